@@ -1,0 +1,42 @@
+# One library per layer folder, one test executable per layer folder.
+#
+# bx_layer(NAME FOLDER DEPS ...) makes the library bx_NAME from every source in FOLDER
+# (sub-folders included) and, when tests are on, the executable test_NAME from every
+# source in tests/<FOLDER without src/>. A folder without sources yet gives an interface
+# library, so the layers below can already name it.
+
+set(BX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(bx_layer name folder)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+  # A program's entry point lives beside its layer but is not part of the library.
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  set(lib bx_${name})
+  if(srcs)
+    add_library(${lib} STATIC ${srcs})
+    target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${lib} PRIVATE ${BX_WARNINGS})
+    target_link_libraries(${lib} PUBLIC ${L_DEPS})
+  else()
+    add_library(${lib} INTERFACE)
+    target_include_directories(${lib} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${lib} INTERFACE ${L_DEPS})
+  endif()
+
+  if(BX_TESTS)
+    string(REGEX REPLACE "^src/" "" rel ${folder})
+    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp)
+    if(tsrcs)
+      add_executable(test_${name} ${tsrcs})
+      target_link_libraries(test_${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
+      target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+      target_compile_options(test_${name} PRIVATE ${BX_WARNINGS})
+      target_compile_definitions(test_${name} PRIVATE
+        BX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BX_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+      add_test(NAME ${name} COMMAND test_${name})
+      set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    endif()
+  endif()
+endfunction()
