@@ -1,9 +1,10 @@
 #pragma once
 // Basic types of the run-time: the integer kinds by their platform names, text, and the root
-// object class that every class of the system derives from.
+// object class that every class of the system derives from, with its class information.
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 using Integer = int32_t;
 using Cardinal = uint32_t;
@@ -22,13 +23,106 @@ using Extended = long double;
 // All text is UTF-8. Where the system counts characters it counts code points.
 using String = std::string;
 
-// Root of every class. Class information (names, ancestry, class references) is layered on
-// top of this by the object model; here it only guarantees a virtual destructor so that any
-// object can be owned and freed through a TObject pointer.
+class TObject;
+struct TClassInfo;
+
+// A class reference: points at the one class-information record of a class. Class references
+// compare by identity, can be kept in registries and maps, and can create instances of
+// creatable classes (see TClassInfo::CreateInstance).
+using TClass = const TClassInfo*;
+
+// Class information, one static record per class.
+struct TClassInfo {
+  using Factory = TObject* (*)(TObject* owner);
+
+  const char* Name;    // the class name, e.g. "TComponent"
+  TClass Parent;       // null only for TObject
+  Factory Create;      // null when the class cannot be created from a class reference
+
+  const char* ClassName() const noexcept { return Name; }
+  TClass ClassParent() const noexcept { return Parent; }
+  // True when this class is `base` or descends from it.
+  bool InheritsFrom(TClass base) const noexcept {
+    for (TClass c = this; c; c = c->Parent)
+      if (c == base) return true;
+    return false;
+  }
+  // Case-insensitive (ASCII) comparison with the class name.
+  bool ClassNameIs(const std::string& name) const noexcept;
+  bool Creatable() const noexcept { return Create != nullptr; }
+  // A new instance for the given owner (the owner type depends on the class: a component's
+  // owner component, a collection item's collection). Raises EInvalidOperation when the class
+  // cannot be created that way. The caller owns the result unless the owner takes it.
+  TObject* CreateInstance(TObject* owner = nullptr) const;
+};
+
+namespace bx_detail {
+// The factory of a class: classes that declare `using TOwnerType = X;` and are constructible
+// from an `X*` get one; all others (abstract ones included) get none.
+template <class T>
+constexpr TClassInfo::Factory FactoryFor() noexcept {
+  if constexpr (requires { typename T::TOwnerType; }) {
+    if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, typename T::TOwnerType*>)
+      return [](TObject* owner) -> TObject* {
+        return new T(static_cast<typename T::TOwnerType*>(owner));
+      };
+    else
+      return nullptr;
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace bx_detail
+
+// Put BX_CLASS(ThisClass, ParentClass) at the top of the body of every class derived from
+// TObject. It declares the static class reference `StaticClass()` and overrides the virtual
+// `ClassType()`; afterwards the access is `public:`, so write your own access specifier
+// after it. Example:
+//
+//   class TMyComponent : public TComponent {
+//     BX_CLASS(TMyComponent, TComponent)
+//   public:
+//     explicit TMyComponent(TComponent* AOwner);
+//     ...
+//   };
+//
+// A class that also declares `using TOwnerType = X;` (TComponent does: X = TComponent, so
+// its descendants inherit it) and has a constructor taking an `X*` can be created from its
+// class reference, which is what the streaming system and the class registry need.
+#define BX_CLASS(ThisClass, ParentClass)                                                   \
+public:                                                                                    \
+  static TClass StaticClass() noexcept {                                                   \
+    static const TClassInfo info{#ThisClass, ParentClass::StaticClass(),                  \
+                                 ::bx_detail::FactoryFor<ThisClass>()};                    \
+    return &info;                                                                          \
+  }                                                                                        \
+  TClass ClassType() const noexcept override { return ThisClass::StaticClass(); }         \
+                                                                                           \
+public:
+
+// Root of every class. Objects are not copyable; they are owned and freed through a TObject
+// pointer (the destructor is virtual).
 class TObject {
 public:
   TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
+
+  static TClass StaticClass() noexcept {
+    static const TClassInfo info{"TObject", nullptr, nullptr};
+    return &info;
+  }
+  virtual TClass ClassType() const noexcept { return TObject::StaticClass(); }
+
+  const char* ClassName() const noexcept { return ClassType()->Name; }
+  TClass ClassParent() const noexcept { return ClassType()->Parent; }
+  bool InheritsFrom(TClass base) const noexcept { return ClassType()->InheritsFrom(base); }
+  bool ClassNameIs(const std::string& name) const noexcept { return ClassType()->ClassNameIs(name); }
 };
+
+// `obj` is an instance of T or of a descendant (by class information).
+template <class T>
+bool IsA(const TObject* obj) noexcept {
+  return obj && obj->InheritsFrom(T::StaticClass());
+}
