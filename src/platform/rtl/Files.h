@@ -1,0 +1,144 @@
+#pragma once
+// Files, folders and path names.
+//
+// Paths use the native separator "/". The path-splitting routines are pure string functions
+// and never touch the disk. Routines that answer a yes/no question or whose classic form
+// returns a success flag (FileExists, DeleteFile, RenameFile, CopyFile, CreateDir...) return
+// bool and never throw; the whole-file routines and ChDir raise EInOutError, EFOpenError or
+// EFCreateError whose message names the path and the system's reason.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/rtl/System.h"
+
+constexpr char PathDelim = '/';
+constexpr char PathSep = ':';   // separator of folder lists such as $PATH
+
+// --- Path names -----------------------------------------------------------------------------
+
+// Everything up to and including the last separator ("/a/b/c.txt" -> "/a/b/").
+String ExtractFilePath(const String& FileName);
+// ExtractFilePath without its trailing separator, except for the root ("/a/b/c" -> "/a/b",
+// "/c" -> "/").
+String ExtractFileDir(const String& FileName);
+// Everything after the last separator ("/a/b/c.txt" -> "c.txt").
+String ExtractFileName(const String& FileName);
+// The extension of the name part, dot included ("c.tar.gz" -> ".gz"); empty when the name
+// part has no dot. A leading dot of a hidden file counts as an extension, as the classic
+// routine does (".profile" -> ".profile").
+String ExtractFileExt(const String& FileName);
+// The name with its extension replaced by Extension (which carries its own dot, or is empty to
+// remove the extension); a name without an extension gets Extension appended.
+String ChangeFileExt(const String& FileName, const String& Extension);
+// The name part without its extension ("/a/b/c.txt" -> "c").
+String ExtractFileNameWithoutExt(const String& FileName);
+String IncludeTrailingPathDelimiter(const String& Path);
+// Removes one trailing separator; the root "/" stays "/".
+String ExcludeTrailingPathDelimiter(const String& Path);
+bool IsPathDelimiter(const String& S, size_t Index);   // Index is 0-based
+// True when the name has no folder part at all ("Brelvox.INI").
+bool IsBareFileName(const String& FileName);
+// Absolute form of FileName against the current folder, with "." and ".." segments and
+// doubled separators removed (purely textual: symbolic links are not resolved).
+String ExpandFileName(const String& FileName);
+// Joins a folder and a name with exactly one separator between them; an absolute Name is
+// returned as it is.
+String CombinePath(const String& Folder, const String& Name);
+
+// --- Queries ----------------------------------------------------------------------------------
+
+bool FileExists(const String& FileName);        // a regular file (links followed)
+bool DirectoryExists(const String& Directory);  // a folder (links followed)
+bool FileOrDirectoryExists(const String& Name);
+// Size in bytes; -1 when the file does not exist or cannot be examined.
+Int64 FileSize(const String& FileName);
+// Last modification time as seconds since 1970-01-01 UTC (fractional); false when the file
+// does not exist.
+bool FileAgeUnix(const String& FileName, double& UnixSeconds);
+// Last modification time as a local date-time number (days since 30 Dec 1899, time as the
+// fraction); false when the file does not exist.
+bool FileAge(const String& FileName, double& DateTime);
+// Sets the last modification time (local date-time number); false on failure.
+bool FileSetDate(const String& FileName, double DateTime);
+
+// --- Operations returning success -------------------------------------------------------------
+
+bool CreateDir(const String& Dir);        // one level; false when it exists or the parent is missing
+bool ForceDirectories(const String& Dir); // all levels; true when the folder exists afterwards
+bool RemoveDir(const String& Dir);        // an empty folder
+bool DeleteFile(const String& FileName);  // a file (or a link), never a folder
+bool RenameFile(const String& OldName, const String& NewName);   // replaces an existing file
+// Copies the bytes and the permission bits of a regular file. With FailIfExists an existing
+// target is left alone and the result is false. The target is written through a temporary file
+// in its folder and renamed into place, so it is never left half written.
+bool CopyFile(const String& Source, const String& Target, bool FailIfExists = false);
+
+String GetCurrentDir();
+bool SetCurrentDir(const String& Dir);
+// SetCurrentDir that raises EInOutError naming the folder and the reason.
+void ChDir(const String& Dir);
+
+// --- Whole files --------------------------------------------------------------------------------
+
+// The whole file, byte for byte. EFOpenError when it cannot be opened, EReadError when it
+// cannot be read to the end.
+std::vector<Byte> ReadFileBytes(const String& FileName);
+String ReadFileText(const String& FileName);
+// Writes the whole file: the bytes go to a temporary file in the same folder, are flushed to
+// disk and then renamed over the target, so readers and crashes see either the old or the new
+// content, never a part. An existing target keeps its permission bits; a symbolic link is
+// followed and its target replaced. EFCreateError when the temporary file cannot be created,
+// EWriteError when writing, flushing or renaming fails (the target is then untouched).
+void WriteFileBytes(const String& FileName, const void* Data, size_t Size);
+void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data);
+void WriteFileText(const String& FileName, const String& Text);
+
+// --- Listing folders ----------------------------------------------------------------------------
+
+enum TFileKind { fkFile, fkDirectory, fkOther };
+
+struct TSearchRec {
+  String Name;        // name only, without the folder
+  Int64 Size = 0;     // bytes; 0 for folders
+  double Time = 0;    // last modification, local date-time number
+  TFileKind Kind = fkFile;
+  bool Hidden = false;   // name starts with "."
+};
+
+// Matches Name against a mask of "*" (any run) and "?" (one code point), ignoring ASCII case
+// as the classic masks do. "*.*" and "*" match every name, including names without a dot.
+bool MatchesMask(const String& Name, const String& Mask);
+// Entries of Folder whose name matches Mask, sorted by name; "." and ".." are never listed.
+// With IncludeDirectories false only non-folders are returned. A missing or unreadable folder
+// gives an empty list.
+std::vector<TSearchRec> FindFiles(const String& Folder, const String& Mask = "*",
+                                  bool IncludeDirectories = true);
+
+// --- Per-user folders -----------------------------------------------------------------------
+
+// The user's home folder ($HOME, else the password database entry).
+String GetHomeDir();
+// The per-user configuration folder of the program: $XDG_CONFIG_HOME/brelvox when that
+// variable holds an absolute path, else ~/.config/brelvox. It is not created here.
+String GetUserConfigDir();
+// Replaces the configuration folder for the whole process (tests); empty restores the default.
+void SetUserConfigDirOverride(const String& Dir);
+// A bare file name ("Brelvox.INI") placed in the configuration folder; names with a folder
+// part are returned unchanged.
+String ResolveConfigFileName(const String& FileName);
+
+// Scope guard that points the configuration folder at Dir and restores the previous override.
+class TUserConfigDirScope {
+public:
+  explicit TUserConfigDirScope(const String& Dir);
+  ~TUserConfigDirScope();
+  TUserConfigDirScope(const TUserConfigDirScope&) = delete;
+  TUserConfigDirScope& operator=(const TUserConfigDirScope&) = delete;
+
+private:
+  String FPrevious;
+};
+
+// Text of errno value Error ("No such file or directory").
+String SysErrorMessage(int Error);
