@@ -1,0 +1,97 @@
+#pragma once
+// Floating-point text conversions and rounding.
+//
+// Without a settings argument every function here uses the neutral settings: "." as decimal
+// separator and "," as thousand separator, whatever the current locale. Pass FormatSettings()
+// (or any settings object) for locale text.
+
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/System.h"
+
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+
+// ---- to text ------------------------------------------------------------------------------
+
+// General format with 15 significant digits: shortest fixed form without trailing zeros
+// ("47.1", "-0.5", "0", "0.00001", "100000000000000"); exponent form when the exponent is
+// below -5 or the number needs more than 15 integer digits ("1E-6", "1E15", "1.5E-7").
+// NaN and infinities give "NAN", "INF", "-INF".
+String FloatToStr(double value);
+String FloatToStr(double value, const TFormatSettings& settings);
+
+// ffGeneral: as FloatToStr with `precision` significant digits (Digits = minimum exponent
+//   digits in the exponent form).
+// ffExponent: "d.dddE+xxxx": precision significant digits, at least `digits` (0..4) exponent
+//   digits.
+// ffFixed: `digits` decimals (0..18), no thousand separators; exponent form when the value
+//   has more integer digits than `precision`.
+// ffNumber: as ffFixed with thousand separators.
+// ffCurrency: CurrencyString/CurrencyFormat/NegCurrFormat of the settings, `digits` decimals.
+// Precision is limited to 1..18; digits beyond the 17th significant one are the exact binary
+// value's decimal expansion rounded to 18 digits, as the original platform prints.
+String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits);
+String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits,
+                   const TFormatSettings& settings);
+
+// Picture formats: up to three sections separated by ";" for positive, negative and zero
+// values (empty sections fall back to the first). "0" digit or zero, "#" digit or nothing,
+// "." decimal point (first one), "," thousand separators (anywhere in the integer part),
+// "E+" "E-" "e+" "e-" exponent with the count of following "0" as minimum exponent digits,
+// "..." and '...' literal text, other characters copied. An empty format gives the
+// general format. The negative section prints no minus sign of its own.
+String FormatFloat(const String& format, double value);
+String FormatFloat(const String& format, double value, const TFormatSettings& settings);
+
+// ---- from text ----------------------------------------------------------------------------
+
+// Accepts leading/trailing blanks, sign, digits with the decimal separator, exponent
+// "E[+-]nnn". Rejects empty text, thousand separators, hex, "INF"/"NAN" and values outside
+// the range of the double: overflow, and nonzero values that round below the smallest
+// denormal (5e-324), e.g. "1e-330". Zero in any form ("0", "0e-999") is accepted.
+bool TryStrToFloat(const String& s, double& value);
+bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings);
+// Raise EConvertError "'x' is not a valid floating point value".
+double StrToFloat(const String& s);
+double StrToFloat(const String& s, const TFormatSettings& settings);
+double StrToFloatDef(const String& s, double def);
+double StrToFloatDef(const String& s, double def, const TFormatSettings& settings);
+
+// ---- rounding ---------------------------------------------------------------------------
+
+// Nearest integer, ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Raises EInvalidOp for NaN,
+// infinities and values outside the Int64 range.
+Int64 Round(double value);
+// Towards zero, with the same range check.
+Int64 Trunc(double value);
+// Integer part (as a double) and fractional part (same sign as the value).
+double Int(double value);
+double Frac(double value);
+Int64 Ceil(double value);
+Int64 Floor(double value);
+
+// Rounds to a power of ten: digit -2 = hundredths. RoundTo uses ties-to-even,
+// SimpleRoundTo rounds halves away from zero ... as on the original: SimpleRoundTo of 2.345
+// with -2 gives 2.35 (the value is scaled, 0.5 added and floored).
+using TRoundToRange = Integer;
+double RoundTo(double value, TRoundToRange digit);
+double SimpleRoundTo(double value, TRoundToRange digit = -2);
+
+// Compare with a tolerance (epsilon 0 = scaled to the magnitudes, 1e-12 relative).
+bool SameValue(double a, double b, double epsilon = 0);
+bool IsZero(double value, double epsilon = 0);
+bool IsNan(double value);
+bool IsInfinite(double value);
+
+// ---- building blocks, shared with the currency and variant conversions -------------------
+
+// Decimal digits of a double: Digits holds up to `precision` (1..18) significant digits,
+// without trailing zeros, for the value rounded to `precision` digits (ties: the exact binary
+// value decides, halves away from zero). Exponent: the value is 0.D1D2D3... * 10^Exponent.
+// Zero gives empty Digits and Exponent 0. Special: 0 finite, 1 +INF, 2 -INF, 3 NAN.
+struct TFloatRec {
+  Smallint Exponent = 0;
+  bool Negative = false;
+  Byte Special = 0;
+  String Digits;
+};
+void FloatToDecimal(TFloatRec& result, double value, Integer precision, Integer decimals);
