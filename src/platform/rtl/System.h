@@ -25,6 +25,9 @@ using String = std::string;
 
 class TObject;
 struct TClassInfo;
+// The object model's property publisher (platform/classes/TypInfo.h).
+template <class T>
+class TPublisher;
 
 // A class reference: points at the one class-information record of a class. Class references
 // compare by identity, can be kept in registries and maps, and can create instances of
@@ -34,10 +37,12 @@ using TClass = const TClassInfo*;
 // Class information, one static record per class.
 struct TClassInfo {
   using Factory = TObject* (*)(TObject* owner);
+  using Publisher = void (*)(void* table);
 
   const char* Name;    // the class name, e.g. "TComponent"
   TClass Parent;       // null only for TObject
   Factory Create;      // null when the class cannot be created from a class reference
+  Publisher Publish;   // enters the class's own published properties (null: none)
 
   const char* ClassName() const noexcept { return Name; }
   TClass ClassParent() const noexcept { return Parent; }
@@ -72,6 +77,19 @@ constexpr TClassInfo::Factory FactoryFor() noexcept {
     return nullptr;
   }
 }
+
+// The publisher of a class: classes that declare their own
+// `static void PublishProperties(TPublisher<T>& P);` get one (see TypInfo.h).
+template <class T>
+constexpr TClassInfo::Publisher PublisherFor() noexcept {
+  if constexpr (requires { static_cast<void (*)(TPublisher<T>&)>(&T::PublishProperties); })
+    return [](void* table) {
+      TPublisher<T> publisher(table);
+      T::PublishProperties(publisher);
+    };
+  else
+    return nullptr;
+}
 }  // namespace bx_detail
 
 // Put BX_CLASS(ThisClass, ParentClass) at the top of the body of every class derived from
@@ -89,11 +107,18 @@ constexpr TClassInfo::Factory FactoryFor() noexcept {
 // A class that also declares `using TOwnerType = X;` (TComponent does: X = TComponent, so
 // its descendants inherit it) and has a constructor taking an `X*` can be created from its
 // class reference, which is what the streaming system and the class registry need.
+//
+// A class with published properties declares, in its body,
+//   static void PublishProperties(TPublisher<TMyComponent>& P);
+// and defines it in its source file (see platform/classes/TypInfo.h); the table is built on
+// first use and includes the parent's properties. The header of such a class must include
+// TypInfo.h (Classes.h does).
 #define BX_CLASS(ThisClass, ParentClass)                                                   \
 public:                                                                                    \
   static TClass StaticClass() noexcept {                                                   \
     static const TClassInfo info{#ThisClass, ParentClass::StaticClass(),                  \
-                                 ::bx_detail::FactoryFor<ThisClass>()};                    \
+                                 ::bx_detail::FactoryFor<ThisClass>(),                     \
+                                 ::bx_detail::PublisherFor<ThisClass>()};                  \
     return &info;                                                                          \
   }                                                                                        \
   TClass ClassType() const noexcept override { return ThisClass::StaticClass(); }         \
@@ -110,7 +135,7 @@ public:
   virtual ~TObject() = default;
 
   static TClass StaticClass() noexcept {
-    static const TClassInfo info{"TObject", nullptr, nullptr};
+    static const TClassInfo info{"TObject", nullptr, nullptr, nullptr};
     return &info;
   }
   virtual TClass ClassType() const noexcept { return TObject::StaticClass(); }
