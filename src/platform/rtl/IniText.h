@@ -1,0 +1,64 @@
+#pragma once
+// The text of an INI file as the INI file classes edit it: every line kept in order, with the
+// section headers and "key=value" entries recognised. Lines that are neither (comments, blank
+// lines, malformed text) are carried along untouched. Used by IniFiles.cpp; not a public API.
+
+#include <utility>
+#include <vector>
+
+#include "platform/rtl/System.h"
+
+class TIniText {
+public:
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  enum TLineKind { lkOther, lkSection, lkEntry };
+  struct TLine {
+    TLineKind Kind = lkOther;
+    String Raw;     // the line as written, without its line break
+    String Name;    // section or key name (trimmed)
+    String Value;   // entry value (trimmed, quotes removed)
+  };
+
+  std::vector<TLine> Lines;
+  bool CRLF = false;        // the file used CR LF line breaks
+  bool Bom = false;         // the file started with a UTF-8 byte-order mark
+  bool LoadFailed = false;  // the file exists but could not be read
+
+  void Clear();
+  void Parse(const String& Content);
+  String Serialize() const;
+
+  // Index of the first header of Section, or npos.
+  size_t FindSection(const String& Section) const;
+  // Index of the first entry Ident in (any header of) Section, or npos.
+  size_t FindEntry(const String& Section, const String& Ident) const;
+  // Sets or adds the entry; false when nothing changed.
+  bool SetValue(const String& Section, const String& Ident, const String& Value);
+  bool EraseSection(const String& Section);
+  bool DeleteKey(const String& Section, const String& Ident);
+
+  std::vector<String> Sections() const;
+  std::vector<String> Keys(const String& Section) const;
+  std::vector<std::pair<String, String>> Values(const String& Section) const;
+
+  // Raise EIniFileException for names and values that an INI line cannot hold.
+  static void CheckSection(const String& Section);
+  static void CheckIdent(const String& Ident);
+  static void CheckValue(const String& Ident, const String& Value);
+
+  static bool SameName(const String& A, const String& B);
+  static String TrimBlanks(const String& S);
+  static TLine ParseLine(const String& Raw);
+  // The value as it is written after "=", quoted when reading would otherwise change it.
+  static String QuoteValue(const String& Value);
+  static bool ParseInteger(const String& S, Integer& Value);
+  static bool ParseFloat(const String& S, double& Value);
+  // Shortest general form with up to 15 significant digits and "." ("0.1", "1E-6", "1.5E20").
+  static String FormatFloat(double Value);
+
+private:
+  // Calls F(headerIndex, endIndex) for every header of Section; endIndex is one past its last line.
+  template <typename F>
+  void ForEachSection(const String& Section, F&& f) const;
+};
