@@ -133,7 +133,8 @@ public:
 
   // name=value pairs. Names(i) is the part before the separator ("" when there is none);
   // ValueFromIndex(i) the part after it ("" when there is none). SetValues with an empty
-  // value deletes the pair.
+  // value deletes the pair; SetValueFromIndex on a line without separator takes the whole
+  // line as the name.
   String Names(Integer Index) const;
   String Values(const String& Name) const;
   void SetValues(const String& Name, const String& Value);
