@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -222,6 +223,10 @@ Integer TStrings::AddObject(const String& S, TObject* AObject) {
   Integer result = Add(S);
   PutObject(result, AObject);
   return result;
+}
+
+Integer TStrings::AddPair(const String& Name, const String& Value) {
+  return Add(Name + FNameValueSeparator + Value);
 }
 
 void TStrings::InsertObject(Integer Index, const String& S, TObject* AObject) {
@@ -475,9 +480,8 @@ void TStrings::LoadFromFile(const String& FileName) {
 }
 
 void TStrings::SaveToFile(const String& FileName) const {
-  String data = FWriteBOM ? Utf8BOM + Text() : Text();  // built before the file is truncated
-  TFileStream f(FileName, fmCreate);
-  f.WriteBytes(data);
+  // Written through a temporary file: a failed save leaves the old file as it was.
+  WriteFileText(FileName, FWriteBOM ? Utf8BOM + Text() : Text());
 }
 
 // --- TStringList ----------------------------------------------------------------------------
@@ -620,7 +624,11 @@ void TStringList::Move(Integer CurIndex, Integer NewIndex) {
 }
 
 Integer TStringList::IndexOf(const String& S) const {
-  if (!FSorted) return TStrings::IndexOf(S);
+  if (!FSorted) {
+    for (size_t i = 0; i < FList.size(); ++i)
+      if (CompareStrings(FList[i].FString, S) == 0) return static_cast<Integer>(i);
+    return -1;
+  }
   Integer i;
   return Find(S, i) ? i : -1;
 }

@@ -116,6 +116,8 @@ public:
   virtual Integer Add(const String& S);
   virtual Integer AddObject(const String& S, TObject* AObject);
   void Append(const String& S) { Add(S); }
+  // Adds "Name=Value" (with NameValueSeparator), whatever the value.
+  Integer AddPair(const String& Name, const String& Value);
   virtual void InsertObject(Integer Index, const String& S, TObject* AObject);
   virtual void AddStrings(const TStrings& Strings);
   // Replaces the content (strings and objects) and the text settings (delimiter, quote,

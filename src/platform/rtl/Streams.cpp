@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -265,8 +266,8 @@ void TCustomMemoryStream::SaveToStream(TStream& Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const String& FileName) {
-  TFileStream f(FileName, fmCreate);
-  SaveToStream(f);
+  // Written through a temporary file: a failed save leaves the old file as it was.
+  WriteFileBytes(FileName, FMemory, static_cast<size_t>(FSize));
 }
 
 // --- TMemoryStream --------------------------------------------------------------------------

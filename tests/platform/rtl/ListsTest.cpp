@@ -260,6 +260,8 @@ TEST(TStrings, NameValuePairs) {
   l.SetValueFromIndex(0, "x");   // novalue=x
   EXPECT_EQ(LinesOf(l), (Lines{"novalue=x", "=empty", "Key=c", "width=20", "New=n"}));
 
+  l.AddPair("empty", "");
+  EXPECT_EQ(l[5], "empty=");
   l.SetCaseSensitive(true);
   EXPECT_EQ(l.IndexOfName("key"), -1);
   l.SetNameValueSeparator(':');
@@ -471,6 +473,11 @@ TEST(TStrings, FilesKeepTheirBytes) {
   TStringList l;
   Fill(l, {"keep"});
   EXPECT_THROW(l.LoadFromFile((dir / "missing.txt").string()), EFOpenError);
+  EXPECT_EQ(LinesOf(l), Lines{"keep"});
+
+  // Saving to a place that cannot take the file raises; the list is not touched.
+  EXPECT_THROW(l.SaveToFile((dir / "no-such-dir" / "x.txt").string()), EFCreateError);
+  EXPECT_THROW(l.SaveToFile(dir.string()), EFCreateError);
   EXPECT_EQ(LinesOf(l), Lines{"keep"});
 
   // Streams read from their position.

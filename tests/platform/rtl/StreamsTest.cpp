@@ -215,6 +215,12 @@ TEST(Streams, FileStreamModesAndErrors) {
   m.LoadFromFile(name);
   EXPECT_EQ(String(static_cast<char*>(m.Memory()), 5), "Jello");
   EXPECT_EQ(m.Position(), 0);
+  m.WriteBytes("?");
+  m.SaveToFile(name);
+  {
+    TFileStream f(name, fmOpenRead);
+    EXPECT_EQ(f.ReadBytes(f.Size()), "?ello");
+  }
 
   const String missing = (dir / "no-such-file.bin").string();
   try {
