@@ -362,6 +362,18 @@ String TStringStream::ReadString(Int64 Count) {
 
 void TStringStream::WriteString(const String& Data) { WriteBuffer(Data.data(), static_cast<Int64>(Data.size())); }
 
+// --- TBytesStream ---------------------------------------------------------------------------
+
+TBytesStream::TBytesStream(const std::vector<Byte>& Data) {
+  WriteBuffer(Data.data(), static_cast<Int64>(Data.size()));
+  FPosition = 0;
+}
+
+std::vector<Byte> TBytesStream::Bytes() const {
+  const Byte* p = static_cast<const Byte*>(FMemory);
+  return FSize ? std::vector<Byte>(p, p + FSize) : std::vector<Byte>();
+}
+
 // --- TFileStream ----------------------------------------------------------------------------
 
 TFileStream::TFileStream(const String& FileName, Word Mode) : FFileName(FileName) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "platform/rtl/System.h"
 
@@ -154,6 +155,14 @@ public:
   // Reads up to Count bytes from the position (fewer at the end).
   String ReadString(Int64 Count);
   void WriteString(const String& Data);
+};
+
+// A stream whose bytes are a byte vector.
+class TBytesStream : public TMemoryStream {
+public:
+  TBytesStream() = default;
+  explicit TBytesStream(const std::vector<Byte>& Data);
+  std::vector<Byte> Bytes() const;
 };
 
 // A stream over an open file. Raises EFCreateError ("Cannot create file "name". reason") or

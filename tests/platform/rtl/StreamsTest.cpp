@@ -87,6 +87,12 @@ TEST(Streams, CopyFromCopiesPartOrAll) {
   EXPECT_EQ(dst.DataString(), "worldhello world");
   src.SetPosition(8);
   ExpectRaises<EReadError>([&] { dst.CopyFrom(src, 4); }, "Stream read error");
+
+  TBytesStream bytes(std::vector<Byte>{1, 2, 3});
+  EXPECT_EQ(bytes.Position(), 0);
+  bytes.Seek(0, soEnd);
+  bytes.WriteByte(4);
+  EXPECT_EQ(bytes.Bytes(), (std::vector<Byte>{1, 2, 3, 4}));
 }
 
 // ---- seeking and size ----------------------------------------------------------------------
