@@ -1,0 +1,645 @@
+#include "platform/rtl/SettingsStore.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniText.h"
+#include "platform/rtl/Lists.h"
+
+// --- The tree -----------------------------------------------------------------------------------
+
+namespace {
+
+struct TRegValue {
+  String Name;
+  TRegDataType Type = rdString;
+  String Text;               // rdString, rdExpandString
+  Integer Number = 0;        // rdInteger
+  std::vector<Byte> Bytes;   // rdBinary
+};
+
+struct TRegKey {
+  String Name;
+  std::vector<std::unique_ptr<TRegKey>> Children;
+  std::vector<TRegValue> Values;
+  std::vector<String> ExtraLines;   // lines of this section we could not read, kept as they were
+
+  TRegKey* Child(const String& name) const {
+    for (const auto& c : Children)
+      if (TIniText::SameName(c->Name, name)) return c.get();
+    return nullptr;
+  }
+  TRegKey* AddChild(const String& name) {
+    Children.push_back(std::make_unique<TRegKey>());
+    Children.back()->Name = name;
+    return Children.back().get();
+  }
+  TRegValue* Value(const String& name) {
+    for (auto& v : Values)
+      if (TIniText::SameName(v.Name, name)) return &v;
+    return nullptr;
+  }
+  std::unique_ptr<TRegKey> Clone(const String& newName) const {
+    auto k = std::make_unique<TRegKey>();
+    k->Name = newName;
+    k->Values = Values;
+    k->ExtraLines = ExtraLines;
+    for (const auto& c : Children) k->Children.push_back(c->Clone(c->Name));
+    return k;
+  }
+};
+
+std::vector<String> SplitPath(const String& path) {
+  std::vector<String> parts;
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find('\\', i);
+    if (j == String::npos) j = path.size();
+    if (j > i) parts.push_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;
+}
+
+String JoinPath(const std::vector<String>& parts, size_t count) {
+  String s;
+  for (size_t i = 0; i < count && i < parts.size(); ++i) {
+    if (i) s += '\\';
+    s += parts[i];
+  }
+  return s;
+}
+
+bool ValidKeyName(const String& name) { return name.find_first_of("\r\n") == String::npos; }
+
+// --- The file format --------------------------------------------------------------------------
+
+String Escape(const String& s) {
+  String out;
+  out.reserve(s.size() + 2);
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\0': out += "\\0"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Reads a quoted text starting at s[i] == '"'; i ends after the closing quote.
+bool ReadQuoted(const String& s, size_t& i, String& out) {
+  if (i >= s.size() || s[i] != '"') return false;
+  ++i;
+  out.clear();
+  while (i < s.size()) {
+    const char c = s[i++];
+    if (c == '"') return true;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i >= s.size()) return false;
+    const char e = s[i++];
+    switch (e) {
+      case '\\': out += '\\'; break;
+      case '"': out += '"'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case '0': out += '\0'; break;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ParseValueLine(const String& line, TRegValue& v) {
+  size_t i = 0;
+  if (line.empty()) return false;
+  if (line[0] == '@') {
+    v.Name.clear();
+    i = 1;
+  } else if (!ReadQuoted(line, i, v.Name)) {
+    return false;
+  }
+  if (i >= line.size() || line[i] != '=') return false;
+  ++i;
+  const String data = line.substr(i);
+  if (!data.empty() && data[0] == '"') {
+    size_t j = 0;
+    v.Type = rdString;
+    return ReadQuoted(data, j, v.Text) && j == data.size();
+  }
+  if (data.rfind("expand:", 0) == 0) {
+    size_t j = 7;
+    v.Type = rdExpandString;
+    return ReadQuoted(data, j, v.Text) && j == data.size();
+  }
+  if (data.rfind("dword:", 0) == 0) {
+    const String hex = data.substr(6);
+    if (hex.empty() || hex.size() > 8) return false;
+    UInt64 n = 0;
+    for (char c : hex) {
+      const int d = HexDigit(c);
+      if (d < 0) return false;
+      n = n * 16 + static_cast<UInt64>(d);
+    }
+    v.Type = rdInteger;
+    v.Number = static_cast<Integer>(static_cast<Cardinal>(n));
+    return true;
+  }
+  if (data.rfind("hex:", 0) == 0) {
+    v.Type = rdBinary;
+    v.Bytes.clear();
+    const String hex = data.substr(4);
+    size_t j = 0;
+    while (j < hex.size()) {
+      if (j + 1 >= hex.size()) return false;
+      const int hi = HexDigit(hex[j]), lo = HexDigit(hex[j + 1]);
+      if (hi < 0 || lo < 0) return false;
+      v.Bytes.push_back(static_cast<Byte>(hi * 16 + lo));
+      j += 2;
+      if (j < hex.size()) {
+        if (hex[j] != ',') return false;
+        ++j;
+        if (j >= hex.size()) return false;
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+String FormatValue(const TRegValue& v) {
+  String line = v.Name.empty() ? String("@") : "\"" + Escape(v.Name) + "\"";
+  line += '=';
+  static const char* digits = "0123456789abcdef";
+  switch (v.Type) {
+    case rdExpandString: line += "expand:\"" + Escape(v.Text) + "\""; break;
+    case rdInteger: {
+      const Cardinal n = static_cast<Cardinal>(v.Number);
+      line += "dword:";
+      for (int shift = 28; shift >= 0; shift -= 4) line += digits[(n >> shift) & 0xF];
+      break;
+    }
+    case rdBinary: {
+      line += "hex:";
+      for (size_t i = 0; i < v.Bytes.size(); ++i) {
+        if (i) line += ',';
+        line += digits[v.Bytes[i] >> 4];
+        line += digits[v.Bytes[i] & 0xF];
+      }
+      break;
+    }
+    default: line += "\"" + Escape(v.Text) + "\""; break;
+  }
+  return line;
+}
+
+void WriteKey(const TRegKey& key, const String& path, bool isRoot, String& out) {
+  if (!isRoot || !key.Values.empty() || !key.ExtraLines.empty()) {
+    if (!out.empty()) out += '\n';
+    out += "[" + path + "]\n";
+    for (const auto& v : key.Values) out += FormatValue(v) + "\n";
+    for (const auto& l : key.ExtraLines) out += l + "\n";
+  }
+  for (const auto& c : key.Children) WriteKey(*c, isRoot ? c->Name : path + "\\" + c->Name, false, out);
+}
+
+}  // namespace
+
+class TSettingsStore::TStoreData {
+public:
+  TRegKey Root;
+  bool LoadFailed = false;
+  bool Loaded = false;
+  struct {
+    bool Exists = false;
+    Int64 Size = -1;
+    Int64 MTimeNs = 0;
+    UInt64 Inode = 0;
+  } Stamp;
+
+  void Parse(const String& content) {
+    Root = TRegKey();
+    TRegKey* current = &Root;
+    size_t start = 0;
+    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
+    while (start < content.size()) {
+      size_t end = content.find('\n', start);
+      if (end == String::npos) end = content.size();
+      String raw = content.substr(start, end - start);
+      start = end + 1;
+      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+      const String line = TIniText::TrimBlanks(raw);
+      if (line.empty()) continue;
+      if (line[0] == '[' && line.back() == ']') {
+        current = Find(line.substr(1, line.size() - 2), true);
+        continue;
+      }
+      TRegValue v;
+      if (line[0] != ';' && ParseValueLine(line, v)) {
+        if (TRegValue* old = current->Value(v.Name))
+          *old = std::move(v);   // a repeated value: the last one counts
+        else
+          current->Values.push_back(std::move(v));
+      } else {
+        current->ExtraLines.push_back(raw);
+      }
+    }
+  }
+
+  String Serialize() const {
+    String out;
+    WriteKey(Root, String(), true, out);
+    return out;
+  }
+
+  // The key at an absolute path ("" = root); with Create, missing keys are made.
+  TRegKey* Find(const String& path, bool create) {
+    TRegKey* k = &Root;
+    for (const auto& part : SplitPath(path)) {
+      TRegKey* next = k->Child(part);
+      if (!next) {
+        if (!create) return nullptr;
+        next = k->AddChild(part);
+      }
+      k = next;
+    }
+    return k;
+  }
+};
+
+// --- TSettingsStore -------------------------------------------------------------------------------
+
+TSettingsStore::TSettingsStore(const String& RootName)
+    : FData(std::make_unique<TStoreData>()), FRootName(RootName) {}
+
+TSettingsStore::~TSettingsStore() = default;
+
+void TSettingsStore::SetRootName(const String& RootName) {
+  if (RootName == FRootName) return;
+  FRootName = RootName;
+  FData = std::make_unique<TStoreData>();
+  CloseKey();
+}
+
+String TSettingsStore::FileName() const {
+  return CombinePath(CombinePath(GetUserConfigDir(), "registry"), FRootName + ".reg");
+}
+
+void TSettingsStore::Refresh() {
+  const String file = FileName();
+  struct stat st{};
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  const Int64 size = exists ? static_cast<Int64>(st.st_size) : -1;
+  const Int64 mtime = exists ? static_cast<Int64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : 0;
+  const UInt64 inode = exists ? static_cast<UInt64>(st.st_ino) : 0;
+  auto& s = FData->Stamp;
+  if (FData->Loaded && !FData->LoadFailed && s.Exists == exists && s.Size == size && s.MTimeNs == mtime &&
+      s.Inode == inode)
+    return;
+  FData->LoadFailed = false;
+  FData->Root = TRegKey();
+  if (exists) {
+    try {
+      FData->Parse(ReadFileText(file));
+    } catch (const Exception&) {
+      FData->LoadFailed = true;   // never overwrite a file we could not read
+    }
+  }
+  FData->Loaded = true;
+  s.Exists = exists;
+  s.Size = size;
+  s.MTimeNs = mtime;
+  s.Inode = inode;
+}
+
+void TSettingsStore::Save() {
+  const String file = FileName();
+  if (FData->LoadFailed)
+    throw ERegistryException("Unable to write to " + file + ". The file could not be read, so it is left as it is");
+  try {
+    ForceDirectories(ExtractFileDir(file));
+    WriteFileText(file, FData->Serialize());
+  } catch (const Exception& e) {
+    FData->Loaded = false;   // the change did not reach the disk: read the file again next time
+    throw ERegistryException("Unable to write to " + file + ". " + e.Message());
+  }
+  // What is in memory is what is on disk now: only the stamp needs taking.
+  struct stat st{};
+  if (::stat(file.c_str(), &st) == 0) {
+    auto& s = FData->Stamp;
+    s.Exists = true;
+    s.Size = static_cast<Int64>(st.st_size);
+    s.MTimeNs = static_cast<Int64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.Inode = static_cast<UInt64>(st.st_ino);
+  } else {
+    FData->Loaded = false;
+  }
+}
+
+String TSettingsStore::ResolvePath(const String& Key) const {
+  if (!Key.empty() && Key[0] == '\\') return JoinPath(SplitPath(Key), static_cast<size_t>(-1));
+  std::vector<String> parts = SplitPath(FCurrentPath);
+  for (auto& p : SplitPath(Key)) parts.push_back(std::move(p));
+  return JoinPath(parts, parts.size());
+}
+
+bool TSettingsStore::OpenKey(const String& Key, bool CanCreate) {
+  const String path = ResolvePath(Key);
+  if (!ValidKeyName(path)) return false;
+  Refresh();
+  TRegKey* k = FData->Find(path, false);
+  if (!k) {
+    if (!CanCreate) return false;
+    FData->Find(path, true);
+    Save();
+  }
+  FCurrentPath = path;
+  FHasCurrentKey = true;
+  return true;
+}
+
+bool TSettingsStore::OpenKeyReadOnly(const String& Key) { return OpenKey(Key, false); }
+
+void TSettingsStore::CloseKey() {
+  FCurrentPath.clear();
+  FHasCurrentKey = false;
+}
+
+bool TSettingsStore::CreateKey(const String& Key) {
+  const String path = ResolvePath(Key);
+  if (!ValidKeyName(path) || path.empty()) return false;
+  Refresh();
+  if (FData->Find(path, false)) return true;
+  FData->Find(path, true);
+  Save();
+  return true;
+}
+
+bool TSettingsStore::DeleteKey(const String& Key) {
+  const String path = ResolvePath(Key);
+  if (path.empty()) return false;   // the root itself stays
+  Refresh();
+  const auto parts = SplitPath(path);
+  TRegKey* parent = FData->Find(JoinPath(parts, parts.size() - 1), false);
+  if (!parent) return false;
+  auto& kids = parent->Children;
+  for (auto it = kids.begin(); it != kids.end(); ++it) {
+    if (!TIniText::SameName((*it)->Name, parts.back())) continue;
+    kids.erase(it);
+    // The current key went with it when it lies at or below the deleted key.
+    const auto cur = SplitPath(FCurrentPath);
+    bool below = cur.size() >= parts.size();
+    for (size_t i = 0; below && i < parts.size(); ++i) below = TIniText::SameName(cur[i], parts[i]);
+    if (below) FCurrentPath.clear();
+    Save();
+    return true;
+  }
+  return false;
+}
+
+bool TSettingsStore::KeyExists(const String& Key) {
+  Refresh();
+  return FData->Find(ResolvePath(Key), false) != nullptr;
+}
+
+bool TSettingsStore::HasSubKeys() {
+  Refresh();
+  const TRegKey* k = FData->Find(FCurrentPath, false);
+  return k && !k->Children.empty();
+}
+
+std::vector<String> TSettingsStore::KeyNames() {
+  Refresh();
+  std::vector<String> names;
+  if (const TRegKey* k = FData->Find(FCurrentPath, false))
+    for (const auto& c : k->Children) names.push_back(c->Name);
+  return names;
+}
+
+std::vector<String> TSettingsStore::ValueNames() {
+  Refresh();
+  std::vector<String> names;
+  if (TRegKey* k = FData->Find(FCurrentPath, false))
+    for (const auto& v : k->Values) names.push_back(v.Name);
+  return names;
+}
+
+namespace {
+void FillStrings(TStrings& strings, const std::vector<String>& items) {
+  strings.BeginUpdate();
+  try {
+    strings.Clear();
+    for (const auto& s : items) strings.Add(s);
+  } catch (...) {
+    strings.EndUpdate();
+    throw;
+  }
+  strings.EndUpdate();
+}
+}  // namespace
+
+void TSettingsStore::GetKeyNames(TStrings& Strings) { FillStrings(Strings, KeyNames()); }
+
+void TSettingsStore::GetValueNames(TStrings& Strings) { FillStrings(Strings, ValueNames()); }
+
+bool TSettingsStore::MoveKey(const String& OldName, const String& NewName, bool Delete) {
+  const String from = ResolvePath(OldName), to = ResolvePath(NewName);
+  if (from.empty() || to.empty() || !ValidKeyName(to)) return false;
+  Refresh();
+  TRegKey* src = FData->Find(from, false);
+  if (!src || FData->Find(to, false)) return false;
+  const auto toParts = SplitPath(to);
+  // A key cannot move into its own subtree.
+  const auto fromParts = SplitPath(from);
+  bool inside = toParts.size() > fromParts.size();
+  for (size_t i = 0; inside && i < fromParts.size(); ++i) inside = TIniText::SameName(toParts[i], fromParts[i]);
+  if (inside) return false;
+  auto copy = src->Clone(toParts.back());
+  TRegKey* parent = FData->Find(JoinPath(toParts, toParts.size() - 1), true);
+  parent->Children.push_back(std::move(copy));
+  if (Delete) {
+    TRegKey* oldParent = FData->Find(JoinPath(fromParts, fromParts.size() - 1), false);
+    auto& kids = oldParent->Children;
+    for (auto it = kids.begin(); it != kids.end(); ++it)
+      if (it->get() == src) {
+        kids.erase(it);
+        break;
+      }
+    const auto cur = SplitPath(FCurrentPath);
+    bool below = cur.size() >= fromParts.size();
+    for (size_t i = 0; below && i < fromParts.size(); ++i) below = TIniText::SameName(cur[i], fromParts[i]);
+    if (below) FCurrentPath.clear();
+  }
+  Save();
+  return true;
+}
+
+// --- Values -------------------------------------------------------------------------------------
+
+namespace {
+TRegValue* FindValue(TRegKey* key, const String& name) { return key ? key->Value(name) : nullptr; }
+
+[[noreturn]] void RaiseType(const String& name) {
+  throw ERegistryException("Invalid data type for '" + name + "'");
+}
+[[noreturn]] void RaiseGet(const String& name) {
+  throw ERegistryException("Failed to get data for '" + name + "'");
+}
+}  // namespace
+
+bool TSettingsStore::ValueExists(const String& Name) {
+  Refresh();
+  return FindValue(FData->Find(FCurrentPath, false), Name) != nullptr;
+}
+
+bool TSettingsStore::DeleteValue(const String& Name) {
+  Refresh();
+  TRegKey* k = FData->Find(FCurrentPath, false);
+  if (!k) return false;
+  for (auto it = k->Values.begin(); it != k->Values.end(); ++it) {
+    if (!TIniText::SameName(it->Name, Name)) continue;
+    k->Values.erase(it);
+    Save();
+    return true;
+  }
+  return false;
+}
+
+bool TSettingsStore::RenameValue(const String& OldName, const String& NewName) {
+  Refresh();
+  TRegKey* k = FData->Find(FCurrentPath, false);
+  TRegValue* v = FindValue(k, OldName);
+  if (!v) return false;
+  if (TRegValue* other = FindValue(k, NewName); other && other != v) return false;
+  v->Name = NewName;
+  Save();
+  return true;
+}
+
+TRegDataType TSettingsStore::GetDataType(const String& Name) {
+  TRegDataInfo info;
+  return GetDataInfo(Name, info) ? info.RegData : rdUnknown;
+}
+
+Integer TSettingsStore::GetDataSize(const String& Name) {
+  TRegDataInfo info;
+  return GetDataInfo(Name, info) ? info.DataSize : -1;
+}
+
+bool TSettingsStore::GetDataInfo(const String& Name, TRegDataInfo& Info) {
+  Refresh();
+  const TRegValue* v = FindValue(FData->Find(FCurrentPath, false), Name);
+  if (!v) {
+    Info = TRegDataInfo();
+    return false;
+  }
+  Info.RegData = v->Type;
+  switch (v->Type) {
+    case rdInteger: Info.DataSize = 4; break;
+    case rdBinary: Info.DataSize = static_cast<Integer>(v->Bytes.size()); break;
+    default: Info.DataSize = static_cast<Integer>(v->Text.size() + 1); break;
+  }
+  return true;
+}
+
+String TSettingsStore::ReadString(const String& Name) {
+  Refresh();
+  const TRegValue* v = FindValue(FData->Find(FCurrentPath, false), Name);
+  if (!v) return String();
+  if (v->Type != rdString && v->Type != rdExpandString) RaiseType(Name);
+  return v->Text;
+}
+
+namespace {
+TRegValue& PutValue(TRegKey* key, const String& name) {
+  if (TRegValue* v = key->Value(name)) return *v;
+  key->Values.emplace_back();
+  key->Values.back().Name = name;
+  return key->Values.back();
+}
+}  // namespace
+
+void TSettingsStore::WriteString(const String& Name, const String& Value) {
+  Refresh();
+  TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
+  v.Type = rdString;
+  v.Text = Value;
+  v.Bytes.clear();
+  Save();
+}
+
+void TSettingsStore::WriteExpandString(const String& Name, const String& Value) {
+  Refresh();
+  TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
+  v.Type = rdExpandString;
+  v.Text = Value;
+  v.Bytes.clear();
+  Save();
+}
+
+Integer TSettingsStore::ReadInteger(const String& Name) {
+  Refresh();
+  const TRegValue* v = FindValue(FData->Find(FCurrentPath, false), Name);
+  if (!v) RaiseGet(Name);
+  if (v->Type != rdInteger) RaiseType(Name);
+  return v->Number;
+}
+
+void TSettingsStore::WriteInteger(const String& Name, Integer Value) {
+  Refresh();
+  TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
+  v.Type = rdInteger;
+  v.Number = Value;
+  v.Text.clear();
+  v.Bytes.clear();
+  Save();
+}
+
+bool TSettingsStore::ReadBool(const String& Name) { return ReadInteger(Name) != 0; }
+
+void TSettingsStore::WriteBool(const String& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
+
+std::vector<Byte> TSettingsStore::ReadBinary(const String& Name) {
+  Refresh();
+  const TRegValue* v = FindValue(FData->Find(FCurrentPath, false), Name);
+  if (!v) RaiseGet(Name);
+  if (v->Type != rdBinary) RaiseType(Name);
+  return v->Bytes;
+}
+
+void TSettingsStore::WriteBinary(const String& Name, const std::vector<Byte>& Data) {
+  Refresh();
+  TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
+  v.Type = rdBinary;
+  v.Bytes = Data;
+  v.Text.clear();
+  Save();
+}
+
+Integer TSettingsStore::ReadBinaryData(const String& Name, void* Buffer, Integer BufSize) {
+  const std::vector<Byte> data = ReadBinary(Name);
+  if (BufSize < 0 || static_cast<size_t>(BufSize) < data.size()) RaiseGet(Name);
+  if (!data.empty()) std::memcpy(Buffer, data.data(), data.size());
+  return static_cast<Integer>(data.size());
+}
+
+void TSettingsStore::WriteBinaryData(const String& Name, const void* Buffer, Integer BufSize) {
+  const Byte* p = static_cast<const Byte*>(Buffer);
+  WriteBinary(Name, BufSize > 0 ? std::vector<Byte>(p, p + BufSize) : std::vector<Byte>());
+}
