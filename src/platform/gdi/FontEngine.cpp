@@ -92,7 +92,17 @@ bool TFontRequest::operator<(const TFontRequest& o) const {
 // ---------------------------------------------------------------------------------------
 // Faces
 
+// The FreeType library lives as long as the engine or any face still held (a font held by a
+// static object may outlive the engine at program exit).
+struct TFreeTypeLibrary {
+  FT_Library Lib = nullptr;
+  ~TFreeTypeLibrary() {
+    if (Lib) FT_Done_FreeType(Lib);
+  }
+};
+
 struct TFontFaceHandle {
+  std::shared_ptr<TFreeTypeLibrary> Library;
   FT_Face Face = nullptr;
   std::string Path;
   std::string Family;
@@ -202,8 +212,6 @@ char32_t RemapSymbol(char32_t cp) {
     default: return cp;
   }
 }
-
-FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
 
 }  // namespace
 
@@ -332,7 +340,7 @@ int TFontInstance::Advance(char32_t cp) {
     if (it != FAdvances.end()) return it->second;
   }
   int adv = 0;
-  if (cp != U'\r' && cp != U'\n') {
+  if (cp != U'\r' && cp != U'\n' && cp != U'\t') {
     LoadScaled(GlyphIndex(cp), FT_LOAD_DEFAULT);
     adv = static_cast<int>((FFace->Face->glyph->advance.x + 32) >> 6);
     if (FSynthBold) adv += 1;
@@ -485,8 +493,8 @@ TFontEngine& TFontEngine::Instance() {
 }
 
 TFontEngine::TFontEngine() {
-  FT_Library lib = nullptr;
-  if (FT_Init_FreeType(&lib) != 0) throw EOSError("The font renderer could not be started");
+  auto lib = std::make_shared<TFreeTypeLibrary>();
+  if (FT_Init_FreeType(&lib->Lib) != 0) throw EOSError("The font renderer could not be started");
   FLibrary = lib;
   FcInit();
 }
@@ -494,7 +502,8 @@ TFontEngine::TFontEngine() {
 TFontEngine::~TFontEngine() {
   FInstances.clear();
   FFaces.clear();
-  if (FLibrary) FT_Done_FreeType(Lib(FLibrary));
+  FLibrary.reset();
+  FcFini();
 }
 
 void TFontEngine::SetFontFileOverride(const std::string& path) {
@@ -538,7 +547,8 @@ std::shared_ptr<TFontFaceHandle> TFontEngine::OpenFace(const std::string& faceNa
   if (auto it = FFaces.find(key); it != FFaces.end())
     if (auto face = it->second.lock()) return face;
   auto handle = std::make_shared<TFontFaceHandle>();
-  if (FT_New_Face(Lib(FLibrary), path.c_str(), index, &handle->Face) != 0) {
+  handle->Library = FLibrary;
+  if (FT_New_Face(FLibrary->Lib, path.c_str(), index, &handle->Face) != 0) {
     handle->Face = nullptr;
     throw EOSError("The font file \"" + path + "\" could not be opened");
   }

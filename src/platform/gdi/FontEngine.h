@@ -92,6 +92,7 @@ struct TOutlinePoint {
 
 class TGlyphCache;
 struct TFontFaceHandle;
+struct TFreeTypeLibrary;
 
 class TFontInstance {
 public:
@@ -179,7 +180,7 @@ private:
   std::shared_ptr<TFontFaceHandle> OpenFace(const std::string& faceName, bool bold, bool italic);
 
   std::recursive_mutex FLock;
-  void* FLibrary = nullptr;  // FT_Library
+  std::shared_ptr<TFreeTypeLibrary> FLibrary;
   std::string FOverride;
   std::map<std::string, std::weak_ptr<TFontFaceHandle>> FFaces;
   std::map<TFontRequest, std::shared_ptr<TFontInstance>> FInstances;

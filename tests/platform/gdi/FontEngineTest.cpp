@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GlyphCache.h"
+
+namespace {
+
+const char* kTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kTestMonoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+class FontEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kTestFont)) GTEST_SKIP() << "test font missing: " << kTestFont;
+    TFontEngine::Instance().SetFontFileOverride(kTestFont);
+  }
+  void TearDown() override { TFontEngine::Instance().SetFontFileOverride(""); }
+
+  static std::shared_ptr<TFontInstance> Font(int height, bool mono = false, int escapement = 0) {
+    TFontRequest r;
+    r.Height = height;
+    r.Monochrome = mono;
+    r.Escapement = escapement;
+    return TFontEngine::Instance().Realize(r);
+  }
+};
+
+TEST(Utf8Test, DecodesAndReplacesBadBytes) {
+  EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"a\u00E9\u20AC\U0001F600");
+  // A stray continuation byte, a truncated sequence and an overlong form each give U+FFFD.
+  EXPECT_EQ(DecodeUtf8("\x80x"), U"\uFFFDx");
+  EXPECT_EQ(DecodeUtf8("x\xE2\x82"), U"x\uFFFD\uFFFD");
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // a surrogate
+  EXPECT_EQ(EncodeUtf8(U"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(EncodeUtf8(std::u32string(1, char32_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST_F(FontEngineTest, MetricsFollowTheLogicalHeight) {
+  for (int h : {-8, -11, -13, -16, -24, -40, 10, 13, 16, 20, 33}) {
+    SCOPED_TRACE(h);
+    auto f = Font(h);
+    const TFontMetrics& m = f->Metrics();
+    EXPECT_EQ(m.Height, m.Ascent + m.Descent);
+    EXPECT_GT(m.Ascent, m.Descent);
+    if (h < 0) {
+      EXPECT_EQ(m.EmPixels, -h);  // character height
+      EXPECT_EQ(m.InternalLeading, m.Height - m.EmPixels);
+    } else {
+      EXPECT_EQ(m.Height, h);  // cell height
+      EXPECT_LE(m.EmPixels, h);
+    }
+    EXPECT_GT(m.AveCharWidth, 0);
+    EXPECT_GE(m.MaxCharWidth, m.AveCharWidth);
+    EXPECT_GE(m.UnderlineOffset, 1);
+    EXPECT_LT(m.StrikeOutOffset, 0);  // above the baseline
+  }
+  // Height 0 is the default size.
+  EXPECT_EQ(Font(0)->Metrics().EmPixels, 11);
+}
+
+TEST_F(FontEngineTest, AdvancesAreWholePixelsAndAdd) {
+  auto f = Font(-16);
+  int sum = 0;
+  for (char32_t c : std::u32string(U"Hello, World")) sum += f->Advance(c);
+  EXPECT_EQ(f->MeasureRun(U"Hello, World"), sum);
+  EXPECT_GT(f->Advance(U'W'), f->Advance(U'i'));
+  EXPECT_EQ(f->Advance(U'\n'), 0);
+  // Monochrome and antialiased fonts measure alike, so a layout does not depend on quality.
+  auto mono = Font(-16, true);
+  EXPECT_EQ(mono->MeasureRun(U"Hello, World"), sum);
+  // A wider request scales the advances.
+  TFontRequest wide;
+  wide.Height = -16;
+  wide.Width = 2 * f->Metrics().AveCharWidth;
+  auto w = TFontEngine::Instance().Realize(wide);
+  EXPECT_EQ(w->Metrics().AveCharWidth, wide.Width);
+  EXPECT_GT(w->MeasureRun(U"Hello"), f->MeasureRun(U"Hello") * 3 / 2);
+}
+
+TEST_F(FontEngineTest, FixedPitchFaceHasEqualAdvances) {
+  if (!std::filesystem::exists(kTestMonoFont)) GTEST_SKIP();
+  TFontEngine::Instance().SetFontFileOverride(kTestMonoFont);
+  auto f = Font(-13);
+  EXPECT_TRUE(f->Metrics().FixedPitch);
+  EXPECT_EQ(f->Advance(U'i'), f->Advance(U'W'));
+  EXPECT_EQ(f->Metrics().AveCharWidth, f->Advance(U'0'));
+}
+
+TEST_F(FontEngineTest, MonochromeGlyphsArePlainPixels) {
+  auto mono = Font(-20, true);
+  const TGlyph& g = mono->Glyph(U'S');
+  ASSERT_GT(g.Width, 0);
+  ASSERT_GT(g.Height, 0);
+  EXPECT_TRUE(std::all_of(g.Coverage.begin(), g.Coverage.end(), [](uint8_t v) { return v == 0 || v == 255; }));
+  EXPECT_LE(g.Top, mono->Metrics().Ascent);
+
+  auto aa = Font(-20);
+  const TGlyph& a = aa->Glyph(U'S');
+  EXPECT_TRUE(std::any_of(a.Coverage.begin(), a.Coverage.end(), [](uint8_t v) { return v > 0 && v < 255; }));
+  // Control characters have no ink.
+  EXPECT_EQ(aa->Glyph(U'\t').Width, 0);
+}
+
+TEST_F(FontEngineTest, RotatedGlyphTurnsWithTheEscapement) {
+  auto flat = Font(-30, true);
+  auto up = Font(-30, true, 900);  // 90 degrees counter-clockwise
+  const TGlyph& h = flat->Glyph(U'l');
+  const TGlyph& v = up->Glyph(U'l');
+  // A tall thin letter becomes a wide flat one lying left of the pen.
+  EXPECT_GT(h.Height, h.Width * 2);
+  EXPECT_GT(v.Width, v.Height * 2);
+  EXPECT_LT(v.Left, 0);
+}
+
+TEST_F(FontEngineTest, OutlinesAreClosedFigures) {
+  auto f = Font(-40);
+  std::vector<TOutlinePoint> pts;
+  f->AppendOutline(U'O', 100, 50, pts);
+  ASSERT_GT(pts.size(), 4u);
+  EXPECT_EQ(pts.front().Type, 6);  // move to
+  int figures = 0, closed = 0;
+  for (const auto& p : pts) {
+    if (p.Type == 6 || p.Type == 7) ++figures;
+    if (p.Type & 1) ++closed;
+    EXPECT_GE(p.X, 100);
+    EXPECT_LT(p.X, 100 + f->Advance(U'O') + 1);
+    EXPECT_LE(p.Y, 50.5);  // above the baseline
+    EXPECT_GE(p.Y, 50 - f->Metrics().Ascent);
+  }
+  EXPECT_EQ(figures, 2);  // outer and inner contour
+  EXPECT_EQ(closed, 2);
+  pts.clear();
+  f->AppendOutline(U' ', 0, 0, pts);
+  EXPECT_TRUE(pts.empty());
+}
+
+TEST_F(FontEngineTest, SyntheticBoldWidensTheOverrideFace) {
+  TFontRequest r;
+  r.Height = -16;
+  auto normal = TFontEngine::Instance().Realize(r);
+  r.Weight = 700;
+  auto bold = TFontEngine::Instance().Realize(r);
+  EXPECT_EQ(bold->Advance(U'a'), normal->Advance(U'a') + 1);
+}
+
+TEST(FontSubstitutionTest, OriginalFacesMapToInstalledFamilies) {
+  auto& e = TFontEngine::Instance();
+  struct Case {
+    const char* Face;
+    const char* Family;
+  } cases[] = {{"MS Sans Serif", "Liberation Sans"}, {"tahoma", "Liberation Sans"},
+               {"Arial", "Liberation Sans"},         {"Courier New", "Liberation Mono"},
+               {"Times New Roman", "Liberation Serif"}, {"Marlett", "DejaVu Sans"},
+               {"", "Liberation Sans"},              {"DejaVu Serif", "DejaVu Serif"}};
+  for (const auto& c : cases) EXPECT_EQ(e.SubstituteFamily(c.Face), c.Family) << c.Face;
+
+  // Through fontconfig, when the families are installed.
+  TFontRequest r;
+  r.Height = -11;
+  r.FaceName = "Tahoma";
+  auto f = e.Realize(r);
+  if (f->FamilyName() != "Liberation Sans") GTEST_SKIP() << "Liberation fonts not installed";
+  EXPECT_EQ(f->FaceName(), "Tahoma");
+  r.FaceName = "Courier New";
+  EXPECT_TRUE(e.Realize(r)->Metrics().FixedPitch);
+  // Marlett's arrow characters come out as arrows, not digits.
+  r.FaceName = "Marlett";
+  auto marlett = e.Realize(r);
+  EXPECT_TRUE(marlett->HasGlyph(U'6'));
+}
+
+TEST(FontSubstitutionTest, FamilyListHasInstalledAndOriginalNames) {
+  auto families = TFontEngine::Instance().Families();
+  auto has = [&](const char* name) {
+    return std::any_of(families.begin(), families.end(), [&](const TFontFamilyInfo& f) { return f.Name == name; });
+  };
+  EXPECT_TRUE(has("MS Sans Serif"));
+  EXPECT_TRUE(has("Courier New"));
+  EXPECT_TRUE(has("DejaVu Sans"));
+  EXPECT_TRUE(std::is_sorted(families.begin(), families.end(),
+                             [](const TFontFamilyInfo& a, const TFontFamilyInfo& b) { return a.Name < b.Name; }));
+}
+
+TEST(GlyphCacheTest, FindsInsertsAndEmptiesWhenFull) {
+  TGlyphCache cache(3);
+  TGlyph g;
+  g.Width = 1;
+  cache.Insert(U'a', g);
+  cache.Insert(0x4E2D, g);
+  EXPECT_NE(cache.Find(U'a'), nullptr);
+  EXPECT_NE(cache.Find(0x4E2D), nullptr);
+  EXPECT_EQ(cache.Find(U'b'), nullptr);
+  cache.Insert(U'b', g);
+  EXPECT_EQ(cache.Count(), 3u);
+  cache.Insert(U'c', g);  // full: emptied first
+  EXPECT_EQ(cache.Count(), 1u);
+  EXPECT_EQ(cache.Find(U'a'), nullptr);
+  EXPECT_NE(cache.Find(U'c'), nullptr);
+}
+
+}  // namespace
