@@ -67,8 +67,8 @@ double CurrToFloat(Currency value);
 // General format: as many decimals as needed, no trailing zeros ("1.5", "-0.0001", "100").
 String CurrToStr(Currency value);
 String CurrToStr(Currency value, const TFormatSettings& settings);
-// As FloatToStrF, exact for the whole range (digits 0..4 rounded ties to even; more decimals
-// are zeros).
+// As FloatToStrF, exact for the whole range (fewer than four digits round as FloatToStrF does,
+// halves away from zero; more decimals are zeros).
 String CurrToStrF(Currency value, TFloatFormat format, Integer digits);
 String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
                   const TFormatSettings& settings);

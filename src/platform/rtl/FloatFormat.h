@@ -69,9 +69,9 @@ double Frac(double value);
 Int64 Ceil(double value);
 Int64 Floor(double value);
 
-// Rounds to a power of ten: digit -2 = hundredths. RoundTo uses ties-to-even,
-// SimpleRoundTo rounds halves away from zero ... as on the original: SimpleRoundTo of 2.345
-// with -2 gives 2.35 (the value is scaled, 0.5 added and floored).
+// Rounds to a power of ten: digit -2 = hundredths, 2 = hundreds. RoundTo rounds the scaled
+// value ties to even; SimpleRoundTo adds 0.5 to the scaled magnitude and truncates (halves of
+// the scaled value go away from zero).
 using TRoundToRange = Integer;
 double RoundTo(double value, TRoundToRange digit);
 double SimpleRoundTo(double value, TRoundToRange digit = -2);
@@ -84,10 +84,11 @@ bool IsInfinite(double value);
 
 // ---- building blocks, shared with the currency and variant conversions -------------------
 
-// Decimal digits of a double: Digits holds up to `precision` (1..18) significant digits,
-// without trailing zeros, for the value rounded to `precision` digits (ties: the exact binary
-// value decides, halves away from zero). Exponent: the value is 0.D1D2D3... * 10^Exponent.
-// Zero gives empty Digits and Exponent 0. Special: 0 finite, 1 +INF, 2 -INF, 3 NAN.
+// Decimal digits of a double: Digits holds at most `precision` (1..18) significant digits and
+// at most `decimals` digits after the decimal point, without trailing zeros, rounded from the
+// exact binary value (exact halves away from zero). Exponent: the value is
+// 0.D1D2D3... * 10^Exponent. A value that rounds to zero gives empty Digits, Exponent 0 and
+// Negative false. Special: 0 finite, 1 +INF, 2 -INF, 3 NAN.
 struct TFloatRec {
   Smallint Exponent = 0;
   bool Negative = false;
@@ -95,3 +96,12 @@ struct TFloatRec {
   String Digits;
 };
 void FloatToDecimal(TFloatRec& result, double value, Integer precision, Integer decimals);
+
+// Composes a number from its decimal digits as ffFixed, ffNumber and ffCurrency write it:
+// integer digits (with thousand separators for ffNumber and ffCurrency), the decimal separator
+// and the fraction digits when there are any, then the sign ("-" in front) or, for
+// ffCurrency, the CurrencyString placed by CurrencyFormat/NegCurrFormat. An empty
+// integerDigits is written as "0".
+String ComposeFixedNumber(bool negative, const String& integerDigits,
+                          const String& fractionDigits, TFloatFormat format,
+                          const TFormatSettings& settings);
