@@ -159,7 +159,8 @@ void TList::SetCount(Integer NewCount) {
   if (NewCount >= Count()) {
     FList.resize(static_cast<size_t>(NewCount), nullptr);
   } else {
-    for (Integer i = Count() - 1; i >= NewCount; --i) Delete(i);
+    // One at a time from the end: a freed item may take others out of the list itself.
+    while (Count() > NewCount) Delete(Count() - 1);
   }
 }
 
@@ -537,6 +538,7 @@ void TStringList::Put(Integer Index, const String& S) {
   if (FSorted) throw EStringListError(SSortedListError);
   CheckIndex(Index);
   Changing();
+  CheckIndex(Index);  // an OnChanging handler may have changed the list
   FList[Index].FString = S;
   Changed();
 }
@@ -544,6 +546,7 @@ void TStringList::Put(Integer Index, const String& S) {
 void TStringList::PutObject(Integer Index, TObject* AObject) {
   CheckIndex(Index);
   Changing();
+  CheckIndex(Index);
   FList[Index].FObject = AObject;
   Changed();
 }
@@ -576,6 +579,7 @@ void TStringList::InsertObject(Integer Index, const String& S, TObject* AObject)
 void TStringList::InsertItem(Integer Index, const String& S, TObject* AObject) {
   if (Count() >= MaxListSize) Error(SListCapacityError, Count());
   Changing();
+  CheckInsertIndex(Index);
   FList.insert(FList.begin() + Index, TStringItem{S, AObject});
   Changed();
 }
@@ -583,6 +587,7 @@ void TStringList::InsertItem(Integer Index, const String& S, TObject* AObject) {
 void TStringList::Delete(Integer Index) {
   CheckIndex(Index);
   Changing();
+  CheckIndex(Index);
   TObject* obj = FOwnsObjects ? FList[Index].FObject : nullptr;
   FList.erase(FList.begin() + Index);
   delete obj;
@@ -605,6 +610,8 @@ void TStringList::Exchange(Integer Index1, Integer Index2) {
   CheckIndex(Index1);
   CheckIndex(Index2);
   Changing();
+  CheckIndex(Index1);
+  CheckIndex(Index2);
   ExchangeItems(Index1, Index2);
   Changed();
 }
@@ -615,6 +622,8 @@ void TStringList::Move(Integer CurIndex, Integer NewIndex) {
   CheckIndex(NewIndex);
   if (FSorted) throw EStringListError(SSortedListError);
   Changing();
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
   auto b = FList.begin();
   if (CurIndex < NewIndex)
     std::rotate(b + CurIndex, b + CurIndex + 1, b + NewIndex + 1);
@@ -663,7 +672,14 @@ void TStringList::Sort() {
 void TStringList::CustomSort(const TStringListSortCompare& Compare) {
   if (FSorted || Count() < 2 || !Compare) return;
   Changing();
-  QuickSort(0, Count() - 1, Compare);
+  // The comparison runs user code: a list that changes under the sort stops it.
+  const Integer n = Count();
+  TStringListSortCompare guarded = [&Compare, n](TStringList* List, Integer A, Integer B) {
+    Integer r = Compare(List, A, B);
+    if (List->Count() != n) throw EStringListError("List changed while sorting");
+    return r;
+  };
+  QuickSort(0, n - 1, guarded);
   Changed();
 }
 

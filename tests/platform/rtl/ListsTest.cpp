@@ -415,6 +415,39 @@ TEST(TStringList, ChangeEventsFireOncePerChangeOrUpdate) {
   EXPECT_EQ(LinesOf(l), (Lines{"p", "q", "p", "q"}));
 }
 
+// Handlers that change the list under an operation cannot make it write out of bounds.
+struct Meddler : TObject {
+  TStringList* list = nullptr;
+  void ClearIt(TObject*) {
+    TStringList* l = list;
+    list = nullptr;  // once
+    if (l) l->Clear();
+  }
+};
+
+TEST(TStringList, HandlersChangingTheListAreSafe) {
+  Meddler m;
+  TStringList l;
+  l.SetOnChanging(TNotifyEvent(&m, &Meddler::ClearIt));
+  std::function<void()> ops[] = {[&] { l.Delete(2); }, [&] { l.Put(2, "x"); },
+                                 [&] { l.PutObject(2, nullptr); }, [&] { l.Insert(3, "x"); },
+                                 [&] { l.Exchange(0, 2); }, [&] { l.Move(2, 0); }};
+  for (auto& op : ops) {
+    l.SetOnChanging(nullptr);
+    l.SetText("a\nb\nc");
+    m.list = &l;
+    l.SetOnChanging(TNotifyEvent(&m, &Meddler::ClearIt));
+    EXPECT_THROW(op(), EStringListError);
+    EXPECT_EQ(l.Count(), 0);
+  }
+  l.SetOnChanging(nullptr);
+  l.SetText("a\nb\nc");
+  EXPECT_THROW(l.CustomSort([](TStringList* list, Integer, Integer) {
+    list->Delete(0);
+    return 0;
+  }), EStringListError);
+}
+
 // ---- objects ---------------------------------------------------------------------------------
 
 TEST(TStringList, OwnedObjects) {
