@@ -256,3 +256,56 @@ TEST(IniFiles, MemIniClearAndSetText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random files built from INI-like fragments and stray bytes: reading never fails, a write
+// keeps every other line, and writing what was read gives the same text again.
+TEST(IniFiles, MalformedFilesNeverCrashOrLoseLines) {
+  const std::string dir = SysTestDir();
+  const std::string fragments[] = {"[Options]", "[options", "]", "[", "=", "==x", "key=value", "KEY = other ", "; c",
+                             "# c", "  ", "\t[Tab]\t", "k=\"q\"", "k='", "\xFF\xFE", std::string("a\0b=c", 5),
+                             "[KMLFiles]", "KMLFILE_001=/x.kml", "\r", "x"};
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 50; ++round) {
+    std::string content;
+    const int lines = static_cast<int>(next() % 12);
+    for (int i = 0; i < lines; ++i) {
+      content += fragments[next() % (sizeof fragments / sizeof *fragments)];
+      if (next() % 7 == 0) content += static_cast<char>(next() % 256);
+      content += (next() % 3 == 0) ? "\r\n" : "\n";
+    }
+    const std::string f = dir + "/fuzz.ini";
+    WriteFileText(f, content);
+    TMemIniFile ini(f);
+    for (const auto& s : ini.SectionNames())
+      for (const auto& k : ini.SectionKeys(s)) (void)ini.ReadInteger(s, k, 0);
+    const String before = ini.GetText();
+    ini.WriteString("Fuzz", "Added", "v");
+    ini.UpdateFile();
+    TMemIniFile again(f);
+    EXPECT_EQ(again.ReadString("fuzz", "added", ""), "v");
+    again.DeleteKey("Fuzz", "Added");
+    // Every line that was there before is still there, in order.
+    const String after = again.GetText();
+    size_t pos = 0;
+    size_t start = 0;
+    while (start < before.size()) {
+      size_t end = before.find('\n', start);
+      if (end == String::npos) end = before.size();
+      const String line = before.substr(start, end - start);
+      pos = after.find(line, pos);
+      ASSERT_NE(pos, String::npos) << "lost line: " << line;
+      start = end + 1;
+    }
+    TMemIniFile third(f);
+    third.SetText(after);
+    EXPECT_EQ(third.GetText(), after);
+  }
+}
+
+}  // namespace

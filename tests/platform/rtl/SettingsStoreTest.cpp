@@ -188,3 +188,43 @@ TEST_F(SettingsStoreTest, WriteFailureRaisesAndKeepsTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random, partly malformed store files: the store reads what it can, never fails on reading,
+// and writing keeps the lines it could not read.
+TEST_F(SettingsStoreTest, MalformedFilesAreReadWithoutFailing) {
+  const char* fragments[] = {"[Software]", "[Software\\X", "[]", "[\\\\]", "\"a\"=\"b\"", "\"a\"=dword:1",
+                             "\"a\"=dword:123456789", "\"b\"=hex:0", "\"b\"=hex:00,", "\"b\"=hex:0g", "@=\"x",
+                             "\"c\"=expand:\"y\"", "\"d\"=\"esc\\q\"", "junk", "; note", "=", "\"\"=\"\"", "\xFF"};
+  uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  TSettingsStore store;
+  for (int round = 0; round < 50; ++round) {
+    std::string content;
+    const int lines = static_cast<int>(next() % 10);
+    for (int i = 0; i < lines; ++i) content += std::string(fragments[next() % (sizeof fragments / sizeof *fragments)]) + "\n";
+    ForceDirectories(ExtractFileDir(store.FileName()));
+    WriteFileText(store.FileName(), content);
+    store.CloseKey();
+    for (const auto& k : store.KeyNames()) {
+      ASSERT_TRUE(store.OpenKey("\\" + k, false));
+      for (const auto& v : store.ValueNames()) (void)store.GetDataType(v);
+      store.CloseKey();
+    }
+    ASSERT_TRUE(store.OpenKey("\\Fuzz", true));
+    store.WriteInteger("n", round);
+    const String written = ReadFileText(store.FileName());
+    if (content.find("junk\n") != String::npos) {
+      EXPECT_NE(written.find("junk\n"), String::npos);
+    }
+    TSettingsStore other;
+    ASSERT_TRUE(other.OpenKey("\\Fuzz", false));
+    EXPECT_EQ(other.ReadInteger("N"), round);
+  }
+}
+
+}  // namespace
