@@ -113,8 +113,8 @@ public:
   // The kind's name in messages and VarTypeAsText ("SQLTimeStamp", "FMTBcd").
   const String& Name() const { return FName; }
 
-  // Converts source (of any kind, never Null/Empty/array) into this kind. Raise
-  // EVariantTypeCastError when it cannot.
+  // Converts source (of any kind but Null and arrays; Empty is the kind's zero) into this
+  // kind. Raise EVariantTypeCastError when it cannot.
   virtual Variant CastFrom(const Variant& source) const = 0;
   // Converts source (of this kind) into the standard kind varType.
   virtual Variant CastTo(const Variant& source, TVarType varType) const = 0;
