@@ -162,7 +162,11 @@ std::vector<String> ResolveCommand(const std::vector<String>& Argv) {
 }
 
 TProcessResult ExecuteProcess(const std::vector<String>& Argv, const TProcessOptions& Options) {
-  const std::vector<String> argv = ResolveCommand(Argv);
+  std::vector<String> argv = Argv;
+  // A relative path names a file from the caller's current folder, whatever folder the child
+  // starts in (a bare name is looked up in $PATH, or by cmd in the child's folder).
+  if (!argv.empty() && argv[0].find('/') != String::npos && argv[0][0] != '/') argv[0] = ExpandFileName(argv[0]);
+  argv = ResolveCommand(argv);
   const String& program = argv[0];
   String path = FindProgram(program);
   if (path.empty()) {

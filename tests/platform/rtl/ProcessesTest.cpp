@@ -133,6 +133,20 @@ TEST(Processes, ArgumentsReachTheChildUntouched) {
   EXPECT_FALSE(FileExists(dir + "/x"));   // nothing was interpreted
 }
 
+TEST(Processes, RelativeProgramPathIsTheCallersNotTheChilds) {
+  const std::string dir = SysTestDir();
+  ForceDirectories(dir + "/tools");
+  ForceDirectories(dir + "/work");
+  WriteArgRecorder(dir + "/tools/rec.sh", dir + "/rec-args.txt");
+  const std::string before = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(dir));
+  int code = -1;
+  EXPECT_NO_THROW(code = ExecuteAndWait({"tools/rec.sh", "x"}, dir + "/work"));
+  SetCurrentDir(before);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileText(dir + "/rec-args.txt"), "x\n");
+}
+
 TEST(Processes, StartWithoutWaiting) {
   const std::string dir = SysTestDir();
   const Integer pid = ExecuteNoWait({"sh", "-c", "echo done > marker.txt"}, dir);
