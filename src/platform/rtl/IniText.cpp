@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -12,10 +13,19 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool TIniText::SameName(const String& A, const String& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (Lower(A[i]) != Lower(B[i])) return false;
-  return true;
+  bool ascii = true;
+  if (A.size() == B.size()) {
+    for (size_t i = 0; i < A.size(); ++i) {
+      if ((static_cast<unsigned char>(A[i]) | static_cast<unsigned char>(B[i])) & 0x80) {
+        ascii = false;
+        break;
+      }
+      if (Lower(A[i]) != Lower(B[i])) return false;
+    }
+    if (ascii) return true;
+  }
+  // Names beyond ASCII ("Größe", "ÉTAT") compare with Unicode case folding.
+  return AnsiSameText(A, B);
 }
 
 String TIniText::TrimBlanks(const String& S) {

@@ -44,6 +44,10 @@ TEST(IniFiles, MemIniRoundTripIgnoresCaseOfSectionsAndKeys) {
   EXPECT_TRUE(ini.ValueExists("OPTIONS", "outputfolder"));
   EXPECT_FALSE(ini.ValueExists("OPTIONS", "KMLFILE_001"));
 
+  ini.WriteString("\xC3\x89tat", "Gr\xC3\xB6\xC3\x9F" "e", "1");   // "État", "Größe"
+  EXPECT_EQ(ini.ReadString("\xC3\xA9TAT", "GR\xC3\x96\xC3\x9F" "E", ""), "1");   // "éTAT", "GRÖßE"
+  EXPECT_EQ(ini.ReadString("Etat", "Grosse", "none"), "none");
+  ini.EraseSection("\xC3\xA9tat");
   // A rewrite under another case updates the key in place and keeps its first spelling.
   ini.WriteString("OPTIONS", "fsxfolder", "/opt/fsx");
   EXPECT_EQ(ini.GetText().find("FSXFolder=/opt/fsx\n") != std::string::npos, true);
