@@ -157,6 +157,7 @@ public:
   Variant(long double value);             // varDouble
   Variant(Currency value);                // varCurrency
   Variant(const char* value);             // varString
+  Variant(char* value) : Variant(static_cast<const char*>(value)) {}
   Variant(std::string_view value);        // varString
   Variant(const String& value);           // varString
   Variant(String&& value);                // varString

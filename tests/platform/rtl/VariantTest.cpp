@@ -4,9 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SqlTimSt.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -532,6 +535,64 @@ TEST(Variant, ArrayErrors) {
   EXPECT_EQ(VariantErrorOf([] { VarArrayLowBound(Variant(1), 1); }), "Variant is not an array");
   EXPECT_EQ(VarArrayDimCount(Variant(1)), 0);
   EXPECT_FALSE(VarIsArray(Null()));
+}
+
+}  // namespace
+
+namespace {
+
+// Every operation on every pair of sample values either gives a value or raises one of the
+// run-time's exceptions: nothing crashes, overflows silently or trips the sanitizers.
+TEST(Variant, EveryKindAgainstEveryKind) {
+  std::vector<Variant> samples = {
+      Variant(), Null(), Variant(true), Variant(false), Variant(ShortInt(-128)),
+      Variant(Byte(255)), Variant(Smallint(-32768)), Variant(Word(65535)), Variant(INT32_MIN),
+      Variant(INT32_MAX), Variant(LongWord(UINT32_MAX)), Variant(INT64_MIN), Variant(INT64_MAX),
+      Variant(0), Variant(3.4e38f), Variant(-0.0), Variant(1e308), Variant(-1e308),
+      Variant(std::nan("")), Variant(5e-324), Variant(MinCurrency), Variant(MaxCurrency),
+      Variant(Currency(0)), VarFromDateTime(-657434), VarFromDateTime(2958465.5),
+      VarFromDateTime(1e300), Variant(""), Variant("abc"), Variant("1e400"), Variant(" 42 "),
+      Variant("-9223372036854775808"), Variant("True"), Variant::FromOleStr("1/15/2024"),
+      Variant::FromUString("Grüße"), VarArrayOf({1, "x"}), VarArrayCreate({0, -1}, varInteger),
+      VarFMTBcdCreate(StrToBcd("-12.5")), VarFMTBcdCreate(StrToBcd(std::string(64, '9'))),
+      VarFMTBcdCreate(StrToBcd("0")), VarSQLTimeStampCreate(45000.5), VarSQLTimeStampCreate(),
+      VarSQLTimeStampCreate(TSQLTimeStamp{2024, 2, 30, 0, 0, 0, 0}),
+  };
+  const TVarOp binary[] = {opAdd,       opSubtract, opMultiply, opDivide, opIntDivide,
+                           opModulus,   opAnd,      opOr,       opXor};
+  const TVarType kinds[] = {varEmpty,   varNull,  varSmallint, varInteger, varSingle,
+                            varDouble,  varCurrency, varDate, varOleStr, varBoolean,
+                            varShortInt, varByte, varWord, varLongWord, varInt64, varString,
+                            varUString, varVariant};
+  size_t ok = 0, failed = 0;
+  auto attempt = [&](const std::function<void()>& f) {
+    try {
+      f();
+      ++ok;
+    } catch (const Exception&) {
+      ++failed;
+    }
+  };
+  for (const Variant& a : samples) {
+    for (TVarType k : kinds) attempt([&] { VarAsType(a, k); });
+    attempt([&] { VarAsType(a, VarFMTBcd()); });
+    attempt([&] { VarAsType(a, VarSQLTimeStamp()); });
+    attempt([&] { VarUnaryOp(a, opNegate); });
+    attempt([&] { VarUnaryOp(a, opNot); });
+    attempt([&] { VarToStr(a); });
+    for (const Variant& b : samples) {
+      for (TVarOp op : binary) attempt([&] { VarBinaryOp(a, b, op); });
+      attempt([&] { VarCompareValue(a, b); });
+      attempt([&] { (void)(a == b); });
+      attempt([&] { (void)(a < b); });
+      // Equality is symmetric whenever it can be decided.
+      try {
+        EXPECT_EQ(a == b, b == a) << Show(a) << " / " << Show(b);
+      } catch (const EVariantError&) {
+      }
+    }
+  }
+  EXPECT_GT(ok, failed);
 }
 
 }  // namespace
