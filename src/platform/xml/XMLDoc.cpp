@@ -1,0 +1,265 @@
+#include "platform/xml/XMLDoc.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <istream>
+#include <new>
+#include <ostream>
+
+#include "platform/xml/XMLStore.h"
+
+namespace {
+
+std::atomic<Int64> GMaxDocumentSize{Int64(1) << 30};
+
+String SysError(int err) { return std::strerror(err); }
+
+[[noreturn]] void TooLarge(const String& url, Int64 size) {
+  throw EXMLDocError(url + ": the document is too large (" + std::to_string(size) + " bytes; at most " +
+                     std::to_string(GMaxDocumentSize.load()) + " bytes can be loaded)");
+}
+
+std::shared_ptr<TXMLStore> ParseGuarded(std::string bytes, const String& url) {
+  try {
+    return TXMLStore::Parse(std::move(bytes), url);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory("Not enough memory to load " + url);
+  }
+}
+
+class TFd {
+public:
+  explicit TFd(int fd) : FFd(fd) {}
+  ~TFd() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  int Get() const { return FFd; }
+  int Release() {
+    int fd = FFd;
+    FFd = -1;
+    return fd;
+  }
+
+private:
+  int FFd;
+};
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+// Writes data to a temporary file beside path and renames it over path.
+void WriteFileAtomically(const String& path, const std::string& data) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  fs::path dir = target.parent_path();
+  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." + target.filename().string() + ".XXXXXX";
+  TFd fd(::mkstemp(tmpl.data()));
+  if (fd.Get() < 0) throw EFCreateError("Cannot create file \"" + path + "\". " + SysError(errno));
+  auto fail = [&](const String& what, int err) {
+    ::unlink(tmpl.c_str());
+    throw EWriteError(what + " \"" + path + "\". " + SysError(err));
+  };
+  struct stat st;
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd.Get(), mode);
+  if (!WriteAll(fd.Get(), data.data(), data.size())) fail("Cannot write file", errno);
+  if (::fsync(fd.Get()) != 0) fail("Cannot write file", errno);
+  if (::close(fd.Release()) != 0) fail("Cannot write file", errno);
+  if (::rename(tmpl.c_str(), target.c_str()) != 0) fail("Cannot replace file", errno);
+  TFd dirFd(::open((dir.empty() ? fs::path(".") : dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.Get() >= 0) ::fsync(dirFd.Get());
+}
+
+}  // namespace
+
+TXMLDocument::TXMLDocument() = default;
+TXMLDocument::TXMLDocument(const String& fileName) : FFileName(fileName) {}
+TXMLDocument::~TXMLDocument() = default;
+
+Int64 TXMLDocument::MaxDocumentSize() { return GMaxDocumentSize.load(); }
+void TXMLDocument::SetMaxDocumentSize(Int64 bytes) { GMaxDocumentSize.store(bytes); }
+
+void TXMLDocument::SetFileName(const String& value) {
+  if (value == FFileName) return;
+  SetActive(false);
+  FFileName = value;
+}
+
+void TXMLDocument::SetActive(bool value) {
+  if (value == Active()) return;
+  if (!value) FStore.reset();
+  else if (FFileName.empty()) FStore = TXMLStore::CreateEmpty();
+  else FStore = ReadFile(FFileName);
+}
+
+bool TXMLDocument::Modified() const { return FStore && FStore->Modified; }
+
+void TXMLDocument::CheckActive() const {
+  if (!FStore) throw EXMLDocError("No active document");
+}
+
+IXMLNode TXMLDocument::Node() const {
+  CheckActive();
+  return FStore->Handle(FStore->Doc);
+}
+
+IXMLNodeList TXMLDocument::ChildNodes() const { return IXMLNodeList(Node()); }
+
+IXMLNode TXMLDocument::DocumentElement() const {
+  CheckActive();
+  return FStore->Handle(FStore->DocumentElement());
+}
+
+void TXMLDocument::SetDocumentElement(const IXMLNode& element) {
+  CheckActive();
+  if (!element || element.NodeType() != ntElement) throw EXMLDocError("The document element must be an element");
+  IXMLNode old = DocumentElement();
+  if (old == element) return;
+  if (old) ChildNodes().ReplaceNode(old, element);
+  else ChildNodes().Add(element);
+}
+
+bool TXMLDocument::IsEmptyDoc() const { return !FStore || !FStore->DocumentElement(); }
+
+IXMLNode TXMLDocument::CreateElement(const String& name) const { return CreateNode(name, ntElement); }
+
+IXMLNode TXMLDocument::CreateNode(const String& nameOrData, TNodeType type, const String& data) const {
+  CheckActive();
+  switch (type) {
+    case ntElement: {
+      if (!XMLText::IsValidName(nameOrData)) throw EXMLDocError("Invalid element name \"" + nameOrData + "\"");
+      return FStore->Handle(FStore->NewNode(pugi::node_element, nameOrData));
+    }
+    case ntText:
+    case ntCData:
+    case ntComment: {
+      IXMLNode n = FStore->Handle(FStore->NewNode(
+          type == ntText ? pugi::node_pcdata : type == ntCData ? pugi::node_cdata : pugi::node_comment, ""));
+      n.SetNodeValue(nameOrData);
+      return n;
+    }
+    case ntProcessingInstr: {
+      if (!XMLText::IsValidName(nameOrData) || nameOrData == "xml")
+        throw EXMLDocError("Invalid processing instruction target \"" + nameOrData + "\"");
+      IXMLNode n = FStore->Handle(FStore->NewNode(pugi::node_pi, nameOrData));
+      n.SetNodeValue(data);
+      return n;
+    }
+    default: throw EXMLDocError("Nodes of this type cannot be created");
+  }
+}
+
+IXMLNode TXMLDocument::AddChild(const String& name) {
+  CheckActive();
+  if (FStore->DocumentElement()) throw EXMLDocError("Only one top level element is allowed");
+  return Node().AddChild(name);
+}
+
+String TXMLDocument::Encoding() const {
+  CheckActive();
+  for (pugi::xml_node c = FStore->Doc.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_declaration) return XMLText::DecodeAttribute(c.attribute("encoding").value());
+  return "";
+}
+
+std::shared_ptr<TXMLStore> TXMLDocument::ReadFile(const String& fileName) const {
+  TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));
+  if (!S_ISREG(st.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\". It is not a regular file");
+  if (Int64(st.st_size) > MaxDocumentSize()) TooLarge(fileName, Int64(st.st_size));
+  std::string bytes;
+  try {
+    bytes.resize(size_t(st.st_size));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory("Not enough memory to load " + fileName);
+  }
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t r = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw EReadError("Cannot read file \"" + fileName + "\". " + SysError(errno));
+    if (r == 0) break;  // the file shrank meanwhile
+    got += size_t(r);
+  }
+  bytes.resize(got);
+  return ParseGuarded(std::move(bytes), fileName);
+}
+
+void TXMLDocument::LoadFromFile(const String& fileName) {
+  String name = fileName.empty() ? FFileName : fileName;
+  if (name.empty()) throw EXMLDocError("No file name given");
+  auto store = ReadFile(name);
+  FFileName = name;
+  FStore = std::move(store);
+}
+
+void TXMLDocument::LoadFromXML(const String& xml) {
+  if (Int64(xml.size()) > MaxDocumentSize()) TooLarge("XML text", Int64(xml.size()));
+  FStore = ParseGuarded(xml, "XML text");
+}
+
+void TXMLDocument::LoadFromStream(std::istream& stream) {
+  std::string bytes;
+  char buf[65536];
+  while (stream) {
+    stream.read(buf, sizeof buf);
+    std::streamsize n = stream.gcount();
+    if (n <= 0) break;
+    if (Int64(bytes.size()) + n > MaxDocumentSize()) TooLarge("XML stream", Int64(bytes.size()) + n);
+    bytes.append(buf, size_t(n));
+  }
+  if (stream.bad()) throw EReadError("Stream read error");
+  FStore = ParseGuarded(std::move(bytes), "XML stream");
+}
+
+void TXMLDocument::SaveToFile(const String& fileName) {
+  CheckActive();
+  String name = fileName.empty() ? FFileName : fileName;
+  if (name.empty()) throw EXMLDocError("No file name given");
+  WriteFileAtomically(name, FStore->SerializeDocument());
+  FStore->Modified = false;
+}
+
+void TXMLDocument::SaveToStream(std::ostream& stream) const {
+  CheckActive();
+  std::string bytes = FStore->SerializeDocument();
+  stream.write(bytes.data(), std::streamsize(bytes.size()));
+  if (!stream) throw EWriteError("Stream write error");
+}
+
+void TXMLDocument::SaveToXML(String& xml) const { xml = XML(); }
+
+String TXMLDocument::XML() const {
+  CheckActive();
+  return FStore->Serialize(FStore->Doc, TXMLEncoding::Utf8);
+}

@@ -1,0 +1,435 @@
+#include "platform/xml/XMLIntf.h"
+
+#include <cstring>
+
+#include "platform/xml/XMLStore.h"
+
+using pugi::xml_node;
+
+EDOMParseError::EDOMParseError(String url, Integer line, Integer linePos, Int64 filePos, String reason)
+    : EXMLDocError(url + ", line " + std::to_string(line) + ", column " + std::to_string(linePos) + ": " + reason),
+      FURL(std::move(url)),
+      FLine(line),
+      FLinePos(linePos),
+      FFilePos(filePos),
+      FReason(std::move(reason)) {}
+
+namespace {
+
+const char* const kNotSingleText = "Element does not contain a single text node";
+
+bool IsTextLike(xml_node n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
+
+bool HasAttributes(xml_node n) { return n.type() == pugi::node_element || n.type() == pugi::node_declaration; }
+
+String SanitizeComment(const String& s) {
+  String out;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    if (c == '-' && !out.empty() && out.back() == '-') out += ' ';
+    out += c;
+  }
+  if (!out.empty() && out.back() == '-') out += ' ';
+  return out;
+}
+
+String SanitizePlain(const String& s) {
+  String out;
+  for (char c : s)
+    if (!(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')) out += c;
+  return out;
+}
+
+// Checks that node may become a child of parent; raises otherwise. replacing is a child of
+// parent that the node is going to replace (it does not count as a second document element).
+void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, xml_node replacing = {}) {
+  if (!node) throw EXMLDocError("Invalid node: nil");
+  TXMLStore* store = TXMLStore::Of(owner);
+  if (TXMLStore::Of(node) != store) throw EXMLDocError("The node belongs to another document");
+  xml_node parent = TXMLStore::Node(owner), n = TXMLStore::Node(node);
+  if (parent.type() != pugi::node_element && parent.type() != pugi::node_document)
+    throw EXMLDocError("This node cannot have child nodes");
+  switch (n.type()) {
+    case pugi::node_document: throw EXMLDocError("The document node cannot be inserted");
+    case pugi::node_declaration:
+    case pugi::node_doctype:
+      if (parent.type() != pugi::node_document) throw EXMLDocError("The node cannot be inserted here");
+      break;
+    default: break;
+  }
+  for (xml_node p = parent; p; p = p.parent())
+    if (p == n) throw EXMLDocError("A node cannot be inserted into itself or its descendants");
+  if (parent.type() == pugi::node_document) {
+    if (IsTextLike(n)) throw EXMLDocError("Text is not allowed outside the document element");
+    if (n.type() == pugi::node_element) {
+      xml_node root = store->DocumentElement();
+      if (root && root != n && root != replacing) throw EXMLDocError("Only one top level element is allowed");
+    }
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// IXMLNode
+
+void IXMLNode::Check() const {
+  if (!FNode) throw EXMLDocError("Invalid node: nil");
+}
+
+TNodeType IXMLNode::NodeType() const {
+  Check();
+  switch (TXMLStore::Node(*this).type()) {
+    case pugi::node_element: return ntElement;
+    case pugi::node_pcdata: return ntText;
+    case pugi::node_cdata: return ntCData;
+    case pugi::node_comment: return ntComment;
+    case pugi::node_pi:
+    case pugi::node_declaration: return ntProcessingInstr;
+    case pugi::node_doctype: return ntDocType;
+    case pugi::node_document: return ntDocument;
+    default: return ntReserved;
+  }
+}
+
+String IXMLNode::NodeName() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  switch (n.type()) {
+    case pugi::node_element:
+    case pugi::node_pi: return n.name();
+    case pugi::node_declaration: return "xml";
+    case pugi::node_pcdata: return "#text";
+    case pugi::node_cdata: return "#cdata-section";
+    case pugi::node_comment: return "#comment";
+    case pugi::node_document: return "#document";
+    case pugi::node_doctype: {
+      String v = n.value();
+      size_t end = v.find_first_of(" \t\r\n[");
+      return v.substr(0, end);
+    }
+    default: return "";
+  }
+}
+
+String IXMLNode::LocalName() const {
+  String name = NodeName();
+  size_t colon = name.find(':');
+  return colon == String::npos ? name : name.substr(colon + 1);
+}
+
+String IXMLNode::Prefix() const {
+  String name = NodeName();
+  size_t colon = name.find(':');
+  return colon == String::npos ? String() : name.substr(0, colon);
+}
+
+String IXMLNode::NodeValue() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  switch (n.type()) {
+    case pugi::node_element: return Text();
+    case pugi::node_pcdata: return XMLText::Decode(n.value());
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi:
+    case pugi::node_doctype: return n.value();
+    case pugi::node_declaration: {
+      String v;
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        if (!v.empty()) v += ' ';
+        v += String(a.name()) + "=\"" + XMLText::DecodeAttribute(a.value()) + "\"";
+      }
+      return v;
+    }
+    default: return "";
+  }
+}
+
+void IXMLNode::SetNodeValue(const String& value) const {
+  Check();
+  TXMLStore* store = FStore.get();
+  xml_node n = TXMLStore::Node(*this);
+  switch (n.type()) {
+    case pugi::node_element: SetText(value); return;
+    case pugi::node_pcdata:
+      n.set_value(XMLText::EncodeText(value).c_str());
+      store->Changed(n);  // may change what the model shows
+      return;
+    case pugi::node_cdata: n.set_value(SanitizePlain(value).c_str()); break;
+    case pugi::node_comment: n.set_value(SanitizeComment(value).c_str()); break;
+    case pugi::node_pi: {
+      String v = SanitizePlain(value);
+      for (size_t pos = 0; (pos = v.find("?>", pos)) != String::npos; pos += 3) v.replace(pos, 2, "? >");
+      n.set_value(v.c_str());
+      store->RawTags.erase(n.internal_object());
+      break;
+    }
+    default: throw EXMLDocError("The value of this node cannot be set");
+  }
+  store->Changed(n, false);
+}
+
+String IXMLNode::Text() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (n.type() != pugi::node_element) return n.type() == pugi::node_document ? String() : NodeValue();
+  const auto& kids = FStore->Children(n);
+  if (kids.empty()) return "";
+  xml_node only(kids.size() == 1 ? kids[0] : nullptr);
+  if (only.type() == pugi::node_pcdata) return XMLText::Decode(only.value());
+  if (only.type() == pugi::node_cdata) return only.value();
+  throw EXMLDocError(kNotSingleText);
+}
+
+void IXMLNode::SetText(const String& value) const {
+  Check();
+  TXMLStore* store = FStore.get();
+  xml_node n = TXMLStore::Node(*this);
+  if (n.type() != pugi::node_element) {
+    SetNodeValue(value);
+    return;
+  }
+  const auto& kids = store->Children(n);
+  xml_node only(kids.size() == 1 ? kids[0] : nullptr);
+  if (only.type() == pugi::node_pcdata) {
+    only.set_value(XMLText::EncodeText(value).c_str());
+  } else if (only.type() == pugi::node_cdata) {
+    only.set_value(SanitizePlain(value).c_str());
+  } else {
+    store->ClearContent(n);
+    if (value.empty()) store->OpenCloseEmpty.insert(n.internal_object());
+    else n.append_child(pugi::node_pcdata).set_value(XMLText::EncodeText(value).c_str());
+  }
+  store->Changed(n);
+}
+
+bool IXMLNode::IsTextElement() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (n.type() != pugi::node_element) return false;
+  const auto& kids = FStore->Children(n);
+  return kids.size() == 1 && IsTextLike(xml_node(kids[0]));
+}
+
+IXMLNode IXMLNode::ParentNode() const {
+  Check();
+  return FStore->Handle(FStore->ModelParent(TXMLStore::Node(*this)));
+}
+
+bool IXMLNode::HasChildNodes() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  return n.first_child() && !FStore->Children(n).empty();
+}
+
+IXMLNodeList IXMLNode::ChildNodes() const {
+  Check();
+  return IXMLNodeList(*this);
+}
+
+IXMLNode IXMLNode::FirstChild() const { return ChildNodes().First(); }
+IXMLNode IXMLNode::LastChild() const { return ChildNodes().Last(); }
+
+IXMLNode IXMLNode::NextSibling() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (!FStore->ModelParent(n)) return {};
+  for (xml_node s = n.next_sibling(); s; s = s.next_sibling())
+    if (FStore->IsVisible(s)) return FStore->Handle(s);
+  return {};
+}
+
+IXMLNode IXMLNode::PreviousSibling() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (!FStore->ModelParent(n)) return {};
+  for (xml_node s = n.previous_sibling(); s; s = s.previous_sibling())
+    if (FStore->IsVisible(s)) return FStore->Handle(s);
+  return {};
+}
+
+IXMLNode IXMLNode::AddChild(const String& name, Integer index) const {
+  Check();
+  if (!XMLText::IsValidName(name)) throw EXMLDocError("Invalid element name \"" + name + "\"");
+  xml_node parent = TXMLStore::Node(*this);
+  if (parent.type() != pugi::node_element && parent.type() != pugi::node_document)
+    throw EXMLDocError("This node cannot have child nodes");
+  IXMLNode child = FStore->Handle(FStore->NewNode(pugi::node_element, name));
+  ChildNodes().Insert(index, child);
+  return child;
+}
+
+IXMLNode IXMLNode::CloneNode(bool deep) const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  switch (n.type()) {
+    case pugi::node_document:
+    case pugi::node_declaration:
+    case pugi::node_doctype: throw EXMLDocError("This node cannot be cloned");
+    default: break;
+  }
+  return FStore->Handle(FStore->Clone(n, deep));
+}
+
+String IXMLNode::Attribute(const String& name) const {
+  Check();
+  pugi::xml_attribute a = TXMLStore::Node(*this).attribute(name.c_str());
+  return a ? XMLText::DecodeAttribute(a.value()) : String();
+}
+
+void IXMLNode::SetAttribute(const String& name, const String& value) const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (!HasAttributes(n)) throw EXMLDocError("This node cannot have attributes");
+  if (!XMLText::IsValidName(name)) throw EXMLDocError("Invalid attribute name \"" + name + "\"");
+  pugi::xml_attribute a = n.attribute(name.c_str());
+  if (!a) a = n.append_attribute(name.c_str());
+  a.set_value(XMLText::EncodeAttribute(value).c_str());
+  FStore->RawTags.erase(n.internal_object());
+  FStore->Changed(n, false);
+}
+
+bool IXMLNode::HasAttribute(const String& name) const {
+  Check();
+  return bool(TXMLStore::Node(*this).attribute(name.c_str()));
+}
+
+void IXMLNode::RemoveAttribute(const String& name) const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (n.remove_attribute(name.c_str())) {
+    FStore->RawTags.erase(n.internal_object());
+    FStore->Changed(n, false);
+  }
+}
+
+std::vector<String> IXMLNode::AttributeNames() const {
+  Check();
+  std::vector<String> names;
+  for (pugi::xml_attribute a = TXMLStore::Node(*this).first_attribute(); a; a = a.next_attribute())
+    names.emplace_back(a.name());
+  return names;
+}
+
+String IXMLNode::XML() const {
+  Check();
+  return FStore->Serialize(TXMLStore::Node(*this), TXMLEncoding::Utf8);
+}
+
+// ---------------------------------------------------------------------------------------------
+// IXMLNodeList
+
+namespace {
+
+const std::vector<pugi::xml_node_struct*>& Kids(const IXMLNode& owner) {
+  static const std::vector<pugi::xml_node_struct*> none;
+  if (!owner) throw EXMLDocError("Invalid node: nil");
+  xml_node n = TXMLStore::Node(owner);
+  if (n.type() != pugi::node_element && n.type() != pugi::node_document) return none;
+  return TXMLStore::Of(owner)->Children(n);
+}
+
+[[noreturn]] void IndexError(Integer index) {
+  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+}  // namespace
+
+Integer IXMLNodeList::Count() const { return Integer(Kids(FOwner).size()); }
+
+IXMLNode IXMLNodeList::Nodes(Integer index) const {
+  const auto& kids = Kids(FOwner);
+  if (index < 0 || size_t(index) >= kids.size()) IndexError(index);
+  return TXMLStore::Of(FOwner)->Handle(xml_node(kids[size_t(index)]));
+}
+
+IXMLNode IXMLNodeList::FindNode(const String& name) const {
+  for (pugi::xml_node_struct* k : Kids(FOwner)) {
+    xml_node n(k);
+    if (n.type() == pugi::node_element && name == n.name()) return TXMLStore::Of(FOwner)->Handle(n);
+  }
+  return {};
+}
+
+IXMLNode IXMLNodeList::First() const {
+  const auto& kids = Kids(FOwner);
+  return kids.empty() ? IXMLNode() : TXMLStore::Of(FOwner)->Handle(xml_node(kids.front()));
+}
+
+IXMLNode IXMLNodeList::Last() const {
+  const auto& kids = Kids(FOwner);
+  return kids.empty() ? IXMLNode() : TXMLStore::Of(FOwner)->Handle(xml_node(kids.back()));
+}
+
+Integer IXMLNodeList::IndexOf(const IXMLNode& node) const {
+  const auto& kids = Kids(FOwner);
+  if (!node || TXMLStore::Of(node) != TXMLStore::Of(FOwner)) return -1;
+  pugi::xml_node_struct* target = TXMLStore::Node(node).internal_object();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (kids[i] == target) return Integer(i);
+  return -1;
+}
+
+Integer IXMLNodeList::IndexOf(const String& name) const {
+  const auto& kids = Kids(FOwner);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    xml_node n(kids[i]);
+    if (n.type() == pugi::node_element && name == n.name()) return Integer(i);
+  }
+  return -1;
+}
+
+Integer IXMLNodeList::Add(const IXMLNode& node) const {
+  Insert(-1, node);
+  return Count() - 1;
+}
+
+void IXMLNodeList::Insert(Integer index, const IXMLNode& node) const {
+  if (!FOwner) throw EXMLDocError("Invalid node: nil");
+  CheckInsertable(FOwner, node);
+  TXMLStore* store = TXMLStore::Of(FOwner);
+  xml_node parent = TXMLStore::Node(FOwner), n = TXMLStore::Node(node);
+  bool here = store->ModelParent(n) == parent;
+  Integer count = Count() - ((here && store->IsVisible(n)) ? 1 : 0);
+  if (index == -1) index = count;
+  if (index < 0 || index > count) IndexError(index);
+  if (here) store->Detach(n);
+  const auto& kids = store->Children(parent);
+  xml_node ref(size_t(index) < kids.size() ? kids[size_t(index)] : nullptr);
+  store->InsertBefore(parent, n, ref);
+}
+
+Integer IXMLNodeList::Remove(const IXMLNode& node) const {
+  Integer index = IndexOf(node);
+  if (index >= 0) TXMLStore::Of(FOwner)->Detach(TXMLStore::Node(node));
+  return index;
+}
+
+Integer IXMLNodeList::Delete(Integer index) const {
+  IXMLNode node = Nodes(index);
+  TXMLStore::Of(FOwner)->Detach(TXMLStore::Node(node));
+  return index;
+}
+
+Integer IXMLNodeList::Delete(const String& name) const {
+  Integer index = IndexOf(name);
+  if (index >= 0) Delete(index);
+  return index;
+}
+
+IXMLNode IXMLNodeList::ReplaceNode(const IXMLNode& oldNode, const IXMLNode& newNode) const {
+  if (IndexOf(oldNode) < 0) throw EXMLDocError("The node to replace is not a child of this node");
+  if (oldNode == newNode) return oldNode;
+  CheckInsertable(FOwner, newNode, TXMLStore::Node(oldNode));
+  TXMLStore* store = TXMLStore::Of(FOwner);
+  store->InsertBefore(TXMLStore::Node(FOwner), TXMLStore::Node(newNode), TXMLStore::Node(oldNode));
+  store->Detach(TXMLStore::Node(oldNode));
+  return oldNode;
+}
+
+void IXMLNodeList::Clear() const {
+  std::vector<pugi::xml_node_struct*> kids = Kids(FOwner);
+  TXMLStore* store = TXMLStore::Of(FOwner);
+  for (pugi::xml_node_struct* k : kids) store->Detach(xml_node(k));
+}
