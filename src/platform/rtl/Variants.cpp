@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/SqlTimSt.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/VariantsImpl.h"
 
@@ -149,6 +151,10 @@ Variant TCustomVariantType::BinaryOp(const Variant&, const Variant&, TVarOp) con
 Variant TCustomVariantType::UnaryOp(const Variant&, TVarOp) const { VarInvalidOp(); }
 
 const TCustomVariantType* FindCustomVariantType(TVarType varType) {
+  if (varType < varFirstCustom || (varType & ~varTypeMask) != 0) return nullptr;
+  // The run-time's own custom kinds are known by their codes from the start.
+  static const bool builtIns = (VarSQLTimeStamp(), VarFMTBcd(), true);
+  (void)builtIns;
   auto& reg = CustomRegistry();
   auto it = reg.find(varType);
   return it == reg.end() ? nullptr : it->second;

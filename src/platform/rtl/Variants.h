@@ -24,7 +24,8 @@
 // - Comparison: Null equals Null and is less than every other value; otherwise the operands
 //   are brought to a common kind (text with text compares as text, locale-aware, case-
 //   sensitive; text with a number compares as numbers; text with a boolean as booleans; text
-//   with a date as dates). Empty compares as 0 / "" of the other operand's kind.
+//   with a date as dates; booleans as -1 / 0). Empty compares as 0 / "" of the other
+//   operand's kind.
 // - Arithmetic: Null in, Null out. Empty acts as 0 (or "" for +). Text + text concatenates;
 //   text with a number is converted to a number. Integer results widen (Integer to Int64,
 //   Int64 to Double) instead of overflowing. "/" gives a Double (Currency / number gives
@@ -68,7 +69,7 @@ inline constexpr TVarType varStrArg = 0x0048;
 inline constexpr TVarType varString = 0x0100;
 inline constexpr TVarType varAny = 0x0101;
 inline constexpr TVarType varUString = 0x0102;
-// Custom kinds are numbered from here (see VarSQLTimeStamp() and VarFMTBcd()).
+// Custom kinds are numbered from here: VarSQLTimeStamp() is 0x010F, VarFMTBcd() 0x0110.
 inline constexpr TVarType varFirstCustom = 0x010F;
 inline constexpr TVarType varTypeMask = 0x0FFF;
 inline constexpr TVarType varArray = 0x2000;
