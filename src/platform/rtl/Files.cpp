@@ -541,6 +541,12 @@ std::vector<TSearchRec> FindFiles(const String& Folder, const String& Mask, bool
 
 // --- Per-user folders -----------------------------------------------------------------------
 
+String GetExeFileName() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? String() : p.string();
+}
+
 String GetHomeDir() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   struct passwd pw{};

@@ -117,6 +117,8 @@ std::vector<TSearchRec> FindFiles(const String& Folder, const String& Mask = "*"
 
 // --- Per-user folders -----------------------------------------------------------------------
 
+// Full path of the running program (from /proc/self/exe); empty when it cannot be found.
+String GetExeFileName();
 // The user's home folder ($HOME, else the password database entry).
 String GetHomeDir();
 // The per-user configuration folder of the program: $XDG_CONFIG_HOME/brelvox when that

@@ -40,15 +40,15 @@ void TCustomIniFile::LoadFromDisk() {
 
 void TCustomIniFile::SaveToDisk() {
   if (FData->LoadFailed)
-    throw EIniFileException("Unable to write to " + FFileName + ". The file could not be read, so it is left as it is");
+    throw EIniFileException("Unable to write to " + FFileName);   // never replace a file we could not read
   try {
     if (IsBareFileName(ExtractFileName(FFileName)) && ExtractFileDir(FFileName) == GetUserConfigDir())
       ForceDirectories(GetUserConfigDir());
     WriteFileText(FFileName, FData->Serialize());
   } catch (const EIniFileException&) {
     throw;
-  } catch (const Exception& e) {
-    throw EIniFileException("Unable to write to " + FFileName + ". " + e.Message());
+  } catch (const Exception&) {
+    throw EIniFileException("Unable to write to " + FFileName);
   }
 }
 

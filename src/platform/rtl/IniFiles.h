@@ -12,7 +12,8 @@
 // A bare file name ("Brelvox.INI") lives in the per-user configuration folder
 // (see ResolveConfigFileName in Files.h). Files are written whole through a temporary file and
 // a rename, so a crash never leaves half a file; a failed write raises EIniFileException
-// "Unable to write to <file>" with the system's reason and leaves the file as it was.
+// "Unable to write to <file>" and leaves the file as it was. A file that exists but cannot be
+// read is never written over (the same error).
 //
 // TIniFile reads the file when it changes on disk and writes every change at once;
 // TMemIniFile reads the file once and writes only in UpdateFile.

@@ -297,6 +297,13 @@ TEST(Files, MasksAndListing) {
   EXPECT_TRUE(FindFiles(dir + "/missing").empty());
 }
 
+TEST(Files, ExeFileName) {
+  const std::string exe = GetExeFileName();
+  EXPECT_TRUE(FileExists(exe)) << exe;
+  ASSERT_FALSE(exe.empty());
+  EXPECT_EQ(exe[0], '/');
+}
+
 TEST(Files, UserConfigFolder) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = oldXdg ? oldXdg : "";

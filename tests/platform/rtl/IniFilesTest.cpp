@@ -227,7 +227,7 @@ TEST(IniFiles, WriteFailuresRaiseAndLoseNothing) {
     ini.WriteString("S", "K", "v");
     ADD_FAILURE();
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(e.Message().rfind("Unable to write to " + dir + "/missing-folder/x.ini", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message(), "Unable to write to " + dir + "/missing-folder/x.ini");
   }
   EXPECT_EQ(ini.ReadString("S", "K", "default"), "default");   // the failed change is not kept
 
