@@ -2,8 +2,8 @@
 // SQL time stamps: a date and time held field by field, and the variant kind
 // VarSQLTimeStamp() that carries one.
 //
-// Fractions are milliseconds (0..999). A time stamp with year, month and day 0 is the empty
-// time stamp (NullSQLTimeStamp); it converts to the date-time 0.
+// Fractions are milliseconds (0..999). The time stamp with every field 0 is the empty time
+// stamp (NullSQLTimeStamp); it converts to the date-time 0.
 //
 // The variant kind: converts to and from dates, numbers (days as a date-time) and texts
 // (DateTimeToStr / StrToDateTime of the current settings); compares with dates, numbers,

@@ -28,8 +28,8 @@
 //   operand's kind.
 // - Arithmetic: Null in, Null out. Empty acts as 0 (or "" for +). Text + text concatenates;
 //   text with a number is converted to a number. Integer results widen (Integer to Int64,
-//   Int64 to Double) instead of overflowing. "/" gives a Double (Currency / number gives
-//   Currency). Date + number and Date - number give a Date; Date - Date gives a Double.
+//   Int64 to Double) instead of overflowing. "/" gives a Double (Currency / integer gives
+//   Currency). Currency with integers or currency stays Currency; with floats it is a Double. Date + number and Date - number give a Date; Date - Date gives a Double.
 //   Division by zero raises EZeroDivide, 0 / 0 EInvalidOp.
 
 #include <compare>
