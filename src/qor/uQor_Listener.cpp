@@ -1,0 +1,15 @@
+#include "qor/uQor_Listener.h"
+
+#include <algorithm>
+
+void TQor_Listeners::Remove(IQor_XMLListener* Listener) {
+  for (size_t i = FList.size(); i-- > 0;)
+    if (FList[i] == Listener) FList.erase(FList.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TQor_Listeners::Notify(int Event) {
+  const std::vector<IQor_XMLListener*> listeners = FList;
+  for (IQor_XMLListener* listener : listeners)
+    if (std::find(FList.begin(), FList.end(), listener) != FList.end())
+      listener->Notify(FXML, Event);
+}

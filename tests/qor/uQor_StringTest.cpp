@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FormatSettings.h"
+#include "qor/uQor_String.h"
+
+namespace {
+
+TEST(QorString, Fields) {
+  EXPECT_EQ(qorGetField("a b", ' ', 3), "");
+  EXPECT_EQ(qorGetField("", ',', 1), "");
+  EXPECT_EQ(qorGetField("", ',', 4), "");
+  EXPECT_EQ(qorGetField("a,,b", ',', 2), "");
+  EXPECT_EQ(qorGetField("a,,b", ',', 3), "b");
+  EXPECT_EQ(qorGetField("a,b", ',', 0), "a");
+  EXPECT_EQ(qorFieldCount("", ','), 1);
+  EXPECT_EQ(qorFieldCount("a,b,", ','), 3);
+
+  EXPECT_TRUE(qorInFieldList("FOLDER", "FOLDER,PLACEMARK", ',', 0));
+  EXPECT_FALSE(qorInFieldList("FOLD", "FOLDER,PLACEMARK", ',', 0));
+  EXPECT_EQ(qorFieldIndex("PLACEMARK", "FOLDER,PLACEMARK", ',', 0), 2);
+  EXPECT_EQ(qorFieldIndex("FOLD", "X,FOLDER", ',', 1), 2);
+  EXPECT_EQ(qorFieldIndex("FOLDER", "X,FOLD", ',', 2), 2);
+  EXPECT_EQ(qorFieldIndex("anything", "X,,Y", ',', 2), 2);  // an empty field matches mode 2
+}
+
+TEST(QorString, SequentialFieldWalkMatchesRandomAccess) {
+  const std::string list = "alpha,,gamma,delta,";
+  int pos = -1, lastN = -1;
+  for (int n = 1; n <= qorFieldCount(list, ','); ++n)
+    EXPECT_EQ(qorGetFieldFrom(list, ',', n, pos, lastN), qorGetField(list, ',', n)) << n;
+  // Jumping back restarts from the beginning.
+  EXPECT_EQ(qorGetFieldFrom(list, ',', 3, pos, lastN), "gamma");
+  EXPECT_EQ(qorGetFieldFrom(list, ',', 4, pos, lastN), "delta");
+  int p = 7, l = 3;
+  EXPECT_EQ(qorGetFieldFrom("", ',', 4, p, l), "");
+  EXPECT_EQ(p, 7);
+  EXPECT_EQ(l, 3);
+}
+
+TEST(QorString, TrimReplaceJoinStartsWith) {
+  EXPECT_EQ(qorTrim("\t a  "), "\t a");
+  EXPECT_EQ(qorTrimLeft("  a "), "a ");
+  EXPECT_EQ(qorTrimRight("  a "), "  a");
+  EXPECT_EQ(qorTrim("   "), "");
+  EXPECT_EQ(qorReplace("aaa", "aa", "b", false), "ba");
+  EXPECT_EQ(qorReplace("a.b.c", ".", "", false), "abc");
+  EXPECT_EQ(qorReplace("a.b.c", ".", "_", true), "a_b.c");
+  EXPECT_EQ(qorReplace("abc", "", "x", false), "abc");
+  EXPECT_EQ(qorJoin("", "\r\n", "x", false), "x");
+  EXPECT_EQ(qorJoin("a", "\r\n", "", false), "a");
+  EXPECT_EQ(qorJoin("a", "\r\n", "", true), "");
+  EXPECT_EQ(qorJoin("a", "\r\n", "b", true), "a\r\nb");
+  EXPECT_TRUE(qorStartsWith("abc", ""));
+  EXPECT_FALSE(qorStartsWith("ab", "abc"));
+}
+
+TEST(QorString, Numbers) {
+  EXPECT_TRUE(qorIsNumeric(""));
+  EXPECT_TRUE(qorIsNumeric("1-2.3.4"));
+  EXPECT_FALSE(qorIsNumeric("12,5"));
+  EXPECT_EQ(qorFloatToFixed(8, 3, -1.5), "  -1.500");
+  EXPECT_EQ(qorFloatToFixed(1, 0, 2.0), "2");
+  EXPECT_EQ(qorIntToStr(-42), "-42");
+  EXPECT_EQ(qorIntToStr(9007199254740993LL), "9007199254740993");
+
+  TFormatSettings comma = NeutralFormatSettings();
+  comma.DecimalSeparator = ',';
+  TFormatSettingsScope scope(comma);
+  EXPECT_DOUBLE_EQ(qorStrToFloat("  12.5 ", '.'), 12.5);
+  EXPECT_DOUBLE_EQ(qorStrToFloat("12,5", '.'), 0);
+  EXPECT_DOUBLE_EQ(qorStrToFloat("", '.'), 0);
+  EXPECT_THROW(qorStrToFloat("1.2.3", '.'), EConvertError);
+  EXPECT_THROW(qorStrToFloat("+-", '.'), EConvertError);
+  // The user's separator is used for DecSep 0 and is never changed by the conversion.
+  EXPECT_THROW(qorStrToFloat("12.5", 0), EConvertError);
+  EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
+}
+
+TEST(QorString, CutTexts) {
+  EXPECT_EQ(qorPChar(std::string(5000, 'x')).size(), 4095u);
+  EXPECT_EQ(qorPCharShort(std::string(5000, 'x')).size(), 1023u);
+  EXPECT_EQ(qorPChar("abc"), "abc");
+}
+
+TEST(QorString, WholeFiles) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(BX_TEST_OUTPUT_DIR) / "qor" / "files";
+  fs::create_directories(dir);
+  std::string name = (dir / "bytes.txt").string();
+  std::string bytes("line 1\r\nline\0 2\xff", 16);
+  qorStrToFile(name, bytes);
+  EXPECT_EQ(qorFileToStr(name), bytes);
+  qorStrToFile(name, "");
+  EXPECT_EQ(qorFileToStr(name), "");
+  EXPECT_THROW(qorFileToStr((dir / "missing.txt").string()), EFOpenError);
+  EXPECT_THROW(qorStrToFile((dir / "no" / "such" / "dir.txt").string(), "x"), EFCreateError);
+}
+
+}  // namespace
