@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "platform/rtl/Exceptions.h"
@@ -50,11 +51,16 @@ String WinePathOf(const String& path) {
 
 // Reaps a child we no longer wait for, so it never lingers as a zombie.
 void ReapInBackground(pid_t pid) {
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  try {
+    std::thread([pid] {
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the child still runs; it stays a zombie after its end, which is
+    // better than reporting a started program as failed.
+  }
 }
 
 void FillExit(int status, TProcessResult& result) {
