@@ -4,8 +4,6 @@
 #include <fstream>
 #include <functional>
 
-#include <unistd.h>
-
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -236,19 +234,19 @@ TEST_F(QorXML, SavingANewFileMakesNoBackup) {
 }
 
 TEST_F(QorXML, ABackupThatCannotBeMadeStopsTheSave) {
+  // A file name of 240 characters is fine, but with the backup suffix it exceeds what the file
+  // system allows in one name: the backup fails, and the file must stay as it was.
   fs::path dir = Folder("nobackup");
-  fs::copy_file(Fixture(), dir / "area.kml");
-  // A file named "Backup" blocks the folder: the backup would land beside the file instead.
-  std::ofstream(dir / "Backup") << "x";
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  Open(dir / "area.kml");
+  const fs::path file = dir / (std::string(236, 'k') + ".kml");
+  fs::copy_file(Fixture(), file);
+  const std::string original = qorFileToStr(file.string());
+  Open(file);
   xml.SetValue("name", Variant("changed"));
-  const bool writable = ::access(dir.c_str(), W_OK) == 0;  // root can write anyway
-  if (!writable) {
-    EXPECT_THROW(xml.SaveToFile(), EInOutError);
-  }
-  fs::permissions(dir, fs::perms::owner_all);
-  if (writable) GTEST_SKIP() << "running as root: folder permissions do not apply";
+  EXPECT_THROW(xml.SaveToFile(), EInOutError);
+  EXPECT_EQ(qorFileToStr(file.string()), original);
+  xml.SetSaveBackups(false);
+  xml.SaveToFile();
+  EXPECT_NE(qorFileToStr(file.string()), original);
 }
 
 }  // namespace
