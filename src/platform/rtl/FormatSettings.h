@@ -63,6 +63,15 @@ const TFormatSettings& NeutralFormatSettings();
 // may be changed in place by the program.
 TFormatSettings& FormatSettings();
 
+// Reads the settings of an installed system locale (such as "de_DE.UTF-8"; "" = the locale
+// that the environment names through LC_ALL/LC_* /LANG) into `settings`: separators, date and
+// time formats (translated into the format letters of FormatDateTime, with "/" and ":" standing
+// for the separators), AM/PM, month and day names, currency and first day of the week. Texts
+// that are not valid UTF-8 and separators longer than one byte leave the field unchanged
+// (a multi-byte thousand separator becomes a blank). The process's C locale is not touched.
+// Returns false, leaving `settings` unchanged, when the locale is not installed.
+bool LoadLocaleFormatSettings(const String& localeName, TFormatSettings& settings);
+
 // Installs a settings object as the current one for its lifetime and restores the previous
 // current settings when it ends (scopes nest).
 class TFormatSettingsScope {

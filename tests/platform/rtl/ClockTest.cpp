@@ -62,3 +62,56 @@ TEST(Clock, RandomizeSeedsFromTheClock) {
 }
 
 }  // namespace
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/FormatSettings.h"
+
+namespace {
+
+TEST(FormatSettings, NeutralDefaultAndScopedReplacement) {
+  const TFormatSettings& neutral = NeutralFormatSettings();
+  EXPECT_EQ(neutral.DecimalSeparator, '.');
+  EXPECT_EQ(neutral.ThousandSeparator, ',');
+  EXPECT_EQ(neutral.ShortDateFormat, "M/d/yyyy");
+  EXPECT_EQ(neutral.ShortTimeFormat, "h:mm AMPM");
+  EXPECT_EQ(neutral.LongMonthNames[11], "December");
+  EXPECT_EQ(neutral.ShortDayNames[0], "Sun");
+  EXPECT_EQ(FormatSettings(), neutral);
+  TFormatSettings german;
+  german.DecimalSeparator = ',';
+  german.ShortDateFormat = "dd.MM.yyyy";
+  {
+    TFormatSettingsScope outer(german);
+    EXPECT_EQ(FormatSettings().ShortDateFormat, "dd.MM.yyyy");
+    {
+      TFormatSettings other;
+      other.DateSeparator = '-';
+      TFormatSettingsScope inner(other);
+      EXPECT_EQ(DateToStr(EncodeDate(2026, 1, 2)), "1-2-2026");
+    }
+    EXPECT_EQ(DateToStr(EncodeDate(2026, 1, 2)), "02.01.2026");
+  }
+  EXPECT_EQ(FormatSettings(), neutral);
+}
+
+TEST(FormatSettings, LoadsAnInstalledLocaleWithoutTouchingTheProcessLocale) {
+  TFormatSettings fs;
+  ASSERT_TRUE(LoadLocaleFormatSettings("C", fs));
+  EXPECT_EQ(fs.DecimalSeparator, '.');
+  EXPECT_EQ(fs.ShortDateFormat, "MM/dd/yyyy");
+  EXPECT_EQ(fs.DateSeparator, '/');
+  EXPECT_EQ(fs.LongTimeFormat, "hh:nn:ss");
+  EXPECT_EQ(fs.ShortTimeFormat, "hh:nn");
+  EXPECT_EQ(fs.LongMonthNames[0], "January");
+  EXPECT_EQ(fs.ShortDayNames[6], "Sat");
+  TDateTime v = EncodeDateTime(2026, 3, 5, 14, 7, 9, 0);
+  EXPECT_EQ(DateTimeToStr(v, fs), "03/05/2026 14:07:09");
+  EXPECT_DOUBLE_EQ(StrToDateTime(DateTimeToStr(v, fs), fs), v);
+
+  TFormatSettings untouched;
+  EXPECT_FALSE(LoadLocaleFormatSettings("xx_NOWHERE.UTF-8", untouched));
+  EXPECT_EQ(untouched, NeutralFormatSettings());
+}
+
+}  // namespace
