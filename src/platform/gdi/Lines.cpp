@@ -1,0 +1,323 @@
+// Pens: cosmetic lines by Bresenham (end point excluded, dash styles, background in the gaps),
+// wide pens as filled outlines with caps and joins.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/Internal.h"
+
+namespace gdi_impl {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+const std::vector<int>& DashPattern(UINT style) {
+  static const std::vector<int> solid;
+  static const std::vector<int> dash{18, 6};
+  static const std::vector<int> dot{3, 3};
+  static const std::vector<int> dashDot{9, 6, 3, 6};
+  static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+  static const std::vector<int> alternate{1, 1};
+  switch (style & PS_STYLE_MASK) {
+    case PS_DASH: return dash;
+    case PS_DOT: return dot;
+    case PS_DASHDOT: return dashDot;
+    case PS_DASHDOTDOT: return dashDotDot;
+    case PS_ALTERNATE: return alternate;
+    default: return solid;
+  }
+}
+
+PenInfo CurrentPen(DCObj* dc) {
+  PenInfo info;
+  PenObj* p = GetPen(dc->s.pen);
+  if (!p) p = LookupAs<PenObj>(dc->s.pen, OBJ_EXTPEN);
+  if (!p || p->dashStyle() == PS_NULL) return info;
+  info.null = false;
+  info.obj = p;
+  info.style = p->style;
+  info.width = p->width < 1 ? 1 : p->width;
+  if (!p->geometric() && p->extended) info.width = 1;
+  COLORREF c = p->isDCPen ? dc->s.dcPenColor : p->colour;
+  info.colour = ToPixel(c);
+  info.insideFrame = p->dashStyle() == PS_INSIDEFRAME;
+  return info;
+}
+
+namespace {
+
+struct SpanSink {
+  std::vector<Span>* out;
+  int y = 0, x0 = 0, x1 = 0;
+  bool open = false;
+  void Add(int x, int yy) {
+    if (open && yy == y && x == x1) {
+      ++x1;
+      return;
+    }
+    if (open && yy == y && x == x0 - 1) {
+      --x0;
+      return;
+    }
+    Flush();
+    y = yy;
+    x0 = x;
+    x1 = x + 1;
+    open = true;
+  }
+  void Flush() {
+    if (open) out->push_back({y, x0, x1});
+    open = false;
+  }
+};
+
+// The dash state carried along a polyline.
+struct DashState {
+  const std::vector<int>* pattern = nullptr;
+  size_t index = 0;
+  int left = 0;
+  bool On() const { return !pattern || pattern->empty() || (index % 2) == 0; }
+  void Step() {
+    if (!pattern || pattern->empty()) return;
+    if (--left <= 0) {
+      index = (index + 1) % pattern->size();
+      left = (*pattern)[index];
+    }
+  }
+};
+
+// Bresenham from (x0, y0) towards (x1, y1), the end point excluded.
+void CosmeticLine(int x0, int y0, int x1, int y1, DashState& dash, SpanSink& on, SpanSink& gap) {
+  int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+  auto plot = [&](int x, int y) {
+    if (dash.On())
+      on.Add(x, y);
+    else
+      gap.Add(x, y);
+    dash.Step();
+  };
+  if (dx >= dy) {
+    int err = 2 * dy - dx;
+    int y = y0;
+    for (int i = 0, x = x0; i < dx; ++i, x += sx) {
+      plot(x, y);
+      if (err > 0 || (err == 0 && sx < 0)) {
+        y += sy;
+        err -= 2 * dx;
+      }
+      err += 2 * dy;
+    }
+  } else {
+    int err = 2 * dx - dy;
+    int x = x0;
+    for (int i = 0, y = y0; i < dy; ++i, y += sy) {
+      plot(x, y);
+      if (err > 0 || (err == 0 && sy < 0)) {
+        x += sx;
+        err -= 2 * dy;
+      }
+      err += 2 * dx;
+    }
+  }
+}
+
+void Orient(std::vector<FPoint>& poly) {
+  double a = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const FPoint& p = poly[i];
+    const FPoint& q = poly[(i + 1) % poly.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  if (a < 0) std::reverse(poly.begin(), poly.end());
+}
+
+void AddCircle(double cx, double cy, double r, std::vector<std::vector<FPoint>>& out) {
+  int n = std::max(8, int(r * 4));
+  if (n > 256) n = 256;
+  std::vector<FPoint> c;
+  c.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kPi * i / n;
+    c.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  Orient(c);
+  out.push_back(std::move(c));
+}
+
+void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bool closed,
+               std::vector<std::vector<FPoint>>& out) {
+  size_t n = pts.size();
+  if (n == 0) return;
+  if (n == 1 || (n == 2 && pts[0].x == pts[1].x && pts[0].y == pts[1].y)) {
+    if (cap == PS_ENDCAP_ROUND) AddCircle(pts[0].x, pts[0].y, h, out);
+    else if (cap == PS_ENDCAP_SQUARE) {
+      std::vector<FPoint> sq{{pts[0].x - h, pts[0].y - h}, {pts[0].x + h, pts[0].y - h},
+                             {pts[0].x + h, pts[0].y + h}, {pts[0].x - h, pts[0].y + h}};
+      Orient(sq);
+      out.push_back(sq);
+    }
+    return;
+  }
+  size_t segs = closed ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    FPoint a = pts[i], b = pts[(i + 1) % n];
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len = std::sqrt(dx * dx + dy * dy);
+    if (len == 0) continue;
+    double ux = dx / len, uy = dy / len;
+    double nx = -uy * h, ny = ux * h;
+    FPoint s = a, e = b;
+    if (!closed && cap == PS_ENDCAP_SQUARE) {
+      if (i == 0) s = {a.x - ux * h, a.y - uy * h};
+      if (i == segs - 1) e = {b.x + ux * h, b.y + uy * h};
+    }
+    std::vector<FPoint> quad{{s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {s.x - nx, s.y - ny}};
+    Orient(quad);
+    out.push_back(std::move(quad));
+  }
+  // Caps.
+  if (!closed && cap == PS_ENDCAP_ROUND) {
+    AddCircle(pts[0].x, pts[0].y, h, out);
+    AddCircle(pts[n - 1].x, pts[n - 1].y, h, out);
+  }
+  // Joins.
+  size_t first = closed ? 0 : 1, last = closed ? n : n - 1;
+  for (size_t i = first; i < last; ++i) {
+    FPoint v = pts[i];
+    FPoint p = pts[(i + n - 1) % n], q = pts[(i + 1) % n];
+    if (join == PS_JOIN_ROUND) {
+      AddCircle(v.x, v.y, h, out);
+      continue;
+    }
+    double d1x = v.x - p.x, d1y = v.y - p.y, d2x = q.x - v.x, d2y = q.y - v.y;
+    double l1 = std::sqrt(d1x * d1x + d1y * d1y), l2 = std::sqrt(d2x * d2x + d2y * d2y);
+    if (l1 == 0 || l2 == 0) continue;
+    d1x /= l1;
+    d1y /= l1;
+    d2x /= l2;
+    d2y /= l2;
+    for (int side = -1; side <= 1; side += 2) {
+      FPoint a{v.x - d1y * h * side, v.y + d1x * h * side};
+      FPoint b{v.x - d2y * h * side, v.y + d2x * h * side};
+      std::vector<FPoint> tri{v, a, b};
+      if (join == PS_JOIN_MITER) {
+        // The corner where the two offset edges meet, within a miter limit of 10.
+        double cross = d1x * d2y - d1y * d2x;
+        if (std::abs(cross) > 1e-9) {
+          double t = ((b.x - a.x) * d2y - (b.y - a.y) * d2x) / cross;
+          FPoint m{a.x + d1x * t, a.y + d1y * t};
+          double mx = m.x - v.x, my = m.y - v.y;
+          if (std::sqrt(mx * mx + my * my) <= 10 * h) tri = {v, a, m, b};
+        }
+      }
+      Orient(tri);
+      out.push_back(std::move(tri));
+    }
+  }
+}
+
+// Splits a polyline into the "on" pieces of a dash pattern (lengths in pixels).
+void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<double>& pattern,
+                std::vector<std::vector<FPoint>>& pieces) {
+  std::vector<FPoint> p = pts;
+  if (closed && !p.empty()) p.push_back(p.front());
+  size_t idx = 0;
+  double left = pattern[0];
+  bool on = true;
+  std::vector<FPoint> cur;
+  if (!p.empty()) cur.push_back(p[0]);
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    FPoint a = p[i], b = p[i + 1];
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len = std::sqrt(dx * dx + dy * dy);
+    double pos = 0;
+    while (len - pos > left) {
+      pos += left;
+      FPoint m{a.x + dx * pos / len, a.y + dy * pos / len};
+      if (on) {
+        cur.push_back(m);
+        pieces.push_back(cur);
+      }
+      cur.clear();
+      cur.push_back(m);
+      on = !on;
+      idx = (idx + 1) % pattern.size();
+      left = pattern[idx];
+    }
+    left -= len - pos;
+    cur.push_back(b);
+  }
+  if (on && cur.size() > 1) pieces.push_back(cur);
+}
+
+}  // namespace
+
+void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed,
+                     std::vector<std::vector<FPoint>>& out) {
+  UINT cap = pen.extended && pen.geometric() ? (pen.style & PS_ENDCAP_MASK) : PS_ENDCAP_ROUND;
+  UINT join = pen.extended && pen.geometric() ? (pen.style & PS_JOIN_MASK) : PS_JOIN_ROUND;
+  double h = width / 2.0;
+  UINT dash = pen.dashStyle();
+  if (pen.extended && pen.geometric() && dash != PS_SOLID && dash != PS_INSIDEFRAME && dash != PS_NULL) {
+    std::vector<double> pattern;
+    if (dash == PS_USERSTYLE) {
+      for (DWORD v : pen.userStyle) pattern.push_back(std::max<double>(v, 1));
+    } else {
+      for (int v : DashPattern(dash)) pattern.push_back(v / 3.0 * width);
+    }
+    if (pattern.size() % 2) pattern.insert(pattern.end(), pattern.begin(), pattern.end());
+    std::vector<std::vector<FPoint>> pieces;
+    DashPieces(pts, closed, pattern, pieces);
+    for (const auto& piece : pieces) WidenOpen(cap, join, h, piece, false, out);
+    return;
+  }
+  WidenOpen(cap, join, h, pts, closed, out);
+}
+
+void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out) {
+  if (pen.null || pts.empty()) return;
+  bool wide = pen.width > 1 || (pen.obj && pen.obj->geometric() && pen.obj->extended && pen.width > 1);
+  if (!wide) {
+    UINT dashStyle = pen.style & PS_STYLE_MASK;
+    DashState dash;
+    std::vector<int> user;
+    if (dashStyle == PS_USERSTYLE && pen.obj) {
+      for (DWORD v : pen.obj->userStyle) user.push_back(int(std::max<DWORD>(v, 1)));
+      if (user.size() % 2) user.insert(user.end(), user.begin(), user.end());
+      dash.pattern = &user;
+    } else if (!DashPattern(dashStyle).empty()) {
+      dash.pattern = &DashPattern(dashStyle);
+    }
+    if (dash.pattern) dash.left = (*dash.pattern)[0];
+    SpanSink on{&out.on}, gap{&out.gap};
+    size_t n = pts.size();
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+      const FPoint& a = pts[i];
+      const FPoint& b = pts[(i + 1) % n];
+      CosmeticLine(int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x)), int(std::lround(b.y)), dash,
+                   on, gap);
+    }
+    on.Flush();
+    gap.Flush();
+    return;
+  }
+  std::vector<std::vector<FPoint>> polys;
+  WidePenPolygons(*pen.obj, pen.width, pts, closed, polys);
+  PolygonSpans(polys, WINDING, out.on);
+}
+
+void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed) {
+  PenInfo pen = CurrentPen(dc);
+  if (pen.null || !t.Ok()) return;
+  StrokeSpans spans;
+  StrokeToSpans(dc, pen, pts, closed, spans);
+  uint8_t rop = Rop2ToRop3(dc->s.rop2);
+  FillSpans(t, spans.on, SolidPaint(QuantizeFor(*t.surface, pen.colour)), rop);
+  if (dc->s.bkMode == OPAQUE && !spans.gap.empty())
+    FillSpans(t, spans.gap, SolidPaint(QuantizeFor(*t.surface, ToPixel(dc->s.bkColor))), rop);
+}
+
+}  // namespace gdi_impl

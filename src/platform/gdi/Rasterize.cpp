@@ -1,0 +1,202 @@
+// Scan conversion: polygons under both fill rules, ellipses and rounded rectangles, and regions
+// built from the spans.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/Internal.h"
+
+namespace gdi_impl {
+
+Rgn::Rgn(const RECT& rc) {
+  if (rc.right > rc.left && rc.bottom > rc.top)
+    pixman_region32_init_rect(&r, rc.left, rc.top, unsigned(rc.right - rc.left), unsigned(rc.bottom - rc.top));
+  else
+    pixman_region32_init(&r);
+}
+
+int Rgn::Kind() const {
+  int n = pixman_region32_n_rects(mut());
+  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+RECT Rgn::Box() const {
+  if (Empty()) return {0, 0, 0, 0};
+  const pixman_box32_t* b = pixman_region32_extents(mut());
+  return {b->x1, b->y1, b->x2, b->y2};
+}
+
+void Rgn::IntersectRect(const RECT& rc) {
+  if (rc.right <= rc.left || rc.bottom <= rc.top) {
+    pixman_region32_clear(&r);
+    return;
+  }
+  pixman_region32_intersect_rect(&r, &r, rc.left, rc.top, unsigned(rc.right - rc.left),
+                                 unsigned(rc.bottom - rc.top));
+}
+
+void Rgn::UnionRect(const RECT& rc) {
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  pixman_region32_union_rect(&r, &r, rc.left, rc.top, unsigned(rc.right - rc.left), unsigned(rc.bottom - rc.top));
+}
+
+void Rgn::SetRect(const RECT& rc) {
+  pixman_region32_fini(&r);
+  if (rc.right > rc.left && rc.bottom > rc.top)
+    pixman_region32_init_rect(&r, rc.left, rc.top, unsigned(rc.right - rc.left), unsigned(rc.bottom - rc.top));
+  else
+    pixman_region32_init(&r);
+}
+
+Rgn RegionFromSpans(std::vector<Span>& spans) {
+  Rgn out;
+  if (spans.empty()) return out;
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+  });
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(spans.size());
+  for (const Span& s : spans) {
+    if (s.x1 <= s.x0) continue;
+    if (!boxes.empty() && boxes.back().y1 == s.y && s.x0 <= boxes.back().x2) {
+      boxes.back().x2 = std::max(boxes.back().x2, s.x1);
+      continue;
+    }
+    boxes.push_back({s.x0, s.y, s.x1, s.y + 1});
+  }
+  pixman_region32_t* r = out.get();
+  pixman_region32_fini(r);
+  pixman_region32_init_rects(r, boxes.data(), int(boxes.size()));
+  return out;
+}
+
+namespace {
+struct Edge {
+  double x0, y0, x1, y1;
+  int dir;
+  int ymin, ymax;  // rows [ymin, ymax) that cross the edge
+};
+}  // namespace
+
+void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, std::vector<Span>& out) {
+  std::vector<Edge> edges;
+  for (const auto& poly : polys) {
+    size_t n = poly.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      FPoint a = poly[i], b = poly[(i + 1) % n];
+      if (a.y == b.y) continue;
+      Edge e;
+      e.dir = a.y < b.y ? 1 : -1;
+      if (a.y > b.y) std::swap(a, b);
+      e.x0 = a.x;
+      e.y0 = a.y;
+      e.x1 = b.x;
+      e.y1 = b.y;
+      // A row y samples at y; the edge covers rows with y0 <= y < y1.
+      double lo = std::ceil(a.y), hi = std::ceil(b.y);
+      if (lo < -1e6) lo = -1e6;
+      if (hi > 1e6) hi = 1e6;
+      e.ymin = int(lo);
+      e.ymax = int(hi);
+      if (e.ymax > e.ymin) edges.push_back(e);
+    }
+  }
+  if (edges.empty()) return;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.ymin < b.ymin; });
+  int y = edges.front().ymin;
+  int yEnd = y;
+  for (const auto& e : edges) yEnd = std::max(yEnd, e.ymax);
+  std::vector<const Edge*> active;
+  std::vector<std::pair<double, int>> xs;
+  size_t next = 0;
+  for (; y < yEnd; ++y) {
+    while (next < edges.size() && edges[next].ymin <= y) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->ymax <= y; }),
+                 active.end());
+    if (active.empty()) {
+      if (next < edges.size()) y = edges[next].ymin - 1;
+      continue;
+    }
+    xs.clear();
+    for (const Edge* e : active) {
+      double t = (double(y) - e->y0) / (e->y1 - e->y0);
+      xs.push_back({e->x0 + t * (e->x1 - e->x0), e->dir});
+    }
+    std::sort(xs.begin(), xs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto px = [](double x) {
+      double c = std::ceil(x - 1e-9);
+      return int(std::clamp(c, -1e6, 1e6));
+    };
+    if (fillMode == WINDING) {
+      int wind = 0;
+      for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        wind += xs[i].second;
+        if (wind != 0) {
+          int a = px(xs[i].first), b = px(xs[i + 1].first);
+          if (b > a) out.push_back({y, a, b});
+        }
+      }
+    } else {
+      for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+        int a = px(xs[i].first), b = px(xs[i + 1].first);
+        if (b > a) out.push_back({y, a, b});
+      }
+    }
+  }
+}
+
+void EllipseSpans(int l, int t, int r, int b, std::vector<Span>& out) {
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  if (r - l < 1 || b - t < 1) return;
+  double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+  double a = (r - l) / 2.0, bb = (b - t) / 2.0;
+  for (int y = t; y < b; ++y) {
+    double dy = (y + 0.5 - cy) / bb;
+    double q = 1.0 - dy * dy;
+    if (q < 0) continue;
+    double w = a * std::sqrt(q);
+    int x0 = int(std::ceil(cx - w - 0.5 - 1e-9));
+    int x1 = int(std::floor(cx + w - 0.5 + 1e-9)) + 1;
+    x0 = std::max(x0, l);
+    x1 = std::min(x1, r);
+    if (x1 > x0) out.push_back({y, x0, x1});
+  }
+}
+
+void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span>& out) {
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  if (r - l < 1 || b - t < 1) return;
+  ew = std::min(std::abs(ew), r - l);
+  eh = std::min(std::abs(eh), b - t);
+  if (ew < 2 || eh < 2) {
+    for (int y = t; y < b; ++y) out.push_back({y, l, r});
+    return;
+  }
+  std::vector<Span> top, bottom;
+  EllipseSpans(l, t, l + ew, t + eh, top);
+  EllipseSpans(l, b - eh, l + ew, b, bottom);
+  int half = eh / 2;
+  std::vector<int> left(size_t(b - t), l);
+  for (const Span& s : top)
+    if (s.y < t + half) left[size_t(s.y - t)] = s.x0;
+  for (const Span& s : bottom)
+    if (s.y >= b - half) left[size_t(s.y - t)] = s.x0;
+  // Rows of the corner bands that the ellipse misses stay empty.
+  for (int y = t; y < b; ++y) {
+    bool inTop = y < t + half, inBottom = y >= b - half;
+    int x0 = left[size_t(y - t)];
+    if (inTop || inBottom) {
+      bool found = false;
+      for (const Span& s : (inTop ? top : bottom))
+        if (s.y == y) found = true;
+      if (!found) continue;
+    }
+    int x1 = r - (x0 - l);  // mirrored
+    if (x1 > x0) out.push_back({y, x0, x1});
+  }
+}
+
+}  // namespace gdi_impl

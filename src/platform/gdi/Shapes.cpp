@@ -1,0 +1,621 @@
+// Drawing primitives: pixels, lines, polygons, rectangles, ellipses, arcs, rectangle fills,
+// focus rectangles and gradients.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/Internal.h"
+#include "platform/gdi/Paths.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
+
+using namespace gdi_impl;
+
+namespace gdi_impl {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+void DrawShape(DCObj* dc, Target& t, std::vector<Span>* fill, StrokeSpans& stroke) {
+  uint8_t rop = Rop2ToRop3(dc->s.rop2);
+  Rgn on = RegionFromSpans(stroke.on);
+  Rgn gap = RegionFromSpans(stroke.gap);
+  if (fill && !fill->empty()) {
+    Paint brush = ResolveBrush(dc, dc->s.brush, t);
+    if (!brush.null) {
+      Rgn f = RegionFromSpans(*fill);
+      f.Subtract(on);
+      f.Subtract(gap);
+      FillRegion(t, f, brush, rop);
+    }
+  }
+  PenInfo pen = CurrentPen(dc);
+  if (!pen.null) {
+    FillRegion(t, on, SolidPaint(QuantizeFor(*t.surface, pen.colour)), rop);
+    if (dc->s.bkMode == OPAQUE && !gap.Empty())
+      FillRegion(t, gap, SolidPaint(QuantizeFor(*t.surface, ToPixel(dc->s.bkColor))), rop);
+  }
+}
+
+void FlattenBezier(const FPoint& p0, const FPoint& c1, const FPoint& c2, const FPoint& p3, std::vector<FPoint>& out) {
+  double len = std::hypot(c1.x - p0.x, c1.y - p0.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
+               std::hypot(p3.x - c2.x, p3.y - c2.y);
+  int n = std::clamp(int(len / 2), 2, 512);
+  for (int i = 1; i <= n; ++i) {
+    double t = double(i) / n, u = 1 - t;
+    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    out.push_back({a * p0.x + b * c1.x + c * c2.x + d * p3.x, a * p0.y + b * c1.y + c * c2.y + d * p3.y});
+  }
+}
+
+void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, double ye, std::vector<FPoint>& out) {
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
+  double rx = (r - l - 1) / 2.0, ry = (b - t - 1) / 2.0;
+  if (rx < 0) rx = 0;
+  if (ry < 0) ry = 0;
+  double a0 = std::atan2(-(ys - cy) * (rx > 0 ? rx : 1), (xs - cx) * (ry > 0 ? ry : 1));
+  double a1 = std::atan2(-(ye - cy) * (rx > 0 ? rx : 1), (xe - cx) * (ry > 0 ? ry : 1));
+  if (a1 <= a0) a1 += 2 * kPi;
+  double sweep = a1 - a0;
+  int n = std::clamp(int((rx + ry) * sweep / 2), 4, 2048);
+  for (int i = 0; i <= n; ++i) {
+    double a = a0 + sweep * i / n;
+    out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+  }
+}
+
+}  // namespace gdi_impl
+
+namespace {
+
+std::vector<FPoint> ToSurface(const Target& t, const POINT* pts, size_t n) {
+  std::vector<FPoint> out;
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) out.push_back({double(pts[i].x + t.ox), double(pts[i].y + t.oy)});
+  return out;
+}
+
+void ToPath(DCObj* d, const POINT* pts, size_t n, bool closed) {
+  for (size_t i = 0; i < n; ++i) {
+    POINT p = LogToDev(d, pts[i].x, pts[i].y);
+    if (i == 0)
+      PathMoveTo(d, p.x, p.y);
+    else
+      PathLineTo(d, p.x, p.y);
+  }
+  if (closed) PathClose(d);
+}
+
+RECT Normal(int l, int t, int r, int b) {
+  return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+// The box a shape's pen outline runs on: a wide pen is centred on the box edges, an inside-frame
+// pen stays inside the box.
+struct ShapeBoxes {
+  RECT outer;  // extent of the outline
+  int penW = 0;
+  bool pen = false;
+};
+
+ShapeBoxes Boxes(DCObj* d, const RECT& rc) {
+  ShapeBoxes sb;
+  PenInfo pen = CurrentPen(d);
+  sb.outer = rc;
+  sb.pen = !pen.null;
+  sb.penW = pen.null ? 0 : pen.width;
+  if (sb.pen && sb.penW > 1 && !pen.insideFrame) {
+    int lo = (sb.penW - 1) / 2, hi = sb.penW - 1 - lo;
+    sb.outer = {rc.left - lo, rc.top - lo, rc.right + hi, rc.bottom + hi};
+  }
+  return sb;
+}
+
+// The ring between an outer shape and the same shape shrunk by the pen width, for shapes whose
+// spans come from a box (ellipse, rounded rectangle).
+template <class F>
+void BoxShape(DCObj* d, Target& t, const RECT& rc, F spansOf) {
+  ShapeBoxes sb = Boxes(d, rc);
+  std::vector<Span> outer;
+  spansOf(sb.outer, 0, outer);
+  StrokeSpans stroke;
+  std::vector<Span> fill;
+  if (!sb.pen) {
+    DrawShape(d, t, &outer, stroke);
+    return;
+  }
+  if (sb.penW <= 1) {
+    // One-pixel outline: the shape's pixels that touch the outside.
+    Rgn all = RegionFromSpans(outer);
+    for (const Span& s : outer) {
+      for (int x = s.x0; x < s.x1; ++x) {
+        bool edge = x == s.x0 || x == s.x1 - 1 || !all.Contains(x, s.y - 1) || !all.Contains(x, s.y + 1);
+        if (edge)
+          stroke.on.push_back({s.y, x, x + 1});
+        else
+          fill.push_back({s.y, x, x + 1});
+      }
+    }
+  } else {
+    RECT in{sb.outer.left + sb.penW, sb.outer.top + sb.penW, sb.outer.right - sb.penW, sb.outer.bottom - sb.penW};
+    std::vector<Span> inner;
+    if (in.right > in.left && in.bottom > in.top) spansOf(in, sb.penW, inner);
+    Rgn ring = RegionFromSpans(outer);
+    Rgn innerR = RegionFromSpans(inner);
+    ring.Subtract(innerR);
+    int n = 0;
+    const pixman_box32_t* b = ring.Boxes(&n);
+    for (int i = 0; i < n; ++i)
+      for (int y = b[i].y1; y < b[i].y2; ++y) stroke.on.push_back({y, b[i].x1, b[i].x2});
+    fill = inner;
+  }
+  DrawShape(d, t, &fill, stroke);
+}
+
+}  // namespace
+
+// ---- Pixels ---------------------------------------------------------------------------------------
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  DCObj* d = GetDC(dc);
+  if (!d) return CLR_INVALID;
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return CLR_INVALID;
+  int sx = x + t.ox, sy = y + t.oy;
+  if (!t.clip.Contains(sx, sy)) return CLR_INVALID;
+  uint32_t px = QuantizeFor(*t.surface, ToPixel(colour));
+  t.surface->SetPixel32(sx, sy, px);
+  return ToColorRef(px);
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF colour) {
+  return SetPixel(dc, x, y, colour) != CLR_INVALID ? TRUE : FALSE;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  DCObj* d = GetDC(dc);
+  if (!d) return CLR_INVALID;
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return CLR_INVALID;
+  int sx = x + t.ox, sy = y + t.oy;
+  if (!t.clip.Contains(sx, sy)) return CLR_INVALID;
+  return ToColorRef(t.surface->GetPixel32(sx, sy) & 0xFFFFFF);
+}
+
+// ---- Lines ------------------------------------------------------------------------------------------
+
+BOOL LineTo(HDC dc, int x, int y) {
+  DCObj* d = GetDC(dc);
+  if (!d) return FALSE;
+  if (PathActive(d)) {
+    POINT p = LogToDev(d, x, y);
+    PathLineTo(d, p.x, p.y);
+    d->s.current = {x, y};
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (t.Ok()) {
+    POINT pts[2] = {d->s.current, {x, y}};
+    StrokePolyline(d, t, ToSurface(t, pts, 2), false);
+  }
+  d->s.current = {x, y};
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  DCObj* d = GetDC(dc);
+  if (!d || !points || count < 2) return FALSE;
+  if (PathActive(d)) {
+    ToPath(d, points, size_t(count), false);
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (t.Ok()) StrokePolyline(d, t, ToSurface(t, points, size_t(count)), false);
+  return TRUE;
+}
+
+BOOL PolylineTo(HDC dc, const POINT* points, DWORD count) {
+  DCObj* d = GetDC(dc);
+  if (!d || !points) return FALSE;
+  if (count == 0) return TRUE;
+  std::vector<POINT> pts;
+  pts.push_back(d->s.current);
+  pts.insert(pts.end(), points, points + count);
+  if (PathActive(d)) {
+    for (DWORD i = 0; i < count; ++i) {
+      POINT p = LogToDev(d, points[i].x, points[i].y);
+      PathLineTo(d, p.x, p.y);
+    }
+  } else {
+    Target t = MakeTarget(d);
+    if (t.Ok()) StrokePolyline(d, t, ToSurface(t, pts.data(), pts.size()), false);
+  }
+  d->s.current = points[count - 1];
+  return TRUE;
+}
+
+BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polylines) {
+  if (!points || !counts) return FALSE;
+  size_t at = 0;
+  for (DWORD i = 0; i < polylines; ++i) {
+    if (counts[i] < 2) return FALSE;
+    if (!Polyline(dc, points + at, int(counts[i]))) return FALSE;
+    at += counts[i];
+  }
+  return TRUE;
+}
+
+BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
+  DCObj* d = GetDC(dc);
+  if (!d || !points || count < 4 || (count - 1) % 3 != 0) return FALSE;
+  if (PathActive(d)) {
+    POINT p = LogToDev(d, points[0].x, points[0].y);
+    PathMoveTo(d, p.x, p.y);
+    for (DWORD i = 1; i + 2 < count; i += 3) {
+      POINT a = LogToDev(d, points[i].x, points[i].y), b = LogToDev(d, points[i + 1].x, points[i + 1].y),
+            c = LogToDev(d, points[i + 2].x, points[i + 2].y);
+      PathBezierTo(d, {double(a.x), double(a.y)}, {double(b.x), double(b.y)}, {double(c.x), double(c.y)});
+    }
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return TRUE;
+  auto sp = ToSurface(t, points, count);
+  std::vector<FPoint> flat{sp[0]};
+  for (size_t i = 1; i + 2 < sp.size(); i += 3) FlattenBezier(sp[i - 1], sp[i], sp[i + 1], sp[i + 2], flat);
+  StrokePolyline(d, t, flat, false);
+  return TRUE;
+}
+
+BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count) {
+  DCObj* d = GetDC(dc);
+  if (!d || !points || count < 3 || count % 3 != 0) return FALSE;
+  std::vector<POINT> pts;
+  pts.push_back(d->s.current);
+  pts.insert(pts.end(), points, points + count);
+  if (PathActive(d)) {
+    for (DWORD i = 0; i + 2 < count; i += 3) {
+      POINT a = LogToDev(d, points[i].x, points[i].y), b = LogToDev(d, points[i + 1].x, points[i + 1].y),
+            c = LogToDev(d, points[i + 2].x, points[i + 2].y);
+      PathBezierTo(d, {double(a.x), double(a.y)}, {double(b.x), double(b.y)}, {double(c.x), double(c.y)});
+    }
+  } else {
+    PolyBezier(dc, pts.data(), DWORD(pts.size()));
+  }
+  d->s.current = points[count - 1];
+  return TRUE;
+}
+
+// ---- Polygons ---------------------------------------------------------------------------------------
+
+BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
+  DCObj* d = GetDC(dc);
+  if (!d || !points || !counts || polygons <= 0) return FALSE;
+  size_t total = 0;
+  for (int i = 0; i < polygons; ++i) {
+    if (counts[i] < 2) return FALSE;
+    total += size_t(counts[i]);
+  }
+  if (PathActive(d)) {
+    size_t at = 0;
+    for (int i = 0; i < polygons; ++i) {
+      ToPath(d, points + at, size_t(counts[i]), true);
+      at += size_t(counts[i]);
+    }
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return TRUE;
+  std::vector<std::vector<FPoint>> polys;
+  size_t at = 0;
+  for (int i = 0; i < polygons; ++i) {
+    polys.push_back(ToSurface(t, points + at, size_t(counts[i])));
+    at += size_t(counts[i]);
+  }
+  std::vector<Span> fill;
+  PolygonSpans(polys, d->s.fillMode, fill);
+  StrokeSpans stroke;
+  PenInfo pen = CurrentPen(d);
+  for (const auto& poly : polys) StrokeToSpans(d, pen, poly, true, stroke);
+  DrawShape(d, t, &fill, stroke);
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  return PolyPolygon(dc, points, &count, 1);
+}
+
+// ---- Boxes ----------------------------------------------------------------------------------------------
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  DCObj* d = GetDC(dc);
+  if (!d) return FALSE;
+  RECT rc = Normal(left, top, right, bottom);
+  if (PathActive(d)) {
+    POINT pts[4] = {{rc.left, rc.top}, {rc.right - 1, rc.top}, {rc.right - 1, rc.bottom - 1}, {rc.left, rc.bottom - 1}};
+    ToPath(d, pts, 4, true);
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return TRUE;
+  rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
+  PenInfo pen = CurrentPen(d);
+  StrokeSpans stroke;
+  std::vector<Span> fill;
+  std::vector<FPoint> box{{double(rc.left), double(rc.top)},
+                          {double(rc.right - 1), double(rc.top)},
+                          {double(rc.right - 1), double(rc.bottom - 1)},
+                          {double(rc.left), double(rc.bottom - 1)}};
+  auto fillBox = [&](int l, int t2, int r, int b) {
+    for (int y = t2; y < b; ++y)
+      if (r > l) fill.push_back({y, l, r});
+  };
+  if (pen.null) {
+    // Without a pen the brush covers one pixel less to the right and bottom.
+    fillBox(rc.left, rc.top, rc.right - 1, rc.bottom - 1);
+  } else if (pen.width <= 1) {
+    StrokeToSpans(d, pen, box, true, stroke);
+    fillBox(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1);
+  } else if (pen.insideFrame) {
+    int w = pen.width;
+    for (int y = rc.top; y < rc.bottom; ++y) {
+      if (y < rc.top + w || y >= rc.bottom - w || rc.right - rc.left <= 2 * w) {
+        stroke.on.push_back({y, rc.left, rc.right});
+      } else {
+        stroke.on.push_back({y, rc.left, rc.left + w});
+        stroke.on.push_back({y, rc.right - w, rc.right});
+      }
+    }
+    fillBox(rc.left + w, rc.top + w, rc.right - w, rc.bottom - w);
+  } else {
+    StrokeToSpans(d, pen, box, true, stroke);
+    fillBox(rc.left, rc.top, rc.right - 1, rc.bottom - 1);
+  }
+  DrawShape(d, t, &fill, stroke);
+  return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  DCObj* d = GetDC(dc);
+  if (!d) return FALSE;
+  RECT rc = Normal(left, top, right, bottom);
+  if (PathActive(d)) {
+    // Four Bezier quarters on the pixel-centre ellipse.
+    POINT o = LogToDev(d, 0, 0);
+    double cx = (rc.left + rc.right - 1) / 2.0 + o.x, cy = (rc.top + rc.bottom - 1) / 2.0 + o.y;
+    double rx = (rc.right - rc.left - 1) / 2.0, ry = (rc.bottom - rc.top - 1) / 2.0;
+    const double k = 0.5522847498;
+    PathMoveTo(d, cx + rx, cy);
+    PathBezierTo(d, {cx + rx, cy - ry * k}, {cx + rx * k, cy - ry}, {cx, cy - ry});
+    PathBezierTo(d, {cx - rx * k, cy - ry}, {cx - rx, cy - ry * k}, {cx - rx, cy});
+    PathBezierTo(d, {cx - rx, cy + ry * k}, {cx - rx * k, cy + ry}, {cx, cy + ry});
+    PathBezierTo(d, {cx + rx * k, cy + ry}, {cx + rx, cy + ry * k}, {cx + rx, cy});
+    PathClose(d);
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return TRUE;
+  rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
+  BoxShape(d, t, rc, [](const RECT& r, int, std::vector<Span>& out) {
+    EllipseSpans(r.left, r.top, r.right, r.bottom, out);
+  });
+  return TRUE;
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh) {
+  DCObj* d = GetDC(dc);
+  if (!d) return FALSE;
+  RECT rc = Normal(left, top, right, bottom);
+  if (PathActive(d)) {
+    int w = std::min(std::abs(ew), int(rc.right - rc.left)), h = std::min(std::abs(eh), int(rc.bottom - rc.top));
+    std::vector<FPoint> all;
+    auto corner = [&](int l, int t2, double a0, double a1) {
+      double cx = l + (w - 1) / 2.0, cy = t2 + (h - 1) / 2.0, rx = (w - 1) / 2.0, ry = (h - 1) / 2.0;
+      for (int i = 0; i <= 8; ++i) {
+        double a = a0 + (a1 - a0) * i / 8;
+        all.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+      }
+    };
+    corner(rc.right - w, rc.top, 0, kPi / 2);
+    corner(rc.left, rc.top, kPi / 2, kPi);
+    corner(rc.left, rc.bottom - h, kPi, 1.5 * kPi);
+    corner(rc.right - w, rc.bottom - h, 1.5 * kPi, 2 * kPi);
+    POINT o = LogToDev(d, 0, 0);
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i == 0)
+        PathMoveTo(d, all[i].x + o.x, all[i].y + o.y);
+      else
+        PathLineTo(d, all[i].x + o.x, all[i].y + o.y);
+    }
+    PathClose(d);
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return TRUE;
+  rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
+  BoxShape(d, t, rc, [ew, eh](const RECT& r, int shrink, std::vector<Span>& out) {
+    RoundRectSpans(r.left, r.top, r.right, r.bottom, std::abs(ew) - 2 * shrink, std::abs(eh) - 2 * shrink, out);
+  });
+  return TRUE;
+}
+
+namespace {
+enum class ArcKind { Arc, ArcTo, Pie, Chord };
+
+BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
+  DCObj* d = GetDC(dc);
+  if (!d) return FALSE;
+  RECT rc = Normal(left, top, right, bottom);
+  if (rc.right - rc.left < 1 || rc.bottom - rc.top < 1) return FALSE;
+  std::vector<FPoint> arc;
+  ArcPoints(rc.left, rc.top, rc.right, rc.bottom, xs, ys, xe, ye, arc);
+  double cx = (rc.left + rc.right - 1) / 2.0, cy = (rc.top + rc.bottom - 1) / 2.0;
+  std::vector<FPoint> shape = arc;
+  if (kind == ArcKind::Pie) shape.push_back({cx, cy});
+  if (PathActive(d)) {
+    POINT o = LogToDev(d, 0, 0);
+    if (kind == ArcKind::ArcTo) {
+      POINT c = LogToDev(d, d->s.current.x, d->s.current.y);
+      PathLineTo(d, c.x, c.y);
+      PathLineTo(d, arc[0].x + o.x, arc[0].y + o.y);
+    } else {
+      PathMoveTo(d, shape[0].x + o.x, shape[0].y + o.y);
+    }
+    for (size_t i = 1; i < shape.size(); ++i) PathLineTo(d, shape[i].x + o.x, shape[i].y + o.y);
+    if (kind == ArcKind::Pie || kind == ArcKind::Chord) PathClose(d);
+    if (kind == ArcKind::ArcTo) d->s.current = {LONG(std::lround(arc.back().x)), LONG(std::lround(arc.back().y))};
+    return TRUE;
+  }
+  Target t = MakeTarget(d);
+  if (kind == ArcKind::ArcTo) {
+    std::vector<FPoint> line{{double(d->s.current.x), double(d->s.current.y)}, arc[0]};
+    if (t.Ok()) {
+      for (auto& p : line) p = {p.x + t.ox, p.y + t.oy};
+      StrokePolyline(d, t, line, false);
+    }
+    d->s.current = {LONG(std::lround(arc.back().x)), LONG(std::lround(arc.back().y))};
+  }
+  if (!t.Ok()) return TRUE;
+  for (auto& p : shape) p = {p.x + t.ox, p.y + t.oy};
+  if (kind == ArcKind::Arc || kind == ArcKind::ArcTo) {
+    StrokePolyline(d, t, shape, false);
+    return TRUE;
+  }
+  std::vector<Span> fill;
+  PolygonSpans({shape}, ALTERNATE, fill);
+  StrokeSpans stroke;
+  StrokeToSpans(d, CurrentPen(d), shape, true, stroke);
+  DrawShape(d, t, &fill, stroke);
+  return TRUE;
+}
+}  // namespace
+
+BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
+}
+BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(dc, ArcKind::ArcTo, l, t, r, b, xs, ys, xe, ye);
+}
+BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(dc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
+}
+BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  return ArcShape(dc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
+}
+
+// ---- Rectangle fills ---------------------------------------------------------------------------------
+
+namespace {
+// A brush handle, or a system colour index + 1 given in its place (as the classic call allows).
+HBRUSH RealBrush(HBRUSH brush) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(brush);
+  if (v >= 1 && v <= uintptr_t(SYS_COLOR_COUNT)) return GetSysColorBrush(int(v) - 1);
+  return brush;
+}
+
+bool FillLogicalRect(HDC dc, const RECT& r, HBRUSH brush, uint8_t rop3) {
+  DCObj* d = GetDC(dc);
+  if (!d) return false;
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return false;
+  Paint p;
+  if (RopUsesPattern(rop3)) {
+    if (!GetBrush(brush)) return false;
+    p = ResolveBrush(d, brush, t);
+  }
+  RECT rc = Normal(r.left, r.top, r.right, r.bottom);
+  rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
+  FillBox(t, rc, p, rop3);
+  return true;
+}
+}  // namespace
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  if (!rect) return 0;
+  brush = RealBrush(brush);
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return GetDC(dc) && GetBrush(brush) ? 1 : 0;
+  return FillLogicalRect(dc, *rect, brush, 0xF0) ? 1 : 0;
+}
+
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  if (!rect) return 0;
+  brush = RealBrush(brush);
+  if (!GetDC(dc) || !GetBrush(brush)) return 0;
+  const RECT& r = *rect;
+  if (r.right <= r.left || r.bottom <= r.top) return 1;
+  FillLogicalRect(dc, {r.left, r.top, r.right, r.top + 1}, brush, 0xF0);
+  if (r.bottom - r.top > 1) FillLogicalRect(dc, {r.left, r.bottom - 1, r.right, r.bottom}, brush, 0xF0);
+  FillLogicalRect(dc, {r.left, r.top + 1, r.left + 1, r.bottom - 1}, brush, 0xF0);
+  if (r.right - r.left > 1) FillLogicalRect(dc, {r.right - 1, r.top + 1, r.right, r.bottom - 1}, brush, 0xF0);
+  return 1;
+}
+
+BOOL InvertRect(HDC dc, const RECT* rect) {
+  if (!rect) return FALSE;
+  return FillLogicalRect(dc, *rect, nullptr, 0x55) ? TRUE : FALSE;
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+  DCObj* d = GetDC(dc);
+  if (!d || !rect) return FALSE;
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return FALSE;
+  RECT rc = Normal(rect->left, rect->top, rect->right, rect->bottom);
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return TRUE;
+  rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
+  // Every other pixel of the one-pixel frame is inverted, in a checkerboard fixed to the
+  // surface so that drawing the same frame twice restores the pixels.
+  Paint p;
+  p.null = false;
+  p.solid = false;
+  p.w = p.h = 2;
+  p.pix = {0xFFFFFF, 0, 0, 0xFFFFFF};
+  p.orgX = t.dx;
+  p.orgY = t.dy;
+  Rgn frame(rc);
+  Rgn inner(RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1});
+  frame.Subtract(inner);
+  FillRegion(t, frame, p, 0x5A);
+  return TRUE;
+}
+
+// ---- Gradients -------------------------------------------------------------------------------------------
+
+BOOL GradientFill(HDC dc, const TRIVERTEX* v, ULONG vertexCount, const GRADIENT_RECT* rects, ULONG rectCount,
+                  ULONG mode) {
+  DCObj* d = GetDC(dc);
+  if (!d || !v || !rects) return FALSE;
+  if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V) return FALSE;
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return FALSE;
+  for (ULONG i = 0; i < rectCount; ++i) {
+    if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
+    TRIVERTEX a = v[rects[i].UpperLeft], b = v[rects[i].LowerRight];
+    if (a.x > b.x) std::swap(a.x, b.x);
+    if (a.y > b.y) std::swap(a.y, b.y);
+    RECT rc{a.x + t.ox, a.y + t.oy, b.x + t.ox, b.y + t.oy};
+    bool horz = mode == GRADIENT_FILL_RECT_H;
+    int len = horz ? rc.right - rc.left : rc.bottom - rc.top;
+    if (len <= 0 || rc.right <= rc.left || rc.bottom <= rc.top) continue;
+    // Colours of the two ends, in the order of the given vertices.
+    const TRIVERTEX& c0 = v[rects[i].UpperLeft];
+    const TRIVERTEX& c1 = v[rects[i].LowerRight];
+    bool flip = horz ? (c0.x > c1.x) : (c0.y > c1.y);
+    for (int k = 0; k < len; ++k) {
+      int64_t num = flip ? len - 1 - k : k;
+      auto ch = [&](COLOR16 p, COLOR16 q) {
+        int64_t s = p, e = q;
+        return uint32_t((s + (e - s) * num / len) >> 8) & 0xFF;
+      };
+      uint32_t px = (ch(c0.Red, c1.Red) << 16) | (ch(c0.Green, c1.Green) << 8) | ch(c0.Blue, c1.Blue);
+      px = QuantizeFor(*t.surface, px);
+      RECT line = horz ? RECT{rc.left + k, rc.top, rc.left + k + 1, rc.bottom}
+                       : RECT{rc.left, rc.top + k, rc.right, rc.top + k + 1};
+      FillBox(t, line, SolidPaint(px), 0xF0);
+    }
+  }
+  return TRUE;
+}

@@ -1,0 +1,97 @@
+// The system colour table and its brushes.
+
+#include "platform/gdi/SysColors.h"
+
+#include "platform/gdi/Internal.h"
+
+using namespace gdi_impl;
+
+namespace {
+
+const COLORREF kDefaults[SYS_COLOR_COUNT] = {
+    RGB(212, 208, 200),  // scroll bar
+    RGB(58, 110, 165),   // desktop
+    RGB(10, 36, 106),    // active caption
+    RGB(128, 128, 128),  // inactive caption
+    RGB(212, 208, 200),  // menu
+    RGB(255, 255, 255),  // window
+    RGB(0, 0, 0),        // window frame
+    RGB(0, 0, 0),        // menu text
+    RGB(0, 0, 0),        // window text
+    RGB(255, 255, 255),  // caption text
+    RGB(212, 208, 200),  // active border
+    RGB(212, 208, 200),  // inactive border
+    RGB(128, 128, 128),  // application workspace
+    RGB(10, 36, 106),    // highlight
+    RGB(255, 255, 255),  // highlight text
+    RGB(212, 208, 200),  // button face
+    RGB(128, 128, 128),  // button shadow
+    RGB(128, 128, 128),  // grey text
+    RGB(0, 0, 0),        // button text
+    RGB(212, 208, 200),  // inactive caption text
+    RGB(255, 255, 255),  // button highlight
+    RGB(64, 64, 64),     // 3-D dark shadow
+    RGB(212, 208, 200),  // 3-D light
+    RGB(0, 0, 0),        // tooltip text
+    RGB(255, 255, 225),  // tooltip background
+    RGB(181, 181, 181),  // alternate button face
+    RGB(0, 0, 128),      // hot-tracked item
+    RGB(166, 202, 240),  // active caption gradient
+    RGB(192, 192, 192),  // inactive caption gradient
+    RGB(10, 36, 106),    // menu highlight
+    RGB(212, 208, 200),  // menu bar
+};
+
+struct Table {
+  COLORREF colours[SYS_COLOR_COUNT];
+  HBRUSH brushes[SYS_COLOR_COUNT] = {};
+  Table() {
+    for (int i = 0; i < SYS_COLOR_COUNT; ++i) colours[i] = kDefaults[i];
+  }
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+}  // namespace
+
+COLORREF GetSysColor(int index) {
+  if (index < 0 || index >= SYS_COLOR_COUNT) return 0;
+  return table().colours[index];
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  if (index < 0 || index >= SYS_COLOR_COUNT) return nullptr;
+  Table& t = table();
+  BrushObj* b = GetBrush(t.brushes[index]);
+  if (!b) {
+    auto o = std::make_unique<BrushObj>();
+    o->style = BS_SOLID;
+    o->colour = t.colours[index];
+    o->stock = true;
+    t.brushes[index] = static_cast<HBRUSH>(AddObject(std::move(o)));
+  }
+  return t.brushes[index];
+}
+
+BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
+  if (count < 0 || (count > 0 && (!indexes || !colours))) return FALSE;
+  Table& t = table();
+  for (int i = 0; i < count; ++i) {
+    int k = indexes[i];
+    if (k < 0 || k >= SYS_COLOR_COUNT) continue;
+    t.colours[k] = colours[i] & 0xFFFFFF;
+    if (BrushObj* b = GetBrush(t.brushes[k])) b->colour = t.colours[k];
+  }
+  return TRUE;
+}
+
+void ResetSysColors() {
+  Table& t = table();
+  for (int i = 0; i < SYS_COLOR_COUNT; ++i) {
+    t.colours[i] = kDefaults[i];
+    if (BrushObj* b = GetBrush(t.brushes[i])) b->colour = kDefaults[i];
+  }
+}
