@@ -1,0 +1,465 @@
+// Component streaming: binary and text forms, Loaded pass, inherited forms, form resources,
+// and malformed input (unknown classes, truncation, random damage).
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/classes/TestComponents.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+struct LogScope {
+  TEventLog log;
+  LogScope() { gLog = &log; }
+  ~LogScope() { gLog = nullptr; }
+};
+
+// Form1 (root) with a collection, a binary property, an integer list, a nested persistent,
+// strings, every scalar kind and an event; a non-visual child linking to a control, and a
+// control nested in another one that links back to the root.
+std::unique_ptr<TTestForm> MakeTree() {
+  RegisterTestClasses();
+  auto form = std::make_unique<TTestForm>(nullptr);
+  form->SetName("Form1");
+  form->Width = 300;
+  form->Height = -2;
+  form->Caption = "Main 'form'\r\nline 2 \xE2\x88\x91 caf\xC3\xA9";
+  form->Kind = skSquare;
+  form->Options = {shoShadow, shoBordered};
+  form->Visible = false;
+  form->Ratio = 0.1;
+  form->Scale = 2.5f;
+  form->Big = Int64(1) << 40;
+  form->Letter = 'x';
+  form->SetTag(-100000);
+  for (int i = 0; i < 2; ++i) {
+    auto* item = static_cast<TTestItem*>(form->Items()->Add());
+    item->Caption = "item" + std::to_string(i);
+    item->Value = 1000 * i;
+    item->Ratio = i + 0.5;
+  }
+  for (int i = 0; i < 256; ++i) form->Data += char(i);
+  form->Points = {1, -200, 70000};
+  form->Font()->Size = 12;
+  form->Font()->Name = "Arial";
+  form->Lines()->Add("first");
+  form->Lines()->Add("");
+  form->Lines()->Add(std::string(100, 'z'));
+  form->OnClick = TNotifyEvent(form.get(), &TTestForm::FormClick);
+
+  auto* helper = new TTestComponent(form.get());
+  helper->SetName("Helper");
+  auto* panel = new TTestControl(form.get());
+  panel->SetName("Panel1");
+  panel->SetParentComponent(form.get());
+  panel->Width = 50;
+  auto* button = new TTestControl(form.get());
+  button->SetName("Button1");
+  button->SetParentComponent(panel);
+  button->SetLink(form.get());
+  button->OnClick = TNotifyEvent(form.get(), &TTestForm::FormClick);
+  helper->SetLink(panel);
+  return form;
+}
+
+String ToBinary(TComponent* c) {
+  TStringStream s;
+  WriteComponent(s, c);
+  return s.DataString();
+}
+
+String BinaryToText(const String& binary) {
+  TStringStream in(binary), out;
+  ObjectBinaryToText(in, out);
+  return out.DataString();
+}
+
+String TextToBinary(const String& text) {
+  TStringStream in(text), out;
+  ObjectTextToBinary(in, out);
+  return out.DataString();
+}
+
+std::unique_ptr<TComponent> ReadBinary(const String& binary, TComponent* instance = nullptr) {
+  TStringStream s(binary);
+  TComponent* c = ReadComponent(s, instance);
+  return instance ? nullptr : std::unique_ptr<TComponent>(c);
+}
+
+void ExpectSameTree(TTestForm* a, TTestForm* b) {
+  EXPECT_EQ(ComponentToText(a), ComponentToText(b));
+  EXPECT_EQ(a->Caption, b->Caption);
+  EXPECT_EQ(a->Data, b->Data);
+  EXPECT_EQ(a->Points, b->Points);
+  EXPECT_EQ(a->Ratio, b->Ratio);
+  EXPECT_EQ(a->Scale, b->Scale);
+  EXPECT_EQ(a->Big, b->Big);
+  EXPECT_EQ(a->Tag(), b->Tag());
+  EXPECT_TRUE(a->Options == b->Options);
+  EXPECT_EQ(b->Font()->Size, 12);
+  ASSERT_EQ(b->Items()->Count(), 2);
+  EXPECT_EQ(b->Items()->Item(1)->Caption, "item1");
+  EXPECT_EQ(b->Items()->Item(1)->Value, 1000);
+  EXPECT_EQ(b->Items()->Item(1)->Ratio, 1.5);
+  EXPECT_EQ(b->Lines()->Text(), a->Lines()->Text());
+  ASSERT_EQ(b->ComponentCount(), 3);
+  auto* panel = dynamic_cast<TTestControl*>(b->FindComponent("Panel1"));
+  auto* button = dynamic_cast<TTestControl*>(b->FindComponent("Button1"));
+  auto* helper = dynamic_cast<TTestComponent*>(b->FindComponent("Helper"));
+  ASSERT_TRUE(panel && button && helper);
+  EXPECT_EQ(panel->GetParentComponent(), b);
+  EXPECT_EQ(button->GetParentComponent(), panel);
+  EXPECT_EQ(button->Link(), b);
+  EXPECT_EQ(helper->Link(), panel);
+  button->OnClick(button);
+  EXPECT_EQ(b->Clicks, 1);
+  for (TTestComponent* c : {static_cast<TTestComponent*>(b), static_cast<TTestComponent*>(panel),
+                            static_cast<TTestComponent*>(button), helper}) {
+    EXPECT_EQ(c->LoadedCount, 1) << c->Name();
+    EXPECT_FALSE(c->ComponentState().Contains(csLoading)) << c->Name();
+    EXPECT_FALSE(c->ComponentState().Contains(csReading)) << c->Name();
+  }
+}
+
+TEST(Streaming, BinaryRoundTripOfATree) {
+  auto form = MakeTree();
+  String binary = ToBinary(form.get());
+  ASSERT_EQ(binary.compare(0, 4, "TPF0"), 0);
+  auto copy = ReadBinary(binary);
+  auto* copyForm = dynamic_cast<TTestForm*>(copy.get());
+  ASSERT_NE(copyForm, nullptr);
+  EXPECT_EQ(copyForm->Name(), "Form1");
+  ExpectSameTree(form.get(), copyForm);
+  EXPECT_EQ(ToBinary(copyForm), binary);
+}
+
+TEST(Streaming, TextFormLooksAsExpectedAndRoundTrips) {
+  auto form = MakeTree();
+  String binary = ToBinary(form.get());
+  String text = BinaryToText(binary);
+  for (const char* piece :
+       {"object Form1: TTestForm\r\n", "  Tag = -100000\r\n", "  Width = 300\r\n",
+        "  Kind = skSquare\r\n", "  Options = [shoBordered, shoShadow]\r\n", "  Visible = False\r\n",
+        "  Ratio = 0.1\r\n", "  Scale = 2.5s\r\n", "  Big = 1099511627776\r\n",
+        "  Caption = 'Main ''form'''#13#10'line 2 '#8721' caf'#233\r\n", "  Items = <\r\n    item\r\n      Caption = 'item0'\r\n      Ratio = 0.5\r\n    end\r\n",
+        "  Font.Name = 'Arial'\r\n  Font.Size = 12\r\n", "  Lines.Strings = (\r\n    'first'\r\n    ''\r\n",
+        "  OnClick = FormClick\r\n", "  Data = {\r\n    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\r\n",
+        "  Points = (\r\n    1\r\n    -200\r\n    70000)\r\n", "  object Helper: TTestComponent\r\n    Items = <>\r\n    Font.Name = 'Tahoma'\r\n    Link = Panel1\r\n  end\r\n",
+        "    object Button1: TTestControl\r\n      Items = <>\r\n      Font.Name = 'Tahoma'\r\n      Link = Owner\r\n", "    end\r\n  end\r\nend\r\n"})
+    EXPECT_NE(text.find(piece), String::npos) << piece << "\n---\n" << text;
+  // Long strings are split into " +" lines.
+  EXPECT_NE(text.find("' +\r\n"), String::npos);
+  // Text back to binary gives the same bytes; reading the text gives the same tree.
+  EXPECT_EQ(TextToBinary(text), binary);
+  std::unique_ptr<TComponent> copy(TextToComponent(text));
+  ExpectSameTree(form.get(), dynamic_cast<TTestForm*>(copy.get()));
+}
+
+TEST(Streaming, TextFormAcceptsHandWrittenVariants) {
+  RegisterTestClasses();
+  String text =
+      "object F: TTestForm\n"
+      "  Width = $10\n"
+      "  Caption = 'a' + #$41 +\n    'b'#10\n"
+      "  Ratio = -2.5E-3\n"
+      "  Options = []\n"
+      "  Items = <\n    item [3]\n      Value = 7\n    end>\n"
+      "  Data = {\n  00ff\n  10 }\n"
+      "  object P: TTestControl [0]\n  end\n"
+      "end";
+  std::unique_ptr<TComponent> c(TextToComponent(text));
+  auto* f = dynamic_cast<TTestForm*>(c.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Width, 16);
+  EXPECT_EQ(f->Caption, "aAb\n");
+  EXPECT_EQ(f->Ratio, -2.5E-3);
+  EXPECT_TRUE(f->Options.Empty());
+  ASSERT_EQ(f->Items()->Count(), 1);
+  EXPECT_EQ(f->Items()->Item(0)->Value, 7);
+  EXPECT_EQ(f->Data, String("\x00\xff\x10", 3));
+  EXPECT_EQ(f->ComponentCount(), 1);
+}
+
+TEST(Streaming, ReadIntoExistingInstanceAndInheritedComponents) {
+  auto form = MakeTree();
+  String binary = ToBinary(form.get());
+  TTestForm target(nullptr);
+  target.Width = 1;
+  ReadBinary(binary, &target);
+  EXPECT_EQ(target.Name(), "Form1");
+  ExpectSameTree(form.get(), &target);
+
+  // "inherited" changes the existing component of that name instead of creating one.
+  String text =
+      "inherited Form1: TTestForm\n"
+      "  Width = 5\n"
+      "  inherited Panel1: TTestControl\n    Width = 9\n"
+      "    inherited Button1: TTestControl\n    end\n"
+      "  end\n"
+      "end\n";
+  TStringStream in(text), bin;
+  ObjectTextToBinary(in, bin);
+  bin.SetPosition(0);
+  ReadComponent(bin, &target);
+  EXPECT_EQ(target.Width, 5);
+  EXPECT_EQ(target.ComponentCount(), 3);
+  EXPECT_EQ(static_cast<TTestControl*>(target.FindComponent("Panel1"))->Width, 9);
+  EXPECT_EQ(static_cast<TTestComponent*>(target.FindComponent("Panel1"))->LoadedCount, 2);
+
+  String missing = "inherited Form1: TTestForm\n  inherited Nope: TTestControl\n  end\nend\n";
+  try {
+    TextToComponent(missing, &target);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Ancestor for 'Nope' not found"), std::string::npos);
+  }
+}
+
+TEST(Streaming, WriteDescendentStoresOnlyDifferences) {
+  auto ancestor = MakeTree();
+  auto descendant = MakeTree();
+  descendant->Width = 301;
+  static_cast<TTestControl*>(descendant->FindComponent("Panel1"))->Caption = "changed";
+  TStringStream s;
+  WriteDescendent(s, descendant.get(), ancestor.get());
+  String text = BinaryToText(s.DataString());
+  EXPECT_EQ(text.find("inherited Form1: TTestForm\r\n  Width = 301\r\n"), 0u) << text;
+  EXPECT_NE(text.find("inherited Panel1: TTestControl\r\n    Caption = 'changed'\r\n"), String::npos) << text;
+  EXPECT_EQ(text.find("Kind ="), String::npos) << text;
+  EXPECT_EQ(text.find("Font."), String::npos) << text;
+}
+
+TEST(Streaming, FormResourcesAndLoadedOncePerComponent) {
+  LogScope scope;
+  RegisterTestClasses();
+  RegisterFormResource("TTestForm",
+                       "object TestForm: TTestForm\n"
+                       "  Caption = 'From resource'\n"
+                       "  object Helper: TTestComponent\n  end\n"
+                       "  object Panel1: TTestControl\n    object Button1: TTestControl\n    end\n  end\n"
+                       "end\n");
+  EXPECT_TRUE(FindFormResource("ttestform"));
+  EXPECT_FALSE(FindFormResource("TOther"));
+  TTestForm form(nullptr);
+  EXPECT_TRUE(InitInheritedComponent(&form, TTestComponent::StaticClass()));
+  EXPECT_EQ(form.Caption, "From resource");
+  EXPECT_EQ(form.ComponentCount(), 3);
+  std::vector<std::string> expected = {"loaded TestForm", "loaded Helper", "loaded Button1",
+                                       "loaded Panel1"};
+  EXPECT_EQ(scope.log.Lines, expected);
+  EXPECT_FALSE(ReadComponentRes("TOther", &form));
+  UnregisterFormResource("TTestForm");
+  EXPECT_FALSE(FindFormResource("TTestForm"));
+}
+
+TEST(Streaming, UnknownPropertiesRaiseOrAreSkippedByTheErrorHandler) {
+  RegisterTestClasses();
+  String text = "object F: TTestForm\n  Gone = (\n    1\n    'x')\n  Width = 4\nend\n";
+  try {
+    TextToComponent(text);
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Error reading F.Gone: Property Gone does not exist");
+  }
+  TStringStream in(text), bin;
+  ObjectTextToBinary(in, bin);
+  bin.SetPosition(0);
+  TReader reader(&bin);
+  std::vector<std::string> messages;
+  struct THandler {
+    std::vector<std::string>* Out;
+    void OnError(TReader*, const String& m, bool& handled) {
+      Out->push_back(m);
+      handled = true;
+    }
+  } handler{&messages};
+  reader.OnError = Event<void(TReader*, const String&, bool&)>(&handler, &THandler::OnError);
+  std::unique_ptr<TComponent> c(reader.ReadRootComponent(nullptr));
+  EXPECT_EQ(static_cast<TTestForm*>(c.get())->Width, 4);
+  EXPECT_EQ(messages.size(), 1u);
+
+  // A bad enumeration name and a method that the root does not publish.
+  for (const char* bad : {"object F: TTestForm\n  Kind = skOval\nend\n",
+                          "object F: TTestForm\n  OnClick = NoSuchHandler\nend\n",
+                          "object F: TTestForm\n  Width = 'text'\nend\n"})
+    EXPECT_THROW(TextToComponent(bad), EReadError) << bad;
+}
+
+TEST(Streaming, UnknownClassLeavesNothingBehind) {
+  LogScope scope;
+  RegisterTestClasses();
+  String text =
+      "object F: TTestForm\n"
+      "  object A: TTestComponent\n  end\n"
+      "  object B: TTestControl\n"
+      "    object C: TNoSuchClass\n    end\n"
+      "  end\n"
+      "end\n";
+  try {
+    TextToComponent(text);
+    FAIL();
+  } catch (const EClassNotFound& e) {
+    EXPECT_STREQ(e.what(), "Class TNoSuchClass not found");
+  }
+  // Everything created was freed again (the sanitizer would report a leak otherwise).
+  EXPECT_EQ(std::count(scope.log.Lines.begin(), scope.log.Lines.end(), "destroy F"), 1);
+  EXPECT_EQ(std::count(scope.log.Lines.begin(), scope.log.Lines.end(), "destroy A"), 1);
+
+  // Into an existing root: the children read so far are freed, the root stays usable.
+  TTestForm target(nullptr);
+  auto* keep = new TTestComponent(&target);
+  keep->SetName("Keep");
+  EXPECT_THROW(TextToComponent(text, &target), EClassNotFound);
+  EXPECT_EQ(target.ComponentCount(), 1);
+  EXPECT_EQ(target.Components(0), keep);
+  EXPECT_FALSE(target.ComponentState().Contains(csLoading));
+  EXPECT_FALSE(target.ComponentState().Contains(csReading));
+
+  // A root class that is unknown.
+  EXPECT_THROW(TextToComponent("object X: TUnknownRoot\nend\n"), EClassNotFound);
+}
+
+TEST(Streaming, EveryTruncationRaisesAndLeavesNothing) {
+  auto form = MakeTree();
+  String binary = ToBinary(form.get());
+  TTestForm target(nullptr);
+  for (size_t n = 0; n < binary.size(); ++n) {
+    String cut = binary.substr(0, n);
+    EXPECT_THROW(ReadBinary(cut), Exception) << n;
+    EXPECT_THROW(ReadBinary(cut, &target), Exception) << n;
+    ASSERT_EQ(target.ComponentCount(), 0) << n;
+    EXPECT_THROW(BinaryToText(cut), Exception) << n;
+  }
+  String text = BinaryToText(binary);
+  for (size_t n = 0; n + 1 < text.size(); n += 7) EXPECT_THROW(TextToBinary(text.substr(0, n)), Exception) << n;
+}
+
+TEST(Streaming, MalformedInputGivesClearErrors) {
+  RegisterTestClasses();
+  struct Case {
+    String Text;
+    const char* Message;
+  } cases[] = {
+      {"object F: TTestForm\n  Width = \nend", "Identifier expected on line 3"},
+      {"object F: TTestForm\n  Width = ;\nend", "Invalid property value on line 2"},
+      {"object F TTestForm\nend", "'=' expected on line 2"},
+      {"object F: TTestForm\n  Caption = 'abc\nend", "Unterminated string on line 2"},
+      {"object F: TTestForm\n  Data = {0G}\nend", "Invalid binary value on line 2"},
+      {"object F: TTestForm\n  Data = {0}\nend", "Invalid binary value on line 2"},
+      {"object F: TTestForm\n  Width = 99999999999999999999\nend", "Invalid integer on line 2"},
+      {"object F: TTestForm\n  Caption = #1114112\nend", "Invalid string constant on line 2"},
+      {"thing F: TTestForm\nend", "Object expected on line 1"},
+  };
+  for (const Case& c : cases) {
+    try {
+      TextToBinary(c.Text);
+      ADD_FAILURE() << c.Text;
+    } catch (const EParserError& e) {
+      EXPECT_STREQ(e.what(), c.Message) << c.Text;
+    }
+  }
+  try {
+    ReadBinary("TPF1");
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Invalid stream format (at byte 0)");
+  }
+  // Deep nesting is refused instead of exhausting the stack.
+  String deep = "object F: TTestForm\n  Points = ";
+  for (int i = 0; i < 5000; ++i) deep += "(";
+  EXPECT_THROW(TextToBinary(deep), EParserError);
+  String deepBinary = "TPF0\x09TTestForm\x01" "F\x06Points";
+  deepBinary += String(100000, '\x01');
+  EXPECT_THROW(ReadBinary(deepBinary), EReadError);
+  EXPECT_THROW(BinaryToText(deepBinary), EReadError);
+  // A length larger than the data left is refused before anything is allocated.
+  String huge = "TPF0\x09TTestForm\x01" "F\x04" "Data\x0a\xff\xff\xff\x7f";
+  EXPECT_THROW(ReadBinary(huge), EReadError);
+  EXPECT_THROW(BinaryToText(huge), EReadError);
+}
+
+// Deterministic generator for the damage tests.
+struct TLcg {
+  uint64_t State;
+  uint32_t Next() {
+    State = State * 6364136223846793005ULL + 1442695040888963407ULL;
+    return uint32_t(State >> 33);
+  }
+  uint32_t Below(uint32_t n) { return n ? Next() % n : 0; }
+};
+
+String Mutate(const String& s, TLcg& r) {
+  String m = s;
+  uint32_t edits = 1 + r.Below(4);
+  for (uint32_t e = 0; e < edits && !m.empty(); ++e) {
+    uint32_t pos = r.Below(uint32_t(m.size()));
+    switch (r.Below(5)) {
+      case 0:
+        m[pos] = char(r.Next());
+        break;
+      case 1:
+        m[pos] = char(m[pos] ^ (1 << r.Below(8)));
+        break;
+      case 2:
+        m.erase(pos, 1 + r.Below(8));
+        break;
+      case 3:
+        m.insert(pos, 1, char(r.Next()));
+        break;
+      default:
+        m.insert(pos, m.substr(r.Below(uint32_t(m.size())), r.Below(16)));
+    }
+  }
+  return m;
+}
+
+TEST(Streaming, RandomlyDamagedInputNeverCrashes) {
+  auto form = MakeTree();
+  String binary = ToBinary(form.get());
+  String text = BinaryToText(binary);
+  TLcg r{12345};
+  TTestForm target(nullptr);
+  int readOk = 0;
+  for (int i = 0; i < 1500; ++i) {
+    String damaged = Mutate(binary, r);
+    try {
+      ReadBinary(damaged);
+      ++readOk;
+    } catch (const Exception&) {
+    }
+    try {
+      ReadBinary(damaged, &target);
+    } catch (const Exception&) {
+    }
+    target.DestroyComponents();
+    try {
+      BinaryToText(damaged);
+    } catch (const Exception&) {
+    }
+    String damagedText = Mutate(text, r);
+    try {
+      String b = TextToBinary(damagedText);
+      ReadBinary(b);
+    } catch (const Exception&) {
+    }
+  }
+  // Random bytes after a valid signature.
+  for (int i = 0; i < 300; ++i) {
+    String junk = "TPF0";
+    uint32_t n = r.Below(200);
+    for (uint32_t k = 0; k < n; ++k) junk += char(r.Next());
+    try {
+      ReadBinary(junk);
+    } catch (const Exception&) {
+    }
+    try {
+      BinaryToText(junk);
+    } catch (const Exception&) {
+    }
+  }
+  EXPECT_GT(readOk, 0);  // some damage is harmless (a changed value)
+}
+
+}  // namespace
