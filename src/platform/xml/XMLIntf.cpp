@@ -68,6 +68,18 @@ void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, xml_node repla
   }
 }
 
+// The only child the model shows, or null when there are none or several (*count tells).
+xml_node OnlyVisibleChild(TXMLStore* store, xml_node n, int* count = nullptr) {
+  xml_node only;
+  int seen = 0;
+  for (xml_node c = n.first_child(); c && seen < 2; c = c.next_sibling())
+    if (store->IsVisible(c)) {
+      if (++seen == 1) only = c;
+    }
+  if (count) *count = seen;
+  return seen == 1 ? only : xml_node();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -174,9 +186,9 @@ String IXMLNode::Text() const {
   Check();
   xml_node n = TXMLStore::Node(*this);
   if (n.type() != pugi::node_element) return n.type() == pugi::node_document ? String() : NodeValue();
-  const auto& kids = FStore->Children(n);
-  if (kids.empty()) return "";
-  xml_node only(kids.size() == 1 ? kids[0] : nullptr);
+  int count;
+  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  if (count == 0) return "";
   if (only.type() == pugi::node_pcdata) return XMLText::Decode(only.value());
   if (only.type() == pugi::node_cdata) return only.value();
   throw EXMLDocError(kNotSingleText);
@@ -190,8 +202,7 @@ void IXMLNode::SetText(const String& value) const {
     SetNodeValue(value);
     return;
   }
-  const auto& kids = store->Children(n);
-  xml_node only(kids.size() == 1 ? kids[0] : nullptr);
+  xml_node only = OnlyVisibleChild(store, n);
   if (only.type() == pugi::node_pcdata) {
     only.set_value(XMLText::EncodeText(value).c_str());
   } else if (only.type() == pugi::node_cdata) {
@@ -208,8 +219,7 @@ bool IXMLNode::IsTextElement() const {
   Check();
   xml_node n = TXMLStore::Node(*this);
   if (n.type() != pugi::node_element) return false;
-  const auto& kids = FStore->Children(n);
-  return kids.size() == 1 && IsTextLike(xml_node(kids[0]));
+  return IsTextLike(OnlyVisibleChild(FStore.get(), n));
 }
 
 IXMLNode IXMLNode::ParentNode() const {
@@ -220,7 +230,9 @@ IXMLNode IXMLNode::ParentNode() const {
 bool IXMLNode::HasChildNodes() const {
   Check();
   xml_node n = TXMLStore::Node(*this);
-  return n.first_child() && !FStore->Children(n).empty();
+  for (xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (FStore->IsVisible(c)) return true;
+  return false;
 }
 
 IXMLNodeList IXMLNode::ChildNodes() const {
