@@ -1,0 +1,144 @@
+#pragma once
+// The types shared by every stage of the scenery build: the collected feature record, the
+// per-KML-file context, the build context of one run, and the host interface through which
+// the build reads its inputs and reports to the window that starts it.
+#include <memory>
+#include <string>
+#include <vector>
+#include "build/uKMLFeatures.h"
+#include "platform/xml/XMLIntf.h"
+
+class TQor_XML;
+class TRandomGenerator;
+
+struct TFeature_FreewayTraffic {
+  int NumberOfLanes = 0;
+  std::string TrafficDirection;
+};
+
+struct TFeature_SceneryObject_ExclusionRectangle {
+  bool excludeAllObjects = false;
+  bool excludeBeaconObjects = false;
+  bool excludeEffectObjects = false;
+  bool excludeExtrusionBridgeObjects = false;
+  bool excludeGenericBuildingObjects = false;
+  bool excludeLibraryObjects = false;
+  bool excludeTaxiwaySignObjects = false;
+  bool excludeTriggerObjects = false;
+  bool excludeWindsockObjects = false;
+};
+
+struct TFeature_SceneryObject_LibraryObject {
+  bool altitudeIsAgl = false;
+  double pitch = 0, bank = 0, heading = 0;
+  std::string imageComplexity;
+  double scale = 0;
+  std::string headingtype;
+  int headingVariance = 0, pitchVariance = 0, bankVariance = 0, altitudeVariance = 0;
+  double scaleVariance = 0;
+};
+
+struct TFeature_ExtrusionBridge {
+  double probability = 0;
+  bool suppressPlatform = false;
+  std::string imageComplexity;
+  double roadWidth = 0;
+  std::string extrusionProfile, materialSet;
+};
+
+enum : std::uint8_t { skPolygon = 1, skPolyline = 2 };
+
+// One collected, tagged placemark.
+struct TFeature {
+  IXMLNode Node;               // the placemark's PARENT element (finds hole owners)
+  std::uint8_t ShapeKind = 0;  // skPolygon or skPolyline
+  TFeatureType FeatureType = ftNone;
+  TPoints Points;              // outer ring or line, KML order
+  std::string Guid;            // the tag's guid, braced
+  std::string Uuid;            // generated per file: {00000000-0000-0000-0000-000000000001}...
+  TIslands Islands;            // holes, in attach order
+  int SlopeX = 0, SlopeY = 0;  // Waterpoly
+  TFeature_FreewayTraffic FreewayTraffic;
+  TFeature_SceneryObject_ExclusionRectangle ExclusionRectangle;
+  TFeature_SceneryObject_LibraryObject LibraryObject;
+  TFeature_ExtrusionBridge ExtrusionBridge;
+  std::string Name;            // the placemark's "name" text, for messages
+};
+
+// One KML file while it is built.
+struct TKmlFileContext {
+  TKmlFileContext();
+  ~TKmlFileContext();
+  TKmlFileContext(const TKmlFileContext&) = delete;
+  TKmlFileContext& operator=(const TKmlFileContext&) = delete;
+
+  std::unique_ptr<TQor_XML> Document;
+  std::vector<TFeature> Features;  // document order
+  int UuidCounter = 0;
+  std::string BaseName;            // the name part of every output file
+
+  int CountFeaturesOfType(TFeatureType Type) const;
+};
+
+// What the build reads from and reports to the window that starts it (the main window later;
+// tests and the sample runner now). Every call happens on the calling thread, during Build.
+class IBuildHost {
+public:
+  virtual ~IBuildHost() = default;
+
+  // ---- inputs
+  // Asks whether to save the KML file open in the window (when modified), saving on Yes.
+  virtual void AskSaveKml() {}
+  // The project's KML file names, in project order.
+  virtual std::vector<std::string> ProjectFiles() = 0;
+  // Folder texts without a trailing separator; possibly empty.
+  virtual std::string OutputFolder() = 0;
+  virtual std::string TerrainSDKFolder() = 0;
+  virtual std::string BGLCompSDKFolder() = 0;
+  virtual std::string FWToolsFolder() = 0;
+  virtual std::string FSXFolder() = 0;
+  // The three options.
+  virtual bool RunSDKTools() = 0;
+  virtual bool CopyToFSX() = 0;
+  virtual bool AutoReverse() = 0;
+  // The tag rows in record order.
+  virtual const TTagTable& Tags() = 0;
+  // The metadata template of a shapefile prefix ("HPX", "PKX", ... "HGX"): its lines, each
+  // followed by CR LF. The default gives the built-in templates.
+  virtual std::string MetadataTemplate(const std::string& Prefix);
+  // The generator the random variation draws from. The default: the process-wide one.
+  virtual TRandomGenerator& RandomGenerator();
+
+  // ---- outputs
+  virtual void ClearLog() = 0;
+  // Appends one line to the log and shows it at once.
+  virtual void AddLogLine(const std::string& Line) = 0;
+  // 0..100, fractional; shown at once.
+  virtual void SetProgress(double Percent) = 0;
+  virtual void SetBusyCursor(bool Busy) = 0;
+  virtual void SetWindowEnabled(bool Enabled) = 0;
+  // The closing summary ("Build completed" ...), shown in an information box by default.
+  virtual void ShowSummary(const std::string& Text);
+  // Runs the batch file (one argument) in WorkingDir and waits; false when it cannot start.
+  // The default runs it through the platform's program launch.
+  virtual bool RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir);
+};
+
+// The state of one build run.
+struct TBuildContext {
+  explicit TBuildContext(IBuildHost& AHost) : Host(AHost) {}
+
+  IBuildHost& Host;
+  std::string OutputPrefix;  // output folder + native separator; empty: the current folder
+  std::string TerrainSdkFolder, BglCompSdkFolder, FwToolsFolder, FsxFolder;
+  bool RunSdkTools = false, CopyToFsx = false, ReverseHoles = false;
+  std::string BatchText;
+  int ErrorCount = 0;
+  int StepsDone = 0, StepsTotal = 0;
+
+  void WriteLog(const std::string& Line);
+  // Appends Line to BatchText, CR LF between lines, none after the last.
+  void AddBatchLine(const std::string& Line);
+  void StepProgress();
+  std::string MetadataTemplate(const std::string& Prefix) { return Host.MetadataTemplate(Prefix); }
+};

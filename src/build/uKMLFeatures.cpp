@@ -1,0 +1,215 @@
+#include "build/uKMLFeatures.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "platform/rtl/SysUtils.h"
+#include "qor/uQor_String.h"
+#include "qor/uQor_Variant.h"
+#include "qor/uQor_XML.h"
+
+namespace {
+
+const char* const kFeatureNames[] = {
+    "",           "PolygonHole",  "AirportBounds",      "Exclusion",
+    "LandClassPoly", "Railroad",  "Road",               "Shoreline",
+    "Stream",     "FreewayTraffic", "Utility",          "Waterpoly",
+    "WaterpolyGPS", "ExclusionRectangle", "SceneryObject_LibraryObject", "ExtrusionBridge",
+    "LandClass",  "WaterClass"};
+
+bool IsXmlSpace(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
+// Lines split at CR, LF or CR LF; a line break at the very end starts no further line.
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> Lines;
+  size_t Start = 0, I = 0;
+  while (I < Text.size()) {
+    char C = Text[I];
+    if (C == '\r' || C == '\n') {
+      Lines.push_back(Text.substr(Start, I - Start));
+      if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+      Start = ++I;
+    } else {
+      ++I;
+    }
+  }
+  if (Start < Text.size()) Lines.push_back(Text.substr(Start));
+  return Lines;
+}
+
+// The index of the line "Name=..." (name ignoring case), or -1.
+int FindPropertyLine(const std::vector<std::string>& Lines, const std::string& Name) {
+  for (size_t I = 0; I < Lines.size(); ++I) {
+    size_t Eq = Lines[I].find('=');
+    if (Eq != std::string::npos && AnsiSameText(Lines[I].substr(0, Eq), Name)) return int(I);
+  }
+  return -1;
+}
+
+void AppendFixed(std::string& Out, double X, int Decimals) {
+  char Buf[400];
+  auto R = std::to_chars(Buf, Buf + sizeof Buf, X, std::chars_format::fixed, Decimals);
+  Out.append(Buf, R.ptr);
+}
+
+}  // namespace
+
+std::string FeatureTypeName(TFeatureType Type) {
+  return Type <= ftLast ? kFeatureNames[Type] : std::string();
+}
+
+TFeatureType FeatureTypeFromName(const std::string& Name) {
+  if (Name.empty()) return ftNone;
+  if (Name == "Park") return ftLandClassPoly;
+  for (TFeatureType T = 1; T <= ftLast; ++T)
+    if (Name == kFeatureNames[T]) return T;
+  return ftNone;
+}
+
+TPoints ParseCoordinates(const std::string& Text) {
+  TPoints P;
+  size_t I = 0;
+  const size_t N = Text.size();
+  while (I < N) {
+    while (I < N && IsXmlSpace(Text[I])) ++I;
+    size_t Start = I;
+    while (I < N && !IsXmlSpace(Text[I])) ++I;
+    if (I == Start) break;
+    const std::string Tuple = Text.substr(Start, I - Start);
+    P.Longitudes.push_back(qorStrToFloat(qorGetField(Tuple, ',', 1), '.'));
+    P.Latitudes.push_back(qorStrToFloat(qorGetField(Tuple, ',', 2), '.'));
+    P.Altitudes.push_back(qorStrToFloat(qorGetField(Tuple, ',', 3), '.'));
+  }
+  return P;
+}
+
+std::string FormatCoordinates(const TPoints& Points) {
+  std::string Out;
+  Out.reserve(Points.Count() * 44);
+  for (size_t I = 0; I < Points.Count(); ++I) {
+    if (I > 0) Out += "\r\n";
+    AppendFixed(Out, Points.Longitudes[I], 14);
+    Out += ',';
+    AppendFixed(Out, Points.Latitudes[I], 14);
+    Out += ',';
+    AppendFixed(Out, I < Points.Altitudes.size() ? Points.Altitudes[I] : 0.0, 2);
+    Out += ' ';
+  }
+  return Out;
+}
+
+void ReversePoints(TPoints& Points) {
+  std::reverse(Points.Longitudes.begin(), Points.Longitudes.end());
+  std::reverse(Points.Latitudes.begin(), Points.Latitudes.end());
+  std::reverse(Points.Altitudes.begin(), Points.Altitudes.end());
+}
+
+void CopyPoints(const TPoints& Source, TPoints& Destination) {
+  const size_t N = Source.Longitudes.size();
+  Destination.Longitudes = Source.Longitudes;
+  Destination.Latitudes.assign(N, 0.0);
+  Destination.Altitudes.assign(N, 0.0);
+  std::copy_n(Source.Latitudes.begin(), std::min(N, Source.Latitudes.size()),
+              Destination.Latitudes.begin());
+  std::copy_n(Source.Altitudes.begin(), std::min(N, Source.Altitudes.size()),
+              Destination.Altitudes.begin());
+}
+
+void GetPointsExtent(const TPoints& Points, double& MaxLat, double& MinLon, double& MaxLon,
+                     double& MinLat) {
+  for (size_t I = 0; I < Points.Count(); ++I) {
+    const double Lon = Points.Longitudes[I], Lat = Points.Latitudes[I];
+    if (I == 0) {
+      MaxLat = MinLat = Lat;
+      MinLon = MaxLon = Lon;
+      continue;
+    }
+    MaxLat = std::max(MaxLat, Lat);
+    MinLat = std::min(MinLat, Lat);
+    MaxLon = std::max(MaxLon, Lon);
+    MinLon = std::min(MinLon, Lon);
+  }
+}
+
+void SwapIfGreater(double& A, double& B) {
+  if (A > B) std::swap(A, B);
+}
+
+void GetOrderedBounds(const TPoints& Points, double& MinLat, double& MinLon, double& MaxLon,
+                      double& MaxLat) {
+  MinLat = MinLon = MaxLon = MaxLat = 0;
+  GetPointsExtent(Points, MaxLat, MinLon, MaxLon, MinLat);
+  SwapIfGreater(MinLat, MaxLat);
+  SwapIfGreater(MinLon, MaxLon);
+}
+
+TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description) {
+  TTagLookup R;
+  std::string T = Description.substr(0, Description.find_first_of("\r\n"));
+  T = qorTrimBlanks(AnsiUpperCase(T));
+  if (T == "POLYGONHOLE") {
+    R.Found = true;
+    R.Type = ftPolygonHole;
+    R.FeatureName = "PolygonHole";
+    return R;
+  }
+  for (const TTagRow& Row : Tags) {
+    if (AnsiUpperCase(qorVarToStr(Row.Tag)) != T) continue;
+    R.Found = true;
+    R.FeatureName = qorVarToStr(Row.Feature);
+    R.Type = FeatureTypeFromName(R.FeatureName);
+    std::string G = qorTrimBlanks(qorVarToStr(Row.Guid));
+    if (G.empty() || G.front() != '{') G.insert(G.begin(), '{');
+    if (G.size() < 2 || G.back() != '}') G += '}';
+    R.Guid = std::move(G);
+    return R;
+  }
+  return R;
+}
+
+std::string GetPlacemarkDescription(TQor_XML& XML) {
+  std::string D = qorVarToStr(XML.GetValue("description"));
+  if (!D.empty()) return D;
+  IXMLNode Parent = XML.CurrentNode().ParentNode();
+  if (!Parent || Parent.NodeType() != ntElement) return D;
+  TQor_XMLCursorGuard Guard(XML);
+  XML.SelectParent();
+  return qorVarToStr(XML.GetValue("description"));
+}
+
+Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Default) {
+  const std::vector<std::string> Lines = SplitLines(qorVarToStr(XML.GetValue("description")));
+  std::string Value;
+  bool Have = false;
+  int Line = FindPropertyLine(Lines, Name);
+  if (Line >= 0) {
+    Value = Lines[Line].substr(Lines[Line].find('=') + 1);
+    Have = true;
+  } else if (Name == "Tag" && !Lines.empty() && Lines[0].find('=') == std::string::npos) {
+    Value = Lines[0];
+    Have = true;
+  }
+  if (!Have || Value.empty()) return Default;
+  return Variant(Value);
+}
+
+void SetProperty(TQor_XML& XML, const std::string& Name, const Variant& Value) {
+  std::vector<std::string> Lines = SplitLines(qorVarToStr(XML.GetValue("description")));
+  std::string NewLine = Name + "=" + qorTrimBlanks(qorVarToStr(Value));
+  int Line = FindPropertyLine(Lines, Name);
+  if (Line >= 0)
+    Lines[Line] = std::move(NewLine);
+  else
+    Lines.push_back(std::move(NewLine));
+  std::string Text;
+  for (const std::string& L : Lines) Text += L + "\r\n";
+  XML.SetValue("description", Variant(Text));
+}
+
+int GuidToClassNumber(const std::string& Guid) {
+  std::string T;
+  for (char C : Guid)
+    if (C != '{' && C != '}') T += C;
+  return qorStrToIntDef(T, 0);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The meaning of a KML placemark as scenery, shared by the build and the main window: vertex
+// lists and their KML coordinate text, the feature types, the tag table and its lookup, the
+// description of a placemark with its property lines, class numbers and bounding boxes.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/rtl/Variants.h"
+
+class TQor_XML;
+
+// Vertices as three parallel arrays of equal length, in KML order.
+struct TPoints {
+  std::vector<double> Longitudes;  // degrees
+  std::vector<double> Latitudes;   // degrees
+  std::vector<double> Altitudes;   // as the KML text gives them
+  size_t Count() const { return Longitudes.size(); }
+  bool operator==(const TPoints&) const = default;
+};
+
+// The holes of a polygon, in the order they were attached.
+using TIslands = std::vector<TPoints>;
+
+// Feature types; the names are matched exactly (case-sensitive).
+using TFeatureType = std::uint8_t;
+enum : TFeatureType {
+  ftNone = 0,
+  ftPolygonHole = 1,
+  ftAirportBounds = 2,
+  ftExclusion = 3,
+  ftLandClassPoly = 4,  // also the obsolete name "Park"
+  ftRailroad = 5,
+  ftRoad = 6,
+  ftShoreline = 7,
+  ftStream = 8,
+  ftFreewayTraffic = 9,
+  ftUtility = 10,
+  ftWaterpoly = 11,
+  ftWaterpolyGPS = 12,
+  ftExclusionRectangle = 13,
+  ftSceneryObject_LibraryObject = 14,
+  ftExtrusionBridge = 15,
+  ftLandClass = 16,
+  ftWaterClass = 17,
+};
+constexpr TFeatureType ftLast = ftWaterClass;
+
+// The name of a feature type ("LandClassPoly" for 4); empty for 0 and unknown codes.
+std::string FeatureTypeName(TFeatureType Type);
+// 0 for any name that is none of the table's (case-sensitive; "Park" gives 4).
+TFeatureType FeatureTypeFromName(const std::string& Name);
+
+// One row of the tags file: tag, description, feature type name and object guid, as cells.
+struct TTagRow {
+  Variant Tag;
+  Variant Description;
+  Variant Feature;
+  Variant Guid;
+};
+// The tag rows in record order.
+using TTagTable = std::vector<TTagRow>;
+
+struct TTagLookup {
+  bool Found = false;
+  TFeatureType Type = ftNone;
+  std::string FeatureName;
+  std::string Guid;  // braced: "{...}"
+};
+
+// KML coordinate text -> vertices. Tuples are separated by any XML white space; empty tuples
+// are skipped (an empty text gives no vertex); a tuple "lon,lat[,alt]" with a missing or
+// non-numeric part gives 0 for it. Numbers use "." whatever the locale.
+TPoints ParseCoordinates(const std::string& Text);
+// One line "%.14f,%.14f,%.2f " per vertex, lines joined with CR LF.
+std::string FormatCoordinates(const TPoints& Points);
+void ReversePoints(TPoints& Points);
+void CopyPoints(const TPoints& Source, TPoints& Destination);
+// The extremes of the vertices; with no vertices the outputs are left untouched.
+void GetPointsExtent(const TPoints& Points, double& MaxLat, double& MinLon, double& MaxLon,
+                     double& MinLat);
+void SwapIfGreater(double& A, double& B);
+// As GetPointsExtent, starting from zeros, each pair in ascending order.
+void GetOrderedBounds(const TPoints& Points, double& MinLat, double& MinLon, double& MaxLon,
+                      double& MaxLat);
+
+// The first line of Description, upper-cased and trimmed, looked up in Tags (case-insensitive);
+// "POLYGONHOLE" resolves without the table.
+TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description);
+
+// The cursor's element's own "description" text, else its parent element's. The cursor stays.
+std::string GetPlacemarkDescription(TQor_XML& XML);
+// A property line of the current element's own description (name ignoring case); Default when
+// absent or empty; otherwise the value as a string variant.
+Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Default);
+// Replaces or appends the property line "Name=Value" and writes the description back.
+void SetProperty(TQor_XML& XML, const std::string& Name, const Variant& Value);
+
+// "{12}" -> 12; anything not numeric gives 0.
+int GuidToClassNumber(const std::string& Guid);
