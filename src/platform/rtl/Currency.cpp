@@ -47,11 +47,7 @@ Currency::Currency(double value) {
   if (!RoundToInt64(value * double(Scale), FValue)) Overflow();
 }
 
-Currency Currency::FromInt64(Int64 units) {
-  __int128 v = __int128(units) * Scale;
-  if (v > INT64_MAX || v < INT64_MIN) Overflow();
-  return FromRaw(Int64(v));
-}
+void Currency::RaiseOverflow() { Overflow(); }
 
 Currency Currency::operator-() const {
   if (FValue == INT64_MIN) Overflow();

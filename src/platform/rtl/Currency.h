@@ -6,6 +6,7 @@
 // Text conversions without a settings argument use the neutral settings ("." decimal).
 
 #include <compare>
+#include <type_traits>
 
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
@@ -16,11 +17,12 @@ public:
   static constexpr Int64 Scale = 10000;
 
   constexpr Currency() = default;
-  // Whole units.
-  constexpr Currency(int value) : FValue(Int64(value) * Scale) {}
+  // Whole units, from any integer type; EOverflow beyond +-922337203685477.
+  template <typename T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+  constexpr Currency(T units) : FValue(ScaleUnits(units)) {}
   // Raises EOverflow when out of range (also for NaN/infinity).
   Currency(double value);
-  static Currency FromInt64(Int64 units);
   // The scaled integer itself (1.2345 <-> 12345).
   static constexpr Currency FromRaw(Int64 raw) {
     Currency c;
@@ -53,6 +55,18 @@ public:
   }
 
 private:
+  [[noreturn]] static void RaiseOverflow();
+  template <typename T>
+  static constexpr Int64 ScaleUnits(T units) {
+    constexpr Int64 limit = INT64_MAX / Scale;
+    if constexpr (std::is_signed_v<T>) {
+      if (Int64(units) > limit || Int64(units) < -limit - 1) RaiseOverflow();
+    } else {
+      if (UInt64(units) > UInt64(limit)) RaiseOverflow();
+    }
+    return Int64(units) * Scale;
+  }
+
   Int64 FValue = 0;
 };
 

@@ -98,3 +98,17 @@ TEST(Currency, TextConversions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Currency, FromIntegers) {
+  EXPECT_EQ(Currency(5).Raw(), 50000);
+  EXPECT_EQ(Currency(Int64(-922337203685477LL)).Raw(), -9223372036854770000LL);
+  EXPECT_EQ(Currency(7u).Raw(), 70000);
+  EXPECT_THROW(Currency(Int64(922337203685478LL)), EOverflow);
+  EXPECT_THROW(Currency(UInt64(1) << 60), EOverflow);
+  constexpr Currency c = 3;
+  static_assert(c.Raw() == 30000);
+}
+
+}  // namespace
