@@ -133,20 +133,25 @@ private:
   String FStr;
 };
 
-// "%" [index ":"] ["-"] [width] ["." precision] type, width and precision may be "*" (taken
-// from an integer argument), "%%" is "%". Types:
+// "%" [index ":"] ["-"] [width] ["." precision] type; width and precision may be "*" (taken
+// from an integer argument, a negative width aligns left), "%%" is "%". Types (either case):
 //   d  integer; precision = minimum digits, zero-padded ("%.12d", "%.03d" -> "007")
-//   u  unsigned integer; x  upper-case hex (precision = minimum digits)
+//   u  unsigned integer (negative values as 64-bit two's complement)
+//   x  upper-case hex (precision = minimum digits)
 //   e  "-d.ddd...E+ddd" (precision = significant digits, default 15)
-//   f  fixed (precision = decimals, default 2); g general (precision = significant digits,
-//      default 15); n  as f with thousand separators; m  money (currency settings; precision
-//      = decimals, default CurrencyDecimals)
-//   s  string (precision = maximum characters, counted in code points); also accepts char
-//   p  pointer as 8 hex digits... 16 on this platform
-// Floats print at most 18 significant digits of the exact binary value, the rest zeros:
-// Format("%.15f", {47.1}) = "47.100000000000001".
-// A type that does not fit its argument, a missing argument or a broken specifier raises
-// EConvertError "Format 'fmt' invalid or incompatible with argument".
+//   f  fixed (precision = decimals, default 2)
+//   g  general (precision = significant digits, default 15)
+//   n  as f with thousand separators
+//   m  money: CurrencyString and patterns of the settings (precision = decimals, default
+//      CurrencyDecimals)
+//   s  string or char (precision = maximum characters, counted in code points)
+//   p  pointer as 16 hex digits
+// The float types take floats, Currency (exact) and integers. Floats print at most 18
+// significant digits of the exact binary value and at most 18 decimals:
+// Format("%.15f", {47.1}) = "47.100000000000001". Widths count code points.
+// A type that does not fit its argument, a broken specifier or a width/precision above 2^20
+// raises EConvertError "Format 'fmt' invalid or incompatible with argument"; a missing
+// argument raises EConvertError "No argument for format 'fmt'".
 // Without a settings argument the neutral settings apply ("." decimal, "," thousands).
 String Format(const String& format, const TVarRec* args, size_t count);
 String Format(const String& format, const TVarRec* args, size_t count,
