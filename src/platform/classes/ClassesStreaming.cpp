@@ -165,12 +165,12 @@ public:
   ~TCreatedList() override { Forget(); }
 
   void Add(TComponent* C) {
+    Ever.push_back(C);
     Items.push_back({C, C->ComponentState().Contains(csFreeNotification)});
     C->FreeNotification(this);
   }
-  bool Contains(TComponent* C) const {
-    return std::any_of(Items.begin(), Items.end(), [C](const Entry& e) { return e.C == C; });
-  }
+  // Whether the reader created C (even when C is gone again).
+  bool Created(TComponent* C) const { return std::find(Ever.begin(), Ever.end(), C) != Ever.end(); }
   void FreeAll() {
     while (!Items.empty()) {
       TComponent* c = Items.back().C;
@@ -185,6 +185,7 @@ public:
       if (!e.HadFreeNotification) e.C->ExcludeState(csFreeNotification);
     }
     Items.clear();
+    Ever.clear();
   }
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
@@ -200,6 +201,7 @@ private:
     bool HadFreeNotification;
   };
   std::vector<Entry> Items;
+  std::vector<TComponent*> Ever;
 };
 
 TReader::TReader(TStream* Stream) : TFiler(Stream), FCreated(std::make_unique<TCreatedList>()) {}
@@ -767,10 +769,11 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
   result->IncludeState(csReading);
   if (FParent && result->HasParent()) result->SetParentComponent(FParent);
   if (flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, childPos);
-  result->ReadState(this);
-  result->ExcludeState(csReading);
+  // The Loaded pass goes in reading order: a component before the ones read inside it.
   std::vector<TComponent*>& loaded = GlobalLoaded ? *GlobalLoaded : FLoaded;
   if (std::find(loaded.begin(), loaded.end(), result) == loaded.end()) loaded.push_back(result);
+  result->ReadState(this);
+  result->ExcludeState(csReading);
   LeaveLevel();
   return result;
 }
@@ -845,8 +848,8 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
     // Components that existed before keep living, without the reading states.
     std::vector<TComponent*> survivors;
     for (size_t i = loadedBefore; i < loaded.size(); ++i)
-      if (!FCreated->Contains(loaded[i])) survivors.push_back(loaded[i]);
-    if (Root && !FCreated->Contains(Root)) survivors.push_back(Root);
+      if (!FCreated->Created(loaded[i])) survivors.push_back(loaded[i]);
+    if (Root && !FCreated->Created(Root)) survivors.push_back(Root);
     loaded.resize(loadedBefore);
     FCreated->FreeAll();
     for (TComponent* c : survivors) {

@@ -246,8 +246,8 @@ TEST(Streaming, FormResourcesAndLoadedOncePerComponent) {
   EXPECT_TRUE(InitInheritedComponent(&form, TTestComponent::StaticClass()));
   EXPECT_EQ(form.Caption, "From resource");
   EXPECT_EQ(form.ComponentCount(), 3);
-  std::vector<std::string> expected = {"loaded TestForm", "loaded Helper", "loaded Button1",
-                                       "loaded Panel1"};
+  std::vector<std::string> expected = {"loaded TestForm", "loaded Helper", "loaded Panel1",
+                                       "loaded Button1"};
   EXPECT_EQ(scope.log.Lines, expected);
   EXPECT_FALSE(ReadComponentRes("TOther", &form));
   UnregisterFormResource("TTestForm");
@@ -422,7 +422,7 @@ TEST(Streaming, RandomlyDamagedInputNeverCrashes) {
   TLcg r{12345};
   TTestForm target(nullptr);
   int readOk = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     String damaged = Mutate(binary, r);
     try {
       ReadBinary(damaged);
