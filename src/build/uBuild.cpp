@@ -1,0 +1,124 @@
+#include "build/uBuild.h"
+
+#include "build/uBuildClassRasters.h"
+#include "build/uBuildCollect.h"
+#include "build/uBuildScenery.h"
+#include "build/uBuildShapefiles.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "qor/uQor_String.h"
+#include "qor/uQor_XML.h"
+
+const char* const kBuildVersionLine = "Brelvox 1.10 (Beta)";
+const char* const kBatchFileName = "Run_SDK_Tools.bat";
+
+namespace {
+
+// Restores the host's state however a step ends.
+class TBusyCursor {
+public:
+  explicit TBusyCursor(IBuildHost& Host) : FHost(Host) { FHost.SetBusyCursor(true); }
+  ~TBusyCursor() { Release(); }
+  void Release() {
+    if (FBusy) {
+      FBusy = false;
+      FHost.SetBusyCursor(false);
+    }
+  }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+private:
+  IBuildHost& FHost;
+  bool FBusy = true;
+};
+
+class TDisabledWindow {
+public:
+  explicit TDisabledWindow(IBuildHost& Host) : FHost(Host) { FHost.SetWindowEnabled(false); }
+  ~TDisabledWindow() { FHost.SetWindowEnabled(true); }
+  TDisabledWindow(const TDisabledWindow&) = delete;
+  TDisabledWindow& operator=(const TDisabledWindow&) = delete;
+
+private:
+  IBuildHost& FHost;
+};
+
+}  // namespace
+
+void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName) {
+  Ctx.WriteLog("Processing " + FileName);
+  TKmlFileContext File;  // frees the document however the file ends
+  OpenKmlFile(File, FileName);
+  CollectKmlFeatures(Ctx, File);
+  File.BaseName = MakeBaseName(FileName);
+  DeleteOldOutputs(Ctx, File.BaseName);
+  WriteShapefiles(Ctx, File);
+  WriteSceneryFile(Ctx, File);
+  WriteClassRasters(Ctx, File);
+}
+
+void RunSdkToolsBatch(TBuildContext& Ctx) {
+  Ctx.AddBatchLine("pause");
+  const std::string BatchFile = Ctx.OutputPrefix + kBatchFileName;
+  qorStrToFile(BatchFile, Ctx.BatchText);
+  if (Ctx.RunSdkTools) {
+    Ctx.WriteLog(std::string("Running ") + kBatchFileName);
+    TDisabledWindow Disabled(Ctx.Host);
+    // The batch file is one argument; its folder becomes the child's working folder, so the
+    // names it holds (relative to the output folder) resolve there. Our own current folder
+    // stays as it is.
+    const std::string FullName = ExpandFileName(BatchFile);
+    if (!Ctx.Host.RunBatchFile(FullName, ExtractFileDir(FullName)))
+      throw Exception("Error running program: " + FullName);
+  }
+  Ctx.StepProgress();
+}
+
+int RunBuild(IBuildHost& Host) {
+  Host.AskSaveKml();
+  TBusyCursor Busy(Host);
+
+  TBuildContext Ctx(Host);
+  const std::string Out = Host.OutputFolder();
+  Ctx.OutputPrefix = Out.empty() ? std::string() : Out + PathDelim;
+  Ctx.TerrainSdkFolder = Host.TerrainSDKFolder();
+  Ctx.BglCompSdkFolder = Host.BGLCompSDKFolder();
+  Ctx.FwToolsFolder = Host.FWToolsFolder();
+  Ctx.FsxFolder = Host.FSXFolder();
+  Ctx.RunSdkTools = Host.RunSDKTools();
+  Ctx.CopyToFsx = Host.CopyToFSX();
+  Ctx.ReverseHoles = Host.AutoReverse();
+
+  Ctx.BatchText = "@echo off";
+  Ctx.ErrorCount = 0;
+  Host.ClearLog();
+  Ctx.WriteLog(kBuildVersionLine);
+  Ctx.WriteLog("Build started");
+
+  const std::vector<std::string> Files = Host.ProjectFiles();
+  Ctx.StepsDone = 0;
+  Host.SetProgress(0);
+  Ctx.StepsTotal = int(Files.size()) + 1;
+
+  for (const std::string& FileName : Files) {
+    try {
+      ProcessKmlFile(Ctx, FileName);
+    } catch (const Exception& E) {
+      Ctx.WriteLog("  *** Error: " + E.Message());
+      ++Ctx.ErrorCount;
+    }
+    Ctx.StepProgress();
+  }
+
+  RunSdkToolsBatch(Ctx);
+
+  const std::string Summary =
+      Ctx.ErrorCount == 0
+          ? std::string("Build completed")
+          : "Build completed with " + std::to_string(Ctx.ErrorCount) + " error(s)";
+  Ctx.WriteLog(Summary);
+  Busy.Release();
+  Host.ShowSummary(Summary);
+  return Ctx.ErrorCount;
+}

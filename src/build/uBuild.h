@@ -1,0 +1,20 @@
+#pragma once
+// The "Build" action: every KML file of the project to SDK sources, the batch file
+// "Run_SDK_Tools.bat" that runs the SDK tools over them, the build log and, on request, the
+// batch run. Headless: everything goes through an IBuildHost.
+#include <string>
+#include "build/uBuildTypes.h"
+
+// The whole build. Failures of one KML file are logged and counted; failures of the batch
+// step (writing or starting the batch file) end the build and propagate after the clean-ups
+// (cursor restored, window enabled). Returns the error count.
+int RunBuild(IBuildHost& Host);
+
+// One KML file: collection, old outputs removed, shapefiles, scenery file, class rasters.
+void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName);
+// Writes the batch file (after its closing "pause") and runs it when RunSdkTools is set.
+void RunSdkToolsBatch(TBuildContext& Ctx);
+
+// The version line the log starts with.
+extern const char* const kBuildVersionLine;
+extern const char* const kBatchFileName;

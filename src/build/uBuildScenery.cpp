@@ -1,0 +1,288 @@
+#include "build/uBuildScenery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
+#include "qor/uQor_String.h"
+
+namespace {
+
+constexpr int kMaxAltitudeVariance = 1000000;  // metres
+constexpr int kMaxAngleVariance = 360;         // degrees
+constexpr double kMaxScaleVariance = 100.0;
+constexpr double kMaxAltitude = 1e9;
+
+// The text of one scenery file, built in memory and written at the end.
+class TSceneryWriter {
+public:
+  explicit TSceneryWriter(TBuildContext& Ctx) : FCtx(Ctx) {}
+
+  std::string Text;
+  std::string Placemark;  // the placemark being written, for messages
+
+  void Line(const std::string& L) {
+    Text += L;
+    Text += "\r\n";
+  }
+  void Attr(const std::string& Name, const std::string& Value) {
+    std::string Upper = UpperCase(Value);
+    if (Upper == "TRUE" || Upper == "FALSE") {
+      RawAttr(Name, Upper);
+      return;
+    }
+    std::string Latin1;
+    if (!Utf8ToLatin1(Value, Latin1))
+      throw Exception("Placemark \"" + Placemark + "\": the value \"" + Value + "\" of " + Name +
+                      " cannot be written to the scenery file: it has characters outside "
+                      "ISO-8859-1");
+    std::string Escaped;
+    for (char C : Latin1) {
+      unsigned char U = static_cast<unsigned char>(C);
+      switch (C) {
+        case '&': Escaped += "&amp;"; break;
+        case '<': Escaped += "&lt;"; break;
+        case '>': Escaped += "&gt;"; break;
+        case '"': Escaped += "&quot;"; break;
+        case '\t': Escaped += "&#9;"; break;
+        case '\n': Escaped += "&#10;"; break;
+        case '\r': Escaped += "&#13;"; break;
+        default:
+          if (U < 0x20 || U == 0x7F)
+            throw Exception("Placemark \"" + Placemark + "\": the value of " + Name +
+                            " holds a control character that XML cannot carry");
+          Escaped += C;
+      }
+    }
+    RawAttr(Name, Escaped);
+  }
+  void Attr(const std::string& Name, const char* Value) { Attr(Name, std::string(Value)); }
+  void Attr(const std::string& Name, bool Value) { RawAttr(Name, Value ? "TRUE" : "FALSE"); }
+  void Attr(const std::string& Name, double Value) { RawAttr(Name, SceneryFloat(Value)); }
+  void Attr(const std::string& Name, std::int64_t Value) { RawAttr(Name, IntToStr(Value)); }
+
+  void Header() {
+    Line("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    Line("<FSData");
+    Line("version='9.0'");
+    Line("xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'");
+    Line("xsi:noNamespaceSchemaLocation=\"bglcomp.xsd\" >");
+  }
+  void Footer() { Line("</FSData>"); }
+
+  void Detail(const TFeature& F) {
+    Placemark = F.Name;
+    switch (F.FeatureType) {
+      case ftExclusionRectangle: ExclusionRectangle(F); break;
+      case ftSceneryObject_LibraryObject: SceneryObjects(F); break;
+      case ftExtrusionBridge: ExtrusionBridge(F); break;
+      default: break;
+    }
+  }
+
+private:
+  TBuildContext& FCtx;
+
+  void RawAttr(const std::string& Name, const std::string& Value) {
+    Line("  " + Name + "=\"" + Value + "\"");
+  }
+
+  void ExclusionRectangle(const TFeature& F) {
+    double MinLat, MinLon, MaxLon, MaxLat;
+    GetOrderedBounds(F.Points, MinLat, MinLon, MaxLon, MaxLat);
+    const auto& E = F.ExclusionRectangle;
+    Line("<ExclusionRectangle");
+    Attr("latitudeMinimum", MinLat);
+    Attr("latitudeMaximum", MaxLat);
+    Attr("longitudeMinimum", MinLon);
+    Attr("longitudeMaximum", MaxLon);
+    Attr("excludeAllObjects", E.excludeAllObjects);
+    if (!E.excludeAllObjects) {
+      Attr("excludeBeaconObjects", E.excludeBeaconObjects);
+      Attr("excludeEffectObjects", E.excludeEffectObjects);
+      Attr("excludeExtrusionBridgeObjects", E.excludeExtrusionBridgeObjects);
+      Attr("excludeGenericBuildingObjects", E.excludeGenericBuildingObjects);
+      Attr("excludeLibraryObjects", E.excludeLibraryObjects);
+      Attr("excludeTaxiwaySignObjects", E.excludeTaxiwaySignObjects);
+      Attr("excludeTriggerObjects", E.excludeTriggerObjects);
+      Attr("excludeWindsockObjects", E.excludeWindsockObjects);
+    }
+    Line("/>");
+  }
+
+  void SceneryObjects(const TFeature& F) {
+    const auto& L = F.LibraryObject;
+    TRandomGenerator& Rng = FCtx.Host.RandomGenerator();
+    const bool Elevation = L.headingtype == "ELEVATION";
+    for (size_t I = 0; I < F.Points.Count(); ++I) {
+      const double VertexAlt = std::clamp(F.Points.Altitudes[I], -kMaxAltitude, kMaxAltitude);
+      Line("<SceneryObject");
+      Attr("lat", F.Points.Latitudes[I]);
+      Attr("lon", F.Points.Longitudes[I]);
+      const std::int64_t A = Elevation ? 0 : static_cast<std::int64_t>(std::trunc(VertexAlt));
+      Attr("alt", VaryInteger(Rng, A, L.altitudeVariance));
+      Attr("altitudeIsAgl", L.altitudeIsAgl);
+      Attr("pitch", VaryAngle(Rng, L.pitchVariance, L.pitch));
+      Attr("bank", VaryAngle(Rng, L.bankVariance, L.bank));
+      double Base;
+      if (L.headingtype == "TRACK")
+        Base = TrackHeading(F, I);
+      else if (Elevation)
+        Base = VertexAlt;
+      else if (L.headingtype == "RANDOM")
+        Base = Rng.Random(360);
+      else
+        Base = L.heading;
+      Attr("heading", VaryAngle(Rng, L.headingVariance, Base));
+      Attr("imageComplexity", L.imageComplexity);
+      Line(">");
+      Line("<LibraryObject");
+      Attr("name", F.Guid);
+      Attr("scale", VaryScale(Rng, L.scaleVariance, L.scale));
+      Line("/>");
+      Line("</SceneryObject>");
+    }
+  }
+
+  void ExtrusionBridge(const TFeature& F) {
+    const size_t N = F.Points.Count();
+    if (N < 2) throw Exception("ExtrusionBridge must have 2 or more vertices");
+    const auto& B = F.ExtrusionBridge;
+    Line("<ExtrusionBridge");
+    Attr("instanceId", F.Uuid);
+    Attr("probability", B.probability);
+    Attr("suppressPlatform", B.suppressPlatform);
+    Attr("imageComplexity", B.imageComplexity);
+    Attr("roadWidth", B.roadWidth);
+    Attr("extrusionProfile", B.extrusionProfile);
+    Attr("materialSet", B.materialSet);
+    Line(">");
+    Line("<AltitudeSampleLocationList>");
+    for (size_t I : {size_t(0), N - 1}) {
+      Line("<AltitudeSampleLocation");
+      Attr("lat", F.Points.Latitudes[I]);
+      Attr("lon", F.Points.Longitudes[I]);
+      Line("/>");
+    }
+    Line("</AltitudeSampleLocationList>");
+    Line("<PolylinePointList>");
+    for (size_t I = 0; I < N; ++I) {
+      Line("<PolylinePoint");
+      Attr("latitude", F.Points.Latitudes[I]);
+      Attr("longitude", F.Points.Longitudes[I]);
+      Attr("altitude", F.Points.Altitudes[I]);
+      Line("/>");
+    }
+    Line("</PolylinePointList>");
+    Line("<PolylineObjectPlacementList>");
+    Line("<PolylineObjectPlacement id=\"{F5F032A5-6334-4A0B-A854-DB0F676E86B3}\"/>");
+    Line("</PolylineObjectPlacementList>");
+    Line("</ExtrusionBridge>");
+  }
+};
+
+double Round2(double X) { return RoundTo(X, -2); }
+
+}  // namespace
+
+bool Utf8ToLatin1(const std::string& Text, std::string& Latin1) {
+  Latin1.clear();
+  Latin1.reserve(Text.size());
+  for (size_t I = 0; I < Text.size();) {
+    unsigned char C = static_cast<unsigned char>(Text[I]);
+    if (C < 0x80) {
+      Latin1 += char(C);
+      ++I;
+      continue;
+    }
+    // Only two-byte sequences (U+0080..U+07FF) can be ISO-8859-1; the rest fail below.
+    if ((C & 0xE0) != 0xC0 || I + 1 >= Text.size()) return false;
+    unsigned char C2 = static_cast<unsigned char>(Text[I + 1]);
+    if ((C2 & 0xC0) != 0x80) return false;
+    unsigned Code = ((C & 0x1Fu) << 6) | (C2 & 0x3Fu);
+    if (Code < 0x80 || Code > 0xFF) return false;
+    Latin1 += char(Code);
+    I += 2;
+  }
+  return true;
+}
+
+std::string SceneryFloat(double X) { return FloatToStr(X, NeutralFormatSettings()); }
+
+double BearingBetween(double FromLat, double FromLon, double ToLat, double ToLon) {
+  constexpr double Pi = std::numbers::pi;
+  const double DLat = ToLat - FromLat, DLon = ToLon - FromLon;
+  double T = 0;
+  if (DLat != 0 && DLon != 0) {
+    T = std::atan(DLon / DLat);
+    if (DLat < 0)
+      T += Pi;
+    else if (DLon < 0)
+      T += 2 * Pi;
+  } else if (DLon == 0) {
+    T = DLat < 0 ? Pi : 0;
+  } else {
+    T = DLon > 0 ? Pi / 2 : 3 * Pi / 2;
+  }
+  double Deg = Round2(T * 180.0 / Pi);
+  return Deg >= 360.0 ? Deg - 360.0 : Deg;
+}
+
+double TrackHeading(const TFeature& Feature, size_t I) {
+  const TPoints& P = Feature.Points;
+  const size_t N = P.Count();
+  if (N < 2 || I >= N) return 0;
+  size_t From = I + 1 == N ? I - 1 : I;
+  return BearingBetween(P.Latitudes[From], P.Longitudes[From], P.Latitudes[From + 1],
+                        P.Longitudes[From + 1]);
+}
+
+std::int64_t VaryInteger(TRandomGenerator& Rng, std::int64_t X, int Variance) {
+  const int V = std::clamp(Variance, 0, kMaxAltitudeVariance);
+  if (V == 0) return X;
+  const std::int64_t R = X + Rng.Random(2 * V) - V;
+  return R < 0 ? 0 : R;
+}
+
+double VaryAngle(TRandomGenerator& Rng, int Variance, double Angle) {
+  const int V = std::clamp(Variance, 0, kMaxAngleVariance);
+  if (V == 0) return Angle;
+  double B = Angle + Rng.Random(2 * V) - V;
+  if (B < 0)
+    B += 360;
+  else if (B >= 360)
+    B -= 360;
+  return Round2(B);
+}
+
+double VaryScale(TRandomGenerator& Rng, double Variance, double Scale) {
+  if (!(Variance > 0)) return Scale;  // negative, zero and NaN: no variation
+  const double V = std::min(Variance, kMaxScaleVariance);
+  const int R = Rng.Random(static_cast<int>(V * 100));
+  return Round2(std::max(0.0, Scale + (2.0 * R - 100.0 * V) / 100.0));
+}
+
+void WriteSceneryFile(TBuildContext& Ctx, TKmlFileContext& File) {
+  if (File.CountFeaturesOfType(ftExclusionRectangle) == 0 &&
+      File.CountFeaturesOfType(ftSceneryObject_LibraryObject) == 0 &&
+      File.CountFeaturesOfType(ftExtrusionBridge) == 0)
+    return;
+  const std::string& Base = File.BaseName;
+  Ctx.WriteLog("  Writing scenery file " + Ctx.OutputPrefix + Base + "_Scenery");
+  TSceneryWriter W(Ctx);
+  W.Header();
+  for (TFeatureType T : {ftExclusionRectangle, ftSceneryObject_LibraryObject, ftExtrusionBridge})
+    for (const TFeature& F : File.Features)
+      if (F.FeatureType == T) W.Detail(F);
+  W.Footer();
+  qorStrToFile(Ctx.OutputPrefix + Base + "_Scenery.XML", W.Text);
+  Ctx.AddBatchLine("\"" + Ctx.BglCompSdkFolder + "\\BGLComp\" \"" + Base + "_Scenery.XML\"");
+  if (Ctx.CopyToFsx)
+    Ctx.AddBatchLine("copy \"" + Base + "_Scenery.BGL\" \"" + Ctx.FsxFolder +
+                     "\\Addon Scenery\\Scenery\"");
+}
