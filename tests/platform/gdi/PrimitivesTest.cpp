@@ -1,0 +1,491 @@
+// Pixel rules of the drawing primitives.
+
+#include <gtest/gtest.h>
+
+#include "GdiTestUtil.h"
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct PenScope {
+  HDC dc;
+  HPEN pen;
+  HGDIOBJ old;
+  PenScope(HDC d, HPEN p) : dc(d), pen(p), old(SelectObject(d, p)) {}
+  ~PenScope() {
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+};
+struct BrushScope {
+  HDC dc;
+  HBRUSH brush;
+  HGDIOBJ old;
+  BrushScope(HDC d, HBRUSH b) : dc(d), brush(b), old(SelectObject(d, b)) {}
+  ~BrushScope() {
+    SelectObject(dc, old);
+    DeleteObject(brush);
+  }
+};
+}  // namespace
+
+TEST(Lines, EndPointIsExcludedInEveryDirection) {
+  struct Case {
+    int x0, y0, x1, y1;
+  } cases[] = {{1, 1, 6, 1}, {6, 1, 1, 1}, {1, 1, 1, 6}, {1, 6, 1, 1}, {1, 1, 6, 6}, {6, 6, 1, 1}, {1, 6, 6, 1}};
+  for (const Case& c : cases) {
+    TestCanvas cv(8, 8);
+    MoveToEx(cv.dc, c.x0, c.y0, nullptr);
+    LineTo(cv.dc, c.x1, c.y1);
+    EXPECT_EQ(cv.At(c.x0, c.y0), kBlack) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+    EXPECT_EQ(cv.At(c.x1, c.y1), kWhite) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+    EXPECT_EQ(cv.Count(kBlack), 5);
+    POINT cur;
+    GetCurrentPositionEx(cv.dc, &cur);
+    EXPECT_EQ(cur, (POINT{c.x1, c.y1}));
+  }
+}
+
+TEST(Lines, ShallowLineIsOnePixelPerColumn) {
+  TestCanvas cv(10, 5);
+  MoveToEx(cv.dc, 0, 0, nullptr);
+  LineTo(cv.dc, 8, 2);
+  // Ties round towards the start's row going right and towards the end's going left, so the
+  // same pixels come out in both directions.
+  EXPECT_EQ(cv.Art(), ArtOf({"###.......", "...####...", ".......#..", "..........", ".........."}));
+  TestCanvas back(10, 5);
+  MoveToEx(back.dc, 8, 2, nullptr);
+  LineTo(back.dc, 0, 0);
+  EXPECT_EQ(back.Art(), ArtOf({".##.......", "...####...", ".......##.", "..........", ".........."}));
+}
+
+TEST(Lines, PolylineClosedOutlineDrawsEachPixelOnceUnderXor) {
+  TestCanvas cv(8, 8);
+  SetROP2(cv.dc, R2_XORPEN);
+  PenScope pen(cv.dc, CreatePen(PS_SOLID, 1, kWhite));
+  POINT pts[] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}, {1, 1}};
+  Polyline(cv.dc, pts, 5);
+  // XOR with white inverts white to black; no pixel is drawn twice, so the corners stay black.
+  EXPECT_EQ(cv.Art(), ArtOf({"........", ".######.", ".#....#.", ".#....#.", ".#....#.", ".#....#.", ".######.",
+                             "........"}));
+}
+
+TEST(Lines, DashAndDotStylesLeaveGapsAndFillThemWhenOpaque) {
+  TestCanvas cv(30, 3);
+  PenScope pen(cv.dc, CreatePen(PS_DOT, 1, kBlack));
+  SetBkMode(cv.dc, TRANSPARENT);
+  MoveToEx(cv.dc, 0, 0, nullptr);
+  LineTo(cv.dc, 12, 0);
+  EXPECT_EQ(cv.Art(kWhite, 0, 0, 12, 1), "###...###...\n");
+  SetBkMode(cv.dc, OPAQUE);
+  SetBkColor(cv.dc, kRed);
+  MoveToEx(cv.dc, 0, 1, nullptr);
+  LineTo(cv.dc, 12, 1);
+  EXPECT_EQ(cv.At(0, 1), kBlack);
+  EXPECT_EQ(cv.At(3, 1), kRed);
+  EXPECT_EQ(cv.At(6, 1), kBlack);
+}
+
+TEST(Lines, EveryRop2ModeCombinesPenAndDestination) {
+  // Pen 0x0F0F0F over destination 0x333333 (per channel): the 16 boolean functions.
+  const uint32_t P = 0x0F, D = 0x33;
+  for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
+    TestCanvas cv(4, 1, RGB(D, D, D));
+    SetROP2(cv.dc, mode);
+    PenScope pen(cv.dc, CreatePen(PS_SOLID, 1, RGB(P, P, P)));
+    MoveToEx(cv.dc, 0, 0, nullptr);
+    LineTo(cv.dc, 3, 0);
+    unsigned n = unsigned(mode - 1);
+    uint32_t expect = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+      unsigned p = (P >> bit) & 1, d = (D >> bit) & 1;
+      expect |= ((n >> (p * 2 + d)) & 1u) << bit;
+    }
+    EXPECT_EQ(cv.At(1, 0), RGB(expect, expect, expect)) << "mode " << mode;
+    EXPECT_EQ(cv.At(3, 0), RGB(D, D, D)) << "mode " << mode;
+  }
+}
+
+TEST(Lines, NotModeTwiceRestores) {
+  TestCanvas cv(10, 10, RGB(10, 200, 30));
+  SetROP2(cv.dc, R2_NOT);
+  for (int k = 0; k < 2; ++k) {
+    MoveToEx(cv.dc, 0, 5, nullptr);
+    LineTo(cv.dc, 10, 5);
+    if (k == 0) {
+      EXPECT_EQ(cv.At(3, 5), RGB(245, 55, 225));
+    }
+  }
+  EXPECT_EQ(cv.Count(RGB(10, 200, 30)), 100);
+}
+
+TEST(Lines, WidePenIsCentredOnTheLine) {
+  TestCanvas cv(12, 9);
+  PenScope pen(cv.dc, CreatePen(PS_SOLID, 3, kBlack));
+  MoveToEx(cv.dc, 2, 4, nullptr);
+  LineTo(cv.dc, 9, 4);
+  for (int y = 0; y < 9; ++y) EXPECT_EQ(cv.At(5, y), (y >= 3 && y <= 5) ? kBlack : kWhite) << y;
+}
+
+TEST(Lines, GeometricPenWithFlatCapsStopsAtTheEnds) {
+  TestCanvas cv(14, 9);
+  LOGBRUSH lb{BS_SOLID, kBlack, 0};
+  PenScope pen(cv.dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 4, &lb, 0, nullptr));
+  ASSERT_NE(pen.pen, nullptr);
+  MoveToEx(cv.dc, 3, 4, nullptr);
+  LineTo(cv.dc, 10, 4);
+  EXPECT_EQ(cv.At(2, 4), kWhite);
+  EXPECT_EQ(cv.At(3, 4), kBlack);
+  EXPECT_EQ(cv.At(9, 4), kBlack);
+  EXPECT_EQ(cv.At(10, 4), kWhite);
+  EXPECT_EQ(cv.At(6, 2), kBlack);
+  EXPECT_EQ(cv.At(6, 5), kBlack);
+  EXPECT_EQ(cv.At(6, 6), kWhite);
+}
+
+TEST(Rectangles, RightAndBottomAreExcluded) {
+  TestCanvas cv(8, 7);
+  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  Rectangle(cv.dc, 1, 1, 6, 5);
+  EXPECT_EQ(cv.Art(), ArtOf({"........", ".#####..", ".#####..", ".#####..", ".#####..", "........", "........"}));
+  EXPECT_EQ(cv.At(1, 1), kBlack);
+  EXPECT_EQ(cv.At(5, 4), kBlack);
+  EXPECT_EQ(cv.At(2, 2), kRed);
+  EXPECT_EQ(cv.At(4, 3), kRed);
+}
+
+TEST(Rectangles, NullPenFillsOnePixelLessRightAndBottom) {
+  TestCanvas cv(8, 7);
+  SelectObject(cv.dc, GetStockObject(NULL_PEN));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  Rectangle(cv.dc, 1, 1, 6, 5);
+  EXPECT_EQ(cv.Art(), ArtOf({"........", ".####...", ".####...", ".####...", "........", "........", "........"}));
+  SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+}
+
+TEST(Rectangles, InsideFramePenStaysInsideTheBox) {
+  TestCanvas cv(10, 10);
+  PenScope pen(cv.dc, CreatePen(PS_INSIDEFRAME, 2, kBlack));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  Rectangle(cv.dc, 1, 1, 9, 9);
+  EXPECT_EQ(cv.At(0, 0), kWhite);
+  EXPECT_EQ(cv.At(1, 1), kBlack);
+  EXPECT_EQ(cv.At(2, 2), kBlack);
+  EXPECT_EQ(cv.At(3, 3), kRed);
+  EXPECT_EQ(cv.At(6, 6), kRed);
+  EXPECT_EQ(cv.At(7, 7), kBlack);
+  EXPECT_EQ(cv.At(8, 8), kBlack);
+  EXPECT_EQ(cv.At(9, 9), kWhite);
+}
+
+TEST(Rectangles, FillFrameInvert) {
+  TestCanvas cv(8, 6);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT r{1, 1, 7, 5};
+  FrameRect(cv.dc, &r, red);
+  EXPECT_EQ(cv.Art(), ArtOf({"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}));
+  RECT f{2, 2, 4, 4};
+  FillRect(cv.dc, &f, red);
+  EXPECT_EQ(cv.Count(kRed), 16 + 4);
+  RECT all{0, 0, 8, 6};
+  InvertRect(cv.dc, &all);
+  EXPECT_EQ(cv.At(0, 0), kBlack);
+  EXPECT_EQ(cv.At(2, 2), RGB(0, 255, 255));
+  // A system colour index + 1 stands for its brush.
+  RECT s{0, 0, 1, 1};
+  FillRect(cv.dc, &s, reinterpret_cast<HBRUSH>(uintptr_t(COLOR_BTNFACE + 1)));
+  EXPECT_EQ(cv.At(0, 0), GetSysColor(COLOR_BTNFACE));
+  DeleteObject(red);
+}
+
+TEST(Ellipses, FillIsSymmetricAndInsideTheBox) {
+  TestCanvas cv(12, 12);
+  SelectObject(cv.dc, GetStockObject(NULL_PEN));
+  BrushScope brush(cv.dc, CreateSolidBrush(kBlack));
+  Ellipse(cv.dc, 1, 1, 11, 11);
+  std::string art = cv.Art();
+  EXPECT_EQ(art, ArtOf({"............", "....####....", "..########..", "..########..", ".##########.",
+                        ".##########.", ".##########.", ".##########.", "..########..", "..########..",
+                        "....####....", "............"}));
+  SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+}
+
+TEST(Ellipses, OutlineInPenAndInsideInBrush) {
+  TestCanvas cv(12, 12);
+  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  Ellipse(cv.dc, 1, 1, 11, 11);
+  EXPECT_EQ(cv.At(5, 1), kBlack);
+  EXPECT_EQ(cv.At(1, 5), kBlack);
+  EXPECT_EQ(cv.At(10, 6), kBlack);
+  EXPECT_EQ(cv.At(5, 5), kRed);
+  EXPECT_EQ(cv.At(0, 0), kWhite);
+  EXPECT_EQ(cv.At(11, 11), kWhite);
+  // The pen and the brush cover exactly the pixels of the filled ellipse.
+  EXPECT_EQ(cv.Count(kBlack) + cv.Count(kRed), 80);
+}
+
+TEST(Shapes, RoundRectPieAndChordStayInTheirBox) {
+  struct Case {
+    const char* name;
+    int which;
+  } cases[] = {{"roundrect", 0}, {"pie", 1}, {"chord", 2}};
+  for (const auto& c : cases) {
+    TestCanvas cv(24, 24);
+    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    if (c.which == 0) RoundRect(cv.dc, 2, 2, 22, 22, 8, 8);
+    if (c.which == 1) Pie(cv.dc, 2, 2, 22, 22, 22, 12, 12, 2);    // the top-right quarter
+    if (c.which == 2) Chord(cv.dc, 2, 2, 22, 22, 22, 12, 2, 12);  // the top half
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x)
+        if (x < 2 || y < 2 || x >= 22 || y >= 22) {
+          EXPECT_EQ(cv.At(x, y), kWhite) << c.name << " " << x << "," << y;
+        }
+    EXPECT_GT(cv.Count(kRed), 0) << c.name;
+    if (c.which == 0) {
+      EXPECT_EQ(cv.At(2, 2), kWhite);  // rounded corner
+      EXPECT_EQ(cv.At(12, 2), kBlack);
+      EXPECT_EQ(cv.At(12, 12), kRed);
+    }
+    if (c.which == 1) {
+      EXPECT_EQ(cv.At(17, 7), kRed);
+      EXPECT_EQ(cv.At(7, 17), kWhite);
+      EXPECT_EQ(cv.At(7, 7), kWhite);
+    }
+    if (c.which == 2) {
+      EXPECT_EQ(cv.At(12, 7), kRed);
+      EXPECT_EQ(cv.At(12, 17), kWhite);
+    }
+  }
+}
+
+TEST(Polygons, AlternateAndWindingFill) {
+  // A five-pointed star drawn as one self-crossing polygon: its centre is inside under WINDING
+  // and outside under ALTERNATE.
+  POINT star[] = {{10, 1}, {16, 19}, {1, 7}, {19, 7}, {4, 19}};
+  for (int mode : {ALTERNATE, WINDING}) {
+    TestCanvas cv(21, 21);
+    SelectObject(cv.dc, GetStockObject(NULL_PEN));
+    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    SetPolyFillMode(cv.dc, mode);
+    Polygon(cv.dc, star, 5);
+    EXPECT_EQ(cv.At(10, 11), mode == WINDING ? kRed : kWhite) << mode;
+    EXPECT_EQ(cv.At(10, 4), kRed) << mode;  // a point of the star
+    SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+  }
+}
+
+TEST(Polygons, SquareFillsLeftTopAndOutlineCoversAllCorners) {
+  TestCanvas cv(8, 8);
+  POINT sq[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+  {
+    SelectObject(cv.dc, GetStockObject(NULL_PEN));
+    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    Polygon(cv.dc, sq, 4);
+    EXPECT_EQ(cv.Art(), ArtOf({"........", ".####...", ".####...", ".####...", ".####...", "........", "........",
+                               "........"}));
+    SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+  }
+  cv.Fill(kWhite);
+  SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+  Polygon(cv.dc, sq, 4);
+  EXPECT_EQ(cv.Art(), ArtOf({"........", ".#####..", ".#...#..", ".#...#..", ".#...#..", ".#####..", "........",
+                             "........"}));
+}
+
+TEST(Polygons, PolyPolygonWithAlternateFillLeavesTheHole) {
+  TestCanvas cv(12, 12);
+  SelectObject(cv.dc, GetStockObject(NULL_PEN));
+  BrushScope brush(cv.dc, CreateSolidBrush(kBlack));
+  POINT pts[] = {{1, 1}, {11, 1}, {11, 11}, {1, 11}, {4, 4}, {8, 4}, {8, 8}, {4, 8}};
+  INT counts[] = {4, 4};
+  PolyPolygon(cv.dc, pts, counts, 2);
+  EXPECT_EQ(cv.At(2, 2), kBlack);
+  EXPECT_EQ(cv.At(5, 5), kWhite);
+  EXPECT_EQ(cv.Count(kBlack), 100 - 16);
+  SelectObject(cv.dc, GetStockObject(BLACK_PEN));
+}
+
+TEST(Brushes, PatternBrushFollowsTheBrushOrigin) {
+  // A 2x2 checker pattern from a monochrome bitmap: 0 bits take the text colour, 1 bits the
+  // background colour.
+  const uint8_t rows[4] = {0x40, 0x00, 0x80, 0x00};  // rows padded to 16 bits: ".#", "#."
+  HBITMAP pat = CreateBitmap(2, 2, 1, 1, rows);
+  for (int org = 0; org < 2; ++org) {
+    TestCanvas cv(4, 2);
+    SetTextColor(cv.dc, kBlack);
+    SetBkColor(cv.dc, kRed);
+    SetBrushOrgEx(cv.dc, org, 0, nullptr);
+    BrushScope brush(cv.dc, CreatePatternBrush(pat));
+    RECT r{0, 0, 4, 2};
+    FillRect(cv.dc, &r, brush.brush);
+    COLORREF first = org == 0 ? kBlack : kRed;
+    COLORREF second = org == 0 ? kRed : kBlack;
+    EXPECT_EQ(cv.At(0, 0), first) << org;
+    EXPECT_EQ(cv.At(1, 0), second) << org;
+    EXPECT_EQ(cv.At(2, 0), first) << org;
+    EXPECT_EQ(cv.At(0, 1), second) << org;
+  }
+  DeleteObject(pat);
+}
+
+TEST(Brushes, PatternBrushIsAnchoredToTheDeviceNotTheShape) {
+  uint32_t px[64];
+  for (int i = 0; i < 64; ++i) px[i] = (i % 8) < 4 ? 0x0000FF : 0xFFFFFF;  // left half blue
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 8;
+  bi.bmiHeader.biHeight = -8;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP pat = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits);
+  memcpy(bits, px, sizeof(px));
+  TestCanvas cv(16, 2);
+  BrushScope brush(cv.dc, CreatePatternBrush(pat));
+  RECT r{2, 0, 16, 1};
+  FillRect(cv.dc, &r, brush.brush);
+  EXPECT_EQ(cv.At(2, 0), RGB(0, 0, 255));
+  EXPECT_EQ(cv.At(4, 0), kWhite);
+  EXPECT_EQ(cv.At(8, 0), RGB(0, 0, 255));
+  DeleteObject(pat);
+}
+
+TEST(Brushes, HatchBrushLinesAndTransparentGaps) {
+  TestCanvas cv(8, 8, RGB(0, 255, 0));
+  BrushScope brush(cv.dc, CreateHatchBrush(HS_CROSS, kBlack));
+  SetBkMode(cv.dc, TRANSPARENT);
+  RECT r{0, 0, 8, 8};
+  FillRect(cv.dc, &r, brush.brush);
+  EXPECT_EQ(cv.Count(kBlack), 15);
+  EXPECT_EQ(cv.Count(RGB(0, 255, 0)), 49);
+  SetBkMode(cv.dc, OPAQUE);
+  SetBkColor(cv.dc, kRed);
+  FillRect(cv.dc, &r, brush.brush);
+  EXPECT_EQ(cv.Count(kRed), 49);
+  for (int hs = HS_HORIZONTAL; hs <= HS_DIAGCROSS; ++hs) {
+    HBRUSH b = CreateHatchBrush(hs, kBlack);
+    FillRect(cv.dc, &r, b);
+    int expect = hs == HS_CROSS ? 15 : hs == HS_DIAGCROSS ? 16 : 8;
+    EXPECT_EQ(cv.Count(kBlack), expect) << hs;
+    DeleteObject(b);
+  }
+  EXPECT_EQ(CreateHatchBrush(6, kBlack), nullptr);
+}
+
+TEST(Focus, DottedXorFrameUndoesItself) {
+  TestCanvas cv(10, 8, RGB(20, 40, 60));
+  RECT r{1, 1, 9, 7};
+  DrawFocusRect(cv.dc, &r);
+  EXPECT_EQ(cv.Art(RGB(20, 40, 60)), ArtOf({"..........", ".#.#.#.#..", "........#.", ".#........", "........#.",
+                                            ".#........", "..#.#.#.#.", ".........."}));
+  EXPECT_EQ(cv.At(1, 1), RGB(235, 215, 195));
+  DrawFocusRect(cv.dc, &r);
+  EXPECT_EQ(cv.Count(RGB(20, 40, 60)), 80);
+}
+
+TEST(Edges, RaisedAndSunkenRingsTakeTheSystemColours) {
+  struct Case {
+    UINT edge;
+    COLORREF outerLT, outerRB, innerLT, innerRB;
+  } cases[] = {
+      {EDGE_RAISED, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT),
+       GetSysColor(COLOR_BTNSHADOW)},
+      {EDGE_SUNKEN, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW),
+       GetSysColor(COLOR_3DLIGHT)},
+  };
+  for (const auto& c : cases) {
+    TestCanvas cv(10, 10, RGB(1, 2, 3));
+    RECT r{0, 0, 10, 10};
+    DrawEdge(cv.dc, &r, c.edge, BF_RECT | BF_ADJUST | BF_MIDDLE);
+    EXPECT_EQ(r, (RECT{2, 2, 8, 8}));
+    EXPECT_EQ(cv.At(0, 0), c.outerLT);
+    EXPECT_EQ(cv.At(5, 0), c.outerLT);
+    EXPECT_EQ(cv.At(0, 5), c.outerLT);
+    EXPECT_EQ(cv.At(9, 0), c.outerRB);  // the top-right corner belongs to the right side
+    EXPECT_EQ(cv.At(0, 9), c.outerRB);
+    EXPECT_EQ(cv.At(9, 9), c.outerRB);
+    EXPECT_EQ(cv.At(1, 1), c.innerLT);
+    EXPECT_EQ(cv.At(8, 5), c.innerRB);
+    EXPECT_EQ(cv.At(5, 8), c.innerRB);
+    EXPECT_EQ(cv.At(5, 5), GetSysColor(COLOR_BTNFACE));
+  }
+}
+
+TEST(Edges, SidesFlatMonoAndPartialRings) {
+  TestCanvas cv(10, 10, RGB(1, 2, 3));
+  RECT r{0, 0, 10, 10};
+  DrawEdge(cv.dc, &r, BDR_SUNKENOUTER, BF_LEFT | BF_TOP | BF_ADJUST);
+  EXPECT_EQ(r, (RECT{1, 1, 10, 10}));
+  EXPECT_EQ(cv.At(0, 9), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(cv.At(9, 9), RGB(1, 2, 3));
+  RECT f{0, 0, 10, 10};
+  DrawEdge(cv.dc, &f, EDGE_RAISED, BF_RECT | BF_FLAT);
+  EXPECT_EQ(cv.At(9, 9), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(cv.At(1, 1), GetSysColor(COLOR_BTNFACE));
+  DrawEdge(cv.dc, &f, EDGE_RAISED, BF_RECT | BF_MONO);
+  EXPECT_EQ(cv.At(9, 9), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(cv.At(1, 1), GetSysColor(COLOR_WINDOW));
+  DrawEdge(cv.dc, &f, EDGE_RAISED, BF_RECT | BF_SOFT);
+  EXPECT_EQ(cv.At(0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+TEST(FrameControls, CheckRadioArrowsAndGripDrawInsideTheirRectangle) {
+  struct Case {
+    UINT type, state;
+  } cases[] = {{DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED}, {DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED},
+               {DFC_BUTTON, DFCS_BUTTONRADIOMASK},           {DFC_SCROLL, DFCS_SCROLLUP},
+               {DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_PUSHED},  {DFC_SCROLL, DFCS_SCROLLLEFT | DFCS_INACTIVE},
+               {DFC_SCROLL, DFCS_SCROLLRIGHT},               {DFC_SCROLL, DFCS_SCROLLSIZEGRIP},
+               {DFC_CAPTION, DFCS_CAPTIONCLOSE},             {DFC_CAPTION, DFCS_CAPTIONMIN},
+               {DFC_CAPTION, DFCS_CAPTIONMAX},               {DFC_CAPTION, DFCS_CAPTIONRESTORE},
+               {DFC_CAPTION, DFCS_CAPTIONHELP},              {DFC_BUTTON, DFCS_BUTTONPUSH}};
+  for (const auto& c : cases) {
+    TestCanvas cv(20, 20, RGB(1, 2, 3));
+    RECT r{3, 3, 16, 16};
+    EXPECT_TRUE(DrawFrameControl(cv.dc, &r, c.type, c.state));
+    int inside = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        bool in = x >= 3 && x < 16 && y >= 3 && y < 16;
+        if (!in) {
+          EXPECT_EQ(cv.At(x, y), RGB(1, 2, 3)) << c.type << "/" << c.state << " at " << x << "," << y;
+        }
+        if (in && cv.At(x, y) != RGB(1, 2, 3)) ++inside;
+      }
+    EXPECT_GT(inside, 20) << c.type << "/" << c.state;
+  }
+  TestCanvas cv(13, 13);
+  RECT r{0, 0, 13, 13};
+  DrawFrameControl(cv.dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+  EXPECT_EQ(cv.At(0, 0), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(cv.At(6, 8), GetSysColor(COLOR_WINDOWTEXT));  // the mark
+  EXPECT_EQ(cv.At(3, 3), GetSysColor(COLOR_WINDOW));
+}
+
+TEST(Gradients, HorizontalAndVerticalRectangles) {
+  TestCanvas cv(4, 4);
+  TRIVERTEX v[2];
+  v[0] = {0, 0, 0x0000, 0x0000, 0xFF00, 0};
+  v[1] = {4, 4, 0xFF00, 0x0000, 0x0000, 0};
+  GRADIENT_RECT gr{0, 1};
+  ASSERT_TRUE(GradientFill(cv.dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_H));
+  EXPECT_EQ(cv.At(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(cv.At(2, 3), RGB(127, 0, 127));
+  EXPECT_EQ(cv.At(3, 0), RGB(191, 0, 63));
+  ASSERT_TRUE(GradientFill(cv.dc, v, 2, &gr, 1, GRADIENT_FILL_RECT_V));
+  EXPECT_EQ(cv.At(3, 0), RGB(0, 0, 255));
+  EXPECT_EQ(cv.At(0, 2), RGB(127, 0, 127));
+  GRADIENT_RECT bad{0, 5};
+  EXPECT_FALSE(GradientFill(cv.dc, v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+}
+
+TEST(Pixels, SetAndGetThroughOriginsAndClip) {
+  TestCanvas cv(6, 6);
+  EXPECT_EQ(SetPixel(cv.dc, 2, 3, kRed), kRed);
+  EXPECT_EQ(cv.At(2, 3), kRed);
+  EXPECT_EQ(GetPixel(cv.dc, 6, 0), CLR_INVALID);
+  SetViewportOrgEx(cv.dc, 1, 1, nullptr);
+  SetPixel(cv.dc, 0, 0, kBlack);
+  SetViewportOrgEx(cv.dc, 0, 0, nullptr);
+  EXPECT_EQ(cv.At(1, 1), kBlack);
+}
