@@ -646,18 +646,32 @@ bool TDateScanner::ScanDate(TDateTime& date) {
   int digits[3] = {0, 0, 0};
   int count = 0;
   const char separator = FSettings.DateSeparator;
+  // Between date numbers: the date separator, or blanks alone (the form that text with its
+  // separators replaced by blanks takes). After blanks, a number followed by the time
+  // separator is the hour of a time, not part of the date.
+  auto nextNumber = [&](Integer& value, int& length) {
+    size_t save = Pos;
+    bool byBlanks = false;
+    bool separated = Char(separator);
+    if (!separated) {
+      Pos = save;
+      separated = byBlanks = Char(' ');
+    }
+    if (separated && Number(4, value, length)) {
+      size_t after = Pos;
+      if (!byBlanks || !Char(FSettings.TimeSeparator)) {
+        Pos = after;
+        return true;
+      }
+    }
+    Pos = save;
+    return false;
+  };
   if (!Number(4, n[0], digits[0])) return false;
   count = 1;
-  size_t save = Pos;
-  if (Char(separator) && Number(4, n[1], digits[1])) {
+  if (nextNumber(n[1], digits[1])) {
     count = 2;
-    save = Pos;
-    if (Char(separator) && Number(4, n[2], digits[2]))
-      count = 3;
-    else
-      Pos = save;
-  } else {
-    Pos = save;
+    if (nextNumber(n[2], digits[2])) count = 3;
   }
   if (count < 2) return false;
   Integer year = 0, month = 0, day = 0;

@@ -132,10 +132,14 @@ String TimeToStr(TDateTime value, const TFormatSettings& settings);
 String DateTimeToStr(TDateTime value);
 String DateTimeToStr(TDateTime value, const TFormatSettings& settings);
 
-// Parsing follows the order of ShortDateFormat (y/m/d letters) with DateSeparator, and
-// hours:minutes[:seconds[.msec]] with optional AM/PM (TimeAMString/TimePMString or "AM"/"PM").
-// Two-digit years follow TwoDigitYearCenturyWindow. Errors raise EConvertError
-// "'x' is not a valid date" / "... time" / "... date and time".
+// Parsing: dates are two or three numbers in the order of ShortDateFormat (its first d, M or
+// y letter; a leading number of three or more digits is always the year), separated by
+// DateSeparator or by blanks; two numbers are day and month of the current year. Two-digit
+// years follow TwoDigitYearCenturyWindow. Times are hours[:minutes[:seconds[.fraction]]] with
+// TimeSeparator and DecimalSeparator (".5" is 500 ms) and an optional AM/PM designator
+// before or after (TimeAMString/TimePMString or "AM"/"PM"). A date and time is a date, a
+// time, or a date followed by a time. Errors raise EConvertError "'x' is not a valid date" /
+// "... time" / "... date and time".
 bool TryStrToDate(const String& s, TDateTime& value);
 bool TryStrToDate(const String& s, TDateTime& value, const TFormatSettings& settings);
 bool TryStrToTime(const String& s, TDateTime& value);

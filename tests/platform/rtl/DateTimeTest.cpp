@@ -180,6 +180,7 @@ TEST(DateTime, StrToDateTimeRoundTrips) {
 }
 
 TEST(DateTime, StrToDateAndTimeCases) {
+  TDateTime v0 = 0;
   TTestClock clock(EncodeDate(2026, 6, 15));
   TClockScope clockScope(clock);
   struct Case {
@@ -200,6 +201,8 @@ TEST(DateTime, StrToDateAndTimeCases) {
       {"", false, 0},
       {"3/5/12345", false, 0},
       {"3-5-2026", false, 0},
+      {"3 5 2026", true, EncodeDate(2026, 3, 5)},
+      {"3 5", true, EncodeDate(2026, 3, 5)},
   };
   for (const Case& c : dates) {
     TDateTime v = -7;
@@ -232,6 +235,18 @@ TEST(DateTime, StrToDateAndTimeCases) {
   }
   EXPECT_DOUBLE_EQ(StrToDateTime("14:30"), EncodeTime(14, 30, 0, 0));
   EXPECT_DOUBLE_EQ(StrToDateTime("3/5/2026"), EncodeDate(2026, 3, 5));
+  // Blanks may stand for the date separator; a number before the time separator is an hour.
+  EXPECT_DOUBLE_EQ(StrToDateTime("3 5 2026 14:30"), EncodeDateTime(2026, 3, 5, 14, 30, 0, 0));
+  EXPECT_DOUBLE_EQ(StrToDateTime("3 5 14:30"), EncodeDateTime(2026, 3, 5, 14, 30, 0, 0));
+  EXPECT_FALSE(TryStrToDate("3 14:30", v0));
+  TFormatSettings dots;  // the same character separates dates and times
+  dots.DateSeparator = '.';
+  dots.TimeSeparator = '.';
+  dots.ShortDateFormat = "d.M.yyyy";
+  EXPECT_DOUBLE_EQ(StrToDateTime("5.3.2026 14.30", dots),
+                   EncodeDateTime(2026, 3, 5, 14, 30, 0, 0));
+  EXPECT_DOUBLE_EQ(StrToDateTime("5 3 2026 14.30", dots),
+                   EncodeDateTime(2026, 3, 5, 14, 30, 0, 0));
   try {
     StrToDateTime("nonsense");
     FAIL();
