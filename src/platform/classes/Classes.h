@@ -433,6 +433,8 @@ public:
   String ReadIdent();
   String ReadStr();  // short string: length byte and bytes
   uint32_t ReadSet(const TEnumInfo* ElementInfo);
+  // Empty (vaNil), Null (vaNull), integers, floats, currency, dates, strings, booleans.
+  Variant ReadVariant();
   void ReadCollection(TCollection* Collection);
   void SkipValue();
 
@@ -494,9 +496,11 @@ public:
   void WriteDate(double Value);
   void WriteCurrency(Int64 Scaled);
   void WriteString(const String& Value);  // vaString/vaLString for ASCII, else vaUTF8String
-  void WriteIdent(const String& Ident);   // nil/False/True as their tags, else vaIdent
+  void WriteIdent(const String& Ident);   // nil/Null/False/True as their tags, else vaIdent
   void WriteStr(const String& Value);     // short string (at most 255 bytes)
   void WriteSet(const TEnumInfo* ElementInfo, uint32_t Bits);
+  // By its kind; arrays and other kinds raise EWriteError ("Invalid variant type").
+  void WriteVariant(const Variant& Value);
   void WriteCollection(TCollection* Value);
 
 private:

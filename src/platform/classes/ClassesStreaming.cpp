@@ -10,6 +10,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Variants.h"
 
 namespace {
 
@@ -425,6 +426,44 @@ uint32_t TReader::ReadSet(const TEnumInfo* ElementInfo) {
   return bits;
 }
 
+Variant TReader::ReadVariant() {
+  switch (NextValue()) {
+    case vaNil:
+      ReadValue();
+      return Variant();
+    case vaNull:
+      ReadValue();
+      return Null();
+    case vaInt8:
+      return Variant(ShortInt(ReadInteger()));
+    case vaInt16:
+      return Variant(Smallint(ReadInteger()));
+    case vaInt32:
+      return Variant(ReadInteger());
+    case vaInt64:
+      return Variant(static_cast<long long>(ReadInt64()));
+    case vaExtended:
+    case vaDouble:
+      return Variant(ReadFloat());
+    case vaSingle:
+      return Variant(ReadSingle());
+    case vaCurrency:
+      return Variant(Currency::FromRaw(ReadCurrency()));
+    case vaDate:
+      return Variant::FromDateTime(ReadDate());
+    case vaString:
+    case vaLString:
+    case vaWString:
+    case vaUTF8String:
+      return Variant(ReadString());
+    case vaFalse:
+    case vaTrue:
+      return Variant(ReadBoolean());
+    default:
+      Error("Invalid property value");
+  }
+}
+
 void TReader::SkipValue() {
   EnterLevel();
   auto skip = [this](Int64 n) {
@@ -636,6 +675,11 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       return;
     }
     case tkFloat: {
+      if (Prop->FloatType == ftCurr && Prop->SetOrd) {
+        Int64 v = ReadCurrency();
+        if (writable) Prop->SetOrd(Instance, v);
+        return;
+      }
       double v = ReadFloat();
       if (writable) Prop->SetFloat(Instance, v);
       return;
@@ -643,6 +687,11 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
     case tkString: {
       String v = ReadString();
       if (writable) Prop->SetStr(Instance, v);
+      return;
+    }
+    case tkVariant: {
+      Variant v = ReadVariant();
+      if (writable) Prop->SetVariant(Instance, std::any(v));
       return;
     }
     case tkClass: {
@@ -962,6 +1011,8 @@ void TWriter::WriteIdent(const String& Ident) {
     WriteValue(vaTrue);
   else if (SameAscii(Ident, "nil"))
     WriteValue(vaNil);
+  else if (SameAscii(Ident, "Null"))
+    WriteValue(vaNull);
   else {
     WriteValue(vaIdent);
     WriteStr(Ident);
@@ -976,6 +1027,48 @@ void TWriter::WriteSet(const TEnumInfo* ElementInfo, uint32_t Bits) {
       if (!n.empty()) WriteStr(n);
     }
   WriteStr(String());
+}
+
+void TWriter::WriteVariant(const Variant& Value) {
+  switch (Value.VarType()) {
+    case varEmpty:
+      WriteValue(vaNil);
+      return;
+    case varNull:
+      WriteValue(vaNull);
+      return;
+    case varShortInt:
+    case varByte:
+    case varSmallint:
+    case varWord:
+    case varInteger:
+    case varLongWord:
+    case varInt64:
+      WriteInteger(Value.AsInt64());
+      return;
+    case varSingle:
+      WriteSingle(Value.AsSingle());
+      return;
+    case varDouble:
+      WriteFloat(Value.AsDouble());
+      return;
+    case varCurrency:
+      WriteCurrency(Value.AsCurrency().Raw());
+      return;
+    case varDate:
+      WriteDate(Value.AsDateTime());
+      return;
+    case varBoolean:
+      WriteBoolean(Value.AsBoolean());
+      return;
+    case varString:
+    case varOleStr:
+    case varUString:
+      WriteString(Value.AsString());
+      return;
+    default:
+      throw EWriteError("Invalid variant type");
+  }
 }
 
 void TWriter::WriteBinary(const String& Bytes) {
@@ -1083,9 +1176,28 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
       if (Prop->FloatType == ftSingle)
         WriteSingle(float(v));
       else if (Prop->FloatType == ftCurr)
-        WriteCurrency(Int64(std::llround(v * 10000.0)));
+        WriteCurrency(Prop->GetOrd ? Prop->GetOrd(Instance) : Int64(std::llround(v * 10000.0)));
       else
         WriteFloat(v);
+      return;
+    }
+    case tkVariant: {
+      Variant v = std::any_cast<Variant>(Prop->GetVariant(Instance));
+      if (ancestor) {
+        Variant a = std::any_cast<Variant>(Prop->GetVariant(ancestor));
+        if (v.VarType() == a.VarType()) {
+          bool same = false;
+          try {
+            same = v == a;
+          } catch (const Exception&) {
+          }
+          if (same) return;
+        }
+      } else if (v.IsEmpty()) {
+        return;
+      }
+      WritePropName(Prop->Name);
+      WriteVariant(v);
       return;
     }
     case tkString: {

@@ -103,6 +103,41 @@ String CurrencyText(Int64 scaled) {
   return (neg ? "-" : "") + s;
 }
 
+// Exact decimal text to currency (scaled by 10000); false when out of range or not plain
+// decimal. More than four decimals are rounded half away from zero.
+bool DecimalToScaled(const String& text, Int64& out) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) neg = text[i++] == '-';
+  __int128 v = 0;
+  int frac = -1;
+  bool any = false, roundUp = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '.' && frac < 0) {
+      frac = 0;
+      continue;
+    }
+    if (!IsDigit(c)) return false;
+    any = true;
+    if (frac >= 4) {
+      if (frac == 4) roundUp = c >= '5';
+      ++frac;
+      continue;
+    }
+    v = v * 10 + (c - '0');
+    if (frac >= 0) ++frac;
+    if (v > (__int128(1) << 70)) return false;
+  }
+  if (!any) return false;
+  for (int k = frac < 0 ? 0 : frac; k < 4; ++k) v *= 10;
+  if (roundUp) ++v;
+  if (neg) v = -v;
+  if (v > INT64_MAX || v < INT64_MIN) return false;
+  out = Int64(v);
+  return true;
+}
+
 // ---- binary -> text -----------------------------------------------------------------------
 
 class TBinaryToText {
@@ -438,10 +473,15 @@ private:
           case 's':
             FWriter.WriteSingle(float(v));
             break;
-          case 'c':
-            if (!(std::fabs(v) * 10000.0 < 9.2e18)) FParser.Error("Invalid currency value");
-            FWriter.WriteCurrency(Int64(std::llround(v * 10000.0)));
+          case 'c': {
+            Int64 scaled = 0;
+            if (!DecimalToScaled(FParser.TokenString(), scaled)) {
+              if (!(std::fabs(v) * 10000.0 < 9.2e18)) FParser.Error("Invalid currency value");
+              scaled = Int64(std::llround(v * 10000.0));
+            }
+            FWriter.WriteCurrency(scaled);
             break;
+          }
           case 'd':
             FWriter.WriteDate(v);
             break;

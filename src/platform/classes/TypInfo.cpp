@@ -7,6 +7,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Variants.h"
 
 namespace {
 
@@ -51,6 +52,12 @@ TPropInfo& AddProp(void* table, TClass owner, const String& name) {
     }
   t->Props.push_back(&ref);
   return ref;
+}
+
+Int64 RoundScaled(double value) {
+  double v = value * 10000.0;
+  if (!(std::fabs(v) < 9.2e18)) throw EPropertyError("Invalid property value");
+  return Int64(std::llround(v));
 }
 
 void AddMethod(void* table, TMethodInfo info) {
@@ -343,6 +350,19 @@ void SetObjectProp(TObject* Instance, const String& PropName, TObject* Value) {
   SetObjectProp(Instance, Need(Instance, PropName), Value);
 }
 
+Variant GetVariantProp(const TObject* Instance, const String& PropName) {
+  PPropInfo p = Need(Instance, PropName);
+  if (p->Kind != tkVariant || !p->GetVariant) InvalidType(p);
+  return std::any_cast<Variant>(p->GetVariant(Instance));
+}
+
+void SetVariantProp(TObject* Instance, const String& PropName, const Variant& Value) {
+  PPropInfo p = Need(Instance, PropName);
+  if (p->Kind != tkVariant) InvalidType(p);
+  if (!p->SetVariant) ReadOnly(p);
+  p->SetVariant(Instance, std::any(Value));
+}
+
 std::any GetMethodProp(const TObject* Instance, const String& PropName) {
   PPropInfo p = Need(Instance, PropName);
   if (p->Kind != tkMethod || !p->GetMethod) InvalidType(p);
@@ -391,6 +411,10 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
       return FormatDouble(GetFloatProp(Instance, p));
     case tkString:
       return GetStrProp(Instance, p);
+    case tkVariant: {
+      Variant v = GetVariantProp(Instance, PropName);
+      return v.IsNull() || v.IsEmpty() ? String() : v.AsString();
+    }
     case tkClass: {
       TObject* o = GetObjectProp(Instance, p);
       auto* c = dynamic_cast<TComponent*>(o);
@@ -467,6 +491,9 @@ void SetPropValue(TObject* Instance, const String& PropName, const String& Value
     case tkString:
       SetStrProp(Instance, p, Value);
       return;
+    case tkVariant:
+      SetVariantProp(Instance, PropName, Variant(Value));
+      return;
     default:
       InvalidType(p);
   }
@@ -494,6 +521,8 @@ bool IsDefaultPropValue(const TObject* Instance, PPropInfo Prop) {
       return Prop->GetObj(Instance) == nullptr;
     case tkMethod:
       return !Prop->MethodAssigned(Prop->GetMethod(Instance));
+    case tkVariant:
+      return std::any_cast<Variant>(Prop->GetVariant(Instance)).IsEmpty();
     default:
       return false;
   }

@@ -33,7 +33,7 @@
 //
 // Defaults and the stored rule decide what the component writer stores: an ordinal property
 // is stored unless it has a default and equals it; a float unless it is 0; a string unless it
-// is empty; `Stored(false)` or a stored function can suppress it.
+// is empty; a variant unless it is Empty; `Stored(false)` or a stored function can suppress it.
 
 #include <any>
 #include <functional>
@@ -45,6 +45,9 @@
 #include "platform/classes/Sets.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/System.h"
+
+class Variant;   // platform/rtl/Variants.h
+class Currency;  // platform/rtl/Currency.h
 
 enum TTypeKind {
   tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
@@ -113,10 +116,14 @@ struct TPropInfo {
   std::function<void(TObject*, TObject*)> SetObj;
   std::function<std::any(const TObject*)> GetMethod;  // holds the Event
   std::function<void(TObject*, const std::any&)> SetMethod;
+  std::function<std::any(const TObject*)> GetVariant;  // holds a Variant
+  std::function<void(TObject*, const std::any&)> SetVariant;
   bool (*MethodEquals)(const std::any&, const std::any&) = nullptr;
   bool (*MethodAssigned)(const std::any&) = nullptr;
 
-  bool Writable() const { return SetOrd || SetFloat || SetStr || SetObj || SetMethod; }
+  bool Writable() const {
+    return SetOrd || SetFloat || SetStr || SetObj || SetMethod || SetVariant;
+  }
 };
 using PPropInfo = const TPropInfo*;
 
@@ -130,6 +137,7 @@ struct TMethodInfo {
 namespace bx_detail {
 struct TTypeTable;
 TPropInfo& AddProp(void* table, TClass owner, const String& name);
+Int64 RoundScaled(double value);  // value * 10000, rounded (currency)
 void AddMethod(void* table, TMethodInfo info);
 
 template <class T>
@@ -247,6 +255,21 @@ public:
       p.GetOrd = [get](const TObject* o) { return Int64(get(o).Bits()); };
       if constexpr (!ro)
         p.SetOrd = [set](TObject* o, Int64 v) { set(o, V::FromBits(uint32_t(v))); };
+    } else if constexpr (std::is_same_v<V, Currency>) {
+      // Currency: a float property of type ftCurr; GetOrd/SetOrd carry the exact scaled value.
+      p.Kind = tkFloat;
+      p.FloatType = ftCurr;
+      p.GetFloat = [get](const TObject* o) { return get(o).ToDouble(); };
+      p.GetOrd = [get](const TObject* o) { return Int64(get(o).Raw()); };
+      if constexpr (!ro) {
+        p.SetFloat = [set](TObject* o, double v) { set(o, V::FromRaw(bx_detail::RoundScaled(v))); };
+        p.SetOrd = [set](TObject* o, Int64 v) { set(o, V::FromRaw(v)); };
+      }
+    } else if constexpr (std::is_same_v<V, Variant>) {
+      p.Kind = tkVariant;
+      p.GetVariant = [get](const TObject* o) { return std::any(V(get(o))); };
+      if constexpr (!ro)
+        p.SetVariant = [set](TObject* o, const std::any& v) { set(o, std::any_cast<const V&>(v)); };
     } else if constexpr (std::is_floating_point_v<V>) {
       p.Kind = tkFloat;
       p.FloatType = sizeof(V) == 4 ? ftSingle : sizeof(V) == 8 ? ftDouble : ftExtended;
@@ -354,6 +377,9 @@ TObject* GetObjectProp(const TObject* Instance, const String& PropName, TClass M
 // Raises EPropertyError ("Invalid property value") when Value is not of the declared class.
 void SetObjectProp(TObject* Instance, PPropInfo Prop, TObject* Value);
 void SetObjectProp(TObject* Instance, const String& PropName, TObject* Value);
+// Variant properties (include platform/rtl/Variants.h to use the values).
+Variant GetVariantProp(const TObject* Instance, const String& PropName);
+void SetVariantProp(TObject* Instance, const String& PropName, const Variant& Value);
 std::any GetMethodProp(const TObject* Instance, const String& PropName);
 void SetMethodProp(TObject* Instance, const String& PropName, const std::any& Value);
 

@@ -182,6 +182,42 @@ TEST(Streaming, TextFormAcceptsHandWrittenVariants) {
   EXPECT_EQ(f->ComponentCount(), 1);
 }
 
+TEST(Streaming, VariantAndCurrencyProperties) {
+  RegisterTestClasses();
+  struct Row {
+    Variant Value;
+    const char* Text;
+  } rows[] = {{Null(), "Null"},
+              {Variant(int(-5)), "-5"},
+              {Variant(70000), "70000"},
+              {Variant(static_cast<long long>(1) << 40), "1099511627776"},
+              {Variant(2.5), "2.5"},
+              {Variant(true), "True"},
+              {Variant(String("x'y")), "'x''y'"},
+              {Variant(Currency::FromRaw(12345)), "1.2345c"}};
+  for (const Row& r : rows) {
+    TTestForm form(nullptr);
+    form.SetName("F");
+    form.Value = r.Value;
+    form.Price = Currency::FromRaw(INT64_MAX - 1);  // exact, beyond a double's precision
+    String text = ComponentToText(&form);
+    EXPECT_NE(text.find(String("  Value = ") + r.Text + "\r\n"), String::npos) << text;
+    EXPECT_NE(text.find("  Price = 922337203685477.5806c\r\n"), String::npos) << text;
+    std::unique_ptr<TComponent> copy(TextToComponent(text));
+    auto* f = static_cast<TTestForm*>(copy.get());
+    EXPECT_EQ(f->Value.VarType() == varNull, r.Value.VarType() == varNull) << r.Text;
+    if (!r.Value.IsNull()) {
+      EXPECT_TRUE(f->Value == r.Value) << r.Text;
+    }
+    EXPECT_EQ(f->Price.Raw(), INT64_MAX - 1);
+  }
+  TTestForm empty(nullptr);
+  EXPECT_EQ(ComponentToText(&empty).find("Value"), String::npos);  // Empty is not stored
+  SetPropValue(&empty, "Value", "abc");
+  EXPECT_EQ(GetPropValue(&empty, "Value"), "abc");
+  EXPECT_EQ(GetVariantProp(&empty, "Value").AsString(), "abc");
+}
+
 TEST(Streaming, ReadIntoExistingInstanceAndInheritedComponents) {
   auto form = MakeTree();
   String binary = ToBinary(form.get());

@@ -8,6 +8,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/Variants.h"
 
 enum TShapeKind { skCircle, skSquare, skTriangle };
 BX_ENUM_NAMES(TShapeKind, "skCircle", "skSquare", "skTriangle")
@@ -85,6 +86,8 @@ public:
   String Caption;
   Int64 Big = 0;
   char Letter = 0;
+  Currency Price;
+  Variant Value;
   TNotifyEvent OnClick;
   String Data;                 // the defined binary property "Data"
   std::vector<Integer> Points;  // the defined property "Points" (an integer list)
