@@ -122,15 +122,34 @@ namespace {
 
 constexpr char32_t TableSize = 0x600;
 
+// Latin Extended Additional and Greek Extended.
+constexpr char32_t ExtendedFirst = 0x1E00;
+constexpr char32_t ExtendedSize = 0x200;
+
 struct TCaseTables {
   std::array<char16_t, TableSize> Upper{};
   std::array<char16_t, TableSize> Lower{};
+  std::array<char16_t, ExtendedSize> ExtendedUpper{};
+  std::array<char16_t, ExtendedSize> ExtendedLower{};
+
+  char16_t* UpperSlot(char32_t c) {
+    if (c < TableSize) return &Upper[c];
+    if (c >= ExtendedFirst && c < ExtendedFirst + ExtendedSize) return &ExtendedUpper[c - ExtendedFirst];
+    return nullptr;
+  }
+  char16_t* LowerSlot(char32_t c) {
+    if (c < TableSize) return &Lower[c];
+    if (c >= ExtendedFirst && c < ExtendedFirst + ExtendedSize) return &ExtendedLower[c - ExtendedFirst];
+    return nullptr;
+  }
 
   TCaseTables() {
     for (char32_t c = 0; c < TableSize; ++c) Upper[c] = Lower[c] = char16_t(c);
+    for (char32_t c = 0; c < ExtendedSize; ++c)
+      ExtendedUpper[c] = ExtendedLower[c] = char16_t(ExtendedFirst + c);
     auto pair = [&](char32_t upper, char32_t lower) {
-      if (lower < TableSize) Upper[lower] = char16_t(upper);
-      if (upper < TableSize) Lower[upper] = char16_t(lower);
+      if (char16_t* slot = UpperSlot(lower)) *slot = char16_t(upper);
+      if (char16_t* slot = LowerSlot(upper)) *slot = char16_t(lower);
     };
     auto offset = [&](char32_t first, char32_t last, char32_t delta) {
       for (char32_t c = first; c <= last; ++c) pair(c, c + delta);
@@ -204,6 +223,10 @@ struct TCaseTables {
     alternating(0x222, 0x233);
     pair(0x23B, 0x23C);
     pair(0x241, 0x242);
+    Lower[0x23A] = 0x2C65;
+    Lower[0x23E] = 0x2C66;
+    Upper[0x23F] = 0x2C7E;
+    Upper[0x240] = 0x2C7F;
     pair(0x244, 0x289);
     pair(0x245, 0x28C);
     alternating(0x246, 0x24F);
@@ -221,6 +244,16 @@ struct TCaseTables {
     offset(0x391, 0x3A1, 0x20);
     offset(0x3A3, 0x3AB, 0x20);
     Upper[0x3C2] = 0x3A3;  // final sigma
+    // Symbol variants of Greek letters and the micro sign map to the capitals only.
+    Upper[0xB5] = 0x39C;
+    Upper[0x3D0] = 0x392;
+    Upper[0x3D1] = 0x398;
+    Upper[0x3D5] = 0x3A6;
+    Upper[0x3D6] = 0x3A0;
+    Upper[0x3F0] = 0x39A;
+    Upper[0x3F1] = 0x3A1;
+    Upper[0x3F5] = 0x395;
+    Lower[0x3F4] = 0x3B8;
     pair(0x3CF, 0x3D7);
     alternating(0x3D8, 0x3EF);
     pair(0x3F7, 0x3F8);
@@ -239,6 +272,40 @@ struct TCaseTables {
     alternating(0x4D0, 0x52F);
     // Armenian
     offset(0x531, 0x556, 0x30);
+    // Latin Extended Additional
+    alternating(0x1E00, 0x1E95);
+    *LowerSlot(0x1E9E) = 0xDF;
+    *UpperSlot(0x1E9B) = 0x1E60;
+    *UpperSlot(0x1FBE) = 0x399;
+    alternating(0x1EA0, 0x1EFF);
+    // Greek Extended: capitals eight above their small letters
+    for (char32_t base : {0x1F00u, 0x1F10u, 0x1F20u, 0x1F30u, 0x1F40u, 0x1F60u, 0x1F80u,
+                          0x1F90u, 0x1FA0u}) {
+      char32_t count = (base == 0x1F10 || base == 0x1F40) ? 6 : 8;
+      for (char32_t k = 0; k < count; ++k) pair(base + 8 + k, base + k);
+    }
+    for (char32_t c : {0x1F51u, 0x1F53u, 0x1F55u, 0x1F57u}) pair(c + 8, c);
+    pair(0x1FBA, 0x1F70);
+    pair(0x1FBB, 0x1F71);
+    offset(0x1FC8, 0x1FCB, char32_t(0x1F72 - 0x1FC8));
+    pair(0x1FDA, 0x1F76);
+    pair(0x1FDB, 0x1F77);
+    pair(0x1FF8, 0x1F78);
+    pair(0x1FF9, 0x1F79);
+    pair(0x1FEA, 0x1F7A);
+    pair(0x1FEB, 0x1F7B);
+    pair(0x1FFA, 0x1F7C);
+    pair(0x1FFB, 0x1F7D);
+    pair(0x1FB8, 0x1FB0);
+    pair(0x1FB9, 0x1FB1);
+    pair(0x1FBC, 0x1FB3);
+    pair(0x1FCC, 0x1FC3);
+    pair(0x1FD8, 0x1FD0);
+    pair(0x1FD9, 0x1FD1);
+    pair(0x1FE8, 0x1FE0);
+    pair(0x1FE9, 0x1FE1);
+    pair(0x1FEC, 0x1FE5);
+    pair(0x1FFC, 0x1FF3);
   }
 };
 
@@ -251,12 +318,11 @@ const TCaseTables& CaseTables() {
 
 char32_t UnicodeToUpper(char32_t c) {
   if (c < TableSize) return CaseTables().Upper[c];
-  if (c >= 0x1E00 && c <= 0x1EFF) {
-    if (c == 0x1E9E) return c;
-    if ((c <= 0x1E95 || c >= 0x1EA0) && (c & 1)) return c - 1;
-    return c;
-  }
+  if (c >= ExtendedFirst && c < ExtendedFirst + ExtendedSize)
+    return CaseTables().ExtendedUpper[c - ExtendedFirst];
   if (c >= 0x2170 && c <= 0x217F) return c - 0x10;
+  if (c == 0x2C65) return 0x23A;
+  if (c == 0x2C66) return 0x23E;
   if (c >= 0x24D0 && c <= 0x24E9) return c - 26;
   if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
   return c;
@@ -264,12 +330,11 @@ char32_t UnicodeToUpper(char32_t c) {
 
 char32_t UnicodeToLower(char32_t c) {
   if (c < TableSize) return CaseTables().Lower[c];
-  if (c >= 0x1E00 && c <= 0x1EFF) {
-    if (c == 0x1E9E) return 0xDF;
-    if ((c <= 0x1E95 || c >= 0x1EA0) && !(c & 1)) return c + 1;
-    return c;
-  }
+  if (c >= ExtendedFirst && c < ExtendedFirst + ExtendedSize)
+    return CaseTables().ExtendedLower[c - ExtendedFirst];
   if (c >= 0x2160 && c <= 0x216F) return c + 0x10;
+  if (c == 0x2C7E) return 0x23F;
+  if (c == 0x2C7F) return 0x240;
   if (c >= 0x24B6 && c <= 0x24CF) return c + 26;
   if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;
   return c;

@@ -159,12 +159,16 @@ TEST(SysUtils, CaseMappingOverUtf8) {
       {"ґқңүұһә", "ҐҚҢҮҰҺӘ"},
       {"ǆ", "Ǆ"},
       {"ạảấ", "ẠẢẤ"},
+      {"ἀἐὠᾳ", "ἈἘὨᾼ"},
+      {"ὰέ", "ᾺΈ"},
   };
   for (const Case& p : pairs) {
     EXPECT_EQ(AnsiUpperCase(p.lower), p.upper) << p.lower;
     EXPECT_EQ(AnsiLowerCase(p.upper), String(p.lower) == "straße" ? "straße" : p.lower);
   }
   EXPECT_EQ(AnsiUpperCase("ς"), "Σ");
+  EXPECT_EQ(AnsiUpperCase("µϑ"), "ΜΘ");
+  EXPECT_TRUE(AnsiSameText("ϑ", "θ"));  // symbol variants fold to their letters
   EXPECT_EQ(AnsiLowerCase("ǅ"), "ǆ");
   // Invalid bytes pass through untouched.
   String bad = "a\xff" "b\xc3";
