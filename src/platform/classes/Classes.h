@@ -10,6 +10,24 @@
 // component being destroyed calls Notification(itself, opRemove) on every client first, and a
 // client destroyed first unregisters itself, so nobody keeps a dangling pointer.
 //
+// Writing a component class:
+//
+//   class TMyLabel : public TComponent {
+//     BX_CLASS(TMyLabel, TComponent)          // class information (System.h)
+//   public:
+//     static void PublishProperties(TPublisher<TMyLabel>& P);  // streamed properties (TypInfo.h)
+//     explicit TMyLabel(TComponent* AOwner);  // creatable from its class reference
+//     void DefineProperties(TFiler* Filer) override;  // unpublished stored data, if any
+//     void Loaded() override;                 // after reading: call TComponent::Loaded()
+//     void Notification(TComponent* AComponent, TOperation Operation) override;
+//     ...
+//   };
+//   RegisterClass(TMyLabel::StaticClass());   // at start-up, so that the reader finds it
+//
+// A reference to another component is kept safe with FreeNotification: on setting it call
+// Other->FreeNotification(this) (and RemoveFreeNotification for the old one), and clear the
+// reference in Notification(Other, opRemove).
+//
 // Destruction in C++ runs the most derived destructor first and TComponent's last. A
 // descendant whose destructor must see its owned components gone, or whose clients must be
 // told while it is still whole, calls BeforeDestruction() (state csDestroying plus the free
@@ -305,6 +323,7 @@ class TOwnedCollection : public TCollection {
 public:
   TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass);
   TPersistent* GetOwner() const override { return FOwner; }
+  TPersistent* Owner() const { return FOwner; }
 
 private:
   TPersistent* FOwner;
@@ -538,7 +557,13 @@ bool FindFormResource(const String& ResName, String* BinaryForm = nullptr);
 // Reads the resource into Instance; false when there is none.
 bool ReadComponentRes(const String& ResName, TComponent* Instance);
 // Reads the resources of Instance's class and of its ancestors down to (not including)
-// RootAncestor, ancestors first; false when none was found.
+// RootAncestor, ancestors first, with one Loaded pass at the end; false when none was found.
+//
+// Call it (and ReadComponentRes) only on a fully constructed instance: while a base
+// constructor runs, C++ reports the base's class and calls the base's virtual functions, so a
+// form class reads its resource from a factory after construction (e.g.
+// `auto f = std::make_unique<TMainForm>(owner); InitInheritedComponent(f.get(), ...)`),
+// never from its own or a base constructor.
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor);
 
 // ---- text-form parser ---------------------------------------------------------------------
