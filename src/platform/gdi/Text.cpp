@@ -624,8 +624,10 @@ void AppendEllipsis(std::vector<TDTChar>& chars) {
 
 // Shortens a line wider than avail: end ellipsis ("abc..."), or path ellipsis that keeps the
 // part after the last path separator ("C:\...\file.txt").
-void ApplyEllipsis(const TDTContext& ctx, TDTLine& line, int avail, bool path, bool end) {
-  if (line.Width() <= avail) return;
+// With force the ellipsis is added even when the line fits (text was cut below it).
+void ApplyEllipsis(const TDTContext& ctx, TDTLine& line, int avail, bool path, bool end, bool force = false) {
+  if (line.Width() <= avail && !force) return;
+  if (force) path = false;
   TDTLine ell;
   AppendEllipsis(ell.Chars);
   ctx.Measure(ell);
@@ -778,7 +780,7 @@ int DrawTextImpl(HDC dc, std::u32string cps, RECT* rect, UINT format, DRAWTEXTPA
   const int n = static_cast<int>(cps.size());
   auto flush = [&](int srcEnd) {
     if (wrap) {
-      WrapParagraph(ctx, para, srcEnd, avail, (format & DT_WORD_ELLIPSIS) != 0, lines);
+      WrapParagraph(ctx, para, srcEnd, avail, endEll, lines);
     } else {
       TDTLine line;
       line.Chars = para;
@@ -826,7 +828,18 @@ int DrawTextImpl(HDC dc, std::u32string cps, RECT* rect, UINT format, DRAWTEXTPA
   }
 
   const int lineHeight = m.Height + ((format & DT_EXTERNALLEADING) ? m.ExternalLeading : 0);
-  const int count = static_cast<int>(lines.size());
+  int count = static_cast<int>(lines.size());
+
+  // An edit control shows whole lines only; with an end ellipsis the last one shown says that
+  // text was cut.
+  if ((format & DT_EDITCONTROL) && !calc && !single && lineHeight > 0) {
+    int visible = std::max(1, (rect->bottom - rect->top) / lineHeight);
+    if (visible < count) {
+      if (endEll && !lines[visible - 1].Ellipsis) ApplyEllipsis(ctx, lines[visible - 1], avail, false, true, true);
+      count = visible;
+      lines.resize(count);
+    }
+  }
 
   if (calc) {
     int maxW = 0;
@@ -847,7 +860,6 @@ int DrawTextImpl(HDC dc, std::u32string cps, RECT* rect, UINT format, DRAWTEXTPA
   const RECT clipRect = *rect;
   for (int li = 0; li < count; ++li) {
     const TDTLine& line = lines[li];
-    if ((format & DT_EDITCONTROL) && li > 0 && y + lineHeight > rect->bottom) break;
     int x = availLeft;
     if (format & DT_CENTER) x = availLeft + (avail - line.Width()) / 2;
     else if (format & DT_RIGHT) x = availRight - line.Width();
