@@ -199,7 +199,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case OBJ_BITMAP: {
       if (!d->memDC) return nullptr;
       auto* b = static_cast<BitmapObj*>(o);
-      if (b->selectedIn && b->selectedIn != d) return nullptr;
+      if (!b->stock && b->selectedIn && b->selectedIn != d) return nullptr;
       slot = reinterpret_cast<HGDIOBJ*>(&d->s.bitmap);
       break;
     }
@@ -526,9 +526,10 @@ void DC_BlendMask(HDC dc, int x, int y, const uint8_t* coverage, int width, int 
         }
         uint32_t dpx = px[k];
         int dr = int((dpx >> 16) & 0xFF), dg = int((dpx >> 8) & 0xFF), db = int(dpx & 0xFF);
-        dr += ((cr - dr) * int(a) + 127) / 255;
-        dg += ((cg - dg) * int(a) + 127) / 255;
-        db += ((cb - db) * int(a) + 127) / 255;
+        int na = 255 - int(a);
+        dr = (cr * int(a) + dr * na + 127) / 255;
+        dg = (cg * int(a) + dg * na + 127) / 255;
+        db = (cb * int(a) + db * na + 127) / 255;
         px[k] = (dpx & 0xFF000000u) | (uint32_t(dr) << 16) | (uint32_t(dg) << 8) | uint32_t(db);
       }
       if (s.BitsPerPixel() != 32) s.WriteRow(yy, b.x1, b.x2, row.data());
