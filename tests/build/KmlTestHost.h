@@ -1,0 +1,121 @@
+#pragma once
+// A build host for the tests: inputs set as plain values, outputs recorded.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "build/uBuildTypes.h"
+#include "platform/rtl/Clock.h"
+
+namespace kmltest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test's files, kept after the run for inspection.
+inline fs::path Folder(const std::string& Name) {
+  fs::path Dir = fs::path(BX_TEST_OUTPUT_DIR) / "build" / "kml" / Name;
+  fs::remove_all(Dir);
+  fs::create_directories(Dir);
+  return Dir;
+}
+
+inline void WriteText(const fs::path& File, const std::string& Text) {
+  std::ofstream Out(File, std::ios::binary);
+  Out << Text;
+}
+
+inline std::string ReadText(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// A KML document around Body (folders and placemarks).
+inline std::string Kml(const std::string& Body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>test</name>\n" +
+         Body + "</Document>\n</kml>\n";
+}
+
+inline std::string Placemark(const std::string& Name, const std::string& Description,
+                             const std::string& Geometry) {
+  std::string S = "<Placemark><name>" + Name + "</name>";
+  if (!Description.empty()) S += "<description>" + Description + "</description>";
+  return S + Geometry + "</Placemark>\n";
+}
+
+inline std::string Polygon(const std::string& Coords) {
+  return "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coords +
+         "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
+}
+
+inline std::string Line(const std::string& Coords) {
+  return "<LineString><coordinates>" + Coords + "</coordinates></LineString>";
+}
+
+inline TTagTable SampleTags() {
+  auto Row = [](const char* Tag, const char* Feature, const char* Guid) {
+    return TTagRow{Variant(std::string(Tag)), Variant(std::string("")),
+                   Variant(std::string(Feature)), Variant(std::string(Guid))};
+  };
+  return {Row("Road_2Lane", "Road", "{AAAAAAAA-0000-0000-0000-000000000001}"),
+          Row("Freeway", "FreewayTraffic", "{AAAAAAAA-0000-0000-0000-000000000002}"),
+          Row("Lake", "Waterpoly", "{AAAAAAAA-0000-0000-0000-000000000003}"),
+          Row("Exclude", "ExclusionRectangle", ""),
+          Row("Tree", "SceneryObject_LibraryObject", "{AAAAAAAA-0000-0000-0000-000000000004}"),
+          Row("Bridge", "ExtrusionBridge", "{AAAAAAAA-0000-0000-0000-000000000005}"),
+          Row("Forest", "LandClass", "12"),
+          Row("Swamp", "WaterClass", "{3}"),
+          Row("Odd", "road", "{AAAAAAAA-0000-0000-0000-000000000006}")};
+}
+
+class TTestBuildHost : public IBuildHost {
+public:
+  // inputs
+  std::vector<std::string> Files;
+  std::string Output, TerrainSDK = "C:\\TerrainSDK", BGLCompSDK = "C:\\BGLComp",
+                      FWTools = "C:\\FWTools", FSX = "C:\\FSX";
+  bool Run = false, Copy = false, Reverse = true;
+  TTagTable TagRows = SampleTags();
+  TRandomGenerator Rng{12345};
+  bool BatchStarts = true;
+
+  // outputs
+  std::vector<std::string> Log;
+  std::vector<double> Progress;
+  std::vector<std::string> Events;  // cursor, window, summary, batch, ask in order
+  std::string Summary;
+
+  void AskSaveKml() override { Events.push_back("ask"); }
+  std::vector<std::string> ProjectFiles() override { return Files; }
+  std::string OutputFolder() override { return Output; }
+  std::string TerrainSDKFolder() override { return TerrainSDK; }
+  std::string BGLCompSDKFolder() override { return BGLCompSDK; }
+  std::string FWToolsFolder() override { return FWTools; }
+  std::string FSXFolder() override { return FSX; }
+  bool RunSDKTools() override { return Run; }
+  bool CopyToFSX() override { return Copy; }
+  bool AutoReverse() override { return Reverse; }
+  const TTagTable& Tags() override { return TagRows; }
+  TRandomGenerator& RandomGenerator() override { return Rng; }
+  void ClearLog() override { Log.clear(); }
+  void AddLogLine(const std::string& Line) override { Log.push_back(Line); }
+  void SetProgress(double Percent) override { Progress.push_back(Percent); }
+  void SetBusyCursor(bool Busy) override { Events.push_back(Busy ? "busy" : "normal"); }
+  void SetWindowEnabled(bool Enabled) override {
+    Events.push_back(Enabled ? "enabled" : "disabled");
+  }
+  void ShowSummary(const std::string& Text) override {
+    Summary = Text;
+    Events.push_back("summary");
+  }
+  bool RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir) override {
+    Events.push_back("run " + BatchFile + " in " + WorkingDir);
+    return BatchStarts;
+  }
+};
+
+}  // namespace kmltest

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "KmlTestHost.h"
+#include "build/uKMLFeatures.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatSettings.h"
+#include "qor/uQor_XML.h"
+
+using namespace kmltest;
+
+namespace {
+
+TPoints Pts(std::initializer_list<std::array<double, 3>> V) {
+  TPoints P;
+  for (auto& A : V) {
+    P.Longitudes.push_back(A[0]);
+    P.Latitudes.push_back(A[1]);
+    P.Altitudes.push_back(A[2]);
+  }
+  return P;
+}
+
+}  // namespace
+
+TEST(KMLFeatures, ParseCoordinatesSeparatorsAndMissingParts) {
+  struct Case {
+    const char* Text;
+    TPoints Expected;
+  };
+  const Case Cases[] = {
+      {"", Pts({})},
+      {"   ", Pts({})},
+      {"\n\t\r\n", Pts({})},
+      {"1,2,3", Pts({{1, 2, 3}})},
+      {"1.5,2.25", Pts({{1.5, 2.25, 0}})},
+      {"1,2,3 4,5,6", Pts({{1, 2, 3}, {4, 5, 6}})},
+      // doubled blanks and empty lines make no (0,0,0) vertex
+      {"  1,2,3    4,5,6  ", Pts({{1, 2, 3}, {4, 5, 6}})},
+      // tuples separated by line breaks or tabs alone stay apart
+      {"1,2,3\n4,5,6\r\n7,8,9\t10,11,12", Pts({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}})},
+      {"\n\t\t-122.08,37.42,0\n\t\t-122.09,37.43,0\n\t", Pts({{-122.08, 37.42, 0}, {-122.09, 37.43, 0}})},
+      {"abc,2,x", Pts({{0, 2, 0}})},
+      {"-0.5,+1", Pts({{-0.5, 1, 0}})},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    EXPECT_EQ(ParseCoordinates(C.Text), C.Expected);
+  }
+}
+
+TEST(KMLFeatures, FormatCoordinatesExactText) {
+  EXPECT_EQ(FormatCoordinates(Pts({{-122.5, 37.25, 12.345}, {1, -2, 0}})),
+            "-122.50000000000000,37.25000000000000,12.35 \r\n"
+            "1.00000000000000,-2.00000000000000,0.00 ");
+  EXPECT_EQ(FormatCoordinates(TPoints()), "");
+}
+
+TEST(KMLFeatures, CoordinatesRoundTripWhateverTheDecimalSeparator) {
+  TRandomGenerator Rng(4711);
+  TFormatSettings Comma = NeutralFormatSettings();
+  Comma.DecimalSeparator = ',';
+  Comma.ThousandSeparator = '.';
+  TFormatSettingsScope Scope(Comma);
+  for (int Round = 0; Round < 50; ++Round) {
+    TPoints P;
+    const int N = Rng.Random(20);
+    for (int I = 0; I < N; ++I) {
+      P.Longitudes.push_back(std::round((Rng.Random() * 360 - 180) * 1e14) / 1e14);
+      P.Latitudes.push_back(std::round((Rng.Random() * 180 - 90) * 1e14) / 1e14);
+      P.Altitudes.push_back(std::round((Rng.Random() * 9000 - 500) * 100) / 100);
+    }
+    const TPoints Back = ParseCoordinates(FormatCoordinates(P));
+    ASSERT_EQ(Back.Count(), P.Count());
+    for (size_t I = 0; I < P.Count(); ++I) {
+      EXPECT_NEAR(Back.Longitudes[I], P.Longitudes[I], 1e-13);
+      EXPECT_NEAR(Back.Latitudes[I], P.Latitudes[I], 1e-13);
+      EXPECT_NEAR(Back.Altitudes[I], P.Altitudes[I], 1e-9);
+    }
+    EXPECT_EQ(FormatCoordinates(Back), FormatCoordinates(P));
+  }
+}
+
+TEST(KMLFeatures, ReverseCopyAndBounds) {
+  TPoints P = Pts({{1, 10, 100}, {3, -5, 200}, {-2, 7, 300}});
+  TPoints R = P;
+  ReversePoints(R);
+  EXPECT_EQ(R, Pts({{-2, 7, 300}, {3, -5, 200}, {1, 10, 100}}));
+  TPoints C;
+  CopyPoints(P, C);
+  EXPECT_EQ(C, P);
+
+  double MinLat, MinLon, MaxLon, MaxLat;
+  GetOrderedBounds(P, MinLat, MinLon, MaxLon, MaxLat);
+  EXPECT_EQ((std::array{MinLat, MinLon, MaxLon, MaxLat}), (std::array{-5.0, -2.0, 3.0, 10.0}));
+  GetOrderedBounds(R, MinLat, MinLon, MaxLon, MaxLat);  // drawn the other way round: same
+  EXPECT_EQ((std::array{MinLat, MinLon, MaxLon, MaxLat}), (std::array{-5.0, -2.0, 3.0, 10.0}));
+  GetOrderedBounds(Pts({{4, 5, 0}}), MinLat, MinLon, MaxLon, MaxLat);
+  EXPECT_EQ((std::array{MinLat, MinLon, MaxLon, MaxLat}), (std::array{5.0, 4.0, 4.0, 5.0}));
+  GetOrderedBounds(TPoints(), MinLat, MinLon, MaxLon, MaxLat);
+  EXPECT_EQ((std::array{MinLat, MinLon, MaxLon, MaxLat}), (std::array{0.0, 0.0, 0.0, 0.0}));
+
+  double A = 9, B = 9, Cc = 9, D = 9;  // no vertices: untouched
+  GetPointsExtent(TPoints(), A, B, Cc, D);
+  EXPECT_EQ((std::array{A, B, Cc, D}), (std::array{9.0, 9.0, 9.0, 9.0}));
+}
+
+TEST(KMLFeatures, FeatureTypeNames) {
+  EXPECT_EQ(FeatureTypeFromName("Park"), 4);
+  EXPECT_EQ(FeatureTypeFromName("LandClassPoly"), 4);
+  EXPECT_EQ(FeatureTypeFromName("WaterClass"), 17);
+  EXPECT_EQ(FeatureTypeFromName("road"), 0);
+  EXPECT_EQ(FeatureTypeFromName(""), 0);
+  for (TFeatureType T = 1; T <= ftLast; ++T) EXPECT_EQ(FeatureTypeFromName(FeatureTypeName(T)), T);
+}
+
+TEST(KMLFeatures, LookupTag) {
+  const TTagTable Tags = SampleTags();
+  TTagLookup R = LookupTag(Tags, " polygonhole \r\nx=1");
+  EXPECT_TRUE(R.Found);
+  EXPECT_EQ(R.Type, ftPolygonHole);
+  EXPECT_EQ(R.FeatureName, "PolygonHole");
+  EXPECT_EQ(R.Guid, "");
+
+  R = LookupTag(Tags, "ROAD_2LANE\nNumberOfLanes=2");
+  EXPECT_TRUE(R.Found);
+  EXPECT_EQ(R.Type, ftRoad);
+  EXPECT_EQ(R.Guid, "{AAAAAAAA-0000-0000-0000-000000000001}");
+
+  R = LookupTag(Tags, "odd");  // feature names are case-sensitive
+  EXPECT_TRUE(R.Found);
+  EXPECT_EQ(R.Type, ftNone);
+
+  R = LookupTag(Tags, "Forest");
+  EXPECT_EQ(R.Guid, "{12}");
+  EXPECT_EQ(GuidToClassNumber(R.Guid), 12);
+  EXPECT_EQ(LookupTag(Tags, "Exclude").Guid, "{}");
+  EXPECT_EQ(GuidToClassNumber("{AAAAAAAA-0000-0000-0000-000000000001}"), 0);
+
+  EXPECT_FALSE(LookupTag(Tags, "Nothing").Found);
+  EXPECT_FALSE(LookupTag(Tags, "").Found);
+  TTagTable WithEmpty = Tags;
+  WithEmpty.push_back(TTagRow{Variant(), Variant(), Variant(std::string("Road")), Variant()});
+  EXPECT_TRUE(LookupTag(WithEmpty, "").Found);
+}
+
+class KMLDescription : public ::testing::Test {
+protected:
+  fs::path Dir = Folder("description");
+  TQor_XML X{nullptr};
+
+  void Open(const std::string& Body) {
+    fs::path F = Dir / "d.kml";
+    WriteText(F, Kml(Body));
+    X.SetFilename(F.string());
+    X.SetActive(true);
+    X.SelectChildren("Document");
+  }
+  // Cursor to the first placemark of the first folder.
+  void ToPlacemark() {
+    X.SelectChildren("Folder");
+    X.SelectChildren("Placemark");
+  }
+};
+
+TEST_F(KMLDescription, OwnOrParentDescription) {
+  Open("<Folder><description>Lake</description>" + Placemark("a", "", Line("1,2")) +
+       "</Folder>");
+  ToPlacemark();
+  EXPECT_EQ(GetPlacemarkDescription(X), "Lake");
+  EXPECT_EQ(X.NodeName(), "Placemark");  // the cursor stays
+  EXPECT_EQ(GetProperty(X, "Tag", Variant(std::string("none"))).AsString(), "none");
+}
+
+TEST_F(KMLDescription, GetAndSetProperty) {
+  Open("<Folder>" + Placemark("a", "TAG\r\nnumberoflanes=3\nEmpty=\nx=a=b", Line("1,2")) +
+       "</Folder>");
+  ToPlacemark();
+  EXPECT_EQ(GetPlacemarkDescription(X), "TAG\r\nnumberoflanes=3\nEmpty=\nx=a=b");
+  EXPECT_EQ(GetProperty(X, "NumberOfLanes", Variant(1)).AsString(), "3");
+  Variant D = GetProperty(X, "Empty", Variant(7));
+  EXPECT_EQ(D.AsInteger(), 7);
+  EXPECT_EQ(GetProperty(X, "X", Variant()).AsString(), "a=b");
+  EXPECT_EQ(GetProperty(X, "Tag", Variant()).AsString(), "TAG");
+  EXPECT_TRUE(GetProperty(X, "Missing", Null()).IsNull());
+
+  SetProperty(X, "NUMBEROFLANES", Variant(std::string("  4 ")));
+  SetProperty(X, "TrafficDirection", Variant(std::string("F")));
+  EXPECT_EQ(GetPlacemarkDescription(X),
+            "TAG\r\nNUMBEROFLANES=4\r\nEmpty=\r\nx=a=b\r\nTrafficDirection=F\r\n");
+}
+
+TEST_F(KMLDescription, SetPropertyOnEmptyDescriptionAndTagWithEquals) {
+  Open("<Folder>" + Placemark("a", "", Line("1,2")) + Placemark("b", "a=1", Line("1,2")) +
+       "</Folder>");
+  ToPlacemark();
+  SetProperty(X, "SlopeX", Variant(2));
+  EXPECT_EQ(GetPlacemarkDescription(X), "SlopeX=2\r\n");
+  X.Next();
+  EXPECT_EQ(GetProperty(X, "Tag", Variant(std::string("def"))).AsString(), "def");
+}
