@@ -1244,6 +1244,18 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
         return;
       }
       if (auto* coll = dynamic_cast<TCollection*>(o)) {
+        // Against an ancestor, an unchanged collection is left out.
+        if (auto* ac = dynamic_cast<TCollection*>(ao)) {
+          auto image = [this](TCollection* c, TComponent* root) {
+            TMemoryStream m;
+            TWriter w(&m);
+            w.FRoot = FRoot;
+            w.FLookupRoot = root;
+            w.WriteCollection(c);
+            return String(static_cast<const char*>(m.Memory()), size_t(m.Size()));
+          };
+          if (image(coll, FLookupRoot) == image(ac, FRootAncestor)) return;
+        }
         WritePropName(Prop->Name);
         WriteCollection(coll);
         return;

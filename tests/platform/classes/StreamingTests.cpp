@@ -265,6 +265,13 @@ TEST(Streaming, WriteDescendentStoresOnlyDifferences) {
   EXPECT_NE(text.find("inherited Panel1: TTestControl\r\n    Caption = 'changed'\r\n"), String::npos) << text;
   EXPECT_EQ(text.find("Kind ="), String::npos) << text;
   EXPECT_EQ(text.find("Font."), String::npos) << text;
+  EXPECT_EQ(text.find("Items ="), String::npos) << text;
+  EXPECT_EQ(text.find("Lines."), String::npos) << text;
+  static_cast<TTestItem*>(descendant->Items()->Items(1))->Value = 5;
+  TStringStream s2;
+  WriteDescendent(s2, descendant.get(), ancestor.get());
+  text = BinaryToText(s2.DataString());
+  EXPECT_NE(text.find("  Items = <\r\n"), String::npos) << text;
 }
 
 TEST(Streaming, FormResourcesAndLoadedOncePerComponent) {
