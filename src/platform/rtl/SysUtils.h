@@ -9,6 +9,7 @@
 // valid UTF-8 compare as themselves (above every code point), never as a replacement.
 
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Currency.h"
@@ -111,6 +112,7 @@ public:
   TVarRec(const char* v) : FKind(vtString), FStr(v ? v : "") {}
   TVarRec(const String& v) : FKind(vtString), FStr(v) {}
   TVarRec(String&& v) : FKind(vtString), FStr(std::move(v)) {}
+  TVarRec(std::string_view v) : FKind(vtString), FStr(v) {}
   TVarRec(const void* v) : FKind(vtPointer), FPtr(v) {}
   TVarRec(Currency v) : FKind(vtCurrency), FInt(v.Raw()) {}
 

@@ -23,6 +23,7 @@ TEST(Format, IntegerAndStringSpecifiers) {
       {Format("%d", {INT64_MIN}), "-9223372036854775808"},
       {Format("%s=%s", {String("a"), 'b'}), "a=b"},
       {Format("%.3s", {"abcdef"}), "abc"},
+      {Format("[%s]", {std::string_view("view")}), "[view]"},
       {Format("%.2s|", {"äöü"}), "äö|"},
       {Format("%5s|", {"äö"}), "   äö|"},
       {Format("%1:s %0:s %s", {"a", "b"}), "b a b"},
