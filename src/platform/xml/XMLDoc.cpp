@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <istream>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "platform/xml/XMLStore.h"
@@ -25,9 +28,10 @@ String SysError(int err) { return std::strerror(err); }
                      std::to_string(GMaxDocumentSize.load()) + " bytes can be loaded)");
 }
 
-std::shared_ptr<TXMLStore> ParseGuarded(std::string bytes, const String& url) {
+std::shared_ptr<TXMLStore> ParseGuarded(TXMLBuffer bytes, const String& url,
+                                        const std::function<std::string()>& original) {
   try {
-    return TXMLStore::Parse(std::move(bytes), url);
+    return TXMLStore::Parse(std::move(bytes), url, original);
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory("Not enough memory to load " + url);
   }
@@ -50,6 +54,16 @@ private:
   int FFd;
 };
 
+// The process's file mode mask, read without changing it (umask() would, for a moment, for
+// every thread).
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "Umask:") == 0) return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+  return 022;
+}
+
 bool WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
@@ -63,8 +77,8 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
-// Writes data to a temporary file beside path and renames it over path.
-void WriteFileAtomically(const String& path, const std::string& data) {
+// Writes what produce hands its sink to a temporary file beside path and renames it over path.
+void WriteFileAtomically(const String& path, const std::function<void(const TXMLStore::TXMLSink&)>& produce) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path target(path);
@@ -72,6 +86,9 @@ void WriteFileAtomically(const String& path, const std::string& data) {
     fs::path resolved = fs::weakly_canonical(target, ec);
     if (!ec) target = resolved;
   }
+  // A file that may not be written is not replaced behind the user's back.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+    throw EFCreateError("Cannot create file \"" + path + "\". " + SysError(errno));
   fs::path dir = target.parent_path();
   std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." + target.filename().string() + ".XXXXXX";
   TFd fd(::mkstemp(tmpl.data()));
@@ -85,12 +102,19 @@ void WriteFileAtomically(const String& path, const std::string& data) {
   if (::stat(target.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
   } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+    mode = 0666 & ~CurrentUmask();
   }
   ::fchmod(fd.Get(), mode);
-  if (!WriteAll(fd.Get(), data.data(), data.size())) fail("Cannot write file", errno);
+  try {
+    produce([&](const char* p, size_t n) {
+      if (!WriteAll(fd.Get(), p, n)) fail("Cannot write file", errno);
+    });
+  } catch (const EWriteError&) {
+    throw;
+  } catch (...) {
+    ::unlink(tmpl.c_str());
+    throw;
+  }
   if (::fsync(fd.Get()) != 0) fail("Cannot write file", errno);
   if (::close(fd.Release()) != 0) fail("Cannot write file", errno);
   if (::rename(tmpl.c_str(), target.c_str()) != 0) fail("Cannot replace file", errno);
@@ -197,22 +221,33 @@ std::shared_ptr<TXMLStore> TXMLDocument::ReadFile(const String& fileName) const 
   if (::fstat(fd.Get(), &st) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));
   if (!S_ISREG(st.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\". It is not a regular file");
   if (Int64(st.st_size) > MaxDocumentSize()) TooLarge(fileName, Int64(st.st_size));
-  std::string bytes;
+  auto read = [&](char* into, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+      ssize_t r = ::read(fd.Get(), into + got, size - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) throw EReadError("Cannot read file \"" + fileName + "\". " + SysError(errno));
+      if (r == 0) break;  // the file shrank meanwhile
+      got += size_t(r);
+    }
+    return got;
+  };
+  std::optional<TXMLBuffer> bytes;
   try {
-    bytes.resize(size_t(st.st_size));
+    bytes.emplace(size_t(st.st_size));
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory("Not enough memory to load " + fileName);
   }
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t r = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) throw EReadError("Cannot read file \"" + fileName + "\". " + SysError(errno));
-    if (r == 0) break;  // the file shrank meanwhile
-    got += size_t(r);
-  }
-  bytes.resize(got);
-  return ParseGuarded(std::move(bytes), fileName);
+  bytes->Shrink(read(bytes->Data(), bytes->Size()));
+  // A parse error reads the file once more for its line and column.
+  const size_t size = bytes->Size();
+  auto original = [&]() -> std::string {
+    std::string again(size, '\0');
+    if (::lseek(fd.Get(), 0, SEEK_SET) != 0) return {};
+    again.resize(read(again.data(), again.size()));
+    return again;
+  };
+  return ParseGuarded(std::move(*bytes), fileName, original);
 }
 
 void TXMLDocument::LoadFromFile(const String& fileName) {
@@ -225,7 +260,7 @@ void TXMLDocument::LoadFromFile(const String& fileName) {
 
 void TXMLDocument::LoadFromXML(const String& xml) {
   if (Int64(xml.size()) > MaxDocumentSize()) TooLarge("XML text", Int64(xml.size()));
-  FStore = ParseGuarded(xml, "XML text");
+  FStore = ParseGuarded(TXMLBuffer(xml.data(), xml.size()), "XML text", [&xml] { return xml; });
 }
 
 void TXMLDocument::LoadFromStream(std::istream& stream) {
@@ -239,22 +274,24 @@ void TXMLDocument::LoadFromStream(std::istream& stream) {
     bytes.append(buf, size_t(n));
   }
   if (stream.bad()) throw EReadError("Stream read error");
-  FStore = ParseGuarded(std::move(bytes), "XML stream");
+  FStore = ParseGuarded(TXMLBuffer(bytes.data(), bytes.size()), "XML stream", [&bytes] { return bytes; });
 }
 
 void TXMLDocument::SaveToFile(const String& fileName) {
   CheckActive();
   String name = fileName.empty() ? FFileName : fileName;
   if (name.empty()) throw EXMLDocError("No file name given");
-  WriteFileAtomically(name, FStore->SerializeDocument());
+  FStore->DeclaredEncoding();  // an encoding we cannot write fails before the file is touched
+  WriteFileAtomically(name, [this](const TXMLStore::TXMLSink& sink) { FStore->SerializeDocument(sink); });
   FStore->Modified = false;
 }
 
 void TXMLDocument::SaveToStream(std::ostream& stream) const {
   CheckActive();
-  std::string bytes = FStore->SerializeDocument();
-  stream.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!stream) throw EWriteError("Stream write error");
+  FStore->SerializeDocument([&stream](const char* p, size_t n) {
+    stream.write(p, std::streamsize(n));
+    if (!stream) throw EWriteError("Stream write error");
+  });
 }
 
 void TXMLDocument::SaveToXML(String& xml) const { xml = XML(); }

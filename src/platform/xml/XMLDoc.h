@@ -13,8 +13,9 @@
 // character references, white space and indentation, line ends, attribute quoting and the
 // spelling of start tags, and <a></a> against <a/>, are written back as they were read for
 // every part that was not changed. Elements that we insert repeat the indentation of their
-// new siblings. What cannot be kept: white space inside end tags ("</a >" becomes "</a>"),
-// and the spelling of a start tag whose attributes were changed.
+// new siblings. What cannot be kept: the spelling of a start tag whose attributes were
+// changed, and the spelling of a document that the parser reads differently from our own
+// pre-scan (then every tag is written in the plain form).
 //
 // Encodings: UTF-8 (with or without byte order mark, which is kept), ISO-8859-1,
 // windows-1252 and US-ASCII, as declared. Single-byte files are converted to UTF-8 in memory

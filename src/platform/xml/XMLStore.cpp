@@ -1,5 +1,6 @@
 #include "platform/xml/XMLStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -203,31 +204,35 @@ bool EncodingFromName(const std::string& name, TXMLEncoding& enc) {
 }
 
 // The value of the encoding pseudo-attribute of an XML declaration at the start of text.
-std::string DeclaredEncodingOf(const std::string& text) {
-  if (text.compare(0, 5, "<?xml") != 0 || text.size() < 6) return {};
+std::string DeclaredEncodingOf(const char* p, size_t n) {
+  std::string_view text(p, n < 4096 ? n : 4096);
+  if (text.substr(0, 5) != "<?xml" || text.size() < 6) return {};
   char c = text[5];
   if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return {};
   size_t end = text.find("?>", 5);
-  if (end == std::string::npos || end > 4096) return {};
-  std::string decl = text.substr(0, end);
+  if (end == std::string_view::npos) return {};
+  std::string_view decl = text.substr(0, end);
   size_t pos = decl.find("encoding");
-  if (pos == std::string::npos) return {};
+  if (pos == std::string_view::npos) return {};
   pos += 8;
-  while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n')) ++pos;
+  auto skipWs = [&] {
+    while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n')) ++pos;
+  };
+  skipWs();
   if (pos >= decl.size() || decl[pos] != '=') return {};
   ++pos;
-  while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n')) ++pos;
+  skipWs();
   if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\'')) return {};
-  char q = decl[pos];
-  size_t close = decl.find(q, pos + 1);
-  if (close == std::string::npos) return {};
-  return decl.substr(pos + 1, close - pos - 1);
+  size_t close = decl.find(decl[pos], pos + 1);
+  if (close == std::string_view::npos) return {};
+  return std::string(decl.substr(pos + 1, close - pos - 1));
 }
 
-std::string SingleByteToUtf8(const std::string& in, TXMLEncoding enc) {
+std::string SingleByteToUtf8(const char* p, size_t n, TXMLEncoding enc) {
   std::string out;
-  out.reserve(in.size() + in.size() / 8);
-  for (unsigned char c : in) {
+  out.reserve(n + n / 8);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(p[i]);
     uint32_t cp = c;
     if (enc == TXMLEncoding::Cp1252 && c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80]) cp = kCp1252High[c - 0x80];
     AppendUtf8(out, cp);
@@ -236,9 +241,8 @@ std::string SingleByteToUtf8(const std::string& in, TXMLEncoding enc) {
 }
 
 // Offset of the first malformed UTF-8 sequence or character not allowed in XML, or npos.
-size_t FindInvalidUtf8(const std::string& s, const char*& what) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-  size_t n = s.size();
+size_t FindInvalidUtf8(const char* s, size_t n, const char*& what) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
   for (size_t i = 0; i < n;) {
     unsigned char c = p[i];
     if (c < 0x80) {
@@ -249,39 +253,30 @@ size_t FindInvalidUtf8(const std::string& s, const char*& what) {
       ++i;
       continue;
     }
+    what = "Invalid UTF-8 byte sequence";
     size_t len;
     uint32_t cp;
     if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
     else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
     else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else {
-      what = "Invalid UTF-8 byte sequence";
-      return i;
-    }
-    if (i + len > n) {
-      what = "Invalid UTF-8 byte sequence";
-      return i;
-    }
+    else return i;
+    if (i + len > n) return i;
     for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) {
-        what = "Invalid UTF-8 byte sequence";
-        return i;
-      }
+      if ((p[i + k] & 0xC0) != 0x80) return i;
       cp = (cp << 6) | (p[i + k] & 0x3F);
     }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || !IsXmlChar(cp)) {
-      what = "Invalid UTF-8 byte sequence";
-      return i;
-    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || !IsXmlChar(cp)) return i;
     i += len;
   }
   return std::string::npos;
 }
 
-[[noreturn]] void ParseFail(const std::string& text, size_t offset, const String& url, const String& reason) {
-  if (offset > text.size()) offset = text.size();
+// Raises the parse error at offset of text (the bytes as the parser saw them).
+[[noreturn]] void ParseFail(const char* text, size_t size, size_t offset, const String& url, const String& reason) {
+  if (offset > size) offset = size;
+  size_t from = size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 && offset >= 3 ? 3 : 0;
   Integer line = 1, col = 1;
-  for (size_t i = 0; i < offset; ++i) {
+  for (size_t i = from; i < offset; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n') {
       ++line;
@@ -294,25 +289,6 @@ size_t FindInvalidUtf8(const std::string& s, const char*& what) {
 }
 
 bool IsWs(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The end of a tag that starts at from: the offset of the closing '>' (or of the '?' of "?>"
-// when pi), honouring quoted attribute values; npos when not found.
-size_t ScanTagEnd(const std::string& src, size_t from, bool pi) {
-  char quote = 0;
-  for (size_t i = from; i < src.size(); ++i) {
-    char c = src[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (!pi && (c == '"' || c == '\'')) {
-      quote = c;
-    } else if (pi && c == '?' && i + 1 < src.size() && src[i + 1] == '>') {
-      return i;
-    } else if (!pi && c == '>') {
-      return i;
-    }
-  }
-  return std::string::npos;
-}
 
 void AppendAttributes(std::string& out, pugi::xml_node n) {
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
@@ -357,28 +333,191 @@ void CanonicalTag(std::string& out, pugi::xml_node n) {
   }
 }
 
-// Offset of the '<' that starts a node of the parsed text, or npos.
-size_t TagStart(const std::string& src, pugi::xml_node n) {
-  ptrdiff_t off = n.offset_debug();
-  if (off < 0 || size_t(off) > src.size()) return std::string::npos;
-  size_t o = size_t(off);
-  size_t back;
-  switch (n.type()) {
-    case pugi::node_element: back = 1; break;
-    case pugi::node_declaration:
-    case pugi::node_pi: back = 2; break;
-    case pugi::node_comment: back = 4; break;
-    case pugi::node_cdata: back = 9; break;
-    case pugi::node_doctype:
-      while (o > 0 && src[o] != '<') --o;
-      return src[o] == '<' ? o : std::string::npos;
-    default: return std::string::npos;
+// What the parser does not keep, read from the text before the parse (which works in place and
+// overwrites parts of it): per element in document order, whether it was written <a></a> and
+// the spelling of its start tag when that differs from the plain form; the text of every
+// declaration, processing instruction and document type; the white space between top-level
+// nodes; and the first thing at the top level that is neither a node nor white space. The
+// results are matched to the parsed tree by order, and used only when the counts agree.
+struct TPreScan {
+  enum : uint8_t { OpenClose = 1, Raw = 2 };
+  std::vector<uint8_t> Elements;
+  std::vector<std::string> ElementRaw;  // of the elements flagged Raw, in order
+  std::vector<std::pair<size_t, std::string>> EndRaw;  // element index, end tag other than </name>
+  std::vector<std::string> Specials;    // declaration, PI and document type texts up to "?>" or ">"
+  std::vector<std::string> TopGaps;     // white space before each top-level node
+  std::string Trailing;
+  size_t ErrorOffset = std::string::npos;
+  const char* Error = nullptr;
+
+  void Fail(size_t offset, const char* reason) {
+    if (ErrorOffset == std::string::npos) {
+      ErrorOffset = offset;
+      Error = reason;
+    }
   }
-  if (o < back || src[o - back] != '<') return std::string::npos;
-  return o - back;
-}
+
+  // <name( name="value")* with single spaces and double quotes: the form a save writes.
+  static bool IsPlainTag(const char* t, size_t len) {
+    size_t i = 1;
+    while (i < len && !IsWs(t[i])) {
+      if (t[i] == '=' || t[i] == '"' || t[i] == '\'') return false;
+      ++i;
+    }
+    if (i == 1) return false;
+    while (i < len) {
+      if (t[i] != ' ' || ++i >= len) return false;
+      size_t nameStart = i;
+      while (i < len && t[i] != '=' && !IsWs(t[i]) && t[i] != '"' && t[i] != '\'') ++i;
+      if (i == nameStart || i + 1 >= len || t[i] != '=' || t[i + 1] != '"') return false;
+      i += 2;
+      while (i < len && t[i] != '"') ++i;
+      if (i >= len) return false;
+      ++i;
+    }
+    return true;
+  }
+
+  void Scan(const char* s, size_t n, size_t start) {
+    auto find = [&](size_t from, const char* what) -> size_t {
+      std::string_view v(s, n);
+      return v.find(what, from);
+    };
+    int depth = 0;
+    int roots = 0;
+    std::vector<size_t> open;  // indexes of the elements whose end tag is still to come
+    size_t gapStart = start;
+    size_t i = start;
+    while (i < n) {
+      if (s[i] != '<') {
+        const void* lt = std::memchr(s + i, '<', n - i);
+        size_t j = lt ? size_t(static_cast<const char*>(lt) - s) : n;
+        if (depth == 0)
+          for (size_t k = i; k < j; ++k)
+            if (!IsWs(s[k])) {
+              Fail(k, "Text is not allowed outside the document element");
+              break;
+            }
+        i = j;
+        continue;
+      }
+      size_t begin = i;
+      bool topNode = depth == 0;
+      std::string_view rest(s + i, n - i);
+      if (rest.substr(0, 4) == "<!--") {
+        size_t e = find(i + 4, "-->");
+        if (e == std::string::npos) return;
+        i = e + 3;
+      } else if (rest.substr(0, 9) == "<![CDATA[") {
+        size_t e = find(i + 9, "]]>");
+        if (e == std::string::npos) return;
+        i = e + 3;
+        topNode = false;
+      } else if (rest.substr(0, 2) == "<?") {
+        size_t e = find(i + 2, "?>");
+        if (e == std::string::npos) return;
+        Specials.emplace_back(s + i, e - i);
+        i = e + 2;
+      } else if (rest.substr(0, 9) == "<!DOCTYPE") {
+        size_t k = i + 9;
+        int brackets = 0;
+        char quote = 0;
+        for (; k < n; ++k) {
+          char c = s[k];
+          if (quote) {
+            if (c == quote) quote = 0;
+          } else if (brackets > 0 && c == '<' && (std::string_view(s + k, n - k).substr(0, 4) == "<!--" ||
+                                                 std::string_view(s + k, n - k).substr(0, 2) == "<?")) {
+            bool comment = s[k + 1] == '!';
+            size_t e = find(k + 2, comment ? "-->" : "?>");
+            if (e == std::string::npos) return;
+            k = e + (comment ? 2 : 1);
+          } else if (c == '"' || c == '\'') {
+            quote = c;
+          } else if (c == '[') {
+            ++brackets;
+          } else if (c == ']') {
+            --brackets;
+          } else if (c == '>' && brackets <= 0) {
+            break;
+          }
+        }
+        if (k >= n) return;
+        Specials.emplace_back(s + i, k - i);
+        i = k + 1;
+      } else if (rest.substr(0, 2) == "</") {
+        const void* gt = std::memchr(s + i, '>', n - i);
+        if (!gt) return;
+        size_t e = size_t(static_cast<const char*>(gt) - s);
+        if (!open.empty()) {
+          for (size_t k = i + 2; k < e; ++k)
+            if (IsWs(s[k])) {
+              EndRaw.emplace_back(open.back(), std::string(s + i, e - i));
+              break;
+            }
+          open.pop_back();
+        }
+        i = e + 1;
+        --depth;
+        topNode = false;
+        if (depth == 0) gapStart = i;
+        continue;
+      } else {
+        char quote = 0;
+        size_t k = i + 1;
+        for (; k < n; ++k) {
+          char c = s[k];
+          if (quote) {
+            if (c == quote) quote = 0;
+          } else if (c == '"' || c == '\'') {
+            quote = c;
+          } else if (c == '>') {
+            break;
+          }
+        }
+        if (k >= n) return;
+        bool selfClosed = s[k - 1] == '/';
+        size_t rawEnd = selfClosed ? k - 1 : k;
+        uint8_t flags = 0;
+        if (!IsPlainTag(s + i, rawEnd - i)) {
+          flags |= Raw;
+          ElementRaw.emplace_back(s + i, rawEnd - i);
+        }
+        if (!selfClosed && k + 2 < n && s[k + 1] == '<' && s[k + 2] == '/') flags |= OpenClose;
+        Elements.push_back(flags);
+        if (depth == 0 && ++roots > 1) Fail(i, "Only one top level element is allowed");
+        i = k + 1;
+        if (!selfClosed) {
+          ++depth;
+          open.push_back(Elements.size() - 1);
+          if (topNode) TopGaps.emplace_back(s + gapStart, begin - gapStart);
+          continue;
+        }
+      }
+      if (topNode) {
+        TopGaps.emplace_back(s + gapStart, begin - gapStart);
+        gapStart = i;
+      }
+    }
+    if (depth == 0) Trailing.assign(s + gapStart, n - gapStart);
+    std::sort(EndRaw.begin(), EndRaw.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+};
 
 }  // namespace
+
+TXMLBuffer::TXMLBuffer(size_t size) : FData(nullptr), FSize(size) {
+  FData = static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1));
+  if (!FData) throw std::bad_alloc();
+}
+
+TXMLBuffer::TXMLBuffer(const char* data, size_t size) : TXMLBuffer(size) {
+  if (size) std::memcpy(FData, data, size);
+}
+
+TXMLBuffer::~TXMLBuffer() {
+  if (FData) pugi::get_memory_deallocation_function()(FData);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Store
@@ -396,107 +535,125 @@ std::shared_ptr<TXMLStore> TXMLStore::CreateEmpty() {
   return store;
 }
 
-std::shared_ptr<TXMLStore> TXMLStore::Parse(std::string text, const String& url) {
+std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url,
+                                            const std::function<std::string()>& original) {
   auto store = std::make_shared<TXMLStore>();
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(buffer.Data());
+  size_t size = buffer.Size();
 
   // Encoding: a UTF-8 byte order mark, else the declaration decides.
-  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-      static_cast<unsigned char>(text[2]) == 0xBF) {
+  size_t start = 0;
+  if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF) {
     store->Bom = true;
-    text.erase(0, 3);
-  } else if (text.size() >= 2 && (text[0] == 0 || text[1] == 0 ||
-                                  (static_cast<unsigned char>(text[0]) == 0xFE && static_cast<unsigned char>(text[1]) == 0xFF) ||
-                                  (static_cast<unsigned char>(text[0]) == 0xFF && static_cast<unsigned char>(text[1]) == 0xFE))) {
-    ParseFail(text, 0, url, "Unsupported encoding (UTF-16 or UTF-32); the file must be UTF-8 or ISO-8859-1");
+    start = 3;
+  } else if (size >= 2 && (u[0] == 0 || u[1] == 0 || (u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE))) {
+    ParseFail(buffer.Data(), size, 0, url, "Unsupported encoding (UTF-16 or UTF-32); the file must be UTF-8 or ISO-8859-1");
   }
-  std::string declared = DeclaredEncodingOf(text);
+  std::string declared = DeclaredEncodingOf(buffer.Data() + start, size - start);
   TXMLEncoding enc;
-  if (!EncodingFromName(declared, enc)) ParseFail(text, 0, url, "Unsupported encoding \"" + declared + "\"");
+  if (!EncodingFromName(declared, enc)) ParseFail(buffer.Data(), size, 0, url, "Unsupported encoding \"" + declared + "\"");
   if (store->Bom && enc != TXMLEncoding::Utf8)
-    ParseFail(text, 0, url, "The byte order mark does not match the encoding \"" + declared + "\"");
-  if (enc == TXMLEncoding::Latin1 || enc == TXMLEncoding::Cp1252) text = SingleByteToUtf8(text, enc);
+    ParseFail(buffer.Data(), size, 0, url, "The byte order mark does not match the encoding \"" + declared + "\"");
+  bool converted = enc == TXMLEncoding::Latin1 || enc == TXMLEncoding::Cp1252;
+  if (converted) {
+    std::string utf8 = SingleByteToUtf8(buffer.Data(), size, enc);
+    buffer = TXMLBuffer(utf8.data(), utf8.size());
+    size = buffer.Size();
+  }
+  const char* text = buffer.Data();
   const char* what = nullptr;
-  size_t bad = FindInvalidUtf8(text, what);
-  if (bad != std::string::npos) ParseFail(text, bad, url, what);
-  if (text.find("\r\n") != std::string::npos) store->Newline = "\r\n";
+  size_t bad = FindInvalidUtf8(text + start, size - start, what);
+  if (bad != std::string::npos) ParseFail(text, size, start + bad, url, what);
+  if (std::string_view(text, size).find("\r\n") != std::string_view::npos) store->Newline = "\r\n";
 
+  TPreScan pre;
+  pre.Scan(text, size, start);
+
+  // From here on the text is the parser's: errors read it again for their line numbers.
+  auto fail = [&](size_t offset, const String& reason) {
+    std::string again = original();
+    if (converted) again = SingleByteToUtf8(again.data(), again.size(), enc);
+    ParseFail(again.data(), again.size(), offset, url, reason);
+  };
   const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) &
                          ~(pugi::parse_eol | pugi::parse_escapes | pugi::parse_wconv_attribute);
-  pugi::xml_parse_result r = store->Doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+  pugi::xml_parse_result r = store->Doc.load_buffer_inplace_own(buffer.Release(), size, flags, pugi::encoding_utf8);
   if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
-  if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element)
-    ParseFail(text, size_t(r.offset), url, r.description());
+  if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element) fail(size_t(r.offset), r.description());
 
-  // The top level: white space between the nodes is kept as hidden text; anything else there
-  // is an error, and so is a second document element.
-  int elements = 0;
-  for (pugi::xml_node c = store->Doc.first_child(); c; c = c.next_sibling()) {
-    size_t p = TagStart(text, c);
-    if (p == std::string::npos) continue;
-    size_t q = p;
-    while (q > 0 && IsWs(text[q - 1])) --q;
-    if (q > 0 && text[q - 1] != '>') ParseFail(text, q - 1, url, "Text is not allowed outside the document element");
-    if (c.type() == pugi::node_element && ++elements > 1) ParseFail(text, p, url, "Only one top level element is allowed");
-    if (q < p) store->Doc.insert_child_before(pugi::node_pcdata, c).set_value(text.substr(q, p - q).c_str());
-  }
+  // The top level: its white space is kept as hidden text; anything else there is an error,
+  // and so is a second document element.
+  std::vector<pugi::xml_node> top;
+  for (pugi::xml_node c = store->Doc.first_child(); c; c = c.next_sibling()) top.push_back(c);
+  std::vector<pugi::xml_node> specials;
+  size_t elementCount = 0;
   {
-    size_t q = text.size();
-    while (q > 0 && IsWs(text[q - 1])) --q;
-    if (q > 0 && text[q - 1] != '>') ParseFail(text, q - 1, url, "Text is not allowed outside the document element");
-    if (q < text.size()) store->Doc.append_child(pugi::node_pcdata).set_value(text.substr(q).c_str());
+    pugi::xml_node root = store->Doc;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+      pugi::xml_node_type t = n.type();
+      if (t == pugi::node_element) ++elementCount;
+      else if (t == pugi::node_declaration || t == pugi::node_pi || t == pugi::node_doctype) specials.push_back(n);
+      if (n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+      while (n && !n.next_sibling()) {
+        n = n.parent();
+        if (n == root) n = pugi::xml_node();
+      }
+      if (n) n = n.next_sibling();
+    }
+  }
+  bool agree = pre.Elements.size() == elementCount && pre.Specials.size() == specials.size() && pre.TopGaps.size() == top.size();
+  if (agree) {
+    if (pre.ErrorOffset != std::string::npos) fail(pre.ErrorOffset, pre.Error);
+  } else {
+    int roots = 0;
+    for (pugi::xml_node c : top)
+      if (c.type() == pugi::node_element && ++roots > 1) fail(size_t(c.offset_debug() - 1), "Only one top level element is allowed");
   }
 
-  // Tags whose spelling the plain form would change, and elements written as <a></a>.
-  std::string canon;
-  pugi::xml_node root = store->Doc;
-  pugi::xml_node n = root.first_child();
-  while (n) {
-    pugi::xml_node_type t = n.type();
-    if (t == pugi::node_element || t == pugi::node_declaration || t == pugi::node_pi || t == pugi::node_doctype) {
-      size_t p = TagStart(text, n);
-      if (p != std::string::npos) {
-        size_t e = std::string::npos;
-        size_t rawEnd = std::string::npos;
-        if (t == pugi::node_element) {
-          e = ScanTagEnd(text, p + 1, false);
-          if (e != std::string::npos) {
-            bool selfClosed = text[e - 1] == '/';
-            rawEnd = selfClosed ? e - 1 : e;
-            if (!selfClosed && !n.first_child()) store->OpenCloseEmpty.insert(n.internal_object());
-          }
-        } else if (t == pugi::node_doctype) {
-          size_t v = size_t(n.offset_debug()) + std::strlen(n.value());
-          e = text.find('>', v);
-          rawEnd = e;
-        } else {
-          e = t == pugi::node_declaration ? ScanTagEnd(text, p + 2, false) : std::string::npos;
-          // ScanTagEnd finds the '>' of "?>" for a declaration; a processing instruction ends
-          // at the first "?>".
-          if (t == pugi::node_declaration) rawEnd = (e != std::string::npos && text[e - 1] == '?') ? e - 1 : std::string::npos;
-          else rawEnd = ScanTagEnd(text, p + 2, true);
+  if (agree) {
+    for (size_t k = 0; k < top.size(); ++k)
+      if (!pre.TopGaps[k].empty()) store->Doc.insert_child_before(pugi::node_pcdata, top[k]).set_value(pre.TopGaps[k].c_str());
+    if (!pre.Trailing.empty()) store->Doc.append_child(pugi::node_pcdata).set_value(pre.Trailing.c_str());
+
+    std::string canon;
+    size_t element = 0, raw = 0, endRaw = 0;
+    pugi::xml_node root = store->Doc;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+      if (n.type() == pugi::node_element) {
+        if (endRaw < pre.EndRaw.size() && pre.EndRaw[endRaw].first == element)
+          store->RawEndTags.emplace(n.internal_object(), std::move(pre.EndRaw[endRaw++].second));
+        uint8_t f = pre.Elements[element++];
+        if (f & TPreScan::OpenClose) {
+          if (!n.first_child()) store->OpenCloseEmpty.insert(n.internal_object());
         }
-        if (rawEnd != std::string::npos) {
-          CanonicalTag(canon, n);
-          if (canon.size() != rawEnd - p || text.compare(p, rawEnd - p, canon) != 0)
-            store->RawTags.emplace(n.internal_object(), text.substr(p, rawEnd - p));
-        }
+        if (f & TPreScan::Raw) store->RawTags.emplace(n.internal_object(), std::move(pre.ElementRaw[raw++]));
       }
+      if (n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+      while (n && !n.next_sibling()) {
+        n = n.parent();
+        if (n == root) n = pugi::xml_node();
+      }
+      if (n) n = n.next_sibling();
     }
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
+    for (size_t k = 0; k < specials.size(); ++k) {
+      CanonicalTag(canon, specials[k]);
+      if (canon != pre.Specials[k]) store->RawTags.emplace(specials[k].internal_object(), std::move(pre.Specials[k]));
     }
-    while (n && !n.next_sibling()) {
-      n = n.parent();
-      if (n == root) n = pugi::xml_node();
-    }
-    if (n) n = n.next_sibling();
   }
 
   store->Limbo = store->Doc.prepend_child(pugi::node_element);
   store->Limbo.set_name("holder");
   return store;
 }
+
 
 bool TXMLStore::IsVisible(pugi::xml_node child) const {
   if (child == Limbo) return false;
@@ -606,7 +763,7 @@ pugi::xml_node TXMLStore::Clone(pugi::xml_node n, bool deep) {
     }
   }
   if (!c) throw EXMLDocError("The node cannot be cloned");
-  if (RawTags.empty() && OpenCloseEmpty.empty()) return c;
+  if (RawTags.empty() && OpenCloseEmpty.empty() && RawEndTags.empty()) return c;
   // Carry the recorded spellings over to the copy, walking both trees in step.
   pugi::xml_node s = n, d = c;
   for (;;) {
@@ -616,6 +773,11 @@ pugi::xml_node TXMLStore::Clone(pugi::xml_node n, bool deep) {
       RawTags.emplace(d.internal_object(), std::move(copy));
     }
     if (OpenCloseEmpty.count(s.internal_object())) OpenCloseEmpty.insert(d.internal_object());
+    auto rawEnd = RawEndTags.find(s.internal_object());
+    if (rawEnd != RawEndTags.end()) {
+      std::string copy = rawEnd->second;
+      RawEndTags.emplace(d.internal_object(), std::move(copy));
+    }
     if (!deep) break;
     if (s.first_child()) {
       s = s.first_child();
@@ -709,6 +871,13 @@ TXMLEncoding TXMLStore::DeclaredEncoding() const {
 
 std::string TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc) const {
   std::string s;
+  Serialize(top, enc, [&s](const char* p, size_t n) { s.append(p, n); });
+  return s;
+}
+
+void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& sink) const {
+  std::string s;
+  s.reserve(1 << 16);
   TOut out(s, enc);
   auto open = [&](pugi::xml_node n) {
     auto raw = RawTags.find(n.internal_object());
@@ -735,8 +904,13 @@ std::string TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc) const {
         }
         if (n.first_child()) out.Raw(">");
         else if (OpenCloseEmpty.count(n.internal_object())) {
-          out.Raw("></");
-          out.Raw(n.name());
+          auto rawEnd = RawEndTags.find(n.internal_object());
+          out.Raw(">");
+          if (rawEnd != RawEndTags.end()) out.Raw(rawEnd->second);
+          else {
+            out.Raw("</");
+            out.Raw(n.name());
+          }
           out.Raw(">");
         } else {
           out.Raw("/>");
@@ -771,29 +945,39 @@ std::string TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc) const {
   };
   auto close = [&](pugi::xml_node n) {
     if (n.type() == pugi::node_element && n.first_child()) {
-      out.Raw("</");
-      out.Raw(n.name());
+      auto raw = RawEndTags.find(n.internal_object());
+      if (raw != RawEndTags.end()) out.Raw(raw->second);
+      else {
+        out.Raw("</");
+        out.Raw(n.name());
+      }
       out.Raw(">");
     }
   };
 
-  // Iterative walk: no recursion however deep the tree is.
+  // Iterative walk: no recursion however deep the tree is. The text goes to the sink in
+  // pieces of about 64 KB.
+  auto walk = [&] {
   pugi::xml_node n;
   if (top.type() == pugi::node_document) {
     n = top.first_child();
     while (n == Limbo) n = n.next_sibling();
-    if (!n) return s;
+    if (!n) return;
   } else {
     n = top;
   }
   for (;;) {
     open(n);
+    if (s.size() >= (1 << 16)) {
+      sink(s.data(), s.size());
+      s.clear();
+    }
     if (n.first_child()) {
       n = n.first_child();
       continue;
     }
     for (;;) {
-      if (n == top) return s;
+      if (n == top) return;
       pugi::xml_node next = n.next_sibling();
       while (next && next == Limbo) next = next.next_sibling();
       if (next) {
@@ -803,16 +987,18 @@ std::string TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc) const {
       n = n.parent();
       if (n == top || !n) {
         if (n) close(n);
-        return s;
+        return;
       }
       close(n);
     }
   }
+  };
+  walk();
+  if (!s.empty()) sink(s.data(), s.size());
 }
 
-std::string TXMLStore::SerializeDocument() const {
+void TXMLStore::SerializeDocument(const TXMLSink& sink) const {
   TXMLEncoding enc = DeclaredEncoding();
-  std::string s = Serialize(Doc, enc);
-  if (Bom && enc == TXMLEncoding::Utf8) s.insert(0, "\xEF\xBB\xBF");
-  return s;
+  if (Bom && enc == TXMLEncoding::Utf8) sink("\xEF\xBB\xBF", 3);
+  Serialize(Doc, enc, sink);
 }

@@ -6,7 +6,8 @@
 // or attribute-whitespace conversion and with whitespace text kept, so that text, attribute
 // values, CDATA sections and comments hold the bytes of the file. Getters decode, setters
 // encode. What pugixml does not keep is recorded beside the tree: the exact start tag of an
-// element (or declaration) whose spelling differs from the plain form, elements written as
+// element (or declaration) whose spelling differs from the plain form, end tags with white
+// space, elements written as
 // <a></a> instead of <a/>, and the white space between the top-level nodes (as hidden text
 // nodes of the document). Nodes taken out of the tree are moved under a hidden holder
 // element and are never destroyed before the storage itself, so that handles stay valid.
@@ -14,21 +15,51 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/xml/XMLIntf.h"
 
 enum class TXMLEncoding { Utf8, Latin1, Cp1252, Ascii };
 
+// Bytes of a document to parse, in memory of pugixml's allocator, so that the parsed document
+// can take the buffer over instead of copying it.
+class TXMLBuffer {
+public:
+  explicit TXMLBuffer(size_t size);  // raises std::bad_alloc
+  TXMLBuffer(const char* data, size_t size);
+  TXMLBuffer(TXMLBuffer&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
+  TXMLBuffer& operator=(TXMLBuffer&& other) noexcept {
+    std::swap(FData, other.FData);
+    std::swap(FSize, other.FSize);
+    return *this;
+  }
+  ~TXMLBuffer();
+  char* Data() const { return FData; }
+  size_t Size() const { return FSize; }
+  void Shrink(size_t size) { if (size < FSize) FSize = size; }
+  char* Release() {
+    char* p = FData;
+    FData = nullptr;
+    return p;
+  }
+
+private:
+  char* FData;
+  size_t FSize;
+};
+
 struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   pugi::xml_document Doc;
   pugi::xml_node Limbo;  // holder of removed and not yet inserted nodes
 
   std::unordered_map<pugi::xml_node_struct*, std::string> RawTags;
+  std::unordered_map<pugi::xml_node_struct*, std::string> RawEndTags;  // "</a " without the '>'
   std::unordered_set<pugi::xml_node_struct*> OpenCloseEmpty;
 
   bool Bom = false;
@@ -39,7 +70,10 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   TXMLStore();
 
   // A store holding the parsed bytes (in any supported encoding). Raises EDOMParseError.
-  static std::shared_ptr<TXMLStore> Parse(std::string bytes, const String& url);
+  // The parse works in place; original gives the bytes once more when an error found after
+  // parsing needs its line and column.
+  static std::shared_ptr<TXMLStore> Parse(TXMLBuffer bytes, const String& url,
+                                          const std::function<std::string()>& original);
   // A fresh document with an XML declaration.
   static std::shared_ptr<TXMLStore> CreateEmpty();
 
@@ -77,8 +111,10 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
 
   // Serialising. The declared encoding decides the bytes of a whole document.
   TXMLEncoding DeclaredEncoding() const;
+  using TXMLSink = std::function<void(const char*, size_t)>;
   std::string Serialize(pugi::xml_node n, TXMLEncoding enc) const;
-  std::string SerializeDocument() const;
+  void Serialize(pugi::xml_node n, TXMLEncoding enc, const TXMLSink& sink) const;
+  void SerializeDocument(const TXMLSink& sink) const;  // raises before writing on a bad encoding
 
 private:
   std::unordered_map<pugi::xml_node_struct*, std::vector<pugi::xml_node_struct*>> FChildCache;

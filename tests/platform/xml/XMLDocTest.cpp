@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <fstream>
 #include <sstream>
 
@@ -142,9 +143,10 @@ TEST(XMLDoc, UntouchedDocumentsAreWrittenBackAsTheyWere) {
       "<?xml version='1.0' encoding='utf-8' standalone=\"yes\"?>\r\n<a>\r\n  <b x='1'  y = \"2\"\r\n     z=\"3\"/>\r\n</a>\r\n",
       "<a x='say \"hi\"' y=\"it's\">&lt;&amp;&gt;&quot;&apos;&#233;&#xE9;&unknown;</a>",
       "\n\n<!-- c1 --> \n<?pi  some data ?>\n<!DOCTYPE a [\n  <!ENTITY e \"x\">\n]>\n<a><![CDATA[ <raw> & ]]></a>\n\n",
-      "<a>\n\t<b>text</b>   <!-- between -->\n\t<c attr='v'></c>\n</a>",
+      "<a>\n\t<b>text</b   >   <!-- between -->\n\t<c attr='v'></c\n>\n</a >",
       "<a:b xmlns:a=\"urn:x\"><a:c/></a:b>",
       "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>",
+      "<!DOCTYPE a [\n<!-- a ] or a > in a comment -->\n<?pi ]>?>\n<!ATTLIST a x CDATA \"]>\">\n]>\n<a x = '1'></a>\n",
   };
   for (const char* text : cases) {
     TXMLDocument doc;
@@ -319,6 +321,9 @@ TEST(XMLDoc, ParseErrorsNameTheFileLineAndReason) {
       {"<a b='1' b='2'>", 1},
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a/>", 1},
       {"\xFF\xFE<\0a\0/\0>\0", 1},        // UTF-16
+      {"<a\nx='1'\n>\n<b>\n</a>", 5},       // line ends right after names count too
+      {"<?xml version='1.0' encoding='ISO-8859-1'?>\n<a>\xE9\n</b>", 3},
+      {"<!DOCTYPE a [<!-- ] > -->]>\n<a/>\n<b/>", 3},
   };
   for (const Case& c : cases) {
     TXMLDocument d;
@@ -530,4 +535,52 @@ TEST(XMLDoc, SaveReplacesTheFileInOneStep) {
   EXPECT_THROW(doc.SaveToFile(dir + "/missing/doc.xml"), EStreamError);
   EXPECT_TRUE(doc.Modified());
   EXPECT_EQ(ReadBytes(file), "<a>new</a>");
+
+  // An encoding we cannot write fails before the file is touched.
+  doc.LoadFromXML("<?xml version=\"1.0\"?><a/>");
+  IXMLNode declaration = doc.ChildNodes()[0];
+  EXPECT_EQ(declaration.NodeName(), "xml");
+  declaration.SetAttribute("encoding", "EBCDIC");
+  EXPECT_THROW(doc.SaveToFile(file), EXMLDocError);
+  EXPECT_EQ(ReadBytes(file), "<a>new</a>");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST(XMLDoc, DamagedFilesLoadOrFailCleanly) {
+  // Bounded and deterministic: mutations of the fixture either load, and then save back to
+  // text that loads to the same text, or raise the parse error; nothing else happens.
+  const std::string original = ReadBytes(kFixture);
+  std::mt19937 random(20260312);
+  const std::string alphabet = "<>/&;\"'=! \n[]-?#x";
+  int loaded = 0, refused = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string text = original;
+    int edits = 1 + int(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      size_t pos = random() % text.size();
+      switch (random() % 3) {
+        case 0: text.erase(pos, 1 + random() % 3); break;
+        case 1: text.insert(pos, 1, alphabet[random() % alphabet.size()]); break;
+        default: text.insert(pos, text.substr(random() % text.size(), random() % 40)); break;
+      }
+    }
+    TXMLDocument doc;
+    try {
+      doc.LoadFromXML(text);
+    } catch (const EDOMParseError&) {
+      ++refused;
+      continue;
+    }
+    ++loaded;
+    std::string saved = doc.XML();
+    TXMLDocument again;
+    again.LoadFromXML(saved);
+    EXPECT_EQ(again.XML(), saved) << text;
+    if (IXMLNode root = doc.DocumentElement()) {
+      std::vector<std::string> names;
+      CollectPlacemarks(root, names);
+    }
+  }
+  EXPECT_GT(loaded, 20);
+  EXPECT_GT(refused, 20);
 }
