@@ -81,6 +81,8 @@ TComponent::~TComponent() {
   BeforeDestruction();
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
+  // Partners that registered while the owned components went away are told as well.
+  RemoveFreeNotifications();
 }
 
 void TComponent::BeforeDestruction() {
