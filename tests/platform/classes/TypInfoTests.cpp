@@ -6,6 +6,17 @@
 
 namespace {
 
+// Publishes "Width" again with another default, and a property of its own.
+class TWideComponent : public TTestComponent {
+  BX_CLASS(TWideComponent, TTestComponent)
+public:
+  static void PublishProperties(TPublisher<TWideComponent>& P) {
+    P.Property("Width", &TWideComponent::Width, &TWideComponent::Width).Default(10);
+    P.Property("About", [](const TWideComponent&) { return String("v1"); });
+  }
+  explicit TWideComponent(TComponent* AOwner) : TTestComponent(AOwner) { Width = 10; }
+};
+
 std::vector<std::string> Names(TClass c) {
   std::vector<std::string> r;
   for (PPropInfo p : GetPropList(c)) r.push_back(p->Name);
@@ -40,6 +51,24 @@ TEST(PropertyTable, InheritedFirstKindsAndDefaults) {
   EXPECT_TRUE(IsDefaultPropValue(&c, GetPropInfo(&c, "Options")));
   c.Options = {};
   EXPECT_FALSE(IsDefaultPropValue(&c, GetPropInfo(&c, "Options")));
+}
+
+TEST(PropertyTable, RepublishingReplacesTheInheritedEntryInPlace) {
+  std::vector<std::string> base = Names(TTestComponent::StaticClass());
+  std::vector<std::string> wide = Names(TWideComponent::StaticClass());
+  ASSERT_EQ(wide.size(), base.size() + 1);
+  EXPECT_TRUE(std::equal(base.begin(), base.end(), wide.begin()));
+  EXPECT_EQ(wide.back(), "About");
+  TWideComponent w(nullptr);
+  EXPECT_TRUE(IsDefaultPropValue(&w, GetPropInfo(&w, "Width")));
+  EXPECT_EQ(GetPropInfo(&w, "Width")->OwnerClass, TWideComponent::StaticClass());
+  EXPECT_EQ(GetPropInfo(TTestComponent::StaticClass(), "Width")->Default, 0);
+  EXPECT_EQ(GetStrProp(&w, "About"), "v1");
+  EXPECT_THROW(SetStrProp(&w, "About", "v2"), EPropertyError);
+  w.SetName("W");
+  String text = ComponentToText(&w);
+  EXPECT_EQ(text.find("Width"), String::npos) << text;  // equals its default
+  EXPECT_EQ(text.find("About"), String::npos) << text;  // read-only: not stored
 }
 
 TEST(PropertyAccess, GetAndSetByName) {
