@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "KmlTestHost.h"
+#include "build/uBuildCollect.h"
+#include "platform/rtl/Exceptions.h"
+#include "qor/uQor_XML.h"
+
+using namespace kmltest;
+
+namespace {
+
+class BuildCollect : public ::testing::Test {
+protected:
+  fs::path Dir = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TTestBuildHost Host;
+  TBuildContext Ctx{Host};
+  TKmlFileContext File;
+
+  void Collect(const std::string& Text, const std::string& Name = "c.kml") {
+    fs::path F = Dir / Name;
+    WriteText(F, Text);
+    Ctx.ReverseHoles = Host.Reverse;
+    OpenKmlFile(File, F.string());
+    CollectKmlFeatures(Ctx, File);
+  }
+};
+
+const std::string kSquare = "0,0,0 1,0,0 1,1,0 0,1,0 0,0,0";
+const std::string kHole = "0.2,0.2,0 0.4,0.2,0 0.4,0.4,0 0.2,0.2,0";
+
+}  // namespace
+
+TEST(BuildCollectNames, MakeBaseName) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"area.kml", "AREA"},
+      {"a.b.KML", "A_B"},
+      {"C:\\Scenery\\my.area.kml", "MY_AREA"},
+      {"/home/u/scenery/Lake Geneva.kml", "LAKE GENEVA"},
+      {"/x/a&del x|y.kml", "A_DEL X_Y"},
+      {"q\"%!^<>.kml", "Q______"},
+      {"tab\there\r.kml", "TAB_HERE_"},
+      {"z\xC3\xBCrich.kml", "Z\xC3\x9CRICH"},
+      {"noext", "NOEXT"},
+  };
+  for (auto& [In, Out] : Cases) EXPECT_EQ(MakeBaseName(In), Out) << In;
+}
+
+TEST_F(BuildCollect, HolesAttachToTheLastPolygonBeforeThem) {
+  Host.Reverse = false;
+  Collect(Kml("<Folder><name>water</name>" +
+              Placemark("early hole", "PolygonHole", Polygon(kHole)) +
+              Placemark("lake 1", "Lake", Polygon(kSquare)) +
+              Placemark("lake 2", "Lake\nSlopeX=3\nSlopeY=-2", Polygon(kSquare)) +
+              Placemark("hole a", "PolygonHole", Polygon(kHole)) +
+              Placemark("line hole", "PolygonHole", Line("1,1 2,2")) +
+              "<Folder><name>islands</name>" +
+              Placemark("hole b", "polygonhole", Polygon("5,5 6,5 6,6 5,5")) + "</Folder>" +
+              "</Folder>"));
+  ASSERT_EQ(File.Features.size(), 2u);
+  EXPECT_TRUE(File.Features[0].Islands.empty());
+  const TFeature& Lake = File.Features[1];
+  EXPECT_EQ(Lake.Name, "lake 2");
+  EXPECT_EQ(Lake.SlopeX, 3);
+  EXPECT_EQ(Lake.SlopeY, -2);
+  ASSERT_EQ(Lake.Islands.size(), 2u);
+  EXPECT_EQ(Lake.Islands[0], ParseCoordinates(kHole));
+  EXPECT_EQ(Lake.Islands[1], ParseCoordinates("5,5 6,5 6,6 5,5"));
+  EXPECT_EQ(Lake.Uuid, "{00000000-0000-0000-0000-000000000002}");  // holes take no number
+  EXPECT_EQ(Lake.ShapeKind, skPolygon);
+}
+
+TEST_F(BuildCollect, HolesAreReversedOnRequest) {
+  Collect(Kml(Placemark("lake", "Lake", Polygon(kSquare)) +
+              Placemark("hole", "PolygonHole", Polygon(kHole))));
+  ASSERT_EQ(File.Features.size(), 1u);
+  TPoints Reversed = ParseCoordinates(kHole);
+  ReversePoints(Reversed);
+  ASSERT_EQ(File.Features[0].Islands.size(), 1u);
+  EXPECT_EQ(File.Features[0].Islands[0], Reversed);
+}
+
+TEST_F(BuildCollect, TagsPropertiesAndUuids) {
+  Collect(Kml("<Folder><description>Road_2Lane</description>" +
+              Placemark("r1", "", Line("1,2,3 4,5,6")) +
+              Placemark("nothing", "Unknown tag", Line("1,2")) +
+              Placemark("point", "Road_2Lane", "<Point><coordinates>1,2</coordinates></Point>") +
+              Placemark("fw", "Freeway", Line("1,1 2,2")) +
+              Placemark("fw2", "Freeway\nNumberOfLanes=4\ntrafficdirection=b", Line("1,1 2,2")) +
+              Placemark("ex", "Exclude\nexcludeLibraryObjects=True\nexcludeAllObjects=no",
+                        Polygon(kSquare)) +
+              Placemark("lib", "Tree\npitch=x\nscale=\nheadingVariance=20", Line("1,1")) +
+              Placemark("br", "Bridge\nroadWidth=12.5", Line("1,1 2,2")) +
+              Placemark("odd", "Odd", Line("1,1 2,2")) + "</Folder>"));
+  EXPECT_EQ(Host.Log, std::vector<std::string>{"    Invalid tag for nothing"});
+  ASSERT_EQ(File.Features.size(), 7u);
+  const TFeature& R = File.Features[0];
+  EXPECT_EQ(R.FeatureType, ftRoad);
+  EXPECT_EQ(R.ShapeKind, skPolyline);
+  EXPECT_EQ(R.Uuid, "{00000000-0000-0000-0000-000000000001}");
+  EXPECT_EQ(R.Points, ParseCoordinates("1,2,3 4,5,6"));
+  EXPECT_EQ(File.Features[1].FreewayTraffic.NumberOfLanes, 1);
+  EXPECT_EQ(File.Features[1].FreewayTraffic.TrafficDirection, "B");
+  EXPECT_EQ(File.Features[2].FreewayTraffic.NumberOfLanes, 4);
+  EXPECT_EQ(File.Features[2].FreewayTraffic.TrafficDirection, "b");
+  const auto& E = File.Features[3].ExclusionRectangle;
+  EXPECT_FALSE(E.excludeAllObjects);
+  EXPECT_TRUE(E.excludeLibraryObjects);
+  EXPECT_FALSE(E.excludeBeaconObjects);
+  const auto& L = File.Features[4].LibraryObject;
+  EXPECT_EQ(L.pitch, 0);  // present but not a number
+  EXPECT_EQ(L.scale, 1);  // empty: the default
+  EXPECT_EQ(L.headingVariance, 20);
+  EXPECT_TRUE(L.altitudeIsAgl);
+  EXPECT_EQ(L.headingtype, "TRACK");
+  EXPECT_EQ(L.imageComplexity, "NORMAL");
+  const auto& B = File.Features[5].ExtrusionBridge;
+  EXPECT_EQ(B.roadWidth, 12.5);
+  EXPECT_EQ(B.probability, 0.5);
+  EXPECT_EQ(B.extrusionProfile, "{DEE07112-C3E3-44E2-B68B-1311E8952444}");
+  EXPECT_EQ(File.Features[6].FeatureType, ftNone);  // collected, never written
+  EXPECT_EQ(File.Features[6].Uuid, "{00000000-0000-0000-0000-000000000007}");
+  EXPECT_EQ(File.CountFeaturesOfType(ftFreewayTraffic), 2);
+
+  TKmlFileContext Second;  // numbering restarts with every file
+  EXPECT_EQ(NextFeatureUuid(Second), "{00000000-0000-0000-0000-000000000001}");
+}
+
+TEST_F(BuildCollect, FileWithoutDocumentElementIsWalkedFromItsRoot) {
+  Collect("<kml><Folder>" + Placemark("r", "Road_2Lane", Line("1,2 3,4")) + "</Folder></kml>");
+  ASSERT_EQ(File.Features.size(), 1u);
+}
+
+TEST_F(BuildCollect, BadInputFailsTheFile) {
+  EXPECT_THROW(Collect(Kml(Placemark("fw", "Freeway\nNumberOfLanes=2.5", Line("1,1 2,2")))),
+               Exception);
+  TKmlFileContext Other;
+  File.Document.reset();
+  File.Features.clear();
+  EXPECT_THROW(Collect(Kml(Placemark("p", "Lake", "<Polygon><LinearRing/></Polygon>")), "p.kml"),
+               Exception);
+  File.Document.reset();
+  EXPECT_THROW(Collect("<kml><Document>", "broken.kml"), Exception);
+}
+
+TEST_F(BuildCollect, DeleteOldOutputsRemovesBothCasesOfExtensions) {
+  Ctx.OutputPrefix = (Dir / "").string();
+  const char* Names[] = {"RDXAREA.shp", "RDXAREA.shx", "RDXAREA.dbf", "RDXAREA.XML",
+                         "HPXAREA.SHP", "AREA_Scenery.XML", "AREA_LandClass.INF",
+                         "AREA_WaterClass.INF"};
+  for (const char* N : Names) WriteText(Dir / N, "x");
+  WriteText(Dir / "AREA_LandClass.tif", "x");
+  WriteText(Dir / "RDXOTHER.shp", "x");
+  DeleteOldOutputs(Ctx, "AREA");
+  for (const char* N : Names) EXPECT_FALSE(fs::exists(Dir / N)) << N;
+  EXPECT_TRUE(fs::exists(Dir / "AREA_LandClass.tif"));
+  EXPECT_TRUE(fs::exists(Dir / "RDXOTHER.shp"));
+}
