@@ -231,6 +231,8 @@ TEST_F(TextTest, DrawTextCalcRectSizes) {
       {"A&&B", 100, 0, 1, Extent("A&B")},
       {"a\tb", 100, DT_EXPANDTABS, 1, 8 * ave + Extent("b")},
       {"Hello wonderful world", Extent("Hello wo..."), DT_SINGLELINE | DT_END_ELLIPSIS, 1, Extent("Hello wo...")},
+      // With an end ellipsis a word too long for the line is shortened, not broken.
+      {"abcdefghijkl xy", Extent("abc..."), DT_WORDBREAK | DT_END_ELLIPSIS, 2, Extent("abc...")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -371,6 +373,13 @@ TEST_F(TextTest, WordBreakDrawsLinesBelowEachOther) {
   Clear();
   DrawText(FDC, "aaa bbb ccc", &r, DT_WORDBREAK | DT_NOCLIP);
   EXPECT_FALSE(Ink(0, 10 + 2 * h, W, H).Empty());
+  // ... and with an end ellipsis its last whole line tells that text was cut.
+  Clear();
+  r.right = 10 + Extent("bbb...") + 1;
+  DrawText(FDC, "aaa bbb ccc", &r, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+  TInk second = Ink(0, 10 + h, W, 10 + 2 * h);
+  EXPECT_GT(second.Right, 10 + Extent("bbb"));
+  EXPECT_TRUE(Ink(0, 10 + 2 * h, W, H).Empty());
 }
 
 TEST_F(TextTest, PrefixUnderlinesTheMarkedCharacter) {
@@ -400,7 +409,9 @@ TEST_F(TextTest, PrefixUnderlinesTheMarkedCharacter) {
     SCOPED_TRACE(c.Text);
     Clear();
     DrawText(FDC, c.Text, &r, DT_SINGLELINE | c.Format);
-    if (std::string(c.Text) != "&&Hi") EXPECT_EQ(RowInked(underlineY, 10, 10 + wH), c.Underline);
+    if (std::string(c.Text) != "&&Hi") {
+      EXPECT_EQ(RowInked(underlineY, 10, 10 + wH), c.Underline);
+    }
     EXPECT_EQ(!Ink(0, 0, W, underlineY).Empty(), c.Glyphs);
   }
   // Hidden prefixes draw exactly the plain text.
@@ -632,6 +643,17 @@ TEST_F(TextTest, FontListEnumeratesFamilies) {
   calls = 0;
   EXPECT_EQ(EnumFontFamilies(FDC, nullptr, [&](const LOGFONT&, const TEXTMETRIC&, DWORD) { return ++calls > 2 ? 0 : 1; }), 0);
   EXPECT_EQ(calls, 3);
+}
+
+TEST_F(TextTest, NewDeviceContextHasAUsableDefaultFont) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TEXTMETRIC tm;
+  EXPECT_TRUE(GetTextMetrics(dc, &tm));
+  EXPECT_GT(tm.tmHeight, 0);
+  SIZE s;
+  EXPECT_TRUE(GetTextExtentPoint32(dc, "abc", &s));
+  EXPECT_GT(s.cx, 0);
+  DeleteDC(dc);
 }
 
 TEST_F(TextTest, BadHandlesFailQuietly) {

@@ -1,0 +1,97 @@
+// Text drawing with the glyph cache warm: 10,000 lines of text per iteration onto a 32-bit
+// memory bitmap, through TextOut, DrawText and the extent measuring. Reported as lines/s.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/Text.h"
+
+namespace {
+
+constexpr int kLines = 10000;
+
+struct TTextBench {
+  HDC DC = nullptr;
+  HBITMAP Bitmap = nullptr;
+  HGDIOBJ OldBitmap = nullptr;
+  HFONT Font = nullptr;
+  HGDIOBJ OldFont = nullptr;
+  std::vector<std::string> Lines;
+
+  explicit TTextBench(BYTE quality) {
+    const char* fixed = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (std::filesystem::exists(fixed)) SetTextFontFileOverride(fixed);
+    DC = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi;
+    bi.bmiHeader.biWidth = 800;
+    bi.bmiHeader.biHeight = -600;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    Bitmap = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits);
+    OldBitmap = SelectObject(DC, Bitmap);
+    LOGFONT lf;
+    lf.lfHeight = -11;
+    lf.lfQuality = quality;
+    SetLogFontFaceName(lf, "MS Sans Serif");
+    Font = CreateFontIndirect(&lf);
+    OldFont = SelectObject(DC, Font);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(0, 0, 0));
+    for (int i = 0; i < 50; ++i)
+      Lines.push_back("Scenery object " + std::to_string(i) + ": runway 09/27, heading 092.4, length 2400 m");
+    // Warm the glyph cache.
+    for (const auto& line : Lines) TextOut(DC, 0, 0, line);
+  }
+  ~TTextBench() {
+    SelectObject(DC, OldFont);
+    DeleteObject(Font);
+    SelectObject(DC, OldBitmap);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+};
+
+void BM_TextOutLines(benchmark::State& state) {
+  TTextBench b(static_cast<BYTE>(state.range(0)));
+  for (auto _ : state) {
+    for (int i = 0; i < kLines; ++i) TextOut(b.DC, 4, (i % 46) * 13, b.Lines[i % b.Lines.size()]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetLabel(state.range(0) == NONANTIALIASED_QUALITY ? "monochrome" : "antialiased");
+}
+BENCHMARK(BM_TextOutLines)->Arg(DEFAULT_QUALITY)->Arg(NONANTIALIASED_QUALITY)->Unit(benchmark::kMillisecond);
+
+void BM_DrawTextLines(benchmark::State& state) {
+  TTextBench b(DEFAULT_QUALITY);
+  for (auto _ : state) {
+    for (int i = 0; i < kLines; ++i) {
+      RECT r{4, (i % 46) * 13, 300, (i % 46) * 13 + 13};
+      DrawText(b.DC, b.Lines[i % b.Lines.size()], &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_DrawTextLines)->Unit(benchmark::kMillisecond);
+
+void BM_TextExtentLines(benchmark::State& state) {
+  TTextBench b(DEFAULT_QUALITY);
+  SIZE size;
+  for (auto _ : state) {
+    for (int i = 0; i < kLines; ++i) GetTextExtentPoint32(b.DC, b.Lines[i % b.Lines.size()], &size);
+    benchmark::DoNotOptimize(size);
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_TextExtentLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
