@@ -192,25 +192,45 @@ void GatherRow(const Source& src, const Axis& h, const Axis& v, int destRow, int
   }
 }
 
-inline uint32_t Blend(uint32_t s, uint32_t d, const BLENDFUNCTION& bf) {
-  unsigned sca = bf.SourceConstantAlpha;
-  auto ch = [](uint32_t v, int sh) { return int((v >> sh) & 0xFF); };
-  uint32_t out = 0;
+// Two 8-bit channels in 16-bit lanes, each divided by 255 with rounding (exact for lanes up to
+// 255 * 255).
+inline uint32_t Div255Lanes(uint32_t x) {
+  uint32_t t = x + 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Every channel of px times a / 255.
+inline uint32_t Scale(uint32_t px, uint32_t a) {
+  return Div255Lanes((px & 0x00FF00FFu) * a) | (Div255Lanes(((px >> 8) & 0x00FF00FFu) * a) << 8);
+}
+
+// Lane-wise add with saturation at 255.
+inline uint32_t AddSat(uint32_t a, uint32_t b) {
+  uint32_t rb = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
+  uint32_t ag = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu);
+  uint32_t m1 = rb & 0x01000100u, m2 = ag & 0x01000100u;
+  rb = (rb | (m1 - (m1 >> 8))) & 0x00FF00FFu;
+  ag = (ag | (m2 - (m2 >> 8))) & 0x00FF00FFu;
+  return rb | (ag << 8);
+}
+
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, const BLENDFUNCTION& bf) {
+  uint32_t sca = bf.SourceConstantAlpha;
   if (bf.AlphaFormat & AC_SRC_ALPHA) {
     // Premultiplied source scaled by the constant alpha, then "over" the destination.
-    int sa = (ch(s, 24) * int(sca) + 127) / 255;
-    for (int sh = 0; sh < 32; sh += 8) {
-      int sc = (ch(s, sh) * int(sca) + 127) / 255;
-      int v = sc + (ch(d, sh) * (255 - sa) + 127) / 255;
-      out |= uint32_t(std::min(v, 255)) << sh;
+    for (int i = 0; i < n; ++i) {
+      uint32_t sc = sca == 255 ? src[i] : Scale(src[i], sca);
+      uint32_t sa = sc >> 24;
+      dst[i] = sa == 255 ? sc : AddSat(sc, Scale(dst[i], 255 - sa));
     }
-    return out;
+    return;
   }
-  for (int sh = 0; sh < 32; sh += 8) {
-    int v = (ch(s, sh) * int(sca) + ch(d, sh) * (255 - int(sca)) + 127) / 255;
-    out |= uint32_t(v) << sh;
+  if (sca == 255) {
+    std::memcpy(dst, src, size_t(n) * 4);
+    return;
   }
-  return out;
+  if (sca == 0) return;
+  for (int i = 0; i < n; ++i) dst[i] = AddSat(Scale(src[i], sca), Scale(dst[i], 255 - sca));
 }
 
 // Runs a transfer of the source (logical coordinates of both DCs) onto the destination.
@@ -266,8 +286,15 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
     int n = b.x2 - b.x1;
     if (tGather.size() < size_t(n)) tGather.resize(size_t(n));
     if (tTmp.size() < size_t(n)) tTmp.resize(size_t(n));
+    // Unscaled 32-bit sources without conversion are read in place.
+    bool direct = src.conv == Conv::None && src.s->BitsPerPixel() == 32 && ha.sn == ha.dn && !ha.mirror &&
+                  va.sn == va.dn && !va.mirror && src.s != t.surface;
     for (int yy = b.y1; yy < b.y2; ++yy) {
-      GatherRow(src, ha, va, yy, b.x1, b.x2, mode, tGather.data());
+      const uint32_t* srcRow = tGather.data();
+      if (direct)
+        srcRow = reinterpret_cast<const uint32_t*>(src.s->ScanLine(va.Src(yy - va.d0))) + ha.Src(b.x1 - ha.d0);
+      else
+        GatherRow(src, ha, va, yy, b.x1, b.x2, mode, tGather.data());
       uint32_t* dst;
       std::vector<uint32_t> rowBuf;
       if (ds.BitsPerPixel() == 32) {
@@ -279,7 +306,7 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
       }
       switch (job.kind) {
         case Kind::Rop:
-          RopRow(job.rop, dst, tGather.data(), pat, b.x1, yy, n);
+          RopRow(job.rop, dst, srcRow, pat, b.x1, yy, n);
           break;
         case Kind::Mask: {
           if (tMaskRow.size() < size_t(n)) tMaskRow.resize(size_t(n));
@@ -292,18 +319,18 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
             tMaskRow[size_t(i)] = on;
           }
           std::memcpy(tTmp.data(), dst, size_t(n) * 4);
-          RopRow(rops[0], tTmp.data(), tGather.data(), pat, b.x1, yy, n);  // where the mask is 1
-          RopRow(rops[1], dst, tGather.data(), pat, b.x1, yy, n);          // where it is 0
+          RopRow(rops[0], tTmp.data(), srcRow, pat, b.x1, yy, n);  // where the mask is 1
+          RopRow(rops[1], dst, srcRow, pat, b.x1, yy, n);          // where it is 0
           for (int i = 0; i < n; ++i)
             if (tMaskRow[size_t(i)]) dst[i] = tTmp[size_t(i)];
           break;
         }
         case Kind::Transparent:
           for (int i = 0; i < n; ++i)
-            if ((tGather[size_t(i)] & 0xFFFFFF) != job.transparent) dst[i] = tGather[size_t(i)];
+            if ((srcRow[i] & 0xFFFFFF) != job.transparent) dst[i] = srcRow[i];
           break;
         case Kind::Alpha:
-          for (int i = 0; i < n; ++i) dst[i] = Blend(tGather[size_t(i)], dst[i], job.blend);
+          BlendRow(dst, srcRow, n, job.blend);
           break;
       }
       if (ds.BitsPerPixel() != 32) ds.WriteRow(yy, b.x1, b.x2, rowBuf.data());

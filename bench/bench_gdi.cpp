@@ -1,0 +1,123 @@
+// Drawing layer: full-surface fills and blits of a 1920 x 1080 32-bit surface, against memset and
+// memcpy of the same bytes (the physical bound).
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/Gdi.h"
+
+namespace {
+constexpr int W = 1920, H = 1080;
+
+struct Canvas {
+  HDC dc;
+  HBITMAP bmp;
+  HGDIOBJ old;
+  Canvas() {
+    dc = CreateCompatibleDC(nullptr);
+    bmp = CreateBitmap(W, H, 1, 32, nullptr);
+    old = SelectObject(dc, bmp);
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+};
+
+void BM_Memset(benchmark::State& st) {
+  std::vector<uint8_t> buf(size_t(W) * H * 4);
+  int v = 0;
+  for (auto _ : st) {
+    std::memset(buf.data(), ++v & 0xFF, buf.size());
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(buf.size()));
+}
+
+void BM_FillRect(benchmark::State& st) {
+  Canvas c;
+  HBRUSH b = CreateSolidBrush(RGB(10, 20, 30));
+  RECT r{0, 0, W, H};
+  for (auto _ : st) {
+    FillRect(c.dc, &r, b);
+    benchmark::ClobberMemory();
+  }
+  DeleteObject(b);
+  st.SetBytesProcessed(int64_t(st.iterations()) * W * H * 4);
+}
+
+void BM_PatBltPatInvert(benchmark::State& st) {
+  Canvas c;
+  HBRUSH b = CreateSolidBrush(RGB(10, 20, 30));
+  SelectObject(c.dc, b);
+  for (auto _ : st) {
+    PatBlt(c.dc, 0, 0, W, H, PATINVERT);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(b);
+  st.SetBytesProcessed(int64_t(st.iterations()) * W * H * 4);
+}
+
+void BM_Memcpy(benchmark::State& st) {
+  std::vector<uint8_t> a(size_t(W) * H * 4, 1), b(size_t(W) * H * 4);
+  for (auto _ : st) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(a.size()));
+}
+
+void BlitWith(benchmark::State& st, DWORD rop) {
+  Canvas src, dst;
+  HBRUSH b = CreateSolidBrush(RGB(200, 100, 50));
+  SelectObject(dst.dc, b);
+  for (auto _ : st) {
+    BitBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, rop);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(b);
+  st.SetBytesProcessed(int64_t(st.iterations()) * W * H * 4);
+}
+
+void BM_BitBltSrcCopy(benchmark::State& st) { BlitWith(st, SRCCOPY); }
+void BM_BitBltSrcInvert(benchmark::State& st) { BlitWith(st, SRCINVERT); }
+void BM_BitBltRopB8(benchmark::State& st) { BlitWith(st, 0x00B8074A); }
+
+void BM_AlphaBlend128(benchmark::State& st) {
+  Canvas src, dst;
+  BLENDFUNCTION bf{AC_SRC_OVER, 0, 128, 0};
+  for (auto _ : st) {
+    AlphaBlend(dst.dc, 0, 0, W, H, src.dc, 0, 0, W, H, bf);
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(int64_t(st.iterations()) * W * H * 4);
+}
+
+void BM_Lines1000(benchmark::State& st) {
+  Canvas c;
+  for (auto _ : st) {
+    for (int i = 0; i < 1000; ++i) {
+      MoveToEx(c.dc, i, 0, nullptr);
+      LineTo(c.dc, W - 1 - i, H - 1);
+    }
+    benchmark::ClobberMemory();
+  }
+  st.SetItemsProcessed(int64_t(st.iterations()) * 1000);
+}
+}  // namespace
+
+BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillRect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PatBltPatInvert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBltSrcCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBltSrcInvert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BitBltRopB8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlphaBlend128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lines1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
