@@ -244,6 +244,16 @@ std::string SingleByteToUtf8(const char* p, size_t n, TXMLEncoding enc) {
 size_t FindInvalidUtf8(const char* s, size_t n, const char*& what) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
   for (size_t i = 0; i < n;) {
+    // Eight plain characters at a time: no byte >= 0x80 and none below 0x20.
+    if (i + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const uint64_t high = 0x8080808080808080ull;
+      if (((w | ((w | high) - 0x2020202020202020ull)) & high) == high && !(w & high)) {
+        i += 8;
+        continue;
+      }
+    }
     unsigned char c = p[i];
     if (c < 0x80) {
       if (IsDroppedControl(c)) {
