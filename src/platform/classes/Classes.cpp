@@ -593,3 +593,48 @@ void ActivateClassGroup(TClass AClass) {
   auto it = std::find(r.Groups.begin(), r.Groups.end(), AClass);
   if (it != r.Groups.end()) std::rotate(r.Groups.begin(), it, it + 1);
 }
+
+// ---- global component finders -------------------------------------------------------------
+
+namespace {
+
+struct TFinders {
+  std::mutex Lock;
+  Integer Next = 1;
+  std::vector<std::pair<Integer, TFindGlobalComponent>> Procs;
+};
+
+TFinders& Finders() {
+  static TFinders f;
+  return f;
+}
+
+}  // namespace
+
+Integer RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
+  TFinders& f = Finders();
+  std::lock_guard<std::mutex> lock(f.Lock);
+  Integer h = f.Next++;
+  f.Procs.emplace_back(h, std::move(Proc));
+  return h;
+}
+
+void UnregisterFindGlobalComponentProc(Integer Handle) {
+  TFinders& f = Finders();
+  std::lock_guard<std::mutex> lock(f.Lock);
+  f.Procs.erase(std::remove_if(f.Procs.begin(), f.Procs.end(),
+                               [Handle](const auto& p) { return p.first == Handle; }),
+                f.Procs.end());
+}
+
+TComponent* FindGlobalComponent(const String& Name) {
+  std::vector<TFindGlobalComponent> procs;
+  {
+    TFinders& f = Finders();
+    std::lock_guard<std::mutex> lock(f.Lock);
+    for (auto& p : f.Procs) procs.push_back(p.second);
+  }
+  for (auto& p : procs)
+    if (TComponent* c = p ? p(Name) : nullptr) return c;
+  return nullptr;
+}

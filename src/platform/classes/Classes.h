@@ -349,6 +349,15 @@ void GroupDescendentsWith(TClass AClass, TClass AClassGroup);
 TClass ClassGroupOf(TClass AClass);
 void ActivateClassGroup(TClass AClass);
 
+// Top-level components by name (forms, data modules), for references between roots in
+// streams ("OtherForm.Button1"). The class library registers its finders (e.g. the screen's
+// forms); FindGlobalComponent asks them in turn (case-insensitive names), null when none knows.
+using TFindGlobalComponent = std::function<TComponent*(const String& Name)>;
+// Returns a handle for UnregisterFindGlobalComponentProc.
+Integer RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);
+void UnregisterFindGlobalComponentProc(Integer Handle);
+TComponent* FindGlobalComponent(const String& Name);
+
 // ---- streaming ----------------------------------------------------------------------------
 
 // Value tags of the binary form, in their stored order.

@@ -138,6 +138,7 @@ TComponent* ResolveReference(TComponent* Root, const String& Ref) {
   }
   String first = Ref.substr(0, dot), rest = Ref.substr(dot + 1);
   TComponent* owner = SameAscii(first, Root->Name()) ? Root : FindNested(Root, first, 0);
+  if (!owner) owner = FindGlobalComponent(first);
   if (!owner) return nullptr;
   if (SameAscii(rest, "Owner")) return owner;
   return owner->FindComponent(rest);

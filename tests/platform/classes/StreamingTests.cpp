@@ -274,6 +274,27 @@ TEST(Streaming, WriteDescendentStoresOnlyDifferences) {
   EXPECT_NE(text.find("  Items = <\r\n"), String::npos) << text;
 }
 
+TEST(Streaming, ReferencesToOtherRootsGoThroughTheGlobalFinders) {
+  RegisterTestClasses();
+  TTestForm other(nullptr);
+  other.SetName("OtherForm");
+  auto* target = new TTestComponent(&other);
+  target->SetName("Target");
+  TTestForm form(nullptr);
+  form.SetName("Form1");
+  form.SetLink(target);
+  String text = ComponentToText(&form);
+  EXPECT_NE(text.find("  Link = OtherForm.Target\r\n"), String::npos) << text;
+  std::unique_ptr<TComponent> unresolved(TextToComponent(text));
+  EXPECT_EQ(static_cast<TTestForm*>(unresolved.get())->Link(), nullptr);  // nobody knows it
+  Integer h = RegisterFindGlobalComponentProc(
+      [&](const String& name) -> TComponent* { return name == "OtherForm" ? &other : nullptr; });
+  std::unique_ptr<TComponent> resolved(TextToComponent(text));
+  EXPECT_EQ(static_cast<TTestForm*>(resolved.get())->Link(), target);
+  UnregisterFindGlobalComponentProc(h);
+  EXPECT_EQ(FindGlobalComponent("OtherForm"), nullptr);
+}
+
 TEST(Streaming, FormResourcesAndLoadedOncePerComponent) {
   LogScope scope;
   RegisterTestClasses();
