@@ -172,7 +172,7 @@ char32_t RemapMarlett(char32_t cp) {
   switch (cp) {
     case U'0': return U'\u2581';  // minimize bar
     case U'1': return U'\u25A1';  // maximize box
-    case U'2': return U'\u25A3';  // restore
+    case U'2': return U'\u2750';  // restore
     case U'3': return U'\u25C0';  // arrows: left, right, up, down
     case U'4': return U'\u25B6';
     case U'5': return U'\u25B2';
@@ -323,6 +323,27 @@ unsigned TFontInstance::GlyphIndex(char32_t cp) {
 
 bool TFontInstance::HasGlyph(char32_t cp) { return GlyphIndex(cp) != 0; }
 
+// Characters the face lacks are taken from the fallback face (DejaVu Sans, which covers
+// symbols, arrows and most alphabets) at the same size and style.
+TFontInstance* TFontInstance::FallbackFor(char32_t cp) {
+  if (cp == U'\r' || cp == U'\n' || cp == U'\t' || GlyphIndex(cp) != 0 || FNoFallback) return nullptr;
+  if (!FFallback) {
+    TFontRequest r = FRequest;
+    r.FaceName = "DejaVu Sans";
+    try {
+      FFallback = TFontEngine::Instance().Realize(r);
+    } catch (const std::exception&) {
+      FFallback.reset();
+    }
+    if (!FFallback || FFallback.get() == this || FFallback->FFace == FFace) {
+      FFallback.reset();
+      FNoFallback = true;
+      return nullptr;
+    }
+  }
+  return FFallback->GlyphIndex(Remap(cp)) != 0 ? FFallback.get() : nullptr;
+}
+
 void TFontInstance::LoadScaled(unsigned index, int32_t flags) {
   FT_Face f = FFace->Face;
   // The face is shared between instances: set this instance's size before every load.
@@ -340,7 +361,9 @@ int TFontInstance::Advance(char32_t cp) {
     if (it != FAdvances.end()) return it->second;
   }
   int adv = 0;
-  if (cp != U'\r' && cp != U'\n' && cp != U'\t') {
+  if (TFontInstance* other = FallbackFor(cp)) {
+    adv = other->Advance(Remap(cp));
+  } else if (cp != U'\r' && cp != U'\n' && cp != U'\t') {
     LoadScaled(GlyphIndex(cp), FT_LOAD_DEFAULT);
     adv = static_cast<int>((FFace->Face->glyph->advance.x + 32) >> 6);
     if (FSynthBold) adv += 1;
@@ -383,6 +406,7 @@ FT_Matrix Rotation(double angle) {
 TGlyph TFontInstance::Render(char32_t cp) {
   TGlyph g;
   if (cp == U'\r' || cp == U'\n' || cp == U'\t') return g;
+  if (TFontInstance* other = FallbackFor(cp)) return other->Glyph(Remap(cp));
   FT_Face f = FFace->Face;
   const bool mono = FRequest.Monochrome;
   LoadScaled(GlyphIndex(cp), mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
@@ -421,6 +445,7 @@ const TGlyph& TFontInstance::Glyph(char32_t cp) {
 void TFontInstance::AppendOutline(char32_t cp, double penX, double penY,
                                   std::vector<TOutlinePoint>& out) {
   if (cp == U'\r' || cp == U'\n' || cp == U'\t' || cp == U' ') return;
+  if (TFontInstance* other = FallbackFor(cp)) return other->AppendOutline(Remap(cp), penX, penY, out);
   FT_Face f = FFace->Face;
   LoadScaled(GlyphIndex(cp), FT_LOAD_DEFAULT);
   FT_GlyphSlot slot = f->glyph;

@@ -128,6 +128,7 @@ private:
   unsigned GlyphIndex(char32_t cp);
   void LoadScaled(unsigned index, int32_t flags);
   TGlyph Render(char32_t cp);
+  TFontInstance* FallbackFor(char32_t cp);
 
   TFontRequest FRequest;
   std::shared_ptr<TFontFaceHandle> FFace;
@@ -142,6 +143,8 @@ private:
   int FAsciiAdvance[128];
   std::map<char32_t, int> FAdvances;
   std::unique_ptr<TGlyphCache> FGlyphs;
+  std::shared_ptr<TFontInstance> FFallback;
+  bool FNoFallback = false;
 };
 
 // A family the engine can offer (the font list).

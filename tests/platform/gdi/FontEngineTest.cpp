@@ -171,6 +171,15 @@ TEST(FontSubstitutionTest, OriginalFacesMapToInstalledFamilies) {
   r.FaceName = "Marlett";
   auto marlett = e.Realize(r);
   EXPECT_TRUE(marlett->HasGlyph(U'6'));
+  // A character the face lacks comes from the fallback face instead of a box.
+  r.FaceName = "Arial";
+  auto arial = e.Realize(r);
+  ASSERT_FALSE(arial->HasGlyph(U'\u2713'));
+  EXPECT_GT(arial->Advance(U'\u2713'), 0);
+  EXPECT_GT(arial->Glyph(U'\u2713').Width, 0);
+  std::vector<TOutlinePoint> pts;
+  arial->AppendOutline(U'\u2713', 0, 20, pts);
+  EXPECT_FALSE(pts.empty());
 }
 
 TEST(FontSubstitutionTest, FamilyListHasInstalledAndOriginalNames) {
