@@ -215,7 +215,8 @@ String TXMLDocument::Encoding() const {
 }
 
 std::shared_ptr<TXMLStore> TXMLDocument::ReadFile(const String& fileName) const {
-  TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a named pipe is refused below instead of waiting for a writer.
+  TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));

@@ -233,6 +233,12 @@ TEST(XMLDoc, RemovedNodesStayReadableAndCanBeInsertedAgainAtAnIndex) {
   EXPECT_EQ(kids.Count(), 0);
   EXPECT_FALSE(f.HasChildNodes());
   EXPECT_EQ(c.NodeName(), "c");
+
+  // New elements take the indentation and line ends of their siblings.
+  doc.LoadFromXML("<f>\r\n  <a/>\r\n</f>");
+  doc.DocumentElement().AddChild("b");
+  doc.DocumentElement().AddChild("first", 0);
+  EXPECT_EQ(doc.XML(), "<f>\r\n  <first/>\r\n  <a/>\r\n  <b/>\r\n</f>");
 }
 
 TEST(XMLDoc, NodesOutliveTheirDocument) {
@@ -508,6 +514,10 @@ TEST(XMLDoc, HostileInput) {
   // Devices and folders are not documents.
   EXPECT_THROW(big.LoadFromFile("/dev/zero"), EFOpenError);
   EXPECT_THROW(big.LoadFromFile(OutDir()), EFOpenError);
+  const std::string fifo = OutDir() + "/pipe.xml";
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(big.LoadFromFile(fifo), EFOpenError);  // and does not wait for a writer
 }
 
 TEST(XMLDoc, SaveReplacesTheFileInOneStep) {
