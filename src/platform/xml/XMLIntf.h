@@ -37,7 +37,7 @@ struct TXMLStore;
 BX_DECLARE_EXCEPTION(EXMLDocError, Exception)
 
 // A document that cannot be parsed. The message names the source, the line, the column and
-// the reason, such as: area.kml(12,7): Start-end tags mismatch.
+// the reason, such as: "/home/ann/kml/area.kml, line 12, column 7: Start-end tags mismatch".
 class EDOMParseError : public EXMLDocError {
 public:
   EDOMParseError(String url, Integer line, Integer linePos, Int64 filePos, String reason);
