@@ -646,7 +646,13 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
   bool writable = Prop->Writable();
   switch (Prop->Kind) {
     case tkInteger: {
-      Integer v = ReadInteger();
+      Integer v = 0;
+      if (NextValue() == vaIdent) {
+        // A named constant of the property's integer type ("clBtnFace").
+        if (!IdentToInt(Prop->IntegerType, ReadIdent(), v)) return invalid();
+      } else {
+        v = ReadInteger();
+      }
       if (writable) Prop->SetOrd(Instance, v);
       return;
     }
@@ -1164,10 +1170,15 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
           WriteBoolean(v != 0);
         else
           WriteIdent(GetEnumName(Prop->EnumType, Integer(v)));
-      } else if (Prop->Kind == tkSet)
+      } else if (Prop->Kind == tkSet) {
         WriteSet(Prop->EnumType, uint32_t(v));
-      else
-        WriteInteger(v);
+      } else {
+        String ident;
+        if (Prop->Kind == tkInteger && IntToIdent(Prop->IntegerType, Integer(v), ident))
+          WriteIdent(ident);
+        else
+          WriteInteger(v);
+      }
       return;
     }
     case tkFloat: {

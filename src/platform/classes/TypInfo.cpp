@@ -175,6 +175,60 @@ bool ParseInt(const String& text, Int64& v) {
 
 }  // namespace
 
+namespace {
+
+struct TIntegerConsts {
+  std::mutex Lock;
+  std::vector<std::pair<String, std::vector<TIdentMapEntry>>> Maps;
+};
+
+TIntegerConsts& IntegerConsts() {
+  static TIntegerConsts c;
+  return c;
+}
+
+}  // namespace
+
+void RegisterIntegerConsts(const String& TypeName, std::vector<TIdentMapEntry> Map) {
+  TIntegerConsts& c = IntegerConsts();
+  std::lock_guard<std::mutex> lock(c.Lock);
+  for (auto& m : c.Maps)
+    if (SameAscii(m.first, TypeName)) {
+      m.second = std::move(Map);
+      return;
+    }
+  c.Maps.emplace_back(TypeName, std::move(Map));
+}
+
+bool IdentToInt(const String& TypeName, const String& Ident, Integer& Value) {
+  TIntegerConsts& c = IntegerConsts();
+  std::lock_guard<std::mutex> lock(c.Lock);
+  for (auto& m : c.Maps) {
+    if (!TypeName.empty() && !SameAscii(m.first, TypeName)) continue;
+    for (const TIdentMapEntry& e : m.second)
+      if (SameAscii(e.Name, Ident)) {
+        Value = e.Value;
+        return true;
+      }
+  }
+  return false;
+}
+
+bool IntToIdent(const String& TypeName, Integer Value, String& Ident) {
+  if (TypeName.empty()) return false;
+  TIntegerConsts& c = IntegerConsts();
+  std::lock_guard<std::mutex> lock(c.Lock);
+  for (auto& m : c.Maps) {
+    if (!SameAscii(m.first, TypeName)) continue;
+    for (const TIdentMapEntry& e : m.second)
+      if (e.Value == Value) {
+        Ident = e.Name;
+        return true;
+      }
+  }
+  return false;
+}
+
 const TEnumInfo* BooleanTypeInfo() {
   static const TEnumInfo info{"Boolean", {"False", "True"}};
   return &info;
@@ -441,7 +495,10 @@ void SetPropValue(TObject* Instance, const String& PropName, const String& Value
     case tkInteger:
     case tkInt64: {
       Int64 v = 0;
-      if (!ParseInt(Value, v)) {
+      Integer named = 0;
+      if (p->Kind == tkInteger && IdentToInt(p->IntegerType, TrimBlanks(Value), named)) {
+        v = named;
+      } else if (!ParseInt(Value, v)) {
         double d = 0;
         if (!ParseDouble(Value, d) || d != std::trunc(d) || std::fabs(d) > 9.2e18)
           throw EPropertyError("Invalid property value");

@@ -91,6 +91,18 @@ Integer GetEnumValue(const TEnumInfo* Info, const String& Name);
 String SetToString(const TEnumInfo* ElementInfo, uint32_t Bits, bool Brackets = false);
 uint32_t StringToSet(const TEnumInfo* ElementInfo, const String& Value);
 
+// Named integer constants of an integer type (colours "clBtnFace", cursors "crHandPoint",
+// char sets "DEFAULT_CHARSET"): streams write such values as identifiers and read them back.
+struct TIdentMapEntry {
+  Integer Value;
+  const char* Name;
+};
+// Registers (or replaces) the names of an integer type, e.g. "TColor".
+void RegisterIntegerConsts(const String& TypeName, std::vector<TIdentMapEntry> Map);
+// Case-insensitive; TypeName "" searches every registered type. False when unknown.
+bool IdentToInt(const String& TypeName, const String& Ident, Integer& Value);
+bool IntToIdent(const String& TypeName, Integer Value, String& Ident);
+
 // One published property.
 struct TPropInfo {
   String Name;
@@ -99,6 +111,7 @@ struct TPropInfo {
   const TEnumInfo* EnumType = nullptr;       // enumeration; element type of a set
   TClass PropClass = nullptr;                // tkClass: the declared class
   TClass OwnerClass = nullptr;               // the class that published it
+  String IntegerType;                        // tkInteger: named constants (RegisterIntegerConsts)
   const std::type_info* MethodType = nullptr;  // tkMethod: typeid of the Event type
   bool HasDefault = false;
   Int64 Default = 0;                         // ordinal default (sets: the bits)
@@ -208,6 +221,11 @@ public:
   TPropBuilder& StoredFunction(std::function<bool(const TObject*)> fn) {
     FProp.StoredConst = true;
     FProp.StoredFn = std::move(fn);
+    return *this;
+  }
+  // The integer type whose named constants the value is written with (e.g. "TColor").
+  TPropBuilder& IntegerType(const String& TypeName) {
+    FProp.IntegerType = TypeName;
     return *this;
   }
   TPropBuilder& FloatType(TFloatType t) {
@@ -383,7 +401,8 @@ void SetVariantProp(TObject* Instance, const String& PropName, const Variant& Va
 std::any GetMethodProp(const TObject* Instance, const String& PropName);
 void SetMethodProp(TObject* Instance, const String& PropName, const std::any& Value);
 
-// Any property as text and back: integers in decimal, enumerations by name, sets as
+// Any property as text and back: integers in decimal (setting also takes the names of the
+// property's integer type), enumerations by name, sets as
 // "[a,b]", floats with "." and up to 17 significant digits, strings as they are, chars as
 // the character, objects as their component name (or ""), methods as their handler's name
 // when the instance's owner chain publishes it. Setting parses the same forms; class and

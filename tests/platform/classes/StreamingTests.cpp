@@ -218,6 +218,30 @@ TEST(Streaming, VariantAndCurrencyProperties) {
   EXPECT_EQ(GetVariantProp(&empty, "Value").AsString(), "abc");
 }
 
+TEST(Streaming, NamedIntegerConstants) {
+  RegisterTestClasses();
+  RegisterIntegerConsts("TColor", {{0x0000FF, "clRed"}, {-2147483633, "clBtnFace"}});
+  TTestForm form(nullptr);
+  form.SetName("F");
+  form.Color = -2147483633;
+  String text = ComponentToText(&form);
+  EXPECT_NE(text.find("  Color = clBtnFace\r\n"), String::npos) << text;
+  std::unique_ptr<TComponent> copy(TextToComponent(text));
+  EXPECT_EQ(static_cast<TTestForm*>(copy.get())->Color, -2147483633);
+  form.Color = 12345;  // no name: a number
+  EXPECT_NE(ComponentToText(&form).find("  Color = 12345\r\n"), String::npos);
+  std::unique_ptr<TComponent> red(TextToComponent("object F: TTestForm\n  Color = CLRED\nend\n"));
+  EXPECT_EQ(static_cast<TTestForm*>(red.get())->Color, 0xFF);
+  EXPECT_THROW(TextToComponent("object F: TTestForm\n  Color = clNope\nend\n"), EReadError);
+  SetPropValue(&form, "Color", "clRed");
+  EXPECT_EQ(form.Color, 0xFF);
+  Integer v = 0;
+  EXPECT_TRUE(IdentToInt("", "clbtnface", v));
+  EXPECT_EQ(v, -2147483633);
+  String name;
+  EXPECT_FALSE(IntToIdent("TCursor", 0xFF, name));
+}
+
 TEST(Streaming, ReadIntoExistingInstanceAndInheritedComponents) {
   auto form = MakeTree();
   String binary = ToBinary(form.get());

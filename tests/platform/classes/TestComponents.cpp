@@ -64,6 +64,7 @@ void TTestComponent::PublishProperties(TPublisher<TTestComponent>& P) {
   P.Property("Caption", &TTestComponent::Caption, &TTestComponent::Caption);
   P.Property("Big", &TTestComponent::Big, &TTestComponent::Big).Default(0);
   P.Property("Letter", &TTestComponent::Letter, &TTestComponent::Letter).Default(0);
+  P.Property("Color", &TTestComponent::Color, &TTestComponent::Color).Default(0).IntegerType("TColor");
   P.Property("Price", &TTestComponent::Price, &TTestComponent::Price);
   P.Property("Value", &TTestComponent::Value, &TTestComponent::Value);
   P.Property("Items", &TTestComponent::Items);

@@ -86,6 +86,7 @@ public:
   String Caption;
   Int64 Big = 0;
   char Letter = 0;
+  Integer Color = 0;  // a "TColor": written by name when it has one
   Currency Price;
   Variant Value;
   TNotifyEvent OnClick;
