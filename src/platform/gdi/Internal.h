@@ -240,6 +240,9 @@ struct FPoint {
 void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, std::vector<Span>& out);
 // The pixels of an axis-aligned ellipse inscribed in [l, r) x [t, b).
 void EllipseSpans(int l, int t, int r, int b, std::vector<Span>& out);
+// The outlines of a region along pixel corners, the inside on the right of each loop (clockwise
+// outer outlines, counter-clockwise holes), so either fill rule gives the region back.
+void RegionContours(const Rgn& rgn, std::vector<std::vector<FPoint>>& out);
 void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span>& out);
 
 // ---- Pens -------------------------------------------------------------------------------------

@@ -216,19 +216,13 @@ BOOL WidenPath(HDC dc) {
   std::vector<std::vector<FPoint>> polys;
   for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, polys);
   d->path = Path{};
-  // The widened outline as one region-exact set of figures: the union of the pieces, traced
-  // as the rectangles of their winding fill so that either fill rule gives the same pixels.
+  // The widened outline: the contours of the union of the pen's pieces, so that filling gives the
+  // painted pixels and stroking draws only the outer edge.
   std::vector<Span> spans;
   PolygonSpans(polys, WINDING, spans);
-  Rgn r = RegionFromSpans(spans);
-  int n = 0;
-  const pixman_box32_t* b = r.Boxes(&n);
-  for (int i = 0; i < n; ++i) {
-    PathAddPolygon(d, {{double(b[i].x1), double(b[i].y1)},
-                       {double(b[i].x2), double(b[i].y1)},
-                       {double(b[i].x2), double(b[i].y2)},
-                       {double(b[i].x1), double(b[i].y2)}});
-  }
+  std::vector<std::vector<FPoint>> loops;
+  RegionContours(RegionFromSpans(spans), loops);
+  for (const auto& loop : loops) PathAddPolygon(d, loop);
   d->path.figureOpen = false;
   return TRUE;
 }

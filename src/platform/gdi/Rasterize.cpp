@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/gdi/Internal.h"
 
@@ -196,6 +197,96 @@ void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span
     }
     int x1 = r - (x0 - l);  // mirrored
     if (x1 > x0) out.push_back({y, x0, x1});
+  }
+}
+
+namespace {
+using Seg = std::pair<int, int>;
+
+// a minus b; both sorted and disjoint.
+std::vector<Seg> SubtractSegs(const std::vector<Seg>& a, const std::vector<Seg>& b) {
+  std::vector<Seg> out;
+  size_t j = 0;
+  for (Seg s : a) {
+    int x = s.first;
+    while (j < b.size() && b[j].second <= x) ++j;
+    size_t k = j;
+    while (x < s.second) {
+      if (k >= b.size() || b[k].first >= s.second) {
+        out.push_back({x, s.second});
+        break;
+      }
+      if (b[k].first > x) out.push_back({x, b[k].first});
+      x = std::max(x, b[k].second);
+      ++k;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void RegionContours(const Rgn& rgn, std::vector<std::vector<FPoint>>& out) {
+  int n = 0;
+  const pixman_box32_t* b = rgn.Boxes(&n);
+  struct Band {
+    int y1, y2;
+    std::vector<Seg> xs;
+  };
+  std::vector<Band> bands;
+  for (int i = 0; i < n; ++i) {
+    if (bands.empty() || bands.back().y1 != b[i].y1) bands.push_back({b[i].y1, b[i].y2, {}});
+    bands.back().xs.push_back({b[i].x1, b[i].x2});
+  }
+  // Boundary edges with the inside on their right (y grows downwards).
+  struct E {
+    int x0, y0, x1, y1;
+    bool used;
+  };
+  std::vector<E> edges;
+  static const std::vector<Seg> none;
+  for (size_t k = 0; k < bands.size(); ++k) {
+    const Band& bd = bands[k];
+    const auto& above = (k > 0 && bands[k - 1].y2 == bd.y1) ? bands[k - 1].xs : none;
+    const auto& below = (k + 1 < bands.size() && bands[k + 1].y1 == bd.y2) ? bands[k + 1].xs : none;
+    for (Seg s : SubtractSegs(bd.xs, above)) edges.push_back({s.first, bd.y1, s.second, bd.y1, false});
+    for (Seg s : SubtractSegs(bd.xs, below)) edges.push_back({s.second, bd.y2, s.first, bd.y2, false});
+    for (Seg s : bd.xs) {
+      edges.push_back({s.second, bd.y1, s.second, bd.y2, false});
+      edges.push_back({s.first, bd.y2, s.first, bd.y1, false});
+    }
+  }
+  std::multimap<std::pair<int, int>, size_t> starts;
+  for (size_t i = 0; i < edges.size(); ++i) starts.insert({{edges[i].x0, edges[i].y0}, i});
+  auto dir = [](const E& e) {
+    return std::pair<int, int>{(e.x1 > e.x0) - (e.x1 < e.x0), (e.y1 > e.y0) - (e.y1 < e.y0)};
+  };
+  for (size_t i = 0; i < edges.size(); ++i) {
+    if (edges[i].used) continue;
+    std::vector<FPoint> loop;
+    size_t cur = i;
+    while (!edges[cur].used) {
+      E& e = edges[cur];
+      e.used = true;
+      auto d = dir(e);
+      // Drop the previous point when it lies on a straight run.
+      if (loop.size() >= 2) {
+        const FPoint& a = loop[loop.size() - 2];
+        const FPoint& m = loop.back();
+        if ((a.x == m.x && m.x == e.x0) || (a.y == m.y && m.y == e.y0)) loop.pop_back();
+      }
+      loop.push_back({double(e.x0), double(e.y0)});
+      // Next: an unused edge from this one's end, turning right where two meet at a corner.
+      size_t next = cur;
+      auto range = starts.equal_range({e.x1, e.y1});
+      for (auto it = range.first; it != range.second; ++it) {
+        if (edges[it->second].used) continue;
+        auto nd = dir(edges[it->second]);
+        if (next == cur || nd == std::pair<int, int>{-d.second, d.first}) next = it->second;
+      }
+      if (next == cur) break;
+      cur = next;
+    }
+    if (loop.size() >= 3) out.push_back(std::move(loop));
   }
 }
 

@@ -305,6 +305,46 @@ TEST(Paths, WidenAndSelectClipPath) {
   EXPECT_TRUE(AbortPath(cv.dc));
 }
 
+TEST(Paths, WidenedPolylineStrokesOnlyItsOutline) {
+  // A cased line: widen an L-shaped polyline, then stroke the outline with a thin pen.
+  for (int mode : {ALTERNATE, WINDING}) {
+    TestCanvas cv(30, 30);
+    SetPolyFillMode(cv.dc, mode);
+    LOGBRUSH lb{BS_SOLID, kBlack, 0};
+    HPEN wide = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 8, &lb, 0, nullptr);
+    HGDIOBJ old = SelectObject(cv.dc, wide);
+    BeginPath(cv.dc);
+    POINT pts[3] = {{5, 5}, {20, 5}, {20, 25}};
+    Polyline(cv.dc, pts, 3);
+    EndPath(cv.dc);
+    ASSERT_TRUE(WidenPath(cv.dc));
+    SelectObject(cv.dc, old);
+    DeleteObject(wide);
+    HRGN r = PathToRegion(cv.dc);
+    EXPECT_TRUE(PtInRegion(r, 10, 5));
+    EXPECT_TRUE(PtInRegion(r, 20, 20));
+    EXPECT_TRUE(PtInRegion(r, 23, 2));  // the mitred corner
+    EXPECT_FALSE(PtInRegion(r, 10, 10));
+    EXPECT_FALSE(PtInRegion(r, 4, 5));   // flat cap
+    BeginPath(cv.dc);
+    Polyline(cv.dc, pts, 3);
+    EndPath(cv.dc);
+    HPEN wide2 = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 8, &lb, 0, nullptr);
+    old = SelectObject(cv.dc, wide2);
+    WidenPath(cv.dc);
+    SelectObject(cv.dc, old);
+    DeleteObject(wide2);
+    SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+    ASSERT_TRUE(StrokeAndFillPath(cv.dc));
+    SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(cv.At(10, 1), kBlack);   // top edge of the band
+    EXPECT_EQ(cv.At(10, 5), kWhite);   // no seams inside
+    EXPECT_EQ(cv.At(20, 15), kWhite);
+    EXPECT_EQ(cv.At(16, 15), kBlack);  // inner edge of the vertical leg
+    DeleteObject(r);
+  }
+}
+
 TEST(Paths, OutlinesFromTheTextOutputAndBadInput) {
   TestCanvas cv(10, 10);
   POINT pts[4] = {{1, 1}, {8, 1}, {8, 8}, {1, 8}};
