@@ -852,6 +852,7 @@ private:
       if (FEnc == TXMLEncoding::Latin1 && cp <= 0xFF) byte = int(cp);
       else if (FEnc == TXMLEncoding::Cp1252) {
         if (cp >= 0xA0 && cp <= 0xFF) byte = int(cp);
+        else if (cp >= 0x80 && cp <= 0x9F && !kCp1252High[cp - 0x80]) byte = int(cp);  // unassigned bytes
         else
           for (int k = 0; k < 32; ++k)
             if (kCp1252High[k] == cp) byte = 0x80 + k;

@@ -426,8 +426,12 @@ TEST(XMLDoc, SingleByteFilesAreReadAndSavedInTheirEncoding) {
   EXPECT_EQ(doc.DocumentElement().Text(), "\xC3\xBC \xE2\x82\xAC");
 
   TXMLDocument cp;
-  cp.LoadFromXML("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>");
-  EXPECT_EQ(cp.DocumentElement().Text(), "\xE2\x82\xAC");
+  const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80\x81\x9F\xE9</a>";
+  cp.LoadFromXML(cp1252);
+  EXPECT_EQ(cp.DocumentElement().Text(), "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC3\xA9");
+  std::ostringstream out;
+  cp.SaveToStream(out);
+  EXPECT_EQ(out.str(), cp1252);
 }
 
 TEST(XMLDoc, AttributesAndIdentity) {
@@ -468,6 +472,14 @@ TEST(XMLDoc, InsertionsThatWouldBreakTheTreeAreRefused) {
   EXPECT_THROW(doc.ChildNodes().Add(doc.CreateNode("t", ntText)), EXMLDocError);
   EXPECT_THROW(doc.Node().CloneNode(true), EXMLDocError);
   EXPECT_EQ(doc.XML(), "<r><a><b/></a>text</r>");
+
+  // Comments and processing instructions may stand beside the document element.
+  TXMLDocument top;
+  top.LoadFromXML("<?xml version=\"1.0\"?>\n<r/>\n");
+  top.ChildNodes().Insert(1, top.CreateNode(" note -- ", ntComment));
+  top.ChildNodes().Add(top.CreateNode("app", ntProcessingInstr, "x=1"));
+  EXPECT_EQ(Names(top.ChildNodes()), "xml,#comment,r,app");
+  EXPECT_EQ(top.XML(), "<?xml version=\"1.0\"?>\n<!-- note - - -->\n<r/>\n<?app x=1?>\n");
 
   // Replacing the document element is allowed.
   IXMLNode old = doc.DocumentElement();
