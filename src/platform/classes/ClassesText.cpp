@@ -658,12 +658,9 @@ double TParser::TokenFloat() const {
 char TParser::NextToken() {
   const String& t = FText;
   size_t n = t.size();
-  for (;;) {
-    while (FPos < n && (t[FPos] == ' ' || t[FPos] == '\t' || t[FPos] == '\r' || t[FPos] == '\n')) {
-      if (t[FPos] == '\n') ++FLine;
-      ++FPos;
-    }
-    break;
+  while (FPos < n && (t[FPos] == ' ' || t[FPos] == '\t' || t[FPos] == '\r' || t[FPos] == '\n')) {
+    if (t[FPos] == '\n') ++FLine;
+    ++FPos;
   }
   FTokenString.clear();
   FFloatType = 0;
