@@ -438,7 +438,11 @@ std::unique_ptr<TcxRegExprParserItem> TcxRegExprParserBlockItem::CloneParserItem
 }
 
 String TcxRegExprParserBlockItem::Dump() const {
-  return "(" + FAlternatives->Dump() + ")" + FQuantifier->Dump();
+  String text(1, '(');
+  text += FAlternatives->Dump();
+  text += ')';
+  text += FQuantifier->Dump();
+  return text;
 }
 
 namespace {
