@@ -180,21 +180,24 @@ void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span
   EllipseSpans(l, t, l + ew, t + eh, top);
   EllipseSpans(l, b - eh, l + ew, b, bottom);
   int half = eh / 2;
+  // Left end of each row; rows of the corner bands that the corner ellipse misses stay empty.
   std::vector<int> left(size_t(b - t), l);
+  std::vector<char> present(size_t(b - t), 1);
+  for (int y = t; y < t + half; ++y) present[size_t(y - t)] = 0;
+  for (int y = b - half; y < b; ++y) present[size_t(y - t)] = 0;
   for (const Span& s : top)
-    if (s.y < t + half) left[size_t(s.y - t)] = s.x0;
-  for (const Span& s : bottom)
-    if (s.y >= b - half) left[size_t(s.y - t)] = s.x0;
-  // Rows of the corner bands that the ellipse misses stay empty.
-  for (int y = t; y < b; ++y) {
-    bool inTop = y < t + half, inBottom = y >= b - half;
-    int x0 = left[size_t(y - t)];
-    if (inTop || inBottom) {
-      bool found = false;
-      for (const Span& s : (inTop ? top : bottom))
-        if (s.y == y) found = true;
-      if (!found) continue;
+    if (s.y < t + half) {
+      left[size_t(s.y - t)] = s.x0;
+      present[size_t(s.y - t)] = 1;
     }
+  for (const Span& s : bottom)
+    if (s.y >= b - half) {
+      left[size_t(s.y - t)] = s.x0;
+      present[size_t(s.y - t)] = 1;
+    }
+  for (int y = t; y < b; ++y) {
+    if (!present[size_t(y - t)]) continue;
+    int x0 = left[size_t(y - t)];
     int x1 = r - (x0 - l);  // mirrored
     if (x1 > x0) out.push_back({y, x0, x1});
   }

@@ -128,16 +128,25 @@ void BoxShape(DCObj* d, Target& t, const RECT& rc, F spansOf) {
     return;
   }
   if (sb.penW <= 1) {
-    // One-pixel outline: the shape's pixels that touch the outside.
-    Rgn all = RegionFromSpans(outer);
+    // One-pixel outline: the shape's pixels that touch the outside. The shapes give one span per
+    // row, top to bottom.
+    if (outer.empty()) return;
+    int top = outer.front().y, rows = outer.back().y - top + 1;
+    std::vector<std::pair<int, int>> row(size_t(rows), {0, 0});
+    for (const Span& s : outer) row[size_t(s.y - top)] = {s.x0, s.x1};
     for (const Span& s : outer) {
-      for (int x = s.x0; x < s.x1; ++x) {
-        bool edge = x == s.x0 || x == s.x1 - 1 || !all.Contains(x, s.y - 1) || !all.Contains(x, s.y + 1);
-        if (edge)
-          stroke.on.push_back({s.y, x, x + 1});
-        else
-          fill.push_back({s.y, x, x + 1});
+      int k = s.y - top;
+      std::pair<int, int> above = k > 0 ? row[size_t(k - 1)] : std::pair<int, int>{0, 0};
+      std::pair<int, int> below = k + 1 < rows ? row[size_t(k + 1)] : std::pair<int, int>{0, 0};
+      int in0 = std::max({s.x0 + 1, above.first, below.first});
+      int in1 = std::min({s.x1 - 1, above.second, below.second});
+      if (in1 <= in0) {
+        stroke.on.push_back(s);
+        continue;
       }
+      stroke.on.push_back({s.y, s.x0, in0});
+      stroke.on.push_back({s.y, in1, s.x1});
+      fill.push_back({s.y, in0, in1});
     }
   } else {
     RECT in{sb.outer.left + sb.penW, sb.outer.top + sb.penW, sb.outer.right - sb.penW, sb.outer.bottom - sb.penW};
