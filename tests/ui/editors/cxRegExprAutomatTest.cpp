@@ -429,3 +429,51 @@ TEST(cxRegExprAutomat, RandomExpressions) {
   }
   EXPECT_GT(compiled, 150);
 }
+
+// The engine as the mask modes drive it: conforming a text, collecting the forced prefix with
+// a second matcher compiled from the same source, testing a whole text, and conforming with
+// the forced characters that follow the text.
+TEST(cxRegExprAutomat, DrivenLikeTheMaskModes) {
+  TcxRegExpr mask;
+  mask.Compile("ID-\\d{0,3}");
+
+  TcxRegExpr blank;
+  EventLog prefix;
+  prefix.Attach(blank);
+  blank.Compile(mask.SourceStream());
+  blank.SetForcedInsertion(true);
+  EXPECT_EQ(prefix.inserted, "ID-");
+
+  mask.Rewind();
+  EXPECT_EQ(mask.Consume("IxD-12a34"), "ID-123");
+
+  auto complete = [&](const char* source, const String& text) {
+    TcxRegExpr fresh;
+    fresh.Compile(source);
+    return fresh.Consume(text) == text && fresh.AtFinal();
+  };
+  EXPECT_TRUE(complete("ID-\\d{0,3}", "ID-1"));
+  EXPECT_FALSE(complete("ID-\\d{0,3}", "ID-"));
+  EXPECT_FALSE(complete("ID-\\d{0,3}", "ID-1234"));
+  EXPECT_TRUE(complete("[0-9]{0,3}", "123"));
+  EXPECT_FALSE(complete("[0-9]{0,3}", "1234"));
+  EXPECT_FALSE(complete("[0-9]{0,3}", "a"));
+  EXPECT_FALSE(complete("\\d\\d", "1"));
+
+  TcxRegExpr date;
+  EventLog inserted;
+  inserted.Attach(date);
+  date.Compile("\\d\\d/\\d\\d");
+  date.SetForcedInsertion(false);
+  date.Rewind();
+  String text = date.Consume("1x2");
+  inserted.inserted.clear();
+  date.SetForcedInsertion(true);
+  EXPECT_EQ(text + inserted.inserted, "12/");
+  // Stepping back over the '2' takes the separator with it.
+  EXPECT_TRUE(date.Prev());
+  EXPECT_EQ(inserted.removed, 1);
+  char32_t ch = U'3';
+  EXPECT_TRUE(date.Next(ch));
+  EXPECT_EQ(inserted.inserted, "//");
+}

@@ -261,4 +261,12 @@ TEST(cxRegExprCompiler, LimitsAreExpressionErrors) {
   EXPECT_TRUE(CompileErrors(String(200, '(') + "a" + String(200, ')')).empty());
   EXPECT_TRUE(CompileErrors("a{0,500}").empty());
   EXPECT_TRUE(CompileErrors("(a{100}){100}").empty());
+  // At the limits: the deepest nesting compiles, matches and is freed without trouble.
+  for (const String& source : {String(cxRegExprMaxDepth, '(') + "a" + String(cxRegExprMaxDepth, ')'),
+                               String("a{0,990}"), String("a") + String(cxRegExprMaxDepth - 1, '?')}) {
+    TcxRegExpr r;
+    r.Compile(source);
+    EXPECT_EQ(r.Consume(String(1000, 'a')).size(), source[0] == '(' || source[1] == '?' ? 1u : 990u);
+    EXPECT_TRUE(r.AtFinal());
+  }
 }
