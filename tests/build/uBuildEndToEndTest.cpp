@@ -1,0 +1,291 @@
+// The whole build driven through its host interface: the sample project and the scenarios of
+// the build page, with exact log lines, batch files and scenery files.
+#include <gtest/gtest.h>
+
+#include <shapefil.h>
+
+#include "KmlTestHost.h"
+#include "build/uBuild.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "qor/uQor_Variant.h"
+#include "qor/uQor_XML.h"
+
+using namespace kmltest;
+
+namespace {
+
+const fs::path kSamples = fs::path(BX_SOURCE_DIR) / "samples";
+
+// The tags file as the main window's tags view holds it: rows in file order.
+TTagTable ReadTagsFile(const fs::path& File) {
+  TQor_XML X(nullptr);
+  X.SetFilename(File.string());
+  X.SetActive(true);
+  X.SelectChildren("Tag");
+  TTagTable Rows;
+  for (; !X.Eof(); X.Next())
+    Rows.push_back({X.GetValue("tag"), X.GetValue("description"), X.GetValue("Feature"),
+                    X.GetValue("guid")});
+  return Rows;
+}
+
+std::string Join(const std::vector<std::string>& Lines) {
+  std::string S;
+  for (const std::string& L : Lines) S += L + "\n";
+  return S;
+}
+
+// The text of a golden file with "{OUT}" standing for the output prefix.
+std::string Golden(const std::string& Name, const std::string& Out) {
+  std::string S = ReadText(fs::path(BX_SOURCE_DIR) / "tests" / "build" / "data" / Name);
+  for (size_t P; (P = S.find("{OUT}")) != std::string::npos;) S.replace(P, 5, Out);
+  return S;
+}
+
+void RunTool(const std::string& Command) {
+  ASSERT_EQ(std::system(("command -v " + Command.substr(0, Command.find(' ')) +
+                         " >/dev/null").c_str()),
+            0)
+      << "missing tool: " << Command;
+  EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
+}
+
+struct TShapeInfo {
+  int Type = 0, Records = 0;
+  std::vector<int> Parts, Vertices;
+};
+
+TShapeInfo ReadShapes(const fs::path& Base) {
+  TShapeInfo I;
+  SHPHandle H = SHPOpen(Base.string().c_str(), "rb");
+  if (!H) return I;
+  SHPGetInfo(H, &I.Records, &I.Type, nullptr, nullptr);
+  for (int R = 0; R < I.Records; ++R) {
+    SHPObject* O = SHPReadObject(H, R);
+    I.Parts.push_back(O->nParts);
+    I.Vertices.push_back(O->nVertices);
+    SHPDestroyObject(O);
+  }
+  SHPClose(H);
+  return I;
+}
+
+std::vector<std::string> ReadStringField(const fs::path& Base, int F) {
+  std::vector<std::string> V;
+  DBFHandle H = DBFOpen(Base.string().c_str(), "rb");
+  if (!H) return V;
+  for (int R = 0; F >= 0 && R < DBFGetRecordCount(H); ++R)
+    V.push_back(DBFReadStringAttribute(H, R, F));
+  DBFClose(H);
+  return V;
+}
+
+class BuildEndToEnd : public ::testing::Test {
+protected:
+  fs::path Dir = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path OutDir = Dir / "out";
+  std::string Out;
+  TTestBuildHost Host;
+
+  void SetUp() override {
+    fs::create_directories(OutDir);
+    Host.Output = OutDir.string();
+    Out = Host.Output + "/";
+    Host.TagRows = ReadTagsFile(kSamples / "brelvox_tags.xml");
+  }
+  std::string AddKml(const std::string& Name, const std::string& Text) {
+    fs::path F = Dir / Name;
+    WriteText(F, Text);
+    Host.Files.push_back(F.string());
+    return F.string();
+  }
+  std::string Batch() { return ReadText(OutDir / "Run_SDK_Tools.bat"); }
+};
+
+}  // namespace
+
+TEST_F(BuildEndToEnd, SampleProject) {
+  Host.Copy = true;
+  for (const char* F : {"Lakeside.kml", "Airfield.kml"})
+    Host.Files.push_back((kSamples / "project" / F).string());
+  EXPECT_EQ(RunBuild(Host), 0);
+
+  const std::string P = (kSamples / "project").string() + "/";
+  EXPECT_EQ(Join(Host.Log),
+            Join({"Brelvox 1.10 (Beta)", "Build started", "Processing " + P + "Lakeside.kml",
+                  "    Invalid tag for Aussichtspunkt",
+                  "  Writing Shapefile " + Out + "RDXLAKESIDE",
+                  "  Writing Shp2Vec XML file - " + Out + "RDXLAKESIDE.XML",
+                  "  Writing Shapefile " + Out + "FWXLAKESIDE",
+                  "  Writing Shp2Vec XML file - " + Out + "FWXLAKESIDE.XML",
+                  "  Writing Shapefile " + Out + "HPXLAKESIDE",
+                  "  Writing Shp2Vec XML file - " + Out + "HPXLAKESIDE.XML",
+                  "  Writing RESAMPLE file " + Out + "LAKESIDE_LandClass",
+                  "Processing " + P + "Airfield.kml",
+                  "  Writing Shapefile " + Out + "FLXAIRFIELD",
+                  "  Writing Shp2Vec XML file - " + Out + "FLXAIRFIELD.XML",
+                  "  Writing scenery file " + Out + "AIRFIELD_Scenery",
+                  "  Writing RESAMPLE file " + Out + "AIRFIELD_WaterClass", "Build completed"}));
+  EXPECT_EQ(Batch(),
+            "@echo off\r\n"
+            "\"C:\\TerrainSDK\\Shp2Vec\" \".\" \"LAKESIDE\" -ADDTOCELLS\r\n"
+            "copy \"cvxLAKESIDE.BGL\" \"C:\\FSX\\Addon Scenery\\Scenery\"\r\n"
+            "call \"C:\\FWTools\\setfw.bat\"\r\n"
+            "gdal_translate -a_srs \"+proj=latlong +datum=WGS84\" -of GTiff -co "
+            "\"INTERLEAVE=PIXEL\" -a_ullr 8.550000000000001 47.320000000000000 "
+            "8.580000000000000 47.299999999999997 \"LAKESIDE_LandClass.tif\" "
+            "\"LAKESIDE_LandClass_2.tif\"\r\n"
+            "\"C:\\TerrainSDK\\Resample\" \"LAKESIDE_LandClass.INF\"\r\n"
+            "del \"LAKESIDE_LandClass_2.tif\"\r\n"
+            "copy \"LAKESIDE_LandClass.BGL\" \"C:\\FSX\\Addon Scenery\\scenery\"\r\n"
+            "\"C:\\TerrainSDK\\Shp2Vec\" \".\" \"AIRFIELD\" -ADDTOCELLS\r\n"
+            "copy \"cvxAIRFIELD.BGL\" \"C:\\FSX\\Addon Scenery\\Scenery\"\r\n"
+            "\"C:\\BGLComp\\BGLComp\" \"AIRFIELD_Scenery.XML\"\r\n"
+            "copy \"AIRFIELD_Scenery.BGL\" \"C:\\FSX\\Addon Scenery\\Scenery\"\r\n"
+            "call \"C:\\FWTools\\setfw.bat\"\r\n"
+            "gdal_translate -a_srs \"+proj=latlong +datum=WGS84\" -of GTiff -co "
+            "\"INTERLEAVE=PIXEL\" -a_ullr 8.529999999999999 47.219999999999999 "
+            "8.550000000000001 47.200000000000003 \"AIRFIELD_WaterClass.tif\" "
+            "\"AIRFIELD_WaterClass_2.tif\"\r\n"
+            "\"C:\\TerrainSDK\\Resample\" \"AIRFIELD_WaterClass.INF\"\r\n"
+            "del \"AIRFIELD_WaterClass_2.tif\"\r\n"
+            "copy \"AIRFIELD_WaterClass.BGL\" \"C:\\FSX\\Addon Scenery\\scenery\"\r\n"
+            "pause");
+
+  // Exclusion rectangles with both attribute sets, library objects along a line with track
+  // headings, a bridge of three vertices.
+  EXPECT_EQ(ReadText(OutDir / "AIRFIELD_Scenery.XML"), Golden("AIRFIELD_Scenery.XML", Out));
+  RunTool("xmllint --noout '" + (OutDir / "AIRFIELD_Scenery.XML").string() + "'");
+
+  // The lake: one record of three parts (the hole before the lake is dropped; the one in the
+  // subfolder joins it); the two-way freeway: two one-way records.
+  TShapeInfo Lake = ReadShapes(OutDir / "HPXLAKESIDE");
+  EXPECT_EQ(Lake.Type, SHPT_POLYGONZ);
+  EXPECT_EQ(Lake.Parts, std::vector<int>{3});
+  EXPECT_EQ(Lake.Vertices, std::vector<int>{14});
+  TShapeInfo Freeway = ReadShapes(OutDir / "FWXLAKESIDE");
+  EXPECT_EQ(Freeway.Type, SHPT_ARCZ);
+  EXPECT_EQ(Freeway.Vertices, (std::vector<int>{3, 3, 2}));
+  EXPECT_EQ(ReadStringField(OutDir / "FWXLAKESIDE", 1 /* TrafficDirection */),
+            (std::vector<std::string>{"F", "F", "F"}));
+  EXPECT_EQ(ReadShapes(OutDir / "RDXLAKESIDE").Records, 2);
+
+  EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "normal", "summary"}));
+  EXPECT_EQ(Host.Summary, "Build completed");
+  ASSERT_EQ(Host.Progress.size(), 4u);
+  for (int I = 0; I < 4; ++I) EXPECT_NEAR(Host.Progress[I], I * 100.0 / 3, 1e-9);
+}
+
+TEST_F(BuildEndToEnd, ThreeFilesOneFailing) {
+  AddKml("one.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
+  AddKml("two.kml", Kml(Placemark("ok bridge", "Footbridge", Line("1,1 2,2")) +
+                        Placemark("short bridge", "Footbridge", Line("1,1"))));
+  AddKml("three.kml", Kml(Placemark("r", "Road_2Lane", Line("3,3 4,4"))));
+  EXPECT_EQ(RunBuild(Host), 1);
+  const std::string D = Dir.string() + "/";
+  EXPECT_EQ(Join(Host.Log),
+            Join({"Brelvox 1.10 (Beta)", "Build started", "Processing " + D + "one.kml",
+                  "  Writing Shapefile " + Out + "RDXONE",
+                  "  Writing Shp2Vec XML file - " + Out + "RDXONE.XML",
+                  "Processing " + D + "two.kml", "  Writing scenery file " + Out + "TWO_Scenery",
+                  "  *** Error: ExtrusionBridge must have 2 or more vertices",
+                  "Processing " + D + "three.kml", "  Writing Shapefile " + Out + "RDXTHREE",
+                  "  Writing Shp2Vec XML file - " + Out + "RDXTHREE.XML",
+                  "Build completed with 1 error(s)"}));
+  EXPECT_EQ(Host.Summary, "Build completed with 1 error(s)");
+  EXPECT_FALSE(fs::exists(OutDir / "TWO_Scenery.XML"));
+  EXPECT_EQ(Batch(),
+            "@echo off\r\n\"C:\\TerrainSDK\\Shp2Vec\" \".\" \"ONE\" -ADDTOCELLS\r\n"
+            "\"C:\\TerrainSDK\\Shp2Vec\" \".\" \"THREE\" -ADDTOCELLS\r\npause");
+  EXPECT_EQ(Host.Progress, (std::vector<double>{0, 25, 50, 75, 100}));
+}
+
+TEST_F(BuildEndToEnd, FilesThatCannotBeReadFailAlone) {
+  AddKml("missing.kml", "");
+  fs::remove(Dir / "missing.kml");
+  AddKml("broken.kml", "<kml><Document><Placemark>");
+  AddKml("nopolygonlevel.kml", Kml(Placemark("lake", "Lake", "<Polygon></Polygon>")));
+  EXPECT_EQ(RunBuild(Host), 3);
+  int Errors = 0;
+  for (const std::string& L : Host.Log) Errors += L.rfind("  *** Error: ", 0) == 0;
+  EXPECT_EQ(Errors, 3);
+  EXPECT_EQ(Host.Log.back(), "Build completed with 3 error(s)");
+  EXPECT_EQ(Batch(), "@echo off\r\npause");
+}
+
+TEST_F(BuildEndToEnd, EmptyProject) {
+  EXPECT_EQ(RunBuild(Host), 0);
+  EXPECT_EQ(Batch(), "@echo off\r\npause");
+  EXPECT_EQ(Host.Log, (std::vector<std::string>{"Brelvox 1.10 (Beta)", "Build started",
+                                                "Build completed"}));
+  EXPECT_EQ(Host.Progress, (std::vector<double>{0, 100}));
+  EXPECT_EQ(Host.Summary, "Build completed");
+}
+
+TEST_F(BuildEndToEnd, ALaterBuildClearsTheLogAndRemovesStaleOutputs) {
+  std::string F = AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) +
+                                         Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
+  RunBuild(Host);
+  ASSERT_TRUE(fs::exists(OutDir / "AREA_Scenery.XML"));
+  WriteText(F, Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
+  RunBuild(Host);
+  EXPECT_FALSE(fs::exists(OutDir / "AREA_Scenery.XML"));
+  EXPECT_EQ(Host.Log.front(), "Brelvox 1.10 (Beta)");
+  EXPECT_EQ(Host.Log.size(), 6u);
+}
+
+TEST_F(BuildEndToEnd, FileNamesCannotInjectBatchCommands) {
+  AddKml("a\" & del x & \".kml", Kml(Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
+  RunBuild(Host);
+  EXPECT_EQ(Batch(), "@echo off\r\n\"C:\\BGLComp\\BGLComp\" \"A_ _ DEL X _ __Scenery.XML\"\r\npause");
+  EXPECT_TRUE(fs::exists(OutDir / "A_ _ DEL X _ __Scenery.XML"));
+}
+
+TEST_F(BuildEndToEnd, RunningTheBatchFile) {
+  Host.Run = true;
+  RunBuild(Host);
+  const std::string Bat = (OutDir / "Run_SDK_Tools.bat").string();
+  EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "disabled",
+                                                   "run " + Bat + " in " + OutDir.string(),
+                                                   "enabled", "normal", "summary"}));
+  EXPECT_EQ(Host.Log[Host.Log.size() - 2], "Running Run_SDK_Tools.bat");
+}
+
+TEST_F(BuildEndToEnd, ABatchFileThatCannotStartEndsTheBuild) {
+  Host.Run = true;
+  Host.BatchStarts = false;
+  const std::string Bat = (OutDir / "Run_SDK_Tools.bat").string();
+  try {
+    RunBuild(Host);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Error running program: " + Bat);
+  }
+  EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "disabled",
+                                                   "run " + Bat + " in " + OutDir.string(),
+                                                   "enabled", "normal"}));
+  EXPECT_EQ(Host.Log.back(), "Running Run_SDK_Tools.bat");
+  EXPECT_EQ(Host.Summary, "");
+}
+
+TEST_F(BuildEndToEnd, WithoutOutputFolderTheCurrentFolderIsUsedAndKept) {
+  const std::string Previous = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(OutDir.string()));
+  Host.Output.clear();
+  Host.Run = true;
+  AddKml("here.kml", Kml(Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
+  RunBuild(Host);
+  const std::string Now = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(Previous));
+  EXPECT_EQ(Now, OutDir.string());
+  EXPECT_TRUE(fs::exists(OutDir / "HERE_Scenery.XML"));
+  EXPECT_EQ(Host.Events[3], "run " + (OutDir / "Run_SDK_Tools.bat").string() + " in " +
+                                OutDir.string());
+}
+
+TEST_F(BuildEndToEnd, ABatchFileThatCannotBeWrittenEndsTheBuild) {
+  Host.Output = (Dir / "no" / "such" / "folder").string();
+  EXPECT_THROW(RunBuild(Host), Exception);
+  EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "normal"}));
+}
