@@ -27,6 +27,7 @@
 class TStrings;
 
 class TCustomIniFile : public TObject {
+  BX_CLASS(TCustomIniFile, TObject)
 public:
   explicit TCustomIniFile(const String& FileName);
   ~TCustomIniFile() override;
@@ -84,6 +85,7 @@ protected:
 };
 
 class TMemIniFile : public TCustomIniFile {
+  BX_CLASS(TMemIniFile, TCustomIniFile)
 public:
   // Reads the file when it exists; a missing file starts empty.
   explicit TMemIniFile(const String& FileName);
@@ -104,6 +106,7 @@ private:
 };
 
 class TIniFile : public TCustomIniFile {
+  BX_CLASS(TIniFile, TCustomIniFile)
 public:
   explicit TIniFile(const String& FileName);
   ~TIniFile() override;

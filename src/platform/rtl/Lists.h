@@ -22,6 +22,7 @@ enum TListNotification { lnAdded, lnExtracted, lnDeleted };
 using TListSortCompare = Integer (*)(void* Item1, void* Item2);
 
 class TList : public TObject {
+  BX_CLASS(TList, TObject)
 public:
   TList() = default;
   ~TList() override;
@@ -70,6 +71,7 @@ private:
 
 // A TList of TObject; when OwnsObjects (the default) it frees items it deletes or clears.
 class TObjectList : public TList {
+  BX_CLASS(TObjectList, TList)
 public:
   explicit TObjectList(bool OwnsObjects = true) : FOwnsObjects(OwnsObjects) {}
   ~TObjectList() override;
@@ -95,6 +97,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 
 class TStrings : public TObject {
+  BX_CLASS(TStrings, TObject)
 public:
   TStrings() = default;
   ~TStrings() override = default;
@@ -216,6 +219,7 @@ class TStringList;
 using TStringListSortCompare = std::function<Integer(TStringList* List, Integer Index1, Integer Index2)>;
 
 class TStringList : public TStrings {
+  BX_CLASS(TStringList, TStrings)
 public:
   TStringList() = default;
   explicit TStringList(bool OwnsObjects) : FOwnsObjects(OwnsObjects) {}

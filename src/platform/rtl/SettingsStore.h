@@ -32,6 +32,7 @@ struct TRegDataInfo {
 };
 
 class TSettingsStore : public TObject {
+  BX_CLASS(TSettingsStore, TObject)
 public:
   // RootName names the tree (and its file); default the current user's tree.
   explicit TSettingsStore(const String& RootName = "HKEY_CURRENT_USER");

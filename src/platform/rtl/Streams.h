@@ -43,6 +43,7 @@ double Extended80ToDouble(const TExtended80Rec& Bytes);
 double Extended80ToDouble(const Byte* Bytes);  // reads 10 bytes
 
 class TStream : public TObject {
+  BX_CLASS(TStream, TObject)
 public:
   // Moves up to Count bytes; returns how many were moved (0 for a negative Count).
   virtual Int64 Read(void* Buffer, Int64 Count) = 0;
@@ -104,6 +105,7 @@ protected:
 // A stream over a block of memory that it does not own (read and seek; writing fails).
 // TMemoryStream adds an owned, growable block.
 class TCustomMemoryStream : public TStream {
+  BX_CLASS(TCustomMemoryStream, TStream)
 public:
   TCustomMemoryStream() = default;
   // Reads the given block; the block must outlive the stream.
@@ -126,6 +128,7 @@ protected:
 };
 
 class TMemoryStream : public TCustomMemoryStream {
+  BX_CLASS(TMemoryStream, TCustomMemoryStream)
 public:
   TMemoryStream() = default;
   ~TMemoryStream() override;
@@ -148,6 +151,7 @@ private:
 
 // A stream whose bytes are a string; DataString gives them all.
 class TStringStream : public TMemoryStream {
+  BX_CLASS(TStringStream, TMemoryStream)
 public:
   TStringStream() = default;
   explicit TStringStream(const String& Data);
@@ -159,6 +163,7 @@ public:
 
 // A stream whose bytes are a byte vector.
 class TBytesStream : public TMemoryStream {
+  BX_CLASS(TBytesStream, TMemoryStream)
 public:
   TBytesStream() = default;
   explicit TBytesStream(const std::vector<Byte>& Data);
@@ -169,6 +174,7 @@ public:
 // EFOpenError ("Cannot open file "name". reason") when the file cannot be made or opened.
 // Share flags are accepted and do not lock.
 class TFileStream : public TStream {
+  BX_CLASS(TFileStream, TStream)
 public:
   TFileStream(const String& FileName, Word Mode);
   ~TFileStream() override;
