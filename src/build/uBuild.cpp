@@ -6,6 +6,8 @@
 #include "build/uBuildShapefiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Processes.h"
+#include "qor/uQor_Misc.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
 
@@ -69,8 +71,12 @@ void RunSdkToolsBatch(TBuildContext& Ctx) {
     // names it holds (relative to the output folder) resolve there. Our own current folder
     // stays as it is.
     const std::string FullName = ExpandFileName(BatchFile);
-    if (!Ctx.Host.RunBatchFile(FullName, ExtractFileDir(FullName)))
-      throw Exception("Error running program: " + FullName);
+    if (!Ctx.Host.RunBatchFile(FullName, ExtractFileDir(FullName))) {
+      std::string Message = "Error running program: " + qorCommandLineText({FullName});
+      if (IsBatchFile(FullName) && FindProgram("wine").empty())
+        Message += "\r\n\r\nBatch files run through wine, which is not installed.";
+      throw Exception(Message);
+    }
   }
   Ctx.StepProgress();
 }

@@ -260,7 +260,7 @@ TEST_F(BuildEndToEnd, ABatchFileThatCannotStartEndsTheBuild) {
     RunBuild(Host);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Error running program: " + Bat);
+    EXPECT_EQ(E.Message().rfind("Error running program: " + Bat, 0), 0u) << E.Message();
   }
   EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "disabled",
                                                    "run " + Bat + " in " + OutDir.string(),
@@ -288,4 +288,18 @@ TEST_F(BuildEndToEnd, ABatchFileThatCannotBeWrittenEndsTheBuild) {
   Host.Output = (Dir / "no" / "such" / "folder").string();
   EXPECT_THROW(RunBuild(Host), Exception);
   EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "normal"}));
+}
+
+TEST_F(BuildEndToEnd, TheDefaultLaunchRunsTheFileAsOneArgumentInItsFolder) {
+  // A script stands in for the batch file: it records its arguments and working folder.
+  fs::path Folder = Dir / "with blank & amp";
+  fs::create_directories(Folder);
+  fs::path Script = Folder / "run me.sh";
+  WriteText(Script, "#!/bin/sh\necho \"$#:$(pwd)\" > result.txt\n");
+  fs::permissions(Script, fs::perms::owner_all);
+  const std::string Previous = GetCurrentDir();
+  IBuildHost& Default = Host;
+  EXPECT_TRUE(Default.IBuildHost::RunBatchFile(Script.string(), Folder.string()));
+  EXPECT_EQ(GetCurrentDir(), Previous);
+  EXPECT_EQ(ReadText(Folder / "result.txt"), "0:" + Folder.string() + "\n");
 }
