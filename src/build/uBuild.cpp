@@ -63,7 +63,7 @@ void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName) {
 void RunSdkToolsBatch(TBuildContext& Ctx) {
   Ctx.AddBatchLine("pause");
   const std::string BatchFile = Ctx.OutputPrefix + kBatchFileName;
-  qorStrToFile(BatchFile, Ctx.BatchText);
+  WriteFileText(BatchFile, Ctx.BatchText);  // whole or not at all
   if (Ctx.RunSdkTools) {
     Ctx.WriteLog(std::string("Running ") + kBatchFileName);
     TDisabledWindow Disabled(Ctx.Host);

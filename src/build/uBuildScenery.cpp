@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -280,7 +281,7 @@ void WriteSceneryFile(TBuildContext& Ctx, TKmlFileContext& File) {
     for (const TFeature& F : File.Features)
       if (F.FeatureType == T) W.Detail(F);
   W.Footer();
-  qorStrToFile(Ctx.OutputPrefix + Base + "_Scenery.XML", W.Text);
+  WriteFileText(Ctx.OutputPrefix + Base + "_Scenery.XML", W.Text);  // whole or not at all
   Ctx.AddBatchLine("\"" + Ctx.BglCompSdkFolder + "\\BGLComp\" \"" + Base + "_Scenery.XML\"");
   if (Ctx.CopyToFsx)
     Ctx.AddBatchLine("copy \"" + Base + "_Scenery.BGL\" \"" + Ctx.FsxFolder +
