@@ -1,4 +1,184 @@
 #include "build/uBuildClassRasters.h"
 
-// Placeholder until the class raster writer lands.
-void WriteClassRasters(TBuildContext&, TKmlFileContext&) {}
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/SysUtils.h"
+#include "qor/uQor_String.h"
+
+namespace {
+
+constexpr double cUnset = -999999.0;
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+struct TDCDeleter {
+  void operator()(HDC DC) const { DeleteDC(DC); }
+};
+using TDCPtr = std::unique_ptr<std::remove_pointer_t<HDC>, TDCDeleter>;
+
+// A pen or brush selected into a DC for one polygon; the previous object is selected back and
+// the new one deleted however the drawing ends.
+class TSelectedObject {
+public:
+  TSelectedObject(HDC DC, HGDIOBJ Object) : FDC(DC), FObject(Object) {
+    if (!FObject) throw EOutOfMemory("PaintClassPolygon - cannot create a pen or brush");
+    FOld = SelectObject(FDC, FObject);
+  }
+  ~TSelectedObject() {
+    if (FOld) SelectObject(FDC, FOld);
+    DeleteObject(FObject);
+  }
+  TSelectedObject(const TSelectedObject&) = delete;
+  TSelectedObject& operator=(const TSelectedObject&) = delete;
+
+private:
+  HDC FDC;
+  HGDIOBJ FObject;
+  HGDIOBJ FOld = nullptr;
+};
+
+// Round to the nearest integer, halves to even (the default rounding mode).
+double RoundEven(double X) { return std::nearbyint(X); }
+
+struct TClassRaster {
+  TFeatureType Type;
+  std::string Name;   // Base + "_LandClass" / "_WaterClass"
+  std::string Layer;  // "LandClass" / "WaterClass"
+  double North = cUnset, West = cUnset, East = cUnset, South = cUnset;
+  int Width = 0, Height = 0;
+};
+
+void ComputeClassExtent(const TKmlFileContext& File, TClassRaster& R) {
+  for (const TFeature& F : File.Features) {
+    if (F.FeatureType != R.Type || F.Points.Count() == 0) continue;
+    double MaxLat = 0, MinLon = 0, MaxLon = 0, MinLat = 0;
+    GetPointsExtent(F.Points, MaxLat, MinLon, MaxLon, MinLat);
+    R.North = R.North == cUnset ? MaxLat : std::max(R.North, MaxLat);
+    R.West = R.West == cUnset ? MinLon : std::min(R.West, MinLon);
+    R.East = R.East == cUnset ? MaxLon : std::max(R.East, MaxLon);
+    R.South = R.South == cUnset ? MinLat : std::min(R.South, MinLat);
+  }
+}
+
+// The raster's size from its extent; a raster of no pixels, or one too large to draw, fails the
+// file instead of being handed to the tools.
+void ComputeClassSize(TClassRaster& R) {
+  const std::string What = "WriteClassRaster - the raster " + R.Name;
+  if (R.North == cUnset || R.West == cUnset || R.East == cUnset || R.South == cUnset)
+    throw Exception(What + " has no coordinates");
+  const double W = RoundEven((R.East - R.West) / cClassRasterCellSize);
+  const double H = RoundEven((R.North - R.South) / cClassRasterCellSize);
+  if (!std::isfinite(W) || !std::isfinite(H))
+    throw Exception(What + " has coordinates that are not numbers");
+  auto Size = [&] { return FloatToStr(W) + " x " + FloatToStr(H) + " pixels"; };
+  if (W < 1 || H < 1)
+    throw Exception(What + " would be " + Size() + ": its polygons span less than one pixel (" +
+                    FloatToStr(cClassRasterCellSize) + " degrees) in width or height");
+  if (W > cClassRasterMaxSide || H > cClassRasterMaxSide || W * H > double(cClassRasterMaxPixels))
+    throw Exception(What + " would be " + Size() + ", larger than the " + std::to_string(cClassRasterMaxSide) +
+                    " pixels a side and " + std::to_string(cClassRasterMaxPixels) + " pixels in all that a class raster may have");
+  R.Width = int(W);
+  R.Height = int(H);
+}
+
+void PaintClassPolygon(HDC DC, const TClassRaster& R, const TFeature& F) {
+  const size_t N = F.Points.Count();
+  if (N < 2) return;  // the platform draws no polygon of fewer than two points
+  std::vector<POINT> Pts(N);
+  for (size_t i = 0; i < N; ++i) {
+    // The east edge anchors x, the north edge y; every vertex lies inside the extent, so the
+    // positions stay within 0..Width and 0..Height.
+    Pts[i].x = LONG(R.Width - RoundEven((R.East - F.Points.Longitudes[i]) / cClassRasterCellSize));
+    Pts[i].y = LONG(RoundEven((R.North - F.Points.Latitudes[i]) / cClassRasterCellSize));
+  }
+  const COLORREF Colour = COLORREF(std::uint32_t(GuidToClassNumber(F.Guid)) & 0x00FFFFFFu);
+  TSelectedObject Brush(DC, CreateSolidBrush(Colour));
+  TSelectedObject Pen(DC, CreatePen(PS_SOLID, 1, Colour));
+  if (!Polygon(DC, Pts.data(), int(N)))
+    throw Exception("PaintClassPolygon - cannot draw the polygon of placemark \"" + F.Name + "\"");
+}
+
+// Draws every polygon of the type into a white 24-bit image and saves it as TIFF.
+void WriteClassTiff(const TKmlFileContext& File, const TClassRaster& R, const std::string& TiffName) {
+  TClassRasterImage Image(R.Width, R.Height);
+  {
+    // The image's rows are bottom-up, blue-green-red: the layout of a bottom-up 24-bit surface.
+    Surface Pixels(R.Width, R.Height, 24, Image.Bits(), Image.Pitch(), true);
+    TDCPtr DC(CreateSurfaceDC(&Pixels));
+    if (!DC) throw Exception("WriteClassRaster - cannot draw the raster " + R.Name);
+    SetPolyFillMode(DC.get(), ALTERNATE);
+    for (const TFeature& F : File.Features)
+      if (F.FeatureType == R.Type) PaintClassPolygon(DC.get(), R, F);  // later ones paint over
+  }
+  Image.Save(TiffName);
+}
+
+std::string ResampleInf(const TClassRaster& R) {
+  const std::string Lines[] = {
+      "[Source]",
+      "Type = Tiff",
+      "Layer = " + R.Layer,
+      "SourceDir = \".\"",
+      "SourceFile = \"" + R.Name + "_2.tif\"",
+      "NullValue = 255",
+      "[Destination]",
+      "DestFileType = BGL",
+      "DestDir = \".\"",
+      "DestBaseFileName = \"" + R.Name + "\"",
+      "NorthLat = " + FloatToStr(R.North),
+      "WestLon = " + FloatToStr(R.West),
+      "SouthLat = " + FloatToStr(R.South),
+      "EastLon = " + FloatToStr(R.East),
+  };
+  std::string S;
+  for (const std::string& L : Lines) S = qorJoin(S, "\r\n", L, false);
+  return S;
+}
+
+std::string ResampleBatchBlock(const TBuildContext& Ctx, const TClassRaster& R) {
+  std::string B = "call \"" + Ctx.FwToolsFolder + "\\setfw.bat\"";
+  B += "\r\n" + Format("%s -a_srs \"+proj=latlong +datum=WGS84\" -of GTiff -co \"INTERLEAVE=PIXEL\" -a_ullr "
+                       "%.15f %.15f %.15f %.15f \"%s.tif\" \"%s_2.tif\"",
+                       {"gdal_translate", R.West, R.North, R.East, R.South, R.Name, R.Name});
+  B += "\r\n\"" + Ctx.TerrainSdkFolder + "\\Resample\" \"" + R.Name + ".INF\"";
+  B += "\r\ndel \"" + R.Name + "_2.tif\"";
+  if (Ctx.CopyToFsx) B += "\r\ncopy \"" + R.Name + ".BGL\" \"" + Ctx.FsxFolder + "\\Addon Scenery\\scenery\"";
+  return B;
+}
+
+void WriteClassRaster(TBuildContext& Ctx, const TKmlFileContext& File, TFeatureType Type, const char* Layer) {
+  if (File.CountFeaturesOfType(Type) == 0) return;
+  TClassRaster R{Type, File.BaseName + "_" + Layer, Layer};
+  const std::string Out = Ctx.OutputPrefix + R.Name;
+  Ctx.WriteLog("  Writing RESAMPLE file " + Out);
+  try {
+    ComputeClassExtent(File, R);
+    ComputeClassSize(R);
+    WriteClassTiff(File, R, Out + ".tif");
+    // The control file before the batch lines that use it: a raster the resampler cannot
+    // read is never called for.
+    qorStrToFile(Out + ".INF", ResampleInf(R));
+  } catch (...) {
+    // A raster that failed leaves nothing behind, not even an earlier build's TIFF.
+    DeleteFile(Out + ".tif");
+    DeleteFile(Out + ".INF");
+    throw;
+  }
+  Ctx.AddBatchLine(ResampleBatchBlock(Ctx, R));
+}
+
+}  // namespace
+
+void WriteClassRasters(TBuildContext& Ctx, TKmlFileContext& File) {
+  WriteClassRaster(Ctx, File, ftLandClass, "LandClass");
+  WriteClassRaster(Ctx, File, ftWaterClass, "WaterClass");
+}

@@ -1,6 +1,450 @@
 #include "build/uBuildShapefiles.h"
 
-// Placeholder until the shapefile writer lands.
-void WriteShapefiles(TBuildContext&, TKmlFileContext&) {}
+#include <shapefil.h>
 
-std::string DefaultMetadataTemplate(const std::string&) { return {}; }
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "qor/uQor_String.h"
+
+namespace {
+
+// ---- Layouts ---------------------------------------------------------------------------------
+
+enum class TFieldValue { Guid, Uuid, NumberOfLanes, TrafficDirection, SlopeX, SlopeY };
+
+struct TFieldDef {
+  const char* Name;
+  DBFFieldType Kind;
+  int Width;
+  TFieldValue Value;
+};
+
+struct TShapeLayout {
+  TFeatureType Type;
+  const char* Prefix;
+  int ShapeType;
+  std::vector<TFieldDef> Fields;
+};
+
+const std::vector<TFieldDef> cGuidUuid = {{"Guid", FTString, 38, TFieldValue::Guid},
+                                          {"Uuid", FTString, 38, TFieldValue::Uuid}};
+
+const std::vector<TShapeLayout>& Layouts() {
+  static const std::vector<TShapeLayout> layouts = {
+      {ftAirportBounds, "FLX", SHPT_POLYGONZ, cGuidUuid},
+      {ftExclusion, "EXX", SHPT_POLYGONZ, cGuidUuid},
+      {ftLandClassPoly, "PKX", SHPT_POLYGONZ, cGuidUuid},
+      {ftRailroad, "RRX", SHPT_ARCZ, cGuidUuid},
+      {ftRoad, "RDX", SHPT_ARCZ, cGuidUuid},
+      {ftShoreline, "HLX", SHPT_ARCZ, cGuidUuid},
+      {ftStream, "STX", SHPT_ARCZ, cGuidUuid},
+      {ftFreewayTraffic,
+       "FWX",
+       SHPT_ARCZ,
+       {{"NumberOfLanes", FTInteger, 1, TFieldValue::NumberOfLanes},
+        {"TrafficDirection", FTString, 1, TFieldValue::TrafficDirection},
+        {"Uuid", FTString, 38, TFieldValue::Uuid}}},
+      {ftUtility, "UTX", SHPT_ARCZ, cGuidUuid},
+      {ftWaterpoly,
+       "HPX",
+       SHPT_POLYGONZ,
+       {{"SlopeX", FTInteger, 1, TFieldValue::SlopeX},
+        {"SlopeY", FTInteger, 1, TFieldValue::SlopeY},
+        {"Guid", FTString, 38, TFieldValue::Guid},
+        {"Uuid", FTString, 38, TFieldValue::Uuid}}},
+      {ftWaterpolyGPS, "HGX", SHPT_POLYGONZ, {{"Uuid", FTString, 38, TFieldValue::Uuid}}},
+  };
+  return layouts;
+}
+
+const TShapeLayout& LayoutOf(TFeatureType Type, const char* Routine) {
+  for (const TShapeLayout& L : Layouts())
+    if (L.Type == Type) return L;
+  throw Exception(std::string(Routine) + " - unsupported feature type");
+}
+
+// The order in which old outputs are named (the order the collection deletes them in).
+const char* const cPrefixes[] = {"HPX", "HGX", "PKX", "FLX", "EXX", "RDX",
+                                 "RRX", "HLX", "STX", "UTX", "FWX"};
+
+// ---- Metadata templates ------------------------------------------------------------------------
+
+struct TBlock {
+  const char* Name;
+  const char* Guid;
+  std::vector<std::pair<const char*, const char*>> Fields;  // name, type
+};
+
+const TBlock cTexture = {"Texture", "{1B6A15BB-05FB-4401-A8D1-BB520E84904C}", {{"Guid", "GUID"}}};
+
+TBlock UuidBlock(const char* Name, const char* Guid) { return {Name, Guid, {{"Uuid", "GUID"}}}; }
+
+std::string MakeTemplate(const std::vector<TBlock>& Blocks, int ClipLevel, bool TrailingEmptyLine) {
+  std::string S;
+  auto line = [&S](int Indent, const std::string& Text) {
+    S.append(size_t(Indent), ' ');
+    S += Text;
+    S += "\r\n";
+  };
+  line(0, "<?xml version=\"1.0\"?>");
+  line(0, "<metadata xml:lang=\"en\">");
+  line(4, "<FlightSim>");
+  line(8, "<Geometry clipLevel=\"" + std::to_string(ClipLevel) + "\"></Geometry>");
+  line(8, "<AttributeSet>");
+  for (const TBlock& B : Blocks) {
+    line(12, std::string("<AttributeBlock name=\"") + B.Name + "\" guid=\"" + B.Guid + "\">");
+    for (const auto& [Name, Type] : B.Fields)
+      line(16, std::string("<Field name=\"") + Name + "\" type=\"" + Type + "\" />");
+    line(12, "</AttributeBlock>");
+  }
+  line(8, "</AttributeSet>");
+  line(4, "</FlightSim>");
+  line(0, "</metadata>");
+  if (TrailingEmptyLine) line(0, "");
+  return S;
+}
+
+// ---- shapelib file access with every failure noticed ---------------------------------------------
+//
+// shapelib reports little: its writes go through these hooks, which note the first failure of
+// the set being written (short writes, failed seeks, flushes and closes, shapelib's own error
+// messages). Files that shapelib merely probes for (a missing code-page file) do not count.
+
+struct TShapeIOStatus {
+  bool Failed = false;
+  std::string Message;
+  std::string LastOpenError;
+  void Fail(const std::string& Text) {
+    if (Failed) return;
+    Failed = true;
+    Message = Text;
+  }
+};
+
+thread_local TShapeIOStatus* gShapeIO = nullptr;
+
+void NoteFailure(const std::string& Text) {
+  if (gShapeIO) gShapeIO->Fail(Text);
+}
+
+FILE* AsFile(SAFile F) { return reinterpret_cast<FILE*>(F); }
+
+SAFile IOOpen(const char* Name, const char* Access) {
+  FILE* F = std::fopen(Name, Access);
+  if (!F) {
+    if (gShapeIO) gShapeIO->LastOpenError = std::string(Name) + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::setvbuf(F, nullptr, _IOFBF, 1 << 16);
+  return reinterpret_cast<SAFile>(F);
+}
+
+SAOffset IORead(void* P, SAOffset Size, SAOffset N, SAFile F) { return std::fread(P, Size, N, AsFile(F)); }
+
+SAOffset IOWrite(void* P, SAOffset Size, SAOffset N, SAFile F) {
+  SAOffset Done = std::fwrite(P, Size, N, AsFile(F));
+  if (Done != N) NoteFailure(std::string("write error: ") + std::strerror(errno));
+  return Done;
+}
+
+SAOffset IOSeek(SAFile F, SAOffset Offset, int Whence) {
+  int R = std::fseek(AsFile(F), long(Offset), Whence);
+  if (R != 0) NoteFailure(std::string("seek error: ") + std::strerror(errno));
+  return SAOffset(R);
+}
+
+SAOffset IOTell(SAFile F) { return SAOffset(std::ftell(AsFile(F))); }
+
+int IOFlush(SAFile F) {
+  int R = std::fflush(AsFile(F));
+  if (R != 0) NoteFailure(std::string("write error: ") + std::strerror(errno));
+  return R;
+}
+
+int IOClose(SAFile F) {
+  int R = std::fclose(AsFile(F));
+  if (R != 0) NoteFailure(std::string("write error: ") + std::strerror(errno));
+  return R;
+}
+
+int IORemove(const char* Name) { return std::remove(Name); }
+
+void IOError(const char* Message) { NoteFailure(Message ? Message : "shapelib error"); }
+
+SAHooks& Hooks() {
+  static SAHooks H = [] {
+    SAHooks R;
+    SASetupDefaultHooks(&R);
+    R.FOpen = IOOpen;
+    R.FRead = IORead;
+    R.FWrite = IOWrite;
+    R.FSeek = IOSeek;
+    R.FTell = IOTell;
+    R.FFlush = IOFlush;
+    R.FClose = IOClose;
+    R.Remove = IORemove;
+    R.Error = IOError;
+    return R;
+  }();
+  return H;
+}
+
+struct TShpObjectDeleter {
+  void operator()(SHPObject* O) const { SHPDestroyObject(O); }
+};
+using TShpObjectPtr = std::unique_ptr<SHPObject, TShpObjectDeleter>;
+
+// One shapefile set (geometry, index, table) while it is written. Closes its handles however it
+// ends; Close reports whether everything reached the disk.
+class TShapefileSet {
+public:
+  TShapefileSet(const std::string& Path, const TShapeLayout& Layout) : FPath(Path) {
+    FPrevIO = gShapeIO;
+    gShapeIO = &FIO;
+    try {
+      FSHP = SHPCreateLL((Path + ".shp").c_str(), Layout.ShapeType, &Hooks());
+      if (!FSHP) Fail("WriteHeader - cannot create the shapefile " + Path + ".shp");
+      FDBF = DBFCreateLL((Path + ".dbf").c_str(), "LDID/87", &Hooks());
+      if (!FDBF) Fail("WriteHeader - cannot create the attribute table " + Path + ".dbf");
+      for (const TFieldDef& Field : Layout.Fields)
+        if (DBFAddField(FDBF, Field.Name, Field.Kind, Field.Width, 0) < 0)
+          Fail(std::string("WriteHeader - cannot add the field ") + Field.Name + " to " + Path + ".dbf");
+      Check("WriteHeader");
+    } catch (...) {
+      // The destructor does not run for a half-made object.
+      CloseHandles();
+      gShapeIO = FPrevIO;
+      throw;
+    }
+  }
+  ~TShapefileSet() {
+    CloseHandles();
+    gShapeIO = FPrevIO;
+  }
+  TShapefileSet(const TShapefileSet&) = delete;
+  TShapefileSet& operator=(const TShapefileSet&) = delete;
+
+  // Appends one record: its geometry, then its attribute values.
+  int AppendShape(SHPObject* Shape) {
+    int Index = SHPWriteObject(FSHP, -1, Shape);
+    if (Index < 0) Fail("WriteDetail - cannot write a shape to " + FPath + ".shp");
+    Check("WriteDetail");
+    return Index;
+  }
+  void WriteInteger(int Record, int Field, int Value) {
+    if (!DBFWriteIntegerAttribute(FDBF, Record, Field, Value))
+      Fail("WriteDetail - cannot write an attribute to " + FPath + ".dbf");
+    Check("WriteDetail");
+  }
+  void WriteString(int Record, int Field, const std::string& Value) {
+    if (!DBFWriteStringAttribute(FDBF, Record, Field, Value.c_str()))
+      Fail("WriteDetail - cannot write an attribute to " + FPath + ".dbf");
+    Check("WriteDetail");
+  }
+  void Close() {
+    CloseHandles();
+    Check("CloseShapefile");
+  }
+
+private:
+  [[noreturn]] void Fail(const std::string& Text) {
+    std::string Msg = Text;
+    if (FIO.Failed) Msg += " (" + FIO.Message + ")";
+    else if (!FIO.LastOpenError.empty()) Msg += " (" + FIO.LastOpenError + ")";
+    throw EWriteError(Msg);
+  }
+  void Check(const char* Routine) {
+    if (FIO.Failed) throw EWriteError(std::string(Routine) + " - " + FPath + ": " + FIO.Message);
+  }
+  void CloseHandles() {
+    if (FSHP) SHPClose(FSHP);
+    FSHP = nullptr;
+    if (FDBF) DBFClose(FDBF);
+    FDBF = nullptr;
+  }
+
+  std::string FPath;
+  TShapeIOStatus FIO;
+  TShapeIOStatus* FPrevIO = nullptr;
+  SHPHandle FSHP = nullptr;
+  DBFHandle FDBF = nullptr;
+};
+
+// ---- Records ---------------------------------------------------------------------------------
+
+std::string FieldText(const TFeature& F, const TFieldDef& Field, int& IntValue) {
+  switch (Field.Value) {
+    case TFieldValue::Guid: return F.Guid;
+    case TFieldValue::Uuid: return F.Uuid;
+    case TFieldValue::TrafficDirection: return F.FreewayTraffic.TrafficDirection;
+    case TFieldValue::NumberOfLanes: IntValue = F.FreewayTraffic.NumberOfLanes; break;
+    case TFieldValue::SlopeX: IntValue = F.SlopeX; break;
+    case TFieldValue::SlopeY: IntValue = F.SlopeY; break;
+  }
+  return std::to_string(IntValue);
+}
+
+std::string PlacemarkLabel(const TFeature& F) { return "Placemark \"" + F.Name + "\""; }
+
+// Every value must fit its field as it is: a table cell that shapelib would cut short (a
+// slope of -2 in a one-character field) would change the scenery silently.
+void CheckValuesFit(const TFeature& F, const TShapeLayout& Layout, const std::string& Direction) {
+  for (const TFieldDef& Field : Layout.Fields) {
+    int IntValue = 0;
+    std::string Text = Field.Value == TFieldValue::TrafficDirection ? Direction : FieldText(F, Field, IntValue);
+    if (int(Text.size()) > Field.Width)
+      throw EWriteError(PlacemarkLabel(F) + ": the value " + Text + " does not fit the field " + Field.Name +
+                        " (" + std::to_string(Field.Width) +
+                        (Field.Width == 1 ? " character)" : " characters)"));
+  }
+}
+
+TShpObjectPtr MakeShape(const TFeature& F, int ShapeType) {
+  const TPoints& P = F.Points;
+  if (P.Count() == 0) throw EWriteError(PlacemarkLabel(F) + " has no coordinates");
+  SHPObject* O = nullptr;
+  bool HasHoles = false;
+  for (const TPoints& Hole : F.Islands)
+    if (Hole.Count() > 0) HasHoles = true;
+  if (!HasHoles) {
+    O = SHPCreateObject(ShapeType, -1, 0, nullptr, nullptr, int(P.Count()), P.Longitudes.data(),
+                        P.Latitudes.data(), P.Altitudes.data(), nullptr);
+  } else {
+    std::vector<double> X(P.Longitudes), Y(P.Latitudes), Z(P.Altitudes);
+    std::vector<int> Starts{0};
+    for (const TPoints& Hole : F.Islands) {
+      if (Hole.Count() == 0) continue;  // an empty hole carries nothing
+      Starts.push_back(int(X.size()));
+      X.insert(X.end(), Hole.Longitudes.begin(), Hole.Longitudes.end());
+      Y.insert(Y.end(), Hole.Latitudes.begin(), Hole.Latitudes.end());
+      Z.insert(Z.end(), Hole.Altitudes.begin(), Hole.Altitudes.end());
+    }
+    O = SHPCreateObject(ShapeType, -1, int(Starts.size()), Starts.data(), nullptr, int(X.size()), X.data(),
+                        Y.data(), Z.data(), nullptr);
+  }
+  if (!O) throw EOutOfMemory("WriteDetail - cannot create the shape of " + PlacemarkLabel(F));
+  return TShpObjectPtr(O);
+}
+
+void WriteRecord(TShapefileSet& Set, const TShapeLayout& Layout, const TFeature& F, const std::string& Direction) {
+  CheckValuesFit(F, Layout, Direction);
+  TShpObjectPtr Shape = MakeShape(F, Layout.ShapeType);
+  int Record = Set.AppendShape(Shape.get());
+  for (size_t i = 0; i < Layout.Fields.size(); ++i) {
+    const TFieldDef& Field = Layout.Fields[i];
+    int IntValue = 0;
+    std::string Text = Field.Value == TFieldValue::TrafficDirection ? Direction : FieldText(F, Field, IntValue);
+    if (Field.Kind == FTInteger) Set.WriteInteger(Record, int(i), IntValue);
+    else Set.WriteString(Record, int(i), Text);
+  }
+}
+
+void WriteDetail(TShapefileSet& Set, const TShapeLayout& Layout, TFeature& F) {
+  if (Layout.Type == ftFreewayTraffic && F.FreewayTraffic.TrafficDirection == "B") {
+    // Two-way traffic: one one-way record each way, with the same UUID.
+    WriteRecord(Set, Layout, F, "F");
+    ReversePoints(F.Points);
+    WriteRecord(Set, Layout, F, "F");
+    return;
+  }
+  WriteRecord(Set, Layout, F, F.FreewayTraffic.TrafficDirection);
+}
+
+void DeleteSet(const std::string& Path) {
+  for (const char* Ext : {".shp", ".shx", ".dbf", ".XML"}) DeleteFile(Path + Ext);
+}
+
+// One type's set: shapefile, table and metadata file, written whole or removed again.
+bool WriteShapefileOfType(TBuildContext& Ctx, TKmlFileContext& File, TFeatureType Type) {
+  if (File.CountFeaturesOfType(Type) == 0) return false;
+  const TShapeLayout& Layout = LayoutOf(Type, "WriteHeader");
+  const std::string Path = Ctx.OutputPrefix + Layout.Prefix + File.BaseName;
+  try {
+    Ctx.WriteLog("  Writing Shapefile " + Path);
+    {
+      TShapefileSet Set(Path, Layout);
+      for (TFeature& F : File.Features)
+        if (F.FeatureType == Type) WriteDetail(Set, Layout, F);
+      Set.Close();
+    }
+    Ctx.WriteLog("  Writing Shp2Vec XML file - " + Path + ".XML");
+    qorStrToFile(Path + ".XML", Ctx.MetadataTemplate(Layout.Prefix));
+  } catch (...) {
+    DeleteSet(Path);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ShapefilePrefix(TFeatureType Type) {
+  for (const TShapeLayout& L : Layouts())
+    if (L.Type == Type) return L.Prefix;
+  return {};
+}
+
+std::vector<std::string> ShapefileOutputNames(const std::string& OutputPrefix, const std::string& Base) {
+  std::vector<std::string> Names;
+  for (const char* Prefix : cPrefixes)
+    for (const char* Ext : {".shp", ".shx", ".dbf", ".XML"})
+      Names.push_back(OutputPrefix + Prefix + Base + Ext);
+  return Names;
+}
+
+void DeleteOldShapefiles(const std::string& OutputPrefix, const std::string& Base) {
+  for (const std::string& Name : ShapefileOutputNames(OutputPrefix, Base)) DeleteFile(Name);
+}
+
+void WriteShapefiles(TBuildContext& Ctx, TKmlFileContext& File) {
+  // Sets of an earlier build go first, under the names they were written with: the compiler
+  // takes every set in the folder, so a stale one would be compiled again.
+  DeleteOldShapefiles(Ctx.OutputPrefix, File.BaseName);
+  bool Any = false;
+  for (TFeatureType Type = ftAirportBounds; Type <= ftWaterpolyGPS; ++Type)
+    if (WriteShapefileOfType(Ctx, File, Type)) Any = true;
+  if (!Any) return;
+  Ctx.AddBatchLine("\"" + Ctx.TerrainSdkFolder + "\\Shp2Vec\" \".\" \"" + File.BaseName + "\" -ADDTOCELLS");
+  if (Ctx.CopyToFsx)
+    Ctx.AddBatchLine("copy \"cvx" + File.BaseName + ".BGL\" \"" + Ctx.FsxFolder + "\\Addon Scenery\\Scenery\"");
+}
+
+std::string DefaultMetadataTemplate(const std::string& Prefix) {
+  if (Prefix == "HPX")
+    return MakeTemplate({{"Slope",
+                          "{CEB07D86-3605-44BE-B48A-97F8D01B74DE}",
+                          {{"SlopeX", "FLOAT32"}, {"SlopeY", "FLOAT32"}}},
+                         cTexture,
+                         UuidBlock("WaterPolys", "{956A42AD-EC8A-41BE-B7CB-C68B5FF1727E}")},
+                        11, false);
+  if (Prefix == "PKX")
+    return MakeTemplate({UuidBlock("Parks", "{91CB4A9B-9398-48E6-81DA-70AEA3295914}"), cTexture}, 11, false);
+  if (Prefix == "FLX")
+    return MakeTemplate({UuidBlock("AirportBounds", "{359C73E8-06BE-4FB2-ABCB-EC942F7761D0}"), cTexture}, 11,
+                        false);
+  if (Prefix == "EXX")
+    return MakeTemplate({UuidBlock("Exclusions", "{AC39CDCB-DB78-4628-9A7C-051DA7AC864A}"), cTexture}, 11, false);
+  if (Prefix == "RRX")
+    return MakeTemplate({UuidBlock("Railways", "{33239EB4-D2B8-46F5-98AB-47B3D0922E2A}"), cTexture}, 11, true);
+  if (Prefix == "RDX")
+    return MakeTemplate({UuidBlock("Roads", "{560FA8E6-723D-407D-B730-AE08039102A5}"), cTexture}, 11, true);
+  if (Prefix == "HLX")
+    return MakeTemplate({UuidBlock("Shorelines", "{0CBC8FAD-DF73-40A1-AD2B-FE62F8004F6F}"), cTexture}, 11, true);
+  if (Prefix == "STX")
+    return MakeTemplate({UuidBlock("Streams", "{714BF912-F9DF-467E-80AE-28EB27374DBD}"), cTexture}, 11, true);
+  if (Prefix == "FWX")
+    return MakeTemplate({{"FreewayTrafficRoads",
+                          "{54B91ED8-BC02-41B7-8C3B-2B8449FF85EC}",
+                          {{"NumberOfLanes", "UINT8"}, {"TrafficDirection", "CHAR"}, {"Uuid", "GUID"}}}},
+                        15, true);
+  if (Prefix == "UTX")
+    return MakeTemplate({cTexture, UuidBlock("Utilities", "{C7ACE4AE-871D-4938-8BDC-BB29C4BBF4E3}")}, 11, true);
+  if (Prefix == "HGX")
+    return MakeTemplate({UuidBlock("WaterPolysGPS", "{EA0C44F7-01DE-4D10-97EB-FB5510EB7B72}")}, 11, true);
+  return {};
+}

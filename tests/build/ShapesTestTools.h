@@ -1,0 +1,187 @@
+#pragma once
+// Helpers of the shapefile and class raster tests: a folder per test, file reading, and the
+// independent command-line tools (GDAL, shapelib, libtiff, libxml2) that check what the build
+// wrote. The tools are always installed by the test script; a missing one fails the test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "build/uBuildTypes.h"
+#include "platform/rtl/Processes.h"
+
+namespace shapestest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test's files, kept after the run for inspection.
+inline fs::path Folder(const std::string& Name) {
+  fs::path Dir = fs::path(BX_TEST_OUTPUT_DIR) / "build" / "shapes" / Name;
+  fs::remove_all(Dir);
+  fs::create_directories(Dir);
+  return Dir;
+}
+
+inline std::string ReadText(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+inline void WriteText(const fs::path& File, const std::string& Text) {
+  std::ofstream Out(File, std::ios::binary);
+  Out << Text;
+}
+
+struct TToolResult {
+  int ExitCode = -1;
+  std::string Output;  // standard output and standard error, interleaved
+};
+
+// Runs a tool from its argument vector (no shell) in WorkingDir and collects its output. A tool
+// that is not installed is a failure of the test, never a silent skip.
+inline TToolResult RunTool(const std::vector<std::string>& Argv, const std::string& WorkingDir = {}) {
+  TToolResult R;
+  if (FindProgram(Argv.at(0)).empty()) {
+    ADD_FAILURE() << "the tool " << Argv[0] << " is not installed (scripts/packages.txt lists its package)";
+    return R;
+  }
+  int Pipe[2];
+  if (pipe(Pipe) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return R;
+  }
+  pid_t Pid = fork();
+  if (Pid == 0) {
+    dup2(Pipe[1], 1);
+    dup2(Pipe[1], 2);
+    close(Pipe[0]);
+    close(Pipe[1]);
+    if (!WorkingDir.empty() && chdir(WorkingDir.c_str()) != 0) _exit(126);
+    std::vector<char*> Args;
+    for (const std::string& A : Argv) Args.push_back(const_cast<char*>(A.c_str()));
+    Args.push_back(nullptr);
+    execvp(Args[0], Args.data());
+    _exit(127);
+  }
+  close(Pipe[1]);
+  char Buf[4096];
+  ssize_t N;
+  while ((N = read(Pipe[0], Buf, sizeof Buf)) > 0) R.Output.append(Buf, size_t(N));
+  close(Pipe[0]);
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  R.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return R;
+}
+
+// Output of a tool that must succeed.
+inline std::string ToolOutput(const std::vector<std::string>& Argv, const std::string& WorkingDir = {}) {
+  TToolResult R = RunTool(Argv, WorkingDir);
+  EXPECT_EQ(R.ExitCode, 0) << Argv[0] << " failed:\n" << R.Output;
+  return R.Output;
+}
+
+// xmllint accepts the file as well-formed XML.
+inline void ExpectWellFormedXml(const fs::path& File) {
+  TToolResult R = RunTool({"xmllint", "--noout", File.string()});
+  EXPECT_EQ(R.ExitCode, 0) << File << ":\n" << R.Output;
+}
+
+// The band values GDAL reads at pixel (X, Y) of a raster, as printed ("12 0 0").
+inline std::string PixelAt(const fs::path& File, int X, int Y) {
+  std::string Out = ToolOutput({"gdallocationinfo", "-valonly", File.string(), std::to_string(X), std::to_string(Y)});
+  std::string Joined;
+  std::istringstream In(Out);
+  for (std::string V; In >> V;) Joined += (Joined.empty() ? "" : " ") + V;
+  return Joined;
+}
+
+// The numbers after every occurrence of Key in Text, such as the "nVertices=" of shpdump.
+inline std::vector<std::string> ValuesAfter(const std::string& Text, const std::string& Key) {
+  std::vector<std::string> Values;
+  for (size_t At = Text.find(Key); At != std::string::npos; At = Text.find(Key, At + 1)) {
+    size_t From = At + Key.size();
+    while (From < Text.size() && Text[From] == ' ') ++From;
+    size_t To = From;
+    while (To < Text.size() && Text[To] != ' ' && Text[To] != ',' && Text[To] != '\n' && Text[To] != ')') ++To;
+    Values.push_back(Text.substr(From, To - From));
+  }
+  return Values;
+}
+
+// A build host for the writers' tests: inputs as plain values, outputs recorded.
+class TShapesTestHost : public IBuildHost {
+public:
+  std::vector<std::string> Files;
+  std::string Output;
+  bool Copy = false;
+  TTagTable TagRows;
+  std::vector<std::string> Log;
+
+  std::vector<std::string> ProjectFiles() override { return Files; }
+  std::string OutputFolder() override { return Output; }
+  std::string TerrainSDKFolder() override { return "C:\\Terrain SDK"; }
+  std::string BGLCompSDKFolder() override { return "C:\\BGLComp SDK"; }
+  std::string FWToolsFolder() override { return "C:\\FWTools"; }
+  std::string FSXFolder() override { return "C:\\FSX"; }
+  bool RunSDKTools() override { return false; }
+  bool CopyToFSX() override { return Copy; }
+  bool AutoReverse() override { return true; }
+  const TTagTable& Tags() override { return TagRows; }
+  void ClearLog() override { Log.clear(); }
+  void AddLogLine(const std::string& Line) override { Log.push_back(Line); }
+  void SetProgress(double) override {}
+  void SetBusyCursor(bool) override {}
+  void SetWindowEnabled(bool) override {}
+  void ShowSummary(const std::string&) override {}
+  bool RunBatchFile(const std::string&, const std::string&) override { return true; }
+};
+
+// A build context writing into Dir (as the driver sets it up).
+inline void SetUpContext(TBuildContext& Ctx, const fs::path& Dir, bool CopyToFsx = false) {
+  Ctx.OutputPrefix = Dir.string() + "/";
+  Ctx.TerrainSdkFolder = "C:\\Terrain SDK";
+  Ctx.BglCompSdkFolder = "C:\\BGLComp SDK";
+  Ctx.FwToolsFolder = "C:\\FWTools";
+  Ctx.FsxFolder = "C:\\FSX";
+  Ctx.CopyToFsx = CopyToFsx;
+}
+
+inline TPoints Pts(std::initializer_list<std::array<double, 3>> Vertices) {
+  TPoints P;
+  for (const auto& V : Vertices) {
+    P.Longitudes.push_back(V[0]);
+    P.Latitudes.push_back(V[1]);
+    P.Altitudes.push_back(V[2]);
+  }
+  return P;
+}
+
+// Appends a feature to File with the next UUID of the file, as the collection does.
+inline TFeature& AddFeature(TKmlFileContext& File, TFeatureType Type, const std::string& Name, TPoints Points,
+                            const std::string& Guid = "{AAAAAAAA-0000-0000-0000-000000000001}") {
+  TFeature F;
+  F.FeatureType = Type;
+  F.ShapeKind = skPolygon;
+  F.Name = Name;
+  F.Points = std::move(Points);
+  F.Guid = Guid;
+  char Uuid[64];
+  std::snprintf(Uuid, sizeof Uuid, "{00000000-0000-0000-0000-%012d}", ++File.UuidCounter);
+  F.Uuid = Uuid;
+  File.Features.push_back(std::move(F));
+  return File.Features.back();
+}
+
+}  // namespace shapestest
