@@ -213,11 +213,11 @@ TEST_F(QorXML, SaveKeepsUntouchedPartsAndBacksUpThePreviousFile) {
 
   const std::string saved = qorFileToStr((dir / "area.kml").string());
   EXPECT_EQ(qorFileToStr(second.string()), saved);
-  // Everything before the changed placemark is byte for byte as the user wrote it.
-  const size_t changeAt = original.find("\t<Placemark>\n\t\t<name>Loose");
-  ASSERT_NE(changeAt, std::string::npos);
-  EXPECT_EQ(saved.substr(0, changeAt), original.substr(0, changeAt));
-  EXPECT_NE(saved.find("<description>Building</description>"), std::string::npos);
+  // Every untouched part is byte for byte as the user wrote it; the new element takes the
+  // indentation of its siblings.
+  EXPECT_EQ(saved, qorReplace(original, "\t\t<name>Loose</name>\n",
+                              "\t\t<name>Loose</name>\n\t\t<description>Building</description>\n",
+                              true));
 
   xml.Reload();
   xml.SelectChildren("Document");
