@@ -60,6 +60,9 @@ struct TClassRaster {
 void ComputeClassExtent(const TKmlFileContext& File, TClassRaster& R) {
   for (const TFeature& F : File.Features) {
     if (F.FeatureType != R.Type || F.Points.Count() == 0) continue;
+    for (size_t i = 0; i < F.Points.Count(); ++i)
+      if (!std::isfinite(F.Points.Longitudes[i]) || !std::isfinite(F.Points.Latitudes[i]))
+        throw Exception("WriteClassRaster - placemark \"" + F.Name + "\" has a coordinate that is not a finite number");
     double MaxLat = 0, MinLon = 0, MaxLon = 0, MinLat = 0;
     GetPointsExtent(F.Points, MaxLat, MinLon, MaxLon, MinLat);
     R.North = R.North == cUnset ? MaxLat : std::max(R.North, MaxLat);
