@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "platform/rtl/SysUtils.h"
@@ -47,6 +48,28 @@ int FindPropertyLine(const std::vector<std::string>& Lines, const std::string& N
   return -1;
 }
 
+// One part of a coordinate tuple. Plain decimals ("-8.5401", "47") take the quick road; any
+// other text goes through the library's conversion (blanks, "+", non-numeric text giving 0,
+// malformed numbers raising).
+double TupleNumber(std::string_view Part) {
+  size_t I = 0;
+  if (I < Part.size() && Part[I] == '-') ++I;
+  const size_t IntStart = I;
+  while (I < Part.size() && Part[I] >= '0' && Part[I] <= '9') ++I;
+  bool Plain = I > IntStart;
+  if (Plain && I < Part.size() && Part[I] == '.') {
+    const size_t FracStart = ++I;
+    while (I < Part.size() && Part[I] >= '0' && Part[I] <= '9') ++I;
+    Plain = I > FracStart;
+  }
+  if (Plain && I == Part.size()) {
+    double X = 0;
+    auto R = std::from_chars(Part.data(), Part.data() + Part.size(), X, std::chars_format::fixed);
+    if (R.ec == std::errc() && R.ptr == Part.data() + Part.size()) return X;
+  }
+  return qorStrToFloat(std::string(Part), '.');
+}
+
 void AppendFixed(std::string& Out, double X, int Decimals) {
   char Buf[400];
   auto R = std::to_chars(Buf, Buf + sizeof Buf, X, std::chars_format::fixed, Decimals);
@@ -76,10 +99,18 @@ TPoints ParseCoordinates(const std::string& Text) {
     size_t Start = I;
     while (I < N && !IsXmlSpace(Text[I])) ++I;
     if (I == Start) break;
-    const std::string Tuple = Text.substr(Start, I - Start);
-    P.Longitudes.push_back(qorStrToFloat(qorGetField(Tuple, ',', 1), '.'));
-    P.Latitudes.push_back(qorStrToFloat(qorGetField(Tuple, ',', 2), '.'));
-    P.Altitudes.push_back(qorStrToFloat(qorGetField(Tuple, ',', 3), '.'));
+    // Fields 1 to 3 of the tuple split at ","; missing fields give 0, further ones are ignored.
+    std::string_view Tuple(Text.data() + Start, I - Start);
+    double Values[3] = {0, 0, 0};
+    for (int Field = 0; Field < 3; ++Field) {
+      size_t Comma = Tuple.find(',');
+      Values[Field] = TupleNumber(Tuple.substr(0, Comma));
+      if (Comma == std::string_view::npos) break;
+      Tuple.remove_prefix(Comma + 1);
+    }
+    P.Longitudes.push_back(Values[0]);
+    P.Latitudes.push_back(Values[1]);
+    P.Altitudes.push_back(Values[2]);
   }
   return P;
 }

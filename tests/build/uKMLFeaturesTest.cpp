@@ -6,6 +6,8 @@
 #include "build/uKMLFeatures.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Exceptions.h"
+#include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
 
 using namespace kmltest;
@@ -48,6 +50,17 @@ TEST(KMLFeatures, ParseCoordinatesSeparatorsAndMissingParts) {
     SCOPED_TRACE(C.Text);
     EXPECT_EQ(ParseCoordinates(C.Text), C.Expected);
   }
+}
+
+TEST(KMLFeatures, CoordinateNumbersConvertAsTheLibraryDoes) {
+  for (const char* Part : {"0", "-0", "12", "-8.5401", "47.123456789012345678", "+3.5", ".5", "5.",
+                           "abc", "1e5", "0.1", "179.99999999999999"}) {
+    SCOPED_TRACE(Part);
+    EXPECT_EQ(ParseCoordinates(std::string(Part) + ",0").Longitudes.at(0),
+              qorStrToFloat(Part, '.'));
+  }
+  for (const char* Bad : {"1.2.3,4", "-,1", "1-2"})  // a malformed number fails the file
+    EXPECT_THROW(ParseCoordinates(Bad), Exception) << Bad;
 }
 
 TEST(KMLFeatures, FormatCoordinatesExactText) {
