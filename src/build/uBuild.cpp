@@ -66,16 +66,21 @@ void RunSdkToolsBatch(TBuildContext& Ctx) {
   WriteFileText(BatchFile, Ctx.BatchText);  // whole or not at all
   if (Ctx.RunSdkTools) {
     Ctx.WriteLog(std::string("Running ") + kBatchFileName);
-    TDisabledWindow Disabled(Ctx.Host);
-    // The batch file is one argument; its folder becomes the child's working folder, so the
-    // names it holds (relative to the output folder) resolve there. Our own current folder
-    // stays as it is.
-    const std::string FullName = ExpandFileName(BatchFile);
-    if (!Ctx.Host.RunBatchFile(FullName, ExtractFileDir(FullName))) {
-      std::string Message = "Error running program: " + qorCommandLineText({FullName});
-      if (IsBatchFile(FullName) && FindProgram("wine").empty())
-        Message += "\r\n\r\nBatch files run through wine, which is not installed.";
-      throw Exception(Message);
+    try {
+      TDisabledWindow Disabled(Ctx.Host);
+      // The batch file is one argument; its folder becomes the child's working folder, so the
+      // names it holds (relative to the output folder) resolve there. Our own current folder
+      // stays as it is.
+      const std::string FullName = ExpandFileName(BatchFile);
+      if (!Ctx.Host.RunBatchFile(FullName, ExtractFileDir(FullName))) {
+        std::string Message = "Error running program: " + qorCommandLineText({FullName});
+        if (IsBatchFile(FullName) && FindProgram("wine").empty())
+          Message += "\r\n\r\nBatch files run through wine, which is not installed.";
+        throw Exception(Message);
+      }
+    } catch (...) {
+      Ctx.StepProgress();  // the bar completes also when the run failed
+      throw;
     }
   }
   Ctx.StepProgress();

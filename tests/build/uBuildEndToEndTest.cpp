@@ -267,6 +267,7 @@ TEST_F(BuildEndToEnd, ABatchFileThatCannotStartEndsTheBuild) {
                                                    "enabled", "normal"}));
   EXPECT_EQ(Host.Log.back(), "Running Run_SDK_Tools.bat");
   EXPECT_EQ(Host.Summary, "");
+  EXPECT_EQ(Host.Progress, (std::vector<double>{0, 100}));
 }
 
 TEST_F(BuildEndToEnd, WithoutOutputFolderTheCurrentFolderIsUsedAndKept) {
