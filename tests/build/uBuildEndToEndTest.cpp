@@ -4,10 +4,13 @@
 
 #include <shapefil.h>
 
+#include <cstring>
+
 #include "KmlTestHost.h"
 #include "build/uBuild.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/vcl/Dialogs.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 
@@ -303,4 +306,43 @@ TEST_F(BuildEndToEnd, TheDefaultLaunchRunsTheFileAsOneArgumentInItsFolder) {
   EXPECT_TRUE(Default.IBuildHost::RunBatchFile(Script.string(), Folder.string()));
   EXPECT_EQ(GetCurrentDir(), Previous);
   EXPECT_EQ(ReadText(Folder / "result.txt"), "0:" + Folder.string() + "\n");
+}
+
+TEST_F(BuildEndToEnd, RandomVariationIsReproducibleAndBounded) {
+  AddKml("trees.kml",
+         Kml(Placemark("row", "Poplar\nheadingtype=RANDOM\naltitudeVariance=-5\n"
+                              "pitchVariance=99999999\nbankVariance=3\nscaleVariance=100000\n"
+                              "headingVariance=10",
+                       Line("1,1,100 1.001,1,100 1.002,1,100"))));
+  auto BuildWithSeed = [&](int Seed) {
+    Host.Rng.SetSeed(Seed);
+    RunBuild(Host);
+    return ReadText(OutDir / "TREES_Scenery.XML");
+  };
+  const std::string First = BuildWithSeed(99);
+  EXPECT_EQ(BuildWithSeed(99), First);
+  EXPECT_NE(BuildWithSeed(100), First);
+  // a negative altitude variance means none; the others stay within their bounds
+  size_t Count = 0;
+  for (size_t P = 0; (P = First.find("  alt=\"", P)) != std::string::npos; ++P, ++Count)
+    EXPECT_EQ(First.compare(P, 13, "  alt=\"100\"\r\n"), 0);
+  EXPECT_EQ(Count, 3u);
+  for (const char* Attr : {"  pitch=\"", "  heading=\"", "  bank=\"", "  scale=\""})
+    for (size_t P = 0; (P = First.find(Attr, P)) != std::string::npos; ++P) {
+      double V = std::stod(First.substr(P + std::strlen(Attr)));
+      EXPECT_GE(V, 0);
+      EXPECT_LT(V, 360);
+    }
+}
+
+TEST(BuildHost, TheDefaultSummaryIsAnInformationBox) {
+  TScriptedResponder Responder;
+  TModalResponderScope Scope(Responder);
+  TTestBuildHost Host;
+  IBuildHost& Default = Host;
+  Default.IBuildHost::ShowSummary("Build completed with 2 error(s)");
+  ASSERT_EQ(Responder.Requests.size(), 1u);
+  EXPECT_EQ(Responder.Requests[0].Text, "Build completed with 2 error(s)");
+  EXPECT_EQ(Responder.Requests[0].Caption, "Information");
+  EXPECT_EQ(Default.IBuildHost::MetadataTemplate("FWX").substr(0, 23), "<?xml version=\"1.0\"?>\r\n");
 }
