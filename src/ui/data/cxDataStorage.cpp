@@ -1,0 +1,572 @@
+#include "ui/data/cxDataStorage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/rtl/Lists.h"
+#include "ui/data/cxVariants.h"
+
+namespace {
+
+[[noreturn]] void IndexError(Integer Index) { TList::Error("List index out of bounds (%d)", Index); }
+
+constexpr Byte cxRecordInUse = 1;
+
+}  // namespace
+
+// ---- TcxValueDef -------------------------------------------------------------------------------
+
+TcxValueDef::TcxValueDef(TcxValueDefs* AOwner, TcxValueTypeClass AValueTypeClass)
+    : FValueDefs(AOwner), FValueTypeClass(AValueTypeClass) {
+  CalcSizes();
+}
+
+TcxValueDef::~TcxValueDef() {
+  if (FValueDefs && !FValueDefs->FDestroying) FValueDefs->Remove(this);
+}
+
+TObject* TcxValueDef::FieldLink() const { return FLink; }
+
+bool TcxValueDef::HasSlot() const {
+  return FInRecord || !FValueDefs || !FValueDefs->DataStorage()->SlotsForStoredOnly();
+}
+
+void TcxValueDef::SetFieldLink(TObject* Value) { FLink = Value; }
+
+void TcxValueDef::CopySettings(const TcxValueDef* Source) {
+  if (!Source) return;
+  SetInRecord(Source->FInRecord);
+  SetKeepsDisplayText(Source->FKeepsDisplayText);
+}
+
+void TcxValueDef::CalcSizes() {
+  FDataSize = FValueTypeClass ? FValueTypeClass->ValueSize() : 0;
+  FSlotSize = 1 + FDataSize + (FKeepsDisplayText ? Integer(sizeof(void*)) : 0);
+}
+
+Integer TcxValueDef::Index() const { return FValueDefs ? FValueDefs->IndexOf(this) : -1; }
+
+void TcxValueDef::SetInRecord(bool Value) {
+  if (FInRecord == Value) return;
+  TcxDataStorage* storage = FValueDefs->DataStorage();
+  const bool layoutChanges = storage->SlotsForStoredOnly() && !FValueDefs->IsInternal();
+  if (layoutChanges) storage->FreeBuffersOf(FValueDefs);
+  FInRecord = Value;
+  if (layoutChanges) storage->PrepareLayout(FValueDefs);
+  FValueDefs->DefinitionChanged(this, false);
+}
+
+void TcxValueDef::SetKeepsDisplayText(bool Value) {
+  if (FKeepsDisplayText == Value) return;
+  TcxDataStorage* storage = FValueDefs->DataStorage();
+  // The slot grows or shrinks: buffers of the old shape go first.
+  storage->FreeBuffersOf(FValueDefs);
+  FKeepsDisplayText = Value;
+  CalcSizes();
+  storage->PrepareLayout(FValueDefs);
+  if (!FValueDefs->IsInternal())
+    if (TcxInternalValueDef* mirror = storage->InternalValueDefs()->FindMirror(this))
+      mirror->SetKeepsDisplayText(Value);
+  FValueDefs->DefinitionChanged(this, true);
+}
+
+TObject* TcxInternalValueDef::FieldLink() const {
+  return OrdinaryDef() ? OrdinaryDef()->FieldLink() : nullptr;
+}
+
+// ---- TcxValueDefs --------------------------------------------------------------------------------
+
+TcxValueDefs::TcxValueDefs(TcxDataStorage* ADataStorage) : FDataStorage(ADataStorage) {
+  if (FDataStorage) FDataStorage->PrepareLayout(this);
+}
+
+TcxValueDefs::~TcxValueDefs() {
+  FDestroying = true;
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) delete *it;
+  FItems.clear();
+}
+
+void TcxValueDefs::DefinitionChanged(TcxValueDef*, bool) {
+  if (FDataStorage) FDataStorage->DefinitionsChanged();
+}
+
+TClass TcxValueDefs::DefinitionClass() const { return TcxValueDef::StaticClass(); }
+
+void TcxValueDefs::LayOut(Integer AFirstOffset) {
+  FFirstOffset = AFirstOffset;
+  Integer offset = AFirstOffset;
+  for (TcxValueDef* def : FItems) {
+    def->FOffset = offset;
+    offset += def->SlotSize();
+  }
+  FRecordSize = offset;
+}
+
+TcxValueDef* TcxValueDefs::AddDefinition(TcxValueTypeClass AValueTypeClass, bool AInRecord,
+                                         TObject* AFieldLink, bool AKeepsDisplayText) {
+  std::unique_ptr<TcxValueDef> def(FInternal ? new TcxInternalValueDef(this, AValueTypeClass)
+                                             : new TcxValueDef(this, AValueTypeClass));
+  def->FValueDefs = nullptr;  // not in the list yet: its destructor must not remove it
+  def->FLink = AFieldLink;
+  def->FInRecord = AInRecord;
+  def->FKeepsDisplayText = AKeepsDisplayText;
+  def->CalcSizes();
+  def->FValueDefs = this;
+  def->FOffset = FRecordSize;
+  FDataStorage->InsertValueDef(this, def.get());
+  FItems.push_back(def.get());
+  FDataStorage->PrepareLayout(this);
+  FDataStorage->DefinitionsChanged();
+  return def.release();
+}
+
+TcxValueDef* TcxValueDefs::Items(Integer Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+  if (!FInternal && FDataStorage && FDataStorage->HasStreamOrder())
+    return FDataStorage->StreamOrderItem(Index);
+  return FItems[size_t(Index)];
+}
+
+Integer TcxValueDefs::IndexOf(const TcxValueDef* ADef) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == ADef) return Integer(i);
+  return -1;
+}
+
+Integer TcxValueDefs::SlotCount() const {
+  Integer n = 0;
+  for (const TcxValueDef* def : FItems)
+    if (def->HasSlot()) ++n;
+  return n;
+}
+
+void TcxValueDefs::Remove(TcxValueDef* ADef) {
+  const Integer index = IndexOf(ADef);
+  if (index < 0) return;
+  FDataStorage->RemoveValueDef(this, ADef);
+  FItems.erase(FItems.begin() + index);
+  ADef->FValueDefs = nullptr;
+  FDataStorage->PrepareLayout(this);
+  FDataStorage->DefinitionsChanged();
+}
+
+TcxInternalValueDefs::TcxInternalValueDefs(TcxDataStorage* ADataStorage) : TcxValueDefs(nullptr) {
+  FDataStorage = ADataStorage;
+  FInternal = true;
+}
+
+TClass TcxInternalValueDefs::DefinitionClass() const { return TcxInternalValueDef::StaticClass(); }
+
+TcxInternalValueDef* TcxInternalValueDefs::FindMirror(const TcxValueDef* AOrdinary) const {
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    if ((*it)->Link() == AOrdinary) return static_cast<TcxInternalValueDef*>(*it);
+  return nullptr;
+}
+
+void TcxInternalValueDefs::RemoveMirror(const TcxValueDef* AOrdinary) {
+  delete FindMirror(AOrdinary);
+}
+
+// ---- readers ----------------------------------------------------------------------------------------
+
+String TcxValueDefReader::ReaderDisplayText(TcxValueDef*) { return String(); }
+Variant TcxValueDefReader::ReaderValue(TcxValueDef*) { return Null(); }
+bool TcxValueDefReader::ReaderSkips(TcxValueDef*) { return false; }
+
+// ---- TcxDataStorage ----------------------------------------------------------------------------------
+
+TcxDataStorage::TcxDataStorage() {
+  FInternalValueDefs = std::make_unique<TcxInternalValueDefs>(this);
+  FValueDefs = std::make_unique<TcxValueDefs>(this);
+  PrepareLayout(FInternalValueDefs.get());
+}
+
+TcxDataStorage::~TcxDataStorage() {
+  FDestroying = true;
+  ClearAll(false);
+  FStreamOrder.clear();
+  FValueDefs.reset();  // frees the mirrors through the ordinary definitions
+  FInternalValueDefs.reset();
+}
+
+void TcxDataStorage::PrepareLayout(TcxValueDefs* ADefs) {
+  ADefs->LayOut(ADefs->IsInternal() ? 1 : RecordOffset());
+}
+
+void TcxDataStorage::DefinitionsChanged() {}
+
+TcxValueDefs* TcxDataStorage::DefinitionsForRecord(Integer ARecordIndex) const {
+  return ARecordIndex < 0 ? static_cast<TcxValueDefs*>(FInternalValueDefs.get()) : FValueDefs.get();
+}
+
+Byte*& TcxDataStorage::BufferRef(Integer ARecordIndex) {
+  if (ARecordIndex < 0) {
+    const Integer i = -ARecordIndex - 1;
+    if (i >= InternalRecordCount()) IndexError(ARecordIndex);
+    return FInternalRecords[size_t(i)];
+  }
+  if (ARecordIndex >= RecordCount()) IndexError(ARecordIndex);
+  return FRecords[size_t(ARecordIndex)];
+}
+
+Byte* TcxDataStorage::BufferOf(Integer ARecordIndex) const {
+  return const_cast<TcxDataStorage*>(this)->BufferRef(ARecordIndex);
+}
+
+const Byte* TcxDataStorage::RecordBuffer(Integer ARecordIndex) const { return BufferOf(ARecordIndex); }
+
+bool TcxDataStorage::HasBuffer(Integer ARecordIndex) const { return BufferOf(ARecordIndex) != nullptr; }
+
+Byte* TcxDataStorage::AllocBuffer(Integer ARecordIndex) {
+  Byte*& buf = BufferRef(ARecordIndex);
+  if (!buf) {
+    const Integer size = DefinitionsForRecord(ARecordIndex)->RecordSize();
+    buf = static_cast<Byte*>(std::calloc(1, size_t(std::max(size, 1))));
+    if (!buf) throw EOutOfMemory("Out of memory");
+  }
+  return buf;
+}
+
+void TcxDataStorage::ReleaseSlot(Byte* Buffer, TcxValueDef* ADef) const {
+  Byte* slot = Buffer + ADef->Offset();
+  TcxValueTypeClass type = ADef->ValueTypeClass();
+  if (slot[0] && type) type->ReleaseValue(slot + 1);
+  slot[0] = 0;
+  if (ADef->KeepsDisplayText() && type) type->ReleaseText(slot + 1 + ADef->DataSize());
+}
+
+void TcxDataStorage::FreeBuffer(Byte*& Buffer, TcxValueDefs* ADefs) const {
+  if (!Buffer) return;
+  for (TcxValueDef* def : ADefs->FItems)
+    if (def->HasSlot()) ReleaseSlot(Buffer, def);
+  std::free(Buffer);
+  Buffer = nullptr;
+}
+
+void TcxDataStorage::FreeBuffersOf(TcxValueDefs* ADefs) {
+  for (Byte*& buf : BuffersOf(ADefs)) FreeBuffer(buf, ADefs);
+}
+
+void TcxDataStorage::InsertValueDef(TcxValueDefs* ADefs, TcxValueDef* ADef) {
+  if (ADefs == FValueDefs.get())
+    FInternalValueDefs->AddDefinition(ADef->ValueTypeClass(), true, ADef, ADef->FKeepsDisplayText);
+  if (!ADef->HasSlot()) return;
+  // The new slot goes after the last one: every buffer grows by the slot at its end.
+  const Integer oldSize = ADefs->RecordSize();
+  const Integer newSize = oldSize + ADef->SlotSize();
+  for (Byte*& buf : BuffersOf(ADefs)) {
+    if (!buf) continue;
+    Byte* grown = static_cast<Byte*>(std::realloc(buf, size_t(newSize)));
+    if (!grown) throw EOutOfMemory("Out of memory");
+    std::memset(grown + oldSize, 0, size_t(newSize - oldSize));
+    buf = grown;
+  }
+}
+
+void TcxDataStorage::RemoveValueDef(TcxValueDefs* ADefs, TcxValueDef* ADef) {
+  if (ADefs == FValueDefs.get()) FInternalValueDefs->RemoveMirror(ADef);
+  if (!ADef->HasSlot()) return;
+  if (ADefs->SlotCount() < 2) {
+    FreeBuffersOf(ADefs);
+    return;
+  }
+  const Integer offset = ADef->Offset();
+  const Integer slotSize = ADef->SlotSize();
+  const Integer size = ADefs->RecordSize();
+  for (Byte*& buf : BuffersOf(ADefs)) {
+    if (!buf) continue;
+    ReleaseSlot(buf, ADef);
+    std::memmove(buf + offset, buf + offset + slotSize, size_t(size - offset - slotSize));
+    if (Byte* shrunk = static_cast<Byte*>(std::realloc(buf, size_t(size - slotSize)))) buf = shrunk;
+  }
+}
+
+TcxValueDef* TcxDataStorage::ResolveDef(Integer ARecordIndex, TcxValueDef* ADef) const {
+  if (!ADef) return nullptr;
+  if (ARecordIndex < 0 && !ADef->ValueDefs()->IsInternal()) return FInternalValueDefs->FindMirror(ADef);
+  return ADef;
+}
+
+Integer TcxDataStorage::AddRecord() {
+  FRecords.push_back(nullptr);
+  const Integer index = RecordCount() - 1;
+  if (FRecordIdsOn) PutRecordId(index, FRecordIdCounter++);
+  return index;
+}
+
+void TcxDataStorage::InsertRecordAt(Integer AIndex) {
+  if (AIndex < 0 || AIndex > RecordCount()) IndexError(AIndex);
+  FRecords.insert(FRecords.begin() + AIndex, nullptr);
+  if (FRecordIdsOn) PutRecordId(AIndex, FRecordIdCounter++);
+}
+
+void TcxDataStorage::RemoveRecord(Integer AIndex) {
+  if (AIndex < 0) {
+    FreeBuffer(BufferRef(AIndex), FInternalValueDefs.get());
+    return;
+  }
+  FreeBuffer(BufferRef(AIndex), FValueDefs.get());
+  FRecords.erase(FRecords.begin() + AIndex);
+  if (FRecords.empty()) FRecordIdCounter = 1;
+}
+
+void TcxDataStorage::SetRecordCount(Integer Value) {
+  if (Value < 0) Value = 0;
+  while (RecordCount() < Value) AddRecord();
+  while (RecordCount() > Value) RemoveRecord(RecordCount() - 1);
+}
+
+Integer TcxDataStorage::NewScratchRecord() {
+  Integer i = 0;
+  for (; i < InternalRecordCount(); ++i) {
+    Byte* buf = FInternalRecords[size_t(i)];
+    if (!buf || !(buf[0] & cxRecordInUse)) break;
+  }
+  if (i == InternalRecordCount()) FInternalRecords.push_back(nullptr);
+  const Integer index = -i - 1;
+  // A reused entry starts clean.
+  FreeBuffer(FInternalRecords[size_t(i)], FInternalValueDefs.get());
+  AllocBuffer(index)[0] |= cxRecordInUse;
+  return index;
+}
+
+Variant TcxDataStorage::ValueOf(Integer ARecordIndex, TcxValueDef* ADef) const {
+  TcxValueDef* def = ResolveDef(ARecordIndex, ADef);
+  if (!def || !def->HasSlot()) return Null();
+  const Byte* buf = BufferOf(ARecordIndex);
+  if (!buf) return Null();
+  const Byte* slot = buf + def->Offset();
+  if (!slot[0]) return Null();
+  return def->ValueTypeClass()->LoadValue(slot + 1);
+}
+
+void TcxDataStorage::PutValue(Integer ARecordIndex, TcxValueDef* ADef, const Variant& V) {
+  TcxValueDef* def = ResolveDef(ARecordIndex, ADef);
+  if (!def || !def->HasSlot() || !def->ValueTypeClass()) return;
+  Byte* slot = AllocBuffer(ARecordIndex) + def->Offset();
+  TcxValueTypeClass type = def->ValueTypeClass();
+  if (V.IsNull()) {
+    if (slot[0]) type->ReleaseValue(slot + 1);
+    std::memset(slot + 1, 0, size_t(def->DataSize()));
+    slot[0] = 0;
+    return;
+  }
+  type->StoreValue(slot + 1, V);  // converts before it writes: a failure leaves the slot alone
+  slot[0] = 1;
+}
+
+String TcxDataStorage::DisplayTextOf(Integer ARecordIndex, TcxValueDef* ADef) const {
+  TcxValueDef* def = ResolveDef(ARecordIndex, ADef);
+  if (!def || !def->HasSlot()) return String();
+  const Byte* buf = BufferOf(ARecordIndex);
+  if (!buf) return String();
+  const Byte* slot = buf + def->Offset();
+  TcxValueTypeClass type = def->ValueTypeClass();
+  if (def->KeepsDisplayText()) return type->LoadText(const_cast<Byte*>(slot) + 1 + def->DataSize());
+  if (!slot[0]) return String();
+  return type->DefaultText(slot + 1);
+}
+
+void TcxDataStorage::PutDisplayText(Integer ARecordIndex, TcxValueDef* ADef, const String& Text) {
+  TcxValueDef* def = ResolveDef(ARecordIndex, ADef);
+  if (!def || !def->KeepsDisplayText()) return;
+  Byte* slot = AllocBuffer(ARecordIndex) + def->Offset();
+  def->ValueTypeClass()->StoreText(slot + 1 + def->DataSize(), Text);
+}
+
+void TcxDataStorage::CompareValueInfo(Integer ARecordIndex, TcxValueDef* ADef, bool& AIsNull,
+                                      const void*& ARef) const {
+  TcxValueDef* def = ResolveDef(ARecordIndex, ADef);
+  const Byte* buf = def && def->HasSlot() ? BufferOf(ARecordIndex) : nullptr;
+  AIsNull = !buf || !buf[def->Offset()];
+  ARef = nullptr;
+  if (AIsNull) return;
+  ARef = buf + def->Offset() + 1;
+  def->ValueTypeClass()->PrepareCompareRef(ARef);
+}
+
+Integer TcxDataStorage::CompareRecordValues(Integer ARecordIndex1, Integer ARecordIndex2,
+                                            TcxValueDef* ADef) const {
+  TcxValueDef* def1 = ResolveDef(ARecordIndex1, ADef);
+  TcxValueDef* def2 = ResolveDef(ARecordIndex2, ADef);
+  const Byte* b1 = def1 && def1->HasSlot() ? BufferOf(ARecordIndex1) : nullptr;
+  const Byte* b2 = def2 && def2->HasSlot() ? BufferOf(ARecordIndex2) : nullptr;
+  const bool null1 = !b1 || !b1[def1->Offset()];
+  const bool null2 = !b2 || !b2[def2->Offset()];
+  if (null1 || null2) return null1 == null2 ? 0 : (null1 ? -1 : 1);
+  return def1->ValueTypeClass()->CompareSlots(b1 + def1->Offset() + 1, b2 + def2->Offset() + 1);
+}
+
+void TcxDataStorage::FillRecord(Integer ARecordIndex, TcxValueDefReader& AReader) {
+  TcxValueDefs* defs = DefinitionsForRecord(ARecordIndex);
+  for (Integer i = 0; i < defs->Count(); ++i) {
+    TcxValueDef* def = defs->FItems[size_t(i)];
+    if (AReader.ReaderSkips(def)) continue;
+    PutValue(ARecordIndex, def, AReader.ReaderValue(def));
+    if (def->KeepsDisplayText()) PutDisplayText(ARecordIndex, def, AReader.ReaderDisplayText(def));
+  }
+}
+
+void TcxDataStorage::CopyRecordValues(
+    Integer ARecordIndex,
+    const std::function<void(TcxValueDef* ADef, const Variant& AValue)>& ACallback) const {
+  TcxValueDefs* defs = DefinitionsForRecord(ARecordIndex);
+  for (TcxValueDef* def : defs->FItems) ACallback(def, ValueOf(ARecordIndex, def));
+}
+
+Integer TcxDataStorage::RecordIdOf(Integer ARecordIndex) const {
+  if (!FRecordIdsOn || ARecordIndex < 0) return 0;
+  const Byte* buf = BufferOf(ARecordIndex);
+  if (!buf) return 0;
+  Integer id;
+  std::memcpy(&id, buf + 1, sizeof id);
+  return id;
+}
+
+void TcxDataStorage::PutRecordId(Integer ARecordIndex, Integer AId) {
+  if (!FRecordIdsOn || ARecordIndex < 0) return;
+  std::memcpy(AllocBuffer(ARecordIndex) + 1, &AId, sizeof AId);
+}
+
+void TcxDataStorage::CheckRecordId(Integer AIndex) {
+  const Integer id = RecordIdOf(AIndex);
+  if (id >= FRecordIdCounter && id < INT32_MAX) FRecordIdCounter = id + 1;
+}
+
+void TcxDataStorage::ClearInternalRecords() {
+  for (Byte*& buf : FInternalRecords) FreeBuffer(buf, FInternalValueDefs.get());
+  FInternalRecords.clear();
+  if (OnClearInternalRecords) OnClearInternalRecords(this);
+}
+
+void TcxDataStorage::ClearAll(bool AKeepInternalRecords) {
+  FreeBuffersOf(FValueDefs.get());
+  FRecords.clear();
+  FRecordIdCounter = 1;
+  if (!AKeepInternalRecords) ClearInternalRecords();
+}
+
+void TcxDataStorage::FreeAllBuffers() { FreeBuffersOf(FValueDefs.get()); }
+
+void TcxDataStorage::SetRecordIdsOn(bool Value) {
+  if (FRecordIdsOn == Value) return;
+  FreeBuffersOf(FValueDefs.get());
+  FRecordIdsOn = Value;
+  PrepareLayout(FValueDefs.get());
+  if (FRecordIdsOn)
+    for (Integer i = 0; i < RecordCount(); ++i)
+      if (RecordIdOf(i) == 0) PutRecordId(i, FRecordIdCounter++);
+}
+
+void TcxDataStorage::SetSlotsForStoredOnly(bool Value) {
+  if (FSlotsForStoredOnly == Value) return;
+  FreeBuffersOf(FValueDefs.get());
+  FSlotsForStoredOnly = Value;
+  for (TcxValueDef* def : FValueDefs->FItems) def->CalcSizes();
+  PrepareLayout(FValueDefs.get());
+}
+
+void TcxDataStorage::SaveRecord(Integer ARecordIndex, TStream& Stream) const {
+  const Byte* buf = BufferOf(ARecordIndex);
+  if (!buf) {
+    Stream.WriteByte(1);
+    return;
+  }
+  Stream.WriteByte(0);
+  if (FRecordIdsOn) Stream.WriteInteger(RecordIdOf(ARecordIndex));
+  for (Integer i = 0; i < FValueDefs->Count(); ++i) {
+    TcxValueDef* def = FValueDefs->Items(i);
+    if (!def->InStream()) continue;
+    const Byte* slot = def->HasSlot() ? buf + def->Offset() : nullptr;
+    const bool present = slot && slot[0];
+    Stream.WriteByte(present ? 0 : 1);
+    if (present) def->ValueTypeClass()->WriteValueTo(slot + 1, Stream);
+    if (def->KeepsDisplayText())
+      def->ValueTypeClass()->WriteTextTo(const_cast<Byte*>(slot) + 1 + def->DataSize(), Stream);
+  }
+}
+
+void TcxDataStorage::LoadRecord(Integer ARecordIndex, TStream& Stream) {
+  const Byte noBuffer = Stream.ReadByte();
+  if (noBuffer > 1) RaiseStreamReadError();
+  if (noBuffer == 1) {
+    FreeBuffer(BufferRef(ARecordIndex), DefinitionsForRecord(ARecordIndex));
+    return;
+  }
+  AllocBuffer(ARecordIndex);
+  if (FRecordIdsOn && ARecordIndex >= 0) {
+    PutRecordId(ARecordIndex, Stream.ReadInteger());
+    CheckRecordId(ARecordIndex);
+  }
+  for (Integer i = 0; i < FValueDefs->Count(); ++i) {
+    TcxValueDef* def = FValueDefs->Items(i);
+    if (!def->InStream()) continue;
+    const Byte isNull = Stream.ReadByte();
+    if (isNull > 1) RaiseStreamReadError();
+    TcxValueTypeClass type = def->ValueTypeClass();
+    if (!def->HasSlot()) {
+      if (!isNull && type) {
+        // No room in the record: the value is read and dropped.
+        std::vector<Byte> scratch(size_t(def->DataSize()) + 1, 0);
+        type->ReadValueFrom(scratch.data(), Stream);
+        type->ReleaseValue(scratch.data());
+      }
+      continue;
+    }
+    TcxValueDef* target = ResolveDef(ARecordIndex, def);
+    if (!target) continue;
+    Byte* slot = BufferOf(ARecordIndex) + target->Offset();
+    if (isNull) {
+      PutValue(ARecordIndex, target, Null());
+    } else {
+      if (slot[0]) {
+        type->ReleaseValue(slot + 1);
+        std::memset(slot + 1, 0, size_t(target->DataSize()));
+        slot[0] = 0;
+      }
+      type->ReadValueFrom(slot + 1, Stream);
+      slot[0] = 1;
+    }
+    if (target->KeepsDisplayText()) type->ReadTextFrom(slot + 1 + target->DataSize(), Stream);
+  }
+}
+
+void TcxDataStorage::SetStreamOrder(const std::function<Integer(TcxValueDef*, TcxValueDef*)>& ACompare) {
+  std::vector<TcxValueDef*> order = FValueDefs->FItems;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](TcxValueDef* a, TcxValueDef* b) { return ACompare(a, b) < 0; });
+  FStreamOrder = std::move(order);
+}
+
+void TcxDataStorage::ClearStreamOrder() { FStreamOrder.clear(); }
+
+// ---- TcxLookupList ---------------------------------------------------------------------------------
+
+bool TcxLookupList::Find(const Variant& AKeyValue, Integer& AIndex) const {
+  Integer low = 0, high = Count() - 1;
+  while (low <= high) {
+    const Integer mid = (low + high) / 2;
+    const Integer r = CompareVariantValues(FItems[size_t(mid)].KeyValue, AKeyValue);
+    if (r == 0) {
+      AIndex = mid;
+      return true;
+    }
+    if (r < 0)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  AIndex = low;
+  return false;
+}
+
+void TcxLookupList::Insert(Integer AIndex, const Variant& AKeyValue, const String& ADisplayText) {
+  if (AIndex < 0 || AIndex > Count()) IndexError(AIndex);
+  FItems.insert(FItems.begin() + AIndex, TcxLookupListItem{AKeyValue, ADisplayText});
+}
+
+const TcxLookupListItem& TcxLookupList::GetItem(Integer AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) IndexError(AIndex);
+  return FItems[size_t(AIndex)];
+}
