@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "qor/uQor_String.h"
@@ -86,7 +87,9 @@ void ReadFeatureProperties(TQor_XML& X, TFeature& F) {
   }
 }
 
-void CollectFeatures(TBuildContext& Ctx, TKmlFileContext& File);
+// Folders nested deeper than this are refused rather than walked (a hostile file could
+// otherwise exhaust the stack).
+constexpr int kMaxFolderDepth = 256;
 
 void AppendFeature(TKmlFileContext& File, TFeature&& F) {
   F.Points = ParseCoordinates(qorVarToStr(File.Document->GetValue("coordinates")));
@@ -132,14 +135,17 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File) {
   }
 }
 
-void CollectFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
+void CollectFeatures(TBuildContext& Ctx, TKmlFileContext& File, int Depth) {
+  if (Depth > kMaxFolderDepth)
+    throw Exception("Folders are nested more than " + std::to_string(kMaxFolderDepth) +
+                    " levels deep");
   TQor_XML& X = *File.Document;
   TQor_XMLCursorGuard Guard(X);
   X.SelectChildren("Folder,Placemark");
   for (; !X.Eof(); X.Next()) {
     const std::string N = X.NodeName();
     if (N == "Folder")
-      CollectFeatures(Ctx, File);
+      CollectFeatures(Ctx, File, Depth + 1);
     else if (N == "Placemark")
       CollectPlacemark(Ctx, File);
   }
@@ -154,7 +160,9 @@ void OpenKmlFile(TKmlFileContext& File, const std::string& FileName) {
   if (File.Document->HasChild("Document")) File.Document->SelectChildren("Document");
 }
 
-void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) { CollectFeatures(Ctx, File); }
+void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
+  CollectFeatures(Ctx, File, 0);
+}
 
 int FindHoleOwner(const TKmlFileContext& File, const IXMLNode& Element) {
   auto Scan = [&](const IXMLNode& Node) {

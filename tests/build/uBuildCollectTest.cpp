@@ -155,3 +155,20 @@ TEST_F(BuildCollect, DeleteOldOutputsRemovesBothCasesOfExtensions) {
   EXPECT_TRUE(fs::exists(Dir / "AREA_LandClass.tif"));
   EXPECT_TRUE(fs::exists(Dir / "RDXOTHER.shp"));
 }
+
+TEST_F(BuildCollect, DeeplyNestedFoldersAreRefused) {
+  std::string Deep;
+  for (int I = 0; I < 256; ++I) Deep += "<Folder>";
+  Deep += Placemark("r", "Road_2Lane", Line("1,1 2,2"));
+  for (int I = 0; I < 256; ++I) Deep += "</Folder>";
+  Collect(Kml(Deep));
+  EXPECT_EQ(File.Features.size(), 1u);
+  File.Document.reset();
+  File.Features.clear();
+  try {
+    Collect(Kml("<Folder>" + Deep + "</Folder>"), "deeper.kml");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(), "Folders are nested more than 256 levels deep");
+  }
+}
