@@ -149,7 +149,11 @@ void GatherRow(const Source& src, const Axis& h, const Axis& v, int destRow, int
     xa1 = h.Src(r - 1 - h.d0);
     xb1 = xa1 + 1;
   }
-  int lo = std::min(xa0, xa1), hi = std::max(xb0, xb1);
+  // The covered ranges may reach past the source's edges (the centre sample never does).
+  int sw = src.s->Width(), shh = src.s->Height();
+  ya = std::clamp(ya, 0, shh - 1);
+  yb = std::clamp(yb, ya + 1, shh);
+  int lo = std::clamp(std::min(xa0, xa1), 0, sw - 1), hi = std::clamp(std::max(xb0, xb1), lo + 1, sw);
   size_t w = size_t(hi - lo);
   if (tSrcRow.size() < w) tSrcRow.resize(w);
   if (tAcc.size() < w) tAcc.resize(w);
@@ -176,6 +180,8 @@ void GatherRow(const Source& src, const Axis& h, const Axis& v, int destRow, int
       a = h.Src(l + i - h.d0);
       b = a + 1;
     }
+    a = std::clamp(a, lo, hi - 1);
+    b = std::clamp(b, a + 1, hi);
     if (mode == HALFTONE) {
       uint64_t r8 = 0, g8 = 0, b8 = 0, cnt = uint64_t(b - a) * uint64_t(yb - ya);
       for (int x = a; x < b; ++x) {
@@ -239,6 +245,7 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
   DCObj* d = GetDC(dest);
   DCObj* sd = GetDC(srcDC);
   if (!d || !sd) return false;
+  x = LC(x), y = LC(y), w = LC(w), h = LC(h), xs = LC(xs), ys = LC(ys), sw = LC(sw), sh = LC(sh);
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
   if (!allowMirror && (w < 0 || h < 0 || sw < 0 || sh < 0)) return false;
   Target t = MakeTarget(d);
@@ -253,19 +260,30 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
   }
   // Destination pixels whose source pixels exist.
   auto validRange = [](const Axis& a, int limit, int& lo, int& hi) {
-    lo = a.d0;
-    hi = a.d0 + a.dn;
-    // Source index is monotonic in the destination index: trim both ends.
-    while (lo < hi) {
-      int s0 = a.Src(lo - a.d0);
-      if (s0 >= 0 && s0 < limit) break;
-      ++lo;
+    // The source index is monotonic in the destination index: find the run of destination
+    // pixels whose source lies in [0, limit) by bisection.
+    auto ok = [&](int i) {
+      int s = a.Src(i);
+      return s >= 0 && s < limit;
+    };
+    auto below = [&](int i) {  // before the run, seen from the start of the axis
+      int s = a.Src(i);
+      return a.mirror ? s >= limit : s < 0;
+    };
+    int l = 0, h = a.dn;
+    while (l < h) {
+      int m = l + (h - l) / 2;
+      if (below(m)) l = m + 1; else h = m;
     }
-    while (hi > lo) {
-      int s1 = a.Src(hi - 1 - a.d0);
-      if (s1 >= 0 && s1 < limit) break;
-      --hi;
+    int first = l;
+    l = first;
+    h = a.dn;
+    while (l < h) {
+      int m = l + (h - l) / 2;
+      if (ok(m)) l = m + 1; else h = m;
     }
+    lo = a.d0 + first;
+    hi = a.d0 + l;
   };
   int xl, xr, yt, yb;
   validRange(ha, src.s->Width(), xl, xr);
@@ -350,9 +368,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
   if (!t.Ok()) return FALSE;
   Paint p;
   if (RopUsesPattern(r)) p = ResolveBrush(d, d->s.brush, t);
-  int l = x, rr = x + width, tp = y, b = y + height;
-  if (l > rr) std::swap(l, rr);
-  if (tp > b) std::swap(tp, b);
+  RECT rc = LCRect(x, y, LC(x) + LC(width), LC(y) + LC(height));
+  int l = rc.left, rr = rc.right, tp = rc.top, b = rc.bottom;
   FillBox(t, {l + t.ox, tp + t.oy, rr + t.ox, b + t.oy}, p, r);
   return TRUE;
 }

@@ -86,7 +86,7 @@ HDC CreateCompatibleDC(HDC dc) {
 
 HDC CreateSurfaceDC(Surface* surface, int originX, int originY) {
   if (!surface) return nullptr;
-  return NewDC(false, surface, originX, originY);
+  return NewDC(false, surface, LC(originX), LC(originY));
 }
 
 BOOL DeleteDC(HDC dc) {
@@ -101,7 +101,7 @@ BOOL DeleteDC(HDC dc) {
 BOOL DC_SetSurfaceOrigin(HDC dc, int originX, int originY) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
-  d->surfaceOrigin = {originX, originY};
+  d->surfaceOrigin = {LC(originX), LC(originY)};
   return TRUE;
 }
 
@@ -267,10 +267,10 @@ BOOL SetOrg(HDC dc, POINT DCState::*field, int x, int y, POINT* previous, bool o
   POINT& p = d->s.*field;
   if (previous) *previous = p;
   if (offset) {
-    p.x += x;
-    p.y += y;
+    p.x = LC(p.x + LC(x));
+    p.y = LC(p.y + LC(y));
   } else {
-    p = {x, y};
+    p = {LC(x), LC(y)};
   }
   return TRUE;
 }
@@ -352,7 +352,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
   if (previous) *previous = d->s.current;
-  d->s.current = {x, y};
+  d->s.current = {LC(x), LC(y)};
   if (PathActive(d)) {
     POINT p = LogToDev(d, x, y);
     PathMoveTo(d, p.x, p.y);
@@ -441,8 +441,7 @@ int DC_GetDeviceClipBox(HDC dc, RECT* rect) {
 namespace {
 RECT LogRectToDev(DCObj* d, int l, int t, int r, int b) {
   POINT a = LogToDev(d, l, t), c = LogToDev(d, r, b);
-  RECT rc{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-  return rc;
+  return LCRect(a.x, a.y, c.x, c.y);
 }
 }  // namespace
 
@@ -468,7 +467,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
 int OffsetClipRgn(HDC dc, int dx, int dy) {
   DCObj* d = GetDC(dc);
   if (!d) return ERROR;
-  if (d->s.clip) d->s.clip->Translate(dx, dy);
+  if (d->s.clip) d->s.clip->Translate(LC(dx), LC(dy));
   return ClipKind(d);
 }
 
@@ -492,7 +491,9 @@ BOOL RectVisible(HDC dc, const RECT* rect) {
 void DC_BlendMask(HDC dc, int x, int y, const uint8_t* coverage, int width, int height, int stride,
                   COLORREF colour) {
   DCObj* d = GetDC(dc);
-  if (!d || !coverage || width <= 0 || height <= 0) return;
+  if (!d || !coverage || width <= 0 || height <= 0 || width > kCoordLimit || height > kCoordLimit) return;
+  x = LC(x);
+  y = LC(y);
   Target t = MakeTarget(d);
   if (!t.Ok()) return;
   Surface& s = *t.surface;
@@ -542,7 +543,7 @@ void DC_FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
   if (!d) return;
   Target t = MakeTarget(d);
   if (!t.Ok()) return;
-  RECT rc{std::min(rect.left, rect.right) + t.ox, std::min(rect.top, rect.bottom) + t.oy,
-          std::max(rect.left, rect.right) + t.ox, std::max(rect.top, rect.bottom) + t.oy};
+  RECT rc = LCRect(rect.left, rect.top, rect.right, rect.bottom);
+  rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
   FillBox(t, rc, SolidPaint(QuantizeFor(*t.surface, ToPixel(colour))), 0xF0);
 }

@@ -289,7 +289,12 @@ void DrawMenuGlyph(HDC dc, const RECT& rc, UINT state) {
 
 BOOL DrawEdge(HDC dc, RECT* rc, UINT edge, UINT flags) {
   if (!GetDC(dc) || !rc) return FALSE;
-  if (flags & BF_DIAGONAL) return DiagonalEdge(dc, rc, edge, flags);
+  *rc = {LC(rc->left), LC(rc->top), LC(rc->right), LC(rc->bottom)};
+  if (flags & BF_DIAGONAL) {
+    // Diagonals are drawn pixel by pixel: only sizes a screen can show.
+    if (rc->right - rc->left > 0x7FFF || rc->bottom - rc->top > 0x7FFF) return FALSE;
+    return DiagonalEdge(dc, rc, edge, flags);
+  }
   RECT r = *rc;
   if (edge & BDR_OUTER) Ring(dc, r, OuterColours(edge, flags), flags);
   if (edge & BDR_INNER) Ring(dc, r, InnerColours(edge, flags), flags);
@@ -300,6 +305,10 @@ BOOL DrawEdge(HDC dc, RECT* rc, UINT edge, UINT flags) {
 
 BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
   if (!GetDC(dc) || !rect) return FALSE;
+  // Frame controls are glyph-sized; larger boxes than a screen are refused.
+  if (int64_t(rect->right) - rect->left > 0x7FFF || int64_t(rect->bottom) - rect->top > 0x7FFF) return FALSE;
+  if (int64_t(rect->right) - rect->left < -0x7FFF || int64_t(rect->bottom) - rect->top < -0x7FFF) return FALSE;
+  *rect = {LC(rect->left), LC(rect->top), LC(rect->right), LC(rect->bottom)};
   switch (type) {
     case DFC_BUTTON:
       if (state & DFCS_BUTTONPUSH) {

@@ -231,19 +231,35 @@ void FillRegion(Target& t, const Rgn& surfaceRgn, const Paint& p, uint8_t rop3);
 // Quantizes a colour to the target surface's depth (paletted targets take the nearest entry).
 uint32_t QuantizeFor(const Surface& s, uint32_t px);
 
+// ---- Coordinate limits ---------------------------------------------------------------------------
+// Logical coordinates, origins and sizes are clamped to +-2^27 on entry, so that no sum of a
+// coordinate and an origin can overflow; rasterizers only produce rows and columns inside the
+// bounds they are given (the clip box of the target plus a margin).
+constexpr int kCoordLimit = 1 << 27;
+inline int LC(int v) { return v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v; }
+inline RECT LCRect(int l, int t, int r, int b) {
+  l = LC(l), t = LC(t), r = LC(r), b = LC(b);
+  return {l < r ? l : r, t < b ? t : b, l < r ? r : l, t < b ? b : t};
+}
+struct Bounds {
+  int x0 = -(1 << 16), y0 = -(1 << 16), x1 = 1 << 16, y1 = 1 << 16;
+};
+
 // ---- Rasterizers (logical or surface coordinates, as the caller chooses) ----------------------
 struct FPoint {
   double x, y;
 };
 // Scan conversion of closed polygons with pixel centres at integer coordinates plus 0 (the
 // classic rule: a pixel (x, y) is inside when the point (x, y) is, top-left edges included).
-void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, std::vector<Span>& out);
+void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, std::vector<Span>& out,
+                  const Bounds& bounds = Bounds{});
 // The pixels of an axis-aligned ellipse inscribed in [l, r) x [t, b).
-void EllipseSpans(int l, int t, int r, int b, std::vector<Span>& out);
+void EllipseSpans(int l, int t, int r, int b, std::vector<Span>& out, const Bounds& bounds = Bounds{});
 // The outlines of a region along pixel corners, the inside on the right of each loop (clockwise
 // outer outlines, counter-clockwise holes), so either fill rule gives the region back.
 void RegionContours(const Rgn& rgn, std::vector<std::vector<FPoint>>& out);
-void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span>& out);
+void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span>& out,
+                    const Bounds& bounds = Bounds{});
 
 // ---- Pens -------------------------------------------------------------------------------------
 // Draws the polyline (surface coordinates) with the DC's pen. closed joins the last point to the
@@ -264,7 +280,10 @@ PenInfo CurrentPen(DCObj* dc);
 // The pixels of a stroke: "on" pixels in the pen colour, "gap" pixels of a styled cosmetic pen.
 struct StrokeSpans {
   std::vector<Span> on, gap;
+  Bounds limit;  // only pixels inside are produced
 };
+// The target's clip box grown by a margin, as rasterizer bounds.
+Bounds DrawBounds(const Target& t, int margin);
 void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out);
 // Fills the shape (brush, minus the pen's pixels) and draws the stroke, all through the ROP2.
 void DrawShape(DCObj* dc, Target& t, std::vector<Span>* fill, StrokeSpans& stroke);
@@ -284,7 +303,7 @@ void PathAddPolygon(DCObj* dc, const std::vector<FPoint>& pts);  // closed figur
 
 // Logical <-> device.
 inline POINT LogToDev(const DCObj* dc, int x, int y) {
-  return {x - dc->s.windowOrg.x + dc->s.viewportOrg.x, y - dc->s.windowOrg.y + dc->s.viewportOrg.y};
+  return {LC(x) - dc->s.windowOrg.x + dc->s.viewportOrg.x, LC(y) - dc->s.windowOrg.y + dc->s.viewportOrg.y};
 }
 
 // Cosmetic style patterns (lengths in pixels, on/off alternating).

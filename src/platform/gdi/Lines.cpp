@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gdi/Internal.h"
 
@@ -85,42 +86,90 @@ struct DashState {
       left = (*pattern)[index];
     }
   }
+  // n steps at once (the pattern repeats, so whole periods are skipped).
+  void Advance(int64_t n) {
+    if (!pattern || pattern->empty() || n <= 0) return;
+    int64_t period = 0;
+    for (int v : *pattern) period += v;
+    n %= period;
+    while (n-- > 0) Step();
+  }
 };
 
-// Bresenham from (x0, y0) towards (x1, y1), the end point excluded.
-void CosmeticLine(int x0, int y0, int x1, int y1, DashState& dash, SpanSink& on, SpanSink& gap) {
-  int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-  int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
-  auto plot = [&](int x, int y) {
-    if (dash.On())
-      on.Add(x, y);
-    else
-      gap.Add(x, y);
-    dash.Step();
-  };
-  if (dx >= dy) {
-    int err = 2 * dy - dx;
-    int y = y0;
-    for (int i = 0, x = x0; i < dx; ++i, x += sx) {
-      plot(x, y);
-      if (err > 0 || (err == 0 && sx < 0)) {
-        y += sy;
-        err -= 2 * dx;
-      }
-      err += 2 * dy;
-    }
+// Bresenham from (x0, y0) towards (x1, y1), the end point excluded. Only the steps whose
+// pixels can lie inside the bounds are walked; the dash pattern still advances over the others.
+// After i steps along the major axis the minor axis has stepped
+//   k(i) = floor((2 * minor * i + major - 1 + tie) / (2 * major))
+// times, which lets the walk start anywhere.
+void CosmeticLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Bounds& bd, DashState& dash, SpanSink& on,
+                  SpanSink& gap) {
+  int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+  int64_t sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+  bool xMajor = dx >= dy;
+  int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  int64_t smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
+  int64_t p0 = xMajor ? x0 : y0, q0 = xMajor ? y0 : x0;
+  int64_t lo = xMajor ? bd.x0 : bd.y0, hi = xMajor ? bd.x1 : bd.y1;
+  int64_t qlo = xMajor ? bd.y0 : bd.x0, qhi = xMajor ? bd.y1 : bd.x1;
+  int tie = smaj < 0 ? 1 : 0;
+  if (major == 0) return;
+  // Steps i in [0, major) with p0 + smaj * i inside [lo - 1, hi + 1].
+  int64_t a, b;
+  if (smaj > 0) {
+    a = lo - 1 - p0;
+    b = hi + 1 - p0;
   } else {
-    int err = 2 * dx - dy;
-    int x = x0;
-    for (int i = 0, y = y0; i < dy; ++i, y += sy) {
-      plot(x, y);
-      if (err > 0 || (err == 0 && sy < 0)) {
-        x += sx;
-        err -= 2 * dy;
-      }
-      err += 2 * dx;
-    }
+    a = p0 - (hi + 1);
+    b = p0 - (lo - 1);
   }
+  a = std::max<int64_t>(a, 0);
+  b = std::min<int64_t>(b + 1, major);
+  auto k = [&](int64_t i) { return (2 * minor * i + major - 1 + tie) / (2 * major); };
+  // The minor axis must be inside too; it is monotonic in i, so trim both ends by bisection.
+  auto minorAt = [&](int64_t i) { return q0 + smin * k(i); };
+  auto inMinor = [&](int64_t i) { int64_t q = minorAt(i); return q >= qlo - 1 && q <= qhi + 1; };
+  auto before = [&](int64_t i) {  // the minor coordinate has not reached the bounds yet at i
+    int64_t q = minorAt(i);
+    return smin > 0 ? q < qlo - 1 : q > qhi + 1;
+  };
+  if (a < b && !inMinor(a)) {
+    int64_t l = a, h = b;
+    while (l < h) {
+      int64_t m = l + (h - l) / 2;
+      if (before(m)) l = m + 1; else h = m;
+    }
+    a = l;
+  }
+  if (a < b && !inMinor(b - 1)) {
+    int64_t l = a, h = b;
+    while (l < h) {
+      int64_t m = l + (h - l) / 2;
+      if (inMinor(m)) l = m + 1; else h = m;
+    }
+    b = l;
+  }
+  if (a >= b) {
+    dash.Advance(major);
+    return;
+  }
+  dash.Advance(a);
+  int64_t kk = k(a);
+  int64_t err = 2 * minor - major + 2 * minor * a - 2 * major * kk;
+  int64_t p = p0 + smaj * a, q = q0 + smin * kk;
+  for (int64_t i = a; i < b; ++i, p += smaj) {
+    int px = int(xMajor ? p : q), py = int(xMajor ? q : p);
+    if (dash.On())
+      on.Add(px, py);
+    else
+      gap.Add(px, py);
+    dash.Step();
+    if (err > 0 || (err == 0 && tie)) {
+      q += smin;
+      err -= 2 * major;
+    }
+    err += 2 * minor;
+  }
+  dash.Advance(major - b);
 }
 
 void Orient(std::vector<FPoint>& poly) {
@@ -297,8 +346,8 @@ void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts
     for (size_t i = 0; i < segs; ++i) {
       const FPoint& a = pts[i];
       const FPoint& b = pts[(i + 1) % n];
-      CosmeticLine(int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x)), int(std::lround(b.y)), dash,
-                   on, gap);
+      CosmeticLine(std::llround(a.x), std::llround(a.y), std::llround(b.x), std::llround(b.y), out.limit, dash, on,
+                   gap);
     }
     on.Flush();
     gap.Flush();
@@ -306,13 +355,14 @@ void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts
   }
   std::vector<std::vector<FPoint>> polys;
   WidePenPolygons(*pen.obj, pen.width, pts, closed, polys);
-  PolygonSpans(polys, WINDING, out.on);
+  PolygonSpans(polys, WINDING, out.on, out.limit);
 }
 
 void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed) {
   PenInfo pen = CurrentPen(dc);
   if (pen.null || !t.Ok()) return;
   StrokeSpans spans;
+  spans.limit = DrawBounds(t, pen.width + 2);
   StrokeToSpans(dc, pen, pts, closed, spans);
   uint8_t rop = Rop2ToRop3(dc->s.rop2);
   FillSpans(t, spans.on, SolidPaint(QuantizeFor(*t.surface, pen.colour)), rop);

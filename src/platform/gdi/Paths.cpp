@@ -106,11 +106,11 @@ void Discard(DCObj* d) {
   d->pathReady = false;
 }
 
-std::vector<Span> FillSpansOf(const std::vector<Figure>& figs, int mode) {
+std::vector<Span> FillSpansOf(const std::vector<Figure>& figs, int mode, const Bounds& bounds = Bounds{}) {
   std::vector<std::vector<FPoint>> polys;
   for (const auto& f : figs) polys.push_back(f.pts);
   std::vector<Span> spans;
-  PolygonSpans(polys, mode, spans);
+  PolygonSpans(polys, mode, spans, bounds);
   return spans;
 }
 
@@ -154,7 +154,7 @@ BOOL FillPath(HDC dc) {
   if (!d) return FALSE;
   Target t = MakeTarget(d);
   if (t.Ok()) {
-    auto spans = FillSpansOf(Figures(d->path, t.dx, t.dy), d->s.fillMode);
+    auto spans = FillSpansOf(Figures(d->path, t.dx, t.dy), d->s.fillMode, DrawBounds(t, 2));
     Paint brush = ResolveBrush(d, d->s.brush, t);
     FillSpans(t, spans, brush, Rop2ToRop3(d->s.rop2));
   }
@@ -169,6 +169,7 @@ BOOL StrokePath(HDC dc) {
   if (t.Ok()) {
     StrokeSpans stroke;
     PenInfo pen = CurrentPen(d);
+    stroke.limit = DrawBounds(t, pen.width + 2);
     for (const auto& f : Figures(d->path, t.dx, t.dy)) StrokeToSpans(d, pen, f.pts, f.closed, stroke);
     DrawShape(d, t, nullptr, stroke);
   }
@@ -182,9 +183,10 @@ BOOL StrokeAndFillPath(HDC dc) {
   Target t = MakeTarget(d);
   if (t.Ok()) {
     auto figs = Figures(d->path, t.dx, t.dy);
-    auto fill = FillSpansOf(figs, d->s.fillMode);
-    StrokeSpans stroke;
     PenInfo pen = CurrentPen(d);
+    auto fill = FillSpansOf(figs, d->s.fillMode, DrawBounds(t, pen.width + 2));
+    StrokeSpans stroke;
+    stroke.limit = DrawBounds(t, pen.width + 2);
     // Filling closes every figure, and so does the outline.
     for (const auto& f : figs) StrokeToSpans(d, pen, f.pts, true, stroke);
     DrawShape(d, t, &fill, stroke);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "platform/gdi/Internal.h"
@@ -79,7 +80,18 @@ struct Edge {
 };
 }  // namespace
 
-void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, std::vector<Span>& out) {
+Bounds DrawBounds(const Target& t, int margin) {
+  Bounds b;
+  RECT c = t.clip.Box();
+  b.x0 = c.left - margin;
+  b.y0 = c.top - margin;
+  b.x1 = c.right + margin;
+  b.y1 = c.bottom + margin;
+  return b;
+}
+
+void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, std::vector<Span>& out,
+                  const Bounds& bounds) {
   std::vector<Edge> edges;
   for (const auto& poly : polys) {
     size_t n = poly.size();
@@ -96,8 +108,8 @@ void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, s
       e.y1 = b.y;
       // A row y samples at y; the edge covers rows with y0 <= y < y1.
       double lo = std::ceil(a.y), hi = std::ceil(b.y);
-      if (lo < -1e6) lo = -1e6;
-      if (hi > 1e6) hi = 1e6;
+      lo = std::max(lo, double(bounds.y0));
+      hi = std::min(hi, double(bounds.y1));
       e.ymin = int(lo);
       e.ymax = int(hi);
       if (e.ymax > e.ymin) edges.push_back(e);
@@ -125,9 +137,9 @@ void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, s
       xs.push_back({e->x0 + t * (e->x1 - e->x0), e->dir});
     }
     std::sort(xs.begin(), xs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto px = [](double x) {
+    auto px = [&bounds](double x) {
       double c = std::ceil(x - 1e-9);
-      return int(std::clamp(c, -1e6, 1e6));
+      return int(std::clamp(c, double(bounds.x0), double(bounds.x1)));
     };
     if (fillMode == WINDING) {
       int wind = 0;
@@ -147,59 +159,62 @@ void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, s
   }
 }
 
-void EllipseSpans(int l, int t, int r, int b, std::vector<Span>& out) {
+void EllipseSpans(int l, int t, int r, int b, std::vector<Span>& out, const Bounds& bounds) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   if (r - l < 1 || b - t < 1) return;
   double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
   double a = (r - l) / 2.0, bb = (b - t) / 2.0;
-  for (int y = t; y < b; ++y) {
+  for (int y = std::max(t, bounds.y0); y < std::min(b, bounds.y1); ++y) {
     double dy = (y + 0.5 - cy) / bb;
     double q = 1.0 - dy * dy;
     if (q < 0) continue;
     double w = a * std::sqrt(q);
     int x0 = int(std::ceil(cx - w - 0.5 - 1e-9));
     int x1 = int(std::floor(cx + w - 0.5 + 1e-9)) + 1;
-    x0 = std::max(x0, l);
-    x1 = std::min(x1, r);
+    x0 = std::max({x0, l, bounds.x0});
+    x1 = std::min({x1, r, bounds.x1});
     if (x1 > x0) out.push_back({y, x0, x1});
   }
 }
 
-void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span>& out) {
+void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span>& out, const Bounds& bounds) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   if (r - l < 1 || b - t < 1) return;
   ew = std::min(std::abs(ew), r - l);
   eh = std::min(std::abs(eh), b - t);
+  int y0 = std::max(t, bounds.y0), y1 = std::min(b, bounds.y1);
+  if (y1 <= y0) return;
+  auto clampX = [&](int y, int x0, int x1) {
+    x0 = std::max(x0, bounds.x0);
+    x1 = std::min(x1, bounds.x1);
+    if (x1 > x0) out.push_back({y, x0, x1});
+  };
   if (ew < 2 || eh < 2) {
-    for (int y = t; y < b; ++y) out.push_back({y, l, r});
+    for (int y = y0; y < y1; ++y) clampX(y, l, r);
     return;
   }
-  std::vector<Span> top, bottom;
-  EllipseSpans(l, t, l + ew, t + eh, top);
-  EllipseSpans(l, b - eh, l + ew, b, bottom);
   int half = eh / 2;
-  // Left end of each row; rows of the corner bands that the corner ellipse misses stay empty.
-  std::vector<int> left(size_t(b - t), l);
-  std::vector<char> present(size_t(b - t), 1);
-  for (int y = t; y < t + half; ++y) present[size_t(y - t)] = 0;
-  for (int y = b - half; y < b; ++y) present[size_t(y - t)] = 0;
-  for (const Span& s : top)
-    if (s.y < t + half) {
-      left[size_t(s.y - t)] = s.x0;
-      present[size_t(s.y - t)] = 1;
-    }
-  for (const Span& s : bottom)
-    if (s.y >= b - half) {
-      left[size_t(s.y - t)] = s.x0;
-      present[size_t(s.y - t)] = 1;
-    }
-  for (int y = t; y < b; ++y) {
-    if (!present[size_t(y - t)]) continue;
-    int x0 = left[size_t(y - t)];
-    int x1 = r - (x0 - l);  // mirrored
-    if (x1 > x0) out.push_back({y, x0, x1});
+  // Left end of each row of the corner bands from the corner ellipses; rows a corner ellipse
+  // misses stay empty. The right end mirrors the left.
+  std::vector<Span> corner;
+  Bounds rows = bounds;
+  rows.x0 = l;
+  rows.x1 = l + ew;
+  EllipseSpans(l, t, l + ew, t + eh, corner, rows);
+  EllipseSpans(l, b - eh, l + ew, b, corner, rows);
+  std::vector<int> left(size_t(y1 - y0), INT32_MIN);
+  for (int y = y0; y < y1; ++y)
+    if (y >= t + half && y < b - half) left[size_t(y - y0)] = l;
+  for (const Span& s : corner) {
+    bool inTop = s.y < t + half, inBottom = s.y >= b - half;
+    if ((inTop || inBottom) && s.y >= y0 && s.y < y1) left[size_t(s.y - y0)] = s.x0;
+  }
+  for (int y = y0; y < y1; ++y) {
+    int x0 = left[size_t(y - y0)];
+    if (x0 == INT32_MIN) continue;
+    clampX(y, x0, r - (x0 - l));
   }
 }
 

@@ -18,7 +18,7 @@ HRGN NewRegion(Rgn r) {
 }
 
 RECT Normal(int l, int t, int r, int b) {
-  return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+  return LCRect(l, t, r, b);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ HRGN CreateEllipticRgnIndirect(const RECT* rect) {
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ew, int eh) {
   RECT rc = Normal(left, top, right, bottom);
   std::vector<Span> spans;
-  RoundRectSpans(rc.left, rc.top, rc.right, rc.bottom, ew, eh, spans);
+  RoundRectSpans(rc.left, rc.top, rc.right, rc.bottom, LC(ew), LC(eh), spans);
   return NewRegion(RegionFromSpans(spans));
 }
 
@@ -58,7 +58,8 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, 
   for (int i = 0; i < polygons; ++i) {
     if (counts[i] < 0) return nullptr;
     std::vector<FPoint> poly;
-    for (int k = 0; k < counts[i]; ++k) poly.push_back({double(points[at + size_t(k)].x), double(points[at + size_t(k)].y)});
+    for (int k = 0; k < counts[i]; ++k)
+      poly.push_back({double(LC(points[at + size_t(k)].x)), double(LC(points[at + size_t(k)].y))});
     at += size_t(counts[i]);
     polys.push_back(std::move(poly));
   }
@@ -102,7 +103,7 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
 int OffsetRgn(HRGN region, int dx, int dy) {
   RegionObj* r = GetRegion(region);
   if (!r) return ERROR;
-  r->rgn.Translate(dx, dy);
+  r->rgn.Translate(LC(dx), LC(dy));
   return r->rgn.Kind();
 }
 
@@ -164,7 +165,7 @@ bool DrawRegion(HDC dc, const Rgn& logical, HBRUSH brush, uint8_t rop3) {
     p = ResolveBrush(d, brush, t);
   }
   Rgn r = logical;
-  r.Translate(t.ox, t.oy);
+  r.Translate(t.ox, t.oy);  // regions hold clamped coordinates, so this cannot overflow
   FillRegion(t, r, p, rop3);
   return true;
 }
@@ -192,37 +193,29 @@ BOOL InvertRgn(HDC dc, HRGN region) {
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
   RegionObj* r = GetRegion(region);
   if (!r || !GetBrush(brush) || width < 0 || height < 0) return FALSE;
+  // A frame wider than the region covers all of it.
+  RECT box = r->rgn.Box();
+  width = std::min(width, int(box.right - box.left));
+  height = std::min(height, int(box.bottom - box.top));
   // The frame is the region minus the region eroded by width x height: a pixel stays inside
-  // the eroded region when the region covers the pixels width to the left and right and
-  // height above and below it.
-  Rgn eroded = r->rgn;
-  for (int dx = -width; dx <= width; dx += (width ? width : 1)) {
-    Rgn s = r->rgn;
-    s.Translate(dx, 0);
-    eroded.Intersect(s);
-    if (!width) break;
-  }
-  for (int dy = -height; dy <= height; dy += (height ? height : 1)) {
-    Rgn s = r->rgn;
-    s.Translate(0, dy);
-    eroded.Intersect(s);
-    if (!height) break;
-  }
-  // Thin parts narrower than the frame: erode by each step between as well.
-  for (int k = 1; k < width; ++k) {
-    Rgn a = r->rgn, b = r->rgn;
-    a.Translate(k, 0);
-    b.Translate(-k, 0);
-    eroded.Intersect(a);
-    eroded.Intersect(b);
-  }
-  for (int k = 1; k < height; ++k) {
-    Rgn a = r->rgn, b = r->rgn;
-    a.Translate(0, k);
-    b.Translate(0, -k);
-    eroded.Intersect(a);
-    eroded.Intersect(b);
-  }
+  // the eroded region when the region covers the pixels up to width to its left and right and
+  // height above and below it. Eroding by s more is intersecting with the region moved by +-s,
+  // so doubling steps need only logarithmically many region operations.
+  auto erode = [](Rgn cur, int amount, bool horizontal) {
+    int step = 1;
+    while (amount > 0) {
+      int s = std::min(step, amount);
+      Rgn a = cur, b = cur;
+      a.Translate(horizontal ? s : 0, horizontal ? 0 : s);
+      b.Translate(horizontal ? -s : 0, horizontal ? 0 : -s);
+      cur.Intersect(a);
+      cur.Intersect(b);
+      amount -= s;
+      step *= 2;
+    }
+    return cur;
+  };
+  Rgn eroded = erode(erode(r->rgn, width, true), height, false);
   Rgn frame = r->rgn;
   frame.Subtract(eroded);
   return DrawRegion(dc, frame, brush, 0xF0) ? TRUE : FALSE;

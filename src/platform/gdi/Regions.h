@@ -1,6 +1,8 @@
 #pragma once
 // Regions: sets of pixels kept as y-x banded rectangles. A region's coordinates are whatever
 // the caller means (clip regions are in device coordinates). Right and bottom are excluded.
+// Coordinates are clamped to +-2^27; shaped regions (ellipses, polygons) are built only within
+// +-65536 pixels of the origin.
 
 #include <vector>
 

@@ -74,7 +74,7 @@ namespace {
 std::vector<FPoint> ToSurface(const Target& t, const POINT* pts, size_t n) {
   std::vector<FPoint> out;
   out.reserve(n);
-  for (size_t i = 0; i < n; ++i) out.push_back({double(pts[i].x + t.ox), double(pts[i].y + t.oy)});
+  for (size_t i = 0; i < n; ++i) out.push_back({double(LC(pts[i].x)) + t.ox, double(LC(pts[i].y)) + t.oy});
   return out;
 }
 
@@ -90,7 +90,7 @@ void ToPath(DCObj* d, const POINT* pts, size_t n, bool closed) {
 }
 
 RECT Normal(int l, int t, int r, int b) {
-  return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+  return LCRect(l, t, r, b);
 }
 
 // The box a shape's pen outline runs on: a wide pen is centred on the box edges, an inside-frame
@@ -119,8 +119,9 @@ ShapeBoxes Boxes(DCObj* d, const RECT& rc) {
 template <class F>
 void BoxShape(DCObj* d, Target& t, const RECT& rc, F spansOf) {
   ShapeBoxes sb = Boxes(d, rc);
+  Bounds bounds = DrawBounds(t, sb.penW + 2);
   std::vector<Span> outer;
-  spansOf(sb.outer, 0, outer);
+  spansOf(sb.outer, 0, outer, bounds);
   StrokeSpans stroke;
   std::vector<Span> fill;
   if (!sb.pen) {
@@ -151,7 +152,7 @@ void BoxShape(DCObj* d, Target& t, const RECT& rc, F spansOf) {
   } else {
     RECT in{sb.outer.left + sb.penW, sb.outer.top + sb.penW, sb.outer.right - sb.penW, sb.outer.bottom - sb.penW};
     std::vector<Span> inner;
-    if (in.right > in.left && in.bottom > in.top) spansOf(in, sb.penW, inner);
+    if (in.right > in.left && in.bottom > in.top) spansOf(in, sb.penW, inner, bounds);
     Rgn ring = RegionFromSpans(outer);
     Rgn innerR = RegionFromSpans(inner);
     ring.Subtract(innerR);
@@ -173,7 +174,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   if (!d) return CLR_INVALID;
   Target t = MakeTarget(d);
   if (!t.Ok()) return CLR_INVALID;
-  int sx = x + t.ox, sy = y + t.oy;
+  int sx = LC(x) + t.ox, sy = LC(y) + t.oy;
   if (!t.clip.Contains(sx, sy)) return CLR_INVALID;
   uint32_t px = QuantizeFor(*t.surface, ToPixel(colour));
   t.surface->SetPixel32(sx, sy, px);
@@ -189,7 +190,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   if (!d) return CLR_INVALID;
   Target t = MakeTarget(d);
   if (!t.Ok()) return CLR_INVALID;
-  int sx = x + t.ox, sy = y + t.oy;
+  int sx = LC(x) + t.ox, sy = LC(y) + t.oy;
   if (!t.clip.Contains(sx, sy)) return CLR_INVALID;
   return ToColorRef(t.surface->GetPixel32(sx, sy) & 0xFFFFFF);
 }
@@ -324,10 +325,12 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
     polys.push_back(ToSurface(t, points + at, size_t(counts[i])));
     at += size_t(counts[i]);
   }
-  std::vector<Span> fill;
-  PolygonSpans(polys, d->s.fillMode, fill);
-  StrokeSpans stroke;
   PenInfo pen = CurrentPen(d);
+  Bounds lim = DrawBounds(t, pen.width + 2);
+  std::vector<Span> fill;
+  PolygonSpans(polys, d->s.fillMode, fill, lim);
+  StrokeSpans stroke;
+  stroke.limit = lim;
   for (const auto& poly : polys) StrokeToSpans(d, pen, poly, true, stroke);
   DrawShape(d, t, &fill, stroke);
   return TRUE;
@@ -353,13 +356,17 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
   PenInfo pen = CurrentPen(d);
   StrokeSpans stroke;
+  Bounds lim = DrawBounds(t, pen.width + 2);
+  stroke.limit = lim;
   std::vector<Span> fill;
   std::vector<FPoint> box{{double(rc.left), double(rc.top)},
                           {double(rc.right - 1), double(rc.top)},
                           {double(rc.right - 1), double(rc.bottom - 1)},
                           {double(rc.left), double(rc.bottom - 1)}};
   auto fillBox = [&](int l, int t2, int r, int b) {
-    for (int y = t2; y < b; ++y)
+    l = std::max(l, lim.x0);
+    r = std::min(r, lim.x1);
+    for (int y = std::max(t2, lim.y0); y < std::min(b, lim.y1); ++y)
       if (r > l) fill.push_back({y, l, r});
   };
   if (pen.null) {
@@ -370,12 +377,14 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     fillBox(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1);
   } else if (pen.insideFrame) {
     int w = pen.width;
-    for (int y = rc.top; y < rc.bottom; ++y) {
+    int l = std::max<int>(rc.left, lim.x0), r = std::min<int>(rc.right, lim.x1);
+    for (int y = std::max<int>(rc.top, lim.y0); y < std::min<int>(rc.bottom, lim.y1); ++y) {
+      if (r <= l) break;
       if (y < rc.top + w || y >= rc.bottom - w || rc.right - rc.left <= 2 * w) {
-        stroke.on.push_back({y, rc.left, rc.right});
+        stroke.on.push_back({y, l, r});
       } else {
-        stroke.on.push_back({y, rc.left, rc.left + w});
-        stroke.on.push_back({y, rc.right - w, rc.right});
+        if (std::min<int>(rc.left + w, r) > l) stroke.on.push_back({y, l, std::min<int>(rc.left + w, r)});
+        if (r > std::max<int>(rc.right - w, l)) stroke.on.push_back({y, std::max<int>(rc.right - w, l), r});
       }
     }
     fillBox(rc.left + w, rc.top + w, rc.right - w, rc.bottom - w);
@@ -408,8 +417,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   Target t = MakeTarget(d);
   if (!t.Ok()) return TRUE;
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
-  BoxShape(d, t, rc, [](const RECT& r, int, std::vector<Span>& out) {
-    EllipseSpans(r.left, r.top, r.right, r.bottom, out);
+  BoxShape(d, t, rc, [](const RECT& r, int, std::vector<Span>& out, const Bounds& b) {
+    EllipseSpans(r.left, r.top, r.right, r.bottom, out, b);
   });
   return TRUE;
 }
@@ -445,8 +454,9 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh)
   Target t = MakeTarget(d);
   if (!t.Ok()) return TRUE;
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
-  BoxShape(d, t, rc, [ew, eh](const RECT& r, int shrink, std::vector<Span>& out) {
-    RoundRectSpans(r.left, r.top, r.right, r.bottom, std::abs(ew) - 2 * shrink, std::abs(eh) - 2 * shrink, out);
+  int cw = std::min(std::abs(LC(ew)), kCoordLimit), ch = std::min(std::abs(LC(eh)), kCoordLimit);
+  BoxShape(d, t, rc, [cw, ch](const RECT& r, int shrink, std::vector<Span>& out, const Bounds& b) {
+    RoundRectSpans(r.left, r.top, r.right, r.bottom, cw - 2 * shrink, ch - 2 * shrink, out, b);
   });
   return TRUE;
 }
@@ -460,7 +470,7 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
   RECT rc = Normal(left, top, right, bottom);
   if (rc.right - rc.left < 1 || rc.bottom - rc.top < 1) return FALSE;
   std::vector<FPoint> arc;
-  ArcPoints(rc.left, rc.top, rc.right, rc.bottom, xs, ys, xe, ye, arc);
+  ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xs), LC(ys), LC(xe), LC(ye), arc);
   double cx = (rc.left + rc.right - 1) / 2.0, cy = (rc.top + rc.bottom - 1) / 2.0;
   std::vector<FPoint> shape = arc;
   if (kind == ArcKind::Pie) shape.push_back({cx, cy});
@@ -493,10 +503,13 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
     StrokePolyline(d, t, shape, false);
     return TRUE;
   }
+  PenInfo pen = CurrentPen(d);
+  Bounds lim = DrawBounds(t, pen.width + 2);
   std::vector<Span> fill;
-  PolygonSpans({shape}, ALTERNATE, fill);
+  PolygonSpans({shape}, ALTERNATE, fill, lim);
   StrokeSpans stroke;
-  StrokeToSpans(d, CurrentPen(d), shape, true, stroke);
+  stroke.limit = lim;
+  StrokeToSpans(d, pen, shape, true, stroke);
   DrawShape(d, t, &fill, stroke);
   return TRUE;
 }
@@ -553,7 +566,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!rect) return 0;
   brush = RealBrush(brush);
   if (!GetDC(dc) || !GetBrush(brush)) return 0;
-  const RECT& r = *rect;
+  const RECT r{LC(rect->left), LC(rect->top), LC(rect->right), LC(rect->bottom)};
   if (r.right <= r.left || r.bottom <= r.top) return 1;
   FillLogicalRect(dc, {r.left, r.top, r.right, r.top + 1}, brush, 0xF0);
   if (r.bottom - r.top > 1) FillLogicalRect(dc, {r.left, r.bottom - 1, r.right, r.bottom}, brush, 0xF0);
@@ -603,6 +616,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* v, ULONG vertexCount, const GRADIENT_
   for (ULONG i = 0; i < rectCount; ++i) {
     if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
     TRIVERTEX a = v[rects[i].UpperLeft], b = v[rects[i].LowerRight];
+    a.x = LC(a.x), a.y = LC(a.y), b.x = LC(b.x), b.y = LC(b.y);
     if (a.x > b.x) std::swap(a.x, b.x);
     if (a.y > b.y) std::swap(a.y, b.y);
     RECT rc{a.x + t.ox, a.y + t.oy, b.x + t.ox, b.y + t.oy};
@@ -613,7 +627,10 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* v, ULONG vertexCount, const GRADIENT_
     const TRIVERTEX& c0 = v[rects[i].UpperLeft];
     const TRIVERTEX& c1 = v[rects[i].LowerRight];
     bool flip = horz ? (c0.x > c1.x) : (c0.y > c1.y);
-    for (int k = 0; k < len; ++k) {
+    RECT cb = t.clip.Box();
+    int kFrom = std::max(0, horz ? int(cb.left - rc.left) : int(cb.top - rc.top));
+    int kTo = std::min(len, horz ? int(cb.right - rc.left) : int(cb.bottom - rc.top));
+    for (int k = kFrom; k < kTo; ++k) {
       int64_t num = flip ? len - 1 - k : k;
       auto ch = [&](COLOR16 p, COLOR16 q) {
         int64_t s = p, e = q;
