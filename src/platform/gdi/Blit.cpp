@@ -258,6 +258,24 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
     // The source rectangle must lie inside the source surface.
     if (ha.s0 < 0 || va.s0 < 0 || ha.s0 + ha.sn > src.s->Width() || va.s0 + va.sn > src.s->Height()) return false;
   }
+  // A transfer within one surface reads from a copy of the source rectangle, so overlapping
+  // areas (scrolling) move as a whole.
+  std::unique_ptr<Surface> copy;
+  if (src.s == t.surface) {
+    int l = std::max(0, ha.s0), tp = std::max(0, va.s0);
+    int r = std::min(src.s->Width(), ha.s0 + ha.sn), b = std::min(src.s->Height(), va.s0 + va.sn);
+    if (l >= r || tp >= b) return true;
+    copy = std::make_unique<Surface>(r - l, b - tp, src.s->BitsPerPixel());
+    copy->ColorTable() = src.s->ColorTable();
+    std::vector<uint32_t> row(size_t(r - l));
+    for (int yy = tp; yy < b; ++yy) {
+      src.s->ReadRow(yy, l, r, row.data());
+      copy->WriteRow(yy - tp, 0, r - l, row.data());
+    }
+    src.s = copy.get();
+    ha.s0 -= l;
+    va.s0 -= tp;
+  }
   // Destination pixels whose source pixels exist.
   auto validRange = [](const Axis& a, int limit, int& lo, int& hi) {
     // The source index is monotonic in the destination index: find the run of destination

@@ -222,9 +222,9 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   auto b = std::make_unique<BrushObj>();
   b->style = BS_PATTERN;
   b->sourceBitmap = reinterpret_cast<uintptr_t>(bitmap);
-  // The pattern is the bitmap's top-left 8x8 block (a smaller bitmap repeats itself).
-  b->patW = s.Width() < 8 ? s.Width() : 8;
-  b->patH = s.Height() < 8 ? s.Height() : 8;
+  // The pattern is the whole bitmap, repeated (8 x 8 is the classic size).
+  b->patW = s.Width();
+  b->patH = s.Height();
   b->patMono = s.BitsPerPixel() == 1 && !bmp->dib;
   std::vector<uint32_t> row(size_t(b->patW));
   for (int y = 0; y < b->patH; ++y) {
@@ -375,6 +375,7 @@ int GetObject(HGDIOBJ object, int size, void* out) {
       return CopyOut(static_cast<FontObj*>(o)->lf, size, out);
     case OBJ_BITMAP: {
       auto* b = static_cast<BitmapObj*>(o);
+      if (!out) return b->dib ? int(sizeof(DIBSECTION)) : int(sizeof(BITMAP));
       const Surface& s = *b->surface;
       BITMAP bm;
       bm.bmType = 0;
@@ -385,7 +386,7 @@ int GetObject(HGDIOBJ object, int size, void* out) {
       if (b->dib) {
         bm.bmWidthBytes = s.Stride();
         bm.bmBits = const_cast<uint8_t*>(s.Bits());
-        if (size >= int(sizeof(DIBSECTION)) || (!out && size == int(sizeof(DIBSECTION)))) {
+        if (size >= int(sizeof(DIBSECTION))) {
           DIBSECTION ds;
           ds.dsBm = bm;
           ds.dsBmih.biWidth = s.Width();

@@ -83,9 +83,9 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 // Hatch lines take the colour; the gaps take the DC's background colour when the background
 // mode is OPAQUE and are left alone when it is TRANSPARENT.
 HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
-// The brush copies the top-left 8x8 pixels of the bitmap (a smaller bitmap repeats). A
-// monochrome bitmap's 0 bits take the DC's text colour and 1 bits its background colour when
-// drawn. The pattern is aligned with the DC's brush origin.
+// The brush copies the bitmap's pixels and repeats them (8 x 8 is the classic size; any size
+// works). A monochrome bitmap's 0 bits take the DC's text colour and 1 bits its background
+// colour when drawn. The pattern is aligned with the DC's brush origin.
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 

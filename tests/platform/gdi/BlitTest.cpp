@@ -139,6 +139,17 @@ TEST(Blits, BitBltHonoursClipOriginsAndSourceBounds) {
                               "........"}));
 }
 
+TEST(Blits, OverlappingBlitWithinOneSurfaceScrolls) {
+  TestCanvas cv(1, 6);
+  for (int y = 0; y < 6; ++y) SetPixel(cv.dc, 0, y, RGB(y * 10, 0, 0));
+  BitBlt(cv.dc, 0, 2, 1, 4, cv.dc, 0, 0, SRCCOPY);  // down by two
+  const int down[6] = {0, 10, 0, 10, 20, 30};
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(cv.At(0, y), RGB(down[y], 0, 0)) << y;
+  BitBlt(cv.dc, 0, 0, 1, 5, cv.dc, 0, 1, SRCCOPY);  // up by one
+  const int up[6] = {10, 0, 10, 20, 30, 30};
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(cv.At(0, y), RGB(up[y], 0, 0)) << y;
+}
+
 TEST(Blits, StretchBltMirrorsWithNegativeSizes) {
   TestCanvas src(4, 2);
   COLORREF cols[4] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};
