@@ -119,7 +119,7 @@ void DrawCheck(HDC dc, const RECT& rc, UINT state) {
   RECT r = Square(rc);
   RECT e = r;
   DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0));
-  bool grey = (state & (DFCS_PUSHED | DFCS_INACTIVE)) != 0;
+  bool grey = (state & (DFCS_PUSHED | DFCS_INACTIVE | DFCS_BUTTON3STATE)) != 0;
   Fill(dc, e.left, e.top, e.right, e.bottom, GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW));
   if (state & (DFCS_CHECKED | DFCS_BUTTON3STATE)) {
     static const char* const mark[7] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
@@ -134,6 +134,7 @@ void DrawCheck(HDC dc, const RECT& rc, UINT state) {
 void DrawRadio(HDC dc, const RECT& rc, UINT state) {
   RECT r = Square(rc);
   int l = r.left, t = r.top, s = r.right - r.left;
+  if (s > 4 && (s & 1)) --s;  // an odd square (the classic 13) holds a 12-pixel button at its top-left
   if (s < 4) return;
   if (state & DFCS_BUTTONRADIOMASK && !(state & DFCS_BUTTONRADIO)) {
     // The mask: black where the button is, white around it.

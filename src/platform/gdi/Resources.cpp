@@ -6,7 +6,11 @@
 #include <map>
 #include <tuple>
 
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Internal.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/gdi/Surface.h"
 
 namespace {
@@ -98,8 +102,30 @@ HBITMAP LoadBitmap(const char* name) {
   return LoadKey(TResourceKey::FromName(name));
 }
 
+namespace {
+HBITMAP MakeCheckBoxes() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(52, 39, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  RECT all{0, 0, 52, 39};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  const UINT kinds[3] = {DFCS_BUTTONCHECK, DFCS_BUTTONRADIO, DFCS_BUTTON3STATE};
+  const UINT states[4] = {0, DFCS_CHECKED, DFCS_PUSHED, DFCS_PUSHED | DFCS_CHECKED};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 4; ++col) {
+      RECT r{col * 13, row * 13, col * 13 + 13, row * 13 + 13};
+      DrawFrameControl(dc, &r, DFC_BUTTON, kinds[row] | states[col]);
+    }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bmp;
+}
+}  // namespace
+
 HBITMAP LoadBitmap(int id) {
-  return LoadKey(TResourceKey::FromId(id));
+  HBITMAP b = LoadKey(TResourceKey::FromId(id));
+  if (!b && id == OBM_CHECKBOXES) b = MakeCheckBoxes();
+  return b;
 }
 
 std::string LoadString(int id, bool* found) {

@@ -29,6 +29,11 @@ bool UnregisterResource(TResourceKind kind, const TResourceKey& key);
 // nullptr when not found.
 const std::vector<uint8_t>* FindResource(TResourceKind kind, const TResourceKey& key);
 bool HasResource(TResourceKind kind, const TResourceKey& key);
+// The built-in system bitmap: the check-box strip, 4 x 3 cells of 13 x 13 (columns: unchecked,
+// checked, pushed, pushed and checked; rows: check box, radio button, three-state box), drawn
+// in the current system colours unless a subsystem registered its own under this id.
+constexpr int OBM_CHECKBOXES = 32759;
+
 // A new bitmap made from the registered resource (the caller deletes it); nullptr when absent
 // or malformed.
 HBITMAP LoadBitmap(const char* name);

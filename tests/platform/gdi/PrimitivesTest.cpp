@@ -489,3 +489,34 @@ TEST(Pixels, SetAndGetThroughOriginsAndClip) {
   SetViewportOrgEx(cv.dc, 0, 0, nullptr);
   EXPECT_EQ(cv.At(1, 1), kBlack);
 }
+
+TEST(FrameControls, CheckBoxStripGivesTheCheckMarkAndRadioMaskMeasures) {
+  // The check mark is where the checked and the unchecked cells of the system strip differ.
+  HBITMAP strip = LoadBitmap(OBM_CHECKBOXES);
+  ASSERT_NE(strip, nullptr);
+  Surface* s = GetBitmapSurface(strip);
+  EXPECT_EQ(s->Width(), 52);
+  EXPECT_EQ(s->Height(), 39);
+  int differ = 0;
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 13; ++x) differ += s->GetPixel32(x, y) != s->GetPixel32(x + 13, y);
+  EXPECT_EQ(differ, 21);  // the classic mark in a seven by seven cell
+  DeleteObject(strip);
+  // The radio mask on a black cell: black columns and rows give the glyph size.
+  TestCanvas cv(13, 13, RGB(0, 0, 0));
+  RECT r{0, 0, 13, 13};
+  DrawFrameControl(cv.dc, &r, DFC_BUTTON, DFCS_BUTTONRADIOMASK | DFCS_CHECKED | DFCS_FLAT);
+  int cols = 0, rows = 0;
+  for (int x = 0; x < 13; ++x) {
+    bool any = false;
+    for (int y = 0; y < 13; ++y) any |= cv.At(x, y) == RGB(0, 0, 0);
+    cols += any;
+  }
+  for (int y = 0; y < 13; ++y) {
+    bool any = false;
+    for (int x = 0; x < 13; ++x) any |= cv.At(x, y) == RGB(0, 0, 0);
+    rows += any;
+  }
+  EXPECT_EQ(cols, 12);
+  EXPECT_EQ(rows, 12);
+}
