@@ -3,6 +3,8 @@
 // independent command-line tools (GDAL, shapelib, libtiff, libxml2) that check what the build
 // wrote. The tools are always installed by the test script; a missing one fails the test.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +121,39 @@ inline std::vector<std::string> ValuesAfter(const std::string& Text, const std::
     Values.push_back(Text.substr(From, To - From));
   }
   return Values;
+}
+
+// Runs Body in a child process whose files may not grow beyond Limit bytes (writes beyond it
+// fail with EFBIG, as on a full disk), and returns what it reports: the message of the
+// exception it raised, "no error" when it raised none, or "crashed" when the child died.
+inline std::string RunWithFileSizeLimit(rlim_t Limit, const std::function<void()>& Body) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return "pipe failed";
+  pid_t Pid = fork();
+  if (Pid == 0) {
+    close(Pipe[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit L{Limit, Limit};
+    setrlimit(RLIMIT_FSIZE, &L);
+    std::string Result = "no error";
+    try {
+      Body();
+    } catch (const std::exception& E) {
+      Result = E.what();
+    }
+    (void)!write(Pipe[1], Result.data(), Result.size());
+    _exit(0);
+  }
+  close(Pipe[1]);
+  std::string Result;
+  char Buf[1024];
+  ssize_t N;
+  while ((N = read(Pipe[0], Buf, sizeof Buf)) > 0) Result.append(Buf, size_t(N));
+  close(Pipe[0]);
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return "crashed";
+  return Result;
 }
 
 // A build host for the writers' tests: inputs as plain values, outputs recorded.

@@ -248,3 +248,16 @@ TEST_F(ClassRastersTest, UnwritableFolderFailsTheFile) {
   EXPECT_THROW(WriteClassRasters(Ctx, File), Exception);
   EXPECT_EQ(Ctx.BatchText, "");
 }
+
+// A TIFF that cannot be written whole (a file-size limit standing for a full disk) fails the
+// KML file and leaves no broken TIFF, no control file and no batch lines.
+TEST_F(ClassRastersTest, FailedTiffWriteLeavesNothing) {
+  Prepare("disk_full");
+  AddFeature(File, ftLandClass, "big", Rect(1, 1, 3, 3), "{1}");  // 183 x 183 pixels
+  const std::string Message = RunWithFileSizeLimit(100, [&] {
+    WriteClassRasters(Ctx, File);
+    if (!Ctx.BatchText.empty()) throw Exception("batch lines were added");
+  });
+  EXPECT_NE(Message.find("AREA_LandClass.tif"), std::string::npos) << Message;
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+}

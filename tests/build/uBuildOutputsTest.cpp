@@ -251,3 +251,41 @@ TEST(BuildOutputs, EveryOutputOfAProjectPassesTheIndependentTools) {
   }
   EXPECT_EQ(Translated, Rasters);
 }
+
+// A class raster that cannot be made fails its KML file in the build: logged and counted, no
+// control file, no TIFF and no batch lines for it; the next file is built.
+TEST(BuildOutputs, ARasterThatCannotBeMadeFailsItsFileOnly) {
+  fs::path Dir = Folder("raster_error");
+  fs::path OutDir = Dir / "out";
+  fs::create_directories(OutDir);
+  WriteText(Dir / "Thin.kml",
+            "<?xml version=\"1.0\"?>\n<kml><Document>" +
+                Placemark("sliver", "Forest", Polygon("10,50,0 10.001,50,0 10.001,51,0 10,51,0 10,50,0")) +
+                "</Document></kml>\n");
+  WriteText(Dir / "Fine.kml", "<?xml version=\"1.0\"?>\n<kml><Document>" +
+                                  Placemark("field", "Forest", Polygon(RectCoords(10, 50, 10.1, 50.1))) +
+                                  "</Document></kml>\n");
+  TShapesTestHost Host;
+  Host.Output = OutDir.string();
+  Host.TagRows = ReadTagsFile(cSamples / "brelvox_tags.xml");
+  Host.Files = {(Dir / "Thin.kml").string(), (Dir / "Fine.kml").string()};
+  EXPECT_EQ(RunBuild(Host), 1);
+
+  const std::string Out = OutDir.string() + "/";
+  std::vector<std::string> Expected = {
+      "Brelvox 1.10 (Beta)",
+      "Build started",
+      "Processing " + (Dir / "Thin.kml").string(),
+      "  Writing RESAMPLE file " + Out + "THIN_LandClass",
+      "  *** Error: WriteClassRaster - the raster THIN_LandClass would be 0 x 91 pixels: its polygons span less than "
+      "one pixel (0.01094358 degrees) in width or height",
+      "Processing " + (Dir / "Fine.kml").string(),
+      "  Writing RESAMPLE file " + Out + "FINE_LandClass",
+      "Build completed with 1 error(s)"};
+  EXPECT_EQ(Host.Log, Expected);
+  EXPECT_FALSE(fs::exists(OutDir / "THIN_LandClass.tif"));
+  EXPECT_FALSE(fs::exists(OutDir / "THIN_LandClass.INF"));
+  const std::string Batch = ReadText(OutDir / "Run_SDK_Tools.bat");
+  EXPECT_EQ(Batch.find("THIN"), std::string::npos) << Batch;
+  EXPECT_NE(Batch.find("\"FINE_LandClass.INF\""), std::string::npos) << Batch;
+}

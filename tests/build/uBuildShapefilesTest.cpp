@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "ShapesTestTools.h"
@@ -336,4 +337,21 @@ TEST_F(ShapefilesTest, UnwritableFolderAndMissingCoordinatesFailTheFile) {
   }
   EXPECT_FALSE(fs::exists(Out("STXAREA.shp")));
   EXPECT_EQ(Ctx.BatchText, "");
+}
+
+// A write that fails half-way (the disk full, here a file-size limit) fails the KML file with
+// the reason; the broken set is removed; nothing crashes.
+TEST_F(ShapefilesTest, FailedWriteFailsTheFileAndRemovesTheSet) {
+  Prepare("disk_full");
+  TPoints Long;
+  for (int i = 0; i < 2000; ++i) {
+    Long.Longitudes.push_back(1 + i * 1e-4);
+    Long.Latitudes.push_back(2);
+    Long.Altitudes.push_back(0);
+  }
+  AddFeature(File, ftRoad, "long road", Long);
+  const std::string Message = RunWithFileSizeLimit(16 * 1024, [&] { WriteShapefiles(Ctx, File); });
+  EXPECT_NE(Message.find(Ctx.OutputPrefix + "RDXAREA"), std::string::npos) << Message;
+  EXPECT_NE(Message.find("File too large"), std::string::npos) << Message;
+  for (const char* Ext : {".shp", ".shx", ".dbf", ".XML"}) EXPECT_FALSE(fs::exists(Out(std::string("RDXAREA") + Ext))) << Ext;
 }
