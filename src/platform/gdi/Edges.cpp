@@ -136,28 +136,54 @@ void DrawRadio(HDC dc, const RECT& rc, UINT state) {
   int l = r.left, t = r.top, s = r.right - r.left;
   if (s > 4 && (s & 1)) --s;  // an odd square (the classic 13) holds a 12-pixel button at its top-left
   if (s < 4) return;
-  if (state & DFCS_BUTTONRADIOMASK && !(state & DFCS_BUTTONRADIO)) {
+  std::vector<Span> spans;
+  EllipseSpans(0, 0, s, s, spans);
+  // Pixel classes of the button: 1 outer ring, 2 inner ring, 3 inside.
+  std::vector<int> cls(size_t(s * s), 0);
+  for (const Span& sp : spans)
+    for (int x = sp.x0; x < sp.x1; ++x) cls[size_t(sp.y * s + x)] = 3;
+  for (int ring = 1; ring <= 2; ++ring) {
+    std::vector<int> next = cls;
+    for (int y = 0; y < s; ++y)
+      for (int x = 0; x < s; ++x) {
+        if (cls[size_t(y * s + x)] != 3) continue;
+        auto out = [&](int xx, int yy) {
+          return xx < 0 || yy < 0 || xx >= s || yy >= s || cls[size_t(yy * s + xx)] != 3;
+        };
+        if (out(x - 1, y) || out(x + 1, y) || out(x, y - 1) || out(x, y + 1)) next[size_t(y * s + x)] = ring;
+      }
+    cls = next;
+  }
+  if ((state & DFCS_BUTTONRADIOMASK) && !(state & DFCS_BUTTONRADIO)) {
     // The mask: black where the button is, white around it.
     Fill(dc, rc.left, rc.top, rc.right, rc.bottom, RGB(255, 255, 255));
-    FillEllipseRegion(dc, l, t, l + s, t + s, RGB(0, 0, 0));
+    for (int y = 0; y < s; ++y)
+      for (int x = 0; x < s; ++x)
+        if (cls[size_t(y * s + x)]) Pixel(dc, l + x, t + y, RGB(0, 0, 0));
     return;
   }
   bool mono = state & DFCS_MONO, flat = state & DFCS_FLAT;
-  COLORREF o1 = GetSysColor(mono ? COLOR_WINDOWFRAME : flat ? COLOR_BTNSHADOW : COLOR_BTNSHADOW);
-  COLORREF o2 = GetSysColor(mono ? COLOR_WINDOWFRAME : flat ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-  COLORREF i1 = GetSysColor(mono || flat ? COLOR_WINDOW : COLOR_3DDKSHADOW);
-  COLORREF i2 = GetSysColor(mono || flat ? COLOR_WINDOW : COLOR_3DLIGHT);
-  FillEllipseRegion(dc, l, t, l + s, t + s, o2, 2, s - 1);
-  FillEllipseRegion(dc, l, t, l + s, t + s, o1, 1, s - 1);
-  FillEllipseRegion(dc, l + 1, t + 1, l + s - 1, t + s - 1, i2, 2, s - 3);
-  FillEllipseRegion(dc, l + 1, t + 1, l + s - 1, t + s - 1, i1, 1, s - 3);
   bool grey = (state & (DFCS_PUSHED | DFCS_INACTIVE)) != 0;
-  FillEllipseRegion(dc, l + 2, t + 2, l + s - 2, t + s - 2, GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW));
+  COLORREF outerLT = GetSysColor(mono ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW);
+  COLORREF outerRB = GetSysColor(mono ? COLOR_WINDOWFRAME : flat ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+  COLORREF innerLT = GetSysColor(mono || flat ? (grey ? COLOR_BTNFACE : COLOR_WINDOW) : COLOR_3DDKSHADOW);
+  COLORREF innerRB = GetSysColor(mono || flat ? (grey ? COLOR_BTNFACE : COLOR_WINDOW) : COLOR_3DLIGHT);
+  COLORREF inside = GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW);
+  for (int y = 0; y < s; ++y)
+    for (int x = 0; x < s; ++x) {
+      int c = cls[size_t(y * s + x)];
+      if (!c) continue;
+      bool lt = x + y < s - 1;  // the upper-left half takes the shadow side
+      COLORREF col = c == 1 ? (lt ? outerLT : outerRB) : c == 2 ? (lt ? innerLT : innerRB) : inside;
+      Pixel(dc, l + x, t + y, col);
+    }
   if (state & DFCS_CHECKED) {
     int d = std::max(2, s / 3);
     int o = (s - d) / 2;
-    FillEllipseRegion(dc, l + o, t + o, l + o + d, t + o + d,
-                      GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+    std::vector<Span> dot;
+    EllipseSpans(l + o, t + o, l + o + d, t + o + d, dot);
+    COLORREF c = GetSysColor((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+    for (const Span& sp : dot) Fill(dc, sp.x0, sp.y, sp.x1, sp.y + 1, c);
   }
 }
 
