@@ -32,9 +32,13 @@ public:
   TSelectedObject(HDC DC, HGDIOBJ Object) : FDC(DC), FObject(Object) {
     if (!FObject) throw EOutOfMemory("PaintClassPolygon - cannot create a pen or brush");
     FOld = SelectObject(FDC, FObject);
+    if (!FOld) {
+      DeleteObject(FObject);
+      throw Exception("PaintClassPolygon - cannot select a pen or brush");
+    }
   }
   ~TSelectedObject() {
-    if (FOld) SelectObject(FDC, FOld);
+    SelectObject(FDC, FOld);
     DeleteObject(FObject);
   }
   TSelectedObject(const TSelectedObject&) = delete;
