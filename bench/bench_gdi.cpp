@@ -109,8 +109,29 @@ void BM_Lines1000(benchmark::State& st) {
   }
   st.SetItemsProcessed(int64_t(st.iterations()) * 1000);
 }
+void BM_SmallShapes(benchmark::State& st) {
+  // Typical control painting: many small rectangles, frames, ellipses and pixels.
+  Canvas c;
+  HBRUSH b = CreateSolidBrush(RGB(200, 100, 50));
+  SelectObject(c.dc, b);
+  for (auto _ : st) {
+    for (int i = 0; i < 1000; ++i) {
+      int x = (i * 37) % (W - 40), y = (i * 53) % (H - 40);
+      RECT r{x, y, x + 24, y + 16};
+      FillRect(c.dc, &r, b);
+      Rectangle(c.dc, x, y, x + 24, y + 16);
+      Ellipse(c.dc, x, y, x + 13, y + 13);
+      SetPixel(c.dc, x, y, RGB(1, 2, 3));
+    }
+    benchmark::ClobberMemory();
+  }
+  SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(b);
+  st.SetItemsProcessed(int64_t(st.iterations()) * 4000);
+}
 }  // namespace
 
+BENCHMARK(BM_SmallShapes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillRect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatBltPatInvert)->Unit(benchmark::kMicrosecond);

@@ -163,18 +163,16 @@ int GetDeviceCaps(HDC dc, int index) {
   if (!d) return 0;
   Surface* s = DCSurface(d);
   int w = s ? s->Width() : 0, h = s ? s->Height() : 0;
-  if (!d->memDC && s) {
-    w = s->Width();
-    h = s->Height();
-  }
   switch (index) {
     case HORZRES: return w;
     case VERTRES: return h;
     case HORZSIZE: return w * 254 / 960;
     case VERTSIZE: return h * 254 / 960;
-    case BITSPIXEL: return s ? s->BitsPerPixel() : 32;
+    // A memory DC reports the display's depth (32 bits), whatever bitmap it holds, as the
+    // classic platform does; a DC on a surface reports the surface's.
+    case BITSPIXEL: return s && !d->memDC ? s->BitsPerPixel() : 32;
     case PLANES: return 1;
-    case NUMCOLORS: return s && s->BitsPerPixel() <= 8 ? 1 << s->BitsPerPixel() : -1;
+    case NUMCOLORS: return s && !d->memDC && s->BitsPerPixel() <= 8 ? 1 << s->BitsPerPixel() : -1;
     case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT;
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
