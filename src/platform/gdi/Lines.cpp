@@ -111,7 +111,9 @@ void CosmeticLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Bounds& 
   int64_t p0 = xMajor ? x0 : y0, q0 = xMajor ? y0 : x0;
   int64_t lo = xMajor ? bd.x0 : bd.y0, hi = xMajor ? bd.x1 : bd.y1;
   int64_t qlo = xMajor ? bd.y0 : bd.x0, qhi = xMajor ? bd.y1 : bd.x1;
-  int tie = smaj < 0 ? 1 : 0;
+  // A tie (the true line exactly between two pixels) takes the pixel with the smaller minor
+  // coordinate, whichever way the line runs, so both directions give the same pixels.
+  int tie = smin < 0 ? 1 : 0;
   if (major == 0) return;
   // Steps i in [0, major) with p0 + smaj * i inside [lo - 1, hi + 1].
   int64_t a, b;

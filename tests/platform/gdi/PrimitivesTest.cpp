@@ -52,13 +52,31 @@ TEST(Lines, ShallowLineIsOnePixelPerColumn) {
   TestCanvas cv(10, 5);
   MoveToEx(cv.dc, 0, 0, nullptr);
   LineTo(cv.dc, 8, 2);
-  // Ties round towards the start's row going right and towards the end's going left, so the
-  // same pixels come out in both directions.
+  // Ties take the pixel with the smaller minor coordinate, so the same pixels come out in both
+  // directions.
   EXPECT_EQ(cv.Art(), ArtOf({"###.......", "...####...", ".......#..", "..........", ".........."}));
   TestCanvas back(10, 5);
   MoveToEx(back.dc, 8, 2, nullptr);
   LineTo(back.dc, 0, 0);
   EXPECT_EQ(back.Art(), ArtOf({".##.......", "...####...", ".......##.", "..........", ".........."}));
+}
+
+TEST(Lines, TiesRoundTowardsTheSmallerCoordinateInEveryOctant) {
+  // Lines of slope 1/2 through exact half-pixel points, in all eight directions.
+  struct Case {
+    int x0, y0, x1, y1;
+    POINT tiePixel;  // where the tie falls, the pixel taken
+  } cases[] = {
+      {0, 0, 4, 2, {1, 0}},  {4, 2, 0, 0, {1, 0}},  {0, 2, 4, 0, {3, 0}},  {4, 0, 0, 2, {3, 0}},
+      {0, 0, 2, 4, {0, 1}},  {2, 4, 0, 0, {0, 1}},  {2, 0, 0, 4, {0, 3}},  {0, 4, 2, 0, {0, 3}},
+  };
+  for (const auto& c : cases) {
+    TestCanvas cv(6, 6);
+    MoveToEx(cv.dc, c.x0, c.y0, nullptr);
+    LineTo(cv.dc, c.x1, c.y1);
+    EXPECT_EQ(cv.At(c.tiePixel.x, c.tiePixel.y), RGB(0, 0, 0))
+        << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+  }
 }
 
 TEST(Lines, PolylineClosedOutlineDrawsEachPixelOnceUnderXor) {
@@ -143,6 +161,29 @@ TEST(Lines, GeometricPenWithFlatCapsStopsAtTheEnds) {
   EXPECT_EQ(cv.At(6, 2), kBlack);
   EXPECT_EQ(cv.At(6, 5), kBlack);
   EXPECT_EQ(cv.At(6, 6), kWhite);
+}
+
+TEST(Lines, GeometricJoinsMiterBevelAndRound) {
+  // An L of a 10-pixel pen turning at (20, 20): the miter fills the outer corner square up to
+  // (25, 25), the bevel cuts it along x + y = 45, the round join stays within 5 pixels.
+  struct Case {
+    DWORD join;
+    bool p24, p23, p22;
+  } cases[] = {{PS_JOIN_MITER, true, true, true}, {PS_JOIN_BEVEL, false, false, true},
+               {PS_JOIN_ROUND, false, true, true}};
+  for (const auto& c : cases) {
+    TestCanvas cv(30, 30);
+    LOGBRUSH lb{BS_SOLID, kBlack, 0};
+    PenScope pen(cv.dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | c.join, 10, &lb, 0, nullptr));
+    POINT pts[3] = {{5, 20}, {20, 20}, {20, 5}};
+    Polyline(cv.dc, pts, 3);
+    EXPECT_EQ(cv.At(24, 24) == kBlack, c.p24) << c.join;
+    EXPECT_EQ(cv.At(23, 23) == kBlack, c.p23) << c.join;
+    EXPECT_EQ(cv.At(22, 22) == kBlack, c.p22) << c.join;
+    EXPECT_EQ(cv.At(25, 25), kWhite);
+    EXPECT_EQ(cv.At(10, 20), kBlack);
+    EXPECT_EQ(cv.At(4, 20), kWhite);  // flat cap
+  }
 }
 
 TEST(Rectangles, RightAndBottomAreExcluded) {
