@@ -132,15 +132,21 @@ struct TMask {
   std::vector<uint8_t> Cov;
 };
 
-// A convex quadrilateral (device coordinates) as a mask: pixels whose centre lies inside.
-TMask QuadMask(const double (&px)[4], const double (&py)[4]) {
+// A convex quadrilateral (device coordinates) as a mask: pixels whose centre lies inside,
+// within the limit rectangle (the drawable area).
+TMask QuadMask(const double (&px)[4], const double (&py)[4], const RECT& limit) {
   TMask m;
   double minX = std::min({px[0], px[1], px[2], px[3]}), maxX = std::max({px[0], px[1], px[2], px[3]});
   double minY = std::min({py[0], py[1], py[2], py[3]}), maxY = std::max({py[0], py[1], py[2], py[3]});
+  minX = std::max(minX, static_cast<double>(limit.left));
+  minY = std::max(minY, static_cast<double>(limit.top));
+  maxX = std::min(maxX, static_cast<double>(limit.right));
+  maxY = std::min(maxY, static_cast<double>(limit.bottom));
+  if (minX >= maxX || minY >= maxY) return m;
   m.X = static_cast<int>(std::floor(minX));
   m.Y = static_cast<int>(std::floor(minY));
-  m.W = std::min(static_cast<int>(std::ceil(maxX)) - m.X + 1, 1 << 14);
-  m.H = std::min(static_cast<int>(std::ceil(maxY)) - m.Y + 1, 1 << 14);
+  m.W = static_cast<int>(std::ceil(maxX)) - m.X;
+  m.H = static_cast<int>(std::ceil(maxY)) - m.Y;
   if (m.W <= 0 || m.H <= 0) return m;
   m.Cov.assign(static_cast<size_t>(m.W) * m.H, 0);
   double area = 0;
@@ -268,7 +274,16 @@ void OutputRun(HDC dc, TTextState& st, const TRun& run, double bx, double by, co
       px[i] += off.x;
       py[i] += off.y;
     }
-    TMask mask = QuadMask(px, py);
+    RECT limit{};
+    const int kind = DC_GetDeviceClipBox(dc, &limit);
+    if (kind == NULLREGION || kind == ERROR || limit.left >= limit.right) return;
+    if (clip) {
+      limit.left = std::max(limit.left, clip->left);
+      limit.top = std::max(limit.top, clip->top);
+      limit.right = std::min(limit.right, clip->right);
+      limit.bottom = std::min(limit.bottom, clip->bottom);
+    }
+    TMask mask = QuadMask(px, py, limit);
     if (!mask.Cov.empty()) BlendClipped(dc, mask.X, mask.Y, mask.Cov.data(), mask.W, mask.H, colour, clip);
   };
 
@@ -679,10 +694,11 @@ void ApplyEllipsis(const TDTContext& ctx, TDTLine& line, int avail, bool path, b
   ctx.Measure(line);
 }
 
-// Breaks one paragraph into lines no wider than avail, at blanks; a word longer than a line
-// is broken between characters, or (word ellipsis) kept whole and shortened later.
+// Breaks one paragraph into lines no wider than avail, at blanks. A word longer than a line
+// stays whole (and is clipped, or shortened by an ellipsis later), except that an edit
+// control breaks it between characters.
 void WrapParagraph(const TDTContext& ctx, const std::vector<TDTChar>& para, int srcEnd, int avail,
-                   bool wordEllipsis, std::vector<TDTLine>& out) {
+                   bool charBreak, std::vector<TDTLine>& out) {
   const size_t n = para.size();
   size_t start = 0;
   if (n == 0) {
@@ -708,12 +724,12 @@ void WrapParagraph(const TDTContext& ctx, const std::vector<TDTChar>& para, int 
       if (x + adv > avail && i > start) {
         if (lastBreak != SIZE_MAX) {
           end = next = lastBreak;
-        } else if (wordEllipsis) {
+        } else if (charBreak) {
+          end = next = i;
+        } else {
           size_t j = i;
           while (j < n && !IsBlank(para[j].Cp)) ++j;
           end = next = j;
-        } else {
-          end = next = i;
         }
         break;
       }
@@ -761,7 +777,9 @@ int DrawTextImpl(HDC dc, std::u32string cps, RECT* rect, UINT format, DRAWTEXTPA
   const bool single = (format & DT_SINGLELINE) != 0;
   const bool calc = (format & DT_CALCRECT) != 0;
   const bool noPrefix = (format & DT_NOPREFIX) != 0;
-  const bool wrap = (format & DT_WORDBREAK) && !single;
+  // A rectangle without width (a measure for "any width") has nothing to wrap into.
+  const bool wrap = (format & DT_WORDBREAK) && !single &&
+                    (rect->right - rect->left - leftMargin - rightMargin > 0 || !(format & DT_CALCRECT));
   const bool endEll = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0;
   const bool pathEll = (format & DT_PATH_ELLIPSIS) != 0;
 
@@ -780,7 +798,7 @@ int DrawTextImpl(HDC dc, std::u32string cps, RECT* rect, UINT format, DRAWTEXTPA
   const int n = static_cast<int>(cps.size());
   auto flush = [&](int srcEnd) {
     if (wrap) {
-      WrapParagraph(ctx, para, srcEnd, avail, endEll, lines);
+      WrapParagraph(ctx, para, srcEnd, avail, (format & DT_EDITCONTROL) && !endEll, lines);
     } else {
       TDTLine line;
       line.Chars = para;

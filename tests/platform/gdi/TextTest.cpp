@@ -243,11 +243,18 @@ TEST_F(TextTest, DrawTextCalcRectSizes) {
   }
   EXPECT_EQ(Ink().Empty(), true);  // measuring draws nothing
 
-  // A word longer than the line is broken between characters.
+  // A word longer than the line stays whole; an edit control breaks it between characters.
   RECT r{0, 0, Extent("abcd"), 0};
-  int ret = DrawText(FDC, "abcdefghijkl", &r, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(DrawText(FDC, "abcdefghijkl mn", &r, DT_WORDBREAK | DT_CALCRECT), 2 * h);
+  EXPECT_EQ(r.right, Extent("abcdefghijkl"));
+  r = {0, 0, Extent("abcd"), 0};
+  int ret = DrawText(FDC, "abcdefghijkl", &r, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT);
   EXPECT_GE(ret, 3 * h);
   EXPECT_LE(r.right, Extent("abcd"));
+  // Measuring for any width (no width given) does not wrap.
+  r = {0, 0, -1, 0};
+  EXPECT_EQ(DrawText(FDC, "one two", &r, DT_WORDBREAK | DT_CALCRECT), h);
+  EXPECT_EQ(r.right, Extent("one two"));
 
   // Empty text: nothing, the rectangle collapses.
   r = {5, 5, 50, 50};
@@ -467,6 +474,12 @@ TEST_F(TextTest, OpaqueBackgroundFillsTheTextBox) {
   EXPECT_EQ(Ink(), (TInk{100, 50, 150, 90}));
   EXPECT_EQ(Pixel(100, 50), 0xFF0000u);
   EXPECT_EQ(Pixel(149, 89), 0xFF0000u);
+  // Without text it is a plain fill.
+  Clear();
+  SetBkColor(FDC, RGB(0, 0, 255));
+  ExtTextOut(FDC, 0, 0, ETO_OPAQUE, &box, "");
+  EXPECT_EQ(Ink(), (TInk{100, 50, 150, 90}));
+  EXPECT_EQ(Pixel(120, 70), 0x0000FFu);
 }
 
 TEST_F(TextTest, TextColourAndAntialiasing) {
@@ -578,6 +591,12 @@ TEST_F(TextTest, RotatedTextRunsInTheEscapementDirection) {
   TInk diag = Ink();
   EXPECT_GT(diag.Right, 60 + w / 2);
   EXPECT_LT(diag.Top, 130 - w / 2);
+
+  // A long underlined diagonal line only rasterizes its bar inside the bitmap.
+  Clear();
+  UseFont(-16, NONANTIALIASED_QUALITY, 450, true);
+  TextOut(FDC, 60, 130, std::string(3000, 'x'));
+  EXPECT_FALSE(Ink().Empty());
 
   // Opaque rotated background covers a turned box.
   Clear();
