@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "build/uBuildShapefiles.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
@@ -198,12 +199,10 @@ std::string MakeBaseName(const std::string& FileName) {
 }
 
 void DeleteOldOutputs(TBuildContext& Ctx, const std::string& Base) {
+  // Every output of an earlier build goes first, under the names it was written with: the
+  // compilers take every set in the folder, so a stale one would be compiled again.
   const std::string& Out = Ctx.OutputPrefix;
-  // shapelib names its files with lower-case extensions; older builds may have left upper-case
-  // ones: both go.
-  static const char* const Exts[] = {".SHP", ".SHX", ".DBF", ".XML", ".shp", ".shx", ".dbf"};
-  for (const char* Prefix : kShapefilePrefixes)
-    for (const char* Ext : Exts) DeleteFile(Out + Prefix + Base + Ext);
+  DeleteOldShapefiles(Out, Base);
   DeleteFile(Out + Base + "_Scenery.XML");
   DeleteFile(Out + Base + "_LandClass.INF");
   DeleteFile(Out + Base + "_WaterClass.INF");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "build/uBuildCollect.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "qor/uQor_String.h"
@@ -67,10 +68,6 @@ const TShapeLayout& LayoutOf(TFeatureType Type, const char* Routine) {
     if (L.Type == Type) return L;
   throw Exception(std::string(Routine) + " - unsupported feature type");
 }
-
-// The order in which old outputs are named (the order the collection deletes them in).
-const char* const cPrefixes[] = {"HPX", "HGX", "PKX", "FLX", "EXX", "RDX",
-                                 "RRX", "HLX", "STX", "UTX", "FWX"};
 
 // ---- Metadata templates ------------------------------------------------------------------------
 
@@ -391,8 +388,10 @@ std::string ShapefilePrefix(TFeatureType Type) {
 
 std::vector<std::string> ShapefileOutputNames(const std::string& OutputPrefix, const std::string& Base) {
   std::vector<std::string> Names;
-  for (const char* Prefix : cPrefixes)
-    for (const char* Ext : {".shp", ".shx", ".dbf", ".XML"})
+  // shapelib names its files with lower-case extensions; older builds may have left upper-case
+  // ones.
+  for (const char* Prefix : kShapefilePrefixes)
+    for (const char* Ext : {".shp", ".shx", ".dbf", ".SHP", ".SHX", ".DBF", ".XML"})
       Names.push_back(OutputPrefix + Prefix + Base + Ext);
   return Names;
 }
@@ -402,9 +401,6 @@ void DeleteOldShapefiles(const std::string& OutputPrefix, const std::string& Bas
 }
 
 void WriteShapefiles(TBuildContext& Ctx, TKmlFileContext& File) {
-  // Sets of an earlier build go first, under the names they were written with: the compiler
-  // takes every set in the folder, so a stale one would be compiled again.
-  DeleteOldShapefiles(Ctx.OutputPrefix, File.BaseName);
   bool Any = false;
   for (TFeatureType Type = ftAirportBounds; Type <= ftWaterpolyGPS; ++Type)
     if (WriteShapefileOfType(Ctx, File, Type)) Any = true;

@@ -18,9 +18,9 @@ std::string DefaultMetadataTemplate(const std::string& Prefix);
 // other type.
 std::string ShapefilePrefix(TFeatureType Type);
 
-// Every file name a build writes for the shapefile sets of Base, under the names they are
-// written with (the geometry, index and table files with lower-case extensions, the metadata
-// file with ".XML"), all eleven prefixes. OutputPrefix is the output folder with its
+// Every file name the shapefile sets of Base may have on disk: the geometry, index and table
+// files with the lower-case extensions shapelib writes and the upper-case ones of older builds,
+// and the metadata file with ".XML", for all eleven prefixes. OutputPrefix is the output folder with its
 // separator, or empty.
 std::vector<std::string> ShapefileOutputNames(const std::string& OutputPrefix,
                                               const std::string& Base);

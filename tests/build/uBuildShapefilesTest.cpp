@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ShapesTestTools.h"
+#include "build/uBuildCollect.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace shapestest;
@@ -290,13 +291,14 @@ TEST_F(ShapefilesTest, StaleSetsAreDeletedAndNothingIsWrittenWithoutVectorFeatur
   WriteText(Out("RDXOTHER.shp"), "another file's");
   AddFeature(File, ftExclusionRectangle, "rect", Square(1, 1, 1));
   AddFeature(File, ftLandClass, "forest", Square(1, 1, 1));
+  DeleteOldOutputs(Ctx, "AREA");
   WriteShapefiles(Ctx, File);
   std::vector<std::string> Left;
   for (const auto& E : fs::directory_iterator(Dir)) Left.push_back(E.path().filename().string());
   EXPECT_EQ(Left, std::vector<std::string>{"RDXOTHER.shp"});
   EXPECT_EQ(Ctx.BatchText, "");
   EXPECT_TRUE(Host.Log.empty());
-  EXPECT_EQ(ShapefileOutputNames("", "B").size(), 44u);
+  EXPECT_EQ(ShapefileOutputNames("", "B").size(), 77u);
 }
 
 TEST_F(ShapefilesTest, CopyLineFollowsTheCompilerLineOnRequest) {
