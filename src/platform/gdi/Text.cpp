@@ -12,6 +12,12 @@
 
 namespace {
 
+// Width in the low word, height in the high word (as the tabbed calls return them).
+LONG PackSize(int width, int height) {
+  return static_cast<LONG>(static_cast<uint32_t>(static_cast<uint16_t>(width)) |
+                           (static_cast<uint32_t>(static_cast<uint16_t>(height)) << 16));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fonts of device contexts
 
@@ -413,7 +419,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, std::string_view text, int tabCount, co
   tabs.Origin = x - tabOrigin;
   TRun run = LayoutRun(st, DecodeUtf8(text), nullptr, &tabs);
   TextOutRun(dc, st, x, y, run, 0, nullptr);
-  return MAKELONG(run.Width(), st.Font->Metrics().Height);
+  return PackSize(run.Width(), st.Font->Metrics().Height);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,7 +467,7 @@ DWORD GetTabbedTextExtent(HDC dc, std::string_view text, int tabCount, const INT
   tabs.Stops = tabStops;
   tabs.Default = 8 * st.Font->Metrics().AveCharWidth;
   TRun run = LayoutRun(st, DecodeUtf8(text), nullptr, &tabs);
-  return static_cast<DWORD>(MAKELONG(run.Width(), st.Font->Metrics().Height));
+  return static_cast<DWORD>(PackSize(run.Width(), st.Font->Metrics().Height));
 }
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {

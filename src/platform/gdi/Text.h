@@ -121,7 +121,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, std::strin
                 const INT* dx = nullptr);
 // Tab stops: none = every 8 average character widths; one = every tabStops[0] pixels; more =
 // those positions (relative to tabOrigin), then every 8 average widths. Returns
-// MAKELONG(width, height) of the output.
+// the width of the output in the low word and its height in the high word.
 LONG TabbedTextOut(HDC dc, int x, int y, std::string_view text, int tabCount, const INT* tabStops,
                    int tabOrigin);
 
@@ -169,9 +169,3 @@ std::shared_ptr<TFontInstance> GetFontInstance(const LOGFONT& font);
 std::shared_ptr<TFontInstance> GetDCFontInstance(HDC dc);
 // Makes every face resolve to one font file (tests: stable metrics); "" restores fontconfig.
 void SetTextFontFileOverride(const std::string& path);
-
-constexpr LONG MAKELONG(int low, int high) {
-  return LONG((uint32_t(uint16_t(low))) | (uint32_t(uint16_t(high)) << 16));
-}
-constexpr WORD LOWORD(DWORD v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return WORD((v >> 16) & 0xFFFF); }

@@ -16,6 +16,9 @@ namespace {
 const char* kTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+int Low(DWORD v) { return int(v & 0xFFFF); }
+int High(DWORD v) { return int(v >> 16); }
+
 struct TInk {
   int Left = 1 << 20, Top = 1 << 20, Right = -1, Bottom = -1;  // right/bottom exclusive
   bool Empty() const { return Right < 0; }
@@ -191,15 +194,15 @@ TEST_F(TextTest, ExtentWithFitCountAndPartialWidths) {
 TEST_F(TextTest, TabbedExtentAndOutput) {
   const int ave = FTm.tmAveCharWidth;
   DWORD ext = GetTabbedTextExtent(FDC, "a\tb", 0, nullptr);
-  EXPECT_EQ(LOWORD(ext), 8 * ave + Extent("b"));
-  EXPECT_EQ(HIWORD(ext), FTm.tmHeight);
+  EXPECT_EQ(Low(ext), 8 * ave + Extent("b"));
+  EXPECT_EQ(High(ext), FTm.tmHeight);
   INT stop = 50;
-  EXPECT_EQ(LOWORD(GetTabbedTextExtent(FDC, "a\tb\tc", 1, &stop)), 100 + Extent("c"));
+  EXPECT_EQ(Low(GetTabbedTextExtent(FDC, "a\tb\tc", 1, &stop)), 100 + Extent("c"));
   INT stops[] = {30, 90};
-  EXPECT_EQ(LOWORD(GetTabbedTextExtent(FDC, "a\tb\tc", 2, stops)), 90 + Extent("c"));
+  EXPECT_EQ(Low(GetTabbedTextExtent(FDC, "a\tb\tc", 2, stops)), 90 + Extent("c"));
   // The output starts at x; its tab stops count from the tab origin.
   LONG out = TabbedTextOut(FDC, 20, 10, "a\tb", 1, &stop, 0);
-  EXPECT_EQ(LOWORD(out), 50 - 20 + Extent("b"));
+  EXPECT_EQ(Low(out), 50 - 20 + Extent("b"));
   TInk ink = Ink();
   EXPECT_GE(ink.Left, 20);
   EXPECT_LE(ink.Right, 50 + Extent("b") + 1);
