@@ -43,6 +43,8 @@ int SaveDC(HDC dc);              // returns the new save level (>= 1), 0 on erro
 BOOL RestoreDC(HDC dc, int saved);  // saved > 0: that level; < 0: relative (-1 = last)
 
 int GetDeviceCaps(HDC dc, int index);
+// Drawing is immediate: nothing to flush.
+inline BOOL GdiFlush() { return TRUE; }
 
 // ---- Coordinates ----------------------------------------------------------------------------
 int SetMapMode(HDC dc, int mode);  // only MM_TEXT

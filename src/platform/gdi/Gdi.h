@@ -4,6 +4,7 @@
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Palettes.h"
 #include "platform/gdi/Paths.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/Primitives.h"

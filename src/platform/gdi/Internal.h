@@ -10,6 +10,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Palettes.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Types.h"
 
@@ -105,6 +106,11 @@ struct BitmapObj : GdiObject {
   DCObj* selectedIn = nullptr;
 };
 
+struct PaletteObj : GdiObject {
+  PaletteObj() : GdiObject(OBJ_PAL) {}
+  std::vector<PALETTEENTRY> entries;
+};
+
 struct RegionObj : GdiObject {
   RegionObj() : GdiObject(OBJ_REGION) {}
   Rgn rgn;
@@ -151,6 +157,7 @@ struct DCObj : GdiObject {
   std::optional<Rgn> visible;  // device coordinates
   DCState s;
   std::vector<DCState> saved;
+  HPALETTE palette = nullptr;  // selected logical palette (not used for drawing)
   Path path;
   bool inPath = false;     // between BeginPath and EndPath
   bool pathReady = false;  // closed path waiting for a path call

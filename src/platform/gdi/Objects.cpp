@@ -124,6 +124,17 @@ void EnsureStockObjects() {
   g_stock[DEVICE_DEFAULT_FONT] = MakeStockFont("System", 16, VARIABLE_PITCH | FF_SWISS);
   g_stock[SYSTEM_FIXED_FONT] = MakeStockFont("Fixedsys", 15, FIXED_PITCH | FF_MODERN);
   g_stock[DEFAULT_GUI_FONT] = MakeStockFont("MS Shell Dlg", -11, VARIABLE_PITCH | FF_SWISS);
+  {
+    auto pal = std::make_unique<PaletteObj>();
+    const COLORREF vga[20] = {RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),
+                              RGB(0, 0, 128),     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192),
+                              RGB(192, 220, 192), RGB(166, 202, 240), RGB(255, 251, 240), RGB(160, 160, 164),
+                              RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),     RGB(255, 255, 0),
+                              RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255)};
+    for (COLORREF c : vga) pal->entries.push_back({GetRValue(c), GetGValue(c), GetBValue(c), 0});
+    pal->stock = true;
+    g_stock[DEFAULT_PALETTE] = AddObject(std::move(pal));
+  }
   g_stock[DC_BRUSH] = MakeStockBrush(BS_SOLID, RGB(255, 255, 255), true);
   g_stock[DC_PEN] = MakeStockPen(PS_SOLID, 0, true);
   auto bmp = std::make_unique<BitmapObj>();
@@ -401,6 +412,10 @@ int GetObject(HGDIOBJ object, int size, void* out) {
         bm.bmWidthBytes = ((s.Width() * s.BitsPerPixel() + 15) / 16) * 2;
       }
       return CopyOut(bm, size, out);
+    }
+    case OBJ_PAL: {
+      WORD n = WORD(static_cast<PaletteObj*>(o)->entries.size());
+      return CopyOut(n, size, out);
     }
     case OBJ_REGION:
       return 0;

@@ -151,6 +151,12 @@ int GetRegionRects(HRGN region, std::vector<RECT>& rects) {
   return r->rgn.Kind();
 }
 
+HRGN CreateRegionFromRects(const std::vector<RECT>& rects) {
+  Rgn r;
+  for (const RECT& rc : rects) r.UnionRect(LCRect(rc.left, rc.top, rc.right, rc.bottom));
+  return NewRegion(r);
+}
+
 // ---- Drawing regions -------------------------------------------------------------------------------
 
 namespace {

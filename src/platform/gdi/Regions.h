@@ -29,6 +29,8 @@ BOOL RectInRegion(HRGN region, const RECT* rect);
 BOOL EqualRgn(HRGN a, HRGN b);
 // The region's rectangles in band order (our form of GetRegionData). ERROR on a bad handle.
 int GetRegionRects(HRGN region, std::vector<RECT>& rects);
+// A region that is the union of the rectangles (our form of ExtCreateRegion).
+HRGN CreateRegionFromRects(const std::vector<RECT>& rects);
 
 // Drawing regions (logical coordinates of the DC).
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Surface.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gdi/Internal.h"
@@ -397,6 +398,45 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
     ReadPackedRow(src, bpp, table.data(), int(table.size()), 0, h.biWidth, row.data());
     if (y >= 0 && y < s.Height()) s.WriteRow(int(y), 0, w, row.data());
     ++done;
+  }
+  return done;
+}
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage) {
+  if (!header) return nullptr;
+  int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  if (header->biHeight == INT32_MIN || !Surface::SizeAllowed(w, h)) return nullptr;
+  HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
+  if (!bmp) return nullptr;
+  if ((init & CBM_INIT) && bits && info) SetDIBits(dc, bmp, 0, UINT(h), bits, info, usage);
+  return bmp;
+}
+
+namespace {
+int DDBStride(const Surface& s) { return ((s.Width() * s.BitsPerPixel() + 15) / 16) * 2; }
+}  // namespace
+
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
+  Surface* s = GetBitmapSurface(bitmap);
+  if (!s || !bits || count <= 0 || (s->BitsPerPixel() != 1 && s->BitsPerPixel() != 32)) return 0;
+  size_t stride = size_t(DDBStride(*s));
+  LONG done = 0;
+  for (int y = 0; y < s->Height() && done + LONG(stride) <= count; ++y) {
+    std::memcpy(static_cast<uint8_t*>(bits) + size_t(done), s->ScanLine(y), stride);
+    done += LONG(stride);
+  }
+  return done;
+}
+
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {
+  Surface* s = GetBitmapSurface(bitmap);
+  if (!s || !bits || (s->BitsPerPixel() != 1 && s->BitsPerPixel() != 32)) return 0;
+  size_t stride = size_t(DDBStride(*s));
+  LONG done = 0;
+  for (int y = 0; y < s->Height() && size_t(done) + stride <= count; ++y) {
+    std::memcpy(s->ScanLine(y), static_cast<const uint8_t*>(bits) + size_t(done), stride);
+    done += LONG(stride);
   }
   return done;
 }

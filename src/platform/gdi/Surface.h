@@ -148,6 +148,14 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
+constexpr DWORD CBM_INIT = 0x04;
+// A compatible (32-bit) bitmap of the header's size, initialised from the bits with CBM_INIT.
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                       const BITMAPINFO* info, UINT usage);
+// The bitmap's rows in device-bitmap layout (rows padded to 16 bits, 1 or 32 bits per pixel);
+// count is the buffer size in bytes. Return the bytes copied.
+LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
+LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colours);
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colours);
 BOOL GetBitmapDimensionEx(HBITMAP bitmap, SIZE* size);

@@ -274,3 +274,49 @@ TEST(Surfaces, ColourTablesOfDIBSectionsInADC) {
   DeleteObject(bmp);
   DeleteDC(dc);
 }
+
+TEST(Objects, PalettesAndOldBitmapCalls) {
+  TestCanvas cv(16, 2);
+  HPALETTE def = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(GetObjectType(def), OBJ_PAL);
+  LOGPALETTE lp;
+  lp.palNumEntries = 2;
+  lp.palPalEntry[0] = {255, 0, 0, 0};
+  lp.palPalEntry[1] = {0, 0, 255, 0};
+  HPALETTE pal = CreatePalette(&lp);
+  EXPECT_EQ(SelectPalette(cv.dc, pal, FALSE), def);
+  EXPECT_EQ(RealizePalette(cv.dc), 0u);
+  EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(10, 0, 200)), 1u);
+  PALETTEENTRY e[2];
+  EXPECT_EQ(GetPaletteEntries(pal, 0, 2, e), 2u);
+  EXPECT_EQ(e[1].peBlue, 255);
+  EXPECT_EQ(SelectPalette(cv.dc, def, FALSE), pal);
+  EXPECT_TRUE(DeleteObject(pal));
+  EXPECT_TRUE(GdiFlush());
+
+  // Device-bitmap rows are padded to 16 bits.
+  HBITMAP mono = CreateBitmap(9, 2, 1, 1, nullptr);
+  const uint8_t rows[4] = {0xFF, 0x80, 0x00, 0x00};
+  EXPECT_EQ(SetBitmapBits(mono, 4, rows), 4);
+  uint8_t back[4] = {};
+  EXPECT_EQ(GetBitmapBits(mono, 4, back), 4);
+  EXPECT_EQ(back[1] & 0x80, 0x80);
+  EXPECT_EQ(GetBitmapSurface(mono)->GetPixel32(8, 0) & 0xFFFFFF, 0xFFFFFFu);
+  DeleteObject(mono);
+
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = -1;
+  bi.bmiHeader.biBitCount = 32;
+  const uint32_t px[2] = {0x00112233, 0x00445566};
+  HBITMAP ddb = CreateDIBitmap(cv.dc, &bi.bmiHeader, CBM_INIT, px, &bi, DIB_RGB_COLORS);
+  ASSERT_NE(ddb, nullptr);
+  EXPECT_EQ(GetBitmapSurface(ddb)->GetPixel32(1, 0) & 0xFFFFFF, 0x445566u);
+  DeleteObject(ddb);
+
+  HRGN r = CreateRegionFromRects({{0, 0, 2, 2}, {1, 1, 3, 3}});
+  EXPECT_TRUE(PtInRegion(r, 2, 2));
+  EXPECT_FALSE(PtInRegion(r, 2, 0));
+  DeleteObject(r);
+}
