@@ -141,6 +141,7 @@ struct DCState {
   POINT brushOrg;
   int fillMode = ALTERNATE;
   int stretchMode = BLACKONWHITE;
+  int arcDirection = 1;  // AD_COUNTERCLOCKWISE
   POINT current;
   int charExtra = 0;
   int breakExtra = 0, breakCount = 0;

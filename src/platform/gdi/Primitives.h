@@ -32,6 +32,17 @@ BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
 BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+constexpr int AD_COUNTERCLOCKWISE = 1;
+constexpr int AD_CLOCKWISE = 2;
+int SetArcDirection(HDC dc, int direction);
+int GetArcDirection(HDC dc);
+
+// Fills with the selected brush from (x, y): FLOODFILLBORDER fills up to pixels of the colour,
+// FLOODFILLSURFACE fills the connected pixels of the colour (4-connected, clipped).
+constexpr UINT FLOODFILLBORDER = 0;
+constexpr UINT FLOODFILLSURFACE = 1;
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF colour, UINT type);
+BOOL FloodFill(HDC dc, int x, int y, COLORREF border);
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 // A one-pixel frame drawn with the brush.

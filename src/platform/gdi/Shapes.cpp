@@ -470,7 +470,13 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
   RECT rc = Normal(left, top, right, bottom);
   if (rc.right - rc.left < 1 || rc.bottom - rc.top < 1) return FALSE;
   std::vector<FPoint> arc;
-  ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xs), LC(ys), LC(xe), LC(ye), arc);
+  if (d->s.arcDirection == AD_CLOCKWISE) {
+    // Clockwise from start to end is counter-clockwise from end to start, walked backwards.
+    ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xe), LC(ye), LC(xs), LC(ys), arc);
+    std::reverse(arc.begin(), arc.end());
+  } else {
+    ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xs), LC(ys), LC(xe), LC(ye), arc);
+  }
   double cx = (rc.left + rc.right - 1) / 2.0, cy = (rc.top + rc.bottom - 1) / 2.0;
   std::vector<FPoint> shape = arc;
   if (kind == ArcKind::Pie) shape.push_back({cx, cy});
@@ -644,4 +650,65 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* v, ULONG vertexCount, const GRADIENT_
     }
   }
   return TRUE;
+}
+
+// ---- Arc direction and flood fill ---------------------------------------------------------------
+
+int SetArcDirection(HDC dc, int direction) {
+  DCObj* d = GetDC(dc);
+  if (!d || (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE)) return 0;
+  std::swap(d->s.arcDirection, direction);
+  return direction;
+}
+
+int GetArcDirection(HDC dc) {
+  DCObj* d = GetDC(dc);
+  return d ? d->s.arcDirection : 0;
+}
+
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF colour, UINT type) {
+  DCObj* d = GetDC(dc);
+  if (!d || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE)) return FALSE;
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return FALSE;
+  int sx = LC(x) + t.ox, sy = LC(y) + t.oy;
+  if (!t.clip.Contains(sx, sy)) return FALSE;
+  Surface& s = *t.surface;
+  uint32_t key = QuantizeFor(s, ToPixel(colour)) & 0xFFFFFF;
+  RECT box = t.clip.Box();
+  int bw = box.right - box.left, bh = box.bottom - box.top;
+  std::vector<uint32_t> pixels(size_t(bw) * size_t(bh));
+  for (int yy = 0; yy < bh; ++yy) s.ReadRow(box.top + yy, box.left, box.right, pixels.data() + size_t(yy) * size_t(bw));
+  auto inside = [&](int px, int py) {
+    if (!t.clip.Contains(px, py)) return false;
+    uint32_t c = pixels[size_t(py - box.top) * size_t(bw) + size_t(px - box.left)] & 0xFFFFFF;
+    return type == FLOODFILLSURFACE ? c == key : c != key;
+  };
+  if (!inside(sx, sy)) return FALSE;
+  std::vector<uint8_t> seen(size_t(bw) * size_t(bh), 0);
+  std::vector<POINT> stack{{sx, sy}};
+  std::vector<Span> spans;
+  while (!stack.empty()) {
+    POINT p = stack.back();
+    stack.pop_back();
+    if (seen[size_t(p.y - box.top) * size_t(bw) + size_t(p.x - box.left)] || !inside(p.x, p.y)) continue;
+    int l = p.x, r = p.x;
+    while (l - 1 >= box.left && inside(l - 1, p.y) && !seen[size_t(p.y - box.top) * size_t(bw) + size_t(l - 1 - box.left)]) --l;
+    while (r + 1 < box.right && inside(r + 1, p.y) && !seen[size_t(p.y - box.top) * size_t(bw) + size_t(r + 1 - box.left)]) ++r;
+    for (int xx = l; xx <= r; ++xx) seen[size_t(p.y - box.top) * size_t(bw) + size_t(xx - box.left)] = 1;
+    spans.push_back({p.y, l, r + 1});
+    for (int ny : {p.y - 1, p.y + 1}) {
+      if (ny < box.top || ny >= box.bottom) continue;
+      for (int xx = l; xx <= r; ++xx)
+        if (inside(xx, ny) && !seen[size_t(ny - box.top) * size_t(bw) + size_t(xx - box.left)] &&
+            (xx == l || !inside(xx - 1, ny)))
+          stack.push_back({xx, ny});
+    }
+  }
+  FillSpans(t, spans, ResolveBrush(d, d->s.brush, t), 0xF0);
+  return TRUE;
+}
+
+BOOL FloodFill(HDC dc, int x, int y, COLORREF border) {
+  return ExtFloodFill(dc, x, y, border, FLOODFILLBORDER);
 }

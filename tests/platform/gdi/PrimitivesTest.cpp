@@ -561,3 +561,33 @@ TEST(FrameControls, CheckBoxStripGivesTheCheckMarkAndRadioMaskMeasures) {
   EXPECT_EQ(cols, 12);
   EXPECT_EQ(rows, 12);
 }
+
+TEST(Fills, FloodFillBorderAndSurface) {
+  TestCanvas cv(10, 10);
+  SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+  Rectangle(cv.dc, 1, 1, 8, 8);  // a black frame
+  SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+  {
+    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    EXPECT_TRUE(FloodFill(cv.dc, 4, 4, kBlack));
+  }
+  EXPECT_EQ(cv.Count(kRed), 25);
+  EXPECT_EQ(cv.At(0, 0), kWhite);
+  {
+    BrushScope brush(cv.dc, CreateSolidBrush(RGB(0, 0, 255)));
+    EXPECT_TRUE(ExtFloodFill(cv.dc, 0, 0, kWhite, FLOODFILLSURFACE));
+    EXPECT_FALSE(ExtFloodFill(cv.dc, 4, 4, kWhite, FLOODFILLSURFACE));  // not that colour there
+  }
+  EXPECT_EQ(cv.Count(RGB(0, 0, 255)), 100 - 49);
+}
+
+TEST(Shapes, ClockwiseArcsGoTheOtherWay) {
+  TestCanvas cv(24, 24);
+  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  EXPECT_EQ(SetArcDirection(cv.dc, AD_CLOCKWISE), AD_COUNTERCLOCKWISE);
+  Pie(cv.dc, 2, 2, 22, 22, 22, 12, 12, 2);  // clockwise from east to north: three quarters
+  EXPECT_EQ(cv.At(17, 7), kWhite);
+  EXPECT_EQ(cv.At(7, 17), kRed);
+  EXPECT_EQ(cv.At(7, 7), kRed);
+  EXPECT_EQ(GetArcDirection(cv.dc), AD_CLOCKWISE);
+}
