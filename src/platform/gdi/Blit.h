@@ -12,8 +12,10 @@
 #include "platform/gdi/Types.h"
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-// Negative widths or heights (either side) mirror. The DC's stretch mode chooses how shrinking
-// combines pixels (COLORONCOLOR / HALFTONE drop, BLACKONWHITE ANDs, WHITEONBLACK ORs).
+// A negative width runs from x leftwards (pixels x+width+1 .. x), likewise a negative height and
+// the source sizes; when the signs of a destination and a source size differ the image is
+// mirrored on that axis. The DC's stretch mode chooses how shrinking combines source pixels:
+// COLORONCOLOR picks one, HALFTONE averages, BLACKONWHITE ANDs, WHITEONBLACK ORs.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
