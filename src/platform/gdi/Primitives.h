@@ -48,7 +48,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 // A one-pixel frame drawn with the brush.
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
-// The dotted focus frame, drawn by XOR (drawing it twice removes it).
+// The dotted focus frame, drawn by XOR (drawing it twice removes it): a one-pixel checkerboard
+// of the DC's background colour (on the squares where x + y is even, counted from the brush
+// origin) and text colour.
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
 
 // ---- Three-dimensional edges ---------------------------------------------------------------

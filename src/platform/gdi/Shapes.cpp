@@ -594,15 +594,18 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   RECT rc = Normal(rect->left, rect->top, rect->right, rect->bottom);
   if (rc.right <= rc.left || rc.bottom <= rc.top) return TRUE;
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
-  // Every other pixel of the one-pixel frame is inverted, in a checkerboard fixed to the
-  // surface so that drawing the same frame twice restores the pixels.
+  // The one-pixel frame is XORed with a one-pixel checkerboard aligned with the brush origin:
+  // its set squares take the background colour and the others the text colour (white and
+  // black by default, so every other pixel is inverted). Drawing it twice restores the pixels.
   Paint p;
   p.null = false;
   p.solid = false;
   p.w = p.h = 2;
-  p.pix = {0xFFFFFF, 0, 0, 0xFFFFFF};
-  p.orgX = t.dx;
-  p.orgY = t.dy;
+  uint32_t bk = QuantizeFor(*t.surface, ToPixel(d->s.bkColor));
+  uint32_t fg = QuantizeFor(*t.surface, ToPixel(d->s.textColor));
+  p.pix = {bk, fg, fg, bk};
+  p.orgX = d->s.brushOrg.x + t.dx;
+  p.orgY = d->s.brushOrg.y + t.dy;
   Rgn frame(rc);
   Rgn inner(RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1});
   frame.Subtract(inner);

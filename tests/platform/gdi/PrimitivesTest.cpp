@@ -422,6 +422,11 @@ TEST(Focus, DottedXorFrameUndoesItself) {
   EXPECT_EQ(cv.At(1, 1), RGB(235, 215, 195));
   DrawFocusRect(cv.dc, &r);
   EXPECT_EQ(cv.Count(RGB(20, 40, 60)), 80);
+  // The colours come from the DC: with a red background colour the dots are XORed with red.
+  SetBkColor(cv.dc, RGB(255, 0, 0));
+  DrawFocusRect(cv.dc, &r);
+  EXPECT_EQ(cv.At(1, 1), RGB(20 ^ 255, 40, 60));
+  EXPECT_EQ(cv.At(2, 1), RGB(20, 40, 60));
 }
 
 TEST(Edges, RaisedAndSunkenRingsTakeTheSystemColours) {
