@@ -228,8 +228,9 @@ bool IsComponentLoading(TComponent* AComponent);
 void MakeValidIdentifier(String& S);
 void BuildItemName(TComponent* AControl, const String& AClassName, const String& APrefix, String& AName,
                    int ANumber, const String& ABaseName);
+// AClassName empty: the class name of AItem.
 void MakeUniqueItemName(TComponent* AOwner, TComponent* AControl, TComponent* AItem, String& AName,
-                        const String& ABaseName, const String& APrefix, const String& AClassName);
+                        const String& ABaseName, const String& APrefix, const String& AClassName = "");
 using TcxGetItemFunc = std::function<TComponent*(TComponent* AControl, int Index)>;
 void RenameItemsWithControlPrefix(TComponent* AControl, TComponent* AOwner, const String& ANewName,
                                   const TcxGetItemFunc& AGetItem, int ACount, const String& AOldName);

@@ -1,6 +1,21 @@
 #include "ui/foundation/cxGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
+
+int cxMulDiv(int A, int B, int C) {
+  if (C == 0) return 0;
+  int64_t n = int64_t(A) * int64_t(B);
+  int64_t d = C;
+  if (d < 0) {
+    n = -n;
+    d = -d;
+  }
+  int64_t q = n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+  if (q > INT32_MAX) return INT32_MAX;
+  if (q < INT32_MIN) return INT32_MIN;
+  return int(q);
+}
 
 int RectWidth(const TRect& R) { return R.right - R.left; }
 int RectHeight(const TRect& R) { return R.bottom - R.top; }

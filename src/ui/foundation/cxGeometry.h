@@ -27,6 +27,9 @@ struct TcxVerticalRange {
   int MaxBottom = -1;
 };
 
+// A * B / C rounded to the nearest (halves away from zero) in 64 bits; 0 for a zero divisor.
+int cxMulDiv(int A, int B, int C);
+
 int RectWidth(const TRect& R);
 int RectHeight(const TRect& R);
 TSize RectSize(const TRect& R);

@@ -171,6 +171,9 @@ public:
   void IntersectClipRect(const TRect& R);
   bool RectVisible(const TRect& R);
 
+protected:
+  void SetCanvas(TcxPlatformCanvas* ACanvas) { FCanvas = ACanvas; }
+
 private:
   TcxPlatformCanvas* FCanvas;
 };
@@ -190,8 +193,6 @@ private:
 
 // ---- Colours --------------------------------------------------------------------------------
 
-// A * B / C rounded to the nearest (halves away from zero); 0 for a zero divisor.
-int cxMulDiv(int A, int B, int C);
 TColor NearestScreenColor(TColor AColor);
 // Per channel face*P1/100 + highlight*P2/100 + window*P3/100, clamped to 0..255 (signed
 // percentages); the highlight colour when the button face is black or white.

@@ -71,7 +71,8 @@ constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clWhite = 0xFFFFFF;
 
-// System colours resolved; clNone / clDefault give black (callers test the markers first).
+// System colours resolved; other values keep their low 24 bits (callers test clNone and
+// clDefault first).
 COLORREF ColorToRGB(TColor Color);
 
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
@@ -282,6 +283,7 @@ public:
 private:
   void Recreate(int AWidth, int AHeight, TPixelFormat AFormat);
   void FreeCanvas();
+  void AttachBitmap(HBITMAP Value);
   int FWidth = 0, FHeight = 0;
   TPixelFormat FFormat = pf32bit;
   HBITMAP FHandle = nullptr;
