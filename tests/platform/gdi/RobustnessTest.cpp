@@ -161,3 +161,72 @@ TEST(Robustness, RandomCallsOnSmallSurfacesOfEveryDepth) {
     for (HBRUSH b : brushes) EXPECT_TRUE(DeleteObject(b));
   }
 }
+
+TEST(Robustness, RegionCombinationsMatchAPixelModel) {
+  std::mt19937 rng(777);
+  auto r = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int N = 24;
+  for (int round = 0; round < 60; ++round) {
+    HRGN acc = CreateRectRgn(0, 0, 0, 0);
+    bool model[N][N] = {};
+    for (int step = 0; step < 6; ++step) {
+      int l = r(0, N), t = r(0, N), rr = r(0, N), b = r(0, N);
+      int mode = r(RGN_AND, RGN_COPY);
+      HRGN piece;
+      bool shape[N][N] = {};
+      if (r(0, 1)) {
+        piece = CreateRectRgn(l, t, rr, b);
+        for (int y = std::min(t, b); y < std::max(t, b); ++y)
+          for (int x = std::min(l, rr); x < std::max(l, rr); ++x) shape[y][x] = true;
+      } else {
+        POINT tri[3] = {{l, t}, {rr, b}, {r(0, N), r(0, N)}};
+        piece = CreatePolygonRgn(tri, 3, ALTERNATE);
+        for (int y = 0; y < N; ++y)
+          for (int x = 0; x < N; ++x) shape[y][x] = PtInRegion(piece, x, y);
+      }
+      CombineRgn(acc, acc, piece, mode);
+      for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+          bool a = model[y][x], p = shape[y][x];
+          model[y][x] = mode == RGN_AND ? (a && p) : mode == RGN_OR ? (a || p) : mode == RGN_XOR ? (a != p)
+                        : mode == RGN_DIFF ? (a && !p) : a;
+        }
+      DeleteObject(piece);
+    }
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) ASSERT_EQ(PtInRegion(acc, x, y) != 0, model[y][x]) << round << " " << x << "," << y;
+    // Filling the region paints exactly its pixels.
+    TestCanvas cv(N, N);
+    FillRgn(cv.dc, acc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) ASSERT_EQ(cv.At(x, y) == RGB(0, 0, 0), model[y][x]);
+    DeleteObject(acc);
+  }
+}
+
+TEST(Robustness, MutatedBitmapResourcesNeverCrash) {
+  // A valid 4 x 3, 8-bit packed DIB, then bounded random mutations of it.
+  std::vector<uint8_t> dib(40 + 256 * 4 + 4 * 3, 0);
+  dib[0] = 40;
+  dib[4] = 4;
+  dib[8] = 3;
+  dib[12] = 1;
+  dib[14] = 8;
+  HBITMAP ok = CreateBitmapFromDIB(dib.data(), dib.size());
+  ASSERT_NE(ok, nullptr);
+  DeleteObject(ok);
+  std::mt19937 rng(4242);
+  for (int i = 0; i < 2000; ++i) {
+    std::vector<uint8_t> m = dib;
+    int edits = 1 + int(rng() % 4);
+    for (int e = 0; e < edits; ++e) m[rng() % 48] = uint8_t(rng());
+    size_t len = rng() % 3 == 0 ? rng() % m.size() : m.size();
+    HBITMAP b = CreateBitmapFromDIB(m.data(), len);
+    if (b) {
+      BITMAP bm;
+      ASSERT_GT(GetObject(b, sizeof(bm), &bm), 0);
+      EXPECT_LE(int64_t(bm.bmWidth) * bm.bmHeight, GDI_MAX_PIXELS);
+      DeleteObject(b);
+    }
+  }
+}
