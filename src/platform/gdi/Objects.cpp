@@ -23,9 +23,11 @@ struct Table {
   int live = 0;
 };
 
+// The table lives for the whole process (never destroyed), so that objects released by other
+// static destructors at exit still find it.
 Table& table() {
-  static Table t;
-  return t;
+  static Table* t = new Table;
+  return *t;
 }
 
 HGDIOBJ Encode(uint32_t index, uint32_t gen) {
