@@ -1,0 +1,264 @@
+#pragma once
+// Private state of the window system, shared by its units.
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/win/Screen.h"
+#include "platform/win/Windows.h"
+
+namespace bxwin {
+
+struct WndClass {
+  std::string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int clsExtra = 0, wndExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  bool system = false;
+};
+
+struct ScrollBar {
+  int min = 0, max = 100, pos = 0, trackPos = 0;
+  UINT page = 0;
+  UINT disabledArrows = 0;
+  bool tracking = false;
+};
+
+struct Wnd {
+  HWND handle = nullptr;
+  std::shared_ptr<WndClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0, exStyle = 0;
+  LONG_PTR id = 0, userData = 0;
+  HINSTANCE instance = nullptr;
+  std::string text;
+  std::vector<uint8_t> extra;
+  HWND parent = nullptr, owner = nullptr;
+  std::vector<HWND> children;  // z-order, top first
+  RECT rect;    // window rectangle in the parent's client coordinates
+  RECT client;  // client rectangle in window coordinates
+  HRGN update = nullptr;  // client coordinates
+  bool erase = false, ncPaint = false, internalPaint = false;
+  bool redraw = true;
+  bool ncActive = false;
+  HRGN windowRgn = nullptr;  // window coordinates
+  bool destroying = false, destroyed = false, created = false;
+  RECT restoreRect;
+  bool hasRestore = false;
+  std::map<std::string, HANDLE> props;
+  ScrollBar bars[2];
+  bool barVisible[2] = {false, false};
+  // Layered windows: their own surface, composed over the screen.
+  std::unique_ptr<Surface> layer;
+  bool perPixelAlpha = false;
+  BYTE alpha = 255;
+  COLORREF colorKey = 0;
+  DWORD layeredFlags = 0;
+};
+
+struct RawInput {
+  enum Kind { Move, Button, Wheel, Key, Char } kind = Move;
+  POINT pt;
+  int button = 0;
+  bool down = false;
+  int delta = 0;
+  bool horizontal = false;
+  UINT vk = 0;
+  uint32_t ch = 0;
+  DWORD time = 0;
+};
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+  UINT interval = 0;
+  uint64_t due = 0;
+  uint64_t seq = 0;
+  TIMERPROC proc = nullptr;
+};
+
+struct Hook {
+  int type = 0;
+  HOOKPROC proc = nullptr;
+  bool removed = false;
+};
+
+struct State {
+  // Posting (any thread)
+  std::mutex postLock;
+  std::condition_variable postCv;
+  std::deque<MSG> posted;
+  bool quitPosted = false;
+  int quitCode = 0;
+
+  std::thread::id windowThread;
+  std::map<uintptr_t, std::shared_ptr<Wnd>> windows;
+  uintptr_t nextHandle = 0x20000;
+  std::map<std::string, std::shared_ptr<WndClass>> classes;  // upper-case names
+  HWND desktop = nullptr;
+  HWND messageRoot = nullptr;
+
+  std::unique_ptr<Surface> screen;
+  std::unique_ptr<Surface> composed;
+  std::unique_ptr<TDisplayBackend> backend;
+  RECT dirty;  // screen area changed since the last Present
+  bool appActive = true;
+  HWND lastActiveBeforeDeactivate = nullptr;
+
+  std::deque<RawInput> input;
+  HWND focus = nullptr, active = nullptr, capture = nullptr;
+  uint8_t keyState[256] = {};
+  uint8_t asyncState[256] = {};
+  POINT cursorPos;
+  bool swapButtons = false;
+  HWND lastMouseHwnd = nullptr;
+  int lastHit = HTNOWHERE;
+  // Double clicks
+  UINT lastClickMsg = 0;
+  HWND lastClickHwnd = nullptr;
+  DWORD lastClickTime = 0;
+  POINT lastClickPt;
+  bool lastWasDouble = false;
+  UINT doubleClickTime = 500;
+  // Mouse tracking
+  HWND trackHwnd = nullptr;
+  DWORD trackFlags = 0;
+  DWORD hoverTime = 400;
+  uint64_t hoverStart = 0;
+  POINT hoverPt;
+  bool hoverPending = false;
+
+  std::vector<Timer> timers;
+  uint64_t timerSeq = 0;
+  UINT_PTR nextThreadTimerId = 0x7FFF0000;
+
+  std::map<int, std::vector<std::shared_ptr<Hook>>> hooks;  // newest first
+  int hookDepth = 0;
+
+  DWORD messageTime = 0;
+  POINT messagePos;
+  std::map<HDC, HWND> dcs;
+  std::map<std::string, UINT> registeredMessages;
+  UINT nextRegisteredMessage = 0xC000;
+  DWORD lastError = 0;
+
+  // Cursor and caret
+  HCURSOR cursor = nullptr;
+  int cursorShowCount = 0;
+  struct Caret {
+    HWND hwnd = nullptr;
+    int width = 0, height = 0;
+    POINT pos;
+    int hideCount = 1;
+    bool on = false;  // drawn right now
+    uint64_t lastToggle = 0;
+    HBITMAP bitmap = nullptr;
+  } caret;
+  UINT caretBlinkTime = 530;
+
+  // Clipboard
+  bool clipboardOpen = false;
+  HWND clipboardOwner = nullptr;
+  std::map<UINT, std::string> clipboard;
+  HBITMAP clipboardBitmap = nullptr;
+  std::map<std::string, UINT> clipboardFormats;
+  UINT nextClipboardFormat = 0xC000;
+
+  // System values
+  RECT workArea;
+  bool workAreaSet = false;
+  UINT wheelLines = 3;
+  bool menuAnimation = false, menuFade = false, dropShadow = true, flatMenu = false;
+};
+
+State& S();
+void CheckInit();
+bool OnWindowThread();
+
+Wnd* W(HWND hwnd);  // nullptr for a bad or destroyed handle
+std::shared_ptr<Wnd> WRef(HWND hwnd);
+inline HWND H(const Wnd* w) { return w ? w->handle : nullptr; }
+Wnd* Parent(const Wnd* w);  // nullptr for the desktop and message root
+bool IsTopLevel(const Wnd* w);  // parent is the desktop
+Wnd* Root(Wnd* w);              // the ancestor just below the desktop (or the message root)
+bool IsOnScreen(const Wnd* w);  // under the desktop, not message-only
+
+RECT WindowScreenRect(const Wnd* w);
+RECT ClientScreenRect(const Wnd* w);
+bool VisibleChain(const Wnd* w);  // the window and its ancestors have WS_VISIBLE and redraw on
+
+// The visible part of a window in screen coordinates (client area or whole window); children
+// are excluded. A new region (caller deletes).
+HRGN VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren = true);
+// The surface a window draws on and the offset from screen to surface coordinates.
+Surface* TargetSurface(Wnd* w, POINT* screenToSurface);
+// Marks the screen area for the next Present.
+void MarkDirty(const RECT& screenRect);
+// Every window under the screen region repaints there (clients erase, frames redraw).
+void InvalidateScreenRegion(HRGN screenRgn, Wnd* except = nullptr);
+void InvalidateWhole(Wnd* w, bool children);
+void FreeWindowPaintState(Wnd* w);
+
+// Non-client layout (window coordinates)
+struct NcLayout {
+  int border = 0;     // outer frame thickness
+  int edge = 0;       // client / static edge thickness
+  int caption = 0;    // caption height (0: none)
+  bool toolWindow = false;
+  RECT captionRect;   // window coordinates
+  RECT closeBtn, maxBtn, minBtn, sysMenu;
+  RECT vscroll, hscroll, grip;  // empty when absent
+};
+NcLayout ComputeNcLayout(const Wnd* w, const RECT& windowRect);
+RECT DefaultClientRect(const Wnd* w, const RECT& windowRect);  // window coordinates
+int DefaultHitTest(Wnd* w, POINT screen);
+void DrawNonClient(Wnd* w);
+bool HasBar(const Wnd* w, int bar);
+void ScrollBarGeometry(const Wnd* w, int bar, RECT* barRect, int* arrow, int* thumbTop, int* thumbBottom);
+void TrackScrollBar(Wnd* w, int bar, POINT screen);
+void TrackNcButton(Wnd* w, int hit);
+void MoveSizeLoop(Wnd* w, UINT command, POINT screen);
+
+// Messages
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+void PostFront(const MSG& msg);
+LRESULT CallHooks(int type, int code, WPARAM wParam, LPARAM lParam);
+bool HasHooks(int type);
+void KillWindowTimers(HWND hwnd);
+bool NextTimer(HWND filter, uint64_t* dueOut);
+
+// Windows
+void ActivateWindow(Wnd* w, UINT how);  // nullptr deactivates
+bool CanActivate(const Wnd* w);
+void ActivateNext(Wnd* leaving);
+void FocusLost(Wnd* w);  // focus/capture/active inside a window that hides or dies
+bool ShowInternal(Wnd* w, int cmd);
+
+// Input
+bool CookInput(MSG* msg, HWND filterHwnd, UINT fmin, UINT fmax, bool remove);
+bool InputPending();
+HWND HitTestPoint(POINT screen, int* hit);
+void CheckMouseLeave();
+void CheckHover();
+void CaretBlinkTick();
+void CaretHideForPaint(Wnd* w, bool hide);
+void ResetInput();
+void ResetMisc();
+void InitSystemClasses();
+void ApplyCursorForBackend();
+
+bool MsgInFilter(const MSG& m, HWND filterHwnd, UINT fmin, UINT fmax);
+constexpr int ToolCaptionHeight = 15;
+
+}  // namespace bxwin

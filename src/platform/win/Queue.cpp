@@ -1,0 +1,517 @@
+// The message queue of the window thread: sending, posting (from any thread), retrieval with
+// filters, timers on the replaceable clock, and the thread hooks.
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#include "platform/gdi/Regions.h"
+#include "platform/rtl/Clock.h"
+#include "platform/win/Internal.h"
+
+namespace bxwin {
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto ref = WRef(hwnd);
+  if (!ref) return 0;
+  if (HasHooks(WH_CALLWNDPROC)) {
+    CWPSTRUCT cwp{lParam, wParam, msg, hwnd};
+    CallHooks(WH_CALLWNDPROC, HC_ACTION, 0, reinterpret_cast<LPARAM>(&cwp));
+    if (ref->destroyed) return 0;
+  }
+  WNDPROC proc = ref->proc;
+  return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void PostFront(const MSG& msg) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.postLock);
+  s.posted.push_front(msg);
+}
+
+bool HasHooks(int type) {
+  State& s = S();
+  auto it = s.hooks.find(type);
+  if (it == s.hooks.end()) return false;
+  for (auto& h : it->second)
+    if (!h->removed) return true;
+  return false;
+}
+
+static LRESULT CallFrom(int type, size_t index, int code, WPARAM wParam, LPARAM lParam) {
+  State& s = S();
+  auto& chain = s.hooks[type];
+  for (size_t i = index; i < chain.size(); ++i) {
+    if (chain[i]->removed) continue;
+    std::shared_ptr<Hook> keep = chain[i];
+    ++s.hookDepth;
+    struct Guard {
+      State& s;
+      ~Guard() {
+        if (--s.hookDepth == 0) {
+          for (auto& [t, v] : s.hooks)
+            v.erase(std::remove_if(v.begin(), v.end(), [](auto& h) { return h->removed; }), v.end());
+        }
+      }
+    } guard{s};
+    return keep->proc(code, wParam, lParam);
+  }
+  return 0;
+}
+
+LRESULT CallHooks(int type, int code, WPARAM wParam, LPARAM lParam) {
+  return CallFrom(type, 0, code, wParam, lParam);
+}
+
+static uint64_t Now() { return GetTickCount64(); }
+
+void KillWindowTimers(HWND hwnd) {
+  auto& t = S().timers;
+  t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+}
+
+static bool InHwndFilter(HWND target, HWND filter) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(intptr_t(-1))) return target == nullptr;
+  return target == filter || IsChild(filter, target);
+}
+
+bool MsgInFilter(const MSG& m, HWND filterHwnd, UINT fmin, UINT fmax) {
+  if (!InHwndFilter(m.hwnd, filterHwnd)) return false;
+  if (fmin == 0 && fmax == 0) return true;
+  if (fmin <= fmax) return m.message >= fmin && m.message <= fmax;
+  return m.message >= fmin || m.message <= fmax;  // wrapped range
+}
+
+bool NextTimer(HWND filter, uint64_t* dueOut) {
+  bool any = false;
+  for (const Timer& t : S().timers) {
+    if (!InHwndFilter(t.hwnd, filter)) continue;
+    if (!any || t.due < *dueOut) *dueOut = t.due;
+    any = true;
+  }
+  return any;
+}
+
+static Wnd* FindPaint(Wnd* w, HWND filter) {
+  if (!w || !(w->style & WS_VISIBLE) || !w->redraw) return nullptr;
+  bool needs = (w->update != nullptr) || w->ncPaint || w->internalPaint;
+  if (needs && InHwndFilter(w->handle, filter)) return w;
+  for (HWND c : w->children)
+    if (Wnd* f = FindPaint(W(c), filter)) return f;
+  return nullptr;
+}
+
+static bool GetPaintMessage(MSG* m, HWND filter, UINT fmin, UINT fmax) {
+  MSG probe;
+  probe.message = WM_PAINT;
+  probe.hwnd = filter;
+  if (fmin || fmax) {
+    if (!(fmin <= WM_PAINT && WM_PAINT <= fmax)) return false;
+  }
+  Wnd* w = FindPaint(W(S().desktop), filter);
+  if (!w) {
+    // Layered and message-only roots are not under the desktop's painting order otherwise.
+    return false;
+  }
+  *m = MSG{};
+  m->hwnd = w->handle;
+  m->message = WM_PAINT;
+  return true;
+}
+
+static bool GetTimerMessage(MSG* m, HWND filter, UINT fmin, UINT fmax, bool remove) {
+  if (fmin || fmax) {
+    if (!(fmin <= WM_TIMER && WM_TIMER <= fmax)) return false;
+  }
+  State& s = S();
+  uint64_t now = Now();
+  Timer* best = nullptr;
+  for (Timer& t : s.timers) {
+    if (t.due > now || !InHwndFilter(t.hwnd, filter)) continue;
+    if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq)) best = &t;
+  }
+  if (!best) return false;
+  *m = MSG{};
+  m->hwnd = best->hwnd;
+  m->message = WM_TIMER;
+  m->wParam = best->id;
+  m->lParam = reinterpret_cast<LPARAM>(best->proc);
+  m->time = DWORD(now);
+  if (remove) {
+    best->due = now + best->interval;
+    best->seq = ++s.timerSeq;
+  }
+  return true;
+}
+
+// One look at the queue. Order: posted messages, input, quit, paint, timers.
+static bool PeekOnce(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
+  State& s = S();
+  bool remove = (flags & PM_REMOVE) != 0;
+  {
+    std::unique_lock<std::mutex> lock(s.postLock);
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+      if (!MsgInFilter(*it, hwnd, fmin, fmax)) continue;
+      *msg = *it;
+      if (remove) s.posted.erase(it);
+      lock.unlock();
+      if (msg->hwnd && !W(msg->hwnd)) {
+        if (remove) return PeekOnce(msg, hwnd, fmin, fmax, flags);  // window gone: drop
+        continue;
+      }
+      return true;
+    }
+  }
+  CheckHover();
+  if (CookInput(msg, hwnd, fmin, fmax, remove)) return true;
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    if (s.quitPosted && (!hwnd) && (!(fmin || fmax) || (fmin <= WM_QUIT && WM_QUIT <= fmax))) {
+      *msg = MSG{};
+      msg->message = WM_QUIT;
+      msg->wParam = WPARAM(s.quitCode);
+      if (remove) s.quitPosted = false;
+      return true;
+    }
+  }
+  if (GetPaintMessage(msg, hwnd, fmin, fmax)) return true;
+  if (GetTimerMessage(msg, hwnd, fmin, fmax, remove)) return true;
+  return false;
+}
+
+static bool Retrieve(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
+  State& s = S();
+  if (!PeekOnce(msg, hwnd, fmin, fmax, flags)) return false;
+  if (msg->time == 0) msg->time = DWORD(Now());
+  if (msg->pt.x == 0 && msg->pt.y == 0) msg->pt = s.cursorPos;
+  if (flags & PM_REMOVE) {
+    s.messageTime = msg->time;
+    s.messagePos = msg->pt;
+  }
+  if (HasHooks(WH_GETMESSAGE)) {
+    CallHooks(WH_GETMESSAGE, HC_ACTION, flags & PM_REMOVE, reinterpret_cast<LPARAM>(msg));
+  }
+  return true;
+}
+
+static void Present() {
+  State& s = S();
+  if (!s.backend || s.dirty.right <= s.dirty.left || s.dirty.bottom <= s.dirty.top) return;
+  RECT d = s.dirty;
+  s.dirty = RECT{};
+  s.backend->Present(ComposeScreen(), d);
+}
+
+// Waits for something to do: posted messages (from any thread), backend events, timers due.
+static bool WaitSlice(HWND hwnd, UINT fmin, UINT fmax, int maxMs) {
+  State& s = S();
+  MSG probe;
+  if (PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE)) return true;
+  Present();
+  CaretBlinkTick();
+  int wait = std::min(maxMs, 10);
+  uint64_t due;
+  if (NextTimer(hwnd, &due)) {
+    uint64_t now = Now();
+    if (due <= now) return true;
+  }
+  if (s.backend) {
+    s.backend->PumpEvents(wait);
+  } else {
+    std::unique_lock<std::mutex> lock(s.postLock);
+    s.postCv.wait_for(lock, std::chrono::milliseconds(wait), [&] { return !s.posted.empty() || s.quitPosted; });
+  }
+  return PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE);
+}
+
+}  // namespace bxwin
+
+using namespace bxwin;
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  State& s = S();
+  if (hwnd == HWND_BROADCAST) {
+    if (!OnWindowThread()) return FALSE;
+    std::vector<HWND> all;
+    if (Wnd* d = W(s.desktop)) all = d->children;
+    if (Wnd* m = W(s.messageRoot)) all.insert(all.end(), m->children.begin(), m->children.end());
+    for (HWND h : all) PostMessage(h, msg, wParam, lParam);
+    return TRUE;
+  }
+  if (hwnd) {
+    // Validity is checked against the live table under the post lock's protection only on the
+    // window thread; from other threads the message is dropped at retrieval when the window died.
+    if (OnWindowThread() && !W(hwnd)) {
+      s.lastError = ERROR_INVALID_WINDOW_HANDLE;
+      return FALSE;
+    }
+  }
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = msg;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = DWORD(GetTickCount64());
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    m.pt = s.cursorPos;
+    s.posted.push_back(m);
+  }
+  s.postCv.notify_all();
+  if (s.backend) s.backend->WakeUp();
+  return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return PostMessage(nullptr, msg, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  State& s = S();
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    s.quitPosted = true;
+    s.quitCode = exitCode;
+  }
+  s.postCv.notify_all();
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!OnWindowThread()) {
+    S().lastError = ERROR_ACCESS_DENIED;
+    return 0;
+  }
+  if (hwnd == HWND_BROADCAST) {
+    BroadcastSystemMessage(msg, wParam, lParam);
+    return 0;
+  }
+  if (!W(hwnd)) {
+    S().lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
+  }
+  return Send(hwnd, msg, wParam, lParam);
+}
+
+BOOL SendNotifyMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!OnWindowThread()) return PostMessage(hwnd, msg, wParam, lParam);
+  if (hwnd == HWND_BROADCAST) {
+    BroadcastSystemMessage(msg, wParam, lParam);
+    return TRUE;
+  }
+  if (!W(hwnd)) return FALSE;
+  Send(hwnd, msg, wParam, lParam);
+  return TRUE;
+}
+
+void BroadcastSystemMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  State& s = S();
+  std::vector<HWND> all;
+  if (Wnd* d = W(s.desktop)) all = d->children;
+  if (Wnd* m = W(s.messageRoot)) all.insert(all.end(), m->children.begin(), m->children.end());
+  for (HWND h : all)
+    if (W(h)) Send(h, msg, wParam, lParam);
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
+  CheckInit();
+  if (!msg || !OnWindowThread()) return FALSE;
+  State& s = S();
+  if (s.backend) s.backend->PumpEvents(0);
+  return Retrieve(msg, hwnd, fmin, fmax, flags) ? TRUE : FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT fmin, UINT fmax) {
+  CheckInit();
+  if (!msg || !OnWindowThread()) return -1;
+  if (hwnd && hwnd != reinterpret_cast<HWND>(intptr_t(-1)) && !W(hwnd)) return -1;
+  for (;;) {
+    if (Retrieve(msg, hwnd, fmin, fmax, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
+    WaitSlice(hwnd, fmin, fmax, 10);
+  }
+}
+
+BOOL WaitMessage() {
+  CheckInit();
+  while (!WaitSlice(nullptr, 0, 0, 10)) {
+  }
+  return TRUE;
+}
+
+bool WaitMessageTimeout(DWORD timeoutMs) {
+  CheckInit();
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    int left = int(timeoutMs) - int(spent.count());
+    if (WaitSlice(nullptr, 0, 0, std::max(0, std::min(left, 10)))) return true;
+    if (left <= 0) return false;
+  }
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg) return FALSE;
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  State& s = S();
+  bool shift = s.keyState[VK_SHIFT] & 0x80;
+  bool ctrl = s.keyState[VK_CONTROL] & 0x80;
+  bool alt = s.keyState[VK_MENU] & 0x80;
+  bool caps = s.keyState[VK_CAPITAL] & 1;
+  UINT vk = UINT(msg->wParam);
+  uint32_t ch = VirtualKeyToChar(vk, shift, caps);
+  if (ctrl && !alt) {
+    if (vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
+    else if (vk == VK_OEM_4) ch = 27;
+    else if (vk == VK_OEM_5) ch = 28;
+    else if (vk == VK_OEM_6) ch = 29;
+    else if (vk == VK_RETURN) ch = 10;
+    else if (vk != VK_BACK && vk != VK_ESCAPE && vk != VK_TAB && vk != VK_SPACE) ch = 0;
+  }
+  if (!ch) return FALSE;
+  MSG c = *msg;
+  c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  c.wParam = ch;
+  PostFront(c);
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg || !msg->hwnd) {
+    if (msg && msg->message == WM_TIMER && msg->lParam) {
+      reinterpret_cast<TIMERPROC>(msg->lParam)(nullptr, WM_TIMER, msg->wParam, msg->time);
+    }
+    return 0;
+  }
+  auto ref = WRef(msg->hwnd);
+  if (!ref) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    // Only timers that still exist run their procedure.
+    bool alive = false;
+    for (const Timer& t : S().timers)
+      if (t.hwnd == msg->hwnd && t.id == msg->wParam) alive = true;
+    if (alive) reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+    return 0;
+  }
+  WNDPROC proc = ref->proc;
+  LRESULT r = proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam)
+                   : DefWindowProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  return r;
+}
+
+DWORD GetMessageTime() { return S().messageTime; }
+DWORD GetMessagePos() { return DWORD(MAKELONG(S().messagePos.x, S().messagePos.y)); }
+BOOL InSendMessage() { return FALSE; }
+DWORD GetCurrentThreadId() { return DWORD(std::hash<std::thread::id>()(std::this_thread::get_id())); }
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!proc) return 0;
+  return proc(hwnd, msg, wParam, lParam);
+}
+
+UINT RegisterWindowMessage(const char* name) {
+  if (!name || !*name) return 0;
+  State& s = S();
+  std::string key(name);
+  for (char& c : key) c = char(std::toupper(static_cast<unsigned char>(c)));
+  auto it = s.registeredMessages.find(key);
+  if (it != s.registeredMessages.end()) return it->second;
+  if (s.nextRegisteredMessage == 0xFFFF) return 0;
+  UINT id = s.nextRegisteredMessage++;
+  s.registeredMessages[key] = id;
+  return id;
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+  CheckInit();
+  State& s = S();
+  if (!OnWindowThread()) return 0;
+  if (hwnd && !W(hwnd)) {
+    s.lastError = ERROR_INVALID_WINDOW_HANDLE;
+    return 0;
+  }
+  elapse = std::clamp<UINT>(elapse, 10, 0x7FFFFFFF);
+  if (!hwnd) {
+    bool exists = false;
+    for (const Timer& t : s.timers)
+      if (!t.hwnd && t.id == id) exists = true;
+    if (!exists) id = ++s.nextThreadTimerId;
+  }
+  for (Timer& t : s.timers) {
+    if (t.hwnd == hwnd && t.id == id) {
+      t.interval = elapse;
+      t.due = GetTickCount64() + elapse;
+      t.proc = proc;
+      t.seq = ++s.timerSeq;
+      return id ? id : 1;
+    }
+  }
+  Timer t;
+  t.hwnd = hwnd;
+  t.id = id;
+  t.interval = elapse;
+  t.due = GetTickCount64() + elapse;
+  t.proc = proc;
+  t.seq = ++s.timerSeq;
+  s.timers.push_back(t);
+  return id ? id : 1;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  State& s = S();
+  auto& t = s.timers;
+  auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+  if (it == t.end()) return FALSE;
+  t.erase(it);
+  // A WM_TIMER of this timer already in the posted queue goes too.
+  std::lock_guard<std::mutex> lock(s.postLock);
+  auto& q = s.posted;
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [&](const MSG& m) { return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id; }),
+          q.end());
+  return TRUE;
+}
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
+  CheckInit();
+  if (!proc || !OnWindowThread()) return nullptr;
+  switch (idHook) {
+    case WH_KEYBOARD:
+    case WH_GETMESSAGE:
+    case WH_CALLWNDPROC:
+    case WH_MOUSE:
+    case WH_CBT:
+    case WH_MSGFILTER:
+    case WH_CALLWNDPROCRET: break;
+    default: return nullptr;
+  }
+  auto h = std::make_shared<Hook>();
+  h->type = idHook;
+  h->proc = proc;
+  auto& chain = S().hooks[idHook];
+  chain.insert(chain.begin(), h);
+  return reinterpret_cast<HHOOK>(h.get());
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook) {
+  State& s = S();
+  for (auto& [type, chain] : s.hooks) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+      if (reinterpret_cast<HHOOK>(chain[i].get()) == hook && !chain[i]->removed) {
+        chain[i]->removed = true;
+        if (s.hookDepth == 0) chain.erase(chain.begin() + ptrdiff_t(i));
+        return TRUE;
+      }
+    }
+  }
+  return FALSE;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  State& s = S();
+  for (auto& [type, chain] : s.hooks) {
+    for (size_t i = 0; i < chain.size(); ++i) {
+      if (reinterpret_cast<HHOOK>(chain[i].get()) == hook) return CallFrom(type, i + 1, code, wParam, lParam);
+    }
+  }
+  return 0;
+}

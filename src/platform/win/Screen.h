@@ -1,0 +1,69 @@
+#pragma once
+// The one virtual screen and the display backend that shows it.
+//
+// InitScreen makes the screen (and the desktop window) and resets the whole window system:
+// every window, class registered by the program, timer, hook and input state goes. The headless
+// backend (the default) keeps the screen in memory; input is injected with the calls below and
+// goes through the same path as real input (hooks, hit testing, activation, capture).
+// The SDL2 backend (CreateSdlBackend) shows the screen in a resizable desktop window and feeds
+// the window's input, text, focus and clipboard into the same calls.
+
+#include <memory>
+#include <string>
+
+#include "platform/win/Windows.h"
+
+class Surface;
+
+class TDisplayBackend {
+public:
+  virtual ~TDisplayBackend() = default;
+  // Called on the window thread while it waits for messages: fetch events (feeding them in
+  // through the Inject calls) and return within about timeoutMs.
+  virtual void PumpEvents(int timeoutMs) = 0;
+  // Shows the changed part of the composed screen.
+  virtual void Present(const Surface& screen, const RECT& changed) = 0;
+  // Called from any thread when a message was posted, so that a waiting PumpEvents returns.
+  virtual void WakeUp() {}
+  virtual void SetCursorShape(int systemCursorId) {}
+  virtual void SetClipboardText(const std::string& text) {}
+  virtual bool GetClipboardText(std::string& text) { return false; }
+};
+
+void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend = nullptr);
+// Destroys every window and frees the screen (InitScreen may be called again).
+void ShutdownScreen();
+bool ScreenInitialized();
+
+// The surface every non-layered window draws on.
+Surface& ScreenSurface();
+// The screen as shown: layered windows composed over the screen surface.
+const Surface& ComposeScreen();
+bool SaveScreenPng(const std::string& fileName);
+// One pixel of the composed screen as 0x00RRGGBB.
+uint32_t ScreenPixel(int x, int y);
+
+// ---- Input (window thread) ----------------------------------------------------------------------
+// Buttons: 0 left, 1 right, 2 middle (physical buttons; SwapMouseButton swaps the messages).
+void InjectMouseMove(int x, int y);
+void InjectMouseButton(int button, bool down);
+void InjectClick(int x, int y, int button = 0);  // move, press, release
+void InjectMouseWheel(int delta, bool horizontal = false);
+void InjectKey(UINT vk, bool down);
+void InjectKeyPress(UINT vk);  // down and up
+void InjectChar(uint32_t codePoint);  // a WM_CHAR to the focus window (text input of the backend)
+void InjectText(const std::string& utf8);
+// The application gained or lost the user (the backend's window focus): WM_ACTIVATEAPP and the
+// activation messages of the active window.
+void SetApplicationActive(bool active);
+bool ApplicationActive();
+
+// Dispatches every message that is ready now (posted, input, paint, due timers) and returns.
+// maxMessages bounds the work (0 = no bound).
+int ProcessMessages(int maxMessages = 0);
+// Paints every window that needs it (WM_NCPAINT / WM_PAINT), then presents the screen.
+void UpdateScreen();
+
+// ---- Backends -------------------------------------------------------------------------------------
+// The SDL2 window backend; nullptr when no display is available.
+std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height);

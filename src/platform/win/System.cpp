@@ -1,0 +1,746 @@
+// The screen and its backend, system metrics and parameters, the monitor, cursors, the caret,
+// the clipboard and the small system calls.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Png.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
+#include "platform/gdi/Regions.h"
+#include "platform/gdi/Resources.h"
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/rtl/Clock.h"
+#include "platform/win/Internal.h"
+#include "platform/win/SystemInfo.h"
+
+namespace bxwin {
+
+struct CursorObj {
+  int systemId = 0;
+  HBITMAP bitmap = nullptr;
+  int hotX = 0, hotY = 0;
+  bool shared = false;
+};
+
+static std::map<int, std::unique_ptr<CursorObj>>& SystemCursors() {
+  static auto* m = new std::map<int, std::unique_ptr<CursorObj>>();
+  return *m;
+}
+static std::map<CursorObj*, std::unique_ptr<CursorObj>>& OwnCursors() {
+  static auto* m = new std::map<CursorObj*, std::unique_ptr<CursorObj>>();
+  return *m;
+}
+
+static CursorObj* AsCursor(HCURSOR c) {
+  auto* p = reinterpret_cast<CursorObj*>(c);
+  if (!p) return nullptr;
+  for (auto& [id, obj] : SystemCursors())
+    if (obj.get() == p) return p;
+  if (OwnCursors().count(p)) return p;
+  return nullptr;
+}
+
+void ApplyCursorForBackend() {
+  State& s = S();
+  if (!s.backend) return;
+  CursorObj* c = AsCursor(s.cursor);
+  s.backend->SetCursorShape(c ? (c->systemId ? c->systemId : IDC_ARROW) : 0);
+}
+
+void CaretBlinkTick() {
+  State& s = S();
+  auto& c = s.caret;
+  if (!W(c.hwnd) || c.hideCount > 0 || s.caretBlinkTime == 0) return;
+  uint64_t now = GetTickCount64();
+  if (now - c.lastToggle < s.caretBlinkTime) return;
+  c.lastToggle = now;
+  HDC dc = GetDC(c.hwnd);
+  RECT r{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height};
+  InvertRect(dc, &r);
+  ReleaseDC(c.hwnd, dc);
+  c.on = !c.on;
+}
+
+static void CaretDraw() {
+  State& s = S();
+  auto& c = s.caret;
+  if (!W(c.hwnd)) return;
+  HDC dc = GetDC(c.hwnd);
+  RECT r{c.pos.x, c.pos.y, c.pos.x + c.width, c.pos.y + c.height};
+  InvertRect(dc, &r);
+  ReleaseDC(c.hwnd, dc);
+  c.on = !c.on;
+  c.lastToggle = GetTickCount64();
+}
+
+void ResetMisc() {
+  State& s = S();
+  s.caret = State::Caret{};
+  s.clipboardOpen = false;
+  s.clipboardOwner = nullptr;
+  s.clipboard.clear();
+  if (s.clipboardBitmap) DeleteObject(s.clipboardBitmap);
+  s.clipboardBitmap = nullptr;
+  s.cursor = nullptr;
+  s.cursorShowCount = 0;
+  s.workAreaSet = false;
+  s.wheelLines = 3;
+  s.caretBlinkTime = 530;
+  s.menuAnimation = s.menuFade = s.flatMenu = false;
+  s.dropShadow = true;
+  s.dirty = RECT{};
+}
+
+}  // namespace bxwin
+
+using namespace bxwin;
+
+// ---- The screen -----------------------------------------------------------------------------------------
+
+void ShutdownScreen() {
+  State& s = S();
+  if (!s.screen) return;
+  s.windowThread = std::this_thread::get_id();
+  for (HWND root : {s.messageRoot, s.desktop}) {
+    for (;;) {
+      Wnd* r = W(root);
+      if (!r || r->children.empty()) break;
+      HWND h = r->children.front();
+      if (!DestroyWindow(h)) {
+        auto& v = r->children;
+        v.erase(std::remove(v.begin(), v.end(), h), v.end());
+      }
+    }
+  }
+  for (auto& [h, dcInfo] : s.dcs) DeleteDC(h);
+  s.dcs.clear();
+  for (auto& [h, w] : s.windows) FreeWindowPaintState(w.get());
+  s.windows.clear();
+  s.classes.clear();
+  s.timers.clear();
+  s.hooks.clear();
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    s.posted.clear();
+    s.quitPosted = false;
+  }
+  ResetInput();
+  ResetMisc();
+  s.desktop = s.messageRoot = nullptr;
+  s.backend.reset();
+  s.composed.reset();
+  s.screen.reset();
+}
+
+void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend) {
+  State& s = S();
+  if (s.screen) ShutdownScreen();
+  s.windowThread = std::this_thread::get_id();
+  width = std::clamp(width, 1, 16384);
+  height = std::clamp(height, 1, 16384);
+  s.screen = std::make_unique<Surface>(width, height, 32);
+  ResetInput();
+  ResetMisc();
+  s.backend = std::move(backend);
+  InitSystemClasses();
+  if (Wnd* d = W(s.desktop)) InvalidateWhole(d, false);
+  s.dirty = RECT{0, 0, width, height};
+}
+
+bool ScreenInitialized() { return S().screen != nullptr; }
+
+Surface& ScreenSurface() {
+  CheckInit();
+  return *S().screen;
+}
+
+bool SaveScreenPng(const std::string& fileName) { return SaveSurfacePng(ComposeScreen(), fileName); }
+
+uint32_t ScreenPixel(int x, int y) { return ComposeScreen().GetPixel32(x, y) & 0xFFFFFFu; }
+
+int ProcessMessages(int maxMessages) {
+  CheckInit();
+  int n = 0;
+  int limit = maxMessages > 0 ? maxMessages : 1000000;
+  MSG m;
+  while (n < limit && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(int(m.wParam));
+      break;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    ++n;
+  }
+  State& s = S();
+  if (s.backend && s.dirty.right > s.dirty.left) {
+    RECT d = s.dirty;
+    s.dirty = RECT{};
+    s.backend->Present(ComposeScreen(), d);
+  }
+  return n;
+}
+
+void UpdateScreen() {
+  CheckInit();
+  MSG m;
+  int guard = 0;
+  while (guard++ < 100000 && PeekMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&m);
+  State& s = S();
+  if (s.backend && s.dirty.right > s.dirty.left) {
+    RECT d = s.dirty;
+    s.dirty = RECT{};
+    s.backend->Present(ComposeScreen(), d);
+  }
+}
+
+// ---- System values --------------------------------------------------------------------------------------
+
+int GetSystemMetrics(int index) {
+  CheckInit();
+  State& s = S();
+  int sw = s.screen->Width(), sh = s.screen->Height();
+  RECT wa;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0);
+  switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN: return sw;
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN: return sh;
+    case SM_XVIRTUALSCREEN:
+    case SM_YVIRTUALSCREEN: return 0;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return 16;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 19;
+    case SM_CXFULLSCREEN: return wa.right - wa.left;
+    case SM_CYFULLSCREEN: return wa.bottom - wa.top - 19;
+    case SM_SWAPBUTTON: return s.swapButtons ? 1 : 0;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return 27;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE: return 18;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING: return 75;
+    case SM_MENUDROPALIGNMENT: return 0;
+    case SM_CYSMCAPTION: return ToolCaptionHeight;
+    case SM_CXSMSIZE: return 12;
+    case SM_CYSMSIZE: return 14;
+    case SM_CXMINIMIZED: return 160;
+    case SM_CYMINIMIZED: return 27;
+    case SM_CXMAXTRACK: return sw + 12;
+    case SM_CYMAXTRACK: return sh + 12;
+    case SM_CXMAXIMIZED: return wa.right - wa.left + 8;
+    case SM_CYMAXIMIZED: return wa.bottom - wa.top + 8;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 13;
+    case SM_MOUSEWHEELPRESENT:
+    case SM_CMONITORS:
+    case SM_SAMEDISPLAYFORMAT: return 1;
+    case SM_REMOTESESSION: return 0;
+  }
+  return 0;
+}
+
+static void FillFont(LOGFONT& lf, int height, int weight) {
+  lf = LOGFONT{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  SetLogFontFaceName(lf, "Tahoma");
+}
+
+BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
+  CheckInit();
+  State& s = S();
+  auto setBool = [&](bool& field) {
+    field = pv != nullptr;
+    return TRUE;
+  };
+  BOOL ok = TRUE;
+  bool changed = false;
+  switch (action) {
+    case SPI_GETWORKAREA:
+      if (!pv) return FALSE;
+      *static_cast<RECT*>(pv) = s.workAreaSet ? s.workArea : RECT{0, 0, s.screen->Width(), s.screen->Height()};
+      return TRUE;
+    case SPI_SETWORKAREA:
+      if (!pv) {
+        s.workAreaSet = false;
+      } else {
+        RECT r = *static_cast<RECT*>(pv);
+        RECT scr{0, 0, s.screen->Width(), s.screen->Height()};
+        if (!IntersectRect(&r, &r, &scr)) return FALSE;
+        s.workArea = r;
+        s.workAreaSet = true;
+      }
+      changed = true;
+      break;
+    case SPI_GETNONCLIENTMETRICS: {
+      if (!pv) return FALSE;
+      auto* m = static_cast<NONCLIENTMETRICS*>(pv);
+      *m = NONCLIENTMETRICS{};
+      m->iScrollWidth = m->iScrollHeight = GetSystemMetrics(SM_CXVSCROLL);
+      m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
+      m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
+      FillFont(m->lfCaptionFont, -11, FW_BOLD);
+      FillFont(m->lfSmCaptionFont, -11, FW_BOLD);
+      FillFont(m->lfMenuFont, -11, FW_NORMAL);
+      FillFont(m->lfStatusFont, -11, FW_NORMAL);
+      FillFont(m->lfMessageFont, -11, FW_NORMAL);
+      return TRUE;
+    }
+    case SPI_GETICONTITLELOGFONT:
+      if (!pv) return FALSE;
+      FillFont(*static_cast<LOGFONT*>(pv), -11, FW_NORMAL);
+      return TRUE;
+    case SPI_GETWHEELSCROLLLINES:
+      if (!pv) return FALSE;
+      *static_cast<UINT*>(pv) = s.wheelLines;
+      return TRUE;
+    case SPI_SETWHEELSCROLLLINES:
+      s.wheelLines = uiParam;
+      changed = true;
+      break;
+    case SPI_GETWHEELSCROLLCHARS:
+      if (!pv) return FALSE;
+      *static_cast<UINT*>(pv) = 3;
+      return TRUE;
+    case SPI_SETDOUBLECLICKTIME:
+      SetDoubleClickTime(uiParam);
+      changed = true;
+      break;
+    case SPI_GETMENUANIMATION:
+    case SPI_GETMENUFADE:
+    case SPI_GETDROPSHADOW:
+    case SPI_GETFLATMENU:
+    case SPI_GETGRADIENTCAPTIONS:
+    case SPI_GETHOTTRACKING:
+    case SPI_GETKEYBOARDCUES:
+    case SPI_GETCOMBOBOXANIMATION:
+    case SPI_GETLISTBOXSMOOTHSCROLLING:
+    case SPI_GETSELECTIONFADE:
+    case SPI_GETTOOLTIPANIMATION:
+    case SPI_GETTOOLTIPFADE:
+    case SPI_GETCURSORSHADOW:
+    case SPI_GETUIEFFECTS:
+    case SPI_GETDRAGFULLWINDOWS:
+    case SPI_GETFONTSMOOTHING:
+    case SPI_GETBEEP:
+    case SPI_GETICONTITLEWRAP:
+    case SPI_GETMENUDROPALIGNMENT:
+    case SPI_GETACTIVEWINDOWTRACKING: {
+      if (!pv) return FALSE;
+      BOOL v = FALSE;
+      switch (action) {
+        case SPI_GETMENUANIMATION: v = s.menuAnimation; break;
+        case SPI_GETMENUFADE: v = s.menuFade; break;
+        case SPI_GETDROPSHADOW: v = s.dropShadow; break;
+        case SPI_GETFLATMENU: v = s.flatMenu; break;
+        case SPI_GETGRADIENTCAPTIONS:
+        case SPI_GETHOTTRACKING:
+        case SPI_GETUIEFFECTS:
+        case SPI_GETDRAGFULLWINDOWS:
+        case SPI_GETFONTSMOOTHING:
+        case SPI_GETBEEP:
+        case SPI_GETICONTITLEWRAP: v = TRUE; break;
+        default: v = FALSE;
+      }
+      *static_cast<BOOL*>(pv) = v;
+      return TRUE;
+    }
+    case SPI_SETMENUANIMATION: setBool(s.menuAnimation); changed = true; break;
+    case SPI_SETMENUFADE: setBool(s.menuFade); changed = true; break;
+    case SPI_GETMENUSHOWDELAY:
+      if (!pv) return FALSE;
+      *static_cast<UINT*>(pv) = 400;
+      return TRUE;
+    case SPI_GETMOUSEHOVERWIDTH:
+    case SPI_GETMOUSEHOVERHEIGHT:
+      if (!pv) return FALSE;
+      *static_cast<UINT*>(pv) = 4;
+      return TRUE;
+    case SPI_GETMOUSEHOVERTIME:
+      if (!pv) return FALSE;
+      *static_cast<UINT*>(pv) = 400;
+      return TRUE;
+    case SPI_GETKEYBOARDDELAY:
+      if (!pv) return FALSE;
+      *static_cast<int*>(pv) = 1;
+      return TRUE;
+    case SPI_GETKEYBOARDSPEED:
+      if (!pv) return FALSE;
+      *static_cast<UINT*>(pv) = 31;
+      return TRUE;
+    case SPI_GETBORDER:
+      if (!pv) return FALSE;
+      *static_cast<int*>(pv) = 1;
+      return TRUE;
+    case SPI_SETNONCLIENTMETRICS: changed = true; break;
+    default: ok = FALSE;
+  }
+  if (ok && changed && (winIni & SPIF_SENDCHANGE)) BroadcastSystemMessage(WM_SETTINGCHANGE, action, 0);
+  return ok;
+}
+
+HMONITOR MonitorFromPoint(POINT, DWORD) { return reinterpret_cast<HMONITOR>(uintptr_t(1)); }
+HMONITOR MonitorFromRect(const RECT*, DWORD) { return reinterpret_cast<HMONITOR>(uintptr_t(1)); }
+HMONITOR MonitorFromWindow(HWND, DWORD) { return reinterpret_cast<HMONITOR>(uintptr_t(1)); }
+
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
+  CheckInit();
+  if (monitor != reinterpret_cast<HMONITOR>(uintptr_t(1)) || !info) return FALSE;
+  info->rcMonitor = RECT{0, 0, S().screen->Width(), S().screen->Height()};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &info->rcWork, 0);
+  info->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
+}
+
+BOOL MessageBeep(UINT) { return TRUE; }
+DWORD GetLastError() { return S().lastError; }
+void SetLastError(DWORD error) { S().lastError = error; }
+
+HWND WindowFromPoint(POINT point) {
+  CheckInit();
+  return HitTestPoint(point, nullptr);
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {
+  Wnd* p = W(parent);
+  if (!p) return nullptr;
+  RECT cr{0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top};
+  if (!PtInRect(&cr, pt)) return nullptr;
+  for (HWND h : p->children) {
+    Wnd* c = W(h);
+    if (!c) continue;
+    if ((flags & CWP_SKIPINVISIBLE) && !(c->style & WS_VISIBLE)) continue;
+    if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
+    if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
+    if (PtInRect(&c->rect, pt)) {
+      if (c->windowRgn && !PtInRegion(c->windowRgn, pt.x - c->rect.left, pt.y - c->rect.top)) continue;
+      return h;
+    }
+  }
+  return parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT pt) { return ChildWindowFromPointEx(parent, pt, CWP_ALL); }
+
+HWND RealChildWindowFromPoint(HWND parent, POINT pt) {
+  return ChildWindowFromPointEx(parent, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+}
+
+// ---- Cursors ----------------------------------------------------------------------------------------------
+
+HCURSOR LoadCursor(HINSTANCE, int id) {
+  static const int known[] = {IDC_ARROW,  IDC_IBEAM,  IDC_WAIT,   IDC_CROSS, IDC_UPARROW,
+                              IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL,
+                              IDC_NO,     IDC_HAND,   IDC_APPSTARTING, IDC_HELP};
+  if (std::find(std::begin(known), std::end(known), id) == std::end(known)) {
+    // A cursor of the program's resources registered by id.
+    if (!HasResource(TResourceKind::Cursor, TResourceKey::FromId(id))) return nullptr;
+    auto& own = OwnCursors();
+    auto c = std::make_unique<CursorObj>();
+    c->systemId = 0;
+    CursorObj* p = c.get();
+    own[p] = std::move(c);
+    return reinterpret_cast<HCURSOR>(p);
+  }
+  auto& m = SystemCursors();
+  auto& slot = m[id];
+  if (!slot) {
+    slot = std::make_unique<CursorObj>();
+    slot->systemId = id;
+    slot->shared = true;
+  }
+  return reinterpret_cast<HCURSOR>(slot.get());
+}
+
+HCURSOR LoadCursor(HINSTANCE, const char* name) {
+  if (!name || !HasResource(TResourceKind::Cursor, TResourceKey::FromName(name))) return nullptr;
+  const auto* bytes = FindResource(TResourceKind::Cursor, TResourceKey::FromName(name));
+  auto c = std::make_unique<CursorObj>();
+  if (bytes && !bytes->empty()) c->bitmap = CreateBitmapFromDIB(bytes->data(), bytes->size());
+  CursorObj* p = c.get();
+  OwnCursors()[p] = std::move(c);
+  return reinterpret_cast<HCURSOR>(p);
+}
+
+HCURSOR CreateCursorFromBitmap(HBITMAP color, int hotX, int hotY) {
+  if (!color || GetObjectType(color) != OBJ_BITMAP) return nullptr;
+  BITMAP bm;
+  GetObject(color, sizeof bm, &bm);
+  auto c = std::make_unique<CursorObj>();
+  HBITMAP copy = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 32, nullptr);
+  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+  HGDIOBJ oa = SelectObject(a, color), ob = SelectObject(b, copy);
+  BitBlt(b, 0, 0, bm.bmWidth, bm.bmHeight, a, 0, 0, SRCCOPY);
+  SelectObject(a, oa);
+  SelectObject(b, ob);
+  DeleteDC(a);
+  DeleteDC(b);
+  c->bitmap = copy;
+  c->hotX = hotX;
+  c->hotY = hotY;
+  CursorObj* p = c.get();
+  OwnCursors()[p] = std::move(c);
+  return reinterpret_cast<HCURSOR>(p);
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  auto* p = reinterpret_cast<CursorObj*>(cursor);
+  auto& own = OwnCursors();
+  auto it = own.find(p);
+  if (it == own.end()) return AsCursor(cursor) ? TRUE : FALSE;  // shared cursors stay
+  if (S().cursor == cursor) S().cursor = nullptr;
+  if (p->bitmap) DeleteObject(p->bitmap);
+  own.erase(it);
+  return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  State& s = S();
+  HCURSOR old = s.cursor;
+  if (cursor && !AsCursor(cursor)) return old;
+  s.cursor = cursor;
+  if (old != cursor) ApplyCursorForBackend();
+  return old;
+}
+
+HCURSOR GetCursor() { return S().cursor; }
+
+int GetCursorSystemId(HCURSOR cursor) {
+  CursorObj* c = AsCursor(cursor);
+  return c ? c->systemId : 0;
+}
+
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return FALSE;
+  *point = S().cursorPos;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  CheckInit();
+  State& s = S();
+  x = std::clamp(x, 0, s.screen->Width() - 1);
+  y = std::clamp(y, 0, s.screen->Height() - 1);
+  InjectMouseMove(x, y);
+  return TRUE;
+}
+
+int ShowCursor(BOOL show) {
+  State& s = S();
+  s.cursorShowCount += show ? 1 : -1;
+  return s.cursorShowCount;
+}
+
+// ---- Caret --------------------------------------------------------------------------------------------------
+
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
+  if (!W(hwnd)) return FALSE;
+  DestroyCaret();
+  auto& c = S().caret;
+  c.hwnd = hwnd;
+  c.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
+  c.height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
+  c.bitmap = bitmap;
+  if (bitmap && reinterpret_cast<uintptr_t>(bitmap) > 1) {
+    BITMAP bm;
+    if (GetObject(bitmap, sizeof bm, &bm)) {
+      c.width = bm.bmWidth;
+      c.height = bm.bmHeight;
+    }
+  }
+  c.pos = POINT{0, 0};
+  c.hideCount = 1;
+  c.on = false;
+  return TRUE;
+}
+
+BOOL DestroyCaret() {
+  auto& c = S().caret;
+  if (!c.hwnd) return FALSE;
+  if (c.on) CaretDraw();
+  c = State::Caret{};
+  return TRUE;
+}
+
+BOOL ShowCaret(HWND hwnd) {
+  auto& c = S().caret;
+  if (!c.hwnd || (hwnd && hwnd != c.hwnd)) return FALSE;
+  if (c.hideCount > 0 && --c.hideCount == 0 && !c.on) CaretDraw();
+  return TRUE;
+}
+
+BOOL HideCaret(HWND hwnd) {
+  auto& c = S().caret;
+  if (!c.hwnd || (hwnd && hwnd != c.hwnd)) return FALSE;
+  if (c.on) CaretDraw();
+  ++c.hideCount;
+  return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+  auto& c = S().caret;
+  if (!c.hwnd) return FALSE;
+  bool was = c.on;
+  if (was) CaretDraw();
+  c.pos = POINT{x, y};
+  if (c.hideCount == 0) CaretDraw();
+  return TRUE;
+}
+
+BOOL GetCaretPos(POINT* point) {
+  auto& c = S().caret;
+  if (!point || !c.hwnd) return FALSE;
+  *point = c.pos;
+  return TRUE;
+}
+
+UINT GetCaretBlinkTime() { return S().caretBlinkTime; }
+BOOL SetCaretBlinkTime(UINT ms) {
+  S().caretBlinkTime = ms;
+  return TRUE;
+}
+
+// ---- Clipboard ---------------------------------------------------------------------------------------------
+
+BOOL OpenClipboard(HWND owner) {
+  State& s = S();
+  if (s.clipboardOpen) return FALSE;
+  s.clipboardOpen = true;
+  s.clipboardOwner = owner;
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  State& s = S();
+  if (!s.clipboardOpen) return FALSE;
+  s.clipboardOpen = false;
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  State& s = S();
+  if (!s.clipboardOpen) {
+    s.lastError = ERROR_CLIPBOARD_NOT_OPEN;
+    return FALSE;
+  }
+  s.clipboard.clear();
+  if (s.clipboardBitmap) DeleteObject(s.clipboardBitmap);
+  s.clipboardBitmap = nullptr;
+  if (s.backend) s.backend->SetClipboardText(std::string());
+  return TRUE;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  State& s = S();
+  if (format == CF_UNICODETEXT) format = CF_TEXT;
+  if (format == CF_BITMAP) return s.clipboardBitmap != nullptr;
+  if (format == CF_TEXT && s.backend) {
+    std::string t;
+    if (s.backend->GetClipboardText(t)) return !t.empty();
+  }
+  return s.clipboard.count(format) ? TRUE : FALSE;
+}
+
+UINT RegisterClipboardFormat(const char* name) {
+  if (!name || !*name) return 0;
+  State& s = S();
+  std::string key(name);
+  for (char& ch : key) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  auto it = s.clipboardFormats.find(key);
+  if (it != s.clipboardFormats.end()) return it->second;
+  UINT id = s.nextClipboardFormat++;
+  s.clipboardFormats[key] = id;
+  return id;
+}
+
+BOOL SetClipboardBytes(UINT format, const std::string& bytes) {
+  State& s = S();
+  if (!s.clipboardOpen) {
+    s.lastError = ERROR_CLIPBOARD_NOT_OPEN;
+    return FALSE;
+  }
+  if (format == CF_UNICODETEXT) format = CF_TEXT;
+  if (format == 0 || format == CF_BITMAP) return FALSE;
+  s.clipboard[format] = bytes;
+  if (format == CF_TEXT && s.backend) s.backend->SetClipboardText(bytes);
+  return TRUE;
+}
+
+std::string GetClipboardBytes(UINT format) {
+  State& s = S();
+  if (format == CF_UNICODETEXT) format = CF_TEXT;
+  if (format == CF_TEXT && s.backend) {
+    std::string t;
+    if (s.backend->GetClipboardText(t)) return t;
+  }
+  auto it = s.clipboard.find(format);
+  return it == s.clipboard.end() ? std::string() : it->second;
+}
+
+BOOL SetClipboardText(const std::string& text) { return SetClipboardBytes(CF_TEXT, text); }
+std::string GetClipboardText() { return GetClipboardBytes(CF_TEXT); }
+
+static HBITMAP CopyBitmap(HBITMAP src) {
+  BITMAP bm;
+  if (!src || !GetObject(src, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+  HBITMAP copy = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 32, nullptr);
+  if (!copy) return nullptr;
+  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+  HGDIOBJ oa = SelectObject(a, src), ob = SelectObject(b, copy);
+  BitBlt(b, 0, 0, bm.bmWidth, bm.bmHeight, a, 0, 0, SRCCOPY);
+  SelectObject(a, oa);
+  SelectObject(b, ob);
+  DeleteDC(a);
+  DeleteDC(b);
+  return copy;
+}
+
+BOOL SetClipboardBitmap(HBITMAP bitmap) {
+  State& s = S();
+  if (!s.clipboardOpen) {
+    s.lastError = ERROR_CLIPBOARD_NOT_OPEN;
+    return FALSE;
+  }
+  HBITMAP copy = CopyBitmap(bitmap);
+  if (!copy) return FALSE;
+  if (s.clipboardBitmap) DeleteObject(s.clipboardBitmap);
+  s.clipboardBitmap = copy;
+  return TRUE;
+}
+
+HBITMAP GetClipboardBitmap() { return CopyBitmap(S().clipboardBitmap); }
