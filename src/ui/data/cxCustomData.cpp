@@ -1,0 +1,839 @@
+#include "ui/data/cxCustomData.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Lists.h"
+#include "ui/data/cxDataUtils.h"
+
+// ---- data fields --------------------------------------------------------------------------------
+
+TcxCustomDataField::TcxCustomDataField(TcxCustomDataFieldList* AFieldList) : FFieldList(AFieldList) {}
+
+TcxCustomDataField::~TcxCustomDataField() {
+  if (FFieldList) FFieldList->Remove(this);
+  FreeValueDef();
+}
+
+TcxCustomDataController* TcxCustomDataField::DataController() const {
+  return FFieldList ? FFieldList->DataController() : nullptr;
+}
+
+Integer TcxCustomDataField::Index() const { return FFieldList ? FFieldList->IndexOf(this) : -1; }
+
+TComponent* TcxCustomDataField::Notifier() const {
+  TcxCustomDataController* controller = DataController();
+  return controller ? controller->Notifier() : nullptr;
+}
+
+void TcxCustomDataField::TakeOverData(TcxCustomDataField* ASource) {
+  FReferenceField = nullptr;
+  FreeValueDef();
+  FValueDef = ASource->FValueDef;
+  FValueTypeClass = ASource->FValueTypeClass;
+  FTextStored = ASource->FTextStored;
+  if (FValueDef) FValueDef->SetFieldLink(this);
+  ASource->FValueDef = nullptr;
+  ASource->FValueTypeClass = nullptr;
+}
+
+void TcxCustomDataField::ComponentRemoved(TComponent*) {}
+
+bool TcxCustomDataField::CanEditValue(Integer) const {
+  TcxCustomDataController* controller = DataController();
+  return EffectiveValueDef() != nullptr || (controller && controller->IsProviderMode());
+}
+
+bool TcxCustomDataField::IsUnbound() const { return false; }
+bool TcxCustomDataField::IsInternalForReading() const { return FIsInternal; }
+
+void TcxCustomDataField::SetInternal(bool Value) {
+  if (FIsInternal == Value) return;
+  FIsInternal = Value;
+  if (FFieldList) FFieldList->RecountInternal();
+}
+
+TcxValueDef* TcxCustomDataField::EffectiveValueDef() const {
+  return FReferenceField ? FReferenceField->FValueDef : FValueDef;
+}
+
+TcxValueTypeClass TcxCustomDataField::EffectiveValueType() const {
+  return FReferenceField ? FReferenceField->FValueTypeClass : FValueTypeClass;
+}
+
+bool TcxCustomDataField::EffectiveTextStored() const {
+  return FReferenceField ? FReferenceField->FTextStored : FTextStored;
+}
+
+void TcxCustomDataField::MoveTo(Integer AIndex) {
+  if (!FFieldList) return;
+  auto& items = FFieldList->FItems;
+  const Integer current = Index();
+  if (current < 0 || AIndex < 0 || AIndex >= Integer(items.size()) || AIndex == current) return;
+  items.erase(items.begin() + current);
+  items.insert(items.begin() + AIndex, this);
+}
+
+void TcxCustomDataField::LinkTo(TcxCustomDataField* AField) {
+  if (AField == FReferenceField) return;
+  while (AField && AField->FReferenceField) AField = AField->FReferenceField;
+  if (AField == this) return;
+  if (!FReferenceField) ChangeValueType(nullptr);
+  FReferenceField = AField;
+}
+
+void TcxCustomDataField::ChangeTextStored(bool Value) {
+  if (FReferenceField || FTextStored == Value) return;
+  LockValueDef();
+  FTextStored = Value;
+  UnlockValueDef();
+}
+
+void TcxCustomDataField::ChangeValueType(TcxValueTypeClass Value) {
+  if (FReferenceField || FValueTypeClass == Value) return;
+  LockValueDef();
+  FValueTypeClass = Value;
+  UnlockValueDef();
+}
+
+void TcxCustomDataField::LockValueDef() {
+  if (FRecreateDataLockCount == 0) FreeValueDef();
+  ++FRecreateDataLockCount;
+}
+
+void TcxCustomDataField::UnlockValueDef() {
+  if (FRecreateDataLockCount > 0) --FRecreateDataLockCount;
+  if (FRecreateDataLockCount == 0) BuildValueDef();
+}
+
+void TcxCustomDataField::BuildValueDef() {
+  if (FReferenceField || !FValueTypeClass) return;
+  TcxCustomDataController* controller = DataController();
+  if (!controller) return;
+  FreeValueDef();
+  FValueDef = controller->DataStorage()->ValueDefs()->AddDefinition(FValueTypeClass, FIsInternal, this,
+                                                                    EffectiveTextStored());
+}
+
+void TcxCustomDataField::FreeValueDef() {
+  if (FReferenceField) return;
+  delete FValueDef;
+  FValueDef = nullptr;
+}
+
+void TcxCustomDataField::NotifyLayoutChanged() {
+  if (TcxCustomDataController* controller = DataController()) controller->FieldLayoutChanged(this);
+}
+
+TcxCustomDataFieldList::TcxCustomDataFieldList(TcxCustomDataController* ADataController)
+    : FDataController(ADataController) {}
+
+TcxCustomDataFieldList::~TcxCustomDataFieldList() { Clear(); }
+
+void TcxCustomDataFieldList::ComponentRemoved(TComponent* AComponent) {
+  for (size_t i = 0; i < FItems.size(); ++i) FItems[i]->ComponentRemoved(AComponent);
+}
+
+void TcxCustomDataFieldList::Add(TcxCustomDataField* AField) {
+  if (!AField || IndexOf(AField) >= 0) return;
+  AField->FFieldList = this;
+  if (AField->IsInternal())
+    FItems.push_back(AField);
+  else
+    FItems.insert(FItems.begin() + ItemCount(), AField);
+  RecountInternal();
+}
+
+void TcxCustomDataFieldList::Remove(TcxCustomDataField* AField) {
+  const Integer index = IndexOf(AField);
+  if (index < 0) return;
+  FieldDestroyed = true;
+  if (FDataController) FDataController->DoFieldRemoved(AField);
+  UnlinkReferences(AField);
+  FItems.erase(FItems.begin() + IndexOf(AField));
+  RecountInternal();
+}
+
+void TcxCustomDataFieldList::Clear() {
+  while (!FItems.empty()) delete FItems.back();
+}
+
+TcxCustomDataField* TcxCustomDataFieldList::FindByItem(TObject* AItem) const {
+  for (TcxCustomDataField* field : FItems)
+    if (field->Item() == AItem) return field;
+  return nullptr;
+}
+
+void TcxCustomDataFieldList::UnlinkReferences(TcxCustomDataField* AField) {
+  TcxCustomDataField* heir = nullptr;
+  for (TcxCustomDataField* field : FItems) {
+    if (field == AField || field->FReferenceField != AField) continue;
+    if (!heir) {
+      heir = field;
+      field->TakeOverData(AField);
+    } else {
+      field->FReferenceField = heir;
+    }
+  }
+}
+
+TcxCustomDataField* TcxCustomDataFieldList::Items(Integer AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) TList::Error("List index out of bounds (%d)", AIndex);
+  return FItems[size_t(AIndex)];
+}
+
+Integer TcxCustomDataFieldList::IndexOf(const TcxCustomDataField* AField) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == AField) return Integer(i);
+  return -1;
+}
+
+void TcxCustomDataFieldList::RecountInternal() {
+  FInternalCount = Integer(std::count_if(FItems.begin(), FItems.end(),
+                                         [](TcxCustomDataField* f) { return f->IsInternal(); }));
+}
+
+// ---- notices -------------------------------------------------------------------------------------
+
+TcxSelectionChangedInfo::TcxSelectionChangedInfo(Integer ARowIndex1, Integer ARowIndex2) {
+  if (ARowIndex1 != -1) FRowIndexes.push_back(ARowIndex1);
+  if (ARowIndex2 != -1 && ARowIndex2 != ARowIndex1) FRowIndexes.push_back(ARowIndex2);
+}
+
+// ---- readers ---------------------------------------------------------------------------------------
+
+namespace {
+TcxCustomDataField* FieldOfDef(TcxValueDef* ADef) { return dynamic_cast<TcxCustomDataField*>(ADef->FieldLink()); }
+}  // namespace
+
+Variant TcxValueDefUnboundReader::ReaderValue(TcxValueDef* ADef) {
+  if (auto* mirror = dynamic_cast<TcxInternalValueDef*>(ADef)) ADef = mirror->OrdinaryDef();
+  for (size_t i = 0; i < FDefs.size(); ++i)
+    if (FDefs[i] == ADef) return i < FValues.size() && FValues[i] ? *FValues[i] : Null();
+  return Null();
+}
+
+bool TcxValueDefUnboundReader::ReaderSkips(TcxValueDef* ADef) {
+  TcxCustomDataField* field = FieldOfDef(ADef);
+  return field && field->IsInternalForReading();
+}
+
+void TcxValueDefUnboundReader::SetValue(TcxValueDef* ADef, const Variant& AValue) {
+  size_t index = 0;
+  while (index < FDefs.size() && FDefs[index] != ADef) ++index;
+  if (index == FDefs.size()) FDefs.push_back(ADef);
+  if (FValues.size() < FDefs.size()) FValues.resize(FDefs.size());
+  if (FValues[index])
+    *FValues[index] = AValue;
+  else
+    FValues[index] = std::make_unique<Variant>(AValue);
+}
+
+void TcxValueDefUnboundReader::Truncate(Integer ACount) {
+  for (size_t i = size_t(std::max(ACount, 0)); i < FValues.size(); ++i) FValues[i].reset();
+}
+
+String TcxValueDefRecordReader::ReaderDisplayText(TcxValueDef* ADef) {
+  TcxCustomDataField* field = FieldOfDef(ADef);
+  if (!field || field->IsInternal()) return String();
+  return FDataController->GetDisplayTextOfField(FRecordIndex, field);
+}
+
+Variant TcxValueDefRecordReader::ReaderValue(TcxValueDef* ADef) {
+  TcxCustomDataField* field = FieldOfDef(ADef);
+  return field ? FDataController->GetFieldValue(FRecordIndex, field) : Null();
+}
+
+bool TcxValueDefRecordReader::ReaderSkips(TcxValueDef* ADef) {
+  TcxCustomDataField* field = FieldOfDef(ADef);
+  return field && field->IsInternalForReading();
+}
+
+// ---- groups -------------------------------------------------------------------------------------------
+
+const TcxDataGroupInfo& TcxDataControllerGroups::Group(Integer AGroupIndex) const {
+  const TcxDataGroups& groups = FDataController->GroupList();
+  if (AGroupIndex < 0 || AGroupIndex >= Integer(groups.size()))
+    TList::Error("List index out of bounds (%d)", AGroupIndex);
+  return groups[size_t(AGroupIndex)];
+}
+
+Integer TcxDataControllerGroups::LevelCount() const { return FDataController->GetGroupingFieldCount(); }
+
+Integer TcxDataControllerGroups::LevelItemIndex(Integer ALevel) const {
+  TcxCustomDataField* field = FDataController->GetGroupingField(ALevel);
+  return field ? field->Index() : -1;
+}
+
+Integer TcxDataControllerGroups::GroupLevel(Integer AGroupIndex) const { return Group(AGroupIndex).Level; }
+
+Integer TcxDataControllerGroups::ChildCount(Integer AGroupIndex) const {
+  const TcxDataGroupInfo& g = Group(AGroupIndex);
+  if (g.Level >= LevelCount() - 1) return std::max(0, g.LastRecordListIndex - g.FirstRecordListIndex + 1);
+  const TcxDataGroups& groups = FDataController->GroupList();
+  Integer count = 0;
+  for (size_t i = size_t(AGroupIndex) + 1; i < groups.size() && groups[i].Level > g.Level; ++i)
+    if (groups[i].Level == g.Level + 1) ++count;
+  return count;
+}
+
+Integer TcxDataControllerGroups::ChildGroupIndex(Integer AGroupIndex, Integer AChildIndex) const {
+  const TcxDataGroupInfo& g = Group(AGroupIndex);
+  const TcxDataGroups& groups = FDataController->GroupList();
+  Integer n = 0;
+  for (size_t i = size_t(AGroupIndex) + 1; i < groups.size() && groups[i].Level > g.Level; ++i)
+    if (groups[i].Level == g.Level + 1 && n++ == AChildIndex) return Integer(i);
+  return -1;
+}
+
+Integer TcxDataControllerGroups::ChildRecordIndex(Integer AGroupIndex, Integer AChildIndex) const {
+  const TcxDataGroupInfo& g = Group(AGroupIndex);
+  if (g.Level < LevelCount() - 1) return -1;
+  const Integer position = g.FirstRecordListIndex + AChildIndex;
+  if (AChildIndex < 0 || position > g.LastRecordListIndex) return -1;
+  return FDataController->GetFilteredRecordIndex(position);
+}
+
+Integer TcxDataControllerGroups::GroupIndexOfRow(Integer ARowIndex) const {
+  const TcxDataGroups& groups = FDataController->GroupList();
+  Integer candidate = -1;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].RowIndex == ARowIndex) return Integer(i);
+    if (groups[i].RowIndex >= 0 && groups[i].RowIndex < ARowIndex) candidate = Integer(i);
+  }
+  // A data row belongs to the deepest-level group row above it.
+  if (candidate >= 0 && groups[size_t(candidate)].Level == LevelCount() - 1) return candidate;
+  return -1;
+}
+
+void TcxDataControllerGroups::CollectRecordIndexes(std::vector<Integer>& AList, Integer AGroupIndex) const {
+  const TcxDataGroupInfo& g = Group(AGroupIndex);
+  if (g.Level >= LevelCount() - 1) {
+    for (Integer i = g.FirstRecordListIndex; i <= g.LastRecordListIndex; ++i)
+      AList.push_back(FDataController->GetFilteredRecordIndex(i));
+    return;
+  }
+  for (Integer c = 0, n = ChildCount(AGroupIndex); c < n; ++c) CollectRecordIndexes(AList, ChildGroupIndex(AGroupIndex, c));
+}
+
+void TcxDataControllerGroups::CollectRecordIndexesOfRow(std::vector<Integer>& AList, Integer ARowIndex) const {
+  const Integer group = GroupIndexOfRow(ARowIndex);
+  if (group >= 0) CollectRecordIndexes(AList, group);
+}
+
+// ---- search ------------------------------------------------------------------------------------------------
+
+void TcxDataControllerSearch::Cancel() {
+  if (FLocked || !FDataController->FSearching) return;
+  FDataController->FSearchText.clear();
+  FDataController->FSearching = false;
+  FDataController->SearchChanged();
+}
+
+Integer TcxDataControllerSearch::GetItemIndex() const {
+  return FDataController->FSearchField ? FDataController->FSearchField->Index() : -1;
+}
+
+bool TcxDataControllerSearch::GetSearching() const { return FDataController->FSearching; }
+String TcxDataControllerSearch::GetSearchText() const { return FDataController->FSearchText; }
+
+void TcxDataControllerSearch::FocusFoundRow(Integer ARowIndex) {
+  LockSearch();
+  try {
+    FDataController->ChangeFocusedRecordIndex(FDataController->GetRowRecordIndex(ARowIndex));
+    FDataController->MakeFocusedRowVisible();
+  } catch (...) {
+    UnlockSearch();
+    throw;
+  }
+  UnlockSearch();
+}
+
+Integer TcxDataControllerSearch::ScanRows(Integer AFromRow, Integer AToRow, bool AForward, const String& AText) {
+  const Integer rowCount = FDataController->GetRowCount();
+  if (AToRow == -1) AToRow = AForward ? rowCount - 1 : 0;
+  const Integer itemIndex = GetItemIndex();
+  if (itemIndex < 0) return -1;
+  const Integer step = AForward ? 1 : -1;
+  for (Integer row = AFromRow; AForward ? row <= AToRow : row >= AToRow; row += step) {
+    if (row < 0 || row >= rowCount) break;
+    const Integer record = FDataController->GetRowRecordIndex(row);
+    if (record < 0) continue;
+    if (SameTextOrStartsWith(FDataController->GetSearchDisplayText(record, itemIndex), AText, true)) return row;
+  }
+  return -1;
+}
+
+bool TcxDataControllerSearch::Locate(Integer AItemIndex, const String& AText) {
+  if (AText.empty() || FDataController->GetRowCount() == 0) return false;
+  FDataController->FSearchField = FDataController->GetItemField(AItemIndex);  // validates the index
+  bool found;
+  if (FDataController->IsGridMode()) {
+    found = FDataController->ProviderLocate(AText, true, false);
+  } else {
+    const Integer focused = FDataController->GetFocusedRowIndex();
+    const Integer start = focused < 0 ? 0 : focused;
+    Integer row = ScanRows(start, -1, true, AText);
+    if (row < 0 && start > 0) row = ScanRows(0, start - 1, true, AText);
+    found = row >= 0;
+    if (found) FocusFoundRow(row);
+  }
+  if (found) {
+    FDataController->FSearching = true;
+    FDataController->FSearchText = AText;
+    FDataController->SearchChanged();
+    if (FDataController->GetMultiSelect()) {
+      FDataController->BeginUpdate();
+      FDataController->ResetSelectionToFocused();
+      FDataController->EndUpdate();
+    }
+  }
+  return found;
+}
+
+bool TcxDataControllerSearch::LocateNext(bool AForward) {
+  TcxCustomDataController* dc = FDataController;
+  if (!dc->FSearching || dc->FSearchText.empty() || !dc->FSearchField || dc->GetRowCount() == 0) return false;
+  bool found;
+  if (dc->IsGridMode()) {
+    found = dc->ProviderLocate(dc->FSearchText, AForward, true);
+  } else {
+    const Integer focused = dc->GetFocusedRowIndex();
+    if (focused < 0) return false;
+    if (AForward ? focused >= dc->GetRowCount() - 1 : focused <= 0) return false;
+    const Integer row = ScanRows(focused + (AForward ? 1 : -1), -1, AForward, dc->FSearchText);
+    found = row >= 0;
+    if (found) FocusFoundRow(row);
+  }
+  if (found && dc->GetMultiSelect()) {
+    dc->BeginUpdate();
+    dc->ResetSelectionToFocused();
+    dc->EndUpdate();
+  }
+  return found;
+}
+
+// ---- locate objects -----------------------------------------------------------------------------------------
+
+TcxDataControllerLocateObject::TcxDataControllerLocateObject(TcxCustomDataController* ADataController)
+    : FDataController(ADataController) {}
+
+TcxDataControllerLocateObject::~TcxDataControllerLocateObject() { ReleaseKey(); }
+
+void TcxDataControllerLocateObject::ReleaseKey() {
+  if (FRecordIndex == 0) return;
+  TcxDataStorage* storage = FDataController->DataStorage();
+  if (-FRecordIndex <= storage->InternalRecordCount()) storage->RemoveRecord(FRecordIndex);
+  FRecordIndex = 0;
+}
+
+void TcxDataControllerLocateObject::ReadKey(TcxValueDefReader& AReader) {
+  TcxDataStorage* storage = FDataController->DataStorage();
+  if (FRecordIndex == 0) FRecordIndex = storage->NewScratchRecord();
+  FDataController->BeginInternalRead();
+  try {
+    storage->FillRecord(FRecordIndex, AReader);
+  } catch (...) {
+    FDataController->EndInternalRead();
+    throw;
+  }
+  FDataController->EndInternalRead();
+}
+
+Integer TcxDataControllerKeyLocateObject::FindRecordIndex() {
+  if (FRecordIndex == 0) return -1;
+  return FDataController->FindRecordIndexByFields(FKeyFields, FRecordIndex);
+}
+
+TcxDataControllerGroupLocateObject::TcxDataControllerGroupLocateObject(TcxCustomDataController* ADataController)
+    : TcxDataControllerLocateObject(ADataController) {
+  for (Integer level = 0; level < ADataController->GetGroupingFieldCount(); ++level) {
+    TcxCustomDataField* field = ADataController->GetGroupingField(level);
+    FGroupFields.push_back(field);
+    if (!ADataController->CanSearchByGroupRecord(field)) FSearchesGroupRecords = false;
+  }
+  UpdateSearchFields();
+}
+
+void TcxDataControllerGroupLocateObject::UpdateSearchFields() {
+  FSearchFields.assign(FGroupFields.begin(),
+                       FGroupFields.begin() + std::min<size_t>(FGroupFields.size(), size_t(FLevel + 1)));
+}
+
+Integer TcxDataControllerGroupLocateObject::FindRecordIndex() {
+  if (FRecordIndex == 0) return -1;
+  if (FSearchesGroupRecords) return FDataController->FindGroupRecordIndex(FLevel + 1, FRecordIndex);
+  const bool saved = FDataController->DetailExpanding;
+  FDataController->DetailExpanding = true;
+  Integer result;
+  try {
+    result = FDataController->FindRecordIndexByFields(FSearchFields, FRecordIndex);
+  } catch (...) {
+    FDataController->DetailExpanding = saved;
+    throw;
+  }
+  FDataController->DetailExpanding = saved;
+  return result;
+}
+
+void TcxDataControllerGroupLocateObject::SetLevel(Integer Value) {
+  if (FLevel == Value) return;
+  FLevel = Value;
+  if (!FSearchesGroupRecords) UpdateSearchFields();
+}
+
+// ---- notifier --------------------------------------------------------------------------------------------
+
+void TcxDataControllerNotifier::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent != this && !ComponentState().Contains(csDestroying) && FDataController)
+    FDataController->ComponentRemoved(AComponent);
+}
+
+// ---- the controller --------------------------------------------------------------------------------------
+
+TcxCustomDataController::TcxCustomDataController(TComponent* AOwner) : FOwner(AOwner) {
+  FDataStorage = std::make_unique<TcxDataStorage>();
+  FGroups = std::make_unique<TcxDataControllerGroups>(this);
+  FFields = std::make_unique<TcxCustomDataFieldList>(this);
+  FSearch = std::make_unique<TcxDataControllerSearch>(this);
+  FSummary = std::make_unique<TcxDataSummary>(this);
+  FNotifier = std::make_unique<TcxDataControllerNotifier>(nullptr, this);
+  FDataStorage->OnClearInternalRecords = [this](TcxDataStorage*) { ClearInternalRecords(); };
+}
+
+TcxCustomDataController::~TcxCustomDataController() {
+  FDestroying = true;
+  FNotifier.reset();
+  FSummary.reset();
+  FDataStorage->ClearAll(false);
+  FDataStorage->OnClearInternalRecords = nullptr;
+  FFields.reset();
+  FSearch.reset();
+  FGroups.reset();
+  FDataStorage.reset();
+}
+
+void TcxCustomDataController::SetActive(bool Value) {
+  if (FActive == Value) return;
+  FActive = Value;
+  ActiveChanged(Value);
+}
+
+void TcxCustomDataController::ActiveChanged(bool) {}
+
+bool TcxCustomDataController::IsDestroying() const {
+  return FDestroying || (FOwner && FOwner->ComponentState().Contains(csDestroying));
+}
+
+bool TcxCustomDataController::IsLoading() const {
+  return FOwner && FOwner->ComponentState().Contains(csLoading);
+}
+
+void TcxCustomDataController::SetMultiSelect(bool Value) {
+  if (FMultiSelect == Value) return;
+  FMultiSelect = Value;
+  ClearSelection();
+}
+
+TClass TcxCustomDataController::GetFieldClass() const { return TcxCustomDataField::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryItemClass() const { return TcxDataSummaryItem::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryGroupItemLinkClass() const {
+  return TcxDataSummaryGroupItemLink::StaticClass();
+}
+
+TcxCustomDataField* TcxCustomDataController::AddField() {
+  auto* field = static_cast<TcxCustomDataField*>(GetFieldClass()->CreateInstance(FFields.get()));
+  FFields->Add(field);
+  return field;
+}
+
+TcxCustomDataField* TcxCustomDataController::AddInternalField() {
+  auto* field = static_cast<TcxCustomDataField*>(GetFieldClass()->CreateInstance(FFields.get()));
+  field->SetInternal(true);
+  FFields->Add(field);
+  return field;
+}
+
+TcxCustomDataField* TcxCustomDataController::AddItemField(TObject* AItem) {
+  if (FFields->FindByItem(AItem)) throw EcxInvalidDataControllerOperation(cxSDataItemExistError);
+  TcxCustomDataField* field = AddField();
+  field->SetItem(AItem);
+  return field;
+}
+
+void TcxCustomDataController::RemoveItem(TObject* AItem) {
+  TcxCustomDataField* field = FFields->FindByItem(AItem);
+  if (!field) return;
+  BeginUpdate();
+  delete field;
+  EndUpdate();
+}
+
+Integer TcxCustomDataController::GetItemCount() const { return FFields->ItemCount(); }
+
+TObject* TcxCustomDataController::GetItem(Integer AIndex) const { return GetItemField(AIndex)->Item(); }
+
+TObject* TcxCustomDataController::GetItemByID(Integer AId) const {
+  for (Integer i = 0; i < GetItemCount(); ++i)
+    if (GetItemID(GetItem(i)) == AId) return GetItem(i);
+  return nullptr;
+}
+
+void TcxCustomDataController::CheckItemRange(Integer AItemIndex) const {
+  if (AItemIndex < 0 || AItemIndex >= GetItemCount()) throw EcxInvalidDataControllerOperation(cxSDataItemIndexError);
+}
+
+TcxCustomDataField* TcxCustomDataController::GetItemField(Integer AItemIndex) const {
+  CheckItemRange(AItemIndex);
+  return FFields->Items(AItemIndex);
+}
+
+Integer TcxCustomDataController::GetItemFieldIndex(TObject* AItem) const {
+  TcxCustomDataField* field = FFields->FindByItem(AItem);
+  return field ? field->Index() : -1;
+}
+
+TcxValueTypeClass TcxCustomDataController::GetItemValueTypeClass(Integer AItemIndex) const {
+  return GetItemField(AItemIndex)->ValueTypeClass();
+}
+
+void TcxCustomDataController::SetItemValueTypeClass(Integer AItemIndex, TcxValueTypeClass AValue) {
+  GetItemField(AItemIndex)->ChangeValueType(AValue);
+}
+
+bool TcxCustomDataController::GetItemTextStored(Integer AItemIndex) const {
+  return GetItemField(AItemIndex)->TextStored();
+}
+
+void TcxCustomDataController::SetItemTextStored(Integer AItemIndex, bool AValue) {
+  GetItemField(AItemIndex)->ChangeTextStored(AValue);
+}
+
+Integer TcxCustomDataController::GetRecordCount() const { return FDataStorage->RecordCount(); }
+
+void TcxCustomDataController::CheckRecordRange(Integer ARecordIndex) const {
+  if (ARecordIndex < 0 || ARecordIndex >= GetRecordCount())
+    throw EcxInvalidDataControllerOperation(cxSDataRecordIndexError);
+}
+
+void TcxCustomDataController::SetRecordCount(Integer Value) {
+  if (IsGridMode()) return;
+  if (Value < 0) Value = 0;
+  if (Value == GetRecordCount()) return;
+  const bool grew = Value > GetRecordCount();
+  FDataStorage->SetRecordCount(Value);
+  if (FFocusedRecordIndex >= Value) FFocusedRecordIndex = -1;
+  std::erase_if(FSelectedRecords, [Value](Integer r) { return r >= Value; });
+  TcxDataChangedInfo info(grew ? dckInsert : dckDelete, -1, -1);
+  UpdateControl(&info);
+}
+
+Integer TcxCustomDataController::AppendRecord() {
+  const Integer index = FDataStorage->AddRecord();
+  TcxDataChangedInfo info(dckInsert, -1, index);
+  UpdateControl(&info);
+  return index;
+}
+
+void TcxCustomDataController::InsertRecord(Integer ARecordIndex) {
+  if (ARecordIndex < 0 || ARecordIndex > GetRecordCount())
+    throw EcxInvalidDataControllerOperation(cxSDataRecordIndexError);
+  FDataStorage->InsertRecordAt(ARecordIndex);
+  if (FFocusedRecordIndex >= ARecordIndex) ++FFocusedRecordIndex;
+  for (Integer& r : FSelectedRecords)
+    if (r >= ARecordIndex) ++r;
+  TcxDataChangedInfo info(dckInsert, -1, ARecordIndex);
+  UpdateControl(&info);
+}
+
+void TcxCustomDataController::DeleteRecord(Integer ARecordIndex) {
+  CheckRecordRange(ARecordIndex);
+  FDataStorage->RemoveRecord(ARecordIndex);
+  if (FFocusedRecordIndex == ARecordIndex)
+    FFocusedRecordIndex = -1;
+  else if (FFocusedRecordIndex > ARecordIndex)
+    --FFocusedRecordIndex;
+  std::erase(FSelectedRecords, ARecordIndex);
+  for (Integer& r : FSelectedRecords)
+    if (r > ARecordIndex) --r;
+  TcxDataChangedInfo info(dckDelete, -1, ARecordIndex);
+  UpdateControl(&info);
+}
+
+Variant TcxCustomDataController::GetValue(Integer ARecordIndex, Integer AItemIndex) {
+  CheckRecordRange(ARecordIndex);
+  return GetFieldValue(ARecordIndex, GetItemField(AItemIndex));
+}
+
+void TcxCustomDataController::SetValue(Integer ARecordIndex, Integer AItemIndex, const Variant& AValue) {
+  if (IsGridMode()) return;
+  CheckRecordRange(ARecordIndex);
+  TcxCustomDataField* field = GetItemField(AItemIndex);
+  if (TcxValueDef* def = field->EffectiveValueDef()) FDataStorage->PutValue(ARecordIndex, def, AValue);
+  TcxDataChangedInfo info(dckValue, AItemIndex, ARecordIndex);
+  UpdateControl(&info);
+}
+
+String TcxCustomDataController::GetDisplayText(Integer ARecordIndex, Integer AItemIndex) {
+  CheckRecordRange(ARecordIndex);
+  return GetDisplayTextOfField(ARecordIndex, GetItemField(AItemIndex));
+}
+
+void TcxCustomDataController::SetDisplayText(Integer ARecordIndex, Integer AItemIndex, const String& AText) {
+  if (IsGridMode()) return;
+  CheckRecordRange(ARecordIndex);
+  TcxCustomDataField* field = GetItemField(AItemIndex);
+  if (TcxValueDef* def = field->EffectiveValueDef()) FDataStorage->PutDisplayText(ARecordIndex, def, AText);
+  TcxDataChangedInfo info(dckValue, AItemIndex, ARecordIndex);
+  UpdateControl(&info);
+}
+
+Variant TcxCustomDataController::GetFieldValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  TcxValueDef* def = AField ? AField->EffectiveValueDef() : nullptr;
+  return def ? FDataStorage->ValueOf(ARecordIndex, def) : Null();
+}
+
+String TcxCustomDataController::GetDisplayTextOfField(Integer ARecordIndex, TcxCustomDataField* AField) {
+  TcxValueDef* def = AField ? AField->EffectiveValueDef() : nullptr;
+  return def ? FDataStorage->DisplayTextOf(ARecordIndex, def) : String();
+}
+
+Variant TcxCustomDataController::GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  return GetFieldValue(ARecordIndex, AField);
+}
+
+String TcxCustomDataController::GetSearchDisplayText(Integer ARecordIndex, Integer AItemIndex) {
+  return GetDisplayText(ARecordIndex, AItemIndex);
+}
+
+Variant TcxCustomDataController::GetSummaryValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  return GetFieldValue(ARecordIndex, AField);
+}
+
+Integer TcxCustomDataController::GetRowCount() const { return GetRecordCount(); }
+
+Integer TcxCustomDataController::GetRowRecordIndex(Integer ARowIndex) const {
+  CheckRowRange(ARowIndex);
+  return ARowIndex;
+}
+
+Integer TcxCustomDataController::GetFilteredRecordCount() const { return GetRecordCount(); }
+
+Integer TcxCustomDataController::GetFilteredRecordIndex(Integer AIndex) const {
+  if (AIndex < 0 || AIndex >= GetFilteredRecordCount()) return -1;
+  return AIndex;
+}
+
+Integer TcxCustomDataController::GetRowIndexByRecordIndex(Integer ARecordIndex) const {
+  return ARecordIndex >= 0 && ARecordIndex < GetRecordCount() ? ARecordIndex : -1;
+}
+
+void TcxCustomDataController::CheckRowRange(Integer ARowIndex) const {
+  if (ARowIndex < 0 || ARowIndex >= GetRowCount()) throw EcxInvalidDataControllerOperation(cxSDataRowIndexError);
+}
+
+Integer TcxCustomDataController::GetFocusedRowIndex() const {
+  return FFocusedRecordIndex < 0 ? -1 : GetRowIndexByRecordIndex(FFocusedRecordIndex);
+}
+
+void TcxCustomDataController::ChangeFocusedRecordIndex(Integer ARecordIndex) {
+  if (ARecordIndex >= GetRecordCount()) ARecordIndex = -1;
+  if (ARecordIndex < -1) ARecordIndex = -1;
+  if (ARecordIndex == FFocusedRecordIndex) return;
+  const Integer prevRecord = FFocusedRecordIndex, prevRow = GetFocusedRowIndex();
+  FFocusedRecordIndex = ARecordIndex;
+  FSearch->Cancel();  // moving the focus ends a search, unless the search itself moves it
+  TcxFocusedRecordChangedInfo info(prevRecord, ARecordIndex, prevRow, GetFocusedRowIndex(), false);
+  UpdateControl(&info);
+}
+
+bool TcxCustomDataController::FocusRow(Integer ARowIndex) {
+  ChangeFocusedRecordIndex(ARowIndex < 0 ? -1 : GetRowRecordIndex(ARowIndex));
+  return true;
+}
+
+bool TcxCustomDataController::IsRecordSelected(Integer ARecordIndex) const {
+  return std::find(FSelectedRecords.begin(), FSelectedRecords.end(), ARecordIndex) != FSelectedRecords.end();
+}
+
+void TcxCustomDataController::ChangeRecordSelection(Integer ARecordIndex, bool ASelected) {
+  if (ASelected == IsRecordSelected(ARecordIndex)) return;
+  if (ASelected)
+    FSelectedRecords.push_back(ARecordIndex);
+  else
+    std::erase(FSelectedRecords, ARecordIndex);
+  TcxSelectionChangedInfo info(GetRowIndexByRecordIndex(ARecordIndex));
+  UpdateControl(&info);
+}
+
+void TcxCustomDataController::ClearSelection() {
+  if (FSelectedRecords.empty()) return;
+  FSelectedRecords.clear();
+  TcxSelectionChangedInfo info;
+  UpdateControl(&info);
+}
+
+void TcxCustomDataController::ResetSelectionToFocused() {
+  FSelectedRecords.clear();
+  if (FFocusedRecordIndex >= 0) FSelectedRecords.push_back(FFocusedRecordIndex);
+  TcxSelectionChangedInfo info(GetFocusedRowIndex());
+  UpdateControl(&info);
+}
+
+TcxCustomDataField* TcxCustomDataController::GetGroupingField(Integer) const { return nullptr; }
+
+void TcxCustomDataController::SearchChanged() {
+  TcxSearchChangedInfo info;
+  UpdateControl(&info);
+}
+
+Integer TcxCustomDataController::FindRecordIndexByFields(const std::vector<TcxCustomDataField*>& AFields,
+                                                         Integer AKeyRecordIndex) {
+  for (Integer r = 0; r < GetRecordCount(); ++r) {
+    bool equal = true;
+    for (TcxCustomDataField* field : AFields) {
+      TcxValueDef* def = field ? field->EffectiveValueDef() : nullptr;
+      if (def && FDataStorage->CompareRecordValues(r, AKeyRecordIndex, def) != 0) {
+        equal = false;
+        break;
+      }
+    }
+    if (equal) return r;
+  }
+  return -1;
+}
+
+Integer TcxCustomDataController::FindGroupRecordIndex(Integer ALevelCount, Integer AKeyRecordIndex) {
+  std::vector<TcxCustomDataField*> fields;
+  for (Integer level = 0; level < ALevelCount && level < GetGroupingFieldCount(); ++level)
+    fields.push_back(GetGroupingField(level));
+  return FindRecordIndexByFields(fields, AKeyRecordIndex);
+}
+
+void TcxCustomDataController::SummaryChanged(bool) {
+  if (FSummary && !FDestroying) FSummary->Calculate();
+}
+
+void TcxCustomDataController::DoSummaryChanged(bool ADisplayOnly) {
+  if (!ADisplayOnly) SummaryChanged(false);
+  TcxLayoutChangedInfo info;
+  UpdateControl(&info);
+}
+
+void TcxCustomDataController::DoFieldRemoved(TcxCustomDataField* AField) {
+  if (FSummary && !FDestroying) FSummary->RemoveItemByField(AField);
+  if (FSearchField == AField) {
+    if (FSearch) FSearch->Cancel();
+    FSearchField = nullptr;
+    FSearching = false;
+    FSearchText.clear();
+  }
+}
+
+void TcxCustomDataController::ComponentRemoved(TComponent* AComponent) {
+  if (FFields) FFields->ComponentRemoved(AComponent);
+}
+
+void TcxCustomDataController::UpdateControl(TcxUpdateControlInfo* AInfo) {
+  if (!FDestroying) OnUpdateControl(AInfo);
+}

@@ -1,0 +1,807 @@
+#pragma once
+// The data controller's companions: data fields and the field list, summaries, group access,
+// incremental search, locate objects, value-definition readers, change notices and the
+// notifier; and the base of the data controller itself.
+//
+// TcxCustomDataController here is the controller's foundation: items and their fields, the
+// data storage, record and value access, a flat row model (every record one row, in record
+// order), focus, a simple record selection and the hooks that the companions call. The full
+// controller (provider, row model with filter, sort and groups, editing, streaming, update
+// cycle) derives its behaviour from the virtual operations declared here.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Events.h"
+#include "platform/rtl/Variants.h"
+#include "ui/data/cxDataStorage.h"
+
+BX_DECLARE_EXCEPTION(EcxInvalidDataControllerOperation, Exception)
+
+inline constexpr const char* cxSDataItemIndexError = "ItemIndex out of range";
+inline constexpr const char* cxSDataRecordIndexError = "RecordIndex out of range";
+inline constexpr const char* cxSDataRowIndexError = "RowIndex out of range";
+inline constexpr const char* cxSDataItemExistError = "Item already exists";
+inline constexpr const char* cxSDataInvalidStreamFormat = "Invalid stream format";
+inline constexpr const char* cxSDataProviderModeError = "This operation is not supported in provider mode";
+inline constexpr const char* cxSDBKeyFieldNotFound = "Key Field not found";
+inline constexpr const char* cxSDataDetailFilterControllerNotFound = "DetailFilterController not found";
+inline constexpr const char* cxSDataNotInGridMode = "DataController not in GridMode";
+
+class TcxCustomDataController;
+class TcxCustomDataFieldList;
+class TcxDataSummary;
+class TcxDataSummaryItem;
+class TcxDataControllerSearch;
+class TcxDataControllerGroups;
+class TcxDataControllerNotifier;
+
+// ---- data fields --------------------------------------------------------------------------------
+
+class TcxCustomDataField;
+
+class TcxCustomDataFieldList : public TObject {
+  BX_CLASS(TcxCustomDataFieldList, TObject)
+public:
+  explicit TcxCustomDataFieldList(TcxCustomDataController* ADataController);
+  ~TcxCustomDataFieldList() override;
+
+  virtual void ComponentRemoved(TComponent* AComponent);
+
+  void Add(TcxCustomDataField* AField);
+  void Remove(TcxCustomDataField* AField);
+  void Clear();
+  TcxCustomDataField* FindByItem(TObject* AItem) const;
+  void UnlinkReferences(TcxCustomDataField* AField);
+  Integer Count() const { return Integer(FItems.size()); }
+  TcxCustomDataField* Items(Integer AIndex) const;
+  Integer IndexOf(const TcxCustomDataField* AField) const;
+  Integer ItemCount() const { return Count() - FInternalCount; }
+  void RecountInternal();
+  TcxCustomDataController* DataController() const { return FDataController; }
+  bool FieldDestroyed = false;
+
+private:
+  friend class TcxCustomDataField;
+  TcxCustomDataController* FDataController;
+  Integer FInternalCount = 0;
+  std::vector<TcxCustomDataField*> FItems;
+};
+
+class TcxCustomDataField : public TObject {
+  BX_CLASS(TcxCustomDataField, TObject)
+public:
+  using TOwnerType = TcxCustomDataFieldList;
+  explicit TcxCustomDataField(TcxCustomDataFieldList* AFieldList);
+  // Leaves the field list (Remove), then frees its value definition.
+  ~TcxCustomDataField() override;
+
+  virtual void TakeOverData(TcxCustomDataField* ASource);
+  virtual void ComponentRemoved(TComponent* AComponent);
+  virtual bool CanEditValue(Integer AEditValueSource) const;
+  virtual bool IsUnbound() const;
+  virtual bool IsInternalForReading() const;
+
+  TcxCustomDataFieldList* FieldList() const { return FFieldList; }
+  TcxCustomDataController* DataController() const;
+  Integer Index() const;
+  TComponent* Notifier() const;
+  bool IsInternal() const { return FIsInternal; }
+  void SetInternal(bool Value);
+  TObject* Item() const { return FItem; }
+  void SetItem(TObject* Value) { FItem = Value; }
+  TcxCustomDataField* ReferenceField() const { return FReferenceField; }
+  TcxValueDef* ValueDef() const { return FValueDef; }
+  TcxValueTypeClass ValueTypeClass() const { return FValueTypeClass; }
+  bool TextStored() const { return FTextStored; }
+  TcxValueDef* EffectiveValueDef() const;
+  TcxValueTypeClass EffectiveValueType() const;
+  bool EffectiveTextStored() const;
+  void MoveTo(Integer AIndex);
+  // Shares the data of another field (the end of its reference chain); nil drops the
+  // reference.
+  void LinkTo(TcxCustomDataField* AField);
+  void ChangeTextStored(bool Value);
+  void ChangeValueType(TcxValueTypeClass Value);
+  void LockValueDef();
+  void UnlockValueDef();
+  void BuildValueDef();
+  void FreeValueDef();
+  void NotifyLayoutChanged();
+
+  // Used by the controller while sorting and while it updates all fields.
+  Word SortConversionMarker = 0;
+  Word UpdatedInPass = 0;
+
+private:
+  friend class TcxCustomDataFieldList;
+  TcxCustomDataFieldList* FFieldList;
+  bool FIsInternal = false;
+  TObject* FItem = nullptr;
+  Integer FRecreateDataLockCount = 0;
+  TcxCustomDataField* FReferenceField = nullptr;
+  bool FTextStored = false;
+  TcxValueDef* FValueDef = nullptr;
+  TcxValueTypeClass FValueTypeClass = nullptr;
+};
+
+// ---- change notices ------------------------------------------------------------------------------
+
+class TcxUpdateControlInfo : public TObject {
+  BX_CLASS(TcxUpdateControlInfo, TObject)
+};
+
+class TcxFocusedRecordChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxFocusedRecordChangedInfo, TcxUpdateControlInfo)
+public:
+  TcxFocusedRecordChangedInfo(Integer APrevFocusedRecordIndex, Integer AFocusedRecordIndex,
+                              Integer APrevFocusedRowIndex, Integer AFocusedRowIndex,
+                              bool ANewItemRowFocusingChanged)
+      : FocusedRecordIndex(AFocusedRecordIndex), NewItemRowFocusingChanged(ANewItemRowFocusingChanged),
+        FocusedRowIndex(AFocusedRowIndex), PrevFocusedRowIndex(APrevFocusedRowIndex),
+        PrevFocusedRecordIndex(APrevFocusedRecordIndex) {}
+  Integer FocusedRecordIndex;
+  bool NewItemRowFocusingChanged;
+  Integer FocusedRowIndex;
+  Integer PrevFocusedRowIndex;
+  Integer PrevFocusedRecordIndex;
+};
+
+class TcxFocusedRowChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxFocusedRowChangedInfo, TcxUpdateControlInfo)
+public:
+  TcxFocusedRowChangedInfo(Integer APrevFocusedRowIndex, Integer AFocusedRowIndex)
+      : PrevFocusedRowIndex(APrevFocusedRowIndex), FocusedRowIndex(AFocusedRowIndex) {}
+  Integer PrevFocusedRowIndex;
+  Integer FocusedRowIndex;
+};
+
+class TcxLayoutChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxLayoutChangedInfo, TcxUpdateControlInfo)
+};
+
+class TcxUpdateRecordInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxUpdateRecordInfo, TcxUpdateControlInfo)
+public:
+  explicit TcxUpdateRecordInfo(Integer ARecordIndex) : RecordIndex(ARecordIndex) {}
+  Integer RecordIndex;
+};
+
+// The kind of a data change (set by the controller's update cycle).
+enum TcxDataChangeKind { dckValue, dckRecord, dckInsert, dckDelete, dckAll };
+
+class TcxDataChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxDataChangedInfo, TcxUpdateControlInfo)
+public:
+  TcxDataChangedInfo() = default;
+  TcxDataChangedInfo(TcxDataChangeKind AKind, Integer AItemIndex, Integer ARecordIndex)
+      : Kind(AKind), ItemIndex(AItemIndex), RecordIndex(ARecordIndex) {}
+  TcxDataChangeKind Kind = dckAll;
+  Integer ItemIndex = -1;
+  Integer RecordIndex = -1;
+};
+
+class TcxBookmarkChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxBookmarkChangedInfo, TcxUpdateControlInfo)
+};
+
+class TcxSelectionChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxSelectionChangedInfo, TcxUpdateControlInfo)
+public:
+  TcxSelectionChangedInfo() = default;
+  // Up to two rows: the first unless -1, the second unless -1 or equal to the first.
+  TcxSelectionChangedInfo(Integer ARowIndex1, Integer ARowIndex2 = -1);
+  Integer GetCount() const { return Integer(FRowIndexes.size()); }
+  Integer GetRowIndex(Integer AIndex) const { return FRowIndexes.at(size_t(AIndex)); }
+  void AddRowIndex(Integer ARowIndex) { FRowIndexes.push_back(ARowIndex); }
+
+private:
+  std::vector<Integer> FRowIndexes;
+};
+
+class TcxSearchChangedInfo : public TcxUpdateControlInfo {
+  BX_CLASS(TcxSearchChangedInfo, TcxUpdateControlInfo)
+};
+
+// ---- value-definition readers ------------------------------------------------------------------
+
+// Values given one by one (the key values of a locate).
+class TcxValueDefUnboundReader : public TcxValueDefReader {
+  BX_CLASS(TcxValueDefUnboundReader, TcxValueDefReader)
+public:
+  explicit TcxValueDefUnboundReader(TcxCustomDataController* ADataController = nullptr)
+      : FDataController(ADataController) {}
+  Variant ReaderValue(TcxValueDef* ADef) override;
+  bool ReaderSkips(TcxValueDef* ADef) override;
+  void SetValue(TcxValueDef* ADef, const Variant& AValue);
+  void Truncate(Integer ACount);
+  void Clear() { Truncate(0); }
+  Integer Count() const { return Integer(FDefs.size()); }
+
+private:
+  TcxCustomDataController* FDataController;
+  std::vector<TcxValueDef*> FDefs;
+  std::vector<std::unique_ptr<Variant>> FValues;
+};
+
+// The values of one record of a controller.
+class TcxValueDefRecordReader : public TcxValueDefReader {
+  BX_CLASS(TcxValueDefRecordReader, TcxValueDefReader)
+public:
+  TcxValueDefRecordReader(TcxCustomDataController* ADataController, Integer ARecordIndex)
+      : FDataController(ADataController), FRecordIndex(ARecordIndex) {}
+  String ReaderDisplayText(TcxValueDef* ADef) override;
+  Variant ReaderValue(TcxValueDef* ADef) override;
+  bool ReaderSkips(TcxValueDef* ADef) override;
+
+private:
+  TcxCustomDataController* FDataController;
+  Integer FRecordIndex;
+};
+
+// ---- group access ----------------------------------------------------------------------------------
+
+// One group of the controller's group list (kept in tree order, parents before children).
+struct TcxDataGroupInfo {
+  Integer Level = 0;
+  Integer RowIndex = -1;             // the group's own row
+  Integer FirstRecordListIndex = 0;  // its records in the filtered record list
+  Integer LastRecordListIndex = -1;
+  bool Expanded = false;
+  Variant SummaryValues;             // one element per group summary item of its level
+};
+using TcxDataGroups = std::vector<TcxDataGroupInfo>;
+
+class TcxDataControllerGroups : public TObject {
+  BX_CLASS(TcxDataControllerGroups, TObject)
+public:
+  explicit TcxDataControllerGroups(TcxCustomDataController* ADataController) : FDataController(ADataController) {}
+
+  Integer ChildCount(Integer AGroupIndex) const;
+  Integer ChildGroupIndex(Integer AGroupIndex, Integer AChildIndex) const;
+  // The record index of the child row; -1 when the child is not a row.
+  Integer ChildRecordIndex(Integer AGroupIndex, Integer AChildIndex) const;
+  Integer GroupIndexOfRow(Integer ARowIndex) const;
+  Integer LevelCount() const;
+  Integer LevelItemIndex(Integer ALevel) const;
+  Integer GroupLevel(Integer AGroupIndex) const;
+  void CollectRecordIndexes(std::vector<Integer>& AList, Integer AGroupIndex) const;
+  void CollectRecordIndexesOfRow(std::vector<Integer>& AList, Integer ARowIndex) const;
+  TcxCustomDataController* DataController() const { return FDataController; }
+
+private:
+  const TcxDataGroupInfo& Group(Integer AGroupIndex) const;
+  TcxCustomDataController* FDataController;
+};
+
+// ---- incremental search ------------------------------------------------------------------------------
+
+class TcxDataControllerSearch : public TObject {
+  BX_CLASS(TcxDataControllerSearch, TObject)
+public:
+  explicit TcxDataControllerSearch(TcxCustomDataController* ADataController) : FDataController(ADataController) {}
+
+  virtual void FocusFoundRow(Integer ARowIndex);
+  // The first row from AFromRow toward AToRow (-1: the last row forwards, row 0 backwards)
+  // whose display text begins with the text; -1 when none.
+  virtual Integer ScanRows(Integer AFromRow, Integer AToRow, bool AForward, const String& AText);
+  virtual bool Locate(Integer AItemIndex, const String& AText);
+  virtual bool LocateNext(bool AForward);
+  virtual void LockSearch() { FLocked = true; }
+  virtual void UnlockSearch() { FLocked = false; }
+
+  void Cancel();
+  Integer GetItemIndex() const;
+  Integer ItemIndex() const { return GetItemIndex(); }
+  bool GetSearching() const;
+  bool Searching() const { return GetSearching(); }
+  String GetSearchText() const;
+  String SearchText() const { return GetSearchText(); }
+  bool Locked() const { return FLocked; }
+  TcxCustomDataController* DataController() const { return FDataController; }
+
+private:
+  TcxCustomDataController* FDataController;
+  bool FLocked = false;
+};
+
+// ---- locate objects ------------------------------------------------------------------------------------
+
+class TcxDataControllerLocateObject : public TObject {
+  BX_CLASS(TcxDataControllerLocateObject, TObject)
+public:
+  explicit TcxDataControllerLocateObject(TcxCustomDataController* ADataController);
+  ~TcxDataControllerLocateObject() override;
+
+  virtual void ReleaseKey();
+  virtual Integer FindRecordIndex() = 0;
+  // Fills the internal record (allocated on first use) from the reader.
+  void ReadKey(TcxValueDefReader& AReader);
+  Integer RecordIndex() const { return FRecordIndex; }
+  TcxCustomDataController* DataController() const { return FDataController; }
+
+protected:
+  TcxCustomDataController* FDataController;
+  Integer FRecordIndex = 0;  // the internal record, 0 while none
+};
+
+class TcxDataControllerKeyLocateObject : public TcxDataControllerLocateObject {
+  BX_CLASS(TcxDataControllerKeyLocateObject, TcxDataControllerLocateObject)
+public:
+  using TcxDataControllerLocateObject::TcxDataControllerLocateObject;
+  Integer FindRecordIndex() override;
+  std::vector<TcxCustomDataField*>& KeyFields() { return FKeyFields; }
+
+private:
+  std::vector<TcxCustomDataField*> FKeyFields;
+};
+
+class TcxDataControllerGroupLocateObject : public TcxDataControllerLocateObject {
+  BX_CLASS(TcxDataControllerGroupLocateObject, TcxDataControllerLocateObject)
+public:
+  explicit TcxDataControllerGroupLocateObject(TcxCustomDataController* ADataController);
+  Integer FindRecordIndex() override;
+  Integer Level() const { return FLevel; }
+  void SetLevel(Integer Value);
+  bool SearchesGroupRecords() const { return FSearchesGroupRecords; }
+
+private:
+  void UpdateSearchFields();
+  std::vector<TcxCustomDataField*> FGroupFields;
+  std::vector<TcxCustomDataField*> FSearchFields;
+  bool FSearchesGroupRecords = true;
+  Integer FLevel = 0;
+};
+
+// ---- notifier ------------------------------------------------------------------------------------------
+
+class TcxDataControllerNotifier : public TComponent {
+  BX_CLASS(TcxDataControllerNotifier, TComponent)
+public:
+  TcxDataControllerNotifier(TComponent* AOwner, TcxCustomDataController* ADataController = nullptr)
+      : TComponent(AOwner), FDataController(ADataController) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TcxCustomDataController* DataController() const { return FDataController; }
+
+private:
+  TcxCustomDataController* FDataController;
+};
+
+// ---- summaries -------------------------------------------------------------------------------------------
+
+enum TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
+BX_ENUM_NAMES(TcxSummaryKind, "skNone", "skSum", "skMin", "skMax", "skCount", "skAverage")
+enum TcxSummaryPosition { spGroup, spFooter };
+BX_ENUM_NAMES(TcxSummaryPosition, "spGroup", "spFooter")
+enum TcxSummaryOption { soNullIgnore, soSelectedRecords };
+BX_ENUM_NAMES(TcxSummaryOption, "soNullIgnore", "soSelectedRecords")
+using TcxSummaryOptions = TSet<TcxSummaryOption>;
+
+struct TcxSummaryEventArguments {
+  Integer RecordIndex = -1;
+  TcxDataSummaryItem* SummaryItem = nullptr;
+};
+struct TcxSummaryEventOutArguments {
+  Variant Value;
+  Variant SummaryValue;
+  Integer Count = 0;
+  bool Done = false;
+};
+using TcxSummaryEvent = Event<void(TObject* ASender, const TcxSummaryEventArguments& Arguments,
+                                   TcxSummaryEventOutArguments& OutArguments)>;
+using TcxDataSummaryItemGetTextEvent =
+    Event<void(TObject* Sender, const Variant& AValue, String& AText, bool AIsFooter)>;
+using TcxAfterSummaryEvent = Event<void(TObject* ASender)>;
+using TcxDataSummaryValues = std::vector<Variant>;
+using TcxDataSummaryCountValues = std::vector<Integer>;
+
+class TcxCustomDataSummaryItem : public TCollectionItem {
+  BX_CLASS(TcxCustomDataSummaryItem, TCollectionItem)
+public:
+  explicit TcxCustomDataSummaryItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  ~TcxCustomDataSummaryItem() override;
+
+  virtual TcxCustomDataController* DataController() const = 0;
+  virtual void BeforeFieldChange(TcxCustomDataField* ANewField);
+  void Assign(TPersistent* Source) override;
+
+  TcxCustomDataField* Field() const { return FField; }
+  void SetField(TcxCustomDataField* AField);
+  TObject* ItemLink() const;
+  void SetItemLink(TObject* Value);
+
+protected:
+  TcxCustomDataField* FField = nullptr;
+};
+
+class TcxDataSummaryItems;
+
+class TcxDataSummaryItem : public TcxCustomDataSummaryItem {
+  BX_CLASS(TcxDataSummaryItem, TcxCustomDataSummaryItem)
+  friend class TcxDataSummaryItems;
+
+public:
+  static void PublishProperties(TPublisher<TcxDataSummaryItem>& P);
+  explicit TcxDataSummaryItem(TCollection* ACollection) : TcxCustomDataSummaryItem(ACollection) {}
+  ~TcxDataSummaryItem() override;
+
+  TcxCustomDataController* DataController() const override;
+  virtual bool IsCurrencyType(TVarType AVarType) const;
+  virtual bool IsActive() const;
+  virtual bool IsPositionStored() const;
+  virtual TcxCustomDataField* DataField() const { return FField; }
+  virtual String FormatValue(const Variant& AValue, bool AIsFooter);
+  void Assign(TPersistent* Source) override;
+
+  TcxDataSummaryItems* SummaryItems() const;
+  const String& Format() const { return FFormat; }
+  void SetFormat(const String& Value);
+  TcxSummaryKind Kind() const { return FKind; }
+  void SetKind(TcxSummaryKind Value);
+  TcxSummaryPosition Position() const;
+  void SetPosition(TcxSummaryPosition Value);
+  TcxDataSummaryItemGetTextEvent OnGetText;
+  Byte SortGroups = 0;
+
+private:
+  String FFormat;
+  TcxSummaryKind FKind = skNone;
+  TcxSummaryPosition FPosition = spGroup;
+};
+
+class TcxDataSummaryItems : public TCollection {
+  BX_CLASS(TcxDataSummaryItems, TCollection)
+public:
+  static void PublishProperties(TPublisher<TcxDataSummaryItems>& P);
+  TcxDataSummaryItems(TcxDataSummary* ASummary, TClass AItemClass);
+
+  virtual TcxSummaryPosition ItemPosition(const TcxDataSummaryItem* AItem) const;
+  virtual bool IsItemPositionStored(const TcxDataSummaryItem* AItem) const;
+  virtual TcxDataSummaryItem* ItemOfField(Integer AItemIndex, TcxSummaryPosition APosition);
+  virtual bool CountsRecord(TcxSummaryOptions AOptions, bool AIsNull, bool AIsExcluded) const;
+  virtual void AssignEvents(TPersistent* Source);
+  virtual String DefaultFormat(TVarType AValueType, TcxSummaryKind AKind, bool AIsFooter);
+  virtual String GroupText(const Variant& AValues);
+
+  TcxDataSummaryItem* Add();
+  TcxDataSummaryItem* Add(TObject* AItemLink, TcxSummaryPosition APosition, TcxSummaryKind AKind,
+                          const String& AFormat = String());
+  Integer IndexOfItemLink(TObject* AItemLink) const;
+  TcxDataSummaryItem* ItemOfItemLink(TObject* AItemLink) const;
+  Integer IndexOfField(const TcxCustomDataField* AField) const;
+  TcxDataSummaryItem* ItemByField(const TcxCustomDataField* AField) const;
+  TcxDataSummaryItem* GetItem(Integer AIndex) const { return ItemsAs<TcxDataSummaryItem>(AIndex); }
+  TcxDataSummary* Summary() const { return FSummary; }
+  void Assign(TPersistent* Source) override;
+  TcxSummaryEvent OnSummary;
+
+protected:
+  void Update(TCollectionItem* Item) override;
+  TcxDataSummary* FSummary;
+};
+
+class TcxDataFooterSummaryItems : public TcxDataSummaryItems {
+  BX_CLASS(TcxDataFooterSummaryItems, TcxDataSummaryItems)
+public:
+  using TcxDataSummaryItems::TcxDataSummaryItems;
+  TcxSummaryPosition ItemPosition(const TcxDataSummaryItem* AItem) const override;
+  bool IsItemPositionStored(const TcxDataSummaryItem* AItem) const override;
+};
+
+class TcxDataGroupSummaryItems : public TcxDataSummaryItems {
+  BX_CLASS(TcxDataGroupSummaryItems, TcxDataSummaryItems)
+public:
+  static void PublishProperties(TPublisher<TcxDataGroupSummaryItems>& P);
+  TcxDataGroupSummaryItems(TcxDataSummary* ASummary, TClass AItemClass, TPersistent* AOwner)
+      : TcxDataSummaryItems(ASummary, AItemClass), FOwner(AOwner) {}
+  String GroupText(const Variant& AValues) override;
+  TPersistent* GetOwner() const override { return FOwner; }
+  void Assign(TPersistent* Source) override;
+
+  const String& BeginText() const { return FBeginText; }
+  void SetBeginText(const String& Value);
+  const String& EndText() const { return FEndText; }
+  void SetEndText(const String& Value);
+  const String& Separator() const { return FSeparator; }
+  void SetSeparator(const String& Value);
+  bool IsBeginTextStored() const { return FBeginText != "("; }
+  bool IsEndTextStored() const { return FEndText != ")"; }
+  bool IsSeparatorStored() const { return FSeparator != ","; }
+
+private:
+  void TextChanged();
+  TPersistent* FOwner;
+  String FBeginText = "(";
+  String FEndText = ")";
+  String FSeparator = ",";
+};
+
+class TcxDataSummaryGroup;
+
+class TcxDataSummaryGroupItemLink : public TcxCustomDataSummaryItem {
+  BX_CLASS(TcxDataSummaryGroupItemLink, TcxCustomDataSummaryItem)
+public:
+  explicit TcxDataSummaryGroupItemLink(TCollection* ACollection) : TcxCustomDataSummaryItem(ACollection) {}
+  TcxCustomDataController* DataController() const override;
+  void BeforeFieldChange(TcxCustomDataField* ANewField) override;
+  TcxDataSummaryGroup* SummaryGroup() const;
+};
+
+class TcxDataSummaryGroupItemLinks : public TCollection {
+  BX_CLASS(TcxDataSummaryGroupItemLinks, TCollection)
+public:
+  TcxDataSummaryGroupItemLinks(TcxDataSummaryGroup* AGroup, TClass ALinkClass)
+      : TCollection(ALinkClass), FSummaryGroup(AGroup) {}
+  TcxDataSummaryGroupItemLink* Add() { return static_cast<TcxDataSummaryGroupItemLink*>(TCollection::Add()); }
+  Integer IndexOfItemLink(TObject* AItemLink) const;
+  Integer IndexOfField(const TcxCustomDataField* AField) const;
+  TcxDataSummaryGroupItemLink* ItemByField(const TcxCustomDataField* AField) const;
+  TcxDataSummaryGroupItemLink* GetItem(Integer AIndex) const {
+    return ItemsAs<TcxDataSummaryGroupItemLink>(AIndex);
+  }
+  TcxDataSummaryGroup* SummaryGroup() const { return FSummaryGroup; }
+  TPersistent* GetOwner() const override;
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TcxDataSummaryGroup* FSummaryGroup;
+};
+
+class TcxDataSummaryGroups;
+
+class TcxDataSummaryGroup : public TCollectionItem {
+  BX_CLASS(TcxDataSummaryGroup, TCollectionItem)
+public:
+  static void PublishProperties(TPublisher<TcxDataSummaryGroup>& P);
+  explicit TcxDataSummaryGroup(TCollection* ACollection);
+  ~TcxDataSummaryGroup() override;
+  void Assign(TPersistent* Source) override;
+
+  TcxDataSummaryGroupItemLinks* Links() const;
+  TcxDataGroupSummaryItems* SummaryItems() const { return FSummaryItems.get(); }
+  TcxDataSummary* Summary() const;
+
+private:
+  mutable std::unique_ptr<TcxDataSummaryGroupItemLinks> FLinks;
+  std::unique_ptr<TcxDataGroupSummaryItems> FSummaryItems;
+};
+
+class TcxDataSummaryGroups : public TCollection {
+  BX_CLASS(TcxDataSummaryGroups, TCollection)
+public:
+  explicit TcxDataSummaryGroups(TcxDataSummary* ASummary)
+      : TCollection(TcxDataSummaryGroup::StaticClass()), FSummary(ASummary) {}
+  TcxDataSummaryGroup* Add() { return static_cast<TcxDataSummaryGroup*>(TCollection::Add()); }
+  TcxDataSummaryGroup* FindGroupByItemLink(TObject* AItemLink) const;
+  TcxDataSummaryGroup* GetItem(Integer AIndex) const { return ItemsAs<TcxDataSummaryGroup>(AIndex); }
+  TcxDataSummary* Summary() const { return FSummary; }
+  TPersistent* GetOwner() const override;
+
+protected:
+  void Update(TCollectionItem* Item) override;
+
+private:
+  TcxDataSummary* FSummary;
+};
+
+class TcxDataSummary : public TPersistent {
+  BX_CLASS(TcxDataSummary, TPersistent)
+public:
+  static void PublishProperties(TPublisher<TcxDataSummary>& P);
+  explicit TcxDataSummary(TcxCustomDataController* ADataController);
+  ~TcxDataSummary() override;
+
+  // In slot order.
+  virtual void PrepareAccumulators(TcxDataSummaryItems* AItems, TcxDataSummaryCountValues& ACounts,
+                                   TcxDataSummaryValues& AValues);
+  virtual void AccumulateRows(TcxDataSummaryItems* AItems, Integer AFirstRow, TcxDataSummaryValues& AValues,
+                              TcxDataSummaryCountValues& ACounts, Integer ALastRow);
+  virtual void Update(bool AResync = false);
+  virtual void DoAfterSummary();
+  virtual void FinishValue(TcxDataSummaryItem* AItem, Variant& AValue, Integer ACount);
+  virtual void AccumulateRecord(TcxDataSummaryItem* AItem, Integer ARecordIndex, Integer& ACount, Variant& AValue);
+  virtual void StoreValues(TcxDataSummaryItems* AItems, TcxDataSummaryCountValues& ACounts, Variant& ADest,
+                           TcxDataSummaryValues& AValues);
+  virtual Integer RowRecordIndex(Integer ARowIndex);
+  virtual TClass LinkClass() const;
+  virtual TClass ItemClass() const;
+  virtual bool HasSummaryValueAt(const Variant& AValues, Integer AIndex) const;
+  virtual void NotifyController(bool AResync);
+  virtual void AssignEvents(TPersistent* Source);
+  virtual void BeginCalculate();
+  virtual void EndCalculate();
+  virtual void Calculate();
+  virtual void CalculateFooterSummary();
+  virtual void CalculateGroupSummaries();
+
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+  Variant FooterValue(Integer AIndex) const;
+  const Variant& FooterSummaryValues() const { return FFooterValues; }
+  String GetFooterSummaryText(Integer AIndex);
+  TcxDataGroupSummaryItems* GroupSummaryItemsOfLevel(Integer ALevel);
+  TcxDataSummaryItem* SortItemOfLevel(TcxDataSummaryItems* AItems);
+  void RemoveItemByField(TcxCustomDataField* AField);
+
+  TcxCustomDataController* DataController() const { return FDataController; }
+  TcxDataGroupSummaryItems* DefaultGroupSummaryItems() const { return FDefaultGroupSummaryItems.get(); }
+  TcxDataFooterSummaryItems* FooterSummaryItems() const { return FFooterSummaryItems.get(); }
+  TcxDataSummaryGroups* SummaryGroups() const { return FSummaryGroups.get(); }
+  TcxSummaryOptions Options() const { return FOptions; }
+  void SetOptions(TcxSummaryOptions Value);
+  TcxAfterSummaryEvent OnAfterSummary;
+  bool Destroying() const { return FDestroying; }
+  Integer LockCount() const { return FLockCount; }
+
+private:
+  TcxCustomDataController* FDataController;
+  std::unique_ptr<TcxDataGroupSummaryItems> FDefaultGroupSummaryItems;
+  std::unique_ptr<TcxDataFooterSummaryItems> FFooterSummaryItems;
+  std::unique_ptr<TcxDataSummaryGroups> FSummaryGroups;
+  TcxSummaryOptions FOptions;
+  Variant FFooterValues = Null();
+  Integer FLockCount = 0;
+  bool FInAfterSummary = false;
+  bool FDestroying = false;
+};
+
+// ---- the data controller (foundation) ---------------------------------------------------------------
+
+class TcxCustomDataController : public TPersistent {
+  BX_CLASS(TcxCustomDataController, TPersistent)
+public:
+  explicit TcxCustomDataController(TComponent* AOwner);
+  ~TcxCustomDataController() override;
+
+  TPersistent* GetOwner() const override { return FOwner; }
+  TComponent* Owner() const { return FOwner; }
+  TcxDataStorage* DataStorage() const { return FDataStorage.get(); }
+  TcxCustomDataFieldList* Fields() const { return FFields.get(); }
+  TcxDataSummary* Summary() const { return FSummary.get(); }
+  TcxDataControllerSearch* Search() const { return FSearch.get(); }
+  TcxDataControllerGroups* Groups() const { return FGroups.get(); }
+  TcxDataControllerNotifier* Notifier() const { return FNotifier.get(); }
+
+  // Active state (the plain controller becomes active when created).
+  bool Active() const { return FActive; }
+  void SetActive(bool Value);
+  virtual void ActiveChanged(bool AActive);
+
+  // State and modes.
+  virtual bool IsDestroying() const;
+  virtual bool IsLoading() const;
+  virtual bool IsProviderMode() const { return false; }
+  virtual bool IsGridMode() const { return false; }
+  bool GetMultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool IsSingleSelect() const { return !FMultiSelect; }
+  virtual void BeginUpdate() { ++FLockCount; }
+  virtual void EndUpdate() {
+    if (FLockCount > 0) --FLockCount;
+  }
+  Integer LockCount() const { return FLockCount; }
+
+  // Items and fields.
+  virtual TcxCustomDataField* AddField();
+  virtual TcxCustomDataField* AddInternalField();
+  virtual TcxCustomDataField* AddItemField(TObject* AItem);
+  virtual void RemoveItem(TObject* AItem);
+  virtual Integer GetItemCount() const;
+  virtual TObject* GetItem(Integer AIndex) const;
+  virtual Integer GetItemID(TObject* AItem) const { return -1; }
+  virtual TObject* GetItemByID(Integer AId) const;
+  TcxCustomDataField* GetItemField(Integer AItemIndex) const;
+  Integer GetItemFieldIndex(TObject* AItem) const;
+  virtual TcxValueTypeClass GetItemValueTypeClass(Integer AItemIndex) const;
+  virtual void SetItemValueTypeClass(Integer AItemIndex, TcxValueTypeClass AValue);
+  virtual bool GetItemTextStored(Integer AItemIndex) const;
+  virtual void SetItemTextStored(Integer AItemIndex, bool AValue);
+  void CheckItemRange(Integer AItemIndex) const;
+
+  // Records and values.
+  virtual Integer GetRecordCount() const;
+  virtual void SetRecordCount(Integer Value);
+  virtual Integer AppendRecord();
+  virtual void InsertRecord(Integer ARecordIndex);
+  virtual void DeleteRecord(Integer ARecordIndex);
+  void CheckRecordRange(Integer ARecordIndex) const;
+  virtual Variant GetValue(Integer ARecordIndex, Integer AItemIndex);
+  virtual void SetValue(Integer ARecordIndex, Integer AItemIndex, const Variant& AValue);
+  virtual String GetDisplayText(Integer ARecordIndex, Integer AItemIndex);
+  virtual void SetDisplayText(Integer ARecordIndex, Integer AItemIndex, const String& AText);
+  virtual Variant GetFieldValue(Integer ARecordIndex, TcxCustomDataField* AField);
+  virtual String GetDisplayTextOfField(Integer ARecordIndex, TcxCustomDataField* AField);
+  virtual Variant GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField);
+  virtual String GetSearchDisplayText(Integer ARecordIndex, Integer AItemIndex);
+  virtual Variant GetSummaryValue(Integer ARecordIndex, TcxCustomDataField* AField);
+
+  // Rows (flat here: every record is a row, in record order).
+  virtual Integer GetRowCount() const;
+  virtual Integer GetRowRecordIndex(Integer ARowIndex) const;
+  virtual Integer GetFilteredRecordCount() const;
+  virtual Integer GetFilteredRecordIndex(Integer AIndex) const;
+  virtual Integer GetRowIndexByRecordIndex(Integer ARecordIndex) const;
+  void CheckRowRange(Integer ARowIndex) const;
+
+  // Focus and selection.
+  Integer GetFocusedRecordIndex() const { return FFocusedRecordIndex; }
+  Integer GetFocusedRowIndex() const;
+  virtual void ChangeFocusedRecordIndex(Integer ARecordIndex);
+  void FocusRecord(Integer ARecordIndex) { ChangeFocusedRecordIndex(ARecordIndex); }
+  bool FocusRow(Integer ARowIndex);
+  virtual void MakeFocusedRowVisible() {}
+  virtual bool IsRecordSelected(Integer ARecordIndex) const;
+  virtual void ChangeRecordSelection(Integer ARecordIndex, bool ASelected);
+  virtual void ClearSelection();
+  virtual void ResetSelectionToFocused();
+  Integer GetSelectedCount() const { return Integer(FSelectedRecords.size()); }
+
+  // Groups (none here; the row model fills the group list).
+  virtual Integer GetGroupingFieldCount() const { return 0; }
+  virtual TcxCustomDataField* GetGroupingField(Integer ALevel) const;
+  TcxDataGroups& GroupList() { return FGroupList; }
+  const TcxDataGroups& GroupList() const { return FGroupList; }
+  virtual bool CanSearchByGroupRecord(TcxCustomDataField* AField) const { return true; }
+
+  // Search.
+  virtual bool ProviderLocate(const String& AText, bool AForward, bool ANext) { return false; }
+  virtual void SearchChanged();
+  bool FSearching = false;
+  String FSearchText;
+  TcxCustomDataField* FSearchField = nullptr;
+
+  // Locating by field values.
+  virtual void BeginInternalRead() {}
+  virtual void EndInternalRead() {}
+  virtual Integer FindRecordIndexByFields(const std::vector<TcxCustomDataField*>& AFields, Integer AKeyRecordIndex);
+  virtual Integer FindGroupRecordIndex(Integer ALevelCount, Integer AKeyRecordIndex);
+  bool DetailExpanding = false;
+
+  // Summaries.
+  // Recalculates the summaries (the row model defers this to its next rebuild).
+  virtual void SummaryChanged(bool AResync);
+  // A summary setting changed; display-only changes need no recalculation.
+  virtual void DoSummaryChanged(bool ADisplayOnly);
+  virtual bool IsAfterSummarySkipped() const { return false; }
+  virtual TcxCustomDataField* GetSortingBySummaryField() const { return nullptr; }
+  virtual void SummaryItemRemoved(TcxDataSummaryItem* AItem) {}
+  virtual TClass GetSummaryItemClass() const;
+  virtual TClass GetSummaryGroupItemLinkClass() const;
+  bool AfterSummaryPending = false;
+
+  // Fields coming and going.
+  virtual void DoFieldRemoved(TcxCustomDataField* AField);
+  virtual void FieldLayoutChanged(TcxCustomDataField* AField) {}
+  virtual void ComponentRemoved(TComponent* AComponent);
+  virtual void ClearInternalRecords() {}
+
+  // Change notices to the owning control.
+  Event<void(TcxUpdateControlInfo* AInfo)> OnUpdateControl;
+  virtual void UpdateControl(TcxUpdateControlInfo* AInfo);
+
+protected:
+  virtual TClass GetFieldClass() const;
+
+private:
+  TComponent* FOwner;
+  std::unique_ptr<TcxDataStorage> FDataStorage;
+  std::unique_ptr<TcxCustomDataFieldList> FFields;
+  std::unique_ptr<TcxDataControllerGroups> FGroups;
+  std::unique_ptr<TcxDataControllerSearch> FSearch;
+  std::unique_ptr<TcxDataSummary> FSummary;
+  std::unique_ptr<TcxDataControllerNotifier> FNotifier;
+  TcxDataGroups FGroupList;
+  std::vector<Integer> FSelectedRecords;
+  Integer FFocusedRecordIndex = -1;
+  Integer FLockCount = 0;
+  bool FActive = false;
+  bool FMultiSelect = false;
+  bool FDestroying = false;
+};

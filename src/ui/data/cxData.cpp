@@ -1,0 +1,3 @@
+#include "ui/data/cxData.h"
+
+TcxDataController::TcxDataController(TComponent* AOwner) : TcxCustomDataController(AOwner) { SetActive(true); }
