@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "ui/editors/cxFormats.h"
+#include "ui/foundation/cxClasses.h"
 
 TcxSmartDateTextHook SmartDateTextHook = nullptr;
 
@@ -122,7 +123,7 @@ String DateTimeToLocaleText(TDateTime ADate, bool AFourDigitYear) {
 
 TcxSmartDateKeywords GetSmartDateKeywords() {
   TcxSmartDateKeywords keywords;
-  for (int i = 0; i < cxSmartDateKeywordCount; ++i) keywords[i] = cxSDateKeywordTexts[i];
+  for (int i = 0; i < cxSmartDateKeywordCount; ++i) keywords[i] = TranslateResourceText(cxSDateKeywordTexts[i]);
   return keywords;
 }
 

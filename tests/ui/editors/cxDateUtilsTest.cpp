@@ -7,6 +7,7 @@
 #include "ui/editors/cxDateUtils.h"
 #include "ui/editors/cxFormats.h"
 #include "ui/editors/cxRegExpr.h"
+#include "ui/foundation/cxClasses.h"
 
 namespace {
 
@@ -144,6 +145,29 @@ TEST_F(SmartDateTest, HookAnswersTextsWithoutKeyword) {
   EXPECT_EQ(value, EncodeDate(2026, 12, 25));
   EXPECT_TRUE(ParseDateText("12/24/2026", value)) << "a refused text goes on to the conversion";
   SmartDateTextHook = nullptr;
+}
+
+TEST_F(SmartDateTest, ReplacedKeywordTextsTakeEffectAtOnce) {
+  const TDateTime today = EncodeDate(2026, 12, 12);
+  Use(NeutralFormatSettings(), today);
+  TStringList originals, replacements;
+  originals.Add("today");
+  replacements.Add("heute");
+  ResourceTextOriginals = &originals;
+  ResourceTextReplacements = &replacements;
+  TDateTime value = 0;
+  const bool parsedReplacement = ParseDateText("Heute+1", value);
+  const TDateTime replacementValue = value;
+  const bool parsedOriginal = ParseDateText("today", value);
+  String expr = "x";
+  AddSmartDateKeywordsToRegExpr(expr, false);
+  ResourceTextOriginals = nullptr;
+  ResourceTextReplacements = nullptr;
+
+  EXPECT_TRUE(parsedReplacement);
+  EXPECT_EQ(replacementValue, today + 1);
+  EXPECT_FALSE(parsedOriginal);
+  EXPECT_EQ(expr.rfind("(x)|('heute'|'yesterday'", 0), 0u) << expr;
 }
 
 TEST(DateUtils, MonthArithmetic) {

@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiTestUtil.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/SysUtils.h"
 #include "ui/editors/cxEditTextUtils.h"
 
 namespace {
@@ -303,6 +304,61 @@ TEST_F(TextRowsTest, ClipsLongRowsAndKeepsTheCallersClip) {
   EXPECT_EQ(box, (RECT{0, 0, 30, H}));
   DeleteObject(after);
   SelectClipRgn(FA.dc, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts, flags and rectangles: the layout always ends, every row is the piece of the
+// text at its start index, rows follow each other, and drawing stays inside the sanitizers.
+TEST_F(TextRowsTest, RandomTextsLayOutConsistently) {
+  const char* const pieces[] = {"a", "bb", " ", "\t", "\r", "\n", "\r\n", "é", "ww"};
+  const Integer flagSets[] = {0,
+                              cxtlWordBreak,
+                              cxtlWordBreak | cxtlCharBreak,
+                              cxtlJustify,
+                              cxtlDistribute | cxtlExpandTabs,
+                              cxtlSingleLine | cxtlEndEllipsis,
+                              cxtlWordBreak | cxtlEndEllipsis | cxtlHCenter,
+                              cxtlRight | cxtlEndEllipsis | cxtlWholeRowsOnly | cxtlVCenter,
+                              cxtlVJustify | cxtlWordBreak | cxtlExpandTabs};
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int round = 0; round < 300; ++round) {
+    String text;
+    const int count = int(next(16));
+    for (int i = 0; i < count; ++i) text += pieces[next(9)];
+    const Integer flags = flagSets[next(9)];
+    const double cols = next(12) + 0.5;
+    const double height = next(6) + 0.5;
+    const Integer maxRows = Integer(next(4));
+
+    TcxTextLayoutParams params;
+    PrepareTextParams(FA.dc, flags, params);
+    if (params.VertAlignment == 0) params.VertAlignment = 1;  // not top aligned: every row is made
+    RECT r = Cells(10, 10, cols, height);
+    TcxTextRows rows;
+    Integer rowCount = 0;
+    MakeTextRows(FA.dc, text, r, 0, rowCount, rows, params);
+    ASSERT_LE(rowCount, Integer(Utf8Length(text)) + 1) << text;
+    Integer expectedStart = 0;
+    for (Integer i = 0; i < rowCount; ++i) {
+      const TcxTextRowData& row = rows[i];
+      ASSERT_GE(row.StartIndex, expectedStart) << text;
+      ASSERT_EQ(String(row.View()), Utf8Copy(text, row.StartIndex, row.Length)) << text;
+      expectedStart = row.StartIndex + row.Length;
+    }
+
+    RECT drawRect = r;
+    DrawTextInRect(FA.dc, text, drawRect, flags, Integer(next(20)) - 2, Integer(next(20)) - 2, kRed, kBlue,
+                   maxRows, Integer(next(3)), Integer(next(3)));
+    RECT calc = r;
+    DrawTextInRect(FA.dc, text, calc, flags | cxtlCalcRect, 0, 0, 0, 0, maxRows);
+  }
 }
 
 }  // namespace
