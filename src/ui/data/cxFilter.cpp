@@ -252,11 +252,15 @@ String TcxFilterCriteria::ListText(TcxFilterCriteriaItemList* AList, bool ADispl
   String text;
   for (Integer i = 0; i < AList->Count(); ++i) {
     TcxCustomFilterCriteriaItem* child = AList->Items(i);
-    if (i > 0) text += " " + word + " ";
-    if (child->IsItemList())
-      text += "(" + ListText(static_cast<TcxFilterCriteriaItemList*>(child), ADisplay) + ")";
-    else
-      text += "(" + ItemText(static_cast<TcxFilterCriteriaItem*>(child), ADisplay) + ")";
+    if (i > 0) {
+      text += ' ';
+      text += word;
+      text += ' ';
+    }
+    text += '(';
+    text += child->IsItemList() ? ListText(static_cast<TcxFilterCriteriaItemList*>(child), ADisplay)
+                                : ItemText(static_cast<TcxFilterCriteriaItem*>(child), ADisplay);
+    text += ')';
   }
   if (AList->BoolOperatorKind() == fboNotAnd || AList->BoolOperatorKind() == fboNotOr)
     text = (ADisplay ? cxGetFilterText(cxSFilterNotCaption) : String("NOT")) + " (" + text + ")";

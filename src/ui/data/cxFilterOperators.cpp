@@ -32,6 +32,15 @@ std::vector<Variant> Elements(const Variant& V) {
   return items;
 }
 
+String QuotedDate(const String& AText) {
+  String text;
+  text.reserve(AText.size() + 2);
+  text += '\'';
+  text += AText;
+  text += '\'';
+  return text;
+}
+
 TDateTime FirstOfMonth(Integer AYear, Integer AMonth) {
   // AMonth may run past 1..12.
   while (AMonth > 12) {
@@ -72,7 +81,7 @@ String TcxFilterOperator::ValueLiteral(const Variant& AValue) {
     if (AValue.IsNull())
       text = "NULL";
     else if (IsDateVariant(AValue))
-      text = "'" + (criteria ? criteria->DateText(AValue) : VarToStr(AValue)) + "'";
+      text = QuotedDate(criteria ? criteria->DateText(AValue) : VarToStr(AValue));
     else if (!AValue.IsArray() && AValue.IsString())
       text = QuotedStr(AValue.AsString());
     else if (AValue.VarType() == varBoolean)
@@ -246,7 +255,7 @@ bool TcxFilterInListOperator::UsesExpandedExpression() const {
 }
 bool TcxFilterInListOperator::ListLiteral(const Variant& AValue, String& AText) {
   if (!AValue.IsArray()) return false;
-  AText = "(";
+  AText.assign(1, '(');
   bool first = true;
   for (const Variant& item : Elements(AValue)) {
     if (!first) AText += ", ";

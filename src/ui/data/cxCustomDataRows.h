@@ -1,0 +1,363 @@
+#pragma once
+// The row model of a data controller: sort and grouping field lists, the record list (the
+// records that pass the filters, in sort order), the groups over it with their row
+// arithmetic, the focused row and record, the selection and the memory of expanded groups.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/System.h"
+#include "platform/rtl/Variants.h"
+
+class TcxCustomDataController;
+class TcxCustomDataField;
+
+enum TcxDataSortOrder : Byte { soNone, soAscending, soDescending };
+
+// ---- the sort routine ----------------------------------------------------------------------------
+//
+// A bottom-up merge sort of an index array. It needs no recursion, never reads outside the
+// array and ends after n log n comparisons whatever the comparison answers, so an inconsistent
+// user comparison can only give an odd order, never a crash or a hang. Equal elements keep
+// their relative order.
+template <class Compare>
+void cxSortIndexes(std::vector<Integer>& AList, Compare ACompare) {
+  const size_t n = AList.size();
+  if (n < 2) return;
+  std::vector<Integer> buffer(n);
+  Integer* src = AList.data();
+  Integer* dst = buffer.data();
+  // Runs of 16 by insertion sort first.
+  constexpr size_t kRun = 16;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = lo + kRun < n ? lo + kRun : n;
+    for (size_t i = lo + 1; i < hi; ++i) {
+      const Integer v = src[i];
+      size_t j = i;
+      while (j > lo && ACompare(v, src[j - 1]) < 0) {
+        src[j] = src[j - 1];
+        --j;
+      }
+      src[j] = v;
+    }
+  }
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = lo + width < n ? lo + width : n;
+      const size_t hi = lo + 2 * width < n ? lo + 2 * width : n;
+      size_t i = lo, j = mid, k = lo;
+      if (mid < hi && !(ACompare(src[mid], src[mid - 1]) < 0)) {
+        // already in order
+        for (; k < hi; ++k) dst[k] = src[k];
+        continue;
+      }
+      while (i < mid && j < hi) dst[k++] = ACompare(src[j], src[i]) < 0 ? src[j++] : src[i++];
+      while (i < mid) dst[k++] = src[i++];
+      while (j < hi) dst[k++] = src[j++];
+    }
+    std::swap(src, dst);
+  }
+  if (src != AList.data()) std::copy(src, src + n, AList.data());
+}
+
+// ---- sort and grouping field lists ---------------------------------------------------------------
+
+struct TcxDataSortInfo {
+  TcxCustomDataField* Field = nullptr;
+  TcxDataSortOrder SortOrder = soNone;
+};
+
+class TcxSortingFieldList : public TObject {
+  BX_CLASS(TcxSortingFieldList, TObject)
+public:
+  TcxSortingFieldList() = default;
+  virtual void SetFieldOrder(TcxCustomDataField* AField, TcxDataSortOrder AOrder);
+
+  void Add(TcxCustomDataField* AField, TcxDataSortOrder AOrder);
+  void Insert(Integer AIndex, TcxCustomDataField* AField, TcxDataSortOrder AOrder);
+  void Delete(Integer AIndex);
+  void Remove(TcxCustomDataField* AField);
+  void Move(Integer AFrom, Integer ATo);
+  void Clear();
+  Integer IndexOfField(const TcxCustomDataField* AField) const;
+  TcxDataSortOrder OrderOfField(const TcxCustomDataField* AField) const;
+  void SetOrderAt(Integer AIndex, TcxDataSortOrder AOrder);
+  void NotifyIfContains(const TcxCustomDataField* AField);
+  void AddMissing(const TcxSortingFieldList& AList);
+  Integer Count() const { return Integer(FItems.size()); }
+  const TcxDataSortInfo& Items(Integer AIndex) const { return FItems.at(size_t(AIndex)); }
+  std::function<void()> OnChanged;
+
+protected:
+  void Changed() {
+    if (OnChanged) OnChanged();
+  }
+  std::vector<TcxDataSortInfo> FItems;
+};
+
+class TcxGroupingFieldList : public TcxSortingFieldList {
+  BX_CLASS(TcxGroupingFieldList, TcxSortingFieldList)
+public:
+  TcxGroupingFieldList() = default;
+  void SetFieldOrder(TcxCustomDataField* AField, TcxDataSortOrder AOrder) override;
+  void SetFieldLevel(TcxCustomDataField* AField, Integer ALevel);
+  void TakeOrdersFrom(const TcxSortingFieldList& ASortingList);
+};
+
+// ---- selection -----------------------------------------------------------------------------------
+
+struct TcxDataSelectionInfo {
+  Integer Level = 0;        // -1 for a group row
+  Integer RecordIndex = -1; // the record, or the group's position for a group row
+  Integer RowIndex = -1;
+};
+
+class TcxDataSelection : public TObject {
+  BX_CLASS(TcxDataSelection, TObject)
+public:
+  explicit TcxDataSelection(TcxCustomDataController* ADataController) : FDataController(ADataController) {}
+
+  virtual void ClearAnchor() { FAnchorRowIndex = -1; }
+  virtual void InternalAdd(Integer AIndex, Integer ARowIndex, Integer ARecordIndex, Integer ALevel);
+  virtual void InternalClear() { FItems.clear(); }
+  virtual void InternalDelete(Integer AIndex);
+  virtual void ResizeEntries(Integer ACount);
+  void Add(Integer AIndex, Integer ARowIndex, Integer ARecordIndex, Integer ALevel);
+  // Binary search by row; a miss answers false with the insertion position.
+  bool FindByRow(Integer ARowIndex, Integer& AIndex) const;
+  void Clear();
+  void ClearWithAnchor();
+  void Delete(Integer AIndex);
+  Integer FindGroup(Integer AGroupIndex) const;
+  Integer FindRecord(Integer ARecordIndex) const;
+  bool IsRecordSelected(Integer ARecordIndex) const { return FindRecord(ARecordIndex) != -1; }
+  bool IsRowSelected(Integer ARowIndex) const;
+  void SortByRow();
+  Integer Count() const { return Integer(FItems.size()); }
+  const TcxDataSelectionInfo& Items(Integer AIndex) const { return FItems.at(size_t(AIndex)); }
+  std::vector<TcxDataSelectionInfo>& Entries() { return FItems; }
+  Integer AnchorRowIndex() const { return FAnchorRowIndex; }
+  void SetAnchorRowIndex(Integer Value) { FAnchorRowIndex = Value; }
+  TcxCustomDataController* DataController() const { return FDataController; }
+  std::function<void()> OnChanged;
+
+protected:
+  void Changed() {
+    if (OnChanged) OnChanged();
+  }
+  TcxCustomDataController* FDataController;
+  std::vector<TcxDataSelectionInfo> FItems;
+  Integer FAnchorRowIndex = -1;
+};
+
+// ---- focus -----------------------------------------------------------------------------------------
+
+struct TcxDataFocusingInfo {
+  Integer RowIndex = -1;
+  Integer Level = -1;
+  Integer RecordIndex = -1;
+  Integer PrevRecordIndex = -1;
+  bool Changed = false;
+  bool PrevNewItemRowFocused = false;
+  void Assign(const TcxDataFocusingInfo& A) {
+    RowIndex = A.RowIndex;
+    Level = A.Level;
+    RecordIndex = A.RecordIndex;
+    PrevRecordIndex = A.PrevRecordIndex;
+    Changed = false;
+    PrevNewItemRowFocused = false;
+  }
+  void Clear() { RowIndex = Level = RecordIndex = -1; }
+};
+
+struct TcxRowInfo {
+  bool Expanded = false;
+  Integer Level = 0;
+  Integer RecordIndex = -1;
+  Integer RecordListIndex = -1;
+};
+
+// ---- expansion memory --------------------------------------------------------------------------------
+
+struct TcxDataExpandingInfo {
+  Integer Level = 0;
+  Variant Value;
+  Byte State = 0;  // bit 0 expanded, bit 1 selected
+};
+
+class TcxDataExpandingInfos : public TObject {
+  BX_CLASS(TcxDataExpandingInfos, TObject)
+public:
+  TcxDataExpandingInfos() = default;
+  void AddField(TcxCustomDataField* AField);
+  void AddItem(Integer ALevel, const Variant& AValue, Byte AState);
+  void FieldRemoved(TcxCustomDataField* AField);
+  void ForgetAll();
+  void ClearItems() { FItems.clear(); FSorted = false; }
+  Integer FieldCount() const { return Integer(FFields.size()); }
+  Integer ItemCount() const { return Integer(FItems.size()); }
+  TcxCustomDataField* Fields(Integer AIndex) const { return FFields.at(size_t(AIndex)); }
+  const TcxDataExpandingInfo& Items(Integer AIndex) const { return FItems.at(size_t(AIndex)); }
+  // The saved state of a group of that level and value, 0 when none (binary search).
+  Byte Find(Integer ALevel, const Variant& AValue);
+  Byte SaveStates = 0;
+
+private:
+  std::vector<TcxCustomDataField*> FFields;
+  std::vector<TcxDataExpandingInfo> FItems;
+  bool FSorted = false;
+};
+
+// ---- the row model ---------------------------------------------------------------------------------
+
+// Change bits of the row model.
+enum : Word {
+  dcRecords = 0x0001,
+  dcGrouping = 0x0002,
+  dcSorting = 0x0004,
+  dcFocusedRow = 0x0008,
+  dcField = 0x0010,
+  dcExpanding = 0x0020,
+  dcFocusedRecord = 0x0040,
+  dcSelection = 0x0080,
+  dcSummary = 0x0100,
+  dcPrevFocus = 0x0200,
+};
+
+class TcxCustomDataControllerInfo : public TObject {
+  BX_CLASS(TcxCustomDataControllerInfo, TObject)
+public:
+  explicit TcxCustomDataControllerInfo(TcxCustomDataController* ADataController);
+  ~TcxCustomDataControllerInfo() override;
+
+  // In slot order.
+  virtual void CheckSelection();
+  virtual void Update();
+
+  // Change intake.
+  void BeginUpdate() { ++FLockCount; }
+  void EndUpdate();
+  bool IsLocked() const { return FLockCount > 0; }
+  void CheckChanges();
+  void DataChanged();
+  void FocusedRecordFromController();
+  void SummaryChanged(bool ADisplayOnly);
+  void ExpandingChanged();
+  void MarkPreviousFocusChanged(bool AFlag);
+  void FieldRemoved(TcxCustomDataField* AField);
+  void FieldChanged(TcxCustomDataField* AField);
+  void ChangeFieldSorting(TcxCustomDataField* AField, TcxDataSortOrder AOrder);
+  void AddChanges(Word ABits) { FChanges |= ABits; }
+  Word Changes() const { return FChanges; }
+
+  // Rows.
+  void CheckRowIndex(Integer ARowIndex) const;
+  Integer RowCount() const;
+  bool IsGrouped() const { return FLevelCount > 0 && !FGroupInfos.empty(); }
+  TcxRowInfo GetRowInfo(Integer ARowIndex) const;
+  Integer RowIndexByRecordIndex(Integer ARecordIndex, bool AExpand);
+  Integer NearestRowIndex(Integer ARowIndex) const;
+  Integer FocusedRowIndex() const { return FFocusingInfo.RowIndex; }
+  Integer FocusedRecordIndex() const;
+  const TcxDataFocusingInfo& FocusingInfo() const { return FFocusingInfo; }
+  TcxDataFocusingInfo& PrevFocusingInfo() { return FPrevFocusingInfo; }
+  bool CanFocusRow(Integer ARowIndex);
+  void ChangeFocusedRow(Integer ARowIndex, bool AForce);
+  void ResetFocusedRow(Integer ARowIndex);
+  void FocusRowInUpdate(Integer ARowIndex);
+  bool InCanFocus() const { return FInCanFocus; }
+  bool InCalculation() const { return FInCalculation; }
+
+  // Record list.
+  Integer RecordListCount() const { return Integer(FRecordList.size()); }
+  Integer RecordListItem(Integer AIndex) const { return FRecordList.at(size_t(AIndex)); }
+  // Position of a record in the record list, -1 when it is filtered out (constant time).
+  Integer RecordListPosition(Integer ARecordIndex) const;
+  const std::vector<Integer>& RecordList() const { return FRecordList; }
+
+  // Sorting.
+  TcxSortingFieldList& SortingList() { return FSortingList; }
+  TcxGroupingFieldList& GroupingList() { return FGroupingList; }
+  TcxSortingFieldList& TotalList() { return FTotalList; }
+  void SortRecordList();
+  Integer CompareRecords(Integer A, Integer B);
+  Integer CompareRecordsForGrouping(Integer A, Integer B, Integer ALevel);
+  Integer FindRecordBySortedValues(Integer ARecordIndex, Integer AFieldCount);
+  // Compare modes of the fields during a sort: 0 outside, -1 stored values, 1 variants, 2 texts.
+  Integer CompareModeOf(const TcxCustomDataField* AField) const;
+  void PrepareCompareModes();
+  void ResetCompareModes();
+
+  // Groups.
+  Integer LevelCount() const { return FLevelCount; }
+  TcxCustomDataField* GroupField(Integer ALevel) const { return FGroupFields.at(size_t(ALevel)); }
+  Integer GroupCount() const { return Integer(FGroupInfos.size()); }
+  // Position of the group shown on the row, -1 for a data row (then ANearest is its group).
+  Integer FindGroupByRow(Integer ARowIndex, Integer& ANearest) const;
+  Integer GroupIndexOfRow(Integer ARowIndex, Integer ALevel) const;
+  Integer ParentGroup(Integer AGroupIndex) const;
+  Integer DeepestGroupOfListPos(Integer APosition) const;
+  bool IsGroupVisible(Integer AGroupIndex) const;
+  bool ExpandToGroup(Integer AGroupIndex, bool AExpandSelf);
+  void SetAllExpanded(bool AValue);
+  bool ChangeExpanding(Integer ARowIndex, bool AExpanded, bool ARecursive);
+  void RecalcRowIndexes();
+  Integer GroupRowAtLevel(Integer AGroupIndex, Integer ALevel);
+  Integer RowOfRecordInGroup(Integer AGroupIndex, Integer APosition, bool AExpand);
+  TcxDataExpandingInfos& ExpandingInfos() { return FExpandingInfos; }
+
+  // Selection.
+  TcxDataSelection* Selection() const { return FSelection.get(); }
+  void ChangeRowSelection(Integer ARowIndex, bool ASelect);
+  void RecalcSelectionRows();
+  TcxCustomDataController* DataController() const { return FDataController; }
+
+private:
+  void FilterRecordList();
+  void CreateGroups();
+  void PublishGroups();
+  void ResetFocusAfterResort();
+  void CheckFocusedRow();
+  Integer FocusedRowFromRecord();
+  void SaveExpanding(Byte AStates);
+  void RestoreExpanding();
+  void NotifyChanges();
+  void RebuildPositions();
+  void TakeLevelAndRecord(TcxDataFocusingInfo& AInfo, Integer ARowIndex);
+  bool IsFocusingEqual() const;
+
+  TcxCustomDataController* FDataController;
+  Word FChanges = 0;
+  Integer FLockCount = 0;
+  bool FExpanding = false;
+  bool FFocusing = false;
+  bool FInCanFocus = false;
+  bool FInCalculation = false;
+  TcxDataFocusingInfo FFocusingInfo;
+  TcxDataFocusingInfo FPrevFocusingInfo;
+  std::vector<Integer> FRecordList;
+  std::vector<Integer> FRecordPositions;  // record index -> list position, -1 filtered out
+  TcxSortingFieldList FSortingList;
+  TcxGroupingFieldList FGroupingList;
+  TcxSortingFieldList FTotalList;
+  std::vector<Integer> FTotalModes;
+  std::unique_ptr<TcxDataSelection> FSelection;
+  TcxDataExpandingInfos FExpandingInfos;
+
+  // Groups: depth-first, each group followed by its descendants.
+  struct GroupInfo {
+    Integer Level = 0;
+    Integer RowIndex = 0;
+    Integer FirstPos = 0;   // first record-list position of its records
+    Integer LastPos = -1;   // last record-list position of its records
+    Integer LastDescendant = 0;  // position of its last descendant group (itself when deepest)
+    Integer Parent = -1;
+    bool Expanded = false;
+  };
+  std::vector<GroupInfo> FGroupInfos;
+  std::vector<Integer> FDeepestGroups;  // positions of the deepest-level groups, in order
+  std::vector<TcxCustomDataField*> FGroupFields;
+  Integer FLevelCount = 0;
+  Integer FRowCount = 0;
+};
