@@ -248,24 +248,21 @@ void TcxCanvas::DrawBitmapGlyph(int X, int Y, TBitmap& ABitmap, bool AEnabled, T
     GetBrush().SetStyle(oldStyle);
     return;
   }
-  // Disabled: the glyph's shape (its non-transparent, non-white pixels) embossed, first in the
-  // highlight colour one pixel right and down, then in the shadow colour in place.
+  // Disabled: embossed, over the background unless that is clNone.
   if (ABackgroundColor != clNone) FillRect(dest, ABackgroundColor);
-  Surface* s = GetBitmapSurface(ABitmap.Handle());
-  if (!s) return;
-  const COLORREF tc = ColorToRGB(ABitmap.TransparentColor());
-  const uint32_t transparent = 0xFF000000u | (uint32_t(GetRValue(tc)) << 16) | (uint32_t(GetGValue(tc)) << 8) | GetBValue(tc);
-  HDC dc = GetHandle();
-  const COLORREF colours[2] = {ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow)};
-  for (int pass = 0; pass < 2; ++pass) {
-    const int d = pass == 0 ? 1 : 0;
-    for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) {
-        uint32_t p = s->GetPixel32(x, y) | 0xFF000000u;
-        if (p == transparent || p == 0xFFFFFFFFu) continue;
-        ::SetPixel(dc, X + x + d, Y + y + d, colours[pass]);
-      }
+  cxvcl::DrawDisabledImage(GetHandle(), X, Y, ABitmap, ColorToRGB(ABitmap.TransparentColor()));
+}
+
+void TcxCanvas::DrawImageListItem(cxvcl::TImageList& AImages, int X, int Y, int AIndex, bool AEnabled) {
+  if (AIndex < 0 || AIndex >= AImages.Count()) return;
+  if (AEnabled) {
+    AImages.Draw(*FCanvas, X, Y, AIndex, true);
+    return;
   }
+  HDC dc = GetHandle();
+  const int saved = SaveDC(dc);
+  AImages.Draw(*FCanvas, X, Y, AIndex, false);
+  RestoreDC(dc, saved);
 }
 
 void TcxCanvas::RotateBitmap(TBitmap& ABitmap, int ARotation, bool AFlipVertically) {
@@ -430,6 +427,12 @@ void TcxCanvas::IntersectClipRect(const TRect& R) {
   ::IntersectClipRect(GetHandle(), R.left, R.top, R.right, R.bottom);
 }
 bool TcxCanvas::RectVisible(const TRect& R) { return ::RectVisible(GetHandle(), &R) != 0; }
+
+int DrawCanvasText(TcxCanvas& ACanvas, const String& AText, TRect& R, UINT AFormat) {
+  HDC dc = ACanvas.GetHandle();
+  SetTextColor(dc, ColorToRGB(ACanvas.GetFont().Color()));
+  return DrawText(dc, AText, &R, AFormat);
+}
 
 // ---- TcxScreenCanvas ------------------------------------------------------------------------
 

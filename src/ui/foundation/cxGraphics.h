@@ -144,6 +144,9 @@ public:
 
   void DrawBitmapGlyph(int X, int Y, cxvcl::TBitmap& ABitmap, bool AEnabled = true,
                        TColor ABackgroundColor = clNone);
+  // Nothing for an index outside the list; a disabled image is drawn with the device
+  // context saved and restored around it.
+  void DrawImageListItem(cxvcl::TImageList& AImages, int X, int Y, int AIndex, bool AEnabled = true);
   // Rotation 0 none, 1 quarter turn counter-clockwise, 2 quarter turn clockwise, 3 half turn.
   static void RotateBitmap(cxvcl::TBitmap& ABitmap, int ARotation, bool AFlipVertically = false);
 
@@ -190,6 +193,9 @@ private:
   HBITMAP FBitmap = nullptr;
   HGDIOBJ FOldBitmap = nullptr;
 };
+
+// DrawText in the canvas font and its colour; returns the text height.
+int DrawCanvasText(TcxCanvas& ACanvas, const String& AText, TRect& R, UINT AFormat);
 
 // ---- Colours --------------------------------------------------------------------------------
 

@@ -452,4 +452,75 @@ void TBitmap::SetTransparentColor(TColor Value) {
 
 void* TBitmap::ScanLine(int Y) const { return FHandle ? GetBitmapScanLine(FHandle, Y) : nullptr; }
 
+// ---- TImageList ---------------------------------------------------------------------------
+
+struct TImageList::TImage {
+  std::unique_ptr<TBitmap> Bitmap;
+  COLORREF Mask = 0;
+};
+
+TImageList::TImageList(int AWidth, int AHeight) : FWidth(std::max(AWidth, 1)), FHeight(std::max(AHeight, 1)) {}
+TImageList::~TImageList() = default;
+
+int TImageList::AddMasked(TBitmap& ABitmap, TColor AMaskColor) {
+  if (ABitmap.Empty()) return -1;
+  const int first = Count();
+  const int n = std::max(1, ABitmap.Width() / FWidth);
+  const COLORREF mask = ColorToRGB(AMaskColor == clDefault ? ABitmap.TransparentColor() : AMaskColor);
+  HDC src = ABitmap.Canvas().Handle();
+  for (int i = 0; i < n; ++i) {
+    auto image = std::make_unique<TImage>();
+    image->Bitmap = std::make_unique<TBitmap>(FWidth, FHeight);
+    image->Mask = mask;
+    TCanvas& c = image->Bitmap->Canvas();
+    c.Brush().SetColor(TColor(mask));
+    c.FillRect(RECT{0, 0, FWidth, FHeight});
+    BitBlt(c.Handle(), 0, 0, std::min(FWidth, ABitmap.Width() - i * FWidth), std::min(FHeight, ABitmap.Height()), src,
+           i * FWidth, 0, SRCCOPY);
+    image->Bitmap->SetTransparentColor(TColor(mask));
+    image->Bitmap->SetTransparent(true);
+    FImages.push_back(std::move(image));
+  }
+  return first;
+}
+
+void TImageList::Delete(int AIndex) {
+  if (AIndex >= 0 && AIndex < Count()) FImages.erase(FImages.begin() + AIndex);
+}
+
+void TImageList::Clear() { FImages.clear(); }
+
+TBitmap* TImageList::Image(int AIndex) const {
+  return AIndex >= 0 && AIndex < Count() ? FImages[size_t(AIndex)]->Bitmap.get() : nullptr;
+}
+
+void TImageList::Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled) {
+  if (AIndex < 0 || AIndex >= Count()) return;
+  TImage& image = *FImages[size_t(AIndex)];
+  if (AEnabled)
+    ACanvas.Draw(X, Y, *image.Bitmap);
+  else
+    DrawDisabledImage(ACanvas.Handle(), X, Y, *image.Bitmap, image.Mask);
+}
+
+void DrawDisabledImage(HDC DC, int X, int Y, TBitmap& ABitmap, COLORREF ATransparent) {
+  Surface* s = ABitmap.Empty() ? nullptr : GetBitmapSurface(ABitmap.Handle());
+  if (!s) return;
+  const uint32_t transparent = 0xFF000000u | (uint32_t(GetRValue(ATransparent)) << 16) |
+                               (uint32_t(GetGValue(ATransparent)) << 8) | GetBValue(ATransparent);
+  const COLORREF colours[2] = {ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow)};
+  std::vector<uint32_t> row(size_t(s->Width()));
+  for (int pass = 0; pass < 2; ++pass) {
+    const int d = pass == 0 ? 1 : 0;
+    for (int y = 0; y < s->Height(); ++y) {
+      s->ReadRow(y, 0, s->Width(), row.data());
+      for (int x = 0; x < s->Width(); ++x) {
+        const uint32_t p = row[size_t(x)] | 0xFF000000u;
+        if (p == transparent || p == 0xFFFFFFFFu) continue;
+        ::SetPixel(DC, X + x + d, Y + y + d, colours[pass]);
+      }
+    }
+  }
+}
+
 }  // namespace cxvcl

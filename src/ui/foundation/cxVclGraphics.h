@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/classes/Sets.h"
 #include "platform/gdi/Types.h"
@@ -294,6 +295,35 @@ private:
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
 };
+
+// Images of one size, each with its transparent (mask) colour.
+class TImageList : public TObject {
+  BX_CLASS(TImageList, TObject)
+public:
+  explicit TImageList(int AWidth = 16, int AHeight = 16);
+  ~TImageList() override;
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int Count() const { return int(FImages.size()); }
+  // Adds the bitmap cut into images of the list's size, left to right (a narrower or lower
+  // bitmap gives one image, padded with the mask colour); returns the index of the first.
+  int AddMasked(TBitmap& ABitmap, TColor AMaskColor);
+  void Delete(int AIndex);
+  void Clear();
+  // Nothing for an index outside the list. Disabled images are drawn embossed.
+  void Draw(TCanvas& ACanvas, int X, int Y, int AIndex, bool AEnabled = true);
+  TBitmap* Image(int AIndex) const;
+
+private:
+  struct TImage;
+  int FWidth, FHeight;
+  std::vector<std::unique_ptr<TImage>> FImages;
+};
+
+// The disabled look of a glyph: its shape (pixels that are neither the transparent colour nor
+// white) first in the button highlight colour one pixel right and down, then in the button
+// shadow colour in place.
+void DrawDisabledImage(HDC DC, int X, int Y, TBitmap& ABitmap, COLORREF ATransparent);
 
 }  // namespace cxvcl
 

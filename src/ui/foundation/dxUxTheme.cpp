@@ -166,6 +166,20 @@ HRESULT GetThemePartSizeNoRect(HTHEME ATheme, HDC DC, int APartId, int AStateId,
   return GetThemePartSize(ATheme, DC, APartId, AStateId, nullptr, ASize, APartSize);
 }
 
+HRESULT DrawThemeTextAnsi(HTHEME ATheme, HDC DC, int APartId, int AStateId, const std::string& AText, DWORD ATextFlags,
+                          const RECT& R) {
+  return DrawThemeText(ATheme, DC, APartId, AStateId, AText, -1, ATextFlags, 0, R);
+}
+
+HRESULT DrawThemeBackgroundRect(HTHEME ATheme, HDC DC, int APartId, int AStateId, const RECT& R) {
+  return DrawThemeBackground(ATheme, DC, APartId, AStateId, &R, nullptr);
+}
+
+HRESULT GetThemeBackgroundContentRectRef(HTHEME ATheme, HDC DC, int APartId, int AStateId, const RECT& ABoundingRect,
+                                         RECT& AContentRect) {
+  return GetThemeBackgroundContentRect(ATheme, DC, APartId, AStateId, ABoundingRect, AContentRect);
+}
+
 HRESULT GetThemeColor(HTHEME ATheme, int APartId, int AStateId, int APropId, COLORREF& AColor) {
   IdxThemeProvider* p = Lib();
   return p ? p->GetThemeColor(ATheme, APartId, AStateId, APropId, AColor) : E_FAIL;

@@ -95,6 +95,12 @@ HRESULT GetThemePartSize(HTHEME ATheme, HDC DC, int APartId, int AStateId, THEME
 // The same without a rectangle, under the name other units use.
 HRESULT GetThemePartSizeNoRect(HTHEME ATheme, HDC DC, int APartId, int AStateId, THEMESIZE ASize,
                                SIZE& APartSize);
+// The names other units use for the 8-bit text, plain-rectangle and by-reference forms.
+HRESULT DrawThemeTextAnsi(HTHEME ATheme, HDC DC, int APartId, int AStateId, const std::string& AText, DWORD ATextFlags,
+                          const RECT& R);
+HRESULT DrawThemeBackgroundRect(HTHEME ATheme, HDC DC, int APartId, int AStateId, const RECT& R);
+HRESULT GetThemeBackgroundContentRectRef(HTHEME ATheme, HDC DC, int APartId, int AStateId, const RECT& ABoundingRect,
+                                         RECT& AContentRect);
 HRESULT GetThemeColor(HTHEME ATheme, int APartId, int AStateId, int APropId, COLORREF& AColor);
 bool IsThemeBackgroundPartiallyTransparent(HTHEME ATheme, int APartId, int AStateId);
 bool IsThemeActive();

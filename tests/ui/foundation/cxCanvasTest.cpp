@@ -350,3 +350,30 @@ TEST_F(cxCanvasText, TextMeasuring) {
   s.Canvas.AlignTextRectVertically(v, "Ab", false, false, false, true, vaTop);
   EXPECT_EQ(v.top, 10);
 }
+
+TEST(cxCanvas, ImageListItems) {
+  // A strip of two 3 x 3 images on a fuchsia mask: a black dot in the first, a red one in the
+  // second.
+  TBitmap strip(6, 3);
+  strip.Canvas().Brush().SetColor(clFuchsia);
+  strip.Canvas().FillRect(MakeRect(0, 0, 6, 3));
+  SetPixel(strip.Canvas().Handle(), 1, 1, RGB(0, 0, 0));
+  SetPixel(strip.Canvas().Handle(), 4, 1, RGB(255, 0, 0));
+  cxvcl::TImageList images(3, 3);
+  EXPECT_EQ(images.AddMasked(strip, clFuchsia), 0);
+  ASSERT_EQ(images.Count(), 2);
+
+  Sheet s;
+  s.Canvas.DrawImageListItem(images, 10, 10, 1);
+  EXPECT_EQ(s.Ink(), MakeRect(11, 11, 12, 12));
+  EXPECT_EQ(s.At(11, 11), RGB(255, 0, 0));
+  s.Canvas.DrawImageListItem(images, 0, 0, 2);   // outside the list: nothing
+  s.Canvas.DrawImageListItem(images, 0, 0, -1);
+  EXPECT_EQ(s.Ink(), MakeRect(11, 11, 12, 12));
+
+  Sheet d;
+  d.Canvas.GetFont().SetColor(clRed);
+  d.Canvas.DrawImageListItem(images, 0, 0, 0, false);
+  EXPECT_EQ(d.At(1, 1), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(d.Canvas.GetFont().Color(), clRed);
+}

@@ -145,3 +145,16 @@ TEST(dxTheme, WrappersForwardToTheLibrary) {
   EXPECT_EQ(c, RGB(1, 2, 3));
   DeleteDC(dc);
 }
+
+TEST(dxTheme, AlternativeNames) {
+  ThemeFakeScope scope;
+  auto& fake = *scope.Fake;
+  const HTHEME h = OpenCachedTheme(tokTab);
+  RECT r{0, 0, 4, 4}, content{};
+  EXPECT_EQ(DrawThemeTextAnsi(h, nullptr, 1, 1, "Tab 1", 0, r), S_OK);
+  EXPECT_EQ(fake.Log.back(), "Text " + std::to_string(h) + " 1 1 Tab 1");
+  EXPECT_EQ(DrawThemeBackgroundRect(h, nullptr, 2, 3, r), S_OK);
+  EXPECT_EQ(fake.Log.back(), "Background " + std::to_string(h) + " 2 3");
+  EXPECT_EQ(GetThemeBackgroundContentRectRef(h, nullptr, 1, 1, RECT{0, 0, 10, 10}, content), S_OK);
+  EXPECT_EQ(content, (RECT{2, 2, 8, 8}));
+}
