@@ -1,0 +1,70 @@
+#pragma once
+// The Office 2003 colour set: 79 colours, 13 solid brushes and three bitmaps shared by every
+// painter of the Office 2003 look. With the XP "LUNA.MSSTYLES" visual style active in one of
+// its colour variants the colours come from a fixed table per variant, otherwise they are
+// derived from the system colours. The set is reference counted and recomputed whenever the
+// system colours change. Also here: the colour blends, the two gradient fills, the gripper
+// dots, the small drop-down arrow and the selection frame of that look.
+
+#include "ui/foundation/cxGraphics.h"
+
+// 0 none recognised, 1 NORMALCOLOR (blue), 2 HOMESTEAD (olive), 3 METALLIC (silver).
+constexpr int dxOffice11SchemeNone = 0;
+constexpr int dxOffice11SchemeBlue = 1;
+constexpr int dxOffice11SchemeOlive = 2;
+constexpr int dxOffice11SchemeSilver = 3;
+
+constexpr int dxOffice11ColorCount = 79;
+
+// The colours, indexed by their number 1..79 (index 0 is unused). Always plain RGB values;
+// black before the first computation.
+extern TColor dxOffice11Colors[dxOffice11ColorCount + 1];
+// dxOffice11Colors[N] by number; black for a number outside 1..79.
+TColor dxOffice11Color(int N);
+
+// The solid brush of colour N (19, 20, 21, 22, 32, 39, 41, 42, 47, 48, 49, 50 or 56) while the
+// set is referenced; null otherwise or for another number. A handle read before a
+// recomputation is invalid afterwards.
+HBRUSH dxOffice11Brush(int N);
+// The fixed corner colours of the Office 2003 expand button (set when the brushes are made).
+TColor dxOffice11ExpandButtonColor1();  // RGB 158, 174, 191
+TColor dxOffice11ExpandButtonColor2();  // RGB 46, 70, 95
+// The shared bitmaps while the set is referenced (null otherwise): the recoloured sub-menu
+// expand mark (16 x 16) and the 11 x 11 expand buttons.
+cxvcl::TBitmap* dxOffice11SubMenuExpandBitmap();
+cxvcl::TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded);
+
+void AddOffice11ColorsRef();
+void RemoveOffice11ColorsRef();
+int Office11ColorsRefCount();
+// Recomputes the colours; while referenced, also remakes the brushes and bitmaps.
+void RecalcOffice11Colors();
+int CurrentOffice11Scheme();
+bool IsOffice11SchemeThemed();
+// The scheme's mid-tone percentage used by GradientFillRectMidTone (41, 125, 40 or 75).
+int Office11MidTonePercent();
+
+// Per channel MulDiv(A, P, 100) + MulDiv(B, 100 - P, 100), clamped to 0..255; P = 100 gives A.
+TColor BlendColorsPercent(TColor A, TColor B, int APercent);
+// Each channel times P / 100, rounded to the nearest (halves to even), at most 255.
+TColor ScaleColorPercent(TColor AColor, int APercent);
+TColor ButtonFaceTint(bool AStrong);
+bool ButtonFaceIsBlack();
+bool ButtonFaceIsWhite();
+bool IsHighContrastColoredText();
+
+// A linear gradient from AColor1 (left or top) to AColor2 in at most 256 solid bands.
+void GradientFillRect(HDC DC, const TRect& R, TColor AColor1, bool AHorizontal, TColor AColor2);
+// One-pixel bands from AColor1 through the scheme's mid tone at half the extent to AColor2.
+void GradientFillRectMidTone(HDC DC, const TRect& R, TColor AColor1, bool AHorizontal, TColor AColor2);
+// The colour GradientFillRect paints at the x (horizontal) or y coordinate.
+TColor GradientColorAt(const TRect& R, int ACoordinate, TColor AColor1, bool AHorizontal, TColor AColor2);
+void FillRectWithColor(HDC DC, const TRect& R, TColor AColor);
+void FrameRectWithColor(HDC DC, const TRect& R, TColor AColor);
+// One-pixel frame in the selection colour (the highlight-text colour in high-contrast schemes).
+void FrameOffice11Rect(HDC DC, const TRect& R);
+void DrawOffice11Gripper(HDC DC, const TRect& R, bool AVertical);
+void DrawOffice11DropArrow(HDC DC, const TRect& R, bool ADown, bool AEnabled, bool ASelected);
+void DrawOffice11DropArrowSized(HDC DC, const TRect& R, bool ADown, int ASize, bool AEnabled, bool ASelected);
+// The size DrawOffice11DropArrow takes for the rectangle.
+int Office11DropArrowSize(const TRect& R, bool ADown);
