@@ -62,6 +62,7 @@ struct Wnd {
   // Layered windows: their own surface, composed over the screen.
   std::unique_ptr<Surface> layer;
   bool perPixelAlpha = false;
+  bool contentGiven = false;  // UpdateLayeredWindow: no painting
   BYTE alpha = 255;
   COLORREF colorKey = 0;
   DWORD layeredFlags = 0;

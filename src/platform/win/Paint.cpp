@@ -583,11 +583,12 @@ BOOL LockWindowUpdate(HWND) { return TRUE; }
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
   Wnd* w = W(hwnd);
   if (!w || !(w->exStyle & WS_EX_LAYERED) || !IsTopLevel(w)) return FALSE;
-  bool wasPerPixel = w->perPixelAlpha;
+  bool wasPerPixel = w->contentGiven;
   w->colorKey = key;
   w->alpha = alpha;
   w->layeredFlags = flags | 0x80000000u;  // set through the attributes: the window paints itself
   w->perPixelAlpha = false;
+  w->contentGiven = false;
   if (wasPerPixel || !w->layer) InvalidateWhole(w, true);
   MarkDirty(WindowScreenRect(w));
   return TRUE;
@@ -634,6 +635,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
     w->layer = std::move(layer);
   }
   w->perPixelAlpha = (flags & ULW_ALPHA) != 0;
+  w->contentGiven = true;
   w->alpha = blend ? blend->SourceConstantAlpha : 255;
   w->colorKey = key;
   w->layeredFlags = (flags & ULW_COLORKEY) ? LWA_COLORKEY : 0;

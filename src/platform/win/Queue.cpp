@@ -95,6 +95,7 @@ bool NextTimer(HWND filter, uint64_t* dueOut) {
 
 static Wnd* FindPaint(Wnd* w, HWND filter) {
   if (!w || !(w->style & WS_VISIBLE) || !w->redraw) return nullptr;
+  if (w->contentGiven) return nullptr;  // a layered window whose content is given, not painted
   bool needs = (w->update != nullptr) || w->ncPaint || w->internalPaint;
   if (needs && InHwndFilter(w->handle, filter)) return w;
   for (HWND c : w->children)
@@ -149,6 +150,7 @@ static bool GetTimerMessage(MSG* m, HWND filter, UINT fmin, UINT fmax, bool remo
 static bool PeekOnce(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
   State& s = S();
   bool remove = (flags & PM_REMOVE) != 0;
+  CheckHover();
   {
     std::unique_lock<std::mutex> lock(s.postLock);
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
@@ -163,7 +165,6 @@ static bool PeekOnce(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
       return true;
     }
   }
-  CheckHover();
   if (CookInput(msg, hwnd, fmin, fmax, remove)) return true;
   {
     std::lock_guard<std::mutex> lock(s.postLock);

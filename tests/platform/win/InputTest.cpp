@@ -1,0 +1,439 @@
+// Activation, focus, capture, hooks, mouse tracking and keys on the headless screen.
+
+#include <algorithm>
+
+#include "WinTestUtil.h"
+
+namespace {
+
+bool FocusOnClick(HWND h, UINT, WPARAM, LPARAM, LRESULT*) {
+  SetFocus(h);
+  return false;
+}
+
+bool NoActivate(HWND, UINT, WPARAM, LPARAM, LRESULT* r) {
+  *r = MA_NOACTIVATE;
+  return true;
+}
+
+// Index of the first record matching (h, msg) after start, for order checks.
+int At(HWND h, UINT msg, int start = 0) { return TMessageLog::Instance().Find(h, msg, start); }
+
+}  // namespace
+
+TEST_F(WinTest, ClickOnOverlappedChildActivatesThenFocusesInOrder) {
+  HWND b = MakeTop(20, 20, 300, 220);
+  HWND c1 = MakeChild(b, 10, 10, 120, 80, WS_CHILD | WS_VISIBLE, 1);
+  HWND c2 = MakeChild(b, 60, 40, 120, 80, WS_CHILD | WS_VISIBLE, 2);  // on top of c1
+  HWND a = MakeTop(360, 20, 200, 200);
+  ASSERT_TRUE(b && c1 && c2 && a);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), a);
+  ASSERT_EQ(GetFocus(), a);
+  SetHandler(WM_LBUTTONDOWN, FocusOnClick);
+  Log().Clear();
+
+  POINT p{80, 60};  // inside both children, client of c2
+  ClientToScreen(b, &p);
+  InjectClick(p.x, p.y);
+  Pump();
+
+  // The window losing activation hears it first, then the new one, then focus moves.
+  int ncOff = At(a, WM_NCACTIVATE), actOff = At(a, WM_ACTIVATE), killA = At(a, WM_KILLFOCUS);
+  int mouseAct = At(c2, WM_MOUSEACTIVATE);
+  int ncOn = At(b, WM_NCACTIVATE), actOn = At(b, WM_ACTIVATE), setB = At(b, WM_SETFOCUS);
+  int down = At(c2, WM_LBUTTONDOWN), killB = At(b, WM_KILLFOCUS), setC2 = At(c2, WM_SETFOCUS);
+  ASSERT_GE(mouseAct, 0);
+  EXPECT_LT(mouseAct, ncOff);
+  EXPECT_LT(ncOff, actOff);
+  EXPECT_LT(actOff, killA);
+  EXPECT_LT(killA, ncOn);
+  EXPECT_LT(ncOn, actOn);
+  EXPECT_LT(actOn, setB);
+  EXPECT_LT(setB, down);
+  EXPECT_LT(down, killB);
+  EXPECT_LT(killB, setC2);
+
+  auto items = Log().Items();
+  EXPECT_EQ(items[size_t(ncOff)].wParam, WPARAM(FALSE));
+  EXPECT_EQ(LOWORD(items[size_t(actOff)].wParam), WA_INACTIVE);
+  EXPECT_EQ(items[size_t(actOff)].lParam, reinterpret_cast<LPARAM>(b));
+  EXPECT_EQ(LOWORD(items[size_t(actOn)].wParam), WA_CLICKACTIVE);
+  EXPECT_EQ(items[size_t(actOn)].lParam, reinterpret_cast<LPARAM>(a));
+  EXPECT_EQ(items[size_t(mouseAct)].wParam, reinterpret_cast<WPARAM>(b));
+  EXPECT_EQ(LOWORD(uintptr_t(items[size_t(mouseAct)].lParam)), HTCLIENT);
+  EXPECT_EQ(HIWORD(uintptr_t(items[size_t(mouseAct)].lParam)), WM_LBUTTONDOWN);
+  EXPECT_EQ(Log().Count(c1, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(GetActiveWindow(), b);
+  EXPECT_EQ(GetFocus(), c2);
+  EXPECT_EQ(GetTopWindow(nullptr), b);  // brought above a
+
+  // A second click inside the now active window does not activate again.
+  Log().Clear();
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(Log().Of(WM_MOUSEACTIVATE).size(), 0u);
+  EXPECT_EQ(Log().Of(WM_ACTIVATE).size(), 0u);
+}
+
+TEST_F(WinTest, NoActivatePopupNeverTakesActivation) {
+  HWND a = MakeTop(20, 20, 300, 200);
+  HWND popup = MakeTop(100, 250, 150, 100, WS_POPUP | WS_BORDER, 0, a);
+  ShowWindow(popup, SW_SHOWNA);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), a);
+  SetHandler(WM_MOUSEACTIVATE, NoActivate);
+  Log().Clear();
+  InjectClick(150, 300);
+  InjectClick(160, 310);  // a double click on a class without CS_DBLCLKS: two clicks
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(Log().Count(popup, WM_LBUTTONDOWN), 2);
+  EXPECT_EQ(Log().Count(popup, WM_LBUTTONDBLCLK), 0);
+  EXPECT_GE(Log().Count(popup, WM_MOUSEACTIVATE), 1);
+  EXPECT_EQ(Log().Of(WM_ACTIVATE).size(), 0u);
+  EXPECT_EQ(Log().Of(WM_NCACTIVATE).size(), 0u);
+
+  // A child-style window placed on the desktop can never be activated at all.
+  ClearHandlers();
+  HWND childPopup = MakeChild(a, 0, 0, 80, 40, WS_CHILD, 0);
+  SetParent(childPopup, nullptr);
+  SetWindowPos(childPopup, HWND_TOP, 400, 300, 80, 40, SWP_SHOWWINDOW);
+  Pump();
+  Log().Clear();
+  InjectClick(420, 310);
+  Pump();
+  EXPECT_EQ(Log().Count(childPopup, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(SetActiveWindow(childPopup), nullptr);
+  EXPECT_EQ(GetActiveWindow(), a);
+}
+
+namespace {
+HWND gTakeCaptureTo = nullptr;
+bool TakeCapture(HWND, UINT, WPARAM, LPARAM, LRESULT*) {
+  SetCapture(gTakeCaptureTo);
+  return true;
+}
+}  // namespace
+
+TEST_F(WinTest, CaptureRoutesMouseAndItsLossEndsANestedLoop) {
+  HWND left = MakeTop(10, 10, 200, 200);
+  HWND right = MakeTop(300, 10, 200, 200);
+  Pump();
+  SetCapture(left);
+  Log().Clear();
+  InjectMouseMove(350, 60);  // over the right window
+  InjectMouseButton(0, true);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Log().Count(right, WM_MOUSEMOVE), 0);
+  EXPECT_EQ(Log().Count(right, WM_LBUTTONDOWN), 0);
+  ASSERT_EQ(Log().Count(left, WM_MOUSEMOVE), 1);
+  auto mv = Log().Of(WM_MOUSEMOVE)[0];
+  POINT expect{350, 60};
+  ScreenToClient(left, &expect);
+  EXPECT_EQ(GET_X_LPARAM(mv.lParam), expect.x);
+  EXPECT_EQ(GET_Y_LPARAM(mv.lParam), expect.y);
+  EXPECT_EQ(Log().Count(left, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(GetActiveWindow(), right);  // a captured click does not activate
+
+  // A modal loop that runs while it holds the capture ends when the capture goes elsewhere.
+  gTakeCaptureTo = right;
+  SetHandler(WM_APP + 5, TakeCapture);
+  PostMessage(right, WM_APP + 5, 0, 0);
+  PostMessage(right, WM_APP + 6, 0, 0);  // stays queued after the loop ends
+  int loops = 0;
+  Log().Clear();
+  while (GetCapture() == left && loops < 100) {
+    MSG m;
+    if (!GetMessage(&m, nullptr, 0, 0)) break;
+    DispatchMessage(&m);
+    ++loops;
+  }
+  EXPECT_EQ(GetCapture(), right);
+  EXPECT_EQ(loops, 1);
+  ASSERT_EQ(Log().Count(left, WM_CAPTURECHANGED), 1);
+  EXPECT_EQ(Log().Of(WM_CAPTURECHANGED)[0].lParam, reinterpret_cast<LPARAM>(right));
+  MSG rest;
+  EXPECT_TRUE(PeekMessage(&rest, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(rest.message, WM_APP + 6u);
+
+  // Release tells the holder with a null new owner; WM_CANCELMODE releases by default.
+  Log().Clear();
+  SendMessage(right, WM_CANCELMODE, 0, 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(Log().Count(right, WM_CAPTURECHANGED), 1);
+  EXPECT_EQ(Log().Of(WM_CAPTURECHANGED)[0].lParam, 0);
+}
+
+TEST_F(WinTest, DestroyingTheCaptureWindowEndsCapture) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  SetCapture(w);
+  DestroyWindow(w);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(w));
+}
+
+namespace {
+HHOOK gMouseHook = nullptr;
+int gHookCalls = 0;
+LRESULT SwallowDown(int code, WPARAM wParam, LPARAM lParam) {
+  ++gHookCalls;
+  auto* mh = reinterpret_cast<MOUSEHOOKSTRUCT*>(lParam);
+  if (code == HC_ACTION && wParam == WM_LBUTTONDOWN && mh && mh->wHitTestCode == HTCLIENT) return 1;
+  return CallNextHookEx(gMouseHook, code, wParam, lParam);
+}
+
+HHOOK gGetMsgHook = nullptr;
+LRESULT Rewrite(int code, WPARAM wParam, LPARAM lParam) {
+  auto* m = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    if (m->message == WM_APP + 1) {
+      m->message = WM_APP + 2;
+      m->wParam = 7;
+    }
+    if (m->message == WM_SYSKEYDOWN && m->wParam == 'X') m->message = WM_NULL;
+  }
+  return CallNextHookEx(gGetMsgHook, code, wParam, lParam);
+}
+
+std::vector<UINT> gSeen;
+HHOOK gCallHook = nullptr;
+LRESULT SeeSent(int code, WPARAM wParam, LPARAM lParam) {
+  auto* cwp = reinterpret_cast<CWPSTRUCT*>(lParam);
+  if (cwp->message >= WM_APP) gSeen.push_back(cwp->message);
+  // Removing itself inside the call is safe.
+  if (cwp->message == WM_APP + 9) UnhookWindowsHookEx(gCallHook);
+  return CallNextHookEx(gCallHook, code, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(WinTest, MouseHookSwallowsAClick) {
+  HWND a = MakeTop(10, 10, 200, 200);
+  HWND b = MakeTop(300, 10, 200, 200);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), b);
+  gHookCalls = 0;
+  gMouseHook = SetWindowsHookEx(WH_MOUSE, SwallowDown, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(gMouseHook);
+  Log().Clear();
+  InjectClick(100, 100);
+  Pump();
+  EXPECT_EQ(Log().Count(a, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Log().Count(a, WM_LBUTTONUP), 1);
+  EXPECT_EQ(GetActiveWindow(), b);  // the swallowed press activated nothing
+  EXPECT_GE(gHookCalls, 3);          // move, press, release
+  EXPECT_TRUE(UnhookWindowsHookEx(gMouseHook));
+  EXPECT_FALSE(UnhookWindowsHookEx(gMouseHook));
+  Log().Clear();
+  InjectClick(100, 100);
+  Pump();
+  EXPECT_EQ(Log().Count(a, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(GetActiveWindow(), a);
+}
+
+TEST_F(WinTest, GetMessageHookRewritesMessages) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  Pump();
+  gGetMsgHook = SetWindowsHookEx(WH_GETMESSAGE, Rewrite, nullptr, 0);
+  PostMessage(w, WM_APP + 1, 5, 0);
+  MSG peek;
+  ASSERT_TRUE(PeekMessage(&peek, nullptr, WM_APP + 1, WM_APP + 1, PM_NOREMOVE));
+  EXPECT_EQ(peek.message, WM_APP + 1u);  // not removed: not rewritten
+  Log().Clear();
+  InjectKey(VK_MENU, true);
+  InjectKey('X', true);
+  InjectKey('X', false);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Log().Count(w, WM_APP + 1), 0);
+  ASSERT_EQ(Log().Count(w, WM_APP + 2), 1);
+  EXPECT_EQ(Log().Of(WM_APP + 2)[0].wParam, 7u);
+  for (auto& r : Log().Of(WM_SYSKEYDOWN)) EXPECT_NE(r.wParam, WPARAM('X'));
+  EXPECT_GE(Log().Count(w, WM_NULL), 1);
+  UnhookWindowsHookEx(gGetMsgHook);
+}
+
+TEST_F(WinTest, CallWndProcHookSeesSentMessagesAndMayUnhookItself) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  gSeen.clear();
+  gCallHook = SetWindowsHookEx(WH_CALLWNDPROC, SeeSent, nullptr, 0);
+  SendMessage(w, WM_APP + 8, 0, 0);
+  SendMessage(w, WM_APP + 9, 0, 0);
+  SendMessage(w, WM_APP + 10, 0, 0);
+  PostMessage(w, WM_APP + 11, 0, 0);
+  Pump();
+  EXPECT_EQ(gSeen, (std::vector<UINT>{WM_APP + 8, WM_APP + 9}));
+  EXPECT_EQ(Log().Count(w, WM_APP + 10), 1);
+}
+
+TEST_F(WinTest, MouseLeaveComesOnce) {
+  HWND a = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  HWND b = MakeTop(300, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  InjectMouseMove(50, 50);
+  Pump();
+  TRACKMOUSEEVENT t;
+  t.dwFlags = TME_LEAVE;
+  t.hwndTrack = a;
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  TRACKMOUSEEVENT q;
+  q.dwFlags = TME_QUERY;
+  TrackMouseEvent(&q);
+  EXPECT_EQ(q.hwndTrack, a);
+  Log().Clear();
+  InjectMouseMove(60, 60);
+  Pump();
+  EXPECT_EQ(Log().Count(a, WM_MOUSELEAVE), 0);
+  InjectMouseMove(350, 50);
+  Pump();
+  InjectMouseMove(360, 50);
+  InjectMouseMove(40, 40);  // back in: no tracking any more, so nothing new
+  Pump();
+  InjectMouseMove(350, 50);
+  Pump();
+  EXPECT_EQ(Log().Count(a, WM_MOUSELEAVE), 1);
+  EXPECT_EQ(Log().Count(b, WM_MOUSELEAVE), 0);
+
+  // Tracking asked for while the mouse is already outside answers at once, once.
+  Log().Clear();
+  t.hwndTrack = a;
+  TrackMouseEvent(&t);
+  Pump();
+  InjectMouseMove(400, 60);
+  Pump();
+  EXPECT_EQ(Log().Count(a, WM_MOUSELEAVE), 1);
+
+  // Hovering: on the test clock.
+  InjectMouseMove(320, 30);
+  Pump();
+  t.dwFlags = TME_HOVER | TME_LEAVE;
+  t.hwndTrack = b;
+  t.dwHoverTime = 200;
+  TrackMouseEvent(&t);
+  Log().Clear();
+  FClock.Advance(100);
+  Pump();
+  EXPECT_EQ(Log().Count(b, WM_MOUSEHOVER), 0);
+  FClock.Advance(150);
+  Pump();
+  EXPECT_EQ(Log().Count(b, WM_MOUSEHOVER), 1);
+  FClock.Advance(500);
+  Pump();
+  EXPECT_EQ(Log().Count(b, WM_MOUSEHOVER), 1);
+}
+
+TEST_F(WinTest, DoubleClicksFollowTheClassStyle) {
+  HWND plain = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  HWND dbl = CreateWindowEx(0, kDblClass, "d", WS_POPUP | WS_VISIBLE, 300, 10, 200, 200, nullptr, nullptr, nullptr,
+                            nullptr);
+  Pump();
+  Log().Clear();
+  InjectClick(50, 50);
+  FClock.Advance(100);
+  InjectClick(51, 50);
+  InjectClick(350, 50);
+  FClock.Advance(100);
+  InjectClick(350, 51);
+  FClock.Advance(100);
+  InjectClick(350, 51);  // a third click is a plain press again
+  FClock.Advance(1000);
+  InjectClick(350, 51);
+  FClock.Advance(1000);
+  InjectClick(350, 51);  // too slow for a double click
+  Pump();
+  EXPECT_EQ(Log().Count(plain, WM_LBUTTONDOWN), 2);
+  EXPECT_EQ(Log().Count(plain, WM_LBUTTONDBLCLK), 0);
+  EXPECT_EQ(Log().Count(dbl, WM_LBUTTONDBLCLK), 1);
+  EXPECT_EQ(Log().Count(dbl, WM_LBUTTONDOWN), 4);
+}
+
+TEST_F(WinTest, SwappedButtonsSwapMessagesButNotTheAsyncState) {
+  HWND w = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  SwapMouseButton(TRUE);
+  EXPECT_EQ(GetSystemMetrics(SM_SWAPBUTTON), 1);
+  Log().Clear();
+  InjectMouseMove(50, 50);
+  InjectMouseButton(0, true);
+  EXPECT_NE(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0);  // the physical button
+  Pump();
+  EXPECT_EQ(Log().Count(w, WM_RBUTTONDOWN), 1);
+  EXPECT_NE(GetKeyState(VK_RBUTTON) & 0x8000, 0);  // the logical button
+  EXPECT_EQ(GetKeyState(VK_LBUTTON) & 0x8000, 0);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Log().Count(w, WM_RBUTTONUP), 1);
+}
+
+TEST_F(WinTest, KeysGoToTheFocusAndTranslateToCharacters) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  HWND edit = MakeChild(w, 10, 10, 100, 20);
+  SetFocus(edit);
+  Pump();
+  Log().Clear();
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress('A');
+  InjectKey(VK_SHIFT, false);
+  InjectKeyPress('B');
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('F');
+  InjectKey(VK_MENU, false);
+  InjectText("é");
+  Pump();
+  std::vector<uint32_t> chars;
+  for (auto& r : Log().Of(WM_CHAR)) {
+    EXPECT_EQ(r.hwnd, edit);
+    chars.push_back(uint32_t(r.wParam));
+  }
+  EXPECT_EQ(chars, (std::vector<uint32_t>{'A', 'b', 0xE9}));
+  auto sys = Log().Of(WM_SYSCHAR);
+  ASSERT_EQ(sys.size(), 1u);
+  EXPECT_EQ(sys[0].wParam, WPARAM('f'));
+  ASSERT_GE(Log().Of(WM_SYSKEYDOWN).size(), 2u);
+  auto downs = Log().Of(WM_KEYDOWN);
+  ASSERT_FALSE(downs.empty());
+  EXPECT_EQ(downs[0].wParam, WPARAM(VK_SHIFT));
+  EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  // The key-up flags: previous state and transition bits.
+  auto ups = Log().Of(WM_KEYUP);
+  ASSERT_FALSE(ups.empty());
+  EXPECT_NE(uint32_t(ups[0].lParam) & 0xC0000000u, 0u);
+}
+
+TEST_F(WinTest, AltF4ClosesTheActiveWindow) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  Pump();
+  InjectKey(VK_MENU, true);
+  InjectKeyPress(VK_F4);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WinTest, DragDetectUsesTheThreshold) {
+  HWND w = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  InjectMouseMove(52, 50);
+  InjectMouseMove(53, 51);  // coalesced into one move, still inside the threshold
+  InjectMouseButton(0, false);
+  EXPECT_FALSE(DragDetect(w, POINT{50, 50}));
+  InjectMouseMove(60, 50);
+  EXPECT_TRUE(DragDetect(w, POINT{50, 50}));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(WinTest, ApplicationDeactivationTellsTheWindows) {
+  HWND a = MakeTop(10, 10, 200, 200);
+  HWND b = MakeTop(300, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  Log().Clear();
+  SetApplicationActive(false);
+  EXPECT_EQ(Log().Count(a, WM_ACTIVATEAPP), 1);
+  EXPECT_EQ(Log().Count(b, WM_ACTIVATEAPP), 1);
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  SetApplicationActive(true);
+  EXPECT_EQ(GetActiveWindow(), b);
+}

@@ -1,0 +1,169 @@
+// Window tree, text, classes, destruction, broadcasts, clipboard, caret and system values.
+
+#include "WinTestUtil.h"
+#include "platform/gdi/Objects.h"
+#include "platform/win/SystemInfo.h"
+
+TEST_F(WinTest, TreeOwnersAndZOrder) {
+  HWND a = MakeTop(10, 10, 100, 100);
+  HWND owned = MakeTop(20, 20, 50, 50, WS_POPUP | WS_VISIBLE, 0, a);
+  HWND b = MakeTop(30, 30, 100, 100);
+  HWND topmost = MakeTop(40, 40, 30, 30, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+  EXPECT_EQ(GetWindow(owned, GW_OWNER), a);
+  EXPECT_EQ(GetParent(owned), a);
+  EXPECT_EQ(GetAncestor(owned, GA_ROOTOWNER), a);
+  EXPECT_EQ(GetTopWindow(nullptr), topmost);
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(topmost, GW_HWNDNEXT), b);  // topmost stays above
+  // Raising the owner brings its owned window above it.
+  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(topmost, GW_HWNDNEXT), owned);
+  EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), a);
+  // Destroying the owner destroys what it owns.
+  DestroyWindow(a);
+  EXPECT_FALSE(IsWindow(owned));
+  EXPECT_TRUE(IsWindow(b));
+}
+
+TEST_F(WinTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
+  HWND p = MakeTop(10, 10, 100, 100);
+  HWND c = MakeChild(p, 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 5);
+  HWND g = MakeChild(c, 0, 0, 5, 5);
+  Log().Clear();
+  DestroyWindow(p);
+  int dp = Log().Find(p, WM_DESTROY), dc = Log().Find(c, WM_DESTROY), dg = Log().Find(g, WM_DESTROY);
+  int np = Log().Find(p, WM_NCDESTROY), nc = Log().Find(c, WM_NCDESTROY), ng = Log().Find(g, WM_NCDESTROY);
+  EXPECT_LT(dp, dc);
+  EXPECT_LT(dc, dg);
+  EXPECT_LT(ng, nc);
+  EXPECT_LT(nc, np);
+  EXPECT_LT(dg, ng);
+  for (HWND h : {p, c, g}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(GetWindowLongPtr(p, GWL_STYLE), 0);
+  EXPECT_FALSE(SetWindowText(p, "x"));
+}
+
+TEST_F(WinTest, CreationFailuresAreReported) {
+  EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+  EXPECT_EQ(MakeChild(reinterpret_cast<HWND>(uintptr_t(0x999)), 0, 0, 1, 1), nullptr);
+  SetHandler(WM_CREATE, [](HWND, UINT, WPARAM, LPARAM, LRESULT* r) {
+    *r = -1;
+    return true;
+  });
+  Log().Clear();
+  HWND h = MakeTop(0, 0, 10, 10);
+  EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(Log().Of(WM_NCDESTROY).size(), 1u);
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = kLogClass;
+  EXPECT_EQ(RegisterClass(&wc), 0);
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
+}
+
+TEST_F(WinTest, WindowTextIsUtf8AndCutOnWholeCharacters) {
+  HWND h = MakeTop(0, 0, 100, 100);
+  SetWindowText(h, "Aé€");  // 1 + 2 + 3 bytes
+  EXPECT_EQ(GetWindowTextLength(h), 6);
+  char buf[5];
+  EXPECT_EQ(GetWindowText(h, buf, sizeof buf), 3);
+  EXPECT_STREQ(buf, "Aé");
+  EXPECT_EQ(GetWindowTextString(h), "Aé€");
+  EXPECT_EQ(FindWindow(kLogClass, "Aé€"), h);
+  EXPECT_EQ(GetClassNameString(h), kLogClass);
+  SetProp(h, "Key", reinterpret_cast<HANDLE>(uintptr_t(7)));
+  EXPECT_EQ(GetProp(h, "KEY"), reinterpret_cast<HANDLE>(uintptr_t(7)));
+  EXPECT_EQ(RemoveProp(h, "key"), reinterpret_cast<HANDLE>(uintptr_t(7)));
+  EXPECT_EQ(GetProp(h, "Key"), nullptr);
+}
+
+TEST_F(WinTest, BroadcastsReachTopLevelAndMessageWindows) {
+  HWND top = MakeTop(0, 0, 100, 100);
+  HWND hidden = CreateWindowEx(0, kLogClass, "msg", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND child = MakeChild(top, 0, 0, 10, 10);
+  ASSERT_TRUE(hidden);
+  EXPECT_FALSE(IsWindowVisible(hidden));
+  POINT inChild{1, 1};
+  ClientToScreen(child, &inChild);
+  EXPECT_EQ(WindowFromPoint(inChild), child);
+  Log().Clear();
+  UINT lines = 7;
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, lines, nullptr, SPIF_SENDCHANGE);
+  EXPECT_EQ(Log().Count(top, WM_SETTINGCHANGE), 1);
+  EXPECT_EQ(Log().Count(hidden, WM_SETTINGCHANGE), 1);
+  EXPECT_EQ(Log().Count(child, WM_SETTINGCHANGE), 0);
+  EXPECT_EQ(Log().Of(WM_SETTINGCHANGE)[0].wParam, SPI_SETWHEELSCROLLLINES);
+  UINT got = 0;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &got, 0);
+  EXPECT_EQ(got, 7u);
+  Log().Clear();
+  SendNotifyMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(Log().Of(WM_SYSCOLORCHANGE).size(), 2u);
+}
+
+TEST_F(WinTest, SystemValues) {
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  RECT wa;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0));
+  EXPECT_EQ(wa, (RECT{0, 0, 640, 480}));
+  RECT smaller{0, 0, 640, 440};
+  SystemParametersInfo(SPI_SETWORKAREA, 0, &smaller, 0);
+  MONITORINFO mi;
+  ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{5000, 5000}, MONITOR_DEFAULTTONEAREST), &mi));
+  EXPECT_EQ(mi.rcWork, smaller);
+  EXPECT_EQ(mi.rcMonitor, (RECT{0, 0, 640, 480}));
+  NONCLIENTMETRICS ncm;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  EXPECT_STRNE(ncm.lfMenuFont.lfFaceName, "");
+  BOOL anim = TRUE;
+  SystemParametersInfo(SPI_GETMENUANIMATION, 0, &anim, 0);
+  EXPECT_FALSE(anim);
+  EXPECT_EQ(GetDoubleClickTime(), 500u);
+  EXPECT_FALSE(SystemParametersInfo(0xFFFF, 0, &anim, 0));
+}
+
+TEST_F(WinTest, ClipboardText) {
+  HWND h = MakeTop(0, 0, 10, 10);
+  EXPECT_FALSE(SetClipboardText("x"));  // not open
+  ASSERT_TRUE(OpenClipboard(h));
+  EXPECT_FALSE(OpenClipboard(h));
+  EmptyClipboard();
+  EXPECT_TRUE(SetClipboardText("Grüße"));
+  UINT fmt = RegisterClipboardFormat("Brelvox Rows");
+  EXPECT_EQ(fmt, RegisterClipboardFormat("brelvox rows"));
+  EXPECT_TRUE(SetClipboardBytes(fmt, std::string("\0\1", 2)));
+  CloseClipboard();
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+  EXPECT_EQ(GetClipboardText(), "Grüße");
+  EXPECT_EQ(GetClipboardBytes(fmt), std::string("\0\1", 2));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+TEST_F(WinTest, CursorsAndCaret) {
+  HWND h = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  EXPECT_EQ(arrow, LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_EQ(GetCursorSystemId(LoadCursor(nullptr, IDC_HAND)), IDC_HAND);
+  EXPECT_EQ(LoadCursor(nullptr, 2100), nullptr);  // not registered by the program
+  InjectMouseMove(50, 50);
+  Pump();
+  EXPECT_EQ(GetCursor(), arrow);  // the class cursor through WM_SETCURSOR
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p, (POINT{50, 50}));
+  ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+  SetCaretPos(5, 5);
+  uint32_t before = ScreenPixel(16, 16);
+  ShowCaret(h);
+  EXPECT_NE(ScreenPixel(16, 16), before);  // drawn inverted
+  FClock.Advance(GetCaretBlinkTime() + 1);
+  Pump();
+  WaitMessageTimeout(0);  // blinking happens while waiting
+  EXPECT_EQ(ScreenPixel(16, 16), before);
+  DestroyCaret();
+  EXPECT_FALSE(ShowCaret(h));
+}
