@@ -49,22 +49,18 @@ Integer TcxValueDef::Index() const { return FValueDefs ? FValueDefs->IndexOf(thi
 
 void TcxValueDef::SetInRecord(bool Value) {
   if (FInRecord == Value) return;
-  TcxDataStorage* storage = FValueDefs->DataStorage();
-  const bool layoutChanges = storage->SlotsForStoredOnly() && !FValueDefs->IsInternal();
-  if (layoutChanges) storage->FreeBuffersOf(FValueDefs);
-  FInRecord = Value;
-  if (layoutChanges) storage->PrepareLayout(FValueDefs);
+  FValueDefs->DataStorage()->Relayout(FValueDefs, [&] { FInRecord = Value; });
   FValueDefs->DefinitionChanged(this, false);
 }
 
 void TcxValueDef::SetKeepsDisplayText(bool Value) {
   if (FKeepsDisplayText == Value) return;
   TcxDataStorage* storage = FValueDefs->DataStorage();
-  // The slot grows or shrinks: buffers of the old shape go first.
-  storage->FreeBuffersOf(FValueDefs);
-  FKeepsDisplayText = Value;
-  CalcSizes();
-  storage->PrepareLayout(FValueDefs);
+  // The slot grows or shrinks by the text reference; the values stay.
+  storage->Relayout(FValueDefs, [&] {
+    FKeepsDisplayText = Value;
+    CalcSizes();
+  });
   if (!FValueDefs->IsInternal())
     if (TcxInternalValueDef* mirror = storage->InternalValueDefs()->FindMirror(this))
       mirror->SetKeepsDisplayText(Value);
@@ -246,6 +242,48 @@ void TcxDataStorage::FreeBuffer(Byte*& Buffer, TcxValueDefs* ADefs) const {
 
 void TcxDataStorage::FreeBuffersOf(TcxValueDefs* ADefs) {
   for (Byte*& buf : BuffersOf(ADefs)) FreeBuffer(buf, ADefs);
+}
+
+void TcxDataStorage::Relayout(TcxValueDefs* ADefs, const std::function<void()>& AChange) {
+  struct TSlot {
+    bool HasSlot;
+    Integer Offset;
+    Integer DataSize;
+    bool KeepsText;
+  };
+  std::vector<TSlot> old;
+  for (TcxValueDef* def : ADefs->FItems)
+    old.push_back({def->HasSlot(), def->Offset(), def->DataSize(), def->KeepsDisplayText()});
+  const Integer firstOffset = ADefs->FFirstOffset;
+  AChange();
+  PrepareLayout(ADefs);
+  const Integer newSize = ADefs->RecordSize();
+  for (Byte*& buf : BuffersOf(ADefs)) {
+    if (!buf) continue;
+    Byte* fresh = static_cast<Byte*>(std::calloc(1, size_t(std::max(newSize, 1))));
+    if (!fresh) throw EOutOfMemory("Out of memory");
+    std::memcpy(fresh, buf, size_t(std::min(firstOffset, newSize)));
+    for (size_t i = 0; i < old.size(); ++i) {
+      TcxValueDef* def = ADefs->FItems[i];
+      TcxValueTypeClass type = def->ValueTypeClass();
+      const TSlot& was = old[i];
+      if (!was.HasSlot) continue;
+      Byte* from = buf + was.Offset;
+      if (def->HasSlot()) {
+        Byte* to = fresh + def->Offset();
+        std::memcpy(to, from, size_t(1 + was.DataSize));
+        if (was.KeepsText && def->KeepsDisplayText())
+          std::memcpy(to + 1 + was.DataSize, from + 1 + was.DataSize, sizeof(void*));
+        else if (was.KeepsText && type)
+          type->ReleaseText(from + 1 + was.DataSize);
+      } else {
+        if (from[0] && type) type->ReleaseValue(from + 1);
+        if (was.KeepsText && type) type->ReleaseText(from + 1 + was.DataSize);
+      }
+    }
+    std::free(buf);
+    buf = fresh;
+  }
 }
 
 void TcxDataStorage::InsertValueDef(TcxValueDefs* ADefs, TcxValueDef* ADef) {

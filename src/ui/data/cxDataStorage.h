@@ -385,7 +385,9 @@ protected:
   void ReleaseSlot(Byte* Buffer, TcxValueDef* ADef) const;
   void FreeBuffer(Byte*& Buffer, TcxValueDefs* ADefs) const;
   void FreeBuffersOf(TcxValueDefs* ADefs);
-  void AfterDefinitionChanged(TcxValueDef* ADef);
+  // Applies a change of slot shapes (AChange) to the definitions of one list and moves every
+  // existing buffer of that list to the new layout, keeping the values that keep a slot.
+  void Relayout(TcxValueDefs* ADefs, const std::function<void()>& AChange);
 
   std::vector<Byte*>& BuffersOf(TcxValueDefs* ADefs) {
     return ADefs->IsInternal() ? FInternalRecords : FRecords;

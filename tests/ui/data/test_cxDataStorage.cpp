@@ -269,3 +269,35 @@ TEST(cxLookupList, FindAndInsert) {
   EXPECT_FALSE(list.Find(Variant(4), index));
   EXPECT_EQ(index, 2);
 }
+
+TEST(cxDataStorage, ChangingSlotShapesKeepsValues) {
+  TcxDataStorage storage;
+  TcxValueDef* a = storage.ValueDefs()->AddDefinition(TcxStringValueType::Class(), true, nullptr);
+  TcxValueDef* b = storage.ValueDefs()->AddDefinition(TcxIntegerValueType::Class(), false, nullptr);
+  storage.SetRecordCount(2);
+  storage.PutValue(0, a, Variant("one"));
+  storage.PutValue(1, b, Variant(2));
+  a->SetKeepsDisplayText(true);
+  EXPECT_EQ(b->Offset(), a->Offset() + 1 + Integer(sizeof(void*)) * 2);
+  EXPECT_EQ(storage.ValueOf(0, a).AsString(), "one");
+  EXPECT_EQ(storage.ValueOf(1, b).AsInteger(), 2);
+  storage.PutDisplayText(0, a, "One");
+  EXPECT_EQ(storage.InternalValueDefs()->FindMirror(a)->KeepsDisplayText(), true);
+  a->SetKeepsDisplayText(false);  // the kept text is released
+  EXPECT_EQ(storage.DisplayTextOf(0, a), "one");
+  EXPECT_EQ(storage.ValueOf(1, b).AsInteger(), 2);
+
+  // With slots for stored definitions only, a definition outside the record has no slot.
+  storage.SetSlotsForStoredOnly(true);  // frees the buffers, by design
+  EXPECT_FALSE(b->HasSlot());
+  storage.PutValue(0, a, Variant("kept"));
+  storage.PutValue(0, b, Variant(5));  // ignored: no slot
+  EXPECT_TRUE(storage.ValueOf(0, b).IsNull());
+  b->SetInRecord(true);
+  EXPECT_TRUE(b->HasSlot());
+  EXPECT_EQ(storage.ValueOf(0, a).AsString(), "kept");
+  storage.PutValue(0, b, Variant(6));
+  a->SetInRecord(false);
+  EXPECT_TRUE(storage.ValueOf(0, a).IsNull());
+  EXPECT_EQ(storage.ValueOf(0, b).AsInteger(), 6);
+}
