@@ -110,6 +110,7 @@ TcxValueDef* TcxValueDefs::AddDefinition(TcxValueTypeClass AValueTypeClass, bool
   def->CalcSizes();
   def->FValueDefs = this;
   def->FOffset = FRecordSize;
+  if (!FInternal) FDataStorage->ClearStreamOrder();  // the order named the old definitions
   FDataStorage->InsertValueDef(this, def.get());
   FItems.push_back(def.get());
   FDataStorage->PrepareLayout(this);
@@ -140,6 +141,7 @@ Integer TcxValueDefs::SlotCount() const {
 void TcxValueDefs::Remove(TcxValueDef* ADef) {
   const Integer index = IndexOf(ADef);
   if (index < 0) return;
+  if (!FInternal) FDataStorage->ClearStreamOrder();  // the order named the old definitions
   FDataStorage->RemoveValueDef(this, ADef);
   FItems.erase(FItems.begin() + index);
   ADef->FValueDefs = nullptr;

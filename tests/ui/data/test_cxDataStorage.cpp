@@ -301,3 +301,21 @@ TEST(cxDataStorage, ChangingSlotShapesKeepsValues) {
   EXPECT_TRUE(storage.ValueOf(0, a).IsNull());
   EXPECT_EQ(storage.ValueOf(0, b).AsInteger(), 6);
 }
+
+TEST(cxDataStorage, StreamOrder) {
+  TcxDataStorage storage;
+  TcxValueDef* a = storage.ValueDefs()->AddDefinition(TcxIntegerValueType::Class(), true, nullptr);
+  TcxValueDef* b = storage.ValueDefs()->AddDefinition(TcxBooleanValueType::Class(), true, nullptr);
+  storage.SetRecordCount(1);
+  storage.PutValue(0, a, Variant(7));
+  storage.PutValue(0, b, Variant(true));
+  storage.SetStreamOrder([](TcxValueDef* x, TcxValueDef* y) { return y->Index() - x->Index(); });
+  EXPECT_EQ(storage.ValueDefs()->Items(0), b);
+  TStringStream s;
+  storage.SaveRecord(0, s);
+  EXPECT_EQ(s.DataString(), String("\x00\x00\x01\x00\x07\x00\x00\x00", 8));
+  b->SetInStream(false);
+  delete b;  // a definition that goes ends the streaming order
+  EXPECT_FALSE(storage.HasStreamOrder());
+  EXPECT_EQ(storage.ValueDefs()->Items(0), a);
+}
