@@ -6,10 +6,10 @@
 
 namespace {
 
-// No visual-style library: the operating system is "older" and nothing loads.
+// No visual-style library: the system is new enough for visual styles, but none is loaded.
 class TdxNoThemeProvider final : public IdxThemeProvider {
 public:
-  bool IsWindowsXPOrLater() override { return false; }
+  bool IsWindowsXPOrLater() override { return true; }
   bool LoadLibrary() override { return false; }
   void FreeLibrary() override {}
   HTHEME OpenThemeData(HWND, const std::u16string&) override { return 0; }

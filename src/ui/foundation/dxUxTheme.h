@@ -65,7 +65,8 @@ public:
 void dxSetThemeProvider(std::shared_ptr<IdxThemeProvider> AProvider);
 IdxThemeProvider& dxThemeProvider();
 
-// Start-up state of the binding.
+// Start-up state of the binding: the system is new enough for visual styles (true for this
+// platform unless a provider says otherwise).
 bool IsWindowsXPOrLater();
 // The library is loaded.
 bool ThemeLibraryPresent();

@@ -220,3 +220,29 @@ TEST(cxBrushCache, DeletionsWaitForTheLastUnlock) {
   }
   EXPECT_EQ(GdiLiveObjectCount(), live);
 }
+
+TEST(cxGraphics, DrawingLeavesNoObjectsBehind) {
+  GetSharedScreenCanvas();  // the shared objects live for the whole run
+  cxHalftoneBrush();
+  const int live = GdiLiveObjectCount();
+  {
+    TBitmap b(20, 20);
+    TcxCanvas canvas(&b.Canvas());
+    canvas.GetFont().SetSize(12);
+    canvas.DrawTextWithFlags("Xy", MakeRect(0, 0, 20, 20), false, cxSingleLine);
+    canvas.GetFont().SetStyle({fsBold});
+    canvas.GetPen().SetColor(clRed);
+    canvas.GetBrush().SetStyle(bsDiagCross);
+    canvas.FrameRect(MakeRect(0, 0, 10, 10), clBlue, 2);
+    FillHalftoneRect(canvas, MakeRect(0, 0, 5, 5), clWhite, clBlack);
+    DrawDropArrows(canvas, MakeRect(5, 5, 15, 15), apTop, clBlack, clWhite);
+    auto clip = canvas.GetClipRegion();
+    canvas.SetClipRegion(clip, roIntersect);
+    TBitmap other(5, 5);
+    BlendBitmapsWithAlpha(b, other, other, 50);
+    b.SetSize(30, 10);
+    TcxCanvas::RotateBitmap(b, 1);
+    MeasureFontText(canvas.GetFont(), "abc", 20);
+  }
+  EXPECT_EQ(GdiLiveObjectCount(), live);
+}
