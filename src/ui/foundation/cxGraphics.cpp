@@ -132,6 +132,12 @@ void TcxCanvas::MoveTo(int X, int Y) { FCanvas->MoveTo(X, Y); }
 void TcxCanvas::LineTo(int X, int Y) { FCanvas->LineTo(X, Y); }
 void TcxCanvas::Polygon(const std::vector<TPoint>& Points) { FCanvas->Polygon(Points.data(), int(Points.size())); }
 void TcxCanvas::Polyline(const std::vector<TPoint>& Points) { FCanvas->Polyline(Points.data(), int(Points.size())); }
+void TcxCanvas::Polygon(const TPoint* Points, int Count) {
+  if (Points) FCanvas->Polygon(Points, Count);
+}
+void TcxCanvas::Polyline(const TPoint* Points, int Count) {
+  if (Points) FCanvas->Polyline(Points, Count);
+}
 void TcxCanvas::BeginPath() { ::BeginPath(GetHandle()); }
 void TcxCanvas::EndPath() { ::EndPath(GetHandle()); }
 void TcxCanvas::DrawGraphic(int X, int Y, TBitmap* Bitmap) {

@@ -118,6 +118,8 @@ public:
   void LineTo(int X, int Y);
   void Polygon(const std::vector<TPoint>& Points);
   void Polyline(const std::vector<TPoint>& Points);
+  void Polygon(const TPoint* Points, int Count);
+  void Polyline(const TPoint* Points, int Count);
   void BeginPath();
   void EndPath();
   void DrawGraphic(int X, int Y, cxvcl::TBitmap* Bitmap);
@@ -137,7 +139,15 @@ public:
                          int AFrameWidth, TColor AFrameColor, TcxBorders ABorders = cxBordersAll);
   void DrawTwoColorFrame(const TRect& R, TColor ALeftTopColor, int AWidth, TcxBorders ABorders,
                          TColor ARightBottomColor);
+  // The same with the colours side by side, in the order other units use.
+  void DrawComplexFrame(const TRect& R, TColor ALeftTopColor, TColor ARightBottomColor,
+                        TcxBorders ABorders = cxBordersAll, int AWidth = 1) {
+    DrawTwoColorFrame(R, ALeftTopColor, AWidth, ABorders, ARightBottomColor);
+  }
   void Draw3DEdge(const TRect& R, bool ASunken, TcxBorders ABorders, bool AOuter);
+  void Draw3DEdge(const TRect& R, TcxBorders ABorders, bool ASunken, bool AOuter) {
+    Draw3DEdge(R, ASunken, ABorders, AOuter);
+  }
   void DrawFocusRectangle(const TRect& R);
   void InvertRect(const TRect& R);
   void InvertFrame(const TRect& R, int AWidth);

@@ -172,6 +172,10 @@ TEST(cxCanvas, TwoColorFrameAndInversion) {
   EXPECT_EQ(s.At(1, 0), RGB(255, 0, 0));
   EXPECT_EQ(s.At(1, 9), RGB(0, 0, 255));
   EXPECT_EQ(s.At(9, 0), kWhite);
+  s.Canvas.DrawComplexFrame(MakeRect(10, 0, 14, 4), clGreen, clNavy, TcxBorders{bTop, bRight});
+  EXPECT_EQ(s.At(10, 0), RGB(0, 128, 0));
+  EXPECT_EQ(s.At(13, 3), RGB(0, 0, 128));
+  EXPECT_EQ(s.At(10, 3), kWhite);
   s.Canvas.InvertRect(MakeRect(20, 0, 22, 2));
   EXPECT_EQ(s.At(20, 0), RGB(0, 0, 0));
   EXPECT_EQ(s.At(22, 0), kWhite);
