@@ -32,6 +32,15 @@ std::vector<Variant> Elements(const Variant& V) {
   return items;
 }
 
+// Text of a value for captions and literals; values without a text form give "".
+String ValueAsText(const Variant& AValue) {
+  try {
+    return VarToStr(AValue);
+  } catch (const EVariantError&) {
+    return String();
+  }
+}
+
 String QuotedDate(const String& AText) {
   String text;
   text.reserve(AText.size() + 2);
@@ -86,8 +95,17 @@ String TcxFilterOperator::ValueLiteral(const Variant& AValue) {
       text = QuotedStr(AValue.AsString());
     else if (AValue.VarType() == varBoolean)
       text = criteria ? criteria->BooleanText(AValue) : VarToStr(AValue);
-    else
-      text = VarToStr(AValue);
+    else if (AValue.IsArray()) {
+      text.assign(1, '(');
+      bool first = true;
+      for (const Variant& item : Elements(AValue)) {
+        if (!first) text += ", ";
+        text += ValueLiteral(item);
+        first = false;
+      }
+      text += ')';
+    } else
+      text = ValueAsText(AValue);
   }
   if (TcxFilterCriteria* criteria = Criteria()) criteria->ExpressionValueHook(FCriteriaItem, AValue, text);
   return text;
@@ -161,7 +179,7 @@ String TcxFilterGreaterEqualOperator::OperatorSymbol() { return ">="; }
 namespace {
 Integer LikeCaptionCode(TcxFilterOperator* AOperator) {
   TcxFilterCriteria* criteria = AOperator->Criteria();
-  String pattern = AOperator->CriteriaItem() ? VarToStr(AOperator->CriteriaItem()->Value()) : String();
+  String pattern = AOperator->CriteriaItem() ? ValueAsText(AOperator->CriteriaItem()->Value()) : String();
   return StripWildcardEnds(pattern, criteria ? criteria->PercentWildcard() : '%');
 }
 }  // namespace

@@ -558,8 +558,14 @@ TEST_F(cxFilterTest, RandomBytesNeverCrashTheFilterReader) {
     try {
       Criteria.LoadFromStream(s);
     } catch (const EReadError&) {
-    } catch (const EVariantError&) {
+      continue;
     }
+    // Whatever loaded renders and evaluates without raising.
+    EXPECT_NO_THROW({
+      Criteria.FilterCaption();
+      Criteria.FilterText();
+      Criteria.IsRecordMatch(0);
+    });
   }
 }
 
