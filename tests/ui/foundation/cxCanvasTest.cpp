@@ -381,3 +381,25 @@ TEST(cxCanvas, ImageListItems) {
   EXPECT_EQ(d.At(1, 1), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(d.Canvas.GetFont().Color(), clRed);
 }
+
+TEST(cxRegion, CombineMoveAndContain) {
+  auto a = TcxRegion::CreateFromBounds(0, 0, 10, 10);
+  auto b = TcxRegion::CreateFromRect(MakeRect(5, 5, 15, 15));
+  a->CombineRegion(*b, roAdd);
+  EXPECT_TRUE(a->ContainsXY(14, 14));
+  a->CombineRegion(*b, roSubtract);
+  EXPECT_FALSE(a->ContainsXY(7, 7));
+  EXPECT_TRUE(a->ContainsPoint({2, 2}));
+  a->CombineRegion(b, roIntersect, true);  // the other region is freed
+  EXPECT_EQ(b, nullptr);
+  EXPECT_TRUE(a->IsEmpty());
+  auto c = TcxRegion::CreateEmpty();
+  EXPECT_TRUE(c->IsEmpty());
+  auto d = TcxRegion::CreateFromBounds(0, 0, 2, 2);
+  c->CombineRegion(d, roSet, false);
+  ASSERT_NE(d, nullptr);
+  c->MoveBy(10, 0);
+  EXPECT_TRUE(c->ContainsXY(11, 1));
+  EXPECT_FALSE(c->ContainsXY(1, 1));
+  EXPECT_TRUE(d->ContainsXY(1, 1));
+}

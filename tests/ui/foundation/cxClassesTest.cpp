@@ -273,3 +273,15 @@ TEST(cxComponent, FakeLinksWhileDesigning) {
   EXPECT_EQ(linker->FakeComponentLink1(), nullptr);
   EXPECT_EQ(linker->FakeComponentLink2(), b);
 }
+
+TEST(cxRegisteredClasses, RegistersForStreamingWhenAsked) {
+  {
+    TcxRegisteredClasses plain;
+    plain.Register(TOther::StaticClass(), "Other");
+    EXPECT_EQ(GetClass("TOther"), nullptr);
+  }
+  TcxRegisteredClasses streamed(true);
+  streamed.Register(TOther::StaticClass(), "Other");
+  EXPECT_EQ(GetClass("TOther"), TOther::StaticClass());
+  UnRegisterClass(TOther::StaticClass());
+}
