@@ -348,7 +348,7 @@ void BuildItemName(TComponent* AControl, const String& AClassName, const String&
       s = AClassName.substr(APrefix.size()) + s;
     } else {
       s = AClassName + s;
-      if (!s.empty() && (s[0] == 'T' || s[0] == 't')) s.erase(0, 1);
+      if (!s.empty() && s[0] == 'T') s.erase(0, 1);
     }
   }
   if (AControl) s = AControl->Name() + s;
