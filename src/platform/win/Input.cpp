@@ -785,6 +785,8 @@ BOOL DragDetect(HWND hwnd, POINT pt) {
       continue;
     }
     if (!W(hwnd) || GetCapture() != hwnd) break;
+    // Headless without an idle handler: no more input can come while we wait.
+    if (!InputPending() && !S().backend && !S().idleHandler) break;
     WaitMessage();
   }
   if (GetCapture() == hwnd) {

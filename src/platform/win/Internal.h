@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -153,6 +154,8 @@ struct State {
   std::map<std::string, UINT> registeredMessages;
   UINT nextRegisteredMessage = 0xC000;
   DWORD lastError = 0;
+  std::function<void()> idleHandler;
+  bool inIdle = false;
 
   // Cursor and caret
   HCURSOR cursor = nullptr;
@@ -224,7 +227,7 @@ struct NcLayout {
 NcLayout ComputeNcLayout(const Wnd* w, const RECT& windowRect);
 RECT DefaultClientRect(const Wnd* w, const RECT& windowRect);  // window coordinates
 int DefaultHitTest(Wnd* w, POINT screen);
-void DrawNonClient(Wnd* w);
+void DrawNonClient(Wnd* w, HDC dc = nullptr);
 bool HasBar(const Wnd* w, int bar);
 void ScrollBarGeometry(const Wnd* w, int bar, RECT* barRect, int* arrow, int* thumbTop, int* thumbBottom);
 void TrackScrollBar(Wnd* w, int bar, POINT screen);

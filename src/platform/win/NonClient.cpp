@@ -162,12 +162,13 @@ static void DrawScrollBar(HDC dc, Wnd* w, int bar, const RECT& wr) {
   (void)wr;
 }
 
-void DrawNonClient(Wnd* w) {
+void DrawNonClient(Wnd* w, HDC given) {
   HWND hwnd = w->handle;
   RECT wr = WindowScreenRect(w);
   NcLayout L = ComputeNcLayout(w, wr);
-  HDC dc = GetWindowDC(hwnd);
+  HDC dc = given ? given : GetWindowDC(hwnd);
   if (!dc) return;
+  int saved = given ? SaveDC(dc) : 0;
   int width = wr.right - wr.left, height = wr.bottom - wr.top;
   RECT all{0, 0, width, height};
   // Keep the client area out of the frame drawing.
@@ -234,7 +235,10 @@ void DrawNonClient(Wnd* w) {
   if (L.vscroll.right > L.vscroll.left) DrawScrollBar(dc, w, SB_VERT, wr);
   if (L.hscroll.bottom > L.hscroll.top) DrawScrollBar(dc, w, SB_HORZ, wr);
   if (L.grip.right > L.grip.left) FillRect(dc, &L.grip, GetSysColorBrush(COLOR_BTNFACE));
-  ReleaseDC(hwnd, dc);
+  if (given)
+    RestoreDC(dc, saved);
+  else
+    ReleaseDC(hwnd, dc);
 }
 
 // ---- Mouse loops of the window manager ----------------------------------------------------------------
@@ -268,7 +272,8 @@ static void MouseLoop(HWND hwnd, F onMove) {
       DispatchMessage(&m);
       continue;
     }
-    if (!InputPending() && !S().backend) break;  // headless: no more input will come now
+    // Headless without an idle handler: no more input can come while we wait.
+    if (!InputPending() && !S().backend && !S().idleHandler) break;
     WaitMessage();
   }
   if (GetCapture() == hwnd) ReleaseCapture();
@@ -458,6 +463,30 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_PRINTCLIENT: return 0;
+    case WM_PRINT: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      if (!dc) return 0;
+      if ((lParam & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd)) return 0;
+      if (lParam & PRF_NONCLIENT) DrawNonClient(w, dc);
+      int saved = SaveDC(dc);
+      OffsetViewportOrgEx(dc, w->client.left, w->client.top, nullptr);
+      IntersectClipRect(dc, 0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top);
+      if (lParam & PRF_ERASEBKGND) Send(hwnd, WM_ERASEBKGND, wParam, 0);
+      if (lParam & PRF_CLIENT) Send(hwnd, WM_PRINTCLIENT, wParam, lParam);
+      if ((lParam & PRF_CHILDREN) && W(hwnd)) {
+        std::vector<HWND> kids = W(hwnd)->children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+          Wnd* c = W(*it);
+          if (!c || !(c->style & WS_VISIBLE)) continue;
+          int inner = SaveDC(dc);
+          OffsetViewportOrgEx(dc, c->rect.left, c->rect.top, nullptr);
+          Send(*it, WM_PRINT, wParam, lParam | PRF_NONCLIENT);
+          RestoreDC(dc, inner);
+        }
+      }
+      RestoreDC(dc, saved);
+      return 0;
+    }
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       if (HasCaption(w) && VisibleChain(w)) DrawNonClient(w);
@@ -573,6 +602,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 static void RedrawFrame(Wnd* w) {
   if (VisibleChain(w) && IsOnScreen(w)) DrawNonClient(w);
+}
+
+BOOL AnimateWindow(HWND hwnd, DWORD, DWORD flags) {
+  Wnd* w = W(hwnd);
+  if (!w) return FALSE;
+  bool visible = (w->style & WS_VISIBLE) != 0;
+  if (flags & AW_HIDE) {
+    if (!visible) return FALSE;
+    ShowWindow(hwnd, SW_HIDE);
+  } else {
+    if (visible) return FALSE;
+    ShowWindow(hwnd, (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+  }
+  return TRUE;
 }
 
 static void SetBarVisible(HWND hwnd, int bar, bool show) {

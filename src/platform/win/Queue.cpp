@@ -152,16 +152,20 @@ static bool PeekOnce(MSG* msg, HWND hwnd, UINT fmin, UINT fmax, UINT flags) {
   bool remove = (flags & PM_REMOVE) != 0;
   CheckHover();
   {
-    std::unique_lock<std::mutex> lock(s.postLock);
-    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
-      if (!MsgInFilter(*it, hwnd, fmin, fmax)) continue;
-      *msg = *it;
-      if (remove) s.posted.erase(it);
-      lock.unlock();
-      if (msg->hwnd && !W(msg->hwnd)) {
-        if (remove) return PeekOnce(msg, hwnd, fmin, fmax, flags);  // window gone: drop
+    std::lock_guard<std::mutex> lock(s.postLock);
+    for (auto it = s.posted.begin(); it != s.posted.end();) {
+      // Messages for windows that died meanwhile are dropped (the table is only changed on
+      // this thread, so looking into it under the lock is safe).
+      if (it->hwnd && !W(it->hwnd)) {
+        it = s.posted.erase(it);
         continue;
       }
+      if (!MsgInFilter(*it, hwnd, fmin, fmax)) {
+        ++it;
+        continue;
+      }
+      *msg = *it;
+      if (remove) s.posted.erase(it);
       return true;
     }
   }
@@ -212,6 +216,15 @@ static bool WaitSlice(HWND hwnd, UINT fmin, UINT fmax, int maxMs) {
   Present();
   CaretBlinkTick();
   int wait = std::min(maxMs, 10);
+  if (s.idleHandler && !s.inIdle) {
+    s.inIdle = true;
+    struct Reset {
+      State& s;
+      ~Reset() { s.inIdle = false; }
+    } reset{s};
+    s.idleHandler();
+    if (PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE)) return true;
+  }
   uint64_t due;
   if (NextTimer(hwnd, &due)) {
     uint64_t now = Now();
@@ -254,9 +267,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = DWORD(GetTickCount64());
+  if (OnWindowThread()) m.pt = s.cursorPos;
   {
     std::lock_guard<std::mutex> lock(s.postLock);
-    m.pt = s.cursorPos;
     s.posted.push_back(m);
   }
   s.postCv.notify_all();

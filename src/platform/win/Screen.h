@@ -8,6 +8,7 @@
 // The SDL2 backend (CreateSdlBackend) shows the screen in a resizable desktop window and feeds
 // the window's input, text, focus and clipboard into the same calls.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,11 @@ void InjectText(const std::string& utf8);
 // activation messages of the active window.
 void SetApplicationActive(bool active);
 bool ApplicationActive();
+
+// Tests: called on the window thread whenever it is about to wait for messages (inside
+// GetMessage, WaitMessage and every modal loop), so that a test can inject input or move the
+// clock while a nested loop runs. Not called again while it runs. nullptr removes it.
+void SetIdleHandler(std::function<void()> handler);
 
 // Dispatches every message that is ready now (posted, input, paint, due timers) and returns.
 // maxMessages bounds the work (0 = no bound).

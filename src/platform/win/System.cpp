@@ -131,6 +131,7 @@ void ShutdownScreen() {
   ResetInput();
   ResetMisc();
   s.desktop = s.messageRoot = nullptr;
+  s.idleHandler = nullptr;
   s.backend.reset();
   s.composed.reset();
   s.screen.reset();
@@ -150,6 +151,8 @@ void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend)
   if (Wnd* d = W(s.desktop)) InvalidateWhole(d, false);
   s.dirty = RECT{0, 0, width, height};
 }
+
+void SetIdleHandler(std::function<void()> handler) { S().idleHandler = std::move(handler); }
 
 bool ScreenInitialized() { return S().screen != nullptr; }
 

@@ -500,10 +500,7 @@ HWND GetDesktopWindow() {
 HWND GetParent(HWND hwnd) {
   Wnd* w = W(hwnd);
   if (!w) return nullptr;
-  if (w->style & WS_CHILD) {
-    if (w->parent == S().desktop || w->parent == S().messageRoot) return nullptr;
-    return w->parent;
-  }
+  if (w->style & WS_CHILD) return w->parent == S().messageRoot ? nullptr : w->parent;
   return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
@@ -1033,6 +1030,17 @@ bool bxwin::ShowInternal(Wnd* w, int cmd) {
       }
       w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
       RECT r = workRect();
+      {
+        MINMAXINFO mmi;
+        mmi.ptMaxSize = POINT{r.right - r.left, r.bottom - r.top};
+        mmi.ptMaxPosition = POINT{r.left, r.top};
+        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+        Send(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        if (!(w = W(hwnd))) return wasVisible;
+        r = RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+                 mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+      }
       SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                    SWP_SHOWWINDOW | SWP_FRAMECHANGED);
       sizeMsg(SIZE_MAXIMIZED);

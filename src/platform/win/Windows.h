@@ -271,6 +271,14 @@ constexpr DWORD ULW_COLORKEY = 0x00000001;
 constexpr DWORD ULW_ALPHA = 0x00000002;
 constexpr DWORD ULW_OPAQUE = 0x00000004;
 
+// WM_PRINT flags
+constexpr LPARAM PRF_CHECKVISIBLE = 0x00000001;
+constexpr LPARAM PRF_NONCLIENT = 0x00000002;
+constexpr LPARAM PRF_CLIENT = 0x00000004;
+constexpr LPARAM PRF_ERASEBKGND = 0x00000008;
+constexpr LPARAM PRF_CHILDREN = 0x00000010;
+constexpr LPARAM PRF_OWNED = 0x00000020;
+
 // ---- Records ------------------------------------------------------------------------------------
 struct MSG {
   HWND hwnd = nullptr;
@@ -420,7 +428,7 @@ BOOL IsChild(HWND parent, HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
 HWND GetDesktopWindow();
-HWND GetParent(HWND hwnd);  // the parent of a child window, the owner of a top-level one
+HWND GetParent(HWND hwnd);  // the parent of a child window (the desktop for one placed on it), the owner of a popup
 HWND SetParent(HWND hwnd, HWND newParent);  // nullptr: the desktop
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT cmd);
@@ -468,6 +476,19 @@ HWND RealChildWindowFromPoint(HWND parent, POINT clientPoint);
 // Window regions: the window owns the region from then on (nullptr removes it). Window coordinates.
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 int GetWindowRgn(HWND hwnd, HRGN region);  // copies into region; the kind, ERROR without one
+
+// Shows or hides the window; the end state is reached at once (the screen is composed without
+// animation frames).
+constexpr DWORD AW_HOR_POSITIVE = 0x00000001;
+constexpr DWORD AW_HOR_NEGATIVE = 0x00000002;
+constexpr DWORD AW_VER_POSITIVE = 0x00000004;
+constexpr DWORD AW_VER_NEGATIVE = 0x00000008;
+constexpr DWORD AW_CENTER = 0x00000010;
+constexpr DWORD AW_HIDE = 0x00010000;
+constexpr DWORD AW_ACTIVATE = 0x00020000;
+constexpr DWORD AW_SLIDE = 0x00040000;
+constexpr DWORD AW_BLEND = 0x00080000;
+BOOL AnimateWindow(HWND hwnd, DWORD time, DWORD flags);
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);

@@ -1,0 +1,157 @@
+// Nested loops driven through the idle handler, transparent hit testing, printing into memory,
+// and the swallowing of one message by a replaced procedure.
+
+#include "WinTestUtil.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/SysColors.h"
+
+TEST_F(WinTest, IdleHandlerFeedsANestedLoop) {
+  HWND w = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  InjectMouseMove(50, 50);
+  Pump();
+  int step = 0;
+  SetIdleHandler([&] {
+    // The loop waits: the user moves the mouse a little, then far.
+    if (step == 0) InjectMouseMove(52, 51);
+    else if (step == 1) InjectMouseMove(90, 50);
+    ++step;
+  });
+  EXPECT_TRUE(DragDetect(w, POINT{50, 50}));
+  EXPECT_EQ(step, 2);
+  SetIdleHandler(nullptr);
+
+  // A timer keeps firing inside a modal loop that waits for it.
+  SetTimer(w, 9, 100, nullptr);
+  int ticks = 0;
+  SetIdleHandler([&] { FClock.Advance(100); });
+  while (ticks < 3) {
+    MSG m;
+    GetMessage(&m, nullptr, 0, 0);
+    if (m.message == WM_TIMER && m.wParam == 9) ++ticks;
+    DispatchMessage(&m);
+  }
+  SetIdleHandler(nullptr);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(WinTest, TransparentHitTestPassesToTheWindowBelow) {
+  HWND parent = MakeTop(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+  HWND below = MakeChild(parent, 10, 10, 100, 100, WS_CHILD | WS_VISIBLE, 1);
+  HWND glass = MakeChild(parent, 0, 0, 200, 200, WS_CHILD | WS_VISIBLE, 2);
+  SetHandler(WM_NCHITTEST, [](HWND h, UINT, WPARAM, LPARAM, LRESULT* r) {
+    if (GetDlgCtrlID(h) != 2) return false;
+    *r = HTTRANSPARENT;
+    return true;
+  });
+  EXPECT_EQ(WindowFromPoint(POINT{50, 50}), below);
+  EXPECT_EQ(WindowFromPoint(POINT{150, 150}), parent);
+  Pump();
+  Log().Clear();
+  InjectClick(50, 50);
+  Pump();
+  EXPECT_EQ(Log().Count(below, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(Log().Count(glass, WM_LBUTTONDOWN), 0);
+}
+
+TEST_F(WinTest, PrintDrawsFrameAndClientIntoAMemoryDC) {
+  HWND w = MakeTop(10, 10, 120, 80, WS_POPUP | WS_BORDER | WS_VISIBLE);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(120, 80, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  Log().Clear();
+  SendMessage(w, WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT);
+  EXPECT_EQ(Log().Count(w, WM_PRINTCLIENT), 1);
+  Surface* s = GetBitmapSurface(bmp);
+  auto rgb = [](COLORREF c) { return uint32_t((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+  EXPECT_EQ(s->GetPixel32(0, 0) & 0xFFFFFF, rgb(GetSysColor(COLOR_WINDOWFRAME)));
+  EXPECT_EQ(s->GetPixel32(60, 40) & 0xFFFFFF, rgb(GetSysColor(COLOR_WINDOW)));
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+}
+
+namespace {
+WNDPROC gSaved = nullptr;
+HWND gSwallowed = nullptr;
+LRESULT SwallowOnce(HWND h, UINT m, WPARAM w, LPARAM l) {
+  SetWindowLongPtr(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(gSaved));
+  (void)m, (void)w, (void)l;
+  return 1;
+}
+HHOOK gHook = nullptr;
+LRESULT KeepCaption(int code, WPARAM w, LPARAM l) {
+  auto* cwp = reinterpret_cast<CWPSTRUCT*>(l);
+  if (code == HC_ACTION && cwp->message == WM_NCACTIVATE && cwp->wParam == 0 && cwp->hwnd == gSwallowed) {
+    gSaved = reinterpret_cast<WNDPROC>(GetWindowLongPtr(cwp->hwnd, GWL_WNDPROC));
+    SetWindowLongPtr(cwp->hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SwallowOnce));
+  }
+  return CallNextHookEx(gHook, code, w, l);
+}
+}  // namespace
+
+TEST_F(WinTest, ASwallowedNcActivateKeepsTheCaptionActive) {
+  HWND owner = MakeTop(10, 10, 300, 200);
+  HWND popup = MakeTop(50, 260, 200, 100, WS_POPUP | WS_BORDER, 0, owner);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), owner);
+  gSwallowed = owner;
+  gHook = SetWindowsHookEx(WH_CALLWNDPROC, KeepCaption, nullptr, 0);
+  Log().Clear();
+  ShowWindow(popup, SW_SHOW);  // a popup that takes activation
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), popup);
+  // The owner never saw WM_NCACTIVATE(FALSE): its caption stays drawn active.
+  EXPECT_EQ(Log().Count(owner, WM_NCACTIVATE), 0);
+  EXPECT_EQ(GetWindowLongPtr(owner, GWL_WNDPROC), reinterpret_cast<LONG_PTR>(&CALLBACK_LoggingProc));
+  RECT r;
+  GetWindowRect(owner, &r);
+  auto rgb = [](COLORREF c) { return uint32_t((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+  EXPECT_EQ(ScreenPixel(r.left + 40, r.top + 8), rgb(GetSysColor(COLOR_ACTIVECAPTION)));
+  UnhookWindowsHookEx(gHook);
+}
+
+TEST_F(WinTest, ChildStylePopupsAndMiscWindowCalls) {
+  HWND form = MakeTop(10, 10, 300, 200);
+  HWND pop = MakeChild(form, 0, 0, 50, 50, WS_CHILD, 3);
+  EXPECT_EQ(GetParent(pop), form);
+  SetParent(pop, nullptr);
+  EXPECT_EQ(GetParent(pop), GetDesktopWindow());
+  EXPECT_FALSE(IsChild(form, pop));
+  EXPECT_TRUE(AnimateWindow(pop, 150, AW_BLEND));
+  EXPECT_TRUE(IsWindowVisible(pop));
+  EXPECT_FALSE(AnimateWindow(pop, 150, AW_BLEND));
+  EXPECT_TRUE(AnimateWindow(pop, 150, AW_BLEND | AW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(pop));
+  // WM_SETREDRAW off: nothing paints until it is on again.
+  Pump();
+  SendMessage(form, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(form, nullptr, TRUE);
+  Log().Clear();
+  Pump();
+  EXPECT_EQ(Log().Count(form, WM_PAINT), 0);
+  SendMessage(form, WM_SETREDRAW, TRUE, 0);
+  Pump();
+  EXPECT_EQ(Log().Count(form, WM_PAINT), 1);
+  // Maximizing asks WM_GETMINMAXINFO.
+  SetHandler(WM_GETMINMAXINFO, [](HWND, UINT, WPARAM, LPARAM l, LRESULT*) {
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+    mmi->ptMaxSize = POINT{400, 300};
+    mmi->ptMaxPosition = POINT{20, 30};
+    return true;
+  });
+  ShowWindow(form, SW_MAXIMIZE);
+  RECT r;
+  GetWindowRect(form, &r);
+  EXPECT_EQ(r, (RECT{20, 30, 420, 330}));
+  // Enumeration sees top-level windows in z-order.
+  std::vector<HWND> tops;
+  EnumWindows([](HWND h, LPARAM p) {
+    reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&tops));
+  EXPECT_EQ(tops.size(), 2u);
+  EXPECT_EQ(tops[0], form);
+}
