@@ -72,6 +72,7 @@ BX_DECLARE_EXCEPTION(EWriteError, EFilerError)
 BX_DECLARE_EXCEPTION(EClassNotFoundFiler, EFilerError)
 BX_DECLARE_EXCEPTION(EMethodNotFound, EFilerError)
 BX_DECLARE_EXCEPTION(EInvalidImage, EFilerError)
+BX_DECLARE_EXCEPTION(EInvalidGraphic, Exception)
 
 // Raises EAbort: ends the current operation without an error box.
 [[noreturn]] void Abort();
