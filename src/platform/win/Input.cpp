@@ -408,6 +408,7 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
   m.wParam = vkMsg;
   if (!remove) {
     m.lParam = KeyLParam(r, wasDown);
+    if (HasHooks(WH_KEYBOARD)) CallHooks(WH_KEYBOARD, HC_NOREMOVE, m.wParam, m.lParam);
     *msg = m;
     return true;
   }

@@ -99,6 +99,7 @@ struct Hook {
 struct State {
   // Posting (any thread)
   std::mutex postLock;
+  TDisplayBackend* wakeTarget = nullptr;  // under postLock
   std::condition_variable postCv;
   std::deque<MSG> posted;
   bool quitPosted = false;
@@ -109,6 +110,7 @@ struct State {
   uintptr_t nextHandle = 0x20000;
   std::map<std::string, std::shared_ptr<WndClass>> classes;  // upper-case names
   HWND desktop = nullptr;
+  HWND lockedWindow = nullptr;  // LockWindowUpdate
   HWND messageRoot = nullptr;
 
   std::unique_ptr<Surface> screen;

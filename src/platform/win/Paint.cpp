@@ -245,7 +245,7 @@ static std::map<HDC, DCInfo>& DCs() {
   return *m;
 }
 
-static HDC MakeDC(Wnd* w, bool client, HRGN extraScreenClip, bool intersect) {
+static HDC MakeDC(Wnd* w, bool client, HRGN extraScreenClip, bool intersect, bool allowLocked = false) {
   State& s = S();
   POINT off;
   Surface* surf = TargetSurface(w, &off);
@@ -253,6 +253,14 @@ static HDC MakeDC(Wnd* w, bool client, HRGN extraScreenClip, bool intersect) {
   HDC dc = CreateSurfaceDC(surf, base.left + off.x, base.top + off.y);
   if (!dc) return nullptr;
   HRGN vis = VisibleRegion(w, client, true);
+  if (!allowLocked) {
+    for (Wnd* a = w; a; a = Parent(a)) {
+      if (a->handle == s.lockedWindow) {
+        SetRectRgn(vis, 0, 0, 0, 0);
+        break;
+      }
+    }
+  }
   if (extraScreenClip) CombineRgn(vis, vis, extraScreenClip, intersect ? RGN_AND : RGN_DIFF);
   RECT box;
   if (GetRgnBox(vis, &box) != NULLREGION && surf == s.screen.get()) MarkDirty(box);
@@ -294,14 +302,14 @@ HDC GetDC(HWND hwnd) {
 
 HDC GetWindowDC(HWND hwnd) {
   CheckInit();
-  if (!hwnd) return GetDC(nullptr);
+  if (!hwnd || hwnd == S().desktop) return GetDC(nullptr);
   Wnd* w = W(hwnd);
   return w ? MakeDC(w, false, nullptr, true) : nullptr;
 }
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   CheckInit();
-  if (!hwnd) return GetDC(nullptr);
+  if (!hwnd || hwnd == S().desktop) return GetDC(nullptr);  // the screen, over every window
   Wnd* w = W(hwnd);
   if (!w) return nullptr;
   HRGN extra = nullptr;
@@ -310,7 +318,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     extra = clip;
     intersect = (flags & DCX_INTERSECTRGN) != 0;
   }
-  return MakeDC(w, !(flags & DCX_WINDOW), extra, intersect);
+  return MakeDC(w, !(flags & DCX_WINDOW), extra, intersect, (flags & DCX_LOCKWINDOWUPDATE) != 0);
 }
 
 int ReleaseDC(HWND, HDC dc) {
@@ -576,7 +584,25 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
                         SW_INVALIDATE | SW_ERASE | (scroll ? 0 : SW_SCROLLCHILDREN)) != ERROR;
 }
 
-BOOL LockWindowUpdate(HWND) { return TRUE; }
+BOOL LockWindowUpdate(HWND hwnd) {
+  State& s = S();
+  if (hwnd) {
+    if (!W(hwnd) || (s.lockedWindow && s.lockedWindow != hwnd)) return FALSE;
+    s.lockedWindow = hwnd;
+    return TRUE;
+  }
+  HWND old = s.lockedWindow;
+  s.lockedWindow = nullptr;
+  if (Wnd* w = W(old)) {
+    if (VisibleChain(w) && IsOnScreen(w)) {
+      RECT wr = WindowScreenRect(w);
+      HRGN area = CreateRectRgnIndirect(&wr);
+      InvalidateScreenRegion(area, nullptr);
+      DeleteObject(area);
+    }
+  }
+  return TRUE;
+}
 
 // ---- Layered windows --------------------------------------------------------------------------------------
 

@@ -271,9 +271,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard<std::mutex> lock(s.postLock);
     s.posted.push_back(m);
+    if (s.wakeTarget) s.wakeTarget->WakeUp();
   }
   s.postCv.notify_all();
-  if (s.backend) s.backend->WakeUp();
   return TRUE;
 }
 

@@ -132,6 +132,11 @@ void ShutdownScreen() {
   ResetMisc();
   s.desktop = s.messageRoot = nullptr;
   s.idleHandler = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    s.wakeTarget = nullptr;
+  }
+  s.lockedWindow = nullptr;
   s.backend.reset();
   s.composed.reset();
   s.screen.reset();
@@ -147,6 +152,10 @@ void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend)
   ResetInput();
   ResetMisc();
   s.backend = std::move(backend);
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    s.wakeTarget = s.backend.get();
+  }
   InitSystemClasses();
   if (Wnd* d = W(s.desktop)) InvalidateWhole(d, false);
   s.dirty = RECT{0, 0, width, height};
@@ -431,6 +440,14 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
 }
 
 BOOL MessageBeep(UINT) { return TRUE; }
+
+BOOL ChangeSystemColors(int count, const INT* indexes, const COLORREF* colours) {
+  CheckInit();
+  if (!SetSysColors(count, indexes, colours)) return FALSE;
+  BroadcastSystemMessage(WM_SYSCOLORCHANGE, 0, 0);
+  InvalidateRect(nullptr, nullptr, TRUE);
+  return TRUE;
+}
 DWORD GetLastError() { return S().lastError; }
 void SetLastError(DWORD error) { S().lastError = error; }
 

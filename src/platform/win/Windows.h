@@ -548,6 +548,9 @@ HWND WindowFromDC(HDC dc);
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
                    UINT flags);
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+// One window at a time: drawing into it and its children is suppressed (except through
+// GetDCEx with DCX_LOCKWINDOWUPDATE) and what was drawn on the screen meanwhile is repainted
+// when it is unlocked (nullptr). Fails while another window is locked.
 BOOL LockWindowUpdate(HWND hwnd);
 
 // ---- Input --------------------------------------------------------------------------------------------------
@@ -765,6 +768,9 @@ constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
 BOOL MessageBeep(UINT type);
+// Changes system colours (gdi's SetSysColors), tells every top-level and message window with
+// WM_SYSCOLORCHANGE and repaints the screen.
+BOOL ChangeSystemColors(int count, const INT* indexes, const COLORREF* colours);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;

@@ -4,6 +4,7 @@
 #include "WinTestUtil.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 
@@ -154,4 +155,75 @@ TEST_F(WinTest, ChildStylePopupsAndMiscWindowCalls) {
   }, reinterpret_cast<LPARAM>(&tops));
   EXPECT_EQ(tops.size(), 2u);
   EXPECT_EQ(tops[0], form);
+}
+
+TEST_F(WinTest, LockWindowUpdateSuppressesDrawingUntilUnlocked) {
+  HWND w = MakeTop(10, 10, 200, 150, WS_POPUP | WS_VISIBLE);
+  HWND other = MakeTop(300, 10, 50, 50, WS_POPUP | WS_VISIBLE);
+  Pump();
+  ASSERT_TRUE(LockWindowUpdate(w));
+  EXPECT_FALSE(LockWindowUpdate(other));
+  HDC dc = GetDC(w);
+  RECT r{0, 0, 200, 150};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &r, red);
+  ReleaseDC(w, dc);
+  EXPECT_NE(ScreenPixel(50, 50), 0xFF0000u);
+  // The drag-image form: the screen through the desktop with the lock flag draws over it.
+  HDC screen = GetDCEx(GetDesktopWindow(), nullptr, DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  RECT dot{50, 50, 51, 51};
+  FillRect(screen, &dot, red);
+  ReleaseDC(GetDesktopWindow(), screen);
+  EXPECT_EQ(ScreenPixel(50, 50), 0xFF0000u);
+  DeleteObject(red);
+  LockWindowUpdate(nullptr);
+  Log().Clear();
+  Pump();
+  EXPECT_EQ(Log().Count(w, WM_PAINT), 1);
+  EXPECT_NE(ScreenPixel(50, 50), 0xFF0000u);
+}
+
+namespace {
+std::vector<int> gKeyCodes;
+HHOOK gKeyHook = nullptr;
+LRESULT WatchKeys(int code, WPARAM w, LPARAM l) {
+  gKeyCodes.push_back(code);
+  if (code == HC_ACTION && w == 'Q') return 1;  // swallowed
+  return CallNextHookEx(gKeyHook, code, w, l);
+}
+}  // namespace
+
+TEST_F(WinTest, KeyboardHookSeesPeeksAndSwallowsKeys) {
+  HWND w = MakeTop(10, 10, 200, 150);
+  Pump();
+  gKeyCodes.clear();
+  gKeyHook = SetWindowsHookEx(WH_KEYBOARD, WatchKeys, nullptr, GetCurrentThreadId());
+  InjectKeyPress('Q');
+  InjectKeyPress('W');
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(gKeyCodes.front(), HC_NOREMOVE);
+  Log().Clear();
+  Pump();
+  EXPECT_EQ(Log().Count(w, WM_KEYDOWN), 1);
+  EXPECT_EQ(Log().Of(WM_KEYDOWN)[0].wParam, WPARAM('W'));
+  EXPECT_EQ(Log().Of(WM_CHAR).size(), 1u);
+  UnhookWindowsHookEx(gKeyHook);
+}
+
+TEST_F(WinTest, ChangingSystemColoursTellsAndRepaints) {
+  HWND top = MakeTop(10, 10, 200, 150);
+  HWND msgOnly = CreateWindowEx(0, kLogClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  Pump();
+  Log().Clear();
+  INT idx = COLOR_WINDOW;
+  COLORREF green = RGB(0, 200, 0);
+  ASSERT_TRUE(ChangeSystemColors(1, &idx, &green));
+  EXPECT_EQ(Log().Count(top, WM_SYSCOLORCHANGE), 1);
+  EXPECT_EQ(Log().Count(msgOnly, WM_SYSCOLORCHANGE), 1);
+  Pump();
+  POINT p{5, 5};
+  ClientToScreen(top, &p);
+  EXPECT_EQ(ScreenPixel(p.x, p.y), 0x00C800u);
+  ResetSysColors();
 }
