@@ -454,8 +454,15 @@ TColor GradientColorAt(const TRect& R, int ACoordinate, TColor AColor1, bool AHo
   const int E = Extent(R, AHorizontal);
   const int N = std::min(E, 256);
   if (N <= 0 || C1 == C2) return TColor(C1);
-  const int S = AHorizontal ? R.left : R.top;
-  int Band = std::clamp(cxMulDiv(ACoordinate - S + 1, N, E) - 1, 0, N - 1);
+  // The band whose edges (as GradientFillRect lays them out) hold the coordinate; before the
+  // rectangle the first band, after it the last.
+  const int Offset = ACoordinate - (AHorizontal ? R.left : R.top);
+  int Band = N - 1;
+  for (int I = 0; I < N; ++I)
+    if (Offset < cxMulDiv(I + 1, E, N)) {
+      Band = I;
+      break;
+    }
   return MakeColor(BandChannel(Rv(C1), Rv(C2), Band, N), BandChannel(Gv(C1), Gv(C2), Band, N),
                    BandChannel(Bv(C1), Bv(C2), Band, N));
 }
