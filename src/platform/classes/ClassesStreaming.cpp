@@ -10,6 +10,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -29,24 +30,6 @@ String UpperAscii(const String& s) {
   String r = s;
   for (char& c : r) c = UpCase(c);
   return r;
-}
-
-void AppendUtf8(String& s, char32_t c) {
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
 }
 
 bool ValidUtf8(const String& s) {
@@ -88,7 +71,7 @@ bool ValidUtf8(const String& s) {
 String EightBitToUtf8(const String& s) {
   if (ValidUtf8(s)) return s;
   String r;
-  for (char ch : s) AppendUtf8(r, static_cast<unsigned char>(ch));
+  for (char ch : s) Utf8Append(r, static_cast<unsigned char>(ch));
   return r;
 }
 
@@ -320,13 +303,13 @@ String TReader::ReadString() {
         if (u >= 0xD800 && u < 0xDC00 && i + 3 < raw.size()) {
           char32_t l = static_cast<unsigned char>(raw[i + 2]) | (static_cast<unsigned char>(raw[i + 3]) << 8);
           if (l >= 0xDC00 && l < 0xE000) {
-            AppendUtf8(r, 0x10000 + ((u - 0xD800) << 10) + (l - 0xDC00));
+            Utf8Append(r, 0x10000 + ((u - 0xD800) << 10) + (l - 0xDC00));
             i += 2;
             continue;
           }
         }
         if (u >= 0xD800 && u < 0xE000) u = 0xFFFD;
-        AppendUtf8(r, u);
+        Utf8Append(r, u);
       }
       return r;
     }
@@ -963,11 +946,7 @@ void TWriter::WriteInteger(Int64 Value) {
 
 void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
 
-void TWriter::WriteChar(char32_t Value) {
-  String s;
-  AppendUtf8(s, Value);
-  WriteString(s);
-}
+void TWriter::WriteChar(char32_t Value) { WriteString(Utf8Encode(Value)); }
 
 void TWriter::WriteFloat(double Value) {
   WriteValue(vaExtended);

@@ -7,6 +7,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -27,24 +28,6 @@ bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' &&
 int HexValue(char c) {
   if (IsDigit(c)) return c - '0';
   return (UpCase(c) - 'A') + 10;
-}
-
-void AppendUtf8(String& s, char32_t c) {
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
 }
 
 // Decodes one code point at s[i] (advancing i); invalid bytes come out as themselves
@@ -694,7 +677,7 @@ char TParser::NextToken() {
           }
         }
         if (digits == 0 || (v >= 0xD800 && v <= 0xDFFF)) Error("Invalid string constant");
-        AppendUtf8(s, char32_t(v));
+        Utf8Append(s, char32_t(v));
       } else {
         ++FPos;
         for (;;) {

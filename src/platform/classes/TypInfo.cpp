@@ -7,6 +7,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -438,24 +439,7 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
     case tkInt64:
       return std::to_string(GetOrdProp(Instance, p));
     case tkChar: {
-      char32_t c = char32_t(GetOrdProp(Instance, p));
-      String s;
-      if (c < 0x80) {
-        s += char(c);
-      } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-      } else {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-      }
-      return s;
+      return Utf8Encode(char32_t(GetOrdProp(Instance, p)));
     }
     case tkEnumeration:
       return GetEnumName(p->EnumType, Integer(GetOrdProp(Instance, p)));

@@ -5,28 +5,12 @@
 #include <new>
 #include <string_view>
 
+#include "platform/rtl/SysUtils.h"
+
 // ---------------------------------------------------------------------------------------------
 // Text coding
 
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
 
 bool IsXmlChar(uint32_t cp) {
   if (cp < 0x20) return cp == 0x9 || cp == 0xA || cp == 0xD;
@@ -61,7 +45,7 @@ size_t DecodeReference(const char* p, std::string& out) {
       if (cp > 0x10FFFF) return 0;
     }
     if (!IsXmlChar(cp)) return 0;
-    AppendUtf8(out, cp);
+    Utf8Append(out, cp);
   } else if (ref == "amp") {
     out += '&';
   } else if (ref == "lt") {
@@ -235,7 +219,7 @@ std::string SingleByteToUtf8(const char* p, size_t n, TXMLEncoding enc) {
     unsigned char c = static_cast<unsigned char>(p[i]);
     uint32_t cp = c;
     if (enc == TXMLEncoding::Cp1252 && c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80]) cp = kCp1252High[c - 0x80];
-    AppendUtf8(out, cp);
+    Utf8Append(out, cp);
   }
   return out;
 }
