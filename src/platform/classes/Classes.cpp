@@ -4,22 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/SysUtils.h"
+
 namespace {
-
-char UpCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-String UpperAscii(const String& s) {
-  String r = s;
-  for (char& c : r) c = UpCase(c);
-  return r;
-}
-
-bool SameAscii(const String& a, const String& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpCase(a[i]) != UpCase(b[i])) return false;
-  return true;
-}
 
 [[noreturn]] void ListIndexError(Integer Index) {
   throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
@@ -159,7 +146,7 @@ void TComponent::ChangeName(const String& NewName) { FName = NewName; }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
                                 const String& NewName) {
-  if (AComponent && !SameAscii(CurName, NewName) && AComponent->FOwner == this &&
+  if (AComponent && !SameText(CurName, NewName) && AComponent->FOwner == this &&
       FindComponent(NewName))
     throw EComponentError("A component named " + NewName + " already exists");
 }
@@ -178,7 +165,7 @@ void TComponent::SetSubComponent(bool Value) {
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
   for (TComponent* c : FComponents)
-    if (SameAscii(c->FName, AName)) return c;
+    if (SameText(c->FName, AName)) return c;
   return nullptr;
 }
 
@@ -505,7 +492,7 @@ TRegistry& Registry() {
 }
 
 void RegisterOne(TRegistry& r, TClass AClass, const String& Name) {
-  String key = UpperAscii(Name);
+  String key = UpperCase(Name);
   auto it = r.Classes.find(key);
   if (it != r.Classes.end()) {
     if (it->second == AClass) return;
@@ -553,7 +540,7 @@ void UnRegisterClasses(std::initializer_list<TClass> Classes) {
 TClass GetClass(const String& ClassName) {
   TRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
-  auto it = r.Classes.find(UpperAscii(ClassName));
+  auto it = r.Classes.find(UpperCase(ClassName));
   return it == r.Classes.end() ? nullptr : it->second;
 }
 

@@ -17,21 +17,6 @@ namespace {
 
 constexpr Integer MaxNesting = 100;
 
-char UpCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool SameAscii(const String& a, const String& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpCase(a[i]) != UpCase(b[i])) return false;
-  return true;
-}
-
-String UpperAscii(const String& s) {
-  String r = s;
-  for (char& c : r) c = UpCase(c);
-  return r;
-}
-
 bool ValidUtf8(const String& s) {
   size_t i = 0, n = s.size();
   while (i < n) {
@@ -112,18 +97,18 @@ TComponent* FindNested(TComponent* Owner, const String& Name, Integer Depth) {
 
 TComponent* ResolveReference(TComponent* Root, const String& Ref) {
   if (!Root || Ref.empty()) return nullptr;
-  if (SameAscii(Ref, "Owner")) return Root;
+  if (SameText(Ref, "Owner")) return Root;
   size_t dot = Ref.find('.');
   if (dot == String::npos) {
     if (TComponent* c = Root->FindComponent(Ref)) return c;
-    if (SameAscii(Root->Name(), Ref)) return Root;
+    if (SameText(Root->Name(), Ref)) return Root;
     return FindNested(Root, Ref, 0);
   }
   String first = Ref.substr(0, dot), rest = Ref.substr(dot + 1);
-  TComponent* owner = SameAscii(first, Root->Name()) ? Root : FindNested(Root, first, 0);
+  TComponent* owner = SameText(first, Root->Name()) ? Root : FindNested(Root, first, 0);
   if (!owner) owner = FindGlobalComponent(first);
   if (!owner) return nullptr;
-  if (SameAscii(rest, "Owner")) return owner;
+  if (SameText(rest, "Owner")) return owner;
   return owner->FindComponent(rest);
 }
 
@@ -523,7 +508,7 @@ void TReader::SkipValue() {
 
 void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc,
                              bool) {
-  if (!FPropHandled && ReadData && SameAscii(Name, FPropName)) {
+  if (!FPropHandled && ReadData && SameText(Name, FPropName)) {
     ReadData(this);
     FPropHandled = true;
   }
@@ -531,7 +516,7 @@ void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterPr
 
 void TReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc,
                                    bool) {
-  if (FPropHandled || !ReadData || !SameAscii(Name, FPropName)) return;
+  if (FPropHandled || !ReadData || !SameText(Name, FPropName)) return;
   CheckValue(vaBinary);
   Integer count = FStream->ReadInteger();
   if (count < 0 || count > FStream->Remaining()) Error("Invalid binary value length");
@@ -605,7 +590,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
     PPropInfo p = GetPropInfo(obj, seg);
     TObject* value = p && p->Kind == tkClass ? p->GetObj(obj) : nullptr;
     if (auto* strings = dynamic_cast<TStrings*>(value)) {
-      if (SameAscii(path.substr(dot + 1), "Strings")) {
+      if (SameText(path.substr(dot + 1), "Strings")) {
         ReadStringsInto(strings);
         return;
       }
@@ -802,7 +787,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
   result->IncludeState(csLoading);
   if (!flags.Contains(ffInherited)) {
     OnSetName(this, result, name);
-    if (created || !SameAscii(result->Name(), name)) result->SetName(name);
+    if (created || !SameText(result->Name(), name)) result->SetName(name);
   }
   if (flags.Contains(ffInline)) result->SetInline(true);
   result->IncludeState(csReading);
@@ -991,13 +976,13 @@ void TWriter::WriteString(const String& Value) {
 }
 
 void TWriter::WriteIdent(const String& Ident) {
-  if (SameAscii(Ident, "False"))
+  if (SameText(Ident, "False"))
     WriteValue(vaFalse);
-  else if (SameAscii(Ident, "True"))
+  else if (SameText(Ident, "True"))
     WriteValue(vaTrue);
-  else if (SameAscii(Ident, "nil"))
+  else if (SameText(Ident, "nil"))
     WriteValue(vaNil);
-  else if (SameAscii(Ident, "Null"))
+  else if (SameText(Ident, "Null"))
     WriteValue(vaNull);
   else {
     WriteValue(vaIdent);
@@ -1203,7 +1188,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
       String name = FindPublishedMethodName(FLookupRoot, Prop, v);
       if (ancestor) {
         String old = FindPublishedMethodName(FRootAncestor, Prop, Prop->GetMethod(ancestor));
-        if (SameAscii(name, old)) return;
+        if (SameText(name, old)) return;
       } else if (name.empty()) {
         return;
       }
@@ -1229,7 +1214,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
         String ref = ComponentReference(FLookupRoot, comp);
         if (ref.empty()) return;
         if (auto* ac = dynamic_cast<TComponent*>(ao))
-          if (SameAscii(ComponentReference(FRootAncestor, ac), ref)) return;
+          if (SameText(ComponentReference(FRootAncestor, ac), ref)) return;
         WritePropName(Prop->Name);
         WriteIdent(ref);
         return;
@@ -1384,13 +1369,13 @@ TResources& Resources() {
 void RegisterFormResource(const String& ResName, const String& Data) {
   TResources& r = Resources();
   std::lock_guard<std::mutex> lock(r.Lock);
-  r.Data[UpperAscii(ResName)] = Data;
+  r.Data[UpperCase(ResName)] = Data;
 }
 
 void UnregisterFormResource(const String& ResName) {
   TResources& r = Resources();
   std::lock_guard<std::mutex> lock(r.Lock);
-  r.Data.erase(UpperAscii(ResName));
+  r.Data.erase(UpperCase(ResName));
 }
 
 bool FindFormResource(const String& ResName, String* BinaryForm) {
@@ -1398,7 +1383,7 @@ bool FindFormResource(const String& ResName, String* BinaryForm) {
   {
     TResources& r = Resources();
     std::lock_guard<std::mutex> lock(r.Lock);
-    auto it = r.Data.find(UpperAscii(ResName));
+    auto it = r.Data.find(UpperCase(ResName));
     if (it == r.Data.end()) return false;
     data = it->second;
   }

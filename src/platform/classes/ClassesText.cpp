@@ -15,13 +15,6 @@ constexpr Integer MaxNesting = 100;
 
 char UpCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
-bool SameAscii(const String& a, const String& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpCase(a[i]) != UpCase(b[i])) return false;
-  return true;
-}
-
 bool IsAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -611,7 +604,7 @@ void TParser::CheckTokenSymbol(const String& S) const {
 }
 
 bool TParser::TokenSymbolIs(const String& S) const {
-  return FToken == toSymbol && SameAscii(FTokenString, S);
+  return FToken == toSymbol && SameText(FTokenString, S);
 }
 
 Int64 TParser::TokenInt() const {

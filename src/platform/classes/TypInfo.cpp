@@ -12,15 +12,6 @@
 
 namespace {
 
-char UpCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool SameAscii(const String& a, const String& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpCase(a[i]) != UpCase(b[i])) return false;
-  return true;
-}
-
 String TrimBlanks(const String& s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -47,7 +38,7 @@ TPropInfo& AddProp(void* table, TClass owner, const String& name) {
   TPropInfo& ref = *p;
   t->Own.push_back(std::move(p));
   for (PPropInfo& existing : t->Props)
-    if (SameAscii(existing->Name, name)) {
+    if (SameText(existing->Name, name)) {
       existing = &ref;
       return ref;
     }
@@ -67,7 +58,7 @@ void AddMethod(void* table, TMethodInfo info) {
   const TMethodInfo* ref = m.get();
   t->OwnMethods.push_back(std::move(m));
   for (const TMethodInfo*& existing : t->Methods)
-    if (SameAscii(existing->Name, ref->Name)) {
+    if (SameText(existing->Name, ref->Name)) {
       existing = ref;
       return;
     }
@@ -194,7 +185,7 @@ void RegisterIntegerConsts(const String& TypeName, std::vector<TIdentMapEntry> M
   TIntegerConsts& c = IntegerConsts();
   std::lock_guard<std::mutex> lock(c.Lock);
   for (auto& m : c.Maps)
-    if (SameAscii(m.first, TypeName)) {
+    if (SameText(m.first, TypeName)) {
       m.second = std::move(Map);
       return;
     }
@@ -205,9 +196,9 @@ bool IdentToInt(const String& TypeName, const String& Ident, Integer& Value) {
   TIntegerConsts& c = IntegerConsts();
   std::lock_guard<std::mutex> lock(c.Lock);
   for (auto& m : c.Maps) {
-    if (!TypeName.empty() && !SameAscii(m.first, TypeName)) continue;
+    if (!TypeName.empty() && !SameText(m.first, TypeName)) continue;
     for (const TIdentMapEntry& e : m.second)
-      if (SameAscii(e.Name, Ident)) {
+      if (SameText(e.Name, Ident)) {
         Value = e.Value;
         return true;
       }
@@ -220,7 +211,7 @@ bool IntToIdent(const String& TypeName, Integer Value, String& Ident) {
   TIntegerConsts& c = IntegerConsts();
   std::lock_guard<std::mutex> lock(c.Lock);
   for (auto& m : c.Maps) {
-    if (!SameAscii(m.first, TypeName)) continue;
+    if (!SameText(m.first, TypeName)) continue;
     for (const TIdentMapEntry& e : m.second)
       if (e.Value == Value) {
         Ident = e.Name;
@@ -243,7 +234,7 @@ String GetEnumName(const TEnumInfo* Info, Integer Value) {
 Integer GetEnumValue(const TEnumInfo* Info, const String& Name) {
   if (!Info) return -1;
   for (size_t i = 0; i < Info->Names.size(); ++i)
-    if (SameAscii(Info->Names[i], Name)) return Integer(i);
+    if (SameText(Info->Names[i], Name)) return Integer(i);
   return -1;
 }
 
@@ -288,7 +279,7 @@ const std::vector<PPropInfo>& GetPropList(const TObject* Instance) {
 PPropInfo GetPropInfo(TClass AClass, const String& PropName) {
   if (!AClass) return nullptr;
   for (PPropInfo p : TableOf(AClass).Props)
-    if (SameAscii(p->Name, PropName)) return p;
+    if (SameText(p->Name, PropName)) return p;
   return nullptr;
 }
 PPropInfo GetPropInfo(const TObject* Instance, const String& PropName) {
@@ -572,7 +563,7 @@ bool IsDefaultPropValue(const TObject* Instance, PPropInfo Prop) {
 const TMethodInfo* FindPublishedMethod(TClass AClass, const String& Name) {
   if (!AClass || Name.empty()) return nullptr;
   for (const TMethodInfo* m : TableOf(AClass).Methods)
-    if (SameAscii(m->Name, Name)) return m;
+    if (SameText(m->Name, Name)) return m;
   return nullptr;
 }
 
