@@ -673,47 +673,56 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
   return TRUE;
 }
 
-static void ComposeWindow(Surface& out, Wnd* w) {
+// Blends a layered window over the screen where it is not covered by an ordinary window above
+// it in the z-order (those are on the screen surface already).
+static void ComposeWindow(Surface& out, Wnd* w, HRGN coveredAbove) {
   if (!w->layer) return;
   RECT r = WindowScreenRect(w);
-  HRGN shape = w->windowRgn ? CreateRectRgn(0, 0, 0, 0) : nullptr;
-  if (shape) CombineRgn(shape, w->windowRgn, nullptr, RGN_COPY);
+  HRGN area = ShapeRgn(w);
+  HRGN bounds = CreateRectRgn(0, 0, out.Width(), out.Height());
+  CombineRgn(area, area, bounds, RGN_AND);
+  CombineRgn(area, area, coveredAbove, RGN_DIFF);
+  std::vector<RECT> rects;
+  GetRegionRects(area, rects);
+  DeleteObject(area);
+  DeleteObject(bounds);
   const Surface& L = *w->layer;
   int a = (w->layeredFlags & (LWA_ALPHA)) || w->perPixelAlpha ? w->alpha : 255;
   bool key = (w->layeredFlags & LWA_COLORKEY) != 0;
   uint32_t keyArgb = (GetRValue(w->colorKey) << 16) | (GetGValue(w->colorKey) << 8) | GetBValue(w->colorKey);
-  std::vector<uint32_t> src(size_t(L.Width())), dst(size_t(L.Width()));
-  for (int y = 0; y < L.Height(); ++y) {
-    int sy = r.top + y;
-    if (sy < 0 || sy >= out.Height()) continue;
-    int x0 = std::max(0, int(r.left)), x1 = std::min(out.Width(), int(r.left) + L.Width());
+  std::vector<uint32_t> src, dst;
+  for (const RECT& rc : rects) {
+    int x0 = std::max<int>(rc.left, r.left), x1 = std::min<int>(rc.right, r.left + L.Width());
     if (x0 >= x1) continue;
-    L.ReadRow(y, x0 - r.left, x1 - r.left, src.data());
-    out.ReadRow(sy, x0, x1, dst.data());
-    for (int x = x0; x < x1; ++x) {
-      size_t i = size_t(x - x0);
-      if (shape && !PtInRegion(shape, x - r.left, y)) continue;
-      uint32_t s = src[i], d = dst[i];
-      if (key && (s & 0xFFFFFF) == keyArgb) continue;
-      uint32_t res = 0;
-      if (w->perPixelAlpha) {
-        uint32_t sa = ((s >> 24) * uint32_t(a) + 127) / 255;
-        for (int sh = 0; sh < 24; sh += 8) {
-          uint32_t sc = ((s >> sh) & 0xFF) * uint32_t(a) / 255, dc = (d >> sh) & 0xFF;
-          uint32_t v = sc + dc * (255 - sa) / 255;
-          res |= std::min<uint32_t>(v, 255) << sh;
+    src.resize(size_t(x1 - x0));
+    dst.resize(size_t(x1 - x0));
+    for (int sy = rc.top; sy < rc.bottom; ++sy) {
+      int y = sy - r.top;
+      if (y < 0 || y >= L.Height()) continue;
+      L.ReadRow(y, x0 - r.left, x1 - r.left, src.data());
+      out.ReadRow(sy, x0, x1, dst.data());
+      for (size_t i = 0; i < src.size(); ++i) {
+        uint32_t sp = src[i], d = dst[i];
+        if (key && (sp & 0xFFFFFF) == keyArgb) continue;
+        uint32_t res = 0;
+        if (w->perPixelAlpha) {
+          // Premultiplied source: dst = src * ca + dst * (1 - srcAlpha * ca).
+          uint32_t sa = ((sp >> 24) * uint32_t(a) + 127) / 255;
+          for (int sh = 0; sh < 24; sh += 8) {
+            uint32_t sc = ((sp >> sh) & 0xFF) * uint32_t(a) / 255, dc = (d >> sh) & 0xFF;
+            res |= std::min<uint32_t>(sc + dc * (255 - sa) / 255, 255) << sh;
+          }
+        } else {
+          for (int sh = 0; sh < 24; sh += 8) {
+            uint32_t sc = (sp >> sh) & 0xFF, dc = (d >> sh) & 0xFF;
+            res |= ((sc * uint32_t(a) + dc * uint32_t(255 - a) + 127) / 255) << sh;
+          }
         }
-      } else {
-        for (int sh = 0; sh < 24; sh += 8) {
-          uint32_t sc = (s >> sh) & 0xFF, dc = (d >> sh) & 0xFF;
-          res |= ((sc * uint32_t(a) + dc * uint32_t(255 - a) + 127) / 255) << sh;
-        }
+        dst[i] = res | 0xFF000000u;
       }
-      dst[i] = res | 0xFF000000u;
+      out.WriteRow(sy, x0, x1, dst.data());
     }
-    out.WriteRow(sy, x0, x1, dst.data());
   }
-  if (shape) DeleteObject(shape);
 }
 
 const Surface& ComposeScreen() {
@@ -729,6 +738,18 @@ const Surface& ComposeScreen() {
   if (!s.composed || s.composed->Width() != s.screen->Width() || s.composed->Height() != s.screen->Height())
     s.composed = std::make_unique<Surface>(s.screen->Width(), s.screen->Height(), 32);
   std::memcpy(s.composed->Bits(), s.screen->Bits(), s.screen->ByteSize());
-  for (Wnd* w : layered) ComposeWindow(*s.composed, w);
+  for (Wnd* w : layered) {
+    HRGN covered = CreateRectRgn(0, 0, 0, 0);
+    for (HWND h : d->children) {
+      if (h == w->handle) break;
+      Wnd* o = W(h);
+      if (!o || !(o->style & WS_VISIBLE) || (o->exStyle & WS_EX_LAYERED)) continue;
+      HRGN os = ShapeRgn(o);
+      CombineRgn(covered, covered, os, RGN_OR);
+      DeleteObject(os);
+    }
+    ComposeWindow(*s.composed, w, covered);
+    DeleteObject(covered);
+  }
   return *s.composed;
 }

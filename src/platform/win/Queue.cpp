@@ -339,7 +339,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT fmin, UINT fmax) {
   CheckInit();
   if (!msg || !OnWindowThread()) return -1;
   if (hwnd && hwnd != reinterpret_cast<HWND>(intptr_t(-1)) && !W(hwnd)) return -1;
+  bool filtered = hwnd && hwnd != reinterpret_cast<HWND>(intptr_t(-1));
   for (;;) {
+    if (filtered && !W(hwnd)) return -1;  // the window waited for is gone
     if (Retrieve(msg, hwnd, fmin, fmax, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
     WaitSlice(hwnd, fmin, fmax, 10);
   }

@@ -895,8 +895,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   else done.flags &= ~SWP_NOMOVE;
   if (!clientSized && !sized) done.flags |= SWP_NOSIZE;
   else done.flags &= ~SWP_NOSIZE;
-  if (changed || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) == 0)
-    Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+  Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
   return TRUE;
 }
 

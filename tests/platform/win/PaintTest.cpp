@@ -453,3 +453,19 @@ TEST_F(PaintTest, HeadlessScreenSavesAsPng) {
   EXPECT_EQ(s->GetPixel32(20, 20) & 0xFFFFFF, 0x010203u);
   DeleteObject(back);
 }
+
+TEST_F(PaintTest, OrdinaryWindowsAboveALayeredOneCoverIt) {
+  HWND layered = CreateWindowEx(WS_EX_LAYERED, "TestPaintWindow", "l", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  SetWindowLongPtr(layered, GWL_USERDATA, LONG_PTR(RGB(200, 0, 0)));
+  SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA);
+  ShowWindow(layered, SW_SHOWNA);
+  HWND above = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, RGB(0, 0, 200));
+  Pump();
+  EXPECT_EQ(ScreenPixel(50, 50), 0xC80000u);
+  EXPECT_EQ(ScreenPixel(120, 120), 0x0000C8u);
+  SetWindowPos(layered, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  EXPECT_EQ(ScreenPixel(120, 120), 0xC80000u);
+  (void)above;
+}
