@@ -17,44 +17,9 @@ namespace {
 
 constexpr Integer MaxNesting = 100;
 
-bool ValidUtf8(const String& s) {
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t len;
-    char32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c < 0xE0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c < 0xF0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c < 0xF5) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
-  }
-  return true;
-}
-
 // 8-bit text of older streams: kept when it is UTF-8 already, else taken as Latin-1.
 String EightBitToUtf8(const String& s) {
-  if (ValidUtf8(s)) return s;
+  if (IsValidUtf8(s)) return s;
   String r;
   for (char ch : s) Utf8Append(r, static_cast<unsigned char>(ch));
   return r;

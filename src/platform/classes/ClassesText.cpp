@@ -26,28 +26,8 @@ int HexValue(char c) {
 // Decodes one code point at s[i] (advancing i); invalid bytes come out as themselves
 // (Latin-1), so every byte of any input is represented.
 char32_t DecodeAt(const String& s, size_t& i) {
-  unsigned char c0 = static_cast<unsigned char>(s[i]);
-  size_t len = c0 < 0x80 ? 1 : (c0 >= 0xC2 && c0 < 0xE0) ? 2 : (c0 >= 0xE0 && c0 < 0xF0) ? 3 : (c0 >= 0xF0 && c0 < 0xF5) ? 4 : 0;
-  if (len <= 1 || i + len > s.size()) {
-    ++i;
-    return c0;
-  }
-  char32_t cp = c0 & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) {
-    unsigned char d = static_cast<unsigned char>(s[i + k]);
-    if ((d & 0xC0) != 0x80) {
-      ++i;
-      return c0;
-    }
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-      (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-    ++i;
-    return c0;
-  }
-  i += len;
-  return cp;
+  char32_t c = Utf8Decode(s, i);
+  return c >= 0xDC80 && c <= 0xDCFF ? c - 0xDC00 : c;  // the decoder's stand-in for a byte
 }
 
 String FloatText(double v) {
