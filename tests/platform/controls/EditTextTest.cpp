@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "platform/controls/EditText.h"
+
+namespace {
+
+// Every code point 10 pixels wide.
+void Fixed(std::u32string_view run, std::vector<int>& widths) {
+  widths.clear();
+  for (size_t i = 0; i < run.size(); ++i) widths.push_back(int(i + 1) * 10);
+}
+
+std::string S(const TEditText& t) { return t.TextUtf8(); }
+
+}  // namespace
+
+TEST(EditText, Utf8RoundTripAndInvalidBytes) {
+  EXPECT_EQ(EditUtf8ToUtf32("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'a', 0xE9, 0x20AC, 0x1F600}));
+  EXPECT_EQ(EditUtf32ToUtf8(EditUtf8ToUtf32("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")),
+            "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(EditUtf8ToUtf32("\xC3"), std::u32string(1, 0xFFFD));
+  EXPECT_EQ(EditUtf8ToUtf32("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong
+  EXPECT_EQ(EditUtf8ToUtf32("\xED\xA0\x80x").back(), U'x');                  // surrogate
+}
+
+TEST(EditText, ReplaceSelectionCountsCodePointsAndKeepsTheLimit) {
+  TEditText t;
+  t.SetText("h\xC3\xA9llo");
+  EXPECT_EQ(t.Length(), 5);
+  t.SetSelection(1, 2);
+  EXPECT_EQ(EditUtf32ToUtf8(t.SelText()), "\xC3\xA9");
+  t.SetLimit(7);
+  // 5 - 1 selected + 4 typed = 8 > 7: cut to fit.
+  auto r = t.ReplaceSelection("WXYZ");
+  EXPECT_TRUE(r.changed);
+  EXPECT_TRUE(r.truncated);
+  EXPECT_EQ(S(t), "hWXYllo");
+  EXPECT_EQ(t.Caret(), 4);
+  EXPECT_EQ(t.Anchor(), 4);
+  // Full: nothing more goes in, nothing changes.
+  r = t.ReplaceSelection("Q");
+  EXPECT_FALSE(r.changed);
+  EXPECT_TRUE(r.truncated);
+  EXPECT_EQ(S(t), "hWXYllo");
+  // Setting the text ignores the limit.
+  t.SetText("0123456789");
+  EXPECT_EQ(t.Length(), 10);
+}
+
+TEST(EditText, SingleLineCutsAtTheFirstBreakAndCaseConverts) {
+  TEditText t;
+  t.ReplaceSelection("first\r\nsecond");
+  EXPECT_EQ(S(t), "first");
+  t.SetCaseMode(TEditCase::Upper);
+  t.ReplaceSelection(" \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(S(t), "first \xC3\x89T\xC3\x89");
+  t.SetCaseMode(TEditCase::Lower);
+  t.SelectAll();
+  t.ReplaceSelection("MiXeD");
+  EXPECT_EQ(S(t), "mixed");
+}
+
+TEST(EditText, LineBreakPairsAreOnePosition) {
+  TEditText t(true);
+  t.SetText("ab\r\ncd");
+  t.SetSelection(3, 3);  // between \r and \n: snapped before the pair
+  EXPECT_EQ(t.Caret(), 2);
+  EXPECT_EQ(t.NextPosition(2), 4);
+  EXPECT_EQ(t.PrevPosition(4), 2);
+  t.MoveCaret(4, false);
+  EXPECT_TRUE(t.DeleteBackward(false));
+  EXPECT_EQ(S(t), "abcd");
+  // A limit never keeps half of a pair.
+  t.SetText("");
+  t.SetLimit(3);
+  t.ReplaceSelection("ab\r\ncd");
+  EXPECT_EQ(S(t), "ab");
+}
+
+TEST(EditText, UndoMergesTypingAndASecondUndoRedoes) {
+  TEditText t;
+  t.SetText("x");
+  t.MoveCaret(1, false);
+  for (char32_t c : U"abc") {
+    if (c) t.ReplaceSelection(std::u32string(1, c), true, true);
+  }
+  EXPECT_EQ(S(t), "xabc");
+  ASSERT_TRUE(t.CanUndo());
+  t.Undo();
+  EXPECT_EQ(S(t), "x");
+  t.Undo();
+  EXPECT_EQ(S(t), "xabc");
+  // Moving the caret ends the typing run.
+  t.MoveCaret(0, false);
+  t.ReplaceSelection(U"1", true, true);
+  t.ReplaceSelection(U"2", true, true);
+  t.Undo();
+  EXPECT_EQ(S(t), "xabc");
+  // A replacement without undo empties it.
+  t.ReplaceSelection("q", false);
+  EXPECT_FALSE(t.CanUndo());
+}
+
+TEST(EditText, WordMovesAndWordAt) {
+  TEditText t;
+  t.SetText("one two,three  four");
+  EXPECT_EQ(t.NextWordStart(0), 4);
+  EXPECT_EQ(t.NextWordStart(4), 7);  // stops at the comma
+  EXPECT_EQ(t.NextWordStart(7), 8);
+  EXPECT_EQ(t.NextWordStart(8), 15);
+  EXPECT_EQ(t.PrevWordStart(19), 15);
+  EXPECT_EQ(t.PrevWordStart(15), 8);
+  EXPECT_EQ(t.PrevWordStart(4), 0);
+  int s = 0, e = 0;
+  t.WordAt(9, s, e);
+  EXPECT_EQ(s, 8);
+  EXPECT_EQ(e, 15);
+  t.MoveCaret(19, false);
+  EXPECT_TRUE(t.DeleteBackward(true));
+  EXPECT_EQ(S(t), "one two,three  ");
+}
+
+TEST(EditText, WordWrapReflowsWithTheWidth) {
+  TEditText t(true);
+  t.SetText("alpha beta gamma\r\ndelta");
+  t.Layout(Fixed, 110);  // 11 characters
+  ASSERT_EQ(t.RowCount(), 3);
+  EXPECT_EQ(t.Rows()[0].start, 0);
+  EXPECT_EQ(t.Rows()[0].end, 11);  // "alpha beta " (the space stays on the row)
+  EXPECT_EQ(t.Rows()[1].start, 11);
+  EXPECT_EQ(t.Rows()[1].end, 16);
+  EXPECT_EQ(t.Rows()[1].next, 18);
+  EXPECT_EQ(t.Rows()[2].start, 18);
+  EXPECT_EQ(t.RowOf(11), 1);  // a wrap point belongs to the row it starts
+  EXPECT_EQ(t.RowOf(16), 1);
+  EXPECT_EQ(t.XOf(13), 20);
+  EXPECT_EQ(t.PositionAt(1, 24), 13);
+  EXPECT_EQ(t.PositionAt(1, 26), 14);
+  EXPECT_EQ(t.PositionAt(0, 500), 10);  // stays before the wrap point
+
+  t.Layout(Fixed, 60);
+  EXPECT_EQ(t.RowCount(), 4);  // alpha / beta / gamma / delta
+  t.Layout(Fixed, 0);          // no wrapping
+  EXPECT_EQ(t.RowCount(), 2);
+  EXPECT_EQ(t.MaxRowWidth(), 160);
+  // A word longer than the width is broken.
+  t.SetText("abcdefghij");
+  t.Layout(Fixed, 40);
+  EXPECT_EQ(t.RowCount(), 3);
+  // Edits keep the layout current.
+  t.SetSelection(10, 10);
+  t.ReplaceSelection("\r\nx");
+  EXPECT_EQ(t.RowCount(), 4);
+}
