@@ -35,6 +35,9 @@ void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend 
 // Destroys every window and frees the screen (InitScreen may be called again).
 void ShutdownScreen();
 bool ScreenInitialized();
+// Gives the screen a new size (the backend's window was resized): maximized windows follow the
+// work area, every window hears WM_DISPLAYCHANGE and the screen repaints.
+void ResizeScreen(int width, int height);
 
 // The surface every non-layered window draws on.
 Surface& ScreenSurface();

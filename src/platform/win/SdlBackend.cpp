@@ -93,7 +93,20 @@ public:
   }
 
   void Present(const Surface& screen, const RECT& changed) override {
-    if (screen.Width() != FWidth || screen.Height() != FHeight || screen.BitsPerPixel() != 32) return;
+    if (screen.BitsPerPixel() != 32) return;
+    if (screen.Width() != FWidth || screen.Height() != FHeight) {
+      // The screen was resized: a new texture, all of it shown.
+      SDL_Texture* t = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         screen.Width(), screen.Height());
+      if (!t) return;
+      SDL_DestroyTexture(FTexture);
+      FTexture = t;
+      FWidth = screen.Width();
+      FHeight = screen.Height();
+      SDL_RenderSetLogicalSize(FRenderer, FWidth, FHeight);
+      Present(screen, RECT{0, 0, FWidth, FHeight});
+      return;
+    }
     RECT r = changed;
     r.left = std::max<LONG>(0, r.left);
     r.top = std::max<LONG>(0, r.top);
@@ -186,6 +199,7 @@ private:
           SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
           SDL_RenderPresent(FRenderer);
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ResizeScreen(e.window.data1, e.window.data2);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostQuitMessage(0);
         break;
       case SDL_QUIT: PostQuitMessage(0); break;

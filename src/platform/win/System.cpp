@@ -161,6 +161,36 @@ void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend)
   s.dirty = RECT{0, 0, width, height};
 }
 
+void ResizeScreen(int width, int height) {
+  CheckInit();
+  State& s = S();
+  width = std::clamp(width, 1, 16384);
+  height = std::clamp(height, 1, 16384);
+  if (width == s.screen->Width() && height == s.screen->Height()) return;
+  s.screen = std::make_unique<Surface>(width, height, 32);
+  s.composed.reset();
+  if (Wnd* d = W(s.desktop)) {
+    d->rect = RECT{0, 0, width, height};
+    d->client = d->rect;
+  }
+  if (s.workAreaSet) {
+    RECT scr{0, 0, width, height};
+    if (!IntersectRect(&s.workArea, &s.workArea, &scr)) s.workAreaSet = false;
+  }
+  RECT wa;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0);
+  std::vector<HWND> tops = W(s.desktop)->children;
+  for (HWND h : tops) {
+    Wnd* w = W(h);
+    if (w && (w->style & WS_MAXIMIZE))
+      SetWindowPos(h, nullptr, wa.left, wa.top, wa.right - wa.left, wa.bottom - wa.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  BroadcastSystemMessage(WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height));
+  InvalidateRect(nullptr, nullptr, TRUE);
+  s.dirty = RECT{0, 0, width, height};
+}
+
 void SetIdleHandler(std::function<void()> handler) { S().idleHandler = std::move(handler); }
 
 bool ScreenInitialized() { return S().screen != nullptr; }
