@@ -125,6 +125,7 @@ constexpr TCopyMode cmWhiteness = 0x00FF0062;
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 enum TTransparentMode { tmAuto, tmFixed };
 enum TFillStyle { fsSurface, fsBorder };
+enum TBitmapHandleType { bmDIB, bmDDB };
 
 BX_ENUM_NAMES(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
               "bsCross", "bsDiagCross")
@@ -467,7 +468,7 @@ public:
   // Kept for callers that free a bitmap's cached device resources: nothing to free here.
   void Dormant() {}
   void FreeImage() {}
-  bool HandleType() const { return true; }
+  TBitmapHandleType HandleType() const { return bmDIB; }
 
   // The pixel surface (nullptr when empty), for the drawing layer's direct access.
   Surface* GetSurface();
@@ -524,6 +525,10 @@ public:
   void SetImage(std::unique_ptr<Surface> Image);
   int ImageCount() const { return FImageCount; }
   bool IsCursor() const { return FCursor; }
+
+protected:
+  // To a bitmap: 32 bits per pixel with the icon's alpha.
+  void AssignTo(TPersistent* Dest) override;
 
 private:
   void Clear();

@@ -175,6 +175,22 @@ void TIcon::AssignBitmap(TBitmap* Bitmap) {
   Changed(this);
 }
 
+void TIcon::AssignTo(TPersistent* Dest) {
+  if (auto* b = dynamic_cast<TBitmap*>(Dest)) {
+    if (!FImage) {
+      b->Assign(nullptr);
+      return;
+    }
+    auto copy = std::make_unique<Surface>(FImage->Width(), FImage->Height(), 32, true);
+    for (int y = 0; y < FImage->Height(); ++y)
+      std::memcpy(copy->ScanLine(y), FImage->ScanLine(y), size_t(FImage->Width()) * 4);
+    b->SetHandle(CreateBitmapFromSurface(std::move(copy), true));
+    b->SetPixelFormat(pf32bit);
+    return;
+  }
+  TGraphic::AssignTo(Dest);
+}
+
 void TIcon::SetImage(std::unique_ptr<Surface> Image) {
   Clear();
   if (Image && Image->BitsPerPixel() != 32) throw EInvalidGraphic("Icon images have 32 bits per pixel");
@@ -301,12 +317,7 @@ void TPicture::Assign(TPersistent* Source) {
 
 void TPicture::AssignTo(TPersistent* Dest) {
   if (auto* g = dynamic_cast<TGraphic*>(Dest)) {
-    if (FGraphic && FGraphic->ClassType() == g->ClassType())
-      g->Assign(FGraphic.get());
-    else if (FGraphic)
-      g->Assign(FGraphic.get());
-    else
-      g->Assign(nullptr);
+    g->Assign(FGraphic.get());
     return;
   }
   TInterfacedPersistent::AssignTo(Dest);

@@ -356,6 +356,12 @@ TEST(Pictures, IconsLoadDrawAndSave) {
   ASSERT_EQ(out.Size(), Int64(file.size()));
   EXPECT_EQ(std::memcmp(out.Memory(), file.data(), file.size()), 0);
 
+  TBitmap asBitmap;
+  asBitmap.Assign(&icon);
+  EXPECT_EQ(asBitmap.PixelFormat(), pf32bit);
+  EXPECT_EQ(asBitmap.Width(), 8);
+  EXPECT_EQ(asBitmap.Canvas()->Pixels(1, 1), clRed);
+
   TPicture pic;
   pic.SetGraphic(&icon);
   EXPECT_TRUE(IsA<TIcon>(pic.Graphic()));
@@ -489,4 +495,67 @@ TEST(Pictures, ColoursByName) {
   EXPECT_EQ(StringToColor("255"), clRed);
   EXPECT_THROW(StringToColor("clNoSuchColour"), EConvertError);
   EXPECT_EQ(ColorToRGB(clBlue), 0xFF0000u);
+}
+
+namespace {
+// A component with a picture and a glyph, as forms store them.
+class TPictureHolder : public TComponent {
+  BX_CLASS(TPictureHolder, TComponent)
+public:
+  static void PublishProperties(TPublisher<TPictureHolder>& P) {
+    P.Property("Picture", &TPictureHolder::GetPicture, &TPictureHolder::SetPicture);
+    P.Property("Glyph", &TPictureHolder::GetGlyph, &TPictureHolder::SetGlyph);
+  }
+  explicit TPictureHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  TPicture* GetPicture() const { return FPicture.get(); }
+  void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+  TBitmap* GetGlyph() const { return FGlyph.get(); }
+  void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+
+private:
+  std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
+  std::unique_ptr<TBitmap> FGlyph = std::make_unique<TBitmap>();
+};
+}  // namespace
+
+TEST(Pictures, ComponentStreamsCarryPictureData) {
+  RegisterClass(TPictureHolder::StaticClass());
+  TPictureHolder a(nullptr);
+  a.SetName("Holder");
+  TBitmap* b = a.GetPicture()->Bitmap();
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(3, 2);
+  b->Canvas()->SetPixels(1, 1, clRed);
+  a.GetGlyph()->SetSize(2, 2);
+  a.GetGlyph()->Canvas()->SetPixels(0, 0, clBlue);
+  TMemoryStream ms;
+  WriteComponent(ms, &a);
+
+  // The text form names the data properties.
+  ms.SetPosition(0);
+  TStringStream text;
+  ObjectBinaryToText(ms, text);
+  EXPECT_NE(text.DataString().find("Picture.Data = {"), std::string::npos) << text.DataString();
+  EXPECT_NE(text.DataString().find("Glyph.Data = {"), std::string::npos);
+  // Picture data starts with the class name as a short string: 07 "TBitmap".
+  EXPECT_NE(text.DataString().find("07544269746D6170"), std::string::npos);
+
+  ms.SetPosition(0);
+  TPictureHolder c(nullptr);
+  ReadComponent(ms, &c);
+  ASSERT_TRUE(IsA<TBitmap>(c.GetPicture()->Graphic()));
+  EXPECT_EQ(c.GetPicture()->Width(), 3);
+  EXPECT_EQ(c.GetPicture()->Bitmap()->Canvas()->Pixels(1, 1), clRed);
+  EXPECT_EQ(c.GetGlyph()->Width(), 2);
+  EXPECT_EQ(c.GetGlyph()->Canvas()->Pixels(0, 0), clBlue);
+
+  // Damaged picture data fails the read with a clear error.
+  String form = text.DataString();
+  size_t at = form.find("07544269746D6170");
+  form.replace(at, 2, "05");
+  TStringStream in(form), bin;
+  ObjectTextToBinary(in, bin);
+  bin.SetPosition(0);
+  TPictureHolder d(nullptr);
+  EXPECT_THROW(ReadComponent(bin, &d), Exception);
 }
