@@ -522,7 +522,8 @@ static void Push(RawInput r) {
 void InjectMouseMove(int x, int y) {
   CheckInit();
   State& s = S();
-  s.cursorPos = POINT{x, y};
+  // The pointer stays on the screen.
+  s.cursorPos = POINT{std::clamp(x, 0, s.screen->Width() - 1), std::clamp(y, 0, s.screen->Height() - 1)};
   RawInput r;
   r.kind = RawInput::Move;
   r.pt = s.cursorPos;

@@ -412,6 +412,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_NCCALCSIZE: {
+      // Both forms start with the proposed window rectangle.
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (r) *r = DefaultClientRect(w, *r);
       return 0;
@@ -578,7 +579,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_KEYUP:
+      if (wParam == VK_APPS) Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+      return 0;
     case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+        Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
+        return 0;
+      }
       if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) {
         Wnd* top = Root(w);
         if (top) Send(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);

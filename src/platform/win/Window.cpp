@@ -289,8 +289,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     width = (pc.right - pc.left) * 3 / 5;
     height = (pc.bottom - pc.top) * 3 / 5;
   }
-  width = std::max(0, width);
-  height = std::max(0, height);
+  x = std::clamp(x, -32768, 32767);
+  y = std::clamp(y, -32768, 32767);
+  width = std::clamp(width, 0, 32767);
+  height = std::clamp(height, 0, 32767);
   w->rect = RECT{x, y, x + width, y + height};
   w->client = RECT{0, 0, width, height};
 
@@ -748,11 +750,17 @@ HANDLE RemoveProp(HWND hwnd, const char* name) {
 
 // ---- Position, size, z-order --------------------------------------------------------------------
 
-static void RecalcClient(Wnd* w) {
+// Asks the window for its client area: the full form (wParam TRUE) with the new window
+// rectangle, the old window and client rectangles and the position record, as on the original.
+static void RecalcClient(Wnd* w, const RECT& oldRect, const RECT& oldClient, WINDOWPOS* pos) {
   NCCALCSIZE_PARAMS ncp;
   ncp.rgrc[0] = w->rect;
+  ncp.rgrc[1] = oldRect;
+  ncp.rgrc[2] = RECT{oldRect.left + oldClient.left, oldRect.top + oldClient.top, oldRect.left + oldClient.right,
+                     oldRect.top + oldClient.bottom};
+  ncp.lppos = pos;
   HWND h = w->handle;
-  Send(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&ncp.rgrc[0]));
+  Send(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&ncp));
   if (!(w = W(h))) return;
   RECT c = ncp.rgrc[0];
   RECT cl{c.left - w->rect.left, c.top - w->rect.top, c.right - w->rect.left, c.bottom - w->rect.top};
@@ -832,8 +840,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (w->destroyed) return FALSE;
   }
   flags = wp.flags;
-  wp.cx = std::max(0, wp.cx);
-  wp.cy = std::max(0, wp.cy);
+  // Coordinates stay in the 16-bit range of the original, so that sums never overflow.
+  wp.x = std::clamp(wp.x, -32768, 32767);
+  wp.y = std::clamp(wp.y, -32768, 32767);
+  wp.cx = std::clamp(wp.cx, 0, 32767);
+  wp.cy = std::clamp(wp.cy, 0, 32767);
   bool wasVisible = VisibleChain(w) && IsOnScreen(w);
   RECT oldScreen = WindowScreenRect(w);
   RECT oldRect = w->rect, oldClient = w->client;
@@ -842,7 +853,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                (wp.cx != w->rect.right - w->rect.left || wp.cy != w->rect.bottom - w->rect.top);
   if (moved || sized) w->rect = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
   if (sized || (flags & SWP_FRAMECHANGED) || moved) {
-    RecalcClient(w);
+    RecalcClient(w, oldRect, oldClient, &wp);
     if (w->destroyed) return FALSE;
   }
   bool zChanged = false;

@@ -167,3 +167,52 @@ TEST_F(WinTest, CursorsAndCaret) {
   DestroyCaret();
   EXPECT_FALSE(ShowCaret(h));
 }
+
+TEST_F(WinTest, ExtremeCoordinatesAreClampedNotOverflowed) {
+  HWND h = CreateWindowEx(0, kLogClass, "big", WS_POPUP | WS_VISIBLE, 0x7FFFFFF0, -0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(h);
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 32767);
+  EXPECT_EQ(r.top, -32768);
+  EXPECT_EQ(r.right - r.left, 32767);
+  SetWindowPos(h, nullptr, -0x7FFFFFFF, 5, -10, 0x7FFFFFFF, SWP_NOZORDER);
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r, (RECT{-32768, 5, -32768, 5 + 32767}));
+  Pump();  // painting such a window stays within the screen
+  InjectMouseMove(100000, -5);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p, (POINT{639, 0}));
+}
+
+TEST_F(WinTest, NcCalcSizeGetsTheFullRecordOnResize) {
+  HWND w = MakeTop(10, 10, 200, 150);
+  static RECT seen[3];
+  static bool full = false;
+  SetHandler(WM_NCCALCSIZE, [](HWND, UINT, WPARAM wp, LPARAM l, LRESULT*) {
+    if (wp) {
+      auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(l);
+      for (int i = 0; i < 3; ++i) seen[i] = p->rgrc[i];
+      full = p->lppos != nullptr;
+    }
+    return false;
+  });
+  SetWindowPos(w, nullptr, 20, 20, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(full);
+  EXPECT_EQ(seen[1], (RECT{10, 10, 210, 160}));
+  EXPECT_EQ(seen[2], (RECT{14, 33, 206, 156}));
+  RECT c;
+  GetClientRect(w, &c);
+  EXPECT_EQ(c, (RECT{0, 0, 292, 173}));
+  // The keyboard asks for a context menu with Shift+F10 and the Apps key.
+  ClearHandlers();
+  SetFocus(w);
+  Pump();
+  Log().Clear();
+  InjectKeyPress(VK_APPS);
+  Pump();
+  ASSERT_EQ(Log().Count(w, WM_CONTEXTMENU), 1);
+  EXPECT_EQ(Log().Of(WM_CONTEXTMENU)[0].lParam, -1);
+}
