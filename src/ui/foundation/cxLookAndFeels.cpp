@@ -19,14 +19,16 @@ struct TSystemPaletteChangedListener {
 TSystemPaletteChangedListener* GListener = nullptr;
 int GListenerRefCount = 0;
 
-void NotifyList(std::vector<TcxSystemPaletteChangedNotifier*>& AList) {
-  // From the last to the first; a notifier that goes away meanwhile only shortens the walk.
-  for (int I = int(AList.size()) - 1; I >= 0; --I) {
-    if (I >= int(AList.size())) {
-      I = int(AList.size());
-      continue;
-    }
-    AList[size_t(I)]->NotifyPaletteChanged();
+void NotifyList(const std::vector<TcxSystemPaletteChangedNotifier*>& AList) {
+  // From the last to the first, over the list as it was when the change came; a notifier
+  // that goes away meanwhile is skipped, and none is told twice.
+  const std::vector<TcxSystemPaletteChangedNotifier*> Snapshot = AList;
+  for (auto It = Snapshot.rbegin(); It != Snapshot.rend(); ++It) {
+    if (!GListener) return;
+    auto Alive = [&](const std::vector<TcxSystemPaletteChangedNotifier*>& L) {
+      return std::find(L.begin(), L.end(), *It) != L.end();
+    };
+    if (Alive(GListener->Primary) || Alive(GListener->Ordinary)) (*It)->NotifyPaletteChanged();
   }
 }
 
@@ -70,6 +72,14 @@ intptr_t cxSystemPaletteChangedWndProc(UINT AMsg, uintptr_t, intptr_t) {
 }
 
 bool cxSystemPaletteChangedListenerExists() { return GListener != nullptr; }
+
+namespace {
+// Form resources may name the controller.
+const bool GClassesRegistered = [] {
+  RegisterClass(TcxLookAndFeelController::StaticClass());
+  return true;
+}();
+}  // namespace
 
 // ---- Painter of a kind --------------------------------------------------------------------------
 

@@ -266,7 +266,9 @@ std::unique_ptr<cxvcl::TBitmap> LoadResourceBitmap(const char* AName) {
   return Bmp;
 }
 
-void RecolorSubMenuBitmap(cxvcl::TBitmap& ABitmap) {
+}  // namespace
+
+void RecolorOffice11SubMenuBitmap(cxvcl::TBitmap& ABitmap) {
   Surface* S = GetBitmapSurface(ABitmap.Handle());
   if (!S || S->Width() < 1 || S->Height() < 1) return;
   const COLORREF Background = FromArgb(S->GetPixel32(0, 0));
@@ -291,11 +293,13 @@ void RecolorSubMenuBitmap(cxvcl::TBitmap& ABitmap) {
     }
 }
 
+namespace {
+
 void CreateBrushesAndBitmaps() {
   TOffice11State& S = State();
   for (int N : BrushNumbers) S.Brushes[size_t(N)] = CreateSolidBrush(Rgb(dxOffice11Colors[N]));
   S.SubMenuExpand = LoadResourceBitmap("DXSUBMENUEXPAND");
-  if (S.SubMenuExpand) RecolorSubMenuBitmap(*S.SubMenuExpand);
+  if (S.SubMenuExpand) RecolorOffice11SubMenuBitmap(*S.SubMenuExpand);
   S.ExpandMinus = LoadResourceBitmap("DXEXPANDBUTTON_MINUS");
   S.ExpandPlus = LoadResourceBitmap("DXEXPANDBUTTON_PLUS");
   S.FixedColor1 = MakeColor(158, 174, 191);

@@ -34,6 +34,10 @@ TColor dxOffice11ExpandButtonColor2();  // RGB 46, 70, 95
 cxvcl::TBitmap* dxOffice11SubMenuExpandBitmap();
 cxvcl::TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded);
 
+// Recolours a sub-menu mark in place: the background (the pixel at 0, 0) and black stay, the
+// greys between them are spread from dxOffice11Color4 (darkest) to dxOffice11Color3 (lightest).
+void RecolorOffice11SubMenuBitmap(cxvcl::TBitmap& ABitmap);
+
 void AddOffice11ColorsRef();
 void RemoveOffice11ColorsRef();
 int Office11ColorsRefCount();

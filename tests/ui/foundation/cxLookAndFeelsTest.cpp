@@ -245,6 +245,27 @@ TEST_F(LookAndFeelTest, SystemColourChangeRecomputesOffice11ColoursFirst) {
   cxSystemPaletteChangedWndProc(cxWM_SYSCOLORCHANGE, 0, 0);
 }
 
+TEST_F(LookAndFeelTest, NotifierFreedDuringAColourChangeIsSkipped) {
+  auto A = std::make_unique<TcxSystemPaletteChangedNotifier>();
+  TcxSystemPaletteChangedNotifier B, C;
+  struct Counter {
+    int Calls = 0;
+    std::unique_ptr<TcxSystemPaletteChangedNotifier>* Kill = nullptr;
+    void Tell() {
+      ++Calls;
+      if (Kill) Kill->reset();
+    }
+  } CA, CB, CC;
+  CC.Kill = &A;
+  A->OnPaletteChanged = Event<void()>(&CA, &Counter::Tell);
+  B.OnPaletteChanged = Event<void()>(&CB, &Counter::Tell);
+  C.OnPaletteChanged = Event<void()>(&CC, &Counter::Tell);
+  cxSystemPaletteChangedWndProc(cxWM_SYSCOLORCHANGE, 0, 0);  // C first: it frees A
+  EXPECT_EQ(CC.Calls, 1);
+  EXPECT_EQ(CB.Calls, 1);
+  EXPECT_EQ(CA.Calls, 0);
+}
+
 TEST_F(LookAndFeelTest, PublishedPropertiesStoreOnlyAssignedValues) {
   TcxLookAndFeel L;
   EXPECT_TRUE(IsPublishedProp(&L, "Kind"));
@@ -252,6 +273,7 @@ TEST_F(LookAndFeelTest, PublishedPropertiesStoreOnlyAssignedValues) {
   SetEnumProp(&L, "Kind", "lfOffice11");
   EXPECT_EQ(L.GetKind(), lfOffice11);
   EXPECT_EQ(L.GetAssignedValues(), TcxLookAndFeelValues{lfvKind});
+  EXPECT_EQ(GetClass("TcxLookAndFeelController"), TcxLookAndFeelController::StaticClass());
 }
 
 }  // namespace

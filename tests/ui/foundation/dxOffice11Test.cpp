@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "LookAndFeelTestUtil.h"
@@ -258,16 +259,41 @@ TEST(Office11Set, BrushesAndBitmapsLiveWhileReferenced) {
   }
 }
 
-TEST(Office11Set, SingleGreyLevelRecolourDoesNotDivideByZero) {
-  // Colours 3 and 4 equal (a black-and-white scheme) and one grey level: no range to spread.
+TEST(Office11Set, RecolourSpreadsGreysAndSurvivesASingleLevel) {
   ClassicColors Classic;
+  RecalcOffice11Colors();
+  auto Make = [](std::initializer_list<uint32_t> Row) {
+    auto B = std::make_unique<cxvcl::TBitmap>(int(Row.size()), 1);
+    int X = 0;
+    for (uint32_t P : Row) GetBitmapSurface(B->Handle())->SetPixel32(X++, 0, P);
+    return B;
+  };
+  auto Px = [](cxvcl::TBitmap& B, int X) {
+    uint32_t P = GetBitmapSurface(B.Handle())->GetPixel32(X, 0);
+    return RGB(BYTE(P >> 16), BYTE(P >> 8), BYTE(P));
+  };
+  // Magenta background, black mark, the darkest and the lightest grey.
+  auto B = Make({0xFFFF00FF, 0xFF000000, 0xFF404040, 0xFFC0C0C0});
+  RecolorOffice11SubMenuBitmap(*B);
+  EXPECT_EQ(Px(*B, 0), RGB(255, 0, 255));
+  EXPECT_EQ(Px(*B, 1), RGB(0, 0, 0));
+  EXPECT_EQ(Px(*B, 2), Rgb(dxOffice11Color(4)));
+  EXPECT_EQ(Px(*B, 3), Rgb(dxOffice11Color(3)));
+  // One grey level has no range to spread over: it takes the light colour, without a division
+  // by zero.
+  auto One = Make({0xFFFF00FF, 0xFF808080, 0xFF808080});
+  RecolorOffice11SubMenuBitmap(*One);
+  EXPECT_EQ(Px(*One, 1), Rgb(dxOffice11Color(3)));
+  // Colours 3 and 4 equal: the dark end becomes black.
   const INT Indexes[] = {COLOR_BTNFACE, COLOR_WINDOW};
   const COLORREF White[] = {RGB(255, 255, 255), RGB(255, 255, 255)};
   SetSysColors(2, Indexes, White);
   RecalcOffice11Colors();
-  AddOffice11ColorsRef();
-  EXPECT_NE(dxOffice11SubMenuExpandBitmap(), nullptr);
-  RemoveOffice11ColorsRef();
+  ASSERT_EQ(dxOffice11Color(3), dxOffice11Color(4));
+  auto Equal = Make({0xFFFF00FF, 0xFF404040, 0xFFC0C0C0});
+  RecolorOffice11SubMenuBitmap(*Equal);
+  EXPECT_EQ(Px(*Equal, 1), RGB(0, 0, 0));
+  EXPECT_EQ(Px(*Equal, 2), RGB(255, 255, 255));
   ResetSysColors();
   RecalcOffice11Colors();
 }
