@@ -104,7 +104,7 @@ TIconFile DecodeIcoFile(const uint8_t* data, size_t size) {
     if (offset < 6 + size_t(count) * 16 || offset > size || bytes > size - offset) Bad("entry outside the file");
     TIconImage img = DecodeEntry(data + offset, bytes);
     totalPixels += int64_t(img.Pixels->Width()) * img.Pixels->Height();
-    if (totalPixels > PICTURE_MAX_PIXELS) Bad("too many pixels");
+    if (totalPixels > ICON_MAX_TOTAL_PIXELS) Bad("too many pixels");
     if (file.Cursor) {
       img.HotSpotX = U16(e + 4);
       img.HotSpotY = U16(e + 6);

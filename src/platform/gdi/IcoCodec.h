@@ -14,8 +14,10 @@
 
 #include "platform/gdi/Surface.h"
 
-// The largest icon image side accepted.
-constexpr int ICON_MAX_SIDE = 2048;
+// The largest icon image side accepted, and the most pixels of all images of one file
+// together (entries may share their data: a small file must not make many large images).
+constexpr int ICON_MAX_SIDE = 1024;
+constexpr int64_t ICON_MAX_TOTAL_PIXELS = int64_t(1) << 22;
 
 struct TIconImage {
   std::unique_ptr<Surface> Pixels;  // 32 bits, 0xAARRGGBB, straight alpha

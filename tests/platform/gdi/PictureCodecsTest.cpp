@@ -381,6 +381,27 @@ TEST(IcoCodec, ImagesMasksAndPngEntries) {
   uint32_t off = 0x7FFFFFFF;
   std::memcpy(bad.data() + 6 + 12, &off, 4);
   EXPECT_THROW(DecodeIcoFile(bad.data(), bad.size()), EInvalidGraphic);
+  // Entries sharing one image's data cannot multiply it past the file's pixel budget.
+  auto square = std::make_unique<Surface>(256, 256, 32);
+  Bytes one = EncodeIcoFile({square.get()});
+  Bytes shared;
+  const int copies = int(ICON_MAX_TOTAL_PIXELS / (256 * 256)) + 1;
+  Put16(shared, 0);
+  Put16(shared, 1);
+  Put16(shared, uint32_t(copies));
+  const uint32_t dataAt = uint32_t(6 + 16 * copies);
+  for (int i = 0; i < copies; ++i) {
+    shared.insert(shared.end(), one.begin() + 6, one.begin() + 18);  // size fields of the entry
+    Put32(shared, dataAt);
+  }
+  shared.insert(shared.end(), one.begin() + 22, one.end());
+  try {
+    DecodeIcoFile(shared.data(), shared.size());
+    ADD_FAILURE() << "shared entries accepted";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(e.Message().find("too many pixels"), std::string::npos) << e.Message();
+  }
+
   Bytes noImages = {0, 0, 1, 0, 0, 0};
   EXPECT_THROW(DecodeIcoFile(noImages.data(), noImages.size()), EInvalidGraphic);
 }

@@ -450,6 +450,13 @@ TEST(Pictures, PictureChoosesTheClassByExtension) {
   TPicture again;
   again.LoadFromFile(dir + "/saved.bmp");
   EXPECT_EQ(again.Width(), 3);
+  pic.Bitmap()->SetSize(4, 2);
+  pic.SaveToFile(dir + "/saved.bmp");  // over the existing file
+  again.LoadFromFile(dir + "/saved.bmp");
+  EXPECT_EQ(again.Width(), 4);
+  EXPECT_THROW(pic.SaveToFile(dir + "/no-such-folder/x.bmp"), EFCreateError);
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find("saved.bmp."), std::string::npos) << "left behind: " << e.path();
   TJPEGImage empty;
   pic.SetGraphic(&empty);
   EXPECT_TRUE(pic.Graphic()->Empty());
