@@ -227,3 +227,32 @@ TEST_F(WinTest, ChangingSystemColoursTellsAndRepaints) {
   EXPECT_EQ(ScreenPixel(p.x, p.y), 0x00C800u);
   ResetSysColors();
 }
+
+TEST_F(WinTest, NonFocusPopupMadeUnderAMessageWindowThenMovedToTheDesktop) {
+  HWND form = MakeTop(10, 10, 300, 200);
+  HWND edit = MakeChild(form, 10, 10, 100, 20, WS_CHILD | WS_VISIBLE, 7);
+  SetFocus(edit);
+  HWND shared = CreateWindowEx(0, kLogClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND popup = CreateWindowEx(WS_EX_TOOLWINDOW, kLogClass, "", WS_CHILD | WS_CLIPCHILDREN, 50, 240, 120, 80, shared,
+                              nullptr, nullptr, nullptr);
+  ASSERT_TRUE(popup);
+  ShowWindow(popup, SW_SHOWNA);  // under the message window: shown but not on the screen
+  EXPECT_NE(WindowFromPoint(POINT{60, 250}), popup);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  SetParent(popup, nullptr);
+  SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_EQ(GetTopWindow(nullptr), popup);
+  EXPECT_EQ(WindowFromPoint(POINT{60, 250}), popup);
+  Log().Clear();
+  InjectClick(60, 250);
+  InjectKeyPress('K');
+  Pump();
+  EXPECT_EQ(Log().Count(popup, WM_LBUTTONDOWN), 1);
+  EXPECT_EQ(GetActiveWindow(), form);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(Log().Count(edit, WM_KEYDOWN), 1);
+  EXPECT_EQ(SetFocus(popup), nullptr);  // it never takes the focus
+  EXPECT_EQ(GetFocus(), edit);
+}
