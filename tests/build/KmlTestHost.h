@@ -1,37 +1,18 @@
 #pragma once
 // A build host for the tests: inputs set as plain values, outputs recorded.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BuildTestTools.h"
 #include "build/uBuildTypes.h"
 #include "platform/rtl/Clock.h"
 
 namespace kmltest {
 
-namespace fs = std::filesystem;
+using namespace buildtest;
 
 // A fresh folder for one test's files, kept after the run for inspection.
-inline fs::path Folder(const std::string& Name) {
-  fs::path Dir = fs::path(BX_TEST_OUTPUT_DIR) / "build" / "kml" / Name;
-  fs::remove_all(Dir);
-  fs::create_directories(Dir);
-  return Dir;
-}
-
-inline void WriteText(const fs::path& File, const std::string& Text) {
-  std::ofstream Out(File, std::ios::binary);
-  Out << Text;
-}
-
-inline std::string ReadText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::stringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
+inline fs::path Folder(const std::string& Name) { return TestFolder("kml", Name); }
 
 // A KML document around Body (folders and placemarks).
 inline std::string Kml(const std::string& Body) {
@@ -40,36 +21,16 @@ inline std::string Kml(const std::string& Body) {
          Body + "</Document>\n</kml>\n";
 }
 
-inline std::string Placemark(const std::string& Name, const std::string& Description,
-                             const std::string& Geometry) {
-  std::string S = "<Placemark><name>" + Name + "</name>";
-  if (!Description.empty()) S += "<description>" + Description + "</description>";
-  return S + Geometry + "</Placemark>\n";
-}
-
-inline std::string Polygon(const std::string& Coords) {
-  return "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coords +
-         "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
-}
-
-inline std::string Line(const std::string& Coords) {
-  return "<LineString><coordinates>" + Coords + "</coordinates></LineString>";
-}
-
 inline TTagTable SampleTags() {
-  auto Row = [](const char* Tag, const char* Feature, const char* Guid) {
-    return TTagRow{Variant(std::string(Tag)), Variant(std::string("")),
-                   Variant(std::string(Feature)), Variant(std::string(Guid))};
-  };
-  return {Row("Road_2Lane", "Road", "{AAAAAAAA-0000-0000-0000-000000000001}"),
-          Row("Freeway", "FreewayTraffic", "{AAAAAAAA-0000-0000-0000-000000000002}"),
-          Row("Lake", "Waterpoly", "{AAAAAAAA-0000-0000-0000-000000000003}"),
-          Row("Exclude", "ExclusionRectangle", ""),
-          Row("Tree", "SceneryObject_LibraryObject", "{AAAAAAAA-0000-0000-0000-000000000004}"),
-          Row("Bridge", "ExtrusionBridge", "{AAAAAAAA-0000-0000-0000-000000000005}"),
-          Row("Forest", "LandClass", "12"),
-          Row("Swamp", "WaterClass", "{3}"),
-          Row("Odd", "road", "{AAAAAAAA-0000-0000-0000-000000000006}")};
+  return {TagRow("Road_2Lane", "Road", "{AAAAAAAA-0000-0000-0000-000000000001}"),
+          TagRow("Freeway", "FreewayTraffic", "{AAAAAAAA-0000-0000-0000-000000000002}"),
+          TagRow("Lake", "Waterpoly", "{AAAAAAAA-0000-0000-0000-000000000003}"),
+          TagRow("Exclude", "ExclusionRectangle", ""),
+          TagRow("Tree", "SceneryObject_LibraryObject", "{AAAAAAAA-0000-0000-0000-000000000004}"),
+          TagRow("Bridge", "ExtrusionBridge", "{AAAAAAAA-0000-0000-0000-000000000005}"),
+          TagRow("Forest", "LandClass", "12"),
+          TagRow("Swamp", "WaterClass", "{3}"),
+          TagRow("Odd", "road", "{AAAAAAAA-0000-0000-0000-000000000006}")};
 }
 
 class TTestBuildHost : public IBuildHost {

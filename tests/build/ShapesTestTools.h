@@ -19,32 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "BuildTestTools.h"
 #include "build/uBuildTypes.h"
 #include "platform/rtl/Processes.h"
 
 namespace shapestest {
 
-namespace fs = std::filesystem;
+using namespace buildtest;
 
 // A fresh folder for one test's files, kept after the run for inspection.
-inline fs::path Folder(const std::string& Name) {
-  fs::path Dir = fs::path(BX_TEST_OUTPUT_DIR) / "build" / "shapes" / Name;
-  fs::remove_all(Dir);
-  fs::create_directories(Dir);
-  return Dir;
-}
-
-inline std::string ReadText(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::stringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
-
-inline void WriteText(const fs::path& File, const std::string& Text) {
-  std::ofstream Out(File, std::ios::binary);
-  Out << Text;
-}
+inline fs::path Folder(const std::string& Name) { return TestFolder("shapes", Name); }
 
 struct TToolResult {
   int ExitCode = -1;
@@ -192,16 +176,6 @@ inline void SetUpContext(TBuildContext& Ctx, const fs::path& Dir, bool CopyToFsx
   Ctx.FwToolsFolder = "C:\\FWTools";
   Ctx.FsxFolder = "C:\\FSX";
   Ctx.CopyToFsx = CopyToFsx;
-}
-
-inline TPoints Pts(std::initializer_list<std::array<double, 3>> Vertices) {
-  TPoints P;
-  for (const auto& V : Vertices) {
-    P.Longitudes.push_back(V[0]);
-    P.Latitudes.push_back(V[1]);
-    P.Altitudes.push_back(V[2]);
-  }
-  return P;
 }
 
 // Appends a feature to File with the next UUID of the file, as the collection does.

@@ -20,19 +20,6 @@ namespace {
 
 const fs::path kSamples = fs::path(BX_SOURCE_DIR) / "samples";
 
-// The tags file as the main window's tags view holds it: rows in file order.
-TTagTable ReadTagsFile(const fs::path& File) {
-  TQor_XML X(nullptr);
-  X.SetFilename(File.string());
-  X.SetActive(true);
-  X.SelectChildren("Tag");
-  TTagTable Rows;
-  for (; !X.Eof(); X.Next())
-    Rows.push_back({X.GetValue("tag"), X.GetValue("description"), X.GetValue("Feature"),
-                    X.GetValue("guid")});
-  return Rows;
-}
-
 std::string Join(const std::vector<std::string>& Lines) {
   std::string S;
   for (const std::string& L : Lines) S += L + "\n";

@@ -20,31 +20,6 @@ namespace {
 
 const fs::path cSamples = fs::path(BX_SOURCE_DIR) / "samples";
 
-TTagTable ReadTagsFile(const fs::path& File) {
-  TQor_XML X(nullptr);
-  X.SetFilename(File.string());
-  X.SetActive(true);
-  X.SelectChildren("Tag");
-  TTagTable Rows;
-  for (; !X.Eof(); X.Next())
-    Rows.push_back({X.GetValue("tag"), X.GetValue("description"), X.GetValue("Feature"), X.GetValue("guid")});
-  return Rows;
-}
-
-TTagRow Tag(const char* Name, const char* Feature, const char* Guid) {
-  return {Variant(std::string(Name)), Variant(std::string()), Variant(std::string(Feature)), Variant(std::string(Guid))};
-}
-
-std::string Placemark(const std::string& Name, const std::string& Description, const std::string& Geometry) {
-  return "<Placemark><name>" + Name + "</name><description>" + Description + "</description>" + Geometry +
-         "</Placemark>\n";
-}
-std::string Polygon(const std::string& Coords) {
-  return "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coords +
-         "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
-}
-std::string Line(const std::string& Coords) { return "<LineString><coordinates>" + Coords + "</coordinates></LineString>"; }
-
 // A clockwise rectangle as KML coordinates.
 std::string RectCoords(double W, double S, double E, double N) {
   char B[512];
@@ -136,12 +111,12 @@ TEST(BuildOutputs, EveryOutputOfAProjectPassesTheIndependentTools) {
   TShapesTestHost Host;
   Host.Output = OutDir.string();
   Host.TagRows = ReadTagsFile(cSamples / "brelvox_tags.xml");
-  for (TTagRow R : {Tag("ExclusionPoly", "Exclusion", "{C0000000-0000-0000-0000-000000000001}"),
-                    Tag("OldPark", "Park", "{C0000000-0000-0000-0000-000000000002}"),
-                    Tag("Shore", "Shoreline", "{C0000000-0000-0000-0000-000000000003}"),
-                    Tag("Creek", "Stream", "{C0000000-0000-0000-0000-000000000004}"),
-                    Tag("PowerLine", "Utility", "{C0000000-0000-0000-0000-000000000005}"),
-                    Tag("GpsWater", "WaterpolyGPS", "{C0000000-0000-0000-0000-000000000006}")})
+  for (TTagRow R : {TagRow("ExclusionPoly", "Exclusion", "{C0000000-0000-0000-0000-000000000001}"),
+                    TagRow("OldPark", "Park", "{C0000000-0000-0000-0000-000000000002}"),
+                    TagRow("Shore", "Shoreline", "{C0000000-0000-0000-0000-000000000003}"),
+                    TagRow("Creek", "Stream", "{C0000000-0000-0000-0000-000000000004}"),
+                    TagRow("PowerLine", "Utility", "{C0000000-0000-0000-0000-000000000005}"),
+                    TagRow("GpsWater", "WaterpolyGPS", "{C0000000-0000-0000-0000-000000000006}")})
     Host.TagRows.push_back(R);
   Host.Files = {(cSamples / "project" / "Lakeside.kml").string(), (cSamples / "project" / "Airfield.kml").string(),
                 (Dir / "Coverage.kml").string()};

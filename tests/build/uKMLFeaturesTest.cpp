@@ -12,20 +12,6 @@
 
 using namespace kmltest;
 
-namespace {
-
-TPoints Pts(std::initializer_list<std::array<double, 3>> V) {
-  TPoints P;
-  for (auto& A : V) {
-    P.Longitudes.push_back(A[0]);
-    P.Latitudes.push_back(A[1]);
-    P.Altitudes.push_back(A[2]);
-  }
-  return P;
-}
-
-}  // namespace
-
 TEST(KMLFeatures, ParseCoordinatesSeparatorsAndMissingParts) {
   struct Case {
     const char* Text;
