@@ -291,8 +291,10 @@ std::vector<std::vector<uint32_t>> TCustomImageList::Slice(TBitmap* Image, TBitm
   const int count = std::max(1, bw / FWidth);
   uint32_t key = 0;
   if (UseColor) {
-    if (MaskColor == clDefault) MaskColor = Image->TransparentColor();
-    key = PixelOf(ColorToRGB(MaskColor));
+    if (MaskColor == clDefault)  // the top-left pixel, as the list's masks take it
+      key = s->GetPixel32(0, 0) & 0x00FFFFFF;
+    else
+      key = PixelOf(ColorToRGB(MaskColor));
   }
   std::vector<uint32_t> row(static_cast<size_t>(bw)), mrow(static_cast<size_t>(bw));
   for (int k = 0; k < count; ++k) out.emplace_back(size_t(FWidth) * size_t(FHeight), 0);

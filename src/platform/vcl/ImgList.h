@@ -78,7 +78,8 @@ public:
   // are transparent; without a mask every pixel is opaque. Returns the first index, -1 for an
   // empty bitmap.
   int Add(TBitmap* Image, TBitmap* Mask);
-  // The pixels of MaskColor become transparent (clDefault: the bitmap's bottom-left pixel).
+  // The pixels of MaskColor become transparent (clDefault: the colour of the bitmap's top-left
+  // pixel).
   int AddMasked(TBitmap* Image, TColor MaskColor);
   int AddIcon(TIcon* Image);
   int AddImages(TCustomImageList* Value);

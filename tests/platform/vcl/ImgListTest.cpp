@@ -50,7 +50,7 @@ TEST(ImageList, AddWithMaskColourAndMaskBitmap) {
   auto strip = Strip({clRed, clBlue});
   EXPECT_EQ(list.AddMasked(strip.get(), clOlive), 0);
   EXPECT_EQ(list.Count(), 2);
-  // clDefault takes the bitmap's bottom-left pixel (olive here).
+  // clDefault takes the bitmap's top-left pixel (olive here).
   EXPECT_EQ(list.AddMasked(strip.get(), clDefault), 2);
   EXPECT_EQ(list.Count(), 4);
 
