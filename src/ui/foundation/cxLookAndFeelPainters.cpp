@@ -66,6 +66,10 @@ TcxLookAndFeelKind LookAndFeelKindOfStyle(int AStyleCode) {
   }
 }
 
+int GetLookAndFeelKindBorderWidth(TcxLookAndFeelKind AKind) {
+  return AKind == lfUltraFlat || AKind == lfOffice11 ? 1 : 2;
+}
+
 void CalcArrowPoints(const TRect& ARect, TPoint (&P)[3], bool ASquare, TcxArrowDirection ADirection) {
   TRect R = ARect;
   if (ASquare) {

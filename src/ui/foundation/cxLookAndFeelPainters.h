@@ -36,6 +36,9 @@ constexpr int cxStyleFlat = 0, cxStyleStandard = 1, cxStyleUltraFlat = 2, cxStyl
 // The kind whose radio images a style code uses (the themed painter falls back to standard).
 TcxLookAndFeelKind LookAndFeelKindOfStyle(int AStyleCode);
 
+// The check-mark border width of a kind (flat and standard 2, ultra-flat and Office 2003 1).
+int GetLookAndFeelKindBorderWidth(TcxLookAndFeelKind AKind);
+
 // The three corners of an arrow triangle in R (squared first when asked).
 void CalcArrowPoints(const TRect& R, TPoint (&P)[3], bool ASquare, TcxArrowDirection ADirection);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "LookAndFeelTestUtil.h"
 #include "platform/gdi/Regions.h"
+#include "platform/gdi/Text.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 
 using namespace lftest;
@@ -49,6 +51,8 @@ TEST(PainterClass, StyleCodesMetricsAndKinds) {
   EXPECT_EQ(UltraFlat()->SortMarkSize(), (TSize{7, 8}));
   EXPECT_EQ(Standard()->SortMarkAreaSize(), (TSize{16, 7}));
   EXPECT_EQ(UltraFlat()->FilterCloseGlyphSize().y, 15);
+  EXPECT_EQ(GetLookAndFeelKindBorderWidth(lfFlat), 2);
+  EXPECT_EQ(GetLookAndFeelKindBorderWidth(lfOffice11), 1);
 }
 
 TEST(PainterClass, ColourOverridesReachTheBaseDrawing) {
@@ -573,6 +577,68 @@ TEST(PainterThemed, EveryMissingClassFallsBack) {
                   clBtnFace, nullptr);
   }));
   EXPECT_EQ(Scope.Fake->Count("Background"), 0);
+}
+
+// ---- Text placement ---------------------------------------------------------------------------------------
+
+class PainterText : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* Font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(Font)) GTEST_SKIP() << "test font missing";
+    SetTextFontFileOverride(Font);
+  }
+  void TearDown() override { SetTextFontFileOverride(""); }
+
+  // The same text drawn straight with the canvas flags.
+  static void Direct(Sheet& S, const TRect& R, int AFlags, bool AEnabled) {
+    S.Canvas.GetFont().SetColor(clBlack);
+    S.Canvas.GetBrush().SetStyle(bsClear);
+    S.Canvas.DrawTextWithFlags("Ab&c", R, AEnabled, AFlags);
+    S.Canvas.GetBrush().SetStyle(bsSolid);
+  }
+  static bool Same(const Sheet& A, const Sheet& B) {
+    for (int Y = 0; Y < A.Bitmap.Height(); ++Y)
+      for (int X = 0; X < A.Bitmap.Width(); ++X)
+        if (A.At(X, Y) != B.At(X, Y)) return false;
+    return true;
+  }
+};
+
+TEST_F(PainterText, ButtonCaptionRectangle) {
+  ClassicColors Classic;
+  const int Flags = cxAlignHCenter | cxAlignVCenter | cxSingleLine | cxShowPrefix;  // 612
+  struct Case {
+    const TcxCustomLookAndFeelPainter* P;
+    TcxButtonState State;
+    TRect Text;  // where the caption of a button over (0, 0, 40, 17) goes
+    bool Enabled;
+  } Cases[] = {
+      // 17 high: the bottom moves up to 16, and below 18 the top moves up by one.
+      {Base(), cxbsNormal, {0, -1, 40, 16}, true},
+      {Standard(), cxbsPressed, {1, 0, 41, 17}, true},
+      {Base(), cxbsDisabled, {0, -1, 40, 16}, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.P->ClassName()) + " " + std::to_string(C.State));
+    Sheet A(48, 24), B(48, 24);
+    C.P->DrawButton(A.Canvas, MakeRect(0, 0, 40, 17), clBlack, clWhite, false, C.State, "Ab&c");
+    Direct(B, C.Text, Flags, C.Enabled);
+    EXPECT_FALSE(RectIsEmpty(A.Ink()));
+    EXPECT_TRUE(Same(A, B));
+  }
+}
+
+TEST_F(PainterText, HeaderTextFlagsFromTheAlignments) {
+  EXPECT_EQ(cxHeaderTextFlags(taLeftJustify, vaTop, false, false), cxAlignLeft | cxAlignTop | cxSingleLine);
+  EXPECT_EQ(cxHeaderTextFlags(taRightJustify, vaBottom, true, true),
+            cxAlignRight | cxAlignBottom | cxWordBreak | cxShowEndEllipsis);
+  EXPECT_EQ(cxHeaderTextFlags(taCenter, vaCenter, false, false), cxAlignHCenter | cxAlignVCenter | cxSingleLine);
+  Sheet A(60, 30), B(60, 30);
+  Base()->DrawHeaderContent(A.Canvas, MakeRect(0, 0, 60, 30), MakeRect(4, 2, 56, 28), cxbsNormal, taRightJustify,
+                            vaBottom, false, false, "Ab&c", nullptr, clBlack, clWhite, nullptr, false);
+  Direct(B, MakeRect(4, 2, 56, 28), cxAlignRight | cxAlignBottom | cxSingleLine, true);
+  EXPECT_TRUE(Same(A, B));
 }
 
 }  // namespace
