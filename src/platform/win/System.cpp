@@ -110,7 +110,13 @@ void ShutdownScreen() {
       Wnd* r = W(root);
       if (!r || r->children.empty()) break;
       HWND h = r->children.front();
-      if (!DestroyWindow(h)) {
+      bool destroyed = false;
+      try {
+        destroyed = DestroyWindow(h);
+      } catch (...) {
+        destroyed = !IsWindow(h);  // a procedure threw while closing down: the window is gone anyway
+      }
+      if (!destroyed) {
         auto& v = r->children;
         v.erase(std::remove(v.begin(), v.end(), h), v.end());
       }

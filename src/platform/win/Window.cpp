@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <exception>
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
@@ -324,6 +325,18 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
 
+  struct CreationGuard {
+    HWND hwnd;
+    bool done = false;
+    ~CreationGuard() {
+      if (!done && W(hwnd)) {
+        try {
+          DestroyWindow(hwnd);
+        } catch (...) {
+        }
+      }
+    }
+  } guard{hwnd};
   if (!Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     DestroyWindow(hwnd);
     return nullptr;
@@ -344,6 +357,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   w->created = true;
+  guard.done = true;
   Send(hwnd, WM_SIZE, SIZE_RESTORED,
        MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
   Send(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.left + w->client.left, w->rect.top + w->client.top));
@@ -364,28 +378,38 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   return W(hwnd) ? hwnd : nullptr;
 }
 
-static void SendDestroy(HWND hwnd) {
+// Destruction goes on when a procedure throws: the first exception is kept and rethrown once
+// every window is gone.
+static void SendGuarded(HWND hwnd, UINT msg, std::exception_ptr& error) {
+  try {
+    Send(hwnd, msg);
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+}
+
+static void SendDestroy(HWND hwnd, std::exception_ptr& error) {
   Wnd* w = W(hwnd);
   if (!w) return;
-  Send(hwnd, WM_DESTROY);
+  SendGuarded(hwnd, WM_DESTROY, error);
   w = W(hwnd);
   if (!w) return;
   std::vector<HWND> kids = w->children;
   for (HWND c : kids) {
     Wnd* cw = W(c);
     if (cw) cw->destroying = true;
-    SendDestroy(c);
+    SendDestroy(c, error);
   }
 }
 
-static void FreeWindow(HWND hwnd) {
+static void FreeWindow(HWND hwnd, std::exception_ptr& error) {
   State& s = S();
   auto ref = WRef(hwnd);
   if (!ref) return;
   Wnd* w = ref.get();
   std::vector<HWND> kids = w->children;
-  for (HWND c : kids) FreeWindow(c);
-  Send(hwnd, WM_NCDESTROY);
+  for (HWND c : kids) FreeWindow(c, error);
+  SendGuarded(hwnd, WM_NCDESTROY, error);
   KillWindowTimers(hwnd);
   if (s.focus == hwnd) s.focus = nullptr;
   if (s.active == hwnd) s.active = nullptr;
@@ -434,8 +458,10 @@ BOOL DestroyWindow(HWND hwnd) {
       !(w->exStyle & WS_EX_NOPARENTNOTIFY) && !p->destroying) {
     Send(p->handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, int(w->id)), reinterpret_cast<LPARAM>(hwnd));
   }
-  SendDestroy(hwnd);
-  FreeWindow(hwnd);
+  std::exception_ptr error;
+  SendDestroy(hwnd, error);
+  FreeWindow(hwnd, error);
+  if (error) std::rethrow_exception(error);
   return TRUE;
 }
 

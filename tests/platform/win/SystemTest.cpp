@@ -1,6 +1,8 @@
 // Window tree, text, classes, destruction, broadcasts, clipboard, caret and system values.
 
 #include "WinTestUtil.h"
+#include <stdexcept>
+
 #include "platform/gdi/Objects.h"
 #include "platform/win/SystemInfo.h"
 
@@ -215,4 +217,22 @@ TEST_F(WinTest, NcCalcSizeGetsTheFullRecordOnResize) {
   Pump();
   ASSERT_EQ(Log().Count(w, WM_CONTEXTMENU), 1);
   EXPECT_EQ(Log().Of(WM_CONTEXTMENU)[0].lParam, -1);
+}
+
+TEST_F(WinTest, ThrowingProceduresLeaveNoHalfMadeOrHalfDestroyedWindows) {
+  SetHandler(WM_CREATE, [](HWND, UINT, WPARAM, LPARAM, LRESULT*) -> bool { throw std::runtime_error("create"); });
+  Log().Clear();
+  EXPECT_THROW(MakeTop(0, 0, 50, 50), std::runtime_error);
+  ASSERT_EQ(Log().Of(WM_NCDESTROY).size(), 1u);
+  EXPECT_FALSE(IsWindow(Log().Of(WM_NCDESTROY)[0].hwnd));
+  ClearHandlers();
+  HWND p = MakeTop(0, 0, 50, 50);
+  HWND c = MakeChild(p, 0, 0, 5, 5);
+  SetHandler(WM_DESTROY, [](HWND, UINT, WPARAM, LPARAM, LRESULT*) -> bool { throw std::runtime_error("destroy"); });
+  EXPECT_THROW(DestroyWindow(p), std::runtime_error);
+  EXPECT_FALSE(IsWindow(p));
+  EXPECT_FALSE(IsWindow(c));
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  // Shutting down with such a procedure around still works.
+  MakeTop(0, 0, 50, 50);
 }
