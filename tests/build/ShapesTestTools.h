@@ -178,6 +178,24 @@ inline void SetUpContext(TBuildContext& Ctx, const fs::path& Dir, bool CopyToFsx
   Ctx.CopyToFsx = CopyToFsx;
 }
 
+// The fixture of the writers' tests: a host, a build context and one KML file's features,
+// with the output going to a fresh folder per test.
+class TWriterTest : public ::testing::Test {
+protected:
+  TShapesTestHost Host;
+  TBuildContext Ctx{Host};
+  TKmlFileContext File;
+  fs::path Dir;
+
+  void Prepare(const std::string& Name) {
+    Dir = Folder(Name);
+    SetUpContext(Ctx, Dir);
+    File.BaseName = "AREA";
+    File.Features.reserve(32);  // the tests keep references to the features they add
+  }
+  fs::path Out(const std::string& Name) const { return Dir / Name; }
+};
+
 // Appends a feature to File with the next UUID of the file, as the collection does.
 inline TFeature& AddFeature(TKmlFileContext& File, TFeatureType Type, const std::string& Name, TPoints Points,
                             const std::string& Guid = "{AAAAAAAA-0000-0000-0000-000000000001}") {

@@ -25,21 +25,8 @@ TPoints Rect(double West, double South, double East, double North) {
 // (Col, Row) from (West, South) of the raster.
 double Cells(double N) { return N * cClassRasterCellSize; }
 
-class ClassRastersTest : public ::testing::Test {
+class ClassRastersTest : public TWriterTest {
 protected:
-  TShapesTestHost Host;
-  TBuildContext Ctx{Host};
-  TKmlFileContext File;
-  fs::path Dir;
-
-  void Prepare(const std::string& Name) {
-    Dir = Folder(Name);
-    SetUpContext(Ctx, Dir);
-    File.BaseName = "AREA";
-    File.Features.reserve(16);
-  }
-  fs::path Out(const std::string& Name) const { return Dir / Name; }
-
   std::vector<std::string> Files() const {
     std::vector<std::string> Names;
     for (const auto& E : fs::directory_iterator(Dir)) Names.push_back(E.path().filename().string());

@@ -45,21 +45,7 @@ TPoints Square(double Lon, double Lat, double Size, double Alt = 0) {
 // The "Field" values of dbfdump -m for record R ("Guid: {...}").
 std::string DbfRecords(const fs::path& Dbf) { return ToolOutput({"dbfdump", "-m", Dbf.string()}); }
 
-class ShapefilesTest : public ::testing::Test {
-protected:
-  TShapesTestHost Host;
-  TBuildContext Ctx{Host};
-  TKmlFileContext File;
-  fs::path Dir;
-
-  void Prepare(const std::string& Name) {
-    Dir = Folder(Name);
-    SetUpContext(Ctx, Dir);
-    File.BaseName = "AREA";
-    File.Features.reserve(32);  // the tests keep references to the features they add
-  }
-  fs::path Out(const std::string& Name) const { return Dir / Name; }
-};
+using ShapefilesTest = TWriterTest;
 
 }  // namespace
 
