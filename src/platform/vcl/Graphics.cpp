@@ -3,6 +3,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

@@ -566,3 +566,32 @@ TEST(Pictures, ComponentStreamsCarryPictureData) {
   TPictureHolder d(nullptr);
   EXPECT_THROW(ReadComponent(bin, &d), Exception);
 }
+
+TEST(Canvas, NoDrawingObjectOutlivesItsOwner) {
+  const int before = GdiLiveObjectCount();
+  {
+    auto bmp = WhiteBitmap(16, 16);
+    TCanvas* c = bmp->Canvas();
+    for (int i = 0; i < 20; ++i) {
+      c->Pen()->SetColor(TColor(i * 0x010203));
+      c->Pen()->SetWidth(1 + i % 3);
+      c->Brush()->SetColor(TColor(i * 0x030201));
+      c->Brush()->SetStyle(TBrushStyle(i % 8));
+      c->Font()->SetHeight(-10 - i);
+      c->Rectangle(0, 0, 10, 10);
+      c->TextExtent("a");
+    }
+    TBitmap pattern;
+    pattern.SetSize(8, 8);
+    c->Brush()->SetBitmap(&pattern);
+    c->FillRect(Rect(0, 0, 16, 16));
+    bmp->SetTransparent(true);
+    bmp->MaskHandle();
+    bmp->SetSize(20, 20);  // a new image while the canvas holds objects
+    c->Ellipse(0, 0, 20, 20);
+    TIcon icon;
+    icon.Assign(bmp.get());
+    bmp->Canvas()->Draw(0, 0, &icon);
+  }
+  EXPECT_EQ(GdiLiveObjectCount(), before);
+}
