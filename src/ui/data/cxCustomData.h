@@ -1,13 +1,8 @@
 #pragma once
 // The data controller's companions: data fields and the field list, summaries, group access,
 // incremental search, locate objects, value-definition readers, change notices and the
-// notifier; and the base of the data controller itself.
-//
-// TcxCustomDataController here is the controller's foundation: items and their fields, the
-// data storage, record and value access, a flat row model (every record one row, in record
-// order), focus, a simple record selection and the hooks that the companions call. The full
-// controller (provider, row model with filter, sort and groups, editing, streaming, update
-// cycle) derives its behaviour from the virtual operations declared here.
+// notifier; and the data controller itself (its row model, provider, filter, relations and
+// stream live in the cxCustomData* units it includes or uses).
 
 #include <functional>
 #include <memory>
@@ -16,6 +11,8 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Variants.h"
+#include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxCustomDataRows.h"
 #include "ui/data/cxDataStorage.h"
 
 BX_DECLARE_EXCEPTION(EcxInvalidDataControllerOperation, Exception)
@@ -652,14 +649,43 @@ private:
   bool FDestroying = false;
 };
 
-// ---- the data controller (foundation) ---------------------------------------------------------------
+// ---- the data controller -------------------------------------------------------------------------
+//
+// The row model, provider, sorting, grouping, selection, editing, update cycle and stream of
+// the controller are implemented in the cxCustomDataController*.cpp, cxCustomDataRows.cpp and
+// cxCustomDataProvider.cpp files.
+
+class TcxCustomDataControllerInfo;
+class TcxCustomDataProvider;
+class TcxDataFilterCriteria;
+class TcxCustomDataRelationList;
+class TcxCustomDataRelation;
+class TcxDataListenerLink;
+struct TcxDataSortInfo;
+struct TcxRowInfo;
+
+using TcxDataControllerNotifyEvent = Event<void(TcxCustomDataController* ADataController)>;
+using TcxDataControllerRecordEvent = Event<void(TcxCustomDataController* ADataController, Integer ARecordIndex)>;
+using TcxDataControllerAllowEvent =
+    Event<void(TcxCustomDataController* ADataController, Integer ARecordIndex, bool& AAllow)>;
+using TcxDataControllerRecordChangeEvent =
+    Event<void(TcxCustomDataController* ADataController, Integer ARecordIndex, Integer AItemIndex)>;
+using TcxDataControllerCompareEvent =
+    Event<void(TcxCustomDataController* ADataController, Integer ARecordIndex1, Integer ARecordIndex2,
+               Integer AItemIndex, const Variant& V1, const Variant& V2, Integer& Compare)>;
+using TcxDataControllerEachRowProc = std::function<void(void* AData, Integer ARowIndex, const TcxRowInfo& AInfo)>;
 
 class TcxCustomDataController : public TPersistent {
   BX_CLASS(TcxCustomDataController, TPersistent)
+  friend class TcxCustomDataControllerInfo;
+  friend class TcxCustomDataProvider;
+  friend class TcxDataListenerLink;
+
 public:
   explicit TcxCustomDataController(TComponent* AOwner);
   ~TcxCustomDataController() override;
 
+  void Assign(TPersistent* Source) override;
   TPersistent* GetOwner() const override { return FOwner; }
   TComponent* Owner() const { return FOwner; }
   TcxDataStorage* DataStorage() const { return FDataStorage.get(); }
@@ -668,42 +694,110 @@ public:
   TcxDataControllerSearch* Search() const { return FSearch.get(); }
   TcxDataControllerGroups* Groups() const { return FGroups.get(); }
   TcxDataControllerNotifier* Notifier() const { return FNotifier.get(); }
+  TcxCustomDataProvider* Provider() const;
+  TcxCustomDataControllerInfo* DataControllerInfo() const { return FInfo.get(); }
+  TcxDataFilterCriteria* Filter() const;
+  TcxCustomDataRelationList* Relations();
 
   // Active state (the plain controller becomes active when created).
   bool Active() const { return FActive; }
   void SetActive(bool Value);
   virtual void ActiveChanged(bool AActive);
 
+  // Options.
+  TcxDataControllerOptions GetOptions() const { return FOptions; }
+  void SetOptions(TcxDataControllerOptions Value);
+
   // State and modes.
   virtual bool IsDestroying() const;
   virtual bool IsLoading() const;
-  virtual bool IsProviderMode() const { return false; }
-  virtual bool IsGridMode() const { return false; }
+  virtual bool IsProviderMode() const;
+  virtual bool IsGridMode() const;
+  virtual bool IsImmediatePost() const;
+  virtual bool HasRecordKeys() const;
+  virtual bool NeedsFieldRefresh() const;
+  virtual bool CanUseRecordIds() const;
+  virtual bool NeedsRecordIds() const { return false; }
+  virtual bool AppendsThroughSource() const { return false; }
+  virtual bool IsSmartRefresh() const { return false; }
+  virtual bool DefersSummary() const;
+  virtual Integer GetCurrentRecordIndex() const;
+  virtual Integer GetActiveRecordIndex() const { return GetFocusedRecordIndex(); }
   bool GetMultiSelect() const { return FMultiSelect; }
   void SetMultiSelect(bool Value);
   bool IsSingleSelect() const { return !FMultiSelect; }
-  virtual void BeginUpdate() { ++FLockCount; }
-  virtual void EndUpdate() {
-    if (FLockCount > 0) --FLockCount;
-  }
-  Integer LockCount() const { return FLockCount; }
+
+  // Update cycle and notices.
+  virtual void BeginUpdate();
+  virtual void EndUpdate();
+  Integer LockCount() const;
+  void Change(Word ABits);
+  void CheckNotify();
+  virtual void DataChanged(TcxDataChangeKind AKind, Integer AItemIndex, Integer ARecordIndex);
+  virtual void NotifyDataChange();
+  virtual void FlushPendingNotices();
+  virtual void DoBeforeNotify() {}
+  void AddDataChangedListener(TObject* AOwner, TcxDataControllerNotifyEvent AHandler);
+  void RemoveDataChangedListener(TObject* AOwner, TcxDataControllerNotifyEvent AHandler);
+  void LockDataChanged() { ++FDataChangedLockCount; }
+  void UnlockDataChanged() { --FDataChangedLockCount; }
+  virtual bool IsDataChangeLocked() const { return FDataChangedLockCount > 0; }
+  void LockForLocate();
+  void UnlockAfterLocate();
+  virtual void DoLayoutChanged(Integer AKind);
+  virtual void DoDataScrolled();
+  virtual void SyncFocusedRecord();
+  virtual void DataSourceChanged();
+  virtual void LoadStorage();
+  virtual void UpdateFields();
+  virtual void UpdateField(TcxCustomDataField*) {}
+  virtual void DoStorageLoaded() {}
+  virtual void AfterStorageLoad();
+  virtual void BeginLoadRecords();
+  virtual void EndLoadRecords();
+  virtual Integer AddRecordFromReader(TcxValueDefReader& AReader);
+  virtual void DoRecordLoaded(Integer) {}
+  virtual void ResetStorage();
+  void CheckGridMode();
+  void RefreshLayout(bool AProviderActive);
+  void RefreshFieldsAndData(bool AAll);
+  struct DataChangeRecord {
+    TcxDataChangeKind Kind = dckAll;
+    Integer ItemIndex = -1;
+    Integer RecordIndex = -1;
+  };
+  const DataChangeRecord& DataChangeInfo() const { return FDataChangeInfo; }
 
   // Items and fields.
   virtual TcxCustomDataField* AddField();
   virtual TcxCustomDataField* AddInternalField();
   virtual TcxCustomDataField* AddItemField(TObject* AItem);
+  TcxCustomDataField* AddItem(TObject* AItem) { return AddItemField(AItem); }
   virtual void RemoveItem(TObject* AItem);
+  virtual void UpdateItemIndexes();
   virtual Integer GetItemCount() const;
   virtual TObject* GetItem(Integer AIndex) const;
-  virtual Integer GetItemID(TObject* AItem) const { return -1; }
+  virtual Integer GetItemID(TObject*) const { return -1; }
   virtual TObject* GetItemByID(Integer AId) const;
+  virtual TObject* GetEquivalentItem(TObject* AItem) const { return GetItemByID(GetItemID(AItem)); }
   TcxCustomDataField* GetItemField(Integer AItemIndex) const;
   Integer GetItemFieldIndex(TObject* AItem) const;
   virtual TcxValueTypeClass GetItemValueTypeClass(Integer AItemIndex) const;
   virtual void SetItemValueTypeClass(Integer AItemIndex, TcxValueTypeClass AValue);
   virtual bool GetItemTextStored(Integer AItemIndex) const;
   virtual void SetItemTextStored(Integer AItemIndex, bool AValue);
+  virtual bool IsItemTextStored(Integer AItemIndex) const { return GetItemTextStored(AItemIndex); }
+  virtual bool GetItemValueCompare(Integer AItemIndex) const;
+  virtual void SetItemValueCompare(Integer AItemIndex, bool AValue);
+  virtual bool GetItemSortByDisplayText(Integer, bool) const { return false; }
+  virtual bool IsItemEditable(Integer) const { return true; }
+  virtual bool GetItemSkipsField(Integer) const { return false; }
+  virtual String GetItemFilterCaption(Integer) const { return String(); }
+  virtual String GetItemFilterFieldName(Integer AItemIndex) const { return GetItemFilterCaption(AItemIndex); }
+  virtual bool IsSourceField(TcxCustomDataField* AField) const;
   void CheckItemRange(Integer AItemIndex) const;
+  virtual bool RefreshIfSorted(Integer AItemIndex);
+  virtual void DoValueTypeClassChanged(Integer) {}
 
   // Records and values.
   virtual Integer GetRecordCount() const;
@@ -711,53 +805,210 @@ public:
   virtual Integer AppendRecord();
   virtual void InsertRecord(Integer ARecordIndex);
   virtual void DeleteRecord(Integer ARecordIndex);
+  // Deletes the records of an ascending list without duplicates, in one pass over the storage.
+  void DeleteRecordsSorted(const std::vector<Integer>& AList);
+  virtual void CopyRecord(Integer AFromRecordIndex, Integer AToRecordIndex);
   void CheckRecordRange(Integer ARecordIndex) const;
+  virtual Variant GetRecordId(Integer ARecordIndex);
+  virtual Variant GetGroupValue(Integer ARecordIndex, TcxCustomDataField* AField);
+  virtual void GetGroupValues(Integer ARecordIndex, std::vector<Variant>& AValues);
+  virtual void Refresh();
   virtual Variant GetValue(Integer ARecordIndex, Integer AItemIndex);
   virtual void SetValue(Integer ARecordIndex, Integer AItemIndex, const Variant& AValue);
   virtual String GetDisplayText(Integer ARecordIndex, Integer AItemIndex);
   virtual void SetDisplayText(Integer ARecordIndex, Integer AItemIndex, const String& AText);
+  void StoreFieldValue(Integer ARecordIndex, TcxCustomDataField* AField, const Variant& AValue);
   virtual Variant GetFieldValue(Integer ARecordIndex, TcxCustomDataField* AField);
   virtual String GetDisplayTextOfField(Integer ARecordIndex, TcxCustomDataField* AField);
   virtual Variant GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField);
   virtual String GetSearchDisplayText(Integer ARecordIndex, Integer AItemIndex);
+  virtual String GetFilterDisplayText(Integer ARecordIndex, Integer AItemIndex);
   virtual Variant GetSummaryValue(Integer ARecordIndex, TcxCustomDataField* AField);
+  Integer HandleOfRecord(Integer ARecordIndex);
+  Integer RecordOfHandle(Integer AHandle);
+  Integer AppendHandleRecord(Integer AHandle);
 
-  // Rows (flat here: every record is a row, in record order).
+  // Stream of the records ("DataController1").
+  void SaveToStream(TStream& AStream);
+  void LoadFromStream(TStream& AStream);
+
+  // Rows.
   virtual Integer GetRowCount() const;
   virtual Integer GetRowRecordIndex(Integer ARowIndex) const;
+  TcxRowInfo GetRowInfo(Integer ARowIndex) const;
   virtual Integer GetFilteredRecordCount() const;
   virtual Integer GetFilteredRecordIndex(Integer AIndex) const;
   virtual Integer GetRowIndexByRecordIndex(Integer ARecordIndex) const;
+  Integer RowIndexByRecordIndex(Integer ARecordIndex, bool AExpand);
+  Integer NearestRowIndex(Integer ARowIndex) const;
   void CheckRowRange(Integer ARowIndex) const;
+  virtual void ForEachRow(bool ASelectedOnly, const TcxDataControllerEachRowProc& AProc, void* AData);
 
-  // Focus and selection.
-  Integer GetFocusedRecordIndex() const { return FFocusedRecordIndex; }
-  Integer GetFocusedRowIndex() const;
-  virtual void ChangeFocusedRecordIndex(Integer ARecordIndex);
-  void FocusRecord(Integer ARecordIndex) { ChangeFocusedRecordIndex(ARecordIndex); }
-  bool FocusRow(Integer ARowIndex);
-  virtual void MakeFocusedRowVisible() {}
-  virtual bool IsRecordSelected(Integer ARecordIndex) const;
-  virtual void ChangeRecordSelection(Integer ARecordIndex, bool ASelected);
-  virtual void ClearSelection();
-  virtual void ResetSelectionToFocused();
-  Integer GetSelectedCount() const { return Integer(FSelectedRecords.size()); }
+  // Sorting.
+  void ChangeSortOrder(Integer AItemIndex, TcxDataSortOrder AOrder);
+  void ClearSorting(bool AKeepGroupedItems);
+  TcxDataSortOrder GetItemSortOrder(Integer AItemIndex) const;
+  Integer GetSortingItemCount() const;
+  void SetSortingBySummaryItemIndex(Integer AItemIndex);
+  Integer GetSortingBySummaryItemIndex() const;
+  TcxDataSortOrder GetSortingBySummaryOrder() const;
+  virtual Integer CompareRecordsByField(Integer ARecordIndex1, Integer ARecordIndex2, TcxCustomDataField* AField);
+  virtual Integer CompareRecordIndexes(Integer ARecordIndex1, Integer ARecordIndex2) { return ARecordIndex1 - ARecordIndex2; }
+  virtual Integer CompareRecordsBySortEntry(Integer ARecordIndex1, Integer ARecordIndex2, const TcxDataSortInfo& AEntry);
+  virtual Variant GetSortValue(Integer ARecordIndex, TcxCustomDataField* AField);
+  virtual bool UsesValueCompare(TcxCustomDataField* AField);
+  virtual bool IsItemTextSorted(Integer AItemIndex);
+  virtual bool NeedsTextConversion(TcxCustomDataField* AField);
+  virtual bool SortsByDisplayText(TcxCustomDataField* AField);
+  Integer CompareTextsByOptions(const String& A, const String& B) const;
+  void PostPendingEdit();
 
-  // Groups (none here; the row model fills the group list).
-  virtual Integer GetGroupingFieldCount() const { return 0; }
+  // Grouping.
+  virtual Integer GetGroupingFieldCount() const;
   virtual TcxCustomDataField* GetGroupingField(Integer ALevel) const;
+  void ChangeGroupIndex(Integer AItemIndex, Integer AGroupIndex);
+  Integer GetItemGroupIndex(Integer AItemIndex) const;
+  void ClearGrouping();
+  bool ChangeExpanding(Integer ARowIndex, bool AExpanded, bool ARecursive);
+  void FullExpand();
+  void FullCollapse();
   TcxDataGroups& GroupList() { return FGroupList; }
   const TcxDataGroups& GroupList() const { return FGroupList; }
-  virtual bool CanSearchByGroupRecord(TcxCustomDataField* AField) const { return true; }
+  virtual bool CanSearchByGroupRecord(TcxCustomDataField*) const { return true; }
 
-  // Search.
-  virtual bool ProviderLocate(const String& AText, bool AForward, bool ANext) { return false; }
+  // Focus and navigation.
+  Integer GetFocusedRecordIndex() const;
+  Integer GetFocusedRowIndex() const;
+  virtual void ChangeFocusedRecordIndex(Integer ARecordIndex);
+  void FocusRecord(Integer ARecordIndex);
+  bool FocusRow(Integer ARowIndex);
+  void GotoFirst();
+  void GotoLast();
+  void GotoNext();
+  void GotoPrev();
+  void MoveBy(Integer ADistance);
+  void Scroll(Integer ADistance);
+  bool IsBOF() const;
+  bool IsEOF() const;
+  virtual void MakeFocusedRowVisible() {}
+  virtual bool CanFocusRecord(Integer ARecordIndex);
+  virtual bool CanLeaveFocusedRow() { return true; }
+  virtual void DoBeforeFocusedRowChange(Integer) {}
+  virtual void DoFocusedRowChanging(Integer) {}
+  virtual void DoFocusedRecordChanged() {}
+  virtual bool FocusesDetailsWithMaster() const { return false; }
+  void FocusNearestRecord();
+
+  // Selection.
+  virtual bool CanSelectRow(Integer) { return true; }
+  Integer GetSelectedCount() const;
+  Integer GetSelectedRowIndex(Integer AIndex) const;
+  bool IsRowSelected(Integer ARowIndex) const;
+  virtual bool IsRecordSelected(Integer ARecordIndex) const;
+  void ChangeRowSelection(Integer ARowIndex, bool ASelect);
+  virtual void ChangeRecordSelection(Integer ARecordIndex, bool ASelected);
+  void SelectRows(Integer AFromRowIndex, Integer AToRowIndex);
+  void SelectAll();
+  void SelectFromAnchor(Integer ARowIndex, bool AKeepSelection);
+  void SelectFocusedRow();
+  virtual void ClearSelection();
+  virtual void ResetSelectionToFocused();
+  void ClearSelectionAnchor();
+  Integer GetSelectionAnchorRowIndex() const;
+  bool IsSelectionAnchorSet() const;
+  void SetSelectionAnchor(Integer ARowIndex);
+  bool FocusSelectedRow(Integer AIndex);
+  void SetFocusedSelected(bool ASelected);
+  virtual Variant GetRowSelectionKey(Integer ARowIndex) { return Variant(ARowIndex); }
+  void CheckSelection();
+  void RefreshPrevSelection();
+  void BeginKeyedUpdate();
+  void EndKeyedUpdate();
+
+  // Bookmarks.
+  void SaveBookmark();
+  bool GotoBookmark();
+  void ClearBookmark();
+  virtual bool IsBookmarkAvailable() const { return FBookmarkRecordIndex != -1; }
+  virtual bool IsBookmarkRow(Integer ARowIndex) const;
+  virtual void CheckBookmark(Integer ADeletedRecordIndex);
+
+  // Editing.
+  virtual void Append();
+  virtual void Insert();
+  virtual void Edit();
+  virtual void Post();
+  virtual void Cancel();
+  virtual void PostEditingData();
+  virtual bool BeginItemEdit(Integer AItemIndex);
+  virtual Variant GetEditValue(Integer AItemIndex, TcxEditValueKind AKind);
+  virtual bool SetEditValue(Integer AItemIndex, const Variant& AValue, TcxEditValueKind AKind);
+  virtual Integer GetEditingRecordIndex() const;
+  virtual Integer GetRecordIndexToEdit() const;
+  virtual Integer GetNewItemRecordIndex();
+  Integer NewItemRecordIndexIfAny() const { return FNewItemRecordIndex; }
+  bool IsNewItemRowShown() const { return FNewItemRowSupported; }
+  void SetNewItemRowSupported(bool Value) { FNewItemRowSupported = Value; }
+  bool IsNewItemRowFocused() const { return FNewItemRowFocused; }
+  void SetNewItemRowFocused(bool AFocused);
+  void LeaveNewItemRow();
+  virtual void DeleteFocused();
+  virtual void DeleteSelection();
+  void DeleteRecordList(std::vector<Integer> AList);
+  virtual Integer GetEditOperations() const;
+  virtual Integer GetEditState() const;
+  virtual void LeaveEditState() {}
+  virtual void DoUpdateData() {}
+  virtual void RefreshSource() {}
+  Integer AppendRecordNoNotice();
+  void SetFieldValueNotify(Integer ARecordIndex, TcxCustomDataField* AField, const Variant& AValue);
+  void RecordSourceChanged();
+
+  // Incremental filter and text search.
+  Integer SetIncrementalFilter(Integer AItemIndex, const String& AText);
+  bool ChangeIncrementalFilterText(const String& AText);
+  void ResetIncrementalFilter();
+  String GetIncrementalFilterText() const { return FIncrementalFilterText; }
+  bool IsIncrementalFilter() const { return FIncrementalFilterField && !FIncrementalFilterText.empty(); }
+  virtual bool MatchesIncrementalFilter(Integer ARecordIndex);
+  Integer FindRecordByDisplayText(Integer AStartPosition, Integer AItemIndex, bool AForward, bool AWrap,
+                                  bool APartial, const String& AText);
+
+  // Filtering.
+  bool IsFilterActive() const;
+  bool FilterMatches(Integer ARecordIndex);
+  virtual bool HasRecordFilter() const { return OnRecordFilter.Assigned(); }
+  virtual bool FireRecordFilter(Integer ARecordIndex);
+  TcxDataFilterCriteria* AddFilter();
+  void RemoveFilter(TcxDataFilterCriteria* AFilter);
+  virtual void DoFilterChanged();
+
+  // Master-detail.
+  TcxCustomDataController* GetMasterDataController() const;
+  Integer GetMasterRecordIndex() const { return FMasterRecordIndex; }
+  TcxCustomDataRelation* GetMasterRelation() const { return FMasterRelation; }
+  bool IsDetailMode() const { return FMasterRelation != nullptr; }
+  Integer GetDetailMode() const;
+  void SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex);
+  bool IsDetailExpanded(Integer ARecordIndex);
+  bool ChangeDetailExpanding(Integer ARecordIndex, bool AExpanded);
+  Integer GetDetailActiveRelationIndex(Integer ARecordIndex);
+  void ChangeDetailActiveRelationIndex(Integer ARecordIndex, Integer AIndex);
+  TObject* GetDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex);
+  TcxCustomDataController* GetDetailDataController(Integer ARecordIndex, Integer ARelationIndex);
+  virtual TObject* CreateDetailLinkObject(TcxCustomDataRelation*, Integer) { return nullptr; }
+  virtual TcxCustomDataController* GetDetailDataControllerOf(TObject*) { return nullptr; }
+  virtual bool CanChangeDetailExpanding(Integer ARecordIndex, bool AExpanded);
+  virtual TClass GetRelationClass() const;
+  void ReleaseAllDetails();
+  void CollapseAllDetails();
+
+  // Search and locate.
+  virtual bool ProviderLocate(const String&, bool, bool) { return false; }
   virtual void SearchChanged();
   bool FSearching = false;
   String FSearchText;
   TcxCustomDataField* FSearchField = nullptr;
-
-  // Locating by field values.
   virtual void BeginInternalRead() {}
   virtual void EndInternalRead() {}
   virtual Integer FindRecordIndexByFields(const std::vector<TcxCustomDataField*>& AFields, Integer AKeyRecordIndex);
@@ -765,31 +1016,60 @@ public:
   bool DetailExpanding = false;
 
   // Summaries.
-  // Recalculates the summaries (the row model defers this to its next rebuild).
   virtual void SummaryChanged(bool AResync);
-  // A summary setting changed; display-only changes need no recalculation.
   virtual void DoSummaryChanged(bool ADisplayOnly);
   virtual bool IsAfterSummarySkipped() const { return false; }
-  virtual TcxCustomDataField* GetSortingBySummaryField() const { return nullptr; }
-  virtual void SummaryItemRemoved(TcxDataSummaryItem* AItem) {}
+  virtual TcxCustomDataField* GetSortingBySummaryField() const { return FSortingBySummaryField; }
+  virtual void SummaryItemRemoved(TcxDataSummaryItem*) {}
   virtual TClass GetSummaryItemClass() const;
   virtual TClass GetSummaryGroupItemLinkClass() const;
   bool AfterSummaryPending = false;
 
   // Fields coming and going.
   virtual void DoFieldRemoved(TcxCustomDataField* AField);
-  virtual void FieldLayoutChanged(TcxCustomDataField* AField) {}
+  virtual void FieldLayoutChanged(TcxCustomDataField*) {}
   virtual void ComponentRemoved(TComponent* AComponent);
-  virtual void ClearInternalRecords() {}
+  virtual void ClearInternalRecords();
 
   // Change notices to the owning control.
   Event<void(TcxUpdateControlInfo* AInfo)> OnUpdateControl;
   virtual void UpdateControl(TcxUpdateControlInfo* AInfo);
 
+  // Hooks.
+  TcxDataControllerNotifyEvent OnEditCancelled, OnRecordDeleted, OnRecordInserted, OnRecordPosted;
+  TcxDataControllerNotifyEvent OnEditCancelling, OnRecordInserting, OnRecordPosting;
+  TcxDataControllerRecordEvent OnRecordDeleting, OnRecordCreated;
+  TcxDataControllerAllowEvent OnRecordFilter;
+  TcxDataControllerCompareEvent OnCompare;
+  TcxDataControllerNotifyEvent OnDataChange, OnGroupingChange, OnSortingChange;
+  TcxDataControllerAllowEvent OnDetailCollapseQuery, OnDetailExpandQuery;
+  TcxDataControllerRecordEvent OnDetailCollapse, OnDetailExpand;
+  TcxDataControllerRecordChangeEvent OnRecordChange;
+
+  virtual void FireEditCancelled() { OnEditCancelled(this); }
+  virtual void FireRecordDeleted() { OnRecordDeleted(this); }
+  virtual void FireRecordInserted() { OnRecordInserted(this); }
+  virtual void FireRecordPosted() { OnRecordPosted(this); }
+  virtual void FireEditCancelling() { OnEditCancelling(this); }
+  virtual void FireRecordDeleting(Integer ARecordIndex) { OnRecordDeleting(this, ARecordIndex); }
+  virtual void FireRecordInserting() { OnRecordInserting(this); }
+  virtual void FireRecordPosting() { OnRecordPosting(this); }
+  virtual void FireRecordCreated(Integer ARecordIndex) { OnRecordCreated(this, ARecordIndex); }
+
 protected:
   virtual TClass GetFieldClass() const;
+  virtual TcxCustomDataProvider* CreateProvider();
+  virtual TcxDataFilterCriteria* CreateFilterCriteria();
 
 private:
+  void DeliverNotices(Word ABits);
+  void NotifySelectionChanged();
+  void ValidateEditingRecord();
+  void DoRecordInserted(Integer ARecordIndex);
+  void DoRecordDeleted(Integer ARecordIndex);
+  void DeleteFocusedRecord();
+  void EnsureParts();
+
   TComponent* FOwner;
   std::unique_ptr<TcxDataStorage> FDataStorage;
   std::unique_ptr<TcxCustomDataFieldList> FFields;
@@ -797,11 +1077,72 @@ private:
   std::unique_ptr<TcxDataControllerSearch> FSearch;
   std::unique_ptr<TcxDataSummary> FSummary;
   std::unique_ptr<TcxDataControllerNotifier> FNotifier;
+  std::unique_ptr<TcxCustomDataProvider> FProvider;
+  std::unique_ptr<TcxCustomDataControllerInfo> FInfo;
+  std::unique_ptr<TcxDataFilterCriteria> FFilter;
+  std::vector<TcxDataFilterCriteria*> FFilters;
+  std::unique_ptr<TcxCustomDataRelationList> FRelations;
+  std::vector<TcxDataListenerLink*> FListenerLinks;
+  struct DataChangedListener {
+    TObject* Owner;
+    TcxDataControllerNotifyEvent Handler;
+  };
+  std::vector<DataChangedListener> FDataChangedListeners;
   TcxDataGroups FGroupList;
-  std::vector<Integer> FSelectedRecords;
-  Integer FFocusedRecordIndex = -1;
-  Integer FLockCount = 0;
+  DataChangeRecord FDataChangeInfo;
+  TcxDataControllerOptions FOptions = 28;
+  Word FNotices = 0;
+  Integer FBookmarkRecordIndex = -1;
+  Integer FNearestRecordIndex = -1;
+  Integer FNewItemRecordIndex = 0;
+  Integer FMasterRecordIndex = -1;
+  TcxCustomDataRelation* FMasterRelation = nullptr;
+  TcxCustomDataController* FCreatingController = nullptr;
+  Integer FDataChangedLockCount = 0;
+  Integer FGridModeNoticeLockCount = 0;
+  Integer FUpdateFieldsLockCount = 0;
+  Integer FKeyedUpdateCount = 0;
+  Integer FDataChangeCount = 0;
+  TcxCustomDataField* FIncrementalFilterField = nullptr;
+  String FIncrementalFilterText;
+  TcxCustomDataField* FSortingBySummaryField = nullptr;
+  TcxCustomDataField* FRecordHandlesField = nullptr;
+  struct SelectionNotice {
+    Integer SelectedCount = 0;
+    Integer RowIndex = -1;
+  };
+  SelectionNotice FPrevSelectionNotice, FSelectionNotice;
   bool FActive = false;
   bool FMultiSelect = false;
+  bool FFocusedSelected = true;
   bool FDestroying = false;
+  bool FAfterSummaryFlag = false;
+  bool FDataChangedFlag = false;
+  bool FCheckFocusAfterFilter = false;
+  bool FCreatingLink = false;
+  bool FRecreatingLink = false;
+  bool FGroupingChanged = false;
+  bool FStorageLoaded = false;
+  bool FFilterChanged = false;
+  bool FInCancel = false;
+  bool FInNotifyControl = false;
+  bool FInLoadStorage = false;
+  bool FNoticeInProgress = false;
+  bool FInSortingHook = false;
+  bool FInLocate = false;
+  bool FDetailChanging = false;
+  bool FDetailSync = false;
+  bool FPattern = false;
+  bool FUpdateFieldsPending = false;
+  bool FNewItemRowFocused = false;
+  bool FNewItemRowSupported = false;
+  bool FSortingBySummaryChanged = false;
+  bool FSortingChanged = false;
+  bool FLayoutChangePending = false;
+  bool FFieldsNeedRefresh = false;
+  bool FInRefreshLayout = false;
+  bool FDeletingSelection = false;
+  bool FSmartLoad = false;
+  bool FInDeliver = false;
+  bool FInGroupingHook = false;
 };

@@ -150,6 +150,8 @@ public:
   Integer AddHandleRecord(Integer AHandle);
   void SaveCopy(Integer ARecordIndex);
   void DiscardSavedCopy();
+  // The storage dropped its internal records: the saved copy is gone with them.
+  void ForgetInternalRecords() { FSavedRecordIndex = 0; }
   Integer HandleOfRecord(Integer ARecordIndex);
   Integer RecordOfHandle(Integer AHandle);
 

@@ -15,6 +15,42 @@ class TcxCustomDataField;
 
 enum TcxDataSortOrder : Byte { soNone, soAscending, soDescending };
 
+// Options of a data controller (a 16-bit set; the default is 28).
+using TcxDataControllerOptions = Word;
+enum : Word {
+  dcoAnsiSort = 0x0001,
+  dcoCaseInsensitive = 0x0002,
+  dcoAssignGroupValuesOnInsert = 0x0004,
+  dcoAssignMasterKeysOnInsert = 0x0008,
+  dcoKeepGroupExpansion = 0x0010,
+  dcoSortByDisplayText = 0x0020,
+  dcoFocusFirstRowOnResort = 0x0040,
+  dcoAllGroupsExpanded = 0x0080,
+  dcoPostEachEditValue = 0x0100,
+  dcoInsertOnNewItemRowFocus = 0x0200,
+};
+inline constexpr TcxDataControllerOptions cxDataControllerDefaultOptions = 28;
+
+// Notice bits of a data controller.
+enum : Word {
+  ncLayout = 0x0001,
+  ncData = 0x0002,
+  ncFocus = 0x0004,
+  ncSelection = 0x0008,
+  ncDetail = 0x0010,
+  ncSummary = 0x0020,
+  ncSearch = 0x0040,
+  ncSorting = 0x0080,
+  ncGrouping = 0x0100,
+  ncMasterFocus = 0x0200,
+  ncBookmark = 0x0400,
+  ncRecord = 0x0800,
+};
+
+// The data layer's order of variants made total: values that cannot be compared order by
+// their kind, then by their text, instead of raising.
+Integer cxCompareVariantsTotal(const Variant& A, const Variant& B);
+
 // ---- the sort routine ----------------------------------------------------------------------------
 //
 // A bottom-up merge sort of an index array. It needs no recursion, never reads outside the

@@ -1,0 +1,446 @@
+// Editing, deletion, the new-item row, the incremental filter, the search by display text
+// and the master-detail side of the data controller.
+
+#include <algorithm>
+
+#include "platform/rtl/SysUtils.h"
+#include "ui/data/cxCustomData.h"
+#include "ui/data/cxCustomDataFilter.h"
+#include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxCustomDataRelations.h"
+#include "ui/data/cxCustomDataRows.h"
+
+// ---- editing ----------------------------------------------------------------------------------------
+
+void TcxCustomDataController::Append() {
+  if (Provider()->CanAppend()) Provider()->Append();
+}
+
+void TcxCustomDataController::Insert() {
+  if (Provider()->CanInsert()) Provider()->Insert();
+}
+
+void TcxCustomDataController::Edit() {
+  if (Provider()->CanModify()) Provider()->Edit();
+}
+
+void TcxCustomDataController::Post() {
+  FCheckFocusAfterFilter = true;
+  TcxDataListenerLink link(this);
+  if (Provider()->IsEditing()) Provider()->Post();
+  if (link.DataController()) Provider()->SetInsertedRecordIndex(-1);
+}
+
+void TcxCustomDataController::Cancel() {
+  if (FInCancel) return;
+  FInCancel = true;
+  try {
+    Integer row = GetFocusedRowIndex();
+    if (Provider()->IsEditing()) Provider()->Cancel();
+    row = std::min(row, GetRowCount() - 1);
+    if (!FInfo->InCanFocus()) FocusRow(row);
+  } catch (...) {
+    FInCancel = false;
+    throw;
+  }
+  FInCancel = false;
+}
+
+void TcxCustomDataController::PostEditingData() { Provider()->PostEditorData(); }
+
+bool TcxCustomDataController::BeginItemEdit(Integer AItemIndex) {
+  TcxCustomDataField* field = GetItemField(AItemIndex);
+  if (!Provider()->CanModify() && !field->CanEditValue(0)) return false;
+  if (!IsItemEditable(AItemIndex)) return false;
+  return Provider()->BeginChangeRecord(GetEditingRecordIndex());
+}
+
+Variant TcxCustomDataController::GetEditValue(Integer AItemIndex, TcxEditValueKind AKind) {
+  TcxCustomDataField* field = GetItemField(AItemIndex);
+  if (FNewItemRowFocused && GetFocusedRecordIndex() < 0 && !Provider()->IsEditing()) return Null();
+  return Provider()->GetEditValue(GetEditingRecordIndex(), field, AKind);
+}
+
+bool TcxCustomDataController::SetEditValue(Integer AItemIndex, const Variant& AValue, TcxEditValueKind AKind) {
+  if (!BeginItemEdit(AItemIndex)) return false;
+  const bool result = Provider()->SetEditValue(GetEditingRecordIndex(), GetItemField(AItemIndex), AKind, AValue);
+  if (result && IsImmediatePost()) Post();
+  return result;
+}
+
+Integer TcxCustomDataController::GetEditingRecordIndex() const {
+  const Integer e = Provider()->EditingRecordIndex();
+  return e != NoRecordIndex ? e : GetRecordIndexToEdit();
+}
+
+Integer TcxCustomDataController::GetRecordIndexToEdit() const {
+  if (FNewItemRowFocused && GetFocusedRecordIndex() < 0)
+    return const_cast<TcxCustomDataController*>(this)->GetNewItemRecordIndex();
+  const Integer row = GetFocusedRowIndex();
+  if (row < 0) return NoRecordIndex;
+  const Integer record = GetRowInfo(row).RecordIndex;
+  return record < 0 ? NoRecordIndex : record;
+}
+
+Integer TcxCustomDataController::GetNewItemRecordIndex() {
+  if (FNewItemRecordIndex == 0) FNewItemRecordIndex = FDataStorage->NewScratchRecord();
+  return FNewItemRecordIndex;
+}
+
+void TcxCustomDataController::SetNewItemRowFocused(bool AFocused) {
+  if (FNewItemRowFocused == AFocused) return;
+  BeginUpdate();
+  try {
+    if (AFocused)
+      FocusRow(-1);
+    else if (!IsDestroying())
+      Post();
+    FInfo->MarkPreviousFocusChanged(true);
+    FNewItemRowFocused = AFocused;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  if ((FOptions & dcoInsertOnNewItemRowFocus) && FNewItemRowFocused && GetFocusedRecordIndex() < 0 &&
+      !Provider()->IsInserting())
+    Insert();
+}
+
+void TcxCustomDataController::LeaveNewItemRow() {
+  if (!FNewItemRowFocused) return;
+  if (FInfo->FocusedRowIndex() < 0) return;
+  FNewItemRowFocused = false;
+  FInfo->MarkPreviousFocusChanged(true);
+}
+
+void TcxCustomDataController::DeleteFocused() {
+  if (GetFocusedRowIndex() < 0 || !Provider()->CanDelete()) return;
+  Provider()->BeginDelete();
+  try {
+    const Integer row = GetFocusedRowIndex();
+    const TcxRowInfo info = GetRowInfo(row);
+    if (info.Level < GetGroupingFieldCount()) {
+      std::vector<Integer> records;
+      Integer nearest;
+      const Integer g = FInfo->FindGroupByRow(row, nearest);
+      if (g >= 0) {
+        const Integer first = FGroupList[size_t(g)].FirstRecordListIndex, last = FGroupList[size_t(g)].LastRecordListIndex;
+        for (Integer p = first; p <= last; ++p) records.push_back(FInfo->RecordListItem(p));
+      }
+      DeleteRecordList(std::move(records));
+    } else {
+      DeleteFocusedRecord();
+    }
+    ClearSelection();
+  } catch (...) {
+    Provider()->EndDelete();
+    throw;
+  }
+  Provider()->EndDelete();
+}
+
+void TcxCustomDataController::DeleteSelection() {
+  if (GetSelectedCount() == 0 || !Provider()->CanDelete()) return;
+  Provider()->BeginDelete();
+  try {
+    if (IsSingleSelect())
+      DeleteFocusedRecord();
+    else
+      Provider()->DeleteSelected();
+  } catch (...) {
+    Provider()->EndDelete();
+    throw;
+  }
+  Provider()->EndDelete();
+}
+
+void TcxCustomDataController::DeleteFocusedRecord() {
+  const Integer focused = GetFocusedRecordIndex();
+  if (FNearestRecordIndex >= 0 && FNearestRecordIndex >= focused) --FNearestRecordIndex;
+  try {
+    Provider()->DeleteFocused();
+  } catch (...) {
+    FNearestRecordIndex = focused;
+    throw;
+  }
+}
+
+void TcxCustomDataController::DeleteRecordList(std::vector<Integer> AList) {
+  std::sort(AList.begin(), AList.end());
+  AList.erase(std::unique(AList.begin(), AList.end()), AList.end());
+  if (FNearestRecordIndex >= 0) {
+    const auto before = std::upper_bound(AList.begin(), AList.end(), FNearestRecordIndex) - AList.begin();
+    FNearestRecordIndex -= Integer(before);
+    if (FNearestRecordIndex < 0) FNearestRecordIndex = 0;
+  }
+  const Integer focused = GetFocusedRecordIndex();
+  try {
+    Provider()->DeleteRecordList(AList);
+  } catch (...) {
+    FNearestRecordIndex = focused;
+    throw;
+  }
+}
+
+Integer TcxCustomDataController::GetEditOperations() const {
+  Integer result = 0;
+  TcxCustomDataProvider* p = Provider();
+  if (p->CanAppend()) result |= 1;
+  if (p->CanDelete()) result |= 2;
+  if (p->CanModify()) result |= 4;
+  if (p->CanInsert()) result |= 8;
+  if (!p->IsActive() || p->IsSyncMode()) result |= 16;
+  return result;
+}
+
+Integer TcxCustomDataController::GetEditState() const {
+  Integer result = 0;
+  TcxCustomDataProvider* p = Provider();
+  if (p->IsInserting())
+    result |= 1;
+  else if (p->IsEditing())
+    result |= 2;
+  if (result) {
+    if (p->IsChanging()) result |= 4;
+    if (p->IsModified()) result |= 8;
+  }
+  return result;
+}
+
+// ---- incremental filter and search by text -------------------------------------------------------------
+
+Integer TcxCustomDataController::SetIncrementalFilter(Integer AItemIndex, const String& AText) {
+  FIncrementalFilterField = GetItemField(AItemIndex);
+  FIncrementalFilterText = AText;
+  Refresh();
+  return FInfo->RecordListCount() > 0 ? FInfo->RecordListItem(0) : -1;
+}
+
+bool TcxCustomDataController::ChangeIncrementalFilterText(const String& AText) {
+  if (!FIncrementalFilterField || AText == FIncrementalFilterText) return false;
+  SetIncrementalFilter(GetItemFieldIndex(FIncrementalFilterField->Item()), AText);
+  return true;
+}
+
+void TcxCustomDataController::ResetIncrementalFilter() {
+  const bool wasActive = IsIncrementalFilter();
+  FIncrementalFilterField = nullptr;
+  FIncrementalFilterText.clear();
+  if (wasActive && !IsDestroying()) Refresh();
+}
+
+bool TcxCustomDataController::MatchesIncrementalFilter(Integer ARecordIndex) {
+  const String text = AnsiUpperCase(GetDisplayTextOfField(ARecordIndex, FIncrementalFilterField));
+  const String filter = AnsiUpperCase(FIncrementalFilterText);
+  return text.compare(0, filter.size(), filter) == 0;
+}
+
+Integer TcxCustomDataController::FindRecordByDisplayText(Integer AStartPosition, Integer AItemIndex, bool AForward,
+                                                         bool AWrap, bool APartial, const String& AText) {
+  CheckItemRange(AItemIndex);
+  const Integer count = FInfo->RecordListCount();
+  if (AStartPosition < 0 || AStartPosition >= count) return -1;
+  const String text = AnsiUpperCase(AText);
+  auto matches = [&](Integer position) {
+    const String t = AnsiUpperCase(GetDisplayText(FInfo->RecordListItem(position), AItemIndex));
+    return APartial ? t.compare(0, text.size(), text) == 0 : t == text;
+  };
+  if (AForward) {
+    for (Integer p = AStartPosition; p < count; ++p)
+      if (matches(p)) return FInfo->RecordListItem(p);
+    if (AWrap && AStartPosition != 0)
+      for (Integer p = 0; p < AStartPosition; ++p)
+        if (matches(p)) return FInfo->RecordListItem(p);
+  } else {
+    for (Integer p = AStartPosition; p >= 0; --p)
+      if (matches(p)) return FInfo->RecordListItem(p);
+    if (AWrap && AStartPosition != 0)
+      for (Integer p = count - 1; p > AStartPosition; --p)
+        if (matches(p)) return FInfo->RecordListItem(p);
+  }
+  return -1;
+}
+
+// ---- filtering ---------------------------------------------------------------------------------------------
+
+bool TcxCustomDataController::IsFilterActive() const { return FFilter && FFilter->IsFiltering(); }
+
+bool TcxCustomDataController::FilterMatches(Integer ARecordIndex) { return FFilter->IsRecordMatch(ARecordIndex); }
+
+bool TcxCustomDataController::FireRecordFilter(Integer ARecordIndex) {
+  bool accept = true;
+  OnRecordFilter(this, ARecordIndex, accept);
+  return accept;
+}
+
+TcxDataFilterCriteria* TcxCustomDataController::AddFilter() {
+  auto* filter = CreateFilterCriteria();
+  filter->SetAdditional(true);
+  FFilters.push_back(filter);
+  return filter;
+}
+
+void TcxCustomDataController::RemoveFilter(TcxDataFilterCriteria* AFilter) { std::erase(FFilters, AFilter); }
+
+void TcxCustomDataController::DoFilterChanged() {
+  FCheckFocusAfterFilter = true;
+  Cancel();
+  Refresh();
+  CheckBookmark(-1);
+  RefreshPrevSelection();
+}
+
+// ---- master-detail ---------------------------------------------------------------------------------------
+
+TcxCustomDataRelationList* TcxCustomDataController::Relations() {
+  if (!FRelations) FRelations = std::make_unique<TcxCustomDataRelationList>(this);
+  return FRelations.get();
+}
+
+TcxCustomDataController* TcxCustomDataController::GetMasterDataController() const {
+  return FMasterRelation ? FMasterRelation->MasterController() : nullptr;
+}
+
+Integer TcxCustomDataController::GetDetailMode() const {
+  if (!FMasterRelation) return 0;
+  if (FMasterRecordIndex == -1 || FPattern) return 1;
+  return 2;
+}
+
+void TcxCustomDataController::SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex) {
+  if (!ARelation && !FMasterRelation && AMasterRecordIndex == -1 && FMasterRecordIndex == -1) return;
+  BeginUpdate();
+  try {
+    if (FMasterRelation) {
+      if (FMasterRelation->DetailDataController() == this && AMasterRecordIndex == -1)
+        FMasterRelation->SetDetailDataController(nullptr);
+      if (FRelations) FRelations->ClearAllDetailLinks();
+    }
+    FMasterRelation = ARelation;
+    if (ARelation && AMasterRecordIndex == -1) ARelation->SetDetailDataController(this);
+    FMasterRecordIndex = AMasterRecordIndex;
+    DoLayoutChanged(2);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+bool TcxCustomDataController::IsDetailExpanded(Integer ARecordIndex) {
+  if (!FRelations) return false;
+  TcxDetailObject* d = FRelations->GetDetailObject(ARecordIndex);
+  return d && d->Expanded;
+}
+
+bool TcxCustomDataController::CanChangeDetailExpanding(Integer ARecordIndex, bool AExpanded) {
+  bool allow = true;
+  if (AExpanded)
+    OnDetailExpandQuery(this, ARecordIndex, allow);
+  else
+    OnDetailCollapseQuery(this, ARecordIndex, allow);
+  return allow;
+}
+
+bool TcxCustomDataController::ChangeDetailExpanding(Integer ARecordIndex, bool AExpanded) {
+  if (IsDetailExpanded(ARecordIndex) == AExpanded) return false;
+  FDetailChanging = true;
+  try {
+    LeaveEditState();
+    if (ARecordIndex < 0 || ARecordIndex >= GetRecordCount() || !FRelations) {
+      FDetailChanging = false;
+      return false;
+    }
+    TcxDetailObject* d = FRelations->GetDetailObject(ARecordIndex);
+    if (!d || !CanChangeDetailExpanding(ARecordIndex, AExpanded)) {
+      FDetailChanging = false;
+      return false;
+    }
+    d->Expanded = AExpanded;
+    TcxCustomDataController* master = GetMasterDataController();
+    if (!master || !master->FInfo->IsLocked()) Change(ncDetail);
+    if (AExpanded)
+      OnDetailExpand(this, ARecordIndex);
+    else
+      OnDetailCollapse(this, ARecordIndex);
+  } catch (...) {
+    FDetailChanging = false;
+    throw;
+  }
+  FDetailChanging = false;
+  return true;
+}
+
+Integer TcxCustomDataController::GetDetailActiveRelationIndex(Integer ARecordIndex) {
+  if (!FRelations || FRelations->Count() == 0) return -1;
+  TcxDetailObject* d = FRelations->GetDetailObject(ARecordIndex);
+  return d ? d->ActiveRelationIndex : -1;
+}
+
+void TcxCustomDataController::ChangeDetailActiveRelationIndex(Integer ARecordIndex, Integer AIndex) {
+  if (GetDetailActiveRelationIndex(ARecordIndex) == AIndex || !FRelations) return;
+  LeaveEditState();
+  if (TcxDetailObject* d = FRelations->GetDetailObject(ARecordIndex)) {
+    d->ActiveRelationIndex = AIndex;
+    Change(ncDetail);
+  }
+}
+
+TObject* TcxCustomDataController::GetDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex) {
+  if (!FRelations) return nullptr;
+  TcxDetailObject* d = FRelations->GetDetailObject(ARecordIndex);
+  if (!d) return nullptr;
+  if (TObject* link = d->GetLinkObject(ARelationIndex)) return link;
+  if (FCreatingLink || ARelationIndex < 0 || ARelationIndex >= FRelations->Count()) return nullptr;
+  FCreatingLink = true;
+  TObject* link = nullptr;
+  try {
+    link = CreateDetailLinkObject(FRelations->GetRelation(ARelationIndex), ARecordIndex);
+  } catch (...) {
+    FCreatingLink = false;
+    FCreatingController = nullptr;
+    throw;
+  }
+  FCreatingLink = false;
+  FCreatingController = nullptr;
+  if (!link) return nullptr;
+  if (ARecordIndex < 0 || ARecordIndex >= GetRecordCount() || FRelations->StoredDetailObject(ARecordIndex) != d) {
+    delete link;
+    return nullptr;
+  }
+  d->SetLinkObject(ARelationIndex, link);
+  return link;
+}
+
+TcxCustomDataController* TcxCustomDataController::GetDetailDataController(Integer ARecordIndex, Integer ARelationIndex) {
+  return GetDetailDataControllerOf(GetDetailLinkObject(ARecordIndex, ARelationIndex));
+}
+
+void TcxCustomDataController::ReleaseAllDetails() {
+  if (!FRelations) return;
+  BeginUpdate();
+  FRelations->ClearAllDetailLinks();
+  EndUpdate();
+}
+
+void TcxCustomDataController::CollapseAllDetails() {
+  if (!FRelations) return;
+  BeginUpdate();
+  try {
+    LeaveEditState();
+    FRelations->ClearAllDetailLinks();
+    bool changed = false;
+    for (Integer r = 0; r < GetRecordCount(); ++r)
+      if (TcxDetailObject* d = FRelations->StoredDetailObject(r))
+        if (d->Expanded) {
+          d->Expanded = false;
+          changed = true;
+        }
+    if (changed) Change(ncDetail);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}

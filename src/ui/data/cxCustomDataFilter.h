@@ -1,0 +1,68 @@
+#pragma once
+// The filter of a data controller: criteria whose leaves name the controller's data fields
+// and take their values from its records, and the value lists of filter drop-downs.
+
+#include "ui/data/cxFilter.h"
+
+class TcxCustomDataController;
+class TcxCustomDataField;
+class TcxDataFilterValueList;
+
+using TcxDataFilterGetValueListEvent =
+    Event<void(TcxFilterCriteria* Sender, Integer AItemIndex, TcxDataFilterValueList* AValueList)>;
+
+class TcxDataFilterCriteria : public TcxFilterCriteria {
+  BX_CLASS(TcxDataFilterCriteria, TcxFilterCriteria)
+public:
+  explicit TcxDataFilterCriteria(TcxCustomDataController* ADataController);
+  ~TcxDataFilterCriteria() override;
+
+  Integer ItemLinkId(TObject* AItemLink) override;
+  TClass ItemClass() const override;
+  TObject* ItemLinkById(Integer AId) override;
+  TClass ValueListClass() const override;
+  void DoChanged() override;
+  void AssignEvents(TPersistent* Source) override;
+  TcxFilterCriteriaItem* AddItem(TcxFilterCriteriaItemList* AParent, TObject* AItemLink,
+                                 TcxFilterOperatorKind AOperatorKind, const Variant& AValue,
+                                 const String& ADisplayValue) override;
+  TcxFilterCriteriaItem* FindItemByItemLink(TObject* AItemLink) override;
+  void Assign(TPersistent* Source) override;
+
+  void RemoveItemByField(TcxCustomDataField* AField);
+  bool IsFiltering() const;
+  std::unique_ptr<TcxDataFilterValueList> CreateDataValueList();
+  TcxCustomDataController* DataController() const { return FDataController; }
+  bool Active() const { return FActive; }
+  void SetActive(bool Value);
+  // An additional filter (made by the controller's AddFilter) does not refilter the rows.
+  void SetAdditional(bool Value) { FAdditional = Value; }
+  TcxDataFilterGetValueListEvent OnGetValueList;
+
+private:
+  TObject* FieldOf(TObject* AItemLink) const;
+  TcxCustomDataController* FDataController;
+  bool FActive = false;
+  bool FAdditional = false;
+  bool FDestroying = false;
+};
+
+class TcxDataFilterCriteriaItem : public TcxFilterCriteriaItem {
+  BX_CLASS(TcxDataFilterCriteriaItem, TcxFilterCriteriaItem)
+public:
+  using TOwnerType = TcxFilterCriteriaItemList;
+  explicit TcxDataFilterCriteriaItem(TcxFilterCriteriaItemList* AParent) : TcxFilterCriteriaItem(AParent) {}
+  Variant RecordValue(Integer ARecordIndex) override;
+  String FieldCaption() override;
+  String FieldExpressionName() override;
+  TObject* ItemLink() const override;
+  TcxCustomDataField* Field() const;
+  TcxDataFilterCriteria* DataCriteria() const;
+};
+
+class TcxDataFilterValueList : public TcxFilterValueList {
+  BX_CLASS(TcxDataFilterValueList, TcxFilterValueList)
+public:
+  explicit TcxDataFilterValueList(TcxFilterCriteria* ACriteria) : TcxFilterValueList(ACriteria) {}
+  virtual void FillForItem(Integer AItemIndex, bool ASetCompareMode = true);
+};

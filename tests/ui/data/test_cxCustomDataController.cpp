@@ -1,0 +1,672 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/rtl/Streams.h"
+#include "ui/data/cxCustomData.h"
+#include "ui/data/cxCustomDataFilter.h"
+#include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxCustomDataRows.h"
+#include "ui/data/cxData.h"
+#include "ui/data/cxVariants.h"
+
+namespace {
+
+class TTestItem : public TObject {
+  BX_CLASS(TTestItem, TObject)
+};
+
+// Records every notice the controller hands to its control.
+struct TNoticeLog {
+  std::vector<std::string> Kinds;
+  std::vector<TcxDataChangeKind> DataKinds;
+  std::vector<Integer> DataItems, DataRecords;
+  std::vector<std::pair<Integer, Integer>> SelectionRows;
+  void Handle(TcxUpdateControlInfo* AInfo) {
+    Kinds.push_back(AInfo->ClassType()->ClassName());
+    if (auto* d = dynamic_cast<TcxDataChangedInfo*>(AInfo)) {
+      DataKinds.push_back(d->Kind);
+      DataItems.push_back(d->ItemIndex);
+      DataRecords.push_back(d->RecordIndex);
+    }
+    if (auto* s = dynamic_cast<TcxSelectionChangedInfo*>(AInfo))
+      SelectionRows.push_back({s->GetCount() > 0 ? s->GetRowIndex(0) : -1, s->GetCount() > 1 ? s->GetRowIndex(1) : -1});
+  }
+  Integer Count(const std::string& AKind) const { return Integer(std::count(Kinds.begin(), Kinds.end(), AKind)); }
+  void Clear() { *this = TNoticeLog(); }
+};
+
+struct TFixture {
+  TcxDataController DC{nullptr};
+  std::vector<std::unique_ptr<TTestItem>> Items;
+  TNoticeLog Log;
+  TFixture() { DC.OnUpdateControl = Event<void(TcxUpdateControlInfo*)>(&Log, &TNoticeLog::Handle); }
+  Integer AddItem(TcxValueTypeClass AType) {
+    Items.push_back(std::make_unique<TTestItem>());
+    DC.AddItemField(Items.back().get())->ChangeValueType(AType);
+    return DC.GetItemCount() - 1;
+  }
+  // Rows of one column; every value a record.
+  void Fill(Integer AItem, std::initializer_list<Variant> AValues) {
+    DC.BeginUpdate();
+    if (DC.GetRecordCount() < Integer(AValues.size())) DC.SetRecordCount(Integer(AValues.size()));
+    Integer r = 0;
+    for (const Variant& v : AValues) DC.SetValue(r++, AItem, v);
+    DC.EndUpdate();
+  }
+  std::vector<Integer> RowRecords() {
+    std::vector<Integer> result;
+    for (Integer row = 0; row < DC.GetRowCount(); ++row) result.push_back(DC.GetRowInfo(row).RecordIndex);
+    return result;
+  }
+};
+
+std::string ErrorOf(const std::function<void()>& AAction) {
+  try {
+    AAction();
+  } catch (const EcxInvalidDataControllerOperation& e) {
+    return e.Message();
+  } catch (const Exception& e) {
+    return std::string("other: ") + e.Message();
+  }
+  return "none";
+}
+
+}  // namespace
+
+// ---- core ------------------------------------------------------------------------------------------
+
+TEST(cxDataControllerCore, NewControllerDefaults) {
+  TFixture f;
+  EXPECT_EQ(f.DC.GetOptions(), 28);
+  EXPECT_EQ(f.DC.GetRecordCount(), 0);
+  EXPECT_EQ(f.DC.GetItemCount(), 0);
+  EXPECT_EQ(f.DC.GetRowCount(), 0);
+  EXPECT_TRUE(f.DC.IsSingleSelect());
+  EXPECT_FALSE(f.DC.IsBookmarkAvailable());
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), -1);
+  EXPECT_TRUE(f.DC.IsBOF());
+  EXPECT_TRUE(f.DC.IsEOF());
+  EXPECT_EQ(f.DC.GetSelectedCount(), 0);
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2});
+  f.DC.FocusRow(1);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 1);  // the focused row counts as selected
+  f.DC.SetFocusedSelected(false);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 0);
+}
+
+TEST(cxDataControllerCore, IndexErrors) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  struct Case {
+    const char* Name;
+    std::function<void()> Action;
+    const char* Text;
+  } cases[] = {
+      {"item too big", [&] { f.DC.GetValue(0, 1); }, "ItemIndex out of range"},
+      {"item negative", [&] { f.DC.SetValue(0, -1, 1); }, "ItemIndex out of range"},
+      {"record too big", [&] { f.DC.GetValue(3, a); }, "RecordIndex out of range"},
+      {"record negative", [&] { f.DC.GetDisplayText(-1, a); }, "RecordIndex out of range"},
+      {"insert beyond end", [&] { f.DC.InsertRecord(4); }, "RecordIndex out of range"},
+      {"delete beyond end", [&] { f.DC.DeleteRecord(3); }, "RecordIndex out of range"},
+      {"row", [&] { f.DC.GetRowInfo(3); }, "RowIndex out of range"},
+      {"anchor row", [&] { f.DC.SetSelectionAnchor(-1); }, "RowIndex out of range"},
+      {"item exists", [&] { f.DC.AddItemField(f.Items[0].get()); }, "Item already exists"},
+      {"sort item", [&] { f.DC.ChangeSortOrder(7, soAscending); }, "ItemIndex out of range"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.Action), c.Text) << c.Name;
+  EXPECT_EQ(f.DC.GetRecordCount(), 3);
+}
+
+TEST(cxDataControllerCore, RecordCountInsertAndValues) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.DC.SetRecordCount(2);
+  EXPECT_TRUE(f.DC.GetValue(0, a).IsNull());
+  f.Log.Clear();
+  f.DC.SetRecordCount(2);  // same count: nothing reported
+  EXPECT_TRUE(f.Log.Kinds.empty());
+  f.DC.InsertRecord(2);  // at the count: appends
+  EXPECT_EQ(f.DC.GetRecordCount(), 3);
+  ASSERT_FALSE(f.Log.DataKinds.empty());
+  EXPECT_EQ(f.Log.DataKinds.back(), dckInsert);
+  f.DC.SetRecordCount(1);
+  EXPECT_EQ(f.Log.DataKinds.back(), dckDelete);
+  TcxCustomDataField* bare = f.DC.AddField();  // a field without value definition
+  (void)bare;
+}
+
+TEST(cxDataControllerCore, AssignCopiesCompareNotRecordFilter) {
+  TFixture f, g;
+  auto compare = [](TcxCustomDataController*, Integer, Integer, Integer, const Variant&, const Variant&, Integer& c) {
+    c = 0;
+  };
+  auto filter = [](TcxCustomDataController*, Integer, bool&) {};
+  f.DC.OnCompare = TcxDataControllerCompareEvent(+compare);
+  f.DC.OnRecordFilter = TcxDataControllerAllowEvent(+filter);
+  f.DC.SetOptions(28 | dcoAnsiSort);
+  g.DC.Assign(&f.DC);
+  EXPECT_TRUE(g.DC.OnCompare.Assigned());
+  EXPECT_FALSE(g.DC.OnRecordFilter.Assigned());
+  EXPECT_EQ(g.DC.GetOptions(), 28 | dcoAnsiSort);
+}
+
+// ---- update cycle ------------------------------------------------------------------------------------
+
+TEST(cxDataControllerNotices, MergedDataChanges) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  const Integer b = f.AddItem(TcxStringValueType::Class());
+  f.DC.SetRecordCount(3);
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<Integer, Integer>> Changes;  // record, item
+    TcxDataChangeKind Kind;
+    Integer Item, Record;
+  } cases[] = {
+      {"one value", {{1, a}}, dckValue, a, 1},
+      {"same item twice", {{1, a}, {1, a}}, dckValue, a, 1},
+      {"two items of one record", {{1, a}, {1, b}}, dckRecord, -1, 1},
+      {"two records", {{0, a}, {2, a}}, dckAll, -1, -1},
+  };
+  for (const Case& c : cases) {
+    f.Log.Clear();
+    f.DC.BeginUpdate();
+    for (auto [record, item] : c.Changes) f.DC.SetValue(record, item, item == a ? Variant(5) : Variant("x"));
+    EXPECT_TRUE(f.Log.Kinds.empty()) << c.Name;  // nothing while locked
+    f.DC.EndUpdate();
+    ASSERT_EQ(f.Log.DataKinds.size(), 1u) << c.Name;
+    EXPECT_EQ(f.Log.DataKinds[0], c.Kind) << c.Name;
+    EXPECT_EQ(f.Log.DataItems[0], c.Item) << c.Name;
+    if (c.Kind != dckAll) {
+      EXPECT_EQ(f.Log.DataRecords[0], c.Record) << c.Name;
+    }
+  }
+}
+
+TEST(cxDataControllerNotices, FocusNoticesAndListeners) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2});
+  f.Log.Clear();
+  f.DC.FocusRow(0);
+  EXPECT_EQ(f.Log.Count("TcxFocusedRowChangedInfo"), 1);
+  EXPECT_EQ(f.Log.Count("TcxFocusedRecordChangedInfo"), 1);
+
+  struct TListener {
+    Integer Calls = 0;
+    void Changed(TcxCustomDataController*) { ++Calls; }
+  } listener;
+  TObject owner;
+  TcxDataControllerNotifyEvent handler(&listener, &TListener::Changed);
+  f.DC.AddDataChangedListener(&owner, handler);
+  f.DC.AddDataChangedListener(&owner, handler);
+  f.DC.SetValue(0, a, 7);
+  EXPECT_EQ(listener.Calls, 2);  // registered twice, called twice
+  f.DC.RemoveDataChangedListener(&owner, handler);
+  f.DC.SetValue(0, a, 8);
+  EXPECT_EQ(listener.Calls, 3);
+}
+
+// ---- sorting ------------------------------------------------------------------------------------------
+
+TEST(cxDataControllerSort, TiesNullsAndDirections) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {2, Null(), 1, 2, Null(), 1});
+  f.DC.ChangeSortOrder(a, soAscending);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{1, 4, 2, 5, 0, 3}));
+  f.DC.ChangeSortOrder(a, soDescending);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{0, 3, 2, 5, 1, 4}));  // ties still by record
+  f.DC.ClearSorting(false);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(cxDataControllerSort, TextOptions) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxStringValueType::Class());
+  f.Fill(a, {"b", "ABC", "abc", "a"});
+  f.DC.ChangeSortOrder(a, soAscending);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{1, 3, 2, 0}));  // by character codes
+  f.DC.SetOptions(28 | dcoCaseInsensitive);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{3, 1, 2, 0}));  // abc = ABC: record order
+}
+
+TEST(cxDataControllerSort, ChangeWithSameOrderDoesNothing) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {3, 1, 2});
+  f.DC.ChangeSortOrder(a, soAscending);
+  f.Log.Clear();
+  f.DC.ChangeSortOrder(a, soAscending);
+  EXPECT_TRUE(f.Log.Kinds.empty());
+}
+
+TEST(cxDataControllerSort, InconsistentUserCompareStaysSafe) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  const Integer n = 500;
+  f.DC.SetRecordCount(n);
+  for (Integer r = 0; r < n; ++r) f.DC.SetValue(r, a, r % 7);
+  std::mt19937 rng(12345);
+  struct TRandomCompare {
+    std::mt19937* Rng;
+    void Compare(TcxCustomDataController*, Integer, Integer, Integer, const Variant&, const Variant&, Integer& c) {
+      c = Integer((*Rng)() % 3) - 1;  // answers at random
+    }
+  } cmp{&rng};
+  f.DC.OnCompare = TcxDataControllerCompareEvent(&cmp, &TRandomCompare::Compare);
+  f.DC.ChangeSortOrder(a, soAscending);
+  std::vector<Integer> rows = f.RowRecords();
+  std::sort(rows.begin(), rows.end());
+  std::vector<Integer> expected(static_cast<size_t>(n));
+  for (Integer i = 0; i < n; ++i) expected[size_t(i)] = i;
+  EXPECT_EQ(rows, expected);  // still every record exactly once
+}
+
+TEST(cxDataControllerSort, IncomparableVariantsFallBackToKindAndText) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxVariantValueType::Class());
+  f.Fill(a, {Variant("x"), VarArrayOf({1, 2}), Variant(3), Variant("a")});
+  f.DC.SetOptions(28 | dcoCaseInsensitive);  // compares through variants
+  EXPECT_NO_THROW(f.DC.ChangeSortOrder(a, soAscending));
+  EXPECT_EQ(f.DC.GetRowCount(), 4);
+  std::vector<Integer> rows = f.RowRecords();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<Integer>{0, 1, 2, 3}));
+}
+
+TEST(cxDataControllerSort, EditedRecordStaysInPlace) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {10, 20, 30});
+  f.DC.ChangeSortOrder(a, soAscending);
+  f.DC.FocusRow(0);
+  ASSERT_TRUE(f.DC.SetEditValue(a, 99, evkValue));
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{0, 1, 2}));  // still before its old neighbour
+  f.DC.Post();
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{1, 2, 0}));
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 0);  // the focus follows its record
+}
+
+// ---- row model and focus ------------------------------------------------------------------------------
+
+TEST(cxDataControllerRows, FocusFollowsRecordThroughResortAndFilter) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {3, 1, 2});
+  f.DC.FocusRecord(0);
+  f.DC.ChangeSortOrder(a, soAscending);
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 0);
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 2);
+  // A filter that keeps the focused record: it stays focused.
+  f.DC.Filter()->AddItem(nullptr, f.Items[0].get(), foGreater, 1, "1");
+  f.DC.Filter()->SetActive(true);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{2, 0}));
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 0);
+  // Filtering the focused record away focuses the top row.
+  f.DC.Filter()->Clear();
+  f.DC.Filter()->AddItem(nullptr, f.Items[0].get(), foLess, 3, "3");
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{1, 2}));
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 0);
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 1);
+}
+
+TEST(cxDataControllerRows, NavigationEdges) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3, 4});
+  f.DC.FocusRow(0);
+  f.DC.GotoPrev();
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 0);
+  f.DC.FocusRow(2);
+  f.DC.MoveBy(-5);
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 0);
+  f.DC.GotoLast();
+  EXPECT_TRUE(f.DC.IsEOF());
+  f.DC.FocusRow(99);  // clamped
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 3);
+}
+
+TEST(cxDataControllerRows, IncrementalFilterAndTextSearch) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxStringValueType::Class());
+  f.Fill(a, {"apple", "Banana", "avocado", "cherry", "banana split"});
+  EXPECT_EQ(f.DC.SetIncrementalFilter(a, "zz"), -1);
+  EXPECT_EQ(f.DC.GetRowCount(), 0);
+  EXPECT_EQ(f.DC.SetIncrementalFilter(a, "ban"), 1);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{1, 4}));
+  f.DC.ResetIncrementalFilter();
+  EXPECT_EQ(f.DC.GetRowCount(), 5);
+  // Forward from position 3 with wrap finds position 1 after the end.
+  EXPECT_EQ(f.DC.FindRecordByDisplayText(3, a, true, true, false, "BANANA"), 1);
+  EXPECT_EQ(f.DC.FindRecordByDisplayText(3, a, true, false, false, "BANANA"), -1);
+  EXPECT_EQ(f.DC.FindRecordByDisplayText(4, a, false, false, true, "av"), 2);
+}
+
+// ---- editing ------------------------------------------------------------------------------------------------
+
+TEST(cxDataControllerEditing, AppendCancelAndUnmodifiedPost) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  f.DC.FocusRow(1);
+  f.DC.Append();
+  EXPECT_EQ(f.DC.GetRecordCount(), 4);
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 3);
+  f.DC.Append();  // untouched new record: reused
+  EXPECT_EQ(f.DC.GetRecordCount(), 4);
+  f.DC.Cancel();
+  EXPECT_EQ(f.DC.GetRecordCount(), 3);
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 2);  // the record that was last before the append
+
+  f.DC.Append();
+  f.Log.Clear();
+  f.DC.Post();  // never modified: a cancel
+  EXPECT_EQ(f.DC.GetRecordCount(), 3);
+  ASSERT_FALSE(f.Log.DataKinds.empty());
+
+  f.DC.Append();
+  f.DC.SetEditValue(a, 42, evkValue);
+  f.DC.Post();
+  EXPECT_EQ(f.DC.GetRecordCount(), 4);
+  EXPECT_EQ(f.DC.GetValue(3, a).AsInteger(), 42);
+}
+
+TEST(cxDataControllerEditing, CancelRestoresSavedCopy) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  const Integer b = f.AddItem(TcxStringValueType::Class());
+  f.Fill(a, {1, 2});
+  f.Fill(b, {"x", "y"});
+  f.DC.FocusRow(1);
+  f.DC.SetEditValue(a, 20, evkValue);
+  f.DC.SetEditValue(b, "changed", evkValue);
+  EXPECT_EQ(f.DC.GetEditState() & 3, 2);
+  f.DC.Cancel();
+  EXPECT_EQ(f.DC.GetValue(1, a).AsInteger(), 2);
+  EXPECT_EQ(f.DC.GetValue(1, b).AsString(), "y");
+  f.DC.SetEditValue(a, 30, evkValue);  // a second edit saves anew
+  f.DC.Cancel();
+  EXPECT_EQ(f.DC.GetValue(1, a).AsInteger(), 2);
+  EXPECT_EQ(ErrorOf([&] { f.DC.Provider()->GetEditValue(NoRecordIndex, f.DC.GetItemField(a), evkValue); }),
+            "RecordIndex out of range");
+}
+
+TEST(cxDataControllerEditing, DeletionKeepsNearest) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {0, 1, 2, 3, 4, 5, 6, 7});
+  f.DC.FocusRow(2);
+  f.DC.DeleteFocused();
+  EXPECT_EQ(f.DC.GetRecordCount(), 7);
+  EXPECT_EQ(f.DC.GetValue(f.DC.GetFocusedRecordIndex(), a).AsInteger(), 3);  // the next row
+  f.DC.GotoLast();
+  f.DC.DeleteFocused();
+  EXPECT_EQ(f.DC.GetValue(f.DC.GetFocusedRecordIndex(), a).AsInteger(), 6);  // the previous row
+
+  // Deleting records 3 and 5 while the nearest record is 6 leaves it at 4.
+  TFixture g;
+  const Integer b = g.AddItem(TcxIntegerValueType::Class());
+  g.Fill(b, {0, 1, 2, 3, 4, 5, 6, 7});
+  g.DC.SetMultiSelect(true);
+  g.DC.FocusRow(6);
+  g.DC.ChangeRowSelection(3, true);
+  g.DC.ChangeRowSelection(5, true);
+  g.DC.DeleteSelection();
+  EXPECT_EQ(g.DC.GetRecordCount(), 6);
+  EXPECT_EQ(g.DC.GetValue(g.DC.GetFocusedRecordIndex(), b).AsInteger(), 6);  // the focused row's record
+}
+
+// ---- grouping ---------------------------------------------------------------------------------------------
+
+TEST(cxDataControllerGroups, RowArithmeticAndExpansionKept) {
+  TFixture f;
+  const Integer g = f.AddItem(TcxStringValueType::Class());
+  const Integer v = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(g, {"A", "B", "A"});
+  f.Fill(v, {1, 2, 3});
+  f.DC.ChangeGroupIndex(g, 0);
+  ASSERT_EQ(f.DC.GetRowCount(), 2);  // two collapsed groups
+  EXPECT_EQ(f.DC.GetRowInfo(0).Level, 0);
+  EXPECT_FALSE(f.DC.GetRowInfo(0).Expanded);
+  EXPECT_EQ(f.DC.GetRowInfo(1).RecordIndex, 1);
+  f.DC.ChangeExpanding(0, true, false);
+  ASSERT_EQ(f.DC.GetRowCount(), 4);  // A, 0, 2, B
+  EXPECT_EQ(f.DC.GetRowInfo(1).Level, 1);
+  EXPECT_EQ(f.DC.GetRowInfo(1).RecordIndex, 0);
+  EXPECT_EQ(f.DC.GetRowInfo(2).RecordIndex, 2);
+  EXPECT_EQ(f.DC.GetRowInfo(3).Level, 0);
+  EXPECT_EQ(f.DC.NearestRowIndex(1), 2);
+  // A data change keeps group A expanded.
+  f.DC.SetValue(1, v, 20);
+  EXPECT_EQ(f.DC.GetRowCount(), 4);
+  EXPECT_TRUE(f.DC.GetRowInfo(0).Expanded);
+  // Focusing a record inside a collapsed group expands it.
+  f.DC.FocusRecord(1);
+  EXPECT_EQ(f.DC.GetRowCount(), 5);
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 4);
+  // Deleting a group row deletes its records.
+  f.DC.FocusRow(0);
+  f.DC.DeleteFocused();
+  EXPECT_EQ(f.DC.GetRecordCount(), 1);
+  EXPECT_EQ(f.DC.GetValue(0, g).AsString(), "B");
+}
+
+TEST(cxDataControllerGroups, TwoLevelsAndFullExpand) {
+  TFixture f;
+  const Integer g1 = f.AddItem(TcxStringValueType::Class());
+  const Integer g2 = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(g1, {"A", "A", "B", "A"});
+  f.Fill(g2, {1, 2, 1, 1});
+  f.DC.ChangeGroupIndex(g1, 0);
+  f.DC.ChangeGroupIndex(g2, 1);
+  EXPECT_EQ(f.DC.GetRowCount(), 2);
+  f.DC.FullExpand();
+  // A, A1, 0, 3, A2, 1, B, B1, 2
+  EXPECT_EQ(f.DC.GetRowCount(), 9);
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{0, 0, 0, 3, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(f.DC.GetRowInfo(1).Level, 1);
+  EXPECT_EQ(f.DC.GetRowInfo(3).Level, 2);
+  f.DC.FullCollapse();
+  EXPECT_EQ(f.DC.GetRowCount(), 2);
+}
+
+// ---- selection --------------------------------------------------------------------------------------------
+
+TEST(cxDataControllerSelection, AnchorRangesBothWaysAndResort) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {7, 6, 5, 4, 3, 2, 1, 0});
+  f.DC.SetMultiSelect(true);
+  f.DC.SetSelectionAnchor(5);
+  f.DC.SelectFromAnchor(2, false);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 4);
+  EXPECT_EQ(f.DC.GetSelectedRowIndex(0), 2);
+  EXPECT_EQ(f.DC.GetSelectedRowIndex(3), 5);
+  f.DC.SelectFromAnchor(7, false);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 3);
+  f.DC.SelectFromAnchor(4, true);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 4);
+  // Deleting the anchor row's entry clears the anchor.
+  f.DC.ChangeRowSelection(5, false);
+  EXPECT_FALSE(f.DC.IsSelectionAnchorSet());
+  f.DC.ChangeRowSelection(5, true);
+  // Records keep their selection across a resort.
+  f.DC.ChangeSortOrder(a, soAscending);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 4);
+  for (Integer record : {4, 5, 6, 7}) EXPECT_TRUE(f.DC.IsRecordSelected(record)) << record;
+  EXPECT_TRUE(f.DC.IsRowSelected(0));  // record 7 is now first
+  EXPECT_FALSE(f.DC.IsRowSelected(4));
+}
+
+TEST(cxDataControllerSelection, SingleSelectNotice) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2});
+  f.DC.FocusRow(1);
+  f.Log.Clear();
+  f.DC.SetFocusedSelected(false);
+  ASSERT_EQ(f.Log.SelectionRows.size(), 1u);
+  EXPECT_EQ(f.Log.SelectionRows[0].first, 1);
+}
+
+TEST(cxDataControllerSelection, KeyedUpdateWithoutKeys) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3, 4});
+  f.DC.SetMultiSelect(true);
+  f.DC.SelectRows(1, 3);
+  f.DC.BeginKeyedUpdate();
+  f.DC.SetRecordCount(3);
+  f.DC.EndKeyedUpdate();
+  EXPECT_EQ(f.DC.GetSelectedCount(), 2);  // record 3 is gone, 1 and 2 stay
+  EXPECT_TRUE(f.DC.IsRecordSelected(1));
+  EXPECT_TRUE(f.DC.IsRecordSelected(2));
+}
+
+// ---- bookmarks ----------------------------------------------------------------------------------------------
+
+TEST(cxDataControllerBookmarks, SaveTwiceOneNotice) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  f.DC.FocusRow(1);
+  f.Log.Clear();
+  f.DC.SaveBookmark();
+  f.DC.SaveBookmark();
+  EXPECT_EQ(f.Log.Count("TcxBookmarkChangedInfo"), 1);
+  f.DC.FocusRow(0);
+  EXPECT_TRUE(f.DC.GotoBookmark());
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 1);
+  f.DC.DeleteRecord(1);
+  EXPECT_FALSE(f.DC.IsBookmarkAvailable());
+}
+
+// ---- stream -------------------------------------------------------------------------------------------------
+
+namespace {
+std::string StreamOf(TcxCustomDataController& ADC) {
+  TMemoryStream stream;
+  ADC.SaveToStream(stream);
+  std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+  stream.SetPosition(0);
+  stream.ReadBuffer(bytes.data(), Integer(bytes.size()));
+  return bytes;
+}
+
+void LoadBytes(TcxCustomDataController& ADC, const std::string& ABytes) {
+  TMemoryStream stream;
+  stream.WriteBuffer(ABytes.data(), Integer(ABytes.size()));
+  stream.SetPosition(0);
+  ADC.LoadFromStream(stream);
+}
+}  // namespace
+
+TEST(cxDataControllerStream, RoundTrip) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  const Integer b = f.AddItem(TcxStringValueType::Class());
+  f.Fill(a, {1, Null(), 3});
+  f.Fill(b, {"one", "two", Null()});
+  f.DC.SetRecordCount(4);  // record 3 never gets a buffer
+  const std::string bytes = StreamOf(f.DC);
+  EXPECT_EQ(bytes.substr(4, 15), "DataController1");
+
+  TFixture g;
+  g.AddItem(TcxIntegerValueType::Class());
+  g.AddItem(TcxStringValueType::Class());
+  g.Fill(0, {9});
+  LoadBytes(g.DC, bytes);
+  ASSERT_EQ(g.DC.GetRecordCount(), 4);
+  EXPECT_EQ(g.DC.GetValue(0, 0).AsInteger(), 1);
+  EXPECT_TRUE(g.DC.GetValue(1, 0).IsNull());
+  EXPECT_EQ(g.DC.GetValue(1, 1).AsString(), "two");
+  EXPECT_TRUE(g.DC.GetValue(3, 1).IsNull());
+  EXPECT_EQ(StreamOf(g.DC), bytes);
+}
+
+TEST(cxDataControllerStream, RejectionsLeaveRecordsUntouched) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  const Integer b = f.AddItem(TcxStringValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  f.Fill(b, {"x", "y", "z"});
+  const std::string good = StreamOf(f.DC);
+
+  TFixture typesDiffer;
+  typesDiffer.AddItem(TcxStringValueType::Class());
+  typesDiffer.AddItem(TcxStringValueType::Class());
+  TFixture countDiffers;
+  countDiffers.AddItem(TcxIntegerValueType::Class());
+
+  std::string badSignature = good;
+  badSignature[4] = 'd';
+  std::string hugeCount = good;
+  const size_t countAt = 4 + 15 + 4 + (4 + 19) + (4 + 18);
+  hugeCount[countAt + 3] = 0x7f;
+
+  struct Case {
+    const char* Name;
+    TFixture* Target;
+    std::string Bytes;
+    std::string Error;
+  } cases[] = {
+      {"signature", &f, badSignature, "Invalid stream format"},
+      {"field types", &typesDiffer, good, "Invalid stream format"},
+      {"field count", &countDiffers, good, "Invalid stream format"},
+      {"truncated", &f, good.substr(0, good.size() - 3), "other: Stream read error"},
+      {"empty", &f, std::string(), "other: Stream read error"},
+      {"huge record count", &f, hugeCount, "other: Stream read error"},
+  };
+  for (Case& c : cases) {
+    TFixture& t = *c.Target;
+    t.Fill(0, {Variant(t.DC.GetItemField(0)->ValueTypeClass() == TcxIntegerValueType::Class() ? Variant(5) : Variant("k"))});
+    const Integer count = t.DC.GetRecordCount();
+    const Variant first = t.DC.GetValue(0, 0);
+    EXPECT_EQ(ErrorOf([&] { LoadBytes(t.DC, c.Bytes); }), c.Error) << c.Name;
+    EXPECT_EQ(t.DC.GetRecordCount(), count) << c.Name;
+    EXPECT_TRUE(SameVariantValue(t.DC.GetValue(0, 0), first)) << c.Name;
+  }
+  // Damage inside the records (an impossible null flag) is refused before anything changes.
+  std::string badFlag = good;
+  badFlag[countAt + 4 + 1] = 7;
+  const Integer before = f.DC.GetRecordCount();
+  EXPECT_NE(ErrorOf([&] { LoadBytes(f.DC, badFlag); }), "none");
+  EXPECT_EQ(f.DC.GetRecordCount(), before);
+  EXPECT_EQ(f.DC.GetValue(1, a).AsInteger(), 2);
+}
+
+TEST(cxDataControllerStream, InternalFieldsAreNotStored) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.DC.AddInternalField()->ChangeValueType(TcxStringValueType::Class());
+  f.Fill(a, {4, 5});
+  TFixture g;
+  g.AddItem(TcxIntegerValueType::Class());
+  LoadBytes(g.DC, StreamOf(f.DC));
+  EXPECT_EQ(g.DC.GetRecordCount(), 2);
+  EXPECT_EQ(g.DC.GetValue(1, 0).AsInteger(), 5);
+}
+
+// ---- filter value list ---------------------------------------------------------------------------------------
+
+TEST(cxDataControllerFilter, ValueListAndEmptyCriteria) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {3, 1, 3, 2});
+  f.DC.Filter()->SetActive(true);  // empty: nothing filtered
+  EXPECT_EQ(f.DC.GetRowCount(), 4);
+  TcxDataFilterValueList list(f.DC.Filter());
+  list.FillForItem(a);
+  ASSERT_EQ(list.Count(), 5);  // (All), (Custom...), 1, 2, 3
+  EXPECT_EQ(list.Items(2).Value.AsInteger(), 1);
+  EXPECT_EQ(list.Items(4).Value.AsInteger(), 3);
+  EXPECT_EQ(list.IndexOfKind(fviBlanks), -1);
+  f.DC.SetValue(1, a, Null());
+  list.FillForItem(a);
+  EXPECT_NE(list.IndexOfKind(fviBlanks), -1);
+  EXPECT_NE(list.IndexOfKind(fviNonBlanks), -1);
+}
