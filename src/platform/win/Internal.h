@@ -91,6 +91,7 @@ struct Timer {
 };
 
 struct Hook {
+  uintptr_t id = 0;  // the HHOOK value, never reused
   int type = 0;
   HOOKPROC proc = nullptr;
   bool removed = false;
@@ -149,6 +150,7 @@ struct State {
 
   std::map<int, std::vector<std::shared_ptr<Hook>>> hooks;  // newest first
   int hookDepth = 0;
+  uintptr_t nextHookId = 0x1000;
 
   DWORD messageTime = 0;
   POINT messagePos;

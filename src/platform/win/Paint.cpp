@@ -213,9 +213,9 @@ static void Invalidate(Wnd* w, HRGN clientRgn /* nullptr = all */, bool erase, b
       OffsetRgn(cr2, -(cw->rect.left + cw->client.left), -(cw->rect.top + cw->client.top));
       RECT wrel{cw->rect.left, cw->rect.top, cw->rect.right, cw->rect.bottom};
       if (RectInRegion(rgn, &wrel)) {
-        if (!EqualRect(&cw->rect, &cw->rect) || cw->client.left || cw->client.top ||
-            cw->client.right != cw->rect.right - cw->rect.left || cw->client.bottom != cw->rect.bottom - cw->rect.top)
-          cw->ncPaint = true;
+        bool hasFrame = cw->client.left || cw->client.top || cw->client.right != cw->rect.right - cw->rect.left ||
+                        cw->client.bottom != cw->rect.bottom - cw->rect.top;
+        if (hasFrame) cw->ncPaint = true;
         Invalidate(cw, cr2, erase, false, allChildren, false);
       }
       DeleteObject(cr2);

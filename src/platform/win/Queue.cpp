@@ -501,18 +501,19 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
     default: return nullptr;
   }
   auto h = std::make_shared<Hook>();
+  h->id = S().nextHookId += 4;
   h->type = idHook;
   h->proc = proc;
   auto& chain = S().hooks[idHook];
   chain.insert(chain.begin(), h);
-  return reinterpret_cast<HHOOK>(h.get());
+  return reinterpret_cast<HHOOK>(h->id);
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
   State& s = S();
   for (auto& [type, chain] : s.hooks) {
     for (size_t i = 0; i < chain.size(); ++i) {
-      if (reinterpret_cast<HHOOK>(chain[i].get()) == hook && !chain[i]->removed) {
+      if (reinterpret_cast<HHOOK>(chain[i]->id) == hook && !chain[i]->removed) {
         chain[i]->removed = true;
         if (s.hookDepth == 0) chain.erase(chain.begin() + ptrdiff_t(i));
         return TRUE;
@@ -526,7 +527,7 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   State& s = S();
   for (auto& [type, chain] : s.hooks) {
     for (size_t i = 0; i < chain.size(); ++i) {
-      if (reinterpret_cast<HHOOK>(chain[i].get()) == hook) return CallFrom(type, i + 1, code, wParam, lParam);
+      if (reinterpret_cast<HHOOK>(chain[i]->id) == hook) return CallFrom(type, i + 1, code, wParam, lParam);
     }
   }
   return 0;

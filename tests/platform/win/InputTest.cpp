@@ -437,3 +437,33 @@ TEST_F(WinTest, ApplicationDeactivationTellsTheWindows) {
   SetApplicationActive(true);
   EXPECT_EQ(GetActiveWindow(), b);
 }
+
+namespace {
+std::vector<int> gChain;
+HHOOK gFirst = nullptr, gSecond = nullptr;
+LRESULT FirstHook(int code, WPARAM w, LPARAM l) {
+  gChain.push_back(1);
+  return CallNextHookEx(gFirst, code, w, l);
+}
+LRESULT SecondHook(int code, WPARAM w, LPARAM l) {
+  gChain.push_back(2);
+  return CallNextHookEx(gSecond, code, w, l);
+}
+}  // namespace
+
+TEST_F(WinTest, HookChainsCallTheNewestFirst) {
+  HWND w = MakeTop(10, 10, 100, 100);
+  gFirst = SetWindowsHookEx(WH_CALLWNDPROC, FirstHook, nullptr, 0);
+  gSecond = SetWindowsHookEx(WH_CALLWNDPROC, SecondHook, nullptr, 0);
+  EXPECT_NE(gFirst, gSecond);
+  gChain.clear();
+  SendMessage(w, WM_APP, 0, 0);
+  EXPECT_EQ(gChain, (std::vector<int>{2, 1}));
+  UnhookWindowsHookEx(gSecond);
+  gChain.clear();
+  SendMessage(w, WM_APP, 0, 0);
+  EXPECT_EQ(gChain, (std::vector<int>{1}));
+  EXPECT_EQ(CallNextHookEx(gSecond, 0, 0, 0), 0);  // a removed hook's handle is harmless
+  UnhookWindowsHookEx(gFirst);
+  EXPECT_EQ(SetWindowsHookEx(99, FirstHook, nullptr, 0), nullptr);
+}
