@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QorTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -10,17 +11,6 @@
 #include "qor/uQor_Misc.h"
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EAbort&) {
-    return "(abort)";
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no exception)";
-}
 
 TEST(QorMessageBox, QuestionsCarryTitleIconsAndDefaults) {
   TScriptedResponder responder;

@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "QorTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "qor/uQor_Stack.h"
 #include "qor/uQor_Variant.h"
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no exception)";
-}
 
 TEST(QorVariant, TextTests) {
   EXPECT_TRUE(qorIsInteger(""));

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
+#include "QorTestTools.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -13,15 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(no exception)";
-}
 
 fs::path Fixture() { return fs::path(BX_SOURCE_DIR) / "tests" / "qor" / "data" / "area.kml"; }
 
