@@ -64,6 +64,21 @@ int MulDivRound(int a, int b, int c) {
   int64_t r = (p >= 0) == (c > 0) ? (p + (c > 0 ? c : -c) / 2) / c : (p - (c > 0 ? c : -c) / 2) / c;
   return int(r);
 }
+// Component streams write colours and character sets by name.
+const bool kIdentsRegistered = [] {
+  std::vector<TIdentMapEntry> colours;
+  for (const auto& c : kColorNames) colours.push_back({c.Value, c.Name});
+  RegisterIntegerConsts("TColor", std::move(colours));
+  RegisterIntegerConsts("TFontCharset", {{0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {2, "SYMBOL_CHARSET"},
+                                         {77, "MAC_CHARSET"}, {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
+                                         {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"},
+                                         {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},
+                                         {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+                                         {177, "HEBREW_CHARSET"}, {178, "ARABIC_CHARSET"},
+                                         {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},
+                                         {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"}});
+  return true;
+}();
 }  // namespace
 
 String ColorToString(TColor Color) {
@@ -120,8 +135,8 @@ void TGraphicsObject::Changed() {
 // ---- TFont -----------------------------------------------------------------------------------
 
 void TFont::PublishProperties(TPublisher<TFont>& P) {
-  P.Property("Charset", &TFont::Charset, &TFont::SetCharset).Default(1);
-  P.Property("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText);
+  P.Property("Charset", &TFont::Charset, &TFont::SetCharset).Default(1).IntegerType("TFontCharset");
+  P.Property("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText).IntegerType("TColor");
   P.Property("Height", &TFont::Height, &TFont::SetHeight);
   P.Property("Name", &TFont::Name, &TFont::SetName);
   P.Property("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
@@ -223,7 +238,7 @@ void TFont::SetOrientation(int Value) {
 // ---- TPen ------------------------------------------------------------------------------------
 
 void TPen::PublishProperties(TPublisher<TPen>& P) {
-  P.Property("Color", &TPen::Color, &TPen::SetColor).Default(clBlack);
+  P.Property("Color", &TPen::Color, &TPen::SetColor).Default(clBlack).IntegerType("TColor");
   P.Property("Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
   P.Property("Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
   P.Property("Width", &TPen::Width, &TPen::SetWidth).Default(1);
@@ -284,7 +299,7 @@ void TPen::SetWidth(int Value) {
 // ---- TBrush ----------------------------------------------------------------------------------
 
 void TBrush::PublishProperties(TPublisher<TBrush>& P) {
-  P.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
+  P.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite).IntegerType("TColor");
   P.Property("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
 }
 

@@ -190,7 +190,8 @@ std::unique_ptr<Surface> Convert(const Surface& s, int w, int h, TPixelFormat f,
 
 void TBitmap::PublishProperties(TPublisher<TBitmap>& P) {
   P.Property("TransparentColor", &TBitmap::TransparentColor, &TBitmap::SetTransparentColor)
-      .Stored(&TBitmap::TransparentColorStored);
+      .Stored(&TBitmap::TransparentColorStored)
+      .IntegerType("TColor");
   P.Property("TransparentMode", &TBitmap::TransparentMode, &TBitmap::SetTransparentMode).Default(tmAuto);
 }
 

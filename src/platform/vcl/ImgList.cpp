@@ -556,8 +556,8 @@ void TCustomImageList::ReadImages(TStream& Stream) {
 
 void TImageList::PublishProperties(TPublisher<TImageList>& P) {
   P.Property("AllocBy", &TImageList::AllocBy, &TImageList::SetAllocBy).Default(4);
-  P.Property("BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor).Default(clNone);
-  P.Property("BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Default(clNone);
+  P.Property("BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor).Default(clNone).IntegerType("TColor");
+  P.Property("BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Default(clNone).IntegerType("TColor");
   P.Property("DrawingStyle", &TImageList::DrawingStyle, &TImageList::SetDrawingStyle).Default(dsNormal);
   P.Property("Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
   P.Property("ImageType", &TImageList::ImageType, &TImageList::SetImageType).Default(itImage);

@@ -512,14 +512,18 @@ public:
   static void PublishProperties(TPublisher<TPictureHolder>& P) {
     P.Property("Picture", &TPictureHolder::GetPicture, &TPictureHolder::SetPicture);
     P.Property("Glyph", &TPictureHolder::GetGlyph, &TPictureHolder::SetGlyph);
+    P.Property("Font", &TPictureHolder::GetFont, &TPictureHolder::SetFont);
   }
   explicit TPictureHolder(TComponent* AOwner) : TComponent(AOwner) {}
   TPicture* GetPicture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
   TBitmap* GetGlyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+  TFont* GetFont() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
 
 private:
+  std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
   std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
   std::unique_ptr<TBitmap> FGlyph = std::make_unique<TBitmap>();
 };
@@ -535,6 +539,9 @@ TEST(Pictures, ComponentStreamsCarryPictureData) {
   b->Canvas()->SetPixels(1, 1, clRed);
   a.GetGlyph()->SetSize(2, 2);
   a.GetGlyph()->Canvas()->SetPixels(0, 0, clBlue);
+  a.GetFont()->SetColor(clBtnText);
+  a.GetFont()->SetCharset(0);
+  a.GetFont()->SetStyle({fsBold, fsItalic});
   TMemoryStream ms;
   WriteComponent(ms, &a);
 
@@ -544,6 +551,9 @@ TEST(Pictures, ComponentStreamsCarryPictureData) {
   ObjectBinaryToText(ms, text);
   EXPECT_NE(text.DataString().find("Picture.Data = {"), std::string::npos) << text.DataString();
   EXPECT_NE(text.DataString().find("Glyph.Data = {"), std::string::npos);
+  EXPECT_NE(text.DataString().find("Font.Color = clBtnText"), std::string::npos);
+  EXPECT_NE(text.DataString().find("Font.Charset = ANSI_CHARSET"), std::string::npos);
+  EXPECT_NE(text.DataString().find("Font.Style = [fsBold, fsItalic]"), std::string::npos);
   // Picture data starts with the class name as a short string: 07 "TBitmap".
   EXPECT_NE(text.DataString().find("07544269746D6170"), std::string::npos);
 
@@ -555,6 +565,9 @@ TEST(Pictures, ComponentStreamsCarryPictureData) {
   EXPECT_EQ(c.GetPicture()->Bitmap()->Canvas()->Pixels(1, 1), clRed);
   EXPECT_EQ(c.GetGlyph()->Width(), 2);
   EXPECT_EQ(c.GetGlyph()->Canvas()->Pixels(0, 0), clBlue);
+  EXPECT_EQ(c.GetFont()->Color(), clBtnText);
+  EXPECT_EQ(c.GetFont()->Charset(), 0);
+  EXPECT_EQ(c.GetFont()->Style(), TFontStyles({fsBold, fsItalic}));
 
   // Damaged picture data fails the read with a clear error.
   String form = text.DataString();
