@@ -535,6 +535,26 @@ TEST(PainterThemed, DrawsThroughThemePartsAndFallsBackPerClass) {
   EXPECT_EQ(XP()->ButtonBorderWidth(cxbsNormal), 2);  // the fake's content margin
 }
 
+TEST(PainterThemed, TabsHorizontalAndTurned) {
+  ClassicColors Classic;
+  ThemeFakeScope Scope;
+  const COLORREF Theme = Scope.Fake->BackgroundColor;
+  // Not pressed: the bottom row stays out of the clip.
+  Sheet H(30, 20, clRed);
+  XP()->DrawTab(H.Canvas, MakeRect(5, 2, 25, 18), "", cxbsNormal, false, {bLeft, bTop, bRight}, nullptr, clBtnText,
+                clBtnFace);
+  EXPECT_EQ(H.At(10, 10), Theme);
+  EXPECT_EQ(H.At(10, 17), RGB(255, 0, 0));
+  EXPECT_EQ(H.At(4, 10), RGB(255, 0, 0));
+  // A vertical tab is drawn turned into place, within its rectangle.
+  Sheet V(30, 40, clRed);
+  XP()->DrawTab(V.Canvas, MakeRect(5, 5, 21, 35), "", cxbsPressed, true, cxBordersAll, nullptr, clBtnText, clBtnFace);
+  EXPECT_EQ(V.At(12, 20), Theme);
+  EXPECT_EQ(V.Ink(), MakeRect(5, 5, 21, 35));
+  EXPECT_EQ(Scope.Fake->Count("Background"), 2);
+  EXPECT_EQ(XP()->TabMetricA(true), 1);
+}
+
 TEST(PainterThemed, EveryMissingClassFallsBack) {
   ClassicColors Classic;
   ThemeFakeScope Scope;
