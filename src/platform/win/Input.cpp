@@ -103,20 +103,20 @@ static bool InWindowShape(Wnd* w, POINT screen) {
 
 // Finds the deepest enabled, visible window at the point among the children of parent, asking
 // WM_NCHITTEST; HTTRANSPARENT passes to the next window below.
-static Wnd* HitIn(Wnd* parent, POINT screen, int* hit) {
+static Wnd* HitIn(Wnd* parent, POINT screen, int* hit, bool skipDisabled) {
   std::vector<HWND> kids = parent->children;
   for (HWND h : kids) {
     Wnd* c = W(h);
     if (!c || !(c->style & WS_VISIBLE) || !InWindowShape(c, screen)) continue;
     if ((c->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
     if (c->style & WS_DISABLED) {
-      if (c->style & WS_CHILD) continue;  // the parent gets the input
+      if ((c->style & WS_CHILD) || skipDisabled) continue;  // the parent (or the window below) gets it
       *hit = HTERROR;
       return c;
     }
     RECT cr = ClientScreenRect(c);
     if (PtInRect(&cr, screen)) {
-      if (Wnd* deeper = HitIn(c, screen, hit)) return deeper;
+      if (Wnd* deeper = HitIn(c, screen, hit, skipDisabled)) return deeper;
     }
     int ht = int(Send(h, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
     if (!W(h)) continue;
@@ -127,9 +127,9 @@ static Wnd* HitIn(Wnd* parent, POINT screen, int* hit) {
   return nullptr;
 }
 
-HWND HitTestPoint(POINT screen, int* hit) {
+HWND HitTestPoint(POINT screen, int* hit, bool skipDisabled) {
   int ht = HTNOWHERE;
-  Wnd* w = HitIn(W(S().desktop), screen, &ht);
+  Wnd* w = HitIn(W(S().desktop), screen, &ht, skipDisabled);
   if (hit) *hit = w ? ht : HTNOWHERE;
   return H(w);
 }

@@ -256,7 +256,9 @@ bool ShowInternal(Wnd* w, int cmd);
 // Input
 bool CookInput(MSG* msg, HWND filterHwnd, UINT fmin, UINT fmax, bool remove);
 bool InputPending();
-HWND HitTestPoint(POINT screen, int* hit);
+// The window the mouse input at the point goes to; a disabled top-level window answers with
+// HTERROR unless skipDisabled (WindowFromPoint) passes over it.
+HWND HitTestPoint(POINT screen, int* hit, bool skipDisabled = false);
 void CheckMouseLeave();
 void CheckHover();
 void CaretBlinkTick();

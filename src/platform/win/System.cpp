@@ -489,7 +489,7 @@ void SetLastError(DWORD error) { S().lastError = error; }
 
 HWND WindowFromPoint(POINT point) {
   CheckInit();
-  return HitTestPoint(point, nullptr);
+  return HitTestPoint(point, nullptr, true);  // hidden and disabled windows are passed over
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT pt, UINT flags) {

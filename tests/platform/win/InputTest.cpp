@@ -467,3 +467,18 @@ TEST_F(WinTest, HookChainsCallTheNewestFirst) {
   UnhookWindowsHookEx(gFirst);
   EXPECT_EQ(SetWindowsHookEx(99, FirstHook, nullptr, 0), nullptr);
 }
+
+TEST_F(WinTest, DisabledWindowsEatClicksButWindowFromPointSkipsThem) {
+  HWND back = MakeTop(0, 0, 300, 300, WS_POPUP | WS_VISIBLE);
+  HWND hint = MakeTop(50, 50, 100, 30, WS_POPUP | WS_DISABLED, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+  ShowWindow(hint, SW_SHOWNA);
+  Pump();
+  EXPECT_EQ(WindowFromPoint(POINT{60, 60}), back);
+  Log().Clear();
+  InjectClick(60, 60);
+  Pump();
+  EXPECT_EQ(Log().Count(back, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Log().Count(hint, WM_LBUTTONDOWN), 0);
+  ASSERT_GE(Log().Count(hint, WM_SETCURSOR), 1);
+  EXPECT_EQ(SHORT(LOWORD(uintptr_t(Log().Of(WM_SETCURSOR)[0].lParam))), HTERROR);
+}
