@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SysTestDir.h"
+#include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "SysTestDir.h"
+#include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
@@ -27,22 +28,6 @@ Lines LinesOf(const TStrings& s) {
 void Fill(TStrings& s, const Lines& lines) {
   s.Clear();
   for (const auto& l : lines) s.Add(l);
-}
-
-template <class E, class F>
-void ExpectRaises(F f, const String& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
-}
-
-fs::path OutputDir() {
-  fs::path dir = fs::path(BX_TEST_OUTPUT_DIR) / "lists";
-  fs::create_directories(dir);
-  return dir;
 }
 
 String ReadFileBytes(const fs::path& p) {
@@ -479,7 +464,7 @@ TEST(TStringList, OwnedObjects) {
 // ---- files -----------------------------------------------------------------------------------
 
 TEST(TStrings, FilesKeepTheirBytes) {
-  const fs::path dir = OutputDir();
+  const fs::path dir = SysTestDir();
   struct Case {
     const char* name;
     String bytes;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "SysTestDir.h"
+#include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Processes.h"

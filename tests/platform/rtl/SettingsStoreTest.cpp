@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "SysTestDir.h"
+#include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Lists.h"

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 
+#include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -14,26 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutputDir() {
-  fs::path dir = fs::path(BX_TEST_OUTPUT_DIR) / "lists";
-  fs::create_directories(dir);
-  return dir;
-}
-
 String Bytes(std::initializer_list<int> b) {
   String s;
   for (int v : b) s += static_cast<char>(v);
   return s;
-}
-
-template <class E, class F>
-void ExpectRaises(F f, const String& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message(), message);
-  }
 }
 
 // ---- exact transfers -----------------------------------------------------------------------
@@ -192,7 +177,7 @@ TEST(Streams, LittleEndianScalars) {
 // ---- file streams --------------------------------------------------------------------------
 
 TEST(Streams, FileStreamModesAndErrors) {
-  const fs::path dir = OutputDir();
+  const fs::path dir = SysTestDir();
   const String name = (dir / "stream.bin").string();
   {
     TFileStream f(name, fmCreate);

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh, empty folder per test under the test output folder.
+// Helpers shared by the run-time library tests: a fresh, empty folder per test under the test
+// output folder, and the check of a raised exception's class and message.
 
 #include <gtest/gtest.h>
 
@@ -13,4 +14,15 @@ inline std::string SysTestDir() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+// f raises an E with exactly this message.
+template <class E, class F>
+void ExpectRaises(F f, const std::string& message) {
+  try {
+    f();
+    ADD_FAILURE() << "no exception, expected: " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(e.Message(), message);
+  }
 }
