@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-using UINT = uint32_t;
+#include "platform/win/Windows.h"
 
 // Buttons.
-constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_OKCANCEL = 0x1;
 constexpr UINT MB_ABORTRETRYIGNORE = 0x2;
 constexpr UINT MB_YESNOCANCEL = 0x3;
@@ -20,12 +19,11 @@ constexpr UINT MB_YESNO = 0x4;
 constexpr UINT MB_RETRYCANCEL = 0x5;
 constexpr UINT MB_TYPEMASK = 0xF;
 // Icons.
-constexpr UINT MB_ICONHAND = 0x10;
+// (MB_OK, MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION and MB_ICONASTERISK come with the
+// window system's header.)
 constexpr UINT MB_ICONERROR = MB_ICONHAND;
-constexpr UINT MB_ICONQUESTION = 0x20;
-constexpr UINT MB_ICONEXCLAMATION = 0x30;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
 constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
-constexpr UINT MB_ICONASTERISK = 0x40;
 constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
 constexpr UINT MB_ICONMASK = 0xF0;
 // Default button.
@@ -58,7 +56,8 @@ enum TMsgDlgBtn : uint32_t {
 using TMsgDlgButtons = uint32_t;
 // Modal results of message dialogs (mrYes = IDYES and so on).
 constexpr int mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT,
-              mrRetry = IDRETRY, mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO;
+              mrRetry = IDRETRY, mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = 8,
+              mrNoToAll = 9, mrYesToAll = 10;
 
 // One modal question as the responder sees it. Owner is the owning window's handle value
 // (0 for none); Flags are the MB_ flags (message dialogs are mapped to them as well).

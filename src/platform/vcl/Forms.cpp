@@ -1,12 +1,757 @@
 #include "platform/vcl/Forms.h"
 
-void TApplication::ProcessMessages() {
-  if (OnProcessMessages) OnProcessMessages();
+#include <algorithm>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Text.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Screen.h"
+
+namespace {
+
+bool IsVisibleEnabledTop(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+
+struct TEnumData {
+  HWND Except;
+  std::vector<HWND>* List;
+};
+
+BOOL DisableProc(HWND h, LPARAM l) {
+  auto* d = reinterpret_cast<TEnumData*>(l);
+  if (h != d->Except && IsVisibleEnabledTop(h)) d->List->push_back(h);
+  return TRUE;
 }
 
-uintptr_t TApplication::ActiveWindow() const { return OnActiveWindow ? OnActiveWindow() : 0; }
+}  // namespace
+
+std::vector<HWND> DisableTaskWindows(HWND Except) {
+  std::vector<HWND> list;
+  if (!ScreenInitialized()) return list;
+  TEnumData d{Except, &list};
+  EnumWindows(&DisableProc, LPARAM(&d));
+  for (HWND h : list) EnableWindow(h, FALSE);
+  return list;
+}
+
+void EnableTaskWindows(const std::vector<HWND>& Windows) {
+  if (!ScreenInitialized()) return;
+  for (HWND h : Windows)
+    if (IsWindow(h)) EnableWindow(h, TRUE);
+}
+
+TCustomForm* GetParentForm(TControl* Control) { return Control ? Control->GetParentForm() : nullptr; }
+
+// ---- TCustomForm ----------------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) {}
+
+TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomControl(AOwner) {
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FVisible = false;
+  FParentColor = false;
+  FParentFont = false;
+  FColor = clBtnFace;
+  FLeft = 0;
+  FTop = 0;
+  FWidth = 320;
+  FHeight = 240;
+  FFormState.Include(fsCreating);
+  Screen().AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+  if (FCreated) DoDestroy();
+  BeforeDestruction();
+  if (Application().MainForm() == this) Application().SetMainForm(nullptr);
+  DestroyComponents();
+  if (FHandle) DestroyHandle();
+  SetMenu(nullptr);
+  Screen().RemoveForm(this);
+}
+
+void TCustomForm::AfterConstruction() {
+  if (FCreated) return;
+  InitInheritedComponent(this, TForm::StaticClass());
+  FFormState.Exclude(fsCreating);
+  FCreated = true;
+  DoCreate();
+  if (FVisible) {
+    FVisible = false;
+    Show();
+  }
+}
+
+void TCustomForm::DoCreate() { OnCreate(this); }
+void TCustomForm::DoDestroy() { OnDestroy(this); }
+void TCustomForm::DoShow() { OnShow(this); }
+void TCustomForm::DoHide() { OnHide(this); }
+void TCustomForm::DoClose(TCloseAction& Action) { OnClose(this, Action); }
+void TCustomForm::Activate() { OnActivate(this); }
+void TCustomForm::Deactivate() { OnDeactivate(this); }
+void TCustomForm::Paint() { OnPaint(this); }
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (Value == FBorderIcons) return;
+  FBorderIcons = Value;
+  RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+  if (Value == FFormStyle) return;
+  FFormStyle = Value;
+  if (FHandle)
+    SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  FWindowState = Value;
+  if (FHandle && IsWindowVisible(FHandle)) {
+    static const int cmds[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
+    ShowWindow(FHandle, cmds[Value]);
+  }
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (Value == FMenu) return;
+  if (FMenu) FMenu->RemoveFreeNotification(this);
+  FMenu = Value;
+  if (FMenu) FMenu->FreeNotification(this);
+}
+
+void TCustomForm::CreateParams(TCreateParams& P) {
+  TCustomControl::CreateParams(P);
+  P.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  P.ExStyle = 0;
+  if (!FEnabled) P.Style |= WS_DISABLED;
+  switch (FBorderStyle) {
+    case bsNone: P.Style |= WS_POPUP; break;
+    case bsSingle: P.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsSizeable: P.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+      P.Style |= WS_POPUP | WS_CAPTION;
+      P.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+      break;
+    case bsToolWindow:
+      P.Style |= WS_CAPTION;
+      P.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+    case bsSizeToolWin:
+      P.Style |= WS_CAPTION | WS_THICKFRAME;
+      P.ExStyle |= WS_EX_TOOLWINDOW;
+      break;
+  }
+  if (FBorderStyle != bsNone) {
+    if (FBorderIcons.Contains(biSystemMenu)) P.Style |= WS_SYSMENU;
+    if (FBorderStyle != bsDialog && FBorderStyle != bsToolWindow && FBorderStyle != bsSizeToolWin) {
+      if (FBorderIcons.Contains(biMinimize)) P.Style |= WS_MINIMIZEBOX;
+      if (FBorderIcons.Contains(biMaximize)) P.Style |= WS_MAXIMIZEBOX;
+    }
+    if (FBorderIcons.Contains(biHelp) && FBorderStyle == bsDialog) P.ExStyle |= WS_EX_CONTEXTHELP;
+  }
+  if (FFormStyle == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
+  P.WndParent = FParentWindow;
+  if (!P.WndParent) {
+    if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && owner->HandleAllocated())
+      P.WndParent = owner->Handle();
+  }
+}
+
+void TCustomForm::CreateWnd() { TCustomControl::CreateWnd(); }
+
+TRect TCustomForm::ClientRect() {
+  if (FHandle) return TCustomControl::ClientRect();
+  TCreateParams p;
+  TCustomForm::CreateParams(p);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, p.Style, FALSE, p.ExStyle);
+  int w = std::max(0, int(FWidth - (frame.right - frame.left)));
+  int h = std::max(0, int(FHeight - (frame.bottom - frame.top)));
+  return Rect(0, 0, w, h);
+}
+
+bool TCustomForm::Showing() { return FHandle && IsWindowVisible(FHandle); }
+
+bool TCustomForm::CanFocus() { return FVisible && FEnabled; }
+
+void TCustomForm::PlaceForm() {
+  if (FPlaced) return;
+  FPlaced = true;
+  TRect work = Screen().WorkAreaRect();
+  int l = FLeft, t = FTop;
+  switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      l = work.left + (work.right - work.left - FWidth) / 2;
+      t = work.top + (work.bottom - work.top - FHeight) / 2;
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      TCustomForm* ref = FPosition == poMainFormCenter ? Application().MainForm() : dynamic_cast<TCustomForm*>(Owner());
+      if (ref && ref != this) {
+        l = ref->Left() + (ref->Width() - FWidth) / 2;
+        t = ref->Top() + (ref->Height() - FHeight) / 2;
+      } else {
+        l = work.left + (work.right - work.left - FWidth) / 2;
+        t = work.top + (work.bottom - work.top - FHeight) / 2;
+      }
+      break;
+    }
+    case poDefault:
+    case poDefaultPosOnly: {
+      static int cascade = 0;
+      l = work.left + 24 * (cascade % 8);
+      t = work.top + 24 * (cascade % 8);
+      ++cascade;
+      break;
+    }
+    default: break;
+  }
+  // The form stays on the work area where it can.
+  if (FPosition != poDesigned) {
+    l = std::max(int(work.left), std::min(l, int(work.right) - FWidth));
+    t = std::max(int(work.top), std::min(t, int(work.bottom) - FHeight));
+  }
+  SetBounds(l, t, FWidth, FHeight);
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+    case CM_VISIBLECHANGED: {
+      if (FVisible) {
+        FFormState.Include(fsShowing);
+        try {
+          HandleNeeded();
+          PlaceForm();
+          DoShow();
+          if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
+          static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+          ShowWindow(FHandle, cmds[FWindowState]);
+          if (FFormStyle == fsStayOnTop)
+            SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+          SetActiveWindow(FHandle);
+        } catch (...) {
+          FFormState.Exclude(fsShowing);
+          throw;
+        }
+        FFormState.Exclude(fsShowing);
+        FFormState.Include(fsVisible);
+      } else {
+        FFormState.Include(fsShowing);
+        try {
+          DoHide();
+        } catch (...) {
+          FFormState.Exclude(fsShowing);
+          throw;
+        }
+        if (FHandle) ShowWindow(FHandle, SW_HIDE);
+        FFormState.Exclude(fsShowing);
+        FFormState.Exclude(fsVisible);
+      }
+      return;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(M.WParam) != WA_INACTIVE) {
+        if (!FActive) {
+          FActive = true;
+          Screen().SetActiveForm(this);
+          Activate();
+        }
+        SetWindowFocus();
+      } else if (FActive) {
+        FActive = false;
+        Deactivate();
+      }
+      M.Result = 0;
+      return;
+    case WM_SETFOCUS:
+      if (FActiveControl && FActiveControl != this && FActiveControl->CanFocus() && FActiveControl->HandleAllocated()) {
+        ::SetFocus(FActiveControl->Handle());
+        return;
+      }
+      DefaultHandler(M);
+      return;
+    case WM_CLOSE:
+      Close();
+      return;
+    case WM_SIZE:
+      if (M.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
+      else if (M.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
+      else if (FHandle && IsWindowVisible(FHandle)) FWindowState = wsNormal;
+      DefaultHandler(M);
+      return;
+    case CM_RELEASE:
+      delete this;
+      return;
+    default:
+      break;
+  }
+  TCustomControl::Dispatch(M);
+}
+
+void TCustomForm::SetWindowFocus() {
+  if (!FHandle) return;
+  if (FActiveControl && FActiveControl->CanFocus()) ::SetFocus(FActiveControl->Handle());
+  else ::SetFocus(FHandle);
+}
+
+void TCustomForm::SetFocus() {
+  if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  SetActiveWindow(Handle());
+  SetWindowFocus();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control == FActiveControl) return;
+  if (Control && (Control == this || Control->GetParentForm() != this ||
+                  (!ComponentState().Contains(csLoading) && FVisible && !Control->CanFocus())))
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  FActiveControl = Control;
+  if (FActive && Control) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  bool wasActive = FActive;
+  SetActiveControl(Control);
+  if (!wasActive && FVisible && FEnabled) SetFocus();
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  if (Control == FFocusedControl) return true;
+  if (Control != this) FActiveControl = Control;
+  TWinControl* old = FFocusedControl;
+  FFocusedControl = Control;
+  Screen().SetActiveControl(Control);
+  // Exits from the old control up to the common container, enters down to the new one.
+  std::vector<TWinControl*> oldChain, newChain;
+  for (TWinControl* c = old; c && c != this; c = c->Parent()) oldChain.push_back(c);
+  for (TWinControl* c = Control; c && c != this; c = c->Parent()) newChain.push_back(c);
+  for (TWinControl* c : oldChain) {
+    if (std::find(newChain.begin(), newChain.end(), c) != newChain.end()) break;
+    c->Perform(CM_EXIT);
+    if (FFocusedControl != Control) return false;
+  }
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+    if (std::find(oldChain.begin(), oldChain.end(), *it) != oldChain.end()) continue;
+    (*it)->Perform(CM_ENTER);
+    if (FFocusedControl != Control) return false;
+  }
+  return true;
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+  if (!Control) return;
+  if (Removing && FFocusedControl && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->Parent();
+  if (FActiveControl && Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+  if (Screen().ActiveControl() && Control->ContainsControl(Screen().ActiveControl()))
+    Screen().SetActiveControl(nullptr);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove) {
+    if (AComponent == FMenu) FMenu = nullptr;
+  }
+}
+
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Owner() == Root) Proc(c);
+  }
+  if (Root == this)
+    for (int i = 0; i < ComponentCount(); ++i) {
+      TComponent* c = Components(i);
+      if (!c->HasParent()) Proc(c);
+    }
+}
+
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  OnCloseQuery(this, canClose);
+  return canClose;
+}
+
+void TCustomForm::Close() {
+  if (FFormState.Contains(fsModal)) {
+    FModalResult = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application().MainForm() == this) {
+    Hide();
+    Application().Terminate();
+  } else if (action == caHide) {
+    Hide();
+  } else if (action == caMinimize) {
+    SetWindowState(wsMinimized);
+  } else {
+    Release();
+  }
+}
+
+void TCustomForm::Release() {
+  if (FHandle) PostMessage(FHandle, CM_RELEASE, 0, 0);
+  else delete this;
+}
+
+int TCustomForm::ShowModal() {
+  if (FVisible || !FEnabled || FFormState.Contains(fsModal))
+    throw EInvalidOperation("Cannot make a visible window modal");
+  if (GetCapture()) SendMessage(GetCapture(), WM_CANCELMODE, 0, 0);
+  ReleaseCapture();
+  FFormState.Include(fsModal);
+  HWND activeBefore = GetActiveWindow();
+  std::vector<HWND> disabled;
+  FModalResult = mrNone;
+  try {
+    HandleNeeded();
+    disabled = DisableTaskWindows(FHandle);
+    Show();
+    do {
+      Application().HandleMessage();
+      if (Application().Terminated()) {
+        FModalResult = mrCancel;
+      } else if (FModalResult != mrNone) {
+        TCloseAction action = caNone;
+        if (CloseQuery()) {
+          action = caHide;
+          DoClose(action);
+        }
+        if (action == caNone) FModalResult = mrNone;
+      }
+    } while (FModalResult == mrNone);
+    Hide();
+  } catch (...) {
+    EnableTaskWindows(disabled);
+    if (activeBefore && IsWindow(activeBefore)) SetActiveWindow(activeBefore);
+    FFormState.Exclude(fsModal);
+    if (FVisible) FVisible = false, ShowWindow(FHandle, SW_HIDE);
+    throw;
+  }
+  EnableTaskWindows(disabled);
+  if (activeBefore && IsWindow(activeBefore) && activeBefore != FHandle) SetActiveWindow(activeBefore);
+  FFormState.Exclude(fsModal);
+  return FModalResult;
+}
+
+bool TCustomForm::IsShortCut(TMessage& Message) {
+  if (Message.Msg != CN_KEYDOWN && Message.Msg != CN_SYSKEYDOWN && Message.Msg != WM_KEYDOWN &&
+      Message.Msg != WM_SYSKEYDOWN)
+    return false;
+  bool handled = false;
+  OnShortCut(Message, handled);
+  if (handled) return true;
+  uint16_t key = uint16_t(Message.WParam);
+  if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
+  TShiftState shift = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt};
+  if (FMenu && FMenu->IsShortCut(key, shift)) return true;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* list = dynamic_cast<TCustomActionList*>(Components(i)))
+      if (list->IsShortCut(key, shift)) return true;
+  return false;
+}
+
+void TCustomForm::CMDialogKey(TMessage& M) {
+  if (GetKeyState(VK_MENU) >= 0) {
+    const uint16_t key = uint16_t(M.WParam);
+    if (key == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+      SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
+      M.Result = 1;
+      return;
+    }
+    if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+      if (FActiveControl && FActiveControl->Parent()) {
+        FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN, false);
+        M.Result = 1;
+      }
+      return;
+    }
+  }
+  TCustomControl::CMDialogKey(M);
+}
+
+// ---- TApplication --------------------------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) { Screen(); }
+
+TApplication::~TApplication() {
+  BeforeDestruction();
+  DestroyComponents();
+}
 
 TApplication& Application() {
   static TApplication app;
   return app;
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (ScreenInitialized()) PostQuitMessage(0);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
+uintptr_t TApplication::ActiveWindow() const {
+  if (OnActiveWindow) return OnActiveWindow();
+  if (!ScreenInitialized()) return 0;
+  TCustomForm* form = Screen().ActiveForm();
+  if (form && form->HandleAllocated() && form->Active()) return uintptr_t(form->Handle());
+  return 0;
+}
+
+bool TApplication::IsKeyMsg(MSG& Msg) {
+  if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
+  if (Dragging()) {
+    if (Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE) CancelDrag();
+    return true;
+  }
+  HWND h = Msg.hwnd;
+  TWinControl* c = nullptr;
+  while (h && !(c = TWinControl::FindControl(h))) h = GetParent(h);
+  if (!c) return false;
+  return c->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+}
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+  if (!PeekMessage(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (Msg.message == WM_QUIT) {
+    FTerminated = true;
+    return true;
+  }
+  try {
+    bool handled = false;
+    OnMessage(Msg, handled);
+    if (handled) return true;
+    if (Msg.message == CM_RELEASE) {
+      if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(Msg.hwnd))) {
+        delete form;
+        return true;
+      }
+    }
+    if (!IsKeyMsg(Msg)) {
+      TranslateMessage(&Msg);
+      DispatchMessage(&Msg);
+    }
+  } catch (...) {
+    HandleException(this);
+  }
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  if (OnProcessMessages) {
+    OnProcessMessages();
+    return;
+  }
+  if (!ScreenInitialized()) return;
+  MSG msg;
+  while (ProcessMessage(msg)) {
+  }
+}
+
+void TApplication::Idle() {
+  bool done = true;
+  try {
+    for (int i = 0; i < Screen().FormCount(); ++i) {
+      TCustomForm* form = Screen().Forms(i);
+      if (!form->Visible()) continue;
+      for (int j = 0; j < form->ComponentCount(); ++j)
+        if (auto* list = dynamic_cast<TCustomActionList*>(form->Components(j))) list->UpdateActions();
+    }
+    OnIdle(this, done);
+  } catch (...) {
+    HandleException(this);
+  }
+  if (done) WaitMessage();
+}
+
+void TApplication::HandleMessage() {
+  if (!ScreenInitialized()) return;
+  MSG msg;
+  if (!ProcessMessage(msg)) Idle();
+}
+
+void TApplication::Run() {
+  if (FMainForm && FShowMainForm) FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  if (FHandlingException) return;
+  FHandlingException = true;
+  try {
+    try {
+      throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+      if (OnException) OnException(Sender, e);
+      else ShowException(e);
+    } catch (const std::exception& e) {
+      Exception wrapped(e.what());
+      if (OnException) OnException(Sender, wrapped);
+      else ShowException(wrapped);
+    } catch (...) {
+      Exception wrapped("Unknown error");
+      ShowException(wrapped);
+    }
+  } catch (...) {
+    // A failing error handler must not take the loop down.
+  }
+  FHandlingException = false;
+}
+
+void TApplication::ShowException(const Exception& E) {
+  String msg = E.Message();
+  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.' && static_cast<unsigned char>(msg.back()) < 0x80)
+    msg += '.';
+  MessageBox(ActiveWindow(), msg, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::SetHint(const String& Value) {
+  if (Value == FHint) return;
+  FHint = Value;
+  OnHint(this);
+}
+
+void TApplication::CancelHint() {}
+
+String TApplication::HintWithShortCut(const String& Hint, TShortCut ShortCut) const {
+  if (!FHintShortCuts || ShortCut == 0) return Hint;
+  String text = ShortCutToText(ShortCut);
+  return text.empty() ? Hint : Hint + " (" + text + ")";
+}
+
+// ---- TScreen ---------------------------------------------------------------------------------------
+
+TScreen& Screen() {
+  static TScreen screen;
+  return screen;
+}
+
+TScreen::TScreen() : TComponent(nullptr) {}
+TScreen::~TScreen() = default;
+
+void TScreen::SetCursor(TCursor Value) {
+  FCursor = Value;
+  if (!ScreenInitialized()) return;
+  if (Value == crDefault) {
+    POINT p;
+    GetCursorPos(&p);
+    if (HWND h = WindowFromPoint(p)) SendMessage(h, WM_SETCURSOR, WPARAM(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    else ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  } else {
+    ::SetCursor(Cursors(Value));
+  }
+}
+
+HCURSOR TScreen::Cursors(TCursor Index) {
+  for (auto& [id, handle] : FCursors)
+    if (id == Index) return handle;
+  int sys = IDC_ARROW;
+  switch (Index) {
+    case crNone: return nullptr;
+    case crCross: sys = IDC_CROSS; break;
+    case crIBeam: sys = IDC_IBEAM; break;
+    case crSizeNESW: sys = IDC_SIZENESW; break;
+    case crSizeNS: case crVSplit: sys = IDC_SIZENS; break;
+    case crSizeNWSE: sys = IDC_SIZENWSE; break;
+    case crSizeWE: case crHSplit: sys = IDC_SIZEWE; break;
+    case crUpArrow: sys = IDC_UPARROW; break;
+    case crHourGlass: case crSQLWait: sys = IDC_WAIT; break;
+    case crNoDrop: case crNo: sys = IDC_NO; break;
+    case crAppStart: sys = IDC_APPSTARTING; break;
+    case crHelp: sys = IDC_HELP; break;
+    case crHandPoint: sys = IDC_HAND; break;
+    case crSizeAll: sys = IDC_SIZEALL; break;
+    default: break;
+  }
+  return ScreenInitialized() ? LoadCursor(nullptr, sys) : nullptr;
+}
+
+void TScreen::SetCursors(TCursor Index, HCURSOR Handle) {
+  for (auto& entry : FCursors)
+    if (entry.first == Index) {
+      entry.second = Handle;
+      return;
+    }
+  FCursors.emplace_back(Index, Handle);
+}
+
+TCustomForm* TScreen::Forms(int Index) const {
+  if (Index < 0 || Index >= FormCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FForms[size_t(Index)];
+}
+
+int TScreen::Width() const { return ScreenInitialized() ? GetSystemMetrics(SM_CXSCREEN) : 0; }
+int TScreen::Height() const { return ScreenInitialized() ? GetSystemMetrics(SM_CYSCREEN) : 0; }
+
+TRect TScreen::WorkAreaRect() const {
+  RECT r{0, 0, Width(), Height()};
+  if (ScreenInitialized()) SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+  return r;
+}
+
+TRect TScreen::DesktopRect() const { return Rect(0, 0, Width(), Height()); }
+
+int TScreen::MonitorCount() const { return ScreenInitialized() ? std::max(1, GetSystemMetrics(SM_CMONITORS)) : 1; }
+
+const std::vector<String>& TScreen::Fonts() {
+  if (FFonts.empty() && ScreenInitialized()) {
+    HDC dc = GetDC(nullptr);
+    EnumFontFamilies(dc, nullptr, [&](const LOGFONT& font, const TEXTMETRIC&, DWORD) {
+      FFonts.push_back(font.lfFaceName);
+      return 1;
+    });
+    ReleaseDC(nullptr, dc);
+    std::sort(FFonts.begin(), FFonts.end());
+    FFonts.erase(std::unique(FFonts.begin(), FFonts.end()), FFonts.end());
+  }
+  return FFonts;
+}
+
+void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
+
+void TScreen::RemoveForm(TCustomForm* Form) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+  if (FActiveForm == Form) SetActiveForm(nullptr);
+  if (FActiveControl && FActiveControl->GetParentForm() == Form) FActiveControl = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm* Form) {
+  if (Form == FActiveForm) return;
+  FActiveForm = Form;
+  if (Form) {
+    // The active form goes first in the list.
+    auto it = std::find(FForms.begin(), FForms.end(), Form);
+    if (it != FForms.end()) std::rotate(FForms.begin(), it, it + 1);
+  }
+  OnActiveFormChange(this);
+}
+
+void TScreen::SetActiveControl(TWinControl* Control) {
+  if (Control == FActiveControl) return;
+  FActiveControl = Control;
+  OnActiveControlChange(this);
 }

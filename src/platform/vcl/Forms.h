@@ -1,34 +1,320 @@
 #pragma once
-// The application object: title, termination, message processing and the active window.
-// The window system plugs its message pump and its notion of the active form in through
-// hooks, so code that only needs to keep the program responsive (a waiting process launch,
-// a long build) can run with or without a screen.
+// Forms, the application object and the screen.
+//
+// TCustomForm is a top-level window: border styles and icons, position rules, window state,
+// the active control, KeyPreview, ShowModal (a nested message loop with every other window of
+// the program disabled, ending when ModalResult is set), Close / CloseQuery / close actions and
+// Release (the form is freed from the message loop once its handlers have returned).
+// Events come in this order: OnCreate, OnShow, OnActivate, (OnPaint, OnResize as they
+// happen), OnDeactivate, OnCloseQuery, OnClose, OnHide, OnDestroy.
+//
+// TApplication runs the message loop (Run, HandleMessage, ProcessMessages), keeps the main
+// form, the title and the idle processing (action updates), and shows an exception that
+// reaches the loop in an error box through the modal responder (Dialogs.h); the program goes
+// on. Code without a window system (a headless build) can still use Title, Terminated and
+// ProcessMessages: the window system plugs in through the hooks OnProcessMessages and
+// OnActiveWindow when they are set.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-class TApplication {
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+
+class TMainMenu;
+class TCustomForm;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TPosition {
+  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+  poMainFormCenter, poOwnerFormCenter
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = TSet<TFormStateItem>;
+using TModalResult = int;
+
+using TCloseEvent = Event<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = Event<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = Event<void(TMessage& Msg, bool& Handled)>;
+using TIdleEvent = Event<void(TObject* Sender, bool& Done)>;
+using TExceptionEvent = Event<void(TObject* Sender, const Exception& E)>;
+using TMessageEvent = Event<void(MSG& Msg, bool& Handled)>;
+
+class TCustomForm : public TCustomControl {
+  BX_CLASS(TCustomForm, TCustomControl)
 public:
+  explicit TCustomForm(TComponent* AOwner);
+  // A form without its resource (the classic CreateNew).
+  TCustomForm(TComponent* AOwner, int Dummy);
+  ~TCustomForm() override;
+  // Reads the form's resource (for form classes that have one) and fires OnCreate; the
+  // application's CreateForm calls it. Call it once after constructing a form yourself.
+  void AfterConstruction();
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  TFormState FormState() const { return FFormState; }
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  // Makes Control the active control and gives it the focus when the form is active.
+  void FocusControl(TWinControl* Control);
+  // The focus moved to Control (from its window's WM_SETFOCUS): OnExit / OnEnter.
+  bool SetFocusedControl(TWinControl* Control);
+  // Control goes away or can no longer have the focus.
+  void DefocusControl(TWinControl* Control, bool Removing);
+  bool Active() const { return FActive; }
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* Value);
+
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  // Shows the form modally and returns its ModalResult. Raises EInvalidOperation "Cannot make a
+  // visible window modal" for a visible, disabled or already modal form.
+  virtual int ShowModal();
+  void Show();
+  void Hide();
+  // Asks OnCloseQuery (and every MDI child), then runs OnClose with the close action.
+  void Close();
+  virtual bool CloseQuery();
+  // Frees the form once the messages now in the queue have been handled.
+  void Release();
+  // The short-cuts of the form's menu and action lists, and OnShortCut (key messages).
+  virtual bool IsShortCut(TMessage& Message);
+  void SetFocus() override;
+  bool CanFocus() override;
+  bool Showing() override;
+  TRect ClientRect() override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TShortCutEvent OnShortCut;
+
+  void Dispatch(TMessage& Message) override;
+  void CMDialogKey(TMessage& Message) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void Paint() override;
+  virtual void DoCreate();
+  virtual void DoDestroy();
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void Activate();
+  virtual void Deactivate();
+  void SetWindowFocus();
+  void PlaceForm();
+  TColor DefaultColor() const override { return clBtnFace; }
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TFormStyle FFormStyle = fsNormal;
+  TPosition FPosition = poDesigned;
+  TWindowState FWindowState = wsNormal;
+  TFormState FFormState;
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  TMainMenu* FMenu = nullptr;
+  bool FKeyPreview = false;
+  bool FActive = false;
+  bool FCreated = false;
+  bool FPlaced = false;
+  TModalResult FModalResult = mrNone;
+};
+
+class TForm : public TCustomForm {
+  BX_CLASS(TForm, TCustomForm)
+public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+  TForm(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy) {}
+};
+
+// The form class with the given owner, the way the application creates it.
+template <class T>
+T* CreateFormOf(TComponent* AOwner) {
+  auto form = std::make_unique<T>(AOwner);
+  form->AfterConstruction();
+  return form.release();
+}
+
+// ---- TApplication ----------------------------------------------------------------------------
+class TApplication : public TComponent {
+  BX_CLASS(TApplication, TComponent)
+public:
+  TApplication();
+  ~TApplication() override;
+
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Title) { FTitle = Title; }
 
   // True once the program has started to end; long waits give up when they see it.
   bool Terminated() const { return FTerminated; }
-  void Terminate() { FTerminated = true; }
+  // Ends the message loop (Run returns) once the current message is handled.
+  void Terminate();
+  void Initialize() {}
 
-  // Dispatches every pending window message (nothing without a window system).
+  // Dispatches every pending window message and returns (the OnProcessMessages hook when set;
+  // nothing without a screen).
   void ProcessMessages();
-  // Handle of the active form's window, 0 when no form is active.
+  // Takes one message and handles it; with none ready, runs the idle processing and waits.
+  void HandleMessage();
+  // The message loop: until Terminate or the main form closes.
+  void Run();
+  // The error box of an exception that reached the loop (OnException when assigned);
+  // EAbort stays silent. Call it from a catch block.
+  void HandleException(TObject* Sender);
+  void ShowException(const Exception& E);
+  // Handle of the active form's window, 0 when no form is active (the OnActiveWindow hook
+  // when set).
   uintptr_t ActiveWindow() const;
 
-  // Hooks for the window system.
+  // Creates a form of class T owned by the application; the first becomes the main form.
+  template <class T>
+  T* CreateForm() {
+    T* form = CreateFormOf<T>(this);
+    if (!FMainForm) FMainForm = form;
+    return form;
+  }
+  TCustomForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* Value) { FMainForm = Value; }
+  bool ShowMainForm() const { return FShowMainForm; }
+  void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+
+  // Hints.
+  const String& Hint() const { return FHint; }
+  void SetHint(const String& Value);
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value) { FShowHint = Value; }
+  TColor HintColor() const { return FHintColor; }
+  void SetHintColor(TColor Value) { FHintColor = Value; }
+  int HintPause() const { return FHintPause; }
+  void SetHintPause(int Value) { FHintPause = Value; }
+  int HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(int Value) { FHintHidePause = Value; }
+  int HintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(int Value) { FHintShortPause = Value; }
+  bool HintShortCuts() const { return FHintShortCuts; }
+  void SetHintShortCuts(bool Value) { FHintShortCuts = Value; }
+  void CancelHint();
+  // The hint of a control with its short-cut when HintShortCuts is on ("Save (Ctrl+S)").
+  String HintWithShortCut(const String& Hint, TShortCut ShortCut) const;
+
+  // The idle processing: action updates of every visible form's action lists and
+  // controls, then OnIdle.
+  void Idle();
+  // The key handling of the loop (dialog keys, short-cuts, drag cancel); true when eaten.
+  bool IsKeyMsg(MSG& Msg);
+  bool ProcessMessage(MSG& Msg);
+
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TExceptionEvent OnException;
+  TIdleEvent OnIdle;
+  TNotifyEvent OnHint;
+  TMessageEvent OnMessage;
+
+  // Hooks for code that runs without this window system.
   std::function<void()> OnProcessMessages;
   std::function<uintptr_t()> OnActiveWindow;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
   std::string FTitle = "Brelvox";
   bool FTerminated = false;
+  bool FShowMainForm = true;
+  bool FHandlingException = false;
+  TCustomForm* FMainForm = nullptr;
+  String FHint;
+  bool FShowHint = true;
+  TColor FHintColor = clInfoBk;
+  int FHintPause = 500, FHintHidePause = 2500, FHintShortPause = 50;
+  bool FHintShortCuts = true;
 };
 
 TApplication& Application();
+
+// ---- TScreen ------------------------------------------------------------------------------------
+class TScreen : public TComponent {
+  BX_CLASS(TScreen, TComponent)
+public:
+  TScreen();
+  ~TScreen() override;
+  // The program-wide cursor (crDefault: each control's own); crHourGlass shows the busy cursor
+  // everywhere at once.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  // The cursor handle of an id (built-in ids negative, program cursors positive); unknown ids
+  // give the arrow.
+  HCURSOR Cursors(TCursor Index);
+  void SetCursors(TCursor Index, HCURSOR Handle);
+
+  TCustomForm* ActiveForm() const { return FActiveForm; }
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  int FormCount() const { return int(FForms.size()); }
+  TCustomForm* Forms(int Index) const;
+  int Width() const;
+  int Height() const;
+  TRect WorkAreaRect() const;
+  int WorkAreaWidth() const { TRect r = WorkAreaRect(); return r.right - r.left; }
+  int WorkAreaHeight() const { TRect r = WorkAreaRect(); return r.bottom - r.top; }
+  int MonitorCount() const;
+  TRect DesktopRect() const;
+  int PixelsPerInch() const { return 96; }
+  // The installed font families, sorted.
+  const std::vector<String>& Fonts();
+
+  TNotifyEvent OnActiveControlChange;
+  TNotifyEvent OnActiveFormChange;
+
+  // Kept by the forms.
+  void AddForm(TCustomForm* Form);
+  void RemoveForm(TCustomForm* Form);
+  void SetActiveForm(TCustomForm* Form);
+  void SetActiveControl(TWinControl* Control);
+
+private:
+  TCursor FCursor = crDefault;
+  std::vector<std::pair<TCursor, HCURSOR>> FCursors;
+  std::vector<TCustomForm*> FForms;
+  TCustomForm* FActiveForm = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  std::vector<String> FFonts;
+};
+
+TScreen& Screen();
+
+// The form the control sits on (null for a control not on a form).
+TCustomForm* GetParentForm(TControl* Control);
+// Disables every visible enabled top-level window but Except; returns them for EnableTaskWindows.
+std::vector<HWND> DisableTaskWindows(HWND Except);
+void EnableTaskWindows(const std::vector<HWND>& Windows);

@@ -1,0 +1,1613 @@
+#include "platform/vcl/Controls.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Forms.h"
+
+namespace {
+
+const char* const kControlProp = "BxVclControl";
+TWinControl* CreationControl = nullptr;
+TControl* GCaptureControl = nullptr;
+TControl* GMouseControl = nullptr;
+
+TPoint PointOf(LPARAM l) { return TPoint{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+
+bool PtIn(const TRect& r, const TPoint& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Class names handed to the window system stay alive for the whole run.
+const char* KeepName(const String& name) {
+  static std::set<String> names;
+  return names.insert(name).first->c_str();
+}
+
+}  // namespace
+
+TShiftState KeysToShiftState(WPARAM Keys) {
+  TShiftState s;
+  if (Keys & MK_SHIFT) s.Include(ssShift);
+  if (Keys & MK_CONTROL) s.Include(ssCtrl);
+  if (Keys & MK_LBUTTON) s.Include(ssLeft);
+  if (Keys & MK_RBUTTON) s.Include(ssRight);
+  if (Keys & MK_MBUTTON) s.Include(ssMiddle);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState KeyboardStateToShiftState() {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  if (GetKeyState(VK_LBUTTON) < 0) s.Include(ssLeft);
+  if (GetKeyState(VK_RBUTTON) < 0) s.Include(ssRight);
+  if (GetKeyState(VK_MBUTTON) < 0) s.Include(ssMiddle);
+  return s;
+}
+
+// ---- TControlActionLink ----------------------------------------------------------------------
+
+class TControlActionLink : public TActionLink {
+  BX_CLASS(TControlActionLink, TActionLink)
+public:
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FClient(AClient) {}
+  void SetCaption(const String& V) override { FClient->SetCaption(V); }
+  void SetEnabled(bool V) override { FClient->SetEnabled(V); }
+  void SetHint(const String& V) override { FClient->SetHint(V); }
+  void SetVisible(bool V) override { FClient->SetVisible(V); }
+  TControl* FClient;
+};
+
+// ---- TSizeConstraints --------------------------------------------------------------------------
+
+void TSizeConstraints::SetMinWidth(int Value) {
+  if (Value == FMinWidth) return;
+  FMinWidth = std::max(0, Value);
+  if (FMaxWidth > 0 && FMaxWidth < FMinWidth) FMaxWidth = FMinWidth;
+  Change();
+}
+void TSizeConstraints::SetMinHeight(int Value) {
+  if (Value == FMinHeight) return;
+  FMinHeight = std::max(0, Value);
+  if (FMaxHeight > 0 && FMaxHeight < FMinHeight) FMaxHeight = FMinHeight;
+  Change();
+}
+void TSizeConstraints::SetMaxWidth(int Value) {
+  if (Value == FMaxWidth) return;
+  FMaxWidth = std::max(0, Value);
+  if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMinWidth = FMaxWidth;
+  Change();
+}
+void TSizeConstraints::SetMaxHeight(int Value) {
+  if (Value == FMaxHeight) return;
+  FMaxHeight = std::max(0, Value);
+  if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMinHeight = FMaxHeight;
+  Change();
+}
+void TSizeConstraints::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
+    FMinWidth = s->FMinWidth;
+    FMinHeight = s->FMinHeight;
+    FMaxWidth = s->FMaxWidth;
+    FMaxHeight = s->FMaxHeight;
+    Change();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+void TSizeConstraints::Change() {
+  if (FControl) FControl->SetBounds(FControl->Left(), FControl->Top(), FControl->Width(), FControl->Height());
+  OnChange(this);
+}
+
+// ---- TControl ---------------------------------------------------------------------------------------
+
+void TControl::PublishProperties(TPublisher<TControl>& P) {
+  P.Property("Left", &TControl::Left, &TControl::SetLeft);
+  P.Property("Top", &TControl::Top, &TControl::SetTop);
+  P.Property("Width", &TControl::Width, &TControl::SetWidth);
+  P.Property("Height", &TControl::Height, &TControl::SetHeight);
+  P.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  P.Property("Caption", &TControl::Caption, &TControl::SetCaption);
+  P.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  P.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  P.Property("Hint", &TControl::Hint, &TControl::SetHint);
+  P.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false);
+  P.Property("OnClick", [](const TControl& c) { return c.OnClick; },
+             [](TControl& c, TNotifyEvent v) { c.OnClick = v; });
+}
+
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner),
+      FConstraints(std::make_unique<TSizeConstraints>(this)),
+      FFont(std::make_unique<TFont>()) {
+  WindowProc = TWndMethod(this, &TControl::WndProc);
+  FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+  FColor = clBtnFace;
+}
+
+void ForgetDragControl(TControl* Control);
+
+TControl::~TControl() {
+  ForgetDragControl(this);
+  if (GMouseControl == this) GMouseControl = nullptr;
+  if (GCaptureControl == this) GCaptureControl = nullptr;
+  FActionLink.reset();
+  SetPopupMenu(nullptr);
+  if (FParent) FParent->RemoveControl(this);
+  FFont->OnChange = nullptr;
+}
+
+void TControl::DoConstraints(int& AWidth, int& AHeight) {
+  int minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
+  int maxW = FConstraints->MaxWidth(), maxH = FConstraints->MaxHeight();
+  ConstrainedResize(minW, minH, maxW, maxH);
+  if (maxW > 0 && AWidth > maxW) AWidth = maxW;
+  if (AWidth < minW) AWidth = minW;
+  if (maxH > 0 && AHeight > maxH) AHeight = maxH;
+  if (AHeight < minH) AHeight = minH;
+  if (AWidth < 0) AWidth = 0;
+  if (AHeight < 0) AHeight = 0;
+}
+
+bool TControl::CanResize(int& NewWidth, int& NewHeight) {
+  bool result = true;
+  OnCanResize(this, NewWidth, NewHeight, result);
+  return result;
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  if (AWidth != FWidth || AHeight != FHeight) {
+    if (!CanResize(AWidth, AHeight)) {
+      AWidth = FWidth;
+      AHeight = FHeight;
+    }
+    DoConstraints(AWidth, AHeight);
+  }
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool sized = AWidth != FWidth || AHeight != FHeight;
+  InvalidateControl(FVisible, false);
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  if (!FAnchorMove) UpdateAnchorRules();
+  InvalidateControl(FVisible, false);
+  if (IsWindowed()) static_cast<TWinControl*>(this)->UpdateShowing();
+  RequestAlign();
+  if (sized && !ComponentState().Contains(csLoading)) Resize();
+}
+
+void TControl::Resize() { OnResize(this); }
+
+TRect TControl::ClientRect() { return Rect(0, 0, FWidth, FHeight); }
+
+void TControl::SetClientWidth(int Value) { SetWidth(FWidth - ClientWidth() + Value); }
+void TControl::SetClientHeight(int Value) { SetHeight(FHeight - ClientHeight() + Value); }
+
+TPoint TControl::ClientOrigin() {
+  if (!FParent) return TPoint{FLeft, FTop};
+  TPoint p = FParent->ClientOrigin();
+  return TPoint{p.x + FLeft, p.y + FTop};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& P) {
+  TPoint o = ClientOrigin();
+  return TPoint{P.x + o.x, P.y + o.y};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& P) {
+  TPoint o = ClientOrigin();
+  return TPoint{P.x - o.x, P.y - o.y};
+}
+
+TPoint TControl::ClientToParent(const TPoint& P, TWinControl* AParent) {
+  if (!AParent) AParent = FParent;
+  if (!AParent) throw EInvalidOperation("Control has no parent");
+  TPoint s = ClientToScreen(P);
+  return AParent->ScreenToClient(s);
+}
+
+TPoint TControl::ParentToClient(const TPoint& P, TWinControl* AParent) {
+  if (!AParent) AParent = FParent;
+  if (!AParent) throw EInvalidOperation("Control has no parent");
+  return ScreenToClient(AParent->ClientToScreen(P));
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (Value == FAlign) return;
+  TAlign old = FAlign;
+  FAlign = Value;
+  FAnchors = TAnchors{akLeft, akTop};
+  if (old != alNone || Value != alNone) RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+  if (!FParent) return;
+  TRect r = FParent->ClientRect();
+  FAnchorParentSize = TPoint{r.right, r.bottom};
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (AParent == FParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  for (TWinControl* p = AParent; p; p = p->Parent())
+    if (p == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+  if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+}
+
+void TControl::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  InvalidateControl(true, false);
+  FVisible = Value;
+  Perform(CM_VISIBLECHANGED, Value);
+  RequestAlign();
+}
+
+void TControl::Show() {
+  if (FParent) FParent->Show();
+  SetVisible(true);
+}
+
+void TControl::Hide() { SetVisible(false); }
+
+bool TControl::Showing() {
+  if (!FVisible) return false;
+  return FParent ? FParent->Showing() : false;
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;
+  FEnabled = Value;
+  Perform(CM_ENABLEDCHANGED);
+}
+
+void TControl::SetColor(TColor Value) {
+  if (Value == FColor && !FParentColor) return;
+  bool changed = Value != FColor;
+  FColor = Value;
+  FParentColor = false;
+  if (changed) Perform(CM_COLORCHANGED);
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (Value == FParentColor) return;
+  FParentColor = Value;
+  if (FParent && Value) Perform(CM_PARENTCOLORCHANGED);
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (Value == FParentFont) return;
+  FParentFont = Value;
+  if (FParent && Value) Perform(CM_PARENTFONTCHANGED);
+}
+
+void TControl::FontChanged(TObject*) {
+  if (!FUpdatingParentFont) FParentFont = false;
+  Perform(CM_FONTCHANGED);
+}
+
+void TControl::SetText(const String& Value) {
+  if (Value == FText) return;
+  FText = Value;
+  Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetShowHint(bool Value) {
+  FParentShowHint = false;
+  if (Value == FShowHint) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED);
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (Value == FParentShowHint) return;
+  FParentShowHint = Value;
+  if (FParent && Value) Perform(CM_PARENTSHOWHINTCHANGED);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (Value == FPopupMenu) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = Value;
+  if (FPopupMenu) FPopupMenu->FreeNotification(this);
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  Perform(CM_CURSORCHANGED);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  UpdateAnchorRules();
+  RequestAlign();
+}
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink = std::make_unique<TControlActionLink>(this);
+  FActionLink->SetAction(Value);
+  ActionChange(Value, false);
+}
+
+void TControl::ActionChange(TObject* Sender, bool) {
+  if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+    SetCaption(a->Caption());
+    SetEnabled(a->Enabled());
+    SetHint(a->Hint());
+    SetVisible(a->Visible());
+  }
+}
+
+void TControl::InitiateAction() {
+  if (FActionLink) FActionLink->Update();
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  if (WindowProc) WindowProc(m);
+  else WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (FDragMode == dmAutomatic && FDragKind == dkDrag && !Dragging()) {
+        BeginDrag(Mouse().DragImmediate(), Mouse().DragThreshold());
+        return;
+      }
+      FControlState.Include(csLButtonDown);
+      break;
+    case WM_LBUTTONUP:
+      FControlState.Exclude(csLButtonDown);
+      break;
+    default:
+      break;
+  }
+  Dispatch(Message);
+}
+
+void TControl::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+    case WM_LBUTTONDOWN: DoMouseDown(M, mbLeft, {}); return;
+    case WM_RBUTTONDOWN: DoMouseDown(M, mbRight, {}); return;
+    case WM_MBUTTONDOWN: DoMouseDown(M, mbMiddle, {}); return;
+    case WM_LBUTTONDBLCLK: DoMouseDown(M, mbLeft, {ssDouble}); return;
+    case WM_RBUTTONDBLCLK: DoMouseDown(M, mbRight, {ssDouble}); return;
+    case WM_MBUTTONDBLCLK: DoMouseDown(M, mbMiddle, {ssDouble}); return;
+    case WM_LBUTTONUP: DoMouseUp(M, mbLeft); return;
+    case WM_RBUTTONUP: DoMouseUp(M, mbRight); return;
+    case WM_MBUTTONUP: DoMouseUp(M, mbMiddle); return;
+    case WM_MOUSEMOVE: {
+      TPoint p = PointOf(M.LParam);
+      MouseMove(KeysToShiftState(M.WParam), p.x, p.y);
+      return;
+    }
+    case WM_MOUSEWHEEL: {
+      TPoint p = PointOf(M.LParam);
+      if (DoMouseWheel(KeysToShiftState(LOWORD(M.WParam)), GET_WHEEL_DELTA_WPARAM(M.WParam), p)) {
+        M.Result = 1;
+        return;
+      }
+      break;
+    }
+    case WM_CANCELMODE:
+    case CM_CANCELMODE:
+      if (MouseCapture()) SetMouseCapture(false);
+      FControlState.Exclude(csClicked);
+      break;
+    case CM_MOUSEENTER: CMMouseEnter(M); return;
+    case CM_MOUSELEAVE: CMMouseLeave(M); return;
+    case CM_ENABLEDCHANGED: CMEnabledChanged(M); return;
+    case CM_VISIBLECHANGED: CMVisibleChanged(M); return;
+    case CM_COLORCHANGED: CMColorChanged(M); return;
+    case CM_FONTCHANGED: CMFontChanged(M); return;
+    case CM_TEXTCHANGED: CMTextChanged(M); return;
+    case CM_PARENTCOLORCHANGED: CMParentColorChanged(M); return;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(M); return;
+    case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(M); return;
+    case CM_HITTEST: CMHitTest(M); return;
+    case CM_DRAG: CMDrag(M); return;
+    default: break;
+  }
+  DefaultHandler(M);
+}
+
+void TControl::DefaultHandler(TMessage& M) {
+  switch (M.Msg) {
+    case WM_GETTEXTLENGTH: M.Result = LRESULT(FText.size()); break;
+    default: break;
+  }
+}
+
+void TControl::CMMouseEnter(TMessage& M) {
+  if (M.LParam == 0 || M.LParam == LPARAM(this)) OnMouseEnter(this);
+  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, M.LParam ? M.LParam : LPARAM(this));
+}
+
+void TControl::CMMouseLeave(TMessage& M) {
+  if (M.LParam == 0 || M.LParam == LPARAM(this)) OnMouseLeave(this);
+  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, M.LParam ? M.LParam : LPARAM(this));
+}
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, false); }
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMParentColorChanged(TMessage&) {
+  if (FParentColor && FParent) {
+    SetColor(FParent->Color());
+    FParentColor = true;
+  }
+}
+
+void TControl::CMParentFontChanged(TMessage&) {
+  if (FParentFont && FParent) {
+    FUpdatingParentFont = true;
+    try {
+      FFont->Assign(FParent->Font());
+    } catch (...) {
+      FUpdatingParentFont = false;
+      throw;
+    }
+    FUpdatingParentFont = false;
+  }
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+  if (FParentShowHint && FParent) {
+    FShowHint = FParent->ShowHint();
+  }
+}
+
+void TControl::CMHitTest(TMessage& M) { M.Result = HTCLIENT; }
+
+void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift) {
+  SendCancelMode();
+  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (Button == mbLeft && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
+  if (Shift.Contains(ssDouble) && Button == mbLeft && FControlStyle.Contains(csDoubleClicks)) DblClick();
+  TPoint p = PointOf(M.LParam);
+  MouseDown(Button, KeysToShiftState(M.WParam) + Shift, p.x, p.y);
+}
+
+void TControl::DoMouseUp(TMessage& M, TMouseButton Button) {
+  TPoint p = PointOf(M.LParam);
+  if (FControlStyle.Contains(csCaptureMouse) && Button == mbLeft) SetMouseCapture(false);
+  if (Button == mbLeft && FControlState.Contains(csClicked)) {
+    FControlState.Exclude(csClicked);
+    if (PtIn(ClientRect(), p)) Click();
+  }
+  MouseUp(Button, KeysToShiftState(M.WParam), p.x, p.y);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  OnMouseDown(this, Button, Shift, X, Y);
+}
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  OnMouseUp(this, Button, Shift, X, Y);
+}
+void TControl::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Shift, X, Y); }
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  bool handled = false;
+  OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+  return handled;
+}
+
+void TControl::DoContextPopup(TPoint MousePos, bool& Handled) { OnContextPopup(this, MousePos, Handled); }
+
+void TControl::Click() {
+  if (OnClick && (!Action() || OnClick != Action()->OnExecute)) OnClick(this);
+  else if (FActionLink && FActionLink->Action()) FActionLink->Execute(this);
+  else OnClick(this);
+}
+
+void TControl::DblClick() { OnDblClick(this); }
+
+void TControl::SendCancelMode() {
+  if (TCustomForm* form = GetParentForm()) form->Perform(CM_CANCELMODE, 0, LPARAM(this));
+}
+
+bool TControl::MouseCapture() const { return GetCaptureControl() == this; }
+
+void TControl::SetMouseCapture(bool Value) {
+  if (Value == MouseCapture()) return;
+  SetCaptureControl(Value ? this : nullptr);
+}
+
+void TControl::InvalidateControl(bool IsVisible, bool) {
+  if (!IsVisible || IsWindowed() || !FParent || !FParent->HandleAllocated()) return;
+  TRect r = BoundsRect();
+  InvalidateRect(FParent->Handle(), &r, TRUE);
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, FControlStyle.Contains(csOpaque)); }
+
+void TControl::Update() {
+  if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+  if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
+  Invalidate();
+  FParent->Update();
+}
+
+void TControl::SetZOrder(bool TopMost) {
+  if (!FParent) return;
+  auto move = [&](auto& list, auto* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (TopMost) list.push_back(item);
+    else list.insert(list.begin(), item);
+  };
+  if (IsWindowed()) {
+    auto* self = static_cast<TWinControl*>(this);
+    move(FParent->FWinControls, self);
+    if (self->HandleAllocated())
+      SetWindowPos(self->FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  } else {
+    move(FParent->FControls, this);
+    InvalidateControl(FVisible, true);
+  }
+  FParent->Realign();
+}
+
+void TControl::BringToFront() { SetZOrder(true); }
+void TControl::SendToBack() { SetZOrder(false); }
+
+TCustomForm* TControl::GetParentForm() const {
+  const TControl* c = this;
+  while (c->FParent) c = c->FParent;
+  return IsA<TCustomForm>(c) ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
+}
+
+void TControl::RequestAlign() {
+  if (FParent) FParent->AlignControl(this);
+}
+
+void TControl::ChangeScale(int M, int D) {
+  if (M == D || D == 0) return;
+  SetBounds(FLeft * M / D, FTop * M / D, FWidth * M / D, FHeight * M / D);
+  if (!FParentFont) FFont->SetSize(FFont->Size() * M / D);
+}
+
+// ---- TWinControl ------------------------------------------------------------------------------------
+
+LRESULT BxControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  auto* c = static_cast<TWinControl*>(GetProp(h, kControlProp));
+  if (!c && CreationControl) {
+    c = CreationControl;
+    CreationControl = nullptr;
+    c->FHandle = h;
+    SetProp(h, kControlProp, c);
+  }
+  if (!c) return DefWindowProc(h, msg, w, l);
+  TMessage m{msg, w, l, 0};
+  c->MainWndProc(m);
+  return m.Result;
+}
+
+void TWinControl::PublishProperties(TPublisher<TWinControl>& P) {
+  P.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+  P.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  if (TCustomForm* form = GetParentForm(); form && form != this) form->DefocusControl(this, true);
+  if (FHandle) DestroyHandle();
+  while (!FWinControls.empty() || !FControls.empty()) {
+    TControl* c = !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
+    RemoveControl(c);
+    delete c;
+  }
+}
+
+TWinControl* TWinControl::FindControl(HWND Handle) {
+  if (!Handle) return nullptr;
+  return static_cast<TWinControl*>(GetProp(Handle, kControlProp));
+}
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FHandle) return;
+  if (FParent) FParent->HandleNeeded();
+  if (!FHandle) CreateHandle();
+}
+
+void TWinControl::CreateParams(TCreateParams& P) {
+  P.Caption = FText;
+  P.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (FControlStyle.Contains(csAcceptsControls)) P.Style |= WS_CLIPCHILDREN;
+  if (FTabStop) P.Style |= WS_TABSTOP;
+  if (!FEnabled) P.Style |= WS_DISABLED;
+  if (FVisible) P.Style |= WS_VISIBLE;
+  P.X = FLeft;
+  P.Y = FTop;
+  P.Width = FWidth;
+  P.Height = FHeight;
+  if (FParent) P.WndParent = FParent->Handle();
+  else P.WndParent = FParentWindow;
+  P.WinClassName = ClassName();
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams P;
+  CreateParams(P);
+  if ((P.Style & WS_CHILD) && !P.WndParent)
+    throw EInvalidOperation("Control '" + Name() + "' has no parent window");
+  const char* name = KeepName(P.WinClassName);
+  WNDCLASS wc;
+  if (!GetClassInfo(nullptr, name, &wc)) {
+    WNDCLASS nc;
+    nc.style = P.WindowClassStyle;
+    nc.lpfnWndProc = BxControlWndProc;
+    nc.hCursor = P.WindowClassCursor ? P.WindowClassCursor : LoadCursor(nullptr, IDC_ARROW);
+    nc.lpszClassName = name;
+    if (!RegisterClass(&nc)) throw EOSError("Cannot register the window class " + P.WinClassName);
+  }
+  CreateWindowHandle(P);
+  if (!FHandle) throw EOSError("Error creating window of " + String(ClassName()));
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& P) {
+  CreationControl = this;
+  HWND h = CreateWindowEx(P.ExStyle, KeepName(P.WinClassName), P.Caption.c_str(), P.Style, P.X, P.Y, P.Width,
+                          P.Height, P.WndParent, nullptr, nullptr, nullptr);
+  CreationControl = nullptr;
+  if (h && !FHandle) {
+    FHandle = h;
+    SetProp(h, kControlProp, this);
+  }
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle) return;
+  FCreatingHandle = true;
+  try {
+    CreateWnd();
+  } catch (...) {
+    FCreatingHandle = false;
+    throw;
+  }
+  FCreatingHandle = false;
+  CreateChildHandles();
+  RECT r;
+  GetClientRect(FHandle, &r);
+  FLastClientSize = TPoint{r.right, r.bottom};
+  Realign();
+}
+
+void TWinControl::CreateChildHandles() {
+  for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+    if (!c->FHandle) c->CreateHandle();
+}
+
+void TWinControl::DestroyWnd() { DestroyWindowHandle(); }
+
+void TWinControl::DestroyWindowHandle() {
+  if (FHandle) DestroyWindow(FHandle);
+  FHandle = nullptr;
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  FControlState.Include(csDestroyingHandle);
+  DestroyWnd();
+  FControlState.Exclude(csDestroyingHandle);
+}
+
+void TWinControl::RecreateWnd() {
+  if (!FHandle) return;
+  bool focused = Focused();
+  DestroyHandle();
+  HandleNeeded();
+  if (focused && FHandle) ::SetFocus(FHandle);
+}
+
+TControl* TWinControl::Controls(int Index) const {
+  if (Index < 0 || Index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (size_t(Index) < FControls.size()) return FControls[size_t(Index)];
+  return FWinControls[size_t(Index) - FControls.size()];
+}
+
+bool TWinControl::ContainsControl(TControl* Control) const {
+  for (TControl* c = Control; c; c = c->Parent())
+    if (c == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) {
+  auto hit = [&](TControl* c) {
+    if (!c->Visible() || (!c->Enabled() && !AllowDisabled)) return false;
+    if (!PtIn(c->BoundsRect(), Pos)) return false;
+    return c->Perform(CM_HITTEST, 0, MAKELPARAM(Pos.x - c->Left(), Pos.y - c->Top())) != 0;
+  };
+  if (AllowWinControls)
+    for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+      if (hit(*it)) return *it;
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+    if (hit(*it)) return *it;
+  return nullptr;
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+  AControl->FParent = this;
+  if (AControl->IsWindowed()) {
+    auto* w = static_cast<TWinControl*>(AControl);
+    FWinControls.push_back(w);
+    FTabList.push_back(w);
+  } else {
+    FControls.push_back(AControl);
+  }
+  AControl->Perform(CM_PARENTCOLORCHANGED);
+  AControl->Perform(CM_PARENTFONTCHANGED);
+  AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+  AControl->UpdateAnchorRules();
+  if (AControl->IsWindowed() && FHandle) static_cast<TWinControl*>(AControl)->HandleNeeded();
+  AControl->InvalidateControl(AControl->Visible(), false);
+  if (AControl->Align() != alNone) AlignControl(AControl);
+  Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), TRUE);
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+  if (AControl->FParent != this) return;
+  if (AControl->IsWindowed()) {
+    auto* w = static_cast<TWinControl*>(AControl);
+    if (TCustomForm* form = GetParentForm()) form->DefocusControl(w, true);
+    if (w->FHandle) w->DestroyHandle();
+    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), w), FWinControls.end());
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+  } else {
+    AControl->InvalidateControl(AControl->Visible(), false);
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+  }
+  if (GCaptureControl == AControl) GCaptureControl = nullptr;
+  AControl->FParent = nullptr;
+  if (!ComponentState().Contains(csDestroying)) {
+    Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), FALSE);
+    Realign();
+  }
+}
+
+LRESULT TWinControl::Broadcast(TMessage& Message) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    Controls(i)->WindowProc(Message);
+    if (Message.Result != 0) return Message.Result;
+  }
+  return 0;
+}
+
+void TWinControl::NotifyControls(UINT Msg) {
+  TMessage m{Msg, 0, 0, 0};
+  for (int i = 0; i < ControlCount(); ++i) {
+    m.Result = 0;
+    Controls(i)->WindowProc(m);
+  }
+}
+
+int TWinControl::TabOrder() const {
+  if (!FParent) return -1;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (!FParent) return;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  Value = std::clamp(Value, 0, int(list.size()));
+  list.insert(list.begin() + Value, this);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (Value == FTabStop) return;
+  FTabStop = Value;
+  if (FHandle) {
+    LONG_PTR style = GetWindowLongPtr(FHandle, GWL_STYLE);
+    SetWindowLongPtr(FHandle, GWL_STYLE, Value ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP)));
+  }
+  Perform(CM_TABSTOPCHANGED);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
+  for (TWinControl* c : FTabList) {
+    List.push_back(c);
+    c->GetTabOrderList(List);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  const int n = int(list.size());
+  int start = -1;
+  if (CurControl) {
+    auto it = std::find(list.begin(), list.end(), CurControl);
+    if (it != list.end()) start = int(it - list.begin());
+  }
+  if (start < 0) start = GoForward ? n - 1 : 0;
+  int i = start;
+  for (int step = 0; step < n; ++step) {
+    i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+    TWinControl* c = list[size_t(i)];
+    if (c == CurControl) break;
+    if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this) && c->CanFocus()) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
+}
+
+bool TWinControl::CanFocus() {
+  for (TControl* c = this; c; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  TCustomForm* form = GetParentForm();
+  return form || FParent == nullptr;
+}
+
+bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() {
+  if (TCustomForm* form = GetParentForm(); form && form != this) {
+    form->FocusControl(this);
+    return;
+  }
+  if (FParent) FParent->SetFocus();
+  ::SetFocus(Handle());
+}
+
+void TWinControl::DoEnter() { OnEnter(this); }
+void TWinControl::DoExit() { OnExit(this); }
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign() {
+  if (FAlignLevel > 0 && --FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::Realign() { AlignControl(nullptr); }
+
+void TWinControl::AlignControl(TControl* AControl) {
+  if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading)) {
+    FControlState.Include(csAlignmentNeeded);
+    return;
+  }
+  if (FAlignLevel > 0) {
+    FControlState.Include(csAlignmentNeeded);
+    return;
+  }
+  DisableAlign();
+  try {
+    TRect r = ClientRect();
+    AlignControls(AControl, r);
+  } catch (...) {
+    FControlState.Exclude(csAlignmentNeeded);
+    EnableAlign();
+    throw;
+  }
+  FControlState.Exclude(csAlignmentNeeded);
+  EnableAlign();
+}
+
+void TWinControl::AlignControls(TControl* AControl, TRect& R) {
+  // Anchored controls follow the change of the client size first.
+  TRect client = ClientRect();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Align() != alNone) continue;
+    TAnchors a = c->Anchors();
+    int dx = client.right - c->FAnchorParentSize.x, dy = client.bottom - c->FAnchorParentSize.y;
+    if (dx == 0 && dy == 0) continue;
+    int l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+    if (a.Contains(akRight)) {
+      if (a.Contains(akLeft)) w += dx;
+      else l += dx;
+    } else if (!a.Contains(akLeft)) {
+      l += dx / 2;
+    }
+    if (a.Contains(akBottom)) {
+      if (a.Contains(akTop)) h += dy;
+      else t += dy;
+    } else if (!a.Contains(akTop)) {
+      t += dy / 2;
+    }
+    c->FAnchorMove = true;
+    c->SetBounds(l, t, w, h);
+    c->FAnchorMove = false;
+    c->FAnchorParentSize = TPoint{client.right, client.bottom};
+  }
+
+  AdjustClientRect(R);
+  static const TAlign order[] = {alTop, alBottom, alLeft, alRight, alClient, alCustom};
+  for (TAlign align : order) {
+    std::vector<TControl*> list;
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Align() == align && c->Visible()) list.push_back(c);
+    }
+    auto key = [&](TControl* c) {
+      switch (align) {
+        case alTop: return c->Top();
+        case alBottom: return -(c->Top() + c->Height());
+        case alLeft: return c->Left();
+        case alRight: return -(c->Left() + c->Width());
+        default: return 0;
+      }
+    };
+    std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) {
+      int ka = key(a), kb = key(b);
+      if (ka != kb) return ka < kb;
+      return a == AControl && b != AControl;
+    });
+    for (TControl* c : list) {
+      int w = std::max(0, int(R.right - R.left)), h = std::max(0, int(R.bottom - R.top));
+      int nl = c->Left(), nt = c->Top(), nw = c->Width(), nh = c->Height();
+      switch (align) {
+        case alTop: nl = R.left; nt = R.top; nw = w; break;
+        case alBottom: nl = R.left; nt = R.bottom - nh; nw = w; break;
+        case alLeft: nl = R.left; nt = R.top; nh = h; break;
+        case alRight: nl = R.right - nw; nt = R.top; nh = h; break;
+        case alClient: nl = R.left; nt = R.top; nw = w; nh = h; break;
+        default: break;
+      }
+      c->FAnchorMove = true;
+      c->SetBounds(nl, nt, nw, nh);
+      c->FAnchorMove = false;
+      switch (align) {
+        case alTop: R.top += c->Height(); break;
+        case alBottom: R.bottom -= c->Height(); break;
+        case alLeft: R.left += c->Width(); break;
+        case alRight: R.right -= c->Width(); break;
+        default: break;
+      }
+    }
+  }
+}
+
+TRect TWinControl::ClientRect() {
+  if (FHandle) {
+    RECT r;
+    GetClientRect(FHandle, &r);
+    return r;
+  }
+  return TControl::ClientRect();
+}
+
+TPoint TWinControl::ClientOrigin() {
+  if (FHandle) {
+    POINT p{0, 0};
+    ::ClientToScreen(FHandle, &p);
+    return p;
+  }
+  return TControl::ClientOrigin();
+}
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  int w = AWidth, h = AHeight;
+  if (w != FWidth || h != FHeight) DoConstraints(w, h);
+  if (FHandle && FBoundsUpdating == 0 && (ALeft != FLeft || ATop != FTop || w != FWidth || h != FHeight)) {
+    ++FBoundsUpdating;
+    SetWindowPos(FHandle, nullptr, ALeft, ATop, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    --FBoundsUpdating;
+  }
+  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  TRect r = ClientRect();
+  if (r.right != FLastClientSize.x || r.bottom != FLastClientSize.y) {
+    FLastClientSize = TPoint{r.right, r.bottom};
+    Realign();
+  }
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+  if (!FHandle || FBoundsUpdating) return;
+  RECT r;
+  GetWindowRect(FHandle, &r);
+  HWND parent = GetParent(FHandle);
+  if (GetWindowLongPtr(FHandle, GWL_STYLE) & WS_CHILD) {
+    POINT pts[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    MapWindowPoints(nullptr, parent, pts, 2);
+    r = RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
+  }
+  ++FBoundsUpdating;
+  try {
+    SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  } catch (...) {
+    --FBoundsUpdating;
+    throw;
+  }
+  --FBoundsUpdating;
+}
+
+void TWinControl::UpdateShowing() {}
+
+bool TWinControl::Showing() { return FHandle && IsWindowVisible(FHandle); }
+
+void TWinControl::Invalidate() {
+  if (FHandle) InvalidateRect(FHandle, nullptr, !FControlStyle.Contains(csOpaque));
+}
+
+void TWinControl::Update() {
+  if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TWinControl::PaintTo(HDC DC, int X, int Y) {
+  int saved = SaveDC(DC);
+  OffsetViewportOrgEx(DC, X, Y, nullptr);
+  IntersectClipRect(DC, 0, 0, FWidth, FHeight);
+  TMessage erase{WM_ERASEBKGND, WPARAM(DC), 0, 0};
+  WindowProc(erase);
+  PaintWindow(DC);
+  PaintControls(DC, nullptr);
+  for (TWinControl* c : FWinControls)
+    if (c->Visible()) c->PaintTo(DC, c->Left(), c->Top());
+  RestoreDC(DC, saved);
+}
+
+void TWinControl::MainWndProc(TMessage& Message) {
+  try {
+    WindowProc(Message);
+  } catch (...) {
+    Application().HandleException(this);
+  }
+}
+
+void TWinControl::WndProc(TMessage& M) {
+  switch (M.Msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      if (IsControlMouseMsg(M)) return;
+      if (M.Msg == WM_MOUSEMOVE) {
+        if (FHandle) {
+          TRACKMOUSEEVENT t;
+          t.dwFlags = TME_LEAVE;
+          t.hwndTrack = FHandle;
+          TrackMouseEvent(&t);
+        }
+        SetMouseControl(this);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      WMMouseLeave(M);
+      return;
+    default:
+      break;
+  }
+  TControl::WndProc(M);
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& M) {
+  TControl* target = nullptr;
+  TControl* cap = GetCaptureControl();
+  TPoint p = PointOf(M.LParam);
+  if (cap) {
+    if (cap->Parent() == this && !cap->IsWindowed()) target = cap;
+  } else {
+    target = ControlAtPos(p, false);
+  }
+  if (!target) return false;
+  if (M.Msg == WM_MOUSEMOVE) {
+    if (FHandle) {
+      TRACKMOUSEEVENT t;
+      t.dwFlags = TME_LEAVE;
+      t.hwndTrack = FHandle;
+      TrackMouseEvent(&t);
+    }
+    if (!Dragging()) SetMouseControl(target);
+  }
+  M.Result = target->Perform(M.Msg, M.WParam, MAKELPARAM(p.x - target->Left(), p.y - target->Top()));
+  return true;
+}
+
+void TWinControl::WMMouseLeave(TMessage& M) {
+  TControl* mc = MouseControl();
+  if (mc && (mc == this || mc->Parent() == this)) {
+    POINT p;
+    GetCursorPos(&p);
+    SetMouseControl(FindDragTarget(p, false));
+  }
+  DefaultHandler(M);
+}
+
+void TWinControl::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+    case WM_PAINT: WMPaint(M); return;
+    case WM_ERASEBKGND: WMEraseBkgnd(M); return;
+    case WM_GETDLGCODE: WMGetDlgCode(M); return;
+    case WM_NCDESTROY: WMNCDestroy(M); return;
+    case WM_SETFOCUS: WMSetFocus(M); return;
+    case WM_KILLFOCUS: WMKillFocus(M); return;
+    case WM_SETCURSOR: WMSetCursor(M); return;
+    case WM_CONTEXTMENU: WMContextMenu(M); return;
+    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(M); return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      if (!DoKeyDown(M)) DefaultHandler(M);
+      return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (!DoKeyUp(M)) DefaultHandler(M);
+      return;
+    case WM_CHAR:
+      if (!DoKeyPress(M)) DefaultHandler(M);
+      return;
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: CNKeyDown(M); return;
+    case CN_CHAR: CNChar(M); return;
+    case CM_DIALOGKEY: CMDialogKey(M); return;
+    case CM_DIALOGCHAR: CMDialogChar(M); return;
+    case CM_SHOWHINTCHANGED: CMShowHintChanged(M); return;
+    case CM_ENTER: DoEnter(); return;
+    case CM_EXIT: DoExit(); return;
+    case WM_COMMAND:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ReflectMessage(M, reinterpret_cast<HWND>(M.LParam));
+      return;
+    case WM_NOTIFY: {
+      // The notification header starts with the sender's window.
+      HWND from = M.LParam ? *reinterpret_cast<HWND*>(M.LParam) : nullptr;
+      ReflectMessage(M, from);
+      return;
+    }
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+      ReflectMessage(M, M.WParam && FHandle ? GetDlgItem(FHandle, int(M.WParam)) : nullptr);
+      return;
+    default: break;
+  }
+  TControl::Dispatch(M);
+}
+
+void TWinControl::ReflectMessage(TMessage& M, HWND Child) {
+  TWinControl* c = Child ? FindControl(Child) : nullptr;
+  if (c && c != this) {
+    M.Result = c->Perform(CN_BASE + M.Msg, M.WParam, M.LParam);
+    return;
+  }
+  DefaultHandler(M);
+}
+
+void TWinControl::DefaultHandler(TMessage& M) {
+  if (!FHandle) {
+    TControl::DefaultHandler(M);
+    return;
+  }
+  switch (M.Msg) {
+    case WM_GETDLGCODE:
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+      return;
+    default:
+      break;
+  }
+  if (M.Msg >= CM_BASE) return;  // component and reflected messages end here
+  M.Result = DefWindowProc(FHandle, M.Msg, M.WParam, M.LParam);
+}
+
+void TWinControl::WMPaint(TMessage& M) { PaintHandler(M); }
+
+void TWinControl::PaintHandler(TMessage& M) {
+  HDC dc = reinterpret_cast<HDC>(M.WParam);
+  PAINTSTRUCT ps;
+  if (!dc) dc = BeginPaint(FHandle, &ps);
+  try {
+    int saved = SaveDC(dc);
+    PaintWindow(dc);
+    RestoreDC(dc, saved);
+    PaintControls(dc, nullptr);
+  } catch (...) {
+    if (!M.WParam) EndPaint(FHandle, &ps);
+    throw;
+  }
+  if (!M.WParam) EndPaint(FHandle, &ps);
+}
+
+void TWinControl::PaintWindow(HDC DC) {
+  TMessage m{WM_PAINT, WPARAM(DC), 0, 0};
+  TControl::DefaultHandler(m);
+}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+  auto it = FControls.begin();
+  if (First) it = std::find(FControls.begin(), FControls.end(), First);
+  for (; it != FControls.end(); ++it) {
+    TControl* c = *it;
+    if (!c->Visible()) continue;
+    TRect r = c->BoundsRect();
+    if (!RectVisible(DC, &r)) continue;
+    int saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, c->Left(), c->Top(), nullptr);
+    IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
+    c->Perform(WM_PAINT, WPARAM(DC), 0);
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& M) {
+  HDC dc = reinterpret_cast<HDC>(M.WParam);
+  if (dc) {
+    RECT r = ClientRect();
+    HBRUSH b = CreateSolidBrush(ColorToRGB(FColor));
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  M.Result = 1;
+}
+
+void TWinControl::WMGetDlgCode(TMessage& M) { DefaultHandler(M); }
+
+void TWinControl::WMNCDestroy(TMessage& M) {
+  DefaultHandler(M);
+  if (FHandle) RemoveProp(FHandle, kControlProp);
+  FHandle = nullptr;
+}
+
+void TWinControl::WMSetFocus(TMessage& M) {
+  if (TCustomForm* form = GetParentForm(); form && form != this) form->SetFocusedControl(this);
+  DefaultHandler(M);
+}
+
+void TWinControl::WMKillFocus(TMessage& M) { DefaultHandler(M); }
+
+void TWinControl::WMSetCursor(TMessage& M) {
+  if (LOWORD(uintptr_t(M.LParam)) == HTCLIENT && reinterpret_cast<HWND>(M.WParam) == FHandle) {
+    TCursor cursor = Screen().Cursor();
+    if (cursor == crDefault) {
+      POINT p;
+      GetCursorPos(&p);
+      TPoint local = ScreenToClient(p);
+      TControl* c = ControlAtPos(local, false);
+      cursor = c && c->Cursor() != crDefault ? c->Cursor() : FCursor;
+    }
+    if (cursor != crDefault) {
+      ::SetCursor(Screen().Cursors(cursor));
+      M.Result = 1;
+      return;
+    }
+  }
+  DefaultHandler(M);
+}
+
+void TWinControl::WMContextMenu(TMessage& M) {
+  TPoint screen = PointOf(M.LParam);
+  TPoint local = screen.x == -1 && screen.y == -1 ? TPoint{-1, -1} : ScreenToClient(screen);
+  TControl* c = local.x >= 0 ? ControlAtPos(local, false) : nullptr;
+  if (!c) c = this;
+  bool handled = false;
+  c->DoContextPopup(local, handled);
+  if (handled) {
+    M.Result = 1;
+    return;
+  }
+  TPopupMenu* menu = nullptr;
+  for (TControl* p = c; p && !menu; p = p->Parent()) menu = p->PopupMenu();
+  if (menu && menu->AutoPopup()) {
+    if (screen.x == -1 && screen.y == -1) screen = ClientToScreen(TPoint{0, 0});
+    menu->SetPopupComponent(c);
+    menu->Popup(screen.x, screen.y);
+    M.Result = 1;
+    return;
+  }
+  DefaultHandler(M);
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& M) {
+  DefaultHandler(M);
+  UpdateBoundsFromWindow();
+}
+
+bool TWinControl::DoKeyDown(TMessage& M) {
+  TCustomForm* form = GetParentForm();
+  if (form && form != this && form->KeyPreview() && form->DoKeyDown(M)) return true;
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    uint16_t key = uint16_t(M.WParam);
+    KeyDown(key, KeyboardStateToShiftState());
+    if (key == 0) return true;
+    M.WParam = key;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyUp(TMessage& M) {
+  TCustomForm* form = GetParentForm();
+  if (form && form != this && form->KeyPreview() && form->DoKeyUp(M)) return true;
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    uint16_t key = uint16_t(M.WParam);
+    KeyUp(key, KeyboardStateToShiftState());
+    if (key == 0) return true;
+    M.WParam = key;
+  }
+  return false;
+}
+
+bool TWinControl::DoKeyPress(TMessage& M) {
+  TCustomForm* form = GetParentForm();
+  if (form && form != this && form->KeyPreview() && form->DoKeyPress(M)) return true;
+  if (!FControlStyle.Contains(csNoStdEvents)) {
+    uint32_t ch = uint32_t(M.WParam);
+    KeyPress(ch);
+    if (ch == 0) return true;
+    M.WParam = ch;
+  }
+  return false;
+}
+
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) { OnKeyDown(this, Key, Shift); }
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) { OnKeyUp(this, Key, Shift); }
+void TWinControl::KeyPress(uint32_t& Key) { OnKeyPress(this, Key); }
+
+void TWinControl::CNKeyDown(TMessage& M) {
+  M.Result = 1;
+  TCustomForm* form = GetParentForm();
+  if (form && form->IsShortCut(M)) return;
+  UINT mask = 0;
+  const uint16_t key = uint16_t(M.WParam);
+  switch (key) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_EXECUTE:
+    case VK_ESCAPE:
+    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    default: break;
+  }
+  if (mask != 0 && Perform(CM_WANTSPECIALKEY, key, M.LParam) == 0 &&
+      (UINT(Perform(WM_GETDLGCODE)) & (mask | DLGC_WANTALLKEYS)) == 0 && form &&
+      form->Perform(CM_DIALOGKEY, key, M.LParam) != 0)
+    return;
+  M.Result = 0;
+}
+
+void TWinControl::CNChar(TMessage& M) {
+  M.Result = 1;
+  TCustomForm* form = GetParentForm();
+  if ((UINT(Perform(WM_GETDLGCODE)) & DLGC_WANTCHARS) == 0 && form &&
+      form->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0)
+    return;
+  M.Result = 0;
+}
+
+void TWinControl::CMDialogKey(TMessage& M) { Broadcast(M); }
+void TWinControl::CMDialogChar(TMessage& M) { Broadcast(M); }
+
+void TWinControl::CMEnabledChanged(TMessage& M) {
+  if (!FEnabled && FParent) {
+    if (TCustomForm* form = GetParentForm()) form->DefocusControl(this, false);
+  }
+  if (FHandle) EnableWindow(FHandle, FEnabled);
+  TControl::CMEnabledChanged(M);
+}
+
+void TWinControl::CMVisibleChanged(TMessage&) {
+  if (!FVisible && FParent) {
+    if (TCustomForm* form = GetParentForm()) form->DefocusControl(this, false);
+  }
+  if (FHandle) ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
+  else if (FVisible && FParent && FParent->HandleAllocated()) HandleNeeded();
+}
+
+void TWinControl::CMColorChanged(TMessage& M) {
+  TControl::CMColorChanged(M);
+  NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::CMFontChanged(TMessage& M) {
+  TControl::CMFontChanged(M);
+  NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMTextChanged(TMessage& M) {
+  if (FHandle && GetWindowTextString(FHandle) != FText) SetWindowText(FHandle, FText.c_str());
+  TControl::CMTextChanged(M);
+}
+
+void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+
+// ---- TGraphicControl / TCustomControl --------------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::Dispatch(TMessage& M) {
+  if (M.Msg == WM_PAINT && M.WParam) {
+    FCanvas->Lock();
+    try {
+      FCanvas->SetHandle(reinterpret_cast<HDC>(M.WParam));
+      FCanvas->SetFont(FFont.get());
+      Paint();
+    } catch (...) {
+      FCanvas->SetHandle(nullptr);
+      FCanvas->Unlock();
+      throw;
+    }
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    return;
+  }
+  TControl::Dispatch(M);
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
+
+TCustomControl::~TCustomControl() {
+  if (FHandle) DestroyHandle();
+}
+
+void TCustomControl::Paint() { OnPaint(this); }
+
+void TCustomControl::PaintWindow(HDC DC) {
+  FCanvas->Lock();
+  try {
+    FCanvas->SetHandle(DC);
+    FCanvas->SetFont(FFont.get());
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+    throw;
+  }
+  FCanvas->SetHandle(nullptr);
+  FCanvas->Unlock();
+}
+
+// ---- Mouse, capture, mouse control -------------------------------------------------------------------
+
+TPoint TMouse::CursorPos() const {
+  POINT p;
+  GetCursorPos(&p);
+  return p;
+}
+void TMouse::SetCursorPos(const TPoint& Value) { ::SetCursorPos(Value.x, Value.y); }
+HWND TMouse::Capture() const { return GetCapture(); }
+void TMouse::SetCapture(HWND Value) {
+  if (Value) ::SetCapture(Value);
+  else ReleaseCapture();
+}
+int TMouse::WheelScrollLines() const {
+  UINT lines = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return int(lines);
+}
+
+TMouse& Mouse() {
+  static TMouse mouse;
+  return mouse;
+}
+
+TControl* GetCaptureControl() {
+  HWND h = GetCapture();
+  if (!h) {
+    GCaptureControl = nullptr;
+    return nullptr;
+  }
+  if (GCaptureControl) {
+    HWND owner = GCaptureControl->IsWindowed()
+                     ? static_cast<TWinControl*>(GCaptureControl)->HandleAllocated()
+                           ? static_cast<TWinControl*>(GCaptureControl)->Handle()
+                           : nullptr
+                 : GCaptureControl->Parent() && GCaptureControl->Parent()->HandleAllocated()
+                     ? GCaptureControl->Parent()->Handle()
+                     : nullptr;
+    if (owner == h) return GCaptureControl;
+  }
+  return TWinControl::FindControl(h);
+}
+
+void SetCaptureControl(TControl* Control) {
+  ReleaseCapture();
+  GCaptureControl = nullptr;
+  if (!Control) return;
+  if (Control->IsWindowed()) {
+    ::SetCapture(static_cast<TWinControl*>(Control)->Handle());
+  } else {
+    if (!Control->Parent() || !Control->Parent()->HandleAllocated()) return;
+    ::SetCapture(Control->Parent()->Handle());
+  }
+  GCaptureControl = Control;
+}
+
+TControl* FindVCLWindow(const TPoint& Pos) {
+  HWND h = WindowFromPoint(Pos);
+  while (h) {
+    if (TWinControl* c = TWinControl::FindControl(h)) return c;
+    h = GetParent(h);
+  }
+  return nullptr;
+}
+
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
+  TControl* window = FindVCLWindow(Pos);
+  if (!window) return nullptr;
+  auto* w = static_cast<TWinControl*>(window);
+  if (TControl* c = w->ControlAtPos(w->ScreenToClient(Pos), AllowDisabled)) return c;
+  return w;
+}
+
+TControl* MouseControl() { return GMouseControl; }
+
+void SetMouseControl(TControl* Control) {
+  if (Control == GMouseControl) return;
+  TControl* old = GMouseControl;
+  GMouseControl = Control;
+  if (old) old->Perform(CM_MOUSELEAVE, 0, LPARAM(old));
+  // The leave handler may have moved the mouse control on (or destroyed the new one's parent).
+  if (Control && GMouseControl == Control) Control->Perform(CM_MOUSEENTER, 0, LPARAM(Control));
+}

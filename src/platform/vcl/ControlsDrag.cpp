@@ -1,0 +1,242 @@
+// The drag manager: one drag at a time, tracked by a hidden capture window that receives the
+// mouse while the button is down. Esc (through the application's key handling), a right click
+// or a lost capture cancel it.
+
+#include <cstdlib>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+
+class TDragManager {
+public:
+  static TDragManager& Instance() {
+    static TDragManager manager;
+    return manager;
+  }
+
+  TControl* FSource = nullptr;
+  TDragObject* FObject = nullptr;
+  bool FOwnsObject = false;
+  bool FStarted = false;
+  bool FAccepted = false;
+  bool FEnding = false;
+  TPoint FStart{};
+  int FThreshold = 5;
+  HWND FWnd = nullptr;
+  TControl* FTarget = nullptr;
+  HCURSOR FSavedCursor = nullptr;
+
+  static LRESULT WndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    TDragManager& m = Instance();
+    switch (msg) {
+      case WM_MOUSEMOVE: {
+        POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        ClientToScreen(h, &p);
+        m.DragTo(p);
+        return 0;
+      }
+      case WM_LBUTTONUP: {
+        POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        ClientToScreen(h, &p);
+        m.DragTo(p);
+        m.Done(true);
+        return 0;
+      }
+      case WM_RBUTTONDOWN:
+        m.Done(false);
+        return 0;
+      case WM_KEYDOWN:
+        if (w == VK_ESCAPE) m.Done(false);
+        return 0;
+      case WM_CAPTURECHANGED:
+        if (!m.FEnding && reinterpret_cast<HWND>(l) != h) m.Done(false);
+        return 0;
+      case WM_SETCURSOR:
+        return 1;
+      default:
+        return DefWindowProc(h, msg, w, l);
+    }
+  }
+
+  TObject* SourceObject() const {
+    if (auto* c = dynamic_cast<TBaseDragControlObject*>(FObject)) return c->Control();
+    return FObject;
+  }
+
+  bool Send(TControl* target, TDragMessage stage, const TPoint& pos) {
+    TDragRec rec;
+    rec.Pos = pos;
+    rec.Source = FObject;
+    rec.Target = target;
+    return target->Perform(CM_DRAG, stage, LPARAM(&rec)) != 0;
+  }
+
+  void Begin(TControl* source, bool immediate, int threshold) {
+    if (FSource) return;
+    TDragObject* object = nullptr;
+    source->DoStartDrag(object);
+    FSource = source;
+    if (object) {
+      FObject = object;
+      FOwnsObject = object->AutoFree();
+    } else {
+      FObject = new TDragControlObject(source);
+      FOwnsObject = true;
+    }
+    FThreshold = threshold < 0 ? Mouse().DragThreshold() : threshold;
+    GetCursorPos(&FStart);
+    FStarted = immediate;
+    FAccepted = false;
+    FTarget = nullptr;
+    static const char* const kClass = "BxDragCapture";
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, kClass, &wc)) {
+      WNDCLASS nc;
+      nc.lpfnWndProc = &TDragManager::WndProc;
+      nc.lpszClassName = kClass;
+      RegisterClass(&nc);
+    }
+    FWnd = CreateWindowEx(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    FSavedCursor = GetCursor();
+    if (FWnd) SetCapture(FWnd);
+    if (FStarted) DragTo(FStart);
+  }
+
+  void DragTo(const TPoint& pos) {
+    if (!FSource) return;
+    if (!FStarted) {
+      if (std::abs(pos.x - FStart.x) < FThreshold && std::abs(pos.y - FStart.y) < FThreshold) return;
+      FStarted = true;
+    }
+    TControl* target = FindDragTarget(pos, false);
+    if (target != FTarget) {
+      if (FTarget) Send(FTarget, dmDragLeave, pos);
+      FTarget = target;
+      if (FTarget) Send(FTarget, dmDragEnter, pos);
+    }
+    if (!FSource) return;  // a handler cancelled the drag
+    FAccepted = FTarget && Send(FTarget, dmDragMove, pos);
+    if (FObject) {
+      FObject->FDragPos = pos;
+      FObject->FDragTarget = FTarget;
+      if (FTarget) FObject->FDragTargetPos = FTarget->ScreenToClient(pos);
+      TCursor cursor = FObject->GetDragCursor(FAccepted, pos.x, pos.y);
+      SetCursor(Screen().Cursors(cursor));
+    }
+  }
+
+  void Done(bool drop) {
+    if (!FSource || FEnding) return;
+    FEnding = true;
+    HWND wnd = FWnd;
+    FWnd = nullptr;
+    if (GetCapture() == wnd) ReleaseCapture();
+    if (wnd) DestroyWindow(wnd);
+    TControl* target = FTarget;
+    TDragObject* object = FObject;
+    bool owns = FOwnsObject;
+    bool accepted = drop && FStarted && target && FAccepted;
+    POINT pos;
+    GetCursorPos(&pos);
+    TPoint local = target ? target->ScreenToClient(pos) : TPoint{0, 0};
+    object->FCancelling = !accepted;
+    try {
+      if (target) {
+        if (accepted) {
+          object->FDropped = true;
+          Send(target, dmDragDrop, pos);
+        } else {
+          Send(target, dmDragLeave, pos);
+        }
+      }
+      object->Finished(accepted ? target : nullptr, local.x, local.y, accepted);
+    } catch (...) {
+      Reset(object, owns);
+      throw;
+    }
+    Reset(object, owns);
+  }
+
+  void Reset(TDragObject* object, bool owns) {
+    FSource = nullptr;
+    FObject = nullptr;
+    FTarget = nullptr;
+    FStarted = false;
+    FEnding = false;
+    if (FSavedCursor) SetCursor(FSavedCursor);
+    if (owns) delete object;
+  }
+
+  // A control going away stops being the target or ends the drag it is the source of.
+  void Forget(TControl* c) {
+    if (FTarget == c) FTarget = nullptr;
+    if (FSource == c) {
+      if (auto* o = dynamic_cast<TBaseDragControlObject*>(FObject)) o->FControl = nullptr;
+      Done(false);
+    }
+  }
+};
+
+bool Dragging() { return TDragManager::Instance().FSource != nullptr; }
+TControl* DragSourceControl() { return TDragManager::Instance().FSource; }
+void CancelDrag() { TDragManager::Instance().Done(false); }
+
+TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? crDrag : crNoDrop; }
+
+TCursor TDragControlObject::GetDragCursor(bool Accepted, int X, int Y) {
+  if (!Accepted) return crNoDrop;
+  return Control() ? Control()->DragCursor() : TDragObject::GetDragCursor(Accepted, X, Y);
+}
+
+void TBaseDragControlObject::Finished(TObject* Target, int X, int Y, bool) {
+  if (FControl) FControl->DoEndDrag(Target, X, Y);
+}
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+  if (FDragKind != dkDrag) return;
+  if (FControlState.Contains(csLButtonDown) && MouseCapture()) SetMouseCapture(false);
+  TDragManager::Instance().Begin(this, Immediate, Threshold);
+}
+
+void TControl::EndDrag(bool Drop) {
+  if (IsDragging()) TDragManager::Instance().Done(Drop);
+}
+
+bool TControl::IsDragging() const { return TDragManager::Instance().FSource == this; }
+
+void TControl::DoStartDrag(TDragObject*& DragObject) { OnStartDrag(this, DragObject); }
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  Accept = bool(OnDragOver);
+  if (Accept) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) { OnDragDrop(this, Source, X, Y); }
+
+void TControl::CMDrag(TMessage& M) {
+  auto* rec = reinterpret_cast<TDragRec*>(M.LParam);
+  if (!rec) return;
+  TPoint p = ScreenToClient(rec->Pos);
+  TObject* source = TDragManager::Instance().SourceObject();
+  if (!source) source = rec->Source;
+  switch (M.WParam) {
+    case dmDragEnter:
+    case dmDragLeave:
+    case dmDragMove: {
+      TDragState state = M.WParam == dmDragEnter ? dsDragEnter : M.WParam == dmDragLeave ? dsDragLeave : dsDragMove;
+      bool accept = false;
+      DragOver(source, p.x, p.y, state, accept);
+      M.Result = accept ? 1 : 0;
+      break;
+    }
+    case dmDragDrop:
+      DragDrop(source, p.x, p.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void ForgetDragControl(TControl* Control) { TDragManager::Instance().Forget(Control); }
