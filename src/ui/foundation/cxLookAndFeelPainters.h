@@ -226,6 +226,10 @@ public:
   void DrawSortMarkTriangle(TcxCanvas& ACanvas, const TRect& R, bool AAscending, TColor AColor1, TColor AColor2) const;
   // The side arrows of an arrow header.
   void DrawHeaderSideArrows(TcxCanvas& ACanvas, TRect R, int AArrows, int AArrowWidth) const;
+  // The arrow corners, as the free CalcArrowPoints (called on a painter by other units).
+  void CalcArrowPoints(const TRect& R, TPoint (&P)[3], bool ASquare, TcxArrowDirection ADirection) const {
+    ::CalcArrowPoints(R, P, ASquare, ADirection);
+  }
   // Up / down / left / right of a line button.
   static TcxArrowDirection ScrollArrowDirection(bool AHorizontal, TcxScrollBarElement APart);
 

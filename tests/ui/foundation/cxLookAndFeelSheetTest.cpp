@@ -190,7 +190,9 @@ TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
   const std::string Actual = (OutDir / "cxLookAndFeelSheet.png").string();
   ASSERT_TRUE(SaveBitmapPng(Bitmap.Handle(), Actual));
   const char* Update = std::getenv("BX_UPDATE_REFERENCE");
-  if (Update && std::string(Update) == "1") ASSERT_TRUE(SaveBitmapPng(Bitmap.Handle(), Reference));
+  if (Update && std::string(Update) == "1") {
+    ASSERT_TRUE(SaveBitmapPng(Bitmap.Handle(), Reference));
+  }
 
   HBITMAP Ref = LoadPngBitmap(Reference);
   ASSERT_NE(Ref, nullptr) << "no reference image " << Reference << "; the rendered sheet is " << Actual;
