@@ -342,6 +342,9 @@ public:
 
   // Makes sure the context exists and the listed objects are selected.
   void RequiredState(TCanvasState ReqState);
+  // Deselects the objects: the next drawing call selects them again (after someone else
+  // changed the context's selection).
+  void Refresh() { DeselectHandles(); }
 
 protected:
   virtual void CreateHandle();

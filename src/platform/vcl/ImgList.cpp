@@ -108,7 +108,7 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int i, HDC dc, int x, int y, int dx, int 
     }
   BlendOnto(dc, x, y, w, h, out);
   UINT ov = (style & ILD_OVERLAYMASK) >> 8;
-  if (ov >= 1 && ov <= 4) {
+  if (ov >= 1 && ov <= UINT(MAX_OVERLAYS)) {
     int oi = l->OverlayImage(int(ov) - 1);
     if (oi >= 0 && oi != i)
       ImageList_DrawEx(list, oi, dc, x, y, dx, dy, CLR_NONE, fg, (style & ~ILD_OVERLAYMASK) | ILD_TRANSPARENT);
@@ -237,7 +237,7 @@ const std::vector<uint32_t>* TCustomImageList::ImagePixels(int Index) const {
 }
 
 int TCustomImageList::OverlayImage(int Overlay) const {
-  if (Overlay < 0 || Overlay > 3) return -1;
+  if (Overlay < 0 || Overlay >= MAX_OVERLAYS) return -1;
   int i = FOverlays[Overlay];
   return i < Count() ? i : -1;
 }
@@ -469,7 +469,7 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
 }
 
 void TCustomImageList::DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex, TOverlay Overlay, bool Enabled) {
-  if (Overlay < 0 || Overlay > 3) return;
+  if (Overlay < 0 || Overlay >= MAX_OVERLAYS) return;
   static const UINT kStyles[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
   UINT style = kStyles[FDrawingStyle] | INDEXTOOVERLAYMASK(UINT(Overlay) + 1);
   if (FImageType == itMask) style |= ILD_MASK;
@@ -477,7 +477,7 @@ void TCustomImageList::DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex
 }
 
 bool TCustomImageList::Overlay(int ImageIndex, TOverlay Overlay) {
-  if (Overlay < 0 || Overlay > 3 || ImageIndex < 0 || ImageIndex >= Count()) return false;
+  if (Overlay < 0 || Overlay >= MAX_OVERLAYS || ImageIndex < 0 || ImageIndex >= Count()) return false;
   FOverlays[Overlay] = ImageIndex;
   Change();
   return true;
@@ -515,7 +515,7 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Sty
 }
 
 // ---- Streaming: the images as "Bitmap" ---------------------------------------------------------
-// "BXIL", version 1, width, height, count, the four overlays, then each image's pixels
+// "BXIL", version 1, width, height, count, the overlay count and overlays, then each image's pixels
 // (0xAARRGGBB, rows top-down).
 
 void TCustomImageList::DefineProperties(TFiler* Filer) {
@@ -530,6 +530,7 @@ void TCustomImageList::WriteImages(TStream& Stream) {
   Stream.WriteInteger(FWidth);
   Stream.WriteInteger(FHeight);
   Stream.WriteInteger(Count());
+  Stream.WriteInteger(MAX_OVERLAYS);
   for (int o : FOverlays) Stream.WriteInteger(o);
   for (const auto& img : FImages) Stream.WriteBuffer(img.data(), Int64(img.size() * 4));
 }
@@ -538,8 +539,11 @@ void TCustomImageList::ReadImages(TStream& Stream) {
   if (Stream.ReadBytes(4) != "BXIL" || Stream.ReadInteger() != 1) throw EReadError("Invalid image list data");
   int w = Stream.ReadInteger(), h = Stream.ReadInteger(), n = Stream.ReadInteger();
   if (w < 1 || h < 1 || w > 4096 || h > 4096 || n < 0) throw EReadError("Invalid image list data");
-  int ov[4];
-  for (int& o : ov) o = Stream.ReadInteger();
+  int overlays = Stream.ReadInteger();
+  if (overlays < 0 || overlays > MAX_OVERLAYS) throw EReadError("Invalid image list data");
+  int ov[MAX_OVERLAYS];
+  std::fill(std::begin(ov), std::end(ov), -1);
+  for (int k = 0; k < overlays; ++k) ov[k] = Stream.ReadInteger();
   const Int64 bytes = Int64(w) * h * 4;
   if (Int64(n) > Stream.Remaining() / bytes) throw EReadError("Invalid image list data");
   std::vector<std::vector<uint32_t>> imgs(static_cast<size_t>(n));
@@ -550,7 +554,7 @@ void TCustomImageList::ReadImages(TStream& Stream) {
   FWidth = w;
   FHeight = h;
   FImages = std::move(imgs);
-  for (int k = 0; k < 4; ++k) FOverlays[k] = ov[k] >= 0 && ov[k] < n ? ov[k] : -1;
+  for (int k = 0; k < MAX_OVERLAYS; ++k) FOverlays[k] = ov[k] >= 0 && ov[k] < n ? ov[k] : -1;
   Change();
 }
 

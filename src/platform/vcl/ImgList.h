@@ -45,7 +45,8 @@ enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
 BX_ENUM_NAMES(TDrawingStyle, "dsFocus", "dsSelected", "dsNormal", "dsTransparent")
 BX_ENUM_NAMES(TImageType, "itImage", "itMask")
-using TOverlay = int;  // 0..3
+using TOverlay = int;  // 0..14
+constexpr int MAX_OVERLAYS = 15;
 
 class TCustomImageList;
 
@@ -102,7 +103,8 @@ public:
   void Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
             bool Enabled = true);
   void DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex, TOverlay Overlay, bool Enabled = true);
-  // Makes image ImageIndex overlay number Overlay (0..3); false for bad values.
+  // Makes image ImageIndex overlay number Overlay (0..14, drawn with the overlay mask of
+  // Overlay + 1); false for bad values.
   bool Overlay(int ImageIndex, TOverlay Overlay);
 
   int Width() const { return FWidth; }
@@ -162,7 +164,7 @@ private:
   int FAllocBy = 4;
   int FUpdateCount = 0;
   bool FChanged = false;
-  int FOverlays[4] = {-1, -1, -1, -1};
+  int FOverlays[MAX_OVERLAYS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::vector<std::vector<uint32_t>> FImages;
   std::vector<TChangeLink*> FLinks;
 };

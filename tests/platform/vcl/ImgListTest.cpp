@@ -155,13 +155,19 @@ TEST(ImageList, OverlaysReplaceDeleteAndMove) {
   corner.Canvas()->SetPixels(3, 0, clBlack);
   int ov = list.AddMasked(&corner, clWhite);
   EXPECT_TRUE(list.Overlay(ov, 0));
-  EXPECT_FALSE(list.Overlay(ov, 4));
+  EXPECT_FALSE(list.Overlay(ov, 15));
   EXPECT_FALSE(list.Overlay(99, 1));
   auto t = Target(clWhite);
   list.DrawOverlay(t->Canvas(), 0, 0, 0, 0);
   EXPECT_EQ(t->Canvas()->Pixels(1, 1), clRed);
   EXPECT_EQ(t->Canvas()->Pixels(3, 0), clBlack);
   EXPECT_EQ(t->Canvas()->Pixels(0, 0), clWhite);
+  // Through the handle, as the controls draw: the overlay mask is the overlay number + 1.
+  EXPECT_TRUE(list.Overlay(ov, 9));
+  t = Target(clWhite);
+  ImageList_Draw(list.Handle(), 1, t->Canvas()->Handle(), 0, 0, ILD_TRANSPARENT | INDEXTOOVERLAYMASK(10));
+  EXPECT_EQ(t->Canvas()->Pixels(1, 1), clBlue);
+  EXPECT_EQ(t->Canvas()->Pixels(3, 0), clBlack);
 
   auto yellow = Strip({clYellow});
   list.ReplaceMasked(1, yellow.get(), clOlive);
