@@ -176,13 +176,12 @@ TEditText::TEditResult TEditText::ReplaceSelection(std::u32string text, bool can
 }
 
 bool TEditText::DeleteBackward(bool word) {
-  if (!HasSelection()) {
+  int start = SelStart(), end = SelEnd();
+  if (start == end) {
     if (FCaret == 0) return false;
-    const int from = word ? PrevWordStart(FCaret) : PrevPosition(FCaret);
-    FAnchor = from;
+    start = word ? PrevWordStart(FCaret) : PrevPosition(FCaret);
   }
   SaveUndo();
-  const int start = SelStart(), end = SelEnd();
   ReplaceRange(start, end, U"");
   FAnchor = FCaret = start;
   FTyping = false;
@@ -190,14 +189,12 @@ bool TEditText::DeleteBackward(bool word) {
 }
 
 bool TEditText::DeleteForward(bool word) {
-  if (!HasSelection()) {
+  int start = SelStart(), end = SelEnd();
+  if (start == end) {
     if (FCaret >= Length()) return false;
-    const int to = word ? NextWordStart(FCaret) : NextPosition(FCaret);
-    FAnchor = FCaret;
-    FCaret = to;
+    end = word ? NextWordStart(FCaret) : NextPosition(FCaret);
   }
   SaveUndo();
-  const int start = SelStart(), end = SelEnd();
   ReplaceRange(start, end, U"");
   FAnchor = FCaret = start;
   FTyping = false;

@@ -1,0 +1,43 @@
+#pragma once
+// Shared helpers of the native controls (not for use outside this folder).
+
+#include <string>
+
+#include "platform/controls/NativeControls.h"
+
+namespace bxctl {
+
+// The dialog codes of WM_GETDLGCODE.
+constexpr LRESULT kDlgWantArrows = 0x0001;
+constexpr LRESULT kDlgWantTab = 0x0002;
+constexpr LRESULT kDlgWantAllKeys = 0x0004;
+constexpr LRESULT kDlgHasSetSel = 0x0008;
+constexpr LRESULT kDlgDefPushButton = 0x0010;
+constexpr LRESULT kDlgUndefPushButton = 0x0020;
+constexpr LRESULT kDlgRadioButton = 0x0040;
+constexpr LRESULT kDlgWantChars = 0x0080;
+constexpr LRESULT kDlgStatic = 0x0100;
+constexpr LRESULT kDlgButton = 0x2000;
+
+inline DWORD Style(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+
+// WM_COMMAND (id, code) to the parent.
+void Notify(HWND hwnd, WORD code);
+// The font a control draws with: its WM_SETFONT font, else the default GUI font.
+HFONT ControlFont(HFONT font);
+// Asks the parent for the control's colours (WM_CTLCOLORxxx) with the given defaults set in
+// the DC first; the brush to fill the background with.
+HBRUSH ControlColours(HWND hwnd, HDC dc, UINT message, int textColour, int backColour);
+bool ShiftDown();
+bool CtrlDown();
+// Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
+// zero-terminated); the bytes copied without the terminator.
+int CopyText(const std::string& text, char* buffer, int size);
+
+void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterButtonClass();
+void RegisterStaticClass();
+void RegisterScrollBarClass();
+
+}  // namespace bxctl

@@ -1,0 +1,704 @@
+// The edit control: single- and multi-line text editing on a TEditText model.
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <memory>
+
+#include "platform/controls/ControlsInternal.h"
+#include "platform/controls/EditText.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/gdi/Text.h"
+
+namespace bxctl {
+namespace {
+
+constexpr char32_t kDefaultPasswordChar = U'*';
+
+struct TEdit {
+  HWND hwnd = nullptr;
+  TEditText text;
+  HFONT font = nullptr;  // not owned
+  HDC measureDC = nullptr;
+  int lineHeight = 13;
+  int aveCharWidth = 6;
+  int marginLeft = 1, marginRight = 1;
+  int firstRow = 0;  // multi-line: the top row shown
+  int xOffset = 0;   // pixels scrolled to the left
+  int goalX = -1;    // x kept by Up / Down
+  char32_t passwordChar = kDefaultPasswordChar;
+  bool focused = false;
+  bool dragging = false;
+  bool caretMade = false;
+  bool vBar = false, hBar = false;  // created with scroll bars (they hide and show with the text)
+
+  explicit TEdit(HWND h, bool multiLine) : hwnd(h), text(multiLine) {}
+  ~TEdit() {
+    if (measureDC) DeleteDC(measureDC);
+  }
+
+  DWORD St() const { return Style(hwnd); }
+  bool Multi() const { return text.MultiLine(); }
+  bool ReadOnly() const { return St() & ES_READONLY; }
+  bool Password() const { return !Multi() && (St() & ES_PASSWORD) && passwordChar; }
+
+  RECT Client() const {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return r;
+  }
+  int TextWidth() const { return std::max(0, int(Client().right) - marginLeft - marginRight); }
+  int VisibleRows() const { return std::max(1, int(Client().bottom) / std::max(1, lineHeight)); }
+  bool Wraps() const { return Multi() && !(St() & ES_AUTOHSCROLL) && !hBar; }
+
+  void SelectFont() {
+    if (!measureDC) measureDC = CreateCompatibleDC(nullptr);
+    SelectObject(measureDC, ControlFont(font));
+    TEXTMETRIC tm;
+    if (GetTextMetrics(measureDC, &tm)) {
+      lineHeight = std::max<int>(1, tm.tmHeight);
+      aveCharWidth = std::max<int>(1, tm.tmAveCharWidth);
+    }
+  }
+
+  std::u32string Display(std::u32string_view run) const {
+    return Password() ? std::u32string(run.size(), passwordChar) : std::u32string(run);
+  }
+
+  void Relayout() {
+    SelectFont();
+    text.Layout(
+        [this](std::u32string_view run, std::vector<int>& widths) {
+          widths.clear();
+          SIZE size;
+          GetTextExtentExPoint(measureDC, EditUtf32ToUtf8(Display(run)), INT_MAX, nullptr, &widths, &size);
+        },
+        Wraps() ? std::max(1, TextWidth()) : 0);
+  }
+
+  int AlignOffset(int row) const {
+    const int w = text.Rows().empty() ? 0 : text.Rows()[size_t(row)].width;
+    const int room = TextWidth() - w;
+    if (room <= 0) return 0;
+    const DWORD align = St() & (ES_CENTER | ES_RIGHT);
+    return align == ES_RIGHT ? room : align == ES_CENTER ? room / 2 : 0;
+  }
+
+  POINT PosOf(int pos) const {
+    const int row = text.RowOf(pos);
+    const int top = Multi() ? (row - firstRow) * lineHeight : 0;
+    return POINT{marginLeft + AlignOffset(row) + text.XOf(pos) - xOffset, top};
+  }
+
+  int CharAt(int x, int y) const {
+    int row = 0;
+    if (Multi()) {
+      const int dy = y < 0 ? (y - lineHeight + 1) / lineHeight : y / lineHeight;
+      row = std::clamp(firstRow + dy, 0, text.RowCount() - 1);
+    }
+    return text.PositionAt(row, x - marginLeft - AlignOffset(row) + xOffset);
+  }
+
+  void UpdateScrollBars() {
+    if (vBar) {
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMin = 0;
+      si.nMax = std::max(0, text.RowCount() - 1);
+      si.nPage = UINT(VisibleRows());
+      si.nPos = firstRow;
+      SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    }
+    if (hBar) {
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMin = 0;
+      si.nMax = std::max(0, text.MaxRowWidth() + marginLeft + marginRight - 1);
+      si.nPage = UINT(std::max(0, int(Client().right)));
+      si.nPos = xOffset;
+      SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+    }
+  }
+
+  // Sets the scroll position; notifies and repaints when it moved.
+  void ScrollTo(int row, int x) {
+    row = Multi() ? std::clamp(row, 0, std::max(0, text.RowCount() - 1)) : 0;
+    x = std::max(0, x);
+    const bool vMoved = row != firstRow, hMoved = x != xOffset;
+    if (!vMoved && !hMoved) return;
+    firstRow = row;
+    xOffset = x;
+    UpdateScrollBars();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateCaret();
+    if (Multi() && vMoved) Notify(hwnd, EN_VSCROLL);
+    if (Multi() && hMoved) Notify(hwnd, EN_HSCROLL);
+  }
+
+  void EnsureCaretVisible() {
+    int row = firstRow, x = xOffset;
+    if (Multi()) {
+      const int r = text.RowOf(text.Caret());
+      if (r < row) row = r;
+      if (r >= row + VisibleRows()) row = r - VisibleRows() + 1;
+    }
+    if (!Wraps()) {
+      const int r = text.RowOf(text.Caret());
+      const int cx = AlignOffset(r) + text.XOf(text.Caret());
+      const int width = std::max(1, TextWidth());
+      if (cx < x) x = std::max(0, cx - width / 3);
+      else if (cx >= x + width) x = cx - width + 1 + width / 3;
+      // No empty room on the right when the text ends inside the view.
+      x = std::min(x, std::max(0, text.MaxRowWidth() - width + 1));
+      if (cx < x) x = cx;
+    } else {
+      x = 0;
+    }
+    ScrollTo(row, x);
+  }
+
+  void UpdateCaret() {
+    if (!focused || !caretMade) return;
+    const POINT p = PosOf(text.Caret());
+    SetCaretPos(p.x, p.y);
+  }
+
+  // After any change of the text or selection: layout, scroll, caret, repaint.
+  void Changed() {
+    EnsureCaretVisible();
+    UpdateScrollBars();
+    UpdateCaret();
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+
+  void TextChanged() {
+    Changed();
+    Notify(hwnd, EN_UPDATE);
+    Notify(hwnd, EN_CHANGE);
+  }
+
+  void SyncCase() {
+    const DWORD st = St();
+    text.SetCaseMode(st & ES_UPPERCASE ? TEditCase::Upper : st & ES_LOWERCASE ? TEditCase::Lower : TEditCase::Normal);
+  }
+
+  // Inserts text at the selection, with the notifications of a user's edit.
+  bool Insert(const std::u32string& s, bool canUndo, bool typing) {
+    SyncCase();
+    const TEditText::TEditResult r = text.ReplaceSelection(s, canUndo, typing);
+    if (r.truncated) Notify(hwnd, EN_MAXTEXT);
+    if (r.changed) TextChanged();
+    return r.changed;
+  }
+
+  void Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    const bool enabled = IsWindowEnabled(hwnd);
+    const bool plain = ReadOnly() || !enabled;
+    HBRUSH brush = ControlColours(hwnd, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                  enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT, plain ? COLOR_BTNFACE : COLOR_WINDOW);
+    const RECT client = Client();
+    FillRect(dc, &client, brush);
+    const COLORREF textColour = GetTextColor(dc);
+    HGDIOBJ oldFont = SelectObject(dc, ControlFont(font));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, marginLeft, 0, client.right - marginRight, client.bottom);
+    const bool showSel = text.HasSelection() && (focused || (St() & ES_NOHIDESEL));
+    const int rows = text.RowCount();
+    const int last = Multi() ? std::min(rows, firstRow + VisibleRows() + 1) : std::min(rows, 1);
+    for (int row = Multi() ? firstRow : 0; row < last; ++row) {
+      const TEditText::TRow& r = text.Rows()[size_t(row)];
+      const std::string line =
+          EditUtf32ToUtf8(Display(std::u32string_view(text.Text()).substr(size_t(r.start), size_t(r.end - r.start))));
+      const int x = marginLeft + AlignOffset(row) - xOffset;
+      const int y = Multi() ? (row - firstRow) * lineHeight : 0;
+      SetTextColor(dc, textColour);
+      TextOut(dc, x, y, line);
+      if (showSel) {
+        const int s = std::max(text.SelStart(), r.start), e = std::min(text.SelEnd(), r.end);
+        if (s < e) {
+          RECT hl{x + text.XOf(s), y, x + text.XOf(e), y + lineHeight};
+          const int inner = SaveDC(dc);
+          IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
+          FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
+          SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+          TextOut(dc, x, y, line);
+          RestoreDC(dc, inner);
+        }
+      }
+    }
+    RestoreDC(dc, saved);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+  }
+
+  void Copy() {
+    if (Password() || !text.HasSelection()) return;
+    if (!OpenClipboard(hwnd)) return;
+    EmptyClipboard();
+    SetClipboardText(EditUtf32ToUtf8(text.SelText()));
+    CloseClipboard();
+  }
+
+  LRESULT KeyDown(UINT vk) {
+    const bool shift = ShiftDown(), ctrl = CtrlDown();
+    const int caret = text.Caret();
+    int target = -1;
+    bool vertical = false;
+    switch (vk) {
+      case VK_LEFT:
+        if (!shift && !ctrl && text.HasSelection()) target = text.SelStart();
+        else target = ctrl ? text.PrevWordStart(caret) : text.PrevPosition(caret);
+        break;
+      case VK_RIGHT:
+        if (!shift && !ctrl && text.HasSelection()) target = text.SelEnd();
+        else target = ctrl ? text.NextWordStart(caret) : text.NextPosition(caret);
+        break;
+      case VK_UP:
+      case VK_DOWN:
+      case VK_PRIOR:
+      case VK_NEXT: {
+        if (!Multi()) {
+          if (vk == VK_UP) target = text.PrevPosition(caret);
+          else if (vk == VK_DOWN) target = text.NextPosition(caret);
+          else return 0;
+          break;
+        }
+        const int row = text.RowOf(caret);
+        if (goalX < 0) goalX = AlignOffset(row) + text.XOf(caret);
+        const int step = (vk == VK_UP || vk == VK_DOWN) ? 1 : std::max(1, VisibleRows() - 1);
+        const int toRow = std::clamp(row + ((vk == VK_UP || vk == VK_PRIOR) ? -step : step), 0, text.RowCount() - 1);
+        if (vk == VK_PRIOR || vk == VK_NEXT) ScrollTo(firstRow + (toRow - row), xOffset);
+        target = text.PositionAt(toRow, goalX - AlignOffset(toRow));
+        vertical = true;
+        break;
+      }
+      case VK_HOME:
+        target = ctrl ? 0 : text.Rows().empty() ? 0 : text.Rows()[size_t(text.RowOf(caret))].start;
+        break;
+      case VK_END: {
+        if (ctrl || text.Rows().empty()) {
+          target = text.Length();
+          break;
+        }
+        const int row = text.RowOf(caret);
+        const TEditText::TRow& r = text.Rows()[size_t(row)];
+        target = r.end;
+        // On a wrapped row the end is the next row's start: stay before the wrap.
+        if (r.next == r.end && row + 1 < text.RowCount() && target > r.start) target = r.end - 1;
+        break;
+      }
+      case VK_DELETE:
+        if (shift) {
+          SendMessage(hwnd, WM_CUT, 0, 0);
+        } else if (ReadOnly()) {
+          MessageBeep(0);
+        } else if (text.DeleteForward(ctrl)) {
+          TextChanged();
+        }
+        return 0;
+      case VK_INSERT:
+        if (shift) SendMessage(hwnd, WM_PASTE, 0, 0);
+        else if (ctrl) SendMessage(hwnd, WM_COPY, 0, 0);
+        return 0;
+      default:
+        return 0;
+    }
+    if (!vertical) goalX = -1;
+    text.MoveCaret(target, shift);
+    Changed();
+    return 0;
+  }
+
+  LRESULT Char(uint32_t ch) {
+    switch (ch) {
+      case 1:  // Ctrl+A
+        text.SelectAll();
+        Changed();
+        return 0;
+      case 3: SendMessage(hwnd, WM_COPY, 0, 0); return 0;
+      case 22: SendMessage(hwnd, WM_PASTE, 0, 0); return 0;
+      case 24: SendMessage(hwnd, WM_CUT, 0, 0); return 0;
+      case 26: SendMessage(hwnd, WM_UNDO, 0, 0); return 0;
+      case 8:
+      case 127:
+        if (ReadOnly()) {
+          MessageBeep(0);
+        } else if (text.DeleteBackward(ch == 127 || CtrlDown())) {
+          goalX = -1;
+          TextChanged();
+        }
+        return 0;
+      case 10:
+      case 13:
+        if (Multi() && !ReadOnly()) Insert(U"\r\n", true, false);
+        return 0;
+      case 9:
+        if (Multi() && !ReadOnly()) Insert(U"\t", true, true);
+        return 0;
+    }
+    if (ch < 32 || ch == 127) return 0;
+    if (ReadOnly() || ((St() & ES_NUMBER) && (ch < U'0' || ch > U'9'))) {
+      MessageBeep(0);
+      return 0;
+    }
+    goalX = -1;
+    if (!Insert(std::u32string(1, char32_t(ch)), true, true)) MessageBeep(0);
+    return 0;
+  }
+
+  void MouseDown(int x, int y, bool extend) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    text.MoveCaret(CharAt(x, y), extend);
+    goalX = -1;
+    dragging = true;
+    SetCapture(hwnd);
+    Changed();
+  }
+};
+
+std::map<HWND, std::unique_ptr<TEdit>>& Edits() {
+  static std::map<HWND, std::unique_ptr<TEdit>> edits;
+  return edits;
+}
+
+TEdit* Find(HWND hwnd) {
+  auto& m = Edits();
+  auto it = m.find(hwnd);
+  return it == m.end() ? nullptr : it->second.get();
+}
+
+int Arg(WPARAM w) { return int(intptr_t(w)); }
+
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+    auto e = std::make_unique<TEdit>(hwnd, cs && (DWORD(cs->style) & ES_MULTILINE));
+    if (cs && cs->lpszName) e->text.SetText(std::string_view(cs->lpszName));
+    e->vBar = cs && (DWORD(cs->style) & WS_VSCROLL);
+    e->hBar = cs && (DWORD(cs->style) & WS_HSCROLL);
+    e->Relayout();
+    Edits()[hwnd] = std::move(e);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  TEdit* e = Find(hwnd);
+  if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
+  TEditText& t = e->text;
+
+  switch (msg) {
+    case WM_NCDESTROY:
+      Edits().erase(hwnd);
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_CREATE:
+      e->Relayout();
+      e->UpdateScrollBars();
+      return 0;
+    case WM_SIZE:
+      e->Relayout();
+      e->firstRow = std::min(e->firstRow, std::max(0, t.RowCount() - 1));
+      e->Changed();
+      return 0;
+    case WM_STYLECHANGED:
+      e->Relayout();
+      e->Changed();
+      return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: e->Paint(); return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETFONT:
+      e->font = reinterpret_cast<HFONT>(wParam);
+      e->Relayout();
+      if (e->focused && e->caretMade) {
+        DestroyCaret();
+        CreateCaret(hwnd, nullptr, 1, e->lineHeight);
+        ShowCaret(hwnd);
+      }
+      e->Changed();
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(e->font);
+    case WM_GETDLGCODE: {
+      LRESULT code = kDlgWantChars | kDlgHasSetSel | kDlgWantArrows;
+      if (e->Multi()) code |= kDlgWantAllKeys;
+      return code;
+    }
+
+    // ---- Text ----------------------------------------------------------------------------
+    case WM_SETTEXT: {
+      const bool changed = t.SetText(std::string_view(lParam ? reinterpret_cast<const char*>(lParam) : ""));
+      e->firstRow = 0;
+      e->xOffset = 0;
+      e->goalX = -1;
+      if (changed) e->TextChanged();
+      else e->Changed();
+      return TRUE;
+    }
+    case WM_GETTEXT: return CopyText(t.TextUtf8(), reinterpret_cast<char*>(lParam), int(wParam));
+    case WM_GETTEXTLENGTH: return LRESULT(t.TextUtf8().size());
+
+    // ---- Focus and input -------------------------------------------------------------------
+    case WM_SETFOCUS:
+      e->focused = true;
+      e->caretMade = CreateCaret(hwnd, nullptr, 1, e->lineHeight) != FALSE;
+      e->UpdateCaret();
+      ShowCaret(hwnd);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      Notify(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      e->focused = false;
+      if (e->caretMade) DestroyCaret();
+      e->caretMade = false;
+      if (e->dragging) {
+        e->dragging = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+      }
+      InvalidateRect(hwnd, nullptr, TRUE);
+      Notify(hwnd, EN_KILLFOCUS);
+      return 0;
+    case WM_KEYDOWN: return e->KeyDown(UINT(wParam));
+    case WM_CHAR: return e->Char(uint32_t(wParam));
+    case WM_LBUTTONDOWN:
+      e->MouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), (wParam & MK_SHIFT) != 0);
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      int s = 0, en = 0;
+      t.WordAt(e->CharAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), s, en);
+      t.SetSelection(s, en);
+      e->Changed();
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (e->dragging && GetCapture() == hwnd) {
+        t.MoveCaret(e->CharAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), true);
+        e->Changed();
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (e->dragging) {
+        e->dragging = false;
+        if (msg == WM_LBUTTONUP && GetCapture() == hwnd) ReleaseCapture();
+      }
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (!e->Multi()) return DefWindowProc(hwnd, msg, wParam, lParam);
+      e->ScrollTo(e->firstRow - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, e->xOffset);
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      const bool vert = msg == WM_VSCROLL;
+      const int code = LOWORD(wParam);
+      const int line = vert ? 1 : e->aveCharWidth;
+      const int page = vert ? std::max(1, e->VisibleRows() - 1) : std::max(1, e->TextWidth() - e->aveCharWidth);
+      int pos = vert ? e->firstRow : e->xOffset;
+      const int maxPos = vert ? t.RowCount() - 1 : std::max(0, t.MaxRowWidth() - e->TextWidth());
+      switch (code) {
+        case SB_LINEUP: pos -= line; break;
+        case SB_LINEDOWN: pos += line; break;
+        case SB_PAGEUP: pos -= page; break;
+        case SB_PAGEDOWN: pos += page; break;
+        case SB_TOP: pos = 0; break;
+        case SB_BOTTOM: pos = maxPos; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: pos = HIWORD(wParam); break;
+        default: return 0;
+      }
+      pos = std::clamp(pos, 0, std::max(0, maxPos));
+      if (vert) e->ScrollTo(pos, e->xOffset);
+      else e->ScrollTo(e->firstRow, pos);
+      return 0;
+    }
+
+    // ---- Clipboard and undo ------------------------------------------------------------------
+    case WM_COPY: e->Copy(); return 0;
+    case WM_CUT:
+      if (e->ReadOnly()) {
+        e->Copy();
+        return 0;
+      }
+      if (e->Password() || !t.HasSelection()) return 0;
+      e->Copy();
+      if (t.DeleteForward(false)) e->TextChanged();
+      return 0;
+    case WM_PASTE: {
+      if (e->ReadOnly()) return 0;
+      std::string clip;
+      if (OpenClipboard(hwnd)) {
+        clip = GetClipboardText();
+        CloseClipboard();
+      }
+      if (!clip.empty()) e->Insert(EditUtf8ToUtf32(clip), true, false);
+      return 0;
+    }
+    case WM_CLEAR:
+      if (e->ReadOnly() || !t.HasSelection()) return 0;
+      if (t.DeleteForward(false)) e->TextChanged();
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      if (e->ReadOnly() || !t.CanUndo()) return FALSE;
+      t.Undo();
+      e->TextChanged();
+      return TRUE;
+    case EM_CANUNDO: return t.CanUndo() ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER: t.EmptyUndo(); return 0;
+
+    // ---- Selection ---------------------------------------------------------------------------
+    case EM_GETSEL: {
+      const int s = t.SelStart(), en = t.SelEnd();
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = DWORD(s);
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = DWORD(en);
+      return MAKELONG(std::min(s, 0xFFFF), std::min(en, 0xFFFF));
+    }
+    case EM_SETSEL: {
+      int s = Arg(wParam), en = int(lParam);
+      if (s == -1) {
+        t.MoveCaret(t.Caret(), false);
+      } else {
+        if (s < 0) s = 0;
+        if (en < 0 || en > t.Length()) en = t.Length();
+        t.SetSelection(s, en);
+      }
+      e->goalX = -1;
+      e->Changed();
+      return 0;
+    }
+    case EM_REPLACESEL: {
+      const char* s = reinterpret_cast<const char*>(lParam);
+      e->Insert(EditUtf8ToUtf32(s ? s : ""), wParam != 0, false);
+      return 0;
+    }
+
+    // ---- Lines and scrolling -------------------------------------------------------------------
+    case EM_GETLINECOUNT: return std::max(1, t.RowCount());
+    case EM_LINEINDEX: {
+      int line = Arg(wParam);
+      if (line == -1) line = t.RowOf(t.Caret());
+      if (line < 0 || line >= t.RowCount()) return -1;
+      return t.Rows()[size_t(line)].start;
+    }
+    case EM_LINELENGTH: {
+      const int pos = Arg(wParam);
+      if (t.Rows().empty()) return 0;
+      const TEditText::TRow& r = t.Rows()[size_t(t.RowOf(pos < 0 ? t.Caret() : std::min(pos, t.Length())))];
+      return r.end - r.start;
+    }
+    case EM_LINEFROMCHAR: {
+      const int pos = Arg(wParam);
+      return t.RowOf(pos < 0 ? t.SelStart() : std::min(pos, t.Length()));
+    }
+    case EM_GETLINE: {
+      const int line = Arg(wParam);
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || line < 0 || line >= t.RowCount()) return 0;
+      const int size = *reinterpret_cast<WORD*>(buffer);
+      const TEditText::TRow& r = t.Rows()[size_t(line)];
+      const std::string s =
+          EditUtf32ToUtf8(std::u32string_view(t.Text()).substr(size_t(r.start), size_t(r.end - r.start)));
+      if (size <= 0) return 0;
+      // No terminator, as the classic message; cut on a whole code point.
+      std::string tmp(size_t(size) + 1, '\0');
+      const int n = CopyText(s, tmp.data(), size + 1);
+      std::copy(tmp.begin(), tmp.begin() + n, buffer);
+      return n;
+    }
+    case EM_LINESCROLL:
+      if (!e->Multi()) return FALSE;
+      e->ScrollTo(e->firstRow + int(lParam), e->Wraps() ? 0 : e->xOffset + Arg(wParam) * e->aveCharWidth);
+      return TRUE;
+    case EM_SCROLL: {
+      if (!e->Multi()) return FALSE;
+      const int before = e->firstRow;
+      const int page = std::max(1, e->VisibleRows() - 1);
+      switch (Arg(wParam)) {
+        case SB_LINEUP: e->ScrollTo(before - 1, e->xOffset); break;
+        case SB_LINEDOWN: e->ScrollTo(before + 1, e->xOffset); break;
+        case SB_PAGEUP: e->ScrollTo(before - page, e->xOffset); break;
+        case SB_PAGEDOWN: e->ScrollTo(before + page, e->xOffset); break;
+        default: return FALSE;
+      }
+      return MAKELONG(e->firstRow - before, TRUE);
+    }
+    case EM_SCROLLCARET: e->EnsureCaretVisible(); return TRUE;
+    case EM_GETFIRSTVISIBLELINE:
+      return e->Multi() ? e->firstRow : t.PositionAt(0, e->xOffset);
+    case EM_GETTHUMB: return e->firstRow;
+
+    // ---- Settings ------------------------------------------------------------------------------
+    case EM_GETMODIFY: return t.Modified() ? TRUE : FALSE;
+    case EM_SETMODIFY: t.SetModified(wParam != 0); return 0;
+    case EM_LIMITTEXT: t.SetLimit(int(std::min<WPARAM>(wParam, 0x7FFFFFFE))); return 0;
+    case EM_GETLIMITTEXT: return t.Limit();
+    case EM_SETREADONLY: {
+      const DWORD st = Style(hwnd);
+      SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(wParam ? st | ES_READONLY : st & ~ES_READONLY));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
+    case EM_SETPASSWORDCHAR: {
+      const DWORD st = Style(hwnd);
+      if (wParam) e->passwordChar = char32_t(wParam);
+      SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(wParam ? st | ES_PASSWORD : st & ~ES_PASSWORD));
+      e->Relayout();
+      e->Changed();
+      return 0;
+    }
+    case EM_GETPASSWORDCHAR: return (Style(hwnd) & ES_PASSWORD) ? LRESULT(e->passwordChar) : 0;
+    case EM_SETMARGINS: {
+      int left = LOWORD(uintptr_t(lParam)), right = HIWORD(uintptr_t(lParam));
+      if (wParam == EC_USEFONTINFO) {
+        left = right = std::max(1, e->aveCharWidth / 2);
+        e->marginLeft = left;
+        e->marginRight = right;
+      } else {
+        if (wParam & EC_LEFTMARGIN) e->marginLeft = left;
+        if (wParam & EC_RIGHTMARGIN) e->marginRight = right;
+      }
+      e->Relayout();
+      e->Changed();
+      return 0;
+    }
+    case EM_GETMARGINS: return MAKELONG(e->marginLeft, e->marginRight);
+    case EM_GETRECT: {
+      RECT* r = reinterpret_cast<RECT*>(lParam);
+      if (r) {
+        const RECT c = e->Client();
+        *r = RECT{e->marginLeft, 0, std::max<LONG>(e->marginLeft, c.right - e->marginRight), c.bottom};
+      }
+      return 0;
+    }
+    case EM_POSFROMCHAR: {
+      const int pos = Arg(wParam);
+      if (pos < 0 || pos > t.Length()) return -1;
+      const POINT p = e->PosOf(pos);
+      return MAKELONG(p.x, p.y);
+    }
+    case EM_CHARFROMPOS: {
+      const int pos = e->CharAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return MAKELONG(pos, t.RowOf(pos));
+    }
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterEditClass() {
+  WNDCLASS probe;
+  if (GetClassInfo(nullptr, WC_EDIT, &probe) && probe.lpfnWndProc == EditProc) return;
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = EditProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+  wc.lpszClassName = WC_EDIT;
+  RegisterClass(&wc);
+}
+
+}  // namespace bxctl

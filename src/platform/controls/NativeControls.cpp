@@ -1,0 +1,55 @@
+#include "platform/controls/NativeControls.h"
+
+#include <cstring>
+
+#include "platform/controls/ControlsInternal.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/SysColors.h"
+
+namespace bxctl {
+
+void Notify(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (!parent || !(Style(hwnd) & WS_CHILD)) return;
+  SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+HFONT ControlFont(HFONT font) {
+  if (font && GetObjectType(font) == OBJ_FONT) return font;
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HBRUSH ControlColours(HWND hwnd, HDC dc, UINT message, int textColour, int backColour) {
+  SetTextColor(dc, GetSysColor(textColour));
+  SetBkColor(dc, GetSysColor(backColour));
+  HBRUSH brush = nullptr;
+  HWND parent = GetParent(hwnd);
+  if (parent && (Style(hwnd) & WS_CHILD))
+    brush = reinterpret_cast<HBRUSH>(SendMessage(parent, message, reinterpret_cast<WPARAM>(dc),
+                                                 reinterpret_cast<LPARAM>(hwnd)));
+  if (!brush || GetObjectType(brush) != OBJ_BRUSH) {
+    SetTextColor(dc, GetSysColor(textColour));
+    SetBkColor(dc, GetSysColor(backColour));
+    brush = GetSysColorBrush(backColour);
+  }
+  return brush;
+}
+
+bool ShiftDown() { return GetKeyState(int(VK_SHIFT)) < 0; }
+bool CtrlDown() { return GetKeyState(int(VK_CONTROL)) < 0; }
+
+int CopyText(const std::string& text, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  size_t n = std::min(text.size(), size_t(size - 1));
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return int(n);
+}
+
+}  // namespace bxctl
+
+void InitNativeControls() {
+  bxctl::RegisterEditClass();
+}

@@ -1,0 +1,355 @@
+#include "ControlTestUtil.h"
+
+#include "platform/gdi/SysColors.h"
+
+namespace {
+
+class EditTest : public ControlTest {
+protected:
+  HWND Edit(const char* text, DWORD style = WS_BORDER, int w = 150, int h = 24) {
+    HWND e = Make(WC_EDIT, text, style, 10, 10, w, h, 7);
+    SetFocus(e);
+    Pump();
+    ClearNotes();
+    return e;
+  }
+  std::pair<int, int> Sel(HWND e) {
+    DWORD s = 0, en = 0;
+    SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&en));
+    return {int(s), int(en)};
+  }
+  void SetClipboard(const std::string& s) {
+    ASSERT_TRUE(OpenClipboard(FParent));
+    EmptyClipboard();
+    SetClipboardText(s);
+    CloseClipboard();
+  }
+  std::string Clipboard() {
+    OpenClipboard(FParent);
+    std::string s = GetClipboardText();
+    CloseClipboard();
+    return s;
+  }
+};
+
+// ---- Subclassing owner ------------------------------------------------------------------------
+WNDPROC gOriginal = nullptr;
+int gCuts = 0, gPastes = 0, gCopies = 0, gClears = 0, gUndos = 0;
+bool gSwallowPaste = false;
+LRESULT OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_CUT: ++gCuts; break;
+    case WM_COPY: ++gCopies; break;
+    case WM_CLEAR: ++gClears; break;
+    case WM_UNDO: ++gUndos; break;
+    case WM_PASTE:
+      ++gPastes;
+      if (gSwallowPaste) {
+        SendMessage(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("<owner>"));
+        return 0;
+      }
+      break;
+  }
+  return CallWindowProc(gOriginal, h, m, w, l);
+}
+
+}  // namespace
+
+TEST_F(EditTest, ShiftLeftThenTypingReplacesTheSelection) {
+  HWND e = Edit("abcd");
+  SendMessage(e, EM_SETSEL, 4, 4);
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_LEFT);
+  InjectKeyPress(VK_LEFT);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(2, 4));
+  InjectText("X");
+  Pump();
+  EXPECT_EQ(Text(e), "abX");
+  EXPECT_EQ(Sel(e), std::make_pair(3, 3));
+  EXPECT_EQ(Count(EN_CHANGE), 1);
+  // Left without Shift collapses a selection to its start.
+  SendMessage(e, EM_SETSEL, 0, 2);
+  InjectKeyPress(VK_LEFT);
+  Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(0, 0));
+  // Ctrl+Shift+Right selects a word.
+  SetWindowText(e, "one two");
+  Keys({VK_CONTROL, VK_SHIFT}, VK_RIGHT);
+  EXPECT_EQ(Sel(e), std::make_pair(0, 4));
+}
+
+TEST_F(EditTest, SyntheticKeysReadTheLiveModifierState) {
+  HWND e = Edit("abcd");
+  SendMessage(e, EM_SETSEL, 4, 4);
+  InjectKey(VK_SHIFT, true);
+  Pump();
+  // A key message sent by code (no queue, lParam 0) sees Shift held.
+  SendMessage(e, WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(Sel(e), std::make_pair(3, 4));
+  SendMessage(e, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(Sel(e), std::make_pair(0, 4));
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  SendMessage(e, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(Sel(e), std::make_pair(4, 4));
+  // Synthetic characters and deletions act as typed ones.
+  SendMessage(e, WM_CHAR, '!', 0);
+  SendMessage(e, WM_KEYDOWN, VK_LEFT, 0);
+  SendMessage(e, WM_KEYDOWN, VK_DELETE, 0);
+  SendMessage(e, WM_CHAR, 8, 0);
+  EXPECT_EQ(Text(e), "abc");
+}
+
+TEST_F(EditTest, PasteBeyondTheLimitIsCutToFit) {
+  HWND e = Edit("abc");
+  SendMessage(e, EM_LIMITTEXT, 5, 0);
+  EXPECT_EQ(SendMessage(e, EM_GETLIMITTEXT, 0, 0), 5);
+  SendMessage(e, EM_SETSEL, 3, 3);
+  SetClipboard("12345");
+  Keys({VK_CONTROL}, 'V');
+  EXPECT_EQ(Text(e), "abc12");
+  EXPECT_EQ(Count(EN_MAXTEXT), 1);
+  EXPECT_EQ(Count(EN_CHANGE), 1);
+  // Full: typing changes nothing and sends no change.
+  ClearNotes();
+  InjectText("z");
+  Pump();
+  EXPECT_EQ(Text(e), "abc12");
+  EXPECT_EQ(Count(EN_CHANGE), 0);
+  // Replacing a selection makes room.
+  SendMessage(e, EM_SETSEL, 0, 2);
+  SetClipboard("\xC3\xA9\xC3\xA9\xC3\xA9");  // three code points, two fit
+  SendMessage(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "\xC3\xA9\xC3\xA9" "c12");
+  // A single-line edit pastes the first line only.
+  SendMessage(e, EM_LIMITTEXT, 0, 0);
+  SetWindowText(e, "");
+  SetClipboard("first\r\nsecond");
+  SendMessage(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "first");
+}
+
+TEST_F(EditTest, ClipboardCommandsGoThroughTheOwnersHandlers) {
+  HWND e = Edit("hello world");
+  gOriginal = reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerProc)));
+  gCuts = gPastes = gCopies = gClears = gUndos = 0;
+  gSwallowPaste = true;
+
+  SendMessage(e, EM_SETSEL, 0, 5);
+  Keys({VK_CONTROL}, 'X');
+  EXPECT_EQ(gCuts, 1);
+  EXPECT_EQ(Text(e), " world");
+  EXPECT_EQ(Clipboard(), "hello");
+
+  SetClipboard("clip");
+  Keys({VK_CONTROL}, 'V');
+  EXPECT_EQ(gPastes, 1);
+  EXPECT_EQ(Text(e), "<owner> world");  // the owner's handler replaced the paste
+  SendMessage(e, EM_SETSEL, 0, 7);
+  Keys({VK_SHIFT}, VK_INSERT);
+  EXPECT_EQ(gPastes, 2);
+  EXPECT_EQ(Text(e), "<owner> world");
+
+  SendMessage(e, EM_SETSEL, 0, 7);
+  Keys({VK_CONTROL}, VK_INSERT);
+  EXPECT_EQ(gCopies, 1);
+  EXPECT_EQ(Clipboard(), "<owner>");
+  Keys({VK_SHIFT}, VK_DELETE);
+  EXPECT_EQ(gCuts, 2);
+  EXPECT_EQ(Text(e), " world");
+
+  Keys({VK_CONTROL}, 'Z');
+  EXPECT_EQ(gUndos, 1);
+  EXPECT_EQ(Text(e), "<owner> world");
+  EXPECT_EQ(SendMessage(e, EM_CANUNDO, 0, 0), TRUE);
+
+  // Read-only: cut only copies, paste and clear do nothing.
+  SendMessage(e, EM_SETREADONLY, TRUE, 0);
+  gSwallowPaste = false;
+  SendMessage(e, EM_SETSEL, 0, 7);
+  SendMessage(e, WM_CLEAR, 0, 0);
+  SendMessage(e, WM_PASTE, 0, 0);
+  InjectText("q");
+  Pump();
+  EXPECT_EQ(Text(e), "<owner> world");
+  EXPECT_EQ(gClears, 1);
+  SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gOriginal));
+}
+
+TEST_F(EditTest, ChangeIsNotifiedOncePerChange) {
+  HWND e = Edit("abc");
+  struct TStep {
+    const char* what;
+    void (*act)(HWND);
+    int changes;
+  } steps[] = {
+      {"type", [](HWND) { InjectText("x"); }, 1},
+      {"select only", [](HWND h) { SendMessage(h, EM_SETSEL, 0, 2); }, 0},
+      {"replace selection", [](HWND h) { SendMessage(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("ZZ")); }, 1},
+      {"same text", [](HWND h) { SetWindowText(h, GetWindowTextString(h).c_str()); }, 0},
+      {"new text", [](HWND h) { SetWindowText(h, "new"); }, 1},
+      {"backspace at 0", [](HWND h) { SendMessage(h, WM_CHAR, 8, 0); }, 0},
+      {"delete", [](HWND h) { SendMessage(h, WM_KEYDOWN, VK_DELETE, 0); }, 1},
+      {"undo", [](HWND h) { SendMessage(h, EM_UNDO, 0, 0); }, 1},
+      {"clear without selection", [](HWND h) { SendMessage(h, WM_CLEAR, 0, 0); }, 0},
+  };
+  for (const TStep& s : steps) {
+    ClearNotes();
+    s.act(e);
+    Pump();
+    EXPECT_EQ(Count(EN_CHANGE), s.changes) << s.what;
+    EXPECT_EQ(Count(EN_UPDATE), s.changes) << s.what;
+  }
+  EXPECT_EQ(Text(e), "new");
+  for (const TNotification& n : Notes()) EXPECT_EQ(n.id, 7);
+}
+
+TEST_F(EditTest, WordWrapReflowsOnResize) {
+  HWND e = Edit("the quick brown fox jumps over the lazy dog", ES_MULTILINE, 200, 100);
+  const int wide = int(SendMessage(e, EM_GETLINECOUNT, 0, 0));
+  MoveWindow(e, 10, 10, 80, 100, TRUE);
+  Pump();
+  const int narrow = int(SendMessage(e, EM_GETLINECOUNT, 0, 0));
+  EXPECT_GT(narrow, wide);
+  // Every row fits the new width: the second row starts after a space.
+  const int second = int(SendMessage(e, EM_LINEINDEX, 1, 0));
+  EXPECT_GT(second, 0);
+  EXPECT_EQ(Text(e)[size_t(second) - 1], ' ');
+  MoveWindow(e, 10, 10, 400, 100, TRUE);
+  Pump();
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
+  // With automatic horizontal scrolling nothing wraps.
+  HWND noWrap = Make(WC_EDIT, "the quick brown fox jumps", ES_MULTILINE | ES_AUTOHSCROLL, 10, 150, 60, 60, 8);
+  EXPECT_EQ(SendMessage(noWrap, EM_GETLINECOUNT, 0, 0), 1);
+}
+
+TEST_F(EditTest, LineMessagesAndScrolling) {
+  HWND e = Edit("", ES_MULTILINE | ES_AUTOHSCROLL | WS_VSCROLL, 150, 60);
+  SetWindowText(e, "zero\r\none\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\nseven");
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 8);
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 2, 0), 11);
+  EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 8, 0), -1);
+  EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, 12, 0), 2);
+  EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 12, 0), 3);
+  std::string buf(16, '\0');
+  *reinterpret_cast<WORD*>(buf.data()) = 16;
+  EXPECT_EQ(SendMessage(e, EM_GETLINE, 3, reinterpret_cast<LPARAM>(buf.data())), 5);
+  EXPECT_EQ(buf.substr(0, 5), "three");
+
+  ClearNotes();
+  EXPECT_TRUE(SendMessage(e, EM_LINESCROLL, 0, 3));
+  EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+  EXPECT_EQ(Count(EN_VSCROLL), 1);
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(e, SB_VERT, &si);
+  EXPECT_EQ(si.nMax, 7) << si.nPage;
+  EXPECT_EQ(GetScrollPos(e, SB_VERT), 3);
+  SendMessage(e, EM_LINESCROLL, 0, 100);  // clamped to the last line
+  EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 7);
+  // The caret scrolls back into view.
+  SendMessage(e, EM_SETSEL, 0, 0);
+  EXPECT_EQ(SendMessage(e, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_EQ(Count(EN_VSCROLL), 3);
+  // Down keeps the column: from "three|" (col 5) to "four|" (end of the shorter line) to "five|".
+  SendMessage(e, EM_SETSEL, 21, 21);
+  SendMessage(e, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, -1, 0), 4);
+  SendMessage(e, WM_KEYDOWN, VK_DOWN, 0);
+  DWORD s = 0;
+  SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&s), 0);
+  EXPECT_EQ(int(s), int(SendMessage(e, EM_LINEINDEX, 5, 0)) + 4);
+  // Enter inserts a line break pair.
+  SetWindowText(e, "ab");
+  SendMessage(e, EM_SETSEL, 1, 1);
+  SendMessage(e, WM_CHAR, 13, 0);
+  EXPECT_EQ(Text(e), "a\r\nb");
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 2);
+}
+
+TEST_F(EditTest, MarginsCaseNumberPasswordAndReadOnly) {
+  HWND e = Edit("", WS_BORDER | ES_UPPERCASE);
+  SendMessage(e, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 1));
+  EXPECT_EQ(SendMessage(e, EM_GETMARGINS, 0, 0), MAKELONG(0, 1));
+  EXPECT_EQ(LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 0, 0))), 0);
+  InjectText("ab\xC3\xA9");
+  Pump();
+  EXPECT_EQ(Text(e), "AB\xC3\x89");
+  SetWindowLongPtr(e, GWL_STYLE, (GetWindowLongPtr(e, GWL_STYLE) & ~LONG_PTR(ES_UPPERCASE)) | ES_LOWERCASE);
+  InjectText("CD");
+  Pump();
+  EXPECT_EQ(Text(e), "AB\xC3\x89" "cd");
+
+  HWND n = Make(WC_EDIT, "", ES_NUMBER, 10, 50, 100, 20, 9);
+  SetFocus(n);
+  InjectText("1a2");
+  Pump();
+  EXPECT_EQ(Text(n), "12");
+
+  HWND p = Make(WC_EDIT, "secret", ES_PASSWORD, 10, 80, 100, 20, 10);
+  EXPECT_EQ(SendMessage(p, EM_GETPASSWORDCHAR, 0, 0), '*');
+  SetClipboard("before");
+  SendMessage(p, EM_SETSEL, 0, -1);
+  SendMessage(p, WM_COPY, 0, 0);
+  SendMessage(p, WM_CUT, 0, 0);
+  EXPECT_EQ(Clipboard(), "before");  // a password never reaches the clipboard
+  EXPECT_EQ(Text(p), "secret");
+  SendMessage(p, EM_SETPASSWORDCHAR, 0, 0);
+  EXPECT_EQ(SendMessage(p, EM_GETPASSWORDCHAR, 0, 0), 0);
+  SendMessage(p, WM_COPY, 0, 0);
+  EXPECT_EQ(Clipboard(), "secret");
+
+  SendMessage(e, EM_SETREADONLY, TRUE, 0);
+  EXPECT_TRUE(GetWindowLongPtr(e, GWL_STYLE) & ES_READONLY);
+  SetFocus(e);
+  InjectText("zz");
+  SendMessage(e, WM_CHAR, 8, 0);
+  Pump();
+  EXPECT_EQ(Text(e), "AB\xC3\x89" "cd");
+  SendMessage(e, EM_SETREADONLY, FALSE, 0);
+  InjectText("z");
+  Pump();
+  EXPECT_EQ(Text(e), "AB\xC3\x89" "cdz");
+}
+
+TEST_F(EditTest, MouseSelectsAndPaintsTheSelection) {
+  HWND e = Edit("abcdefgh", 0, 150, 24);
+  SendMessage(e, EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(0, 0));
+  const int x2 = LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 2, 0)));
+  const int x6 = LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 6, 0)));
+  ASSERT_GT(x6, x2);
+  // Press at 2, drag to 6, release: the screen position is the edit's (10, 10) plus the point.
+  InjectMouseMove(10 + x2, 15);
+  InjectMouseButton(0, true);
+  InjectMouseMove(10 + x6, 15);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(2, 6));
+  EXPECT_EQ(GetCapture(), nullptr);
+  UpdateScreen();
+  // Inside the selection the highlight shows (away from glyph ink: the top row).
+  const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+  const uint32_t want = (GetRValue(hl) << 16) | (GetGValue(hl) << 8) | GetBValue(hl);
+  EXPECT_EQ(ScreenPixel(10 + (x2 + x6) / 2, 10), want);
+  EXPECT_NE(ScreenPixel(10 + x6 + 20, 10), want);
+  // Shift+click extends from the anchor.
+  const int x1 = LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 1, 0)));
+  InjectKey(VK_SHIFT, true);
+  InjectClick(10 + x1, 15);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(1, 2));
+  // Without focus the selection is hidden.
+  SetFocus(FParent);
+  UpdateScreen();
+  EXPECT_NE(ScreenPixel(10 + x1 + 1, 10), want);
+  // Double click selects the word.
+  SetWindowText(e, "one two");
+  const int xw = LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 5, 0)));
+  InjectClick(10 + xw, 15);
+  InjectClick(10 + xw, 15);
+  Pump();
+  EXPECT_EQ(Sel(e), std::make_pair(4, 7));
+}
