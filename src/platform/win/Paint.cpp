@@ -486,6 +486,14 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
   return (box.right > box.left && box.bottom > box.top) ? TRUE : FALSE;
 }
 
+int ExcludeUpdateRgn(HDC dc, HWND hwnd) {
+  Wnd* w = W(hwnd);
+  if (!w || !dc) return ERROR;
+  if (w->update) ExtSelectClipRgn(dc, w->update, RGN_DIFF);
+  RECT box;
+  return GetClipBox(dc, &box);
+}
+
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
   Wnd* w = W(hwnd);
   if (!w || !region) return ERROR;

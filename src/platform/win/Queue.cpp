@@ -419,6 +419,33 @@ DWORD GetMessagePos() { return DWORD(MAKELONG(S().messagePos.x, S().messagePos.y
 BOOL InSendMessage() { return FALSE; }
 DWORD GetCurrentThreadId() { return DWORD(std::hash<std::thread::id>()(std::this_thread::get_id())); }
 
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
+  if (!W(hwnd)) return 0;
+  if (processId) *processId = 1;
+  return DWORD(std::hash<std::thread::id>()(S().windowThread));
+}
+
+DWORD GetQueueStatus(UINT flags) {
+  State& s = S();
+  UINT st = 0;
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    if (!s.posted.empty() || s.quitPosted) st |= QS_POSTMESSAGE;
+  }
+  for (const RawInput& r : s.input) {
+    if (r.kind == RawInput::Key || r.kind == RawInput::Char) st |= QS_KEY;
+    else if (r.kind == RawInput::Move) st |= QS_MOUSEMOVE;
+    else st |= QS_MOUSEBUTTON;
+  }
+  if (FindPaint(W(s.desktop), nullptr)) st |= QS_PAINT;
+  uint64_t due;
+  if (NextTimer(nullptr, &due) && due <= Now()) st |= QS_TIMER;
+  st &= flags;
+  return DWORD(st) | (DWORD(st) << 16);
+}
+
+BOOL GetInputState() { return S().input.empty() ? FALSE : TRUE; }
+
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!proc) return 0;
   return proc(hwnd, msg, wParam, lParam);

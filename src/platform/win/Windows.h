@@ -514,6 +514,21 @@ DWORD GetMessageTime();
 DWORD GetMessagePos();
 BOOL InSendMessage();
 DWORD GetCurrentThreadId();
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);  // the window thread's id, 0 for a bad handle
+constexpr UINT QS_KEY = 0x0001;
+constexpr UINT QS_MOUSEMOVE = 0x0002;
+constexpr UINT QS_MOUSEBUTTON = 0x0004;
+constexpr UINT QS_POSTMESSAGE = 0x0008;
+constexpr UINT QS_TIMER = 0x0010;
+constexpr UINT QS_PAINT = 0x0020;
+constexpr UINT QS_SENDMESSAGE = 0x0040;
+constexpr UINT QS_MOUSE = QS_MOUSEMOVE | QS_MOUSEBUTTON;
+constexpr UINT QS_INPUT = QS_MOUSE | QS_KEY;
+constexpr UINT QS_ALLEVENTS = QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | 0x0080;
+constexpr UINT QS_ALLINPUT = QS_ALLEVENTS | QS_SENDMESSAGE;
+// What is waiting in the queue (both words: the kinds of messages there now, of those asked for).
+DWORD GetQueueStatus(UINT flags);
+BOOL GetInputState();  // mouse or key input is waiting
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 UINT RegisterWindowMessage(const char* name);  // 0xC000..0xFFFF
@@ -539,6 +554,9 @@ BOOL ValidateRgn(HWND hwnd, HRGN region);
 BOOL UpdateWindow(HWND hwnd);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+// Takes the window's update region out of the DC's clip region (drawing outside WM_PAINT then
+// leaves alone what the next WM_PAINT will paint anyway).
+int ExcludeUpdateRgn(HDC dc, HWND hwnd);
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase);
 HDC GetDC(HWND hwnd);        // client area; nullptr hwnd: the screen
 HDC GetWindowDC(HWND hwnd);  // whole window

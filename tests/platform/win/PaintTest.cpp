@@ -469,3 +469,19 @@ TEST_F(PaintTest, OrdinaryWindowsAboveALayeredOneCoverIt) {
   EXPECT_EQ(ScreenPixel(120, 120), 0xC80000u);
   (void)above;
 }
+
+TEST_F(PaintTest, ExcludeUpdateRgnKeepsDrawingOutOfThePendingArea) {
+  HWND w = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, RGB(0, 0, 255));
+  Pump();
+  RECT pending{0, 0, 50, 100};
+  InvalidateRect(w, &pending, FALSE);
+  HDC dc = GetDC(w);
+  ExcludeUpdateRgn(dc, w);
+  RECT all{0, 0, 100, 100};
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  FillRect(dc, &all, green);
+  DeleteObject(green);
+  ReleaseDC(w, dc);
+  EXPECT_EQ(ScreenPixel(75, 50), 0x00FF00u);
+  EXPECT_EQ(ScreenPixel(25, 50), 0x0000FFu);
+}

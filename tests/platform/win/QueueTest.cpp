@@ -152,3 +152,22 @@ TEST_F(WinTest, SendMessageCallsTheProcedureAndSubclassingChains) {
   EXPECT_NE(RegisterWindowMessage("Brelvox.Test"), 0u);
   EXPECT_EQ(RegisterWindowMessage("brelvox.test"), RegisterWindowMessage("Brelvox.Test"));
 }
+
+TEST_F(WinTest, QueueStatusTellsWhatIsWaiting) {
+  HWND w = MakeTop(10, 10, 100, 100);
+  Pump();
+  EXPECT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+  EXPECT_FALSE(GetInputState());
+  PostMessage(w, WM_APP, 0, 0);
+  InjectKeyPress('A');
+  InvalidateRect(w, nullptr, FALSE);
+  DWORD st = GetQueueStatus(QS_ALLINPUT);
+  EXPECT_EQ(HIWORD(st), QS_POSTMESSAGE | QS_KEY | QS_PAINT);
+  EXPECT_EQ(HIWORD(GetQueueStatus(QS_PAINT)), QS_PAINT);
+  EXPECT_TRUE(GetInputState());
+  SetTimer(w, 1, 10, nullptr);
+  FClock.Advance(10);
+  EXPECT_NE(GetQueueStatus(QS_TIMER), 0u);
+  EXPECT_EQ(GetWindowThreadProcessId(w, nullptr), GetCurrentThreadId());
+  Pump();
+}
