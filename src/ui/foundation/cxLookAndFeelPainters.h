@@ -284,6 +284,26 @@ public:
   void DrawIndicatorItem(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor, TcxIndicatorKind AKind) const {
     DrawIndicator(ACanvas, R, ABkColor, clDefault, AKind);
   }
+  void DrawIndicatorItemEx(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor, TcxIndicatorKind AKind) const {
+    DrawIndicatorCell(ACanvas, R, ABkColor, clDefault, AKind);
+  }
+  // A grid's header cell (DrawHeader), and its extended look (DrawHeaderCell).
+  void DrawHeaderItem(TcxCanvas& ACanvas, const TRect& ABounds, const TcxDrawBackgroundEvent& AOnDrawBackground,
+                      TColor ABkColor, TColor ATextColor, const cxvcl::TFont* AFont, const String& AText,
+                      bool AShowEndEllipsis, bool AMultiLine, TcxAlignmentVert AAlignmentVert,
+                      TAlignment AAlignmentHorz, TcxButtonState AState, TcxBorders ABorders, TcxBorders ANeighbors,
+                      const TRect& ATextAreaBounds) const {
+    DrawHeader(ACanvas, ABounds, ATextAreaBounds, ANeighbors, ABorders, AState, AAlignmentHorz, AAlignmentVert,
+               AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, AOnDrawBackground);
+  }
+  void DrawHeaderItemEx(TcxCanvas& ACanvas, const TRect& ABounds, const TcxDrawBackgroundEvent& AOnDrawBackground,
+                        TColor ABkColor, TColor ATextColor, const cxvcl::TFont* AFont, const String& AText,
+                        bool AShowEndEllipsis, bool AMultiLine, TcxAlignmentVert AAlignmentVert,
+                        TAlignment AAlignmentHorz, TcxButtonState AState, TcxBorders ABorders, TcxBorders ANeighbors,
+                        const TRect& ATextAreaBounds) const {
+    DrawHeaderCell(ACanvas, ABounds, ATextAreaBounds, ANeighbors, ABorders, AState, AAlignmentHorz, AAlignmentVert,
+                   AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, AOnDrawBackground);
+  }
 
 protected:
   TcxCustomLookAndFeelPainter() = default;
