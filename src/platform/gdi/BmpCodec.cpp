@@ -2,6 +2,7 @@
 
 #include "platform/gdi/BmpCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -153,7 +154,7 @@ void DecodeRle(const Header& h, const uint8_t* p, size_t n, Surface& s) {
         row[x] = uint8_t(v);
       }
     }
-    ++x;
+    if (x < w) ++x;  // pixels past the right edge are dropped (and x cannot run away)
   };
   for (;;) {
     if (y >= hh) return;  // every row written: the rest (and a missing end mark) is ignored
@@ -171,7 +172,7 @@ void DecodeRle(const Header& h, const uint8_t* p, size_t n, Surface& s) {
       return;
     } else if (value == 2) {  // delta
       if (n - i < 2) Bad("truncated compressed data");
-      x += p[i];
+      x = std::min(w, x + p[i]);
       y += p[i + 1];
       i += 2;
     } else {  // absolute run, padded to a 16-bit boundary

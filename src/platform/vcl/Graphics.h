@@ -594,7 +594,9 @@ public:
   void DefineProperties(TFiler* Filer) override;
   TNotifyEvent OnChange;
 
-  static bool SupportsClipboardFormat(Word AFormat) { return false; }
+  // Clipboard formats a picture class reads: CF_BITMAP (2) for TBitmap; metafiles (14) are
+  // registered for TMetafile, which reads none.
+  static bool SupportsClipboardFormat(Word AFormat) { return AFormat == 2; }
   static void RegisterFileFormat(const String& AExtension, const String& ADescription, TClass AGraphicClass);
   static void UnregisterGraphicClass(TClass AClass);
 
