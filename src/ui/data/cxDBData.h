@@ -1,0 +1,49 @@
+#pragma once
+// Adapters keyed by data-set class: a registry that answers, for a data-set class, the
+// adapter registered for it or for its nearest registered ancestor.
+
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/System.h"
+
+class TcxDBAdapterItem;
+
+class TcxDBAdapterList : public TObject {
+  BX_CLASS(TcxDBAdapterList, TObject)
+public:
+  TcxDBAdapterList() = default;
+  ~TcxDBAdapterList() override;
+
+  // True with AIndex the most specific adapter for the class; false with AIndex the lowest
+  // position of an adapter registered for a descendant (left as given when there is none).
+  virtual bool FindAdapter(TClass ADataSetClass, Integer& AIndex) const;
+  // AAdapterClass: a creatable descendant of TcxDBAdapterItem. A later registration of the
+  // same class wins.
+  virtual void RegisterAdapter(TClass ADataSetClass, TClass AAdapterClass);
+  virtual void UnregisterAdapter(TClass ADataSetClass, TClass AAdapterClass);
+
+  void ClearAdapters();
+  Integer Count() const { return Integer(FItems.size()); }
+  TcxDBAdapterItem* GetAdapter(Integer AIndex) const;
+  // The adapter for a data-set class (or its nearest registered ancestor); nil when none.
+  TcxDBAdapterItem* AdapterOf(TClass ADataSetClass) const;
+
+private:
+  std::vector<std::unique_ptr<TcxDBAdapterItem>> FItems;
+};
+
+class TcxDBAdapterItem : public TObject {
+  BX_CLASS(TcxDBAdapterItem, TObject)
+public:
+  using TOwnerType = TcxDBAdapterList;
+  explicit TcxDBAdapterItem(TcxDBAdapterList* AList) : FList(AList) {}
+  // The data-set class this adapter serves.
+  TClass DataSetClass() const { return FDataSetClass; }
+  TcxDBAdapterList* List() const { return FList; }
+
+private:
+  friend class TcxDBAdapterList;
+  TcxDBAdapterList* FList;
+  TClass FDataSetClass = nullptr;
+};
