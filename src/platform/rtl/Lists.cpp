@@ -23,6 +23,16 @@ String FormatData(const String& Msg, Int64 Data) {
   return s;
 }
 
+// Moves v[From] to index To, shifting the items between by one place.
+template <class T>
+void MoveItem(std::vector<T>& v, size_t From, size_t To) {
+  auto b = v.begin();
+  if (From < To)
+    std::rotate(b + From, b + From + 1, b + To + 1);
+  else
+    std::rotate(b + To, b + From, b + From + 1);
+}
+
 // Stable bottom-up merge sort. Compare(a, b) < 0 means a goes first. It only ever looks at
 // elements inside the vector, so an inconsistent comparison gives some order, never a fault.
 template <class T, class Cmp>
@@ -126,11 +136,7 @@ void TList::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
-  auto b = FList.begin();
-  if (CurIndex < NewIndex)
-    std::rotate(b + CurIndex, b + CurIndex + 1, b + NewIndex + 1);
-  else
-    std::rotate(b + NewIndex, b + CurIndex, b + CurIndex + 1);
+  MoveItem(FList, CurIndex, NewIndex);
 }
 
 void TList::Sort(TListSortCompare Compare) {
@@ -624,11 +630,7 @@ void TStringList::Move(Integer CurIndex, Integer NewIndex) {
   Changing();
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
-  auto b = FList.begin();
-  if (CurIndex < NewIndex)
-    std::rotate(b + CurIndex, b + CurIndex + 1, b + NewIndex + 1);
-  else
-    std::rotate(b + NewIndex, b + CurIndex, b + CurIndex + 1);
+  MoveItem(FList, CurIndex, NewIndex);
   Changed();
 }
 
