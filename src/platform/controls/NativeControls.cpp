@@ -52,4 +52,5 @@ int CopyText(const std::string& text, char* buffer, int size) {
 
 void InitNativeControls() {
   bxctl::RegisterEditClass();
+  bxctl::RegisterListBoxClass();
 }

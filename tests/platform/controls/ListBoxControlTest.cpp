@@ -1,0 +1,228 @@
+#include "ControlTestUtil.h"
+
+#include <vector>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/SysColors.h"
+
+namespace {
+
+class ListBoxTest : public ControlTest {
+protected:
+  HWND List(DWORD style, std::initializer_list<const char*> items, int h = 100) {
+    HWND lb = Make(WC_LISTBOX, "", style, 10, 10, 120, h, 5);
+    for (const char* s : items) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    ClearNotes();
+    return lb;
+  }
+  std::string ItemText(HWND lb, int i) {
+    const int n = int(SendMessage(lb, LB_GETTEXTLEN, WPARAM(i), 0));
+    std::string s(size_t(n) + 1, '\0');
+    SendMessage(lb, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(size_t(n));
+    return s;
+  }
+  std::vector<int> Selected(HWND lb) {
+    std::vector<int> out(size_t(SendMessage(lb, LB_GETCOUNT, 0, 0)));
+    out.resize(size_t(SendMessage(lb, LB_GETSELITEMS, WPARAM(out.size()), reinterpret_cast<LPARAM>(out.data()))));
+    return out;
+  }
+  int ItemH(HWND lb) { return int(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0)); }
+  // Screen point in the middle of item i (with the top index at 0).
+  void ClickItem(HWND lb, int i) { InjectClick(10 + 20, 10 + i * ItemH(lb) + ItemH(lb) / 2); }
+};
+
+std::vector<DRAWITEMSTRUCT> gDrawn;
+LRESULT RecordDraw(const DRAWITEMSTRUCT* dis) {
+  gDrawn.push_back(*dis);
+  // Paint the item in a colour keyed by its data so the test can find it.
+  DC_FillSolidRect(dis->hDC, dis->rcItem, (dis->itemState & ODS_SELECTED) ? RGB(200, 0, 0) : RGB(0, 0, 200));
+  return TRUE;
+}
+void MeasureByIndex(MEASUREITEMSTRUCT* mis) { mis->itemHeight = 10 + mis->itemID * 5; }
+
+}  // namespace
+
+TEST_F(ListBoxTest, ItemsSortingAndFinding) {
+  HWND lb = List(LBS_SORT | LBS_NOTIFY, {"pear", "Apple", "banana", "apricot"});
+  ASSERT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(ItemText(lb, 0), "Apple");
+  EXPECT_EQ(ItemText(lb, 1), "apricot");
+  EXPECT_EQ(ItemText(lb, 3), "pear");
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("AP")), 0);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, 0, reinterpret_cast<LPARAM>("ap")), 1);  // starts after item 0
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, 1, reinterpret_cast<LPARAM>("ap")), 0);  // wraps around
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("cherry")), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("BANANA")), 2);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("ban")), LB_ERR);
+  // Insert at a position (no sorting), delete, item data.
+  EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("zzz")), 1);
+  EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 99, reinterpret_cast<LPARAM>("x")), LB_ERR);
+  SendMessage(lb, LB_SETITEMDATA, 1, 1234);
+  EXPECT_EQ(SendMessage(lb, LB_GETITEMDATA, 1, 0), 1234);
+  SendMessage(lb, LB_SETCURSEL, 3, 0);
+  EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 1, 0), 4);
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);  // the selection follows its item
+  EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 2, 0), 3);
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 7, 0), LB_ERR);
+  EXPECT_EQ(Count(LBN_SELCHANGE), 0);  // programmatic changes do not notify
+  SendMessage(lb, LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ListBoxTest, SingleSelectionByMouseAndKeys) {
+  HWND lb = List(LBS_NOTIFY, {"a", "b", "c", "d"});
+  ClickItem(lb, 2);
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Count(LBN_SELCHANGE), 1);
+  EXPECT_EQ(GetFocus(), lb);
+  FClock.Advance(1000);  // not a double click
+  ClickItem(lb, 2);     // same item: no change
+  Pump();
+  EXPECT_EQ(Count(LBN_SELCHANGE), 1);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
+  InjectKeyPress(VK_HOME);
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Count(LBN_SELCHANGE), 3);
+  // A double click notifies.
+  FClock.Advance(1000);
+  ClickItem(lb, 1);
+  ClickItem(lb, 1);
+  Pump();
+  EXPECT_EQ(Count(LBN_DBLCLK), 1);
+  // Without LBS_NOTIFY nothing is sent.
+  HWND quiet = Make(WC_LISTBOX, "", 0, 200, 10, 100, 60, 6);
+  SendMessage(quiet, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x"));
+  ClearNotes();
+  InjectClick(220, 15);
+  Pump();
+  EXPECT_EQ(SendMessage(quiet, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(Count(LBN_SELCHANGE), 0);
+}
+
+TEST_F(ListBoxTest, MultipleAndExtendedSelection) {
+  HWND multi = List(LBS_MULTIPLESEL | LBS_NOTIFY, {"a", "b", "c", "d"});
+  ClickItem(multi, 0);
+  ClickItem(multi, 2);
+  Pump();
+  EXPECT_EQ(Selected(multi), (std::vector<int>{0, 2}));
+  ClickItem(multi, 0);  // toggles off
+  Pump();
+  EXPECT_EQ(Selected(multi), (std::vector<int>{2}));
+  EXPECT_EQ(SendMessage(multi, LB_GETSELCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessage(multi, LB_SETCURSEL, 1, 0), LB_ERR);
+  SendMessage(multi, LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 3));
+  EXPECT_EQ(Selected(multi), (std::vector<int>{1, 2, 3}));
+  SendMessage(multi, LB_SETSEL, FALSE, -1);
+  EXPECT_EQ(Selected(multi), (std::vector<int>{}));
+  DestroyWindow(multi);
+
+  HWND ext = List(LBS_EXTENDEDSEL | LBS_NOTIFY, {"a", "b", "c", "d", "e"});
+  ClickItem(ext, 1);
+  InjectKey(VK_SHIFT, true);
+  ClickItem(ext, 3);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(Selected(ext), (std::vector<int>{1, 2, 3}));
+  InjectKey(VK_CONTROL, true);
+  ClickItem(ext, 2);  // Ctrl toggles one
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Selected(ext), (std::vector<int>{1, 3}));
+  ClickItem(ext, 4);  // a plain click selects only it
+  Pump();
+  EXPECT_EQ(Selected(ext), (std::vector<int>{4}));
+  // Shift+Up extends from the anchor.
+  Keys({VK_SHIFT}, VK_UP);
+  EXPECT_EQ(Selected(ext), (std::vector<int>{3, 4}));
+  EXPECT_EQ(SendMessage(ext, LB_GETCARETINDEX, 0, 0), 3);
+}
+
+TEST_F(ListBoxTest, OwnerDrawFixedAndVariable) {
+  ParentHooks().drawItem = RecordDraw;
+  ParentHooks().measureItem = MeasureByIndex;
+  gDrawn.clear();
+  HWND fixed = Make(WC_LISTBOX, "", LBS_OWNERDRAWFIXED, 10, 10, 100, 60, 11);
+  EXPECT_EQ(SendMessage(fixed, LB_GETITEMHEIGHT, 0, 0), 10);  // measured once, for item 0
+  for (LPARAM d : {100, 200, 300}) SendMessage(fixed, LB_ADDSTRING, 0, d);  // data items (no strings)
+  EXPECT_EQ(SendMessage(fixed, LB_GETITEMDATA, 1, 0), 200);
+  SendMessage(fixed, LB_SETCURSEL, 1, 0);
+  UpdateScreen();
+  ASSERT_GE(gDrawn.size(), 3u);
+  const DRAWITEMSTRUCT& d1 = gDrawn[1];
+  EXPECT_EQ(d1.CtlType, ODT_LISTBOX);
+  EXPECT_EQ(d1.CtlID, 11u);
+  EXPECT_EQ(d1.itemID, 1u);
+  EXPECT_EQ(d1.itemData, 200u);
+  EXPECT_TRUE(d1.itemState & ODS_SELECTED);
+  EXPECT_EQ(d1.rcItem.top, 10);
+  EXPECT_EQ(d1.rcItem.bottom, 20);
+  EXPECT_EQ(ScreenPixel(20, 10 + 15), 0xC80000u);  // the owner's drawing of the selected item
+  EXPECT_EQ(ScreenPixel(20, 10 + 5), 0x0000C8u);
+
+  HWND var = Make(WC_LISTBOX, "", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 150, 10, 100, 40, 12);
+  for (const char* s : {"a", "b", "c", "d"}) SendMessage(var, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  EXPECT_EQ(SendMessage(var, LB_GETITEMHEIGHT, 0, 0), 10);
+  EXPECT_EQ(SendMessage(var, LB_GETITEMHEIGHT, 3, 0), 25);
+  RECT r;
+  SendMessage(var, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.top, 25);
+  EXPECT_EQ(r.bottom, 45);
+  SendMessage(var, LB_SETITEMHEIGHT, 0, MAKELPARAM(30, 0));
+  SendMessage(var, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(LOWORD(uintptr_t(SendMessage(var, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 35)))), 1);
+  EXPECT_EQ(ItemText(var, 2), "c");
+  EXPECT_EQ(SendMessage(var, LB_SETITEMHEIGHT, 0, MAKELPARAM(300, 0)), LB_ERR);
+}
+
+TEST_F(ListBoxTest, TopIndexScrollingAndHorizontalExtent) {
+  HWND lb = List(WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, {}, 60);
+  for (int i = 0; i < 20; ++i) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(SendMessage(lb, LB_SETTOPINDEX, 5, 0), 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 5);
+  EXPECT_EQ(GetScrollPos(lb, SB_VERT), 5);
+  SendMessage(lb, LB_SETTOPINDEX, 19, 0);  // no empty room below the last item
+  const int top = int(SendMessage(lb, LB_GETTOPINDEX, 0, 0));
+  EXPECT_LT(top, 19);
+  EXPECT_GT(top, 10);
+  EXPECT_EQ(SendMessage(lb, LB_SETTOPINDEX, 40, 0), LB_ERR);
+  // Selecting an item scrolls it into view.
+  SendMessage(lb, LB_SETCURSEL, 0, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 0);
+  SendMessage(lb, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 1);
+  // Horizontal extent: the bar appears when the extent is wider than the box.
+  EXPECT_EQ(SendMessage(lb, LB_GETHORIZONTALEXTENT, 0, 0), 0);
+  SendMessage(lb, LB_SETHORIZONTALEXTENT, 500, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETHORIZONTALEXTENT, 0, 0), 500);
+  SCROLLBARINFO sbi;
+  GetScrollBarInfo(lb, OBJID_HSCROLL, &sbi);
+  EXPECT_FALSE(sbi.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+  SendMessage(lb, WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(GetScrollPos(lb, SB_HORZ), 8);
+}
+
+TEST_F(ListBoxTest, TypingSelectsByPrefix) {
+  HWND lb = List(LBS_NOTIFY, {"alpha", "beta", "bravo", "brick", "charlie"});
+  SetFocus(lb);
+  InjectText("b");
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+  InjectText("r");  // "br" quickly after
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 2);
+  InjectText("i");
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
+  FClock.Advance(1500);  // a pause starts a new prefix
+  InjectText("c");
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 4);
+}
