@@ -9,6 +9,7 @@
 #include "platform/gdi/Primitives.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/win/Screen.h"
 
 namespace {
 
@@ -165,13 +166,11 @@ bool TControl::CanResize(int& NewWidth, int& NewHeight) {
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth != FWidth || AHeight != FHeight) {
-    if (!CanResize(AWidth, AHeight)) {
-      AWidth = FWidth;
-      AHeight = FHeight;
-    }
-    DoConstraints(AWidth, AHeight);
+  if ((AWidth != FWidth || AHeight != FHeight) && !CanResize(AWidth, AHeight)) {
+    AWidth = FWidth;
+    AHeight = FHeight;
   }
+  DoConstraints(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool sized = AWidth != FWidth || AHeight != FHeight;
   InvalidateControl(FVisible, false);
@@ -635,8 +634,11 @@ void TWinControl::PublishProperties(TPublisher<TWinControl>& P) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
-  if (TCustomForm* form = GetParentForm(); form && form != this) form->DefocusControl(this, true);
-  if (FHandle) DestroyHandle();
+  // Leaves the parent while still a windowed control (the base destructor would see a plain
+  // control).
+  if (FParent) FParent->RemoveControl(this);
+  if (FHandle && ScreenInitialized()) DestroyHandle();
+  FHandle = nullptr;
   while (!FWinControls.empty() || !FControls.empty()) {
     TControl* c = !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
     RemoveControl(c);
@@ -1038,7 +1040,7 @@ TPoint TWinControl::ClientOrigin() {
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   int w = AWidth, h = AHeight;
-  if (w != FWidth || h != FHeight) DoConstraints(w, h);
+  DoConstraints(w, h);
   if (FHandle && FBoundsUpdating == 0 && (ALeft != FLeft || ATop != FTop || w != FWidth || h != FHeight)) {
     ++FBoundsUpdating;
     SetWindowPos(FHandle, nullptr, ALeft, ATop, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -1508,7 +1510,8 @@ void TGraphicControl::Dispatch(TMessage& M) {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
 
 TCustomControl::~TCustomControl() {
-  if (FHandle) DestroyHandle();
+  if (FParent) FParent->RemoveControl(this);
+  if (FHandle && ScreenInitialized()) DestroyHandle();
 }
 
 void TCustomControl::Paint() { OnPaint(this); }

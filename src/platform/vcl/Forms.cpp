@@ -66,7 +66,8 @@ TCustomForm::~TCustomForm() {
   BeforeDestruction();
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
   DestroyComponents();
-  if (FHandle) DestroyHandle();
+  if (FHandle && ScreenInitialized()) DestroyHandle();
+  FHandle = nullptr;
   SetMenu(nullptr);
   Screen().RemoveForm(this);
 }

@@ -1,0 +1,360 @@
+#include "VclTestUtil.h"
+
+#include "platform/vcl/ExtCtrls.h"
+
+namespace {
+
+TRect WindowBounds(TWinControl* c) {
+  RECT r;
+  GetWindowRect(c->Handle(), &r);
+  POINT pts[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(nullptr, GetParent(c->Handle()), pts, 2);
+  return Rect(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+}
+
+void ExpectBounds(TControl* c, int l, int t, int w, int h) {
+  EXPECT_EQ(c->Left(), l) << c->Name();
+  EXPECT_EQ(c->Top(), t) << c->Name();
+  EXPECT_EQ(c->Width(), w) << c->Name();
+  EXPECT_EQ(c->Height(), h) << c->Name();
+}
+
+using ControlsTest = VclTest;
+
+TEST_F(ControlsTest, AlignedPanelsLayOutAndFollowResize) {
+  TForm* f = MakeForm(10, 10, 400, 300);
+  auto panel = [&](const char* name, TAlign align, int size) {
+    auto* p = new TPanel(f);
+    p->SetName(name);
+    p->SetParent(f);
+    p->SetBounds(0, 0, size, size);
+    p->SetAlign(align);
+    return p;
+  };
+  TPanel* top = panel("Top", alTop, 40);
+  TPanel* bottom = panel("Bottom", alBottom, 30);
+  TPanel* left = panel("Left", alLeft, 50);
+  TPanel* right = panel("Right", alRight, 60);
+  TPanel* client = panel("Client", alClient, 10);
+  auto* anchored = new TPanel(f);
+  anchored->SetParent(client);
+  anchored->SetBounds(5, 5, 20, 20);
+  anchored->SetAnchors(TAnchors{akRight, akBottom});
+  // Nested alignment: the inner panel fills its parent inside the bevel.
+  auto* inner = new TPanel(f);
+  inner->SetParent(left);
+  inner->SetAlign(alClient);
+
+  f->Show();
+  Pump();
+  auto check = [&] {
+    int cw = f->ClientWidth(), ch = f->ClientHeight();
+    ExpectBounds(top, 0, 0, cw, 40);
+    ExpectBounds(bottom, 0, ch - 30, cw, 30);
+    ExpectBounds(left, 0, 40, 50, ch - 70);
+    ExpectBounds(right, cw - 60, 40, 60, ch - 70);
+    ExpectBounds(client, 50, 40, cw - 110, ch - 70);
+    ExpectBounds(inner, 1, 1, 48, ch - 72);
+    EXPECT_TRUE(WindowBounds(client) == client->BoundsRect());
+    EXPECT_TRUE(WindowBounds(bottom) == bottom->BoundsRect());
+  };
+  check();
+  int cw0 = client->ClientWidth(), ch0 = client->ClientHeight();
+  f->SetBounds(10, 10, 500, 420);
+  Pump();
+  check();
+  ExpectBounds(anchored, 5 + client->ClientWidth() - cw0, 5 + client->ClientHeight() - ch0, 20, 20);
+
+  // Hiding an aligned panel gives its room to the others; DisableAlign defers the work.
+  f->DisableAlign();
+  top->Hide();
+  EXPECT_EQ(left->Top(), 40);
+  f->EnableAlign();
+  EXPECT_EQ(left->Top(), 0);
+  EXPECT_EQ(client->Top(), 0);
+
+  // Constraints hold against alignment.
+  left->Constraints()->SetMaxWidth(30);
+  f->Realign();
+  EXPECT_EQ(left->Width(), 30);
+  EXPECT_EQ(client->Left(), 30);
+}
+
+TEST_F(ControlsTest, TabAndShiftTabFollowTabOrder) {
+  TForm* f = MakeForm();
+  auto* a = new TProbe(f);
+  auto* b = new TProbe(f);
+  auto* c = new TProbe(f);
+  auto* skipped = new TProbe(f);
+  auto* disabled = new TProbe(f);
+  auto* panel = new TPanel(f);
+  auto* inPanel = new TProbe(f);
+  for (TWinControl* x : std::initializer_list<TWinControl*>{a, b, c, skipped, disabled, panel}) x->SetParent(f);
+  inPanel->SetParent(panel);
+  skipped->SetTabStop(false);
+  disabled->SetEnabled(false);
+  b->SetTabOrder(0);  // b, a, c, skipped, disabled, panel(inPanel)
+  f->Show();
+  Pump();
+  EXPECT_EQ(f->ActiveControl(), b);
+  EXPECT_EQ(GetFocus(), b->Handle());
+  std::vector<TWinControl*> seen;
+  for (int i = 0; i < 4; ++i) {
+    InjectKeyPress(VK_TAB);
+    Pump();
+    seen.push_back(TWinControl::FindControl(GetFocus()));
+  }
+  EXPECT_EQ(seen, (std::vector<TWinControl*>{a, c, inPanel, b}));
+  EXPECT_EQ(f->ActiveControl(), b);
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_TAB);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(GetFocus(), inPanel->Handle());
+  EXPECT_EQ(Screen().ActiveControl(), inPanel);
+}
+
+TEST_F(ControlsTest, DialogCodeKeepsArrowsInTheControlThatWantsThem) {
+  TForm* f = MakeForm();
+  auto* a = new TProbe(f);
+  auto* b = new TProbe(f);
+  a->SetParent(f);
+  b->SetParent(f);
+  a->Watch = {WM_KEYDOWN};
+  f->Show();
+  Pump();
+  ASSERT_EQ(GetFocus(), a->Handle());
+  // Without DLGC_WANTARROWS the arrow moves the focus.
+  InjectKeyPress(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(GetFocus(), b->Handle());
+  a->SetFocus();
+  Pump();
+  a->DlgCode = DLGC_WANTARROWS;
+  a->Log.clear();
+  InjectKeyPress(VK_RIGHT);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(GetFocus(), a->Handle());
+  ASSERT_EQ(a->Log.size(), 2u);
+  EXPECT_EQ(a->Log[0].WParam, VK_RIGHT);
+  // Tab still moves on: arrows only were asked for.
+  InjectKeyPress(VK_TAB);
+  Pump();
+  EXPECT_EQ(GetFocus(), b->Handle());
+}
+
+TEST_F(ControlsTest, MouseEnterAndLeaveArriveOnceEach) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  p->SetBounds(10, 10, 100, 50);
+  p->Watch = {CM_MOUSEENTER, CM_MOUSELEAVE};
+  auto* s = new TShape(f);
+  s->SetParent(f);
+  s->SetBounds(200, 10, 50, 50);
+  int entered = 0, left = 0;
+  struct H {
+    int *e, *l;
+    void Enter(TObject*) { ++*e; }
+    void Leave(TObject*) { ++*l; }
+  } h{&entered, &left};
+  p->OnMouseEnter = TNotifyEvent(&h, &H::Enter);
+  p->OnMouseLeave = TNotifyEvent(&h, &H::Leave);
+  f->Show();
+  Pump();
+  for (int x : {20, 30, 40, 50}) {
+    TPoint pt = At(p, x, 20);
+    InjectMouseMove(pt.x, pt.y);
+    Pump();
+  }
+  EXPECT_EQ(p->Count(CM_MOUSEENTER, LPARAM(p)), 1);
+  EXPECT_EQ(p->Count(CM_MOUSELEAVE, LPARAM(p)), 0);
+  for (int x : {5, 10, 20}) {
+    TPoint pt = At(s, x, 10);
+    InjectMouseMove(pt.x, pt.y);
+    Pump();
+  }
+  EXPECT_EQ(p->Count(CM_MOUSELEAVE, LPARAM(p)), 1);
+  EXPECT_EQ(s->Log, (std::vector<UINT>{CM_MOUSEENTER}));
+  TPoint off = At(f, 300, 200);
+  InjectMouseMove(off.x, off.y);
+  Pump();
+  InjectMouseMove(700, 550);  // off the form
+  Pump();
+  EXPECT_EQ(s->Log, (std::vector<UINT>{CM_MOUSEENTER, CM_MOUSELEAVE}));
+  EXPECT_EQ(p->Count(CM_MOUSEENTER, LPARAM(p)), 1);
+  EXPECT_EQ(p->Count(CM_MOUSELEAVE, LPARAM(p)), 1);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(MouseControl(), nullptr);
+}
+
+TEST_F(ControlsTest, NotificationsAreReflectedToTheChild) {
+  TForm* f = MakeForm();
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  p->Watch = {CN_COMMAND, CN_NOTIFY, CN_CTLCOLORSTATIC, CN_HSCROLL, CN_DRAWITEM};
+  f->Show();
+  HWND child = p->Handle();
+  SendMessage(f->Handle(), WM_COMMAND, MAKEWPARAM(0, 5), LPARAM(child));
+  struct {
+    HWND from;
+    UINT_PTR id;
+    UINT code;
+  } header{child, 0, 7};
+  SendMessage(f->Handle(), WM_NOTIFY, 0, LPARAM(&header));
+  SendMessage(f->Handle(), WM_CTLCOLORSTATIC, 0, LPARAM(child));
+  SendMessage(f->Handle(), WM_HSCROLL, SB_LINEDOWN, LPARAM(child));
+  SetWindowLongPtr(child, GWL_ID, 42);
+  SendMessage(f->Handle(), WM_DRAWITEM, 42, 0);
+  ASSERT_EQ(p->Log.size(), 5u);
+  EXPECT_EQ(p->Log[0].Msg, CN_COMMAND);
+  EXPECT_EQ(p->Log[0].WParam, MAKEWPARAM(0, 5));
+  EXPECT_EQ(p->Log[1].Msg, CN_NOTIFY);
+  EXPECT_EQ(p->Log[2].Msg, CN_CTLCOLORSTATIC);
+  EXPECT_EQ(p->Log[3].Msg, CN_HSCROLL);
+  EXPECT_EQ(p->Log[4].Msg, CN_DRAWITEM);
+  EXPECT_EQ(CN_DRAWITEM, 0xBC2Bu);
+  EXPECT_EQ(CM_MOUSEENTER, 0xB013u);
+  EXPECT_EQ(CM_MOUSELEAVE, 0xB014u);
+  // A message from an unknown sender goes to the default handling, not to a child.
+  SendMessage(f->Handle(), WM_COMMAND, 0, 0);
+  EXPECT_EQ(p->Log.size(), 5u);
+}
+
+TEST_F(ControlsTest, ParentColorFontAndChangeMessages) {
+  TForm* f = MakeForm();
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  auto* p = new TProbe(f);
+  p->SetParent(panel);
+  p->Watch = {CM_COLORCHANGED, CM_FONTCHANGED, CM_ENABLEDCHANGED, CM_VISIBLECHANGED, CM_TEXTCHANGED};
+  EXPECT_TRUE(p->ParentColor());
+  panel->SetColor(clRed);
+  EXPECT_EQ(p->Color(), clRed);
+  EXPECT_TRUE(p->ParentColor());
+  p->SetColor(clBlue);
+  EXPECT_FALSE(p->ParentColor());
+  panel->SetColor(clGreen);
+  EXPECT_EQ(p->Color(), clBlue);
+
+  f->Font()->SetSize(14);
+  EXPECT_EQ(panel->Font()->Size(), 14);
+  EXPECT_EQ(p->Font()->Size(), 14);
+  EXPECT_TRUE(p->ParentFont());
+  p->Font()->SetName("Arial");
+  EXPECT_FALSE(p->ParentFont());
+  f->Font()->SetSize(9);
+  EXPECT_EQ(p->Font()->Size(), 14);
+
+  p->Log.clear();
+  p->SetEnabled(false);
+  p->SetVisible(false);
+  p->SetCaption("x");
+  p->SetCaption("x");
+  std::vector<UINT> msgs;
+  for (auto& m : p->Log) msgs.push_back(m.Msg);
+  EXPECT_EQ(msgs, (std::vector<UINT>{CM_ENABLEDCHANGED, CM_VISIBLECHANGED, CM_TEXTCHANGED}));
+}
+
+TEST_F(ControlsTest, WindowsOnDemandRecreationAndCoordinates) {
+  TForm* f = MakeForm(50, 60, 300, 200);
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  p->SetBounds(10, 20, 40, 30);
+  p->SetCaption("Hello");
+  EXPECT_FALSE(p->HandleAllocated());
+  EXPECT_FALSE(f->HandleAllocated());
+  HWND h = p->Handle();  // the parent's window comes first
+  EXPECT_TRUE(f->HandleAllocated());
+  EXPECT_EQ(GetParent(h), f->Handle());
+  EXPECT_EQ(GetWindowTextString(h), "Hello");
+  EXPECT_EQ(TWinControl::FindControl(h), p);
+  p->RecreateWnd();
+  EXPECT_NE(p->Handle(), h);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(GetWindowTextString(p->Handle()), "Hello");
+  f->RecreateWnd();
+  EXPECT_TRUE(p->HandleAllocated());
+  EXPECT_EQ(GetParent(p->Handle()), f->Handle());
+
+  TPoint origin = f->ClientOrigin();
+  TPoint s = p->ClientToScreen(TPoint{1, 2});
+  EXPECT_EQ(s.x, origin.x + 11);
+  EXPECT_EQ(s.y, origin.y + 22);
+  TPoint back = p->ScreenToClient(s);
+  EXPECT_EQ(back.x, 1);
+  EXPECT_EQ(back.y, 2);
+  auto* shape = new TShape(f);
+  shape->SetParent(f);
+  shape->SetBounds(100, 50, 30, 30);
+  EXPECT_EQ(shape->ClientToParent(TPoint{3, 4}).x, 103);
+  EXPECT_EQ(f->ControlAtPos(TPoint{110, 60}, false), shape);
+  EXPECT_EQ(f->ControlAtPos(TPoint{15, 25}, false, true), p);
+  EXPECT_EQ(f->ControlAtPos(TPoint{15, 25}, false, false), nullptr);
+
+  // A control without a parent has no window to be made in.
+  TProbe orphan(nullptr);
+  EXPECT_THROW(orphan.Handle(), EInvalidOperation);
+  // Removing a control from its parent destroys its window.
+  HWND ph = p->Handle();
+  p->SetParent(nullptr);
+  EXPECT_FALSE(IsWindow(ph));
+  EXPECT_FALSE(p->HandleAllocated());
+  delete p;
+}
+
+TEST_F(ControlsTest, GraphicControlsPaintOnTheirParent) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  f->SetColor(clWhite);
+  auto* s = new TShape(f);
+  s->SetParent(f);
+  s->SetBounds(20, 30, 10, 10);
+  f->Show();
+  Pump();
+  TPoint in = At(s, 5, 5), out = At(s, 15, 5);
+  EXPECT_EQ(ScreenPixel(in.x, in.y), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(out.x, out.y), 0xFFFFFFu);
+  s->SetLeft(40);
+  Pump();
+  EXPECT_EQ(ScreenPixel(in.x, in.y), 0xFFFFFFu);
+  TPoint moved = At(s, 5, 5);
+  EXPECT_EQ(ScreenPixel(moved.x, moved.y), 0xFF0000u);
+}
+
+TEST_F(ControlsTest, ClicksAndMouseEventsOfGraphicControls) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* s = new TShape(f);
+  s->SetParent(f);
+  s->SetBounds(20, 30, 40, 40);
+  std::vector<String> log;
+  struct H {
+    std::vector<String>* log;
+    void Click(TObject*) { log->push_back("click"); }
+    void Down(TObject*, TMouseButton b, TShiftState, int x, int y) {
+      log->push_back("down" + std::to_string(int(b)) + ":" + std::to_string(x) + "," + std::to_string(y));
+    }
+    void Up(TObject*, TMouseButton, TShiftState, int, int) { log->push_back("up"); }
+  } h{&log};
+  s->OnClick = TNotifyEvent(&h, &H::Click);
+  s->OnMouseDown = TMouseEvent(&h, &H::Down);
+  s->OnMouseUp = TMouseEvent(&h, &H::Up);
+  f->Show();
+  Pump();
+  TPoint p = At(s, 5, 6);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"down0:5,6", "click", "up"}));
+  // Released outside: no click, but the mouse-up still reaches the control (it has the capture).
+  log.clear();
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(0, true);
+  TPoint away = At(f, 200, 150);
+  InjectMouseMove(away.x, away.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"down0:5,6", "up"}));
+}
+
+}  // namespace
