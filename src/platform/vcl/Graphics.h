@@ -87,8 +87,8 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clLtGray = clSilver;
 constexpr TColor clDkGray = clGray;
 
-// System colours resolved through the system colour table; clNone gives black and clDefault
-// white's complement rules are the caller's: other values keep their low 24 bits.
+// System colours (high byte 0xFF) resolved through the system colour table; other values keep
+// their low 24 bits (callers test clNone and clDefault first).
 COLORREF ColorToRGB(TColor Color);
 // "clRed", "clBtnFace"... or "$00BBGGRR"; and back (also decimal). False for an unknown name.
 String ColorToString(TColor Color);
