@@ -59,6 +59,14 @@ void TJPEGImage::AssignTo(TPersistent* Dest) {
 void TJPEGImage::Decode() {
   static const int kDenom[] = {1, 2, 4, 8};
   std::unique_ptr<Surface> s = DecodeJpeg(FData.data(), FData.size(), nullptr, kDenom[FScale]);
+  if (FGrayscale)  // shown in shades of grey, whatever the file holds
+    for (int y = 0; y < s->Height(); ++y) {
+      uint8_t* p = s->ScanLine(y);
+      for (int x = 0; x < s->Width(); ++x, p += 3) {
+        uint8_t v = uint8_t((p[2] * 299 + p[1] * 587 + p[0] * 114 + 500) / 1000);
+        p[0] = p[1] = p[2] = v;
+      }
+    }
   auto b = std::make_unique<TBitmap>();
   b->SetPixelFormat(pf24bit);
   b->SetHandle(CreateBitmapFromSurface(std::move(s), true));
@@ -114,6 +122,10 @@ void TJPEGImage::SetCompressionQuality(int Value) {
 void TJPEGImage::SetGrayscale(bool Value) {
   if (FGrayscale == Value) return;
   FGrayscale = Value;
+  if (!FData.empty()) {
+    FBitmap.reset();
+    Decode();
+  }
   Changed(this);
 }
 

@@ -35,6 +35,7 @@ public:
   // Quality 1..100 (90) used when pixels are compressed.
   int CompressionQuality() const { return FQuality; }
   void SetCompressionQuality(int Value);
+  // Shows the picture in shades of grey (decoding again) and compresses pixels as grey.
   bool Grayscale() const { return FGrayscale; }
   void SetGrayscale(bool Value);
   bool ProgressiveEncoding() const { return FProgressive; }

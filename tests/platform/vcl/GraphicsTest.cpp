@@ -393,6 +393,11 @@ TEST(Pictures, JpegImageDecodesOurOwnEncoding) {
   };
   EXPECT_TRUE(near(bmp.Canvas()->Pixels(4, 4), TColor(0x3060C0))) << std::hex << bmp.Canvas()->Pixels(4, 4);
   EXPECT_TRUE(near(bmp.Canvas()->Pixels(28, 8), clWhite));
+  back.SetGrayscale(true);
+  TColor grey = back.Bitmap()->Canvas()->Pixels(4, 4);
+  EXPECT_EQ(grey & 0xFF, (grey >> 8) & 0xFF);
+  EXPECT_EQ(grey & 0xFF, (grey >> 16) & 0xFF);
+  back.SetGrayscale(false);
   back.SetScale(jsHalf);
   EXPECT_EQ(back.Width(), 16);
 
