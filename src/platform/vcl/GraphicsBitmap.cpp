@@ -285,18 +285,16 @@ void TBitmap::Assign(TPersistent* Source) {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) {
-  // The file's own size says where it ends (the stream may hold more after it).
-  Int64 avail = Stream.Remaining();
-  Int64 count = avail;
-  if (avail >= 14) {
-    Byte head[14];
-    Int64 pos = Stream.Position();
-    Stream.ReadBuffer(head, 14);
-    Stream.SetPosition(pos);
-    uint32_t size = uint32_t(head[2]) | (uint32_t(head[3]) << 8) | (uint32_t(head[4]) << 16) | (uint32_t(head[5]) << 24);
-    if (head[0] == 'B' && head[1] == 'M' && size >= 26 && Int64(size) <= avail) count = size;
+  // The picture is decoded from everything that follows (writers that put a wrong size in the
+  // file header still load); the stream is left after the size the header gives, so that
+  // pictures stored one after another read in turn.
+  const Int64 start = Stream.Position();
+  String bytes = Stream.ReadBytes(Stream.Remaining());
+  if (bytes.size() >= 14 && bytes[0] == 'B' && bytes[1] == 'M') {
+    auto b = [&](int i) { return uint32_t(uint8_t(bytes[size_t(i)])); };
+    uint32_t size = b(2) | (b(3) << 8) | (b(4) << 16) | (b(5) << 24);
+    if (size >= 26 && size < bytes.size()) Stream.SetPosition(start + Int64(size));
   }
-  String bytes = Stream.ReadBytes(count);
   try {
     TBmpImage img = DecodeBmpFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     TPixelFormat f = FormatOfBmp(img);

@@ -194,6 +194,23 @@ TEST(Bitmap, EveryPixelFormatRoundTripsAsBmp) {
   }
 }
 
+TEST(Bitmap, PicturesStoredOneAfterAnotherReadInTurn) {
+  TMemoryStream ms;
+  for (int w : {3, 5}) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(w, 2);
+    b.SaveToStream(ms);
+  }
+  ms.SetPosition(0);
+  TBitmap first, second;
+  first.LoadFromStream(ms);
+  second.LoadFromStream(ms);
+  EXPECT_EQ(first.Width(), 3);
+  EXPECT_EQ(second.Width(), 5);
+  EXPECT_EQ(ms.Remaining(), 0);
+}
+
 TEST(Bitmap, ScanLinesSizesAndFormats) {
   TBitmap b;
   EXPECT_TRUE(b.Empty());
