@@ -4,6 +4,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/rtl/DateTime.h"
+
 // ---- clock -------------------------------------------------------------------------------
 
 namespace {
@@ -34,19 +36,10 @@ TDateTime TSystemClock::Now() {
   std::tm local{};
   localtime_r(&seconds, &local);
   // Local time as seconds since 1970 without zone, then days since 30 Dec 1899.
-  Int64 year = local.tm_year + 1900;
-  unsigned month = unsigned(local.tm_mon + 1);
-  unsigned day = unsigned(local.tm_mday);
-  // Days from civil (proleptic Gregorian).
-  year -= month <= 2;
-  Int64 era = (year >= 0 ? year : year - 399) / 400;
-  unsigned yoe = unsigned(year - era * 400);
-  unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  Int64 days1970 = era * 146097 + Int64(doe) - 719468;
+  Int64 days1970 = DaysFromCivil(local.tm_year + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday));
   double time = (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
                  milliseconds / 1000.0) / 86400.0;
-  return double(days1970 + 25569) + time;
+  return double(days1970 + UnixDateDelta) + time;
 }
 
 TTestClock::TTestClock(TDateTime now, UInt64 ticks) : FNow(now), FTicks(ticks) {}

@@ -4,9 +4,6 @@
 
 #include "platform/rtl/Exceptions.h"
 
-namespace {
-
-// Days since 1 Jan 1970 of a proleptic Gregorian date, and back.
 Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d) {
   y -= m <= 2;
   const Int64 era = (y >= 0 ? y : y - 399) / 400;
@@ -28,6 +25,8 @@ void CivilFromDays(Int64 z, Int64& y, unsigned& m, unsigned& d) {
   m = mp < 10 ? mp + 3 : mp - 9;
   y += m <= 2;
 }
+
+namespace {
 
 // The value of a date (whole days, any sign) with a time of day (0 <= time < 1).
 TDateTime Compose(double days, double time) { return days < 0 ? days - time : days + time; }

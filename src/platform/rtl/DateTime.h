@@ -31,6 +31,10 @@ struct TTimeStamp {
   Integer Date = 0;
 };
 
+// Days since 1 Jan 1970 of a proleptic Gregorian date (any year), and back.
+Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d);
+void CivilFromDays(Int64 z, Int64& y, unsigned& m, unsigned& d);
+
 // ---- encode / decode ---------------------------------------------------------------------
 
 bool IsLeapYear(Word year);

@@ -19,35 +19,24 @@
 #include <random>
 #include <system_error>
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
 
 // --- Date numbers -------------------------------------------------------------------------------
 
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const Int64 era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<Int64>(doe) - 719468;
-}
-
-constexpr Int64 kUnixEpochDay = 25569;   // 1970-01-01 as a date number
-
 // Seconds since the epoch -> local date-time number.
 double UnixToLocalDateTime(double unixSeconds) {
   const double whole = std::floor(unixSeconds);
   const std::time_t t = static_cast<std::time_t>(whole);
   std::tm tmLocal{};
-  if (!localtime_r(&t, &tmLocal)) return unixSeconds / 86400.0 + kUnixEpochDay;
+  if (!localtime_r(&t, &tmLocal)) return unixSeconds / 86400.0 + UnixDateDelta;
   const Int64 days = DaysFromCivil(tmLocal.tm_year + 1900, static_cast<unsigned>(tmLocal.tm_mon + 1),
                                    static_cast<unsigned>(tmLocal.tm_mday));
   const double secs = tmLocal.tm_hour * 3600.0 + tmLocal.tm_min * 60.0 + tmLocal.tm_sec +
                       (unixSeconds - whole);
-  return static_cast<double>(days + kUnixEpochDay) + secs / 86400.0;
+  return static_cast<double>(days + UnixDateDelta) + secs / 86400.0;
 }
 
 // Local date-time number -> seconds since the epoch (through mktime, so daylight saving of that
@@ -55,18 +44,9 @@ double UnixToLocalDateTime(double unixSeconds) {
 double LocalDateTimeToUnix(double dateTime) {
   const double dayPart = std::floor(dateTime);
   double secs = (dateTime - dayPart) * 86400.0;
-  Int64 days = static_cast<Int64>(dayPart) - kUnixEpochDay;
-  // civil from days
-  days += 719468;
-  const Int64 era = (days >= 0 ? days : days - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(days - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  Int64 y = static_cast<Int64>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
+  Int64 y;
+  unsigned m, d;
+  CivilFromDays(static_cast<Int64>(dayPart) - UnixDateDelta, y, m, d);
   std::tm tmLocal{};
   tmLocal.tm_year = static_cast<int>(y - 1900);
   tmLocal.tm_mon = static_cast<int>(m) - 1;
