@@ -570,7 +570,12 @@ void TControl::Repaint() {
 }
 
 void TControl::SetZOrder(bool TopMost) {
-  if (!FParent) return;
+  if (!FParent) {
+    if (IsWindowed() && static_cast<TWinControl*>(this)->HandleAllocated())
+      SetWindowPos(static_cast<TWinControl*>(this)->FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
+  }
   auto move = [&](auto& list, auto* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;

@@ -226,7 +226,10 @@ void TCustomForm::PlaceForm() {
 
 void TCustomForm::Show() {
   SetVisible(true);
-  BringToFront();
+  if (FHandle) {
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (FEnabled) SetActiveWindow(FHandle);
+  }
 }
 
 void TCustomForm::Hide() { SetVisible(false); }

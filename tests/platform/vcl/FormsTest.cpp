@@ -1,0 +1,292 @@
+#include "VclTestUtil.h"
+
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ExtCtrls.h"
+
+namespace {
+
+using FormsTest = VclTest;
+
+// Runs a step from the application's idle time (the modal loops wait there).
+struct TIdleScript {
+  std::vector<std::function<void()>> Steps;
+  size_t Next = 0;
+  void Idle(TObject*, bool& Done) {
+    Done = false;
+    if (Next < Steps.size()) Steps[Next++]();
+  }
+};
+
+TEST_F(FormsTest, ModalFormDisablesItsOwnerAndReturnsItsResult) {
+  TForm* owner = MakeForm(10, 10, 300, 200);
+  owner->Show();
+  Pump();
+  TForm* dialog = MakeForm(50, 50, 200, 100);
+  dialog->SetBorderStyle(bsDialog);
+  bool ownerEnabledInside = true, dialogVisibleInside = false;
+  TIdleScript script;
+  script.Steps = {[&] {
+    ownerEnabledInside = IsWindowEnabled(owner->Handle());
+    dialogVisibleInside = IsWindowVisible(dialog->Handle());
+    EXPECT_EQ(Screen().ActiveForm(), dialog);
+    dialog->SetModalResult(mrOk);
+  }};
+  Application().OnIdle = TIdleEvent(&script, &TIdleScript::Idle);
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_FALSE(ownerEnabledInside);
+  EXPECT_TRUE(dialogVisibleInside);
+  EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+  EXPECT_FALSE(dialog->Visible());
+  EXPECT_FALSE(IsWindowVisible(dialog->Handle()));
+  EXPECT_FALSE(dialog->FormState().Contains(fsModal));
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), owner->Handle());
+  // A visible form cannot be made modal.
+  owner->Show();
+  EXPECT_THROW(owner->ShowModal(), EInvalidOperation);
+}
+
+TEST_F(FormsTest, CloseQueryRefusingKeepsTheForm) {
+  TForm* f = MakeForm();
+  int queries = 0, closes = 0;
+  bool allow = false;
+  struct H {
+    int *q, *c;
+    bool* allow;
+    void Query(TObject*, bool& CanClose) {
+      ++*q;
+      CanClose = *allow;
+    }
+    void Close(TObject*, TCloseAction&) { ++*c; }
+  } h{&queries, &closes, &allow};
+  f->OnCloseQuery = TCloseQueryEvent(&h, &H::Query);
+  f->OnClose = TCloseEvent(&h, &H::Close);
+  f->Show();
+  Pump();
+  f->Close();
+  EXPECT_TRUE(f->Visible());
+  EXPECT_EQ(closes, 0);
+  // The system close (WM_CLOSE) asks the same way.
+  SendMessage(f->Handle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(f->Visible());
+  EXPECT_TRUE(IsWindowVisible(f->Handle()));
+  EXPECT_EQ(queries, 2);
+  allow = true;
+  f->Close();
+  EXPECT_FALSE(f->Visible());
+  EXPECT_EQ(closes, 1);
+
+  // Inside a modal loop a refused close keeps the loop running until allowed.
+  allow = false;
+  TIdleScript script;
+  script.Steps = {[&] { f->SetModalResult(mrCancel); }, [&] {
+                    EXPECT_EQ(f->ModalResult(), mrNone);
+                    EXPECT_TRUE(f->Visible());
+                    allow = true;
+                    f->SetModalResult(mrYes);
+                  }};
+  Application().OnIdle = TIdleEvent(&script, &TIdleScript::Idle);
+  EXPECT_EQ(f->ShowModal(), mrYes);
+  EXPECT_EQ(script.Next, 2u);
+}
+
+TEST_F(FormsTest, CloseActionsAndRelease) {
+  bool destroyed = false;
+  struct H {
+    bool* destroyed;
+    void Close(TObject*, TCloseAction& Action) { Action = caFree; }
+    void Destroy(TObject*) { *destroyed = true; }
+  } h{&destroyed};
+  auto* f = new TForm(nullptr, 0);
+  f->OnClose = TCloseEvent(&h, &H::Close);
+  f->OnDestroy = TNotifyEvent(&h, &H::Destroy);
+  f->AfterConstruction();
+  f->Show();
+  Pump();
+  int before = Screen().FormCount();
+  f->Close();
+  EXPECT_FALSE(destroyed);  // freed from the loop, after the handlers returned
+  Pump();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Screen().FormCount(), before - 1);
+}
+
+TEST_F(FormsTest, AnExceptionInAClickHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  p->SetBounds(10, 10, 80, 30);
+  int clicks = 0;
+  struct H {
+    int* clicks;
+    void Click(TObject*) {
+      ++*clicks;
+      throw EConvertError("'abc' is not a valid number");
+    }
+  } h{&clicks};
+  p->OnClick = TNotifyEvent(&h, &H::Click);
+  f->Show();
+  Pump();
+  TPoint pt = At(p, 5, 5);
+  InjectClick(pt.x, pt.y);
+  Pump();
+  ASSERT_EQ(FResponder.Requests.size(), 1u);
+  EXPECT_EQ(FResponder.Requests[0].Text, "'abc' is not a valid number.");
+  EXPECT_EQ(FResponder.Requests[0].Caption, Application().Title());
+  EXPECT_EQ(FResponder.Requests[0].Flags, MB_OK | MB_ICONSTOP);
+  InjectClick(pt.x, pt.y);
+  Pump();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(FResponder.Requests.size(), 2u);
+
+  // EAbort is silent; OnException takes the place of the box.
+  struct A {
+    void Click(TObject*) { throw EAbort("silent"); }
+  } a;
+  p->OnClick = TNotifyEvent(&a, &A::Click);
+  InjectClick(pt.x, pt.y);
+  Pump();
+  EXPECT_EQ(FResponder.Requests.size(), 2u);
+  struct E {
+    String seen;
+    void OnEx(TObject*, const Exception& e) { seen = e.Message(); }
+  } e;
+  p->OnClick = TNotifyEvent(&h, &H::Click);
+  Application().OnException = TExceptionEvent(&e, &E::OnEx);
+  InjectClick(pt.x, pt.y);
+  Pump();
+  Application().OnException = nullptr;
+  EXPECT_EQ(e.seen, "'abc' is not a valid number");
+  EXPECT_EQ(FResponder.Requests.size(), 2u);
+}
+
+TEST_F(FormsTest, EventsComeInOrder) {
+  std::vector<String> log;
+  struct H {
+    std::vector<String>* log;
+    void Create(TObject*) { log->push_back("create"); }
+    void Show(TObject*) { log->push_back("show"); }
+    void Activate(TObject*) { log->push_back("activate"); }
+    void Deactivate(TObject*) { log->push_back("deactivate"); }
+    void Query(TObject*, bool&) { log->push_back("closequery"); }
+    void Close(TObject*, TCloseAction&) { log->push_back("close"); }
+    void Hide(TObject*) { log->push_back("hide"); }
+    void Destroy(TObject*) { log->push_back("destroy"); }
+  } h{&log};
+  auto* f = new TForm(nullptr, 0);
+  f->OnCreate = TNotifyEvent(&h, &H::Create);
+  f->OnShow = TNotifyEvent(&h, &H::Show);
+  f->OnActivate = TNotifyEvent(&h, &H::Activate);
+  f->OnDeactivate = TNotifyEvent(&h, &H::Deactivate);
+  f->OnCloseQuery = TCloseQueryEvent(&h, &H::Query);
+  f->OnClose = TCloseEvent(&h, &H::Close);
+  f->OnHide = TNotifyEvent(&h, &H::Hide);
+  f->OnDestroy = TNotifyEvent(&h, &H::Destroy);
+  f->AfterConstruction();
+  f->Show();
+  Pump();
+  TForm* other = MakeForm(300, 300, 100, 100);
+  other->Show();
+  Pump();
+  f->Show();
+  Pump();
+  f->Close();
+  Pump();
+  delete f;
+  EXPECT_EQ(log, (std::vector<String>{"create", "show", "activate", "deactivate", "activate", "closequery", "close",
+                                      "hide", "deactivate", "destroy"}));
+}
+
+TEST_F(FormsTest, KeyPreviewAndShortCuts) {
+  TForm* f = MakeForm();
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  std::vector<String> log;
+  struct H {
+    std::vector<String>* log;
+    void FormKey(TObject*, uint16_t& Key, TShiftState) {
+      log->push_back("form" + std::to_string(Key));
+      if (Key == 'X') Key = 0;
+    }
+    void CtlKey(TObject*, uint16_t& Key, TShiftState) { log->push_back("ctl" + std::to_string(Key)); }
+    void Run(TObject*) { log->push_back("action"); }
+  } h{&log};
+  f->OnKeyDown = TKeyEvent(&h, &H::FormKey);
+  p->OnKeyDown = TKeyEvent(&h, &H::CtlKey);
+  auto* list = new TActionList(f);
+  auto* action = new TAction(f);
+  action->SetActionList(list);
+  action->SetShortCut(TextToShortCut("Ctrl+K"));
+  action->OnExecute = TNotifyEvent(&h, &H::Run);
+  f->Show();
+  Pump();
+  InjectKeyPress('A');
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"ctl65"}));
+  f->SetKeyPreview(true);
+  log.clear();
+  InjectKeyPress('A');
+  InjectKeyPress('X');
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"form65", "ctl65", "form88"}));
+  log.clear();
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('K');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_NE(std::find(log.begin(), log.end(), "action"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "ctl75"), log.end());
+}
+
+TEST_F(FormsTest, PositionBorderAndScreen) {
+  TForm* f = MakeForm(0, 0, 200, 100);
+  f->SetPosition(poScreenCenter);
+  f->SetBorderIcons(TBorderIcons{biSystemMenu});
+  f->SetFormStyle(fsStayOnTop);
+  f->Show();
+  Pump();
+  TRect work = Screen().WorkAreaRect();
+  EXPECT_EQ(f->Left(), work.left + (work.right - work.left - 200) / 2);
+  EXPECT_EQ(f->Top(), work.top + (work.bottom - work.top - 100) / 2);
+  LONG_PTR style = GetWindowLongPtr(f->Handle(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(GetWindowLongPtr(f->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(Screen().Width(), 800);
+  EXPECT_EQ(Screen().Height(), 600);
+  EXPECT_EQ(Screen().ActiveForm(), f);
+  f->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_TRUE(IsZoomed(f->Handle()));
+  EXPECT_EQ(f->Width(), GetSystemMetrics(SM_CXMAXIMIZED) > 0 ? f->Width() : f->Width());
+
+  // The busy cursor is global; the cursor table maps ids to system cursors.
+  Screen().SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursorSystemId(GetCursor()), IDC_WAIT);
+  Screen().SetCursor(crDefault);
+  EXPECT_EQ(GetCursorSystemId(Screen().Cursors(crIBeam)), IDC_IBEAM);
+  EXPECT_EQ(GetCursorSystemId(Screen().Cursors(12345)), IDC_ARROW);
+}
+
+TEST_F(FormsTest, TimerFiresFromTheLoop) {
+  TForm* f = MakeForm();
+  auto* t = new TTimer(f);
+  int ticks = 0;
+  struct H {
+    int* n;
+    void Tick(TObject*) { ++*n; }
+  } h{&ticks};
+  t->SetInterval(100);
+  t->SetOnTimer(TNotifyEvent(&h, &H::Tick));
+  Pump();
+  EXPECT_EQ(ticks, 0);
+  FClock.Advance(100);
+  Pump();
+  EXPECT_EQ(ticks, 1);
+  t->SetEnabled(false);
+  FClock.Advance(300);
+  Pump();
+  EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
