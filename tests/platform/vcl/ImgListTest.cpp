@@ -119,6 +119,13 @@ TEST(ImageList, FourDrawStylesByPixels) {
     EXPECT_NEAR(Channel(sel, sh), expect, 2) << sh;
   }
   EXPECT_EQ(t->Canvas()->Pixels(0, 0), clGreen);
+  // Partly outside the target: the visible part is drawn.
+  auto edge = Target(clGreen);
+  list.Draw(edge->Canvas(), -2, -2, 0, dsTransparent, itImage);
+  list.Draw(edge->Canvas(), 6, 6, 0, dsTransparent, itImage);
+  EXPECT_EQ(edge->Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(edge->Canvas()->Pixels(7, 7), clRed);
+  EXPECT_EQ(edge->Canvas()->Pixels(1, 1), clGreen);
   // Focus blends a quarter; an own blend colour replaces the highlight.
   list.SetBlendColor(clBlack);
   list.Draw(t->Canvas(), 0, 0, 0, dsFocus, itImage);
