@@ -1,0 +1,218 @@
+#include "VclTestUtil.h"
+
+#include "platform/vcl/Menus.h"
+
+namespace {
+
+using MenusDragTest = VclTest;
+
+TEST_F(MenusDragTest, PopupMenuOpenedWithTheKeyboardRunsItsItemAfterClosing) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  auto* menu = new TPopupMenu(f);
+  auto* one = new TMenuItem(f);
+  one->SetCaption("&One");
+  auto* line = new TMenuItem(f);
+  line->SetCaption("-");
+  auto* two = new TMenuItem(f);
+  two->SetCaption("&Two");
+  menu->Items()->Add(one);
+  menu->Items()->Add(line);
+  menu->Items()->Add(two);
+  p->SetPopupMenu(menu);
+  std::vector<String> log;
+  struct H {
+    std::vector<String>* log;
+    TPopupMenu* menu;
+    void One(TObject*) { log->push_back("one"); }
+    void Two(TObject*) { log->push_back(menu->Active() ? "two while open" : "two"); }
+    void Popup(TObject*) { log->push_back("popup"); }
+    void Close(TObject*) { log->push_back("close"); }
+  } h{&log, menu};
+  one->OnClick = TNotifyEvent(&h, &H::One);
+  two->OnClick = TNotifyEvent(&h, &H::Two);
+  menu->OnPopup = TNotifyEvent(&h, &H::Popup);
+  menu->OnClose = TNotifyEvent(&h, &H::Close);
+  f->Show();
+  Pump();
+  ASSERT_EQ(GetFocus(), p->Handle());
+  InjectKeyPress(VK_APPS);
+  InjectKeyPress(VK_DOWN);
+  InjectKeyPress(VK_DOWN);  // the separator is skipped
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"popup", "close", "two"}));
+  EXPECT_EQ(menu->PopupComponent(), p);
+  EXPECT_FALSE(menu->Active());
+
+  // Esc closes without running anything; a hot key runs its item.
+  log.clear();
+  InjectKeyPress(VK_APPS);
+  InjectKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"popup", "close"}));
+  log.clear();
+  InjectKeyPress(VK_APPS);
+  InjectChar('o');
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"popup", "close", "one"}));
+  EXPECT_EQ(GetFocus(), p->Handle());
+}
+
+TEST_F(MenusDragTest, PopupMenuByMouseAndSubMenus) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* menu = new TPopupMenu(f);
+  auto* sub = new TMenuItem(f);
+  sub->SetCaption("More");
+  auto* deep = new TMenuItem(f);
+  deep->SetCaption("Deep");
+  sub->Add(deep);
+  auto* plain = new TMenuItem(f);
+  plain->SetCaption("Plain");
+  menu->Items()->Add(plain);
+  menu->Items()->Add(sub);
+  int deepClicks = 0, plainClicks = 0;
+  struct H {
+    int *d, *p;
+    void Deep(TObject*) { ++*d; }
+    void Plain(TObject*) { ++*p; }
+  } h{&deepClicks, &plainClicks};
+  deep->OnClick = TNotifyEvent(&h, &H::Deep);
+  plain->OnClick = TNotifyEvent(&h, &H::Plain);
+  f->SetPopupMenu(menu);
+  f->Show();
+  Pump();
+  // Keyboard into the sub-menu.
+  InjectKeyPress(VK_DOWN);
+  InjectKeyPress(VK_DOWN);
+  InjectKeyPress(VK_RIGHT);
+  InjectKeyPress(VK_RETURN);
+  menu->Popup(100, 100);
+  EXPECT_EQ(deepClicks, 1);
+  // A click on the first item (the menu starts at the popup point).
+  InjectClick(110, 110);
+  menu->Popup(100, 100);
+  EXPECT_EQ(plainClicks, 1);
+  // A click outside dismisses it.
+  InjectClick(20, 20);
+  menu->Popup(100, 100);
+  EXPECT_EQ(plainClicks, 1);
+  EXPECT_EQ(deepClicks, 1);
+}
+
+struct TDragLog {
+  std::vector<String> Log;
+  TObject* OverSource = nullptr;
+  TObject* OverSender = nullptr;
+  TObject* DropSource = nullptr;
+  TObject* DropSender = nullptr;
+  TObject* EndTarget = reinterpret_cast<TObject*>(1);
+  TObject* EndSender = nullptr;
+  void Over(TObject* Sender, TObject* Source, int, int, TDragState State, bool& Accept) {
+    static const char* names[] = {"enter", "leave", "move"};
+    Log.push_back(names[State]);
+    OverSource = Source;
+    OverSender = Sender;
+    Accept = true;
+  }
+  void Drop(TObject* Sender, TObject* Source, int, int) {
+    Log.push_back("drop");
+    DropSource = Source;
+    DropSender = Sender;
+  }
+  void End(TObject* Sender, TObject* Target, int, int) {
+    Log.push_back("end");
+    EndSender = Sender;
+    EndTarget = Target;
+  }
+};
+
+TEST_F(MenusDragTest, DragFromOneControlToAnotherAndEscCancels) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  auto* source = new TProbe(f);
+  source->SetParent(f);
+  source->SetBounds(10, 10, 60, 40);
+  source->SetDragMode(dmAutomatic);
+  auto* target = new TProbe(f);
+  target->SetParent(f);
+  target->SetBounds(200, 100, 80, 60);
+  TDragLog d;
+  target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
+  target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
+  source->OnEndDrag = TEndDragEvent(&d, &TDragLog::End);
+  f->Show();
+  Pump();
+  TPoint from = At(source, 5, 5), to = At(target, 10, 10);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x - 5, to.y);
+  InjectMouseMove(to.x, to.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(d.Log, (std::vector<String>{"enter", "move", "move", "move", "drop", "end"}));
+  EXPECT_EQ(d.OverSource, source);
+  EXPECT_EQ(d.OverSender, target);
+  EXPECT_EQ(d.DropSource, source);
+  EXPECT_EQ(d.DropSender, target);
+  EXPECT_EQ(d.EndSender, source);
+  EXPECT_EQ(d.EndTarget, target);
+  EXPECT_FALSE(Dragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // Esc ends the drag without a drop; the target hears that the drag left.
+  d.Log.clear();
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  InjectKeyPress(VK_ESCAPE);
+  InjectMouseButton(0, false);
+  Pump();
+  ASSERT_GE(d.Log.size(), 4u);
+  EXPECT_EQ(d.Log.front(), "enter");
+  EXPECT_EQ(std::find(d.Log.begin(), d.Log.end(), "drop"), d.Log.end());
+  EXPECT_EQ(d.Log[d.Log.size() - 2], "leave");
+  EXPECT_EQ(d.Log.back(), "end");
+  EXPECT_EQ(d.EndTarget, nullptr);
+  EXPECT_FALSE(Dragging());
+}
+
+TEST_F(MenusDragTest, DragWithThresholdAndARefusingTarget) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  auto* source = new TShape(f);
+  source->SetParent(f);
+  source->SetBounds(10, 10, 60, 40);
+  auto* target = new TShape(f);
+  target->SetParent(f);
+  target->SetBounds(200, 100, 80, 60);
+  TDragLog d;
+  struct R {
+    void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = false; }
+  } refuse;
+  target->OnDragOver = TDragOverEvent(&refuse, &R::Over);
+  target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
+  source->OnEndDrag = TEndDragEvent(&d, &TDragLog::End);
+  struct S {
+    TControl* c;
+    void Down(TObject*, TMouseButton, TShiftState, int, int) { c->BeginDrag(false, 10); }
+  } starter{source};
+  source->OnMouseDown = TMouseEvent(&starter, &S::Down);
+  f->Show();
+  Pump();
+  TPoint from = At(source, 5, 5), to = At(target, 10, 10);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(from.x + 3, from.y);  // below the threshold: nothing yet
+  Pump();
+  EXPECT_TRUE(Dragging());
+  EXPECT_EQ(GetCursorSystemId(GetCursor()) == IDC_NO, false);
+  InjectMouseMove(to.x, to.y);
+  Pump();
+  EXPECT_EQ(GetCursorSystemId(GetCursor()), IDC_NO);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(d.Log, (std::vector<String>{"end"}));
+  EXPECT_EQ(d.EndTarget, nullptr);
+}
+
+}  // namespace
