@@ -79,7 +79,6 @@ bool TQor_XML::HasChild(const std::string& Name) const {
 
 void TQor_XML::SetNodes(std::vector<IXMLNode> Nodes) {
   FNodes = std::move(Nodes);
-  FCount = static_cast<int>(FNodes.size());
   FIndex = 0;
 }
 
@@ -128,19 +127,13 @@ void TQor_XML::MoveNode(const IXMLNodeList& List, int Index) {
     target.Insert(Index, node);
 }
 
-void TQor_XML::Push() {
-  ++FStackTop;
-  FStack.resize(static_cast<size_t>(FStackTop) + 1);
-  FStack.back() = TQor_XML_StackItem{FNodes, FIndex, FCount};
-}
+void TQor_XML::Push() { FStack.push_back(TQor_XML_StackItem{FNodes, FIndex}); }
 
 void TQor_XML::Pop() {
-  if (FStackTop == -1) throw Exception(std::string(ClassName()) + ".Pop - No items on stack");
+  if (FStack.empty()) throw Exception(std::string(ClassName()) + ".Pop - No items on stack");
   TQor_XML_StackItem& top = FStack.back();
   FNodes = std::move(top.Nodes);
   FIndex = top.Index;
-  FCount = top.Count;
-  --FStackTop;
   FStack.pop_back();
 }
 
@@ -157,10 +150,8 @@ void TQor_XML::SetActive(bool Value) {
   if (Value == GetActive()) return;
   FDocument->SetActive(Value);  // a file that cannot be read raises here, changing nothing
   FNodes.clear();
-  FCount = 0;
   FIndex = -1;
   FStack.clear();
-  FStackTop = -1;
   if (FDocument->Active()) {
     if (!FDocument->DocumentElement()) FDocument->AddChild("Document");
     SetNodes({FDocument->DocumentElement()});

@@ -22,7 +22,6 @@
 struct TQor_XML_StackItem {
   std::vector<IXMLNode> Nodes;
   int Index = -1;
-  int Count = 0;
 };
 
 class TQor_XML : public TComponent {
@@ -35,7 +34,7 @@ public:
   ~TQor_XML() override;
 
   // True when the node set is empty or the cursor has passed its end.
-  bool Eof() const { return FCount == 0 || FIndex >= FCount; }
+  bool Eof() const { return FNodes.empty() || FIndex >= static_cast<int>(FNodes.size()); }
   // Raises "<class>.GetValue - End of iteration" when Eof.
   void CheckNotEof() const;
 
@@ -90,7 +89,7 @@ public:
 
   TXMLDocument& Document() const { return *FDocument; }
   TQor_Listeners& Listeners() const { return *FListeners; }
-  int StackDepth() const { return FStackTop + 1; }
+  int StackDepth() const { return static_cast<int>(FStack.size()); }
 
   // The name the previous file gets in the backup folder when FileName is saved at Time
   // (a counter is added when a backup of that name exists already). Empty when FileName
@@ -103,10 +102,8 @@ private:
 
   bool FSaveBackups = true;
   std::vector<TQor_XML_StackItem> FStack;
-  int FStackTop = -1;
   std::vector<IXMLNode> FNodes;
   int FIndex = -1;
-  int FCount = 0;
   std::unique_ptr<TXMLDocument> FDocument;
   std::unique_ptr<TQor_Listeners> FListeners;
 };
