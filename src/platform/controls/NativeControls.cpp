@@ -53,4 +53,7 @@ int CopyText(const std::string& text, char* buffer, int size) {
 void InitNativeControls() {
   bxctl::RegisterEditClass();
   bxctl::RegisterListBoxClass();
+  bxctl::RegisterButtonClass();
+  bxctl::RegisterStaticClass();
+  bxctl::RegisterScrollBarClass();
 }

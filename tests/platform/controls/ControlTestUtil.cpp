@@ -14,6 +14,10 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_COMMAND:
       ControlTest::Notes().push_back({reinterpret_cast<HWND>(l), LOWORD(w), HIWORD(w)});
       return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      ControlTest::Scrolls().push_back({reinterpret_cast<HWND>(l), m, int(LOWORD(w)), int(SHORT(HIWORD(w)))});
+      return 0;
     case WM_DRAWITEM:
       if (ParentHooks().drawItem) return ParentHooks().drawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(l));
       return FALSE;
@@ -45,6 +49,11 @@ std::vector<TNotification>& ControlTest::Notes() {
   return notes;
 }
 
+std::vector<TScrollNote>& ControlTest::Scrolls() {
+  static std::vector<TScrollNote> notes;
+  return notes;
+}
+
 void ControlTest::SetUp() {
   FScope = new TClockScope(FClock);
   InitScreen(400, 300);
@@ -69,6 +78,7 @@ void ControlTest::TearDown() {
   delete FScope;
   FScope = nullptr;
   Notes().clear();
+  Scrolls().clear();
 }
 
 HWND ControlTest::Make(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
@@ -92,4 +102,7 @@ int ControlTest::Count(WORD code) const {
   return n;
 }
 
-void ControlTest::ClearNotes() { Notes().clear(); }
+void ControlTest::ClearNotes() {
+  Notes().clear();
+  Scrolls().clear();
+}

@@ -11,6 +11,13 @@
 #include "platform/rtl/Clock.h"
 #include "platform/win/Screen.h"
 
+struct TScrollNote {
+  HWND from;
+  UINT msg;
+  int code;
+  int pos;
+};
+
 struct TNotification {
   HWND from;
   WORD id;
@@ -20,6 +27,7 @@ struct TNotification {
 class ControlTest : public ::testing::Test {
 public:
   static std::vector<TNotification>& Notes();
+  static std::vector<TScrollNote>& Scrolls();  // WM_HSCROLL / WM_VSCROLL the parent received
 
 protected:
   void SetUp() override;

@@ -1,0 +1,297 @@
+#pragma once
+// The common controls' messages, notifications, styles and records, with their original
+// numbers. Text is UTF-8: the text messages are the classic single-byte ones, and every text
+// buffer size (cchTextMax) counts bytes; copied text is cut on a whole code point.
+//
+// InitCommonControls registers the tree view class (and the native controls it uses for label
+// editing); call it after InitScreen and before creating the first tree view.
+
+#include "platform/controls/ImageList.h"
+#include "platform/gdi/Types.h"
+#include "platform/win/Windows.h"
+
+BOOL InitCommonControls();
+
+constexpr const char* WC_TREEVIEW = "SysTreeView32";
+
+struct _TREEITEM;
+using HTREEITEM = _TREEITEM*;
+
+// ---- Notification header and custom draw ------------------------------------------------------
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+
+constexpr UINT NM_FIRST = 0u;
+constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
+constexpr UINT NM_CLICK = NM_FIRST - 2;
+constexpr UINT NM_DBLCLK = NM_FIRST - 3;
+constexpr UINT NM_RETURN = NM_FIRST - 4;
+constexpr UINT NM_RCLICK = NM_FIRST - 5;
+constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
+constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
+constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
+constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+constexpr UINT NM_HOVER = NM_FIRST - 13;
+
+constexpr DWORD CDDS_PREPAINT = 0x00000001;
+constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+constexpr DWORD CDDS_PREERASE = 0x00000003;
+constexpr DWORD CDDS_POSTERASE = 0x00000004;
+constexpr DWORD CDDS_ITEM = 0x00010000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+constexpr DWORD CDDS_SUBITEM = 0x00020000;
+
+constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+constexpr LRESULT CDRF_NEWFONT = 0x00000002;
+constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x00000010;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x00000040;
+
+constexpr UINT CDIS_SELECTED = 0x0001;
+constexpr UINT CDIS_GRAYED = 0x0002;
+constexpr UINT CDIS_DISABLED = 0x0004;
+constexpr UINT CDIS_CHECKED = 0x0008;
+constexpr UINT CDIS_FOCUS = 0x0010;
+constexpr UINT CDIS_DEFAULT = 0x0020;
+constexpr UINT CDIS_HOT = 0x0040;
+constexpr UINT CDIS_MARKED = 0x0080;
+constexpr UINT CDIS_INDETERMINATE = 0x0100;
+
+struct NMCUSTOMDRAW {
+  NMHDR hdr;
+  DWORD dwDrawStage = 0;
+  HDC hdc = nullptr;
+  RECT rc;
+  DWORD_PTR dwItemSpec = 0;  // the item (HTREEITEM for a tree view)
+  UINT uItemState = 0;       // CDIS_xxx
+  LPARAM lItemlParam = 0;
+};
+
+// ---- Tree view --------------------------------------------------------------------------------
+constexpr DWORD TVS_HASBUTTONS = 0x0001;
+constexpr DWORD TVS_HASLINES = 0x0002;
+constexpr DWORD TVS_LINESATROOT = 0x0004;
+constexpr DWORD TVS_EDITLABELS = 0x0008;
+constexpr DWORD TVS_DISABLEDRAGDROP = 0x0010;
+constexpr DWORD TVS_SHOWSELALWAYS = 0x0020;
+constexpr DWORD TVS_RTLREADING = 0x0040;
+constexpr DWORD TVS_NOTOOLTIPS = 0x0080;
+constexpr DWORD TVS_CHECKBOXES = 0x0100;
+constexpr DWORD TVS_TRACKSELECT = 0x0200;
+constexpr DWORD TVS_SINGLEEXPAND = 0x0400;
+constexpr DWORD TVS_INFOTIP = 0x0800;
+constexpr DWORD TVS_FULLROWSELECT = 0x1000;
+constexpr DWORD TVS_NOSCROLL = 0x2000;
+constexpr DWORD TVS_NONEVENHEIGHT = 0x4000;
+constexpr DWORD TVS_NOHSCROLL = 0x8000;
+
+constexpr UINT TVIF_TEXT = 0x0001;
+constexpr UINT TVIF_IMAGE = 0x0002;
+constexpr UINT TVIF_PARAM = 0x0004;
+constexpr UINT TVIF_STATE = 0x0008;
+constexpr UINT TVIF_HANDLE = 0x0010;
+constexpr UINT TVIF_SELECTEDIMAGE = 0x0020;
+constexpr UINT TVIF_CHILDREN = 0x0040;
+constexpr UINT TVIF_INTEGRAL = 0x0080;
+constexpr UINT TVIF_DI_SETITEM = 0x1000;
+
+constexpr UINT TVIS_SELECTED = 0x0002;
+constexpr UINT TVIS_CUT = 0x0004;
+constexpr UINT TVIS_DROPHILITED = 0x0008;
+constexpr UINT TVIS_BOLD = 0x0010;
+constexpr UINT TVIS_EXPANDED = 0x0020;
+constexpr UINT TVIS_EXPANDEDONCE = 0x0040;
+constexpr UINT TVIS_EXPANDPARTIAL = 0x0080;
+constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT TVIS_USERMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+
+constexpr int I_CHILDRENCALLBACK = -1;
+constexpr int I_IMAGECALLBACK = -1;
+constexpr int I_IMAGENONE = -2;
+inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(intptr_t(-1));
+
+inline HTREEITEM const TVI_ROOT = reinterpret_cast<HTREEITEM>(intptr_t(-0x10000));
+inline HTREEITEM const TVI_FIRST = reinterpret_cast<HTREEITEM>(intptr_t(-0x0FFFF));
+inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(intptr_t(-0x0FFFE));
+inline HTREEITEM const TVI_SORT = reinterpret_cast<HTREEITEM>(intptr_t(-0x0FFFD));
+
+struct TVITEM {
+  UINT mask = 0;
+  HTREEITEM hItem = nullptr;
+  UINT state = 0;
+  UINT stateMask = 0;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  int iSelectedImage = 0;
+  int cChildren = 0;
+  LPARAM lParam = 0;
+};
+using TVITEMA = TVITEM;
+
+struct TVINSERTSTRUCT {
+  HTREEITEM hParent = nullptr;  // nullptr or TVI_ROOT: a top-level item
+  HTREEITEM hInsertAfter = nullptr;  // an item, TVI_FIRST, TVI_LAST or TVI_SORT
+  TVITEM item;
+};
+
+constexpr UINT TV_FIRST = 0x1100;
+constexpr UINT TVM_INSERTITEM = TV_FIRST + 0;
+constexpr UINT TVM_DELETEITEM = TV_FIRST + 1;
+constexpr UINT TVM_EXPAND = TV_FIRST + 2;
+constexpr UINT TVM_GETITEMRECT = TV_FIRST + 4;
+constexpr UINT TVM_GETCOUNT = TV_FIRST + 5;
+constexpr UINT TVM_GETINDENT = TV_FIRST + 6;
+constexpr UINT TVM_SETINDENT = TV_FIRST + 7;
+constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8;
+constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9;
+constexpr UINT TVM_GETNEXTITEM = TV_FIRST + 10;
+constexpr UINT TVM_SELECTITEM = TV_FIRST + 11;
+constexpr UINT TVM_GETITEM = TV_FIRST + 12;
+constexpr UINT TVM_SETITEM = TV_FIRST + 13;
+constexpr UINT TVM_EDITLABEL = TV_FIRST + 14;
+constexpr UINT TVM_GETEDITCONTROL = TV_FIRST + 15;
+constexpr UINT TVM_GETVISIBLECOUNT = TV_FIRST + 16;
+constexpr UINT TVM_HITTEST = TV_FIRST + 17;
+constexpr UINT TVM_SORTCHILDREN = TV_FIRST + 19;
+constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
+constexpr UINT TVM_SORTCHILDRENCB = TV_FIRST + 21;
+constexpr UINT TVM_ENDEDITLABELNOW = TV_FIRST + 22;
+constexpr UINT TVM_SETITEMHEIGHT = TV_FIRST + 27;
+constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
+constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
+constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
+constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
+constexpr UINT TVM_GETTEXTCOLOR = TV_FIRST + 32;
+constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
+constexpr UINT TVM_SETLINECOLOR = TV_FIRST + 40;
+constexpr UINT TVM_GETLINECOLOR = TV_FIRST + 41;
+constexpr UINT TVM_INSERTITEMA = TVM_INSERTITEM;
+constexpr UINT TVM_GETITEMA = TVM_GETITEM;
+constexpr UINT TVM_SETITEMA = TVM_SETITEM;
+constexpr UINT TVM_EDITLABELA = TVM_EDITLABEL;
+
+constexpr WPARAM TVE_COLLAPSE = 0x0001;
+constexpr WPARAM TVE_EXPAND = 0x0002;
+constexpr WPARAM TVE_TOGGLE = 0x0003;
+constexpr WPARAM TVE_EXPANDPARTIAL = 0x4000;
+constexpr WPARAM TVE_COLLAPSERESET = 0x8000;
+
+constexpr WPARAM TVSIL_NORMAL = 0;
+constexpr WPARAM TVSIL_STATE = 2;
+
+constexpr WPARAM TVGN_ROOT = 0x0000;
+constexpr WPARAM TVGN_NEXT = 0x0001;
+constexpr WPARAM TVGN_PREVIOUS = 0x0002;
+constexpr WPARAM TVGN_PARENT = 0x0003;
+constexpr WPARAM TVGN_CHILD = 0x0004;
+constexpr WPARAM TVGN_FIRSTVISIBLE = 0x0005;
+constexpr WPARAM TVGN_NEXTVISIBLE = 0x0006;
+constexpr WPARAM TVGN_PREVIOUSVISIBLE = 0x0007;
+constexpr WPARAM TVGN_DROPHILITE = 0x0008;
+constexpr WPARAM TVGN_CARET = 0x0009;
+constexpr WPARAM TVGN_LASTVISIBLE = 0x000A;
+constexpr WPARAM TVGN_NEXTSELECTED = 0x000B;
+
+constexpr UINT TVC_UNKNOWN = 0x0000;
+constexpr UINT TVC_BYMOUSE = 0x0001;
+constexpr UINT TVC_BYKEYBOARD = 0x0002;
+
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+constexpr UINT TVHT_ABOVE = 0x0100;
+constexpr UINT TVHT_BELOW = 0x0200;
+constexpr UINT TVHT_TORIGHT = 0x0400;
+constexpr UINT TVHT_TOLEFT = 0x0800;
+
+struct TVHITTESTINFO {
+  POINT pt;  // client coordinates
+  UINT flags = 0;
+  HTREEITEM hItem = nullptr;
+};
+
+using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+struct TVSORTCB {
+  HTREEITEM hParent = nullptr;
+  PFNTVCOMPARE lpfnCompare = nullptr;
+  LPARAM lParam = 0;
+};
+
+constexpr UINT TVN_FIRST = 0u - 400u;
+constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;
+constexpr UINT TVN_SELCHANGED = TVN_FIRST - 2;
+constexpr UINT TVN_GETDISPINFO = TVN_FIRST - 3;
+constexpr UINT TVN_SETDISPINFO = TVN_FIRST - 4;
+constexpr UINT TVN_ITEMEXPANDING = TVN_FIRST - 5;
+constexpr UINT TVN_ITEMEXPANDED = TVN_FIRST - 6;
+constexpr UINT TVN_BEGINDRAG = TVN_FIRST - 7;
+constexpr UINT TVN_BEGINRDRAG = TVN_FIRST - 8;
+constexpr UINT TVN_DELETEITEM = TVN_FIRST - 9;
+constexpr UINT TVN_BEGINLABELEDIT = TVN_FIRST - 10;
+constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
+constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
+constexpr UINT TVN_GETINFOTIP = TVN_FIRST - 13;
+constexpr UINT TVN_SINGLEEXPAND = TVN_FIRST - 15;
+constexpr UINT TVN_SELCHANGINGA = TVN_SELCHANGING;
+constexpr UINT TVN_SELCHANGEDA = TVN_SELCHANGED;
+constexpr UINT TVN_GETDISPINFOA = TVN_GETDISPINFO;
+constexpr UINT TVN_ITEMEXPANDINGA = TVN_ITEMEXPANDING;
+constexpr UINT TVN_ITEMEXPANDEDA = TVN_ITEMEXPANDED;
+constexpr UINT TVN_DELETEITEMA = TVN_DELETEITEM;
+constexpr UINT TVN_BEGINLABELEDITA = TVN_BEGINLABELEDIT;
+constexpr UINT TVN_ENDLABELEDITA = TVN_ENDLABELEDIT;
+constexpr UINT TVN_GETINFOTIPA = TVN_GETINFOTIP;
+
+// TVN_SELCHANGING/ED (action: TVC_xxx), TVN_ITEMEXPANDING/ED (action: TVE_xxx), TVN_DELETEITEM
+// (itemOld), TVN_BEGINDRAG. A nonzero answer to a ...ING notification refuses the change.
+struct NMTREEVIEW {
+  NMHDR hdr;
+  UINT action = 0;
+  TVITEM itemOld;
+  TVITEM itemNew;
+  POINT ptDrag;
+};
+
+// TVN_GETDISPINFO (fill what item.mask asks for; TVIF_DI_SETITEM keeps it), TVN_SETDISPINFO,
+// TVN_BEGINLABELEDIT (nonzero cancels), TVN_ENDLABELEDIT (item.pszText nullptr when cancelled;
+// TRUE accepts the new text).
+struct TVDISPINFO {
+  NMHDR hdr;
+  TVITEM item;
+};
+
+struct NMTVKEYDOWN {
+  NMHDR hdr;
+  WORD wVKey = 0;
+  UINT flags = 0;
+};
+
+struct NMTVGETINFOTIP {
+  NMHDR hdr;
+  char* pszText = nullptr;
+  int cchTextMax = 0;
+  HTREEITEM hItem = nullptr;
+  LPARAM lParam = 0;
+};
+
+// Sent with NM_CUSTOMDRAW; clrText / clrTextBk may be changed at CDDS_ITEMPREPAINT.
+struct NMTVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText = 0;
+  COLORREF clrTextBk = 0;
+  int iLevel = 0;
+};
