@@ -10,17 +10,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
-namespace {
-
-String TrimBlanks(const String& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-}  // namespace
-
 namespace bx_detail {
 
 struct TTypeTable {
@@ -125,7 +114,7 @@ String FormatDouble(double v) {
 }
 
 bool ParseDouble(const String& text, double& v) {
-  String s = TrimBlanks(text);
+  String s = Trim(text);
   if (s.empty()) return false;
   const char* b = s.data();
   if (*b == '+') ++b;
@@ -134,7 +123,7 @@ bool ParseDouble(const String& text, double& v) {
 }
 
 bool ParseInt(const String& text, Int64& v) {
-  String s = TrimBlanks(text);
+  String s = Trim(text);
   if (s.empty()) return false;
   const char* b = s.data();
   const char* e = s.data() + s.size();
@@ -250,7 +239,7 @@ String SetToString(const TEnumInfo* ElementInfo, uint32_t Bits, bool Brackets) {
 }
 
 uint32_t StringToSet(const TEnumInfo* ElementInfo, const String& Value) {
-  String s = TrimBlanks(Value);
+  String s = Trim(Value);
   if (!s.empty() && s.front() == '[') {
     if (s.back() != ']') throw EPropertyError("Invalid property element: " + s);
     s = s.substr(1, s.size() - 2);
@@ -260,7 +249,7 @@ uint32_t StringToSet(const TEnumInfo* ElementInfo, const String& Value) {
   while (start <= s.size()) {
     size_t comma = s.find(',', start);
     if (comma == String::npos) comma = s.size();
-    String name = TrimBlanks(s.substr(start, comma - start));
+    String name = Trim(s.substr(start, comma - start));
     if (!name.empty()) {
       Integer v = GetEnumValue(ElementInfo, name);
       if (v < 0 || v >= 32) throw EPropertyError("Invalid property element: " + name);
@@ -322,7 +311,7 @@ String GetEnumProp(const TObject* Instance, const String& PropName) {
 void SetEnumProp(TObject* Instance, const String& PropName, const String& Value) {
   PPropInfo p = Need(Instance, PropName);
   if (p->Kind != tkEnumeration) InvalidType(p);
-  Integer v = GetEnumValue(p->EnumType, TrimBlanks(Value));
+  Integer v = GetEnumValue(p->EnumType, Trim(Value));
   if (v < 0) throw EPropertyError("Invalid property element: " + Value);
   SetOrdProp(Instance, p, v);
 }
@@ -471,7 +460,7 @@ void SetPropValue(TObject* Instance, const String& PropName, const String& Value
     case tkInt64: {
       Int64 v = 0;
       Integer named = 0;
-      if (p->Kind == tkInteger && IdentToInt(p->IntegerType, TrimBlanks(Value), named)) {
+      if (p->Kind == tkInteger && IdentToInt(p->IntegerType, Trim(Value), named)) {
         v = named;
       } else if (!ParseInt(Value, v)) {
         double d = 0;
@@ -501,7 +490,7 @@ void SetPropValue(TObject* Instance, const String& PropName, const String& Value
       return;
     }
     case tkEnumeration: {
-      Integer v = GetEnumValue(p->EnumType, TrimBlanks(Value));
+      Integer v = GetEnumValue(p->EnumType, Trim(Value));
       if (v < 0) {
         Int64 iv = 0;
         if (!ParseInt(Value, iv) || iv < 0 || iv > p->EnumType->MaxValue())
