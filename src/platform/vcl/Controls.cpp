@@ -1489,12 +1489,109 @@ void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHIN
 
 // ---- TGraphicControl / TCustomControl --------------------------------------------------------------
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
+// ---- TControlCanvas ---------------------------------------------------------------------------------
 
-TGraphicControl::~TGraphicControl() = default;
+namespace {
+std::vector<TControlCanvas*>& ControlCanvases() {
+  static std::vector<TControlCanvas*> list;
+  return list;
+}
+}  // namespace
+
+TControlCanvas::TControlCanvas() { ControlCanvases().push_back(this); }
+
+TControlCanvas::~TControlCanvas() {
+  FreeHandle();
+  auto& list = ControlCanvases();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void TControlCanvas::SetControl(TControl* Value) {
+  if (Value == FControl) return;
+  FreeHandle();
+  FControl = Value;
+}
+
+void TControlCanvas::CreateHandle() {
+  if (!FControl || !ScreenInitialized()) return;
+  TWinControl* window = FControl->IsWindowed() ? static_cast<TWinControl*>(FControl) : FControl->Parent();
+  if (!window) return;
+  HWND h = window->Handle();
+  HDC dc = GetDC(h);
+  if (!dc) return;
+  if (!FControl->IsWindowed()) {
+    SetViewportOrgEx(dc, FControl->Left(), FControl->Top(), nullptr);
+    IntersectClipRect(dc, 0, 0, FControl->Width(), FControl->Height());
+  }
+  FWindowHandle = h;
+  FDeviceContext = dc;
+  SetHandle(dc);
+}
+
+void TControlCanvas::FreeHandle() {
+  if (!FDeviceContext) return;
+  HDC dc = FDeviceContext;
+  FDeviceContext = nullptr;
+  SetHandle(nullptr);
+  if (ScreenInitialized()) ReleaseDC(FWindowHandle, dc);
+  FWindowHandle = nullptr;
+}
+
+void TControlCanvas::FreeDeviceContexts() {
+  for (TControlCanvas* c : ControlCanvases())
+    if (c->LockCount() == 0) c->FreeHandle();
+}
+
+// ---- AllocateHWnd ---------------------------------------------------------------------------------
+
+namespace {
+const char* const kUtilClass = "BxUtilWindow";
+const char* const kUtilProp = "BxUtilMethod";
+
+LRESULT UtilWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  auto* method = static_cast<TWndMethod*>(GetProp(h, kUtilProp));
+  if (!method) return DefWindowProc(h, msg, w, l);
+  TMessage m{msg, w, l, 0};
+  try {
+    (*method)(m);
+  } catch (...) {
+    Application().HandleException(nullptr);
+  }
+  return m.Result;
+}
+}  // namespace
+
+HWND AllocateHWnd(TWndMethod Method) {
+  WNDCLASS wc;
+  if (!GetClassInfo(nullptr, kUtilClass, &wc)) {
+    WNDCLASS nc;
+    nc.lpfnWndProc = &UtilWndProc;
+    nc.lpszClassName = kUtilClass;
+    RegisterClass(&nc);
+  }
+  HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  if (!h) throw EOSError("Cannot create a message window");
+  if (Method) SetProp(h, kUtilProp, new TWndMethod(Method));
+  return h;
+}
+
+void DeallocateHWnd(HWND Wnd) {
+  if (!Wnd || !ScreenInitialized()) return;
+  delete static_cast<TWndMethod*>(RemoveProp(Wnd, kUtilProp));
+  DestroyWindow(Wnd);
+}
+
+// ---- TGraphicControl / TCustomControl (continued) ------------------------------------------------------
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+  FCanvas->SetControl(this);
+}
+
+TGraphicControl::~TGraphicControl() { FCanvas->FreeHandle(); }
 
 void TGraphicControl::Dispatch(TMessage& M) {
   if (M.Msg == WM_PAINT && M.WParam) {
+    FCanvas->FreeHandle();
     FCanvas->Lock();
     try {
       FCanvas->SetHandle(reinterpret_cast<HDC>(M.WParam));
@@ -1512,7 +1609,15 @@ void TGraphicControl::Dispatch(TMessage& M) {
   TControl::Dispatch(M);
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+  FCanvas->SetControl(this);
+}
+
+void TCustomControl::DestroyWnd() {
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
 
 TCustomControl::~TCustomControl() {
   if (FParent) FParent->RemoveControl(this);
@@ -1522,6 +1627,7 @@ TCustomControl::~TCustomControl() {
 void TCustomControl::Paint() { OnPaint(this); }
 
 void TCustomControl::PaintWindow(HDC DC) {
+  FCanvas->FreeHandle();
   FCanvas->Lock();
   try {
     FCanvas->SetHandle(DC);

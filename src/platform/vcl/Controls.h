@@ -544,6 +544,31 @@ protected:
   TPoint FLastClientSize{};
 };
 
+// ---- Canvases of controls ---------------------------------------------------------------------------
+// A canvas that draws on a control outside of painting: it takes a device context of the
+// control's window (a graphic control's: its parent's, moved and clipped to the control) when
+// first used, and gives it back with FreeHandle, when the window goes, or in the application's
+// idle time.
+class TControlCanvas : public TCanvas {
+  BX_CLASS(TControlCanvas, TCanvas)
+public:
+  TControlCanvas();
+  ~TControlCanvas() override;
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* Value);
+  void FreeHandle();
+  // Gives back the contexts of every control canvas.
+  static void FreeDeviceContexts();
+
+protected:
+  void CreateHandle() override;
+
+private:
+  TControl* FControl = nullptr;
+  HDC FDeviceContext = nullptr;
+  HWND FWindowHandle = nullptr;
+};
+
 // ---- Graphic and custom controls -------------------------------------------------------------------
 class TGraphicControl : public TControl {
   BX_CLASS(TGraphicControl, TControl)
@@ -555,7 +580,7 @@ public:
 
 protected:
   virtual void Paint() {}
-  std::unique_ptr<TCanvas> FCanvas;
+  std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 class TCustomControl : public TWinControl {
@@ -569,7 +594,8 @@ public:
 protected:
   virtual void Paint();
   void PaintWindow(HDC DC) override;
-  std::unique_ptr<TCanvas> FCanvas;
+  void DestroyWnd() override;
+  std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 // ---- The mouse -------------------------------------------------------------------------------------
@@ -593,6 +619,12 @@ private:
   bool FDragImmediate = true;
 };
 TMouse& Mouse();
+
+// A hidden message window whose messages go to Method (the window allocator of the class
+// library); an exception in Method goes to the application's handler. DeallocateHWnd destroys
+// the window.
+HWND AllocateHWnd(TWndMethod Method);
+void DeallocateHWnd(HWND Wnd);
 
 // The control with the mouse captured (a graphic control captures through its parent's window).
 TControl* GetCaptureControl();

@@ -577,6 +577,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Idle() {
   bool done = true;
+  TControlCanvas::FreeDeviceContexts();
   try {
     for (int i = 0; i < Screen().FormCount(); ++i) {
       TCustomForm* form = Screen().Forms(i);

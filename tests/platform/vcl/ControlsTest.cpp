@@ -358,3 +358,50 @@ TEST_F(ControlsTest, ClicksAndMouseEventsOfGraphicControls) {
 }
 
 }  // namespace
+
+namespace {
+
+using ControlsCanvasTest = VclTest;
+
+TEST_F(ControlsCanvasTest, CanvasesDrawOutsidePaintingAndMessageWindows) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  f->SetColor(clWhite);
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  p->SetBounds(10, 10, 50, 50);
+  auto* s = new TShape(f);
+  s->SetParent(f);
+  s->SetBounds(100, 10, 20, 20);
+  f->Show();
+  Pump();
+  p->Canvas()->Brush()->SetColor(clBlue);
+  p->Canvas()->FillRect(Rect(0, 0, 5, 5));
+  s->Canvas()->Brush()->SetColor(clLime);
+  s->Canvas()->FillRect(Rect(0, 0, 40, 40));  // clipped to the control
+  UpdateScreen();
+  TPoint a = At(p, 2, 2), b = At(s, 19, 19), c = At(s, 21, 5);
+  EXPECT_EQ(ScreenPixel(a.x, a.y), 0x0000FFu);
+  EXPECT_EQ(ScreenPixel(b.x, b.y), 0x00FF00u);
+  EXPECT_EQ(ScreenPixel(c.x, c.y), 0xFFFFFFu);
+  TControlCanvas::FreeDeviceContexts();
+  EXPECT_FALSE(p->Canvas()->HandleAllocated());
+
+  struct H {
+    int Got = 0;
+    void Proc(TMessage& M) {
+      if (M.Msg == WM_USER + 1) {
+        ++Got;
+        M.Result = 7;
+      }
+    }
+  } h;
+  HWND w = AllocateHWnd(TWndMethod(&h, &H::Proc));
+  EXPECT_EQ(SendMessage(w, WM_USER + 1, 0, 0), 7);
+  PostMessage(w, WM_USER + 1, 0, 0);
+  Pump();
+  EXPECT_EQ(h.Got, 2);
+  DeallocateHWnd(w);
+  EXPECT_FALSE(IsWindow(w));
+}
+
+}  // namespace
