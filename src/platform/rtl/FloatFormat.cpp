@@ -595,14 +595,18 @@ void CheckInt64Range(double value) {
   if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
     throw EInvalidOp("Invalid floating point operation");
 }
+
+double RoundHalfEven(double x) {
+  double floor = std::floor(x);
+  double diff = x - floor;
+  if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0)) return floor + 1;
+  return floor;
+}
 }  // namespace
 
 Int64 Round(double value) {
   if (!std::isfinite(value)) throw EInvalidOp("Invalid floating point operation");
-  double floor = std::floor(value);
-  double diff = value - floor;
-  double result = floor;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0)) result = floor + 1;
+  double result = RoundHalfEven(value);
   CheckInt64Range(result);
   return Int64(result);
 }
@@ -632,13 +636,6 @@ Int64 Floor(double value) {
 namespace {
 double PowerOfTen(int digit) {
   return std::pow(10.0, double(digit));
-}
-
-double RoundHalfEven(double x) {
-  double floor = std::floor(x);
-  double diff = x - floor;
-  if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0)) return floor + 1;
-  return floor;
 }
 }  // namespace
 
