@@ -119,43 +119,31 @@ std::vector<std::pair<String, String>> TCustomIniFile::SectionValues(const Strin
   return FData->Values(Section);
 }
 
-void TCustomIniFile::ReadSection(const String& Section, TStrings& Strings) {
-  const auto keys = SectionKeys(Section);
+namespace {
+// Replaces the content of Strings with Items under one update lock.
+void FillStrings(TStrings& Strings, const std::vector<String>& Items) {
   Strings.BeginUpdate();
   try {
     Strings.Clear();
-    for (const auto& k : keys) Strings.Add(k);
+    for (const auto& s : Items) Strings.Add(s);
   } catch (...) {
     Strings.EndUpdate();
     throw;
   }
   Strings.EndUpdate();
+}
+}  // namespace
+
+void TCustomIniFile::ReadSection(const String& Section, TStrings& Strings) {
+  FillStrings(Strings, SectionKeys(Section));
 }
 
-void TCustomIniFile::ReadSections(TStrings& Strings) {
-  const auto names = SectionNames();
-  Strings.BeginUpdate();
-  try {
-    Strings.Clear();
-    for (const auto& n : names) Strings.Add(n);
-  } catch (...) {
-    Strings.EndUpdate();
-    throw;
-  }
-  Strings.EndUpdate();
-}
+void TCustomIniFile::ReadSections(TStrings& Strings) { FillStrings(Strings, SectionNames()); }
 
 void TCustomIniFile::ReadSectionValues(const String& Section, TStrings& Strings) {
-  const auto values = SectionValues(Section);
-  Strings.BeginUpdate();
-  try {
-    Strings.Clear();
-    for (const auto& kv : values) Strings.Add(kv.first + "=" + kv.second);
-  } catch (...) {
-    Strings.EndUpdate();
-    throw;
-  }
-  Strings.EndUpdate();
+  std::vector<String> lines;
+  for (const auto& kv : SectionValues(Section)) lines.push_back(kv.first + "=" + kv.second);
+  FillStrings(Strings, lines);
 }
 
 void TCustomIniFile::EraseSection(const String& Section) {
