@@ -200,8 +200,18 @@ struct TButton {
         const bool down = pushed || (IsCheckable() && check);
         if (St() & BS_FLAT) {
           FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-        } else if (down && pushed) {
+        } else if (pushed) {
+          // Pressed: the classic shadow frame around a flat face.
           FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+          RECT inner = r;
+          InflateRect(&inner, -1, -1);
+          FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
+          if (!(Type() == BS_DEFPUSHBUTTON || focused)) {
+            RECT outer = r;
+            FrameRect(dc, &outer, GetSysColorBrush(COLOR_WINDOWFRAME));
+            InflateRect(&outer, -1, -1);
+            FrameRect(dc, &outer, GetSysColorBrush(COLOR_BTNSHADOW));
+          }
         } else {
           DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
         }

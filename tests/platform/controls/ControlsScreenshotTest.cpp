@@ -1,0 +1,128 @@
+// A form with every native control, captured in both looks (visual styles on and off) and
+// compared with reference images. Run with BX_UPDATE_REFERENCES=1 to write the references
+// after a deliberate change of the look; a mismatch leaves the capture in the test output.
+
+#include "ControlTestUtil.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/controls/UxTheme.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Png.h"
+#include "platform/gdi/Surface.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+const char* kTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+class ControlsScreenshot : public ControlTest {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kTestFont)) GTEST_SKIP() << "test font missing: " << kTestFont;
+    ControlTest::SetUp();
+    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/controls/screenshot-config";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    FConfig = std::make_unique<TUserConfigDirScope>(dir);
+    UxTheme::ReloadVisualStylesSetting();
+  }
+  void TearDown() override {
+    if (!FConfig) return;
+    FConfig.reset();
+    UxTheme::ReloadVisualStylesSetting();
+    ControlTest::TearDown();
+  }
+
+  void BuildForm() {
+    HWND edit = Make(WC_EDIT, "Single line", ES_AUTOHSCROLL | ES_NOHIDESEL, 10, 10, 140, 22, 1, WS_EX_CLIENTEDGE);
+    SendMessage(edit, EM_SETSEL, 0, 6);
+    Make(WC_EDIT, "A multi-line edit whose text wraps at the edge", ES_MULTILINE | WS_VSCROLL, 10, 40, 140, 60, 2,
+         WS_EX_CLIENTEDGE);
+    Make(WC_EDIT, "read only", ES_READONLY, 10, 108, 140, 22, 3, WS_EX_CLIENTEDGE);
+    HWND list = Make(WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL, 10, 140, 140, 80, 4, WS_EX_CLIENTEDGE);
+    for (const char* s : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta"})
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    Make(WC_STATIC, "A label", SS_LEFT, 10, 230, 140, 18, 5);
+    Make(WC_STATIC, "", SS_ETCHEDHORZ, 10, 252, 140, 2, 6);
+
+    Make(WC_BUTTON, "Options", BS_GROUPBOX, 170, 10, 210, 110, 10);
+    HWND c1 = Make(WC_BUTTON, "Checked", BS_AUTOCHECKBOX, 180, 30, 90, 20, 11);
+    SendMessage(c1, BM_SETCHECK, BST_CHECKED, 0);
+    HWND c2 = Make(WC_BUTTON, "Mixed", BS_AUTO3STATE, 180, 55, 90, 20, 12);
+    SendMessage(c2, BM_SETCHECK, BST_INDETERMINATE, 0);
+    Make(WC_BUTTON, "Off", BS_AUTOCHECKBOX, 180, 80, 90, 20, 13);
+    HWND r1 = Make(WC_BUTTON, "Radio on", BS_AUTORADIOBUTTON | WS_GROUP, 280, 30, 95, 20, 14);
+    SendMessage(r1, BM_SETCHECK, BST_CHECKED, 0);
+    Make(WC_BUTTON, "Radio off", BS_AUTORADIOBUTTON, 280, 55, 95, 20, 15);
+    HWND r3 = Make(WC_BUTTON, "Disabled", BS_AUTORADIOBUTTON, 280, 80, 95, 20, 16);
+    EnableWindow(r3, FALSE);
+
+    Make(WC_BUTTON, "Default", BS_DEFPUSHBUTTON, 170, 130, 100, 26, 20);
+    HWND push = Make(WC_BUTTON, "Push", BS_PUSHBUTTON, 280, 130, 100, 26, 21);
+    HWND off = Make(WC_BUTTON, "Disabled", BS_PUSHBUTTON, 170, 164, 100, 26, 22);
+    EnableWindow(off, FALSE);
+    HWND pressed = Make(WC_BUTTON, "Pressed", BS_PUSHBUTTON, 280, 164, 100, 26, 23);
+    SendMessage(pressed, BM_SETSTATE, TRUE, 0);
+
+    HWND hbar = Make(WC_SCROLLBAR, "", SBS_HORZ, 170, 200, 210, 17, 30);
+    HWND vbar = Make(WC_SCROLLBAR, "", SBS_VERT, 363, 222, 17, 70, 31);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMax = 99;
+    si.nPage = 20;
+    si.nPos = 30;
+    SendMessage(hbar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+    SendMessage(vbar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+    SetFocus(push);
+    Pump();
+  }
+
+  // Compares the screen with the reference; on a mismatch the capture is saved beside the output.
+  void Check(const std::string& name) {
+    UpdateScreen();
+    const std::string reference = std::string(BX_SOURCE_DIR) + "/tests/platform/controls/reference/" + name + ".png";
+    if (const char* update = std::getenv("BX_UPDATE_REFERENCES"); update && *update == '1') {
+      std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
+      ASSERT_TRUE(SaveScreenPng(reference));
+      return;
+    }
+    HBITMAP ref = LoadPngBitmap(reference);
+    ASSERT_TRUE(ref) << "missing reference " << reference;
+    BITMAP bm;
+    GetObject(ref, sizeof(bm), &bm);
+    int differing = 0;
+    const Surface& screen = ComposeScreen();
+    ASSERT_EQ(bm.bmWidth, screen.Width());
+    ASSERT_EQ(bm.bmHeight, screen.Height());
+    const auto* bits = static_cast<const uint8_t*>(bm.bmBits);
+    for (int y = 0; y < bm.bmHeight; ++y)
+      for (int x = 0; x < bm.bmWidth; ++x) {
+        const uint8_t* p = bits + size_t(y) * size_t(bm.bmWidthBytes) + size_t(x) * 4;
+        const uint32_t want = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+        differing += ScreenPixel(x, y) != want;
+      }
+    DeleteObject(ref);
+    if (differing) {
+      const std::string actual = std::string(BX_TEST_OUTPUT_DIR) + "/controls/" + name + "-actual.png";
+      std::filesystem::create_directories(std::filesystem::path(actual).parent_path());
+      SaveScreenPng(actual);
+      ADD_FAILURE() << differing << " pixels differ from " << reference << "; capture in " << actual;
+    }
+  }
+
+  std::unique_ptr<TUserConfigDirScope> FConfig;
+};
+
+}  // namespace
+
+TEST_F(ControlsScreenshot, EveryControlInBothLooks) {
+  BuildForm();
+  ASSERT_TRUE(UxTheme::IsThemeActive());
+  Check("controls-styled");
+  UxTheme::SetVisualStylesEnabled(false);
+  Check("controls-classic");
+}
