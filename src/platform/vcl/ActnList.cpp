@@ -225,9 +225,10 @@ bool TCustomAction::IsShortCut(TShortCut Value) const {
 // ---- TCustomActionList ---------------------------------------------------------------------
 
 namespace {
+// Outlives every static owner of action lists (kept reachable, never destroyed).
 std::vector<TCustomActionList*>& AllLists() {
-  static std::vector<TCustomActionList*> lists;
-  return lists;
+  static auto* lists = new std::vector<TCustomActionList*>;
+  return *lists;
 }
 }  // namespace
 

@@ -141,6 +141,7 @@ TControl::~TControl() {
   ForgetDragControl(this);
   if (GMouseControl == this) GMouseControl = nullptr;
   if (GCaptureControl == this) GCaptureControl = nullptr;
+  Application().ForgetControl(this);
   FActionLink.reset();
   SetPopupMenu(nullptr);
   if (FParent) FParent->RemoveControl(this);
@@ -1492,9 +1493,10 @@ void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHIN
 // ---- TControlCanvas ---------------------------------------------------------------------------------
 
 namespace {
+// Outlives every static owner of controls (kept reachable, never destroyed).
 std::vector<TControlCanvas*>& ControlCanvases() {
-  static std::vector<TControlCanvas*> list;
-  return list;
+  static auto* list = new std::vector<TControlCanvas*>;
+  return *list;
 }
 }  // namespace
 
@@ -1551,6 +1553,11 @@ const char* const kUtilProp = "BxUtilMethod";
 LRESULT UtilWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   auto* method = static_cast<TWndMethod*>(GetProp(h, kUtilProp));
   if (!method) return DefWindowProc(h, msg, w, l);
+  if (msg == WM_NCDESTROY) {
+    // The window goes (DeallocateHWnd or the end of the screen): so does its method.
+    delete static_cast<TWndMethod*>(RemoveProp(h, kUtilProp));
+    return DefWindowProc(h, msg, w, l);
+  }
   TMessage m{msg, w, l, 0};
   try {
     (*method)(m);
@@ -1576,8 +1583,7 @@ HWND AllocateHWnd(TWndMethod Method) {
 }
 
 void DeallocateHWnd(HWND Wnd) {
-  if (!Wnd || !ScreenInitialized()) return;
-  delete static_cast<TWndMethod*>(RemoveProp(Wnd, kUtilProp));
+  if (!Wnd || !ScreenInitialized() || !IsWindow(Wnd)) return;
   DestroyWindow(Wnd);
 }
 
@@ -1724,4 +1730,5 @@ void SetMouseControl(TControl* Control) {
   if (old) old->Perform(CM_MOUSELEAVE, 0, LPARAM(old));
   // The leave handler may have moved the mouse control on (or destroyed the new one's parent).
   if (Control && GMouseControl == Control) Control->Perform(CM_MOUSEENTER, 0, LPARAM(Control));
+  if (GMouseControl == Control) Application().HintMouseEnter(Control);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Clock.h"
+
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
@@ -515,6 +517,14 @@ void TApplication::Terminate() {
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+  if (Operation == opRemove && AComponent == FHintWindow) FHintWindow = nullptr;
+}
+
+void TApplication::ForgetControl(TControl* Control) {
+  if (Control == FHintControl) {
+    CancelHint();
+    FHintControl = nullptr;
+  }
 }
 
 uintptr_t TApplication::ActiveWindow() const {
@@ -548,6 +558,18 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     bool handled = false;
     OnMessage(Msg, handled);
     if (handled) return true;
+    switch (Msg.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_MOUSEWHEEL:
+        CancelHint();
+        break;
+      default:
+        break;
+    }
     if (Msg.message == CM_RELEASE) {
       if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(Msg.hwnd))) {
         delete form;
@@ -639,8 +661,6 @@ void TApplication::SetHint(const String& Value) {
   FHint = Value;
   OnHint(this);
 }
-
-void TApplication::CancelHint() {}
 
 String TApplication::HintWithShortCut(const String& Hint, TShortCut ShortCut) const {
   if (!FHintShortCuts || ShortCut == 0) return Hint;
@@ -759,4 +779,169 @@ void TScreen::SetActiveControl(TWinControl* Control) {
   if (Control == FActiveControl) return;
   FActiveControl = Control;
   OnActiveControlChange(this);
+}
+
+// ---- Hints ---------------------------------------------------------------------------------------
+
+String GetShortHint(const String& Hint) {
+  size_t bar = Hint.find('|');
+  return bar == String::npos ? Hint : Hint.substr(0, bar);
+}
+
+String GetLongHint(const String& Hint) {
+  size_t bar = Hint.find('|');
+  return bar == String::npos ? Hint : Hint.substr(bar + 1);
+}
+
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
+  FVisible = false;
+  FParentColor = false;
+  FParentFont = false;
+  FColor = clInfoBk;
+  FFont->SetColor(clInfoText);
+}
+
+void THintWindow::CreateParams(TCreateParams& P) {
+  TCustomControl::CreateParams(P);
+  P.Style = WS_POPUP | WS_BORDER;
+  P.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+  P.WndParent = nullptr;
+  P.WindowClassStyle |= CS_SAVEBITS;
+}
+
+TRect THintWindow::CalcHintRect(int MaxWidth, const String& Hint) {
+  HDC dc = GetDC(nullptr);
+  Canvas()->Font()->Assign(Font());
+  TCanvas measure;
+  measure.SetHandle(dc);
+  measure.Font()->Assign(Font());
+  RECT r{0, 0, MaxWidth > 0 ? MaxWidth : 10000, 0};
+  DrawText(measure.Handle(), Hint, &r, DT_CALCRECT | DT_LEFT | DT_NOPREFIX | (MaxWidth > 0 ? DT_WORDBREAK : 0));
+  measure.SetHandle(nullptr);
+  ReleaseDC(nullptr, dc);
+  return Rect(0, 0, r.right + 8, r.bottom + 4);
+}
+
+void THintWindow::ActivateHint(const TRect& R, const String& Hint) {
+  SetCaption(Hint);
+  TRect rect = R;
+  TRect work = Screen().WorkAreaRect();
+  int w = rect.right - rect.left, h = rect.bottom - rect.top;
+  if (rect.right > work.right) rect.left = std::max(int(work.left), int(work.right) - w);
+  if (rect.bottom > work.bottom) rect.top = std::max(int(work.top), int(rect.top) - h - 24);
+  SetBounds(rect.left, rect.top, w, h);
+  HandleNeeded();
+  SetWindowPos(FHandle, HWND_TOPMOST, rect.left, rect.top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  FVisible = true;
+  FActive = true;
+  Invalidate();
+}
+
+void THintWindow::ReleaseHint() {
+  FActive = false;
+  FVisible = false;
+  if (FHandle && IsWindow(FHandle)) ShowWindow(FHandle, SW_HIDE);
+}
+
+void THintWindow::Paint() {
+  TRect r = ClientRect();
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(r);
+  Canvas()->Brush()->SetStyle(bsClear);
+  Canvas()->Font()->Assign(Font());
+  RECT tr{r.left + 3, r.top + 1, r.right - 3, r.bottom - 1};
+  DrawText(Canvas()->Handle(), Caption(), &tr, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+}
+
+namespace {
+constexpr UINT kShowHintTimer = 1;
+constexpr UINT kHideHintTimer = 2;
+
+bool ControlShowsHint(TControl* c) {
+  return c && c->ShowHint() && !GetShortHint(c->Hint()).empty();
+}
+}  // namespace
+
+void TApplication::StartHintTimer(UINT id, int ms) {
+  if (!ScreenInitialized()) return;
+  if (FHintTimer && !IsWindow(FHintTimer)) FHintTimer = nullptr;  // the screen was reset
+  if (!FHintTimer) FHintTimer = AllocateHWnd(TWndMethod(this, &TApplication::HintTimerProc));
+  SetTimer(FHintTimer, id, UINT(std::max(1, ms)), nullptr);
+}
+
+void TApplication::StopHintTimer(UINT id) {
+  if (FHintTimer && ScreenInitialized() && IsWindow(FHintTimer)) KillTimer(FHintTimer, id);
+}
+
+void TApplication::HintTimerProc(TMessage& M) {
+  if (M.Msg != WM_TIMER) {
+    M.Result = DefWindowProc(FHintTimer, M.Msg, M.WParam, M.LParam);
+    return;
+  }
+  StopHintTimer(UINT(M.WParam));
+  if (M.WParam == kShowHintTimer) {
+    POINT p;
+    GetCursorPos(&p);
+    ActivateHint(p);
+  } else if (M.WParam == kHideHintTimer) {
+    CancelHint();
+  }
+}
+
+void TApplication::HintMouseEnter(TControl* Control) {
+  if (Control == FHintControl) return;
+  bool wasShown = FHintShown;
+  CancelHint();
+  FHintControl = Control;
+  SetHint(Control ? GetLongHint(Control->Hint()) : String());
+  if (!FShowHint || !ControlShowsHint(Control) || Dragging()) return;
+  // Moving from one hint to the next shows the next one after the short pause.
+  bool recent = wasShown || (FLastHintHidden && GetTickCount64() - FLastHintHidden < UInt64(FHintHidePause));
+  StartHintTimer(kShowHintTimer, recent ? FHintShortPause : FHintPause);
+}
+
+void TApplication::ActivateHint(const TPoint& CursorPos) {
+  TControl* control = FHintControl;
+  if (!control || !ControlShowsHint(control) || !ScreenInitialized()) return;
+  THintInfo info;
+  info.HintControl = control;
+  info.HintStr = GetShortHint(control->Hint());
+  info.CursorPos = control->ScreenToClient(CursorPos);
+  info.CursorRect = control->ClientRect();
+  info.HintColor = FHintColor;
+  info.HintMaxWidth = Screen().Width() / 2;
+  info.HintPos = TPoint{CursorPos.x, CursorPos.y + 20};
+  info.HideTimeout = FHintHidePause;
+  if (control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) != 0) return;
+  bool canShow = true;
+  OnShowHint(info.HintStr, canShow, info);
+  if (!canShow || info.HintStr.empty()) return;
+  if (FHintWindow && FHintWindow->HandleAllocated() && !IsWindow(FHintWindow->Handle())) {
+    delete FHintWindow;  // its window went with a reset of the screen
+    FHintWindow = nullptr;
+  }
+  if (!FHintWindow) {
+    TClass cls = FHintWindowClass ? FHintWindowClass : THintWindow::StaticClass();
+    TObject* made = cls->CreateInstance(this);
+    FHintWindow = dynamic_cast<THintWindow*>(made);
+    if (!FHintWindow) {
+      delete made;
+      FHintWindow = new THintWindow(this);
+    }
+  }
+  FHintWindow->SetColor(info.HintColor);
+  TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
+  r = Rect(info.HintPos.x, info.HintPos.y, info.HintPos.x + r.right, info.HintPos.y + r.bottom);
+  FHintWindow->ActivateHint(r, info.HintStr);
+  FHintShown = true;
+  if (info.HideTimeout > 0) StartHintTimer(kHideHintTimer, info.HideTimeout);
+}
+
+void TApplication::CancelHint() {
+  StopHintTimer(kShowHintTimer);
+  StopHintTimer(kHideHintTimer);
+  if (FHintShown) FLastHintHidden = GetTickCount64();
+  FHintShown = false;
+  if (FHintWindow && FHintWindow->HandleAllocated() && ScreenInitialized() && IsWindow(FHintWindow->Handle()))
+    FHintWindow->ReleaseHint();
 }

@@ -166,6 +166,46 @@ T* CreateFormOf(TComponent* AOwner) {
   return form.release();
 }
 
+// ---- Hints --------------------------------------------------------------------------------------
+// The part of a hint before "|" (shown in the hint window) and after it (the status-line text);
+// a hint without "|" is both.
+String GetShortHint(const String& Hint);
+String GetLongHint(const String& Hint);
+
+// What a control may change before its hint shows (CM_HINTSHOW's lParam points at it).
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint HintPos{};      // screen position of the hint window
+  int HintMaxWidth = 0;
+  TColor HintColor = clInfoBk;
+  TRect CursorRect{};    // client coordinates of HintControl: the hint stays while the mouse is in it
+  TPoint CursorPos{};    // client coordinates of HintControl
+  int ReshowTimeout = 0;
+  int HideTimeout = 0;   // ms; 0 the application's HintHidePause
+  String HintStr;
+};
+using TShowHintEvent = Event<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+// The popup window that shows a hint: a bordered box in the hint colour with the text.
+class THintWindow : public TCustomControl {
+  BX_CLASS(THintWindow, TCustomControl)
+public:
+  explicit THintWindow(TComponent* AOwner);
+  // The size the text needs (at most MaxWidth wide when not 0), at (0, 0).
+  virtual TRect CalcHintRect(int MaxWidth, const String& Hint);
+  // Shows the window at the screen rectangle with the text.
+  virtual void ActivateHint(const TRect& Rect, const String& Hint);
+  void ReleaseHint();
+  bool Active() const { return FActive; }
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+
+private:
+  bool FActive = false;
+};
+
 // ---- TApplication ----------------------------------------------------------------------------
 class TApplication : public TComponent {
   BX_CLASS(TApplication, TComponent)
@@ -224,9 +264,22 @@ public:
   void SetHintShortPause(int Value) { FHintShortPause = Value; }
   bool HintShortCuts() const { return FHintShortCuts; }
   void SetHintShortCuts(bool Value) { FHintShortCuts = Value; }
+  // Hides the hint window and stops the pending hint.
   void CancelHint();
   // The hint of a control with its short-cut when HintShortCuts is on ("Save (Ctrl+S)").
   String HintWithShortCut(const String& Hint, TShortCut ShortCut) const;
+  // The window class of hint windows (THintWindow or a descendant).
+  TClass HintWindowClass() const { return FHintWindowClass; }
+  void SetHintWindowClass(TClass Value) { FHintWindowClass = Value; }
+  // The hint window now in use (null before the first hint).
+  THintWindow* HintWindow() const { return FHintWindow; }
+  // The mouse is now over Control (from the mouse tracking): starts its hint.
+  void HintMouseEnter(TControl* Control);
+  // Shows the hint of the control under the mouse at once (as the hint pause does).
+  void ActivateHint(const TPoint& CursorPos);
+  // A control goes away: it stops being the hint control.
+  void ForgetControl(TControl* Control);
+  TShowHintEvent OnShowHint;
 
   // The idle processing: action updates of every visible form's action lists and
   // controls, then OnIdle.
@@ -259,6 +312,15 @@ private:
   TColor FHintColor = clInfoBk;
   int FHintPause = 500, FHintHidePause = 2500, FHintShortPause = 50;
   bool FHintShortCuts = true;
+  TClass FHintWindowClass = nullptr;
+  THintWindow* FHintWindow = nullptr;
+  TControl* FHintControl = nullptr;
+  HWND FHintTimer = nullptr;
+  UInt64 FLastHintHidden = 0;
+  bool FHintShown = false;
+  void HintTimerProc(TMessage& Message);
+  void StartHintTimer(UINT id, int ms);
+  void StopHintTimer(UINT id);
 };
 
 TApplication& Application();

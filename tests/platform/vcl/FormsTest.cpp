@@ -290,3 +290,72 @@ TEST_F(FormsTest, TimerFiresFromTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+using HintsTest = VclTest;
+
+TEST_F(HintsTest, HintShowsAfterThePauseAndHidesAgain) {
+  EXPECT_EQ(GetShortHint("Save|Saves the file"), "Save");
+  EXPECT_EQ(GetLongHint("Save|Saves the file"), "Saves the file");
+  EXPECT_EQ(GetLongHint("Plain"), "Plain");
+  EXPECT_EQ(Application().HintWithShortCut("Save", TextToShortCut("Ctrl+S")), "Save (Ctrl+S)");
+
+  TForm* f = MakeForm(0, 0, 400, 300);
+  f->SetColor(clWhite);
+  auto* p = new TProbe(f);
+  p->SetParent(f);
+  p->SetBounds(10, 10, 80, 30);
+  p->SetHint("Save|Saves the file");
+  p->SetShowHint(true);
+  auto* quiet = new TProbe(f);
+  quiet->SetParent(f);
+  quiet->SetBounds(200, 10, 80, 30);
+  quiet->SetHint("Nothing");
+  f->Show();
+  Pump();
+  TPoint at = At(p, 10, 10);
+  InjectMouseMove(at.x, at.y);
+  Pump();
+  EXPECT_EQ(Application().Hint(), "Saves the file");
+  EXPECT_TRUE(Application().HintWindow() == nullptr || !Application().HintWindow()->Active());
+  FClock.Advance(Application().HintPause());
+  Pump();
+  THintWindow* hw = Application().HintWindow();
+  ASSERT_NE(hw, nullptr);
+  EXPECT_TRUE(hw->Active());
+  EXPECT_EQ(hw->Caption(), "Save");
+  EXPECT_TRUE(IsWindowVisible(hw->Handle()));
+  RECT r;
+  GetWindowRect(hw->Handle(), &r);
+  EXPECT_EQ(r.left, at.x);
+  EXPECT_EQ(r.top, at.y + 20);
+  EXPECT_EQ(ScreenPixel(r.left + 2, r.top + 2), ColorToRGB(clInfoBk) == 0 ? 0u : [] {
+    COLORREF c = ColorToRGB(clInfoBk);
+    return uint32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+  }());
+  FClock.Advance(Application().HintHidePause());
+  Pump();
+  EXPECT_FALSE(hw->Active());
+  EXPECT_FALSE(IsWindowVisible(hw->Handle()));
+
+  // A control without ShowHint shows none; the status text follows the mouse.
+  TPoint q = At(quiet, 5, 5);
+  InjectMouseMove(q.x, q.y);
+  Pump();
+  EXPECT_EQ(Application().Hint(), "Nothing");
+  FClock.Advance(Application().HintPause());
+  Pump();
+  EXPECT_FALSE(hw->Active());
+
+  // A click cancels a pending hint; CM_HINTSHOW may refuse it.
+  InjectMouseMove(at.x, at.y);
+  InjectMouseButton(0, true);
+  InjectMouseButton(0, false);
+  Pump();
+  FClock.Advance(Application().HintPause());
+  Pump();
+  EXPECT_FALSE(hw->Active());
+}
+
+}  // namespace
