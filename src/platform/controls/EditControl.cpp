@@ -65,7 +65,10 @@ struct TEdit {
   }
 
   std::u32string Display(std::u32string_view run) const {
-    return Password() ? std::u32string(run.size(), passwordChar) : std::u32string(run);
+    if (Password()) return std::u32string(run.size(), passwordChar);
+    std::u32string s(run);
+    if (!Multi()) std::replace_if(s.begin(), s.end(), [](char32_t c) { return c == U'\r' || c == U'\n'; }, U' ');
+    return s;
   }
 
   void Relayout() {

@@ -113,10 +113,8 @@ std::u32string TEditText::Prepare(std::u32string text) const {
 }
 
 bool TEditText::SetText(std::u32string text) {
-  if (!FMultiLine) {
-    const size_t cut = text.find_first_of(U"\r\n");
-    if (cut != std::u32string::npos) text.resize(cut);
-  }
+  // Set as given, line breaks included (a single-line edit shows them as spaces): nothing the
+  // owner stores is lost.
   const bool changed = text != FText;
   FText = std::move(text);
   FAnchor = FCaret = 0;

@@ -5,8 +5,8 @@
 // breaks and word wrap).
 //
 // Positions count code points from 0 to Length(). In multi-line text a line break is "\r\n"
-// or a lone "\n"; a position never falls between the "\r" and "\n" of a pair. Single-line
-// text holds no line breaks: inserted text is cut at its first break.
+// or a lone "\n"; a position never falls between the "\r" and "\n" of a pair. Text inserted
+// into single-line text is cut at its first break (text set as a whole is kept as it is).
 //
 // The model knows nothing of windows or drawing; its layout measures through a callback.
 
@@ -49,8 +49,7 @@ public:
   const std::u32string& Text() const { return FText; }
   std::string TextUtf8() const { return EditUtf32ToUtf8(FText); }
   int Length() const { return int(FText.size()); }
-  // Replaces the whole text (line breaks of single-line text are kept out); caret to 0, undo
-  // emptied. True when the text changed.
+  // Replaces the whole text; caret to 0, undo emptied. True when the text changed.
   bool SetText(std::u32string text);
   bool SetText(std::string_view utf8) { return SetText(EditUtf8ToUtf32(utf8)); }
 

@@ -129,6 +129,10 @@ TEST_F(EditTest, PasteBeyondTheLimitIsCutToFit) {
   SetClipboard("first\r\nsecond");
   SendMessage(e, WM_PASTE, 0, 0);
   EXPECT_EQ(Text(e), "first");
+  // Text set as a whole keeps its line breaks: reading it back loses nothing.
+  SetWindowText(e, "one\r\ntwo");
+  EXPECT_EQ(Text(e), "one\r\ntwo");
+  EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 1);
 }
 
 TEST_F(EditTest, ClipboardCommandsGoThroughTheOwnersHandlers) {
