@@ -195,20 +195,11 @@ bool Utf8ToLatin1(const std::string& Text, std::string& Latin1) {
   Latin1.clear();
   Latin1.reserve(Text.size());
   for (size_t I = 0; I < Text.size();) {
-    unsigned char C = static_cast<unsigned char>(Text[I]);
-    if (C < 0x80) {
-      Latin1 += char(C);
-      ++I;
-      continue;
-    }
-    // Only two-byte sequences (U+0080..U+07FF) can be ISO-8859-1; the rest fail below.
-    if ((C & 0xE0) != 0xC0 || I + 1 >= Text.size()) return false;
-    unsigned char C2 = static_cast<unsigned char>(Text[I + 1]);
-    if ((C2 & 0xC0) != 0x80) return false;
-    unsigned Code = ((C & 0x1Fu) << 6) | (C2 & 0x3Fu);
-    if (Code < 0x80 || Code > 0xFF) return false;
-    Latin1 += char(Code);
-    I += 2;
+    // Invalid bytes decode to lone surrogates, above U+00FF like every character without an
+    // ISO-8859-1 form.
+    const char32_t C = Utf8Decode(Text, I);
+    if (C > 0xFF) return false;
+    Latin1 += char(C);
   }
   return true;
 }
