@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/EditText.h"
@@ -26,6 +27,11 @@ struct TEdit {
   int lineHeight = 13;
   int aveCharWidth = 6;
   int marginLeft = 1, marginRight = 1;
+  int tabUnits = 32;  // tab stops every so many dialog units (a quarter of the average width)
+  HFONT measuredFont = nullptr;
+  // Prefix widths of text pieces already measured (the layout measures every line after each
+  // edit; most lines are unchanged).
+  std::unordered_map<std::u32string, std::vector<int>> widthCache;
   int firstRow = 0;  // multi-line: the top row shown
   int xOffset = 0;   // pixels scrolled to the left
   int goalX = -1;    // x kept by Up / Down
@@ -56,7 +62,12 @@ struct TEdit {
 
   void SelectFont() {
     if (!measureDC) measureDC = CreateCompatibleDC(nullptr);
-    SelectObject(measureDC, ControlFont(font));
+    HFONT f = ControlFont(font);
+    SelectObject(measureDC, f);
+    if (f != measuredFont) {
+      widthCache.clear();
+      measuredFont = f;
+    }
     TEXTMETRIC tm;
     if (GetTextMetrics(measureDC, &tm)) {
       lineHeight = std::max<int>(1, tm.tmHeight);
@@ -71,15 +82,63 @@ struct TEdit {
     return s;
   }
 
+  int TabWidth() const { return std::max(1, tabUnits * aveCharWidth / 4); }
+
+  const std::vector<int>& PieceWidths(const std::u32string& piece) {
+    auto it = widthCache.find(piece);
+    if (it != widthCache.end()) return it->second;
+    if (widthCache.size() > 8192) widthCache.clear();
+    std::vector<int> w;
+    SIZE size;
+    GetTextExtentExPoint(measureDC, EditUtf32ToUtf8(piece), INT_MAX, nullptr, &w, &size);
+    w.resize(piece.size(), w.empty() ? 0 : w.back());
+    return widthCache.emplace(piece, std::move(w)).first->second;
+  }
+
+  // Prefix widths of a line: pieces between tabs measured by the font, tabs up to the next stop.
+  void MeasureLine(std::u32string_view run, std::vector<int>& widths) {
+    widths.clear();
+    const std::u32string shown = Display(run);
+    const bool expandTabs = Multi() && !Password();
+    int x = 0;
+    size_t i = 0;
+    while (i < shown.size()) {
+      if (expandTabs && shown[i] == U'\t') {
+        x = (x / TabWidth() + 1) * TabWidth();
+        widths.push_back(x);
+        ++i;
+        continue;
+      }
+      size_t end = expandTabs ? shown.find(U'\t', i) : std::u32string::npos;
+      if (end == std::u32string::npos) end = shown.size();
+      for (int w : PieceWidths(shown.substr(i, end - i))) widths.push_back(x + w);
+      x = widths.empty() ? x : widths.back();
+      i = end;
+    }
+  }
+
   void Relayout() {
     SelectFont();
-    text.Layout(
-        [this](std::u32string_view run, std::vector<int>& widths) {
-          widths.clear();
-          SIZE size;
-          GetTextExtentExPoint(measureDC, EditUtf32ToUtf8(Display(run)), INT_MAX, nullptr, &widths, &size);
-        },
-        Wraps() ? std::max(1, TextWidth()) : 0);
+    text.Layout([this](std::u32string_view run, std::vector<int>& widths) { MeasureLine(run, widths); },
+                Wraps() ? std::max(1, TextWidth()) : 0);
+  }
+
+  // Draws a row's text from x: piece by piece between tabs, each at its laid-out position.
+  void DrawRow(HDC dc, const TEditText::TRow& r, int x, int y) {
+    const std::u32string shown =
+        Display(std::u32string_view(text.Text()).substr(size_t(r.start), size_t(r.end - r.start)));
+    size_t i = 0;
+    while (i < shown.size()) {
+      if (shown[i] == U'\t' && Multi() && !Password()) {
+        ++i;
+        continue;
+      }
+      size_t end = (Multi() && !Password()) ? shown.find(U'\t', i) : std::u32string::npos;
+      if (end == std::u32string::npos) end = shown.size();
+      TextOut(dc, x + text.XOf(r.start + int(i)), y,
+              EditUtf32ToUtf8(std::u32string_view(shown).substr(i, end - i)));
+      i = end;
+    }
   }
 
   int AlignOffset(int row) const {
@@ -217,12 +276,10 @@ struct TEdit {
     const int last = Multi() ? std::min(rows, firstRow + VisibleRows() + 1) : std::min(rows, 1);
     for (int row = Multi() ? firstRow : 0; row < last; ++row) {
       const TEditText::TRow& r = text.Rows()[size_t(row)];
-      const std::string line =
-          EditUtf32ToUtf8(Display(std::u32string_view(text.Text()).substr(size_t(r.start), size_t(r.end - r.start))));
       const int x = marginLeft + AlignOffset(row) - xOffset;
       const int y = Multi() ? (row - firstRow) * lineHeight : 0;
       SetTextColor(dc, textColour);
-      TextOut(dc, x, y, line);
+      DrawRow(dc, r, x, y);
       if (showSel) {
         const int s = std::max(text.SelStart(), r.start), e = std::min(text.SelEnd(), r.end);
         if (s < e) {
@@ -231,7 +288,7 @@ struct TEdit {
           IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
           FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
           SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-          TextOut(dc, x, y, line);
+          DrawRow(dc, r, x, y);
           RestoreDC(dc, inner);
         }
       }
@@ -669,6 +726,14 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_GETMARGINS: return MAKELONG(e->marginLeft, e->marginRight);
+    case EM_SETTABSTOPS: {
+      // One spacing for every stop (dialog units); none restores the default of 32.
+      const int* stops = reinterpret_cast<const int*>(lParam);
+      e->tabUnits = wParam == 0 || !stops ? 32 : std::max(1, stops[0]);
+      e->Relayout();
+      e->Changed();
+      return e->Multi() ? TRUE : FALSE;
+    }
     case EM_GETRECT: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
       if (r) {

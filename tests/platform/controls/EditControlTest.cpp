@@ -357,3 +357,27 @@ TEST_F(EditTest, MouseSelectsAndPaintsTheSelection) {
   Pump();
   EXPECT_EQ(Sel(e), std::make_pair(4, 7));
 }
+
+TEST_F(EditTest, AlignmentAndTabStops) {
+  HWND left = Make(WC_EDIT, "abc", 0, 10, 10, 150, 20, 1);
+  HWND centre = Make(WC_EDIT, "abc", ES_CENTER, 10, 40, 150, 20, 2);
+  HWND right = Make(WC_EDIT, "abc", ES_RIGHT, 10, 70, 150, 20, 3);
+  const int l = LOWORD(uintptr_t(SendMessage(left, EM_POSFROMCHAR, 0, 0)));
+  const int c = LOWORD(uintptr_t(SendMessage(centre, EM_POSFROMCHAR, 0, 0)));
+  const int r = LOWORD(uintptr_t(SendMessage(right, EM_POSFROMCHAR, 3, 0)));
+  EXPECT_EQ(l, 1);  // the default left margin
+  EXPECT_GT(c, 40);
+  EXPECT_LT(c, 70);
+  EXPECT_EQ(r, 150 - 1);  // text ends at the right margin
+
+  // Tabs of a multi-line edit go to the next stop (32 dialog units by default).
+  HWND memo = Make(WC_EDIT, "a\tb\r\n\tc", ES_MULTILINE | ES_AUTOHSCROLL, 10, 100, 300, 60, 4);
+  const int b = LOWORD(uintptr_t(SendMessage(memo, EM_POSFROMCHAR, 2, 0)));
+  const int cpos = LOWORD(uintptr_t(SendMessage(memo, EM_POSFROMCHAR, 6, 0)));
+  EXPECT_EQ(b, cpos);  // both after the first stop
+  const int units = 16;
+  EXPECT_TRUE(SendMessage(memo, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&units)));
+  const int b2 = LOWORD(uintptr_t(SendMessage(memo, EM_POSFROMCHAR, 2, 0)));
+  EXPECT_LT(b2, b);
+  EXPECT_EQ(b2 - 1, (b - 1) / 2);
+}
