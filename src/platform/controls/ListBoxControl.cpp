@@ -443,8 +443,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
 
     // ---- Items -------------------------------------------------------------------------------
-    case LB_ADDSTRING: return b.Insert(-1, reinterpret_cast<const char*>(lParam), lParam);
+    case LB_ADDSTRING:
+      if (b.St() & LBS_NODATA) return LB_ERR;
+      return b.Insert(-1, reinterpret_cast<const char*>(lParam), lParam);
     case LB_INSERTSTRING: {
+      if (b.St() & LBS_NODATA) return LB_ERR;
       const int index = Arg(wParam);
       return b.Insert(index < 0 ? b.Count() : index, reinterpret_cast<const char*>(lParam), lParam);
     }
@@ -487,6 +490,18 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!b.Valid(index)) return LB_ERR;
       b.items[size_t(index)].data = ULONG_PTR(lParam);
       return TRUE;
+    }
+    case LB_SETCOUNT: {
+      // Virtual lists (LBS_NODATA): only the number of items; the owner draws them.
+      if (!(b.St() & LBS_NODATA)) return LB_ERR;
+      const int n = std::max(0, Arg(wParam));
+      b.items.resize(size_t(n));
+      if (b.curSel >= n) b.curSel = -1;
+      b.caret = std::clamp(b.caret, 0, std::max(0, n - 1));
+      b.anchor = std::clamp(b.anchor, 0, std::max(0, n - 1));
+      b.topIndex = std::clamp(b.topIndex, 0, b.MaxTop());
+      b.Redraw();
+      return 0;
     }
     case LB_INITSTORAGE:
       b.items.reserve(b.items.size() + size_t(std::max(0, Arg(wParam))));

@@ -1,5 +1,6 @@
 #include "ControlTestUtil.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/DC.h"
@@ -179,6 +180,21 @@ TEST_F(ListBoxTest, OwnerDrawFixedAndVariable) {
   EXPECT_EQ(LOWORD(uintptr_t(SendMessage(var, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 35)))), 1);
   EXPECT_EQ(ItemText(var, 2), "c");
   EXPECT_EQ(SendMessage(var, LB_SETITEMHEIGHT, 0, MAKELPARAM(300, 0)), LB_ERR);
+
+  // A virtual list: only a count, the owner draws.
+  HWND virt = Make(WC_LISTBOX, "", LBS_OWNERDRAWFIXED | LBS_NODATA, 260, 10, 100, 60, 13);
+  EXPECT_EQ(SendMessage(virt, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), LB_ERR);
+  EXPECT_EQ(SendMessage(virt, LB_SETCOUNT, 1000, 0), 0);
+  EXPECT_EQ(SendMessage(virt, LB_GETCOUNT, 0, 0), 1000);
+  SendMessage(virt, LB_SETCURSEL, 999, 0);
+  EXPECT_GT(SendMessage(virt, LB_GETTOPINDEX, 0, 0), 990);
+  gDrawn.clear();
+  UpdateScreen();
+  UINT last = 0;
+  for (const DRAWITEMSTRUCT& d : gDrawn)
+    if (d.hwndItem == virt) last = std::max(last, d.itemID);
+  EXPECT_EQ(last, 999u);
+  EXPECT_EQ(SendMessage(fixed, LB_SETCOUNT, 10, 0), LB_ERR);
 }
 
 TEST_F(ListBoxTest, TopIndexScrollingAndHorizontalExtent) {
