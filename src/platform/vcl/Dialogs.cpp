@@ -9,6 +9,10 @@ namespace {
 class TDefaultResponder : public IModalResponder {
 public:
   int MessageBox(const TMessageBoxRequest& Request) override {
+    if (Application().Running()) {
+      TFormResponder forms;
+      return forms.MessageBox(Request);
+    }
     std::fprintf(stderr, "[%s] %s\n", Request.Caption.c_str(), Request.Text.c_str());
     return Request.DefaultAnswer();
   }

@@ -77,9 +77,10 @@ public:
   virtual int MessageBox(const TMessageBoxRequest& Request) = 0;
 };
 
-// The responder in use. Without one installed, questions are answered with their default
-// button and the text is written to standard error, so a program without a screen never
-// blocks on a question nobody can see.
+// The responder in use. Without one installed, a program whose message loop runs
+// (TApplication::Run) shows the question as a modal dialog form on the screen; otherwise the
+// question is answered with its default button and the text is written to standard error, so
+// a program without a screen (or a test) never blocks on a question nobody can see.
 IModalResponder& ModalResponder();
 // Installs a responder for the lifetime of the scope object (scopes nest).
 class TModalResponderScope {
@@ -101,6 +102,19 @@ public:
   std::vector<int> Answers;
   int MessageBox(const TMessageBoxRequest& Request) override;
 };
+
+// The responder that shows every question as a modal dialog form (TFormResponder::Show is
+// what the default responder uses while the application's loop runs).
+class TFormResponder : public IModalResponder {
+public:
+  int MessageBox(const TMessageBoxRequest& Request) override;
+};
+
+class TForm;
+// The dialog form of a question: the text, an icon by the MB_ICON flag, the buttons of the
+// MB_ button set (the MB_DEFBUTTONn one focused and answering Enter; Esc answers Cancel, or OK
+// when OK is the only button). ShowModal returns the ID... answer. The caller owns the form.
+TForm* CreateMessageBoxForm(const TMessageBoxRequest& Request);
 
 // The platform's message box: Owner, text, caption, MB_ flags; returns the ID... answer.
 int MessageBox(uintptr_t Owner, const std::string& Text, const std::string& Caption, UINT Flags);

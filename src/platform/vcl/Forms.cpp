@@ -621,8 +621,15 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::Run() {
-  if (FMainForm && FShowMainForm) FMainForm->Show();
-  while (!FTerminated) HandleMessage();
+  FRunning = true;
+  try {
+    if (FMainForm && FShowMainForm) FMainForm->Show();
+    while (!FTerminated) HandleMessage();
+  } catch (...) {
+    FRunning = false;
+    throw;
+  }
+  FRunning = false;
 }
 
 void TApplication::HandleException(TObject* Sender) {

@@ -229,6 +229,8 @@ public:
   void HandleMessage();
   // The message loop: until Terminate or the main form closes.
   void Run();
+  // True while Run is in its loop.
+  bool Running() const { return FRunning; }
   // The error box of an exception that reached the loop (OnException when assigned);
   // EAbort stays silent. Call it from a catch block.
   void HandleException(TObject* Sender);
@@ -306,6 +308,7 @@ private:
   bool FTerminated = false;
   bool FShowMainForm = true;
   bool FHandlingException = false;
+  bool FRunning = false;
   TCustomForm* FMainForm = nullptr;
   String FHint;
   bool FShowHint = true;

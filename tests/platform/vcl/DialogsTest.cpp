@@ -50,3 +50,66 @@ TEST(Application, HooksReachTheWindowSystem) {
 }
 
 }  // namespace
+
+#include "VclTestUtil.h"
+
+namespace {
+
+using DialogFormsTest = VclTest;
+
+struct TKeysOnIdle {
+  std::function<void()> Action;
+  bool Done = false;
+  void Idle(TObject*, bool& Wait) {
+    Wait = false;
+    if (!Done) {
+      Done = true;
+      Action();
+    }
+  }
+};
+
+int AskWith(const TMessageBoxRequest& r, std::function<void()> action, TForm** shown = nullptr) {
+  std::unique_ptr<TForm> form(CreateMessageBoxForm(r));
+  if (shown) *shown = form.get();
+  TKeysOnIdle idle{std::move(action)};
+  Application().OnIdle = TIdleEvent(&idle, &TKeysOnIdle::Idle);
+  int result = form->ShowModal();
+  Application().OnIdle = nullptr;
+  return result;
+}
+
+TEST_F(DialogFormsTest, MessageBoxFormsAnswerByKeysAndClicks) {
+  TMessageBoxRequest r{"Save the changes to \"scenery.kml\"?", "Brelvox", MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION, 0};
+  EXPECT_EQ(AskWith(r, [] { InjectKeyPress(VK_RETURN); }), IDNO);
+  EXPECT_EQ(AskWith(r, [] { InjectKeyPress(VK_ESCAPE); }), IDCANCEL);
+  EXPECT_EQ(AskWith(r, [] { InjectChar('y'); }), IDYES);
+  EXPECT_EQ(AskWith(r, [] {
+              InjectKeyPress(VK_TAB);
+              InjectKeyPress(VK_SPACE);
+            }),
+            IDCANCEL);
+  TForm* form = nullptr;
+  int answer = AskWith(
+      r,
+      [&] {
+        UpdateScreen();
+        TControl* yes = form->Controls(0);
+        TPoint p = yes->ClientToScreen(TPoint{5, 5});
+        InjectClick(p.x, p.y);
+      },
+      &form);
+  EXPECT_EQ(answer, IDYES);
+
+  TMessageBoxRequest ok{"Done.", "Brelvox", MB_OK, 0};
+  EXPECT_EQ(AskWith(ok, [] { InjectKeyPress(VK_ESCAPE); }), IDOK);
+  // The responder maps closing the box to an answer of its buttons.
+  TKeysOnIdle close{[] { PostMessage(GetActiveWindow(), WM_CLOSE, 0, 0); }};
+  Application().OnIdle = TIdleEvent(&close, &TKeysOnIdle::Idle);
+  TFormResponder forms;
+  TMessageBoxRequest yn{"Go on?", "Brelvox", MB_YESNO | MB_DEFBUTTON2, 0};
+  EXPECT_EQ(forms.MessageBox(yn), IDNO);
+  Application().OnIdle = nullptr;
+}
+
+}  // namespace
