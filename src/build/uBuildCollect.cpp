@@ -10,9 +10,6 @@
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 
-const char* const kShapefilePrefixes[11] = {"HPX", "HGX", "PKX", "FLX", "EXX", "RDX",
-                                            "RRX", "HLX", "STX", "UTX", "FWX"};
-
 namespace {
 
 const char* const kExclusionFlags[9] = {

@@ -20,5 +20,3 @@ std::string NextFeatureUuid(TKmlFileContext& File);
 std::string MakeBaseName(const std::string& FileName);
 // Deletes the outputs an earlier build wrote for Base (failures ignored).
 void DeleteOldOutputs(TBuildContext& Ctx, const std::string& Base);
-// The shapefile prefixes of the vector types 2..12 in the order old outputs are deleted.
-extern const char* const kShapefilePrefixes[11];

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "build/uBuildCollect.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "qor/uQor_String.h"
@@ -62,6 +61,10 @@ const std::vector<TShapeLayout>& Layouts() {
   };
   return layouts;
 }
+
+// The shapefile prefixes of the vector types 2..12 in the order old outputs are deleted.
+const char* const kShapefilePrefixes[11] = {"HPX", "HGX", "PKX", "FLX", "EXX", "RDX",
+                                            "RRX", "HLX", "STX", "UTX", "FWX"};
 
 const TShapeLayout& LayoutOf(TFeatureType Type, const char* Routine) {
   for (const TShapeLayout& L : Layouts())
