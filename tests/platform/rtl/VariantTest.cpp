@@ -14,13 +14,13 @@
 
 namespace {
 
-// Runs f and returns the message of the EVariantError it raised ("" when none was raised).
 // Text of a value for test traces (arrays have no text).
 std::string Show(const Variant& v) {
   if (VarIsArray(v)) return "array";
   return VarTypeAsText(VarType(v)) + " " + VarToStr(v);
 }
 
+// Runs f and returns the message of the EVariantError it raised ("" when none was raised).
 template <class F>
 std::string VariantErrorOf(F f) {
   try {
