@@ -30,6 +30,11 @@ HFONT ControlFont(HFONT font);
 HBRUSH ControlColours(HWND hwnd, HDC dc, UINT message, int textColour, int backColour);
 bool ShiftDown();
 bool CtrlDown();
+// With visual styles on, draws a WS_EX_CLIENTEDGE frame of the window in the theme's edit
+// border (the state an ETS_ value) over the classic sunken edge; call after the default
+// WM_NCPAINT. Nothing without the extended style or without visual styles.
+void PaintThemedClientEdge(HWND hwnd, int state);
+
 // Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
 // zero-terminated); the bytes copied without the terminator.
 int CopyText(const std::string& text, char* buffer, int size);

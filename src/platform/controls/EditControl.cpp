@@ -8,6 +8,7 @@
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/EditText.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -471,7 +472,20 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: e->Paint(); return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_NCPAINT: {
+      const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      PaintThemedClientEdge(hwnd, !IsWindowEnabled(hwnd) ? UxTheme::ETS_DISABLED
+                                  : e->focused          ? UxTheme::ETS_FOCUSED
+                                  : e->ReadOnly()       ? UxTheme::ETS_READONLY
+                                                        : UxTheme::ETS_NORMAL);
+      return r;
+    }
+    case WM_THEMECHANGED:
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      return 0;
+    case WM_ENABLE:
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      return 0;
     case WM_SETFONT:
       e->font = reinterpret_cast<HFONT>(wParam);
       e->Relayout();
@@ -508,7 +522,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       e->caretMade = CreateCaret(hwnd, nullptr, 1, e->lineHeight) != FALSE;
       e->UpdateCaret();
       ShowCaret(hwnd);
-      InvalidateRect(hwnd, nullptr, TRUE);
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       Notify(hwnd, EN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
@@ -519,7 +533,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         e->dragging = false;
         if (GetCapture() == hwnd) ReleaseCapture();
       }
-      InvalidateRect(hwnd, nullptr, TRUE);
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       Notify(hwnd, EN_KILLFOCUS);
       return 0;
     case WM_KEYDOWN: return e->KeyDown(UINT(wParam));

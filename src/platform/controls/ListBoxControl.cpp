@@ -423,6 +423,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: b.Paint(); return 0;
+    case WM_NCPAINT: {
+      const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      PaintThemedClientEdge(hwnd, IsWindowEnabled(hwnd) ? 1 : 4);
+      return r;
+    }
+    case WM_THEMECHANGED:
+      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_SETFONT:
       b.font = reinterpret_cast<HFONT>(wParam);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/controls/ControlsInternal.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/SysColors.h"
@@ -34,6 +35,25 @@ HBRUSH ControlColours(HWND hwnd, HDC dc, UINT message, int textColour, int backC
     brush = GetSysColorBrush(backColour);
   }
   return brush;
+}
+
+void PaintThemedClientEdge(HWND hwnd, int state) {
+  if (!(GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
+  UxTheme::HTHEME theme = UxTheme::OpenThemeData(hwnd, "Edit");
+  if (!theme) return;
+  HDC dc = GetWindowDC(hwnd);
+  if (dc) {
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    RECT r{0, 0, w.right - w.left, w.bottom - w.top};
+    const int saved = SaveDC(dc);
+    // Only the two-pixel edge: the client area and the scroll bars inside it stay.
+    ExcludeClipRect(dc, 2, 2, r.right - 2, r.bottom - 2);
+    UxTheme::DrawThemeBackground(theme, dc, UxTheme::EP_EDITTEXT, state, &r, nullptr);
+    RestoreDC(dc, saved);
+    ReleaseDC(hwnd, dc);
+  }
+  UxTheme::CloseThemeData(theme);
 }
 
 bool ShiftDown() { return GetKeyState(int(VK_SHIFT)) < 0; }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 
@@ -56,6 +57,11 @@ std::vector<TScrollNote>& ControlTest::Scrolls() {
 
 void ControlTest::SetUp() {
   FScope = new TClockScope(FClock);
+  const std::string config = std::string(BX_TEST_OUTPUT_DIR) + "/controls/config";
+  std::filesystem::remove_all(config);
+  std::filesystem::create_directories(config);
+  FConfigDir = std::make_unique<TUserConfigDirScope>(config);
+  UxTheme::ReloadVisualStylesSetting();
   InitScreen(400, 300);
   if (std::filesystem::exists(kTestFont)) SetTextFontFileOverride(kTestFont);
   InitNativeControls();
@@ -74,6 +80,8 @@ void ControlTest::SetUp() {
 
 void ControlTest::TearDown() {
   ShutdownScreen();
+  FConfigDir.reset();
+  UxTheme::ReloadVisualStylesSetting();
   SetTextFontFileOverride("");
   delete FScope;
   FScope = nullptr;

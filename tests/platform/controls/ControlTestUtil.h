@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls/NativeControls.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Files.h"
 #include "platform/win/Screen.h"
 
 struct TScrollNote {
@@ -44,6 +46,8 @@ protected:
   HWND FParent = nullptr;
   TTestClock FClock;
   TClockScope* FScope = nullptr;
+  // A configuration folder of the tests' own: visual styles on unless a test switches them.
+  std::unique_ptr<TUserConfigDirScope> FConfigDir;
 };
 
 // Parent-side handlers a test may set (reset in SetUp).

@@ -1,5 +1,6 @@
 #include "ControlTestUtil.h"
 
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/SysColors.h"
 
 namespace {
@@ -380,4 +381,27 @@ TEST_F(EditTest, AlignmentAndTabStops) {
   const int b2 = LOWORD(uintptr_t(SendMessage(memo, EM_POSFROMCHAR, 2, 0)));
   EXPECT_LT(b2, b);
   EXPECT_EQ(b2 - 1, (b - 1) / 2);
+}
+
+TEST_F(EditTest, ThemedBorderFollowsFocus) {
+  HWND a = Make(WC_EDIT, "a", 0, 10, 10, 100, 22, 1, WS_EX_CLIENTEDGE);
+  HWND b = Make(WC_EDIT, "b", 0, 10, 40, 100, 22, 2, WS_EX_CLIENTEDGE);
+  UxTheme::HTHEME t = UxTheme::OpenThemeData(nullptr, "Edit");
+  COLORREF normal = 0, focused = 0;
+  UxTheme::GetThemeColor(t, UxTheme::EP_EDITTEXT, UxTheme::ETS_NORMAL, UxTheme::TMT_BORDERCOLOR, &normal);
+  UxTheme::GetThemeColor(t, UxTheme::EP_EDITTEXT, UxTheme::ETS_FOCUSED, UxTheme::TMT_BORDERCOLOR, &focused);
+  UxTheme::CloseThemeData(t);
+  auto rgb = [](COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); };
+  SetFocus(a);
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(50, 10), rgb(focused));
+  EXPECT_EQ(ScreenPixel(50, 40), rgb(normal));
+  SetFocus(b);
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(50, 10), rgb(normal));
+  EXPECT_EQ(ScreenPixel(50, 40), rgb(focused));
+  // Without visual styles the classic sunken edge is back.
+  UxTheme::SetVisualStylesEnabled(false);
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(50, 40), rgb(GetSysColor(COLOR_BTNSHADOW)));
 }
