@@ -852,6 +852,10 @@ public:
   void SetSortingBySummaryItemIndex(Integer AItemIndex);
   Integer GetSortingBySummaryItemIndex() const;
   TcxDataSortOrder GetSortingBySummaryOrder() const;
+  // True when records sort by their stored values alone (no comparison override): the row
+  // model then sorts copies of the values. A descendant that overrides the comparison
+  // operations answers false.
+  virtual bool CanSortByStoredValues() const { return true; }
   virtual Integer CompareRecordsByField(Integer ARecordIndex1, Integer ARecordIndex2, TcxCustomDataField* AField);
   virtual Integer CompareRecordIndexes(Integer ARecordIndex1, Integer ARecordIndex2) { return ARecordIndex1 - ARecordIndex2; }
   virtual Integer CompareRecordsBySortEntry(Integer ARecordIndex1, Integer ARecordIndex2, const TcxDataSortInfo& AEntry);

@@ -507,9 +507,26 @@ void TcxCustomDataControllerInfo::Update() {
     }
     SaveExpanding(states);
     if (FChanges & dcRecords) {
-      const Integer count = dc->GetRecordCount();
-      FRecordList.resize(size_t(std::max<Integer>(count, 0)));
-      for (Integer i = 0; i < count; ++i) FRecordList[size_t(i)] = i;
+      const Integer count = std::max<Integer>(dc->GetRecordCount(), 0);
+      if ((FChanges & (dcSorting | dcGrouping)) && !FRecordList.empty() &&
+          (FSortingList.Count() > 0 || FGroupingList.Count() > 0)) {
+        // Start from the previous order: a sorted controller whose records changed a little
+        // is sorted again in about linear time (the sort result does not depend on it).
+        std::vector<bool> seen(size_t(count), false);
+        std::vector<Integer> list;
+        list.reserve(size_t(count));
+        for (Integer r : FRecordList)
+          if (r >= 0 && r < count && !seen[size_t(r)]) {
+            seen[size_t(r)] = true;
+            list.push_back(r);
+          }
+        for (Integer r = 0; r < count; ++r)
+          if (!seen[size_t(r)]) list.push_back(r);
+        FRecordList = std::move(list);
+      } else {
+        FRecordList.resize(size_t(count));
+        for (Integer i = 0; i < count; ++i) FRecordList[size_t(i)] = i;
+      }
       FilterRecordList();
       RebuildPositions();
     }
@@ -704,7 +721,7 @@ void TcxCustomDataControllerInfo::SortRecordList() {
     TcxCustomDataProvider* provider = FDataController->Provider();
     if (FDataController->IsProviderMode() && provider->IsSourceSorting()) {
       provider->SortBySource();
-    } else {
+    } else if (!SortByStoredKeys()) {
       cxSortIndexes(FRecordList, [this](Integer a, Integer b) { return CompareRecords(a, b); });
     }
   } catch (...) {
@@ -712,6 +729,84 @@ void TcxCustomDataControllerInfo::SortRecordList() {
     throw;
   }
   ResetCompareModes();
+}
+
+bool TcxCustomDataControllerInfo::SortByStoredKeys() {
+  TcxCustomDataController* dc = FDataController;
+  TcxCustomDataProvider* p = dc->Provider();
+  if (dc->IsProviderMode() || !dc->CanSortByStoredValues() || p->EditingRecordIndex() != NoRecordIndex) return false;
+  struct Key {
+    TcxValueTypeClass Type;
+    Integer Offset, Size;
+    bool Descending;
+    bool IsText;
+  };
+  std::vector<Key> keys;
+  for (Integer i = 0; i < FTotalList.Count(); ++i) {
+    const TcxDataSortInfo& entry = FTotalList.Items(i);
+    TcxCustomDataField* field = entry.Field;
+    if (FTotalModes[size_t(i)] != -1 || (dc->OnCompare.Assigned() && !field->IsInternal())) return false;
+    TcxValueDef* def = field->EffectiveValueDef();
+    if (!def || !def->HasSlot() || !def->ValueTypeClass()) return false;
+    keys.push_back({def->ValueTypeClass(), def->Offset(), 1 + def->DataSize(), entry.SortOrder == soDescending,
+                    def->ValueTypeClass() == TcxStringValueType::Class()});
+  }
+  // The elements carry a copy of their first key (a text, or up to 16 value bytes), so that
+  // the merge passes read memory in order instead of one record buffer here and one there.
+  constexpr Integer kInline = 16;
+  const Key& first = keys.front();
+  if (!first.IsText && first.Size - 1 > kInline) return false;
+  struct Elem {
+    Integer Record;
+    Byte Flag;  // 0 null, 1 value, 2 text value without holder
+    Byte Bytes[kInline];
+    String Text;
+  };
+  TcxDataStorage* storage = dc->DataStorage();
+  const size_t n = FRecordList.size();
+  std::vector<Elem> elems(n);
+  for (size_t i = 0; i < n; ++i) {
+    Elem& e = elems[i];
+    e.Record = FRecordList[i];
+    e.Flag = 0;
+    const Byte* buffer = storage->RecordBuffer(e.Record);
+    if (!buffer || !buffer[first.Offset]) continue;
+    e.Flag = 1;
+    if (first.IsText) {
+      const void* ref = buffer + first.Offset + 1;
+      first.Type->PrepareCompareRef(ref);
+      if (ref)
+        e.Text = *static_cast<const String*>(ref);
+      else
+        e.Flag = 2;
+    } else {
+      std::copy(buffer + first.Offset + 1, buffer + first.Offset + first.Size, e.Bytes);
+    }
+  }
+  auto compareFirst = [&](const Elem& a, const Elem& b) -> Integer {
+    if (!a.Flag || !b.Flag) return a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
+    if (first.IsText) return first.Type->CompareRaw(a.Flag == 2 ? nullptr : &a.Text, b.Flag == 2 ? nullptr : &b.Text);
+    return first.Type->CompareSlots(a.Bytes, b.Bytes);
+  };
+  auto compare = [&](const Elem& a, const Elem& b) -> Integer {
+    Integer r = compareFirst(a, b);
+    if (r != 0) return (r < 0) != first.Descending ? -1 : 1;
+    for (size_t k = 1; k < keys.size(); ++k) {
+      const Key& key = keys[k];
+      const Byte* ba = storage->RecordBuffer(a.Record);
+      const Byte* bb = storage->RecordBuffer(b.Record);
+      const bool na = !ba || !ba[key.Offset], nb = !bb || !bb[key.Offset];
+      if (na || nb)
+        r = na == nb ? 0 : (na ? -1 : 1);
+      else
+        r = key.Type->CompareSlots(ba + key.Offset + 1, bb + key.Offset + 1);
+      if (r != 0) return (r < 0) != key.Descending ? -1 : 1;
+    }
+    return a.Record - b.Record;
+  };
+  cxSortItems(elems, compare);
+  for (size_t i = 0; i < n; ++i) FRecordList[i] = elems[i].Record;
+  return true;
 }
 
 Integer TcxCustomDataControllerInfo::CompareRecords(Integer A, Integer B) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -57,25 +58,26 @@ Integer cxCompareVariantsTotal(const Variant& A, const Variant& B);
 // array and ends after n log n comparisons whatever the comparison answers, so an inconsistent
 // user comparison can only give an odd order, never a crash or a hang. Equal elements keep
 // their relative order.
-template <class Compare>
-void cxSortIndexes(std::vector<Integer>& AList, Compare ACompare) {
+template <class T, class Compare>
+void cxSortItems(std::vector<T>& AList, Compare ACompare) {
   const size_t n = AList.size();
   if (n < 2) return;
-  std::vector<Integer> buffer(n);
-  Integer* src = AList.data();
-  Integer* dst = buffer.data();
+  std::vector<T> buffer(n);
+  T* src = AList.data();
+  T* dst = buffer.data();
   // Runs of 16 by insertion sort first.
   constexpr size_t kRun = 16;
   for (size_t lo = 0; lo < n; lo += kRun) {
     const size_t hi = lo + kRun < n ? lo + kRun : n;
     for (size_t i = lo + 1; i < hi; ++i) {
-      const Integer v = src[i];
+      if (!(ACompare(src[i], src[i - 1]) < 0)) continue;
+      T v = std::move(src[i]);
       size_t j = i;
       while (j > lo && ACompare(v, src[j - 1]) < 0) {
-        src[j] = src[j - 1];
+        src[j] = std::move(src[j - 1]);
         --j;
       }
-      src[j] = v;
+      src[j] = std::move(v);
     }
   }
   for (size_t width = kRun; width < n; width *= 2) {
@@ -83,18 +85,23 @@ void cxSortIndexes(std::vector<Integer>& AList, Compare ACompare) {
       const size_t mid = lo + width < n ? lo + width : n;
       const size_t hi = lo + 2 * width < n ? lo + 2 * width : n;
       size_t i = lo, j = mid, k = lo;
-      if (mid < hi && !(ACompare(src[mid], src[mid - 1]) < 0)) {
-        // already in order
-        for (; k < hi; ++k) dst[k] = src[k];
+      if (mid >= hi || !(ACompare(src[mid], src[mid - 1]) < 0)) {
+        for (; k < hi; ++k) dst[k] = std::move(src[k]);  // already in order
         continue;
       }
-      while (i < mid && j < hi) dst[k++] = ACompare(src[j], src[i]) < 0 ? src[j++] : src[i++];
-      while (i < mid) dst[k++] = src[i++];
-      while (j < hi) dst[k++] = src[j++];
+      while (i < mid && j < hi) dst[k++] = ACompare(src[j], src[i]) < 0 ? std::move(src[j++]) : std::move(src[i++]);
+      while (i < mid) dst[k++] = std::move(src[i++]);
+      while (j < hi) dst[k++] = std::move(src[j++]);
     }
     std::swap(src, dst);
   }
-  if (src != AList.data()) std::copy(src, src + n, AList.data());
+  if (src != AList.data())
+    for (size_t i = 0; i < n; ++i) AList[i] = std::move(src[i]);
+}
+
+template <class Compare>
+void cxSortIndexes(std::vector<Integer>& AList, Compare ACompare) {
+  cxSortItems(AList, ACompare);
 }
 
 // ---- sort and grouping field lists ---------------------------------------------------------------
@@ -351,6 +358,7 @@ public:
 
 private:
   void FilterRecordList();
+  bool SortByStoredKeys();
   void CreateGroups();
   void PublishGroups();
   void ResetFocusAfterResort();
