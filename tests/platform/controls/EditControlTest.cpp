@@ -405,3 +405,24 @@ TEST_F(EditTest, ThemedBorderFollowsFocus) {
   UpdateScreen();
   EXPECT_EQ(ScreenPixel(50, 40), rgb(GetSysColor(COLOR_BTNSHADOW)));
 }
+
+TEST_F(EditTest, HorizontalScrollAndTextBuffers) {
+  HWND e = Edit("", ES_MULTILINE | ES_AUTOHSCROLL, 60, 40);
+  for (int i = 0; i < 30; ++i) SendMessage(e, WM_CHAR, 'w', 0);
+  EXPECT_GE(Count(EN_HSCROLL), 1);
+  EXPECT_EQ(Count(EN_CHANGE), 30);
+  // The caret stays in view: its x lies inside the client area.
+  const int x = LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 30, 0)));
+  EXPECT_LT(x, 60);
+  ClearNotes();
+  SendMessage(e, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 0, 0))), 1);
+  EXPECT_EQ(Count(EN_HSCROLL), 1);
+
+  // WM_GETTEXT cuts on a whole code point and terminates.
+  SetWindowText(e, "a\xC3\xA9z");
+  char buf[3] = {'x', 'x', 'x'};
+  EXPECT_EQ(GetWindowText(e, buf, 3), 1);  // "a" and no half of the two-byte letter
+  EXPECT_EQ(std::string(buf), "a");
+  EXPECT_EQ(GetWindowTextLength(e), 4);
+}
