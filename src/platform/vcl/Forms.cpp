@@ -6,6 +6,8 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -128,6 +130,78 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
   if (FMenu) FMenu->RemoveFreeNotification(this);
   FMenu = Value;
   if (FMenu) FMenu->FreeNotification(this);
+  if (FHandle && ScreenInitialized() && IsWindow(FHandle)) {
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Realign();
+  }
+}
+
+namespace {
+constexpr int kMenuBarHeight = 20;
+}
+
+std::vector<TMenuItem*> TCustomForm::MenuBarItems() const {
+  std::vector<TMenuItem*> items;
+  if (!FMenu) return items;
+  for (int i = 0; i < FMenu->Items()->Count(); ++i)
+    if (FMenu->Items()->Items(i)->Visible()) items.push_back(FMenu->Items()->Items(i));
+  return items;
+}
+
+bool TCustomForm::HasMenuBar() const { return FMenu && FBorderStyle != bsNone && !MenuBarItems().empty(); }
+
+std::vector<TRect> TCustomForm::MenuBarItemRects() {
+  std::vector<TRect> rects;
+  if (!HasMenuBar() || !FHandle) return rects;
+  POINT origin{0, 0};
+  ::ClientToScreen(FHandle, &origin);
+  HDC dc = GetDC(nullptr);
+  int x = origin.x;
+  for (TMenuItem* item : MenuBarItems()) {
+    SIZE s{0, 0};
+    GetTextExtentPoint32(dc, StripHotkey(item->Caption()), &s);
+    rects.push_back(Rect(x, origin.y - kMenuBarHeight, x + s.cx + 16, origin.y));
+    x += s.cx + 16;
+  }
+  ReleaseDC(nullptr, dc);
+  return rects;
+}
+
+void TCustomForm::PaintMenuBar() {
+  std::vector<TRect> rects = MenuBarItemRects();
+  if (rects.empty()) return;
+  RECT wr;
+  GetWindowRect(FHandle, &wr);
+  HDC dc = GetWindowDC(FHandle);
+  POINT origin{0, 0};
+  ::ClientToScreen(FHandle, &origin);
+  RECT bar{origin.x - wr.left, origin.y - wr.top - kMenuBarHeight, origin.x - wr.left + ClientWidth(),
+           origin.y - wr.top};
+  HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_MENU));
+  FillRect(dc, &bar, back);
+  DeleteObject(back);
+  SetBkMode(dc, TRANSPARENT);
+  std::vector<TMenuItem*> items = MenuBarItems();
+  for (size_t i = 0; i < items.size(); ++i) {
+    RECT r{rects[i].left - wr.left, rects[i].top - wr.top, rects[i].right - wr.left, rects[i].bottom - wr.top};
+    SetTextColor(dc, GetSysColor(items[i]->Enabled() ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    DrawText(dc, items[i]->Caption(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  ReleaseDC(FHandle, dc);
+}
+
+void TCustomForm::OpenMenuBarItem(int Index) {
+  std::vector<TMenuItem*> items = MenuBarItems();
+  std::vector<TRect> rects = MenuBarItemRects();
+  if (Index < 0 || Index >= int(items.size()) || Index >= int(rects.size())) return;
+  TMenuItem* item = items[size_t(Index)];
+  item->InitiateAction();
+  if (!item->Enabled()) return;
+  if (item->Count() == 0) {
+    item->Click();
+    return;
+  }
+  PopupMenuItems(item, rects[size_t(Index)].left, rects[size_t(Index)].bottom);
 }
 
 void TCustomForm::CreateParams(TCreateParams& P) {
@@ -176,6 +250,7 @@ TRect TCustomForm::ClientRect() {
   TCustomForm::CreateParams(p);
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, p.Style, FALSE, p.ExStyle);
+  if (HasMenuBar()) frame.top -= kMenuBarHeight;
   int w = std::max(0, int(FWidth - (frame.right - frame.left)));
   int h = std::max(0, int(FHeight - (frame.bottom - frame.top)));
   return Rect(0, 0, w, h);
@@ -304,6 +379,40 @@ void TCustomForm::Dispatch(TMessage& M) {
     case CM_RELEASE:
       delete this;
       return;
+    case WM_NCCALCSIZE:
+      DefaultHandler(M);
+      if (HasMenuBar() && M.LParam) {
+        auto* r = reinterpret_cast<RECT*>(M.LParam);
+        r->top = std::min(r->top + kMenuBarHeight, r->bottom);
+      }
+      return;
+    case WM_NCPAINT:
+      DefaultHandler(M);
+      PaintMenuBar();
+      return;
+    case WM_NCHITTEST: {
+      DefaultHandler(M);
+      TPoint p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+      if (HasMenuBar() && FHandle) {
+        POINT origin{0, 0};
+        ::ClientToScreen(FHandle, &origin);
+        if (p.y >= origin.y - kMenuBarHeight && p.y < origin.y && p.x >= origin.x && p.x < origin.x + ClientWidth())
+          M.Result = HTMENU;
+      }
+      return;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (M.WParam == HTMENU) {
+        TPoint p{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+        std::vector<TRect> rects = MenuBarItemRects();
+        for (size_t i = 0; i < rects.size(); ++i)
+          if (p.x >= rects[i].left && p.x < rects[i].right) {
+            OpenMenuBarItem(int(i));
+            break;
+          }
+        return;
+      }
+      break;
     default:
       break;
   }
@@ -470,6 +579,14 @@ bool TCustomForm::IsShortCut(TMessage& Message) {
   if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
   TShiftState shift = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt};
   if (FMenu && FMenu->IsShortCut(key, shift)) return true;
+  if (shift == TShiftState{ssAlt} && HasMenuBar()) {
+    std::vector<TMenuItem*> items = MenuBarItems();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (IsAccel(key, items[i]->Caption())) {
+        OpenMenuBarItem(int(i));
+        return true;
+      }
+  }
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* list = dynamic_cast<TCustomActionList*>(Components(i)))
       if (list->IsShortCut(key, shift)) return true;

@@ -83,8 +83,14 @@ public:
   bool Active() const { return FActive; }
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The menu bar: drawn above the client area; clicks and Alt+hot key open its menus.
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
+  // The screen rectangles of the menu bar's visible items (empty without a menu or window).
+  std::vector<TRect> MenuBarItemRects();
+  // Opens the menu of a bar item (its popup under it, or its Click for an item without
+  // sub-items).
+  void OpenMenuBarItem(int Index);
 
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -133,6 +139,9 @@ protected:
   virtual void Deactivate();
   void SetWindowFocus();
   void PlaceForm();
+  bool HasMenuBar() const;
+  std::vector<TMenuItem*> MenuBarItems() const;
+  void PaintMenuBar();
   TColor DefaultColor() const override { return clBtnFace; }
 
   TFormBorderStyle FBorderStyle = bsSizeable;

@@ -149,6 +149,10 @@ private:
   TMenuItem* FItems;
 };
 
+// Runs the visible sub-items of Item as a popup menu at the screen point until it closes; the
+// chosen item's Click runs after closing. True when an item was chosen.
+bool PopupMenuItems(TMenuItem* Item, int X, int Y);
+
 class TMainMenu : public TMenu {
   BX_CLASS(TMainMenu, TMenu)
 public:

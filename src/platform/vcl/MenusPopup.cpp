@@ -316,6 +316,15 @@ TPopupMenu* ActivePopup = nullptr;
 
 }  // namespace
 
+bool PopupMenuItems(TMenuItem* Item, int X, int Y) {
+  if (!Item || !ScreenInitialized()) return false;
+  TMenuItem* chosen = nullptr;
+  RunMenu(Item, X, Y, chosen, nullptr, 0);
+  if (!chosen) return false;
+  chosen->Click();
+  return true;
+}
+
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {

@@ -1,5 +1,6 @@
 #include "VclTestUtil.h"
 
+#include "platform/gdi/SysColors.h"
 #include "platform/vcl/Menus.h"
 
 namespace {
@@ -213,6 +214,66 @@ TEST_F(MenusDragTest, DragWithThresholdAndARefusingTarget) {
   Pump();
   EXPECT_EQ(d.Log, (std::vector<String>{"end"}));
   EXPECT_EQ(d.EndTarget, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using MainMenuTest = VclTest;
+
+TEST_F(MainMenuTest, MenuBarTakesItsRoomAndOpensByMouseAndAltKey) {
+  TForm* f = MakeForm(50, 50, 400, 300);
+  f->Show();
+  Pump();
+  int plainHeight = f->ClientHeight();
+  auto* menu = new TMainMenu(f);
+  auto* file = new TMenuItem(f);
+  file->SetCaption("&File");
+  auto* open = new TMenuItem(f);
+  open->SetCaption("&Open");
+  auto* help = new TMenuItem(f);
+  help->SetCaption("&Help");
+  file->Add(open);
+  menu->Items()->Add(file);
+  menu->Items()->Add(help);
+  std::vector<String> log;
+  struct H {
+    std::vector<String>* log;
+    void Open(TObject*) { log->push_back("open"); }
+    void Help(TObject*) { log->push_back("help"); }
+  } h{&log};
+  open->OnClick = TNotifyEvent(&h, &H::Open);
+  help->OnClick = TNotifyEvent(&h, &H::Help);
+  auto* panel = new TProbe(f);
+  panel->SetParent(f);
+  panel->SetAlign(alClient);
+  f->SetMenu(menu);
+  Pump();
+  EXPECT_EQ(f->ClientHeight(), plainHeight - 20);
+  EXPECT_EQ(panel->Height(), plainHeight - 20);
+  std::vector<TRect> items = f->MenuBarItemRects();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].bottom, f->ClientOrigin().y);
+  EXPECT_EQ(ScreenPixel(items[1].right + 5, items[1].top + 2), [] {
+    COLORREF c = GetSysColor(COLOR_MENU);
+    return uint32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+  }());
+
+  InjectClick(items[1].left + 3, items[1].top + 5);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"help"}));
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('F');
+  InjectKey(VK_MENU, false);
+  InjectKeyPress(VK_DOWN);
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"help", "open"}));
+  // Taking the menu away gives the room back.
+  f->SetMenu(nullptr);
+  Pump();
+  EXPECT_EQ(f->ClientHeight(), plainHeight);
 }
 
 }  // namespace
