@@ -1,0 +1,79 @@
+#pragma once
+// The logic of the open and save file dialogs, apart from any window: filters, file masks,
+// the names typed into the name box (one, or several quoted ones), the default extension,
+// the checks done before the dialog closes (file and path must exist, overwrite question) and
+// the listing of a folder as the dialog shows it.
+//
+// Filters have the classic form "Description|*.ext;*.ext2|Other|*.*". File masks match file
+// names without regard to case ("*.KML" finds "track.kml"), with "*" and "?" wildcards; "*.*"
+// matches every name, extension or not.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Types.h"
+
+// Dialog options with their classic values.
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_SHOWHELP = 0x00000010;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+constexpr DWORD OFN_NOTESTFILECREATE = 0x00010000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_ENABLESIZING = 0x00800000;
+constexpr DWORD OFN_FORCESHOWHIDDEN = 0x10000000;
+
+struct TFileFilter {
+  std::string Description;
+  std::vector<std::string> Masks;  // "*.kml", "*.*"...
+};
+
+// "A|*.a;*.b|B|*.c" -> {A: *.a, *.b}, {B: *.c}. A trailing description without masks takes
+// "*"; empty entries are skipped.
+std::vector<TFileFilter> ParseFileFilter(const std::string& filter);
+// Case-insensitive wildcard match of a file name (no folder part) against one mask.
+bool MatchesFileMask(const std::string& fileName, const std::string& mask);
+bool MatchesFileFilter(const std::string& fileName, const TFileFilter& filter);
+
+// The names in the name box: several quoted names ("a.kml" "b.kml") or one name as typed
+// (surrounding spaces removed). Empty names are dropped.
+std::vector<std::string> SplitFileNames(const std::string& text);
+
+// The full path for a typed name: a relative name is taken in folder; without an extension it
+// gets defaultExt (without the dot; nothing when empty), or else the extension of the current
+// filter's first mask when that is a plain "*.ext".
+std::string CompleteFileName(const std::string& folder, const std::string& typed, const std::string& defaultExt,
+                             const TFileFilter* current = nullptr);
+
+enum class TFileCheck {
+  Ok,
+  Invalid,            // empty name or a folder
+  PathMissing,        // OFN_PATHMUSTEXIST: the folder does not exist
+  FileMissing,        // OFN_FILEMUSTEXIST: the file does not exist
+  ConfirmOverwrite,   // save with OFN_OVERWRITEPROMPT: the file exists, ask first
+  ConfirmCreate,      // open with OFN_CREATEPROMPT: the file does not exist, ask first
+};
+// What stands between the chosen path and closing the dialog.
+TFileCheck CheckFileName(const std::string& path, DWORD options, bool save);
+// The question or message of a check, with the path in it (as the dialog shows it).
+std::string FileCheckMessage(TFileCheck check, const std::string& path);
+
+struct TFileEntry {
+  std::string Name;
+  bool Folder = false;
+  int64_t Size = 0;
+};
+// The entries of a folder as the dialog lists them: subfolders first, then the files that
+// match the filter (all files without one), each group sorted without regard to case. Names
+// starting with "." are left out unless showHidden. An unreadable folder gives an empty list.
+std::vector<TFileEntry> ListFolderForDialog(const std::string& folder, const TFileFilter* filter,
+                                            bool showHidden);
