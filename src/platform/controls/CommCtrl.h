@@ -68,7 +68,7 @@ struct NMCUSTOMDRAW {
   DWORD dwDrawStage = 0;
   HDC hdc = nullptr;
   RECT rc;
-  DWORD_PTR dwItemSpec = 0;  // the item (HTREEITEM for a tree view)
+  ULONG_PTR dwItemSpec = 0;  // the item (HTREEITEM for a tree view)
   UINT uItemState = 0;       // CDIS_xxx
   LPARAM lItemlParam = 0;
 };
