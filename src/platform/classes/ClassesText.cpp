@@ -30,17 +30,10 @@ char32_t DecodeAt(const String& s, size_t& i) {
   return c >= 0xDC80 && c <= 0xDCFF ? c - 0xDC00 : c;  // the decoder's stand-in for a byte
 }
 
+// A float as the text form writes it: whole numbers keep a ".0".
 String FloatText(double v) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  String s(buf, r.ptr);
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  size_t e = s.find('E');
-  if (e != String::npos && e + 1 < s.size() && s[e + 1] == '+') s.erase(e + 1, 1);
-  if (s.find('.') == String::npos && s.find('E') == String::npos) s += ".0";
+  String s = bx_detail::FloatText(v);
+  if (std::isfinite(v) && s.find('.') == String::npos && s.find('E') == String::npos) s += ".0";
   return s;
 }
 

@@ -35,6 +35,20 @@ TPropInfo& AddProp(void* table, TClass owner, const String& name) {
   return ref;
 }
 
+String FloatText(double v) {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  String s(buf, r.ptr);
+  // Exponent as the platform writes it: "1E-6", "1.5E20".
+  for (char& c : s)
+    if (c == 'e') c = 'E';
+  size_t e = s.find('E');
+  if (e != String::npos && e + 1 < s.size() && s[e + 1] == '+') s.erase(e + 1, 1);
+  return s;
+}
+
 Int64 RoundScaled(double value) {
   double v = value * 10000.0;
   if (!(std::fabs(v) < 9.2e18)) throw EPropertyError("Invalid property value");
@@ -97,20 +111,6 @@ PPropInfo Need(const TObject* instance, const String& name) {
 
 bool IsOrdinal(TTypeKind k) {
   return k == tkInteger || k == tkChar || k == tkEnumeration || k == tkSet || k == tkInt64;
-}
-
-String FormatDouble(double v) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  String s(buf, r.ptr);
-  // Exponent as the platform writes it: "1E-6", "1.5E20".
-  for (char& c : s)
-    if (c == 'e') c = 'E';
-  size_t e = s.find('E');
-  if (e != String::npos && e + 1 < s.size() && s[e + 1] == '+') s.erase(e + 1, 1);
-  return s;
 }
 
 bool ParseDouble(const String& text, double& v) {
@@ -426,7 +426,7 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
     case tkSet:
       return SetToString(p->EnumType, uint32_t(GetOrdProp(Instance, p)), true);
     case tkFloat:
-      return FormatDouble(GetFloatProp(Instance, p));
+      return bx_detail::FloatText(GetFloatProp(Instance, p));
     case tkString:
       return GetStrProp(Instance, p);
     case tkVariant: {

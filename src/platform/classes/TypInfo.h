@@ -151,6 +151,8 @@ namespace bx_detail {
 struct TTypeTable;
 TPropInfo& AddProp(void* table, TClass owner, const String& name);
 Int64 RoundScaled(double value);  // value * 10000, rounded (currency)
+// The shortest text that reads back as v, exponent as "1E-6"; "NAN", "INF", "-INF".
+String FloatText(double v);
 void AddMethod(void* table, TMethodInfo info);
 
 template <class T>
