@@ -756,56 +756,80 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
   constexpr Integer kInline = 16;
   const Key& first = keys.front();
   if (!first.IsText && first.Size - 1 > kInline) return false;
-  struct Elem {
-    Integer Record;
-    Byte Flag;  // 0 null, 1 value, 2 text value without holder
-    Byte Bytes[kInline];
-    String Text;
-  };
   TcxDataStorage* storage = dc->DataStorage();
-  const size_t n = FRecordList.size();
-  std::vector<Elem> elems(n);
-  for (size_t i = 0; i < n; ++i) {
-    Elem& e = elems[i];
-    e.Record = FRecordList[i];
-    e.Flag = 0;
-    const Byte* buffer = storage->RecordBuffer(e.Record);
-    if (!buffer || !buffer[first.Offset]) continue;
-    e.Flag = 1;
-    if (first.IsText) {
-      const void* ref = buffer + first.Offset + 1;
-      first.Type->PrepareCompareRef(ref);
-      if (ref)
-        e.Text = *static_cast<const String*>(ref);
-      else
-        e.Flag = 2;
-    } else {
-      std::copy(buffer + first.Offset + 1, buffer + first.Offset + first.Size, e.Bytes);
-    }
-  }
-  auto compareFirst = [&](const Elem& a, const Elem& b) -> Integer {
-    if (!a.Flag || !b.Flag) return a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
-    if (first.IsText) return first.Type->CompareRaw(a.Flag == 2 ? nullptr : &a.Text, b.Flag == 2 ? nullptr : &b.Text);
-    return first.Type->CompareSlots(a.Bytes, b.Bytes);
-  };
-  auto compare = [&](const Elem& a, const Elem& b) -> Integer {
-    Integer r = compareFirst(a, b);
-    if (r != 0) return (r < 0) != first.Descending ? -1 : 1;
+  auto compareRest = [&](Integer ra, Integer rb) -> Integer {
     for (size_t k = 1; k < keys.size(); ++k) {
       const Key& key = keys[k];
-      const Byte* ba = storage->RecordBuffer(a.Record);
-      const Byte* bb = storage->RecordBuffer(b.Record);
+      const Byte* ba = storage->RecordBuffer(ra);
+      const Byte* bb = storage->RecordBuffer(rb);
       const bool na = !ba || !ba[key.Offset], nb = !bb || !bb[key.Offset];
+      Integer r;
       if (na || nb)
         r = na == nb ? 0 : (na ? -1 : 1);
       else
         r = key.Type->CompareSlots(ba + key.Offset + 1, bb + key.Offset + 1);
       if (r != 0) return (r < 0) != key.Descending ? -1 : 1;
     }
-    return a.Record - b.Record;
+    return ra - rb;
   };
-  cxSortItems(elems, compare);
-  for (size_t i = 0; i < n; ++i) FRecordList[i] = elems[i].Record;
+  auto finish = [&](Integer a, Integer b, Integer r) -> Integer {
+    if (r != 0) return (r < 0) != first.Descending ? -1 : 1;
+    return compareRest(a, b);
+  };
+  const size_t n = FRecordList.size();
+  if (first.IsText) {
+    struct Elem {
+      Integer Record;
+      Byte Flag;  // 0 null, 1 value, 2 a value without text holder
+      String Text;
+    };
+    std::vector<Elem> elems(n);
+    for (size_t i = 0; i < n; ++i) {
+      Elem& e = elems[i];
+      e.Record = FRecordList[i];
+      e.Flag = 0;
+      const Byte* buffer = storage->RecordBuffer(e.Record);
+      if (!buffer || !buffer[first.Offset]) continue;
+      const void* ref = buffer + first.Offset + 1;
+      first.Type->PrepareCompareRef(ref);
+      e.Flag = ref ? 1 : 2;
+      if (ref) e.Text = *static_cast<const String*>(ref);
+    }
+    cxSortItems(elems, [&](const Elem& a, const Elem& b) -> Integer {
+      Integer r;
+      if (!a.Flag || !b.Flag)
+        r = a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
+      else
+        r = first.Type->CompareRaw(a.Flag == 2 ? nullptr : &a.Text, b.Flag == 2 ? nullptr : &b.Text);
+      return finish(a.Record, b.Record, r);
+    });
+    for (size_t i = 0; i < n; ++i) FRecordList[i] = elems[i].Record;
+  } else {
+    struct Elem {
+      Integer Record;
+      Byte Flag;
+      Byte Bytes[kInline];
+    };
+    std::vector<Elem> elems(n);
+    for (size_t i = 0; i < n; ++i) {
+      Elem& e = elems[i];
+      e.Record = FRecordList[i];
+      e.Flag = 0;
+      const Byte* buffer = storage->RecordBuffer(e.Record);
+      if (!buffer || !buffer[first.Offset]) continue;
+      e.Flag = 1;
+      std::copy(buffer + first.Offset + 1, buffer + first.Offset + first.Size, e.Bytes);
+    }
+    cxSortItems(elems, [&](const Elem& a, const Elem& b) -> Integer {
+      Integer r;
+      if (!a.Flag || !b.Flag)
+        r = a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
+      else
+        r = first.Type->CompareSlots(a.Bytes, b.Bytes);
+      return finish(a.Record, b.Record, r);
+    });
+    for (size_t i = 0; i < n; ++i) FRecordList[i] = elems[i].Record;
+  }
   return true;
 }
 

@@ -670,3 +670,57 @@ TEST(cxDataControllerFilter, ValueListAndEmptyCriteria) {
   EXPECT_NE(list.IndexOfKind(fviBlanks), -1);
   EXPECT_NE(list.IndexOfKind(fviNonBlanks), -1);
 }
+
+namespace {
+class TPlainCompareController : public TcxDataController {
+  BX_CLASS(TPlainCompareController, TcxDataController)
+public:
+  using TcxDataController::TcxDataController;
+  bool CanSortByStoredValues() const override { return false; }
+};
+}  // namespace
+
+TEST(cxDataControllerSort, CopiedKeysSortLikeRecordComparisons) {
+  // The same random table sorted through copied keys and through record comparisons.
+  TcxDataController fast(nullptr);
+  TPlainCompareController plain(nullptr);
+  TTestItem items[3];
+  std::mt19937 rng(7);
+  for (TcxCustomDataController* dc : {static_cast<TcxCustomDataController*>(&fast), static_cast<TcxCustomDataController*>(&plain)}) {
+    dc->AddItemField(&items[0])->ChangeValueType(TcxStringValueType::Class());
+    dc->AddItemField(&items[1])->ChangeValueType(TcxIntegerValueType::Class());
+    dc->AddItemField(&items[2])->ChangeValueType(TcxFloatValueType::Class());
+    dc->SetRecordCount(300);
+  }
+  for (Integer r = 0; r < 300; ++r) {
+    const Integer v = Integer(rng() % 40);
+    const Variant text = v % 9 == 0 ? Null() : Variant("k" + std::to_string(v % 13));
+    const Variant number = v % 7 == 0 ? Null() : Variant(v % 5);
+    const Variant real = Variant(double(rng() % 100) / 4);
+    for (TcxCustomDataController* dc : {static_cast<TcxCustomDataController*>(&fast), static_cast<TcxCustomDataController*>(&plain)}) {
+      dc->SetValue(r, 0, text);
+      dc->SetValue(r, 1, number);
+      dc->SetValue(r, 2, real);
+    }
+  }
+  auto rows = [](TcxCustomDataController& dc) {
+    std::vector<Integer> result;
+    for (Integer row = 0; row < dc.GetRowCount(); ++row) result.push_back(dc.GetRowInfo(row).RecordIndex);
+    return result;
+  };
+  const std::vector<std::vector<std::pair<Integer, TcxDataSortOrder>>> orders = {
+      {{0, soAscending}},
+      {{1, soDescending}},
+      {{2, soAscending}, {0, soDescending}},
+      {{0, soAscending}, {1, soDescending}, {2, soAscending}},
+  };
+  for (const auto& order : orders) {
+    for (TcxCustomDataController* dc : {static_cast<TcxCustomDataController*>(&fast), static_cast<TcxCustomDataController*>(&plain)}) {
+      dc->BeginUpdate();
+      dc->ClearSorting(false);
+      for (auto [item, direction] : order) dc->ChangeSortOrder(item, direction);
+      dc->EndUpdate();
+    }
+    EXPECT_EQ(rows(fast), rows(plain)) << order.size();
+  }
+}
