@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -35,21 +36,6 @@ String FloatText(double v) {
   String s = bx_detail::FloatText(v);
   if (std::isfinite(v) && s.find('.') == String::npos && s.find('E') == String::npos) s += ".0";
   return s;
-}
-
-String CurrencyText(Int64 scaled) {
-  bool neg = scaled < 0;
-  UInt64 u = neg ? UInt64(0) - UInt64(scaled) : UInt64(scaled);
-  String s = std::to_string(u / 10000);
-  UInt64 frac = u % 10000;
-  if (frac) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04u", unsigned(frac));
-    String f = buf;
-    while (!f.empty() && f.back() == '0') f.pop_back();
-    s += "." + f;
-  }
-  return (neg ? "-" : "") + s;
 }
 
 // Exact decimal text to currency (scaled by 10000); false when out of range or not plain
@@ -184,7 +170,7 @@ private:
         line += FloatText(FReader.ReadSingle()) + "s";
         break;
       case vaCurrency:
-        line += CurrencyText(FReader.ReadCurrency()) + "c";
+        line += CurrToStr(Currency::FromRaw(FReader.ReadCurrency())) + "c";
         break;
       case vaDate:
         line += FloatText(FReader.ReadDate()) + "d";
