@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/Types.h"
+#include "platform/win/Windows.h"
 
 // Dialog options with their classic values.
 constexpr DWORD OFN_READONLY = 0x00000001;
@@ -77,3 +77,44 @@ struct TFileEntry {
 // starting with "." are left out unless showHidden. An unreadable folder gives an empty list.
 std::vector<TFileEntry> ListFolderForDialog(const std::string& folder, const TFileFilter* filter,
                                             bool showHidden);
+
+// ---- The file dialog window ---------------------------------------------------------------------
+// GetOpenFileName / GetSaveFileName show our own modal dialog (a window of the native controls:
+// folder path, an Up button, the folder's list, the name box, the file types and OK / Cancel)
+// over the owner, which is disabled meanwhile. Names and filters are UTF-8 strings, so there
+// are no caller buffers to overrun. A check that fails (file or folder missing) is shown in the
+// dialog's status line and the dialog stays; an existing file on save with OFN_OVERWRITEPROMPT
+// asks in the status line and a second OK with the same name confirms.
+//
+// The hook, when set, is called with WM_INITDIALOG (lParam: the OPENFILENAME) once the dialog
+// window exists, and then with every message of the dialog window (before its own handling;
+// a non-zero result swallows it). Tests drive the dialog through it.
+
+using LPOFNHOOKPROC = LRESULT (*)(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+struct OPENFILENAME {
+  HWND hwndOwner = nullptr;
+  std::string Filter;           // "Description|*.ext|..."
+  DWORD nFilterIndex = 1;       // 1-based; in and out
+  std::string File;             // in: the initial name; out: the chosen path (the first one)
+  std::vector<std::string> Files;  // out: every chosen path (OFN_ALLOWMULTISELECT)
+  std::string InitialDir;       // empty: the folder of File, else the current folder
+  std::string Title;            // empty: "Open" or "Save As"
+  std::string DefExt;           // without the dot
+  DWORD Flags = 0;
+  LPOFNHOOKPROC lpfnHook = nullptr;
+  LPARAM lCustData = 0;
+};
+
+BOOL GetOpenFileName(OPENFILENAME* ofn);
+BOOL GetSaveFileName(OPENFILENAME* ofn);
+
+// Control ids of the dialog (for hooks and tests).
+constexpr int IDC_FILEDLG_FOLDER = 1088;  // static: the folder shown
+constexpr int IDC_FILEDLG_UP = 1037;      // button: the folder above
+constexpr int IDC_FILEDLG_LIST = 1120;    // list box: folders ("[name]") and files
+constexpr int IDC_FILEDLG_NAME = 1152;    // edit: the name box
+constexpr int IDC_FILEDLG_TYPES = 1136;   // list box: the filters
+constexpr int IDC_FILEDLG_STATUS = 1091;  // static: messages of the checks
+constexpr int IDC_FILEDLG_OK = 1;         // IDOK
+constexpr int IDC_FILEDLG_CANCEL = 2;     // IDCANCEL
