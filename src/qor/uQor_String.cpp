@@ -109,19 +109,7 @@ void qorStrToFile(const std::string& FileName, const std::string& S) {
 
 std::string qorReplace(const std::string& S, const std::string& Old, const std::string& New,
                        bool FirstOnly) {
-  if (Old.empty()) return S;
-  std::string result;
-  size_t from = 0;
-  for (;;) {
-    size_t hit = S.find(Old, from);
-    if (hit == std::string::npos) break;
-    result.append(S, from, hit - from);
-    result += New;
-    from = hit + Old.size();
-    if (FirstOnly) break;
-  }
-  result.append(S, from, std::string::npos);
-  return result;
+  return StringReplace(S, Old, New, FirstOnly ? TReplaceFlags(0) : TReplaceFlags(rfReplaceAll));
 }
 
 std::string qorFloatToFixed(int Width, int Decimals, double X) {
