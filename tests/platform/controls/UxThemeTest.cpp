@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
@@ -292,6 +293,48 @@ TEST_F(UxThemeTest, ThemeEdgeAndText) {
   TBitmapDC empty(60, 20, RGB(255, 255, 255));
   DrawThemeText(button.H, empty.DC(), BP_PUSHBUTTON, PBS_NORMAL, "WWW", 0, 0x25, 0, &tr);
   for (int x = 0; x < 60; ++x) EXPECT_EQ(empty.At(x, 10), RGB(255, 255, 255));
+}
+
+TEST_F(UxThemeTest, FillColoursMatchWhatIsDrawnAcrossClasses) {
+  // Inside its border a part shows its fill colour, and neighbouring states differ.
+  struct TCase {
+    const char* cls;
+    int part;
+    std::vector<int> states;  // drawn in order; neighbours must differ
+  } cases[] = {
+      {"Header", HP_HEADERITEM, {HIS_NORMAL, HIS_HOT, HIS_PRESSED}},
+      {"Tab", TABP_TABITEM, {TIS_NORMAL, TIS_HOT, TIS_SELECTED}},
+      {"ToolBar", TP_BUTTON, {TS_HOT, TS_PRESSED, TS_CHECKED}},
+      {"ComboBox", CP_DROPDOWNBUTTON, {CBXS_HOT, CBXS_PRESSED}},
+      {"Edit", EP_EDITTEXT, {ETS_NORMAL, ETS_DISABLED}},
+      {"ListView", LVP_LISTITEM, {LISS_HOT, LISS_SELECTED}},
+      {"TreeView", TVP_TREEITEM, {TREIS_HOT, TREIS_SELECTED}},
+      {"Progress", PP_CHUNK, {1}},
+      {"TrackBar", TKP_THUMB, {TUS_NORMAL, TUS_HOT}},
+      {"Spin", SPNP_UP, {UPS_NORMAL, UPS_HOT, UPS_PRESSED}},
+      {"Window", WP_CAPTION, {CS_ACTIVE, CS_INACTIVE}},
+      {"ExplorerBar", EBP_NORMALGROUPBACKGROUND, {1}},
+      {"Rebar", RP_BAND, {1}},
+      {"Status", SP_PANE, {1}},
+      {"ScrollBar", SBP_LOWERTRACKVERT, {SCRBS_NORMAL, SCRBS_PRESSED}},
+  };
+  for (const TCase& c : cases) {
+    TThemeHandle t(c.cls);
+    ASSERT_NE(t.H, 0u) << c.cls;
+    COLORREF previous = CLR_INVALID;
+    for (int state : c.states) {
+      TBitmapDC bmp(24, 24);
+      RECT r{0, 0, 24, 24};
+      SIZE size;
+      ASSERT_EQ(GetThemePartSize(t.H, nullptr, c.part, state, &r, TS_DRAW, &size), S_OK) << c.cls;
+      ASSERT_EQ(DrawThemeBackground(t.H, bmp.DC(), c.part, state, &r, nullptr), S_OK) << c.cls << " " << state;
+      COLORREF fill = 0;
+      ASSERT_EQ(GetThemeColor(t.H, c.part, state, TMT_FILLCOLOR, &fill), S_OK) << c.cls << " " << state;
+      EXPECT_EQ(bmp.At(3, 3), fill) << c.cls << " state " << state;
+      EXPECT_NE(fill, previous) << c.cls << " state " << state;
+      previous = fill;
+    }
+  }
 }
 
 // ---- The off switch -------------------------------------------------------------------------------
