@@ -543,6 +543,7 @@ void TcxCustomDataControllerInfo::Update() {
     RestoreExpanding();
     if (FChanges & (dcRecords | dcGrouping | dcSorting | dcExpanding)) PublishGroups();
     if (withSummary) dc->Summary()->Calculate();
+    if (IsGrouped() && (FChanges & (dcRecords | dcGrouping | dcSorting | dcSummary))) SortGroupsBySummary();
     CheckFocusedRow();
     dc->CheckBookmark(-1);
   } catch (...) {
@@ -1221,4 +1222,111 @@ void TcxCustomDataControllerInfo::RecalcSelectionRows() {
   }
   std::erase_if(entries, [](const TcxDataSelectionInfo& e) { return e.RowIndex < 0; });
   FSelection->SortByRow();
+}
+
+// ---- groups ordered by a summary -------------------------------------------------------------------------
+
+bool TcxCustomDataControllerInfo::HasSortingBySummary() const {
+  TcxDataSummary* summary = FDataController->Summary();
+  for (Integer level = 0; level < FLevelCount; ++level)
+    if (summary->SortItemOfLevel(summary->GroupSummaryItemsOfLevel(level))) return true;
+  return false;
+}
+
+void TcxCustomDataControllerInfo::SortGroupsBySummary() {
+  if (!IsGrouped() || !HasSortingBySummary()) return;
+  TcxCustomDataController* dc = FDataController;
+  TcxDataSummary* summary = dc->Summary();
+  TcxDataGroups& published = dc->GroupList();
+  if (published.size() != FGroupInfos.size()) return;
+  // Per level: the summary item index that orders its groups (-1: none) and the direction.
+  std::vector<Integer> itemIndex(size_t(FLevelCount), -1);
+  std::vector<bool> descending(size_t(FLevelCount), false);
+  for (Integer level = 0; level < FLevelCount; ++level) {
+    if (TcxDataSummaryItem* item = summary->SortItemOfLevel(summary->GroupSummaryItemsOfLevel(level))) {
+      itemIndex[size_t(level)] = item->Index();
+      const TcxDataSortOrder order = dc->GetSortingBySummaryField() ? dc->GetSortingBySummaryOrder()
+                                                                     : FGroupingList.Items(level).SortOrder;
+      descending[size_t(level)] = order == soDescending;
+    }
+  }
+  auto valueOf = [&](Integer g) -> Variant {
+    const Variant& values = published[size_t(g)].SummaryValues;
+    const Integer i = itemIndex[size_t(FGroupInfos[size_t(g)].Level)];
+    if (!VarIsArray(values) || i < 0 || i > VarArrayHighBound(values, 1)) return Null();
+    return values[i];
+  };
+  // Children of every group (and of the root), in their present order.
+  std::vector<std::vector<Integer>> children(FGroupInfos.size() + 1);
+  for (Integer g = 0; g < GroupCount(); ++g) {
+    const Integer parent = FGroupInfos[size_t(g)].Parent;
+    children[parent < 0 ? FGroupInfos.size() : size_t(parent)].push_back(g);
+  }
+  for (auto& list : children) {
+    if (list.size() < 2) continue;
+    const Integer level = FGroupInfos[size_t(list.front())].Level;
+    if (itemIndex[size_t(level)] < 0) continue;
+    const bool desc = descending[size_t(level)];
+    std::vector<std::pair<Variant, Integer>> keyed;
+    for (Integer g : list) keyed.push_back({valueOf(g), g});
+    cxSortItems(keyed, [desc](const std::pair<Variant, Integer>& a, const std::pair<Variant, Integer>& b) {
+      const Integer r = cxCompareVariantsTotal(a.first, b.first);
+      return desc ? -r : r;
+    });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+  }
+  // Flatten depth first; the records of each deepest group follow their group.
+  std::vector<GroupInfo> groups;
+  std::vector<TcxDataGroupInfo> infos;
+  std::vector<Integer> records;
+  groups.reserve(FGroupInfos.size());
+  records.reserve(FRecordList.size());
+  std::vector<std::pair<Integer, Integer>> stack;  // (old group, new parent)
+  const std::vector<Integer>& roots = children[FGroupInfos.size()];
+  for (size_t i = roots.size(); i-- > 0;) stack.push_back({roots[i], -1});
+  while (!stack.empty()) {
+    const auto [old, parent] = stack.back();
+    stack.pop_back();
+    GroupInfo g = FGroupInfos[size_t(old)];
+    g.Parent = parent;
+    const Integer index = Integer(groups.size());
+    if (g.Level == FLevelCount - 1) {
+      const Integer first = Integer(records.size());
+      for (Integer p = g.FirstPos; p <= g.LastPos; ++p) records.push_back(FRecordList[size_t(p)]);
+      g.FirstPos = first;
+      g.LastPos = Integer(records.size()) - 1;
+    }
+    groups.push_back(g);
+    infos.push_back(published[size_t(old)]);
+    const std::vector<Integer>& kids = children[size_t(old)];
+    for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], index});
+  }
+  // Ranges of the upper groups and their last descendants, from the bottom up.
+  for (Integer g = 0; g < Integer(groups.size()); ++g) groups[size_t(g)].LastDescendant = g;
+  for (Integer g = Integer(groups.size()) - 1; g >= 0; --g) {
+    const GroupInfo& info = groups[size_t(g)];
+    if (info.Parent >= 0)
+      groups[size_t(info.Parent)].LastDescendant =
+          std::max(groups[size_t(info.Parent)].LastDescendant, info.LastDescendant);
+  }
+  for (Integer g = 0; g < Integer(groups.size()); ++g) {
+    GroupInfo& info = groups[size_t(g)];
+    if (info.Level == FLevelCount - 1) continue;
+    info.FirstPos = groups[size_t(g + 1)].FirstPos;
+    info.LastPos = groups[size_t(info.LastDescendant)].LastPos;
+  }
+  FGroupInfos = std::move(groups);
+  FRecordList = std::move(records);
+  FDeepestGroups.clear();
+  for (Integer g = 0; g < GroupCount(); ++g)
+    if (FGroupInfos[size_t(g)].Level == FLevelCount - 1) FDeepestGroups.push_back(g);
+  RebuildPositions();
+  RecalcRowIndexes();
+  published = std::move(infos);
+  for (size_t g = 0; g < FGroupInfos.size(); ++g) {
+    published[g].RowIndex = FGroupInfos[g].RowIndex;
+    published[g].FirstRecordListIndex = FGroupInfos[g].FirstPos;
+    published[g].LastRecordListIndex = FGroupInfos[g].LastPos;
+    published[g].Expanded = FGroupInfos[g].Expanded;
+  }
 }

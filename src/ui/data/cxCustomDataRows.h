@@ -327,6 +327,8 @@ public:
   Integer CompareRecords(Integer A, Integer B);
   Integer CompareRecordsForGrouping(Integer A, Integer B, Integer ALevel);
   Integer FindRecordBySortedValues(Integer ARecordIndex, Integer AFieldCount);
+  bool HasSortingBySummary() const;
+  void SortGroupsBySummary();
   // Compare modes of the fields during a sort: 0 outside, -1 stored values, 1 variants, 2 texts.
   Integer CompareModeOf(const TcxCustomDataField* AField) const;
   void PrepareCompareModes();

@@ -6,6 +6,7 @@
 #include "ui/data/cxCustomData.h"
 #include "ui/data/cxCustomDataFilter.h"
 #include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxCustomDataRelations.h"
 #include "ui/data/cxCustomDataRows.h"
 #include "ui/data/cxData.h"
 #include "ui/data/cxVariants.h"
@@ -723,4 +724,75 @@ TEST(cxDataControllerSort, CopiedKeysSortLikeRecordComparisons) {
     }
     EXPECT_EQ(rows(fast), rows(plain)) << order.size();
   }
+}
+
+// ---- master-detail relations -----------------------------------------------------------------------------
+
+TEST(cxDataControllerRelations, DetailFieldAndDetailObjects) {
+  TFixture master;
+  const Integer a = master.AddItem(TcxIntegerValueType::Class());
+  master.Fill(a, {1, 2, 3});
+  const Integer fieldsBefore = master.DC.Fields()->Count();
+  TcxCustomDataRelationList* relations = master.DC.Relations();
+  TTestItem level1, level2, level3;
+  TcxCustomDataRelation* r1 = relations->Add(&level1);
+  EXPECT_EQ(master.DC.Fields()->Count(), fieldsBefore + 1);  // one internal field of object values
+  ASSERT_NE(relations->DetailField(), nullptr);
+  EXPECT_EQ(relations->DetailField()->ValueTypeClass(), TcxObjectValueType::Class());
+  EXPECT_EQ(master.DC.GetItemCount(), 1);
+
+  // Without detail controllers a record has no detail object.
+  EXPECT_EQ(relations->GetDetailObject(0), nullptr);
+  TcxCustomDataRelation* r2 = relations->Add(&level2);
+  TcxCustomDataRelation* r3 = relations->Add(&level3);
+  TcxDataController detail(nullptr);
+  r3->SetDetailDataController(&detail);
+  TcxDetailObject* d = relations->GetDetailObject(1);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->ActiveRelationIndex, 2);  // the relation at 0 has no detail controller
+  EXPECT_FALSE(master.DC.IsDetailExpanded(1));
+  EXPECT_TRUE(master.DC.ChangeDetailExpanding(1, true));
+  EXPECT_TRUE(master.DC.IsDetailExpanded(1));
+  EXPECT_EQ(ErrorOf([&] { relations->GetDetailObject(5); }), "RecordIndex out of range");
+
+  // Detail objects travel with their records and go with them.
+  master.DC.ChangeSortOrder(a, soDescending);
+  EXPECT_TRUE(master.DC.IsDetailExpanded(1));
+  master.DC.DeleteRecord(1);
+  EXPECT_FALSE(master.DC.IsDetailExpanded(1));
+
+  r3->SetDetailDataController(nullptr);
+  EXPECT_EQ(relations->GetDetailObject(0), nullptr);  // details disabled: freed
+  delete r1;
+  delete r2;
+  delete r3;
+  EXPECT_EQ(relations->DetailField(), nullptr);
+  EXPECT_EQ(master.DC.Fields()->Count(), fieldsBefore);
+}
+
+TEST(cxDataControllerGroups, GroupsOrderedBySummary) {
+  TFixture f;
+  const Integer g = f.AddItem(TcxStringValueType::Class());
+  const Integer v = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(g, {"A", "B", "C", "A", "B"});
+  f.Fill(v, {1, 10, 5, 2, 20});
+  TcxDataSummaryItem* sum = f.DC.Summary()->DefaultGroupSummaryItems()->Add(f.Items[1].get(), spGroup, skSum);
+  f.DC.ChangeGroupIndex(g, 0);
+  auto groupRecords = [&] {
+    std::vector<std::string> names;
+    for (Integer row = 0; row < f.DC.GetRowCount(); ++row)
+      if (f.DC.GetRowInfo(row).Level == 0) names.push_back(f.DC.GetValue(f.DC.GetRowInfo(row).RecordIndex, g).AsString());
+    return names;
+  };
+  EXPECT_EQ(groupRecords(), (std::vector<std::string>{"A", "B", "C"}));
+  sum->SortGroups = 1;
+  f.DC.Refresh();
+  EXPECT_EQ(groupRecords(), (std::vector<std::string>{"A", "C", "B"}));  // sums 3, 5, 30
+  f.DC.ChangeSortOrder(g, soDescending);
+  EXPECT_EQ(groupRecords(), (std::vector<std::string>{"B", "C", "A"}));
+  f.DC.FullExpand();
+  // Rows: B, 1, 4, C, 2, A, 0, 3 — the records follow their groups.
+  std::vector<Integer> expected{1, 1, 4, 2, 2, 0, 0, 3};
+  EXPECT_EQ(f.RowRecords(), expected);
+  EXPECT_EQ(f.DC.GetRowIndexByRecordIndex(3), 7);
 }
