@@ -120,6 +120,25 @@ void TContainedAction::SetParentComponent(TComponent* Value) {
 
 // ---- TCustomAction -------------------------------------------------------------------------
 
+void TCustomAction::PublishProperties(TPublisher<TCustomAction>& P) {
+  P.Property("Category", &TCustomAction::Category, &TCustomAction::SetCategory);
+  P.Property("Caption", &TCustomAction::Caption, &TCustomAction::SetCaption);
+  P.Property("Checked", &TCustomAction::Checked, &TCustomAction::SetChecked).Default(false);
+  P.Property("Enabled", &TCustomAction::Enabled, &TCustomAction::SetEnabled).Default(true);
+  P.Property("Visible", &TCustomAction::Visible, &TCustomAction::SetVisible).Default(true);
+  P.Property("Hint", &TCustomAction::Hint, &TCustomAction::SetHint);
+  P.Property("ImageIndex", &TCustomAction::ImageIndex, &TCustomAction::SetImageIndex).Default(-1);
+  P.Property("GroupIndex", &TCustomAction::GroupIndex, &TCustomAction::SetGroupIndex).Default(0);
+  P.Property("AutoCheck", &TCustomAction::AutoCheck, &TCustomAction::SetAutoCheck).Default(false);
+  P.Property("ShortCut", [](const TCustomAction& a) { return int(a.ShortCut()); },
+             [](TCustomAction& a, int v) { a.SetShortCut(TShortCut(v)); })
+      .Default(0);
+  P.Property("OnExecute", [](const TCustomAction& a) { return a.OnExecute; },
+             [](TCustomAction& a, TNotifyEvent v) { a.OnExecute = v; });
+  P.Property("OnUpdate", [](const TCustomAction& a) { return a.OnUpdate; },
+             [](TCustomAction& a, TNotifyEvent v) { a.OnUpdate = v; });
+}
+
 TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
 template <class F>

@@ -103,6 +103,7 @@ public:
 class TCustomAction : public TContainedAction {
   BX_CLASS(TCustomAction, TContainedAction)
 public:
+  static void PublishProperties(TPublisher<TCustomAction>& P);
   explicit TCustomAction(TComponent* AOwner);
   // Disabled actions do nothing; AutoCheck toggles Checked before the handler runs.
   bool Execute() override;

@@ -111,19 +111,48 @@ void TSizeConstraints::Change() {
 
 // ---- TControl ---------------------------------------------------------------------------------------
 
+#define BX_EVENT_PROPERTY(Class, Name) \
+  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
+
 void TControl::PublishProperties(TPublisher<TControl>& P) {
   P.Property("Left", &TControl::Left, &TControl::SetLeft);
   P.Property("Top", &TControl::Top, &TControl::SetTop);
   P.Property("Width", &TControl::Width, &TControl::SetWidth);
   P.Property("Height", &TControl::Height, &TControl::SetHeight);
   P.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  P.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop}.Bits());
   P.Property("Caption", &TControl::Caption, &TControl::SetCaption);
+  P.Property("Color", &TControl::Color, &TControl::SetColor)
+      .IntegerType("TColor")
+      .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentColor(); });
+  P.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+  P.Property("Font", &TControl::Font, &TControl::SetFont)
+      .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentFont(); });
+  P.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   P.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   P.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   P.Property("Hint", &TControl::Hint, &TControl::SetHint);
-  P.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false);
-  P.Property("OnClick", [](const TControl& c) { return c.OnClick; },
-             [](TControl& c, TNotifyEvent v) { c.OnClick = v; });
+  P.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentShowHint(); });
+  P.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  P.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+  P.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
+  P.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
+  P.Property("DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
+  P.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag);
+  BX_EVENT_PROPERTY(TControl, OnClick);
+  BX_EVENT_PROPERTY(TControl, OnDblClick);
+  BX_EVENT_PROPERTY(TControl, OnMouseDown);
+  BX_EVENT_PROPERTY(TControl, OnMouseUp);
+  BX_EVENT_PROPERTY(TControl, OnMouseMove);
+  BX_EVENT_PROPERTY(TControl, OnMouseEnter);
+  BX_EVENT_PROPERTY(TControl, OnMouseLeave);
+  BX_EVENT_PROPERTY(TControl, OnResize);
+  BX_EVENT_PROPERTY(TControl, OnDragOver);
+  BX_EVENT_PROPERTY(TControl, OnDragDrop);
+  BX_EVENT_PROPERTY(TControl, OnStartDrag);
+  BX_EVENT_PROPERTY(TControl, OnEndDrag);
+  BX_EVENT_PROPERTY(TControl, OnContextPopup);
 }
 
 TControl::TControl(TComponent* AOwner)
@@ -143,6 +172,9 @@ TControl::~TControl() {
   if (GCaptureControl == this) GCaptureControl = nullptr;
   Application().ForgetControl(this);
   FActionLink.reset();
+  // A destroying owner may have freed the menu already (its owned components go without
+  // telling each other); the form clears the references before that.
+  if (Owner() && Owner()->ComponentState().Contains(csDestroying)) FPopupMenu = nullptr;
   SetPopupMenu(nullptr);
   if (FParent) FParent->RemoveControl(this);
   FFont->OnChange = nullptr;
@@ -634,7 +666,24 @@ LRESULT BxControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 
 void TWinControl::PublishProperties(TPublisher<TWinControl>& P) {
   P.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  P.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+  P.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
+  BX_EVENT_PROPERTY(TWinControl, OnEnter);
+  BX_EVENT_PROPERTY(TWinControl, OnExit);
+  BX_EVENT_PROPERTY(TWinControl, OnKeyDown);
+  BX_EVENT_PROPERTY(TWinControl, OnKeyUp);
+  BX_EVENT_PROPERTY(TWinControl, OnKeyPress);
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Owner() == Root) Proc(c);
+  }
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  if (FControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}

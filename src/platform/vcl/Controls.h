@@ -44,6 +44,7 @@ class TControlActionLink;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 BX_ENUM_NAMES(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+BX_ENUM_NAMES(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
 using TAnchors = TSet<TAnchorKind>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -61,7 +62,9 @@ enum TControlStateItem {
 using TControlState = TSet<TControlStateItem>;
 
 enum TDragMode { dmManual, dmAutomatic };
+BX_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
 enum TDragKind { dkDrag, dkDock };
+BX_ENUM_NAMES(TDragKind, "dkDrag", "dkDock")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
 // Cursors: 0 the default, negative the built-in ones, positive the program's own (TScreen).
@@ -212,7 +215,8 @@ public:
 
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* AParent);
-  bool HasParent() const override { return FParent != nullptr; }
+  // Controls are streamed with their parent (even before the reader gives them one).
+  bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
 
@@ -456,6 +460,9 @@ public:
   TRect ClientRect() override;
   TPoint ClientOrigin() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Loaded() override;
+  // The child controls owned by Root (form streaming).
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool Showing() override;
   void Invalidate() override;
   void Update() override;

@@ -1,5 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include <algorithm>
+
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -13,6 +15,14 @@ namespace {
 constexpr const char* kTimerClass = "BxTimerWindow";
 constexpr const char* kTimerProp = "BxTimer";
 }  // namespace
+
+void TTimer::PublishProperties(TPublisher<TTimer>& P) {
+  P.Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+  P.Property("Interval", [](const TTimer& t) { return int(t.Interval()); },
+             [](TTimer& t, int v) { t.SetInterval(unsigned(std::max(0, v))); })
+      .Default(1000);
+  P.Property("OnTimer", [](const TTimer& t) { return t.OnTimer; }, [](TTimer& t, TNotifyEvent v) { t.SetOnTimer(v); });
+}
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -82,6 +92,14 @@ void TTimer::Timer() {
 }
 
 // ---- TCustomPanel ------------------------------------------------------------------------------
+
+void TCustomPanel::PublishProperties(TPublisher<TCustomPanel>& P) {
+  P.Property("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter).Default(bvRaised);
+  P.Property("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner).Default(bvNone);
+  P.Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
+  P.Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0);
+  P.Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment).Default(taCenter);
+}
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,

@@ -8,6 +8,7 @@
 class TTimer : public TComponent {
   BX_CLASS(TTimer, TComponent)
 public:
+  static void PublishProperties(TPublisher<TTimer>& P);
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;
   bool Enabled() const { return FEnabled; }
@@ -29,12 +30,15 @@ private:
 };
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+BX_ENUM_NAMES(TPanelBevel, "bvNone", "bvLowered", "bvRaised", "bvSpace")
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+BX_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 // A container with an optional bevel and a centred caption.
 class TCustomPanel : public TCustomControl {
   BX_CLASS(TCustomPanel, TCustomControl)
 public:
+  static void PublishProperties(TPublisher<TCustomPanel>& P);
   explicit TCustomPanel(TComponent* AOwner);
   TPanelBevel BevelOuter() const { return FBevelOuter; }
   void SetBevelOuter(TPanelBevel Value);

@@ -10,6 +10,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
 
@@ -49,6 +50,36 @@ TCustomForm* GetParentForm(TControl* Control) { return Control ? Control->GetPar
 
 // ---- TCustomForm ----------------------------------------------------------------------------------
 
+#define BX_EVENT_PROPERTY(Class, Name) \
+  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
+
+void TCustomForm::PublishProperties(TPublisher<TCustomForm>& P) {
+  P.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+  P.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits());
+  P.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+  P.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
+  P.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
+  P.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+  P.Property("ClientWidth", [](const TCustomForm& f) { return const_cast<TCustomForm&>(f).ClientWidth(); },
+             [](TCustomForm& f, int v) { f.SetClientSizeFromStream(v, -1); })
+      .Stored(false);
+  P.Property("ClientHeight", [](const TCustomForm& f) { return const_cast<TCustomForm&>(f).ClientHeight(); },
+             [](TCustomForm& f, int v) { f.SetClientSizeFromStream(-1, v); })
+      .Stored(false);
+  P.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+  P.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+  BX_EVENT_PROPERTY(TCustomForm, OnCreate);
+  BX_EVENT_PROPERTY(TCustomForm, OnDestroy);
+  BX_EVENT_PROPERTY(TCustomForm, OnShow);
+  BX_EVENT_PROPERTY(TCustomForm, OnHide);
+  BX_EVENT_PROPERTY(TCustomForm, OnActivate);
+  BX_EVENT_PROPERTY(TCustomForm, OnDeactivate);
+  BX_EVENT_PROPERTY(TCustomForm, OnClose);
+  BX_EVENT_PROPERTY(TCustomForm, OnCloseQuery);
+  BX_EVENT_PROPERTY(TCustomForm, OnPaint);
+}
+
 TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) {}
 
 TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomControl(AOwner) {
@@ -69,11 +100,34 @@ TCustomForm::~TCustomForm() {
   if (FCreated) DoDestroy();
   BeforeDestruction();
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
+  // References between owned components go first, while all of them are alive.
+  SetMenu(nullptr);
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TControl*>(Components(i))) c->SetPopupMenu(nullptr);
+  FActiveControl = nullptr;
+  FFocusedControl = nullptr;
   DestroyComponents();
   if (FHandle && ScreenInitialized()) DestroyHandle();
   FHandle = nullptr;
   SetMenu(nullptr);
   Screen().RemoveForm(this);
+}
+
+void TCustomForm::SetClientSizeFromStream(int Width, int Height) {
+  if (ComponentState().Contains(csLoading)) {
+    if (Width >= 0) FPendingClientWidth = Width;
+    if (Height >= 0) FPendingClientHeight = Height;
+    return;
+  }
+  if (Width >= 0) SetClientWidth(Width);
+  if (Height >= 0) SetClientHeight(Height);
+}
+
+void TCustomForm::Loaded() {
+  TCustomControl::Loaded();
+  if (FPendingClientWidth >= 0) SetClientWidth(FPendingClientWidth);
+  if (FPendingClientHeight >= 0) SetClientHeight(FPendingClientHeight);
+  FPendingClientWidth = FPendingClientHeight = -1;
 }
 
 void TCustomForm::AfterConstruction() {
@@ -614,7 +668,16 @@ void TCustomForm::CMDialogKey(TMessage& M) {
 
 // ---- TApplication --------------------------------------------------------------------------------
 
-TApplication::TApplication() : TComponent(nullptr) { Screen(); }
+void RegisterVclClasses() {
+  RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
+                   TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TActionList::StaticClass(),
+                   TAction::StaticClass()});
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+  Screen();
+  RegisterVclClasses();
+}
 
 TApplication::~TApplication() {
   BeforeDestruction();

@@ -28,15 +28,21 @@ class TMainMenu;
 class TCustomForm;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+BX_ENUM_NAMES(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 using TBorderStyle = TFormBorderStyle;
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+BX_ENUM_NAMES(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
 using TBorderIcons = TSet<TBorderIcon>;
 enum TPosition {
   poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
   poMainFormCenter, poOwnerFormCenter
 };
+BX_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+BX_ENUM_NAMES(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+BX_ENUM_NAMES(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
@@ -52,6 +58,7 @@ using TMessageEvent = Event<void(MSG& Msg, bool& Handled)>;
 class TCustomForm : public TCustomControl {
   BX_CLASS(TCustomForm, TCustomControl)
 public:
+  static void PublishProperties(TPublisher<TCustomForm>& P);
   explicit TCustomForm(TComponent* AOwner);
   // A form without its resource (the classic CreateNew).
   TCustomForm(TComponent* AOwner, int Dummy);
@@ -125,6 +132,9 @@ public:
   void CMDialogKey(TMessage& Message) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+  // While the form is read, the client size waits for the menu and the frame.
+  void SetClientSizeFromStream(int Width, int Height);
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -157,6 +167,7 @@ protected:
   bool FActive = false;
   bool FCreated = false;
   bool FPlaced = false;
+  int FPendingClientWidth = -1, FPendingClientHeight = -1;
   TModalResult FModalResult = mrNone;
 };
 
@@ -386,6 +397,10 @@ private:
 };
 
 TScreen& Screen();
+
+// Registers the class library's component classes with the class registry, so that form
+// resources can name them (the application's constructor calls it; calling again is harmless).
+void RegisterVclClasses();
 
 // The form the control sits on (null for a control not on a form).
 TCustomForm* GetParentForm(TControl* Control);

@@ -170,6 +170,25 @@ private:
 
 // ---- TMenuItem --------------------------------------------------------------------------------
 
+void TMenuItem::PublishProperties(TPublisher<TMenuItem>& P) {
+  P.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
+  P.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+  P.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+  P.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+  P.Property("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
+  P.Property("GroupIndex", [](const TMenuItem& m) { return int(m.GroupIndex()); },
+             [](TMenuItem& m, int v) { m.SetGroupIndex(Byte(v)); })
+      .Default(0);
+  P.Property("AutoCheck", &TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck).Default(false);
+  P.Property("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
+  P.Property("ShortCut", [](const TMenuItem& m) { return int(m.ShortCut()); },
+             [](TMenuItem& m, int v) { m.SetShortCut(TShortCut(v)); })
+      .Default(0);
+  P.Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
+  P.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
+  P.Property("OnClick", [](const TMenuItem& m) { return m.OnClick; }, [](TMenuItem& m, TNotifyEvent v) { m.OnClick = v; });
+}
+
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMenuItem::~TMenuItem() {

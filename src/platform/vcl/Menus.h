@@ -55,6 +55,7 @@ constexpr const char* cLineCaption = "-";
 class TMenuItem : public TComponent {
   BX_CLASS(TMenuItem, TComponent)
 public:
+  static void PublishProperties(TPublisher<TMenuItem>& P);
   explicit TMenuItem(TComponent* AOwner);
   ~TMenuItem() override;
 
