@@ -1,7 +1,7 @@
 #pragma once
-// Helpers of the shapefile and class raster tests: a folder per test, file reading, and the
-// independent command-line tools (GDAL, shapelib, libtiff, libxml2) that check what the build
-// wrote. The tools are always installed by the test script; a missing one fails the test.
+// Helpers of the shapefile and class raster tests: a folder per test, the readings of the
+// independent command-line tools (GDAL, shapelib, libtiff) that check what the build wrote, a
+// file size limit, and the writers' fixture.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -29,61 +29,6 @@ using namespace buildtest;
 
 // A fresh folder for one test's files, kept after the run for inspection.
 inline fs::path Folder(const std::string& Name) { return TestFolder("shapes", Name); }
-
-struct TToolResult {
-  int ExitCode = -1;
-  std::string Output;  // standard output and standard error, interleaved
-};
-
-// Runs a tool from its argument vector (no shell) in WorkingDir and collects its output. A tool
-// that is not installed is a failure of the test, never a silent skip.
-inline TToolResult RunTool(const std::vector<std::string>& Argv, const std::string& WorkingDir = {}) {
-  TToolResult R;
-  if (FindProgram(Argv.at(0)).empty()) {
-    ADD_FAILURE() << "the tool " << Argv[0] << " is not installed (scripts/packages.txt lists its package)";
-    return R;
-  }
-  int Pipe[2];
-  if (pipe(Pipe) != 0) {
-    ADD_FAILURE() << "pipe failed";
-    return R;
-  }
-  pid_t Pid = fork();
-  if (Pid == 0) {
-    dup2(Pipe[1], 1);
-    dup2(Pipe[1], 2);
-    close(Pipe[0]);
-    close(Pipe[1]);
-    if (!WorkingDir.empty() && chdir(WorkingDir.c_str()) != 0) _exit(126);
-    std::vector<char*> Args;
-    for (const std::string& A : Argv) Args.push_back(const_cast<char*>(A.c_str()));
-    Args.push_back(nullptr);
-    execvp(Args[0], Args.data());
-    _exit(127);
-  }
-  close(Pipe[1]);
-  char Buf[4096];
-  ssize_t N;
-  while ((N = read(Pipe[0], Buf, sizeof Buf)) > 0) R.Output.append(Buf, size_t(N));
-  close(Pipe[0]);
-  int Status = 0;
-  waitpid(Pid, &Status, 0);
-  R.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  return R;
-}
-
-// Output of a tool that must succeed.
-inline std::string ToolOutput(const std::vector<std::string>& Argv, const std::string& WorkingDir = {}) {
-  TToolResult R = RunTool(Argv, WorkingDir);
-  EXPECT_EQ(R.ExitCode, 0) << Argv[0] << " failed:\n" << R.Output;
-  return R.Output;
-}
-
-// xmllint accepts the file as well-formed XML.
-inline void ExpectWellFormedXml(const fs::path& File) {
-  TToolResult R = RunTool({"xmllint", "--noout", File.string()});
-  EXPECT_EQ(R.ExitCode, 0) << File << ":\n" << R.Output;
-}
 
 // The band values GDAL reads at pixel (X, Y) of a raster, as printed ("12 0 0").
 inline std::string PixelAt(const fs::path& File, int X, int Y) {

@@ -33,14 +33,6 @@ std::string Golden(const std::string& Name, const std::string& Out) {
   return S;
 }
 
-void RunTool(const std::string& Command) {
-  ASSERT_EQ(std::system(("command -v " + Command.substr(0, Command.find(' ')) +
-                         " >/dev/null").c_str()),
-            0)
-      << "missing tool: " << Command;
-  EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
-}
-
 struct TShapeInfo {
   int Type = 0, Records = 0;
   std::vector<int> Parts, Vertices;
@@ -146,7 +138,7 @@ TEST_F(BuildEndToEnd, SampleProject) {
   // Exclusion rectangles with both attribute sets, library objects along a line with track
   // headings, a bridge of three vertices.
   EXPECT_EQ(ReadText(OutDir / "AIRFIELD_Scenery.XML"), Golden("AIRFIELD_Scenery.XML", Out));
-  RunTool("xmllint --noout '" + (OutDir / "AIRFIELD_Scenery.XML").string() + "'");
+  ExpectWellFormedXml(OutDir / "AIRFIELD_Scenery.XML");
 
   // The lake: one record of three parts (the hole before the lake is dropped; the one in the
   // subfolder joins it); the two-way freeway: two one-way records.
