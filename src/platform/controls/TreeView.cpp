@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/controls/ControlsInternal.h"
+#include "platform/controls/ListView.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -1230,6 +1231,7 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL InitCommonControls() {
   InitNativeControls();
+  bxctl::RegisterListViewClass();
   WNDCLASS probe;
   if (GetClassInfo(nullptr, WC_TREEVIEW, &probe) && probe.lpfnWndProc == TreeProc) return TRUE;
   WNDCLASS wc;

@@ -1,0 +1,900 @@
+#include "platform/controls/ListView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/controls/ControlsInternal.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/gdi/Text.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
+
+namespace {
+
+constexpr int kTextBuffer = 1024;
+
+struct TLvItem {
+  std::vector<std::string> texts{1};
+  std::vector<bool> callback{false};
+  int image = 0;
+  UINT state = 0;
+  LPARAM param = 0;
+  int indent = 0;
+};
+
+struct TLvColumn {
+  int fmt = LVCFMT_LEFT;
+  int cx = 60;
+  std::string text;
+  int sub = 0;
+};
+
+struct TGeometry {
+  RECT bounds{};
+  RECT icon{};
+  RECT label{};
+};
+
+int TextCompare(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t k = 0; k < n; ++k) {
+    int x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x < 0x80) x = std::tolower(x);
+    if (y < 0x80) y = std::tolower(y);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+struct TList {
+  HWND hwnd = nullptr;
+  std::vector<TLvItem> items;
+  std::vector<TLvColumn> columns;
+  HIMAGELIST normal = nullptr, small = nullptr, stateList = nullptr;
+  HFONT font = nullptr;
+  COLORREF bk = CLR_NONE, fg = CLR_NONE;
+  DWORD exStyle = 0;
+  bool focused = false;
+  int top = 0;  // first row (report, list) or first row of cells (icon view)
+  int xOffset = 0;
+  int mark = -1;  // the selection mark (anchor of range selections)
+  bool inScrollUpdate = false;
+
+  explicit TList(HWND h) : hwnd(h) {}
+  DWORD Style() const { return bxctl::Style(hwnd); }
+  DWORD View() const { return Style() & LVS_TYPEMASK; }
+  bool Valid(int i) const { return i >= 0 && i < int(items.size()); }
+  int Count() const { return int(items.size()); }
+
+  LRESULT Notify(UINT code, NMHDR* hdr) {
+    hdr->hwndFrom = hwnd;
+    hdr->idFrom = UINT_PTR(GetDlgCtrlID(hwnd));
+    hdr->code = code;
+    HWND parent = GetParent(hwnd);
+    if (!parent || parent == GetDesktopWindow()) return 0;
+    return SendMessage(parent, WM_NOTIFY, WPARAM(hdr->idFrom), reinterpret_cast<LPARAM>(hdr));
+  }
+  LRESULT NotifyList(UINT code, int i, UINT newState = 0, UINT oldState = 0, UINT changed = 0, int sub = 0) {
+    NMLISTVIEW nm;
+    nm.iItem = i;
+    nm.iSubItem = sub;
+    nm.uNewState = newState;
+    nm.uOldState = oldState;
+    nm.uChanged = changed;
+    nm.lParam = Valid(i) ? items[size_t(i)].param : 0;
+    GetCursorPos(&nm.ptAction);
+    ScreenToClient(hwnd, &nm.ptAction);
+    return Notify(code, &nm.hdr);
+  }
+  LRESULT NotifyActivate(UINT code, int i, int sub) {
+    NMITEMACTIVATE nm;
+    nm.iItem = i;
+    nm.iSubItem = sub;
+    nm.lParam = Valid(i) ? items[size_t(i)].param : 0;
+    GetCursorPos(&nm.ptAction);
+    ScreenToClient(hwnd, &nm.ptAction);
+    nm.uKeyFlags = (bxctl::ShiftDown() ? 0x4u : 0u) | (bxctl::CtrlDown() ? 0x1u : 0u);
+    return Notify(code, &nm.hdr);
+  }
+
+  std::string Text(int i, int sub) {
+    if (!Valid(i) || sub < 0) return {};
+    TLvItem& it = items[size_t(i)];
+    if (size_t(sub) >= it.texts.size()) return {};
+    if (!it.callback[size_t(sub)]) return it.texts[size_t(sub)];
+    std::vector<char> buffer(kTextBuffer, 0);
+    NMLVDISPINFO di;
+    di.item.mask = LVIF_TEXT;
+    di.item.iItem = i;
+    di.item.iSubItem = sub;
+    di.item.pszText = buffer.data();
+    di.item.cchTextMax = kTextBuffer;
+    di.item.lParam = it.param;
+    Notify(LVN_GETDISPINFO, &di.hdr);
+    std::string text;
+    if (di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACK)
+      text.assign(di.item.pszText, di.item.pszText == buffer.data() ? strnlen(buffer.data(), kTextBuffer)
+                                                                      : std::strlen(di.item.pszText));
+    if ((di.item.mask & LVIF_DI_SETITEM) && Valid(i) && size_t(sub) < items[size_t(i)].texts.size()) {
+      items[size_t(i)].texts[size_t(sub)] = text;
+      items[size_t(i)].callback[size_t(sub)] = false;
+    }
+    return text;
+  }
+  void SetText(TLvItem& it, int sub, const char* text) {
+    if (sub < 0 || sub > 1024) return;
+    if (size_t(sub) >= it.texts.size()) {
+      it.texts.resize(size_t(sub) + 1);
+      it.callback.resize(size_t(sub) + 1, false);
+    }
+    it.callback[size_t(sub)] = text == LPSTR_TEXTCALLBACK;
+    it.texts[size_t(sub)] = (text && text != LPSTR_TEXTCALLBACK) ? text : "";
+  }
+
+  // ---- metrics ----
+  HFONT Font() const { return bxctl::ControlFont(font); }
+  int TextHeight() {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, Font());
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return tm.tmHeight;
+  }
+  int TextWidth(const std::string& text) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, Font());
+    SIZE size{};
+    GetTextExtentPoint32(dc, text, &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return size.cx;
+  }
+  int HeaderHeight() { return View() == LVS_REPORT && !(Style() & LVS_NOCOLUMNHEADER) ? TextHeight() + 6 : 0; }
+  int RowHeight() {
+    int h = TextHeight() + 3;
+    int cx = 0, cy = 0;
+    if (ImageList_GetIconSize(small, &cx, &cy)) h = std::max(h, cy + 1);
+    if (ImageList_GetIconSize(stateList, &cx, &cy)) h = std::max(h, cy + 1);
+    return h + (h & 1);
+  }
+  SIZE Cell() {
+    int cx = 32, cy = 32;
+    ImageList_GetIconSize(normal, &cx, &cy);
+    return SIZE{std::max(cx + 16, 76), cy + TextHeight() + 12};
+  }
+  int UnitHeight() { return View() == LVS_ICON ? int(Cell().cy) : RowHeight(); }
+  int PerRow() {
+    if (View() != LVS_ICON) return 1;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return std::max(1, int(rc.right) / std::max(1, int(Cell().cx)));
+  }
+  int Units() { return (Count() + PerRow() - 1) / PerRow(); }
+  int VisibleUnits() {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return std::max(0, (int(rc.bottom) - HeaderHeight()) / std::max(1, UnitHeight()));
+  }
+  int ColumnsWidth() {
+    int w = 0;
+    for (auto& c : columns) w += c.cx;
+    return w;
+  }
+  TGeometry Geometry(int i) {
+    TGeometry g;
+    int cx = 0, cy = 0;
+    if (View() == LVS_ICON) {
+      SIZE cell = Cell();
+      int per = PerRow();
+      int x = (i % per) * int(cell.cx) - xOffset, y = HeaderHeight() + (i / per - top) * int(cell.cy);
+      g.bounds = RECT{x, y, x + int(cell.cx), y + int(cell.cy)};
+      if (!ImageList_GetIconSize(normal, &cx, &cy)) cx = cy = 32;
+      int ix = x + (int(cell.cx) - cx) / 2;
+      g.icon = RECT{ix, y + 2, ix + cx, y + 2 + cy};
+      int tw = std::min(TextWidth(Text(i, 0)) + 4, int(cell.cx) - 2);
+      int lx = x + (int(cell.cx) - tw) / 2;
+      g.label = RECT{lx, y + cy + 4, lx + tw, y + cy + 6 + TextHeight()};
+      return g;
+    }
+    int h = RowHeight();
+    int y = HeaderHeight() + (i - top) * h;
+    int x = -xOffset;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int width = View() == LVS_REPORT ? ColumnsWidth() : int(rc.right);
+    int col0 = View() == LVS_REPORT ? (columns.empty() ? 0 : columns[0].cx) : width;
+    g.bounds = RECT{x, y, x + width, y + h};
+    int ix = x + 2 + (Valid(i) ? items[size_t(i)].indent * 16 : 0);
+    if (ImageList_GetIconSize(stateList, &cx, &cy)) ix += cx;
+    int iw = ImageList_GetIconSize(small, &cx, &cy) ? cx : 0;
+    g.icon = RECT{ix, y + (h - cy) / 2, ix + iw, y + (h - cy) / 2 + (iw ? cy : 0)};
+    int lx = ix + iw + (iw ? 2 : 0);
+    int right = x + col0;
+    if (View() != LVS_REPORT) right = std::min(right, lx + TextWidth(Text(i, 0)) + 4);
+    g.label = RECT{lx, y, std::max(lx, right), y + h};
+    return g;
+  }
+
+  // ---- scrolling ----
+  int MaxTop() { return std::max(0, Units() - VisibleUnits()); }
+  void UpdateScrollBars() {
+    if (inScrollUpdate) return;
+    inScrollUpdate = true;
+    top = std::clamp(top, 0, MaxTop());
+    if (!(Style() & LVS_NOSCROLL)) {
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMax = std::max(0, Units() - 1);
+      si.nPage = UINT(VisibleUnits());
+      si.nPos = top;
+      SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      int width = View() == LVS_REPORT ? ColumnsWidth() : 0;
+      xOffset = std::clamp(xOffset, 0, std::max(0, width - int(rc.right)));
+      si.nMax = std::max(0, width - 1);
+      si.nPage = UINT(std::max(0, int(rc.right)));
+      si.nPos = xOffset;
+      SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+    }
+    inScrollUpdate = false;
+  }
+  void Changed() {
+    UpdateScrollBars();
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  void ScrollTo(int newTop, int newX) {
+    newTop = std::clamp(newTop, 0, MaxTop());
+    newX = std::max(0, newX);
+    if (newTop == top && newX == xOffset) return;
+    top = newTop;
+    xOffset = newX;
+    Changed();
+  }
+  void EnsureVisible(int i) {
+    if (!Valid(i)) return;
+    int unit = i / PerRow();
+    int visible = std::max(1, VisibleUnits());
+    if (unit < top) ScrollTo(unit, xOffset);
+    else if (unit >= top + visible) ScrollTo(unit - visible + 1, xOffset);
+  }
+
+  // ---- state ----
+  // Changes item i's state bits; false when the parent refused.
+  bool SetState(int i, UINT state, UINT mask) {
+    if (!Valid(i)) return false;
+    UINT old = items[size_t(i)].state;
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old) return true;
+    if ((now & ~old & LVIS_FOCUSED))
+      for (int k = 0; k < Count(); ++k)
+        if (k != i && (items[size_t(k)].state & LVIS_FOCUSED) && !SetState(k, 0, LVIS_FOCUSED)) return false;
+    if ((now & ~old & LVIS_SELECTED) && (Style() & LVS_SINGLESEL))
+      for (int k = 0; k < Count(); ++k)
+        if (k != i && (items[size_t(k)].state & LVIS_SELECTED) && !SetState(k, 0, LVIS_SELECTED)) return false;
+    if (!Valid(i)) return false;
+    old = items[size_t(i)].state;
+    now = (old & ~mask) | (state & mask);
+    if (NotifyList(LVN_ITEMCHANGING, i, now, old, LVIF_STATE)) return false;
+    if (!Valid(i)) return false;
+    items[size_t(i)].state = now;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NotifyList(LVN_ITEMCHANGED, i, now, old, LVIF_STATE);
+    return true;
+  }
+  void SetStateAll(UINT state, UINT mask) {
+    for (int k = 0; k < Count(); ++k) SetState(k, state, mask);
+  }
+  int Focused() const {
+    for (int k = 0; k < Count(); ++k)
+      if (items[size_t(k)].state & LVIS_FOCUSED) return k;
+    return -1;
+  }
+  // Moves the focus to i, selecting as a click or key does (ctrl: toggle / focus only, shift: range).
+  void Choose(int i, bool shift, bool ctrl, bool toggle) {
+    if (!Valid(i)) return;
+    bool multi = !(Style() & LVS_SINGLESEL);
+    if (multi && shift && Valid(mark)) {
+      int lo = std::min(mark, i), hi = std::max(mark, i);
+      for (int k = 0; k < Count(); ++k) SetState(k, (k >= lo && k <= hi) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+      SetState(i, LVIS_FOCUSED, LVIS_FOCUSED);
+    } else if (multi && ctrl) {
+      UINT sel = toggle ? (items[size_t(i)].state & LVIS_SELECTED) ^ LVIS_SELECTED : (items[size_t(i)].state & LVIS_SELECTED);
+      SetState(i, sel | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      mark = i;
+    } else {
+      for (int k = 0; k < Count(); ++k)
+        if (k != i) SetState(k, 0, LVIS_SELECTED);
+      SetState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      mark = i;
+    }
+    EnsureVisible(i);
+  }
+
+  // ---- items ----
+  int Insert(const LVITEM* lv) {
+    if (!lv || lv->iSubItem != 0) return -1;
+    TLvItem it;
+    if (lv->mask & LVIF_TEXT) SetText(it, 0, lv->pszText);
+    if (lv->mask & LVIF_IMAGE) it.image = lv->iImage;
+    if (lv->mask & LVIF_PARAM) it.param = lv->lParam;
+    if (lv->mask & LVIF_INDENT) it.indent = std::max(0, lv->iIndent);
+    UINT state = (lv->mask & LVIF_STATE) ? lv->state & lv->stateMask : 0;
+    int at = std::clamp(lv->iItem, 0, Count());
+    DWORD sort = Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING);
+    if (sort) {
+      std::string text = it.callback[0] ? std::string() : it.texts[0];
+      at = 0;
+      while (at < Count()) {
+        int c = TextCompare(text, Text(at, 0));
+        if ((sort & LVS_SORTASCENDING) ? c < 0 : c > 0) break;
+        ++at;
+      }
+    }
+    items.insert(items.begin() + at, std::move(it));
+    if (mark >= at) ++mark;
+    NotifyList(LVN_INSERTITEM, at);
+    if (state && Valid(at)) SetState(at, state, state);
+    Changed();
+    return at;
+  }
+  BOOL Delete(int i) {
+    if (!Valid(i)) return FALSE;
+    NotifyList(LVN_DELETEITEM, i);
+    if (!Valid(i)) return FALSE;
+    items.erase(items.begin() + i);
+    if (mark == i) mark = -1;
+    else if (mark > i) --mark;
+    Changed();
+    return TRUE;
+  }
+  BOOL DeleteAll() {
+    if (items.empty()) return TRUE;
+    bool quiet = NotifyList(LVN_DELETEALLITEMS, -1) != 0;
+    if (!quiet)
+      for (int k = 0; k < Count(); ++k) NotifyList(LVN_DELETEITEM, k);
+    items.clear();
+    mark = -1;
+    top = 0;
+    Changed();
+    return TRUE;
+  }
+  BOOL GetItem(LVITEM* lv) {
+    if (!lv || !Valid(lv->iItem)) return FALSE;
+    TLvItem& it = items[size_t(lv->iItem)];
+    if (lv->mask & LVIF_TEXT) {
+      std::string text = Text(lv->iItem, lv->iSubItem);
+      if (lv->pszText && lv->cchTextMax > 0) bxctl::CopyText(text, lv->pszText, lv->cchTextMax);
+    }
+    if (!Valid(lv->iItem)) return FALSE;
+    TLvItem& again = items[size_t(lv->iItem)];
+    (void)it;
+    if (lv->mask & LVIF_IMAGE) lv->iImage = again.image;
+    if (lv->mask & LVIF_PARAM) lv->lParam = again.param;
+    if (lv->mask & LVIF_INDENT) lv->iIndent = again.indent;
+    if (lv->mask & LVIF_STATE) lv->state = again.state & lv->stateMask;
+    return TRUE;
+  }
+  BOOL SetItem(const LVITEM* lv) {
+    if (!lv || !Valid(lv->iItem)) return FALSE;
+    TLvItem& it = items[size_t(lv->iItem)];
+    if (lv->mask & LVIF_TEXT) SetText(it, lv->iSubItem, lv->pszText);
+    if (lv->iSubItem == 0) {
+      if (lv->mask & LVIF_IMAGE) it.image = lv->iImage;
+      if (lv->mask & LVIF_PARAM) it.param = lv->lParam;
+      if (lv->mask & LVIF_INDENT) it.indent = std::max(0, lv->iIndent);
+      if ((lv->mask & LVIF_STATE) && !SetState(lv->iItem, lv->state, lv->stateMask)) return FALSE;
+    }
+    Changed();
+    return TRUE;
+  }
+  int NextItem(int start, LPARAM flags) {
+    UINT need = UINT(flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED));
+    auto fits = [&](int k) {
+      UINT s = items[size_t(k)].state;
+      return (!(need & LVNI_FOCUSED) || (s & LVIS_FOCUSED)) && (!(need & LVNI_SELECTED) || (s & LVIS_SELECTED)) &&
+             (!(need & LVNI_CUT) || (s & LVIS_CUT)) && (!(need & LVNI_DROPHILITED) || (s & LVIS_DROPHILITED));
+    };
+    int step = 1;
+    if (flags & (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)) {
+      if (!Valid(start)) return -1;
+      int per = PerRow();
+      step = (flags & LVNI_ABOVE) ? -per : (flags & LVNI_BELOW) ? per : (flags & LVNI_TOLEFT) ? -1 : 1;
+      if (View() != LVS_ICON && (flags & (LVNI_TOLEFT | LVNI_TORIGHT))) return -1;
+    }
+    for (int k = start + step; k >= 0 && k < Count(); k += step)
+      if (fits(k)) return k;
+    return -1;
+  }
+  int HitTest(LVHITTESTINFO* ht, bool sub) {
+    if (!ht) return -1;
+    ht->flags = 0;
+    ht->iItem = -1;
+    ht->iSubItem = 0;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    POINT pt = ht->pt;
+    if (pt.x < 0) ht->flags |= LVHT_TOLEFT;
+    if (pt.x >= rc.right) ht->flags |= LVHT_TORIGHT;
+    if (pt.y < 0) ht->flags |= LVHT_ABOVE;
+    if (pt.y >= rc.bottom) ht->flags |= LVHT_BELOW;
+    if (ht->flags) return -1;
+    ht->flags = LVHT_NOWHERE;
+    if (pt.y < HeaderHeight()) return -1;
+    int first = top * PerRow(), last = std::min(Count(), first + (VisibleUnits() + 1) * PerRow());
+    for (int i = first; i < last; ++i) {
+      TGeometry g = Geometry(i);
+      if (!PtInRect(&g.bounds, pt)) continue;
+      if (View() == LVS_REPORT && sub) {
+        int x = -xOffset;
+        for (size_t c = 0; c < columns.size(); ++c) {
+          if (pt.x >= x && pt.x < x + columns[c].cx) ht->iSubItem = int(c);
+          x += columns[c].cx;
+        }
+      }
+      if (PtInRect(&g.icon, pt)) ht->flags = LVHT_ONITEMICON;
+      else if (PtInRect(&g.label, pt) || (View() == LVS_REPORT && ((exStyle & LVS_EX_FULLROWSELECT) || ht->iSubItem > 0)))
+        ht->flags = LVHT_ONITEMLABEL;
+      else if (View() == LVS_REPORT && pt.x < g.icon.left) ht->flags = LVHT_ONITEMSTATEICON;
+      else continue;
+      ht->iItem = i;
+      return i;
+    }
+    return -1;
+  }
+  int ColumnAt(int x) {
+    int left = -xOffset;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (x >= left && x < left + columns[c].cx) return int(c);
+      left += columns[c].cx;
+    }
+    return -1;
+  }
+
+  // ---- painting ----
+  COLORREF BackColour() const { return bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : bk; }
+  COLORREF TextColour() const { return fg == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : fg; }
+  void Fill(HDC dc, RECT r, COLORREF c) {
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  void Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    Fill(dc, client, BackColour());
+    HGDIOBJ oldFont = SelectObject(dc, Font());
+    SetBkMode(dc, TRANSPARENT);
+    int header = HeaderHeight();
+    if (header) PaintHeader(dc, client, header);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, header, client.right, client.bottom);
+    int first = top * PerRow(), last = std::min(Count(), first + (VisibleUnits() + 1) * PerRow());
+    for (int i = first; i < last; ++i) PaintItem(dc, i, client);
+    RestoreDC(dc, saved);
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+  }
+  void PaintHeader(HDC dc, const RECT& client, int h) {
+    Fill(dc, RECT{0, 0, client.right, h}, GetSysColor(COLOR_BTNFACE));
+    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    int x = -xOffset;
+    for (auto& c : columns) {
+      RECT cell{x, 0, x + c.cx, h};
+      Fill(dc, RECT{cell.right - 1, 2, cell.right, h - 2}, shadow);
+      RECT text{cell.left + 6, 0, cell.right - 6, h};
+      UINT align = c.fmt == LVCFMT_RIGHT ? DT_RIGHT : c.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+      DrawText(dc, c.text, &text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      x += c.cx;
+    }
+    Fill(dc, RECT{0, h - 1, client.right, h}, shadow);
+  }
+  void PaintItem(HDC dc, int i, const RECT& client) {
+    TGeometry g = Geometry(i);
+    const TLvItem& it = items[size_t(i)];
+    bool selected = it.state & (LVIS_SELECTED | LVIS_DROPHILITED);
+    bool showSel = selected && (focused || (Style() & LVS_SHOWSELALWAYS) || (it.state & LVIS_DROPHILITED));
+    bool strong = focused || (it.state & LVIS_DROPHILITED);
+    RECT selRect = g.label;
+    if (View() == LVS_REPORT && (exStyle & LVS_EX_FULLROWSELECT)) selRect = RECT{g.label.left, g.bounds.top, g.bounds.right, g.bounds.bottom};
+    if (showSel) Fill(dc, selRect, GetSysColor(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    HIMAGELIST list = View() == LVS_ICON ? normal : small;
+    UINT stateIndex = (it.state & LVIS_STATEIMAGEMASK) >> 12;
+    int cx = 0, cy = 0;
+    if (stateIndex && ImageList_GetIconSize(stateList, &cx, &cy))
+      ImageList_Draw(stateList, int(stateIndex), dc, g.icon.left - cx, g.bounds.top + (RowHeight() - cy) / 2, ILD_TRANSPARENT);
+    if (list && it.image >= 0) {
+      UINT flags = ILD_TRANSPARENT | INDEXTOOVERLAYMASK((it.state & LVIS_OVERLAYMASK) >> 8);
+      if ((showSel && strong) || (it.state & LVIS_CUT)) flags |= ILD_SELECTED;
+      ImageList_Draw(list, it.image, dc, g.icon.left, g.icon.top, flags);
+    }
+    COLORREF text = showSel ? GetSysColor(strong ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : TextColour();
+    if (!IsWindowEnabled(hwnd)) text = GetSysColor(COLOR_GRAYTEXT);
+    SetTextColor(dc, text);
+    RECT tr{g.label.left + 2, g.label.top, g.label.right - 2, g.label.bottom};
+    UINT align = View() == LVS_ICON ? DT_CENTER : DT_LEFT;
+    DrawText(dc, Text(i, 0), &tr, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (View() == LVS_REPORT) {
+      bool fullRow = exStyle & LVS_EX_FULLROWSELECT;
+      int x = -xOffset;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        if (c > 0) {
+          SetTextColor(dc, fullRow && showSel ? text : TextColour());
+          RECT cell{x + 6, g.bounds.top, x + columns[c].cx - 6, g.bounds.bottom};
+          UINT a = columns[c].fmt == LVCFMT_RIGHT ? DT_RIGHT : columns[c].fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+          DrawText(dc, Text(i, columns[c].sub), &cell, a | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        x += columns[c].cx;
+        if (exStyle & LVS_EX_GRIDLINES) Fill(dc, RECT{x - 1, g.bounds.top, x, g.bounds.bottom}, GetSysColor(COLOR_BTNFACE));
+      }
+      if (exStyle & LVS_EX_GRIDLINES)
+        Fill(dc, RECT{g.bounds.left, g.bounds.bottom - 1, std::max(g.bounds.right, int(client.right)), g.bounds.bottom},
+             GetSysColor(COLOR_BTNFACE));
+    }
+    if ((it.state & LVIS_FOCUSED) && focused) DrawFocusRect(dc, &selRect);
+  }
+
+  // ---- input ----
+  void KeyDown(UINT vk) {
+    NMLVKEYDOWN kd;
+    kd.wVKey = WORD(vk);
+    Notify(LVN_KEYDOWN, &kd.hdr);
+    if (items.empty()) return;
+    int f = Focused();
+    int per = PerRow();
+    int page = std::max(1, VisibleUnits() - 1) * per;
+    int to = -2;
+    switch (vk) {
+      case VK_UP: to = f < 0 ? 0 : f - per; break;
+      case VK_DOWN: to = f < 0 ? 0 : f + per; break;
+      case VK_LEFT:
+        if (View() == LVS_ICON) to = f < 0 ? 0 : f - 1;
+        else ScrollTo(top, xOffset - 8);
+        break;
+      case VK_RIGHT:
+        if (View() == LVS_ICON) to = f < 0 ? 0 : f + 1;
+        else ScrollTo(top, xOffset + 8);
+        break;
+      case VK_HOME: to = 0; break;
+      case VK_END: to = Count() - 1; break;
+      case VK_PRIOR: to = f < 0 ? 0 : f - page; break;
+      case VK_NEXT: to = f < 0 ? 0 : f + page; break;
+      case VK_SPACE:
+        if (f >= 0 && bxctl::CtrlDown()) Choose(f, false, true, true);
+        return;
+      case VK_RETURN:
+        NotifyCode(NM_RETURN);
+        if (f >= 0) NotifyActivate(LVN_ITEMACTIVATE, f, 0);
+        return;
+      case 'A':
+        if (bxctl::CtrlDown() && !(Style() & LVS_SINGLESEL)) SetStateAll(LVIS_SELECTED, LVIS_SELECTED);
+        return;
+      default: return;
+    }
+    if (to == -2) return;
+    Choose(std::clamp(to, 0, Count() - 1), bxctl::ShiftDown(), bxctl::CtrlDown(), false);
+  }
+  LRESULT NotifyCode(UINT code) {
+    NMHDR hdr;
+    return Notify(code, &hdr);
+  }
+  void MouseDown(POINT pt, bool dbl, bool right) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!right && !dbl && pt.y < HeaderHeight()) {
+      int c = ColumnAt(pt.x);
+      if (c >= 0 && !(Style() & LVS_NOSORTHEADER)) NotifyList(LVN_COLUMNCLICK, -1, 0, 0, 0, c);
+      return;
+    }
+    LVHITTESTINFO ht;
+    ht.pt = pt;
+    int i = HitTest(&ht, true);
+    if (dbl) {
+      NotifyActivate(right ? NM_RDBLCLK : NM_DBLCLK, i, ht.iSubItem);
+      if (Valid(i) && !right) NotifyActivate(LVN_ITEMACTIVATE, i, ht.iSubItem);
+      return;
+    }
+    if (Valid(i)) {
+      if (!(right && (items[size_t(i)].state & LVIS_SELECTED))) Choose(i, bxctl::ShiftDown(), bxctl::CtrlDown(), true);
+    } else if (!bxctl::CtrlDown()) {
+      SetStateAll(0, LVIS_SELECTED);
+    }
+    NotifyActivate(right ? NM_RCLICK : NM_CLICK, Valid(i) ? i : -1, ht.iSubItem);
+  }
+};
+
+std::unordered_map<HWND, std::unique_ptr<TList>>& Lists() {
+  static std::unordered_map<HWND, std::unique_ptr<TList>> lists;
+  return lists;
+}
+
+TList* Find(HWND hwnd) {
+  auto it = Lists().find(hwnd);
+  return it == Lists().end() ? nullptr : it->second.get();
+}
+
+LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    Lists()[hwnd] = std::make_unique<TList>(hwnd);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  TList* l = Find(hwnd);
+  if (!l) return DefWindowProc(hwnd, msg, wParam, lParam);
+  int index = int(intptr_t(wParam));
+  switch (msg) {
+    case WM_NCDESTROY:
+      Lists().erase(hwnd);
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY: l->DeleteAll(); return 0;
+    case WM_CREATE: l->UpdateScrollBars(); return 0;
+    case WM_SIZE:
+    case WM_STYLECHANGED: l->Changed(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: l->Paint(); return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_SETFONT:
+      l->font = reinterpret_cast<HFONT>(wParam);
+      l->Changed();
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(l->font);
+    case WM_GETDLGCODE: return bxctl::kDlgWantArrows | bxctl::kDlgWantChars;
+    case WM_SETFOCUS:
+      l->focused = true;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      l->NotifyCode(NM_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      l->focused = false;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      l->NotifyCode(NM_KILLFOCUS);
+      return 0;
+    case WM_KEYDOWN: l->KeyDown(UINT(wParam)); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      l->MouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                   msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK, msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK);
+      return 0;
+    case WM_VSCROLL: {
+      int page = std::max(1, l->VisibleUnits());
+      int to = l->top;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: to -= 1; break;
+        case SB_LINEDOWN: to += 1; break;
+        case SB_PAGEUP: to -= page; break;
+        case SB_PAGEDOWN: to += page; break;
+        case SB_TOP: to = 0; break;
+        case SB_BOTTOM: to = l->MaxTop(); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+          SCROLLINFO si;
+          si.fMask = SIF_TRACKPOS;
+          GetScrollInfo(hwnd, SB_VERT, &si);
+          to = si.nTrackPos;
+          break;
+        }
+      }
+      l->ScrollTo(to, l->xOffset);
+      return 0;
+    }
+    case WM_HSCROLL: {
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      int to = l->xOffset;
+      switch (LOWORD(wParam)) {
+        case SB_LINELEFT: to -= 8; break;
+        case SB_LINERIGHT: to += 8; break;
+        case SB_PAGELEFT: to -= rc.right; break;
+        case SB_PAGERIGHT: to += rc.right; break;
+        case SB_LEFT: to = 0; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+          SCROLLINFO si;
+          si.fMask = SIF_TRACKPOS;
+          GetScrollInfo(hwnd, SB_HORZ, &si);
+          to = si.nTrackPos;
+          break;
+        }
+      }
+      to = std::min(to, std::max(0, l->ColumnsWidth() - int(rc.right)));
+      l->ScrollTo(l->top, to);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: l->ScrollTo(l->top - GET_WHEEL_DELTA_WPARAM(wParam) / 120 * 3, l->xOffset); return 0;
+
+    case LVM_GETBKCOLOR: return LRESULT(l->bk);
+    case LVM_SETBKCOLOR:
+      l->bk = COLORREF(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETTEXTCOLOR: return LRESULT(l->TextColour());
+    case LVM_SETTEXTCOLOR:
+      l->fg = COLORREF(lParam);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    case LVM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(wParam == LVSIL_NORMAL ? l->normal : wParam == LVSIL_SMALL ? l->small : wParam == LVSIL_STATE ? l->stateList : nullptr);
+    case LVM_SETIMAGELIST: {
+      HIMAGELIST* slot = wParam == LVSIL_NORMAL ? &l->normal : wParam == LVSIL_SMALL ? &l->small : wParam == LVSIL_STATE ? &l->stateList : nullptr;
+      if (!slot) return 0;
+      HIMAGELIST old = *slot;
+      *slot = reinterpret_cast<HIMAGELIST>(lParam);
+      l->Changed();
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETITEMCOUNT: return l->Count();
+    case LVM_GETITEM: return l->GetItem(reinterpret_cast<LVITEM*>(lParam));
+    case LVM_SETITEM: return l->SetItem(reinterpret_cast<const LVITEM*>(lParam));
+    case LVM_INSERTITEM: return l->Insert(reinterpret_cast<const LVITEM*>(lParam));
+    case LVM_DELETEITEM: return l->Delete(index);
+    case LVM_DELETEALLITEMS: return l->DeleteAll();
+    case LVM_GETNEXTITEM: return l->NextItem(index, lParam);
+    case LVM_GETITEMRECT: {
+      auto* rc = reinterpret_cast<RECT*>(lParam);
+      if (!rc || !l->Valid(index)) return FALSE;
+      TGeometry g = l->Geometry(index);
+      int code = rc->left;
+      if (code == LVIR_ICON) *rc = g.icon;
+      else if (code == LVIR_LABEL) *rc = g.label;
+      else if (code == LVIR_SELECTBOUNDS) *rc = RECT{std::min(g.icon.left, g.label.left), g.bounds.top, g.label.right, g.bounds.bottom};
+      else *rc = g.bounds;
+      return TRUE;
+    }
+    case LVM_HITTEST: return l->HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam), false);
+    case LVM_SUBITEMHITTEST: return l->HitTest(reinterpret_cast<LVHITTESTINFO*>(lParam), true);
+    case LVM_ENSUREVISIBLE:
+      if (!l->Valid(index)) return FALSE;
+      l->EnsureVisible(index);
+      return TRUE;
+    case LVM_GETCOLUMN: {
+      auto* c = reinterpret_cast<LVCOLUMN*>(lParam);
+      if (!c || index < 0 || index >= int(l->columns.size())) return FALSE;
+      const TLvColumn& col = l->columns[size_t(index)];
+      if (c->mask & LVCF_FMT) c->fmt = col.fmt;
+      if (c->mask & LVCF_WIDTH) c->cx = col.cx;
+      if (c->mask & LVCF_SUBITEM) c->iSubItem = col.sub;
+      if ((c->mask & LVCF_TEXT) && c->pszText && c->cchTextMax > 0) bxctl::CopyText(col.text, c->pszText, c->cchTextMax);
+      return TRUE;
+    }
+    case LVM_SETCOLUMN:
+    case LVM_INSERTCOLUMN: {
+      auto* c = reinterpret_cast<const LVCOLUMN*>(lParam);
+      if (!c || index < 0) return msg == LVM_INSERTCOLUMN ? -1 : FALSE;
+      TLvColumn col;
+      if (msg == LVM_SETCOLUMN) {
+        if (index >= int(l->columns.size())) return FALSE;
+        col = l->columns[size_t(index)];
+      } else {
+        index = std::min(index, int(l->columns.size()));
+        col.sub = int(l->columns.size());
+      }
+      if (c->mask & LVCF_FMT) col.fmt = c->fmt & 3;
+      if (c->mask & LVCF_WIDTH) col.cx = std::max(0, c->cx);
+      if ((c->mask & LVCF_TEXT) && c->pszText && c->pszText != LPSTR_TEXTCALLBACK) col.text = c->pszText;
+      if (c->mask & LVCF_SUBITEM) col.sub = std::max(0, c->iSubItem);
+      if (msg == LVM_SETCOLUMN) l->columns[size_t(index)] = col;
+      else l->columns.insert(l->columns.begin() + index, col);
+      l->Changed();
+      return msg == LVM_INSERTCOLUMN ? index : TRUE;
+    }
+    case LVM_DELETECOLUMN:
+      if (index < 0 || index >= int(l->columns.size())) return FALSE;
+      l->columns.erase(l->columns.begin() + index);
+      l->Changed();
+      return TRUE;
+    case LVM_GETCOLUMNWIDTH:
+      if (l->View() != LVS_REPORT) return l->Cell().cx;
+      return index >= 0 && index < int(l->columns.size()) ? l->columns[size_t(index)].cx : 0;
+    case LVM_SETCOLUMNWIDTH: {
+      if (index < 0 || index >= int(l->columns.size())) return FALSE;
+      TLvColumn& col = l->columns[size_t(index)];
+      int cx = int(int16_t(LOWORD(uintptr_t(lParam))));
+      if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
+        int w = 0;
+        for (int i = 0; i < l->Count(); ++i) w = std::max(w, l->TextWidth(l->Text(i, col.sub)) + 12);
+        if (index == 0) {
+          int iw = 0, ih = 0;
+          if (ImageList_GetIconSize(l->small, &iw, &ih)) w += iw + 2;
+        }
+        if (cx == LVSCW_AUTOSIZE_USEHEADER) w = std::max(w, l->TextWidth(l->columns[size_t(index)].text) + 12);
+        if (cx == LVSCW_AUTOSIZE_USEHEADER && index + 1 == int(l->columns.size())) {
+          RECT rc;
+          GetClientRect(hwnd, &rc);
+          w = std::max(w, int(rc.right) - (l->ColumnsWidth() - l->columns[size_t(index)].cx));
+        }
+        cx = w;
+      }
+      l->columns[size_t(index)].cx = std::max(0, cx);
+      l->Changed();
+      return TRUE;
+    }
+    case LVM_GETTOPINDEX: return l->top * l->PerRow();
+    case LVM_GETCOUNTPERPAGE: return l->VisibleUnits() * l->PerRow();
+    case LVM_SETITEMSTATE: {
+      auto* lv = reinterpret_cast<const LVITEM*>(lParam);
+      if (!lv) return FALSE;
+      if (index == -1) {
+        l->SetStateAll(lv->state, lv->stateMask);
+        return TRUE;
+      }
+      return l->SetState(index, lv->state, lv->stateMask);
+    }
+    case LVM_GETITEMSTATE: return l->Valid(index) ? LRESULT(l->items[size_t(index)].state & UINT(lParam)) : 0;
+    case LVM_GETITEMTEXT: {
+      auto* lv = reinterpret_cast<LVITEM*>(lParam);
+      if (!lv || !l->Valid(index) || !lv->pszText || lv->cchTextMax <= 0) return 0;
+      return bxctl::CopyText(l->Text(index, lv->iSubItem), lv->pszText, lv->cchTextMax);
+    }
+    case LVM_SETITEMTEXT: {
+      auto* lv = reinterpret_cast<const LVITEM*>(lParam);
+      if (!lv || !l->Valid(index)) return FALSE;
+      l->SetText(l->items[size_t(index)], lv->iSubItem, lv->pszText);
+      l->Changed();
+      return TRUE;
+    }
+    case LVM_SORTITEMS: {
+      auto cmp = reinterpret_cast<PFNLVCOMPARE>(lParam);
+      if (!cmp) return FALSE;
+      LPARAM sortParam = LPARAM(wParam);
+      LPARAM markParam = l->Valid(l->mark) ? l->items[size_t(l->mark)].param : 0;
+      bool hadMark = l->Valid(l->mark);
+      std::stable_sort(l->items.begin(), l->items.end(),
+                       [&](const TLvItem& a, const TLvItem& b) { return cmp(a.param, b.param, sortParam) < 0; });
+      if (hadMark)
+        for (int i = 0; i < l->Count(); ++i)
+          if (l->items[size_t(i)].param == markParam) l->mark = i;
+      l->Changed();
+      return TRUE;
+    }
+    case LVM_GETSELECTEDCOUNT: {
+      int n = 0;
+      for (auto& it : l->items) n += (it.state & LVIS_SELECTED) ? 1 : 0;
+      return n;
+    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+      DWORD old = l->exStyle;
+      DWORD mask = wParam ? DWORD(wParam) : 0xFFFFFFFFu;
+      l->exStyle = (old & ~mask) | (DWORD(lParam) & mask);
+      l->Changed();
+      return LRESULT(old);
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return LRESULT(l->exStyle);
+    case LVM_GETSELECTIONMARK: return l->mark;
+    case LVM_SETSELECTIONMARK: {
+      int old = l->mark;
+      l->mark = int(lParam) >= -1 && int(lParam) < l->Count() ? int(lParam) : old;
+      return old;
+    }
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+namespace bxctl {
+
+void RegisterListViewClass() {
+  WNDCLASS probe;
+  if (GetClassInfo(nullptr, WC_LISTVIEW, &probe) && probe.lpfnWndProc == ListProc) return;
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = ListProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = WC_LISTVIEW;
+  RegisterClass(&wc);
+}
+
+}  // namespace bxctl

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls/ListView.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Text.h"
+#include "platform/rtl/Clock.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Screen.h"
+
+namespace {
+
+struct TLvNote {
+  UINT code;
+  int item;
+  int sub;
+  UINT newState;
+  UINT oldState;
+};
+
+std::vector<TLvNote> gLvNotes;
+std::function<LRESULT(NMHDR*)> gLvHook;
+
+LRESULT LvParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_NOTIFY) {
+    auto* hdr = reinterpret_cast<NMHDR*>(l);
+    TLvNote note{hdr->code, -1, 0, 0, 0};
+    switch (hdr->code) {
+      case LVN_ITEMCHANGING:
+      case LVN_ITEMCHANGED:
+      case LVN_INSERTITEM:
+      case LVN_DELETEITEM:
+      case LVN_DELETEALLITEMS:
+      case LVN_COLUMNCLICK: {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(l);
+        note = TLvNote{hdr->code, nm->iItem, nm->iSubItem, nm->uNewState, nm->uOldState};
+        break;
+      }
+      case NM_CLICK:
+      case NM_DBLCLK:
+      case LVN_ITEMACTIVATE: {
+        auto* nm = reinterpret_cast<NMITEMACTIVATE*>(l);
+        note.item = nm->iItem;
+        note.sub = nm->iSubItem;
+        break;
+      }
+    }
+    gLvNotes.push_back(note);
+    return gLvHook ? gLvHook(hdr) : 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+class ListViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FScope = std::make_unique<TClockScope>(FClock);
+    InitScreen(400, 300);
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (std::filesystem::exists(font)) SetTextFontFileOverride(font);
+    ASSERT_TRUE(InitCommonControls());
+    WNDCLASS wc;
+    wc.lpfnWndProc = LvParentProc;
+    wc.lpszClassName = "ListTestParent";
+    RegisterClass(&wc);
+    FParent = CreateWindowEx(0, "ListTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                             nullptr, nullptr);
+    SetActiveWindow(FParent);
+    ProcessMessages();
+    gLvNotes.clear();
+    gLvHook = nullptr;
+  }
+  void TearDown() override {
+    gLvHook = nullptr;
+    ShutdownScreen();
+    SetTextFontFileOverride("");
+    gLvNotes.clear();
+  }
+  HWND Make(DWORD style, int w = 300, int h = 200) {
+    HWND l = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | style, 0, 0, w, h, FParent,
+                            reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+    EXPECT_TRUE(l);
+    return l;
+  }
+  static void Column(HWND l, int i, const char* text, int cx) {
+    LVCOLUMN c;
+    c.mask = LVCF_TEXT | LVCF_WIDTH;
+    c.pszText = const_cast<char*>(text);
+    c.cx = cx;
+    EXPECT_EQ(ListView_InsertColumn(l, i, &c), i);
+  }
+  static int Add(HWND l, int at, const char* text, LPARAM param = 0) {
+    LVITEM it;
+    it.mask = LVIF_TEXT | LVIF_PARAM;
+    it.iItem = at;
+    it.pszText = const_cast<char*>(text);
+    it.lParam = param;
+    return ListView_InsertItem(l, &it);
+  }
+  static std::string Text(HWND l, int i, int sub = 0) {
+    char buffer[64] = {};
+    ListView_GetItemText(l, i, sub, buffer, sizeof(buffer));
+    return buffer;
+  }
+  void Click(HWND l, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(l, &p);
+    InjectClick(p.x, p.y);
+    ProcessMessages();
+  }
+  static RECT Rect(HWND l, int i, int code) {
+    RECT rc;
+    EXPECT_TRUE(ListView_GetItemRect(l, i, &rc, code));
+    return rc;
+  }
+  std::vector<int> Selected(HWND l) {
+    std::vector<int> out;
+    for (int i = ListView_GetNextItem(l, -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(l, i, LVNI_SELECTED))
+      out.push_back(i);
+    return out;
+  }
+  int CountOf(UINT code) const {
+    int n = 0;
+    for (auto& note : gLvNotes) n += note.code == code;
+    return n;
+  }
+
+  TTestClock FClock;
+  std::unique_ptr<TClockScope> FScope;
+  HWND FParent = nullptr;
+};
+
+TEST_F(ListViewTest, ReportItemsSubItemsAndColumns) {
+  HWND l = Make(LVS_REPORT);
+  Column(l, 0, "Name", 100);
+  Column(l, 1, "Size", 60);
+  EXPECT_EQ(Add(l, 0, "b"), 0);
+  EXPECT_EQ(Add(l, 0, "a"), 0);
+  EXPECT_EQ(Add(l, 99, "c"), 2);  // past the end: appended
+  ListView_SetItemText(l, 1, 1, "12 KB");
+  EXPECT_EQ(ListView_GetItemCount(l), 3);
+  EXPECT_EQ(Text(l, 0), "a");
+  EXPECT_EQ(Text(l, 1), "b");
+  EXPECT_EQ(Text(l, 1, 1), "12 KB");
+  EXPECT_EQ(Text(l, 2, 1), "");
+  EXPECT_EQ(CountOf(LVN_INSERTITEM), 3);
+
+  char buffer[16] = {};
+  LVCOLUMN c;
+  c.mask = LVCF_TEXT | LVCF_WIDTH;
+  c.pszText = buffer;
+  c.cchTextMax = sizeof(buffer);
+  ASSERT_TRUE(SendMessage(l, LVM_GETCOLUMN, 1, reinterpret_cast<LPARAM>(&c)));
+  EXPECT_STREQ(buffer, "Size");
+  EXPECT_EQ(c.cx, 60);
+  EXPECT_TRUE(SendMessage(l, LVM_SETCOLUMNWIDTH, 1, 80));
+  EXPECT_EQ(SendMessage(l, LVM_GETCOLUMNWIDTH, 1, 0), 80);
+
+  // Rows lie under the header, one after the other; the label starts the row.
+  RECT r0 = Rect(l, 0, LVIR_BOUNDS), r1 = Rect(l, 1, LVIR_BOUNDS);
+  EXPECT_GT(r0.top, 0);
+  EXPECT_EQ(r1.top, r0.bottom);
+  EXPECT_EQ(r0.right - r0.left, 180);
+
+  // Deleting shifts the indices; a bad index fails.
+  gLvNotes.clear();
+  EXPECT_TRUE(ListView_DeleteItem(l, 0));
+  EXPECT_EQ(Text(l, 0), "b");
+  EXPECT_FALSE(ListView_DeleteItem(l, 5));
+  EXPECT_FALSE(ListView_DeleteItem(l, -1));
+  ASSERT_EQ(CountOf(LVN_DELETEITEM), 1);
+  EXPECT_TRUE(ListView_DeleteAllItems(l));
+  EXPECT_EQ(ListView_GetItemCount(l), 0);
+  EXPECT_EQ(CountOf(LVN_DELETEALLITEMS), 1);
+  EXPECT_EQ(CountOf(LVN_DELETEITEM), 3);
+}
+
+TEST_F(ListViewTest, SortedStyleInsertsInOrder) {
+  HWND l = Make(LVS_REPORT | LVS_SORTASCENDING);
+  Column(l, 0, "Name", 100);
+  Add(l, 0, "pear");
+  Add(l, 0, "Apple");
+  Add(l, 0, "fig");
+  EXPECT_EQ(Text(l, 0), "Apple");
+  EXPECT_EQ(Text(l, 1), "fig");
+  EXPECT_EQ(Text(l, 2), "pear");
+}
+
+TEST_F(ListViewTest, ClicksSelectWithNotificationsAndHeaderClicksNameTheColumn) {
+  HWND l = Make(LVS_REPORT | LVS_SHOWSELALWAYS);
+  Column(l, 0, "Name", 100);
+  Column(l, 1, "Kind", 80);
+  for (const char* s : {"zero", "one", "two", "three"}) Add(l, ListView_GetItemCount(l), s);
+  RECT r1 = Rect(l, 1, LVIR_LABEL);
+  Click(l, r1.left + 4, (r1.top + r1.bottom) / 2);
+  EXPECT_EQ(Selected(l), (std::vector<int>{1}));
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_FOCUSED), 1);
+  bool sawChanged = false;
+  for (auto& n : gLvNotes) {
+    if (n.code == LVN_ITEMCHANGED && n.item == 1) {
+      EXPECT_EQ(n.oldState, 0u);
+      EXPECT_EQ(n.newState, LVIS_SELECTED | LVIS_FOCUSED);
+      sawChanged = true;
+    }
+  }
+  EXPECT_TRUE(sawChanged);
+  EXPECT_EQ(gLvNotes.back().code, NM_CLICK);
+  EXPECT_EQ(gLvNotes.back().item, 1);
+
+  // Ctrl adds, Shift takes the range from the mark.
+  RECT r3 = Rect(l, 3, LVIR_LABEL);
+  InjectKey(VK_CONTROL, true);
+  Click(l, r3.left + 4, (r3.top + r3.bottom) / 2);
+  InjectKey(VK_CONTROL, false);
+  EXPECT_EQ(Selected(l), (std::vector<int>{1, 3}));
+  RECT r0 = Rect(l, 0, LVIR_LABEL);
+  InjectKey(VK_SHIFT, true);
+  Click(l, r0.left + 4, (r0.top + r0.bottom) / 2);
+  InjectKey(VK_SHIFT, false);
+  EXPECT_EQ(Selected(l), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ListView_GetSelectedCount(l), 4u);
+
+  // A refused change leaves the selection; a click on empty space clears it.
+  gLvHook = [](NMHDR* h) -> LRESULT { return h->code == LVN_ITEMCHANGING; };
+  Click(l, r0.left + 4, (r0.top + r0.bottom) / 2);
+  EXPECT_EQ(Selected(l).size(), 4u);
+  gLvHook = nullptr;
+  Click(l, 20, 190);
+  EXPECT_TRUE(Selected(l).empty());
+
+  // The header.
+  gLvNotes.clear();
+  Click(l, 120, 3);
+  ASSERT_EQ(CountOf(LVN_COLUMNCLICK), 1);
+  for (auto& n : gLvNotes) {
+    if (n.code == LVN_COLUMNCLICK) {
+      EXPECT_EQ(n.sub, 1);
+    }
+  }
+}
+
+TEST_F(ListViewTest, KeyboardMovesFocusAndSelection) {
+  HWND l = Make(LVS_REPORT | LVS_SINGLESEL, 300, 80);
+  Column(l, 0, "Name", 100);
+  for (int n = 0; n < 20; ++n) Add(l, n, "row");
+  SetFocus(l);
+  InjectKeyPress(VK_DOWN);  // nothing focused yet: the first item
+  ProcessMessages();
+  EXPECT_EQ(Selected(l), (std::vector<int>{0}));
+  InjectKeyPress(VK_DOWN);
+  ProcessMessages();
+  EXPECT_EQ(Selected(l), (std::vector<int>{1}));
+  InjectKeyPress(VK_END);
+  ProcessMessages();
+  EXPECT_EQ(Selected(l), (std::vector<int>{19}));
+  EXPECT_GT(ListView_GetTopIndex(l), 0);  // scrolled into view
+  RECT r = Rect(l, 19, LVIR_BOUNDS);
+  RECT client;
+  GetClientRect(l, &client);
+  EXPECT_LE(r.bottom, client.bottom);
+  InjectKeyPress(VK_HOME);
+  ProcessMessages();
+  EXPECT_EQ(Selected(l), (std::vector<int>{0}));
+  EXPECT_EQ(ListView_GetTopIndex(l), 0);
+  // Single selection: Shift does not extend.
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_DOWN);
+  InjectKey(VK_SHIFT, false);
+  ProcessMessages();
+  EXPECT_EQ(Selected(l), (std::vector<int>{1}));
+}
+
+TEST_F(ListViewTest, IconViewLaysItemsOutInRowsOfCells) {
+  HIMAGELIST big = ImageList_Create(32, 32, ILC_COLOR32, 1, 1);
+  HWND l = Make(LVS_ICON, 240, 200);
+  ListView_SetImageList(l, big, LVSIL_NORMAL);
+  for (int n = 0; n < 7; ++n) Add(l, n, "item");
+  RECT a = Rect(l, 0, LVIR_BOUNDS), b = Rect(l, 1, LVIR_BOUNDS);
+  int cell = a.right - a.left;
+  int perRow = 240 / cell;
+  ASSERT_GE(perRow, 2);
+  EXPECT_EQ(b.left, a.right);
+  EXPECT_EQ(b.top, a.top);
+  RECT wrap = Rect(l, perRow, LVIR_BOUNDS);
+  EXPECT_EQ(wrap.left, 0);
+  EXPECT_EQ(wrap.top, a.bottom);
+  // The icon sits above the label, both inside the cell; hit tests tell them apart.
+  RECT icon = Rect(l, 1, LVIR_ICON), label = Rect(l, 1, LVIR_LABEL);
+  EXPECT_LE(icon.bottom, label.top);
+  LVHITTESTINFO ht;
+  ht.pt = POINT{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+  EXPECT_EQ(ListView_HitTest(l, &ht), 1);
+  EXPECT_EQ(ht.flags, LVHT_ONITEMICON);
+  ht.pt = POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  EXPECT_EQ(ListView_HitTest(l, &ht), 1);
+  EXPECT_EQ(ht.flags, LVHT_ONITEMLABEL);
+  ht.pt = POINT{200, 190};
+  EXPECT_EQ(ListView_HitTest(l, &ht), -1);
+  EXPECT_EQ(ht.flags, LVHT_NOWHERE);
+  // Arrow keys move by cells: right to the next, down a whole row.
+  SetFocus(l);
+  ListView_SetItemState(l, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  InjectKeyPress(VK_RIGHT);
+  ProcessMessages();
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_FOCUSED), 1);
+  InjectKeyPress(VK_DOWN);
+  ProcessMessages();
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_FOCUSED), 1 + perRow);
+  EXPECT_EQ(ListView_GetNextItem(l, 1 + perRow, LVNI_ABOVE), 1);
+  DestroyWindow(l);
+  ImageList_Destroy(big);
+}
+
+uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+
+TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
+  HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+  HDC screen = GetDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  RECT all{0, 0, 16, 16};
+  HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+  FillRect(dc, &all, green);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ASSERT_EQ(ImageList_Add(small, bmp, nullptr), 0);
+  DeleteObject(bmp);
+  DeleteObject(green);
+
+  HWND l = Make(LVS_REPORT);
+  ListView_SetImageList(l, small, LVSIL_SMALL);
+  Column(l, 0, "Name", 120);
+  Add(l, 0, "first");
+  Add(l, 1, "second");
+  SetFocus(l);
+  ListView_SetItemState(l, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  UpdateScreen();
+  RECT icon0 = Rect(l, 0, LVIR_ICON), label1 = Rect(l, 1, LVIR_LABEL), label0 = Rect(l, 0, LVIR_LABEL);
+  EXPECT_EQ(ScreenPixel(icon0.left + 8, icon0.top + 8), 0x00A000u);
+  EXPECT_EQ(ScreenPixel(label1.right - 3, label1.top + 2), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(ScreenPixel(label0.right - 3, label0.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(ScreenPixel(200, 3), Rgb(GetSysColor(COLOR_BTNFACE)));  // the header band
+  DestroyWindow(l);
+  ImageList_Destroy(small);
+}
+
+}  // namespace
