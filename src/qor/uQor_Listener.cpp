@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-void TQor_Listeners::Remove(IQor_XMLListener* Listener) {
-  for (size_t i = FList.size(); i-- > 0;)
-    if (FList[i] == Listener) FList.erase(FList.begin() + static_cast<std::ptrdiff_t>(i));
-}
+void TQor_Listeners::Remove(IQor_XMLListener* Listener) { std::erase(FList, Listener); }
 
 void TQor_Listeners::Notify(int Event) {
   const std::vector<IQor_XMLListener*> listeners = FList;
