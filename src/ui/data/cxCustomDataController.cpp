@@ -304,14 +304,12 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind AKind, Integer AItem
   const bool noted = info.RecordIndex != -1 || (FNewItemRecordIndex != 0 && info.RecordIndex == FNewItemRecordIndex);
   if (noted && ARecordIndex != info.RecordIndex)
     info.Kind = dckAll;
-  else if (AKind != dckValue || info.ItemIndex == -1 || AItemIndex == info.ItemIndex)
+  else if (AKind != dckValue || !noted || AItemIndex == info.ItemIndex)
+    // A third item of the same record keeps the record-wide kind (no item is noted then).
     info.Kind = AKind;
   else {
     info.Kind = dckRecord;
     AItemIndex = -1;
-  }
-  if (info.Kind == dckAll && noted && ARecordIndex != info.RecordIndex) {
-    // two records: everything changed
   }
   info.ItemIndex = AItemIndex;
   info.RecordIndex = ARecordIndex;

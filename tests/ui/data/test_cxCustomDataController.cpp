@@ -170,6 +170,7 @@ TEST(cxDataControllerNotices, MergedDataChanges) {
       {"one value", {{1, a}}, dckValue, a, 1},
       {"same item twice", {{1, a}, {1, a}}, dckValue, a, 1},
       {"two items of one record", {{1, a}, {1, b}}, dckRecord, -1, 1},
+      {"three changes of one record", {{1, a}, {1, b}, {1, a}}, dckRecord, -1, 1},
       {"two records", {{0, a}, {2, a}}, dckAll, -1, -1},
   };
   for (const Case& c : cases) {
