@@ -683,7 +683,9 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           SCROLLINFO si;
           si.fMask = SIF_TRACKPOS;
           GetScrollInfo(hwnd, SB_VERT, &si);
-          to = si.nTrackPos;
+          // The position comes with the request (a container replays its own bar's requests);
+          // only a position beyond 16 bits is taken from this window's own bar.
+          to = si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
           break;
         }
       }
@@ -705,7 +707,9 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           SCROLLINFO si;
           si.fMask = SIF_TRACKPOS;
           GetScrollInfo(hwnd, SB_HORZ, &si);
-          to = si.nTrackPos;
+          // The position comes with the request (a container replays its own bar's requests);
+          // only a position beyond 16 bits is taken from this window's own bar.
+          to = si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
           break;
         }
       }

@@ -83,6 +83,7 @@ struct TTree {
   Item* editItem = nullptr;
   WNDPROC editProc = nullptr;
   bool ending = false;
+  bool destroying = false;
 
   explicit TTree(HWND h) : hwnd(h) {}
 
@@ -685,7 +686,7 @@ struct TTree {
     edit = nullptr;
     editItem = nullptr;
     if (IsWindow(e)) {
-      if (hadFocus) SetFocus(hwnd);
+      if (hadFocus && !destroying) SetFocus(hwnd);
       DestroyWindow(e);
     }
     ending = false;
@@ -876,6 +877,9 @@ struct TTree {
       case VK_MULTIPLY:
         if (caret) ExpandAll(caret);
         break;
+      case VK_BACK:
+        if (caret && caret->parent != &root) Select(caret->parent, TVC_BYKEYBOARD);
+        break;
       case VK_RETURN: NotifyCode(NM_RETURN); break;
       case VK_F2:
         if ((Style() & TVS_EDITLABELS) && caret) BeginEdit(caret);
@@ -999,6 +1003,7 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Trees().erase(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
+      t->destroying = true;
       if (t->edit) t->EndEdit(true);
       t->Delete(&t->root);
       return 0;
@@ -1070,7 +1075,9 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           SCROLLINFO si;
           si.fMask = SIF_TRACKPOS;
           GetScrollInfo(hwnd, SB_VERT, &si);
-          to = si.nTrackPos;
+          // The position comes with the request (a container replays its own bar's requests);
+          // only a position beyond 16 bits is taken from this window's own bar.
+          to = si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
           break;
         }
       }
@@ -1092,7 +1099,9 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
           SCROLLINFO si;
           si.fMask = SIF_TRACKPOS;
           GetScrollInfo(hwnd, SB_HORZ, &si);
-          to = si.nTrackPos;
+          // The position comes with the request (a container replays its own bar's requests);
+          // only a position beyond 16 bits is taken from this window's own bar.
+          to = si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
           break;
         }
       }

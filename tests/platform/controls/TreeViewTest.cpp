@@ -423,6 +423,9 @@ TEST_F(TreeViewTest, KeyboardNavigation) {
   EXPECT_EQ(TreeView_GetSelection(t), a1);
   Key(VK_LEFT);  // a1 is collapsed: up to the parent
   EXPECT_EQ(TreeView_GetSelection(t), a);
+  Key(VK_RIGHT);
+  Key(VK_BACK);  // Backspace: to the parent as well
+  EXPECT_EQ(TreeView_GetSelection(t), a);
   Key(VK_LEFT);  // collapses
   EXPECT_FALSE(Expanded(t, a));
   Key(VK_MULTIPLY);  // everything below
@@ -449,7 +452,7 @@ TEST_F(TreeViewTest, KeyboardNavigation) {
   EXPECT_NE(afterPage, a);
   Key(VK_PRIOR);
   EXPECT_EQ(TreeView_GetSelection(t), a);
-  EXPECT_EQ(Codes({TVN_KEYDOWN}).size(), 13u);
+  EXPECT_EQ(Codes({TVN_KEYDOWN}).size(), 15u);
   (void)a1x;
 }
 
@@ -476,6 +479,12 @@ TEST_F(TreeViewTest, ScrollingFollowsTheScrollBarAndEnsureVisible) {
   SendMessage(t, WM_VSCROLL, SB_LINEDOWN, 0);
   EXPECT_EQ(TreeView_GetFirstVisible(t), TreeView_GetChild(t, p));
   EXPECT_EQ(GetScrollPos(t, SB_VERT), 1);
+  // A replayed thumb request carries its position.
+  SendMessage(t, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5), 0);
+  EXPECT_EQ(GetScrollPos(t, SB_VERT), 5);
+  HTREEITEM fifth = TreeView_GetChild(t, p);
+  for (int n = 0; n < 4; ++n) fifth = TreeView_GetNextSibling(t, fifth);
+  EXPECT_EQ(TreeView_GetFirstVisible(t), fifth);
   EXPECT_EQ(int(SendMessage(t, TVM_GETVISIBLECOUNT, 0, 0)), client.bottom / int(SendMessage(t, TVM_GETITEMHEIGHT, 0, 0)));
 }
 
