@@ -118,3 +118,65 @@ constexpr int IDC_FILEDLG_TYPES = 1136;   // list box: the filters
 constexpr int IDC_FILEDLG_STATUS = 1091;  // static: messages of the checks
 constexpr int IDC_FILEDLG_OK = 1;         // IDOK
 constexpr int IDC_FILEDLG_CANCEL = 2;     // IDCANCEL
+
+// ---- Colour and font dialogs ----------------------------------------------------------------------
+// ChooseColor: 48 basic colours, 16 custom ones (kept by the caller), red / green / blue boxes,
+// a preview and "Add to Custom Colors". ChooseFont: the installed families, the four styles,
+// the size in points, underline and strikeout (CF_EFFECTS) and a sample. Both are modal over
+// the owner and call the hook as the file dialogs do (WM_INITDIALOG, lParam the record).
+
+struct LOGFONT;
+using LPCCHOOKPROC = LRESULT (*)(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+constexpr DWORD CC_RGBINIT = 0x00000001;
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+constexpr DWORD CC_PREVENTFULLOPEN = 0x00000004;
+constexpr DWORD CC_ENABLEHOOK = 0x00000010;
+constexpr DWORD CC_SOLIDCOLOR = 0x00000080;
+constexpr DWORD CC_ANYCOLOR = 0x00000100;
+
+struct CHOOSECOLOR {
+  HWND hwndOwner = nullptr;
+  COLORREF rgbResult = 0;            // in with CC_RGBINIT; out
+  COLORREF* lpCustColors = nullptr;  // 16 colours, read and written (may be null)
+  DWORD Flags = 0;
+  LPCCHOOKPROC lpfnHook = nullptr;
+  LPARAM lCustData = 0;
+};
+BOOL ChooseColor(CHOOSECOLOR* cc);
+
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
+constexpr DWORD CF_EFFECTS = 0x00000100;
+constexpr DWORD CF_LIMITSIZE = 0x00002000;
+constexpr DWORD CF_FIXEDPITCHONLY = 0x00004000;
+constexpr DWORD CF_NOVECTORFONTS = 0x00000800;
+
+struct CHOOSEFONT {
+  HWND hwndOwner = nullptr;
+  LOGFONT* lpLogFont = nullptr;  // in with CF_INITTOLOGFONTSTRUCT; out
+  int iPointSize = 0;            // out: tenths of a point
+  DWORD Flags = 0;
+  COLORREF rgbColors = 0;
+  LPCCHOOKPROC lpfnHook = nullptr;
+  LPARAM lCustData = 0;
+  int nSizeMin = 0, nSizeMax = 0;  // points, with CF_LIMITSIZE
+};
+BOOL ChooseFont(CHOOSEFONT* cf);
+
+// Control ids of the colour dialog.
+constexpr int IDC_COLORDLG_BASIC = 720;   // the basic colours (a swatch grid)
+constexpr int IDC_COLORDLG_CUSTOM = 721;  // the custom colours (a swatch grid)
+constexpr int IDC_COLORDLG_RED = 706;     // edits of the components 0..255
+constexpr int IDC_COLORDLG_GREEN = 707;
+constexpr int IDC_COLORDLG_BLUE = 708;
+constexpr int IDC_COLORDLG_ADD = 712;     // button: add to the custom colours
+constexpr int IDC_COLORDLG_PREVIEW = 709;
+// Control ids of the font dialog.
+constexpr int IDC_FONTDLG_FAMILY = 1136;   // list box of the families
+constexpr int IDC_FONTDLG_STYLE = 1137;    // list box: Regular, Italic, Bold, Bold Italic
+constexpr int IDC_FONTDLG_SIZE = 1138;     // edit: the size in points
+constexpr int IDC_FONTDLG_STRIKEOUT = 1040;
+constexpr int IDC_FONTDLG_UNDERLINE = 1041;
+constexpr int IDC_FONTDLG_SAMPLE = 1092;
+constexpr int IDC_FONTDLG_STATUS = 1093;

@@ -1,7 +1,9 @@
 #pragma once
 // Shared helpers of the native controls (not for use outside this folder).
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls/NativeControls.h"
 
@@ -38,6 +40,27 @@ void PaintThemedClientEdge(HWND hwnd, int state);
 // Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
 // zero-terminated); the bytes copied without the terminator.
 int CopyText(const std::string& text, char* buffer, int size);
+
+// A modal dialog of the controls layer: a popup window of class "BxDialog" whose messages go to
+// Handler (return true when handled, with the result in *result), run in a nested loop with the
+// owner disabled. Enter clicks the focused push button or runs OnOk, Esc runs OnCancel, Tab and
+// Shift+Tab move along TabOrder (control ids). Done ends the loop; a WM_QUIT ends it too and is
+// posted again for the outer loop.
+struct TModalDialog {
+  HWND Window = nullptr;
+  HWND Owner = nullptr;
+  bool Done = false;
+  std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> Handler;
+  std::function<void()> OnOk;
+  std::function<void()> OnCancel;
+  std::vector<int> TabOrder;
+};
+// Creates the dialog window (centred over the owner, kept on the screen); nullptr on failure.
+HWND CreateModalDialog(TModalDialog& d, const char* title, int width, int height);
+// Shows the dialog and runs the loop until Done; destroys the window afterwards.
+void RunModalDialog(TModalDialog& d);
+HWND DialogChild(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
+                 DWORD ex = 0);
 
 void RegisterEditClass();
 void RegisterListBoxClass();
