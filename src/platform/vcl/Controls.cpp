@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -1146,6 +1148,40 @@ void TWinControl::Repaint() {
   Update();
 }
 
+void TWinControl::ScaleBy(int M, int D) {
+  if (M == D || D == 0) return;
+  DisableAlign();
+  try {
+    ScaleChildren(M, D);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  SetBounds(FLeft, FTop, FWidth * M / D, FHeight * M / D);
+  if (!FParentFont) FFont->SetSize(FFont->Size() * M / D);
+  EnableAlign();
+}
+
+void TWinControl::ScaleChildren(int M, int D) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->IsWindowed()) {
+      auto* w = static_cast<TWinControl*>(c);
+      w->DisableAlign();
+      try {
+        w->ScaleChildren(M, D);
+      } catch (...) {
+        w->EnableAlign();
+        throw;
+      }
+      c->ChangeScale(M, D);
+      w->EnableAlign();
+    } else {
+      c->ChangeScale(M, D);
+    }
+  }
+}
+
 void TWinControl::PaintTo(HDC DC, int X, int Y) {
   int saved = SaveDC(DC);
   OffsetViewportOrgEx(DC, X, Y, nullptr);
@@ -1321,14 +1357,42 @@ void TWinControl::PaintHandler(TMessage& M) {
   HDC dc = reinterpret_cast<HDC>(M.WParam);
   PAINTSTRUCT ps;
   if (!dc) dc = BeginPaint(FHandle, &ps);
+  HDC memDC = nullptr;
+  HBITMAP bitmap = nullptr, oldBitmap = nullptr;
   try {
-    int saved = SaveDC(dc);
-    PaintWindow(dc);
-    RestoreDC(dc, saved);
-    PaintControls(dc, nullptr);
+    HDC target = dc;
+    RECT area = ps.rcPaint;
+    if (FDoubleBuffered && !M.WParam && area.right > area.left && area.bottom > area.top) {
+      // The update area is drawn off the screen, then copied in one go.
+      memDC = CreateCompatibleDC(dc);
+      bitmap = CreateCompatibleBitmap(dc, area.right - area.left, area.bottom - area.top);
+      oldBitmap = static_cast<HBITMAP>(SelectObject(memDC, bitmap));
+      SetViewportOrgEx(memDC, -area.left, -area.top, nullptr);
+      TMessage erase{WM_ERASEBKGND, WPARAM(memDC), 0, 0};
+      WindowProc(erase);
+      target = memDC;
+    }
+    int saved = SaveDC(target);
+    PaintWindow(target);
+    RestoreDC(target, saved);
+    PaintControls(target, nullptr);
+    if (memDC) {
+      SetViewportOrgEx(memDC, 0, 0, nullptr);
+      BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memDC, 0, 0, SRCCOPY);
+    }
   } catch (...) {
+    if (memDC) {
+      SelectObject(memDC, oldBitmap);
+      DeleteObject(bitmap);
+      DeleteDC(memDC);
+    }
     if (!M.WParam) EndPaint(FHandle, &ps);
     throw;
+  }
+  if (memDC) {
+    SelectObject(memDC, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memDC);
   }
   if (!M.WParam) EndPaint(FHandle, &ps);
 }

@@ -354,6 +354,7 @@ protected:
   virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void FontChanged(TObject* Sender);
   virtual void ChangeScale(int M, int D);
+  friend class TCustomForm;
   virtual void RequestAlign();
   virtual TColor DefaultColor() const { return clBtnFace; }
   void InvalidateControl(bool IsVisible, bool IsOpaque);
@@ -468,6 +469,9 @@ public:
   void Update() override;
   void Repaint() override;
   void PaintTo(HDC DC, int X, int Y);
+  // Scales the bounds (and own fonts) of this control and all its children by M / D.
+  void ScaleBy(int M, int D);
+  void ScaleChildren(int M, int D);
 
   // Every child's Perform of CM_DIALOGKEY or CM_DIALOGCHAR.
   void Dispatch(TMessage& Message) override;

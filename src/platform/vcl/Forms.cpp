@@ -431,6 +431,10 @@ void TCustomForm::Dispatch(TMessage& M) {
       DefaultHandler(M);
       return;
     case CM_RELEASE:
+      if (FFormState.Contains(fsModal)) {
+        Release();
+        return;
+      }
       delete this;
       return;
     case WM_NCCALCSIZE:
@@ -578,6 +582,12 @@ void TCustomForm::Close() {
 }
 
 void TCustomForm::Release() {
+  if (FFormState.Contains(fsModal)) {
+    // The modal loop still runs on this form: it ends first, then the form goes.
+    FReleasePending = true;
+    if (FModalResult == mrNone) FModalResult = mrCancel;
+    return;
+  }
   if (FHandle) PostMessage(FHandle, CM_RELEASE, 0, 0);
   else delete this;
 }
@@ -599,6 +609,9 @@ int TCustomForm::ShowModal() {
       Application().HandleMessage();
       if (Application().Terminated()) {
         FModalResult = mrCancel;
+      } else if (!FVisible && FModalResult == mrNone) {
+        // Hidden by someone else: nobody could answer it any more.
+        FModalResult = mrCancel;
       } else if (FModalResult != mrNone) {
         TCloseAction action = caNone;
         if (CloseQuery()) {
@@ -619,7 +632,12 @@ int TCustomForm::ShowModal() {
   EnableTaskWindows(disabled);
   if (activeBefore && IsWindow(activeBefore) && activeBefore != FHandle) SetActiveWindow(activeBefore);
   FFormState.Exclude(fsModal);
-  return FModalResult;
+  int result = FModalResult;
+  if (FReleasePending) {
+    FReleasePending = false;
+    Release();
+  }
+  return result;
 }
 
 bool TCustomForm::IsShortCut(TMessage& Message) {
@@ -752,7 +770,8 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     }
     if (Msg.message == CM_RELEASE) {
       if (auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(Msg.hwnd))) {
-        delete form;
+        if (form->FormState().Contains(fsModal)) form->Release();
+        else delete form;
         return true;
       }
     }

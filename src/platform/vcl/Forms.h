@@ -168,6 +168,7 @@ protected:
   bool FCreated = false;
   bool FPlaced = false;
   int FPendingClientWidth = -1, FPendingClientHeight = -1;
+  bool FReleasePending = false;
   TModalResult FModalResult = mrNone;
 };
 

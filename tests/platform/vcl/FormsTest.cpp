@@ -359,3 +359,59 @@ TEST_F(HintsTest, HintShowsAfterThePauseAndHidesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+using FormsSafetyTest = VclTest;
+
+TEST_F(FormsSafetyTest, ReleaseOrHideInsideTheModalLoopEndsItSafely) {
+  bool destroyed = false;
+  struct H {
+    bool* destroyed;
+    void Destroy(TObject*) { *destroyed = true; }
+  } h{&destroyed};
+  auto* f = new TForm(nullptr, 0);
+  f->OnDestroy = TNotifyEvent(&h, &H::Destroy);
+  f->AfterConstruction();
+  TIdleScript script;
+  script.Steps = {[&] { f->Release(); }};
+  Application().OnIdle = TIdleEvent(&script, &TIdleScript::Idle);
+  EXPECT_EQ(f->ShowModal(), mrCancel);
+  EXPECT_FALSE(destroyed);
+  Pump();
+  EXPECT_TRUE(destroyed);
+
+  TForm* g = MakeForm();
+  TIdleScript hide;
+  hide.Steps = {[&] { g->Hide(); }};
+  Application().OnIdle = TIdleEvent(&hide, &TIdleScript::Idle);
+  EXPECT_EQ(g->ShowModal(), mrCancel);
+}
+
+TEST_F(FormsSafetyTest, DoubleBufferedPaintingAndScaling) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  f->SetColor(clWhite);
+  f->SetDoubleBuffered(true);
+  auto* s = new TShape(f);
+  s->SetParent(f);
+  s->SetBounds(20, 30, 10, 10);
+  f->Show();
+  Pump();
+  TPoint in = At(s, 5, 5), out = At(s, 15, 5);
+  EXPECT_EQ(ScreenPixel(in.x, in.y), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(out.x, out.y), 0xFFFFFFu);
+  f->Invalidate();
+  Pump();
+  EXPECT_EQ(ScreenPixel(in.x, in.y), 0xFF0000u);
+
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  panel->SetBounds(10, 10, 100, 40);
+  f->ScaleBy(3, 2);
+  EXPECT_EQ(panel->Left(), 15);
+  EXPECT_EQ(panel->Width(), 150);
+  EXPECT_EQ(s->Top(), 45);
+  EXPECT_EQ(f->Width(), 450);
+}
+
+}  // namespace
