@@ -19,9 +19,7 @@
 
 // ---- Colours ---------------------------------------------------------------------------------
 
-// Weak: the control suite's interim canvas (ui/foundation/cxVclGraphics) still defines the same
-// function with the same behaviour until it moves onto these classes; whichever is linked wins.
-__attribute__((weak)) COLORREF ColorToRGB(TColor Color) {
+COLORREF ColorToRGB(TColor Color) {
   if ((uint32_t(Color) & 0xFF000000u) == 0xFF000000u) return GetSysColor(int(Color & 0xFF));
   return COLORREF(Color) & 0x00FFFFFFu;
 }

@@ -9,7 +9,7 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/SysUtils.h"
-#include "ui/foundation/cxVclGraphics.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -473,29 +473,37 @@ Integer DrawTextInRect(HDC ADC, const String& AText, RECT& ARect, Integer AFlags
 
 // ---- canvas forms --------------------------------------------------------------------------------
 
-void PrepareCanvasTextParams(cxvcl::TCanvas& ACanvas, Integer AFlags, TcxTextLayoutParams& AParams) {
-  PrepareTextParams(ACanvas.Handle(), AFlags, AParams);
+namespace {
+// The canvas's context with its font, pen and brush selected (the layout measures in the font).
+HDC CanvasDC(TCanvas& ACanvas) {
+  ACanvas.RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
+  return ACanvas.Handle();
+}
+}  // namespace
+
+void PrepareCanvasTextParams(TCanvas& ACanvas, Integer AFlags, TcxTextLayoutParams& AParams) {
+  PrepareTextParams(CanvasDC(ACanvas), AFlags, AParams);
 }
 
-bool MakeCanvasTextRows(cxvcl::TCanvas& ACanvas, std::string_view AText, const RECT& ARect,
+bool MakeCanvasTextRows(TCanvas& ACanvas, std::string_view AText, const RECT& ARect,
                         Integer AMaxLineCount, Integer& ARowCount, TcxTextRows& ARows,
                         const TcxTextLayoutParams& AParams) {
   ARows.clear();
-  return MakeTextRows(ACanvas.Handle(), AText, ARect, AMaxLineCount, ARowCount, ARows, AParams);
+  return MakeTextRows(CanvasDC(ACanvas), AText, ARect, AMaxLineCount, ARowCount, ARows, AParams);
 }
 
-Integer DrawTextInCanvasRect(cxvcl::TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
+Integer DrawTextInCanvasRect(TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
                              Integer ASelStart, Integer ASelLength, COLORREF ASelBkColor,
                              COLORREF ASelTextColor, Integer AMaxLineCount, Integer ALeftIndent,
                              Integer ARightIndent) {
-  return DrawTextInRect(ACanvas.Handle(), AText, ARect, AFlags, ASelStart, ASelLength, ASelBkColor,
+  return DrawTextInRect(CanvasDC(ACanvas), AText, ARect, AFlags, ASelStart, ASelLength, ASelBkColor,
                         ASelTextColor, AMaxLineCount, ALeftIndent, ARightIndent);
 }
 
-Integer DrawCanvasText(cxvcl::TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
+Integer DrawCanvasText(TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
                        Integer AMaxLineCount, Integer ALeftIndent, Integer ARightIndent) {
-  HDC dc = ACanvas.Handle();
-  const COLORREF oldColor = SetTextColor(dc, ColorToRGB(ACanvas.Font().Color()));
+  HDC dc = CanvasDC(ACanvas);
+  const COLORREF oldColor = SetTextColor(dc, ColorToRGB(ACanvas.Font()->Color()));
   const Integer result = DrawTextInRect(dc, AText, ARect, AFlags, 0, 0, 0, 0, AMaxLineCount, ALeftIndent,
                                         ARightIndent);
   SetTextColor(dc, oldColor);

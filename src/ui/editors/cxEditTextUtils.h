@@ -14,9 +14,7 @@
 #include "platform/gdi/Types.h"
 #include "platform/rtl/System.h"
 
-namespace cxvcl {
 class TCanvas;
-}
 
 // ---- layout flags ------------------------------------------------------------------------------
 // Horizontal alignment (bits 0-2).
@@ -93,22 +91,22 @@ using TcxTextRows = std::vector<TcxTextRowData>;
 Integer DrawTextInRect(HDC ADC, const String& AText, RECT& ARect, Integer AFlags, Integer ASelStart = 0,
                        Integer ASelLength = 0, COLORREF ASelBkColor = 0, COLORREF ASelTextColor = 0,
                        Integer AMaxLineCount = 0, Integer ALeftIndent = 0, Integer ARightIndent = 0);
-Integer DrawTextInCanvasRect(cxvcl::TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
+Integer DrawTextInCanvasRect(TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
                              Integer ASelStart = 0, Integer ASelLength = 0, COLORREF ASelBkColor = 0,
                              COLORREF ASelTextColor = 0, Integer AMaxLineCount = 0,
                              Integer ALeftIndent = 0, Integer ARightIndent = 0);
 // Without a selection, in the canvas font's colour.
-Integer DrawCanvasText(cxvcl::TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
+Integer DrawCanvasText(TCanvas& ACanvas, const String& AText, RECT& ARect, Integer AFlags,
                        Integer AMaxLineCount = 0, Integer ALeftIndent = 0, Integer ARightIndent = 0);
 
 void PrepareTextParams(HDC ADC, Integer AFlags, TcxTextLayoutParams& AParams);
-void PrepareCanvasTextParams(cxvcl::TCanvas& ACanvas, Integer AFlags, TcxTextLayoutParams& AParams);
+void PrepareCanvasTextParams(TCanvas& ACanvas, Integer AFlags, TcxTextLayoutParams& AParams);
 
 // Breaks the text into rows for the rectangle; returns false only when a last-row rule (the
 // height, the row limit) left text over.
 bool MakeTextRows(HDC ADC, std::string_view AText, const RECT& ARect, Integer AMaxLineCount,
                   Integer& ARowCount, TcxTextRows& ARows, const TcxTextLayoutParams& AParams);
-bool MakeCanvasTextRows(cxvcl::TCanvas& ACanvas, std::string_view AText, const RECT& ARect,
+bool MakeCanvasTextRows(TCanvas& ACanvas, std::string_view AText, const RECT& ARect,
                         Integer AMaxLineCount, Integer& ARowCount, TcxTextRows& ARows,
                         const TcxTextLayoutParams& AParams);
 // Sets X and Y of every row; vertical spreading may change AParams.RowHeight.

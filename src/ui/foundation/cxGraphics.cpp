@@ -12,11 +12,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
+#include "platform/vcl/ImgList.h"
 
-using cxvcl::TBitmap;
-using cxvcl::TBrush;
-using cxvcl::TFont;
-using cxvcl::TPen;
 
 namespace {
 
@@ -28,6 +25,29 @@ int FloorDiv(int A, int B) {
   int q = A / B;
   if ((A % B != 0) && ((A < 0) != (B < 0))) --q;
   return q;
+}
+
+// The disabled look of a glyph: its shape (pixels that are neither the transparent colour nor
+// white) first in the button highlight colour one pixel right and down, then in the button
+// shadow colour in place.
+void DrawDisabledImage(HDC DC, int X, int Y, TBitmap& ABitmap, COLORREF ATransparent) {
+  Surface* s = ABitmap.Empty() ? nullptr : ABitmap.GetSurface();
+  if (!s) return;
+  const uint32_t transparent = 0xFF000000u | (uint32_t(GetRValue(ATransparent)) << 16) |
+                               (uint32_t(GetGValue(ATransparent)) << 8) | GetBValue(ATransparent);
+  const COLORREF colours[2] = {ColorToRGB(clBtnHighlight), ColorToRGB(clBtnShadow)};
+  std::vector<uint32_t> row(size_t(s->Width()));
+  for (int pass = 0; pass < 2; ++pass) {
+    const int d = pass == 0 ? 1 : 0;
+    for (int y = 0; y < s->Height(); ++y) {
+      s->ReadRow(y, 0, s->Width(), row.data());
+      for (int x = 0; x < s->Width(); ++x) {
+        const uint32_t p = row[size_t(x)] | 0xFF000000u;
+        if (p == transparent || p == 0xFFFFFFFFu) continue;
+        ::SetPixel(DC, X + x + d, Y + y + d, colours[pass]);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -99,12 +119,18 @@ bool TcxRegion::ContainsXY(int X, int Y) const { return PtInRegion(FHandle, X, Y
 TcxCanvas::TcxCanvas(TcxPlatformCanvas* ACanvas) : FCanvas(ACanvas) {}
 TcxCanvas::~TcxCanvas() = default;
 
-HDC TcxCanvas::GetHandle() const { return FCanvas->Handle(); }
-TBrush& TcxCanvas::GetBrush() const { return FCanvas->Brush(); }
-TFont& TcxCanvas::GetFont() const { return FCanvas->Font(); }
-TPen& TcxCanvas::GetPen() const { return FCanvas->Pen(); }
-void TcxCanvas::SetBrush(const TBrush& Value) { FCanvas->Brush().Assign(Value); }
-void TcxCanvas::SetFont(const TFont& Value) { FCanvas->Font().Assign(Value); }
+// The context with the canvas's font, pen and brush selected, for the drawing calls made on it
+// directly.
+HDC TcxCanvas::GetHandle() const {
+  FCanvas->RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
+  return FCanvas->Handle();
+}
+TBrush& TcxCanvas::GetBrush() const { return *FCanvas->Brush(); }
+TFont& TcxCanvas::GetFont() const { return *FCanvas->Font(); }
+TPen& TcxCanvas::GetPen() const { return *FCanvas->Pen(); }
+// The graphics objects copy their values from another one; the source is left unchanged.
+void TcxCanvas::SetBrush(const TBrush& Value) { FCanvas->Brush()->Assign(const_cast<TBrush*>(&Value)); }
+void TcxCanvas::SetFont(const TFont& Value) { FCanvas->Font()->Assign(const_cast<TFont*>(&Value)); }
 void TcxCanvas::SetBrushColor(TColor Value) {
   if (GetBrush().Color() != Value) GetBrush().SetColor(Value);
 }
@@ -127,24 +153,28 @@ TPoint TcxCanvas::GetDeviceOrigin() const {
   return {v.x - w.x, v.y - w.y};
 }
 
-void TcxCanvas::SetPixel(int X, int Y, TColor Color) { FCanvas->SetPixel(X, Y, Color); }
+void TcxCanvas::SetPixel(int X, int Y, TColor Color) { FCanvas->SetPixels(X, Y, Color); }
 void TcxCanvas::MoveTo(int X, int Y) { FCanvas->MoveTo(X, Y); }
 void TcxCanvas::LineTo(int X, int Y) { FCanvas->LineTo(X, Y); }
-void TcxCanvas::Polygon(const std::vector<TPoint>& Points) { FCanvas->Polygon(Points.data(), int(Points.size())); }
-void TcxCanvas::Polyline(const std::vector<TPoint>& Points) { FCanvas->Polyline(Points.data(), int(Points.size())); }
+void TcxCanvas::Polygon(const std::vector<TPoint>& Points) {
+  if (!Points.empty()) FCanvas->Polygon(Points);
+}
+void TcxCanvas::Polyline(const std::vector<TPoint>& Points) {
+  if (!Points.empty()) FCanvas->Polyline(Points);
+}
 void TcxCanvas::Polygon(const TPoint* Points, int Count) {
-  if (Points) FCanvas->Polygon(Points, Count);
+  if (Points && Count > 0) FCanvas->Polygon(std::vector<TPoint>(Points, Points + Count));
 }
 void TcxCanvas::Polyline(const TPoint* Points, int Count) {
-  if (Points) FCanvas->Polyline(Points, Count);
+  if (Points && Count > 0) FCanvas->Polyline(std::vector<TPoint>(Points, Points + Count));
 }
 void TcxCanvas::BeginPath() { ::BeginPath(GetHandle()); }
 void TcxCanvas::EndPath() { ::EndPath(GetHandle()); }
 void TcxCanvas::DrawGraphic(int X, int Y, TBitmap* Bitmap) {
-  if (Bitmap) FCanvas->Draw(X, Y, *Bitmap);
+  if (Bitmap) FCanvas->Draw(X, Y, Bitmap);
 }
 void TcxCanvas::CopyRectFrom(const TRect& Dest, TcxCanvas& Source, const TRect& SourceRect) {
-  FCanvas->CopyRect(Dest, *Source.FCanvas, SourceRect);
+  FCanvas->CopyRect(Dest, Source.FCanvas, SourceRect);
 }
 
 void TcxCanvas::FillRect(const TRect& R, TBitmap* ABitmap, bool AExcludeRect) {
@@ -154,7 +184,7 @@ void TcxCanvas::FillRect(const TRect& R, TBitmap* ABitmap, bool AExcludeRect) {
   } else {
     const int W = ABitmap->Width(), H = ABitmap->Height();
     HDC dc = GetHandle();
-    HDC src = ABitmap->Canvas().Handle();
+    HDC src = ABitmap->Canvas()->Handle();
     const int firstCol = FloorDiv(R.left, W), lastCol = FloorDiv(R.right - 1, W);
     const int firstRow = FloorDiv(R.top, H), lastRow = FloorDiv(R.bottom - 1, H);
     for (int j = firstRow; j <= lastRow; ++j)
@@ -250,24 +280,24 @@ void TcxCanvas::DrawBitmapGlyph(int X, int Y, TBitmap& ABitmap, bool AEnabled, T
       GetBrush().SetStyle(bsClear);
     else
       SetBrushColor(ABackgroundColor);
-    FCanvas->BrushCopy(dest, ABitmap, MakeRect(0, 0, W, H), ABitmap.TransparentColor());
+    FCanvas->BrushCopy(dest, &ABitmap, MakeRect(0, 0, W, H), ABitmap.TransparentColor());
     GetBrush().SetStyle(oldStyle);
     return;
   }
   // Disabled: embossed, over the background unless that is clNone.
   if (ABackgroundColor != clNone) FillRect(dest, ABackgroundColor);
-  cxvcl::DrawDisabledImage(GetHandle(), X, Y, ABitmap, ColorToRGB(ABitmap.TransparentColor()));
+  DrawDisabledImage(GetHandle(), X, Y, ABitmap, ColorToRGB(ABitmap.TransparentColor()));
 }
 
-void TcxCanvas::DrawImageListItem(cxvcl::TImageList& AImages, int X, int Y, int AIndex, bool AEnabled) {
+void TcxCanvas::DrawImageListItem(TCustomImageList& AImages, int X, int Y, int AIndex, bool AEnabled) {
   if (AIndex < 0 || AIndex >= AImages.Count()) return;
   if (AEnabled) {
-    AImages.Draw(*FCanvas, X, Y, AIndex, true);
+    AImages.Draw(FCanvas, X, Y, AIndex, true);
     return;
   }
   HDC dc = GetHandle();
   const int saved = SaveDC(dc);
-  AImages.Draw(*FCanvas, X, Y, AIndex, false);
+  AImages.Draw(FCanvas, X, Y, AIndex, false);
   RestoreDC(dc, saved);
 }
 
@@ -448,7 +478,8 @@ TcxScreenCanvas::TcxScreenCanvas() : TcxCanvas(nullptr) {
   FDC = CreateCompatibleDC(nullptr);
   FBitmap = CreateBitmapFromSurface(std::make_unique<Surface>(1, 1, 32, false));
   FOldBitmap = SelectObject(FDC, FBitmap);
-  FScreenCanvas = std::make_unique<TcxPlatformCanvas>(FDC);
+  FScreenCanvas = std::make_unique<TcxPlatformCanvas>();
+  FScreenCanvas->SetHandle(FDC);
   SetCanvas(FScreenCanvas.get());
 }
 
@@ -498,14 +529,14 @@ std::unique_ptr<TBitmap> CreateSizedBitmap(const TSize& ASize, TPixelFormat AFor
 void CopyBitmapRectOffset(TBitmap& ADest, TBitmap& ASource, const TPoint& ADestOffset, const TRect& R,
                           const TPoint& ASourceOffset) {
   if (ADest.Empty() || ASource.Empty() || RectIsEmpty(R)) return;
-  BitBlt(ADest.Canvas().Handle(), R.left + ADestOffset.x, R.top + ADestOffset.y, RectWidth(R), RectHeight(R),
-         ASource.Canvas().Handle(), R.left + ASourceOffset.x, R.top + ASourceOffset.y, SRCCOPY);
+  BitBlt(ADest.Canvas()->Handle(), R.left + ADestOffset.x, R.top + ADestOffset.y, RectWidth(R), RectHeight(R),
+         ASource.Canvas()->Handle(), R.left + ASourceOffset.x, R.top + ASourceOffset.y, SRCCOPY);
 }
 
 void BlendBitmapsWithAlpha(TBitmap& ADest, TBitmap& ABackground, TBitmap& ASource, BYTE AAlpha) {
   if (ADest.Empty()) return;
   if (cxAlphaBlendAvailable()) {
-    ADest.Canvas().Draw(0, 0, ABackground);
+    ADest.Canvas()->Draw(0, 0, &ABackground);
     // Blended over the part that both the destination and the source cover.
     const int w = std::min(ADest.Width(), ASource.Width()), h = std::min(ADest.Height(), ASource.Height());
     if (w > 0 && h > 0) {
@@ -514,7 +545,7 @@ void BlendBitmapsWithAlpha(TBitmap& ADest, TBitmap& ABackground, TBitmap& ASourc
       bf.BlendFlags = 0;
       bf.SourceConstantAlpha = AAlpha;
       bf.AlphaFormat = 0;
-      AlphaBlend(ADest.Canvas().Handle(), 0, 0, w, h, ASource.Canvas().Handle(), 0, 0, w, h, bf);
+      AlphaBlend(ADest.Canvas()->Handle(), 0, 0, w, h, ASource.Canvas()->Handle(), 0, 0, w, h, bf);
     }
     return;
   }
@@ -522,7 +553,7 @@ void BlendBitmapsWithAlpha(TBitmap& ADest, TBitmap& ABackground, TBitmap& ASourc
   if (bits == 16 || bits == 24 || bits == 32) {
     // Each bitmap is read and written in its own size and format; the blend covers the part
     // all three share, the background shows elsewhere.
-    ADest.Canvas().Draw(0, 0, ABackground);
+    ADest.Canvas()->Draw(0, 0, &ABackground);
     Surface* d = GetBitmapSurface(ADest.Handle());
     Surface* s = GetBitmapSurface(ASource.Handle());
     Surface* b = GetBitmapSurface(ABackground.Handle());
@@ -547,7 +578,7 @@ void BlendBitmapsWithAlpha(TBitmap& ADest, TBitmap& ABackground, TBitmap& ASourc
     }
     return;
   }
-  ADest.Canvas().Draw(0, 0, ASource);
+  ADest.Canvas()->Draw(0, 0, &ASource);
 }
 
 HBRUSH cxHalftoneBrush() {

@@ -12,6 +12,8 @@
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxVclGraphics.h"
 
+class TCustomImageList;
+
 // ---- Shared vocabulary ---------------------------------------------------------------------
 
 enum TcxBorder { bLeft, bTop, bRight, bBottom };
@@ -45,9 +47,9 @@ enum TcxRegionOperation { roSet = 0, roAdd = 1, roSubtract = 2, roIntersect = 3 
 
 // The values a style query returns.
 struct TcxViewParams {
-  cxvcl::TBitmap* Bitmap = nullptr;
+  TBitmap* Bitmap = nullptr;
   TColor Color = clNone;
-  cxvcl::TFont* Font = nullptr;
+  TFont* Font = nullptr;
   TColor TextColor = clNone;
 };
 
@@ -97,11 +99,11 @@ public:
   TcxPlatformCanvas* Canvas() const { return FCanvas; }
   HDC GetHandle() const;
   HDC Handle() const { return GetHandle(); }
-  cxvcl::TBrush& GetBrush() const;
-  cxvcl::TFont& GetFont() const;
-  cxvcl::TPen& GetPen() const;
-  void SetBrush(const cxvcl::TBrush& Value);
-  void SetFont(const cxvcl::TFont& Value);
+  TBrush& GetBrush() const;
+  TFont& GetFont() const;
+  TPen& GetPen() const;
+  void SetBrush(const TBrush& Value);
+  void SetFont(const TFont& Value);
   // Sets the brush colour only when it differs.
   void SetBrushColor(TColor Value);
   TCopyMode CopyMode() const;
@@ -122,12 +124,12 @@ public:
   void Polyline(const TPoint* Points, int Count);
   void BeginPath();
   void EndPath();
-  void DrawGraphic(int X, int Y, cxvcl::TBitmap* Bitmap);
+  void DrawGraphic(int X, int Y, TBitmap* Bitmap);
   void CopyRectFrom(const TRect& Dest, TcxCanvas& Source, const TRect& SourceRect);
 
   // Fills with the brush, or tiles the bitmap from the canvas origin; with AExcludeRect the
   // rectangle is then removed from the clip region.
-  void FillRect(const TRect& R, cxvcl::TBitmap* ABitmap = nullptr, bool AExcludeRect = false);
+  void FillRect(const TRect& R, TBitmap* ABitmap = nullptr, bool AExcludeRect = false);
   void FillRect(const TRect& R, TColor AColor);
   // Strips of AWidth on the chosen sides, each clamped to the rectangle; clDefault keeps the
   // current brush colour.
@@ -152,19 +154,19 @@ public:
   void InvertRect(const TRect& R);
   void InvertFrame(const TRect& R, int AWidth);
 
-  void DrawBitmapGlyph(int X, int Y, cxvcl::TBitmap& ABitmap, bool AEnabled = true,
+  void DrawBitmapGlyph(int X, int Y, TBitmap& ABitmap, bool AEnabled = true,
                        TColor ABackgroundColor = clNone);
   // Nothing for an index outside the list; a disabled image is drawn with the device
   // context saved and restored around it.
-  void DrawImageListItem(cxvcl::TImageList& AImages, int X, int Y, int AIndex, bool AEnabled = true);
+  void DrawImageListItem(TCustomImageList& AImages, int X, int Y, int AIndex, bool AEnabled = true);
   // Rotation 0 none, 1 quarter turn counter-clockwise, 2 quarter turn clockwise, 3 half turn.
-  static void RotateBitmap(cxvcl::TBitmap& ABitmap, int ARotation, bool AFlipVertically = false);
+  static void RotateBitmap(TBitmap& ABitmap, int ARotation, bool AFlipVertically = false);
 
   SIZE TextExtent(const String& Text) const;
   int TextWidth(const String& Text) const;
   int TextHeight(const String& Text) const;
   // Assigns the font and returns the height of "Qq".
-  int GetFontHeight(const cxvcl::TFont& AFont);
+  int GetFontHeight(const TFont& AFont);
   TRect CalculateTextRect(const String& AText, const TRect& R, int AFlags);
   void AlignTextRectVertically(TRect& R, const String& AText, bool AShowPrefix, bool AWordBreak,
                                bool ADontBreakChars, bool AEnabled, TcxAlignmentVert AAlignment);
@@ -219,11 +221,11 @@ void ApplyViewParamsToCanvas(TcxCanvas& ACanvas, const TcxViewParams& AViewParam
 
 // ---- Bitmaps and blending -------------------------------------------------------------------
 
-std::unique_ptr<cxvcl::TBitmap> CreateSizedBitmap(const TSize& ASize, TPixelFormat AFormat = pf32bit);
-void CopyBitmapRectOffset(cxvcl::TBitmap& ADest, cxvcl::TBitmap& ASource, const TPoint& ADestOffset,
+std::unique_ptr<TBitmap> CreateSizedBitmap(const TSize& ASize, TPixelFormat AFormat = pf32bit);
+void CopyBitmapRectOffset(TBitmap& ADest, TBitmap& ASource, const TPoint& ADestOffset,
                           const TRect& R, const TPoint& ASourceOffset);
 // The background drawn, then the source blended over it with a constant alpha (0..255).
-void BlendBitmapsWithAlpha(cxvcl::TBitmap& ADest, cxvcl::TBitmap& ABackground, cxvcl::TBitmap& ASource,
+void BlendBitmapsWithAlpha(TBitmap& ADest, TBitmap& ABackground, TBitmap& ASource,
                            BYTE AAlpha);
 void FillHalftoneRect(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor, TColor AColor);
 // The halftone pattern brush (one-pixel checkerboard), shared.
@@ -240,9 +242,9 @@ void SetCanvasWindowOrg(TcxPlatformCanvas& ACanvas, TPoint& P);
 // ---- Text measuring -------------------------------------------------------------------------
 
 TcxScreenCanvas& GetSharedScreenCanvas();
-SIZE MeasureFontText(const cxvcl::TFont& AFont, const String& AText, int APointSize = 0);
-int GetFontTextWidth(const cxvcl::TFont& AFont, const String& AText, int APointSize = 0);
-int GetFontTextHeight(const cxvcl::TFont& AFont, const String& AText, int APointSize = 0);
+SIZE MeasureFontText(const TFont& AFont, const String& AText, int APointSize = 0);
+int GetFontTextWidth(const TFont& AFont, const String& AText, int APointSize = 0);
+int GetFontTextHeight(const TFont& AFont, const String& AText, int APointSize = 0);
 
 // ---- Brush cache ----------------------------------------------------------------------------
 

@@ -39,7 +39,7 @@ void FillFromViewParams(TcxCanvas& ACanvas, const TRect& R, const TcxViewParams&
   ACanvas.FillRect(R, AViewParams.Bitmap);
 }
 
-void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlags, const cxvcl::TFont* AFont,
+void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlags, const TFont* AFont,
               TColor ATextColor, bool AEnabled) {
   if (AText.empty()) return;
   if (AFont) ACanvas.SetFont(*AFont);
@@ -363,7 +363,7 @@ void TcxCustomLookAndFeelPainter::DrawHeaderContent(TcxCanvas& ACanvas, const TR
                                                     const TRect& ATextAreaBounds, TcxButtonState,
                                                     TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                     bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                                    const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                                    const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                                     const TcxDrawBackgroundEvent& AOnDrawBackground, bool) const {
   if (!(AOnDrawBackground && AOnDrawBackground(&ACanvas, ABounds))) Fill(ACanvas, ABounds, ABkColor);
   DrawText(ACanvas, AText, ATextAreaBounds, cxHeaderTextFlags(AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis),
@@ -374,7 +374,7 @@ void TcxCustomLookAndFeelPainter::DrawHeader(TcxCanvas& ACanvas, const TRect& AB
                                              TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
                                              TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                              bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                             const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                             const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                              const TcxDrawBackgroundEvent& AOnDrawBackground, bool) const {
   DrawHeaderBorder(ACanvas, ABounds, ANeighbors, ABorders);
   DrawHeaderContent(ACanvas, HeaderContentBounds(ABounds, ABorders), ATextAreaBounds, AState, AAlignmentHorz,
@@ -386,7 +386,7 @@ void TcxCustomLookAndFeelPainter::DrawHeaderCell(TcxCanvas& ACanvas, const TRect
                                                  const TRect& ATextAreaBounds, TcxBorders ANeighbors,
                                                  TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz,
                                                  TcxAlignmentVert AAlignmentVert, bool AMultiLine,
-                                                 bool AShowEndEllipsis, const String& AText, const cxvcl::TFont* AFont,
+                                                 bool AShowEndEllipsis, const String& AText, const TFont* AFont,
                                                  TColor ATextColor, TColor ABkColor,
                                                  const TcxDrawBackgroundEvent& AOnDrawBackground) const {
   DrawHeader(ACanvas, ABounds, ATextAreaBounds, ANeighbors, ABorders, AState, AAlignmentHorz, AAlignmentVert,
@@ -412,7 +412,7 @@ TRect TcxCustomLookAndFeelPainter::HeaderDrawBounds(const TRect& R, TcxBorders A
 
 void TcxCustomLookAndFeelPainter::DrawSection(TcxCanvas& ACanvas, const TRect& ABounds, const String& AText,
                                               TcxButtonState AState, TcxBorders ABorders, TColor ATextColor,
-                                              TColor ABkColor, const cxvcl::TFont* AFont, TAlignment AAlignmentHorz,
+                                              TColor ABkColor, const TFont* AFont, TAlignment AAlignmentHorz,
                                               TcxAlignmentVert AAlignmentVert) const {
   DrawSectionFrame(ACanvas, ABounds, AState, ABorders);
   DrawSectionContent(ACanvas, SectionContentBounds(ABounds, AState), ABkColor, AText, AState, ATextColor, AFont,
@@ -421,7 +421,7 @@ void TcxCustomLookAndFeelPainter::DrawSection(TcxCanvas& ACanvas, const TRect& A
 
 void TcxCustomLookAndFeelPainter::DrawSectionContent(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor,
                                                      const String& AText, TcxButtonState AState, TColor ATextColor,
-                                                     const cxvcl::TFont* AFont, TAlignment AAlignmentHorz,
+                                                     const TFont* AFont, TAlignment AAlignmentHorz,
                                                      TcxAlignmentVert AAlignmentVert) const {
   Fill(ACanvas, R, ABkColor);
   DrawSectionText(ACanvas, SectionTextBounds(R, AState), ATextColor, AText, AFont, AAlignmentHorz, AAlignmentVert,
@@ -429,7 +429,7 @@ void TcxCustomLookAndFeelPainter::DrawSectionContent(TcxCanvas& ACanvas, const T
 }
 
 void TcxCustomLookAndFeelPainter::DrawSectionText(TcxCanvas& ACanvas, const TRect& R, TColor ATextColor,
-                                                  const String& AText, const cxvcl::TFont* AFont,
+                                                  const String& AText, const TFont* AFont,
                                                   TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                   TcxButtonState AState) const {
   DrawText(ACanvas, AText, R, cxHeaderTextFlags(AAlignmentHorz, AAlignmentVert, false, false), AFont, ATextColor,
@@ -446,7 +446,7 @@ TRect TcxCustomLookAndFeelPainter::SectionContentBounds(const TRect& ABounds, Tc
 }
 
 int TcxCustomLookAndFeelPainter::SectionWidthForText(TcxCanvas& ACanvas, TcxBorders ABorders,
-                                                     const cxvcl::TFont* AFont, const String& AText) const {
+                                                     const TFont* AFont, const String& AText) const {
   if (AFont) ACanvas.SetFont(*AFont);
   int Result = ACanvas.TextWidth(AText) + 4;
   if (ABorders.Contains(bLeft)) Result += HeaderBorderWidth();
@@ -491,7 +491,7 @@ TRect TcxCustomLookAndFeelPainter::FooterTextBounds(const TRect& R) const {
 
 void TcxCustomLookAndFeelPainter::DrawFooterCell(TcxCanvas& ACanvas, const TRect& R, TAlignment AAlignmentHorz,
                                                  TcxAlignmentVert AAlignmentVert, bool AMultiLine, const String& AText,
-                                                 const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                                 const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                                  const TcxDrawBackgroundEvent& AOnDrawBackground) const {
   DrawFooterCellBorder(ACanvas, R);
   DrawHeaderContent(ACanvas, FooterContentBounds(R), FooterTextBounds(R), cxbsDefault, AAlignmentHorz, AAlignmentVert,

@@ -71,7 +71,7 @@ public:
   virtual void DrawHeaderContent(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
                                  TcxButtonState AState, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                  bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                 const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                 const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                  const TcxDrawBackgroundEvent& AOnDrawBackground, bool AIsSolid) const;
   virtual TRect FooterContentBounds(const TRect& R) const;
   virtual TRect FooterTextBounds(const TRect& R) const;
@@ -135,24 +135,24 @@ public:
   virtual void DrawHeader(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
                           TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz,
                           TcxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                          const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                          const TFont* AFont, TColor ATextColor, TColor ABkColor,
                           const TcxDrawBackgroundEvent& AOnDrawBackground, bool AIsLast = false) const;
   virtual void DrawHeaderCell(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
                               TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
                               TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert, bool AMultiLine,
-                              bool AShowEndEllipsis, const String& AText, const cxvcl::TFont* AFont,
+                              bool AShowEndEllipsis, const String& AText, const TFont* AFont,
                               TColor ATextColor, TColor ABkColor, const TcxDrawBackgroundEvent& AOnDrawBackground) const;
   virtual void DrawHeaderBorder(TcxCanvas& ACanvas, const TRect& R, TcxBorders ANeighbors, TcxBorders ABorders) const {}
   virtual void DrawHeaderPressedMark(TcxCanvas& ACanvas, const TRect& R) const;
   virtual void DrawSection(TcxCanvas& ACanvas, const TRect& ABounds, const String& AText, TcxButtonState AState,
-                           TcxBorders ABorders, TColor ATextColor, TColor ABkColor, const cxvcl::TFont* AFont,
+                           TcxBorders ABorders, TColor ATextColor, TColor ABkColor, const TFont* AFont,
                            TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert) const;
   virtual void DrawSectionFrame(TcxCanvas& ACanvas, const TRect& R, TcxButtonState AState, TcxBorders ABorders) const {}
   virtual void DrawSectionContent(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor, const String& AText,
-                                  TcxButtonState AState, TColor ATextColor, const cxvcl::TFont* AFont,
+                                  TcxButtonState AState, TColor ATextColor, const TFont* AFont,
                                   TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert) const;
   virtual void DrawSectionText(TcxCanvas& ACanvas, const TRect& R, TColor ATextColor, const String& AText,
-                               const cxvcl::TFont* AFont, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
+                               const TFont* AFont, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                TcxButtonState AState) const;
   virtual void DrawSortMark(TcxCanvas& ACanvas, const TRect& R, bool AAscending) const {}
   virtual TcxBorders HeaderBorders(TcxBorders ANeighbors) const { return cxBordersAll; }
@@ -164,7 +164,7 @@ public:
   virtual int SectionBorderWidth(TcxButtonState AState) const { return 1; }
   virtual TRect SectionTextBounds(const TRect& ABounds, TcxButtonState AState) const;
   virtual TRect SectionContentBounds(const TRect& ABounds, TcxButtonState AState) const;
-  virtual int SectionWidthForText(TcxCanvas& ACanvas, TcxBorders ABorders, const cxvcl::TFont* AFont,
+  virtual int SectionWidthForText(TcxCanvas& ACanvas, TcxBorders ABorders, const TFont* AFont,
                                   const String& AText) const;
   virtual bool HeaderOptionB() const { return false; }
   virtual TSize SortMarkAreaSize() const { return TSize{16, SortMarkSize().cy}; }
@@ -173,7 +173,7 @@ public:
   // ---- 115..125 footers
   virtual void DrawFooterCell(TcxCanvas& ACanvas, const TRect& R, TAlignment AAlignmentHorz,
                               TcxAlignmentVert AAlignmentVert, bool AMultiLine, const String& AText,
-                              const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                              const TFont* AFont, TColor ATextColor, TColor ABkColor,
                               const TcxDrawBackgroundEvent& AOnDrawBackground) const;
   virtual int FooterMetricA() const { return 15; }
   virtual int FooterMetricB() const { return 0; }
@@ -197,7 +197,7 @@ public:
 
   // ---- 133..147 tabs, indicators, scroll bars, arrow headers, borders, flat buttons, splitters
   virtual void DrawTab(TcxCanvas& ACanvas, const TRect& R, const String& AText, TcxButtonState AState, bool AVertical,
-                       TcxBorders ABorders, const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor) const {}
+                       TcxBorders ABorders, const TFont* AFont, TColor ATextColor, TColor ABkColor) const {}
   virtual void DrawTabEdge(TcxCanvas& ACanvas, const TRect& R, bool AVertical, TcxBorders ABorders,
                            TcxBorder ASide) const {}
   virtual void DrawTabArea(TcxCanvas& ACanvas, const TRect& R, bool AVertical, TcxBorders ABorders) const {}
@@ -289,7 +289,7 @@ public:
   }
   // A grid's header cell (DrawHeader), and its extended look (DrawHeaderCell).
   void DrawHeaderItem(TcxCanvas& ACanvas, const TRect& ABounds, const TcxDrawBackgroundEvent& AOnDrawBackground,
-                      TColor ABkColor, TColor ATextColor, const cxvcl::TFont* AFont, const String& AText,
+                      TColor ABkColor, TColor ATextColor, const TFont* AFont, const String& AText,
                       bool AShowEndEllipsis, bool AMultiLine, TcxAlignmentVert AAlignmentVert,
                       TAlignment AAlignmentHorz, TcxButtonState AState, TcxBorders ABorders, TcxBorders ANeighbors,
                       const TRect& ATextAreaBounds) const {
@@ -297,7 +297,7 @@ public:
                AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, AOnDrawBackground);
   }
   void DrawHeaderItemEx(TcxCanvas& ACanvas, const TRect& ABounds, const TcxDrawBackgroundEvent& AOnDrawBackground,
-                        TColor ABkColor, TColor ATextColor, const cxvcl::TFont* AFont, const String& AText,
+                        TColor ABkColor, TColor ATextColor, const TFont* AFont, const String& AText,
                         bool AShowEndEllipsis, bool AMultiLine, TcxAlignmentVert AAlignmentVert,
                         TAlignment AAlignmentHorz, TcxButtonState AState, TcxBorders ABorders, TcxBorders ANeighbors,
                         const TRect& ATextAreaBounds) const {
@@ -416,14 +416,14 @@ public:
   void DrawHeaderCell(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds, TcxBorders ANeighbors,
                       TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz,
                       TcxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                      const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                      const TFont* AFont, TColor ATextColor, TColor ABkColor,
                       const TcxDrawBackgroundEvent& AOnDrawBackground) const override;
   void DrawHeaderBorder(TcxCanvas& ACanvas, const TRect& R, TcxBorders ANeighbors, TcxBorders ABorders) const override;
   TcxBorders HeaderBorders(TcxBorders ANeighbors) const override;
   int HeaderBorderWidth() const override { return 1; }
   void DrawSectionFrame(TcxCanvas& ACanvas, const TRect& R, TcxButtonState AState, TcxBorders ABorders) const override;
   void DrawSectionContent(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor, const String& AText,
-                          TcxButtonState AState, TColor ATextColor, const cxvcl::TFont* AFont,
+                          TcxButtonState AState, TColor ATextColor, const TFont* AFont,
                           TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert) const override;
   void DrawSortMark(TcxCanvas& ACanvas, const TRect& R, bool AAscending) const override;
   TSize SortMarkSize() const override { return TSize{7, 8}; }
@@ -491,23 +491,23 @@ public:
   bool ExpandButtonDrawnFirst() const override { return false; }
   void DrawHeaderContent(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds, TcxButtonState AState,
                          TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert, bool AMultiLine,
-                         bool AShowEndEllipsis, const String& AText, const cxvcl::TFont* AFont, TColor ATextColor,
+                         bool AShowEndEllipsis, const String& AText, const TFont* AFont, TColor ATextColor,
                          TColor ABkColor, const TcxDrawBackgroundEvent& AOnDrawBackground,
                          bool AIsSolid) const override;
   void DrawHeader(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds, TcxBorders ANeighbors,
                   TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
-                  bool AMultiLine, bool AShowEndEllipsis, const String& AText, const cxvcl::TFont* AFont,
+                  bool AMultiLine, bool AShowEndEllipsis, const String& AText, const TFont* AFont,
                   TColor ATextColor, TColor ABkColor, const TcxDrawBackgroundEvent& AOnDrawBackground,
                   bool AIsLast = false) const override;
   void DrawHeaderCell(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds, TcxBorders ANeighbors,
                       TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz,
                       TcxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                      const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                      const TFont* AFont, TColor ATextColor, TColor ABkColor,
                       const TcxDrawBackgroundEvent& AOnDrawBackground) const override;
   void DrawHeaderBorder(TcxCanvas& ACanvas, const TRect& R, TcxBorders ANeighbors, TcxBorders ABorders) const override;
   TcxBorders HeaderBorders(TcxBorders ANeighbors) const override { return cxBordersAll; }
   void DrawSection(TcxCanvas& ACanvas, const TRect& ABounds, const String& AText, TcxButtonState AState,
-                   TcxBorders ABorders, TColor ATextColor, TColor ABkColor, const cxvcl::TFont* AFont,
+                   TcxBorders ABorders, TColor ATextColor, TColor ABkColor, const TFont* AFont,
                    TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert) const override;
   void DrawSortMark(TcxCanvas& ACanvas, const TRect& R, bool AAscending) const override;
   bool HeaderOptionB() const override { return true; }
@@ -576,12 +576,12 @@ public:
   TSize RadioButtonSize() const override;
   void DrawHeader(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds, TcxBorders ANeighbors,
                   TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
-                  bool AMultiLine, bool AShowEndEllipsis, const String& AText, const cxvcl::TFont* AFont,
+                  bool AMultiLine, bool AShowEndEllipsis, const String& AText, const TFont* AFont,
                   TColor ATextColor, TColor ABkColor, const TcxDrawBackgroundEvent& AOnDrawBackground,
                   bool AIsLast = false) const override;
   void DrawHeaderPressedMark(TcxCanvas& ACanvas, const TRect& R) const override {}
   void DrawSection(TcxCanvas& ACanvas, const TRect& ABounds, const String& AText, TcxButtonState AState,
-                   TcxBorders ABorders, TColor ATextColor, TColor ABkColor, const cxvcl::TFont* AFont,
+                   TcxBorders ABorders, TColor ATextColor, TColor ABkColor, const TFont* AFont,
                    TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert) const override;
   int HeaderBorderWidth() const override;
   int SectionBorderWidth(TcxButtonState AState) const override { return HeaderBorderWidth(); }
@@ -594,7 +594,7 @@ public:
                        int AArrows, int AArrowWidth, const TcxViewParams& AViewParams, TcxBorders ANeighbors,
                        const String& AText) const override;
   void DrawFooterCell(TcxCanvas& ACanvas, const TRect& R, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
-                      bool AMultiLine, const String& AText, const cxvcl::TFont* AFont, TColor ATextColor,
+                      bool AMultiLine, const String& AText, const TFont* AFont, TColor ATextColor,
                       TColor ABkColor, const TcxDrawBackgroundEvent& AOnDrawBackground) const override;
   void DrawFooterBorder(TcxCanvas& ACanvas, const TRect& R) const override;
   int FooterMetricB() const override { return 1; }
@@ -606,7 +606,7 @@ public:
   TPoint FilterCheckButtonSize() const override;
   TPoint FilterCloseGlyphSize() const override;
   void DrawTab(TcxCanvas& ACanvas, const TRect& R, const String& AText, TcxButtonState AState, bool AVertical,
-               TcxBorders ABorders, const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor) const override;
+               TcxBorders ABorders, const TFont* AFont, TColor ATextColor, TColor ABkColor) const override;
   void DrawTabEdge(TcxCanvas& ACanvas, const TRect& R, bool AVertical, TcxBorders ABorders,
                    TcxBorder ASide) const override;
   void DrawTabArea(TcxCanvas& ACanvas, const TRect& R, bool AVertical, TcxBorders ABorders) const override;
@@ -620,7 +620,7 @@ public:
   void DrawSplitter(TcxCanvas& ACanvas, const TRect& R, bool AHorizontal, const TcxViewParams& AViewParams) const override;
 
   // Added by this painter: text through the theme's text drawing.
-  virtual void DrawThemedText(TcxCanvas& ACanvas, HTHEME ATheme, TColor ATextColor, const cxvcl::TFont* AFont,
+  virtual void DrawThemedText(TcxCanvas& ACanvas, HTHEME ATheme, TColor ATextColor, const TFont* AFont,
                               const String& AText, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                               bool AMultiLine, bool AShowEndEllipsis, bool AShowPrefix, const TRect& R, int AStateId,
                               int APartId) const;
@@ -639,7 +639,7 @@ void FillScrollBarPageBitmaps();
 // The 8 x 8 checkerboard bitmaps of scroll-bar page areas (normal / pressed).
 HBITMAP cxScrollBarPageBitmap(bool APressed);
 // The pin-button bitmaps "CX_AUTOHIDEON" / "CX_AUTOHIDEOFF".
-cxvcl::TBitmap* cxAutoHideBitmap(bool AOn);
+TBitmap* cxAutoHideBitmap(bool AOn);
 
 // The radio-button images of every kind, state and flag, made to match the system's radio
 // button; rebuilt when the system colours change.

@@ -16,7 +16,7 @@ void Frame(TcxCanvas& ACanvas, const TRect& R, TColor AColor, TcxBorders ABorder
 void Fill(TcxCanvas& ACanvas, const TRect& R, TColor AColor);
 void FillFromViewParams(TcxCanvas& ACanvas, const TRect& R, const TcxViewParams& AViewParams);
 // Text with a clear brush in the font and colour (the brush is solid again afterwards).
-void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlags, const cxvcl::TFont* AFont,
+void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlags, const TFont* AFont,
               TColor ATextColor, bool AEnabled);
 int Round(double V);
 
@@ -28,7 +28,7 @@ struct TPainterResources {
   TSize IndicatorSize{};
   HBITMAP PageNormal = nullptr;
   HBITMAP PagePressed = nullptr;
-  std::unique_ptr<cxvcl::TBitmap> AutoHideOn, AutoHideOff;
+  std::unique_ptr<TBitmap> AutoHideOn, AutoHideOff;
   std::unique_ptr<TcxSystemPaletteChangedNotifier> PaletteNotifier;
   TSize CheckBoxGlyphSize{13, 13};
   std::unique_ptr<TcxRadioButtonImageList> RadioImages;

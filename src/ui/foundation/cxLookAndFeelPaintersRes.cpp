@@ -16,10 +16,10 @@ namespace {
 const char* const IndicatorNames[] = {"CX_ARROWBITMAP",      "CX_EDITBITMAP",       "CX_INSERTBITMAP",
                                       "CX_MULTIDOTBITMAP",   "CX_MULTIARROWBITMAP", "CX_FILTERBITMAP"};
 
-std::unique_ptr<cxvcl::TBitmap> LoadOwned(const char* AName) {
+std::unique_ptr<TBitmap> LoadOwned(const char* AName) {
   HBITMAP H = LoadBitmap(AName);
   if (!H) return nullptr;
-  auto B = std::make_unique<cxvcl::TBitmap>();
+  auto B = std::make_unique<TBitmap>();
   B->SetHandle(H);
   return B;
 }
@@ -107,7 +107,7 @@ HBITMAP cxScrollBarPageBitmap(bool APressed) {
   return APressed ? PainterResources().PagePressed : PainterResources().PageNormal;
 }
 
-cxvcl::TBitmap* cxAutoHideBitmap(bool AOn) {
+TBitmap* cxAutoHideBitmap(bool AOn) {
   return AOn ? PainterResources().AutoHideOn.get() : PainterResources().AutoHideOff.get();
 }
 

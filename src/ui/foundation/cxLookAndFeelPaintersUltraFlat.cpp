@@ -121,7 +121,7 @@ void TcxUltraFlatLookAndFeelPainter::DrawHeaderCell(TcxCanvas& ACanvas, const TR
                                                     TcxBorders ABorders, TcxButtonState AState,
                                                     TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                     bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                                    const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                                    const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                                     const TcxDrawBackgroundEvent& AOnDrawBackground) const {
   DrawHeaderContent(ACanvas, ABounds, InflateRectBy(ATextAreaBounds, -1, -1), AState, AAlignmentHorz, AAlignmentVert,
                     AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, AOnDrawBackground, false);
@@ -150,7 +150,7 @@ void TcxUltraFlatLookAndFeelPainter::DrawSectionFrame(TcxCanvas& ACanvas, const 
 
 void TcxUltraFlatLookAndFeelPainter::DrawSectionContent(TcxCanvas& ACanvas, const TRect& R, TColor ABkColor,
                                                         const String& AText, TcxButtonState AState, TColor ATextColor,
-                                                        const cxvcl::TFont* AFont, TAlignment AAlignmentHorz,
+                                                        const TFont* AFont, TAlignment AAlignmentHorz,
                                                         TcxAlignmentVert AAlignmentVert) const {
   const bool Own = AState == cxbsHot || AState == cxbsPressed || AState == cxbsDisabled;
   Fill(ACanvas, R, Own ? ButtonBackgroundColor(AState) : ABkColor);
@@ -301,7 +301,7 @@ void TcxOffice11LookAndFeelPainter::DrawButtonFrame(TcxCanvas& ACanvas, const TR
 
 void TcxOffice11LookAndFeelPainter::DrawNodeExpandButton(TcxCanvas& ACanvas, const TRect& R, TColor AColor,
                                                          bool AExpanded) const {
-  cxvcl::TBitmap* Bitmap = dxOffice11ExpandButtonBitmap(AExpanded);
+  TBitmap* Bitmap = dxOffice11ExpandButtonBitmap(AExpanded);
   Surface* S = Bitmap ? GetBitmapSurface(Bitmap->Handle()) : nullptr;
   if (!S) {
     // The colour set is not referenced: no bitmaps to draw from.
@@ -340,7 +340,7 @@ void TcxOffice11LookAndFeelPainter::DrawHeaderContent(TcxCanvas& ACanvas, const 
                                                       const TRect& ATextAreaBounds, TcxButtonState AState,
                                                       TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                       bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                                      const cxvcl::TFont* AFont, TColor ATextColor, TColor,
+                                                      const TFont* AFont, TColor ATextColor, TColor,
                                                       const TcxDrawBackgroundEvent& AOnDrawBackground,
                                                       bool AIsSolid) const {
   if (!(AOnDrawBackground && AOnDrawBackground(&ACanvas, ABounds))) {
@@ -370,7 +370,7 @@ void TcxOffice11LookAndFeelPainter::DrawHeader(TcxCanvas& ACanvas, const TRect& 
                                                TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
                                                TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                               const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                               const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                                const TcxDrawBackgroundEvent&, bool AIsLast) const {
   TcxCustomLookAndFeelPainter::DrawHeader(ACanvas, ABounds, ATextAreaBounds, ANeighbors, ABorders, AState,
                                           AAlignmentHorz, AAlignmentVert, AMultiLine, AShowEndEllipsis, AText, AFont,
@@ -382,7 +382,7 @@ void TcxOffice11LookAndFeelPainter::DrawHeaderCell(TcxCanvas& ACanvas, const TRe
                                                    TcxBorders ABorders, TcxButtonState AState,
                                                    TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                    bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                                   const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                                   const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                                    const TcxDrawBackgroundEvent&) const {
   DrawHeader(ACanvas, ABounds, ATextAreaBounds, ANeighbors, ABorders, AState, AAlignmentHorz, AAlignmentVert,
              AMultiLine, AShowEndEllipsis, AText, AFont, ATextColor, ABkColor, nullptr, false);
@@ -422,7 +422,7 @@ void TcxOffice11LookAndFeelPainter::DrawHeaderBorder(TcxCanvas& ACanvas, const T
 
 void TcxOffice11LookAndFeelPainter::DrawSection(TcxCanvas& ACanvas, const TRect& ABounds, const String& AText,
                                                 TcxButtonState AState, TcxBorders ABorders, TColor ATextColor,
-                                                TColor ABkColor, const cxvcl::TFont* AFont, TAlignment AAlignmentHorz,
+                                                TColor ABkColor, const TFont* AFont, TAlignment AAlignmentHorz,
                                                 TcxAlignmentVert AAlignmentVert) const {
   DrawHeader(ACanvas, ABounds, ABounds, {}, ABorders, AState, AAlignmentHorz, AAlignmentVert, false, false, AText, AFont,
              ATextColor, ABkColor, nullptr);

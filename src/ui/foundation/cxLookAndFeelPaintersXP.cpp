@@ -251,7 +251,7 @@ void TcxWinXPLookAndFeelPainter::DrawHeader(TcxCanvas& ACanvas, const TRect& ABo
                                             TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState,
                                             TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                             bool AMultiLine, bool AShowEndEllipsis, const String& AText,
-                                            const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                            const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                             const TcxDrawBackgroundEvent& AOnDrawBackground, bool AIsLast) const {
   HTHEME T = Theme(tokHeader);
   if (!T) {
@@ -273,7 +273,7 @@ void TcxWinXPLookAndFeelPainter::DrawHeader(TcxCanvas& ACanvas, const TRect& ABo
 
 void TcxWinXPLookAndFeelPainter::DrawSection(TcxCanvas& ACanvas, const TRect& ABounds, const String& AText,
                                              TcxButtonState AState, TcxBorders ABorders, TColor ATextColor,
-                                             TColor ABkColor, const cxvcl::TFont* AFont, TAlignment AAlignmentHorz,
+                                             TColor ABkColor, const TFont* AFont, TAlignment AAlignmentHorz,
                                              TcxAlignmentVert AAlignmentVert) const {
   Fill(ACanvas, ABounds, clBtnFace);
   DrawHeader(ACanvas, ABounds, ABounds, {}, ABorders, AState, AAlignmentHorz, AAlignmentVert, false, false, AText,
@@ -315,7 +315,7 @@ void TcxWinXPLookAndFeelPainter::DrawArrowHeader(TcxCanvas& ACanvas, const TRect
 }
 
 void TcxWinXPLookAndFeelPainter::DrawThemedText(TcxCanvas& ACanvas, HTHEME ATheme, TColor ATextColor,
-                                                const cxvcl::TFont* AFont, const String& AText,
+                                                const TFont* AFont, const String& AText,
                                                 TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
                                                 bool AMultiLine, bool AShowEndEllipsis, bool AShowPrefix,
                                                 const TRect& ARect, int AStateId, int APartId) const {
@@ -337,7 +337,7 @@ void TcxWinXPLookAndFeelPainter::DrawThemedText(TcxCanvas& ACanvas, HTHEME AThem
 
 void TcxWinXPLookAndFeelPainter::DrawFooterCell(TcxCanvas& ACanvas, const TRect& R, TAlignment AAlignmentHorz,
                                                 TcxAlignmentVert AAlignmentVert, bool AMultiLine, const String& AText,
-                                                const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor,
+                                                const TFont* AFont, TColor ATextColor, TColor ABkColor,
                                                 const TcxDrawBackgroundEvent& AOnDrawBackground) const {
   HTHEME T = Theme(tokTrackBar);
   if (!T) {
@@ -397,7 +397,7 @@ TPoint TcxWinXPLookAndFeelPainter::FilterCloseGlyphSize() const {
 
 void TcxWinXPLookAndFeelPainter::DrawTab(TcxCanvas& ACanvas, const TRect& R, const String& AText,
                                          TcxButtonState AState, bool AVertical, TcxBorders ABorders,
-                                         const cxvcl::TFont* AFont, TColor ATextColor, TColor ABkColor) const {
+                                         const TFont* AFont, TColor ATextColor, TColor ABkColor) const {
   HTHEME T = Theme(tokTab);
   if (!T) {
     // Without the Tab class: a classic tab of the standard look.
@@ -436,15 +436,15 @@ void TcxWinXPLookAndFeelPainter::DrawTab(TcxCanvas& ACanvas, const TRect& R, con
     // Drawn horizontally on a bitmap of the turned size, then turned a quarter and mirrored.
     const int W = R.bottom - R.top, H = R.right - R.left;
     if (W > 0 && H > 0) {
-      cxvcl::TBitmap Bitmap(W, H, pf32bit);
-      HDC BDC = Bitmap.Canvas().Handle();
+      TBitmap Bitmap(W, H);
+      HDC BDC = Bitmap.Canvas()->Handle();
       BitBlt(BDC, 0, 0, W, H, DC, R.left, R.top, SRCCOPY);
       const int Saved = SaveDC(BDC);
       IntersectClipRect(BDC, 0, 0, W, Pressed ? H : H - 1);
       DrawThemeBackground(T, BDC, TABP_TABITEM, State, ThemeRect(TRect{0, 0, W, H}));
       RestoreDC(BDC, Saved);
       TcxCanvas::RotateBitmap(Bitmap, 1, true);
-      BitBlt(DC, R.left, R.top, H, W, Bitmap.Canvas().Handle(), 0, 0, SRCCOPY);
+      BitBlt(DC, R.left, R.top, H, W, Bitmap.Canvas()->Handle(), 0, 0, SRCCOPY);
     }
   }
   TRect TextRect = R;

@@ -22,9 +22,9 @@ struct TOffice11State {
   std::array<HBRUSH, dxOffice11ColorCount + 1> Brushes{};
   TColor FixedColor1 = 0;
   TColor FixedColor2 = 0;
-  std::unique_ptr<cxvcl::TBitmap> SubMenuExpand;
-  std::unique_ptr<cxvcl::TBitmap> ExpandMinus;
-  std::unique_ptr<cxvcl::TBitmap> ExpandPlus;
+  std::unique_ptr<TBitmap> SubMenuExpand;
+  std::unique_ptr<TBitmap> ExpandMinus;
+  std::unique_ptr<TBitmap> ExpandPlus;
 };
 
 TOffice11State& State() {
@@ -257,18 +257,18 @@ void ComputeColors() {
 uint32_t ToArgb(COLORREF C) { return 0xFF000000u | (uint32_t(Rv(C)) << 16) | (uint32_t(Gv(C)) << 8) | uint32_t(Bv(C)); }
 COLORREF FromArgb(uint32_t P) { return RGB(BYTE(P >> 16), BYTE(P >> 8), BYTE(P)); }
 
-std::unique_ptr<cxvcl::TBitmap> LoadResourceBitmap(const char* AName) {
+std::unique_ptr<TBitmap> LoadResourceBitmap(const char* AName) {
   cxEnsureLookAndFeelResources();
   HBITMAP H = LoadBitmap(AName);
   if (!H) return nullptr;
-  auto Bmp = std::make_unique<cxvcl::TBitmap>();
+  auto Bmp = std::make_unique<TBitmap>();
   Bmp->SetHandle(H);
   return Bmp;
 }
 
 }  // namespace
 
-void RecolorOffice11SubMenuBitmap(cxvcl::TBitmap& ABitmap) {
+void RecolorOffice11SubMenuBitmap(TBitmap& ABitmap) {
   Surface* S = GetBitmapSurface(ABitmap.Handle());
   if (!S || S->Width() < 1 || S->Height() < 1) return;
   const COLORREF Background = FromArgb(S->GetPixel32(0, 0));
@@ -336,8 +336,8 @@ HBRUSH dxOffice11Brush(int N) {
 
 TColor dxOffice11ExpandButtonColor1() { return State().FixedColor1; }
 TColor dxOffice11ExpandButtonColor2() { return State().FixedColor2; }
-cxvcl::TBitmap* dxOffice11SubMenuExpandBitmap() { return State().SubMenuExpand.get(); }
-cxvcl::TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded) {
+TBitmap* dxOffice11SubMenuExpandBitmap() { return State().SubMenuExpand.get(); }
+TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded) {
   return AExpanded ? State().ExpandMinus.get() : State().ExpandPlus.get();
 }
 

@@ -31,12 +31,12 @@ TColor dxOffice11ExpandButtonColor1();  // RGB 158, 174, 191
 TColor dxOffice11ExpandButtonColor2();  // RGB 46, 70, 95
 // The shared bitmaps while the set is referenced (null otherwise): the recoloured sub-menu
 // expand mark (16 x 16) and the 11 x 11 expand buttons.
-cxvcl::TBitmap* dxOffice11SubMenuExpandBitmap();
-cxvcl::TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded);
+TBitmap* dxOffice11SubMenuExpandBitmap();
+TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded);
 
 // Recolours a sub-menu mark in place: the background (the pixel at 0, 0) and black stay, the
 // greys between them are spread from dxOffice11Color4 (darkest) to dxOffice11Color3 (lightest).
-void RecolorOffice11SubMenuBitmap(cxvcl::TBitmap& ABitmap);
+void RecolorOffice11SubMenuBitmap(TBitmap& ABitmap);
 
 void AddOffice11ColorsRef();
 void RemoveOffice11ColorsRef();

@@ -18,7 +18,7 @@ inline COLORREF Rgb(TColor C) { return ColorToRGB(C); }
 
 struct Sheet {
   explicit Sheet(int W = 32, int H = 32, TColor ABackground = clWhite)
-      : Bitmap(W, H), Canvas(&Bitmap.Canvas()), Background(Rgb(ABackground)) {
+      : Bitmap(W, H), Canvas(Bitmap.Canvas()), Background(Rgb(ABackground)) {
     Canvas.FillRect(MakeRect(0, 0, W, H), ABackground);
   }
   COLORREF At(int X, int Y) const {
@@ -54,7 +54,7 @@ struct Sheet {
       for (int x = 0; x < Bitmap.Width(); ++x) n += At(x, y) == Rgb(C);
     return n;
   }
-  cxvcl::TBitmap Bitmap;
+  mutable TBitmap Bitmap;
   TcxCanvas Canvas;
   COLORREF Background;
 };

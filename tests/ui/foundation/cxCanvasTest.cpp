@@ -10,9 +10,9 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
+#include "platform/vcl/ImgList.h"
 #include "ui/foundation/cxGraphics.h"
 
-using cxvcl::TBitmap;
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A small 32-bit bitmap filled white, with a TcxCanvas over its canvas.
 struct Sheet {
-  explicit Sheet(int W = 48, int H = 32) : Bitmap(W, H), Canvas(&Bitmap.Canvas()) {
+  explicit Sheet(int W = 48, int H = 32) : Bitmap(W, H), Canvas(Bitmap.Canvas()) {
     Canvas.FillRect(MakeRect(0, 0, W, H), clWhite);
   }
   // Read from the surface, whatever the canvas's clip region.
@@ -45,7 +45,7 @@ COLORREF TileColor(int X, int Y) { return RGB(BYTE(X * 15), BYTE(Y * 15), 100); 
 std::unique_ptr<TBitmap> MakeTile() {
   auto tile = std::make_unique<TBitmap>(16, 16);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) SetPixel(tile->Canvas().Handle(), x, y, TileColor(x, y));
+    for (int x = 0; x < 16; ++x) SetPixel(tile->Canvas()->Handle(), x, y, TileColor(x, y));
   return tile;
 }
 
@@ -204,13 +204,13 @@ TEST(cxCanvas, RotateBitmap) {
     TBitmap b(3, 2);
     const char* src[] = {"ABC", "DEF"};
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) SetPixel(b.Canvas().Handle(), x, y, colourOf(src[y][x]));
+      for (int x = 0; x < 3; ++x) SetPixel(b.Canvas()->Handle(), x, y, colourOf(src[y][x]));
     TcxCanvas::RotateBitmap(b, c.Rotation, c.Mirror);
     ASSERT_EQ(b.Height(), int(c.Rows.size()));
     ASSERT_EQ(b.Width(), int(c.Rows[0].size()));
     for (int y = 0; y < b.Height(); ++y)
       for (int x = 0; x < b.Width(); ++x)
-        EXPECT_EQ(GetPixel(b.Canvas().Handle(), x, y), colourOf(c.Rows[size_t(y)][size_t(x)]))
+        EXPECT_EQ(GetPixel(b.Canvas()->Handle(), x, y), colourOf(c.Rows[size_t(y)][size_t(x)]))
             << "rotation " << c.Rotation << " mirror " << c.Mirror << " at " << x << "," << y;
   }
 }
@@ -257,10 +257,10 @@ TEST(cxCanvas, ClipRegions) {
 
 TEST(cxCanvas, BitmapGlyph) {
   TBitmap glyph(4, 4);
-  glyph.Canvas().Brush().SetColor(clFuchsia);
-  glyph.Canvas().FillRect(MakeRect(0, 0, 4, 4));
-  glyph.Canvas().Brush().SetColor(clBlack);
-  glyph.Canvas().FillRect(MakeRect(1, 1, 3, 3));
+  glyph.Canvas()->Brush()->SetColor(clFuchsia);
+  glyph.Canvas()->FillRect(MakeRect(0, 0, 4, 4));
+  glyph.Canvas()->Brush()->SetColor(clBlack);
+  glyph.Canvas()->FillRect(MakeRect(1, 1, 3, 3));
   glyph.SetTransparentColor(clFuchsia);
   {
     Sheet s;
@@ -336,7 +336,7 @@ TEST_F(cxCanvasText, TextMeasuring) {
   const SIZE ab = s.Canvas.TextExtent("Ab");
   EXPECT_GT(ab.cx, 0);
   EXPECT_GT(ab.cy, 0);
-  cxvcl::TFont big;
+  TFont big;
   big.SetSize(20);
   EXPECT_GT(s.Canvas.GetFontHeight(big), ab.cy);
   // Centred text in a wider rectangle moves by half the difference.
@@ -359,12 +359,12 @@ TEST(cxCanvas, ImageListItems) {
   // A strip of two 3 x 3 images on a fuchsia mask: a black dot in the first, a red one in the
   // second.
   TBitmap strip(6, 3);
-  strip.Canvas().Brush().SetColor(clFuchsia);
-  strip.Canvas().FillRect(MakeRect(0, 0, 6, 3));
-  SetPixel(strip.Canvas().Handle(), 1, 1, RGB(0, 0, 0));
-  SetPixel(strip.Canvas().Handle(), 4, 1, RGB(255, 0, 0));
-  cxvcl::TImageList images(3, 3);
-  EXPECT_EQ(images.AddMasked(strip, clFuchsia), 0);
+  strip.Canvas()->Brush()->SetColor(clFuchsia);
+  strip.Canvas()->FillRect(MakeRect(0, 0, 6, 3));
+  SetPixel(strip.Canvas()->Handle(), 1, 1, RGB(0, 0, 0));
+  SetPixel(strip.Canvas()->Handle(), 4, 1, RGB(255, 0, 0));
+  TImageList images(3, 3);
+  EXPECT_EQ(images.AddMasked(&strip, clFuchsia), 0);
   ASSERT_EQ(images.Count(), 2);
 
   Sheet s;

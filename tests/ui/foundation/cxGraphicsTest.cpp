@@ -11,7 +11,6 @@
 #include "platform/gdi/Text.h"
 #include "ui/foundation/cxGraphics.h"
 
-using cxvcl::TBitmap;
 
 namespace {
 
@@ -21,8 +20,8 @@ COLORREF PixelOf(TBitmap& B, int X, int Y) {
 }
 
 void Fill(TBitmap& B, COLORREF C) {
-  B.Canvas().Brush().SetColor(TColor(C));
-  B.Canvas().FillRect(MakeRect(0, 0, B.Width(), B.Height()));
+  B.Canvas()->Brush()->SetColor(TColor(C));
+  B.Canvas()->FillRect(MakeRect(0, 0, B.Width(), B.Height()));
 }
 
 struct SysColorGuard {
@@ -81,7 +80,12 @@ TEST(cxGraphics, BlendFallbackWalksEachBitmapInItsOwnFormat) {
   cxSetAlphaBlendAvailable(false);
   cxSetScreenBitsPerPixel(32);
   // Different sizes and pixel formats: nothing is read or written outside any of them.
-  TBitmap dest(5, 4), bg(7, 3, pf24bit), src(3, 6, pf24bit);
+  TBitmap dest(5, 4), bg, src;
+  bg.SetPixelFormat(pf24bit);
+  bg.SetSize(7, 3);
+  src.SetPixelFormat(pf24bit);
+  src.SetSize(3, 6);
+  Fill(dest, RGB(0, 0, 0));  // new bitmaps are white; black marks what the blend leaves alone
   Fill(bg, RGB(100, 100, 100));
   Fill(src, RGB(200, 0, 51));
   BlendBitmapsWithAlpha(dest, bg, src, 255);
@@ -103,7 +107,8 @@ TEST(cxGraphics, BlendFallbackWalksEachBitmapInItsOwnFormat) {
 
 TEST(cxGraphics, HalftoneFill) {
   TBitmap b(10, 4);
-  TcxCanvas canvas(&b.Canvas());
+  Fill(b, RGB(0, 0, 0));  // new bitmaps are white; black marks what the fill leaves alone
+  TcxCanvas canvas(b.Canvas());
   const COLORREF oldText = GetTextColor(canvas.GetHandle());
   FillHalftoneRect(canvas, MakeRect(1, 0, 9, 4), TColor(RGB(255, 0, 0)), TColor(RGB(0, 0, 255)));
   const COLORREF bk = RGB(255, 0, 0), fg = RGB(0, 0, 255);
@@ -139,7 +144,7 @@ TEST(cxGraphics, DropArrowPoints) {
   // Filled in the brush colour, outlined in the inverse of it for clDefault.
   TBitmap bmp(40, 40);
   Fill(bmp, RGB(255, 255, 255));
-  TcxCanvas canvas(&bmp.Canvas());
+  TcxCanvas canvas(bmp.Canvas());
   DrawDropArrows(canvas, MakeRect(20, 15, 30, 25), apLeft, clDefault, TColor(RGB(255, 0, 0)));
   EXPECT_EQ(PixelOf(bmp, 20, 14), RGB(0, 255, 255));  // the tip above the top end
   EXPECT_EQ(PixelOf(bmp, 20, 10), RGB(255, 0, 0));    // inside the head
@@ -152,7 +157,7 @@ TEST(cxGraphics, MeasureFontText) {
   const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!std::filesystem::exists(font)) GTEST_SKIP() << "test font missing";
   SetTextFontFileOverride(font);
-  cxvcl::TFont f;
+  TFont f;
   f.SetSize(14);
   const SIZE own = MeasureFontText(f, "Hello");
   EXPECT_EQ(MeasureFontText(f, "Hello", 14), own);
@@ -164,8 +169,8 @@ TEST(cxGraphics, MeasureFontText) {
 
 TEST(cxGraphics, ViewParamsAndBitmaps) {
   TBitmap b(4, 4);
-  TcxCanvas canvas(&b.Canvas());
-  cxvcl::TFont font;
+  TcxCanvas canvas(b.Canvas());
+  TFont font;
   font.SetName("Arial");
   TcxViewParams vp;
   vp.Font = &font;
@@ -181,14 +186,14 @@ TEST(cxGraphics, ViewParamsAndBitmaps) {
   EXPECT_EQ(sized->PixelFormat(), pf24bit);
   TBitmap src(4, 4);
   Fill(src, RGB(9, 9, 9));
-  SetPixel(src.Canvas().Handle(), 3, 3, RGB(1, 2, 3));
+  SetPixel(src.Canvas()->Handle(), 3, 3, RGB(1, 2, 3));
   Fill(*sized, RGB(255, 255, 255));
   CopyBitmapRectOffset(*sized, src, {-1, -1}, MakeRect(2, 2, 4, 4), {0, 0});
   EXPECT_EQ(PixelOf(*sized, 2, 2), RGB(1, 2, 3));
   EXPECT_EQ(PixelOf(*sized, 0, 0), RGB(255, 255, 255));
 
   TPoint p{3, 4};
-  SetCanvasWindowOrg(b.Canvas(), p);
+  SetCanvasWindowOrg(*b.Canvas(), p);
   EXPECT_EQ(p, (TPoint{0, 0}));
   EXPECT_EQ(canvas.GetWindowOrigin(), (TPoint{3, 4}));
   EXPECT_EQ(canvas.GetDeviceOrigin(), (TPoint{-3, -4}));
@@ -227,7 +232,7 @@ TEST(cxGraphics, DrawingLeavesNoObjectsBehind) {
   const int live = GdiLiveObjectCount();
   {
     TBitmap b(20, 20);
-    TcxCanvas canvas(&b.Canvas());
+    TcxCanvas canvas(b.Canvas());
     canvas.GetFont().SetSize(12);
     canvas.DrawTextWithFlags("Xy", MakeRect(0, 0, 20, 20), false, cxSingleLine);
     canvas.GetFont().SetStyle({fsBold});

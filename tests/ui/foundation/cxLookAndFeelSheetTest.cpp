@@ -177,9 +177,9 @@ TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
   SharedRadioButtonImages().Rebuild();
   FillScrollBarPageBitmaps();
   const int Height = int(Elements().size()) * CellH;
-  cxvcl::TBitmap Bitmap(Looks * LookW, Height);
+  TBitmap Bitmap(Looks * LookW, Height);
   {
-    TcxCanvas Canvas(&Bitmap.Canvas());
+    TcxCanvas Canvas(Bitmap.Canvas());
     RenderSheet(Canvas, Height);
   }
   RemoveOffice11ColorsRef();

@@ -239,7 +239,7 @@ TEST(Office11Set, BrushesAndBitmapsLiveWhileReferenced) {
   EXPECT_EQ(dxOffice11ExpandButtonBitmap(true)->Width(), 11);
   EXPECT_EQ(Rgb(dxOffice11ExpandButtonColor1()), RGB(158, 174, 191));
   // The sub-menu mark is recoloured: greys between colours 3 and 4, background and mark kept.
-  cxvcl::TBitmap* Sub = dxOffice11SubMenuExpandBitmap();
+  TBitmap* Sub = dxOffice11SubMenuExpandBitmap();
   Surface* Px = GetBitmapSurface(Sub->Handle());
   EXPECT_EQ(Px->GetPixel32(0, 0) & 0xFFFFFF, 0xFF00FFu);
   std::set<uint32_t> Seen;
@@ -263,12 +263,12 @@ TEST(Office11Set, RecolourSpreadsGreysAndSurvivesASingleLevel) {
   ClassicColors Classic;
   RecalcOffice11Colors();
   auto Make = [](std::initializer_list<uint32_t> Row) {
-    auto B = std::make_unique<cxvcl::TBitmap>(int(Row.size()), 1);
+    auto B = std::make_unique<TBitmap>(int(Row.size()), 1);
     int X = 0;
     for (uint32_t P : Row) GetBitmapSurface(B->Handle())->SetPixel32(X++, 0, P);
     return B;
   };
-  auto Px = [](cxvcl::TBitmap& B, int X) {
+  auto Px = [](TBitmap& B, int X) {
     uint32_t P = GetBitmapSurface(B.Handle())->GetPixel32(X, 0);
     return RGB(BYTE(P >> 16), BYTE(P >> 8), BYTE(P));
   };
