@@ -797,3 +797,43 @@ TEST(cxDataControllerGroups, GroupsOrderedBySummary) {
   EXPECT_EQ(f.RowRecords(), expected);
   EXPECT_EQ(f.DC.GetRowIndexByRecordIndex(3), 7);
 }
+
+// ---- record source ---------------------------------------------------------------------------------------
+
+namespace {
+// Three records by handle; item 0 answers the handle times ten.
+class TTestSource : public TcxCustomRecordSource {
+  BX_CLASS(TTestSource, TcxCustomRecordSource)
+public:
+  std::vector<Integer> Handles{100, 200, 300};
+  void LoadHandles() override {
+    for (Integer h : Handles) GetProvider()->AddHandleRecord(h);
+  }
+  Variant GetItemValue(Integer AHandle, Integer) override { return Variant(AHandle * 10); }
+  bool HasHandleIds() override { return true; }
+  Variant GetHandleId(Integer AHandle) override { return Variant(AHandle); }
+};
+}  // namespace
+
+TEST(cxDataControllerProvider, RecordSourceHandles) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  TTestSource source;
+  f.DC.Provider()->SetRecordSource(&source);
+  EXPECT_TRUE(f.DC.IsProviderMode());
+  ASSERT_EQ(f.DC.GetRecordCount(), 3);
+  EXPECT_EQ(f.DC.GetItemCount(), 1);  // the record-handles field is internal
+  for (Integer r = 0; r < 3; ++r) {
+    EXPECT_EQ(f.DC.RecordOfHandle(f.DC.HandleOfRecord(r)), r);
+    EXPECT_EQ(f.DC.GetValue(r, a).AsInteger(), source.Handles[size_t(r)] * 10);
+  }
+  EXPECT_EQ(f.DC.RecordOfHandle(999), -1);
+  EXPECT_EQ(f.DC.GetRecordId(1).AsInteger(), 200);
+  EXPECT_EQ(ErrorOf([&] {
+              TMemoryStream stream;
+              f.DC.LoadFromStream(stream);
+            }),
+            "This operation is not supported in provider mode");
+  f.DC.Provider()->SetRecordSource(nullptr);
+  EXPECT_FALSE(f.DC.IsProviderMode());
+}
