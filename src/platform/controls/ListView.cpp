@@ -236,7 +236,7 @@ struct TList {
       si.nMax = std::max(0, Units() - 1);
       si.nPage = UINT(VisibleUnits());
       si.nPos = top;
-      SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+      bool changed = SetBar(SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
       int width = View() == LVS_REPORT ? ColumnsWidth() : 0;
@@ -244,9 +244,20 @@ struct TList {
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
-      SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+      changed = SetBar(SB_HORZ, si) || changed;
+      if (changed) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     inScrollUpdate = false;
+  }
+  // Sets a bar when its values change; the frame is drawn again later, with the next paint.
+  bool SetBar(int bar, const SCROLLINFO& want) {
+    SCROLLINFO have;
+    have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (GetScrollInfo(hwnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
+        have.nPage == want.nPage && have.nPos == want.nPos)
+      return false;
+    SetScrollInfo(hwnd, bar, &want, FALSE);
+    return true;
   }
   void Changed() {
     UpdateScrollBars();

@@ -27,6 +27,8 @@ struct _TREEITEM {
   int children = 0;  // 0, 1 or I_CHILDRENCALLBACK
   UINT state = 0;
   LPARAM param = 0;
+  int width = 0;          // the label's text width, measured with the tree's font of widthGen
+  unsigned widthGen = 0;  // 0: not measured
 };
 
 namespace {
@@ -71,6 +73,8 @@ struct TTree {
   HFONT font = nullptr;
   int indent = 19;
   int fixedHeight = 0;
+  int heightCache = 0;    // 0: to be measured
+  unsigned widthGen = 1;  // changes with the font: every label is measured again
   COLORREF bk = CLR_NONE, fg = CLR_NONE, lines = CLR_NONE;
   bool focused = false;
   bool leftDown = false;
@@ -147,6 +151,7 @@ struct TTree {
     if ((di.item.mask & TVIF_DI_SETITEM) && Live(i)) {
       i->text = text;
       i->textCallback = false;
+      i->widthGen = 0;
     }
     return text;
   }
@@ -229,6 +234,7 @@ struct TTree {
   HFONT Font() const { return bxctl::ControlFont(font); }
   int ItemHeight() {
     if (fixedHeight > 0) return fixedHeight;
+    if (heightCache > 0) return heightCache;
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, Font());
     TEXTMETRIC tm;
@@ -240,6 +246,7 @@ struct TTree {
     if (ImageList_GetIconSize(images, &cx, &cy)) h = std::max(h, cy + 1);
     if (ImageList_GetIconSize(stateImages, &cx, &cy)) h = std::max(h, cy + 1);
     if (!(Style() & TVS_NONEVENHEIGHT)) h += h & 1;
+    heightCache = h;
     return h;
   }
   int TextWidth(const std::string& text) {
@@ -250,6 +257,19 @@ struct TTree {
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     return size.cx;
+  }
+  int LabelWidth(Item* i) {
+    if (!i->textCallback && i->widthGen == widthGen) return i->width;
+    int w = TextWidth(Text(i));
+    if (Live(i) && !i->textCallback) {
+      i->width = w;
+      i->widthGen = widthGen;
+    }
+    return w;
+  }
+  void Remeasure() {
+    heightCache = 0;
+    ++widthGen;
   }
   int VisibleCount() {
     RECT rc;
@@ -265,7 +285,7 @@ struct TTree {
     int cx = 0, cy = 0;
     p.iconX = p.x0 + (ImageList_GetIconSize(stateImages, &cx, &cy) ? cx : 0);
     p.labelX = p.iconX + (ImageList_GetIconSize(images, &cx, &cy) ? cx + 3 : 0);
-    p.labelW = TextWidth(Text(i)) + 4;
+    p.labelW = LabelWidth(i) + 4;
     p.top = (row - top) * h;
     p.bottom = p.top + h;
     return p;
@@ -284,7 +304,7 @@ struct TTree {
       si.nMax = std::max(0, int(Rows().size()) - 1);
       si.nPage = UINT(VisibleCount());
       si.nPos = top;
-      SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+      bool changed = SetBar(SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
       int width = 0;
@@ -299,9 +319,20 @@ struct TTree {
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
-      SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+      changed = SetBar(SB_HORZ, si) || changed;
+      if (changed) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     inScrollUpdate = false;
+  }
+  // Sets a bar when its values change; the frame is drawn again later, with the next paint.
+  bool SetBar(int bar, const SCROLLINFO& want) {
+    SCROLLINFO have;
+    have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (GetScrollInfo(hwnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
+        have.nPage == want.nPage && have.nPos == want.nPos)
+      return false;
+    SetScrollInfo(hwnd, bar, &want, FALSE);
+    return true;
   }
   void Changed() {
     Dirty();
@@ -444,9 +475,22 @@ struct TTree {
         if (kids[n].get() == reinterpret_cast<Item*>(after)) at = n + 1;
     }
     Item* raw = item.get();
-    kids.insert(kids.begin() + long(std::min(at, kids.size())), std::move(item));
+    at = std::min(at, kids.size());
+    kids.insert(kids.begin() + long(at), std::move(item));
     live.insert(raw);
-    Changed();
+    // The new row goes straight into the visible rows (no rebuild per insert).
+    if (!rowsDirty && (parent == &root || ((parent->state & TVIS_EXPANDED) && RowOf(parent) >= 0))) {
+      int row = parent == &root ? 0 : RowOf(parent) + 1;
+      if (at > 0) {
+        Item* last = kids[at - 1].get();
+        while ((last->state & TVIS_EXPANDED) && !last->kids.empty()) last = last->kids.back().get();
+        row = RowOf(last) + 1;
+      }
+      rows.insert(rows.begin() + std::clamp(row, 0, int(rows.size())), raw);
+      if (raw->state & TVIS_EXPANDED) Dirty();
+    }
+    UpdateScrollBars();
+    InvalidateRect(hwnd, nullptr, TRUE);
     return raw;
   }
 
@@ -524,6 +568,7 @@ struct TTree {
     Item* i = Arg(reinterpret_cast<LPARAM>(tv->hItem));
     if (!i) return FALSE;
     if (tv->mask & TVIF_TEXT) {
+      i->widthGen = 0;
       i->textCallback = tv->pszText == LPSTR_TEXTCALLBACK;
       i->text = (tv->pszText && !i->textCallback) ? tv->pszText : "";
     }
@@ -680,6 +725,7 @@ struct TTree {
           Notify(TVN_SETDISPINFO, &set.hdr);
         } else {
           i->text = text;
+          i->widthGen = 0;
         }
       }
     }
@@ -1008,13 +1054,14 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       t->Delete(&t->root);
       return 0;
     case WM_CREATE: t->UpdateScrollBars(); return 0;
-    case WM_SIZE:
-    case WM_STYLECHANGED: t->Changed(); return 0;
+    case WM_STYLECHANGED: t->Remeasure(); t->Changed(); return 0;
+    case WM_SIZE: t->Changed(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: t->Paint(); return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_SETFONT:
       t->font = reinterpret_cast<HFONT>(wParam);
+      t->Remeasure();
       t->Changed();
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
@@ -1137,6 +1184,7 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam != TVSIL_STATE && wParam != TVSIL_NORMAL) return 0;
       HIMAGELIST old = slot;
       slot = reinterpret_cast<HIMAGELIST>(lParam);
+      t->Remeasure();
       t->Changed();
       return reinterpret_cast<LRESULT>(old);
     }
@@ -1203,6 +1251,7 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_SETITEMHEIGHT: {
       int old = t->ItemHeight();
       t->fixedHeight = int(intptr_t(wParam)) > 0 ? int(wParam) : 0;
+      t->heightCache = 0;
       t->Changed();
       return old;
     }
