@@ -735,6 +735,10 @@ void TWinControl::CreateParams(TCreateParams& P) {
   P.WinClassName = ClassName();
 }
 
+void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClassName) {
+  if (ControlClassName) Params.BaseClassName = ControlClassName;
+}
+
 void TWinControl::CreateWnd() {
   TCreateParams P;
   CreateParams(P);
@@ -742,7 +746,20 @@ void TWinControl::CreateWnd() {
     throw EInvalidOperation("Control '" + Name() + "' has no parent window");
   const char* name = KeepName(P.WinClassName);
   WNDCLASS wc;
-  if (!GetClassInfo(nullptr, name, &wc)) {
+  WNDPROC base = nullptr;
+  if (!P.BaseClassName.empty()) {
+    WNDCLASS bc;
+    if (!GetClassInfo(nullptr, P.BaseClassName.c_str(), &bc))
+      throw EOSError("Cannot find the window class " + P.BaseClassName);
+    base = bc.lpfnWndProc;
+    if (!GetClassInfo(nullptr, name, &wc)) {
+      WNDCLASS nc = bc;
+      nc.lpfnWndProc = BxControlWndProc;
+      nc.lpszMenuName = nullptr;
+      nc.lpszClassName = name;
+      if (!RegisterClass(&nc)) throw EOSError("Cannot register the window class " + P.WinClassName);
+    }
+  } else if (!GetClassInfo(nullptr, name, &wc)) {
     WNDCLASS nc;
     nc.style = P.WindowClassStyle;
     nc.lpfnWndProc = BxControlWndProc;
@@ -750,6 +767,7 @@ void TWinControl::CreateWnd() {
     nc.lpszClassName = name;
     if (!RegisterClass(&nc)) throw EOSError("Cannot register the window class " + P.WinClassName);
   }
+  FDefWndProc = base;
   CreateWindowHandle(P);
   if (!FHandle) throw EOSError("Error creating window of " + String(ClassName()));
 }
@@ -1347,8 +1365,9 @@ void TWinControl::DefaultHandler(TMessage& M) {
     default:
       break;
   }
-  if (M.Msg >= CM_BASE) return;  // component and reflected messages end here
-  M.Result = DefWindowProc(FHandle, M.Msg, M.WParam, M.LParam);
+  if (M.Msg >= CM_BASE && M.Msg < 0xC000) return;  // component and reflected messages end here
+  M.Result = FDefWndProc ? CallWindowProc(FDefWndProc, FHandle, M.Msg, M.WParam, M.LParam)
+                         : DefWindowProc(FHandle, M.Msg, M.WParam, M.LParam);
 }
 
 void TWinControl::WMPaint(TMessage& M) { PaintHandler(M); }

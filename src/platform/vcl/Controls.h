@@ -400,6 +400,9 @@ struct TCreateParams {
   UINT WindowClassStyle = CS_DBLCLKS;
   HCURSOR WindowClassCursor = nullptr;
   String WinClassName;
+  // The window class whose procedure the control's default handling calls (CreateSubClass);
+  // empty: DefWindowProc.
+  String BaseClassName;
 };
 
 class TWinControl : public TControl {
@@ -514,6 +517,9 @@ public:
 protected:
   friend class TControl;
   virtual void CreateParams(TCreateParams& Params);
+  // Makes the control a subclass of an existing window class (a native control): its window
+  // gets that class's style, cursor and background, and DefaultHandler calls its procedure.
+  void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
   virtual void CreateWnd();
   virtual void CreateWindowHandle(const TCreateParams& Params);
   virtual void CreateHandle();
@@ -544,6 +550,7 @@ protected:
 
   HWND FHandle = nullptr;
   HWND FParentWindow = nullptr;
+  WNDPROC FDefWndProc = nullptr;
   std::vector<TControl*> FControls;     // graphic children
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;

@@ -405,3 +405,61 @@ TEST_F(ControlsCanvasTest, CanvasesDrawOutsidePaintingAndMessageWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+int BaseCreates = 0;
+LRESULT BaseProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_CREATE) ++BaseCreates;
+  if (msg == WM_USER + 5) return 99;
+  return DefWindowProc(h, msg, w, l);
+}
+
+class TSubclassed : public TWinControl {
+  BX_CLASS(TSubclassed, TWinControl)
+public:
+  explicit TSubclassed(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 40, 20); }
+  int Mine = 0;
+  void Dispatch(TMessage& M) override {
+    if (M.Msg == WM_USER + 6) {
+      ++Mine;
+      M.Result = 1;
+      return;
+    }
+    TWinControl::Dispatch(M);
+  }
+
+protected:
+  void CreateParams(TCreateParams& P) override {
+    TWinControl::CreateParams(P);
+    CreateSubClass(P, "TestNativeBase");
+  }
+};
+
+using SubclassTest = VclTest;
+
+TEST_F(SubclassTest, ASubclassedControlHandsItsDefaultsToTheBaseClass) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = &BaseProc;
+  wc.lpszClassName = "TestNativeBase";
+  wc.style = CS_DBLCLKS | CS_HREDRAW;
+  ASSERT_TRUE(RegisterClass(&wc));
+  BaseCreates = 0;
+  TForm* f = MakeForm();
+  auto* c = new TSubclassed(f);
+  c->SetParent(f);
+  c->SetCaption("native");
+  HWND h = c->Handle();
+  EXPECT_EQ(BaseCreates, 1);
+  EXPECT_EQ(SendMessage(h, WM_USER + 5, 0, 0), 99);
+  EXPECT_EQ(SendMessage(h, WM_USER + 6, 0, 0), 1);
+  EXPECT_EQ(c->Mine, 1);
+  EXPECT_EQ(GetWindowTextString(h), "native");
+  EXPECT_EQ(TWinControl::FindControl(h), c);
+  EXPECT_EQ(UINT(GetClassLongPtr(h, GCL_STYLE)) & CS_HREDRAW, CS_HREDRAW);
+  c->RecreateWnd();
+  EXPECT_EQ(BaseCreates, 2);
+  EXPECT_EQ(SendMessage(c->Handle(), WM_USER + 5, 0, 0), 99);
+}
+
+}  // namespace
