@@ -70,6 +70,13 @@ void TcxDataFilterCriteria::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
+void TcxDataFilterCriteria::DefineProperties(TFiler* Filer) {
+  TcxFilterCriteria::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Criteria", [this](TStream* Stream) { LoadFromStream(*Stream); },
+      [this](TStream* Stream) { SaveToStream(*Stream); }, HasContent());
+}
+
 void TcxDataFilterCriteria::RemoveItemByField(TcxCustomDataField* AField) { RemoveItemByItemLink(AField); }
 
 bool TcxDataFilterCriteria::IsFiltering() const {

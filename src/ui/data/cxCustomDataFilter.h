@@ -28,6 +28,8 @@ public:
                                  const String& ADisplayValue) override;
   TcxFilterCriteriaItem* FindItemByItemLink(TObject* AItemLink) override;
   void Assign(TPersistent* Source) override;
+  // The binary property "Criteria" (written only when the criteria has content).
+  void DefineProperties(TFiler* Filer) override;
 
   void RemoveItemByField(TcxCustomDataField* AField);
   bool IsFiltering() const;

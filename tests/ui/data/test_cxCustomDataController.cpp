@@ -837,3 +837,62 @@ TEST(cxDataControllerProvider, RecordSourceHandles) {
   f.DC.Provider()->SetRecordSource(nullptr);
   EXPECT_FALSE(f.DC.IsProviderMode());
 }
+
+namespace {
+// Records the binary properties an object defines, and round-trips them.
+class TRecordingFiler : public TFiler {
+  BX_CLASS(TRecordingFiler, TFiler)
+public:
+  TRecordingFiler() : TFiler(nullptr) {}
+  void DefineProperty(const String&, TReaderProc, TWriterProc, bool) override {}
+  void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) override {
+    Names.push_back(Name);
+    Stored.push_back(HasData);
+    Reader = ReadData;
+    Writer = WriteData;
+  }
+  std::vector<String> Names;
+  std::vector<bool> Stored;
+  TStreamProc Reader, Writer;
+};
+}  // namespace
+
+TEST(cxDataControllerFilter, CriteriaPropertyStoredWithContent) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  TcxDataFilterCriteria* filter = f.DC.Filter();
+  struct Case {
+    const char* Name;
+    std::function<void()> Setup;
+    bool Stored;
+  } cases[] = {
+      {"empty AND root", [&] { filter->Clear(); }, false},
+      {"empty NOT AND root", [&] { filter->Root()->SetBoolOperatorKind(fboNotAnd); }, true},
+      {"one leaf", [&] {
+         filter->Root()->SetBoolOperatorKind(fboAnd);
+         filter->AddItem(nullptr, f.Items[0].get(), foGreater, 1, "1");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    c.Setup();
+    TRecordingFiler filer;
+    filter->DefineProperties(&filer);
+    ASSERT_EQ(filer.Names.size(), 1u) << c.Name;
+    EXPECT_EQ(filer.Names[0], "Criteria");
+    EXPECT_EQ(filer.Stored[0], c.Stored) << c.Name;
+  }
+  // The property reads back what it wrote.
+  TRecordingFiler filer;
+  filter->DefineProperties(&filer);
+  TMemoryStream stream;
+  filer.Writer(&stream);
+  TFixture g;
+  g.AddItem(TcxIntegerValueType::Class());
+  TRecordingFiler reader;
+  g.DC.Filter()->DefineProperties(&reader);
+  stream.SetPosition(0);
+  reader.Reader(&stream);
+  EXPECT_EQ(g.DC.Filter()->Root()->Count(), 1);
+}
