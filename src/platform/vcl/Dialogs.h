@@ -103,8 +103,8 @@ public:
   int MessageBox(const TMessageBoxRequest& Request) override;
 };
 
-// The responder that shows every question as a modal dialog form (TFormResponder::Show is
-// what the default responder uses while the application's loop runs).
+// The responder that shows every question as a modal dialog form (the default responder
+// uses it while the application's loop runs).
 class TFormResponder : public IModalResponder {
 public:
   int MessageBox(const TMessageBoxRequest& Request) override;

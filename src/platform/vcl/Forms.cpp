@@ -1,6 +1,7 @@
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/rtl/Clock.h"
 
@@ -832,7 +833,7 @@ void TApplication::Run() {
 }
 
 void TApplication::HandleException(TObject* Sender) {
-  if (FHandlingException) return;
+  if (FHandlingException || !std::current_exception()) return;
   FHandlingException = true;
   try {
     try {
