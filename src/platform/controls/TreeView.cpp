@@ -68,6 +68,10 @@ struct TTree {
   Item* drop = nullptr;
   Item* tipItem = nullptr;
   Item* pendingEdit = nullptr;
+  Item* hot = nullptr;       // under the mouse (TVS_TRACKSELECT)
+  Item* dragItem = nullptr;  // pressed, may start a drag
+  POINT dragFrom{};
+  bool dragRight = false;
   HIMAGELIST images = nullptr;
   HIMAGELIST stateImages = nullptr;
   HFONT font = nullptr;
@@ -504,6 +508,8 @@ struct TTree {
     if (drop == i) drop = nullptr;
     if (tipItem == i) tipItem = nullptr;
     if (pendingEdit == i) pendingEdit = nullptr;
+    if (hot == i) hot = nullptr;
+    if (dragItem == i) dragItem = nullptr;
   }
   // Deletes the item (or all with &root); the selection moves to a neighbour.
   BOOL Delete(Item* i) {
@@ -858,8 +864,12 @@ struct TTree {
       int index = Image(i, i->state & TVIS_SELECTED);
       if (!Live(i)) return;
       UINT flags = ILD_TRANSPARENT | INDEXTOOVERLAYMASK((i->state & TVIS_OVERLAYMASK) >> 8);
-      if ((i->state & TVIS_CUT) || i == drop) flags |= ILD_SELECTED;
-      if (index >= 0) ImageList_Draw(images, index, dc, p.iconX, p.top + (p.bottom - p.top - cy) / 2, flags);
+      // Cut (ghosted) items fade into the background; the drop target takes the highlight.
+      COLORREF blend = CLR_DEFAULT;
+      if (i == drop) flags |= ILD_SELECTED;
+      else if (i->state & TVIS_CUT) flags |= ILD_SELECTED, blend = BackColour();
+      if (index >= 0)
+        ImageList_DrawEx(images, index, dc, p.iconX, p.top + (p.bottom - p.top - cy) / 2, 0, 0, CLR_NONE, blend, flags);
     }
     std::string text = Text(i);
     if (!Live(i)) return;
@@ -870,9 +880,25 @@ struct TTree {
       FillRect(dc, &label, b);
       DeleteObject(b);
     }
+    bool isHot = i == hot && (style & TVS_TRACKSELECT) && !showSel;
+    if (isHot && textColour == TextColour()) textColour = GetSysColor(COLOR_HOTLIGHT);
     SetTextColor(dc, IsWindowEnabled(hwnd) ? textColour : GetSysColor(COLOR_GRAYTEXT));
     RECT textRect{label.left + 2, label.top, label.right, label.bottom};
+    HFONT underline = nullptr;
+    HGDIOBJ plain = nullptr;
+    if (isHot) {
+      LOGFONT lf;
+      if (GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof(lf), &lf)) {
+        lf.lfUnderline = 1;
+        underline = CreateFontIndirect(&lf);
+        if (underline) plain = SelectObject(dc, underline);
+      }
+    }
     DrawText(dc, text, &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (underline) {
+      SelectObject(dc, plain);
+      DeleteObject(underline);
+    }
     if (i == caret && focused && !edit) DrawFocusRect(dc, &label);
     if (itemWants & CDRF_NOTIFYPOSTPAINT) {
       cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
@@ -972,15 +998,47 @@ struct TTree {
       SetTimer(hwnd, kEditTimer, GetDoubleClickTime(), nullptr);
     }
     Select(i, TVC_BYMOUSE);
+    if (!Live(i)) return;
     leftDown = true;
+    if (!(Style() & TVS_DISABLEDRAGDROP)) {
+      dragItem = i;
+      dragFrom = pt;
+      dragRight = false;
+    }
   }
-  void MouseMove(POINT pt) {
+  void MouseMove(POINT pt, WPARAM keys) {
     DWORD style = Style();
-    if (!(style & TVS_INFOTIP) || (style & TVS_NOTOOLTIPS)) return;
+    if (dragItem) {
+      bool held = keys & (dragRight ? MK_RBUTTON : MK_LBUTTON);
+      if (!held) {
+        dragItem = nullptr;
+      } else if (std::abs(pt.x - dragFrom.x) >= std::max(1, GetSystemMetrics(SM_CXDRAG)) ||
+                 std::abs(pt.y - dragFrom.y) >= std::max(1, GetSystemMetrics(SM_CYDRAG))) {
+        Item* d = dragItem;
+        dragItem = nullptr;
+        leftDown = false;  // a drag is no click
+        KillTimer(hwnd, kEditTimer);
+        pendingEdit = nullptr;
+        NMTREEVIEW nm;
+        Describe(d, nm.itemNew);
+        nm.ptDrag = dragFrom;
+        Notify(dragRight ? TVN_BEGINRDRAG : TVN_BEGINDRAG, &nm.hdr);
+        return;
+      }
+    }
     TVHITTESTINFO ht;
     ht.pt = pt;
     Item* i = HitTest(&ht);
     if (!(ht.flags & TVHT_ONITEM)) i = nullptr;
+    if ((style & TVS_TRACKSELECT) && i != hot) {
+      hot = i;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      TRACKMOUSEEVENT tme;
+      tme.dwFlags = TME_LEAVE;
+      tme.hwndTrack = hwnd;
+      TrackMouseEvent(&tme);
+    }
+    if (!(style & TVS_INFOTIP) || (style & TVS_NOTOOLTIPS)) return;
     if (i == tipItem) return;
     tipItem = i;
     if (!i) return;
@@ -1082,7 +1140,11 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       t->MouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_LBUTTONDBLCLK);
       return 0;
+    case WM_RBUTTONUP:
+      t->dragItem = nullptr;
+      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_LBUTTONUP:
+      t->dragItem = nullptr;
       if (t->leftDown) {
         t->leftDown = false;
         t->NotifyCode(NM_CLICK);
@@ -1090,6 +1152,16 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_RBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
+      {
+        TVHITTESTINFO ht;
+        ht.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        Item* i = t->HitTest(&ht);
+        if (i && (ht.flags & TVHT_ONITEM) && !(t->Style() & TVS_DISABLEDRAGDROP)) {
+          t->dragItem = i;
+          t->dragFrom = ht.pt;
+          t->dragRight = true;
+        }
+      }
       if (!t->NotifyCode(NM_RCLICK)) {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(hwnd, &pt);
@@ -1097,7 +1169,14 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_MOUSEMOVE: t->MouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_MOUSEMOVE: t->MouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam); return 0;
+    case WM_MOUSELEAVE:
+      if (t->hot) {
+        t->hot = nullptr;
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      t->tipItem = nullptr;
+      return 0;
     case WM_TIMER:
       if (wParam == kEditTimer) {
         KillTimer(hwnd, kEditTimer);

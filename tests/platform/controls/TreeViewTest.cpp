@@ -541,6 +541,81 @@ TEST_F(TreeViewTest, LabelEditingAcceptedAndCancelled) {
   EXPECT_EQ(TreeView_GetEditControl(t), nullptr);
 }
 
+TEST_F(TreeViewTest, DraggingAnItemStartsADragInsteadOfAClick) {
+  HWND t = MakeTree(0);
+  HTREEITEM a = Add(t, TVI_ROOT, "alpha");
+  RECT ra = Label(t, a);
+  POINT p = Screen(t, ra.left + 3, (ra.top + ra.bottom) / 2);
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(p.x + 1, p.y);  // below the drag distance
+  ProcessMessages();
+  EXPECT_EQ(Codes({TVN_BEGINDRAG}).size(), 0u);
+  InjectMouseMove(p.x + 12, p.y + 6);
+  InjectMouseMove(p.x + 20, p.y + 6);
+  InjectMouseButton(0, false);
+  ProcessMessages();
+  ASSERT_EQ(Codes({TVN_BEGINDRAG}).size(), 1u);
+  EXPECT_EQ(Last(TVN_BEGINDRAG).code, TVN_BEGINDRAG);
+  EXPECT_EQ(Codes({NM_CLICK}).size(), 0u);
+
+  // Not with drag and drop turned off.
+  gNotes.clear();
+  SetWindowLongPtr(t, GWL_STYLE, GetWindowLongPtr(t, GWL_STYLE) | TVS_DISABLEDRAGDROP);
+  FClock.Advance(1000);  // no double click
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(p.x + 20, p.y + 6);
+  InjectMouseButton(0, false);
+  ProcessMessages();
+  EXPECT_EQ(Codes({TVN_BEGINDRAG}).size(), 0u);
+  EXPECT_EQ(Codes({NM_CLICK}).size(), 1u);
+}
+
+TEST_F(TreeViewTest, ClickOnTheSelectedLabelEditsAfterTheDoubleClickTime) {
+  HWND t = MakeTree(TVS_EDITLABELS);
+  HTREEITEM a = Add(t, TVI_ROOT, "alpha");
+  SetFocus(t);
+  TreeView_SelectItem(t, a);
+  RECT ra = Label(t, a);
+  Click(t, ra.left + 3, (ra.top + ra.bottom) / 2);
+  EXPECT_EQ(TreeView_GetEditControl(t), nullptr);  // not yet: it may be a double click
+  FClock.Advance(GetDoubleClickTime() + 10);
+  ProcessMessages();
+  HWND e = TreeView_GetEditControl(t);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(GetWindowTextString(e), "alpha");
+  // Clicking elsewhere in the tree accepts the edit.
+  Click(t, 150, 150);
+  EXPECT_FALSE(IsWindow(e));
+  EXPECT_EQ(Last(TVN_ENDLABELEDIT).text, "alpha");
+}
+
+TEST_F(TreeViewTest, HotTrackingColoursTheItemUnderTheMouse) {
+  HWND t = MakeTree(TVS_TRACKSELECT, 0, 0, 200, 100);
+  HTREEITEM a = Add(t, TVI_ROOT, "Hot item");
+  RECT ra = Label(t, a);
+  uint32_t hot = (uint32_t(GetRValue(GetSysColor(COLOR_HOTLIGHT))) << 16) |
+                 (uint32_t(GetGValue(GetSysColor(COLOR_HOTLIGHT))) << 8) | GetBValue(GetSysColor(COLOR_HOTLIGHT));
+  auto hotPixels = [&] {
+    int n = 0;
+    for (int y = ra.top; y < ra.bottom; ++y)
+      for (int x = ra.left; x < ra.right; ++x) n += ScreenPixel(x, y) == hot;
+    return n;
+  };
+  UpdateScreen();
+  EXPECT_EQ(hotPixels(), 0);
+  POINT p = Screen(t, ra.left + 3, (ra.top + ra.bottom) / 2);
+  InjectMouseMove(p.x, p.y);
+  ProcessMessages();
+  UpdateScreen();
+  EXPECT_GT(hotPixels(), 5);
+  InjectMouseMove(300, 250);  // outside the tree
+  ProcessMessages();
+  UpdateScreen();
+  EXPECT_EQ(hotPixels(), 0);
+}
+
 TEST_F(TreeViewTest, InfoTipsAskTheParentOncePerItem) {
   HWND t = MakeTree(TVS_INFOTIP);
   HTREEITEM a = Add(t, TVI_ROOT, "alpha");
