@@ -926,8 +926,12 @@ public:
   virtual Variant GetRowSelectionKey(Integer ARowIndex) { return Variant(ARowIndex); }
   void CheckSelection();
   void RefreshPrevSelection();
+  // Around reloads and deletions: with record keys the selected records are found again by
+  // their keys afterwards; without, the selection keeps its entries by record index.
   void BeginKeyedUpdate();
   void EndKeyedUpdate();
+  virtual Variant GetKeyValues(Integer ARecordIndex, const std::vector<TcxCustomDataField*>& AFields);
+  virtual void GetKeyFields(std::vector<TcxCustomDataField*>&) {}
 
   // Bookmarks.
   void SaveBookmark();
@@ -1067,6 +1071,7 @@ protected:
 
 private:
   void DeliverNotices(Word ABits);
+  void RestoreSelectedKeys();
   void NotifySelectionChanged();
   void ValidateEditingRecord();
   void DoRecordInserted(Integer ARecordIndex);
@@ -1087,6 +1092,12 @@ private:
   std::vector<TcxDataFilterCriteria*> FFilters;
   std::unique_ptr<TcxCustomDataRelationList> FRelations;
   std::vector<TcxDataListenerLink*> FListenerLinks;
+  struct SavedKey {
+    Variant KeyValue;
+    Integer SelectionPosition;
+  };
+  std::vector<SavedKey> FSavedKeys;
+  std::vector<TcxCustomDataField*> FKeyFields;
   struct DataChangedListener {
     TObject* Owner;
     TcxDataControllerNotifyEvent Handler;

@@ -896,3 +896,24 @@ TEST(cxDataControllerFilter, CriteriaPropertyStoredWithContent) {
   reader.Reader(&stream);
   EXPECT_EQ(g.DC.Filter()->Root()->Count(), 1);
 }
+
+TEST(cxDataControllerProvider, KeyedRestoreFollowsRecordIds) {
+  TFixture f;
+  f.AddItem(TcxIntegerValueType::Class());
+  TTestSource source;
+  source.Handles = {10, 20, 30, 40, 50};
+  f.DC.Provider()->SetRecordSource(&source);
+  ASSERT_TRUE(f.DC.HasRecordKeys());
+  f.DC.SetMultiSelect(true);
+  f.DC.ChangeRowSelection(1, true);  // id 20
+  f.DC.ChangeRowSelection(3, true);  // id 40
+  f.DC.BeginKeyedUpdate();
+  // The source reloads in another order, without id 40.
+  source.Handles = {50, 20, 10, 30};
+  f.DC.RefreshFieldsAndData(true);
+  f.DC.EndKeyedUpdate();
+  ASSERT_EQ(f.DC.GetRecordCount(), 4);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 1);
+  EXPECT_TRUE(f.DC.IsRecordSelected(1));  // id 20 is now record 1
+  EXPECT_FALSE(f.DC.IsRecordSelected(3));
+}
