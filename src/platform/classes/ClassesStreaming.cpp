@@ -32,14 +32,8 @@ bool IsAscii(const String& s) {
 }
 
 char32_t FirstCodePoint(const String& s) {
-  if (s.empty()) return 0;
-  unsigned char c0 = static_cast<unsigned char>(s[0]);
-  if (c0 < 0x80) return c0;
-  size_t n = c0 < 0xE0 ? 2 : c0 < 0xF0 ? 3 : 4;
-  if (s.size() < n) return c0;
-  char32_t c = c0 & (0x3F >> (n - 1));
-  for (size_t i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-  return c;
+  size_t pos = 0;
+  return s.empty() ? 0 : Utf8Decode(s, pos);
 }
 
 // Component reference as written for a property of a component under Root.

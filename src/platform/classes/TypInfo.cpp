@@ -478,14 +478,10 @@ void SetPropValue(TObject* Instance, const String& PropName, const String& Value
         SetOrdProp(Instance, p, 0);
         return;
       }
-      unsigned char c0 = static_cast<unsigned char>(Value[0]);
-      char32_t c = c0;
-      size_t n = c0 < 0x80 ? 1 : c0 < 0xE0 ? 2 : c0 < 0xF0 ? 3 : 4;
-      if (n > 1) {
-        if (Value.size() < n) throw EPropertyError("Invalid property value");
-        c = c0 & (0x3F >> (n - 1));
-        for (size_t i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(Value[i]) & 0x3F);
-      }
+      size_t pos = 0;
+      const char32_t c = Utf8Decode(Value, pos);
+      // Malformed UTF-8 decodes to a lone low surrogate, which is no character.
+      if (c >= 0xD800 && c <= 0xDFFF) throw EPropertyError("Invalid property value");
       SetOrdProp(Instance, p, Int64(c));
       return;
     }

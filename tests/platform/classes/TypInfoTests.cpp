@@ -115,6 +115,13 @@ TEST(PropertyAccess, GetAndSetByName) {
   EXPECT_EQ(GetPropValue(&c, "Ratio"), "1500");
   EXPECT_EQ(GetPropValue(&c, "Letter"), "Q");
   EXPECT_EQ(GetPropValue(&c, "Width"), "-7");
+
+  // A character property takes the first character of its text, decoded strictly.
+  SetPropValue(&c, "Letter", "R\xC3\xA9");
+  EXPECT_EQ(GetPropValue(&c, "Letter"), "R");
+  EXPECT_THROW(SetPropValue(&c, "Letter", "\xC3\x41"), EPropertyError);  // not UTF-8
+  EXPECT_THROW(SetPropValue(&c, "Letter", "\xE2\x82"), EPropertyError);  // cut short
+  EXPECT_EQ(GetPropValue(&c, "Letter"), "R");
 }
 
 TEST(PropertyAccess, ErrorsAreClear) {
