@@ -20,9 +20,14 @@ namespace {
 
 constexpr int kTextBuffer = 1024;
 
+constexpr UINT_PTR kEditTimer = 1;
+constexpr const char* kEditOwnerProp = "BxListViewOwner";
+constexpr int kMaxVirtualItems = 1 << 24;
+
+// Kept small: a virtual list holds one per item.
 struct TLvItem {
-  std::vector<std::string> texts{1};
-  std::vector<bool> callback{false};
+  std::vector<std::string> texts;  // by subitem
+  uint64_t callback = 0;           // bit n: subitem n's text is asked for (LPSTR_TEXTCALLBACK)
   int image = 0;
   UINT state = 0;
   LPARAM param = 0;
@@ -66,6 +71,17 @@ struct TList {
   int xOffset = 0;
   int mark = -1;  // the selection mark (anchor of range selections)
   bool inScrollUpdate = false;
+  int leftDown = -1;  // the item pressed, until the click ends or a drag starts
+  int dragItem = -1;
+  bool dragRight = false;
+  POINT dragFrom{};
+  int tipItem = -1;
+  int pendingEdit = -1;
+  HWND edit = nullptr;
+  int editItem = -1;
+  WNDPROC editProc = nullptr;
+  bool ending = false;
+  bool destroying = false;
 
   explicit TList(HWND h) : hwnd(h) {}
   DWORD Style() const { return bxctl::Style(hwnd); }
@@ -104,11 +120,12 @@ struct TList {
     return Notify(code, &nm.hdr);
   }
 
+  bool OwnerData() const { return Style() & LVS_OWNERDATA; }
+  static bool IsCallback(const TLvItem& it, int sub) { return sub < 64 && ((it.callback >> sub) & 1); }
   std::string Text(int i, int sub) {
     if (!Valid(i) || sub < 0) return {};
     TLvItem& it = items[size_t(i)];
-    if (size_t(sub) >= it.texts.size()) return {};
-    if (!it.callback[size_t(sub)]) return it.texts[size_t(sub)];
+    if (!OwnerData() && !IsCallback(it, sub)) return size_t(sub) < it.texts.size() ? it.texts[size_t(sub)] : std::string();
     std::vector<char> buffer(kTextBuffer, 0);
     NMLVDISPINFO di;
     di.item.mask = LVIF_TEXT;
@@ -122,20 +139,33 @@ struct TList {
     if (di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACK)
       text.assign(di.item.pszText, di.item.pszText == buffer.data() ? strnlen(buffer.data(), kTextBuffer)
                                                                       : std::strlen(di.item.pszText));
-    if ((di.item.mask & LVIF_DI_SETITEM) && Valid(i) && size_t(sub) < items[size_t(i)].texts.size()) {
-      items[size_t(i)].texts[size_t(sub)] = text;
-      items[size_t(i)].callback[size_t(sub)] = false;
-    }
+    if ((di.item.mask & LVIF_DI_SETITEM) && !OwnerData() && Valid(i)) SetText(items[size_t(i)], sub, text.c_str());
     return text;
   }
   void SetText(TLvItem& it, int sub, const char* text) {
     if (sub < 0 || sub > 1024) return;
-    if (size_t(sub) >= it.texts.size()) {
-      it.texts.resize(size_t(sub) + 1);
-      it.callback.resize(size_t(sub) + 1, false);
-    }
-    it.callback[size_t(sub)] = text == LPSTR_TEXTCALLBACK;
-    it.texts[size_t(sub)] = (text && text != LPSTR_TEXTCALLBACK) ? text : "";
+    bool callback = text == LPSTR_TEXTCALLBACK;
+    if (sub < 64) it.callback = callback ? it.callback | (uint64_t(1) << sub) : it.callback & ~(uint64_t(1) << sub);
+    if (size_t(sub) >= it.texts.size()) it.texts.resize(size_t(sub) + 1);
+    it.texts[size_t(sub)] = (text && !callback) ? text : "";
+  }
+  // The item's image; for a virtual item or an image callback the parent is asked, and may
+  // answer an overlay in the state as well.
+  int Image(int i, UINT* overlay) {
+    TLvItem& it = items[size_t(i)];
+    *overlay = it.state & LVIS_OVERLAYMASK;
+    if (!OwnerData() && it.image != I_IMAGECALLBACK) return it.image;
+    NMLVDISPINFO di;
+    di.item.mask = LVIF_IMAGE | LVIF_STATE;
+    di.item.iItem = i;
+    di.item.stateMask = LVIS_OVERLAYMASK;
+    di.item.state = it.state & LVIS_OVERLAYMASK;
+    di.item.lParam = it.param;
+    di.item.iImage = -1;
+    Notify(LVN_GETDISPINFO, &di.hdr);
+    if (di.item.mask & LVIF_STATE) *overlay = di.item.state & di.item.stateMask & LVIS_OVERLAYMASK;
+    if ((di.item.mask & LVIF_DI_SETITEM) && !OwnerData() && Valid(i)) items[size_t(i)].image = di.item.iImage;
+    return di.item.iImage;
   }
 
   // ---- metrics ----
@@ -267,6 +297,7 @@ struct TList {
     newTop = std::clamp(newTop, 0, MaxTop());
     newX = std::max(0, newX);
     if (newTop == top && newX == xOffset) return;
+    if (edit) EndEdit(false);
     top = newTop;
     xOffset = newX;
     Changed();
@@ -333,7 +364,7 @@ struct TList {
 
   // ---- items ----
   int Insert(const LVITEM* lv) {
-    if (!lv || lv->iSubItem != 0) return -1;
+    if (!lv || lv->iSubItem != 0 || OwnerData()) return -1;
     TLvItem it;
     if (lv->mask & LVIF_TEXT) SetText(it, 0, lv->pszText);
     if (lv->mask & LVIF_IMAGE) it.image = lv->iImage;
@@ -343,7 +374,7 @@ struct TList {
     int at = std::clamp(lv->iItem, 0, Count());
     DWORD sort = Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING);
     if (sort) {
-      std::string text = it.callback[0] ? std::string() : it.texts[0];
+      std::string text = IsCallback(it, 0) || it.texts.empty() ? std::string() : it.texts[0];
       at = 0;
       while (at < Count()) {
         int c = TextCompare(text, Text(at, 0));
@@ -360,15 +391,21 @@ struct TList {
   }
   BOOL Delete(int i) {
     if (!Valid(i)) return FALSE;
+    if (edit && editItem == i) EndEdit(true);
+    if (!Valid(i)) return FALSE;
     NotifyList(LVN_DELETEITEM, i);
     if (!Valid(i)) return FALSE;
     items.erase(items.begin() + i);
     if (mark == i) mark = -1;
     else if (mark > i) --mark;
+    if (editItem > i) --editItem;
+    tipItem = pendingEdit = dragItem = -1;
     Changed();
     return TRUE;
   }
   BOOL DeleteAll() {
+    if (edit) EndEdit(true);
+    tipItem = pendingEdit = dragItem = -1;
     if (items.empty()) return TRUE;
     bool quiet = NotifyList(LVN_DELETEALLITEMS, -1) != 0;
     if (!quiet)
@@ -515,22 +552,25 @@ struct TList {
   }
   void PaintItem(HDC dc, int i, const RECT& client) {
     TGeometry g = Geometry(i);
-    const TLvItem& it = items[size_t(i)];
-    bool selected = it.state & (LVIS_SELECTED | LVIS_DROPHILITED);
-    bool showSel = selected && (focused || (Style() & LVS_SHOWSELALWAYS) || (it.state & LVIS_DROPHILITED));
-    bool strong = focused || (it.state & LVIS_DROPHILITED);
+    const UINT itemState = items[size_t(i)].state;  // the parent may change the items while asked
+    bool selected = itemState & (LVIS_SELECTED | LVIS_DROPHILITED);
+    bool showSel = selected && (focused || (Style() & LVS_SHOWSELALWAYS) || (itemState & LVIS_DROPHILITED));
+    bool strong = focused || (itemState & LVIS_DROPHILITED);
     RECT selRect = g.label;
     if (View() == LVS_REPORT && (exStyle & LVS_EX_FULLROWSELECT)) selRect = RECT{g.label.left, g.bounds.top, g.bounds.right, g.bounds.bottom};
     if (showSel) Fill(dc, selRect, GetSysColor(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
     HIMAGELIST list = View() == LVS_ICON ? normal : small;
-    UINT stateIndex = (it.state & LVIS_STATEIMAGEMASK) >> 12;
+    UINT stateIndex = (itemState & LVIS_STATEIMAGEMASK) >> 12;
     int cx = 0, cy = 0;
     if (stateIndex && ImageList_GetIconSize(stateList, &cx, &cy))
       ImageList_Draw(stateList, int(stateIndex), dc, g.icon.left - cx, g.bounds.top + (RowHeight() - cy) / 2, ILD_TRANSPARENT);
-    if (list && it.image >= 0) {
-      UINT flags = ILD_TRANSPARENT | INDEXTOOVERLAYMASK((it.state & LVIS_OVERLAYMASK) >> 8);
-      if ((showSel && strong) || (it.state & LVIS_CUT)) flags |= ILD_SELECTED;
-      ImageList_Draw(list, it.image, dc, g.icon.left, g.icon.top, flags);
+    UINT overlay = 0;
+    int image = list ? Image(i, &overlay) : -1;
+    if (!Valid(i)) return;
+    if (image >= 0) {
+      UINT flags = ILD_TRANSPARENT | INDEXTOOVERLAYMASK(overlay >> 8);
+      if ((showSel && strong) || (itemState & LVIS_CUT)) flags |= ILD_SELECTED;
+      ImageList_Draw(list, image, dc, g.icon.left, g.icon.top, flags);
     }
     COLORREF text = showSel ? GetSysColor(strong ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : TextColour();
     if (!IsWindowEnabled(hwnd)) text = GetSysColor(COLOR_GRAYTEXT);
@@ -555,8 +595,77 @@ struct TList {
         Fill(dc, RECT{g.bounds.left, g.bounds.bottom - 1, std::max(g.bounds.right, int(client.right)), g.bounds.bottom},
              GetSysColor(COLOR_BTNFACE));
     }
-    if ((it.state & LVIS_FOCUSED) && focused) DrawFocusRect(dc, &selRect);
+    if ((itemState & LVIS_FOCUSED) && focused) DrawFocusRect(dc, &selRect);
   }
+
+  // ---- label editing ----
+  HWND BeginEdit(int i) {
+    if (!Valid(i)) return nullptr;
+    if (edit) EndEdit(false);
+    if (!Valid(i)) return nullptr;
+    EnsureVisible(i);
+    std::string text = Text(i, 0);
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    NMLVDISPINFO di;
+    di.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+    di.item.iItem = i;
+    di.item.pszText = buffer.data();
+    di.item.cchTextMax = int(buffer.size());
+    di.item.state = items[size_t(i)].state;
+    di.item.stateMask = 0xFFFF;
+    di.item.lParam = items[size_t(i)].param;
+    if (Notify(LVN_BEGINLABELEDIT, &di.hdr) || !Valid(i) || edit) return nullptr;
+    TGeometry g = Geometry(i);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    int width = std::max(int(g.label.right - g.label.left) + 24, 60);
+    width = std::max(20, std::min(width, int(client.right) - int(g.label.left)));
+    HWND e = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, g.label.left - 1,
+                            g.label.top, width, g.label.bottom - g.label.top, hwnd, reinterpret_cast<HMENU>(intptr_t(1)),
+                            nullptr, nullptr);
+    if (!e) return nullptr;
+    SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+    SetProp(e, kEditOwnerProp, reinterpret_cast<HANDLE>(hwnd));
+    editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
+    edit = e;
+    editItem = i;
+    SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditSubclass));
+    SendMessage(e, EM_SETSEL, 0, -1);
+    SetFocus(e);
+    return e;
+  }
+  BOOL EndEdit(bool cancel) {
+    if (!edit || ending) return FALSE;
+    ending = true;
+    HWND e = edit;
+    int i = editItem;
+    std::string text = GetWindowTextString(e);
+    bool hadFocus = GetFocus() == e;
+    if (Valid(i)) {
+      std::vector<char> buffer(text.begin(), text.end());
+      buffer.push_back('\0');
+      NMLVDISPINFO di;
+      di.item.mask = LVIF_TEXT | LVIF_PARAM;
+      di.item.iItem = i;
+      di.item.pszText = cancel ? nullptr : buffer.data();
+      di.item.cchTextMax = cancel ? 0 : int(buffer.size());
+      di.item.lParam = items[size_t(i)].param;
+      LRESULT accepted = Notify(LVN_ENDLABELEDIT, &di.hdr);
+      if (accepted && !cancel && Valid(i) && !OwnerData() && !IsCallback(items[size_t(i)], 0))
+        SetText(items[size_t(i)], 0, buffer.data());
+    }
+    edit = nullptr;
+    editItem = -1;
+    if (IsWindow(e)) {
+      if (hadFocus && !destroying) SetFocus(hwnd);
+      DestroyWindow(e);
+    }
+    ending = false;
+    Changed();
+    return TRUE;
+  }
+  static LRESULT EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam);
 
   // ---- input ----
   void KeyDown(UINT vk) {
@@ -593,6 +702,9 @@ struct TList {
       case 'A':
         if (bxctl::CtrlDown() && !(Style() & LVS_SINGLESEL)) SetStateAll(LVIS_SELECTED, LVIS_SELECTED);
         return;
+      case VK_F2:
+        if ((Style() & LVS_EDITLABELS) && f >= 0) BeginEdit(f);
+        return;
       default: return;
     }
     if (to == -2) return;
@@ -603,6 +715,9 @@ struct TList {
     return Notify(code, &hdr);
   }
   void MouseDown(POINT pt, bool dbl, bool right) {
+    bool hadFocus = focused;
+    KillTimer(hwnd, kEditTimer);
+    pendingEdit = -1;
     if (GetFocus() != hwnd) SetFocus(hwnd);
     if (!right && !dbl && pt.y < HeaderHeight()) {
       int c = ColumnAt(pt.x);
@@ -618,11 +733,77 @@ struct TList {
       return;
     }
     if (Valid(i)) {
-      if (!(right && (items[size_t(i)].state & LVIS_SELECTED))) Choose(i, bxctl::ShiftDown(), bxctl::CtrlDown(), true);
+      UINT was = items[size_t(i)].state;
+      bool plain = !bxctl::ShiftDown() && !bxctl::CtrlDown();
+      if (!right && plain && hadFocus && (Style() & LVS_EDITLABELS) && (ht.flags & LVHT_ONITEMLABEL) &&
+          (was & LVIS_SELECTED) && (was & LVIS_FOCUSED)) {
+        pendingEdit = i;
+        SetTimer(hwnd, kEditTimer, GetDoubleClickTime(), nullptr);
+      }
+      if (!(right && (was & LVIS_SELECTED))) Choose(i, bxctl::ShiftDown(), bxctl::CtrlDown(), true);
+      if (Valid(i)) {
+        dragItem = i;
+        dragRight = right;
+        dragFrom = pt;
+      }
     } else if (!bxctl::CtrlDown()) {
       SetStateAll(0, LVIS_SELECTED);
     }
-    NotifyActivate(right ? NM_RCLICK : NM_CLICK, Valid(i) ? i : -1, ht.iSubItem);
+    if (right) {
+      NotifyActivate(NM_RCLICK, Valid(i) ? i : -1, ht.iSubItem);
+    } else {
+      leftDown = Valid(i) ? i : -1;
+      clickSub = ht.iSubItem;
+      clickPending = true;
+    }
+  }
+  bool clickPending = false;
+  int clickSub = 0;
+  void MouseUp() {
+    dragItem = -1;
+    if (clickPending) {
+      clickPending = false;
+      NotifyActivate(NM_CLICK, leftDown, clickSub);
+    }
+  }
+  void MouseMove(POINT pt, WPARAM keys) {
+    if (dragItem >= 0) {
+      if (!(keys & (dragRight ? MK_RBUTTON : MK_LBUTTON)) || !Valid(dragItem)) {
+        dragItem = -1;
+      } else if (std::abs(pt.x - dragFrom.x) >= std::max(1, GetSystemMetrics(SM_CXDRAG)) ||
+                 std::abs(pt.y - dragFrom.y) >= std::max(1, GetSystemMetrics(SM_CYDRAG))) {
+        int d = dragItem;
+        dragItem = -1;
+        clickPending = false;  // a drag is no click
+        KillTimer(hwnd, kEditTimer);
+        pendingEdit = -1;
+        NMLISTVIEW nm;
+        nm.iItem = d;
+        nm.ptAction = dragFrom;
+        nm.lParam = items[size_t(d)].param;
+        Notify(dragRight ? LVN_BEGINRDRAG : LVN_BEGINDRAG, &nm.hdr);
+        return;
+      }
+    }
+    if (!(exStyle & LVS_EX_INFOTIP)) return;
+    LVHITTESTINFO ht;
+    ht.pt = pt;
+    int i = HitTest(&ht, true);
+    if (i == tipItem) return;
+    tipItem = i;
+    if (i < 0) return;
+    TRACKMOUSEEVENT tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = hwnd;
+    TrackMouseEvent(&tme);
+    std::vector<char> buffer(kTextBuffer, 0);
+    NMLVGETINFOTIP tip;
+    tip.pszText = buffer.data();
+    tip.cchTextMax = kTextBuffer;
+    tip.iItem = i;
+    tip.iSubItem = ht.iSubItem;
+    tip.lParam = items[size_t(i)].param;
+    Notify(LVN_GETINFOTIP, &tip.hdr);
   }
 };
 
@@ -634,6 +815,38 @@ std::unordered_map<HWND, std::unique_ptr<TList>>& Lists() {
 TList* Find(HWND hwnd) {
   auto it = Lists().find(hwnd);
   return it == Lists().end() ? nullptr : it->second.get();
+}
+
+LRESULT TList::EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND owner = reinterpret_cast<HWND>(GetProp(e, kEditOwnerProp));
+  TList* l = Find(owner);
+  if (!l || l->edit != e || !l->editProc) {
+    if (l && l->editProc) return CallWindowProc(l->editProc, e, msg, wParam, lParam);
+    return DefWindowProc(e, msg, wParam, lParam);
+  }
+  WNDPROC proc = l->editProc;
+  switch (msg) {
+    case WM_GETDLGCODE: return CallWindowProc(proc, e, msg, wParam, lParam) | bxctl::kDlgWantAllKeys;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+        l->EndEdit(wParam == VK_ESCAPE);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == '\r' || wParam == 27) return 0;
+      break;
+    case WM_KILLFOCUS: {
+      LRESULT r = CallWindowProc(proc, e, msg, wParam, lParam);
+      if (Find(owner) == l && l->edit == e) l->EndEdit(false);
+      return r;
+    }
+    case WM_NCDESTROY:
+      RemoveProp(e, kEditOwnerProp);
+      SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+      return CallWindowProc(proc, e, msg, wParam, lParam);
+  }
+  return CallWindowProc(proc, e, msg, wParam, lParam);
 }
 
 LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -648,7 +861,25 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
       Lists().erase(hwnd);
       return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_DESTROY: l->DeleteAll(); return 0;
+    case WM_DESTROY:
+      l->destroying = true;
+      l->DeleteAll();
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      l->MouseUp();
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_MOUSEMOVE: l->MouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam); return 0;
+    case WM_MOUSELEAVE: l->tipItem = -1; return 0;
+    case WM_TIMER:
+      if (wParam == kEditTimer) {
+        KillTimer(hwnd, kEditTimer);
+        int i = l->pendingEdit;
+        l->pendingEdit = -1;
+        if (l->Valid(i) && l->focused && (l->items[size_t(i)].state & LVIS_FOCUSED)) l->BeginEdit(i);
+        return 0;
+      }
+      break;
     case WM_CREATE: l->UpdateScrollBars(); return 0;
     case WM_SIZE:
     case WM_STYLECHANGED: l->Changed(); return 0;
@@ -888,6 +1119,27 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return LRESULT(l->exStyle);
     case LVM_GETSELECTIONMARK: return l->mark;
+    case LVM_EDITLABEL:
+      if (index == -1) {
+        l->EndEdit(true);
+        return 0;
+      }
+      return reinterpret_cast<LRESULT>(l->BeginEdit(index));
+    case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(l->edit);
+    case LVM_CANCELEDITLABEL: l->EndEdit(true); return 0;
+    case LVM_SETITEMCOUNT: {
+      if (!l->OwnerData()) {
+        if (index > 0 && index < kMaxVirtualItems) l->items.reserve(size_t(index));
+        return TRUE;
+      }
+      if (index < 0 || index > kMaxVirtualItems) return FALSE;
+      if (l->edit) l->EndEdit(true);
+      l->items.resize(size_t(index));
+      if (l->mark >= index) l->mark = -1;
+      l->tipItem = l->pendingEdit = l->dragItem = -1;
+      l->Changed();
+      return TRUE;
+    }
     case LVM_SETSELECTIONMARK: {
       int old = l->mark;
       l->mark = int(lParam) >= -1 && int(lParam) < l->Count() ? int(lParam) : old;

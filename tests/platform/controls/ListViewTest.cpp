@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +23,7 @@ struct TLvNote {
   int sub;
   UINT newState;
   UINT oldState;
+  std::string text = {};
 };
 
 std::vector<TLvNote> gLvNotes;
@@ -39,6 +42,16 @@ LRESULT LvParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       case LVN_COLUMNCLICK: {
         auto* nm = reinterpret_cast<NMLISTVIEW*>(l);
         note = TLvNote{hdr->code, nm->iItem, nm->iSubItem, nm->uNewState, nm->uOldState};
+        break;
+      }
+      case LVN_BEGINDRAG:
+      case LVN_BEGINRDRAG: note.item = reinterpret_cast<NMLISTVIEW*>(l)->iItem; break;
+      case LVN_GETINFOTIP: note.item = reinterpret_cast<NMLVGETINFOTIP*>(l)->iItem; break;
+      case LVN_BEGINLABELEDIT:
+      case LVN_ENDLABELEDIT: {
+        auto* di = reinterpret_cast<NMLVDISPINFO*>(l);
+        note.item = di->item.iItem;
+        note.text = di->item.pszText ? di->item.pszText : "<null>";
         break;
       }
       case NM_CLICK:
@@ -314,6 +327,116 @@ TEST_F(ListViewTest, IconViewLaysItemsOutInRowsOfCells) {
   EXPECT_EQ(ListView_GetNextItem(l, 1 + perRow, LVNI_ABOVE), 1);
   DestroyWindow(l);
   ImageList_Destroy(big);
+}
+
+TEST_F(ListViewTest, VirtualItemsAskForTextImageAndOverlay) {
+  HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+  HWND l = Make(LVS_REPORT | LVS_OWNERDATA);
+  ListView_SetImageList(l, small, LVSIL_SMALL);
+  Column(l, 0, "Name", 100);
+  Column(l, 1, "Size", 60);
+  EXPECT_TRUE(SendMessage(l, LVM_SETITEMCOUNT, 100000, 0));
+  EXPECT_EQ(ListView_GetItemCount(l), 100000);
+  EXPECT_EQ(Add(l, 0, "not here"), -1);  // a virtual list takes no items
+  std::vector<int> asked;
+  UINT overlayMask = 0;
+  gLvHook = [&](NMHDR* h) -> LRESULT {
+    if (h->code != LVN_GETDISPINFO) return 0;
+    auto* di = reinterpret_cast<NMLVDISPINFO*>(h);
+    asked.push_back(di->item.iItem);
+    if (di->item.mask & LVIF_TEXT)
+      std::snprintf(di->item.pszText, size_t(di->item.cchTextMax), "%d/%d", di->item.iItem, di->item.iSubItem);
+    if (di->item.mask & LVIF_IMAGE) {
+      di->item.iImage = 0;
+      di->item.state = INDEXTOOVERLAYMASK(2);
+      overlayMask = di->item.stateMask;
+    }
+    return 0;
+  };
+  EXPECT_EQ(Text(l, 99999, 1), "99999/1");
+  UpdateScreen();
+  EXPECT_EQ(overlayMask, LVIS_OVERLAYMASK);
+  // Only the items on the screen were asked for.
+  EXPECT_LT(*std::max_element(asked.begin(), asked.end()), 100000);
+  EXPECT_LT(int(asked.size()), 200);
+  // Selection state is the list's own.
+  ListView_SetItemState(l, 5000, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_SELECTED), 5000);
+  EXPECT_TRUE(ListView_EnsureVisible(l, 5000, FALSE));
+  EXPECT_GT(ListView_GetTopIndex(l), 4000);
+  EXPECT_FALSE(SendMessage(l, LVM_SETITEMCOUNT, WPARAM(-5), 0));
+  EXPECT_TRUE(SendMessage(l, LVM_SETITEMCOUNT, 10, 0));
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_SELECTED), -1);
+  DestroyWindow(l);
+  ImageList_Destroy(small);
+}
+
+TEST_F(ListViewTest, LabelEditingAcceptedAndCancelled) {
+  HWND l = Make(LVS_REPORT | LVS_EDITLABELS);
+  Column(l, 0, "Name", 120);
+  Add(l, 0, "old");
+  Add(l, 1, "other");
+  gLvHook = [](NMHDR* h) -> LRESULT { return h->code == LVN_ENDLABELEDIT; };
+  HWND e = reinterpret_cast<HWND>(SendMessage(l, LVM_EDITLABEL, 0, 0));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(GetFocus(), e);
+  InjectText("new");
+  ProcessMessages();
+  InjectKeyPress(VK_RETURN);
+  ProcessMessages();
+  EXPECT_FALSE(IsWindow(e));
+  EXPECT_EQ(Text(l, 0), "new");
+  EXPECT_EQ(GetFocus(), l);
+
+  // Escape cancels; F2 edits the focused item.
+  ListView_SetItemState(l, 1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+  InjectKeyPress(VK_F2);
+  ProcessMessages();
+  e = reinterpret_cast<HWND>(SendMessage(l, LVM_GETEDITCONTROL, 0, 0));
+  ASSERT_TRUE(e);
+  EXPECT_EQ(GetWindowTextString(e), "other");
+  InjectText("x");
+  ProcessMessages();
+  InjectKeyPress(VK_ESCAPE);
+  ProcessMessages();
+  EXPECT_FALSE(IsWindow(e));
+  EXPECT_EQ(Text(l, 1), "other");
+  std::string last;
+  for (auto& n : gLvNotes)
+    if (n.code == LVN_ENDLABELEDIT) last = n.text;
+  EXPECT_EQ(last, "<null>");
+
+  // Deleting the edited item ends the editing.
+  e = reinterpret_cast<HWND>(SendMessage(l, LVM_EDITLABEL, 1, 0));
+  ASSERT_TRUE(e);
+  ListView_DeleteItem(l, 1);
+  EXPECT_FALSE(IsWindow(e));
+  EXPECT_EQ(SendMessage(l, LVM_GETEDITCONTROL, 0, 0), 0);
+}
+
+TEST_F(ListViewTest, DragsAndInfoTips) {
+  HWND l = Make(LVS_REPORT);
+  Column(l, 0, "Name", 120);
+  Add(l, 0, "zero");
+  Add(l, 1, "one");
+  SendMessage(l, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
+  RECT r1 = Rect(l, 1, LVIR_LABEL);
+  POINT p{r1.left + 4, (r1.top + r1.bottom) / 2};
+  ClientToScreen(l, &p);
+  InjectMouseMove(p.x, p.y);
+  ProcessMessages();
+  ASSERT_EQ(CountOf(LVN_GETINFOTIP), 1);
+  InjectMouseButton(0, true);
+  InjectMouseMove(p.x + 15, p.y + 8);
+  InjectMouseButton(0, false);
+  ProcessMessages();
+  ASSERT_EQ(CountOf(LVN_BEGINDRAG), 1);
+  for (auto& n : gLvNotes) {
+    if (n.code == LVN_BEGINDRAG || n.code == LVN_GETINFOTIP) {
+      EXPECT_EQ(n.item, 1);
+    }
+  }
+  EXPECT_EQ(CountOf(NM_CLICK), 0);  // a drag is no click
 }
 
 uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
