@@ -1010,6 +1010,12 @@ public:
   virtual TClass GetRelationClass() const;
   void ReleaseAllDetails();
   void CollapseAllDetails();
+  void SetPatternRelation(TcxCustomDataRelation* ARelation, bool APattern);
+  TcxCustomDataController* GetRootMasterController();
+  TcxCustomDataController* GetPatternController();
+  virtual void ResetDetailsOfRelation(TcxCustomDataRelation* ARelation);
+  // The first record whose values equal the key record's in every field (-1: none).
+  Integer FindRecordByFieldValues(Integer AKeyRecordIndex, const std::vector<TcxCustomDataField*>& AFields);
 
   // Search and locate.
   virtual bool ProviderLocate(const String&, bool, bool) { return false; }

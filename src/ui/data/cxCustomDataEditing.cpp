@@ -444,3 +444,75 @@ void TcxCustomDataController::CollapseAllDetails() {
   }
   EndUpdate();
 }
+
+void TcxCustomDataController::SetPatternRelation(TcxCustomDataRelation* ARelation, bool APattern) {
+  BeginUpdate();
+  try {
+    SetMasterRelation(ARelation, -1);
+    if (FPattern != APattern) {
+      FPattern = APattern;
+      ResetStorage();
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TcxCustomDataController* TcxCustomDataController::GetRootMasterController() {
+  TcxCustomDataController* root = this;
+  // A chain of masters cannot loop back: each step goes one level up.
+  for (Integer guard = 0; guard < 1000; ++guard) {
+    TcxCustomDataController* master = root->GetMasterDataController();
+    if (!master || master == root) break;
+    root = master;
+  }
+  return root;
+}
+
+TcxCustomDataController* TcxCustomDataController::GetPatternController() {
+  if (!FMasterRelation) return this;
+  TcxCustomDataController* pattern = FMasterRelation->DetailDataController();
+  return pattern ? pattern : this;
+}
+
+void TcxCustomDataController::ResetDetailsOfRelation(TcxCustomDataRelation* ARelation) {
+  if (!ARelation) return;
+  if (FRelations) {
+    for (Integer i = 0; i < FRelations->Count(); ++i)
+      if (FRelations->GetRelation(i) == ARelation) {
+        ReleaseAllDetails();
+        return;
+      }
+    // Depth first through the detail controllers made for this controller's records.
+    for (Integer r = 0; r < GetRecordCount(); ++r)
+      if (TcxDetailObject* d = FRelations->StoredDetailObject(r))
+        for (Integer i = 0; i < d->InfoCount(); ++i)
+          if (TcxCustomDataController* detail = GetDetailDataControllerOf(d->GetLinkObject(i)))
+            if (detail != this) detail->ResetDetailsOfRelation(ARelation);
+  }
+}
+
+Integer TcxCustomDataController::FindRecordByFieldValues(Integer AKeyRecordIndex,
+                                                         const std::vector<TcxCustomDataField*>& AFields) {
+  if (AFields.empty()) return -1;
+  FInfo->PrepareCompareModes();
+  Integer result = -1;
+  try {
+    for (Integer r = 0; r < GetRecordCount() && result < 0; ++r) {
+      bool equal = true;
+      for (TcxCustomDataField* field : AFields)
+        if (CompareRecordsByField(AKeyRecordIndex, r, field) != 0) {
+          equal = false;
+          break;
+        }
+      if (equal) result = r;
+    }
+  } catch (...) {
+    FInfo->ResetCompareModes();
+    throw;
+  }
+  FInfo->ResetCompareModes();
+  return result;
+}

@@ -917,3 +917,33 @@ TEST(cxDataControllerProvider, KeyedRestoreFollowsRecordIds) {
   EXPECT_TRUE(f.DC.IsRecordSelected(1));  // id 20 is now record 1
   EXPECT_FALSE(f.DC.IsRecordSelected(3));
 }
+
+TEST(cxDataControllerRelations, PatternAndRootMaster) {
+  TFixture master;
+  master.AddItem(TcxIntegerValueType::Class());
+  TTestItem level;
+  TcxCustomDataRelation* relation = master.DC.Relations()->Add(&level);
+  TcxDataController pattern(nullptr);
+  pattern.SetPatternRelation(relation, true);
+  EXPECT_EQ(relation->DetailDataController(), &pattern);
+  EXPECT_EQ(pattern.GetDetailMode(), 1);
+  EXPECT_EQ(pattern.GetMasterDataController(), &master.DC);
+  EXPECT_EQ(pattern.GetRootMasterController(), &master.DC);
+  EXPECT_EQ(pattern.GetPatternController(), &pattern);
+  pattern.SetMasterRelation(nullptr, -1);
+  EXPECT_EQ(relation->DetailDataController(), nullptr);
+  EXPECT_EQ(pattern.GetDetailMode(), 0);
+}
+
+TEST(cxDataControllerSort, FindRecordByFieldValues) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxStringValueType::Class());
+  const Integer b = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {"x", "y", "y", "x"});
+  f.Fill(b, {1, 2, 3, 2});
+  std::vector<TcxCustomDataField*> both{f.DC.GetItemField(a), f.DC.GetItemField(b)};
+  EXPECT_EQ(f.DC.FindRecordByFieldValues(3, both), 3);
+  EXPECT_EQ(f.DC.FindRecordByFieldValues(2, {f.DC.GetItemField(a)}), 1);
+  EXPECT_EQ(f.DC.FindRecordByFieldValues(3, {f.DC.GetItemField(b)}), 1);
+  EXPECT_EQ(f.DC.FindRecordByFieldValues(0, {}), -1);
+}
