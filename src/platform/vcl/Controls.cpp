@@ -1313,6 +1313,14 @@ void TWinControl::Dispatch(TMessage& M) {
     case CN_CHAR: CNChar(M); return;
     case CM_DIALOGKEY: CMDialogKey(M); return;
     case CM_DIALOGCHAR: CMDialogChar(M); return;
+    case CM_FOCUSCHANGED: {
+      TMessage m{CM_FOCUSCHANGED, M.WParam, M.LParam, 0};
+      for (int i = 0; i < ControlCount(); ++i) {
+        m.Result = 0;
+        Controls(i)->WindowProc(m);
+      }
+      return;
+    }
     case CM_SHOWHINTCHANGED: CMShowHintChanged(M); return;
     case CM_ENTER: DoEnter(); return;
     case CM_EXIT: DoExit(); return;

@@ -431,6 +431,14 @@ void TCustomForm::Dispatch(TMessage& M) {
       else if (FHandle && IsWindowVisible(FHandle)) FWindowState = wsNormal;
       DefaultHandler(M);
       return;
+    case CM_CANCELMODE:
+      // A mouse press elsewhere on the form: the active control closes what it has open.
+      if (FActiveControl && LPARAM(FActiveControl) != M.LParam) FActiveControl->Perform(CM_CANCELMODE, 0, M.LParam);
+      return;
+    case WM_ACTIVATEAPP:
+      Application().AppActivated(M.WParam != 0);
+      DefaultHandler(M);
+      return;
     case CM_RELEASE:
       if (FFormState.Contains(fsModal)) {
         Release();
@@ -525,6 +533,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     (*it)->Perform(CM_ENTER);
     if (FFocusedControl != Control) return false;
   }
+  // Every control of the form hears where the focus went (default buttons follow it).
+  Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
   return true;
 }
 
@@ -861,6 +871,16 @@ void TApplication::ShowException(const Exception& E) {
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.' && static_cast<unsigned char>(msg.back()) < 0x80)
     msg += '.';
   MessageBox(ActiveWindow(), msg, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::AppActivated(bool Active) {
+  if (Active == FAppActive) return;
+  FAppActive = Active;
+  if (Active) OnActivate(this);
+  else {
+    CancelHint();
+    OnDeactivate(this);
+  }
 }
 
 void TApplication::SetHint(const String& Value) {

@@ -252,6 +252,9 @@ public:
   void Run();
   // True while Run is in its loop.
   bool Running() const { return FRunning; }
+  // The program gained or lost the user (WM_ACTIVATEAPP): OnActivate / OnDeactivate once.
+  void AppActivated(bool Active);
+  bool Active() const { return FAppActive; }
   // The error box of an exception that reached the loop (OnException when assigned);
   // EAbort stays silent. Call it from a catch block.
   void HandleException(TObject* Sender);
@@ -330,6 +333,7 @@ private:
   bool FShowMainForm = true;
   bool FHandlingException = false;
   bool FRunning = false;
+  bool FAppActive = true;
   TCustomForm* FMainForm = nullptr;
   String FHint;
   bool FShowHint = true;

@@ -415,3 +415,60 @@ TEST_F(FormsSafetyTest, DoubleBufferedPaintingAndScaling) {
 }
 
 }  // namespace
+
+namespace {
+
+using FormsNotifyTest = VclTest;
+
+TEST_F(FormsNotifyTest, FocusChangesCancelModeAndApplicationActivation) {
+  TForm* f = MakeForm();
+  auto* a = new TProbe(f);
+  auto* b = new TProbe(f);
+  a->SetParent(f);
+  b->SetParent(f);
+  a->Watch = {CM_FOCUSCHANGED, CM_CANCELMODE, CM_ENTER, CM_EXIT};
+  f->Show();
+  Pump();
+  b->SetFocus();
+  Pump();
+  std::vector<std::pair<UINT, LPARAM>> seen;
+  for (auto& m : a->Log) seen.emplace_back(m.Msg, m.LParam);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[seen.size() - 2], (std::pair<UINT, LPARAM>{CM_EXIT, 0}));
+  EXPECT_EQ(seen.back(), (std::pair<UINT, LPARAM>{CM_FOCUSCHANGED, LPARAM(b)}));
+
+  // A press on another control tells the active control to cancel its mode.
+  auto* s = new TShape(f);
+  s->SetParent(f);
+  s->SetBounds(200, 100, 20, 20);
+  a->SetFocus();
+  Pump();
+  a->Log.clear();
+  TPoint p = At(s, 5, 5);
+  InjectClick(p.x, p.y);
+  Pump();
+  int cancels = 0;
+  for (auto& m : a->Log)
+    if (m.Msg == CM_CANCELMODE) ++cancels;
+  EXPECT_EQ(cancels, 1);
+
+  int on = 0, off = 0;
+  struct H {
+    int *on, *off;
+    void On(TObject*) { ++*on; }
+    void Off(TObject*) { ++*off; }
+  } h{&on, &off};
+  Application().OnActivate = TNotifyEvent(&h, &H::On);
+  Application().OnDeactivate = TNotifyEvent(&h, &H::Off);
+  SetApplicationActive(false);
+  Pump();
+  SetApplicationActive(true);
+  Pump();
+  Application().OnActivate = nullptr;
+  Application().OnDeactivate = nullptr;
+  EXPECT_EQ(off, 1);
+  EXPECT_EQ(on, 1);
+  EXPECT_TRUE(Application().Active());
+}
+
+}  // namespace
