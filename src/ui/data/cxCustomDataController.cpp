@@ -59,6 +59,9 @@ TcxCustomDataController::TcxCustomDataController(TComponent* AOwner) : FOwner(AO
 
 TcxCustomDataController::~TcxCustomDataController() {
   FDestroying = true;
+  // A template detail controller leaves its relation, which must not keep a dangling reference.
+  if (FMasterRelation && FMasterRelation->DetailDataController() == this) FMasterRelation->SetDetailDataController(nullptr);
+  FMasterRelation = nullptr;
   FNotifier.reset();
   FRelations.reset();
   FInfo.reset();

@@ -933,6 +933,11 @@ TEST(cxDataControllerRelations, PatternAndRootMaster) {
   pattern.SetMasterRelation(nullptr, -1);
   EXPECT_EQ(relation->DetailDataController(), nullptr);
   EXPECT_EQ(pattern.GetDetailMode(), 0);
+  {
+    TcxDataController shortLived(nullptr);
+    shortLived.SetPatternRelation(relation, true);
+  }
+  EXPECT_EQ(relation->DetailDataController(), nullptr);  // a freed detail leaves its relation
 }
 
 TEST(cxDataControllerSort, FindRecordByFieldValues) {
