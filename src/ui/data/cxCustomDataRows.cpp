@@ -758,8 +758,29 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
   const Key& first = keys.front();
   if (!first.IsText && first.Size - 1 > kInline) return false;
   TcxDataStorage* storage = dc->DataStorage();
+  // A second value key of up to 16 bytes travels with the elements too.
+  const bool second = keys.size() > 1 && !keys[1].IsText && keys[1].Size - 1 <= kInline;
+  const size_t restFrom = second ? 2 : 1;
+  auto fillSecond = [&](Integer ARecord, Byte& AFlag, Byte* ABytes) {
+    AFlag = 0;
+    if (!second) return;
+    const Key& key = keys[1];
+    const Byte* buffer = storage->RecordBuffer(ARecord);
+    if (!buffer || !buffer[key.Offset]) return;
+    AFlag = 1;
+    std::copy(buffer + key.Offset + 1, buffer + key.Offset + key.Size, ABytes);
+  };
+  auto compareSecond = [&](Byte AFlagA, const Byte* AA, Byte AFlagB, const Byte* AB) -> Integer {
+    if (!second) return 0;
+    Integer r;
+    if (!AFlagA || !AFlagB)
+      r = AFlagA == AFlagB ? 0 : (!AFlagA ? -1 : 1);
+    else
+      r = keys[1].Type->CompareSlots(AA, AB);
+    return r == 0 ? 0 : ((r < 0) != keys[1].Descending ? -1 : 1);
+  };
   auto compareRest = [&](Integer ra, Integer rb) -> Integer {
-    for (size_t k = 1; k < keys.size(); ++k) {
+    for (size_t k = restFrom; k < keys.size(); ++k) {
       const Key& key = keys[k];
       const Byte* ba = storage->RecordBuffer(ra);
       const Byte* bb = storage->RecordBuffer(rb);
@@ -773,15 +794,13 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
     }
     return ra - rb;
   };
-  auto finish = [&](Integer a, Integer b, Integer r) -> Integer {
-    if (r != 0) return (r < 0) != first.Descending ? -1 : 1;
-    return compareRest(a, b);
-  };
   const size_t n = FRecordList.size();
   if (first.IsText) {
     struct Elem {
       Integer Record;
       Byte Flag;  // 0 null, 1 value, 2 a value without text holder
+      Byte Flag2;
+      Byte Bytes2[kInline];
       String Text;
     };
     std::vector<Elem> elems(n);
@@ -789,6 +808,7 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
       Elem& e = elems[i];
       e.Record = FRecordList[i];
       e.Flag = 0;
+      fillSecond(e.Record, e.Flag2, e.Bytes2);
       const Byte* buffer = storage->RecordBuffer(e.Record);
       if (!buffer || !buffer[first.Offset]) continue;
       const void* ref = buffer + first.Offset + 1;
@@ -802,20 +822,25 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
         r = a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
       else
         r = first.Type->CompareRaw(a.Flag == 2 ? nullptr : &a.Text, b.Flag == 2 ? nullptr : &b.Text);
-      return finish(a.Record, b.Record, r);
+      if (r != 0) return (r < 0) != first.Descending ? -1 : 1;
+      if (const Integer r2 = compareSecond(a.Flag2, a.Bytes2, b.Flag2, b.Bytes2)) return r2;
+      return compareRest(a.Record, b.Record);
     });
     for (size_t i = 0; i < n; ++i) FRecordList[i] = elems[i].Record;
   } else {
     struct Elem {
       Integer Record;
       Byte Flag;
+      Byte Flag2;
       Byte Bytes[kInline];
+      Byte Bytes2[kInline];
     };
     std::vector<Elem> elems(n);
     for (size_t i = 0; i < n; ++i) {
       Elem& e = elems[i];
       e.Record = FRecordList[i];
       e.Flag = 0;
+      fillSecond(e.Record, e.Flag2, e.Bytes2);
       const Byte* buffer = storage->RecordBuffer(e.Record);
       if (!buffer || !buffer[first.Offset]) continue;
       e.Flag = 1;
@@ -827,7 +852,9 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
         r = a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
       else
         r = first.Type->CompareSlots(a.Bytes, b.Bytes);
-      return finish(a.Record, b.Record, r);
+      if (r != 0) return (r < 0) != first.Descending ? -1 : 1;
+      if (const Integer r2 = compareSecond(a.Flag2, a.Bytes2, b.Flag2, b.Bytes2)) return r2;
+      return compareRest(a.Record, b.Record);
     });
     for (size_t i = 0; i < n; ++i) FRecordList[i] = elems[i].Record;
   }
