@@ -1297,6 +1297,16 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_SETCURSOR: WMSetCursor(M); return;
     case WM_CONTEXTMENU: WMContextMenu(M); return;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(M); return;
+    case WM_GETMINMAXINFO:
+      DefaultHandler(M);
+      if (auto* info = reinterpret_cast<MINMAXINFO*>(M.LParam)) {
+        // The constraints hold when the user sizes the window too.
+        if (FConstraints->MinWidth() > 0) info->ptMinTrackSize.x = FConstraints->MinWidth();
+        if (FConstraints->MinHeight() > 0) info->ptMinTrackSize.y = FConstraints->MinHeight();
+        if (FConstraints->MaxWidth() > 0) info->ptMaxTrackSize.x = FConstraints->MaxWidth();
+        if (FConstraints->MaxHeight() > 0) info->ptMaxTrackSize.y = FConstraints->MaxHeight();
+      }
+      return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       if (!DoKeyDown(M)) DefaultHandler(M);

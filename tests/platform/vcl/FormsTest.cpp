@@ -472,3 +472,31 @@ TEST_F(FormsNotifyTest, FocusChangesCancelModeAndApplicationActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+using FormsSizeTest = VclTest;
+
+TEST_F(FormsSizeTest, ConstraintsLimitTheWindowSystemsSizing) {
+  TForm* f = MakeForm(10, 10, 300, 200);
+  f->Constraints()->SetMinWidth(200);
+  f->Constraints()->SetMaxHeight(250);
+  f->Show();
+  Pump();
+  MINMAXINFO info;
+  SendMessage(f->Handle(), WM_GETMINMAXINFO, 0, LPARAM(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 200);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 250);
+  // A size set through the window system comes back into the form's bounds and realigns.
+  auto* p = new TPanel(f);
+  p->SetParent(f);
+  p->SetAlign(alClient);
+  MoveWindow(f->Handle(), 20, 30, 260, 180, TRUE);
+  Pump();
+  EXPECT_EQ(f->Left(), 20);
+  EXPECT_EQ(f->Width(), 260);
+  EXPECT_EQ(p->Width(), f->ClientWidth());
+  EXPECT_EQ(p->Height(), f->ClientHeight());
+}
+
+}  // namespace
