@@ -30,6 +30,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/vcl/ControlsMessages.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Windows.h"
 
@@ -117,17 +118,28 @@ private:
 };
 
 // ---- Drag objects ------------------------------------------------------------------------------
+// The image list of a drag (the images shown under the cursor while dragging).
+class TDragImageList : public TCustomImageList {
+  BX_CLASS(TDragImageList, TCustomImageList)
+public:
+  explicit TDragImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
+};
+
+// What is being dragged. An object handed to the drag manager by OnStartDrag / DoStartDrag
+// stays its maker's (it may free itself in Finished) unless AutoFree is set, as the Ex classes
+// do; the manager frees the object it makes itself when none is supplied.
 class TDragObject : public TObject {
   BX_CLASS(TDragObject, TObject)
 public:
   virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+  virtual TDragImageList* GetDragImages() { return nullptr; }
   virtual void Finished(TObject* Target, int X, int Y, bool Accepted) {}
   TObject* DragTarget() const { return FDragTarget; }
   TPoint DragPos() const { return FDragPos; }
   TPoint DragTargetPos() const { return FDragTargetPos; }
   bool Cancelling() const { return FCancelling; }
   bool Dropped() const { return FDropped; }
-  // Drag objects made by OnStartDrag belong to the drag manager unless this is false.
+  // The drag manager frees the object when the drag ends.
   bool AutoFree() const { return FAutoFree; }
   void SetAutoFree(bool Value) { FAutoFree = Value; }
 
@@ -135,7 +147,16 @@ private:
   friend class TDragManager;
   TObject* FDragTarget = nullptr;
   TPoint FDragPos{}, FDragTargetPos{};
-  bool FCancelling = false, FDropped = false, FAutoFree = true;
+  bool FCancelling = false, FDropped = false;
+
+protected:
+  bool FAutoFree = false;
+};
+
+class TDragObjectEx : public TDragObject {
+  BX_CLASS(TDragObjectEx, TDragObject)
+public:
+  TDragObjectEx() { FAutoFree = true; }
 };
 
 // The drag object of a control being dragged: drag-over and drop handlers see the control as
@@ -146,6 +167,7 @@ public:
   explicit TBaseDragControlObject(TControl* AControl) : FControl(AControl) {}
   TControl* Control() const { return FControl; }
   void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+  TDragImageList* GetDragImages() override;
 
 private:
   friend class TDragManager;
@@ -157,6 +179,12 @@ class TDragControlObject : public TBaseDragControlObject {
 public:
   using TBaseDragControlObject::TBaseDragControlObject;
   TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+};
+
+class TDragControlObjectEx : public TDragControlObject {
+  BX_CLASS(TDragControlObjectEx, TDragControlObject)
+public:
+  explicit TDragControlObjectEx(TControl* AControl) : TDragControlObject(AControl) { FAutoFree = true; }
 };
 
 // A CM_DRAG message's data (lParam points at it).
@@ -267,6 +295,8 @@ public:
   void EndDrag(bool Drop);
   bool IsDragging() const;
   virtual void DragDrop(TObject* Source, int X, int Y);
+  // The images shown while this control is dragged (none here).
+  virtual TDragImageList* GetDragImages() { return nullptr; }
 
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }

@@ -192,6 +192,8 @@ void TBaseDragControlObject::Finished(TObject* Target, int X, int Y, bool) {
   if (FControl) FControl->DoEndDrag(Target, X, Y);
 }
 
+TDragImageList* TBaseDragControlObject::GetDragImages() { return FControl ? FControl->GetDragImages() : nullptr; }
+
 void TControl::BeginDrag(bool Immediate, int Threshold) {
   if (FDragKind != dkDrag) return;
   if (FControlState.Contains(csLButtonDown) && MouseCapture()) SetMouseCapture(false);

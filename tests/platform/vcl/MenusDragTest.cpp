@@ -277,3 +277,55 @@ TEST_F(MainMenuTest, MenuBarTakesItsRoomAndOpensByMouseAndAltKey) {
 }
 
 }  // namespace
+
+namespace {
+
+using DragObjectsTest = VclTest;
+
+TEST_F(DragObjectsTest, SuppliedDragObjectsStayTheirMakersUnlessAutoFree) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  auto* source = new TProbe(f);
+  source->SetParent(f);
+  source->SetBounds(10, 10, 60, 40);
+  source->SetDragMode(dmAutomatic);
+  auto* target = new TProbe(f);
+  target->SetParent(f);
+  target->SetBounds(200, 100, 80, 60);
+  TDragLog d;
+  target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
+  target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
+  struct TMine : TDragObject {
+    int finished = 0;
+    void Finished(TObject*, int, int, bool) override { ++finished; }
+  } mine;
+  struct S {
+    TDragObject* give;
+    void Start(TObject*, TDragObject*& o) { o = give; }
+  } starter{&mine};
+  source->OnStartDrag = TStartDragEvent(&starter, &S::Start);
+  f->Show();
+  Pump();
+  TPoint from = At(source, 5, 5), to = At(target, 10, 10);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(mine.finished, 1);  // still alive: the caller owns it
+  EXPECT_EQ(d.DropSource, &mine);  // not a control object: the object itself is the source
+  // An Ex object is freed by the manager (the sanitizer checks there is no leak).
+  starter.give = nullptr;
+  struct S2 {
+    TControl* c;
+    void Start(TObject*, TDragObject*& o) { o = new TDragControlObjectEx(c); }
+  } ex{source};
+  source->OnStartDrag = TStartDragEvent(&ex, &S2::Start);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(d.DropSource, source);
+}
+
+}  // namespace
