@@ -735,7 +735,12 @@ void TcxCustomDataControllerInfo::SortRecordList() {
 bool TcxCustomDataControllerInfo::SortByStoredKeys() {
   TcxCustomDataController* dc = FDataController;
   TcxCustomDataProvider* p = dc->Provider();
-  if (dc->IsProviderMode() || !dc->CanSortByStoredValues() || p->EditingRecordIndex() != NoRecordIndex) return false;
+  if (dc->IsProviderMode() || !dc->CanSortByStoredValues()) return false;
+  // The record being edited keeps its place by its own rules: pairs with it compare as usual.
+  const Integer editing = p->EditingRecordIndex() != NoRecordIndex &&
+                                  (p->PrevNeighbourIndex() != NoRecordIndex || p->NextNeighbourIndex() != NoRecordIndex)
+                              ? p->EditingRecordIndex()
+                              : NoRecordIndex;
   struct Key {
     TcxValueTypeClass Type;
     Integer Offset, Size;
@@ -817,6 +822,7 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
       if (ref) e.Text = *static_cast<const String*>(ref);
     }
     cxSortItems(elems, [&](const Elem& a, const Elem& b) -> Integer {
+      if (editing != NoRecordIndex && (a.Record == editing || b.Record == editing)) return CompareRecords(a.Record, b.Record);
       Integer r;
       if (!a.Flag || !b.Flag)
         r = a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);
@@ -847,6 +853,7 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
       std::copy(buffer + first.Offset + 1, buffer + first.Offset + first.Size, e.Bytes);
     }
     cxSortItems(elems, [&](const Elem& a, const Elem& b) -> Integer {
+      if (editing != NoRecordIndex && (a.Record == editing || b.Record == editing)) return CompareRecords(a.Record, b.Record);
       Integer r;
       if (!a.Flag || !b.Flag)
         r = a.Flag == b.Flag ? 0 : (!a.Flag ? -1 : 1);

@@ -952,3 +952,28 @@ TEST(cxDataControllerSort, FindRecordByFieldValues) {
   EXPECT_EQ(f.DC.FindRecordByFieldValues(3, {f.DC.GetItemField(b)}), 1);
   EXPECT_EQ(f.DC.FindRecordByFieldValues(0, {}), -1);
 }
+
+TEST(cxDataControllerSort, EditedRecordRulesWithCopiedKeys) {
+  // The edited record keeps its place the same way whichever sort runs.
+  TcxDataController fast(nullptr);
+  TPlainCompareController plain(nullptr);
+  TTestItem item;
+  for (TcxCustomDataController* dc : {static_cast<TcxCustomDataController*>(&fast), static_cast<TcxCustomDataController*>(&plain)}) {
+    dc->AddItemField(&item)->ChangeValueType(TcxIntegerValueType::Class());
+    dc->SetRecordCount(6);
+    for (Integer r = 0; r < 6; ++r) dc->SetValue(r, 0, Variant((r * 7) % 6));
+    dc->ChangeSortOrder(0, soAscending);
+  }
+  for (Integer row : {0, 3, 5}) {
+    std::vector<Integer> results[2];
+    Integer k = 0;
+    for (TcxCustomDataController* dc : {static_cast<TcxCustomDataController*>(&fast), static_cast<TcxCustomDataController*>(&plain)}) {
+      dc->FocusRow(row);
+      dc->SetEditValue(0, Variant(100), evkValue);
+      for (Integer i = 0; i < dc->GetRowCount(); ++i) results[k].push_back(dc->GetRowInfo(i).RecordIndex);
+      dc->Cancel();
+      ++k;
+    }
+    EXPECT_EQ(results[0], results[1]) << row;
+  }
+}
