@@ -359,8 +359,9 @@ void TCustomForm::PlaceForm() {
 void TCustomForm::Show() {
   SetVisible(true);
   if (FHandle) {
-    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    if (FEnabled) SetActiveWindow(FHandle);
+    const bool activate = !(GetWindowLongPtr(FHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+    SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+    if (FEnabled && activate) SetActiveWindow(FHandle);
   }
 }
 
@@ -376,11 +377,13 @@ void TCustomForm::Dispatch(TMessage& M) {
           PlaceForm();
           DoShow();
           if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
+          // A window made not to activate (WS_EX_NOACTIVATE) is shown without taking the user.
+          const bool activate = !(GetWindowLongPtr(FHandle, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
           static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-          ShowWindow(FHandle, cmds[FWindowState]);
+          ShowWindow(FHandle, activate || FWindowState != wsNormal ? cmds[FWindowState] : SW_SHOWNA);
           if (FFormStyle == fsStayOnTop)
-            SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-          SetActiveWindow(FHandle);
+            SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+          if (activate) SetActiveWindow(FHandle);
         } catch (...) {
           FFormState.Exclude(fsShowing);
           throw;

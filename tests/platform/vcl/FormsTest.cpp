@@ -500,3 +500,35 @@ TEST_F(FormsSizeTest, ConstraintsLimitTheWindowSystemsSizing) {
 }
 
 }  // namespace
+
+namespace {
+
+class TNoActivateForm : public TForm {
+  BX_CLASS(TNoActivateForm, TForm)
+public:
+  explicit TNoActivateForm(TComponent* AOwner) : TForm(AOwner, 0) { SetBorderStyle(bsNone); }
+
+protected:
+  void CreateParams(TCreateParams& P) override {
+    TForm::CreateParams(P);
+    P.ExStyle |= WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+  }
+};
+
+using PopupFormsTest = VclTest;
+
+TEST_F(PopupFormsTest, FormsThatDoNotActivateLeaveTheActiveFormAlone) {
+  TForm* main = MakeForm();
+  main->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), main->Handle());
+  TNoActivateForm popup(nullptr);
+  popup.SetBounds(50, 50, 100, 80);
+  popup.Show();
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(popup.Handle()));
+  EXPECT_EQ(GetActiveWindow(), main->Handle());
+  EXPECT_TRUE(main->Active());
+}
+
+}  // namespace
