@@ -977,3 +977,18 @@ TEST(cxDataControllerSort, EditedRecordRulesWithCopiedKeys) {
     EXPECT_EQ(results[0], results[1]) << row;
   }
 }
+
+TEST(cxDataControllerRows, EditedRecordStaysVisibleUnderFilter) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {5, 6, 7});
+  f.DC.Filter()->AddItem(nullptr, f.Items[0].get(), foGreater, 4, "4");
+  f.DC.Filter()->SetActive(true);
+  f.DC.FocusRow(1);
+  ASSERT_TRUE(f.DC.SetEditValue(a, 0, evkValue));  // no longer matches
+  EXPECT_EQ(f.DC.GetRowCount(), 3);
+  EXPECT_EQ(f.DC.GetFocusedRecordIndex(), 1);
+  f.DC.Post();  // now filtered out: the top row takes the focus
+  EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{0, 2}));
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), 0);
+}
