@@ -59,6 +59,8 @@ void TCustomForm::PublishProperties(TPublisher<TCustomForm>& P) {
   P.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits());
   P.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+  P.Property("DefaultMonitor", &TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor).Default(dmActiveForm);
+  P.Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
   P.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
   P.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
   P.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
@@ -970,7 +972,7 @@ TRect TScreen::WorkAreaRect() const {
 
 TRect TScreen::DesktopRect() const { return Rect(0, 0, Width(), Height()); }
 
-int TScreen::MonitorCount() const { return ScreenInitialized() ? std::max(1, GetSystemMetrics(SM_CMONITORS)) : 1; }
+int TScreen::MonitorCount() const { return 1; }
 
 const std::vector<String>& TScreen::Fonts() {
   if (FFonts.empty() && ScreenInitialized()) {
@@ -985,6 +987,35 @@ const std::vector<String>& TScreen::Fonts() {
   }
   return FFonts;
 }
+
+TRect TMonitor::BoundsRect() const {
+  MONITORINFO info;
+  if (ScreenInitialized() && GetMonitorInfo(FHandle, &info)) return info.rcMonitor;
+  return Rect(0, 0, 0, 0);
+}
+
+TRect TMonitor::WorkareaRect() const {
+  MONITORINFO info;
+  if (ScreenInitialized() && GetMonitorInfo(FHandle, &info)) return info.rcWork;
+  return Rect(0, 0, 0, 0);
+}
+
+bool TMonitor::Primary() const {
+  MONITORINFO info;
+  return ScreenInitialized() && GetMonitorInfo(FHandle, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
+}
+
+TMonitor* TScreen::Monitors(int Index) {
+  if (Index != 0) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  HMONITOR h = ScreenInitialized() ? ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY) : nullptr;
+  if (!FMonitor || FMonitor->Handle() != h) FMonitor = std::make_unique<TMonitor>(h, 0);
+  return FMonitor.get();
+}
+
+TMonitor* TScreen::MonitorFromPoint(const TPoint&) { return Monitors(0); }
+TMonitor* TScreen::MonitorFromWindow(HWND) { return Monitors(0); }
+
+TMonitor* TCustomForm::Monitor() { return Screen().MonitorFromWindow(FHandle); }
 
 void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 

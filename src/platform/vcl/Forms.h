@@ -44,6 +44,28 @@ BX_ENUM_NAMES(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 BX_ENUM_NAMES(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+BX_ENUM_NAMES(TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
+
+// A display of the screen (the virtual screen is one monitor).
+class TMonitor : public TObject {
+  BX_CLASS(TMonitor, TObject)
+public:
+  explicit TMonitor(HMONITOR Handle, int Num) : FHandle(Handle), FNum(Num) {}
+  HMONITOR Handle() const { return FHandle; }
+  int MonitorNum() const { return FNum; }
+  TRect BoundsRect() const;
+  TRect WorkareaRect() const;
+  int Left() const { return BoundsRect().left; }
+  int Top() const { return BoundsRect().top; }
+  int Width() const { TRect r = BoundsRect(); return r.right - r.left; }
+  int Height() const { TRect r = BoundsRect(); return r.bottom - r.top; }
+  bool Primary() const;
+
+private:
+  HMONITOR FHandle;
+  int FNum;
+};
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
 using TModalResult = int;
@@ -75,6 +97,12 @@ public:
   void SetFormStyle(TFormStyle Value);
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
+  TDefaultMonitor DefaultMonitor() const { return FDefaultMonitor; }
+  void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+  // The monitor the form is on (the nearest one).
+  TMonitor* Monitor();
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value > 0 ? Value : 96; }
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
   TFormState FormState() const { return FFormState; }
@@ -158,6 +186,8 @@ protected:
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDesigned;
+  TDefaultMonitor FDefaultMonitor = dmActiveForm;
+  int FPixelsPerInch = 96;
   TWindowState FWindowState = wsNormal;
   TFormState FFormState;
   TWinControl* FActiveControl = nullptr;
@@ -378,6 +408,10 @@ public:
   int WorkAreaWidth() const { TRect r = WorkAreaRect(); return r.right - r.left; }
   int WorkAreaHeight() const { TRect r = WorkAreaRect(); return r.bottom - r.top; }
   int MonitorCount() const;
+  TMonitor* Monitors(int Index);
+  TMonitor* PrimaryMonitor() { return Monitors(0); }
+  TMonitor* MonitorFromPoint(const TPoint& Point);
+  TMonitor* MonitorFromWindow(HWND Window);
   TRect DesktopRect() const;
   int PixelsPerInch() const { return 96; }
   // The installed font families, sorted.
@@ -399,6 +433,7 @@ private:
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
   std::vector<String> FFonts;
+  std::unique_ptr<TMonitor> FMonitor;
 };
 
 TScreen& Screen();

@@ -532,3 +532,37 @@ TEST_F(PopupFormsTest, FormsThatDoNotActivateLeaveTheActiveFormAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+using MonitorsTest = VclTest;
+
+TEST_F(MonitorsTest, TheScreenIsOneMonitorAndPlacementsComeBack) {
+  EXPECT_EQ(Screen().MonitorCount(), 1);
+  TMonitor* m = Screen().PrimaryMonitor();
+  EXPECT_TRUE(m->Primary());
+  EXPECT_EQ(m->Width(), 800);
+  EXPECT_EQ(m->Height(), 600);
+  EXPECT_TRUE(m->WorkareaRect() == Screen().WorkAreaRect());
+  TForm* f = MakeForm(10, 20, 300, 200);
+  f->SetDefaultMonitor(dmDesktop);
+  f->Show();
+  Pump();
+  EXPECT_EQ(f->Monitor(), m);
+  // A placement set on the window (as a position store does) shows in the form.
+  WINDOWPLACEMENT wp;
+  GetWindowPlacement(f->Handle(), &wp);
+  wp.rcNormalPosition = Rect(40, 50, 340, 300);
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  SetWindowPlacement(f->Handle(), &wp);
+  Pump();
+  EXPECT_EQ(f->WindowState(), wsMaximized);
+  wp.showCmd = SW_SHOWNORMAL;
+  SetWindowPlacement(f->Handle(), &wp);
+  Pump();
+  EXPECT_EQ(f->WindowState(), wsNormal);
+  EXPECT_EQ(f->Left(), 40);
+  EXPECT_EQ(f->Height(), 250);
+}
+
+}  // namespace
