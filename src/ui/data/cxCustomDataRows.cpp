@@ -494,6 +494,7 @@ void TcxCustomDataControllerInfo::FocusRowInUpdate(Integer ARowIndex) {
 void TcxCustomDataControllerInfo::Update() {
   TcxCustomDataController* dc = FDataController;
   FInCalculation = true;
+  FRestoredGroupSelection.clear();
   bool withSummary = false;
   try {
     dc->CheckGridMode();
@@ -554,8 +555,12 @@ void TcxCustomDataControllerInfo::Update() {
   }
   FExpandingInfos.ClearItems();
   if (FExpanding || (FChanges & (dcRecords | dcSorting | dcGrouping))) {
-    if (FChanges & dcGrouping)
+    if (FChanges & dcGrouping) {
+      // Group rows stay selected when a group with the same values exists again.
       std::erase_if(FSelection->Entries(), [](const TcxDataSelectionInfo& e) { return e.Level == -1; });
+      for (Integer g : FRestoredGroupSelection)
+        if (IsGroupVisible(g)) FSelection->InternalAdd(-1, FGroupInfos[size_t(g)].RowIndex, g, -1);
+    }
     RecalcSelectionRows();
   }
   if (FChanges & (dcSorting | dcExpanding)) dc->RefreshPrevSelection();
@@ -1224,7 +1229,8 @@ void TcxCustomDataControllerInfo::RestoreExpanding() {
     depth = g.Expanded ? g.Level + 1 : g.Level;
   }
   if (changed) RecalcRowIndexes();
-  (void)groupSelected;
+  for (Integer gi = 0; gi < GroupCount(); ++gi)
+    if (groupSelected[size_t(gi)]) FRestoredGroupSelection.push_back(gi);
 }
 
 // ---- selection across rebuilds -------------------------------------------------------------------------

@@ -403,6 +403,7 @@ private:
   };
   std::vector<GroupInfo> FGroupInfos;
   std::vector<Integer> FDeepestGroups;  // positions of the deepest-level groups, in order
+  std::vector<Integer> FRestoredGroupSelection;  // groups found selected again by their values
   std::vector<TcxCustomDataField*> FGroupFields;
   Integer FLevelCount = 0;
   Integer FRowCount = 0;

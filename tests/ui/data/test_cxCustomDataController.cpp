@@ -992,3 +992,21 @@ TEST(cxDataControllerRows, EditedRecordStaysVisibleUnderFilter) {
   EXPECT_EQ(f.RowRecords(), (std::vector<Integer>{0, 2}));
   EXPECT_EQ(f.DC.GetFocusedRowIndex(), 0);
 }
+
+TEST(cxDataControllerSelection, SelectedGroupRowSurvivesRegrouping) {
+  TFixture f;
+  const Integer g = f.AddItem(TcxStringValueType::Class());
+  const Integer v = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(g, {"A", "B", "A"});
+  f.Fill(v, {1, 2, 3});
+  f.DC.ChangeGroupIndex(g, 0);
+  f.DC.SetMultiSelect(true);
+  f.DC.ChangeRowSelection(1, true);  // group B
+  ASSERT_EQ(f.DC.GetSelectedCount(), 1);
+  // A data change regroups the same levels: B is still selected.
+  f.DC.SetValue(0, g, "C");
+  ASSERT_EQ(f.DC.GetRowCount(), 3);  // A, B, C
+  EXPECT_EQ(f.DC.GetSelectedCount(), 1);
+  EXPECT_TRUE(f.DC.IsRowSelected(1));
+  EXPECT_EQ(f.DC.GetValue(f.DC.GetRowInfo(1).RecordIndex, g).AsString(), "B");
+}
