@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/win/Windows.h"
 
 // ---- Short-cuts ------------------------------------------------------------------------------
@@ -343,6 +344,7 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(null
 
 TMenu::~TMenu() {
   BeforeDestruction();
+  SetImages(nullptr);
   delete FItems;
 }
 
@@ -363,6 +365,14 @@ bool TMenu::IsShortCut(uint16_t Key, TShiftState Shift) {
 
 void TMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }
 
+void TMenu::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  if (FImages) static_cast<TComponent*>(FImages)->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) static_cast<TComponent*>(FImages)->FreeNotification(this);
+}
+
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == static_cast<TComponent*>(FImages)) FImages = nullptr;
 }

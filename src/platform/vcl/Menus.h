@@ -44,6 +44,7 @@ bool IsAccel(uint16_t VK, const String& Str);
 class TMenu;
 class TMenuItem;
 class TBasicAction;
+class TCustomImageList;
 class TMenuActionLink;
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
@@ -140,6 +141,9 @@ public:
   explicit TMenu(TComponent* AOwner);
   ~TMenu() override;
   TMenuItem* Items() const { return FItems; }
+  // The images of the items (ImageIndex); a freed list is let go.
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
   // Runs the item with this short-cut (enabled and visible); true when one ran.
   bool IsShortCut(uint16_t Key, TShiftState Shift);
   TMenuItem* FindItem(TShortCut ShortCut);
@@ -148,6 +152,7 @@ public:
 
 private:
   TMenuItem* FItems;
+  TCustomImageList* FImages = nullptr;
 };
 
 // Runs the visible sub-items of Item as a popup menu at the screen point until it closes; the

@@ -10,6 +10,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
 
@@ -57,7 +58,15 @@ void PaintMenu(HWND h, HDC dc) {
                     : selected      ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                     : GetSysColor(COLOR_MENUTEXT);
     SetTextColor(dc, text);
-    if (item->Checked()) {
+    TMenu* menu = item->GetParentMenu();
+    TCustomImageList* images = menu ? menu->Images() : nullptr;
+    if (images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count()) {
+      TCanvas canvas;
+      canvas.SetHandle(dc);
+      images->Draw(&canvas, r.left + 2, r.top + (kItemHeight - images->Height()) / 2, item->ImageIndex(),
+                   item->Enabled());
+      canvas.SetHandle(nullptr);
+    } else if (item->Checked()) {
       RECT mark{r.left + 6, r.top + 7, r.left + 12, r.top + 13};
       HBRUSH b = CreateSolidBrush(text);
       FillRect(dc, &mark, b);

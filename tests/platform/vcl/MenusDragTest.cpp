@@ -329,3 +329,50 @@ TEST_F(DragObjectsTest, SuppliedDragObjectsStayTheirMakersUnlessAutoFree) {
 }
 
 }  // namespace
+
+#include "platform/vcl/ImgList.h"
+
+namespace {
+
+using MenuImagesTest = VclTest;
+
+TEST_F(MenuImagesTest, PopupItemsShowTheirImagesAndFreedListsAreLetGo) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* images = new TImageList(f);
+  images->SetWidth(16);
+  images->SetHeight(16);
+  TBitmap bmp;
+  bmp.SetSize(16, 16);
+  bmp.Canvas()->Brush()->SetColor(clLime);
+  bmp.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  images->Add(&bmp, nullptr);
+  auto* menu = new TPopupMenu(f);
+  menu->SetImages(images);
+  auto* item = new TMenuItem(f);
+  item->SetCaption("Image");
+  item->SetImageIndex(0);
+  menu->Items()->Add(item);
+  f->Show();
+  Pump();
+  uint32_t seen = 0;
+  struct TLook {
+    uint32_t* seen;
+    bool done = false;
+    void Idle(TObject*, bool& Wait) {
+      Wait = false;
+      if (done) return;
+      done = true;
+      UpdateScreen();
+      *seen = ScreenPixel(100 + 1 + 2 + 8, 100 + 1 + 2 + 10);
+      InjectKeyPress(VK_ESCAPE);
+    }
+  } look{&seen};
+  Application().OnIdle = TIdleEvent(&look, &TLook::Idle);
+  menu->Popup(100, 100);
+  Application().OnIdle = nullptr;
+  EXPECT_EQ(seen, 0x00FF00u);
+  delete images;
+  EXPECT_EQ(menu->Images(), nullptr);
+}
+
+}  // namespace
