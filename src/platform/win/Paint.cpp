@@ -65,7 +65,11 @@ HRGN VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren) {
       }
     }
     bool layeredHere = IsLayeredTop(a);
-    if (!layeredHere) {
+    // Top-level windows always clip each other; a child is clipped by the siblings above it
+    // only with WS_CLIPSIBLINGS (without it, it draws over them, as a control inside a group
+    // box that was made before it does).
+    bool clipSiblings = p->handle == s.desktop || p->handle == s.messageRoot || (a->style & WS_CLIPSIBLINGS);
+    if (!layeredHere && clipSiblings) {
       for (HWND sh : p->children) {
         if (sh == a->handle) break;
         Wnd* o = W(sh);

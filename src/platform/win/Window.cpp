@@ -298,10 +298,14 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
   w->client = RECT{0, 0, width, height};
 
   s.windows[reinterpret_cast<uintptr_t>(w->handle)] = w;
-  // New windows go on top of their siblings (below the topmost ones unless topmost themselves).
+  // New top-level windows go on top of their siblings (below the topmost ones unless topmost
+  // themselves); new child windows go to the bottom, so that the sibling chain (GW_CHILD, then
+  // GW_HWNDNEXT) follows creation order, which tab order and button groups rely on.
   auto& sib = p->children;
   size_t at = 0;
-  if (!(exStyle & WS_EX_TOPMOST) && parentHandle == s.desktop) {
+  if (parentHandle != s.desktop && parentHandle != s.messageRoot) {
+    at = sib.size();
+  } else if (!(exStyle & WS_EX_TOPMOST) && parentHandle == s.desktop) {
     while (at < sib.size()) {
       Wnd* o = W(sib[at]);
       if (!o || !(o->exStyle & WS_EX_TOPMOST)) break;

@@ -588,6 +588,11 @@ UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT ms);
 
 // ---- Scroll bars of windows (WS_HSCROLL / WS_VSCROLL) --------------------------------------------------------
+// With SB_CTL (OBJID_CLIENT for GetScrollBarInfo) the window is a scroll bar control: the calls
+// send it the scroll bar messages (SBM_SETSCROLLINFO with the redraw flag in wParam and the
+// record in lParam, SBM_GETSCROLLINFO, SBM_SETPOS, SBM_GETPOS, SBM_SETRANGE / SBM_SETRANGEREDRAW,
+// SBM_GETRANGE, SBM_ENABLE_ARROWS, SBM_GETSCROLLBARINFO) and return its answers; ShowScrollBar
+// shows or hides the control window.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);

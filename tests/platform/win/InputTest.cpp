@@ -24,9 +24,11 @@ int At(HWND h, UINT msg, int start = 0) { return TMessageLog::Instance().Find(h,
 TEST_F(WinTest, ClickOnOverlappedChildActivatesThenFocusesInOrder) {
   HWND b = MakeTop(20, 20, 300, 220);
   HWND c1 = MakeChild(b, 10, 10, 120, 80, WS_CHILD | WS_VISIBLE, 1);
-  HWND c2 = MakeChild(b, 60, 40, 120, 80, WS_CHILD | WS_VISIBLE, 2);  // on top of c1
+  HWND c2 = MakeChild(b, 60, 40, 120, 80, WS_CHILD | WS_VISIBLE, 2);
   HWND a = MakeTop(360, 20, 200, 200);
   ASSERT_TRUE(b && c1 && c2 && a);
+  // A new child goes below its older siblings: raise c2 above c1.
+  SetWindowPos(c2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Pump();
   ASSERT_EQ(GetActiveWindow(), a);
   ASSERT_EQ(GetFocus(), a);

@@ -485,3 +485,40 @@ TEST_F(PaintTest, ExcludeUpdateRgnKeepsDrawingOutOfThePendingArea) {
   EXPECT_EQ(ScreenPixel(75, 50), 0x00FF00u);
   EXPECT_EQ(ScreenPixel(25, 50), 0x0000FFu);
 }
+
+TEST_F(PaintTest, OverlappingChildrenClipBySiblingsOnlyWithClipSiblings) {
+  HWND top = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, RGB(255, 255, 255));
+  // The earlier child is above the later one.
+  HWND first = MakePainted(top, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 100, 100, RGB(255, 0, 0));
+  HWND second = MakePainted(top, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 60, 60, 100, 100, RGB(0, 255, 0));
+  Pump();
+  EXPECT_EQ(ScreenPixel(80, 80), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(140, 140), 0x00FF00u);
+  // With WS_CLIPSIBLINGS the lower child cannot draw over the upper one...
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT all{0, 0, 100, 100};
+  HDC dc = GetDC(second);
+  FillRect(dc, &all, blue);
+  ReleaseDC(second, dc);
+  EXPECT_EQ(ScreenPixel(80, 80), 0xFF0000u);
+  EXPECT_EQ(ScreenPixel(140, 140), 0x0000FFu);
+  // ...without it, it draws over its siblings (the upper one is not clipped out).
+  SetWindowLongPtr(second, GWL_STYLE, GetWindowLongPtr(second, GWL_STYLE) & ~LONG_PTR(WS_CLIPSIBLINGS));
+  dc = GetDC(second);
+  FillRect(dc, &all, blue);
+  ReleaseDC(second, dc);
+  EXPECT_EQ(ScreenPixel(80, 80), 0x0000FFu);
+  DeleteObject(blue);
+  // Top-level windows always clip each other.
+  HWND over = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 200, 0, 100, 100, RGB(0, 0, 0));
+  Pump();
+  dc = GetDC(top);
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  RECT whole{0, 0, 300, 200};
+  FillRect(dc, &whole, grey);
+  DeleteObject(grey);
+  ReleaseDC(top, dc);
+  EXPECT_EQ(ScreenPixel(250, 50), 0x000000u);
+  (void)first;
+  (void)over;
+}
