@@ -170,6 +170,7 @@ public:
   // A control going away stops being the target or ends the drag it is the source of.
   void Forget(TControl* c) {
     if (FTarget == c) FTarget = nullptr;
+    if (FObject && FObject->FDragTarget == c) FObject->FDragTarget = nullptr;
     if (FSource == c) {
       if (auto* o = dynamic_cast<TBaseDragControlObject*>(FObject)) o->FControl = nullptr;
       Done(false);

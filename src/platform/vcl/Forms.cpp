@@ -105,8 +105,10 @@ TCustomForm::~TCustomForm() {
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
   // References between owned components go first, while all of them are alive.
   SetMenu(nullptr);
-  for (int i = 0; i < ComponentCount(); ++i)
+  for (int i = 0; i < ComponentCount(); ++i) {
     if (auto* c = dynamic_cast<TControl*>(Components(i))) c->SetPopupMenu(nullptr);
+    if (auto* m = dynamic_cast<TPopupMenu*>(Components(i))) m->SetPopupComponent(nullptr);
+  }
   FActiveControl = nullptr;
   FFocusedControl = nullptr;
   DestroyComponents();

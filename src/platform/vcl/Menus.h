@@ -179,7 +179,8 @@ public:
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
   TComponent* PopupComponent() const { return FPopupComponent; }
-  void SetPopupComponent(TComponent* Value) { FPopupComponent = Value; }
+  void SetPopupComponent(TComponent* Value);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   TTrackButton TrackButton() const { return FTrackButton; }
   void SetTrackButton(TTrackButton Value) { FTrackButton = Value; }
   POINT PopupPoint() const { return FPopupPoint; }

@@ -338,6 +338,21 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {
   if (ActivePopup == this) ActivePopup = nullptr;
+  // A destroying owner may have freed the component already; the form clears it before.
+  if (Owner() && Owner()->ComponentState().Contains(csDestroying)) FPopupComponent = nullptr;
+  SetPopupComponent(nullptr);
+}
+
+void TPopupMenu::SetPopupComponent(TComponent* Value) {
+  if (Value == FPopupComponent) return;
+  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  FPopupComponent = Value;
+  if (FPopupComponent) FPopupComponent->FreeNotification(this);
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+  TMenu::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
 }
 
 void* TPopupMenu::MenuWindow() const { return FWindow; }

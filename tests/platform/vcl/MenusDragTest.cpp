@@ -376,3 +376,25 @@ TEST_F(MenuImagesTest, PopupItemsShowTheirImagesAndFreedListsAreLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+using MenuRefsTest = VclTest;
+
+TEST_F(MenuRefsTest, PopupComponentsAreLetGoWhenFreed) {
+  auto* f = new TForm(nullptr, 0);
+  auto* menu = new TPopupMenu(f);
+  auto* p = new TProbe(f);  // made after the menu: freed first by the form
+  p->SetParent(f);
+  p->SetPopupMenu(menu);
+  menu->SetPopupComponent(p);
+  auto* q = new TProbe(f);
+  q->SetParent(f);
+  menu->SetPopupComponent(q);
+  delete q;
+  EXPECT_EQ(menu->PopupComponent(), nullptr);
+  menu->SetPopupComponent(p);
+  delete f;  // the sanitizer checks that nobody touches a freed component
+}
+
+}  // namespace
