@@ -123,6 +123,17 @@ class TDragImageList : public TCustomImageList {
   BX_CLASS(TDragImageList, TCustomImageList)
 public:
   explicit TDragImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
+  // The image shown while dragging and its point under the cursor.
+  void SetDragImage(int Index, int HotSpotX, int HotSpotY) {
+    FDragIndex = Index;
+    FHotSpot = TPoint{HotSpotX, HotSpotY};
+  }
+  int DragIndex() const { return FDragIndex; }
+  TPoint DragHotspot() const { return FHotSpot; }
+
+private:
+  int FDragIndex = 0;
+  TPoint FHotSpot{};
 };
 
 // What is being dragged. An object handed to the drag manager by OnStartDrag / DoStartDrag

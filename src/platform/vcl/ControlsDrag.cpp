@@ -25,6 +25,58 @@ public:
   HWND FWnd = nullptr;
   TControl* FTarget = nullptr;
   HCURSOR FSavedCursor = nullptr;
+  TDragImageList* FImages = nullptr;
+  HWND FImageWnd = nullptr;
+
+  // The window that shows the drag image; the mouse passes through it.
+  static LRESULT ImageWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    TDragManager& m = Instance();
+    switch (msg) {
+      case WM_NCHITTEST: return HTTRANSPARENT;
+      case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        if (m.FImages) {
+          TCanvas canvas;
+          canvas.SetHandle(dc);
+          m.FImages->Draw(&canvas, 0, 0, m.FImages->DragIndex());
+          canvas.SetHandle(nullptr);
+        }
+        EndPaint(h, &ps);
+        return 0;
+      }
+      default: return DefWindowProc(h, msg, w, l);
+    }
+  }
+
+  void ShowImage(const TPoint& pos) {
+    if (!FImages) return;
+    if (!FImageWnd) {
+      static const char* const kImageClass = "BxDragImage";
+      WNDCLASS wc;
+      if (!GetClassInfo(nullptr, kImageClass, &wc)) {
+        WNDCLASS nc;
+        nc.lpfnWndProc = &TDragManager::ImageWndProc;
+        nc.lpszClassName = kImageClass;
+        RegisterClass(&nc);
+      }
+      FImageWnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TRANSPARENT, kImageClass, "",
+                                 WS_POPUP, 0, 0, FImages->Width(), FImages->Height(), nullptr, nullptr, nullptr,
+                                 nullptr);
+      if (!FImageWnd) return;
+    }
+    TPoint hot = FImages->DragHotspot();
+    SetWindowPos(FImageWnd, HWND_TOPMOST, pos.x - hot.x, pos.y - hot.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
+
+  void HideImage() {
+    if (FImageWnd && IsWindow(FImageWnd)) DestroyWindow(FImageWnd);
+    FImageWnd = nullptr;
+    FImages = nullptr;
+  }
 
   static LRESULT WndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     TDragManager& m = Instance();
@@ -98,6 +150,8 @@ public:
     }
     FWnd = CreateWindowEx(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     FSavedCursor = GetCursor();
+    FImages = FObject->GetDragImages();
+    if (FImages && (FImages->Count() == 0 || FImages->Width() <= 0 || FImages->Height() <= 0)) FImages = nullptr;
     if (FWnd) SetCapture(FWnd);
     if (FStarted) DragTo(FStart);
   }
@@ -116,6 +170,8 @@ public:
     }
     if (!FSource) return;  // a handler cancelled the drag
     FAccepted = FTarget && Send(FTarget, dmDragMove, pos);
+    if (!FSource) return;
+    ShowImage(pos);
     if (FObject) {
       FObject->FDragPos = pos;
       FObject->FDragTarget = FTarget;
@@ -132,6 +188,7 @@ public:
     FWnd = nullptr;
     if (GetCapture() == wnd) ReleaseCapture();
     if (wnd) DestroyWindow(wnd);
+    HideImage();
     TControl* target = FTarget;
     TDragObject* object = FObject;
     bool owns = FOwnsObject;

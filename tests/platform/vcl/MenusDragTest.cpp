@@ -398,3 +398,60 @@ TEST_F(MenuRefsTest, PopupComponentsAreLetGoWhenFreed) {
 }
 
 }  // namespace
+
+namespace {
+
+class TImageSource : public TProbe {
+  BX_CLASS(TImageSource, TProbe)
+public:
+  explicit TImageSource(TComponent* AOwner) : TProbe(AOwner), FImages(new TDragImageList(this)) {
+    FImages->SetWidth(12);
+    FImages->SetHeight(12);
+    TBitmap bmp;
+    bmp.SetSize(12, 12);
+    bmp.Canvas()->Brush()->SetColor(clLime);
+    bmp.Canvas()->FillRect(Rect(0, 0, 12, 12));
+    FImages->Add(&bmp, nullptr);
+    FImages->SetDragImage(0, 2, 2);
+  }
+  TDragImageList* GetDragImages() override { return FImages; }
+
+private:
+  TDragImageList* FImages;
+};
+
+using DragImagesTest = VclTest;
+
+TEST_F(DragImagesTest, TheDragImageFollowsTheCursorAndLetsTheMouseThrough) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  f->SetColor(clWhite);
+  auto* source = new TImageSource(f);
+  source->SetParent(f);
+  source->SetBounds(10, 10, 60, 40);
+  source->SetDragMode(dmAutomatic);
+  auto* target = new TProbe(f);
+  target->SetParent(f);
+  target->SetBounds(200, 100, 80, 60);
+  TDragLog d;
+  target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
+  target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
+  f->Show();
+  Pump();
+  TPoint from = At(source, 5, 5), to = At(target, 20, 20);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  Pump();
+  ASSERT_TRUE(Dragging());
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(to.x + 5, to.y + 5), 0x00FF00u);  // the image, hot spot (2, 2) under the cursor
+  EXPECT_EQ(ScreenPixel(to.x - 4, to.y - 4), ScreenPixel(to.x - 30, to.y - 4));
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(Dragging());
+  EXPECT_EQ(d.DropSender, target);  // the image window did not hide the target
+  UpdateScreen();
+  EXPECT_NE(ScreenPixel(to.x + 5, to.y + 5), 0x00FF00u);
+}
+
+}  // namespace
