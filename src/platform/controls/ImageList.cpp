@@ -93,6 +93,7 @@ uint32_t Mix(uint32_t a, uint32_t b, int weightB /* of 256 */) {
 void DrawOne(const _IMAGELIST& l, const std::vector<uint32_t>& img, HDC dc, int x, int y, int dx, int dy,
              COLORREF bk, COLORREF fg, UINT style) {
   bool maskOnly = style & ILD_MASK;
+  bool imageOnly = (style & ILD_IMAGE) && !maskOnly;  // the image without its mask: all opaque
   bool keepTransparent = (style & ILD_TRANSPARENT) || bk == CLR_NONE;
   COLORREF back = bk == CLR_DEFAULT ? l.bk : bk;
   if (back == CLR_NONE) keepTransparent = true;
@@ -102,7 +103,7 @@ void DrawOne(const _IMAGELIST& l, const std::vector<uint32_t>& img, HDC dc, int 
   for (int j = 0; j < dy; ++j)
     for (int i = 0; i < dx; ++i) {
       uint32_t p = img[size_t(j) * size_t(l.cx) + size_t(i)];
-      uint32_t a = p >> 24;
+      uint32_t a = imageOnly ? 255u : p >> 24;
       if (maskOnly) {
         SetPixelV(dc, x + i, y + j, a ? RGB(0, 0, 0) : RGB(255, 255, 255));
         continue;
@@ -253,4 +254,59 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int i, HDC dc, int x, int y, int dx, int 
 
 BOOL ImageList_Draw(HIMAGELIST list, int i, HDC dc, int x, int y, UINT style) {
   return ImageList_DrawEx(list, i, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
+}
+
+BOOL ImageList_SetIconSize(HIMAGELIST list, int cx, int cy) {
+  _IMAGELIST* l = Valid(list);
+  if (!l || cx <= 0 || cy <= 0 || int64_t(cx) * cy > (int64_t(1) << 24)) return FALSE;
+  l->cx = cx;
+  l->cy = cy;
+  l->images.clear();
+  l->overlays.fill(-1);
+  return TRUE;
+}
+
+BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags) {
+  _IMAGELIST* l = Valid(dst);
+  if (!l || dst != src) return FALSE;
+  const int n = int(l->images.size());
+  if (iDst < 0 || iDst >= n || iSrc < 0 || iSrc >= n) return FALSE;
+  if (iDst == iSrc) return TRUE;
+  if (flags & ILCF_SWAP)
+    std::swap(l->images[size_t(iDst)], l->images[size_t(iSrc)]);
+  else
+    l->images[size_t(iDst)] = l->images[size_t(iSrc)];
+  return TRUE;
+}
+
+BOOL ImageList_GetImagePixels(HIMAGELIST list, int i, uint32_t* pixels) {
+  _IMAGELIST* l = Valid(list);
+  if (!l || !pixels || i < 0 || i >= int(l->images.size())) return FALSE;
+  std::copy(l->images[size_t(i)].begin(), l->images[size_t(i)].end(), pixels);
+  return TRUE;
+}
+
+int ImageList_InsertPixels(HIMAGELIST list, int i, const uint32_t* pixels) {
+  _IMAGELIST* l = Valid(list);
+  const int n = l ? int(l->images.size()) : 0;
+  if (!l || !pixels || i < -1 || i > n) return -1;
+  if (i == -1) i = n;
+  l->images.insert(l->images.begin() + i, std::vector<uint32_t>(pixels, pixels + size_t(l->cx) * size_t(l->cy)));
+  for (int& o : l->overlays)
+    if (o >= i) ++o;
+  return i;
+}
+
+BOOL ImageList_ReplacePixels(HIMAGELIST list, int i, const uint32_t* pixels) {
+  _IMAGELIST* l = Valid(list);
+  if (!l || !pixels || i < 0 || i >= int(l->images.size())) return FALSE;
+  l->images[size_t(i)].assign(pixels, pixels + size_t(l->cx) * size_t(l->cy));
+  return TRUE;
+}
+
+int ImageList_GetOverlayImage(HIMAGELIST list, int overlay) {
+  _IMAGELIST* l = Valid(list);
+  if (!l || overlay < 1 || overlay > 15) return -1;
+  int o = l->overlays[size_t(overlay - 1)];
+  return o < int(l->images.size()) ? o : -1;
 }

@@ -4,6 +4,8 @@
 // with up to fifteen overlay images. A handle stays checkable: every call on a destroyed or
 // unknown handle fails (FALSE / -1) instead of touching freed memory.
 
+#include <cstdint>
+
 #include "platform/gdi/Types.h"
 #include "platform/win/Windows.h"
 
@@ -31,6 +33,9 @@ constexpr UINT ILD_BLEND = ILD_BLEND50;
 constexpr UINT ILD_OVERLAYMASK = 0x0F00;
 constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
 
+constexpr UINT ILCF_MOVE = 0x0000;
+constexpr UINT ILCF_SWAP = 0x0001;
+
 constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
@@ -57,7 +62,23 @@ BOOL ImageList_SetOverlayImage(HIMAGELIST list, int image, int overlay);
 // Draws image i at (x, y): dx, dy (0: the image's) limit the part drawn. bk: the colour under
 // transparent pixels (CLR_NONE: left transparent; CLR_DEFAULT: the list's background colour),
 // ILD_TRANSPARENT always leaves them. fg: the blend colour of ILD_BLEND25 / ILD_BLEND50
-// (CLR_DEFAULT: the highlight colour, CLR_NONE: no blending). ILD_MASK draws the mask.
+// (CLR_DEFAULT: the highlight colour, CLR_NONE: no blending). ILD_MASK draws the mask;
+// ILD_IMAGE draws the image without its mask (every pixel opaque).
 BOOL ImageList_DrawEx(HIMAGELIST list, int i, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
                       UINT style);
 BOOL ImageList_Draw(HIMAGELIST list, int i, HDC dc, int x, int y, UINT style);
+// A new image size; removes every image (and overlay). FALSE for a bad size.
+BOOL ImageList_SetIconSize(HIMAGELIST list, int cx, int cy);
+// Within one list: ILCF_SWAP swaps images src and dst, ILCF_MOVE copies image src over dst.
+BOOL ImageList_Copy(HIMAGELIST dst, int iDst, HIMAGELIST src, int iSrc, UINT flags);
+
+// The list's own pixel form, for the class library's image lists: cx * cy pixels, rows top-down,
+// 0xAARRGGBB with straight alpha (0: transparent, 255: opaque).
+// Copies image i's pixels out; FALSE for a bad index.
+BOOL ImageList_GetImagePixels(HIMAGELIST list, int i, uint32_t* pixels);
+// Inserts an image before image i (i = -1 or the count: appended); overlays stay with their
+// images. The new image's index, -1 on failure.
+int ImageList_InsertPixels(HIMAGELIST list, int i, const uint32_t* pixels);
+BOOL ImageList_ReplacePixels(HIMAGELIST list, int i, const uint32_t* pixels);
+// The image of overlay number overlay (1..15), -1 for none.
+int ImageList_GetOverlayImage(HIMAGELIST list, int overlay);

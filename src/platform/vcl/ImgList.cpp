@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DC.h"
@@ -16,17 +15,6 @@
 
 namespace {
 
-// The live lists: a handle is a list's address, valid only while the list lives.
-std::unordered_set<const TCustomImageList*>& LiveLists() {
-  static std::unordered_set<const TCustomImageList*> set;
-  return set;
-}
-
-TCustomImageList* FromHandle(HIMAGELIST h) {
-  auto* l = reinterpret_cast<TCustomImageList*>(h);
-  return l && LiveLists().count(l) ? l : nullptr;
-}
-
 COLORREF RgbOf(TColor c) {
   if (c == clNone) return CLR_NONE;
   if (c == clDefault) return CLR_DEFAULT;
@@ -35,13 +23,6 @@ COLORREF RgbOf(TColor c) {
 
 // COLORREF (0x00BBGGRR) to a pixel 0x00RRGGBB.
 uint32_t PixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-
-uint32_t Premultiply(uint32_t c) {
-  uint32_t a = c >> 24;
-  if (a == 255) return c;
-  uint32_t r = ((c >> 16) & 0xFF) * a / 255, g = ((c >> 8) & 0xFF) * a / 255, b = (c & 0xFF) * a / 255;
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
 
 // Blends premultiplied pixels (rows of w) onto the context at (x, y).
 void BlendOnto(HDC dc, int x, int y, int w, int h, const std::vector<uint32_t>& px) {
@@ -60,92 +41,6 @@ void BlendOnto(HDC dc, int x, int y, int w, int h, const std::vector<uint32_t>& 
 
 }  // namespace
 
-BOOL ImageList_DrawEx(HIMAGELIST list, int i, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
-                      UINT style) {
-  TCustomImageList* l = FromHandle(list);
-  if (!l || !dc) return FALSE;
-  const std::vector<uint32_t>* img = l->ImagePixels(i);
-  if (!img) return FALSE;
-  const int iw = l->Width(), ih = l->Height();
-  const int w = dx > 0 ? std::min(dx, iw) : iw, h = dy > 0 ? std::min(dy, ih) : ih;
-  if (bk == CLR_DEFAULT) bk = ImageList_GetBkColor(list);
-  const bool keepTransparent = (style & ILD_TRANSPARENT) || bk == CLR_NONE;
-  const bool mask = style & ILD_MASK;
-  const bool image = style & ILD_IMAGE;
-  int blend = (style & ILD_BLEND50) ? 128 : (style & ILD_BLEND25) ? 64 : 0;
-  if (fg == CLR_NONE) blend = 0;
-  const uint32_t fgPx = PixelOf(fg == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : fg);
-  const uint32_t bkPx = PixelOf(bk);
-  std::vector<uint32_t> out(size_t(w) * size_t(h));
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      uint32_t p = (*img)[size_t(r) * size_t(iw) + size_t(c)];
-      uint32_t a = image ? 255 : p >> 24;
-      uint32_t v;
-      if (mask) {
-        v = a >= 128 ? 0xFF000000u : 0xFFFFFFFFu;
-      } else {
-        uint32_t rgb = p & 0x00FFFFFF;
-        if (blend && a) {
-          auto mix = [&](int sh) {
-            uint32_t s = (rgb >> sh) & 0xFF, f = (fgPx >> sh) & 0xFF;
-            return ((s * uint32_t(256 - blend) + f * uint32_t(blend)) >> 8) << sh;
-          };
-          rgb = mix(16) | mix(8) | mix(0);
-        }
-        if (!keepTransparent && a < 255) {
-          // Over the background colour.
-          auto over = [&](int sh) {
-            uint32_t s = (rgb >> sh) & 0xFF, b = (bkPx >> sh) & 0xFF;
-            return ((s * a + b * (255 - a) + 127) / 255) << sh;
-          };
-          v = 0xFF000000u | over(16) | over(8) | over(0);
-        } else {
-          v = Premultiply((a << 24) | rgb);
-        }
-      }
-      out[size_t(r) * size_t(w) + size_t(c)] = v;
-    }
-  BlendOnto(dc, x, y, w, h, out);
-  UINT ov = (style & ILD_OVERLAYMASK) >> 8;
-  if (ov >= 1 && ov <= UINT(MAX_OVERLAYS)) {
-    int oi = l->OverlayImage(int(ov) - 1);
-    if (oi >= 0 && oi != i)
-      ImageList_DrawEx(list, oi, dc, x, y, dx, dy, CLR_NONE, fg, (style & ~ILD_OVERLAYMASK) | ILD_TRANSPARENT);
-  }
-  return TRUE;
-}
-
-BOOL ImageList_Draw(HIMAGELIST list, int i, HDC dc, int x, int y, UINT style) {
-  return ImageList_DrawEx(list, i, dc, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, style);
-}
-
-int ImageList_GetImageCount(HIMAGELIST list) {
-  TCustomImageList* l = FromHandle(list);
-  return l ? l->Count() : 0;
-}
-
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
-  TCustomImageList* l = FromHandle(list);
-  if (!l) return FALSE;
-  if (cx) *cx = l->Width();
-  if (cy) *cy = l->Height();
-  return TRUE;
-}
-
-COLORREF ImageList_GetBkColor(HIMAGELIST list) {
-  TCustomImageList* l = FromHandle(list);
-  return l ? RgbOf(l->BkColor() == clDefault ? clNone : l->BkColor()) : CLR_NONE;
-}
-
-COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF colour) {
-  TCustomImageList* l = FromHandle(list);
-  if (!l) return CLR_NONE;
-  COLORREF old = ImageList_GetBkColor(list);
-  l->SetBkColor(colour == CLR_NONE ? clNone : TColor(colour & 0x00FFFFFF));
-  return old;
-}
-
 // ---- TChangeLink -----------------------------------------------------------------------------
 
 TChangeLink::~TChangeLink() {
@@ -162,33 +57,42 @@ TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) { In
 
 TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr) {
   Init();
-  SetSize(AWidth, AHeight);
+  try {
+    SetSize(AWidth, AHeight);
+  } catch (...) {
+    ImageList_Destroy(FHandle);  // the destructor does not run for a failed constructor
+    throw;
+  }
 }
 
-void TCustomImageList::Init() { LiveLists().insert(this); }
+void TCustomImageList::Init() {
+  FHandle = ImageList_Create(FWidth, FHeight, ILC_COLOR32 | ILC_MASK, FAllocBy, FAllocBy);
+  if (!FHandle) throw EOutOfMemory("Failed to create image list");
+}
 
 TCustomImageList::~TCustomImageList() {
-  LiveLists().erase(this);
+  ImageList_Destroy(FHandle);
   for (TChangeLink* l : FLinks) l->SetSender(nullptr);
   FLinks.clear();
 }
-
-HIMAGELIST TCustomImageList::Handle() { return reinterpret_cast<HIMAGELIST>(this); }
 
 void TCustomImageList::Assign(TPersistent* Source) {
   if (auto* l = dynamic_cast<TCustomImageList*>(Source)) {
     if (l == this) return;
     BeginUpdate();
+    ImageList_SetIconSize(FHandle, l->FWidth, l->FHeight);
     FWidth = l->FWidth;
     FHeight = l->FHeight;
     FBkColor = l->FBkColor;
+    ImageList_SetBkColor(FHandle, ImageList_GetBkColor(l->FHandle));
     FBlendColor = l->FBlendColor;
     FDrawingStyle = l->FDrawingStyle;
     FImageType = l->FImageType;
     FMasked = l->FMasked;
     FAllocBy = l->FAllocBy;
-    FImages = l->FImages;
-    std::copy(std::begin(l->FOverlays), std::end(l->FOverlays), FOverlays);
+    for (int i = 0, n = l->Count(); i < n; ++i) ImageList_InsertPixels(FHandle, -1, l->ImagePixels(i).data());
+    for (int o = 1; o <= MAX_OVERLAYS; ++o)
+      ImageList_SetOverlayImage(FHandle, ImageList_GetOverlayImage(l->FHandle, o), o);
     Change();
     EndUpdate();
     return;
@@ -231,31 +135,48 @@ void TCustomImageList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count()) throw EInvalidOperation("Invalid ImageList Index");
 }
 
-const std::vector<uint32_t>* TCustomImageList::ImagePixels(int Index) const {
-  if (Index < 0 || Index >= Count()) return nullptr;
-  return &FImages[size_t(Index)];
+std::vector<uint32_t> TCustomImageList::ImagePixels(int Index) const {
+  std::vector<uint32_t> px(size_t(FWidth) * size_t(FHeight));
+  if (!ImageList_GetImagePixels(FHandle, Index, px.data())) px.clear();
+  return px;
 }
 
 int TCustomImageList::OverlayImage(int Overlay) const {
   if (Overlay < 0 || Overlay >= MAX_OVERLAYS) return -1;
-  int i = FOverlays[Overlay];
-  return i < Count() ? i : -1;
+  return ImageList_GetOverlayImage(FHandle, Overlay + 1);
+}
+
+// Puts the images before Index (-1: after the last); the first new index, -1 for none.
+int TCustomImageList::InsertImages(int Index, std::vector<std::vector<uint32_t>>& Images) {
+  if (Images.empty()) return -1;
+  int first = Index < 0 ? Count() : Index;
+  for (size_t k = 0; k < Images.size(); ++k)
+    if (ImageList_InsertPixels(FHandle, first + int(k), Images[k].data()) < 0)
+      throw EInvalidOperation("Failed to add image");
+  return first;
 }
 
 void TCustomImageList::SetSize(int AWidth, int AHeight) {
   if (AWidth < 1 || AHeight < 1 || AWidth > 4096 || AHeight > 4096)
     throw EInvalidOperation("Invalid image size");
   if (AWidth == FWidth && AHeight == FHeight) return;
+  if (!ImageList_SetIconSize(FHandle, AWidth, AHeight)) throw EInvalidOperation("Invalid image size");
   FWidth = AWidth;
   FHeight = AHeight;
-  FImages.clear();
-  std::fill(std::begin(FOverlays), std::end(FOverlays), -1);
   Change();
 }
 
+TColor TCustomImageList::BkColor() const {
+  // A colour set through the handle (ImageList_SetBkColor) shows here too.
+  const COLORREF h = ImageList_GetBkColor(FHandle);
+  if (h == RgbOf(FBkColor == clDefault ? clNone : FBkColor)) return FBkColor;
+  return h == CLR_NONE ? clNone : TColor(h & 0x00FFFFFF);
+}
+
 void TCustomImageList::SetBkColor(TColor Value) {
-  if (FBkColor == Value) return;
+  if (BkColor() == Value) return;
   FBkColor = Value;
+  ImageList_SetBkColor(FHandle, RgbOf(Value == clDefault ? clNone : Value));
   Change();
 }
 void TCustomImageList::SetBlendColor(TColor Value) {
@@ -325,19 +246,15 @@ std::vector<std::vector<uint32_t>> TCustomImageList::Slice(TBitmap* Image, TBitm
 
 int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
   auto imgs = Slice(Image, Mask, false, clNone);
-  if (imgs.empty()) return -1;
-  int first = Count();
-  for (auto& i : imgs) FImages.push_back(std::move(i));
-  Change();
+  int first = InsertImages(-1, imgs);
+  if (first >= 0) Change();
   return first;
 }
 
 int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   auto imgs = Slice(Image, nullptr, true, MaskColor);
-  if (imgs.empty()) return -1;
-  int first = Count();
-  for (auto& i : imgs) FImages.push_back(std::move(i));
-  Change();
+  int first = InsertImages(-1, imgs);
+  if (first >= 0) Change();
   return first;
 }
 
@@ -351,16 +268,20 @@ int TCustomImageList::AddIcon(TIcon* Image) {
       uint32_t p = s->GetPixel32(x * s->Width() / FWidth, y * s->Height() / FHeight);
       px[size_t(y) * size_t(FWidth) + size_t(x)] = FMasked ? p : (p | 0xFF000000u);
     }
-  FImages.push_back(std::move(px));
+  int index = ImageList_InsertPixels(FHandle, -1, px.data());
+  if (index < 0) throw EInvalidOperation("Failed to add image");
   Change();
-  return Count() - 1;
+  return index;
 }
 
 int TCustomImageList::AddImages(TCustomImageList* Value) {
   if (!Value || Value->Count() == 0) return -1;
   if (Value->FWidth != FWidth || Value->FHeight != FHeight) throw EInvalidOperation("Invalid image size");
   int first = Count();
-  for (const auto& i : Value->FImages) FImages.push_back(i);
+  // Read before adding: Value may be this list.
+  std::vector<std::vector<uint32_t>> imgs;
+  for (int i = 0, n = Value->Count(); i < n; ++i) imgs.push_back(Value->ImagePixels(i));
+  InsertImages(-1, imgs);
   Change();
   return first;
 }
@@ -368,14 +289,14 @@ int TCustomImageList::AddImages(TCustomImageList* Value) {
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
   if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid ImageList Index");
   auto imgs = Slice(Image, Mask, false, clNone);
-  FImages.insert(FImages.begin() + Index, std::make_move_iterator(imgs.begin()), std::make_move_iterator(imgs.end()));
+  InsertImages(Index, imgs);
   Change();
 }
 
 void TCustomImageList::InsertMasked(int Index, TBitmap* Image, TColor MaskColor) {
   if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid ImageList Index");
   auto imgs = Slice(Image, nullptr, true, MaskColor);
-  FImages.insert(FImages.begin() + Index, std::make_move_iterator(imgs.begin()), std::make_move_iterator(imgs.end()));
+  InsertImages(Index, imgs);
   Change();
 }
 
@@ -383,7 +304,7 @@ void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
   CheckIndex(Index);
   auto imgs = Slice(Image, Mask, false, clNone);
   if (imgs.empty()) throw EInvalidOperation("Failed to replace image");
-  FImages[size_t(Index)] = std::move(imgs[0]);
+  ImageList_ReplacePixels(FHandle, Index, imgs[0].data());
   Change();
 }
 
@@ -391,7 +312,7 @@ void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskCo
   CheckIndex(Index);
   auto imgs = Slice(NewImage, nullptr, true, MaskColor);
   if (imgs.empty()) throw EInvalidOperation("Failed to replace image");
-  FImages[size_t(Index)] = std::move(imgs[0]);
+  ImageList_ReplacePixels(FHandle, Index, imgs[0].data());
   Change();
 }
 
@@ -401,19 +322,12 @@ void TCustomImageList::Delete(int Index) {
     return;
   }
   CheckIndex(Index);
-  FImages.erase(FImages.begin() + Index);
-  for (int& o : FOverlays) {
-    if (o == Index)
-      o = -1;
-    else if (o > Index)
-      --o;
-  }
+  ImageList_Remove(FHandle, Index);  // overlays of later images move with them
   Change();
 }
 
 void TCustomImageList::Clear() {
-  FImages.clear();
-  std::fill(std::begin(FOverlays), std::end(FOverlays), -1);
+  ImageList_Remove(FHandle, -1);
   Change();
 }
 
@@ -421,9 +335,9 @@ void TCustomImageList::Move(int CurIndex, int NewIndex) {
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
   if (CurIndex == NewIndex) return;
-  auto img = std::move(FImages[size_t(CurIndex)]);
-  FImages.erase(FImages.begin() + CurIndex);
-  FImages.insert(FImages.begin() + NewIndex, std::move(img));
+  // Walked step by step to its place; the overlays keep their numbers.
+  const int step = NewIndex > CurIndex ? 1 : -1;
+  for (int i = CurIndex; i != NewIndex; i += step) ImageList_Copy(FHandle, i + step, FHandle, i, ILCF_SWAP);
   Change();
 }
 
@@ -450,9 +364,10 @@ bool TCustomImageList::GetMask(int Index, TBitmap* Image) {
 void TCustomImageList::GetIcon(int Index, TIcon* Image) {
   if (!Image) return;
   CheckIndex(Index);
+  const std::vector<uint32_t> px = ImagePixels(Index);
   auto s = std::make_unique<Surface>(FWidth, FHeight, 32);
   for (int y = 0; y < FHeight; ++y)
-    std::memcpy(s->ScanLine(y), FImages[size_t(Index)].data() + size_t(y) * size_t(FWidth), size_t(FWidth) * 4);
+    std::memcpy(s->ScanLine(y), px.data() + size_t(y) * size_t(FWidth), size_t(FWidth) * 4);
   Image->SetImage(std::move(s));
 }
 
@@ -478,7 +393,7 @@ void TCustomImageList::DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex
 
 bool TCustomImageList::Overlay(int ImageIndex, TOverlay Overlay) {
   if (Overlay < 0 || Overlay >= MAX_OVERLAYS || ImageIndex < 0 || ImageIndex >= Count()) return false;
-  FOverlays[Overlay] = ImageIndex;
+  ImageList_SetOverlayImage(FHandle, ImageIndex, Overlay + 1);
   Change();
   return true;
 }
@@ -488,13 +403,13 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, UINT Sty
   HDC dc = Canvas->Handle();
   if (Enabled) {
     // Without a blend colour of its own the list blends with the highlight colour.
-    ImageList_DrawEx(Handle(), Index, dc, X, Y, 0, 0, RgbOf(FBkColor),
+    ImageList_DrawEx(Handle(), Index, dc, X, Y, 0, 0, RgbOf(BkColor()),
                      FBlendColor == clNone ? CLR_DEFAULT : RgbOf(FBlendColor), Style);
     return;
   }
   // Disabled: the image's shape (its opaque pixels that are not white) embossed, the
   // highlight colour one pixel down and right, the shadow colour over it in place.
-  const std::vector<uint32_t>& img = FImages[size_t(Index)];
+  const std::vector<uint32_t> img = ImagePixels(Index);
   const int w = FWidth + 1, h = FHeight + 1;
   const uint32_t hi = 0xFF000000u | PixelOf(GetSysColor(COLOR_BTNHIGHLIGHT));
   const uint32_t sh = 0xFF000000u | PixelOf(GetSysColor(COLOR_BTNSHADOW));
@@ -531,8 +446,11 @@ void TCustomImageList::WriteImages(TStream& Stream) {
   Stream.WriteInteger(FHeight);
   Stream.WriteInteger(Count());
   Stream.WriteInteger(MAX_OVERLAYS);
-  for (int o : FOverlays) Stream.WriteInteger(o);
-  for (const auto& img : FImages) Stream.WriteBuffer(img.data(), Int64(img.size() * 4));
+  for (int o = 0; o < MAX_OVERLAYS; ++o) Stream.WriteInteger(OverlayImage(o));
+  for (int i = 0, n = Count(); i < n; ++i) {
+    const std::vector<uint32_t> img = ImagePixels(i);
+    Stream.WriteBuffer(img.data(), Int64(img.size() * 4));
+  }
 }
 
 void TCustomImageList::ReadImages(TStream& Stream) {
@@ -551,11 +469,14 @@ void TCustomImageList::ReadImages(TStream& Stream) {
     img.resize(size_t(w) * size_t(h));
     Stream.ReadBuffer(img.data(), bytes);
   }
-  FWidth = w;
-  FHeight = h;
-  FImages = std::move(imgs);
-  for (int k = 0; k < MAX_OVERLAYS; ++k) FOverlays[k] = ov[k] >= 0 && ov[k] < n ? ov[k] : -1;
+  BeginUpdate();
+  if (w != FWidth || h != FHeight) SetSize(w, h);
+  Clear();
+  InsertImages(-1, imgs);
+  for (int k = 0; k < MAX_OVERLAYS; ++k)
+    if (ov[k] >= 0 && ov[k] < n) ImageList_SetOverlayImage(FHandle, ov[k], k + 1);
   Change();
+  EndUpdate();
 }
 
 void TImageList::PublishProperties(TPublisher<TImageList>& P) {

@@ -1,45 +1,16 @@
 #pragma once
 // Image lists: images of one size with their transparency, drawn in the normal, transparent,
 // selected (blended with the highlight colour), focused and disabled (embossed) styles, with
-// overlays; change links tell the controls that show the images. The list's handle works with
-// the drawing calls ImageList_Draw / ImageList_DrawEx (a stale handle fails, never crashes).
+// overlays; change links tell the controls that show the images. The images live in the
+// common controls' image list that Handle returns (the controls draw it with ImageList_Draw /
+// ImageList_DrawEx; the handle dies with the list, and a stale handle fails, never crashes).
 
 #include <memory>
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/controls/ImageList.h"
 #include "platform/vcl/Graphics.h"
-
-struct HIMAGELIST__;
-using HIMAGELIST = HIMAGELIST__*;
-
-constexpr UINT ILD_NORMAL = 0x0000;
-constexpr UINT ILD_TRANSPARENT = 0x0001;
-constexpr UINT ILD_BLEND25 = 0x0002;
-constexpr UINT ILD_FOCUS = ILD_BLEND25;
-constexpr UINT ILD_BLEND50 = 0x0004;
-constexpr UINT ILD_SELECTED = ILD_BLEND50;
-constexpr UINT ILD_BLEND = ILD_BLEND50;
-constexpr UINT ILD_MASK = 0x0010;
-constexpr UINT ILD_IMAGE = 0x0020;
-constexpr UINT ILD_OVERLAYMASK = 0x0F00;
-constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
-constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
-constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
-
-// Draws image i of the list at (x, y) of the context: dx, dy (0 = the image's) limit the part
-// drawn. bk: the colour under transparent pixels (CLR_NONE: they stay transparent; CLR_DEFAULT:
-// the list's background colour); ILD_TRANSPARENT always leaves them. fg: the blend colour of
-// ILD_BLEND25 / ILD_BLEND50 (CLR_DEFAULT: the highlight colour; CLR_NONE: no blend). ILD_MASK
-// draws the mask (black opaque, white transparent). The overlay bits draw an overlay image
-// (Overlay) over it.
-BOOL ImageList_DrawEx(HIMAGELIST list, int i, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
-                      UINT style);
-BOOL ImageList_Draw(HIMAGELIST list, int i, HDC dc, int x, int y, UINT style);
-int ImageList_GetImageCount(HIMAGELIST list);
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
-COLORREF ImageList_GetBkColor(HIMAGELIST list);
-COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF colour);
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
@@ -91,7 +62,7 @@ public:
   void Delete(int Index);
   void Clear();
   void Move(int CurIndex, int NewIndex);
-  int Count() const { return int(FImages.size()); }
+  int Count() const { return ImageList_GetImageCount(FHandle); }
 
   // Image Index drawn normally over a white Width x Height bitmap; false for a bad index.
   bool GetBitmap(int Index, TBitmap* Image);
@@ -113,7 +84,7 @@ public:
   void SetWidth(int Value) { SetSize(Value, FHeight); }
   void SetHeight(int Value) { SetSize(FWidth, Value); }
   void SetSize(int AWidth, int AHeight);
-  TColor BkColor() const { return FBkColor; }
+  TColor BkColor() const;
   void SetBkColor(TColor Value);
   TColor BlendColor() const { return FBlendColor; }
   void SetBlendColor(TColor Value);
@@ -128,8 +99,8 @@ public:
   bool ShareImages() const { return FShareImages; }
   void SetShareImages(bool Value) { FShareImages = Value; }
 
-  HIMAGELIST Handle();
-  bool HandleAllocated() const { return true; }
+  HIMAGELIST Handle() const { return FHandle; }
+  bool HandleAllocated() const { return FHandle != nullptr; }
 
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
@@ -139,8 +110,9 @@ public:
 
   void DefineProperties(TFiler* Filer) override;
 
-  // For the drawing calls: one image's pixels, 0xAARRGGBB with straight alpha.
-  const std::vector<uint32_t>* ImagePixels(int Index) const;
+  // One image's pixels (Width x Height, 0xAARRGGBB with straight alpha); empty for a bad index.
+  std::vector<uint32_t> ImagePixels(int Index) const;
+  // The image of overlay Overlay (0..14), -1 for none.
   int OverlayImage(int Overlay) const;
 
 protected:
@@ -149,6 +121,7 @@ protected:
 
 private:
   void Init();
+  int InsertImages(int Index, std::vector<std::vector<uint32_t>>& Images);
   std::vector<std::vector<uint32_t>> Slice(TBitmap* Image, TBitmap* Mask, bool UseColor, TColor MaskColor);
   void CheckIndex(int Index) const;
   void ReadImages(TStream& Stream);
@@ -164,8 +137,7 @@ private:
   int FAllocBy = 4;
   int FUpdateCount = 0;
   bool FChanged = false;
-  int FOverlays[MAX_OVERLAYS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  std::vector<std::vector<uint32_t>> FImages;
+  HIMAGELIST FHandle = nullptr;
   std::vector<TChangeLink*> FLinks;
 };
 

@@ -253,3 +253,43 @@ TEST(ImageList, ChangeLinksHandlesAndStreaming) {
   read->Clear();  // would touch the freed link otherwise
   EXPECT_EQ(read->Count(), 0);
 }
+
+TEST(ImageList, HandleIsTheControlsListAndOutlivesResizing) {
+  TImageList list(4, 4);
+  HIMAGELIST h = list.Handle();
+  ASSERT_TRUE(list.HandleAllocated());
+  auto strip = Strip({clRed, clBlue});
+  list.AddMasked(strip.get(), clOlive);
+  // The controls' calls see the class library's images and overlays, and the reverse.
+  EXPECT_TRUE(list.Overlay(1, 2));
+  EXPECT_EQ(ImageList_GetOverlayImage(h, 3), 1);
+  EXPECT_TRUE(ImageList_SetOverlayImage(h, 0, 4));
+  EXPECT_EQ(list.OverlayImage(3), 0);
+  // An image inserted before them moves the overlays with their images.
+  auto lime = Strip({clLime});
+  list.InsertMasked(0, lime.get(), clOlive);
+  EXPECT_EQ(list.OverlayImage(2), 2);
+  EXPECT_EQ(list.OverlayImage(3), 1);
+  auto t = Target(clWhite);
+  EXPECT_TRUE(ImageList_Draw(h, 0, t->Canvas()->Handle(), 0, 0, ILD_TRANSPARENT));
+  EXPECT_EQ(t->Canvas()->Pixels(1, 1), clLime);
+  EXPECT_EQ(t->Canvas()->Pixels(0, 0), clWhite);
+  // The background colour reaches the handle's draws.
+  list.SetBkColor(clYellow);
+  EXPECT_EQ(ImageList_GetBkColor(h), ColorToRGB(clYellow));
+  EXPECT_TRUE(ImageList_Draw(h, 0, t->Canvas()->Handle(), 0, 0, ILD_NORMAL));
+  EXPECT_EQ(t->Canvas()->Pixels(0, 0), clYellow);
+  ImageList_SetBkColor(h, RGB(0, 0, 255));
+  EXPECT_EQ(ColorToRGB(list.BkColor()), RGB(0, 0, 255));
+  list.SetBkColor(clNone);
+  EXPECT_EQ(ImageList_GetBkColor(h), CLR_NONE);
+  // A bad size fails without losing the handle.
+  EXPECT_THROW(TImageList(0, 4), EInvalidOperation);
+  // A new size empties the list, keeping its handle.
+  list.SetSize(8, 8);
+  EXPECT_EQ(list.Handle(), h);
+  EXPECT_EQ(ImageList_GetImageCount(h), 0);
+  int cx = 0, cy = 0;
+  EXPECT_TRUE(ImageList_GetIconSize(h, &cx, &cy));
+  EXPECT_EQ(cx, 8);
+}
