@@ -674,6 +674,7 @@ using TcxDataControllerCompareEvent =
     Event<void(TcxCustomDataController* ADataController, Integer ARecordIndex1, Integer ARecordIndex2,
                Integer AItemIndex, const Variant& V1, const Variant& V2, Integer& Compare)>;
 using TcxDataControllerEachRowProc = std::function<void(void* AData, Integer ARowIndex, const TcxRowInfo& AInfo)>;
+using TcxDataControllerEachDetailProc = std::function<void(TcxCustomDataController* ADataController, void* AData)>;
 
 class TcxCustomDataController : public TPersistent {
   BX_CLASS(TcxCustomDataController, TPersistent)
@@ -897,7 +898,7 @@ public:
   virtual void MakeFocusedRowVisible() {}
   virtual bool CanFocusRecord(Integer ARecordIndex);
   virtual bool CanLeaveFocusedRow() { return true; }
-  virtual void DoBeforeFocusedRowChange(Integer) {}
+  virtual void DoBeforeFocusedRowChange(Integer ARowIndex);
   virtual void DoFocusedRowChanging(Integer) {}
   virtual void DoFocusedRecordChanged() {}
   virtual bool FocusesDetailsWithMaster() const { return false; }
@@ -1014,6 +1015,14 @@ public:
   TcxCustomDataController* GetRootMasterController();
   TcxCustomDataController* GetPatternController();
   virtual void ResetDetailsOfRelation(TcxCustomDataRelation* ARelation);
+  // Calls the procedure for every existing detail controller of the relation, whatever master
+  // record (at any level above) it was made for.
+  void ForEachDetailController(TcxCustomDataRelation* ARelation, const TcxDataControllerEachDetailProc& AProc,
+                               void* AData);
+  // Every record's detail object takes in the changes its detail controllers marked; a layout
+  // notice follows when any was marked.
+  void UpdateDetailMarkers();
+  bool IsDetailSyncing() const { return FDetailSync; }
   // The first record whose values equal the key record's in every field (-1: none).
   Integer FindRecordByFieldValues(Integer AKeyRecordIndex, const std::vector<TcxCustomDataField*>& AFields);
 
@@ -1084,6 +1093,8 @@ private:
   void DoRecordDeleted(Integer ARecordIndex);
   void DeleteFocusedRecord();
   void EnsureParts();
+  void ForEachExistingDetail(const std::function<void(TcxCustomDataController*)>& AProc);
+  void SyncDetailsFocus();
 
   TComponent* FOwner;
   std::unique_ptr<TcxDataStorage> FDataStorage;

@@ -61,6 +61,7 @@ TcxCustomDataController::~TcxCustomDataController() {
   FDestroying = true;
   // A template detail controller leaves its relation, which must not keep a dangling reference.
   if (FMasterRelation && FMasterRelation->DetailDataController() == this) FMasterRelation->SetDetailDataController(nullptr);
+  if (FMasterRelation) FMasterRelation->DetachRecordDetail(this);
   FMasterRelation = nullptr;
   FNotifier.reset();
   FRelations.reset();
@@ -1219,6 +1220,7 @@ bool TcxCustomDataController::FocusRow(Integer ARowIndex) {
     return false;
   if (ARowIndex != focused) DoBeforeFocusedRowChange(ARowIndex);
   FInfo->FocusRowInUpdate(ARowIndex);
+  if (Provider()->IsSyncMode() && FocusesDetailsWithMaster()) SyncDetailsFocus();
   return true;
 }
 

@@ -315,10 +315,12 @@ void TcxCustomDataController::SetMasterRelation(TcxCustomDataRelation* ARelation
     if (FMasterRelation) {
       if (FMasterRelation->DetailDataController() == this && AMasterRecordIndex == -1)
         FMasterRelation->SetDetailDataController(nullptr);
+      FMasterRelation->DetachRecordDetail(this);
       if (FRelations) FRelations->ClearAllDetailLinks();
     }
     FMasterRelation = ARelation;
     if (ARelation && AMasterRecordIndex == -1) ARelation->SetDetailDataController(this);
+    if (ARelation && AMasterRecordIndex != -1) ARelation->AttachRecordDetail(this);
     FMasterRecordIndex = AMasterRecordIndex;
     DoLayoutChanged(2);
   } catch (...) {
@@ -515,4 +517,84 @@ Integer TcxCustomDataController::FindRecordByFieldValues(Integer AKeyRecordIndex
   }
   FInfo->ResetCompareModes();
   return result;
+}
+
+// ---- detail controllers below this one ------------------------------------------------------------------------
+
+void TcxCustomDataController::ForEachExistingDetail(const std::function<void(TcxCustomDataController*)>& AProc) {
+  if (!FRelations || !FRelations->DetailField()) return;
+  // Collected first: the procedure may release link objects.
+  std::vector<TcxCustomDataController*> details;
+  for (Integer r = 0; r < GetRecordCount(); ++r)
+    if (TcxDetailObject* d = FRelations->StoredDetailObject(r))
+      for (Integer i = 0; i < d->InfoCount(); ++i)
+        if (TcxCustomDataController* detail = GetDetailDataControllerOf(d->GetLinkObject(i)))
+          if (detail != this) details.push_back(detail);
+  for (TcxCustomDataController* detail : details) AProc(detail);
+}
+
+void TcxCustomDataController::DoBeforeFocusedRowChange(Integer) {
+  ForEachExistingDetail([](TcxCustomDataController* ADetail) { ADetail->LeaveEditState(); });
+}
+
+void TcxCustomDataController::SyncDetailsFocus() {
+  const Integer record = GetFocusedRecordIndex();
+  if (record < 0 || !FRelations || !FRelations->DetailField()) return;
+  TcxDetailObject* d = FRelations->StoredDetailObject(record);
+  if (!d) return;
+  const Integer relation = GetDetailActiveRelationIndex(record);
+  TcxCustomDataController* detail = GetDetailDataControllerOf(d->GetLinkObject(relation));
+  if (!detail || detail == this) return;
+  const bool oldSync = FDetailSync;
+  FDetailSync = true;
+  try {
+    if (detail->GetFocusedRowIndex() == -1 && !detail->IsNewItemRowFocused()) detail->FocusRow(0);
+  } catch (...) {
+    FDetailSync = oldSync;
+    throw;
+  }
+  FDetailSync = oldSync;
+}
+
+void TcxCustomDataController::ForEachDetailController(TcxCustomDataRelation* ARelation,
+                                                      const TcxDataControllerEachDetailProc& AProc, void* AData) {
+  if (!ARelation || !AProc) return;
+  // The relation path from the root master down to the relation.
+  std::vector<Integer> path;
+  TcxCustomDataController* root = nullptr;
+  TcxCustomDataRelation* relation = ARelation;
+  for (Integer guard = 0; guard < 1000 && relation; ++guard) {
+    const Integer index = relation->Index();
+    TcxCustomDataController* master = relation->MasterController();
+    if (index < 0 || !master) return;
+    path.insert(path.begin(), index);
+    relation = master->GetMasterRelation();
+    if (!relation) root = master;
+  }
+  if (!root) return;
+  std::function<void(TcxCustomDataController*, size_t)> walk = [&](TcxCustomDataController* AController,
+                                                                   size_t ALevel) {
+    if (ALevel == path.size()) {
+      AProc(AController, AData);
+      return;
+    }
+    TcxCustomDataRelationList* relations = AController->FRelations.get();
+    if (!relations || !relations->DetailField()) return;
+    std::vector<TcxCustomDataController*> details;
+    for (Integer r = 0; r < AController->GetRecordCount(); ++r)
+      if (TcxDetailObject* d = relations->StoredDetailObject(r))
+        if (TcxCustomDataController* detail = AController->GetDetailDataControllerOf(d->GetLinkObject(path[ALevel])))
+          if (detail != AController) details.push_back(detail);
+    for (TcxCustomDataController* detail : details) walk(detail, ALevel + 1);
+  };
+  walk(root, 0);
+}
+
+void TcxCustomDataController::UpdateDetailMarkers() {
+  if (!FRelations || !FRelations->DetailField()) return;
+  bool changed = false;
+  for (Integer r = 0; r < GetRecordCount(); ++r)
+    if (TcxDetailObject* d = FRelations->StoredDetailObject(r))
+      if (d->ResetChangedFlags()) changed = true;
+  if (changed) Change(ncLayout);
 }

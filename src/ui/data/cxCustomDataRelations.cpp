@@ -76,7 +76,21 @@ TcxCustomDataRelation::~TcxCustomDataRelation() {
     detail->SetMasterRelation(nullptr, -1);
     detail->EndUpdate();
   }
+  while (!FRecordDetails.empty()) {
+    TcxCustomDataController* detail = FRecordDetails.back();
+    FRecordDetails.pop_back();
+    detail->SetMasterRelation(nullptr, -1);
+  }
   if (FRelationList) FRelationList->RemoveRelation(this);
+}
+
+void TcxCustomDataRelation::AttachRecordDetail(TcxCustomDataController* ADetail) {
+  if (std::find(FRecordDetails.begin(), FRecordDetails.end(), ADetail) == FRecordDetails.end())
+    FRecordDetails.push_back(ADetail);
+}
+
+void TcxCustomDataRelation::DetachRecordDetail(TcxCustomDataController* ADetail) {
+  std::erase(FRecordDetails, ADetail);
 }
 
 void TcxCustomDataRelation::Changed() {
@@ -204,7 +218,11 @@ TcxDetailObject* TcxCustomDataRelationList::GetDetailObject(Integer ARecordIndex
   FDataController->CheckRecordRange(ARecordIndex);
   if (!FDetailField) return nullptr;
   TcxDetailObject* d = StoredDetailObject(ARecordIndex);
-  if (!HasNoDetailControllers()) {
+  // Details are enabled by the level's pattern: a detail controller made for a master record
+  // has no pattern controllers of its own below it.
+  TcxCustomDataController* pattern = FDataController->GetPatternController();
+  TcxCustomDataRelationList* patternList = pattern == FDataController ? this : pattern->Relations();
+  if (!patternList->HasNoDetailControllers()) {
     if (!d) {
       d = new TcxDetailObject();
       d->ActiveRelationIndex = 0;

@@ -66,10 +66,15 @@ public:
   TcxCustomDataController* DetailDataController() const { return FDetailDataController; }
   void SetDetailDataController(TcxCustomDataController* Value) { FDetailDataController = Value; }
   TcxCustomDataRelationList* RelationList() const { return FRelationList; }
+  // The detail controllers made for master records at this level: they lose their master
+  // relation when the relation goes, whoever owns them.
+  void AttachRecordDetail(TcxCustomDataController* ADetail);
+  void DetachRecordDetail(TcxCustomDataController* ADetail);
 
 private:
   friend class TcxCustomDataRelationList;
   TcxCustomDataController* FDetailDataController = nullptr;
+  std::vector<TcxCustomDataController*> FRecordDetails;
   TObject* FItem;
   TcxCustomDataRelationList* FRelationList;
 };

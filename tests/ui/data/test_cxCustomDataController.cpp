@@ -1010,3 +1010,174 @@ TEST(cxDataControllerSelection, SelectedGroupRowSurvivesRegrouping) {
   EXPECT_TRUE(f.DC.IsRowSelected(1));
   EXPECT_EQ(f.DC.GetValue(f.DC.GetRowInfo(1).RecordIndex, g).AsString(), "B");
 }
+
+// ---- detail controllers ----------------------------------------------------------------------------
+
+namespace {
+
+class TDetailHolder : public TObject {
+  BX_CLASS(TDetailHolder, TObject)
+public:
+  std::unique_ptr<TcxCustomDataController> Detail;
+};
+
+class TSyncProvider : public TcxCustomDataProvider {
+public:
+  using TcxCustomDataProvider::TcxCustomDataProvider;
+  bool IsSyncMode() const override { return Sync; }
+  bool Sync = false;
+};
+
+// A controller that makes a detail controller (with two records) for each master record asked.
+class TMasterController : public TcxCustomDataController {
+public:
+  explicit TMasterController(TObject* AChildLevel = nullptr)
+      : TcxCustomDataController(nullptr), FChildLevel(AChildLevel) {
+    SetActive(true);  // after construction, so that the provider is ours
+    AddItemField(&FItem)->ChangeValueType(TcxIntegerValueType::Class());
+  }
+  TObject* CreateDetailLinkObject(TcxCustomDataRelation* ARelation, Integer ARecordIndex) override {
+    auto holder = std::make_unique<TDetailHolder>();
+    auto* detail = new TMasterController();
+    holder->Detail.reset(detail);
+    detail->SetMasterRelation(ARelation, ARecordIndex);
+    detail->SetRecordCount(2);
+    if (FChildLevel) detail->Relations()->Add(FChildLevel);
+    return holder.release();
+  }
+  TcxCustomDataController* GetDetailDataControllerOf(TObject* AObject) override {
+    auto* holder = dynamic_cast<TDetailHolder*>(AObject);
+    return holder ? holder->Detail.get() : nullptr;
+  }
+  void LeaveEditState() override {
+    ++Leaves;
+    if (SyncProbe) SawSync = SyncProbe->IsDetailSyncing();
+  }
+  bool FocusesDetailsWithMaster() const override { return SyncDetails; }
+  TSyncProvider* SyncProvider() { return static_cast<TSyncProvider*>(Provider()); }
+  Integer Leaves = 0;
+  bool SyncDetails = false;
+  TcxCustomDataController* SyncProbe = nullptr;
+  bool SawSync = false;
+
+protected:
+  TcxCustomDataProvider* CreateProvider() override { return new TSyncProvider(this); }
+
+private:
+  TTestItem FItem;
+  TObject* FChildLevel;
+};
+
+}  // namespace
+
+TEST(cxDataControllerRelations, DetailsLeaveEditAndFollowMasterFocus) {
+  TMasterController master;
+  master.SetRecordCount(3);
+  TTestItem level;
+  TcxCustomDataRelation* relation = master.Relations()->Add(&level);
+  TMasterController pattern;
+  pattern.SetPatternRelation(relation, true);
+  auto* d0 = static_cast<TMasterController*>(master.GetDetailDataController(0, 0));
+  auto* d1 = static_cast<TMasterController*>(master.GetDetailDataController(1, 0));
+  ASSERT_NE(d0, nullptr);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_EQ(d1->GetMasterRecordIndex(), 1);
+  EXPECT_EQ(d1->GetDetailMode(), 2);
+
+  // Moving the master's focus closes the edits of every existing detail.
+  master.FocusRow(0);
+  const Integer before0 = d0->Leaves, before1 = d1->Leaves;
+  master.FocusRow(0);  // no move: nothing
+  EXPECT_EQ(d0->Leaves, before0);
+  master.FocusRow(2);
+  EXPECT_EQ(d0->Leaves, before0 + 1);
+  EXPECT_EQ(d1->Leaves, before1 + 1);
+
+  // Outside sync mode the detail's focus is left alone.
+  ASSERT_EQ(d1->GetFocusedRowIndex(), -1);
+  master.FocusRow(1);
+  EXPECT_EQ(d1->GetFocusedRowIndex(), -1);
+
+  // In sync mode, a detail of the newly focused record without focus takes its first row, with
+  // the master's detail-sync flag set meanwhile.
+  master.SyncProvider()->Sync = true;
+  master.SyncDetails = true;
+  master.FocusRow(0);
+  d1->SyncProbe = &master;
+  d1->Leaves = 0;
+  master.FocusRow(1);
+  EXPECT_EQ(d1->GetFocusedRowIndex(), 0);
+  EXPECT_FALSE(master.IsDetailSyncing());
+  // A detail that has a focused row keeps it.
+  d1->FocusRow(1);
+  master.FocusRow(0);
+  master.FocusRow(1);
+  EXPECT_EQ(d1->GetFocusedRowIndex(), 1);
+  EXPECT_EQ(d0->GetFocusedRowIndex(), 0);
+}
+
+TEST(cxDataControllerRelations, ForEachDetailControllerWalksTheRelationPath) {
+  TTestItem level1, level2;
+  TMasterController master(&level2);
+  master.SetRecordCount(3);
+  TcxCustomDataRelation* rel1 = master.Relations()->Add(&level1);
+  TMasterController pattern1;
+  pattern1.SetPatternRelation(rel1, true);
+  TcxCustomDataRelation* rel2 = pattern1.Relations()->Add(&level2);
+  TMasterController pattern2;
+  pattern2.SetPatternRelation(rel2, true);
+
+  TcxCustomDataController* d0 = master.GetDetailDataController(0, 0);
+  TcxCustomDataController* d2 = master.GetDetailDataController(2, 0);
+  ASSERT_TRUE(d0 && d2);
+  ASSERT_EQ(d0->Relations()->Count(), 1);
+  ASSERT_EQ(d0->GetPatternController(), &pattern1);
+  ASSERT_NE(d0->Relations()->GetDetailObject(0), nullptr);
+  ASSERT_NE(d0->GetDetailLinkObject(0, 0), nullptr);
+  TcxCustomDataController* dd00 = d0->GetDetailDataController(0, 0);
+  TcxCustomDataController* dd01 = d0->GetDetailDataController(1, 0);
+  TcxCustomDataController* dd21 = d2->GetDetailDataController(1, 0);
+  ASSERT_TRUE(dd00 && dd01 && dd21);
+  EXPECT_EQ(dd21->GetRootMasterController(), &master);
+
+  auto collect = [](TcxCustomDataController* AFrom, TcxCustomDataRelation* ARelation) {
+    std::vector<TcxCustomDataController*> found;
+    Integer tag = 7;
+    AFrom->ForEachDetailController(
+        ARelation,
+        [&](TcxCustomDataController* ADetail, void* AData) {
+          EXPECT_EQ(*static_cast<Integer*>(AData), 7);
+          found.push_back(ADetail);
+        },
+        &tag);
+    return found;
+  };
+  EXPECT_EQ(collect(&master, rel1), (std::vector<TcxCustomDataController*>{d0, d2}));
+  // From any controller the walk starts at the root master.
+  EXPECT_EQ(collect(dd01, rel2), (std::vector<TcxCustomDataController*>{dd00, dd01, dd21}));
+  EXPECT_EQ(collect(&pattern2, rel2), (std::vector<TcxCustomDataController*>{dd00, dd01, dd21}));
+  EXPECT_TRUE(collect(&master, nullptr).empty());
+}
+
+TEST(cxDataControllerRelations, UpdateDetailMarkers) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  TTestItem level;
+  TcxCustomDataRelation* relation = f.DC.Relations()->Add(&level);
+  TcxDataController pattern(nullptr);
+  pattern.SetPatternRelation(relation, true);
+  f.DC.UpdateDetailMarkers();
+  TcxDetailObject* d = f.DC.Relations()->GetDetailObject(2);
+  ASSERT_NE(d, nullptr);
+  d->SetLinkObject(0, new TObject);
+  f.Log.Clear();
+  f.DC.UpdateDetailMarkers();
+  EXPECT_EQ(f.Log.Count("TcxLayoutChangedInfo"), 0);  // nothing marked
+  d->GetInfo(0)->Changed = true;
+  f.DC.UpdateDetailMarkers();
+  EXPECT_EQ(f.Log.Count("TcxLayoutChangedInfo"), 1);
+  EXPECT_FALSE(d->GetInfo(0)->Changed);
+  f.DC.UpdateDetailMarkers();
+  EXPECT_EQ(f.Log.Count("TcxLayoutChangedInfo"), 1);
+}
