@@ -121,10 +121,22 @@ int CreateTempBeside(const String& target, String& tempName) {
   static std::atomic<unsigned> counter{0};
   static thread_local std::mt19937 gen{std::random_device{}()};
   const String dir = ExtractFilePath(target);
-  const String base = ExtractFileName(target);
+  String base = ExtractFileName(target);
+  // The temporary name must fit in one folder entry even when the target's name nearly fills
+  // it: a long name is shortened (on a character boundary) to make room for the suffix.
+  constexpr size_t kSuffix = 1 + 8;   // "." and eight hex digits
+  constexpr size_t kNameMax = 255;
+  if (1 + base.size() + kSuffix > kNameMax) {
+    size_t keep = kNameMax - 1 - kSuffix;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base.resize(keep);
+  }
+  static const char kHex[] = "0123456789abcdef";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" +
-               std::to_string(counter.fetch_add(1)) + "_" + std::to_string(gen() % 1000000u);
+    unsigned tag = gen() ^ (static_cast<unsigned>(::getpid()) * 2654435761u) ^ (counter.fetch_add(1) * 40503u);
+    String suffix = ".";
+    for (int i = 0; i < 8; ++i, tag >>= 4) suffix += kHex[tag & 15];
+    tempName = dir + "." + base + suffix;
     const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
@@ -143,30 +155,49 @@ void SyncFolderOf(const String& fileName) {
   }
 }
 
+// A file the user may not write: its write bits are all clear (the read-only attribute, which
+// even a privileged process honours) or the process has no write access to it.
+bool IsReadOnlyFile(const String& fileName, const struct stat& st) {
+  return S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0);
+}
+
 // Writes through a temporary file and renames it over Target. The producer writes the content
-// into the descriptor and returns false with errno set on failure. Returns 0 or an errno value;
-// on failure the temporary file is removed and Target is untouched.
+// into the descriptor and returns false with errno set on failure; it may also raise. Returns 0
+// or an errno value (createFailed tells whether the file could not be created at all: a
+// read-only target is refused that way). On any failure, raised or returned, the temporary file
+// is removed and Target is untouched.
 template <typename Producer>
 int AtomicWrite(const String& fileName, Producer&& produce, bool& createFailed) {
   createFailed = false;
   const String target = WriteTargetOf(fileName);
+  struct stat old{};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && IsReadOnlyFile(target, old)) {
+    createFailed = true;
+    return EACCES;
+  }
   String tempName;
   TFd fd(CreateTempBeside(target, tempName));
   if (fd.Get() < 0) {
     createFailed = true;
     return errno;
   }
+  struct TTempGuard {
+    const String& Name;
+    bool Armed = true;
+    ~TTempGuard() {
+      if (Armed) ::unlink(Name.c_str());
+    }
+  } guard{tempName};
   int err = 0;
-  struct stat old{};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.Get(), old.st_mode & 07777);
+  if (exists && S_ISREG(old.st_mode)) ::fchmod(fd.Get(), old.st_mode & 07777);
+  errno = 0;
   if (!produce(fd.Get())) err = errno ? errno : EIO;
   if (!err && ::fsync(fd.Get()) != 0) err = errno;
   if (fd.Close() != 0 && !err) err = errno;
   if (!err && ::rename(tempName.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(tempName.c_str());
-    return err;
-  }
+  if (err) return err;
+  guard.Armed = false;
   SyncFolderOf(target);
   return 0;
 }
@@ -438,15 +469,26 @@ std::vector<Byte> ReadFileBytes(const String& FileName) { return ReadWhole<std::
 
 String ReadFileText(const String& FileName) { return ReadWhole<String>(FileName); }
 
-void WriteFileBytes(const String& FileName, const void* Data, size_t Size) {
+void WriteFileWith(const String& FileName, const std::function<void(const TFileSink&)>& Produce) {
   if (FileName.empty()) RaiseCreate(FileName, ENOENT);
   if (DirectoryExists(FileName)) RaiseCreate(FileName, EISDIR);
   bool createFailed = false;
   const int err = AtomicWrite(
-      FileName, [&](int fd) { return Size == 0 || WriteAll(fd, Data, Size); }, createFailed);
+      FileName,
+      [&](int fd) {
+        Produce([&](const void* data, size_t size) {
+          if (size > 0 && !WriteAll(fd, data, size)) RaiseWrite(FileName, errno ? errno : EIO);
+        });
+        return true;
+      },
+      createFailed);
   if (err == 0) return;
   if (createFailed) RaiseCreate(FileName, err);
   RaiseWrite(FileName, err);
+}
+
+void WriteFileBytes(const String& FileName, const void* Data, size_t Size) {
+  WriteFileWith(FileName, [&](const TFileSink& sink) { sink(Data, Size); });
 }
 
 void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data) {

@@ -8,6 +8,7 @@
 // EFCreateError whose message names the path and the system's reason.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -88,11 +89,19 @@ String ReadFileText(const String& FileName);
 // Writes the whole file: the bytes go to a temporary file in the same folder, are flushed to
 // disk and then renamed over the target, so readers and crashes see either the old or the new
 // content, never a part. An existing target keeps its permission bits; a symbolic link is
-// followed and its target replaced. EFCreateError when the temporary file cannot be created,
-// EWriteError when writing, flushing or renaming fails (the target is then untouched).
+// followed and stays a link, its target is replaced. A read-only target (no write bits, or no
+// write access for this process) is not replaced. EFCreateError when the target is read-only
+// or the temporary file cannot be created, EWriteError when writing, flushing or renaming fails;
+// on any failure the target is untouched and no temporary file is left behind.
 void WriteFileBytes(const String& FileName, const void* Data, size_t Size);
 void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data);
 void WriteFileText(const String& FileName, const String& Text);
+// Receives the next bytes of a file being written; raises EWriteError when they cannot be written.
+using TFileSink = std::function<void(const void* Data, size_t Size)>;
+// Writes the whole file the way WriteFileBytes does, with the content handed to the sink, in as
+// many pieces as it likes, by Produce. Anything Produce raises passes on, and the target is then
+// left as it was.
+void WriteFileWith(const String& FileName, const std::function<void(const TFileSink&)>& Produce);
 
 // --- Listing folders ----------------------------------------------------------------------------
 

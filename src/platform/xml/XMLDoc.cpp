@@ -7,14 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
 
+#include "platform/rtl/Files.h"
 #include "platform/xml/XMLStore.h"
 
 namespace {
@@ -44,83 +43,10 @@ public:
     if (FFd >= 0) ::close(FFd);
   }
   int Get() const { return FFd; }
-  int Release() {
-    int fd = FFd;
-    FFd = -1;
-    return fd;
-  }
 
 private:
   int FFd;
 };
-
-// The process's file mode mask, read without changing it (umask() would, for a moment, for
-// every thread).
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.compare(0, 6, "Umask:") == 0) return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
-  return 022;
-}
-
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= size_t(w);
-  }
-  return true;
-}
-
-// Writes what produce hands its sink to a temporary file beside path and renames it over path.
-void WriteFileAtomically(const String& path, const std::function<void(const TXMLStore::TXMLSink&)>& produce) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  // A file that may not be written is not replaced behind the user's back.
-  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
-    throw EFCreateError("Cannot create file \"" + path + "\". " + SysError(errno));
-  fs::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." + target.filename().string() + ".XXXXXX";
-  TFd fd(::mkstemp(tmpl.data()));
-  if (fd.Get() < 0) throw EFCreateError("Cannot create file \"" + path + "\". " + SysError(errno));
-  auto fail = [&](const String& what, int err) {
-    ::unlink(tmpl.c_str());
-    throw EWriteError(what + " \"" + path + "\". " + SysError(err));
-  };
-  struct stat st;
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode = 0666 & ~CurrentUmask();
-  }
-  ::fchmod(fd.Get(), mode);
-  try {
-    produce([&](const char* p, size_t n) {
-      if (!WriteAll(fd.Get(), p, n)) fail("Cannot write file", errno);
-    });
-  } catch (const EWriteError&) {
-    throw;
-  } catch (...) {
-    ::unlink(tmpl.c_str());
-    throw;
-  }
-  if (::fsync(fd.Get()) != 0) fail("Cannot write file", errno);
-  if (::close(fd.Release()) != 0) fail("Cannot write file", errno);
-  if (::rename(tmpl.c_str(), target.c_str()) != 0) fail("Cannot replace file", errno);
-  TFd dirFd(::open((dir.empty() ? fs::path(".") : dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.Get() >= 0) ::fsync(dirFd.Get());
-}
 
 }  // namespace
 
@@ -283,7 +209,9 @@ void TXMLDocument::SaveToFile(const String& fileName) {
   String name = fileName.empty() ? FFileName : fileName;
   if (name.empty()) throw EXMLDocError("No file name given");
   FStore->DeclaredEncoding();  // an encoding we cannot write fails before the file is touched
-  WriteFileAtomically(name, [this](const TXMLStore::TXMLSink& sink) { FStore->SerializeDocument(sink); });
+  WriteFileWith(name, [this](const TFileSink& sink) {
+    FStore->SerializeDocument([&sink](const char* p, size_t n) { sink(p, n); });
+  });
   FStore->Modified = false;
 }
 

@@ -241,6 +241,60 @@ TEST(Files, FailedWriteLeavesTargetAlone) {
   EXPECT_EQ(entries, 1);   // no temporary file left
 }
 
+TEST(Files, ReadOnlyTargetIsNotReplaced) {
+  const std::string dir = SysTestDir();
+  const std::string f = dir + "/locked.txt", link = dir + "/locked-link.txt";
+  WriteFileText(f, "kept");
+  ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+  ASSERT_EQ(::symlink(f.c_str(), link.c_str()), 0);
+  // Refused although the folder is writable, directly, through a link and for every writer.
+  EXPECT_THROW(WriteFileText(f, "lost"), EFCreateError);
+  EXPECT_THROW(WriteFileText(link, "lost"), EFCreateError);
+  EXPECT_THROW(WriteFileWith(f, [](const TFileSink& sink) { sink("lost", 4); }), EFCreateError);
+  EXPECT_EQ(ReadFileText(f), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  struct stat st{};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  // Once writable again it is replaced as usual.
+  ASSERT_EQ(::chmod(f.c_str(), 0644), 0);
+  WriteFileText(link, "new");
+  EXPECT_EQ(ReadFileText(f), "new");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2);   // the file and the link, no temporary file
+}
+
+TEST(Files, WriterThatRaisesLeavesTargetAlone) {
+  const std::string dir = SysTestDir();
+  const std::string f = dir + "/doc.txt";
+  WriteFileText(f, "old");
+  EXPECT_THROW(WriteFileWith(f,
+                             [](const TFileSink& sink) {
+                               sink("half", 4);
+                               throw EConvertError("cannot produce the rest");
+                             }),
+               EConvertError);
+  EXPECT_EQ(ReadFileText(f), "old");
+  WriteFileWith(f, [](const TFileSink& sink) {
+    sink("a", 1);
+    sink("", 0);
+    sink("bc", 2);
+  });
+  EXPECT_EQ(ReadFileText(f), "abc");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+
+  // A name that nearly fills a folder entry still leaves room for the temporary file.
+  const std::string longName = dir + "/" + std::string(250, 'n') + ".txt";
+  WriteFileText(longName, "1");
+  WriteFileText(longName, "2");
+  EXPECT_EQ(ReadFileText(longName), "2");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+
 TEST(Files, FileAgeAndDate) {
   const std::string dir = SysTestDir();
   const std::string f = dir + "/aged.txt";
