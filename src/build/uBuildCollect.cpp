@@ -17,20 +17,24 @@ const char* const kExclusionFlags[9] = {
     "excludeExtrusionBridgeObjects", "excludeGenericBuildingObjects", "excludeLibraryObjects",
     "excludeTaxiwaySignObjects",   "excludeTriggerObjects",         "excludeWindsockObjects"};
 
-int IntProperty(TQor_XML& X, const char* Name, int Default) {
+// The properties of one placemark: its description is read and split once.
+using TProps = std::vector<std::string>;
+
+int IntProperty(const TProps& X, const char* Name, int Default) {
   return qorStrToIntDef(qorVarToStr(GetProperty(X, Name, Variant(Default))), 0);
 }
-double DoubleProperty(TQor_XML& X, const char* Name, const Variant& Default) {
+double DoubleProperty(const TProps& X, const char* Name, const Variant& Default) {
   return Qor_VarToDouble(GetProperty(X, Name, Default));
 }
-bool BoolProperty(TQor_XML& X, const char* Name, bool Default) {
+bool BoolProperty(const TProps& X, const char* Name, bool Default) {
   return qorVarToBool(GetProperty(X, Name, Variant(Default)));
 }
-std::string StrProperty(TQor_XML& X, const char* Name, const char* Default) {
+std::string StrProperty(const TProps& X, const char* Name, const char* Default) {
   return qorVarToStr(GetProperty(X, Name, Variant(std::string(Default))));
 }
 
-void ReadFeatureProperties(TQor_XML& X, TFeature& F) {
+void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
+  const TProps X = GetPropertyLines(XML);
   switch (F.FeatureType) {
     case ftFreewayTraffic:
       F.FreewayTraffic.NumberOfLanes = IntProperty(X, "NumberOfLanes", 1);

@@ -209,8 +209,15 @@ std::string GetPlacemarkDescription(TQor_XML& XML) {
   return qorVarToStr(XML.GetValue("description"));
 }
 
+std::vector<std::string> GetPropertyLines(TQor_XML& XML) {
+  return SplitLines(qorVarToStr(XML.GetValue("description")));
+}
+
 Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Default) {
-  const std::vector<std::string> Lines = SplitLines(qorVarToStr(XML.GetValue("description")));
+  return GetProperty(GetPropertyLines(XML), Name, Default);
+}
+
+Variant GetProperty(const std::vector<std::string>& Lines, const std::string& Name, const Variant& Default) {
   std::string Value;
   bool Have = false;
   int Line = FindPropertyLine(Lines, Name);

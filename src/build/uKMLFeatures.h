@@ -92,6 +92,10 @@ std::string GetPlacemarkDescription(TQor_XML& XML);
 // A property line of the current element's own description (name ignoring case); Default when
 // absent or empty; otherwise the value as a string variant.
 Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Default);
+// The current element's own description split into its lines, to read several properties
+// with the overload below without reading and splitting the description for each.
+std::vector<std::string> GetPropertyLines(TQor_XML& XML);
+Variant GetProperty(const std::vector<std::string>& Lines, const std::string& Name, const Variant& Default);
 // Replaces or appends the property line "Name=Value" and writes the description back.
 void SetProperty(TQor_XML& XML, const std::string& Name, const Variant& Value);
 
