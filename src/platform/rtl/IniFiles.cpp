@@ -119,21 +119,6 @@ std::vector<std::pair<String, String>> TCustomIniFile::SectionValues(const Strin
   return FData->Values(Section);
 }
 
-namespace {
-// Replaces the content of Strings with Items under one update lock.
-void FillStrings(TStrings& Strings, const std::vector<String>& Items) {
-  Strings.BeginUpdate();
-  try {
-    Strings.Clear();
-    for (const auto& s : Items) Strings.Add(s);
-  } catch (...) {
-    Strings.EndUpdate();
-    throw;
-  }
-  Strings.EndUpdate();
-}
-}  // namespace
-
 void TCustomIniFile::ReadSection(const String& Section, TStrings& Strings) {
   FillStrings(Strings, SectionKeys(Section));
 }

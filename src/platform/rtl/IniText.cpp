@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -315,4 +316,16 @@ String TIniText::FormatFloat(double Value) {
   }
   while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
   return mant + "E" + (negExp ? "-" : "") + exp;
+}
+
+void FillStrings(TStrings& Strings, const std::vector<String>& Items) {
+  Strings.BeginUpdate();
+  try {
+    Strings.Clear();
+    for (const auto& s : Items) Strings.Add(s);
+  } catch (...) {
+    Strings.EndUpdate();
+    throw;
+  }
+  Strings.EndUpdate();
 }

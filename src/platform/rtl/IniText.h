@@ -1,12 +1,15 @@
 #pragma once
 // The text of an INI file as the INI file classes edit it: every line kept in order, with the
 // section headers and "key=value" entries recognised. Lines that are neither (comments, blank
-// lines, malformed text) are carried along untouched. Used by IniFiles.cpp; not a public API.
+// lines, malformed text) are carried along untouched. Used by IniFiles.cpp and SettingsStore.cpp;
+// not a public API.
 
 #include <utility>
 #include <vector>
 
 #include "platform/rtl/System.h"
+
+class TStrings;
 
 class TIniText {
 public:
@@ -62,3 +65,7 @@ private:
   template <typename F>
   void ForEachSection(const String& Section, F&& f) const;
 };
+
+// Replaces the content of Strings with Items under one update lock (the name lists the INI file
+// and settings classes hand out).
+void FillStrings(TStrings& Strings, const std::vector<String>& Items);

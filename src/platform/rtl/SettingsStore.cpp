@@ -440,20 +440,6 @@ std::vector<String> TSettingsStore::ValueNames() {
   return names;
 }
 
-namespace {
-void FillStrings(TStrings& strings, const std::vector<String>& items) {
-  strings.BeginUpdate();
-  try {
-    strings.Clear();
-    for (const auto& s : items) strings.Add(s);
-  } catch (...) {
-    strings.EndUpdate();
-    throw;
-  }
-  strings.EndUpdate();
-}
-}  // namespace
-
 void TSettingsStore::GetKeyNames(TStrings& Strings) { FillStrings(Strings, KeyNames()); }
 
 void TSettingsStore::GetValueNames(TStrings& Strings) { FillStrings(Strings, ValueNames()); }
