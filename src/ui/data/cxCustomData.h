@@ -661,6 +661,7 @@ class TcxDataFilterCriteria;
 class TcxCustomDataRelationList;
 class TcxCustomDataRelation;
 class TcxDataListenerLink;
+class TcxSaveObject;
 struct TcxDataSortInfo;
 struct TcxRowInfo;
 
@@ -1023,6 +1024,11 @@ public:
   // notice follows when any was marked.
   void UpdateDetailMarkers();
   bool IsDetailSyncing() const { return FDetailSync; }
+  bool IsCreatingLinkObject() const { return FCreatingLink; }
+  // True when the controller has master-detail relations.
+  bool HasDetails() const;
+  // The detail controller already made for the record and relation (none is made here).
+  TcxCustomDataController* ExistingDetailDataController(Integer ARecordIndex, Integer ARelationIndex);
   // The first record whose values equal the key record's in every field (-1: none).
   Integer FindRecordByFieldValues(Integer AKeyRecordIndex, const std::vector<TcxCustomDataField*>& AFields);
 
@@ -1086,7 +1092,6 @@ protected:
 
 private:
   void DeliverNotices(Word ABits);
-  void RestoreSelectedKeys();
   void NotifySelectionChanged();
   void ValidateEditingRecord();
   void DoRecordInserted(Integer ARecordIndex);
@@ -1109,12 +1114,7 @@ private:
   std::vector<TcxDataFilterCriteria*> FFilters;
   std::unique_ptr<TcxCustomDataRelationList> FRelations;
   std::vector<TcxDataListenerLink*> FListenerLinks;
-  struct SavedKey {
-    Variant KeyValue;
-    Integer SelectionPosition;
-  };
-  std::vector<SavedKey> FSavedKeys;
-  std::vector<TcxCustomDataField*> FKeyFields;
+  std::unique_ptr<TcxSaveObject> FSaveObject;
   struct DataChangedListener {
     TObject* Owner;
     TcxDataControllerNotifyEvent Handler;

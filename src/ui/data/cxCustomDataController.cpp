@@ -1451,66 +1451,20 @@ Variant TcxCustomDataController::GetKeyValues(Integer ARecordIndex, const std::v
 void TcxCustomDataController::BeginKeyedUpdate() {
   if (FKeyedUpdateCount++ > 0) return;
   BeginUpdate();
-  FSavedKeys.clear();
-  FKeyFields.clear();
-  if (FCreatingLink || IsDestroying() || !HasRecordKeys()) return;
-  GetKeyFields(FKeyFields);
-  // The selected records by key, sorted by key so that the restore finds them in log time.
-  const auto& entries = FInfo->Selection()->Entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const TcxDataSelectionInfo& e = entries[i];
-    if (e.Level == -1 || e.RecordIndex < 0 || e.RecordIndex >= GetRecordCount()) continue;
-    FSavedKeys.push_back({GetKeyValues(e.RecordIndex, FKeyFields), Integer(i)});
-  }
-  std::stable_sort(FSavedKeys.begin(), FSavedKeys.end(), [](const SavedKey& a, const SavedKey& b) {
-    return cxCompareVariantsTotal(a.KeyValue, b.KeyValue) < 0;
-  });
-}
-
-void TcxCustomDataController::RestoreSelectedKeys() {
-  auto& entries = FInfo->Selection()->Entries();
-  if (entries.empty()) return;
-  std::vector<Integer> records(entries.size(), -1);
-  std::vector<bool> used(FSavedKeys.size(), false);
-  for (Integer r = 0; r < GetRecordCount(); ++r) {
-    const Variant key = GetKeyValues(r, FKeyFields);
-    auto it = std::lower_bound(FSavedKeys.begin(), FSavedKeys.end(), key, [](const SavedKey& a, const Variant& k) {
-      return cxCompareVariantsTotal(a.KeyValue, k) < 0;
-    });
-    // The first unused saved key that matches wins.
-    for (; it != FSavedKeys.end() && cxCompareVariantsTotal(it->KeyValue, key) == 0; ++it) {
-      const size_t k = size_t(it - FSavedKeys.begin());
-      if (used[k] || !SameVariantValue(it->KeyValue, key)) continue;
-      used[k] = true;
-      if (it->SelectionPosition < Integer(records.size())) records[size_t(it->SelectionPosition)] = r;
-      break;
-    }
-  }
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].Level != -1) entries[i].RecordIndex = records[i];
-  std::erase_if(entries, [](const TcxDataSelectionInfo& e) { return e.Level != -1 && e.RecordIndex < 0; });
-  FInfo->ExpandingChanged();
+  FSaveObject = std::make_unique<TcxSaveObject>();
+  FSaveObject->Save(this);
 }
 
 void TcxCustomDataController::EndKeyedUpdate() {
   if (FKeyedUpdateCount <= 0) return;
   if (--FKeyedUpdateCount > 0) return;
+  std::unique_ptr<TcxSaveObject> saved = std::move(FSaveObject);
   try {
-    if (!FCreatingLink) {
-      if (!HasRecordKeys()) {
-        // Without record keys the selection keeps its entries by record index.
-        CheckSelection();
-        CheckBookmark(-1);
-      } else if (!FSavedKeys.empty()) {
-        RestoreSelectedKeys();
-      }
-    }
+    if (saved) saved->Restore(this);
   } catch (...) {
-    FSavedKeys.clear();
     EndUpdate();
     throw;
   }
-  FSavedKeys.clear();
   EndUpdate();
 }
 

@@ -598,3 +598,13 @@ void TcxCustomDataController::UpdateDetailMarkers() {
       if (d->ResetChangedFlags()) changed = true;
   if (changed) Change(ncLayout);
 }
+
+bool TcxCustomDataController::HasDetails() const { return FRelations && FRelations->Count() > 0; }
+
+TcxCustomDataController* TcxCustomDataController::ExistingDetailDataController(Integer ARecordIndex,
+                                                                               Integer ARelationIndex) {
+  if (!FRelations || !FRelations->DetailField() || ARecordIndex < 0 || ARecordIndex >= GetRecordCount())
+    return nullptr;
+  TcxDetailObject* d = FRelations->StoredDetailObject(ARecordIndex);
+  return d ? GetDetailDataControllerOf(d->GetLinkObject(ARelationIndex)) : nullptr;
+}

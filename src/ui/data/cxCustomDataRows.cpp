@@ -1370,3 +1370,147 @@ void TcxCustomDataControllerInfo::SortGroupsBySummary() {
     published[g].Expanded = FGroupInfos[g].Expanded;
   }
 }
+
+// ---- keys --------------------------------------------------------------------------------------------------------
+
+TcxDetailKeyInfo::TcxDetailKeyInfo() = default;
+TcxDetailKeyInfo::~TcxDetailKeyInfo() = default;
+
+TcxKeys::~TcxKeys() = default;
+
+void TcxKeys::FreeKeyInfo(size_t AIndex) {
+  if (AIndex < FItems.size()) FItems[AIndex].reset();
+}
+
+void TcxKeys::Clear() {
+  for (size_t i = 0; i < FItems.size(); ++i) FreeKeyInfo(i);
+  FItems.clear();
+  FMatched.clear();
+  FKeyFields.clear();
+  FDataController = nullptr;
+}
+
+Variant TcxKeys::KeyOf(Integer ARecordIndex) const { return FDataController->GetKeyValues(ARecordIndex, FKeyFields); }
+
+void TcxKeys::AddInfo(TcxKeyInfo* AInfo) { FItems.emplace_back(AInfo); }
+
+void TcxKeys::Save(TcxCustomDataController* ADataController) {
+  Clear();
+  FDataController = ADataController;
+  FDataController->GetKeyFields(FKeyFields);
+  SaveKeys();
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [](const std::unique_ptr<TcxKeyInfo>& a, const std::unique_ptr<TcxKeyInfo>& b) {
+                     return cxCompareVariantsTotal(a->KeyValue, b->KeyValue) < 0;
+                   });
+  FMatched.assign(FItems.size(), false);
+}
+
+Integer TcxKeys::TakeInfo(Integer ARecordIndex) {
+  if (FItems.empty()) return -1;
+  const Variant key = KeyOf(ARecordIndex);
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), key, [](const std::unique_ptr<TcxKeyInfo>& a, const Variant& k) {
+    return cxCompareVariantsTotal(a->KeyValue, k) < 0;
+  });
+  for (; it != FItems.end() && cxCompareVariantsTotal((*it)->KeyValue, key) == 0; ++it) {
+    const size_t k = size_t(it - FItems.begin());
+    if (FMatched[k] || !SameVariantValue((*it)->KeyValue, key)) continue;
+    FMatched[k] = true;
+    return Integer(k);
+  }
+  return -1;
+}
+
+void TcxSelectedKeys::SaveKeys() {
+  const auto& entries = FDataController->DataControllerInfo()->Selection()->Entries();
+  const Integer count = FDataController->GetRecordCount();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TcxDataSelectionInfo& e = entries[i];
+    if (e.Level == -1 || e.RecordIndex < 0 || e.RecordIndex >= count) continue;
+    auto* info = new TcxSelectedKeyInfo();
+    AddInfo(info);
+    info->KeyValue = KeyOf(e.RecordIndex);
+    info->SelectionPosition = Integer(i);
+  }
+}
+
+void TcxSelectedKeys::RestoreKeys() {
+  TcxCustomDataControllerInfo* rows = FDataController->DataControllerInfo();
+  auto& entries = rows->Selection()->Entries();
+  if (entries.empty()) return;
+  std::vector<Integer> records(entries.size(), -1);
+  for (Integer r = 0; r < FDataController->GetRecordCount(); ++r) {
+    const Integer k = TakeInfo(r);
+    if (k < 0) continue;
+    const Integer position = static_cast<TcxSelectedKeyInfo*>(FItems[size_t(k)].get())->SelectionPosition;
+    if (position >= 0 && position < Integer(records.size())) records[size_t(position)] = r;
+  }
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].Level != -1) entries[i].RecordIndex = records[i];
+  std::erase_if(entries, [](const TcxDataSelectionInfo& e) { return e.Level != -1 && e.RecordIndex < 0; });
+  rows->ExpandingChanged();
+}
+
+namespace {
+bool SameControllerKind(TcxCustomDataController* AMaster, TcxCustomDataController* ADetail) {
+  return ADetail && ADetail->InheritsFrom(AMaster->ClassType());
+}
+}  // namespace
+
+void TcxDetailKeys::SaveKeys() {
+  if (!FDataController->HasDetails()) return;
+  for (Integer r = 0; r < FDataController->GetRecordCount(); ++r) {
+    if (!FDataController->IsDetailExpanded(r)) continue;
+    auto* info = new TcxDetailKeyInfo();
+    AddInfo(info);
+    info->KeyValue = KeyOf(r);
+    info->RelationIndex = FDataController->GetDetailActiveRelationIndex(r);
+    info->DetailState = std::make_unique<TcxSaveObject>();
+    TcxCustomDataController* detail = FDataController->ExistingDetailDataController(r, info->RelationIndex);
+    if (SameControllerKind(FDataController, detail)) info->DetailState->Save(detail);
+  }
+}
+
+void TcxDetailKeys::RestoreKeys() {
+  if (!FDataController->HasDetails()) return;
+  for (Integer r = 0; r < FDataController->GetRecordCount(); ++r) {
+    const Integer k = TakeInfo(r);
+    if (k < 0) continue;
+    auto* info = static_cast<TcxDetailKeyInfo*>(FItems[size_t(k)].get());
+    FDataController->ChangeDetailExpanding(r, true);
+    FDataController->ChangeDetailActiveRelationIndex(r, info->RelationIndex);
+    if (info->DetailState && FDataController->IsDetailExpanded(r) &&
+        FDataController->GetDetailActiveRelationIndex(r) == info->RelationIndex) {
+      TcxCustomDataController* detail = FDataController->GetDetailDataController(r, info->RelationIndex);
+      if (SameControllerKind(FDataController, detail)) info->DetailState->Restore(detail);
+    }
+  }
+}
+
+TcxSaveObject::TcxSaveObject()
+    : FDetailKeys(std::make_unique<TcxDetailKeys>()), FSelectedKeys(std::make_unique<TcxSelectedKeys>()) {}
+
+TcxSaveObject::~TcxSaveObject() = default;
+
+void TcxSaveObject::Save(TcxCustomDataController* ADataController) {
+  if (!ADataController || ADataController->IsCreatingLinkObject() || ADataController->IsDestroying() ||
+      !ADataController->HasRecordKeys())
+    return;
+  FDetailKeys->Save(ADataController);
+  FSelectedKeys->Save(ADataController);
+}
+
+void TcxSaveObject::Restore(TcxCustomDataController* ADataController) {
+  if (!ADataController || ADataController->IsCreatingLinkObject()) return;
+  if (!ADataController->HasRecordKeys()) {
+    // Without record keys the selection keeps its entries by record index.
+    ADataController->CheckSelection();
+    ADataController->CheckBookmark(-1);
+    return;
+  }
+  // A key list saved for another controller is not applied here.
+  for (TcxKeys* keys : {static_cast<TcxKeys*>(FDetailKeys.get()), static_cast<TcxKeys*>(FSelectedKeys.get())}) {
+    if (keys->DataController() == ADataController && keys->Count() > 0) keys->RestoreKeys();
+    keys->Clear();
+  }
+}

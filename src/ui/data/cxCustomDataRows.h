@@ -156,6 +156,96 @@ struct TcxDataSelectionInfo {
   Integer RowIndex = -1;
 };
 
+// ---- keys: finding records again after a reload ------------------------------------------------------
+
+class TcxSaveObject;
+
+class TcxKeyInfo : public TObject {
+  BX_CLASS(TcxKeyInfo, TObject)
+public:
+  TcxKeyInfo() = default;
+  Variant KeyValue;
+};
+
+class TcxSelectedKeyInfo : public TcxKeyInfo {
+  BX_CLASS(TcxSelectedKeyInfo, TcxKeyInfo)
+public:
+  TcxSelectedKeyInfo() = default;
+  Integer SelectionPosition = -1;
+};
+
+class TcxDetailKeyInfo : public TcxKeyInfo {
+  BX_CLASS(TcxDetailKeyInfo, TcxKeyInfo)
+public:
+  TcxDetailKeyInfo();
+  ~TcxDetailKeyInfo() override;
+  Integer RelationIndex = -1;
+  std::unique_ptr<TcxSaveObject> DetailState;
+};
+
+// Key values of some records of a controller, sorted by key so that a restore finds a
+// record's info in log time. Each saved info is matched by one record at most.
+class TcxKeys : public TObject {
+  BX_CLASS(TcxKeys, TObject)
+public:
+  TcxKeys() = default;
+  ~TcxKeys() override;
+  virtual void RestoreKeys() {}
+  virtual void SaveKeys() {}
+  virtual void FreeKeyInfo(size_t AIndex);
+  virtual void Clear();
+  // Clear; take the controller and its key fields; SaveKeys; sort by key.
+  void Save(TcxCustomDataController* ADataController);
+  Integer Count() const { return Integer(FItems.size()); }
+  TcxKeyInfo* Items(size_t AIndex) const { return FItems[AIndex].get(); }
+  TcxCustomDataController* DataController() const { return FDataController; }
+  const std::vector<TcxCustomDataField*>& KeyFields() const { return FKeyFields; }
+
+protected:
+  Variant KeyOf(Integer ARecordIndex) const;
+  void AddInfo(TcxKeyInfo* AInfo);
+  // The first saved, not yet matched info whose key equals the record's (-1: none); marks it matched.
+  Integer TakeInfo(Integer ARecordIndex);
+  std::vector<std::unique_ptr<TcxKeyInfo>> FItems;
+  std::vector<bool> FMatched;
+  TcxCustomDataController* FDataController = nullptr;
+  std::vector<TcxCustomDataField*> FKeyFields;
+};
+
+// The selected records by key.
+class TcxSelectedKeys : public TcxKeys {
+  BX_CLASS(TcxSelectedKeys, TcxKeys)
+public:
+  TcxSelectedKeys() = default;
+  void RestoreKeys() override;
+  void SaveKeys() override;
+};
+
+// The records with expanded details, with their active relation and the state of their
+// detail controllers.
+class TcxDetailKeys : public TcxKeys {
+  BX_CLASS(TcxDetailKeys, TcxKeys)
+public:
+  TcxDetailKeys() = default;
+  void RestoreKeys() override;
+  void SaveKeys() override;
+};
+
+class TcxSaveObject : public TObject {
+  BX_CLASS(TcxSaveObject, TObject)
+public:
+  TcxSaveObject();
+  ~TcxSaveObject() override;
+  void Save(TcxCustomDataController* ADataController);
+  void Restore(TcxCustomDataController* ADataController);
+  TcxDetailKeys* DetailKeys() const { return FDetailKeys.get(); }
+  TcxSelectedKeys* SelectedKeys() const { return FSelectedKeys.get(); }
+
+private:
+  std::unique_ptr<TcxDetailKeys> FDetailKeys;
+  std::unique_ptr<TcxSelectedKeys> FSelectedKeys;
+};
+
 class TcxDataSelection : public TObject {
   BX_CLASS(TcxDataSelection, TObject)
 public:

@@ -1181,3 +1181,51 @@ TEST(cxDataControllerRelations, UpdateDetailMarkers) {
   f.DC.UpdateDetailMarkers();
   EXPECT_EQ(f.Log.Count("TcxLayoutChangedInfo"), 1);
 }
+
+TEST(cxDataControllerRelations, KeyedUpdateKeepsExpandedDetailsByKey) {
+  TMasterController master;
+  TTestSource source;
+  source.Handles = {10, 20, 30, 40, 50};
+  master.Provider()->SetRecordSource(&source);
+  ASSERT_TRUE(master.HasRecordKeys());
+  TTestItem level1, level2;
+  TcxCustomDataRelation* rel1 = master.Relations()->Add(&level1);
+  TcxCustomDataRelation* rel2 = master.Relations()->Add(&level2);
+  TMasterController pattern1, pattern2;
+  pattern1.SetPatternRelation(rel1, true);
+  pattern2.SetPatternRelation(rel2, true);
+  ASSERT_TRUE(master.ChangeDetailExpanding(1, true));  // id 20
+  ASSERT_TRUE(master.ChangeDetailExpanding(3, true));  // id 40
+  master.ChangeDetailActiveRelationIndex(3, 1);
+  ASSERT_NE(master.GetDetailDataController(3, 1), nullptr);
+  master.SetMultiSelect(true);
+  master.ChangeRowSelection(3, true);
+
+  master.BeginKeyedUpdate();
+  source.Handles = {50, 40, 10, 30};  // id 20 has gone, id 40 is now record 1
+  master.RefreshFieldsAndData(true);
+  master.EndKeyedUpdate();
+
+  ASSERT_EQ(master.GetRecordCount(), 4);
+  std::vector<bool> expanded;
+  for (Integer r = 0; r < 4; ++r) expanded.push_back(master.IsDetailExpanded(r));
+  EXPECT_EQ(expanded, (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(master.GetDetailActiveRelationIndex(1), 1);
+  EXPECT_TRUE(master.IsRecordSelected(1));
+  EXPECT_EQ(master.GetSelectedCount(), 1);
+}
+
+TEST(cxDataControllerSelection, SaveObjectSavesNothingWithoutRecordKeys) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  f.DC.SetMultiSelect(true);
+  f.DC.ChangeRowSelection(2, true);
+  TcxSaveObject saved;
+  saved.Save(&f.DC);
+  EXPECT_EQ(saved.SelectedKeys()->Count(), 0);
+  EXPECT_EQ(saved.DetailKeys()->Count(), 0);
+  f.DC.SetRecordCount(2);  // the selected record goes
+  saved.Restore(&f.DC);
+  EXPECT_EQ(f.DC.GetSelectedCount(), 0);
+}
