@@ -1,0 +1,1145 @@
+#include "platform/vcl/StdCtrls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/controls/NativeControls.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Text.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Screen.h"
+
+namespace {
+// A window ID for list boxes, so that a parent finds the sender of WM_DRAWITEM / WM_MEASUREITEM.
+int NextControlId() {
+  static int id = 0x4000;
+  if (++id > 0x7FFF) id = 0x4001;
+  return id;
+}
+
+// The code points of a UTF-8 string.
+int CodePoints(const String& s) {
+  int n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// A native control paints itself, erases its own background and sees the mouse; the class
+// library's mouse events follow.
+template <class F>
+bool RouteToNative(TWinControl& c, TMessage& M, F base) {
+  switch (M.Msg) {
+    case WM_PAINT:
+      if (M.WParam) return false;
+      c.DefaultHandler(M);
+      return true;
+    case WM_ERASEBKGND: c.DefaultHandler(M); return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+      c.DefaultHandler(M);
+      const LRESULT r = M.Result;
+      base(M);
+      M.Result = r;
+      return true;
+    }
+    default: return false;
+  }
+}
+}  // namespace
+
+// ---- TCustomLabel -------------------------------------------------------------------------------
+
+void TCustomLabel::PublishProperties(TPublisher<TCustomLabel>& P) {
+  P.Property("AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize).Default(true);
+  P.Property("Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment).Default(taLeftJustify);
+  P.Property("Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout).Default(tlTop);
+  P.Property("WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap).Default(false);
+  P.Property("Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent).Default(false);
+  P.Property("ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar).Default(true);
+  P.Property("FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl);
+}
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FControlStyle.Include(csOpaque);
+  FControlStyle.Include(csReplicatable);
+  FWidth = 65;
+  FHeight = 17;
+}
+
+unsigned TCustomLabel::DrawTextFlags() const {
+  static const unsigned align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+  unsigned f = align[FAlignment] | DT_EXPANDTABS;
+  if (FWordWrap) f |= DT_WORDBREAK;
+  if (!FShowAccelChar) f |= DT_NOPREFIX;
+  return f;
+}
+
+void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags) {
+  String text = Caption();
+  // An empty caption still measures one line.
+  if ((Flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&"))) text = " ";
+  RECT r = Rect;
+  DrawText(Canvas()->Handle(), text, -1, &r, Flags);
+  Rect = r;
+}
+
+void TCustomLabel::Paint() {
+  TRect r = ClientRect();
+  if (!Transparent()) {
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->Brush()->SetStyle(bsSolid);
+    Canvas()->FillRect(r);
+  }
+  Canvas()->Brush()->SetStyle(bsClear);
+  Canvas()->Font()->Assign(Font());
+  if (!Enabled()) Canvas()->Font()->SetColor(clGrayText);
+  unsigned flags = DrawTextFlags();
+  if (FLayout != tlTop) {
+    TRect calc = r;
+    DoDrawText(calc, flags | DT_CALCRECT);
+    const int h = calc.bottom - calc.top;
+    const int offset = FLayout == tlBottom ? (r.bottom - r.top) - h : ((r.bottom - r.top) - h) / 2;
+    r.top += offset;
+  }
+  DoDrawText(r, flags);
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!FAutoSize || ComponentState().Contains(csLoading) || !ScreenInitialized()) return;
+  HDC dc = GetDC(nullptr);
+  if (!dc) return;
+  HGDIOBJ old = SelectObject(dc, Font()->Handle());
+  String text = Caption();
+  if (text.empty() || (FShowAccelChar && text == "&")) text = " ";
+  RECT r{0, 0, FWordWrap ? std::max(FWidth, 1) : 0x3FFF, 0};
+  DrawText(dc, text, -1, &r, DrawTextFlags() | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  const int w = FWordWrap ? FWidth : int(r.right - r.left);
+  const int h = int(r.bottom - r.top);
+  int x = FLeft;
+  if (!FWordWrap && FAlignment == taRightJustify) x = FLeft + FWidth - w;
+  else if (!FWordWrap && FAlignment == taCenter) x = FLeft + (FWidth - w) / 2;
+  if (x != FLeft || w != FWidth || h != FHeight) SetBounds(x, FTop, w, h);
+}
+
+void TCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TCustomLabel::SetAutoSize(bool Value) {
+  if (Value == FAutoSize) return;
+  FAutoSize = Value;
+  AdjustBounds();
+}
+void TCustomLabel::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  Invalidate();
+}
+void TCustomLabel::SetLayout(TTextLayout Value) {
+  if (Value == FLayout) return;
+  FLayout = Value;
+  Invalidate();
+}
+void TCustomLabel::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  AdjustBounds();
+  Invalidate();
+}
+void TCustomLabel::SetTransparent(bool Value) {
+  if (Value == Transparent()) return;
+  if (Value) FControlStyle.Exclude(csOpaque);
+  else FControlStyle.Include(csOpaque);
+  Invalidate();
+}
+void TCustomLabel::SetShowAccelChar(bool Value) {
+  if (Value == FShowAccelChar) return;
+  FShowAccelChar = Value;
+  AdjustBounds();
+  Invalidate();
+}
+void TCustomLabel::SetFocusControl(TWinControl* Value) {
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TCustomLabel::CMDialogChar(TMessage& M) {
+  const uint16_t key = uint16_t(std::toupper(int(M.WParam & 0x7F)));
+  if (FFocusControl && Enabled() && FShowAccelChar && M.WParam < 0x80 && IsAccel(key, Caption()) &&
+      FFocusControl->CanFocus()) {
+    FFocusControl->SetFocus();
+    M.Result = 1;
+  }
+}
+
+void TCustomLabel::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+    case CM_DIALOGCHAR: CMDialogChar(M); return;
+    case CM_TEXTCHANGED:
+    case CM_FONTCHANGED:
+      TGraphicControl::Dispatch(M);
+      AdjustBounds();
+      return;
+    default: break;
+  }
+  TGraphicControl::Dispatch(M);
+}
+
+// ---- TCustomEdit ---------------------------------------------------------------------------------
+
+void TCustomEdit::PublishProperties(TPublisher<TCustomEdit>& P) {
+  P.Property("Text", [](const TCustomEdit& e) { return e.GetText(); },
+             [](TCustomEdit& e, const String& v) { e.SetText(v); });
+  P.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+  P.Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false);
+  P.Property("PasswordChar", [](const TCustomEdit& e) { return int(e.PasswordChar()); },
+             [](TCustomEdit& e, int v) { e.SetPasswordChar(uint32_t(std::max(0, v))); })
+      .Default(0);
+  P.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
+  P.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
+  P.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+  P.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+  P.Property("OnChange", [](const TCustomEdit& e) { return e.OnChange; },
+             [](TCustomEdit& e, TNotifyEvent v) { e.OnChange = v; });
+}
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks};
+  FWidth = 121;
+  FHeight = 21;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clWindow;
+}
+
+TCustomEdit::~TCustomEdit() = default;
+
+void TCustomEdit::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  CreateSubClass(P, WC_EDIT);
+  P.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+  if (FReadOnly) P.Style |= ES_READONLY;
+  if (!FHideSelection) P.Style |= ES_NOHIDESEL;
+  if (FCharCase == ecUpperCase) P.Style |= ES_UPPERCASE;
+  else if (FCharCase == ecLowerCase) P.Style |= ES_LOWERCASE;
+  if (FPasswordChar) P.Style |= ES_PASSWORD;
+  if (FBorderStyle == bsSingle) P.Style |= WS_BORDER;
+}
+
+void TCustomEdit::CreateWnd() {
+  FCreating = true;
+  try {
+    TWinControl::CreateWnd();
+    SendMessage(FHandle, EM_LIMITTEXT, WPARAM(FMaxLength), 0);
+    SendMessage(FHandle, EM_SETPASSWORDCHAR, WPARAM(FPasswordChar), 0);
+    SendMessage(FHandle, EM_SETMODIFY, FModified ? 1 : 0, 0);
+    SendMessage(FHandle, EM_SETSEL, WPARAM(FSavedStart), LPARAM(FSavedStart + FSavedLength));
+  } catch (...) {
+    FCreating = false;
+    throw;
+  }
+  FCreating = false;
+}
+
+void TCustomEdit::DestroyWnd() {
+  if (FHandle) {
+    FText = GetWindowTextString(FHandle);
+    FModified = SendMessage(FHandle, EM_GETMODIFY, 0, 0) != 0;
+    FSavedStart = SelStart();
+    FSavedLength = SelLength();
+  }
+  TWinControl::DestroyWnd();
+}
+
+String TCustomEdit::GetText() const { return FHandle ? GetWindowTextString(FHandle) : FText; }
+
+void TCustomEdit::SetText(const String& Value) {
+  if (Value == GetText()) return;
+  FText = Value;
+  if (FHandle) {
+    // The control tells of the change itself (EN_CHANGE).
+    SetWindowText(FHandle, Value.c_str());
+    FText = GetWindowTextString(FHandle);
+  }
+  Perform(CM_TEXTCHANGED);
+}
+
+void TCustomEdit::CMTextChanged(TMessage& M) {
+  TWinControl::CMTextChanged(M);
+  // Without a window no EN_CHANGE comes: the change is told here.
+  if (!FHandle) Change();
+}
+
+void TCustomEdit::Change() { OnChange(this); }
+
+void TCustomEdit::SetMaxLength(int Value) {
+  FMaxLength = std::max(0, Value);
+  if (FHandle) SendMessage(FHandle, EM_LIMITTEXT, WPARAM(FMaxLength), 0);
+}
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  FReadOnly = Value;
+  if (FHandle) SendMessage(FHandle, EM_SETREADONLY, Value ? 1 : 0, 0);
+}
+
+void TCustomEdit::SetPasswordChar(uint32_t Value) {
+  if (Value == FPasswordChar) return;
+  FPasswordChar = Value;
+  if (FHandle) {
+    SendMessage(FHandle, EM_SETPASSWORDCHAR, WPARAM(Value), 0);
+    InvalidateRect(FHandle, nullptr, TRUE);
+  }
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value) {
+  if (Value == FCharCase) return;
+  FCharCase = Value;
+  String text = GetText();
+  if (Value == ecUpperCase) text = AnsiUpperCase(text);
+  else if (Value == ecLowerCase) text = AnsiLowerCase(text);
+  RecreateWnd();
+  SetText(text);
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  if (Value == FHideSelection) return;
+  FHideSelection = Value;
+  RecreateWnd();
+}
+
+int TCustomEdit::SelStart() {
+  if (!FHandle) return FSavedStart;
+  DWORD s = 0, e = 0;
+  SendMessage(FHandle, EM_GETSEL, WPARAM(&s), LPARAM(&e));
+  return int(s);
+}
+
+int TCustomEdit::SelLength() {
+  if (!FHandle) return FSavedLength;
+  DWORD s = 0, e = 0;
+  SendMessage(FHandle, EM_GETSEL, WPARAM(&s), LPARAM(&e));
+  return int(e) - int(s);
+}
+
+void TCustomEdit::SetSelStart(int Value) {
+  Value = std::max(0, Value);
+  if (!FHandle) {
+    FSavedStart = std::min(Value, CodePoints(FText));
+    FSavedLength = 0;
+    return;
+  }
+  SendMessage(FHandle, EM_SETSEL, WPARAM(Value), LPARAM(Value));
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+  const int start = SelStart();
+  if (!FHandle) {
+    FSavedLength = std::clamp(Value, -start, CodePoints(FText) - start);
+    return;
+  }
+  SendMessage(FHandle, EM_SETSEL, WPARAM(start), LPARAM(std::max(0, start + Value)));
+}
+
+String TCustomEdit::SelText() {
+  const String text = GetText();
+  const int s = SelStart(), n = SelLength();
+  // Byte offsets of the code point positions.
+  auto offset = [&](int cp) {
+    size_t i = 0;
+    int c = 0;
+    while (i < text.size() && c < cp) {
+      ++i;
+      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+      ++c;
+    }
+    return i;
+  };
+  const size_t a = offset(std::min(s, s + n)), b = offset(std::max(s, s + n));
+  return text.substr(a, b - a);
+}
+
+void TCustomEdit::SetSelText(const String& Value) {
+  HandleNeeded();
+  SendMessage(FHandle, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>(Value.c_str()));
+}
+
+void TCustomEdit::SelectAll() {
+  if (FHandle) SendMessage(FHandle, EM_SETSEL, 0, -1);
+  else {
+    FSavedStart = 0;
+    FSavedLength = CodePoints(FText);
+  }
+}
+
+bool TCustomEdit::Modified() { return FHandle ? SendMessage(FHandle, EM_GETMODIFY, 0, 0) != 0 : FModified; }
+
+void TCustomEdit::SetModified(bool Value) {
+  FModified = Value;
+  if (FHandle) SendMessage(FHandle, EM_SETMODIFY, Value ? 1 : 0, 0);
+}
+
+bool TCustomEdit::CanUndo() { return FHandle && SendMessage(FHandle, EM_CANUNDO, 0, 0) != 0; }
+void TCustomEdit::Undo() {
+  if (FHandle) SendMessage(FHandle, WM_UNDO, 0, 0);
+}
+void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
+void TCustomEdit::CopyToClipboard() { Perform(WM_COPY); }
+void TCustomEdit::PasteFromClipboard() { Perform(WM_PASTE); }
+
+void TCustomEdit::Dispatch(TMessage& M) {
+  if (RouteToNative(*this, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  switch (M.Msg) {
+    case CN_COMMAND:
+      if (HIWORD(M.WParam) == EN_CHANGE && !FCreating) Change();
+      return;
+    case CM_ENTER:
+      // Tabbing into the field selects its text (a mouse click places the caret instead).
+      if (FAutoSelect && !FControlState.Contains(csLButtonDown) && FHandle &&
+          !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE))
+        SelectAll();
+      break;
+    case WM_GETDLGCODE:
+      TWinControl::Dispatch(M);
+      // A single-line field leaves Tab, Enter and Esc to the form.
+      if (FHandle && !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE))
+        M.Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+      return;
+    default: break;
+  }
+  TWinControl::Dispatch(M);
+}
+
+// ---- TCustomMemo ---------------------------------------------------------------------------------
+
+namespace {
+// The lines of a memo as a string list view of its text.
+class TMemoStrings : public TStrings {
+public:
+  explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
+  Integer Count() const override { return Load()->Count(); }
+  String Get(Integer Index) const override {
+    auto lp = Load();
+    TStringList& l = *lp;
+    if (Index < 0 || Index >= l.Count()) Error("List index out of bounds (%d)", Index);
+    return l.Get(Index);
+  }
+  void Put(Integer Index, const String& S) override {
+    auto lp = Load();
+    TStringList& l = *lp;
+    if (Index < 0 || Index >= l.Count()) Error("List index out of bounds (%d)", Index);
+    l.Put(Index, S);
+    Store(l);
+  }
+  void Insert(Integer Index, const String& S) override {
+    auto lp = Load();
+    TStringList& l = *lp;
+    if (Index < 0 || Index > l.Count()) Error("List index out of bounds (%d)", Index);
+    l.Insert(Index, S);
+    Store(l);
+  }
+  void Delete(Integer Index) override {
+    auto lp = Load();
+    TStringList& l = *lp;
+    if (Index < 0 || Index >= l.Count()) Error("List index out of bounds (%d)", Index);
+    l.Delete(Index);
+    Store(l);
+  }
+  void Clear() override { FMemo->SetText(""); }
+  String Text() const override { return FMemo->GetText(); }
+  void SetText(const String& Value) override {
+    TStringList l;
+    l.SetText(Value);
+    Store(l);
+  }
+
+private:
+  std::unique_ptr<TStringList> Load() const {
+    auto l = std::make_unique<TStringList>();
+    l->SetText(FMemo->GetText());
+    return l;
+  }
+  void Store(const TStringList& l) { FMemo->SetText(l.Count() ? l.Text() : String()); }
+  TCustomMemo* FMemo;
+};
+}  // namespace
+
+void TCustomMemo::PublishProperties(TPublisher<TCustomMemo>& P) {
+  P.Property("Lines", [](const TCustomMemo& m) { return m.Lines(); },
+             [](TCustomMemo& m, TStrings* v) { m.SetLines(v); });
+  P.Property("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap).Default(true);
+  P.Property("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars).Default(ssNone);
+  P.Property("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true);
+  P.Property("WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs).Default(false);
+  P.Property("Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment).Default(taLeftJustify);
+}
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::make_unique<TMemoStrings>(this)) {
+  FWidth = 185;
+  FHeight = 89;
+  SetAutoSelect(false);
+}
+
+TCustomMemo::~TCustomMemo() = default;
+
+void TCustomMemo::SetLines(TStrings* Value) {
+  if (Value) FLines->Assign(*Value);
+  else FLines->Clear();
+}
+
+void TCustomMemo::CreateParams(TCreateParams& P) {
+  TCustomEdit::CreateParams(P);
+  P.Style |= ES_MULTILINE;
+  if (FWordWrap) P.Style &= ~DWORD(ES_AUTOHSCROLL);
+  if (FScrollBars == ssVertical || FScrollBars == ssBoth) P.Style |= WS_VSCROLL;
+  if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) P.Style |= WS_HSCROLL;
+  if (FAlignment == taCenter) P.Style |= ES_CENTER;
+  else if (FAlignment == taRightJustify) P.Style |= ES_RIGHT;
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  RecreateWnd();
+}
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (Value == FScrollBars) return;
+  FScrollBars = Value;
+  RecreateWnd();
+}
+void TCustomMemo::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  RecreateWnd();
+}
+
+TPoint TCustomMemo::CaretPos() {
+  HandleNeeded();
+  DWORD s = 0, e = 0;
+  SendMessage(FHandle, EM_GETSEL, WPARAM(&s), LPARAM(&e));
+  const int line = int(SendMessage(FHandle, EM_LINEFROMCHAR, WPARAM(e), 0));
+  const int start = int(SendMessage(FHandle, EM_LINEINDEX, WPARAM(line), 0));
+  return TPoint{int(e) - start, line};
+}
+
+void TCustomMemo::Dispatch(TMessage& M) {
+  if (M.Msg == WM_GETDLGCODE) {
+    TWinControl::Dispatch(M);
+    if (FWantTabs) M.Result |= DLGC_WANTTAB;
+    else M.Result &= ~LRESULT(DLGC_WANTTAB);
+    if (!FWantReturns) M.Result &= ~LRESULT(DLGC_WANTALLKEYS);
+    return;
+  }
+  TCustomEdit::Dispatch(M);
+}
+
+// ---- Buttons -------------------------------------------------------------------------------------
+
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
+  FTabStop = true;
+}
+
+void TButtonControl::CMDialogChar(TMessage& M) {
+  const uint16_t key = uint16_t(std::toupper(int(M.WParam & 0x7F)));
+  if (M.WParam < 0x80 && IsAccel(key, Caption()) && CanFocus()) {
+    SetFocus();
+    ButtonClicked();
+    M.Result = 1;
+  }
+}
+
+void TButtonControl::Dispatch(TMessage& M) {
+  if (RouteToNative(*this, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  switch (M.Msg) {
+    case CN_COMMAND:
+      if (HIWORD(M.WParam) == BN_CLICKED && !FClicksDisabled) ButtonClicked();
+      return;
+    case CM_DIALOGCHAR: CMDialogChar(M); return;
+    default: break;
+  }
+  TWinControl::Dispatch(M);
+}
+
+void TButton::PublishProperties(TPublisher<TButton>& P) {
+  P.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
+  P.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+  P.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+}
+
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
+  FWidth = 75;
+  FHeight = 25;
+}
+
+void TButton::CreateParams(TCreateParams& P) {
+  TButtonControl::CreateParams(P);
+  CreateSubClass(P, WC_BUTTON);
+  P.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::SetDefault(bool Value) {
+  if (Value == FDefault) return;
+  FDefault = Value;
+  UpdateDefaultLook();
+}
+
+void TButton::UpdateDefaultLook() {
+  if (!FHandle) return;
+  // The focused button is the one Enter clicks; otherwise the default one.
+  TCustomForm* form = GetParentForm();
+  TWinControl* active = form ? form->ActiveControl() : nullptr;
+  const bool isDefault = active && active->InheritsFrom(TButton::StaticClass()) ? active == this : FDefault;
+  if (isDefault != FActive || !FActive) {
+    FActive = isDefault;
+    SendMessage(FHandle, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+}
+
+void TButton::Click() {
+  if (FModalResult != mrNone)
+    if (TCustomForm* form = GetParentForm()) form->SetModalResult(FModalResult);
+  TButtonControl::Click();
+}
+
+void TButton::CMDialogKey(TMessage& M) {
+  const uint16_t key = uint16_t(M.WParam);
+  if ((key == VK_RETURN || key == VK_ESCAPE) && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0 &&
+      CanFocus()) {
+    bool mine = false;
+    if (key == VK_ESCAPE) {
+      mine = FCancel;
+    } else {
+      TCustomForm* form = GetParentForm();
+      TWinControl* active = form ? form->ActiveControl() : nullptr;
+      mine = active && active->InheritsFrom(TButton::StaticClass()) ? active == this : FDefault;
+    }
+    if (mine) {
+      Click();
+      M.Result = 1;
+      return;
+    }
+  }
+  TButtonControl::CMDialogKey(M);
+}
+
+void TButton::Dispatch(TMessage& M) {
+  if (M.Msg == CM_FOCUSCHANGED) {
+    UpdateDefaultLook();
+    return;
+  }
+  TButtonControl::Dispatch(M);
+}
+
+// ---- TCustomCheckBox -----------------------------------------------------------------------------
+
+void TCustomCheckBox::PublishProperties(TPublisher<TCustomCheckBox>& P) {
+  P.Property("State", &TCustomCheckBox::State, &TCustomCheckBox::SetState).Default(cbUnchecked);
+  P.Property("Checked", &TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked).Default(false);
+  P.Property("AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(false);
+  P.Property("Alignment", &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment).Default(taRightJustify);
+}
+
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
+  FWidth = 97;
+  FHeight = 17;
+}
+
+void TCustomCheckBox::CreateParams(TCreateParams& P) {
+  TButtonControl::CreateParams(P);
+  CreateSubClass(P, WC_BUTTON);
+  P.Style |= BS_3STATE;
+  if (FAlignment == taLeftJustify) P.Style |= BS_LEFTTEXT;
+}
+
+void TCustomCheckBox::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessage(FHandle, BM_SETCHECK, WPARAM(FState), 0);
+}
+
+void TCustomCheckBox::SetState(TCheckBoxState Value) {
+  if (Value == FState) return;
+  FState = Value;
+  if (FHandle) SendMessage(FHandle, BM_SETCHECK, WPARAM(FState), 0);
+  if (!FClicksDisabled && !ComponentState().Contains(csLoading)) Click();
+}
+
+void TCustomCheckBox::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  RecreateWnd();
+}
+
+void TCustomCheckBox::Toggle() {
+  switch (FState) {
+    case cbUnchecked: SetState(cbChecked); break;
+    case cbChecked: SetState(FAllowGrayed ? cbGrayed : cbUnchecked); break;
+    case cbGrayed: SetState(cbUnchecked); break;
+  }
+}
+
+void TCustomCheckBox::ButtonClicked() { Toggle(); }
+
+// ---- TRadioButton --------------------------------------------------------------------------------
+
+void TRadioButton::PublishProperties(TPublisher<TRadioButton>& P) {
+  P.Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
+  P.Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify);
+}
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
+  FWidth = 113;
+  FHeight = 17;
+  FTabStop = false;
+}
+
+void TRadioButton::CreateParams(TCreateParams& P) {
+  TButtonControl::CreateParams(P);
+  CreateSubClass(P, WC_BUTTON);
+  P.Style |= BS_RADIOBUTTON;
+  if (FAlignment == taLeftJustify) P.Style |= BS_LEFTTEXT;
+}
+
+void TRadioButton::CreateWnd() {
+  TButtonControl::CreateWnd();
+  SendMessage(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::SetChecked(bool Value) {
+  if (Value == FChecked) return;
+  FChecked = Value;
+  SetTabStop(Value);
+  if (FHandle) SendMessage(FHandle, BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (!Value) return;
+  // One checked button per parent.
+  if (FParent)
+    for (int i = 0; i < FParent->ControlCount(); ++i)
+      if (auto* other = dynamic_cast<TRadioButton*>(FParent->Controls(i)); other && other != this)
+        other->SetChecked(false);
+  if (!FClicksDisabled && !ComponentState().Contains(csLoading)) Click();
+}
+
+void TRadioButton::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  RecreateWnd();
+}
+
+void TRadioButton::ButtonClicked() {
+  if (!FChecked) SetChecked(true);
+}
+
+// ---- TCustomListBox ------------------------------------------------------------------------------
+
+// The items of a list box: the native list while the window exists, a kept list before.
+class TListBoxStrings : public TStrings {
+public:
+  explicit TListBoxStrings(TCustomListBox* ListBox) : FListBox(ListBox) {}
+  HWND Wnd() const { return FListBox->FHandle; }
+  TStringList& Saved() const { return static_cast<TStringList&>(*FListBox->FSaveItems); }
+  Integer Count() const override {
+    return Wnd() ? Integer(SendMessage(Wnd(), LB_GETCOUNT, 0, 0)) : Saved().Count();
+  }
+  void Check(Integer Index, bool Insert = false) const {
+    if (Index < 0 || Index > Count() - (Insert ? 0 : 1)) Error("List index out of bounds (%d)", Index);
+  }
+  String Get(Integer Index) const override {
+    Check(Index);
+    if (!Wnd()) return Saved().Get(Index);
+    const LRESULT n = SendMessage(Wnd(), LB_GETTEXTLEN, WPARAM(Index), 0);
+    if (n <= 0) return String();
+    String s(size_t(n) + 4, '\0');
+    const LRESULT got = SendMessage(Wnd(), LB_GETTEXT, WPARAM(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(size_t(std::clamp<LRESULT>(got, 0, n)));
+    return s;
+  }
+  TObject* GetObject(Integer Index) const override {
+    Check(Index);
+    if (!Wnd()) return Saved().GetObject(Index);
+    return reinterpret_cast<TObject*>(SendMessage(Wnd(), LB_GETITEMDATA, WPARAM(Index), 0));
+  }
+  void PutObject(Integer Index, TObject* AObject) override {
+    Check(Index);
+    if (!Wnd()) Saved().PutObject(Index, AObject);
+    else SendMessage(Wnd(), LB_SETITEMDATA, WPARAM(Index), reinterpret_cast<LPARAM>(AObject));
+  }
+  void Put(Integer Index, const String& S) override {
+    Check(Index);
+    // Keeps the object and the selection of the item.
+    TObject* obj = GetObject(Index);
+    const bool selected = FListBox->Selected(Index);
+    Delete(Index);
+    InsertObject(Index, S, obj);
+    if (selected && !FListBox->Sorted()) FListBox->SetSelected(Index, true);
+  }
+  Integer AddObject(const String& S, TObject* AObject) override {
+    if (!Wnd()) return Saved().AddObject(S, AObject);
+    const LRESULT i = SendMessage(Wnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
+    if (i < 0) throw EOutOfMemory("Not enough storage for the list box");
+    SendMessage(Wnd(), LB_SETITEMDATA, WPARAM(i), reinterpret_cast<LPARAM>(AObject));
+    return Integer(i);
+  }
+  Integer Add(const String& S) override { return AddObject(S, nullptr); }
+  void InsertObject(Integer Index, const String& S, TObject* AObject) override {
+    Check(Index, true);
+    if (FListBox->Sorted()) {
+      AddObject(S, AObject);  // a sorted list finds the place itself
+      return;
+    }
+    if (!Wnd()) {
+      Saved().InsertObject(Index, S, AObject);
+      return;
+    }
+    const LRESULT i = SendMessage(Wnd(), LB_INSERTSTRING, WPARAM(Index), reinterpret_cast<LPARAM>(S.c_str()));
+    if (i < 0) throw EOutOfMemory("Not enough storage for the list box");
+    SendMessage(Wnd(), LB_SETITEMDATA, WPARAM(i), reinterpret_cast<LPARAM>(AObject));
+  }
+  void Insert(Integer Index, const String& S) override { InsertObject(Index, S, nullptr); }
+  void Delete(Integer Index) override {
+    Check(Index);
+    if (!Wnd()) Saved().Delete(Index);
+    else SendMessage(Wnd(), LB_DELETESTRING, WPARAM(Index), 0);
+  }
+  void Clear() override {
+    if (!Wnd()) Saved().Clear();
+    else SendMessage(Wnd(), LB_RESETCONTENT, 0, 0);
+  }
+  Integer IndexOf(const String& S) const override {
+    if (!Wnd()) return Saved().IndexOf(S);
+    const LRESULT i = SendMessage(Wnd(), LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(S.c_str()));
+    return i < 0 ? -1 : Integer(i);
+  }
+
+protected:
+  void SetUpdateState(bool Updating) override {
+    if (!Wnd()) return;
+    SendMessage(Wnd(), WM_SETREDRAW, Updating ? 0 : 1, 0);
+    if (!Updating) InvalidateRect(Wnd(), nullptr, TRUE);
+  }
+
+private:
+  TCustomListBox* FListBox;
+};
+
+void TCustomListBox::PublishProperties(TPublisher<TCustomListBox>& P) {
+  P.Property("Items", [](const TCustomListBox& l) { return l.Items(); },
+             [](TCustomListBox& l, TStrings* v) { l.SetItems(v); });
+  P.Property("MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
+  P.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect).Default(true);
+  P.Property("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(false);
+  P.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Default(lbStandard);
+  P.Property("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(16);
+  P.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle).Default(bsSingle);
+}
+
+TCustomListBox::TCustomListBox(TComponent* AOwner)
+    : TWinControl(AOwner), FItems(std::make_unique<TListBoxStrings>(this)),
+      FSaveItems(std::make_unique<TStringList>()), FCanvas(std::make_unique<TControlCanvas>()) {
+  FCanvas->SetControl(this);
+  FControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
+  FWidth = 121;
+  FHeight = 97;
+  FTabStop = true;
+  FParentColor = false;
+  FColor = clWindow;
+}
+
+TCustomListBox::~TCustomListBox() { FCanvas->FreeHandle(); }
+
+void TCustomListBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  CreateSubClass(P, WC_LISTBOX);
+  P.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+  if (FSorted) P.Style |= LBS_SORT;
+  if (FMultiSelect) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+  if (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw) P.Style |= LBS_OWNERDRAWFIXED;
+  else if (FStyle == lbOwnerDrawVariable) P.Style |= LBS_OWNERDRAWVARIABLE;
+  if (FBorderStyle == bsSingle) P.Style |= WS_BORDER;
+}
+
+void TCustomListBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  SetWindowLongPtr(FHandle, GWLP_ID, NextControlId());
+  if (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw)
+    SendMessage(FHandle, LB_SETITEMHEIGHT, 0, LPARAM(FItemHeight));
+  // Hand the kept items over to the window.
+  std::unique_ptr<TStrings> kept = std::move(FSaveItems);
+  FSaveItems = std::make_unique<TStringList>();
+  for (Integer i = 0; i < kept->Count(); ++i) {
+    const LRESULT at = SendMessage(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kept->Get(i).c_str()));
+    if (at >= 0) SendMessage(FHandle, LB_SETITEMDATA, WPARAM(at), reinterpret_cast<LPARAM>(kept->GetObject(i)));
+  }
+  if (FMultiSelect) {
+    for (int i : FSaveSelection) SendMessage(FHandle, LB_SETSEL, TRUE, LPARAM(i));
+    if (FSaveItemIndex >= 0) SendMessage(FHandle, LB_SETCARETINDEX, WPARAM(FSaveItemIndex), 0);
+  } else if (FSaveItemIndex >= 0) {
+    SendMessage(FHandle, LB_SETCURSEL, WPARAM(FSaveItemIndex), 0);
+  }
+  SendMessage(FHandle, LB_SETTOPINDEX, WPARAM(FSaveTopIndex), 0);
+  FSaveSelection.clear();
+}
+
+void TCustomListBox::DestroyWnd() {
+  if (FHandle) {
+    auto kept = std::make_unique<TStringList>();
+    kept->SetSorted(false);
+    const int n = int(SendMessage(FHandle, LB_GETCOUNT, 0, 0));
+    FSaveSelection.clear();
+    FSaveItemIndex = ItemIndex();
+    FSaveTopIndex = TopIndex();
+    for (int i = 0; i < n; ++i) {
+      kept->AddObject(FItems->Get(i), FItems->GetObject(i));
+      if (FMultiSelect && SendMessage(FHandle, LB_GETSEL, WPARAM(i), 0) > 0) FSaveSelection.push_back(i);
+    }
+    kept->SetSorted(FSorted);
+    kept->SetDuplicates(dupAccept);
+    FSaveItems = std::move(kept);
+  }
+  FCanvas->FreeHandle();
+  TWinControl::DestroyWnd();
+}
+
+void TCustomListBox::SetItems(TStrings* Value) {
+  if (Value) FItems->Assign(*Value);
+  else FItems->Clear();
+}
+
+int TCustomListBox::Count() const { return FItems->Count(); }
+
+int TCustomListBox::ItemIndex() {
+  if (!FHandle) return FSaveItemIndex;
+  if (FMultiSelect) {
+    if (SendMessage(FHandle, LB_GETCOUNT, 0, 0) == 0) return -1;
+    return int(SendMessage(FHandle, LB_GETCARETINDEX, 0, 0));
+  }
+  return int(SendMessage(FHandle, LB_GETCURSEL, 0, 0));
+}
+
+void TCustomListBox::SetItemIndex(int Value) {
+  if (Value < -1 || Value >= Count()) Value = -1;
+  if (!FHandle) {
+    FSaveItemIndex = Value;
+    return;
+  }
+  if (FMultiSelect) {
+    if (Value >= 0) {
+      SendMessage(FHandle, LB_SETCARETINDEX, WPARAM(Value), 0);
+      SendMessage(FHandle, LB_SETSEL, TRUE, LPARAM(Value));
+    }
+  } else {
+    SendMessage(FHandle, LB_SETCURSEL, WPARAM(Value), 0);
+  }
+}
+
+bool TCustomListBox::Selected(int Index) {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (!FHandle)
+    return FMultiSelect ? std::find(FSaveSelection.begin(), FSaveSelection.end(), Index) != FSaveSelection.end()
+                        : FSaveItemIndex == Index;
+  return SendMessage(FHandle, LB_GETSEL, WPARAM(Index), 0) > 0;
+}
+
+void TCustomListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (!FHandle) {
+    if (FMultiSelect) {
+      auto it = std::find(FSaveSelection.begin(), FSaveSelection.end(), Index);
+      if (Value && it == FSaveSelection.end()) FSaveSelection.push_back(Index);
+      if (!Value && it != FSaveSelection.end()) FSaveSelection.erase(it);
+    } else if (Value) {
+      FSaveItemIndex = Index;
+    } else if (FSaveItemIndex == Index) {
+      FSaveItemIndex = -1;
+    }
+    return;
+  }
+  if (FMultiSelect) SendMessage(FHandle, LB_SETSEL, Value ? TRUE : FALSE, LPARAM(Index));
+  else if (Value) SendMessage(FHandle, LB_SETCURSEL, WPARAM(Index), 0);
+  else if (ItemIndex() == Index) SendMessage(FHandle, LB_SETCURSEL, WPARAM(-1), 0);
+}
+
+int TCustomListBox::SelCount() {
+  if (!FMultiSelect) return -1;
+  if (!FHandle) return int(FSaveSelection.size());
+  return int(SendMessage(FHandle, LB_GETSELCOUNT, 0, 0));
+}
+
+void TCustomListBox::SetMultiSelect(bool Value) {
+  if (Value == FMultiSelect) return;
+  if (!FHandle) FSaveSelection.clear();
+  FMultiSelect = Value;
+  RecreateWnd();
+}
+
+void TCustomListBox::SetExtendedSelect(bool Value) {
+  if (Value == FExtendedSelect) return;
+  FExtendedSelect = Value;
+  RecreateWnd();
+}
+
+void TCustomListBox::SetSorted(bool Value) {
+  if (Value == FSorted) return;
+  FSorted = Value;
+  if (FHandle) {
+    RecreateWnd();  // the new window sorts the items as they come in
+  } else {
+    auto& kept = static_cast<TStringList&>(*FSaveItems);
+    kept.SetDuplicates(dupAccept);
+    kept.SetSorted(Value);
+  }
+}
+
+void TCustomListBox::SetStyle(TListBoxStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomListBox::SetItemHeight(int Value) {
+  if (Value <= 0 || Value == FItemHeight) return;
+  FItemHeight = Value;
+  if (FHandle && (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw)) RecreateWnd();
+}
+
+int TCustomListBox::TopIndex() { return FHandle ? int(SendMessage(FHandle, LB_GETTOPINDEX, 0, 0)) : FSaveTopIndex; }
+
+void TCustomListBox::SetTopIndex(int Value) {
+  if (FHandle) SendMessage(FHandle, LB_SETTOPINDEX, WPARAM(std::max(0, Value)), 0);
+  else FSaveTopIndex = std::max(0, Value);
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+TRect TCustomListBox::ItemRect(int Index) {
+  HandleNeeded();
+  RECT r{};
+  if (SendMessage(FHandle, LB_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&r)) == LB_ERR) return TRect{};
+  return r;
+}
+
+int TCustomListBox::ItemAtPos(const TPoint& Pos, bool Existing) {
+  HandleNeeded();
+  const int n = Count();
+  for (int i = TopIndex(); i < n; ++i) {
+    const TRect r = ItemRect(i);
+    if (r.bottom <= r.top) break;
+    if (Pos.y >= r.top && Pos.y < r.bottom && Pos.x >= r.left && Pos.x < r.right) return i;
+  }
+  return Existing ? -1 : n;
+}
+
+void TCustomListBox::Clear() { FItems->Clear(); }
+
+void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  FCanvas->FillRect(Rect);
+  if (Index >= 0 && Index < Count()) FCanvas->TextOut(Rect.left + 2, Rect.top, FItems->Get(Index));
+}
+
+void TCustomListBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomListBox::Dispatch(TMessage& M) {
+  if (RouteToNative(*this, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  switch (M.Msg) {
+    case CN_COMMAND:
+      switch (HIWORD(M.WParam)) {
+        case LBN_SELCHANGE:
+          OnSelChange(this);
+          Click();
+          break;
+        case LBN_DBLCLK: DblClick(); break;
+        default: break;
+      }
+      return;
+    case CN_DRAWITEM: {
+      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
+      if (!dis || int(dis->itemID) < 0) return;
+      TOwnerDrawState state;
+      if (dis->itemState & ODS_SELECTED) state.Include(odSelected);
+      if (dis->itemState & ODS_GRAYED) state.Include(odGrayed);
+      if (dis->itemState & ODS_DISABLED) state.Include(odDisabled);
+      if (dis->itemState & ODS_CHECKED) state.Include(odChecked);
+      if (dis->itemState & ODS_FOCUS) state.Include(odFocused);
+      if (dis->itemState & ODS_DEFAULT) state.Include(odDefault);
+      FCanvas->FreeHandle();
+      FCanvas->Lock();
+      try {
+        FCanvas->SetHandle(dis->hDC);
+        FCanvas->SetFont(Font());
+        FCanvas->Brush()->SetStyle(bsSolid);
+        if (state.Contains(odSelected)) {
+          FCanvas->Brush()->SetColor(clHighlight);
+          FCanvas->Font()->SetColor(clHighlightText);
+        } else {
+          FCanvas->Brush()->SetColor(Color());
+        }
+        DrawItem(int(dis->itemID), dis->rcItem, state);
+      } catch (...) {
+        FCanvas->SetHandle(nullptr);
+        FCanvas->Unlock();
+        throw;
+      }
+      FCanvas->SetHandle(nullptr);
+      FCanvas->Unlock();
+      M.Result = 1;
+      return;
+    }
+    case CN_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(M.LParam);
+      if (!mis) return;
+      int h = FItemHeight;
+      if (FStyle == lbOwnerDrawVariable) MeasureItem(int(mis->itemID), h);
+      mis->itemHeight = UINT(std::max(1, h));
+      M.Result = 1;
+      return;
+    }
+    default: break;
+  }
+  TWinControl::Dispatch(M);
+}
+
+void RegisterStdCtrls() {
+  RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
+                   TCheckBox::StaticClass(), TRadioButton::StaticClass(), TListBox::StaticClass()});
+}
+
+namespace {
+// Form resources name the standard controls: register them with the program.
+const bool kRegistered = (RegisterStdCtrls(), true);
+}  // namespace

@@ -1,0 +1,362 @@
+#pragma once
+// The standard controls of the class library: the label (a graphic control drawing its caption),
+// and the windowed controls over the native window classes (edit, memo, push button, check box,
+// radio button, list box). The native control's notifications come back reflected from the
+// parent as CN_COMMAND / CN_DRAWITEM and become the control's events.
+
+#include <memory>
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"  // TBorderStyle
+
+class TStrings;
+
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+BX_ENUM_NAMES(TTextLayout, "tlTop", "tlCenter", "tlBottom")
+
+// ---- Label ----------------------------------------------------------------------------------------
+class TCustomLabel : public TGraphicControl {
+  BX_CLASS(TCustomLabel, TGraphicControl)
+public:
+  static void PublishProperties(TPublisher<TCustomLabel>& P);
+  explicit TCustomLabel(TComponent* AOwner);
+
+  // Fits the size to the caption (the width too, unless WordWrap) whenever something changes.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  TTextLayout Layout() const { return FLayout; }
+  void SetLayout(TTextLayout Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  // Transparent: the parent's background shows through (no fill).
+  bool Transparent() const { return !FControlStyle.Contains(csOpaque); }
+  void SetTransparent(bool Value);
+  // "&x" underlines x and Alt+x focuses FocusControl (when ShowAccelChar).
+  bool ShowAccelChar() const { return FShowAccelChar; }
+  void SetShowAccelChar(bool Value);
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+  void Loaded() override;
+  // The DrawText flags the caption is drawn with.
+  unsigned DrawTextFlags() const;
+
+protected:
+  void Paint() override;
+  virtual void AdjustBounds();
+  void DoDrawText(TRect& Rect, unsigned Flags);
+
+private:
+  void CMDialogChar(TMessage& Message);
+  bool FAutoSize = true;
+  TAlignment FAlignment = taLeftJustify;
+  TTextLayout FLayout = tlTop;
+  bool FWordWrap = false, FShowAccelChar = true;
+  TWinControl* FFocusControl = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+  BX_CLASS(TLabel, TCustomLabel)
+public:
+  explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+};
+
+// ---- Edit -------------------------------------------------------------------------------------------
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+BX_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+BX_ENUM_NAMES(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
+
+class TCustomEdit : public TWinControl {
+  BX_CLASS(TCustomEdit, TWinControl)
+public:
+  static void PublishProperties(TPublisher<TCustomEdit>& P);
+  explicit TCustomEdit(TComponent* AOwner);
+  ~TCustomEdit() override;
+
+  // The live text of the native control (or the kept one without a window).
+  String GetText() const override;
+  void SetText(const String& Value) override;
+  String Text() const { return GetText(); }
+
+  int MaxLength() const { return FMaxLength; }  // code points; 0: no limit
+  void SetMaxLength(int Value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  uint32_t PasswordChar() const { return FPasswordChar; }  // a code point; 0: none
+  void SetPasswordChar(uint32_t Value);
+  TEditCharCase CharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
+  bool AutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool Value);
+
+  // Selection in code points.
+  int SelStart();
+  void SetSelStart(int Value);
+  int SelLength();
+  void SetSelLength(int Value);
+  String SelText();
+  void SetSelText(const String& Value);
+  void SelectAll();
+  void ClearSelection() { SetSelText(""); }
+  void Clear() { SetText(""); }
+  bool Modified();
+  void SetModified(bool Value);
+  bool CanUndo();
+  void Undo();
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+
+  TNotifyEvent OnChange;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void Change();
+  void CMTextChanged(TMessage& Message) override;
+  void CMEnter(TMessage& Message);
+  bool FCreating = false;
+
+private:
+  int FMaxLength = 0;
+  bool FReadOnly = false, FAutoSelect = true, FHideSelection = true;
+  bool FModified = false;
+  int FSavedStart = 0, FSavedLength = 0;
+  uint32_t FPasswordChar = 0;
+  TEditCharCase FCharCase = ecNormal;
+  TBorderStyle FBorderStyle = bsSingle;
+};
+
+class TEdit : public TCustomEdit {
+  BX_CLASS(TEdit, TCustomEdit)
+public:
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+};
+
+// ---- Memo -------------------------------------------------------------------------------------------
+class TCustomMemo : public TCustomEdit {
+  BX_CLASS(TCustomMemo, TCustomEdit)
+public:
+  static void PublishProperties(TPublisher<TCustomMemo>& P);
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+  // The lines of the text (a live view: changing it changes the control).
+  TStrings* Lines() const { return FLines.get(); }
+  void SetLines(TStrings* Value);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  void Dispatch(TMessage& Message) override;
+  // The caret's line and column.
+  TPoint CaretPos();
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+
+private:
+  std::unique_ptr<TStrings> FLines;
+  bool FWordWrap = true, FWantReturns = true, FWantTabs = false;
+  TScrollStyle FScrollBars = ssNone;
+  TAlignment FAlignment = taLeftJustify;
+};
+
+class TMemo : public TCustomMemo {
+  BX_CLASS(TMemo, TCustomMemo)
+public:
+  explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
+};
+
+// ---- Buttons ----------------------------------------------------------------------------------------
+class TButtonControl : public TWinControl {
+  BX_CLASS(TButtonControl, TWinControl)
+public:
+  explicit TButtonControl(TComponent* AOwner);
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  // Called for BN_CLICKED.
+  virtual void ButtonClicked() { Click(); }
+  void CMDialogChar(TMessage& Message);
+  bool FClicksDisabled = false;
+};
+
+class TButton : public TButtonControl {
+  BX_CLASS(TButton, TButtonControl)
+public:
+  static void PublishProperties(TPublisher<TButton>& P);
+  explicit TButton(TComponent* AOwner);
+  // Enter on the form clicks the default button (unless the focused control wants Enter or is
+  // another button); Esc clicks the cancel button.
+  bool Default() const { return FDefault; }
+  void SetDefault(bool Value);
+  bool Cancel() const { return FCancel; }
+  void SetCancel(bool Value) { FCancel = Value; }
+  // Set as the form's ModalResult on a click (closing a modal form).
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int Value) { FModalResult = Value; }
+  void Click() override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+
+private:
+  void CMDialogKey(TMessage& Message) override;
+  void UpdateDefaultLook();
+  bool FDefault = false, FCancel = false, FActive = false;
+  int FModalResult = 0;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+BX_ENUM_NAMES(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
+
+class TCustomCheckBox : public TButtonControl {
+  BX_CLASS(TCustomCheckBox, TButtonControl)
+public:
+  static void PublishProperties(TPublisher<TCustomCheckBox>& P);
+  explicit TCustomCheckBox(TComponent* AOwner);
+  TCheckBoxState State() const { return FState; }
+  void SetState(TCheckBoxState Value);
+  bool Checked() const { return FState == cbChecked; }
+  void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+  // A click cycles unchecked -> checked -> grayed when AllowGrayed.
+  bool AllowGrayed() const { return FAllowGrayed; }
+  void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+  TAlignment Alignment() const { return FAlignment; }  // taRightJustify: text right of the box
+  void SetAlignment(TAlignment Value);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void ButtonClicked() override;
+  virtual void Toggle();
+
+private:
+  TCheckBoxState FState = cbUnchecked;
+  bool FAllowGrayed = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+class TCheckBox : public TCustomCheckBox {
+  BX_CLASS(TCheckBox, TCustomCheckBox)
+public:
+  explicit TCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {}
+};
+
+// Checking a radio button unchecks the other radio buttons of the same parent.
+class TRadioButton : public TButtonControl {
+  BX_CLASS(TRadioButton, TButtonControl)
+public:
+  static void PublishProperties(TPublisher<TRadioButton>& P);
+  explicit TRadioButton(TComponent* AOwner);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void ButtonClicked() override;
+
+private:
+  bool FChecked = false;
+  TAlignment FAlignment = taRightJustify;
+};
+
+// ---- List box ---------------------------------------------------------------------------------------
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+BX_ENUM_NAMES(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual",
+              "lbVirtualOwnerDraw")
+enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+using TDrawItemEvent = Event<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = Event<void(TWinControl* Control, int Index, int& Height)>;
+
+class TCustomListBox : public TWinControl {
+  BX_CLASS(TCustomListBox, TWinControl)
+public:
+  static void PublishProperties(TPublisher<TCustomListBox>& P);
+  explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
+
+  // The items (a live view of the native list; kept while there is no window).
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value);
+  int Count() const;
+  int ItemIndex();
+  void SetItemIndex(int Value);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool Value);
+  bool ExtendedSelect() const { return FExtendedSelect; }
+  void SetExtendedSelect(bool Value);
+  bool Selected(int Index);
+  void SetSelected(int Index, bool Value);
+  int SelCount();
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  TListBoxStyle Style() const { return FStyle; }
+  void SetStyle(TListBoxStyle Value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value);
+  int TopIndex();
+  void SetTopIndex(int Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  TRect ItemRect(int Index);
+  // The item at a client point; -1 when none (or past the last item unless Existing is false).
+  int ItemAtPos(const TPoint& Pos, bool Existing);
+  void Clear();
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TNotifyEvent OnSelChange;  // the user changed the selection
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
+
+private:
+  friend class TListBoxStrings;
+  std::unique_ptr<TStrings> FItems;
+  std::unique_ptr<TStrings> FSaveItems;  // the items while there is no window
+  std::unique_ptr<TControlCanvas> FCanvas;
+  std::vector<int> FSaveSelection;
+  int FSaveItemIndex = -1, FSaveTopIndex = 0;
+  bool FMultiSelect = false, FExtendedSelect = true, FSorted = false;
+  TListBoxStyle FStyle = lbStandard;
+  int FItemHeight = 16;
+  TBorderStyle FBorderStyle = bsSingle;
+};
+
+class TListBox : public TCustomListBox {
+  BX_CLASS(TListBox, TCustomListBox)
+public:
+  explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
+};
+
+// Registers the standard controls for form streaming (done by InitStdCtrls too).
+void RegisterStdCtrls();

@@ -1,0 +1,464 @@
+#include <functional>
+
+#include "VclTestUtil.h"
+#include "platform/controls/NativeControls.h"
+#include "platform/rtl/Lists.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+class StdCtrlsTest : public VclTest {
+protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    InitNativeControls();
+  }
+};
+
+struct TCounter {
+  int N = 0;
+  std::vector<String> Texts;
+  void Hit(TObject* Sender) {
+    ++N;
+    if (auto* e = dynamic_cast<TCustomEdit*>(Sender)) Texts.push_back(e->Text());
+  }
+};
+
+struct TIdleSteps {
+  std::vector<std::function<void()>> Steps;
+  size_t Next = 0;
+  void Idle(TObject*, bool& Done) {
+    Done = false;
+    if (Next < Steps.size()) Steps[Next++]();
+  }
+};
+
+// ---- Label ----------------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, LabelSizesToItsCaptionAndDrawsIt) {
+  TForm* f = MakeForm();
+  f->SetColor(clWhite);
+  auto* l = new TLabel(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 5, 5);
+  l->SetCaption("Hello world");
+  EXPECT_GT(l->Width(), 30);
+  EXPECT_GT(l->Height(), 5);
+  const int wide = l->Width();
+  l->SetCaption("Hi");
+  EXPECT_LT(l->Width(), wide);
+  // Right-aligned autosize keeps the right edge.
+  l->SetAlignment(taRightJustify);
+  const int right = l->Left() + l->Width();
+  l->SetCaption("Hello world");
+  EXPECT_EQ(l->Left() + l->Width(), right);
+  // Word wrap keeps the width and grows the height.
+  l->SetAlignment(taLeftJustify);
+  l->SetWordWrap(true);
+  l->SetWidth(30);
+  l->SetCaption("one two three four five");
+  EXPECT_EQ(l->Width(), 30);
+  EXPECT_GT(l->Height(), 2 * 10);
+
+  l->SetWordWrap(false);
+  l->SetCaption("MMMM");
+  l->SetColor(clYellow);
+  f->Show();
+  Pump();
+  TPoint o = At(f, l->Left(), l->Top());
+  int dark = 0, yellow = 0;
+  for (int y = 0; y < l->Height(); ++y)
+    for (int x = 0; x < l->Width(); ++x) {
+      uint32_t p = ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF;
+      if (p != 0xFFFF00) ++dark;
+      if (p == 0xFFFF00) ++yellow;
+    }
+  EXPECT_GT(dark, 10);
+  EXPECT_GT(yellow, 10);
+  // Transparent: no fill of its own.
+  l->SetTransparent(true);
+  Pump();
+  yellow = 0;
+  for (int y = 0; y < l->Height(); ++y)
+    for (int x = 0; x < l->Width(); ++x) {
+      uint32_t p = ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF;
+      if (p == 0xFFFF00) ++yellow;
+    }
+  EXPECT_EQ(yellow, 0);
+}
+
+TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl) {
+  TForm* f = MakeForm();
+  auto* l = new TLabel(f);
+  l->SetParent(f);
+  l->SetCaption("&Name");
+  auto* e = new TEdit(f);
+  e->SetParent(f);
+  e->SetTop(40);
+  auto* other = new TEdit(f);
+  other->SetParent(f);
+  other->SetTop(80);
+  l->SetFocusControl(e);
+  f->Show();
+  Pump();
+  other->SetFocus();
+  EXPECT_EQ(f->Perform(CM_DIALOGCHAR, 'x'), 0);
+  EXPECT_TRUE(other->Focused());
+  EXPECT_NE(f->Perform(CM_DIALOGCHAR, 'n'), 0);
+  EXPECT_TRUE(e->Focused());
+  // Without ShowAccelChar the "&" is a plain character.
+  other->SetFocus();
+  l->SetShowAccelChar(false);
+  EXPECT_EQ(f->Perform(CM_DIALOGCHAR, 'n'), 0);
+  EXPECT_TRUE(other->Focused());
+  // Freeing the focus control clears the reference.
+  delete e;
+  EXPECT_EQ(l->FocusControl(), nullptr);
+  l->SetShowAccelChar(true);
+  EXPECT_EQ(f->Perform(CM_DIALOGCHAR, 'n'), 0);
+}
+
+// ---- Edit -----------------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, EditTextAndChangeEvents) {
+  TForm* f = MakeForm();
+  auto* e = new TEdit(f);
+  TCounter c;
+  e->OnChange = TNotifyEvent(&c, &TCounter::Hit);
+  e->SetText("before");  // no window yet
+  EXPECT_EQ(c.N, 1);
+  EXPECT_EQ(e->Text(), "before");
+  e->SetParent(f);
+  f->Show();
+  Pump();
+  ASSERT_TRUE(e->HandleAllocated());
+  EXPECT_EQ(GetWindowTextString(e->Handle()), "before");
+  EXPECT_EQ(c.N, 1);
+  e->SetText("after");
+  EXPECT_EQ(c.N, 2);
+  e->SetText("after");
+  EXPECT_EQ(c.N, 2);
+  // Typing: one change per character, the text live.
+  e->SetFocus();
+  e->SelectAll();
+  InjectText("xy");
+  Pump();
+  EXPECT_EQ(e->Text(), "xy");
+  EXPECT_EQ(c.N, 4);
+  EXPECT_EQ(c.Texts.back(), "xy");
+  EXPECT_TRUE(e->Modified());
+  e->SetModified(false);
+  EXPECT_FALSE(e->Modified());
+  // The text, selection and modified flag survive a new window.
+  e->SetText("héllo");
+  e->SetSelStart(1);
+  e->SetSelLength(3);
+  EXPECT_EQ(e->SelText(), "éll");
+  e->SetBorderStyle(bsNone);
+  EXPECT_EQ(e->Text(), "héllo");
+  EXPECT_EQ(e->SelStart(), 1);
+  EXPECT_EQ(e->SelLength(), 3);
+  e->SetSelText("ipp");
+  EXPECT_EQ(e->Text(), "hippo");
+  EXPECT_EQ(e->Caption(), "héllo") << "Caption is the kept text; Text() is the live one";
+}
+
+TEST_F(StdCtrlsTest, EditLimitsReadOnlyPasswordAndCase) {
+  TForm* f = MakeForm();
+  auto* e = new TEdit(f);
+  e->SetParent(f);
+  e->SetMaxLength(3);
+  f->Show();
+  Pump();
+  e->SetFocus();
+  InjectText("abcdef");
+  Pump();
+  EXPECT_EQ(e->Text(), "abc");
+  e->SetMaxLength(0);
+  e->SetReadOnly(true);
+  InjectText("zz");
+  Pump();
+  EXPECT_EQ(e->Text(), "abc");
+  e->SetReadOnly(false);
+  e->SetPasswordChar('*');
+  EXPECT_EQ(SendMessage(e->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
+  EXPECT_EQ(e->Text(), "abc");
+  e->SetCharCase(ecUpperCase);
+  EXPECT_EQ(e->Text(), "ABC");
+  EXPECT_EQ(e->PasswordChar(), uint32_t('*'));
+  EXPECT_EQ(SendMessage(e->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
+}
+
+TEST_F(StdCtrlsTest, TabbingIntoAnEditSelectsItsText) {
+  TForm* f = MakeForm();
+  auto* a = new TEdit(f);
+  a->SetParent(f);
+  auto* b = new TEdit(f);
+  b->SetParent(f);
+  b->SetTop(40);
+  b->SetText("select me");
+  f->Show();
+  Pump();
+  a->SetFocus();
+  Pump();
+  InjectKeyPress(VK_TAB);
+  Pump();
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(b->SelText(), "select me");
+  b->SetAutoSelect(false);
+  a->SetFocus();
+  b->SetSelStart(0);
+  InjectKeyPress(VK_TAB);
+  Pump();
+  EXPECT_TRUE(b->Focused());
+  EXPECT_EQ(b->SelLength(), 0);
+}
+
+TEST_F(StdCtrlsTest, MemoLinesAreAViewOfTheText) {
+  TForm* f = MakeForm();
+  auto* m = new TMemo(f);
+  m->SetParent(f);
+  m->Lines()->Add("one");
+  m->Lines()->Add("two");
+  EXPECT_EQ(m->Text(), "one\r\ntwo\r\n");
+  f->Show();
+  Pump();
+  EXPECT_EQ(GetWindowTextString(m->Handle()), "one\r\ntwo\r\n");
+  EXPECT_TRUE(GetWindowLongPtr(m->Handle(), GWL_STYLE) & ES_MULTILINE);
+  m->Lines()->Insert(1, "middle");
+  m->Lines()->Put(0, "first");
+  ASSERT_EQ(m->Lines()->Count(), 3);
+  EXPECT_EQ(m->Lines()->Get(0), "first");
+  EXPECT_EQ(m->Lines()->Get(1), "middle");
+  m->Lines()->Delete(2);
+  EXPECT_EQ(m->Text(), "first\r\nmiddle\r\n");
+  EXPECT_THROW(m->Lines()->Get(5), EListError);
+  // Typed lines show in Lines; Enter stays in the memo.
+  m->Lines()->Clear();
+  EXPECT_EQ(m->Lines()->Count(), 0);
+  m->SetFocus();
+  InjectText("ab");
+  InjectKeyPress(VK_RETURN);
+  InjectText("cd");
+  Pump();
+  ASSERT_EQ(m->Lines()->Count(), 2);
+  EXPECT_EQ(m->Lines()->Get(1), "cd");
+  EXPECT_EQ(m->CaretPos().y, 1);
+  // Scroll bars and word wrap come with a new window; the text stays.
+  m->SetScrollBars(ssBoth);
+  m->SetWordWrap(false);
+  EXPECT_TRUE(GetWindowLongPtr(m->Handle(), GWL_STYLE) & ES_AUTOHSCROLL);
+  EXPECT_EQ(m->Lines()->Get(0), "ab");
+}
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, ButtonClickDefaultCancelAndModalResult) {
+  TForm* f = MakeForm();
+  auto* edit = new TEdit(f);
+  edit->SetParent(f);
+  auto* ok = new TButton(f);
+  ok->SetParent(f);
+  ok->SetBounds(10, 50, 75, 25);
+  ok->SetCaption("OK");
+  ok->SetDefault(true);
+  auto* cancel = new TButton(f);
+  cancel->SetParent(f);
+  cancel->SetBounds(100, 50, 75, 25);
+  cancel->SetCancel(true);
+  TCounter okClicks, cancelClicks;
+  ok->OnClick = TNotifyEvent(&okClicks, &TCounter::Hit);
+  cancel->OnClick = TNotifyEvent(&cancelClicks, &TCounter::Hit);
+  f->Show();
+  Pump();
+  // A mouse click.
+  TPoint p = At(ok, 10, 10);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(okClicks.N, 1);
+  // Enter in the edit clicks the default button, Esc the cancel one.
+  edit->SetFocus();
+  Pump();
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(okClicks.N, 2);
+  InjectKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(cancelClicks.N, 1);
+  // Enter on a focused button clicks that one.
+  cancel->SetFocus();
+  Pump();
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(cancelClicks.N, 2);
+  EXPECT_EQ(okClicks.N, 2);
+  f->Hide();
+
+  // ModalResult closes a modal form.
+  TForm* dlg = MakeForm(50, 50, 200, 120);
+  auto* yes = new TButton(dlg);
+  yes->SetParent(dlg);
+  yes->SetModalResult(mrYes);
+  TIdleSteps steps;
+  steps.Steps = {[&] { SendMessage(yes->Handle(), BM_CLICK, 0, 0); }};
+  Application().OnIdle = TIdleEvent(&steps, &TIdleSteps::Idle);
+  EXPECT_EQ(dlg->ShowModal(), mrYes);
+  Application().OnIdle = nullptr;
+}
+
+TEST_F(StdCtrlsTest, CheckBoxStatesAndRadioGroups) {
+  TForm* f = MakeForm();
+  auto* cb = new TCheckBox(f);
+  cb->SetParent(f);
+  TCounter clicks;
+  cb->OnClick = TNotifyEvent(&clicks, &TCounter::Hit);
+  cb->SetChecked(true);  // before the window
+  EXPECT_EQ(clicks.N, 1);
+  f->Show();
+  Pump();
+  EXPECT_EQ(SendMessage(cb->Handle(), BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+  SendMessage(cb->Handle(), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_EQ(cb->State(), cbUnchecked);
+  EXPECT_EQ(clicks.N, 2);
+  cb->SetAllowGrayed(true);
+  const TCheckBoxState cycle[] = {cbChecked, cbGrayed, cbUnchecked};
+  for (TCheckBoxState s : cycle) {
+    SendMessage(cb->Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(cb->State(), s);
+    EXPECT_EQ(SendMessage(cb->Handle(), BM_GETCHECK, 0, 0), LRESULT(s));
+  }
+  EXPECT_EQ(clicks.N, 5);
+
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  panel->SetTop(100);
+  TRadioButton* r[3];
+  for (int i = 0; i < 3; ++i) {
+    r[i] = new TRadioButton(f);
+    r[i]->SetParent(i < 2 ? static_cast<TWinControl*>(f) : panel);
+    r[i]->SetTop(30 + 20 * i);
+  }
+  r[2]->SetChecked(true);
+  r[0]->SetChecked(true);
+  Pump();
+  SendMessage(r[1]->Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(r[0]->Checked());
+  EXPECT_TRUE(r[1]->Checked());
+  EXPECT_TRUE(r[2]->Checked()) << "another parent is another group";
+  EXPECT_EQ(SendMessage(r[0]->Handle(), BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
+  EXPECT_TRUE(r[1]->TabStop());
+  EXPECT_FALSE(r[0]->TabStop());
+}
+
+// ---- List box -------------------------------------------------------------------------------
+
+TEST_F(StdCtrlsTest, ListBoxItemsAndSelectionWithAndWithoutWindow) {
+  TForm* f = MakeForm();
+  auto* lb = new TListBox(f);
+  TObject tag;
+  lb->Items()->Add("b");
+  lb->Items()->AddObject("a", &tag);
+  lb->SetItemIndex(1);
+  EXPECT_EQ(lb->Count(), 2);
+  lb->SetParent(f);
+  TCounter clicks;
+  lb->OnClick = TNotifyEvent(&clicks, &TCounter::Hit);
+  f->Show();
+  Pump();
+  ASSERT_TRUE(lb->HandleAllocated());
+  EXPECT_EQ(SendMessage(lb->Handle(), LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(lb->ItemIndex(), 1);
+  EXPECT_EQ(lb->Items()->Objects(1), &tag);
+  lb->Items()->Insert(0, "c");
+  EXPECT_EQ(lb->Items()->Get(0), "c");
+  EXPECT_EQ(lb->Items()->IndexOf("a"), 2);
+  // Sorting comes with a new window and keeps the items and their objects.
+  lb->SetSorted(true);
+  ASSERT_EQ(lb->Count(), 3);
+  EXPECT_EQ(lb->Items()->Get(0), "a");
+  EXPECT_EQ(lb->Items()->Objects(0), &tag);
+  EXPECT_EQ(lb->Items()->Add("aa"), 1);
+  // A user's click changes the selection and fires OnClick.
+  TRect r = lb->ItemRect(2);
+  EXPECT_EQ(lb->ItemAtPos(TPoint{r.left + 2, r.top + 1}, true), 2);
+  TPoint p = At(lb, r.left + 5, r.top + 2);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(lb->ItemIndex(), 2);
+  EXPECT_EQ(clicks.N, 1);
+  EXPECT_TRUE(lb->Selected(2));
+  EXPECT_THROW(lb->Selected(9), EListError);
+  lb->Clear();
+  EXPECT_EQ(lb->Count(), 0);
+  EXPECT_EQ(lb->ItemIndex(), -1);
+}
+
+TEST_F(StdCtrlsTest, ListBoxMultiSelect) {
+  TForm* f = MakeForm();
+  auto* lb = new TListBox(f);
+  lb->SetParent(f);
+  for (const char* s : {"a", "b", "c", "d"}) lb->Items()->Add(s);
+  lb->SetMultiSelect(true);
+  f->Show();
+  Pump();
+  lb->SetSelected(0, true);
+  lb->SetSelected(2, true);
+  EXPECT_EQ(lb->SelCount(), 2);
+  EXPECT_TRUE(lb->Selected(2));
+  EXPECT_FALSE(lb->Selected(1));
+  // The selection survives a new window.
+  lb->SetExtendedSelect(false);
+  EXPECT_EQ(lb->SelCount(), 2);
+  EXPECT_TRUE(lb->Selected(0));
+  lb->SetSelected(0, false);
+  EXPECT_EQ(lb->SelCount(), 1);
+}
+
+struct TDrawLog {
+  std::vector<int> Drawn;
+  bool SawSelected = false;
+  void Draw(TWinControl* c, int Index, TRect R, TOwnerDrawState State) {
+    Drawn.push_back(Index);
+    if (State.Contains(odSelected)) SawSelected = true;
+    auto* lb = static_cast<TListBox*>(c);
+    lb->Canvas()->Brush()->SetColor(Index == 1 ? clRed : clWhite);
+    lb->Canvas()->FillRect(R);
+  }
+  void Measure(TWinControl*, int Index, int& H) { H = 10 + 5 * Index; }
+};
+
+TEST_F(StdCtrlsTest, ListBoxOwnerDraw) {
+  TForm* f = MakeForm();
+  auto* lb = new TListBox(f);
+  lb->SetParent(f);
+  lb->SetBounds(10, 10, 100, 120);
+  TDrawLog log;
+  lb->OnDrawItem = TDrawItemEvent(&log, &TDrawLog::Draw);
+  lb->OnMeasureItem = TMeasureItemEvent(&log, &TDrawLog::Measure);
+  lb->SetStyle(lbOwnerDrawFixed);
+  lb->SetItemHeight(20);
+  for (const char* s : {"a", "b", "c"}) lb->Items()->Add(s);
+  lb->SetItemIndex(0);
+  f->Show();
+  Pump();
+  EXPECT_NE(std::find(log.Drawn.begin(), log.Drawn.end(), 1), log.Drawn.end());
+  EXPECT_TRUE(log.SawSelected);
+  TRect r = lb->ItemRect(1);
+  EXPECT_EQ(r.bottom - r.top, 20);
+  TPoint p = At(lb, r.left + 10, r.top + 10);
+  EXPECT_EQ(ScreenPixel(p.x, p.y) & 0xFFFFFF, 0xFF0000u);
+  // Variable heights come from OnMeasureItem.
+  lb->SetStyle(lbOwnerDrawVariable);
+  r = lb->ItemRect(2);
+  EXPECT_EQ(r.bottom - r.top, 20);
+  r = lb->ItemRect(0);
+  EXPECT_EQ(r.bottom - r.top, 10);
+}
+
+TEST_F(StdCtrlsTest, StandardControlsAreRegistered) {
+  for (const char* name : {"TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox"})
+    EXPECT_NE(GetClass(name), nullptr) << name;
+}
+
+}  // namespace
