@@ -105,15 +105,19 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
-// The name a whole-file write really replaces: a symbolic link is followed to its target.
+// The name a whole-file write really replaces: symbolic links are followed to their target,
+// which need not exist yet (a dangling link gets its file and stays a link).
 String WriteTargetOf(const String& fileName) {
-  struct stat st{};
-  if (::lstat(fileName.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  String path = fileName;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     std::error_code ec;
-    auto resolved = std::filesystem::weakly_canonical(std::filesystem::path(fileName), ec);
-    if (!ec) return resolved.string();
+    const std::filesystem::path dest = std::filesystem::read_symlink(path, ec);
+    if (ec || dest.empty()) return path;
+    path = dest.is_absolute() ? dest.string() : (std::filesystem::path(path).parent_path() / dest).string();
   }
-  return fileName;
+  return path;
 }
 
 // A temporary file beside Target, created exclusively; returns its descriptor and name.

@@ -225,6 +225,17 @@ TEST(Files, WriteReplacesThroughTemporaryFile) {
   WriteFileText(link, "two");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFileText(real), "two");
+  // So does a relative link through another link, and a link whose file does not exist yet.
+  const std::string chain = dir + "/chain.txt", dangling = dir + "/dangling.txt";
+  ASSERT_EQ(::symlink("link.txt", chain.c_str()), 0);
+  WriteFileText(chain, "three");
+  EXPECT_TRUE(std::filesystem::is_symlink(chain));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFileText(real), "three");
+  ASSERT_EQ(::symlink("later.txt", dangling.c_str()), 0);
+  WriteFileText(dangling, "four");
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(ReadFileText(dir + "/later.txt"), "four");
 }
 
 TEST(Files, FailedWriteLeavesTargetAlone) {
