@@ -662,6 +662,7 @@ class TcxCustomDataRelationList;
 class TcxCustomDataRelation;
 class TcxDataListenerLink;
 class TcxSaveObject;
+class TBasicAction;
 struct TcxDataSortInfo;
 struct TcxRowInfo;
 
@@ -700,6 +701,21 @@ public:
   TcxCustomDataControllerInfo* DataControllerInfo() const { return FInfo.get(); }
   TcxDataFilterCriteria* Filter() const;
   TcxCustomDataRelationList* Relations();
+
+  // Interface queries: the controller implements an interface by deriving from it and answers
+  // from its own classes. It is not reference counted (its owner frees it): the counts are -1.
+  template <class I>
+  bool QueryInterface(I*& AObj) {
+    AObj = dynamic_cast<I*>(this);
+    return AObj != nullptr;
+  }
+  Integer _AddRef() { return -1; }
+  Integer _Release() { return -1; }
+
+  // Actions aimed at the controller (a navigator's or a data action's): the base class handles
+  // none; descendants answer true for the actions they execute or update.
+  virtual bool ExecuteAction(TBasicAction*) { return false; }
+  virtual bool UpdateAction(TBasicAction*) { return false; }
 
   // Active state (the plain controller becomes active when created).
   bool Active() const { return FActive; }

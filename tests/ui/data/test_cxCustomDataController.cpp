@@ -1229,3 +1229,48 @@ TEST(cxDataControllerSelection, SaveObjectSavesNothingWithoutRecordKeys) {
   saved.Restore(&f.DC);
   EXPECT_EQ(f.DC.GetSelectedCount(), 0);
 }
+
+// ---- interface and actions ---------------------------------------------------------------------------
+
+namespace {
+struct IcxTestNavigatorSource {
+  virtual ~IcxTestNavigatorSource() = default;
+  virtual Integer RecordCountForNavigator() = 0;
+};
+
+class TNavigableController : public TcxDataController, public IcxTestNavigatorSource {
+public:
+  TNavigableController() : TcxDataController(nullptr) {}
+  Integer RecordCountForNavigator() override { return GetRecordCount(); }
+  bool ExecuteAction(TBasicAction* AAction) override {
+    Executed.push_back(AAction);
+    return true;
+  }
+  std::vector<TBasicAction*> Executed;
+};
+}  // namespace
+
+TEST(cxDataControllerCore, InterfaceQueriesAndActions) {
+  TcxDataController plain(nullptr);
+  IcxTestNavigatorSource* source = nullptr;
+  EXPECT_FALSE(plain.QueryInterface(source));
+  EXPECT_EQ(source, nullptr);
+  // Not reference counted: any number of releases leaves it alive.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(plain._AddRef(), -1);
+    EXPECT_EQ(plain._Release(), -1);
+  }
+  EXPECT_EQ(plain._Release(), -1);
+  EXPECT_EQ(plain.GetRecordCount(), 0);
+  EXPECT_FALSE(plain.ExecuteAction(nullptr));
+  EXPECT_FALSE(plain.UpdateAction(nullptr));
+
+  TNavigableController navigable;
+  navigable.SetRecordCount(4);
+  TcxCustomDataController* base = &navigable;
+  ASSERT_TRUE(base->QueryInterface(source));
+  EXPECT_EQ(source->RecordCountForNavigator(), 4);
+  EXPECT_TRUE(base->ExecuteAction(nullptr));
+  EXPECT_FALSE(base->UpdateAction(nullptr));
+  EXPECT_EQ(navigable.Executed.size(), 1u);
+}
