@@ -1,0 +1,142 @@
+#include "platform/vcl/DialogsFile.h"
+
+#include <filesystem>
+
+#include "platform/controls/CommDlg.h"
+#include "platform/rtl/Lists.h"
+#include "platform/vcl/Forms.h"
+
+TFileDialogAnswer TScriptedFileResponder::FileDialog(const TFileDialogRequest& Request) {
+  FileRequests.push_back(Request);
+  if (FNextFile < FileAnswers.size()) return FileAnswers[FNextFile++];
+  return TFileDialogAnswer{};
+}
+
+void TOpenDialog::PublishProperties(TPublisher<TOpenDialog>& P) {
+  P.Property("FileName", [](const TOpenDialog& d) { return d.FileName(); },
+             [](TOpenDialog& d, const String& v) { d.SetFileName(v); });
+  P.Property("Filter", [](const TOpenDialog& d) { return d.Filter(); },
+             [](TOpenDialog& d, const String& v) { d.SetFilter(v); });
+  P.Property("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
+  P.Property("InitialDir", [](const TOpenDialog& d) { return d.InitialDir(); },
+             [](TOpenDialog& d, const String& v) { d.SetInitialDir(v); });
+  P.Property("DefaultExt", [](const TOpenDialog& d) { return d.DefaultExt(); },
+             [](TOpenDialog& d, const String& v) { d.SetDefaultExt(v); });
+  P.Property("Title", [](const TOpenDialog& d) { return d.Title(); },
+             [](TOpenDialog& d, const String& v) { d.SetTitle(v); });
+  P.Property("Options", &TOpenDialog::Options, &TOpenDialog::SetOptions)
+      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing}.Bits());
+}
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner), FFiles(std::make_unique<TStringList>()) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+void TOpenDialog::SetDefaultExt(const std::string& Value) {
+  FDefaultExt = !Value.empty() && Value[0] == '.' ? Value.substr(1) : Value;
+}
+
+namespace {
+DWORD OptionFlags(TOpenOptions o, bool save) {
+  DWORD f = 0;
+  if (o.Contains(ofAllowMultiSelect)) f |= OFN_ALLOWMULTISELECT;
+  if (o.Contains(ofFileMustExist)) f |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  if (o.Contains(ofPathMustExist)) f |= OFN_PATHMUSTEXIST;
+  if (o.Contains(ofOverwritePrompt) && save) f |= OFN_OVERWRITEPROMPT;
+  if (o.Contains(ofCreatePrompt)) f |= OFN_CREATEPROMPT;
+  if (o.Contains(ofNoValidate)) f |= OFN_NOVALIDATE;
+  if (o.Contains(ofHideReadOnly)) f |= OFN_HIDEREADONLY;
+  if (o.Contains(ofNoChangeDir)) f |= OFN_NOCHANGEDIR;
+  if (o.Contains(ofForceShowHidden)) f |= OFN_FORCESHOWHIDDEN;
+  if (o.Contains(ofEnableSizing)) f |= OFN_ENABLESIZING;
+  return f | OFN_EXPLORER;
+}
+
+uintptr_t OwnerWindow() {
+  TCustomForm* form = Screen().ActiveForm();
+  return form && form->HandleAllocated() ? reinterpret_cast<uintptr_t>(form->Handle()) : 0;
+}
+}  // namespace
+
+bool TOpenDialog::Accept(std::vector<std::string> Paths, int FilterIndex) {
+  if (Paths.empty()) return false;
+  if (!FOptions.Contains(ofAllowMultiSelect)) Paths.resize(1);
+  FFiles->Clear();
+  for (const std::string& p : Paths) FFiles->Add(p);
+  FFileName = Paths.front();
+  if (FilterIndex > 0) FFilterIndex = FilterIndex;
+  return true;
+}
+
+bool TOpenDialog::Execute() {
+  const bool save = IsSave();
+  const DWORD flags = OptionFlags(FOptions, save);
+  const std::string title = !FTitle.empty() ? FTitle : save ? "Save As" : "Open";
+  OnShow(this);
+  bool ok = false;
+  if (auto* files = dynamic_cast<IFileDialogResponder*>(&ModalResponder())) {
+    TFileDialogRequest request;
+    request.Save = save;
+    request.Title = title;
+    request.FileName = FFileName;
+    request.InitialDir = FInitialDir;
+    request.Filter = FFilter;
+    request.FilterIndex = FFilterIndex;
+    request.DefaultExt = FDefaultExt;
+    request.MultiSelect = FOptions.Contains(ofAllowMultiSelect);
+    request.Owner = OwnerWindow();
+    TFileDialogAnswer answer = files->FileDialog(request);
+    if (answer.Ok && !answer.Files.empty()) {
+      // The answer goes through the checks the dialog makes before it closes.
+      std::string folder = FInitialDir;
+      if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec).string();
+      }
+      const std::vector<TFileFilter> filters = ParseFileFilter(FFilter);
+      const int index = answer.FilterIndex > 0 ? answer.FilterIndex : FFilterIndex;
+      const TFileFilter* current =
+          index >= 1 && size_t(index) <= filters.size() ? &filters[size_t(index) - 1] : nullptr;
+      std::vector<std::string> paths;
+      ok = true;
+      for (const std::string& typed : answer.Files) {
+        if (!request.MultiSelect && !paths.empty()) break;
+        const std::string path = CompleteFileName(folder, typed, FDefaultExt, current);
+        const TFileCheck check = (flags & OFN_NOVALIDATE) ? TFileCheck::Ok : CheckFileName(path, flags, save);
+        if (check == TFileCheck::ConfirmOverwrite || check == TFileCheck::ConfirmCreate) {
+          const int reply = ModalResponder().MessageBox(
+              TMessageBoxRequest{FileCheckMessage(check, path), title, MB_YESNO | MB_ICONWARNING, request.Owner});
+          if (reply != IDYES) ok = false;
+        } else if (check != TFileCheck::Ok) {
+          ModalResponder().MessageBox(
+              TMessageBoxRequest{FileCheckMessage(check, path), title, MB_OK | MB_ICONWARNING, request.Owner});
+          ok = false;
+        }
+        if (!ok) break;
+        paths.push_back(path);
+      }
+      if (ok) ok = Accept(std::move(paths), index);
+    }
+  } else {
+    OPENFILENAME ofn;
+    ofn.hwndOwner = reinterpret_cast<HWND>(OwnerWindow());
+    ofn.Filter = FFilter;
+    ofn.nFilterIndex = DWORD(std::max(1, FFilterIndex));
+    ofn.File = FFileName;
+    ofn.InitialDir = FInitialDir;
+    ofn.Title = FTitle;
+    ofn.DefExt = FDefaultExt;
+    ofn.Flags = flags;
+    if (save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn)) {
+      std::vector<std::string> paths = ofn.Files;
+      if (paths.empty() && !ofn.File.empty()) paths.push_back(ofn.File);
+      ok = Accept(std::move(paths), int(ofn.nFilterIndex));
+    }
+  }
+  OnClose(this);
+  return ok;
+}
+
+namespace {
+const bool kRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass()}), true);
+}  // namespace

@@ -1,0 +1,109 @@
+#include <filesystem>
+#include <fstream>
+
+#include "VclTestUtil.h"
+#include "platform/rtl/Lists.h"
+#include "platform/vcl/DialogsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DialogsFileTest : public VclTest {
+protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    FFiles = std::make_unique<TModalResponderScope>(Files);
+    Dir = (fs::path(BX_TEST_OUTPUT_DIR) / "dialogsfile").string();
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override {
+    FFiles.reset();
+    VclTest::TearDown();
+  }
+  void Touch(const std::string& name) { std::ofstream(fs::path(Dir) / name) << "x"; }
+  std::string In(const std::string& name) const { return (fs::path(Dir) / name).string(); }
+  static TFileDialogAnswer Chose(std::vector<std::string> names, int filter = 0) {
+    return TFileDialogAnswer{true, std::move(names), filter};
+  }
+
+  TScriptedFileResponder Files;
+  std::unique_ptr<TModalResponderScope> FFiles;
+  std::string Dir;
+};
+
+TEST_F(DialogsFileTest, OpenAsksTheResponderAndChecksTheAnswer) {
+  TOpenDialog d(nullptr);
+  d.SetInitialDir(Dir);
+  d.SetFilter("Placemarks|*.kml|All files|*.*");
+  d.SetDefaultExt(".kml");
+  d.SetFileName("start.kml");
+  d.SetOptions(d.Options() + ofFileMustExist);
+  Files.FileAnswers = {Chose({"track"}), TFileDialogAnswer{}, Chose({"track"}, 2)};
+  // A file that must exist but does not: the dialog is not closed with it.
+  EXPECT_FALSE(d.Execute());
+  ASSERT_EQ(Files.FileRequests.size(), 1u);
+  const TFileDialogRequest& r = Files.FileRequests[0];
+  EXPECT_FALSE(r.Save);
+  EXPECT_EQ(r.Title, "Open");
+  EXPECT_EQ(r.FileName, "start.kml");
+  EXPECT_EQ(r.InitialDir, Dir);
+  EXPECT_EQ(r.DefaultExt, "kml");
+  EXPECT_FALSE(r.MultiSelect);
+  ASSERT_EQ(Files.Requests.size(), 1u);
+  EXPECT_NE(Files.Requests[0].Text.find("track.kml"), std::string::npos);
+  EXPECT_EQ(d.FileName(), "start.kml");
+  // Cancelled.
+  EXPECT_FALSE(d.Execute());
+  // Now it exists; the chosen filter comes back.
+  Touch("track.kml");
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(d.FileName(), In("track.kml"));
+  EXPECT_EQ(d.FilterIndex(), 2);
+  ASSERT_EQ(d.Files()->Count(), 1);
+  EXPECT_EQ(d.Files()->Get(0), In("track.kml"));
+}
+
+TEST_F(DialogsFileTest, MultiSelectGivesEveryFile) {
+  TOpenDialog d(nullptr);
+  d.SetInitialDir(Dir);
+  Files.FileAnswers = {Chose({"a.txt", "b.txt"}), Chose({"a.txt", "b.txt"})};
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(d.Files()->Count(), 1) << "one file without ofAllowMultiSelect";
+  d.SetOptions(d.Options() + ofAllowMultiSelect);
+  EXPECT_TRUE(d.Execute());
+  EXPECT_TRUE(Files.FileRequests.back().MultiSelect);
+  ASSERT_EQ(d.Files()->Count(), 2);
+  EXPECT_EQ(d.Files()->Get(1), In("b.txt"));
+  EXPECT_EQ(d.FileName(), In("a.txt"));
+}
+
+TEST_F(DialogsFileTest, SaveAsksBeforeOverwriting) {
+  TSaveDialog d(nullptr);
+  d.SetInitialDir(Dir);
+  d.SetTitle("Export");
+  d.SetFilter("Text|*.txt");
+  d.SetOptions(d.Options() + ofOverwritePrompt);
+  Touch("old.txt");
+  Files.FileAnswers = {Chose({"old"}), Chose({"old"}), Chose({"new"})};
+  Files.Answers = {IDNO, IDYES};
+  EXPECT_FALSE(d.Execute());
+  ASSERT_EQ(Files.Requests.size(), 1u);
+  EXPECT_EQ(Files.Requests[0].Caption, "Export");
+  EXPECT_EQ(Files.Requests[0].Flags & MB_TYPEMASK, MB_YESNO);
+  EXPECT_TRUE(Files.FileRequests[0].Save);
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(d.FileName(), In("old.txt")) << "the filter's extension completes the name";
+  // A new file needs no question.
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(Files.Requests.size(), 2u);
+  EXPECT_EQ(d.FileName(), In("new.txt"));
+}
+
+TEST_F(DialogsFileTest, DialogClassesAreRegistered) {
+  EXPECT_NE(GetClass("TOpenDialog"), nullptr);
+  EXPECT_NE(GetClass("TSaveDialog"), nullptr);
+}
+
+}  // namespace
