@@ -1,10 +1,5 @@
 // TGraphic and TBitmap.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/gdi/Blit.h"
@@ -26,58 +21,12 @@ void TGraphic::LoadFromFile(const String& FileName) {
   LoadFromStream(fs);
 }
 
-namespace {
-// Writes the bytes to a new file beside the target (made exclusively, never through an
-// existing name or link) and renames it over the target: a failing save leaves the old file
-// as it was, and readers never see half a picture.
-void ReplaceFileWith(const String& FileName, const void* Data, size_t Size) {
-  std::string tmpl = FileName + ".XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
-  struct stat st;
-  mode_t mode;
-  if (::stat(FileName.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  const char* p = static_cast<const char*>(Data);
-  size_t left = Size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  int err = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(tmpl.c_str(), FileName.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(err ? err : EIO));
-  }
-}
-}  // namespace
-
 void TGraphic::SaveToFile(const String& FileName) {
-  // The whole picture is made in memory first: an encoding error writes nothing.
+  // The whole picture is made in memory first: an encoding error writes nothing, and the file
+  // is replaced whole or not at all.
   TMemoryStream ms;
   SaveToStream(ms);
-  ReplaceFileWith(FileName, ms.Memory(), size_t(ms.Size()));
+  WriteFileBytes(FileName, ms.Memory(), size_t(ms.Size()));
 }
 
 void TGraphic::SetSize(int AWidth, int AHeight) {
