@@ -1432,6 +1432,7 @@ void TcxSelectedKeys::SaveKeys() {
     info->KeyValue = KeyOf(e.RecordIndex);
     info->SelectionPosition = Integer(i);
   }
+  FDataController->DataControllerInfo()->SaveExpansionAndSelection();
 }
 
 void TcxSelectedKeys::RestoreKeys() {

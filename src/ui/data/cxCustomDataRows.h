@@ -448,6 +448,10 @@ public:
   void RecalcSelectionRows();
   TcxCustomDataController* DataController() const { return FDataController; }
 
+  // Remembers the groups' expansion and selection now (before a reload inside a keyed update),
+  // so that the next rebuild finds them again by their values.
+  void SaveExpansionAndSelection() { SaveExpanding(3); }
+
 private:
   void FilterRecordList();
   bool SortByStoredKeys();

@@ -1274,3 +1274,28 @@ TEST(cxDataControllerCore, InterfaceQueriesAndActions) {
   EXPECT_FALSE(base->UpdateAction(nullptr));
   EXPECT_EQ(navigable.Executed.size(), 1u);
 }
+
+TEST(cxDataControllerProvider, KeyedReloadKeepsGroupExpansionByValue) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  TTestSource source;
+  source.Handles = {10, 20, 30, 40};
+  f.DC.Provider()->SetRecordSource(&source);
+  f.DC.SetOptions(f.DC.GetOptions() | dcoKeepGroupExpansion);
+  f.DC.ChangeGroupIndex(a, 0);
+  f.DC.FullCollapse();
+  ASSERT_EQ(f.DC.GetRowCount(), 4);
+  ASSERT_TRUE(f.DC.ChangeExpanding(1, true, false));  // the group of 200
+  f.DC.SetMultiSelect(true);
+  f.DC.ChangeRowSelection(2, true);  // its record
+  f.DC.BeginKeyedUpdate();
+  source.Handles = {40, 20, 30, 10};
+  f.DC.RefreshFieldsAndData(true);
+  f.DC.EndKeyedUpdate();
+  ASSERT_EQ(f.DC.GetRowCount(), 5);
+  // Groups sort by value: 100, 200 (expanded, with its record), 300, 400.
+  EXPECT_EQ(f.DC.GetValue(f.DC.GetRowInfo(1).RecordIndex, a).AsInteger(), 200);
+  EXPECT_EQ(f.DC.GetRowInfo(2).Level, 1);
+  EXPECT_EQ(f.DC.GetRowInfo(2).RecordIndex, 1);
+  EXPECT_TRUE(f.DC.IsRecordSelected(1));
+}
