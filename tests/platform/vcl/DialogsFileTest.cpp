@@ -107,3 +107,27 @@ TEST_F(DialogsFileTest, DialogClassesAreRegistered) {
 }
 
 }  // namespace
+
+namespace {
+
+using PlatformFileDialogTest = VclTest;
+
+// Without a file-aware responder the platform's dialog is shown; typed keys answer it.
+TEST_F(PlatformFileDialogTest, FileDialogWithoutAFileResponderShowsThePlatformDialog) {
+  const std::string dir = (std::filesystem::path(BX_TEST_OUTPUT_DIR) / "dialogsfile-real").string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(std::filesystem::path(dir) / "pick.txt") << "x";
+  TOpenDialog d(nullptr);
+  d.SetInitialDir(dir);
+  d.SetOptions(d.Options() + ofFileMustExist);
+  InjectText("pick.txt");
+  InjectKeyPress(VK_RETURN);
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(d.FileName(), (std::filesystem::path(dir) / "pick.txt").string());
+  InjectKeyPress(VK_ESCAPE);
+  EXPECT_FALSE(d.Execute());
+  EXPECT_TRUE(FResponder.Requests.empty());
+}
+
+}  // namespace
