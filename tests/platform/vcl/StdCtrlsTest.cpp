@@ -456,6 +456,78 @@ TEST_F(StdCtrlsTest, ListBoxOwnerDraw) {
   EXPECT_EQ(r.bottom - r.top, 10);
 }
 
+class TStdForm : public TForm {
+  BX_CLASS(TStdForm, TForm)
+public:
+  explicit TStdForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+};
+
+const char* const kStdForm =
+    "object StdForm: TStdForm\n"
+    "  Caption = 'Std'\n"
+    "  object Label1: TLabel\n"
+    "    Caption = '&Name'\n"
+    "    FocusControl = Edit1\n"
+    "    Layout = tlCenter\n"
+    "  end\n"
+    "  object Edit1: TEdit\n"
+    "    Top = 30\n"
+    "    Text = 'typed'\n"
+    "    MaxLength = 8\n"
+    "    CharCase = ecUpperCase\n"
+    "  end\n"
+    "  object Memo1: TMemo\n"
+    "    Top = 60\n"
+    "    Lines.Strings = (\n"
+    "      'one'\n"
+    "      'two')\n"
+    "    ScrollBars = ssVertical\n"
+    "  end\n"
+    "  object Button1: TButton\n"
+    "    Caption = 'OK'\n"
+    "    Default = True\n"
+    "    ModalResult = 1\n"
+    "  end\n"
+    "  object CheckBox1: TCheckBox\n"
+    "    Checked = True\n"
+    "  end\n"
+    "  object ListBox1: TListBox\n"
+    "    Items.Strings = (\n"
+    "      'x'\n"
+    "      'y')\n"
+    "    Style = lbOwnerDrawFixed\n"
+    "  end\n"
+    "end\n";
+
+TEST_F(StdCtrlsTest, FormResourcesCreateTheStandardControls) {
+  RegisterFormResource("TStdForm", kStdForm);
+  std::unique_ptr<TStdForm> f(CreateFormOf<TStdForm>(nullptr));
+  auto* label = static_cast<TLabel*>(f->FindComponent("Label1"));
+  auto* edit = static_cast<TEdit*>(f->FindComponent("Edit1"));
+  auto* memo = static_cast<TMemo*>(f->FindComponent("Memo1"));
+  auto* button = static_cast<TButton*>(f->FindComponent("Button1"));
+  auto* check = static_cast<TCheckBox*>(f->FindComponent("CheckBox1"));
+  auto* list = static_cast<TListBox*>(f->FindComponent("ListBox1"));
+  ASSERT_TRUE(label && edit && memo && button && check && list);
+  EXPECT_EQ(label->FocusControl(), edit);
+  EXPECT_EQ(label->Layout(), tlCenter);
+  EXPECT_EQ(edit->Text(), "TYPED") << "the case applies to the text read before it";
+  EXPECT_EQ(edit->MaxLength(), 8);
+  EXPECT_EQ(edit->CharCase(), ecUpperCase);
+  EXPECT_EQ(memo->Lines()->Count(), 2);
+  EXPECT_EQ(memo->ScrollBars(), ssVertical);
+  EXPECT_TRUE(button->Default());
+  EXPECT_EQ(button->ModalResult(), mrOk);
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(list->Items()->Get(1), "y");
+  EXPECT_EQ(list->Style(), lbOwnerDrawFixed);
+  String text = ComponentToText(f.get());
+  EXPECT_NE(text.find("'two'"), String::npos) << text;
+  EXPECT_NE(text.find("Default = True"), String::npos) << text;
+  EXPECT_NE(text.find("'TYPED'"), String::npos) << text;
+  UnregisterFormResource("TStdForm");
+}
+
 TEST_F(StdCtrlsTest, StandardControlsAreRegistered) {
   for (const char* name : {"TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox"})
     EXPECT_NE(GetClass(name), nullptr) << name;
