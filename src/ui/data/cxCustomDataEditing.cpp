@@ -395,23 +395,42 @@ TObject* TcxCustomDataController::GetDetailLinkObject(Integer ARecordIndex, Inte
   if (!d) return nullptr;
   if (TObject* link = d->GetLinkObject(ARelationIndex)) return link;
   if (FCreatingLink || ARelationIndex < 0 || ARelationIndex >= FRelations->Count()) return nullptr;
+  // The level's pattern knows too that a detail is being made (it saves no keys meanwhile).
+  TcxCustomDataController* pattern = GetPatternController();
+  const bool patternCreating = pattern->FCreatingLink;
+  auto finish = [&] {
+    FCreatingLink = false;
+    if (pattern != this) pattern->FCreatingLink = patternCreating;
+    FCreatingController = nullptr;
+  };
   FCreatingLink = true;
+  pattern->FCreatingLink = true;
   TObject* link = nullptr;
   try {
     link = CreateDetailLinkObject(FRelations->GetRelation(ARelationIndex), ARecordIndex);
   } catch (...) {
-    FCreatingLink = false;
-    FCreatingController = nullptr;
+    finish();
     throw;
   }
-  FCreatingLink = false;
-  FCreatingController = nullptr;
-  if (!link) return nullptr;
-  if (ARecordIndex < 0 || ARecordIndex >= GetRecordCount() || FRelations->StoredDetailObject(ARecordIndex) != d) {
-    delete link;
-    return nullptr;
+  finish();
+  if (link) {
+    if (ARecordIndex < 0 || ARecordIndex >= GetRecordCount() || FRelations->StoredDetailObject(ARecordIndex) != d) {
+      delete link;
+      return nullptr;
+    }
+    d->SetLinkObject(ARelationIndex, link);
+    return link;
   }
-  d->SetLinkObject(ARelationIndex, link);
+  // One more try when the first made nothing.
+  if (FRecreatingLink) return nullptr;
+  FRecreatingLink = true;
+  try {
+    link = GetDetailLinkObject(ARecordIndex, ARelationIndex);
+  } catch (...) {
+    FRecreatingLink = false;
+    throw;
+  }
+  FRecreatingLink = false;
   return link;
 }
 

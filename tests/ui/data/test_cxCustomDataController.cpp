@@ -1299,3 +1299,45 @@ TEST(cxDataControllerProvider, KeyedReloadKeepsGroupExpansionByValue) {
   EXPECT_EQ(f.DC.GetRowInfo(2).RecordIndex, 1);
   EXPECT_TRUE(f.DC.IsRecordSelected(1));
 }
+
+namespace {
+// Makes nothing on its first attempt, then a plain link object; reports what the probe knew.
+class TSecondTryController : public TcxDataController {
+public:
+  TSecondTryController() : TcxDataController(nullptr) {}
+  TObject* CreateDetailLinkObject(TcxCustomDataRelation*, Integer) override {
+    ++Attempts;
+    ProbeKnew = Probe && Probe->IsCreatingLinkObject();
+    return Attempts == 1 ? nullptr : new TObject;
+  }
+  Integer Attempts = 0;
+  TcxCustomDataController* Probe = nullptr;
+  bool ProbeKnew = false;
+};
+}  // namespace
+
+TEST(cxDataControllerRelations, LinkObjectIsTriedOnceMore) {
+  // master -> level 1 (pattern1) -> level 2 (pattern2); the detail of master record 0 makes
+  // the link objects of level 2.
+  TcxDataController master(nullptr);
+  master.SetRecordCount(1);
+  TTestItem level1, level2;
+  TcxCustomDataRelation* rel1 = master.Relations()->Add(&level1);
+  TcxDataController pattern1(nullptr), pattern2(nullptr);
+  pattern1.SetPatternRelation(rel1, true);
+  pattern2.SetPatternRelation(pattern1.Relations()->Add(&level2), true);
+  TSecondTryController detail;
+  detail.SetMasterRelation(rel1, 0);
+  detail.SetRecordCount(2);
+  detail.Relations()->Add(&level2);
+  ASSERT_EQ(detail.GetPatternController(), &pattern1);
+  detail.Probe = &pattern1;
+  TObject* link = detail.GetDetailLinkObject(1, 0);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(detail.Attempts, 2);
+  EXPECT_TRUE(detail.ProbeKnew);  // the level's pattern knew a detail was being made
+  EXPECT_FALSE(pattern1.IsCreatingLinkObject());
+  EXPECT_FALSE(detail.IsCreatingLinkObject());
+  EXPECT_EQ(detail.GetDetailLinkObject(1, 0), link);  // stored: made once
+  EXPECT_EQ(detail.Attempts, 2);
+}
