@@ -29,11 +29,21 @@ int CodePoints(const String& s) {
   return n;
 }
 
+// The dialog code the native control asks for (the class library's default handling keeps
+// WM_GETDLGCODE from the window class).
+LRESULT NativeDlgCode(TWinControl& c, const char* cls, TMessage& M) {
+  WNDCLASS wc;
+  if (c.HandleAllocated() && GetClassInfo(nullptr, cls, &wc) && wc.lpfnWndProc)
+    return CallWindowProc(wc.lpfnWndProc, c.Handle(), M.Msg, M.WParam, M.LParam);
+  return 0;
+}
+
 // A native control paints itself, erases its own background and sees the mouse; the class
 // library's mouse events follow.
 template <class F>
-bool RouteToNative(TWinControl& c, TMessage& M, F base) {
+bool RouteToNative(TWinControl& c, const char* cls, TMessage& M, F base) {
   switch (M.Msg) {
+    case WM_GETDLGCODE: M.Result = NativeDlgCode(c, cls, M); return true;
     case WM_PAINT:
       if (M.WParam) return false;
       c.DefaultHandler(M);
@@ -415,7 +425,14 @@ void TCustomEdit::CopyToClipboard() { Perform(WM_COPY); }
 void TCustomEdit::PasteFromClipboard() { Perform(WM_PASTE); }
 
 void TCustomEdit::Dispatch(TMessage& M) {
-  if (RouteToNative(*this, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  if (M.Msg == WM_GETDLGCODE) {
+    M.Result = NativeDlgCode(*this, WC_EDIT, M);
+    // A single-line field leaves Tab, Enter and Esc to the form.
+    if (FHandle && !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE))
+      M.Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    return;
+  }
+  if (RouteToNative(*this, WC_EDIT, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
   switch (M.Msg) {
     case CN_COMMAND:
       if (HIWORD(M.WParam) == EN_CHANGE && !FCreating) Change();
@@ -426,12 +443,6 @@ void TCustomEdit::Dispatch(TMessage& M) {
           !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE))
         SelectAll();
       break;
-    case WM_GETDLGCODE:
-      TWinControl::Dispatch(M);
-      // A single-line field leaves Tab, Enter and Esc to the form.
-      if (FHandle && !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE))
-        M.Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB);
-      return;
     default: break;
   }
   TWinControl::Dispatch(M);
@@ -551,7 +562,7 @@ TPoint TCustomMemo::CaretPos() {
 
 void TCustomMemo::Dispatch(TMessage& M) {
   if (M.Msg == WM_GETDLGCODE) {
-    TWinControl::Dispatch(M);
+    M.Result = NativeDlgCode(*this, WC_EDIT, M);
     if (FWantTabs) M.Result |= DLGC_WANTTAB;
     else M.Result &= ~LRESULT(DLGC_WANTTAB);
     if (!FWantReturns) M.Result &= ~LRESULT(DLGC_WANTALLKEYS);
@@ -577,7 +588,7 @@ void TButtonControl::CMDialogChar(TMessage& M) {
 }
 
 void TButtonControl::Dispatch(TMessage& M) {
-  if (RouteToNative(*this, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  if (RouteToNative(*this, WC_BUTTON, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
   switch (M.Msg) {
     case CN_COMMAND:
       if (HIWORD(M.WParam) == BN_CLICKED && !FClicksDisabled) ButtonClicked();
@@ -1075,7 +1086,7 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 }
 
 void TCustomListBox::Dispatch(TMessage& M) {
-  if (RouteToNative(*this, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  if (RouteToNative(*this, WC_LISTBOX, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
   switch (M.Msg) {
     case CN_COMMAND:
       switch (HIWORD(M.WParam)) {

@@ -292,6 +292,23 @@ TEST_F(StdCtrlsTest, ButtonClickDefaultCancelAndModalResult) {
   Pump();
   EXPECT_EQ(cancelClicks.N, 2);
   EXPECT_EQ(okClicks.N, 2);
+  // A memo keeps Enter for itself.
+  auto* memo = new TMemo(f);
+  memo->SetParent(f);
+  memo->SetBounds(200, 100, 100, 60);
+  memo->SetFocus();
+  Pump();
+  ASSERT_TRUE(memo->Focused());
+  EXPECT_NE(memo->Perform(WM_GETDLGCODE) & DLGC_WANTALLKEYS, 0);
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(okClicks.N, 2);
+  EXPECT_EQ(memo->Text(), "\r\n");
+  // The caption's accelerator clicks the button.
+  ok->SetCaption("&Go");
+  EXPECT_NE(f->Perform(CM_DIALOGCHAR, 'g'), 0);
+  EXPECT_EQ(okClicks.N, 3);
+  EXPECT_TRUE(ok->Focused());
   f->Hide();
 
   // ModalResult closes a modal form.
