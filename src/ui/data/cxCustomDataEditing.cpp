@@ -315,12 +315,23 @@ void TcxCustomDataController::SetMasterRelation(TcxCustomDataRelation* ARelation
     if (FMasterRelation) {
       if (FMasterRelation->DetailDataController() == this && AMasterRecordIndex == -1)
         FMasterRelation->SetDetailDataController(nullptr);
+      else
+        Provider()->SetRecordSource(nullptr);  // the records came from the level's pattern
       FMasterRelation->DetachRecordDetail(this);
+      if (TcxCustomDataController* master = FMasterRelation->MasterController())
+        if (master->FCreatingController == this) master->FCreatingController = nullptr;
       if (FRelations) FRelations->ClearAllDetailLinks();
     }
     FMasterRelation = ARelation;
     if (ARelation && AMasterRecordIndex == -1) ARelation->SetDetailDataController(this);
-    if (ARelation && AMasterRecordIndex != -1) ARelation->AttachRecordDetail(this);
+    if (ARelation && AMasterRecordIndex != -1) {
+      ARelation->AttachRecordDetail(this);
+      // A detail made for a master record reads the records of its level's pattern.
+      TcxCustomDataController* pattern = ARelation->DetailDataController();
+      if (pattern && pattern != this && pattern->Provider()->RecordSource())
+        Provider()->SetRecordSource(pattern->Provider()->RecordSource());
+      if (TcxCustomDataController* master = ARelation->MasterController()) master->FCreatingController = this;
+    }
     FMasterRecordIndex = AMasterRecordIndex;
     DoLayoutChanged(2);
   } catch (...) {

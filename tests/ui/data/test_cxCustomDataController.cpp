@@ -1341,3 +1341,27 @@ TEST(cxDataControllerRelations, LinkObjectIsTriedOnceMore) {
   EXPECT_EQ(detail.GetDetailLinkObject(1, 0), link);  // stored: made once
   EXPECT_EQ(detail.Attempts, 2);
 }
+
+TEST(cxDataControllerRelations, RecordDetailReadsThePatternsSource) {
+  TcxDataController master(nullptr);
+  master.SetRecordCount(2);
+  TTestItem level, column;
+  TcxCustomDataRelation* relation = master.Relations()->Add(&level);
+  TcxDataController pattern(nullptr);
+  pattern.AddItemField(&column)->ChangeValueType(TcxIntegerValueType::Class());
+  TTestSource source;
+  pattern.Provider()->SetRecordSource(&source);
+  pattern.SetPatternRelation(relation, true);
+  EXPECT_EQ(pattern.Provider()->RecordSource(), &source);  // the template keeps its source
+  {
+    TcxDataController detail(nullptr);
+    detail.AddItemField(&column)->ChangeValueType(TcxIntegerValueType::Class());
+    detail.SetMasterRelation(relation, 1);
+    EXPECT_EQ(detail.Provider()->RecordSource(), &source);
+    EXPECT_EQ(detail.GetRecordCount(), 3);
+    detail.SetMasterRelation(nullptr, -1);
+    EXPECT_EQ(detail.Provider()->RecordSource(), nullptr);
+    detail.SetMasterRelation(relation, 0);
+  }  // a freed detail leaves the source and the relation
+  EXPECT_EQ(pattern.Provider()->RecordSource(), &source);
+}
