@@ -12,6 +12,12 @@ TFileDialogAnswer TScriptedFileResponder::FileDialog(const TFileDialogRequest& R
   return TFileDialogAnswer{};
 }
 
+TColorDialogAnswer TScriptedFileResponder::ColorDialog(const TColorDialogRequest& Request) {
+  ColorRequests.push_back(Request);
+  if (FNextColor < ColorAnswers.size()) return ColorAnswers[FNextColor++];
+  return TColorDialogAnswer{};
+}
+
 void TOpenDialog::PublishProperties(TPublisher<TOpenDialog>& P) {
   P.Property("FileName", [](const TOpenDialog& d) { return d.FileName(); },
              [](TOpenDialog& d, const String& v) { d.SetFileName(v); });
@@ -137,6 +143,31 @@ bool TOpenDialog::Execute() {
   return ok;
 }
 
+// ---- TColorDialog ----------------------------------------------------------------------------
+
+void TColorDialog::PublishProperties(TPublisher<TColorDialog>& P) {
+  P.Property("Color", &TColorDialog::Color, &TColorDialog::SetColor).Default(clBlack);
+}
+
+bool TColorDialog::Execute() {
+  const uintptr_t owner = OwnerWindow();
+  if (auto* responder = dynamic_cast<IFileDialogResponder*>(&ModalResponder())) {
+    const TColorDialogAnswer answer = responder->ColorDialog(TColorDialogRequest{FColor, owner});
+    if (answer.Ok) FColor = answer.Color;
+    return answer.Ok;
+  }
+  CHOOSECOLOR cc;
+  cc.hwndOwner = reinterpret_cast<HWND>(owner);
+  cc.rgbResult = COLORREF(ColorToRGB(FColor));
+  cc.lpCustColors = FCustomColors;
+  cc.Flags = CC_RGBINIT | CC_ANYCOLOR;
+  if (!ChooseColor(&cc)) return false;
+  FColor = TColor(cc.rgbResult);
+  return true;
+}
+
 namespace {
-const bool kRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass()}), true);
+const bool kRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+                                           TColorDialog::StaticClass()}),
+                          true);
 }  // namespace

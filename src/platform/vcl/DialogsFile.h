@@ -12,6 +12,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
 
 class TStrings;
 
@@ -36,11 +37,23 @@ struct TFileDialogAnswer {
   int FilterIndex = 0;  // 0: unchanged
 };
 
-// Implemented by a modal responder that answers file questions as well.
+// A colour question and its answer.
+struct TColorDialogRequest {
+  TColor Color = clBlack;
+  uintptr_t Owner = 0;
+};
+struct TColorDialogAnswer {
+  bool Ok = false;
+  TColor Color = clBlack;
+};
+
+// Implemented by a modal responder that answers file (and colour) questions as well. A
+// responder that does not answer colour questions cancels them.
 class IFileDialogResponder {
 public:
   virtual ~IFileDialogResponder() = default;
   virtual TFileDialogAnswer FileDialog(const TFileDialogRequest& Request) = 0;
+  virtual TColorDialogAnswer ColorDialog(const TColorDialogRequest&) { return TColorDialogAnswer{}; }
 };
 
 // A scripted responder for tests that answers message boxes and file questions (each from its
@@ -50,9 +63,12 @@ public:
   std::vector<TFileDialogRequest> FileRequests;
   std::vector<TFileDialogAnswer> FileAnswers;
   TFileDialogAnswer FileDialog(const TFileDialogRequest& Request) override;
+  std::vector<TColorDialogRequest> ColorRequests;
+  std::vector<TColorDialogAnswer> ColorAnswers;
+  TColorDialogAnswer ColorDialog(const TColorDialogRequest& Request) override;
 
 private:
-  size_t FNextFile = 0;
+  size_t FNextFile = 0, FNextColor = 0;
 };
 
 enum TOpenOption {
@@ -117,4 +133,21 @@ public:
 
 protected:
   bool IsSave() const override { return true; }
+};
+
+// The colour dialog component: Color in and out; the 16 custom colours are kept between runs.
+class TColorDialog : public TComponent {
+  BX_CLASS(TColorDialog, TComponent)
+public:
+  static void PublishProperties(TPublisher<TColorDialog>& P);
+  explicit TColorDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value) { FColor = Value; }
+  // True when the user chose a colour (then in Color).
+  virtual bool Execute();
+
+private:
+  TColor FColor = clBlack;
+  COLORREF FCustomColors[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
 };

@@ -101,9 +101,23 @@ TEST_F(DialogsFileTest, SaveAsksBeforeOverwriting) {
   EXPECT_EQ(d.FileName(), In("new.txt"));
 }
 
+TEST_F(DialogsFileTest, ColorDialogAsksTheResponder) {
+  TColorDialog d(nullptr);
+  d.SetColor(clRed);
+  Files.ColorAnswers = {TColorDialogAnswer{true, clLime}};
+  EXPECT_TRUE(d.Execute());
+  ASSERT_EQ(Files.ColorRequests.size(), 1u);
+  EXPECT_EQ(Files.ColorRequests[0].Color, clRed);
+  EXPECT_EQ(d.Color(), clLime);
+  // Past the script the question is cancelled and the colour stays.
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(d.Color(), clLime);
+}
+
 TEST_F(DialogsFileTest, DialogClassesAreRegistered) {
   EXPECT_NE(GetClass("TOpenDialog"), nullptr);
   EXPECT_NE(GetClass("TSaveDialog"), nullptr);
+  EXPECT_NE(GetClass("TColorDialog"), nullptr);
 }
 
 }  // namespace
