@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/controls/CommDlg.h"
+#include "platform/gdi/Objects.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/Forms.h"
 
@@ -16,6 +17,12 @@ TColorDialogAnswer TScriptedFileResponder::ColorDialog(const TColorDialogRequest
   ColorRequests.push_back(Request);
   if (FNextColor < ColorAnswers.size()) return ColorAnswers[FNextColor++];
   return TColorDialogAnswer{};
+}
+
+TFontDialogAnswer TScriptedFileResponder::FontDialog(const TFontDialogRequest& Request) {
+  FontRequests.push_back(Request);
+  if (FNextFont < FontAnswers.size()) return FontAnswers[FNextFont++];
+  return TFontDialogAnswer{};
 }
 
 void TOpenDialog::PublishProperties(TPublisher<TOpenDialog>& P) {
@@ -166,8 +173,69 @@ bool TColorDialog::Execute() {
   return true;
 }
 
+// ---- TFontDialog -----------------------------------------------------------------------------
+
+void TFontDialog::PublishProperties(TPublisher<TFontDialog>& P) {
+  P.Property("Font", [](const TFontDialog& d) { return d.Font(); }, [](TFontDialog& d, TFont* v) { d.SetFont(v); });
+  P.Property("MinFontSize", &TFontDialog::MinFontSize, &TFontDialog::SetMinFontSize).Default(0);
+  P.Property("MaxFontSize", &TFontDialog::MaxFontSize, &TFontDialog::SetMaxFontSize).Default(0);
+}
+
+TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {}
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute() {
+  const uintptr_t owner = OwnerWindow();
+  if (auto* responder = dynamic_cast<IFileDialogResponder*>(&ModalResponder())) {
+    const TFontDialogAnswer answer =
+        responder->FontDialog(TFontDialogRequest{FFont->Name(), FFont->Size(), FFont->Style(), FFont->Color(), owner});
+    if (!answer.Ok) return false;
+    int size = answer.Size;
+    if (FMinFontSize > 0) size = std::max(size, FMinFontSize);
+    if (FMaxFontSize > 0) size = std::min(size, FMaxFontSize);
+    if (!answer.Name.empty()) FFont->SetName(answer.Name);
+    if (size > 0) FFont->SetSize(size);
+    FFont->SetStyle(answer.Style);
+    FFont->SetColor(answer.Color);
+    return true;
+  }
+  LOGFONT lf;
+  lf.lfHeight = FFont->Height();
+  lf.lfWeight = FFont->Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = FFont->Style().Contains(fsItalic) ? 1 : 0;
+  lf.lfUnderline = FFont->Style().Contains(fsUnderline) ? 1 : 0;
+  lf.lfStrikeOut = FFont->Style().Contains(fsStrikeOut) ? 1 : 0;
+  const std::string& name = FFont->Name();
+  size_t n = std::min(name.size(), size_t(LF_FACESIZE - 1));
+  while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  name.copy(lf.lfFaceName, n);
+  lf.lfFaceName[n] = 0;
+  CHOOSEFONT cf;
+  cf.hwndOwner = reinterpret_cast<HWND>(owner);
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+  cf.rgbColors = COLORREF(ColorToRGB(FFont->Color()));
+  if (FMinFontSize > 0 || FMaxFontSize > 0) {
+    cf.Flags |= CF_LIMITSIZE;
+    cf.nSizeMin = FMinFontSize;
+    cf.nSizeMax = FMaxFontSize > 0 ? FMaxFontSize : 1638;
+  }
+  if (!ChooseFont(&cf)) return false;
+  FFont->SetName(lf.lfFaceName);
+  if (cf.iPointSize > 0) FFont->SetSize((cf.iPointSize + 5) / 10);
+  else FFont->SetHeight(lf.lfHeight);
+  TFontStyles style;
+  if (lf.lfWeight >= FW_BOLD) style.Include(fsBold);
+  if (lf.lfItalic) style.Include(fsItalic);
+  if (lf.lfUnderline) style.Include(fsUnderline);
+  if (lf.lfStrikeOut) style.Include(fsStrikeOut);
+  FFont->SetStyle(style);
+  FFont->SetColor(TColor(cf.rgbColors));
+  return true;
+}
+
 namespace {
 const bool kRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                                           TColorDialog::StaticClass()}),
+                                           TColorDialog::StaticClass(), TFontDialog::StaticClass()}),
                           true);
 }  // namespace

@@ -47,13 +47,30 @@ struct TColorDialogAnswer {
   TColor Color = clBlack;
 };
 
-// Implemented by a modal responder that answers file (and colour) questions as well. A
-// responder that does not answer colour questions cancels them.
+// A font question and its answer (the font's name, size in points, styles and colour).
+struct TFontDialogRequest {
+  std::string Name;
+  int Size = 0;
+  TFontStyles Style;
+  TColor Color = clBlack;
+  uintptr_t Owner = 0;
+};
+struct TFontDialogAnswer {
+  bool Ok = false;
+  std::string Name;
+  int Size = 0;
+  TFontStyles Style;
+  TColor Color = clBlack;
+};
+
+// Implemented by a modal responder that answers file (and colour and font) questions as well.
+// A responder that does not answer colour or font questions cancels them.
 class IFileDialogResponder {
 public:
   virtual ~IFileDialogResponder() = default;
   virtual TFileDialogAnswer FileDialog(const TFileDialogRequest& Request) = 0;
   virtual TColorDialogAnswer ColorDialog(const TColorDialogRequest&) { return TColorDialogAnswer{}; }
+  virtual TFontDialogAnswer FontDialog(const TFontDialogRequest&) { return TFontDialogAnswer{}; }
 };
 
 // A scripted responder for tests that answers message boxes and file questions (each from its
@@ -66,9 +83,12 @@ public:
   std::vector<TColorDialogRequest> ColorRequests;
   std::vector<TColorDialogAnswer> ColorAnswers;
   TColorDialogAnswer ColorDialog(const TColorDialogRequest& Request) override;
+  std::vector<TFontDialogRequest> FontRequests;
+  std::vector<TFontDialogAnswer> FontAnswers;
+  TFontDialogAnswer FontDialog(const TFontDialogRequest& Request) override;
 
 private:
-  size_t FNextFile = 0, FNextColor = 0;
+  size_t FNextFile = 0, FNextColor = 0, FNextFont = 0;
 };
 
 enum TOpenOption {
@@ -150,4 +170,25 @@ private:
   TColor FColor = clBlack;
   COLORREF FCustomColors[16] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
                                 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+};
+
+// The font dialog component: Font in and out (name, size, styles, colour).
+class TFontDialog : public TComponent {
+  BX_CLASS(TFontDialog, TComponent)
+public:
+  static void PublishProperties(TPublisher<TFontDialog>& P);
+  explicit TFontDialog(TComponent* AOwner);
+  ~TFontDialog() override;
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  // Sizes offered, in points (0: no limit).
+  int MinFontSize() const { return FMinFontSize; }
+  void SetMinFontSize(int Value) { FMinFontSize = Value; }
+  int MaxFontSize() const { return FMaxFontSize; }
+  void SetMaxFontSize(int Value) { FMaxFontSize = Value; }
+  virtual bool Execute();
+
+private:
+  std::unique_ptr<TFont> FFont;
+  int FMinFontSize = 0, FMaxFontSize = 0;
 };

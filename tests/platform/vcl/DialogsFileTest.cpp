@@ -114,7 +114,27 @@ TEST_F(DialogsFileTest, ColorDialogAsksTheResponder) {
   EXPECT_EQ(d.Color(), clLime);
 }
 
+TEST_F(DialogsFileTest, FontDialogAsksTheResponderAndKeepsTheSizeLimits) {
+  TFontDialog d(nullptr);
+  d.Font()->SetName("Arial");
+  d.Font()->SetSize(10);
+  d.SetMaxFontSize(20);
+  TFontDialogAnswer answer{true, "Courier New", 36, TFontStyles{fsBold}, clNavy};
+  Files.FontAnswers = {answer};
+  EXPECT_TRUE(d.Execute());
+  ASSERT_EQ(Files.FontRequests.size(), 1u);
+  EXPECT_EQ(Files.FontRequests[0].Name, "Arial");
+  EXPECT_EQ(Files.FontRequests[0].Size, 10);
+  EXPECT_EQ(d.Font()->Name(), "Courier New");
+  EXPECT_EQ(d.Font()->Size(), 20);
+  EXPECT_TRUE(d.Font()->Style().Contains(fsBold));
+  EXPECT_EQ(d.Font()->Color(), clNavy);
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(d.Font()->Name(), "Courier New");
+}
+
 TEST_F(DialogsFileTest, DialogClassesAreRegistered) {
+  EXPECT_NE(GetClass("TFontDialog"), nullptr);
   EXPECT_NE(GetClass("TOpenDialog"), nullptr);
   EXPECT_NE(GetClass("TSaveDialog"), nullptr);
   EXPECT_NE(GetClass("TColorDialog"), nullptr);
