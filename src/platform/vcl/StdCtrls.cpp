@@ -435,7 +435,11 @@ void TCustomEdit::Dispatch(TMessage& M) {
   if (RouteToNative(*this, WC_EDIT, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
   switch (M.Msg) {
     case CN_COMMAND:
-      if (HIWORD(M.WParam) == EN_CHANGE && !FCreating) Change();
+      if (HIWORD(M.WParam) == EN_CHANGE) {
+        // Caption and streaming see the typed text too.
+        if (FHandle) FText = GetWindowTextString(FHandle);
+        if (!FCreating) Change();
+      }
       return;
     case CM_ENTER:
       // Tabbing into the field selects its text (a mouse click places the caret instead).
