@@ -87,6 +87,36 @@ TEST_F(StdCtrlsTest, LabelSizesToItsCaptionAndDrawsIt) {
   EXPECT_EQ(yellow, 0);
 }
 
+TEST_F(StdCtrlsTest, LabelLayoutPlacesTheTextVertically) {
+  TForm* f = MakeForm();
+  auto* l = new TLabel(f);
+  l->SetParent(f);
+  l->SetAutoSize(false);
+  l->SetBounds(10, 10, 80, 60);
+  l->SetColor(clWhite);
+  l->SetCaption("MMM");
+  f->Show();
+  // The rows with ink: top third, middle or bottom third by Layout.
+  auto inkRows = [&](int from, int to) {
+    Pump();
+    TPoint o = At(f, l->Left(), l->Top());
+    int ink = 0;
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < l->Width(); ++x)
+        if ((ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
+    return ink;
+  };
+  EXPECT_GT(inkRows(0, 20), 0);
+  EXPECT_EQ(inkRows(40, 60), 0);
+  l->SetLayout(tlBottom);
+  EXPECT_EQ(inkRows(0, 20), 0);
+  EXPECT_GT(inkRows(40, 60), 0);
+  l->SetLayout(tlCenter);
+  EXPECT_EQ(inkRows(0, 15), 0);
+  EXPECT_EQ(inkRows(45, 60), 0);
+  EXPECT_GT(inkRows(15, 45), 0);
+}
+
 TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl) {
   TForm* f = MakeForm();
   auto* l = new TLabel(f);
@@ -187,6 +217,29 @@ TEST_F(StdCtrlsTest, EditLimitsReadOnlyPasswordAndCase) {
   EXPECT_EQ(e->Text(), "ABC");
   EXPECT_EQ(e->PasswordChar(), uint32_t('*'));
   EXPECT_EQ(SendMessage(e->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
+}
+
+TEST_F(StdCtrlsTest, EditClipboard) {
+  TForm* f = MakeForm();
+  auto* e = new TEdit(f);
+  e->SetParent(f);
+  e->SetText("cut me");
+  f->Show();
+  Pump();
+  e->SetSelStart(0);
+  e->SetSelLength(4);
+  e->CutToClipboard();
+  EXPECT_EQ(e->Text(), "me");
+  e->SetSelStart(2);
+  e->PasteFromClipboard();
+  EXPECT_EQ(e->Text(), "mecut ");
+  e->SelectAll();
+  e->CopyToClipboard();
+  e->ClearSelection();
+  EXPECT_EQ(e->Text(), "");
+  e->PasteFromClipboard();
+  EXPECT_EQ(e->Text(), "mecut ");
+  EXPECT_TRUE(e->CanUndo());
 }
 
 TEST_F(StdCtrlsTest, TabbingIntoAnEditSelectsItsText) {
