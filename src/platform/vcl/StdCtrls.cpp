@@ -771,6 +771,49 @@ void TRadioButton::ButtonClicked() {
   if (!FChecked) SetChecked(true);
 }
 
+// ---- TCustomGroupBox ----------------------------------------------------------------------------
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
+                                csReplicatable};
+  FWidth = 185;
+  FHeight = 105;
+}
+
+void TCustomGroupBox::CreateParams(TCreateParams& P) {
+  TWinControl::CreateParams(P);
+  CreateSubClass(P, WC_BUTTON);
+  P.Style |= BS_GROUPBOX;
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
+  // Below the caption and inside the frame.
+  const int captionHeight = std::max(8, std::abs(Font()->Height()) + 4);
+  Rect.left += 2;
+  Rect.top += captionHeight;
+  Rect.right -= 2;
+  Rect.bottom -= 2;
+}
+
+void TCustomGroupBox::Dispatch(TMessage& M) {
+  switch (M.Msg) {
+    case WM_PAINT:
+      if (!M.WParam) {
+        // The native frame first, then the graphic children on top.
+        DefaultHandler(M);
+        if (FControls.empty() || !FHandle) return;
+        HDC dc = GetDC(FHandle);
+        PaintControls(dc, nullptr);
+        ReleaseDC(FHandle, dc);
+        return;
+      }
+      break;
+    case WM_ERASEBKGND: DefaultHandler(M); return;
+    default: break;
+  }
+  TWinControl::Dispatch(M);
+}
+
 // ---- TCustomListBox ------------------------------------------------------------------------------
 
 // The items of a list box: the native list while the window exists, a kept list before.
@@ -1151,7 +1194,7 @@ void TCustomListBox::Dispatch(TMessage& M) {
 
 void RegisterStdCtrls() {
   RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
-                   TCheckBox::StaticClass(), TRadioButton::StaticClass(), TListBox::StaticClass()});
+                   TCheckBox::StaticClass(), TRadioButton::StaticClass(), TListBox::StaticClass(), TGroupBox::StaticClass()});
 }
 
 namespace {

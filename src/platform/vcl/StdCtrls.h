@@ -282,6 +282,24 @@ private:
   TAlignment FAlignment = taRightJustify;
 };
 
+// A frame with a caption that holds other controls (radio buttons in it form their own group).
+class TCustomGroupBox : public TWinControl {
+  BX_CLASS(TCustomGroupBox, TWinControl)
+public:
+  explicit TCustomGroupBox(TComponent* AOwner);
+  void AdjustClientRect(TRect& Rect) override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+  BX_CLASS(TGroupBox, TCustomGroupBox)
+public:
+  explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
+};
+
 // ---- List box ---------------------------------------------------------------------------------------
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 BX_ENUM_NAMES(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual",

@@ -400,9 +400,10 @@ TEST_F(StdCtrlsTest, CheckBoxStatesAndRadioGroups) {
   }
   EXPECT_EQ(clicks.N, 5);
 
-  auto* panel = new TPanel(f);
+  auto* panel = new TGroupBox(f);
   panel->SetParent(f);
   panel->SetTop(100);
+  panel->SetCaption("Group");
   TRadioButton* r[3];
   for (int i = 0; i < 3; ++i) {
     r[i] = new TRadioButton(f);
@@ -419,6 +420,13 @@ TEST_F(StdCtrlsTest, CheckBoxStatesAndRadioGroups) {
   EXPECT_EQ(SendMessage(r[0]->Handle(), BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
   EXPECT_TRUE(r[1]->TabStop());
   EXPECT_FALSE(r[0]->TabStop());
+  // The group box keeps its children below its caption.
+  panel->SetBounds(0, 100, 120, 80);
+  r[2]->SetAlign(alTop);
+  EXPECT_GT(r[2]->Top(), 8);
+  EXPECT_EQ(r[2]->Left(), 2);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(r[2]->Handle()));
 }
 
 // ---- List box -------------------------------------------------------------------------------
@@ -599,7 +607,7 @@ TEST_F(StdCtrlsTest, FormResourcesCreateTheStandardControls) {
 }
 
 TEST_F(StdCtrlsTest, StandardControlsAreRegistered) {
-  for (const char* name : {"TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox"})
+  for (const char* name : {"TGroupBox", "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox"})
     EXPECT_NE(GetClass(name), nullptr) << name;
 }
 
