@@ -102,6 +102,7 @@ void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags) {
   // An empty caption still measures one line.
   if ((Flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == "&"))) text = " ";
   RECT r = Rect;
+  Canvas()->RequiredState(TCanvasState{csHandleValid, csFontValid, csBrushValid});
   DrawText(Canvas()->Handle(), text, -1, &r, Flags);
   Rect = r;
 }

@@ -75,6 +75,18 @@ TEST_F(StdCtrlsTest, LabelSizesToItsCaptionAndDrawsIt) {
     }
   EXPECT_GT(dark, 10);
   EXPECT_GT(yellow, 10);
+  // The text is drawn with the font it was measured with: its ink stays inside the fitted width.
+  const int fitted = l->Width();
+  l->SetAutoSize(false);
+  l->SetWidth(fitted * 3);
+  Pump();
+  int rightmost = -1;
+  for (int y = 0; y < l->Height(); ++y)
+    for (int x = 0; x < l->Width(); ++x)
+      if ((ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF) != 0xFFFF00) rightmost = std::max(rightmost, x);
+  EXPECT_GE(rightmost, fitted / 2);
+  EXPECT_LT(rightmost, fitted);
+  l->SetAutoSize(true);
   // Transparent: no fill of its own.
   l->SetTransparent(true);
   Pump();
