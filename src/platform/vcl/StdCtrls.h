@@ -376,5 +376,5 @@ public:
   explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 };
 
-// Registers the standard controls for form streaming (done by InitStdCtrls too).
+// Registers the standard controls for form streaming (done once when the program loads).
 void RegisterStdCtrls();
