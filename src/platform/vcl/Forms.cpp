@@ -243,7 +243,15 @@ void TCustomForm::PaintMenuBar() {
   std::vector<TMenuItem*> items = MenuBarItems();
   for (size_t i = 0; i < items.size(); ++i) {
     RECT r{rects[i].left - wr.left, rects[i].top - wr.top, rects[i].right - wr.left, rects[i].bottom - wr.top};
-    SetTextColor(dc, GetSysColor(items[i]->Enabled() ? COLOR_MENUTEXT : COLOR_GRAYTEXT));
+    const bool selected = int(i) == FMenuBarSelected;
+    if (selected) {
+      HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    SetTextColor(dc, GetSysColor(!items[i]->Enabled() ? COLOR_GRAYTEXT
+                                 : selected          ? COLOR_HIGHLIGHTTEXT
+                                                     : COLOR_MENUTEXT));
     DrawText(dc, items[i]->Caption(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   ReleaseDC(FHandle, dc);
@@ -260,7 +268,137 @@ void TCustomForm::OpenMenuBarItem(int Index) {
     item->Click();
     return;
   }
-  PopupMenuItems(item, rects[size_t(Index)].left, rects[size_t(Index)].bottom);
+  TrackMenuBar(Index, true);
+}
+
+void TCustomForm::TrackMenuBar(int Index, bool Open) {
+  if (FMenuBarSelected >= 0 || !FHandle || !ScreenInitialized()) return;
+  std::vector<TMenuItem*> items = MenuBarItems();
+  if (Index < 0 || Index >= int(items.size())) return;
+  int selected = Index;
+  bool open = Open;
+  TMenuItem* chosen = nullptr;
+  auto highlight = [this](int index) {
+    FMenuBarSelected = index;
+    PaintMenuBar();
+  };
+  highlight(selected);
+  try {
+    bool done = false;
+    while (!done && FHandle && FMenu) {
+      items = MenuBarItems();
+      std::vector<TRect> rects = MenuBarItemRects();
+      if (items.empty() || rects.size() != items.size()) break;
+      const int n = int(items.size());
+      selected = std::clamp(selected, 0, n - 1);
+      if (selected != FMenuBarSelected) highlight(selected);
+      TMenuItem* item = items[size_t(selected)];
+      if (open) {
+        open = false;
+        item->InitiateAction();
+        if (!item->Enabled() || item->Count() == 0) continue;  // stays highlighted on the bar
+        TMenuItem* picked = nullptr;
+        TMenuBarMove move = RunMenuBarMenu(item, rects[size_t(selected)].left, rects[size_t(selected)].bottom, picked);
+        switch (move) {
+          case mbmChosen:
+            chosen = picked;
+            done = true;
+            break;
+          case mbmClosed: done = true; break;
+          case mbmBar: break;
+          case mbmPrevious:
+            selected = (selected + n - 1) % n;
+            open = true;
+            break;
+          case mbmNext:
+            selected = (selected + 1) % n;
+            open = true;
+            break;
+        }
+        continue;
+      }
+      // The bar alone: it takes the keyboard until a menu opens or the bar is left.
+      MSG m;
+      if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (Application().Terminated()) break;
+        Application().Idle();
+        continue;
+      }
+      if (m.message == WM_QUIT) {
+        PostQuitMessage(int(m.wParam));
+        break;
+      }
+      switch (m.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+          switch (m.wParam) {
+            case VK_LEFT: selected = (selected + n - 1) % n; break;
+            case VK_RIGHT: selected = (selected + 1) % n; break;
+            case VK_HOME: selected = 0; break;
+            case VK_END: selected = n - 1; break;
+            case VK_DOWN:
+            case VK_UP:
+            case VK_RETURN:
+            case VK_SPACE:
+              item->InitiateAction();
+              if (item->Enabled() && item->Count() == 0 && (m.wParam == VK_RETURN || m.wParam == VK_SPACE)) {
+                chosen = item;
+                done = true;
+              } else {
+                open = true;
+              }
+              break;
+            case VK_ESCAPE:
+            case VK_F10:
+            case VK_MENU: done = true; break;
+            default: TranslateMessage(&m); break;  // hot keys arrive as characters
+          }
+          break;
+        case WM_CHAR:
+        case WM_SYSCHAR: {
+          const uint32_t ch = uint32_t(m.wParam);
+          if (ch >= 128) break;
+          for (int i = 0; i < n; ++i)
+            if (IsAccel(uint16_t(ch >= 'a' && ch <= 'z' ? ch - 32 : ch), items[size_t(i)]->Caption())) {
+              selected = i;
+              items[size_t(i)]->InitiateAction();
+              if (items[size_t(i)]->Count() == 0) {
+                if (items[size_t(i)]->Enabled()) chosen = items[size_t(i)];
+                done = chosen != nullptr;
+              } else {
+                open = true;
+              }
+              break;
+            }
+          break;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP: break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+          // A click leaves the bar and then goes where it was aimed (a bar item opens again).
+          highlight(-1);
+          done = true;
+          TranslateMessage(&m);
+          DispatchMessage(&m);
+          break;
+        default:
+          TranslateMessage(&m);
+          DispatchMessage(&m);
+          break;
+      }
+    }
+  } catch (...) {
+    if (FHandle) highlight(-1);
+    else FMenuBarSelected = -1;
+    throw;
+  }
+  if (FHandle) highlight(-1);
+  else FMenuBarSelected = -1;
+  if (chosen) chosen->Click();
 }
 
 void TCustomForm::CreateParams(TCreateParams& P) {
@@ -669,6 +807,10 @@ bool TCustomForm::IsShortCut(TMessage& Message) {
   if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
   TShiftState shift = KeyboardStateToShiftState() * TShiftState{ssShift, ssCtrl, ssAlt};
   if (FMenu && FMenu->IsShortCut(key, shift)) return true;
+  if (key == VK_F10 && shift.Empty() && HasMenuBar()) {
+    TrackMenuBar(0, false);
+    return true;
+  }
   if (shift == TShiftState{ssAlt} && HasMenuBar()) {
     std::vector<TMenuItem*> items = MenuBarItems();
     for (size_t i = 0; i < items.size(); ++i)

@@ -126,6 +126,13 @@ public:
   // Opens the menu of a bar item (its popup under it, or its Click for an item without
   // sub-items).
   void OpenMenuBarItem(int Index);
+  // Runs the menu bar from the keyboard, starting on the bar item Index (its menu open when
+  // Open): Left/Right move between the bar's menus, Esc in a menu goes back to the bar,
+  // Down/Enter/a hot key opens the selected menu, Esc/F10/Alt on the bar leaves it. F10 starts
+  // it on the first item.
+  void TrackMenuBar(int Index, bool Open);
+  // The highlighted bar item while the bar is run (-1 otherwise).
+  int MenuBarSelected() const { return FMenuBarSelected; }
 
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
@@ -193,6 +200,7 @@ protected:
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TMainMenu* FMenu = nullptr;
+  int FMenuBarSelected = -1;
   bool FKeyPreview = false;
   bool FActive = false;
   bool FCreated = false;

@@ -159,6 +159,13 @@ private:
 // chosen item's Click runs after closing. True when an item was chosen.
 bool PopupMenuItems(TMenuItem* Item, int X, int Y);
 
+// How a menu bar's menu ended: an item chosen, closed, Esc back to the bar, or Left/Right to the
+// bar's previous or next menu.
+enum TMenuBarMove { mbmChosen, mbmClosed, mbmBar, mbmPrevious, mbmNext };
+// Runs the visible sub-items of a menu bar item as its menu at the screen point until it closes;
+// the chosen item (not yet clicked) is returned in Chosen.
+TMenuBarMove RunMenuBarMenu(TMenuItem* Item, int X, int Y, TMenuItem*& Chosen);
+
 class TMainMenu : public TMenu {
   BX_CLASS(TMainMenu, TMenu)
 public:

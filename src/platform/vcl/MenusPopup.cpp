@@ -108,9 +108,11 @@ int Step(const TMenuRun& run, int from, int dir) {
   return -1;
 }
 
-enum class TRunEnd { Chosen, Back, CloseAll };
+// Previous / Next: Left or Right left a menu bar's menu for the bar's neighbouring menu.
+enum class TRunEnd { Chosen, Back, CloseAll, Previous, Next };
 
-TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu* owner, int depth);
+TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu* owner, int depth,
+                bool bar = false);
 
 int ItemAt(const TMenuRun& run, POINT client) {
   for (size_t i = 0; i < run.Rects.size(); ++i) {
@@ -121,7 +123,7 @@ int ItemAt(const TMenuRun& run, POINT client) {
 }
 
 // Enters the item: a sub-menu opens, a command is chosen.
-TRunEnd Enter(TMenuRun& run, int index, TMenuItem*& chosen, TPopupMenu* owner, int depth) {
+TRunEnd Enter(TMenuRun& run, int index, TMenuItem*& chosen, TPopupMenu* owner, int depth, bool bar) {
   if (index < 0) return TRunEnd::Back;
   TMenuItem* item = run.Items[size_t(index)];
   if (!item->Enabled()) return TRunEnd::Back;
@@ -129,7 +131,7 @@ TRunEnd Enter(TMenuRun& run, int index, TMenuItem*& chosen, TPopupMenu* owner, i
     RECT wr;
     GetWindowRect(run.Wnd, &wr);
     const RECT& r = run.Rects[size_t(index)];
-    TRunEnd end = RunMenu(item, wr.right - 2, wr.top + r.top, chosen, owner, depth + 1);
+    TRunEnd end = RunMenu(item, wr.right - 2, wr.top + r.top, chosen, owner, depth + 1, bar);
     if (end == TRunEnd::Back) {
       SetCapture(run.Wnd);
       return TRunEnd::Back;
@@ -140,7 +142,7 @@ TRunEnd Enter(TMenuRun& run, int index, TMenuItem*& chosen, TPopupMenu* owner, i
   return TRunEnd::Chosen;
 }
 
-TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu* owner, int depth) {
+TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu* owner, int depth, bool bar) {
   TMenuRun run;
   for (int i = 0; i < parent->Count(); ++i) {
     TMenuItem* item = parent->Items(i);
@@ -216,27 +218,36 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
             case VK_HOME: select(Step(run, -1, 1)); break;
             case VK_END: select(Step(run, -1, -1)); break;
             case VK_ESCAPE:
-              end = depth > 0 ? TRunEnd::Back : TRunEnd::CloseAll;
+              // A bar's menu goes back to the bar (which stays selected).
+              end = depth > 0 || bar ? TRunEnd::Back : TRunEnd::CloseAll;
               done = true;
               break;
             case VK_LEFT:
               if (depth > 0) {
                 end = TRunEnd::Back;
                 done = true;
+              } else if (bar) {
+                end = TRunEnd::Previous;
+                done = true;
               }
               break;
             case VK_RIGHT:
-              if (run.Selected >= 0 && run.Items[size_t(run.Selected)]->Count() > 0) {
-                TRunEnd e = Enter(run, run.Selected, chosen, owner, depth);
+              if (run.Selected >= 0 && run.Items[size_t(run.Selected)]->Count() > 0 &&
+                  run.Items[size_t(run.Selected)]->Enabled()) {
+                TRunEnd e = Enter(run, run.Selected, chosen, owner, depth, bar);
                 if (e != TRunEnd::Back) {
                   end = e;
                   done = true;
                 }
+              } else if (bar) {
+                // From a command (at any level) to the bar's next menu.
+                end = TRunEnd::Next;
+                done = true;
               }
               break;
             case VK_RETURN:
             case VK_SPACE: {
-              TRunEnd e = Enter(run, run.Selected, chosen, owner, depth);
+              TRunEnd e = Enter(run, run.Selected, chosen, owner, depth, bar);
               if (e != TRunEnd::Back) {
                 end = e;
                 done = true;
@@ -257,7 +268,7 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
             uint32_t ch = uint32_t(m.wParam);
             if (ch < 128 && IsAccel(uint16_t(ch >= 'a' && ch <= 'z' ? ch - 32 : ch), run.Items[i]->Caption())) {
               select(int(i));
-              TRunEnd e = Enter(run, int(i), chosen, owner, depth);
+              TRunEnd e = Enter(run, int(i), chosen, owner, depth, bar);
               if (e != TRunEnd::Back) {
                 end = e;
                 done = true;
@@ -291,7 +302,7 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
           } else if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) {
             if (index >= 0 && Selectable(run.Items[size_t(index)])) {
               select(index);
-              TRunEnd e = Enter(run, index, chosen, owner, depth);
+              TRunEnd e = Enter(run, index, chosen, owner, depth, bar);
               if (e != TRunEnd::Back) {
                 end = e;
                 done = true;
@@ -332,6 +343,19 @@ bool PopupMenuItems(TMenuItem* Item, int X, int Y) {
   if (!chosen) return false;
   chosen->Click();
   return true;
+}
+
+TMenuBarMove RunMenuBarMenu(TMenuItem* Item, int X, int Y, TMenuItem*& Chosen) {
+  Chosen = nullptr;
+  if (!Item || !ScreenInitialized()) return mbmClosed;
+  switch (RunMenu(Item, X, Y, Chosen, nullptr, 0, true)) {
+    case TRunEnd::Chosen: return Chosen ? mbmChosen : mbmClosed;
+    case TRunEnd::Back: return mbmBar;
+    case TRunEnd::Previous: return mbmPrevious;
+    case TRunEnd::Next: return mbmNext;
+    case TRunEnd::CloseAll: break;
+  }
+  return mbmClosed;
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
