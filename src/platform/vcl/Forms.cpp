@@ -12,6 +12,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
 
@@ -70,6 +71,10 @@ void TCustomForm::PublishProperties(TPublisher<TCustomForm>& P) {
   P.Property("ClientHeight", [](const TCustomForm& f) { return const_cast<TCustomForm&>(f).ClientHeight(); },
              [](TCustomForm& f, int v) { f.SetClientSizeFromStream(-1, v); })
       .Stored(false);
+  P.Property("Icon", &TCustomForm::Icon, &TCustomForm::SetIcon).StoredFunction([](const TObject* o) {
+    const TIcon* icon = static_cast<const TCustomForm*>(o)->Icon();
+    return icon && !icon->Empty();
+  });
   P.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
   P.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   BX_EVENT_PROPERTY(TCustomForm, OnCreate);
@@ -95,8 +100,14 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomControl(AOwner) {
   FTop = 0;
   FWidth = 320;
   FHeight = 240;
+  FIcon = std::make_unique<TIcon>();
   FFormState.Include(fsCreating);
   Screen().AddForm(this);
+}
+
+void TCustomForm::SetIcon(TIcon* Value) {
+  if (Value == FIcon.get()) return;
+  FIcon->Assign(Value);
 }
 
 TCustomForm::~TCustomForm() {

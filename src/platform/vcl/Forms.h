@@ -25,6 +25,7 @@
 #include "platform/vcl/Dialogs.h"
 
 class TMainMenu;
+class TIcon;
 class TCustomForm;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -118,6 +119,10 @@ public:
   bool Active() const { return FActive; }
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The form's icon (empty by default): kept with the form and streamed with it. SetIcon copies
+  // Value (nullptr empties it).
+  TIcon* Icon() const { return FIcon.get(); }
+  void SetIcon(TIcon* Value);
   // The menu bar: drawn above the client area; clicks and Alt+hot key open its menus.
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);
@@ -200,6 +205,7 @@ protected:
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   TMainMenu* FMenu = nullptr;
+  std::unique_ptr<TIcon> FIcon;
   int FMenuBarSelected = -1;
   bool FKeyPreview = false;
   bool FActive = false;
