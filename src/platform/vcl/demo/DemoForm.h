@@ -1,15 +1,17 @@
 #pragma once
-// The demonstration form of the class library: a main menu, a tool panel with button-like
-// panels, a side panel with labels, a drawing area and a status panel. Shared by the demo
+// The demonstration form of the class library: a main menu, a tool panel with buttons, a side
+// panel with labels and a button, a drawing area and a status panel. Shared by the demo
 // program and its screenshot test (header only: not part of the library).
 
 #include <memory>
 
+#include "platform/controls/NativeControls.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace vcldemo {
 
@@ -48,7 +50,6 @@ protected:
   }
 };
 
-// A panel with a caption standing in for a label (no bevel, left-aligned) or a button (raised).
 inline TPanel* AddPanel(TForm* Form, TWinControl* Parent, const String& Caption, TAlign Align, int L, int T, int W,
                         int H, TPanelBevel Bevel = bvRaised, TAlignment Alignment = taCenter) {
   auto* p = new TPanel(Form);
@@ -61,8 +62,18 @@ inline TPanel* AddPanel(TForm* Form, TWinControl* Parent, const String& Caption,
   return p;
 }
 
+template <class TControlClass>
+TControlClass* AddControl(TForm* Form, TWinControl* Parent, const String& Caption, int L, int T, int W, int H) {
+  auto* c = new TControlClass(Form);
+  c->SetParent(Parent);
+  c->SetBounds(L, T, W, H);
+  c->SetCaption(Caption);
+  return c;
+}
+
 // Builds the demo form (owned by the caller) at the given place; it is not shown yet.
 inline std::unique_ptr<TForm> BuildDemoForm(int Left = 40, int Top = 30) {
+  InitNativeControls();  // the buttons wrap the native button class
   auto form = std::make_unique<TForm>(nullptr, 0);
   TForm* f = form.get();
   f->SetCaption("Brelvox class library");
@@ -89,16 +100,16 @@ inline std::unique_ptr<TForm> BuildDemoForm(int Left = 40, int Top = 30) {
   f->SetMenu(menu);
 
   TPanel* tools = AddPanel(f, f, "", alTop, 0, 0, 100, 34);
-  AddPanel(f, tools, "New", alNone, 6, 5, 70, 24);
-  AddPanel(f, tools, "Open", alNone, 80, 5, 70, 24);
-  AddPanel(f, tools, "Save", alNone, 154, 5, 70, 24);
+  AddControl<TButton>(f, tools, "New", 6, 5, 70, 24);
+  AddControl<TButton>(f, tools, "Open", 80, 5, 70, 24);
+  AddControl<TButton>(f, tools, "Save", 154, 5, 70, 24);
 
   AddPanel(f, f, "Ready", alBottom, 0, 0, 100, 22, bvLowered, taLeftJustify);
 
   TPanel* side = AddPanel(f, f, "", alLeft, 0, 0, 130, 100, bvLowered);
-  AddPanel(f, side, "Name:", alNone, 8, 8, 110, 18, bvNone, taLeftJustify);
-  AddPanel(f, side, "Layer: Runways", alNone, 8, 30, 110, 18, bvNone, taLeftJustify);
-  AddPanel(f, side, "Apply", alNone, 8, 60, 80, 24);
+  AddControl<TLabel>(f, side, "Name:", 8, 8, 110, 18);
+  AddControl<TLabel>(f, side, "Layer: Runways", 8, 30, 110, 18);
+  AddControl<TButton>(f, side, "Apply", 8, 60, 80, 24);
 
   auto* paint = new TDemoPaintBox(f);
   paint->SetParent(f);
