@@ -291,12 +291,4 @@ constexpr DWORD SBS_BOTTOMALIGN = 0x0004;
 constexpr DWORD SBS_RIGHTALIGN = 0x0004;
 constexpr DWORD SBS_SIZEBOX = 0x0008;
 
-constexpr UINT SBM_SETPOS = 0x00E0;
-constexpr UINT SBM_GETPOS = 0x00E1;
-constexpr UINT SBM_SETRANGE = 0x00E2;
-constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
-constexpr UINT SBM_GETRANGE = 0x00E3;
-constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;
-constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
-constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
-constexpr UINT SBM_GETSCROLLBARINFO = 0x00EB;
+// The scroll bar control messages (SBM_) are the window system's (platform/win/Messages.h).

@@ -205,6 +205,17 @@ constexpr UINT WMSZ_BOTTOM = 6;
 constexpr UINT WMSZ_BOTTOMLEFT = 7;
 constexpr UINT WMSZ_BOTTOMRIGHT = 8;
 
+// Scroll bar control messages
+constexpr UINT SBM_SETPOS = 0x00E0;
+constexpr UINT SBM_GETPOS = 0x00E1;
+constexpr UINT SBM_SETRANGE = 0x00E2;
+constexpr UINT SBM_GETRANGE = 0x00E3;
+constexpr UINT SBM_ENABLE_ARROWS = 0x00E4;
+constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
+constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
+constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
+constexpr UINT SBM_GETSCROLLBARINFO = 0x00EB;
+
 // Scroll bar requests (WM_HSCROLL / WM_VSCROLL low word)
 constexpr int SB_LINEUP = 0;
 constexpr int SB_LINELEFT = 0;

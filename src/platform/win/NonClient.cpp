@@ -639,21 +639,9 @@ static void SetBarVisible(HWND hwnd, int bar, bool show) {
 
 // Scroll bar controls (SB_CTL) keep their own state: the calls ask the control window itself
 // with the scroll bar messages, as the classic platform does.
-namespace {
-constexpr UINT kSbmSetPos = 0x00E0;            // SBM_SETPOS
-constexpr UINT kSbmGetPos = 0x00E1;            // SBM_GETPOS
-constexpr UINT kSbmSetRange = 0x00E2;          // SBM_SETRANGE
-constexpr UINT kSbmGetRange = 0x00E3;          // SBM_GETRANGE
-constexpr UINT kSbmEnableArrows = 0x00E4;      // SBM_ENABLE_ARROWS
-constexpr UINT kSbmSetRangeRedraw = 0x00E6;    // SBM_SETRANGEREDRAW
-constexpr UINT kSbmSetScrollInfo = 0x00E9;     // SBM_SETSCROLLINFO
-constexpr UINT kSbmGetScrollInfo = 0x00EA;     // SBM_GETSCROLLINFO
-constexpr UINT kSbmGetScrollBarInfo = 0x00EB;  // SBM_GETSCROLLBARINFO
-}  // namespace
-
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (bar == SB_CTL)
-    return W(hwnd) && info ? int(Send(hwnd, kSbmSetScrollInfo, WPARAM(redraw != FALSE), reinterpret_cast<LPARAM>(info)))
+    return W(hwnd) && info ? int(Send(hwnd, SBM_SETSCROLLINFO, WPARAM(redraw != FALSE), reinterpret_cast<LPARAM>(info)))
                            : 0;
   Wnd* w = W(hwnd);
   if (!w || !info || (bar != SB_HORZ && bar != SB_VERT)) return 0;
@@ -681,7 +669,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
   if (bar == SB_CTL)
-    return W(hwnd) && info && Send(hwnd, kSbmGetScrollInfo, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
+    return W(hwnd) && info && Send(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
   Wnd* w = W(hwnd);
   if (!w || !info || (bar != SB_HORZ && bar != SB_VERT)) return FALSE;
   const ScrollBar& sb = w->bars[bar];
@@ -696,7 +684,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
 }
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
-  if (bar == SB_CTL) return W(hwnd) ? int(Send(hwnd, kSbmSetPos, WPARAM(pos), LPARAM(redraw != FALSE))) : 0;
+  if (bar == SB_CTL) return W(hwnd) ? int(Send(hwnd, SBM_SETPOS, WPARAM(pos), LPARAM(redraw != FALSE))) : 0;
   Wnd* w = W(hwnd);
   if (!w || (bar != SB_HORZ && bar != SB_VERT)) return 0;
   int old = w->bars[bar].pos;
@@ -708,7 +696,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
 }
 
 int GetScrollPos(HWND hwnd, int bar) {
-  if (bar == SB_CTL) return W(hwnd) ? int(Send(hwnd, kSbmGetPos)) : 0;
+  if (bar == SB_CTL) return W(hwnd) ? int(Send(hwnd, SBM_GETPOS)) : 0;
   Wnd* w = W(hwnd);
   return (w && (bar == SB_HORZ || bar == SB_VERT)) ? w->bars[bar].pos : 0;
 }
@@ -716,7 +704,7 @@ int GetScrollPos(HWND hwnd, int bar) {
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
   if (bar == SB_CTL) {
     if (!W(hwnd)) return FALSE;
-    Send(hwnd, redraw ? kSbmSetRangeRedraw : kSbmSetRange, WPARAM(minPos), LPARAM(maxPos));
+    Send(hwnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, WPARAM(minPos), LPARAM(maxPos));
     return TRUE;
   }
   SCROLLINFO si;
@@ -730,7 +718,7 @@ BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
   if (bar == SB_CTL) {
     if (!W(hwnd)) return FALSE;
     int lo = 0, hi = 0;
-    Send(hwnd, kSbmGetRange, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
+    Send(hwnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(&lo), reinterpret_cast<LPARAM>(&hi));
     if (minPos) *minPos = lo;
     if (maxPos) *maxPos = hi;
     return TRUE;
@@ -756,7 +744,7 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
   Wnd* w = W(hwnd);
   if (!w) return FALSE;
-  if (bar == UINT(SB_CTL)) return Send(hwnd, kSbmEnableArrows, WPARAM(arrows)) ? TRUE : FALSE;
+  if (bar == UINT(SB_CTL)) return Send(hwnd, SBM_ENABLE_ARROWS, WPARAM(arrows)) ? TRUE : FALSE;
   if (bar == UINT(SB_HORZ) || bar == UINT(SB_BOTH)) w->bars[SB_HORZ].disabledArrows = arrows;
   if (bar == UINT(SB_VERT) || bar == UINT(SB_BOTH)) w->bars[SB_VERT].disabledArrows = arrows;
   RedrawFrame(w);
@@ -765,7 +753,7 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
 
 BOOL GetScrollBarInfo(HWND hwnd, LONG object, SCROLLBARINFO* info) {
   if (object == OBJID_CLIENT)  // a scroll bar control
-    return W(hwnd) && info && Send(hwnd, kSbmGetScrollBarInfo, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
+    return W(hwnd) && info && Send(hwnd, SBM_GETSCROLLBARINFO, 0, reinterpret_cast<LPARAM>(info)) ? TRUE : FALSE;
   Wnd* w = W(hwnd);
   if (!w || !info || (object != OBJID_HSCROLL && object != OBJID_VSCROLL)) return FALSE;
   int bar = object == OBJID_VSCROLL ? SB_VERT : SB_HORZ;
