@@ -39,6 +39,21 @@ void FillFromViewParams(TcxCanvas& ACanvas, const TRect& R, const TcxViewParams&
   ACanvas.FillRect(R, AViewParams.Bitmap);
 }
 
+void DrawFlatSplitter(TcxCanvas& ACanvas, const TRect& ARect, bool AHorizontal, TColor ALineColor,
+                      const TcxViewParams& AViewParams) {
+  TRect R = ARect;
+  if (AHorizontal) {
+    Fill(ACanvas, TRect{R.left, R.top, R.right, R.top + 1}, ALineColor);
+    Fill(ACanvas, TRect{R.left, R.bottom - 1, R.right, R.bottom}, ALineColor);
+    R = InflateRectBy(R, 1, -1);
+  } else {
+    Fill(ACanvas, TRect{R.left, R.top, R.left + 1, R.bottom}, ALineColor);
+    Fill(ACanvas, TRect{R.right - 1, R.top, R.right, R.bottom}, ALineColor);
+    R = InflateRectBy(R, -1, 1);
+  }
+  FillFromViewParams(ACanvas, R, AViewParams);
+}
+
 void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlags, const TFont* AFont,
               TColor ATextColor, bool AEnabled) {
   if (AText.empty()) return;

@@ -15,6 +15,9 @@ void Line(TcxCanvas& ACanvas, int X1, int Y1, int X2, int Y2, TColor AColor);
 void Frame(TcxCanvas& ACanvas, const TRect& R, TColor AColor, TcxBorders ABorders = cxBordersAll);
 void Fill(TcxCanvas& ACanvas, const TRect& R, TColor AColor);
 void FillFromViewParams(TcxCanvas& ACanvas, const TRect& R, const TcxViewParams& AViewParams);
+// A splitter with a one-colour line on each long side, the rest filled from the view params.
+void DrawFlatSplitter(TcxCanvas& ACanvas, const TRect& ARect, bool AHorizontal, TColor ALineColor,
+                      const TcxViewParams& AViewParams);
 // Text with a clear brush in the font and colour (the brush is solid again afterwards).
 void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlags, const TFont* AFont,
               TColor ATextColor, bool AEnabled);

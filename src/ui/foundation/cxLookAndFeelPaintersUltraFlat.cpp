@@ -221,18 +221,7 @@ void TcxUltraFlatLookAndFeelPainter::DrawFlatButton(TcxCanvas& ACanvas, const TR
 
 void TcxUltraFlatLookAndFeelPainter::DrawSplitter(TcxCanvas& ACanvas, const TRect& ARect, bool AHorizontal,
                                                   const TcxViewParams& AViewParams) const {
-  TRect R = ARect;
-  const TColor C = PainterColor27();
-  if (AHorizontal) {
-    Fill(ACanvas, TRect{R.left, R.top, R.right, R.top + 1}, C);
-    Fill(ACanvas, TRect{R.left, R.bottom - 1, R.right, R.bottom}, C);
-    R = InflateRectBy(R, 1, -1);
-  } else {
-    Fill(ACanvas, TRect{R.left, R.top, R.left + 1, R.bottom}, C);
-    Fill(ACanvas, TRect{R.right - 1, R.top, R.right, R.bottom}, C);
-    R = InflateRectBy(R, -1, 1);
-  }
-  FillFromViewParams(ACanvas, R, AViewParams);
+  DrawFlatSplitter(ACanvas, ARect, AHorizontal, PainterColor27(), AViewParams);
 }
 
 // ---- Office 2003 ----------------------------------------------------------------------------------

@@ -536,15 +536,5 @@ void TcxWinXPLookAndFeelPainter::DrawSplitter(TcxCanvas& ACanvas, const TRect& A
     TcxStandardLookAndFeelPainter::DrawSplitter(ACanvas, ARect, AHorizontal, AViewParams);
     return;
   }
-  TRect R = ARect;
-  if (AHorizontal) {
-    Fill(ACanvas, TRect{R.left, R.top, R.right, R.top + 1}, C);
-    Fill(ACanvas, TRect{R.left, R.bottom - 1, R.right, R.bottom}, C);
-    R = InflateRectBy(R, 1, -1);
-  } else {
-    Fill(ACanvas, TRect{R.left, R.top, R.left + 1, R.bottom}, C);
-    Fill(ACanvas, TRect{R.right - 1, R.top, R.right, R.bottom}, C);
-    R = InflateRectBy(R, -1, 1);
-  }
-  FillFromViewParams(ACanvas, R, AViewParams);
+  DrawFlatSplitter(ACanvas, ARect, AHorizontal, C, AViewParams);
 }
