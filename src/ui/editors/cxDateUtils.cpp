@@ -284,7 +284,7 @@ bool VarIsNullDate(const Variant& AValue) {
 
 // ---- masks -------------------------------------------------------------------------------------
 
-String QuoteRegExprLiteral(const String& AText) {
+String QuoteLiteralRuns(const String& AText, const char* AApostrophe) {
   String result;
   bool open = false;
   for (char c : AText) {
@@ -293,7 +293,7 @@ String QuoteRegExprLiteral(const String& AText) {
         result += '\'';
         open = false;
       }
-      result += "\\'";
+      result += AApostrophe;
     } else {
       if (!open) {
         result += '\'';
@@ -305,6 +305,8 @@ String QuoteRegExprLiteral(const String& AText) {
   if (open) result += '\'';
   return result;
 }
+
+String QuoteRegExprLiteral(const String& AText) { return QuoteLiteralRuns(AText, "\\'"); }
 
 void AddSmartDateKeywordsToRegExpr(String& AExpr, bool AWithNow) {
   const TcxSmartDateKeywords keywords = GetSmartDateKeywords();

@@ -76,6 +76,9 @@ bool VarIsNullDate(const Variant& AValue);
 
 // ---- masks -----------------------------------------------------------------------------------
 
+// Literal text: every run of characters without an apostrophe in apostrophes, every
+// apostrophe written as AApostrophe.
+String QuoteLiteralRuns(const String& AText, const char* AApostrophe);
 // Literal text for a regular-expression mask: every run of characters without an apostrophe
 // in apostrophes, every apostrophe as \'. "today" -> "'today'"; "" -> "".
 String QuoteRegExprLiteral(const String& AText);

@@ -18,27 +18,7 @@ namespace {
 
 // Literal text for a date-time or number format: runs of characters in apostrophes, an
 // apostrophe itself in double quotes.
-String QuoteFormatLiteral(const String& AText) {
-  String result;
-  bool open = false;
-  for (char c : AText) {
-    if (c == '\'') {
-      if (open) {
-        result += '\'';
-        open = false;
-      }
-      result += "\"'\"";
-    } else {
-      if (!open) {
-        result += '\'';
-        open = true;
-      }
-      result += c;
-    }
-  }
-  if (open) result += '\'';
-  return result;
-}
+String QuoteFormatLiteral(const String& AText) { return QuoteLiteralRuns(AText, "\"'\""); }
 
 // Characters that mean something in a number format.
 bool IsNumberFormatChar(char c) {
