@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -23,6 +24,25 @@ Fed Feed(TcxRegExpr& r, const String& text) {
   return {accepted, r.AtFinal()};
 }
 
+// A mask compiled afresh and fed one input: the characters it keeps and whether it ends final.
+struct MatchCase {
+  const char* mask;
+  const char* input;
+  const char* accepted;
+  bool final;
+};
+
+void ExpectMatches(std::span<const MatchCase> cases) {
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(String(c.mask) + " <- " + c.input);
+    TcxRegExpr r;
+    r.Compile(c.mask);
+    const Fed fed = Feed(r, c.input);
+    EXPECT_EQ(fed.accepted, c.accepted);
+    EXPECT_EQ(fed.final, c.final);
+  }
+}
+
 // Records the events of an expression.
 struct EventLog {
   String inserted;
@@ -38,13 +58,7 @@ struct EventLog {
 }  // namespace
 
 TEST(cxRegExprAutomat, MatchTable) {
-  struct Case {
-    const char* mask;
-    const char* input;
-    const char* accepted;
-    bool final;
-  };
-  const Case cases[] = {
+  const MatchCase cases[] = {
       {"\\d\\d", "1", "1", false},
       {"\\d\\d", "12", "12", true},
       {"\\d\\d", "123", "12", true},
@@ -89,14 +103,7 @@ TEST(cxRegExprAutomat, MatchTable) {
       {"(a?){2,}b", "aaab", "aaab", true},
       {"(a?){2,}b", "b", "b", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(String(c.mask) + " <- " + c.input);
-    TcxRegExpr r;
-    r.Compile(c.mask);
-    const Fed fed = Feed(r, c.input);
-    EXPECT_EQ(fed.accepted, c.accepted);
-    EXPECT_EQ(fed.final, c.final);
-  }
+  ExpectMatches(cases);
 }
 
 TEST(cxRegExprAutomat, RefusedCharacterKeepsTheState) {
@@ -322,15 +329,9 @@ TEST(cxRegExprAutomat, StateSetsAreDeduplicated) {
 // only inside the expression; at the end it counts as present, so the input is complete only
 // once a character of the last group was typed. The application's masks then accept:
 TEST(cxRegExprAutomat, ApplicationMasks) {
-  struct Case {
-    const char* mask;
-    const char* input;
-    const char* accepted;
-    bool final;
-  };
   const char* vertex = "[-]{0,1}[0-9]{0,3}[.]{0,1}[0-9]{0,13}";
   const char* elevation = "[-]{0,1}[0-9]{0,5}";
-  const Case cases[] = {
+  const MatchCase cases[] = {
       {vertex, "", "", false},
       {vertex, "-", "-", false},
       {vertex, "1", "1", true},
@@ -366,14 +367,7 @@ TEST(cxRegExprAutomat, ApplicationMasks) {
       {"[0-9]{0,3}.[0-9]{0,3}", "10", "10", true},
       {"[0-9]{0,3}.[0-9]{0,3}", "10.5", "10.5", true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(String(c.mask) + " <- " + c.input);
-    TcxRegExpr r;
-    r.Compile(c.mask);
-    const Fed fed = Feed(r, c.input);
-    EXPECT_EQ(fed.accepted, c.accepted);
-    EXPECT_EQ(fed.final, c.final);
-  }
+  ExpectMatches(cases);
 }
 
 // Arbitrary text compiles to an automaton or to an error list, never a crash or a hang; a
