@@ -2,6 +2,7 @@
 // Shared helpers of the native controls (not for use outside this folder).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ bool CtrlDown();
 // border (the state an ETS_ value) over the classic sunken edge; call after the default
 // WM_NCPAINT. Nothing without the extended style or without visual styles.
 void PaintThemedClientEdge(HWND hwnd, int state);
+
+// The position a WM_VSCROLL/WM_HSCROLL request (wParam) asks for, from pos, before clamping:
+// line and page steps, SB_TOP/SB_LEFT to 0, SB_BOTTOM/SB_RIGHT to last (without it the position
+// stays), the thumb's position from the request (a container replays its own bar's requests) or,
+// beyond 16 bits, from the window's own bar (SB_VERT or SB_HORZ).
+int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last);
 
 // Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
 // zero-terminated); the bytes copied without the terminator.

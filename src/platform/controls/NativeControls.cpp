@@ -59,6 +59,25 @@ void PaintThemedClientEdge(HWND hwnd, int state) {
 bool ShiftDown() { return GetKeyState(int(VK_SHIFT)) < 0; }
 bool CtrlDown() { return GetKeyState(int(VK_CONTROL)) < 0; }
 
+int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last) {
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last.value_or(pos);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO si;
+      si.fMask = SIF_TRACKPOS;
+      GetScrollInfo(hwnd, bar, &si);
+      return si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
+    }
+  }
+  return pos;
+}
+
 int CopyText(const std::string& text, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   size_t n = std::min(text.size(), size_t(size - 1));

@@ -1187,50 +1187,14 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_VSCROLL: {
-      int page = std::max(1, t->VisibleCount());
-      int to = t->top;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: to -= 1; break;
-        case SB_LINEDOWN: to += 1; break;
-        case SB_PAGEUP: to -= page; break;
-        case SB_PAGEDOWN: to += page; break;
-        case SB_TOP: to = 0; break;
-        case SB_BOTTOM: to = t->MaxTop(); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si;
-          si.fMask = SIF_TRACKPOS;
-          GetScrollInfo(hwnd, SB_VERT, &si);
-          // The position comes with the request (a container replays its own bar's requests);
-          // only a position beyond 16 bits is taken from this window's own bar.
-          to = si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
-          break;
-        }
-      }
+      int to = bxctl::ScrollRequestPos(hwnd, SB_VERT, wParam, t->top, 1, std::max(1, t->VisibleCount()), t->MaxTop());
       t->ScrollTo(to, t->xOffset);
       return 0;
     }
     case WM_HSCROLL: {
       RECT rc;
       GetClientRect(hwnd, &rc);
-      int to = t->xOffset;
-      switch (LOWORD(wParam)) {
-        case SB_LINELEFT: to -= 8; break;
-        case SB_LINERIGHT: to += 8; break;
-        case SB_PAGELEFT: to -= rc.right; break;
-        case SB_PAGERIGHT: to += rc.right; break;
-        case SB_LEFT: to = 0; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si;
-          si.fMask = SIF_TRACKPOS;
-          GetScrollInfo(hwnd, SB_HORZ, &si);
-          // The position comes with the request (a container replays its own bar's requests);
-          // only a position beyond 16 bits is taken from this window's own bar.
-          to = si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
-          break;
-        }
-      }
+      int to = bxctl::ScrollRequestPos(hwnd, SB_HORZ, wParam, t->xOffset, 8, rc.right, std::nullopt);
       SCROLLINFO si;
       si.fMask = SIF_RANGE | SIF_PAGE;
       GetScrollInfo(hwnd, SB_HORZ, &si);
