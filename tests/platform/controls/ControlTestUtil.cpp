@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/controls/CommCtrl.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
@@ -53,6 +54,26 @@ std::vector<TNotification>& ControlTest::Notes() {
 std::vector<TScrollNote>& ControlTest::Scrolls() {
   static std::vector<TScrollNote> notes;
   return notes;
+}
+
+void CommonControlTest::OpenScreen(WNDPROC parentProc, const char* parentClass) {
+  FScope = std::make_unique<TClockScope>(FClock);
+  InitScreen(400, 300);
+  if (std::filesystem::exists(kTestFont)) SetTextFontFileOverride(kTestFont);
+  ASSERT_TRUE(InitCommonControls());
+  WNDCLASS wc;
+  wc.lpfnWndProc = parentProc;
+  wc.lpszClassName = parentClass;
+  RegisterClass(&wc);
+  FParent = CreateWindowEx(0, parentClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
+                           nullptr);
+  SetActiveWindow(FParent);
+  ProcessMessages();
+}
+
+void CommonControlTest::CloseScreen() {
+  ShutdownScreen();
+  SetTextFontFileOverride("");
 }
 
 void ControlTest::SetUp() {

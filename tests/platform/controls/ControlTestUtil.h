@@ -50,6 +50,18 @@ protected:
   std::unique_ptr<TUserConfigDirScope> FConfigDir;
 };
 
+// A fresh headless screen with the common controls registered, the test font, and a popup parent
+// of class parentClass whose window procedure (parentProc) records the WM_NOTIFY it receives.
+class CommonControlTest : public ::testing::Test {
+protected:
+  void OpenScreen(WNDPROC parentProc, const char* parentClass);  // from SetUp
+  void CloseScreen();                                            // from TearDown
+
+  TTestClock FClock;
+  std::unique_ptr<TClockScope> FScope;
+  HWND FParent = nullptr;
+};
+
 // Parent-side handlers a test may set (reset in SetUp).
 struct TParentHooks {
   LRESULT (*drawItem)(const struct DRAWITEMSTRUCT*) = nullptr;

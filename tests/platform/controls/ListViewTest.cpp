@@ -1,3 +1,5 @@
+#include "ControlTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,29 +71,17 @@ LRESULT LvParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-class ListViewTest : public ::testing::Test {
+class ListViewTest : public CommonControlTest {
 protected:
   void SetUp() override {
-    FScope = std::make_unique<TClockScope>(FClock);
-    InitScreen(400, 300);
-    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    if (std::filesystem::exists(font)) SetTextFontFileOverride(font);
-    ASSERT_TRUE(InitCommonControls());
-    WNDCLASS wc;
-    wc.lpfnWndProc = LvParentProc;
-    wc.lpszClassName = "ListTestParent";
-    RegisterClass(&wc);
-    FParent = CreateWindowEx(0, "ListTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                             nullptr, nullptr);
-    SetActiveWindow(FParent);
-    ProcessMessages();
+    OpenScreen(LvParentProc, "ListTestParent");
+    if (HasFatalFailure()) return;
     gLvNotes.clear();
     gLvHook = nullptr;
   }
   void TearDown() override {
     gLvHook = nullptr;
-    ShutdownScreen();
-    SetTextFontFileOverride("");
+    CloseScreen();
     gLvNotes.clear();
   }
   HWND Make(DWORD style, int w = 300, int h = 200) {
@@ -143,9 +133,6 @@ protected:
     return n;
   }
 
-  TTestClock FClock;
-  std::unique_ptr<TClockScope> FScope;
-  HWND FParent = nullptr;
 };
 
 TEST_F(ListViewTest, ReportItemsSubItemsAndColumns) {

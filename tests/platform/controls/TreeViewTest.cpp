@@ -1,3 +1,5 @@
+#include "ControlTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,29 +64,17 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-class TreeViewTest : public ::testing::Test {
+class TreeViewTest : public CommonControlTest {
 protected:
   void SetUp() override {
-    FScope = std::make_unique<TClockScope>(FClock);
-    InitScreen(400, 300);
-    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    if (std::filesystem::exists(font)) SetTextFontFileOverride(font);
-    ASSERT_TRUE(InitCommonControls());
-    WNDCLASS wc;
-    wc.lpfnWndProc = ParentProc;
-    wc.lpszClassName = "TreeTestParent";
-    RegisterClass(&wc);
-    FParent = CreateWindowEx(0, "TreeTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                             nullptr, nullptr);
-    SetActiveWindow(FParent);
-    ProcessMessages();
+    OpenScreen(ParentProc, "TreeTestParent");
+    if (HasFatalFailure()) return;
     gNotes.clear();
     gHook = nullptr;
   }
   void TearDown() override {
     gHook = nullptr;
-    ShutdownScreen();
-    SetTextFontFileOverride("");
+    CloseScreen();
     gNotes.clear();
   }
 
@@ -148,9 +138,6 @@ protected:
     return out;
   }
 
-  TTestClock FClock;
-  std::unique_ptr<TClockScope> FScope;
-  HWND FParent = nullptr;
 };
 
 TEST_F(TreeViewTest, ItemsInsertedInOrderAndWalkedWithEveryCode) {
