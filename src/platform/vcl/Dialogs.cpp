@@ -21,8 +21,9 @@ public:
 TDefaultResponder DefaultResponder;
 IModalResponder* CurrentResponder = &DefaultResponder;
 
-// The answers of an MB_ button set, in button order.
-std::vector<int> AnswersOf(UINT Flags) {
+}  // namespace
+
+std::vector<int> TMessageBoxRequest::Answers() const {
   switch (Flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {IDOK, IDCANCEL};
     case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
@@ -33,10 +34,8 @@ std::vector<int> AnswersOf(UINT Flags) {
   }
 }
 
-}  // namespace
-
 int TMessageBoxRequest::DefaultAnswer() const {
-  std::vector<int> answers = AnswersOf(Flags);
+  std::vector<int> answers = Answers();
   size_t index = (Flags & MB_DEFMASK) >> 8;
   return index < answers.size() ? answers[index] : answers.front();
 }

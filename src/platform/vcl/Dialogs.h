@@ -66,6 +66,8 @@ struct TMessageBoxRequest {
   std::string Caption;
   UINT Flags = 0;
   uintptr_t Owner = 0;
+  // The answers of the MB_ button set, in button order (IDOK alone for an unknown set).
+  std::vector<int> Answers() const;
   // Button of the MB_DEFBUTTONn flag as an answer code (IDYES, IDNO...).
   int DefaultAnswer() const;
 };

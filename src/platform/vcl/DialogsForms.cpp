@@ -131,17 +131,6 @@ const char* ButtonCaption(int answer) {
   }
 }
 
-std::vector<int> Answers(UINT flags) {
-  switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
-  }
-}
-
 }  // namespace
 
 TForm* CreateMessageBoxForm(const TMessageBoxRequest& Request) {
@@ -165,7 +154,7 @@ TForm* CreateMessageBoxForm(const TMessageBoxRequest& Request) {
   measure.SetHandle(nullptr);
   ReleaseDC(nullptr, dc);
 
-  std::vector<int> answers = Answers(Request.Flags);
+  std::vector<int> answers = Request.Answers();
   const int bw = 75, bh = 25, gap = 8;
   int buttonsWidth = int(answers.size()) * bw + (int(answers.size()) - 1) * gap;
   int textHeight = std::max(int(tr.bottom), form->Icon ? 32 : 0);
@@ -201,7 +190,7 @@ int TFormResponder::MessageBox(const TMessageBoxRequest& Request) {
   int result = form->ShowModal();
   // Closing the box (its close button, the end of the program) answers Cancel where there is
   // one, else OK for a box with OK alone, else the default button.
-  std::vector<int> answers = Answers(Request.Flags);
+  std::vector<int> answers = Request.Answers();
   if (std::find(answers.begin(), answers.end(), result) == answers.end())
     result = answers.size() == 1 ? answers.front() : Request.DefaultAnswer();
   return result;
