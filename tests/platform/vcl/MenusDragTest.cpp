@@ -1,5 +1,7 @@
 #include "VclTestUtil.h"
 
+#include <utility>
+
 #include "platform/gdi/SysColors.h"
 #include "platform/vcl/Menus.h"
 
@@ -102,6 +104,18 @@ TEST_F(MenusDragTest, PopupMenuByMouseAndSubMenus) {
   EXPECT_EQ(deepClicks, 1);
 }
 
+// The drag tests' layout on F: the source at the top left, the target further on.
+template <class TSource, class TTarget>
+std::pair<TSource*, TTarget*> AddSourceAndTarget(TForm* F) {
+  auto* source = new TSource(F);
+  source->SetParent(F);
+  source->SetBounds(10, 10, 60, 40);
+  auto* target = new TTarget(F);
+  target->SetParent(F);
+  target->SetBounds(200, 100, 80, 60);
+  return {source, target};
+}
+
 struct TDragLog {
   std::vector<String> Log;
   TObject* OverSource = nullptr;
@@ -131,13 +145,8 @@ struct TDragLog {
 
 TEST_F(MenusDragTest, DragFromOneControlToAnotherAndEscCancels) {
   TForm* f = MakeForm(0, 0, 400, 300);
-  auto* source = new TProbe(f);
-  source->SetParent(f);
-  source->SetBounds(10, 10, 60, 40);
+  auto [source, target] = AddSourceAndTarget<TProbe, TProbe>(f);
   source->SetDragMode(dmAutomatic);
-  auto* target = new TProbe(f);
-  target->SetParent(f);
-  target->SetBounds(200, 100, 80, 60);
   TDragLog d;
   target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
   target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
@@ -180,12 +189,7 @@ TEST_F(MenusDragTest, DragFromOneControlToAnotherAndEscCancels) {
 
 TEST_F(MenusDragTest, DragWithThresholdAndARefusingTarget) {
   TForm* f = MakeForm(0, 0, 400, 300);
-  auto* source = new TShape(f);
-  source->SetParent(f);
-  source->SetBounds(10, 10, 60, 40);
-  auto* target = new TShape(f);
-  target->SetParent(f);
-  target->SetBounds(200, 100, 80, 60);
+  auto [source, target] = AddSourceAndTarget<TShape, TShape>(f);
   TDragLog d;
   struct R {
     void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = false; }
@@ -284,13 +288,8 @@ using DragObjectsTest = VclTest;
 
 TEST_F(DragObjectsTest, SuppliedDragObjectsStayTheirMakersUnlessAutoFree) {
   TForm* f = MakeForm(0, 0, 400, 300);
-  auto* source = new TProbe(f);
-  source->SetParent(f);
-  source->SetBounds(10, 10, 60, 40);
+  auto [source, target] = AddSourceAndTarget<TProbe, TProbe>(f);
   source->SetDragMode(dmAutomatic);
-  auto* target = new TProbe(f);
-  target->SetParent(f);
-  target->SetBounds(200, 100, 80, 60);
   TDragLog d;
   target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
   target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
@@ -425,13 +424,8 @@ using DragImagesTest = VclTest;
 TEST_F(DragImagesTest, TheDragImageFollowsTheCursorAndLetsTheMouseThrough) {
   TForm* f = MakeForm(0, 0, 400, 300);
   f->SetColor(clWhite);
-  auto* source = new TImageSource(f);
-  source->SetParent(f);
-  source->SetBounds(10, 10, 60, 40);
+  auto [source, target] = AddSourceAndTarget<TImageSource, TProbe>(f);
   source->SetDragMode(dmAutomatic);
-  auto* target = new TProbe(f);
-  target->SetParent(f);
-  target->SetBounds(200, 100, 80, 60);
   TDragLog d;
   target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
   target->OnDragDrop = TDragDropEvent(&d, &TDragLog::Drop);
