@@ -48,56 +48,45 @@ std::unique_ptr<Surface> Pattern(int w, int h, int bpp) {
 
 uint32_t Rgb(const Surface& s, int x, int y) { return s.GetPixel32(x, y) & 0x00FFFFFF; }
 
-// An 8-bit RLE file, 4 x 3, by hand: row 0 (bottom) "1 1 2 3", row 1 delta, row 2 absolute.
-Bytes Rle8File() {
-  Bytes px = {4, 1,  0, 0,                 // bottom row: four of index 1, end of line
-              0, 2, 1, 0,                  // delta: one right
-              2, 2, 0, 0,                  // two of index 2 from x = 1, end of line
-              0, 4, 3, 4, 5, 6, 0, 1};     // absolute run 3 4 5 6, end of bitmap
+// A run-length encoded file (BI_RLE8 for 8 bits, BI_RLE4 for 4) of the given pixel data, with
+// a palette of greys Step apart: ClrUsed entries, or all 1 << Bpp when ClrUsed is 0.
+Bytes RleFile(int W, int H, int Bpp, uint32_t ClrUsed, uint32_t Step, const Bytes& Px) {
+  const uint32_t colors = ClrUsed ? ClrUsed : 1u << Bpp;
   Bytes o = {'B', 'M'};
-  const uint32_t off = 14 + 40 + 8 * 4;
-  Put32(o, uint32_t(off + px.size()));
+  const uint32_t off = 14 + 40 + colors * 4;
+  Put32(o, uint32_t(off + Px.size()));
   Put32(o, 0);
   Put32(o, off);
   Put32(o, 40);
-  Put32(o, 4);
-  Put32(o, 3);
+  Put32(o, uint32_t(W));
+  Put32(o, uint32_t(H));
   Put16(o, 1);
-  Put16(o, 8);
-  Put32(o, 1);  // BI_RLE8
-  Put32(o, uint32_t(px.size()));
+  Put16(o, uint32_t(Bpp));
+  Put32(o, Bpp == 8 ? 1 : 2);  // BI_RLE8 or BI_RLE4
+  Put32(o, uint32_t(Px.size()));
   Put32(o, 0);
   Put32(o, 0);
-  Put32(o, 8);
+  Put32(o, ClrUsed);
   Put32(o, 0);
-  for (int i = 0; i < 8; ++i) Put32(o, uint32_t(i * 0x202020));
-  o.insert(o.end(), px.begin(), px.end());
+  for (uint32_t i = 0; i < colors; ++i) Put32(o, i * Step);
+  o.insert(o.end(), Px.begin(), Px.end());
   return o;
+}
+
+// An 8-bit RLE file, 4 x 3, by hand: row 0 (bottom) "1 1 2 3", row 1 delta, row 2 absolute.
+Bytes Rle8File() {
+  return RleFile(4, 3, 8, 8, 0x202020,
+                 {4, 1,  0, 0,                 // bottom row: four of index 1, end of line
+                  0, 2, 1, 0,                  // delta: one right
+                  2, 2, 0, 0,                  // two of index 2 from x = 1, end of line
+                  0, 4, 3, 4, 5, 6, 0, 1});    // absolute run 3 4 5 6, end of bitmap
 }
 
 // A 4-bit RLE file, 6 x 2.
 Bytes Rle4File() {
-  Bytes px = {6, 0x12, 0, 0,       // bottom row 1 2 1 2 1 2
-              0, 3, 0x34, 0x50, 0, 1};  // top row absolute 3 4 5 (padded), end of bitmap
-  Bytes o = {'B', 'M'};
-  const uint32_t off = 14 + 40 + 16 * 4;
-  Put32(o, uint32_t(off + px.size()));
-  Put32(o, 0);
-  Put32(o, off);
-  Put32(o, 40);
-  Put32(o, 6);
-  Put32(o, 2);
-  Put16(o, 1);
-  Put16(o, 4);
-  Put32(o, 2);  // BI_RLE4
-  Put32(o, uint32_t(px.size()));
-  Put32(o, 0);
-  Put32(o, 0);
-  Put32(o, 0);
-  Put32(o, 0);
-  for (int i = 0; i < 16; ++i) Put32(o, uint32_t(i * 0x101010));
-  o.insert(o.end(), px.begin(), px.end());
-  return o;
+  return RleFile(6, 2, 4, 0, 0x101010,
+                 {6, 0x12, 0, 0,                  // bottom row 1 2 1 2 1 2
+                  0, 3, 0x34, 0x50, 0, 1});       // top row absolute 3 4 5 (padded), end of bitmap
 }
 
 // A core-header (12-byte) 24-bit file, 2 x 2, top row red/green, bottom row blue/white.
