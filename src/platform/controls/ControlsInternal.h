@@ -44,6 +44,13 @@ void PaintThemedClientEdge(HWND hwnd, int state);
 // beyond 16 bits, from the window's own bar (SB_VERT or SB_HORZ).
 int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last);
 
+// The edit box of a tree or list view's label editing: a bordered child of owner over the label
+// (left edge x, rows top..bottom, a little wider than labelWidth, kept inside the client area)
+// holding text, in the owner's font, with the owner's window kept in the property ownerProp.
+// nullptr when it cannot be created.
+HWND CreateLabelEditor(HWND owner, const char* ownerProp, const std::string& text, int x, int top, int bottom,
+                       int labelWidth, HFONT font);
+
 // Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
 // zero-terminated); the bytes copied without the terminator.
 int CopyText(const std::string& text, char* buffer, int size);

@@ -617,16 +617,9 @@ struct TList {
     di.item.lParam = items[size_t(i)].param;
     if (Notify(LVN_BEGINLABELEDIT, &di.hdr) || !Valid(i) || edit) return nullptr;
     TGeometry g = Geometry(i);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    int width = std::max(int(g.label.right - g.label.left) + 24, 60);
-    width = std::max(20, std::min(width, int(client.right) - int(g.label.left)));
-    HWND e = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, g.label.left - 1,
-                            g.label.top, width, g.label.bottom - g.label.top, hwnd, reinterpret_cast<HMENU>(intptr_t(1)),
-                            nullptr, nullptr);
+    HWND e = bxctl::CreateLabelEditor(hwnd, kEditOwnerProp, text, g.label.left, g.label.top, g.label.bottom,
+                                      g.label.right - g.label.left, Font());
     if (!e) return nullptr;
-    SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-    SetProp(e, kEditOwnerProp, reinterpret_cast<HANDLE>(hwnd));
     editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
     edit = e;
     editItem = i;

@@ -1,5 +1,6 @@
 #include "platform/controls/NativeControls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/controls/ControlsInternal.h"
@@ -76,6 +77,20 @@ int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int p
     }
   }
   return pos;
+}
+
+HWND CreateLabelEditor(HWND owner, const char* ownerProp, const std::string& text, int x, int top, int bottom,
+                       int labelWidth, HFONT font) {
+  RECT client;
+  GetClientRect(owner, &client);
+  int width = std::max(labelWidth + 24, 60);
+  width = std::max(20, std::min(width, int(client.right) - x));
+  HWND e = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x - 1, top,
+                          width, bottom - top, owner, reinterpret_cast<HMENU>(intptr_t(1)), nullptr, nullptr);
+  if (!e) return nullptr;
+  SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetProp(e, ownerProp, reinterpret_cast<HANDLE>(owner));
+  return e;
 }
 
 int CopyText(const std::string& text, char* buffer, int size) {

@@ -688,15 +688,8 @@ struct TTree {
     int row = RowOf(i);
     if (row < 0) return nullptr;
     TParts p = Parts(i, row);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    int width = std::max(p.labelW + 24, 60);
-    width = std::max(20, std::min(width, int(client.right) - p.labelX));
-    HWND e = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, p.labelX - 1,
-                            p.top, width, p.bottom - p.top, hwnd, reinterpret_cast<HMENU>(intptr_t(1)), nullptr, nullptr);
+    HWND e = bxctl::CreateLabelEditor(hwnd, kEditOwnerProp, text, p.labelX, p.top, p.bottom, p.labelW, Font());
     if (!e) return nullptr;
-    SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-    SetProp(e, kEditOwnerProp, reinterpret_cast<HANDLE>(hwnd));
     editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
     edit = e;
     editItem = i;
