@@ -51,6 +51,45 @@ int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int p
 HWND CreateLabelEditor(HWND owner, const char* ownerProp, const std::string& text, int x, int top, int bottom,
                        int labelWidth, HFONT font);
 
+// The procedure of a label-editing box made by CreateLabelEditor: Enter accepts, Esc cancels,
+// losing the focus accepts, and the box's own procedure does the rest. TView is the control's
+// state (its `edit` box, the box's original `editProc` and `EndEdit(bool cancel)`), found by
+// the owner window that ownerProp names; a box whose control has gone just runs its own
+// procedure.
+template <class TView>
+LRESULT LabelEditorProc(HWND e, UINT msg, WPARAM wParam, LPARAM lParam, const char* ownerProp,
+                        TView* (*find)(HWND)) {
+  HWND owner = reinterpret_cast<HWND>(GetProp(e, ownerProp));
+  TView* v = find(owner);
+  if (!v || v->edit != e || !v->editProc) {
+    if (v && v->editProc) return CallWindowProc(v->editProc, e, msg, wParam, lParam);
+    return DefWindowProc(e, msg, wParam, lParam);
+  }
+  WNDPROC proc = v->editProc;
+  switch (msg) {
+    case WM_GETDLGCODE: return CallWindowProc(proc, e, msg, wParam, lParam) | kDlgWantAllKeys;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+        v->EndEdit(wParam == VK_ESCAPE);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == '\r' || wParam == 27) return 0;
+      break;
+    case WM_KILLFOCUS: {
+      LRESULT r = CallWindowProc(proc, e, msg, wParam, lParam);
+      if (find(owner) == v && v->edit == e) v->EndEdit(false);
+      return r;
+    }
+    case WM_NCDESTROY:
+      RemoveProp(e, ownerProp);
+      SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+      return CallWindowProc(proc, e, msg, wParam, lParam);
+  }
+  return CallWindowProc(proc, e, msg, wParam, lParam);
+}
+
 // Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
 // zero-terminated); the bytes copied without the terminator.
 int CopyText(const std::string& text, char* buffer, int size);

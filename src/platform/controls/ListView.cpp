@@ -811,35 +811,7 @@ TList* Find(HWND hwnd) {
 }
 
 LRESULT TList::EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam) {
-  HWND owner = reinterpret_cast<HWND>(GetProp(e, kEditOwnerProp));
-  TList* l = Find(owner);
-  if (!l || l->edit != e || !l->editProc) {
-    if (l && l->editProc) return CallWindowProc(l->editProc, e, msg, wParam, lParam);
-    return DefWindowProc(e, msg, wParam, lParam);
-  }
-  WNDPROC proc = l->editProc;
-  switch (msg) {
-    case WM_GETDLGCODE: return CallWindowProc(proc, e, msg, wParam, lParam) | bxctl::kDlgWantAllKeys;
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-        l->EndEdit(wParam == VK_ESCAPE);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == '\r' || wParam == 27) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      LRESULT r = CallWindowProc(proc, e, msg, wParam, lParam);
-      if (Find(owner) == l && l->edit == e) l->EndEdit(false);
-      return r;
-    }
-    case WM_NCDESTROY:
-      RemoveProp(e, kEditOwnerProp);
-      SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-      return CallWindowProc(proc, e, msg, wParam, lParam);
-  }
-  return CallWindowProc(proc, e, msg, wParam, lParam);
+  return bxctl::LabelEditorProc<TList>(e, msg, wParam, lParam, kEditOwnerProp, &Find);
 }
 
 LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1057,35 +1057,7 @@ TTree* Find(HWND hwnd) {
 }
 
 LRESULT TTree::EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam) {
-  HWND owner = reinterpret_cast<HWND>(GetProp(e, kEditOwnerProp));
-  TTree* t = Find(owner);
-  if (!t || t->edit != e || !t->editProc) {
-    if (t && t->editProc) return CallWindowProc(t->editProc, e, msg, wParam, lParam);
-    return DefWindowProc(e, msg, wParam, lParam);
-  }
-  WNDPROC proc = t->editProc;
-  switch (msg) {
-    case WM_GETDLGCODE: return CallWindowProc(proc, e, msg, wParam, lParam) | bxctl::kDlgWantAllKeys;
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-        t->EndEdit(wParam == VK_ESCAPE);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == '\r' || wParam == 27) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      LRESULT r = CallWindowProc(proc, e, msg, wParam, lParam);
-      if (Find(owner) == t && t->edit == e) t->EndEdit(false);
-      return r;
-    }
-    case WM_NCDESTROY:
-      RemoveProp(e, kEditOwnerProp);
-      SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-      return CallWindowProc(proc, e, msg, wParam, lParam);
-  }
-  return CallWindowProc(proc, e, msg, wParam, lParam);
+  return bxctl::LabelEditorProc<TTree>(e, msg, wParam, lParam, kEditOwnerProp, &Find);
 }
 
 LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
