@@ -246,6 +246,8 @@ constexpr UINT TVN_ENDLABELEDIT = TVN_FIRST - 11;
 constexpr UINT TVN_KEYDOWN = TVN_FIRST - 12;
 constexpr UINT TVN_GETINFOTIP = TVN_FIRST - 13;
 constexpr UINT TVN_SINGLEEXPAND = TVN_FIRST - 15;
+constexpr UINT TVN_ITEMCHANGING = TVN_FIRST - 16;
+constexpr UINT TVN_ITEMCHANGED = TVN_FIRST - 18;
 constexpr UINT TVN_SELCHANGINGA = TVN_SELCHANGING;
 constexpr UINT TVN_SELCHANGEDA = TVN_SELCHANGED;
 constexpr UINT TVN_GETDISPINFOA = TVN_GETDISPINFO;
@@ -274,6 +276,23 @@ struct TVDISPINFO {
   TVITEM item;
 };
 
+// TVN_SINGLEEXPAND (an NMTREEVIEW: itemOld the item losing the selection, itemNew the one
+// clicked) may answer these bits to keep the old branch open or the new item as it is.
+constexpr LRESULT TVNRET_DEFAULT = 0;
+constexpr LRESULT TVNRET_SKIPOLD = 1;
+constexpr LRESULT TVNRET_SKIPNEW = 2;
+
+// TVN_ITEMCHANGING / TVN_ITEMCHANGED: an item's state changed (a check box toggled by the user,
+// a state set with TVM_SETITEM). A nonzero answer to TVN_ITEMCHANGING refuses a user's toggle.
+struct NMTVITEMCHANGE {
+  NMHDR hdr;
+  UINT uChanged = TVIF_STATE;
+  HTREEITEM hItem = nullptr;
+  UINT uStateNew = 0;
+  UINT uStateOld = 0;
+  LPARAM lParam = 0;
+};
+
 struct NMTVKEYDOWN {
   NMHDR hdr;
   WORD wVKey = 0;
@@ -297,8 +316,9 @@ struct NMTVCUSTOMDRAW {
 };
 
 // ---- List view --------------------------------------------------------------------------------
-// Report view draws its own column header (no header window); the small-icon and list views
-// show one item per row like a report without header.
+// Report view draws its own column header (no header window). The icon and small-icon views
+// arrange the items in a grid of cells, left to right and then down; the list view in columns,
+// top to bottom and then right (scrolled sideways).
 constexpr const char* WC_LISTVIEW = "SysListView32";
 
 constexpr DWORD LVS_ICON = 0x0000;
@@ -423,9 +443,12 @@ constexpr UINT LVM_INSERTITEM = LVM_FIRST + 7;
 constexpr UINT LVM_DELETEITEM = LVM_FIRST + 8;
 constexpr UINT LVM_DELETEALLITEMS = LVM_FIRST + 9;
 constexpr UINT LVM_GETNEXTITEM = LVM_FIRST + 12;
+constexpr UINT LVM_FINDITEM = LVM_FIRST + 13;
 constexpr UINT LVM_GETITEMRECT = LVM_FIRST + 14;
 constexpr UINT LVM_HITTEST = LVM_FIRST + 18;
 constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
+constexpr UINT LVM_SCROLL = LVM_FIRST + 20;  // wParam dx, lParam dy in pixels
+constexpr UINT LVM_ARRANGE = LVM_FIRST + 22;
 constexpr UINT LVM_EDITLABEL = LVM_FIRST + 23;
 constexpr UINT LVM_GETEDITCONTROL = LVM_FIRST + 24;
 constexpr UINT LVM_GETCOLUMN = LVM_FIRST + 25;
@@ -464,8 +487,10 @@ constexpr UINT LVN_ENDLABELEDIT = LVN_FIRST - 6;
 constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
 constexpr UINT LVN_BEGINRDRAG = LVN_FIRST - 11;
+constexpr UINT LVN_ODCACHEHINT = LVN_FIRST - 13;
 constexpr UINT LVN_ITEMACTIVATE = LVN_FIRST - 14;
 constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 50;
+constexpr UINT LVN_ODFINDITEM = LVN_FIRST - 52;
 constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 constexpr UINT LVN_GETINFOTIP = LVN_FIRST - 57;
 constexpr UINT LVN_GETDISPINFOA = LVN_GETDISPINFO;
@@ -515,6 +540,48 @@ struct NMLVGETINFOTIP {
   int iItem = -1;
   int iSubItem = 0;
   LPARAM lParam = 0;
+};
+
+// LVM_ARRANGE codes: the items are always kept arranged in their grid, so every code lays
+// them out again the same way.
+constexpr WPARAM LVA_DEFAULT = 0x0000;
+constexpr WPARAM LVA_ALIGNLEFT = 0x0001;
+constexpr WPARAM LVA_ALIGNTOP = 0x0002;
+constexpr WPARAM LVA_SNAPTOGRID = 0x0005;
+
+// LVM_FINDITEM (wParam: the item after which to start, -1 from the first).
+constexpr UINT LVFI_PARAM = 0x0001;
+constexpr UINT LVFI_STRING = 0x0002;
+constexpr UINT LVFI_PARTIAL = 0x0008;
+constexpr UINT LVFI_WRAP = 0x0020;
+struct LVFINDINFO {
+  UINT flags = 0;
+  const char* psz = nullptr;
+  LPARAM lParam = 0;
+};
+
+// LVN_ODFINDITEM of a virtual list (LVS_OWNERDATA): the parent answers the index found or -1.
+struct NMLVFINDITEM {
+  NMHDR hdr;
+  int iStart = -1;
+  LVFINDINFO lvfi;
+};
+
+// LVN_ODCACHEHINT of a virtual list: the items iFrom..iTo are about to be drawn.
+struct NMLVCACHEHINT {
+  NMHDR hdr;
+  int iFrom = 0;
+  int iTo = 0;
+};
+
+// Sent with NM_CUSTOMDRAW by a list view: dwItemSpec the item index, iSubItem the column's
+// subitem at CDDS_ITEMPREPAINT | CDDS_SUBITEM (report view, after an item's answer
+// CDRF_NOTIFYSUBITEMDRAW); clrText / clrTextBk may be changed at the item and subitem stages.
+struct NMLVCUSTOMDRAW {
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText = 0;
+  COLORREF clrTextBk = 0;
+  int iSubItem = 0;
 };
 
 struct NMLVKEYDOWN {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/controls/ControlsInternal.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -82,10 +84,16 @@ struct TList {
   WNDPROC editProc = nullptr;
   bool ending = false;
   bool destroying = false;
+  int listCx = 0;            // the cell width of the list and small-icon views set by the caller (0: measured)
+  int measuredCx = 0;        // the measured one; 0: to be measured again
+  std::string typed;         // type-ahead search text
+  DWORD typedAt = 0;
 
   explicit TList(HWND h) : hwnd(h) {}
   DWORD Style() const { return bxctl::Style(hwnd); }
   DWORD View() const { return Style() & LVS_TYPEMASK; }
+  // The icon and small-icon views: a grid of cells filled row by row.
+  bool Grid() const { return View() == LVS_ICON || View() == LVS_SMALLICON; }
   bool Valid(int i) const { return i >= 0 && i < int(items.size()); }
   int Count() const { return int(items.size()); }
 
@@ -148,6 +156,7 @@ struct TList {
     if (sub < 64) it.callback = callback ? it.callback | (uint64_t(1) << sub) : it.callback & ~(uint64_t(1) << sub);
     if (size_t(sub) >= it.texts.size()) it.texts.resize(size_t(sub) + 1);
     it.texts[size_t(sub)] = (text && !callback) ? text : "";
+    if (sub == 0) Measure(it.texts[0]);
   }
   // The item's image; for a virtual item or an image callback the parent is asked, and may
   // answer an overlay in the state as well.
@@ -197,18 +206,79 @@ struct TList {
     return h + (h & 1);
   }
   SIZE Cell() {
+    if (View() == LVS_SMALLICON) return SIZE{ListWidth(), RowHeight()};
     int cx = 32, cy = 32;
     ImageList_GetIconSize(normal, &cx, &cy);
     return SIZE{std::max(cx + 16, 76), cy + TextHeight() + 12};
   }
+  // The width of a cell of the list and small-icon views: the caller's (LVM_SETCOLUMNWIDTH), else
+  // wide enough for the widest label (a virtual list, whose texts are not at hand, for about 16
+  // characters).
+  int ListWidth() {
+    if (listCx > 0) return listCx;
+    if (measuredCx > 0) return measuredCx;
+    int text = 0;
+    if (OwnerData()) {
+      text = TextWidth("MMMMMMMMMMMMMMMM") * 3 / 4;
+    } else {
+      constexpr int kMeasured = 2000;  // enough to size the cells; the rest is cut with the cell
+      for (int i = 0; i < Count() && i < kMeasured; ++i) text = std::max(text, TextWidth(Text(i, 0)));
+    }
+    measuredCx = CellFor(text);
+    return measuredCx;
+  }
+  int CellFor(int textWidth) {
+    int cx = 0, cy = 0;
+    int icons = (ImageList_GetIconSize(small, &cx, &cy) ? cx + 2 : 0) + (ImageList_GetIconSize(stateList, &cx, &cy) ? cx : 0);
+    return std::clamp(icons + textWidth + 10, 40, 480);
+  }
+  void Remeasure() { measuredCx = 0; }
+  // A label that came or changed widens the measured cells when it needs to.
+  void Measure(const std::string& label) {
+    if (measuredCx > 0 && !OwnerData()) measuredCx = std::max(measuredCx, CellFor(TextWidth(label)));
+  }
   int UnitHeight() { return View() == LVS_ICON ? int(Cell().cy) : RowHeight(); }
   int PerRow() {
-    if (View() != LVS_ICON) return 1;
+    if (!Grid()) return 1;
     RECT rc;
     GetClientRect(hwnd, &rc);
     return std::max(1, int(rc.right) / std::max(1, int(Cell().cx)));
   }
-  int Units() { return (Count() + PerRow() - 1) / PerRow(); }
+  // The list view's rows per column: as many as fit.
+  int RowsPerColumn() {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return std::max(1, int(rc.bottom) / std::max(1, RowHeight()));
+  }
+  // Vertical scroll units: rows of cells or items; the list view scrolls sideways only.
+  int Units() { return View() == LVS_LIST ? 0 : (Count() + PerRow() - 1) / PerRow(); }
+  // The content's width for the horizontal scroll bar.
+  int ContentWidth() {
+    if (View() == LVS_REPORT) return ColumnsWidth();
+    if (View() == LVS_LIST) return (Count() + RowsPerColumn() - 1) / RowsPerColumn() * ListWidth();
+    return 0;
+  }
+  // The furthest horizontal scroll: the list view scrolls by whole columns.
+  int MaxX() {
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    int over = std::max(0, ContentWidth() - int(rc.right));
+    if (View() != LVS_LIST) return over;
+    int cw = std::max(1, ListWidth());
+    return (over + cw - 1) / cw * cw;
+  }
+  // The items that may show: [first, last).
+  std::pair<int, int> VisibleRange() {
+    if (View() == LVS_LIST) {
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      int cw = std::max(1, ListWidth()), rpc = RowsPerColumn();
+      int firstCol = xOffset / cw, lastCol = (xOffset + int(rc.right)) / cw;
+      return {std::min(Count(), firstCol * rpc), std::min(Count(), (lastCol + 1) * rpc)};
+    }
+    int first = std::min(Count(), top * PerRow());
+    return {first, std::min(Count(), first + (VisibleUnits() + 1) * PerRow())};
+  }
   int VisibleUnits() {
     RECT rc;
     GetClientRect(hwnd, &rc);
@@ -238,9 +308,18 @@ struct TList {
     int h = RowHeight();
     int y = HeaderHeight() + (i - top) * h;
     int x = -xOffset;
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    int width = View() == LVS_REPORT ? ColumnsWidth() : int(rc.right);
+    int width = ColumnsWidth();
+    if (View() == LVS_SMALLICON) {
+      int per = PerRow();
+      width = ListWidth();
+      x = (i % per) * width - xOffset;
+      y = (i / per - top) * h;
+    } else if (View() == LVS_LIST) {
+      int rpc = RowsPerColumn();
+      width = ListWidth();
+      x = (i / rpc) * width - xOffset;
+      y = (i % rpc) * h;
+    }
     int col0 = View() == LVS_REPORT ? (columns.empty() ? 0 : columns[0].cx) : width;
     g.bounds = RECT{x, y, x + width, y + h};
     int ix = x + 2 + (Valid(i) ? items[size_t(i)].indent * 16 : 0);
@@ -269,8 +348,9 @@ struct TList {
       bool changed = SetBar(SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
-      int width = View() == LVS_REPORT ? ColumnsWidth() : 0;
-      xOffset = std::clamp(xOffset, 0, std::max(0, width - int(rc.right)));
+      int width = ContentWidth();
+      xOffset = std::clamp(xOffset, 0, MaxX());
+      if (View() == LVS_LIST) width = std::max(width, MaxX() + int(rc.right));
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
@@ -304,6 +384,15 @@ struct TList {
   }
   void EnsureVisible(int i) {
     if (!Valid(i)) return;
+    if (View() == LVS_LIST) {
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      int cw = std::max(1, ListWidth()), left = i / RowsPerColumn() * cw;
+      if (left < xOffset) ScrollTo(top, left);
+      else if (left + cw > xOffset + int(rc.right))
+        ScrollTo(top, std::min(left, (left + cw - int(rc.right) + cw - 1) / cw * cw));
+      return;
+    }
     int unit = i / PerRow();
     int visible = std::max(1, VisibleUnits());
     if (unit < top) ScrollTo(unit, xOffset);
@@ -457,7 +546,12 @@ struct TList {
       if (!Valid(start)) return -1;
       int per = PerRow();
       step = (flags & LVNI_ABOVE) ? -per : (flags & LVNI_BELOW) ? per : (flags & LVNI_TOLEFT) ? -1 : 1;
-      if (View() != LVS_ICON && (flags & (LVNI_TOLEFT | LVNI_TORIGHT))) return -1;
+      if (View() == LVS_LIST) {
+        int rpc = RowsPerColumn();
+        step = (flags & LVNI_ABOVE) ? -1 : (flags & LVNI_BELOW) ? 1 : (flags & LVNI_TOLEFT) ? -rpc : rpc;
+      } else if (!Grid() && (flags & (LVNI_TOLEFT | LVNI_TORIGHT))) {
+        return -1;
+      }
     }
     for (int k = start + step; k >= 0 && k < Count(); k += step)
       if (fits(k)) return k;
@@ -478,7 +572,7 @@ struct TList {
     if (ht->flags) return -1;
     ht->flags = LVHT_NOWHERE;
     if (pt.y < HeaderHeight()) return -1;
-    int first = top * PerRow(), last = std::min(Count(), first + (VisibleUnits() + 1) * PerRow());
+    auto [first, last] = VisibleRange();
     for (int i = first; i < last; ++i) {
       TGeometry g = Geometry(i);
       if (!PtInRect(&g.bounds, pt)) continue;
@@ -525,13 +619,30 @@ struct TList {
     Fill(dc, client, BackColour());
     HGDIOBJ oldFont = SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
-    int header = HeaderHeight();
-    if (header) PaintHeader(dc, client, header);
-    int saved = SaveDC(dc);
-    IntersectClipRect(dc, 0, header, client.right, client.bottom);
-    int first = top * PerRow(), last = std::min(Count(), first + (VisibleUnits() + 1) * PerRow());
-    for (int i = first; i < last; ++i) PaintItem(dc, i, client);
-    RestoreDC(dc, saved);
+    NMLVCUSTOMDRAW cd;
+    cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = client;
+    LRESULT wants = Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
+    if (!(wants & CDRF_SKIPDEFAULT)) {
+      int header = HeaderHeight();
+      if (header) PaintHeader(dc, client, header);
+      int saved = SaveDC(dc);
+      IntersectClipRect(dc, 0, header, client.right, client.bottom);
+      auto [first, last] = VisibleRange();
+      if (OwnerData() && first < last) {
+        NMLVCACHEHINT hint;
+        hint.iFrom = first;
+        hint.iTo = last - 1;
+        Notify(LVN_ODCACHEHINT, &hint.hdr);
+      }
+      for (int i = first; i < last && i < Count(); ++i) PaintItem(dc, i, client, wants);
+      RestoreDC(dc, saved);
+    }
+    if (wants & CDRF_NOTIFYPOSTPAINT) {
+      cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
+      Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
+    }
     SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
   }
@@ -550,43 +661,99 @@ struct TList {
     }
     Fill(dc, RECT{0, h - 1, client.right, h}, shadow);
   }
-  void PaintItem(HDC dc, int i, const RECT& client) {
+  // Asks the parent at a custom-draw stage of item i (sub >= 0: a subitem's); the answer, with
+  // the colours as the parent left them.
+  LRESULT CustomDraw(HDC dc, DWORD stage, int i, int sub, const RECT& rc, UINT itemState, COLORREF& text, COLORREF& back) {
+    NMLVCUSTOMDRAW cd;
+    cd.nmcd.dwDrawStage = stage;
+    cd.nmcd.hdc = dc;
+    cd.nmcd.rc = rc;
+    cd.nmcd.dwItemSpec = ULONG_PTR(i);
+    cd.nmcd.uItemState = itemState;
+    cd.nmcd.lItemlParam = Valid(i) ? items[size_t(i)].param : 0;
+    cd.clrText = text;
+    cd.clrTextBk = back;
+    cd.iSubItem = std::max(0, sub);
+    LRESULT r = Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
+    text = cd.clrText;
+    back = cd.clrTextBk;
+    return r;
+  }
+  void PaintItem(HDC dc, int i, const RECT& client, LRESULT wants) {
     TGeometry g = Geometry(i);
     const UINT itemState = items[size_t(i)].state;  // the parent may change the items while asked
     bool selected = itemState & (LVIS_SELECTED | LVIS_DROPHILITED);
     bool showSel = selected && (focused || (Style() & LVS_SHOWSELALWAYS) || (itemState & LVIS_DROPHILITED));
     bool strong = focused || (itemState & LVIS_DROPHILITED);
-    RECT selRect = g.label;
-    if (View() == LVS_REPORT && (exStyle & LVS_EX_FULLROWSELECT)) selRect = RECT{g.label.left, g.bounds.top, g.bounds.right, g.bounds.bottom};
-    if (showSel) Fill(dc, selRect, GetSysColor(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-    HIMAGELIST list = View() == LVS_ICON ? normal : small;
-    UINT stateIndex = (itemState & LVIS_STATEIMAGEMASK) >> 12;
-    int cx = 0, cy = 0;
-    if (stateIndex && ImageList_GetIconSize(stateList, &cx, &cy))
-      ImageList_Draw(stateList, int(stateIndex), dc, g.icon.left - cx, g.bounds.top + (RowHeight() - cy) / 2, ILD_TRANSPARENT);
-    UINT overlay = 0;
-    int image = list ? Image(i, &overlay) : -1;
-    if (!Valid(i)) return;
-    if (image >= 0) {
-      UINT flags = ILD_TRANSPARENT | INDEXTOOVERLAYMASK(overlay >> 8);
-      if ((showSel && strong) || (itemState & LVIS_CUT)) flags |= ILD_SELECTED;
-      ImageList_Draw(list, image, dc, g.icon.left, g.icon.top, flags);
-    }
+    bool report = View() == LVS_REPORT;
+    bool fullRow = report && (exStyle & LVS_EX_FULLROWSELECT);
     COLORREF text = showSel ? GetSysColor(strong ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT) : TextColour();
     if (!IsWindowEnabled(hwnd)) text = GetSysColor(COLOR_GRAYTEXT);
-    SetTextColor(dc, text);
-    RECT tr{g.label.left + 2, g.label.top, g.label.right - 2, g.label.bottom};
-    UINT align = View() == LVS_ICON ? DT_CENTER : DT_LEFT;
-    DrawText(dc, Text(i, 0), &tr, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (View() == LVS_REPORT) {
-      bool fullRow = exStyle & LVS_EX_FULLROWSELECT;
+    COLORREF back = showSel ? GetSysColor(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE) : BackColour();
+    UINT cdState = (selected ? CDIS_SELECTED : 0) | ((itemState & LVIS_FOCUSED) && focused ? CDIS_FOCUS : 0);
+    LRESULT itemWants = CDRF_DODEFAULT;
+    if (wants & CDRF_NOTIFYITEMDRAW) {
+      itemWants = CustomDraw(dc, CDDS_ITEMPREPAINT, i, -1, g.bounds, cdState, text, back);
+      if (!Valid(i) || (itemWants & CDRF_SKIPDEFAULT)) return;
+    }
+    const bool perSub = report && (itemWants & CDRF_NOTIFYSUBITEMDRAW);
+    const COLORREF itemText = text, itemBack = back;
+    // The main label (the first column in report view).
+    COLORREF mainText = text, mainBack = back;
+    bool drawMain = true;
+    if (perSub) {
+      RECT cell{g.bounds.left, g.bounds.top, g.bounds.left + (columns.empty() ? 0 : columns[0].cx), g.bounds.bottom};
+      drawMain = !(CustomDraw(dc, CDDS_ITEMPREPAINT | CDDS_SUBITEM, i, 0, cell, cdState, mainText, mainBack) & CDRF_SKIPDEFAULT);
+      if (!Valid(i)) return;
+    }
+    RECT selRect = g.label;
+    if (fullRow) selRect = RECT{g.label.left, g.bounds.top, g.bounds.right, g.bounds.bottom};
+    if (drawMain) {
+      // The parent's background colour counts like a selection's.
+      if (showSel || mainBack != BackColour()) Fill(dc, fullRow && !perSub ? selRect : g.label, mainBack);
+      HIMAGELIST list = View() == LVS_ICON ? normal : small;
+      UINT stateIndex = (itemState & LVIS_STATEIMAGEMASK) >> 12;
+      int cx = 0, cy = 0;
+      if (stateIndex && ImageList_GetIconSize(stateList, &cx, &cy))
+        ImageList_Draw(stateList, int(stateIndex), dc, g.icon.left - cx, g.bounds.top + (RowHeight() - cy) / 2, ILD_TRANSPARENT);
+      UINT overlay = 0;
+      int image = list ? Image(i, &overlay) : -1;
+      if (!Valid(i)) return;
+      if (image >= 0) {
+        UINT flags = ILD_TRANSPARENT | INDEXTOOVERLAYMASK(overlay >> 8);
+        if ((showSel && strong) || (itemState & LVIS_CUT)) flags |= ILD_SELECTED;
+        ImageList_Draw(list, image, dc, g.icon.left, g.icon.top, flags);
+      }
+      SetTextColor(dc, mainText);
+      RECT tr{g.label.left + 2, g.label.top, g.label.right - 2, g.label.bottom};
+      UINT align = View() == LVS_ICON ? DT_CENTER : DT_LEFT;
+      std::string label = Text(i, 0);
+      if (!Valid(i)) return;
+      DrawText(dc, label, &tr, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+    if (report) {
       int x = -xOffset;
-      for (size_t c = 0; c < columns.size(); ++c) {
+      for (size_t c = 0; c < columns.size() && Valid(i); ++c) {
         if (c > 0) {
-          SetTextColor(dc, fullRow && showSel ? text : TextColour());
-          RECT cell{x + 6, g.bounds.top, x + columns[c].cx - 6, g.bounds.bottom};
-          UINT a = columns[c].fmt == LVCFMT_RIGHT ? DT_RIGHT : columns[c].fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-          DrawText(dc, Text(i, columns[c].sub), &cell, a | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+          RECT cell{x, g.bounds.top, x + columns[c].cx, g.bounds.bottom};
+          // A selection shows in the other columns only with full-row select.
+          bool rowSel = showSel && fullRow;
+          COLORREF t = showSel && !rowSel ? TextColour() : itemText;
+          COLORREF b = showSel && !rowSel ? BackColour() : itemBack;
+          bool draw = true;
+          if (perSub) {
+            draw = !(CustomDraw(dc, CDDS_ITEMPREPAINT | CDDS_SUBITEM, i, columns[c].sub, cell, cdState, t, b) & CDRF_SKIPDEFAULT);
+            if (!Valid(i)) return;
+          }
+          if (draw) {
+            if (b != BackColour() && !(rowSel && !perSub)) Fill(dc, cell, b);
+            SetTextColor(dc, IsWindowEnabled(hwnd) ? t : GetSysColor(COLOR_GRAYTEXT));
+            RECT tr{x + 6, g.bounds.top, x + columns[c].cx - 6, g.bounds.bottom};
+            UINT a = columns[c].fmt == LVCFMT_RIGHT ? DT_RIGHT : columns[c].fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+            std::string sub = Text(i, columns[c].sub);
+            if (!Valid(i)) return;
+            DrawText(dc, sub, &tr, a | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+          }
         }
         x += columns[c].cx;
         if (exStyle & LVS_EX_GRIDLINES) Fill(dc, RECT{x - 1, g.bounds.top, x, g.bounds.bottom}, GetSysColor(COLOR_BTNFACE));
@@ -595,7 +762,12 @@ struct TList {
         Fill(dc, RECT{g.bounds.left, g.bounds.bottom - 1, std::max(g.bounds.right, int(client.right)), g.bounds.bottom},
              GetSysColor(COLOR_BTNFACE));
     }
+    if (!Valid(i)) return;
     if ((itemState & LVIS_FOCUSED) && focused) DrawFocusRect(dc, &selRect);
+    if (itemWants & CDRF_NOTIFYPOSTPAINT) {
+      COLORREF t = text, b = back;
+      CustomDraw(dc, CDDS_ITEMPOSTPAINT, i, -1, g.bounds, cdState, t, b);
+    }
   }
 
   // ---- label editing ----
@@ -669,16 +841,18 @@ struct TList {
     int f = Focused();
     int per = PerRow();
     int page = std::max(1, VisibleUnits() - 1) * per;
+    int side = Grid() ? 1 : RowsPerColumn();  // the step of Left and Right
+    if (View() == LVS_LIST) page = std::max(1, RowsPerColumn() - 1);
     int to = -2;
     switch (vk) {
       case VK_UP: to = f < 0 ? 0 : f - per; break;
       case VK_DOWN: to = f < 0 ? 0 : f + per; break;
       case VK_LEFT:
-        if (View() == LVS_ICON) to = f < 0 ? 0 : f - 1;
+        if (View() != LVS_REPORT) to = f < 0 ? 0 : f - side;
         else ScrollTo(top, xOffset - 8);
         break;
       case VK_RIGHT:
-        if (View() == LVS_ICON) to = f < 0 ? 0 : f + 1;
+        if (View() != LVS_REPORT) to = f < 0 ? 0 : std::min(f + side, Count() - 1);
         else ScrollTo(top, xOffset + 8);
         break;
       case VK_HOME: to = 0; break;
@@ -706,6 +880,49 @@ struct TList {
   LRESULT NotifyCode(UINT code) {
     NMHDR hdr;
     return Notify(code, &hdr);
+  }
+  // LVM_FINDITEM: the first item after start that fits (a virtual list asks its parent).
+  int FindItem(int start, const LVFINDINFO* fi) {
+    if (!fi || Count() == 0) return -1;
+    if (OwnerData()) {
+      NMLVFINDITEM nm;
+      nm.iStart = start + 1;
+      nm.lvfi = *fi;
+      LRESULT r = Notify(LVN_ODFINDITEM, &nm.hdr);
+      return r >= 0 && r < Count() ? int(r) : -1;
+    }
+    std::string want = (fi->flags & LVFI_STRING) && fi->psz ? fi->psz : "";
+    auto fits = [&](int i) {
+      if (fi->flags & LVFI_PARAM) return items[size_t(i)].param == fi->lParam;
+      if (!(fi->flags & LVFI_STRING)) return false;
+      std::string t = Text(i, 0);
+      if (fi->flags & LVFI_PARTIAL) t = t.substr(0, std::min(t.size(), want.size()));
+      return TextCompare(t, want) == 0;
+    };
+    int n = Count();
+    int from = std::clamp(start + 1, 0, n);
+    for (int i = from; i < n; ++i)
+      if (Valid(i) && fits(i)) return i;
+    if (fi->flags & LVFI_WRAP)
+      for (int i = 0; i < from && i < Count(); ++i)
+        if (fits(i)) return i;
+    return -1;
+  }
+  // Typing selects the next item whose label starts with what was typed (the typed text starts
+  // again after a second without a key).
+  void TypeAhead(uint32_t ch) {
+    if (ch < 0x20 || ch == 0x7F || Count() == 0) return;
+    DWORD now = DWORD(GetTickCount());
+    if (now - typedAt > 1000) typed.clear();
+    typedAt = now;
+    bool repeat = typed.size() == 1 && ch < 0x80 && std::tolower(static_cast<unsigned char>(typed[0])) == std::tolower(int(ch));
+    if (!repeat) Utf8Append(typed, char32_t(ch));
+    LVFINDINFO fi;
+    fi.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    fi.psz = typed.c_str();
+    int f = Focused();
+    int found = FindItem(repeat || typed.size() == 1 ? f : f - 1, &fi);
+    if (found >= 0) Choose(found, false, false, false);
   }
   void MouseDown(POINT pt, bool dbl, bool right) {
     bool hadFocus = focused;
@@ -846,13 +1063,19 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CREATE: l->UpdateScrollBars(); return 0;
-    case WM_SIZE:
-    case WM_STYLECHANGED: l->Changed(); return 0;
+    case WM_SIZE: l->Changed(); return 0;
+    case WM_STYLECHANGED:
+      if (l->edit) l->EndEdit(true);
+      l->Remeasure();
+      l->Changed();
+      return 0;
+    case WM_CHAR: l->TypeAhead(uint32_t(wParam)); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: l->Paint(); return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_SETFONT:
       l->font = reinterpret_cast<HFONT>(wParam);
+      l->Remeasure();
       l->Changed();
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(l->font);
@@ -884,7 +1107,14 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT rc;
       GetClientRect(hwnd, &rc);
       int to = bxctl::ScrollRequestPos(hwnd, SB_HORZ, wParam, l->xOffset, 8, rc.right, std::nullopt);
-      to = std::min(to, std::max(0, l->ColumnsWidth() - int(rc.right)));
+      if (l->View() == LVS_LIST) {
+        // Lines and thumb positions step by whole columns.
+        int cw = std::max(1, l->ListWidth());
+        if (LOWORD(wParam) == SB_LINELEFT || LOWORD(wParam) == SB_LINERIGHT)
+          to = l->xOffset + (LOWORD(wParam) == SB_LINELEFT ? -cw : cw);
+        to = (to + cw / 2) / cw * cw;
+      }
+      to = std::min(to, l->MaxX());
       l->ScrollTo(l->top, to);
       return 0;
     }
@@ -907,6 +1137,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!slot) return 0;
       HIMAGELIST old = *slot;
       *slot = reinterpret_cast<HIMAGELIST>(lParam);
+      l->Remeasure();
       l->Changed();
       return reinterpret_cast<LRESULT>(old);
     }
@@ -971,9 +1202,18 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       l->Changed();
       return TRUE;
     case LVM_GETCOLUMNWIDTH:
+      if (l->View() == LVS_LIST) return l->ListWidth();
       if (l->View() != LVS_REPORT) return l->Cell().cx;
       return index >= 0 && index < int(l->columns.size()) ? l->columns[size_t(index)].cx : 0;
     case LVM_SETCOLUMNWIDTH: {
+      if (l->View() == LVS_LIST) {
+        // The width of every column of the list view (the column index is not used).
+        int cx = int(int16_t(LOWORD(uintptr_t(lParam))));
+        l->listCx = cx > 0 ? cx : 0;
+        l->Remeasure();
+        l->Changed();
+        return TRUE;
+      }
       if (index < 0 || index >= int(l->columns.size())) return FALSE;
       TLvColumn& col = l->columns[size_t(index)];
       int cx = int(int16_t(LOWORD(uintptr_t(lParam))));
@@ -996,8 +1236,35 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       l->Changed();
       return TRUE;
     }
-    case LVM_GETTOPINDEX: return l->top * l->PerRow();
-    case LVM_GETCOUNTPERPAGE: return l->VisibleUnits() * l->PerRow();
+    case LVM_GETTOPINDEX: return l->VisibleRange().first;
+    case LVM_GETCOUNTPERPAGE: {
+      if (l->View() != LVS_LIST) return l->VisibleUnits() * l->PerRow();
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      return std::max(1, int(rc.right) / std::max(1, l->ListWidth())) * l->RowsPerColumn();
+    }
+    case LVM_SCROLL: {
+      // dx in pixels (the list view: rounded to columns), dy in pixels rounded to rows.
+      int dx = int(intptr_t(wParam)), dy = int(lParam);
+      int unit = std::max(1, l->UnitHeight());
+      int rows = dy >= 0 ? (dy + unit - 1) / unit : -((-dy + unit - 1) / unit);
+      int x = l->xOffset + dx;
+      if (l->View() == LVS_LIST) {
+        int cw = std::max(1, l->ListWidth());
+        x = dx >= 0 ? (x + cw - 1) / cw * cw : std::max(0, x) / cw * cw;
+      }
+      RECT rc;
+      GetClientRect(hwnd, &rc);
+      x = std::clamp(x, 0, l->MaxX());
+      l->ScrollTo(l->top + rows, x);
+      return TRUE;
+    }
+    case LVM_ARRANGE:
+      // The cells are always arranged: lay them out again.
+      if (!l->Grid()) return FALSE;
+      l->Changed();
+      return TRUE;
+    case LVM_FINDITEM: return l->FindItem(index, reinterpret_cast<const LVFINDINFO*>(lParam));
     case LVM_SETITEMSTATE: {
       auto* lv = reinterpret_cast<const LVITEM*>(lParam);
       if (!lv) return FALSE;

@@ -92,8 +92,14 @@ struct TTree {
   WNDPROC editProc = nullptr;
   bool ending = false;
   bool destroying = false;
+  HIMAGELIST ownChecks = nullptr;  // the check boxes of TVS_CHECKBOXES when no state list was given
 
   explicit TTree(HWND h) : hwnd(h) {}
+  ~TTree() {
+    if (ownChecks) ImageList_Destroy(ownChecks);
+  }
+  TTree(const TTree&) = delete;
+  TTree& operator=(const TTree&) = delete;
 
   DWORD Style() const { return bxctl::Style(hwnd); }
   bool Live(Item* i) const { return i && live.count(i); }
@@ -232,6 +238,65 @@ struct TTree {
     for (Item* p = i; p; p = p->parent)
       if (p == ancestor) return true;
     return false;
+  }
+
+  // ---- check boxes ----
+  // State image 1 is the empty box, 2 the checked one.
+  static HIMAGELIST MakeCheckImages() {
+    constexpr int n = 16;
+    HIMAGELIST list = ImageList_Create(n, n, ILC_COLOR32 | ILC_MASK, 3, 1);
+    if (!list) return nullptr;
+    std::vector<uint32_t> px(size_t(n * n), 0);
+    ImageList_InsertPixels(list, -1, px.data());  // 0: no box
+    for (int checked = 0; checked < 2; ++checked) {
+      std::fill(px.begin(), px.end(), 0u);
+      for (int y = 2; y < 15; ++y)
+        for (int x = 1; x < 14; ++x) {
+          bool edge = y == 2 || y == 14 || x == 1 || x == 13;
+          px[size_t(y * n + x)] = edge ? 0xFF808080u : 0xFFFFFFFFu;
+        }
+      if (checked) {
+        // A tick: down from (4,8) to (6,10), then up to (11,5), three pixels thick.
+        auto dot = [&](int x, int y) {
+          for (int k = 0; k < 3; ++k) px[size_t((y + k) * n + x)] = 0xFF000000u;
+        };
+        for (int x = 4; x <= 6; ++x) dot(x, 8 + (x - 4) - 1);
+        for (int x = 7; x <= 11; ++x) dot(x, 10 - (x - 6) - 1);
+      }
+      ImageList_InsertPixels(list, -1, px.data());
+    }
+    return list;
+  }
+  bool CheckBoxes() const { return Style() & TVS_CHECKBOXES; }
+  // With TVS_CHECKBOXES: a state list exists and every item without a state image gets the box.
+  void UpdateCheckBoxes() {
+    if (!CheckBoxes()) return;
+    if (!stateImages) {
+      if (!ownChecks) ownChecks = MakeCheckImages();
+      stateImages = ownChecks;
+      Remeasure();
+    }
+    for (Item* i : live)
+      if (!(i->state & TVIS_STATEIMAGEMASK)) i->state |= INDEXTOSTATEIMAGEMASK(1);
+  }
+  LRESULT NotifyItemChange(UINT code, Item* i, UINT oldState, UINT newState) {
+    NMTVITEMCHANGE nm;
+    nm.hItem = i;
+    nm.uStateOld = oldState;
+    nm.uStateNew = newState;
+    nm.lParam = i->param;
+    return Notify(code, &nm.hdr);
+  }
+  // The user's toggle of an item's check box: the parent may refuse it.
+  void ToggleCheck(Item* i) {
+    if (!Live(i) || !CheckBoxes()) return;
+    UINT old = i->state;
+    UINT index = (old & TVIS_STATEIMAGEMASK) >> 12;
+    UINT now = (old & ~TVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(index == 2 ? 1 : 2);
+    if (NotifyItemChange(TVN_ITEMCHANGING, i, old, now) || !Live(i)) return;
+    i->state = now;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    NotifyItemChange(TVN_ITEMCHANGED, i, old, now);
   }
 
   // ---- metrics ----
@@ -465,6 +530,7 @@ struct TTree {
     if (tv.mask & TVIF_CHILDREN) item->children = tv.cChildren == I_CHILDRENCALLBACK ? I_CHILDRENCALLBACK : (tv.cChildren ? 1 : 0);
     if (tv.mask & TVIF_PARAM) item->param = tv.lParam;
     if (tv.mask & TVIF_STATE) item->state = tv.state & tv.stateMask & ~UINT(TVIS_SELECTED);
+    if (CheckBoxes() && !(item->state & TVIS_STATEIMAGEMASK)) item->state |= INDEXTOSTATEIMAGEMASK(1);
     auto& kids = parent->kids;
     size_t at = kids.size();
     HTREEITEM after = is->hInsertAfter;
@@ -582,11 +648,13 @@ struct TTree {
     if (tv->mask & TVIF_SELECTEDIMAGE) i->selImage = tv->iSelectedImage;
     if (tv->mask & TVIF_CHILDREN) i->children = tv->cChildren == I_CHILDRENCALLBACK ? I_CHILDRENCALLBACK : (tv->cChildren ? 1 : 0);
     if (tv->mask & TVIF_PARAM) i->param = tv->lParam;
+    UINT oldState = i->state;
     if (tv->mask & TVIF_STATE) {
       UINT mask = tv->stateMask & ~UINT(TVIS_SELECTED);  // the selection moves with TVM_SELECTITEM
       i->state = (i->state & ~mask) | (tv->state & mask);
     }
     Changed();
+    if (i->state != oldState) NotifyItemChange(TVN_ITEMCHANGED, i, oldState, i->state);
     return TRUE;
   }
 
@@ -946,6 +1014,9 @@ struct TTree {
         if (caret && caret->parent != &root) Select(caret->parent, TVC_BYKEYBOARD);
         break;
       case VK_RETURN: NotifyCode(NM_RETURN); break;
+      case VK_SPACE:
+        if (caret && CheckBoxes()) ToggleCheck(caret);
+        break;
       case VK_F2:
         if ((Style() & TVS_EDITLABELS) && caret) BeginEdit(caret);
         break;
@@ -954,6 +1025,7 @@ struct TTree {
   // Typing selects the next visible item whose text starts with the character.
   void Char(uint32_t ch) {
     if (ch < 0x20 || ch == '+' || ch == '-' || ch == '*' || ch >= 0x80) return;
+    if (ch == ' ' && CheckBoxes()) return;  // the space bar toggled the check box
     const auto& r = Rows();
     if (r.empty()) return;
     int start = caret ? RowOf(caret) : -1;
@@ -980,6 +1052,10 @@ struct TTree {
       UserExpand(i, TVE_TOGGLE);
       return;
     }
+    if ((ht.flags & TVHT_ONITEMSTATEICON) && CheckBoxes()) {
+      ToggleCheck(i);
+      return;
+    }
     bool onItem = (ht.flags & TVHT_ONITEM) || (Style() & TVS_FULLROWSELECT);
     if (!onItem) return;
     if (dbl) {
@@ -990,7 +1066,10 @@ struct TTree {
       pendingEdit = i;
       SetTimer(hwnd, kEditTimer, GetDoubleClickTime(), nullptr);
     }
-    Select(i, TVC_BYMOUSE);
+    Item* old = caret;
+    bool wasSelected = i == caret;
+    if (!Select(i, TVC_BYMOUSE) || !Live(i)) return;
+    if (Style() & TVS_SINGLEEXPAND) SingleExpand(Live(old) ? old : nullptr, i, wasSelected);
     if (!Live(i)) return;
     leftDown = true;
     if (!(Style() & TVS_DISABLEDRAGDROP)) {
@@ -998,6 +1077,20 @@ struct TTree {
       dragFrom = pt;
       dragRight = false;
     }
+  }
+  // TVS_SINGLEEXPAND: a click opens the item clicked and closes the branch of the item that lost
+  // the selection (its expanded items that are no ancestors of the new one).
+  void SingleExpand(Item* old, Item* now, bool wasSelected) {
+    LRESULT r = NotifyTree(TVN_SINGLEEXPAND, TVC_BYMOUSE, old, now);
+    if (!Live(now)) return;
+    if (!(r & TVNRET_SKIPOLD) && old && old != now) {
+      std::vector<Item*> chain;
+      for (Item* p = old; p && p != &root && !Contains(p, now); p = p->parent) chain.push_back(p);
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (Live(*it) && ((*it)->state & TVIS_EXPANDED)) UserExpand(*it, TVE_COLLAPSE);
+    }
+    if (!(r & TVNRET_SKIPNEW) && Live(now) && HasChildren(now))
+      UserExpand(now, wasSelected ? TVE_TOGGLE : TVE_EXPAND);
   }
   void MouseMove(POINT pt, WPARAM keys) {
     DWORD style = Style();
@@ -1076,8 +1169,15 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (t->edit) t->EndEdit(true);
       t->Delete(&t->root);
       return 0;
-    case WM_CREATE: t->UpdateScrollBars(); return 0;
-    case WM_STYLECHANGED: t->Remeasure(); t->Changed(); return 0;
+    case WM_CREATE:
+      t->UpdateCheckBoxes();
+      t->UpdateScrollBars();
+      return 0;
+    case WM_STYLECHANGED:
+      t->UpdateCheckBoxes();
+      t->Remeasure();
+      t->Changed();
+      return 0;
     case WM_SIZE: t->Changed(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: t->Paint(); return 0;
@@ -1192,6 +1292,8 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam != TVSIL_STATE && wParam != TVSIL_NORMAL) return 0;
       HIMAGELIST old = slot;
       slot = reinterpret_cast<HIMAGELIST>(lParam);
+      if (old == t->ownChecks && old) old = nullptr;  // our own boxes are no one else's to free
+      t->UpdateCheckBoxes();
       t->Remeasure();
       t->Changed();
       return reinterpret_cast<LRESULT>(old);

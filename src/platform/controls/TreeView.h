@@ -9,6 +9,14 @@
 // TVN_GETDISPINFO (TVIF_CHILDREN) whenever it needs to know whether to show a button; cChildren
 // = 1 shows a button before any child exists (TVN_ITEMEXPANDING is the time to add them).
 //
+// Check boxes (TVS_CHECKBOXES): every item shows state image 1 (empty box) or 2 (checked);
+// without a state image list of the caller's the control draws its own boxes. A click on the
+// box or the space bar toggles the caret item's box: TVN_ITEMCHANGING (a nonzero answer refuses)
+// and then TVN_ITEMCHANGED. TVN_ITEMCHANGED also follows any state change made with TVM_SETITEM.
+//
+// TVS_SINGLEEXPAND: a click on an item expands it and collapses the branch of the item that
+// lost the selection; TVN_SINGLEEXPAND asks first (TVNRET_SKIPOLD / TVNRET_SKIPNEW).
+//
 // TVM_EXPAND notifies TVN_ITEMEXPANDING/ED only until the item was expanded once (as the
 // classic control does); expanding by mouse or keyboard always notifies.
 
@@ -66,3 +74,19 @@ inline BOOL TreeView_EndEditLabelNow(HWND h, BOOL cancel) {
   return BOOL(SendMessage(h, TVM_ENDEDITLABELNOW, WPARAM(cancel), 0));
 }
 inline HWND TreeView_GetEditControl(HWND h) { return reinterpret_cast<HWND>(SendMessage(h, TVM_GETEDITCONTROL, 0, 0)); }
+inline UINT TreeView_GetItemState(HWND h, HTREEITEM item, UINT mask) {
+  return UINT(SendMessage(h, TVM_GETITEMSTATE, WPARAM(mask), reinterpret_cast<LPARAM>(item)));
+}
+// 1 checked, 0 unchecked, -1 no check box.
+inline int TreeView_GetCheckState(HWND h, HTREEITEM item) {
+  UINT index = TreeView_GetItemState(h, item, TVIS_STATEIMAGEMASK) >> 12;
+  return index == 2 ? 1 : index == 1 ? 0 : -1;
+}
+inline BOOL TreeView_SetCheckState(HWND h, HTREEITEM item, bool checked) {
+  TVITEM tv;
+  tv.mask = TVIF_HANDLE | TVIF_STATE;
+  tv.hItem = item;
+  tv.stateMask = TVIS_STATEIMAGEMASK;
+  tv.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+  return TreeView_SetItem(h, &tv);
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,6 +35,8 @@ std::function<LRESULT(NMHDR*)> gLvHook;
 LRESULT LvParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
     auto* hdr = reinterpret_cast<NMHDR*>(l);
+    // Painting asks too: those notes are only for the hook.
+    if (hdr->code == NM_CUSTOMDRAW || hdr->code == LVN_ODCACHEHINT) return gLvHook ? gLvHook(hdr) : 0;
     TLvNote note{hdr->code, -1, 0, 0, 0};
     switch (hdr->code) {
       case LVN_ITEMCHANGING:
@@ -459,6 +462,188 @@ TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
   EXPECT_EQ(ScreenPixel(200, 3), Rgb(GetSysColor(COLOR_BTNFACE)));  // the header band
   DestroyWindow(l);
   ImageList_Destroy(small);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListViewTest, SmallIconViewFillsRowsAndListViewFillsColumns) {
+  HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+  HWND l = Make(LVS_SMALLICON, 400, 100);
+  ListView_SetImageList(l, small, LVSIL_SMALL);
+  for (const char* s : {"a", "bb", "a much longer label", "d", "e", "f", "g", "h", "i", "j"}) Add(l, ListView_GetItemCount(l), s);
+  // One cell width for all, wide enough for the longest label.
+  RECT a = Rect(l, 0, LVIR_BOUNDS), b = Rect(l, 1, LVIR_BOUNDS), longest = Rect(l, 2, LVIR_LABEL);
+  int cell = a.right - a.left;
+  EXPECT_EQ(b.left, a.right);
+  EXPECT_EQ(b.top, a.top);
+  EXPECT_LE(longest.right, Rect(l, 2, LVIR_BOUNDS).right);
+  char buffer[64] = {};
+  ListView_GetItemText(l, 2, 0, buffer, sizeof(buffer));
+  EXPECT_GE(longest.right - longest.left, int(std::strlen(buffer)) * 3);
+  RECT client;
+  GetClientRect(l, &client);
+  int perRow = client.right / cell;
+  ASSERT_GE(perRow, 2);
+  EXPECT_EQ(Rect(l, perRow, LVIR_BOUNDS).left, 0);
+  EXPECT_EQ(Rect(l, perRow, LVIR_BOUNDS).top, a.bottom);
+  // The icon sits left of the label.
+  RECT icon = Rect(l, 1, LVIR_ICON), label = Rect(l, 1, LVIR_LABEL);
+  EXPECT_LE(icon.right, label.left);
+  EXPECT_EQ(icon.top - b.top, (b.bottom - b.top - 16) / 2);
+
+  // The list view: top to bottom, then the next column; scrolled sideways.
+  SetWindowLongPtr(l, GWL_STYLE, (GetWindowLongPtr(l, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_LIST);
+  SetWindowPos(l, nullptr, 0, 0, 300, 100, SWP_NOZORDER | SWP_NOMOVE);
+  SendMessage(l, LVM_SETCOLUMNWIDTH, 0, 120);
+  EXPECT_EQ(SendMessage(l, LVM_GETCOLUMNWIDTH, 0, 0), 120);
+  GetClientRect(l, &client);
+  int rowH = Rect(l, 0, LVIR_BOUNDS).bottom - Rect(l, 0, LVIR_BOUNDS).top;
+  int rows = client.bottom / rowH;
+  ASSERT_GE(rows, 2);
+  EXPECT_EQ(Rect(l, 1, LVIR_BOUNDS).left, 0);
+  EXPECT_EQ(Rect(l, 1, LVIR_BOUNDS).top, rowH);
+  EXPECT_EQ(Rect(l, rows, LVIR_BOUNDS).left, 120);
+  EXPECT_EQ(Rect(l, rows, LVIR_BOUNDS).top, 0);
+  EXPECT_EQ(ListView_GetNextItem(l, 0, LVNI_TORIGHT), rows);
+  EXPECT_EQ(ListView_GetNextItem(l, rows, LVNI_ABOVE), rows - 1);
+  // Keys: Right moves a column, Down an item.
+  SetFocus(l);
+  ListView_SetItemState(l, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  InjectKeyPress(VK_RIGHT);
+  ProcessMessages();
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_FOCUSED), rows);
+  InjectKeyPress(VK_DOWN);
+  ProcessMessages();
+  EXPECT_EQ(ListView_GetNextItem(l, -1, LVNI_FOCUSED), rows + 1);
+  // The last item is beyond the client width: EnsureVisible and LVM_SCROLL move by whole columns.
+  EXPECT_TRUE(ListView_EnsureVisible(l, 9, FALSE));
+  RECT last = Rect(l, 9, LVIR_BOUNDS);
+  EXPECT_LE(last.right, client.right);
+  EXPECT_EQ(last.left % 120, 0);
+  EXPECT_GT(ListView_GetTopIndex(l), 0);
+  SendMessage(l, LVM_SCROLL, WPARAM(-1000), 0);
+  EXPECT_EQ(Rect(l, 0, LVIR_BOUNDS).left, 0);
+  SendMessage(l, LVM_SCROLL, 10, 0);
+  EXPECT_EQ(Rect(l, 0, LVIR_BOUNDS).left, -120);
+  // Hit tests follow the columns.
+  LVHITTESTINFO ht;
+  RECT r = Rect(l, rows + 1, LVIR_LABEL);
+  ht.pt = POINT{r.left + 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(ListView_HitTest(l, &ht), rows + 1);
+  EXPECT_TRUE(SendMessage(l, LVM_ARRANGE, LVA_DEFAULT, 0) == FALSE);  // nothing to arrange in a list
+  DestroyWindow(l);
+  ImageList_Destroy(small);
+}
+
+TEST_F(ListViewTest, CustomDrawColoursItemsAndSubItems) {
+  HWND l = Make(LVS_REPORT, 300, 100);
+  Column(l, 0, "Name", 100);
+  Column(l, 1, "Kind", 100);
+  Add(l, 0, "plain", 10);
+  Add(l, 1, "coloured", 11);
+  ListView_SetItemText(l, 1, 1, "sub");
+  std::vector<std::pair<DWORD, int>> stages;  // (stage, item or subitem)
+  gLvHook = [&](NMHDR* h) -> LRESULT {
+    if (h->code != NM_CUSTOMDRAW) return 0;
+    auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(h);
+    DWORD stage = cd->nmcd.dwDrawStage;
+    stages.emplace_back(stage, stage & CDDS_SUBITEM ? cd->iSubItem : int(cd->nmcd.dwItemSpec));
+    if (stage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    if (stage == CDDS_ITEMPREPAINT) {
+      EXPECT_EQ(cd->nmcd.lItemlParam, 10 + LPARAM(cd->nmcd.dwItemSpec));
+      return cd->nmcd.dwItemSpec == 1 ? CDRF_NOTIFYSUBITEMDRAW : CDRF_DODEFAULT;
+    }
+    if (stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
+      cd->clrTextBk = cd->iSubItem == 1 ? RGB(0, 200, 0) : RGB(0, 0, 200);
+      return CDRF_DODEFAULT;
+    }
+    return CDRF_DODEFAULT;
+  };
+  UpdateScreen();
+  EXPECT_EQ(stages, (std::vector<std::pair<DWORD, int>>{{CDDS_PREPAINT, 0},
+                                                         {CDDS_ITEMPREPAINT, 0},
+                                                         {CDDS_ITEMPREPAINT, 1},
+                                                         {CDDS_ITEMPREPAINT | CDDS_SUBITEM, 0},
+                                                         {CDDS_ITEMPREPAINT | CDDS_SUBITEM, 1},
+                                                         {CDDS_POSTPAINT, 0}}));
+  RECT row = Rect(l, 1, LVIR_BOUNDS);
+  POINT label{Rect(l, 1, LVIR_LABEL).right - 3, row.top + 2}, sub{180, row.top + 2};
+  ClientToScreen(l, &label);
+  ClientToScreen(l, &sub);
+  EXPECT_EQ(ScreenPixel(label.x, label.y) & 0xFFFFFF, 0x0000C8u);
+  EXPECT_EQ(ScreenPixel(sub.x, sub.y) & 0xFFFFFF, 0x00C800u);
+  // Skipping the default drawing at the first stage leaves the background only.
+  gLvHook = [](NMHDR* h) -> LRESULT { return h->code == NM_CUSTOMDRAW ? CDRF_SKIPDEFAULT : 0; };
+  InvalidateRect(l, nullptr, TRUE);
+  UpdateScreen();
+  POINT blank{290, 90};
+  ClientToScreen(l, &blank);
+  EXPECT_EQ(ScreenPixel(label.x, label.y), ScreenPixel(blank.x, blank.y));
+  EXPECT_EQ(ScreenPixel(sub.x, sub.y), ScreenPixel(blank.x, blank.y));
+  DestroyWindow(l);
+}
+
+TEST_F(ListViewTest, FindItemAndTypingAskAVirtualListsParent) {
+  HWND plain = Make(LVS_REPORT);
+  Column(plain, 0, "Name", 100);
+  for (const char* s : {"Apple", "banana", "Blueberry", "cherry"}) Add(plain, ListView_GetItemCount(plain), s, LPARAM(s[0]));
+  LVFINDINFO fi;
+  fi.flags = LVFI_STRING | LVFI_PARTIAL;
+  fi.psz = "b";
+  EXPECT_EQ(SendMessage(plain, LVM_FINDITEM, WPARAM(-1), reinterpret_cast<LPARAM>(&fi)), 1);
+  EXPECT_EQ(SendMessage(plain, LVM_FINDITEM, 1, reinterpret_cast<LPARAM>(&fi)), 2);
+  EXPECT_EQ(SendMessage(plain, LVM_FINDITEM, 2, reinterpret_cast<LPARAM>(&fi)), -1);
+  fi.flags |= LVFI_WRAP;
+  EXPECT_EQ(SendMessage(plain, LVM_FINDITEM, 2, reinterpret_cast<LPARAM>(&fi)), 1);
+  fi.flags = LVFI_STRING;
+  fi.psz = "BANANA";
+  EXPECT_EQ(SendMessage(plain, LVM_FINDITEM, WPARAM(-1), reinterpret_cast<LPARAM>(&fi)), 1);
+  fi.flags = LVFI_PARAM;
+  fi.lParam = 'c';
+  EXPECT_EQ(SendMessage(plain, LVM_FINDITEM, WPARAM(-1), reinterpret_cast<LPARAM>(&fi)), 3);
+  // Typing moves the focus: "bl" goes on from banana to Blueberry; a pause starts over.
+  SetFocus(plain);
+  for (char c : std::string("bl")) {
+    SendMessage(plain, WM_CHAR, WPARAM(c), 0);
+  }
+  EXPECT_EQ(ListView_GetNextItem(plain, -1, LVNI_FOCUSED), 2);
+  FClock.Advance(2000);
+  SendMessage(plain, WM_CHAR, 'c', 0);
+  EXPECT_EQ(ListView_GetNextItem(plain, -1, LVNI_FOCUSED), 3);
+  DestroyWindow(plain);
+
+  HWND l = Make(LVS_REPORT | LVS_OWNERDATA);
+  Column(l, 0, "Name", 100);
+  SendMessage(l, LVM_SETITEMCOUNT, 500, 0);
+  int start = -2;
+  std::string asked;
+  std::vector<std::pair<int, int>> hints;
+  gLvHook = [&](NMHDR* h) -> LRESULT {
+    if (h->code == LVN_ODFINDITEM) {
+      auto* f = reinterpret_cast<NMLVFINDITEM*>(h);
+      start = f->iStart;
+      asked = f->lvfi.psz ? f->lvfi.psz : "";
+      return 250;
+    }
+    if (h->code == LVN_ODCACHEHINT) {
+      auto* c = reinterpret_cast<NMLVCACHEHINT*>(h);
+      hints.emplace_back(c->iFrom, c->iTo);
+    }
+    return 0;
+  };
+  fi.flags = LVFI_STRING;
+  fi.psz = "x";
+  EXPECT_EQ(SendMessage(l, LVM_FINDITEM, 9, reinterpret_cast<LPARAM>(&fi)), 250);
+  EXPECT_EQ(start, 10);
+  EXPECT_EQ(asked, "x");
+  UpdateScreen();
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back().first, 0);
+  EXPECT_GT(hints.back().second, 3);
+  EXPECT_LT(hints.back().second, 30);
+  DestroyWindow(l);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     auto* hdr = reinterpret_cast<NMHDR*>(l);
     TNote note{hdr->code, 0, nullptr, nullptr, {}};
     switch (hdr->code) {
+      case TVN_SINGLEEXPAND:
       case TVN_SELCHANGING:
       case TVN_SELCHANGED:
       case TVN_ITEMEXPANDING:
@@ -785,6 +786,98 @@ TEST(ImageListTest, AddDrawRemoveAndDestroy) {
   DeleteObject(target);
   DeleteObject(white);
   ShutdownScreen();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TreeViewTest, CheckBoxesToggleByClickAndSpaceAndMayBeRefused) {
+  HWND t = MakeTree(TVS_CHECKBOXES | TVS_HASBUTTONS | TVS_LINESATROOT);
+  HTREEITEM a = Add(t, TVI_ROOT, "alpha");
+  HTREEITEM b = Add(t, TVI_ROOT, "beta");
+  // The control brings its own boxes; every item starts unchecked.
+  EXPECT_TRUE(SendMessage(t, TVM_GETIMAGELIST, TVSIL_STATE, 0));
+  EXPECT_EQ(TreeView_GetCheckState(t, a), 0);
+  std::vector<std::pair<UINT, UINT>> changes;  // (code, new state image)
+  gHook = [&](NMHDR* h) -> LRESULT {
+    if (h->code == TVN_ITEMCHANGING || h->code == TVN_ITEMCHANGED) {
+      auto* nm = reinterpret_cast<NMTVITEMCHANGE*>(h);
+      changes.emplace_back(h->code, (nm->uStateNew & TVIS_STATEIMAGEMASK) >> 12);
+    }
+    return 0;
+  };
+  // A click on the box toggles it without selecting the item.
+  RECT la = Label(t, a);
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(SendMessage(t, TVM_GETIMAGELIST, TVSIL_STATE, 0)), &cx, &cy);
+  int boxX = la.left - cx / 2 - 1;
+  TVHITTESTINFO ht;
+  ht.pt = POINT{boxX, (la.top + la.bottom) / 2};
+  EXPECT_EQ(TreeView_HitTest(t, &ht), a);
+  EXPECT_EQ(ht.flags, TVHT_ONITEMSTATEICON);
+  Click(t, boxX, (la.top + la.bottom) / 2);
+  EXPECT_EQ(TreeView_GetCheckState(t, a), 1);
+  EXPECT_EQ(TreeView_GetSelection(t), nullptr);
+  EXPECT_EQ(changes, (std::vector<std::pair<UINT, UINT>>{{TVN_ITEMCHANGING, 2}, {TVN_ITEMCHANGED, 2}}));
+  // Space toggles the selected item's box; a refusal keeps it.
+  TreeView_SelectItem(t, b);
+  SetFocus(t);
+  Key(VK_SPACE);
+  EXPECT_EQ(TreeView_GetCheckState(t, b), 1);
+  EXPECT_EQ(TreeView_GetSelection(t), b);  // no type-ahead search for the space
+  gHook = [](NMHDR* h) -> LRESULT { return h->code == TVN_ITEMCHANGING; };
+  Key(VK_SPACE);
+  EXPECT_EQ(TreeView_GetCheckState(t, b), 1);
+  gHook = nullptr;
+  // Set by message, with the change told.
+  gNotes.clear();
+  EXPECT_TRUE(TreeView_SetCheckState(t, b, false));
+  EXPECT_EQ(TreeView_GetCheckState(t, b), 0);
+  EXPECT_EQ(Codes({TVN_ITEMCHANGED}).size(), 1u);
+  // The checked box is drawn darker than the empty one.
+  UpdateScreen();
+  auto ink = [&](HTREEITEM i) {
+    RECT r = Label(t, i);
+    POINT o = Screen(t, r.left - cx, r.top);
+    int dark = 0;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) dark += (ScreenPixel(o.x + x, o.y + y) & 0xFF) < 0x40;
+    return dark;
+  };
+  EXPECT_GT(ink(a), ink(b) + 5);
+  DestroyWindow(t);
+}
+
+TEST_F(TreeViewTest, SingleExpandOpensTheClickedItemAndClosesTheOldBranch) {
+  HWND t = MakeTree(TVS_SINGLEEXPAND | TVS_HASBUTTONS | TVS_LINESATROOT);
+  HTREEITEM a = Add(t, TVI_ROOT, "alpha");
+  HTREEITEM a1 = Add(t, a, "alpha one");
+  Add(t, a1, "deep");
+  HTREEITEM b = Add(t, TVI_ROOT, "beta");
+  Add(t, b, "beta one");
+  auto clickLabel = [&](HTREEITEM i) {
+    RECT r = Label(t, i);
+    Click(t, r.left + 3, (r.top + r.bottom) / 2);
+    FClock.Advance(1000);  // no double clicks
+  };
+  clickLabel(a);
+  EXPECT_TRUE(Expanded(t, a));
+  clickLabel(a1);
+  EXPECT_TRUE(Expanded(t, a1));
+  EXPECT_TRUE(Expanded(t, a));  // the new item's ancestors stay open
+  clickLabel(b);
+  EXPECT_TRUE(Expanded(t, b));
+  EXPECT_FALSE(Expanded(t, a));
+  EXPECT_FALSE(Expanded(t, a1));
+  EXPECT_EQ(Last(TVN_SINGLEEXPAND).newItem, b);
+  // The parent may keep the old branch open.
+  gHook = [](NMHDR* h) -> LRESULT { return h->code == TVN_SINGLEEXPAND ? TVNRET_SKIPOLD : 0; };
+  clickLabel(a);
+  EXPECT_TRUE(Expanded(t, a));
+  EXPECT_TRUE(Expanded(t, b));
+  gHook = nullptr;
+  DestroyWindow(t);
 }
 
 }  // namespace
