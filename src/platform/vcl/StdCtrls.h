@@ -376,5 +376,59 @@ public:
   explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 };
 
+// ---- Scroll bar -------------------------------------------------------------------------------------
+enum TScrollBarKind { sbHorizontal, sbVertical };
+BX_ENUM_NAMES(TScrollBarKind, "sbHorizontal", "sbVertical")
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+BX_ENUM_NAMES(TScrollCode, "scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition", "scTrack", "scTop",
+              "scBottom", "scEndScroll")
+using TScrollEvent = Event<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+// A scroll bar control over the native "ScrollBar" class. The user's arrows, page clicks,
+// thumb drags and keys come back as CN_HSCROLL / CN_VSCROLL; each becomes OnScroll (with the
+// scroll code and the proposed position, which the handler may change) and then the new
+// Position (OnChange when it changed). Position stays within Min..Max - PageSize + 1.
+class TScrollBar : public TWinControl {
+  BX_CLASS(TScrollBar, TWinControl)
+public:
+  static void PublishProperties(TPublisher<TScrollBar>& P);
+  explicit TScrollBar(TComponent* AOwner);
+
+  TScrollBarKind Kind() const { return FKind; }
+  void SetKind(TScrollBarKind Value);
+  int Min() const { return FMin; }
+  void SetMin(int Value) { SetParams(FPosition, Value, FMax); }
+  int Max() const { return FMax; }
+  void SetMax(int Value) { SetParams(FPosition, FMin, Value); }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value) { SetParams(Value, FMin, FMax); }
+  int PageSize() const { return FPageSize; }
+  void SetPageSize(int Value);
+  int SmallChange() const { return FSmallChange; }
+  void SetSmallChange(int Value) { FSmallChange = Value; }
+  int LargeChange() const { return FLargeChange; }
+  void SetLargeChange(int Value) { FLargeChange = Value; }
+  // Sets the range and the position at once; raises EInvalidOperation when Min > Max.
+  void SetParams(int APosition, int AMin, int AMax);
+
+  TNotifyEvent OnChange;
+  TScrollEvent OnScroll;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void Change();
+  virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
+
+private:
+  void DoScroll(TMessage& Message);
+  void UpdateNative();
+  int LastPosition() const;
+  TScrollBarKind FKind = sbHorizontal;
+  int FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0;
+  int FSmallChange = 1, FLargeChange = 1;
+};
+
 // Registers the standard controls for form streaming (done once when the program loads).
 void RegisterStdCtrls();
