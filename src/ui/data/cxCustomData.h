@@ -658,6 +658,7 @@ private:
 class TcxCustomDataControllerInfo;
 class TcxCustomDataProvider;
 class TcxDataFilterCriteria;
+class TcxDataFilterList;
 class TcxCustomDataRelationList;
 class TcxCustomDataRelation;
 class TcxDataListenerLink;
@@ -693,14 +694,24 @@ public:
   TComponent* Owner() const { return FOwner; }
   TcxDataStorage* DataStorage() const { return FDataStorage.get(); }
   TcxCustomDataFieldList* Fields() const { return FFields.get(); }
-  TcxDataSummary* Summary() const { return FSummary.get(); }
-  TcxDataControllerSearch* Search() const { return FSearch.get(); }
+  TcxDataSummary* Summary() const;
+  TcxDataControllerSearch* Search() const;
   TcxDataControllerGroups* Groups() const { return FGroups.get(); }
   TcxDataControllerNotifier* Notifier() const { return FNotifier.get(); }
   TcxCustomDataProvider* Provider() const;
   TcxCustomDataControllerInfo* DataControllerInfo() const { return FInfo.get(); }
   TcxDataFilterCriteria* Filter() const;
   TcxCustomDataRelationList* Relations();
+
+  // The classes of the parts the controller makes for itself. The provider, filter, search and
+  // summary are made on first use (after construction), so that a descendant's classes count.
+  // A descendant part class is made from its class when it declares
+  // `using TOwnerType = TcxCustomDataController;` and a constructor taking the controller.
+  virtual TClass GetProviderClass() const;
+  virtual TClass GetSelectionClass() const;
+  virtual TClass GetFilterCriteriaClass() const;
+  virtual TClass GetSearchClass() const;
+  virtual TClass GetSummaryClass() const;
 
   // Interface queries: the controller implements an interface by deriving from it and answers
   // from its own classes. It is not reference counted (its owner frees it): the counts are -1.
@@ -776,9 +787,21 @@ public:
   virtual Integer AddRecordFromReader(TcxValueDefReader& AReader);
   virtual void DoRecordLoaded(Integer) {}
   virtual void ResetStorage();
+  // Appends one record read from the record source (provider mode: by its new handle; else
+  // through the provider's reader) and reports an insert; answers the record index.
+  virtual Integer AppendSourceRecord();
+  virtual void SaveSourcePos();
+  virtual void RestoreSourcePos();
+  // Grouping needs every record: the provider is told so, and a change of its grid mode
+  // resets the storage.
   void CheckGridMode();
+  // Run by the control after it was loaded: held-back data and after-summary notices.
+  void AfterLoad() { FlushPendingNotices(); }
   void RefreshLayout(bool AProviderActive);
   void RefreshFieldsAndData(bool AAll);
+  // While the owning control has an editor open on the edited record, its pending value is
+  // written through the provider (no post).
+  void UpdateData();
   struct DataChangeRecord {
     TcxDataChangeKind Kind = dckAll;
     Integer ItemIndex = -1;
@@ -802,6 +825,7 @@ public:
   Integer GetItemFieldIndex(TObject* AItem) const;
   virtual TcxValueTypeClass GetItemValueTypeClass(Integer AItemIndex) const;
   virtual void SetItemValueTypeClass(Integer AItemIndex, TcxValueTypeClass AValue);
+  void ChangeValueTypeClass(Integer AItemIndex, TcxValueTypeClass AValue) { SetItemValueTypeClass(AItemIndex, AValue); }
   virtual bool GetItemTextStored(Integer AItemIndex) const;
   virtual void SetItemTextStored(Integer AItemIndex, bool AValue);
   virtual bool IsItemTextStored(Integer AItemIndex) const { return GetItemTextStored(AItemIndex); }
@@ -809,6 +833,8 @@ public:
   virtual void SetItemValueCompare(Integer AItemIndex, bool AValue);
   virtual bool GetItemSortByDisplayText(Integer, bool) const { return false; }
   virtual bool IsItemEditable(Integer) const { return true; }
+  // Whether the item's value of the edited record may be changed (no edit is started).
+  bool CanEditItem(Integer AItemIndex) const;
   virtual bool GetItemSkipsField(Integer) const { return false; }
   virtual String GetItemFilterCaption(Integer) const { return String(); }
   virtual String GetItemFilterFieldName(Integer AItemIndex) const { return GetItemFilterCaption(AItemIndex); }
@@ -825,6 +851,13 @@ public:
   virtual void DeleteRecord(Integer ARecordIndex);
   // Deletes the records of an ascending list without duplicates, in one pass over the storage.
   void DeleteRecordsSorted(const std::vector<Integer>& AList);
+  // The storage's part of a deletion (the record and what refers to it by index).
+  virtual void DeleteStoredRecord(Integer ARecordIndex);
+  // Records at or after the index moved up (inserted) or one record went (deleted): references
+  // by record index (bookmark, selection, detail controllers' master record) follow.
+  virtual void DoRecordInserted(Integer ARecordIndex);
+  virtual void DoRecordDeleted(Integer ARecordIndex);
+  virtual void ValidateEditingRecord();
   virtual void CopyRecord(Integer AFromRecordIndex, Integer AToRecordIndex);
   void CheckRecordRange(Integer ARecordIndex) const;
   virtual Variant GetRecordId(Integer ARecordIndex);
@@ -877,6 +910,9 @@ public:
   virtual Integer CompareRecordsByField(Integer ARecordIndex1, Integer ARecordIndex2, TcxCustomDataField* AField);
   virtual Integer CompareRecordIndexes(Integer ARecordIndex1, Integer ARecordIndex2) { return ARecordIndex1 - ARecordIndex2; }
   virtual Integer CompareRecordsBySortEntry(Integer ARecordIndex1, Integer ARecordIndex2, const TcxDataSortInfo& AEntry);
+  Integer CompareBySortEntry(Integer ARecordIndex1, Integer ARecordIndex2, const TcxDataSortInfo& AEntry) {
+    return CompareRecordsBySortEntry(ARecordIndex1, ARecordIndex2, AEntry);
+  }
   virtual Variant GetSortValue(Integer ARecordIndex, TcxCustomDataField* AField);
   virtual bool UsesValueCompare(TcxCustomDataField* AField);
   virtual bool IsItemTextSorted(Integer AItemIndex);
@@ -902,6 +938,7 @@ public:
   Integer GetFocusedRecordIndex() const;
   Integer GetFocusedRowIndex() const;
   virtual void ChangeFocusedRecordIndex(Integer ARecordIndex);
+  // Focuses the row that shows the record (expanding its groups); -1 removes the focus.
   void FocusRecord(Integer ARecordIndex);
   bool FocusRow(Integer ARowIndex);
   void GotoFirst();
@@ -958,6 +995,12 @@ public:
   virtual bool IsBookmarkAvailable() const { return FBookmarkRecordIndex != -1; }
   virtual bool IsBookmarkRow(Integer ARowIndex) const;
   virtual void CheckBookmark(Integer ADeletedRecordIndex);
+  virtual bool IsBookmarkInvalid(Integer ADeletedRecordIndex) const;
+  virtual void ClearBookmarkValue() { FBookmarkRecordIndex = -1; }
+  // Focuses the bookmarked record; true when the focus moved.
+  virtual bool GotoBookmarkRecord();
+  // Keeps the focused record as the bookmark; true when that changed it.
+  virtual bool StoreBookmark();
 
   // Editing.
   virtual void Append();
@@ -1007,6 +1050,7 @@ public:
   virtual bool FireRecordFilter(Integer ARecordIndex);
   TcxDataFilterCriteria* AddFilter();
   void RemoveFilter(TcxDataFilterCriteria* AFilter);
+  TcxDataFilterList* Filters() const { return FFilters.get(); }
   virtual void DoFilterChanged();
 
   // Master-detail.
@@ -1021,6 +1065,11 @@ public:
   Integer GetDetailActiveRelationIndex(Integer ARecordIndex);
   void ChangeDetailActiveRelationIndex(Integer ARecordIndex, Integer AIndex);
   TObject* GetDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex);
+  bool HasDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex);
+  // Frees the record's link object of the relation (-1: of every relation).
+  void ReleaseDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex);
+  virtual Integer GetDefaultActiveRelationIndex() const { return 0; }
+  virtual void SyncDetailPosition() {}
   TcxCustomDataController* GetDetailDataController(Integer ARecordIndex, Integer ARelationIndex);
   virtual TObject* CreateDetailLinkObject(TcxCustomDataRelation*, Integer) { return nullptr; }
   virtual TcxCustomDataController* GetDetailDataControllerOf(TObject*) { return nullptr; }
@@ -1049,7 +1098,11 @@ public:
   Integer FindRecordByFieldValues(Integer AKeyRecordIndex, const std::vector<TcxCustomDataField*>& AFields);
 
   // Search and locate.
-  virtual bool ProviderLocate(const String&, bool, bool) { return false; }
+  // A search run by the record source itself (a data set in grid mode); none in the base class.
+  virtual bool SourceSearch(const String&, bool, bool) { return false; }
+  virtual bool ProviderLocate(const String& AText, bool AForward, bool ANext) {
+    return SourceSearch(AText, AForward, ANext);
+  }
   virtual void SearchChanged();
   bool FSearching = false;
   String FSearchText;
@@ -1074,6 +1127,7 @@ public:
   virtual void DoFieldRemoved(TcxCustomDataField* AField);
   virtual void FieldLayoutChanged(TcxCustomDataField*) {}
   virtual void ComponentRemoved(TComponent* AComponent);
+  virtual void PassToFieldList(TComponent* AComponent);
   virtual void ClearInternalRecords();
 
   // Change notices to the owning control.
@@ -1087,6 +1141,8 @@ public:
   TcxDataControllerAllowEvent OnRecordFilter;
   TcxDataControllerCompareEvent OnCompare;
   TcxDataControllerNotifyEvent OnDataChange, OnGroupingChange, OnSortingChange;
+  // The sorting hook under the name the controls use.
+  TcxDataControllerNotifyEvent& OnSortingChanged = OnSortingChange;
   TcxDataControllerAllowEvent OnDetailCollapseQuery, OnDetailExpandQuery;
   TcxDataControllerRecordEvent OnDetailCollapse, OnDetailExpand;
   TcxDataControllerRecordChangeEvent OnRecordChange;
@@ -1100,6 +1156,10 @@ public:
   virtual void FireRecordInserting() { OnRecordInserting(this); }
   virtual void FireRecordPosting() { OnRecordPosting(this); }
   virtual void FireRecordCreated(Integer ARecordIndex) { OnRecordCreated(this, ARecordIndex); }
+  virtual bool FireDetailExpandQuery(Integer ARecordIndex);
+  virtual void FireDetailExpand(Integer ARecordIndex) { OnDetailExpand(this, ARecordIndex); }
+  virtual bool FireDetailCollapseQuery(Integer ARecordIndex);
+  virtual void FireDetailCollapse(Integer ARecordIndex) { OnDetailCollapse(this, ARecordIndex); }
 
 protected:
   virtual TClass GetFieldClass() const;
@@ -1109,10 +1169,10 @@ protected:
 private:
   void DeliverNotices(Word ABits);
   void NotifySelectionChanged();
-  void ValidateEditingRecord();
-  void DoRecordInserted(Integer ARecordIndex);
-  void DoRecordDeleted(Integer ARecordIndex);
   void DeleteFocusedRecord();
+  void LoadFromProvider();
+  void MarkDetailChanged();
+  void ShiftDetailMasterRecords(Integer ARecordIndex, Integer ADelta);
   void EnsureParts();
   void ForEachExistingDetail(const std::function<void(TcxCustomDataController*)>& AProc);
   void SyncDetailsFocus();
@@ -1127,7 +1187,7 @@ private:
   std::unique_ptr<TcxCustomDataProvider> FProvider;
   std::unique_ptr<TcxCustomDataControllerInfo> FInfo;
   std::unique_ptr<TcxDataFilterCriteria> FFilter;
-  std::vector<TcxDataFilterCriteria*> FFilters;
+  std::unique_ptr<TcxDataFilterList> FFilters;
   std::unique_ptr<TcxCustomDataRelationList> FRelations;
   std::vector<TcxDataListenerLink*> FListenerLinks;
   std::unique_ptr<TcxSaveObject> FSaveObject;
@@ -1193,4 +1253,5 @@ private:
   bool FSmartLoad = false;
   bool FInDeliver = false;
   bool FInGroupingHook = false;
+  bool FInAppendSource = false;
 };

@@ -50,8 +50,7 @@ TcxCustomDataController::TcxCustomDataController(TComponent* AOwner) : FOwner(AO
   FDataStorage = std::make_unique<TcxControllerDataStorage>();
   FGroups = std::make_unique<TcxDataControllerGroups>(this);
   FFields = std::make_unique<TcxCustomDataFieldList>(this);
-  FSearch = std::make_unique<TcxDataControllerSearch>(this);
-  FSummary = std::make_unique<TcxDataSummary>(this);
+  FFilters = std::make_unique<TcxDataFilterList>();
   FNotifier = std::make_unique<TcxDataControllerNotifier>(nullptr, this);
   FInfo = std::make_unique<TcxCustomDataControllerInfo>(this);
   FDataStorage->OnClearInternalRecords = [this](TcxDataStorage*) { ClearInternalRecords(); };
@@ -68,7 +67,7 @@ TcxCustomDataController::~TcxCustomDataController() {
   FInfo.reset();
   FSummary.reset();
   FFilter.reset();
-  while (!FFilters.empty()) delete FFilters.back();
+  FFilters->Clear();
   FProvider.reset();
   FDataStorage->ClearAll(false);
   FDataStorage->OnClearInternalRecords = nullptr;
@@ -76,18 +75,53 @@ TcxCustomDataController::~TcxCustomDataController() {
   FSearch.reset();
   FGroups.reset();
   FDataStorage.reset();
+  FFilters.reset();
   FDataChangedListeners.clear();
   for (TcxDataListenerLink* link : FListenerLinks) link->FDataController = nullptr;
   FListenerLinks.clear();
 }
 
-TcxCustomDataProvider* TcxCustomDataController::CreateProvider() { return new TcxCustomDataProvider(this); }
+namespace {
+// A part of the controller made from its class; the base class when the class cannot be made
+// for a controller.
+template <class T>
+T* MakePart(TClass AClass, TcxCustomDataController* AController) {
+  TObject* object = AClass && AClass->Creatable() ? AClass->CreateInstance(AController) : nullptr;
+  if (auto* part = dynamic_cast<T*>(object)) return part;
+  delete object;
+  return new T(AController);
+}
+}  // namespace
 
-TcxDataFilterCriteria* TcxCustomDataController::CreateFilterCriteria() { return new TcxDataFilterCriteria(this); }
+TClass TcxCustomDataController::GetProviderClass() const { return TcxCustomDataProvider::StaticClass(); }
+TClass TcxCustomDataController::GetSelectionClass() const { return TcxDataSelection::StaticClass(); }
+TClass TcxCustomDataController::GetFilterCriteriaClass() const { return TcxDataFilterCriteria::StaticClass(); }
+TClass TcxCustomDataController::GetSearchClass() const { return TcxDataControllerSearch::StaticClass(); }
+TClass TcxCustomDataController::GetSummaryClass() const { return TcxDataSummary::StaticClass(); }
+
+TcxCustomDataProvider* TcxCustomDataController::CreateProvider() {
+  return MakePart<TcxCustomDataProvider>(GetProviderClass(), this);
+}
+
+TcxDataFilterCriteria* TcxCustomDataController::CreateFilterCriteria() {
+  return MakePart<TcxDataFilterCriteria>(GetFilterCriteriaClass(), this);
+}
 
 void TcxCustomDataController::EnsureParts() {
   if (!FProvider) FProvider.reset(CreateProvider());
   if (!FFilter) FFilter.reset(CreateFilterCriteria());
+}
+
+TcxDataSummary* TcxCustomDataController::Summary() const {
+  auto* self = const_cast<TcxCustomDataController*>(this);
+  if (!FSummary && !FDestroying) self->FSummary.reset(MakePart<TcxDataSummary>(GetSummaryClass(), self));
+  return FSummary.get();
+}
+
+TcxDataControllerSearch* TcxCustomDataController::Search() const {
+  auto* self = const_cast<TcxCustomDataController*>(this);
+  if (!FSearch && !FDestroying) self->FSearch.reset(MakePart<TcxDataControllerSearch>(GetSearchClass(), self));
+  return FSearch.get();
 }
 
 void TcxCustomDataController::Assign(TPersistent* Source) {
@@ -134,7 +168,10 @@ void TcxCustomDataController::SetActive(bool Value) {
 
 void TcxCustomDataController::ActiveChanged(bool AActive) {
   FActive = AActive;
+  TcxDataListenerLink link(this);
   RefreshLayout(Provider()->IsActive());
+  if (!link.DataController()) return;
+  if (TcxCustomDataController* master = GetMasterDataController()) master->UpdateDetailMarkers();
 }
 
 void TcxCustomDataController::SetOptions(TcxDataControllerOptions Value) {
@@ -167,7 +204,12 @@ bool TcxCustomDataController::CanUseRecordIds() const { return false; }
 
 bool TcxCustomDataController::DefersSummary() const { return IsGridMode() && FLayoutChangePending; }
 
-Integer TcxCustomDataController::GetCurrentRecordIndex() const { return GetFocusedRecordIndex(); }
+Integer TcxCustomDataController::GetCurrentRecordIndex() const {
+  // Bound to an open data set in sync mode: the data set's current record.
+  TcxCustomDataProvider* provider = Provider();
+  if (provider->IsSyncMode() && provider->IsActive()) return provider->GetSyncRecordIndex();
+  return GetFocusedRecordIndex();
+}
 
 void TcxCustomDataController::SetMultiSelect(bool Value) {
   if (FMultiSelect == Value) return;
@@ -246,7 +288,7 @@ void TcxCustomDataController::DeliverNotices(Word ABits) {
     TcxUpdateRecordInfo info(GetFocusedRecordIndex());
     send(info);
     if (!link.DataController()) return;
-    FSearch->Cancel();
+    Search()->Cancel();
   }
   if (!link.DataController()) return;
   if (ABits & ncFocus) {
@@ -263,7 +305,7 @@ void TcxCustomDataController::DeliverNotices(Word ABits) {
       TcxFocusedRecordChangedInfo info(prevRecord, record, prev.RowIndex, cur.RowIndex, prev.Changed);
       send(info);
       if (!link.DataController()) return;
-      FSearch->Cancel();
+      Search()->Cancel();
     }
     FInfo->PrevFocusingInfo().Assign(FInfo->FocusingInfo());
     if (IsSingleSelect()) {
@@ -301,6 +343,11 @@ void TcxCustomDataController::DeliverNotices(Word ABits) {
     if (!link.DataController()) return;
     FInSortingHook = false;
   }
+  // A detail made for a master record was loaded: the level's pattern takes its focus anew.
+  if ((ABits & ncMasterFocus) && GetDetailMode() == 2) {
+    TcxCustomDataController* pattern = GetPatternController();
+    if (pattern && pattern != this) pattern->SyncFocusedRecord();
+  }
 }
 
 void TcxCustomDataController::DataChanged(TcxDataChangeKind AKind, Integer AItemIndex, Integer ARecordIndex) {
@@ -326,6 +373,8 @@ void TcxCustomDataController::DataChanged(TcxDataChangeKind AKind, Integer AItem
     if (info.Kind == dckInsert || info.Kind == dckDelete) FInfo->MarkPreviousFocusChanged(false);
     FInfo->DataChanged();
   }
+  // A detail whose records changed (outside an edit) tells its master's record.
+  if (GetDetailMode() == 2 && (GetEditState() & 3) == 0) MarkDetailChanged();
   CheckNotify();
 }
 
@@ -356,7 +405,7 @@ void TcxCustomDataController::NotifyDataChange() {
 
 void TcxCustomDataController::FlushPendingNotices() {
   if (FDataChangedFlag) NotifyDataChange();
-  if (AfterSummaryPending) FSummary->DoAfterSummary();
+  if (AfterSummaryPending) Summary()->DoAfterSummary();
 }
 
 void TcxCustomDataController::AddDataChangedListener(TObject* AOwner, TcxDataControllerNotifyEvent AHandler) {
@@ -392,6 +441,11 @@ void TcxCustomDataController::SyncFocusedRecord() {
 
 void TcxCustomDataController::DataSourceChanged() {
   if (IsDestroying()) return;
+  if (GetDetailMode() == 1 && FMasterRelation) {
+    // A level's pattern: the details made from it are out of date.
+    GetRootMasterController()->ResetDetailsOfRelation(FMasterRelation);
+    return;
+  }
   Change(ncData);
 }
 
@@ -438,34 +492,73 @@ void TcxCustomDataController::UpdateFields() {
 }
 
 void TcxCustomDataController::LoadStorage() {
-  if (!IsProviderMode()) return;  // the controller's own records stay as they are
-  FInLoadStorage = true;
-  try {
-    FDataStorage->ClearAll(Provider()->DataChangedLocked);
-    Provider()->BeginLock();
+  TcxCustomDataProvider* provider = Provider();
+  // Records appended through the source while it is read stay where they are.
+  if (!(AppendsThroughSource() && FInAppendSource)) FDataStorage->ClearAll(provider->DataChangedLocked);
+  if (provider->IsActive() && !AppendsThroughSource()) {
+    FInLoadStorage = true;
     try {
-      FDataStorage->LoadStarted();
-      Provider()->LoadSourceRecords();
-      FDataStorage->LoadFinished();
+      if (GetDetailMode() != 1) LoadFromProvider();
+      FInNotifyControl = true;
+      CheckSelection();
+      CheckBookmark(-1);
+      FInNotifyControl = false;
+      SyncFocusedRecord();
     } catch (...) {
-      Provider()->EndLock();
+      FInLoadStorage = false;
+      FInNotifyControl = false;
       throw;
     }
-    Provider()->EndLock();
-    FInNotifyControl = true;
-    CheckSelection();
-    CheckBookmark(-1);
-    FInNotifyControl = false;
-    SyncFocusedRecord();
-  } catch (...) {
     FInLoadStorage = false;
-    FInNotifyControl = false;
-    throw;
   }
-  FInLoadStorage = false;
-  FStorageLoaded = true;
   Change(ncData);
   AfterStorageLoad();
+}
+
+void TcxCustomDataController::LoadFromProvider() {
+  TcxCustomDataProvider* provider = Provider();
+  if (IsGridMode()) {
+    // The data set's window of records fills the storage.
+    FDataStorage->LoadStarted();
+    try {
+      provider->LoadBuffer();
+    } catch (...) {
+      FDataStorage->LoadFinished();
+      throw;
+    }
+    FDataStorage->LoadFinished();
+    return;
+  }
+  provider->BeginLock();
+  try {
+    provider->SavePosition();
+    provider->MoveFirst();
+    if (provider->RecreatedFieldsAfterFirst()) UpdateFields();
+    FDataStorage->LoadStarted();
+    try {
+      if (IsProviderMode()) {
+        provider->LoadSourceRecords();
+      } else {
+        std::unique_ptr<TcxValueDefReader> reader = provider->CreateReader();
+        while (!provider->IsEof()) {
+          const Integer index = FDataStorage->AddRecord();
+          FDataStorage->FillRecord(index, *reader);
+          DoRecordLoaded(index);
+          provider->MoveNext();
+        }
+      }
+    } catch (...) {
+      FDataStorage->LoadFinished();
+      throw;
+    }
+    FDataStorage->LoadFinished();
+    FStorageLoaded = provider->ActiveChanging;
+    provider->RestorePosition();
+  } catch (...) {
+    provider->EndLock();
+    throw;
+  }
+  provider->EndLock();
 }
 
 void TcxCustomDataController::AfterStorageLoad() {
@@ -488,10 +581,54 @@ void TcxCustomDataController::EndLoadRecords() {
 }
 
 Integer TcxCustomDataController::AddRecordFromReader(TcxValueDefReader& AReader) {
+  if (IsProviderMode()) {
+    // The reader gives the record source's handle of the record.
+    Integer handle = -1;
+    if (FRecordHandlesField && FRecordHandlesField->ValueDef()) {
+      const Variant v = AReader.ReaderValue(FRecordHandlesField->ValueDef());
+      if (!v.IsNull() && !v.IsEmpty()) handle = v.AsInteger();
+    }
+    return Provider()->AddHandleRecord(handle);
+  }
   const Integer index = FDataStorage->AddRecord();
   FDataStorage->FillRecord(index, AReader);
   DoRecordLoaded(index);
   return index;
+}
+
+Integer TcxCustomDataController::AppendSourceRecord() {
+  TcxCustomDataProvider* provider = Provider();
+  Integer index = -1;
+  const bool saved = FInAppendSource;
+  FInAppendSource = true;
+  try {
+    if (IsProviderMode()) {
+      TcxCustomRecordSource* source = provider->RecordSource();
+      source->SetCurrentProvider(provider);
+      const Integer handle = source->AppendHandle();
+      index = RecordOfHandle(handle);
+      if (index < 0) index = AppendHandleRecord(handle);
+    } else {
+      std::unique_ptr<TcxValueDefReader> reader = provider->CreateReader();
+      index = FDataStorage->AddRecord();
+      FDataStorage->FillRecord(index, *reader);
+      DoRecordLoaded(index);
+    }
+  } catch (...) {
+    FInAppendSource = saved;
+    throw;
+  }
+  FInAppendSource = saved;
+  DataChanged(dckInsert, -1, -1);
+  return index;
+}
+
+void TcxCustomDataController::SaveSourcePos() { Provider()->SavePosition(); }
+
+void TcxCustomDataController::RestoreSourcePos() { Provider()->RestorePosition(); }
+
+void TcxCustomDataController::UpdateData() {
+  if (Provider()->IsEditing()) Provider()->UpdateEditorData();
 }
 
 void TcxCustomDataController::ResetStorage() {
@@ -523,7 +660,15 @@ void TcxCustomDataController::ResetStorage() {
 }
 
 void TcxCustomDataController::CheckGridMode() {
-  if (FProvider) FProvider->LoadAllNeeded = GetGroupingFieldCount() > 0;
+  if (!FProvider) return;
+  const bool wasGridMode = FProvider->IsGridMode();
+  FProvider->LoadAllNeeded = GetGroupingFieldCount() > 0;
+  if (FProvider->IsGridMode() == wasGridMode) return;
+  // The storage held a window of the data set and is to hold all of it, or the other way
+  // round: it is cleared, the running rebuild starts from the empty storage and the records
+  // come back with the layout change that follows.
+  ResetStorage();
+  FInfo->DataChanged();
 }
 
 void TcxCustomDataController::RecordSourceChanged() {
@@ -751,23 +896,35 @@ void TcxCustomDataController::DoRecordInserted(Integer ARecordIndex) {
   auto& entries = FInfo->Selection()->Entries();
   for (TcxDataSelectionInfo& e : entries)
     if (e.Level != -1 && e.RecordIndex >= ARecordIndex) ++e.RecordIndex;
+  ShiftDetailMasterRecords(ARecordIndex, +1);
+}
+
+void TcxCustomDataController::ShiftDetailMasterRecords(Integer ARecordIndex, Integer ADelta) {
+  if (!FRelations) return;
+  for (Integer i = 0; i < FRelations->Count(); ++i)
+    for (TcxCustomDataController* detail : FRelations->GetRelation(i)->RecordDetails())
+      if (detail->FMasterRecordIndex >= ARecordIndex) detail->FMasterRecordIndex += ADelta;
 }
 
 void TcxCustomDataController::DeleteRecord(Integer ARecordIndex) {
   CheckRecordRange(ARecordIndex);
   TcxCustomDataProvider* provider = Provider();
   if (provider->EditingRecordIndex() == ARecordIndex) provider->ResetEditing();
-  if (IsProviderMode() && ARecordIndex >= 0) {
+  if (IsProviderMode() && ARecordIndex >= 0)
     provider->DeleteSourceRecord(ARecordIndex);
-  } else {
-    if (ARecordIndex == FNewItemRecordIndex && FNewItemRecordIndex != 0) {
-      FDataStorage->RemoveRecord(ARecordIndex);
-    } else {
-      FDataStorage->RemoveRecord(ARecordIndex);
-      DoRecordDeleted(ARecordIndex);
-    }
-  }
+  else
+    DeleteStoredRecord(ARecordIndex);
   DataChanged(dckDelete, -1, -1);
+}
+
+void TcxCustomDataController::DeleteStoredRecord(Integer ARecordIndex) {
+  FDataStorage->RemoveRecord(ARecordIndex);
+  if (ARecordIndex < 0) {
+    // An internal record: the new-item record is gone and must be made anew when needed.
+    if (ARecordIndex == FNewItemRecordIndex) FNewItemRecordIndex = 0;
+    return;
+  }
+  DoRecordDeleted(ARecordIndex);
 }
 
 void TcxCustomDataController::DoRecordDeleted(Integer ARecordIndex) {
@@ -781,8 +938,7 @@ void TcxCustomDataController::DoRecordDeleted(Integer ARecordIndex) {
   std::erase_if(entries, [&](const TcxDataSelectionInfo& e) { return e.Level != -1 && e.RecordIndex == ARecordIndex; });
   for (TcxDataSelectionInfo& e : entries)
     if (e.Level != -1 && e.RecordIndex > ARecordIndex) --e.RecordIndex;
-  TcxCustomDataProvider* provider = Provider();
-  (void)provider;
+  ShiftDetailMasterRecords(ARecordIndex + 1, -1);
 }
 
 void TcxCustomDataController::DeleteRecordsSorted(const std::vector<Integer>& AList) {
@@ -811,6 +967,13 @@ void TcxCustomDataController::DeleteRecordsSorted(const std::vector<Integer>& AL
     for (TcxDataSelectionInfo& e : entries)
       if (e.Level != -1) e.RecordIndex = shifted(e.RecordIndex);
     std::erase_if(entries, [](const TcxDataSelectionInfo& e) { return e.Level != -1 && e.RecordIndex < 0; });
+    if (FRelations)
+      for (Integer i = 0; i < FRelations->Count(); ++i)
+        for (TcxCustomDataController* detail : FRelations->GetRelation(i)->RecordDetails())
+          if (detail->FMasterRecordIndex >= 0) {
+            const Integer m = shifted(detail->FMasterRecordIndex);
+            if (m >= 0) detail->FMasterRecordIndex = m;
+          }
   }
   DataChanged(dckDelete, -1, -1);
 }
@@ -1210,6 +1373,10 @@ void TcxCustomDataController::ChangeFocusedRecordIndex(Integer ARecordIndex) {
 }
 
 void TcxCustomDataController::FocusRecord(Integer ARecordIndex) {
+  if (ARecordIndex == -1) {
+    FocusRow(-1);
+    return;
+  }
   CheckRecordRange(ARecordIndex);
   FocusRow(FInfo->RowIndexByRecordIndex(ARecordIndex, true));
 }
@@ -1471,22 +1638,31 @@ void TcxCustomDataController::EndKeyedUpdate() {
 // ---- bookmarks ------------------------------------------------------------------------------------------------
 
 void TcxCustomDataController::SaveBookmark() {
+  if (StoreBookmark()) Change(ncBookmark);
+}
+
+bool TcxCustomDataController::StoreBookmark() {
   const Integer record = GetFocusedRecordIndex();
-  if (record == FBookmarkRecordIndex) return;
+  if (record == FBookmarkRecordIndex) return false;
   FBookmarkRecordIndex = record;
-  Change(ncBookmark);
+  return true;
 }
 
 bool TcxCustomDataController::GotoBookmark() {
-  if (!IsBookmarkAvailable() || FBookmarkRecordIndex >= GetRecordCount()) return false;
+  if (!IsBookmarkAvailable()) return false;
+  return GotoBookmarkRecord();
+}
+
+bool TcxCustomDataController::GotoBookmarkRecord() {
+  if (FBookmarkRecordIndex < 0 || FBookmarkRecordIndex >= GetRecordCount()) return false;
   const Integer before = GetFocusedRowIndex();
   FocusRecord(FBookmarkRecordIndex);
   return GetFocusedRowIndex() != before;
 }
 
 void TcxCustomDataController::ClearBookmark() {
-  if (FBookmarkRecordIndex == -1) return;
-  FBookmarkRecordIndex = -1;
+  if (!IsBookmarkAvailable()) return;
+  ClearBookmarkValue();
   Change(ncBookmark);
 }
 
@@ -1496,11 +1672,13 @@ bool TcxCustomDataController::IsBookmarkRow(Integer ARowIndex) const {
 }
 
 void TcxCustomDataController::CheckBookmark(Integer ADeletedRecordIndex) {
-  if (FBookmarkRecordIndex == -1) return;
-  if (ADeletedRecordIndex == FBookmarkRecordIndex || FInfo->RecordListPosition(FBookmarkRecordIndex) < 0) {
-    FBookmarkRecordIndex = -1;
-    FNotices |= ncBookmark;
-  }
+  if (!IsBookmarkAvailable() || !IsBookmarkInvalid(ADeletedRecordIndex)) return;
+  ClearBookmarkValue();
+  FNotices |= ncBookmark;
+}
+
+bool TcxCustomDataController::IsBookmarkInvalid(Integer ADeletedRecordIndex) const {
+  return ADeletedRecordIndex == FBookmarkRecordIndex || FInfo->RecordListPosition(FBookmarkRecordIndex) < 0;
 }
 
 // ---- search and locate ----------------------------------------------------------------------------------------
@@ -1563,7 +1741,7 @@ void TcxCustomDataController::DoFieldRemoved(TcxCustomDataField* AField) {
   if (FDestroying) return;
   if (AField == FRecordHandlesField) FRecordHandlesField = nullptr;
   if (FRelations) FRelations->FieldRemoved(AField);
-  for (TcxDataFilterCriteria* filter : FFilters) filter->RemoveItemByField(AField);
+  if (FFilters) FFilters->RemoveItemByField(AField);
   if (FFilter) FFilter->RemoveItemByField(AField);
   if (FSummary) FSummary->RemoveItemByField(AField);
   if (FIncrementalFilterField == AField) {
@@ -1580,7 +1758,9 @@ void TcxCustomDataController::DoFieldRemoved(TcxCustomDataField* AField) {
   if (FInfo) FInfo->FieldRemoved(AField);
 }
 
-void TcxCustomDataController::ComponentRemoved(TComponent* AComponent) {
+void TcxCustomDataController::ComponentRemoved(TComponent* AComponent) { PassToFieldList(AComponent); }
+
+void TcxCustomDataController::PassToFieldList(TComponent* AComponent) {
   if (FFields) FFields->ComponentRemoved(AComponent);
 }
 

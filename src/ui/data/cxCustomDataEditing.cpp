@@ -48,6 +48,12 @@ void TcxCustomDataController::Cancel() {
 
 void TcxCustomDataController::PostEditingData() { Provider()->PostEditorData(); }
 
+bool TcxCustomDataController::CanEditItem(Integer AItemIndex) const {
+  TcxCustomDataField* field = GetItemField(AItemIndex);
+  if (!Provider()->CanModify() && !field->CanEditValue(0)) return false;
+  return IsItemEditable(AItemIndex);
+}
+
 bool TcxCustomDataController::BeginItemEdit(Integer AItemIndex) {
   TcxCustomDataField* field = GetItemField(AItemIndex);
   if (!Provider()->CanModify() && !field->CanEditValue(0)) return false;
@@ -57,7 +63,7 @@ bool TcxCustomDataController::BeginItemEdit(Integer AItemIndex) {
 
 Variant TcxCustomDataController::GetEditValue(Integer AItemIndex, TcxEditValueKind AKind) {
   TcxCustomDataField* field = GetItemField(AItemIndex);
-  if (FNewItemRowFocused && GetFocusedRecordIndex() < 0 && !Provider()->IsEditing()) return Null();
+  if (!Provider()->IsEditing() && (IsGridMode() || (FNewItemRowFocused && GetFocusedRecordIndex() < 0))) return Null();
   return Provider()->GetEditValue(GetEditingRecordIndex(), field, AKind);
 }
 
@@ -242,9 +248,10 @@ Integer TcxCustomDataController::FindRecordByDisplayText(Integer AStartPosition,
   const Integer count = FInfo->RecordListCount();
   if (AStartPosition < 0 || AStartPosition >= count) return -1;
   const String text = AnsiUpperCase(AText);
+  // An empty text matches only an empty display text, also in a partial search.
   auto matches = [&](Integer position) {
     const String t = AnsiUpperCase(GetDisplayText(FInfo->RecordListItem(position), AItemIndex));
-    return APartial ? t.compare(0, text.size(), text) == 0 : t == text;
+    return APartial && !text.empty() ? t.compare(0, text.size(), text) == 0 : t == text;
   };
   if (AForward) {
     for (Integer p = AStartPosition; p < count; ++p)
@@ -277,11 +284,13 @@ bool TcxCustomDataController::FireRecordFilter(Integer ARecordIndex) {
 TcxDataFilterCriteria* TcxCustomDataController::AddFilter() {
   auto* filter = CreateFilterCriteria();
   filter->SetAdditional(true);
-  FFilters.push_back(filter);
+  FFilters->Add(filter);
   return filter;
 }
 
-void TcxCustomDataController::RemoveFilter(TcxDataFilterCriteria* AFilter) { std::erase(FFilters, AFilter); }
+void TcxCustomDataController::RemoveFilter(TcxDataFilterCriteria* AFilter) {
+  if (FFilters) FFilters->Remove(AFilter);
+}
 
 void TcxCustomDataController::DoFilterChanged() {
   FCheckFocusAfterFilter = true;
@@ -347,13 +356,20 @@ bool TcxCustomDataController::IsDetailExpanded(Integer ARecordIndex) {
   return d && d->Expanded;
 }
 
-bool TcxCustomDataController::CanChangeDetailExpanding(Integer ARecordIndex, bool AExpanded) {
+bool TcxCustomDataController::FireDetailExpandQuery(Integer ARecordIndex) {
   bool allow = true;
-  if (AExpanded)
-    OnDetailExpandQuery(this, ARecordIndex, allow);
-  else
-    OnDetailCollapseQuery(this, ARecordIndex, allow);
+  OnDetailExpandQuery(this, ARecordIndex, allow);
   return allow;
+}
+
+bool TcxCustomDataController::FireDetailCollapseQuery(Integer ARecordIndex) {
+  bool allow = true;
+  OnDetailCollapseQuery(this, ARecordIndex, allow);
+  return allow;
+}
+
+bool TcxCustomDataController::CanChangeDetailExpanding(Integer ARecordIndex, bool AExpanded) {
+  return AExpanded ? FireDetailExpandQuery(ARecordIndex) : FireDetailCollapseQuery(ARecordIndex);
 }
 
 bool TcxCustomDataController::ChangeDetailExpanding(Integer ARecordIndex, bool AExpanded) {
@@ -374,9 +390,9 @@ bool TcxCustomDataController::ChangeDetailExpanding(Integer ARecordIndex, bool A
     TcxCustomDataController* master = GetMasterDataController();
     if (!master || !master->FInfo->IsLocked()) Change(ncDetail);
     if (AExpanded)
-      OnDetailExpand(this, ARecordIndex);
+      FireDetailExpand(ARecordIndex);
     else
-      OnDetailCollapse(this, ARecordIndex);
+      FireDetailCollapse(ARecordIndex);
   } catch (...) {
     FDetailChanging = false;
     throw;
@@ -443,6 +459,35 @@ TObject* TcxCustomDataController::GetDetailLinkObject(Integer ARecordIndex, Inte
   }
   FRecreatingLink = false;
   return link;
+}
+
+bool TcxCustomDataController::HasDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex) {
+  if (!FRelations) {
+    CheckRecordRange(ARecordIndex);
+    return false;
+  }
+  return FRelations->HasDetailLink(ARecordIndex, ARelationIndex);
+}
+
+void TcxCustomDataController::ReleaseDetailLinkObject(Integer ARecordIndex, Integer ARelationIndex) {
+  if (!FRelations) {
+    CheckRecordRange(ARecordIndex);
+    return;
+  }
+  if (FRelations->ClearDetailLinks(ARecordIndex, ARelationIndex)) Change(ncDetail);
+}
+
+void TcxCustomDataController::MarkDetailChanged() {
+  TcxCustomDataController* master = GetMasterDataController();
+  if (!master || !master->FRelations || FMasterRecordIndex < 0 || FMasterRecordIndex >= master->GetRecordCount())
+    return;
+  TcxDetailObject* d = master->FRelations->StoredDetailObject(FMasterRecordIndex);
+  if (!d) return;
+  // The info of the relation whose link reaches this controller takes the change.
+  for (Integer i = 0; i < d->InfoCount(); ++i)
+    if (master->GetDetailDataControllerOf(d->GetLinkObject(i)) == this)
+      if (TcxDetailInfoObject* info = d->GetInfo(i)) info->Changed = true;
+  master->UpdateDetailMarkers();
 }
 
 TcxCustomDataController* TcxCustomDataController::GetDetailDataController(Integer ARecordIndex, Integer ARelationIndex) {

@@ -181,3 +181,27 @@ void TcxDataFilterValueList::FillForItem(Integer AItemIndex, bool ASetCompareMod
   }
   criteria->OnGetValueList(criteria, AItemIndex, this);
 }
+
+// ---- the list of further filters ---------------------------------------------------------------
+
+void TcxDataFilterList::Remove(TcxDataFilterCriteria* AFilter) {
+  for (size_t i = FItems.size(); i-- > 0;)
+    if (FItems[i] == AFilter) {
+      FItems.erase(FItems.begin() + std::ptrdiff_t(i));
+      return;
+    }
+}
+
+void TcxDataFilterList::Clear() {
+  // Each criteria takes itself out of the list when it is freed.
+  while (!FItems.empty()) {
+    TcxDataFilterCriteria* filter = FItems.back();
+    const size_t count = FItems.size();
+    delete filter;
+    if (FItems.size() == count) FItems.pop_back();
+  }
+}
+
+void TcxDataFilterList::RemoveItemByField(TcxCustomDataField* AField) {
+  for (TcxDataFilterCriteria* filter : FItems) filter->RemoveItemByField(AField);
+}

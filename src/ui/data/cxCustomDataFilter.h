@@ -62,6 +62,24 @@ public:
   TcxDataFilterCriteria* DataCriteria() const;
 };
 
+// The controller's further filters (made by its AddFilter). A criteria leaves the list when it
+// is freed; Clear frees them all, the last first.
+class TcxDataFilterList : public TObject {
+  BX_CLASS(TcxDataFilterList, TObject)
+public:
+  TcxDataFilterList() = default;
+  ~TcxDataFilterList() override { Clear(); }
+  void Add(TcxDataFilterCriteria* AFilter) { FItems.push_back(AFilter); }
+  void Remove(TcxDataFilterCriteria* AFilter);
+  void Clear();
+  void RemoveItemByField(TcxCustomDataField* AField);
+  Integer Count() const { return Integer(FItems.size()); }
+  TcxDataFilterCriteria* Items(Integer AIndex) const { return FItems.at(size_t(AIndex)); }
+
+private:
+  std::vector<TcxDataFilterCriteria*> FItems;
+};
+
 class TcxDataFilterValueList : public TcxFilterValueList {
   BX_CLASS(TcxDataFilterValueList, TcxFilterValueList)
 public:

@@ -119,18 +119,47 @@ void TcxCustomDataProvider::UpdateEditorData() {
   FUpdatingEditorData = false;
 }
 
+namespace {
+// In source mode the selected and expanded records are kept by their keys around a deletion.
+class KeyedDeletionScope {
+public:
+  explicit KeyedDeletionScope(TcxCustomDataController* AController)
+      : FController(AController->IsProviderMode() ? AController : nullptr) {
+    if (FController) FController->BeginKeyedUpdate();
+  }
+  ~KeyedDeletionScope() noexcept(false) {
+    if (!FController) return;
+    if (std::uncaught_exceptions() > 0) {
+      try {
+        FController->EndKeyedUpdate();
+      } catch (...) {
+      }
+    } else {
+      FController->EndKeyedUpdate();
+    }
+  }
+
+private:
+  TcxCustomDataController* FController;
+};
+}  // namespace
+
 void TcxCustomDataProvider::DeleteFocused() {
   TcxCustomDataController* dc = FDataController;
   const Integer f = dc->GetFocusedRecordIndex();
   if (f < 0) return;
   dc->FireRecordDeleting(f);
-  dc->DeleteRecord(f);
+  {
+    KeyedDeletionScope keys(dc);
+    dc->DeleteRecord(f);
+  }
   dc->FocusNearestRecord();
   dc->FireRecordDeleted();
 }
 
 void TcxCustomDataProvider::DeleteRecordList(std::vector<Integer>& AList) {
   TcxCustomDataController* dc = FDataController;
+  KeyedDeletionScope keys(dc);
   dc->BeginUpdate();
   try {
     if (!dc->OnRecordDeleting && !dc->OnRecordDeleted) {
@@ -195,8 +224,23 @@ void TcxCustomDataProvider::Post() {
     dc->FireRecordPosting();
     r = FEditingRecordIndex;
     if (FInserting && dc->IsNewItemRowShown() && r != NoRecordIndex && r < 0) {
-      // The new-item row's values become a real record.
-      const Integer target = dc->AppendRecordNoNotice();
+      // The new-item row's values become a real record (appended through the record source,
+      // whose notice must not end this edit).
+      Integer target;
+      if (FRecordSource) {
+        const bool locked = DataChangedLocked;
+        DataChangedLocked = true;
+        try {
+          target = AddSourceRecord();
+        } catch (...) {
+          DataChangedLocked = locked;
+          throw;
+        }
+        DataChangedLocked = locked;
+        if (target < 0) target = dc->AppendRecordNoNotice();
+      } else {
+        target = dc->AppendRecordNoNotice();
+      }
       FInsertedRecordIndex = target;
       dc->CopyRecord(r, target);
       r = target;
@@ -339,6 +383,12 @@ void TcxCustomDataProvider::ResetEditing() {
   EndChanging();
   ClearModified();
   DiscardSavedCopy();
+}
+
+TClass TcxCustomDataProvider::ReaderClass() const { return TcxValueDefReader::StaticClass(); }
+
+std::unique_ptr<TcxValueDefReader> TcxCustomDataProvider::CreateReader() {
+  return std::make_unique<TcxValueDefReader>();
 }
 
 Integer TcxCustomDataProvider::AddSourceRecord() {

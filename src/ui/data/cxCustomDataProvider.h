@@ -3,6 +3,7 @@
 // (the edited record, its neighbours, a saved copy for cancelling) and the insert, edit,
 // post, cancel and delete sequences.
 
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -11,6 +12,7 @@
 class TcxCustomDataController;
 class TcxCustomDataField;
 class TcxCustomDataProvider;
+class TcxValueDefReader;
 
 // Marks the absence of an edited record or of a neighbour (neither -1 nor the lowest integer).
 inline constexpr Integer NoRecordIndex = -2147483647;
@@ -134,6 +136,10 @@ public:
   virtual Integer GetSyncRecordIndex() const { return -1; }
   virtual Variant GetSourceValue(Integer ARecordIndex, TcxCustomDataField* AField);
   virtual Integer InsertSourceRecord(Integer ARecordIndex);
+  // The reader class through which records are read from the provider (a data set's current
+  // record), and one reader of it for a load.
+  virtual TClass ReaderClass() const;
+  virtual std::unique_ptr<TcxValueDefReader> CreateReader();
   virtual void LoadBuffer() {}
   virtual Integer CompareRecords(Integer ARecordIndex1, Integer ARecordIndex2, TcxCustomDataField* AField);
   virtual Integer CompareSourceRecords(Integer ARecordIndex1, Integer ARecordIndex2, TcxCustomDataField* AField);
@@ -164,6 +170,8 @@ public:
   Integer InsertedRecordIndex() const { return FInsertedRecordIndex; }
   void SetInsertedRecordIndex(Integer Value) { FInsertedRecordIndex = Value; }
   bool IsLocating() const { return FLocateCount > 0; }
+  // The data set's field objects were made anew while it moved to its first record.
+  bool RecreatedFieldsAfterFirst() const { return FRecreatedFieldsAfterFirst; }
   Integer LockCount() const { return FLockCount; }
   bool ActiveChanging = false;
   bool DataChangedLocked = false;

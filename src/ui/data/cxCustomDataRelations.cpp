@@ -225,7 +225,7 @@ TcxDetailObject* TcxCustomDataRelationList::GetDetailObject(Integer ARecordIndex
   if (!patternList->HasNoDetailControllers()) {
     if (!d) {
       d = new TcxDetailObject();
-      d->ActiveRelationIndex = 0;
+      d->ActiveRelationIndex = FDataController->GetDefaultActiveRelationIndex();
       StoreDetailObject(ARecordIndex, d);
     }
     d->SyncWithRelations(this);

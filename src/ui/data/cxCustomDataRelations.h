@@ -70,6 +70,7 @@ public:
   // relation when the relation goes, whoever owns them.
   void AttachRecordDetail(TcxCustomDataController* ADetail);
   void DetachRecordDetail(TcxCustomDataController* ADetail);
+  const std::vector<TcxCustomDataController*>& RecordDetails() const { return FRecordDetails; }
 
 private:
   friend class TcxCustomDataRelationList;
