@@ -1,0 +1,99 @@
+#pragma once
+// The tab control (class "SysTabControl32"): a row of tabs (or several rows with
+// TCS_MULTILINE) over a body, the tabs at the top or, with TCS_BOTTOM, at the bottom. Items
+// carry a UTF-8 text, an image of the control's image list and a value. The user selects a tab
+// with the mouse or, when the control has the focus, with Left / Right / Home / End; the parent
+// hears WM_NOTIFY TCN_SELCHANGING first (a non-zero answer keeps the old tab) and then
+// TCN_SELCHANGE. TCM_SETCURSEL changes the selection without notifications. Drawn with the
+// visual styles' "Tab" class when they are on, in the classic raised look when off.
+//
+// InitTabControl registers the class (after InitScreen, before the first tab control; any
+// number of times).
+
+#include "platform/controls/CommCtrl.h"
+#include "platform/controls/ImageList.h"
+#include "platform/win/Windows.h"
+
+void InitTabControl();
+
+constexpr const char* WC_TABCONTROL = "SysTabControl32";
+
+constexpr DWORD TCS_SCROLLOPPOSITE = 0x0001;
+constexpr DWORD TCS_BOTTOM = 0x0002;
+constexpr DWORD TCS_RIGHT = 0x0002;
+constexpr DWORD TCS_MULTISELECT = 0x0004;
+constexpr DWORD TCS_FLATBUTTONS = 0x0008;
+constexpr DWORD TCS_FORCEICONLEFT = 0x0010;
+constexpr DWORD TCS_FORCELABELLEFT = 0x0020;
+constexpr DWORD TCS_HOTTRACK = 0x0040;
+constexpr DWORD TCS_VERTICAL = 0x0080;
+constexpr DWORD TCS_TABS = 0x0000;
+constexpr DWORD TCS_BUTTONS = 0x0100;
+constexpr DWORD TCS_SINGLELINE = 0x0000;
+constexpr DWORD TCS_MULTILINE = 0x0200;
+constexpr DWORD TCS_RIGHTJUSTIFY = 0x0000;
+constexpr DWORD TCS_FIXEDWIDTH = 0x0400;
+constexpr DWORD TCS_RAGGEDRIGHT = 0x0800;
+constexpr DWORD TCS_FOCUSONBUTTONDOWN = 0x1000;
+constexpr DWORD TCS_OWNERDRAWFIXED = 0x2000;
+constexpr DWORD TCS_TOOLTIPS = 0x4000;
+constexpr DWORD TCS_FOCUSNEVER = 0x8000;
+
+constexpr UINT TCM_FIRST = 0x1300;
+constexpr UINT TCM_GETIMAGELIST = TCM_FIRST + 2;
+constexpr UINT TCM_SETIMAGELIST = TCM_FIRST + 3;
+constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
+constexpr UINT TCM_GETITEM = TCM_FIRST + 5;
+constexpr UINT TCM_SETITEM = TCM_FIRST + 6;
+constexpr UINT TCM_INSERTITEM = TCM_FIRST + 7;
+constexpr UINT TCM_DELETEITEM = TCM_FIRST + 8;
+constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;
+constexpr UINT TCM_GETITEMRECT = TCM_FIRST + 10;
+constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
+constexpr UINT TCM_HITTEST = TCM_FIRST + 13;
+constexpr UINT TCM_SETITEMEXTRA = TCM_FIRST + 14;
+constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
+constexpr UINT TCM_SETITEMSIZE = TCM_FIRST + 41;
+constexpr UINT TCM_REMOVEIMAGE = TCM_FIRST + 42;
+constexpr UINT TCM_SETPADDING = TCM_FIRST + 43;
+constexpr UINT TCM_GETROWCOUNT = TCM_FIRST + 44;
+constexpr UINT TCM_GETCURFOCUS = TCM_FIRST + 47;
+constexpr UINT TCM_SETCURFOCUS = TCM_FIRST + 48;
+constexpr UINT TCM_SETMINTABWIDTH = TCM_FIRST + 49;
+constexpr UINT TCM_DESELECTALL = TCM_FIRST + 50;
+constexpr UINT TCM_HIGHLIGHTITEM = TCM_FIRST + 51;
+
+constexpr UINT TCIF_TEXT = 0x0001;
+constexpr UINT TCIF_IMAGE = 0x0002;
+constexpr UINT TCIF_RTLREADING = 0x0004;
+constexpr UINT TCIF_PARAM = 0x0008;
+constexpr UINT TCIF_STATE = 0x0010;
+
+constexpr DWORD TCIS_BUTTONPRESSED = 0x0001;
+constexpr DWORD TCIS_HIGHLIGHTED = 0x0002;
+
+struct TCITEM {
+  UINT mask = 0;
+  DWORD dwState = 0;
+  DWORD dwStateMask = 0;
+  char* pszText = nullptr;  // UTF-8; TCM_GETITEM copies into it (cchTextMax bytes)
+  int cchTextMax = 0;
+  int iImage = -1;
+  LPARAM lParam = 0;
+};
+
+constexpr UINT TCHT_NOWHERE = 0x0001;
+constexpr UINT TCHT_ONITEMICON = 0x0002;
+constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+
+struct TCHITTESTINFO {
+  POINT pt{};
+  UINT flags = 0;
+};
+
+constexpr UINT TCN_FIRST = 0u - 550u;
+constexpr UINT TCN_KEYDOWN = TCN_FIRST - 0;
+constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
+constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
