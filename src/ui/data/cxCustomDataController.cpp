@@ -169,7 +169,9 @@ void TcxCustomDataController::SetActive(bool Value) {
 void TcxCustomDataController::ActiveChanged(bool AActive) {
   FActive = AActive;
   TcxDataListenerLink link(this);
-  RefreshLayout(Provider()->IsActive());
+  // A provider not made yet is not active (and is not made here: a controller that becomes
+  // active in its constructor still gets its descendant's provider later).
+  RefreshLayout(FProvider && FProvider->IsActive());
   if (!link.DataController()) return;
   if (TcxCustomDataController* master = GetMasterDataController()) master->UpdateDetailMarkers();
 }
@@ -239,12 +241,13 @@ void TcxCustomDataController::Change(Word ABits) {
 void TcxCustomDataController::CheckNotify() {
   if (!FInfo || FInfo->IsLocked() || FInfo->InCalculation()) return;
   DoBeforeNotify();
-  if (FNotices == 0) return;
+  // A layout change reported during the update is delivered first, also when it is the only
+  // change (the storage reset by it is loaded again).
   if (FLayoutChangePending) {
     FLayoutChangePending = false;
     DoLayoutChanged(1);
-    if (FNotices == 0) return;
   }
+  if (FNotices == 0) return;
   const Word bits = FNotices;
   FNotices = 0;
   DeliverNotices(bits);

@@ -474,7 +474,9 @@ void TcxCustomDataController::ReleaseDetailLinkObject(Integer ARecordIndex, Inte
     CheckRecordRange(ARecordIndex);
     return;
   }
-  if (FRelations->ClearDetailLinks(ARecordIndex, ARelationIndex)) Change(ncDetail);
+  const bool had = FRelations->HasDetailLink(ARecordIndex, ARelationIndex);
+  FRelations->ClearDetailLinks(ARecordIndex, ARelationIndex);
+  if (had) Change(ncDetail);
 }
 
 void TcxCustomDataController::MarkDetailChanged() {

@@ -373,9 +373,11 @@ void TcxCustomDataProvider::InsertRecordCore(bool AAppend) {
 
 void TcxCustomDataProvider::ResetEditing() {
   TcxCustomDataController* dc = FDataController;
+  // The new-item record's values go; the controller makes it anew when it is needed again, so
+  // that the freed internal record can never be shared with another (the saved copy).
   if (FEditingRecordIndex != NoRecordIndex && FEditingRecordIndex < 0 &&
       FEditingRecordIndex == dc->NewItemRecordIndexIfAny())
-    dc->DataStorage()->RemoveRecord(FEditingRecordIndex);
+    dc->DeleteStoredRecord(FEditingRecordIndex);
   FEditingRecordIndex = NoRecordIndex;
   FPrevNeighbour = NoRecordIndex;
   FNextNeighbour = NoRecordIndex;

@@ -1,8 +1,52 @@
-// Adapters keyed by data-set class.
+// Field-name lists and adapters keyed by data-set class.
 
 #include "ui/data/cxDBData.h"
 
+#include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/SysUtils.h"
+#include "ui/data/cxFilter.h"
+
+// ---- field-name lists ----------------------------------------------------------------------------
+
+String cxExtractFieldName(const String& AFieldNames, size_t& APosition) {
+  size_t end = APosition;
+  while (end < AFieldNames.size() && AFieldNames[end] != ';') ++end;
+  String name = Trim(AFieldNames.substr(std::min(APosition, AFieldNames.size()), end - std::min(APosition, end)));
+  APosition = end < AFieldNames.size() ? end + 1 : end;
+  return name;
+}
+
+bool HasSeveralFieldNames(const String& AFieldNames) {
+  size_t position = 0;
+  cxExtractFieldName(AFieldNames, position);
+  return position < AFieldNames.size();
+}
+
+void QuoteFieldName(String& AName) {
+  if (!IsValidIdent(AName)) AName = "[" + AName + "]";
+}
+
+bool SameFieldName(const String& AName1, const String& AName2) { return AnsiUpperCase(AName1) == AnsiUpperCase(AName2); }
+
+Integer FieldNameCount(const String& AFieldNames) {
+  Integer count = 0;
+  size_t position = 0;
+  while (position < AFieldNames.size()) {
+    cxExtractFieldName(AFieldNames, position);
+    ++count;
+  }
+  return count;
+}
+
+void SplitFieldNames(const String& AFieldNames, TStrings* AList) {
+  AList->Clear();
+  size_t position = 0;
+  while (position < AFieldNames.size()) AList->Add(cxExtractFieldName(AFieldNames, position));
+}
+
+// ---- adapter list ----------------------------------------------------------------------------------
 
 TcxDBAdapterList::~TcxDBAdapterList() { ClearAdapters(); }
 

@@ -8,6 +8,19 @@
 #include "platform/rtl/System.h"
 
 class TcxDBAdapterItem;
+class TStrings;
+
+// Field-name lists: names separated by semicolons (blanks around a name do not count).
+// The routines over the data set's field objects themselves come with the data-set layer.
+
+// The next name of a list from APosition (0-based), which moves past the separator.
+String cxExtractFieldName(const String& AFieldNames, size_t& APosition);
+// Encloses the name in "[" and "]" unless it is a valid identifier.
+void QuoteFieldName(String& AName);
+// Equal names whatever their case (locale-aware upper case).
+bool SameFieldName(const String& AName1, const String& AName2);
+Integer FieldNameCount(const String& AFieldNames);
+void SplitFieldNames(const String& AFieldNames, TStrings* AList);
 
 class TcxDBAdapterList : public TObject {
   BX_CLASS(TcxDBAdapterList, TObject)

@@ -296,7 +296,7 @@ BX_FILTER_OPERATOR(TcxFilterNotNullOperator, TcxFilterNullOperator)
 
 // The operator class of a kind (null outside the table).
 TcxFilterOperatorClass cxFilterOperatorClassOfKind(Integer AKind);
-// True when a ";"-separated list of field names holds more than one name.
+// True when text remains after the first name of a ";"-separated list of field names.
 bool HasSeveralFieldNames(const String& AFieldNames);
 
 // ---- the criteria ---------------------------------------------------------------------------------

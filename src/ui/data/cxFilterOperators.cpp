@@ -65,10 +65,6 @@ TDateTime FirstOfMonth(Integer AYear, Integer AMonth) {
 
 }  // namespace
 
-bool HasSeveralFieldNames(const String& AFieldNames) {
-  return AFieldNames.find(';') != String::npos;
-}
-
 // ---- base ------------------------------------------------------------------------------------
 
 TcxFilterOperator::TcxFilterOperator(TcxFilterCriteriaItem* ACriteriaItem) : FCriteriaItem(ACriteriaItem) {}

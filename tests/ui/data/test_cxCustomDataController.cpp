@@ -1365,3 +1365,294 @@ TEST(cxDataControllerRelations, RecordDetailReadsThePatternsSource) {
   }  // a freed detail leaves the source and the relation
   EXPECT_EQ(pattern.Provider()->RecordSource(), &source);
 }
+
+// ---- parts, services and loading through the provider ------------------------------------------------
+
+namespace {
+
+class TPartsProvider : public TcxCustomDataProvider {
+  BX_CLASS(TPartsProvider, TcxCustomDataProvider)
+public:
+  using TOwnerType = TcxCustomDataController;
+  explicit TPartsProvider(TcxCustomDataController* AController) : TcxCustomDataProvider(AController) {}
+};
+
+class TPartsSearch : public TcxDataControllerSearch {
+  BX_CLASS(TPartsSearch, TcxDataControllerSearch)
+public:
+  using TOwnerType = TcxCustomDataController;
+  explicit TPartsSearch(TcxCustomDataController* AController) : TcxDataControllerSearch(AController) {}
+};
+
+// Active from its (base) constructor; its parts are still made from its own classes.
+class TPartsController : public TcxDataController {
+public:
+  TPartsController() : TcxDataController(nullptr) {}
+  TClass GetProviderClass() const override { return TPartsProvider::StaticClass(); }
+  TClass GetSearchClass() const override { return TPartsSearch::StaticClass(); }
+  void DoUpdateData() override { ++EditorValuesPulled; }
+  Integer EditorValuesPulled = 0;
+};
+
+Integer SortingHookCalls = 0;
+
+}  // namespace
+
+TEST(cxDataControllerCore, PartsMadeFromTheirClasses) {
+  TPartsController dc;
+  EXPECT_TRUE(dc.Active());
+  EXPECT_EQ(dc.Provider()->ClassType(), TPartsProvider::StaticClass());
+  EXPECT_EQ(dc.Search()->ClassType(), TPartsSearch::StaticClass());
+  EXPECT_EQ(dc.Summary()->ClassType(), TcxDataSummary::StaticClass());
+  EXPECT_EQ(dc.Filter()->ClassType(), TcxDataFilterCriteria::StaticClass());
+  EXPECT_EQ(dc.GetSelectionClass(), TcxDataSelection::StaticClass());
+
+  // UpdateData pulls a pending editor value only while a value of the edited record changes.
+  TTestItem item;
+  dc.AddItemField(&item)->ChangeValueType(TcxIntegerValueType::Class());
+  dc.SetRecordCount(2);
+  dc.UpdateData();
+  EXPECT_EQ(dc.EditorValuesPulled, 0);
+  dc.FocusRow(0);
+  ASSERT_TRUE(dc.BeginItemEdit(0));
+  dc.UpdateData();
+  EXPECT_EQ(dc.EditorValuesPulled, 1);
+  EXPECT_EQ(dc.GetEditState() & 3, 2);  // editing, nothing posted
+}
+
+TEST(cxDataControllerCore, ServicesUnderTheControlsNames) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  const Integer b = f.AddItem(TcxStringValueType::Class());
+  const Integer c = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {3, 1, 2});
+  f.Fill(b, {"x", "", "xy"});
+
+  // FocusRecord (-1) removes the focus; other records are validated.
+  f.DC.FocusRow(1);
+  f.DC.FocusRecord(-1);
+  EXPECT_EQ(f.DC.GetFocusedRowIndex(), -1);
+  EXPECT_EQ(ErrorOf([&] { f.DC.FocusRecord(-2); }), "RecordIndex out of range");
+  EXPECT_EQ(ErrorOf([&] { f.DC.FocusRecord(3); }), "RecordIndex out of range");
+
+  // CanEditItem asks without starting an edit.
+  EXPECT_TRUE(f.DC.CanEditItem(a));
+  EXPECT_EQ(f.DC.GetEditState(), 0);
+  EXPECT_EQ(ErrorOf([&] { f.DC.CanEditItem(3); }), "ItemIndex out of range");
+
+  f.DC.ChangeValueTypeClass(c, TcxStringValueType::Class());
+  EXPECT_EQ(f.DC.GetItemValueTypeClass(c), TcxStringValueType::Class());
+
+  SortingHookCalls = 0;
+  f.DC.OnSortingChanged = TcxDataControllerNotifyEvent(+[](TcxCustomDataController*) { ++SortingHookCalls; });
+  EXPECT_TRUE(f.DC.OnSortingChange.Assigned());
+  f.DC.ChangeSortOrder(a, soAscending);
+  EXPECT_EQ(SortingHookCalls, 1);
+
+  const TcxDataSortInfo descending{f.DC.GetItemField(a), soDescending};
+  EXPECT_GT(f.DC.CompareBySortEntry(1, 0, descending), 0);  // 1 before 3, reversed
+  EXPECT_EQ(f.DC.CompareBySortEntry(1, 1, descending), 0);
+
+  // Text search: an empty text matches only an empty display text, also in a partial search.
+  struct Case {
+    const char* Text;
+    bool Partial;
+    Integer Record;
+  } cases[] = {{"", true, 1}, {"", false, 1}, {"X", true, 2}, {"x", false, 0}, {"z", true, -1}};
+  for (const Case& k : cases)  // rows by a: records 1, 2, 0
+    EXPECT_EQ(f.DC.FindRecordByDisplayText(0, b, true, false, k.Partial, k.Text), k.Record) << k.Text << k.Partial;
+}
+
+TEST(cxDataControllerEditing, NewItemRecordIsNotSharedAfterACancel) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2});
+  f.DC.SetNewItemRowSupported(true);
+  f.DC.SetNewItemRowFocused(true);
+  ASSERT_TRUE(f.DC.SetEditValue(a, 5, evkValue));  // an insert in the new-item row
+  ASSERT_TRUE(f.DC.Provider()->IsInserting());
+  f.DC.Cancel();
+  EXPECT_EQ(f.DC.GetRecordCount(), 2);
+  // Editing a real record makes a saved copy: the new-item record must not be that copy.
+  f.DC.FocusRow(0);
+  ASSERT_TRUE(f.DC.SetEditValue(a, 9, evkValue));
+  const Integer saved = f.DC.Provider()->SavedRecordIndex();
+  ASSERT_NE(saved, 0);
+  EXPECT_NE(f.DC.GetNewItemRecordIndex(), saved);
+  f.DC.Cancel();
+  EXPECT_EQ(f.DC.GetValue(f.DC.GetRowInfo(0).RecordIndex, a).AsInteger(), 1);  // restored from the copy
+}
+
+namespace {
+
+// A provider over rows kept in memory, moving like a data set: a current row, first/next and
+// an end test, a reader of the current row and, in grid mode, a window of the first rows.
+class TRowsProvider : public TcxCustomDataProvider {
+public:
+  using TcxCustomDataProvider::TcxCustomDataProvider;
+  class TRowReader : public TcxValueDefReader {
+  public:
+    explicit TRowReader(TRowsProvider* AProvider) : FProvider(AProvider) {}
+    Variant ReaderValue(TcxValueDef* ADef) override {
+      auto* field = dynamic_cast<TcxCustomDataField*>(ADef->FieldLink());
+      return field && field->Index() < 2 ? FProvider->Rows[FProvider->Pos][size_t(field->Index())] : Null();
+    }
+
+  private:
+    TRowsProvider* FProvider;
+  };
+  bool IsActive() const override { return Open; }
+  bool IsGridMode() const override { return Grid && !LoadAllNeeded; }
+  bool IsEof() const override { return Pos >= Rows.size(); }
+  void MoveFirst() override {
+    TcxCustomDataProvider::MoveFirst();
+    Pos = 0;
+  }
+  void MoveNext() override { ++Pos; }
+  void SavePosition() override { FSaved = Pos; }
+  void RestorePosition() override { Pos = FSaved; }
+  std::unique_ptr<TcxValueDefReader> CreateReader() override { return std::make_unique<TRowReader>(this); }
+  void LoadBuffer() override {
+    for (size_t i = 0; i < Window && i < Rows.size(); ++i) DataController()->AppendRecordNoNotice();
+  }
+  Variant GetBufferValue(Integer ARecordIndex, TcxCustomDataField* AField) override {
+    return Rows.at(size_t(ARecordIndex)).at(size_t(AField->Index()));
+  }
+  std::vector<std::vector<Variant>> Rows;
+  size_t Pos = 0;
+  size_t Window = 2;
+  bool Open = true;
+  bool Grid = false;
+
+private:
+  size_t FSaved = 0;
+};
+
+class TRowsController : public TcxCustomDataController {
+public:
+  TRowsController() : TcxCustomDataController(nullptr) {
+    OnUpdateControl = Event<void(TcxUpdateControlInfo*)>(&Log, &TNoticeLog::Handle);
+    for (TTestItem& item : FItems) AddItemField(&item);
+    GetItemField(0)->ChangeValueType(TcxIntegerValueType::Class());
+    GetItemField(1)->ChangeValueType(TcxStringValueType::Class());
+  }
+  TRowsProvider* Rows() { return static_cast<TRowsProvider*>(Provider()); }
+  // The data set was opened anew: the fields and records are read again.
+  void Reload() {
+    ResetStorage();
+    DoLayoutChanged(2);
+  }
+  std::vector<Integer> Column0() {
+    std::vector<Integer> result;
+    for (Integer r = 0; r < GetRecordCount(); ++r) result.push_back(GetValue(r, 0).AsInteger());
+    return result;
+  }
+  TNoticeLog Log;
+
+protected:
+  TcxCustomDataProvider* CreateProvider() override { return new TRowsProvider(this); }
+
+private:
+  TTestItem FItems[2];
+};
+
+}  // namespace
+
+TEST(cxDataControllerUpdate, LoadsThroughTheProvidersReader) {
+  TRowsController dc;
+  dc.Rows()->Rows = {{Variant(1), Variant("a")}, {Variant(2), Variant("b")}, {Variant(3), Variant("a")}};
+  dc.Rows()->Pos = 1;
+  dc.Reload();
+  EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2, 3}));
+  EXPECT_EQ(dc.GetValue(1, 1).AsString(), "b");
+  EXPECT_EQ(dc.Rows()->Pos, 1u);  // the data set's position is restored
+  EXPECT_EQ(dc.GetRowCount(), 3);
+  EXPECT_GE(dc.Log.Count("TcxDataChangedInfo"), 1);
+
+  // One more record read at the data set's current row.
+  dc.Rows()->Rows.push_back({Variant(4), Variant("c")});
+  dc.Rows()->Pos = 3;
+  dc.Log.Clear();
+  EXPECT_EQ(dc.AppendSourceRecord(), 3);
+  EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2, 3, 4}));
+  ASSERT_EQ(dc.Log.DataKinds.size(), 1u);
+  EXPECT_EQ(dc.Log.DataKinds[0], dckInsert);
+
+  // A closed data set gives no records.
+  dc.Rows()->Open = false;
+  dc.Reload();
+  EXPECT_EQ(dc.GetRecordCount(), 0);
+  EXPECT_EQ(dc.GetRowCount(), 0);
+}
+
+TEST(cxDataControllerUpdate, GridModeWindowAndGroupingLoadsAll) {
+  TRowsController dc;
+  dc.Rows()->Rows = {{Variant(1), Variant("b")}, {Variant(2), Variant("a")}, {Variant(3), Variant("b")},
+                     {Variant(4), Variant("a")}, {Variant(5), Variant("c")}};
+  dc.Rows()->Grid = true;
+  dc.Reload();
+  ASSERT_TRUE(dc.IsGridMode());
+  EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2}));  // the window only
+  // Grouping needs every record: grid mode ends and the whole data set is read.
+  dc.ChangeGroupIndex(1, 0);
+  EXPECT_FALSE(dc.IsGridMode());
+  EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(dc.GetRowCount(), 3);  // groups a, b, c
+  dc.ChangeGroupIndex(1, -1);
+  EXPECT_TRUE(dc.IsGridMode());
+  EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2}));
+  EXPECT_EQ(dc.GetRowCount(), 2);
+}
+
+TEST(cxDataControllerRelations, DetailLinksMarkersAndMasterRecords) {
+  TMasterController master;
+  master.SetRecordCount(3);
+  TNoticeLog log;
+  master.OnUpdateControl = Event<void(TcxUpdateControlInfo*)>(&log, &TNoticeLog::Handle);
+  TTestItem level;
+  TcxCustomDataRelation* relation = master.Relations()->Add(&level);
+  TMasterController pattern;
+  pattern.SetPatternRelation(relation, true);
+  TcxCustomDataController* d1 = master.GetDetailDataController(1, 0);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_TRUE(master.HasDetailLinkObject(1, 0));
+  EXPECT_FALSE(master.HasDetailLinkObject(0, 0));
+  EXPECT_EQ(ErrorOf([&] { master.HasDetailLinkObject(3, 0); }), "RecordIndex out of range");
+
+  // A change of the detail's records marks its master record: the master's layout is redrawn,
+  // but not while the detail edits a record.
+  log.Clear();
+  d1->SetValue(0, 0, 5);
+  EXPECT_EQ(log.Count("TcxLayoutChangedInfo"), 1);
+  d1->FocusRow(0);
+  d1->Edit();
+  log.Clear();
+  d1->SetValue(1, 0, 6);
+  EXPECT_EQ(log.Count("TcxLayoutChangedInfo"), 0);
+  d1->Cancel();
+
+  // The detail's master record follows insertions and deletions before it.
+  master.InsertRecord(0);
+  EXPECT_EQ(d1->GetMasterRecordIndex(), 2);
+  EXPECT_TRUE(master.HasDetailLinkObject(2, 0));
+  master.DeleteRecord(0);
+  EXPECT_EQ(d1->GetMasterRecordIndex(), 1);
+  master.InsertRecord(0);
+  master.DeleteRecordList({0, 3});
+  EXPECT_EQ(d1->GetMasterRecordIndex(), 1);
+  EXPECT_EQ(master.GetDetailDataController(1, 0), d1);
+
+  log.Clear();
+  master.ReleaseDetailLinkObject(1, 0);  // frees d1
+  EXPECT_FALSE(master.HasDetailLinkObject(1, 0));
+  EXPECT_EQ(log.Count("TcxLayoutChangedInfo"), 1);
+  log.Clear();
+  master.ReleaseDetailLinkObject(1, 0);  // nothing to release: no notice
+  EXPECT_EQ(log.Count("TcxLayoutChangedInfo"), 0);
+
+  // A level's pattern whose data source changed drops the details made from it.
+  ASSERT_NE(master.GetDetailDataController(0, 0), nullptr);
+  ASSERT_TRUE(master.HasDetailLinkObject(0, 0));
+  pattern.DataSourceChanged();
+  EXPECT_FALSE(master.HasDetailLinkObject(0, 0));
+}

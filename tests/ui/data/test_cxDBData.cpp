@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Lists.h"
 #include "platform/vcl/DB.h"
 #include "ui/data/cxDBData.h"
 #include "ui/data/cxDBFilter.h"
@@ -105,4 +106,39 @@ TEST(cxDBFilter, QueryDataSetsTakeSqlNullTests) {
   TcxFilterSQLNotNullOperator isNotNull(nullptr);
   EXPECT_EQ(isNull.OperatorSymbol(), "IS");
   EXPECT_EQ(isNotNull.OperatorSymbol(), "IS NOT");
+}
+
+TEST(cxDBFieldNames, ListsQuotingAndComparison) {
+  struct Case {
+    const char* Names;
+    bool Several;
+    Integer Count;
+    std::vector<std::string> Split;
+  } cases[] = {
+      {"", false, 0, {}},
+      {"ID", false, 1, {"ID"}},
+      {"ID;", false, 1, {"ID"}},
+      {"ID; Name", true, 2, {"ID", "Name"}},
+      {" A ;B;C ", true, 3, {"A", "B", "C"}},
+      {"A;;B", true, 3, {"A", "", "B"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasSeveralFieldNames(c.Names), c.Several) << c.Names;
+    EXPECT_EQ(FieldNameCount(c.Names), c.Count) << c.Names;
+    TStringList list;
+    list.Add("old");
+    SplitFieldNames(c.Names, &list);
+    std::vector<std::string> split;
+    for (Integer i = 0; i < list.Count(); ++i) split.push_back(list[i]);
+    EXPECT_EQ(split, c.Split) << c.Names;
+  }
+  String name = "Order Date";
+  QuoteFieldName(name);
+  EXPECT_EQ(name, "[Order Date]");
+  name = "OrderDate";
+  QuoteFieldName(name);
+  EXPECT_EQ(name, "OrderDate");
+  EXPECT_TRUE(SameFieldName("Größe", "grÖße"));  // upper case by the locale, not only ASCII
+  EXPECT_TRUE(SameFieldName("Name", "nAME"));
+  EXPECT_FALSE(SameFieldName("Name", "Names"));
 }
