@@ -873,6 +873,7 @@ void TcxCustomDataController::ValidateEditingRecord() {
 Integer TcxCustomDataController::AppendRecordNoNotice() { return FDataStorage->AddRecord(); }
 
 Integer TcxCustomDataController::AppendRecord() {
+  if (AppendsThroughSource()) return AppendSourceRecord();
   Integer index;
   if (IsProviderMode())
     index = Provider()->AddSourceRecord();

@@ -1542,6 +1542,8 @@ public:
     ResetStorage();
     DoLayoutChanged(2);
   }
+  bool AppendsThroughSource() const override { return ThroughSource; }
+  bool ThroughSource = false;
   std::vector<Integer> Column0() {
     std::vector<Integer> result;
     for (Integer r = 0; r < GetRecordCount(); ++r) result.push_back(GetValue(r, 0).AsInteger());
@@ -1577,6 +1579,13 @@ TEST(cxDataControllerUpdate, LoadsThroughTheProvidersReader) {
   EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2, 3, 4}));
   ASSERT_EQ(dc.Log.DataKinds.size(), 1u);
   EXPECT_EQ(dc.Log.DataKinds[0], dckInsert);
+
+  // Appending through the source reads the current row too.
+  dc.ThroughSource = true;
+  dc.Rows()->Pos = 0;
+  EXPECT_EQ(dc.AppendRecord(), 4);
+  EXPECT_EQ(dc.GetValue(4, 1).AsString(), "a");
+  dc.ThroughSource = false;
 
   // A closed data set gives no records.
   dc.Rows()->Open = false;
@@ -1655,4 +1664,68 @@ TEST(cxDataControllerRelations, DetailLinksMarkersAndMasterRecords) {
   ASSERT_TRUE(master.HasDetailLinkObject(0, 0));
   pattern.DataSourceChanged();
   EXPECT_FALSE(master.HasDetailLinkObject(0, 0));
+}
+
+namespace {
+// Follows a data set's current record in sync mode.
+class TSyncIndexProvider : public TcxCustomDataProvider {
+public:
+  using TcxCustomDataProvider::TcxCustomDataProvider;
+  bool IsSyncMode() const override { return true; }
+  bool IsActive() const override { return true; }
+  Integer GetSyncRecordIndex() const override { return Current; }
+  Integer Current = -1;
+};
+
+class TSyncIndexController : public TcxCustomDataController {
+public:
+  TSyncIndexController() : TcxCustomDataController(nullptr) {}
+
+protected:
+  TcxCustomDataProvider* CreateProvider() override { return new TSyncIndexProvider(this); }
+};
+
+// Removes a handle and tells its provider that everything changed (the records are read again).
+class TRemovingSource : public TTestSource {
+public:
+  void RemoveHandle(Integer AHandle) override {
+    std::erase(Handles, AHandle);
+    GetProvider()->SourceDataChanged(dckAll, -1, -1);
+  }
+};
+}  // namespace
+
+TEST(cxDataControllerUpdate, ScrolledDataSetMovesTheFocusInSyncMode) {
+  TSyncIndexController dc;
+  TTestItem item;
+  dc.AddItemField(&item)->ChangeValueType(TcxIntegerValueType::Class());
+  dc.SetRecordCount(3);
+  auto* provider = static_cast<TSyncIndexProvider*>(dc.Provider());
+  EXPECT_EQ(dc.GetCurrentRecordIndex(), -1);
+  provider->Current = 2;
+  dc.DoDataScrolled();
+  EXPECT_EQ(dc.GetFocusedRecordIndex(), 2);
+  provider->Current = 1;
+  dc.DoDataScrolled();
+  EXPECT_EQ(dc.GetFocusedRecordIndex(), 1);
+  EXPECT_EQ(dc.GetFocusedRowIndex(), 1);
+}
+
+TEST(cxDataControllerProvider, SourceDeletionKeepsExpandedDetailsByKey) {
+  TFixture f;
+  f.AddItem(TcxIntegerValueType::Class());
+  TRemovingSource source;
+  source.Handles = {10, 20, 30, 40};
+  f.DC.Provider()->SetRecordSource(&source);
+  TTestItem level;
+  TcxCustomDataRelation* relation = f.DC.Relations()->Add(&level);
+  TcxDataController pattern(nullptr);
+  pattern.SetPatternRelation(relation, true);
+  ASSERT_TRUE(f.DC.ChangeDetailExpanding(3, true));  // id 40
+  f.DC.FocusRow(0);                                  // id 10
+  f.DC.DeleteFocused();                              // the source reads its records again
+  ASSERT_EQ(f.DC.GetRecordCount(), 3);
+  EXPECT_EQ(f.DC.GetRecordId(2).AsInteger(), 40);
+  EXPECT_TRUE(f.DC.IsDetailExpanded(2));
+  EXPECT_FALSE(f.DC.IsDetailExpanded(0));
 }
