@@ -4,7 +4,8 @@
 // posting one value into a sorted controller, saving and loading the stream and deleting
 // 10% of the records.
 //
-// Every benchmark reports "ns_per_nlogn", its time divided by n log2 n. At the end a table
+// Every benchmark reports "ns_per_nlogn" (mean) and "best_ns_per_nlogn" (best of three runs),
+// its time divided by n log2 n. At the end a table
 // gives, per operation, the growth from 100 thousand to 1 million records divided by the
 // growth of n log n (10 * log(1e6) / log(1e5) = 12): a ratio of 1 or less means the
 // operation grows no faster than n log n.
@@ -60,21 +61,26 @@ struct TTable {
 
 double NLogN(double n) { return n * std::log2(n); }
 
-// Runs AOperation once per iteration; APrepare runs untimed before it.
+// Runs AOperation once per iteration; APrepare runs untimed before it. Reports the mean time
+// and the best one ("best_ns_per_nlogn"): on a busy machine, or when the first run pays for
+// fresh memory pages, the best run shows how the operation itself grows.
 template <class Prepare, class Operation>
 void Measure(benchmark::State& state, Prepare APrepare, Operation AOperation) {
   const Integer n = Integer(state.range(0));
   TTable table(n);
-  double total = 0;
+  double total = 0, best = 0;
   for (auto _ : state) {
     state.PauseTiming();
     APrepare(table);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     AOperation(table);
-    total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double t = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    total += t;
+    if (best == 0 || t < best) best = t;
   }
   state.counters["ns_per_nlogn"] = total / double(state.iterations()) / NLogN(double(n));
+  state.counters["best_ns_per_nlogn"] = best / NLogN(double(n));
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -197,7 +203,7 @@ void BM_DeleteTenthPercent(benchmark::State& state) {
       });
 }
 
-#define BX_DC_BENCH(Name) BENCHMARK(Name)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond)
+#define BX_DC_BENCH(Name) BENCHMARK(Name)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)
 BX_DC_BENCH(BM_Load);
 BX_DC_BENCH(BM_SortInt);
 BX_DC_BENCH(BM_SortText);
@@ -227,20 +233,27 @@ public:
       if (slash == std::string::npos) continue;
       const std::string op = name.substr(0, slash);
       const std::string arg = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-      auto it = run.counters.find("ns_per_nlogn");
-      if (it != run.counters.end()) Values[op][arg] = it->second.value;
+      for (const char* counter : {"ns_per_nlogn", "best_ns_per_nlogn"}) {
+        auto it = run.counters.find(counter);
+        if (it != run.counters.end()) Values[op][arg][counter] = it->second.value;
+      }
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-24s %s\n", "operation", "time(1M)/time(100k) divided by the n log n growth (<= 1: n log n or better)");
+    std::printf("\ntime(1M)/time(100k) divided by the n log n growth (<= 1: n log n or better)\n");
+    std::printf("%-24s %8s %8s\n", "operation", "mean", "best");
     for (const auto& [op, byArg] : Values) {
       auto small = byArg.find("100000"), big = byArg.find("1000000");
-      if (small == byArg.end() || big == byArg.end() || small->second <= 0) continue;
-      std::printf("%-24s %.2f\n", op.c_str(), big->second / small->second);
+      if (small == byArg.end() || big == byArg.end()) continue;
+      auto ratio = [&](const char* counter) {
+        auto s = small->second.find(counter), b = big->second.find(counter);
+        return s == small->second.end() || b == big->second.end() || s->second <= 0 ? 0.0 : b->second / s->second;
+      };
+      std::printf("%-24s %8.2f %8.2f\n", op.c_str(), ratio("ns_per_nlogn"), ratio("best_ns_per_nlogn"));
     }
   }
-  std::map<std::string, std::map<std::string, double>> Values;
+  std::map<std::string, std::map<std::string, std::map<std::string, double>>> Values;
 };
 
 }  // namespace

@@ -719,7 +719,8 @@ void TcxCustomDataControllerInfo::SortRecordList() {
   FTotalList.AddMissing(FSortingList);
   if (FDataController->IsGridMode() || FRecordList.empty()) return;
   if (FTotalList.Count() == 0) {
-    std::sort(FRecordList.begin(), FRecordList.end());  // unsorted: record order
+    // Unsorted: record order.
+    if (!FSorter.Sort(FRecordList, *FDataController->DataStorage(), {})) std::sort(FRecordList.begin(), FRecordList.end());
     return;
   }
   PrepareCompareModes();
@@ -737,8 +738,25 @@ void TcxCustomDataControllerInfo::SortRecordList() {
   ResetCompareModes();
 }
 
+bool TcxCustomDataControllerInfo::OrderKeyColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns) {
+  TcxCustomDataController* dc = FDataController;
+  AColumns.clear();
+  if (dc->IsProviderMode() || !dc->CanSortByStoredValues()) return false;
+  if (ACount > FTotalList.Count() || Integer(FTotalModes.size()) < ACount) return false;
+  for (Integer i = 0; i < ACount; ++i) {
+    const TcxDataSortInfo& entry = FTotalList.Items(i);
+    TcxCustomDataField* field = entry.Field;
+    if (FTotalModes[size_t(i)] != -1 || (dc->OnCompare.Assigned() && !field->IsInternal())) return false;
+    TcxValueDef* def = field->EffectiveValueDef();
+    if (!def || !def->HasSlot() || !def->ValueTypeClass()) return false;
+    AColumns.push_back({def->ValueTypeClass(), def->Offset(), entry.SortOrder == soDescending});
+  }
+  return cxCanSortByOrderKeys(AColumns);
+}
+
 bool TcxCustomDataControllerInfo::SortByStoredKeys() {
   TcxCustomDataController* dc = FDataController;
+  TcxDataStorage* storage0 = dc->DataStorage();
   TcxCustomDataProvider* p = dc->Provider();
   if (dc->IsProviderMode() || !dc->CanSortByStoredValues()) return false;
   // The record being edited keeps its place by its own rules: pairs with it compare as usual.
@@ -761,6 +779,15 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
     if (!def || !def->HasSlot() || !def->ValueTypeClass()) return false;
     keys.push_back({def->ValueTypeClass(), def->Offset(), 1 + def->DataSize(), entry.SortOrder == soDescending,
                     def->ValueTypeClass() == TcxStringValueType::Class()});
+  }
+  // Types with order keys sort in linear time; the record being edited between neighbours is
+  // placed by its own rules afterwards.
+  {
+    std::vector<TcxOrderKeyColumn> columns;
+    if (OrderKeyColumns(FTotalList.Count(), columns) &&
+        FSorter.Sort(FRecordList, *storage0, columns, editing,
+                     [this](Integer a, Integer b) { return CompareRecords(a, b); }))
+      return true;
   }
   // The elements carry a copy of their first key (a text, or up to 16 value bytes), so that
   // the merge passes read memory in order instead of one record buffer here and one there.
@@ -982,12 +1009,21 @@ void TcxCustomDataControllerInfo::CreateGroups() {
     g.LastPos = lastPos;
     g.LastDescendant = Integer(FGroupInfos.size()) - 1;
   };
+  // Without a record being edited, the stored values' order keys tell where the groups break
+  // (equal keys are equal values) in one pass over the records in memory order.
+  std::vector<Integer> breaks;
+  {
+    std::vector<TcxOrderKeyColumn> columns;
+    if (FDataController->Provider()->EditingRecordIndex() == NoRecordIndex && OrderKeyColumns(FLevelCount, columns) &&
+        !FSorter.BreakLevels(FRecordList, *FDataController->DataStorage(), columns, breaks))
+      breaks.clear();
+  }
   try {
     for (Integer level = 0; level < FLevelCount; ++level) openGroup(level, 0, level == 0 ? -1 : openGroups[size_t(level - 1)]);
     for (Integer p = 1; p < count; ++p) {
       const Integer r = FRecordList[size_t(p)];
       for (Integer i = 0; i < FLevelCount; ++i) {
-        if (CompareRecordsForGrouping(opener[size_t(i)], r, i) == 0) continue;
+        if (breaks.empty() ? CompareRecordsForGrouping(opener[size_t(i)], r, i) == 0 : breaks[size_t(p)] > i) continue;
         for (Integer j = FLevelCount - 1; j >= i; --j) closeGroup(j, p - 1);
         for (Integer j = i; j < FLevelCount; ++j) openGroup(j, p, j == 0 ? -1 : openGroups[size_t(j - 1)]);
         break;

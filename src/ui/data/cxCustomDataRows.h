@@ -10,6 +10,7 @@
 
 #include "platform/rtl/System.h"
 #include "platform/rtl/Variants.h"
+#include "ui/data/cxCustomDataSortKeys.h"
 
 class TcxCustomDataController;
 class TcxCustomDataField;
@@ -455,6 +456,9 @@ public:
 private:
   void FilterRecordList();
   bool SortByStoredKeys();
+  // The first ACount entries of the total list as order-key columns; false when one of them is
+  // not compared by its stored value or its type has no order keys.
+  bool OrderKeyColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns);
   void CreateGroups();
   void PublishGroups();
   void ResetFocusAfterResort();
@@ -482,6 +486,7 @@ private:
   TcxGroupingFieldList FGroupingList;
   TcxSortingFieldList FTotalList;
   std::vector<Integer> FTotalModes;
+  TcxOrderKeySorter FSorter;
   std::unique_ptr<TcxDataSelection> FSelection;
   TcxDataExpandingInfos FExpandingInfos;
 
