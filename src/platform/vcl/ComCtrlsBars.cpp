@@ -551,7 +551,8 @@ void TPageControl::Dispatch(TMessage& M) {
 }
 
 void RegisterComCtrlsBars() {
-  RegisterClasses({TPageControl::StaticClass(), TTabSheet::StaticClass()});
+  RegisterClasses({TPageControl::StaticClass(), TTabSheet::StaticClass(), TToolBar::StaticClass(),
+                   TToolButton::StaticClass()});
 }
 
 namespace {

@@ -159,5 +159,142 @@ private:
   TTabSheet* FActivePage = nullptr;
 };
 
+// ---- Tool bar -------------------------------------------------------------------------------------
+class TToolBar;
+class TMenuItem;
+class TPopupMenu;
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+BX_ENUM_NAMES(TToolButtonStyle, "tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider")
+
+// A button of a tool bar; the tool bar places and sizes it. tbsCheck buttons toggle Down on a
+// click; a run of neighbouring Grouped check buttons keeps one down (all up only with AllowAllUp).
+// tbsDropDown shows DropdownMenu from its arrow (from the whole button when it has no OnClick).
+// Separators leave a gap; dividers draw a line in it. A button with a MenuItem takes its caption,
+// hint, image and enabled state from it and clicks it.
+class TToolButton : public TGraphicControl {
+  BX_CLASS(TToolButton, TGraphicControl)
+public:
+  static void PublishProperties(TPublisher<TToolButton>& P);
+  explicit TToolButton(TComponent* AOwner);
+  ~TToolButton() override;
+
+  TToolBar* ToolBar() const { return FToolBar; }
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle Value);
+  bool Grouped() const { return FGrouped; }
+  void SetGrouped(bool Value);
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+  int ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(int Value);
+  // A line break after the button.
+  bool Wrap() const { return FWrap; }
+  void SetWrap(bool Value);
+  bool Indeterminate() const { return FIndeterminate; }
+  void SetIndeterminate(bool Value);
+  TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu* Value);
+  TMenuItem* MenuItem() const { return FMenuItem; }
+  void SetMenuItem(TMenuItem* Value);
+  // The index among the tool bar's buttons (-1 without a tool bar).
+  int Index() const;
+  // Pressed by the mouse right now; the mouse is over it.
+  bool Pressed() const { return FPressed; }
+  bool Hot() const { return FHot; }
+
+  void Click() override;
+  void SetParent(TWinControl* AParent) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Shows the drop-down menu under the button; true when there was one.
+  virtual bool CheckMenuDropdown();
+
+private:
+  friend class TToolBar;
+  void UpdateGroup();
+  void Changed();
+  TToolBar* FToolBar = nullptr;
+  TToolButtonStyle FStyle = tbsButton;
+  bool FGrouped = false, FDown = false, FAllowAllUp = false, FWrap = false, FIndeterminate = false;
+  int FImageIndex = -1;
+  TPopupMenu* FDropdownMenu = nullptr;
+  TMenuItem* FMenuItem = nullptr;
+  bool FPressed = false, FHot = false, FTracking = false;
+};
+
+// A bar of tool buttons laid out in rows: each button ButtonWidth x ButtonHeight (wider to fit
+// the captions when ShowCaptions), separators as wide as they are; a row is full when the next
+// button does not fit the width (Wrapable) or after a button with Wrap. AutoSize fits the height
+// to the rows. Flat bars draw their buttons only under the mouse or when down.
+class TToolBar : public TCustomControl {
+  BX_CLASS(TToolBar, TCustomControl)
+public:
+  static void PublishProperties(TPublisher<TToolBar>& P);
+  explicit TToolBar(TComponent* AOwner);
+  ~TToolBar() override;
+
+  int ButtonCount() const { return int(FButtons.size()); }
+  TToolButton* Buttons(int Index) const;
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int Value);
+  int ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(int Value);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  TCustomImageList* DisabledImages() const { return FDisabledImages; }
+  void SetDisabledImages(TCustomImageList* Value);
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool Value);
+  // Captions right of the images instead of below.
+  bool List() const { return FList; }
+  void SetList(bool Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  bool Wrapable() const { return FWrapable; }
+  void SetWrapable(bool Value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  int Indent() const { return FIndent; }
+  void SetIndent(int Value);
+  // The number of rows of the last layout.
+  int RowCount() const { return FRowCount; }
+  // Places the buttons again (done by itself on every change).
+  void RepositionButtons();
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  void Loaded() override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void Paint() override;
+  void Resize() override;
+
+private:
+  friend class TToolButton;
+  void InsertButton(TToolButton* Button);
+  void RemoveButton(TToolButton* Button);
+  void ImageListChange(TObject* Sender);
+  // The size of a push button (captions included).
+  TPoint ButtonSize();
+  std::vector<TToolButton*> FButtons;
+  int FButtonWidth = 23, FButtonHeight = 22, FIndent = 0;
+  TCustomImageList* FImages = nullptr;
+  TCustomImageList* FDisabledImages = nullptr;
+  std::unique_ptr<TChangeLink> FImageChangeLink;
+  bool FShowCaptions = false, FList = false, FFlat = false, FWrapable = true, FAutoSize = false;
+  bool FRepositioning = false;
+  int FRowCount = 1;
+};
+
 // Registers the page control and tool bar classes for form streaming (done when the program loads).
 void RegisterComCtrlsBars();

@@ -266,6 +266,20 @@ const char* const kPages =
     "    Height = 20\n"
     "    MinSize = 40\n"
     "  end\n"
+    "  object ToolBar1: TToolBar\n"
+    "    ShowCaptions = True\n"
+    "    object butAdd: TToolButton\n"
+    "      Caption = 'Add KML'\n"
+    "      Wrap = True\n"
+    "    end\n"
+    "    object Sep1: TToolButton\n"
+    "      Style = tbsSeparator\n"
+    "    end\n"
+    "    object butSave: TToolButton\n"
+    "      Caption = 'Save'\n"
+    "      Enabled = False\n"
+    "    end\n"
+    "  end\n"
     "  object ScrollBar1: TScrollBar\n"
     "    Left = 20\n"
     "    Top = 180\n"
@@ -294,12 +308,20 @@ TEST_F(PageControlTest, PagesAreReadFromAFormResource) {
   EXPECT_EQ(static_cast<TBevel*>(f->FindComponent("Bevel"))->Shape(), bsTopLine);
   EXPECT_EQ(static_cast<TSplitter*>(f->FindComponent("Splitter1"))->MinSize(), 40);
   EXPECT_EQ(static_cast<TScrollBar*>(f->FindComponent("ScrollBar1"))->Position(), 20);
+  auto* bar = static_cast<TToolBar*>(f->FindComponent("ToolBar1"));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->ButtonCount(), 3);
+  EXPECT_EQ(bar->Buttons(1)->Style(), tbsSeparator);
+  EXPECT_EQ(bar->Buttons(2)->Top(), bar->Buttons(0)->Height());  // after the line break
+  EXPECT_FALSE(bar->Buttons(2)->Enabled());
   // Written back with the pages in their order.
   const String text = ComponentToText(f.get());
   const size_t p1 = text.find("object Page1"), p2 = text.find("object Page2"), p3 = text.find("object Page3");
   EXPECT_TRUE(p1 < p2 && p2 < p3) << text;
   EXPECT_NE(text.find("ActivePage = Page2"), String::npos) << text;
   EXPECT_NE(text.find("TabVisible = False"), String::npos) << text;
+  EXPECT_LT(text.find("object butAdd"), text.find("object Sep1"));
+  EXPECT_LT(text.find("object Sep1"), text.find("object butSave"));
 }
 
 }  // namespace
