@@ -335,6 +335,11 @@ void TcxCustomDataProvider::InsertRecordCore(bool AAppend) {
       FEditingRecordIndex = dc->GetNewItemRecordIndex();
       dc->SetNewItemRowFocused(true);
       dc->GetGroupValues(a, groupValues);
+    } else if (IsGridMode()) {
+      // The data set made the new record in its buffer window: the controller's active record.
+      if (!AAppend) dc->ClearSelection();
+      FEditingRecordIndex = dc->GetActiveRecordIndex();
+      dc->GetGroupValues(FEditingRecordIndex, groupValues);
     } else if (AAppend) {
       const Integer rows = dc->GetRowCount();
       const Integer a = rows > 0 ? dc->GetRowInfo(rows - 1).RecordIndex : -1;

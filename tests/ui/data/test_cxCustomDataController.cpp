@@ -1602,6 +1602,13 @@ TEST(cxDataControllerUpdate, GridModeWindowAndGroupingLoadsAll) {
   dc.Reload();
   ASSERT_TRUE(dc.IsGridMode());
   EXPECT_EQ(dc.Column0(), (std::vector<Integer>{1, 2}));  // the window only
+  // An insert in grid mode edits the buffer's active record; the window keeps its size.
+  dc.FocusRow(1);
+  dc.Insert();
+  EXPECT_TRUE(dc.Provider()->IsInserting());
+  EXPECT_EQ(dc.Provider()->EditingRecordIndex(), 1);
+  EXPECT_EQ(dc.GetRecordCount(), 2);
+  dc.Provider()->ResetEditing();
   // Grouping needs every record: grid mode ends and the whole data set is read.
   dc.ChangeGroupIndex(1, 0);
   EXPECT_FALSE(dc.IsGridMode());
