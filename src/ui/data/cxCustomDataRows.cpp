@@ -243,7 +243,15 @@ TcxCustomDataControllerInfo::TcxCustomDataControllerInfo(TcxCustomDataController
     : FDataController(ADataController) {
   FSortingList.OnChanged = [this] { FChanges |= dcSorting; };
   FGroupingList.OnChanged = [this] { FChanges |= dcGrouping | dcSorting | dcSummary; };
-  FSelection.reset(new TcxDataSelection(ADataController));
+  // The controller names the selection class; one it cannot make falls back to the plain one.
+  const TClass selectionClass = ADataController ? ADataController->GetSelectionClass() : nullptr;
+  TObject* selection = selectionClass && selectionClass->Creatable() ? selectionClass->CreateInstance(ADataController) : nullptr;
+  if (auto* made = dynamic_cast<TcxDataSelection*>(selection))
+    FSelection.reset(made);
+  else {
+    delete selection;
+    FSelection.reset(new TcxDataSelection(ADataController));
+  }
   FSelection->OnChanged = [this] {
     FChanges |= dcSelection;
     if (FDataController->Summary()->Options().Contains(soSelectedRecords)) FChanges |= dcSummary;

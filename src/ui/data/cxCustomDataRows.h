@@ -401,6 +401,8 @@ public:
   void ResetFocusedRow(Integer ARowIndex);
   void FocusRowInUpdate(Integer ARowIndex);
   bool InCanFocus() const { return FInCanFocus; }
+  // True while the focused row is being changed.
+  bool IsFocusing() const { return FFocusing; }
   bool InCalculation() const { return FInCalculation; }
 
   // Record list.
