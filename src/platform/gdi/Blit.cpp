@@ -252,6 +252,9 @@ bool Transfer(HDC dest, int x, int y, int w, int h, HDC srcDC, int xs, int ys, i
   if (!t.Ok()) return false;
   Source src = MakeSource(d, t, sd);
   if (!src.s) return false;
+  // Blending works on colours: a monochrome destination takes the blended colour's nearest
+  // entry, not a source first reduced to black and white (which would lose its alpha).
+  if (job.kind == Kind::Alpha && src.conv == Conv::ColourToMono) src.conv = Conv::None;
   Axis ha = MakeAxis(x + t.ox, w, xs + src.ox, sw);
   Axis va = MakeAxis(y + t.oy, h, ys + src.oy, sh);
   if (job.kind == Kind::Alpha) {

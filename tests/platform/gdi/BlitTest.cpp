@@ -279,6 +279,36 @@ TEST(Blits, AlphaBlendPerPixelPremultiplied) {
   DeleteDC(sdc);
 }
 
+TEST(Blits, AlphaBlendOntoMonochromeTakesTheNearestColour) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 3;
+  bi.bmiHeader.biHeight = -1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits);
+  auto* px = static_cast<uint32_t*>(bits);
+  px[0] = 0x00000000;  // transparent
+  px[1] = 0xFF000000;  // opaque black
+  px[2] = 0x40000000;  // a quarter covered with black: stays nearer white
+  HDC sdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSrc = SelectObject(sdc, bmp);
+  HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
+  HDC mdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldMono = SelectObject(mdc, mono);
+  PatBlt(mdc, 0, 0, 3, 1, WHITENESS);
+  BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(AlphaBlend(mdc, 0, 0, 3, 1, sdc, 0, 0, 3, 1, bf));
+  EXPECT_EQ(GetPixel(mdc, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(mdc, 1, 0), kBlack);
+  EXPECT_EQ(GetPixel(mdc, 2, 0), kWhite);
+  SelectObject(mdc, oldMono);
+  SelectObject(sdc, oldSrc);
+  DeleteDC(mdc);
+  DeleteDC(sdc);
+  DeleteObject(mono);
+  DeleteObject(bmp);
+}
+
 TEST(Blits, StretchDIBitsDrawsBottomUpBits) {
   // 2 x 2, 24 bits, bottom-up: the first row in memory is the bottom row.
   uint8_t bits[16] = {0, 0, 255, 0, 0, 255, 0, 0,     // bottom: red, red (BGR)
