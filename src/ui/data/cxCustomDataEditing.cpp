@@ -485,11 +485,16 @@ void TcxCustomDataController::MarkDetailChanged() {
     return;
   TcxDetailObject* d = master->FRelations->StoredDetailObject(FMasterRecordIndex);
   if (!d) return;
-  // The info of the relation whose link reaches this controller takes the change.
+  // The info of the relation whose link reaches this controller takes the change; the master
+  // takes it in for this record alone (the other records' marks are taken in as they are set).
+  bool marked = false;
   for (Integer i = 0; i < d->InfoCount(); ++i)
     if (master->GetDetailDataControllerOf(d->GetLinkObject(i)) == this)
-      if (TcxDetailInfoObject* info = d->GetInfo(i)) info->Changed = true;
-  master->UpdateDetailMarkers();
+      if (TcxDetailInfoObject* info = d->GetInfo(i)) {
+        info->Changed = true;
+        marked = true;
+      }
+  if (marked && d->ResetChangedFlags()) master->Change(ncLayout);
 }
 
 TcxCustomDataController* TcxCustomDataController::GetDetailDataController(Integer ARecordIndex, Integer ARelationIndex) {

@@ -1736,3 +1736,32 @@ TEST(cxDataControllerProvider, SourceDeletionKeepsExpandedDetailsByKey) {
   EXPECT_TRUE(f.DC.IsDetailExpanded(2));
   EXPECT_FALSE(f.DC.IsDetailExpanded(0));
 }
+
+namespace {
+Integer DataChangeCalls = 0;
+}  // namespace
+
+TEST(cxDataControllerNotices, HeldBackWhileLoadingAndOptionsUnchanged) {
+  TComponent owner(nullptr);
+  TcxDataController dc(&owner);
+  TTestItem item;
+  dc.AddItemField(&item)->ChangeValueType(TcxIntegerValueType::Class());
+  dc.SetRecordCount(2);
+  DataChangeCalls = 0;
+  dc.OnDataChange = TcxDataControllerNotifyEvent(+[](TcxCustomDataController*) { ++DataChangeCalls; });
+  owner.IncludeState(csLoading);
+  dc.SetValue(0, 0, 5);
+  EXPECT_EQ(DataChangeCalls, 0);  // held back while the owner reads its form
+  owner.ExcludeState(csLoading);
+  dc.AfterLoad();
+  EXPECT_EQ(DataChangeCalls, 1);
+  dc.AfterLoad();  // nothing more held back
+  EXPECT_EQ(DataChangeCalls, 1);
+
+  TNoticeLog log;
+  dc.OnUpdateControl = Event<void(TcxUpdateControlInfo*)>(&log, &TNoticeLog::Handle);
+  dc.SetOptions(dc.GetOptions());
+  EXPECT_TRUE(log.Kinds.empty());
+  dc.SetOptions(dc.GetOptions() | dcoCaseInsensitive);  // another set rebuilds the rows
+  EXPECT_EQ(log.Count("TcxDataChangedInfo"), 1);
+}
