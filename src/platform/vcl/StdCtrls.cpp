@@ -7,6 +7,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
@@ -823,7 +824,9 @@ public:
   explicit TListBoxStrings(TCustomListBox* ListBox) : FListBox(ListBox) {}
   HWND Wnd() const { return FListBox->FHandle; }
   TStringList& Saved() const { return static_cast<TStringList&>(*FListBox->FSaveItems); }
+  bool Virtual() const { return FListBox->IsVirtual(); }
   Integer Count() const override {
+    if (Virtual()) return Wnd() ? Integer(SendMessage(Wnd(), LB_GETCOUNT, 0, 0)) : FListBox->FSaveCount;
     return Wnd() ? Integer(SendMessage(Wnd(), LB_GETCOUNT, 0, 0)) : Saved().Count();
   }
   void Check(Integer Index, bool Insert = false) const {
@@ -831,6 +834,7 @@ public:
   }
   String Get(Integer Index) const override {
     Check(Index);
+    if (Virtual()) return FListBox->DoGetData(Index);
     if (!Wnd()) return Saved().Get(Index);
     const LRESULT n = SendMessage(Wnd(), LB_GETTEXTLEN, WPARAM(Index), 0);
     if (n <= 0) return String();
@@ -841,16 +845,19 @@ public:
   }
   TObject* GetObject(Integer Index) const override {
     Check(Index);
+    if (Virtual()) return FListBox->DoGetDataObject(Index);
     if (!Wnd()) return Saved().GetObject(Index);
     return reinterpret_cast<TObject*>(SendMessage(Wnd(), LB_GETITEMDATA, WPARAM(Index), 0));
   }
   void PutObject(Integer Index, TObject* AObject) override {
     Check(Index);
+    if (Virtual()) return;
     if (!Wnd()) Saved().PutObject(Index, AObject);
     else SendMessage(Wnd(), LB_SETITEMDATA, WPARAM(Index), reinterpret_cast<LPARAM>(AObject));
   }
   void Put(Integer Index, const String& S) override {
     Check(Index);
+    if (Virtual()) return;
     // Keeps the object and the selection of the item.
     TObject* obj = GetObject(Index);
     const bool selected = FListBox->Selected(Index);
@@ -859,6 +866,7 @@ public:
     if (selected && !FListBox->Sorted()) FListBox->SetSelected(Index, true);
   }
   Integer AddObject(const String& S, TObject* AObject) override {
+    if (Virtual()) return -1;  // a virtual list only has a count
     if (!Wnd()) return Saved().AddObject(S, AObject);
     const LRESULT i = SendMessage(Wnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
     if (i < 0) throw EOutOfMemory("Not enough storage for the list box");
@@ -867,6 +875,7 @@ public:
   }
   Integer Add(const String& S) override { return AddObject(S, nullptr); }
   void InsertObject(Integer Index, const String& S, TObject* AObject) override {
+    if (Virtual()) return;
     Check(Index, true);
     if (FListBox->Sorted()) {
       AddObject(S, AObject);  // a sorted list finds the place itself
@@ -883,14 +892,17 @@ public:
   void Insert(Integer Index, const String& S) override { InsertObject(Index, S, nullptr); }
   void Delete(Integer Index) override {
     Check(Index);
+    if (Virtual()) return;
     if (!Wnd()) Saved().Delete(Index);
     else SendMessage(Wnd(), LB_DELETESTRING, WPARAM(Index), 0);
   }
   void Clear() override {
-    if (!Wnd()) Saved().Clear();
+    if (Virtual()) FListBox->SetCount(0);
+    else if (!Wnd()) Saved().Clear();
     else SendMessage(Wnd(), LB_RESETCONTENT, 0, 0);
   }
   Integer IndexOf(const String& S) const override {
+    if (Virtual()) return FListBox->DoFindData(S);
     if (!Wnd()) return Saved().IndexOf(S);
     const LRESULT i = SendMessage(Wnd(), LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(S.c_str()));
     return i < 0 ? -1 : Integer(i);
@@ -916,6 +928,17 @@ void TCustomListBox::PublishProperties(TPublisher<TCustomListBox>& P) {
   P.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Default(lbStandard);
   P.Property("ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(16);
   P.Property("BorderStyle", &TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle).Default(bsSingle);
+  P.Property("AutoComplete", &TCustomListBox::AutoComplete, &TCustomListBox::SetAutoComplete).Default(true);
+  P.Property("AutoCompleteDelay", &TCustomListBox::AutoCompleteDelay, &TCustomListBox::SetAutoCompleteDelay)
+      .Default(500);
+  P.Property("Count", &TCustomListBox::Count, &TCustomListBox::SetCount)
+      .StoredFunction([](const TObject* o) { return static_cast<const TCustomListBox*>(o)->IsVirtual(); });
+  P.Property("OnData", [](const TCustomListBox& l) { return l.OnData; },
+             [](TCustomListBox& l, TLBGetDataEvent v) { l.OnData = v; });
+  P.Property("OnDataObject", [](const TCustomListBox& l) { return l.OnDataObject; },
+             [](TCustomListBox& l, TLBGetDataObjectEvent v) { l.OnDataObject = v; });
+  P.Property("OnDataFind", [](const TCustomListBox& l) { return l.OnDataFind; },
+             [](TCustomListBox& l, TLBFindDataEvent v) { l.OnDataFind = v; });
 }
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
@@ -938,8 +961,12 @@ void TCustomListBox::CreateParams(TCreateParams& P) {
   P.Style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
   if (FSorted) P.Style |= LBS_SORT;
   if (FMultiSelect) P.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
-  if (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw) P.Style |= LBS_OWNERDRAWFIXED;
+  if (FStyle == lbOwnerDrawFixed) P.Style |= LBS_OWNERDRAWFIXED;
   else if (FStyle == lbOwnerDrawVariable) P.Style |= LBS_OWNERDRAWVARIABLE;
+  if (IsVirtual()) {
+    // Only a count: the class library draws the items (its own drawing or OnDrawItem).
+    P.Style = (P.Style & ~DWORD(LBS_HASSTRINGS | LBS_SORT)) | LBS_NODATA | LBS_OWNERDRAWFIXED;
+  }
   if (FBorderStyle == bsSingle) P.Style |= WS_BORDER;
 }
 
@@ -948,10 +975,11 @@ void TCustomListBox::CreateWnd() {
   SetWindowLongPtr(FHandle, GWLP_ID, NextControlId());
   if (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw)
     SendMessage(FHandle, LB_SETITEMHEIGHT, 0, LPARAM(FItemHeight));
+  if (IsVirtual()) SendMessage(FHandle, LB_SETCOUNT, WPARAM(FSaveCount), 0);
   // Hand the kept items over to the window.
   std::unique_ptr<TStrings> kept = std::move(FSaveItems);
   FSaveItems = std::make_unique<TStringList>();
-  for (Integer i = 0; i < kept->Count(); ++i) {
+  for (Integer i = 0; i < kept->Count() && !IsVirtual(); ++i) {
     const LRESULT at = SendMessage(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kept->Get(i).c_str()));
     if (at >= 0) SendMessage(FHandle, LB_SETITEMDATA, WPARAM(at), reinterpret_cast<LPARAM>(kept->GetObject(i)));
   }
@@ -973,7 +1001,14 @@ void TCustomListBox::DestroyWnd() {
     FSaveSelection.clear();
     FSaveItemIndex = ItemIndex();
     FSaveTopIndex = TopIndex();
+    // The window's own kind counts (the style may just have changed).
+    const bool virtualWnd = GetWindowLongPtr(FHandle, GWL_STYLE) & LBS_NODATA;
+    if (virtualWnd || IsVirtual()) FSaveCount = n;
     for (int i = 0; i < n; ++i) {
+      if (virtualWnd || IsVirtual()) {
+        if (FMultiSelect && SendMessage(FHandle, LB_GETSEL, WPARAM(i), 0) > 0) FSaveSelection.push_back(i);
+        continue;
+      }
       kept->AddObject(FItems->Get(i), FItems->GetObject(i));
       if (FMultiSelect && SendMessage(FHandle, LB_GETSEL, WPARAM(i), 0) > 0) FSaveSelection.push_back(i);
     }
@@ -991,6 +1026,76 @@ void TCustomListBox::SetItems(TStrings* Value) {
 }
 
 int TCustomListBox::Count() const { return FItems->Count(); }
+
+void TCustomListBox::SetCount(int Value) {
+  Value = std::max(0, Value);
+  if (!IsVirtual()) {
+    // Only a virtual list has a count of its own (a stream may set it before the style).
+    FSaveCount = Value;
+    return;
+  }
+  FSaveCount = Value;
+  if (FHandle) SendMessage(FHandle, LB_SETCOUNT, WPARAM(Value), 0);
+  else if (FSaveItemIndex >= Value) FSaveItemIndex = -1;
+}
+
+String TCustomListBox::DoGetData(int Index) {
+  String data;
+  OnData(this, Index, data);
+  return data;
+}
+
+TObject* TCustomListBox::DoGetDataObject(int Index) {
+  TObject* object = nullptr;
+  OnDataObject(this, Index, object);
+  return object;
+}
+
+int TCustomListBox::DoFindData(const String& Data) {
+  if (OnDataFind) return OnDataFind(this, Data);
+  // Without a handler: the first item whose text starts with Data (ignoring case).
+  const String want = AnsiUpperCase(Data);
+  const int n = Count();
+  for (int i = 0; i < n; ++i)
+    if (AnsiUpperCase(DoGetData(i)).compare(0, want.size(), want) == 0) return i;
+  return -1;
+}
+
+void TCustomListBox::KeyPress(uint32_t& Key) {
+  TWinControl::KeyPress(Key);
+  if (!FAutoComplete || Key == 0) return;
+  if (Key == 27 || Key == '\r' || Key == '\t') return;
+  const DWORD now = GetTickCount();
+  if (now - FLastTime >= DWORD(FAutoCompleteDelay)) FFilter.clear();
+  FLastTime = now;
+  if (Key == 8) {
+    // Backspace takes back the last code point.
+    while (!FFilter.empty() && (static_cast<unsigned char>(FFilter.back()) & 0xC0) == 0x80) FFilter.pop_back();
+    if (!FFilter.empty()) FFilter.pop_back();
+  } else if (Key >= 32) {
+    FFilter += Utf8Encode(Key);
+  } else {
+    return;
+  }
+  Key = 0;  // the native list does not search as well
+  if (FFilter.empty()) return;
+  int index = -1;
+  if (IsVirtual()) {
+    index = DoFindData(FFilter);
+  } else if (FHandle) {
+    const LRESULT r = SendMessage(FHandle, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(FFilter.c_str()));
+    index = r == LB_ERR ? -1 : int(r);
+  }
+  if (index < 0 || index >= Count()) return;
+  if (index == ItemIndex() && (!FMultiSelect || SelCount() == 1)) return;  // already there
+  if (FMultiSelect && FHandle) {
+    SendMessage(FHandle, LB_SETSEL, FALSE, -1);
+    SendMessage(FHandle, LB_SETSEL, TRUE, LPARAM(index));
+  }
+  SetItemIndex(index);
+  OnSelChange(this);
+  Click();
+}
 
 int TCustomListBox::ItemIndex() {
   if (!FHandle) return FSaveItemIndex;
@@ -1077,7 +1182,13 @@ void TCustomListBox::SetSorted(bool Value) {
 
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
   if (Value == FStyle) return;
+  const bool wasVirtual = IsVirtual();
   FStyle = Value;
+  if (wasVirtual != IsVirtual() && !FHandle) {
+    // The items of a list become a count (and a count no items).
+    if (IsVirtual()) FSaveCount = FSaveItems->Count();
+    FSaveItems->Clear();
+  }
   RecreateWnd();
 }
 

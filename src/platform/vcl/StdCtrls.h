@@ -308,6 +308,10 @@ enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocuse
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 using TDrawItemEvent = Event<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = Event<void(TWinControl* Control, int Index, int& Height)>;
+// Virtual list boxes ask for their items: the text, the object, the index of a text.
+using TLBGetDataEvent = Event<void(TWinControl* Control, int Index, String& Data)>;
+using TLBGetDataObjectEvent = Event<void(TWinControl* Control, int Index, TObject*& DataObject)>;
+using TLBFindDataEvent = Event<int(TWinControl* Control, String FindString)>;
 
 class TCustomListBox : public TWinControl {
   BX_CLASS(TCustomListBox, TWinControl)
@@ -316,10 +320,20 @@ public:
   explicit TCustomListBox(TComponent* AOwner);
   ~TCustomListBox() override;
 
-  // The items (a live view of the native list; kept while there is no window).
+  // The items (a live view of the native list; kept while there is no window). A virtual list
+  // (lbVirtual, lbVirtualOwnerDraw) holds only Count: its texts and objects come from OnData and
+  // OnDataObject, and adding to Items does nothing.
   TStrings* Items() const { return FItems.get(); }
   void SetItems(TStrings* Value);
   int Count() const;
+  void SetCount(int Value);
+  bool IsVirtual() const { return FStyle == lbVirtual || FStyle == lbVirtualOwnerDraw; }
+  // Typing selects the first item starting with the typed text; a pause of AutoCompleteDelay
+  // milliseconds starts a new text, Backspace takes back the last character.
+  bool AutoComplete() const { return FAutoComplete; }
+  void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+  int AutoCompleteDelay() const { return FAutoCompleteDelay; }
+  void SetAutoCompleteDelay(int Value) { FAutoCompleteDelay = Value < 0 ? 0 : Value; }
   int ItemIndex();
   void SetItemIndex(int Value);
   bool MultiSelect() const { return FMultiSelect; }
@@ -348,14 +362,21 @@ public:
   TNotifyEvent OnSelChange;  // the user changed the selection
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
+  TLBGetDataEvent OnData;
+  TLBGetDataObjectEvent OnDataObject;
+  TLBFindDataEvent OnDataFind;
   void Dispatch(TMessage& Message) override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  void KeyPress(uint32_t& Key) override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
+  virtual String DoGetData(int Index);
+  virtual TObject* DoGetDataObject(int Index);
+  virtual int DoFindData(const String& Data);
 
 private:
   friend class TListBoxStrings;
@@ -368,6 +389,11 @@ private:
   TListBoxStyle FStyle = lbStandard;
   int FItemHeight = 16;
   TBorderStyle FBorderStyle = bsSingle;
+  int FSaveCount = 0;  // a virtual list's count while there is no window
+  bool FAutoComplete = true;
+  int FAutoCompleteDelay = 500;
+  String FFilter;
+  DWORD FLastTime = 0;
 };
 
 class TListBox : public TCustomListBox {

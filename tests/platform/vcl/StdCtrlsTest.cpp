@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "VclTestUtil.h"
@@ -619,8 +620,141 @@ TEST_F(StdCtrlsTest, FormResourcesCreateTheStandardControls) {
 }
 
 TEST_F(StdCtrlsTest, StandardControlsAreRegistered) {
-  for (const char* name : {"TGroupBox", "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox"})
+  for (const char* name : {"TGroupBox", "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox",
+                           "TScrollBar", "TBevel", "TSplitter", "TSpeedButton", "TPageControl", "TTabSheet",
+                           "TToolBar", "TToolButton"})
     EXPECT_NE(GetClass(name), nullptr) << name;
+}
+
+// ---- Virtual list boxes and auto-complete -----------------------------------------------------
+
+struct TVirtualData {
+  std::vector<int> Asked;
+  std::vector<int> Drawn;
+  void Data(TWinControl*, int Index, String& Text) {
+    Asked.push_back(Index);
+    Text = "Item " + std::to_string(Index);
+  }
+  void Object(TWinControl*, int Index, TObject*& Obj) { Obj = reinterpret_cast<TObject*>(intptr_t(Index + 1)); }
+  int Find(TWinControl*, String Text) { return Text.rfind("Item ", 0) == 0 ? std::atoi(Text.c_str() + 5) : -1; }
+  void Draw(TWinControl*, int Index, TRect, TOwnerDrawState) { Drawn.push_back(Index); }
+};
+
+TEST_F(StdCtrlsTest, AVirtualListAsksForTheItemsItShows) {
+  TForm* f = MakeForm();
+  f->Show();
+  auto* l = new TListBox(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 150, 100);
+  l->SetStyle(lbVirtual);
+  l->SetCount(100000);
+  TVirtualData data;
+  l->OnData = TLBGetDataEvent(&data, &TVirtualData::Data);
+  l->OnDataObject = TLBGetDataObjectEvent(&data, &TVirtualData::Object);
+  Pump();
+  EXPECT_EQ(l->Count(), 100000);
+  EXPECT_EQ(l->Items()->Count(), 100000);
+  // Only the visible rows were asked for, and drawn.
+  ASSERT_FALSE(data.Asked.empty());
+  EXPECT_LT(*std::max_element(data.Asked.begin(), data.Asked.end()), 20);
+  TPoint o = At(l, 4, 2);
+  int ink = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 40; ++x)
+      if ((ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF) != 0xFFFFFF) ++ink;
+  EXPECT_GT(ink, 10);
+  // Items read through the events; adding does nothing.
+  EXPECT_EQ(l->Items()->Get(54321), "Item 54321");
+  EXPECT_EQ(l->Items()->GetObject(7), reinterpret_cast<TObject*>(intptr_t(8)));
+  EXPECT_EQ(l->Items()->Add("x"), -1);
+  EXPECT_EQ(l->Count(), 100000);
+  EXPECT_EQ(l->Items()->IndexOf("Item 3"), 3);  // the default search goes through OnData
+  l->OnDataFind = TLBFindDataEvent(&data, &TVirtualData::Find);
+  EXPECT_EQ(l->Items()->IndexOf("Item 99999"), 99999);
+  // Selection and scrolling work on the count.
+  l->SetItemIndex(500);
+  EXPECT_EQ(l->ItemIndex(), 500);
+  l->SetTopIndex(99990);
+  data.Asked.clear();
+  Pump();
+  ASSERT_FALSE(data.Asked.empty());
+  EXPECT_GE(*std::min_element(data.Asked.begin(), data.Asked.end()), 99000);
+  // A new window keeps the count; a smaller count drops the selection beyond it.
+  l->SetBorderStyle(bsNone);
+  EXPECT_EQ(l->Count(), 100000);
+  EXPECT_EQ(l->ItemIndex(), 500);
+  l->SetCount(10);
+  EXPECT_EQ(l->Count(), 10);
+  EXPECT_EQ(l->ItemIndex(), -1);
+  // Owner-drawn virtual lists hand the drawing to OnDrawItem.
+  l->SetStyle(lbVirtualOwnerDraw);
+  l->OnDrawItem = TDrawItemEvent(&data, &TVirtualData::Draw);
+  Pump();
+  EXPECT_EQ(l->Count(), 10);
+  EXPECT_FALSE(data.Drawn.empty());
+  // Back to a plain list: no items.
+  l->SetStyle(lbStandard);
+  EXPECT_EQ(l->Count(), 0);
+  l->Items()->Add("real");
+  EXPECT_EQ(l->Items()->Get(0), "real");
+}
+
+TEST_F(StdCtrlsTest, TypingSelectsTheMatchingItemUntilAPause) {
+  TForm* f = MakeForm();
+  auto* l = new TListBox(f);
+  l->SetParent(f);
+  l->SetBounds(10, 10, 150, 100);
+  for (const char* s : {"alpha", "beta", "bravo", "brown", "Charlie", "delta"}) l->Items()->Add(s);
+  TCounter changes;
+  l->OnSelChange = TNotifyEvent(&changes, &TCounter::Hit);
+  f->Show();
+  l->SetFocus();
+  Pump();
+  EXPECT_TRUE(l->AutoComplete());
+  EXPECT_EQ(l->AutoCompleteDelay(), 500);
+  struct TStep {
+    const char* Typed;
+    unsigned PauseBefore;
+    int Expected;
+  };
+  const TStep steps[] = {
+      {"b", 0, 1},    {"r", 100, 2},  {"o", 100, 3},  // "bro": brown
+      {"c", 600, 4},                                  // a pause: a new search ("c" finds Charlie)
+      {"x", 100, 4},                                  // "cx" matches nothing: the selection stays
+      {"\b", 100, 4}, {"h", 100, 4},                  // back to "c", then "ch"
+      {"B", 600, 1},                                  // case does not matter
+  };
+  for (const TStep& s : steps) {
+    FClock.Advance(s.PauseBefore);
+    if (s.Typed[0] == '\b') InjectKeyPress(VK_BACK);
+    else InjectText(s.Typed);
+    Pump();
+    EXPECT_EQ(l->ItemIndex(), s.Expected) << "after '" << s.Typed << "'";
+  }
+  EXPECT_EQ(changes.N, 5);
+  // A longer delay keeps the typed text longer.
+  l->SetAutoCompleteDelay(2000);
+  FClock.Advance(3000);
+  InjectText("d");
+  FClock.Advance(1500);
+  InjectText("e");
+  Pump();
+  EXPECT_EQ(l->ItemIndex(), 5);
+  // Virtual lists search through OnDataFind.
+  auto* v = new TListBox(f);
+  v->SetParent(f);
+  v->SetBounds(200, 10, 150, 100);
+  v->SetStyle(lbVirtual);
+  v->SetCount(50);
+  TVirtualData data;
+  v->OnData = TLBGetDataEvent(&data, &TVirtualData::Data);
+  v->OnDataFind = TLBFindDataEvent(&data, &TVirtualData::Find);
+  v->SetFocus();
+  Pump();
+  FClock.Advance(3000);
+  InjectText("Item 42");
+  Pump();
+  EXPECT_EQ(v->ItemIndex(), 42);
 }
 
 }  // namespace
