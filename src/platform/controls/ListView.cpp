@@ -129,7 +129,12 @@ struct TList {
   }
 
   bool OwnerData() const { return Style() & LVS_OWNERDATA; }
-  static bool IsCallback(const TLvItem& it, int sub) { return sub < 64 && ((it.callback >> sub) & 1); }
+  // A subitem's text is asked for when it was set to LPSTR_TEXTCALLBACK, or, never set, when the
+  // item's label is asked for.
+  static bool IsCallback(const TLvItem& it, int sub) {
+    if (sub < 64 && ((it.callback >> sub) & 1)) return true;
+    return sub > 0 && size_t(sub) >= it.texts.size() && (it.callback & 1);
+  }
   std::string Text(int i, int sub) {
     if (!Valid(i) || sub < 0) return {};
     TLvItem& it = items[size_t(i)];
