@@ -54,8 +54,27 @@ TcxFilterCriteriaItem* TcxDataFilterCriteria::AddItem(TcxFilterCriteriaItemList*
   return TcxFilterCriteria::AddItem(AParent, FieldOf(AItemLink), AOperatorKind, AValue, ADisplayValue);
 }
 
+namespace {
+// The first leaf, depth first, whose stored link is the field.
+TcxFilterCriteriaItem* FindLeafOfField(TcxFilterCriteriaItemList* AList, TObject* AField) {
+  for (Integer i = 0; i < AList->Count(); ++i) {
+    TcxCustomFilterCriteriaItem* item = AList->Items(i);
+    if (item->IsItemList()) {
+      if (TcxFilterCriteriaItem* found = FindLeafOfField(static_cast<TcxFilterCriteriaItemList*>(item), AField))
+        return found;
+    } else if (static_cast<TcxFilterCriteriaItem*>(item)->StoredItemLink() == AField) {
+      return static_cast<TcxFilterCriteriaItem*>(item);
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 TcxFilterCriteriaItem* TcxDataFilterCriteria::FindItemByItemLink(TObject* AItemLink) {
-  return TcxFilterCriteria::FindItemByItemLink(FieldOf(AItemLink));
+  // Leaves keep the data field (their ItemLink answers the field's item): the search compares
+  // what they keep, so that a field's leaves are found (and removed with the field).
+  if (!AItemLink) return nullptr;
+  return FindLeafOfField(Root(), FieldOf(AItemLink));
 }
 
 void TcxDataFilterCriteria::Assign(TPersistent* Source) {

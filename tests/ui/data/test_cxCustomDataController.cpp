@@ -1765,3 +1765,31 @@ TEST(cxDataControllerNotices, HeldBackWhileLoadingAndOptionsUnchanged) {
   dc.SetOptions(dc.GetOptions() | dcoCaseInsensitive);  // another set rebuilds the rows
   EXPECT_EQ(log.Count("TcxDataChangedInfo"), 1);
 }
+
+TEST(cxDataControllerFilter, FurtherFiltersLeaveTheirListAndDropRemovedFields) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {1, 2, 3});
+  TcxDataFilterCriteria* first = f.DC.AddFilter();
+  TcxDataFilterCriteria* second = f.DC.AddFilter();
+  ASSERT_EQ(f.DC.Filters()->Count(), 2);
+  EXPECT_EQ(f.DC.Filters()->Items(1), second);
+  // A further filter does not filter the rows.
+  second->AddItem(nullptr, f.Items[0].get(), foEqual, 2, "2");
+  second->SetActive(true);
+  EXPECT_EQ(f.DC.GetRowCount(), 3);
+  EXPECT_TRUE(second->IsRecordMatch(1));
+  EXPECT_FALSE(second->IsRecordMatch(0));
+  delete first;  // a freed filter leaves the list
+  ASSERT_EQ(f.DC.Filters()->Count(), 1);
+  f.DC.Filter()->AddItem(nullptr, f.Items[0].get(), foEqual, 2, "2");
+  f.DC.Filter()->SetActive(true);
+  EXPECT_EQ(f.DC.GetRowCount(), 1);
+  EXPECT_NE(f.DC.Filter()->FindItemByItemLink(f.Items[0].get()), nullptr);
+  f.DC.RemoveItem(f.Items[0].get());  // the leaves of every filter go with the field
+  EXPECT_TRUE(second->IsEmpty());
+  EXPECT_TRUE(f.DC.Filter()->IsEmpty());
+  EXPECT_EQ(f.DC.GetRowCount(), 3);
+  f.DC.Filters()->Clear();
+  EXPECT_EQ(f.DC.Filters()->Count(), 0);
+}
