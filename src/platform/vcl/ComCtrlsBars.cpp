@@ -347,6 +347,8 @@ void TTabSheet::SetImageIndex(int Value) {
 
 void TTabSheet::Dispatch(TMessage& M) {
   TWinControl::Dispatch(M);
+  // The look changed: the graphic controls on the page draw again.
+  if (M.Msg == WM_THEMECHANGED) Invalidate();
   if (M.Msg == CM_TEXTCHANGED && FPageControl) FPageControl->UpdateTabs();
 }
 

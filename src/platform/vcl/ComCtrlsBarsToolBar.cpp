@@ -245,7 +245,9 @@ void TToolButton::Paint() {
       const int x = (r.left + r.right) / 2 - 1;
       RECT line{x, r.top + 2, x + 2, r.bottom - 2};
       if (theme) {
-        DrawThemeBackground(theme, dc, TP_SEPARATOR, TS_NORMAL, &line, nullptr);
+        // The provider's vertical separator line, centred in the gap.
+        RECT gap{r.left, r.top + 2, r.right, r.bottom - 2};
+        DrawThemeBackground(theme, dc, TP_SEPARATORVERT, TS_NORMAL, &gap, nullptr);
       } else {
         DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
       }
@@ -591,6 +593,7 @@ void TToolBar::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 void TToolBar::Dispatch(TMessage& M) {
   TCustomControl::Dispatch(M);
   if (M.Msg == CM_FONTCHANGED && FShowCaptions) RepositionButtons();
+  if (M.Msg == WM_THEMECHANGED) Invalidate();
 }
 
 void TToolBar::Paint() {

@@ -207,7 +207,9 @@ TEST_F(ToolBarTest, ButtonsAreDrawnInBothLooks) {
     EXPECT_EQ(px(plain, 0, 0), 0xFFFF00u) << themed;
     EXPECT_NE(px(check, 0, 0), 0xFFFF00u) << themed;
     EXPECT_NE(px(check, 5, 5), 0xFFFF00u) << themed;
-    EXPECT_NE(px(divider, divider->Width() / 2 - 1, 10), 0xFFFF00u) << themed;
+    const int mid = divider->Width() / 2;
+    EXPECT_TRUE(px(divider, mid - 1, 10) != 0xFFFF00u || px(divider, mid, 10) != 0xFFFF00u) << themed;
+    EXPECT_EQ(px(divider, 0, 10), 0xFFFF00u) << themed;
     const TPoint p = At(plain, 10, 10);
     InjectMouseMove(p.x, p.y);
     Pump();
