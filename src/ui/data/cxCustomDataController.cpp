@@ -438,7 +438,7 @@ void TcxCustomDataController::DoLayoutChanged(Integer) { RefreshLayout(Provider(
 void TcxCustomDataController::DoDataScrolled() { SyncFocusedRecord(); }
 
 void TcxCustomDataController::SyncFocusedRecord() {
-  if (Provider()->IsLocating() && FInfo->InCanFocus()) return;
+  if (Provider()->IsLocating() && FInfo->IsFocusing()) return;
   FInfo->FocusedRecordFromController();
 }
 
