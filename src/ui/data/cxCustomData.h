@@ -859,6 +859,8 @@ public:
   virtual void DoRecordDeleted(Integer ARecordIndex);
   virtual void ValidateEditingRecord();
   virtual void CopyRecord(Integer AFromRecordIndex, Integer AToRecordIndex);
+  // One value of a copied record written to the record source (provider mode).
+  virtual void CopyValueToSource(Integer ARecordIndex, TcxCustomDataField* AField, const Variant& AValue);
   void CheckRecordRange(Integer ARecordIndex) const;
   virtual Variant GetRecordId(Integer ARecordIndex);
   virtual Variant GetGroupValue(Integer ARecordIndex, TcxCustomDataField* AField);

@@ -990,7 +990,7 @@ void TcxCustomDataController::CopyRecord(Integer AFromRecordIndex, Integer AToRe
     if (!def || def->ValueTypeClass() == TcxObjectValueType::Class()) continue;
     const Variant value = FDataStorage->ValueOf(AFromRecordIndex, def);
     if (IsProviderMode() && AToRecordIndex >= 0 && IsSourceField(field)) {
-      Provider()->SetSourceValue(AToRecordIndex, field, value);
+      CopyValueToSource(AToRecordIndex, field, value);
       continue;
     }
     FDataStorage->PutValue(AToRecordIndex, def, value);
@@ -998,6 +998,11 @@ void TcxCustomDataController::CopyRecord(Integer AFromRecordIndex, Integer AToRe
       FDataStorage->PutDisplayText(AToRecordIndex, def, FDataStorage->DisplayTextOf(AFromRecordIndex, def));
   }
   if (AToRecordIndex >= 0) DataChanged(dckRecord, -1, AToRecordIndex);
+}
+
+void TcxCustomDataController::CopyValueToSource(Integer ARecordIndex, TcxCustomDataField* AField,
+                                                const Variant& AValue) {
+  Provider()->SetSourceValue(ARecordIndex, AField, AValue);
 }
 
 Variant TcxCustomDataController::GetRecordId(Integer ARecordIndex) {
