@@ -8,7 +8,6 @@
 #include "platform/gdi/DC.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Forms.h"
-#include "platform/win/Screen.h"
 
 #define BX_EVENT_PROPERTY(Class, Name) \
   P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
@@ -174,8 +173,9 @@ void TCustomTabControl::Notification(TComponent* AComponent, TOperation Operatio
 
 TRect TCustomTabControl::DisplayRect() {
   TRect r = ClientRect();
-  if (!FHandle && !ScreenInitialized()) return r;
-  HandleNeeded();
+  // Without a window the tabs are not laid out yet: the whole client area (the pages are placed
+  // again once the window exists).
+  if (!FHandle) return r;
   RECT rc = r;
   SendMessage(FHandle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rc));
   return rc;
@@ -462,8 +462,8 @@ void TPageControl::ChangeActivePage(TTabSheet* Page) {
   TTabSheet* old = FActivePage;
   FActivePage = Page;
   if (Page) {
-    Page->SetBounds(DisplayRect().left, DisplayRect().top, DisplayRect().right - DisplayRect().left,
-                    DisplayRect().bottom - DisplayRect().top);
+    const TRect r = DisplayRect();
+    Page->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
     Page->BringToFront();
     Page->SetVisible(true);
   }

@@ -135,6 +135,7 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   virtual bool DoCanResize(int& NewSize);
   virtual void StopSizing();
+  void RequestAlign() override;
 
 private:
   TControl* FindControl();

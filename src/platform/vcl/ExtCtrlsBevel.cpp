@@ -147,11 +147,13 @@ void TSplitter::Dispatch(TMessage& M) {
       break;
     default: break;
   }
-  if (M.Msg == CM_MOUSEENTER || M.Msg == CM_MOUSELEAVE) {
-    // The cursor follows the direction of the bar.
-    FCursor = Horizontal() ? crHSplit : crVSplit;
-  }
   TGraphicControl::Dispatch(M);
+}
+
+void TSplitter::RequestAlign() {
+  // The sizing cursor follows the direction of the bar (unless another one was chosen).
+  if (FCursor == crHSplit || FCursor == crVSplit) FCursor = Horizontal() ? crHSplit : crVSplit;
+  TGraphicControl::RequestAlign();
 }
 
 TControl* TSplitter::FindControl() {

@@ -145,6 +145,7 @@ TEST_F(BarsControlsTest, SplitterDragResizesTheNeighbourWithinMinSize) {
     auto size = [&] { return horz ? panel->Width() : panel->Height(); };
     const int start = size();
     ASSERT_EQ(s->Align(), c.Side);
+    EXPECT_EQ(s->Cursor(), horz ? crHSplit : crVSplit);
     // The splitter stands beside the panel.
     if (c.Side == alLeft) {
       ASSERT_EQ(s->Left(), panel->Left() + panel->Width());

@@ -219,6 +219,29 @@ TEST_F(PageControlTest, PagesAreDrawnInBothLooks) {
   UxTheme::SetVisualStylesEnabled(true);
 }
 
+TEST_F(PageControlTest, PagesAddedBeforeTheControlHasAParent) {
+  auto* pc = new TPageControl(Form);
+  auto* a = new TTabSheet(Form);
+  a->SetPageControl(pc);
+  auto* b = new TTabSheet(Form);
+  b->SetPageControl(pc);
+  EXPECT_EQ(pc->ActivePage(), a);
+  EXPECT_FALSE(pc->HandleAllocated());
+  pc->SetParent(Form);
+  pc->SetBounds(0, 0, 200, 150);
+  Pump();
+  EXPECT_EQ(a->BoundsRect(), pc->DisplayRect());
+  EXPECT_LT(pc->DisplayRect().bottom - pc->DisplayRect().top, 150);
+  // Moving a page to another page control.
+  b->SetPageControl(PC);
+  EXPECT_EQ(pc->PageCount(), 1);
+  EXPECT_EQ(PC->PageCount(), 5);
+  EXPECT_EQ(b->Parent(), PC);
+  b->SetPageControl(nullptr);
+  EXPECT_EQ(PC->PageCount(), 4);
+  EXPECT_EQ(b->PageIndex(), -1);
+}
+
 class TPagesForm : public TForm {
   BX_CLASS(TPagesForm, TForm)
 public:
