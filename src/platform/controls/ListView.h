@@ -3,6 +3,12 @@
 // the control itself, icon view (items in a grid of cells, left to right), and the small-icon
 // and list views (one item per row). Items are addressed by index; every index is checked.
 // Notifications go to the parent as WM_NOTIFY (wParam: the control's id).
+//
+// Texts given as LPSTR_TEXTCALLBACK are asked for with LVN_GETDISPINFO; an item whose label is
+// asked for has its subitems asked for too, unless they were set. A virtual list
+// (LVS_OWNERDATA) asks for everything, tells LVN_ODCACHEHINT before drawing a range of rows and
+// LVN_ODFINDITEM for LVM_FINDITEM and type-ahead. NM_CUSTOMDRAW comes with NMLVCUSTOMDRAW
+// (prepaint, item prepaint, subitem prepaint in report view, item postpaint, postpaint).
 
 #include "platform/controls/CommCtrl.h"
 

@@ -650,13 +650,25 @@ TListItem* TCustomListView::ItemOf(int Index) const {
   if (!FOwnerData) return Index < int(FListItems->FItems.size()) ? FListItems->FItems[size_t(Index)] : nullptr;
   if (Index >= FListItems->FVirtualCount) return nullptr;
   TListItem* s = FListItems->FScratch.get();
+  // Asked again while the row is being filled (a state the handler set tells its change): the
+  // item as far as it is.
+  if (FFetching == Index && s->FIndex == Index) return s;
   s->FCaption.clear();
   s->FSubItems->Clear();
   s->FData = nullptr;
   s->FImageIndex = s->FOverlayIndex = s->FStateIndex = -1;
   s->FIndent = 0;
   s->FIndex = Index;
-  const_cast<TCustomListView*>(this)->OwnerDataFetch(s);
+  auto* self = const_cast<TCustomListView*>(this);
+  int outer = FFetching;
+  self->FFetching = Index;
+  try {
+    self->OwnerDataFetch(s);
+  } catch (...) {
+    self->FFetching = outer;
+    throw;
+  }
+  self->FFetching = outer;
   return s;
 }
 
@@ -1041,6 +1053,9 @@ void TCustomListView::CNNotify(TMessage& M) {
       OwnerDataHint(h->iFrom, h->iTo);
       return;
     }
+    case LVN_BEGINDRAG:
+      if (DragMode() == dmAutomatic && DragKind() == dkDrag && !Dragging()) BeginDrag(true);
+      return;
     case LVN_GETINFOTIP: {
       auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(hdr);
       TListItem* item = itemFor(tip->iItem, tip->lParam);
@@ -1085,6 +1100,21 @@ void TCustomListView::CNNotify(TMessage& M) {
     }
     default: break;
   }
+}
+
+void TCustomListView::WndProc(TMessage& M) {
+  if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic && DragKind() == dkDrag) {
+    SetDragMode(dmManual);
+    try {
+      TWinControl::WndProc(M);
+    } catch (...) {
+      SetDragMode(dmAutomatic);
+      throw;
+    }
+    SetDragMode(dmAutomatic);
+    return;
+  }
+  TWinControl::WndProc(M);
 }
 
 void TCustomListView::Dispatch(TMessage& M) {

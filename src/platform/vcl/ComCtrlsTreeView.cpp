@@ -1160,6 +1160,12 @@ void TCustomTreeView::CNNotify(TMessage& M) {
       if (node && FShowInfoTips) CopyToBuffer(GetInfoTip(node), tip->pszText, tip->cchTextMax);
       return;
     }
+    case TVN_BEGINDRAG:
+      if (DragMode() == dmAutomatic && DragKind() == dkDrag && !Dragging()) {
+        if (TTreeNode* node = NodeOf(reinterpret_cast<NMTREEVIEW*>(hdr)->itemNew.lParam)) SetSelected(node);
+        BeginDrag(true);
+      }
+      return;
     case NM_RCLICK: {
       if (!FRightClickSelect) return;
       POINT p;
@@ -1204,6 +1210,21 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     }
     default: break;
   }
+}
+
+void TCustomTreeView::WndProc(TMessage& M) {
+  if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic && DragKind() == dkDrag) {
+    SetDragMode(dmManual);
+    try {
+      TWinControl::WndProc(M);
+    } catch (...) {
+      SetDragMode(dmAutomatic);
+      throw;
+    }
+    SetDragMode(dmAutomatic);
+    return;
+  }
+  TWinControl::WndProc(M);
 }
 
 void TCustomTreeView::Dispatch(TMessage& M) {

@@ -310,6 +310,9 @@ public:
   TTVExpandedEvent OnAddition;
   TTVCheckChangedEvent OnCheckChanged;
 
+  // With DragMode dmAutomatic a press selects as usual; dragging starts once the tree tells
+  // that a node is dragged.
+  void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -645,6 +648,9 @@ public:
   TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
   TLVOwnerDataEvent OnGetImageIndex;
 
+  // With DragMode dmAutomatic a press selects as usual; dragging starts once the list tells
+  // that an item is dragged.
+  void WndProc(TMessage& Message) override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -702,8 +708,7 @@ private:
   TSortType FSortType = stNone;
   bool FRecreating = false;
   bool FCreatingWnd = false;
-  LRESULT FCustomDrawWants = 0;
-  std::vector<char> FTextBuffer;  // the text handed to the native control in LVN_GETDISPINFO
+  int FFetching = -1;  // the virtual row being asked for (its notifications keep the scratch item)
 };
 
 class TListView : public TCustomListView {

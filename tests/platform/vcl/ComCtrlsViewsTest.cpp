@@ -719,6 +719,159 @@ TEST_F(ComCtrlsViewsTest, CustomDrawColoursRowsOfBothViews) {
   EXPECT_EQ(ScreenPixel(pm.x, pm.y) & 0xFFFFFF, 0x00FFFFu);
 }
 
+TEST_F(ComCtrlsViewsTest, AutomaticDragStartsWhenTheTreeTellsOfADrag) {
+  TTreeView* t = MakeTree();
+  t->SetDragMode(dmAutomatic);
+  TTreeNode* a = t->Items()->Add(nullptr, "alpha");
+  TTreeNode* b = t->Items()->Add(nullptr, "beta");
+  // A click still selects.
+  ClickAt(t, Middle(b->DisplayRect(true)));
+  EXPECT_EQ(t->Selected(), b);
+  EXPECT_FALSE(Dragging());
+  // Pressing on a node and moving drags the tree, with that node selected.
+  struct TEnd {
+    int Ended = 0;
+    void End(TObject*, TObject*, int, int) { ++Ended; }
+  } end;
+  t->OnEndDrag = TEndDragEvent(&end, &TEnd::End);
+  TPoint pa = At(t, Middle(a->DisplayRect(true)).x, Middle(a->DisplayRect(true)).y);
+  InjectMouseMove(pa.x, pa.y);
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseMove(pa.x + 15, pa.y + 15);
+  Pump();
+  EXPECT_TRUE(Dragging());
+  EXPECT_EQ(DragSourceControl(), t);
+  EXPECT_EQ(t->Selected(), a);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(Dragging());
+  EXPECT_EQ(end.Ended, 1);
+  t->OnEndDrag = nullptr;
+}
+
+// A tree that gives every node a tip.
+class TTipTree : public TTreeView {
+  BX_CLASS(TTipTree, TTreeView)
+public:
+  explicit TTipTree(TComponent* AOwner) : TTreeView(AOwner) {}
+
+protected:
+  String GetInfoTip(TTreeNode* Node) override { return "tip of " + Node->Text(); }
+};
+
+TEST_F(ComCtrlsViewsTest, InfoTipsComeFromTheControl) {
+  auto* t = new TTipTree(Form());
+  t->SetParent(Form());
+  t->SetBounds(10, 10, 200, 200);
+  t->SetShowInfoTips(true);
+  TTreeNode* a = t->Items()->Add(nullptr, "alpha");
+  char buffer[64] = {};
+  NMTVGETINFOTIP tip;
+  tip.hdr.hwndFrom = t->Handle();
+  tip.hdr.code = TVN_GETINFOTIP;
+  tip.pszText = buffer;
+  tip.cchTextMax = 8;  // cut to fit
+  tip.hItem = a->ItemId();
+  tip.lParam = reinterpret_cast<LPARAM>(a);
+  SendMessage(Form()->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
+  EXPECT_STREQ(buffer, "tip of ");
+  EXPECT_TRUE(GetWindowLongPtr(t->Handle(), GWL_STYLE) & TVS_INFOTIP);
+  t->SetToolTips(false);
+  EXPECT_TRUE(GetWindowLongPtr(t->Handle(), GWL_STYLE) & TVS_NOTOOLTIPS);
+}
+
+// Rows that show themselves cut while asked for: the state they set tells its change without
+// asking for the row again and again.
+struct TCutRows {
+  int Fetched = 0;
+  void Data(TObject*, TListItem* Item) {
+    ++Fetched;
+    Item->SetCaption("row " + std::to_string(Item->Index()));
+    Item->SetCut(Item->Index() % 2 == 1);
+  }
+};
+
+TEST_F(ComCtrlsViewsTest, VirtualRowsMaySetTheirStateWhileAskedFor) {
+  TListView* l = MakeList(vsList);
+  TCutRows rows;
+  l->OnData = TLVOwnerDataEvent(&rows, &TCutRows::Data);
+  l->SetOwnerData(true);
+  l->Items()->SetCount(20);
+  Pump();
+  EXPECT_GT(rows.Fetched, 0);
+  EXPECT_LT(rows.Fetched, 200);
+  EXPECT_TRUE(ListView_GetItemState(l->Handle(), 1, LVIS_CUT));
+  EXPECT_FALSE(ListView_GetItemState(l->Handle(), 2, LVIS_CUT));
+  // Drawing again settles: the states are already set.
+  rows.Fetched = 0;
+  l->Invalidate();
+  Pump();
+  int once = rows.Fetched;
+  rows.Fetched = 0;
+  Pump();
+  EXPECT_EQ(rows.Fetched, 0);
+  EXPECT_GT(once, 0);
+}
+
+TEST_F(ComCtrlsViewsTest, FormResourcesNameTheViewsAndTheirColumns) {
+  const char* text =
+      "object ViewsForm: TForm\n"
+      "  ClientWidth = 300\n"
+      "  ClientHeight = 200\n"
+      "  object Tree1: TTreeView\n"
+      "    Left = 0\n"
+      "    Top = 0\n"
+      "    Width = 100\n"
+      "    Height = 200\n"
+      "    ShowLines = False\n"
+      "    ReadOnly = True\n"
+      "    Indent = 25\n"
+      "  end\n"
+      "  object List1: TListView\n"
+      "    Left = 100\n"
+      "    Top = 0\n"
+      "    Width = 200\n"
+      "    Height = 200\n"
+      "    Columns = <\n"
+      "      item\n"
+      "        Caption = 'Name'\n"
+      "        Width = 120\n"
+      "      end\n"
+      "      item\n"
+      "        Alignment = taRightJustify\n"
+      "        Caption = 'Size'\n"
+      "      end>\n"
+      "    RowSelect = True\n"
+      "    ViewStyle = vsReport\n"
+      "  end\n"
+      "end\n";
+  TForm f(nullptr, 0);
+  TextToComponent(text, &f);
+  auto* tree = dynamic_cast<TTreeView*>(f.FindComponent("Tree1"));
+  auto* list = dynamic_cast<TListView*>(f.FindComponent("List1"));
+  ASSERT_TRUE(tree && list);
+  EXPECT_FALSE(tree->ShowLines());
+  EXPECT_TRUE(tree->ReadOnly());
+  EXPECT_EQ(tree->Indent(), 25);
+  ASSERT_EQ(list->Columns()->Count(), 2);
+  EXPECT_EQ(list->Column(0)->Caption(), "Name");
+  EXPECT_EQ(list->Column(0)->Width(), 120);
+  EXPECT_EQ(list->Column(1)->Alignment(), taRightJustify);
+  EXPECT_EQ(list->ViewStyle(), vsReport);
+  EXPECT_TRUE(list->RowSelect());
+  // The window shows what was read.
+  list->HandleNeeded();
+  EXPECT_EQ(SendMessage(list->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), 120);
+  EXPECT_FALSE(GetWindowLongPtr(tree->Handle(), GWL_STYLE) & TVS_HASLINES);
+  EXPECT_FALSE(GetWindowLongPtr(tree->Handle(), GWL_STYLE) & TVS_EDITLABELS);
+  // And written back.
+  String back = ComponentToText(&f);
+  EXPECT_NE(back.find("Caption = 'Size'"), String::npos) << back;
+  EXPECT_NE(back.find("ViewStyle = vsReport"), String::npos) << back;
+  EXPECT_NE(back.find("ShowLines = False"), String::npos) << back;
+}
+
 // ---- Reference images -------------------------------------------------------------------------------
 
 const char* kViewsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
