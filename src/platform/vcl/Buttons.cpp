@@ -33,17 +33,19 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
 
 TSpeedButton::~TSpeedButton() { FGlyph->OnChange = nullptr; }
 
-void TSpeedButton::GlyphChanged(TObject*) { Invalidate(); }
-
-void TSpeedButton::SetGlyph(TBitmap* Value) {
-  if (Value) FGlyph->Assign(Value);
-  else FGlyph->SetSize(0, 0);
-  // A strip of square images tells how many it holds.
+void TSpeedButton::GlyphChanged(TObject*) {
+  // A strip of square images tells how many it holds (also for a glyph read from a stream).
   if (!FGlyph->Empty() && FGlyph->Height() > 0 && FGlyph->Width() % FGlyph->Height() == 0) {
     const int n = FGlyph->Width() / FGlyph->Height();
     if (n >= 1 && n <= 4) FNumGlyphs = n;
   }
   Invalidate();
+}
+
+void TSpeedButton::SetGlyph(TBitmap* Value) {
+  if (Value) FGlyph->Assign(Value);
+  else FGlyph->SetSize(0, 0);
+  GlyphChanged(FGlyph.get());
 }
 
 void TSpeedButton::SetNumGlyphs(TNumGlyphs Value) {

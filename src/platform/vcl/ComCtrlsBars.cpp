@@ -238,8 +238,13 @@ void TCustomTabControl::Dispatch(TMessage& M) {
       return;
     }
     case WM_PAINT:
-      // The native control draws everything; the children are windows of their own.
+      // The native control draws the tabs and the body, then the graphic children come on top.
       DefaultHandler(M);
+      if (!M.WParam && !FControls.empty() && FHandle) {
+        HDC dc = GetDC(FHandle);
+        PaintControls(dc, nullptr);
+        ReleaseDC(FHandle, dc);
+      }
       return;
     case WM_ERASEBKGND: DefaultHandler(M); return;
     case WM_SIZE:

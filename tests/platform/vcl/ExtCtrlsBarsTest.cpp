@@ -448,4 +448,30 @@ TEST_F(BarsControlsTest, SpeedButtonDrawsItsStates) {
   EXPECT_EQ(Px(s, 20, 15), 0xFF0000u);
 }
 
+TEST_F(BarsControlsTest, SpeedButtonGlyphsAreStreamed) {
+  TForm* f = MakeForm();
+  auto* s = new TSpeedButton(f);
+  s->SetParent(f);
+  s->SetName("Symbol");
+  s->SetGroupIndex(3);
+  s->SetDown(true);
+  s->SetCaption("Symbol");
+  auto glyph = std::make_unique<TBitmap>(32, 16);
+  glyph->Canvas()->Brush()->SetColor(clRed);
+  glyph->Canvas()->FillRect(TRect{0, 0, 32, 16});
+  s->SetGlyph(glyph.get());
+  ASSERT_EQ(s->NumGlyphs(), 2);
+  const String text = ComponentToText(f);
+  EXPECT_NE(text.find("Glyph.Data"), String::npos) << text;
+  TForm copy(nullptr, 0);
+  TextToComponent(text, &copy);
+  auto* back = static_cast<TSpeedButton*>(copy.FindComponent("Symbol"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Glyph()->Width(), 32);
+  EXPECT_EQ(back->NumGlyphs(), 2);
+  EXPECT_TRUE(back->Down());
+  EXPECT_EQ(back->GroupIndex(), 3);
+  EXPECT_EQ(back->Caption(), "Symbol");
+}
+
 }  // namespace

@@ -216,6 +216,40 @@ TEST_F(PageControlTest, PagesAreDrawnInBothLooks) {
     const TPoint gap = At(PC, PC->Width() - 3, 1);
     EXPECT_EQ(ScreenPixel(gap.x, gap.y) & 0xFFFFFF, 0x00FFFFu) << themed;
   }
+  // Images of the tabs come from the image list.
+  auto* images = new TImageList(Form);
+  images->SetSize(8, 8);
+  TBitmap red(8, 8);
+  red.Canvas()->Brush()->SetColor(clRed);
+  red.Canvas()->FillRect(TRect{0, 0, 8, 8});
+  images->Add(&red, nullptr);
+  const int plainWidth = PC->TabRect(2).right - PC->TabRect(2).left;
+  PC->SetImages(images);
+  Sheets[2]->SetImageIndex(0);
+  Pump();
+  const TRect t = PC->TabRect(2);
+  EXPECT_GT(t.right - t.left, plainWidth);
+  int red_ = 0;
+  for (int y = t.top; y < t.bottom; ++y)
+    for (int x = t.left; x < t.right; ++x) {
+      const TPoint p = At(PC, x, y);
+      red_ += (ScreenPixel(p.x, p.y) & 0xFFFFFF) == 0xFF0000u;
+    }
+  EXPECT_EQ(red_, 64);
+  // A graphic control straight on the page control (beside the tabs) shows above it.
+  auto* bevel = new TBevel(Form);
+  bevel->SetParent(PC);
+  bevel->SetBounds(PC->Width() - 40, 2, 30, 10);
+  Pump();
+  const TPoint corner = At(PC, PC->Width() - 40, 2);
+  EXPECT_EQ(ScreenPixel(corner.x, corner.y) & 0xFFFFFF, [] {
+    const COLORREF v = ColorToRGB(clBtnShadow);
+    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+  }());
+  // Freeing the image list leaves the tabs without images.
+  delete images;
+  EXPECT_EQ(PC->Images(), nullptr);
+  Pump();
   UxTheme::SetVisualStylesEnabled(true);
 }
 
