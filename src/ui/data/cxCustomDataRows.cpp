@@ -170,6 +170,21 @@ bool TcxDataSelection::IsRowSelected(Integer ARowIndex) const {
   return FindByRow(ARowIndex, index);
 }
 
+bool TcxDataSelection::DropMissingRecords(const std::vector<Integer>& ARecordList, Integer ARecordCount) {
+  // One pass with a presence map (deleting entry by entry would be quadratic).
+  std::vector<bool> present(size_t(std::max<Integer>(ARecordCount, 0)), false);
+  for (Integer r : ARecordList)
+    if (r >= 0 && r < Integer(present.size())) present[size_t(r)] = true;
+  const size_t before = FItems.size();
+  std::erase_if(FItems, [&](const TcxDataSelectionInfo& e) {
+    if (e.Level == -1) return false;
+    const bool gone = e.RecordIndex < 0 || e.RecordIndex >= Integer(present.size()) || !present[size_t(e.RecordIndex)];
+    if (gone && e.RowIndex == FAnchorRowIndex) ClearAnchor();
+    return gone;
+  });
+  return FItems.size() != before;
+}
+
 void TcxDataSelection::SortByRow() {
   std::stable_sort(FItems.begin(), FItems.end(),
                    [](const TcxDataSelectionInfo& a, const TcxDataSelectionInfo& b) { return a.RowIndex < b.RowIndex; });
@@ -604,19 +619,7 @@ void TcxCustomDataControllerInfo::FilterRecordList() {
   }
   FRecordList.resize(out);
   if (removed) {
-    // Selected data rows whose record is gone leave the selection (one pass).
-    std::vector<bool> present(size_t(std::max<Integer>(dc->GetRecordCount(), 0)), false);
-    for (Integer r : FRecordList)
-      if (r >= 0 && r < Integer(present.size())) present[size_t(r)] = true;
-    auto& entries = FSelection->Entries();
-    const size_t before = entries.size();
-    std::erase_if(entries, [&](const TcxDataSelectionInfo& e) {
-      if (e.Level == -1) return false;
-      const bool gone = e.RecordIndex < 0 || e.RecordIndex >= Integer(present.size()) || !present[size_t(e.RecordIndex)];
-      if (gone && e.RowIndex == FSelection->AnchorRowIndex()) FSelection->ClearAnchor();
-      return gone;
-    });
-    if (entries.size() != before) FChanges |= dcSelection;
+    if (FSelection->DropMissingRecords(FRecordList, dc->GetRecordCount())) FChanges |= dcSelection;
     if (dc->FCheckFocusAfterFilter) {
       dc->FCheckFocusAfterFilter = false;
       dc->FFilterChanged = true;

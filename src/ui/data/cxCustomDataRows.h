@@ -268,6 +268,9 @@ public:
   bool IsRecordSelected(Integer ARecordIndex) const { return FindRecord(ARecordIndex) != -1; }
   bool IsRowSelected(Integer ARowIndex) const;
   void SortByRow();
+  // After filtering: the data entries whose record is no longer in ARecordList (records of a
+  // storage of ARecordCount) leave the selection, and the anchor with them. True when any left.
+  bool DropMissingRecords(const std::vector<Integer>& ARecordList, Integer ARecordCount);
   Integer Count() const { return Integer(FItems.size()); }
   const TcxDataSelectionInfo& Items(Integer AIndex) const { return FItems.at(size_t(AIndex)); }
   std::vector<TcxDataSelectionInfo>& Entries() { return FItems; }

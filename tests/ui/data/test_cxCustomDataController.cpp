@@ -504,6 +504,24 @@ TEST(cxDataControllerSelection, AnchorRangesBothWaysAndResort) {
   EXPECT_FALSE(f.DC.IsRowSelected(4));
 }
 
+TEST(cxDataControllerSelection, FilteredOutRecordsLeaveTheSelection) {
+  TFixture f;
+  const Integer a = f.AddItem(TcxIntegerValueType::Class());
+  f.Fill(a, {0, 1, 2, 3, 4, 5, 6, 7});
+  f.DC.SetMultiSelect(true);
+  f.DC.SetSelectionAnchor(6);
+  f.DC.SelectFromAnchor(2, false);  // records 2..6
+  ASSERT_EQ(f.DC.GetSelectedCount(), 5);
+  f.DC.BeginUpdate();
+  f.DC.Filter()->AddItem(nullptr, f.Items[size_t(a)].get(), foLess, Variant(4), "");
+  f.DC.Filter()->SetActive(true);
+  f.DC.EndUpdate();
+  EXPECT_EQ(f.DC.GetSelectedCount(), 2);
+  for (Integer record : {2, 3}) EXPECT_TRUE(f.DC.IsRecordSelected(record)) << record;
+  for (Integer record : {4, 5, 6}) EXPECT_FALSE(f.DC.IsRecordSelected(record)) << record;
+  EXPECT_FALSE(f.DC.IsSelectionAnchorSet());  // its record went
+}
+
 TEST(cxDataControllerSelection, SingleSelectNotice) {
   TFixture f;
   const Integer a = f.AddItem(TcxIntegerValueType::Class());
