@@ -270,7 +270,14 @@ struct TTree {
   bool CheckBoxes() const { return Style() & TVS_CHECKBOXES; }
   // With TVS_CHECKBOXES: a state list exists and every item without a state image gets the box.
   void UpdateCheckBoxes() {
-    if (!CheckBoxes()) return;
+    if (!CheckBoxes()) {
+      // Without the style our own boxes go (a caller's state list stays).
+      if (stateImages && stateImages == ownChecks) {
+        stateImages = nullptr;
+        Remeasure();
+      }
+      return;
+    }
     if (!stateImages) {
       if (!ownChecks) ownChecks = MakeCheckImages();
       stateImages = ownChecks;

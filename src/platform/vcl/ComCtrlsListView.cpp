@@ -136,7 +136,11 @@ TListItem::TListItem(TListItems* AOwner) : FOwner(AOwner), FSubItems(std::make_u
   static_cast<TStringList*>(FSubItems.get())->SetOnChange(TNotifyEvent(this, &TListItem::SubItemsChanged));
 }
 
-TListItem::~TListItem() = default;
+TListItem::~TListItem() {
+  if (FDeleting || FScratchItem) return;
+  FDeleting = true;
+  FOwner->Unlink(this);
+}
 
 void TListItem::SubItemsChanged(TObject*) { Update(); }
 
@@ -277,11 +281,25 @@ void TListItem::Assign(TPersistent* Source) {
 
 // ---- TListItems --------------------------------------------------------------------------------------
 
-TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner), FScratch(std::make_unique<TListItem>(this)) {}
+TListItems::TListItems(TCustomListView* AOwner) : FOwner(AOwner), FScratch(std::make_unique<TListItem>(this)) {
+  FScratch->FScratchItem = true;
+}
 
 TListItems::~TListItems() {
-  for (TListItem* i : FItems) delete i;
+  for (TListItem* i : FItems) {
+    i->FDeleting = true;
+    delete i;
+  }
   FItems.clear();
+}
+
+void TListItems::Unlink(TListItem* Item) {
+  FOwner->Delete(Item);
+  auto it = std::find(FItems.begin(), FItems.end(), Item);
+  if (it == FItems.end()) return;
+  int index = int(it - FItems.begin());
+  if (FOwner->HandleAllocated()) ListView_DeleteItem(FOwner->Handle(), index);  // quiet: the item is going
+  FItems.erase(FItems.begin() + index);
 }
 
 int TListItems::Count() const { return FOwner->OwnerData() ? FVirtualCount : int(FItems.size()); }
@@ -371,7 +389,7 @@ void TListItems::Clear() {
   for (TListItem* i : items) {
     auto it = std::find(FItems.begin(), FItems.end(), i);
     if (it != FItems.end()) FItems.erase(it);
-    delete i;
+    delete i;  // FDeleting: quietly
   }
 }
 

@@ -114,7 +114,11 @@ TTreeNode* NodeOf(LPARAM param) { return reinterpret_cast<TTreeNode*>(param); }
 
 TTreeNode::TTreeNode(TTreeNodes* AOwner) : FOwner(AOwner) {}
 
-TTreeNode::~TTreeNode() = default;
+TTreeNode::~TTreeNode() {
+  if (FDeleting) return;
+  FDeleting = true;
+  FOwner->Unlink(this);
+}
 
 TCustomTreeView* TTreeNode::TreeView() const { return FOwner->Owner(); }
 
@@ -446,6 +450,7 @@ TTreeNodes::~TTreeNodes() {
   // Quietly: the tree view told its nodes goodbye already.
   std::function<void(TTreeNode*)> free = [&](TTreeNode* n) {
     for (TTreeNode* k : n->FChildren) free(k);
+    n->FDeleting = true;
     delete n;
   };
   for (TTreeNode* r : FRoots) free(r);
@@ -544,6 +549,22 @@ void TTreeNodes::Release(TTreeNode* Node) {
   if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
   if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
   delete Node;
+}
+
+void TTreeNodes::Unlink(TTreeNode* Node) {
+  if (Node->FItemId && FOwner->HandleAllocated()) {
+    // The native items go first (quietly); the nodes below are freed next.
+    TFlagScope keep(FOwner->FRecreating);
+    TreeView_DeleteItem(FOwner->Handle(), Node->FItemId);
+  }
+  while (!Node->FChildren.empty()) DeleteNode(Node->FChildren.back());
+  FOwner->Delete(Node);
+  auto& sibs = Siblings(Node->FParent);
+  auto it = std::find(sibs.begin(), sibs.end(), Node);
+  if (it != sibs.end()) sibs.erase(it);
+  --FCount;
+  if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
+  if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
 }
 
 void TTreeNodes::Clear() {

@@ -166,7 +166,7 @@ private:
   int FImageIndex = -1, FSelectedIndex = -1, FOverlayIndex = -1, FStateIndex = -1;
   bool FHasChildren = false;
   UINT FSavedState = 0;  // expansion, cut and selection kept while there is no window
-  bool FDeleting = false;
+  bool FDeleting = false;  // being freed by its owner
 };
 
 class TTreeNodes : public TPersistent {
@@ -212,6 +212,9 @@ private:
   friend class TTreeNode;
   friend class TCustomTreeView;
   TTreeNode* AddNode(TTreeNode* Parent, int Position, const String& S, void* Ptr);
+  // A node freed directly (not through Delete): its children and native item go, the tree is
+  // told, and it leaves the tree.
+  void Unlink(TTreeNode* Node);
   std::vector<TTreeNode*>& Siblings(TTreeNode* Parent) { return Parent ? Parent->FChildren : FRoots; }
   // Unlinks the node (its children already gone), tells OnDeletion, frees it.
   void Release(TTreeNode* Node);
@@ -513,7 +516,8 @@ private:
   int FImageIndex = -1, FStateIndex = -1, FOverlayIndex = -1, FIndent = 0;
   int FIndex = -1;       // the scratch item of a virtual list: the row it was filled for
   UINT FSavedState = 0;  // kept while there is no window
-  bool FDeleting = false;
+  bool FDeleting = false;  // being freed by its owner
+  bool FScratchItem = false;
 };
 
 class TListItems : public TPersistent {
@@ -544,6 +548,8 @@ private:
   friend class TCustomListView;
   void InsertNative(int Index);
   void Release(TListItem* Item);
+  // An item freed directly (not through Delete): the list is told and the item leaves it.
+  void Unlink(TListItem* Item);
 
   TCustomListView* FOwner;
   std::vector<TListItem*> FItems;  // owned

@@ -387,13 +387,21 @@ TEST_F(ComCtrlsViewsTest, DeletionNoticesFreeTheNodesData) {
     EXPECT_EQ(ev.Freed, 8);
     EXPECT_EQ(items->Count(), 0);
     EXPECT_EQ(int(TreeView_GetCount(t->Handle())), 0);
+    // A node freed directly leaves the tree the same way.
+    TTreeNode* e = items->AddObject(nullptr, "e", new int(11));
+    items->AddChildObject(e, "e1", new int(12));
+    ev.Log.clear();
+    delete e;
+    EXPECT_EQ(ev.Log, (std::vector<String>{"deletion e1", "deletion e"}));
+    EXPECT_EQ(items->Count(), 0);
+    EXPECT_EQ(int(TreeView_GetCount(t->Handle())), 0);
     // The nodes left when the tree goes are told too.
     items->AddObject(nullptr, "d", new int(9));
     items->AddChildObject(items->GetFirstNode(), "d1", new int(10));
     ev.Log.clear();
     delete t;
   }
-  EXPECT_EQ(ev.Freed, 10);
+  EXPECT_EQ(ev.Freed, 12);
   EXPECT_EQ(ev.Log, (std::vector<String>{"deletion d1", "deletion d"}));
 }
 
@@ -576,13 +584,21 @@ TEST_F(ComCtrlsViewsTest, ListSortsItsItemsWithTheNativeOnes) {
   EXPECT_EQ(ListView_GetItemCount(l->Handle()), 3);
   l->Items()->Item(0)->Delete();
   EXPECT_EQ(ev.Freed, 2);
+  TListItem* gone = l->Items()->Item(1);
+  String next = l->Items()->Item(0)->Caption();
+  delete gone;  // freed directly: told, and gone from the window too
+  EXPECT_EQ(ev.Freed, 3);
+  EXPECT_EQ(l->Items()->Count(), 1);
+  EXPECT_EQ(ListView_GetItemCount(l->Handle()), 1);
+  EXPECT_EQ(NativeText(l, 0), next);
+  l->Items()->Add()->SetData(new int(3));
   l->Items()->Clear();
-  EXPECT_EQ(ev.Freed, 4);
+  EXPECT_EQ(ev.Freed, 5);
   EXPECT_EQ(ListView_GetItemCount(l->Handle()), 0);
   l->Items()->Add()->SetData(new int(1));
   l->Items()->Add()->SetData(new int(2));
   delete l;
-  EXPECT_EQ(ev.Freed, 6);
+  EXPECT_EQ(ev.Freed, 7);
 }
 
 TEST_F(ComCtrlsViewsTest, ListLabelEditingAcceptsAndCancels) {
