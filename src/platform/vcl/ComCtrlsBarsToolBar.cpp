@@ -18,6 +18,8 @@
 namespace {
 constexpr int kDropDownWidth = 12;  // the arrow part of a drop-down button
 constexpr int kSeparatorWidth = 8;
+// The button whose menu is open (cleared when the button goes while the menu runs).
+TToolButton* GDroppedButton = nullptr;
 }  // namespace
 
 // ---- TToolButton ----------------------------------------------------------------------------------
@@ -41,6 +43,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 TToolButton::~TToolButton() {
+  if (GDroppedButton == this) GDroppedButton = nullptr;
   if (FToolBar) FToolBar->RemoveButton(this);
   FToolBar = nullptr;
   if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
@@ -155,11 +158,17 @@ void TToolButton::Click() {
 bool TToolButton::CheckMenuDropdown() {
   if (!FDropdownMenu || !FParent) return false;
   const TPoint p = ClientToScreen(TPoint{0, FHeight});
-  FDown = true;
+  // Shown pressed while the menu is open; the menu's commands may free the button.
+  TToolButton* outer = GDroppedButton;
+  GDroppedButton = this;
+  FPressed = true;
   Repaint();
   FDropdownMenu->Popup(p.x, p.y);
-  FDown = false;
-  Invalidate();
+  if (GDroppedButton == this) {
+    FPressed = false;
+    Invalidate();
+  }
+  GDroppedButton = outer;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/controls/UxTheme.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
 
 namespace {
 
@@ -217,6 +218,49 @@ TEST_F(ToolBarTest, ButtonsAreDrawnInBothLooks) {
     EXPECT_NE(px(plain, 0, 0) == 0xFFFF00u && px(plain, 1, 1) == 0xFFFF00u, true) << themed;
   }
   UxTheme::SetVisualStylesEnabled(true);
+}
+
+TEST_F(ToolBarTest, ADropDownButtonOpensItsMenu) {
+  auto* menu = new TPopupMenu(Form);
+  auto* first = new TMenuItem(Form);
+  first->SetCaption("First");
+  menu->Items()->Add(first);
+  auto* drop = Add(tbsDropDown, "More");
+  drop->SetDropdownMenu(menu);
+  // The menu's command frees the button while the menu runs.
+  struct TKill {
+    TToolButton** Button;
+    int Runs = 0;
+    void Hit(TObject*) {
+      ++Runs;
+      delete *Button;
+      *Button = nullptr;
+    }
+  };
+  TToolButton* victim = drop;
+  TKill kill{&victim};
+  first->OnClick = TNotifyEvent(&kill, &TKill::Hit);
+  Form->Show();
+  Pump();
+  bool injected = false;
+  SetIdleHandler([&] {
+    if (injected) return;
+    injected = true;
+    InjectMouseButton(0, false);
+    InjectKeyPress(VK_DOWN);
+    InjectKeyPress(VK_RETURN);
+  });
+  // A press on the arrow part opens the menu (the button's OnClick does not run).
+  const TPoint p = At(drop, drop->Width() - 4, drop->Height() / 2);
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(0, true);
+  Pump();
+  SetIdleHandler(nullptr);
+  EXPECT_TRUE(injected);
+  EXPECT_EQ(kill.Runs, 1);
+  EXPECT_EQ(victim, nullptr);
+  EXPECT_EQ(Bar->ButtonCount(), 0);
+  EXPECT_TRUE(Clicks.empty());
 }
 
 }  // namespace
