@@ -541,6 +541,9 @@ void TPageControl::CMDialogKey(TMessage& M) {
   if (M.WParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 && HandleAllocated()) {
     HWND focus = GetFocus();
     if (focus && (focus == FHandle || IsChild(FHandle, focus))) {
+      // A page control on one of the pages, nearer to the focus, goes first.
+      TCustomTabControl::CMDialogKey(M);
+      if (M.Result) return;
       SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
       M.Result = 1;
       return;

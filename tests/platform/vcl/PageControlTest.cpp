@@ -156,6 +156,22 @@ TEST_F(PageControlTest, CtrlTabMovesBetweenPagesWhileTheFocusIsInside) {
   Sheets[0]->SetTabVisible(false);
   CtrlTab();
   EXPECT_EQ(PC->ActivePage(), Sheets[1]);
+  // A page control on a page, holding the focus, takes Ctrl+Tab before the outer one.
+  auto* inner = new TPageControl(Form);
+  inner->SetParent(Sheets[1]);
+  inner->SetBounds(0, 40, 200, 100);
+  std::vector<TTabSheet*> innerSheets;
+  for (int i = 0; i < 2; ++i) {
+    auto* s = new TTabSheet(Form);
+    s->SetPageControl(inner);
+    innerSheets.push_back(s);
+  }
+  Pump();
+  inner->SetFocus();
+  Pump();
+  CtrlTab();
+  EXPECT_EQ(inner->ActivePage(), innerSheets[1]);
+  EXPECT_EQ(PC->ActivePage(), Sheets[1]);
   // With the focus outside the page control, Ctrl+Tab is not the page control's.
   auto* outside = new TEdit(Form);
   outside->SetParent(Form);
