@@ -34,6 +34,7 @@ struct TLvItem {
   UINT state = 0;
   LPARAM param = 0;
   int indent = 0;
+  int labelWidth = -1;  // the label's text width for the list and small-icon cells; -1: to be measured
 };
 
 struct TLvColumn {
@@ -161,7 +162,10 @@ struct TList {
     if (sub < 64) it.callback = callback ? it.callback | (uint64_t(1) << sub) : it.callback & ~(uint64_t(1) << sub);
     if (size_t(sub) >= it.texts.size()) it.texts.resize(size_t(sub) + 1);
     it.texts[size_t(sub)] = (text && !callback) ? text : "";
-    if (sub == 0) Measure(it.texts[0]);
+    if (sub == 0) {
+      it.labelWidth = -1;
+      measuredCx = 0;
+    }
   }
   // The item's image; for a virtual item or an image callback the parent is asked, and may
   // answer an overlay in the state as well.
@@ -226,8 +230,15 @@ struct TList {
     if (OwnerData()) {
       text = TextWidth("MMMMMMMMMMMMMMMM") * 3 / 4;
     } else {
-      constexpr int kMeasured = 2000;  // enough to size the cells; the rest is cut with the cell
-      for (int i = 0; i < Count() && i < kMeasured; ++i) text = std::max(text, TextWidth(Text(i, 0)));
+      // Each label is measured once (asked for when it is a callback), until its text changes.
+      for (int i = 0; i < Count(); ++i) {
+        if (items[size_t(i)].labelWidth < 0) {
+          int w = TextWidth(Text(i, 0));
+          if (!Valid(i)) break;
+          items[size_t(i)].labelWidth = w;
+        }
+        text = std::max(text, items[size_t(i)].labelWidth);
+      }
     }
     measuredCx = CellFor(text);
     return measuredCx;
@@ -238,9 +249,10 @@ struct TList {
     return std::clamp(icons + textWidth + 10, 40, 480);
   }
   void Remeasure() { measuredCx = 0; }
-  // A label that came or changed widens the measured cells when it needs to.
-  void Measure(const std::string& label) {
-    if (measuredCx > 0 && !OwnerData()) measuredCx = std::max(measuredCx, CellFor(TextWidth(label)));
+  // A new font: every label is measured again.
+  void RemeasureLabels() {
+    for (auto& it : items) it.labelWidth = -1;
+    measuredCx = 0;
   }
   int UnitHeight() { return View() == LVS_ICON ? int(Cell().cy) : RowHeight(); }
   int PerRow() {
@@ -490,6 +502,7 @@ struct TList {
     NotifyList(LVN_DELETEITEM, i);
     if (!Valid(i)) return FALSE;
     items.erase(items.begin() + i);
+    measuredCx = 0;
     if (mark == i) mark = -1;
     else if (mark > i) --mark;
     if (editItem > i) --editItem;
@@ -505,6 +518,7 @@ struct TList {
     if (!quiet)
       for (int k = 0; k < Count(); ++k) NotifyList(LVN_DELETEITEM, k);
     items.clear();
+    measuredCx = 0;
     mark = -1;
     top = 0;
     Changed();
@@ -1080,7 +1094,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_SETFONT:
       l->font = reinterpret_cast<HFONT>(wParam);
-      l->Remeasure();
+      l->RemeasureLabels();
       l->Changed();
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(l->font);

@@ -149,6 +149,10 @@ TCustomListView* TListItem::ListView() const { return FOwner->Owner(); }
 void TListItem::SetCaption(const String& Value) {
   if (Value == FCaption) return;
   FCaption = Value;
+  // The window asks for the label again (and measures it anew).
+  TCustomListView* lv = ListView();
+  int i = FScratchItem ? -1 : Index();
+  if (lv->HandleAllocated() && i >= 0) ListView_SetItemText(lv->Handle(), i, 0, LPSTR_TEXTCALLBACK);
   Update();
 }
 

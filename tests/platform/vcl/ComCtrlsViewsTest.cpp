@@ -11,6 +11,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Png.h"
+#include "platform/gdi/Text.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/ComCtrls.h"
@@ -538,6 +539,17 @@ TEST_F(ComCtrlsViewsTest, ReportViewShowsColumnsSubItemsAndSelection) {
   // Removing a column removes it from the window.
   delete l->Columns()->Items(1);
   EXPECT_FALSE(SendMessage(l->Handle(), LVM_GETCOLUMN, 1, reinterpret_cast<LPARAM>(&col)));
+  // The list view's cells fit a caption set after the item came.
+  l->SetViewStyle(vsList);
+  l->Items()->Item(0)->SetCaption("a rather long caption");
+  TRect cell = l->Items()->Item(0)->DisplayRect(drLabel);
+  HDC dc = GetDC(l->Handle());
+  HGDIOBJ old = SelectObject(dc, l->Font()->Handle());
+  SIZE extent{};
+  GetTextExtentPoint32(dc, "a rather long caption", &extent);
+  SelectObject(dc, old);
+  ReleaseDC(l->Handle(), dc);
+  EXPECT_GE(cell.right - cell.left, extent.cx);
   // Views switch without losing items.
   for (TViewStyle v : {vsIcon, vsSmallIcon, vsList, vsReport}) {
     l->SetViewStyle(v);
