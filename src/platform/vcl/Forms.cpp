@@ -8,6 +8,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
@@ -101,6 +102,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TCustomControl(AOwner) {
   FWidth = 320;
   FHeight = 240;
   FIcon = std::make_unique<TIcon>();
+  FIcon->OnChange = TNotifyEvent(this, &TCustomForm::IconChanged);
   FFormState.Include(fsCreating);
   Screen().AddForm(this);
 }
@@ -110,7 +112,40 @@ void TCustomForm::SetIcon(TIcon* Value) {
   FIcon->Assign(Value);
 }
 
+void TCustomForm::IconChanged(TObject*) { ApplyIcon(); }
+
+void TCustomForm::ApplyIcon() {
+  if (!FHandle) return;
+  HICON made = nullptr;
+  const Surface* image = FIcon->Empty() ? nullptr : FIcon->Image();
+  if (image) {
+    // The icon keeps straight alpha; the window's icon takes premultiplied pixels.
+    auto pixels = std::make_unique<Surface>(image->Width(), image->Height(), 32);
+    bool visible = false;
+    for (int y = 0; y < image->Height(); ++y)
+      for (int x = 0; x < image->Width(); ++x) {
+        const uint32_t px = image->GetPixel32(x, y);
+        const uint32_t a = px >> 24;
+        auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+        pixels->SetPixel32(x, y, (a << 24) | (mul((px >> 16) & 0xFF) << 16) | (mul((px >> 8) & 0xFF) << 8) | mul(px & 0xFF));
+        visible = visible || a != 0;
+      }
+    if (visible) {
+      HBITMAP bitmap = CreateBitmapFromSurface(std::move(pixels), true);
+      ICONINFO info;
+      info.hbmColor = bitmap;
+      made = CreateIconIndirect(&info);
+      DeleteObject(bitmap);
+    }
+  }
+  SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
+  SendMessage(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));
+  if (FIconHandle) DestroyIcon(FIconHandle);
+  FIconHandle = made;
+}
+
 TCustomForm::~TCustomForm() {
+  FIcon->OnChange = TNotifyEvent();
   if (FCreated) DoDestroy();
   BeforeDestruction();
   if (Application().MainForm() == this) Application().SetMainForm(nullptr);
@@ -125,6 +160,7 @@ TCustomForm::~TCustomForm() {
   DestroyComponents();
   if (FHandle && ScreenInitialized()) DestroyHandle();
   FHandle = nullptr;
+  if (FIconHandle) DestroyIcon(FIconHandle);
   SetMenu(nullptr);
   Screen().RemoveForm(this);
 }
@@ -450,7 +486,10 @@ void TCustomForm::CreateParams(TCreateParams& P) {
   }
 }
 
-void TCustomForm::CreateWnd() { TCustomControl::CreateWnd(); }
+void TCustomForm::CreateWnd() {
+  TCustomControl::CreateWnd();
+  ApplyIcon();
+}
 
 TRect TCustomForm::ClientRect() {
   if (FHandle) return TCustomControl::ClientRect();

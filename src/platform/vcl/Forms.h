@@ -206,6 +206,10 @@ protected:
   TWinControl* FFocusedControl = nullptr;
   TMainMenu* FMenu = nullptr;
   std::unique_ptr<TIcon> FIcon;
+  HICON FIconHandle = nullptr;  // what the window's frame shows, made from FIcon
+  void IconChanged(TObject* Sender);
+  // Hands the icon to the window (big and small), replacing the one it had.
+  void ApplyIcon();
   int FMenuBarSelected = -1;
   bool FKeyPreview = false;
   bool FActive = false;

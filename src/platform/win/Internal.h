@@ -53,6 +53,7 @@ struct Wnd {
   bool erase = false, ncPaint = false, internalPaint = false;
   bool redraw = true;
   bool ncActive = false;
+  HICON icon = nullptr, iconSmall = nullptr;  // WM_SETICON: not owned
   HRGN windowRgn = nullptr;  // window coordinates
   bool destroying = false, destroyed = false, created = false;
   RECT restoreRect;

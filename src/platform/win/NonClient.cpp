@@ -205,10 +205,14 @@ void DrawNonClient(Wnd* w, HDC given) {
     SelectObject(dc, oldFont);
     DeleteObject(font);
     if (L.sysMenu.right > L.sysMenu.left) {
+      // The window's small icon (else its big one, else its class's); a plain box without any.
+      HICON icon = w->iconSmall ? w->iconSmall : w->icon ? w->icon : w->cls->icon;
       RECT ic = L.sysMenu;
-      InflateRect(&ic, -2, -2);
-      FillRect(dc, &ic, GetSysColorBrush(COLOR_BTNFACE));
-      DrawEdge(dc, &ic, BDR_RAISEDINNER, BF_RECT);
+      if (!icon || !DrawIconEx(dc, ic.left, ic.top, icon, ic.right - ic.left, ic.bottom - ic.top, 0, nullptr, DI_NORMAL)) {
+        InflateRect(&ic, -2, -2);
+        FillRect(dc, &ic, GetSysColorBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &ic, BDR_RAISEDINNER, BF_RECT);
+      }
     }
     if (L.closeBtn.right > L.closeBtn.left) {
       RECT b = L.closeBtn;
@@ -502,6 +506,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return LRESULT(n);
     }
     case WM_GETTEXTLENGTH: return LRESULT(w->text.size());
+    case WM_SETICON: {
+      HICON& slot = wParam == ICON_BIG ? w->icon : w->iconSmall;
+      HICON old = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      if (old != slot && HasCaption(w) && VisibleChain(w)) DrawNonClient(w);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+      if (wParam == ICON_BIG) return reinterpret_cast<LRESULT>(w->icon);
+      if (wParam == ICON_SMALL) return reinterpret_cast<LRESULT>(w->iconSmall);
+      return reinterpret_cast<LRESULT>(w->iconSmall ? w->iconSmall : w->icon);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_SETREDRAW:

@@ -585,6 +585,67 @@ BOOL DestroyCursor(HCURSOR cursor) {
   return TRUE;
 }
 
+// ---- Icons ----------------------------------------------------------------------------------------------
+
+HICON CreateIconIndirect(const ICONINFO* info) {
+  if (!info || !info->hbmColor || GetObjectType(info->hbmColor) != OBJ_BITMAP) return nullptr;
+  BITMAP bm;
+  GetObject(info->hbmColor, sizeof bm, &bm);
+  if (bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+  HBITMAP image = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 32, nullptr);
+  if (!image) return nullptr;
+  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+  HGDIOBJ oa = SelectObject(a, info->hbmColor), ob = SelectObject(b, image);
+  BitBlt(b, 0, 0, bm.bmWidth, bm.bmHeight, a, 0, 0, SRCCOPY);
+  // Without alpha the icon is opaque, except where its mask says transparent.
+  bool anyAlpha = false;
+  for (int y = 0; y < bm.bmHeight && !anyAlpha; ++y) {
+    const auto* row = static_cast<const uint32_t*>(GetBitmapScanLine(image, y));
+    for (int x = 0; x < bm.bmWidth && !anyAlpha; ++x) anyAlpha = (row[x] >> 24) != 0;
+  }
+  if (!anyAlpha) {
+    const bool masked = info->hbmMask && GetObjectType(info->hbmMask) == OBJ_BITMAP;
+    if (masked) SelectObject(a, info->hbmMask);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+      auto* row = static_cast<uint32_t*>(GetBitmapScanLine(image, y));
+      for (int x = 0; x < bm.bmWidth; ++x) {
+        const bool transparent = masked && (GetPixel(a, x, y) & 0xFFFFFF) != 0;
+        row[x] = transparent ? 0 : (row[x] | 0xFF000000u);
+      }
+    }
+  }
+  SelectObject(a, oa);
+  SelectObject(b, ob);
+  DeleteDC(a);
+  DeleteDC(b);
+  auto c = std::make_unique<CursorObj>();
+  c->bitmap = image;
+  c->hotX = int(info->xHotspot);
+  c->hotY = int(info->yHotspot);
+  CursorObj* p = c.get();
+  OwnCursors()[p] = std::move(c);
+  return reinterpret_cast<HICON>(p);
+}
+
+BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT flags) {
+  CursorObj* c = AsCursor(icon);
+  if (!c || !c->bitmap || !dc) return FALSE;
+  BITMAP bm;
+  GetObject(c->bitmap, sizeof bm, &bm);
+  if (width <= 0) width = bm.bmWidth;
+  if (height <= 0) height = bm.bmHeight;
+  if (!(flags & DI_IMAGE)) return TRUE;
+  HDC src = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(src, c->bitmap);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const BOOL ok = AlphaBlend(dc, x, y, width, height, src, 0, 0, bm.bmWidth, bm.bmHeight, blend);
+  SelectObject(src, old);
+  DeleteDC(src);
+  return ok;
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
   State& s = S();
   HCURSOR old = s.cursor;

@@ -632,6 +632,27 @@ BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);  // moves the pointer (mouse move input follows)
 int ShowCursor(BOOL show);
 
+// ---- Icons ----------------------------------------------------------------------------------------------------
+// Icons share the cursors' handles. An icon keeps a 32-bit image with premultiplied alpha: a
+// colour bitmap without any alpha is opaque where its mask (when given) has 0 bits.
+struct ICONINFO {
+  BOOL fIcon = TRUE;
+  DWORD xHotspot = 0, yHotspot = 0;
+  HBITMAP hbmMask = nullptr;
+  HBITMAP hbmColor = nullptr;
+};
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
+constexpr UINT DI_MASK = 0x0001;
+constexpr UINT DI_IMAGE = 0x0002;
+constexpr UINT DI_NORMAL = 0x0003;
+HICON CreateIconIndirect(const ICONINFO* info);
+BOOL DestroyIcon(HICON icon);
+// Draws the icon stretched to width x height (0: its own size), blended over what is there.
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFreeBrush,
+                UINT flags);
+
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
 BOOL DestroyCaret();
 BOOL ShowCaret(HWND hwnd);

@@ -41,6 +41,34 @@ TEST_F(FormIconTest, TheIconIsCopiedStreamedAndReadBack) {
   EXPECT_EQ(ComponentToText(f).find("Icon"), String::npos);
 }
 
+TEST_F(FormIconTest, TheFrameShowsTheIcon) {
+  TForm* f = MakeForm(100, 100, 300, 200);
+  f->Show();
+  Pump();
+  const HWND h = f->Handle();
+  EXPECT_EQ(SendMessage(h, WM_GETICON, ICON_SMALL, 0), 0);  // none while the icon is empty
+  const uint32_t plain = ScreenSurface().GetPixel32(100 + 10, 100 + 12) & 0xFFFFFF;
+  TIcon icon;
+  auto image = std::make_unique<Surface>(16, 16);
+  image->Fill(0xFF2080C0);
+  icon.SetImage(std::move(image));
+  f->SetIcon(&icon);
+  Pump();
+  EXPECT_NE(SendMessage(h, WM_GETICON, ICON_SMALL, 0), 0);
+  EXPECT_NE(SendMessage(h, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(ScreenSurface().GetPixel32(100 + 10, 100 + 12) & 0xFFFFFF, 0x2080C0u);
+  // Changing the icon in place reaches the frame too; emptying it brings the plain box back.
+  auto red = std::make_unique<Surface>(16, 16);
+  red->Fill(0xFFFF0000);
+  f->Icon()->SetImage(std::move(red));
+  Pump();
+  EXPECT_EQ(ScreenSurface().GetPixel32(100 + 10, 100 + 12) & 0xFFFFFF, 0xFF0000u);
+  f->SetIcon(nullptr);
+  Pump();
+  EXPECT_EQ(SendMessage(h, WM_GETICON, ICON_SMALL, 0), 0);
+  EXPECT_EQ(ScreenSurface().GetPixel32(100 + 10, 100 + 12) & 0xFFFFFF, plain);
+}
+
 TEST_F(FormIconTest, DamagedIconDataRaisesAndLeavesTheIconEmpty) {
   TForm f(nullptr, 0);
   EXPECT_ANY_THROW(TextToComponent("object Form1: TForm\n  Icon.Data = {00010203}\nend\n", &f));

@@ -522,3 +522,36 @@ TEST_F(PaintTest, OverlappingChildrenClipBySiblingsOnlyWithClipSiblings) {
   (void)first;
   (void)over;
 }
+
+TEST_F(PaintTest, TheFrameShowsTheWindowsSmallIcon) {
+  HWND w = MakeTop(20, 20, 300, 200);
+  Pump();
+  const uint32_t before = ScreenSurface().GetPixel32(20 + 10, 20 + 12) & 0xFFFFFF;
+  // A bitmap without alpha is an opaque icon; its mask's 1 bits are transparent.
+  HBITMAP colour = CreateBitmap(16, 16, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, colour);
+  RECT all{0, 0, 16, 16};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &all, red);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ICONINFO info;
+  info.hbmColor = colour;
+  HICON icon = CreateIconIndirect(&info);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(SendMessage(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)), 0);
+  EXPECT_EQ(SendMessage(w, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
+  EXPECT_EQ(SendMessage(w, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(icon));
+  EXPECT_EQ(SendMessage(w, WM_GETICON, ICON_BIG, 0), 0);
+  Pump();
+  EXPECT_EQ(ScreenSurface().GetPixel32(20 + 10, 20 + 12) & 0xFFFFFF, 0xFF0000u);
+  // Taking the icon away brings the plain box back.
+  EXPECT_EQ(SendMessage(w, WM_SETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
+  Pump();
+  EXPECT_EQ(ScreenSurface().GetPixel32(20 + 10, 20 + 12) & 0xFFFFFF, before);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DrawIconEx(GetDC(nullptr), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));  // a stale handle
+  DeleteObject(red);
+  DeleteObject(colour);
+}
