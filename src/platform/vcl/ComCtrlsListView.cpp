@@ -409,10 +409,14 @@ void TListItems::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
-void TListItems::BeginUpdate() { ++FUpdateCount; }
+void TListItems::BeginUpdate() {
+  if (FUpdateCount++ == 0 && FOwner->HandleAllocated()) SendMessage(FOwner->Handle(), WM_SETREDRAW, FALSE, 0);
+}
 
 void TListItems::EndUpdate() {
-  if (FUpdateCount > 0 && --FUpdateCount == 0 && FOwner->HandleAllocated()) FOwner->Invalidate();
+  if (FUpdateCount <= 0 || --FUpdateCount > 0 || !FOwner->HandleAllocated()) return;
+  SendMessage(FOwner->Handle(), WM_SETREDRAW, TRUE, 0);
+  FOwner->Invalidate();
 }
 
 // ---- TCustomListView ---------------------------------------------------------------------------------
@@ -721,6 +725,7 @@ bool TCustomListView::CanChange(TListItem* Item, TItemChange Change) {
 void TCustomListView::Change(TListItem* Item, TItemChange Change) { OnChange(this, Item, Change); }
 
 bool TCustomListView::CanEdit(TListItem* Item) {
+  if (FReadOnly) return false;
   bool allow = true;
   OnEditing(this, Item, allow);
   return allow;

@@ -591,10 +591,14 @@ void TTreeNodes::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
-void TTreeNodes::BeginUpdate() { ++FUpdateCount; }
+void TTreeNodes::BeginUpdate() {
+  if (FUpdateCount++ == 0 && FOwner->HandleAllocated()) SendMessage(FOwner->Handle(), WM_SETREDRAW, FALSE, 0);
+}
 
 void TTreeNodes::EndUpdate() {
-  if (FUpdateCount > 0 && --FUpdateCount == 0 && FOwner->HandleAllocated()) FOwner->Invalidate();
+  if (FUpdateCount <= 0 || --FUpdateCount > 0 || !FOwner->HandleAllocated()) return;
+  SendMessage(FOwner->Handle(), WM_SETREDRAW, TRUE, 0);
+  FOwner->Invalidate();
 }
 
 // ---- TCustomTreeView -------------------------------------------------------------------------------
@@ -1058,6 +1062,7 @@ bool TCustomTreeView::CanChange(TTreeNode* Node) {
 void TCustomTreeView::Change(TTreeNode* Node) { OnChange(this, Node); }
 
 bool TCustomTreeView::CanEdit(TTreeNode* Node) {
+  if (FReadOnly) return false;
   bool allow = true;
   OnEditing(this, Node, allow);
   return allow;

@@ -203,7 +203,7 @@ public:
   void Clear();
   void Assign(TPersistent* Source) override;
 
-  // Locks drawing while many nodes change; the last EndUpdate draws once.
+  // Stops drawing while many nodes change; the last EndUpdate draws once.
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
@@ -253,7 +253,7 @@ public:
   void SetShowLines(bool Value);
   bool ShowRoot() const { return FShowRoot; }
   void SetShowRoot(bool Value);
-  // No label editing.
+  // No label editing (by the user or EditText).
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
   bool HideSelection() const { return FHideSelection; }

@@ -318,6 +318,14 @@ TEST_F(ComCtrlsViewsTest, SelectionTellsChangingAndChangeAndHitTestsFindNodes) {
   ClickAt(t, pb);
   EXPECT_EQ(t->Selected(), b);
   EXPECT_TRUE(ev.Saw("change beta"));
+  // The arrow keys move the selection.
+  t->SetFocus();
+  ev.Log.clear();
+  Key(VK_UP);
+  EXPECT_EQ(t->Selected(), a);
+  EXPECT_EQ(ev.Log, (std::vector<String>{"changing alpha", "change alpha"}));
+  Key(VK_DOWN);
+  EXPECT_EQ(t->Selected(), b);
   // Deleting the selected node moves the selection on, and tells.
   ev.Log.clear();
   b->Delete();
@@ -357,8 +365,12 @@ TEST_F(ComCtrlsViewsTest, LabelEditingThroughTheEditBoxAcceptsAndCancels) {
   Key(VK_ESCAPE);
   EXPECT_EQ(a->Text(), "Fixed");
   EXPECT_EQ(ev.Log, (std::vector<String>{"editing Fixed"}));
-  // OnEditing refuses: no edit box.
+  // OnEditing refuses: no edit box; nor in a read-only tree.
   ev.AllowEdit = false;
+  EXPECT_FALSE(a->EditText());
+  EXPECT_FALSE(t->IsEditing());
+  ev.AllowEdit = true;
+  t->SetReadOnly(true);
   EXPECT_FALSE(a->EditText());
   EXPECT_FALSE(t->IsEditing());
 }
