@@ -1297,6 +1297,11 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_SETCURSOR: WMSetCursor(M); return;
     case WM_CONTEXTMENU: WMContextMenu(M); return;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(M); return;
+    case WM_THEMECHANGED:
+      // The graphic controls inside draw in the new look with the next paint.
+      DefaultHandler(M);
+      Invalidate();
+      return;
     case WM_GETMINMAXINFO:
       DefaultHandler(M);
       if (auto* info = reinterpret_cast<MINMAXINFO*>(M.LParam)) {

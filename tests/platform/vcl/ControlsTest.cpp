@@ -463,3 +463,28 @@ TEST_F(SubclassTest, ASubclassedControlHandsItsDefaultsToTheBaseClass) {
 }
 
 }  // namespace
+
+namespace {
+class TPaintCounter : public TGraphicControl {
+  BX_CLASS(TPaintCounter, TGraphicControl)
+public:
+  explicit TPaintCounter(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(10, 10, 40, 20); }
+  int Paints = 0;
+
+protected:
+  void Paint() override { ++Paints; }
+};
+}  // namespace
+
+TEST_F(ControlsTest, ThemeChangeRepaintsGraphicControls) {
+  TForm* f = MakeForm();
+  auto* counter = new TPaintCounter(f);
+  counter->SetParent(f);
+  f->Show();
+  Pump();
+  const int before = counter->Paints;
+  ASSERT_GT(before, 0);
+  SendMessage(f->Handle(), WM_THEMECHANGED, 0, 0);
+  Pump();
+  EXPECT_GT(counter->Paints, before);
+}
