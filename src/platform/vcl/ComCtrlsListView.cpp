@@ -666,9 +666,15 @@ void TCustomListView::ImageListChange(TObject* Sender) {
 void TCustomListView::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FLargeImages) SetLargeImages(nullptr);
-  if (AComponent == FSmallImages) SetSmallImages(nullptr);
-  if (AComponent == FStateImages) SetStateImages(nullptr);
+  // A list that goes has let go of our links already: only forget it.
+  auto forget = [&](TCustomImageList*& slot, WPARAM which) {
+    if (AComponent != slot) return;
+    slot = nullptr;
+    if (HandleAllocated()) ListView_SetImageList(Handle(), nullptr, which);
+  };
+  forget(FLargeImages, LVSIL_NORMAL);
+  forget(FSmallImages, LVSIL_SMALL);
+  forget(FStateImages, LVSIL_STATE);
 }
 
 TListItem* TCustomListView::ItemOf(int Index) const {

@@ -400,7 +400,6 @@ void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
     TFlagScope keep(tv->FRecreating);
     TreeView_DeleteItem(tv->Handle(), FItemId);
   }
-  std::vector<std::function<void(TTreeNode*)>> clear;
   std::function<void(TTreeNode*)> forget = [&](TTreeNode* n) {
     n->FItemId = nullptr;
     for (TTreeNode* k : n->FChildren) forget(k);
@@ -815,8 +814,15 @@ void TCustomTreeView::ImageListChange(TObject* Sender) {
 void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FImages) SetImages(nullptr);
-  if (AComponent == FStateImages) SetStateImages(nullptr);
+  // A list that goes has let go of our links already: only forget it.
+  if (AComponent == FImages) {
+    FImages = nullptr;
+    SetImageList(nullptr, TVSIL_NORMAL);
+  }
+  if (AComponent == FStateImages) {
+    FStateImages = nullptr;
+    SetImageList(nullptr, TVSIL_STATE);
+  }
 }
 
 void TCustomTreeView::InsertNative(TTreeNode* Node, HTREEITEM After) {

@@ -486,6 +486,20 @@ TEST_F(ComCtrlsViewsTest, CheckBoxesAndImagesAskedFromTheNodes) {
   EXPECT_EQ(ScreenPixel(pa.x, pa.y) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(ScreenPixel(pb.x, pb.y) & 0xFFFFFF, 0x0000FFu);
   t->SetImages(nullptr);
+  // An image list that goes while shown is forgotten.
+  auto* owned = new TImageList(Form());
+  owned->Add(bmp.get(), nullptr);
+  t->SetImages(owned);
+  auto* l = MakeList(vsSmallIcon);
+  l->SetSmallImages(owned);
+  l->Items()->Add()->SetImageIndex(0);
+  Pump();
+  delete owned;
+  EXPECT_EQ(t->Images(), nullptr);
+  EXPECT_EQ(l->SmallImages(), nullptr);
+  t->Invalidate();
+  l->Invalidate();
+  Pump();
 }
 
 // ---- List view -------------------------------------------------------------------------------------
