@@ -90,7 +90,6 @@ int TListColumn::Width() const {
 void TListColumn::SetWidth(int Value) {
   Value = std::max(Value, FMinWidth);
   FWidth = Value;
-  FAutoSize = false;
   Changed(false);
 }
 

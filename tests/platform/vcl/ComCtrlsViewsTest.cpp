@@ -233,6 +233,24 @@ TEST_F(ComCtrlsViewsTest, TreeNodesAndNativeItemsStayInStep) {
   EXPECT_EQ(NativeLevel(t, b->ItemId()), (std::vector<String>{"b1"}));
   EXPECT_EQ(b2->Parent(), a);
   EXPECT_EQ(items->Count(), 7);
+  b->MoveTo(a, naInsert);  // before a
+  EXPECT_EQ(NativeLevel(t, nullptr), (std::vector<String>{"b", "a", "changed", "z"}));
+  c->MoveTo(nullptr, naAddFirst);
+  EXPECT_EQ(NativeLevel(t, nullptr), (std::vector<String>{"changed", "b", "a", "z"}));
+  a->MoveTo(b2, naAddChild);  // not into its own subtree
+  EXPECT_EQ(a->Parent(), nullptr);
+  // Full expansion reaches every level; a copy of the nodes goes to another tree.
+  t->FullExpand();
+  EXPECT_TRUE(a->Expanded() && b2->Expanded() && b->Expanded());
+  t->FullCollapse();
+  EXPECT_FALSE(a->Expanded() || b2->Expanded() || b->Expanded());
+  TTreeView* other = MakeTree();
+  other->SetItems(items);
+  EXPECT_EQ(other->Items()->Count(), 7);
+  EXPECT_EQ(NativeLevel(other, nullptr), (std::vector<String>{"changed", "b", "a", "z"}));
+  TTreeNode* copiedA = other->Items()->Root(2);
+  EXPECT_EQ(NativeLevel(other, copiedA->ItemId()), (std::vector<String>{"b2"}));
+  EXPECT_EQ(copiedA->Item(0)->Item(0)->Text(), "deep");
 }
 
 TEST_F(ComCtrlsViewsTest, ExpandingOnDemandAsksTheHandlersWhichMayRefuse) {
@@ -331,9 +349,19 @@ TEST_F(ComCtrlsViewsTest, SelectionTellsChangingAndChangeAndHitTestsFindNodes) {
   b->Delete();
   EXPECT_EQ(t->Selected(), a);
   EXPECT_TRUE(ev.Saw("deletion beta"));
-  // Without a window the selection is kept for the next one.
   t->SetSelected(nullptr);
   EXPECT_EQ(t->Selected(), nullptr);
+  // The top item scrolls; a right click selects with RightClickSelect.
+  for (int n = 0; n < 40; ++n) t->Items()->Add(nullptr, "n" + std::to_string(n));
+  TTreeNode* n20 = t->Items()->Item(21);
+  t->SetTopItem(n20);
+  EXPECT_EQ(t->TopItem(), n20);
+  EXPECT_EQ(t->GetNodeAt(Middle(n20->DisplayRect(true)).x, Middle(n20->DisplayRect(true)).y), n20);
+  t->SetRightClickSelect(true);
+  TPoint pn = At(t, Middle(n20->DisplayRect(true)).x, Middle(n20->DisplayRect(true)).y);
+  InjectClick(pn.x, pn.y, 1);
+  Pump();
+  EXPECT_EQ(t->Selected(), n20);
 }
 
 TEST_F(ComCtrlsViewsTest, LabelEditingThroughTheEditBoxAcceptsAndCancels) {
