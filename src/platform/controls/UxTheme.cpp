@@ -284,8 +284,9 @@ bool Resolve(int cls, int part, int state, TPartInfo& p) {
       if (part == TP_SEPARATOR || part == TP_SEPARATORVERT) {
         p.shape = shLine;
         p.glyph = RGB(189, 189, 189);
-        p.vertical = part == TP_SEPARATORVERT;
-        p.size = p.vertical ? SIZE{6, 6} : SIZE{6, 6};
+        // A horizontal tool bar's separator is an upright line; a vertical bar's lies flat.
+        p.vertical = part == TP_SEPARATOR;
+        p.size = SIZE{6, 6};
         p.content = Even(0);
         return true;
       }

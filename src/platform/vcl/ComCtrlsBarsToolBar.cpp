@@ -254,9 +254,9 @@ void TToolButton::Paint() {
       const int x = (r.left + r.right) / 2 - 1;
       RECT line{x, r.top + 2, x + 2, r.bottom - 2};
       if (theme) {
-        // The provider's vertical separator line, centred in the gap.
+        // The provider's separator of a horizontal bar (an upright line), centred in the gap.
         RECT gap{r.left, r.top + 2, r.right, r.bottom - 2};
-        DrawThemeBackground(theme, dc, TP_SEPARATORVERT, TS_NORMAL, &gap, nullptr);
+        DrawThemeBackground(theme, dc, TP_SEPARATOR, TS_NORMAL, &gap, nullptr);
       } else {
         DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
       }

@@ -469,3 +469,20 @@ TEST_F(UxThemeTest, ParentBackgroundIsPaintedInChildCoordinates) {
   EXPECT_EQ(DrawThemeParentBackground(top, bmp.DC(), nullptr), E_FAIL);
   ShutdownScreen();
 }
+
+TEST_F(UxThemeTest, ToolBarSeparatorsFollowTheBar) {
+  // A horizontal bar's separator is an upright line; a vertical bar's lies flat.
+  TThemeHandle t("ToolBar");
+  auto inked = [&](int part, bool down) {
+    TBitmapDC bmp(20, 20);
+    RECT r{0, 0, 20, 20};
+    DrawThemeBackground(t.H, bmp.DC(), part, TS_NORMAL, &r, nullptr);
+    int n = 0;
+    for (int i = 0; i < 20; ++i) n += (down ? bmp.At(10, i) : bmp.At(i, 10)) != RGB(1, 2, 3);
+    return n;
+  };
+  EXPECT_GT(inked(TP_SEPARATOR, true), 10);
+  EXPECT_LT(inked(TP_SEPARATOR, false), 5);
+  EXPECT_GT(inked(TP_SEPARATORVERT, false), 10);
+  EXPECT_LT(inked(TP_SEPARATORVERT, true), 5);
+}
