@@ -1263,10 +1263,12 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return std::max(1, int(rc.right) / std::max(1, l->ListWidth())) * l->RowsPerColumn();
     }
     case LVM_SCROLL: {
-      // dx in pixels (the list view: rounded to columns), dy in pixels rounded to rows.
+      // dx in pixels (the list view: rounded to columns), dy in pixels rounded to the nearest
+      // whole row (at least one for a nonzero dy).
       int dx = int(intptr_t(wParam)), dy = int(lParam);
       int unit = std::max(1, l->UnitHeight());
-      int rows = dy >= 0 ? (dy + unit - 1) / unit : -((-dy + unit - 1) / unit);
+      int rows = dy >= 0 ? (dy + unit / 2) / unit : -((-dy + unit / 2) / unit);
+      if (rows == 0 && dy != 0) rows = dy > 0 ? 1 : -1;
       int x = l->xOffset + dx;
       if (l->View() == LVS_LIST) {
         int cw = std::max(1, l->ListWidth());

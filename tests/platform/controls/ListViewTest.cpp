@@ -527,6 +527,16 @@ TEST_F(ListViewTest, SmallIconViewFillsRowsAndListViewFillsColumns) {
   EXPECT_EQ(Rect(l, 0, LVIR_BOUNDS).left, 0);
   SendMessage(l, LVM_SCROLL, 10, 0);
   EXPECT_EQ(Rect(l, 0, LVIR_BOUNDS).left, -120);
+  // Vertical scrolling goes by whole rows, rounded to the nearest.
+  SetWindowLongPtr(l, GWL_STYLE, (GetWindowLongPtr(l, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
+  SendMessage(l, LVM_SCROLL, 0, rowH * 2 + rowH / 2 - 1);
+  EXPECT_EQ(ListView_GetTopIndex(l), 2);
+  SendMessage(l, LVM_SCROLL, 0, 1);
+  EXPECT_EQ(ListView_GetTopIndex(l), 3);
+  SendMessage(l, LVM_SCROLL, 0, -rowH * 3);
+  EXPECT_EQ(ListView_GetTopIndex(l), 0);
+  SetWindowLongPtr(l, GWL_STYLE, (GetWindowLongPtr(l, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_LIST);
+  SendMessage(l, LVM_SCROLL, 120, 0);
   // Hit tests follow the columns.
   LVHITTESTINFO ht;
   RECT r = Rect(l, rows + 1, LVIR_LABEL);
