@@ -303,6 +303,7 @@ void TListItems::Unlink(TListItem* Item) {
   int index = int(it - FItems.begin());
   if (FOwner->HandleAllocated()) ListView_DeleteItem(FOwner->Handle(), index);  // quiet: the item is going
   FItems.erase(FItems.begin() + index);
+  FLive.erase(Item);
 }
 
 int TListItems::Count() const { return FOwner->OwnerData() ? FVirtualCount : int(FItems.size()); }
@@ -338,6 +339,7 @@ TListItem* TListItems::Insert(int Index) {
   Index = std::clamp(Index, 0, int(FItems.size()));
   TListItem* item = new TListItem(this);
   FItems.insert(FItems.begin() + Index, item);
+  FLive.insert(item);
   if (FOwner->HandleAllocated()) InsertNative(Index);
   FOwner->InsertItem(item);
   return item;
@@ -373,6 +375,7 @@ void TListItems::Release(TListItem* Item) {
   FOwner->Delete(Item);
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   if (it != FItems.end()) FItems.erase(it);
+  FLive.erase(Item);
   delete Item;
 }
 
@@ -392,6 +395,7 @@ void TListItems::Clear() {
   for (TListItem* i : items) {
     auto it = std::find(FItems.begin(), FItems.end(), i);
     if (it != FItems.end()) FItems.erase(it);
+    FLive.erase(i);
     delete i;  // FDeleting: quietly
   }
 }
@@ -704,8 +708,8 @@ TListItem* TCustomListView::ItemOf(int Index) const {
 }
 
 TListItem* TCustomListView::ItemFromParam(LPARAM Param) const {
-  auto* item = reinterpret_cast<TListItem*>(Param);
-  return item && item->FOwner == FListItems.get() ? item : nullptr;
+  auto* item = reinterpret_cast<const TListItem*>(Param);
+  return item && FListItems->FLive.count(item) ? const_cast<TListItem*>(item) : nullptr;
 }
 
 bool TCustomListView::OwnerDataFetch(TListItem* Item) {
@@ -1000,9 +1004,9 @@ void TCustomListView::CNNotify(TMessage& M) {
   if (!hdr) return;
   M.Result = 0;
   auto itemFor = [&](int index, LPARAM param) -> TListItem* {
-    if (FOwnerData) return ItemOf(index);
-    TListItem* item = ItemFromParam(param);
-    return item ? item : ItemOf(index);
+    // A plain list's items are known by their lParam only (an item someone else put in the
+    // window is none of ours).
+    return FOwnerData ? ItemOf(index) : ItemFromParam(param);
   };
   switch (hdr->code) {
     case LVN_GETDISPINFO: {

@@ -106,8 +106,6 @@ private:
   bool FOld;
 };
 
-TTreeNode* NodeOf(LPARAM param) { return reinterpret_cast<TTreeNode*>(param); }
-
 }  // namespace
 
 // ---- TTreeNode -------------------------------------------------------------------------------------
@@ -454,6 +452,7 @@ TTreeNodes::~TTreeNodes() {
   };
   for (TTreeNode* r : FRoots) free(r);
   FRoots.clear();
+  FLive.clear();
 }
 
 TTreeNode* TTreeNodes::Item(int Index) const {
@@ -476,7 +475,12 @@ TTreeNode* TTreeNodes::GetNode(HTREEITEM ItemId) const {
   item.mask = TVIF_HANDLE | TVIF_PARAM;
   item.hItem = ItemId;
   if (!TreeView_GetItem(FOwner->Handle(), &item)) return nullptr;
-  return NodeOf(item.lParam);
+  return FromParam(item.lParam);
+}
+
+TTreeNode* TTreeNodes::FromParam(LPARAM Param) const {
+  auto* node = reinterpret_cast<const TTreeNode*>(Param);
+  return node && FLive.count(node) ? const_cast<TTreeNode*>(node) : nullptr;
 }
 
 TTreeNode* TTreeNodes::AddNode(TTreeNode* Parent, int Position, const String& S, void* Ptr) {
@@ -492,6 +496,7 @@ TTreeNode* TTreeNodes::AddNode(TTreeNode* Parent, int Position, const String& S,
   Position = std::clamp(Position, 0, int(sibs.size()));
   TTreeNode* raw = node.release();
   sibs.insert(sibs.begin() + Position, raw);
+  FLive.insert(raw);
   ++FCount;
   if (FOwner->HandleAllocated() && (!Parent || Parent->FItemId)) {
     HTREEITEM after = Position == 0 ? TVI_FIRST : sibs[size_t(Position - 1)]->FItemId;
@@ -547,6 +552,7 @@ void TTreeNodes::Release(TTreeNode* Node) {
   --FCount;
   if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
   if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
+  FLive.erase(Node);
   delete Node;
 }
 
@@ -564,6 +570,7 @@ void TTreeNodes::Unlink(TTreeNode* Node) {
   --FCount;
   if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
   if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
+  FLive.erase(Node);
 }
 
 void TTreeNodes::Clear() {
@@ -1113,7 +1120,7 @@ void TCustomTreeView::CNNotify(TMessage& M) {
   switch (hdr->code) {
     case TVN_GETDISPINFO: {
       auto* di = reinterpret_cast<TVDISPINFO*>(hdr);
-      TTreeNode* node = NodeOf(di->item.lParam);
+      TTreeNode* node = FTreeNodes->FromParam(di->item.lParam);
       if (!node || node->FDeleting) return;
       if (di->item.mask & TVIF_IMAGE) {
         GetImageIndex(node);
@@ -1129,7 +1136,7 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     }
     case TVN_ITEMEXPANDING: {
       auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
-      TTreeNode* node = NodeOf(nm->itemNew.lParam);
+      TTreeNode* node = FTreeNodes->FromParam(nm->itemNew.lParam);
       if (FManualNotify || !node) return;
       bool allow = (nm->action & 3) == TVE_COLLAPSE ? CanCollapse(node) : CanExpand(node);
       M.Result = allow ? 0 : 1;
@@ -1137,7 +1144,7 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     }
     case TVN_ITEMEXPANDED: {
       auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
-      TTreeNode* node = NodeOf(nm->itemNew.lParam);
+      TTreeNode* node = FTreeNodes->FromParam(nm->itemNew.lParam);
       if (FManualNotify || !node) return;
       if ((nm->action & 3) == TVE_COLLAPSE) Collapse(node);
       else Expand(node);
@@ -1146,18 +1153,18 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     case TVN_SELCHANGING: {
       if (FCreatingWnd) return;
       auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
-      M.Result = CanChange(NodeOf(nm->itemNew.lParam)) ? 0 : 1;
+      M.Result = CanChange(FTreeNodes->FromParam(nm->itemNew.lParam)) ? 0 : 1;
       return;
     }
     case TVN_SELCHANGED: {
       if (FCreatingWnd) return;
       auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
-      Change(NodeOf(nm->itemNew.lParam));
+      Change(FTreeNodes->FromParam(nm->itemNew.lParam));
       return;
     }
     case TVN_DELETEITEM: {
       auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
-      TTreeNode* node = NodeOf(nm->itemOld.lParam);
+      TTreeNode* node = FTreeNodes->FromParam(nm->itemOld.lParam);
       if (!node) return;
       node->FItemId = nullptr;
       // A window that goes (or a node that moves) keeps its nodes.
@@ -1167,13 +1174,13 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     }
     case TVN_BEGINLABELEDIT: {
       auto* di = reinterpret_cast<TVDISPINFO*>(hdr);
-      TTreeNode* node = NodeOf(di->item.lParam);
+      TTreeNode* node = FTreeNodes->FromParam(di->item.lParam);
       M.Result = node && CanEdit(node) ? 0 : 1;
       return;
     }
     case TVN_ENDLABELEDIT: {
       auto* di = reinterpret_cast<TVDISPINFO*>(hdr);
-      TTreeNode* node = NodeOf(di->item.lParam);
+      TTreeNode* node = FTreeNodes->FromParam(di->item.lParam);
       if (!node) return;
       String s = di->item.pszText ? String(di->item.pszText) : node->Text();
       Edit(node, s, di->item.pszText != nullptr);
@@ -1182,19 +1189,19 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     }
     case TVN_ITEMCHANGED: {
       auto* nm = reinterpret_cast<NMTVITEMCHANGE*>(hdr);
-      TTreeNode* node = NodeOf(nm->lParam);
+      TTreeNode* node = FTreeNodes->FromParam(nm->lParam);
       if (node && !node->FDeleting && ((nm->uStateNew ^ nm->uStateOld) & TVIS_STATEIMAGEMASK)) CheckChanged(node);
       return;
     }
     case TVN_GETINFOTIP: {
       auto* tip = reinterpret_cast<NMTVGETINFOTIP*>(hdr);
-      TTreeNode* node = NodeOf(tip->lParam);
+      TTreeNode* node = FTreeNodes->FromParam(tip->lParam);
       if (node && FShowInfoTips) CopyToBuffer(GetInfoTip(node), tip->pszText, tip->cchTextMax);
       return;
     }
     case TVN_BEGINDRAG:
       if (DragMode() == dmAutomatic && DragKind() == dkDrag && !Dragging()) {
-        if (TTreeNode* node = NodeOf(reinterpret_cast<NMTREEVIEW*>(hdr)->itemNew.lParam)) SetSelected(node);
+        if (TTreeNode* node = FTreeNodes->FromParam(reinterpret_cast<NMTREEVIEW*>(hdr)->itemNew.lParam)) SetSelected(node);
         BeginDrag(true);
       }
       return;
@@ -1220,7 +1227,7 @@ void TCustomTreeView::CNNotify(TMessage& M) {
         return;
       }
       if (stage == CDDS_ITEMPREPAINT) {
-        TTreeNode* node = NodeOf(cd->nmcd.lItemlParam);
+        TTreeNode* node = FTreeNodes->FromParam(cd->nmcd.lItemlParam);
         if (!node || node->FDeleting) return;
         TCanvasOnDC on(FCanvas.get(), cd->nmcd.hdc, Font());
         FCanvas->Font()->SetColor(TColor(cd->clrText));

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/controls/CommCtrl.h"
@@ -183,6 +184,8 @@ public:
   TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front(); }
   // The node of a native item (null for none).
   TTreeNode* GetNode(HTREEITEM ItemId) const;
+  // The node a native item's lParam names; null unless it is one of these nodes.
+  TTreeNode* FromParam(LPARAM Param) const;
   // The top-level nodes.
   int RootCount() const { return int(FRoots.size()); }
   TTreeNode* Root(int Index) const;
@@ -222,6 +225,7 @@ private:
 
   TCustomTreeView* FOwner;
   std::vector<TTreeNode*> FRoots;
+  std::unordered_set<const TTreeNode*> FLive;  // every node of the tree
   int FCount = 0;
   int FUpdateCount = 0;
 };
@@ -553,6 +557,7 @@ private:
 
   TCustomListView* FOwner;
   std::vector<TListItem*> FItems;  // owned
+  std::unordered_set<const TListItem*> FLive;
   int FVirtualCount = 0;
   std::unique_ptr<TListItem> FScratch;
   int FUpdateCount = 0;

@@ -954,6 +954,45 @@ TEST_F(ComCtrlsViewsTest, FormResourcesNameTheViewsAndTheirColumns) {
   EXPECT_NE(back.find("ShowLines = False"), String::npos) << back;
 }
 
+TEST_F(ComCtrlsViewsTest, ForeignNativeItemsAreLeftAlone) {
+  // Items put into the windows behind the controls' backs name no node or item: the controls
+  // ignore them instead of following their lParam.
+  TTreeView* t = MakeTree();
+  TTreeEvents& ev = FTreeEvents;
+  ev.Attach(t);
+  t->Items()->Add(nullptr, "mine");
+  TVINSERTSTRUCT is;
+  is.hParent = TVI_ROOT;
+  is.hInsertAfter = TVI_LAST;
+  is.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE;
+  is.item.pszText = const_cast<char*>("stranger");
+  is.item.iImage = I_IMAGECALLBACK;
+  is.item.lParam = 0x1234;
+  HTREEITEM stranger = TreeView_InsertItem(t->Handle(), &is);
+  ASSERT_TRUE(stranger);
+  Pump();
+  TreeView_SelectItem(t->Handle(), stranger);
+  EXPECT_EQ(t->Selected(), nullptr);
+  EXPECT_TRUE(ev.Saw("change -"));
+  TreeView_DeleteItem(t->Handle(), stranger);
+  EXPECT_EQ(t->Items()->Count(), 1);
+
+  TListView* l = MakeList(vsReport);
+  l->Columns()->Add();
+  l->Items()->Add()->SetCaption("mine");
+  LVITEM it;
+  it.mask = LVIF_TEXT | LVIF_PARAM;
+  it.iItem = 1;
+  it.pszText = const_cast<char*>("stranger");
+  it.lParam = 0x5678;
+  ASSERT_EQ(ListView_InsertItem(l->Handle(), &it), 1);
+  Pump();
+  ListView_SetItemState(l->Handle(), 1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_DeleteItem(l->Handle(), 1);
+  EXPECT_EQ(l->Items()->Count(), 1);
+  EXPECT_EQ(ListView_GetItemCount(l->Handle()), 1);
+}
+
 // ---- Reference images -------------------------------------------------------------------------------
 
 const char* kViewsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
