@@ -321,9 +321,14 @@ TListItem* TListItems::Item(int Index) const {
 }
 
 int TListItems::IndexOf(const TListItem* Value) const {
-  if (Value && Value == FScratch.get()) return Value->FIndex;
+  if (!Value) return -1;
+  if (Value == FScratch.get()) return Value->FIndex;
+  int hint = Value->FIndexHint;
+  if (hint >= 0 && hint < int(FItems.size()) && FItems[size_t(hint)] == Value) return hint;
   auto it = std::find(FItems.begin(), FItems.end(), Value);
-  return it == FItems.end() ? -1 : int(it - FItems.begin());
+  if (it == FItems.end()) return -1;
+  Value->FIndexHint = int(it - FItems.begin());
+  return Value->FIndexHint;
 }
 
 TListItem* TListItems::Add() { return Insert(int(FItems.size())); }
@@ -339,6 +344,7 @@ TListItem* TListItems::Insert(int Index) {
   Index = std::clamp(Index, 0, int(FItems.size()));
   TListItem* item = new TListItem(this);
   FItems.insert(FItems.begin() + Index, item);
+  item->FIndexHint = Index;
   FLive.insert(item);
   if (FOwner->HandleAllocated()) InsertNative(Index);
   FOwner->InsertItem(item);

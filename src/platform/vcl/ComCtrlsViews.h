@@ -519,6 +519,7 @@ private:
   void* FData = nullptr;
   int FImageIndex = -1, FStateIndex = -1, FOverlayIndex = -1, FIndent = 0;
   int FIndex = -1;       // the scratch item of a virtual list: the row it was filled for
+  mutable int FIndexHint = -1;  // where a plain item was last found
   UINT FSavedState = 0;  // kept while there is no window
   bool FDeleting = false;  // being freed by its owner
   bool FScratchItem = false;
