@@ -1271,6 +1271,13 @@ void TCustomTreeView::Dispatch(TMessage& M) {
   switch (M.Msg) {
     case CN_NOTIFY: CNNotify(M); return;
     case WM_DESTROY: {
+      if (!FCreateWndRestores) {
+        // The nodes go with the window.
+        TWinControl::Dispatch(M);
+        FSavedSelection = FSavedTop = nullptr;
+        while (!FTreeNodes->FRoots.empty()) FTreeNodes->DeleteNode(FTreeNodes->FRoots.back());
+        return;
+      }
       // The native items go with the window; the nodes stay for the next one.
       for (TTreeNode* r : FTreeNodes->FRoots) SaveNativeState(r);
       if (!FSavedSelection) FSavedSelection = Selected();

@@ -299,6 +299,10 @@ public:
   bool AlphaSort(bool ARecurse = true);
   bool CustomSort(TTVCompare SortProc, LPARAM Data, bool ARecurse = true);
   TCanvas* Canvas() const { return FCanvas.get(); }
+  // Whether the nodes outlive the window and come back with the next one (default); otherwise
+  // they go with the window (each told through OnDeletion).
+  bool CreateWndRestores() const { return FCreateWndRestores; }
+  void SetCreateWndRestores(bool Value) { FCreateWndRestores = Value; }
 
   TTVChangingEvent OnChanging;
   TTVChangedEvent OnChange;
@@ -372,7 +376,7 @@ private:
   TCustomImageList* FStateImages = nullptr;
   bool FShowButtons = true, FShowLines = true, FShowRoot = true, FReadOnly = false, FHideSelection = true;
   bool FRowSelect = false, FAutoExpand = false, FHotTrack = false, FToolTips = true, FShowInfoTips = false;
-  bool FCheckBoxes = false, FRightClickSelect = false;
+  bool FCheckBoxes = false, FRightClickSelect = false, FCreateWndRestores = true;
   TBorderStyle FBorderStyle = bsSingle;
   int FIndent = 19;
   TSortType FSortType = stNone;

@@ -251,6 +251,13 @@ TEST_F(ComCtrlsViewsTest, TreeNodesAndNativeItemsStayInStep) {
   TTreeNode* copiedA = other->Items()->Root(2);
   EXPECT_EQ(NativeLevel(other, copiedA->ItemId()), (std::vector<String>{"b2"}));
   EXPECT_EQ(copiedA->Item(0)->Item(0)->Text(), "deep");
+  // A tree that does not restore its nodes loses them with its window, telling each.
+  TTreeEvents& ev = FTreeEvents;
+  other->OnDeletion = TTVExpandedEvent(&ev, &TTreeEvents::Deletion);
+  other->SetCreateWndRestores(false);
+  other->SetBorderStyle(bsNone);
+  EXPECT_EQ(other->Items()->Count(), 0);
+  EXPECT_EQ(ev.Freed, 7);
 }
 
 TEST_F(ComCtrlsViewsTest, ExpandingOnDemandAsksTheHandlersWhichMayRefuse) {
