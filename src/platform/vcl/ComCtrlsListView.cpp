@@ -754,6 +754,12 @@ void TCustomListView::Edit(TListItem* Item, String& S, bool Accepted) {
 
 void TCustomListView::Delete(TListItem* Item) { OnDeletion(this, Item); }
 
+String TCustomListView::GetInfoTip(TListItem* Item) {
+  String tip;
+  OnInfoTip(this, Item, tip);
+  return tip;
+}
+
 bool TCustomListView::IsCustomDrawn(int Target, int) const {
   // Target 0: the control; 1: the items; 2: the subitems.
   if (Target == 0) return bool(OnCustomDraw);

@@ -84,6 +84,7 @@ public:
   // -1: none (a tree with images then draws none for the node).
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value);
+  // The image while selected; -1: the node's ImageIndex.
   int SelectedIndex() const { return FSelectedIndex; }
   void SetSelectedIndex(int Value);
   // The state image (the tree's StateImages; 1 and 2 are the check boxes with CheckBoxes); 0 or
@@ -423,6 +424,7 @@ using TLVCustomDrawItemEvent =
 using TLVCustomDrawSubItemEvent =
     Event<void(TCustomListView* Sender, TListItem* Item, int SubItem, TCustomDrawState State, bool& DefaultDraw)>;
 using TLVCompareProc = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+using TLVInfoTipEvent = Event<void(TObject* Sender, TListItem* Item, String& InfoTip)>;
 
 class TListColumn : public TCollectionItem {
   BX_CLASS(TListColumn, TCollectionItem)
@@ -663,6 +665,7 @@ public:
   TLVCustomDrawItemEvent OnCustomDrawItem;
   TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
   TLVOwnerDataEvent OnGetImageIndex;
+  TLVInfoTipEvent OnInfoTip;  // with ShowInfoTips: the tip of the item under the mouse
 
   // With DragMode dmAutomatic a press selects as usual; dragging starts once the list tells
   // that an item is dragged.
@@ -692,8 +695,8 @@ protected:
   virtual bool CustomDrawItem(TListItem* Item, TCustomDrawState State, int Stage);
   virtual bool CustomDrawSubItem(TListItem* Item, int SubItem, TCustomDrawState State, int Stage);
   virtual bool IsCustomDrawn(int Target, int Stage) const;
-  // The info tip of an item (empty: none).
-  virtual String GetInfoTip(TListItem* Item) { return String(); }
+  // The info tip of an item (empty: none); OnInfoTip by default.
+  virtual String GetInfoTip(TListItem* Item);
 
 private:
   friend class TListItem;

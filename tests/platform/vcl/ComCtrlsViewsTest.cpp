@@ -868,6 +868,26 @@ TEST_F(ComCtrlsViewsTest, InfoTipsComeFromTheControl) {
   EXPECT_TRUE(GetWindowLongPtr(t->Handle(), GWL_STYLE) & TVS_INFOTIP);
   t->SetToolTips(false);
   EXPECT_TRUE(GetWindowLongPtr(t->Handle(), GWL_STYLE) & TVS_NOTOOLTIPS);
+
+  // A list view's tips come from OnInfoTip, asked when the mouse comes over an item.
+  t->SetVisible(false);
+  TListView* l = MakeList(vsReport);
+  l->Columns()->Add()->SetWidth(100);
+  l->Items()->Add()->SetCaption("first");
+  l->SetShowInfoTips(true);
+  struct TTips {
+    std::vector<String> Asked;
+    void Tip(TObject*, TListItem* Item, String& S) {
+      Asked.push_back(Item->Caption());
+      S = "about " + Item->Caption();
+    }
+  } tips;
+  l->OnInfoTip = TLVInfoTipEvent(&tips, &TTips::Tip);
+  TPoint p = At(l, Middle(l->Items()->Item(0)->DisplayRect(drLabel)).x, Middle(l->Items()->Item(0)->DisplayRect(drLabel)).y);
+  InjectMouseMove(p.x, p.y);
+  Pump();
+  EXPECT_EQ(tips.Asked, (std::vector<String>{"first"}));
+  l->OnInfoTip = nullptr;
 }
 
 // Rows that show themselves cut while asked for: the state they set tells its change without
