@@ -12,9 +12,12 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/Screen.h"
 
 namespace {
@@ -900,6 +903,12 @@ void RegisterVclClasses() {
   RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TActionList::StaticClass(),
                    TAction::StaticClass()});
+  // The standard controls too: a program that reads forms but names none of these units in its
+  // code would otherwise leave their registrations out of the link.
+  RegisterStdCtrls();
+  RegisterButtons();
+  RegisterComCtrlsBars();
+  RegisterComCtrlsViews();
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
