@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GdiTestUtil.h"
 
 namespace {
@@ -244,19 +246,31 @@ TEST(Blits, AlphaBlendConstantAlpha) {
   }
 }
 
+// A one-row 32-bit DIB section with the given premultiplied pixels, selected into a memory DC.
+struct AlphaRow {
+  HBITMAP bmp = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = nullptr;
+  explicit AlphaRow(std::initializer_list<uint32_t> pixels) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = LONG(pixels.size());
+    bi.bmiHeader.biHeight = -1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits);
+    std::copy(pixels.begin(), pixels.end(), static_cast<uint32_t*>(bits));
+    old = SelectObject(dc, bmp);
+  }
+  ~AlphaRow() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+};
+
 TEST(Blits, AlphaBlendPerPixelPremultiplied) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = 3;
-  bi.bmiHeader.biHeight = -1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits);
-  auto* px = static_cast<uint32_t*>(bits);
-  px[0] = 0x00000000;  // transparent
-  px[1] = 0x80800000;  // half-transparent red, premultiplied
-  px[2] = 0xFF00FF00;  // opaque green
-  HDC sdc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(sdc, bmp);
+  // Transparent; half-transparent red; opaque green.
+  AlphaRow src({0x00000000, 0x80800000, 0xFF00FF00});
   struct Case {
     BYTE sca;
     COLORREF p0, p1, p2;
@@ -266,47 +280,31 @@ TEST(Blits, AlphaBlendPerPixelPremultiplied) {
   for (const auto& c : cases) {
     TestCanvas dst(3, 1, kWhite);
     BLENDFUNCTION bf{AC_SRC_OVER, 0, c.sca, AC_SRC_ALPHA};
-    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 3, 1, sdc, 0, 0, 3, 1, bf));
+    ASSERT_TRUE(AlphaBlend(dst.dc, 0, 0, 3, 1, src.dc, 0, 0, 3, 1, bf));
     EXPECT_EQ(dst.At(0, 0), c.p0) << int(c.sca);
     EXPECT_EQ(dst.At(1, 0), c.p1) << int(c.sca);
     EXPECT_EQ(dst.At(2, 0), c.p2) << int(c.sca);
   }
   // A source rectangle outside the source fails.
   TestCanvas dst(3, 1);
-  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 3, 1, sdc, 1, 0, 3, 1, BLENDFUNCTION{}));
-  SelectObject(sdc, old);
-  DeleteObject(bmp);
-  DeleteDC(sdc);
+  EXPECT_FALSE(AlphaBlend(dst.dc, 0, 0, 3, 1, src.dc, 1, 0, 3, 1, BLENDFUNCTION{}));
 }
 
 TEST(Blits, AlphaBlendOntoMonochromeTakesTheNearestColour) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = 3;
-  bi.bmiHeader.biHeight = -1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits);
-  auto* px = static_cast<uint32_t*>(bits);
-  px[0] = 0x00000000;  // transparent
-  px[1] = 0xFF000000;  // opaque black
-  px[2] = 0x40000000;  // a quarter covered with black: stays nearer white
-  HDC sdc = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldSrc = SelectObject(sdc, bmp);
+  // Transparent; opaque black; a quarter covered with black (stays nearer white).
+  AlphaRow src({0x00000000, 0xFF000000, 0x40000000});
   HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
   HDC mdc = CreateCompatibleDC(nullptr);
   HGDIOBJ oldMono = SelectObject(mdc, mono);
   PatBlt(mdc, 0, 0, 3, 1, WHITENESS);
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ASSERT_TRUE(AlphaBlend(mdc, 0, 0, 3, 1, sdc, 0, 0, 3, 1, bf));
+  ASSERT_TRUE(AlphaBlend(mdc, 0, 0, 3, 1, src.dc, 0, 0, 3, 1, bf));
   EXPECT_EQ(GetPixel(mdc, 0, 0), kWhite);
   EXPECT_EQ(GetPixel(mdc, 1, 0), kBlack);
   EXPECT_EQ(GetPixel(mdc, 2, 0), kWhite);
   SelectObject(mdc, oldMono);
-  SelectObject(sdc, oldSrc);
   DeleteDC(mdc);
-  DeleteDC(sdc);
   DeleteObject(mono);
-  DeleteObject(bmp);
 }
 
 TEST(Blits, StretchDIBitsDrawsBottomUpBits) {
