@@ -166,25 +166,36 @@ bool TcxOrderKeySorter::Sort(std::vector<Integer>& ARecords, const TcxDataStorag
     FSeen[size_t(r)] = 1;
     ++n;
   }
-  // The keys are read column by column in record order (memory order, mostly) into FKeyed; the
-  // elements being sorted hold their position in it.
-  FKeyed.resize(n);
   FElems.resize(n);
   FTemp.resize(n);
   size_t k = 0;
-  for (Integer r = 0; r < count; ++r)
-    if (FSeen[size_t(r)]) FKeyed[k++].Record = r;
-  for (size_t i = 0; i < n; ++i) FElems[i] = {0, FKeyed[i].Record, Integer(i)};
-  for (size_t c = AColumns.size(); c-- > 0;) {
-    FillKeys(FKeyed, AStorage, AColumns[c]);
-    for (TElem& e : FElems) {
-      const Integer pos = e.Position();
-      const TElem& keyed = FKeyed[size_t(pos)];
-      e.Key = keyed.Key;
-      e.Pos = keyed.IsNull() ? ~pos : pos;
+  if (AColumns.size() <= 1) {
+    // One column (or none): the elements read their keys themselves, in record order.
+    for (Integer r = 0; r < count; ++r)
+      if (FSeen[size_t(r)]) FElems[k++].Record = r;
+    if (!AColumns.empty()) {
+      FillKeys(FElems, AStorage, AColumns[0]);
+      RadixSortByKey(FElems, FTemp);
+      StablePartitionNulls(FElems, FTemp, AColumns[0].Descending);
     }
-    RadixSortByKey(FElems, FTemp);
-    StablePartitionNulls(FElems, FTemp, AColumns[c].Descending);
+  } else {
+    // The keys are read column by column in record order (memory order, mostly) into FKeyed;
+    // the elements being sorted hold their position in it.
+    FKeyed.resize(n);
+    for (Integer r = 0; r < count; ++r)
+      if (FSeen[size_t(r)]) FKeyed[k++].Record = r;
+    for (size_t i = 0; i < n; ++i) FElems[i] = {0, FKeyed[i].Record, Integer(i)};
+    for (size_t c = AColumns.size(); c-- > 0;) {
+      FillKeys(FKeyed, AStorage, AColumns[c]);
+      for (TElem& e : FElems) {
+        const Integer pos = e.Position();
+        const TElem& keyed = FKeyed[size_t(pos)];
+        e.Key = keyed.Key;
+        e.Pos = keyed.IsNull() ? ~pos : pos;
+      }
+      RadixSortByKey(FElems, FTemp);
+      StablePartitionNulls(FElems, FTemp, AColumns[c].Descending);
+    }
   }
   size_t at = n;
   if (floating) {
