@@ -3,20 +3,17 @@
 // reference images. Run with BX_UPDATE_REFERENCES=1 to rewrite the references after a
 // deliberate change of the look; a mismatch leaves the capture in the test output.
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/gdi/Objects.h"
-#include "platform/gdi/Png.h"
-#include "platform/gdi/Surface.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/ScreenReference.h"
 
 namespace {
 
@@ -149,33 +146,7 @@ protected:
   void Check(const std::string& name) {
     Pump();
     UpdateScreen();
-    const std::string reference = std::string(BX_SOURCE_DIR) + "/tests/platform/vcl/data/" + name + ".png";
-    if (const char* update = std::getenv("BX_UPDATE_REFERENCES"); update && *update == '1') {
-      ASSERT_TRUE(SaveScreenPng(reference));
-      return;
-    }
-    HBITMAP ref = LoadPngBitmap(reference);
-    ASSERT_TRUE(ref) << "missing reference " << reference;
-    BITMAP bm;
-    GetObject(ref, sizeof(bm), &bm);
-    const Surface& screen = ComposeScreen();
-    ASSERT_EQ(bm.bmWidth, screen.Width());
-    ASSERT_EQ(bm.bmHeight, screen.Height());
-    int differing = 0;
-    const auto* bits = static_cast<const uint8_t*>(bm.bmBits);
-    for (int y = 0; y < bm.bmHeight; ++y)
-      for (int x = 0; x < bm.bmWidth; ++x) {
-        const uint8_t* p = bits + size_t(y) * size_t(bm.bmWidthBytes) + size_t(x) * 4;
-        const uint32_t want = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-        differing += ScreenPixel(x, y) != want;
-      }
-    DeleteObject(ref);
-    if (differing) {
-      const std::string actual = std::string(BX_TEST_OUTPUT_DIR) + "/vcl/" + name + "-actual.png";
-      std::filesystem::create_directories(std::filesystem::path(actual).parent_path());
-      SaveScreenPng(actual);
-      ADD_FAILURE() << differing << " pixels differ from " << reference << "; capture in " << actual;
-    }
+    ExpectScreenMatchesReference("tests/platform/vcl/data", "vcl", name);
   }
 
   std::unique_ptr<TUserConfigDirScope> FConfig;
