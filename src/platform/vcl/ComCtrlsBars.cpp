@@ -7,7 +7,10 @@
 #include "platform/controls/TabControl.h"
 #include "platform/gdi/DC.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Forms.h"
+
+using namespace bx_vcl;
 
 #define BX_EVENT_PROPERTY(Class, Name) \
   P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
@@ -37,12 +40,7 @@ TCustomTabControl::TCustomTabControl(TComponent* AOwner)
   FImageChangeLink->OnChange = TNotifyEvent(this, &TCustomTabControl::ImageListChange);
 }
 
-TCustomTabControl::~TCustomTabControl() {
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-}
+TCustomTabControl::~TCustomTabControl() { SwapImageList(this, FImages, nullptr, FImageChangeLink.get()); }
 
 void TCustomTabControl::CreateParams(TCreateParams& P) {
   InitTabControl();
@@ -141,16 +139,7 @@ void TCustomTabControl::SetTabWidth(int Value) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* Value) {
-  if (Value == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  if (!SwapImageList(this, FImages, Value, FImageChangeLink.get())) return;
   if (FHandle) {
     SendMessage(FHandle, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages ? FImages->Handle() : nullptr));
     Realign();
@@ -260,21 +249,11 @@ void TCustomTabControl::Dispatch(TMessage& M) {
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
       // The native control selects and tracks; the class library's mouse events follow.
-      DefaultHandler(M);
-      const LRESULT r = M.Result;
-      TWinControl::Dispatch(M);
-      M.Result = r;
+      NativeMouseFirst(*this, M);
       return;
-    }
-    case WM_GETDLGCODE: {
-      WNDCLASS wc;
-      M.Result = 0;
-      if (FHandle && GetClassInfo(nullptr, WC_TABCONTROL, &wc) && wc.lpfnWndProc)
-        M.Result = CallWindowProc(wc.lpfnWndProc, FHandle, M.Msg, M.WParam, M.LParam);
-      return;
-    }
+    case WM_GETDLGCODE: M.Result = NativeDlgCode(*this, WC_TABCONTROL, M); return;
     default: break;
   }
   TWinControl::Dispatch(M);

@@ -6,52 +6,16 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/ComCtrlsViews.h"
-
-namespace bx_views {
-bool RouteToNativeView(TWinControl& c, TMessage& M);
-TCustomDrawState DrawState(UINT cdis);
-void CopyToBuffer(const String& text, char* buffer, int size);
-}  // namespace bx_views
+#include "platform/vcl/ComCtrlsViewsInternal.h"
+#include "platform/vcl/ControlsInternal.h"
 
 using namespace bx_views;
+using namespace bx_vcl;
 
 namespace {
 
 constexpr DWORD kStyleMask = LVS_TYPEMASK | LVS_SINGLESEL | LVS_EDITLABELS | LVS_SHOWSELALWAYS | LVS_OWNERDATA |
                              LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER;
-
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = FOld; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& FFlag;
-  bool FOld;
-};
-
-class TCanvasOnDC {
-public:
-  TCanvasOnDC(TControlCanvas* c, HDC dc, TFont* font) : FCanvas(c) {
-    FCanvas->FreeHandle();
-    FCanvas->Lock();
-    FCanvas->SetHandle(dc);
-    FCanvas->SetFont(font);
-    FCanvas->Brush()->SetStyle(bsSolid);
-  }
-  ~TCanvasOnDC() {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-  }
-  TCanvasOnDC(const TCanvasOnDC&) = delete;
-  TCanvasOnDC& operator=(const TCanvasOnDC&) = delete;
-
-private:
-  TControlCanvas* FCanvas;
-};
 
 [[noreturn]] void IndexError(int Index) { throw EListError("List index out of bounds (" + std::to_string(Index) + ")"); }
 
@@ -646,16 +610,7 @@ void TCustomListView::SetSortType(TSortType Value) {
 }
 
 void TCustomListView::SetImageList(TCustomImageList*& Slot, TCustomImageList* Value, TChangeLink* Link, WPARAM Which) {
-  if (Value == Slot) return;
-  if (Slot) {
-    Slot->UnRegisterChanges(Link);
-    Slot->RemoveFreeNotification(this);
-  }
-  Slot = Value;
-  if (Slot) {
-    Slot->RegisterChanges(Link);
-    Slot->FreeNotification(this);
-  }
+  if (!SwapImageList(this, Slot, Value, Link)) return;
   if (HandleAllocated()) ListView_SetImageList(Handle(), Slot ? Slot->Handle() : nullptr, Which);
 }
 
@@ -1114,32 +1069,21 @@ void TCustomListView::CNNotify(TMessage& M) {
       auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr);
       DWORD stage = cd->nmcd.dwDrawStage;
       if (stage == CDDS_PREPAINT) {
-        LRESULT r = CDRF_DODEFAULT;
-        if (IsCustomDrawn(0, 0)) {
-          TCanvasOnDC on(FCanvas.get(), cd->nmcd.hdc, Font());
-          if (!CustomDraw(cd->nmcd.rc, 0)) r = CDRF_SKIPDEFAULT;
-        }
-        if (IsCustomDrawn(1, 0)) r |= CDRF_NOTIFYITEMDRAW;
-        M.Result = r;
+        M.Result = CustomDrawControlStage(FCanvas.get(), Font(), cd->nmcd, IsCustomDrawn(0, 0),
+                                               IsCustomDrawn(1, 0), [&](const TRect& r) { return CustomDraw(r, 0); });
         return;
       }
       if (stage == CDDS_ITEMPREPAINT || stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
         TListItem* item = itemFor(int(cd->nmcd.dwItemSpec), cd->nmcd.lItemlParam);
         if (!item || item->FDeleting) return;
-        TCanvasOnDC on(FCanvas.get(), cd->nmcd.hdc, Font());
-        FCanvas->Font()->SetColor(TColor(cd->clrText));
-        FCanvas->Brush()->SetColor(TColor(cd->clrTextBk));
-        HFONT before = FCanvas->Font()->Handle();
-        TCustomDrawState state = DrawState(cd->nmcd.uItemState);
-        bool draw = stage == CDDS_ITEMPREPAINT ? CustomDrawItem(item, state, 0)
-                                               : CustomDrawSubItem(item, cd->iSubItem, state, 0);
-        cd->clrText = ColorToRGB(FCanvas->Font()->Color());
-        cd->clrTextBk = ColorToRGB(FCanvas->Brush()->Color());
-        LRESULT r = draw ? CDRF_DODEFAULT : CDRF_SKIPDEFAULT;
-        if (draw && FCanvas->Font()->Handle() != before) {
-          SelectObject(cd->nmcd.hdc, FCanvas->Font()->Handle());
-          r |= CDRF_NEWFONT;
-        }
+        bool draw = true;
+        LRESULT r = CustomDrawItemStage(FCanvas.get(), Font(), cd->nmcd, cd->clrText, cd->clrTextBk,
+                                             [&](TCustomDrawState state) {
+                                               draw = stage == CDDS_ITEMPREPAINT
+                                                          ? CustomDrawItem(item, state, 0)
+                                                          : CustomDrawSubItem(item, cd->iSubItem, state, 0);
+                                               return draw;
+                                             });
         if (stage == CDDS_ITEMPREPAINT && draw && IsCustomDrawn(2, 0)) r |= CDRF_NOTIFYSUBITEMDRAW;
         M.Result = r;
         return;
@@ -1150,20 +1094,8 @@ void TCustomListView::CNNotify(TMessage& M) {
   }
 }
 
-void TCustomListView::WndProc(TMessage& M) {
-  if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic && DragKind() == dkDrag) {
-    SetDragMode(dmManual);
-    try {
-      TWinControl::WndProc(M);
-    } catch (...) {
-      SetDragMode(dmAutomatic);
-      throw;
-    }
-    SetDragMode(dmAutomatic);
-    return;
-  }
-  TWinControl::WndProc(M);
-}
+
+void TCustomListView::WndProc(TMessage& M) { AutoDragWndProc(*this, M); }
 
 void TCustomListView::Dispatch(TMessage& M) {
   if (RouteToNativeView(*this, M)) return;
@@ -1179,10 +1111,6 @@ void TCustomListView::Dispatch(TMessage& M) {
       TWinControl::Dispatch(M);
       return;
     }
-    case CM_FONTCHANGED:
-      TWinControl::Dispatch(M);
-      if (HandleAllocated()) SendMessage(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
-      return;
     default: break;
   }
   TWinControl::Dispatch(M);

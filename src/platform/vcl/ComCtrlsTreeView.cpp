@@ -6,105 +6,17 @@
 #include "platform/gdi/Objects.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/ComCtrlsViews.h"
-
-namespace bx_views {
-
-bool RouteToNativeView(TWinControl& c, TMessage& M) {
-  switch (M.Msg) {
-    case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
-    case WM_PAINT:
-      if (M.WParam) return false;
-      c.DefaultHandler(M);
-      return true;
-    case WM_ERASEBKGND: c.DefaultHandler(M); return true;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-    case WM_MOUSEMOVE: {
-      // The native control sees the mouse first; the class library's mouse events follow.
-      c.DefaultHandler(M);
-      const LRESULT r = M.Result;
-      c.TWinControl::Dispatch(M);
-      M.Result = r;
-      return true;
-    }
-    default: return false;
-  }
-}
-
-TCustomDrawState DrawState(UINT cdis) {
-  TCustomDrawState s;
-  if (cdis & CDIS_SELECTED) s.Include(cdsSelected);
-  if (cdis & CDIS_GRAYED) s.Include(cdsGrayed);
-  if (cdis & CDIS_DISABLED) s.Include(cdsDisabled);
-  if (cdis & CDIS_CHECKED) s.Include(cdsChecked);
-  if (cdis & CDIS_FOCUS) s.Include(cdsFocused);
-  if (cdis & CDIS_DEFAULT) s.Include(cdsDefault);
-  if (cdis & CDIS_HOT) s.Include(cdsHot);
-  if (cdis & CDIS_MARKED) s.Include(cdsMarked);
-  if (cdis & CDIS_INDETERMINATE) s.Include(cdsIndeterminate);
-  return s;
-}
-
-// Copies text into a native text buffer of size bytes (cut on a whole code point).
-void CopyToBuffer(const String& text, char* buffer, int size) {
-  if (!buffer || size <= 0) return;
-  size_t n = std::min(text.size(), size_t(size - 1));
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  std::copy(text.begin(), text.begin() + long(n), buffer);
-  buffer[n] = '\0';
-}
-
-// Lets a control's canvas draw on a custom-draw context for the time of a handler.
-class TCanvasOnDC {
-public:
-  TCanvasOnDC(TControlCanvas* c, HDC dc, TFont* font) : FCanvas(c) {
-    FCanvas->FreeHandle();
-    FCanvas->Lock();
-    FCanvas->SetHandle(dc);
-    FCanvas->SetFont(font);
-    FCanvas->Brush()->SetStyle(bsSolid);
-  }
-  ~TCanvasOnDC() {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-  }
-  TCanvasOnDC(const TCanvasOnDC&) = delete;
-  TCanvasOnDC& operator=(const TCanvasOnDC&) = delete;
-
-private:
-  TControlCanvas* FCanvas;
-};
-
-}  // namespace bx_views
+#include "platform/vcl/ComCtrlsViewsInternal.h"
+#include "platform/vcl/ControlsInternal.h"
 
 using namespace bx_views;
+using namespace bx_vcl;
 
 namespace {
 
 constexpr UINT kStyleMask = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS |
                             TVS_FULLROWSELECT | TVS_SINGLEEXPAND | TVS_TRACKSELECT | TVS_NOTOOLTIPS | TVS_INFOTIP |
                             TVS_CHECKBOXES;
-
-// Sets a flag for the time of a scope.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& flag) : FFlag(flag), FOld(flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = FOld; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& FFlag;
-  bool FOld;
-};
 
 }  // namespace
 
@@ -784,30 +696,12 @@ void TCustomTreeView::SetImageList(HIMAGELIST List, WPARAM Which) {
 }
 
 void TCustomTreeView::SetImages(TCustomImageList* Value) {
-  if (Value == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = Value;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink.get());
-    FImages->FreeNotification(this);
-  }
+  if (!SwapImageList(this, FImages, Value, FImageChangeLink.get())) return;
   SetImageList(FImages ? FImages->Handle() : nullptr, TVSIL_NORMAL);
 }
 
 void TCustomTreeView::SetStateImages(TCustomImageList* Value) {
-  if (Value == FStateImages) return;
-  if (FStateImages) {
-    FStateImages->UnRegisterChanges(FStateChangeLink.get());
-    FStateImages->RemoveFreeNotification(this);
-  }
-  FStateImages = Value;
-  if (FStateImages) {
-    FStateImages->RegisterChanges(FStateChangeLink.get());
-    FStateImages->FreeNotification(this);
-  }
+  if (!SwapImageList(this, FStateImages, Value, FStateChangeLink.get())) return;
   SetImageList(FStateImages ? FStateImages->Handle() : nullptr, TVSIL_STATE);
 }
 
@@ -1217,32 +1111,18 @@ void TCustomTreeView::CNNotify(TMessage& M) {
       auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(hdr);
       DWORD stage = cd->nmcd.dwDrawStage;
       if (stage == CDDS_PREPAINT) {
-        LRESULT r = CDRF_DODEFAULT;
-        if (IsCustomDrawn(0)) {
-          TCanvasOnDC on(FCanvas.get(), cd->nmcd.hdc, Font());
-          if (!CustomDraw(cd->nmcd.rc, 0)) r = CDRF_SKIPDEFAULT;
-        }
-        if (IsCustomDrawn(1)) r |= CDRF_NOTIFYITEMDRAW;
-        M.Result = r;
+        M.Result = CustomDrawControlStage(FCanvas.get(), Font(), cd->nmcd, IsCustomDrawn(0), IsCustomDrawn(1),
+                                               [&](const TRect& r) { return CustomDraw(r, 0); });
         return;
       }
       if (stage == CDDS_ITEMPREPAINT) {
         TTreeNode* node = FTreeNodes->FromParam(cd->nmcd.lItemlParam);
         if (!node || node->FDeleting) return;
-        TCanvasOnDC on(FCanvas.get(), cd->nmcd.hdc, Font());
-        FCanvas->Font()->SetColor(TColor(cd->clrText));
-        FCanvas->Brush()->SetColor(TColor(cd->clrTextBk));
-        HFONT before = FCanvas->Font()->Handle();
-        bool paintImages = true;
-        bool draw = CustomDrawItem(node, DrawState(cd->nmcd.uItemState), 0, paintImages);
-        cd->clrText = ColorToRGB(FCanvas->Font()->Color());
-        cd->clrTextBk = ColorToRGB(FCanvas->Brush()->Color());
-        LRESULT r = draw ? CDRF_DODEFAULT : CDRF_SKIPDEFAULT;
-        if (draw && FCanvas->Font()->Handle() != before) {
-          SelectObject(cd->nmcd.hdc, FCanvas->Font()->Handle());
-          r |= CDRF_NEWFONT;
-        }
-        M.Result = r;
+        M.Result = CustomDrawItemStage(FCanvas.get(), Font(), cd->nmcd, cd->clrText, cd->clrTextBk,
+                                            [&](TCustomDrawState state) {
+                                              bool paintImages = true;
+                                              return CustomDrawItem(node, state, 0, paintImages);
+                                            });
         return;
       }
       return;
@@ -1251,20 +1131,8 @@ void TCustomTreeView::CNNotify(TMessage& M) {
   }
 }
 
-void TCustomTreeView::WndProc(TMessage& M) {
-  if ((M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic && DragKind() == dkDrag) {
-    SetDragMode(dmManual);
-    try {
-      TWinControl::WndProc(M);
-    } catch (...) {
-      SetDragMode(dmAutomatic);
-      throw;
-    }
-    SetDragMode(dmAutomatic);
-    return;
-  }
-  TWinControl::WndProc(M);
-}
+
+void TCustomTreeView::WndProc(TMessage& M) { AutoDragWndProc(*this, M); }
 
 void TCustomTreeView::Dispatch(TMessage& M) {
   if (RouteToNativeView(*this, M)) return;
@@ -1292,10 +1160,6 @@ void TCustomTreeView::Dispatch(TMessage& M) {
       for (TTreeNode* r : FTreeNodes->FRoots) forget(r);
       return;
     }
-    case CM_FONTCHANGED:
-      TWinControl::Dispatch(M);
-      if (HandleAllocated()) SendMessage(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
-      return;
     default: break;
   }
   TWinControl::Dispatch(M);

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
 
@@ -30,46 +31,9 @@ int CodePoints(const String& s) {
   return n;
 }
 
-// The dialog code the native control asks for (the class library's default handling keeps
-// WM_GETDLGCODE from the window class).
-LRESULT NativeDlgCode(TWinControl& c, const char* cls, TMessage& M) {
-  WNDCLASS wc;
-  if (c.HandleAllocated() && GetClassInfo(nullptr, cls, &wc) && wc.lpfnWndProc)
-    return CallWindowProc(wc.lpfnWndProc, c.Handle(), M.Msg, M.WParam, M.LParam);
-  return 0;
-}
-
-// A native control paints itself, erases its own background and sees the mouse; the class
-// library's mouse events follow.
-template <class F>
-bool RouteToNative(TWinControl& c, const char* cls, TMessage& M, F base) {
-  switch (M.Msg) {
-    case WM_GETDLGCODE: M.Result = NativeDlgCode(c, cls, M); return true;
-    case WM_PAINT:
-      if (M.WParam) return false;
-      c.DefaultHandler(M);
-      return true;
-    case WM_ERASEBKGND: c.DefaultHandler(M); return true;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK:
-    case WM_MOUSEMOVE: {
-      c.DefaultHandler(M);
-      const LRESULT r = M.Result;
-      base(M);
-      M.Result = r;
-      return true;
-    }
-    default: return false;
-  }
-}
 }  // namespace
+
+using namespace bx_vcl;
 
 // ---- TCustomLabel -------------------------------------------------------------------------------
 
@@ -434,7 +398,7 @@ void TCustomEdit::Dispatch(TMessage& M) {
       M.Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB);
     return;
   }
-  if (RouteToNative(*this, WC_EDIT, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  if (RouteToNative(*this, WC_EDIT, M)) return;
   switch (M.Msg) {
     case CN_COMMAND:
       if (HIWORD(M.WParam) == EN_CHANGE) {
@@ -594,7 +558,7 @@ void TButtonControl::CMDialogChar(TMessage& M) {
 }
 
 void TButtonControl::Dispatch(TMessage& M) {
-  if (RouteToNative(*this, WC_BUTTON, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  if (RouteToNative(*this, WC_BUTTON, M)) return;
   switch (M.Msg) {
     case CN_COMMAND:
       if (HIWORD(M.WParam) == BN_CLICKED && !FClicksDisabled) ButtonClicked();
@@ -1245,7 +1209,7 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 }
 
 void TCustomListBox::Dispatch(TMessage& M) {
-  if (RouteToNative(*this, WC_LISTBOX, M, [this](TMessage& m) { TWinControl::Dispatch(m); })) return;
+  if (RouteToNative(*this, WC_LISTBOX, M)) return;
   switch (M.Msg) {
     case CN_COMMAND:
       switch (HIWORD(M.WParam)) {

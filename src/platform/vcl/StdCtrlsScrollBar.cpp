@@ -4,7 +4,10 @@
 
 #include "platform/controls/NativeControls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/StdCtrls.h"
+
+using namespace bx_vcl;
 
 void TScrollBar::PublishProperties(TPublisher<TScrollBar>& P) {
   P.Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal);
@@ -125,24 +128,14 @@ void TScrollBar::Dispatch(TMessage& M) {
       }
       break;
     case WM_ERASEBKGND: DefaultHandler(M); return;
-    case WM_GETDLGCODE: {
-      WNDCLASS wc;
-      M.Result = 0;
-      if (FHandle && GetClassInfo(nullptr, WC_SCROLLBAR, &wc) && wc.lpfnWndProc)
-        M.Result = CallWindowProc(wc.lpfnWndProc, FHandle, M.Msg, M.WParam, M.LParam);
-      return;
-    }
+    case WM_GETDLGCODE: M.Result = NativeDlgCode(*this, WC_SCROLLBAR, M); return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
       // The native control tracks the mouse; the class library's mouse events follow.
-      DefaultHandler(M);
-      const LRESULT r = M.Result;
-      TWinControl::Dispatch(M);
-      M.Result = r;
+      NativeMouseFirst(*this, M);
       return;
-    }
     default: break;
   }
   TWinControl::Dispatch(M);

@@ -1,0 +1,60 @@
+#include "platform/vcl/ControlsInternal.h"
+
+#include "platform/vcl/ImgList.h"
+
+namespace bx_vcl {
+
+LRESULT NativeDlgCode(TWinControl& c, const char* cls, TMessage& M) {
+  WNDCLASS wc;
+  if (c.HandleAllocated() && GetClassInfo(nullptr, cls, &wc) && wc.lpfnWndProc)
+    return CallWindowProc(wc.lpfnWndProc, c.Handle(), M.Msg, M.WParam, M.LParam);
+  return 0;
+}
+
+void NativeMouseFirst(TWinControl& c, TMessage& M) {
+  c.DefaultHandler(M);
+  const LRESULT r = M.Result;
+  c.TWinControl::Dispatch(M);
+  M.Result = r;
+}
+
+bool RouteToNative(TWinControl& c, const char* cls, TMessage& M) {
+  switch (M.Msg) {
+    case WM_GETDLGCODE:
+      if (!cls) return false;
+      M.Result = NativeDlgCode(c, cls, M);
+      return true;
+    case WM_PAINT:
+      if (M.WParam) return false;
+      c.DefaultHandler(M);
+      return true;
+    case WM_ERASEBKGND: c.DefaultHandler(M); return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_MOUSEMOVE: NativeMouseFirst(c, M); return true;
+    default: return false;
+  }
+}
+
+bool SwapImageList(TComponent* owner, TCustomImageList*& Slot, TCustomImageList* Value, TChangeLink* Link) {
+  if (Value == Slot) return false;
+  if (Slot) {
+    Slot->UnRegisterChanges(Link);
+    Slot->RemoveFreeNotification(owner);
+  }
+  Slot = Value;
+  if (Slot) {
+    Slot->RegisterChanges(Link);
+    Slot->FreeNotification(owner);
+  }
+  return true;
+}
+
+}  // namespace bx_vcl

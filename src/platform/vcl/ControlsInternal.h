@@ -1,0 +1,29 @@
+#pragma once
+// Shared plumbing of the class library's wrappers over native controls (not for use outside
+// this folder).
+
+#include "platform/vcl/Controls.h"
+
+class TChangeLink;
+class TCustomImageList;
+
+namespace bx_vcl {
+
+// The dialog code the native control of window class cls asks for (the class library's default
+// handling keeps WM_GETDLGCODE from the window class); 0 without a window.
+LRESULT NativeDlgCode(TWinControl& c, const char* cls, TMessage& M);
+
+// A mouse message goes to the native control first; the class library's handling follows, and
+// the native control's result stands.
+void NativeMouseFirst(TWinControl& c, TMessage& M);
+
+// A native control paints itself, erases its own background and sees the mouse first (the class
+// library's mouse events follow); with cls, WM_GETDLGCODE answers the native control's code.
+// False for any other message.
+bool RouteToNative(TWinControl& c, const char* cls, TMessage& M);
+
+// Points Slot at Value (false when it already was): the old list lets go of Link and of the free
+// notification of owner, the new one takes them.
+bool SwapImageList(TComponent* owner, TCustomImageList*& Slot, TCustomImageList* Value, TChangeLink* Link);
+
+}  // namespace bx_vcl
