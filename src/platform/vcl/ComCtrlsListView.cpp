@@ -501,30 +501,25 @@ void TCustomListView::UpdateColumn(int Index) {
     UpdateColumns();  // a column the window does not have yet
     return;
   }
-  TListColumn* c = FListColumns->Items(Index);
-  LVCOLUMN lc;
-  lc.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-  lc.pszText = const_cast<char*>(c->FCaption.c_str());
-  lc.fmt = c->FAlignment == taRightJustify ? LVCFMT_RIGHT : c->FAlignment == taCenter ? LVCFMT_CENTER : LVCFMT_LEFT;
-  lc.cx = c->FWidth;
-  SendMessage(Handle(), LVM_SETCOLUMN, WPARAM(Index), reinterpret_cast<LPARAM>(&lc));
-  if (c->FAutoSize) SendMessage(Handle(), LVM_SETCOLUMNWIDTH, WPARAM(Index), MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
+  SendColumn(Index, LVM_SETCOLUMN);
 }
 
 void TCustomListView::UpdateColumns() {
   if (!HandleAllocated()) return;
   while (SendMessage(Handle(), LVM_DELETECOLUMN, 0, 0)) {
   }
-  for (int i = 0; i < FListColumns->Count(); ++i) {
-    TListColumn* c = FListColumns->Items(i);
-    LVCOLUMN lc;
-    lc.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-    lc.pszText = const_cast<char*>(c->FCaption.c_str());
-    lc.fmt = c->FAlignment == taRightJustify ? LVCFMT_RIGHT : c->FAlignment == taCenter ? LVCFMT_CENTER : LVCFMT_LEFT;
-    lc.cx = c->FWidth;
-    ListView_InsertColumn(Handle(), i, &lc);
-    if (c->FAutoSize) SendMessage(Handle(), LVM_SETCOLUMNWIDTH, WPARAM(i), MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
-  }
+  for (int i = 0; i < FListColumns->Count(); ++i) SendColumn(i, LVM_INSERTCOLUMN);
+}
+
+void TCustomListView::SendColumn(int Index, UINT Msg) {
+  TListColumn* c = FListColumns->Items(Index);
+  LVCOLUMN lc;
+  lc.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+  lc.pszText = const_cast<char*>(c->FCaption.c_str());
+  lc.fmt = c->FAlignment == taRightJustify ? LVCFMT_RIGHT : c->FAlignment == taCenter ? LVCFMT_CENTER : LVCFMT_LEFT;
+  lc.cx = c->FWidth;
+  SendMessage(Handle(), Msg, WPARAM(Index), reinterpret_cast<LPARAM>(&lc));
+  if (c->FAutoSize) SendMessage(Handle(), LVM_SETCOLUMNWIDTH, WPARAM(Index), MAKELPARAM(LVSCW_AUTOSIZE_USEHEADER, 0));
 }
 
 void TCustomListView::CreateWnd() {

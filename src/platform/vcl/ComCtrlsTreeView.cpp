@@ -454,8 +454,7 @@ void TTreeNodes::DeleteNode(TTreeNode* Node) {
   Release(Node);
 }
 
-void TTreeNodes::Release(TTreeNode* Node) {
-  Node->FDeleting = true;
+void TTreeNodes::Detach(TTreeNode* Node) {
   while (!Node->FChildren.empty()) DeleteNode(Node->FChildren.back());
   FOwner->Delete(Node);
   auto& sibs = Siblings(Node->FParent);
@@ -465,6 +464,11 @@ void TTreeNodes::Release(TTreeNode* Node) {
   if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
   if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
   FLive.erase(Node);
+}
+
+void TTreeNodes::Release(TTreeNode* Node) {
+  Node->FDeleting = true;
+  Detach(Node);
   delete Node;
 }
 
@@ -474,15 +478,7 @@ void TTreeNodes::Unlink(TTreeNode* Node) {
     TFlagScope keep(FOwner->FRecreating);
     TreeView_DeleteItem(FOwner->Handle(), Node->FItemId);
   }
-  while (!Node->FChildren.empty()) DeleteNode(Node->FChildren.back());
-  FOwner->Delete(Node);
-  auto& sibs = Siblings(Node->FParent);
-  auto it = std::find(sibs.begin(), sibs.end(), Node);
-  if (it != sibs.end()) sibs.erase(it);
-  --FCount;
-  if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
-  if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
-  FLive.erase(Node);
+  Detach(Node);
 }
 
 void TTreeNodes::Clear() {

@@ -220,7 +220,9 @@ private:
   // told, and it leaves the tree.
   void Unlink(TTreeNode* Node);
   std::vector<TTreeNode*>& Siblings(TTreeNode* Parent) { return Parent ? Parent->FChildren : FRoots; }
-  // Unlinks the node (its children already gone), tells OnDeletion, frees it.
+  // Deletes the node's children, tells OnDeletion and takes the node out of the tree (not freed).
+  void Detach(TTreeNode* Node);
+  // Detaches the node and frees it.
   void Release(TTreeNode* Node);
   void DeleteNode(TTreeNode* Node);
 
@@ -706,6 +708,8 @@ private:
   void UpdateStyle();
   void UpdateColumns();
   void UpdateColumn(int Index);
+  // Hands column Index to the window (Msg: LVM_SETCOLUMN or LVM_INSERTCOLUMN).
+  void SendColumn(int Index, UINT Msg);
   void ImageListChange(TObject* Sender);
   void SetImageList(TCustomImageList*& Slot, TCustomImageList* Value, TChangeLink* Link, WPARAM Which);
   TListItem* ItemOf(int Index) const;  // a plain item or the filled scratch item; null for a bad index
