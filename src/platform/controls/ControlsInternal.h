@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the native controls (not for use outside this folder).
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,32 @@ void PaintThemedClientEdge(HWND hwnd, int state);
 // stays), the thumb's position from the request (a container replays its own bar's requests) or,
 // beyond 16 bits, from the window's own bar (SB_VERT or SB_HORZ).
 int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last);
+
+// Sets a scroll bar to want's range, page and position unless it has them already (the frame is
+// drawn again later, with the next paint); true when it changed.
+bool SetScrollBarIfChanged(HWND hwnd, int bar, const SCROLLINFO& want);
+
+// Scrolls a tree or list view (TView: its window `hwnd`, first row or unit `top`, horizontal
+// offset `xOffset`, label `edit` box, `MaxTop()`, `EndEdit(bool cancel)`, `UpdateScrollBars()`)
+// to newTop and newX: a label being edited is accepted first, and the view is drawn again.
+template <class TView>
+void ScrollViewTo(TView& v, int newTop, int newX) {
+  newTop = std::clamp(newTop, 0, v.MaxTop());
+  newX = std::max(0, newX);
+  if (newTop == v.top && newX == v.xOffset) return;
+  if (v.edit) v.EndEdit(false);
+  v.top = newTop;
+  v.xOffset = newX;
+  v.UpdateScrollBars();
+  InvalidateRect(v.hwnd, nullptr, TRUE);
+}
+
+// Scrolls a view (see ScrollViewTo) the least that shows row or unit `unit`, of which `visible` fit.
+template <class TView>
+void ScrollViewToShow(TView& v, int unit, int visible) {
+  if (unit < v.top) ScrollViewTo(v, unit, v.xOffset);
+  else if (unit >= v.top + visible) ScrollViewTo(v, unit - visible + 1, v.xOffset);
+}
 
 // The edit box of a tree or list view's label editing: a bordered child of owner over the label
 // (left edge x, rows top..bottom, a little wider than labelWidth, kept inside the client area)

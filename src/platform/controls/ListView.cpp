@@ -362,7 +362,7 @@ struct TList {
       si.nMax = std::max(0, Units() - 1);
       si.nPage = UINT(VisibleUnits());
       si.nPos = top;
-      bool changed = SetBar(SB_VERT, si);
+      bool changed = bxctl::SetScrollBarIfChanged(hwnd, SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
       int width = ContentWidth();
@@ -371,34 +371,16 @@ struct TList {
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
-      changed = SetBar(SB_HORZ, si) || changed;
+      changed = bxctl::SetScrollBarIfChanged(hwnd, SB_HORZ, si) || changed;
       if (changed) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     inScrollUpdate = false;
-  }
-  // Sets a bar when its values change; the frame is drawn again later, with the next paint.
-  bool SetBar(int bar, const SCROLLINFO& want) {
-    SCROLLINFO have;
-    have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    if (GetScrollInfo(hwnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
-        have.nPage == want.nPage && have.nPos == want.nPos)
-      return false;
-    SetScrollInfo(hwnd, bar, &want, FALSE);
-    return true;
   }
   void Changed() {
     UpdateScrollBars();
     InvalidateRect(hwnd, nullptr, TRUE);
   }
-  void ScrollTo(int newTop, int newX) {
-    newTop = std::clamp(newTop, 0, MaxTop());
-    newX = std::max(0, newX);
-    if (newTop == top && newX == xOffset) return;
-    if (edit) EndEdit(false);
-    top = newTop;
-    xOffset = newX;
-    Changed();
-  }
+  void ScrollTo(int newTop, int newX) { bxctl::ScrollViewTo(*this, newTop, newX); }
   void EnsureVisible(int i) {
     if (!Valid(i)) return;
     if (View() == LVS_LIST) {
@@ -410,10 +392,7 @@ struct TList {
         ScrollTo(top, std::min(left, (left + cw - int(rc.right) + cw - 1) / cw * cw));
       return;
     }
-    int unit = i / PerRow();
-    int visible = std::max(1, VisibleUnits());
-    if (unit < top) ScrollTo(unit, xOffset);
-    else if (unit >= top + visible) ScrollTo(unit - visible + 1, xOffset);
+    bxctl::ScrollViewToShow(*this, i / PerRow(), std::max(1, VisibleUnits()));
   }
 
   // ---- state ----

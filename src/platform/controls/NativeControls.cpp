@@ -60,6 +60,16 @@ void PaintThemedClientEdge(HWND hwnd, int state) {
 bool ShiftDown() { return GetKeyState(int(VK_SHIFT)) < 0; }
 bool CtrlDown() { return GetKeyState(int(VK_CONTROL)) < 0; }
 
+bool SetScrollBarIfChanged(HWND hwnd, int bar, const SCROLLINFO& want) {
+  SCROLLINFO have;
+  have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (GetScrollInfo(hwnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
+      have.nPage == want.nPage && have.nPos == want.nPos)
+    return false;
+  SetScrollInfo(hwnd, bar, &want, FALSE);
+  return true;
+}
+
 int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last) {
   switch (LOWORD(wParam)) {
     case SB_LINEUP: return pos - line;

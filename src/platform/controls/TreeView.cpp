@@ -380,7 +380,7 @@ struct TTree {
       si.nMax = std::max(0, int(Rows().size()) - 1);
       si.nPage = UINT(VisibleCount());
       si.nPos = top;
-      bool changed = SetBar(SB_VERT, si);
+      bool changed = bxctl::SetScrollBarIfChanged(hwnd, SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
       int width = 0;
@@ -395,41 +395,19 @@ struct TTree {
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
-      changed = SetBar(SB_HORZ, si) || changed;
+      changed = bxctl::SetScrollBarIfChanged(hwnd, SB_HORZ, si) || changed;
       if (changed) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     inScrollUpdate = false;
-  }
-  // Sets a bar when its values change; the frame is drawn again later, with the next paint.
-  bool SetBar(int bar, const SCROLLINFO& want) {
-    SCROLLINFO have;
-    have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    if (GetScrollInfo(hwnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
-        have.nPage == want.nPage && have.nPos == want.nPos)
-      return false;
-    SetScrollInfo(hwnd, bar, &want, FALSE);
-    return true;
   }
   void Changed() {
     Dirty();
     UpdateScrollBars();
     InvalidateRect(hwnd, nullptr, TRUE);
   }
-  void ScrollTo(int newTop, int newX) {
-    newTop = std::clamp(newTop, 0, MaxTop());
-    newX = std::max(0, newX);
-    if (newTop == top && newX == xOffset) return;
-    if (edit) EndEdit(false);
-    top = newTop;
-    xOffset = newX;
-    UpdateScrollBars();
-    InvalidateRect(hwnd, nullptr, TRUE);
-  }
+  void ScrollTo(int newTop, int newX) { bxctl::ScrollViewTo(*this, newTop, newX); }
   void ScrollRowIntoView(int row) {
-    if (row < 0) return;
-    int visible = std::max(1, VisibleCount());
-    if (row < top) ScrollTo(row, xOffset);
-    else if (row >= top + visible) ScrollTo(row - visible + 1, xOffset);
+    if (row >= 0) bxctl::ScrollViewToShow(*this, row, std::max(1, VisibleCount()));
   }
 
   // ---- changes ----
