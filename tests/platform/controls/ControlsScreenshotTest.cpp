@@ -5,10 +5,8 @@
 #include "ControlTestUtil.h"
 
 #include <filesystem>
-#include <memory>
 
 #include "platform/controls/UxTheme.h"
-#include "platform/rtl/Files.h"
 #include "platform/win/ScreenReference.h"
 
 namespace {
@@ -19,18 +17,11 @@ class ControlsScreenshot : public ControlTest {
 protected:
   void SetUp() override {
     if (!std::filesystem::exists(kTestFont)) GTEST_SKIP() << "test font missing: " << kTestFont;
+    // A fresh configuration folder of the tests' own: visual styles on until the test switches them.
     ControlTest::SetUp();
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/controls/screenshot-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
   }
   void TearDown() override {
-    if (!FConfig) return;
-    FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
-    ControlTest::TearDown();
+    if (FParent) ControlTest::TearDown();  // not when skipped
   }
 
   void BuildForm() {
@@ -83,8 +74,6 @@ protected:
     UpdateScreen();
     ExpectScreenMatchesReference("tests/platform/controls/reference", "controls", name);
   }
-
-  std::unique_ptr<TUserConfigDirScope> FConfig;
 };
 
 }  // namespace
