@@ -90,15 +90,7 @@ LRESULT SwatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void RegisterSwatches() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, kSwatchClass, &probe) && probe.lpfnWndProc == SwatchProc) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = SwatchProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = kSwatchClass;
-  RegisterClass(&wc);
-}
+void RegisterSwatches() { RegisterControlClass(kSwatchClass, SwatchProc, 0); }
 
 // The 48 basic colours: six rows of eight, from light to dark, greys in the last column.
 const COLORREF kBasic[48] = {

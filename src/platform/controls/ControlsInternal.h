@@ -142,6 +142,10 @@ void RunModalDialog(TModalDialog& d);
 HWND DialogChild(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
                  DWORD ex = 0);
 
+// Registers a control's window class (again when the name was taken by another procedure); true
+// when the class is there.
+bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor = IDC_ARROW);
+
 void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterButtonClass();

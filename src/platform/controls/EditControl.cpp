@@ -773,14 +773,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterEditClass() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, WC_EDIT, &probe) && probe.lpfnWndProc == EditProc) return;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = EditProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = WC_EDIT;
-  RegisterClass(&wc);
+  RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_IBEAM);
 }
 
 }  // namespace bxctl

@@ -193,16 +193,7 @@ LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void RegisterDialogClass() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, kDialogClass, &probe) && probe.lpfnWndProc == DialogProc) return;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = DialogProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = kDialogClass;
-  RegisterClass(&wc);
-}
+void RegisterDialogClass() { bxctl::RegisterControlClass(kDialogClass, DialogProc, CS_DBLCLKS); }
 
 HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
            DWORD ex = 0) {

@@ -752,14 +752,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, WC_LISTBOX, &probe) && probe.lpfnWndProc == ListBoxProc) return;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ListBoxProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_LISTBOX;
-  RegisterClass(&wc);
+  RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS | CS_GLOBALCLASS);
 }
 
 }  // namespace bxctl

@@ -1350,14 +1350,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace bxctl {
 
 void RegisterListViewClass() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, WC_LISTVIEW, &probe) && probe.lpfnWndProc == ListProc) return;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ListProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_LISTVIEW;
-  RegisterClass(&wc);
+  RegisterControlClass(WC_LISTVIEW, ListProc, CS_DBLCLKS | CS_GLOBALCLASS);
 }
 
 }  // namespace bxctl

@@ -60,6 +60,17 @@ void PaintThemedClientEdge(HWND hwnd, int state) {
 bool ShiftDown() { return GetKeyState(int(VK_SHIFT)) < 0; }
 bool CtrlDown() { return GetKeyState(int(VK_CONTROL)) < 0; }
 
+bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor) {
+  WNDCLASS probe;
+  if (GetClassInfo(nullptr, name, &probe) && probe.lpfnWndProc == proc) return true;
+  WNDCLASS wc;
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(nullptr, cursor);
+  wc.lpszClassName = name;
+  return RegisterClass(&wc) != 0;
+}
+
 bool SetScrollBarIfChanged(HWND hwnd, int bar, const SCROLLINFO& want) {
   SCROLLINFO have;
   have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

@@ -150,14 +150,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterStaticClass() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, WC_STATIC, &probe) && probe.lpfnWndProc == StaticProc) return;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = StaticProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_STATIC;
-  RegisterClass(&wc);
+  RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace bxctl

@@ -562,12 +562,5 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void InitTabControl() {
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, WC_TABCONTROL, &probe) && probe.lpfnWndProc == TabProc) return;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = TabProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_TABCONTROL;
-  RegisterClass(&wc);
+  RegisterControlClass(WC_TABCONTROL, TabProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }

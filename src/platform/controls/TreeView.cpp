@@ -1385,12 +1385,5 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL InitCommonControls() {
   InitNativeControls();
   bxctl::RegisterListViewClass();
-  WNDCLASS probe;
-  if (GetClassInfo(nullptr, WC_TREEVIEW, &probe) && probe.lpfnWndProc == TreeProc) return TRUE;
-  WNDCLASS wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = TreeProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = WC_TREEVIEW;
-  return RegisterClass(&wc) != 0;
+  return bxctl::RegisterControlClass(WC_TREEVIEW, TreeProc, CS_DBLCLKS | CS_GLOBALCLASS);
 }
