@@ -1,13 +1,11 @@
 #include "ControlTestUtil.h"
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/SysColors.h"
-#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -17,18 +15,13 @@ class ButtonTest : public ControlTest {
 protected:
   void SetUp() override {
     ControlTest::SetUp();
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/controls/button-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
+    FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/controls/button-config");
   }
   void TearDown() override {
     FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
     ControlTest::TearDown();
   }
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  std::unique_ptr<TFreshSettingsScope> FConfig;
 };
 
 std::vector<DRAWITEMSTRUCT> gButtonDraws;

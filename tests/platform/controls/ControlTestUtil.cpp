@@ -78,11 +78,7 @@ void CommonControlTest::CloseScreen() {
 
 void ControlTest::SetUp() {
   FScope = new TClockScope(FClock);
-  const std::string config = std::string(BX_TEST_OUTPUT_DIR) + "/controls/config";
-  std::filesystem::remove_all(config);
-  std::filesystem::create_directories(config);
-  FConfigDir = std::make_unique<TUserConfigDirScope>(config);
-  UxTheme::ReloadVisualStylesSetting();
+  FConfigDir = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/controls/config");
   InitScreen(400, 300);
   if (std::filesystem::exists(kTestFont)) SetTextFontFileOverride(kTestFont);
   InitNativeControls();
@@ -102,7 +98,6 @@ void ControlTest::SetUp() {
 void ControlTest::TearDown() {
   ShutdownScreen();
   FConfigDir.reset();
-  UxTheme::ReloadVisualStylesSetting();
   SetTextFontFileOverride("");
   delete FScope;
   FScope = nullptr;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/controls/NativeControls.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/rtl/Clock.h"
-#include "platform/rtl/Files.h"
 #include "platform/win/Screen.h"
 
 struct TScrollNote {
@@ -47,7 +47,7 @@ protected:
   TTestClock FClock;
   TClockScope* FScope = nullptr;
   // A configuration folder of the tests' own: visual styles on unless a test switches them.
-  std::unique_ptr<TUserConfigDirScope> FConfigDir;
+  std::unique_ptr<TFreshSettingsScope> FConfigDir;
 };
 
 // A fresh headless screen with the common controls registered, the test font, and a popup parent

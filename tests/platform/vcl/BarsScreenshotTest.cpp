@@ -7,8 +7,8 @@
 
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -28,17 +28,13 @@ protected:
     ShutdownScreen();
     InitScreen(kScreenWidth, kScreenHeight);
     InitNativeControls();
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/vcl/bars-screenshot-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
+    // The visual-styles setting lives in a settings store of the test's own.
+    FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/vcl/bars-screenshot-config");
   }
   void TearDown() override {
     if (!FConfig) return;
     FForms.clear();
     FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
     VclTest::TearDown();
   }
 
@@ -149,7 +145,7 @@ protected:
     ExpectScreenMatchesReference("tests/platform/vcl/data", "vcl", name);
   }
 
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  std::unique_ptr<TFreshSettingsScope> FConfig;
 };
 
 TEST_F(BarsScreenshotTest, BarsAndPagesInBothLooks) {

@@ -1,12 +1,11 @@
 // The bevel, the splitter, the scroll bar and the speed button.
 
-#include <filesystem>
 #include <functional>
 
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -19,19 +18,14 @@ protected:
     VclTest::SetUp();
     InitNativeControls();
     // The visual-styles setting lives in a settings store of the test's own.
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/vcl/bars-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
+    FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/vcl/bars-config");
   }
   void TearDown() override {
     FForms.clear();
     FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
     VclTest::TearDown();
   }
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  std::unique_ptr<TFreshSettingsScope> FConfig;
   // A screen pixel as a colour of the class library.
   static uint32_t Rgb(TColor c) {
     const COLORREF v = ColorToRGB(c);

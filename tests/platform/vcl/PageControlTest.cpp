@@ -1,13 +1,11 @@
 // The page control and its tab sheets: switching by mouse and keys, refusing a change, hidden
 // tabs, the display area, streaming.
 
-#include <filesystem>
-
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -21,11 +19,7 @@ protected:
     VclTest::SetUp();
     InitNativeControls();
     // The visual-styles setting lives in a settings store of the test's own.
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/vcl/pages-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
+    FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/vcl/pages-config");
     Form = MakeForm(50, 50, 420, 300);
     PC = new TPageControl(Form);
     PC->SetParent(Form);
@@ -48,7 +42,6 @@ protected:
   void TearDown() override {
     FForms.clear();
     FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
     VclTest::TearDown();
   }
   void Changed(TObject*) { Log.push_back("change:" + PC->ActivePage()->Caption()); }
@@ -77,7 +70,7 @@ protected:
   std::vector<TEdit*> Edits;
   std::vector<String> Log;
   bool Refuse = false;
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  std::unique_ptr<TFreshSettingsScope> FConfig;
 };
 
 TEST_F(PageControlTest, TheFirstPageIsActiveAndFillsTheDisplayArea) {

@@ -1,11 +1,9 @@
 // The tool bar: layout in rows, check buttons and groups, clicks, menu items, drawing.
 
-#include <filesystem>
-
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/rtl/Files.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 
@@ -16,11 +14,8 @@ protected:
   void SetUp() override {
     VclTest::SetUp();
     InitNativeControls();
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/vcl/toolbar-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
+    // The visual-styles setting lives in a settings store of the test's own.
+    FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/vcl/toolbar-config");
     Form = MakeForm(50, 50, 400, 300);
     Bar = new TToolBar(Form);
     Bar->SetParent(Form);
@@ -28,7 +23,6 @@ protected:
   void TearDown() override {
     FForms.clear();
     FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
     VclTest::TearDown();
   }
   TToolButton* Add(TToolButtonStyle Style = tbsButton, const char* Caption = "") {
@@ -48,7 +42,7 @@ protected:
   TForm* Form = nullptr;
   TToolBar* Bar = nullptr;
   std::vector<TObject*> Clicks;
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  std::unique_ptr<TFreshSettingsScope> FConfig;
 };
 
 TEST_F(ToolBarTest, ButtonsAreLaidOutInRowsThatWrap) {
