@@ -48,28 +48,72 @@ uint64_t DoubleKey(double AValue) {
 
 using TElem = TcxOrderKeySorter::TElem;
 
-// Stable LSD radix sort on Key, one pass per byte that is not the same in every element.
-void RadixSortByKey(std::vector<TElem>& AElems, std::vector<TElem>& ATemp) {
-  const size_t n = AElems.size();
-  if (n < 2) return;
-  std::vector<size_t> counts(8 * 256, 0);
-  for (const TElem& e : AElems) {
-    uint64_t k = e.Key;
-    for (size_t d = 0; d < 8; ++d, k >>= 8) ++counts[d * 256 + (k & 255)];
+// Sorts A[0, m) stably by the bytes of Key below AMaxDigit, one LSD pass per byte that is not
+// the same in every element; B[0, m) is scratch. The result is in A.
+void RadixSortRange(TElem* A, TElem* B, size_t m, unsigned AMaxDigit, std::vector<size_t>& ACounts) {
+  if (m < 2 || AMaxDigit == 0) return;
+  if (m <= 32) {
+    for (size_t i = 1; i < m; ++i) {
+      const TElem v = A[i];
+      size_t j = i;
+      for (; j > 0 && A[j - 1].Key > v.Key; --j) A[j] = A[j - 1];
+      A[j] = v;
+    }
+    return;
   }
-  for (size_t d = 0; d < 8; ++d) {
-    size_t* c = counts.data() + d * 256;
-    const unsigned shift = unsigned(8 * d);
-    if (c[(AElems[0].Key >> shift) & 255] == n) continue;
+  ACounts.assign(size_t(AMaxDigit) * 256, 0);
+  for (size_t i = 0; i < m; ++i) {
+    uint64_t k = A[i].Key;
+    for (unsigned d = 0; d < AMaxDigit; ++d, k >>= 8) ++ACounts[d * 256 + (k & 255)];
+  }
+  TElem* src = A;
+  TElem* dst = B;
+  for (unsigned d = 0; d < AMaxDigit; ++d) {
+    size_t* c = ACounts.data() + size_t(d) * 256;
+    const unsigned shift = 8 * d;
+    if (c[(src[0].Key >> shift) & 255] == m) continue;
     size_t sum = 0;
     for (size_t b = 0; b < 256; ++b) {
       const size_t t = c[b];
       c[b] = sum;
       sum += t;
     }
-    for (const TElem& e : AElems) ATemp[c[(e.Key >> shift) & 255]++] = e;
-    AElems.swap(ATemp);
+    for (size_t i = 0; i < m; ++i) dst[c[(src[i].Key >> shift) & 255]++] = src[i];
+    std::swap(src, dst);
   }
+  if (src != A) std::copy(src, src + m, A);
+}
+
+// Stable radix sort on Key. A large list is first split by its highest byte that differs, so
+// that each part is sorted by the lower bytes while it sits in the cache.
+void RadixSortByKey(std::vector<TElem>& AElems, std::vector<TElem>& ATemp) {
+  constexpr size_t kSplitFrom = 1 << 16;
+  const size_t n = AElems.size();
+  if (n < 2) return;
+  std::vector<size_t> counts;
+  if (n < kSplitFrom) {
+    RadixSortRange(AElems.data(), ATemp.data(), n, 8, counts);
+    return;
+  }
+  counts.assign(8 * 256, 0);
+  for (const TElem& e : AElems) {
+    uint64_t k = e.Key;
+    for (size_t d = 0; d < 8; ++d, k >>= 8) ++counts[d * 256 + (k & 255)];
+  }
+  int top = 7;
+  for (; top >= 0; --top)
+    if (counts[size_t(top) * 256 + ((AElems[0].Key >> (8 * top)) & 255)] != n) break;
+  if (top < 0) return;  // all keys equal
+  size_t start[257];
+  start[0] = 0;
+  for (size_t b = 0; b < 256; ++b) start[b + 1] = start[b] + counts[size_t(top) * 256 + b];
+  size_t next[256];
+  std::copy(start, start + 256, next);
+  const unsigned shift = unsigned(8 * top);
+  for (const TElem& e : AElems) ATemp[next[(e.Key >> shift) & 255]++] = e;
+  for (size_t b = 0; b < 256; ++b)
+    RadixSortRange(ATemp.data() + start[b], AElems.data() + start[b], start[b + 1] - start[b], unsigned(top), counts);
+  AElems.swap(ATemp);
 }
 
 // Nulls before the values (after them when ANullsLast), each side in its present order.
