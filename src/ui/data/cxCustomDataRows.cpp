@@ -731,7 +731,8 @@ void TcxCustomDataControllerInfo::SortRecordList() {
   if (FDataController->IsGridMode() || FRecordList.empty()) return;
   if (FTotalList.Count() == 0) {
     // Unsorted: record order.
-    if (!FSorter.Sort(FRecordList, *FDataController->DataStorage(), {})) std::sort(FRecordList.begin(), FRecordList.end());
+    if (!cxSortRecordIndexes(FRecordList, FDataController->DataStorage()->RecordCount()))
+      std::sort(FRecordList.begin(), FRecordList.end());
     return;
   }
   PrepareCompareModes();

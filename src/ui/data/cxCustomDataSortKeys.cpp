@@ -191,6 +191,18 @@ bool cxCanSortByOrderKeys(const std::vector<TcxOrderKeyColumn>& AColumns) {
                      [](const TcxOrderKeyColumn& c) { return KindOf(c.Type) != TKeyKind::None; });
 }
 
+bool cxSortRecordIndexes(std::vector<Integer>& ARecords, Integer ARecordCount) {
+  std::vector<bool> seen(size_t(std::max<Integer>(ARecordCount, 0)), false);
+  for (const Integer r : ARecords) {
+    if (r < 0 || r >= ARecordCount || seen[size_t(r)]) return false;
+    seen[size_t(r)] = true;
+  }
+  size_t k = 0;
+  for (Integer r = 0; r < ARecordCount && k < ARecords.size(); ++r)
+    if (seen[size_t(r)]) ARecords[k++] = r;
+  return true;
+}
+
 bool TcxOrderKeySorter::Sort(std::vector<Integer>& ARecords, const TcxDataStorage& AStorage,
                              const std::vector<TcxOrderKeyColumn>& AColumns, Integer AFloating,
                              const std::function<Integer(Integer, Integer)>& ACompareFloating) {

@@ -23,6 +23,10 @@ struct TcxOrderKeyColumn {
 // True when every column's type has order keys.
 bool cxCanSortByOrderKeys(const std::vector<TcxOrderKeyColumn>& AColumns);
 
+// Puts distinct record indexes of [0, ARecordCount) in ascending order in linear time; false (the
+// list untouched) when they are not distinct or out of range.
+bool cxSortRecordIndexes(std::vector<Integer>& ARecords, Integer ARecordCount);
+
 class TcxOrderKeySorter {
 public:
   struct TElem {
