@@ -750,9 +750,11 @@ void TcxCustomDataControllerInfo::SortRecordList() {
   ResetCompareModes();
 }
 
-bool TcxCustomDataControllerInfo::OrderKeyColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns) {
+bool TcxCustomDataControllerInfo::StoredValueColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns,
+                                                     std::vector<Integer>* ASlotSizes) {
   TcxCustomDataController* dc = FDataController;
   AColumns.clear();
+  if (ASlotSizes) ASlotSizes->clear();
   if (dc->IsProviderMode() || !dc->CanSortByStoredValues()) return false;
   if (ACount > FTotalList.Count() || Integer(FTotalModes.size()) < ACount) return false;
   for (Integer i = 0; i < ACount; ++i) {
@@ -762,20 +764,32 @@ bool TcxCustomDataControllerInfo::OrderKeyColumns(Integer ACount, std::vector<Tc
     TcxValueDef* def = field->EffectiveValueDef();
     if (!def || !def->HasSlot() || !def->ValueTypeClass()) return false;
     AColumns.push_back({def->ValueTypeClass(), def->Offset(), entry.SortOrder == soDescending});
+    if (ASlotSizes) ASlotSizes->push_back(1 + def->DataSize());
   }
-  return cxCanSortByOrderKeys(AColumns);
+  return true;
+}
+
+bool TcxCustomDataControllerInfo::OrderKeyColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns) {
+  return StoredValueColumns(ACount, AColumns, nullptr) && cxCanSortByOrderKeys(AColumns);
 }
 
 bool TcxCustomDataControllerInfo::SortByStoredKeys() {
   TcxCustomDataController* dc = FDataController;
-  TcxDataStorage* storage0 = dc->DataStorage();
   TcxCustomDataProvider* p = dc->Provider();
-  if (dc->IsProviderMode() || !dc->CanSortByStoredValues()) return false;
+  std::vector<TcxOrderKeyColumn> columns;
+  std::vector<Integer> sizes;
+  if (!StoredValueColumns(FTotalList.Count(), columns, &sizes)) return false;
   // The record being edited keeps its place by its own rules: pairs with it compare as usual.
   const Integer editing = p->EditingRecordIndex() != NoRecordIndex &&
                                   (p->PrevNeighbourIndex() != NoRecordIndex || p->NextNeighbourIndex() != NoRecordIndex)
                               ? p->EditingRecordIndex()
                               : NoRecordIndex;
+  TcxDataStorage* storage = dc->DataStorage();
+  // Types with order keys sort in linear time; the record being edited between neighbours is
+  // placed by its own rules afterwards.
+  if (cxCanSortByOrderKeys(columns) &&
+      FSorter.Sort(FRecordList, *storage, columns, editing, [this](Integer a, Integer b) { return CompareRecords(a, b); }))
+    return true;
   struct Key {
     TcxValueTypeClass Type;
     Integer Offset, Size;
@@ -783,30 +797,14 @@ bool TcxCustomDataControllerInfo::SortByStoredKeys() {
     bool IsText;
   };
   std::vector<Key> keys;
-  for (Integer i = 0; i < FTotalList.Count(); ++i) {
-    const TcxDataSortInfo& entry = FTotalList.Items(i);
-    TcxCustomDataField* field = entry.Field;
-    if (FTotalModes[size_t(i)] != -1 || (dc->OnCompare.Assigned() && !field->IsInternal())) return false;
-    TcxValueDef* def = field->EffectiveValueDef();
-    if (!def || !def->HasSlot() || !def->ValueTypeClass()) return false;
-    keys.push_back({def->ValueTypeClass(), def->Offset(), 1 + def->DataSize(), entry.SortOrder == soDescending,
-                    def->ValueTypeClass() == TcxStringValueType::Class()});
-  }
-  // Types with order keys sort in linear time; the record being edited between neighbours is
-  // placed by its own rules afterwards.
-  {
-    std::vector<TcxOrderKeyColumn> columns;
-    if (OrderKeyColumns(FTotalList.Count(), columns) &&
-        FSorter.Sort(FRecordList, *storage0, columns, editing,
-                     [this](Integer a, Integer b) { return CompareRecords(a, b); }))
-      return true;
-  }
+  for (size_t i = 0; i < columns.size(); ++i)
+    keys.push_back({columns[i].Type, columns[i].Offset, sizes[i], columns[i].Descending,
+                    columns[i].Type == TcxStringValueType::Class()});
   // The elements carry a copy of their first key (a text, or up to 16 value bytes), so that
   // the merge passes read memory in order instead of one record buffer here and one there.
   constexpr Integer kInline = 16;
   const Key& first = keys.front();
   if (!first.IsText && first.Size - 1 > kInline) return false;
-  TcxDataStorage* storage = dc->DataStorage();
   // A second value key of up to 16 bytes travels with the elements too.
   const bool second = keys.size() > 1 && !keys[1].IsText && keys[1].Size - 1 <= kInline;
   const size_t restFrom = second ? 2 : 1;

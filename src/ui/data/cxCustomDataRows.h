@@ -461,8 +461,10 @@ public:
 private:
   void FilterRecordList();
   bool SortByStoredKeys();
-  // The first ACount entries of the total list as order-key columns; false when one of them is
-  // not compared by its stored value or its type has no order keys.
+  // The first ACount entries of the total list as columns of stored values (with their slot sizes
+  // when asked); false when one of them is not compared by its stored value.
+  bool StoredValueColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns, std::vector<Integer>* ASlotSizes);
+  // The same, false also when a column's type has no order keys.
   bool OrderKeyColumns(Integer ACount, std::vector<TcxOrderKeyColumn>& AColumns);
   void CreateGroups();
   void PublishGroups();
