@@ -553,25 +553,38 @@ HCURSOR LoadCursor(HINSTANCE, const char* name) {
   return reinterpret_cast<HCURSOR>(p);
 }
 
-HCURSOR CreateCursorFromBitmap(HBITMAP color, int hotX, int hotY) {
-  if (!color || GetObjectType(color) != OBJ_BITMAP) return nullptr;
+// A 32-bit copy of a bitmap (nullptr for a bad or empty one).
+static HBITMAP CopyTo32(HBITMAP bitmap) {
+  if (!bitmap || GetObjectType(bitmap) != OBJ_BITMAP) return nullptr;
   BITMAP bm;
-  GetObject(color, sizeof bm, &bm);
-  auto c = std::make_unique<CursorObj>();
+  GetObject(bitmap, sizeof bm, &bm);
+  if (bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
   HBITMAP copy = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 32, nullptr);
+  if (!copy) return nullptr;
   HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
-  HGDIOBJ oa = SelectObject(a, color), ob = SelectObject(b, copy);
+  HGDIOBJ oa = SelectObject(a, bitmap), ob = SelectObject(b, copy);
   BitBlt(b, 0, 0, bm.bmWidth, bm.bmHeight, a, 0, 0, SRCCOPY);
   SelectObject(a, oa);
   SelectObject(b, ob);
   DeleteDC(a);
   DeleteDC(b);
-  c->bitmap = copy;
+  return copy;
+}
+
+// A cursor (or icon) of the program's own that owns the bitmap.
+static HCURSOR AddOwnCursor(HBITMAP bitmap, int hotX, int hotY) {
+  auto c = std::make_unique<CursorObj>();
+  c->bitmap = bitmap;
   c->hotX = hotX;
   c->hotY = hotY;
   CursorObj* p = c.get();
   OwnCursors()[p] = std::move(c);
   return reinterpret_cast<HCURSOR>(p);
+}
+
+HCURSOR CreateCursorFromBitmap(HBITMAP color, int hotX, int hotY) {
+  HBITMAP copy = CopyTo32(color);
+  return copy ? AddOwnCursor(copy, hotX, hotY) : nullptr;
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {
@@ -588,15 +601,10 @@ BOOL DestroyCursor(HCURSOR cursor) {
 // ---- Icons ----------------------------------------------------------------------------------------------
 
 HICON CreateIconIndirect(const ICONINFO* info) {
-  if (!info || !info->hbmColor || GetObjectType(info->hbmColor) != OBJ_BITMAP) return nullptr;
-  BITMAP bm;
-  GetObject(info->hbmColor, sizeof bm, &bm);
-  if (bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
-  HBITMAP image = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 32, nullptr);
+  HBITMAP image = info ? CopyTo32(info->hbmColor) : nullptr;
   if (!image) return nullptr;
-  HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
-  HGDIOBJ oa = SelectObject(a, info->hbmColor), ob = SelectObject(b, image);
-  BitBlt(b, 0, 0, bm.bmWidth, bm.bmHeight, a, 0, 0, SRCCOPY);
+  BITMAP bm;
+  GetObject(image, sizeof bm, &bm);
   // Without alpha the icon is opaque, except where its mask says transparent.
   bool anyAlpha = false;
   for (int y = 0; y < bm.bmHeight && !anyAlpha; ++y) {
@@ -604,27 +612,25 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     for (int x = 0; x < bm.bmWidth && !anyAlpha; ++x) anyAlpha = (row[x] >> 24) != 0;
   }
   if (!anyAlpha) {
-    const bool masked = info->hbmMask && GetObjectType(info->hbmMask) == OBJ_BITMAP;
-    if (masked) SelectObject(a, info->hbmMask);
+    HDC maskDC = nullptr;
+    HGDIOBJ oldMask = nullptr;
+    if (info->hbmMask && GetObjectType(info->hbmMask) == OBJ_BITMAP) {
+      maskDC = CreateCompatibleDC(nullptr);
+      oldMask = SelectObject(maskDC, info->hbmMask);
+    }
     for (int y = 0; y < bm.bmHeight; ++y) {
       auto* row = static_cast<uint32_t*>(GetBitmapScanLine(image, y));
       for (int x = 0; x < bm.bmWidth; ++x) {
-        const bool transparent = masked && (GetPixel(a, x, y) & 0xFFFFFF) != 0;
+        const bool transparent = maskDC && (GetPixel(maskDC, x, y) & 0xFFFFFF) != 0;
         row[x] = transparent ? 0 : (row[x] | 0xFF000000u);
       }
     }
+    if (maskDC) {
+      SelectObject(maskDC, oldMask);
+      DeleteDC(maskDC);
+    }
   }
-  SelectObject(a, oa);
-  SelectObject(b, ob);
-  DeleteDC(a);
-  DeleteDC(b);
-  auto c = std::make_unique<CursorObj>();
-  c->bitmap = image;
-  c->hotX = int(info->xHotspot);
-  c->hotY = int(info->yHotspot);
-  CursorObj* p = c.get();
-  OwnCursors()[p] = std::move(c);
-  return reinterpret_cast<HICON>(p);
+  return AddOwnCursor(image, int(info->xHotspot), int(info->yHotspot));
 }
 
 BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
