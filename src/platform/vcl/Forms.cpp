@@ -8,7 +8,6 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
-#include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
@@ -120,26 +119,11 @@ void TCustomForm::IconChanged(TObject*) { ApplyIcon(); }
 void TCustomForm::ApplyIcon() {
   if (!FHandle) return;
   HICON made = nullptr;
-  const Surface* image = FIcon->Empty() ? nullptr : FIcon->Image();
-  if (image) {
-    // The icon keeps straight alpha; the window's icon takes premultiplied pixels.
-    auto pixels = std::make_unique<Surface>(image->Width(), image->Height(), 32);
-    bool visible = false;
-    for (int y = 0; y < image->Height(); ++y)
-      for (int x = 0; x < image->Width(); ++x) {
-        const uint32_t px = image->GetPixel32(x, y);
-        const uint32_t a = px >> 24;
-        auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-        pixels->SetPixel32(x, y, (a << 24) | (mul((px >> 16) & 0xFF) << 16) | (mul((px >> 8) & 0xFF) << 8) | mul(px & 0xFF));
-        visible = visible || a != 0;
-      }
-    if (visible) {
-      HBITMAP bitmap = CreateBitmapFromSurface(std::move(pixels), true);
-      ICONINFO info;
-      info.hbmColor = bitmap;
-      made = CreateIconIndirect(&info);
-      DeleteObject(bitmap);
-    }
+  if (HBITMAP bitmap = FIcon->Empty() ? nullptr : FIcon->CreatePremultipliedBitmap()) {
+    ICONINFO info;
+    info.hbmColor = bitmap;
+    made = CreateIconIndirect(&info);
+    DeleteObject(bitmap);
   }
   SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(made));
   SendMessage(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(made));

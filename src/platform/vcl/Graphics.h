@@ -528,6 +528,9 @@ public:
   void SetImage(std::unique_ptr<Surface> Image);
   int ImageCount() const { return FImageCount; }
   bool IsCursor() const { return FCursor; }
+  // A new 32-bit bitmap of the image with premultiplied alpha, for blending; the caller deletes
+  // it. nullptr when there is nothing to draw (empty, or no pixel with any alpha).
+  HBITMAP CreatePremultipliedBitmap() const;
 
 protected:
   // To a bitmap: 32 bits per pixel with the icon's alpha.

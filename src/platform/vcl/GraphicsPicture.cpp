@@ -247,11 +247,11 @@ void TIcon::SetHeight(int Value) {
   FRequestedHeight = Value;
 }
 
-void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
-  if (!FImage || !ACanvas) return;
+HBITMAP TIcon::CreatePremultipliedBitmap() const {
+  if (!FImage) return nullptr;
   const int w = FImage->Width(), h = FImage->Height();
-  // Premultiplied copy for the blend.
   auto pm = std::make_unique<Surface>(w, h, 32);
+  bool visible = false;
   for (int y = 0; y < h; ++y) {
     const auto* s = reinterpret_cast<const uint32_t*>(FImage->ScanLine(y));
     auto* d = reinterpret_cast<uint32_t*>(pm->ScanLine(y));
@@ -259,13 +259,22 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
       uint32_t c = s[x], a = c >> 24;
       uint32_t r = ((c >> 16) & 0xFF) * a / 255, g = ((c >> 8) & 0xFF) * a / 255, b = (c & 0xFF) * a / 255;
       d[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      visible = visible || a != 0;
     }
   }
-  HBITMAP bmp = CreateBitmapFromSurface(std::move(pm), true);
+  return visible ? CreateBitmapFromSurface(std::move(pm), true) : nullptr;
+}
+
+void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
+  if (!ACanvas) return;
+  HBITMAP bmp = CreatePremultipliedBitmap();
+  if (!bmp) return;
+  BITMAP bm;
+  GetObject(bmp, sizeof bm, &bm);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, bmp);
   BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(ACanvas->Handle(), R.left, R.top, R.right - R.left, R.bottom - R.top, dc, 0, 0, w, h, bf);
+  AlphaBlend(ACanvas->Handle(), R.left, R.top, R.right - R.left, R.bottom - R.top, dc, 0, 0, bm.bmWidth, bm.bmHeight, bf);
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(bmp);
