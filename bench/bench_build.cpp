@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "build/uBuild.h"
-#include "build/uBuildClassRasters.h"
+#include "scenery/uBuild.h"
+#include "scenery/uBuildClassRasters.h"
 #include "platform/rtl/Processes.h"
 
 namespace {

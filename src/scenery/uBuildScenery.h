@@ -3,7 +3,7 @@
 // rectangles, library objects and extrusion bridges of a KML file, and its batch lines.
 #include <cstdint>
 #include <string>
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 
 class TRandomGenerator;
 

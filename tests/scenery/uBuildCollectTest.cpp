@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KmlTestHost.h"
-#include "build/uBuildCollect.h"
+#include "scenery/uBuildCollect.h"
 #include "platform/rtl/Exceptions.h"
 #include "qor/uQor_XML.h"
 

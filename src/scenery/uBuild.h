@@ -3,7 +3,7 @@
 // "Run_SDK_Tools.bat" that runs the SDK tools over them, the build log and, on request, the
 // batch run. Headless: everything goes through an IBuildHost.
 #include <string>
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 
 // The whole build. Failures of one KML file are logged and counted; failures of the batch
 // step (writing or starting the batch file) end the build and propagate after the clean-ups

@@ -1,6 +1,6 @@
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 
-#include "build/uBuildShapefiles.h"
+#include "scenery/uBuildShapefiles.h"
 #include "platform/rtl/Clock.h"
 #include "qor/uQor_MessageBox.h"
 #include "qor/uQor_Misc.h"

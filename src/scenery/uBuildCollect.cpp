@@ -1,11 +1,11 @@
-#include "build/uBuildCollect.h"
+#include "scenery/uBuildCollect.h"
 
 #include <cstdio>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
-#include "build/uBuildShapefiles.h"
+#include "scenery/uBuildShapefiles.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"

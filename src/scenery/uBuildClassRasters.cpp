@@ -1,4 +1,4 @@
-#include "build/uBuildClassRasters.h"
+#include "scenery/uBuildClassRasters.h"
 
 #include <algorithm>
 #include <cmath>

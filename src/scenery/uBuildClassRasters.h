@@ -3,7 +3,7 @@
 // blocks.
 #include <cstdint>
 #include <string>
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 
 // The size of one raster pixel in degrees, both axes.
 constexpr double cClassRasterCellSize = 0.01094358;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "build/uKMLFeatures.h"
+#include "scenery/uKMLFeatures.h"
 #include "platform/xml/XMLIntf.h"
 
 class TQor_XML;

@@ -1,4 +1,4 @@
-#include "build/uBuildShapefiles.h"
+#include "scenery/uBuildShapefiles.h"
 
 #include <shapefil.h>
 

@@ -1,6 +1,6 @@
 // Land-class and water-class rasters, their resampler control files and batch blocks, checked
 // with libtiff's and GDAL's tools; the batch's gdal_translate line is run with Debian's GDAL.
-#include "build/uBuildClassRasters.h"
+#include "scenery/uBuildClassRasters.h"
 
 #include <gtest/gtest.h>
 

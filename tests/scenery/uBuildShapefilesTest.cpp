@@ -1,6 +1,6 @@
 // Shapefiles, attribute tables and metadata files of the vector feature types, checked with
 // shapelib's and GDAL's own tools.
-#include "build/uBuildShapefiles.h"
+#include "scenery/uBuildShapefiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "ShapesTestTools.h"
-#include "build/uBuildCollect.h"
+#include "scenery/uBuildCollect.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace shapestest;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 #include "platform/rtl/Processes.h"
 #include "qor/uQor_XML.h"
 
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder for one test's files under Group, kept after the run for inspection.
 inline fs::path TestFolder(const std::string& Group, const std::string& Name) {
-  fs::path Dir = fs::path(BX_TEST_OUTPUT_DIR) / "build" / Group / Name;
+  fs::path Dir = fs::path(BX_TEST_OUTPUT_DIR) / "scenery" / Group / Name;
   fs::remove_all(Dir);
   fs::create_directories(Dir);
   return Dir;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "KmlTestHost.h"
-#include "build/uKMLFeatures.h"
+#include "scenery/uKMLFeatures.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Exceptions.h"

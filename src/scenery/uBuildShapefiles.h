@@ -3,7 +3,7 @@
 // vector feature type (2..12) of a KML file, and the compiler's batch lines.
 #include <string>
 #include <vector>
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 
 // Writes the shapefile set and metadata file of every vector type the file has, then the
 // batch lines. Failures raise (the KML file then fails); a set that failed half-way is removed

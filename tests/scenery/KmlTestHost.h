@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "BuildTestTools.h"
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 #include "platform/rtl/Clock.h"
 
 namespace kmltest {

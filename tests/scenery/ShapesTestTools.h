@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "BuildTestTools.h"
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 #include "platform/rtl/Processes.h"
 
 namespace shapestest {

@@ -9,8 +9,8 @@
 #include <map>
 
 #include "ShapesTestTools.h"
-#include "build/uBuild.h"
-#include "build/uBuildClassRasters.h"
+#include "scenery/uBuild.h"
+#include "scenery/uBuildClassRasters.h"
 #include "platform/rtl/Processes.h"
 #include "qor/uQor_XML.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KmlTestHost.h"
-#include "build/uBuildScenery.h"
+#include "scenery/uBuildScenery.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace kmltest;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "build/uBuildClassRasters.h"
+#include "scenery/uBuildClassRasters.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 

@@ -1,4 +1,4 @@
-#include "build/uBuildScenery.h"
+#include "scenery/uBuildScenery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "KmlTestHost.h"
-#include "build/uBuild.h"
+#include "scenery/uBuild.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Dialogs.h"
@@ -28,7 +28,7 @@ std::string Join(const std::vector<std::string>& Lines) {
 
 // The text of a golden file with "{OUT}" standing for the output prefix.
 std::string Golden(const std::string& Name, const std::string& Out) {
-  std::string S = ReadText(fs::path(BX_SOURCE_DIR) / "tests" / "build" / "data" / Name);
+  std::string S = ReadText(fs::path(BX_SOURCE_DIR) / "tests" / "scenery" / "data" / Name);
   for (size_t P; (P = S.find("{OUT}")) != std::string::npos;) S.replace(P, 5, Out);
   return S;
 }

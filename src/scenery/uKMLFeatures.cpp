@@ -1,4 +1,4 @@
-#include "build/uKMLFeatures.h"
+#include "scenery/uKMLFeatures.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // attached to their polygons, the base name of the file's outputs and the removal of the
 // outputs of an earlier build.
 #include <string>
-#include "build/uBuildTypes.h"
+#include "scenery/uBuildTypes.h"
 
 // Opens FileName as the file's document; the cursor goes to its "Document" element when the
 // root has one, else stays on the root. Load errors raise.
