@@ -7,6 +7,14 @@
 
 set(BX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+if(BX_TESTS)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bx_test_paths.cpp CONTENT
+"const char* BxTestSourceDir() { return \"${CMAKE_SOURCE_DIR}\"; }
+const char* BxTestOutputDir() { return \"${CMAKE_BINARY_DIR}/test-output\"; }
+")
+  add_library(bx_test_paths STATIC ${CMAKE_BINARY_DIR}/bx_test_paths.cpp)
+endif()
+
 function(bx_layer name folder)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -33,8 +41,12 @@ function(bx_layer name folder)
       target_link_libraries(test_${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
       target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
       target_compile_options(test_${name} PRIVATE ${BX_WARNINGS})
+      # The folders reach the tests through one generated source, so no test object depends
+      # on where the clone lies (the compiler cache serves every clone).
+      target_link_libraries(test_${name} PRIVATE bx_test_paths)
       target_compile_definitions(test_${name} PRIVATE
-        BX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BX_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+        "BX_SOURCE_DIR=BxTestSourceDir()" "BX_TEST_OUTPUT_DIR=BxTestOutputDir()")
+      target_compile_options(test_${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/BxTestPaths.h)
       add_test(NAME ${name} COMMAND test_${name})
       set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     endif()
