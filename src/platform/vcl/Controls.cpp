@@ -669,6 +669,9 @@ LRESULT BxControlWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 void TWinControl::PublishProperties(TPublisher<TWinControl>& P) {
   P.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
   P.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
+  P.Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+      .StoredFunction([](const TObject* o) { return !static_cast<const TWinControl*>(o)->ParentCtl3D(); });
+  P.Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
   BX_EVENT_PROPERTY(TWinControl, OnEnter);
   BX_EVENT_PROPERTY(TWinControl, OnExit);
   BX_EVENT_PROPERTY(TWinControl, OnKeyDown);
@@ -866,6 +869,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTCOLORCHANGED);
   AControl->Perform(CM_PARENTFONTCHANGED);
   AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+  if (AControl->IsWindowed()) AControl->Perform(CM_PARENTCTL3DCHANGED);
   AControl->UpdateAnchorRules();
   if (AControl->IsWindowed() && FHandle) static_cast<TWinControl*>(AControl)->HandleNeeded();
   AControl->InvalidateControl(AControl->Visible(), false);
@@ -1337,6 +1341,8 @@ void TWinControl::Dispatch(TMessage& M) {
       return;
     }
     case CM_SHOWHINTCHANGED: CMShowHintChanged(M); return;
+    case CM_CTL3DCHANGED: CMCtl3DChanged(M); return;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(M); return;
     case CM_ENTER: DoEnter(); return;
     case CM_EXIT: DoExit(); return;
     case WM_COMMAND:
@@ -1642,6 +1648,31 @@ void TWinControl::CMTextChanged(TMessage& M) {
 }
 
 void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::SetCtl3D(bool Value) {
+  if (Value == FCtl3D) return;
+  FCtl3D = Value;
+  FParentCtl3D = false;
+  Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (Value == FParentCtl3D) return;
+  FParentCtl3D = Value;
+  if (FParent && Value) Perform(CM_PARENTCTL3DCHANGED);
+}
+
+// Only windowed children carry the setting; graphic ones pass the message by.
+void TWinControl::CMCtl3DChanged(TMessage&) {
+  TMessage m{CM_PARENTCTL3DCHANGED, 0, 0, 0};
+  for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->WindowProc(m);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (!FParentCtl3D || !FParent) return;
+  SetCtl3D(FParent->Ctl3D());
+  FParentCtl3D = true;
+}
 
 // ---- TGraphicControl / TCustomControl --------------------------------------------------------------
 

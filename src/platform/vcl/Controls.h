@@ -500,6 +500,13 @@ public:
 
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+  // The three-dimensional look of the control's frame: taken from the parent while ParentCtl3D
+  // holds. A change sends CM_CTL3DCHANGED to the control, which hands CM_PARENTCTL3DCHANGED on
+  // to its windowed children.
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  bool ParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
   bool ParentBackground() const { return FControlStyle.Contains(csParentBackground); }
 
   TRect ClientRect() override;
@@ -554,6 +561,8 @@ public:
   void CMFontChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMShowHintChanged(TMessage& Message);
+  virtual void CMCtl3DChanged(TMessage& Message);
+  virtual void CMParentCtl3DChanged(TMessage& Message);
 
 protected:
   friend class TControl;
@@ -597,6 +606,7 @@ protected:
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
   bool FDoubleBuffered = false;
+  bool FCtl3D = true, FParentCtl3D = true;
   bool FCreatingHandle = false;
   int FAlignLevel = 0;
   int FBoundsUpdating = 0;

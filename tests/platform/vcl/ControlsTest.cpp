@@ -488,3 +488,36 @@ TEST_F(ControlsTest, ThemeChangeRepaintsGraphicControls) {
   Pump();
   EXPECT_GT(counter->Paints, before);
 }
+
+TEST_F(ControlsTest, Ctl3DFollowsTheParentUntilSetAndAnnouncesChanges) {
+  TForm* f = MakeForm();
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  auto* p = new TProbe(f);
+  p->Watch = {CM_CTL3DCHANGED, CM_PARENTCTL3DCHANGED};
+  p->SetParent(panel);
+  EXPECT_TRUE(p->Ctl3D());
+  EXPECT_TRUE(p->ParentCtl3D());
+
+  f->SetCtl3D(false);  // reaches the probe through the panel
+  EXPECT_FALSE(panel->Ctl3D());
+  EXPECT_FALSE(p->Ctl3D());
+  EXPECT_TRUE(p->ParentCtl3D());
+  EXPECT_EQ(p->Count(CM_CTL3DCHANGED, 0), 1);
+
+  p->SetCtl3D(true);
+  EXPECT_FALSE(p->ParentCtl3D());
+  f->SetCtl3D(true);
+  f->SetCtl3D(false);
+  EXPECT_TRUE(p->Ctl3D());  // its own value stays
+  EXPECT_EQ(p->Count(CM_CTL3DCHANGED, 0), 2);
+
+  p->SetParentCtl3D(true);  // takes the parent's again at once
+  EXPECT_FALSE(p->Ctl3D());
+  EXPECT_EQ(p->Count(CM_CTL3DCHANGED, 0), 3);
+
+  // A control put on a parent takes the parent's value.
+  auto* q = new TProbe(f);
+  q->SetParent(panel);
+  EXPECT_FALSE(q->Ctl3D());
+}
