@@ -421,7 +421,7 @@ void TControl::WndProc(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (FDragMode == dmAutomatic && FDragKind == dkDrag && !Dragging()) {
-        BeginDrag(Mouse().DragImmediate(), Mouse().DragThreshold());
+        BeginAutoDrag();
         return;
       }
       FControlState.Include(csLButtonDown);
@@ -647,7 +647,7 @@ void TControl::RequestAlign() {
 void TControl::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
   SetBounds(FLeft * M / D, FTop * M / D, FWidth * M / D, FHeight * M / D);
-  if (!FParentFont) FFont->SetSize(FFont->Size() * M / D);
+  if (!FParentFont && FScalingFlags.Contains(sfFont)) FFont->SetSize(FFont->Size() * M / D);
 }
 
 // ---- TWinControl ------------------------------------------------------------------------------------
@@ -1172,6 +1172,7 @@ void TWinControl::Repaint() {
 
 void TWinControl::ScaleBy(int M, int D) {
   if (M == D || D == 0) return;
+  FScalingFlags = cxAllScalingFlags;
   DisableAlign();
   try {
     ScaleChildren(M, D);
@@ -1180,13 +1181,14 @@ void TWinControl::ScaleBy(int M, int D) {
     throw;
   }
   SetBounds(FLeft, FTop, FWidth * M / D, FHeight * M / D);
-  if (!FParentFont) FFont->SetSize(FFont->Size() * M / D);
+  if (!FParentFont && FScalingFlags.Contains(sfFont)) FFont->SetSize(FFont->Size() * M / D);
   EnableAlign();
 }
 
 void TWinControl::ScaleChildren(int M, int D) {
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
+    c->FScalingFlags = cxAllScalingFlags;
     if (c->IsWindowed()) {
       auto* w = static_cast<TWinControl*>(c);
       w->DisableAlign();

@@ -67,6 +67,10 @@ BX_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
 enum TDragKind { dkDrag, dkDock };
 BX_ENUM_NAMES(TDragKind, "dkDrag", "dkDock")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// What ChangeScale scales (all of it, unless a form read from a stream says otherwise).
+enum TScalingFlag { sfLeft, sfTop, sfWidth, sfHeight, sfFont, sfDesignSize };
+using TScalingFlags = TSet<TScalingFlag>;
+inline constexpr TScalingFlags cxAllScalingFlags{sfLeft, sfTop, sfWidth, sfHeight, sfFont};
 
 // Cursors: 0 the default, negative the built-in ones, positive the program's own (TScreen).
 using TCursor = int;
@@ -144,6 +148,10 @@ class TDragObject : public TObject {
 public:
   virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
   virtual TDragImageList* GetDragImages() { return nullptr; }
+  // Takes the drag image off the screen while something paints under it, and puts it back
+  // (nothing unless this object's drag shows an image).
+  virtual void HideDragImage();
+  virtual void ShowDragImage();
   virtual void Finished(TObject* Target, int X, int Y, bool Accepted) {}
   TObject* DragTarget() const { return FDragTarget; }
   TPoint DragPos() const { return FDragPos; }
@@ -303,6 +311,10 @@ public:
   // Starts dragging this control: at once, or once the mouse has moved Threshold pixels
   // (-1: the system's threshold) with the button down.
   void BeginDrag(bool Immediate, int Threshold = -1);
+  // The drag a left press starts in automatic drag mode: BeginDrag with the mouse's settings.
+  virtual void BeginAutoDrag();
+  // Told when a drag of this control ends without a drop (nothing here).
+  virtual void DragCanceled() {}
   void EndDrag(bool Drop);
   bool IsDragging() const;
   virtual void DragDrop(TObject* Source, int X, int Y);
@@ -313,6 +325,9 @@ public:
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
   TControlState ControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
+  // What the next ChangeScale scales; sfFont off leaves the font as it is.
+  TScalingFlags ScalingFlags() const { return FScalingFlags; }
+  void SetScalingFlags(TScalingFlags Value) { FScalingFlags = Value; }
 
   TBasicAction* Action() const;
   void SetAction(TBasicAction* Value);
@@ -427,6 +442,7 @@ protected:
   TDragKind FDragKind = dkDrag;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState FControlState;
+  TScalingFlags FScalingFlags = cxAllScalingFlags;
   std::unique_ptr<TControlActionLink> FActionLink;
   bool FUpdatingParentFont = false;
 };

@@ -72,6 +72,16 @@ public:
                  SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   }
 
+  // Hides or shows the image window for a while (the drag goes on).
+  void SetImageShown(TDragObject* object, bool shown) {
+    if (object != FObject || !FImageWnd || !IsWindow(FImageWnd)) return;
+    if (shown) {
+      ShowWindow(FImageWnd, SW_SHOWNA);
+    } else {
+      ShowWindow(FImageWnd, SW_HIDE);
+    }
+  }
+
   void HideImage() {
     if (FImageWnd && IsWindow(FImageWnd)) DestroyWindow(FImageWnd);
     FImageWnd = nullptr;
@@ -198,6 +208,10 @@ public:
     TPoint local = target ? target->ScreenToClient(pos) : TPoint{0, 0};
     object->FCancelling = !accepted;
     try {
+      // The source hears of the cancel first (a source freed by it is forgotten, see Forget).
+      if (!accepted)
+        if (auto* co = dynamic_cast<TBaseDragControlObject*>(object); co && co->Control())
+          co->Control()->DragCanceled();
       if (target) {
         if (accepted) {
           object->FDropped = true;
@@ -241,6 +255,9 @@ void CancelDrag() { TDragManager::Instance().Done(false); }
 
 TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? crDrag : crNoDrop; }
 
+void TDragObject::HideDragImage() { TDragManager::Instance().SetImageShown(this, false); }
+void TDragObject::ShowDragImage() { TDragManager::Instance().SetImageShown(this, true); }
+
 TCursor TDragControlObject::GetDragCursor(bool Accepted, int X, int Y) {
   if (!Accepted) return crNoDrop;
   return Control() ? Control()->DragCursor() : TDragObject::GetDragCursor(Accepted, X, Y);
@@ -257,6 +274,8 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   if (FControlState.Contains(csLButtonDown) && MouseCapture()) SetMouseCapture(false);
   TDragManager::Instance().Begin(this, Immediate, Threshold);
 }
+
+void TControl::BeginAutoDrag() { BeginDrag(Mouse().DragImmediate(), Mouse().DragThreshold()); }
 
 void TControl::EndDrag(bool Drop) {
   if (IsDragging()) TDragManager::Instance().Done(Drop);

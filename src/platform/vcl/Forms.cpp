@@ -204,7 +204,12 @@ void TCustomForm::SetBorderIcons(TBorderIcons Value) {
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
   if (Value == FFormStyle) return;
+  const bool mdi = Value == fsMDIChild || Value == fsMDIForm || FFormStyle == fsMDIChild || FFormStyle == fsMDIForm;
   FFormStyle = Value;
+  if (FHandle && mdi) {
+    RecreateWnd();
+    return;
+  }
   if (FHandle)
     SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -467,15 +472,77 @@ void TCustomForm::CreateParams(TCreateParams& P) {
   }
   if (FFormStyle == fsStayOnTop) P.ExStyle |= WS_EX_TOPMOST;
   P.WndParent = FParentWindow;
+  if (FFormStyle == fsMDIChild && !FParent) {
+    // A child window of the MDI form's client window.
+    TCustomForm* frame = nullptr;
+    if (auto* main = Application().MainForm(); main && main->FormStyle() == fsMDIForm) frame = main;
+    for (int i = 0; !frame && i < Screen().FormCount(); ++i)
+      if (Screen().Forms(i) != this && Screen().Forms(i)->FormStyle() == fsMDIForm) frame = Screen().Forms(i);
+    if (!frame) throw EInvalidOperation("Cannot create form. No MDI forms are currently active");
+    frame->HandleNeeded();
+    P.WndParent = frame->ClientHandle();
+    P.Style = (P.Style & ~WS_POPUP) | WS_CHILD;
+    P.ExStyle |= WS_EX_MDICHILD;
+    return;
+  }
   if (!P.WndParent) {
     if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && owner->HandleAllocated())
       P.WndParent = owner->Handle();
   }
 }
 
+namespace {
+const char* const kMDIClientClass = "MDICLIENT";
+
+LRESULT MDIClientWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return DefWindowProc(h, msg, w, l); }
+}  // namespace
+
 void TCustomForm::CreateWnd() {
   TCustomControl::CreateWnd();
   ApplyIcon();
+  if (FFormStyle == fsMDIForm) {
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, kMDIClientClass, &wc)) {
+      WNDCLASS nc;
+      nc.lpfnWndProc = MDIClientWndProc;
+      nc.hbrBackground = reinterpret_cast<HBRUSH>(intptr_t(COLOR_APPWORKSPACE + 1));
+      nc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+      nc.lpszClassName = kMDIClientClass;
+      RegisterClass(&nc);
+    }
+    RECT r;
+    GetClientRect(FHandle, &r);
+    FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, kMDIClientClass, "",
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, r.right, r.bottom,
+                                   FHandle, nullptr, nullptr, nullptr);
+    // The form's own controls lie above it.
+    SetWindowPos(FClientHandle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void TCustomForm::DestroyWnd() {
+  // The MDI children's windows go with the client window; their forms make new ones on demand.
+  for (int i = MDIChildCount() - 1; i >= 0; --i) MDIChildren(i)->DestroyHandle();
+  FClientHandle = nullptr;
+  TCustomControl::DestroyWnd();
+}
+
+int TCustomForm::MDIChildCount() const {
+  int n = 0;
+  for (int i = 0; FClientHandle && i < Screen().FormCount(); ++i) {
+    TCustomForm* f = Screen().Forms(i);
+    n += f->FormStyle() == fsMDIChild && f->HandleAllocated() && GetParent(f->FHandle) == FClientHandle;
+  }
+  return n;
+}
+
+TCustomForm* TCustomForm::MDIChildren(int Index) const {
+  for (int i = 0; FClientHandle && i < Screen().FormCount(); ++i) {
+    TCustomForm* f = Screen().Forms(i);
+    if (f->FormStyle() == fsMDIChild && f->HandleAllocated() && GetParent(f->FHandle) == FClientHandle && Index-- == 0)
+      return f;
+  }
+  return nullptr;
 }
 
 TRect TCustomForm::ClientRect() {
@@ -611,6 +678,7 @@ void TCustomForm::Dispatch(TMessage& M) {
       if (M.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
       else if (M.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
       else if (FHandle && IsWindowVisible(FHandle)) FWindowState = wsNormal;
+      if (FClientHandle) MoveWindow(FClientHandle, 0, 0, LOWORD(M.LParam), HIWORD(M.LParam), TRUE);
       DefaultHandler(M);
       return;
     case CM_CANCELMODE:

@@ -95,7 +95,14 @@ public:
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons Value);
   TFormStyle FormStyle() const { return FFormStyle; }
+  // A change to or from an MDI style recreates the window.
   void SetFormStyle(TFormStyle Value);
+  // The client window of an fsMDIForm (class "MDICLIENT", filling the client area), in which
+  // its fsMDIChild forms live; null for other forms or before the window exists.
+  HWND ClientHandle() const { return FClientHandle; }
+  // The MDI child forms in this form's client window, in the screen's form order.
+  int MDIChildCount() const;
+  TCustomForm* MDIChildren(int Index) const;
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
   TDefaultMonitor DefaultMonitor() const { return FDefaultMonitor; }
@@ -197,6 +204,8 @@ protected:
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
   TFormStyle FFormStyle = fsNormal;
+  HWND FClientHandle = nullptr;
+  void DestroyWnd() override;
   TPosition FPosition = poDesigned;
   TDefaultMonitor FDefaultMonitor = dmActiveForm;
   int FPixelsPerInch = 96;

@@ -409,6 +409,8 @@ enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTra
 BX_ENUM_NAMES(TScrollCode, "scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition", "scTrack", "scTop",
               "scBottom", "scEndScroll")
 using TScrollEvent = Event<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+// The step of a scroll bar's arrow and page clicks (1..32767).
+using TScrollBarInc = int16_t;
 
 // A scroll bar control over the native "ScrollBar" class. The user's arrows, page clicks,
 // thumb drags and keys come back as CN_HSCROLL / CN_VSCROLL; each becomes OnScroll (with the
@@ -430,10 +432,10 @@ public:
   void SetPosition(int Value) { SetParams(Value, FMin, FMax); }
   int PageSize() const { return FPageSize; }
   void SetPageSize(int Value);
-  int SmallChange() const { return FSmallChange; }
-  void SetSmallChange(int Value) { FSmallChange = Value; }
-  int LargeChange() const { return FLargeChange; }
-  void SetLargeChange(int Value) { FLargeChange = Value; }
+  TScrollBarInc SmallChange() const { return FSmallChange; }
+  void SetSmallChange(TScrollBarInc Value) { FSmallChange = Value; }
+  TScrollBarInc LargeChange() const { return FLargeChange; }
+  void SetLargeChange(TScrollBarInc Value) { FLargeChange = Value; }
   // Sets the range and the position at once; raises EInvalidOperation when Min > Max.
   void SetParams(int APosition, int AMin, int AMax);
 
@@ -453,7 +455,7 @@ private:
   int LastPosition() const;
   TScrollBarKind FKind = sbHorizontal;
   int FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0;
-  int FSmallChange = 1, FLargeChange = 1;
+  TScrollBarInc FSmallChange = 1, FLargeChange = 1;
 };
 
 // Registers the standard controls for form streaming (done once when the program loads).

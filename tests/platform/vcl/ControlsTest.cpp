@@ -521,3 +521,25 @@ TEST_F(ControlsTest, Ctl3DFollowsTheParentUntilSetAndAnnouncesChanges) {
   q->SetParent(panel);
   EXPECT_FALSE(q->Ctl3D());
 }
+
+struct TScaler : TProbe {
+  using TProbe::TProbe;
+  void Scale(int M, int D) { ChangeScale(M, D); }
+};
+
+TEST_F(ControlsTest, ScalingFlagsWithoutFontLeaveTheFont) {
+  TForm* f = MakeForm();
+  auto* s = new TScaler(f);
+  TControl* p = s;
+  p->SetParent(f);
+  p->SetBounds(10, 10, 40, 20);
+  p->Font()->SetSize(10);
+  EXPECT_TRUE(p->ScalingFlags().Contains(sfFont));
+  p->SetScalingFlags({sfLeft, sfTop, sfWidth, sfHeight});
+  s->Scale(2, 1);
+  EXPECT_EQ(p->Width(), 80);
+  EXPECT_EQ(p->Font()->Size(), 10);
+  p->SetScalingFlags(cxAllScalingFlags);
+  s->Scale(2, 1);
+  EXPECT_EQ(p->Font()->Size(), 20);
+}

@@ -566,3 +566,51 @@ TEST_F(MonitorsTest, TheScreenIsOneMonitorAndPlacementsComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+using MdiFormsTest = VclTest;
+
+TEST_F(MdiFormsTest, ChildFormsLiveInTheFramesClientWindow) {
+  TForm* child = MakeForm(10, 10, 120, 80);
+  child->SetFormStyle(fsMDIChild);
+  EXPECT_THROW(child->HandleNeeded(), EInvalidOperation);  // no MDI form yet
+
+  TForm* frame = MakeForm(50, 50, 400, 300);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  Pump();
+  HWND client = frame->ClientHandle();
+  ASSERT_TRUE(client);
+  EXPECT_EQ(GetClassNameString(client), "MDICLIENT");
+  EXPECT_EQ(GetParent(client), frame->Handle());
+  RECT cr, fr;
+  GetClientRect(client, &cr);
+  GetClientRect(frame->Handle(), &fr);
+  EXPECT_EQ(cr.right, fr.right - 4);  // the sunken edge takes 2 pixels a side
+  EXPECT_EQ(frame->MDIChildCount(), 0);
+
+  child->Show();
+  TForm* other = MakeForm(200, 10, 120, 80);
+  other->SetFormStyle(fsMDIChild);
+  other->Show();
+  Pump();
+  EXPECT_EQ(GetParent(child->Handle()), client);
+  EXPECT_TRUE(GetWindowLongPtr(child->Handle(), GWL_STYLE) & WS_CHILD);
+  ASSERT_EQ(frame->MDIChildCount(), 2);
+  EXPECT_EQ(frame->MDIChildren(0), child);
+  EXPECT_EQ(frame->MDIChildren(1), other);
+  EXPECT_EQ(frame->MDIChildren(2), nullptr);
+
+  // The client window follows the frame's size; a plain form has none.
+  frame->SetBounds(50, 50, 500, 320);
+  Pump();
+  GetClientRect(client, &cr);
+  GetClientRect(frame->Handle(), &fr);
+  EXPECT_EQ(cr.right, fr.right - 4);
+  frame->SetFormStyle(fsNormal);
+  EXPECT_EQ(frame->ClientHandle(), nullptr);
+  EXPECT_EQ(frame->MDIChildCount(), 0);
+}
+
+}  // namespace

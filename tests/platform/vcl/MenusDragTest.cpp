@@ -448,4 +448,62 @@ TEST_F(DragImagesTest, TheDragImageFollowsTheCursorAndLetsTheMouseThrough) {
   EXPECT_NE(ScreenPixel(to.x + 5, to.y + 5), 0x00FF00u);
 }
 
+// Counts the drags of it that ended without a drop.
+class TCancelProbe : public TImageSource {
+  BX_CLASS(TCancelProbe, TImageSource)
+public:
+  using TImageSource::TImageSource;
+  int Canceled = 0, AutoDrags = 0;
+  void DragCanceled() override { ++Canceled; }
+  void BeginAutoDrag() override {
+    ++AutoDrags;
+    TImageSource::BeginAutoDrag();
+  }
+  TDragObject* Object = nullptr;
+  void DoStartDrag(TDragObject*& DragObject) override {
+    Object = new TDragControlObjectEx(this);
+    DragObject = Object;
+  }
+};
+
+TEST_F(DragImagesTest, AutoDragCancelAndHidingTheImage) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  f->SetColor(clWhite);
+  auto [source, target] = AddSourceAndTarget<TCancelProbe, TProbe>(f);
+  source->SetDragMode(dmAutomatic);
+  TDragLog d;
+  target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
+  f->Show();
+  Pump();
+  TPoint from = At(source, 5, 5), to = At(target, 20, 20);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  Pump();
+  ASSERT_TRUE(Dragging());
+  EXPECT_EQ(source->AutoDrags, 1);
+  // The image goes while something paints under it and comes back at the same place.
+  source->Object->HideDragImage();
+  UpdateScreen();
+  EXPECT_NE(ScreenPixel(to.x + 5, to.y + 5), 0x00FF00u);
+  source->Object->ShowDragImage();
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(to.x + 5, to.y + 5), 0x00FF00u);
+
+  InjectKeyPress(VK_ESCAPE);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(Dragging());
+  EXPECT_EQ(source->Canceled, 1);
+
+  // A dropped drag is no cancel.
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(source->AutoDrags, 2);
+  EXPECT_EQ(source->Canceled, 1);
+}
+
 }  // namespace
