@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
-#include "platform/gdi/DC.h"
-#include "platform/gdi/Objects.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/Exceptions.h"
@@ -20,35 +18,13 @@ constexpr double cUnset = -999999.0;
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
-struct TDCDeleter {
-  void operator()(HDC DC) const { DeleteDC(DC); }
-};
-using TDCPtr = std::unique_ptr<std::remove_pointer_t<HDC>, TDCDeleter>;
-
-// A pen or brush selected into a DC for one polygon; the previous object is selected back and
-// the new one deleted however the drawing ends.
-class TSelectedObject {
-public:
-  TSelectedObject(HDC DC, HGDIOBJ Object) : FDC(DC), FObject(Object) {
-    if (!FObject) throw EOutOfMemory("PaintClassPolygon - cannot create a pen or brush");
-    FOld = SelectObject(FDC, FObject);
-    if (!FOld) {
-      DeleteObject(FObject);
-      throw Exception("PaintClassPolygon - cannot select a pen or brush");
-    }
-  }
-  ~TSelectedObject() {
-    SelectObject(FDC, FOld);
-    DeleteObject(FObject);
-  }
-  TSelectedObject(const TSelectedObject&) = delete;
-  TSelectedObject& operator=(const TSelectedObject&) = delete;
-
-private:
-  HDC FDC;
-  HGDIOBJ FObject;
-  HGDIOBJ FOld = nullptr;
-};
+// A pen or brush made and selected into a DC for one polygon; the guards select the previous
+// object back and delete the new one however the drawing ends.
+template <class H>
+void CheckSelected(const TGdiObject<H>& Object, const TSelectObject& Selected) {
+  if (!Object) throw EOutOfMemory("PaintClassPolygon - cannot create a pen or brush");
+  if (!Selected.Selected()) throw Exception("PaintClassPolygon - cannot select a pen or brush");
+}
 
 // Round to the nearest integer, halves to even (the default rounding mode).
 double RoundEven(double X) { return std::nearbyint(X); }
@@ -108,8 +84,12 @@ void PaintClassPolygon(HDC DC, const TClassRaster& R, const TFeature& F) {
     Pts[i].y = LONG(RoundEven((R.North - F.Points.Latitudes[i]) / cClassRasterCellSize));
   }
   const COLORREF Colour = COLORREF(std::uint32_t(GuidToClassNumber(F.Guid)) & 0x00FFFFFFu);
-  TSelectedObject Brush(DC, CreateSolidBrush(Colour));
-  TSelectedObject Pen(DC, CreatePen(PS_SOLID, 1, Colour));
+  TGdiObject<HBRUSH> Brush(CreateSolidBrush(Colour));
+  TSelectObject BrushSelected(DC, Brush);
+  CheckSelected(Brush, BrushSelected);
+  TGdiObject<HPEN> Pen(CreatePen(PS_SOLID, 1, Colour));
+  TSelectObject PenSelected(DC, Pen);
+  CheckSelected(Pen, PenSelected);
   if (!Polygon(DC, Pts.data(), int(N)))
     throw Exception("PaintClassPolygon - cannot draw the polygon of placemark \"" + F.Name + "\"");
 }
@@ -120,11 +100,11 @@ void WriteClassTiff(const TKmlFileContext& File, const TClassRaster& R, const st
   {
     // The image's rows are bottom-up, blue-green-red: the layout of a bottom-up 24-bit surface.
     Surface Pixels(R.Width, R.Height, 24, Image.Bits(), Image.Pitch(), true);
-    TDCPtr DC(CreateSurfaceDC(&Pixels));
+    TOwnedDC DC(CreateSurfaceDC(&Pixels));
     if (!DC) throw Exception("WriteClassRaster - cannot draw the raster " + R.Name);
-    SetPolyFillMode(DC.get(), ALTERNATE);
+    SetPolyFillMode(DC, ALTERNATE);
     for (const TFeature& F : File.Features)
-      if (F.FeatureType == R.Type) PaintClassPolygon(DC.get(), R, F);  // later ones paint over
+      if (F.FeatureType == R.Type) PaintClassPolygon(DC, R, F);  // later ones paint over
   }
   Image.Save(TiffName);
 }

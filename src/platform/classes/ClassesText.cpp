@@ -33,7 +33,7 @@ char32_t DecodeAt(const String& s, size_t& i) {
 
 // A float as the text form writes it: whole numbers keep a ".0".
 String FloatText(double v) {
-  String s = bx_detail::FloatText(v);
+  String s = bx_classes::FloatText(v);
   if (std::isfinite(v) && s.find('.') == String::npos && s.find('E') == String::npos) s += ".0";
   return s;
 }

@@ -10,7 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
-namespace bx_detail {
+namespace bx_classes {
 
 struct TTypeTable {
   std::vector<std::unique_ptr<TPropInfo>> Own;
@@ -68,11 +68,11 @@ void AddMethod(void* table, TMethodInfo info) {
   t->Methods.push_back(ref);
 }
 
-}  // namespace bx_detail
+}  // namespace bx_classes
 
 namespace {
 
-using bx_detail::TTypeTable;
+using bx_classes::TTypeTable;
 
 std::recursive_mutex& TableLock() {
   static std::recursive_mutex m;
@@ -426,7 +426,7 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
     case tkSet:
       return SetToString(p->EnumType, uint32_t(GetOrdProp(Instance, p)), true);
     case tkFloat:
-      return bx_detail::FloatText(GetFloatProp(Instance, p));
+      return bx_classes::FloatText(GetFloatProp(Instance, p));
     case tkString:
       return GetStrProp(Instance, p);
     case tkVariant: {

@@ -147,7 +147,7 @@ struct TMethodInfo {
   std::function<std::any(TObject*)> Bind;
 };
 
-namespace bx_detail {
+namespace bx_classes {
 struct TTypeTable;
 TPropInfo& AddProp(void* table, TClass owner, const String& name);
 Int64 RoundScaled(double value);  // value * 10000, rounded (currency)
@@ -184,7 +184,7 @@ void InvokeSet(const S& s, T& o, V&& v) {
   else
     s(o, std::forward<V>(v));
 }
-}  // namespace bx_detail
+}  // namespace bx_classes
 
 // Fine-tunes a property just published.
 class TPropBuilder {
@@ -193,7 +193,7 @@ public:
   template <class V>
   TPropBuilder& Default(V value) {
     FProp.HasDefault = true;
-    if constexpr (bx_detail::IsTSet<V>::value)
+    if constexpr (bx_classes::IsTSet<V>::value)
       FProp.Default = Int64(value.Bits());
     else
       FProp.Default = Int64(value);
@@ -247,14 +247,14 @@ public:
 
   template <class G, class S>
   TPropBuilder Property(const String& name, G getter, S setter) {
-    using V = std::remove_cvref_t<decltype(bx_detail::InvokeGet(getter, std::declval<const T&>()))>;
-    TPropInfo& p = bx_detail::AddProp(FTable, T::StaticClass(), name);
+    using V = std::remove_cvref_t<decltype(bx_classes::InvokeGet(getter, std::declval<const T&>()))>;
+    TPropInfo& p = bx_classes::AddProp(FTable, T::StaticClass(), name);
     constexpr bool ro = std::is_same_v<S, std::nullptr_t>;
     auto get = [getter](const TObject* o) -> V {
-      return bx_detail::InvokeGet(getter, *static_cast<const T*>(o));
+      return bx_classes::InvokeGet(getter, *static_cast<const T*>(o));
     };
     auto set = [setter](TObject* o, V v) {
-      if constexpr (!ro) bx_detail::InvokeSet(setter, *static_cast<T*>(o), std::move(v));
+      if constexpr (!ro) bx_classes::InvokeSet(setter, *static_cast<T*>(o), std::move(v));
     };
     if constexpr (std::is_same_v<V, bool> || std::is_enum_v<V>) {
       p.Kind = tkEnumeration;
@@ -269,9 +269,9 @@ public:
       p.Kind = sizeof(V) > 4 || (sizeof(V) == 4 && std::is_unsigned_v<V>) ? tkInt64 : tkInteger;
       p.GetOrd = [get](const TObject* o) { return Int64(get(o)); };
       if constexpr (!ro) p.SetOrd = [set](TObject* o, Int64 v) { set(o, static_cast<V>(v)); };
-    } else if constexpr (bx_detail::IsTSet<V>::value) {
+    } else if constexpr (bx_classes::IsTSet<V>::value) {
       p.Kind = tkSet;
-      p.EnumType = EnumTypeInfo<typename bx_detail::IsTSet<V>::Element>();
+      p.EnumType = EnumTypeInfo<typename bx_classes::IsTSet<V>::Element>();
       p.GetOrd = [get](const TObject* o) { return Int64(get(o).Bits()); };
       if constexpr (!ro)
         p.SetOrd = [set](TObject* o, Int64 v) { set(o, V::FromBits(uint32_t(v))); };
@@ -282,7 +282,7 @@ public:
       p.GetFloat = [get](const TObject* o) { return get(o).ToDouble(); };
       p.GetOrd = [get](const TObject* o) { return Int64(get(o).Raw()); };
       if constexpr (!ro) {
-        p.SetFloat = [set](TObject* o, double v) { set(o, V::FromRaw(bx_detail::RoundScaled(v))); };
+        p.SetFloat = [set](TObject* o, double v) { set(o, V::FromRaw(bx_classes::RoundScaled(v))); };
         p.SetOrd = [set](TObject* o, Int64 v) { set(o, V::FromRaw(v)); };
       }
     } else if constexpr (std::is_same_v<V, Variant>) {
@@ -307,7 +307,7 @@ public:
       p.GetObj = [get](const TObject* o) -> TObject* { return const_cast<C*>(get(o)); };
       if constexpr (!ro)
         p.SetObj = [set](TObject* o, TObject* v) { set(o, dynamic_cast<C*>(v)); };
-    } else if constexpr (bx_detail::IsEvent<V>::value) {
+    } else if constexpr (bx_classes::IsEvent<V>::value) {
       p.Kind = tkMethod;
       p.MethodType = &typeid(V);
       p.GetMethod = [get](const TObject* o) { return std::any(V(get(o))); };
@@ -349,7 +349,7 @@ public:
     info.Bind = [method](TObject* o) {
       return std::any(Event<R(A...)>(static_cast<T*>(o), method));
     };
-    bx_detail::AddMethod(FTable, std::move(info));
+    bx_classes::AddMethod(FTable, std::move(info));
   }
 
 private:

@@ -16,7 +16,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 
-namespace bxctl {
+namespace bx_controls {
 namespace {
 
 constexpr int kGlyphSize = 13;
@@ -468,4 +468,4 @@ void RegisterButtonClass() {
   RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace bxctl;
+using namespace bx_controls;
 
 constexpr int IDOK_BUTTON_ID = 1;      // IDOK
 constexpr int IDCANCEL_BUTTON_ID = 2;  // IDCANCEL

@@ -9,7 +9,7 @@
 
 #include "platform/controls/NativeControls.h"
 
-namespace bxctl {
+namespace bx_controls {
 
 // The dialog codes of WM_GETDLGCODE.
 constexpr LRESULT kDlgWantArrows = 0x0001;
@@ -152,4 +152,4 @@ void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterScrollBarClass();
 
-}  // namespace bxctl
+}  // namespace bx_controls

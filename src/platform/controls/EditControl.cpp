@@ -15,7 +15,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 
-namespace bxctl {
+namespace bx_controls {
 namespace {
 
 constexpr char32_t kDefaultPasswordChar = U'*';
@@ -776,4 +776,4 @@ void RegisterEditClass() {
   RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_IBEAM);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

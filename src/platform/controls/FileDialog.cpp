@@ -193,7 +193,7 @@ LRESULT DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void RegisterDialogClass() { bxctl::RegisterControlClass(kDialogClass, DialogProc, CS_DBLCLKS); }
+void RegisterDialogClass() { bx_controls::RegisterControlClass(kDialogClass, DialogProc, CS_DBLCLKS); }
 
 HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
            DWORD ex = 0) {

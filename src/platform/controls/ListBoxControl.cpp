@@ -15,7 +15,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace bxctl {
+namespace bx_controls {
 namespace {
 
 constexpr DWORD kTypeAheadMs = 1000;  // pause that starts a new typed prefix
@@ -755,4 +755,4 @@ void RegisterListBoxClass() {
   RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS | CS_GLOBALCLASS);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

@@ -91,7 +91,7 @@ struct TList {
   DWORD typedAt = 0;
 
   explicit TList(HWND h) : hwnd(h) {}
-  DWORD Style() const { return bxctl::Style(hwnd); }
+  DWORD Style() const { return bx_controls::Style(hwnd); }
   DWORD View() const { return Style() & LVS_TYPEMASK; }
   // The icon and small-icon views: a grid of cells filled row by row.
   bool Grid() const { return View() == LVS_ICON || View() == LVS_SMALLICON; }
@@ -125,7 +125,7 @@ struct TList {
     nm.lParam = Valid(i) ? items[size_t(i)].param : 0;
     GetCursorPos(&nm.ptAction);
     ScreenToClient(hwnd, &nm.ptAction);
-    nm.uKeyFlags = (bxctl::ShiftDown() ? 0x4u : 0u) | (bxctl::CtrlDown() ? 0x1u : 0u);
+    nm.uKeyFlags = (bx_controls::ShiftDown() ? 0x4u : 0u) | (bx_controls::CtrlDown() ? 0x1u : 0u);
     return Notify(code, &nm.hdr);
   }
 
@@ -187,7 +187,7 @@ struct TList {
   }
 
   // ---- metrics ----
-  HFONT Font() const { return bxctl::ControlFont(font); }
+  HFONT Font() const { return bx_controls::ControlFont(font); }
   int TextHeight() {
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, Font());
@@ -362,7 +362,7 @@ struct TList {
       si.nMax = std::max(0, Units() - 1);
       si.nPage = UINT(VisibleUnits());
       si.nPos = top;
-      bool changed = bxctl::SetScrollBarIfChanged(hwnd, SB_VERT, si);
+      bool changed = bx_controls::SetScrollBarIfChanged(hwnd, SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
       int width = ContentWidth();
@@ -371,7 +371,7 @@ struct TList {
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
-      changed = bxctl::SetScrollBarIfChanged(hwnd, SB_HORZ, si) || changed;
+      changed = bx_controls::SetScrollBarIfChanged(hwnd, SB_HORZ, si) || changed;
       if (changed) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     inScrollUpdate = false;
@@ -380,7 +380,7 @@ struct TList {
     UpdateScrollBars();
     InvalidateRect(hwnd, nullptr, TRUE);
   }
-  void ScrollTo(int newTop, int newX) { bxctl::ScrollViewTo(*this, newTop, newX); }
+  void ScrollTo(int newTop, int newX) { bx_controls::ScrollViewTo(*this, newTop, newX); }
   void EnsureVisible(int i) {
     if (!Valid(i)) return;
     if (View() == LVS_LIST) {
@@ -392,7 +392,7 @@ struct TList {
         ScrollTo(top, std::min(left, (left + cw - int(rc.right) + cw - 1) / cw * cw));
       return;
     }
-    bxctl::ScrollViewToShow(*this, i / PerRow(), std::max(1, VisibleUnits()));
+    bx_controls::ScrollViewToShow(*this, i / PerRow(), std::max(1, VisibleUnits()));
   }
 
   // ---- state ----
@@ -508,7 +508,7 @@ struct TList {
     TLvItem& it = items[size_t(lv->iItem)];
     if (lv->mask & LVIF_TEXT) {
       std::string text = Text(lv->iItem, lv->iSubItem);
-      if (lv->pszText && lv->cchTextMax > 0) bxctl::CopyText(text, lv->pszText, lv->cchTextMax);
+      if (lv->pszText && lv->cchTextMax > 0) bx_controls::CopyText(text, lv->pszText, lv->cchTextMax);
     }
     if (!Valid(lv->iItem)) return FALSE;
     TLvItem& again = items[size_t(lv->iItem)];
@@ -787,7 +787,7 @@ struct TList {
     di.item.lParam = items[size_t(i)].param;
     if (Notify(LVN_BEGINLABELEDIT, &di.hdr) || !Valid(i) || edit) return nullptr;
     TGeometry g = Geometry(i);
-    HWND e = bxctl::CreateLabelEditor(hwnd, kEditOwnerProp, text, g.label.left, g.label.top, g.label.bottom,
+    HWND e = bx_controls::CreateLabelEditor(hwnd, kEditOwnerProp, text, g.label.left, g.label.top, g.label.bottom,
                                       g.label.right - g.label.left, Font());
     if (!e) return nullptr;
     editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
@@ -858,14 +858,14 @@ struct TList {
       case VK_PRIOR: to = f < 0 ? 0 : f - page; break;
       case VK_NEXT: to = f < 0 ? 0 : f + page; break;
       case VK_SPACE:
-        if (f >= 0 && bxctl::CtrlDown()) Choose(f, false, true, true);
+        if (f >= 0 && bx_controls::CtrlDown()) Choose(f, false, true, true);
         return;
       case VK_RETURN:
         NotifyCode(NM_RETURN);
         if (f >= 0) NotifyActivate(LVN_ITEMACTIVATE, f, 0);
         return;
       case 'A':
-        if (bxctl::CtrlDown() && !(Style() & LVS_SINGLESEL)) SetStateAll(LVIS_SELECTED, LVIS_SELECTED);
+        if (bx_controls::CtrlDown() && !(Style() & LVS_SINGLESEL)) SetStateAll(LVIS_SELECTED, LVIS_SELECTED);
         return;
       case VK_F2:
         if ((Style() & LVS_EDITLABELS) && f >= 0) BeginEdit(f);
@@ -873,7 +873,7 @@ struct TList {
       default: return;
     }
     if (to == -2) return;
-    Choose(std::clamp(to, 0, Count() - 1), bxctl::ShiftDown(), bxctl::CtrlDown(), false);
+    Choose(std::clamp(to, 0, Count() - 1), bx_controls::ShiftDown(), bx_controls::CtrlDown(), false);
   }
   LRESULT NotifyCode(UINT code) {
     NMHDR hdr;
@@ -942,19 +942,19 @@ struct TList {
     }
     if (Valid(i)) {
       UINT was = items[size_t(i)].state;
-      bool plain = !bxctl::ShiftDown() && !bxctl::CtrlDown();
+      bool plain = !bx_controls::ShiftDown() && !bx_controls::CtrlDown();
       if (!right && plain && hadFocus && (Style() & LVS_EDITLABELS) && (ht.flags & LVHT_ONITEMLABEL) &&
           (was & LVIS_SELECTED) && (was & LVIS_FOCUSED)) {
         pendingEdit = i;
         SetTimer(hwnd, kEditTimer, GetDoubleClickTime(), nullptr);
       }
-      if (!(right && (was & LVIS_SELECTED))) Choose(i, bxctl::ShiftDown(), bxctl::CtrlDown(), true);
+      if (!(right && (was & LVIS_SELECTED))) Choose(i, bx_controls::ShiftDown(), bx_controls::CtrlDown(), true);
       if (Valid(i)) {
         dragItem = i;
         dragRight = right;
         dragFrom = pt;
       }
-    } else if (!bxctl::CtrlDown()) {
+    } else if (!bx_controls::CtrlDown()) {
       SetStateAll(0, LVIS_SELECTED);
     }
     if (right) {
@@ -1026,7 +1026,7 @@ TList* Find(HWND hwnd) {
 }
 
 LRESULT TList::EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return bxctl::LabelEditorProc<TList>(e, msg, wParam, lParam, kEditOwnerProp, &Find);
+  return bx_controls::LabelEditorProc<TList>(e, msg, wParam, lParam, kEditOwnerProp, &Find);
 }
 
 LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1077,7 +1077,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       l->Changed();
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(l->font);
-    case WM_GETDLGCODE: return bxctl::kDlgWantArrows | bxctl::kDlgWantChars;
+    case WM_GETDLGCODE: return bx_controls::kDlgWantArrows | bx_controls::kDlgWantChars;
     case WM_SETFOCUS:
       l->focused = true;
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -1097,14 +1097,14 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                    msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK, msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK);
       return 0;
     case WM_VSCROLL: {
-      int to = bxctl::ScrollRequestPos(hwnd, SB_VERT, wParam, l->top, 1, std::max(1, l->VisibleUnits()), l->MaxTop());
+      int to = bx_controls::ScrollRequestPos(hwnd, SB_VERT, wParam, l->top, 1, std::max(1, l->VisibleUnits()), l->MaxTop());
       l->ScrollTo(to, l->xOffset);
       return 0;
     }
     case WM_HSCROLL: {
       RECT rc;
       GetClientRect(hwnd, &rc);
-      int to = bxctl::ScrollRequestPos(hwnd, SB_HORZ, wParam, l->xOffset, 8, rc.right, std::nullopt);
+      int to = bx_controls::ScrollRequestPos(hwnd, SB_HORZ, wParam, l->xOffset, 8, rc.right, std::nullopt);
       if (l->View() == LVS_LIST) {
         // Lines and thumb positions step by whole columns.
         int cw = std::max(1, l->ListWidth());
@@ -1170,7 +1170,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (c->mask & LVCF_FMT) c->fmt = col.fmt;
       if (c->mask & LVCF_WIDTH) c->cx = col.cx;
       if (c->mask & LVCF_SUBITEM) c->iSubItem = col.sub;
-      if ((c->mask & LVCF_TEXT) && c->pszText && c->cchTextMax > 0) bxctl::CopyText(col.text, c->pszText, c->cchTextMax);
+      if ((c->mask & LVCF_TEXT) && c->pszText && c->cchTextMax > 0) bx_controls::CopyText(col.text, c->pszText, c->cchTextMax);
       return TRUE;
     }
     case LVM_SETCOLUMN:
@@ -1278,7 +1278,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LVM_GETITEMTEXT: {
       auto* lv = reinterpret_cast<LVITEM*>(lParam);
       if (!lv || !l->Valid(index) || !lv->pszText || lv->cchTextMax <= 0) return 0;
-      return bxctl::CopyText(l->Text(index, lv->iSubItem), lv->pszText, lv->cchTextMax);
+      return bx_controls::CopyText(l->Text(index, lv->iSubItem), lv->pszText, lv->cchTextMax);
     }
     case LVM_SETITEMTEXT: {
       auto* lv = reinterpret_cast<const LVITEM*>(lParam);
@@ -1347,10 +1347,10 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-namespace bxctl {
+namespace bx_controls {
 
 void RegisterListViewClass() {
   RegisterControlClass(WC_LISTVIEW, ListProc, CS_DBLCLKS | CS_GLOBALCLASS);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

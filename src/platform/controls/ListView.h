@@ -12,7 +12,7 @@
 
 #include "platform/controls/CommCtrl.h"
 
-namespace bxctl {
+namespace bx_controls {
 void RegisterListViewClass();  // InitCommonControls calls it
 }
 

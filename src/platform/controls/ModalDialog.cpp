@@ -6,7 +6,7 @@
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
 
-namespace bxctl {
+namespace bx_controls {
 namespace {
 
 constexpr const char* kDialogClass = "BxDialog";
@@ -137,4 +137,4 @@ void RunModalDialog(TModalDialog& d) {
   if (quit) PostQuitMessage(quitCode);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

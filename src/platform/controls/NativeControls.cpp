@@ -9,7 +9,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/SysColors.h"
 
-namespace bxctl {
+namespace bx_controls {
 
 void Notify(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
@@ -123,12 +123,12 @@ int CopyText(const std::string& text, char* buffer, int size) {
   return int(n);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls
 
 void InitNativeControls() {
-  bxctl::RegisterEditClass();
-  bxctl::RegisterListBoxClass();
-  bxctl::RegisterButtonClass();
-  bxctl::RegisterStaticClass();
-  bxctl::RegisterScrollBarClass();
+  bx_controls::RegisterEditClass();
+  bx_controls::RegisterListBoxClass();
+  bx_controls::RegisterButtonClass();
+  bx_controls::RegisterStaticClass();
+  bx_controls::RegisterScrollBarClass();
 }

@@ -15,7 +15,7 @@
 #include "platform/gdi/Rects.h"
 #include "platform/gdi/SysColors.h"
 
-namespace bxctl {
+namespace bx_controls {
 namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
@@ -345,4 +345,4 @@ void RegisterScrollBarClass() {
   RegisterControlClass(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

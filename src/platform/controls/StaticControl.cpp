@@ -12,7 +12,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 
-namespace bxctl {
+namespace bx_controls {
 namespace {
 
 struct TStatic {
@@ -153,4 +153,4 @@ void RegisterStaticClass() {
   RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
-}  // namespace bxctl
+}  // namespace bx_controls

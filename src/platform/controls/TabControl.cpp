@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace bxctl;
+using namespace bx_controls;
 
 // The selected tab stands out of its row by this much on each side and above.
 constexpr int kSelectedGrow = 2;

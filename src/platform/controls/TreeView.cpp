@@ -101,7 +101,7 @@ struct TTree {
   TTree(const TTree&) = delete;
   TTree& operator=(const TTree&) = delete;
 
-  DWORD Style() const { return bxctl::Style(hwnd); }
+  DWORD Style() const { return bx_controls::Style(hwnd); }
   bool Live(Item* i) const { return i && live.count(i); }
   Item* Arg(LPARAM l) const {
     Item* i = reinterpret_cast<Item*>(l);
@@ -307,7 +307,7 @@ struct TTree {
   }
 
   // ---- metrics ----
-  HFONT Font() const { return bxctl::ControlFont(font); }
+  HFONT Font() const { return bx_controls::ControlFont(font); }
   int ItemHeight() {
     if (fixedHeight > 0) return fixedHeight;
     if (heightCache > 0) return heightCache;
@@ -380,7 +380,7 @@ struct TTree {
       si.nMax = std::max(0, int(Rows().size()) - 1);
       si.nPage = UINT(VisibleCount());
       si.nPos = top;
-      bool changed = bxctl::SetScrollBarIfChanged(hwnd, SB_VERT, si);
+      bool changed = bx_controls::SetScrollBarIfChanged(hwnd, SB_VERT, si);
       RECT rc;
       GetClientRect(hwnd, &rc);
       int width = 0;
@@ -395,7 +395,7 @@ struct TTree {
       si.nMax = std::max(0, width - 1);
       si.nPage = UINT(std::max(0, int(rc.right)));
       si.nPos = xOffset;
-      changed = bxctl::SetScrollBarIfChanged(hwnd, SB_HORZ, si) || changed;
+      changed = bx_controls::SetScrollBarIfChanged(hwnd, SB_HORZ, si) || changed;
       if (changed) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     inScrollUpdate = false;
@@ -405,9 +405,9 @@ struct TTree {
     UpdateScrollBars();
     InvalidateRect(hwnd, nullptr, TRUE);
   }
-  void ScrollTo(int newTop, int newX) { bxctl::ScrollViewTo(*this, newTop, newX); }
+  void ScrollTo(int newTop, int newX) { bx_controls::ScrollViewTo(*this, newTop, newX); }
   void ScrollRowIntoView(int row) {
-    if (row >= 0) bxctl::ScrollViewToShow(*this, row, std::max(1, VisibleCount()));
+    if (row >= 0) bx_controls::ScrollViewToShow(*this, row, std::max(1, VisibleCount()));
   }
 
   // ---- changes ----
@@ -611,7 +611,7 @@ struct TTree {
     if (tv->mask & TVIF_TEXT) {
       std::string text = Text(i);
       if (!Live(i)) return FALSE;
-      if (tv->pszText && tv->cchTextMax > 0) bxctl::CopyText(text, tv->pszText, tv->cchTextMax);
+      if (tv->pszText && tv->cchTextMax > 0) bx_controls::CopyText(text, tv->pszText, tv->cchTextMax);
     }
     if (tv->mask & TVIF_IMAGE) tv->iImage = i->image;
     if (tv->mask & TVIF_SELECTEDIMAGE) tv->iSelectedImage = i->selImage;
@@ -741,7 +741,7 @@ struct TTree {
     int row = RowOf(i);
     if (row < 0) return nullptr;
     TParts p = Parts(i, row);
-    HWND e = bxctl::CreateLabelEditor(hwnd, kEditOwnerProp, text, p.labelX, p.top, p.bottom, p.labelW, Font());
+    HWND e = bx_controls::CreateLabelEditor(hwnd, kEditOwnerProp, text, p.labelX, p.top, p.bottom, p.labelW, Font());
     if (!e) return nullptr;
     editProc = reinterpret_cast<WNDPROC>(GetWindowLongPtr(e, GWLP_WNDPROC));
     edit = e;
@@ -1135,7 +1135,7 @@ TTree* Find(HWND hwnd) {
 }
 
 LRESULT TTree::EditSubclass(HWND e, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return bxctl::LabelEditorProc<TTree>(e, msg, wParam, lParam, kEditOwnerProp, &Find);
+  return bx_controls::LabelEditorProc<TTree>(e, msg, wParam, lParam, kEditOwnerProp, &Find);
 }
 
 LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1173,7 +1173,7 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       t->Changed();
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
-    case WM_GETDLGCODE: return bxctl::kDlgWantArrows | bxctl::kDlgWantChars;
+    case WM_GETDLGCODE: return bx_controls::kDlgWantArrows | bx_controls::kDlgWantChars;
     case WM_SETFOCUS:
       t->focused = true;
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -1237,14 +1237,14 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_VSCROLL: {
-      int to = bxctl::ScrollRequestPos(hwnd, SB_VERT, wParam, t->top, 1, std::max(1, t->VisibleCount()), t->MaxTop());
+      int to = bx_controls::ScrollRequestPos(hwnd, SB_VERT, wParam, t->top, 1, std::max(1, t->VisibleCount()), t->MaxTop());
       t->ScrollTo(to, t->xOffset);
       return 0;
     }
     case WM_HSCROLL: {
       RECT rc;
       GetClientRect(hwnd, &rc);
-      int to = bxctl::ScrollRequestPos(hwnd, SB_HORZ, wParam, t->xOffset, 8, rc.right, std::nullopt);
+      int to = bx_controls::ScrollRequestPos(hwnd, SB_HORZ, wParam, t->xOffset, 8, rc.right, std::nullopt);
       SCROLLINFO si;
       si.fMask = SIF_RANGE | SIF_PAGE;
       GetScrollInfo(hwnd, SB_HORZ, &si);
@@ -1384,6 +1384,6 @@ LRESULT TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL InitCommonControls() {
   InitNativeControls();
-  bxctl::RegisterListViewClass();
-  return bxctl::RegisterControlClass(WC_TREEVIEW, TreeProc, CS_DBLCLKS | CS_GLOBALCLASS);
+  bx_controls::RegisterListViewClass();
+  return bx_controls::RegisterControlClass(WC_TREEVIEW, TreeProc, CS_DBLCLKS | CS_GLOBALCLASS);
 }

@@ -10,7 +10,7 @@
 #include "platform/gdi/Internal.h"
 #include "platform/gdi/Surface.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
 namespace {
 

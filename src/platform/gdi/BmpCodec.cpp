@@ -294,14 +294,14 @@ TBmpImage DecodePackedDib(const uint8_t* data, size_t size) {
   return DecodeWithHeader(h, data, size, 0, false, end);
 }
 
-namespace gdi_impl {
+namespace bx_gdi {
 TBmpImage DecodeIconDib(const uint8_t* data, size_t size, size_t& maskOffset) {
   if (!data) Bad("no data");
   Header h = ParseHeader(data, size, true);
   if (h.compression == kBiRle4 || h.compression == kBiRle8) Bad("compressed icon image");
   return DecodeWithHeader(h, data, size, 0, false, maskOffset);
 }
-}  // namespace gdi_impl
+}  // namespace bx_gdi
 
 std::vector<uint8_t> EncodeBmpFile(const Surface& s, int bitCount, bool use565) {
   const int w = s.Width(), h = s.Height();

@@ -38,8 +38,8 @@ TBmpImage DecodePackedDib(const uint8_t* data, size_t size);
 // 32-bit pixels keep their alpha byte.
 std::vector<uint8_t> EncodeBmpFile(const Surface& surface, int bitCount = 0, bool use565 = false);
 
-namespace gdi_impl {
+namespace bx_gdi {
 // For the icon reader: a DIB whose header height counts the image and the mask. Decodes the
 // colour part (height / 2 rows) and gives the offset of the bytes that follow it (the mask).
 TBmpImage DecodeIconDib(const uint8_t* data, size_t size, size_t& maskOffset);
-}  // namespace gdi_impl
+}  // namespace bx_gdi

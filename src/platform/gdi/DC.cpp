@@ -9,7 +9,7 @@
 #include "platform/gdi/Internal.h"
 #include "platform/gdi/Regions.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
 namespace {
 

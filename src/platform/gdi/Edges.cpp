@@ -9,7 +9,7 @@
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/SysColors.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
 namespace {
 

@@ -30,7 +30,7 @@ TIconImage DecodeEntry(const uint8_t* p, size_t n) {
   if (n >= 8 && p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    if (!gdi_impl::PngDecodeMemory(p, n, ICON_MAX_SIDE, w, h, px)) Bad("damaged PNG image");
+    if (!bx_gdi::PngDecodeMemory(p, n, ICON_MAX_SIDE, w, h, px)) Bad("damaged PNG image");
     img.Pixels = std::make_unique<Surface>(w, h, 32);
     for (int y = 0; y < h; ++y)
       std::memcpy(img.Pixels->ScanLine(y), px.data() + size_t(y) * size_t(w), size_t(w) * 4);
@@ -39,7 +39,7 @@ TIconImage DecodeEntry(const uint8_t* p, size_t n) {
   size_t maskOffset = 0;
   TBmpImage dib;
   try {
-    dib = gdi_impl::DecodeIconDib(p, n, maskOffset);
+    dib = bx_gdi::DecodeIconDib(p, n, maskOffset);
   } catch (const EInvalidGraphic& e) {
     Bad(e.Message());
   }

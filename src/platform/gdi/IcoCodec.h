@@ -37,8 +37,8 @@ TIconFile DecodeIcoFile(const uint8_t* data, size_t size);
 // transparent). Images larger than 256 x 256 raise EInvalidGraphic.
 std::vector<uint8_t> EncodeIcoFile(const std::vector<const Surface*>& images, bool cursor = false);
 
-namespace gdi_impl {
+namespace bx_gdi {
 // PNG bytes in memory to 32-bit top-down pixels 0xAARRGGBB; false when they are not a PNG
 // or exceed maxSide x maxSide.
 bool PngDecodeMemory(const uint8_t* data, size_t size, int maxSide, int& w, int& h, std::vector<uint32_t>& pixels);
-}  // namespace gdi_impl
+}  // namespace bx_gdi

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 bool PngDecodeMemory(const uint8_t* data, size_t size, int maxSide, int& w, int& h, std::vector<uint32_t>& pixels) {
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -49,4 +49,4 @@ bool PngDecodeMemory(const uint8_t* data, size_t size, int maxSide, int& w, int&
   return ok;
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi

@@ -14,7 +14,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Types.h"
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 // ---- Regions ----------------------------------------------------------------------------------
 class Rgn {
@@ -317,4 +317,4 @@ inline POINT LogToDev(const DCObj* dc, int x, int y) {
 // Cosmetic style patterns (lengths in pixels, on/off alternating).
 const std::vector<int>& DashPattern(UINT style);
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/Internal.h"
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -372,4 +372,4 @@ void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool c
     FillSpans(t, spans.gap, SolidPaint(QuantizeFor(*t.surface, ToPixel(dc->s.bkColor))), rop);
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi

@@ -7,9 +7,9 @@
 #include "platform/gdi/Internal.h"
 #include "platform/gdi/Regions.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
-namespace gdi_impl {
+namespace bx_gdi {
 namespace {
 
 struct Slot {
@@ -163,7 +163,7 @@ uint32_t ToPixel(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi
 
 // ---- Pens ---------------------------------------------------------------------------------------
 

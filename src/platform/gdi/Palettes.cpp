@@ -4,7 +4,7 @@
 
 #include "platform/gdi/Internal.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
 namespace {
 

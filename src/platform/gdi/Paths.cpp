@@ -8,9 +8,9 @@
 #include "platform/gdi/Internal.h"
 #include "platform/gdi/Regions.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 bool PathActive(DCObj* dc) { return dc->inPath; }
 
@@ -63,7 +63,7 @@ void PathAddPolygon(DCObj* dc, const std::vector<FPoint>& pts) {
   PathClose(dc);
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include "platform/gdi/Internal.h"
 #include "platform/gdi/Surface.h"
 
-namespace gdi_impl {
+namespace bx_gdi {
 bool PngWrite(const std::string& fileName, int w, int h, const std::vector<uint32_t>& pixels, bool withAlpha);
 bool PngRead(const std::string& fileName, int& w, int& h, std::vector<uint32_t>& pixels, int64_t maxPixels);
-}  // namespace gdi_impl
+}  // namespace bx_gdi
 
 bool SaveSurfacePng(const Surface& s, const std::string& fileName, bool withAlpha) {
   std::vector<uint32_t> pixels(size_t(s.Width()) * size_t(s.Height()));
   for (int y = 0; y < s.Height(); ++y) s.ReadRow(y, 0, s.Width(), pixels.data() + size_t(y) * size_t(s.Width()));
-  return gdi_impl::PngWrite(fileName, s.Width(), s.Height(), pixels, withAlpha);
+  return bx_gdi::PngWrite(fileName, s.Width(), s.Height(), pixels, withAlpha);
 }
 
 bool SaveBitmapPng(HBITMAP bitmap, const std::string& fileName, bool withAlpha) {
@@ -27,7 +27,7 @@ bool SaveBitmapPng(HBITMAP bitmap, const std::string& fileName, bool withAlpha) 
 HBITMAP LoadPngBitmap(const std::string& fileName) {
   int w = 0, h = 0;
   std::vector<uint32_t> pixels;
-  if (!gdi_impl::PngRead(fileName, w, h, pixels, GDI_MAX_PIXELS)) return nullptr;
+  if (!bx_gdi::PngRead(fileName, w, h, pixels, GDI_MAX_PIXELS)) return nullptr;
   if (!Surface::SizeAllowed(w, h)) return nullptr;
   std::unique_ptr<Surface> s;
   try {

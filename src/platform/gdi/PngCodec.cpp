@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 namespace {
 struct FiBitmap {
@@ -63,4 +63,4 @@ bool PngRead(const std::string& fileName, int& w, int& h, std::vector<uint32_t>&
   return true;
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi

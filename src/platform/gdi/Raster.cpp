@@ -8,7 +8,7 @@
 
 #include "platform/gdi/Internal.h"
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 namespace {
 
@@ -300,4 +300,4 @@ void FillSpans(Target& t, const std::vector<Span>& spans, const Paint& p, uint8_
   }
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi

@@ -8,7 +8,7 @@
 
 #include "platform/gdi/Internal.h"
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 Rgn::Rgn(const RECT& rc) {
   if (rc.right > rc.left && rc.bottom > rc.top)
@@ -308,4 +308,4 @@ void RegionContours(const Rgn& rgn, std::vector<std::vector<FPoint>>& out) {
   }
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi

@@ -7,7 +7,7 @@
 #include "platform/gdi/Internal.h"
 #include "platform/gdi/Primitives.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -67,7 +67,7 @@ void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, doub
   }
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi
 
 namespace {
 

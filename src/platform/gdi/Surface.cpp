@@ -8,7 +8,7 @@
 #include "platform/gdi/Internal.h"
 #include "platform/rtl/Exceptions.h"
 
-using namespace gdi_impl;
+using namespace bx_gdi;
 
 namespace {
 
@@ -60,7 +60,7 @@ int Nearest(const std::vector<RGBQUAD>& table, uint32_t px) {
 
 }  // namespace
 
-namespace gdi_impl {
+namespace bx_gdi {
 
 // Reads n pixels of a DIB row of the depth into 0xAARRGGBB (paletted depths through the table;
 // alpha 0 for all but 32 bits).
@@ -146,7 +146,7 @@ uint32_t QuantizeFor(const Surface& s, uint32_t px) {
   return QuadToPixel(t[size_t(Nearest(t, px))]);
 }
 
-}  // namespace gdi_impl
+}  // namespace bx_gdi
 
 // ---- Surface ---------------------------------------------------------------------------------------
 

@@ -515,7 +515,7 @@ public:
   TFMTBcdVariantType() : TCustomVariantType(varFirstCustom + 1, "FMTBcd") {}
 
   Variant CastFrom(const Variant& source) const override {
-    using namespace bx_variant;
+    using namespace bx_rtl;
     TVarType t = source.VarType();
     if (t == VarType()) return source;
     if (t == varNull || source.IsArray()) VarCastError(t, VarType());
@@ -535,7 +535,7 @@ public:
   }
 
   Variant CastTo(const Variant& source, TVarType varType) const override {
-    using namespace bx_variant;
+    using namespace bx_rtl;
     const TBcd& b = BcdOf(source);
     try {
       if (IsStrKind(varType)) return VarAsType(Variant(BcdToStr(b)), varType);

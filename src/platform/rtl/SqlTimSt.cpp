@@ -111,7 +111,7 @@ public:
     if (t == VarType()) return source;
     if (t == varNull || source.IsArray()) VarCastError(t, VarType());
     if (t == varEmpty) return VarSQLTimeStampCreate();
-    if (bx_variant::IsStrKind(t)) {
+    if (bx_rtl::IsStrKind(t)) {
       TSQLTimeStamp ts;
       if (!TryStrToSQLTimeStamp(source.AsString(), ts)) VarCastError(t, VarType());
       return VarSQLTimeStampCreate(ts);
@@ -131,7 +131,7 @@ public:
     } catch (const EConvertError&) {
       VarCastError(VarType(), varType);
     }
-    if (bx_variant::IsStrKind(varType)) return VarAsType(Variant(DateTimeToStr(dt)), varType);
+    if (bx_rtl::IsStrKind(varType)) return VarAsType(Variant(DateTimeToStr(dt)), varType);
     return VarAsType(Variant::FromDateTime(dt), varType);
   }
 

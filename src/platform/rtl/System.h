@@ -61,7 +61,7 @@ struct TClassInfo {
   TObject* CreateInstance(TObject* owner = nullptr) const;
 };
 
-namespace bx_detail {
+namespace bx_rtl {
 // The factory of a class: classes that declare `using TOwnerType = X;` and are constructible
 // from an `X*` get one; all others (abstract ones included) get none.
 template <class T>
@@ -90,7 +90,7 @@ constexpr TClassInfo::Publisher PublisherFor() noexcept {
   else
     return nullptr;
 }
-}  // namespace bx_detail
+}  // namespace bx_rtl
 
 // Put BX_CLASS(ThisClass, ParentClass) at the top of the body of every class derived from
 // TObject. It declares the static class reference `StaticClass()` and overrides the virtual
@@ -117,8 +117,8 @@ constexpr TClassInfo::Publisher PublisherFor() noexcept {
 public:                                                                                    \
   static TClass StaticClass() noexcept {                                                   \
     static const TClassInfo info{#ThisClass, ParentClass::StaticClass(),                  \
-                                 ::bx_detail::FactoryFor<ThisClass>(),                     \
-                                 ::bx_detail::PublisherFor<ThisClass>()};                  \
+                                 ::bx_rtl::FactoryFor<ThisClass>(),                     \
+                                 ::bx_rtl::PublisherFor<ThisClass>()};                  \
     return &info;                                                                          \
   }                                                                                        \
   TClass ClassType() const noexcept override { return ThisClass::StaticClass(); }         \

@@ -27,7 +27,7 @@ void VarInvalidOp() { throw EVariantInvalidOpError("Invalid variant operation");
 
 void VarOverflowError() { throw EVariantOverflowError("Variant overflow"); }
 
-namespace bx_variant {
+namespace bx_rtl {
 
 [[noreturn]] void InvalidCast() {
   throw EVariantTypeCastError("Invalid variant type conversion");
@@ -113,9 +113,9 @@ Int64 CurrencyToInt64(Int64 raw) {
 
 String SingleToStr(float f) { return FloatToStrF(double(f), ffGeneral, 7, 0); }
 
-}  // namespace bx_variant
+}  // namespace bx_rtl
 
-using namespace bx_variant;
+using namespace bx_rtl;
 
 // ---- the custom kinds' registry ----------------------------------------------------------------
 
@@ -359,7 +359,7 @@ String VarTypeAsText(TVarType varType) {
 
 // ---- conversions to C++ values -------------------------------------------------------------
 
-namespace bx_variant {
+namespace bx_rtl {
 
 Int64 ToInt64(const Variant& v, TVarType target) {
   TVarType t = v.VarType();
@@ -487,7 +487,7 @@ String ToStr(const Variant& v, TVarType target) {
   VarCastError(t, target);
 }
 
-}  // namespace bx_variant
+}  // namespace bx_rtl
 
 namespace {
 Int64 ToIntKind(const Variant& v, TVarType kind) {

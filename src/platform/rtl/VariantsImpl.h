@@ -28,7 +28,7 @@ struct VariantAccess {
   }
 };
 
-namespace bx_variant {
+namespace bx_rtl {
 
 [[noreturn]] void InvalidCast();
 [[noreturn]] void BadIndex();
@@ -50,4 +50,4 @@ TDateTime ToDate(const Variant& v, TVarType target);
 bool ToBool(const Variant& v, TVarType target);
 String ToStr(const Variant& v, TVarType target);
 
-}  // namespace bx_variant
+}  // namespace bx_rtl

@@ -7,7 +7,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/rtl/VariantsImpl.h"
 
-using namespace bx_variant;
+using namespace bx_rtl;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/vcl/ComCtrlsViewsInternal.h"
 #include "platform/vcl/ControlsInternal.h"
 
-using namespace bx_views;
+using namespace bx_vcl;
 using namespace bx_vcl;
 
 namespace {

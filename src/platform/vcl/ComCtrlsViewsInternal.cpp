@@ -6,7 +6,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/vcl/ControlsInternal.h"
 
-namespace bx_views {
+namespace bx_vcl {
 
 namespace {
 
@@ -110,4 +110,4 @@ LRESULT CustomDrawItemStage(TControlCanvas* canvas, TFont* font, const NMCUSTOMD
   return r;
 }
 
-}  // namespace bx_views
+}  // namespace bx_vcl

@@ -5,7 +5,7 @@
 
 #include "platform/vcl/ComCtrlsViews.h"
 
-namespace bx_views {
+namespace bx_vcl {
 
 // The native view paints itself and sees the mouse first; it wants the arrows and characters and
 // takes the control's font when it changes. False for the messages left to the control.
@@ -40,4 +40,4 @@ private:
   bool FOld;
 };
 
-}  // namespace bx_views
+}  // namespace bx_vcl

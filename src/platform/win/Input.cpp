@@ -9,7 +9,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/win/Internal.h"
 
-namespace bxwin {
+namespace bx_win {
 
 bool CanActivate(const Wnd* w) {
   if (!w || !IsTopLevel(w)) return false;
@@ -503,9 +503,9 @@ void ResetInput() {
   s.lastActiveBeforeDeactivate = nullptr;
 }
 
-}  // namespace bxwin
+}  // namespace bx_win
 
-using namespace bxwin;
+using namespace bx_win;
 
 // ---- Injection ------------------------------------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 #include "platform/win/Screen.h"
 #include "platform/win/Windows.h"
 
-namespace bxwin {
+namespace bx_win {
 
 struct WndClass {
   std::string name;
@@ -272,4 +272,4 @@ void ApplyCursorForBackend();
 bool MsgInFilter(const MSG& m, HWND filterHwnd, UINT fmin, UINT fmax);
 constexpr int ToolCaptionHeight = 15;
 
-}  // namespace bxwin
+}  // namespace bx_win

@@ -14,7 +14,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/win/Internal.h"
 
-namespace bxwin {
+namespace bx_win {
 
 static bool HasCaption(const Wnd* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
 
@@ -401,9 +401,9 @@ static int SizeCursorFor(int hit) {
   return IDC_ARROW;
 }
 
-}  // namespace bxwin
+}  // namespace bx_win
 
-using namespace bxwin;
+using namespace bx_win;
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Wnd* w = W(hwnd);

@@ -11,7 +11,7 @@
 #include "platform/gdi/Regions.h"
 #include "platform/win/Internal.h"
 
-namespace bxwin {
+namespace bx_win {
 
 static HRGN EmptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
 static HRGN RectRgn(const RECT& r) { return CreateRectRgn(r.left, r.top, r.right, r.bottom); }
@@ -284,9 +284,9 @@ void CaretHideForPaint(Wnd* w, bool hide) {
   else ShowCaret(w->handle);
 }
 
-}  // namespace bxwin
+}  // namespace bx_win
 
-using namespace bxwin;
+using namespace bx_win;
 
 HDC GetDC(HWND hwnd) {
   CheckInit();

@@ -9,7 +9,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/win/Internal.h"
 
-namespace bxwin {
+namespace bx_win {
 
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto ref = WRef(hwnd);
@@ -239,9 +239,9 @@ static bool WaitSlice(HWND hwnd, UINT fmin, UINT fmax, int maxMs) {
   return PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE);
 }
 
-}  // namespace bxwin
+}  // namespace bx_win
 
-using namespace bxwin;
+using namespace bx_win;
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   State& s = S();

@@ -17,7 +17,7 @@
 #include "platform/win/Internal.h"
 #include "platform/win/SystemInfo.h"
 
-namespace bxwin {
+namespace bx_win {
 
 struct CursorObj {
   int systemId = 0;
@@ -95,9 +95,9 @@ void ResetMisc() {
   s.dirty = RECT{};
 }
 
-}  // namespace bxwin
+}  // namespace bx_win
 
-using namespace bxwin;
+using namespace bx_win;
 
 // ---- The screen -----------------------------------------------------------------------------------------
 

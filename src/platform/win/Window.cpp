@@ -12,7 +12,7 @@
 #include "platform/gdi/Rects.h"
 #include "platform/win/Internal.h"
 
-namespace bxwin {
+namespace bx_win {
 
 State& S() {
   static State* state = new State();  // lives for the process: windows may be touched at exit
@@ -124,9 +124,9 @@ void InitSystemClasses() {
   s.messageRoot = make("MESSAGE", RECT{0, 0, 0, 0}, 0);
 }
 
-}  // namespace bxwin
+}  // namespace bx_win
 
-using namespace bxwin;
+using namespace bx_win;
 
 // ---- Classes ------------------------------------------------------------------------------------
 
@@ -1037,7 +1037,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* pl) {
 
 // ---- Showing ---------------------------------------------------------------------------------------------
 
-bool bxwin::ShowInternal(Wnd* w, int cmd) {
+bool bx_win::ShowInternal(Wnd* w, int cmd) {
   State& s = S();
   HWND hwnd = w->handle;
   bool wasVisible = (w->style & WS_VISIBLE) != 0;

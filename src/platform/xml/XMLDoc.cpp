@@ -105,7 +105,7 @@ IXMLNode TXMLDocument::CreateNode(const String& nameOrData, TNodeType type, cons
   CheckActive();
   switch (type) {
     case ntElement: {
-      if (!XMLText::IsValidName(nameOrData)) throw EXMLDocError("Invalid element name \"" + nameOrData + "\"");
+      if (!bx_xml::text::IsValidName(nameOrData)) throw EXMLDocError("Invalid element name \"" + nameOrData + "\"");
       return FStore->Handle(FStore->NewNode(pugi::node_element, nameOrData));
     }
     case ntText:
@@ -117,7 +117,7 @@ IXMLNode TXMLDocument::CreateNode(const String& nameOrData, TNodeType type, cons
       return n;
     }
     case ntProcessingInstr: {
-      if (!XMLText::IsValidName(nameOrData) || nameOrData == "xml")
+      if (!bx_xml::text::IsValidName(nameOrData) || nameOrData == "xml")
         throw EXMLDocError("Invalid processing instruction target \"" + nameOrData + "\"");
       IXMLNode n = FStore->Handle(FStore->NewNode(pugi::node_pi, nameOrData));
       n.SetNodeValue(data);
@@ -136,7 +136,7 @@ IXMLNode TXMLDocument::AddChild(const String& name) {
 String TXMLDocument::Encoding() const {
   CheckActive();
   for (pugi::xml_node c = FStore->Doc.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_declaration) return XMLText::DecodeAttribute(c.attribute("encoding").value());
+    if (c.type() == pugi::node_declaration) return bx_xml::text::DecodeAttribute(c.attribute("encoding").value());
   return "";
 }
 

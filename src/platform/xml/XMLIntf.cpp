@@ -141,7 +141,7 @@ String IXMLNode::NodeValue() const {
   xml_node n = TXMLStore::Node(*this);
   switch (n.type()) {
     case pugi::node_element: return Text();
-    case pugi::node_pcdata: return XMLText::Decode(n.value());
+    case pugi::node_pcdata: return bx_xml::text::Decode(n.value());
     case pugi::node_cdata:
     case pugi::node_comment:
     case pugi::node_pi:
@@ -150,7 +150,7 @@ String IXMLNode::NodeValue() const {
       String v;
       for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         if (!v.empty()) v += ' ';
-        v += String(a.name()) + "=\"" + XMLText::DecodeAttribute(a.value()) + "\"";
+        v += String(a.name()) + "=\"" + bx_xml::text::DecodeAttribute(a.value()) + "\"";
       }
       return v;
     }
@@ -165,7 +165,7 @@ void IXMLNode::SetNodeValue(const String& value) const {
   switch (n.type()) {
     case pugi::node_element: SetText(value); return;
     case pugi::node_pcdata:
-      n.set_value(XMLText::EncodeText(value).c_str());
+      n.set_value(bx_xml::text::EncodeText(value).c_str());
       store->Changed(n);  // may change what the model shows
       return;
     case pugi::node_cdata: n.set_value(SanitizePlain(value).c_str()); break;
@@ -189,7 +189,7 @@ String IXMLNode::Text() const {
   int count;
   xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) return "";
-  if (only.type() == pugi::node_pcdata) return XMLText::Decode(only.value());
+  if (only.type() == pugi::node_pcdata) return bx_xml::text::Decode(only.value());
   if (only.type() == pugi::node_cdata) return only.value();
   throw EXMLDocError(kNotSingleText);
 }
@@ -204,13 +204,13 @@ void IXMLNode::SetText(const String& value) const {
   }
   xml_node only = OnlyVisibleChild(store, n);
   if (only.type() == pugi::node_pcdata) {
-    only.set_value(XMLText::EncodeText(value).c_str());
+    only.set_value(bx_xml::text::EncodeText(value).c_str());
   } else if (only.type() == pugi::node_cdata) {
     only.set_value(SanitizePlain(value).c_str());
   } else {
     store->ClearContent(n);
     if (value.empty()) store->OpenCloseEmpty.insert(n.internal_object());
-    else n.append_child(pugi::node_pcdata).set_value(XMLText::EncodeText(value).c_str());
+    else n.append_child(pugi::node_pcdata).set_value(bx_xml::text::EncodeText(value).c_str());
   }
   store->Changed(n);
 }
@@ -263,7 +263,7 @@ IXMLNode IXMLNode::PreviousSibling() const {
 
 IXMLNode IXMLNode::AddChild(const String& name, Integer index) const {
   Check();
-  if (!XMLText::IsValidName(name)) throw EXMLDocError("Invalid element name \"" + name + "\"");
+  if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid element name \"" + name + "\"");
   xml_node parent = TXMLStore::Node(*this);
   if (parent.type() != pugi::node_element && parent.type() != pugi::node_document)
     throw EXMLDocError("This node cannot have child nodes");
@@ -287,17 +287,17 @@ IXMLNode IXMLNode::CloneNode(bool deep) const {
 String IXMLNode::Attribute(const String& name) const {
   Check();
   pugi::xml_attribute a = TXMLStore::Node(*this).attribute(name.c_str());
-  return a ? XMLText::DecodeAttribute(a.value()) : String();
+  return a ? bx_xml::text::DecodeAttribute(a.value()) : String();
 }
 
 void IXMLNode::SetAttribute(const String& name, const String& value) const {
   Check();
   xml_node n = TXMLStore::Node(*this);
   if (!HasAttributes(n)) throw EXMLDocError("This node cannot have attributes");
-  if (!XMLText::IsValidName(name)) throw EXMLDocError("Invalid attribute name \"" + name + "\"");
+  if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid attribute name \"" + name + "\"");
   pugi::xml_attribute a = n.attribute(name.c_str());
   if (!a) a = n.append_attribute(name.c_str());
-  a.set_value(XMLText::EncodeAttribute(value).c_str());
+  a.set_value(bx_xml::text::EncodeAttribute(value).c_str());
   FStore->RawTags.erase(n.internal_object());
   FStore->Changed(n, false);
 }

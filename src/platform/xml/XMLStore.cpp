@@ -66,7 +66,7 @@ bool IsDroppedControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\
 
 }  // namespace
 
-namespace XMLText {
+namespace bx_xml::text {
 
 std::string Decode(const char* raw) {
   if (!std::strchr(raw, '&')) return raw;
@@ -156,7 +156,7 @@ bool IsValidName(const std::string& s) {
   return true;
 }
 
-}  // namespace XMLText
+}  // namespace bx_xml::text
 
 // ---------------------------------------------------------------------------------------------
 // Encodings
@@ -653,7 +653,7 @@ bool TXMLStore::IsVisible(pugi::xml_node child) const {
   if (child == Limbo) return false;
   if (child.type() == pugi::node_pcdata) {
     if (child.parent().type() == pugi::node_document) return false;
-    if ((child.previous_sibling() || child.next_sibling()) && XMLText::IsBlank(child.value())) return false;
+    if ((child.previous_sibling() || child.next_sibling()) && bx_xml::text::IsBlank(child.value())) return false;
   }
   return true;
 }
@@ -688,7 +688,7 @@ void TXMLStore::Detach(pugi::xml_node n) {
   pugi::xml_node parent = n.parent();
   if (!parent || parent == Limbo) return;
   pugi::xml_node prev = n.previous_sibling();
-  bool tidy = n.type() != pugi::node_pcdata && prev && prev.type() == pugi::node_pcdata && XMLText::IsBlank(prev.value());
+  bool tidy = n.type() != pugi::node_pcdata && prev && prev.type() == pugi::node_pcdata && bx_xml::text::IsBlank(prev.value());
   Changed(parent);
   Limbo.append_move(n);
   if (tidy) Limbo.append_move(prev);
@@ -696,7 +696,7 @@ void TXMLStore::Detach(pugi::xml_node n) {
   // otherwise show as a text child.
   if (n.type() != pugi::node_pcdata && parent.type() == pugi::node_element && parent.first_child()) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-      if (c.type() != pugi::node_pcdata || !XMLText::IsBlank(c.value())) return;
+      if (c.type() != pugi::node_pcdata || !bx_xml::text::IsBlank(c.value())) return;
     while (pugi::xml_node c = parent.first_child()) Limbo.append_move(c);
     OpenCloseEmpty.insert(parent.internal_object());
   }
@@ -705,7 +705,7 @@ void TXMLStore::Detach(pugi::xml_node n) {
 void TXMLStore::InsertBefore(pugi::xml_node parent, pugi::xml_node n, pugi::xml_node ref) {
   if (ModelParent(n)) Detach(n);
   bool isBlock = n.type() == pugi::node_element || n.type() == pugi::node_comment || n.type() == pugi::node_pi;
-  auto blank = [](pugi::xml_node x) { return x && x.type() == pugi::node_pcdata && XMLText::IsBlank(x.value()); };
+  auto blank = [](pugi::xml_node x) { return x && x.type() == pugi::node_pcdata && bx_xml::text::IsBlank(x.value()); };
   pugi::xml_node moved;
   if (parent.type() == pugi::node_document) {
     if (ref) {
@@ -856,7 +856,7 @@ private:
 TXMLEncoding TXMLStore::DeclaredEncoding() const {
   for (pugi::xml_node c = Doc.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_declaration) continue;
-    std::string name = XMLText::DecodeAttribute(c.attribute("encoding").value());
+    std::string name = bx_xml::text::DecodeAttribute(c.attribute("encoding").value());
     TXMLEncoding enc;
     if (!EncodingFromName(name, enc)) throw EXMLDocError("Unsupported encoding \"" + name + "\"");
     return enc;

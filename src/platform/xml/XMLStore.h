@@ -122,11 +122,11 @@ private:
 };
 
 // Text coding between the file form kept in the tree and plain UTF-8 text.
-namespace XMLText {
+namespace bx_xml::text {
 std::string Decode(const char* raw);            // entities and character references
 std::string DecodeAttribute(const char* raw);   // the same after attribute white space rules
 std::string EncodeText(const std::string& s);   // &, <, > escaped; invalid characters dropped
 std::string EncodeAttribute(const std::string& s);
 bool IsBlank(const char* s);                    // only spaces, tabs, CR and LF (or empty)
 bool IsValidName(const std::string& s);
-}  // namespace XMLText
+}  // namespace bx_xml::text

@@ -9,7 +9,7 @@
 #include "ui/foundation/cxLookAndFeelResources.h"
 #include "ui/foundation/dxOffice11.h"
 
-namespace cxpainter {
+namespace bx_ui_foundation {
 
 void FillPolygon(TcxCanvas& ACanvas, const std::vector<TPoint>& APoints, TColor AColor) {
   ACanvas.GetPen().SetColor(AColor);
@@ -66,9 +66,9 @@ void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlag
 
 int Round(double V) { return int(std::nearbyint(V)); }
 
-}  // namespace cxpainter
+}  // namespace bx_ui_foundation
 
-using namespace cxpainter;
+using namespace bx_ui_foundation;
 
 // ---- Free routines -------------------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 
 #include "ui/foundation/cxLookAndFeelPainters.h"
 
-namespace cxpainter {
+namespace bx_ui_foundation {
 
 // Filled and outlined in one colour.
 void FillPolygon(TcxCanvas& ACanvas, const std::vector<TPoint>& APoints, TColor AColor);
@@ -39,4 +39,4 @@ struct TPainterResources {
 TPainterResources& PainterResources();
 void FillPageBitmaps(TPainterResources& ARes);
 
-}  // namespace cxpainter
+}  // namespace bx_ui_foundation

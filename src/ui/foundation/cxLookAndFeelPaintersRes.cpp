@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiScope.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeelPaintersInternal.h"
 #include "ui/foundation/cxLookAndFeelResources.h"
 #include "ui/foundation/dxOffice11.h"
 
-namespace cxpainter {
+namespace bx_ui_foundation {
 
 namespace {
 
@@ -66,9 +67,9 @@ TPainterResources& PainterResources() {
   return *R;
 }
 
-}  // namespace cxpainter
+}  // namespace bx_ui_foundation
 
-using namespace cxpainter;
+using namespace bx_ui_foundation;
 
 TSize cxIndicatorImageSize() { return PainterResources().IndicatorSize; }
 
@@ -88,7 +89,7 @@ void DrawIndicatorImage(TcxCanvas& ACanvas, const TRect& R, TcxIndicatorKind AKi
 
 void FillScrollBarPageBitmaps() { FillPageBitmaps(PainterResources()); }
 
-void cxpainter::FillPageBitmaps(TPainterResources& Res) {
+void bx_ui_foundation::FillPageBitmaps(TPainterResources& Res) {
   Surface* Normal = GetBitmapSurface(Res.PageNormal);
   Surface* Pressed = GetBitmapSurface(Res.PagePressed);
   auto Argb = [](int AIndex) {
@@ -123,22 +124,14 @@ namespace {
 
 // A W x H 32-bit memory DC for measuring and pattern making.
 struct TScratch {
-  HDC DC;
-  HBITMAP Bmp;
-  HGDIOBJ Old;
-  TScratch(int W, int H, COLORREF AFill) {
-    DC = CreateCompatibleDC(nullptr);
-    Bmp = CreateBitmap(W, H, 1, 32, nullptr);
-    Old = SelectObject(DC, Bmp);
+  TOwnedDC DC;
+  TGdiObject<HBITMAP> Bmp;
+  TSelectObject Selected;
+  TScratch(int W, int H, COLORREF AFill)
+      : DC(CreateCompatibleDC(nullptr)), Bmp(CreateBitmap(W, H, 1, 32, nullptr)), Selected(DC, Bmp) {
     RECT R{0, 0, W, H};
-    HBRUSH B = CreateSolidBrush(AFill);
+    TGdiObject<HBRUSH> B(CreateSolidBrush(AFill));
     FillRect(DC, &R, B);
-    DeleteObject(B);
-  }
-  ~TScratch() {
-    SelectObject(DC, Old);
-    DeleteObject(Bmp);
-    DeleteDC(DC);
   }
 };
 

@@ -4,7 +4,7 @@
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeelPaintersInternal.h"
 
-using namespace cxpainter;
+using namespace bx_ui_foundation;
 
 const TcxStandardLookAndFeelPainter* TcxStandardLookAndFeelPainter::Instance() {
   static const TcxStandardLookAndFeelPainter P;

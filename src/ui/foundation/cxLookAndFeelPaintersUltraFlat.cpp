@@ -5,7 +5,7 @@
 #include "ui/foundation/cxLookAndFeelPaintersInternal.h"
 #include "ui/foundation/dxOffice11.h"
 
-using namespace cxpainter;
+using namespace bx_ui_foundation;
 
 const TcxUltraFlatLookAndFeelPainter* TcxUltraFlatLookAndFeelPainter::Instance() {
   static const TcxUltraFlatLookAndFeelPainter P;

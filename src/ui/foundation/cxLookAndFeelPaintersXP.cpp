@@ -9,7 +9,7 @@
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxThemeConsts.h"
 
-using namespace cxpainter;
+using namespace bx_ui_foundation;
 
 const TcxWinXPLookAndFeelPainter* TcxWinXPLookAndFeelPainter::Instance() {
   static const TcxWinXPLookAndFeelPainter P;

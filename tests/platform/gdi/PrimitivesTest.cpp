@@ -3,32 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestUtil.h"
+#include "platform/gdi/GdiScope.h"
 
 namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-struct PenScope {
-  HDC dc;
-  HPEN pen;
-  HGDIOBJ old;
-  PenScope(HDC d, HPEN p) : dc(d), pen(p), old(SelectObject(d, p)) {}
-  ~PenScope() {
-    SelectObject(dc, old);
-    DeleteObject(pen);
-  }
+// A pen or brush made for one test and selected into its DC while the test draws.
+template <class H>
+struct Selected {
+  TGdiObject<H> object;
+  TSelectObject selection;
+  Selected(HDC dc, H h) : object(h), selection(dc, h) {}
 };
-struct BrushScope {
-  HDC dc;
-  HBRUSH brush;
-  HGDIOBJ old;
-  BrushScope(HDC d, HBRUSH b) : dc(d), brush(b), old(SelectObject(d, b)) {}
-  ~BrushScope() {
-    SelectObject(dc, old);
-    DeleteObject(brush);
-  }
-};
+using PenScope = Selected<HPEN>;
+using BrushScope = Selected<HBRUSH>;
 }  // namespace
 
 TEST(Lines, EndPointIsExcludedInEveryDirection) {
@@ -151,7 +141,7 @@ TEST(Lines, GeometricPenWithFlatCapsStopsAtTheEnds) {
   TestCanvas cv(14, 9);
   LOGBRUSH lb{BS_SOLID, kBlack, 0};
   PenScope pen(cv.dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 4, &lb, 0, nullptr));
-  ASSERT_NE(pen.pen, nullptr);
+  ASSERT_NE(pen.object.Get(), nullptr);
   MoveToEx(cv.dc, 3, 4, nullptr);
   LineTo(cv.dc, 10, 4);
   EXPECT_EQ(cv.At(2, 4), kWhite);
@@ -360,7 +350,7 @@ TEST(Brushes, PatternBrushFollowsTheBrushOrigin) {
     SetBrushOrgEx(cv.dc, org, 0, nullptr);
     BrushScope brush(cv.dc, CreatePatternBrush(pat));
     RECT r{0, 0, 4, 2};
-    FillRect(cv.dc, &r, brush.brush);
+    FillRect(cv.dc, &r, brush.object);
     COLORREF first = org == 0 ? kBlack : kRed;
     COLORREF second = org == 0 ? kRed : kBlack;
     EXPECT_EQ(cv.At(0, 0), first) << org;
@@ -384,7 +374,7 @@ TEST(Brushes, PatternBrushIsAnchoredToTheDeviceNotTheShape) {
   TestCanvas cv(16, 2);
   BrushScope brush(cv.dc, CreatePatternBrush(pat));
   RECT r{2, 0, 16, 1};
-  FillRect(cv.dc, &r, brush.brush);
+  FillRect(cv.dc, &r, brush.object);
   EXPECT_EQ(cv.At(2, 0), RGB(0, 0, 255));
   EXPECT_EQ(cv.At(4, 0), kWhite);
   EXPECT_EQ(cv.At(8, 0), RGB(0, 0, 255));
@@ -396,12 +386,12 @@ TEST(Brushes, HatchBrushLinesAndTransparentGaps) {
   BrushScope brush(cv.dc, CreateHatchBrush(HS_CROSS, kBlack));
   SetBkMode(cv.dc, TRANSPARENT);
   RECT r{0, 0, 8, 8};
-  FillRect(cv.dc, &r, brush.brush);
+  FillRect(cv.dc, &r, brush.object);
   EXPECT_EQ(cv.Count(kBlack), 15);
   EXPECT_EQ(cv.Count(RGB(0, 255, 0)), 49);
   SetBkMode(cv.dc, OPAQUE);
   SetBkColor(cv.dc, kRed);
-  FillRect(cv.dc, &r, brush.brush);
+  FillRect(cv.dc, &r, brush.object);
   EXPECT_EQ(cv.Count(kRed), 49);
   for (int hs = HS_HORIZONTAL; hs <= HS_DIAGCROSS; ++hs) {
     HBRUSH b = CreateHatchBrush(hs, kBlack);
