@@ -39,7 +39,9 @@ function(bx_layer name folder)
     if(tsrcs)
       add_executable(test_${name} ${tsrcs})
       target_link_libraries(test_${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
-      target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+      # fuzz/ holds the checks that the tests replay the saved fuzz inputs through.
+      target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src
+                                 ${CMAKE_SOURCE_DIR}/fuzz)
       target_compile_options(test_${name} PRIVATE ${BX_WARNINGS})
       # The folders reach the tests through one generated source, so no test object depends
       # on where the clone lies (the compiler cache serves every clone).

@@ -235,7 +235,7 @@ String TReader::ReadString() {
       Integer len = FStream->ReadInteger();
       if (len < 0) Error("Invalid string length");
       String s = FStream->ReadBytes(len);
-      return v == vaLString ? EightBitToUtf8(s) : s;
+      return v == vaLString ? EightBitToUtf8(s) : Utf8Repaired(s);
     }
     case vaWString: {
       Integer count = FStream->ReadInteger();
@@ -1228,6 +1228,9 @@ void TWriter::WriteData(TComponent* Instance) {
   TFilerFlags flags;
   if (FAncestor) flags.Include(ffInherited);
   if (Instance->ComponentState().Contains(csInline)) flags.Include(ffInline);
+  // Without flags a class name's length byte of 0xF0 or more would read as flags.
+  if (flags.Empty() && std::strlen(Instance->ClassName()) >= 0xF0)
+    throw EWriteError("Class name too long for the stream: " + String(Instance->ClassName()));
   WritePrefix(flags, 0);
   WriteStr(Instance->ClassName());
   WriteStr(Instance->Name());

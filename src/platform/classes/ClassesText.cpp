@@ -24,12 +24,6 @@ int HexValue(char c) {
   return (UpCase(c) - 'A') + 10;
 }
 
-// Decodes one code point at s[i] (advancing i); invalid bytes come out as themselves
-// (Latin-1), so every byte of any input is represented.
-char32_t DecodeAt(const String& s, size_t& i) {
-  char32_t c = Utf8Decode(s, i);
-  return c >= 0xDC80 && c <= 0xDCFF ? c - 0xDC00 : c;  // the decoder's stand-in for a byte
-}
 
 // A float as the text form writes it: whole numbers keep a ".0".
 String FloatText(double v) {
@@ -100,8 +94,8 @@ private:
     FReader.ReadPrefix(flags, pos);
     String cls = FReader.ReadStr();
     String name = FReader.ReadStr();
-    CheckName(cls);
-    if (!name.empty()) CheckName(name);
+    CheckName(cls, false);
+    if (!name.empty()) CheckName(name, false);
     String head = indent;
     head += flags.Contains(ffInherited) ? "inherited " : flags.Contains(ffInline) ? "inline " : "object ";
     if (!name.empty()) head += name + ": ";
@@ -116,8 +110,9 @@ private:
     --FDepth;
   }
 
-  // Names in the text form must read back as the same symbols.
-  void CheckName(const String& name) {
+  // Names in the text form must read back as the same symbols: class and component names
+  // and set elements are one symbol, property names and identifiers may be dotted paths.
+  void CheckName(const String& name, bool dotted) {
     bool ok = !name.empty();
     size_t start = 0;
     while (ok) {
@@ -126,14 +121,15 @@ private:
       ok = !seg.empty() && IsAlpha(seg[0]);
       for (char c : seg) ok = ok && (IsAlpha(c) || IsDigit(c));
       if (dot == String::npos) break;
+      ok = ok && dotted;
       start = dot + 1;
     }
-    if (!ok) FReader.Error("Invalid name in stream");
+    if (!ok) FReader.Error("Invalid name in stream: '" + name + "'");
   }
 
   void ConvertProperty(const String& indent) {
     String name = FReader.ReadStr();
-    CheckName(name);
+    CheckName(name, true);
     String text = indent + name + " = ";
     ConvertValue(indent, text);
     Line(text);
@@ -183,7 +179,7 @@ private:
         break;
       case vaIdent: {
         String id = FReader.ReadIdent();
-        CheckName(id);
+        CheckName(id, true);
         line += id;
         break;
       }
@@ -220,7 +216,7 @@ private:
         for (;;) {
           String n = FReader.ReadStr();
           if (n.empty()) break;
-          CheckName(n);
+          CheckName(n, false);
           if (!first) line += ", ";
           line += n;
           first = false;
@@ -272,7 +268,7 @@ private:
         line = indent + "  ";
         count = 0;
       }
-      char32_t c = DecodeAt(s, i);
+      char32_t c = Utf8DecodeReplacing(s, i);
       if (c >= 32 && c < 127) {
         if (!quoted) line += "'";
         quoted = true;
@@ -346,6 +342,9 @@ private:
       FParser.CheckToken(']');
       FParser.NextToken();
     }
+    // Without flags the length byte of the class name comes first, where 0xF0 and above
+    // would read as flags.
+    if (flags.Empty() && cls.size() >= 0xF0) FParser.Error("Class name too long: '" + cls + "'");
     FWriter.WritePrefix(flags, pos);
     WriteName(cls);
     WriteName(name);
@@ -406,6 +405,7 @@ private:
         double v = FParser.TokenFloat();
         switch (FParser.FloatType()) {
           case 's':
+            if (std::isinf(float(v))) FParser.Error("Single value out of range");
             FWriter.WriteSingle(float(v));
             break;
           case 'c': {
@@ -427,22 +427,21 @@ private:
         break;
       }
       case toSymbol: {
-        if (FParser.TokenSymbolIs("NAN") || FParser.TokenSymbolIs("INF")) {
-          FWriter.WriteFloat(FParser.TokenSymbolIs("NAN") ? std::nan("") : HUGE_VAL);
-          FParser.NextToken();
-          break;
-        }
+        if (WriteNonFinite(false)) break;
         String id = DottedSymbol();
         if (id.size() > 255) FParser.Error("Identifier too long");
-        FWriter.WriteIdent(id);
+        // Inside a list the byte of Null is the end of the list: there it is kept by name.
+        if (FListDepth > 0 && SameText(id, "Null")) {
+          FWriter.WriteValue(vaIdent);
+          FWriter.WriteStr(id);
+        } else {
+          FWriter.WriteIdent(id);
+        }
         break;
       }
       case '-':
-        // "-INF"
         FParser.NextToken();
-        if (!FParser.TokenSymbolIs("INF")) FParser.Error("Number expected");
-        FWriter.WriteFloat(-HUGE_VAL);
-        FParser.NextToken();
+        if (!WriteNonFinite(true)) FParser.Error("Number expected");
         break;
       case '[': {
         FParser.NextToken();
@@ -464,10 +463,12 @@ private:
       case '(':
         FParser.NextToken();
         FWriter.WriteListBegin();
+        ++FListDepth;
         while (FParser.Token() != ')') {
           if (FParser.Token() == toEOF) FParser.Error("')' expected");
           ConvertValue();
         }
+        --FListDepth;
         FParser.NextToken();
         FWriter.WriteListEnd();
         break;
@@ -479,7 +480,9 @@ private:
         FWriter.Stream()->WriteBytes(bytes);
         break;
       }
-      case '<':
+      case '<': {
+        const Integer listDepth = FListDepth;
+        FListDepth = 0;  // the properties of an item are no list elements
         FParser.NextToken();
         FWriter.WriteValue(vaCollection);
         while (FParser.Token() != '>') {
@@ -502,16 +505,44 @@ private:
         }
         FWriter.WriteListEnd();
         FParser.NextToken();
+        FListDepth = listDepth;
         break;
+      }
       default:
         FParser.Error("Invalid property value");
     }
     --FDepth;
   }
 
+  // NAN, INF and -INF, with the suffix "s" of a single or "d" of a date as the numbers have
+  // it: the one spelling of the values without digits. False (nothing read) for another symbol.
+  bool WriteNonFinite(bool negative) {
+    if (FParser.Token() != toSymbol) return false;
+    const String& t = FParser.TokenString();
+    const String word = t.size() == 4 ? t.substr(0, 3) : t;
+    const char suffix = t.size() == 4 ? char(t[3] | 0x20) : 0;
+    if (t.size() < 3 || t.size() > 4 || (suffix && suffix != 's' && suffix != 'd')) return false;
+    double v;
+    if (SameText(word, "INF"))
+      v = negative ? -HUGE_VAL : HUGE_VAL;
+    else if (SameText(word, "NAN") && !negative)
+      v = std::nan("");
+    else
+      return false;
+    if (suffix == 's')
+      FWriter.WriteSingle(float(v));
+    else if (suffix == 'd')
+      FWriter.WriteDate(v);
+    else
+      FWriter.WriteFloat(v);
+    FParser.NextToken();
+    return true;
+  }
+
   TParser FParser;
   TWriter FWriter;
   Integer FDepth = 0;
+  Integer FListDepth = 0;
 };
 
 }  // namespace
@@ -632,19 +663,21 @@ char TParser::NextToken() {
         Utf8Append(s, char32_t(v));
       } else {
         ++FPos;
+        String run;
         for (;;) {
           if (FPos >= n || t[FPos] == '\r' || t[FPos] == '\n') Error("Unterminated string");
           if (t[FPos] == '\'') {
             if (FPos + 1 < n && t[FPos + 1] == '\'') {
-              s += '\'';
+              run += '\'';
               FPos += 2;
               continue;
             }
             ++FPos;
             break;
           }
-          s += t[FPos++];
+          run += t[FPos++];
         }
+        s += Utf8Repaired(run);  // an invalid byte is one U+FFFD
       }
     }
     FTokenString = s;

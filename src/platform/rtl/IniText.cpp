@@ -39,7 +39,11 @@ String TIniText::TrimBlanks(const String& S) {
 TIniText::TLine TIniText::ParseLine(const String& Raw) {
   TLine line;
   line.Raw = Raw;
-  const String t = TrimBlanks(Raw);
+  // Carriage returns at the end of the text (left at the end of a file, or before a CR LF)
+  // are no part of a name or value: a value cannot hold them.
+  size_t end = Raw.size();
+  while (end > 0 && Raw[end - 1] == '\r') --end;
+  const String t = TrimBlanks(Raw.substr(0, end));
   if (t.empty() || t[0] == ';' || t[0] == '#') return line;
   if (t[0] == '[') {
     const auto close = t.find(']');
@@ -82,21 +86,33 @@ void TIniText::Parse(const String& Content) {
   CRLF = Content.find("\r\n") != String::npos;
   while (start < Content.size()) {
     size_t end = Content.find('\n', start);
-    if (end == String::npos) end = Content.size();
-    String raw = Content.substr(start, end - start);
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    Lines.push_back(ParseLine(raw));
-    start = end + 1;
+    String eol;
+    if (end == String::npos) {
+      end = Content.size();
+    } else {
+      eol = end > start && Content[end - 1] == '\r' ? "\r\n" : "\n";
+      if (eol.size() == 2) --end;
+    }
+    TLine line = ParseLine(Content.substr(start, end - start));
+    start = end + eol.size();
+    line.EndsFile = eol.empty();
+    line.Eol = std::move(eol);
+    Lines.push_back(std::move(line));
   }
 }
 
 String TIniText::Serialize() const {
   String out;
   if (Bom) out = "\xEF\xBB\xBF";
-  const char* eol = CRLF ? "\r\n" : "\n";
-  for (const auto& l : Lines) {
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    const TLine& l = Lines[i];
     out += l.Raw;
-    out += eol;
+    if (!l.Eol.empty())
+      out += l.Eol;
+    else if (!l.EndsFile || i + 1 < Lines.size())
+      // A new line, or the old last line with lines added after it: the file's usual break.
+      // Text that ends in a carriage return gets CR LF, so that reading finds the same text.
+      out += CRLF || (!l.Raw.empty() && l.Raw.back() == '\r') ? "\r\n" : "\n";
   }
   return out;
 }

@@ -21,10 +21,14 @@ public:
     String Raw;     // the line as written, without its line break
     String Name;    // section or key name (trimmed)
     String Value;   // entry value (trimmed, quotes removed)
+    // The line break that ended the line in the file ("\r\n" or "\n"); empty for lines added
+    // later, which get the file's usual break, and for a last line that had none (EndsFile).
+    String Eol;
+    bool EndsFile = false;
   };
 
   std::vector<TLine> Lines;
-  bool CRLF = false;        // the file used CR LF line breaks
+  bool CRLF = false;        // the file used CR LF line breaks (the break of added lines)
   bool Bom = false;         // the file started with a UTF-8 byte-order mark
   bool LoadFailed = false;  // the file exists but could not be read
 

@@ -61,6 +61,23 @@ char32_t Utf8Decode(const String& s, size_t& pos) {
   return c;
 }
 
+char32_t Utf8DecodeReplacing(const String& s, size_t& pos) {
+  const size_t before = pos;
+  const char32_t c = Utf8Decode(s, pos);
+  return c >= InvalidByteBase && c <= InvalidByteBase + 0xFF && pos == before + 1 &&
+                 static_cast<unsigned char>(s[before]) >= 0x80
+             ? 0xFFFD
+             : c;
+}
+
+String Utf8Repaired(const String& s) {
+  if (IsValidUtf8(s)) return s;
+  String out;
+  out.reserve(s.size() + 8);
+  for (size_t pos = 0; pos < s.size();) Utf8Append(out, Utf8DecodeReplacing(s, pos));
+  return out;
+}
+
 void Utf8Append(String& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   if (c < 0x80) {

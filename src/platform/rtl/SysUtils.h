@@ -175,6 +175,12 @@ size_t Utf8ByteOffset(const String& s, size_t n);
 // sequence (overlong forms, surrogates, > U+10FFFF) yields 0xDC00 + the first byte
 // (a lone low surrogate, never a real character) and advances by one byte.
 char32_t Utf8Decode(const String& s, size_t& pos);
+// The project's one rule for invalid bytes wherever text is taken in: each byte of an invalid
+// sequence is one U+FFFD of its own, never joined with its neighbours. Utf8DecodeReplacing
+// decodes like Utf8Decode but gives U+FFFD for such a byte; Utf8Repaired applies the rule
+// to a whole text (valid text comes back unchanged).
+char32_t Utf8DecodeReplacing(const String& s, size_t& pos);
+String Utf8Repaired(const String& s);
 // Appends the UTF-8 form of c (invalid code points as U+FFFD).
 void Utf8Append(String& out, char32_t c);
 String Utf8Encode(char32_t c);

@@ -88,7 +88,12 @@ String TcxValueType::LoadText(const TcxTextRef TextRef) const {
 }
 
 void TcxValueType::ReadValueFrom(Byte* Value, TStream& Stream) const {
-  StoreValue(Value, ReadVariantValue(Stream));
+  const Variant v = ReadVariantValue(Stream);
+  try {
+    StoreValue(Value, v);
+  } catch (const Exception&) {
+    RaiseStreamReadError();  // a value this type cannot hold is damage in the stream
+  }
 }
 
 void TcxValueType::ReadTextFrom(TcxTextRef TextRef, TStream& Stream) const {
@@ -285,7 +290,7 @@ BX_FIXED_IMPL(TcxFloatValueType, double, varDouble, Variant(v), V.AsDouble(),
 BX_FIXED_IMPL(TcxCurrencyValueType, Int64, varCurrency, Variant(Currency::FromRaw(v)),
               V.AsCurrency().Raw(), Stream.ReadInt64(), Stream.WriteInt64(v))
 BX_FIXED_IMPL(TcxDateTimeValueType, double, varDate, Variant::FromDateTime(v), V.AsDateTime(),
-              Stream.ReadDouble(), Stream.WriteDouble(v))
+              ReadDateTimeFunc(Stream), Stream.WriteDouble(v))
 BX_FIXED_IMPL(TcxLargeIntValueType, Int64, varInt64, Variant(static_cast<long long>(v)),
               V.AsInt64(), Stream.ReadInt64(), Stream.WriteInt64(v))
 

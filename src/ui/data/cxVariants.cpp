@@ -1,5 +1,7 @@
 #include "ui/data/cxVariants.h"
 
+#include <cmath>
+
 #include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/SqlTimSt.h"
 #include "platform/rtl/SysUtils.h"
@@ -101,7 +103,12 @@ Integer ReadIntegerFunc(TStream& Stream) { return Stream.ReadInteger(); }
 Cardinal ReadCardinalFunc(TStream& Stream) { return Stream.ReadLongWord(); }
 Int64 ReadLargeIntFunc(TStream& Stream) { return Stream.ReadInt64(); }
 Currency ReadCurrencyFunc(TStream& Stream) { return Currency::FromRaw(Stream.ReadInt64()); }
-TDateTime ReadDateTimeFunc(TStream& Stream) { return Stream.ReadDouble(); }
+TDateTime ReadDateTimeFunc(TStream& Stream) {
+  // NaN or an infinity is no date: it could be shown, but never compared, converted or saved.
+  const double value = Stream.ReadDouble();
+  if (!std::isfinite(value)) RaiseStreamReadError();
+  return value;
+}
 double ReadFloatFunc(TStream& Stream) { return Stream.ReadExtended(); }
 
 String ReadStringFunc(TStream& Stream) {
@@ -160,7 +167,7 @@ std::u16string Utf8ToUtf16(const String& S) {
       out.push_back(char16_t(0xD800 + (c >> 10)));
       out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
     } else {
-      out.push_back(char16_t(c));  // invalid bytes arrive as U+DC80..U+DCFF
+      out.push_back(char16_t(c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c));  // an invalid byte
     }
   }
   return out;
@@ -175,10 +182,6 @@ String Utf16ToUtf8(const std::u16string& S) {
         S[i + 1] <= 0xDFFF) {
       Utf8Append(out, 0x10000 + ((u - 0xD800) << 10) + (char32_t(S[i + 1]) - 0xDC00));
       ++i;
-    } else if (u >= 0xDC80 && u <= 0xDCFF) {
-      out.push_back(char(u - 0xDC00));  // a byte that was not valid UTF-8
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
-      Utf8Append(out, 0xFFFD);
     } else {
       Utf8Append(out, u);
     }
@@ -248,10 +251,17 @@ void WriteValue(TStream& Stream, const Variant& V) {
       Stream.WriteByte(tagCurrency);
       WriteCurrencyProc(Stream, V.AsCurrency());
       return;
-    case varDate:
+    case varDate: {
+      TDateTime dt;
+      try {
+        dt = V.AsDateTime();
+      } catch (const Exception&) {
+        RaiseStreamWriteError();
+      }
       Stream.WriteByte(tagDate);
-      Stream.WriteDouble(V.AsDateTime());
+      Stream.WriteDouble(dt);
       return;
+    }
     case varOleStr:
       Stream.WriteByte(tagWideString);
       WriteWideStringProc(Stream, V.AsString());
@@ -320,7 +330,7 @@ Variant ReadValue(TStream& Stream, Integer Depth) {
     case tagEmpty: return Variant();
     case tagSingle: return Variant(Stream.ReadSingle());
     case tagCurrency: return Variant(ReadCurrencyFunc(Stream));
-    case tagDate: return Variant::FromDateTime(Stream.ReadDouble());
+    case tagDate: return Variant::FromDateTime(ReadDateTimeFunc(Stream));
     case tagWideString: return Variant::FromOleStr(ReadWideStringFunc(Stream));
     default: RaiseStreamReadError();
   }

@@ -45,7 +45,7 @@ Integer ReadIntegerFunc(TStream& Stream);
 Cardinal ReadCardinalFunc(TStream& Stream);
 Int64 ReadLargeIntFunc(TStream& Stream);
 Currency ReadCurrencyFunc(TStream& Stream);
-TDateTime ReadDateTimeFunc(TStream& Stream);
+TDateTime ReadDateTimeFunc(TStream& Stream);  // NaN and infinities raise EReadError
 double ReadFloatFunc(TStream& Stream);  // 10-byte extended
 // 32-bit length in bytes, then the bytes. A negative length or one beyond the bytes left in
 // the stream raises EReadError before anything is allocated.
@@ -68,8 +68,8 @@ void WriteStringProc(TStream& Stream, const String& Value);
 // UTF-8 text written as UTF-16 code units.
 void WriteWideStringProc(TStream& Stream, const String& Value);
 
-// UTF-8 <-> UTF-16. Bytes that are not valid UTF-8 travel as the lone surrogates
-// U+DC80..U+DCFF and come back as the same bytes; other lone surrogates read as U+FFFD.
+// UTF-8 <-> UTF-16. Every byte that is not valid UTF-8, and every lone surrogate, becomes one
+// U+FFFD: invalid bytes never join their neighbours into another character.
 std::u16string Utf8ToUtf16(const String& S);
 String Utf16ToUtf8(const std::u16string& S);
 

@@ -30,19 +30,7 @@ char32_t FirstChar(const String& s) {
   return Utf8Decode(s, pos);
 }
 
-// Characters decoded from invalid bytes (0xDC00 + byte) go back out as that byte.
-void AppendRaw(String& out, char32_t c) {
-  if (c >= 0xDC80 && c <= 0xDCFF)
-    out.push_back(static_cast<char>(c - 0xDC00));
-  else
-    Utf8Append(out, c);
-}
-
-String CharText(char32_t c) {
-  String s;
-  AppendRaw(s, c);
-  return s;
-}
+String CharText(char32_t c) { return Utf8Encode(c); }
 
 }  // namespace
 
@@ -148,7 +136,7 @@ private:
 
 bool TcxRegExprCompiler::Read(char32_t& c) {
   if (FRegExpr.FReadIndex >= FSource.size()) return false;
-  c = Utf8Decode(FSource, FRegExpr.FReadIndex);
+  c = Utf8DecodeReplacing(FSource, FRegExpr.FReadIndex);
   // CR, LF and CR LF each end a line; the first character of a line is in column 1.
   if (c == U'\r') {
     ++FRegExpr.FLine;
@@ -168,7 +156,7 @@ bool TcxRegExprCompiler::Read(char32_t& c) {
 bool TcxRegExprCompiler::PeekChar(char32_t& c) {
   if (FRegExpr.FReadIndex >= FSource.size()) return false;
   size_t pos = FRegExpr.FReadIndex;
-  c = Utf8Decode(FSource, pos);
+  c = Utf8DecodeReplacing(FSource, pos);
   return true;
 }
 
@@ -793,9 +781,9 @@ String TcxRegExpr::Consume(const String& AText) {
   String result;
   size_t pos = 0;
   while (pos < AText.size()) {
-    const size_t start = pos;
-    char32_t ch = Utf8Decode(AText, pos);
-    if (Next(ch)) result.append(AText, start, pos - start);
+    const char32_t given = Utf8DecodeReplacing(AText, pos);
+    char32_t ch = given;
+    if (Next(ch)) Utf8Append(result, given);
   }
   return result;
 }

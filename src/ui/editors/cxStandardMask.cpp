@@ -12,27 +12,19 @@ bool IsAsciiLower(char32_t c) { return c >= U'a' && c <= U'z'; }
 bool IsAsciiLetter(char32_t c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
 bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// Each invalid byte is one U+FFFD: two of them never join into another character.
 std::u32string Decode(const String& s) {
   std::u32string result;
   result.reserve(s.size());
   size_t pos = 0;
-  while (pos < s.size()) result.push_back(Utf8Decode(s, pos));
+  while (pos < s.size()) result.push_back(Utf8DecodeReplacing(s, pos));
   return result;
 }
 
-// Decoded characters that Utf8Decode produced for invalid bytes (0xDC00 + byte) go back
-// out as the original byte, so a text never changes just by passing through the mask.
-void AppendChar(String& out, char32_t c) {
-  if (c >= 0xDC80 && c <= 0xDCFF)
-    out.push_back(static_cast<char>(c - 0xDC00));
-  else
-    Utf8Append(out, c);
-}
-
-String EncodeRaw(const std::u32string& s) {
+String Encode(const std::u32string& s) {
   String result;
   result.reserve(s.size());
-  for (char32_t c : s) AppendChar(result, c);
+  for (char32_t c : s) Utf8Append(result, c);
   return result;
 }
 
@@ -191,7 +183,7 @@ void TcxStandardMask::Format(String& Text, bool AUseConverted, bool ATextHasLite
       }
     }
   }
-  Text = EncodeRaw(result);
+  Text = Encode(result);
 }
 
 void TcxStandardMask::TextToValue(String& Text) const {
@@ -206,7 +198,7 @@ void TcxStandardMask::TextToValue(String& Text) const {
       result.push_back(text[i] == FBlank ? U' ' : text[i]);
     }
   }
-  Text = EncodeRaw(result);
+  Text = Encode(result);
 }
 
 bool TcxStandardMask::IsFullValid(String& Text) const {
@@ -221,7 +213,7 @@ bool TcxStandardMask::IsFullValid(String& Text) const {
       continue;
     valid = false;
   }
-  Text = EncodeRaw(text);
+  Text = Encode(text);
   return valid;
 }
 
@@ -233,7 +225,7 @@ String TcxStandardMask::GetEmptyValue() const {
     else if (FSaveLiterals)
       result.push_back(static_cast<TcxStandardMaskLiteralItem*>(Items(i))->Literal());
   }
-  return EncodeRaw(result);
+  return Encode(result);
 }
 
 String TcxStandardMask::GetEmptyText() const {
@@ -241,5 +233,5 @@ String TcxStandardMask::GetEmptyText() const {
   for (Integer i = 0; i < Count(); ++i)
     result.push_back(IsLiteral(i) ? static_cast<TcxStandardMaskLiteralItem*>(Items(i))->Literal()
                                   : FBlank);
-  return EncodeRaw(result);
+  return Encode(result);
 }

@@ -161,10 +161,14 @@ TEST(cxVariants, EqualityAndKindTests) {
   EXPECT_EQ(pair[1].AsInteger(), 5);
 }
 
-TEST(cxVariants, Utf16KeepsInvalidBytes) {
+TEST(cxVariants, InvalidTextBecomesOneReplacementPerByte) {
   const String bad = "a\xFF\xC3(z";
-  EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(bad)), bad);
-  EXPECT_EQ(RoundTrip(Variant::FromOleStr(bad)).AsString(), bad);
+  const String replaced = "a\xEF\xBF\xBD\xEF\xBF\xBD(z";
+  EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(bad)), replaced);
+  EXPECT_EQ(RoundTrip(Variant::FromOleStr(bad)).AsString(), replaced);
+  // Two lone surrogates in a stream never join into the character their low bytes spell.
+  EXPECT_EQ(ReadFrom(String("\x12\x02\x00\x00\x00\xC5\xDC\xA9\xDC", 9)).AsString(),
+            "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(cxVariants, MalformedStreamsAreRejected) {
