@@ -7,7 +7,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Streams.h"
 
-namespace bx_fuzz {
+namespace fuzzcheck {
 
 inline String BinaryToText(const String& Binary) {
   TStringStream in(Binary), out;
@@ -59,4 +59,4 @@ inline std::string CheckClassesText(const uint8_t* Data, size_t Size) {
   return "";
 }
 
-}  // namespace bx_fuzz
+}  // namespace fuzzcheck

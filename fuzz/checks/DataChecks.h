@@ -14,7 +14,7 @@
 #include "ui/data/cxFilter.h"
 #include "ui/data/cxVariants.h"
 
-namespace bx_fuzz {
+namespace fuzzcheck {
 
 // ---- value stream ---------------------------------------------------------------------------
 
@@ -172,4 +172,4 @@ inline std::string CheckDataControllerStream(const uint8_t* Data, size_t Size) {
   return "";
 }
 
-}  // namespace bx_fuzz
+}  // namespace fuzzcheck

@@ -8,7 +8,7 @@
 #include "ui/editors/cxRegExpr.h"
 #include "ui/editors/cxStandardMask.h"
 
-namespace bx_fuzz {
+namespace fuzzcheck {
 
 // The input is "mask" or "mask\ntext". Whatever the bytes, every text the mask gives out is
 // valid UTF-8 of exactly one character per mask position, keeps the literals, and stays as it
@@ -64,4 +64,4 @@ inline std::string CheckRegExpr(const uint8_t* Data, size_t Size) {
   return "";
 }
 
-}  // namespace bx_fuzz
+}  // namespace fuzzcheck

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace bx_fuzz {
+namespace fuzzcheck {
 
 using TCheck = std::string (*)(const uint8_t* Data, size_t Size);
 
@@ -56,4 +56,4 @@ inline std::string Check(TCheck Check, const std::string& Input) {
   return Check(reinterpret_cast<const uint8_t*>(Input.data()), Input.size());
 }
 
-}  // namespace bx_fuzz
+}  // namespace fuzzcheck

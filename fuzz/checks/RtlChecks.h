@@ -15,7 +15,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace bx_fuzz {
+namespace fuzzcheck {
 
 // INI text of any bytes: reading never fails, the text is written back exactly as it was (its
 // lines and their line ends), and after a change the other lines stay and the change reads
@@ -90,4 +90,4 @@ inline std::string CheckFormats(const uint8_t* Data, size_t Size) {
   return "";
 }
 
-}  // namespace bx_fuzz
+}  // namespace fuzzcheck

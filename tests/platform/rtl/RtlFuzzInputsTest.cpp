@@ -14,14 +14,14 @@ const std::string kInputs = std::string(BX_SOURCE_DIR) + "/tests/platform/rtl/da
 }  // namespace
 
 TEST(RtlFuzzInputs, SavedInputsKeepTheirPromises) {
-  const std::pair<const char*, bx_fuzz::TCheck> targets[] = {
-      {"ini", bx_fuzz::CheckIni},
-      {"formats", bx_fuzz::CheckFormats},
+  const std::pair<const char*, fuzzcheck::TCheck> targets[] = {
+      {"ini", fuzzcheck::CheckIni},
+      {"formats", fuzzcheck::CheckFormats},
   };
   for (const auto& [target, check] : targets) {
-    const auto files = bx_fuzz::Inputs(kInputs, target);
+    const auto files = fuzzcheck::Inputs(kInputs, target);
     EXPECT_FALSE(files.empty()) << target;
-    for (const auto& file : files) EXPECT_EQ(bx_fuzz::Check(check, bx_fuzz::ReadInput(file)), "") << file;
+    for (const auto& file : files) EXPECT_EQ(fuzzcheck::Check(check, fuzzcheck::ReadInput(file)), "") << file;
   }
 }
 
@@ -30,7 +30,7 @@ TEST(RtlFuzzInputs, IniFilesKeepTheirLineEnds) {
     std::string Text;
     const char* What;
   } cases[] = {
-      {bx_fuzz::ReadInput(kInputs + "/ini--f10-cr-cr.bin"), "carriage returns at the end, no CR LF"},
+      {fuzzcheck::ReadInput(kInputs + "/ini--f10-cr-cr.bin"), "carriage returns at the end, no CR LF"},
       {"[A]\nk=1\r\n\nj=2", "mixed breaks, no break at the end"},
       {"[A]\r\nk=1\r", "a carriage return at the very end"},
       {"\xEF\xBB\xBF[A]\nk=1\n", "byte order mark"},

@@ -13,7 +13,7 @@ namespace {
 
 const std::string kInputs = std::string(BX_SOURCE_DIR) + "/tests/ui/data/data/fuzz";
 
-std::string Input(const std::string& Name) { return bx_fuzz::ReadInput(kInputs + "/" + Name); }
+std::string Input(const std::string& Name) { return fuzzcheck::ReadInput(kInputs + "/" + Name); }
 
 String DateBytes(double Value) {
   String s(8, '\0');
@@ -27,15 +27,15 @@ const double kNonFinite[] = {std::numeric_limits<double>::quiet_NaN(), std::nume
 }  // namespace
 
 TEST(cxStreamDamage, SavedFuzzInputsKeepTheirPromises) {
-  const std::pair<const char*, bx_fuzz::TCheck> targets[] = {
-      {"cx_value_stream", bx_fuzz::CheckValueStream},
-      {"cx_filter_stream", bx_fuzz::CheckFilterStream},
-      {"cx_datacontroller", bx_fuzz::CheckDataControllerStream},
+  const std::pair<const char*, fuzzcheck::TCheck> targets[] = {
+      {"cx_value_stream", fuzzcheck::CheckValueStream},
+      {"cx_filter_stream", fuzzcheck::CheckFilterStream},
+      {"cx_datacontroller", fuzzcheck::CheckDataControllerStream},
   };
   for (const auto& [target, check] : targets) {
-    const auto files = bx_fuzz::Inputs(kInputs, target);
+    const auto files = fuzzcheck::Inputs(kInputs, target);
     EXPECT_FALSE(files.empty()) << target;
-    for (const auto& file : files) EXPECT_EQ(bx_fuzz::Check(check, bx_fuzz::ReadInput(file)), "") << file;
+    for (const auto& file : files) EXPECT_EQ(fuzzcheck::Check(check, fuzzcheck::ReadInput(file)), "") << file;
   }
 }
 
@@ -57,14 +57,14 @@ TEST(cxStreamDamage, NonFiniteDatesAreRefusedAndNeverWritten) {
 }
 
 TEST(cxStreamDamage, FilterWithANonFiniteDateIsRefusedAndStaysUsable) {
-  bx_fuzz::TFuzzCriteria criteria;
-  bx_fuzz::FillCriteria(criteria);
+  fuzzcheck::TFuzzCriteria criteria;
+  fuzzcheck::FillCriteria(criteria);
   const String before = criteria.SaveToString();
   TStringStream bad(Input("cx_filter_stream--f1-nan-date.bin"));
   EXPECT_THROW(criteria.LoadFromStream(bad), EReadError);
   EXPECT_EQ(criteria.SaveToString(), before);
   // The next valid stream loads (the loader saves the current filter first).
-  bx_fuzz::TFuzzCriteria other;
+  fuzzcheck::TFuzzCriteria other;
   other.AddItem(nullptr, other.Link(3), foEqual, Variant::FromDateTime(40000), "d");
   TStringStream valid(other.SaveToString());
   criteria.LoadFromStream(valid);
@@ -80,16 +80,16 @@ TEST(cxStreamDamage, DataControllerRefusesNonFiniteDatesAndWrongKinds) {
       {"cx_datacontroller--f5-fmtbcd-text.bin", "text in a decimal column"},
   };
   for (const Case& c : cases) {
-    bx_fuzz::TFuzzController controller;
+    fuzzcheck::TFuzzController controller;
     EXPECT_THROW(controller.Load(Input(c.File)), EReadError) << c.What;
     // What stayed can be saved and loads again.
     const std::string kept = controller.Saved();
-    bx_fuzz::TFuzzController other;
+    fuzzcheck::TFuzzController other;
     EXPECT_NO_THROW(other.Load(kept)) << c.What;
     EXPECT_EQ(other.Saved(), kept) << c.What;
   }
   // The date column's own form (not the value stream) refuses the same values.
-  bx_fuzz::TFuzzController controller;
+  fuzzcheck::TFuzzController controller;
   controller.DC.SetRecordCount(1);
   controller.DC.SetValue(0, 8, Variant::FromDateTime(40000.25));
   std::string good = controller.Saved();
@@ -98,7 +98,7 @@ TEST(cxStreamDamage, DataControllerRefusesNonFiniteDatesAndWrongKinds) {
   for (double bad : kNonFinite) {
     std::string damaged = good;
     damaged.replace(at, 8, DateBytes(bad));
-    bx_fuzz::TFuzzController target;
+    fuzzcheck::TFuzzController target;
     EXPECT_THROW(target.Load(damaged), EReadError) << bad;
     EXPECT_NO_THROW(target.Saved());
   }

@@ -14,21 +14,21 @@ const String kReplacement = "\xEF\xBF\xBD";
 }  // namespace
 
 TEST(cxInvalidBytes, SavedFuzzInputsKeepTheirPromises) {
-  const std::pair<const char*, bx_fuzz::TCheck> targets[] = {
-      {"cx_standard_mask", bx_fuzz::CheckStandardMask},
-      {"cx_regexpr", bx_fuzz::CheckRegExpr},
+  const std::pair<const char*, fuzzcheck::TCheck> targets[] = {
+      {"cx_standard_mask", fuzzcheck::CheckStandardMask},
+      {"cx_regexpr", fuzzcheck::CheckRegExpr},
   };
   for (const auto& [target, check] : targets) {
-    const auto files = bx_fuzz::Inputs(kInputs, target);
+    const auto files = fuzzcheck::Inputs(kInputs, target);
     EXPECT_FALSE(files.empty()) << target;
-    for (const auto& file : files) EXPECT_EQ(bx_fuzz::Check(check, bx_fuzz::ReadInput(file)), "") << file;
+    for (const auto& file : files) EXPECT_EQ(fuzzcheck::Check(check, fuzzcheck::ReadInput(file)), "") << file;
   }
 }
 
 TEST(cxInvalidBytes, StandardMaskKeepsEachInvalidByteApart) {
   // "\xC5" is a literal, "\\" makes "\xA9" one too: two positions, never the letter U+0169.
   TcxStandardMask m;
-  m.Compile(bx_fuzz::ReadInput(kInputs + "/cx_standard_mask--f9-invalid-utf8.bin"));
+  m.Compile(fuzzcheck::ReadInput(kInputs + "/cx_standard_mask--f9-invalid-utf8.bin"));
   ASSERT_EQ(m.Count(), 2);
   EXPECT_EQ(m.GetEmptyText(), kReplacement + kReplacement);
   String text = "\xC5\xA9";  // a valid letter typed into it is conformed like any other text
