@@ -178,7 +178,11 @@ void TCustomPanel::Paint() {
     Canvas()->Brush()->SetStyle(bsClear);
     Canvas()->Font()->Assign(Font());
     static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+    // A caption at the left or right keeps a small gap to the bevel.
+    constexpr int kCaptionMargin = 4;
     RECT tr = r;
+    if (FAlignment == taLeftJustify) tr.left += kCaptionMargin;
+    if (FAlignment == taRightJustify) tr.right -= kCaptionMargin;
     DrawText(Canvas()->Handle(), Caption(), &tr, align[FAlignment] | DT_VCENTER | DT_SINGLELINE);
   }
   OnPaint(this);

@@ -6,6 +6,7 @@
 #include "platform/rtl/Clock.h"
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Screen.h"
+#include "platform/win/SystemInfo.h"
 
 namespace {
 
@@ -254,12 +256,15 @@ std::vector<TRect> TCustomForm::MenuBarItemRects() {
   POINT origin{0, 0};
   ::ClientToScreen(FHandle, &origin);
   HDC dc = GetDC(nullptr);
-  int x = origin.x;
-  for (TMenuItem* item : MenuBarItems()) {
-    SIZE s{0, 0};
-    GetTextExtentPoint32(dc, StripHotkey(item->Caption()), &s);
-    rects.push_back(Rect(x, origin.y - kMenuBarHeight, x + s.cx + 16, origin.y));
-    x += s.cx + 16;
+  {
+    TSelectObject font(dc, Screen().MenuFont()->Handle());
+    int x = origin.x;
+    for (TMenuItem* item : MenuBarItems()) {
+      SIZE s{0, 0};
+      GetTextExtentPoint32(dc, StripHotkey(item->Caption()), &s);
+      rects.push_back(Rect(x, origin.y - kMenuBarHeight, x + s.cx + 16, origin.y));
+      x += s.cx + 16;
+    }
   }
   ReleaseDC(nullptr, dc);
   return rects;
@@ -279,19 +284,22 @@ void TCustomForm::PaintMenuBar() {
   FillRect(dc, &bar, back);
   DeleteObject(back);
   SetBkMode(dc, TRANSPARENT);
-  std::vector<TMenuItem*> items = MenuBarItems();
-  for (size_t i = 0; i < items.size(); ++i) {
-    RECT r{rects[i].left - wr.left, rects[i].top - wr.top, rects[i].right - wr.left, rects[i].bottom - wr.top};
-    const bool selected = int(i) == FMenuBarSelected;
-    if (selected) {
-      HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-      FillRect(dc, &r, b);
-      DeleteObject(b);
+  {
+    TSelectObject font(dc, Screen().MenuFont()->Handle());
+    std::vector<TMenuItem*> items = MenuBarItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+      RECT r{rects[i].left - wr.left, rects[i].top - wr.top, rects[i].right - wr.left, rects[i].bottom - wr.top};
+      const bool selected = int(i) == FMenuBarSelected;
+      if (selected) {
+        HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+      }
+      SetTextColor(dc, GetSysColor(!items[i]->Enabled() ? COLOR_GRAYTEXT
+                                   : selected          ? COLOR_HIGHLIGHTTEXT
+                                                       : COLOR_MENUTEXT));
+      DrawText(dc, items[i]->Caption(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    SetTextColor(dc, GetSysColor(!items[i]->Enabled() ? COLOR_GRAYTEXT
-                                 : selected          ? COLOR_HIGHLIGHTTEXT
-                                                     : COLOR_MENUTEXT));
-    DrawText(dc, items[i]->Caption(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   ReleaseDC(FHandle, dc);
 }
@@ -1241,6 +1249,19 @@ const std::vector<String>& TScreen::Fonts() {
     FFonts.erase(std::unique(FFonts.begin(), FFonts.end()), FFonts.end());
   }
   return FFonts;
+}
+
+TFont* TScreen::MenuFont() {
+  if (!FMenuFont) {
+    FMenuFont = std::make_unique<TFont>();
+    FMenuFont->SetName("Tahoma");
+    NONCLIENTMETRICS metrics;
+    if (ScreenInitialized() && SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+      TGdiObject<HFONT> font(CreateFontIndirect(&metrics.lfMenuFont));
+      if (font) FMenuFont->SetHandle(font);
+    }
+  }
+  return FMenuFont.get();
 }
 
 TRect TMonitor::BoundsRect() const {

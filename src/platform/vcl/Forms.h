@@ -443,6 +443,10 @@ public:
   int PixelsPerInch() const { return 96; }
   // The installed font families, sorted.
   const std::vector<String>& Fonts();
+  // The font of menu bars and popup menus: the desktop's menu font until the program assigns
+  // another.
+  TFont* MenuFont();
+  void SetMenuFont(TFont* Value) { MenuFont()->Assign(Value); }
 
   TNotifyEvent OnActiveControlChange;
   TNotifyEvent OnActiveFormChange;
@@ -461,6 +465,7 @@ private:
   TWinControl* FActiveControl = nullptr;
   std::vector<String> FFonts;
   std::unique_ptr<TMonitor> FMonitor;
+  std::unique_ptr<TFont> FMenuFont;
 };
 
 TScreen& Screen();

@@ -387,8 +387,10 @@ TCanvas::~TCanvas() {
   FHandle = nullptr;
 }
 
+// A context handed out to raw drawing calls holds the canvas's font, pen and brush, so text and
+// shapes drawn through it look as the canvas's own calls would draw them.
 HDC TCanvas::Handle() {
-  RequiredState({csHandleValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
   return FHandle;
 }
 

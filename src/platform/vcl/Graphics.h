@@ -277,6 +277,7 @@ public:
   TCanvas();
   ~TCanvas() override;
 
+  // The context with the canvas's font, pen and brush selected.
   HDC Handle();
   // Gives the canvas a device context (not owned) or takes it away (nullptr); the canvas
   // deselects its objects before letting go of a context.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
@@ -38,6 +39,7 @@ void PaintMenu(HWND h, HDC dc) {
   FillRect(dc, &client, back);
   DeleteObject(back);
   SetBkMode(dc, TRANSPARENT);
+  TSelectObject font(dc, Screen().MenuFont()->Handle());
   for (size_t i = 0; i < run->Items.size(); ++i) {
     TMenuItem* item = run->Items[i];
     RECT r = run->Rects[i];
@@ -61,6 +63,8 @@ void PaintMenu(HWND h, HDC dc) {
     TMenu* menu = item->GetParentMenu();
     TCustomImageList* images = menu ? menu->Images() : nullptr;
     if (images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count()) {
+      // The canvas leaves stock objects and its own colours behind: the context's state is kept.
+      TSaveDC saved(dc);
       TCanvas canvas;
       canvas.SetHandle(dc);
       images->Draw(&canvas, r.left + 2, r.top + (kItemHeight - images->Height()) / 2, item->ImageIndex(),
@@ -151,18 +155,21 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
   }
   if (run.Items.empty()) return TRunEnd::Back;
 
-  HDC sdc = GetDC(nullptr);
   int width = 80;
   int top = 2;
-  for (TMenuItem* item : run.Items) {
-    SIZE s{0, 0};
-    String text = StripHotkey(item->Caption());
-    String sc = ShortCutToText(item->ShortCut());
-    GetTextExtentPoint32(sdc, text + "    " + sc, &s);
-    width = std::max(width, int(s.cx) + 48);
-    int h = item->IsLine() ? kLineHeight : kItemHeight;
-    run.Rects.push_back(RECT{2, top, 0, top + h});
-    top += h;
+  HDC sdc = GetDC(nullptr);
+  {
+    TSelectObject font(sdc, Screen().MenuFont()->Handle());
+    for (TMenuItem* item : run.Items) {
+      SIZE s{0, 0};
+      String text = StripHotkey(item->Caption());
+      String sc = ShortCutToText(item->ShortCut());
+      GetTextExtentPoint32(sdc, text + "    " + sc, &s);
+      width = std::max(width, int(s.cx) + 48);
+      int h = item->IsLine() ? kLineHeight : kItemHeight;
+      run.Rects.push_back(RECT{2, top, 0, top + h});
+      top += h;
+    }
   }
   ReleaseDC(nullptr, sdc);
   for (RECT& r : run.Rects) r.right = width - 2;
