@@ -1,9 +1,10 @@
 # One library per layer folder, one test executable per layer folder.
 #
-# bx_layer(NAME FOLDER DEPS ...) makes the library bx_NAME from every source in FOLDER
-# (sub-folders included) and, when tests are on, the executable test_NAME from every
-# source in tests/<FOLDER without src/>. A folder without sources yet gives an interface
-# library, so the layers below can already name it.
+# bx_layer(NAME FOLDER [EXCLUDE SUB...] DEPS ...) makes the library bx_NAME from every source
+# in FOLDER (sub-folders included, except the EXCLUDE ones, which are layers of their own)
+# and, when tests are on, the executable test_NAME from every source in
+# tests/<FOLDER without src/> (the same sub-folders left out). A folder without sources yet
+# gives an interface library, so the layers below can already name it.
 
 set(BX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
@@ -16,11 +17,14 @@ const char* BxTestOutputDir() { return \"${CMAKE_BINARY_DIR}/test-output\"; }
 endif()
 
 function(bx_layer name folder)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   # A program's entry point lives beside its layer but is not part of the library.
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  foreach(sub ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/${sub}/")
+  endforeach()
   set(lib bx_${name})
   if(srcs)
     add_library(${lib} STATIC ${srcs})
@@ -36,6 +40,9 @@ function(bx_layer name folder)
   if(BX_TESTS)
     string(REGEX REPLACE "^src/" "" rel ${folder})
     file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${rel}/*.cpp)
+    foreach(sub ${L_EXCLUDE})
+      list(FILTER tsrcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/${rel}/${sub}/")
+    endforeach()
     if(tsrcs)
       add_executable(test_${name} ${tsrcs})
       target_link_libraries(test_${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)

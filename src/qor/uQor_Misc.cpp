@@ -5,7 +5,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Processes.h"
-#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -46,10 +45,10 @@ std::string qorCommandLineText(const std::vector<std::string>& Argv) {
   return text;
 }
 
-void qorExecute(const std::vector<std::string>& Argv, bool Wait) {
+void qorExecute(const std::vector<std::string>& Argv, bool Wait, const TQorWaitPump& Pump) {
   const std::string commandLine = qorCommandLineText(Argv);
   if (Wait) {
-    if (!qorExecuteAndWait(Argv)) throw Exception("Error running program: " + commandLine);
+    if (!qorExecuteAndWait(Argv, {}, Pump)) throw Exception("Error running program: " + commandLine);
     return;
   }
   std::string problem = StartProblem(Argv.empty() ? std::string() : Argv.front());
@@ -64,15 +63,12 @@ void qorExecute(const std::vector<std::string>& Argv, bool Wait) {
   throw Exception(problem + "\r\n\r\n" + commandLine);
 }
 
-bool qorExecuteAndWait(const std::vector<std::string>& Argv, const std::string& WorkingDir) {
+bool qorExecuteAndWait(const std::vector<std::string>& Argv, const std::string& WorkingDir,
+                       const TQorWaitPump& Pump) {
   TProcessOptions options;
   options.WorkingDir = WorkingDir;
   options.Wait = true;
-  options.Pump = [] {
-    if (Application().Terminated()) return false;
-    Application().ProcessMessages();
-    return !Application().Terminated();
-  };
+  if (Pump) options.Pump = Pump;
   try {
     ExecuteProcess(Argv, options);
   } catch (const EOSError&) {

@@ -2,7 +2,6 @@
 
 #include "scenery/uBuildShapefiles.h"
 #include "platform/rtl/Clock.h"
-#include "qor/uQor_MessageBox.h"
 #include "qor/uQor_Misc.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
@@ -23,7 +22,7 @@ std::string IBuildHost::MetadataTemplate(const std::string& Prefix) {
 
 TRandomGenerator& IBuildHost::RandomGenerator() { return ::RandomGenerator(); }
 
-void IBuildHost::ShowSummary(const std::string& Text) { qorMBInformation(Text); }
+void IBuildHost::ShowSummary(const std::string&) {}
 
 bool IBuildHost::RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir) {
   return qorExecuteAndWait({BatchFile}, WorkingDir);

@@ -117,10 +117,13 @@ public:
   virtual void SetProgress(double Percent) = 0;
   virtual void SetBusyCursor(bool Busy) = 0;
   virtual void SetWindowEnabled(bool Enabled) = 0;
-  // The closing summary ("Build completed" ...), shown in an information box by default.
+  // The closing summary ("Build completed" ...), already written to the log. A host with a
+  // window shows it in an information box (qorMBInformation of qor/gui); by default nothing
+  // more is shown, as the build needs no window system.
   virtual void ShowSummary(const std::string& Text);
   // Runs the batch file (one argument) in WorkingDir and waits; false when it cannot start.
-  // The default runs it through the platform's program launch.
+  // The default waits through the program launch without dispatching window messages; a host
+  // with a window passes its message pump (qorApplicationPump of qor/gui) instead.
   virtual bool RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir);
 };
 

@@ -10,7 +10,6 @@
 #include "scenery/uBuild.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
-#include "platform/vcl/Dialogs.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 
@@ -314,14 +313,11 @@ TEST_F(BuildEndToEnd, RandomVariationIsReproducibleAndBounded) {
     }
 }
 
-TEST(BuildHost, TheDefaultSummaryIsAnInformationBox) {
-  TScriptedResponder Responder;
-  TModalResponderScope Scope(Responder);
+TEST(BuildHost, TheDefaultsNeedNoWindowSystem) {
+  // The summary is the log's last line; a host with a window shows it in a box. The default
+  // metadata templates are the built-in ones.
   TTestBuildHost Host;
   IBuildHost& Default = Host;
   Default.IBuildHost::ShowSummary("Build completed with 2 error(s)");
-  ASSERT_EQ(Responder.Requests.size(), 1u);
-  EXPECT_EQ(Responder.Requests[0].Text, "Build completed with 2 error(s)");
-  EXPECT_EQ(Responder.Requests[0].Caption, "Information");
   EXPECT_EQ(Default.IBuildHost::MetadataTemplate("FWX").substr(0, 23), "<?xml version=\"1.0\"?>\r\n");
 }

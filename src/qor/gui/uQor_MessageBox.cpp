@@ -1,4 +1,4 @@
-#include "qor/uQor_MessageBox.h"
+#include "qor/gui/uQor_MessageBox.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dialogs.h"

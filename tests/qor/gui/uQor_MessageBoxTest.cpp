@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "QorTestTools.h"
+#include "qor/QorTestTools.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
-#include "qor/uQor_MessageBox.h"
-#include "qor/uQor_Misc.h"
+#include "qor/gui/uQor_MessageBox.h"
+#include "qor/gui/uQor_MiscPump.h"
 
 namespace {
 
@@ -46,17 +46,6 @@ TEST(QorMessageBox, DefaultButtonOutOfRangeShowsNothing) {
   EXPECT_TRUE(responder.Requests.empty());
 }
 
-TEST(QorMisc, LaunchErrors) {
-  EXPECT_EQ(MessageOf([] { qorExecute({"brelvox-no-such-program", "a b"}, false); }),
-            "File not found\r\n\r\nbrelvox-no-such-program \"a b\"");
-  EXPECT_EQ(MessageOf([] { qorExecute({"/no/such/folder/prog"}, false); }),
-            "Path not found\r\n\r\n/no/such/folder/prog");
-  EXPECT_EQ(MessageOf([] { qorExecute({"brelvox-no-such-program"}, true); }),
-            "Error running program: brelvox-no-such-program");
-  EXPECT_FALSE(qorExecuteAndWait({"brelvox-no-such-program"}));
-  EXPECT_EQ(MessageOf([] { qorExecute({"true"}, false); }), "(no exception)");
-}
-
 TEST(QorMisc, WaitingKeepsThePumpRunningAndArgumentsReachTheChildVerbatim) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(BX_TEST_OUTPUT_DIR) / "qor" / "launch";
@@ -66,7 +55,7 @@ TEST(QorMisc, WaitingKeepsThePumpRunningAndArgumentsReachTheChildVerbatim) {
   Application().OnProcessMessages = [&] { ++pumped; };
   const std::string tricky = "$(touch injected); echo \"hi\" & del *";
   EXPECT_TRUE(qorExecuteAndWait(
-      {"sh", "-c", "sleep 0.35; printf '%s' \"$1\" > out.txt", "sh", tricky}, dir.string()));
+      {"sh", "-c", "sleep 0.35; printf '%s' \"$1\" > out.txt", "sh", tricky}, dir.string(), qorApplicationPump()));
   Application().OnProcessMessages = nullptr;
   EXPECT_GE(pumped, 3);  // at least one pump every 100 ms while the child sleeps
   std::ifstream in(dir / "out.txt");
