@@ -4,8 +4,6 @@
 // three-dimensional look otherwise.
 
 #include <algorithm>
-#include <map>
-#include <memory>
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/UxTheme.h"
@@ -22,12 +20,11 @@ namespace {
 constexpr int kGlyphSize = 13;
 constexpr int kGlyphGap = 4;
 
-struct TButton {
-  HWND hwnd = nullptr;
-  HFONT font = nullptr;
+struct ButtonState final : ControlState {
+  using ControlState::ControlState;
+
   int check = 0;        // BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE
   bool pushed = false;  // drawn pressed
-  bool focused = false;
   bool hot = false;
   bool tracking = false;  // mouse pressed on it
   bool spaceDown = false;
@@ -54,6 +51,15 @@ struct TButton {
   }
 
   void Redraw() { InvalidateRect(hwnd, nullptr, FALSE); }
+
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  LRESULT DialogCode(WPARAM wParam, LPARAM lParam) override;
+  void FocusChanged() override;
+  void FontChanged(bool redraw) override {
+    if (redraw) Redraw();
+  }
+  void EnableChanged(bool) override { Redraw(); }
+  void ThemeChanged() override { Redraw(); }
 
   void SetPushed(bool value) {
     if (pushed == value) return;
@@ -174,7 +180,7 @@ struct TButton {
     RECT client = Client();
     HBRUSH brush = ControlColours(hwnd, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC,
                                   enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT, COLOR_BTNFACE);
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(font));
+    HGDIOBJ oldFont = SelectObject(dc, DrawFont());
     UxTheme::HTHEME theme = UxTheme::OpenThemeData(hwnd, "Button");
     if (!(push && theme)) FillRect(dc, &client, brush);
     if (push && theme) UxTheme::DrawThemeParentBackground(hwnd, dc, &client);
@@ -294,73 +300,52 @@ struct TButton {
   }
 };
 
-std::map<HWND, std::unique_ptr<TButton>>& Buttons() {
-  static std::map<HWND, std::unique_ptr<TButton>> buttons;
-  return buttons;
-}
-
 bool Inside(HWND hwnd, LPARAM lParam) {
   RECT r;
   GetClientRect(hwnd, &r);
   return PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto b = std::make_unique<TButton>();
-    b->hwnd = hwnd;
-    Buttons()[hwnd] = std::move(b);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
-  auto it = Buttons().find(hwnd);
-  if (it == Buttons().end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-  TButton& b = *it->second;
+LRESULT ButtonState::DialogCode(WPARAM, LPARAM) {
+  if (IsGroup()) return kDlgStatic;
+  if (IsRadio()) return kDlgButton | kDlgRadioButton;
+  if (Type() == BS_DEFPUSHBUTTON) return kDlgButton | kDlgDefPushButton;
+  if (Type() == BS_PUSHBUTTON) return kDlgButton | kDlgUndefPushButton;
+  return kDlgButton;
+}
 
+void ButtonState::FocusChanged() {
+  if (focused) {
+    Redraw();
+    if (IsOwnerDraw()) DrawOwner(nullptr, ODA_FOCUS);
+    if (St() & BS_NOTIFY) Notify(hwnd, BN_SETFOCUS);
+    return;
+  }
+  if (tracking) {
+    tracking = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  }
+  spaceDown = false;
+  SetPushed(false);
+  if (Destroyed()) return;
+  Redraw();
+  if (St() & BS_NOTIFY) Notify(hwnd, BN_KILLFOCUS);
+}
+
+LRESULT ButtonState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  ButtonState& b = *this;
   switch (msg) {
-    case WM_NCDESTROY:
-      Buttons().erase(it);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: b.Paint(); return 0;
-    case WM_ENABLE:
-    case WM_THEMECHANGED:
     case WM_STYLECHANGED: b.Redraw(); return 0;
     case WM_SETTEXT: {
       const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       b.Redraw();
       return r;
     }
-    case WM_SETFONT:
-      b.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) b.Redraw();
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(b.font);
     case WM_NCHITTEST:
       if (b.IsGroup()) return HTTRANSPARENT;
       return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE:
-      if (b.IsGroup()) return kDlgStatic;
-      if (b.IsRadio()) return kDlgButton | kDlgRadioButton;
-      if (b.Type() == BS_DEFPUSHBUTTON) return kDlgButton | kDlgDefPushButton;
-      if (b.Type() == BS_PUSHBUTTON) return kDlgButton | kDlgUndefPushButton;
-      return kDlgButton;
-    case WM_SETFOCUS:
-      b.focused = true;
-      b.Redraw();
-      if (b.IsOwnerDraw()) b.DrawOwner(nullptr, ODA_FOCUS);
-      if (b.St() & BS_NOTIFY) Notify(hwnd, BN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      b.focused = false;
-      if (b.tracking) {
-        b.tracking = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      b.spaceDown = false;
-      b.SetPushed(false);
-      b.Redraw();
-      if (b.St() & BS_NOTIFY) Notify(hwnd, BN_KILLFOCUS);
-      return 0;
 
     // ---- Mouse and keys -------------------------------------------------------------------------
     case WM_LBUTTONDBLCLK:
@@ -465,7 +450,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_BUTTON, ControlProc<ButtonState>, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace bx_controls

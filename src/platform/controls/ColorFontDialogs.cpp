@@ -1,7 +1,6 @@
 // The colour and font dialogs.
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,71 +25,68 @@ constexpr int IDCANCEL_BUTTON_ID = 2;  // IDCANCEL
 // ---- Swatch grid: a child window of colour cells; a click selects and tells the parent ---------
 constexpr const char* kSwatchClass = "BxSwatches";
 
-struct TSwatches {
+struct SwatchesState final : ControlState {
+  using ControlState::ControlState;
+
   std::vector<COLORREF> colours;
   int columns = 8;
   int selected = -1;
-};
 
-std::map<HWND, TSwatches>& SwatchState() {
-  static std::map<HWND, TSwatches> state;
-  return state;
-}
+  RECT CellRect(int i) const {
+    RECT c;
+    GetClientRect(hwnd, &c);
+    const int rows = std::max<int>(1, (int(colours.size()) + columns - 1) / columns);
+    const int w = c.right / columns, h = c.bottom / rows;
+    const int x = (i % columns) * w, y = (i / columns) * h;
+    return RECT{x + 2, y + 2, x + w - 2, y + h - 2};
+  }
 
-RECT CellRect(HWND hwnd, const TSwatches& s, int i) {
-  RECT c;
-  GetClientRect(hwnd, &c);
-  const int rows = std::max<int>(1, (int(s.colours.size()) + s.columns - 1) / s.columns);
-  const int w = c.right / s.columns, h = c.bottom / rows;
-  const int x = (i % s.columns) * w, y = (i / s.columns) * h;
-  return RECT{x + 2, y + 2, x + w - 2, y + h - 2};
-}
-
-LRESULT SwatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_NCDESTROY: SwatchState().erase(hwnd); break;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT c;
-      GetClientRect(hwnd, &c);
-      FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
-      const TSwatches& s = SwatchState()[hwnd];
-      for (int i = 0; i < int(s.colours.size()); ++i) {
-        RECT r = CellRect(hwnd, s, i);
-        DC_FillSolidRect(dc, r, s.colours[size_t(i)]);
-        RECT e = r;
+  void Paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    FillRect(dc, &c, GetSysColorBrush(COLOR_BTNFACE));
+    for (int i = 0; i < int(colours.size()); ++i) {
+      RECT r = CellRect(i);
+      DC_FillSolidRect(dc, r, colours[size_t(i)]);
+      RECT e = r;
+      InflateRect(&e, 1, 1);
+      FrameRect(dc, &e, GetSysColorBrush(COLOR_BTNSHADOW));
+      if (i == selected) {
         InflateRect(&e, 1, 1);
-        FrameRect(dc, &e, GetSysColorBrush(COLOR_BTNSHADOW));
-        if (i == s.selected) {
-          InflateRect(&e, 1, 1);
-          FrameRect(dc, &e, GetSysColorBrush(COLOR_WINDOWTEXT));
-        }
+        FrameRect(dc, &e, GetSysColorBrush(COLOR_WINDOWTEXT));
       }
-      EndPaint(hwnd, &ps);
-      return 0;
     }
-    case WM_LBUTTONDOWN: {
-      TSwatches& s = SwatchState()[hwnd];
-      const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      for (int i = 0; i < int(s.colours.size()); ++i) {
-        RECT r = CellRect(hwnd, s, i);
-        InflateRect(&r, 2, 2);
-        if (PtInRect(&r, p)) {
-          s.selected = i;
-          InvalidateRect(hwnd, nullptr, FALSE);
-          Notify(hwnd, BN_CLICKED);
-          break;
-        }
+    EndPaint(hwnd, &ps);
+  }
+
+  void Click(POINT p) {
+    for (int i = 0; i < int(colours.size()); ++i) {
+      RECT r = CellRect(i);
+      InflateRect(&r, 2, 2);
+      if (PtInRect(&r, p)) {
+        selected = i;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        Notify(hwnd, BN_CLICKED);
+        return;
       }
-      return 0;
     }
   }
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
 
-void RegisterSwatches() { RegisterControlClass(kSwatchClass, SwatchProc, 0); }
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    switch (msg) {
+      case WM_ERASEBKGND: return 1;
+      case WM_PAINT: Paint(); return 0;
+      case WM_LBUTTONDOWN: Click(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+};
+
+SwatchesState* Swatches(HWND hwnd) { return StateOf<SwatchesState>(hwnd); }
+
+void RegisterSwatches() { RegisterControlClass(kSwatchClass, ControlProc<SwatchesState>, 0); }
 
 // The 48 basic colours: six rows of eight, from light to dark, greys in the last column.
 const COLORREF kBasic[48] = {
@@ -144,10 +140,10 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (!CreateModalDialog(d, "Color", 300, 330)) return FALSE;
   HWND dlg = d.Window;
   HWND basic = DialogChild(dlg, kSwatchClass, "", WS_TABSTOP, 8, 8, 280, 120, IDC_COLORDLG_BASIC);
-  SwatchState()[basic].colours.assign(kBasic, kBasic + 48);
+  if (SwatchesState* sw = Swatches(basic)) sw->colours.assign(kBasic, kBasic + 48);
   DialogChild(dlg, WC_STATIC, "Custom colors:", SS_LEFTNOWORDWRAP, 8, 134, 200, 18, -1);
   HWND customGrid = DialogChild(dlg, kSwatchClass, "", WS_TABSTOP, 8, 152, 280, 44, IDC_COLORDLG_CUSTOM);
-  SwatchState()[customGrid].colours = custom;
+  if (SwatchesState* sw = Swatches(customGrid)) sw->colours = custom;
   const char* labels[3] = {"Red:", "Green:", "Blue:"};
   const int ids[3] = {IDC_COLORDLG_RED, IDC_COLORDLG_GREEN, IDC_COLORDLG_BLUE};
   for (int i = 0; i < 3; ++i) {
@@ -189,8 +185,8 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
     if (id == IDOK_BUTTON_ID && code == BN_CLICKED) ok();
     if (id == IDCANCEL_BUTTON_ID && code == BN_CLICKED) d.Done = true;
     if ((id == IDC_COLORDLG_BASIC || id == IDC_COLORDLG_CUSTOM) && code == BN_CLICKED) {
-      const TSwatches& s = SwatchState()[GetDlgItem(dlg, id)];
-      if (s.selected >= 0) current = s.colours[size_t(s.selected)];
+      const SwatchesState* s = Swatches(GetDlgItem(dlg, id));
+      if (s && s->selected >= 0) current = s->colours[size_t(s->selected)];
       showColour();
     }
     if ((id == IDC_COLORDLG_RED || id == IDC_COLORDLG_GREEN || id == IDC_COLORDLG_BLUE) && code == EN_CHANGE &&
@@ -205,14 +201,15 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
     }
     if (id == IDC_COLORDLG_ADD && code == BN_CLICKED) {
       // Into the selected custom cell, else the first white one, else the last.
-      TSwatches& s = SwatchState()[GetDlgItem(dlg, IDC_COLORDLG_CUSTOM)];
-      int at = s.selected;
-      if (at < 0) {
-        auto it = std::find(s.colours.begin(), s.colours.end(), RGB(255, 255, 255));
-        at = it == s.colours.end() ? int(s.colours.size()) - 1 : int(it - s.colours.begin());
+      if (SwatchesState* s = Swatches(GetDlgItem(dlg, IDC_COLORDLG_CUSTOM)); s && !s->colours.empty()) {
+        int at = s->selected;
+        if (at < 0) {
+          auto it = std::find(s->colours.begin(), s->colours.end(), RGB(255, 255, 255));
+          at = it == s->colours.end() ? int(s->colours.size()) - 1 : int(it - s->colours.begin());
+        }
+        s->colours[size_t(at)] = current;
+        custom = s->colours;
       }
-      s.colours[size_t(at)] = current;
-      custom = s.colours;
       InvalidateRect(GetDlgItem(dlg, IDC_COLORDLG_CUSTOM), nullptr, FALSE);
     }
     *result = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/controls/NativeControls.h"
@@ -24,6 +25,88 @@ constexpr LRESULT kDlgStatic = 0x0100;
 constexpr LRESULT kDlgButton = 0x2000;
 
 inline DWORD Style(HWND hwnd) { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+
+// ---- Per-window state ------------------------------------------------------------------------
+// Every window class of this folder keeps the state of one window in one object derived from
+// ControlState, named for what it is (ButtonState, TreeViewState). The object is made at
+// WM_NCCREATE and reached through the window's extra bytes (the classes reserve them), and it
+// is freed after WM_NCDESTROY once no message of its window is being handled any more: a
+// handler that called out (a notification to the parent, a callback) can always ask
+// Destroyed() afterwards and return at once when the window went away meanwhile.
+class ControlState {
+public:
+  explicit ControlState(HWND window) : hwnd(window) {}
+  virtual ~ControlState() = default;
+  ControlState(const ControlState&) = delete;
+  ControlState& operator=(const ControlState&) = delete;
+
+  HWND hwnd;
+  HFONT font = nullptr;  // the WM_SETFONT font; null: the default GUI font
+  bool focused = false;
+
+  // The window was destroyed while one of its messages was being handled.
+  bool Destroyed() const { return destroyed_; }
+  DWORD WindowStyle() const { return DWORD(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+  // The font to draw with (ControlFont of font).
+  HFONT DrawFont() const;
+
+  // The control's own messages (every message the common handler does not take); the default
+  // runs DefWindowProc.
+  virtual LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // Hooks of the messages every control shares (HandleCommonMessage):
+  // WM_CREATE, after the default handling.
+  virtual void Created() {}
+  // WM_DESTROY, before the default handling (children still exist).
+  virtual void Destroying() {}
+  // WM_SETFONT, after font was stored; redraw is the message's lParam.
+  virtual void FontChanged(bool redraw);
+  // WM_ENABLE (enabled: the message's wParam).
+  virtual void EnableChanged(bool enabled);
+  // WM_SETFOCUS and WM_KILLFOCUS, after focused was set.
+  virtual void FocusChanged();
+  // WM_GETDLGCODE: the keys the control wants from a dialog.
+  virtual LRESULT DialogCode(WPARAM wParam, LPARAM lParam) { return 0; }
+  // WM_THEMECHANGED: the frame and the client area are drawn again.
+  virtual void ThemeChanged();
+
+private:
+  friend LRESULT DispatchControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                        ControlState* (*make)(HWND, const CREATESTRUCT*));
+  int running_ = 0;
+  bool destroyed_ = false;
+};
+
+// The extra bytes every control class reserves; the state pointer lies at offset 0.
+constexpr int kControlExtraBytes = int(sizeof(LONG_PTR));
+
+// The state of a window of this folder's class TState (null for another window, or once the
+// window is destroyed).
+template <class TState>
+TState* StateOf(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  return static_cast<TState*>(reinterpret_cast<ControlState*>(GetWindowLongPtr(hwnd, 0)));
+}
+
+// Makes the state at WM_NCCREATE, frees it after WM_NCDESTROY, answers the common messages
+// and passes the rest to the state's Handle. Windows without a state get DefWindowProc.
+LRESULT DispatchControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                               ControlState* (*make)(HWND, const CREATESTRUCT*));
+
+// The window procedure of a control whose state is TState, made from (HWND, const
+// CREATESTRUCT&) when it has such a constructor, else from the HWND.
+template <class TState>
+LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  static_assert(std::is_base_of_v<ControlState, TState>);
+  return DispatchControlMessage(hwnd, msg, wParam, lParam, [](HWND h, const CREATESTRUCT* cs) -> ControlState* {
+    if constexpr (std::is_constructible_v<TState, HWND, const CREATESTRUCT&>) {
+      static const CREATESTRUCT none{};
+      return new TState(h, cs ? *cs : none);
+    } else {
+      return new TState(h);
+    }
+  });
+}
 
 // WM_COMMAND (id, code) to the parent.
 void Notify(HWND hwnd, WORD code);
@@ -142,8 +225,8 @@ void RunModalDialog(TModalDialog& d);
 HWND DialogChild(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
                  DWORD ex = 0);
 
-// Registers a control's window class (again when the name was taken by another procedure); true
-// when the class is there.
+// Registers a control's window class with the extra bytes of its state (again when the name
+// was taken by another procedure); true when the class is there.
 bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor = IDC_ARROW);
 
 void RegisterEditClass();

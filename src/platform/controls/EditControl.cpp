@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
-#include <memory>
 #include <unordered_map>
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/EditText.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
@@ -20,11 +19,9 @@ namespace {
 
 constexpr char32_t kDefaultPasswordChar = U'*';
 
-struct TEdit {
-  HWND hwnd = nullptr;
+struct EditState final : ControlState {
   TEditText text;
-  HFONT font = nullptr;  // not owned
-  HDC measureDC = nullptr;
+  TOwnedDC measureDC;
   int lineHeight = 13;
   int aveCharWidth = 6;
   int marginLeft = 1, marginRight = 1;
@@ -37,15 +34,38 @@ struct TEdit {
   int xOffset = 0;   // pixels scrolled to the left
   int goalX = -1;    // x kept by Up / Down
   char32_t passwordChar = kDefaultPasswordChar;
-  bool focused = false;
   bool dragging = false;
   bool caretMade = false;
   bool vBar = false, hBar = false;  // created with scroll bars (they hide and show with the text)
 
-  explicit TEdit(HWND h, bool multiLine) : hwnd(h), text(multiLine) {}
-  ~TEdit() {
-    if (measureDC) DeleteDC(measureDC);
+  EditState(HWND h, const CREATESTRUCT& cs) : ControlState(h), text((DWORD(cs.style) & ES_MULTILINE) != 0) {
+    if (cs.lpszName) text.SetText(std::string_view(cs.lpszName));
+    vBar = (DWORD(cs.style) & WS_VSCROLL) != 0;
+    hBar = (DWORD(cs.style) & WS_HSCROLL) != 0;
+    Relayout();
   }
+
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Created() override {
+    Relayout();
+    UpdateScrollBars();
+  }
+  void FontChanged(bool) override {
+    Relayout();
+    if (focused && caretMade) {
+      DestroyCaret();
+      CreateCaret(hwnd, nullptr, 1, lineHeight);
+      ShowCaret(hwnd);
+    }
+    Changed();
+  }
+  void FocusChanged() override;
+  LRESULT DialogCode(WPARAM, LPARAM) override {
+    LRESULT code = kDlgWantChars | kDlgHasSetSel | kDlgWantArrows;
+    if (Multi()) code |= kDlgWantAllKeys;
+    return code;
+  }
+  void EnableChanged(bool) override { RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); }
 
   DWORD St() const { return Style(hwnd); }
   bool Multi() const { return text.MultiLine(); }
@@ -62,8 +82,8 @@ struct TEdit {
   bool Wraps() const { return Multi() && !(St() & ES_AUTOHSCROLL) && !hBar; }
 
   void SelectFont() {
-    if (!measureDC) measureDC = CreateCompatibleDC(nullptr);
-    HFONT f = ControlFont(font);
+    if (!measureDC) measureDC = TOwnedDC(CreateCompatibleDC(nullptr));
+    HFONT f = DrawFont();
     SelectObject(measureDC, f);
     if (f != measuredFont) {
       widthCache.clear();
@@ -268,7 +288,7 @@ struct TEdit {
     const RECT client = Client();
     FillRect(dc, &client, brush);
     const COLORREF textColour = GetTextColor(dc);
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(font));
+    HGDIOBJ oldFont = SelectObject(dc, DrawFont());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, marginLeft, 0, client.right - marginRight, client.bottom);
@@ -425,42 +445,32 @@ struct TEdit {
   }
 };
 
-std::map<HWND, std::unique_ptr<TEdit>>& Edits() {
-  static std::map<HWND, std::unique_ptr<TEdit>> edits;
-  return edits;
-}
-
-TEdit* Find(HWND hwnd) {
-  auto& m = Edits();
-  auto it = m.find(hwnd);
-  return it == m.end() ? nullptr : it->second.get();
-}
-
 int Arg(WPARAM w) { return int(intptr_t(w)); }
 
-LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-    auto e = std::make_unique<TEdit>(hwnd, cs && (DWORD(cs->style) & ES_MULTILINE));
-    if (cs && cs->lpszName) e->text.SetText(std::string_view(cs->lpszName));
-    e->vBar = cs && (DWORD(cs->style) & WS_VSCROLL);
-    e->hBar = cs && (DWORD(cs->style) & WS_HSCROLL);
-    e->Relayout();
-    Edits()[hwnd] = std::move(e);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+void EditState::FocusChanged() {
+  if (focused) {
+    caretMade = CreateCaret(hwnd, nullptr, 1, lineHeight) != FALSE;
+    UpdateCaret();
+    ShowCaret(hwnd);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    Notify(hwnd, EN_SETFOCUS);
+    return;
   }
-  TEdit* e = Find(hwnd);
-  if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
+  if (caretMade) DestroyCaret();
+  caretMade = false;
+  if (dragging) {
+    dragging = false;
+    if (GetCapture() == hwnd) ReleaseCapture();
+  }
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+  Notify(hwnd, EN_KILLFOCUS);
+}
+
+LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  EditState* e = this;
   TEditText& t = e->text;
 
   switch (msg) {
-    case WM_NCDESTROY:
-      Edits().erase(hwnd);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CREATE:
-      e->Relayout();
-      e->UpdateScrollBars();
-      return 0;
     case WM_SIZE:
       e->Relayout();
       e->firstRow = std::min(e->firstRow, std::max(0, t.RowCount() - 1));
@@ -480,28 +490,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                                         : UxTheme::ETS_NORMAL);
       return r;
     }
-    case WM_THEMECHANGED:
-      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      return 0;
-    case WM_ENABLE:
-      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      return 0;
-    case WM_SETFONT:
-      e->font = reinterpret_cast<HFONT>(wParam);
-      e->Relayout();
-      if (e->focused && e->caretMade) {
-        DestroyCaret();
-        CreateCaret(hwnd, nullptr, 1, e->lineHeight);
-        ShowCaret(hwnd);
-      }
-      e->Changed();
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(e->font);
-    case WM_GETDLGCODE: {
-      LRESULT code = kDlgWantChars | kDlgHasSetSel | kDlgWantArrows;
-      if (e->Multi()) code |= kDlgWantAllKeys;
-      return code;
-    }
 
     // ---- Text ----------------------------------------------------------------------------
     case WM_SETTEXT: {
@@ -517,25 +505,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return LRESULT(t.TextUtf8().size());
 
     // ---- Focus and input -------------------------------------------------------------------
-    case WM_SETFOCUS:
-      e->focused = true;
-      e->caretMade = CreateCaret(hwnd, nullptr, 1, e->lineHeight) != FALSE;
-      e->UpdateCaret();
-      ShowCaret(hwnd);
-      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      Notify(hwnd, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      e->focused = false;
-      if (e->caretMade) DestroyCaret();
-      e->caretMade = false;
-      if (e->dragging) {
-        e->dragging = false;
-        if (GetCapture() == hwnd) ReleaseCapture();
-      }
-      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      Notify(hwnd, EN_KILLFOCUS);
-      return 0;
     case WM_KEYDOWN: return e->KeyDown(UINT(wParam));
     case WM_CHAR: return e->Char(uint32_t(wParam));
     case WM_LBUTTONDOWN:
@@ -773,7 +742,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterEditClass() {
-  RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS | CS_GLOBALCLASS, IDC_IBEAM);
+  RegisterControlClass(WC_EDIT, ControlProc<EditState>, CS_DBLCLKS | CS_GLOBALCLASS, IDC_IBEAM);
 }
 
 }  // namespace bx_controls

@@ -2,8 +2,6 @@
 // item heights, top index, string search, incremental search by typing, horizontal extent.
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "platform/controls/ControlsInternal.h"
@@ -27,10 +25,33 @@ struct TItem {
   int height = 0;  // variable owner draw only
 };
 
-struct TListBox {
-  HWND hwnd = nullptr;
+struct ListBoxState final : ControlState {
+  ListBoxState(HWND h, const CREATESTRUCT& cs) : ControlState(h) {
+    vBar = (DWORD(cs.style) & WS_VSCROLL) != 0;
+    hBar = (DWORD(cs.style) & WS_HSCROLL) != 0;
+    FontHeight();
+  }
+
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Created() override {
+    if (St() & LBS_OWNERDRAWFIXED) {
+      MEASUREITEMSTRUCT mis;
+      Measure(0, mis);
+      if (mis.itemHeight > 0) itemHeight = int(mis.itemHeight);
+    }
+    UpdateScrollBars();
+  }
+  void FontChanged(bool) override {
+    if (!OwnerDraw()) FontHeight();
+    Redraw();
+  }
+  void FocusChanged() override {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+  }
+  LRESULT DialogCode(WPARAM, LPARAM) override { return kDlgWantArrows | kDlgWantChars; }
+
   std::vector<TItem> items;
-  HFONT font = nullptr;
   int itemHeight = 13;
   int topIndex = 0;
   int curSel = -1;  // single selection
@@ -38,7 +59,6 @@ struct TListBox {
   int anchor = 0;
   int extent = 0;   // horizontal extent (pixels)
   int xOffset = 0;
-  bool focused = false;
   bool tracking = false;
   bool vBar = false, hBar = false;
   std::u32string typed;
@@ -62,7 +82,7 @@ struct TListBox {
 
   void FontHeight() {
     HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, ControlFont(font));
+    SelectObject(dc, DrawFont());
     TEXTMETRIC tm;
     if (GetTextMetrics(dc, &tm)) itemHeight = std::max<int>(1, tm.tmHeight);
     DeleteDC(dc);
@@ -351,7 +371,7 @@ struct TListBox {
     const RECT client = Client();
     FillRect(dc, &client, brush);
     const COLORREF text = GetTextColor(dc);
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(font));
+    HGDIOBJ oldFont = SelectObject(dc, DrawFont());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     if (Count() == 0 && OwnerDraw() && focused) {
       RECT r{0, 0, client.right, itemHeight};
@@ -383,40 +403,11 @@ struct TListBox {
   }
 };
 
-std::map<HWND, std::unique_ptr<TListBox>>& Boxes() {
-  static std::map<HWND, std::unique_ptr<TListBox>> boxes;
-  return boxes;
-}
-
 int Arg(WPARAM w) { return int(intptr_t(w)); }
 
-LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-    auto lb = std::make_unique<TListBox>();
-    lb->hwnd = hwnd;
-    lb->vBar = cs && (DWORD(cs->style) & WS_VSCROLL);
-    lb->hBar = cs && (DWORD(cs->style) & WS_HSCROLL);
-    lb->FontHeight();
-    Boxes()[hwnd] = std::move(lb);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
-  auto it = Boxes().find(hwnd);
-  if (it == Boxes().end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-  TListBox& b = *it->second;
-
+LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  ListBoxState& b = *this;
   switch (msg) {
-    case WM_NCDESTROY:
-      Boxes().erase(it);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CREATE:
-      if (b.St() & LBS_OWNERDRAWFIXED) {
-        MEASUREITEMSTRUCT mis;
-        b.Measure(0, mis);
-        if (mis.itemHeight > 0) b.itemHeight = int(mis.itemHeight);
-      }
-      b.UpdateScrollBars();
-      return 0;
     case WM_SIZE:
       b.topIndex = std::clamp(b.topIndex, 0, b.MaxTop());
       b.Redraw();
@@ -428,27 +419,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       PaintThemedClientEdge(hwnd, IsWindowEnabled(hwnd) ? 1 : 4);
       return r;
     }
-    case WM_THEMECHANGED:
-      RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-      return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_SETFONT:
-      b.font = reinterpret_cast<HFONT>(wParam);
-      if (!b.OwnerDraw()) b.FontHeight();
-      b.Redraw();
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(b.font);
-    case WM_GETDLGCODE: return kDlgWantArrows | kDlgWantChars;
-    case WM_SETFOCUS:
-      b.focused = true;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      Notify(hwnd, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      b.focused = false;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      Notify(hwnd, LBN_KILLFOCUS);
-      return 0;
 
     // ---- Items -------------------------------------------------------------------------------
     case LB_ADDSTRING:
@@ -752,7 +722,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterListBoxClass() {
-  RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS | CS_GLOBALCLASS);
+  RegisterControlClass(WC_LISTBOX, ControlProc<ListBoxState>, CS_DBLCLKS | CS_GLOBALCLASS);
 }
 
 }  // namespace bx_controls

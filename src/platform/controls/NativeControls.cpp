@@ -57,6 +57,87 @@ void PaintThemedClientEdge(HWND hwnd, int state) {
   UxTheme::CloseThemeData(theme);
 }
 
+// ---- Per-window state ----------------------------------------------------------------------
+
+HFONT ControlState::DrawFont() const { return ControlFont(font); }
+
+LRESULT ControlState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void ControlState::FontChanged(bool redraw) {
+  if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void ControlState::EnableChanged(bool) { InvalidateRect(hwnd, nullptr, TRUE); }
+
+void ControlState::FocusChanged() { InvalidateRect(hwnd, nullptr, TRUE); }
+
+void ControlState::ThemeChanged() { RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE); }
+
+namespace {
+
+// The messages every control answers alike, through the state's hooks.
+LRESULT HandleCommonMessage(ControlState& s, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE: {
+      const LRESULT r = DefWindowProc(s.hwnd, msg, wParam, lParam);
+      if (r != -1) s.Created();
+      return r;
+    }
+    case WM_DESTROY:
+      s.Destroying();
+      return DefWindowProc(s.hwnd, msg, wParam, lParam);
+    case WM_SETFONT:
+      s.font = reinterpret_cast<HFONT>(wParam);
+      s.FontChanged(lParam != 0);
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
+    case WM_ENABLE: s.EnableChanged(wParam != 0); return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      s.focused = msg == WM_SETFOCUS;
+      s.FocusChanged();
+      return 0;
+    case WM_GETDLGCODE: return s.DialogCode(wParam, lParam);
+    case WM_THEMECHANGED: s.ThemeChanged(); return 0;
+  }
+  return s.Handle(msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT DispatchControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                               ControlState* (*make)(HWND, const CREATESTRUCT*)) {
+  if (msg == WM_NCCREATE) {
+    if (StateOf<ControlState>(hwnd)) return DefWindowProc(hwnd, msg, wParam, lParam);
+    ControlState* made = make(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
+    SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(made));
+    if (StateOf<ControlState>(hwnd) != made) {  // the class reserved no room for it
+      delete made;
+      return FALSE;
+    }
+  }
+  ControlState* s = StateOf<ControlState>(hwnd);
+  if (!s) return DefWindowProc(hwnd, msg, wParam, lParam);
+  // The state outlives every message of its window that is running; the last one to end
+  // after WM_NCDESTROY frees it.
+  struct Running {
+    ControlState* s;
+    explicit Running(ControlState* state) : s(state) { ++s->running_; }
+    ~Running() {
+      if (--s->running_ == 0 && s->destroyed_) delete s;
+    }
+  } running(s);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtr(hwnd, 0, 0);
+    s->destroyed_ = true;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_NCCREATE) return s->Handle(msg, wParam, lParam);
+  return HandleCommonMessage(*s, msg, wParam, lParam);
+}
+
 bool ShiftDown() { return GetKeyState(int(VK_SHIFT)) < 0; }
 bool CtrlDown() { return GetKeyState(int(VK_CONTROL)) < 0; }
 
@@ -66,6 +147,7 @@ bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor
   WNDCLASS wc;
   wc.style = style;
   wc.lpfnWndProc = proc;
+  wc.cbWndExtra = kControlExtraBytes;
   wc.hCursor = LoadCursor(nullptr, cursor);
   wc.lpszClassName = name;
   return RegisterClass(&wc) != 0;

@@ -4,8 +4,6 @@
 // platform, the control does not move its own position: the parent does (SBM_SETPOS...).
 
 #include <algorithm>
-#include <map>
-#include <memory>
 
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/UxTheme.h"
@@ -25,8 +23,14 @@ constexpr int kMinThumb = 8;
 
 enum TPart { ptNone, ptFirstArrow, ptPageBefore, ptThumb, ptPageAfter, ptSecondArrow };
 
-struct TScrollBar {
-  HWND hwnd = nullptr;
+struct ScrollBarState final : ControlState {
+  using ControlState::ControlState;
+
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void EnableChanged(bool) override { InvalidateRect(hwnd, nullptr, FALSE); }
+  void ThemeChanged() override { InvalidateRect(hwnd, nullptr, FALSE); }
+  LRESULT DialogCode(WPARAM, LPARAM) override { return kDlgWantArrows; }
+
   int min = 0, max = 100, pos = 0, trackPos = 0;
   UINT page = 0;
   UINT disabledArrows = ESB_ENABLE_BOTH;
@@ -180,31 +184,12 @@ struct TScrollBar {
   }
 };
 
-std::map<HWND, std::unique_ptr<TScrollBar>>& Bars() {
-  static std::map<HWND, std::unique_ptr<TScrollBar>> bars;
-  return bars;
-}
-
-LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto b = std::make_unique<TScrollBar>();
-    b->hwnd = hwnd;
-    Bars()[hwnd] = std::move(b);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
-  auto it = Bars().find(hwnd);
-  if (it == Bars().end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-  TScrollBar& b = *it->second;
+LRESULT ScrollBarState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  ScrollBarState& b = *this;
   switch (msg) {
-    case WM_NCDESTROY:
-      Bars().erase(it);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: b.Paint(); return 0;
-    case WM_ENABLE:
-    case WM_THEMECHANGED:
     case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_GETDLGCODE: return kDlgWantArrows;
 
     case SBM_SETPOS: {
       const int old = b.pos;
@@ -342,7 +327,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterScrollBarClass() {
-  RegisterControlClass(WC_SCROLLBAR, ScrollBarProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_SCROLLBAR, ControlProc<ScrollBarState>, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace bx_controls

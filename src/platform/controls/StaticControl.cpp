@@ -2,9 +2,6 @@
 // framed rectangles, etched lines and frames, and owner drawing. Transparent to the mouse unless
 // it has SS_NOTIFY.
 
-#include <map>
-#include <memory>
-
 #include "platform/controls/ControlsInternal.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
@@ -15,17 +12,23 @@
 namespace bx_controls {
 namespace {
 
-struct TStatic {
-  HWND hwnd = nullptr;
-  HFONT font = nullptr;
+struct StaticState final : ControlState {
+  using ControlState::ControlState;
+
+  void Paint();
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void EnableChanged(bool enabled) override {
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (WindowStyle() & SS_NOTIFY) Notify(hwnd, enabled ? STN_ENABLE : STN_DISABLE);
+  }
+  // A static control takes no focus of its own.
+  void FocusChanged() override {}
+  LRESULT DialogCode(WPARAM, LPARAM) override { return kDlgStatic; }
+  void ThemeChanged() override { InvalidateRect(hwnd, nullptr, TRUE); }
 };
 
-std::map<HWND, std::unique_ptr<TStatic>>& Statics() {
-  static std::map<HWND, std::unique_ptr<TStatic>> statics;
-  return statics;
-}
-
-void PaintStatic(TStatic& s) {
+void StaticState::Paint() {
+  StaticState& s = *this;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(s.hwnd, &ps);
   if (!dc) return;
@@ -76,7 +79,7 @@ void PaintStatic(TStatic& s) {
       HBRUSH brush = ControlColours(s.hwnd, dc, WM_CTLCOLORSTATIC, enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT,
                                     COLOR_BTNFACE);
       FillRect(dc, &r, brush);
-      HGDIOBJ oldFont = SelectObject(dc, ControlFont(s.font));
+      HGDIOBJ oldFont = SelectObject(dc, s.DrawFont());
       UINT f = DT_EXPANDTABS;
       if (type == SS_CENTER) f |= DT_CENTER | DT_WORDBREAK;
       else if (type == SS_RIGHT) f |= DT_RIGHT | DT_WORDBREAK;
@@ -103,45 +106,23 @@ void PaintStatic(TStatic& s) {
   EndPaint(s.hwnd, &ps);
 }
 
-LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto s = std::make_unique<TStatic>();
-    s->hwnd = hwnd;
-    Statics()[hwnd] = std::move(s);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
-  auto it = Statics().find(hwnd);
-  if (it == Statics().end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-  TStatic& s = *it->second;
+LRESULT StaticState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCDESTROY:
-      Statics().erase(it);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: PaintStatic(s); return 0;
+    case WM_PAINT: Paint(); return 0;
     case WM_SETTEXT: {
       const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      if (Style(hwnd) & SS_NOTIFY) Notify(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
-      return 0;
-    case WM_SETFONT:
-      s.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_NCHITTEST:
-      if (!(Style(hwnd) & SS_NOTIFY)) return HTTRANSPARENT;
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_GETDLGCODE: return kDlgStatic;
+      if (!(WindowStyle() & SS_NOTIFY)) return HTTRANSPARENT;
+      break;
     case WM_LBUTTONDOWN:
-      if (Style(hwnd) & SS_NOTIFY) Notify(hwnd, STN_CLICKED);
+      if (WindowStyle() & SS_NOTIFY) Notify(hwnd, STN_CLICKED);
       return 0;
     case WM_LBUTTONDBLCLK:
-      if (Style(hwnd) & SS_NOTIFY) Notify(hwnd, STN_DBLCLK);
+      if (WindowStyle() & SS_NOTIFY) Notify(hwnd, STN_DBLCLK);
       return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -150,7 +131,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterStaticClass() {
-  RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_STATIC, ControlProc<StaticState>, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace bx_controls

@@ -4,8 +4,6 @@
 #include "platform/controls/TabControl.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,18 +36,26 @@ struct TTabItem {
   int row = 0;
 };
 
-struct TTab {
-  HWND hwnd = nullptr;
+struct TabState final : ControlState {
+  using ControlState::ControlState;
+
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Created() override { Layout(); }
+  void FontChanged(bool redraw) override {
+    Layout();
+    if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+  }
+  LRESULT DialogCode(WPARAM, LPARAM) override { return kDlgWantArrows; }
+  void ThemeChanged() override { Relayout(); }
+
   std::vector<TTabItem> items;
   int curSel = -1, curFocus = -1, hot = -1;
   HIMAGELIST images = nullptr;
-  HFONT font = nullptr;
   int padX = 6, padY = 3;
   int fixedWidth = 0, fixedHeight = 0;
   int minWidth = -1;
   int rows = 1;
   int tabHeight = 0;
-  bool focused = false;
 
   DWORD St() const { return Style(hwnd); }
   bool Bottom() const { return St() & TCS_BOTTOM; }
@@ -63,7 +69,7 @@ struct TTab {
 
   void Layout() {
     HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, ControlFont(font));
+    HGDIOBJ old = SelectObject(dc, DrawFont());
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     int iw = 0, ih = 0;
@@ -167,7 +173,7 @@ struct TTab {
   bool Select(int i) {
     if (!Valid(i) || i == curSel) return false;
     if (Notify(TCN_SELCHANGING)) return false;
-    if (!IsWindow(hwnd)) return false;
+    if (Destroyed()) return false;
     curSel = curFocus = i;
     InvalidateRect(hwnd, nullptr, TRUE);
     Notify(TCN_SELCHANGE);
@@ -256,7 +262,7 @@ struct TTab {
 
   void Paint(HDC dc) {
     const RECT client = Client();
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(font));
+    HGDIOBJ oldFont = SelectObject(dc, DrawFont());
     UxTheme::HTHEME theme = UxTheme::OpenThemeData(hwnd, "Tab");
     // The strip shows the parent; the body its face.
     if (theme) UxTheme::DrawThemeParentBackground(hwnd, dc, &client);
@@ -300,28 +306,11 @@ struct TTab {
   }
 };
 
-std::map<HWND, std::unique_ptr<TTab>>& Tabs() {
-  static std::map<HWND, std::unique_ptr<TTab>> tabs;
-  return tabs;
-}
-
 int Arg(WPARAM w) { return int(intptr_t(w)); }
 
-LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto t = std::make_unique<TTab>();
-    t->hwnd = hwnd;
-    Tabs()[hwnd] = std::move(t);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-  }
-  auto found = Tabs().find(hwnd);
-  if (found == Tabs().end()) return DefWindowProc(hwnd, msg, wParam, lParam);
-  TTab& t = *found->second;
+LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  TabState& t = *this;
   switch (msg) {
-    case WM_NCDESTROY:
-      Tabs().erase(found);
-      return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CREATE: t.Layout(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PRINTCLIENT:
       t.Paint(reinterpret_cast<HDC>(wParam));
@@ -338,24 +327,7 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SIZE:
-    case WM_STYLECHANGED:
-    case WM_THEMECHANGED: t.Relayout(); return 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_SETFONT:
-      t.font = reinterpret_cast<HFONT>(wParam);
-      t.Layout();
-      if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(t.font);
-    case WM_GETDLGCODE: return kDlgWantArrows;
-    case WM_SETFOCUS:
-      t.focused = true;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_KILLFOCUS:
-      t.focused = false;
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_STYLECHANGED: t.Relayout(); return 0;
 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -363,12 +335,12 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const int i = t.HitTest(p, nullptr);
       if (i < 0) return 0;
       if (!(t.St() & TCS_FOCUSNEVER) && GetFocus() != hwnd) SetFocus(hwnd);
-      if (!IsWindow(hwnd)) return 0;
+      if (t.Destroyed()) return 0;
       t.Select(i);
       return 0;
     }
     case WM_LBUTTONUP:
-      if (IsWindow(hwnd)) t.Notify(NM_CLICK);
+      t.Notify(NM_CLICK);
       return 0;
     case WM_RBUTTONUP: {
       if (!t.Notify(NM_RCLICK)) return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -562,5 +534,5 @@ LRESULT TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void InitTabControl() {
-  RegisterControlClass(WC_TABCONTROL, TabProc, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_TABCONTROL, ControlProc<TabState>, CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW);
 }

@@ -501,15 +501,12 @@ struct TThemeData {
   HWND hwnd = nullptr;
 };
 
-struct TWindowTheme {
-  bool off = false;
-  std::string classList;
-};
-
 struct TState {
   std::map<HTHEME, TThemeData> handles;
   HTHEME next = 1;
-  std::map<HWND, TWindowTheme> windows;
+  // The class lists windows were given with SetWindowTheme, each kept once; a window names
+  // its list by position + 1 in a window property, so nothing outlives the window.
+  std::vector<std::string> classLists;
   bool loaded = false;
   bool enabled = true;
 };
@@ -519,6 +516,8 @@ TState& St() {
   return s;
 }
 
+const char* const kThemeOffProp = "BxThemeOff";
+const char* const kThemeListProp = "BxThemeClassList";
 const char* const kAppearanceKey = "\\Software\\Brelvox\\Appearance";
 const char* const kVisualStylesValue = "VisualStyles";
 
@@ -818,11 +817,9 @@ HTHEME OpenThemeData(HWND hwnd, const std::string& classList) {
   TState& s = St();
   std::string list = classList;
   if (hwnd) {
-    auto it = s.windows.find(hwnd);
-    if (it != s.windows.end()) {
-      if (it->second.off) return 0;
-      if (!it->second.classList.empty()) list = it->second.classList;
-    }
+    if (GetProp(hwnd, kThemeOffProp)) return 0;
+    const size_t listIndex = reinterpret_cast<uintptr_t>(GetProp(hwnd, kThemeListProp));
+    if (listIndex > 0 && listIndex <= s.classLists.size()) list = s.classLists[listIndex - 1];
   }
   const int cls = ClassOf(list);
   if (cls < 0) return 0;
@@ -845,12 +842,15 @@ int OpenThemeHandleCount() { return int(St().handles.size()); }
 HRESULT SetWindowTheme(HWND hwnd, const char* subAppName, const char* idList) {
   if (!hwnd || !IsWindow(hwnd)) return E_INVALIDARG;
   TState& s = St();
-  if (!subAppName && !idList) {
-    s.windows.erase(hwnd);
-  } else {
-    TWindowTheme& w = s.windows[hwnd];
-    w.off = subAppName && !*subAppName && idList && !*idList;
-    w.classList = idList ? idList : "";
+  RemoveProp(hwnd, kThemeOffProp);
+  RemoveProp(hwnd, kThemeListProp);
+  if (subAppName || idList) {
+    if (subAppName && !*subAppName && idList && !*idList) SetProp(hwnd, kThemeOffProp, reinterpret_cast<HANDLE>(1));
+    if (idList && *idList) {
+      auto it = std::find(s.classLists.begin(), s.classLists.end(), idList);
+      if (it == s.classLists.end()) it = s.classLists.insert(s.classLists.end(), idList);
+      SetProp(hwnd, kThemeListProp, reinterpret_cast<HANDLE>(uintptr_t(it - s.classLists.begin()) + 1));
+    }
   }
   SendMessage(hwnd, WM_THEMECHANGED, 0, 0);
   return S_OK;
