@@ -1525,7 +1525,7 @@ void TWinControl::WMContextMenu(TMessage& M) {
     return;
   }
   TPopupMenu* menu = nullptr;
-  for (TControl* p = c; p && !menu; p = p->Parent()) menu = p->PopupMenu();
+  for (TControl* p = c; p && !menu; p = p->Parent()) menu = p->GetPopupMenu();
   if (menu && menu->AutoPopup()) {
     if (screen.x == -1 && screen.y == -1) screen = ClientToScreen(TPoint{0, 0});
     menu->SetPopupComponent(c);

@@ -217,7 +217,10 @@ struct TDragRec {
 // True while a drag operation runs; the control being dragged (null when none).
 bool Dragging();
 TControl* DragSourceControl();
-// Ends the running drag without a drop (as Esc does).
+// The object of the running drag (null when none).
+TDragObject* CurrentDragObject();
+// Ends the running drag without a drop (as Esc does). Called from the source's DoStartDrag, it
+// refuses the drag before it begins (an AutoFree object handed out is freed).
 void CancelDrag();
 
 // ---- TControl -----------------------------------------------------------------------------------
@@ -299,6 +302,8 @@ public:
 
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
+  // The menu a right click shows (PopupMenu here; controls that keep their menu elsewhere say).
+  virtual TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 

@@ -20,6 +20,8 @@ public:
   bool FStarted = false;
   bool FAccepted = false;
   bool FEnding = false;
+  // CancelDrag while the source's DoStartDrag runs refuses the drag before it begins.
+  bool FStarting = false, FCancelStart = false;
   TPoint FStart{};
   int FThreshold = 5;
   HWND FWnd = nullptr;
@@ -134,9 +136,21 @@ public:
   }
 
   void Begin(TControl* source, bool immediate, int threshold) {
-    if (FSource) return;
+    if (FSource || FStarting) return;
     TDragObject* object = nullptr;
-    source->DoStartDrag(object);
+    FStarting = true;
+    FCancelStart = false;
+    try {
+      source->DoStartDrag(object);
+    } catch (...) {
+      FStarting = false;
+      throw;
+    }
+    FStarting = false;
+    if (FCancelStart) {
+      if (object && object->AutoFree()) delete object;
+      return;
+    }
     FSource = source;
     if (object) {
       FObject = object;
@@ -251,7 +265,12 @@ public:
 
 bool Dragging() { return TDragManager::Instance().FSource != nullptr; }
 TControl* DragSourceControl() { return TDragManager::Instance().FSource; }
-void CancelDrag() { TDragManager::Instance().Done(false); }
+TDragObject* CurrentDragObject() { return TDragManager::Instance().FObject; }
+void CancelDrag() {
+  TDragManager& m = TDragManager::Instance();
+  if (m.FStarting) m.FCancelStart = true;
+  else m.Done(false);
+}
 
 TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? crDrag : crNoDrop; }
 

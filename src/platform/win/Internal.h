@@ -128,6 +128,7 @@ struct State {
   uint8_t asyncState[256] = {};
   POINT cursorPos;
   bool swapButtons = false;
+  int scrollWidth = 16, scrollHeight = 16;  // the non-client metrics' scroll-bar sizes
   HWND lastMouseHwnd = nullptr;
   int lastHit = HTNOWHERE;
   // Double clicks

@@ -89,6 +89,7 @@ void ResetMisc() {
   s.cursorShowCount = 0;
   s.workAreaSet = false;
   s.wheelLines = 3;
+  s.scrollWidth = s.scrollHeight = 16;
   s.caretBlinkTime = 530;
   s.menuAnimation = s.menuFade = s.flatMenu = false;
   s.dropShadow = true;
@@ -262,11 +263,11 @@ int GetSystemMetrics(int index) {
     case SM_XVIRTUALSCREEN:
     case SM_YVIRTUALSCREEN: return 0;
     case SM_CXVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CXHTHUMB: return s.scrollWidth;
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 16;
+    case SM_CYVTHUMB: return s.scrollHeight;
     case SM_CYCAPTION: return 19;
     case SM_CXBORDER:
     case SM_CYBORDER:
@@ -359,7 +360,8 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
       if (!pv) return FALSE;
       auto* m = static_cast<NONCLIENTMETRICS*>(pv);
       *m = NONCLIENTMETRICS{};
-      m->iScrollWidth = m->iScrollHeight = GetSystemMetrics(SM_CXVSCROLL);
+      m->iScrollWidth = s.scrollWidth;
+      m->iScrollHeight = s.scrollHeight;
       m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
       m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
       FillFont(m->lfCaptionFont, -11, FW_BOLD);
@@ -455,7 +457,16 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
       if (!pv) return FALSE;
       *static_cast<int*>(pv) = 1;
       return TRUE;
-    case SPI_SETNONCLIENTMETRICS: changed = true; break;
+    case SPI_SETNONCLIENTMETRICS:
+      // The scroll-bar sizes are kept (every bar and SM_ value follows); the rest is fixed.
+      if (pv) {
+        const auto* m = static_cast<const NONCLIENTMETRICS*>(pv);
+        if (m->iScrollWidth <= 0 || m->iScrollHeight <= 0) return FALSE;
+        s.scrollWidth = m->iScrollWidth;
+        s.scrollHeight = m->iScrollHeight;
+      }
+      changed = true;
+      break;
     default: ok = FALSE;
   }
   if (ok && changed && (winIni & SPIF_SENDCHANGE)) BroadcastSystemMessage(WM_SETTINGCHANGE, action, 0);

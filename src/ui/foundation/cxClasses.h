@@ -194,6 +194,20 @@ void ClearObjectLinks(TObject* AObject);
 // Number of live links (0 when no controller exists); for diagnostics.
 int ObjectLinkCount();
 
+// A link held for a scope: Alive() tells whether the object still exists after a call into
+// user code (an event or handler may free it).
+class TcxObjectLinkScope {
+public:
+  explicit TcxObjectLinkScope(TObject* AObject) : FLink(CreateObjectLink(AObject)) {}
+  ~TcxObjectLinkScope() { ReleaseObjectLink(FLink); }
+  TcxObjectLinkScope(const TcxObjectLinkScope&) = delete;
+  TcxObjectLinkScope& operator=(const TcxObjectLinkScope&) = delete;
+  bool Alive() const { return FLink->Target != nullptr; }
+
+private:
+  TcxObjectLink* FLink;
+};
+
 // ---- Free notification ---------------------------------------------------------------------
 
 using TcxComponentRemovedEvent = Event<void(TObject* Sender, TComponent* AComponent)>;

@@ -506,4 +506,29 @@ TEST_F(DragImagesTest, AutoDragCancelAndHidingTheImage) {
   EXPECT_EQ(source->Canceled, 1);
 }
 
+// Refuses its drags from DoStartDrag.
+class TRefusingSource : public TProbe {
+  BX_CLASS(TRefusingSource, TProbe)
+public:
+  using TProbe::TProbe;
+  TDragObject* Seen = nullptr;
+  void DoStartDrag(TDragObject*& DragObject) override {
+    DragObject = new TDragControlObjectEx(this);
+    Seen = CurrentDragObject();  // none runs yet
+    CancelDrag();
+  }
+};
+
+TEST_F(DragImagesTest, CancelDragFromDoStartDragRefusesTheDrag) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  auto [source, target] = AddSourceAndTarget<TRefusingSource, TProbe>(f);
+  f->Show();
+  Pump();
+  source->BeginDrag(true);
+  EXPECT_FALSE(Dragging());  // the sanitizer sees that the handed-out object was freed
+  EXPECT_EQ(source->Seen, nullptr);
+  EXPECT_EQ(CurrentDragObject(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace

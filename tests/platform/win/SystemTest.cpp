@@ -126,6 +126,25 @@ TEST_F(WinTest, SystemValues) {
   EXPECT_FALSE(SystemParametersInfo(0xFFFF, 0, &anim, 0));
 }
 
+TEST_F(WinTest, ScrollBarSizesFollowTheNonClientMetrics) {
+  NONCLIENTMETRICS ncm;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  EXPECT_EQ(ncm.iScrollWidth, 16);
+  ncm.iScrollWidth = 20;
+  ncm.iScrollHeight = 12;
+  Log().Clear();
+  ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof ncm, &ncm, SPIF_SENDCHANGE));
+  for (int m : {SM_CXVSCROLL, SM_CXHSCROLL, SM_CXHTHUMB}) EXPECT_EQ(GetSystemMetrics(m), 20) << m;
+  for (int m : {SM_CYHSCROLL, SM_CYVSCROLL, SM_CYVTHUMB}) EXPECT_EQ(GetSystemMetrics(m), 12) << m;
+  NONCLIENTMETRICS back;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof back, &back, 0);
+  EXPECT_EQ(back.iScrollWidth, 20);
+  EXPECT_EQ(back.iScrollHeight, 12);
+  ncm.iScrollWidth = 0;  // refused, nothing changes
+  EXPECT_FALSE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof ncm, &ncm, 0));
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 20);
+}
+
 TEST_F(WinTest, ClipboardText) {
   HWND h = MakeTop(0, 0, 10, 10);
   EXPECT_FALSE(SetClipboardText("x"));  // not open
