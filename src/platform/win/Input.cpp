@@ -339,6 +339,7 @@ static LPARAM KeyLParam(const RawInput& r, bool wasDown) {
   State& s = S();
   UINT scan = MapVirtualKey(r.vk, MAPVK_VK_TO_VSC);
   LPARAM l = 1 | LPARAM(scan << 16);
+  if (r.extended) l |= LPARAM(1) << 24;
   if (s.keyState[VK_MENU] & 0x80) l |= LPARAM(1) << 29;
   if (wasDown) l |= LPARAM(1) << 30;
   if (!r.down) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
@@ -408,16 +409,15 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
   m.wParam = vkMsg;
   if (!remove) {
     m.lParam = KeyLParam(r, wasDown);
+    if (r.desktop) m.lPrivate = kDesktopKeyUnrecorded;
     if (HasHooks(WH_KEYBOARD)) CallHooks(WH_KEYBOARD, HC_NOREMOVE, m.wParam, m.lParam);
     *msg = m;
     return true;
   }
   *consumed = true;
-  if (r.down) {
-    // Alt's own flag refers to the state before this key.
-  }
   UpdateKeyState(r.vk, r.down);
   m.lParam = KeyLParam(r, wasDown);
+  if (r.desktop) m.lPrivate = r.down ? RecordKeyText(r.text) : kDesktopKeyUnrecorded;
   if (HasHooks(WH_KEYBOARD)) {
     if (CallHooks(WH_KEYBOARD, HC_ACTION, m.wParam, m.lParam)) return false;
   }
@@ -427,6 +427,25 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
 }
 
 bool InputPending() { return !S().input.empty(); }
+
+DWORD RecordKeyText(const std::u32string& text) {
+  State& s = S();
+  constexpr size_t kKept = 16;
+  DWORD id = s.nextKeyTextId++;
+  if (s.nextKeyTextId == kDesktopKeyUnrecorded) s.nextKeyTextId = 1;
+  s.keyTexts.push_back(KeyText{id, text});
+  if (s.keyTexts.size() > kKept) s.keyTexts.pop_front();
+  return id;
+}
+
+bool FindKeyText(DWORD id, std::u32string& text) {
+  for (const KeyText& k : S().keyTexts)
+    if (k.id == id) {
+      text = k.text;
+      return true;
+    }
+  return false;
+}
 
 bool CookInput(MSG* msg, HWND filter, UINT fmin, UINT fmax, bool remove) {
   State& s = S();
@@ -486,6 +505,7 @@ bool CookInput(MSG* msg, HWND filter, UINT fmin, UINT fmax, bool remove) {
 void ResetInput() {
   State& s = S();
   s.input.clear();
+  s.keyTexts.clear();
   s.focus = s.active = s.capture = nullptr;
   std::fill(std::begin(s.keyState), std::end(s.keyState), 0);
   std::fill(std::begin(s.asyncState), std::end(s.asyncState), 0);
@@ -508,6 +528,32 @@ void ResetInput() {
 using namespace bx_win;
 
 // ---- Injection ------------------------------------------------------------------------------------------
+
+// Code points of UTF-8 text; stray and truncated sequences are skipped.
+std::u32string bx_win::DecodeUtf8(const std::string& utf8) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    uint32_t cp;
+    int n;
+    if (c < 0x80) { cp = c; n = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
+    else { ++i; continue; }  // stray byte: skipped
+    if (i + size_t(n) > utf8.size()) break;
+    bool ok = true;
+    for (int k = 1; k < n; ++k) {
+      unsigned char cc = static_cast<unsigned char>(utf8[i + size_t(k)]);
+      if ((cc >> 6) != 2) { ok = false; break; }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (ok) out.push_back(char32_t(cp));
+    i += ok ? size_t(n) : 1;
+  }
+  return out;
+}
 
 static void Push(RawInput r) {
   State& s = S();
@@ -561,10 +607,10 @@ void InjectMouseWheel(int delta, bool horizontal) {
   Push(r);
 }
 
-void InjectKey(UINT vk, bool down) {
+static void PushKey(UINT vk, bool down, bool extended, bool desktop, std::u32string text) {
   CheckInit();
   State& s = S();
-  if (vk > 255) return;
+  if (vk == 0 || vk > 255) return;
   auto set = [&](UINT k) {
     if (down) {
       if (!(s.asyncState[k] & 0x80)) s.asyncState[k] ^= 1;
@@ -582,7 +628,37 @@ void InjectKey(UINT vk, bool down) {
   r.vk = vk;
   r.down = down;
   r.pt = s.cursorPos;
+  r.extended = extended;
+  r.desktop = desktop;
+  r.text = std::move(text);
   Push(r);
+}
+
+// The keys that sit apart from the number pad (and the right-hand modifiers) carry the extended
+// bit; the pad's own navigation keys do not.
+static bool ExtendedByDefault(UINT vk) {
+  switch (vk) {
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+    case VK_RCONTROL: case VK_RMENU: case VK_NUMLOCK: case VK_DIVIDE: case VK_APPS:
+    case VK_LWIN: case VK_RWIN: case VK_SNAPSHOT:
+      return true;
+  }
+  return false;
+}
+
+void InjectKey(UINT vk, bool down) { PushKey(vk, down, ExtendedByDefault(vk), false, {}); }
+
+void InjectDesktopKey(UINT vk, bool down, bool extended, const std::string& text) {
+  PushKey(vk, down, extended, true, DecodeUtf8(text));
+}
+
+void SetKeyToggle(UINT vk, bool on) {
+  CheckInit();
+  State& s = S();
+  if (vk == 0 || vk > 255) return;
+  s.keyState[vk] = uint8_t((s.keyState[vk] & 0x80) | (on ? 1 : 0));
+  s.asyncState[vk] = uint8_t((s.asyncState[vk] & 0x80) | (on ? 1 : 0));
 }
 
 void InjectKeyPress(UINT vk) {
@@ -599,26 +675,7 @@ void InjectChar(uint32_t codePoint) {
 }
 
 void InjectText(const std::string& utf8) {
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    uint32_t cp;
-    int n;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c >> 5) == 6) { cp = c & 0x1F; n = 2; }
-    else if ((c >> 4) == 14) { cp = c & 0x0F; n = 3; }
-    else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-    else { ++i; continue; }  // stray byte: skipped
-    if (i + size_t(n) > utf8.size()) break;
-    bool ok = true;
-    for (int k = 1; k < n; ++k) {
-      unsigned char cc = static_cast<unsigned char>(utf8[i + size_t(k)]);
-      if ((cc >> 6) != 2) { ok = false; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (ok) InjectChar(cp);
-    i += ok ? size_t(n) : 1;
-  }
+  for (char32_t cp : DecodeUtf8(utf8)) InjectChar(uint32_t(cp));
 }
 
 void SetApplicationActive(bool active) {
@@ -892,7 +949,12 @@ uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) {
       {VK_F1, 0x3B}, {VK_F2, 0x3C}, {VK_F3, 0x3D}, {VK_F4, 0x3E}, {VK_F5, 0x3F}, {VK_F6, 0x40},
       {VK_F7, 0x41}, {VK_F8, 0x42}, {VK_F9, 0x43}, {VK_F10, 0x44}, {VK_HOME, 0x47}, {VK_UP, 0x48},
       {VK_PRIOR, 0x49}, {VK_LEFT, 0x4B}, {VK_RIGHT, 0x4D}, {VK_END, 0x4F}, {VK_DOWN, 0x50},
-      {VK_NEXT, 0x51}, {VK_INSERT, 0x52}, {VK_DELETE, 0x53}, {VK_F11, 0x57}, {VK_F12, 0x58}};
+      {VK_NEXT, 0x51}, {VK_INSERT, 0x52}, {VK_DELETE, 0x53}, {VK_F11, 0x57}, {VK_F12, 0x58},
+      // The number pad shares the scan codes of the navigation keys above (found first).
+      {VK_NUMLOCK, 0x45}, {VK_SCROLL, 0x46}, {VK_NUMPAD7, 0x47}, {VK_NUMPAD8, 0x48}, {VK_NUMPAD9, 0x49},
+      {VK_SUBTRACT, 0x4A}, {VK_NUMPAD4, 0x4B}, {VK_NUMPAD5, 0x4C}, {VK_CLEAR, 0x4C}, {VK_NUMPAD6, 0x4D},
+      {VK_ADD, 0x4E}, {VK_NUMPAD1, 0x4F}, {VK_NUMPAD2, 0x50}, {VK_NUMPAD3, 0x51}, {VK_NUMPAD0, 0x52},
+      {VK_DECIMAL, 0x53}, {VK_DIVIDE, 0x35}};
   switch (mapType) {
     case MAPVK_VK_TO_VSC:
       for (auto& e : table)

@@ -80,7 +80,20 @@ struct RawInput {
   UINT vk = 0;
   uint32_t ch = 0;
   DWORD time = 0;
+  bool extended = false;  // the key's extended bit (lParam bit 24)
+  // A key of the desktop's keyboard carries the characters it typed in the user's layout.
+  bool desktop = false;
+  std::u32string text;
 };
+
+// The characters of the latest desktop keys, found by the number their key message carries in
+// MSG::lPrivate (a short ring: TranslateMessage runs right after the key is taken).
+struct KeyText {
+  DWORD id = 0;
+  std::u32string text;
+};
+// lPrivate of a desktop key looked at without being taken: its characters are not known.
+constexpr DWORD kDesktopKeyUnrecorded = 0xFFFFFFFFu;
 
 struct Timer {
   HWND hwnd = nullptr;
@@ -123,6 +136,8 @@ struct State {
   HWND lastActiveBeforeDeactivate = nullptr;
 
   std::deque<RawInput> input;
+  std::deque<KeyText> keyTexts;
+  DWORD nextKeyTextId = 1;
   HWND focus = nullptr, active = nullptr, capture = nullptr;
   uint8_t keyState[256] = {};
   uint8_t asyncState[256] = {};
@@ -242,6 +257,10 @@ void MoveSizeLoop(Wnd* w, UINT command, POINT screen);
 
 // Messages
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+std::u32string DecodeUtf8(const std::string& utf8);
+// Keeps the characters of a desktop key taken from the queue; the number goes in its MSG.
+DWORD RecordKeyText(const std::u32string& text);
+bool FindKeyText(DWORD id, std::u32string& text);
 void PostFront(const MSG& msg);
 LRESULT CallHooks(int type, int code, WPARAM wParam, LPARAM lParam);
 bool HasHooks(int type);

@@ -67,6 +67,8 @@ constexpr uint32_t VK_F9 = 0x78;
 constexpr uint32_t VK_F10 = 0x79;
 constexpr uint32_t VK_F11 = 0x7A;
 constexpr uint32_t VK_F12 = 0x7B;
+constexpr uint32_t VK_F13 = 0x7C;  // to VK_F24 = 0x87
+constexpr uint32_t VK_F24 = 0x87;
 constexpr uint32_t VK_NUMLOCK = 0x90;
 constexpr uint32_t VK_SCROLL = 0x91;
 constexpr uint32_t VK_LSHIFT = 0xA0;
@@ -86,6 +88,7 @@ constexpr uint32_t VK_OEM_4 = 0xDB;       // [{
 constexpr uint32_t VK_OEM_5 = 0xDC;       // \|
 constexpr uint32_t VK_OEM_6 = 0xDD;       // ]}
 constexpr uint32_t VK_OEM_7 = 0xDE;       // '"
+constexpr uint32_t VK_OEM_102 = 0xE2;     // <> beside the left Shift
 
 // Key state as of the last message taken from the queue: bit 15 down, bit 0 toggled.
 int16_t GetKeyState(int vk);

@@ -365,15 +365,13 @@ bool WaitMessageTimeout(DWORD timeoutMs) {
   }
 }
 
-BOOL TranslateMessage(const MSG* msg) {
-  if (!msg) return FALSE;
-  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+// The character the key table gives a key with the current modifiers (0 for none).
+static uint32_t KeyTableChar(UINT vk) {
   State& s = S();
   bool shift = s.keyState[VK_SHIFT] & 0x80;
   bool ctrl = s.keyState[VK_CONTROL] & 0x80;
   bool alt = s.keyState[VK_MENU] & 0x80;
   bool caps = s.keyState[VK_CAPITAL] & 1;
-  UINT vk = UINT(msg->wParam);
   uint32_t ch = VirtualKeyToChar(vk, shift, caps);
   if (ctrl && !alt) {
     if (vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
@@ -383,11 +381,34 @@ BOOL TranslateMessage(const MSG* msg) {
     else if (vk == VK_RETURN) ch = 10;
     else if (vk != VK_BACK && vk != VK_ESCAPE && vk != VK_TAB && vk != VK_SPACE) ch = 0;
   }
-  if (!ch) return FALSE;
-  MSG c = *msg;
-  c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  c.wParam = ch;
-  PostFront(c);
+  return ch;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg) return FALSE;
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  std::u32string chars;
+  const UINT vk = UINT(msg->wParam);
+  if (msg->lPrivate) {
+    // A key of the desktop's keyboard brought what it typed in the user's layout (AltGr, dead
+    // keys and compose included); the key table only adds the control characters, which the
+    // desktop does not report as text.
+    if (!FindKeyText(msg->lPrivate, chars) || chars.empty()) {
+      uint32_t ch = KeyTableChar(vk);
+      if (ch && (ch < 0x20 || ch == 0x7F)) chars.push_back(char32_t(ch));
+    }
+  } else if (uint32_t ch = KeyTableChar(vk)) {
+    chars.push_back(char32_t(ch));
+  }
+  if (chars.empty()) return FALSE;
+  // In front of everything posted, in their own order: key down, its characters, key up.
+  for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
+    MSG c = *msg;
+    c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    c.wParam = WPARAM(*it);
+    c.lPrivate = 0;
+    PostFront(c);
+  }
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win/Windows.h"
 
@@ -29,6 +30,10 @@ public:
   virtual void SetCursorShape(int systemCursorId) {}
   virtual void SetClipboardText(const std::string& text) {}
   virtual bool GetClipboardText(std::string& text) { return false; }
+  // How many device pixels show one pixel of the screen, across and down.
+  virtual int Scale() const { return 1; }
+  // The picture the backend shows, at its own size as 0x00RRGGBB rows (false when it keeps none).
+  virtual bool CaptureFrame(std::vector<uint32_t>& pixels, int& width, int& height) { return false; }
 };
 
 void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend = nullptr);
@@ -53,8 +58,17 @@ void InjectMouseMove(int x, int y);
 void InjectMouseButton(int button, bool down);
 void InjectClick(int x, int y, int button = 0);  // move, press, release
 void InjectMouseWheel(int delta, bool horizontal = false);
+// A key with no text of its own (tests, programs sending keys): TranslateMessage makes its
+// characters from the key table. The keys apart from the number pad carry the extended bit.
 void InjectKey(UINT vk, bool down);
 void InjectKeyPress(UINT vk);  // down and up
+// A key of the desktop's keyboard: its virtual key from the user's layout, its extended bit and
+// the text it typed there (UTF-8; empty for keys that type nothing, such as a dead key).
+// TranslateMessage makes that text the key's characters (WM_CHAR, or WM_SYSCHAR after a menu
+// key); of the key table it only takes the control characters (Enter, Tab, Ctrl+letter...).
+void InjectDesktopKey(UINT vk, bool down, bool extended, const std::string& text = {});
+// Sets the toggle state of a lock key (VK_NUMLOCK, VK_CAPITAL, VK_SCROLL) to the desktop's.
+void SetKeyToggle(UINT vk, bool on);
 void InjectChar(uint32_t codePoint);  // a WM_CHAR to the focus window (text input of the backend)
 void InjectText(const std::string& utf8);
 // The application gained or lost the user (the backend's window focus): WM_ACTIVATEAPP and the
@@ -74,5 +88,9 @@ int ProcessMessages(int maxMessages = 0);
 void UpdateScreen();
 
 // ---- Backends -------------------------------------------------------------------------------------
-// The SDL2 window backend; nullptr when no display is available.
-std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height);
+// The SDL2 window backend; nullptr when no display is available. The desktop window shows each
+// screen pixel as a square of scale x scale (nearest neighbour), mouse positions mapped back;
+// scale 0 chooses: the BRELVOX_SCALE environment variable, else the settings store's
+// "\Software\Brelvox\Appearance" integer "Scale", else the desktop's scale (its DPI / 96,
+// from 144 DPI on), else 1.
+std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height, int scale = 0);

@@ -1,75 +1,183 @@
-// The SDL2 display backend: the screen in a resizable desktop window, SDL input fed into the
-// window system as injected input, text input, window focus as application activation, the
+// The SDL2 display backend: the screen in a resizable desktop window (magnified by a whole
+// factor on a high-resolution desktop), SDL input fed into the window system as injected input
+// with the text the user's keyboard layout typed, window focus as application activation, the
 // OS clipboard for text and the system cursor shapes.
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "platform/gdi/Surface.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SettingsStore.h"
+#include "platform/win/Internal.h"
 #include "platform/win/Screen.h"
 
 namespace {
 
-UINT VkFromSdl(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return UINT('A' + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return UINT('0' + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + UINT(k - SDLK_F1);
-  switch (k) {
-    case SDLK_RETURN: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_END: return VK_END;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
-    case SDLK_LALT: return VK_LMENU;
-    case SDLK_RALT: return VK_RMENU;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_MINUS: return VK_OEM_MINUS;
-    case SDLK_EQUALS: return VK_OEM_PLUS;
-    case SDLK_COMMA: return VK_OEM_COMMA;
-    case SDLK_PERIOD: return VK_OEM_PERIOD;
-    case SDLK_SLASH: return VK_OEM_2;
-    case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_QUOTE: return VK_OEM_7;
-    case SDLK_LEFTBRACKET: return VK_OEM_4;
-    case SDLK_RIGHTBRACKET: return VK_OEM_6;
-    case SDLK_BACKSLASH: return VK_OEM_5;
-    case SDLK_BACKQUOTE: return VK_OEM_3;
-    case SDLK_APPLICATION: return VK_APPS;
+struct TSdlKey {
+  UINT vk = 0;
+  bool extended = false;
+};
+
+// The virtual key of the key at a place on the keyboard (a US layout's keys), for keys whose
+// symbol names no virtual key: dead keys and letters beyond A to Z.
+UINT VkFromScancode(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
+    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
+    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
+    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
+    case SDL_SCANCODE_NONUSHASH: return VK_OEM_5;
+    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
+    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
+    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
+    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH: return VK_OEM_2;
+    case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
+    default: break;
   }
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return UINT('A' + (sc - SDL_SCANCODE_A));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return UINT('1' + (sc - SDL_SCANCODE_1));
+  if (sc == SDL_SCANCODE_0) return '0';
   return 0;
+}
+
+// The number pad: digits and the decimal key with NumLock on, the navigation keys (without the
+// extended bit, unlike the keys of the navigation block) with it off.
+TSdlKey PadKey(SDL_Scancode sc, bool numLock) {
+  static const UINT kNav[10] = {VK_INSERT, VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR};
+  switch (sc) {
+    case SDL_SCANCODE_KP_DIVIDE: return {VK_DIVIDE, true};
+    case SDL_SCANCODE_KP_MULTIPLY: return {VK_MULTIPLY, false};
+    case SDL_SCANCODE_KP_MINUS: return {VK_SUBTRACT, false};
+    case SDL_SCANCODE_KP_PLUS: return {VK_ADD, false};
+    case SDL_SCANCODE_KP_ENTER: return {VK_RETURN, true};
+    case SDL_SCANCODE_KP_PERIOD:
+    case SDL_SCANCODE_KP_COMMA: return {numLock ? VK_DECIMAL : VK_DELETE, false};
+    case SDL_SCANCODE_KP_0: return {numLock ? VK_NUMPAD0 : kNav[0], false};
+    default: break;
+  }
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+    int digit = 1 + (sc - SDL_SCANCODE_KP_1);
+    return {numLock ? UINT(VK_NUMPAD0 + digit) : kNav[digit], false};
+  }
+  return {};
+}
+
+// The virtual key of an SDL key: letters, digits and punctuation from the symbol the user's
+// layout gives the key (so a German Z is VK 'Z' wherever it sits), the rest by their place.
+TSdlKey KeyFromSdl(const SDL_Keysym& key) {
+  const SDL_Keycode k = key.sym;
+  const SDL_Scancode sc = key.scancode;
+  if (sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD) return PadKey(sc, key.mod & KMOD_NUM);
+  if (sc == SDL_SCANCODE_KP_COMMA) return PadKey(sc, key.mod & KMOD_NUM);
+  if (k >= SDLK_a && k <= SDLK_z) return {UINT('A' + (k - SDLK_a)), false};
+  if (k >= SDLK_0 && k <= SDLK_9) return {UINT('0' + (k - SDLK_0)), false};
+  if (k >= SDLK_F1 && k <= SDLK_F12) return {VK_F1 + UINT(k - SDLK_F1), false};
+  if (k >= SDLK_F13 && k <= SDLK_F24) return {VK_F13 + UINT(k - SDLK_F13), false};
+  switch (k) {
+    case SDLK_RETURN: return {VK_RETURN, false};
+    case SDLK_ESCAPE: return {VK_ESCAPE, false};
+    case SDLK_BACKSPACE: return {VK_BACK, false};
+    case SDLK_TAB: return {VK_TAB, false};
+    case SDLK_SPACE: return {VK_SPACE, false};
+    case SDLK_LEFT: return {VK_LEFT, true};
+    case SDLK_RIGHT: return {VK_RIGHT, true};
+    case SDLK_UP: return {VK_UP, true};
+    case SDLK_DOWN: return {VK_DOWN, true};
+    case SDLK_HOME: return {VK_HOME, true};
+    case SDLK_END: return {VK_END, true};
+    case SDLK_PAGEUP: return {VK_PRIOR, true};
+    case SDLK_PAGEDOWN: return {VK_NEXT, true};
+    case SDLK_INSERT: return {VK_INSERT, true};
+    case SDLK_DELETE: return {VK_DELETE, true};
+    case SDLK_LSHIFT: return {VK_LSHIFT, false};
+    case SDLK_RSHIFT: return {VK_RSHIFT, false};
+    case SDLK_LCTRL: return {VK_LCONTROL, false};
+    case SDLK_RCTRL: return {VK_RCONTROL, true};
+    case SDLK_LALT: return {VK_LMENU, false};
+    case SDLK_RALT: return {VK_RMENU, true};
+    case SDLK_LGUI: return {VK_LWIN, true};
+    case SDLK_RGUI: return {VK_RWIN, true};
+    case SDLK_CAPSLOCK: return {VK_CAPITAL, false};
+    case SDLK_NUMLOCKCLEAR: return {VK_NUMLOCK, true};
+    case SDLK_SCROLLLOCK: return {VK_SCROLL, false};
+    case SDLK_PRINTSCREEN: return {VK_SNAPSHOT, true};
+    case SDLK_PAUSE: return {VK_PAUSE, false};
+    case SDLK_APPLICATION: return {VK_APPS, true};
+    case SDLK_MINUS: return {VK_OEM_MINUS, false};
+    case SDLK_EQUALS: return {VK_OEM_PLUS, false};
+    case SDLK_PLUS: return {VK_OEM_PLUS, false};
+    case SDLK_COMMA: return {VK_OEM_COMMA, false};
+    case SDLK_PERIOD: return {VK_OEM_PERIOD, false};
+    case SDLK_SLASH: return {VK_OEM_2, false};
+    case SDLK_SEMICOLON: return {VK_OEM_1, false};
+    case SDLK_QUOTE: return {VK_OEM_7, false};
+    case SDLK_LEFTBRACKET: return {VK_OEM_4, false};
+    case SDLK_RIGHTBRACKET: return {VK_OEM_6, false};
+    case SDLK_BACKSLASH: return {VK_OEM_5, false};
+    case SDLK_BACKQUOTE: return {VK_OEM_3, false};
+    case SDLK_LESS: return {VK_OEM_102, false};
+    default: break;
+  }
+  return {VkFromScancode(sc), false};
+}
+
+// A key typed with the right Alt held gave another character than its own symbol: the right
+// Alt is the layout's AltGr (the desktop reports it as a plain right Alt).
+bool TypedWithAltGr(const SDL_Keysym& key, const std::string& text) {
+  if (!(key.mod & KMOD_RALT) || (key.mod & (KMOD_LALT | KMOD_CTRL)) || text.empty()) return false;
+  std::u32string typed = bx_win::DecodeUtf8(text);
+  if (typed.empty()) return false;
+  const char32_t own = char32_t(key.sym);
+  const char32_t upper = (own >= U'a' && own <= U'z') || (own >= 0xE0 && own <= 0xFE && own != 0xF7) ? own - 0x20 : own;
+  return typed[0] != own && typed[0] != upper;
+}
+
+// The scale of the desktop window: BRELVOX_SCALE, else the settings store's
+// "\Software\Brelvox\Appearance" value "Scale", else the desktop's own (from its DPI), else 1.
+int ChooseScale() {
+  constexpr int kMaxScale = 8;
+  if (const char* env = std::getenv("BRELVOX_SCALE"); env && *env) {
+    char* end = nullptr;
+    long v = std::strtol(env, &end, 10);
+    if (end && *end == 0 && v >= 1 && v <= kMaxScale) return int(v);
+    std::fprintf(stderr, "BRELVOX_SCALE=%s is not a whole number from 1 to %d; ignored\n", env, kMaxScale);
+  }
+  try {
+    TSettingsStore store;
+    if (store.OpenKeyReadOnly("\\Software\\Brelvox\\Appearance") && store.ValueExists("Scale") &&
+        store.GetDataType("Scale") == rdInteger) {
+      int v = store.ReadInteger("Scale");
+      if (v >= 1 && v <= kMaxScale) return v;
+    }
+  } catch (const Exception&) {
+    // An unreadable store leaves the choice to the desktop.
+  }
+  float hdpi = 0;
+  if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi >= 144 && hdpi < 96 * kMaxScale)
+    return std::clamp(int(std::lround(hdpi / 96.0f)), 1, kMaxScale);
+  return 1;
 }
 
 class TSdlBackend : public TDisplayBackend {
 public:
-  bool Open(const char* title, int width, int height) {
+  bool Open(const char* title, int width, int height, int scale) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    FWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    FScale = scale > 0 ? scale : ChooseScale();
+    FWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width * FScale,
+                               height * FScale, SDL_WINDOW_RESIZABLE);
     if (!FWindow) return false;
     FRenderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!FRenderer) return false;
-    SDL_RenderSetLogicalSize(FRenderer, width, height);
-    FTexture = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!FTexture) return false;
-    FWidth = width;
-    FHeight = height;
+    if (!MakeTexture(width, height)) return false;
     FWakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     return true;
@@ -82,6 +190,8 @@ public:
     if (FWindow) SDL_DestroyWindow(FWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
+
+  int Scale() const override { return FScale; }
 
   void PumpEvents(int timeoutMs) override {
     SDL_Event e;
@@ -96,14 +206,7 @@ public:
     if (screen.BitsPerPixel() != 32) return;
     if (screen.Width() != FWidth || screen.Height() != FHeight) {
       // The screen was resized: a new texture, all of it shown.
-      SDL_Texture* t = SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         screen.Width(), screen.Height());
-      if (!t) return;
-      SDL_DestroyTexture(FTexture);
-      FTexture = t;
-      FWidth = screen.Width();
-      FHeight = screen.Height();
-      SDL_RenderSetLogicalSize(FRenderer, FWidth, FHeight);
+      if (!MakeTexture(screen.Width(), screen.Height())) return;
       Present(screen, RECT{0, 0, FWidth, FHeight});
       return;
     }
@@ -118,9 +221,15 @@ public:
       int pitch = screen.BottomUp() ? -screen.Stride() : screen.Stride();
       SDL_UpdateTexture(FTexture, &sr, row, pitch);
     }
-    SDL_RenderClear(FRenderer);
-    SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
-    SDL_RenderPresent(FRenderer);
+    Show();
+  }
+
+  bool CaptureFrame(std::vector<uint32_t>& pixels, int& width, int& height) override {
+    if (SDL_GetRendererOutputSize(FRenderer, &width, &height) != 0) return false;
+    pixels.assign(size_t(width) * size_t(height), 0);
+    if (SDL_RenderReadPixels(FRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return false;
+    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return true;
   }
 
   void WakeUp() override {
@@ -165,13 +274,70 @@ public:
   }
 
 private:
+  // A streaming texture of the screen's size, magnified without smoothing.
+  bool MakeTexture(int width, int height) {
+    SDL_Texture* t =
+        SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!t) return false;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    if (FTexture) SDL_DestroyTexture(FTexture);
+    FTexture = t;
+    FWidth = width;
+    FHeight = height;
+    return true;
+  }
+
+  // The screen at the window's top left, each pixel a square of Scale x Scale.
+  void Show() {
+    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(FRenderer);
+    SDL_Rect dst{0, 0, FWidth * FScale, FHeight * FScale};
+    SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);
+    SDL_RenderPresent(FRenderer);
+  }
+
+  // The text the desktop typed with a key comes as the event right after the key's own.
+  static std::string TakeKeyText() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT)
+      return {};
+    if (SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return {};
+    return next.text.text;
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    const SDL_Keysym& key = e.keysym;
+    const TSdlKey k = KeyFromSdl(key);
+    // The lock keys follow the desktop's state; a lock key's own press toggles it there.
+    const bool numLock = key.mod & KMOD_NUM, capsLock = key.mod & KMOD_CAPS;
+    SetKeyToggle(VK_NUMLOCK, k.vk == VK_NUMLOCK && down ? !numLock : numLock);
+    SetKeyToggle(VK_CAPITAL, k.vk == VK_CAPITAL && down ? !capsLock : capsLock);
+    const std::string text = down ? TakeKeyText() : std::string();
+    if (!k.vk) {
+      if (!text.empty()) InjectText(text);
+      return;
+    }
+    // AltGr holds Ctrl with the right Alt, so that its characters are plain characters, not
+    // menu keys.
+    if (down && !FAltGrCtrl && TypedWithAltGr(key, text)) {
+      InjectDesktopKey(VK_LCONTROL, true, false);
+      FAltGrCtrl = true;
+    }
+    InjectDesktopKey(k.vk, down, k.extended, text);
+    if (!down && k.vk == VK_RMENU && FAltGrCtrl) {
+      InjectDesktopKey(VK_LCONTROL, false, false);
+      FAltGrCtrl = false;
+    }
+  }
+
   void Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_MOUSEMOTION: InjectMouseMove(e.motion.x, e.motion.y); break;
+      case SDL_MOUSEMOTION: InjectMouseMove(e.motion.x / FScale, e.motion.y / FScale); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        InjectMouseMove(e.button.x, e.button.y);
+        InjectMouseMove(e.button.x / FScale, e.button.y / FScale);
         InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
@@ -180,26 +346,17 @@ private:
         if (e.wheel.x) InjectMouseWheel(e.wheel.x * WHEEL_DELTA, true);
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        UINT vk = VkFromSdl(e.key.keysym.sym);
-        if (vk) InjectKey(vk, e.type == SDL_KEYDOWN);
+      case SDL_KEYUP: HandleKey(e.key); break;
+      case SDL_TEXTINPUT:
+        // Text that came without a key of its own: input methods, composed sequences.
+        InjectText(e.text.text);
         break;
-      }
-      case SDL_TEXTINPUT: {
-        // Plain ASCII comes from the key messages through TranslateMessage; other text here.
-        const unsigned char* t = reinterpret_cast<const unsigned char*>(e.text.text);
-        if (t[0] >= 0x80) InjectText(e.text.text);
-        break;
-      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetApplicationActive(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetApplicationActive(false);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          SDL_RenderClear(FRenderer);
-          SDL_RenderCopy(FRenderer, FTexture, nullptr, nullptr);
-          SDL_RenderPresent(FRenderer);
-        }
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ResizeScreen(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          ResizeScreen(std::max(1, e.window.data1 / FScale), std::max(1, e.window.data2 / FScale));
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostQuitMessage(0);
         break;
       case SDL_QUIT: PostQuitMessage(0); break;
@@ -210,14 +367,16 @@ private:
   SDL_Renderer* FRenderer = nullptr;
   SDL_Texture* FTexture = nullptr;
   int FWidth = 0, FHeight = 0;
+  int FScale = 1;
+  bool FAltGrCtrl = false;  // the Ctrl that AltGr holds down
   Uint32 FWakeEvent = Uint32(-1);
   std::map<int, SDL_Cursor*> FCursors;
 };
 
 }  // namespace
 
-std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height) {
+std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height, int scale) {
   auto b = std::make_unique<TSdlBackend>();
-  if (!b->Open(title, width, height)) return nullptr;
+  if (!b->Open(title, width, height, scale)) return nullptr;
   return b;
 }

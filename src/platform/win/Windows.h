@@ -287,6 +287,9 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;
   POINT pt;
+  // The window system's own mark: non-zero on a key message from the desktop's keyboard, whose
+  // characters came with it (TranslateMessage takes them from there, not from a key table).
+  DWORD lPrivate = 0;
 };
 
 struct WNDCLASS {

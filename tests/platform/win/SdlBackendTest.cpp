@@ -1,34 +1,112 @@
-// The SDL2 backend on SDL's dummy video driver: SDL events become window messages, and the
-// screen is presented.
+// The SDL2 backend on SDL's dummy video driver: SDL events become window messages (keys with
+// the text the user's layout typed), and the screen is presented, magnified when asked.
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "WinTestUtil.h"
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SettingsStore.h"
+#include "platform/win/Keys.h"
 
 namespace {
+
 class SdlTest : public WinTest {
 protected:
   void SetUp() override {
     WinTest::SetUp();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto backend = CreateSdlBackend("test", 320, 240);
-    if (!backend) GTEST_SKIP() << "SDL dummy video driver not available";
-    InitScreen(320, 240, std::move(backend));
+    if (!Open(320, 240, 1)) GTEST_SKIP() << "SDL dummy video driver not available";
+  }
+  // A new SDL backend on a fresh screen; false when SDL has no video.
+  bool Open(int width, int height, int scale) {
+    auto backend = CreateSdlBackend("test", width, height, scale);
+    if (!backend) return false;
+    FBackend = backend.get();
+    InitScreen(width, height, std::move(backend));
     WNDCLASS wc;
     wc.lpfnWndProc = CALLBACK_LoggingProc;
     wc.lpszClassName = kLogClass;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(5 + 1));
     RegisterClass(&wc);
     Log().Clear();
+    return true;
   }
+  TDisplayBackend* FBackend = nullptr;
 };
+
+void PushKey(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, const char* text = nullptr) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+  if (text) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::strncpy(t.text.text, text, sizeof t.text.text - 1);
+    SDL_PushEvent(&t);
+  }
+}
+
+std::string Utf8(uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += char(cp);
+  } else if (cp < 0x800) {
+    s += char(0xC0 | (cp >> 6));
+    s += char(0x80 | (cp & 0x3F));
+  } else {
+    s += char(0xE0 | (cp >> 12));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+// The key and character messages of w, as "keydown Q", "char @", "syschar f", "char #1".
+std::vector<std::string> KeyTrace(const TMessageLog& log, HWND w) {
+  static const std::pair<UINT, const char*> kNames[] = {
+      {VK_MENU, "MENU"},       {VK_CONTROL, "CONTROL"}, {VK_RETURN, "RETURN"}, {VK_OEM_PLUS, "OEM_PLUS"},
+      {VK_OEM_7, "OEM_7"},     {VK_SHIFT, "SHIFT"}};
+  std::vector<std::string> out;
+  for (const TRecorded& r : log.For(w)) {
+    std::string kind;
+    switch (r.msg) {
+      case WM_KEYDOWN: kind = "keydown"; break;
+      case WM_KEYUP: kind = "keyup"; break;
+      case WM_SYSKEYDOWN: kind = "syskeydown"; break;
+      case WM_SYSKEYUP: kind = "syskeyup"; break;
+      case WM_CHAR: kind = "char"; break;
+      case WM_SYSCHAR: kind = "syschar"; break;
+      default: continue;
+    }
+    std::string what;
+    if (r.msg == WM_CHAR || r.msg == WM_SYSCHAR) {
+      what = r.wParam < 0x20 ? "#" + std::to_string(r.wParam) : Utf8(uint32_t(r.wParam));
+    } else {
+      for (auto [vk, name] : kNames)
+        if (vk == r.wParam) what = name;
+      if (what.empty()) what = std::string(1, char(r.wParam));
+    }
+    out.push_back(kind + " " + what);
+  }
+  return out;
+}
+
 }  // namespace
 
-TEST_F(SdlTest, SdlInputBecomesMessages) {
+TEST_F(SdlTest, MouseAndKeysBecomeMessages) {
   HWND w = MakeTop(0, 0, 200, 150, WS_POPUP | WS_VISIBLE);
   Pump();
   SDL_Event e{};
@@ -44,25 +122,163 @@ TEST_F(SdlTest, SdlInputBecomesMessages) {
   SDL_PushEvent(&e);
   e.type = SDL_MOUSEBUTTONUP;
   SDL_PushEvent(&e);
-  e = SDL_Event{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_a;
-  SDL_PushEvent(&e);
-  e.type = SDL_KEYUP;
-  SDL_PushEvent(&e);
-  e = SDL_Event{};
-  e.type = SDL_TEXTINPUT;
-  std::strcpy(e.text.text, "ü");
-  SDL_PushEvent(&e);
+  PushKey(true, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a");
+  PushKey(false, SDLK_a, SDL_SCANCODE_A);
   SetFocus(w);
   Pump();
   ASSERT_EQ(Log().Count(w, WM_LBUTTONDOWN), 1);
   EXPECT_EQ(GET_X_LPARAM(Log().Of(WM_LBUTTONDOWN)[0].lParam), 20);
   EXPECT_EQ(Log().Count(w, WM_LBUTTONUP), 1);
-  EXPECT_EQ(Log().Count(w, WM_KEYDOWN), 1);
+  EXPECT_EQ(KeyTrace(Log(), w), (std::vector<std::string>{"keydown A", "char a", "keyup A"}));
+}
+
+// What a German keyboard (and an input method) types arrives as the desktop typed it, each
+// character right after its key's own message.
+TEST_F(SdlTest, TypedTextFollowsTheDesktopLayout) {
+  HWND w = MakeTop(0, 0, 200, 150, WS_POPUP | WS_VISIBLE);
+  SetFocus(w);
+  Pump();
+  struct TCase {
+    const char* name;
+    std::function<void()> events;
+    std::vector<std::string> trace;
+  };
+  const SDL_Keycode kDeadKey = SDLK_SCANCODE_MASK;  // a key without a symbol of its own
+  const std::vector<TCase> cases = {
+      {"the German z sits where the US y does",
+       [] {
+         PushKey(true, SDLK_z, SDL_SCANCODE_Y, KMOD_NONE, "z");
+         PushKey(false, SDLK_z, SDL_SCANCODE_Y);
+       },
+       {"keydown Z", "char z", "keyup Z"}},
+      {"Shift+7 types the layout's / (the US table would give &)",
+       [] {
+         PushKey(true, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+         PushKey(true, SDLK_7, SDL_SCANCODE_7, KMOD_LSHIFT, "/");
+         PushKey(false, SDLK_7, SDL_SCANCODE_7, KMOD_LSHIFT);
+         PushKey(false, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+       },
+       {"keydown SHIFT", "keydown 7", "char /", "keyup 7", "keyup SHIFT"}},
+      {"AltGr+Q types @ as a plain character, Ctrl held as on the original",
+       [] {
+         PushKey(true, SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT);
+         PushKey(true, SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@");
+         PushKey(false, SDLK_q, SDL_SCANCODE_Q, KMOD_RALT);
+         PushKey(false, SDLK_RALT, SDL_SCANCODE_RALT);
+       },
+       {"syskeydown MENU", "syskeydown CONTROL", "keydown Q", "char @", "keyup Q", "keyup MENU", "keyup CONTROL"}},
+      {"a dead key types nothing, the vowel after it one character",
+       [=] {
+         PushKey(true, kDeadKey, SDL_SCANCODE_EQUALS);
+         PushKey(false, kDeadKey, SDL_SCANCODE_EQUALS);
+         PushKey(true, SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "á");
+         PushKey(false, SDLK_a, SDL_SCANCODE_A);
+       },
+       {"keydown OEM_PLUS", "keyup OEM_PLUS", "keydown A", "char á", "keyup A"}},
+      {"a compose sequence types its character with its last key",
+       [] {
+         PushKey(true, SDLK_e, SDL_SCANCODE_E);
+         PushKey(false, SDLK_e, SDL_SCANCODE_E);
+         PushKey(true, SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KMOD_NONE, "é");
+         PushKey(false, SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE);
+       },
+       {"keydown E", "keyup E", "keydown OEM_7", "char é", "keyup OEM_7"}},
+      {"text without a key of its own (an input method's €)",
+       [] {
+         SDL_Event t{};
+         t.type = SDL_TEXTINPUT;
+         std::strcpy(t.text.text, "€");
+         SDL_PushEvent(&t);
+       },
+       {"char €"}},
+      {"left Alt+F is a menu character",
+       [] {
+         PushKey(true, SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT);
+         PushKey(true, SDLK_f, SDL_SCANCODE_F, KMOD_LALT, "f");
+         PushKey(false, SDLK_f, SDL_SCANCODE_F, KMOD_LALT);
+         PushKey(false, SDLK_LALT, SDL_SCANCODE_LALT);
+       },
+       {"syskeydown MENU", "syskeydown F", "syschar f", "syskeyup F", "syskeyup MENU"}},
+      {"control characters come from the keys, which bring no text",
+       [] {
+         PushKey(true, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+         PushKey(true, SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+         PushKey(false, SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+         PushKey(false, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+         PushKey(true, SDLK_RETURN, SDL_SCANCODE_RETURN);
+         PushKey(false, SDLK_RETURN, SDL_SCANCODE_RETURN);
+       },
+       {"keydown CONTROL", "keydown A", "char #1", "keyup A", "keyup CONTROL", "keydown RETURN", "char #13",
+        "keyup RETURN"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().Clear();
+    c.events();
+    Pump();
+    EXPECT_EQ(KeyTrace(Log(), w), c.trace);
+  }
+}
+
+TEST_F(SdlTest, NumberPadFollowsNumLock) {
+  HWND w = MakeTop(0, 0, 200, 150, WS_POPUP | WS_VISIBLE);
+  SetFocus(w);
+  Pump();
+  struct TPad {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    UINT on, off;  // the virtual key with NumLock on and off
+    bool extended;
+    const char* text;  // typed with NumLock on (the operators type either way)
+  };
+  const TPad pad[] = {
+      {SDL_SCANCODE_KP_0, SDLK_KP_0, VK_NUMPAD0, VK_INSERT, false, "0"},
+      {SDL_SCANCODE_KP_1, SDLK_KP_1, VK_NUMPAD1, VK_END, false, "1"},
+      {SDL_SCANCODE_KP_2, SDLK_KP_2, VK_NUMPAD2, VK_DOWN, false, "2"},
+      {SDL_SCANCODE_KP_3, SDLK_KP_3, VK_NUMPAD3, VK_NEXT, false, "3"},
+      {SDL_SCANCODE_KP_4, SDLK_KP_4, VK_NUMPAD4, VK_LEFT, false, "4"},
+      {SDL_SCANCODE_KP_5, SDLK_KP_5, VK_NUMPAD5, VK_CLEAR, false, "5"},
+      {SDL_SCANCODE_KP_6, SDLK_KP_6, VK_NUMPAD6, VK_RIGHT, false, "6"},
+      {SDL_SCANCODE_KP_7, SDLK_KP_7, VK_NUMPAD7, VK_HOME, false, "7"},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, VK_NUMPAD8, VK_UP, false, "8"},
+      {SDL_SCANCODE_KP_9, SDLK_KP_9, VK_NUMPAD9, VK_PRIOR, false, "9"},
+      {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, VK_DECIMAL, VK_DELETE, false, "."},
+      {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, VK_ADD, VK_ADD, false, "+"},
+      {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, VK_SUBTRACT, VK_SUBTRACT, false, "-"},
+      {SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, VK_MULTIPLY, VK_MULTIPLY, false, "*"},
+      {SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, VK_DIVIDE, VK_DIVIDE, true, "/"},
+      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, VK_RETURN, VK_RETURN, true, nullptr},
+  };
+  for (bool numLock : {true, false}) {
+    for (const TPad& k : pad) {
+      const UINT vk = numLock ? k.on : k.off;
+      const bool operatorKey = k.on == k.off;
+      const char* text = numLock || operatorKey ? k.text : nullptr;
+      SCOPED_TRACE(std::string(numLock ? "NumLock on, " : "NumLock off, ") + SDL_GetScancodeName(k.scancode));
+      Log().Clear();
+      const Uint16 mod = numLock ? KMOD_NUM : KMOD_NONE;
+      PushKey(true, k.sym, k.scancode, mod, text);
+      PushKey(false, k.sym, k.scancode, mod);
+      Pump();
+      auto downs = Log().Of(WM_KEYDOWN);
+      ASSERT_EQ(downs.size(), 1u);
+      EXPECT_EQ(downs[0].wParam, WPARAM(vk));
+      EXPECT_EQ((downs[0].lParam >> 24) & 1, k.extended ? 1 : 0);
+      EXPECT_EQ(GetKeyState(VK_NUMLOCK) & 1, numLock ? 1 : 0);
+      std::vector<WPARAM> chars;
+      for (auto& r : Log().Of(WM_CHAR)) chars.push_back(r.wParam);
+      if (text) EXPECT_EQ(chars, std::vector<WPARAM>{WPARAM(text[0])});
+      else if (vk == VK_RETURN) EXPECT_EQ(chars, std::vector<WPARAM>{WPARAM('\r')});
+      else EXPECT_TRUE(chars.empty());
+    }
+  }
+  // Pad keys sent by a program (no text of their own) still type from the key table.
+  Log().Clear();
+  for (UINT vk : {VK_NUMPAD4, VK_DECIMAL, VK_ADD}) InjectKeyPress(vk);
+  Pump();
   std::vector<WPARAM> chars;
   for (auto& r : Log().Of(WM_CHAR)) chars.push_back(r.wParam);
-  EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 0xFC}));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{'4', '.', '+'}));
 }
 
 TEST_F(SdlTest, ResizingTheDesktopWindowResizesTheScreen) {
@@ -90,4 +306,80 @@ TEST_F(SdlTest, ResizingTheDesktopWindowResizesTheScreen) {
     DispatchMessage(&m);
   } while (m.message != WM_APP);
   t.join();
+}
+
+// At scale 2 the desktop window is twice the screen: the screen's pixels doubled, clicks mapped
+// back to the control under them.
+TEST_F(SdlTest, ScaledScreenShowsDoubledPixelsAndMapsClicksBack) {
+  ASSERT_TRUE(Open(160, 120, 2));
+  EXPECT_EQ(FBackend->Scale(), 2);
+  HWND top = MakeTop(0, 0, 160, 120, WS_POPUP | WS_VISIBLE);
+  HWND left = MakeChild(top, 0, 0, 80, 120);
+  HWND right = MakeChild(top, 80, 0, 80, 120);
+  UpdateScreen();
+  // Something with edges to double: a red square and a blue line on the right half.
+  HDC dc = GetDC(right);
+  TGdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+  RECT square{10, 10, 31, 31};
+  FillRect(dc, &square, red);
+  TGdiObject<HBRUSH> blue(CreateSolidBrush(RGB(0, 0, 255)));
+  RECT line{5, 50, 70, 51};
+  FillRect(dc, &line, blue);
+  ReleaseDC(right, dc);
+  UpdateScreen();
+
+  std::vector<uint32_t> frame;
+  int fw = 0, fh = 0;
+  ASSERT_TRUE(FBackend->CaptureFrame(frame, fw, fh));
+  ASSERT_EQ(fw, 320);
+  ASSERT_EQ(fh, 240);
+  int differing = 0;
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) differing += frame[size_t(y) * size_t(fw) + size_t(x)] != ScreenPixel(x / 2, y / 2);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(frame[size_t(2 * 50) * 320 + 2 * 90], 0x0000FFu);  // the blue line, two device rows high
+  EXPECT_EQ(frame[size_t(2 * 50 + 1) * 320 + 2 * 90 + 1], 0x0000FFu);
+
+  // A click at device pixel (2 * 100 + 1, 2 * 40 + 1) is screen pixel (100, 40): the right child.
+  Log().Clear();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 201;
+  e.button.y = 81;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  Pump();
+  EXPECT_EQ(Log().Count(left, WM_LBUTTONDOWN), 0);
+  ASSERT_EQ(Log().Count(right, WM_LBUTTONDOWN), 1);
+  const LPARAM at = Log().Of(WM_LBUTTONDOWN)[0].lParam;
+  EXPECT_EQ(GET_X_LPARAM(at), 20);
+  EXPECT_EQ(GET_Y_LPARAM(at), 40);
+}
+
+// The scale comes from BRELVOX_SCALE, else from the settings store, else the desktop's (1 on
+// the dummy driver).
+TEST_F(SdlTest, ScaleIsChosenFromTheEnvironmentThenTheSettings) {
+  const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/win/sdl-scale-settings";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  TUserConfigDirScope config(dir);
+  unsetenv("BRELVOX_SCALE");
+  auto chosen = [] {
+    auto b = CreateSdlBackend("scale", 40, 30);
+    return b ? b->Scale() : -1;
+  };
+  EXPECT_EQ(chosen(), 1);
+  {
+    TSettingsStore store;
+    ASSERT_TRUE(store.OpenKey("\\Software\\Brelvox\\Appearance", true));
+    store.WriteInteger("Scale", 3);
+  }
+  EXPECT_EQ(chosen(), 3);
+  setenv("BRELVOX_SCALE", "2", 1);
+  EXPECT_EQ(chosen(), 2);
+  setenv("BRELVOX_SCALE", "lots", 1);  // not a number: the setting holds
+  EXPECT_EQ(chosen(), 3);
+  unsetenv("BRELVOX_SCALE");
 }
