@@ -415,6 +415,8 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   Wnd* w = W(hwnd);
   if (!w) return FALSE;
   HRGN r = rect ? CreateRectRgnIndirect(rect) : nullptr;
+  // The whole window: its frame is taken as painted too, so no WM_PAINT comes for it any more.
+  if (!rect) w->ncPaint = false;
   Validate(w, r, false);
   if (r) DeleteObject(r);
   return TRUE;

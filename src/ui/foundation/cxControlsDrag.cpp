@@ -218,9 +218,9 @@ TDragImageList* TcxControl::GetDragImages() {
 
 void TcxControl::InitDragImages(TcxDragImageList* AImages) {
   const TSize S = GetDragImagesSize();
+  if (S.cx <= 0 || S.cy <= 0) return;  // no image (the list refuses a zero size)
   AImages->SetWidth(S.cx);
   AImages->SetHeight(S.cy);
-  if (S.cx == 0 || S.cy == 0) return;
   TBitmap Bitmap;
   Bitmap.SetSize(S.cx, S.cy);
   TcxCanvas C(Bitmap.Canvas());

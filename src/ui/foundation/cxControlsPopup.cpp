@@ -107,14 +107,12 @@ void TcxPopupWindow::ComputePopupPosition(TPoint& P) {
       Place();
     }
   }
-  if (FOpenDirection == pdVertical || HP == ppCenter) {
-    if (Work.right < P.x + W) P.x = Work.right - W;
-    if (P.x < Work.left) P.x = Work.left;
-  }
-  if (FOpenDirection == pdHorizontal || VP == ppCenter) {
-    if (Work.bottom < P.y + H) P.y = Work.bottom - H;
-    if (P.y < Work.top) P.y = Work.top;
-  }
+  // Kept inside the work area on both axes: a popup that fits on neither side of its anchor is
+  // pushed in rather than left hanging off the screen.
+  if (Work.right < P.x + W) P.x = Work.right - W;
+  if (P.x < Work.left) P.x = Work.left;
+  if (Work.bottom < P.y + H) P.y = Work.bottom - H;
+  if (P.y < Work.top) P.y = Work.top;
 }
 
 void TcxPopupWindow::Popup() {

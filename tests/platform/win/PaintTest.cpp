@@ -100,9 +100,13 @@ TEST_F(PaintTest, InvalidationGivesOnePaintWithTheUnion) {
   Pump();
   EXPECT_EQ(gPaints.size(), 1u);
   EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
-  // A validated part does not come back; a fully validated window gets no paint.
+  // A validated part does not come back; a fully validated window gets no paint, even with its
+  // frame waiting to be drawn.
   InvalidateRect(w, &a, FALSE);
+  RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
   ValidateRect(w, nullptr);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, w, WM_PAINT, WM_PAINT, PM_NOREMOVE));
   Pump();
   EXPECT_EQ(gPaints.size(), 1u);
   // Only the invalid part is drawn.
