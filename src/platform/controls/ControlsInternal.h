@@ -122,84 +122,6 @@ bool CtrlDown();
 // WM_NCPAINT. Nothing without the extended style or without visual styles.
 void PaintThemedClientEdge(HWND hwnd, int state);
 
-// The position a WM_VSCROLL/WM_HSCROLL request (wParam) asks for, from pos, before clamping:
-// line and page steps, SB_TOP/SB_LEFT to 0, SB_BOTTOM/SB_RIGHT to last (without it the position
-// stays), the thumb's position from the request (a container replays its own bar's requests) or,
-// beyond 16 bits, from the window's own bar (SB_VERT or SB_HORZ).
-int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last);
-
-// Sets a scroll bar to want's range, page and position unless it has them already (the frame is
-// drawn again later, with the next paint); true when it changed.
-bool SetScrollBarIfChanged(HWND hwnd, int bar, const SCROLLINFO& want);
-
-// Scrolls a tree or list view (TView: its window `hwnd`, first row or unit `top`, horizontal
-// offset `xOffset`, label `edit` box, `MaxTop()`, `EndEdit(bool cancel)`, `UpdateScrollBars()`)
-// to newTop and newX: a label being edited is accepted first, and the view is drawn again.
-template <class TView>
-void ScrollViewTo(TView& v, int newTop, int newX) {
-  newTop = std::clamp(newTop, 0, v.MaxTop());
-  newX = std::max(0, newX);
-  if (newTop == v.top && newX == v.xOffset) return;
-  if (v.edit) v.EndEdit(false);
-  v.top = newTop;
-  v.xOffset = newX;
-  v.UpdateScrollBars();
-  InvalidateRect(v.hwnd, nullptr, TRUE);
-}
-
-// Scrolls a view (see ScrollViewTo) the least that shows row or unit `unit`, of which `visible` fit.
-template <class TView>
-void ScrollViewToShow(TView& v, int unit, int visible) {
-  if (unit < v.top) ScrollViewTo(v, unit, v.xOffset);
-  else if (unit >= v.top + visible) ScrollViewTo(v, unit - visible + 1, v.xOffset);
-}
-
-// The edit box of a tree or list view's label editing: a bordered child of owner over the label
-// (left edge x, rows top..bottom, a little wider than labelWidth, kept inside the client area)
-// holding text, in the owner's font, with the owner's window kept in the property ownerProp.
-// nullptr when it cannot be created.
-HWND CreateLabelEditor(HWND owner, const char* ownerProp, const std::string& text, int x, int top, int bottom,
-                       int labelWidth, HFONT font);
-
-// The procedure of a label-editing box made by CreateLabelEditor: Enter accepts, Esc cancels,
-// losing the focus accepts, and the box's own procedure does the rest. TView is the control's
-// state (its `edit` box, the box's original `editProc` and `EndEdit(bool cancel)`), found by
-// the owner window that ownerProp names; a box whose control has gone just runs its own
-// procedure.
-template <class TView>
-LRESULT LabelEditorProc(HWND e, UINT msg, WPARAM wParam, LPARAM lParam, const char* ownerProp,
-                        TView* (*find)(HWND)) {
-  HWND owner = reinterpret_cast<HWND>(GetProp(e, ownerProp));
-  TView* v = find(owner);
-  if (!v || v->edit != e || !v->editProc) {
-    if (v && v->editProc) return CallWindowProc(v->editProc, e, msg, wParam, lParam);
-    return DefWindowProc(e, msg, wParam, lParam);
-  }
-  WNDPROC proc = v->editProc;
-  switch (msg) {
-    case WM_GETDLGCODE: return CallWindowProc(proc, e, msg, wParam, lParam) | kDlgWantAllKeys;
-    case WM_KEYDOWN:
-      if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-        v->EndEdit(wParam == VK_ESCAPE);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == '\r' || wParam == 27) return 0;
-      break;
-    case WM_KILLFOCUS: {
-      LRESULT r = CallWindowProc(proc, e, msg, wParam, lParam);
-      if (find(owner) == v && v->edit == e) v->EndEdit(false);
-      return r;
-    }
-    case WM_NCDESTROY:
-      RemoveProp(e, ownerProp);
-      SetWindowLongPtr(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-      return CallWindowProc(proc, e, msg, wParam, lParam);
-  }
-  return CallWindowProc(proc, e, msg, wParam, lParam);
-}
-
 // Copies text into a WM_GETTEXT-style buffer of size bytes (cut on a whole code point,
 // zero-terminated); the bytes copied without the terminator.
 int CopyText(const std::string& text, char* buffer, int size);
@@ -216,10 +138,13 @@ struct TModalDialog {
   std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> Handler;
   std::function<void()> OnOk;
   std::function<void()> OnCancel;
+  // Called once the dialog shows, active, with its owner disabled, before the loop starts.
+  std::function<void()> OnShow;
   std::vector<int> TabOrder;
 };
-// Creates the dialog window (centred over the owner, kept on the screen); nullptr on failure.
-HWND CreateModalDialog(TModalDialog& d, const char* title, int width, int height);
+// Creates the dialog window (centred over the owner or the screen, kept on the screen) of the
+// window class windowClass (null: "BxDialog"); nullptr on failure.
+HWND CreateModalDialog(TModalDialog& d, const char* title, int width, int height, const char* windowClass = nullptr);
 // Shows the dialog and runs the loop until Done; destroys the window afterwards.
 void RunModalDialog(TModalDialog& d);
 HWND DialogChild(HWND parent, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,

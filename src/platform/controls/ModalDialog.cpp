@@ -1,4 +1,4 @@
-// Modal dialogs of the controls layer (colour and font dialogs).
+// Modal dialogs of the controls layer (file, colour and font dialogs).
 
 #include <algorithm>
 
@@ -41,15 +41,16 @@ HWND DialogChild(HWND parent, const char* cls, const char* text, DWORD style, in
                         reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
 }
 
-HWND CreateModalDialog(TModalDialog& d, const char* title, int width, int height) {
+HWND CreateModalDialog(TModalDialog& d, const char* title, int width, int height, const char* windowClass) {
   InitNativeControls();
+  if (!windowClass) windowClass = kDialogClass;
   WNDCLASS probe;
-  if (!(GetClassInfo(nullptr, kDialogClass, &probe) && probe.lpfnWndProc == DialogProc)) {
+  if (!(GetClassInfo(nullptr, windowClass, &probe) && probe.lpfnWndProc == DialogProc)) {
     WNDCLASS wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = DialogProc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kDialogClass;
+    wc.lpszClassName = windowClass;
     RegisterClass(&wc);
   }
   width = std::min(width, GetSystemMetrics(SM_CXSCREEN));
@@ -60,7 +61,7 @@ HWND CreateModalDialog(TModalDialog& d, const char* title, int width, int height
                                 std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
   const int y = std::clamp<int>((owner.top + owner.bottom - height) / 2, 0,
                                 std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
-  d.Window = CreateWindowEx(WS_EX_DLGMODALFRAME, kDialogClass, title,
+  d.Window = CreateWindowEx(WS_EX_DLGMODALFRAME, windowClass, title,
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, x, y, width, height, d.Owner,
                             nullptr, nullptr, nullptr);
   if (d.Window) SetProp(d.Window, kDialogProp, &d);
@@ -74,6 +75,7 @@ void RunModalDialog(TModalDialog& d) {
   if (ownerWasEnabled) EnableWindow(d.Owner, FALSE);
   ShowWindow(dlg, SW_SHOW);
   SetActiveWindow(dlg);
+  if (d.OnShow && IsWindow(dlg)) d.OnShow();
   bool quit = false;
   int quitCode = 0;
   MSG m;

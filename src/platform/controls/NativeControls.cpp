@@ -153,49 +153,6 @@ bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor
   return RegisterClass(&wc) != 0;
 }
 
-bool SetScrollBarIfChanged(HWND hwnd, int bar, const SCROLLINFO& want) {
-  SCROLLINFO have;
-  have.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  if (GetScrollInfo(hwnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
-      have.nPage == want.nPage && have.nPos == want.nPos)
-    return false;
-  SetScrollInfo(hwnd, bar, &want, FALSE);
-  return true;
-}
-
-int ScrollRequestPos(HWND hwnd, int bar, WPARAM wParam, int pos, int line, int page, std::optional<int> last) {
-  switch (LOWORD(wParam)) {
-    case SB_LINEUP: return pos - line;
-    case SB_LINEDOWN: return pos + line;
-    case SB_PAGEUP: return pos - page;
-    case SB_PAGEDOWN: return pos + page;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return last.value_or(pos);
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      SCROLLINFO si;
-      si.fMask = SIF_TRACKPOS;
-      GetScrollInfo(hwnd, bar, &si);
-      return si.nTrackPos > 0xFFFF ? si.nTrackPos : int(HIWORD(wParam));
-    }
-  }
-  return pos;
-}
-
-HWND CreateLabelEditor(HWND owner, const char* ownerProp, const std::string& text, int x, int top, int bottom,
-                       int labelWidth, HFONT font) {
-  RECT client;
-  GetClientRect(owner, &client);
-  int width = std::max(labelWidth + 24, 60);
-  width = std::max(20, std::min(width, int(client.right) - x));
-  HWND e = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, x - 1, top,
-                          width, bottom - top, owner, reinterpret_cast<HMENU>(intptr_t(1)), nullptr, nullptr);
-  if (!e) return nullptr;
-  SendMessage(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SetProp(e, ownerProp, reinterpret_cast<HANDLE>(owner));
-  return e;
-}
-
 int CopyText(const std::string& text, char* buffer, int size) {
   if (!buffer || size <= 0) return 0;
   size_t n = std::min(text.size(), size_t(size - 1));

@@ -332,49 +332,16 @@ void TCustomForm::TrackMenuBar(int Index, bool Open) {
   highlight(selected);
   try {
     bool done = false;
-    while (!done && FHandle && FMenu) {
+    // The bar alone takes the keyboard until a menu opens or the bar is left.
+    auto handle = [&](MSG& m) {
       items = MenuBarItems();
-      std::vector<TRect> rects = MenuBarItemRects();
-      if (items.empty() || rects.size() != items.size()) break;
       const int n = int(items.size());
+      if (n == 0) {
+        done = true;
+        return false;
+      }
       selected = std::clamp(selected, 0, n - 1);
-      if (selected != FMenuBarSelected) highlight(selected);
       TMenuItem* item = items[size_t(selected)];
-      if (open) {
-        open = false;
-        item->InitiateAction();
-        if (!item->Enabled() || item->Count() == 0) continue;  // stays highlighted on the bar
-        TMenuItem* picked = nullptr;
-        TMenuBarMove move = RunMenuBarMenu(item, rects[size_t(selected)].left, rects[size_t(selected)].bottom, picked);
-        switch (move) {
-          case mbmChosen:
-            chosen = picked;
-            done = true;
-            break;
-          case mbmClosed: done = true; break;
-          case mbmBar: break;
-          case mbmPrevious:
-            selected = (selected + n - 1) % n;
-            open = true;
-            break;
-          case mbmNext:
-            selected = (selected + 1) % n;
-            open = true;
-            break;
-        }
-        continue;
-      }
-      // The bar alone: it takes the keyboard until a menu opens or the bar is left.
-      MSG m;
-      if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (Application().Terminated()) break;
-        Application().Idle();
-        continue;
-      }
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(int(m.wParam));
-        break;
-      }
       switch (m.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -429,14 +396,45 @@ void TCustomForm::TrackMenuBar(int Index, bool Open) {
           // A click leaves the bar and then goes where it was aimed (a bar item opens again).
           highlight(-1);
           done = true;
-          TranslateMessage(&m);
-          DispatchMessage(&m);
-          break;
-        default:
-          TranslateMessage(&m);
-          DispatchMessage(&m);
-          break;
+          return false;
+        default: return false;
       }
+      if (!done && selected != FMenuBarSelected) highlight(selected);
+      return true;
+    };
+    while (!done && FHandle && FMenu) {
+      items = MenuBarItems();
+      std::vector<TRect> rects = MenuBarItemRects();
+      if (items.empty() || rects.size() != items.size()) break;
+      const int n = int(items.size());
+      selected = std::clamp(selected, 0, n - 1);
+      if (selected != FMenuBarSelected) highlight(selected);
+      TMenuItem* item = items[size_t(selected)];
+      if (open) {
+        open = false;
+        item->InitiateAction();
+        if (!item->Enabled() || item->Count() == 0) continue;  // stays highlighted on the bar
+        TMenuItem* picked = nullptr;
+        TMenuBarMove move = RunMenuBarMenu(item, rects[size_t(selected)].left, rects[size_t(selected)].bottom, picked);
+        switch (move) {
+          case mbmChosen:
+            chosen = picked;
+            done = true;
+            break;
+          case mbmClosed: done = true; break;
+          case mbmBar: break;
+          case mbmPrevious:
+            selected = (selected + n - 1) % n;
+            open = true;
+            break;
+          case mbmNext:
+            selected = (selected + 1) % n;
+            open = true;
+            break;
+        }
+        continue;
+      }
+      if (!RunMenuLoop([&] { return done || open || !FHandle || !FMenu; }, handle)) break;
     }
   } catch (...) {
     if (FHandle) highlight(-1);

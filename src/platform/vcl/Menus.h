@@ -6,12 +6,15 @@
 // runs after the menu windows are gone.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/gdi/Types.h"
 #include "platform/rtl/Events.h"
+
+struct MSG;
 
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
@@ -165,6 +168,12 @@ enum TMenuBarMove { mbmChosen, mbmClosed, mbmBar, mbmPrevious, mbmNext };
 // Runs the visible sub-items of a menu bar item as its menu at the screen point until it closes;
 // the chosen item (not yet clicked) is returned in Chosen.
 TMenuBarMove RunMenuBarMenu(TMenuItem* Item, int X, int Y, TMenuItem*& Chosen);
+
+// The message loop of menu tracking (popup menus and the menu bar): every message goes to
+// Handle, which returns true when it took it; the others are translated and dispatched. Between
+// messages the application idles. Runs until Done is true (true), or until the application
+// terminates or WM_QUIT arrives, which is posted again for the outer loop (false).
+bool RunMenuLoop(const std::function<bool()>& Done, const std::function<bool(MSG&)>& Handle);
 
 class TMainMenu : public TMenu {
   BX_CLASS(TMainMenu, TMenu)

@@ -204,129 +204,119 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
     run.Selected = index;
     InvalidateRect(run.Wnd, nullptr, TRUE);
   };
-  try {
-    while (!done) {
-      MSG m;
-      if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (Application().Terminated()) break;
-        Application().Idle();
-        continue;
-      }
-      if (m.message == WM_QUIT) {
-        PostQuitMessage(int(m.wParam));
-        break;
-      }
-      switch (m.message) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-          switch (m.wParam) {
-            case VK_UP: select(Step(run, run.Selected, -1)); break;
-            case VK_DOWN: select(Step(run, run.Selected, 1)); break;
-            case VK_HOME: select(Step(run, -1, 1)); break;
-            case VK_END: select(Step(run, -1, -1)); break;
-            case VK_ESCAPE:
-              // A bar's menu goes back to the bar (which stays selected).
-              end = depth > 0 || bar ? TRunEnd::Back : TRunEnd::CloseAll;
+  // Every key and mouse message is the menu's; the rest go to their windows.
+  auto handle = [&](MSG& m) {
+    switch (m.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        switch (m.wParam) {
+          case VK_UP: select(Step(run, run.Selected, -1)); break;
+          case VK_DOWN: select(Step(run, run.Selected, 1)); break;
+          case VK_HOME: select(Step(run, -1, 1)); break;
+          case VK_END: select(Step(run, -1, -1)); break;
+          case VK_ESCAPE:
+            // A bar's menu goes back to the bar (which stays selected).
+            end = depth > 0 || bar ? TRunEnd::Back : TRunEnd::CloseAll;
+            done = true;
+            break;
+          case VK_LEFT:
+            if (depth > 0) {
+              end = TRunEnd::Back;
               done = true;
-              break;
-            case VK_LEFT:
-              if (depth > 0) {
-                end = TRunEnd::Back;
-                done = true;
-              } else if (bar) {
-                end = TRunEnd::Previous;
-                done = true;
-              }
-              break;
-            case VK_RIGHT:
-              if (run.Selected >= 0 && run.Items[size_t(run.Selected)]->Count() > 0 &&
-                  run.Items[size_t(run.Selected)]->Enabled()) {
-                TRunEnd e = Enter(run, run.Selected, chosen, owner, depth, bar);
-                if (e != TRunEnd::Back) {
-                  end = e;
-                  done = true;
-                }
-              } else if (bar) {
-                // From a command (at any level) to the bar's next menu.
-                end = TRunEnd::Next;
-                done = true;
-              }
-              break;
-            case VK_RETURN:
-            case VK_SPACE: {
+            } else if (bar) {
+              end = TRunEnd::Previous;
+              done = true;
+            }
+            break;
+          case VK_RIGHT:
+            if (run.Selected >= 0 && run.Items[size_t(run.Selected)]->Count() > 0 &&
+                run.Items[size_t(run.Selected)]->Enabled()) {
               TRunEnd e = Enter(run, run.Selected, chosen, owner, depth, bar);
               if (e != TRunEnd::Back) {
                 end = e;
                 done = true;
               }
-              break;
-            }
-            case VK_MENU:
-            case VK_F10:
-              end = TRunEnd::CloseAll;
-              done = true;
-              break;
-            default: break;
-          }
-          break;
-        case WM_CHAR:
-        case WM_SYSCHAR: {
-          for (size_t i = 0; i < run.Items.size(); ++i) {
-            uint32_t ch = uint32_t(m.wParam);
-            if (ch < 128 && IsAccel(uint16_t(ch >= 'a' && ch <= 'z' ? ch - 32 : ch), run.Items[i]->Caption())) {
-              select(int(i));
-              TRunEnd e = Enter(run, int(i), chosen, owner, depth, bar);
-              if (e != TRunEnd::Back) {
-                end = e;
-                done = true;
-              }
-              break;
-            }
-          }
-          break;
-        }
-        case WM_KEYUP:
-        case WM_SYSKEYUP:
-          break;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP: {
-          POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-          if (m.hwnd != run.Wnd) MapWindowPoints(m.hwnd, run.Wnd, &p, 1);
-          RECT client;
-          GetClientRect(run.Wnd, &client);
-          bool inside = p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom;
-          int index = inside ? ItemAt(run, p) : -1;
-          if (m.message == WM_MOUSEMOVE) {
-            if (inside) select(index >= 0 && Selectable(run.Items[size_t(index)]) ? index : -1);
-          } else if (!inside) {
-            if (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) {
-              end = TRunEnd::CloseAll;
+            } else if (bar) {
+              // From a command (at any level) to the bar's next menu.
+              end = TRunEnd::Next;
               done = true;
             }
-          } else if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) {
-            if (index >= 0 && Selectable(run.Items[size_t(index)])) {
-              select(index);
-              TRunEnd e = Enter(run, index, chosen, owner, depth, bar);
-              if (e != TRunEnd::Back) {
-                end = e;
-                done = true;
-              }
+            break;
+          case VK_RETURN:
+          case VK_SPACE: {
+            TRunEnd e = Enter(run, run.Selected, chosen, owner, depth, bar);
+            if (e != TRunEnd::Back) {
+              end = e;
+              done = true;
             }
+            break;
           }
-          break;
+          case VK_MENU:
+          case VK_F10:
+            end = TRunEnd::CloseAll;
+            done = true;
+            break;
+          default: break;
         }
-        case WM_CAPTURECHANGED:
-          DispatchMessage(&m);
-          break;
-        default:
-          TranslateMessage(&m);
-          DispatchMessage(&m);
-          break;
+        break;
+      case WM_CHAR:
+      case WM_SYSCHAR: {
+        for (size_t i = 0; i < run.Items.size(); ++i) {
+          uint32_t ch = uint32_t(m.wParam);
+          if (ch < 128 && IsAccel(uint16_t(ch >= 'a' && ch <= 'z' ? ch - 32 : ch), run.Items[i]->Caption())) {
+            select(int(i));
+            TRunEnd e = Enter(run, int(i), chosen, owner, depth, bar);
+            if (e != TRunEnd::Back) {
+              end = e;
+              done = true;
+            }
+            break;
+          }
+        }
+        break;
       }
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        break;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+        if (m.hwnd != run.Wnd) MapWindowPoints(m.hwnd, run.Wnd, &p, 1);
+        RECT client;
+        GetClientRect(run.Wnd, &client);
+        bool inside = p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom;
+        int index = inside ? ItemAt(run, p) : -1;
+        if (m.message == WM_MOUSEMOVE) {
+          if (inside) select(index >= 0 && Selectable(run.Items[size_t(index)]) ? index : -1);
+        } else if (!inside) {
+          if (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) {
+            end = TRunEnd::CloseAll;
+            done = true;
+          }
+        } else if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP) {
+          if (index >= 0 && Selectable(run.Items[size_t(index)])) {
+            select(index);
+            TRunEnd e = Enter(run, index, chosen, owner, depth, bar);
+            if (e != TRunEnd::Back) {
+              end = e;
+              done = true;
+            }
+          }
+        }
+        break;
+      }
+      case WM_CAPTURECHANGED:
+        DispatchMessage(&m);
+        break;
+      default: return false;
     }
+    return true;
+  };
+  try {
+    RunMenuLoop([&] { return done; }, handle);
   } catch (...) {
     RemoveProp(run.Wnd, "BxMenuRun");
     if (GetCapture() == run.Wnd) ReleaseCapture();
@@ -342,6 +332,26 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
 TPopupMenu* ActivePopup = nullptr;
 
 }  // namespace
+
+bool RunMenuLoop(const std::function<bool()>& Done, const std::function<bool(MSG&)>& Handle) {
+  while (!Done()) {
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (Application().Terminated()) return false;
+      Application().Idle();
+      continue;
+    }
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(int(m.wParam));
+      return false;
+    }
+    if (!Handle(m)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  }
+  return true;
+}
 
 bool PopupMenuItems(TMenuItem* Item, int X, int Y) {
   if (!Item || !ScreenInitialized()) return false;
