@@ -48,12 +48,31 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Claims the base name of FileName's outputs for this build. Two files of one build with the
+// same base name (x.kml and X.KML, or roads.kml in two folders) would write the same outputs:
+// the later one fails, before anything is written, and the earlier one's outputs stay.
+std::string ClaimBaseName(TBuildContext& Ctx, const std::string& FileName) {
+  std::string Base = MakeBaseName(FileName);
+  auto [It, Added] = Ctx.BaseNames.emplace(Base, FileName);
+  if (Added) return Base;
+  const std::string& Earlier = It->second;
+  if (ExpandFileName(Earlier) == ExpandFileName(FileName))
+    throw Exception(FileName + " is listed twice in the project; its outputs are written once, by the first");
+  throw Exception(FileName + " and " + Earlier + ", built before it, have the same output name \"" + Base +
+                  "\"; rename one of the two files");
+}
+
+}  // namespace
+
 void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName) {
   Ctx.WriteLog("Processing " + FileName);
+  const std::string Base = ClaimBaseName(Ctx, FileName);
   TKmlFileContext File;  // frees the document however the file ends
   OpenKmlFile(File, FileName);
   CollectKmlFeatures(Ctx, File);
-  File.BaseName = MakeBaseName(FileName);
+  File.BaseName = Base;
   DeleteOldOutputs(Ctx, File.BaseName);
   WriteShapefiles(Ctx, File);
   WriteSceneryFile(Ctx, File);
@@ -63,7 +82,10 @@ void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName) {
 void RunSdkToolsBatch(TBuildContext& Ctx) {
   Ctx.AddBatchLine("pause");
   const std::string BatchFile = Ctx.OutputPrefix + kBatchFileName;
-  WriteFileText(BatchFile, Ctx.BatchText);  // whole or not at all
+  WriteFileText(BatchFile, Ctx.BatchText, &Ctx.Outputs);  // whole or not at all
+  // Every output is complete: one flush of the output folders makes them all durable before
+  // the batch reads them and the summary says the build is done.
+  Ctx.SyncOutputs();
   if (Ctx.RunSdkTools) {
     Ctx.WriteLog(std::string("Running ") + kBatchFileName);
     try {
@@ -97,6 +119,8 @@ int RunBuild(IBuildHost& Host) {
   Ctx.BglCompSdkFolder = Host.BGLCompSDKFolder();
   Ctx.FwToolsFolder = Host.FWToolsFolder();
   Ctx.FsxFolder = Host.FSXFolder();
+  // Noted before anything is written, so that a write-back failure of any output is reported.
+  Ctx.Outputs.AddFolder(Out.empty() ? std::string(".") : Out);
   Ctx.RunSdkTools = Host.RunSDKTools();
   Ctx.CopyToFsx = Host.CopyToFSX();
   Ctx.ReverseHoles = Host.AutoReverse();

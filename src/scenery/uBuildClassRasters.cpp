@@ -95,7 +95,8 @@ void PaintClassPolygon(HDC DC, const TClassRaster& R, const TFeature& F) {
 }
 
 // Draws every polygon of the type into a white 24-bit image and saves it as TIFF.
-void WriteClassTiff(const TKmlFileContext& File, const TClassRaster& R, const std::string& TiffName) {
+void WriteClassTiff(TBuildContext& Ctx, const TKmlFileContext& File, const TClassRaster& R,
+                    const std::string& TiffName) {
   TClassRasterImage Image(R.Width, R.Height);
   {
     // The image's rows are bottom-up, blue-green-red: the layout of a bottom-up 24-bit surface.
@@ -106,7 +107,7 @@ void WriteClassTiff(const TKmlFileContext& File, const TClassRaster& R, const st
     for (const TFeature& F : File.Features)
       if (F.FeatureType == R.Type) PaintClassPolygon(DC, R, F);  // later ones paint over
   }
-  Image.Save(TiffName);
+  Image.Save(TiffName, &Ctx.Outputs);
 }
 
 std::string ResampleInf(const TClassRaster& R) {
@@ -150,10 +151,10 @@ void WriteClassRaster(TBuildContext& Ctx, const TKmlFileContext& File, TFeatureT
   try {
     ComputeClassExtent(File, R);
     ComputeClassSize(R);
-    WriteClassTiff(File, R, Out + ".tif");
+    WriteClassTiff(Ctx, File, R, Out + ".tif");
     // The control file before the batch lines that use it: a raster the resampler cannot
     // read is never called for.
-    qorStrToFile(Out + ".INF", ResampleInf(R));
+    WriteFileText(Out + ".INF", ResampleInf(R), &Ctx.Outputs);
   } catch (...) {
     // A raster that failed leaves nothing behind, not even an earlier build's TIFF.
     DeleteFile(Out + ".tif");

@@ -52,7 +52,7 @@ std::uint8_t* TClassRasterImage::Bits() { return FreeImage_GetBits(Dib(FImage));
 
 int TClassRasterImage::Pitch() const { return int(FreeImage_GetPitch(Dib(FImage))); }
 
-void TClassRasterImage::Save(const std::string& FileName) const {
+void TClassRasterImage::Save(const std::string& FileName, TDeferredSync* Deferred) const {
   ListenToFreeImage();
   const std::string What = "SaveClassTiff - cannot save " + FileName;
   const FREE_IMAGE_FORMAT Format = FreeImage_GetFIFFromFilename(FileName.c_str());
@@ -65,5 +65,5 @@ void TClassRasterImage::Save(const std::string& FileName) const {
   BYTE* Data = nullptr;
   DWORD Size = 0;
   if (!FreeImage_AcquireMemory(Memory.get(), &Data, &Size) || !Data || Size == 0) throw EWriteError(What + Reason());
-  WriteFileBytes(FileName, Data, Size);
+  WriteFileBytes(FileName, Data, Size, Deferred);
 }

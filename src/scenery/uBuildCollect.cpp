@@ -17,32 +17,48 @@ const char* const kExclusionFlags[9] = {
     "excludeExtrusionBridgeObjects", "excludeGenericBuildingObjects", "excludeLibraryObjects",
     "excludeTaxiwaySignObjects",   "excludeTriggerObjects",         "excludeWindsockObjects"};
 
-// The properties of one placemark: its description is read and split once.
-using TProps = std::vector<std::string>;
+// The properties of one placemark: its description is read and split once. A value that does
+// not convert fails the file with a message naming the placemark and the property.
+struct TProps {
+  std::vector<std::string> Lines;
+  const std::string& Placemark;
 
-int IntProperty(const TProps& X, const char* Name, int Default) {
-  return qorStrToIntDef(qorVarToStr(GetProperty(X, Name, Variant(Default))), 0);
-}
-double DoubleProperty(const TProps& X, const char* Name, const Variant& Default) {
-  return Qor_VarToDouble(GetProperty(X, Name, Default));
-}
-bool BoolProperty(const TProps& X, const char* Name, bool Default) {
-  return qorVarToBool(GetProperty(X, Name, Variant(Default)));
-}
-std::string StrProperty(const TProps& X, const char* Name, const char* Default) {
-  return qorVarToStr(GetProperty(X, Name, Variant(std::string(Default))));
-}
+  template <typename Read>
+  auto Get(const char* Name, const Variant& Default, Read&& Convert) const {
+    try {
+      return Convert(GetProperty(Lines, Name, Default));
+    } catch (Exception& E) {
+      AddPlacemarkContext(E, Placemark, Name);
+      throw;
+    }
+  }
+  int Int(const char* Name, int Default) const {
+    return Get(Name, Variant(Default), [](const Variant& V) { return qorStrToIntDef(qorVarToStr(V), 0); });
+  }
+  int VarInt(const char* Name) const {
+    return Get(Name, Variant(0), [](const Variant& V) { return qorVarToInt(V, 0); });
+  }
+  double Double(const char* Name, const Variant& Default) const {
+    return Get(Name, Default, [](const Variant& V) { return Qor_VarToDouble(V); });
+  }
+  bool Bool(const char* Name, bool Default) const {
+    return Get(Name, Variant(Default), [](const Variant& V) { return qorVarToBool(V); });
+  }
+  std::string Str(const char* Name, const char* Default) const {
+    return Get(Name, Variant(std::string(Default)), [](const Variant& V) { return qorVarToStr(V); });
+  }
+};
 
 void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
-  const TProps X = GetPropertyLines(XML);
+  const TProps X{GetPropertyLines(XML), F.Name};
   switch (F.FeatureType) {
     case ftFreewayTraffic:
-      F.FreewayTraffic.NumberOfLanes = IntProperty(X, "NumberOfLanes", 1);
-      F.FreewayTraffic.TrafficDirection = StrProperty(X, "TrafficDirection", "B");
+      F.FreewayTraffic.NumberOfLanes = X.Int("NumberOfLanes", 1);
+      F.FreewayTraffic.TrafficDirection = X.Str("TrafficDirection", "B");
       break;
     case ftWaterpoly:
-      F.SlopeX = IntProperty(X, "SlopeX", 0);
-      F.SlopeY = IntProperty(X, "SlopeY", 0);
+      F.SlopeX = X.Int("SlopeX", 0);
+      F.SlopeY = X.Int("SlopeY", 0);
       break;
     case ftExclusionRectangle: {
       bool* Flags[9] = {&F.ExclusionRectangle.excludeAllObjects,
@@ -54,34 +70,33 @@ void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
                         &F.ExclusionRectangle.excludeTaxiwaySignObjects,
                         &F.ExclusionRectangle.excludeTriggerObjects,
                         &F.ExclusionRectangle.excludeWindsockObjects};
-      for (int I = 0; I < 9; ++I) *Flags[I] = BoolProperty(X, kExclusionFlags[I], false);
+      for (int I = 0; I < 9; ++I) *Flags[I] = X.Bool(kExclusionFlags[I], false);
       break;
     }
     case ftSceneryObject_LibraryObject: {
       auto& L = F.LibraryObject;
-      L.altitudeIsAgl = BoolProperty(X, "altitudeIsAgl", true);
-      L.pitch = DoubleProperty(X, "pitch", Variant(0));
-      L.bank = DoubleProperty(X, "bank", Variant(0));
-      L.heading = DoubleProperty(X, "heading", Variant(0));
-      L.imageComplexity = StrProperty(X, "imageComplexity", "NORMAL");
-      L.scale = DoubleProperty(X, "scale", Variant(1));
-      L.headingtype = StrProperty(X, "headingtype", "TRACK");
-      L.headingVariance = qorVarToInt(GetProperty(X, "headingVariance", Variant(0)), 0);
-      L.pitchVariance = qorVarToInt(GetProperty(X, "pitchVariance", Variant(0)), 0);
-      L.bankVariance = qorVarToInt(GetProperty(X, "bankVariance", Variant(0)), 0);
-      L.altitudeVariance = qorVarToInt(GetProperty(X, "altitudeVariance", Variant(0)), 0);
-      L.scaleVariance = DoubleProperty(X, "scaleVariance", Variant(0));
+      L.altitudeIsAgl = X.Bool("altitudeIsAgl", true);
+      L.pitch = X.Double("pitch", Variant(0));
+      L.bank = X.Double("bank", Variant(0));
+      L.heading = X.Double("heading", Variant(0));
+      L.imageComplexity = X.Str("imageComplexity", "NORMAL");
+      L.scale = X.Double("scale", Variant(1));
+      L.headingtype = X.Str("headingtype", "TRACK");
+      L.headingVariance = X.VarInt("headingVariance");
+      L.pitchVariance = X.VarInt("pitchVariance");
+      L.bankVariance = X.VarInt("bankVariance");
+      L.altitudeVariance = X.VarInt("altitudeVariance");
+      L.scaleVariance = X.Double("scaleVariance", Variant(0));
       break;
     }
     case ftExtrusionBridge: {
       auto& B = F.ExtrusionBridge;
-      B.probability = DoubleProperty(X, "probability", Variant(0.5));
-      B.suppressPlatform = BoolProperty(X, "suppressPlatform", false);
-      B.imageComplexity = StrProperty(X, "imageComplexity", "NORMAL");
-      B.roadWidth = DoubleProperty(X, "roadWidth", Variant(10));
-      B.extrusionProfile =
-          StrProperty(X, "extrusionProfile", "{DEE07112-C3E3-44E2-B68B-1311E8952444}");
-      B.materialSet = StrProperty(X, "materialSet", "{7ED5603A-D17A-4246-BC3D-BAADEA6909FA}");
+      B.probability = X.Double("probability", Variant(0.5));
+      B.suppressPlatform = X.Bool("suppressPlatform", false);
+      B.imageComplexity = X.Str("imageComplexity", "NORMAL");
+      B.roadWidth = X.Double("roadWidth", Variant(10));
+      B.extrusionProfile = X.Str("extrusionProfile", "{DEE07112-C3E3-44E2-B68B-1311E8952444}");
+      B.materialSet = X.Str("materialSet", "{7ED5603A-D17A-4246-BC3D-BAADEA6909FA}");
       break;
     }
     default:
@@ -93,8 +108,20 @@ void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
 // otherwise exhaust the stack).
 constexpr int kMaxFolderDepth = 256;
 
-void AppendFeature(TKmlFileContext& File, TFeature&& F) {
-  F.Points = ParseCoordinates(qorVarToStr(File.Document->GetValue("coordinates")));
+// The vertices of the "coordinates" child of the cursor's element. Level names the element
+// the cursor should be on: when the placemark lacks it, the cursor is past the end and the read
+// fails with the cursor's end-of-iteration error, which then names that level.
+TPoints ReadCoordinates(TQor_XML& X, const TFeature& F, const char* Level) {
+  try {
+    return ParseCoordinates(qorVarToStr(X.GetValue("coordinates")));
+  } catch (Exception& E) {
+    AddPlacemarkContext(E, F.Name, X.Eof() ? Level : "coordinates");
+    throw;
+  }
+}
+
+void AppendFeature(TKmlFileContext& File, TFeature&& F, TPoints&& Points) {
+  F.Points = std::move(Points);
   F.Uuid = NextFeatureUuid(File);
   File.Features.push_back(std::move(F));
 }
@@ -103,7 +130,7 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File) {
   TQor_XML& X = *File.Document;
   TQor_XMLCursorGuard Guard(X);
   const TTagLookup Tag = LookupTag(Ctx.Host.Tags(), GetPlacemarkDescription(X));
-  const std::string Name = qorVarToStr(X.GetValue("name"));
+  const std::string Name = GetPlacemarkName(X);
   if (!Tag.Found) {
     Ctx.WriteLog("    Invalid tag for " + Name);
     return;
@@ -116,24 +143,29 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File) {
   if (X.HasChild("Polygon")) {
     F.ShapeKind = skPolygon;
     F.Node = X.CurrentNode().ParentNode();
-    X.SelectChildren("Polygon");
-    X.SelectChildren("outerBoundaryIs");
-    X.SelectChildren("LinearRing");
+    const char* Level = "";
+    for (const char* L : {"Polygon", "outerBoundaryIs", "LinearRing"}) {
+      Level = L;
+      X.SelectChildren(L);
+      if (X.Eof()) break;
+    }
     if (F.FeatureType == ftPolygonHole) {
       int Owner = FindHoleOwner(File, F.Node);
       if (Owner < 0) return;
-      TPoints Hole = ParseCoordinates(qorVarToStr(X.GetValue("coordinates")));
+      TPoints Hole = ReadCoordinates(X, F, Level);
       if (Ctx.ReverseHoles) ReversePoints(Hole);
       File.Features[Owner].Islands.push_back(std::move(Hole));
       return;
     }
-    AppendFeature(File, std::move(F));
+    TPoints Points = ReadCoordinates(X, F, Level);
+    AppendFeature(File, std::move(F), std::move(Points));
   } else if (X.HasChild("LineString")) {
     F.ShapeKind = skPolyline;
     F.Node = X.CurrentNode().ParentNode();
     X.SelectChildren("LineString");
     if (F.FeatureType == ftPolygonHole) return;
-    AppendFeature(File, std::move(F));
+    TPoints Points = ReadCoordinates(X, F, "LineString");
+    AppendFeature(File, std::move(F), std::move(Points));
   }
 }
 

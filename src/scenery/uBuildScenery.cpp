@@ -39,7 +39,7 @@ public:
     }
     std::string Latin1;
     if (!Utf8ToLatin1(Value, Latin1))
-      throw Exception("Placemark \"" + Placemark + "\": the value \"" + Value + "\" of " + Name +
+      throw Exception(PlacemarkLabel(Placemark) + ": the value \"" + MessageExcerpt(Value) + "\" of " + Name +
                       " cannot be written to the scenery file: it has characters outside "
                       "ISO-8859-1");
     std::string Escaped;
@@ -55,7 +55,7 @@ public:
         case '\r': Escaped += "&#13;"; break;
         default:
           if (U < 0x20 || U == 0x7F)
-            throw Exception("Placemark \"" + Placemark + "\": the value of " + Name +
+            throw Exception(PlacemarkLabel(Placemark) + ": the value of " + Name +
                             " holds a control character that XML cannot carry");
           Escaped += C;
       }
@@ -120,8 +120,14 @@ private:
     const auto& L = F.LibraryObject;
     TRandomGenerator& Rng = FCtx.Host.RandomGenerator();
     const bool Elevation = L.headingtype == "ELEVATION";
+    size_t Clamped = 0;
+    double ClampedRead = 0, ClampedWritten = 0;
     for (size_t I = 0; I < F.Points.Count(); ++I) {
       const double VertexAlt = std::clamp(F.Points.Altitudes[I], -kMaxAltitude, kMaxAltitude);
+      if (VertexAlt != F.Points.Altitudes[I] && Clamped++ == 0) {
+        ClampedRead = F.Points.Altitudes[I];
+        ClampedWritten = VertexAlt;
+      }
       Line("<SceneryObject");
       Attr("lat", F.Points.Latitudes[I]);
       Attr("lon", F.Points.Longitudes[I]);
@@ -148,11 +154,19 @@ private:
       Line("/>");
       Line("</SceneryObject>");
     }
+    if (Clamped > 0)
+      FCtx.WriteLog("    " + PlacemarkLabel(F.Name) + ": the vertex altitude " + SceneryFloat(ClampedRead) +
+                    " is out of range; " + SceneryFloat(ClampedWritten) + " was used in its place" +
+                    (Clamped > 1 ? " (" + std::to_string(Clamped) + " vertices)" : std::string()));
   }
 
   void ExtrusionBridge(const TFeature& F) {
     const size_t N = F.Points.Count();
-    if (N < 2) throw Exception("ExtrusionBridge must have 2 or more vertices");
+    if (N < 2) {
+      Exception E("ExtrusionBridge must have 2 or more vertices");
+      AddPlacemarkContext(E, F.Name, "coordinates");
+      throw E;
+    }
     const auto& B = F.ExtrusionBridge;
     Line("<ExtrusionBridge");
     Attr("instanceId", F.Uuid);
@@ -272,7 +286,7 @@ void WriteSceneryFile(TBuildContext& Ctx, TKmlFileContext& File) {
     for (const TFeature& F : File.Features)
       if (F.FeatureType == T) W.Detail(F);
   W.Footer();
-  WriteFileText(Ctx.OutputPrefix + Base + "_Scenery.XML", W.Text);  // whole or not at all
+  WriteFileText(Ctx.OutputPrefix + Base + "_Scenery.XML", W.Text, &Ctx.Outputs);  // whole or not at all
   Ctx.AddBatchLine("\"" + Ctx.BglCompSdkFolder + "\\BGLComp\" \"" + Base + "_Scenery.XML\"");
   if (Ctx.CopyToFsx)
     Ctx.AddBatchLine("copy \"" + Base + "_Scenery.BGL\" \"" + Ctx.FsxFolder +

@@ -114,15 +114,27 @@ std::string MakeTemplate(const std::vector<TBlock>& Blocks, int ClipLevel, bool 
 // shapelib reports little: its writes go through these hooks, which note the first failure of
 // the set being written (short writes, failed seeks, flushes and closes, shapelib's own error
 // messages). Files that shapelib merely probes for (a missing code-page file) do not count.
+//
+// Every file shapelib creates is written under a temporary name beside its own (shapelib opens
+// each file again by name, which then finds the temporary one); the set is renamed into place
+// only when all of it is complete, so no output name ever holds a part of a file.
 
 struct TShapeIOStatus {
   bool Failed = false;
   std::string Message;
   std::string LastOpenError;
+  // The files of the set, by the names shapelib gives them.
+  std::vector<std::unique_ptr<TPendingFile>> Pending;
+
   void Fail(const std::string& Text) {
     if (Failed) return;
     Failed = true;
     Message = Text;
+  }
+  TPendingFile* Find(const std::string& Name) {
+    for (const auto& P : Pending)
+      if (P->FileName() == Name) return P.get();
+    return nullptr;
   }
 };
 
@@ -134,8 +146,25 @@ void NoteFailure(const std::string& Text) {
 
 FILE* AsFile(SAFile F) { return reinterpret_cast<FILE*>(F); }
 
+// The name shapelib's Name is written under: its pending file's, created when shapelib creates
+// the file; names of files not being written stay as they are.
+std::string NameOnDisk(const char* Name, const char* Access) {
+  if (!gShapeIO) return Name;
+  if (TPendingFile* P = gShapeIO->Find(Name)) return P->TempName();
+  if (!std::strchr(Access, 'w')) return Name;
+  try {
+    gShapeIO->Pending.push_back(std::make_unique<TPendingFile>(Name));
+  } catch (const Exception& E) {
+    gShapeIO->LastOpenError = E.Message();
+    return {};
+  }
+  return gShapeIO->Pending.back()->TempName();
+}
+
 SAFile IOOpen(const char* Name, const char* Access) {
-  FILE* F = std::fopen(Name, Access);
+  const std::string OnDisk = NameOnDisk(Name, Access);
+  if (OnDisk.empty()) return nullptr;
+  FILE* F = std::fopen(OnDisk.c_str(), Access);
   if (!F) {
     if (gShapeIO) gShapeIO->LastOpenError = std::string(Name) + ": " + std::strerror(errno);
     return nullptr;
@@ -172,7 +201,11 @@ int IOClose(SAFile F) {
   return R;
 }
 
-int IORemove(const char* Name) { return std::remove(Name); }
+int IORemove(const char* Name) {
+  if (gShapeIO)
+    if (TPendingFile* P = gShapeIO->Find(Name)) return std::remove(P->TempName().c_str());
+  return std::remove(Name);
+}
 
 void IOError(const char* Message) { NoteFailure(Message ? Message : "shapelib error"); }
 
@@ -250,6 +283,22 @@ public:
     CloseHandles();
     Check("CloseShapefile");
   }
+  // After Close: one more file of the set, written whole with it.
+  void AddFile(const std::string& FileName, const std::string& Text) {
+    FIO.Pending.push_back(std::make_unique<TPendingFile>(FileName));
+    FIO.Pending.back()->Write(Text.data(), Text.size());
+  }
+  // After Close: puts every file of the set in place. A set that cannot be put in place whole
+  // is removed again.
+  void Commit(TDeferredSync& Deferred) {
+    try {
+      for (const auto& P : FIO.Pending) P->Commit(&Deferred);
+    } catch (...) {
+      for (const auto& P : FIO.Pending)
+        if (P->Committed()) DeleteFile(P->FileName());
+      throw;
+    }
+  }
 
 private:
   [[noreturn]] void Fail(const std::string& Text) {
@@ -289,8 +338,6 @@ std::string FieldText(const TFeature& F, const TFieldDef& Field, int& IntValue) 
   return std::to_string(IntValue);
 }
 
-std::string PlacemarkLabel(const TFeature& F) { return "Placemark \"" + F.Name + "\""; }
-
 // Every value must fit its field as it is: a table cell that shapelib would cut short (a
 // slope of -2 in a one-character field) would change the scenery silently.
 void CheckValuesFit(const TFeature& F, const TShapeLayout& Layout, const std::string& Direction) {
@@ -298,7 +345,7 @@ void CheckValuesFit(const TFeature& F, const TShapeLayout& Layout, const std::st
     int IntValue = 0;
     std::string Text = Field.Value == TFieldValue::TrafficDirection ? Direction : FieldText(F, Field, IntValue);
     if (int(Text.size()) > Field.Width)
-      throw EWriteError(PlacemarkLabel(F) + ": the value " + Text + " does not fit the field " + Field.Name +
+      throw EWriteError(PlacemarkLabel(F.Name) + ": the value " + MessageExcerpt(Text) + " does not fit the field " + Field.Name +
                         " (" + std::to_string(Field.Width) +
                         (Field.Width == 1 ? " character)" : " characters)"));
   }
@@ -306,7 +353,7 @@ void CheckValuesFit(const TFeature& F, const TShapeLayout& Layout, const std::st
 
 TShpObjectPtr MakeShape(const TFeature& F, int ShapeType) {
   const TPoints& P = F.Points;
-  if (P.Count() == 0) throw EWriteError(PlacemarkLabel(F) + " has no coordinates");
+  if (P.Count() == 0) throw EWriteError(PlacemarkLabel(F.Name) + " has no coordinates");
   SHPObject* O = nullptr;
   bool HasHoles = false;
   for (const TPoints& Hole : F.Islands)
@@ -327,7 +374,7 @@ TShpObjectPtr MakeShape(const TFeature& F, int ShapeType) {
     O = SHPCreateObject(ShapeType, -1, int(Starts.size()), Starts.data(), nullptr, int(X.size()), X.data(),
                         Y.data(), Z.data(), nullptr);
   }
-  if (!O) throw EOutOfMemory("WriteDetail - cannot create the shape of " + PlacemarkLabel(F));
+  if (!O) throw EOutOfMemory("WriteDetail - cannot create the shape of " + PlacemarkLabel(F.Name));
   return TShpObjectPtr(O);
 }
 
@@ -355,29 +402,19 @@ void WriteDetail(TShapefileSet& Set, const TShapeLayout& Layout, TFeature& F) {
   WriteRecord(Set, Layout, F, F.FreewayTraffic.TrafficDirection);
 }
 
-void DeleteSet(const std::string& Path) {
-  for (const char* Ext : {".shp", ".shx", ".dbf", ".XML"}) DeleteFile(Path + Ext);
-}
-
 // One type's set: shapefile, table and metadata file, written whole or removed again.
 bool WriteShapefileOfType(TBuildContext& Ctx, TKmlFileContext& File, TFeatureType Type) {
   if (File.CountFeaturesOfType(Type) == 0) return false;
   const TShapeLayout& Layout = LayoutOf(Type, "WriteHeader");
   const std::string Path = Ctx.OutputPrefix + Layout.Prefix + File.BaseName;
-  try {
-    Ctx.WriteLog("  Writing Shapefile " + Path);
-    {
-      TShapefileSet Set(Path, Layout);
-      for (TFeature& F : File.Features)
-        if (F.FeatureType == Type) WriteDetail(Set, Layout, F);
-      Set.Close();
-    }
-    Ctx.WriteLog("  Writing Shp2Vec XML file - " + Path + ".XML");
-    qorStrToFile(Path + ".XML", Ctx.MetadataTemplate(Layout.Prefix));
-  } catch (...) {
-    DeleteSet(Path);
-    throw;
-  }
+  Ctx.WriteLog("  Writing Shapefile " + Path);
+  TShapefileSet Set(Path, Layout);
+  for (TFeature& F : File.Features)
+    if (F.FeatureType == Type) WriteDetail(Set, Layout, F);
+  Set.Close();
+  Ctx.WriteLog("  Writing Shp2Vec XML file - " + Path + ".XML");
+  Set.AddFile(Path + ".XML", Ctx.MetadataTemplate(Layout.Prefix));
+  Set.Commit(Ctx.Outputs);
   return true;
 }
 

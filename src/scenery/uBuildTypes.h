@@ -2,12 +2,15 @@
 // The types shared by every stage of the scenery build: the collected feature record, the
 // per-KML-file context, the build context of one run, and the host interface through which
 // the build reads its inputs and reports to the window that starts it.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 #include "scenery/uKMLFeatures.h"
+#include "platform/rtl/Files.h"
 #include "platform/xml/XMLIntf.h"
 
+class Exception;
 class TQor_XML;
 class TRandomGenerator;
 
@@ -138,10 +141,26 @@ struct TBuildContext {
   std::string BatchText;
   int ErrorCount = 0;
   int StepsDone = 0, StepsTotal = 0;
+  // The base names given out so far, each with the KML file that has it.
+  std::map<std::string, std::string> BaseNames;
+  // Every output is written whole under a temporary name and renamed, without a flush of its
+  // own; the output folders are flushed once when all outputs are written.
+  TDeferredSync Outputs;
 
   void WriteLog(const std::string& Line);
   // Appends Line to BatchText, CR LF between lines, none after the last.
   void AddBatchLine(const std::string& Line);
   void StepProgress();
   std::string MetadataTemplate(const std::string& Prefix) { return Host.MetadataTemplate(Prefix); }
+  // Flushes every output written so far to disk; a failure is logged and counted as an error.
+  void SyncOutputs();
 };
+
+// A text as a message shows it: at most 80 characters, a longer one cut with "…".
+std::string MessageExcerpt(const std::string& Text);
+// "Placemark \"Name\"" for messages (the name as MessageExcerpt shows it).
+std::string PlacemarkLabel(const std::string& Name);
+// Puts the placemark and the property a failure concerns before its message, the quoted value
+// in the message cut as MessageExcerpt cuts it: Placemark "Tree_Row", headingVariance: '2.5' is
+// not a valid integer value.
+void AddPlacemarkContext(Exception& E, const std::string& Name, const std::string& Property);

@@ -9,6 +9,7 @@
 #include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
+#include "platform/xml/XMLIntf.h"
 
 namespace {
 
@@ -207,6 +208,17 @@ std::string GetPlacemarkDescription(TQor_XML& XML) {
   TQor_XMLCursorGuard Guard(XML);
   XML.SelectParent();
   return qorVarToStr(XML.GetValue("description"));
+}
+
+std::string GetPlacemarkName(TQor_XML& XML) {
+  std::string Name;
+  for (IXMLNode Child = XML.CurrentNode().FirstChild(); Child; Child = Child.NextSibling()) {
+    if (Child.NodeType() != ntElement || !AnsiSameText(Child.NodeName(), "name")) continue;
+    for (IXMLNode Part = Child.FirstChild(); Part; Part = Part.NextSibling())
+      if (Part.NodeType() == ntText || Part.NodeType() == ntCData) Name += Part.NodeValue();
+    break;
+  }
+  return Name;
 }
 
 std::vector<std::string> GetPropertyLines(TQor_XML& XML) {

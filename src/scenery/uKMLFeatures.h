@@ -89,6 +89,10 @@ TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description);
 
 // The cursor's element's own "description" text, else its parent element's. The cursor stays.
 std::string GetPlacemarkDescription(TQor_XML& XML);
+// The text of the cursor's element's "name" child (name matched ignoring case), for messages
+// and logs: its text and CDATA children joined, comments and anything else passed over; empty
+// without one. Never fails on the shape of the name.
+std::string GetPlacemarkName(TQor_XML& XML);
 // A property line of the current element's own description (name ignoring case); Default when
 // absent or empty; otherwise the value as a string variant.
 Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Default);

@@ -130,14 +130,65 @@ TEST_F(BuildCollect, FileWithoutDocumentElementIsWalkedFromItsRoot) {
   ASSERT_EQ(File.Features.size(), 1u);
 }
 
-TEST_F(BuildCollect, BadInputFailsTheFile) {
-  EXPECT_THROW(Collect(Kml(Placemark("fw", "Freeway\nNumberOfLanes=2.5", Line("1,1 2,2")))),
-               Exception);
-  TKmlFileContext Other;
-  File.Document.reset();
-  File.Features.clear();
-  EXPECT_THROW(Collect(Kml(Placemark("p", "Lake", "<Polygon><LinearRing/></Polygon>")), "p.kml"),
-               Exception);
+// The name only serves messages and the log: whatever its shape, it reads as the text of its
+// text and CDATA parts, and the placemark is collected.
+TEST_F(BuildCollect, AnyShapeOfNameIsRead) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"<name>Tree <![CDATA[Row]]></name>", "Tree Row"},
+      {"<name>Tree<!-- planted 2009 -->_Row</name>", "Tree_Row"},
+      {"<name><![CDATA[a < b]]></name>", "a < b"},
+      {"<name><b/></name>", ""},
+      {"<name>x<b>y</b>z</name>", "xz"},
+      {"<name/>", ""},
+      {"<NAME>upper</NAME>", "upper"},
+      {"", ""},
+  };
+  std::string Body;
+  for (auto& [Xml, Name] : Cases) {
+    Body += std::string("<Placemark>") + Xml + "<description>Road_2Lane</description>" + Line("1,1 2,2") + "</Placemark>";
+    Body += std::string("<Placemark>") + Xml + "<description>Unknown</description>" + Line("1,1 2,2") + "</Placemark>";
+  }
+  Collect(Kml(Body));
+  ASSERT_EQ(File.Features.size(), std::size(Cases));
+  ASSERT_EQ(Host.Log.size(), std::size(Cases));
+  for (size_t I = 0; I < std::size(Cases); ++I) {
+    EXPECT_EQ(File.Features[I].Name, Cases[I].second) << Cases[I].first;
+    EXPECT_EQ(Host.Log[I], std::string("    Invalid tag for ") + Cases[I].second) << Cases[I].first;
+  }
+}
+
+// A value that does not convert, or a polygon without its levels, fails the file with the text
+// of the failure after the placemark's name and the property; a value longer than 80 characters
+// is shown cut.
+TEST_F(BuildCollect, BadInputNamesThePlacemarkAndTheProperty) {
+  const std::string Long(100, '7');
+  const std::pair<std::string, std::string> Cases[] = {
+      {Placemark("fw", "Freeway\nNumberOfLanes=2.5", Line("1,1 2,2")),
+       "Placemark \"fw\", NumberOfLanes: '2.5' is not a valid integer value"},
+      {Placemark("Tree_Row", "Tree\nheadingVariance=99999999999", Line("1,1")),
+       "Placemark \"Tree_Row\", headingVariance: '99999999999' is not a valid integer value"},
+      {Placemark("t", "Tree\nscale=1.2.3", Line("1,1")),
+       "Placemark \"t\", scale: '1.2.3' is not a valid floating point value"},
+      {Placemark("t", "Tree\npitchVariance=" + Long, Line("1,1")),
+       "Placemark \"t\", pitchVariance: '" + Long.substr(0, 80) + "\u2026' is not a valid integer value"},
+      {Placemark("r", "Road_2Lane", Line("1,1 2,1.2.3")),
+       "Placemark \"r\", coordinates: '1.2.3' is not a valid floating point value"},
+      {Placemark("lake", "Lake", "<Polygon><LinearRing/></Polygon>"),
+       "Placemark \"lake\", outerBoundaryIs: TQor_XML.GetValue - End of iteration"},
+      {Placemark("lake", "Lake", "<Polygon><outerBoundaryIs/></Polygon>"),
+       "Placemark \"lake\", LinearRing: TQor_XML.GetValue - End of iteration"},
+  };
+  int N = 0;
+  for (auto& [Body, Message] : Cases) {
+    File.Document.reset();
+    File.Features.clear();
+    try {
+      Collect(Kml(Body), "bad" + std::to_string(++N) + ".kml");
+      ADD_FAILURE() << "no error: " << Body;
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), Message);
+    }
+  }
   File.Document.reset();
   EXPECT_THROW(Collect("<kml><Document>", "broken.kml"), Exception);
 }

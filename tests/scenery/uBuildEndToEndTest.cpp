@@ -4,7 +4,13 @@
 
 #include <shapefil.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <map>
 
 #include "KmlTestHost.h"
 #include "scenery/uBuild.h"
@@ -170,7 +176,7 @@ TEST_F(BuildEndToEnd, ThreeFilesOneFailing) {
                   "  Writing Shapefile " + Out + "RDXONE",
                   "  Writing Shp2Vec XML file - " + Out + "RDXONE.XML",
                   "Processing " + D + "two.kml", "  Writing scenery file " + Out + "TWO_Scenery",
-                  "  *** Error: ExtrusionBridge must have 2 or more vertices",
+                  "  *** Error: Placemark \"short bridge\", coordinates: ExtrusionBridge must have 2 or more vertices",
                   "Processing " + D + "three.kml", "  Writing Shapefile " + Out + "RDXTHREE",
                   "  Writing Shp2Vec XML file - " + Out + "RDXTHREE.XML",
                   "Build completed with 1 error(s)"}));
@@ -311,6 +317,123 @@ TEST_F(BuildEndToEnd, RandomVariationIsReproducibleAndBounded) {
       EXPECT_GE(V, 0);
       EXPECT_LT(V, 360);
     }
+}
+
+namespace {
+
+// The files of a folder with their content, but for the batch file.
+std::map<std::string, std::string> Outputs(const fs::path& Dir) {
+  std::map<std::string, std::string> Files;
+  for (const auto& E : fs::directory_iterator(Dir))
+    if (E.path().filename() != "Run_SDK_Tools.bat") Files[E.path().filename().string()] = ReadText(E.path());
+  return Files;
+}
+
+}  // namespace
+
+// Two files whose outputs would have the same names: the later one fails before it writes
+// anything, naming both files and the name; the earlier one's outputs are exactly what they
+// are when it is built alone, and the batch file calls the compilers once.
+TEST_F(BuildEndToEnd, EqualBaseNamesFailTheLaterFile) {
+  const std::pair<std::string, std::string> Cases[] = {
+      {"x.kml", "X.KML"}, {"x.kml", "x.kml.kml"}, {"x.kml", "x.KmL"}, {"a/roads.kml", "b/roads.kml"}};
+  const std::string First = Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) +
+                                Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1")) +
+                                Placemark("f", "Forest", Polygon("1,1 1.1,1 1.1,1.1 1,1.1 1,1")));
+  const std::string Second = Kml(Placemark("other road", "Road_2Lane", Line("5,5 6,6 7,7")) +
+                                 Placemark("y", "Exclude", Polygon("5,5 6,5 6,6 5,5")));
+  int N = 0;
+  for (const auto& [A, B] : Cases) {
+    const fs::path Case = Dir / ("case" + std::to_string(++N));
+    fs::create_directories(Case / "a");
+    fs::create_directories(Case / "b");
+    fs::remove_all(OutDir);
+    fs::create_directories(OutDir);
+    WriteText(Case / A, First);
+    Host.Files = {(Case / A).string()};
+    ASSERT_EQ(RunBuild(Host), 0);
+    const auto Alone = Outputs(OutDir);
+    const std::string AloneBatch = Batch();
+    ASSERT_EQ(Alone.size(), 7u);  // road set and metadata, scenery file, raster and control file
+
+    WriteText(Case / B, Second);
+    Host.Files.push_back((Case / B).string());
+    EXPECT_EQ(RunBuild(Host), 1);
+    EXPECT_EQ(Outputs(OutDir), Alone) << A << " " << B;
+    EXPECT_EQ(Batch(), AloneBatch);
+    const std::string Base = A.find("roads") != std::string::npos ? "ROADS" : "X";
+    EXPECT_EQ(Host.Log[Host.Log.size() - 2], "  *** Error: " + (Case / B).string() + " and " + (Case / A).string() +
+                                                 ", built before it, have the same output name \"" + Base +
+                                                 "\"; rename one of the two files");
+    EXPECT_EQ(Host.Log[Host.Log.size() - 3], "Processing " + (Case / B).string());
+  }
+  // The same file listed twice is built once.
+  Host.Files = {Host.Files[0], Host.Files[0]};
+  EXPECT_EQ(RunBuild(Host), 1);
+  EXPECT_EQ(Host.Log[Host.Log.size() - 2],
+            "  *** Error: " + Host.Files[0] + " is listed twice in the project; its outputs are written once, by the first");
+}
+
+// A file cut off half-way fails with a message that says so, and where.
+TEST_F(BuildEndToEnd, ACutOffFileSaysItEndsEarly) {
+  const std::string F = AddKml("cut.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2 3,3"))).substr(0, 150));
+  EXPECT_EQ(RunBuild(Host), 1);
+  EXPECT_EQ(Host.Log[3], "  *** Error: " + F + ", line 5, column 38: The file ends early");
+}
+
+// The build flushes its outputs once, whatever the number of files; a flush that fails is an
+// error of the build.
+TEST_F(BuildEndToEnd, OutputsAreFlushedOnceAtTheEnd) {
+  auto SyncsOfBuild = [&](int Files) {
+    Host.Files.clear();
+    for (int I = 0; I < Files; ++I)
+      AddKml("f" + std::to_string(I) + ".kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) +
+                                                   Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
+    const Int64 Before = FileSyncCount();
+    EXPECT_EQ(RunBuild(Host), 0);
+    return FileSyncCount() - Before;
+  };
+  EXPECT_EQ(SyncsOfBuild(1), 1);
+  EXPECT_EQ(SyncsOfBuild(6), 1);
+
+  TBuildContext Ctx(Host);
+  Host.Log.clear();
+  WriteText(Dir / "plain.txt", "not a folder");
+  Ctx.Outputs.AddFolder((Dir / "plain.txt").string());
+  Ctx.SyncOutputs();
+  EXPECT_EQ(Ctx.ErrorCount, 1);
+  EXPECT_EQ(Host.Log, (std::vector<std::string>{"  *** Error: Cannot flush the files written to disk: \"" +
+                                                (Dir / "plain.txt").string() + "\": Not a directory"}));
+}
+
+// A build that dies half-way through writing a file's outputs (here killed by the file-size
+// limit, as a crash or power loss would stop it) leaves no part of a file under an output
+// name: the sets written before are complete, the one being written is not there at all.
+TEST_F(BuildEndToEnd, ACrashBetweenOutputsLeavesNoPartialFile) {
+  std::string Lake;
+  for (int I = 0; I < 3000; ++I) Lake += std::to_string(1 + I * 1e-5) + ",1," + std::to_string(I % 7) + " ";
+  AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) + Placemark("lake", "Lake", Polygon(Lake))));
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    rlimit NoCore{0, 0}, Limit{32 * 1024, 32 * 1024};
+    setrlimit(RLIMIT_CORE, &NoCore);
+    signal(SIGXFSZ, SIG_DFL);
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    RunBuild(Host);
+    _exit(0);
+  }
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGXFSZ) << Status;
+  std::vector<std::string> Named;
+  for (const auto& E : fs::directory_iterator(OutDir))
+    if (E.path().filename().string()[0] != '.') Named.push_back(E.path().filename().string());
+  std::sort(Named.begin(), Named.end());
+  EXPECT_EQ(Named, (std::vector<std::string>{"RDXAREA.XML", "RDXAREA.dbf", "RDXAREA.shp", "RDXAREA.shx"}));
+  const TShapeInfo Roads = ReadShapes(OutDir / "RDXAREA");
+  EXPECT_EQ(Roads.Records, 1);
+  EXPECT_EQ(ReadStringField(OutDir / "RDXAREA", 1), std::vector<std::string>{"{00000000-0000-0000-0000-000000000001}"});
+  EXPECT_EQ(ReadText(OutDir / "RDXAREA.XML"), Host.MetadataTemplate("RDX"));
 }
 
 TEST(BuildHost, TheDefaultsNeedNoWindowSystem) {

@@ -222,6 +222,25 @@ TEST_F(BuildScenery, HeadingTypesAndVariation) {
   EXPECT_EQ(R.Ranges, (std::vector<int>{10, 20, 360}));
 }
 
+// An altitude beyond what the compiler takes is clamped, and the log says so once for the
+// placemark, with the first value read and the value used.
+TEST_F(BuildScenery, ClampedAltitudesAreLogged) {
+  TFeature Row = Feature(ftSceneryObject_LibraryObject, "0,0,3000000000 1,1,5 2,2,-4000000000.5", "Tree_Row");
+  Row.LibraryObject = {true, 0, 0, 0, "NORMAL", 1, "FIXED", 0, 0, 0, 0, 0};
+  TFeature Fine = Row;
+  Fine.Name = "Hedge";
+  Fine.Points = ParseCoordinates("0,0,999999999 1,1,-1000000000");
+  File.Features = {Row, Fine};
+  WriteSceneryFile(Ctx, File);
+  const std::string Text = Output();
+  EXPECT_NE(Text.find("  alt=\"1000000000\""), std::string::npos);
+  EXPECT_NE(Text.find("  alt=\"-1000000000\""), std::string::npos);
+  EXPECT_EQ(Host.Log, (std::vector<std::string>{
+                          "  Writing scenery file " + Ctx.OutputPrefix + "AREA_Scenery",
+                          "    Placemark \"Tree_Row\": the vertex altitude 3000000000 is out of range; 1000000000 "
+                          "was used in its place (2 vertices)"}));
+}
+
 TEST_F(BuildScenery, ValuesAreEscapedAndConvertedToLatin1) {
   TFeature Br = Feature(ftExtrusionBridge, "1,1 2,2");
   Br.ExtrusionBridge = {0.5, false, "a&b<\"c\">\t\xC3\xA9", 10, "true", "{M}"};
@@ -247,7 +266,7 @@ TEST_F(BuildScenery, FailuresLeaveNoFileAndNoBatchLine) {
     return std::string("(no exception)");
   };
   EXPECT_EQ(MessageOf(Feature(ftExtrusionBridge, "1,1")),
-            "ExtrusionBridge must have 2 or more vertices");
+            "Placemark \"p\", coordinates: ExtrusionBridge must have 2 or more vertices");
   TFeature Euro = Feature(ftExtrusionBridge, "1,1 2,2", "Pont");
   Euro.ExtrusionBridge.imageComplexity = "\xE2\x82\xAC";
   EXPECT_EQ(MessageOf(Euro),

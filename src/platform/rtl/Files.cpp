@@ -149,12 +149,19 @@ int CreateTempBeside(const String& target, String& tempName) {
   return -1;
 }
 
+std::atomic<Int64> gSyncCount{0};
+
+int CountedFsync(int fd) {
+  gSyncCount.fetch_add(1, std::memory_order_relaxed);
+  return ::fsync(fd);
+}
+
 void SyncFolderOf(const String& fileName) {
   String dir = ExtractFileDir(fileName);
   if (dir.empty()) dir = ".";
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    ::fsync(fd);
+    CountedFsync(fd);
     ::close(fd);
   }
 }
@@ -163,47 +170,6 @@ void SyncFolderOf(const String& fileName) {
 // even a privileged process honours) or the process has no write access to it.
 bool IsReadOnlyFile(const String& fileName, const struct stat& st) {
   return S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(fileName.c_str(), W_OK) != 0);
-}
-
-// Writes through a temporary file and renames it over Target. The producer writes the content
-// into the descriptor and returns false with errno set on failure; it may also raise. Returns 0
-// or an errno value (createFailed tells whether the file could not be created at all: a
-// read-only target is refused that way). On any failure, raised or returned, the temporary file
-// is removed and Target is untouched.
-template <typename Producer>
-int AtomicWrite(const String& fileName, Producer&& produce, bool& createFailed) {
-  createFailed = false;
-  const String target = WriteTargetOf(fileName);
-  struct stat old{};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && IsReadOnlyFile(target, old)) {
-    createFailed = true;
-    return EACCES;
-  }
-  String tempName;
-  TFd fd(CreateTempBeside(target, tempName));
-  if (fd.Get() < 0) {
-    createFailed = true;
-    return errno;
-  }
-  struct TTempGuard {
-    const String& Name;
-    bool Armed = true;
-    ~TTempGuard() {
-      if (Armed) ::unlink(Name.c_str());
-    }
-  } guard{tempName};
-  int err = 0;
-  if (exists && S_ISREG(old.st_mode)) ::fchmod(fd.Get(), old.st_mode & 07777);
-  errno = 0;
-  if (!produce(fd.Get())) err = errno ? errno : EIO;
-  if (!err && ::fsync(fd.Get()) != 0) err = errno;
-  if (fd.Close() != 0 && !err) err = errno;
-  if (!err && ::rename(tempName.c_str(), target.c_str()) != 0) err = errno;
-  if (err) return err;
-  guard.Armed = false;
-  SyncFolderOf(target);
-  return 0;
 }
 
 std::mutex& ConfigMutex() {
@@ -406,24 +372,24 @@ bool CopyFile(const String& Source, const String& Target, bool FailIfExists) {
   struct stat st{};
   if (::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (DirectoryExists(Target)) return false;
-  bool createFailed = false;
-  const int err = AtomicWrite(
-      Target,
-      [&](int out) {
-        ::fchmod(out, st.st_mode & 07777);
-        std::vector<char> buf(1 << 16);
-        for (;;) {
-          const ssize_t n = ::read(in.Get(), buf.data(), buf.size());
-          if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-          }
-          if (n == 0) return true;
-          if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) return false;
-        }
-      },
-      createFailed);
-  return err == 0;
+  try {
+    TPendingFile out(Target);
+    ::chmod(out.TempName().c_str(), st.st_mode & 07777);
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+      const ssize_t n = ::read(in.Get(), buf.data(), buf.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) break;
+      out.Write(buf.data(), static_cast<size_t>(n));
+    }
+    out.Commit();
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 String GetCurrentDir() {
@@ -473,35 +439,129 @@ std::vector<Byte> ReadFileBytes(const String& FileName) { return ReadWhole<std::
 
 String ReadFileText(const String& FileName) { return ReadWhole<String>(FileName); }
 
-void WriteFileWith(const String& FileName, const std::function<void(const TFileSink&)>& Produce) {
+void WriteFileWith(const String& FileName, const std::function<void(const TFileSink&)>& Produce,
+                   TDeferredSync* Deferred) {
+  TPendingFile file(FileName);
+  Produce([&](const void* data, size_t size) { file.Write(data, size); });
+  file.Commit(Deferred);
+}
+
+void WriteFileBytes(const String& FileName, const void* Data, size_t Size, TDeferredSync* Deferred) {
+  TPendingFile file(FileName);
+  file.Write(Data, Size);
+  file.Commit(Deferred);
+}
+
+void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data, TDeferredSync* Deferred) {
+  WriteFileBytes(FileName, Data.data(), Data.size(), Deferred);
+}
+
+void WriteFileText(const String& FileName, const String& Text, TDeferredSync* Deferred) {
+  WriteFileBytes(FileName, Text.data(), Text.size(), Deferred);
+}
+
+// --- Files put in place whole ---------------------------------------------------------------------
+
+TPendingFile::TPendingFile(const String& FileName) : FFileName(FileName) {
   if (FileName.empty()) RaiseCreate(FileName, ENOENT);
   if (DirectoryExists(FileName)) RaiseCreate(FileName, EISDIR);
-  bool createFailed = false;
-  const int err = AtomicWrite(
-      FileName,
-      [&](int fd) {
-        Produce([&](const void* data, size_t size) {
-          if (size > 0 && !WriteAll(fd, data, size)) RaiseWrite(FileName, errno ? errno : EIO);
-        });
-        return true;
-      },
-      createFailed);
-  if (err == 0) return;
-  if (createFailed) RaiseCreate(FileName, err);
-  RaiseWrite(FileName, err);
+  FTarget = WriteTargetOf(FileName);
+  struct stat old{};
+  const bool exists = ::stat(FTarget.c_str(), &old) == 0;
+  if (exists && IsReadOnlyFile(FTarget, old)) RaiseCreate(FileName, EACCES);
+  FFd = CreateTempBeside(FTarget, FTempName);
+  if (FFd < 0) RaiseCreate(FileName, errno);
+  if (exists && S_ISREG(old.st_mode)) ::fchmod(FFd, old.st_mode & 07777);
 }
 
-void WriteFileBytes(const String& FileName, const void* Data, size_t Size) {
-  WriteFileWith(FileName, [&](const TFileSink& sink) { sink(Data, Size); });
+TPendingFile::~TPendingFile() {
+  if (FFd >= 0) ::close(FFd);
+  if (!FCommitted) ::unlink(FTempName.c_str());
 }
 
-void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data) {
-  WriteFileBytes(FileName, Data.data(), Data.size());
+void TPendingFile::Write(const void* Data, size_t Size) {
+  if (FCommitted || FFd < 0) RaiseWrite(FFileName, EBADF);
+  errno = 0;
+  if (Size > 0 && !WriteAll(FFd, Data, Size)) RaiseWrite(FFileName, errno ? errno : EIO);
 }
 
-void WriteFileText(const String& FileName, const String& Text) {
-  WriteFileBytes(FileName, Text.data(), Text.size());
+void TPendingFile::Commit(TDeferredSync* Deferred) {
+  if (FCommitted) return;
+  if (FFd < 0) RaiseWrite(FFileName, EBADF);
+  int err = 0;
+  if (!Deferred && CountedFsync(FFd) != 0) err = errno;
+  if (::close(FFd) != 0 && !err) err = errno;
+  FFd = -1;
+  if (!err && ::rename(FTempName.c_str(), FTarget.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(FTempName.c_str());
+    FCommitted = true;  // nothing left to remove
+    RaiseWrite(FFileName, err);
+  }
+  FCommitted = true;
+  if (Deferred)
+    Deferred->AddFile(FTarget);
+  else
+    SyncFolderOf(FTarget);
 }
+
+// --- Deferred durability ----------------------------------------------------------------------------
+
+TDeferredSync::TDeferredSync() = default;
+
+TDeferredSync::~TDeferredSync() {
+  for (const TEntry& e : FEntries)
+    if (e.Fd >= 0) ::close(e.Fd);
+}
+
+bool TDeferredSync::Note(const String& Path, bool Folder) {
+  struct stat st{};
+  if (::stat(Path.c_str(), &st) != 0) return false;  // nothing written there
+  for (const TEntry& e : FEntries)
+    if (e.Device == UInt64(st.st_dev) && e.Fd >= 0) return true;
+  const int fd = ::open(Path.c_str(), (Folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  FEntries.push_back({UInt64(st.st_dev), fd, Path, 0});
+  return true;
+}
+
+void TDeferredSync::Unreachable(const String& Path, int Error) {
+  for (const TEntry& e : FEntries)
+    if (e.Fd < 0 && e.Folder == Path) return;
+  FEntries.push_back({0, -1, Path, Error});
+}
+
+void TDeferredSync::AddFolder(const String& Folder) {
+  const String dir = Folder.empty() ? String(".") : Folder;
+  if (!Note(dir, true) && errno != ENOENT) Unreachable(dir, errno);
+}
+
+void TDeferredSync::AddFile(const String& FileName) {
+  String dir = ExtractFileDir(FileName);
+  if (dir.empty()) dir = ".";
+  // A folder that cannot be opened (no read permission) is reached through the file itself.
+  if (Note(dir, true) || Note(FileName, false)) return;
+  Unreachable(dir, errno ? errno : EIO);
+}
+
+void TDeferredSync::Sync() {
+  std::vector<TEntry> entries;
+  entries.swap(FEntries);
+  String failures;
+  for (TEntry& e : entries) {
+    int err = e.Error;
+    if (e.Fd >= 0) {
+      gSyncCount.fetch_add(1, std::memory_order_relaxed);
+      if (::syncfs(e.Fd) != 0) err = errno;
+      ::close(e.Fd);
+      e.Fd = -1;
+    }
+    if (err) failures += (failures.empty() ? "" : "; ") + ("\"" + e.Folder + "\": " + SysErrorMessage(err));
+  }
+  if (!failures.empty()) throw EInOutError("Cannot flush the files written to disk: " + failures);
+}
+
+Int64 FileSyncCount() { return gSyncCount.load(std::memory_order_relaxed); }
 
 // --- Listing folders ----------------------------------------------------------------------------
 

@@ -86,6 +86,8 @@ void ChDir(const String& Dir);
 // cannot be read to the end.
 std::vector<Byte> ReadFileBytes(const String& FileName);
 String ReadFileText(const String& FileName);
+class TDeferredSync;
+
 // Writes the whole file: the bytes go to a temporary file in the same folder, are flushed to
 // disk and then renamed over the target, so readers and crashes see either the old or the new
 // content, never a part. An existing target keeps its permission bits; a symbolic link is
@@ -93,15 +95,94 @@ String ReadFileText(const String& FileName);
 // write access for this process) is not replaced. EFCreateError when the target is read-only
 // or the temporary file cannot be created, EWriteError when writing, flushing or renaming fails;
 // on any failure the target is untouched and no temporary file is left behind.
-void WriteFileBytes(const String& FileName, const void* Data, size_t Size);
-void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data);
-void WriteFileText(const String& FileName, const String& Text);
+//
+// Given a TDeferredSync, the write is still whole or not at all but is not flushed here: it
+// notes its file system in Deferred, whose Sync later makes it durable together with every
+// other write noted there. For files written in bulk that can be made again (derived outputs);
+// files the user made keep the flush of each write.
+void WriteFileBytes(const String& FileName, const void* Data, size_t Size, TDeferredSync* Deferred = nullptr);
+void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data, TDeferredSync* Deferred = nullptr);
+void WriteFileText(const String& FileName, const String& Text, TDeferredSync* Deferred = nullptr);
 // Receives the next bytes of a file being written; raises EWriteError when they cannot be written.
 using TFileSink = std::function<void(const void* Data, size_t Size)>;
 // Writes the whole file the way WriteFileBytes does, with the content handed to the sink, in as
 // many pieces as it likes, by Produce. Anything Produce raises passes on, and the target is then
 // left as it was.
-void WriteFileWith(const String& FileName, const std::function<void(const TFileSink&)>& Produce);
+void WriteFileWith(const String& FileName, const std::function<void(const TFileSink&)>& Produce,
+                   TDeferredSync* Deferred = nullptr);
+
+// A file written under a temporary name beside its target and put in place by Commit, the way
+// WriteFileBytes writes: for content that a library writes by file name, or for several files
+// that are put in place only once all of them are complete. Destroyed without Commit, the
+// temporary file is removed and the target stays as it was.
+class TPendingFile {
+public:
+  // Creates the empty temporary file (its permission bits those of an existing target).
+  // EFCreateError as WriteFileBytes raises it.
+  explicit TPendingFile(const String& FileName);
+  ~TPendingFile();
+  TPendingFile(const TPendingFile&) = delete;
+  TPendingFile& operator=(const TPendingFile&) = delete;
+
+  const String& FileName() const { return FFileName; }
+  // The temporary file's name, for writers that open the file themselves.
+  const String& TempName() const { return FTempName; }
+  // Appends to the temporary file. EWriteError.
+  void Write(const void* Data, size_t Size);
+  // Renames the temporary file over the target, flushing it first or, given a TDeferredSync,
+  // noting its file system there. EWriteError; the temporary file is then removed.
+  void Commit(TDeferredSync* Deferred = nullptr);
+  bool Committed() const { return FCommitted; }
+
+private:
+  String FFileName;  // as given
+  String FTarget;    // symbolic links followed
+  String FTempName;
+  int FFd = -1;
+  bool FCommitted = false;
+};
+
+// The durability of many files at once. Writes handed this object skip their own flushes and
+// note the file system they went to; Sync flushes each noted file system once (one syncfs
+// call a file system, however many files were written), which makes all those writes durable.
+// A descriptor on each file system is held from the moment it is first noted, so that a
+// write-back failure at any time after that is reported by Sync: note the folders before
+// writing into them.
+class TDeferredSync {
+public:
+  TDeferredSync();
+  ~TDeferredSync();  // releases the descriptors without flushing
+  TDeferredSync(const TDeferredSync&) = delete;
+  TDeferredSync& operator=(const TDeferredSync&) = delete;
+
+  // Notes the file system holding Folder (empty: the current folder).
+  void AddFolder(const String& Folder);
+  // Notes the file system holding FileName's folder.
+  void AddFile(const String& FileName);
+  // Number of file systems noted and not yet flushed.
+  size_t Count() const { return FEntries.size(); }
+  // Flushes every noted file system and forgets them. EInOutError naming the folder and the
+  // reason when a file system could not be reached or flushed; the others are flushed still.
+  void Sync();
+
+private:
+  // Opens a descriptor on Path's file system unless one is held; false (errno set) when Path
+  // cannot be examined or opened.
+  bool Note(const String& Path, bool Folder);
+  void Unreachable(const String& Path, int Error);
+
+  struct TEntry {
+    UInt64 Device = 0;
+    int Fd = -1;
+    String Folder;
+    int Error = 0;  // why the file system could not be reached
+  };
+  std::vector<TEntry> FEntries;
+};
+
+// The number of flushes to disk (fsync, syncfs) that the file routines above have made in this
+// process, for measurements.
+Int64 FileSyncCount();
 
 // --- Listing folders ----------------------------------------------------------------------------
 

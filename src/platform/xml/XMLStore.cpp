@@ -571,9 +571,18 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   };
   const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) &
                          ~(pugi::parse_eol | pugi::parse_escapes | pugi::parse_wconv_attribute);
+  // The last character that is not white space (the parser overwrites the text in place).
+  const size_t last = std::string_view(text, size).find_last_not_of(" \t\r\n");
+  const char lastChar = last == std::string_view::npos ? 0 : text[last];
   pugi::xml_parse_result r = store->Doc.load_buffer_inplace_own(buffer.Release(), size, flags, pugi::encoding_utf8);
   if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
-  if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element) fail(size_t(r.offset), r.description());
+  if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element) {
+    // A text cut off (a download or copy that stopped half-way) makes the parser stop at its
+    // end with whatever it was reading; say so, at the place where the text ends.
+    if (last != std::string_view::npos && last >= start && (lastChar != '>' || size_t(r.offset) >= last))
+      fail(last + 1, "The file ends early");
+    fail(size_t(r.offset), r.description());
+  }
 
   // The top level: its white space is kept as hidden text; anything else there is an error,
   // and so is a second document element.

@@ -306,6 +306,81 @@ TEST(Files, WriterThatRaisesLeavesTargetAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
 }
 
+// A pending file is written under its temporary name (also by a writer that opens that name
+// itself) and replaces the target only on Commit; dropped, it leaves nothing behind.
+TEST(Files, PendingFileReplacesTheTargetOnlyOnCommit) {
+  const std::string dir = SysTestDir();
+  const std::string f = dir + "/roads.shp";
+  WriteFileText(f, "old");
+  auto Entries = [&] {
+    return std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+  };
+  {
+    TPendingFile p(f);
+    EXPECT_EQ(ExtractFilePath(p.TempName()), dir + "/");
+    p.Write("ne", 2);
+    FILE* library = std::fopen(p.TempName().c_str(), "ab");
+    ASSERT_NE(library, nullptr);
+    std::fputs("w", library);
+    std::fclose(library);
+    EXPECT_EQ(ReadFileText(f), "old");
+    EXPECT_EQ(Entries(), 2);
+    TDeferredSync sync;
+    p.Commit(&sync);
+    EXPECT_TRUE(p.Committed());
+    EXPECT_EQ(sync.Count(), 1u);
+  }
+  EXPECT_EQ(ReadFileText(f), "new");
+  EXPECT_EQ(Entries(), 1);
+  {
+    TPendingFile dropped(f);
+    dropped.Write("lost", 4);
+  }
+  EXPECT_EQ(ReadFileText(f), "new");
+  EXPECT_EQ(Entries(), 1);
+  ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+  EXPECT_THROW(TPendingFile locked(f), EFCreateError);
+  EXPECT_THROW(TPendingFile missing(dir + "/no/such/folder/x.shp"), EFCreateError);
+  EXPECT_EQ(Entries(), 1);
+}
+
+// Writes handed a TDeferredSync make no flush of their own; its Sync flushes each file system
+// once, however many files and folders were written. Without one, each write flushes.
+TEST(Files, DeferredWritesAreFlushedOnceAFileSystem) {
+  const std::string dir = SysTestDir();
+  ForceDirectories(dir + "/a");
+  ForceDirectories(dir + "/b");
+  const Int64 before = FileSyncCount();
+  TDeferredSync sync;
+  sync.AddFolder(dir + "/a");
+  for (int i = 0; i < 20; ++i) {
+    WriteFileText(dir + "/a/" + std::to_string(i) + ".txt", "x", &sync);
+    WriteFileWith(dir + "/b/" + std::to_string(i) + ".txt", [](const TFileSink& sink) { sink("y", 1); }, &sync);
+  }
+  EXPECT_EQ(FileSyncCount(), before);
+  EXPECT_EQ(sync.Count(), 1u);  // both folders are on one file system
+  sync.Sync();
+  EXPECT_EQ(FileSyncCount(), before + 1);
+  EXPECT_EQ(sync.Count(), 0u);
+  EXPECT_EQ(ReadFileText(dir + "/b/19.txt"), "y");
+  WriteFileText(dir + "/a/flushed.txt", "z");
+  EXPECT_EQ(FileSyncCount(), before + 3);  // the file and its folder
+
+  // A folder not there is passed over; one that cannot be reached fails the Sync, naming it.
+  sync.AddFolder(dir + "/missing");
+  EXPECT_EQ(sync.Count(), 0u);
+  sync.AddFolder(dir + "/a/flushed.txt");
+  sync.AddFolder(dir + "/b");
+  try {
+    sync.Sync();
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(e.Message().find("\"" + dir + "/a/flushed.txt\": Not a directory"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(sync.Count(), 0u);
+  EXPECT_EQ(FileSyncCount(), before + 4);  // the reachable one was flushed still
+}
+
 TEST(Files, FileAgeAndDate) {
   const std::string dir = SysTestDir();
   const std::string f = dir + "/aged.txt";

@@ -348,6 +348,54 @@ TEST(XMLDoc, ParseErrorsNameTheFileLineAndReason) {
   EXPECT_TRUE(empty.IsEmptyDoc());
 }
 
+// A text that stops half-way says so, at the place where it ends, whatever the parser was
+// reading there; a real mismatch inside the text keeps its own reason and place.
+TEST(XMLDoc, ACutOffTextEndsEarly) {
+  struct Case {
+    const char* text;
+    int line, column;
+  } cases[] = {
+      {"<kml>\n<Placemark>\n<name>x</name>", 3, 15},
+      {"<kml>\n<Placemark>\n<na", 3, 4},
+      {"<kml>\n<Placemark id='1", 2, 17},
+      {"<kml>\n<Placemark id='1'", 2, 18},
+      {"<kml>\n<coordinates>1,2,0 3,4", 2, 23},
+      {"<kml>\n<!-- note", 2, 10},
+      {"<kml>\n<![CDATA[x", 2, 11},
+      {"<kml>\n</kml", 2, 6},
+      {"<kml>&am", 1, 9},
+      {"<kml><a/>\n\n  \n", 1, 10},  // white space after the cut does not count
+  };
+  for (const Case& c : cases) {
+    TXMLDocument d;
+    try {
+      d.LoadFromXML(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const EDOMParseError& e) {
+      EXPECT_EQ(e.Reason(), "The file ends early") << c.text;
+      EXPECT_EQ(e.Line(), c.line) << c.text;
+      EXPECT_EQ(e.LinePos(), c.column) << c.text;
+    }
+  }
+  const std::string file = OutDir() + "/cut.kml";
+  WriteBytes(file, "<?xml version=\"1.0\"?>\n<kml>\n  <Document>\n    <Placemark>\n      <name>Tree");
+  TXMLDocument doc(file);
+  try {
+    doc.SetActive(true);
+    ADD_FAILURE() << "no error";
+  } catch (const EDOMParseError& e) {
+    EXPECT_EQ(e.Message(), file + ", line 5, column 17: The file ends early");
+  }
+  TXMLDocument mismatch;
+  try {
+    mismatch.LoadFromXML("<kml>\n<a>\n</kml>\n");
+    ADD_FAILURE() << "no error";
+  } catch (const EDOMParseError& e) {
+    EXPECT_EQ(e.Reason(), "Start-end tags mismatch");
+    EXPECT_EQ(e.Line(), 3);
+  }
+}
+
 TEST(XMLDoc, ActiveFileNameAndModified) {
   TXMLDocument doc;
   EXPECT_FALSE(doc.Active());
