@@ -1,25 +1,37 @@
 // The scenery build end to end on a generated project, next to GDAL's ogr2ogr converting the
 // same KML files to shapefiles.
 //
-// The project (generated once in a temporary folder, removed at exit): 100 KML files, each with
-// a folder of roads (1 million road vertices in all), a folder of water polygons with two holes
-// each (as hole placemarks after their lake), and a folder of land-class and water-class
-// polygons, coordinates written as a globe viewer writes them.
+// The project: 100 KML files, each with a folder of roads (1 million road vertices in all), a
+// folder of water polygons with two holes each (as hole placemarks after their lake), and a
+// folder of land-class and water-class polygons, coordinates written as a globe viewer writes
+// them; and one more KML file holding a single water polygon of 1 million vertices. They are
+// generated once, on the ordinary disk (the build's outputs are flushed to disk, which a memory
+// file system would make free): in $BX_BENCH_DIR when set, else beside this program; a memory
+// file system there is refused. The folder is removed at exit.
 //
-//   BM_Build             the whole build: shapefiles with metadata, class rasters with control
-//                        files, batch file
-//   BM_BuildVector       the vector part only: the same files with a tag table that knows no
+//   BM_Build/N           the whole build of the first N files: shapefiles with metadata, class
+//                        rasters with control files, batch file
+//   BM_BuildVector/100   the vector part only: the same files with a tag table that knows no
 //                        class tags, so the class polygons are passed over
+//   BM_OnePolygon        the build of the one file with the 1-million-vertex polygon
 //   BM_Ogr2ogr           ogr2ogr -f "ESRI Shapefile" of every file, one process a file
 //   BM_Ogr2ogrStartUp    ogr2ogr of a one-placemark file 100 times: the share of process
 //                        start-up and driver set-up in the above
 //
-// Counters: "Vertices/s" (all vertices of the project per second of wall time), "PeakRSS_MB"
-// (the peak resident memory of this process, or of the largest ogr2ogr child).
+// Each build runs in a child process of its own, so that its figures are its own: "Wall_s" and
+// "CPU_s" (user and system time; the build waits for the disk wherever wall time exceeds it),
+// "Wall/CPU", "PeakRSS_MB" (the child's peak resident memory) and "BuildRSS_MB" (that peak above
+// an idle child's), "Syncs" (the flushes to disk the build made), "Vertices/s". BM_OnePolygon
+// adds the file's size and the peaks as multiples of it.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +42,7 @@
 
 #include "scenery/uBuild.h"
 #include "scenery/uBuildClassRasters.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Processes.h"
 
 namespace {
@@ -45,14 +58,36 @@ constexpr int kHoleVertices = 40;
 constexpr int kClassPolygonsPerFile = 3;
 constexpr int kClassVertices = 60;
 
+constexpr int kBigPolygonVertices = 1000000;
+
+// The folder the project is generated in: on the ordinary disk, never a memory file system.
+fs::path BenchFolder() {
+  const char* Env = std::getenv("BX_BENCH_DIR");
+  fs::path Base = Env && *Env ? fs::path(Env) : fs::path(GetExeFileName()).parent_path();
+  struct statfs Fs{};
+  if (statfs(Base.c_str(), &Fs) != 0) {
+    std::fprintf(stderr, "bench_build: cannot examine %s\n", Base.c_str());
+    std::exit(1);
+  }
+  constexpr long kTmpfs = 0x01021994, kRamfs = 0x858458f6;
+  if (long(Fs.f_type) == kTmpfs || long(Fs.f_type) == kRamfs) {
+    std::fprintf(stderr, "bench_build: %s is a memory file system; set BX_BENCH_DIR to a folder on disk\n", Base.c_str());
+    std::exit(1);
+  }
+  std::string Tmpl = (Base / "bench_build.XXXXXX").string();
+  if (!::mkdtemp(Tmpl.data())) std::abort();
+  std::fprintf(stderr, "bench_build: project in %s (file system type 0x%lx)\n", Tmpl.c_str(), long(Fs.f_type));
+  return Tmpl;
+}
+
 class TProject {
 public:
   TProject() {
-    std::string Tmpl = (fs::temp_directory_path() / "bench_build.XXXXXX").string();
-    if (!::mkdtemp(Tmpl.data())) std::abort();
-    FDir = Tmpl;
+    FDir = BenchFolder();
     fs::create_directories(FDir / "kml");
     for (int F = 0; F < kFiles; ++F) Generate(F);
+    GenerateBigPolygon();
+    malloc_trim(0);  // the children start from a small parent
   }
   ~TProject() {
     std::error_code Ec;
@@ -61,6 +96,7 @@ public:
   const fs::path& Dir() const { return FDir; }
   const std::vector<std::string>& Files() const { return FFiles; }
   long long Vertices() const { return FVertices; }
+  const std::string& BigPolygonFile() const { return FBigPolygon; }
 
 private:
   unsigned FSeed = 12345;
@@ -126,8 +162,24 @@ private:
     FFiles.push_back(P.string());
   }
 
+  // One water polygon of a million vertices, the coordinates on one line as a globe viewer
+  // writes a long ring.
+  void GenerateBigPolygon() {
+    std::string C;
+    C.reserve(size_t(kBigPolygonVertices) * 42);
+    const long long Before = FVertices;
+    Ring(C, 8.0, 46.5, 0.2, kBigPolygonVertices);
+    FVertices = Before;  // not part of the project's count
+    std::string S = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
+    Placemark(S, "big lake", "Lake", Polygon(C));
+    S += "</Document>\n</kml>\n";
+    FBigPolygon = (FDir / "big.kml").string();
+    std::ofstream(FBigPolygon, std::ios::binary) << S;
+  }
+
   fs::path FDir;
   std::vector<std::string> FFiles;
+  std::string FBigPolygon;
   long long FVertices = 0;
 };
 
@@ -142,7 +194,8 @@ TTagRow Tag(const char* Name, const char* Feature, const char* Guid) {
 
 class TBenchHost : public IBuildHost {
 public:
-  TBenchHost(std::string Out, bool WithClasses) : FOut(std::move(Out)) {
+  TBenchHost(std::vector<std::string> Files, std::string Out, bool WithClasses)
+      : FFiles(std::move(Files)), FOut(std::move(Out)) {
     FTags = {Tag("Road_2Lane", "Road", "{B5A3E1C0-0001-4000-8000-000000000001}"),
              Tag("Lake", "Waterpoly", "{B5A3E1C0-0001-4000-8000-000000000004}")};
     if (WithClasses) {
@@ -150,7 +203,7 @@ public:
       FTags.push_back(Tag("Marsh", "WaterClass", "{3}"));
     }
   }
-  std::vector<std::string> ProjectFiles() override { return Project().Files(); }
+  std::vector<std::string> ProjectFiles() override { return FFiles; }
   std::string OutputFolder() override { return FOut; }
   std::string TerrainSDKFolder() override { return "C:\\TerrainSDK"; }
   std::string BGLCompSDKFolder() override { return "C:\\BGLComp"; }
@@ -160,60 +213,158 @@ public:
   bool CopyToFSX() override { return false; }
   bool AutoReverse() override { return true; }
   const TTagTable& Tags() override { return FTags; }
-  void ClearLog() override { Log.clear(); }
-  void AddLogLine(const std::string& Line) override { Log.push_back(Line); }
+  void ClearLog() override {}
+  void AddLogLine(const std::string&) override {}
   void SetProgress(double) override {}
   void SetBusyCursor(bool) override {}
   void SetWindowEnabled(bool) override {}
   void ShowSummary(const std::string&) override {}
   bool RunBatchFile(const std::string&, const std::string&) override { return true; }
-  std::vector<std::string> Log;
 
 private:
+  std::vector<std::string> FFiles;
   std::string FOut;
   TTagTable FTags;
 };
 
-double PeakRssMB(int Who) {
+double Seconds(const timeval& T) { return double(T.tv_sec) + double(T.tv_usec) / 1e6; }
+
+// What one build in a child process cost.
+struct TRunFigures {
+  double Wall = 0, Cpu = 0, PeakMB = 0;
+  long long Syncs = 0;
+  int Errors = -1;
+};
+
+// Runs Body in a child process and measures it; Body's result (two numbers) comes back
+// through a pipe.
+template <typename Body>
+TRunFigures InChild(Body&& Run) {
+  TRunFigures R;
+  int Pipe[2];
+  if (pipe(Pipe) != 0) std::abort();
+  const auto Start = std::chrono::steady_clock::now();
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    close(Pipe[0]);
+    long long Result[2] = {-1, 0};
+    Run(Result);
+    (void)!write(Pipe[1], Result, sizeof Result);
+    _exit(0);
+  }
+  close(Pipe[1]);
+  long long Result[2] = {-1, 0};
+  (void)!read(Pipe[0], Result, sizeof Result);
+  close(Pipe[0]);
+  int Status = 0;
   rusage U{};
-  getrusage(Who, &U);
-  return double(U.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  wait4(Pid, &Status, 0, &U);
+  R.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  R.Cpu = Seconds(U.ru_utime) + Seconds(U.ru_stime);
+  R.PeakMB = double(U.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  R.Errors = WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? int(Result[0]) : -1;
+  R.Syncs = Result[1];
+  return R;
 }
 
-void RunBuildBench(benchmark::State& State, bool WithClasses) {
+TRunFigures BuildInChild(const std::vector<std::string>& Files, const fs::path& Out, bool WithClasses) {
+  return InChild([&](long long* Result) {
+    TBenchHost Host(Files, Out.string(), WithClasses);
+    const Int64 Before = FileSyncCount();
+    Result[0] = RunBuild(Host);
+    Result[1] = FileSyncCount() - Before;
+  });
+}
+
+// The peak memory of a child that does nothing: what every child starts with.
+double IdleChildMB() {
+  static const double Idle = InChild([](long long* Result) { Result[0] = 0; }).PeakMB;
+  return Idle;
+}
+
+void RunBuildBench(benchmark::State& State, const std::vector<std::string>& Files, const std::string& OutName,
+                   bool WithClasses, long long Vertices) {
   TProject& P = Project();
-  const fs::path Out = P.Dir() / (WithClasses ? "out-build" : "out-vector");
+  const fs::path Out = P.Dir() / OutName;
   fs::create_directories(Out);
-  TBenchHost Host(Out.string(), WithClasses);
-  int Errors = 0;
-  for (auto _ : State) Errors += RunBuild(Host);
-  if (Errors) State.SkipWithError("the build reported errors");
-  State.counters["Vertices/s"] = benchmark::Counter(double(P.Vertices()), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["PeakRSS_MB"] = PeakRssMB(RUSAGE_SELF);
-  State.counters["Files"] = kFiles;
+  TRunFigures Sum, Peak;
+  int Runs = 0;
+  for (auto _ : State) {
+    const TRunFigures R = BuildInChild(Files, Out, WithClasses);
+    if (R.Errors != 0) {
+      State.SkipWithError("the build reported errors");
+      return;
+    }
+    State.SetIterationTime(R.Wall);
+    Sum.Wall += R.Wall;
+    Sum.Cpu += R.Cpu;
+    Peak.PeakMB = std::max(Peak.PeakMB, R.PeakMB);
+    Peak.Syncs = std::max(Peak.Syncs, R.Syncs);
+    ++Runs;
+  }
+  State.counters["Wall_s"] = Sum.Wall / Runs;
+  State.counters["CPU_s"] = Sum.Cpu / Runs;
+  State.counters["Wall/CPU"] = Sum.Wall / Sum.Cpu;
+  State.counters["PeakRSS_MB"] = Peak.PeakMB;
+  State.counters["BuildRSS_MB"] = Peak.PeakMB - IdleChildMB();
+  State.counters["Syncs"] = double(Peak.Syncs);
+  State.counters["Files"] = double(Files.size());
+  State.counters["Vertices/s"] = benchmark::Counter(double(Vertices), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Build(benchmark::State& State) { RunBuildBench(State, true); }
-void BM_BuildVector(benchmark::State& State) { RunBuildBench(State, false); }
+std::vector<std::string> FirstFiles(int N) {
+  const auto& All = Project().Files();
+  return std::vector<std::string>(All.begin(), All.begin() + std::min<size_t>(size_t(N), All.size()));
+}
+
+void BM_Build(benchmark::State& State) {
+  const int N = int(State.range(0));
+  RunBuildBench(State, FirstFiles(N), "out-build-" + std::to_string(N), true,
+                Project().Vertices() * N / kFiles);
+}
+
+void BM_BuildVector(benchmark::State& State) {
+  const int N = int(State.range(0));
+  RunBuildBench(State, FirstFiles(N), "out-vector", false, Project().Vertices() * N / kFiles);
+}
+
+void BM_OnePolygon(benchmark::State& State) {
+  const std::string& File = Project().BigPolygonFile();
+  RunBuildBench(State, {File}, "out-polygon", false, kBigPolygonVertices);
+  const double FileMB = double(fs::file_size(File)) / (1024.0 * 1024.0);
+  State.counters["File_MB"] = FileMB;
+  State.counters["Peak/File"] = State.counters["PeakRSS_MB"] / FileMB;
+  State.counters["BuildRSS/File"] = State.counters["BuildRSS_MB"] / FileMB;
+}
 
 void BM_Ogr2ogr(benchmark::State& State) {
   TProject& P = Project();
   const fs::path Out = P.Dir() / "out-ogr2ogr";
+  double PeakMB = 0;
   for (auto _ : State) {
-    State.PauseTiming();
     fs::remove_all(Out);
     fs::create_directories(Out);
-    State.ResumeTiming();
-    for (size_t i = 0; i < P.Files().size(); ++i) {
-      const std::string Target = (Out / std::to_string(i)).string();
-      if (ExecuteAndWait({"ogr2ogr", "-q", "--config", "CPL_LOG", "/dev/null", "-f", "ESRI Shapefile", Target, P.Files()[i]}) != 0) {
-        State.SkipWithError("ogr2ogr failed");
-        return;
-      }
+    // In a child of its own, whose children are the ogr2ogr processes: the largest of them is
+    // its peak.
+    const TRunFigures R = InChild([&](long long* Result) {
+      Result[0] = 0;
+      for (size_t i = 0; i < P.Files().size(); ++i)
+        if (ExecuteAndWait({"ogr2ogr", "-q", "--config", "CPL_LOG", "/dev/null", "-f", "ESRI Shapefile",
+                            (Out / std::to_string(i)).string(), P.Files()[i]}) != 0)
+          Result[0] = 1;
+      rusage U{};
+      getrusage(RUSAGE_CHILDREN, &U);
+      Result[1] = U.ru_maxrss;
+    });
+    if (R.Errors != 0) {
+      State.SkipWithError("ogr2ogr failed");
+      return;
     }
+    State.SetIterationTime(R.Wall);
+    PeakMB = std::max(PeakMB, double(R.Syncs) / 1024.0);
   }
   State.counters["Vertices/s"] = benchmark::Counter(double(P.Vertices()), benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["PeakRSS_MB"] = PeakRssMB(RUSAGE_CHILDREN);
+  State.counters["PeakRSS_MB"] = PeakMB;
   State.counters["Files"] = kFiles;
 }
 
@@ -236,9 +387,10 @@ void BM_Ogr2ogrStartUp(benchmark::State& State) {
   State.counters["Files"] = kFiles;
 }
 
-BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_BuildVector)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Ogr2ogr)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Build)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_BuildVector)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OnePolygon)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Ogr2ogr)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Ogr2ogrStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

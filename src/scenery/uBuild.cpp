@@ -72,6 +72,10 @@ void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName) {
   TKmlFileContext File;  // frees the document however the file ends
   OpenKmlFile(File, FileName);
   CollectKmlFeatures(Ctx, File);
+  // The writers need the features only: the document goes now, before the outputs take their
+  // memory.
+  for (TFeature& F : File.Features) F.Node = IXMLNode();
+  File.Document.reset();
   File.BaseName = Base;
   DeleteOldOutputs(Ctx, File.BaseName);
   WriteShapefiles(Ctx, File);

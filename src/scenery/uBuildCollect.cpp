@@ -113,7 +113,15 @@ constexpr int kMaxFolderDepth = 256;
 // fails with the cursor's end-of-iteration error, which then names that level.
 TPoints ReadCoordinates(TQor_XML& X, const TFeature& F, const char* Level) {
   try {
-    return ParseCoordinates(qorVarToStr(X.GetValue("coordinates")));
+    // The text is read where it is stored when it can be: a ring of a million vertices is tens
+    // of megabytes.
+    for (IXMLNode Child = X.CurrentNode().FirstChild(); Child; Child = Child.NextSibling()) {
+      if (Child.NodeType() != ntElement || !AnsiSameText(Child.NodeName(), "coordinates")) continue;
+      std::string_view Text;
+      if (Child.TextView(Text)) return ParseCoordinates(Text);
+      return ParseCoordinates(Child.Text());
+    }
+    return TPoints();
   } catch (Exception& E) {
     AddPlacemarkContext(E, F.Name, X.Eof() ? Level : "coordinates");
     throw;

@@ -2,9 +2,11 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"
@@ -227,11 +229,6 @@ SAHooks& Hooks() {
   return H;
 }
 
-struct TShpObjectDeleter {
-  void operator()(SHPObject* O) const { SHPDestroyObject(O); }
-};
-using TShpObjectPtr = std::unique_ptr<SHPObject, TShpObjectDeleter>;
-
 // One shapefile set (geometry, index, table) while it is written. Closes its handles however it
 // ends; Close reports whether everything reached the disk.
 class TShapefileSet {
@@ -351,37 +348,75 @@ void CheckValuesFit(const TFeature& F, const TShapeLayout& Layout, const std::st
   }
 }
 
-TShpObjectPtr MakeShape(const TFeature& F, int ShapeType) {
+// The geometry of one record as shapelib writes it. The shape refers to the feature's own
+// vertex lists (or, for a polygon with holes, to the joined lists held here) instead of copies:
+// a large ring is then held once while it is written. No measures are written.
+struct TRecordShape {
+  SHPObject Object{};
+  std::vector<double> X, Y, Z;  // outer ring and holes joined, when there are holes
+  std::vector<int> Starts, Types;
+};
+
+void MakeShape(const TFeature& F, int ShapeType, TRecordShape& S) {
   const TPoints& P = F.Points;
   if (P.Count() == 0) throw EWriteError(PlacemarkLabel(F.Name) + " has no coordinates");
-  SHPObject* O = nullptr;
-  bool HasHoles = false;
-  for (const TPoints& Hole : F.Islands)
-    if (Hole.Count() > 0) HasHoles = true;
-  if (!HasHoles) {
-    O = SHPCreateObject(ShapeType, -1, 0, nullptr, nullptr, int(P.Count()), P.Longitudes.data(),
-                        P.Latitudes.data(), P.Altitudes.data(), nullptr);
-  } else {
-    std::vector<double> X(P.Longitudes), Y(P.Latitudes), Z(P.Altitudes);
-    std::vector<int> Starts{0};
-    for (const TPoints& Hole : F.Islands) {
-      if (Hole.Count() == 0) continue;  // an empty hole carries nothing
-      Starts.push_back(int(X.size()));
-      X.insert(X.end(), Hole.Longitudes.begin(), Hole.Longitudes.end());
-      Y.insert(Y.end(), Hole.Latitudes.begin(), Hole.Latitudes.end());
-      Z.insert(Z.end(), Hole.Altitudes.begin(), Hole.Altitudes.end());
+  const double *X = P.Longitudes.data(), *Y = P.Latitudes.data(), *Z = P.Altitudes.data();
+  size_t N = P.Count();
+  S.Starts = {0};
+  for (const TPoints& Hole : F.Islands) {
+    if (Hole.Count() == 0) continue;  // an empty hole carries nothing
+    if (S.X.empty()) {
+      S.X = P.Longitudes;
+      S.Y = P.Latitudes;
+      S.Z = P.Altitudes;
     }
-    O = SHPCreateObject(ShapeType, -1, int(Starts.size()), Starts.data(), nullptr, int(X.size()), X.data(),
-                        Y.data(), Z.data(), nullptr);
+    S.Starts.push_back(int(S.X.size()));
+    S.X.insert(S.X.end(), Hole.Longitudes.begin(), Hole.Longitudes.end());
+    S.Y.insert(S.Y.end(), Hole.Latitudes.begin(), Hole.Latitudes.end());
+    S.Z.insert(S.Z.end(), Hole.Altitudes.begin(), Hole.Altitudes.end());
   }
-  if (!O) throw EOutOfMemory("WriteDetail - cannot create the shape of " + PlacemarkLabel(F.Name));
-  return TShpObjectPtr(O);
+  if (!S.X.empty()) {
+    X = S.X.data();
+    Y = S.Y.data();
+    Z = S.Z.data();
+    N = S.X.size();
+  }
+  if (N > size_t(std::numeric_limits<int>::max() / 32))
+    throw EWriteError(PlacemarkLabel(F.Name) + " has more vertices than a shapefile record holds");
+  S.Types.assign(S.Starts.size(), SHPP_RING);
+  SHPObject& O = S.Object;
+  O.nSHPType = ShapeType;
+  O.nShapeId = -1;
+  O.nParts = int(S.Starts.size());
+  O.panPartStart = S.Starts.data();
+  O.panPartType = S.Types.data();
+  O.nVertices = int(N);
+  O.padfX = const_cast<double*>(X);
+  O.padfY = const_cast<double*>(Y);
+  O.padfZ = const_cast<double*>(Z);
+  O.padfM = nullptr;
+  O.bMeasureIsUsed = 0;
+  O.dfXMin = O.dfXMax = X[0];
+  O.dfYMin = O.dfYMax = Y[0];
+  O.dfZMin = O.dfZMax = Z[0];
+  for (size_t I = 1; I < N; ++I) {
+    O.dfXMin = std::min(O.dfXMin, X[I]);
+    O.dfXMax = std::max(O.dfXMax, X[I]);
+    O.dfYMin = std::min(O.dfYMin, Y[I]);
+    O.dfYMax = std::max(O.dfYMax, Y[I]);
+    O.dfZMin = std::min(O.dfZMin, Z[I]);
+    O.dfZMax = std::max(O.dfZMax, Z[I]);
+  }
 }
 
 void WriteRecord(TShapefileSet& Set, const TShapeLayout& Layout, const TFeature& F, const std::string& Direction) {
   CheckValuesFit(F, Layout, Direction);
-  TShpObjectPtr Shape = MakeShape(F, Layout.ShapeType);
-  int Record = Set.AppendShape(Shape.get());
+  int Record;
+  {
+    TRecordShape Shape;
+    MakeShape(F, Layout.ShapeType, Shape);
+    Record = Set.AppendShape(&Shape.Object);
+  }
   for (size_t i = 0; i < Layout.Fields.size(); ++i) {
     const TFieldDef& Field = Layout.Fields[i];
     int IntValue = 0;

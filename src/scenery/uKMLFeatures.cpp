@@ -91,10 +91,18 @@ TFeatureType FeatureTypeFromName(const std::string& Name) {
   return ftNone;
 }
 
-TPoints ParseCoordinates(const std::string& Text) {
+TPoints ParseCoordinates(std::string_view Text) {
   TPoints P;
   size_t I = 0;
   const size_t N = Text.size();
+  // Counted first, so that each vertex list is allocated once at its size: a large ring would
+  // otherwise cost up to twice its size while the lists grow.
+  size_t Tuples = 0;
+  for (size_t K = 0; K < N; ++K)
+    if (!IsXmlSpace(Text[K]) && (K == 0 || IsXmlSpace(Text[K - 1]))) ++Tuples;
+  P.Longitudes.reserve(Tuples);
+  P.Latitudes.reserve(Tuples);
+  P.Altitudes.reserve(Tuples);
   while (I < N) {
     while (I < N && IsXmlSpace(Text[I])) ++I;
     size_t Start = I;

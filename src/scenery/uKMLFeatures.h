@@ -4,6 +4,7 @@
 // description of a placemark with its property lines, class numbers and bounding boxes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/rtl/Variants.h"
 
@@ -70,7 +71,7 @@ struct TTagLookup {
 // KML coordinate text -> vertices. Tuples are separated by any XML white space; empty tuples
 // are skipped (an empty text gives no vertex); a tuple "lon,lat[,alt]" with a missing or
 // non-numeric part gives 0 for it. Numbers use "." whatever the locale.
-TPoints ParseCoordinates(const std::string& Text);
+TPoints ParseCoordinates(std::string_view Text);
 // One line "%.14f,%.14f,%.2f " per vertex, lines joined with CR LF.
 std::string FormatCoordinates(const TPoints& Points);
 void ReversePoints(TPoints& Points);

@@ -157,8 +157,8 @@ int CountedFsync(int fd) {
 }
 
 void SyncFolderOf(const String& fileName) {
-  String dir = ExtractFileDir(fileName);
-  if (dir.empty()) dir = ".";
+  const String folder = ExtractFileDir(fileName);
+  const String dir = folder.empty() ? String(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     CountedFsync(fd);
@@ -537,8 +537,8 @@ void TDeferredSync::AddFolder(const String& Folder) {
 }
 
 void TDeferredSync::AddFile(const String& FileName) {
-  String dir = ExtractFileDir(FileName);
-  if (dir.empty()) dir = ".";
+  const String folder = ExtractFileDir(FileName);
+  const String dir = folder.empty() ? String(".") : folder;
   // A folder that cannot be opened (no read permission) is reached through the file itself.
   if (Note(dir, true) || Note(FileName, false)) return;
   Unreachable(dir, errno ? errno : EIO);

@@ -194,6 +194,22 @@ String IXMLNode::Text() const {
   throw EXMLDocError(kNotSingleText);
 }
 
+bool IXMLNode::TextView(std::string_view& View) const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (n.type() != pugi::node_element) return false;
+  int count;
+  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  if (count == 0) {
+    View = {};
+    return true;
+  }
+  if (only.type() == pugi::node_pcdata && std::strchr(only.value(), '&')) return false;
+  if (only.type() != pugi::node_pcdata && only.type() != pugi::node_cdata) throw EXMLDocError(kNotSingleText);
+  View = only.value();
+  return true;
+}
+
 void IXMLNode::SetText(const String& value) const {
   Check();
   TXMLStore* store = FStore.get();

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
@@ -105,6 +106,11 @@ public:
   // any other content raises EXMLDocError "Element does not contain a single text node".
   // Other nodes: as NodeValue.
   String Text() const;
+  // Text() without a copy where it can be had: true with View on the stored text when it reads
+  // as it is stored (no reference to decode in it); false when it must be decoded, or for a
+  // node other than an element (Text() then gives it). Raises as Text() does. View stays valid
+  // until the document changes. For texts too large to copy lightly.
+  bool TextView(std::string_view& View) const;
   // Element: when its content is a single text or CDATA node, that node gets the value (a
   // CDATA section stays a CDATA section); otherwise the whole content is replaced by one text
   // node. Other nodes: as SetNodeValue.

@@ -283,6 +283,15 @@ TEST(XMLDoc, ElementText) {
   EXPECT_EQ(r.FindNode("esc").Text(), "1 < 2 && 3 > 2");
   EXPECT_EQ(r.FindNode("esc").NodeValue(), "1 < 2 && 3 > 2");
   EXPECT_TRUE(r.FindNode("esc").IsTextElement());
+  // TextView gives the same text where it is stored, or declines where it must be decoded.
+  std::string_view view = "unset";
+  for (const char* name : {"empty", "blank", "cd"}) {
+    ASSERT_TRUE(r.FindNode(name).TextView(view)) << name;
+    EXPECT_EQ(view, r.FindNode(name).Text()) << name;
+  }
+  EXPECT_FALSE(r.FindNode("esc").TextView(view));
+  EXPECT_THROW(r.FindNode("mixed").TextView(view), EXMLDocError);
+  EXPECT_FALSE(r.FindNode("cd").FirstChild().TextView(view));  // not an element
 
   // Setting replaces the content; a CDATA section stays one; special characters are escaped.
   r.FindNode("mixed").SetText("x < y & z");
