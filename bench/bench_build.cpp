@@ -7,7 +7,8 @@
 // them; and one more KML file holding a single water polygon of 1 million vertices. They are
 // generated once, on the ordinary disk (the build's outputs are flushed to disk, which a memory
 // file system would make free): in $BX_BENCH_DIR when set, else beside this program; a memory
-// file system there is refused. The folder is removed at exit.
+// file system there is refused. The folder is removed at exit (kept, to look at the outputs,
+// when $BX_BENCH_KEEP is set).
 //
 //   BM_Build/N           the whole build of the first N files: shapefiles with metadata, class
 //                        rasters with control files, batch file
@@ -18,11 +19,17 @@
 //   BM_Ogr2ogrStartUp    ogr2ogr of a one-placemark file 100 times: the share of process
 //                        start-up and driver set-up in the above
 //
-// Each build runs in a child process of its own, so that its figures are its own: "Wall_s" and
-// "CPU_s" (user and system time; the build waits for the disk wherever wall time exceeds it),
-// "Wall/CPU", "PeakRSS_MB" (the child's peak resident memory) and "BuildRSS_MB" (that peak above
-// an idle child's), "Syncs" (the flushes to disk the build made), "Vertices/s". BM_OnePolygon
-// adds the file's size and the peaks as multiples of it.
+// Each build runs in a child process of its own, so that its figures are its own:
+//   Wall_s, CPU_s        wall time and processor time (user and system) of one build
+//   Wall/CPU             where above 1, the build waited: for the disk, or for a processor
+//   Syncs, Sync_s        the flushes to disk the build made and the time they took (a flush of
+//                        the file system also writes what other programs left unwritten there)
+//   CPUWait_s            the time the build was ready to run but waited for a processor (on a
+//                        machine busy with other work)
+//   (Wall-Sync)/CPU, (Wall-CPUWait)/CPU   the ratio without either
+//   PeakRSS_MB           the child's peak resident memory; BuildRSS_MB that above an idle child's
+//   Vertices/s           vertices of the project per second of wall time
+// BM_OnePolygon adds the file's size (File_MB) and the peaks as multiples of it.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -87,9 +94,11 @@ public:
     fs::create_directories(FDir / "kml");
     for (int F = 0; F < kFiles; ++F) Generate(F);
     GenerateBigPolygon();
+    ::sync();        // the builds flush their own outputs, not the generated project
     malloc_trim(0);  // the children start from a small parent
   }
   ~TProject() {
+    if (const char* Keep = std::getenv("BX_BENCH_KEEP"); Keep && *Keep) return;
     std::error_code Ec;
     fs::remove_all(FDir, Ec);
   }
@@ -231,13 +240,24 @@ double Seconds(const timeval& T) { return double(T.tv_sec) + double(T.tv_usec) /
 
 // What one build in a child process cost.
 struct TRunFigures {
-  double Wall = 0, Cpu = 0, PeakMB = 0;
+  double Wall = 0, Cpu = 0, PeakMB = 0, SyncSeconds = 0, RunQueueSeconds = 0;
   long long Syncs = 0;
   int Errors = -1;
 };
 
-// Runs Body in a child process and measures it; Body's result (two numbers) comes back
-// through a pipe.
+// The time this thread has spent ready to run but waiting for a processor (the machine busy
+// with other work), from the scheduler's statistics.
+long long RunQueueMicroseconds() {
+  unsigned long long OnCpu = 0, Waiting = 0;
+  FILE* F = std::fopen("/proc/thread-self/schedstat", "r");
+  if (!F) return 0;
+  if (std::fscanf(F, "%llu %llu", &OnCpu, &Waiting) != 2) Waiting = 0;
+  std::fclose(F);
+  return (long long)(Waiting / 1000);
+}
+
+// Runs Body in a child process and measures it; Body's result (three numbers) and the child's
+// time waiting for a processor come back through a pipe.
 template <typename Body>
 TRunFigures InChild(Body&& Run) {
   TRunFigures R;
@@ -247,13 +267,14 @@ TRunFigures InChild(Body&& Run) {
   const pid_t Pid = fork();
   if (Pid == 0) {
     close(Pipe[0]);
-    long long Result[2] = {-1, 0};
+    long long Result[4] = {-1, 0, 0, 0};
     Run(Result);
+    Result[3] = RunQueueMicroseconds();
     (void)!write(Pipe[1], Result, sizeof Result);
     _exit(0);
   }
   close(Pipe[1]);
-  long long Result[2] = {-1, 0};
+  long long Result[4] = {-1, 0, 0, 0};
   (void)!read(Pipe[0], Result, sizeof Result);
   close(Pipe[0]);
   int Status = 0;
@@ -264,6 +285,8 @@ TRunFigures InChild(Body&& Run) {
   R.PeakMB = double(U.ru_maxrss) / 1024.0;  // kilobytes on Linux
   R.Errors = WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? int(Result[0]) : -1;
   R.Syncs = Result[1];
+  R.SyncSeconds = double(Result[2]) / 1e6;
+  R.RunQueueSeconds = double(Result[3]) / 1e6;
   return R;
 }
 
@@ -271,8 +294,10 @@ TRunFigures BuildInChild(const std::vector<std::string>& Files, const fs::path& 
   return InChild([&](long long* Result) {
     TBenchHost Host(Files, Out.string(), WithClasses);
     const Int64 Before = FileSyncCount();
+    const double BeforeSeconds = FileSyncSeconds();
     Result[0] = RunBuild(Host);
     Result[1] = FileSyncCount() - Before;
+    Result[2] = (long long)((FileSyncSeconds() - BeforeSeconds) * 1e6);
   });
 }
 
@@ -298,6 +323,8 @@ void RunBuildBench(benchmark::State& State, const std::vector<std::string>& File
     State.SetIterationTime(R.Wall);
     Sum.Wall += R.Wall;
     Sum.Cpu += R.Cpu;
+    Sum.SyncSeconds += R.SyncSeconds;
+    Sum.RunQueueSeconds += R.RunQueueSeconds;
     Peak.PeakMB = std::max(Peak.PeakMB, R.PeakMB);
     Peak.Syncs = std::max(Peak.Syncs, R.Syncs);
     ++Runs;
@@ -305,6 +332,10 @@ void RunBuildBench(benchmark::State& State, const std::vector<std::string>& File
   State.counters["Wall_s"] = Sum.Wall / Runs;
   State.counters["CPU_s"] = Sum.Cpu / Runs;
   State.counters["Wall/CPU"] = Sum.Wall / Sum.Cpu;
+  State.counters["Sync_s"] = Sum.SyncSeconds / Runs;
+  State.counters["(Wall-Sync)/CPU"] = (Sum.Wall - Sum.SyncSeconds) / Sum.Cpu;
+  State.counters["CPUWait_s"] = Sum.RunQueueSeconds / Runs;
+  State.counters["(Wall-CPUWait)/CPU"] = (Sum.Wall - Sum.RunQueueSeconds) / Sum.Cpu;
   State.counters["PeakRSS_MB"] = Peak.PeakMB;
   State.counters["BuildRSS_MB"] = Peak.PeakMB - IdleChildMB();
   State.counters["Syncs"] = double(Peak.Syncs);

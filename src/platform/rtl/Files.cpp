@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -150,10 +151,24 @@ int CreateTempBeside(const String& target, String& tempName) {
 }
 
 std::atomic<Int64> gSyncCount{0};
+std::atomic<Int64> gSyncNanoseconds{0};
+
+// Runs one flush to disk, counted and timed.
+template <typename Flush>
+int CountedFlush(Flush&& flush) {
+  gSyncCount.fetch_add(1, std::memory_order_relaxed);
+  const auto start = std::chrono::steady_clock::now();
+  const int rc = flush();
+  const int err = errno;
+  gSyncNanoseconds.fetch_add(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count(),
+      std::memory_order_relaxed);
+  errno = err;
+  return rc;
+}
 
 int CountedFsync(int fd) {
-  gSyncCount.fetch_add(1, std::memory_order_relaxed);
-  return ::fsync(fd);
+  return CountedFlush([fd] { return ::fsync(fd); });
 }
 
 void SyncFolderOf(const String& fileName) {
@@ -551,8 +566,7 @@ void TDeferredSync::Sync() {
   for (TEntry& e : entries) {
     int err = e.Error;
     if (e.Fd >= 0) {
-      gSyncCount.fetch_add(1, std::memory_order_relaxed);
-      if (::syncfs(e.Fd) != 0) err = errno;
+      if (CountedFlush([&e] { return ::syncfs(e.Fd); }) != 0) err = errno;
       ::close(e.Fd);
       e.Fd = -1;
     }
@@ -562,6 +576,8 @@ void TDeferredSync::Sync() {
 }
 
 Int64 FileSyncCount() { return gSyncCount.load(std::memory_order_relaxed); }
+
+double FileSyncSeconds() { return double(gSyncNanoseconds.load(std::memory_order_relaxed)) / 1e9; }
 
 // --- Listing folders ----------------------------------------------------------------------------
 

@@ -181,8 +181,9 @@ private:
 };
 
 // The number of flushes to disk (fsync, syncfs) that the file routines above have made in this
-// process, for measurements.
+// process, and the time spent waiting for them, for measurements.
 Int64 FileSyncCount();
+double FileSyncSeconds();
 
 // --- Listing folders ----------------------------------------------------------------------------
 
