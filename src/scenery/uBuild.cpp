@@ -55,6 +55,9 @@ namespace {
 // the later one fails, before anything is written, and the earlier one's outputs stay.
 std::string ClaimBaseName(TBuildContext& Ctx, const std::string& FileName) {
   std::string Base = MakeBaseName(FileName);
+  // ".kml" would name its outputs "RDX.shp", "_Scenery.XML", and call the vector compiler on
+  // an empty name.
+  if (Base.empty()) throw Exception(FileName + " gives no name to its outputs; rename the file");
   auto [It, Added] = Ctx.BaseNames.emplace(Base, FileName);
   if (Added) return Base;
   const std::string& Earlier = It->second;

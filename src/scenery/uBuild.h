@@ -10,9 +10,12 @@
 // (cursor restored, window enabled). Returns the error count.
 int RunBuild(IBuildHost& Host);
 
-// One KML file: collection, old outputs removed, shapefiles, scenery file, class rasters.
+// One KML file: its output name claimed (a name an earlier file of the build has, or no name,
+// fails the file before anything is written), collection, old outputs removed, shapefiles,
+// scenery file, class rasters.
 void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName);
-// Writes the batch file (after its closing "pause") and runs it when RunSdkTools is set.
+// Writes the batch file (after its closing "pause"), flushes every output to disk (a failure
+// is logged and counted) and runs the batch file when RunSdkTools is set.
 void RunSdkToolsBatch(TBuildContext& Ctx);
 
 // The version line the log starts with.

@@ -6,8 +6,9 @@
 #include "scenery/uBuildTypes.h"
 
 // Writes the shapefile set and metadata file of every vector type the file has, then the
-// batch lines. Failures raise (the KML file then fails); a set that failed half-way is removed
-// again, so the vector compiler never sees a broken or stale set.
+// batch lines. Each set is written under temporary names and put in place when all of it is
+// complete, so the vector compiler never sees a broken set. Failures raise (the KML file then
+// fails).
 void WriteShapefiles(TBuildContext& Ctx, TKmlFileContext& File);
 
 // The built-in metadata template of a prefix (lines each followed by CR LF); empty for an

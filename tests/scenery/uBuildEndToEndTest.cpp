@@ -367,6 +367,13 @@ TEST_F(BuildEndToEnd, EqualBaseNamesFailTheLaterFile) {
                                                  "\"; rename one of the two files");
     EXPECT_EQ(Host.Log[Host.Log.size() - 3], "Processing " + (Case / B).string());
   }
+  // A name that gives no output name fails alone.
+  const fs::path Nameless = Dir / ".kml";
+  WriteText(Nameless, First);
+  Host.Files = {Nameless.string()};
+  EXPECT_EQ(RunBuild(Host), 1);
+  EXPECT_EQ(Host.Log[3], "  *** Error: " + Nameless.string() + " gives no name to its outputs; rename the file");
+  Host.Files = {(Dir / "case1" / "x.kml").string()};
   // The same file listed twice is built once.
   Host.Files = {Host.Files[0], Host.Files[0]};
   EXPECT_EQ(RunBuild(Host), 1);
