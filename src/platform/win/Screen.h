@@ -40,6 +40,11 @@ void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend 
 // Destroys every window and frees the screen (InitScreen may be called again).
 void ShutdownScreen();
 bool ScreenInitialized();
+// Called after every InitScreen, once the desktop exists: whoever keeps hidden windows that
+// must outlive a screen (the listeners of system broadcasts) makes them again there. An id
+// for RemoveScreenStartHandler (which may be called at any time, also from a handler).
+int AddScreenStartHandler(std::function<void()> handler);
+void RemoveScreenStartHandler(int id);
 // Gives the screen a new size (the backend's window was resized): maximized windows follow the
 // work area, every window hears WM_DISPLAYCHANGE and the screen repaints.
 void ResizeScreen(int width, int height);

@@ -149,6 +149,29 @@ void ShutdownScreen() {
   s.screen.reset();
 }
 
+namespace {
+// The screen start handlers outlive every screen (and the program's own statics).
+struct ScreenStartHandlers {
+  std::vector<std::pair<int, std::function<void()>>> list;
+  int next = 1;
+};
+ScreenStartHandlers& StartHandlers() {
+  static auto* handlers = new ScreenStartHandlers;
+  return *handlers;
+}
+}  // namespace
+
+int AddScreenStartHandler(std::function<void()> handler) {
+  ScreenStartHandlers& h = StartHandlers();
+  h.list.emplace_back(h.next, std::move(handler));
+  return h.next++;
+}
+
+void RemoveScreenStartHandler(int id) {
+  auto& list = StartHandlers().list;
+  list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }), list.end());
+}
+
 void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend) {
   State& s = S();
   if (s.screen) ShutdownScreen();
@@ -166,6 +189,16 @@ void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend)
   InitSystemClasses();
   if (Wnd* d = W(s.desktop)) InvalidateWhole(d, false);
   s.dirty = RECT{0, 0, width, height};
+  // A handler may remove itself or others: each one still registered is called once.
+  std::vector<int> ids;
+  for (const auto& e : StartHandlers().list) ids.push_back(e.first);
+  for (int id : ids) {
+    const auto& list = StartHandlers().list;
+    auto it = std::find_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; });
+    if (it == list.end()) continue;
+    std::function<void()> handler = it->second;
+    handler();
+  }
 }
 
 void ResizeScreen(int width, int height) {

@@ -5,6 +5,9 @@
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/UtilityWindow.h"
+#include "platform/win/Locale.h"
+#include "platform/win/Windows.h"
 #include "ui/editors/cxDateUtils.h"
 
 std::function<std::unique_ptr<TcxFormatListenerWindow>(TcxFormatController&)>
@@ -522,11 +525,32 @@ Integer TcxFormatController::ReadFirstDayOfWeek() {
 
 // ---- listeners -----------------------------------------------------------------------------------
 
+namespace {
+
+// The listener window of the platform: its messages go to the controller, the others to the
+// default handling.
+class TcxFormatBroadcastWindow final : public TcxFormatListenerWindow {
+public:
+  explicit TcxFormatBroadcastWindow(TcxFormatController& AController)
+      : FController(AController), FWindow(TUtilityWindowMethod(this, &TcxFormatBroadcastWindow::WndProc)) {}
+
+private:
+  void WndProc(TMessage& M) {
+    NativeInt Result = 0;
+    if (FController.HandleListenerMessage(M.Msg, M.WParam, M.LParam, Result)) M.Result = Result;
+    else M.Result = DefWindowProc(FWindow.Handle(), M.Msg, M.WParam, M.LParam);
+  }
+  TcxFormatController& FController;
+  TUtilityWindow FWindow;
+};
+
+}  // namespace
+
 void TcxFormatController::AddListener(IcxFormatChangeListener* AListener) {
   if (!AListener || std::find(FListeners.begin(), FListeners.end(), AListener) != FListeners.end()) return;
   if (FListeners.empty() && !FListenerWindow)
     FListenerWindow = ListenerWindowFactory ? ListenerWindowFactory(*this)
-                                            : std::make_unique<TcxFormatListenerWindow>();
+                                            : std::make_unique<TcxFormatBroadcastWindow>(*this);
   FListeners.push_back(AListener);
 }
 
@@ -559,7 +583,7 @@ bool TcxFormatController::HandleListenerMessage(Cardinal AMsg, NativeUInt AWPara
       SameText(reinterpret_cast<const char*>(ALParam), "intl") &&
       (!ApplicationUpdatesFormatSettings || ApplicationUpdatesFormatSettings())) {
     if (ReloadLocaleSettings) ReloadLocaleSettings();
-    else LoadLocaleFormatSettings("", FormatSettings());
+    else FormatSettings() = UserLocaleSettings();
     RefreshFormats();
     NotifyFormatChanged();
     AResult = 0;

@@ -9,11 +9,11 @@
 // currency symbol) are always quoted for the syntax they are written into, so that an
 // apostrophe or a special character in a locale text never breaks a mask or a format.
 //
-// System broadcasts: the window layer gives the controller a hidden window while listeners are
-// registered (ListenerWindowFactory) and passes the window's messages to
-// HandleListenerMessage. A settings change "intl" re-reads the locale, rebuilds the formats
-// and calls every listener's FormatChanged; a clock change calls TimeChanged of every listener
-// that also implements IcxTimeChangeListener.
+// System broadcasts: while listeners are registered the controller owns a hidden window of the
+// platform, which passes the window system's broadcasts to HandleListenerMessage. A settings
+// change "intl" re-reads the user's locale, rebuilds the formats and calls every listener's
+// FormatChanged; a clock change calls TimeChanged of every listener that also implements
+// IcxTimeChangeListener.
 
 #include <array>
 #include <functional>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/rtl/System.h"
+#include "platform/win/Messages.h"
 
 enum TcxDateTimeFormatItemKind : Byte {
   dtikText = 0,           // literal text (the characters)
@@ -73,7 +74,8 @@ public:
   virtual void TimeChanged() = 0;
 };
 
-// The hidden window that receives the broadcasts; made by the window layer.
+// The hidden window that receives the broadcasts (the default one is a window of the platform;
+// tests may make their own through ListenerWindowFactory).
 class TcxFormatListenerWindow {
 public:
   virtual ~TcxFormatListenerWindow() = default;
@@ -85,8 +87,8 @@ class TcxFormatController : public TObject {
   ~TcxFormatController() override;
 
   // Messages HandleListenerMessage acts on.
-  static constexpr UInt64 WM_WININICHANGE_ = 0x001A;
-  static constexpr UInt64 WM_TIMECHANGE_ = 0x001E;
+  static constexpr UInt64 WM_WININICHANGE_ = WM_WININICHANGE;
+  static constexpr UInt64 WM_TIMECHANGE_ = WM_TIMECHANGE;
 
   // The window procedure of the listener window calls this with every message it gets.
   // WM_WININICHANGE (wParam 0, lParam pointing at the text "intl"), when the application
@@ -149,14 +151,14 @@ class TcxFormatController : public TObject {
   void SetUsePlatformDateTimeFormats(bool Value) { FUsePlatformDateTimeFormats = Value; }
 
   // ---- hooks of the layers above -----------------------------------------------------------
-  // Makes the listener window (the window layer sets it); unset: a window object without a
-  // system window, so that no broadcast arrives.
+  // Makes the listener window; unset: a hidden window of the platform that hears the
+  // broadcasts and hands them to HandleListenerMessage.
   static std::function<std::unique_ptr<TcxFormatListenerWindow>(TcxFormatController&)>
       ListenerWindowFactory;
   // Whether the application applies locale changes (its UpdateFormatSettings); unset: yes.
   static std::function<bool()> ApplicationUpdatesFormatSettings;
-  // Re-reads the current locale settings from the system; unset: LoadLocaleFormatSettings of
-  // the environment's locale into FormatSettings().
+  // Re-reads the current locale settings from the system; unset: the user's locale of the
+  // window system (UserLocaleSettings) becomes FormatSettings().
   static std::function<void()> ReloadLocaleSettings;
 
 private:

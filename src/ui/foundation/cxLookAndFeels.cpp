@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vcl/UtilityWindow.h"
+#include "platform/win/Windows.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/dxOffice11.h"
 
@@ -9,11 +11,26 @@
 
 namespace {
 
+// The shared listener: a hidden window of the platform that hears WM_SYSCOLORCHANGE, and the
+// notifiers it tells. It holds a reference on the Office 2003 colours while it lives.
 struct TSystemPaletteChangedListener {
   std::vector<TcxSystemPaletteChangedNotifier*> Primary;
   std::vector<TcxSystemPaletteChangedNotifier*> Ordinary;
+  TUtilityWindow Window{TUtilityWindowMethod(this, &TSystemPaletteChangedListener::WndProc)};
   TSystemPaletteChangedListener() { AddOffice11ColorsRef(); }
   ~TSystemPaletteChangedListener() { RemoveOffice11ColorsRef(); }
+
+  // Every message also runs the default handling, whose result stands, however the handling of
+  // a colour change ends.
+  void WndProc(TMessage& M) {
+    HWND H = Window.Handle();
+    struct Default {
+      TMessage& M;
+      HWND H;
+      ~Default() { M.Result = DefWindowProc(H, M.Msg, M.WParam, M.LParam); }
+    } Last{M, H};
+    cxSystemPaletteChangedWndProc(M.Msg, M.WParam, M.LParam);
+  }
 };
 
 TSystemPaletteChangedListener* GListener = nullptr;

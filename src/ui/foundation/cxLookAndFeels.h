@@ -64,8 +64,9 @@ private:
 };
 
 // The shared listener's message handling: WM_SYSCOLORCHANGE recomputes the Office 2003 colours
-// and tells every notifier. The window system routes the top-level broadcast here and then runs
-// its default handling; the result is 0. An exception raised by a notifier reaches the caller.
+// and tells every notifier. The listener's hidden window (it lives while a notifier does) hands
+// the window system's top-level broadcast here and then runs its default handling; the result
+// is 0. An exception raised by a notifier reaches the caller.
 constexpr UINT cxWM_SYSCOLORCHANGE = 0x0015;
 intptr_t cxSystemPaletteChangedWndProc(UINT AMsg, uintptr_t WParam, intptr_t LParam);
 // Whether the shared listener exists (it lives while a notifier does).

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/UtilityWindow.h"
 #include "ui/foundation/dxThemeInternal.h"
 
 namespace {
@@ -19,10 +22,24 @@ struct TdxThemeData {
   std::u16string ClassList;
 };
 
+// The receiver of the top-level theme-change broadcast: a hidden window of the platform.
+class TdxThemeChangedEventReceiver {
+public:
+  TdxThemeChangedEventReceiver() : FWindow(TUtilityWindowMethod(this, &TdxThemeChangedEventReceiver::WndProc)) {}
+
+private:
+  void WndProc(TMessage& M) {
+    bool handled = false;
+    const intptr_t result = dxThemeManagerWndProc(M.Msg, M.WParam, M.LParam, &handled);
+    M.Result = handled ? result : DefWindowProc(FWindow.Handle(), M.Msg, M.WParam, M.LParam);
+  }
+  TUtilityWindow FWindow;
+};
+
 struct TdxThemeManagerState {
   TdxThemeData Cache[dxThemedObjectKindCount];
   bool Enabled = false;
-  bool ReceiverExists = false;
+  std::unique_ptr<TdxThemeChangedEventReceiver> Receiver;
   bool ListExists = false;
   std::vector<TdxThemeChangedNotificator*> Notificators;
   void (*ErrorHandler)(const std::exception&) = nullptr;
@@ -43,14 +60,14 @@ void dxThemeManagerStart() {
   TdxThemeManagerState& s = State();
   if (!ThemeLibraryPresent()) return;
   s.Enabled = IsThemeActive();
-  s.ReceiverExists = true;
+  s.Receiver = std::make_unique<TdxThemeChangedEventReceiver>();
   s.ListExists = true;
 }
 
 void dxThemeManagerStop() {
   TdxThemeManagerState& s = State();
   if (ThemeLibraryPresent()) {
-    s.ReceiverExists = false;
+    s.Receiver.reset();
     s.Enabled = false;
     for (TdxThemeData& d : s.Cache)
       if (d.Theme) {
@@ -155,7 +172,7 @@ TdxThemeChangedNotificator::~TdxThemeChangedNotificator() {
 
 bool dxThemeChangedReceiverExists() {
   ThemeLibraryPresent();
-  return State().ReceiverExists;
+  return State().Receiver != nullptr;
 }
 
 void dxSetThemeChangeErrorHandler(void (*AHandler)(const std::exception& E)) { State().ErrorHandler = AHandler; }
@@ -179,6 +196,7 @@ intptr_t dxThemeManagerWndProc(UINT AMsg, uintptr_t, intptr_t, bool* AHandled) {
     }
   } catch (const std::exception& E) {
     if (s.ErrorHandler) s.ErrorHandler(E);
+    else Application().HandleException(nullptr);
   }
   return 0;
 }

@@ -51,13 +51,15 @@ public:
   Event<void()> OnThemeChanged;
 };
 
-// The hidden receiver of the theme-change broadcast. The window system routes the top-level
-// WM_THEMECHANGED to dxThemeManagerWndProc; other messages return 0 and set Handled false
-// (the caller then runs its default handling).
+// The receiver of the theme-change broadcast: a hidden window of the platform (made when the
+// library is loaded and the manager starts) that hears the top-level WM_THEMECHANGED and hands
+// it to dxThemeManagerWndProc. That closes the cached handles, reads IsThemeActive again and
+// tells the notificators; other messages return 0 and set Handled false (the window then runs
+// its default handling).
 constexpr UINT dxWM_THEMECHANGED = 0x031A;
 intptr_t dxThemeManagerWndProc(UINT AMsg, uintptr_t WParam, intptr_t LParam, bool* AHandled = nullptr);
 // Whether the receiver exists (the library is loaded and the manager started).
 bool dxThemeChangedReceiverExists();
-// Called when a theme-change message fails; the application's exception handler hooks it.
-// By default the exception is swallowed.
+// Called when a theme-change message fails; null (the default): the application's exception
+// handler shows it.
 void dxSetThemeChangeErrorHandler(void (*AHandler)(const std::exception& E));

@@ -4,6 +4,9 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/win/Locale.h"
+#include "platform/win/Screen.h"
+#include "platform/win/Windows.h"
 #include "ui/editors/cxDateUtils.h"
 #include "ui/editors/cxFormats.h"
 #include "ui/editors/cxRegExpr.h"
@@ -382,6 +385,29 @@ TEST_F(FormatListenerTest, ListenersMayLeaveWhileTold) {
   EXPECT_EQ(c.Changes, 1);
   fc.RemoveListener(&c);
   EXPECT_EQ(fc.ListenerCount(), 0);
+}
+
+// Through the platform: the controller's own hidden window hears the user's locale change and
+// the clock change as the window system broadcasts them.
+TEST_F(FormatControllerTest, ThePlatformsLocaleAndClockBroadcastsReachTheController) {
+  InitScreen(320, 240);
+  TcxFormatController& fc = Use(NeutralFormatSettings());
+  const TFormatSettings before = UserLocaleSettings();
+  TClockListener listener;
+  fc.AddListener(&listener);
+  ChangeUserLocale(German());
+  EXPECT_EQ(FormatSettings().ShortDateFormat, "dd/MM/yyyy");
+  EXPECT_EQ(fc.DateEditFormat(), "dd/MM/yyyy");
+  EXPECT_EQ(fc.StandardDateEditMask(), "!99/99/9999;1; ");
+  EXPECT_EQ(listener.Changes, 1);
+  SendMessage(HWND_BROADCAST, WM_TIMECHANGE, 0, 0);
+  EXPECT_EQ(listener.TimeChanges, 1);
+  // Without listeners the window is gone: nothing more arrives.
+  fc.RemoveListener(&listener);
+  ChangeUserLocale(before);
+  EXPECT_EQ(fc.DateEditFormat(), "dd/MM/yyyy");
+  EXPECT_EQ(listener.Changes, 1);
+  ShutdownScreen();
 }
 
 }  // namespace
