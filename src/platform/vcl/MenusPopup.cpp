@@ -256,7 +256,9 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
             end = TRunEnd::CloseAll;
             done = true;
             break;
-          default: break;
+          default:
+            TranslateMessage(&m);  // hot keys arrive as characters
+            break;
         }
         break;
       case WM_CHAR:

@@ -70,6 +70,12 @@ TEST_F(MenuBarKeysTest, KeysWalkTheBarAndItsMenus) {
          for (UINT k : {VK_LEFT, VK_DOWN, VK_RETURN}) InjectKeyPress(k);
        },
        {"About"}},
+      {"a hot key typed in an open menu runs its item",
+       [] {
+         AltKey('F');
+         InjectKeyPress('S');
+       },
+       {"Save"}},
       {"Esc in a menu goes back to the bar",
        [] {
          AltKey('F');

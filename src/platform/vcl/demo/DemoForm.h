@@ -1,6 +1,6 @@
 #pragma once
 // The demonstration form of the class library: a main menu, a tool panel with buttons, a side
-// panel with labels and a button, a drawing area and a status panel. Shared by the demo
+// panel with labels, a button and an edit, a drawing area and a status panel. Shared by the demo
 // program and its screenshot test (header only: not part of the library).
 
 #include <memory>
@@ -110,6 +110,7 @@ inline std::unique_ptr<TForm> BuildDemoForm(int Left = 40, int Top = 30) {
   AddControl<TLabel>(f, side, "Name:", 8, 8, 110, 18);
   AddControl<TLabel>(f, side, "Layer: Runways", 8, 30, 110, 18);
   AddControl<TButton>(f, side, "Apply", 8, 60, 80, 24);
+  AddControl<TEdit>(f, side, "", 8, 94, 110, 21)->SetName("NameEdit");
 
   auto* paint = new TDemoPaintBox(f);
   paint->SetParent(f);

@@ -1,10 +1,14 @@
-// The class library's demonstration program: one form with a main menu, panels and a drawing
-// area, shown in a desktop window through SDL2, or built in memory with --headless.
+// The class library's demonstration program: one form with a main menu, panels, an edit and a
+// drawing area, shown in a desktop window through SDL2, or built in memory with --headless.
 //
-//   vcl_demo [--headless FILE.png] [--seconds N]
+//   vcl_demo [--headless FILE.png] [--seconds N] [--scale N] [--report] [--save FILE.png]
 //
 // --headless paints the form on the in-memory screen and writes the screen as PNG;
-// --seconds ends the SDL loop after N seconds (0 = run until the form is closed).
+// --seconds ends the SDL loop after N seconds (0 = run until the form is closed);
+// --scale shows each screen pixel as N x N desktop pixels (default: BRELVOX_SCALE, the
+// settings, the desktop's scale); --report prints "shown" once the form is on the screen and
+// "edit: " with the edit's text when the program ends; --save writes the screen as PNG when it
+// ends.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,20 +31,29 @@ struct TDemoHandlers {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string shot;
-  int seconds = 0;
+  std::string shot, save;
+  int seconds = 0, scale = 0;
+  bool report = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--headless") && i + 1 < argc) shot = argv[++i];
     else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--report")) report = true;
+    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--headless FILE.png] [--seconds N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--headless FILE.png] [--seconds N] [--scale N] [--report] [--save FILE.png]\n",
+                   argv[0]);
       return 2;
     }
+  }
+  if (scale < 0 || scale > 8) {
+    std::fprintf(stderr, "--scale takes a whole number from 1 to 8\n");
+    return 2;
   }
   try {
     std::unique_ptr<TDisplayBackend> backend;
     if (shot.empty()) {
-      backend = CreateSdlBackend("Brelvox class library", ScreenWidth, ScreenHeight);
+      backend = CreateSdlBackend("Brelvox class library", ScreenWidth, ScreenHeight, scale);
       if (!backend) {
         std::fprintf(stderr, "no display available; use --headless FILE.png\n");
         return 1;
@@ -72,9 +85,17 @@ int main(int argc, char** argv) {
           stop->SetEnabled(true);
         }
         Application().SetMainForm(form.get());
+        if (report) {
+          std::printf("shown\n");
+          std::fflush(stdout);
+        }
         Application().Run();
         Application().SetMainForm(nullptr);
       }
+      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
+      if (report)
+        if (auto* edit = dynamic_cast<TEdit*>(form->FindComponent("NameEdit")))
+          std::printf("edit: %s\n", edit->Text().c_str());
     }
     ShutdownScreen();
     return 0;

@@ -1,10 +1,12 @@
 // A small demonstration of the window system: two overlapping framed windows on the screen,
 // shown in a desktop window through SDL2, or kept in memory with --headless.
 //
-//   win_demo [--headless] [--save FILE.png] [--seconds N]
+//   win_demo [--headless] [--save FILE.png] [--seconds N] [--scale N] [--report]
 //
 // --save writes the screen as PNG once the scene is painted; --seconds ends the SDL loop after
-// N seconds (0 = run until the window is closed).
+// N seconds (0 = run until the last window is closed); --scale shows each screen pixel as N x N
+// desktop pixels (default: BRELVOX_SCALE, the settings, the desktop's scale); --report prints
+// "shown" once the windows are on the screen.
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 namespace {
 
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
+int OpenWindows = 0;  // the demo's windows not destroyed yet
 
 LRESULT DemoProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
@@ -55,8 +58,10 @@ LRESULT DemoProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_CLOSE:
       DestroyWindow(h);
       return 0;
+    case WM_CREATE: ++OpenWindows; return 0;
     case WM_DESTROY:
-      if (!FindWindow("BrelvoxDemo", nullptr)) PostQuitMessage(0);
+      // The last window closed ends the program.
+      if (--OpenWindows == 0) PostQuitMessage(0);
       return 0;
   }
   return DefWindowProc(h, m, w, l);
@@ -67,19 +72,27 @@ LRESULT DemoProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 int main(int argc, char** argv) {
   bool headless = false;
   std::string save;
-  int seconds = 0;
+  int seconds = 0, scale = 0;
+  bool report = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--headless")) headless = true;
     else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
     else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--report")) report = true;
     else {
-      std::fprintf(stderr, "usage: %s [--headless] [--save FILE.png] [--seconds N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--headless] [--save FILE.png] [--seconds N] [--scale N] [--report]\n",
+                   argv[0]);
       return 2;
     }
   }
+  if (scale < 0 || scale > 8) {
+    std::fprintf(stderr, "--scale takes a whole number from 1 to 8\n");
+    return 2;
+  }
   std::unique_ptr<TDisplayBackend> backend;
   if (!headless) {
-    backend = CreateSdlBackend("Brelvox window system", ScreenWidth, ScreenHeight);
+    backend = CreateSdlBackend("Brelvox window system", ScreenWidth, ScreenHeight, scale);
     if (!backend) {
       std::fprintf(stderr, "no display available; use --headless\n");
       return 1;
@@ -118,6 +131,10 @@ int main(int argc, char** argv) {
   if (headless) {
     ShutdownScreen();
     return 0;
+  }
+  if (report) {
+    std::printf("shown\n");
+    std::fflush(stdout);
   }
   auto start = std::chrono::steady_clock::now();
   for (;;) {

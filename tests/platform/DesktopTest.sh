@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The demo programs on a real X display, used as a person would: a German keyboard types into
+# the class library demo's edit at scale 2 (clicks and keys through xdotool), File > Exit ends
+# it; closing both windows of the window-system demo with their close boxes ends that one.
+#
+#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR]
+#
+# Starts its own Xvfb on a free display (the desktop of whoever runs it is left alone). Exits
+# 77 (skipped) when Xvfb, xdotool or setxkbmap is missing.
+set -uo pipefail
+
+vcl_demo=$1
+win_demo=$2
+out=${3:-$(mktemp -d)}
+mkdir -p "$out"
+
+for tool in Xvfb xdotool setxkbmap; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 77
+  fi
+done
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+# Our own X server; -noreset keeps the keyboard layout when the last client leaves.
+rm -f "$out/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+display=
+for _ in $(seq 50); do
+  display=$(cat "$out/display" 2>/dev/null)
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "skipped: Xvfb did not start"; cat "$out/xvfb.log"; exit 77; }
+export DISPLAY=:$display
+unset BRELVOX_SCALE
+# Sanitizer builds: leak checking stays with the unit tests; on a real X display SDL loads the
+# desktop's libraries (D-Bus, X, GL), whose own allocations at exit are not ours to judge.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+setxkbmap de || fail "setxkbmap de"
+
+# Waits for a window with this exact title; prints its id.
+wait_window() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for a demo started with --report to say its windows are shown.
+wait_shown() {
+  for _ in $(seq 300); do
+    if grep -q '^shown$' "$1" 2>/dev/null; then
+      sleep 0.3
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; returns its status (124 when it did not end).
+wait_exit() {
+  for _ in $(seq $(($2 * 10))); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      return $?
+    fi
+    sleep 0.1
+  done
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 124
+}
+
+# --- Typing on a German keyboard into the class library demo, shown at scale 2 ---------------
+"$vcl_demo" --scale 2 --report --save "$out/vcl_demo.png" --seconds 60 >"$out/vcl_demo.txt" 2>"$out/vcl_demo.err" &
+demo=$!
+window=$(wait_window "Brelvox class library") || fail "the class library demo's window did not appear"
+wait_shown "$out/vcl_demo.txt" || fail "the class library demo's form did not show"
+# The edit sits at (53, 202)-(161, 223) of the demo's screen: click its middle, doubled.
+xdotool mousemove --window "$window" 210 424 click 1
+sleep 0.3
+typed='yz/@(=äöü'
+xdotool type --delay 80 "$typed"
+sleep 0.5
+# File > Exit from the keyboard.
+xdotool key --delay 100 alt+f x
+wait_exit $demo 15
+status=$?
+[ $status -eq 0 ] || fail "the class library demo ended with status $status: $(cat "$out/vcl_demo.err")"
+got=$(sed -n 's/^edit: //p' "$out/vcl_demo.txt")
+[ "$got" = "$typed" ] || fail "the edit shows '$got', typed was '$typed'"
+echo "typed on a German keyboard: $got"
+
+# --- The window-system demo ends when its last window is closed ------------------------------
+"$win_demo" --report --seconds 60 >"$out/win_demo.txt" 2>&1 &
+demo=$!
+window=$(wait_window "Brelvox window system") || fail "the window-system demo's window did not appear"
+wait_shown "$out/win_demo.txt" || fail "the window-system demo's windows did not show"
+# The close boxes: the second window (300, 200, 420 x 300) lies on the first (60, 50, 420 x 300).
+xdotool mousemove --window "$window" 705 213 click 1
+sleep 0.5
+kill -0 $demo 2>/dev/null || fail "the window-system demo ended with a window still open"
+xdotool mousemove --window "$window" 465 63 click 1
+wait_exit $demo 10
+status=$?
+[ $status -eq 0 ] || fail "the window-system demo did not end after its last window closed (status $status)"
+echo "the window-system demo ended with its last window"
