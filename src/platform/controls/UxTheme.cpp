@@ -501,6 +501,9 @@ struct TThemeData {
   HWND hwnd = nullptr;
 };
 
+const char* const kDefaultStyleName = "Brelvox";
+const char* const kDefaultColourName = "Normal";
+
 struct TState {
   std::map<HTHEME, TThemeData> handles;
   HTHEME next = 1;
@@ -509,6 +512,8 @@ struct TState {
   std::vector<std::string> classLists;
   bool loaded = false;
   bool enabled = true;
+  std::string styleName = kDefaultStyleName;    // what GetCurrentThemeName answers
+  std::string colourName = kDefaultColourName;
 };
 
 TState& St() {
@@ -520,6 +525,23 @@ const char* const kThemeOffProp = "BxThemeOff";
 const char* const kThemeListProp = "BxThemeClassList";
 const char* const kAppearanceKey = "\\Software\\Brelvox\\Appearance";
 const char* const kVisualStylesValue = "VisualStyles";
+const char* const kStyleNameValue = "StyleName";
+const char* const kColourNameValue = "ColorName";
+
+// A name of the settings (trimmed, at most 260 bytes), or the default when it is missing, empty or
+// unreadable.
+std::string ReadName(const char* value, const char* fallback) {
+  try {
+    TSettingsStore store;
+    if (!store.OpenKeyReadOnly(kAppearanceKey) || !store.ValueExists(value)) return fallback;
+    const TRegDataType type = store.GetDataType(value);
+    if (type != rdString && type != rdExpandString) return fallback;
+    const std::string name = Trim(store.ReadString(value));
+    return name.empty() || name.size() > 260 ? fallback : name;
+  } catch (const Exception&) {
+    return fallback;
+  }
+}
 
 bool ReadSetting() {
   try {
@@ -725,11 +747,12 @@ void DrawPart(HDC dc, const RECT& rect, const TPartInfo& p) {
       RECT b = Centred(rect, p.size);
       Fill(dc, b.left, b.top, b.right, b.bottom, p.fill);
       Frame(dc, b, p.border);
-      // Two stacked chevrons, pointing up when the group can be collapsed.
+      // Two stacked chevrons, pointing up when the group can be collapsed (i = 0 is a chevron's
+      // open end, i = 3 its tip).
       int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
       for (int k = 0; k < 2; ++k)
         for (int i = 0; i < 4; ++i) {
-          int y = p.mark ? cy - 3 + k * 4 + i : cy + 1 - k * 4 - i + 2;
+          int y = p.mark ? cy + 3 - k * 4 - i : cy - 3 + k * 4 + i;
           Fill(dc, cx - 3 + i, y, cx - 2 + i, y + 1, p.glyph);
           Fill(dc, cx + 3 - i, y, cx + 4 - i, y + 1, p.glyph);
         }
@@ -772,12 +795,24 @@ std::string FirstCodePoints(const std::string& s, int count) {
 }  // namespace
 
 // ---- Settings -------------------------------------------------------------------------------------
+namespace {
+// Reads the three settings; true when one changed.
+bool LoadSettings(TState& s) {
+  const bool enabled = ReadSetting();
+  std::string style = ReadName(kStyleNameValue, kDefaultStyleName);
+  std::string colour = ReadName(kColourNameValue, kDefaultColourName);
+  const bool changed = enabled != s.enabled || style != s.styleName || colour != s.colourName;
+  s.enabled = enabled;
+  s.styleName = std::move(style);
+  s.colourName = std::move(colour);
+  s.loaded = true;
+  return changed;
+}
+}  // namespace
+
 bool VisualStylesEnabled() {
   TState& s = St();
-  if (!s.loaded) {
-    s.enabled = ReadSetting();
-    s.loaded = true;
-  }
+  if (!s.loaded) LoadSettings(s);
   return s.enabled;
 }
 
@@ -795,9 +830,24 @@ void SetVisualStylesEnabled(bool enabled) {
 
 void ReloadVisualStylesSetting() {
   TState& s = St();
-  const bool was = VisualStylesEnabled();
-  s.enabled = ReadSetting();
-  if (was != s.enabled) BroadcastThemeChanged();
+  VisualStylesEnabled();
+  if (LoadSettings(s)) BroadcastThemeChanged();
+}
+
+void SetVisualStyleName(const std::string& styleName, const std::string& colourName) {
+  {
+    TSettingsStore store;
+    store.OpenKey(kAppearanceKey, true);
+    store.WriteString(kStyleNameValue, styleName);
+    store.WriteString(kColourNameValue, colourName);
+  }
+  TState& s = St();
+  VisualStylesEnabled();
+  if (!LoadSettings(s)) return;
+  BroadcastThemeChanged();
+  // Colours that follow the style's scheme are computed again, as after a change of the display
+  // settings.
+  if (ScreenInitialized()) BroadcastSystemMessage(WM_SYSCOLORCHANGE, 0, 0);
 }
 
 bool IsThemeActive() { return VisualStylesEnabled(); }
@@ -805,8 +855,8 @@ bool IsAppThemed() { return VisualStylesEnabled(); }
 
 HRESULT GetCurrentThemeName(std::string* fileName, std::string* colourName, std::string* sizeName) {
   const bool on = VisualStylesEnabled();
-  if (fileName) *fileName = on ? "Brelvox" : "";
-  if (colourName) *colourName = on ? "Normal" : "";
+  if (fileName) *fileName = on ? St().styleName : "";
+  if (colourName) *colourName = on ? St().colourName : "";
   if (sizeName) *sizeName = on ? "Normal" : "";
   return on ? S_OK : E_FAIL;
 }

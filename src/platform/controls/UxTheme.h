@@ -6,7 +6,8 @@
 // (ThemeParts.h).
 //
 // Visual styles can be switched off in the per-user settings store (key
-// "Software\Brelvox\Appearance", integer value "VisualStyles", 0 = off; missing = on). Off,
+// "Software\Brelvox\Appearance", integer value "VisualStyles", 0 = off; missing = on); the
+// same key names the style and its colour variant (see SetVisualStyleName). Off,
 // IsThemeActive and IsAppThemed answer false and OpenThemeData returns 0, so every caller takes
 // its unthemed path. SetVisualStylesEnabled writes the setting and, when the state changes,
 // sends WM_THEMECHANGED to every top-level window.
@@ -95,7 +96,9 @@ bool IsThemePartDefined(HTHEME theme, int partId, int stateId);
 // ---- State ----------------------------------------------------------------------------------
 bool IsThemeActive();
 bool IsAppThemed();
-// "Brelvox", "Normal", "Normal" while visual styles are on; E_FAIL (and empty names) when off.
+// The style and colour-variant names of the settings (defaults "Brelvox" and "Normal") and the
+// size name "Normal" while visual styles are on; E_FAIL (and empty names) when off. The look
+// drawn is the same whatever the names; they tell the suite which colour scheme to follow.
 HRESULT GetCurrentThemeName(std::string* fileName, std::string* colourName, std::string* sizeName);
 // subAppName "" and idList "" switch the window's theme off (OpenThemeData answers 0 for it);
 // a non-empty idList replaces the class list the window's controls ask for; both null restore
@@ -103,9 +106,14 @@ HRESULT GetCurrentThemeName(std::string* fileName, std::string* colourName, std:
 HRESULT SetWindowTheme(HWND hwnd, const char* subAppName, const char* idList);
 
 // The visual-styles setting. The first question reads it from the settings store;
-// ReloadVisualStylesSetting reads it again (and broadcasts when it changed).
+// ReloadVisualStylesSetting reads it again, with the names below (and broadcasts when one
+// changed).
 bool VisualStylesEnabled();
 void SetVisualStylesEnabled(bool enabled);
 void ReloadVisualStylesSetting();
+// The names GetCurrentThemeName answers (string values "StyleName" and "ColorName" beside
+// "VisualStyles"; such as "Luna.msstyles" and "HomeStead"). Writing them broadcasts
+// WM_THEMECHANGED and WM_SYSCOLORCHANGE when they changed.
+void SetVisualStyleName(const std::string& styleName, const std::string& colourName);
 
 }  // namespace UxTheme

@@ -25,7 +25,8 @@ const int UncheckedStates[] = {1, 1, 2, 3, 4};
 const int CheckedStates[] = {5, 5, 6, 7, 8};
 const int HeaderStates[] = {HIS_NORMAL, HIS_NORMAL, HIS_HOT, HIS_PRESSED, HIS_NORMAL};
 const int CommonStates[] = {1, 1, 2, 3, 4};  // close button, drop-down, tab item, scroll thumb and track
-const int ToolButtonStates[] = {TS_HOT - 3, TS_HOT - 3, TS_HOT, TS_PRESSED, TS_DISABLED};  // 2, 2, 5, 3, 4
+// Tool buttons: the default and normal states show the hot look, the hot state the checked one.
+const int ToolButtonStates[] = {TS_HOT, TS_HOT, TS_CHECKED, TS_PRESSED, TS_DISABLED};
 const int GroupGlyphStates[] = {1, 1, 2, 3, 1};
 
 constexpr TRect Box100{0, 0, 100, 100};

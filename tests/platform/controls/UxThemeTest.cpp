@@ -219,6 +219,45 @@ TEST_F(UxThemeTest, ScrollBarArrowsPointTheirWay) {
   EXPECT_GT(GetGValue(h), GetGValue(p));
 }
 
+TEST_F(UxThemeTest, ExplorerBarGlyphsPointTheirWay) {
+  // The collapse glyph (an expanded group) points up, the expand glyph down: the glyph's rows as
+  // art, '#' for the glyph colour.
+  TThemeHandle t("ExplorerBar");
+  auto art = [&](int part) {
+    TBitmapDC bmp(15, 15);
+    RECT r{0, 0, 15, 15};
+    EXPECT_EQ(DrawThemeBackground(t.H, bmp.DC(), part, 1, &r, nullptr), S_OK);
+    COLORREF glyph = 0;
+    EXPECT_EQ(GetThemeColor(t.H, part, 1, TMT_GLYPHTEXTCOLOR, &glyph), S_OK);
+    std::string rows;
+    for (int y = 3; y < 12; ++y) {
+      for (int x = 3; x < 12; ++x) rows += bmp.At(x, y) == glyph ? '#' : '.';
+      rows += '\n';
+    }
+    return rows;
+  };
+  EXPECT_EQ(art(EBP_NORMALGROUPCOLLAPSE),
+            "....#....\n"
+            "...#.#...\n"
+            "..#...#..\n"
+            ".#.....#.\n"
+            "....#....\n"
+            "...#.#...\n"
+            "..#...#..\n"
+            ".#.....#.\n"
+            ".........\n");
+  EXPECT_EQ(art(EBP_NORMALGROUPEXPAND),
+            ".........\n"
+            ".#.....#.\n"
+            "..#...#..\n"
+            "...#.#...\n"
+            "....#....\n"
+            ".#.....#.\n"
+            "..#...#..\n"
+            "...#.#...\n"
+            "....#....\n");
+}
+
 TEST_F(UxThemeTest, ContentRectExtentMarginsAndSizes) {
   TThemeHandle button("Button"), edit("Edit"), tree("TreeView"), bar("ExplorerBar"), window("Window");
   RECT box{0, 0, 100, 100}, content, extent;
@@ -341,8 +380,10 @@ TEST_F(UxThemeTest, FillColoursMatchWhatIsDrawnAcrossClasses) {
 
 namespace {
 int gThemeChanged = 0;
+int gColoursChanged = 0;
 LRESULT CountingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_THEMECHANGED) ++gThemeChanged;
+  if (m == WM_SYSCOLORCHANGE) ++gColoursChanged;
   return DefWindowProc(h, m, w, l);
 }
 }  // namespace
@@ -402,6 +443,40 @@ TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
   }
   ReloadVisualStylesSetting();
   EXPECT_FALSE(IsThemeActive());
+  ShutdownScreen();
+}
+
+TEST_F(UxThemeTest, StyleAndColourVariantNamesComeFromTheSettings) {
+  InitScreen(200, 150);
+  WNDCLASS wc;
+  wc.lpfnWndProc = CountingProc;
+  wc.lpszClassName = "UxThemeCounting";
+  RegisterClass(&wc);
+  ASSERT_TRUE(CreateWindowEx(0, "UxThemeCounting", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr));
+  gThemeChanged = gColoursChanged = 0;
+  std::string file, colour, size;
+  SetVisualStyleName("Luna.msstyles", "HomeStead");
+  EXPECT_EQ(gThemeChanged, 1);
+  EXPECT_EQ(gColoursChanged, 1);
+  ASSERT_EQ(GetCurrentThemeName(&file, &colour, &size), S_OK);
+  EXPECT_EQ(file, "Luna.msstyles");
+  EXPECT_EQ(colour, "HomeStead");
+  EXPECT_EQ(size, "Normal");
+  SetVisualStyleName("Luna.msstyles", "HomeStead");  // no change: nothing sent
+  EXPECT_EQ(gThemeChanged, 1);
+  // Names that are blank or too long give the defaults.
+  {
+    TSettingsStore store;
+    store.OpenKey("Software\\Brelvox\\Appearance", true);
+    store.WriteString("StyleName", "   ");
+    store.WriteString("ColorName", std::string(300, 'x'));
+  }
+  ReloadVisualStylesSetting();
+  EXPECT_EQ(gThemeChanged, 2);
+  ASSERT_EQ(GetCurrentThemeName(&file, &colour, &size), S_OK);
+  EXPECT_EQ(file, "Brelvox");
+  EXPECT_EQ(colour, "Normal");
   ShutdownScreen();
 }
 

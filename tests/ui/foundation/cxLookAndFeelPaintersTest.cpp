@@ -4,9 +4,12 @@
 #include <string>
 
 #include "LookAndFeelTestUtil.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/Files.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
+#include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace lftest;
 
@@ -533,6 +536,40 @@ TEST(PainterThemed, DrawsThroughThemePartsAndFallsBackPerClass) {
   EXPECT_NE(Scope.Fake->Log.back().find(" 1 1"), std::string::npos);
   EXPECT_EQ(XP()->CheckBorderWidth(), 0);
   EXPECT_EQ(XP()->ButtonBorderWidth(cxbsNormal), 2);  // the fake's content margin
+}
+
+// Through the platform's visual styles: a flat (tool) button shows in every state but disabled,
+// the normal and default states with the tool bar's hot look, the hot state with its checked one.
+TEST(PainterThemed, ToolButtonsShowThroughThePlatformsVisualStyles) {
+  ClassicColors Classic;
+  const std::string Dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/painter-config";
+  std::filesystem::remove_all(Dir);
+  std::filesystem::create_directories(Dir);
+  TUserConfigDirScope Config(Dir);
+  UxTheme::ReloadVisualStylesSetting();
+  dxInstallPlatformThemeProvider();
+  const UxTheme::HTHEME Bar = UxTheme::OpenThemeData(nullptr, "ToolBar");
+  ASSERT_NE(Bar, 0u);
+  auto Fill = [&](int AState) {
+    COLORREF C = 0;
+    EXPECT_EQ(UxTheme::GetThemeColor(Bar, UxTheme::TP_BUTTON, AState, UxTheme::TMT_FILLCOLOR, &C), UxTheme::S_OK);
+    return C;
+  };
+  struct Case {
+    TcxButtonState State;
+    int Theme;
+  } Cases[] = {{cxbsDefault, UxTheme::TS_HOT},
+               {cxbsNormal, UxTheme::TS_HOT},
+               {cxbsHot, UxTheme::TS_CHECKED},
+               {cxbsPressed, UxTheme::TS_PRESSED}};
+  for (const Case& C : Cases) {
+    Sheet S(24, 22, clRed);
+    XP()->DrawFlatButton(S.Canvas, MakeRect(0, 0, 24, 22), C.State);
+    EXPECT_EQ(S.At(12, 11), Fill(C.Theme)) << int(C.State);
+    EXPECT_NE(S.At(0, 0), Rgb(clRed)) << int(C.State);  // the frame is drawn too
+  }
+  UxTheme::CloseThemeData(Bar);
+  dxSetThemeProvider(nullptr);
 }
 
 TEST(PainterThemed, TabsHorizontalAndTurned) {

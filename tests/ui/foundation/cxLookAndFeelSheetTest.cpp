@@ -1,5 +1,7 @@
 // Renders every painter element in all five looks onto one sheet and compares it with the
-// reference image kept beside this test (cxLookAndFeelSheet.png). On a difference the rendered
+// reference image kept beside this test (cxLookAndFeelSheet.png); a second sheet draws the
+// themed look through the platform's own visual-style provider and the Office 2003 look in the
+// blue, olive and silver schemes (cxLookAndFeelSheetPlatform.png). On a difference the rendered
 // sheet is written to the test output folder for inspection; with BX_UPDATE_REFERENCE=1 in the
 // environment the reference itself is rewritten.
 
@@ -12,9 +14,12 @@
 #include <vector>
 
 #include "LookAndFeelTestUtil.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Png.h"
+#include "platform/rtl/Files.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
+#include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace lftest;
 
@@ -169,25 +174,12 @@ void RenderSheet(TcxCanvas& C, int AHeight) {
   }
 }
 
-TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
-  ClassicColors Classic;
-  RecalcOffice11Colors();
-  AddOffice11ColorsRef();
-  // Whatever colours earlier tests left in the shared images, the sheet uses the classic ones.
-  SharedRadioButtonImages().Rebuild();
-  FillScrollBarPageBitmaps();
-  const int Height = int(Elements().size()) * CellH;
-  TBitmap Bitmap(Looks * LookW, Height);
-  {
-    TcxCanvas Canvas(Bitmap.Canvas());
-    RenderSheet(Canvas, Height);
-  }
-  RemoveOffice11ColorsRef();
-
-  const std::string Reference = std::string(BX_SOURCE_DIR) + "/tests/ui/foundation/cxLookAndFeelSheet.png";
+// Compares the sheet with the reference image of that name beside this test.
+void ExpectMatchesReference(TBitmap& Bitmap, const std::string& Name) {
+  const std::string Reference = std::string(BX_SOURCE_DIR) + "/tests/ui/foundation/" + Name;
   const std::filesystem::path OutDir = std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_foundation";
   std::filesystem::create_directories(OutDir);
-  const std::string Actual = (OutDir / "cxLookAndFeelSheet.png").string();
+  const std::string Actual = (OutDir / Name).string();
   ASSERT_TRUE(SaveBitmapPng(Bitmap.Handle(), Actual));
   const char* Update = std::getenv("BX_UPDATE_REFERENCE");
   if (Update && std::string(Update) == "1") {
@@ -212,6 +204,76 @@ TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
   DeleteObject(Ref);
   EXPECT_EQ(Differences, 0) << "first at (" << FirstX << ", " << FirstY << ") row " << FirstY / CellH << ", look "
                             << FirstX / LookW << "; the rendered sheet is " << Actual;
+}
+
+// Whatever colours earlier tests left in the shared images, the sheets use the current ones.
+void RefreshSharedImages() {
+  SharedRadioButtonImages().Rebuild();
+  FillScrollBarPageBitmaps();
+}
+
+TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
+  ClassicColors Classic;
+  RecalcOffice11Colors();
+  AddOffice11ColorsRef();
+  RefreshSharedImages();
+  const int Height = int(Elements().size()) * CellH;
+  TBitmap Bitmap(Looks * LookW, Height);
+  {
+    TcxCanvas Canvas(Bitmap.Canvas());
+    RenderSheet(Canvas, Height);
+  }
+  RemoveOffice11ColorsRef();
+  ExpectMatchesReference(Bitmap, "cxLookAndFeelSheet.png");
+}
+
+// The platform's visual-style provider, with the style and colour variant named in the settings:
+// the themed look as it stands (its own style), then the Office 2003 look in the three schemes of
+// the stock style.
+TEST(LookAndFeelSheet, ThePlatformsVisualStylesAndTheThreeOffice2003SchemesMatchTheReference) {
+  ClassicColors Classic;
+  const std::string Dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/sheet-config";
+  std::filesystem::remove_all(Dir);
+  std::filesystem::create_directories(Dir);
+  TUserConfigDirScope Config(Dir);
+  UxTheme::ReloadVisualStylesSetting();
+  dxInstallPlatformThemeProvider();
+  AddOffice11ColorsRef();
+
+  struct TColumn {
+    const TcxCustomLookAndFeelPainter* Painter;
+    const char* Style;
+    const char* Variant;
+  };
+  const TColumn Columns[] = {{TcxWinXPLookAndFeelPainter::Instance(), "Brelvox", "Normal"},
+                             {TcxOffice11LookAndFeelPainter::Instance(), "Luna.msstyles", "NormalColor"},
+                             {TcxOffice11LookAndFeelPainter::Instance(), "Luna.msstyles", "HomeStead"},
+                             {TcxOffice11LookAndFeelPainter::Instance(), "Luna.msstyles", "Metallic"}};
+  const int Count = int(std::size(Columns));
+  const auto Rows = Elements();
+  const int Height = int(Rows.size()) * CellH;
+  TBitmap Bitmap(Count * LookW, Height);
+  {
+    TcxCanvas C(Bitmap.Canvas());
+    C.FillRect(MakeRect(0, 0, Count * LookW, Height), clBtnFace);
+    for (int L = 0; L < Count; ++L) {
+      UxTheme::SetVisualStyleName(Columns[L].Style, Columns[L].Variant);
+      RecalcOffice11Colors();
+      RefreshSharedImages();
+      ASSERT_EQ(CurrentOffice11Scheme(), L);  // none, then blue, olive and silver
+      for (size_t Row = 0; Row < Rows.size(); ++Row)
+        for (int V = 0; V < Variants; ++V)
+          Rows[Row](Columns[L].Painter, C,
+                    MakeBoundsRect(L * LookW + V * CellW + 2, int(Row) * CellH + 2, CellW - 4, CellH - 4), V);
+    }
+  }
+  UxTheme::SetVisualStyleName("Brelvox", "Normal");
+  RemoveOffice11ColorsRef();
+  dxSetThemeProvider(nullptr);
+  UxTheme::ReloadVisualStylesSetting();
+  RecalcOffice11Colors();
+  RefreshSharedImages();
+  ExpectMatchesReference(Bitmap, "cxLookAndFeelSheetPlatform.png");
 }
 
 }  // namespace
