@@ -503,12 +503,14 @@ public:
   void SetTabOrder(int Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
-  void GetTabOrderList(std::vector<TWinControl*>& List);
+  // The windowed children in tab order, depth first (a control may put another in its place).
+  virtual void GetTabOrderList(std::vector<TWinControl*>& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
   virtual bool CanFocus();
-  bool Focused() const;
+  // The control's window has the focus (a control hosting another window may count that too).
+  virtual bool Focused() const;
   virtual void SetFocus();
 
   // Alignment of the children.

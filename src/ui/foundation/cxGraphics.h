@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/classes/Sets.h"
+#include "platform/classes/TypInfo.h"
 #include "ui/foundation/cxGeometry.h"
 #include "ui/foundation/cxVclGraphics.h"
 
@@ -17,6 +18,7 @@ class TCustomImageList;
 // ---- Shared vocabulary ---------------------------------------------------------------------
 
 enum TcxBorder { bLeft, bTop, bRight, bBottom };
+BX_ENUM_NAMES(TcxBorder, "bLeft", "bTop", "bRight", "bBottom")
 using TcxBorders = TSet<TcxBorder>;
 inline constexpr TcxBorders cxBordersAll{bLeft, bTop, bRight, bBottom};
 

@@ -2,15 +2,21 @@
 // A fresh headless screen for the tests of the suite's controls, with the suite's process-wide
 // windows, timers and popups let go after each test.
 
+#include "platform/controls/NativeControls.h"
 #include "platform/vcl/VclTestUtil.h"
-#include "ui/foundation/cxControls.h"
+#include "ui/foundation/cxContainer.h"
 
 namespace cxtest {
 
 class ControlsTest : public VclTest {
 protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    InitNativeControls();
+  }
   void TearDown() override {
     FForms.clear();
+    cxFinalizeContainer();
     cxFinalizeControls();
     cxSetUser32EntriesAvailable(true);
     VclTest::TearDown();
