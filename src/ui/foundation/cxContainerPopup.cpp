@@ -86,8 +86,9 @@ bool TcxCustomPopupWindow::IsOwnerVisible() const {
 void TcxCustomPopupWindow::SetTakeFocus(bool Value) {
   if (Value == FTakeFocus) return;
   FTakeFocus = Value;
+  const bool WasOpen = IsOpen();
   if (HandleAllocated()) RecreateWnd();
-  if (IsOpen()) {
+  if (WasOpen) {
     CloseUp();
     Popup(FFocusedControl);
   }
@@ -96,8 +97,9 @@ void TcxCustomPopupWindow::SetTakeFocus(bool Value) {
 void TcxCustomPopupWindow::SetFollowOwnerTopmost(bool Value) {
   if (Value == FFollowOwnerTopmost) return;
   FFollowOwnerTopmost = Value;
+  const bool WasOpen = IsOpen();
   if (HandleAllocated()) RecreateWnd();
-  if (IsOpen()) {
+  if (WasOpen) {
     CloseUp();
     Popup(FFocusedControl);
   }

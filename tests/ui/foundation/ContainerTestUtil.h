@@ -5,11 +5,24 @@
 
 namespace cxtest {
 
+// An inner list box that can scroll sideways too.
+class TWideInnerListBox : public TcxCustomInnerListBox {
+  BX_CLASS(TWideInnerListBox, TcxCustomInnerListBox)
+public:
+  using TcxCustomInnerListBox::TcxCustomInnerListBox;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TcxCustomInnerListBox::CreateParams(Params);
+    Params.Style |= WS_HSCROLL;
+  }
+};
+
 class TListContainer : public TcxContainer {
   BX_CLASS(TListContainer, TcxContainer)
 public:
-  explicit TListContainer(TComponent* AOwner) : TcxContainer(AOwner) {
-    List = new TcxCustomInnerListBox(this);
+  explicit TListContainer(TComponent* AOwner, bool AWide = false) : TcxContainer(AOwner) {
+    List = AWide ? new TWideInnerListBox(this) : new TcxCustomInnerListBox(this);
     List->SetContainer(this);
     List->SetParent(this);
     SetInnerControl(List);
