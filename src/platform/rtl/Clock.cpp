@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 #include <utility>
 
 #include "platform/rtl/DateTime.h"
@@ -56,6 +57,12 @@ TClockScope::TClockScope(TClock& clock) : FPrevious(CurrentClock()) {
 }
 
 TClockScope::~TClockScope() { CurrentClock() = FPrevious; }
+
+void TSystemClock::Sleep(Cardinal milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Sleep(Cardinal milliseconds) { Clock().Sleep(milliseconds); }
 
 Cardinal GetTickCount() { return Cardinal(Clock().TickCount64()); }
 

@@ -23,6 +23,8 @@ public:
   virtual UInt64 TickCount64() = 0;
   // Local wall-clock time as a TDateTime.
   virtual TDateTime Now() = 0;
+  // Waits the given time: the real clock blocks the thread, a test clock moves on by it.
+  virtual void Sleep(Cardinal milliseconds) = 0;
 };
 
 // The real clock: a monotonic tick count and the local time of the system.
@@ -30,6 +32,7 @@ class TSystemClock : public TClock {
 public:
   UInt64 TickCount64() override;
   TDateTime Now() override;
+  void Sleep(Cardinal milliseconds) override;
 };
 
 // A clock moved only by hand. Advance moves both the tick count and the wall clock.
@@ -38,6 +41,7 @@ public:
   explicit TTestClock(TDateTime now = 45000.5, UInt64 ticks = 1000);
   UInt64 TickCount64() override { return FTicks; }
   TDateTime Now() override { return FNow; }
+  void Sleep(Cardinal milliseconds) override { Advance(milliseconds); }
 
   void SetTickCount(UInt64 ticks) { FTicks = ticks; }
   void SetNow(TDateTime now) { FNow = now; }
@@ -68,6 +72,8 @@ Cardinal GetTickCount();
 UInt64 GetTickCount64();
 // Local date and time of the current clock (DateTime.h's Now/Date/Time use it).
 TDateTime ClockNow();
+// Pauses the calling thread on the current clock (a test clock advances instead of waiting).
+void Sleep(Cardinal milliseconds);
 
 // ---- random generator ----------------------------------------------------------------------
 

@@ -294,10 +294,23 @@ void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   Reserve(std::max(NewCapacity, FSize));
 }
 
+// Grows the block to hold at least Needed bytes: by a quarter at least, rounded to 8 KB, so
+// that a stream grown a little at a time (appends, SetSize by one item) costs linear time.
+void TMemoryStream::Grow(Int64 Needed) {
+  Int64 want = std::max(Needed, FCapacity + FCapacity / 4);
+  want = (want + 0x1FFF) & ~Int64(0x1FFF);
+  try {
+    Reserve(std::min(want, MaxMemoryStreamSize));
+  } catch (const EStreamError&) {
+    if (want == Needed) throw;
+    Reserve(Needed);  // the margin could not be had: the exact size may still fit
+  }
+}
+
 void TMemoryStream::SetSize(Int64 NewSize) {
   if (NewSize < 0 || NewSize > MaxMemoryStreamSize) throw EStreamError(SMemoryStreamError);
   Int64 oldPosition = FPosition;
-  if (NewSize > FCapacity) Reserve(NewSize);
+  if (NewSize > FCapacity) Grow(NewSize);
   if (NewSize > FSize) std::memset(static_cast<Byte*>(FMemory) + FSize, 0, static_cast<size_t>(NewSize - FSize));
   FSize = NewSize;
   if (oldPosition > NewSize) FPosition = NewSize;
@@ -308,12 +321,7 @@ Int64 TMemoryStream::Write(const void* Buffer, Int64 Count) {
   if (Count > MaxMemoryStreamSize - FPosition) throw EStreamError(SMemoryStreamError);
   Int64 end = FPosition + Count;
   if (end > FSize) {
-    if (end > FCapacity) {
-      // Grow by a quarter at least, rounded to 8 KB, to keep appends linear.
-      Int64 want = std::max(end, FCapacity + FCapacity / 4);
-      want = (want + 0x1FFF) & ~Int64(0x1FFF);
-      Reserve(std::min(want, MaxMemoryStreamSize));
-    }
+    if (end > FCapacity) Grow(end);
     if (FPosition > FSize) std::memset(static_cast<Byte*>(FMemory) + FSize, 0, static_cast<size_t>(FPosition - FSize));
     FSize = end;
   }

@@ -135,6 +135,8 @@ public:
 
   Int64 Write(const void* Buffer, Int64 Count) override;
   // Grows with zero bytes or shrinks; the position is kept unless it falls past the new end.
+  // Growing reserves a margin (a quarter of the capacity at least), so that growing a stream
+  // item by item costs linear time; shrinking keeps the capacity.
   // A negative size raises EStreamError; a size that cannot be allocated raises
   // EStreamError ("Out of memory while expanding memory stream") and leaves the stream as is.
   void SetSize(Int64 NewSize) override;
@@ -146,6 +148,7 @@ public:
 
 private:
   void Reserve(Int64 NewCapacity);
+  void Grow(Int64 Needed);
   Int64 FCapacity = 0;
 };
 

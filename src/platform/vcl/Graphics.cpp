@@ -260,7 +260,14 @@ HPEN TPen::Handle() {
   if (!FHandle) {
     static const int kStyles[] = {int(PS_SOLID), int(PS_DASH), int(PS_DOT), int(PS_DASHDOT),
                                   int(PS_DASHDOTDOT), int(PS_NULL), int(PS_INSIDEFRAME)};
-    FHandle = CreatePen(kStyles[FStyle], FWidth, ColorToRGB(FColor));
+    if (FStyle == psAlternate && FWidth <= 1) {
+      // Every other pixel: only a one-pixel cosmetic pen has it.
+      LOGBRUSH lb{BS_SOLID, ColorToRGB(FColor), 0};
+      FHandle = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+    } else {
+      // A user style without dash lengths, and a wide alternate pen, draw solid.
+      FHandle = CreatePen(FStyle <= psInsideFrame ? kStyles[FStyle] : int(PS_SOLID), FWidth, ColorToRGB(FColor));
+    }
   }
   return static_cast<HPEN>(FHandle);
 }
@@ -271,7 +278,7 @@ void TPen::SetHandle(HPEN Value) {
   FColor = TColor(lp.lopnColor);
   FWidth = lp.lopnWidth.x;
   UINT s = lp.lopnStyle & PS_STYLE_MASK;
-  FStyle = s <= PS_INSIDEFRAME ? TPenStyle(s) : psSolid;
+  FStyle = s <= PS_ALTERNATE ? TPenStyle(s) : psSolid;
   Changed();
 }
 

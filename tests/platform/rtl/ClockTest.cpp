@@ -28,6 +28,17 @@ TEST(Clock, TestClockReplacesTicksAndWallClock) {
   EXPECT_GT(ClockNow(), 40000.0);  // the real clock is after 2009
 }
 
+TEST(Clock, SleepWaitsOnTheCurrentClock) {
+  // The real clock really waits; a test clock moves on by the time instead.
+  const UInt64 before = GetTickCount64();
+  Sleep(20);
+  EXPECT_GE(GetTickCount64() - before, 20u);
+  TTestClock clock(45000.0, 100);
+  TClockScope scope(clock);
+  Sleep(150);
+  EXPECT_EQ(GetTickCount64(), 250u);
+}
+
 TEST(Clock, LinearCongruentialSequence) {
   TRandomGenerator generator(12345);
   TRandomScope scope(generator);

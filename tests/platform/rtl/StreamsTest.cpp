@@ -109,6 +109,22 @@ TEST(Streams, SeekTable) {
   EXPECT_EQ(m.Size(), 10);
 }
 
+TEST(Streams, MemoryStreamGrowingBySetSizeReallocatesRarely) {
+  // Growing one item at a time must not move the whole block every time (quadratic).
+  TMemoryStream m;
+  int reallocations = 0;
+  Int64 capacity = m.Capacity();
+  for (Int64 n = 16; n <= 16 * 100000; n += 16) {
+    m.SetSize(n);
+    if (m.Capacity() != capacity) ++reallocations;
+    capacity = m.Capacity();
+    ASSERT_GE(capacity, n);
+  }
+  EXPECT_LT(reallocations, 60);
+  m.SetSize(16);  // shrinking keeps the block
+  EXPECT_EQ(m.Capacity(), capacity);
+}
+
 TEST(Streams, MemoryStreamGrowsShrinksAndFillsGapsWithZeros) {
   TMemoryStream m;
   m.WriteBytes("ab");

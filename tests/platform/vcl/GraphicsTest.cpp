@@ -140,6 +140,31 @@ TEST(Canvas, AllShapesAndFloodFill) {
   EXPECT_THROW(plain.LineTo(1, 1), EInvalidOperation);
 }
 
+TEST(Canvas, AlternateAndUserStylePens) {
+  // A horizontal line of 10 pixels: which of them the pen sets.
+  struct Case {
+    TPenStyle style;
+    int width;
+    const char* pixels;
+  } cases[] = {
+      {psAlternate, 1, "x.x.x.x.x."},  // every other pixel
+      {psUserStyle, 1, "xxxxxxxxxx"},  // no dash list: solid
+      {psAlternate, 3, "xxxxxxxxxx"},  // only one-pixel pens alternate
+  };
+  for (const Case& k : cases) {
+    auto bmp = WhiteBitmap(20, 10);
+    TCanvas* c = bmp->Canvas();
+    c->Pen()->SetStyle(k.style);
+    c->Pen()->SetWidth(k.width);
+    EXPECT_EQ(c->Pen()->Style(), k.style);
+    c->MoveTo(5, 5);
+    c->LineTo(15, 5);
+    std::string got;
+    for (int x = 5; x < 15; ++x) got += c->Pixels(x, 5) == clBlack ? 'x' : '.';
+    EXPECT_EQ(got, k.pixels) << int(k.style) << " width " << k.width;
+  }
+}
+
 TEST_F(FontOverride, TextOutDrawsAndMeasures) {
   auto bmp = WhiteBitmap(80, 30);
   TCanvas* c = bmp->Canvas();
