@@ -1,0 +1,445 @@
+// The map control: layers, extents, the view transform, redrawing and painting.
+
+#include "gis/GISImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gis/GISShapeFunctions.h"
+#include "gis/GISShapeList.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Dialogs.h"
+
+#define BX_EVENT_PROPERTY(Class, Name) \
+  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
+
+bool IsEmptyMapExtent(const TSVOExtent& E) {
+  return (E.minX >= ClearedExtentValue && E.maxX <= -ClearedExtentValue) ||
+         (E.minY >= ClearedExtentValue && E.maxY <= -ClearedExtentValue);
+}
+
+void TSVOGISImage::PublishProperties(TPublisher<TSVOGISImage>& P) {
+  P.Property("ArrowSize", &TSVOGISImage::ArrowSize, &TSVOGISImage::SetArrowSize).Default(15);
+  P.Property("BlinkCount", &TSVOGISImage::BlinkCount, &TSVOGISImage::SetBlinkCount).Default(3);
+  P.Property("BlinkRate", &TSVOGISImage::BlinkRate, &TSVOGISImage::SetBlinkRate).Default(150);
+  P.Property("BlinkSelection", &TSVOGISImage::BlinkSelection, &TSVOGISImage::SetBlinkSelection).Default(false);
+  P.Property("BlinkThenPersist", &TSVOGISImage::BlinkThenPersist, &TSVOGISImage::SetBlinkThenPersist).Default(false);
+  P.Property("BorderStyle", &TSVOGISImage::BorderStyle, &TSVOGISImage::SetBorderStyle).Default(bsSingle);
+  P.Property("EdgeBuffer", &TSVOGISImage::EdgeBuffer, &TSVOGISImage::SetEdgeBuffer).Default(5);
+  P.Property("Flat", &TSVOGISImage::Flat, &TSVOGISImage::SetFlat).Default(false);
+  P.Property("DisplayPercent", &TSVOGISImage::DisplayPercent, &TSVOGISImage::SetDisplayPercent).Default(0);
+  P.Property("IDSelectedOnly", &TSVOGISImage::IDSelectedOnly, &TSVOGISImage::SetIDSelectedOnly).Default(false);
+  P.Property("ImageStretchMethod", &TSVOGISImage::ImageStretchMethod, &TSVOGISImage::SetImageStretchMethod)
+      .Default(stHermite);
+  P.Property("Mode", &TSVOGISImage::Mode, &TSVOGISImage::SetMode).Default(moDefault);
+  P.Property("ModeCursorOff", &TSVOGISImage::ModeCursorOff, &TSVOGISImage::SetModeCursorOff).Default(false);
+  P.Property("PickNodeRadius", &TSVOGISImage::PickNodeRadius, &TSVOGISImage::SetPickNodeRadius).Default(2);
+  P.Property("ProjectionActive", &TSVOGISImage::ProjectionActive, &TSVOGISImage::SetProjectionActive).Default(false);
+  P.Property("Scrollable", &TSVOGISImage::Scrollable, &TSVOGISImage::SetScrollable).Default(false);
+  P.Property("ScrollAllwaysVisible", &TSVOGISImage::ScrollAllwaysVisible, &TSVOGISImage::SetScrollAllwaysVisible)
+      .Default(false);
+  P.Property("ScrollPercent", &TSVOGISImage::ScrollPercent, &TSVOGISImage::SetScrollPercent).Default(0);
+  P.Property("ShowCrossHairs", &TSVOGISImage::ShowCrossHairs, &TSVOGISImage::SetShowCrossHairs).Default(false);
+  P.Property("UndoLimit", &TSVOGISImage::UndoLimit, &TSVOGISImage::SetUndoLimit).Default(20);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnAddShape);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnDistance);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnGrab);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnNodePick);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnPick);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnShapeID);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnZoomIn);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnZoomOut);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnAddShapeList);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnAfterShapeAdded);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnEditShape);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnRepaint);
+  BX_EVENT_PROPERTY(TSVOGISImage, OnShapeChange);
+}
+
+void RegisterGISClasses() { RegisterClass(TSVOGISImage::StaticClass()); }
+
+TSVOGISImage::TSVOGISImage(TComponent* AOwner) : TSVOCustomGISCanvas(AOwner) {
+  RegisterMapCursors();
+  SetBounds(FLeft, FTop, 200, 200);
+  FParentColor = false;
+  FColor = clWhite;  // set quietly: a colour change redraws, and nothing is there to draw yet
+  SetCursor(crCross);
+  FView.Width = 200;
+  FView.Height = 200;
+  Bitmap();
+  SetMode(FMode);
+}
+
+TSVOGISImage::~TSVOGISImage() {
+  for (TSVOShapeList* l : FShapeLists) {
+    l->SetImage(nullptr);
+    l->SetInImage(false);
+    l->SetCanvas(nullptr);
+    l->OnDraw = nullptr;
+    l->OnAfterShapeAdded = nullptr;
+  }
+  FShapeLists.clear();
+  FBitmap.reset();
+}
+
+// ---- layers -------------------------------------------------------------------------------
+
+TSVOShapeList* TSVOGISImage::ShapeLists(Integer I) const {
+  return I >= 0 && I < ShapeListCount() ? FShapeLists[size_t(I)] : nullptr;
+}
+
+Integer TSVOGISImage::AddShapeList(TSVOShapeList* List) {
+  Integer parent = -1;
+  if (List && List->ParentList()) {
+    const auto it = std::find(FShapeLists.begin(), FShapeLists.end(), List->ParentList());
+    if (it != FShapeLists.end()) parent = Integer(it - FShapeLists.begin());
+  }
+  return InsertShapeList(parent, List);
+}
+
+Integer TSVOGISImage::InsertShapeList(Integer Index, TSVOShapeList* List) {
+  if (!List) return -1;
+  Bitmap();
+  if (FShapeLists.empty() && FImageLayerCount == 0) {
+    FZoomLevel = 0;
+    SetViewExtent(ClearedExtent);
+  }
+  if (List->Image() && List->Image() != this) List->Image()->RemoveShapeList(List);
+  if (List->Image() == this) RemoveShapeList(List);
+  List->SetImage(this);
+  List->SetCanvas(FBitmap->Canvas());
+  List->OnDraw = TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler);
+  List->OnAfterShapeAdded = TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded);
+  List->View() = FView;
+  Integer position = 0;
+  if (Index < 0 || Index >= ShapeListCount()) {
+    FShapeLists.insert(FShapeLists.begin(), List);
+  } else {
+    TSVOShapeList* p = FShapeLists[size_t(Index)];
+    const Integer a = p->SubLists()->IndexOf(List);
+    position = a >= 0 ? Index + a + 1 : Index + 1;
+    position = std::min(position, ShapeListCount());
+    FShapeLists.insert(FShapeLists.begin() + position, List);
+  }
+  List->SetDisplayPercent(FDisplayPercent);
+  List->SetInImage(true);
+  FActiveList = List;
+  if (FZoomLevel == 0 || FImageLayerCount > 0) {
+    ComputeLayersExtent();
+    ZoomAll();
+  }
+  OnAddShapeList(this, List);
+  return position;
+}
+
+bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
+  const auto it = std::find(FShapeLists.begin(), FShapeLists.end(), List);
+  if (!List || it == FShapeLists.end()) return false;
+  FShapeLists.erase(it);
+  if (FActiveList == List) SetActiveShapeList(nullptr);
+  if (FActiveList == List) FActiveList = nullptr;
+  if (FSelectedShape && FSelectedShape->ShapeList() == List) FSelectedShape = nullptr;
+  List->SetImage(nullptr);
+  List->SetInImage(false);
+  return true;
+}
+
+void TSVOGISImage::ListDestroyed(TSVOShapeList* List) {
+  if (FMode != moDefault) SetMode(moDefault);
+  RemoveShapeList(List);
+}
+
+void TSVOGISImage::ShapeDestroyed(TSVOShapeObject* Shape) {
+  if (FSelectedShape == Shape) FSelectedShape = nullptr;
+}
+
+// ---- view ---------------------------------------------------------------------------------
+
+TBitmap* TSVOGISImage::Bitmap() {
+  if (!FBitmap) {
+    FBitmap = std::make_unique<TBitmap>();
+    FBitmap->SetPixelFormat(pf32bit);
+    FBitmap->SetSize(std::max(ClientWidth(), 1), std::max(ClientHeight(), 1));
+  }
+  return FBitmap.get();
+}
+
+void TSVOGISImage::ClearBackground(TCanvas* Canvas) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Color());
+  Canvas->FillRect(Rect(-6, -6, ClientWidth() + 6, ClientHeight() + 6));
+  Canvas->Pen()->SetMode(pmCopy);
+}
+
+void TSVOGISImage::CopyBitmapToScreen() {
+  if (!HandleAllocated() || !FBitmap) return;
+  const TRect r = Rect(0, 0, FBitmap->Width(), FBitmap->Height());
+  Canvas()->CopyRect(r, FBitmap->Canvas(), r);
+  DrawScrollButtons();
+}
+
+void TSVOGISImage::EraseView() {
+  ClearBackground(Bitmap()->Canvas());
+  CopyBitmapToScreen();
+}
+
+void TSVOGISImage::ResetExtents() {
+  FMapExtent = ClearedExtent;
+  FImageOrigin = TRect{0, 0, 0, 0};
+}
+
+bool TSVOGISImage::ExtentOverlapsMap(const TSVOExtent& E) const {
+  return E.maxX > FMapExtent.minX && E.minX < FMapExtent.maxX && E.maxY > FMapExtent.minY && E.minY < FMapExtent.maxY;
+}
+
+Integer TSVOGISImage::BufferWidth() { return ClientWidth(); }
+Integer TSVOGISImage::BufferHeight() { return ClientHeight(); }
+
+void TSVOGISImage::AspectFit(Integer W, Integer H, TSVOExtent& E) {
+  if (W == 0) return;
+  if (H == 0) throw EZeroDivide("Floating point division by zero");
+  const double dx = E.maxX - E.minX, dy = E.maxY - E.minY;
+  const double cx = E.minX + dx / 2, cy = E.minY + dy / 2;
+  if (dx < dy) {
+    const double h = double(W) * dy / H / 2;
+    if (cx - h <= E.minX) {
+      E.minX = cx - h;
+      E.maxX = cx + h;
+    } else {
+      const double k = std::fabs(dx) * H / W / 2;
+      E.minY = cy - k;
+      E.maxY = cy + k;
+    }
+  } else {
+    const double k = double(H) * dx / W / 2;
+    if (cy - k <= E.minY) {
+      E.minY = cy - k;
+      E.maxY = cy + k;
+    } else {
+      const double h = std::fabs(dy) * W / H / 2;
+      E.minX = cx - h;
+      E.maxX = cx + h;
+    }
+  }
+}
+
+TSVOViewParams TSVOGISImage::ComputeView(Integer W, Integer H, TSVOExtent E, double F) {
+  if (IsEmptyMapExtent(E)) return FView;
+  if (F >= 1 || F < 0) F = 0.05;
+  if (!(FImageAspect && FZoomLevel == 0)) AspectFit(W, H, E);
+  const double dx = E.maxX - E.minX, dy = E.maxY - E.minY;
+  TSVOViewParams v;
+  v.Extent = TSVOExtent{E.minX - dx * F, E.minY - dy * F, E.maxX + dx * F, E.maxY + dy * F};
+  v.Width = W;
+  v.Height = H;
+  v.ScaleX = W > 0 ? std::fabs(v.Extent.minX - v.Extent.maxX) / W : 0;
+  v.ScaleY = H > 0 ? std::fabs(v.Extent.maxY - v.Extent.minY) / H : 0;
+  if (!(v.ScaleX > 0)) v.ScaleX = W;
+  if (!(v.ScaleY > 0)) v.ScaleY = H;
+  v.Origin = TPoint{0, 0};
+  return v;
+}
+
+void TSVOGISImage::SetViewExtent(TSVOExtent E) {
+  if (FShapeLists.empty() && FImageLayerCount == 0) FMapExtent = ClearedExtent;
+  if (E.minX >= FMapExtent.minX && E.maxX <= FMapExtent.maxX && E.minY >= FMapExtent.minY &&
+      E.maxY <= FMapExtent.maxY) {
+    Bitmap();
+    try {
+      FView = ComputeView(BufferWidth(), BufferHeight(), FMapExtent, FEdgeFraction);
+    } catch (const Exception&) {
+      MessageDlg("Boundary out of allowed range.", TMsgDlgType::mtError, mbOK);
+    }
+    return;
+  }
+  TSVOCommonFunctions::UnionExtent(FMapExtent, E, FMapExtent);
+  FView = ComputeView(BufferWidth(), BufferHeight(), FMapExtent, FEdgeFraction);
+}
+
+TPoint TSVOGISImage::WorldToScreen(const TDoublePoint& P) const {
+  const double x = std::nearbyint((P.X - FView.Extent.minX) / FView.ScaleX);
+  const double y = std::nearbyint((FView.Extent.maxY - P.Y) / FView.ScaleY);
+  constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  if (!(x >= lo && x <= hi && y >= lo && y <= hi)) throw ERangeError("Range check error");
+  return TPoint{int(x), int(y)};
+}
+
+TDoublePoint TSVOGISImage::ScreenToWorldPlain(int X, int Y) {
+  if (FView.Width == 0 || FView.Height == 0) {
+    Resize();
+    return TDoublePoint{0, 0};
+  }
+  return TDoublePoint{X * FView.ScaleX + FView.Extent.minX, FView.Extent.maxY - Y * FView.ScaleY};
+}
+
+TDoublePoint TSVOGISImage::ScreenToWorld(int X, int Y) {
+  // Without projections a screen point converts as it is.
+  return ScreenToWorldPlain(X, Y);
+}
+
+void TSVOGISImage::SyncListView(TSVOShapeList* List) {
+  if (List) List->View() = FView;
+}
+
+void TSVOGISImage::ComputeLayersExtent() {
+  if (FShapeLists.empty() && FImageLayerCount == 0) {
+    FLayersExtent = FMapExtent;
+    return;
+  }
+  FLayersExtent = ClearedExtent;
+  for (TSVOShapeList* l : FShapeLists) {
+    TSVOExtent e;
+    l->GetExtent(e);
+    TSVOCommonFunctions::UnionExtent(FLayersExtent, e, FLayersExtent);
+  }
+  if (!IsEmptyMapExtent(FLayersExtent)) {
+    try {
+      AspectFit(BufferWidth(), BufferHeight(), FLayersExtent);
+    } catch (const Exception&) {
+    }
+  }
+}
+
+void TSVOGISImage::DrawSubLists(TSVOShapeList* List) {
+  for (Integer i = List->SubLists()->Count() - 1; i >= 0; --i) {
+    TSVOShapeList* sub = List->SubList(i);
+    if (!sub) continue;
+    sub->SetCanvas(FBitmap->Canvas());
+    sub->SetImage(this);
+    sub->OnDraw = TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler);
+    sub->Draw();
+    DrawSubLists(sub);
+  }
+}
+
+void TSVOGISImage::RedrawMap() {
+  if (!FRedrawEnabled) return;
+  Bitmap()->SetSize(std::max(ClientWidth(), 1), std::max(ClientHeight(), 1));
+  SetViewExtent(FMapExtent);
+  auto alive = AliveLink();
+  const TCursor oldCursor = Screen().Cursor();
+  Screen().SetCursor(crHourGlass);
+  try {
+    ClearBackground(FBitmap->Canvas());
+    DrawImageLayers();
+    for (Integer i = ShapeListCount() - 1; i >= 0; --i) {
+      if (i >= ShapeListCount()) continue;
+      TSVOShapeList* l = FShapeLists[size_t(i)];
+      if (l->HasParent()) continue;
+      l->SetCanvas(FBitmap->Canvas());
+      l->Draw();
+      if (!*alive) return;
+      DrawSubLists(l);
+    }
+  } catch (...) {
+    if (*alive) Screen().SetCursor(oldCursor);
+    throw;
+  }
+  Screen().SetCursor(oldCursor);
+  CopyBitmapToScreen();
+}
+
+void TSVOGISImage::Paint() {
+  TSVOCustomGISCanvas::Paint();
+  if (FBitmap) Canvas()->Draw(0, 0, FBitmap.get());
+  DrawScrollButtons();
+}
+
+void TSVOGISImage::Repaint() {
+  Bitmap();
+  TSVOCustomGISCanvas::Repaint();
+  OnRepaint(this);
+}
+
+void TSVOGISImage::Resize() {
+  if (!FBitmap || !FRedrawEnabled) {
+    TSVOCustomGISCanvas::Resize();
+    return;
+  }
+  auto alive = AliveLink();
+  RedrawMap();
+  if (!*alive) return;
+  TSVOCustomGISCanvas::Resize();  // OnResize
+  if (!*alive) return;
+  if (FView.ScaleX != 0 && FView.ScaleY != 0) {
+    try {
+      FView = ComputeView(BufferWidth(), BufferHeight(), FMapExtent, FEdgeFraction);
+    } catch (const Exception&) {
+    }
+  } else {
+    FView.ScaleX = FView.Width;
+    FView.ScaleY = FView.Height;
+  }
+}
+
+// ---- window and properties ----------------------------------------------------------------
+
+void TSVOGISImage::CreateParams(TCreateParams& Params) {
+  TSVOCustomGISCanvas::CreateParams(Params);
+  if (FBorderStyle == bsSingle) {
+    if (!FFlat)
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
+  }
+  Params.WindowClassStyle &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TSVOGISImage::SetBorderStyle(TBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TSVOGISImage::SetFlat(bool Value) {
+  if (Value == FFlat) return;
+  FFlat = Value;
+  if (FBorderStyle == bsSingle) RecreateWnd();
+}
+
+void TSVOGISImage::SetEdgeBuffer(Integer Value) {
+  FEdgeBuffer = Value;
+  FEdgeFraction = Value / 100.0;
+}
+
+void TSVOGISImage::SetDisplayPercent(Integer Value) {
+  if (Value > 100 || Value < 0) {
+    ShowMessage("Valid integer range is 0 to 100");
+    return;
+  }
+  FDisplayPercent = Value;
+}
+
+void TSVOGISImage::SetScrollable(bool Value) {
+  if (Value == FScrollable) return;
+  FScrollable = Value;
+  Repaint();
+}
+
+void TSVOGISImage::SetScrollAllwaysVisible(bool Value) {
+  if (Value == FScrollAllwaysVisible) return;
+  FScrollAllwaysVisible = Value;
+  Repaint();
+}
+
+void TSVOGISImage::SetScrollPercent(Integer Value) {
+  if (Value == FScrollPercent) return;
+  if (Value < 0 || Value > 100) {
+    ShowMessage("Scroll percent must be between 0 and 100");
+    return;
+  }
+  FScrollPercent = Value;
+}
+
+void TSVOGISImage::SetModeCursorOff(bool Value) {
+  FModeCursorOff = Value;
+  if (Value) SetMode(FMode);
+}
+
+void TSVOGISImage::CMColorChanged(TMessage& Message) {
+  TSVOCustomGISCanvas::CMColorChanged(Message);
+  Canvas()->Brush()->SetColor(Color());
+  if (HandleAllocated()) ClearBackground(Canvas());
+  RedrawMap();
+}

@@ -1,0 +1,252 @@
+#pragma once
+// The map control: a windowed, custom-painted control that shows shape lists in world
+// coordinates, draws them into an off-screen bitmap and copies that to the screen. It keeps the
+// map extent (what the user asked to see) and the view fitted to it (aspect kept, an edge
+// added); the mouse modes zoom (with a history of 100 levels), pan by dragging the bitmap,
+// select by click or rubber band, identify, and measure. Rubber bands are drawn with an XOR pen
+// straight on the control and erased by drawing them again.
+//
+// Not here yet (seams): projections (screen points are taken as they are), image layers (none
+// can be attached), the legend, pie charts, and shape editing (those modes only set cursors).
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "gis/GISShapeList.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+
+enum TMode {
+  moDefault, moCross, moCut, moZoomIn, moZoomOut, moPan, moOpenHand, moCloseHand, moIDShape, moIDPoint, moDistance,
+  moPick, moNodeAdd, moNodePick, moNodeDelete, moNewRect, moNewEllipse, moNewLine, moNewPolygon, moNewPoint, moNone
+};
+BX_ENUM_NAMES(TMode, "moDefault", "moCross", "moCut", "moZoomIn", "moZoomOut", "moPan", "moOpenHand", "moCloseHand",
+              "moIDShape", "moIDPoint", "moDistance", "moPick", "moNodeAdd", "moNodePick", "moNodeDelete",
+              "moNewRect", "moNewEllipse", "moNewLine", "moNewPolygon", "moNewPoint", "moNone")
+
+// The resampling filters of image layers.
+enum TStrechMethod { stBox, stTriangle, stHermite, stBell, stSpline, stLanczos3, stMitchell };
+BX_ENUM_NAMES(TStrechMethod, "stBox", "stTriangle", "stHermite", "stBell", "stSpline", "stLanczos3", "stMitchell")
+
+// The mode cursors, registered under these ids by the first map control.
+constexpr TCursor crZoomIn = -1445, crZoomOut = -1446, crIDShape = -1447, crIDPoint = -1448, crDistance = -1449,
+                  crOpenHand = -1451, crCloseHand = -1452, crNodeDelete = -1453, crPick = -1454, crNodeAdd = -1455,
+                  crNodePick = -1456, crCutLine = -1458, crNewEllipse = -1459, crNewRect = -1460, crNewLine = -1461,
+                  crNewPolygon = -1462, crNewPoint = -1463, crNodeDeleteHot = -1464, crNodeAddHot = -1465;
+// Registers the cursor images as named resources and the mode cursors under their ids.
+void RegisterMapCursors();
+
+// The cleared extent of the map control (a union replaces it like the empty extent).
+constexpr double ClearedExtentValue = 8.095238095238095e307;
+constexpr TSVOExtent ClearedExtent{ClearedExtentValue, ClearedExtentValue, -ClearedExtentValue, -ClearedExtentValue};
+// Empty for view computation: on either axis the minimum at least, and the maximum at most,
+// the cleared values.
+bool IsEmptyMapExtent(const TSVOExtent& E);
+
+using TGISMouseEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y, bool& Handled)>;
+using TAddShapeListEvent = Event<void(TObject* Sender, TSVOShapeList* AShapeList)>;
+
+class TSVOCustomGISCanvas : public TCustomControl {
+  BX_CLASS(TSVOCustomGISCanvas, TCustomControl)
+public:
+  explicit TSVOCustomGISCanvas(TComponent* AOwner) : TCustomControl(AOwner) {}
+  virtual void RedrawMap() = 0;
+};
+
+class TSVOGISImage : public TSVOCustomGISCanvas {
+  BX_CLASS(TSVOGISImage, TSVOCustomGISCanvas)
+public:
+  static void PublishProperties(TPublisher<TSVOGISImage>& P);
+  explicit TSVOGISImage(TComponent* AOwner);
+  ~TSVOGISImage() override;
+
+  // ---- layers
+  // Inserts at the parent's position (or on top without a parent); returns the position.
+  Integer AddShapeList(TSVOShapeList* List);
+  Integer InsertShapeList(Integer Index, TSVOShapeList* List);
+  // Detaches the list (no redraw); false when it is not attached here.
+  bool RemoveShapeList(TSVOShapeList* List);
+  TSVOShapeList* ShapeLists(Integer I) const;  // nil outside
+  Integer ShapeListCount() const { return Integer(FShapeLists.size()); }
+  TSVOShapeList* ActiveShapeList() const { return FActiveList; }
+  void SetActiveShapeList(TSVOShapeList* List);
+  TSVOShapeObject* SelectedShape() const { return FSelectedShape; }
+  // Called by lists and shapes that go, so that nothing here points at them.
+  void ListDestroyed(TSVOShapeList* List);
+  void ShapeDestroyed(TSVOShapeObject* Shape);
+
+  // ---- view
+  void RedrawMap() override;
+  void Repaint() override;
+  const TSVOViewParams& View() const { return FView; }
+  const TSVOExtent& MapExtent() const { return FMapExtent; }
+  void SetMapExtent(const TSVOExtent& E) { FMapExtent = E; }
+  // Widens the map extent by E (taken by value) and fits the view to the map extent.
+  void SetViewExtent(TSVOExtent E);
+  TSVOViewParams ComputeView(Integer Width, Integer Height, TSVOExtent Extent, double Fraction);
+  void AspectFit(Integer Width, Integer Height, TSVOExtent& Extent);
+  // Pixel of a world point (ties to even); ERangeError outside the 32-bit range.
+  TPoint WorldToScreen(const TDoublePoint& P) const;
+  TDoublePoint ScreenToWorld(int X, int Y);
+  TDoublePoint ScreenToWorldPlain(int X, int Y);
+  virtual void SyncListView(TSVOShapeList* List);
+  TBitmap* Bitmap();
+  void ClearBackground(TCanvas* Canvas);
+  void EraseView();
+  void ResetExtents();
+  bool ExtentOverlapsMap(const TSVOExtent& E) const;
+  Integer BufferWidth();
+  Integer BufferHeight();
+  bool RedrawEnabled() const { return FRedrawEnabled; }
+  void SetRedrawEnabled(bool Value) { FRedrawEnabled = Value; }
+
+  // ---- navigation and selection
+  TMode Mode() const { return FMode; }
+  void SetMode(TMode Value);
+  void UpdateModeCursor(TMode Value);
+  void ZoomToRect(TSVOExtent E);
+  void ZoomOut();
+  void ZoomToFirst();
+  void ZoomAll();
+  static TSVOExtent NormalizeRect(const TSVOExtent& E);
+  void ScrollStep();
+  Integer ZoomLevel() const { return FZoomLevel; }
+  const TSVOExtent& ZoomHistory(Integer Level) const { return FZoomHistory[size_t(std::abs(Level))]; }
+  Integer PickShape(bool Select, int X, TSVOShapeList* List, int Y);
+  bool SelectAt(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SelectInRect(const TRect& Rect);
+  void ClearSelection(TShiftState Shift);
+  void BlinkShape(TSVOShapeList* List, Integer Index);
+
+  // ---- properties
+  Integer ArrowSize() const { return FArrowSize; }
+  void SetArrowSize(Integer Value) { FArrowSize = Value; }
+  Integer BlinkCount() const { return FBlinkCount; }
+  void SetBlinkCount(Integer Value) { FBlinkCount = Value; }
+  Integer BlinkRate() const { return FBlinkRate; }
+  void SetBlinkRate(Integer Value) { FBlinkRate = Value; }
+  bool BlinkSelection() const { return FBlinkSelection; }
+  void SetBlinkSelection(bool Value) { FBlinkSelection = Value; }
+  bool BlinkThenPersist() const { return FBlinkThenPersist; }
+  void SetBlinkThenPersist(bool Value) { FBlinkThenPersist = Value; }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  Integer EdgeBuffer() const { return FEdgeBuffer; }
+  void SetEdgeBuffer(Integer Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  Integer DisplayPercent() const { return FDisplayPercent; }
+  // Outside 0..100 shows "Valid integer range is 0 to 100" and keeps the old value.
+  void SetDisplayPercent(Integer Value);
+  bool IDSelectedOnly() const { return FIDSelectedOnly; }
+  void SetIDSelectedOnly(bool Value) { FIDSelectedOnly = Value; }
+  TStrechMethod ImageStretchMethod() const { return FImageStretchMethod; }
+  void SetImageStretchMethod(TStrechMethod Value) { FImageStretchMethod = Value; }
+  bool ModeCursorOff() const { return FModeCursorOff; }
+  void SetModeCursorOff(bool Value);
+  Integer PickNodeRadius() const { return FPickNodeRadius; }
+  void SetPickNodeRadius(Integer Value) { FPickNodeRadius = Value; }
+  bool ProjectionActive() const { return FProjectionActive; }
+  void SetProjectionActive(bool Value) { FProjectionActive = Value; }
+  bool Scrollable() const { return FScrollable; }
+  void SetScrollable(bool Value);
+  bool ScrollAllwaysVisible() const { return FScrollAllwaysVisible; }
+  void SetScrollAllwaysVisible(bool Value);
+  Integer ScrollPercent() const { return FScrollPercent; }
+  // Outside 0..100 shows "Scroll percent must be between 0 and 100" and keeps the old value.
+  void SetScrollPercent(Integer Value);
+  bool ShowCrossHairs() const { return FShowCrossHairs; }
+  void SetShowCrossHairs(bool Value) { FShowCrossHairs = Value; }
+  Integer UndoLimit() const { return FUndoLimit; }
+  void SetUndoLimit(Integer Value) { FUndoLimit = Value; }
+
+  TGISMouseEvent OnAddShape, OnDistance, OnGrab, OnNodePick, OnPick, OnShapeID, OnZoomIn, OnZoomOut;
+  TAddShapeListEvent OnAddShapeList;
+  TAfterShapeAddedEvent OnAfterShapeAdded;
+  TNotifyEvent OnEditShape, OnRepaint, OnShapeChange;
+
+  std::shared_ptr<const bool> AliveLink() const { return FAlive.Watch(); }
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Paint() override;
+  void Resize() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  virtual void DrawImageLayers() {}
+
+private:
+  void SyncListViewHandler(TObject* Sender) { SyncListView(static_cast<TSVOShapeList*>(Sender)); }
+  void ListShapeAdded(TObject* Sender, TSVOShapeObject* Shape) { OnAfterShapeAdded(Sender, Shape); }
+  void ComputeLayersExtent();
+  void DrawSubLists(TSVOShapeList* List);
+  void CopyBitmapToScreen();
+  void DrawScrollButtons();
+  TRect ScrollButtonRect(int Code);
+  int ScrollButtonAt(int X, int Y);
+  void DrawRubberBand(const TPoint& A, const TPoint& B);
+  void DrawCrossHair(const TPoint& P);
+  void DrawDistance(TCanvas* Canvas, const TPoint& To, bool Arrow);
+  void DrawShapeEverywhere(TSVOShapeList* List, TSVOShapeObject* Shape);
+  bool IsDrawingMode(TMode M) const { return M >= moNewRect && M <= moNewPoint; }
+  void CheckZoomStep();
+
+  std::vector<TSVOShapeList*> FShapeLists;  // layer order, 0 on top
+  Integer FImageLayerCount = 0;
+  bool FImageAspect = false;
+  TSVOExtent FMapExtent{-180, 90, 180, -90};
+  TSVOExtent FLayersExtent = ClearedExtent;
+  double FImageResolutionX = 0, FImageResolutionY = 0;
+  TRect FImageOrigin{0, 0, 0, 0};
+  double FEdgeFraction = 0.05;
+  double FMinZoomSize = 0.01;
+  TSVOViewParams FView;
+  std::unique_ptr<TBitmap> FBitmap;
+  TSVOShapeList* FActiveList = nullptr;
+  TSVOShapeObject* FSelectedShape = nullptr;
+  Integer FZoomLevel = 0;
+  std::array<TSVOExtent, 101> FZoomHistory{};
+  bool FRedrawEnabled = true;
+
+  // mouse state
+  TPoint FAnchor{-1, -1};
+  TPoint FLastMouse{-1, -1};
+  TDoublePoint FWorldPos{}, FWorldPosPlain{};
+  TPoint FDragOffset{0, 0};
+  int FScrollButton = 0;
+  int FHotScrollButton = 0;
+  bool FPressHere = false;
+  bool FFirstMeasure = false;
+  bool FCrossHairShown = false;
+  TPoint FArrowCorners[2]{};
+
+  // properties
+  Integer FArrowSize = 15;
+  Integer FBlinkCount = 3;
+  Integer FBlinkRate = 150;
+  bool FBlinkSelection = false;
+  bool FBlinkThenPersist = false;
+  TBorderStyle FBorderStyle = bsSingle;
+  Integer FEdgeBuffer = 5;
+  bool FFlat = false;
+  Integer FDisplayPercent = 0;
+  bool FIDSelectedOnly = false;
+  TStrechMethod FImageStretchMethod = stHermite;
+  TMode FMode = moDefault;
+  bool FModeCursorOff = false;
+  Integer FPickNodeRadius = 2;
+  bool FProjectionActive = false;
+  bool FScrollable = false;
+  bool FScrollAllwaysVisible = false;
+  Integer FScrollPercent = 0;
+  bool FShowCrossHairs = false;
+  Integer FUndoLimit = 20;
+  TAliveLink FAlive;
+};
+
+void RegisterGISClasses();

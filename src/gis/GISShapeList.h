@@ -1,0 +1,183 @@
+#pragma once
+// A shape list is one layer of the map: shapes of one TSVOShapeType (fixed by the first typed
+// shape), one attribute record per shape (shape i is the shape of record i), a default style,
+// a cached extent, a selection, child lists, and the drawing pass the map control runs.
+//
+// The selection keeps its order; every shape knows its place in it, so testing or dropping
+// membership costs no search.
+
+#include <memory>
+#include <vector>
+
+#include "gis/GISShape.h"
+
+class TDataSet;
+class TSVODataFields;
+class TSVORecords;
+class TFileParameters;
+class TSVOShapeOverlap;
+class TSVOShapeList;
+class TSVOCustomDataGrid;
+class TStringList;
+
+using TAfterShapeAddedEvent = Event<void(TObject* Sender, TSVOShapeObject* AShapeObject)>;
+
+// Classification settings of thematic display (filled in by later work); owns the colours.
+class TSVOStrataVars : public TObject {
+  BX_CLASS(TSVOStrataVars, TObject)
+public:
+  TSVOShapeColors Colors;
+};
+
+class TSubShapeList : public TObject {
+  BX_CLASS(TSubShapeList, TObject)
+public:
+  explicit TSubShapeList(TSVOShapeList* Owner) : FOwner(Owner) {}
+  TSVOShapeList* Owner() const { return FOwner; }
+  Integer Count() const { return Integer(FItems.size()); }
+  TSVOShapeList* Items(Integer Index) const;  // nil for an empty slot
+  // Appends and makes the owner the child's parent.
+  void Add(TSVOShapeList* List);
+  void Detach(Integer Index);
+  Integer IndexOf(TSVOShapeList* List) const;
+  TSVOShapeList* Last() const { return FItems.empty() ? nullptr : FItems.back(); }
+  void Move(Integer CurIndex, Integer NewIndex);
+  // Clears the child's parent when found; returns the new last index.
+  Integer Remove(TSVOShapeList* List);
+  // Detaches and frees every child, last first.
+  void Clear();
+
+private:
+  friend class TSVOShapeList;
+  TSVOShapeList* FOwner;
+  std::vector<TSVOShapeList*> FItems;
+};
+
+class TSVOShapeList : public TSVOGISObject {
+  BX_CLASS(TSVOShapeList, TSVOGISObject)
+public:
+  TSVOShapeList();
+  ~TSVOShapeList() override;
+
+  // Adds a shape made without an owner (nil: a new untyped, invisible shape); -1 when its type
+  // differs from the list's. Returns its index.
+  Integer Add(TSVOShapeObject* Shape);
+  // A new shape of the list's type on the list (nil for stNull, after adding an untyped one).
+  TSVOShapeObject* NewShape();
+  // A copy (record values, style and geometry) of Shape of SourceList.
+  TSVOShapeObject* CopyShapeFrom(TSVOShapeList* SourceList, TSVOShapeObject* Shape);
+  Integer Count() const;
+  // Raises the array range or bounds error for a bad index; nil for a record without a shape.
+  TSVOShapeObject* Shapes(Integer Index) const;
+  Integer IndexOf(const TSVOShapeObject* Shape) const;
+  void Delete(Integer Index);
+  Integer Remove(TSVOShapeObject* Shape);
+  // Frees every shape of the list; the type stays, the extent becomes empty.
+  void Clear();
+
+  void GetExtent(TSVOExtent& Extent) override;
+  void SetExtent(const TSVOExtent& Extent) override;
+  bool ExtentDirty() const { return FExtentDirty; }
+  void MarkExtentDirty() { FExtentDirty = true; }
+  // Widens a clean cached extent (a dirty one is recomputed when read anyway).
+  void WidenExtent(const TSVOExtent& Extent);
+
+  // The drawing pass: shapes in index order, the selected ones last, then labels. True when it
+  // ran to the end; it never lets an exception out.
+  bool Draw() override;
+  void DrawShape(TSVOShapeObject* Shape);
+  // Redraws the shapes whose extent meets Extent (last first), widening DrawnExtent by them.
+  void DrawInExtent(const TSVOExtent& Extent, TSVOExtent& DrawnExtent);
+  Integer Blink(Integer Index, Integer Count, Integer DelayMs, bool Select);
+
+  Integer Select(Integer Index);
+  Integer SelectShape(TSVOShapeObject* Shape) { return Select(IndexOf(Shape)); }
+  void Deselect(Integer Index);
+  bool DeselectShape(TSVOShapeObject* Shape);
+  TSVOShapeObject* LastSelected() const;
+  // The selected shapes in selection order.
+  std::vector<TSVOShapeObject*> Selection() const;
+  Integer SelectionCount() const { return FSelectionCount; }
+  void ResetShapes();
+
+  // The nearest shape to (X, Y) by the list's type: Index and the distance (-1 for polygons,
+  // whose hit is the first containing shape, and when nothing applies).
+  double FindShape(Integer& Index, double X, double Y);
+  double FindShapeInRange(Integer& Index, double X, double Y, Integer First, Integer Last);
+
+  double AreaDivisor() const { return FAreaDivisor; }
+  void SetAreaDivisor(double Value) { FAreaDivisor = Value; }
+  bool CalcMeasures() const { return FCalcMeasures; }
+  void SetCalcMeasures(bool Value) { FCalcMeasures = Value; }
+  TDataSet* DataSet() const { return FDataSet; }
+  TSVODataFields* DataFields() const { return FDataFields; }
+  TSVORecords* Records() const;
+  TStringList* FieldNames();
+  TFileParameters* FileParameters() const { return FFileParameters.get(); }
+  Integer DisplayPercent() const { return FDisplayPercent; }
+  void SetDisplayPercent(Integer Value);
+  bool Progressive() const { return FProgressive; }
+  Integer PointRecordCount() const { return FPointRecordCount; }
+  void SetPointRecordCount(Integer Value) { FPointRecordCount = Value; }
+  TSVOViewParams& View() { return FView; }
+  bool ShowLabels() const { return FShowLabels; }
+  void SetShowLabels(bool Value) { FShowLabels = Value; }
+  TSVOShapeColors* ShapeColors() const { return FShapeColors; }
+  TSVOStrataVars* StrataVars() const { return FStrataVars.get(); }
+  TSVOShapeOverlap* Overlap() const { return FOverlap.get(); }
+  TSubShapeList* SubLists() const { return FSubLists.get(); }
+  TSVOShapeList* SubList(Integer Index) const { return FSubLists->Items(Index); }
+  Byte SubListKind() const { return FSubListKind; }
+  TSVOShapeList* ParentList() const { return FParentList; }
+  // nil leaves the parent; a new parent takes the list among its children.
+  void SetParentList(TSVOShapeList* List);
+  bool HasParent() const { return FParentList != nullptr; }
+  // The type of the first typed shape (the constructors and Add set it).
+  void TakeShapeType(TSVOShapeType Type) { FShapeType = Type; }
+
+  TSVOCustomDataGrid* DataGrid() const { return FDataGrid; }
+  TObject* DataControl() const { return FDataControl; }
+  // A data grid is bound to the list's fields (unless it shows them already); any other
+  // control is kept as the data control.
+  void SetDataGrid(TObject* Control);
+  void LearnDataGrid(TSVOCustomDataGrid* Grid);
+  void ForgetDataGrid() { FDataGrid = nullptr; }
+
+  std::shared_ptr<const bool> AliveLink() const { return FAlive.Watch(); }
+  // A shape of this list is going: it leaves the selection.
+  void ShapeDestroyed(TSVOShapeObject* Shape);
+
+  TNotifyEvent OnDraw;
+  TAfterShapeAddedEvent OnAfterShapeAdded;
+
+private:
+  friend class TSubShapeList;
+  void AddToSelection(TSVOShapeObject* Shape);
+  void RemoveFromSelection(TSVOShapeObject* Shape);
+  void CompactSelection();
+  void CopyToScreen();
+
+  double FAreaDivisor = 1.0;
+  bool FCalcMeasures = false;
+  TDataSet* FDataSet = nullptr;
+  TSVOCustomDataGrid* FDataGrid = nullptr;
+  TObject* FDataControl = nullptr;
+  TSVODataFields* FDataFields = nullptr;
+  bool FOwnsDataFields = true;
+  Integer FDisplayPercent = 0;
+  std::unique_ptr<TFileParameters> FFileParameters;
+  std::vector<TSVOShapeObject*> FSelection;  // in order, with holes (nil) left by removals
+  Integer FSelectionCount = 0;
+  bool FProgressive = false;
+  Integer FPointRecordCount = 0;
+  TSVOShapeList* FParentList = nullptr;
+  bool FExtentDirty = true;
+  TSVOViewParams FView;
+  bool FShowLabels = false;
+  TSVOShapeColors* FShapeColors = nullptr;
+  std::unique_ptr<TSVOStrataVars> FStrataVars;
+  std::unique_ptr<TSVOShapeOverlap> FOverlap;
+  std::unique_ptr<TSubShapeList> FSubLists;
+  Byte FSubListKind = 0;
+  TAliveLink FAlive;
+};
