@@ -24,7 +24,7 @@ String DataTypeText(TFieldType Type) {
     case ftString: return "Text";
     case ftSmallint:
     case ftInteger:
-    case ftWord: return "Integer";
+    case ftWord: return "int";
     case ftBoolean: return "True/False";
     case ftFloat: return "Float";
     case ftCurrency: return "Currency";
@@ -176,8 +176,9 @@ String TSVODataField::AsString() const {
 }
 
 double TSVODataField::AsDateTime() const {
-  String t = CellText();
-  if (t.empty()) t = "0";
+  const String cell = CellText();
+  static const String zero = "0";
+  const String& t = cell.empty() ? zero : cell;  // an empty cell reads as 0
   double v = 0;
   bool ok;
   if (FDataType == ftTime) {
@@ -208,21 +209,21 @@ double TSVODataField::AsFloat() const {
   return ok ? v : 0.0;
 }
 
-Integer TSVODataField::AsInteger() const {
+int TSVODataField::AsInteger() const {
   const String t = CellText();
   double v = 0;
   if (FDataType == ftDate || FDataType == ftDateTime || FDataType == ftTime || FDataType == ftFloat ||
       FDataType == ftBCD) {
     const bool ok = FDataType == ftTime ? TextToTime(t, v) : IsDateType(FDataType) ? TryParseDateTime(t, v) : TextToFloat(t, v);
     if (!ok) {
-      if (FRaiseErrors) RaiseFieldTypeError(FName, "Integer");
+      if (FRaiseErrors) RaiseFieldTypeError(FName, "int");
       return 0;
     }
-    return Integer(Round(v));
+    return int(Round(v));
   }
-  Integer i;
+  int i;
   if (TryStrToInt(t, i)) return i;
-  if (TextToFloat(t, v) && std::fabs(v) < 2147483647.0) return Integer(Round(v));
+  if (TextToFloat(t, v) && std::fabs(v) < 2147483647.0) return int(Round(v));
   return 0;
 }
 
@@ -302,7 +303,7 @@ TSVODataRecord::~TSVODataRecord() {
   if (FOwner) FOwner->Detach(this);
 }
 
-void TSVODataRecord::SetTag(Integer Value) {
+void TSVODataRecord::SetTag(int Value) {
   FTag = Value;
   for (auto& c : FCells) c->Tag = Value;
 }
@@ -312,7 +313,7 @@ void TSVODataRecord::SetColor(TColor Value) {
   for (auto& c : FCells) c->Colour = Value;
 }
 
-TSVOCellData* TSVODataRecord::Cells(Integer Index) const {
+TSVOCellData* TSVODataRecord::Cells(int Index) const {
   return Index >= 0 && Index < CellCount() ? FCells[size_t(Index)].get() : nullptr;
 }
 
@@ -321,14 +322,14 @@ TSVORecords::TSVORecords(TSVODataFields* Fields) : FFields(Fields), FSortValues(
 TSVORecords::~TSVORecords() { Clear(); }
 
 void TSVORecords::Renumber(size_t From) {
-  for (size_t i = From; i < FAll.size(); ++i) FAll[i]->FIndex = Integer(i);
+  for (size_t i = From; i < FAll.size(); ++i) FAll[i]->FIndex = int(i);
 }
 
 void TSVORecords::RenumberFiltered(size_t From) {
-  for (size_t i = From; i < FFilteredList.size(); ++i) FFilteredList[i]->FFilteredIndex = Integer(i);
+  for (size_t i = From; i < FFilteredList.size(); ++i) FFilteredList[i]->FFilteredIndex = int(i);
 }
 
-Integer TSVORecords::AddRecord(TSVODataRecord* Record) {
+int TSVORecords::AddRecord(TSVODataRecord* Record) {
   if (!Record) return FCurrent;
   if (Record->FOwner == this) {
     GoTo(Record);
@@ -337,7 +338,7 @@ Integer TSVORecords::AddRecord(TSVODataRecord* Record) {
   // A record of another collection brings its values by field name.
   std::vector<std::pair<String, String>> values;
   if (TSVORecords* other = Record->FOwner) {
-    for (Integer i = 0; i < other->FFields->Count(); ++i) {
+    for (int i = 0; i < other->FFields->Count(); ++i) {
       TSVODataField* f = other->FFields->Fields(i);
       TSVOCellData* c = Record->Cells(f->Index());
       values.emplace_back(f->Name(), c ? c->Text : String());
@@ -346,7 +347,7 @@ Integer TSVORecords::AddRecord(TSVODataRecord* Record) {
   }
   Record->FOwner = this;
   Record->FCells.clear();
-  for (Integer i = 0; i < FFields->Count(); ++i) {
+  for (int i = 0; i < FFields->Count(); ++i) {
     auto cell = std::make_unique<TSVOCellData>();
     cell->Colour = Record->FColor;
     cell->Tag = Record->FTag;
@@ -354,7 +355,7 @@ Integer TSVORecords::AddRecord(TSVODataRecord* Record) {
   }
   Record->FRecNo = FNextRecNo++;
   ++FStamp;
-  Record->FIndex = Integer(FAll.size());
+  Record->FIndex = int(FAll.size());
   Record->FFilteredIndex = -1;
   Record->FFilteredOut = false;
   FAll.push_back(Record);
@@ -379,14 +380,14 @@ TSVODataRecord* TSVORecords::NewRecord() {
   return r;
 }
 
-Integer TSVORecords::Count() const { return Integer(Active().size()); }
+int TSVORecords::Count() const { return int(Active().size()); }
 
-TSVODataRecord* TSVORecords::Records(Integer Index) const {
+TSVODataRecord* TSVORecords::Records(int Index) const {
   const auto& a = Active();
-  return Index >= 0 && Index < Integer(a.size()) ? a[size_t(Index)] : nullptr;
+  return Index >= 0 && Index < int(a.size()) ? a[size_t(Index)] : nullptr;
 }
 
-Integer TSVORecords::IndexOf(const TSVODataRecord* Record) const {
+int TSVORecords::IndexOf(const TSVODataRecord* Record) const {
   if (!Record || Record->FOwner != this) return -1;
   return FFiltered ? Record->FFilteredIndex : Record->FIndex;
 }
@@ -405,7 +406,7 @@ TSVODataRecord* TSVORecords::First() {
 }
 
 TSVODataRecord* TSVORecords::Next() {
-  const Integer old = FCurrent;
+  const int old = FCurrent;
   FCurrent = old + 1;
   FBof = old == -1;
   FEof = FCurrent >= Count();
@@ -425,13 +426,13 @@ TSVODataRecord* TSVORecords::Last() {
 TSVODataRecord* TSVORecords::LastRecord() const { return Records(Count() - 1); }
 
 bool TSVORecords::GoTo(const TSVODataRecord* Record) {
-  const Integer i = IndexOf(Record);
+  const int i = IndexOf(Record);
   if (i < 0) return false;
   FCurrent = i;
   return true;
 }
 
-void TSVORecords::SetCurrentIndex(Integer Index) {
+void TSVORecords::SetCurrentIndex(int Index) {
   FCurrent = Count() == 0 ? -1 : std::clamp(Index, 0, Count() - 1);
 }
 
@@ -466,7 +467,7 @@ void TSVORecords::RemoveAndFree(TSVODataRecord* Record) {
     delete Record;
 }
 
-Integer TSVORecords::DeleteRecord(Integer Index) {
+int TSVORecords::DeleteRecord(int Index) {
   TSVODataRecord* r = Records(Index);
   if (!r) return -1;
   RemoveAndFree(r);
@@ -494,8 +495,8 @@ void TSVORecords::FreeAll() {
 void TSVORecords::Shuffle() {
   ++FStamp;
   auto& a = FFiltered ? FFilteredList : FAll;
-  const Integer n = Integer(a.size());
-  for (Integer i = 0; i < n; ++i) std::swap(a[size_t(i)], a[size_t((n - 1) - Random(n - i))]);
+  const int n = int(a.size());
+  for (int i = 0; i < n; ++i) std::swap(a[size_t(i)], a[size_t((n - 1) - Random(n - i))]);
   if (FFiltered)
     RenumberFiltered(0);
   else
@@ -530,14 +531,14 @@ void TSVORecords::ApplyFilter() {
     const bool match = !FFilter || FFilter->Matches(r);
     r->FFilteredOut = !match;
     if (match) {
-      r->FFilteredIndex = Integer(FFilteredList.size());
+      r->FFilteredIndex = int(FFilteredList.size());
       FFilteredList.push_back(r);
     }
   }
   if (FCurrent >= Count()) FCurrent = Count() - 1;
 }
 
-String TSVORecords::DisplayText(Integer FieldIndex) const {
+String TSVORecords::DisplayText(int FieldIndex) const {
   TSVODataField* f = FFields->Fields(FieldIndex);
   TSVODataRecord* r = CurrentRecord();
   TSVOCellData* c = r ? r->Cells(f->Index()) : nullptr;
@@ -561,7 +562,7 @@ String TSVORecords::DisplayText(Integer FieldIndex) const {
   return "";
 }
 
-Variant TSVORecords::GetValue(Integer FieldIndex) const {
+Variant TSVORecords::GetValue(int FieldIndex) const {
   const String display = DisplayText(FieldIndex);
   if (display.empty()) return Variant();
   TSVODataField* f = FFields->Fields(FieldIndex);
@@ -570,9 +571,9 @@ Variant TSVORecords::GetValue(Integer FieldIndex) const {
   double v;
   if (IsTextType(type)) return Variant(t);
   if (IsIntegerType(type)) {
-    Integer i;
+    int i;
     if (TryStrToInt(t, i)) return Variant(i);
-    if (TextToFloat(t, v) && std::fabs(v) < 2147483647.0) return Variant(Integer(Round(v)));
+    if (TextToFloat(t, v) && std::fabs(v) < 2147483647.0) return Variant(int(Round(v)));
     return Variant();
   }
   if (type == ftBoolean) return Variant(display == "1" ? "T" : "F");
@@ -589,7 +590,7 @@ Variant TSVORecords::GetValueByName(const String& Name) const {
   return f ? GetValue(FFields->IndexOfField(f)) : Variant();
 }
 
-bool TSVORecords::SetValue(Integer FieldIndex, const Variant& Value) {
+bool TSVORecords::SetValue(int FieldIndex, const Variant& Value) {
   TSVODataField* f = FFields->Fields(FieldIndex);
   const String text = Value.IsEmpty() || Value.IsNull() ? String() : VarToStr(Value);
   return SetValueByName(f->Name(), text);
@@ -611,7 +612,7 @@ bool TSVORecords::SetValueByName(const String& Name, const String& Text) {
       stored.clear();
     } else if (!t.empty()) {
       if (IsIntegerType(type)) {
-        Integer i;
+        int i;
         if (!TryStrToInt(t, i)) throw EConvertError(Format("'%s' is not a valid integer value", {t}));
       } else if (IsFloatType(type)) {
         if (!TextToFloat(t, v)) throw EConvertError(Format("'%s' is not a valid floating point value", {t}));
@@ -627,8 +628,9 @@ bool TSVORecords::SetValueByName(const String& Name, const String& Text) {
     if (f->ValueListMode() == 2 && !t.empty()) {
       String value = t;
       if (type == ftFloat || type == ftBCD || type == ftCurrency) {
-        const String spec = "%" + IntToStr(f->Width()) + "." + IntToStr(f->Decimals()) + (type == ftCurrency ? "m" : "f");
-        value = Trim(Format(spec, {v}, FormatSettings()));
+        // "%<width>.<decimals>f", or "m" for money.
+        value = Trim(Format(type == ftCurrency ? "%*.*m" : "%*.*f", {Integer(f->Width()), f->Decimals(), v},
+                            FormatSettings()));
       }
       f->DistinctValues()->Add(value);
     }
@@ -646,7 +648,7 @@ void TSVORecords::CopyValuesFrom(TSVODataRecord* Record) {
   if (!Record || !Record->FOwner) return;
   TSVORecords* other = Record->FOwner;
   other->GoTo(Record);
-  for (Integer i = 0; i < other->FFields->Count(); ++i) {
+  for (int i = 0; i < other->FFields->Count(); ++i) {
     TSVODataField* f = other->FFields->Fields(i);
     TSVODataField* mine = FFields->FieldByName(f->Name());
     if (!mine) {
@@ -676,7 +678,7 @@ TSVODataFields::~TSVODataFields() {
 
 TSVOShapeList* TSVODataFields::ShapeList() const { return dynamic_cast<TSVOShapeList*>(FOwner); }
 
-TSVODataField* TSVODataFields::Fields(Integer I) const {
+TSVODataField* TSVODataFields::Fields(int I) const {
   CheckArrayIndex(I);
   if (I >= Count()) RaiseArrayBoundsError();
   return FFields[size_t(I)].get();
@@ -698,9 +700,9 @@ TStringList* TSVODataFields::FieldNames() {
   return FNames.get();
 }
 
-Integer TSVODataFields::AddField(TSVODataField* Field) {
+int TSVODataFields::AddField(TSVODataField* Field) {
   std::unique_ptr<TSVODataField> owned(Field);
-  const Integer position = Count();
+  const int position = Count();
   if (Field->FName.empty()) Field->FName = "Field " + IntToStr(position + 1);
   Field->FNamed = true;
   Field->FOwner = this;
@@ -723,15 +725,15 @@ TSVODataField* TSVODataFields::NewField() {
   return f;
 }
 
-Integer TSVODataFields::InsertField(Integer Index, TSVODataField* Field) {
-  const Integer at = AddField(Field);
+int TSVODataFields::InsertField(int Index, TSVODataField* Field) {
+  const int at = AddField(Field);
   MoveField(at, std::clamp(Index, 0, at));
   return IndexOfField(Field);
 }
 
-void TSVODataFields::DeleteField(Integer I) {
+void TSVODataFields::DeleteField(int I) {
   TSVODataField* f = Fields(I);
-  const Integer cell = f->FIndex;
+  const int cell = f->FIndex;
   for (TSVODataRecord* r : FRecords->FAll)
     if (cell < r->CellCount()) r->FCells.erase(r->FCells.begin() + cell);
   for (const auto& other : FFields)
@@ -740,8 +742,8 @@ void TSVODataFields::DeleteField(Integer I) {
   NamesChanged();
 }
 
-Integer TSVODataFields::RemoveField(TSVODataField* Field) {
-  const Integer i = IndexOfField(Field);
+int TSVODataFields::RemoveField(TSVODataField* Field) {
+  const int i = IndexOfField(Field);
   if (i < 0) return -1;
   FFields[size_t(i)].release();
   FFields.erase(FFields.begin() + i);
@@ -750,7 +752,7 @@ Integer TSVODataFields::RemoveField(TSVODataField* Field) {
   return i;
 }
 
-void TSVODataFields::MoveField(Integer A, Integer B) {
+void TSVODataFields::MoveField(int A, int B) {
   Fields(A);
   Fields(B);
   auto f = std::move(FFields[size_t(A)]);
@@ -759,7 +761,7 @@ void TSVODataFields::MoveField(Integer A, Integer B) {
   NamesChanged();
 }
 
-void TSVODataFields::ExchangeFields(Integer A, Integer B) {
+void TSVODataFields::ExchangeFields(int A, int B) {
   Fields(A);
   Fields(B);
   std::swap(FFields[size_t(A)], FFields[size_t(B)]);
@@ -767,8 +769,8 @@ void TSVODataFields::ExchangeFields(Integer A, Integer B) {
 }
 
 void TSVODataFields::ShuffleFields() {
-  const Integer n = Count();
-  for (Integer i = 0; i < n; ++i) std::swap(FFields[size_t(i)], FFields[size_t(n - 1 - Random(n - i))]);
+  const int n = Count();
+  for (int i = 0; i < n; ++i) std::swap(FFields[size_t(i)], FFields[size_t(n - 1 - Random(n - i))]);
   NamesChanged();
 }
 
@@ -778,7 +780,7 @@ void TSVODataFields::SortFields() {
   NamesChanged();
 }
 
-void TSVODataFields::EnsureFieldCount(Integer N) {
+void TSVODataFields::EnsureFieldCount(int N) {
   while (Count() < N) NewField();
 }
 
@@ -794,9 +796,9 @@ void TSVODataFields::AssignFields(TSVODataFields* Other) {
   }
 }
 
-Integer TSVODataFields::IndexOfField(const TSVODataField* Field) const {
+int TSVODataFields::IndexOfField(const TSVODataField* Field) const {
   for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i].get() == Field) return Integer(i);
+    if (FFields[i].get() == Field) return int(i);
   return -1;
 }
 
@@ -804,10 +806,10 @@ String TSVODataFields::FirstFieldName() const { return FFields.empty() ? String(
 
 TSVODataField* TSVODataFields::LastField() const { return FFields.empty() ? nullptr : FFields.back().get(); }
 
-Integer TSVODataFields::DeleteRecord(Integer I) { return DeleteRecordOf(FRecords->Records(I)); }
+int TSVODataFields::DeleteRecord(int I) { return DeleteRecordOf(FRecords->Records(I)); }
 
-Integer TSVODataFields::DeleteRecordOf(TSVODataRecord* Record) {
-  const Integer i = FRecords->IndexOf(Record);
+int TSVODataFields::DeleteRecordOf(TSVODataRecord* Record) {
+  const int i = FRecords->IndexOf(Record);
   if (!Record || Record->FOwner != FRecords.get()) return -1;
   OnDeleteRecord(this, Record);
   FRecords->Remove(Record);
@@ -860,7 +862,7 @@ void TSVOCustomDataGrid::SetDataFields(TSVODataFields* Fields) {
     }
     FSelectedField = Fields->Fields(0);
     SetTopRow(FixedRows());
-    const Integer records = Fields->Records()->Count();
+    const int records = Fields->Records()->Count();
     SetRowCount(records > 0 ? records + FixedRows() : FixedRows() + 1);
   } else {
     FOwnFields = std::make_unique<TSVODataFields>(this);
@@ -874,7 +876,7 @@ void TSVOCustomDataGrid::SetDataFields(TSVODataFields* Fields) {
 
 void TSVOCustomDataGrid::SelectField(TSVODataField* Field) {
   if (!FFields) return;
-  const Integer i = FFields->IndexOfField(Field);
+  const int i = FFields->IndexOfField(Field);
   if (i < 0) return;
   FSelectedField = Field;
   SelectColumn(i + FixedCols());

@@ -33,7 +33,7 @@ using TSVORecordEvent = Event<void(TObject* Sender, TSVODataRecord* Record)>;
 
 // "Field \"%s\" not of type %s"
 [[noreturn]] void RaiseFieldTypeError(const String& FieldName, const String& TypeText);
-// The text form of a data type ("Text", "Integer", "True/False"...); "" for types without one.
+// The text form of a data type ("Text", "int", "True/False"...); "" for types without one.
 String DataTypeText(TFieldType Type);
 // Reads a date and time the way cells are stored: a date part with two date separators (the
 // locale's first, "/" when none) plus an optional time part after the first space, or else a
@@ -49,10 +49,10 @@ public:
   TColor Colour = clWindow;
   bool Flag1 = true;
   bool Flag2 = false;
-  Integer Value1 = 0;
-  Integer Value2 = 0;
+  int Value1 = 0;
+  int Value2 = 0;
   Byte Mark = 0;
-  Integer Tag = 0;
+  int Tag = 0;
 };
 
 class TSVODataField : public TPersistent {
@@ -66,12 +66,12 @@ public:
   void SetName(const String& Value);
   Smallint Width() const { return FWidth; }
   void SetWidth(Smallint Value);  // text fields hold at most 254
-  Integer Decimals() const { return FDecimals; }
-  void SetDecimals(Integer Value) { FDecimals = Value; }
+  int Decimals() const { return FDecimals; }
+  void SetDecimals(int Value) { FDecimals = Value; }
   TFieldType DataType() const { return FDataType; }
   void SetDataType(TFieldType Value) { FDataType = Value; }
   // The position of this field's cell in every record.
-  Integer Index() const { return FIndex; }
+  int Index() const { return FIndex; }
   bool RaiseErrors() const { return FRaiseErrors; }
   void SetRaiseErrors(bool Value) { FRaiseErrors = Value; }
   Byte ValueListMode() const { return FValueListMode; }
@@ -84,7 +84,7 @@ public:
   // The cell of the current record; conversions raise "Field \"%s\" not of type %s" on failure
   // while RaiseErrors holds.
   String AsString() const;
-  Integer AsInteger() const;
+  int AsInteger() const;
   double AsFloat() const;
   double AsDateTime() const;
   Variant AsVariant() const;
@@ -95,9 +95,9 @@ public:
   Byte DisplayFlags[3] = {0, 0, 0};
   Byte SubType = 0;
   bool ValueListFlag = false;
-  Integer Settings[2] = {0, 0};
+  int Settings[2] = {0, 0};
   bool Setting3 = true;
-  Integer Setting4 = 0;
+  int Setting4 = 0;
 
 private:
   friend class TSVODataFields;
@@ -105,11 +105,11 @@ private:
   String CellText() const;
   bool FNamed = false;
   Smallint FWidth = 15;
-  Integer FCacheIndex = -1;
+  int FCacheIndex = -1;
   String FName;
-  Integer FIndex = -1;
+  int FIndex = -1;
   TFieldType FDataType = ftString;
-  Integer FDecimals = 0;
+  int FDecimals = 0;
   Byte FValueListMode = 0;
   std::unique_ptr<TStringList> FDistinct = MakeDistinct();
   TSVODataFields* FOwner = nullptr;
@@ -155,15 +155,15 @@ public:
   explicit TSVODataRecord(TSVORecords* Owner = nullptr);
   ~TSVODataRecord() override;
 
-  Integer Tag() const { return FTag; }
-  void SetTag(Integer Value);
+  int Tag() const { return FTag; }
+  void SetTag(int Value);
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);  // every cell takes it
   // The text colour of the cells (the selection marks it).
   TColor TextColor() const { return FTextColor; }
   void SetTextColor(TColor Value) { FTextColor = Value; }
-  Integer CellCount() const { return Integer(FCells.size()); }
-  TSVOCellData* Cells(Integer Index) const;  // nullptr outside
+  int CellCount() const { return int(FCells.size()); }
+  TSVOCellData* Cells(int Index) const;  // nullptr outside
   bool FilteredOut() const { return FFilteredOut; }
   Int64 RecNo() const { return FRecNo; }
   TSVORecords* Owner() const { return FOwner; }
@@ -173,7 +173,7 @@ public:
 private:
   friend class TSVORecords;
   friend class TSVODataFields;
-  Integer FTag = 0;
+  int FTag = 0;
   TColor FColor = clWindow;
   TColor FTextColor = clWindowText;
   std::vector<std::unique_ptr<TSVOCellData>> FCells;
@@ -181,8 +181,8 @@ private:
   Int64 FRecNo = 0;
   TSVORecords* FOwner = nullptr;
   TSVOShapeObject* FShape = nullptr;
-  Integer FIndex = -1;          // place in the collection's full list
-  Integer FFilteredIndex = -1;  // place in its filtered list, -1 when not in it
+  int FIndex = -1;          // place in the collection's full list
+  int FFilteredIndex = -1;  // place in its filtered list, -1 when not in it
 };
 
 class TSVORecords : public TObject {
@@ -195,18 +195,18 @@ public:
 
   // Appends Record (taking it from another collection, or giving it its cells) and makes it
   // current; returns the current index.
-  Integer AddRecord(TSVODataRecord* Record);
+  int AddRecord(TSVODataRecord* Record);
   TSVODataRecord* NewRecord();
   // The active list: the filtered records while Filtered, else all.
-  Integer Count() const;
-  TSVODataRecord* Records(Integer Index) const;  // nullptr outside
-  Integer IndexOf(const TSVODataRecord* Record) const;
+  int Count() const;
+  TSVODataRecord* Records(int Index) const;  // nullptr outside
+  int IndexOf(const TSVODataRecord* Record) const;
   // Every record, filtered or not.
-  Integer TotalCount() const { return Integer(FAll.size()); }
-  TSVODataRecord* AllRecords(Integer Index) const { return FAll[size_t(Index)]; }
+  int TotalCount() const { return int(FAll.size()); }
+  TSVODataRecord* AllRecords(int Index) const { return FAll[size_t(Index)]; }
 
   // The cursor.
-  Integer CurrentIndex() const { return FCurrent; }
+  int CurrentIndex() const { return FCurrent; }
   TSVODataRecord* CurrentRecord() const { return Records(FCurrent); }
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
@@ -215,13 +215,13 @@ public:
   TSVODataRecord* Last();
   TSVODataRecord* LastRecord() const;
   bool GoTo(const TSVODataRecord* Record);
-  void SetCurrentIndex(Integer Index);  // clamped to 0 .. Count - 1
+  void SetCurrentIndex(int Index);  // clamped to 0 .. Count - 1
 
   // Takes the record out of both lists (the caller keeps it); false when it is not here.
   bool Remove(TSVODataRecord* Record);
   void RemoveAndFree(TSVODataRecord* Record);
   // Takes record Index out and frees it; returns the new count (-1 for a bad index).
-  Integer DeleteRecord(Integer Index);
+  int DeleteRecord(int Index);
   // Frees the records without a shape; records of shapes leave with their shapes' link cut.
   void Clear();
   // Frees every record together with its shape.
@@ -238,10 +238,10 @@ public:
   TSortValues* SortValues() const { return FSortValues.get(); }
 
   // Values of the current record by field position.
-  String DisplayText(Integer FieldIndex) const;
-  Variant GetValue(Integer FieldIndex) const;
+  String DisplayText(int FieldIndex) const;
+  Variant GetValue(int FieldIndex) const;
   Variant GetValueByName(const String& Name) const;
-  bool SetValue(Integer FieldIndex, const Variant& Value);
+  bool SetValue(int FieldIndex, const Variant& Value);
   // Stores Text in the named field of the current record, checked and converted by the
   // field's type. An unknown name or a bad number raises EConvertError; any other failure
   // shows "Error storing value ... in record ..." and returns false.
@@ -253,7 +253,7 @@ public:
   TSVORecordEvent OnAddRecord;
   TSVORecordEvent OnChange;
   // Moves on with every change of the records' membership or order.
-  Integer Stamp() const { return FStamp; }
+  int Stamp() const { return FStamp; }
 
 private:
   friend class TSVODataRecord;
@@ -263,8 +263,8 @@ private:
   void RenumberFiltered(size_t From);
   const std::vector<TSVODataRecord*>& Active() const { return FFiltered ? FFilteredList : FAll; }
 
-  Integer FCurrent = -1;
-  Integer FStamp = 0;
+  int FCurrent = -1;
+  int FStamp = 0;
   TSVODataFields* FFields;
   bool FBof = false, FEof = false;
   String FFilterText;
@@ -288,34 +288,34 @@ public:
   TSVORecords* Records() const { return FRecords.get(); }
   TSVOLink* Link() const { return FLink.get(); }
 
-  Integer Count() const { return Integer(FFields.size()); }
+  int Count() const { return int(FFields.size()); }
   // Raises the array range (I < 0) or bounds (I past the last) error.
-  TSVODataField* Fields(Integer I) const;
+  TSVODataField* Fields(int I) const;
   TSVODataField* FieldByName(const String& Name) const;
   // The names in field order (rebuilt after a change).
   TStringList* FieldNames();
   // Appends a field (taking ownership; an unnamed one becomes "Field <n>"), gives every record
   // an empty cell for it; returns its position.
-  Integer AddField(TSVODataField* Field);
+  int AddField(TSVODataField* Field);
   TSVODataField* NewField();
-  Integer InsertField(Integer Index, TSVODataField* Field);
+  int InsertField(int Index, TSVODataField* Field);
   // Removes the field and its cell from every record (later cells move down).
-  void DeleteField(Integer I);
+  void DeleteField(int I);
   // Takes the field out of the list (the caller owns it); returns its former position.
-  Integer RemoveField(TSVODataField* Field);
-  void MoveField(Integer A, Integer B);
-  void ExchangeFields(Integer A, Integer B);
+  int RemoveField(TSVODataField* Field);
+  void MoveField(int A, int B);
+  void ExchangeFields(int A, int B);
   void ShuffleFields();
   void SortFields();
-  void EnsureFieldCount(Integer N);
+  void EnsureFieldCount(int N);
   // For each field of Other: the field of the same name, or a new one, takes its settings.
   void AssignFields(TSVODataFields* Other);
-  Integer IndexOfField(const TSVODataField* Field) const;
+  int IndexOfField(const TSVODataField* Field) const;
   String FirstFieldName() const;
   TSVODataField* LastField() const;
   // Runs OnDeleteRecord, then takes the record out of the collection; -1 for a bad index.
-  Integer DeleteRecord(Integer I);
-  Integer DeleteRecordOf(TSVODataRecord* Record);
+  int DeleteRecord(int I);
+  int DeleteRecordOf(TSVODataRecord* Record);
   void Clear();
 
   TSVORecordEvent OnDeleteRecord;
@@ -325,7 +325,7 @@ private:
   friend class TSVOCustomDataGrid;
   void NamesChanged() { FNamesDirty = true; }
   TSVOCustomDataGrid* FGrid = nullptr;  // the grid showing this set
-  Integer FLastAddCount = 0;
+  int FLastAddCount = 0;
   std::unique_ptr<TSVOLink> FLink;
   std::vector<std::unique_ptr<TSVODataField>> FFields;
   std::unique_ptr<TStringList> FNames;
@@ -343,8 +343,8 @@ public:
 };
 
 struct TGridValues {
-  Integer Value1 = 0;
-  Integer Value2 = 0;
+  int Value1 = 0;
+  int Value2 = 0;
 };
 
 // A string list that frees each entry's object when the entry goes.
@@ -387,14 +387,14 @@ public:
   virtual void Refresh() { Invalidate(); }
 
   // The grid's primitives.
-  virtual Integer FixedCols() const = 0;
-  virtual Integer FixedRows() const = 0;
-  virtual Integer RowCount() const = 0;
-  virtual void SetRowCount(Integer Value) = 0;
-  virtual void SetColCount(Integer Value) = 0;
-  virtual void SetTopRow(Integer Value) = 0;
-  virtual void SetDefaultColWidth(Integer Value) = 0;
-  virtual void SelectColumn(Integer Column) = 0;
+  virtual int FixedCols() const = 0;
+  virtual int FixedRows() const = 0;
+  virtual int RowCount() const = 0;
+  virtual void SetRowCount(int Value) = 0;
+  virtual void SetColCount(int Value) = 0;
+  virtual void SetTopRow(int Value) = 0;
+  virtual void SetDefaultColWidth(int Value) = 0;
+  virtual void SelectColumn(int Column) = 0;
   virtual void Invalidate() = 0;
   // The grid option that resets the default column width on binding.
   virtual bool ResetsColumnWidth() const { return false; }

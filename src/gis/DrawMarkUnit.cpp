@@ -126,7 +126,7 @@ TSVOLabels::TSVOLabels() : FFont(std::make_unique<TFont>()) { FFont->SetName("Ar
 
 TSVOLabels::~TSVOLabels() = default;
 
-TPoint TSVOLabels::TextOrigin(Integer Offset, const TPoint& P, TCanvas* Canvas) const {
+TPoint TSVOLabels::TextOrigin(int Offset, const TPoint& P, TCanvas* Canvas) const {
   const TSize ext = Canvas->TextExtent(FText);
   const int tw = ext.cx, th = ext.cy, d = Offset, x = P.x, y = P.y;
   switch (FPosition) {
@@ -143,7 +143,7 @@ TPoint TSVOLabels::TextOrigin(Integer Offset, const TPoint& P, TCanvas* Canvas) 
   }
 }
 
-void TSVOLabels::DrawLabel(Integer Offset, const TPoint& P, TCanvas* Canvas) {
+void TSVOLabels::DrawLabel(int Offset, const TPoint& P, TCanvas* Canvas) {
   TPoint at = TextOrigin(Offset, P, Canvas);
   const TBrushStyle oldStyle = Canvas->Brush()->Style();
   Canvas->Brush()->SetStyle(bsClear);
@@ -240,7 +240,7 @@ void TGraphicStyles::AssignStyles(TGraphicStyles* Source) {
   FSelectionColor = Source->FSelectionColor;
 }
 
-void TGraphicStyles::DrawMarkShape(TCanvas* Canvas, Integer Kind, const TPoint& P) {
+void TGraphicStyles::DrawMarkShape(TCanvas* Canvas, int Kind, const TPoint& P) {
   const int r = FPointSize + 2, x = P.x, y = P.y;
   switch (Kind) {
     case 0: Canvas->Ellipse(x - r, y - r, x + r + 1, y + r + 1); break;
@@ -269,7 +269,7 @@ void TGraphicStyles::DrawPoint(TObject* Sender, TCanvas* Canvas, const TPoint& P
   // Kinds 8..17: an outline mark, then an inner one.
   static const Byte kCombined[10][2] = {{6, 7}, {0, 6}, {0, 7}, {1, 6}, {1, 7},
                                         {2, 6}, {2, 7}, {0, 5}, {1, 5}, {2, 5}};
-  const Integer kind = FPointKind;
+  const int kind = FPointKind;
   if (kind <= 7) {
     DrawMarkShape(Canvas, kind, P);
   } else if (kind <= 14) {
@@ -300,7 +300,7 @@ void TGraphicStyles::DrawPoint(TObject* Sender, TCanvas* Canvas, const TPoint& P
   }
 }
 
-void TGraphicStyles::SaveToStream(Integer Version, TStream& Stream) {
+void TGraphicStyles::SaveToStream(int Version, TStream& Stream) {
   Byte b[17] = {};
   auto put32 = [&b](int at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = Byte(v >> (8 * i));
@@ -313,7 +313,7 @@ void TGraphicStyles::SaveToStream(Integer Version, TStream& Stream) {
   Stream.WriteBuffer(b, sizeof b);
 }
 
-bool TGraphicStyles::LoadFromStream(Integer Version, TStream& Stream) {
+bool TGraphicStyles::LoadFromStream(int Version, TStream& Stream) {
   if (Version < 100) return true;
   Byte b[17];
   Stream.ReadBuffer(b, sizeof b);  // whole or nothing: the style changes only after this

@@ -73,8 +73,8 @@ public:
   TSVOLabels();
   ~TSVOLabels() override;
 
-  Integer Angle() const { return FAngle; }
-  void SetAngle(Integer Value) { FAngle = Value; }
+  int Angle() const { return FAngle; }
+  void SetAngle(int Value) { FAngle = Value; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; }
   TFont* Font() const { return FFont.get(); }
@@ -84,12 +84,12 @@ public:
   void SetText(const String& Value) { FText = Value; }
 
   // The top-left corner of the text placed at P by Position, Offset apart (in the canvas's font).
-  TPoint TextOrigin(Integer Offset, const TPoint& P, TCanvas* Canvas) const;
+  TPoint TextOrigin(int Offset, const TPoint& P, TCanvas* Canvas) const;
   // Draws Text at P with a clear brush; a non-zero Angle draws it rotated in a copy of Font.
-  void DrawLabel(Integer Offset, const TPoint& P, TCanvas* Canvas);
+  void DrawLabel(int Offset, const TPoint& P, TCanvas* Canvas);
 
 private:
-  Integer FAngle = 0;
+  int FAngle = 0;
   bool FVisible = false;
   std::unique_ptr<TFont> FFont;
   Byte FPosition = 0;
@@ -100,17 +100,17 @@ private:
 class TSVOShapeColors : public TObject {
   BX_CLASS(TSVOShapeColors, TObject)
 public:
-  Integer ColorCount() const { return FColorCount; }
+  int ColorCount() const { return FColorCount; }
   // N when N > 0, else 1.
-  void SetColorCount(Integer N) { FColorCount = N > 0 ? N : 1; }
+  void SetColorCount(int N) { FColorCount = N > 0 ? N : 1; }
   TColor StartColor = clYellow;
   TColor EndColor = clFuchsia;
 
 private:
-  Integer FColorCount = 1;
+  int FColorCount = 1;
 };
 
-using TDrawPointEvent = Event<void(TObject* Sender, TCanvas* Canvas, TPoint P, Integer Size)>;
+using TDrawPointEvent = Event<void(TObject* Sender, TCanvas* Canvas, TPoint P, int Size)>;
 
 class TGraphicStyles : public TPersistent {
   BX_CLASS(TGraphicStyles, TPersistent)
@@ -136,8 +136,8 @@ public:
   void SetPointKind(Byte Value) { FPointKind = Value; }
   bool FillShape() const { return FFillShape; }
   void SetFillShape(bool Value) { FFillShape = Value; }
-  Integer PointSize() const { return FPointSize; }
-  void SetPointSize(Integer Value) { FPointSize = Value; }
+  int PointSize() const { return FPointSize; }
+  void SetPointSize(int Value) { FPointSize = Value; }
   TGraphicStylesPen* Pen() const { return FPen.get(); }
   TGraphicStylesBrush* Brush() const { return FBrush.get(); }
   // The pen colour of a selected shape.
@@ -148,23 +148,23 @@ public:
   // Draws the mark of PointKind centred on P with the canvas's pen and brush (pen made solid).
   virtual void DrawPoint(TObject* Sender, TCanvas* Canvas, const TPoint& P);
   // How far (pixels) the mark reaches from its centre.
-  Integer MarkReach() const { return FPointSize + 3; }
+  int MarkReach() const { return FPointSize + 3; }
 
   // The 17-byte stream form, written whatever the version.
-  void SaveToStream(Integer Version, TStream& Stream);
+  void SaveToStream(int Version, TStream& Stream);
   // Reads the stream form when Version >= 100 (nothing below). A short stream raises
   // EReadError and changes nothing.
-  bool LoadFromStream(Integer Version, TStream& Stream);
+  bool LoadFromStream(int Version, TStream& Stream);
 
 private:
-  void DrawMarkShape(TCanvas* Canvas, Integer Kind, const TPoint& P);
+  void DrawMarkShape(TCanvas* Canvas, int Kind, const TPoint& P);
   Byte FMarkChar = 65;
   Byte FLayerStyle = 0;
   std::unique_ptr<TFont> FMarkFont;
   std::unique_ptr<TSVOLabels> FLabels;
   Byte FPointKind = 0;
   bool FFillShape = true;
-  Integer FPointSize = 2;
+  int FPointSize = 2;
   std::unique_ptr<TGraphicStylesPen> FPen;
   std::unique_ptr<TGraphicStylesBrush> FBrush;
   TColor FSelectionColor = clYellow;

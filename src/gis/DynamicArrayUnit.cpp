@@ -10,13 +10,13 @@
 void RaiseArrayRangeError() { throw Exception("Array size out of allowed range of 0 to 1.6 x 10^7"); }
 void RaiseArrayBoundsError() { throw Exception("Requested item exceeds array bounds."); }
 
-void CheckArrayIndex(Integer Index) {
+void CheckArrayIndex(int Index) {
   if (Index < 0 || Index > 2147483646) RaiseArrayRangeError();
 }
 
 // ---- TSVOCustomArray ----------------------------------------------------------------------
 
-void TSVOCustomArray::SetCount(Integer N) {
+void TSVOCustomArray::SetCount(int N) {
   if (N < 0) N = 0;
   if (N == Count()) return;
   SetSize(Int64(N) * FItemSize);
@@ -33,9 +33,9 @@ Int64 TSVOCustomArray::CopyArray(TSVOCustomArray& Source) {
   return bytes;
 }
 
-void TSVOCustomArray::DeleteRange(Integer First, Integer Last) {
+void TSVOCustomArray::DeleteRange(int First, int Last) {
   if (Last < First) std::swap(First, Last);
-  const Integer count = Count();
+  const int count = Count();
   if (Last >= count) Last = count - 1;
   if (First < 0 || First > Last) return;
   // Only the tail moves.
@@ -45,9 +45,9 @@ void TSVOCustomArray::DeleteRange(Integer First, Integer Last) {
   ItemsChanged();
 }
 
-void TSVOCustomArray::Insert(Integer Index) {
+void TSVOCustomArray::Insert(int Index) {
   CheckArrayIndex(Index);
-  const Integer count = Count();
+  const int count = Count();
   if (Index > count) Index = count;
   SetSize(Size() + FItemSize);
   const Int64 tail = Int64(count - Index) * FItemSize;
@@ -55,42 +55,42 @@ void TSVOCustomArray::Insert(Integer Index) {
   ItemsChanged();
 }
 
-void TSVOCustomArray::Exchange(Integer Index1, Integer Index2) {
+void TSVOCustomArray::Exchange(int Index1, int Index2) {
   if (Index1 == Index2) return;
-  const Integer count = Count();
+  const int count = Count();
   if (Index1 < 0 || Index2 < 0 || Index1 >= count || Index2 >= count) RaiseArrayBoundsError();
   // Swapped in place, a few bytes at a time (item sizes are small).
   Byte* a = ItemPtr(Index1);
   Byte* b = ItemPtr(Index2);
   Byte tmp[64];
-  for (Integer done = 0; done < FItemSize;) {
-    const size_t n = size_t(std::min<Integer>(FItemSize - done, Integer(sizeof tmp)));
+  for (int done = 0; done < FItemSize;) {
+    const size_t n = size_t(std::min<int>(FItemSize - done, int(sizeof tmp)));
     std::memcpy(tmp, a + done, n);
     std::memcpy(a + done, b + done, n);
     std::memcpy(b + done, tmp, n);
-    done += Integer(n);
+    done += int(n);
   }
   ItemsChanged();
 }
 
 void TSVOCustomArray::Reverse() {
-  const Integer count = Count();
-  for (Integer i = 0; i < count / 2; ++i) Exchange(i, count - 1 - i);
+  const int count = Count();
+  for (int i = 0; i < count / 2; ++i) Exchange(i, count - 1 - i);
 }
 
-void TSVOCustomArray::CheckRead(Integer Index) const {
+void TSVOCustomArray::CheckRead(int Index) const {
   CheckArrayIndex(Index);
   if (Index >= Count()) RaiseArrayBoundsError();
 }
 
-void TSVOCustomArray::PrepareWrite(Integer Index) {
+void TSVOCustomArray::PrepareWrite(int Index) {
   CheckArrayIndex(Index);
   if (Index >= Count()) SetCount(Index + 1);  // the new items are zero bytes
 }
 
 // ---- typed arrays -------------------------------------------------------------------------
 
-TIntegerArray::TIntegerArray(Integer Count) : TSVOCustomArray(4) { SetCount(Count); }
+TIntegerArray::TIntegerArray(int Count) : TSVOCustomArray(4) { SetCount(Count); }
 
 void TIntegerArray::Add(Integer Value) { SetValues(Count(), Value); }
 
@@ -98,61 +98,61 @@ void TIntegerArray::ClearValues() {
   if (Size() > 0) std::memset(Memory(), 0, size_t(Size()));
 }
 
-Integer TIntegerArray::Values(Integer Index) const {
+Integer TIntegerArray::Values(int Index) const {
   CheckRead(Index);
   Integer v;
   std::memcpy(&v, ItemPtr(Index), sizeof v);
   return v;
 }
 
-void TIntegerArray::SetValues(Integer Index, Integer Value) {
+void TIntegerArray::SetValues(int Index, Integer Value) {
   PrepareWrite(Index);
   std::memcpy(ItemPtr(Index), &Value, sizeof Value);
 }
 
-TDoubleArray::TDoubleArray(Integer Count) : TSVOCustomArray(8) { SetCount(Count); }
+TDoubleArray::TDoubleArray(int Count) : TSVOCustomArray(8) { SetCount(Count); }
 
 void TDoubleArray::ClearValues() {
   if (Size() > 0) std::memset(Memory(), 0, size_t(Size()));  // all-zero bytes are 0.0
 }
 
-double TDoubleArray::Values(Integer Index) const {
+double TDoubleArray::Values(int Index) const {
   double v;
   ReadItem(Index, &v);
   return std::isnan(v) ? 0.0 : v;
 }
 
-void TDoubleArray::SetValues(Integer Index, double Value) {
+void TDoubleArray::SetValues(int Index, double Value) {
   PrepareWrite(Index);
   std::memcpy(ItemPtr(Index), &Value, sizeof Value);
 }
 
-void TDoubleArray::ReadItem(Integer Index, void* Buffer) const {
+void TDoubleArray::ReadItem(int Index, void* Buffer) const {
   CheckRead(Index);
   std::memcpy(Buffer, ItemPtr(Index), 8);
 }
 
-TDoublePointArray::TDoublePointArray(Integer Count) : TSVOCustomArray(16) { SetCount(Count); }
+TDoublePointArray::TDoublePointArray(int Count) : TSVOCustomArray(16) { SetCount(Count); }
 
-void TDoublePointArray::GetPoint(Integer Index, TDoublePoint& P) const {
+void TDoublePointArray::GetPoint(int Index, TDoublePoint& P) const {
   CheckRead(Index);
   std::memcpy(&P, ItemPtr(Index), sizeof P);
 }
 
-void TDoublePointArray::SetPoint(Integer Index, const TDoublePoint& P) {
+void TDoublePointArray::SetPoint(int Index, const TDoublePoint& P) {
   PrepareWrite(Index);
   std::memcpy(ItemPtr(Index), &P, sizeof P);
 }
 
 // ---- TArrayList ---------------------------------------------------------------------------
 
-void TArrayList::SetCapacity(Integer Value) {
+void TArrayList::SetCapacity(int Value) {
   FList.SetCapacity(Value);
   FCapacity = Value;
 }
 
-Integer TArrayList::Add(TSVOCustomArray* Array) {
-  const Integer i = FList.Add(Array);
+int TArrayList::Add(TSVOCustomArray* Array) {
+  const int i = FList.Add(Array);
   FCapacity = FList.Capacity();
   FSorted = false;
   return i;
@@ -165,12 +165,12 @@ void TArrayList::Clear() {
   FSorted = false;
 }
 
-void TArrayList::Delete(Integer Index) {
+void TArrayList::Delete(int Index) {
   FList.Delete(Index);
   FSorted = false;
 }
 
-void TArrayList::DeleteAndFree(Integer Index) {
+void TArrayList::DeleteAndFree(int Index) {
   if (Index < 0 || Index >= Count()) return;
   TSVOCustomArray* a = Items(Index);
   FList.Delete(Index);
@@ -178,7 +178,7 @@ void TArrayList::DeleteAndFree(Integer Index) {
   delete a;
 }
 
-void TArrayList::Exchange(Integer Index1, Integer Index2) {
+void TArrayList::Exchange(int Index1, int Index2) {
   FList.Exchange(Index1, Index2);
   FSorted = false;
 }
@@ -192,35 +192,35 @@ TSVOCustomArray* TArrayList::First() const {
   return Count() == 0 ? nullptr : static_cast<TSVOCustomArray*>(FList.First());
 }
 
-Integer TArrayList::IndexOf(TSVOCustomArray* Array) const { return FList.IndexOf(Array); }
+int TArrayList::IndexOf(TSVOCustomArray* Array) const { return FList.IndexOf(Array); }
 
-void TArrayList::Insert(Integer Index, TSVOCustomArray* Array) {
+void TArrayList::Insert(int Index, TSVOCustomArray* Array) {
   FList.Insert(Index, Array);
   FSorted = false;
 }
 
 TSVOCustomArray* TArrayList::Last() const { return static_cast<TSVOCustomArray*>(FList.Last()); }
 
-void TArrayList::Move(Integer CurIndex, Integer NewIndex) {
+void TArrayList::Move(int CurIndex, int NewIndex) {
   if (NewIndex > Count() - 1) NewIndex = Count() - 1;
   FList.Move(CurIndex, NewIndex);
   FSorted = false;
 }
 
 void TArrayList::Shuffle() {
-  const Integer n = Count();
-  for (Integer i = 0; i < n; ++i) FList.Exchange(i, (n - 1) - Random(n - i));
+  const int n = Count();
+  for (int i = 0; i < n; ++i) FList.Exchange(i, (n - 1) - Random(n - i));
 }
 
-Integer TArrayList::Remove(TSVOCustomArray* Array) {
-  const Integer i = FList.Remove(Array);
+int TArrayList::Remove(TSVOCustomArray* Array) {
+  const int i = FList.Remove(Array);
   FSorted = false;
   return i;
 }
 
 void TArrayList::RemoveAndFree(TSVOCustomArray* Array) { DeleteAndFree(IndexOf(Array)); }
 
-void TArrayList::SetCount(Integer N) { FList.SetCount(N); }
+void TArrayList::SetCount(int N) { FList.SetCount(N); }
 
 void TArrayList::Pack() {
   FList.Pack();

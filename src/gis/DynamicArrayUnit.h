@@ -39,79 +39,79 @@ inline TSVOExtent DoubleRect(double MinX, double MinY, double MaxX, double MaxY)
 [[noreturn]] void RaiseArrayRangeError();   // "Array size out of allowed range of 0 to 1.6 x 10^7"
 [[noreturn]] void RaiseArrayBoundsError();  // "Requested item exceeds array bounds."
 // Rule 1 of every item access (index within 0 .. 2147483646).
-void CheckArrayIndex(Integer Index);
+void CheckArrayIndex(int Index);
 
 class TSVOCustomArray : public TMemoryStream {
   BX_CLASS(TSVOCustomArray, TMemoryStream)
 public:
-  Integer ItemSize() const { return FItemSize; }
-  Integer Count() const { return Integer(FSize / FItemSize); }
+  int ItemSize() const { return FItemSize; }
+  int Count() const { return int(FSize / FItemSize); }
   // Sets Count (never negative); added items are zero bytes.
-  void SetCount(Integer N);
+  void SetCount(int N);
   // Makes this array a byte copy of Source (same item size); returns the bytes copied.
   Int64 CopyArray(TSVOCustomArray& Source);
 
-  virtual void Delete(Integer Index) { DeleteRange(Index, Index); }
+  virtual void Delete(int Index) { DeleteRange(Index, Index); }
   // Removes items First .. Last (swapped when Last < First; Last clamped to Count - 1).
-  void DeleteRange(Integer First, Integer Last);
+  void DeleteRange(int First, int Last);
   // Opens room for one item at Index: later items move up; the item at Index keeps the bytes
   // of the one that moved up until the caller writes it.
-  virtual void Insert(Integer Index);
-  void Exchange(Integer Index1, Integer Index2);
+  virtual void Insert(int Index);
+  void Exchange(int Index1, int Index2);
   void Reverse();
 
   // The bytes of item Index (no checks).
-  Byte* ItemPtr(Integer Index) { return static_cast<Byte*>(Memory()) + Int64(Index) * FItemSize; }
-  const Byte* ItemPtr(Integer Index) const {
+  Byte* ItemPtr(int Index) { return static_cast<Byte*>(Memory()) + Int64(Index) * FItemSize; }
+  const Byte* ItemPtr(int Index) const {
     return static_cast<const Byte*>(Memory()) + Int64(Index) * FItemSize;
   }
 
 protected:
-  explicit TSVOCustomArray(Integer ItemSize) : FItemSize(ItemSize) {}
+  explicit TSVOCustomArray(int ItemSize) : FItemSize(ItemSize) {}
   // Called after the items were moved, removed, added or swapped by the operations above.
   virtual void ItemsChanged() {}
   // Rules 1 and 2 of a read.
-  void CheckRead(Integer Index) const;
+  void CheckRead(int Index) const;
   // Rules 1 and 3 of a write: grows to Index + 1 with zero items when Index is past the end.
-  void PrepareWrite(Integer Index);
+  void PrepareWrite(int Index);
 
 private:
-  Integer FItemSize;
+  int FItemSize;
 };
 
 class TIntegerArray : public TSVOCustomArray {
   BX_CLASS(TIntegerArray, TSVOCustomArray)
 public:
-  explicit TIntegerArray(Integer Count = 0);
+  explicit TIntegerArray(int Count = 0);
   void Add(Integer Value);
   void ClearValues();
-  Integer Values(Integer Index) const;
-  void SetValues(Integer Index, Integer Value);
+  Integer Values(int Index) const;
+  void SetValues(int Index, Integer Value);
 };
 
 class TDoubleArray : public TSVOCustomArray {
   BX_CLASS(TDoubleArray, TSVOCustomArray)
 public:
-  explicit TDoubleArray(Integer Count = 0);
+  explicit TDoubleArray(int Count = 0);
   void ClearValues();
   // A stored NaN reads as 0.0 (infinities as stored).
-  double Values(Integer Index) const;
-  void SetValues(Integer Index, double Value);
+  double Values(int Index) const;
+  void SetValues(int Index, double Value);
   // The 8 bytes of one item as stored.
-  void ReadItem(Integer Index, void* Buffer) const;
+  void ReadItem(int Index, void* Buffer) const;
 };
 
 class TDoublePointArray : public TSVOCustomArray {
   BX_CLASS(TDoublePointArray, TSVOCustomArray)
 public:
-  explicit TDoublePointArray(Integer Count = 0);
-  void GetPoint(Integer Index, TDoublePoint& P) const;
-  TDoublePoint Point(Integer Index) const {
+  explicit TDoublePointArray(int Count = 0);
+  void GetPoint(int Index, TDoublePoint& P) const;
+  TDoublePoint Point(int Index) const {
     TDoublePoint p;
     GetPoint(Index, p);
     return p;
   }
-  void SetPoint(Integer Index, const TDoublePoint& P);
+  void SetPoint(int Index, const TDoublePoint& P);
 };
 
 // A list of arrays that does not own them: Clear and destruction leave every array alive;
@@ -121,36 +121,36 @@ class TArrayList : public TPersistent {
 public:
   TArrayList() = default;
 
-  Integer Count() const { return FList.Count(); }
-  TSVOCustomArray* Items(Integer Index) const { return static_cast<TSVOCustomArray*>(FList.Get(Index)); }
-  Integer Capacity() const { return FCapacity; }
-  void SetCapacity(Integer Value);
+  int Count() const { return FList.Count(); }
+  TSVOCustomArray* Items(int Index) const { return static_cast<TSVOCustomArray*>(FList.Get(Index)); }
+  int Capacity() const { return FCapacity; }
+  void SetCapacity(int Value);
   bool Sorted() const { return FSorted; }
 
-  virtual Integer Add(TSVOCustomArray* Array);
+  virtual int Add(TSVOCustomArray* Array);
   virtual void Clear();
-  virtual void Delete(Integer Index);
+  virtual void Delete(int Index);
   // Removes the entry and frees its array; an index outside the list does nothing.
-  virtual void DeleteAndFree(Integer Index);
-  virtual void Exchange(Integer Index1, Integer Index2);
+  virtual void DeleteAndFree(int Index);
+  virtual void Exchange(int Index1, int Index2);
   virtual TArrayList* Expand();
   virtual TSVOCustomArray* First() const;
-  virtual Integer IndexOf(TSVOCustomArray* Array) const;
-  virtual void Insert(Integer Index, TSVOCustomArray* Array);
+  virtual int IndexOf(TSVOCustomArray* Array) const;
+  virtual void Insert(int Index, TSVOCustomArray* Array);
   virtual TSVOCustomArray* Last() const;
   // A NewIndex past the end moves the entry to the last place.
-  virtual void Move(Integer CurIndex, Integer NewIndex);
+  virtual void Move(int CurIndex, int NewIndex);
   // Exchanges every entry i with one drawn from i .. Count - 1 (the platform's generator).
   virtual void Shuffle();
-  virtual Integer Remove(TSVOCustomArray* Array);
+  virtual int Remove(TSVOCustomArray* Array);
   virtual void RemoveAndFree(TSVOCustomArray* Array);
-  virtual void SetCount(Integer N);
+  virtual void SetCount(int N);
   virtual void Pack();
   virtual void Sort(TListSortCompare Compare);
 
 private:
   TList FList;
-  Integer FCapacity = 0;
+  int FCapacity = 0;
   bool FSorted = false;
 };
 

@@ -85,20 +85,20 @@ TSVOGISImage::~TSVOGISImage() {
 
 // ---- layers -------------------------------------------------------------------------------
 
-TSVOShapeList* TSVOGISImage::ShapeLists(Integer I) const {
+TSVOShapeList* TSVOGISImage::ShapeLists(int I) const {
   return I >= 0 && I < ShapeListCount() ? FShapeLists[size_t(I)] : nullptr;
 }
 
-Integer TSVOGISImage::AddShapeList(TSVOShapeList* List) {
-  Integer parent = -1;
+int TSVOGISImage::AddShapeList(TSVOShapeList* List) {
+  int parent = -1;
   if (List && List->ParentList()) {
     const auto it = std::find(FShapeLists.begin(), FShapeLists.end(), List->ParentList());
-    if (it != FShapeLists.end()) parent = Integer(it - FShapeLists.begin());
+    if (it != FShapeLists.end()) parent = int(it - FShapeLists.begin());
   }
   return InsertShapeList(parent, List);
 }
 
-Integer TSVOGISImage::InsertShapeList(Integer Index, TSVOShapeList* List) {
+int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
   if (!List) return -1;
   Bitmap();
   if (FShapeLists.empty() && FImageLayerCount == 0) {
@@ -112,12 +112,12 @@ Integer TSVOGISImage::InsertShapeList(Integer Index, TSVOShapeList* List) {
   List->OnDraw = TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler);
   List->OnAfterShapeAdded = TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded);
   List->View() = FView;
-  Integer position = 0;
+  int position = 0;
   if (Index < 0 || Index >= ShapeListCount()) {
     FShapeLists.insert(FShapeLists.begin(), List);
   } else {
     TSVOShapeList* p = FShapeLists[size_t(Index)];
-    const Integer a = p->SubLists()->IndexOf(List);
+    const int a = p->SubLists()->IndexOf(List);
     position = a >= 0 ? Index + a + 1 : Index + 1;
     position = std::min(position, ShapeListCount());
     FShapeLists.insert(FShapeLists.begin() + position, List);
@@ -193,10 +193,10 @@ bool TSVOGISImage::ExtentOverlapsMap(const TSVOExtent& E) const {
   return E.maxX > FMapExtent.minX && E.minX < FMapExtent.maxX && E.maxY > FMapExtent.minY && E.minY < FMapExtent.maxY;
 }
 
-Integer TSVOGISImage::BufferWidth() { return ClientWidth(); }
-Integer TSVOGISImage::BufferHeight() { return ClientHeight(); }
+int TSVOGISImage::BufferWidth() { return ClientWidth(); }
+int TSVOGISImage::BufferHeight() { return ClientHeight(); }
 
-void TSVOGISImage::AspectFit(Integer W, Integer H, TSVOExtent& E) {
+void TSVOGISImage::AspectFit(int W, int H, TSVOExtent& E) {
   if (W == 0) return;
   if (H == 0) throw EZeroDivide("Floating point division by zero");
   const double dx = E.maxX - E.minX, dy = E.maxY - E.minY;
@@ -224,7 +224,7 @@ void TSVOGISImage::AspectFit(Integer W, Integer H, TSVOExtent& E) {
   }
 }
 
-TSVOViewParams TSVOGISImage::ComputeView(Integer W, Integer H, TSVOExtent E, double F) {
+TSVOViewParams TSVOGISImage::ComputeView(int W, int H, TSVOExtent E, double F) {
   if (IsEmptyMapExtent(E)) return FView;
   if (F >= 1 || F < 0) F = 0.05;
   if (!(FImageAspect && FZoomLevel == 0)) AspectFit(W, H, E);
@@ -302,7 +302,7 @@ void TSVOGISImage::ComputeLayersExtent() {
 }
 
 void TSVOGISImage::DrawSubLists(TSVOShapeList* List) {
-  for (Integer i = List->SubLists()->Count() - 1; i >= 0; --i) {
+  for (int i = List->SubLists()->Count() - 1; i >= 0; --i) {
     TSVOShapeList* sub = List->SubList(i);
     if (!sub) continue;
     sub->SetCanvas(FBitmap->Canvas());
@@ -323,7 +323,7 @@ void TSVOGISImage::RedrawMap() {
   try {
     ClearBackground(FBitmap->Canvas());
     DrawImageLayers();
-    for (Integer i = ShapeListCount() - 1; i >= 0; --i) {
+    for (int i = ShapeListCount() - 1; i >= 0; --i) {
       if (i >= ShapeListCount()) continue;
       TSVOShapeList* l = FShapeLists[size_t(i)];
       if (l->HasParent()) continue;
@@ -344,6 +344,10 @@ void TSVOGISImage::Paint() {
   TSVOCustomGISCanvas::Paint();
   if (FBitmap) Canvas()->Draw(0, 0, FBitmap.get());
   DrawScrollButtons();
+  // A rubber band in progress is drawn again over the fresh picture, so that erasing it later
+  // (by drawing it once more) leaves the picture clean.
+  if (FPressHere && FAnchor.x >= 0 && (FMode == moDefault || FMode == moCross || FMode == moZoomIn || FMode == moIDShape))
+    DrawRubberBand(FAnchor, FLastMouse);
 }
 
 void TSVOGISImage::Repaint() {
@@ -377,8 +381,9 @@ void TSVOGISImage::Resize() {
 
 void TSVOGISImage::CreateParams(TCreateParams& Params) {
   TSVOCustomGISCanvas::CreateParams(Params);
+  // A single border is a sunken client edge while the control is three-dimensional.
   if (FBorderStyle == bsSingle) {
-    if (!FFlat)
+    if (Ctl3D())
       Params.ExStyle |= WS_EX_CLIENTEDGE;
     else
       Params.Style |= WS_BORDER;
@@ -393,9 +398,13 @@ void TSVOGISImage::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TSVOGISImage::SetFlat(bool Value) {
-  if (Value == FFlat) return;
   FFlat = Value;
-  if (FBorderStyle == bsSingle) RecreateWnd();
+  SetCtl3D(!Value);
+}
+
+void TSVOGISImage::CMCtl3DChanged(TMessage& Message) {
+  TSVOCustomGISCanvas::CMCtl3DChanged(Message);
+  if (FBorderStyle == bsSingle && HandleAllocated()) RecreateWnd();
 }
 
 void TSVOGISImage::SetEdgeBuffer(Integer Value) {

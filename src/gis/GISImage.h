@@ -63,12 +63,12 @@ public:
 
   // ---- layers
   // Inserts at the parent's position (or on top without a parent); returns the position.
-  Integer AddShapeList(TSVOShapeList* List);
-  Integer InsertShapeList(Integer Index, TSVOShapeList* List);
+  int AddShapeList(TSVOShapeList* List);
+  int InsertShapeList(int Index, TSVOShapeList* List);
   // Detaches the list (no redraw); false when it is not attached here.
   bool RemoveShapeList(TSVOShapeList* List);
-  TSVOShapeList* ShapeLists(Integer I) const;  // nil outside
-  Integer ShapeListCount() const { return Integer(FShapeLists.size()); }
+  TSVOShapeList* ShapeLists(int I) const;  // nil outside
+  int ShapeListCount() const { return int(FShapeLists.size()); }
   TSVOShapeList* ActiveShapeList() const { return FActiveList; }
   void SetActiveShapeList(TSVOShapeList* List);
   TSVOShapeObject* SelectedShape() const { return FSelectedShape; }
@@ -84,8 +84,8 @@ public:
   void SetMapExtent(const TSVOExtent& E) { FMapExtent = E; }
   // Widens the map extent by E (taken by value) and fits the view to the map extent.
   void SetViewExtent(TSVOExtent E);
-  TSVOViewParams ComputeView(Integer Width, Integer Height, TSVOExtent Extent, double Fraction);
-  void AspectFit(Integer Width, Integer Height, TSVOExtent& Extent);
+  TSVOViewParams ComputeView(int Width, int Height, TSVOExtent Extent, double Fraction);
+  void AspectFit(int Width, int Height, TSVOExtent& Extent);
   // Pixel of a world point (ties to even); ERangeError outside the 32-bit range.
   TPoint WorldToScreen(const TDoublePoint& P) const;
   TDoublePoint ScreenToWorld(int X, int Y);
@@ -96,8 +96,8 @@ public:
   void EraseView();
   void ResetExtents();
   bool ExtentOverlapsMap(const TSVOExtent& E) const;
-  Integer BufferWidth();
-  Integer BufferHeight();
+  int BufferWidth();
+  int BufferHeight();
   bool RedrawEnabled() const { return FRedrawEnabled; }
   void SetRedrawEnabled(bool Value) { FRedrawEnabled = Value; }
 
@@ -111,13 +111,13 @@ public:
   void ZoomAll();
   static TSVOExtent NormalizeRect(const TSVOExtent& E);
   void ScrollStep();
-  Integer ZoomLevel() const { return FZoomLevel; }
-  const TSVOExtent& ZoomHistory(Integer Level) const { return FZoomHistory[size_t(std::abs(Level))]; }
-  Integer PickShape(bool Select, int X, TSVOShapeList* List, int Y);
+  int ZoomLevel() const { return FZoomLevel; }
+  const TSVOExtent& ZoomHistory(int Level) const { return FZoomHistory[size_t(std::abs(Level))]; }
+  int PickShape(bool Select, int X, TSVOShapeList* List, int Y);
   bool SelectAt(TMouseButton Button, TShiftState Shift, int X, int Y);
   void SelectInRect(const TRect& Rect);
   void ClearSelection(TShiftState Shift);
-  void BlinkShape(TSVOShapeList* List, Integer Index);
+  void BlinkShape(TSVOShapeList* List, int Index);
 
   // ---- properties
   Integer ArrowSize() const { return FArrowSize; }
@@ -176,6 +176,7 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void CMColorChanged(TMessage& Message) override;
+  void CMCtl3DChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   virtual void DrawImageLayers() {}
@@ -197,7 +198,7 @@ private:
   void CheckZoomStep();
 
   std::vector<TSVOShapeList*> FShapeLists;  // layer order, 0 on top
-  Integer FImageLayerCount = 0;
+  int FImageLayerCount = 0;
   bool FImageAspect = false;
   TSVOExtent FMapExtent{-180, 90, 180, -90};
   TSVOExtent FLayersExtent = ClearedExtent;
@@ -209,7 +210,7 @@ private:
   std::unique_ptr<TBitmap> FBitmap;
   TSVOShapeList* FActiveList = nullptr;
   TSVOShapeObject* FSelectedShape = nullptr;
-  Integer FZoomLevel = 0;
+  int FZoomLevel = 0;
   std::array<TSVOExtent, 101> FZoomHistory{};
   bool FRedrawEnabled = true;
 

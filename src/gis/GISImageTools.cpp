@@ -303,13 +303,13 @@ void TSVOGISImage::DrawShapeEverywhere(TSVOShapeList* List, TSVOShapeObject* Sha
   if (HandleAllocated() && Shape->Visible()) Shape->Draw(Canvas(), FView);
 }
 
-Integer TSVOGISImage::PickShape(bool Select, int X, TSVOShapeList* List, int Y) {
+int TSVOGISImage::PickShape(bool Select, int X, TSVOShapeList* List, int Y) {
   if (!List) List = ShapeLists(0);
   if (!List || !List->Visible()) return -1;
   const TSVOShapeType type = List->ShapeType();
   if (type != stPoint && type != stLine && type != stPolygon) return -1;
   const TDoublePoint w = ScreenToWorldPlain(X, Y);
-  Integer index = -1;
+  int index = -1;
   const double d = List->FindShape(index, w.X, w.Y);
   if (index < 0) return -1;
   if (type != stPolygon) {
@@ -337,12 +337,13 @@ bool TSVOGISImage::SelectAt(TMouseButton Button, TShiftState Shift, int X, int Y
   if (Button != mbLeft || (FMode != moDefault && FMode != moCross && FMode != moIDShape)) return false;
   auto alive = AliveLink();
   if (X == FAnchor.x || Y == FAnchor.y) {
+    // The band goes before the selection is cleared: clearing copies the bitmap to the screen.
+    if (FAnchor.x >= 0) DrawRubberBand(FAnchor, FLastMouse);
     if ((FMode == moDefault || FMode == moCross) && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl))
       ClearSelection(Shift);
-    if (FAnchor.x >= 0) DrawRubberBand(FAnchor, FLastMouse);
     bool hit = PickShape(false, X, FActiveList, Y) >= 0;
     if (!hit && !FIDSelectedOnly)
-      for (Integer i = 0; i < ShapeListCount() && !hit && *alive; ++i)
+      for (int i = 0; i < ShapeListCount() && !hit && *alive; ++i)
         if (FShapeLists[size_t(i)] != FActiveList) hit = PickShape(false, X, FShapeLists[size_t(i)], Y) >= 0;
     if (!hit && *alive) FSelectedShape = nullptr;
     return hit;
@@ -355,7 +356,7 @@ bool TSVOGISImage::SelectAt(TMouseButton Button, TShiftState Shift, int X, int Y
   }
   ClearSelection(Shift);
   TSVOShapeList* selected = nullptr;
-  for (Integer i = 0; i < ShapeListCount() && *alive; ++i) {
+  for (int i = 0; i < ShapeListCount() && *alive; ++i) {
     TSVOShapeList* l = FShapeLists[size_t(i)];
     TSVOExtent e;
     l->GetExtent(e);
@@ -375,6 +376,7 @@ void TSVOGISImage::SelectInRect(const TRect& R) {
   const TDoublePoint a = ScreenToWorldPlain(R.left, R.top), b = ScreenToWorldPlain(R.right, R.bottom);
   auto alive = AliveLink();
   auto listAlive = list->AliveLink();
+  list->Overlap()->SetMode(1);  // every shape that meets the rectangle
   list->Overlap()->SetSelectOnly(true);
   const bool any = list->Overlap()->ShapesInRect(TSVOExtent{a.X, a.Y, b.X, b.Y});
   if (!*alive || !*listAlive || !any) return;
@@ -386,7 +388,7 @@ void TSVOGISImage::SelectInRect(const TRect& R) {
 void TSVOGISImage::ClearSelection(TShiftState Shift) {
   if (Shift.Contains(ssCtrl)) return;
   bool any = false;
-  for (Integer i = ShapeListCount() - 1; i >= 0; --i) {
+  for (int i = ShapeListCount() - 1; i >= 0; --i) {
     TSVOShapeList* l = FShapeLists[size_t(i)];
     std::vector<TSVOShapeObject*> selected = l->Selection();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
@@ -405,7 +407,7 @@ void TSVOGISImage::SetActiveShapeList(TSVOShapeList* List) {
   FActiveList = List;
 }
 
-void TSVOGISImage::BlinkShape(TSVOShapeList* List, Integer Index) {
+void TSVOGISImage::BlinkShape(TSVOShapeList* List, int Index) {
   if (!List) return;
   List->View() = FView;
   List->Blink(Index, FBlinkCount, FBlinkRate, FBlinkThenPersist);

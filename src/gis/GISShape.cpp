@@ -142,7 +142,7 @@ bool TSVOShapeObject::InExtent(const TSVOExtent& E) const { return TSVOCommonFun
 
 TDoublePoint TSVOShapeObject::Centre() { return TDoublePoint{}; }
 
-void TSVOShapeObject::GetValue(Integer FieldIndex, Variant& Value) const {
+void TSVOShapeObject::GetValue(int FieldIndex, Variant& Value) const {
   Value = Variant();
   if (!FDataRecord) return;
   if (!FRecords) {
@@ -161,7 +161,7 @@ void TSVOShapeObject::GetValue(Integer FieldIndex, Variant& Value) const {
     case ftString: Value = Variant(c->Text); break;
     case ftInteger:
     case ftWord:
-      if (number && std::fabs(v) < 2147483647.0) Value = Variant(Integer(std::nearbyint(v)));
+      if (number && std::fabs(v) < 2147483647.0) Value = Variant(int(std::nearbyint(v)));
       break;
     case ftFloat:
     case ftBCD:
@@ -176,7 +176,7 @@ void TSVOShapeObject::GetValue(Integer FieldIndex, Variant& Value) const {
   }
 }
 
-void TSVOShapeObject::SetValue(Integer FieldIndex, const Variant& Value) {
+void TSVOShapeObject::SetValue(int FieldIndex, const Variant& Value) {
   TSVOCellData* c = FDataRecord ? FDataRecord->Cells(FieldIndex) : nullptr;
   if (!c) throw Exception("Item index exceeds record range");
   c->Text = Value.IsEmpty() || Value.IsNull() ? String() : VarToStr(Value);
@@ -184,7 +184,7 @@ void TSVOShapeObject::SetValue(Integer FieldIndex, const Variant& Value) {
 
 void TSVOShapeObject::LoadFromStream(TStream& Stream) {
   Stream.SetPosition(0);
-  const Integer version = Stream.ReadInteger();
+  const int version = Stream.ReadInteger();
   FStyles->LoadFromStream(version, Stream);
   FVersion = version;
 }
@@ -207,7 +207,7 @@ TShapePoint ReadPoint(TStream& S) {
   return p;
 }
 
-constexpr Int64 StyleBytes(Integer Version) { return Version >= 100 ? 17 : 0; }
+constexpr Int64 StyleBytes(int Version) { return Version >= 100 ? 17 : 0; }
 
 }  // namespace
 
@@ -305,12 +305,12 @@ void TSVOPointShape::SaveToStream(TStream& Stream) {
 
 void TSVOPointShape::LoadFromStream(TStream& Stream) {
   Stream.SetPosition(0);
-  const Integer version = Stream.ReadInteger();
+  const int version = Stream.ReadInteger();
   const Int64 styleAt = Stream.Position();
   // Everything is read before anything changes: a short stream leaves the shape as it was.
   if (Stream.Remaining() < StyleBytes(version) + 4 + 64) RaiseStreamReadError();
   Stream.SetPosition(styleAt + StyleBytes(version));
-  const Integer type = Stream.ReadInteger();
+  const int type = Stream.ReadInteger();
   const TShapePoint position = ReadPoint(Stream);
   const TShapePoint data = ReadPoint(Stream);
   const Int64 end = Stream.Position();
@@ -326,7 +326,7 @@ void TSVOPointShape::LoadFromStream(TStream& Stream) {
 
 // ---- multi-part shapes ----------------------------------------------------------------------
 
-TSVOManyPointsShape::TSVOManyPointsShape(TObject* Owner, TSVOShapeType Type, const char* ClassWord, Integer StreamType)
+TSVOManyPointsShape::TSVOManyPointsShape(TObject* Owner, TSVOShapeType Type, const char* ClassWord, int StreamType)
     : TSVOShapeObject(Owner, Type, ClassWord), FStreamShapeType(StreamType) {}
 
 TSVOManyPointsShape::~TSVOManyPointsShape() { FParts.FreeArrays(); }
@@ -340,7 +340,7 @@ void TSVOManyPointsShape::Assign(TPersistent* Source) {
   FExtent = s->FExtent;
   FNumParts = FNumPoints = 0;
   FEditNodes = s->FEditNodes;
-  for (Integer i = 0; i < s->FParts.Count(); ++i) {
+  for (int i = 0; i < s->FParts.Count(); ++i) {
     auto* copy = new TSVOShapePointArray();
     copy->CopyArray(*s->FParts.Part(i));
     AddShapePart(copy);
@@ -371,10 +371,10 @@ void TSVOManyPointsShape::StoreExtent(const TSVOExtent& Extent, bool Grown) {
 }
 
 TDoublePoint TSVOManyPointsShape::Centre() {
-  const Integer n = FParts.Count();
+  const int n = FParts.Count();
   if (n == 0) return TDoublePoint{};
   TDoublePoint sum{};
-  for (Integer i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     const TDoublePoint p = FParts.Part(i)->LabelPoint();
     sum.X += p.X;
     sum.Y += p.Y;
@@ -391,9 +391,9 @@ void TSVOManyPointsShape::AddPart(TSVOCustomArray* Array) {
 
 void TSVOManyPointsShape::AddIntegerPart(TSVOCustomArray* Array) {
   if (!Array || Array->Size() < 8) return;
-  const Integer n = Integer(Array->Size() / 8);
+  const int n = int(Array->Size() / 8);
   auto* part = new TSVOShapePointArray(n);
-  for (Integer i = 0; i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     int32_t xy[2];
     std::memcpy(xy, static_cast<const Byte*>(Array->Memory()) + Int64(i) * 8, sizeof xy);
     const TDoublePoint p{double(xy[0]), double(xy[1])};
@@ -407,7 +407,7 @@ void TSVOManyPointsShape::AddDoublePointPart(TDoublePointArray* Array) {
   if (!Array || Array->Count() == 0) return;
   auto* part = new TSVOShapePointArray(Array->Count());
   std::memset(part->Memory(), 0, size_t(part->Size()));
-  for (Integer i = 0; i < Array->Count(); ++i) {
+  for (int i = 0; i < Array->Count(); ++i) {
     const TDoublePoint p = Array->Point(i);
     std::memcpy(part->ItemPtr(i), &p, sizeof p);  // Z and Reserved 0
   }
@@ -428,7 +428,7 @@ void TSVOManyPointsShape::AddShapePart(TSVOShapePointArray* Array) {
   ResetMeasures(0);
 }
 
-void TSVOManyPointsShape::AddPoint(Integer PartIndex, double X, double Y) {
+void TSVOManyPointsShape::AddPoint(int PartIndex, double X, double Y) {
   if (PartIndex < 0 || PartIndex > FParts.Count()) {
     ShowMessage("Requested shape parts array exceeds allowed range.");
     return;
@@ -454,7 +454,7 @@ void TSVOManyPointsShape::SaveToStream(TStream& Stream) {
   Stream.WriteDouble(FExtent.maxY);
   Stream.WriteInteger(FNumParts);
   Stream.WriteInteger(FNumPoints);
-  for (Integer i = 0; i < FParts.Count(); ++i) {
+  for (int i = 0; i < FParts.Count(); ++i) {
     TSVOShapePointArray* part = FParts.Part(i);
     Stream.WriteInteger(part->Count());
     if (part->Count() > 0) Stream.WriteBuffer(part->Memory(), part->Size());
@@ -463,24 +463,24 @@ void TSVOManyPointsShape::SaveToStream(TStream& Stream) {
 
 void TSVOManyPointsShape::LoadFromStream(TStream& Stream) {
   Stream.SetPosition(0);
-  const Integer version = Stream.ReadInteger();
+  const int version = Stream.ReadInteger();
   const Int64 styleAt = Stream.Position();
   if (Stream.Remaining() < StyleBytes(version)) RaiseStreamReadError();
   Stream.SetPosition(styleAt + StyleBytes(version));
   // The counts come from the stream: each is checked against the bytes left before anything
   // is allocated, and the shape changes only once everything was read.
-  const Integer type = Stream.ReadInteger();
+  const int type = Stream.ReadInteger();
   TSVOExtent extent;
   extent.minX = Stream.ReadDouble();
   extent.minY = Stream.ReadDouble();
   extent.maxX = Stream.ReadDouble();
   extent.maxY = Stream.ReadDouble();
-  const Integer numParts = Stream.ReadInteger();
+  const int numParts = Stream.ReadInteger();
   Stream.ReadInteger();  // the point count follows from the parts
   if (numParts < 0 || Int64(numParts) * 4 > Stream.Remaining()) RaiseStreamReadError();
   std::vector<std::unique_ptr<TSVOShapePointArray>> parts;
-  for (Integer i = 0; i < numParts; ++i) {
-    const Integer count = Stream.ReadInteger();
+  for (int i = 0; i < numParts; ++i) {
+    const int count = Stream.ReadInteger();
     if (count < 0 || Int64(count) * 32 > Stream.Remaining()) RaiseStreamReadError();
     auto part = std::make_unique<TSVOShapePointArray>(count);
     if (count > 0) Stream.ReadBuffer(part->Memory(), part->Size());
@@ -543,7 +543,7 @@ void WriteMeasure(TSVORecords* Records, TSVODataRecord* Record, const char* Name
 
 double TSVOLineShape::Length() {
   double sum = 0;
-  for (Integer i = 0; i < FParts.Count(); ++i) sum += FParts.Part(i)->Length();
+  for (int i = 0; i < FParts.Count(); ++i) sum += FParts.Part(i)->Length();
   WriteMeasure(FRecords, FDataRecord, "LENGTH", sum);
   return sum;
 }
@@ -564,7 +564,7 @@ void TSVOPolygonShape::SetShapeType(TSVOShapeType Value) {
 double TSVOPolygonShape::Area() {
   if (!(FAreaCache > 0)) {
     double sum = 0;
-    for (Integer i = 0; i < FParts.Count(); ++i) sum += FParts.Part(i)->Area();
+    for (int i = 0; i < FParts.Count(); ++i) sum += FParts.Part(i)->Area();
     FAreaCache = sum;
   }
   double result = std::fabs(FAreaCache);
@@ -576,7 +576,7 @@ double TSVOPolygonShape::Area() {
 double TSVOPolygonShape::Perimeter() {
   if (!(FPerimeterCache > 0)) {
     double sum = 0;
-    for (Integer i = 0; i < FParts.Count(); ++i) sum += FParts.Part(i)->Length();
+    for (int i = 0; i < FParts.Count(); ++i) sum += FParts.Part(i)->Length();
     FPerimeterCache = sum;
     FAreaCache = -1;
     Area();
@@ -590,7 +590,7 @@ void TSVOPolygonShape::Remeasure() { Perimeter(); }
 bool TSVOPolygonShape::ContainsPoint(double X, double Y) const {
   if (!Visible()) return false;
   if (X < FExtent.minX || X > FExtent.maxX || Y < FExtent.minY || Y > FExtent.maxY) return false;
-  for (Integer i = 0; i < FParts.Count(); ++i)
+  for (int i = 0; i < FParts.Count(); ++i)
     if (TSVOCommonFunctions::ContainsPointInRing(nullptr, *FParts.Part(i), X, Y)) return true;
   return false;
 }

@@ -38,8 +38,8 @@ String ShapeTypeName(TSVOShapeType Type);
 // y' = (maxY - y) / ScaleY, rounded to nearest with ties to even, plus the origin.
 struct TSVOViewParams {
   TSVOExtent Extent{};
-  Integer Width = 0;
-  Integer Height = 0;
+  int Width = 0;
+  int Height = 0;
   double ScaleX = 0;
   double ScaleY = 0;
   TPoint Origin{0, 0};
@@ -168,17 +168,17 @@ public:
   // The mean of the parts' label points (a point shape: its position).
   virtual TDoublePoint Centre();
   // The record's value of a field, converted by the field's type (unassigned when empty).
-  void GetValue(Integer FieldIndex, Variant& Value) const;
+  void GetValue(int FieldIndex, Variant& Value) const;
   // Raises "Item index exceeds record range" past the last field.
-  void SetValue(Integer FieldIndex, const Variant& Value);
+  void SetValue(int FieldIndex, const Variant& Value);
 
   // Drawing (through the view): the owner-draw hook, then the shape's own drawing.
   virtual void Draw(TCanvas* Canvas, const TSVOViewParams& View);
   virtual void DrawLabels(TCanvas* Canvas, const TSVOViewParams& View) {}
   virtual void DrawShape(TCanvas* Canvas, const TSVOViewParams& View, TGraphicStyles* Styles);
-  void DrawLabel(Integer Angle, TCanvas* Canvas, const TPoint& ScreenPoint);
+  void DrawLabel(int Angle, TCanvas* Canvas, const TPoint& ScreenPoint);
   // Flashes the shape Count times (XOR) with DelayMs pauses; the picture stays as it was.
-  void Blink(Integer Count, Integer DelayMs, TCanvas* Canvas, const TSVOViewParams& View);
+  void Blink(int Count, int DelayMs, TCanvas* Canvas, const TSVOViewParams& View);
 
   // The stream form; one stream holds one shape (both start at position 0).
   virtual void LoadFromStream(TStream& Stream);
@@ -189,8 +189,8 @@ public:
   // For the collections: the shape now belongs to Records (and List), or to none.
   void LinkRecords(TSVORecords* Records, TSVOShapeList* List);
   // The shape's place in its list's selection (-1 when not in it).
-  Integer SelectionSlot() const { return FSelectionSlot; }
-  void SetSelectionSlot(Integer Value) { FSelectionSlot = Value; }
+  int SelectionSlot() const { return FSelectionSlot; }
+  void SetSelectionSlot(int Value) { FSelectionSlot = Value; }
   void ClearSelectionFlags() { FSelected = FEditNodes = false; }
 
 protected:
@@ -214,7 +214,7 @@ protected:
   TSVOShapeType FShapeType = stNull;
   bool FEditNodes = false;
   Integer FVersion = 100;
-  Integer FSelectionSlot = -1;
+  int FSelectionSlot = -1;
 
 private:
   void Join(TObject* Owner);
@@ -260,6 +260,8 @@ public:
   void GetExtent(TSVOExtent& Extent) const override { Extent = FExtent; }
   void SetExtent(const TSVOExtent& Extent) override;
   TDoublePoint Centre() override;
+  // The extent without a copy (for loops over many shapes).
+  const TSVOExtent& ExtentRef() const { return FExtent; }
 
   Integer StreamShapeType() const { return FStreamShapeType; }
   Integer NumParts() const { return FNumParts; }
@@ -276,14 +278,14 @@ public:
   virtual void AddShapePart(TSVOShapePointArray* Array);
   // Appends a point to part PartIndex (PartIndex = the part count starts a new part; beyond
   // that shows "Requested shape parts array exceeds allowed range." and does nothing).
-  void AddPoint(Integer PartIndex, double X, double Y);
+  void AddPoint(int PartIndex, double X, double Y);
 
   void DrawLabels(TCanvas* Canvas, const TSVOViewParams& View) override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
 
 protected:
-  TSVOManyPointsShape(TObject* Owner, TSVOShapeType Type, const char* ClassWord, Integer StreamType);
+  TSVOManyPointsShape(TObject* Owner, TSVOShapeType Type, const char* ClassWord, int StreamType);
   // The measure caches after a part was added (0) or the extent changed (-1).
   virtual void ResetMeasures(double Value) {}
   // Re-measures after an extent change when the list asks for it (or the shape is free).
@@ -317,7 +319,7 @@ public:
   double Length();
   double LengthCache() const { return FLengthCache; }
 
-  Integer ArrowSize = 10;
+  int ArrowSize = 10;
   // 0 at the end of each segment, 1 at its middle, 2 both.
   Byte ArrowPosition = 0;
   bool ShowArrows = false;

@@ -69,14 +69,14 @@ double TSVOShapeObject::ScreenReach() const {
   return reach;
 }
 
-void TSVOShapeObject::DrawLabel(Integer Angle, TCanvas* Canvas, const TPoint& ScreenPoint) {
+void TSVOShapeObject::DrawLabel(int Angle, TCanvas* Canvas, const TPoint& ScreenPoint) {
   if (FShapeType == stNull) return;
   TSVOLabels* labels = FStyles->Labels();
   labels->SetAngle(Angle);
   labels->DrawLabel(FStyles->PointSize(), ScreenPoint, Canvas);
 }
 
-void TSVOShapeObject::Blink(Integer Count, Integer DelayMs, TCanvas* Canvas, const TSVOViewParams& View) {
+void TSVOShapeObject::Blink(int Count, int DelayMs, TCanvas* Canvas, const TSVOViewParams& View) {
   if (!Visible()) return;
   TGraphicStyles flash;
   flash.AssignStyles(FStyles.get());
@@ -86,7 +86,7 @@ void TSVOShapeObject::Blink(Integer Count, Integer DelayMs, TCanvas* Canvas, con
   flash.MarkFont()->SetColor(clYellow);
   auto alive = AliveLink();
   // An even number of XOR passes leaves the picture as it was.
-  for (Integer i = 0; i < 2 * Count; ++i) {
+  for (int i = 0; i < 2 * Count; ++i) {
     DrawShape(Canvas, View, &flash);
     Sleep(Cardinal(std::max(DelayMs, 0)));
     Application().ProcessMessages();
@@ -124,19 +124,19 @@ void TSVOManyPointsShape::ProjectPart(TSVOShapePointArray* Part, const TSVOViewP
                                      std::vector<TDoublePoint>& Out) const {
   Out.clear();
   const TShapePoint* p = Part->Points();
-  for (Integer i = 0; i < Part->Count(); ++i) Out.push_back(View.Project(p[i].X, p[i].Y));
+  for (int i = 0; i < Part->Count(); ++i) Out.push_back(View.Project(p[i].X, p[i].Y));
 }
 
 void TSVOManyPointsShape::DrawLabels(TCanvas* Canvas, const TSVOViewParams& View) {
   if (!FStyles->HasLabels() || !FStyles->Labels()->Visible()) return;
   const bool line = dynamic_cast<TSVOLineShape*>(this) != nullptr;
-  for (Integer i = 0; i < FParts.Count(); ++i) {
+  for (int i = 0; i < FParts.Count(); ++i) {
     TSVOShapePointArray* part = FParts.Part(i);
     if (part->Count() == 0) continue;
     const TDoublePoint lp = part->LabelPoint();
     TPoint p;
     if (!ToScreen(View, lp.X, lp.Y, p)) continue;
-    DrawLabel(line ? Integer(std::nearbyint(part->LabelAngle())) : FStyles->Labels()->Angle(), Canvas, p);
+    DrawLabel(line ? int(std::nearbyint(part->LabelAngle())) : FStyles->Labels()->Angle(), Canvas, p);
   }
 }
 
@@ -148,10 +148,10 @@ void TSVOMultiPointShape::Draw(TCanvas* Canvas, const TSVOViewParams& View) {
   if (!*alive || FHandled || !Visible()) return;
   ApplyStyles(Canvas, FStyles.get());
   const double reach = ScreenReach() + FStyles->MarkReach();
-  for (Integer i = 0; i < FParts.Count(); ++i) {
+  for (int i = 0; i < FParts.Count(); ++i) {
     TSVOShapePointArray* part = FParts.Part(i);
     if (part->Count() == 0 || !View.MayShow(part->GetExtent(), reach)) continue;
-    for (Integer k = 0; k < part->Count(); ++k) {
+    for (int k = 0; k < part->Count(); ++k) {
       const TShapePoint& sp = part->At(k);
       TPoint p;
       if (View.MayShow(TSVOExtent{sp.X, sp.Y, sp.X, sp.Y}, reach) && ToScreen(View, sp.X, sp.Y, p))
@@ -178,7 +178,7 @@ void TSVOLineShape::Draw(TCanvas* Canvas, const TSVOViewParams& View) {
 void TSVOLineShape::DrawShape(TCanvas* Canvas, const TSVOViewParams& View, TGraphicStyles* Styles) {
   const double reach = ScreenReach();
   std::vector<TPoint> points;
-  for (Integer i = 0; i < FParts.Count(); ++i) {
+  for (int i = 0; i < FParts.Count(); ++i) {
     ApplyStyles(Canvas, Styles);
     TSVOShapePointArray* part = FParts.Part(i);
     if (part->Count() == 0 || View.ScaleX == 0 || View.ScaleY == 0 || !View.MayShow(part->GetExtent(), reach))
@@ -187,7 +187,7 @@ void TSVOLineShape::DrawShape(TCanvas* Canvas, const TSVOViewParams& View, TGrap
     bool prevInside = false;
     TDoublePoint prev{};
     const TShapePoint* sp = part->Points();
-    for (Integer k = 0; k < part->Count(); ++k) {
+    for (int k = 0; k < part->Count(); ++k) {
       const TDoublePoint offset{(sp[k].X - View.Extent.minX) / View.ScaleX, (View.Extent.maxY - sp[k].Y) / View.ScaleY};
       TPoint out;
       if (TSVOCommonFunctions::ClipPolylineToScreen(prevInside, k, points, offset, prev, out)) points.push_back(out);
@@ -263,7 +263,7 @@ void TSVOPolygonShape::DrawShape(TCanvas* Canvas, const TSVOViewParams& View, TG
   std::vector<TDoublePoint> ring;
   std::vector<TPoint> points;
   std::vector<INT> counts;
-  for (Integer i = 0; i < FParts.Count(); ++i) {
+  for (int i = 0; i < FParts.Count(); ++i) {
     TSVOShapePointArray* part = FParts.Part(i);
     if (part->Count() == 0 || !View.MayShow(part->GetExtent(), reach)) continue;
     ProjectPart(part, View, ring);
@@ -280,13 +280,13 @@ void TSVOPolygonShape::DrawShape(TCanvas* Canvas, const TSVOViewParams& View, TG
   }
   if (!FEditNodes) return;
   Styles->SetFillShape(true);
-  for (Integer i = 0; i < FParts.Count(); ++i) {
+  for (int i = 0; i < FParts.Count(); ++i) {
     TSVOShapePointArray* part = FParts.Part(i);
     ApplyStyles(Canvas, Styles);
     Canvas->Pen()->SetMode(pmCopy);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Brush()->SetStyle(bsSolid);
-    for (Integer k = 0; k < part->Count(); ++k) {
+    for (int k = 0; k < part->Count(); ++k) {
       TPoint p;
       if (!View.MayShow(TSVOExtent{part->At(k).X, part->At(k).Y, part->At(k).X, part->At(k).Y}, reach) ||
           !ToScreen(View, part->At(k).X, part->At(k).Y, p))

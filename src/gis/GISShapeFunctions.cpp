@@ -126,7 +126,7 @@ bool TSVOCommonFunctions::SegmentIntersection(TDoublePoint& P, const TSVOSegment
 // the first exactly is counted as closed.
 
 bool TSVOCommonFunctions::ContainsPointInRing(TSVOShapeObject*, const TSVOShapePointArray& Ring, double X, double Y) {
-  const Integer n = Ring.Count();
+  const int n = Ring.Count();
   if (n == 0) return false;
   const TShapePoint* p = Ring.Points();
   int below = 0, above = 0;
@@ -141,7 +141,7 @@ bool TSVOCommonFunctions::ContainsPointInRing(TSVOShapeObject*, const TSVOShapeP
     return false;
   };
   if (SamePoint({p[0].X, p[0].Y}, {X, Y})) return true;
-  for (Integer k = 1; k < n; ++k) {
+  for (int k = 1; k < n; ++k) {
     const TShapePoint& a = p[k - 1];
     const TShapePoint& b = p[k];
     if (SamePoint({b.X, b.Y}, {X, Y})) return true;
@@ -176,7 +176,7 @@ int TSVOCommonFunctions::SegmentBoxCrossings(const TPoint* Box, int EdgeCount, c
   return n;
 }
 
-bool TSVOCommonFunctions::ClipPolylineToScreen(bool& PrevInside, Integer Index, std::vector<TPoint>& Points,
+bool TSVOCommonFunctions::ClipPolylineToScreen(bool& PrevInside, int Index, std::vector<TPoint>& Points,
                                                const TDoublePoint& Pt, TDoublePoint& PrevPt, TPoint& Out) {
   const bool inside = InClipBox(Pt);
   if (Index == 0) PrevInside = inside;

@@ -54,7 +54,7 @@ public:
   // part in order with its unrounded screen offset Pt. Points holds what was stored so far (the
   // step may replace its last point or store the first); PrevInside and PrevPt carry the state.
   // Returns whether Out (Pt clipped and rounded) is to be stored next.
-  static bool ClipPolylineToScreen(bool& PrevInside, Integer Index, std::vector<TPoint>& Points,
+  static bool ClipPolylineToScreen(bool& PrevInside, int Index, std::vector<TPoint>& Points,
                                    const TDoublePoint& Pt, TDoublePoint& PrevPt, TPoint& Out);
   // Clips one projected ring to the screen box and appends it rounded to Points; returns the
   // number of points appended (0 when nothing of it lies in the box).

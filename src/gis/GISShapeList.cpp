@@ -11,7 +11,7 @@
 
 // ---- sub-lists ------------------------------------------------------------------------------
 
-TSVOShapeList* TSubShapeList::Items(Integer Index) const {
+TSVOShapeList* TSubShapeList::Items(int Index) const {
   return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr;
 }
 
@@ -22,27 +22,27 @@ void TSubShapeList::Add(TSVOShapeList* List) {
   List->FSubListKind = 1;
 }
 
-void TSubShapeList::Detach(Integer Index) {
+void TSubShapeList::Detach(int Index) {
   if (TSVOShapeList* l = Items(Index)) {
     l->FParentList = nullptr;
     l->FSubListKind = 0;
   }
 }
 
-Integer TSubShapeList::IndexOf(TSVOShapeList* List) const {
+int TSubShapeList::IndexOf(TSVOShapeList* List) const {
   const auto it = std::find(FItems.begin(), FItems.end(), List);
-  return it == FItems.end() ? -1 : Integer(it - FItems.begin());
+  return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
 
-void TSubShapeList::Move(Integer CurIndex, Integer NewIndex) {
+void TSubShapeList::Move(int CurIndex, int NewIndex) {
   if (CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count()) return;
   TSVOShapeList* l = FItems[size_t(CurIndex)];
   FItems.erase(FItems.begin() + CurIndex);
   FItems.insert(FItems.begin() + NewIndex, l);
 }
 
-Integer TSubShapeList::Remove(TSVOShapeList* List) {
-  const Integer i = IndexOf(List);
+int TSubShapeList::Remove(TSVOShapeList* List) {
+  const int i = IndexOf(List);
   if (i >= 0) {
     Detach(i);
     FItems.erase(FItems.begin() + i);
@@ -88,19 +88,19 @@ TSVORecords* TSVOShapeList::Records() const { return FDataFields->Records(); }
 
 TStringList* TSVOShapeList::FieldNames() { return FDataFields->FieldNames(); }
 
-Integer TSVOShapeList::Count() const { return Records()->Count(); }
+int TSVOShapeList::Count() const { return Records()->Count(); }
 
-TSVOShapeObject* TSVOShapeList::Shapes(Integer Index) const {
+TSVOShapeObject* TSVOShapeList::Shapes(int Index) const {
   CheckArrayIndex(Index);
   if (Index >= Count()) RaiseArrayBoundsError();
   return Records()->Records(Index)->Shape();
 }
 
-Integer TSVOShapeList::IndexOf(const TSVOShapeObject* Shape) const {
+int TSVOShapeList::IndexOf(const TSVOShapeObject* Shape) const {
   return Shape ? Records()->IndexOf(Shape->DataRecord()) : -1;
 }
 
-Integer TSVOShapeList::Add(TSVOShapeObject* Shape) {
+int TSVOShapeList::Add(TSVOShapeObject* Shape) {
   if (!Shape) {
     auto* blank = new TSVOShapeObject(this);
     blank->SetVisible(false);
@@ -111,7 +111,7 @@ Integer TSVOShapeList::Add(TSVOShapeObject* Shape) {
     Shape->SetShapeType(FShapeType);
   else if (Shape->ShapeType() != FShapeType)
     return -1;
-  const Integer index = Records()->AddRecord(Shape->DataRecord());
+  const int index = Records()->AddRecord(Shape->DataRecord());
   TSVOExtent e, mine;
   GetExtent(mine);
   TSVOCommonFunctions::UnionExtent(mine, Shape->Extent(), e);
@@ -144,13 +144,13 @@ TSVOShapeObject* TSVOShapeList::CopyShapeFrom(TSVOShapeList* SourceList, TSVOSha
   return copy;
 }
 
-void TSVOShapeList::Delete(Integer Index) {
+void TSVOShapeList::Delete(int Index) {
   TSVODataRecord* r = Records()->Records(Index);
   if (r && r->Shape()) delete r->Shape();
 }
 
-Integer TSVOShapeList::Remove(TSVOShapeObject* Shape) {
-  const Integer i = IndexOf(Shape);
+int TSVOShapeList::Remove(TSVOShapeObject* Shape) {
+  const int i = IndexOf(Shape);
   if (i < 0) return -1;
   delete Shape;
   return i;
@@ -163,7 +163,7 @@ void TSVOShapeList::Clear() {
   FSelection.clear();
   FSelectionCount = 0;
   TSVORecords* records = Records();
-  for (Integer i = records->TotalCount() - 1; i >= 0; --i) {
+  for (int i = records->TotalCount() - 1; i >= 0; --i) {
     if (i >= records->TotalCount()) continue;
     TSVOShapeObject* s = records->AllRecords(i)->Shape();
     if (s && s->ShapeList() == this) delete s;
@@ -177,7 +177,7 @@ void TSVOShapeList::GetExtent(TSVOExtent& Extent) {
   if (FExtentDirty) {
     FExtent = EmptyExtent;
     TSVORecords* records = Records();
-    for (Integer i = 0; i < records->Count(); ++i)
+    for (int i = 0; i < records->Count(); ++i)
       if (TSVOShapeObject* s = records->Records(i)->Shape()) TSVOCommonFunctions::UnionExtent(FExtent, s->Extent(), FExtent);
     FExtentDirty = false;
   }
@@ -207,12 +207,12 @@ bool TSVOShapeList::Draw() {
   try {
     OnDraw(this);
     if (!*alive) return false;
-    const Integer count = Count();
+    const int count = Count();
     if (count == 0 || !FImage || FView.ScaleY == 0 || !FCanvas) return false;
-    const Integer step = Integer(std::nearbyint(double(count) * FDisplayPercent / 100));
-    Integer counter = 0;
+    const int step = int(std::nearbyint(double(count) * FDisplayPercent / 100));
+    int counter = 0;
     TSVORecords* records = Records();
-    for (Integer i = 0; i < records->Count(); ++i) {
+    for (int i = 0; i < records->Count(); ++i) {
       ++counter;
       TSVOShapeObject* s = records->Records(i)->Shape();
       if (!s || s->SelectionSlot() >= 0) continue;  // the selected ones come last
@@ -228,7 +228,7 @@ bool TSVOShapeList::Draw() {
       if (!*alive) return false;
     }
     if (FShowLabels)
-      for (Integer i = 0; i < records->Count(); ++i)
+      for (int i = 0; i < records->Count(); ++i)
         if (TSVOShapeObject* s = records->Records(i)->Shape()) s->DrawLabels(FCanvas, FView);
     return true;
   } catch (const std::exception&) {
@@ -245,20 +245,20 @@ void TSVOShapeList::DrawInExtent(const TSVOExtent& Extent, TSVOExtent& DrawnExte
   DrawnExtent = Extent;
   if (!FVisible) return;
   TSVORecords* records = Records();
-  for (Integer i = records->Count() - 1; i >= 0; --i) {
+  for (int i = records->Count() - 1; i >= 0; --i) {
     TSVOShapeObject* s = records->Records(i)->Shape();
     if (!s || !s->InExtent(Extent)) continue;
     DrawShape(s);
     TSVOCommonFunctions::UnionExtent(DrawnExtent, s->Extent(), DrawnExtent);
   }
   if (FShowLabels)
-    for (Integer i = 0; i < records->Count(); ++i) {
+    for (int i = 0; i < records->Count(); ++i) {
       TSVOShapeObject* s = records->Records(i)->Shape();
       if (s && s->InExtent(DrawnExtent)) s->DrawLabels(FCanvas, FView);
     }
 }
 
-Integer TSVOShapeList::Blink(Integer Index, Integer Count, Integer DelayMs, bool Select) {
+int TSVOShapeList::Blink(int Index, int Count, int DelayMs, bool Select) {
   TSVODataRecord* r = Records()->Records(Index);
   TSVOShapeObject* s = r ? r->Shape() : nullptr;
   if (!s || !s->Visible() || !FImage) return -1;
@@ -276,20 +276,20 @@ Integer TSVOShapeList::Blink(Integer Index, Integer Count, Integer DelayMs, bool
 // ---- selection ----------------------------------------------------------------------------
 
 void TSVOShapeList::AddToSelection(TSVOShapeObject* Shape) {
-  Shape->SetSelectionSlot(Integer(FSelection.size()));
+  Shape->SetSelectionSlot(int(FSelection.size()));
   FSelection.push_back(Shape);
   ++FSelectionCount;
 }
 
 void TSVOShapeList::RemoveFromSelection(TSVOShapeObject* Shape) {
-  const Integer slot = Shape->SelectionSlot();
-  if (slot < 0 || slot >= Integer(FSelection.size()) || FSelection[size_t(slot)] != Shape) return;
+  const int slot = Shape->SelectionSlot();
+  if (slot < 0 || slot >= int(FSelection.size()) || FSelection[size_t(slot)] != Shape) return;
   FSelection[size_t(slot)] = nullptr;
   Shape->SetSelectionSlot(-1);
   --FSelectionCount;
   if (FSelectionCount == 0)
     FSelection.clear();
-  else if (Integer(FSelection.size()) > 2 * FSelectionCount + 16)
+  else if (int(FSelection.size()) > 2 * FSelectionCount + 16)
     CompactSelection();
 }
 
@@ -297,7 +297,7 @@ void TSVOShapeList::CompactSelection() {
   size_t j = 0;
   for (TSVOShapeObject* s : FSelection)
     if (s) {
-      s->SetSelectionSlot(Integer(j));
+      s->SetSelectionSlot(int(j));
       FSelection[j++] = s;
     }
   FSelection.resize(j);
@@ -317,7 +317,7 @@ TSVOShapeObject* TSVOShapeList::LastSelected() const {
   return nullptr;
 }
 
-Integer TSVOShapeList::Select(Integer Index) {
+int TSVOShapeList::Select(int Index) {
   TSVODataRecord* r = Records()->Records(Index);
   TSVOShapeObject* s = r ? r->Shape() : nullptr;
   if (!s || s->ShapeType() == stNull) return -1;
@@ -328,7 +328,7 @@ Integer TSVOShapeList::Select(Integer Index) {
   return Index;
 }
 
-void TSVOShapeList::Deselect(Integer Index) {
+void TSVOShapeList::Deselect(int Index) {
   TSVODataRecord* r = Records()->Records(Index);
   if (r && r->Shape() && r->Shape()->Selected()) DeselectShape(r->Shape());
 }
@@ -345,7 +345,7 @@ bool TSVOShapeList::DeselectShape(TSVOShapeObject* Shape) {
 
 void TSVOShapeList::ResetShapes() {
   TSVORecords* records = Records();
-  for (Integer i = 0; i < records->Count(); ++i) {
+  for (int i = 0; i < records->Count(); ++i) {
     TSVOShapeObject* s = records->Records(i)->Shape();
     if (!s) continue;
     s->SetStyles(FStyles.get());
@@ -359,19 +359,19 @@ void TSVOShapeList::ShapeDestroyed(TSVOShapeObject* Shape) {
   if (FImage) FImage->ShapeDestroyed(Shape);
 }
 
-void TSVOShapeList::SetDisplayPercent(Integer Value) {
+void TSVOShapeList::SetDisplayPercent(int Value) {
   FDisplayPercent = Value;
   FProgressive = Value > 0;
 }
 
 // ---- finding ------------------------------------------------------------------------------
 
-double TSVOShapeList::FindShape(Integer& Index, double X, double Y) { return FindShapeInRange(Index, X, Y, -1, 0); }
+double TSVOShapeList::FindShape(int& Index, double X, double Y) { return FindShapeInRange(Index, X, Y, -1, 0); }
 
-double TSVOShapeList::FindShapeInRange(Integer& Index, double X, double Y, Integer First, Integer Last) {
+double TSVOShapeList::FindShapeInRange(int& Index, double X, double Y, int First, int Last) {
   Index = -1;
   TSVORecords* records = Records();
-  const Integer count = records->Count();
+  const int count = records->Count();
   if (First < 0 || Last <= 0) {
     First = 0;
     Last = count - 1;
@@ -379,11 +379,16 @@ double TSVOShapeList::FindShapeInRange(Integer& Index, double X, double Y, Integ
   if (count == 0 || First >= count) return -1;
   Last = std::min(Last, count - 1);
   double best = std::numeric_limits<double>::infinity();
+  // The shapes of a typed list are of its class (untyped placeholders are skipped by type).
+  auto shapeAt = [records](int i, TSVOShapeType type) -> TSVOShapeObject* {
+    TSVOShapeObject* s = records->Records(i)->Shape();
+    return s && s->ShapeType() == type && s->Visible() ? s : nullptr;
+  };
   switch (FShapeType) {
     case stPoint:
-      for (Integer i = First; i <= Last; ++i) {
-        auto* s = dynamic_cast<TSVOPointShape*>(records->Records(i)->Shape());
-        if (!s || !s->Visible()) continue;
+      for (int i = First; i <= Last; ++i) {
+        auto* s = static_cast<TSVOPointShape*>(shapeAt(i, stPoint));
+        if (!s) continue;
         const double d = std::hypot(s->Position().X - X, s->Position().Y - Y);
         if (d < best) {
           best = d;
@@ -392,18 +397,18 @@ double TSVOShapeList::FindShapeInRange(Integer& Index, double X, double Y, Integ
       }
       return Index < 0 ? -1 : best;
     case stLine:
-      for (Integer i = First; i <= Last; ++i) {
-        auto* s = dynamic_cast<TSVOLineShape*>(records->Records(i)->Shape());
-        if (!s || !s->Visible()) continue;
+      for (int i = First; i <= Last; ++i) {
+        auto* s = static_cast<TSVOLineShape*>(shapeAt(i, stLine));
+        if (!s) continue;
         // A line whose extent lies farther than the best distance so far cannot win.
-        const TSVOExtent e = s->Extent();
+        const TSVOExtent& e = s->ExtentRef();
         const double dx = std::max({e.minX - X, 0.0, X - e.maxX}), dy = std::max({e.minY - Y, 0.0, Y - e.maxY});
-        if (std::hypot(dx, dy) > best) continue;
-        for (Integer p = 0; p < s->Parts()->Count(); ++p) {
+        if (dx * dx + dy * dy > best * best) continue;
+        for (int p = 0; p < s->Parts()->Count(); ++p) {
           TSVOShapePointArray* part = s->Parts()->Part(p);
-          for (Integer k = 0; k + 1 < part->Count(); ++k) {
-            const double d = TSVOShapeFunctions::DistanceToSegment({part->At(k).X, part->At(k).Y},
-                                                                   {part->At(k + 1).X, part->At(k + 1).Y}, X, Y);
+          const TShapePoint* pts = part->Points();
+          for (int k = 0; k + 1 < part->Count(); ++k) {
+            const double d = TSVOShapeFunctions::DistanceToSegment({pts[k].X, pts[k].Y}, {pts[k + 1].X, pts[k + 1].Y}, X, Y);
             if (d < best) {
               best = d;
               Index = i;
@@ -413,8 +418,8 @@ double TSVOShapeList::FindShapeInRange(Integer& Index, double X, double Y, Integ
       }
       return Index < 0 ? -1 : best;
     case stPolygon:
-      for (Integer i = First; i <= Last; ++i) {
-        auto* s = dynamic_cast<TSVOPolygonShape*>(records->Records(i)->Shape());
+      for (int i = First; i <= Last; ++i) {
+        auto* s = static_cast<TSVOPolygonShape*>(shapeAt(i, stPolygon));
         if (s && s->ContainsPoint(X, Y)) {
           Index = i;
           break;

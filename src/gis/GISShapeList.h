@@ -34,16 +34,16 @@ class TSubShapeList : public TObject {
 public:
   explicit TSubShapeList(TSVOShapeList* Owner) : FOwner(Owner) {}
   TSVOShapeList* Owner() const { return FOwner; }
-  Integer Count() const { return Integer(FItems.size()); }
-  TSVOShapeList* Items(Integer Index) const;  // nil for an empty slot
+  int Count() const { return int(FItems.size()); }
+  TSVOShapeList* Items(int Index) const;  // nil for an empty slot
   // Appends and makes the owner the child's parent.
   void Add(TSVOShapeList* List);
-  void Detach(Integer Index);
-  Integer IndexOf(TSVOShapeList* List) const;
+  void Detach(int Index);
+  int IndexOf(TSVOShapeList* List) const;
   TSVOShapeList* Last() const { return FItems.empty() ? nullptr : FItems.back(); }
-  void Move(Integer CurIndex, Integer NewIndex);
+  void Move(int CurIndex, int NewIndex);
   // Clears the child's parent when found; returns the new last index.
-  Integer Remove(TSVOShapeList* List);
+  int Remove(TSVOShapeList* List);
   // Detaches and frees every child, last first.
   void Clear();
 
@@ -61,17 +61,17 @@ public:
 
   // Adds a shape made without an owner (nil: a new untyped, invisible shape); -1 when its type
   // differs from the list's. Returns its index.
-  Integer Add(TSVOShapeObject* Shape);
+  int Add(TSVOShapeObject* Shape);
   // A new shape of the list's type on the list (nil for stNull, after adding an untyped one).
   TSVOShapeObject* NewShape();
   // A copy (record values, style and geometry) of Shape of SourceList.
   TSVOShapeObject* CopyShapeFrom(TSVOShapeList* SourceList, TSVOShapeObject* Shape);
-  Integer Count() const;
+  int Count() const;
   // Raises the array range or bounds error for a bad index; nil for a record without a shape.
-  TSVOShapeObject* Shapes(Integer Index) const;
-  Integer IndexOf(const TSVOShapeObject* Shape) const;
-  void Delete(Integer Index);
-  Integer Remove(TSVOShapeObject* Shape);
+  TSVOShapeObject* Shapes(int Index) const;
+  int IndexOf(const TSVOShapeObject* Shape) const;
+  void Delete(int Index);
+  int Remove(TSVOShapeObject* Shape);
   // Frees every shape of the list; the type stays, the extent becomes empty.
   void Clear();
 
@@ -88,22 +88,22 @@ public:
   void DrawShape(TSVOShapeObject* Shape);
   // Redraws the shapes whose extent meets Extent (last first), widening DrawnExtent by them.
   void DrawInExtent(const TSVOExtent& Extent, TSVOExtent& DrawnExtent);
-  Integer Blink(Integer Index, Integer Count, Integer DelayMs, bool Select);
+  int Blink(int Index, int Count, int DelayMs, bool Select);
 
-  Integer Select(Integer Index);
-  Integer SelectShape(TSVOShapeObject* Shape) { return Select(IndexOf(Shape)); }
-  void Deselect(Integer Index);
+  int Select(int Index);
+  int SelectShape(TSVOShapeObject* Shape) { return Select(IndexOf(Shape)); }
+  void Deselect(int Index);
   bool DeselectShape(TSVOShapeObject* Shape);
   TSVOShapeObject* LastSelected() const;
   // The selected shapes in selection order.
   std::vector<TSVOShapeObject*> Selection() const;
-  Integer SelectionCount() const { return FSelectionCount; }
+  int SelectionCount() const { return FSelectionCount; }
   void ResetShapes();
 
   // The nearest shape to (X, Y) by the list's type: Index and the distance (-1 for polygons,
   // whose hit is the first containing shape, and when nothing applies).
-  double FindShape(Integer& Index, double X, double Y);
-  double FindShapeInRange(Integer& Index, double X, double Y, Integer First, Integer Last);
+  double FindShape(int& Index, double X, double Y);
+  double FindShapeInRange(int& Index, double X, double Y, int First, int Last);
 
   double AreaDivisor() const { return FAreaDivisor; }
   void SetAreaDivisor(double Value) { FAreaDivisor = Value; }
@@ -114,11 +114,11 @@ public:
   TSVORecords* Records() const;
   TStringList* FieldNames();
   TFileParameters* FileParameters() const { return FFileParameters.get(); }
-  Integer DisplayPercent() const { return FDisplayPercent; }
-  void SetDisplayPercent(Integer Value);
+  int DisplayPercent() const { return FDisplayPercent; }
+  void SetDisplayPercent(int Value);
   bool Progressive() const { return FProgressive; }
-  Integer PointRecordCount() const { return FPointRecordCount; }
-  void SetPointRecordCount(Integer Value) { FPointRecordCount = Value; }
+  int PointRecordCount() const { return FPointRecordCount; }
+  void SetPointRecordCount(int Value) { FPointRecordCount = Value; }
   TSVOViewParams& View() { return FView; }
   bool ShowLabels() const { return FShowLabels; }
   void SetShowLabels(bool Value) { FShowLabels = Value; }
@@ -126,7 +126,7 @@ public:
   TSVOStrataVars* StrataVars() const { return FStrataVars.get(); }
   TSVOShapeOverlap* Overlap() const { return FOverlap.get(); }
   TSubShapeList* SubLists() const { return FSubLists.get(); }
-  TSVOShapeList* SubList(Integer Index) const { return FSubLists->Items(Index); }
+  TSVOShapeList* SubList(int Index) const { return FSubLists->Items(Index); }
   Byte SubListKind() const { return FSubListKind; }
   TSVOShapeList* ParentList() const { return FParentList; }
   // nil leaves the parent; a new parent takes the list among its children.
@@ -164,12 +164,12 @@ private:
   TObject* FDataControl = nullptr;
   TSVODataFields* FDataFields = nullptr;
   bool FOwnsDataFields = true;
-  Integer FDisplayPercent = 0;
+  int FDisplayPercent = 0;
   std::unique_ptr<TFileParameters> FFileParameters;
   std::vector<TSVOShapeObject*> FSelection;  // in order, with holes (nil) left by removals
-  Integer FSelectionCount = 0;
+  int FSelectionCount = 0;
   bool FProgressive = false;
-  Integer FPointRecordCount = 0;
+  int FPointRecordCount = 0;
   TSVOShapeList* FParentList = nullptr;
   bool FExtentDirty = true;
   TSVOViewParams FView;

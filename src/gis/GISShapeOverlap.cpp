@@ -32,15 +32,15 @@ bool TSVOShapeConstructor::IsClosedRing(const TSVOShapePointArray& Ring) {
 }
 
 void TSVOShapeConstructor::RemoveDuplicatePoints(TSVOShapePointArray& Ring) {
-  for (Integer i = Ring.Count() - 1; i >= 1; --i)
+  for (int i = Ring.Count() - 1; i >= 1; --i)
     if (SamePoint(XY(Ring.At(i)), XY(Ring.At(i - 1)))) Ring.Delete(i);
 }
 
-Integer TSVOShapeConstructor::LeftmostVertex(const TSVOShapePointArray& Ring) {
+int TSVOShapeConstructor::LeftmostVertex(const TSVOShapePointArray& Ring) {
   // The lowest of the leftmost points: its neighbours cannot both lie on its vertical, so the
   // turn there tells the orientation.
-  Integer k = 0;
-  for (Integer i = 1; i < Ring.Count(); ++i) {
+  int k = 0;
+  for (int i = 1; i < Ring.Count(); ++i) {
     const TShapePoint &p = Ring.At(i), &q = Ring.At(k);
     if (p.X < q.X || (p.X == q.X && p.Y < q.Y)) k = i;
   }
@@ -48,9 +48,9 @@ Integer TSVOShapeConstructor::LeftmostVertex(const TSVOShapePointArray& Ring) {
 }
 
 bool TSVOShapeConstructor::IsCounterClockwise(const TSVOShapePointArray& Ring) {
-  const Integer n = Ring.Count();
+  const int n = Ring.Count();
   if (n < 3) return true;
-  const Integer k = LeftmostVertex(Ring);
+  const int k = LeftmostVertex(Ring);
   const TShapePoint& p = Ring.At(k);
   const TShapePoint& a = Ring.At(k == 0 ? n - 2 : k - 1);
   const TShapePoint& b = Ring.At(k == n - 1 ? 1 : k + 1);
@@ -63,9 +63,9 @@ void TSVOShapeConstructor::NormalizeRing(TSVOShapePointArray& Ring) {
   if (!IsCounterClockwise(Ring)) Ring.Reverse();
 }
 
-void TSVOShapeConstructor::AppendPoints(TSVOShapePointArray& Dest, const TSVOShapePointArray& Source, Integer Count,
-                                        Integer& DestCount) {
-  for (Integer i = 0; i < Count && i < Source.Count(); ++i) {
+void TSVOShapeConstructor::AppendPoints(TSVOShapePointArray& Dest, const TSVOShapePointArray& Source, int Count,
+                                        int& DestCount) {
+  for (int i = 0; i < Count && i < Source.Count(); ++i) {
     if (i > 0 && SamePoint(XY(Source.At(i)), XY(Source.At(i - 1)))) continue;
     Dest.SetItem(DestCount++, Source.At(i));
   }
@@ -80,7 +80,7 @@ double TSVOShapeConstructor::TurnAngle(const TDoublePoint& A, const TDoublePoint
 bool TSVOShapeConstructor::BuildLines(TSVOShapeList* List, TSVOShapePointArrayList& Pieces, TGraphicStyles* Styles,
                                       std::vector<TSVOShapeObject*>* Made) {
   bool made = false;
-  for (Integer i = 0; i < Pieces.Count(); ++i) {
+  for (int i = 0; i < Pieces.Count(); ++i) {
     auto* line = new TSVOLineShape(List);
     auto* part = new TSVOShapePointArray();
     part->CopyArray(*Pieces.Part(i));
@@ -94,12 +94,12 @@ bool TSVOShapeConstructor::BuildLines(TSVOShapeList* List, TSVOShapePointArrayLi
 
 bool TSVOShapeConstructor::BuildPolygons(TSVOShapeList* List, TSVOShapePointArrayList& Pieces, TGraphicStyles* Styles,
                                          std::vector<TSVOShapeObject*>* Made) {
-  const Integer n = Pieces.Count();
+  const int n = Pieces.Count();
   if (n == 0) return false;
   std::vector<bool> used(size_t(n), false);
   TSVOPolygonShape* polygon = nullptr;
-  auto startRing = [&](std::unique_ptr<TSVOShapePointArray>& ring, Integer& count) -> bool {
-    for (Integer i = 0; i < n; ++i)
+  auto startRing = [&](std::unique_ptr<TSVOShapePointArray>& ring, int& count) -> bool {
+    for (int i = 0; i < n; ++i)
       if (!used[size_t(i)]) {
         used[size_t(i)] = true;
         ring = CopyPart(*Pieces.Part(i));
@@ -109,23 +109,23 @@ bool TSVOShapeConstructor::BuildPolygons(TSVOShapeList* List, TSVOShapePointArra
     return false;
   };
   std::unique_ptr<TSVOShapePointArray> ring;
-  Integer count = 0;
+  int count = 0;
   if (!startRing(ring, count)) return false;
   for (;;) {
     if (count == 0) break;
     const TDoublePoint last = XY(ring->At(count - 1));
-    Integer chosen = -1;
+    int chosen = -1;
     bool reversed = false;
     if (JoinByAngle && count >= 2) {
       // Among the pieces that continue the ring here, the one turning least.
       const TDoublePoint dir{last.X - ring->At(count - 2).X, last.Y - ring->At(count - 2).Y};
       double bestTurn = 1e300;
-      for (Integer i = 0; i < n; ++i) {
+      for (int i = 0; i < n; ++i) {
         if (used[size_t(i)]) continue;
         TSVOShapePointArray* p = Pieces.Part(i);
         if (p->Count() < 2) continue;
         for (int end = 0; end < 2; ++end) {
-          const Integer a = end == 0 ? 0 : p->Count() - 1, b = end == 0 ? 1 : p->Count() - 2;
+          const int a = end == 0 ? 0 : p->Count() - 1, b = end == 0 ? 1 : p->Count() - 2;
           if (!SamePoint(XY(p->At(a)), last)) continue;
           const TDoublePoint next{p->At(b).X - p->At(a).X, p->At(b).Y - p->At(a).Y};
           const double cross = dir.X * next.Y - dir.Y * next.X;
@@ -138,7 +138,7 @@ bool TSVOShapeConstructor::BuildPolygons(TSVOShapeList* List, TSVOShapePointArra
         }
       }
     } else {
-      for (Integer i = 0; i < n && chosen < 0; ++i) {
+      for (int i = 0; i < n && chosen < 0; ++i) {
         if (used[size_t(i)]) continue;
         TSVOShapePointArray* p = Pieces.Part(i);
         if (p->Count() == 0) continue;
@@ -233,12 +233,12 @@ bool TSVOShapeOverlap::ShapesInRect(const TSVOExtent& Rect) {
   TSVORecords* records = source->Records();
   bool found = false;
   UInt64 lastPump = 0;
-  for (Integer i = 0; i < records->Count(); ++i) {
+  for (int i = 0; i < records->Count(); ++i) {
     TSVOShapeObject* s = records->Records(i)->Shape();
     if (s && OverlapShapes(s, &rect)) found = true;
     // Between shapes the window stays alive; a list freed or changed meanwhile ends the search.
     if (GetTickCount64() - lastPump >= 50) {
-      const Integer stamp = records->Stamp();
+      const int stamp = records->Stamp();
       Application().ProcessMessages();
       lastPump = GetTickCount64();
       if (!*alive) return found;
@@ -327,31 +327,31 @@ bool TSVOShapeOverlap::FindCrossings(TSVOShapeObject* A, TSVOShapeObject* B, TSV
   auto* bPolygon = dynamic_cast<TSVOPolygonShape*>(B);
   // Normalised copies: the shapes themselves keep their points, order and caches.
   std::vector<std::unique_ptr<TSVOShapePointArray>> partsA, partsB;
-  for (Integer i = 0; i < a->Parts()->Count(); ++i) {
+  for (int i = 0; i < a->Parts()->Count(); ++i) {
     partsA.push_back(CopyPart(*a->Parts()->Part(i)));
     NormalizeRing(*partsA.back());
   }
-  for (Integer j = 0; j < b->Parts()->Count(); ++j) {
+  for (int j = 0; j < b->Parts()->Count(); ++j) {
     partsB.push_back(CopyPart(*b->Parts()->Part(j)));
     NormalizeRing(*partsB.back());
   }
   std::vector<TIntersectGroup> crossings;
-  std::vector<Integer> whole;
-  for (Integer i = 0; i < Integer(partsA.size()); ++i) {
+  std::vector<int> whole;
+  for (int i = 0; i < int(partsA.size()); ++i) {
     const TSVOShapePointArray& pa = *partsA[size_t(i)];
-    const Integer na = pa.Count();
+    const int na = pa.Count();
     bool crossed = false;
-    for (Integer j = 0; j < Integer(partsB.size()); ++j) {
+    for (int j = 0; j < int(partsB.size()); ++j) {
       const TSVOShapePointArray& pb = *partsB[size_t(j)];
-      const Integer nb = pb.Count();
+      const int nb = pb.Count();
       // Parts whose extents are apart cannot cross.
       if (na < 2 || nb < 2 || !ExtentsMeet(partsA[size_t(i)]->GetExtent(), partsB[size_t(j)]->GetExtent())) continue;
-      auto pA = [&](Integer k) { return XY(pa.At(k >= na ? 1 : k)); };
-      auto pB = [&](Integer m) { return XY(pb.At(m >= nb ? 1 : m)); };
-      for (Integer k = 0; k + 1 < na; ++k) {
+      auto pA = [&](int k) { return XY(pa.At(k >= na ? 1 : k)); };
+      auto pB = [&](int m) { return XY(pb.At(m >= nb ? 1 : m)); };
+      for (int k = 0; k + 1 < na; ++k) {
         TSVOSegment sa;
         MakeSegment(pA(k), pA(k + 1), sa);
-        for (Integer m = 0; m + 1 < nb; ++m) {
+        for (int m = 0; m + 1 < nb; ++m) {
           const bool touching = SamePoint(pA(k), pB(m)) || SamePoint(pA(k), pB(m + 1)) || SamePoint(pA(k + 1), pB(m)) ||
                                 (SamePoint(pA(k + 1), pB(m + 1)) && SamePoint(pA(k + 2), pB(m)) && SamePoint(pA(k), pB(m + 2)));
           if (touching) continue;
@@ -377,14 +377,14 @@ bool TSVOShapeOverlap::FindCrossings(TSVOShapeObject* A, TSVOShapeObject* B, TSV
     }
     if (!crossed && bPolygon && na > 0) {
       bool inside = true;
-      for (Integer k = 0; k < na && inside; ++k) inside = bPolygon->ContainsPoint(pa.At(k).X, pa.At(k).Y);
+      for (int k = 0; k < na && inside; ++k) inside = bPolygon->ContainsPoint(pa.At(k).X, pa.At(k).Y);
       bool take = false;
       if (FMode != 5) {
         take = inside;
       } else if (!inside) {
         take = true;
         if (Pieces)
-          for (Integer p = 0; p < Pieces->Count() && take; ++p) take = !Pieces->Part(p)->SameExtent(partsA[size_t(i)]->GetExtent());
+          for (int p = 0; p < Pieces->Count() && take; ++p) take = !Pieces->Part(p)->SameExtent(partsA[size_t(i)]->GetExtent());
       }
       if (take) {
         if (!FCreateResult) return true;
@@ -394,7 +394,7 @@ bool TSVOShapeOverlap::FindCrossings(TSVOShapeObject* A, TSVOShapeObject* B, TSV
   }
   if (crossings.size() > 1) ExtractPieces(crossings, partsA, Pieces, B);
   if (Pieces)
-    for (Integer i : whole) Pieces->Add(CopyPart(*partsA[size_t(i)]).release());
+    for (int i : whole) Pieces->Add(CopyPart(*partsA[size_t(i)]).release());
   return !crossings.empty() || !whole.empty();
 }
 
@@ -414,7 +414,7 @@ void TSVOShapeOverlap::ExtractPieces(std::vector<TIntersectGroup>& Crossings,
   auto* bPolygon = dynamic_cast<TSVOPolygonShape*>(B);
   auto* bMany = dynamic_cast<TSVOManyPointsShape*>(B);
   std::unique_ptr<TSVOShapePointArray> piece;
-  Integer count = 0, start = 0, part = -1;
+  int count = 0, start = 0, part = -1;
   bool inside = false;
   auto addPiece = [&]() {
     if (count > 1 && Pieces) {
@@ -428,8 +428,8 @@ void TSVOShapeOverlap::ExtractPieces(std::vector<TIntersectGroup>& Crossings,
     if (!piece) piece = std::make_unique<TSVOShapePointArray>();
     piece->SetItem(count++, pt);
   };
-  auto appendRange = [&](const TSVOShapePointArray& p, Integer from, Integer to) {
-    for (Integer k = std::max<Integer>(from, 0); k <= to && k < p.Count(); ++k) append(p.At(k));
+  auto appendRange = [&](const TSVOShapePointArray& p, int from, int to) {
+    for (int k = std::max<int>(from, 0); k <= to && k < p.Count(); ++k) append(p.At(k));
   };
   // An inside piece that holds only its entry crossing takes the rest of its part.
   auto finishPart = [&]() {

@@ -25,14 +25,14 @@ public:
   static bool IsClosedRing(const TSVOShapePointArray& Ring);
   static void RemoveDuplicatePoints(TSVOShapePointArray& Ring);
   // The lowest of the points with the smallest x (ties keep the earlier index).
-  static Integer LeftmostVertex(const TSVOShapePointArray& Ring);
+  static int LeftmostVertex(const TSVOShapePointArray& Ring);
   static bool IsCounterClockwise(const TSVOShapePointArray& Ring);
   // Drops repeated points and makes the ring counter-clockwise.
   static void NormalizeRing(TSVOShapePointArray& Ring);
   // Appends the first Count points of Source to Dest from DestCount on, skipping a point equal
   // to its predecessor in Source.
-  static void AppendPoints(TSVOShapePointArray& Dest, const TSVOShapePointArray& Source, Integer Count,
-                           Integer& DestCount);
+  static void AppendPoints(TSVOShapePointArray& Dest, const TSVOShapePointArray& Source, int Count,
+                           int& DestCount);
   static double TurnAngle(const TDoublePoint& A, const TDoublePoint& B);
 
   // One line per piece on List (each with a copy of Styles); true when one was made.
@@ -45,9 +45,9 @@ public:
 
 // One boundary crossing (a value).
 struct TIntersectGroup {
-  Integer PartA = 0;    // part of the shape being cut
-  Integer PartB = 0;    // part of the other shape
-  Integer Segment = 0;  // segment of part A (point Segment to Segment + 1)
+  int PartA = 0;    // part of the shape being cut
+  int PartB = 0;    // part of the other shape
+  int Segment = 0;  // segment of part A (point Segment to Segment + 1)
   TDoublePoint Crossing;
   TDoublePoint SegmentStart;
   TDoublePoint SegmentEnd;

@@ -8,7 +8,7 @@
 #include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeList.h"
 
-TSVOShapePointArray::TSVOShapePointArray(Integer Count) : TSVOCustomArray(32) { SetCount(Count); }
+TSVOShapePointArray::TSVOShapePointArray(int Count) : TSVOCustomArray(32) { SetCount(Count); }
 
 void TSVOShapePointArray::ItemsChanged() {
   FAreaValid = false;
@@ -17,24 +17,24 @@ void TSVOShapePointArray::ItemsChanged() {
   FExtentDirty = true;
 }
 
-void TSVOShapePointArray::GetItem(Integer Index, TShapePoint& Point) const {
+void TSVOShapePointArray::GetItem(int Index, TShapePoint& Point) const {
   CheckRead(Index);
   std::memcpy(&Point, ItemPtr(Index), sizeof Point);
 }
 
-TDoublePoint TSVOShapePointArray::GetPoint(Integer Index) const {
+TDoublePoint TSVOShapePointArray::GetPoint(int Index) const {
   TShapePoint p;
   GetItem(Index, p);
   return TDoublePoint{p.X, p.Y};
 }
 
-void TSVOShapePointArray::SetItem(Integer Index, const TShapePoint& Point) {
+void TSVOShapePointArray::SetItem(int Index, const TShapePoint& Point) {
   PrepareWrite(Index);
   std::memcpy(ItemPtr(Index), &Point, sizeof Point);
   ItemsChanged();
 }
 
-void TSVOShapePointArray::SetPoint(Integer Index, const TDoublePoint& P) {
+void TSVOShapePointArray::SetPoint(int Index, const TDoublePoint& P) {
   PrepareWrite(Index);
   auto* item = reinterpret_cast<TShapePoint*>(ItemPtr(Index));
   item->X = P.X;
@@ -42,12 +42,12 @@ void TSVOShapePointArray::SetPoint(Integer Index, const TDoublePoint& P) {
   ItemsChanged();
 }
 
-void TSVOShapePointArray::Insert(Integer Index) {
+void TSVOShapePointArray::Insert(int Index) {
   TSVOCustomArray::Insert(Index);
   ItemsChanged();
 }
 
-Integer TSVOShapePointArray::Insert(Integer Index, const TShapePoint& Point) {
+int TSVOShapePointArray::Insert(int Index, const TShapePoint& Point) {
   CheckArrayIndex(Index);
   if (Index <= Count()) {
     TSVOCustomArray::Insert(Index);
@@ -59,12 +59,12 @@ Integer TSVOShapePointArray::Insert(Integer Index, const TShapePoint& Point) {
   return Count();
 }
 
-Integer TSVOShapePointArray::InsertPoint(Integer Index, const TDoublePoint& P) {
+int TSVOShapePointArray::InsertPoint(int Index, const TDoublePoint& P) {
   return Insert(Index, TShapePoint{P.X, P.Y, 0, 0});
 }
 
 void TSVOShapePointArray::Append(const TShapePoint& Point) {
-  const Integer n = Count();
+  const int n = Count();
   const bool extentKept = !FExtentDirty && n > 0;
   const bool lengthKept = FLengthValid;
   TShapePoint last{};
@@ -87,13 +87,13 @@ void TSVOShapePointArray::Append(const TShapePoint& Point) {
 
 const TSVOExtent& TSVOShapePointArray::GetExtent() {
   if (FExtentDirty) {
-    const Integer n = Count();
+    const int n = Count();
     if (n == 0) {
       FExtent = EmptyExtent;
     } else {
       const TShapePoint* p = Points();
       FExtent = TSVOExtent{p[0].X, p[0].Y, p[0].X, p[0].Y};
-      for (Integer i = 1; i < n; ++i) {
+      for (int i = 1; i < n; ++i) {
         FExtent.minX = std::min(FExtent.minX, p[i].X);
         FExtent.minY = std::min(FExtent.minY, p[i].Y);
         FExtent.maxX = std::max(FExtent.maxX, p[i].X);
@@ -112,18 +112,18 @@ bool TSVOShapePointArray::SameExtent(const TSVOExtent& E) {
 }
 
 bool TSVOShapePointArray::IsClosed() const {
-  const Integer n = Count();
+  const int n = Count();
   if (n == 0) return false;
   return std::fabs(At(0).X - At(n - 1).X) < GeoTolerance && std::fabs(At(0).Y - At(n - 1).Y) < GeoTolerance;
 }
 
 double TSVOShapePointArray::Area() {
   if (FAreaValid) return FArea;
-  const Integer n = Count();
+  const int n = Count();
   if (n == 0 || !IsClosed()) return 0;  // an open ring: no walk, nothing cached
   const TShapePoint* p = Points();
   double sum = 0;
-  for (Integer i = 0; i + 1 < n; ++i) sum += p[i].X * p[i + 1].Y - p[i + 1].X * p[i].Y;
+  for (int i = 0; i + 1 < n; ++i) sum += p[i].X * p[i + 1].Y - p[i + 1].X * p[i].Y;
   FArea = sum / 2;
   FAreaValid = true;
   return FArea;
@@ -131,10 +131,10 @@ double TSVOShapePointArray::Area() {
 
 double TSVOShapePointArray::Length() {
   if (FLengthValid) return FLength;
-  const Integer n = Count();
+  const int n = Count();
   const TShapePoint* p = Points();
   double c = 0;
-  for (Integer i = 0; i + 1 < n; ++i) c += std::hypot(p[i + 1].X - p[i].X, p[i + 1].Y - p[i].Y);
+  for (int i = 0; i + 1 < n; ++i) c += std::hypot(p[i + 1].X - p[i].X, p[i + 1].Y - p[i].Y);
   FLength = c;
   FLengthValid = true;
   return FLength;
@@ -144,7 +144,7 @@ void TSVOShapePointArray::ComputeLabel() {
   FLabelPoint = TDoublePoint{0, 0};
   FLabelAngle = 0;
   FLabelValid = true;
-  const Integer n = Count();
+  const int n = Count();
   if (n == 0) return;
   const TShapePoint* p = Points();
   if (IsClosed()) {
@@ -152,7 +152,7 @@ void TSVOShapePointArray::ComputeLabel() {
     const double area = Area();
     if (std::fabs(area) > 0) {
       double sx = 0, sy = 0;
-      for (Integer i = 1; i <= n - 3; ++i) {
+      for (int i = 1; i <= n - 3; ++i) {
         const TShapePoint &a = p[0], &b = p[i], &c = p[i + 1];
         const double t = ((a.X * b.Y - b.X * a.Y) + (b.X * c.Y - c.X * b.Y) + (c.X * a.Y - a.X * c.Y)) / 2;
         sx += t * (a.X + b.X + c.X) / 3;
@@ -164,13 +164,13 @@ void TSVOShapePointArray::ComputeLabel() {
   }
   // An open line: the middle of the segment where half the length is reached, at or after
   // the middle segment.
-  const Integer segments = n - 1;
+  const int segments = n - 1;
   FLabelPoint = TDoublePoint{p[0].X, p[0].Y};
   const double half = Length() / 2;
-  const Integer m = (segments - 1) / 2;
+  const int m = (segments - 1) / 2;
   double c = 0;
-  Integer k = -1;
-  for (Integer i = 0; i < segments; ++i) {
+  int k = -1;
+  for (int i = 0; i < segments; ++i) {
     c += std::hypot(p[i + 1].X - p[i].X, p[i + 1].Y - p[i].Y);
     if (i >= m && c > half) {
       k = i;
@@ -203,14 +203,14 @@ Byte TSVOShapePointArray::CheckInside(TSVOShapeObject* Shape) {
   auto* many = dynamic_cast<TSVOManyPointsShape*>(Shape);
   if (!many || Count() == 0) return FPartRole;
   const TSVOExtent mine = GetExtent();
-  for (Integer j = 0; j < many->Parts()->Count(); ++j) {
+  for (int j = 0; j < many->Parts()->Count(); ++j) {
     TSVOShapePointArray* other = many->Parts()->Part(j);
     if (other == this || other->Count() == 0) continue;
     // Part extents first: a part outside another's extent cannot lie in it.
     const TSVOExtent& oe = other->GetExtent();
     if (mine.minX < oe.minX || mine.maxX > oe.maxX || mine.minY < oe.minY || mine.maxY > oe.maxY) continue;
     bool all = true;
-    for (Integer i = 0; i < Count() && all; ++i)
+    for (int i = 0; i < Count() && all; ++i)
       all = TSVOCommonFunctions::ContainsPointInRing(Shape, *other, At(i).X, At(i).Y);
     if (all) {
       FPartRole = 2;
@@ -223,7 +223,7 @@ Byte TSVOShapePointArray::CheckInside(TSVOShapeObject* Shape) {
 Byte TSVOShapePointArray::CheckInsideList(TSVOShapeList* List) {
   if (!List || List->ShapeType() != stPolygon) return 0;
   Byte result = 0;
-  for (Integer i = 0; i < List->Count(); ++i) {
+  for (int i = 0; i < List->Count(); ++i) {
     if (TSVOShapeObject* s = List->Shapes(i)) result = CheckInside(s);
     if (result == 2) break;
   }
@@ -232,11 +232,11 @@ Byte TSVOShapePointArray::CheckInsideList(TSVOShapeList* List) {
 
 // ---- part list ----------------------------------------------------------------------------
 
-Integer TSVOShapePointArrayList::AddArray(TSVOCustomArray* Array) {
+int TSVOShapePointArrayList::AddArray(TSVOCustomArray* Array) {
   if (auto* part = dynamic_cast<TSVOShapePointArray*>(Array)) return Add(part);
   if (auto* points = dynamic_cast<TDoublePointArray*>(Array)) {
     auto* part = new TSVOShapePointArray(points->Count());
-    for (Integer i = 0; i < points->Count(); ++i) {
+    for (int i = 0; i < points->Count(); ++i) {
       const TDoublePoint p = points->Point(i);
       std::memcpy(part->ItemPtr(i), &p, sizeof p);  // Z and Reserved stay 0
     }
@@ -245,13 +245,13 @@ Integer TSVOShapePointArrayList::AddArray(TSVOCustomArray* Array) {
   return -1;
 }
 
-TSVOShapePointArray* TSVOShapePointArrayList::GetArray(Integer Index) const {
+TSVOShapePointArray* TSVOShapePointArrayList::GetArray(int Index) const {
   CheckArrayIndex(Index);
   if (Index >= Count()) RaiseArrayBoundsError();
   return Part(Index);
 }
 
 void TSVOShapePointArrayList::FreeArrays() {
-  for (Integer i = Count() - 1; i >= 0; --i) delete Items(i);
+  for (int i = Count() - 1; i >= 0; --i) delete Items(i);
   Clear();
 }

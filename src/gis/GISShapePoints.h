@@ -22,26 +22,26 @@ static_assert(sizeof(TShapePoint) == 32);
 class TSVOShapePointArray : public TSVOCustomArray {
   BX_CLASS(TSVOShapePointArray, TSVOCustomArray)
 public:
-  explicit TSVOShapePointArray(Integer Count = 0);
+  explicit TSVOShapePointArray(int Count = 0);
 
   // Reads raise the array range error (index below 0) or bounds error (at or past Count).
-  void GetItem(Integer Index, TShapePoint& Point) const;
-  TDoublePoint GetPoint(Integer Index) const;
+  void GetItem(int Index, TShapePoint& Point) const;
+  TDoublePoint GetPoint(int Index) const;
   // Writes grow the array (zero records between) and clear the caches.
-  void SetItem(Integer Index, const TShapePoint& Point);
+  void SetItem(int Index, const TShapePoint& Point);
   // Replaces X and Y, keeping Z and Reserved.
-  void SetPoint(Integer Index, const TDoublePoint& P);
+  void SetPoint(int Index, const TDoublePoint& P);
   using TSVOCustomArray::Insert;
-  void Insert(Integer Index) override;
+  void Insert(int Index) override;
   // Inserts (Index at most Count) or writes past the end; returns the new count.
-  Integer Insert(Integer Index, const TShapePoint& Point);
-  Integer InsertPoint(Integer Index, const TDoublePoint& P);
+  int Insert(int Index, const TShapePoint& Point);
+  int InsertPoint(int Index, const TDoublePoint& P);
   // Appends a point, keeping the extent and length caches (see above).
   void Append(const TShapePoint& Point);
 
   // Unchecked access to all points.
   const TShapePoint* Points() const { return static_cast<const TShapePoint*>(Memory()); }
-  const TShapePoint& At(Integer Index) const { return Points()[Index]; }
+  const TShapePoint& At(int Index) const { return Points()[Index]; }
 
   // The extent of the points (the array must not be empty).
   const TSVOExtent& GetExtent();
@@ -88,10 +88,10 @@ class TSVOShapePointArrayList : public TArrayList {
 public:
   // Adds a part array itself, or a point-by-point copy of a TDoublePointArray; other
   // classes add nothing (-1). Returns the index of the new part.
-  Integer AddArray(TSVOCustomArray* Array);
+  int AddArray(TSVOCustomArray* Array);
   // Checked like GetItem.
-  TSVOShapePointArray* GetArray(Integer Index) const;
+  TSVOShapePointArray* GetArray(int Index) const;
   // Unchecked.
-  TSVOShapePointArray* Part(Integer Index) const { return static_cast<TSVOShapePointArray*>(Items(Index)); }
+  TSVOShapePointArray* Part(int Index) const { return static_cast<TSVOShapePointArray*>(Items(Index)); }
   void FreeArrays();
 };

@@ -15,12 +15,14 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Variants.h"
 
+using namespace gistest;
+
 namespace {
 
 class Attributes : public ::testing::Test {
 protected:
   // A field set with one field per type and one record, current.
-  TSVODataField* Field(const char* Name, TFieldType Type, Smallint Width = 15, Integer Decimals = 0) {
+  TSVODataField* Field(const char* Name, TFieldType Type, Smallint Width = 15, int Decimals = 0) {
     TSVODataField* f = FFields.NewField();
     f->SetName(Name);
     f->SetDataType(Type);
@@ -29,7 +31,7 @@ protected:
     return f;
   }
   TSVORecords* Records() { return FFields.Records(); }
-  Integer IndexOf(const char* Name) { return FFields.IndexOfField(FFields.FieldByName(Name)); }
+  int IndexOf(const char* Name) { return FFields.IndexOfField(FFields.FieldByName(Name)); }
   String Display(const char* Name) { return Records()->DisplayText(IndexOf(Name)); }
 
   TScriptedResponder FResponder;
@@ -66,7 +68,7 @@ TEST_F(Attributes, NamesTypesAndDeletion) {
   EXPECT_EQ(Records()->DisplayText(1), "c");
 
   const std::pair<TFieldType, const char*> names[] = {
-      {ftUnknown, "Unknown"}, {ftString, "Text"},     {ftWord, "Integer"},      {ftBoolean, "True/False"},
+      {ftUnknown, "Unknown"}, {ftString, "Text"},     {ftWord, "int"},      {ftBoolean, "True/False"},
       {ftFloat, "Float"},     {ftCurrency, "Currency"}, {ftBCD, "Binary Coded Decimal"}, {ftBlob, "Uknown Object"},
       {ftFmtMemo, "Memo"},    {ftGraphic, "Graphic"},   {ftVariant, ""}};
   for (const auto& [type, text] : names) EXPECT_EQ(DataTypeText(type), text);
@@ -100,7 +102,7 @@ TEST_F(Attributes, DisplayTextsAndStoresInTwoLocales) {
     const char* locale;  // decimal separator
     TFieldType type;
     Smallint width;
-    Integer decimals;
+    int decimals;
     const char* input;
     const char* stored;
     const char* display;
@@ -215,16 +217,16 @@ TEST_F(Attributes, FilterKeepsMatchesInReverseOrderAndHidesTheRest) {
 // A grid that records what the binding asks of it.
 class TFakeGrid : public TSVOCustomDataGrid {
 public:
-  Integer Cols = 0, Rows = 0, Top = -1, Selected = -1, DefaultWidth = 0, Invalidated = 0;
+  int Cols = 0, Rows = 0, Top = -1, Selected = -1, DefaultWidth = 0, Invalidated = 0;
   bool Resets = false;
-  Integer FixedCols() const override { return 1; }
-  Integer FixedRows() const override { return 1; }
-  Integer RowCount() const override { return Rows; }
-  void SetRowCount(Integer V) override { Rows = V; }
-  void SetColCount(Integer V) override { Cols = V; }
-  void SetTopRow(Integer V) override { Top = V; }
-  void SetDefaultColWidth(Integer V) override { DefaultWidth = V; }
-  void SelectColumn(Integer C) override { Selected = C; }
+  int FixedCols() const override { return 1; }
+  int FixedRows() const override { return 1; }
+  int RowCount() const override { return Rows; }
+  void SetRowCount(int V) override { Rows = V; }
+  void SetColCount(int V) override { Cols = V; }
+  void SetTopRow(int V) override { Top = V; }
+  void SetDefaultColWidth(int V) override { DefaultWidth = V; }
+  void SelectColumn(int C) override { Selected = C; }
   void Invalidate() override { ++Invalidated; }
   bool ResetsColumnWidth() const override { return Resets; }
 };

@@ -16,12 +16,12 @@ namespace {
 
 // Draws the given values, in order, then zeros.
 struct TScriptedRandom : TRandomGenerator {
-  std::vector<Integer> Draws;
+  std::vector<int> Draws;
   size_t Next = 0;
-  Integer Random(Integer) override { return Next < Draws.size() ? Draws[Next++] : 0; }
+  int Random(int) override { return Next < Draws.size() ? Draws[Next++] : 0; }
 };
 
-TColor StyleColourFrom(std::vector<Integer> draws) {
+TColor StyleColourFrom(std::vector<int> draws) {
   TScriptedRandom g;
   g.Draws = std::move(draws);
   TRandomScope scope(g);
@@ -173,8 +173,8 @@ TEST(GraphicStyles, MarkGeometry) {
   // Kind 20 is drawn by the program, with the mark size.
   struct TDrawer {
     TPoint At{};
-    Integer Size = 0;
-    void Draw(TObject*, TCanvas*, TPoint P, Integer S) {
+    int Size = 0;
+    void Draw(TObject*, TCanvas*, TPoint P, int S) {
       At = P;
       Size = S;
     }

@@ -15,15 +15,15 @@
 
 namespace {
 
-std::vector<Integer> Values(const TIntegerArray& a) {
-  std::vector<Integer> v;
-  for (Integer i = 0; i < a.Count(); ++i) v.push_back(a.Values(i));
+std::vector<int> Values(const TIntegerArray& a) {
+  std::vector<int> v;
+  for (int i = 0; i < a.Count(); ++i) v.push_back(a.Values(i));
   return v;
 }
 
-std::unique_ptr<TIntegerArray> Make(std::initializer_list<Integer> values) {
+std::unique_ptr<TIntegerArray> Make(std::initializer_list<int> values) {
   auto a = std::make_unique<TIntegerArray>();
-  for (Integer v : values) a->Add(v);
+  for (int v : values) a->Add(v);
   return a;
 }
 
@@ -38,13 +38,13 @@ void ExpectMessage(const std::function<void()>& f, const char* text) {
 
 TEST(DynamicArrays, CreateGrowAndIndexRules) {
   EXPECT_EQ(TIntegerArray(-3).Count(), 0);
-  EXPECT_EQ(Values(TIntegerArray(5)), std::vector<Integer>(5, 0));
+  EXPECT_EQ(Values(TIntegerArray(5)), std::vector<int>(5, 0));
   EXPECT_EQ(TDoubleArray(-1).Count(), 0);
 
   TDoubleArray d(2);
   d.SetValues(d.Count() + 5, 7.0);  // grows by 6, the gap is zero
   ASSERT_EQ(d.Count(), 8);
-  for (Integer i = 2; i < 7; ++i) EXPECT_EQ(d.Values(i), 0.0);
+  for (int i = 2; i < 7; ++i) EXPECT_EQ(d.Values(i), 0.0);
   EXPECT_EQ(d.Values(7), 7.0);
 
   const char* range = "Array size out of allowed range of 0 to 1.6 x 10^7";
@@ -75,26 +75,26 @@ TEST(DynamicArrays, NanReadsAsZeroButItsBytesStay) {
 TEST(DynamicArrays, InsertDeleteExchangeReverse) {
   auto a = Make({1, 2});
   a->Insert(0);  // the opened item keeps the bytes of the one that moved up
-  EXPECT_EQ(Values(*a), (std::vector<Integer>{1, 1, 2}));
+  EXPECT_EQ(Values(*a), (std::vector<int>{1, 1, 2}));
 
   auto b = Make({0, 1, 2, 3, 4, 5, 6, 7});
   b->DeleteRange(5, 2);
-  EXPECT_EQ(Values(*b), (std::vector<Integer>{0, 1, 6, 7}));
+  EXPECT_EQ(Values(*b), (std::vector<int>{0, 1, 6, 7}));
   b->DeleteRange(2, b->Count() + 10);
-  EXPECT_EQ(Values(*b), (std::vector<Integer>{0, 1}));
+  EXPECT_EQ(Values(*b), (std::vector<int>{0, 1}));
 
   auto c = Make({1, 2, 3});
   c->Exchange(1, 1);
-  EXPECT_EQ(Values(*c), (std::vector<Integer>{1, 2, 3}));
+  EXPECT_EQ(Values(*c), (std::vector<int>{1, 2, 3}));
   c->Reverse();
-  EXPECT_EQ(Values(*c), (std::vector<Integer>{3, 2, 1}));
+  EXPECT_EQ(Values(*c), (std::vector<int>{3, 2, 1}));
   auto odd = Make({1, 2, 3, 4, 5});
   odd->Reverse();
-  EXPECT_EQ(Values(*odd), (std::vector<Integer>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(Values(*odd), (std::vector<int>{5, 4, 3, 2, 1}));
 
   // Points move as whole items.
   TDoublePointArray p;
-  for (Integer i = 0; i < 4; ++i) p.SetPoint(i, DoublePoint(i, 10 * i));
+  for (int i = 0; i < 4; ++i) p.SetPoint(i, DoublePoint(i, 10 * i));
   p.Reverse();
   EXPECT_EQ(p.Point(0).X, 3);
   EXPECT_EQ(p.Point(0).Y, 30);
@@ -139,7 +139,7 @@ TEST(ArrayList, EntriesAreNotOwnedAndMoveClamps) {
 TEST(ArrayList, ShuffleExchangesWithDrawsFromTheRest) {
   // A generator that always draws 0: entry i is exchanged with the last one.
   struct TZero : TRandomGenerator {
-    Integer Random(Integer) override { return 0; }
+    int Random(int) override { return 0; }
   } zero;
   TRandomScope scope(zero);
   TArrayList list;

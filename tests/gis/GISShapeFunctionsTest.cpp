@@ -9,6 +9,8 @@
 #include "GisTestUtil.h"
 #include "gis/GISShapeFunctions.h"
 
+using namespace gistest;
+
 namespace {
 
 using F = TSVOShapeFunctions;
@@ -106,7 +108,7 @@ std::vector<TPoint> Clip(std::initializer_list<TXY> pts) {
   std::vector<TPoint> stored;
   bool prevInside = false;
   TDoublePoint prev{};
-  Integer i = 0;
+  int i = 0;
   for (const auto& [x, y] : pts) {
     TPoint out;
     if (F::ClipPolylineToScreen(prevInside, i++, stored, TDoublePoint{x, y}, prev, out)) stored.push_back(out);
@@ -141,7 +143,7 @@ TEST(Geometry, ClipPolylineSequences) {
     std::vector<TPoint> stored;
     bool prevInside = false;
     TDoublePoint prev{};
-    Integer i = 0;
+    int i = 0;
     for (const auto& [x, y] : c.points) {
       TPoint out;
       if (F::ClipPolylineToScreen(prevInside, i++, stored, TDoublePoint{x, y}, prev, out)) stored.push_back(out);

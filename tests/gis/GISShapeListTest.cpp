@@ -10,6 +10,8 @@
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
 
+using namespace gistest;
+
 namespace {
 
 class ShapeLists : public GisScreenTest {};
@@ -70,7 +72,7 @@ TEST_F(ShapeLists, SelectionKeepsItsOrderAndFollowsShapes) {
 
 TEST_F(ShapeLists, FindShapeByType) {
   TSVOShapeList empty;
-  Integer index = 7;
+  int index = 7;
   EXPECT_EQ(empty.FindShape(index, 0, 0), -1);
   EXPECT_EQ(index, -1);
 

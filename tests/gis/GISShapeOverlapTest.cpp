@@ -10,6 +10,8 @@
 #include "gis/GISShapeList.h"
 #include "gis/GISShapeOverlap.h"
 
+using namespace gistest;
+
 namespace {
 
 class Overlap : public GisScreenTest {

@@ -14,6 +14,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variants.h"
 
+using namespace gistest;
+
 namespace {
 
 class Shapes : public ::testing::Test {
@@ -258,7 +260,7 @@ TEST_F(Shapes, DamagedStreamsRaiseAndChangeNothing) {
   s->SaveToStream(good);
   const int numPartsAt = 4 + 17 + 4 + 32;
   const int firstCountAt = numPartsAt + 8;
-  auto damaged = [&](int at, Integer value, Int64 size) {
+  auto damaged = [&](int at, int value, Int64 size) {
     auto m = std::make_unique<TMemoryStream>();
     m->WriteBuffer(good.Memory(), good.Size());
     if (at >= 0) std::memcpy(static_cast<Byte*>(m->Memory()) + at, &value, 4);
@@ -268,7 +270,7 @@ TEST_F(Shapes, DamagedStreamsRaiseAndChangeNothing) {
   struct Case {
     const char* name;
     int at;
-    Integer value;
+    int value;
     Int64 size;
   } cases[] = {
       {"part count beyond the bytes", numPartsAt, 1000000000, -1},

@@ -15,18 +15,20 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
 
+namespace gistest {
+
 using TXY = std::pair<double, double>;
 
 inline std::unique_ptr<TDoublePointArray> Points(std::initializer_list<TXY> xy) {
   auto a = std::make_unique<TDoublePointArray>();
-  Integer i = 0;
+  int i = 0;
   for (const auto& [x, y] : xy) a->SetPoint(i++, DoublePoint(x, y));
   return a;
 }
 
 inline std::unique_ptr<TSVOShapePointArray> Ring(std::initializer_list<TXY> xy) {
   auto a = std::make_unique<TSVOShapePointArray>();
-  Integer i = 0;
+  int i = 0;
   for (const auto& [x, y] : xy) a->SetPoint(i++, DoublePoint(x, y));
   return a;
 }
@@ -38,7 +40,7 @@ protected:
   void SetUp() override {
     FClockScope = std::make_unique<TClockScope>(FClock);
     FRandomScope = std::make_unique<TRandomScope>(FRandom);
-    InitScreen(800, 600);
+    InitScreen(FScreenWidth, FScreenHeight);
     FResponderScope = std::make_unique<TModalResponderScope>(FResponder);
   }
   void TearDown() override {
@@ -62,6 +64,7 @@ protected:
     Application().ProcessMessages();
   }
 
+  int FScreenWidth = 800, FScreenHeight = 600;
   TTestClock FClock;
   TRandomGenerator FRandom{12345};
   TScriptedResponder FResponder;
@@ -70,3 +73,5 @@ protected:
   std::unique_ptr<TModalResponderScope> FResponderScope;
   std::unique_ptr<TForm> FForm;
 };
+
+}  // namespace gistest

@@ -294,11 +294,12 @@ void TMemoryStream::SetCapacity(Int64 NewCapacity) {
   Reserve(std::max(NewCapacity, FSize));
 }
 
-// Grows the block to hold at least Needed bytes: by a quarter at least, rounded to 8 KB, so
-// that a stream grown a little at a time (appends, SetSize by one item) costs linear time.
+// Grows the block to hold at least Needed bytes: by a quarter at least, so that a stream grown
+// a little at a time (appends, SetSize by one item) costs linear time. Large blocks are rounded
+// to 8 KB, small ones only to 16 bytes, so that many small streams stay small.
 void TMemoryStream::Grow(Int64 Needed) {
   Int64 want = std::max(Needed, FCapacity + FCapacity / 4);
-  want = (want + 0x1FFF) & ~Int64(0x1FFF);
+  want = want >= 0x10000 ? (want + 0x1FFF) & ~Int64(0x1FFF) : (want + 15) & ~Int64(15);
   try {
     Reserve(std::min(want, MaxMemoryStreamSize));
   } catch (const EStreamError&) {

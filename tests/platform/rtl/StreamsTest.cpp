@@ -123,6 +123,10 @@ TEST(Streams, MemoryStreamGrowingBySetSizeReallocatesRarely) {
   EXPECT_LT(reallocations, 60);
   m.SetSize(16);  // shrinking keeps the block
   EXPECT_EQ(m.Capacity(), capacity);
+  // A small stream stays small.
+  TMemoryStream small;
+  small.SetSize(320);
+  EXPECT_LE(small.Capacity(), 336);
 }
 
 TEST(Streams, MemoryStreamGrowsShrinksAndFillsGapsWithZeros) {

@@ -1,0 +1,259 @@
+// GIS figures: a map of n shapes, half of them polygons with a hole and half polylines (ten
+// vertices each, so a million vertices at 100 thousand shapes), on the headless screen. Times
+// the building of the lists, redrawing fitted and zoomed to 1 % of the extent, a pan of 100
+// pixels, a zoom in and out, finding and picking shapes at 1000 points, a small rubber band
+// and clearing, with the memory the shapes take. After the report, the growth from 10 thousand
+// to 100 thousand shapes is printed per operation: 10 is linear, less is better.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gis/GISImage.h"
+#include "gis/GISShapeList.h"
+#include "platform/rtl/Clock.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Screen.h"
+
+namespace {
+
+constexpr double WorldSize = 1000;
+
+struct TWorld {
+  std::unique_ptr<TForm> Form;
+  TSVOGISImage* Map = nullptr;
+  std::unique_ptr<TSVOShapeList> Polygons, Lines;
+  double BytesPerShape = 0;
+};
+
+void Fill(TSVOShapeList& Polygons, TSVOShapeList& Lines, int N) {
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<double> u(0, 1);
+  const int side = int(std::ceil(std::sqrt(double(N))));
+  const double cell = WorldSize / side;
+  TDoublePointArray pts;
+  for (int i = 0; i < N; ++i) {
+    const double cx = (i % side + 0.5) * cell + (u(rng) - 0.5) * cell * 0.3;
+    const double cy = (i / side + 0.5) * cell + (u(rng) - 0.5) * cell * 0.3;
+    const double r = cell * 0.4;
+    pts.SetCount(0);
+    if (i % 2 == 0) {
+      for (int k = 0; k < 5; ++k)
+        pts.SetPoint(k, DoublePoint(cx + r * std::cos(k * 1.2566), cy + r * std::sin(k * 1.2566)));
+      pts.SetPoint(5, pts.Point(0));
+      auto* p = new TSVOPolygonShape(&Polygons, &pts);
+      p->Styles()->Brush()->SetColor(TColor(0xF0CAA6));
+      TDoublePointArray hole;
+      hole.SetPoint(0, DoublePoint(cx - r / 3, cy - r / 3));
+      hole.SetPoint(1, DoublePoint(cx - r / 3, cy + r / 3));
+      hole.SetPoint(2, DoublePoint(cx + r / 3, cy));
+      hole.SetPoint(3, DoublePoint(cx - r / 3, cy - r / 3));
+      p->AddPart(&hole);
+    } else {
+      for (int k = 0; k < 10; ++k) pts.SetPoint(k, DoublePoint(cx - r + k * r / 4.5, cy + r * std::sin(k * 0.9)));
+      auto* l = new TSVOLineShape(&Lines, &pts);
+      l->Styles()->Pen()->SetColor(clBlack);
+    }
+  }
+}
+
+std::map<int, std::unique_ptr<TWorld>> gWorlds;
+
+TWorld& World(int N) {
+  auto& w = gWorlds[N];
+  if (!w) {
+    w = std::make_unique<TWorld>();
+    w->Form = std::make_unique<TForm>(nullptr, 0);
+    w->Form->SetBounds(0, 0, 600, 500);
+    w->Form->Show();
+    w->Map = new TSVOGISImage(w->Form.get());
+    w->Map->SetParent(w->Form.get());
+    w->Map->SetBounds(0, 0, 547, 483);
+    const size_t before = mallinfo2().uordblks;
+    w->Polygons = std::make_unique<TSVOShapeList>();
+    w->Lines = std::make_unique<TSVOShapeList>();
+    Fill(*w->Polygons, *w->Lines, N);
+    w->BytesPerShape = double(mallinfo2().uordblks - before) / N;
+    w->Map->AddShapeList(w->Polygons.get());
+    w->Map->AddShapeList(w->Lines.get());
+  }
+  return *w;
+}
+
+// The fitted view again, with nothing selected.
+void Reset(TWorld& w) {
+  w.Map->ClearSelection(TShiftState{});
+  while (w.Map->ZoomLevel() > 0) w.Map->ZoomOut();
+}
+
+void ZoomToOnePercent(TWorld& w) {
+  Reset(w);
+  const double c = WorldSize / 2, h = WorldSize / 200;
+  w.Map->ZoomToRect(TSVOExtent{c - h, c - h, c + h, c + h});
+}
+
+template <class Op>
+void Timed(benchmark::State& state, Op op) {
+  for (auto _ : state) op();
+  state.counters["shapes"] = double(state.range(0));
+}
+
+void BM_Build(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    TSVOShapeList polygons, lines;
+    Fill(polygons, lines, n);
+    state.PauseTiming();
+    polygons.Clear();
+    lines.Clear();
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_shape"] = World(n).BytesPerShape;
+}
+
+void BM_RedrawFitted(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  Reset(w);
+  Timed(state, [&] { w.Map->RedrawMap(); });
+}
+
+void BM_RedrawZoomed(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  ZoomToOnePercent(w);
+  Timed(state, [&] { w.Map->RedrawMap(); });
+}
+
+void BM_Pan100Pixels(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  ZoomToOnePercent(w);
+  w.Map->SetMode(moPan);
+  const TPoint a = w.Map->ClientToScreen(TPoint{200, 200});
+  Timed(state, [&] {
+    InjectMouseMove(a.x, a.y);
+    InjectMouseButton(0, true);
+    ProcessMessages();
+    InjectMouseMove(a.x + 60, a.y + 30);
+    ProcessMessages();
+    InjectMouseMove(a.x + 100, a.y);
+    InjectMouseButton(0, false);
+    ProcessMessages();
+  });
+  w.Map->SetMode(moDefault);
+}
+
+void BM_ZoomInAndOut(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  ZoomToOnePercent(w);
+  Timed(state, [&] {
+    const TDoublePoint p = w.Map->ScreenToWorldPlain(250, 220);
+    w.Map->ZoomToRect(TSVOExtent{p.X, p.Y, p.X, p.Y});
+    w.Map->ZoomOut();
+  });
+}
+
+void BM_FindShape1000(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0, WorldSize);
+  std::vector<TDoublePoint> at;
+  for (int i = 0; i < 1000; ++i) at.push_back({u(rng), u(rng)});
+  Timed(state, [&] {
+    int index;
+    for (const TDoublePoint& p : at) {
+      benchmark::DoNotOptimize(w.Lines->FindShape(index, p.X, p.Y));
+      benchmark::DoNotOptimize(w.Polygons->FindShape(index, p.X, p.Y));
+    }
+  });
+}
+
+void BM_PickShape1000(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  ZoomToOnePercent(w);
+  Timed(state, [&] {
+    for (int i = 0; i < 1000; ++i) w.Map->PickShape(false, 50 + (i * 37) % 440, w.Lines.get(), 40 + (i * 53) % 400);
+  });
+  Reset(w);
+}
+
+void BM_SmallRubberBand(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  Reset(w);
+  w.Map->SetActiveShapeList(w.Polygons.get());
+  Timed(state, [&] {
+    w.Map->SelectInRect(TRect{260, 230, 275, 245});
+    state.PauseTiming();
+    w.Map->ClearSelection(TShiftState{});
+    state.ResumeTiming();
+  });
+}
+
+void BM_Clear(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TSVOShapeList polygons, lines;
+    Fill(polygons, lines, n);
+    state.ResumeTiming();
+    polygons.Clear();
+    lines.Clear();
+  }
+}
+
+#define BX_GIS_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BX_GIS_BENCH(BM_Build)->Iterations(2);
+BX_GIS_BENCH(BM_RedrawFitted);
+BX_GIS_BENCH(BM_RedrawZoomed);
+BX_GIS_BENCH(BM_Pan100Pixels);
+BX_GIS_BENCH(BM_ZoomInAndOut);
+BX_GIS_BENCH(BM_FindShape1000);
+BX_GIS_BENCH(BM_PickShape1000);
+BX_GIS_BENCH(BM_SmallRubberBand);
+BX_GIS_BENCH(BM_Clear)->Iterations(2);
+
+// Prints the growth table after the console report.
+class TGrowthReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const std::string name = r.benchmark_name();
+      const size_t slash = name.find('/');
+      FTimes[name.substr(0, slash)][name.substr(slash + 1)] = r.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\ntime(100k)/time(10k) (10 = linear)\n");
+    for (const auto& [op, t] : FTimes)
+      if (t.count("10000") && t.count("100000"))
+        std::printf("%-22s %8.2f\n", op.c_str(), t.at("100000") / t.at("10000"));
+  }
+
+private:
+  std::map<std::string, std::map<std::string, double>> FTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InitScreen(800, 600);
+  TScriptedResponder responder;
+  TModalResponderScope scope(responder);
+  benchmark::Initialize(&argc, argv);
+  TGrowthReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  gWorlds.clear();
+  ShutdownScreen();
+  return 0;
+}

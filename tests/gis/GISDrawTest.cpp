@@ -1,0 +1,285 @@
+// Shapes drawn through a view: holes, selection, vertex marks, blinking, deep zoom; the sheet
+// of marks, fill patterns and cased lines; and the shape preview as a user sees it: fitted,
+// zoomed in and out, panned and selected with a rubber band. Pictures are compared with the
+// reference images in reference/ (rewritten with BX_UPDATE_REFERENCES=1).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "GisTestUtil.h"
+#include "gis/GISImage.h"
+#include "gis/GISShapeList.h"
+#include "platform/gdi/Text.h"
+#include "platform/win/ScreenReference.h"
+
+using namespace gistest;
+
+namespace {
+
+constexpr const char* kReferences = "tests/gis/reference";
+constexpr const char* kCaptures = "gis";
+
+// A control that paints whatever the test gives it.
+class TSheet : public TCustomControl {
+  BX_CLASS(TSheet, TCustomControl)
+public:
+  explicit TSheet(TComponent* AOwner) : TCustomControl(AOwner) {}
+  std::function<void(TCanvas*)> Painter;
+
+protected:
+  void Paint() override {
+    if (Painter) Painter(Canvas());
+  }
+};
+
+class Drawing : public GisScreenTest {
+protected:
+  Drawing() {
+    FScreenWidth = 420;
+    FScreenHeight = 340;
+  }
+  void SetUp() override {
+    GisScreenTest::SetUp();
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "test font missing";
+    SetTextFontFileOverride(font);
+    FForm = std::make_unique<TForm>(nullptr, 0);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(0, 0, 420, 340);
+    FForm->SetColor(clBtnFace);
+    FForm->Show();
+  }
+  void TearDown() override {
+    FForm.reset();
+    FLists.clear();
+    SetTextFontFileOverride("");
+    GisScreenTest::TearDown();
+  }
+  // A view of the world rectangle (minX, minY) - (minX + W, minY + H) at one unit per pixel.
+  static TSVOViewParams View(double minX, double minY, int W, int H, double scale = 1) {
+    TSVOViewParams v;
+    v.Extent = TSVOExtent{minX, minY, minX + W * scale, minY + H * scale};
+    v.Width = W;
+    v.Height = H;
+    v.ScaleX = v.ScaleY = scale;
+    return v;
+  }
+  static std::unique_ptr<TBitmap> Canvas(int W, int H) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(W, H);
+    b->Canvas()->Brush()->SetColor(clWhite);
+    b->Canvas()->FillRect(Rect(0, 0, W, H));
+    return b;
+  }
+  std::vector<std::unique_ptr<TSVOShapeList>> FLists;
+};
+
+TEST_F(Drawing, HolesSelectionAndVertexMarks) {
+  auto bmp = Canvas(60, 60);
+  TCanvas* c = bmp->Canvas();
+  TSVOPolygonShape p(nullptr, Points({{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}}).get());
+  p.AddPart(Points({{20, 20}, {40, 20}, {40, 40}, {20, 40}, {20, 20}}).get());  // same orientation
+  p.Styles()->Brush()->SetColor(clBlue);
+  const TSVOViewParams v = View(0, 0, 60, 60);
+  p.Draw(c, v);
+  EXPECT_EQ(c->Pixels(15, 30), clBlue);
+  EXPECT_EQ(c->Pixels(30, 30), clWhite);  // the hole stays unfilled
+  EXPECT_EQ(c->Pixels(30, 10), clBlack);  // the outline, y up: world y 50 is pixel row 10
+  p.SetSelected(true);
+  p.Draw(c, v);
+  EXPECT_EQ(c->Pixels(30, 10), clYellow);
+  p.SetSelected(false);
+  p.Draw(c, v);
+  EXPECT_EQ(c->Pixels(30, 10), clBlack);
+
+  // Vertex marks: circles, the last vertex of each part a red plus and cross.
+  p.SetEditNodes(true);
+  p.Draw(c, v);
+  EXPECT_EQ(c->Pixels(14, 10), clBlack);  // the circle mark at the vertex (10, 50)
+  EXPECT_EQ(c->Pixels(10, 10), clBlue);   // its filled inside
+  EXPECT_EQ(c->Pixels(10 + 3, 50 - 3), clRed);  // the cross arm at the last vertex (10, 10)
+}
+
+TEST_F(Drawing, BlinkLeavesThePictureAndTakesItsTime) {
+  auto bmp = Canvas(40, 40);
+  TCanvas* c = bmp->Canvas();
+  TSVOLineShape line(nullptr, Points({{5, 5}, {35, 35}}).get());
+  line.Styles()->Pen()->SetWidth(3);
+  const TSVOViewParams v = View(0, 0, 40, 40);
+  line.Draw(c, v);
+  std::vector<TColor> before;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) before.push_back(c->Pixels(x, y));
+  const UInt64 t = GetTickCount64();
+  line.Blink(3, 150, c, v);
+  EXPECT_EQ(GetTickCount64() - t, 6u * 150);  // six passes, each followed by the pause
+  size_t k = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(c->Pixels(x, y), before[k++]) << x << "," << y;
+}
+
+TEST_F(Drawing, DeepZoomOnLargeCoordinatesStaysSound) {
+  // A large polygon and a long line far beyond the 32-bit pixel range of this view.
+  auto bmp = Canvas(50, 50);
+  TCanvas* c = bmp->Canvas();
+  TSVOPolygonShape p(nullptr, Points({{-4e6, -4e6}, {4e6, -4e6}, {4e6, 4e6}, {-4e6, 4e6}, {-4e6, -4e6}}).get());
+  p.AddPart(Points({{1e-4, 1e-4}, {2e-4, 1e-4}, {2e-4, 2e-4}, {1e-4, 2e-4}, {1e-4, 1e-4}}).get());
+  p.Styles()->Brush()->SetColor(clGreen);
+  TSVOLineShape l(nullptr, Points({{-4e6, 1.5e-4}, {4e6, 1.5e-4}}).get());
+  l.Styles()->Pen()->SetColor(clRed);
+  const TSVOViewParams v = View(0, 0, 50, 50, 5e-6);  // 5e-6 world units a pixel
+  p.Draw(c, v);
+  l.Draw(c, v);
+  EXPECT_EQ(c->Pixels(5, 5), clGreen);
+  EXPECT_EQ(c->Pixels(45, 45), clGreen);
+  EXPECT_EQ(c->Pixels(30, 25), clWhite);  // inside the hole (world 1.5e-4, 1.25e-4)
+  EXPECT_EQ(c->Pixels(25, 20), clRed);    // the line through the hole at world y 1.5e-4
+  EXPECT_EQ(c->Pixels(0, 20), clRed);
+  EXPECT_EQ(c->Pixels(49, 20), clRed);
+}
+
+TEST_F(Drawing, SheetOfMarksPatternsAndCasedLines) {
+  auto* sheet = new TSheet(FForm.get());
+  sheet->SetParent(FForm.get());
+  sheet->SetBounds(0, 0, 420, 340);
+  sheet->Painter = [](TCanvas* c) {
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, 420, 340));
+    struct TCustom {
+      void Draw(TObject*, TCanvas* C, TPoint P, int Size) {
+        C->MoveTo(P.x - Size, P.y - Size);
+        C->LineTo(P.x + Size + 1, P.y + Size + 1);
+      }
+    } custom;
+    // Marks 0..20 in two sizes.
+    for (int row = 0; row < 2; ++row)
+      for (int kind = 0; kind <= 20; ++kind) {
+        TGraphicStyles s;
+        s.SetPointKind(Byte(kind));
+        s.SetPointSize(row == 0 ? 2 : 5);
+        s.OnDrawPoint = TDrawPointEvent(&custom, &TCustom::Draw);
+        c->Pen()->SetColor(clBlack);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(row == 0 ? clRed : TColor(0xF0CAA6));
+        s.DrawPoint(nullptr, c, TPoint{12 + kind * 19, row == 0 ? 12 : 34});
+      }
+    // Fill styles 0..24 and one beyond the patterns.
+    struct TPattern {
+      void Draw(TObject* Sender) {
+        TCanvas* p = static_cast<TGraphicStylesBrush*>(Sender)->PatternBitmap()->Canvas();
+        for (int i = 0; i < 8; ++i) p->SetPixels(i, 7 - i, clNavy);
+      }
+    } pattern;
+    for (int style = 0; style <= 25; ++style) {
+      TGraphicStyles s;
+      s.Brush()->OnDrawPattern = TNotifyEvent(&pattern, &TPattern::Draw);
+      s.Brush()->SetColor(clNavy);
+      s.Brush()->SetFillStyle(Byte(style == 25 ? 30 : style));
+      c->Brush()->Assign(s.Brush());
+      c->Pen()->SetColor(clGray);
+      const int x = 6 + (style % 13) * 31, y = 56 + (style / 13) * 31;
+      c->Rectangle(x, y, x + 26, y + 26);
+    }
+    // Line styles 0..25 with a 5-pixel pen: cased from 7 on.
+    for (int ls = 0; ls <= 25; ++ls) {
+      TSVOLineShape line(nullptr, Points({{0, 0}, {70, 0}, {90, 8}, {180, 8}}).get());
+      line.Styles()->Pen()->SetWidth(5);
+      line.Styles()->Pen()->SetColor(TColor(0x404040));
+      line.Styles()->Pen()->SetLineStyle(Byte(ls));
+      const int x = 10 + (ls / 13) * 205, y = 130 + (ls % 13) * 16;
+      TSVOViewParams v;
+      v.Extent = TSVOExtent{-double(x), double(y) - 340, 420.0 - x, double(y)};
+      v.Width = 420;
+      v.Height = 340;
+      v.ScaleX = v.ScaleY = 1;
+      line.Draw(c, v);
+    }
+  };
+  Pump();
+  ExpectScreenMatchesReference(kReferences, kCaptures, "sheet");
+}
+
+// The shape preview of the main window, built the way the window builds it.
+class Preview : public Drawing {
+protected:
+  void AddShape(bool IsLine, TColor Colour, std::initializer_list<TXY> xy, std::initializer_list<TXY> hole = {}) {
+    auto points = Points(xy);
+    if (IsLine) {
+      auto* s = new TSVOLineShape(FLines, points.get());
+      s->Styles()->Pen()->SetColor(Colour);
+    } else {
+      auto* s = new TSVOPolygonShape(FPolygons, points.get());
+      s->Styles()->Brush()->SetColor(Colour);
+      if (hole.size()) s->AddPart(Points(hole).get());
+    }
+  }
+  void SetUp() override {
+    Drawing::SetUp();
+    if (IsSkipped()) return;
+    FPolygons = FLists.emplace_back(std::make_unique<TSVOShapeList>()).get();
+    FLines = FLists.emplace_back(std::make_unique<TSVOShapeList>()).get();
+    FMap = new TSVOGISImage(FForm.get());
+    FMap->SetParent(FForm.get());
+    FMap->SetBounds(10, 10, 347, 283);
+    FMap->SetMode(moPan);
+    FMap->SetImageStretchMethod(stHermite);
+    FMap->SetColor(clWhite);
+    FMap->SetBorderStyle(bsSingle);
+    AddShape(false, TColor(0xF0CAA6), {{10.00, 50.00}, {10.08, 50.00}, {10.10, 50.05}, {10.04, 50.08}, {9.99, 50.05},
+                                       {10.00, 50.00}});  // water
+    AddShape(false, clWhite, {{10.03, 50.02}, {10.06, 50.02}, {10.06, 50.04}, {10.03, 50.04}, {10.03, 50.02}});
+    AddShape(false, clGreen, {{10.12, 50.00}, {10.20, 50.00}, {10.20, 50.07}, {10.12, 50.07}, {10.12, 50.00}},
+             {{10.14, 50.02}, {10.18, 50.02}, {10.16, 50.05}, {10.14, 50.02}});
+    AddShape(true, clBlack, {{9.98, 50.09}, {10.05, 50.06}, {10.11, 50.085}, {10.21, 50.03}});  // road
+    AddShape(true, clGray, {{9.97, 49.99}, {10.10, 50.10}, {10.24, 50.12}});                    // railroad
+    FMap->AddShapeList(FPolygons);
+    FMap->AddShapeList(FLines);
+    Pump();
+  }
+  TPoint At(int X, int Y) { return FMap->ClientToScreen(TPoint{X, Y}); }
+  void Click(int X, int Y) {
+    InjectClick(At(X, Y).x, At(X, Y).y);
+    Pump();
+  }
+  void Drag(int X1, int Y1, int X2, int Y2) {
+    InjectMouseMove(At(X1, Y1).x, At(X1, Y1).y);
+    InjectMouseButton(0, true);
+    Pump();
+    InjectMouseMove(At((X1 + X2) / 2, (Y1 + Y2) / 2).x, At((X1 + X2) / 2, (Y1 + Y2) / 2).y);
+    Pump();
+    InjectMouseMove(At(X2, Y2).x, At(X2, Y2).y);
+    InjectMouseButton(0, false);
+    Pump();
+  }
+  TSVOShapeList* FPolygons = nullptr;
+  TSVOShapeList* FLines = nullptr;
+  TSVOGISImage* FMap = nullptr;
+};
+
+TEST_F(Preview, FittedZoomedPannedAndSelected) {
+  ExpectScreenMatchesReference(kReferences, kCaptures, "preview-fitted");
+  FMap->SetMode(moZoomIn);
+  Click(171, 139);
+  EXPECT_EQ(FMap->ZoomLevel(), 1);
+  ExpectScreenMatchesReference(kReferences, kCaptures, "preview-zoomed");
+  FMap->SetMode(moZoomOut);
+  Click(40, 200);
+  EXPECT_EQ(FMap->ZoomLevel(), 0);
+  ExpectScreenMatchesReference(kReferences, kCaptures, "preview-fitted");  // pixel for pixel
+  FMap->SetMode(moPan);
+  Drag(100, 100, 160, 130);
+  ExpectScreenMatchesReference(kReferences, kCaptures, "preview-panned");
+  FMap->SetMode(moDefault);
+  Drag(60, 40, 240, 150);
+  EXPECT_GT(FLines->SelectionCount(), 0);
+  int yellow = 0;
+  for (int y = 0; y < 279; ++y)
+    for (int x = 0; x < 343; ++x) yellow += ScreenPixel(At(x, y).x, At(x, y).y) == 0xFFFF00u;
+  EXPECT_GT(yellow, 50);
+  ExpectScreenMatchesReference(kReferences, kCaptures, "preview-selected");
+}
+
+}  // namespace
