@@ -132,6 +132,11 @@ bool TSVOShapeObject::Visible() const { return FVisible && !(FDataRecord && FDat
 
 void TSVOShapeObject::SetShapeType(TSVOShapeType Value) { FShapeType = Value; }
 
+void TSVOShapeObject::AcceptOnly(TSVOShapeType Value, TSVOShapeType Own, const char* Word) {
+  if (Value != Own) RaiseShapeTypeError(Word, ShapeTypeName(Value));
+  FShapeType = Value;
+}
+
 void TSVOShapeObject::GetExtent(TSVOExtent& Extent) const { Extent = EmptyExtent; }
 
 void TSVOShapeObject::SetExtent(const TSVOExtent&) {
@@ -220,10 +225,7 @@ TSVOPointShape::TSVOPointShape(TObject* Owner) : TSVOShapeObject(Owner, stPoint,
   Joined();
 }
 
-void TSVOPointShape::SetShapeType(TSVOShapeType Value) {
-  if (Value != stPoint) RaiseShapeTypeError("point", ShapeTypeName(Value));
-  FShapeType = Value;
-}
+void TSVOPointShape::SetShapeType(TSVOShapeType Value) { AcceptOnly(Value, stPoint, "point"); }
 
 void TSVOPointShape::Assign(TPersistent* Source) {
   TSVOShapeObject::Assign(Source);
@@ -514,10 +516,7 @@ TSVOMultiPointShape::TSVOMultiPointShape(TObject* Owner, TSVOCustomArray* Points
   Joined();
 }
 
-void TSVOMultiPointShape::SetShapeType(TSVOShapeType Value) {
-  if (Value != stMultipoint) RaiseShapeTypeError("multipoint", ShapeTypeName(Value));
-  FShapeType = Value;
-}
+void TSVOMultiPointShape::SetShapeType(TSVOShapeType Value) { AcceptOnly(Value, stMultipoint, "multipoint"); }
 
 TSVOLineShape::TSVOLineShape(TObject* Owner, TSVOCustomArray* Points)
     : TSVOManyPointsShape(Owner, stLine, "Line", 3) {
@@ -525,10 +524,7 @@ TSVOLineShape::TSVOLineShape(TObject* Owner, TSVOCustomArray* Points)
   Joined();
 }
 
-void TSVOLineShape::SetShapeType(TSVOShapeType Value) {
-  if (Value != stLine) RaiseShapeTypeError("line", ShapeTypeName(Value));
-  FShapeType = Value;
-}
+void TSVOLineShape::SetShapeType(TSVOShapeType Value) { AcceptOnly(Value, stLine, "line"); }
 
 namespace {
 
@@ -556,10 +552,7 @@ TSVOPolygonShape::TSVOPolygonShape(TObject* Owner, TSVOCustomArray* Points)
   Joined();
 }
 
-void TSVOPolygonShape::SetShapeType(TSVOShapeType Value) {
-  if (Value != stPolygon) RaiseShapeTypeError("polygon", ShapeTypeName(Value));
-  FShapeType = Value;
-}
+void TSVOPolygonShape::SetShapeType(TSVOShapeType Value) { AcceptOnly(Value, stPolygon, "polygon"); }
 
 double TSVOPolygonShape::Area() {
   if (!(FAreaCache > 0)) {

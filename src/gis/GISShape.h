@@ -199,6 +199,8 @@ protected:
   TSVOShapeObject(TObject* Owner, TSVOShapeType Type, const char* ClassWord);
   // Runs the owner list's OnAfterShapeAdded; the concrete constructors call it last.
   void Joined();
+  // Takes Value when it is Own; raises the type message naming Word ("line") otherwise.
+  void AcceptOnly(TSVOShapeType Value, TSVOShapeType Own, const char* Word);
   // Sets canvas pen and brush from Styles (the pen in the selection colour when selected).
   void ApplyStyles(TCanvas* Canvas, TGraphicStyles* Styles);
   // Pixels the drawing reaches beyond the extent (pen, marks, arrows).
