@@ -72,14 +72,9 @@ TSVOGISImage::TSVOGISImage(TComponent* AOwner) : TSVOCustomGISCanvas(AOwner) {
 }
 
 TSVOGISImage::~TSVOGISImage() {
-  for (TSVOShapeList* l : FShapeLists) {
-    l->SetImage(nullptr);
-    l->SetInImage(false);
-    l->SetCanvas(nullptr);
-    l->OnDraw = nullptr;
-    l->OnAfterShapeAdded = nullptr;
-  }
-  FShapeLists.clear();
+  FActiveList = nullptr;  // nothing is drawn on the way out
+  FSelectedShape = nullptr;
+  while (!FShapeLists.empty()) RemoveShapeList(FShapeLists.back());
   FBitmap.reset();
 }
 
@@ -140,8 +135,13 @@ bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
   if (FActiveList == List) SetActiveShapeList(nullptr);
   if (FActiveList == List) FActiveList = nullptr;
   if (FSelectedShape && FSelectedShape->ShapeList() == List) FSelectedShape = nullptr;
+  // Nothing of the list points here any more: it may outlive the map.
   List->SetImage(nullptr);
   List->SetInImage(false);
+  List->SetCanvas(nullptr);
+  if (List->OnDraw == TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler)) List->OnDraw = nullptr;
+  if (List->OnAfterShapeAdded == TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded))
+    List->OnAfterShapeAdded = nullptr;
   return true;
 }
 

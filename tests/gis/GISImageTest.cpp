@@ -102,6 +102,8 @@ TEST_F(Map, TheFirstListSetsTheMapExtentAndItStaysAfterRemoval) {
   EXPECT_TRUE(map->RemoveShapeList(list));
   EXPECT_FALSE(map->RemoveShapeList(list));
   EXPECT_EQ(list->Image(), nullptr);
+  EXPECT_EQ(list->Canvas(), nullptr);
+  EXPECT_FALSE(list->OnDraw.Assigned());
   map->RedrawMap();
   ExpectExtent(map->MapExtent(), 0, 0, 10, 10);
 }

@@ -1,0 +1,138 @@
+// The map control's demonstration program: water, a hole, land with a hole, a road and a
+// railroad on a map with the tool buttons of the shape preview (pan, zoom in, zoom out, select),
+// shown in a desktop window through SDL2.
+//
+//   gis_demo [--seconds N] [--save FILE.png] [--report]
+//
+// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
+// the screen as PNG when it ends; --report prints "shown" once the form is on the screen and the
+// zoom level and selection when the program ends.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "gis/GISImage.h"
+#include "gis/GISShapeList.h"
+#include "platform/controls/NativeControls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Screen.h"
+
+namespace {
+
+constexpr int ScreenWidth = 460, ScreenHeight = 360;
+
+struct TDemo {
+  TSVOGISImage* Map = nullptr;
+  TSVOShapeList Polygons, Lines;
+
+  void AddShape(bool IsLine, TColor Colour, std::initializer_list<std::pair<double, double>> xy) {
+    TDoublePointArray points;
+    int i = 0;
+    for (const auto& [x, y] : xy) points.SetPoint(i++, DoublePoint(x, y));
+    if (IsLine)
+      (new TSVOLineShape(&Lines, &points))->Styles()->Pen()->SetColor(Colour);
+    else
+      (new TSVOPolygonShape(&Polygons, &points))->Styles()->Brush()->SetColor(Colour);
+  }
+  void Pan(TObject*) { Map->SetMode(moPan); }
+  void ZoomIn(TObject*) { Map->SetMode(moZoomIn); }
+  void ZoomOut(TObject*) { Map->SetMode(moZoomOut); }
+  void Select(TObject*) { Map->SetMode(moDefault); }
+  void Stop(TObject*) { Application().Terminate(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string save;
+  int seconds = 0;
+  bool report = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
+    else if (!std::strcmp(argv[i], "--report")) report = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report]\n", argv[0]);
+      return 2;
+    }
+  }
+  try {
+    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox map", ScreenWidth, ScreenHeight, 1);
+    if (!backend) {
+      std::fprintf(stderr, "no display available\n");
+      return 1;
+    }
+    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
+    InitNativeControls();
+    {
+      TDemo demo;
+      auto form = std::make_unique<TForm>(nullptr, 0);
+      form->SetCaption("Shape");
+      form->SetBounds(10, 10, 400, 340);
+      const struct {
+        const char* caption;
+        void (TDemo::*handler)(TObject*);
+      } tools[] = {{"Pan", &TDemo::Pan}, {"Zoom in", &TDemo::ZoomIn}, {"Zoom out", &TDemo::ZoomOut},
+                   {"Select", &TDemo::Select}};
+      int x = 8;
+      for (const auto& t : tools) {
+        auto* b = new TButton(form.get());
+        b->SetParent(form.get());
+        b->SetBounds(x, 4, 70, 22);
+        b->SetCaption(t.caption);
+        b->OnClick = TNotifyEvent(&demo, t.handler);
+        x += 76;
+      }
+      demo.Map = new TSVOGISImage(form.get());
+      demo.Map->SetParent(form.get());
+      demo.Map->SetBounds(8, 30, 347, 283);
+      demo.Map->SetMode(moPan);
+      demo.AddShape(false, TColor(0xF0CAA6),
+                    {{10.00, 50.00}, {10.08, 50.00}, {10.10, 50.05}, {10.04, 50.08}, {9.99, 50.05}, {10.00, 50.00}});
+      demo.AddShape(false, clWhite, {{10.03, 50.02}, {10.06, 50.02}, {10.06, 50.04}, {10.03, 50.04}, {10.03, 50.02}});
+      demo.AddShape(false, clGreen, {{10.12, 50.00}, {10.20, 50.00}, {10.20, 50.07}, {10.12, 50.07}, {10.12, 50.00}});
+      TDoublePointArray hole;
+      hole.SetPoint(0, DoublePoint(10.14, 50.02));
+      hole.SetPoint(1, DoublePoint(10.18, 50.02));
+      hole.SetPoint(2, DoublePoint(10.16, 50.05));
+      hole.SetPoint(3, DoublePoint(10.14, 50.02));
+      static_cast<TSVOPolygonShape*>(demo.Polygons.Shapes(2))->AddPart(&hole);
+      demo.AddShape(true, clBlack, {{9.98, 50.09}, {10.05, 50.06}, {10.11, 50.085}, {10.21, 50.03}});
+      demo.AddShape(true, clGray, {{9.97, 49.99}, {10.10, 50.10}, {10.24, 50.12}});
+      demo.Map->AddShapeList(&demo.Polygons);
+      demo.Map->AddShapeList(&demo.Lines);
+      form->Show();
+      Application().ProcessMessages();
+      UpdateScreen();
+      if (seconds > 0) {
+        auto* stop = new TTimer(form.get());
+        stop->SetInterval(unsigned(seconds) * 1000u);
+        stop->SetOnTimer(TNotifyEvent(&demo, &TDemo::Stop));
+        stop->SetEnabled(true);
+      }
+      Application().SetMainForm(form.get());
+      if (report) {
+        std::printf("shown\n");
+        std::fflush(stdout);
+      }
+      Application().Run();
+      Application().SetMainForm(nullptr);
+      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
+      if (report)
+        std::printf("zoom level %d, mode %d, selected lines %d, polygons %d\n", demo.Map->ZoomLevel(),
+                    int(demo.Map->Mode()), demo.Lines.SelectionCount(), demo.Polygons.SelectionCount());
+      std::fflush(stdout);
+      form.reset();  // the map lets go of the lists first
+    }
+    ShutdownScreen();
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "gis_demo: %s\n", e.Message().c_str());
+    return 1;
+  }
+}
