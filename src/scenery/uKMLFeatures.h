@@ -70,7 +70,8 @@ struct TTagLookup {
 
 // KML coordinate text -> vertices. Tuples are separated by any XML white space; empty tuples
 // are skipped (an empty text gives no vertex); a tuple "lon,lat[,alt]" with a missing or
-// non-numeric part gives 0 for it. Numbers use "." whatever the locale.
+// non-numeric part gives 0 for it, while a part made of number characters that is no number
+// ("1.2.3", "8.5+") raises EConvertError. Numbers use "." whatever the locale.
 TPoints ParseCoordinates(std::string_view Text);
 // One line "%.14f,%.14f,%.2f " per vertex, lines joined with CR LF.
 std::string FormatCoordinates(const TPoints& Points);

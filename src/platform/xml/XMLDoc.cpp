@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/xml/XMLStore.h"
 
 namespace {
@@ -117,7 +118,8 @@ IXMLNode TXMLDocument::CreateNode(const String& nameOrData, TNodeType type, cons
       return n;
     }
     case ntProcessingInstr: {
-      if (!bx_xml::text::IsValidName(nameOrData) || nameOrData == "xml")
+      // Any spelling of xml is the declaration's, which a file may only have at its start.
+      if (!bx_xml::text::IsValidName(nameOrData) || SameText(nameOrData, "xml"))
         throw EXMLDocError("Invalid processing instruction target \"" + nameOrData + "\"");
       IXMLNode n = FStore->Handle(FStore->NewNode(pugi::node_pi, nameOrData));
       n.SetNodeValue(data);

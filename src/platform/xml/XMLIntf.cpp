@@ -311,6 +311,9 @@ void IXMLNode::SetAttribute(const String& name, const String& value) const {
   xml_node n = TXMLStore::Node(*this);
   if (!HasAttributes(n)) throw EXMLDocError("This node cannot have attributes");
   if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid attribute name \"" + name + "\"");
+  if (n.type() == pugi::node_declaration &&
+      (!bx_xml::text::IsDeclarationName(name) || !bx_xml::text::IsDeclarationValue(value)))
+    throw EXMLDocError("The XML declaration cannot hold " + name + "=\"" + value + "\"");
   pugi::xml_attribute a = n.attribute(name.c_str());
   if (!a) a = n.append_attribute(name.c_str());
   a.set_value(bx_xml::text::EncodeAttribute(value).c_str());

@@ -156,6 +156,21 @@ bool IsValidName(const std::string& s) {
   return true;
 }
 
+bool IsDeclarationNameChar(char c, bool first) {
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+  return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+}
+
+bool IsDeclarationValueChar(char c) { return c >= 0x20 && c < 0x7F && !std::strchr("\"'<>&", c); }
+
+bool IsDeclarationName(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!IsDeclarationNameChar(s[i], i == 0)) return false;
+  return !s.empty();
+}
+
+bool IsDeclarationValue(std::string_view s) { return std::all_of(s.begin(), s.end(), IsDeclarationValueChar); }
+
 }  // namespace bx_xml::text
 
 // ---------------------------------------------------------------------------------------------
@@ -187,29 +202,62 @@ bool EncodingFromName(const std::string& name, TXMLEncoding& enc) {
   return true;
 }
 
-// The value of the encoding pseudo-attribute of an XML declaration at the start of text.
-std::string DeclaredEncodingOf(const char* p, size_t n) {
-  std::string_view text(p, n < 4096 ? n : 4096);
-  if (text.substr(0, 5) != "<?xml" || text.size() < 6) return {};
-  char c = text[5];
-  if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return {};
-  size_t end = text.find("?>", 5);
-  if (end == std::string_view::npos) return {};
-  std::string_view decl = text.substr(0, end);
-  size_t pos = decl.find("encoding");
-  if (pos == std::string_view::npos) return {};
-  pos += 8;
-  auto skipWs = [&] {
-    while (pos < decl.size() && (decl[pos] == ' ' || decl[pos] == '\t' || decl[pos] == '\r' || decl[pos] == '\n')) ++pos;
-  };
-  skipWs();
-  if (pos >= decl.size() || decl[pos] != '=') return {};
-  ++pos;
-  skipWs();
-  if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\'')) return {};
-  size_t close = decl.find(decl[pos], pos + 1);
-  if (close == std::string_view::npos) return {};
-  return std::string(decl.substr(pos + 1, close - pos - 1));
+bool IsWs(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The XML declaration, the one place that tells the loader and the saver the encoding. It is
+// only what XML allows: at the very start of the text (after a byte order mark), spelled
+// exactly "<?xml" and followed by white space or "?>", then pseudo-attributes (name, "=",
+// value in quotes), each after white space; a value holds printable ASCII other than quotes,
+// "<", ">" and "&". Anything else spelled "<?xml" there is a parse error; the parser's node
+// must agree with what is read here (see TXMLStore::Parse).
+struct TDeclaration {
+  bool Present = false;
+  size_t End = 0;  // offset just after "?>"
+  std::vector<std::pair<std::string, std::string>> Attributes;
+  size_t ErrorOffset = std::string::npos;
+
+  std::string Encoding() const {
+    for (const auto& [name, value] : Attributes)
+      if (name == "encoding") return value;
+    return {};
+  }
+};
+
+TDeclaration ReadDeclaration(const char* p, size_t n) {
+  TDeclaration d;
+  std::string_view t(p, n);
+  if (t.substr(0, 5) != "<?xml" || t.size() < 6 || !(IsWs(t[5]) || t[5] == '?')) return d;
+  d.Present = true;
+  size_t i = 5;
+  for (;;) {
+    const size_t spaced = i;
+    while (i < n && IsWs(t[i])) ++i;
+    if (t.substr(i, 2) == "?>") {
+      d.End = i + 2;
+      return d;
+    }
+    size_t nameEnd = i;
+    while (nameEnd < n && bx_xml::text::IsDeclarationNameChar(t[nameEnd], nameEnd == i)) ++nameEnd;
+    if (i == spaced || nameEnd == i) break;
+    std::string name(t.substr(i, nameEnd - i));
+    i = nameEnd;
+    while (i < n && IsWs(t[i])) ++i;
+    if (i >= n || t[i] != '=') break;
+    ++i;
+    while (i < n && IsWs(t[i])) ++i;
+    if (i >= n || (t[i] != '"' && t[i] != '\'')) break;
+    const char quote = t[i++];
+    size_t valueEnd = i;
+    while (valueEnd < n && bx_xml::text::IsDeclarationValueChar(t[valueEnd])) ++valueEnd;
+    if (valueEnd >= n || t[valueEnd] != quote) {
+      i = valueEnd;
+      break;
+    }
+    d.Attributes.emplace_back(std::move(name), std::string(t.substr(i, valueEnd - i)));
+    i = valueEnd + 1;
+  }
+  d.ErrorOffset = i < n ? i : n;
+  return d;
 }
 
 std::string SingleByteToUtf8(const char* p, size_t n, TXMLEncoding enc) {
@@ -282,8 +330,6 @@ size_t FindInvalidUtf8(const char* s, size_t n, const char*& what) {
   throw EDOMParseError(url, line, col, Int64(offset), reason);
 }
 
-bool IsWs(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 void AppendAttributes(std::string& out, pugi::xml_node n) {
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
     out += ' ';
@@ -327,18 +373,52 @@ void CanonicalTag(std::string& out, pugi::xml_node n) {
   }
 }
 
+// Whether the parser's declaration, processing instruction or document type is the one whose
+// text the pre-scan found (up to "?>" or ">"). A declaration is only the one read at the start.
+bool SameSpecial(pugi::xml_node n, const std::string& text, const TDeclaration& declaration, bool atStart) {
+  std::string_view t(text);
+  auto rest = [&](size_t from) {  // the text after the white space that follows from
+    while (from < t.size() && IsWs(t[from])) ++from;
+    return t.substr(std::min(from, t.size()));
+  };
+  switch (n.type()) {
+    case pugi::node_declaration: {
+      if (!atStart || !declaration.Present || n.previous_sibling() || n.parent().type() != pugi::node_document) return false;
+      size_t k = 0;
+      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++k)
+        if (k >= declaration.Attributes.size() || declaration.Attributes[k].first != a.name() ||
+            declaration.Attributes[k].second != a.value())
+          return false;
+      return k == declaration.Attributes.size();
+    }
+    case pugi::node_pi: {
+      if (t.substr(0, 2) != "<?") return false;
+      size_t end = 2;
+      while (end < t.size() && !IsWs(t[end])) ++end;
+      return t.substr(2, end - 2) == n.name() && rest(end) == n.value();
+    }
+    case pugi::node_doctype:
+      return t.substr(0, 9) == "<!DOCTYPE" && rest(9) == n.value();
+    default:
+      return false;
+  }
+}
+
 // What the parser does not keep, read from the text before the parse (which works in place and
 // overwrites parts of it): per element in document order, whether it was written <a></a> and
 // the spelling of its start tag when that differs from the plain form; the text of every
 // declaration, processing instruction and document type; the white space between top-level
-// nodes; and the first thing at the top level that is neither a node nor white space. The
-// results are matched to the parsed tree by order, and used only when the counts agree.
+// nodes; and the first thing that XML does not allow at the top level (text, CDATA, a second
+// document element, a document type after the document element or a second one, an XML
+// declaration anywhere but at the start, a malformed document type). The results are matched
+// to the parsed tree by order; the errors always count.
 struct TPreScan {
   enum : uint8_t { OpenClose = 1, Raw = 2 };
   std::vector<uint8_t> Elements;
   std::vector<std::string> ElementRaw;  // of the elements flagged Raw, in order
   std::vector<std::pair<size_t, std::string>> EndRaw;  // element index, end tag other than </name>
   std::vector<std::string> Specials;    // declaration, PI and document type texts up to "?>" or ">"
+  std::vector<size_t> SpecialAt;        // their offsets
   std::vector<std::string> TopGaps;     // white space before each top-level node
   std::string Trailing;
   size_t ErrorOffset = std::string::npos;
@@ -372,13 +452,98 @@ struct TPreScan {
     return true;
   }
 
-  void Scan(const char* s, size_t n, size_t start) {
+  // The end of the document type that starts at i: the offset of its closing ">", npos when
+  // the text ends first. Its form is checked as far as the saver relies on it: white space
+  // and a name after "<!DOCTYPE", an optional external identifier of quoted literals, an
+  // optional internal subset of comments, processing instructions, "<!...>" declarations
+  // (quoted literals may hold anything) and parameter entity references, then ">".
+  size_t ScanDocType(const char* s, size_t n, size_t i) {
+    auto bad = [&](size_t at) {
+      Fail(at < n ? at : n, "Malformed document type declaration");
+      return std::string::npos;
+    };
+    std::string_view v(s, n);
+    size_t k = i + 9;
+    auto skipWs = [&] {
+      while (k < n && IsWs(s[k])) ++k;
+    };
+    auto literal = [&]() -> bool {  // a quoted literal at k; false when the text ends
+      if (k >= n || (s[k] != '"' && s[k] != '\'')) return false;
+      size_t close = v.find(s[k], k + 1);
+      if (close == std::string_view::npos) return false;
+      k = close + 1;
+      return true;
+    };
+    if (k >= n || !IsWs(s[k])) return bad(k);
+    skipWs();
+    const size_t name = k;
+    while (k < n && !IsWs(s[k]) && s[k] != '[' && s[k] != '>' && s[k] != '<' && s[k] != '"' && s[k] != '\'') ++k;
+    if (k == name) return bad(k);
+    skipWs();
+    if (v.substr(k, 6) == "SYSTEM" || v.substr(k, 6) == "PUBLIC") {
+      const bool pub = s[k] == 'P';
+      k += 6;
+      for (int literals = pub ? 2 : 1; literals > 0; --literals) {
+        const size_t before = k;
+        skipWs();
+        if (k == before) return bad(k);
+        if (!literal()) return bad(k);
+      }
+      skipWs();
+    }
+    if (k < n && s[k] == '[') {
+      ++k;
+      for (;;) {
+        skipWs();
+        if (k >= n) return std::string::npos;
+        if (s[k] == ']') break;
+        std::string_view rest = v.substr(k);
+        if (rest.substr(0, 4) == "<!--") {
+          size_t e = v.find("-->", k + 4);
+          if (e == std::string_view::npos) return std::string::npos;
+          k = e + 3;
+        } else if (rest.substr(0, 2) == "<?") {
+          size_t e = v.find("?>", k + 2);
+          if (e == std::string_view::npos) return std::string::npos;
+          k = e + 2;
+        } else if (rest.size() >= 3 && rest.substr(0, 2) == "<!" && ((rest[2] >= 'A' && rest[2] <= 'Z') || (rest[2] >= 'a' && rest[2] <= 'z'))) {
+          k += 2;
+          while (k < n && s[k] != '>' && s[k] != '<') {
+            if (s[k] == '"' || s[k] == '\'') {
+              if (!literal()) return bad(k);
+            } else {
+              ++k;
+            }
+          }
+          if (k >= n || s[k] != '>') return bad(k);
+          ++k;
+        } else if (s[k] == '%') {
+          ++k;
+          const size_t ref = k;
+          while (k < n && s[k] != ';' && !IsWs(s[k]) && s[k] != '<' && s[k] != '>') ++k;
+          if (k == ref || k >= n || s[k] != ';') return bad(k);
+          ++k;
+        } else {
+          return bad(k);
+        }
+      }
+      ++k;
+      skipWs();
+    }
+    if (k >= n) return std::string::npos;
+    if (s[k] != '>') return bad(k);
+    return k;
+  }
+
+  // declarationEnd: where the XML declaration at start ends (0 when there is none).
+  void Scan(const char* s, size_t n, size_t start, size_t declarationEnd) {
     auto find = [&](size_t from, const char* what) -> size_t {
       std::string_view v(s, n);
       return v.find(what, from);
     };
     int depth = 0;
     int roots = 0;
+    int docTypes = 0;
     std::vector<size_t> open;  // indexes of the elements whose end tag is still to come
     size_t gapStart = start;
     size_t i = start;
@@ -403,41 +568,38 @@ struct TPreScan {
         if (e == std::string::npos) return;
         i = e + 3;
       } else if (rest.substr(0, 9) == "<![CDATA[") {
+        if (depth == 0) Fail(i, "CDATA is not allowed outside the document element");
         size_t e = find(i + 9, "]]>");
         if (e == std::string::npos) return;
         i = e + 3;
         topNode = false;
       } else if (rest.substr(0, 2) == "<?") {
-        size_t e = find(i + 2, "?>");
+        size_t e;
+        if (i == start && declarationEnd) {
+          e = start + declarationEnd - 2;
+        } else {
+          size_t target = i + 2;
+          while (target < n && !IsWs(s[target]) && s[target] != '?') ++target;
+          std::string_view name = rest.substr(2, target - i - 2);
+          if (name == "xml")
+            Fail(i, "The XML declaration is allowed only at the start of the document");
+          else if (SameText(String(name), "xml"))
+            Fail(i, "The name xml is reserved for the XML declaration");
+          e = find(i + 2, "?>");
+        }
         if (e == std::string::npos) return;
         Specials.emplace_back(s + i, e - i);
+        SpecialAt.push_back(i);
         i = e + 2;
       } else if (rest.substr(0, 9) == "<!DOCTYPE") {
-        size_t k = i + 9;
-        int brackets = 0;
-        char quote = 0;
-        for (; k < n; ++k) {
-          char c = s[k];
-          if (quote) {
-            if (c == quote) quote = 0;
-          } else if (brackets > 0 && c == '<' && (std::string_view(s + k, n - k).substr(0, 4) == "<!--" ||
-                                                 std::string_view(s + k, n - k).substr(0, 2) == "<?")) {
-            bool comment = s[k + 1] == '!';
-            size_t e = find(k + 2, comment ? "-->" : "?>");
-            if (e == std::string::npos) return;
-            k = e + (comment ? 2 : 1);
-          } else if (c == '"' || c == '\'') {
-            quote = c;
-          } else if (c == '[') {
-            ++brackets;
-          } else if (c == ']') {
-            --brackets;
-          } else if (c == '>' && brackets <= 0) {
-            break;
-          }
-        }
-        if (k >= n) return;
+        if (depth > 0 || roots > 0)
+          Fail(i, "The document type is allowed only before the document element");
+        else if (docTypes++ > 0)
+          Fail(i, "Only one document type is allowed");
+        size_t k = ScanDocType(s, n, i);
+        if (k == std::string::npos) return;
         Specials.emplace_back(s + i, k - i);
+        SpecialAt.push_back(i);
         i = k + 1;
       } else if (rest.substr(0, 2) == "</") {
         const void* gt = std::memchr(s + i, '>', n - i);
@@ -543,7 +705,10 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   } else if (size >= 2 && (u[0] == 0 || u[1] == 0 || (u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE))) {
     ParseFail(buffer.Data(), size, 0, url, "Unsupported encoding (UTF-16 or UTF-32); the file must be UTF-8 or ISO-8859-1");
   }
-  std::string declared = DeclaredEncodingOf(buffer.Data() + start, size - start);
+  const TDeclaration declaration = ReadDeclaration(buffer.Data() + start, size - start);
+  if (declaration.ErrorOffset != std::string::npos)
+    ParseFail(buffer.Data(), size, start + declaration.ErrorOffset, url, "Malformed XML declaration");
+  const std::string declared = declaration.Encoding();
   TXMLEncoding enc;
   if (!EncodingFromName(declared, enc)) ParseFail(buffer.Data(), size, 0, url, "Unsupported encoding \"" + declared + "\"");
   if (store->Bom && enc != TXMLEncoding::Utf8)
@@ -561,7 +726,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   if (std::string_view(text, size).find("\r\n") != std::string_view::npos) store->Newline = "\r\n";
 
   TPreScan pre;
-  pre.Scan(text, size, start);
+  pre.Scan(text, size, start, declaration.Present ? declaration.End : 0);
 
   // From here on the text is the parser's: errors read it again for their line numbers.
   auto fail = [&](size_t offset, const String& reason) {
@@ -577,12 +742,14 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   pugi::xml_parse_result r = store->Doc.load_buffer_inplace_own(buffer.Release(), size, flags, pugi::encoding_utf8);
   if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
   if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element) {
+    if (pre.ErrorOffset < size_t(r.offset)) fail(pre.ErrorOffset, pre.Error);  // the first error counts
     // A text cut off (a download or copy that stopped half-way) makes the parser stop at its
     // end with whatever it was reading; say so, at the place where the text ends.
     if (last != std::string_view::npos && last >= start && (lastChar != '>' || size_t(r.offset) >= last))
       fail(last + 1, "The file ends early");
     fail(size_t(r.offset), r.description());
   }
+  if (pre.ErrorOffset != std::string::npos) fail(pre.ErrorOffset, pre.Error);
 
   // The top level: its white space is kept as hidden text; anything else there is an error,
   // and so is a second document element.
@@ -608,10 +775,23 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       if (n) n = n.next_sibling();
     }
   }
-  bool agree = pre.Elements.size() == elementCount && pre.Specials.size() == specials.size() && pre.TopGaps.size() == top.size();
-  if (agree) {
-    if (pre.ErrorOffset != std::string::npos) fail(pre.ErrorOffset, pre.Error);
-  } else {
+  // The declaration, processing instructions and document type are written back from their
+  // text, so the parser must have read each of them exactly as the pre-scan did; where the two
+  // differ the markup is malformed in a way the parser let pass.
+  for (size_t k = 0; k < std::max(specials.size(), pre.Specials.size()); ++k) {
+    if (k >= specials.size() || k >= pre.Specials.size()) {
+      fail(k < pre.SpecialAt.size() ? pre.SpecialAt[k] : size_t(specials[k].offset_debug()), "Malformed markup");
+    }
+    if (!SameSpecial(specials[k], pre.Specials[k], declaration, pre.SpecialAt[k] == start)) {
+      const pugi::xml_node_type t = specials[k].type();
+      fail(pre.SpecialAt[k], t == pugi::node_doctype ? "Malformed document type declaration"
+                             : t == pugi::node_pi    ? "Malformed processing instruction"
+                                                     : "Malformed XML declaration");
+    }
+  }
+
+  bool agree = pre.Elements.size() == elementCount && pre.TopGaps.size() == top.size();
+  if (!agree) {
     int roots = 0;
     for (pugi::xml_node c : top)
       if (c.type() == pugi::node_element && ++roots > 1) fail(size_t(c.offset_debug() - 1), "Only one top level element is allowed");
@@ -622,7 +802,6 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       if (!pre.TopGaps[k].empty()) store->Doc.insert_child_before(pugi::node_pcdata, top[k]).set_value(pre.TopGaps[k].c_str());
     if (!pre.Trailing.empty()) store->Doc.append_child(pugi::node_pcdata).set_value(pre.Trailing.c_str());
 
-    std::string canon;
     size_t element = 0, raw = 0, endRaw = 0;
     pugi::xml_node root = store->Doc;
     pugi::xml_node n = root.first_child();
@@ -646,10 +825,11 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       }
       if (n) n = n.next_sibling();
     }
-    for (size_t k = 0; k < specials.size(); ++k) {
-      CanonicalTag(canon, specials[k]);
-      if (canon != pre.Specials[k]) store->RawTags.emplace(specials[k].internal_object(), std::move(pre.Specials[k]));
-    }
+  }
+  std::string canon;
+  for (size_t k = 0; k < specials.size(); ++k) {
+    CanonicalTag(canon, specials[k]);
+    if (canon != pre.Specials[k]) store->RawTags.emplace(specials[k].internal_object(), std::move(pre.Specials[k]));
   }
 
   store->Limbo = store->Doc.prepend_child(pugi::node_element);
@@ -712,6 +892,17 @@ void TXMLStore::Detach(pugi::xml_node n) {
 }
 
 void TXMLStore::InsertBefore(pugi::xml_node parent, pugi::xml_node n, pugi::xml_node ref) {
+  // The XML declaration stays the first node of the document: it goes nowhere else and nothing
+  // goes before it, since a file with anything before its declaration does not load.
+  if (parent.type() == pugi::node_document) {
+    pugi::xml_node first;
+    for (pugi::xml_node c = parent.first_child(); c && !first; c = c.next_sibling())
+      if (c != Limbo && c != n && c.type() != pugi::node_pcdata) first = c;
+    if ((ref && ref.type() == pugi::node_declaration) || (n.type() == pugi::node_declaration && first && ref != first))
+      throw EXMLDocError("The XML declaration can only be the first node of the document");
+  } else if (n.type() == pugi::node_declaration) {
+    throw EXMLDocError("The XML declaration can only be the first node of the document");
+  }
   if (ModelParent(n)) Detach(n);
   bool isBlock = n.type() == pugi::node_element || n.type() == pugi::node_comment || n.type() == pugi::node_pi;
   auto blank = [](pugi::xml_node x) { return x && x.type() == pugi::node_pcdata && bx_xml::text::IsBlank(x.value()); };

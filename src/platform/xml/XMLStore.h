@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -129,4 +130,11 @@ std::string EncodeText(const std::string& s);   // &, <, > escaped; invalid char
 std::string EncodeAttribute(const std::string& s);
 bool IsBlank(const char* s);                    // only spaces, tabs, CR and LF (or empty)
 bool IsValidName(const std::string& s);
+// What a pseudo-attribute of the XML declaration may be: a name of ASCII letters, digits and
+// "_-.:" (a letter, "_" or ":" first), and a value of printable ASCII other than quotes, "<",
+// ">" and "&", which the declaration holds as written.
+bool IsDeclarationNameChar(char c, bool first);
+bool IsDeclarationValueChar(char c);
+bool IsDeclarationName(std::string_view s);
+bool IsDeclarationValue(std::string_view s);
 }  // namespace bx_xml::text

@@ -537,6 +537,14 @@ TEST(XMLDoc, InsertionsThatWouldBreakTheTreeAreRefused) {
   top.ChildNodes().Add(top.CreateNode("app", ntProcessingInstr, "x=1"));
   EXPECT_EQ(Names(top.ChildNodes()), "xml,#comment,r,app");
   EXPECT_EQ(top.XML(), "<?xml version=\"1.0\"?>\n<!-- note - - -->\n<r/>\n<?app x=1?>\n");
+  // The declaration stays first: nothing goes before it and it goes nowhere else, and no
+  // processing instruction takes its name in any spelling.
+  IXMLNode declaration = top.ChildNodes()[0];
+  EXPECT_THROW(top.ChildNodes().Insert(0, top.CreateNode("c", ntComment)), EXMLDocError);
+  EXPECT_THROW(top.ChildNodes().Add(declaration), EXMLDocError);
+  EXPECT_THROW(top.DocumentElement().ChildNodes().Add(declaration), EXMLDocError);
+  EXPECT_THROW(top.CreateNode("XML", ntProcessingInstr, "x"), EXMLDocError);
+  EXPECT_EQ(Names(top.ChildNodes()), "xml,#comment,r,app");
 
   // Replacing the document element is allowed.
   IXMLNode old = doc.DocumentElement();
