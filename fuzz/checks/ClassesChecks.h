@@ -21,42 +21,33 @@ inline String TextToBinary(const String& Text) {
   return out.DataString();
 }
 
-// A binary form is refused with EReadError, or the text written for it reads back to a binary
-// form that is written as the same text again.
-inline std::string CheckClassesBinary(const uint8_t* Data, size_t Size) {
-  String text;
+// Input in one form is refused with the reader's error Refusal, or converts to the other
+// form, which converts back (whatever one converter writes the other reads) to input that
+// converts to the same bytes again.
+template <class Refusal>
+std::string CheckConversion(const String& Input, String (*There)(const String&), String (*Back)(const String&)) {
+  String other;
   try {
-    text = BinaryToText(Bytes(Data, Size));
-  } catch (const EReadError&) {
+    other = There(Input);
+  } catch (const Refusal&) {
     return "";
   }
-  String binary;
+  String again;
   try {
-    binary = TextToBinary(text);
+    again = Back(other);
   } catch (const Exception& e) {
-    return std::string("the text written for a binary form is refused: ") + e.Message();
+    return std::string("what one converter wrote the other refuses: ") + e.Message();
   }
-  if (BinaryToText(binary) != text) return "a binary form read from its own text is written as other text";
+  if (There(again) != other) return "a form converted back and forth converts to other bytes";
   return "";
 }
 
-// A text form is refused with EParserError, or the binary form written for it converts to a
-// text that reads back to the same binary form.
+inline std::string CheckClassesBinary(const uint8_t* Data, size_t Size) {
+  return CheckConversion<EReadError>(Bytes(Data, Size), BinaryToText, TextToBinary);
+}
+
 inline std::string CheckClassesText(const uint8_t* Data, size_t Size) {
-  String binary;
-  try {
-    binary = TextToBinary(Bytes(Data, Size));
-  } catch (const EParserError&) {
-    return "";
-  }
-  String text;
-  try {
-    text = BinaryToText(binary);
-  } catch (const Exception& e) {
-    return std::string("the binary form written for a text is refused: ") + e.Message();
-  }
-  if (TextToBinary(text) != binary) return "a text written for a binary form reads back to other bytes";
-  return "";
+  return CheckConversion<EParserError>(Bytes(Data, Size), TextToBinary, BinaryToText);
 }
 
 }  // namespace fuzzcheck

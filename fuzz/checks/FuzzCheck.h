@@ -56,4 +56,23 @@ inline std::string Check(TCheck Check, const std::string& Input) {
   return Check(reinterpret_cast<const uint8_t*>(Input.data()), Input.size());
 }
 
+// Every saved input of Target in Folder through Check, for the tests: "" when each keeps the
+// promise, else a line per input that broke it (an exception that escaped the check too), or
+// a note that there is no input at all.
+inline std::string Replay(const std::string& Folder, const std::string& Target, TCheck CheckOne) {
+  const auto files = Inputs(Folder, Target);
+  if (files.empty()) return "no saved inputs of " + Target + " in " + Folder;
+  std::string report;
+  for (const auto& file : files) {
+    std::string broken;
+    try {
+      broken = Check(CheckOne, ReadInput(file));
+    } catch (const std::exception& e) {
+      broken = std::string("escaped: ") + e.what();
+    }
+    if (!broken.empty()) report += file.filename().string() + ": " + broken + "\n";
+  }
+  return report;
+}
+
 }  // namespace fuzzcheck

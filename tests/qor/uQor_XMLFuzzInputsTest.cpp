@@ -18,10 +18,7 @@ struct TScratchInTestOutput {
 
 TEST(uQor_XMLFuzzInputs, SavedInputsKeepTheirPromises) {
   TScratchInTestOutput scratch;
-  const auto files = fuzzcheck::Inputs(kInputs, "qor_xml");
-  EXPECT_FALSE(files.empty());
-  for (const auto& file : files)
-    EXPECT_EQ(fuzzcheck::Check(fuzzcheck::CheckQorXml, fuzzcheck::ReadInput(file)), "") << file;
+  EXPECT_EQ(fuzzcheck::Replay(kInputs, "qor_xml", fuzzcheck::CheckQorXml), "");
 }
 
 TEST(uQor_XMLFuzzInputs, DeclarationsTheLoaderCannotReadTheSaverWouldAreRefused) {

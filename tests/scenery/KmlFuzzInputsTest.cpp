@@ -7,9 +7,6 @@
 
 TEST(KmlFuzzInputs, SavedInputsKeepTheirPromises) {
   fuzzcheck::ScratchRoot() = std::string(BX_TEST_OUTPUT_DIR) + "/scenery/fuzz";
-  const auto files = fuzzcheck::Inputs(std::string(BX_SOURCE_DIR) + "/tests/scenery/data/fuzz", "kml");
-  EXPECT_FALSE(files.empty());
-  for (const auto& file : files)
-    EXPECT_EQ(fuzzcheck::Check(fuzzcheck::CheckKml, fuzzcheck::ReadInput(file)), "") << file;
+  EXPECT_EQ(fuzzcheck::Replay(std::string(BX_SOURCE_DIR) + "/tests/scenery/data/fuzz", "kml", fuzzcheck::CheckKml), "");
   fuzzcheck::ScratchRoot().clear();
 }

@@ -18,10 +18,15 @@
 // pre-scan (then every tag is written in the plain form).
 //
 // Encodings: UTF-8 (with or without byte order mark, which is kept), ISO-8859-1,
-// windows-1252 and US-ASCII, as declared. Single-byte files are converted to UTF-8 in memory
-// and saved back in their declared encoding; characters that encoding cannot hold are written
-// as character references. UTF-16 and other encodings are refused with a parse error. Bytes
-// that are not valid in the encoding, and characters XML does not allow, are parse errors.
+// windows-1252 and US-ASCII, as the XML declaration names them; loading and saving read the
+// one declaration alike. The declaration is only at the very start (after a byte order mark),
+// spelled exactly "<?xml", with plain pseudo-attribute values; anything else spelled xml in
+// any case, a malformed declaration or document type, and CDATA, text, a second document
+// type or one after the document element at the top level are parse errors. Single-byte
+// files are converted to UTF-8 in memory and saved back in their declared encoding;
+// characters that encoding cannot hold are written as character references. UTF-16 and other
+// encodings are refused with a parse error. Bytes that are not valid in the encoding, and
+// characters XML does not allow, are parse errors.
 //
 // Safety: no entity is ever expanded from a document type, and nothing outside the document
 // is read (no external entities, no network). Files larger than MaxDocumentSize are refused.

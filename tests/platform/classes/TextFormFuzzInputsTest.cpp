@@ -32,11 +32,7 @@ TEST(TextFormFuzzInputs, SavedInputsKeepTheirPromises) {
       {"classes_binary", fuzzcheck::CheckClassesBinary},
       {"classes_text", fuzzcheck::CheckClassesText},
   };
-  for (const auto& [target, check] : targets) {
-    const auto files = fuzzcheck::Inputs(kInputs, target);
-    EXPECT_FALSE(files.empty()) << target;
-    for (const auto& file : files) EXPECT_EQ(fuzzcheck::Check(check, fuzzcheck::ReadInput(file)), "") << file;
-  }
+  for (const auto& [target, check] : targets) EXPECT_EQ(fuzzcheck::Replay(kInputs, target, check), "");
 }
 
 TEST(TextFormFuzzInputs, SinglesOutOfRangeAreErrorsWithTheLine) {

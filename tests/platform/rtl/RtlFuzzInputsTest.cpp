@@ -18,11 +18,7 @@ TEST(RtlFuzzInputs, SavedInputsKeepTheirPromises) {
       {"ini", fuzzcheck::CheckIni},
       {"formats", fuzzcheck::CheckFormats},
   };
-  for (const auto& [target, check] : targets) {
-    const auto files = fuzzcheck::Inputs(kInputs, target);
-    EXPECT_FALSE(files.empty()) << target;
-    for (const auto& file : files) EXPECT_EQ(fuzzcheck::Check(check, fuzzcheck::ReadInput(file)), "") << file;
-  }
+  for (const auto& [target, check] : targets) EXPECT_EQ(fuzzcheck::Replay(kInputs, target, check), "");
 }
 
 TEST(RtlFuzzInputs, IniFilesKeepTheirLineEnds) {

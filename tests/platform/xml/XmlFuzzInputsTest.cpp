@@ -22,10 +22,7 @@ void Load(TXMLDocument& Doc, const std::string& Bytes) {
 }  // namespace
 
 TEST(XmlFuzzInputs, SavedInputsKeepTheirPromises) {
-  const auto files = fuzzcheck::Inputs(kInputs, "xml_doc");
-  EXPECT_FALSE(files.empty());
-  for (const auto& file : files)
-    EXPECT_EQ(fuzzcheck::Check(fuzzcheck::CheckXmlDoc, fuzzcheck::ReadInput(file)), "") << file;
+  EXPECT_EQ(fuzzcheck::Replay(kInputs, "xml_doc", fuzzcheck::CheckXmlDoc), "");
 }
 
 TEST(XmlFuzzInputs, MalformedPrologsAreParseErrorsWithTheirPosition) {

@@ -32,11 +32,7 @@ TEST(cxStreamDamage, SavedFuzzInputsKeepTheirPromises) {
       {"cx_filter_stream", fuzzcheck::CheckFilterStream},
       {"cx_datacontroller", fuzzcheck::CheckDataControllerStream},
   };
-  for (const auto& [target, check] : targets) {
-    const auto files = fuzzcheck::Inputs(kInputs, target);
-    EXPECT_FALSE(files.empty()) << target;
-    for (const auto& file : files) EXPECT_EQ(fuzzcheck::Check(check, fuzzcheck::ReadInput(file)), "") << file;
-  }
+  for (const auto& [target, check] : targets) EXPECT_EQ(fuzzcheck::Replay(kInputs, target, check), "");
 }
 
 TEST(cxStreamDamage, NonFiniteDatesAreRefusedAndNeverWritten) {
