@@ -204,6 +204,7 @@ struct State {
   RECT workArea;
   bool workAreaSet = false;
   UINT wheelLines = 3;
+  DWORD versionPlatform = 2, versionMajor = 5, versionMinor = 1;  // NT 5.1
   bool menuAnimation = false, menuFade = false, dropShadow = true, flatMenu = false;
 };
 

@@ -89,6 +89,9 @@ void ResetMisc() {
   s.cursorShowCount = 0;
   s.workAreaSet = false;
   s.wheelLines = 3;
+  s.versionPlatform = VER_PLATFORM_WIN32_NT;
+  s.versionMajor = 5;
+  s.versionMinor = 1;
   s.scrollWidth = s.scrollHeight = 16;
   s.caretBlinkTime = 530;
   s.menuAnimation = s.menuFade = s.flatMenu = false;
@@ -520,6 +523,27 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
 }
 
 BOOL MessageBeep(UINT) { return TRUE; }
+
+BOOL GetVersionEx(OSVERSIONINFO* info) {
+  if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) {
+    S().lastError = ERROR_INVALID_PARAMETER;
+    return FALSE;
+  }
+  const State& s = S();
+  *info = OSVERSIONINFO{};
+  info->dwPlatformId = s.versionPlatform;
+  info->dwMajorVersion = s.versionMajor;
+  info->dwMinorVersion = s.versionMinor;
+  info->dwBuildNumber = s.versionPlatform == VER_PLATFORM_WIN32_NT && s.versionMajor == 5 && s.versionMinor == 1 ? 2600 : 0;
+  return TRUE;
+}
+
+void SetReportedVersion(DWORD platformId, DWORD major, DWORD minor) {
+  State& s = S();
+  s.versionPlatform = platformId;
+  s.versionMajor = major;
+  s.versionMinor = minor;
+}
 
 BOOL ChangeSystemColors(int count, const INT* indexes, const COLORREF* colours) {
   CheckInit();

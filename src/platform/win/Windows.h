@@ -827,6 +827,26 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
 
+// ---- Version -------------------------------------------------------------------------------------------------------
+constexpr DWORD VER_PLATFORM_WIN32s = 0;
+constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
+constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+struct OSVERSIONINFO {
+  DWORD dwOSVersionInfoSize = sizeof(OSVERSIONINFO);
+  DWORD dwMajorVersion = 0;
+  DWORD dwMinorVersion = 0;
+  DWORD dwBuildNumber = 0;
+  DWORD dwPlatformId = 0;
+  char szCSDVersion[128] = {};
+};
+// The system this window system stands for: NT 5.1, build 2600, the version for which the
+// visual-style binding reports visual styles (IsWindowsXPOrLater). FALSE with
+// ERROR_INVALID_PARAMETER when the record's size field is not its size.
+BOOL GetVersionEx(OSVERSIONINFO* info);
+// Replaces the version reported (tests of code that depends on it); the next screen start
+// restores NT 5.1.
+void SetReportedVersion(DWORD platformId, DWORD major, DWORD minor);
+
 // ---- The names the suite spells with an A ---------------------------------------------------------------
 inline LRESULT SendMessageA(HWND h, UINT m, WPARAM w, LPARAM l) { return SendMessage(h, m, w, l); }
 inline BOOL PostMessageA(HWND h, UINT m, WPARAM w, LPARAM l) { return PostMessage(h, m, w, l); }
@@ -842,3 +862,4 @@ inline BOOL PeekMessageA(MSG* m, HWND h, UINT a, UINT b, UINT f) { return PeekMe
 inline BOOL GetMessageA(MSG* m, HWND h, UINT a, UINT b) { return GetMessage(m, h, a, b); }
 inline LRESULT DispatchMessageA(const MSG* m) { return DispatchMessage(m); }
 inline BOOL GetMonitorInfoA(HMONITOR h, MONITORINFO* i) { return GetMonitorInfo(h, i); }
+inline BOOL GetVersionExA(OSVERSIONINFO* i) { return GetVersionEx(i); }

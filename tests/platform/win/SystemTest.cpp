@@ -126,6 +126,28 @@ TEST_F(WinTest, SystemValues) {
   EXPECT_FALSE(SystemParametersInfo(0xFFFF, 0, &anim, 0));
 }
 
+TEST_F(WinTest, VersionIsNt51UnlessReplaced) {
+  OSVERSIONINFO v;
+  ASSERT_TRUE(GetVersionEx(&v));
+  EXPECT_EQ(v.dwPlatformId, VER_PLATFORM_WIN32_NT);
+  EXPECT_EQ(v.dwMajorVersion, 5u);
+  EXPECT_EQ(v.dwMinorVersion, 1u);
+  EXPECT_EQ(v.dwBuildNumber, 2600u);
+  OSVERSIONINFO wrong;
+  wrong.dwOSVersionInfoSize = 12;
+  EXPECT_FALSE(GetVersionEx(&wrong));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  SetReportedVersion(VER_PLATFORM_WIN32_NT, 6, 0);
+  ASSERT_TRUE(GetVersionExA(&v));
+  EXPECT_EQ(v.dwMajorVersion, 6u);
+  EXPECT_EQ(v.dwMinorVersion, 0u);
+  // A new screen reports NT 5.1 again.
+  ShutdownScreen();
+  InitScreen(640, 480);
+  ASSERT_TRUE(GetVersionEx(&v));
+  EXPECT_EQ(v.dwMajorVersion, 5u);
+}
+
 TEST_F(WinTest, ScrollBarSizesFollowTheNonClientMetrics) {
   NONCLIENTMETRICS ncm;
   SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
