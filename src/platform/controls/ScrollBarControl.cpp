@@ -8,6 +8,7 @@
 #include "platform/controls/ControlsInternal.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
@@ -163,7 +164,13 @@ struct ScrollBarState final : ControlState {
       }
       CloseThemeData(theme);
     } else {
+      // The parent may give a brush; the classic track is a checker of face and highlight.
+      TGdiObject<HBRUSH> checker;
       HBRUSH track = ControlColours(hwnd, dc, WM_CTLCOLORSCROLLBAR, COLOR_BTNTEXT, COLOR_SCROLLBAR);
+      if (track == GetSysColorBrush(COLOR_SCROLLBAR)) {
+        checker.Reset(CreateScrollTrackBrush());
+        track = checker;
+      }
       FillRect(dc, &before, pressed == ptPageBefore ? GetSysColorBrush(COLOR_3DDKSHADOW) : track);
       FillRect(dc, &after, pressed == ptPageAfter ? GetSysColorBrush(COLOR_3DDKSHADOW) : track);
       auto arrow = [&](RECT r, UINT kind, TPart part) {

@@ -152,7 +152,13 @@ void TreeViewState::PaintItem(HDC dc, Item* i, int row, LRESULT wants, const REC
     TSelectObject underlined(dc, underline);
     DrawText(dc, text, &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
-  if (i == caret && focused && !edit) DrawFocusRect(dc, &label);
+  if (i == caret && focused && !edit) {
+    // Black and white make the frame's pattern: every other pixel inverted, a dotted frame on
+    // any colour.
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    DrawFocusRect(dc, &label);
+  }
   if (itemWants & CDRF_NOTIFYPOSTPAINT) {
     cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
     Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);

@@ -3,6 +3,8 @@
 #include "platform/gdi/SysColors.h"
 
 #include "platform/gdi/Internal.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Surface.h"
 
 using namespace bx_gdi;
 
@@ -86,6 +88,18 @@ BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
     if (BrushObj* b = GetBrush(t.brushes[k])) b->colour = t.colours[k];
   }
   return TRUE;
+}
+
+HBRUSH CreateScrollTrackBrush() {
+  auto pixel = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+  const uint32_t face = pixel(GetSysColor(COLOR_BTNFACE)), light = pixel(GetSysColor(COLOR_BTNHIGHLIGHT));
+  uint32_t bits[8 * 8];
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) bits[y * 8 + x] = (x + y) % 2 ? light : face;
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 32, bits);
+  HBRUSH brush = pattern ? CreatePatternBrush(pattern) : nullptr;
+  if (pattern) DeleteObject(pattern);
+  return brush;
 }
 
 void ResetSysColors() {

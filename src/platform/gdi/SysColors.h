@@ -47,5 +47,8 @@ COLORREF GetSysColor(int index);
 // A stock brush (never deleted) of the entry's colour; nullptr for a bad index.
 HBRUSH GetSysColorBrush(int index);
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours);
+// The classic scroll-bar track: a new pattern brush (the caller deletes it) of button face and
+// button highlight in a one-pixel checker, aligned with the brush origin.
+HBRUSH CreateScrollTrackBrush();
 // Back to the classic default colours.
 void ResetSysColors();

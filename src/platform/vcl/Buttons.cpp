@@ -263,18 +263,14 @@ void TSpeedButton::Paint() {
     c->FillRect(r);
     DrawEdge(dc, &rc, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   }
-  TRect content = r;
+  // The content is laid out inside the border, so that it keeps the same distance to both sides.
+  const int border = FFlat ? 1 : 2;
+  TRect content{r.left + border, r.top + border, r.right - border, r.bottom - border};
   // Pressed content moves one pixel down and right (as the unthemed look shows it).
-  if (pressed && !theme) {
-    content.left += 1;
-    content.top += 1;
-    content.right += 1;
-    content.bottom += 1;
-  }
-  DrawContent(content, FState);
+  DrawContent(content, FState, pressed && !theme);
 }
 
-void TSpeedButton::DrawContent(const TRect& Client, TButtonState State) {
+void TSpeedButton::DrawContent(const TRect& Client, TButtonState State, bool PressedShift) {
   TCanvas* c = Canvas();
   const int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
   // Glyph size (one image of the strip).
@@ -336,10 +332,20 @@ void TSpeedButton::DrawContent(const TRect& Client, TButtonState State) {
     gx = (cw - gw) / 2;
     tx = (cw - tw) / 2;
   }
-  gx += Client.left;
-  gy += Client.top;
-  tx += Client.left;
-  ty += Client.top;
+  // Pressed content moves a pixel down, and right where the room on the right is the larger
+  // (so it never comes closer to one side than a pixel more than to the other).
+  int sx = 0, sy = 0;
+  if (PressedShift && (gw > 0 || tw > 0)) {
+    const int left = std::min(gw > 0 ? gx : cw, tw > 0 ? tx : cw);
+    const int right = std::max(gw > 0 ? gx + gw : 0, tw > 0 ? tx + tw : 0);
+    const int bottom = std::max(gh > 0 ? gy + gh : 0, th > 0 ? ty + th : 0);
+    sx = cw - right > left ? 1 : 0;
+    sy = bottom < ch ? 1 : 0;
+  }
+  gx += Client.left + sx;
+  gy += Client.top + sy;
+  tx += Client.left + sx;
+  ty += Client.top + sy;
 
   if (gw > 0 && gh > 0) {
     int index = 0;

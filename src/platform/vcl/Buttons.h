@@ -63,7 +63,8 @@ protected:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   // Draws the glyph and the caption into Client (already offset when pressed).
-  void DrawContent(const TRect& Client, TButtonState State);
+  // Lays out and draws the glyph and caption in Client (the area inside the border).
+  void DrawContent(const TRect& Client, TButtonState State, bool PressedShift);
 
 private:
   void UpdateExclusive();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
@@ -153,7 +154,10 @@ static void DrawScrollBar(HDC dc, Wnd* w, int bar, const RECT& wr) {
   DrawFrameControl(dc, &a1, DFC_SCROLL, (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis1);
   DrawFrameControl(dc, &a2, DFC_SCROLL, (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis2);
   RECT track = vert ? RECT{r.left, a1.bottom, r.right, a2.top} : RECT{a1.right, r.top, a2.left, r.bottom};
-  FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  {
+    TGdiObject<HBRUSH> checker(CreateScrollTrackBrush());
+    FillRect(dc, &track, checker);
+  }
   if (t1 > t0) {
     RECT th = vert ? RECT{r.left, r.top + t0, r.right, r.top + t1} : RECT{r.left + t0, r.top, r.left + t1, r.bottom};
     FillRect(dc, &th, GetSysColorBrush(COLOR_BTNFACE));

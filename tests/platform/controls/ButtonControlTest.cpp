@@ -202,6 +202,31 @@ TEST_F(ButtonTest, StaticAndGroupBox) {
   (void)group;
 }
 
+// Without visual styles the track is the classic checker of button face and highlight.
+TEST_F(ButtonTest, ClassicScrollBarControlTrackIsAChecker) {
+  UxTheme::SetVisualStylesEnabled(false);
+  HWND bar = Make(WC_SCROLLBAR, "", SBS_VERT, 10, 10, 16, 160, 42);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 10;
+  si.nPos = 0;
+  SendMessage(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+  UpdateScreen();
+  const uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE)), light = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
+  POINT o{0, 0};
+  ClientToScreen(bar, &o);
+  for (int y = 120; y < 124; ++y)
+    for (int x = 0; x < 15; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const uint32_t here = ScreenPixel(o.x + x, o.y + y);
+      ASSERT_TRUE(here == face || here == light);
+      ASSERT_NE(here, ScreenPixel(o.x + x + 1, o.y + y));
+    }
+  UxTheme::SetVisualStylesEnabled(true);
+}
+
 TEST_F(ButtonTest, ScrollBarControlReportsToItsParent) {
   HWND bar = Make(WC_SCROLLBAR, "", SBS_VERT, 10, 10, 16, 160, 41);
   SCROLLINFO si;

@@ -677,6 +677,12 @@ TEST_F(TreeViewTest, SelectedItemIsHighlightedAndImagesAreDrawn) {
   // The selected label is filled with the highlight colour; the other is not.
   EXPECT_EQ(ScreenPixel(lb.right - 2, lb.top + 2), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
   EXPECT_EQ(ScreenPixel(la.right - 2, la.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
+  // The focused item's frame is dotted: every other pixel of the highlight inverted.
+  const uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+  for (int x = lb.left; x < lb.right; ++x) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(ScreenPixel(x, lb.top), (x - lb.left) % 2 ? highlight : highlight ^ 0xFFFFFFu);
+  }
   // The button of no item: nothing has children; the line to the root column is dotted.
   int mid = (la.top + la.bottom) / 2;
   int grey = 0;

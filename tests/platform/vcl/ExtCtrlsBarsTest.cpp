@@ -442,6 +442,49 @@ TEST_F(BarsControlsTest, SpeedButtonDrawsItsStates) {
   EXPECT_EQ(Px(s, 20, 15), 0xFF0000u);
 }
 
+// Glyph and caption sit as far from the left border as from the right one, pressed or not.
+TEST_F(BarsControlsTest, SpeedButtonContentKeepsEvenGapsToItsBorder) {
+  UxTheme::SetVisualStylesEnabled(false);
+  TForm* f = MakeForm();
+  auto glyph = std::make_unique<TBitmap>(10, 10);
+  glyph->Canvas()->Brush()->SetColor(clNavy);
+  glyph->Canvas()->FillRect(TRect{0, 0, 10, 10});
+  glyph->Canvas()->SetPixels(0, 9, clFuchsia);  // the transparent colour: this pixel only
+  struct TCase {
+    const char* Caption;
+    bool Flat, Down;
+  };
+  for (TCase t : {TCase{"Down", false, true}, TCase{"Down", false, false}, TCase{"Flat", true, true},
+                  TCase{"Up", false, true}}) {
+    SCOPED_TRACE(std::string(t.Caption) + (t.Flat ? " flat" : "") + (t.Down ? " down" : " up"));
+    auto* s = new TSpeedButton(f);
+    s->SetParent(f);
+    s->SetBounds(10, 10, 48, 26);
+    s->SetGroupIndex(t.Down ? 1 : 0);
+    s->SetCaption(t.Caption);
+    s->SetGlyph(glyph.get());
+    s->SetFlat(t.Flat);
+    s->SetDown(t.Down);
+    f->Show();
+    Pump();
+    const int border = t.Flat ? 1 : 2;
+    const uint32_t face = Px(s, 24, 2 + border);
+    int first = -1, last = -1;
+    for (int x = border; x < 48 - border; ++x)
+      for (int y = border; y < 26 - border; ++y)
+        if (Px(s, x, y) != face) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    const int left = first - border, right = 48 - border - 1 - last;
+    EXPECT_GE(left, 1);
+    EXPECT_GE(right, 1);
+    EXPECT_LE(std::abs(left - right), 1) << "left " << left << ", right " << right;
+    delete s;
+  }
+}
+
 TEST_F(BarsControlsTest, SpeedButtonGlyphsAreStreamed) {
   TForm* f = MakeForm();
   auto* s = new TSpeedButton(f);

@@ -424,6 +424,31 @@ TEST_F(PaintTest, LayeredWindowsBlendOverTheScreen) {
   (void)under;
 }
 
+// The classic track: a one-pixel checker of button face and button highlight.
+TEST_F(PaintTest, ScrollBarTrackIsACheckerOfFaceAndHighlight) {
+  HWND w = MakeTop(10, 10, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 10;
+  si.nPos = 0;
+  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  UpdateScreen();
+  SCROLLBARINFO sbi;
+  ASSERT_TRUE(GetScrollBarInfo(w, OBJID_VSCROLL, &sbi));
+  const uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE)), light = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
+  // Below the thumb, a few rows of the track.
+  const int top = sbi.rcScrollBar.top + sbi.xyThumbBottom + 4;
+  for (int y = top; y < top + 4; ++y)
+    for (int x = sbi.rcScrollBar.left; x < sbi.rcScrollBar.right - 1; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const uint32_t here = ScreenPixel(x, y), right = ScreenPixel(x + 1, y);
+      ASSERT_TRUE(here == face || here == light);
+      ASSERT_NE(here, right);
+    }
+}
+
 TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheRest) {
   HWND w = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, RGB(0, 0, 255));
   Pump();
