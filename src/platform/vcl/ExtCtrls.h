@@ -31,10 +31,9 @@ private:
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
 BX_ENUM_NAMES(TPanelBevel, "bvNone", "bvLowered", "bvRaised", "bvSpace")
-#ifndef BX_TALIGNMENT_DEFINED
-#define BX_TALIGNMENT_DEFINED
+// The horizontal alignment of a caption or text (panels, labels, list view columns and the
+// suite's painters).
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-#endif
 BX_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 // A container with an optional bevel and a centred caption.

@@ -592,7 +592,7 @@ public:
   explicit TcxDataSummary(TcxCustomDataController* ADataController);
   ~TcxDataSummary() override;
 
-  // In slot order.
+  // The steps of computing the summaries and the classes they use, which descendants may replace.
   virtual void PrepareAccumulators(TcxDataSummaryItems* AItems, TcxDataSummaryCountValues& ACounts,
                                    TcxDataSummaryValues& AValues);
   virtual void AccumulateRows(TcxDataSummaryItems* AItems, Integer AFirstRow, TcxDataSummaryValues& AValues,

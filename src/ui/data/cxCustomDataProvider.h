@@ -64,7 +64,8 @@ public:
   explicit TcxCustomDataProvider(TcxCustomDataController* AOwner);
   ~TcxCustomDataProvider() override;
 
-  // In slot order.
+  // What a provider may replace: its state (sorting, grid mode, editing, position) and the moves
+  // and edits over its record source.
   virtual void SortBySource();
   virtual bool AcceptsRecordSource() const { return true; }
   virtual bool IsSourceSorting();

@@ -368,7 +368,7 @@ public:
   explicit TcxCustomDataControllerInfo(TcxCustomDataController* ADataController);
   ~TcxCustomDataControllerInfo() override;
 
-  // In slot order.
+  // What a descendant may replace: the selection check and the update of the row information.
   virtual void CheckSelection();
   virtual void Update();
 

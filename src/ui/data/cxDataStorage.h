@@ -33,7 +33,7 @@ class TcxValueType : public TObject {
 public:
   static TcxValueTypeClass Class();
 
-  // In slot order.
+  // The handling of one kind of value: comparing, freeing, sizes, reading and writing.
   virtual Integer CompareSlots(const Byte* A, const Byte* B) const;
   virtual void ReleaseValue(Byte* Value) const;
   virtual void ReleaseText(TcxTextRef TextRef) const;

@@ -312,7 +312,8 @@ public:
   TcxFilterCriteria();
   ~TcxFilterCriteria() override;
 
-  // In slot order.
+  // What a descendant may replace: change checks, the filter text of items and values, the
+  // items, their operators and values.
   virtual void CheckChanges();
   virtual String BooleanText(const Variant& AValue);
   virtual String DateText(const Variant& AValue);

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/vcl/ExtCtrls.h"  // TAlignment
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxThemeManager.h"
@@ -19,10 +20,6 @@
 enum TcxButtonState { cxbsDefault, cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled };
 enum TcxArrowDirection { adUp, adDown, adLeft, adRight };
 enum TcxScrollBarElement { sbeNone, sbeLineUp, sbeLineDown, sbeThumb, sbePageUp, sbePageDown };
-#ifndef BX_TALIGNMENT_DEFINED
-#define BX_TALIGNMENT_DEFINED
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-#endif
 // Row indicator images: 0 none, then the images of the shared indicator list.
 enum TcxIndicatorKind { ikNone, ikArrow, ikEdit, ikInsert, ikMultiDot, ikMultiArrow, ikFilter };
 // Arrows of DrawArrowHeader: 1 left, 2 right, 3 both.
@@ -46,7 +43,8 @@ void CalcArrowPoints(const TRect& R, TPoint (&P)[3], bool ASquare, TcxArrowDirec
 int cxHeaderTextFlags(TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert, bool AMultiLine,
                       bool AShowEndEllipsis);
 
-// The colour operations in their order (the 22nd is GetFaceColor).
+// The colour operations: GetFaceColor and the colours the design knows only by number
+// (PainterColor1 ...), listed once so that every painter declares and defines them alike.
 #define CX_PAINTER_COLORS(X)                                                                         \
   X(PainterColor1) X(PainterColor2) X(PainterColor3) X(PainterColor4) X(PainterColor5) X(PainterColor6) \
   X(PainterColor7) X(PainterColor8) X(PainterColor9) X(PainterColor10) X(PainterColor11)                \
@@ -66,7 +64,7 @@ public:
   // The class name ("TcxStandardLookAndFeelPainter" ...).
   virtual const char* ClassName() const { return "TcxCustomLookAndFeelPainter"; }
 
-  // ---- 1..5
+  // ---- Header content, footer bounds and the style code
   virtual void DrawDropDownTriangle(TcxCanvas& ACanvas, const TRect& R, TColor AColor) const;
   virtual void DrawHeaderContent(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
                                  TcxButtonState AState, TAlignment AAlignmentHorz, TcxAlignmentVert AAlignmentVert,
@@ -77,12 +75,12 @@ public:
   virtual TRect FooterTextBounds(const TRect& R) const;
   virtual int StyleCode() const { return cxStyleStandard; }
 
-  // ---- 6..56 colours
+  // ---- Colours
 #define CX_DECLARE_COLOR(Name) virtual TColor Name() const;
   CX_PAINTER_COLORS(CX_DECLARE_COLOR)
 #undef CX_DECLARE_COLOR
 
-  // ---- 57..75 arrows and buttons
+  // ---- Arrows and buttons
   virtual void DrawFilledArrow(TcxCanvas& ACanvas, const TRect& R, TColor AColor, TcxArrowDirection ADirection) const;
   virtual void DrawArrowButton(TcxCanvas& ACanvas, const TRect& R, bool AWithFrame, TcxArrowDirection ADirection,
                                TcxButtonState AState) const;
@@ -107,7 +105,7 @@ public:
   virtual void DrawButtonFrame(TcxCanvas& ACanvas, const TRect& R, TcxButtonState AState) const {}
   virtual void DrawButtonGroupFrame(TcxCanvas& ACanvas, const TRect& R, bool AHighlighted, bool ADark) const {}
 
-  // ---- 76..84 expand buttons
+  // ---- Expand buttons
   virtual void DrawNodeExpandButton(TcxCanvas& ACanvas, const TRect& R, TColor AColor, bool AExpanded) const {}
   virtual bool ExpandButtonDrawnFirst() const { return true; }
   virtual void DrawGroupExpandButton(TcxCanvas& ACanvas, const TRect& R, TcxButtonState AState, bool AExpanded) const;
@@ -119,7 +117,7 @@ public:
   virtual bool PointInGroupExpandButton(const TRect& R, const TPoint& P) const;
   virtual int SmallExpandButtonWidth() const { return 9; }
 
-  // ---- 85..92 check boxes and radio buttons
+  // ---- Check boxes and radio buttons
   virtual int CheckBorderWidth() const { return 2; }
   virtual TColor CheckBoxFillColor(TcxButtonState AState) const;
   virtual TSize CheckBoxGlyphSize() const;
@@ -131,7 +129,7 @@ public:
                                bool AHighlighted, TColor ABackgroundColor = clDefault) const;
   virtual TSize RadioButtonSize() const;
 
-  // ---- 93..114 headers and sections
+  // ---- Headers and sections
   virtual void DrawHeader(TcxCanvas& ACanvas, const TRect& ABounds, const TRect& ATextAreaBounds,
                           TcxBorders ANeighbors, TcxBorders ABorders, TcxButtonState AState, TAlignment AAlignmentHorz,
                           TcxAlignmentVert AAlignmentVert, bool AMultiLine, bool AShowEndEllipsis, const String& AText,
@@ -170,7 +168,7 @@ public:
   virtual TSize SortMarkAreaSize() const { return TSize{16, SortMarkSize().cy}; }
   virtual TSize SortMarkSize() const { return TSize{0, 0}; }
 
-  // ---- 115..125 footers
+  // ---- Footers
   virtual void DrawFooterCell(TcxCanvas& ACanvas, const TRect& R, TAlignment AAlignmentHorz,
                               TcxAlignmentVert AAlignmentVert, bool AMultiLine, const String& AText,
                               const TFont* AFont, TColor ATextColor, TColor ABkColor,
@@ -186,7 +184,7 @@ public:
   virtual void DrawFooterCellBorder(TcxCanvas& ACanvas, const TRect& R) const {}
   virtual void DrawFooterLine(TcxCanvas& ACanvas, const TRect& R) const;
 
-  // ---- 126..132 filter buttons
+  // ---- Filter buttons
   virtual void DrawFilterCheckBox(TcxCanvas& ACanvas, const TRect& R, bool AChecked, TcxButtonState AState) const;
   virtual void DrawFilterCloseButton(TcxCanvas& ACanvas, const TRect& R, TcxButtonState AState) const;
   virtual void DrawFilterDropDownButton(TcxCanvas& ACanvas, const TRect& R, TcxButtonState AState, bool AActive) const {}
@@ -195,7 +193,7 @@ public:
   virtual TPoint FilterArrowButtonSize() const { return TPoint{15, 0}; }
   virtual bool FilterOption() const { return true; }
 
-  // ---- 133..147 tabs, indicators, scroll bars, arrow headers, borders, flat buttons, splitters
+  // ---- Tabs, indicators, scroll bars, arrow headers, borders, flat buttons and splitters
   virtual void DrawTab(TcxCanvas& ACanvas, const TRect& R, const String& AText, TcxButtonState AState, bool AVertical,
                        TcxBorders ABorders, const TFont* AFont, TColor ATextColor, TColor ABkColor) const {}
   virtual void DrawTabEdge(TcxCanvas& ACanvas, const TRect& R, bool AVertical, TcxBorders ABorders,
