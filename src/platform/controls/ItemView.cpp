@@ -81,6 +81,32 @@ int ItemViewState::TextWidth(const std::string& text) {
   return size.cx;
 }
 
+// ---- Painting -----------------------------------------------------------------------------------
+
+void ItemViewState::PaintView(NMCUSTOMDRAW& cd,
+                              const std::function<void(HDC dc, const RECT& client, LRESULT wants)>& paintItems) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (!dc) return;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillSolid(dc, client, BackColour());
+  {
+    TSelectObject font(dc, DrawFont());
+    SetBkMode(dc, TRANSPARENT);
+    cd.dwDrawStage = CDDS_PREPAINT;
+    cd.hdc = dc;
+    cd.rc = client;
+    const LRESULT wants = Notify(NM_CUSTOMDRAW, &cd.hdr);
+    if (!(wants & CDRF_SKIPDEFAULT) && !Destroyed()) paintItems(dc, client, wants);
+    if ((wants & CDRF_NOTIFYPOSTPAINT) && !Destroyed()) {
+      cd.dwDrawStage = CDDS_POSTPAINT;
+      Notify(NM_CUSTOMDRAW, &cd.hdr);
+    }
+  }
+  EndPaint(hwnd, &ps);
+}
+
 // ---- Scrolling ------------------------------------------------------------------------------------
 
 void ItemViewState::ScrollTo(int newTop, int newX) {

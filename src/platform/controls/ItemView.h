@@ -3,6 +3,7 @@
 // notifications to the parent, colours, text measuring, scrolling by rows and pixels, label
 // editing in a child edit box, drag detection, focus and the dialog code.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,13 @@ public:
   static void FillSolid(HDC dc, const RECT& r, COLORREF colour);
   int TextHeight();
   int TextWidth(const std::string& text);
+
+  // ---- Painting ----
+  // Paints the view in WM_PAINT: the background, then, unless the parent draws everything,
+  // paintItems (with the DC, the client rectangle and the parent's answer to the prepaint
+  // stage), inside the custom-draw prepaint and postpaint stages. cd is the view's own
+  // custom-draw record (its first member), which the parent receives whole.
+  void PaintView(NMCUSTOMDRAW& cd, const std::function<void(HDC dc, const RECT& client, LRESULT wants)>& paintItems);
 
   // ---- Scrolling ----
   // The furthest first unit.

@@ -13,23 +13,11 @@
 namespace bx_controls {
 
 void ListViewState::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (!dc) return;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  FillSolid(dc, client, BackColour());
-  HGDIOBJ oldFont = SelectObject(dc, DrawFont());
-  SetBkMode(dc, TRANSPARENT);
   NMLVCUSTOMDRAW cd;
-  cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-  cd.nmcd.hdc = dc;
-  cd.nmcd.rc = client;
-  LRESULT wants = Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
-  if (!(wants & CDRF_SKIPDEFAULT)) {
-    int header = HeaderHeight();
+  PaintView(cd.nmcd, [this](HDC dc, const RECT& client, LRESULT wants) {
+    const int header = HeaderHeight();
     if (header) PaintHeader(dc, client, header);
-    int saved = SaveDC(dc);
+    TSaveDC saved(dc);
     IntersectClipRect(dc, 0, header, client.right, client.bottom);
     auto [first, last] = VisibleRange();
     if (OwnerData() && first < last) {
@@ -39,14 +27,7 @@ void ListViewState::Paint() {
       Notify(LVN_ODCACHEHINT, &hint.hdr);
     }
     for (int i = first; i < last && i < Count(); ++i) PaintItem(dc, i, client, wants);
-    RestoreDC(dc, saved);
-  }
-  if (wants & CDRF_NOTIFYPOSTPAINT) {
-    cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
-    Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
-  }
-  SelectObject(dc, oldFont);
-  EndPaint(hwnd, &ps);
+  });
 }
 
 void ListViewState::PaintHeader(HDC dc, const RECT& client, int h) {

@@ -25,23 +25,10 @@ void TreeViewState::DottedV(HDC dc, int x, int y1, int y2, COLORREF c) {
 }
 
 void TreeViewState::Paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (!dc) return;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  FillSolid(dc, client, BackColour());
-  TSelectObject font(dc, DrawFont());
-  SetBkMode(dc, TRANSPARENT);
-
   NMTVCUSTOMDRAW cd;
-  cd.nmcd.dwDrawStage = CDDS_PREPAINT;
-  cd.nmcd.hdc = dc;
-  cd.nmcd.rc = client;
-  LRESULT wants = Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
-  if (!(wants & CDRF_SKIPDEFAULT)) {
-    int h = ItemHeight();
-    int shown = client.bottom / std::max(1, h) + 1;
+  PaintView(cd.nmcd, [this](HDC dc, const RECT& client, LRESULT wants) {
+    // The rows on screen, taken before painting: a callback may change the rows meanwhile.
+    const int shown = client.bottom / std::max(1, ItemHeight()) + 1;
     std::vector<Item*> paintRows;
     for (int r = top; r < int(Rows().size()) && r < top + shown; ++r) paintRows.push_back(rows[size_t(r)]);
     int r = top;
@@ -49,12 +36,7 @@ void TreeViewState::Paint() {
       if (Live(i)) PaintItem(dc, i, r, wants, client);
       ++r;
     }
-  }
-  if (wants & CDRF_NOTIFYPOSTPAINT) {
-    cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
-    Notify(NM_CUSTOMDRAW, &cd.nmcd.hdr);
-  }
-  EndPaint(hwnd, &ps);
+  });
 }
 
 void TreeViewState::PaintItem(HDC dc, Item* i, int row, LRESULT wants, const RECT& client) {

@@ -386,18 +386,22 @@ LRESULT CountingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_SYSCOLORCHANGE) ++gColoursChanged;
   return DefWindowProc(h, m, w, l);
 }
-}  // namespace
-
-TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
-  InitScreen(200, 150);
+// A window that counts the broadcasts it hears; a child of parent, or top-level.
+HWND CountingWindow(HWND parent = nullptr) {
   WNDCLASS wc;
   wc.lpfnWndProc = CountingProc;
   wc.lpszClassName = "UxThemeCounting";
   RegisterClass(&wc);
-  HWND top = CreateWindowEx(0, "UxThemeCounting", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                            nullptr, nullptr, nullptr);
-  HWND child = CreateWindowEx(0, "UxThemeCounting", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, nullptr, nullptr,
-                              nullptr);
+  const DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+  return CreateWindowEx(0, "UxThemeCounting", "", style, 0, 0, parent ? 10 : 100, parent ? 10 : 100, parent,
+                        nullptr, nullptr, nullptr);
+}
+}  // namespace
+
+TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
+  InitScreen(200, 150);
+  HWND top = CountingWindow();
+  HWND child = CountingWindow(top);
   ASSERT_TRUE(top && child);
   gThemeChanged = 0;
 
@@ -448,12 +452,7 @@ TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
 
 TEST_F(UxThemeTest, StyleAndColourVariantNamesComeFromTheSettings) {
   InitScreen(200, 150);
-  WNDCLASS wc;
-  wc.lpfnWndProc = CountingProc;
-  wc.lpszClassName = "UxThemeCounting";
-  RegisterClass(&wc);
-  ASSERT_TRUE(CreateWindowEx(0, "UxThemeCounting", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr));
+  ASSERT_TRUE(CountingWindow());
   gThemeChanged = gColoursChanged = 0;
   std::string file, colour, size;
   SetVisualStyleName("Luna.msstyles", "HomeStead");

@@ -4,21 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "LookAndFeelTestUtil.h"
-#include "platform/controls/UxTheme.h"
 #include "platform/gdi/SysColors.h"
-#include "platform/rtl/Files.h"
 #include "platform/vcl/VclTestUtil.h"
 #include "platform/win/Windows.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxThemeManager.h"
-#include "ui/foundation/dxUxThemePlatform.h"
 
 namespace {
 
@@ -26,22 +21,15 @@ class SystemBroadcastsTest : public VclTest {
 protected:
   void SetUp() override {
     VclTest::SetUp();
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/broadcasts-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
-    dxInstallPlatformThemeProvider();
+    FThemes = std::make_unique<lftest::PlatformThemeScope>("broadcasts-config");
   }
   void TearDown() override {
-    dxSetThemeProvider(nullptr);
-    FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
+    FThemes.reset();
     ResetSysColors();
     cxFinalizeControls();
     VclTest::TearDown();
   }
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  std::unique_ptr<lftest::PlatformThemeScope> FThemes;
 };
 
 struct Counter {
@@ -81,15 +69,8 @@ TEST_F(SystemBroadcastsTest, SwitchingVisualStylesOffReachesTheThemeManagerAndTh
 TEST_F(SystemBroadcastsTest, ASystemColourChangeRecomputesTheOffice2003ColoursBeforeListenersHearOfIt) {
   lftest::ClassicColors Classic;
   TcxLookAndFeel L;
-  struct Watch {
-    std::vector<TcxLookAndFeelValues> Changes;
-    COLORREF Color1 = 0;
-    void Changed(TcxLookAndFeel*, TcxLookAndFeelValues V) {
-      Changes.push_back(V);
-      Color1 = ColorToRGB(dxOffice11Color(1));
-    }
-  } W;
-  L.OnChanged = decltype(L.OnChanged)(&W, &Watch::Changed);
+  lftest::LookAndFeelChanges W;
+  W.Watch(L);
   const INT Index = COLOR_BTNFACE;
   const COLORREF OldFace = GetSysColor(COLOR_BTNFACE);
   const COLORREF NewFace = RGB(10, 120, 230);

@@ -4,12 +4,9 @@
 #include <string>
 
 #include "LookAndFeelTestUtil.h"
-#include "platform/controls/UxTheme.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Text.h"
-#include "platform/rtl/Files.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace lftest;
 
@@ -542,12 +539,7 @@ TEST(PainterThemed, DrawsThroughThemePartsAndFallsBackPerClass) {
 // the normal and default states with the tool bar's hot look, the hot state with its checked one.
 TEST(PainterThemed, ToolButtonsShowThroughThePlatformsVisualStyles) {
   ClassicColors Classic;
-  const std::string Dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/painter-config";
-  std::filesystem::remove_all(Dir);
-  std::filesystem::create_directories(Dir);
-  TUserConfigDirScope Config(Dir);
-  UxTheme::ReloadVisualStylesSetting();
-  dxInstallPlatformThemeProvider();
+  PlatformThemeScope Themes("painter-config");
   const UxTheme::HTHEME Bar = UxTheme::OpenThemeData(nullptr, "ToolBar");
   ASSERT_NE(Bar, 0u);
   auto Fill = [&](int AState) {
@@ -569,7 +561,6 @@ TEST(PainterThemed, ToolButtonsShowThroughThePlatformsVisualStyles) {
     EXPECT_NE(S.At(0, 0), Rgb(clRed)) << int(C.State);  // the frame is drawn too
   }
   UxTheme::CloseThemeData(Bar);
-  dxSetThemeProvider(nullptr);
 }
 
 TEST(PainterThemed, TabsHorizontalAndTurned) {

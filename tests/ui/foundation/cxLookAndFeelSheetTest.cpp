@@ -14,12 +14,9 @@
 #include <vector>
 
 #include "LookAndFeelTestUtil.h"
-#include "platform/controls/UxTheme.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Png.h"
-#include "platform/rtl/Files.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
-#include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace lftest;
 
@@ -232,12 +229,7 @@ TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
 // the stock style.
 TEST(LookAndFeelSheet, ThePlatformsVisualStylesAndTheThreeOffice2003SchemesMatchTheReference) {
   ClassicColors Classic;
-  const std::string Dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/sheet-config";
-  std::filesystem::remove_all(Dir);
-  std::filesystem::create_directories(Dir);
-  TUserConfigDirScope Config(Dir);
-  UxTheme::ReloadVisualStylesSetting();
-  dxInstallPlatformThemeProvider();
+  PlatformThemeScope Themes("sheet-config");
   AddOffice11ColorsRef();
 
   struct TColumn {
@@ -269,8 +261,6 @@ TEST(LookAndFeelSheet, ThePlatformsVisualStylesAndTheThreeOffice2003SchemesMatch
   }
   UxTheme::SetVisualStyleName("Brelvox", "Normal");
   RemoveOffice11ColorsRef();
-  dxSetThemeProvider(nullptr);
-  UxTheme::ReloadVisualStylesSetting();
   RecalcOffice11Colors();
   RefreshSharedImages();
   ExpectMatchesReference(Bitmap, "cxLookAndFeelSheetPlatform.png");

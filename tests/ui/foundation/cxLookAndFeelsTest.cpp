@@ -210,15 +210,8 @@ TEST_F(LookAndFeelTest, SystemColourChangeRecomputesOffice11ColoursFirst) {
   EXPECT_GE(Office11ColorsRefCount(), 1);
   const INT Index = COLOR_BTNFACE;
   const COLORREF NewFace = RGB(10, 120, 230);
-  struct Watch {
-    std::vector<TcxLookAndFeelValues> Changes;
-    COLORREF Color1 = 0;
-    void Changed(TcxLookAndFeel*, TcxLookAndFeelValues V) {
-      Changes.push_back(V);
-      Color1 = ColorToRGB(dxOffice11Color(1));
-    }
-  } W;
-  L.OnChanged = decltype(L.OnChanged)(&W, &Watch::Changed);
+  LookAndFeelChanges W;
+  W.Watch(L);
   // The primary notifier of the painters is told before the ordinary ones.
   std::vector<std::string> Order;
   TcxSystemPaletteChangedNotifier Primary(true), Ordinary(false);

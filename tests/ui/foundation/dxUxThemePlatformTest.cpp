@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "LookAndFeelTestUtil.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
@@ -21,20 +22,7 @@ namespace {
 
 class dxUxThemePlatformTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/theme-platform-config";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    FConfig = std::make_unique<TUserConfigDirScope>(dir);
-    UxTheme::ReloadVisualStylesSetting();
-    dxInstallPlatformThemeProvider();
-  }
-  void TearDown() override {
-    dxSetThemeProvider(nullptr);
-    FConfig.reset();
-    UxTheme::ReloadVisualStylesSetting();
-  }
-  std::unique_ptr<TUserConfigDirScope> FConfig;
+  lftest::PlatformThemeScope FThemes{"theme-platform-config"};
 };
 
 }  // namespace
