@@ -225,7 +225,7 @@ static bool WaitSlice(HWND hwnd, UINT fmin, UINT fmax, int maxMs) {
     s.idleHandler();
     if (PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE)) return true;
   }
-  uint64_t due;
+  uint64_t due = 0;
   if (NextTimer(hwnd, &due)) {
     uint64_t now = Now();
     if (due <= now) return true;
@@ -459,7 +459,7 @@ DWORD GetQueueStatus(UINT flags) {
     else st |= QS_MOUSEBUTTON;
   }
   if (FindPaint(W(s.desktop), nullptr)) st |= QS_PAINT;
-  uint64_t due;
+  uint64_t due = 0;
   if (NextTimer(nullptr, &due) && due <= Now()) st |= QS_TIMER;
   st &= flags;
   return DWORD(st) | (DWORD(st) << 16);

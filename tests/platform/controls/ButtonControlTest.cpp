@@ -11,6 +11,17 @@ namespace {
 
 uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
 
+// A scroll-bar control over 0..99 showing 10 at a time, at pos.
+void SetRange(HWND bar, int pos) {
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 10;
+  si.nPos = pos;
+  SendMessage(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+}
+
 class ButtonTest : public ControlTest {
 protected:
   void SetUp() override {
@@ -206,13 +217,7 @@ TEST_F(ButtonTest, StaticAndGroupBox) {
 TEST_F(ButtonTest, ClassicScrollBarControlTrackIsAChecker) {
   UxTheme::SetVisualStylesEnabled(false);
   HWND bar = Make(WC_SCROLLBAR, "", SBS_VERT, 10, 10, 16, 160, 42);
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = 99;
-  si.nPage = 10;
-  si.nPos = 0;
-  SendMessage(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+  SetRange(bar, 0);
   UpdateScreen();
   const uint32_t face = Rgb(GetSysColor(COLOR_BTNFACE)), light = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
   POINT o{0, 0};
@@ -229,13 +234,7 @@ TEST_F(ButtonTest, ClassicScrollBarControlTrackIsAChecker) {
 
 TEST_F(ButtonTest, ScrollBarControlReportsToItsParent) {
   HWND bar = Make(WC_SCROLLBAR, "", SBS_VERT, 10, 10, 16, 160, 41);
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = 99;
-  si.nPage = 10;
-  si.nPos = 20;
-  SendMessage(bar, SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&si));
+  SetRange(bar, 20);
   EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 20);
   EXPECT_EQ(SendMessage(bar, SBM_SETPOS, 500, TRUE), 20);
   EXPECT_EQ(SendMessage(bar, SBM_GETPOS, 0, 0), 90);  // clamped to max - page + 1

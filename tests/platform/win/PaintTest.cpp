@@ -64,6 +64,16 @@ protected:
     return hwnd;
   }
   static uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+  // A window scroll bar over 0..99 showing 10 at a time, at pos; the position it took.
+  static int SetBar(HWND w, int bar, int pos) {
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 10;
+    si.nPos = pos;
+    return SetScrollInfo(w, bar, &si, TRUE);
+  }
 };
 
 }  // namespace
@@ -333,13 +343,7 @@ TEST_F(PaintTest, ScrollBarsOfWindows) {
   HWND w = MakeTop(10, 10, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   RECT c0;
   GetClientRect(w, &c0);
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = 99;
-  si.nPage = 10;
-  si.nPos = 95;
-  EXPECT_EQ(SetScrollInfo(w, SB_VERT, &si, TRUE), 90);  // clamped to max - page + 1
+  EXPECT_EQ(SetBar(w, SB_VERT, 95), 90);  // clamped to max - page + 1
   RECT c1;
   GetClientRect(w, &c1);
   EXPECT_EQ(c1.right, c0.right - 16);  // the bar appeared
@@ -372,8 +376,11 @@ TEST_F(PaintTest, ScrollBarsOfWindows) {
   EXPECT_EQ(LOWORD(v[0].wParam), SB_LINEDOWN);
   EXPECT_EQ(LOWORD(v[1].wParam), SB_ENDSCROLL);
   // A range that fits hides the bar.
+  SCROLLINFO si;
   si.fMask = SIF_RANGE | SIF_PAGE;
+  si.nMin = 0;
   si.nMax = 5;
+  si.nPage = 10;
   SetScrollInfo(w, SB_VERT, &si, TRUE);
   GetClientRect(w, &c1);
   EXPECT_EQ(c1.right, c0.right);
@@ -427,13 +434,7 @@ TEST_F(PaintTest, LayeredWindowsBlendOverTheScreen) {
 // The classic track: a one-pixel checker of button face and button highlight.
 TEST_F(PaintTest, ScrollBarTrackIsACheckerOfFaceAndHighlight) {
   HWND w = MakeTop(10, 10, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL);
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = 99;
-  si.nPage = 10;
-  si.nPos = 0;
-  SetScrollInfo(w, SB_VERT, &si, TRUE);
+  SetBar(w, SB_VERT, 0);
   UpdateScreen();
   SCROLLBARINFO sbi;
   ASSERT_TRUE(GetScrollBarInfo(w, OBJID_VSCROLL, &sbi));

@@ -2,7 +2,7 @@
 // reference image kept beside this test (cxLookAndFeelSheet.png); a second sheet draws the
 // themed look through the platform's own visual-style provider and the Office 2003 look in the
 // blue, olive and silver schemes (cxLookAndFeelSheetPlatform.png). On a difference the rendered
-// sheet is written to the test output folder for inspection; with BX_UPDATE_REFERENCE=1 in the
+// sheet is written to the test output folder for inspection; with BX_UPDATE_REFERENCES=1 in the
 // environment the reference itself is rewritten.
 
 #include <gtest/gtest.h>
@@ -178,7 +178,7 @@ void ExpectMatchesReference(TBitmap& Bitmap, const std::string& Name) {
   std::filesystem::create_directories(OutDir);
   const std::string Actual = (OutDir / Name).string();
   ASSERT_TRUE(SaveBitmapPng(Bitmap.Handle(), Actual));
-  const char* Update = std::getenv("BX_UPDATE_REFERENCE");
+  const char* Update = std::getenv("BX_UPDATE_REFERENCES");
   if (Update && std::string(Update) == "1") {
     ASSERT_TRUE(SaveBitmapPng(Bitmap.Handle(), Reference));
   }
