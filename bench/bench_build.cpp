@@ -201,39 +201,24 @@ TTagRow Tag(const char* Name, const char* Feature, const char* Guid) {
   return {Variant(std::string(Name)), Variant(std::string()), Variant(std::string(Feature)), Variant(std::string(Guid))};
 }
 
-class TBenchHost : public IBuildHost {
+class TBenchHost : public TPlainBuildHost {
 public:
-  TBenchHost(std::vector<std::string> Files, std::string Out, bool WithClasses)
-      : FFiles(std::move(Files)), FOut(std::move(Out)) {
-    FTags = {Tag("Road_2Lane", "Road", "{B5A3E1C0-0001-4000-8000-000000000001}"),
-             Tag("Lake", "Waterpoly", "{B5A3E1C0-0001-4000-8000-000000000004}")};
+  TBenchHost(std::vector<std::string> AFiles, std::string Out, bool WithClasses) {
+    Files = std::move(AFiles);
+    Output = std::move(Out);
+    TerrainSDK = "C:\\TerrainSDK";
+    BGLCompSDK = "C:\\BGLComp";
+    FWTools = "C:\\FWTools";
+    FSX = "C:\\FSX";
+    TagRows = {Tag("Road_2Lane", "Road", "{B5A3E1C0-0001-4000-8000-000000000001}"),
+               Tag("Lake", "Waterpoly", "{B5A3E1C0-0001-4000-8000-000000000004}")};
     if (WithClasses) {
-      FTags.push_back(Tag("Forest", "LandClass", "{12}"));
-      FTags.push_back(Tag("Marsh", "WaterClass", "{3}"));
+      TagRows.push_back(Tag("Forest", "LandClass", "{12}"));
+      TagRows.push_back(Tag("Marsh", "WaterClass", "{3}"));
     }
   }
-  std::vector<std::string> ProjectFiles() override { return FFiles; }
-  std::string OutputFolder() override { return FOut; }
-  std::string TerrainSDKFolder() override { return "C:\\TerrainSDK"; }
-  std::string BGLCompSDKFolder() override { return "C:\\BGLComp"; }
-  std::string FWToolsFolder() override { return "C:\\FWTools"; }
-  std::string FSXFolder() override { return "C:\\FSX"; }
-  bool RunSDKTools() override { return false; }
-  bool CopyToFSX() override { return false; }
-  bool AutoReverse() override { return true; }
-  const TTagTable& Tags() override { return FTags; }
-  void ClearLog() override {}
-  void AddLogLine(const std::string&) override {}
-  void SetProgress(double) override {}
-  void SetBusyCursor(bool) override {}
-  void SetWindowEnabled(bool) override {}
   void ShowSummary(const std::string&) override {}
   bool RunBatchFile(const std::string&, const std::string&) override { return true; }
-
-private:
-  std::vector<std::string> FFiles;
-  std::string FOut;
-  TTagTable FTags;
 };
 
 double Seconds(const timeval& T) { return double(T.tv_sec) + double(T.tv_usec) / 1e6; }

@@ -14,7 +14,7 @@
 namespace fuzzcheck {
 
 // The inputs of a build, with the sample project's tags; the outputs go nowhere.
-class TFuzzBuildHost : public IBuildHost {
+class TFuzzBuildHost : public TPlainBuildHost {
 public:
   TFuzzBuildHost() {
     const char* rows[][3] = {
@@ -30,27 +30,9 @@ public:
         {"Marsh", "WaterClass", "{3}"},
     };
     for (const auto& row : rows)
-      FTags.push_back(TTagRow{Variant(std::string(row[0])), Variant(std::string()), Variant(std::string(row[1])),
-                              Variant(std::string(row[2]))});
+      TagRows.push_back(TTagRow{Variant(std::string(row[0])), Variant(std::string()), Variant(std::string(row[1])),
+                                Variant(std::string(row[2]))});
   }
-  std::vector<std::string> ProjectFiles() override { return {}; }
-  std::string OutputFolder() override { return {}; }
-  std::string TerrainSDKFolder() override { return {}; }
-  std::string BGLCompSDKFolder() override { return {}; }
-  std::string FWToolsFolder() override { return {}; }
-  std::string FSXFolder() override { return {}; }
-  bool RunSDKTools() override { return false; }
-  bool CopyToFSX() override { return false; }
-  bool AutoReverse() override { return true; }
-  const TTagTable& Tags() override { return FTags; }
-  void ClearLog() override {}
-  void AddLogLine(const std::string&) override {}
-  void SetProgress(double) override {}
-  void SetBusyCursor(bool) override {}
-  void SetWindowEnabled(bool) override {}
-
-private:
-  TTagTable FTags;
 };
 
 // Coordinates written for a vertex list read back as the same text.

@@ -130,6 +130,33 @@ public:
   virtual bool RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir);
 };
 
+// A host without a window: project, folders, options and tags are plain values the caller
+// sets; the log, the progress, the cursor and the window are not shown. Programs and checks
+// that run the build without a main window start from it and override what they show.
+class TPlainBuildHost : public IBuildHost {
+public:
+  std::vector<std::string> Files;
+  std::string Output, TerrainSDK, BGLCompSDK, FWTools, FSX;
+  bool RunTools = false, Copy = false, Reverse = true;
+  TTagTable TagRows;
+
+  std::vector<std::string> ProjectFiles() override { return Files; }
+  std::string OutputFolder() override { return Output; }
+  std::string TerrainSDKFolder() override { return TerrainSDK; }
+  std::string BGLCompSDKFolder() override { return BGLCompSDK; }
+  std::string FWToolsFolder() override { return FWTools; }
+  std::string FSXFolder() override { return FSX; }
+  bool RunSDKTools() override { return RunTools; }
+  bool CopyToFSX() override { return Copy; }
+  bool AutoReverse() override { return Reverse; }
+  const TTagTable& Tags() override { return TagRows; }
+  void ClearLog() override {}
+  void AddLogLine(const std::string&) override {}
+  void SetProgress(double) override {}
+  void SetBusyCursor(bool) override {}
+  void SetWindowEnabled(bool) override {}
+};
+
 // The state of one build run.
 struct TBuildContext {
   explicit TBuildContext(IBuildHost& AHost) : Host(AHost) {}

@@ -277,7 +277,8 @@ private:
       } else {
         if (quoted) line += "'";
         quoted = false;
-        line += "#" + std::to_string(unsigned(c));
+        line += '#';
+        line += std::to_string(unsigned(c));
       }
       ++count;
     }

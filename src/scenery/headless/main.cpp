@@ -16,31 +16,13 @@
 
 namespace {
 
-class TConsoleBuildHost final : public IBuildHost {
+class TConsoleBuildHost final : public TPlainBuildHost {
 public:
-  TConsoleBuildHost(std::string AOutput, std::vector<std::string> AFiles)
-      : FOutput(std::move(AOutput)), FFiles(std::move(AFiles)) {}
-
-  std::vector<std::string> ProjectFiles() override { return FFiles; }
-  std::string OutputFolder() override { return FOutput; }
-  std::string TerrainSDKFolder() override { return {}; }
-  std::string BGLCompSDKFolder() override { return {}; }
-  std::string FWToolsFolder() override { return {}; }
-  std::string FSXFolder() override { return {}; }
-  bool RunSDKTools() override { return false; }
-  bool CopyToFSX() override { return false; }
-  bool AutoReverse() override { return true; }
-  const TTagTable& Tags() override { return FTags; }
-  void ClearLog() override {}
+  TConsoleBuildHost(std::string AOutput, std::vector<std::string> AFiles) {
+    Output = std::move(AOutput);
+    Files = std::move(AFiles);
+  }
   void AddLogLine(const std::string& Line) override { std::printf("%s\n", Line.c_str()); }
-  void SetProgress(double) override {}
-  void SetBusyCursor(bool) override {}
-  void SetWindowEnabled(bool) override {}
-
-private:
-  std::string FOutput;
-  std::vector<std::string> FFiles;
-  TTagTable FTags;
 };
 
 }  // namespace
