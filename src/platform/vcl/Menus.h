@@ -49,6 +49,7 @@ class TMenuItem;
 class TBasicAction;
 class TCustomImageList;
 class TMenuActionLink;
+class TCanvas;
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TPopupAlignment { paLeft, paRight, paCenter };
@@ -111,6 +112,9 @@ public:
 
   // Runs the action or OnClick (with AutoCheck toggling first).
   virtual void Click();
+  // The size the item takes in a popup menu drawn with ACanvas's font (its caption and
+  // short-cut, or a separator line); the menu window lays its rows out with it.
+  virtual void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
   TNotifyEvent OnClick;
 
   bool HasParent() const override;

@@ -159,17 +159,17 @@ TRunEnd RunMenu(TMenuItem* parent, int x, int y, TMenuItem*& chosen, TPopupMenu*
   int top = 2;
   HDC sdc = GetDC(nullptr);
   {
-    TSelectObject font(sdc, Screen().MenuFont()->Handle());
+    TCanvas measure;
+    measure.SetHandle(sdc);
+    measure.SetFont(Screen().MenuFont());
     for (TMenuItem* item : run.Items) {
-      SIZE s{0, 0};
-      String text = StripHotkey(item->Caption());
-      String sc = ShortCutToText(item->ShortCut());
-      GetTextExtentPoint32(sdc, text + "    " + sc, &s);
-      width = std::max(width, int(s.cx) + 48);
-      int h = item->IsLine() ? kLineHeight : kItemHeight;
+      int w = 0, h = 0;
+      item->MeasureItem(&measure, w, h);
+      width = std::max(width, w);
       run.Rects.push_back(RECT{2, top, 0, top + h});
       top += h;
     }
+    measure.SetHandle(nullptr);
   }
   ReleaseDC(nullptr, sdc);
   for (RECT& r : run.Rects) r.right = width - 2;
@@ -353,6 +353,17 @@ bool RunMenuLoop(const std::function<bool()>& Done, const std::function<bool(MSG
     }
   }
   return true;
+}
+
+void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
+  if (IsLine()) {
+    Width = 48;
+    Height = kLineHeight;
+    return;
+  }
+  const String Text = StripHotkey(Caption()) + "    " + ShortCutToText(ShortCut());
+  Width = (ACanvas ? ACanvas->TextWidth(Text) : 0) + 48;
+  Height = kItemHeight;
 }
 
 bool PopupMenuItems(TMenuItem* Item, int X, int Y) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/SystemInfo.h"
 
@@ -266,6 +267,28 @@ bool ShowPopupMenuAt(TControl* AControl, TComponent* APopupMenu, int X, int Y) {
     return true;
   }
   return false;
+}
+
+int CalcPopupMenuHeight(TPopupMenu* APopupMenu) {
+  if (!APopupMenu) return 0;
+  TcxScreenCanvas& Canvas = GetSharedScreenCanvas();
+  Canvas.SetFont(*Screen().MenuFont());
+  const int Default = Canvas.TextHeight("Qg") + 4;
+  const bool Measured = APopupMenu->Images() != nullptr;  // items with images measure themselves
+  int Height = 0;
+  TMenuItem* Root = APopupMenu->Items();
+  for (int I = 0; I < Root->Count(); ++I) {
+    TMenuItem* Item = Root->Items(I);
+    if (!Item->Visible()) continue;
+    if (Measured) {
+      int W = 0, H = 0;
+      Item->MeasureItem(Canvas.Canvas(), W, H);
+      Height += H;
+    } else {
+      Height += Default;
+    }
+  }
+  return Height + 4;
 }
 
 // ---- Settings controller -------------------------------------------------------------------------------------

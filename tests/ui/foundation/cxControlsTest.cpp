@@ -4,6 +4,8 @@
 #include "ControlsTestUtil.h"
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/win/SystemInfo.h"
 
 using namespace cxtest;
@@ -203,6 +205,36 @@ TEST_F(WorkAreaTest, DragThresholdIsStrictOnBothAxes) {
   EXPECT_TRUE(IsWithinDragThreshold(TPoint{10, 10}, 10 + T - 1, 10 - T + 1));
   EXPECT_FALSE(IsWithinDragThreshold(TPoint{10, 10}, 10 + T, 10));
   EXPECT_FALSE(IsWithinDragThreshold(TPoint{10, 10}, 10, 10 - T));
+}
+
+}  // namespace
+
+namespace {
+
+using PopupMenuRoutinesTest = ControlsTest;
+
+TEST_F(PopupMenuRoutinesTest, MenuHeightFromTheMenuFontOrTheItemsOwnMeasure) {
+  TForm* f = MakeForm();
+  auto* Menu = new TPopupMenu(f);
+  for (const char* Caption : {"Open", "-", "Close", "Hidden"}) {
+    auto* Item = new TMenuItem(f);
+    Item->SetCaption(Caption);
+    Menu->Items()->Add(Item);
+  }
+  Menu->Items()->Items(3)->SetVisible(false);
+  TcxScreenCanvas& Canvas = GetSharedScreenCanvas();
+  Canvas.SetFont(*Screen().MenuFont());
+  const int Row = Canvas.TextHeight("Qg") + 4;
+  EXPECT_EQ(CalcPopupMenuHeight(Menu), 3 * Row + 4);
+  auto* Images = new TImageList(f);
+  Menu->SetImages(Images);
+  int W = 0, Item = 0, Line = 0;
+  Menu->Items()->Items(0)->MeasureItem(Canvas.Canvas(), W, Item);
+  Menu->Items()->Items(1)->MeasureItem(Canvas.Canvas(), W, Line);
+  EXPECT_GT(Line, 0);
+  EXPECT_LT(Line, Item);
+  EXPECT_EQ(CalcPopupMenuHeight(Menu), 2 * Item + Line + 4);
+  EXPECT_EQ(CalcPopupMenuHeight(nullptr), 0);
 }
 
 }  // namespace
