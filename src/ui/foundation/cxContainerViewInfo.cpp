@@ -38,8 +38,12 @@ void TcxContainerViewInfo::DrawBackground(TcxCanvas& ACanvas) {
     if (HTHEME Theme = OpenCachedTheme(ThemedObjectType))
       GetThemeBackgroundContentRect(Theme, ACanvas.Handle(), NativePart, NativeState, Bounds, Content);
     ACanvas.FillRect(Content, BackgroundColor);
+    // The ring takes the border colour of the container's own themed part (the drop-down part
+    // of the combo box class, asked elsewhere, has no border in this style), else the combo box's.
     COLORREF Ring = ColorToRGB(clWindowFrame);
-    if (HTHEME Combo = OpenCachedTheme(tokComboBox)) GetThemeColor(Combo, 1, 1, TMT_BORDERCOLOR, Ring);
+    HTHEME Own = OpenCachedTheme(ThemedObjectType);
+    if (!Own || GetThemeColor(Own, NativePart, NativeState, TMT_BORDERCOLOR, Ring) != S_OK)
+      if (HTHEME Combo = OpenCachedTheme(tokComboBox)) GetThemeColor(Combo, 1, 1, TMT_BORDERCOLOR, Ring);
     FillRectAroundRect(ACanvas, Bounds, Content, TColor(Ring));
     return;
   }
