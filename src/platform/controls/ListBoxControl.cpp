@@ -185,14 +185,11 @@ struct ListBoxState final : ControlState {
       SetTop(index);
       return;
     }
+    // The lowest top that still shows the item whole (the item itself when it is taller than
+    // the list): rows are added upwards from it while they fit, never past the current top.
     const int h = Client().bottom;
-    int top = topIndex;
-    auto bottomOf = [&](int t) {
-      int y = 0;
-      for (int i = t; i <= index; ++i) y += HeightOf(i);
-      return y;
-    };
-    while (top < index && bottomOf(top) > h) ++top;
+    int top = index, y = HeightOf(index);
+    while (top > topIndex && y + HeightOf(top - 1) <= h) y += HeightOf(--top);
     SetTop(top);
   }
 

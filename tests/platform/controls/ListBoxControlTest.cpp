@@ -187,7 +187,12 @@ TEST_F(ListBoxTest, OwnerDrawFixedAndVariable) {
   EXPECT_EQ(SendMessage(virt, LB_SETCOUNT, 1000, 0), 0);
   EXPECT_EQ(SendMessage(virt, LB_GETCOUNT, 0, 0), 1000);
   SendMessage(virt, LB_SETCURSEL, 999, 0);
-  EXPECT_GT(SendMessage(virt, LB_GETTOPINDEX, 0, 0), 990);
+  // The last item shows whole at the bottom: one more row above would push it out.
+  RECT client, lastRect;
+  GetClientRect(virt, &client);
+  SendMessage(virt, LB_GETITEMRECT, 999, reinterpret_cast<LPARAM>(&lastRect));
+  EXPECT_LE(lastRect.bottom, client.bottom);
+  EXPECT_GT(lastRect.bottom + 10, client.bottom);
   gDrawn.clear();
   UpdateScreen();
   UINT last = 0;
