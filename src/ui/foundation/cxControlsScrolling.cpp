@@ -131,6 +131,8 @@ void TcxControl::SetScrollBarInfo(TScrollBarKind AKind, int AMin, int AMax, int 
                                   bool AAllowShow, bool AAllowHide) {
   CreateScrollBars();
   if (!FHScrollBar) return;
+  // A page computed from a client smaller than the borders (a control not sized yet) is empty.
+  APage = std::max(APage, 0);
   TcxScrollBarData& D = (AKind == sbHorizontal ? FHScrollBar : FVScrollBar)->Data();
   const bool Permitted = FScrollBars == ssBoth || (AKind == sbHorizontal ? FScrollBars == ssHorizontal
                                                                          : FScrollBars == ssVertical);

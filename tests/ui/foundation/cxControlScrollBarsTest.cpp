@@ -84,6 +84,16 @@ TEST_F(ControlScrollBarsTest, BarsFollowTheContentAndTheGripFillsTheCorner) {
   EXPECT_EQ(C->HScrollBar()->LargeChange(), 184);
 }
 
+TEST_F(ControlScrollBarsTest, AControlTooSmallForItsBordersDescribesAnEmptyPage) {
+  Make(400, 400);
+  C->SetBorderStyle(cxcbsDefault);
+  C->SetBounds(10, 10, 2, 2);  // the client bounds are negative: the pages are taken as empty
+  EXPECT_TRUE(HShown() && VShown());
+  EXPECT_EQ(C->VScrollBar()->PageSize(), 0);
+  C->SetBounds(10, 10, 0, 0);
+  EXPECT_EQ(C->HScrollBar()->PageSize(), 0);
+}
+
 TEST_F(ControlScrollBarsTest, ScrollStyleNoneHidesEverything) {
   Make(400, 400);
   ASSERT_TRUE(HShown() && VShown());
