@@ -91,27 +91,16 @@ void BM_ListBoxAdd(benchmark::State& state) {
   }
 }
 
-void BM_ListBoxScrollByLine(benchmark::State& state) {
+// Line or page down through the list box's bar (ACode), from the top.
+void BM_ListBoxScroll(benchmark::State& state, TScrollCode ACode, const char* AName) {
   TListFixture F(state.range(0));
   TcxScrollBar* Bar = F.C->List->VScrollBar();
   constexpr int Steps = 200;
   for (auto _ : state) {
     F.C->List->SetTopIndex(0);
     const auto Start = std::chrono::steady_clock::now();
-    for (int I = 0; I < Steps; ++I) Bar->ScrollByCode(scLineDown);
-    Report(state, "list box: line down through the bar", Since(Start) / Steps);
-  }
-}
-
-void BM_ListBoxScrollByPage(benchmark::State& state) {
-  TListFixture F(state.range(0));
-  TcxScrollBar* Bar = F.C->List->VScrollBar();
-  constexpr int Steps = 200;
-  for (auto _ : state) {
-    F.C->List->SetTopIndex(0);
-    const auto Start = std::chrono::steady_clock::now();
-    for (int I = 0; I < Steps; ++I) Bar->ScrollByCode(scPageDown);
-    Report(state, "list box: page down through the bar", Since(Start) / Steps);
+    for (int I = 0; I < Steps; ++I) Bar->ScrollByCode(ACode);
+    Report(state, AName, Since(Start) / Steps);
   }
 }
 
@@ -213,8 +202,8 @@ void BM_HookedMessages(benchmark::State& state, int AState) {
 void Args(benchmark::internal::Benchmark* B) { B->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3); }
 
 BENCHMARK(BM_ListBoxAdd)->Apply(Args);
-BENCHMARK(BM_ListBoxScrollByLine)->Apply(Args);
-BENCHMARK(BM_ListBoxScrollByPage)->Apply(Args);
+BENCHMARK_CAPTURE(BM_ListBoxScroll, line, scLineDown, "list box: line down through the bar")->Apply(Args);
+BENCHMARK_CAPTURE(BM_ListBoxScroll, page, scPageDown, "list box: page down through the bar")->Apply(Args);
 BENCHMARK(BM_ListBoxSearchLast)->Apply(Args);
 BENCHMARK(BM_ResolveViewParams)->Apply(Args);
 BENCHMARK_CAPTURE(BM_HookedMessages, none, 0)->Apply(Args);

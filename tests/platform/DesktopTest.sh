@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo programs on a real X display, used as a person would: a German keyboard types into
 # the class library demo's edit at scale 2 (clicks and keys through xdotool), File > Exit ends
-# it; closing both windows of the window-system demo with their close boxes ends that one.
+# it; closing both windows of the window-system demo with their close boxes ends that one; the
+# control foundation's demo scrolls by the wheel and takes a choice from its drop-down's list.
 #
-#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR]
+#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO]]
 #
 # Starts its own Xvfb on a free display (the desktop of whoever runs it is left alone). Exits
 # 77 (skipped) when Xvfb, xdotool or setxkbmap is missing.
@@ -12,6 +13,7 @@ set -uo pipefail
 vcl_demo=$1
 win_demo=$2
 out=${3:-$(mktemp -d)}
+foundation_demo=${4:-}
 mkdir -p "$out"
 
 for tool in Xvfb xdotool setxkbmap; do
@@ -119,3 +121,30 @@ wait_exit $demo 10
 status=$?
 [ $status -eq 0 ] || fail "the window-system demo did not end after its last window closed (status $status)"
 echo "the window-system demo ended with its last window"
+
+# --- The control foundation: the wheel scrolls the view, the drop-down's list takes a choice --
+if [ -n "$foundation_demo" ]; then
+  "$foundation_demo" --report --save "$out/foundation_demo.png" --seconds 8 >"$out/foundation_demo.txt" \
+    2>"$out/foundation_demo.err" &
+  demo=$!
+  window=$(wait_window "Brelvox control foundation") || fail "the foundation demo's window did not appear"
+  wait_shown "$out/foundation_demo.txt" || fail "the foundation demo's form did not show"
+  # One notch down over the view (10, 10)-(270, 310) of the form's client area, below the caption.
+  xdotool mousemove --window "$window" 100 150 click 5
+  sleep 0.3
+  # The drop-down at (300, 10)-(480, 32) opens its list below; its third row is "shoreline".
+  xdotool mousemove --window "$window" 360 45 click 1
+  sleep 0.5
+  xdotool mousemove --window "$window" 330 86 click 1
+  sleep 0.3
+  # A click back in the view closes the list.
+  xdotool mousemove --window "$window" 100 150 click 1
+  wait_exit $demo 15
+  status=$?
+  [ $status -eq 0 ] || fail "the foundation demo ended with status $status: $(cat "$out/foundation_demo.err")"
+  row=$(sed -n 's/^top row: //p' "$out/foundation_demo.txt")
+  choice=$(sed -n 's/^choice: //p' "$out/foundation_demo.txt")
+  [ "$row" = 3 ] || fail "one wheel notch left the view at row '$row', not 3"
+  [ "$choice" = shoreline ] || fail "the drop-down chose '$choice', not shoreline"
+  echo "the foundation demo scrolled to row $row and chose $choice"
+fi

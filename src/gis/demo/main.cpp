@@ -20,6 +20,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 
 namespace {
@@ -43,7 +44,6 @@ struct TDemo {
   void ZoomIn(TObject*) { Map->SetMode(moZoomIn); }
   void ZoomOut(TObject*) { Map->SetMode(moZoomOut); }
   void Select(TObject*) { Map->SetMode(moDefault); }
-  void Stop(TObject*) { Application().Terminate(); }
 };
 
 }  // namespace
@@ -109,19 +109,7 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
-      if (seconds > 0) {
-        auto* stop = new TTimer(form.get());
-        stop->SetInterval(unsigned(seconds) * 1000u);
-        stop->SetOnTimer(TNotifyEvent(&demo, &TDemo::Stop));
-        stop->SetEnabled(true);
-      }
-      Application().SetMainForm(form.get());
-      if (report) {
-        std::printf("shown\n");
-        std::fflush(stdout);
-      }
-      Application().Run();
-      Application().SetMainForm(nullptr);
+      vcldemo::RunMainForm(form.get(), seconds, report);
       if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
       if (report)
         std::printf("zoom level %d, mode %d, selected lines %d, polygons %d\n", demo.Map->ZoomLevel(),

@@ -445,7 +445,7 @@ void TcxCustomInnerListBox::Dispatch(TMessage& M) {
       TcxObjectLinkScope Link(this);
       TCustomListBox::Dispatch(M);
       if (!Link.Alive()) return;
-      auto* C = M.LParam ? reinterpret_cast<TControl*>(M.LParam) : static_cast<TControl*>(this);
+      TControl* C = cxMouseMessageControl(M, this);
       if (M.Msg == CM_MOUSEENTER) DoMouseEnter(C);
       else DoMouseLeave(C);
       return;

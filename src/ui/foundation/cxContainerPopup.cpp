@@ -320,7 +320,7 @@ void TcxCustomPopupWindow::Dispatch(TMessage& M) {
     case CM_MOUSELEAVE: {
       TcxPopupWindow::Dispatch(M);
       if (!Link.Alive()) return;
-      auto* C = M.LParam ? reinterpret_cast<TControl*>(M.LParam) : static_cast<TControl*>(this);
+      TControl* C = cxMouseMessageControl(M, this);
       if (M.Msg == CM_MOUSEENTER) DoMouseEnter(C);
       else DoMouseLeave(C);
       return;

@@ -145,6 +145,12 @@ void StartMouseTracking(TWinControl* AControl, const TRect& ABounds, IcxMouseTra
 void StopMouseTracking(IcxMouseTrackingCaller* ACaller);
 bool IsMouseTracking(IcxMouseTrackingCaller* ACaller);
 
+// The control a CM_MOUSEENTER or CM_MOUSELEAVE is about: the child in LParam, or the receiver
+// itself when LParam is empty.
+inline TControl* cxMouseMessageControl(const TMessage& M, TControl* AReceiver) {
+  return M.LParam ? reinterpret_cast<TControl*>(M.LParam) : AReceiver;
+}
+
 // ---- Popup menus --------------------------------------------------------------------------------
 
 // A menu component other than TPopupMenu (the bar manager's) that controls accept as their

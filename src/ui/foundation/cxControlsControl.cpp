@@ -396,7 +396,7 @@ void TcxControl::Dispatch(TMessage& M) {
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE: {
       // The platform's handling without its own event (DoMouseEnter / DoMouseLeave fire it).
-      auto* C = M.LParam ? reinterpret_cast<TControl*>(M.LParam) : static_cast<TControl*>(this);
+      TControl* C = cxMouseMessageControl(M, this);
       if (Parent()) Parent()->Perform(M.Msg, 0, LPARAM(C));
       if (!Link.Alive()) return;
       if (M.Msg == CM_MOUSEENTER) DoMouseEnter(C);

@@ -478,7 +478,7 @@ void TcxScrollBar::Dispatch(TMessage& M) {
       TcxObjectLinkScope Link(this);
       TCustomControl::Dispatch(M);
       if (!Link.Alive()) return;
-      auto* C = M.LParam ? reinterpret_cast<TControl*>(M.LParam) : static_cast<TControl*>(this);
+      TControl* C = cxMouseMessageControl(M, this);
       if (M.Msg == CM_MOUSEENTER) MouseEnter(C);
       else MouseLeave(C);
       return;

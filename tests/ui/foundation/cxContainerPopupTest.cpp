@@ -24,22 +24,6 @@ public:
   }
 };
 
-// Runs one step each time a loop waits.
-class TScript {
-public:
-  explicit TScript(std::vector<std::function<void()>> ASteps) : FSteps(std::move(ASteps)) {
-    SetIdleHandler([this] {
-      if (FNext < FSteps.size()) FSteps[FNext++]();
-    });
-  }
-  ~TScript() { SetIdleHandler(nullptr); }
-  bool Done() const { return FNext >= FSteps.size(); }
-
-private:
-  std::vector<std::function<void()>> FSteps;
-  size_t FNext = 0;
-};
-
 class ContainerPopupTest : public ControlsTest {
 protected:
   void SetUp() override {
@@ -138,7 +122,7 @@ TEST_F(ContainerPopupTest, AModalPopupFocusesItselfFiltersSystemKeysAndAsksClose
   } Watch{&SawSysKey};
   Form->SetKeyPreview(true);
   Form->OnKeyDown = TKeyEvent(&Watch, &TKeyWatch::Down);
-  TScript Script({[&] { Focus = GetFocus(); },
+  TIdleScript Script({[&] { Focus = GetFocus(); },
                   [&] {
                     InjectKey(VK_MENU, true);  // Alt: a system key
                     InjectKey(VK_MENU, false);
@@ -212,7 +196,7 @@ TEST_F(ContainerPopupTest, CloseLaterFocusesTheOwner) {
 
 TEST_F(ContainerPopupTest, AModalPopupFreedByAHandlerEndsItsLoopQuietly) {
   TTestPopup* P = MakePopup(Owner, true, true);
-  TScript Script({[&] { Popups.clear(); }});
+  TIdleScript Script({[&] { Popups.clear(); }});
   P->Popup(nullptr);  // the sanitizer watches the loop after the popup is gone
   EXPECT_TRUE(Script.Done());
   EXPECT_TRUE(OpenPopups().empty());

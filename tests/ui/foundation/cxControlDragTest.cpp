@@ -130,18 +130,6 @@ TEST_F(ControlDragTest, AnImmediateObjectStartsOnThePressAndCancelModeRefuses) {
   Pump();
 }
 
-// Injects one step each time a loop waits.
-struct TIdleSteps {
-  std::vector<std::function<void()>> Steps;
-  size_t Next = 0;
-  void Install() {
-    SetIdleHandler([this] {
-      if (Next < Steps.size()) Steps[Next++]();
-    });
-  }
-  ~TIdleSteps() { SetIdleHandler(nullptr); }
-};
-
 TEST_F(ControlDragTest, DetectDragTellsDragReleaseAndCancel) {
   struct TCase {
     const char* Name;
@@ -159,9 +147,7 @@ TEST_F(ControlDragTest, DetectDragTellsDragReleaseAndCancel) {
     InjectMouseMove(P.x, P.y);
     Pump();
     C->SetFocus();
-    TIdleSteps Steps;
-    Steps.Steps = {[&] { K.Step(C); }};
-    Steps.Install();
+    TIdleScript Script({[&] { K.Step(C); }});
     EXPECT_EQ(DetectDrag(C->Handle()), K.Result) << K.Name;
     EXPECT_NE(GetCapture(), C->Handle()) << K.Name;
   }
@@ -170,9 +156,7 @@ TEST_F(ControlDragTest, DetectDragTellsDragReleaseAndCancel) {
 TEST_F(ControlDragTest, TheControlStartsThePlatformDragItselfWithTheCopyCursorUnderCtrl) {
   C->Internal = false;
   C->SetDragMode(dmAutomatic);
-  TIdleSteps Steps;
-  Steps.Steps = {[&] { const TPoint P = At(C, 60, 20); InjectMouseMove(P.x, P.y); }};
-  Steps.Install();
+  TIdleScript Script({[&] { const TPoint P = At(C, 60, 20); InjectMouseMove(P.x, P.y); }});
   Press(20, 20);
   ASSERT_TRUE(Dragging());
   auto* Object = dynamic_cast<TcxDragControlObject*>(CurrentDragObject());

@@ -31,25 +31,6 @@ protected:
   }
 };
 
-// Runs one step each time a loop waits for a message.
-using TSteps = std::vector<std::function<void()>>;
-
-class TScript {
-public:
-  explicit TScript(const std::vector<TSteps>& AParts) {
-    for (const TSteps& Part : AParts) FSteps.insert(FSteps.end(), Part.begin(), Part.end());
-    SetIdleHandler([this] {
-      if (FNext < FSteps.size()) FSteps[FNext++]();
-    });
-  }
-  ~TScript() { SetIdleHandler(nullptr); }
-  bool Done() const { return FNext >= FSteps.size(); }
-
-private:
-  std::vector<std::function<void()>> FSteps;
-  size_t FNext = 0;
-};
-
 class PanningTest : public ControlsTest {
 protected:
   TPanControl* Make(bool AHorz, bool AVert) {
@@ -88,7 +69,7 @@ protected:
 TEST_F(PanningTest, NoVisibleBarNoPanning) {
   Make(false, false);
   ASSERT_FALSE(C->IsHScrollBarVisible() || C->IsVScrollBarVisible());
-  TScript Script({Move(0, 80), Ticks(20)});
+  TIdleScript Script({Move(0, 80), Ticks(20)});
   MiddleClick();
   EXPECT_TRUE(C->Steps.empty());
   EXPECT_FALSE(Script.Done());  // no loop ran to take the steps
@@ -98,7 +79,7 @@ TEST_F(PanningTest, SpeedGrowsWithTheDistanceFromOneToTwelve) {
   Make(true, true);
   size_t AtSlow = 0, AtFast = 0, AtEnd = 0;
   const int Half = 14;  // half the anchor picture's width
-  TScript Script({Move(0, Half), Note(AtSlow), Ticks(24), Note(AtSlow),  // speed 1: every 12th tick
+  TIdleScript Script({Move(0, Half), Note(AtSlow), Ticks(24), Note(AtSlow),  // speed 1: every 12th tick
                   Move(0, Half + 55), Note(AtFast), Ticks(10), Note(AtFast),  // speed 12: every tick
                   Move(-Half - 55, 0), Note(AtEnd), Ticks(5), Note(AtEnd),  // to the left, fast
                   Do([] { InjectMouseButton(0, true); })});
@@ -121,7 +102,7 @@ TEST_F(PanningTest, SpeedGrowsWithTheDistanceFromOneToTwelve) {
 TEST_F(PanningTest, WithOnlyTheVerticalBarSidewaysMovesStayNeutral) {
   Make(false, true);
   HCURSOR Cursor = nullptr;
-  TScript Script({Move(120, 0), Ticks(30), Do([&] { Cursor = GetCursor(); }), Move(0, -40), Ticks(7),
+  TIdleScript Script({Move(120, 0), Ticks(30), Do([&] { Cursor = GetCursor(); }), Move(0, -40), Ticks(7),
                   Do([] { InjectKeyPress(VK_ESCAPE); })});
   MiddleClick();
   EXPECT_TRUE(Script.Done());
@@ -134,7 +115,7 @@ TEST_F(PanningTest, AMiddleClickKeepsPanningAMiddleReleaseAfterMovingEndsIt) {
   Make(true, true);
   bool StillPanning = false;
   {
-    TScript Script({Ticks(5), Do([&] { StillPanning = C->IsPanning(); }), Do([] { InjectKeyPress(VK_ESCAPE); })});
+    TIdleScript Script({Ticks(5), Do([&] { StillPanning = C->IsPanning(); }), Do([] { InjectKeyPress(VK_ESCAPE); })});
     MiddleClick();  // pressed and released without moving
     EXPECT_TRUE(Script.Done());
     EXPECT_TRUE(StillPanning);
@@ -142,7 +123,7 @@ TEST_F(PanningTest, AMiddleClickKeepsPanningAMiddleReleaseAfterMovingEndsIt) {
   Wait(600);
   // Held down while moving: the release ends it.
   StillPanning = false;
-  TScript Script({Move(0, 30), Ticks(3), Do([&] { StillPanning = C->IsPanning(); }),
+  TIdleScript Script({Move(0, 30), Ticks(3), Do([&] { StillPanning = C->IsPanning(); }),
                   Do([] { InjectMouseButton(2, false); })});
   InjectMouseButton(2, true);
   Pump();
@@ -155,7 +136,7 @@ TEST_F(PanningTest, AMiddleClickKeepsPanningAMiddleReleaseAfterMovingEndsIt) {
 TEST_F(PanningTest, AControlFreedWhileItPansEndsTheLoopQuietly) {
   Make(true, true);
   TPanControl* Victim = C;
-  TScript Script({Ticks(1), Do([&] { delete Victim; }), Ticks(1)});
+  TIdleScript Script({Ticks(1), Do([&] { delete Victim; }), Ticks(1)});
   MiddleClick();  // the sanitizer watches the loop after the control is gone
   EXPECT_EQ(GetCapture(), nullptr);
 }

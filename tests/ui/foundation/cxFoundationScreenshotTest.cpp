@@ -1,18 +1,15 @@
 // What the user sees of the control foundation, captured from the headless screen into small
 // sheets compared with the reference images beside this test: the painted scroll bar in the five
 // looks and its part states, container borders, popup frames and an inner list box with both
-// bars. With BX_UPDATE_REFERENCE=1 the references are rewritten; a difference leaves the captured
+// bars. With BX_UPDATE_REFERENCES=1 the references are rewritten; a difference leaves the captured
 // sheet in the test output folder.
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "ContainerTestUtil.h"
 #include "platform/controls/SettingsScope.h"
 #include "platform/gdi/Objects.h"
-#include "platform/gdi/Png.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace cxtest;
@@ -38,33 +35,11 @@ public:
     const TPoint TL = C->ClientToScreen(TPoint{0, 0});
     Paste(TRect{TL.x, TL.y, TL.x + C->Width(), TL.y + C->Height()}, X, Y);
   }
+  // Compares the sheet with the reference image of that name (without ".png") beside this test.
   void ExpectMatches(const std::string& AName) {
-    const std::string Reference = std::string(BX_SOURCE_DIR) + "/tests/ui/foundation/" + AName;
-    const std::filesystem::path Out = std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_foundation";
-    std::filesystem::create_directories(Out);
-    const std::string Actual = (Out / AName).string();
-    ASSERT_TRUE(SaveBitmapPng(FBitmap.Handle(), Actual));
-    if (const char* U = std::getenv("BX_UPDATE_REFERENCE"); U && std::string(U) == "1") {
-      ASSERT_TRUE(SaveBitmapPng(FBitmap.Handle(), Reference));
-    }
-    HBITMAP Ref = LoadPngBitmap(Reference);
-    ASSERT_NE(Ref, nullptr) << "no reference " << Reference << "; the captured sheet is " << Actual;
-    Surface* Want = GetBitmapSurface(Ref);
-    Surface* Got = GetBitmapSurface(FBitmap.Handle());
-    ASSERT_EQ(Want->Width(), Got->Width());
-    ASSERT_EQ(Want->Height(), Got->Height());
-    int Differences = 0, FirstX = -1, FirstY = -1;
-    for (int Y = 0; Y < Got->Height(); ++Y)
-      for (int X = 0; X < Got->Width(); ++X)
-        if ((Want->GetPixel32(X, Y) & 0xFFFFFF) != (Got->GetPixel32(X, Y) & 0xFFFFFF)) {
-          if (Differences++ == 0) {
-            FirstX = X;
-            FirstY = Y;
-          }
-        }
-    DeleteObject(Ref);
-    EXPECT_EQ(Differences, 0) << "first at (" << FirstX << ", " << FirstY << "); the captured sheet is " << Actual;
+    ExpectBitmapMatchesReference(FBitmap.Handle(), "tests/ui/foundation", "ui_foundation", AName);
   }
+
 
 private:
   TBitmap FBitmap;
@@ -144,7 +119,7 @@ TEST_F(FoundationScreenshotTest, ScrollBarsInEveryLookAndPartState) {
       delete Bar;
     }
   }
-  Sheet.ExpectMatches("cxScrollBarLooks.png");
+  Sheet.ExpectMatches("cxScrollBarLooks");
 }
 
 TEST_F(FoundationScreenshotTest, ContainerBordersByStyleWithEdgesAndShadow) {
@@ -183,7 +158,7 @@ TEST_F(FoundationScreenshotTest, ContainerBordersByStyleWithEdgesAndShadow) {
     Sheet.Paste(TRect{P.x - 30 - 4, P.y - 20 - 4, P.x - 30 + W + 4, P.y - 20 + H + 4}, int(I) * Cell, 4);
     delete C;
   }
-  Sheet.ExpectMatches("cxContainerBorders.png");
+  Sheet.ExpectMatches("cxContainerBorders");
 }
 
 TEST_F(FoundationScreenshotTest, PopupFramesAndAnInnerListBoxWithBothBars) {
@@ -220,7 +195,7 @@ TEST_F(FoundationScreenshotTest, PopupFramesAndAnInnerListBoxWithBothBars) {
   InjectMouseMove(600, 500);
   Pump();
   Sheet.PasteControl(C, 4 * 90 + 4, 4);
-  Sheet.ExpectMatches("cxPopupFramesAndListBox.png");
+  Sheet.ExpectMatches("cxPopupFramesAndListBox");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/demo/DemoForm.h"
+#include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 
 namespace {
@@ -74,23 +75,7 @@ int main(int argc, char** argv) {
           return 1;
         }
       } else {
-        TTimer* stop = nullptr;
-        struct TStop {
-          void Fire(TObject*) { Application().Terminate(); }
-        } stopper;
-        if (seconds > 0) {
-          stop = new TTimer(form.get());
-          stop->SetInterval(unsigned(seconds) * 1000u);
-          stop->SetOnTimer(TNotifyEvent(&stopper, &TStop::Fire));
-          stop->SetEnabled(true);
-        }
-        Application().SetMainForm(form.get());
-        if (report) {
-          std::printf("shown\n");
-          std::fflush(stdout);
-        }
-        Application().Run();
-        Application().SetMainForm(nullptr);
+        vcldemo::RunMainForm(form.get(), seconds, report);
       }
       if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
       if (report)
