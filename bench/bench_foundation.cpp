@@ -119,6 +119,22 @@ void BM_ListBoxSearchLast(benchmark::State& state) {
   }
 }
 
+// After a change of the items: the first key walks, the second builds the search index once.
+void BM_ListBoxSearchAfterChange(benchmark::State& state) {
+  TListFixture F(state.range(0));
+  for (auto _ : state) {
+    F.C->List->Items()->Delete(0);
+    F.C->List->Items()->Insert(0, "item 0");
+    F.Screen.Clock.Advance(1000);
+    const auto Start = std::chrono::steady_clock::now();
+    for (char Ch : std::string("it")) {
+      uint32_t Key = static_cast<unsigned char>(Ch);
+      F.C->List->SearchIncrementally(Key);
+    }
+    Report(state, "list box: two keys after a change", Since(Start) / 2);
+  }
+}
+
 class TChainStyles : public TcxStyles {
   BX_CLASS(TChainStyles, TcxStyles)
 public:
@@ -205,6 +221,7 @@ BENCHMARK(BM_ListBoxAdd)->Apply(Args);
 BENCHMARK_CAPTURE(BM_ListBoxScroll, line, scLineDown, "list box: line down through the bar")->Apply(Args);
 BENCHMARK_CAPTURE(BM_ListBoxScroll, page, scPageDown, "list box: page down through the bar")->Apply(Args);
 BENCHMARK(BM_ListBoxSearchLast)->Apply(Args);
+BENCHMARK(BM_ListBoxSearchAfterChange)->Apply(Args);
 BENCHMARK(BM_ResolveViewParams)->Apply(Args);
 BENCHMARK_CAPTURE(BM_HookedMessages, none, 0)->Apply(Args);
 BENCHMARK_CAPTURE(BM_HookedMessages, closed, 1)->Apply(Args);

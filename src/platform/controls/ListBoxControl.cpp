@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/ControlsInternal.h"
+#include "platform/controls/TextIndex.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -63,6 +64,8 @@ struct ListBoxState final : ControlState {
   bool vBar = false, hBar = false;
   std::u32string typed;
   DWORD typedAt = 0;
+  TextIndex searchIndex;
+  bool searchedSinceChange = false;
 
   DWORD St() const { return Style(hwnd); }
   bool Multi() const { return St() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
@@ -288,6 +291,7 @@ struct ListBoxState final : ControlState {
     }
     if (index > Count()) return LB_ERR;
     items.insert(items.begin() + index, std::move(item));
+    TextsChanged();
     if (curSel >= index) ++curSel;
     if (Count() > 1 && caret >= index) ++caret;
     if (Count() > 1 && anchor >= index) ++anchor;
@@ -300,16 +304,33 @@ struct ListBoxState final : ControlState {
     return index;
   }
 
-  int Find(int start, const char* text, bool exact) const {
+  // The first search after a change walks the items; a second one without a change in between
+  // builds the index, which answers from then on until the items change.
+  int Find(int start, const char* text, bool exact) {
     if (!text || Count() == 0) return LB_ERR;
     const std::string want = AnsiUpperCase(text);
     const int first = start < 0 || start >= Count() ? 0 : start + 1;
-    for (int k = 0; k < Count(); ++k) {
-      const int i = (first + k) % Count();
-      const std::string have = AnsiUpperCase(items[size_t(i)].text);
-      if (exact ? have == want : have.compare(0, want.size(), want) == 0) return i;
+    if (!searchIndex.Built() && !searchedSinceChange) {
+      searchedSinceChange = true;
+      for (int k = 0; k < Count(); ++k) {
+        const int i = (first + k) % Count();
+        const std::string have = AnsiUpperCase(items[size_t(i)].text);
+        if (exact ? have == want : have.compare(0, want.size(), want) == 0) return i;
+      }
+      return LB_ERR;
     }
-    return LB_ERR;
+    if (!searchIndex.Built()) {
+      std::vector<std::string> folded;
+      folded.reserve(items.size());
+      for (const TItem& item : items) folded.push_back(AnsiUpperCase(item.text));
+      searchIndex.Build(std::move(folded));
+    }
+    const int found = searchIndex.Find(want, first, exact);
+    return found >= 0 ? found : LB_ERR;
+  }
+  void TextsChanged() {
+    searchIndex.Clear();
+    searchedSinceChange = false;
   }
 
   void TypeAhead(uint32_t ch) {
@@ -430,12 +451,14 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       const int index = Arg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       b.items.erase(b.items.begin() + index);
+      b.TextsChanged();
       b.FixAfterDelete(index);
       b.Redraw();
       return b.Count();
     }
     case LB_RESETCONTENT:
       b.items.clear();
+      b.TextsChanged();
       b.curSel = -1;
       b.caret = b.anchor = b.topIndex = 0;
       b.Redraw();
@@ -471,6 +494,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!(b.St() & LBS_NODATA)) return LB_ERR;
       const int n = std::max(0, Arg(wParam));
       b.items.resize(size_t(n));
+      b.TextsChanged();
       if (b.curSel >= n) b.curSel = -1;
       b.caret = std::clamp(b.caret, 0, std::max(0, n - 1));
       b.anchor = std::clamp(b.anchor, 0, std::max(0, n - 1));

@@ -56,6 +56,13 @@ TEST_F(ListBoxTest, ItemsSortingAndFinding) {
   EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("cherry")), LB_ERR);
   EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("BANANA")), 2);
   EXPECT_EQ(SendMessage(lb, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>("ban")), LB_ERR);
+  // Searches repeated without a change go through an index; a change is seen by the next search.
+  SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("cherry"));
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("cher")), 3);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, 3, reinterpret_cast<LPARAM>("PE")), 4);
+  SendMessage(lb, LB_DELETESTRING, 3, 0);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("cher")), LB_ERR);
+  EXPECT_EQ(SendMessage(lb, LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("pe")), 3);
   // Insert at a position (no sorting), delete, item data.
   EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("zzz")), 1);
   EXPECT_EQ(SendMessage(lb, LB_INSERTSTRING, 99, reinterpret_cast<LPARAM>("x")), LB_ERR);
