@@ -801,6 +801,7 @@ void TWinControl::CreateHandle() {
   GetClientRect(FHandle, &r);
   FLastClientSize = TPoint{r.right, r.bottom};
   Realign();
+  UpdateShowing();
 }
 
 void TWinControl::CreateChildHandles() {
@@ -885,6 +886,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (w->FHandle) w->DestroyHandle();
     FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), w), FWinControls.end());
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    if (!ComponentState().Contains(csDestroying)) w->UpdateShowing();
   } else {
     AControl->InvalidateControl(AControl->Visible(), false);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
@@ -1153,7 +1155,22 @@ void TWinControl::UpdateBoundsFromWindow() {
   --FBoundsUpdating;
 }
 
-void TWinControl::UpdateShowing() {}
+void TWinControl::UpdateShowing() {
+  if (ComponentState().Contains(csDestroying)) return;
+  const bool Now = Showing();
+  if (Now == FShowing) return;
+  FShowing = Now;
+  for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowing();
+  Perform(CM_SHOWINGCHANGED);
+}
+
+void TWinControl::SelectFirst() {
+  TCustomForm* form = GetParentForm();
+  if (!form) return;
+  TWinControl* control = FindNextControl(nullptr, true, true, false);
+  if (!control) control = FindNextControl(nullptr, true, false, false);
+  if (control) form->SetActiveControl(control);
+}
 
 bool TWinControl::Showing() { return FHandle && IsWindowVisible(FHandle); }
 
@@ -1632,6 +1649,7 @@ void TWinControl::CMVisibleChanged(TMessage&) {
   }
   if (FHandle) ShowWindow(FHandle, FVisible ? SW_SHOWNA : SW_HIDE);
   else if (FVisible && FParent && FParent->HandleAllocated()) HandleNeeded();
+  UpdateShowing();
 }
 
 void TWinControl::CMColorChanged(TMessage& M) {

@@ -507,6 +507,9 @@ public:
   virtual void GetTabOrderList(std::vector<TWinControl*>& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  // Makes the first control in tab order (a tab stop if there is one) the parent form's
+  // active control.
+  void SelectFirst();
 
   virtual bool CanFocus();
   // The control's window has the focus (a control hosting another window may count that too).
@@ -609,6 +612,9 @@ protected:
   virtual void KeyPress(uint32_t& Key);
   virtual void UpdateBoundsFromWindow();
   virtual void AlignControl(TControl* AControl);
+  // Sends CM_SHOWINGCHANGED to the control, after its windowed children, when whether it shows
+  // on the screen changed since the last call (not while it is being destroyed). Called when
+  // the control's handle is made, its visibility or parent changes, or its form shows or hides.
   void UpdateShowing();
   // A mouse message over a graphic child (or to the captured graphic child) goes to it.
   bool IsControlMouseMsg(TMessage& Message);
@@ -631,6 +637,7 @@ protected:
   bool FDoubleBuffered = false;
   bool FCtl3D = true, FParentCtl3D = true;
   bool FCreatingHandle = false;
+  bool FShowing = false;
   int FAlignLevel = 0;
   int FBoundsUpdating = 0;
   TPoint FLastClientSize{};

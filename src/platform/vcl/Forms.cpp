@@ -642,6 +642,7 @@ void TCustomForm::Dispatch(TMessage& M) {
         }
         FFormState.Exclude(fsShowing);
         FFormState.Include(fsVisible);
+        UpdateShowing();
       } else {
         FFormState.Include(fsShowing);
         try {
@@ -653,6 +654,7 @@ void TCustomForm::Dispatch(TMessage& M) {
         if (FHandle) ShowWindow(FHandle, SW_HIDE);
         FFormState.Exclude(fsShowing);
         FFormState.Exclude(fsVisible);
+        UpdateShowing();
       }
       return;
     }
