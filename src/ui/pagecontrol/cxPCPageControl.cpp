@@ -218,6 +218,12 @@ void TcxPageControl::RemovePage(TcxTabSheet* APage) {
   Tabs()->Delete(Index);
   APage->FTab = nullptr;
   SetTabIndexQuietly(-1);
+  if (IsDestroying()) {
+    // Pages that go with their owner while the page control goes too switch nothing.
+    if (APage == FActivePage) FActivePage = nullptr;
+    APage->SetPageControlDirect(nullptr);
+    return;
+  }
   if (APage == FActivePage) {
     SetActivePage(Next);
     // A refused switch cannot keep a page that has left.

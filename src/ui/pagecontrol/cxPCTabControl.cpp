@@ -279,7 +279,9 @@ bool TcxCustomTabControl::CanSelectTab(int ATabIndex) {
 
 // ---- Selection -----------------------------------------------------------------------------------------
 
-bool TcxCustomTabControl::IsChangeEventLocked() { return FChangeLockCount > 0 || IsLoading() || IsDesigning(); }
+bool TcxCustomTabControl::IsChangeEventLocked() {
+  return FChangeLockCount > 0 || IsLoading() || IsDesigning() || IsDestroying();
+}
 
 void TcxCustomTabControl::LockChangeEvent(bool ALock) {
   if (ALock) ++FChangeLockCount;

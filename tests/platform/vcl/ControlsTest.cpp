@@ -114,6 +114,73 @@ TEST_F(ControlsTest, TabAndShiftTabFollowTabOrder) {
   EXPECT_EQ(Screen().ActiveControl(), inPanel);
 }
 
+TEST_F(ControlsTest, SelectFirstFocusesTheFirstTabStop) {
+  TForm* f = MakeForm();
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  auto* noStop = new TProbe(f);
+  auto* first = new TProbe(f);
+  auto* second = new TProbe(f);
+  for (TProbe* p : {noStop, first, second}) p->SetParent(panel);
+  noStop->SetTabStop(false);
+  auto* outside = new TProbe(f);
+  outside->SetParent(f);
+  f->Show();
+  Pump();
+  outside->SetFocus();
+  panel->SelectFirst();
+  Pump();
+  EXPECT_EQ(f->ActiveControl(), first);
+  EXPECT_EQ(GetFocus(), first->Handle());
+  first->SetTabStop(false);
+  second->SetTabStop(false);
+  outside->SetFocus();
+  panel->SelectFirst();
+  EXPECT_EQ(f->ActiveControl(), noStop) << "without a tab stop, the first control that can take the focus";
+}
+
+TEST_F(ControlsTest, ShowingChangesAreAnnounced) {
+  TForm* f = MakeForm();
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  auto* child = new TProbe(f);
+  child->Watch = {CM_SHOWINGCHANGED};
+  child->SetParent(panel);
+  auto showingLog = [&] {
+    std::vector<bool> r;
+    for (const TMessage& m : child->Log) {
+      (void)m;
+      r.push_back(child->Showing());
+    }
+    child->Log.clear();
+    return r;
+  };
+  Pump();
+  EXPECT_TRUE(child->Log.empty()) << "nothing shows while the form is hidden";
+  f->Show();
+  Pump();
+  EXPECT_EQ(child->Log.size(), 1u);
+  EXPECT_TRUE(child->Showing());
+  child->Log.clear();
+  panel->SetVisible(false);
+  EXPECT_EQ(showingLog(), std::vector<bool>{false}) << "a parent hidden hides the child";
+  child->SetVisible(false);
+  EXPECT_TRUE(child->Log.empty()) << "no change while the parent is hidden";
+  panel->SetVisible(true);
+  EXPECT_TRUE(child->Log.empty());
+  child->SetVisible(true);
+  EXPECT_EQ(showingLog(), std::vector<bool>{true});
+  child->SetBounds(5, 5, 40, 20);
+  EXPECT_TRUE(child->Log.empty()) << "moving is no change";
+  f->Hide();
+  EXPECT_EQ(showingLog(), std::vector<bool>{false});
+  f->Show();
+  EXPECT_EQ(showingLog(), std::vector<bool>{true});
+  child->SetParent(nullptr);
+  EXPECT_EQ(showingLog(), std::vector<bool>{false}) << "taken off its parent";
+  delete child;
+}
+
 TEST_F(ControlsTest, DialogCodeKeepsArrowsInTheControlThatWantsThem) {
   TForm* f = MakeForm();
   auto* a = new TProbe(f);
