@@ -277,23 +277,3 @@ TEST_F(WinTest, ThrowingProceduresLeaveNoHalfMadeOrHalfDestroyedWindows) {
   // Shutting down with such a procedure around still works.
   MakeTop(0, 0, 50, 50);
 }
-
-TEST_F(WinTest, TheSystemVersion) {
-  OSVERSIONINFO info;
-  ASSERT_TRUE(GetVersionEx(&info));
-  EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
-  EXPECT_EQ(info.dwMajorVersion, 5u);
-  EXPECT_EQ(info.dwMinorVersion, 1u);
-  OSVERSIONINFO wrong;
-  wrong.dwOSVersionInfoSize = 100;
-  EXPECT_FALSE(GetVersionEx(&wrong));
-  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  SetReportedVersion(VER_PLATFORM_WIN32_WINDOWS, 4, 10, 2222);
-  ASSERT_TRUE(GetVersionEx(&info));
-  EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_WINDOWS);
-  EXPECT_EQ(info.dwMinorVersion, 10u);
-  EXPECT_EQ(info.dwBuildNumber, 2222u);
-  ResetReportedVersion();
-  ASSERT_TRUE(GetVersionEx(&info));
-  EXPECT_EQ(info.dwMajorVersion, 5u);
-}

@@ -31,13 +31,13 @@ protected:
     if (std::filesystem::exists(TestFontFile())) SetTextFontFileOverride(TestFontFile());
     FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_pagecontrol/config");
     cxInitializePCPainters();
+    // A fresh screen reports the standard version again.
+    DetectHotLightColorSupport();
   }
   void TearDown() override {
     FForms.clear();
     cxFinalizePCPainters();
     FConfig.reset();
-    ResetReportedVersion();
-    DetectHotLightColorSupport();
     SetTextFontFileOverride("");
     ControlsTest::TearDown();
   }

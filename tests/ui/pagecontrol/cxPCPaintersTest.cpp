@@ -184,7 +184,7 @@ TEST_F(PaintersTest, TheHotTrackColourDependsOnThePlatformVersion) {
                          {VER_PLATFORM_WIN32_WINDOWS, 4, 10, true},
                          {VER_PLATFORM_WIN32_WINDOWS, 4, 0, false}};
   for (const TCase& C : Cases) {
-    SetReportedVersion(C.Platform, C.Major, C.Minor, 1);
+    SetReportedVersion(C.Platform, C.Major, C.Minor);
     DetectHotLightColorSupport();
     EXPECT_EQ(Rgb(TC->Painter()->GetHotTrackColor()), C.SystemColour ? GetSysColor(COLOR_HOTLIGHT) : RGB(0, 0, 255))
         << C.Platform << " " << C.Major << "." << C.Minor;
