@@ -1,0 +1,142 @@
+// The page control's demonstration program: the main window's two page controls, nested as the
+// main window nests them (Project, Build and Brelvox_Tags.XML; on Project the KML item's tabs at
+// the bottom), both in the Slanted style, every page with an edit, shown in a desktop window
+// through SDL2.
+//
+//   pagecontrol_demo [--seconds N] [--save FILE.png] [--report] [--width N]
+//
+// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
+// the screen as PNG when it ends; --report prints "shown" once the form is on the screen, every
+// tab's centre on the screen ("tab Build at 95 46"), every page change as it happens ("outer
+// Build", "inner XML") and the active pages at the end; --width makes the window that wide
+// (a narrow one shows the arrows of the outer tab row).
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/controls/NativeControls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Screen.h"
+#include "ui/pagecontrol/cxPC.h"
+#include "ui/pagecontrol/cxPCPainters.h"
+
+namespace {
+
+constexpr int ScreenWidth = 560, ScreenHeight = 400;
+
+struct TDemo {
+  TcxPageControl* Outer = nullptr;
+  TcxPageControl* Inner = nullptr;
+  bool Report = false;
+
+  void OuterChange(TObject*) {
+    if (Report) std::printf("outer %s\n", Outer->ActivePage()->Caption().c_str());
+    std::fflush(stdout);
+  }
+  void InnerChange(TObject*) {
+    if (Report) std::printf("inner %s\n", Inner->ActivePage()->Caption().c_str());
+    std::fflush(stdout);
+  }
+  void Stop(TObject*) { Application().Terminate(); }
+};
+
+TcxTabSheet* AddPage(TComponent* AOwner, TcxPageControl* APC, const char* ACaption) {
+  auto* Page = new TcxTabSheet(AOwner);
+  Page->SetCaption(ACaption);
+  Page->SetPageControl(APC);
+  auto* Edit = new TEdit(AOwner);
+  Edit->SetParent(Page);
+  Edit->SetBounds(8, 8, 140, 22);
+  Edit->SetText(ACaption);
+  return Page;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string save;
+  int seconds = 0;
+  bool report = false;
+  int width = 520;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
+    else if (!std::strcmp(argv[i], "--report")) report = true;
+    else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) width = std::atoi(argv[++i]);
+    else {
+      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report] [--width N]\n", argv[0]);
+      return 2;
+    }
+  }
+  try {
+    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox pages", ScreenWidth, ScreenHeight, 1);
+    if (!backend) {
+      std::fprintf(stderr, "no display available\n");
+      return 1;
+    }
+    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
+    InitNativeControls();
+    cxInitializePCPainters();
+    {
+      TDemo demo;
+      demo.Report = report;
+      auto form = std::make_unique<TForm>(nullptr, 0);
+      form->SetCaption("Brelvox");
+      form->SetBounds(10, 10, width, 360);
+      demo.Outer = new TcxPageControl(form.get());
+      demo.Outer->SetParent(form.get());
+      demo.Outer->SetAlign(alClient);
+      demo.Outer->SetTabHeight(25);
+      demo.Outer->LookAndFeel()->SetNativeStyle(true);
+      demo.Outer->SetStyle(9);
+      for (const char* caption : {"Project", "Build", "Brelvox_Tags.XML"}) AddPage(form.get(), demo.Outer, caption);
+      demo.Inner = new TcxPageControl(form.get());
+      demo.Inner->SetParent(demo.Outer->Pages(0));
+      demo.Inner->SetBounds(170, 8, 320, 260);
+      demo.Inner->SetTabPosition(tpBottom);
+      demo.Inner->SetStyle(9);
+      for (const char* caption : {"Properties", "Vertices", "XML", "Shape"}) AddPage(form.get(), demo.Inner, caption);
+      demo.Outer->OnChange = TNotifyEvent(&demo, &TDemo::OuterChange);
+      demo.Inner->OnChange = TNotifyEvent(&demo, &TDemo::InnerChange);
+      form->Show();
+      Application().ProcessMessages();
+      UpdateScreen();
+      if (seconds > 0) {
+        auto* stop = new TTimer(form.get());
+        stop->SetInterval(unsigned(seconds) * 1000u);
+        stop->SetOnTimer(TNotifyEvent(&demo, &TDemo::Stop));
+        stop->SetEnabled(true);
+      }
+      Application().SetMainForm(form.get());
+      if (report) {
+        std::printf("shown\n");
+        // Where the tabs are on the desktop screen, for scripts that click them.
+        for (TcxPageControl* pc : {demo.Outer, demo.Inner})
+          for (int i = 0; i < pc->VisibleTabList()->Count(); ++i) {
+            const TRect r = pc->VisibleTabList()->GetTab(i)->GetVisibleBounds();
+            const TPoint p = pc->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+            std::printf("tab %s at %d %d\n", pc->VisibleTabList()->GetTab(i)->Caption().c_str(), int(p.x), int(p.y));
+          }
+        std::fflush(stdout);
+      }
+      Application().Run();
+      Application().SetMainForm(nullptr);
+      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
+      if (report)
+        std::printf("active %s / %s, first shown tab %d\n", demo.Outer->ActivePage()->Caption().c_str(),
+                    demo.Inner->ActivePage()->Caption().c_str(), demo.Outer->FirstVisibleTab());
+      std::fflush(stdout);
+    }
+    cxFinalizePCPainters();
+    ShutdownScreen();
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "pagecontrol_demo: %s\n", e.Message().c_str());
+    return 1;
+  }
+}
