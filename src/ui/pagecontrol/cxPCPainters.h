@@ -125,6 +125,8 @@ protected:
   TRect ButtonBounds(TcxPCNavigatorButton AButton) const;
   // The image part of a tab's normal width (0 without images).
   int ImagePartWidth();
+  // The listed buttons' widths and the distances between them.
+  int ButtonsLength(TcxPCNavigatorButtons AButtons);
 
 private:
   std::vector<TButtonPosition> FButtonPositions;

@@ -223,7 +223,7 @@ void TcxPCStandardPainter::GetNavigatorButtons(TcxPCNavigatorButtons AButtons,
     if (AButtons.Contains(B)) AList.push_back(B);
 }
 
-int TcxPCStandardPainter::GetButtonsRegionLength(TcxPCNavigatorButtons AButtons) {
+int TcxPCStandardPainter::ButtonsLength(TcxPCNavigatorButtons AButtons) {
   std::vector<TcxPCNavigatorButton> List;
   GetNavigatorButtons(AButtons, List);
   int Length = 0;
@@ -231,18 +231,17 @@ int TcxPCStandardPainter::GetButtonsRegionLength(TcxPCNavigatorButtons AButtons)
     Length += GetButtonWidth(List[I]);
     if (I + 1 < List.size()) Length += GetButtonsDistance(List[I], List[I + 1]);
   }
+  return Length;
+}
+
+int TcxPCStandardPainter::GetButtonsRegionLength(TcxPCNavigatorButtons AButtons) {
+  int Length = ButtonsLength(AButtons);
   if (Length > 0) Length += GetButtonsRegionEndOffset() + GetButtonsRegionIndent();
   return Length;
 }
 
 void TcxPCStandardPainter::CalculateButtonsRegion(TcxPCNavigatorButtons AButtons) {
-  std::vector<TcxPCNavigatorButton> List;
-  GetNavigatorButtons(AButtons, List);
-  int Length = 0;
-  for (size_t I = 0; I < List.size(); ++I) {
-    Length += GetButtonWidth(List[I]);
-    if (I + 1 < List.size()) Length += GetButtonsDistance(List[I], List[I + 1]);
-  }
+  const int Length = ButtonsLength(AButtons);
   TcxCustomTabControl* C = ParentControl();
   const TcxPCNavigatorPosition P = C->NavigatorPosition();
   const int W = C->Width(), H = C->Height(), Thickness = GetButtonHeight();
