@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/NativeControls.h"
 #include "platform/controls/SettingsScope.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
@@ -27,7 +26,6 @@ class PageControlTest : public cxtest::ControlsTest {
 protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    InitNativeControls();
     if (std::filesystem::exists(TestFontFile())) SetTextFontFileOverride(TestFontFile());
     FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_pagecontrol/config");
     cxInitializePCPainters();

@@ -2,14 +2,11 @@
 // (cxPageControl1 with visual styles and native style on and off, pcKMLItem at the bottom with
 // a hot, a disabled and a focused tab and its arrows), and a sheet of other shapes (tabs at the
 // left turned and not, cut corners at both ends, three rows with ScrollOpposite, OneNote).
-// On a difference the rendered image is written to the test output folder; with
-// BX_UPDATE_REFERENCE=1 the reference is rewritten.
-
-#include <cstdlib>
+// With BX_UPDATE_REFERENCES=1 the references are rewritten; a difference leaves the capture in
+// the test output.
 
 #include "PageControlTestUtil.h"
-#include "platform/gdi/Objects.h"
-#include "platform/gdi/Png.h"
+#include "platform/win/ScreenReference.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/foundation/dxUxThemePlatform.h"
 
@@ -42,30 +39,7 @@ protected:
     return Bitmap;
   }
   static void ExpectMatchesReference(TBitmap& ABitmap, const std::string& AName) {
-    const std::string Reference = std::string(BX_SOURCE_DIR) + "/tests/ui/pagecontrol/" + AName;
-    const std::filesystem::path OutDir = std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_pagecontrol";
-    std::filesystem::create_directories(OutDir);
-    const std::string Actual = (OutDir / AName).string();
-    ASSERT_TRUE(SaveBitmapPng(ABitmap.Handle(), Actual));
-    const char* Update = std::getenv("BX_UPDATE_REFERENCE");
-    if (Update && std::string(Update) == "1") {
-      ASSERT_TRUE(SaveBitmapPng(ABitmap.Handle(), Reference));
-    }
-    HBITMAP Ref = LoadPngBitmap(Reference);
-    ASSERT_NE(Ref, nullptr) << "no reference image " << Reference << "; the rendered image is " << Actual;
-    Surface* Want = GetBitmapSurface(Ref);
-    Surface* Got = GetBitmapSurface(ABitmap.Handle());
-    ASSERT_EQ(Want->Width(), Got->Width());
-    ASSERT_EQ(Want->Height(), Got->Height());
-    int Differences = 0, FirstX = -1, FirstY = -1;
-    for (int Y = 0; Y < Got->Height(); ++Y)
-      for (int X = 0; X < Got->Width(); ++X)
-        if ((Want->GetPixel32(X, Y) & 0xFFFFFF) != (Got->GetPixel32(X, Y) & 0xFFFFFF) && Differences++ == 0) {
-          FirstX = X;
-          FirstY = Y;
-        }
-    DeleteObject(Ref);
-    EXPECT_EQ(Differences, 0) << "first at (" << FirstX << ", " << FirstY << "); the rendered image is " << Actual;
+    ExpectBitmapMatchesReference(ABitmap.Handle(), "tests/ui/pagecontrol", "ui_pagecontrol", AName);
   }
   TcxTabSheet* AddPage(TcxPageControl* APC, const char* ACaption) {
     auto* Page = new TcxTabSheet(APC->Owner());
@@ -100,7 +74,7 @@ TEST_F(ScreenshotTest, MainWindowPageControlLooksTheSameWithAndWithoutVisualStyl
     Form->Show();
     Pump();
     auto Image = Capture(PC);
-    ExpectMatchesReference(*Image, "cxPageControl1.png");
+    ExpectMatchesReference(*Image, "cxPageControl1");
     FForms.clear();
   }
 }
@@ -124,7 +98,7 @@ TEST_F(ScreenshotTest, KMLItemTabsAtTheBottom) {
   Pump();
   ASSERT_EQ(PC->HotTabVisibleIndex(), 1);
   auto Image = Capture(PC);
-  ExpectMatchesReference(*Image, "pcKMLItem.png");
+  ExpectMatchesReference(*Image, "pcKMLItem");
 }
 
 TEST_F(ScreenshotTest, ShapesSheet) {
@@ -162,5 +136,5 @@ TEST_F(ScreenshotTest, ShapesSheet) {
   Pump();
   ASSERT_EQ(Rows->RowCount(), 3);
   auto Image = Capture(Form);
-  ExpectMatchesReference(*Image, "cxPCShapes.png");
+  ExpectMatchesReference(*Image, "cxPCShapes");
 }

@@ -17,10 +17,6 @@ protected:
     Form->Show();
     Pump();
   }
-  void TearDown() override {
-    SetIdleHandler(nullptr);
-    PageControlTest::TearDown();
-  }
   TcxCustomTabControl* Make(std::vector<std::string> ACaptions, int AWidth = 360) {
     TcxCustomTabControl* TC = MakeTabControl(Form, ACaptions);
     TC->SetBounds(10, 10, AWidth, 200);
@@ -210,29 +206,27 @@ TEST_F(TabControlTest, TheGoButtonOpensTheMenuAndItsItemSelects) {
   TC->GoDialog()->OnPopup = TNotifyEvent(&Probe, &TPopupProbe::Popped);
   // A press elsewhere released over the go button opens nothing (a menu opened by mistake is
   // closed again, so that the test ends).
-  SetIdleHandler([&] {
-    if (Popups > 0) InjectKeyPress(VK_ESCAPE);
-  });
   const TPoint Go = ButtonCentre(TC, nbGoDialog);
   const TPoint Page = TC->ClientToScreen(TPoint{100, 150});
-  InjectMouseMove(Page.x, Page.y);
-  InjectMouseButton(0, true);
-  InjectMouseMove(Go.x, Go.y);
-  InjectMouseButton(0, false);
-  Pump();
+  {
+    cxtest::TIdleScript Guard({[] { InjectKeyPress(VK_ESCAPE); }});
+    InjectMouseMove(Page.x, Page.y);
+    InjectMouseButton(0, true);
+    InjectMouseMove(Go.x, Go.y);
+    InjectMouseButton(0, false);
+    Pump();
+  }
   EXPECT_EQ(Popups, 0);
   EXPECT_FALSE(TC->GoDialogShowing());
   // A click on it opens the menu; Down twice and Enter choose the second item (sorted: Tab 1).
-  int Step = 0;
-  const UINT Keys[] = {VK_DOWN, VK_DOWN, VK_RETURN};
-  SetIdleHandler([&] {
-    if (Popups == 0 || Step >= 3) return;
-    InjectKeyPress(Keys[Step++]);
-  });
   TC->SetOptions(TC->Options() + pcoSort);
-  InjectClick(Go.x, Go.y);
-  Pump();
-  SetIdleHandler(nullptr);
+  {
+    cxtest::TIdleScript Keys({[] { InjectKeyPress(VK_DOWN); }, [] { InjectKeyPress(VK_DOWN); },
+                              [] { InjectKeyPress(VK_RETURN); }});
+    InjectClick(Go.x, Go.y);
+    Pump();
+    EXPECT_TRUE(Keys.Done());
+  }
   EXPECT_EQ(Popups, 1);
   EXPECT_EQ(TC->TabIndex(), 1);
   EXPECT_FALSE(TC->GoDialogShowing());
@@ -296,13 +290,9 @@ TEST_F(TabControlTest, HandlersMayFreeTheControl) {
     Freer.Control = TC;
     TC->SetOptions(TC->Options() + pcoGoDialog);
     TC->OnChange = TNotifyEvent(&Freer, &TFreer::Free);
-    int Step = 0;
-    const UINT Keys[] = {VK_DOWN, VK_DOWN, VK_RETURN};
-    SetIdleHandler([&] {
-      if (Step < 3) InjectKeyPress(Keys[Step++]);
-    });
+    cxtest::TIdleScript Keys({[] { InjectKeyPress(VK_DOWN); }, [] { InjectKeyPress(VK_DOWN); },
+                              [] { InjectKeyPress(VK_RETURN); }});
     ClickAt(ButtonCentre(TC, nbGoDialog));
-    SetIdleHandler(nullptr);
     EXPECT_EQ(Form->ControlCount(), 0);
   }
 }

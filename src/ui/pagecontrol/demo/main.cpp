@@ -6,10 +6,10 @@
 //   pagecontrol_demo [--seconds N] [--save FILE.png] [--report] [--width N]
 //
 // --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
-// the screen as PNG when it ends; --report prints "shown" once the form is on the screen, every
-// tab's centre on the screen ("tab Build at 95 46"), every page change as it happens ("outer
-// Build", "inner XML") and the active pages at the end; --width makes the window that wide
-// (a narrow one shows the arrows of the outer tab row).
+// the screen as PNG when it ends; --report prints every tab's centre on the screen ("tab Build
+// at 95 46"), then "shown" once the form is on the screen, every page change as it happens
+// ("outer Build", "inner XML") and the active pages at the end; --width makes the window that
+// wide (a narrow one shows the arrows of the outer tab row).
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "platform/controls/NativeControls.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/demo/DemoRun.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Screen.h"
 #include "ui/pagecontrol/cxPC.h"
@@ -42,7 +43,6 @@ struct TDemo {
     if (Report) std::printf("inner %s\n", Inner->ActivePage()->Caption().c_str());
     std::fflush(stdout);
   }
-  void Stop(TObject*) { Application().Terminate(); }
 };
 
 TcxTabSheet* AddPage(TComponent* AOwner, TcxPageControl* APC, const char* ACaption) {
@@ -106,15 +106,7 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
-      if (seconds > 0) {
-        auto* stop = new TTimer(form.get());
-        stop->SetInterval(unsigned(seconds) * 1000u);
-        stop->SetOnTimer(TNotifyEvent(&demo, &TDemo::Stop));
-        stop->SetEnabled(true);
-      }
-      Application().SetMainForm(form.get());
       if (report) {
-        std::printf("shown\n");
         // Where the tabs are on the desktop screen, for scripts that click them.
         for (TcxPageControl* pc : {demo.Outer, demo.Inner})
           for (int i = 0; i < pc->VisibleTabList()->Count(); ++i) {
@@ -122,10 +114,8 @@ int main(int argc, char** argv) {
             const TPoint p = pc->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
             std::printf("tab %s at %d %d\n", pc->VisibleTabList()->GetTab(i)->Caption().c_str(), int(p.x), int(p.y));
           }
-        std::fflush(stdout);
       }
-      Application().Run();
-      Application().SetMainForm(nullptr);
+      vcldemo::RunMainForm(form.get(), seconds, report);
       if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
       if (report)
         std::printf("active %s / %s, first shown tab %d\n", demo.Outer->ActivePage()->Caption().c_str(),
