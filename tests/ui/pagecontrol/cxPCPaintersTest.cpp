@@ -351,8 +351,12 @@ TEST_F(PaintersTest, OneNoteColoursFollowTheOffice2003Scheme) {
   const std::u16string Luna = u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
   for (const TCase& C : Cases) {
     lftest::SchemeScope Scheme(Luna, C.Variant ? C.Variant : u"NormalColor", C.Variant != nullptr);
-    // The system colours change: the shared listener recomputes and tells the notifiers.
-    cxSystemPaletteChangedWndProc(cxWM_SYSCOLORCHANGE, 0, 0);
+    // The system colours change: the broadcast reaches the shared listener, which recomputes
+    // the Office 2003 colours and tells the notifiers.
+    const INT Index = COLOR_BTNFACE;
+    const COLORREF Face = GetSysColor(COLOR_BTNFACE);
+    ChangeSystemColors(1, &Index, &Face);
+    Pump();
     const TcxPCOneNoteColors& Colors = OneNoteTabColors();
     EXPECT_EQ(Rgb(Colors.Border), C.Border);
     EXPECT_EQ(Rgb(Colors.OtherTabsOutline), C.Other);
