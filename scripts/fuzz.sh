@@ -27,9 +27,14 @@ for tool in clang clang++; do
 done
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBX_TESTS=OFF -DBX_FUZZ=ON >/dev/null
-cmake --build "$build" -j "${BX_JOBS:-4}" --target "fuzz_$target"
+# Runs of several targets at once share the build folder: one builds at a time.
+mkdir -p "$build"
+(
+  flock 9
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBX_TESTS=OFF -DBX_FUZZ=ON >/dev/null
+  cmake --build "$build" -j "${BX_JOBS:-4}" --target "fuzz_$target"
+) 9>"$build/.build-lock"
 
 corpus="$build/corpus/$target"
 findings="$build/findings/$target"

@@ -32,6 +32,19 @@ char32_t FirstChar(const String& s) {
 
 String CharText(char32_t c) { return Utf8Encode(c); }
 
+// What a copy of an item costs: its character states and the entry and exit states of every
+// group in it. A group without character states (such as "(a{0})") still costs its own two,
+// so repeating it cannot build millions of groups at no cost.
+Int64 Cost(const TcxRegExprParserItem& AItem) {
+  const auto* block = dynamic_cast<const TcxRegExprParserBlockItem*>(&AItem);
+  if (!block) return AItem.StateCount();
+  Int64 cost = 2;
+  const TcxRegExprParserAlts& alts = block->Alternatives();
+  for (Integer i = 0; i < alts.Count(); ++i)
+    for (Integer j = 0; j < alts.Items(i)->Count(); ++j) cost += Cost(*alts.Items(i)->Items(j));
+  return cost;
+}
+
 }  // namespace
 
 // ---- compiler -------------------------------------------------------------------------------
@@ -450,7 +463,7 @@ TcxRegExprCompiler::TAltEnd TcxRegExprCompiler::ParseAlt(TcxRegExprParserAlt& AA
           break;
         }
         TcxRegExprParserBlockItem* block = FRegExpr.FBlocks[n - 1];
-        if (TakeStates(block->StateCount(), L, scxRegExprTooComplex))
+        if (TakeStates(Cost(*block), L, scxRegExprTooComplex))
           AAlt.Add(block->CloneParserItem());
         break;
       }
@@ -645,12 +658,12 @@ void TcxRegExprCompiler::ExpandBounds(TcxRegExprParserAlt& AAlt, Integer AMin, I
   const Int64 copies = Int64(AMin) + (AUnbounded ? 1 : levels);
   // Check the size before building anything: counts are bounded by the states they make
   // and by the nesting depth of the optional levels.
-  if (Int64(item->Height()) + levels + 2 > cxRegExprMaxDepth ||
-      Int64(item->StateCount()) * copies > cxRegExprMaxStates) {
+  const Int64 cost = Cost(*item) * copies;
+  if (Int64(item->Height()) + levels + 2 > cxRegExprMaxDepth || cost > cxRegExprMaxStates) {
     Error(scxRegExprTooBigRepetitionCount, AAt);
     return;
   }
-  if (!TakeStates(Int64(item->StateCount()) * copies, AAt, scxRegExprTooBigRepetitionCount)) return;
+  if (!TakeStates(cost, AAt, scxRegExprTooBigRepetitionCount)) return;
 
   auto group = std::make_unique<TcxRegExprParserBlockItem>();
   TcxRegExprParserAlt* alt = group->Alternatives().Add(std::make_unique<TcxRegExprParserAlt>());

@@ -248,6 +248,7 @@ TEST(cxRegExprCompiler, LimitsAreExpressionErrors) {
       {"a{2147483647}", "Too big repetition count"},
       {"a{0,5000}", "Too big repetition count"},
       {"(((a{0,400}){0,400}){0,400})", "Too big repetition count"},
+      {"((((a{0}){50}){50}){50}){50}", "Too big repetition count"},  // groups without characters
       {String(5000, '(') + "a" + String(5000, ')'), "The expression is too complex"},
       {"a" + String(3000, '?'), "The expression is too complex"},
   };
