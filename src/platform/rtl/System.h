@@ -23,6 +23,10 @@ using Extended = long double;
 // All text is UTF-8. Where the system counts characters it counts code points.
 using String = std::string;
 
+// A x B / C with a 64-bit product, rounded half away from zero; -1 when C is 0 or the result
+// does not fit in 32 bits (the classic platform's MulDiv).
+Integer MulDiv(Integer A, Integer B, Integer C);
+
 class TObject;
 struct TClassInfo;
 // The object model's property publisher (platform/classes/TypInfo.h).

@@ -137,9 +137,18 @@ void TCustomAction::PublishProperties(TPublisher<TCustomAction>& P) {
              [](TCustomAction& a, TNotifyEvent v) { a.OnExecute = v; });
   P.Property("OnUpdate", [](const TCustomAction& a) { return a.OnUpdate; },
              [](TCustomAction& a, TNotifyEvent v) { a.OnUpdate = v; });
+  P.Property("OnHint", [](const TCustomAction& a) { return a.OnHint; },
+             [](TCustomAction& a, THintEvent v) { a.OnHint = v; });
+  P.Property("HelpContext", &TCustomAction::HelpContext, &TCustomAction::SetHelpContext).Default(0);
 }
 
 TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
+
+bool TCustomAction::DoHint(String& HintStr) {
+  bool canShow = true;
+  if (OnHint) OnHint(HintStr, canShow);
+  return canShow;
+}
 
 template <class F>
 void TCustomAction::ForEachLink(F f) {

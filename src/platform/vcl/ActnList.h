@@ -100,6 +100,9 @@ public:
   virtual void SetAutoCheck(bool) {}
 };
 
+// May change the hint shown for a client of the action, or refuse it (CanShow False).
+using THintEvent = Event<void(String& HintStr, bool& CanShow)>;
+
 class TCustomAction : public TContainedAction {
   BX_CLASS(TCustomAction, TContainedAction)
 public:
@@ -136,6 +139,9 @@ public:
   std::vector<TShortCut>& SecondaryShortCuts() { return FSecondaryShortCuts; }
   // True when Value is the short-cut or one of the secondary ones.
   bool IsShortCut(TShortCut Value) const;
+  // The hint of a client about to show: OnHint may change HintStr; false when it refuses.
+  virtual bool DoHint(String& HintStr);
+  THintEvent OnHint;
 
 private:
   template <class F>

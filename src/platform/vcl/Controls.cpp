@@ -134,6 +134,7 @@ void TControl::PublishProperties(TPublisher<TControl>& P) {
   P.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   P.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   P.Property("Hint", &TControl::Hint, &TControl::SetHint);
+  P.Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
   P.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
       .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentShowHint(); });
   P.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);

@@ -94,6 +94,8 @@ using TMouseWheelEvent =
     Event<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = Event<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TWndMethod = Event<void(TMessage& Message)>;
+// The number of a help topic (0: none).
+using THelpContext = int;
 
 // The shift state of key-message data and of the keys now.
 TShiftState KeysToShiftState(WPARAM Keys);
@@ -295,6 +297,9 @@ public:
   virtual void SetText(const String& Value);
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
+  // The help topic of the control (0: none; the help lookups then ask the parent).
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   bool ParentShowHint() const { return FParentShowHint; }
@@ -441,6 +446,7 @@ protected:
   bool FParentColor = true, FParentFont = true, FShowHint = false, FParentShowHint = true;
   std::unique_ptr<TFont> FFont;
   String FText, FHint;
+  THelpContext FHelpContext = 0;
   TPopupMenu* FPopupMenu = nullptr;
   TCursor FCursor = crDefault, FDragCursor = crDrag;
   TDragMode FDragMode = dmManual;

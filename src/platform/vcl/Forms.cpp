@@ -497,28 +497,13 @@ void TCustomForm::CreateParams(TCreateParams& P) {
   }
 }
 
-namespace {
-const char* const kMDIClientClass = "MDICLIENT";
-
-LRESULT MDIClientWndProc(HWND h, UINT msg, WPARAM w, LPARAM l) { return DefWindowProc(h, msg, w, l); }
-}  // namespace
-
 void TCustomForm::CreateWnd() {
   TCustomControl::CreateWnd();
   ApplyIcon();
   if (FFormStyle == fsMDIForm) {
-    WNDCLASS wc;
-    if (!GetClassInfo(nullptr, kMDIClientClass, &wc)) {
-      WNDCLASS nc;
-      nc.lpfnWndProc = MDIClientWndProc;
-      nc.hbrBackground = reinterpret_cast<HBRUSH>(intptr_t(COLOR_APPWORKSPACE + 1));
-      nc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-      nc.lpszClassName = kMDIClientClass;
-      RegisterClass(&nc);
-    }
     RECT r;
     GetClientRect(FHandle, &r);
-    FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, kMDIClientClass, "",
+    FClientHandle = CreateWindowEx(WS_EX_CLIENTEDGE, MDICLIENT_CLASS, "",
                                    WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, r.right, r.bottom,
                                    FHandle, nullptr, nullptr, nullptr);
     // The form's own controls lie above it.
@@ -1163,6 +1148,14 @@ String TApplication::HintWithShortCut(const String& Hint, TShortCut ShortCut) co
   return text.empty() ? Hint : Hint + " (" + text + ")";
 }
 
+bool TApplication::HelpContext(THelpContext Context) { return HelpCommand(HELP_CONTEXT, Context); }
+
+bool TApplication::HelpCommand(int Command, NativeInt Data) {
+  bool callHelp = true;
+  if (OnHelp) return OnHelp(uint16_t(Command), Data, callHelp);
+  return false;
+}
+
 // ---- TScreen ---------------------------------------------------------------------------------------
 
 TScreen& Screen() {
@@ -1262,6 +1255,20 @@ TFont* TScreen::MenuFont() {
     }
   }
   return FMenuFont.get();
+}
+
+TFont* TScreen::HintFont() {
+  if (!FHintFont) {
+    FHintFont = std::make_unique<TFont>();
+    FHintFont->SetName("Tahoma");
+    NONCLIENTMETRICS metrics;
+    if (ScreenInitialized() && SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+      TGdiObject<HFONT> font(CreateFontIndirect(&metrics.lfStatusFont));
+      if (font) FHintFont->SetHandle(font);
+    }
+    FHintFont->SetColor(clInfoText);
+  }
+  return FHintFont.get();
 }
 
 TRect TMonitor::BoundsRect() const {

@@ -77,6 +77,9 @@ using TShortCutEvent = Event<void(TMessage& Msg, bool& Handled)>;
 using TIdleEvent = Event<void(TObject* Sender, bool& Done)>;
 using TExceptionEvent = Event<void(TObject* Sender, const Exception& E)>;
 using TMessageEvent = Event<void(MSG& Msg, bool& Handled)>;
+// Told of every request to the help viewer (Command and Data as HelpCommand gets them); the
+// result says whether the request was served. CallHelp starts True; no viewer is called.
+using THelpEvent = Event<bool(uint16_t Command, NativeInt Data, bool& CallHelp)>;
 
 class TCustomForm : public TCustomControl {
   BX_CLASS(TCustomForm, TCustomControl)
@@ -364,6 +367,13 @@ public:
   void ForgetControl(TControl* Control);
   TShowHintEvent OnShowHint;
 
+  // Help: a request for the topic Context (HELP_CONTEXT), or any command of the help viewer
+  // (HELP_CONTEXTPOPUP, HELP_SETPOPUP_POS ...). Both go to OnHelp; there is no help viewer, so
+  // a request OnHelp does not serve fails.
+  bool HelpContext(THelpContext Context);
+  bool HelpCommand(int Command, NativeInt Data);
+  THelpEvent OnHelp;
+
   // The idle processing: action updates of every visible form's action lists and
   // controls, then OnIdle.
   void Idle();
@@ -447,6 +457,10 @@ public:
   // another.
   TFont* MenuFont();
   void SetMenuFont(TFont* Value) { MenuFont()->Assign(Value); }
+  // The font of hint windows: the desktop's status font in the info-text colour until the
+  // program assigns another.
+  TFont* HintFont();
+  void SetHintFont(TFont* Value) { HintFont()->Assign(Value); }
 
   TNotifyEvent OnActiveControlChange;
   TNotifyEvent OnActiveFormChange;
@@ -466,6 +480,7 @@ private:
   std::vector<String> FFonts;
   std::unique_ptr<TMonitor> FMonitor;
   std::unique_ptr<TFont> FMenuFont;
+  std::unique_ptr<TFont> FHintFont;
 };
 
 TScreen& Screen();

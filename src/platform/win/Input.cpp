@@ -324,6 +324,10 @@ static bool DeliverMouse(Cooked& c, const RawInput& r) {
     }
   }
   if (!W(target)) return false;
+  if (isDown && !s.capture) {
+    MDIActivateFromClick(target);
+    if (!W(target)) return false;
+  }
   if (!s.capture && r.kind != RawInput::Wheel) {
     UINT m = c.msg.message;
     if (c.isDouble) m -= 2;

@@ -26,7 +26,8 @@ struct WndClass {
   HICON icon = nullptr;
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
-  bool system = false;
+  bool system = false;     // the window system's own: never unregistered
+  bool creatable = false;  // a system class that programs may create windows of
 };
 
 struct ScrollBar {
@@ -68,6 +69,7 @@ struct Wnd {
   BYTE alpha = 255;
   COLORREF colorKey = 0;
   DWORD layeredFlags = 0;
+  HWND mdiActive = nullptr;  // an MDI client window: its active child
 };
 
 struct RawInput {
@@ -288,6 +290,12 @@ void CaretHideForPaint(Wnd* w, bool hide);
 void ResetInput();
 void ResetMisc();
 void InitSystemClasses();
+// The MDI client class's procedure, and what the default handling of a child (WS_EX_MDICHILD)
+// tells its client: it was clicked or shown (activate it), or hidden (let another take over).
+LRESULT MDIClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void MDIChildShown(Wnd* child, bool shown);
+void MDIActivateFromClick(HWND target);
+void ResetSounds();
 void ApplyCursorForBackend();
 
 bool MsgInFilter(const MSG& m, HWND filterHwnd, UINT fmin, UINT fmax);

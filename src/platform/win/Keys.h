@@ -89,6 +89,8 @@ constexpr uint32_t VK_OEM_5 = 0xDC;       // \|
 constexpr uint32_t VK_OEM_6 = 0xDD;       // ]}
 constexpr uint32_t VK_OEM_7 = 0xDE;       // '"
 constexpr uint32_t VK_OEM_102 = 0xE2;     // <> beside the left Shift
+// A key taken by an input method editor (its real key comes with the composed text).
+constexpr uint32_t VK_PROCESSKEY = 0xE5;
 
 // Key state as of the last message taken from the queue: bit 15 down, bit 0 toggled.
 int16_t GetKeyState(int vk);

@@ -601,6 +601,19 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
       if (wParam == VK_APPS) Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
       return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_F1 && !(GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_CONTROL) & 0x8000) &&
+          !(GetKeyState(VK_MENU) & 0x8000)) {
+        HELPINFO info;
+        info.iCtrlId = int(w->id);
+        info.hItemHandle = hwnd;
+        GetCursorPos(&info.MousePos);
+        Send(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+      }
+      return 0;
+    case WM_HELP:
+      if ((w->style & WS_CHILD) && w->parent != s.desktop && W(w->parent)) return Send(w->parent, msg, wParam, lParam);
+      return TRUE;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
         Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);

@@ -79,6 +79,7 @@ static void CaretDraw() {
 
 void ResetMisc() {
   State& s = S();
+  ResetSounds();
   s.caret = State::Caret{};
   s.clipboardOpen = false;
   s.clipboardOwner = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Rects.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/win/Internal.h"
 
 namespace bx_win {
@@ -106,6 +107,14 @@ void InitSystemClasses() {
   msgCls->proc = DesktopProc;
   msgCls->system = true;
   s.classes[msgCls->name] = msgCls;
+  auto mdi = std::make_shared<WndClass>();
+  mdi->name = MDICLIENT_CLASS;
+  mdi->proc = MDIClientProc;
+  mdi->background = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_APPWORKSPACE + 1));
+  mdi->cursor = LoadCursor(nullptr, IDC_ARROW);
+  mdi->system = true;
+  mdi->creatable = true;
+  s.classes[mdi->name] = mdi;
 
   auto make = [&](const char* cls, RECT r, DWORD style) {
     auto w = std::make_shared<Wnd>();
@@ -238,7 +247,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     return nullptr;
   }
   auto cit = s.classes.find(Upper(className));
-  if (cit == s.classes.end() || cit->second->system) {
+  if (cit == s.classes.end() || (cit->second->system && !cit->second->creatable)) {
     s.lastError = ERROR_CANNOT_FIND_WND_CLASS;
     return nullptr;
   }
@@ -937,6 +946,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (!clientSized && !sized) done.flags |= SWP_NOSIZE;
   else done.flags &= ~SWP_NOSIZE;
   Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
+  if ((shown || hidden) && (w = W(hwnd)) && (w->exStyle & WS_EX_MDICHILD)) MDIChildShown(w, shown);
   return TRUE;
 }
 

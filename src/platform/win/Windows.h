@@ -36,6 +36,7 @@ using LRESULT = intptr_t;
 using LONG_PTR = intptr_t;
 using ULONG_PTR = uintptr_t;
 using UINT_PTR = uintptr_t;
+using DWORD_PTR = uintptr_t;
 using SHORT = int16_t;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -369,6 +370,26 @@ struct MOUSEHOOKSTRUCT {
   ULONG_PTR dwExtraInfo = 0;
 };
 
+// WM_HELP's lParam. The default handling of F1 (a key-down without Shift, Ctrl or Alt) sends it
+// to the window with the key; the default handling of WM_HELP hands it on to the parent of a
+// child window.
+constexpr int HELPINFO_WINDOW = 0x0001;
+constexpr int HELPINFO_MENUITEM = 0x0002;
+struct HELPINFO {
+  UINT cbSize = sizeof(HELPINFO);
+  int iContextType = HELPINFO_WINDOW;
+  int iCtrlId = 0;
+  HANDLE hItemHandle = nullptr;  // the window
+  DWORD_PTR dwContextId = 0;
+  POINT MousePos;                // screen coordinates of the cursor
+};
+// Commands of a help viewer (the application object hands them on; there is no viewer).
+constexpr UINT HELP_CONTEXT = 0x0001;
+constexpr UINT HELP_QUIT = 0x0002;
+constexpr UINT HELP_CONTENTS = 0x0003;
+constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
+constexpr UINT HELP_SETPOPUP_POS = 0x000D;
+
 struct TRACKMOUSEEVENT {
   DWORD cbSize = sizeof(TRACKMOUSEEVENT);
   DWORD dwFlags = 0;
@@ -457,6 +478,18 @@ std::string GetWindowTextString(HWND hwnd);
 BOOL SetProp(HWND hwnd, const char* name, HANDLE data);
 HANDLE GetProp(HWND hwnd, const char* name);
 HANDLE RemoveProp(HWND hwnd, const char* name);
+
+// ---- MDI ----------------------------------------------------------------------------------------------
+// The system class "MDICLIENT" is the client window of an MDI frame; its child windows with
+// WS_EX_MDICHILD are the documents. It keeps one active child: WM_MDIACTIVATE (wParam the child)
+// activates one, WM_MDIGETACTIVE answers it (and, when lParam points at a BOOL, whether it is
+// maximized), WM_MDIMAXIMIZE / WM_MDIRESTORE maximize and restore one. A child becomes active
+// when it is created visible or shown, and when it is clicked; when the active child goes, the
+// topmost visible one takes over. On each change the child losing activation and then the one
+// gaining it get WM_NCACTIVATE and WM_MDIACTIVATE (wParam the child losing, lParam the child
+// gaining), and the new one WM_CHILDACTIVATE. A child that takes over from a maximized one is
+// maximized in its place, and maximized children follow the client's size.
+constexpr const char* MDICLIENT_CLASS = "MDICLIENT";
 
 // ---- Position, size, z-order ----------------------------------------------------------------------
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

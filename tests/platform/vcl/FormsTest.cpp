@@ -601,6 +601,15 @@ TEST_F(MdiFormsTest, ChildFormsLiveInTheFramesClientWindow) {
   EXPECT_EQ(frame->MDIChildren(0), child);
   EXPECT_EQ(frame->MDIChildren(1), other);
   EXPECT_EQ(frame->MDIChildren(2), nullptr);
+  // The last child shown is the active one; maximizing it is what the client reports.
+  BOOL maximized = TRUE;
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized))),
+            other->Handle());
+  EXPECT_FALSE(maximized);
+  other->SetWindowState(wsMaximized);
+  SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+  EXPECT_TRUE(maximized);
+  other->SetWindowState(wsNormal);
 
   // The client window follows the frame's size; a plain form has none.
   frame->SetBounds(50, 50, 500, 320);
@@ -611,6 +620,44 @@ TEST_F(MdiFormsTest, ChildFormsLiveInTheFramesClientWindow) {
   frame->SetFormStyle(fsNormal);
   EXPECT_EQ(frame->ClientHandle(), nullptr);
   EXPECT_EQ(frame->MDIChildCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using HelpTest = VclTest;
+
+TEST_F(HelpTest, HelpRequestsGoToOnHelpAndFailWithoutIt) {
+  struct TRecorder {
+    std::vector<std::pair<int, NativeInt>> Calls;
+    bool Answer = true;
+    bool Help(uint16_t Command, NativeInt Data, bool& CallHelp) {
+      EXPECT_TRUE(CallHelp);
+      Calls.push_back({Command, Data});
+      return Answer;
+    }
+  } rec;
+  EXPECT_FALSE(Application().HelpContext(12));
+  Application().OnHelp = THelpEvent(&rec, &TRecorder::Help);
+  EXPECT_TRUE(Application().HelpContext(12));
+  rec.Answer = false;
+  EXPECT_FALSE(Application().HelpCommand(HELP_CONTEXTPOPUP, 34));
+  Application().OnHelp = nullptr;
+  EXPECT_EQ(rec.Calls, (std::vector<std::pair<int, NativeInt>>{{HELP_CONTEXT, 12}, {HELP_CONTEXTPOPUP, 34}}));
+
+  // A control's help topic is published (streamed only when set).
+  TForm* f = MakeForm();
+  f->SetHelpContext(5);
+  EXPECT_EQ(f->HelpContext(), 5);
+  PPropInfo info = GetPropInfo(f, "HelpContext");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->HasDefault);
+  EXPECT_EQ(info->Default, 0);
+
+  // The hint font is the desktop's status font in the info-text colour.
+  EXPECT_EQ(Screen().HintFont()->Color(), clInfoText);
+  EXPECT_FALSE(Screen().HintFont()->Name().empty());
 }
 
 }  // namespace

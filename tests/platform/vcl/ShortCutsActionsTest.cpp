@@ -181,3 +181,26 @@ TEST(Menus, ItemsShortCutsAndRadioGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActionHints, OnHintMayChangeOrRefuseTheHint) {
+  TAction action(nullptr);
+  String hint = "Open";
+  EXPECT_TRUE(action.DoHint(hint));
+  EXPECT_EQ(hint, "Open");
+  struct THandler {
+    bool Refuse = false;
+    void Hint(String& HintStr, bool& CanShow) {
+      HintStr += " file";
+      CanShow = !Refuse;
+    }
+  } h;
+  action.OnHint = THintEvent(&h, &THandler::Hint);
+  EXPECT_TRUE(action.DoHint(hint));
+  EXPECT_EQ(hint, "Open file");
+  h.Refuse = true;
+  EXPECT_FALSE(action.DoHint(hint));
+}
+
+}  // namespace

@@ -405,6 +405,43 @@ TEST_F(WinTest, KeysGoToTheFocusAndTranslateToCharacters) {
   EXPECT_NE(uint32_t(ups[0].lParam) & 0xC0000000u, 0u);
 }
 
+TEST_F(WinTest, F1AsksForHelpThroughTheParentChain) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  HWND edit = MakeChild(w, 10, 10, 100, 20, WS_CHILD | WS_VISIBLE, 7);
+  SetFocus(edit);
+  SetCursorPos(40, 50);
+  Pump();
+  static HELPINFO seen;
+  static int count = 0;
+  count = 0;
+  SetHandler(WM_HELP, [](HWND h, UINT, WPARAM, LPARAM l, LRESULT*) {
+    seen = *reinterpret_cast<HELPINFO*>(l);
+    ++count;
+    return false;
+  });
+  Log().Clear();
+  InjectKeyPress(VK_F1);
+  Pump();
+  // The focused window hears it first, then the default handling hands it to the parent.
+  auto helps = Log().Of(WM_HELP);
+  ASSERT_EQ(helps.size(), 2u);
+  EXPECT_EQ(helps[0].hwnd, edit);
+  EXPECT_EQ(helps[1].hwnd, w);
+  EXPECT_EQ(seen.iContextType, HELPINFO_WINDOW);
+  EXPECT_EQ(seen.hItemHandle, HANDLE(edit));
+  EXPECT_EQ(seen.iCtrlId, 7);
+  EXPECT_EQ(seen.MousePos.x, 40);
+  EXPECT_EQ(seen.MousePos.y, 50);
+
+  // With a modifier F1 is an ordinary key.
+  Log().Clear();
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_F1);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_TRUE(Log().Of(WM_HELP).empty());
+}
+
 TEST_F(WinTest, AltF4ClosesTheActiveWindow) {
   HWND w = MakeTop(10, 10, 200, 200);
   Pump();
