@@ -28,7 +28,7 @@ namespace shapestest {
 using namespace buildtest;
 
 // A fresh folder for one test's files, kept after the run for inspection.
-inline fs::path Folder(const std::string& Name) { return TestFolder("shapes", Name); }
+inline fs::path ShapesFolder(const std::string& Name) { return TestFolder("shapes", Name); }
 
 // The band values GDAL reads at pixel (X, Y) of a raster, as printed ("12 0 0").
 inline std::string PixelAt(const fs::path& File, int X, int Y) {
@@ -133,7 +133,7 @@ protected:
   fs::path Dir;
 
   void Prepare(const std::string& Name) {
-    Dir = Folder(Name);
+    Dir = ShapesFolder(Name);
     SetUpContext(Ctx, Dir);
     File.BaseName = "AREA";
     File.Features.reserve(32);  // the tests keep references to the features they add

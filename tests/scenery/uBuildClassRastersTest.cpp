@@ -200,7 +200,7 @@ TEST_F(ClassRastersTest, RasterThatCannotBeDrawnFailsTheFileAndLeavesNothing) {
     SCOPED_TRACE(C.Name);
     TKmlFileContext Fresh;
     Fresh.BaseName = "AREA";
-    Dir = Folder(std::string("cannot_draw/") + C.Name);
+    Dir = ShapesFolder(std::string("cannot_draw/") + C.Name);
     SetUpContext(Ctx, Dir);
     Ctx.BatchText.clear();
     WriteText(Out("AREA_LandClass.tif"), "an earlier build's raster");

@@ -103,7 +103,7 @@ std::pair<double, double> Corner(const std::string& Info, const std::string& Nam
 }  // namespace
 
 TEST(BuildOutputs, EveryOutputOfAProjectPassesTheIndependentTools) {
-  fs::path Dir = Folder("whole_build");
+  fs::path Dir = ShapesFolder("whole_build");
   fs::path OutDir = Dir / "out";
   fs::create_directories(OutDir);
   WriteText(Dir / "Coverage.kml", CoverageKml());
@@ -230,7 +230,7 @@ TEST(BuildOutputs, EveryOutputOfAProjectPassesTheIndependentTools) {
 // A class raster that cannot be made fails its KML file in the build: logged and counted, no
 // control file, no TIFF and no batch lines for it; the next file is built.
 TEST(BuildOutputs, ARasterThatCannotBeMadeFailsItsFileOnly) {
-  fs::path Dir = Folder("raster_error");
+  fs::path Dir = ShapesFolder("raster_error");
   fs::path OutDir = Dir / "out";
   fs::create_directories(OutDir);
   WriteText(Dir / "Thin.kml",

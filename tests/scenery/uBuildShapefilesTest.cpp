@@ -246,7 +246,7 @@ TEST_F(ShapefilesTest, ValueThatDoesNotFitItsFieldFailsTheFile) {
     TKmlFileContext Fresh;
     Fresh.BaseName = "AREA";
     Fresh.Features.reserve(8);
-    Dir = Folder(std::string("does_not_fit/") + C.Name);
+    Dir = ShapesFolder(std::string("does_not_fit/") + C.Name);
     SetUpContext(Ctx, Dir);
     Ctx.BatchText.clear();
     AddFeature(Fresh, ftAirportBounds, "first", Square(1, 1, 1));  // type 2: written before

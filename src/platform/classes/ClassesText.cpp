@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr Integer MaxNesting = 100;
+constexpr Integer MaxTextNesting = 100;
 
 char UpCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
@@ -84,7 +84,7 @@ private:
     FOut.WriteBytes("\r\n");
   }
   void Enter() {
-    if (++FDepth > MaxNesting) FReader.Error("Stream nesting too deep");
+    if (++FDepth > MaxTextNesting) FReader.Error("Stream nesting too deep");
   }
 
   void ConvertObject(const String& indent) {
@@ -303,7 +303,7 @@ public:
 
 private:
   void Enter() {
-    if (++FDepth > MaxNesting) FParser.Error("Nesting too deep");
+    if (++FDepth > MaxTextNesting) FParser.Error("Nesting too deep");
   }
 
   bool AtObject() const {

@@ -10,19 +10,19 @@
 
 namespace {
 
-[[noreturn]] void Bad(const std::string& what) { throw EInvalidGraphic("Invalid icon image: " + what); }
+[[noreturn]] void IcoBad(const std::string& what) { throw EInvalidGraphic("Invalid icon image: " + what); }
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
+uint16_t IcoU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t IcoU32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-void Put16(std::vector<uint8_t>& o, uint32_t v) {
+void IcoPut16(std::vector<uint8_t>& o, uint32_t v) {
   o.push_back(uint8_t(v));
   o.push_back(uint8_t(v >> 8));
 }
-void Put32(std::vector<uint8_t>& o, uint32_t v) {
-  Put16(o, v & 0xFFFF);
-  Put16(o, v >> 16);
+void IcoPut32(std::vector<uint8_t>& o, uint32_t v) {
+  IcoPut16(o, v & 0xFFFF);
+  IcoPut16(o, v >> 16);
 }
 
 TIconImage DecodeEntry(const uint8_t* p, size_t n) {
@@ -30,7 +30,7 @@ TIconImage DecodeEntry(const uint8_t* p, size_t n) {
   if (n >= 8 && p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    if (!bx_gdi::PngDecodeMemory(p, n, ICON_MAX_SIDE, w, h, px)) Bad("damaged PNG image");
+    if (!bx_gdi::PngDecodeMemory(p, n, ICON_MAX_SIDE, w, h, px)) IcoBad("damaged PNG image");
     img.Pixels = std::make_unique<Surface>(w, h, 32);
     for (int y = 0; y < h; ++y)
       std::memcpy(img.Pixels->ScanLine(y), px.data() + size_t(y) * size_t(w), size_t(w) * 4);
@@ -41,17 +41,17 @@ TIconImage DecodeEntry(const uint8_t* p, size_t n) {
   try {
     dib = bx_gdi::DecodeIconDib(p, n, maskOffset);
   } catch (const EInvalidGraphic& e) {
-    Bad(e.Message());
+    IcoBad(e.Message());
   }
   const int w = dib.Pixels->Width(), h = dib.Pixels->Height();
-  if (w > ICON_MAX_SIDE || h > ICON_MAX_SIDE) Bad("image too large");
+  if (w > ICON_MAX_SIDE || h > ICON_MAX_SIDE) IcoBad("image too large");
   img.BitCount = dib.SourceBitCount;
   img.Pixels = std::make_unique<Surface>(w, h, 32);
   const size_t maskStride = size_t(((w + 31) / 32) * 4);
   const bool hasMask = maskOffset <= n && (n - maskOffset) / maskStride >= size_t(h);
   // A 32-bit entry with alpha needs no mask; every other entry must bring one.
   const bool useAlpha = dib.SourceBitCount == 32 && dib.HasAlpha;
-  if (!hasMask && !useAlpha) Bad("truncated mask");
+  if (!hasMask && !useAlpha) IcoBad("truncated mask");
   std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
     dib.Pixels->ReadRow(y, 0, w, row.data());
@@ -88,26 +88,26 @@ int TIconFile::BestIndex() const {
 }
 
 TIconFile DecodeIcoFile(const uint8_t* data, size_t size) {
-  if (!data || size < 6) Bad("file too short");
-  if (U16(data) != 0) Bad("not an icon file");
-  uint16_t type = U16(data + 2);
-  if (type != 1 && type != 2) Bad("not an icon file");
-  uint16_t count = U16(data + 4);
-  if (count == 0) Bad("no images");
-  if ((size - 6) / 16 < count) Bad("truncated directory");
+  if (!data || size < 6) IcoBad("file too short");
+  if (IcoU16(data) != 0) IcoBad("not an icon file");
+  uint16_t type = IcoU16(data + 2);
+  if (type != 1 && type != 2) IcoBad("not an icon file");
+  uint16_t count = IcoU16(data + 4);
+  if (count == 0) IcoBad("no images");
+  if ((size - 6) / 16 < count) IcoBad("truncated directory");
   TIconFile file;
   file.Cursor = type == 2;
   int64_t totalPixels = 0;
   for (int i = 0; i < count; ++i) {
     const uint8_t* e = data + 6 + size_t(i) * 16;
-    uint32_t bytes = U32(e + 8), offset = U32(e + 12);
-    if (offset < 6 + size_t(count) * 16 || offset > size || bytes > size - offset) Bad("entry outside the file");
+    uint32_t bytes = IcoU32(e + 8), offset = IcoU32(e + 12);
+    if (offset < 6 + size_t(count) * 16 || offset > size || bytes > size - offset) IcoBad("entry outside the file");
     TIconImage img = DecodeEntry(data + offset, bytes);
     totalPixels += int64_t(img.Pixels->Width()) * img.Pixels->Height();
-    if (totalPixels > ICON_MAX_TOTAL_PIXELS) Bad("too many pixels");
+    if (totalPixels > ICON_MAX_TOTAL_PIXELS) IcoBad("too many pixels");
     if (file.Cursor) {
-      img.HotSpotX = U16(e + 4);
-      img.HotSpotY = U16(e + 6);
+      img.HotSpotX = IcoU16(e + 4);
+      img.HotSpotY = IcoU16(e + 6);
     }
     file.Images.push_back(std::move(img));
   }
@@ -121,19 +121,19 @@ std::vector<uint8_t> EncodeIcoFile(const std::vector<const Surface*>& images, bo
     if (!s || s->Width() > 256 || s->Height() > 256) throw EInvalidGraphic("Invalid icon image: image too large");
     const int w = s->Width(), h = s->Height();
     std::vector<uint8_t> b;
-    Put32(b, 40);
-    Put32(b, uint32_t(w));
-    Put32(b, uint32_t(h * 2));
-    Put16(b, 1);
-    Put16(b, 32);
-    Put32(b, 0);
+    IcoPut32(b, 40);
+    IcoPut32(b, uint32_t(w));
+    IcoPut32(b, uint32_t(h * 2));
+    IcoPut16(b, 1);
+    IcoPut16(b, 32);
+    IcoPut32(b, 0);
     const size_t maskStride = size_t(((w + 31) / 32) * 4);
-    Put32(b, uint32_t(size_t(w) * size_t(h) * 4 + maskStride * size_t(h)));
-    for (int k = 0; k < 4; ++k) Put32(b, 0);
+    IcoPut32(b, uint32_t(size_t(w) * size_t(h) * 4 + maskStride * size_t(h)));
+    for (int k = 0; k < 4; ++k) IcoPut32(b, 0);
     std::vector<uint32_t> row(static_cast<size_t>(w));
     for (int y = h - 1; y >= 0; --y) {
       s->ReadRow(y, 0, w, row.data());
-      for (int x = 0; x < w; ++x) Put32(b, s->BitsPerPixel() == 32 ? row[size_t(x)] : (row[size_t(x)] | 0xFF000000u));
+      for (int x = 0; x < w; ++x) IcoPut32(b, s->BitsPerPixel() == 32 ? row[size_t(x)] : (row[size_t(x)] | 0xFF000000u));
     }
     for (int y = h - 1; y >= 0; --y) {
       s->ReadRow(y, 0, w, row.data());
@@ -145,9 +145,9 @@ std::vector<uint8_t> EncodeIcoFile(const std::vector<const Surface*>& images, bo
     blobs.push_back(std::move(b));
   }
   std::vector<uint8_t> o;
-  Put16(o, 0);
-  Put16(o, cursor ? 2 : 1);
-  Put16(o, uint32_t(images.size()));
+  IcoPut16(o, 0);
+  IcoPut16(o, cursor ? 2 : 1);
+  IcoPut16(o, uint32_t(images.size()));
   uint32_t offset = uint32_t(6 + 16 * images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     const Surface* s = images[i];
@@ -155,10 +155,10 @@ std::vector<uint8_t> EncodeIcoFile(const std::vector<const Surface*>& images, bo
     o.push_back(uint8_t(s->Height() == 256 ? 0 : s->Height()));
     o.push_back(0);
     o.push_back(0);
-    Put16(o, cursor ? 0 : 1);
-    Put16(o, cursor ? 0 : 32);
-    Put32(o, uint32_t(blobs[i].size()));
-    Put32(o, offset);
+    IcoPut16(o, cursor ? 0 : 1);
+    IcoPut16(o, cursor ? 0 : 32);
+    IcoPut32(o, uint32_t(blobs[i].size()));
+    IcoPut32(o, offset);
     offset += uint32_t(blobs[i].size());
   }
   for (auto& b : blobs) o.insert(o.end(), b.begin(), b.end());

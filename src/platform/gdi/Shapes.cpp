@@ -89,7 +89,7 @@ void ToPath(DCObj* d, const POINT* pts, size_t n, bool closed) {
   if (closed) PathClose(d);
 }
 
-RECT Normal(int l, int t, int r, int b) {
+RECT NormalShapeRect(int l, int t, int r, int b) {
   return LCRect(l, t, r, b);
 }
 
@@ -345,7 +345,7 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
-  RECT rc = Normal(left, top, right, bottom);
+  RECT rc = NormalShapeRect(left, top, right, bottom);
   if (PathActive(d)) {
     POINT pts[4] = {{rc.left, rc.top}, {rc.right - 1, rc.top}, {rc.right - 1, rc.bottom - 1}, {rc.left, rc.bottom - 1}};
     ToPath(d, pts, 4, true);
@@ -399,7 +399,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
-  RECT rc = Normal(left, top, right, bottom);
+  RECT rc = NormalShapeRect(left, top, right, bottom);
   if (PathActive(d)) {
     // Four Bezier quarters on the pixel-centre ellipse.
     POINT o = LogToDev(d, 0, 0);
@@ -426,7 +426,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
-  RECT rc = Normal(left, top, right, bottom);
+  RECT rc = NormalShapeRect(left, top, right, bottom);
   if (PathActive(d)) {
     int w = std::min(std::abs(ew), int(rc.right - rc.left)), h = std::min(std::abs(eh), int(rc.bottom - rc.top));
     std::vector<FPoint> all;
@@ -467,7 +467,7 @@ enum class ArcKind { Arc, ArcTo, Pie, Chord };
 BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
-  RECT rc = Normal(left, top, right, bottom);
+  RECT rc = NormalShapeRect(left, top, right, bottom);
   if (rc.right - rc.left < 1 || rc.bottom - rc.top < 1) return FALSE;
   std::vector<FPoint> arc;
   if (d->s.arcDirection == AD_CLOCKWISE) {
@@ -554,7 +554,7 @@ bool FillLogicalRect(HDC dc, const RECT& r, HBRUSH brush, uint8_t rop3) {
     if (!GetBrush(brush)) return false;
     p = ResolveBrush(d, brush, t);
   }
-  RECT rc = Normal(r.left, r.top, r.right, r.bottom);
+  RECT rc = NormalShapeRect(r.left, r.top, r.right, r.bottom);
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
   FillBox(t, rc, p, rop3);
   return true;
@@ -591,7 +591,7 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   if (!d || !rect) return FALSE;
   Target t = MakeTarget(d);
   if (!t.Ok()) return FALSE;
-  RECT rc = Normal(rect->left, rect->top, rect->right, rect->bottom);
+  RECT rc = NormalShapeRect(rect->left, rect->top, rect->right, rect->bottom);
   if (rc.right <= rc.left || rc.bottom <= rc.top) return TRUE;
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
   // The one-pixel frame is XORed with a one-pixel checkerboard aligned with the brush origin:

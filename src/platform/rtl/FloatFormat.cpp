@@ -596,7 +596,7 @@ void CheckInt64Range(double value) {
     throw EInvalidOp("Invalid floating point operation");
 }
 
-double RoundHalfEven(double x) {
+double RoundHalfEvenFloat(double x) {
   double floor = std::floor(x);
   double diff = x - floor;
   if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0)) return floor + 1;
@@ -606,7 +606,7 @@ double RoundHalfEven(double x) {
 
 Int64 Round(double value) {
   if (!std::isfinite(value)) throw EInvalidOp("Invalid floating point operation");
-  double result = RoundHalfEven(value);
+  double result = RoundHalfEvenFloat(value);
   CheckInt64Range(result);
   return Int64(result);
 }
@@ -644,7 +644,7 @@ double RoundTo(double value, TRoundToRange digit) {
   if (digit < -37) digit = -37;
   if (digit > 37) digit = 37;
   double factor = PowerOfTen(digit);
-  return RoundHalfEven(value / factor) * factor;
+  return RoundHalfEvenFloat(value / factor) * factor;
 }
 
 double SimpleRoundTo(double value, TRoundToRange digit) {

@@ -63,7 +63,7 @@ private:
   TStrings& FStrings;
 };
 
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+inline bool IsListBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 const String Utf8BOM = "\xEF\xBB\xBF";
 
@@ -387,7 +387,7 @@ String TStrings::DelimitedTextWith(char Delim, char Quote, bool Strict) const {
     String s = Get(i);
     bool quote = false;
     for (char c : s)
-      if ((!Strict && IsBlank(c)) || c == Quote || c == Delim) {
+      if ((!Strict && IsListBlank(c)) || c == Quote || c == Delim) {
         quote = true;
         break;
       }
@@ -413,7 +413,7 @@ void TStrings::SetDelimitedTextWith(const String& Value, char Delim, char Quote,
   size_t i = 0;
   auto skipBlanks = [&] {
     if (!Strict)
-      while (i < n && IsBlank(Value[i])) ++i;
+      while (i < n && IsListBlank(Value[i])) ++i;
   };
   skipBlanks();
   while (i < n) {
@@ -435,7 +435,7 @@ void TStrings::SetDelimitedTextWith(const String& Value, char Delim, char Quote,
       }
     } else {
       size_t start = i;
-      while (i < n && (Strict || !IsBlank(Value[i])) && Value[i] != Delim) ++i;
+      while (i < n && (Strict || !IsListBlank(Value[i])) && Value[i] != Delim) ++i;
       s = Value.substr(start, i - start);
     }
     Add(s);

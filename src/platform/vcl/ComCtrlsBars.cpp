@@ -545,5 +545,5 @@ void RegisterComCtrlsBars() {
 }
 
 namespace {
-const bool kRegistered = (RegisterComCtrlsBars(), true);
+const bool kBarsRegistered = (RegisterComCtrlsBars(), true);
 }  // namespace

@@ -14,7 +14,7 @@ using namespace bx_vcl;
 
 namespace {
 
-constexpr UINT kStyleMask = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS |
+constexpr UINT kTreeStyleMask = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS |
                             TVS_FULLROWSELECT | TVS_SINGLEEXPAND | TVS_TRACKSELECT | TVS_NOTOOLTIPS | TVS_INFOTIP |
                             TVS_CHECKBOXES;
 
@@ -615,7 +615,7 @@ void TCustomTreeView::CreateParams(TCreateParams& P) {
 void TCustomTreeView::UpdateStyle() {
   if (!HandleAllocated()) return;
   DWORD s = DWORD(GetWindowLongPtr(Handle(), GWL_STYLE));
-  DWORD want = (s & ~kStyleMask) | ViewStyle();
+  DWORD want = (s & ~kTreeStyleMask) | ViewStyle();
   if (want != s) SetWindowLongPtr(Handle(), GWL_STYLE, LONG_PTR(want));
 }
 
@@ -1167,5 +1167,5 @@ void RegisterComCtrlsViews() { RegisterClasses({TTreeView::StaticClass(), TListV
 
 namespace {
 // Form resources name the tree view and list view: register them with the program.
-const bool kRegistered = (RegisterComCtrlsViews(), true);
+const bool kTreeViewRegistered = (RegisterComCtrlsViews(), true);
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-TPoint PointOfLParam(LPARAM L) { return TPoint{GET_X_LPARAM(L), GET_Y_LPARAM(L)}; }
+TPoint ControlPointOfLParam(LPARAM L) { return TPoint{GET_X_LPARAM(L), GET_Y_LPARAM(L)}; }
 
 }  // namespace
 
@@ -276,7 +276,7 @@ void TcxControl::Resize() {
 void TcxControl::WndProc(TMessage& M) {
   TcxObjectLinkScope Link(this);
   const bool LeftPress = M.Msg == WM_LBUTTONDOWN || M.Msg == WM_LBUTTONDBLCLK;
-  const TPoint P = PointOfLParam(M.LParam);
+  const TPoint P = ControlPointOfLParam(M.LParam);
   if (LeftPress && !Dragging() &&
       ((IsDesigning() && AllowDesignHitTest(P.x, P.y, TShiftState{ssLeft})) ||
        (!IsDesigning() && DragMode() == dmAutomatic))) {
@@ -340,7 +340,7 @@ void TcxControl::Dispatch(TMessage& M) {
       return;
     case WM_CONTEXTMENU: {
       if (M.Result != 0) return;
-      const TPoint S = PointOfLParam(M.LParam);
+      const TPoint S = ControlPointOfLParam(M.LParam);
       if (IsDesigning() || (S.x == -1 && S.y == -1)) {
         TCustomControl::Dispatch(M);
         return;
@@ -385,7 +385,7 @@ void TcxControl::Dispatch(TMessage& M) {
     case CM_DESIGNHITTEST:
       TCustomControl::Dispatch(M);
       if (Link.Alive() && M.Result == 0) {
-        const TPoint P = PointOfLParam(M.LParam);
+        const TPoint P = ControlPointOfLParam(M.LParam);
         M.Result = AllowDesignHitTest(P.x, P.y, KeysToShiftState(M.WParam)) ? 1 : 0;
       }
       return;

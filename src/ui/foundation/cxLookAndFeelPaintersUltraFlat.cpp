@@ -20,7 +20,7 @@ const TcxOffice11LookAndFeelPainter* TcxOffice11LookAndFeelPainter::Instance() {
 namespace {
 constexpr TColor clPureBlue = 0xFF0000;
 
-void FillScrollPage(TcxCanvas& ACanvas, const TRect& R, bool APressed) {
+void FillUltraFlatScrollPage(TcxCanvas& ACanvas, const TRect& R, bool APressed) {
   HBRUSH Brush = CreatePatternBrush(cxScrollBarPageBitmap(APressed));
   FillRect(ACanvas.GetHandle(), &R, Brush);
   DeleteObject(Brush);
@@ -200,7 +200,7 @@ void TcxUltraFlatLookAndFeelPainter::DrawScrollBarElement(TcxCanvas& ACanvas, bo
   switch (APart) {
     case sbePageUp:
     case sbePageDown:
-      FillScrollPage(ACanvas, R, AState == cxbsPressed);
+      FillUltraFlatScrollPage(ACanvas, R, AState == cxbsPressed);
       break;
     case sbeThumb:
       DrawButton(ACanvas, R, clDefault, clDefault, true, AState);

@@ -10,10 +10,10 @@
 
 namespace {
 
-struct LogScope {
+struct StreamingLogScope {
   TEventLog log;
-  LogScope() { gLog = &log; }
-  ~LogScope() { gLog = nullptr; }
+  StreamingLogScope() { gLog = &log; }
+  ~StreamingLogScope() { gLog = nullptr; }
 };
 
 // Form1 (root) with a collection, a binary property, an integer list, a nested persistent,
@@ -320,7 +320,7 @@ TEST(Streaming, ReferencesToOtherRootsGoThroughTheGlobalFinders) {
 }
 
 TEST(Streaming, FormResourcesAndLoadedOncePerComponent) {
-  LogScope scope;
+  StreamingLogScope scope;
   RegisterTestClasses();
   RegisterFormResource("TTestForm",
                        "object TestForm: TTestForm\n"
@@ -376,7 +376,7 @@ TEST(Streaming, UnknownPropertiesRaiseOrAreSkippedByTheErrorHandler) {
 }
 
 TEST(Streaming, UnknownClassLeavesNothingBehind) {
-  LogScope scope;
+  StreamingLogScope scope;
   RegisterTestClasses();
   String text =
       "object F: TTestForm\n"

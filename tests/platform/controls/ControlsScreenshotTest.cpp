@@ -11,12 +11,12 @@
 
 namespace {
 
-const char* kTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char* kScreenshotFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 class ControlsScreenshot : public ControlTest {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kTestFont)) GTEST_SKIP() << "test font missing: " << kTestFont;
+    if (!std::filesystem::exists(kScreenshotFont)) GTEST_SKIP() << "test font missing: " << kScreenshotFont;
     // A fresh configuration folder of the tests' own: visual styles on until the test switches them.
     ControlTest::SetUp();
   }

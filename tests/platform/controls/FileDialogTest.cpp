@@ -13,7 +13,7 @@ namespace {
 std::function<void(HWND)> gOnInit;
 std::vector<std::string> gStatus;  // the status line after each OK
 
-LRESULT Hook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
+LRESULT FileDialogHook(HWND dlg, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_INITDIALOG && gOnInit) gOnInit(dlg);
   return 0;
 }
@@ -39,7 +39,7 @@ protected:
     o.Filter = filter;
     o.InitialDir = FDir.string();
     o.Flags = flags;
-    o.lpfnHook = Hook;
+    o.lpfnHook = FileDialogHook;
     return o;
   }
   fs::path FDir;

@@ -31,7 +31,7 @@ struct TNote {
 std::vector<TNote> gNotes;
 std::function<LRESULT(NMHDR*)> gHook;
 
-LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT TreeParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
     auto* hdr = reinterpret_cast<NMHDR*>(l);
     TNote note{hdr->code, 0, nullptr, nullptr, {}};
@@ -68,7 +68,7 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class TreeViewTest : public CommonControlTest {
 protected:
   void SetUp() override {
-    OpenScreen(ParentProc, "TreeTestParent");
+    OpenScreen(TreeParentProc, "TreeTestParent");
     if (HasFatalFailure()) return;
     gNotes.clear();
     gHook = nullptr;
@@ -648,7 +648,7 @@ HIMAGELIST TestImages() {
   return list;
 }
 
-uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+uint32_t TreeRgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
 
 TEST_F(TreeViewTest, SelectedItemIsHighlightedAndImagesAreDrawn) {
   HIMAGELIST images = TestImages();
@@ -670,15 +670,15 @@ TEST_F(TreeViewTest, SelectedItemIsHighlightedAndImagesAreDrawn) {
   int iconTop = (la.top + la.bottom) / 2 - 8;
   // The image: red inside, the background through its transparent border, the overlay on top.
   EXPECT_EQ(ScreenPixel(indent + 6, iconTop + 4), 0xFF0000u);
-  EXPECT_EQ(ScreenPixel(indent + 1, iconTop + 4), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(ScreenPixel(indent + 1, iconTop + 4), TreeRgb(GetSysColor(COLOR_WINDOW)));
   EXPECT_EQ(ScreenPixel(indent + 12, iconTop + 12), 0x0000FFu);
   int iconTopB = (lb.top + lb.bottom) / 2 - 8;
   EXPECT_EQ(ScreenPixel(indent + 12, iconTopB + 12), 0xFF0000u);  // no overlay here
   // The selected label is filled with the highlight colour; the other is not.
-  EXPECT_EQ(ScreenPixel(lb.right - 2, lb.top + 2), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
-  EXPECT_EQ(ScreenPixel(la.right - 2, la.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(ScreenPixel(lb.right - 2, lb.top + 2), TreeRgb(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(ScreenPixel(la.right - 2, la.top + 2), TreeRgb(GetSysColor(COLOR_WINDOW)));
   // The focused item's frame is dotted: every other pixel of the highlight inverted.
-  const uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+  const uint32_t highlight = TreeRgb(GetSysColor(COLOR_HIGHLIGHT));
   for (int x = lb.left; x < lb.right; ++x) {
     SCOPED_TRACE(x);
     ASSERT_EQ(ScreenPixel(x, lb.top), (x - lb.left) % 2 ? highlight : highlight ^ 0xFFFFFFu);
@@ -686,14 +686,14 @@ TEST_F(TreeViewTest, SelectedItemIsHighlightedAndImagesAreDrawn) {
   // The button of no item: nothing has children; the line to the root column is dotted.
   int mid = (la.top + la.bottom) / 2;
   int grey = 0;
-  for (int x = indent / 2; x < indent; ++x) grey += ScreenPixel(x, mid) == Rgb(GetSysColor(COLOR_GRAYTEXT));
+  for (int x = indent / 2; x < indent; ++x) grey += ScreenPixel(x, mid) == TreeRgb(GetSysColor(COLOR_GRAYTEXT));
   EXPECT_GT(grey, 2);
   EXPECT_LT(grey, indent / 2 + 1);
 
   // Losing the focus takes the highlight away (no TVS_SHOWSELALWAYS).
   SetFocus(FParent);
   UpdateScreen();
-  EXPECT_EQ(ScreenPixel(lb.right - 2, lb.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(ScreenPixel(lb.right - 2, lb.top + 2), TreeRgb(GetSysColor(COLOR_WINDOW)));
   DestroyWindow(t);
   ImageList_Destroy(images);
 }

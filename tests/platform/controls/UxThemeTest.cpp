@@ -505,7 +505,7 @@ TEST_F(UxThemeTest, SetWindowThemeSwitchesOneWindow) {
 }
 
 namespace {
-LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+LRESULT ThemeParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_ERASEBKGND) {
     RECT r{0, 0, 200, 200};
     DC_FillSolidRect(reinterpret_cast<HDC>(w), r, RGB(10, 20, 30));
@@ -524,7 +524,7 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 TEST_F(UxThemeTest, ParentBackgroundIsPaintedInChildCoordinates) {
   InitScreen(200, 150);
   WNDCLASS wc;
-  wc.lpfnWndProc = ParentProc;
+  wc.lpfnWndProc = ThemeParentProc;
   wc.lpszClassName = "UxThemeParent";
   RegisterClass(&wc);
   HWND top = CreateWindowEx(0, "UxThemeParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,

@@ -6,9 +6,9 @@
 #include "platform/gdi/GdiScope.h"
 
 namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhitePrim = RGB(255, 255, 255);
+constexpr COLORREF kBlackPrim = RGB(0, 0, 0);
+constexpr COLORREF kRedPrim = RGB(255, 0, 0);
 
 // A pen or brush made for one test and selected into its DC while the test draws.
 template <class H>
@@ -29,9 +29,9 @@ TEST(Lines, EndPointIsExcludedInEveryDirection) {
     TestCanvas cv(8, 8);
     MoveToEx(cv.dc, c.x0, c.y0, nullptr);
     LineTo(cv.dc, c.x1, c.y1);
-    EXPECT_EQ(cv.At(c.x0, c.y0), kBlack) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
-    EXPECT_EQ(cv.At(c.x1, c.y1), kWhite) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
-    EXPECT_EQ(cv.Count(kBlack), 5);
+    EXPECT_EQ(cv.At(c.x0, c.y0), kBlackPrim) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+    EXPECT_EQ(cv.At(c.x1, c.y1), kWhitePrim) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+    EXPECT_EQ(cv.Count(kBlackPrim), 5);
     POINT cur;
     GetCurrentPositionEx(cv.dc, &cur);
     EXPECT_EQ(cur, (POINT{c.x1, c.y1}));
@@ -72,7 +72,7 @@ TEST(Lines, TiesRoundTowardsTheSmallerCoordinateInEveryOctant) {
 TEST(Lines, PolylineClosedOutlineDrawsEachPixelOnceUnderXor) {
   TestCanvas cv(8, 8);
   SetROP2(cv.dc, R2_XORPEN);
-  PenScope pen(cv.dc, CreatePen(PS_SOLID, 1, kWhite));
+  PenScope pen(cv.dc, CreatePen(PS_SOLID, 1, kWhitePrim));
   POINT pts[] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}, {1, 1}};
   Polyline(cv.dc, pts, 5);
   // XOR with white inverts white to black; no pixel is drawn twice, so the corners stay black.
@@ -82,18 +82,18 @@ TEST(Lines, PolylineClosedOutlineDrawsEachPixelOnceUnderXor) {
 
 TEST(Lines, DashAndDotStylesLeaveGapsAndFillThemWhenOpaque) {
   TestCanvas cv(30, 3);
-  PenScope pen(cv.dc, CreatePen(PS_DOT, 1, kBlack));
+  PenScope pen(cv.dc, CreatePen(PS_DOT, 1, kBlackPrim));
   SetBkMode(cv.dc, TRANSPARENT);
   MoveToEx(cv.dc, 0, 0, nullptr);
   LineTo(cv.dc, 12, 0);
-  EXPECT_EQ(cv.Art(kWhite, 0, 0, 12, 1), "###...###...\n");
+  EXPECT_EQ(cv.Art(kWhitePrim, 0, 0, 12, 1), "###...###...\n");
   SetBkMode(cv.dc, OPAQUE);
-  SetBkColor(cv.dc, kRed);
+  SetBkColor(cv.dc, kRedPrim);
   MoveToEx(cv.dc, 0, 1, nullptr);
   LineTo(cv.dc, 12, 1);
-  EXPECT_EQ(cv.At(0, 1), kBlack);
-  EXPECT_EQ(cv.At(3, 1), kRed);
-  EXPECT_EQ(cv.At(6, 1), kBlack);
+  EXPECT_EQ(cv.At(0, 1), kBlackPrim);
+  EXPECT_EQ(cv.At(3, 1), kRedPrim);
+  EXPECT_EQ(cv.At(6, 1), kBlackPrim);
 }
 
 TEST(Lines, EveryRop2ModeCombinesPenAndDestination) {
@@ -131,26 +131,26 @@ TEST(Lines, NotModeTwiceRestores) {
 
 TEST(Lines, WidePenIsCentredOnTheLine) {
   TestCanvas cv(12, 9);
-  PenScope pen(cv.dc, CreatePen(PS_SOLID, 3, kBlack));
+  PenScope pen(cv.dc, CreatePen(PS_SOLID, 3, kBlackPrim));
   MoveToEx(cv.dc, 2, 4, nullptr);
   LineTo(cv.dc, 9, 4);
-  for (int y = 0; y < 9; ++y) EXPECT_EQ(cv.At(5, y), (y >= 3 && y <= 5) ? kBlack : kWhite) << y;
+  for (int y = 0; y < 9; ++y) EXPECT_EQ(cv.At(5, y), (y >= 3 && y <= 5) ? kBlackPrim : kWhitePrim) << y;
 }
 
 TEST(Lines, GeometricPenWithFlatCapsStopsAtTheEnds) {
   TestCanvas cv(14, 9);
-  LOGBRUSH lb{BS_SOLID, kBlack, 0};
+  LOGBRUSH lb{BS_SOLID, kBlackPrim, 0};
   PenScope pen(cv.dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 4, &lb, 0, nullptr));
   ASSERT_NE(pen.object.Get(), nullptr);
   MoveToEx(cv.dc, 3, 4, nullptr);
   LineTo(cv.dc, 10, 4);
-  EXPECT_EQ(cv.At(2, 4), kWhite);
-  EXPECT_EQ(cv.At(3, 4), kBlack);
-  EXPECT_EQ(cv.At(9, 4), kBlack);
-  EXPECT_EQ(cv.At(10, 4), kWhite);
-  EXPECT_EQ(cv.At(6, 2), kBlack);
-  EXPECT_EQ(cv.At(6, 5), kBlack);
-  EXPECT_EQ(cv.At(6, 6), kWhite);
+  EXPECT_EQ(cv.At(2, 4), kWhitePrim);
+  EXPECT_EQ(cv.At(3, 4), kBlackPrim);
+  EXPECT_EQ(cv.At(9, 4), kBlackPrim);
+  EXPECT_EQ(cv.At(10, 4), kWhitePrim);
+  EXPECT_EQ(cv.At(6, 2), kBlackPrim);
+  EXPECT_EQ(cv.At(6, 5), kBlackPrim);
+  EXPECT_EQ(cv.At(6, 6), kWhitePrim);
 }
 
 TEST(Lines, GeometricJoinsMiterBevelAndRound) {
@@ -163,34 +163,34 @@ TEST(Lines, GeometricJoinsMiterBevelAndRound) {
                {PS_JOIN_ROUND, false, true, true}};
   for (const auto& c : cases) {
     TestCanvas cv(30, 30);
-    LOGBRUSH lb{BS_SOLID, kBlack, 0};
+    LOGBRUSH lb{BS_SOLID, kBlackPrim, 0};
     PenScope pen(cv.dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | c.join, 10, &lb, 0, nullptr));
     POINT pts[3] = {{5, 20}, {20, 20}, {20, 5}};
     Polyline(cv.dc, pts, 3);
-    EXPECT_EQ(cv.At(24, 24) == kBlack, c.p24) << c.join;
-    EXPECT_EQ(cv.At(23, 23) == kBlack, c.p23) << c.join;
-    EXPECT_EQ(cv.At(22, 22) == kBlack, c.p22) << c.join;
-    EXPECT_EQ(cv.At(25, 25), kWhite);
-    EXPECT_EQ(cv.At(10, 20), kBlack);
-    EXPECT_EQ(cv.At(4, 20), kWhite);  // flat cap
+    EXPECT_EQ(cv.At(24, 24) == kBlackPrim, c.p24) << c.join;
+    EXPECT_EQ(cv.At(23, 23) == kBlackPrim, c.p23) << c.join;
+    EXPECT_EQ(cv.At(22, 22) == kBlackPrim, c.p22) << c.join;
+    EXPECT_EQ(cv.At(25, 25), kWhitePrim);
+    EXPECT_EQ(cv.At(10, 20), kBlackPrim);
+    EXPECT_EQ(cv.At(4, 20), kWhitePrim);  // flat cap
   }
 }
 
 TEST(Rectangles, RightAndBottomAreExcluded) {
   TestCanvas cv(8, 7);
-  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
   Rectangle(cv.dc, 1, 1, 6, 5);
   EXPECT_EQ(cv.Art(), ArtOf({"........", ".#####..", ".#####..", ".#####..", ".#####..", "........", "........"}));
-  EXPECT_EQ(cv.At(1, 1), kBlack);
-  EXPECT_EQ(cv.At(5, 4), kBlack);
-  EXPECT_EQ(cv.At(2, 2), kRed);
-  EXPECT_EQ(cv.At(4, 3), kRed);
+  EXPECT_EQ(cv.At(1, 1), kBlackPrim);
+  EXPECT_EQ(cv.At(5, 4), kBlackPrim);
+  EXPECT_EQ(cv.At(2, 2), kRedPrim);
+  EXPECT_EQ(cv.At(4, 3), kRedPrim);
 }
 
 TEST(Rectangles, NullPenFillsOnePixelLessRightAndBottom) {
   TestCanvas cv(8, 7);
   SelectObject(cv.dc, GetStockObject(NULL_PEN));
-  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
   Rectangle(cv.dc, 1, 1, 6, 5);
   EXPECT_EQ(cv.Art(), ArtOf({"........", ".####...", ".####...", ".####...", "........", "........", "........"}));
   SelectObject(cv.dc, GetStockObject(BLACK_PEN));
@@ -198,31 +198,31 @@ TEST(Rectangles, NullPenFillsOnePixelLessRightAndBottom) {
 
 TEST(Rectangles, InsideFramePenStaysInsideTheBox) {
   TestCanvas cv(10, 10);
-  PenScope pen(cv.dc, CreatePen(PS_INSIDEFRAME, 2, kBlack));
-  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  PenScope pen(cv.dc, CreatePen(PS_INSIDEFRAME, 2, kBlackPrim));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
   Rectangle(cv.dc, 1, 1, 9, 9);
-  EXPECT_EQ(cv.At(0, 0), kWhite);
-  EXPECT_EQ(cv.At(1, 1), kBlack);
-  EXPECT_EQ(cv.At(2, 2), kBlack);
-  EXPECT_EQ(cv.At(3, 3), kRed);
-  EXPECT_EQ(cv.At(6, 6), kRed);
-  EXPECT_EQ(cv.At(7, 7), kBlack);
-  EXPECT_EQ(cv.At(8, 8), kBlack);
-  EXPECT_EQ(cv.At(9, 9), kWhite);
+  EXPECT_EQ(cv.At(0, 0), kWhitePrim);
+  EXPECT_EQ(cv.At(1, 1), kBlackPrim);
+  EXPECT_EQ(cv.At(2, 2), kBlackPrim);
+  EXPECT_EQ(cv.At(3, 3), kRedPrim);
+  EXPECT_EQ(cv.At(6, 6), kRedPrim);
+  EXPECT_EQ(cv.At(7, 7), kBlackPrim);
+  EXPECT_EQ(cv.At(8, 8), kBlackPrim);
+  EXPECT_EQ(cv.At(9, 9), kWhitePrim);
 }
 
 TEST(Rectangles, FillFrameInvert) {
   TestCanvas cv(8, 6);
-  HBRUSH red = CreateSolidBrush(kRed);
+  HBRUSH red = CreateSolidBrush(kRedPrim);
   RECT r{1, 1, 7, 5};
   FrameRect(cv.dc, &r, red);
   EXPECT_EQ(cv.Art(), ArtOf({"........", ".######.", ".#....#.", ".#....#.", ".######.", "........"}));
   RECT f{2, 2, 4, 4};
   FillRect(cv.dc, &f, red);
-  EXPECT_EQ(cv.Count(kRed), 16 + 4);
+  EXPECT_EQ(cv.Count(kRedPrim), 16 + 4);
   RECT all{0, 0, 8, 6};
   InvertRect(cv.dc, &all);
-  EXPECT_EQ(cv.At(0, 0), kBlack);
+  EXPECT_EQ(cv.At(0, 0), kBlackPrim);
   EXPECT_EQ(cv.At(2, 2), RGB(0, 255, 255));
   // A system colour index + 1 stands for its brush.
   RECT s{0, 0, 1, 1};
@@ -234,7 +234,7 @@ TEST(Rectangles, FillFrameInvert) {
 TEST(Ellipses, FillIsSymmetricAndInsideTheBox) {
   TestCanvas cv(12, 12);
   SelectObject(cv.dc, GetStockObject(NULL_PEN));
-  BrushScope brush(cv.dc, CreateSolidBrush(kBlack));
+  BrushScope brush(cv.dc, CreateSolidBrush(kBlackPrim));
   Ellipse(cv.dc, 1, 1, 11, 11);
   std::string art = cv.Art();
   EXPECT_EQ(art, ArtOf({"............", "....####....", "..########..", "..########..", ".##########.",
@@ -245,16 +245,16 @@ TEST(Ellipses, FillIsSymmetricAndInsideTheBox) {
 
 TEST(Ellipses, OutlineInPenAndInsideInBrush) {
   TestCanvas cv(12, 12);
-  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
   Ellipse(cv.dc, 1, 1, 11, 11);
-  EXPECT_EQ(cv.At(5, 1), kBlack);
-  EXPECT_EQ(cv.At(1, 5), kBlack);
-  EXPECT_EQ(cv.At(10, 6), kBlack);
-  EXPECT_EQ(cv.At(5, 5), kRed);
-  EXPECT_EQ(cv.At(0, 0), kWhite);
-  EXPECT_EQ(cv.At(11, 11), kWhite);
+  EXPECT_EQ(cv.At(5, 1), kBlackPrim);
+  EXPECT_EQ(cv.At(1, 5), kBlackPrim);
+  EXPECT_EQ(cv.At(10, 6), kBlackPrim);
+  EXPECT_EQ(cv.At(5, 5), kRedPrim);
+  EXPECT_EQ(cv.At(0, 0), kWhitePrim);
+  EXPECT_EQ(cv.At(11, 11), kWhitePrim);
   // The pen and the brush cover exactly the pixels of the filled ellipse.
-  EXPECT_EQ(cv.Count(kBlack) + cv.Count(kRed), 80);
+  EXPECT_EQ(cv.Count(kBlackPrim) + cv.Count(kRedPrim), 80);
 }
 
 TEST(Shapes, RoundRectPieAndChordStayInTheirBox) {
@@ -264,29 +264,29 @@ TEST(Shapes, RoundRectPieAndChordStayInTheirBox) {
   } cases[] = {{"roundrect", 0}, {"pie", 1}, {"chord", 2}};
   for (const auto& c : cases) {
     TestCanvas cv(24, 24);
-    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
     if (c.which == 0) RoundRect(cv.dc, 2, 2, 22, 22, 8, 8);
     if (c.which == 1) Pie(cv.dc, 2, 2, 22, 22, 22, 12, 12, 2);    // the top-right quarter
     if (c.which == 2) Chord(cv.dc, 2, 2, 22, 22, 22, 12, 2, 12);  // the top half
     for (int y = 0; y < 24; ++y)
       for (int x = 0; x < 24; ++x)
         if (x < 2 || y < 2 || x >= 22 || y >= 22) {
-          EXPECT_EQ(cv.At(x, y), kWhite) << c.name << " " << x << "," << y;
+          EXPECT_EQ(cv.At(x, y), kWhitePrim) << c.name << " " << x << "," << y;
         }
-    EXPECT_GT(cv.Count(kRed), 0) << c.name;
+    EXPECT_GT(cv.Count(kRedPrim), 0) << c.name;
     if (c.which == 0) {
-      EXPECT_EQ(cv.At(2, 2), kWhite);  // rounded corner
-      EXPECT_EQ(cv.At(12, 2), kBlack);
-      EXPECT_EQ(cv.At(12, 12), kRed);
+      EXPECT_EQ(cv.At(2, 2), kWhitePrim);  // rounded corner
+      EXPECT_EQ(cv.At(12, 2), kBlackPrim);
+      EXPECT_EQ(cv.At(12, 12), kRedPrim);
     }
     if (c.which == 1) {
-      EXPECT_EQ(cv.At(17, 7), kRed);
-      EXPECT_EQ(cv.At(7, 17), kWhite);
-      EXPECT_EQ(cv.At(7, 7), kWhite);
+      EXPECT_EQ(cv.At(17, 7), kRedPrim);
+      EXPECT_EQ(cv.At(7, 17), kWhitePrim);
+      EXPECT_EQ(cv.At(7, 7), kWhitePrim);
     }
     if (c.which == 2) {
-      EXPECT_EQ(cv.At(12, 7), kRed);
-      EXPECT_EQ(cv.At(12, 17), kWhite);
+      EXPECT_EQ(cv.At(12, 7), kRedPrim);
+      EXPECT_EQ(cv.At(12, 17), kWhitePrim);
     }
   }
 }
@@ -298,11 +298,11 @@ TEST(Polygons, AlternateAndWindingFill) {
   for (int mode : {ALTERNATE, WINDING}) {
     TestCanvas cv(21, 21);
     SelectObject(cv.dc, GetStockObject(NULL_PEN));
-    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
     SetPolyFillMode(cv.dc, mode);
     Polygon(cv.dc, star, 5);
-    EXPECT_EQ(cv.At(10, 11), mode == WINDING ? kRed : kWhite) << mode;
-    EXPECT_EQ(cv.At(10, 4), kRed) << mode;  // a point of the star
+    EXPECT_EQ(cv.At(10, 11), mode == WINDING ? kRedPrim : kWhitePrim) << mode;
+    EXPECT_EQ(cv.At(10, 4), kRedPrim) << mode;  // a point of the star
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
   }
 }
@@ -312,13 +312,13 @@ TEST(Polygons, SquareFillsLeftTopAndOutlineCoversAllCorners) {
   POINT sq[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
   {
     SelectObject(cv.dc, GetStockObject(NULL_PEN));
-    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+    BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
     Polygon(cv.dc, sq, 4);
     EXPECT_EQ(cv.Art(), ArtOf({"........", ".####...", ".####...", ".####...", ".####...", "........", "........",
                                "........"}));
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
   }
-  cv.Fill(kWhite);
+  cv.Fill(kWhitePrim);
   SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
   Polygon(cv.dc, sq, 4);
   EXPECT_EQ(cv.Art(), ArtOf({"........", ".#####..", ".#...#..", ".#...#..", ".#...#..", ".#####..", "........",
@@ -328,13 +328,13 @@ TEST(Polygons, SquareFillsLeftTopAndOutlineCoversAllCorners) {
 TEST(Polygons, PolyPolygonWithAlternateFillLeavesTheHole) {
   TestCanvas cv(12, 12);
   SelectObject(cv.dc, GetStockObject(NULL_PEN));
-  BrushScope brush(cv.dc, CreateSolidBrush(kBlack));
+  BrushScope brush(cv.dc, CreateSolidBrush(kBlackPrim));
   POINT pts[] = {{1, 1}, {11, 1}, {11, 11}, {1, 11}, {4, 4}, {8, 4}, {8, 8}, {4, 8}};
   INT counts[] = {4, 4};
   PolyPolygon(cv.dc, pts, counts, 2);
-  EXPECT_EQ(cv.At(2, 2), kBlack);
-  EXPECT_EQ(cv.At(5, 5), kWhite);
-  EXPECT_EQ(cv.Count(kBlack), 100 - 16);
+  EXPECT_EQ(cv.At(2, 2), kBlackPrim);
+  EXPECT_EQ(cv.At(5, 5), kWhitePrim);
+  EXPECT_EQ(cv.Count(kBlackPrim), 100 - 16);
   SelectObject(cv.dc, GetStockObject(BLACK_PEN));
 }
 
@@ -345,14 +345,14 @@ TEST(Brushes, PatternBrushFollowsTheBrushOrigin) {
   HBITMAP pat = CreateBitmap(2, 2, 1, 1, rows);
   for (int org = 0; org < 2; ++org) {
     TestCanvas cv(4, 2);
-    SetTextColor(cv.dc, kBlack);
-    SetBkColor(cv.dc, kRed);
+    SetTextColor(cv.dc, kBlackPrim);
+    SetBkColor(cv.dc, kRedPrim);
     SetBrushOrgEx(cv.dc, org, 0, nullptr);
     BrushScope brush(cv.dc, CreatePatternBrush(pat));
     RECT r{0, 0, 4, 2};
     FillRect(cv.dc, &r, brush.object);
-    COLORREF first = org == 0 ? kBlack : kRed;
-    COLORREF second = org == 0 ? kRed : kBlack;
+    COLORREF first = org == 0 ? kBlackPrim : kRedPrim;
+    COLORREF second = org == 0 ? kRedPrim : kBlackPrim;
     EXPECT_EQ(cv.At(0, 0), first) << org;
     EXPECT_EQ(cv.At(1, 0), second) << org;
     EXPECT_EQ(cv.At(2, 0), first) << org;
@@ -376,31 +376,31 @@ TEST(Brushes, PatternBrushIsAnchoredToTheDeviceNotTheShape) {
   RECT r{2, 0, 16, 1};
   FillRect(cv.dc, &r, brush.object);
   EXPECT_EQ(cv.At(2, 0), RGB(0, 0, 255));
-  EXPECT_EQ(cv.At(4, 0), kWhite);
+  EXPECT_EQ(cv.At(4, 0), kWhitePrim);
   EXPECT_EQ(cv.At(8, 0), RGB(0, 0, 255));
   DeleteObject(pat);
 }
 
 TEST(Brushes, HatchBrushLinesAndTransparentGaps) {
   TestCanvas cv(8, 8, RGB(0, 255, 0));
-  BrushScope brush(cv.dc, CreateHatchBrush(HS_CROSS, kBlack));
+  BrushScope brush(cv.dc, CreateHatchBrush(HS_CROSS, kBlackPrim));
   SetBkMode(cv.dc, TRANSPARENT);
   RECT r{0, 0, 8, 8};
   FillRect(cv.dc, &r, brush.object);
-  EXPECT_EQ(cv.Count(kBlack), 15);
+  EXPECT_EQ(cv.Count(kBlackPrim), 15);
   EXPECT_EQ(cv.Count(RGB(0, 255, 0)), 49);
   SetBkMode(cv.dc, OPAQUE);
-  SetBkColor(cv.dc, kRed);
+  SetBkColor(cv.dc, kRedPrim);
   FillRect(cv.dc, &r, brush.object);
-  EXPECT_EQ(cv.Count(kRed), 49);
+  EXPECT_EQ(cv.Count(kRedPrim), 49);
   for (int hs = HS_HORIZONTAL; hs <= HS_DIAGCROSS; ++hs) {
-    HBRUSH b = CreateHatchBrush(hs, kBlack);
+    HBRUSH b = CreateHatchBrush(hs, kBlackPrim);
     FillRect(cv.dc, &r, b);
     int expect = hs == HS_CROSS ? 15 : hs == HS_DIAGCROSS ? 16 : 8;
-    EXPECT_EQ(cv.Count(kBlack), expect) << hs;
+    EXPECT_EQ(cv.Count(kBlackPrim), expect) << hs;
     DeleteObject(b);
   }
-  EXPECT_EQ(CreateHatchBrush(6, kBlack), nullptr);
+  EXPECT_EQ(CreateHatchBrush(6, kBlackPrim), nullptr);
 }
 
 TEST(Focus, DottedXorFrameUndoesItself) {
@@ -517,13 +517,13 @@ TEST(Gradients, HorizontalAndVerticalRectangles) {
 
 TEST(Pixels, SetAndGetThroughOriginsAndClip) {
   TestCanvas cv(6, 6);
-  EXPECT_EQ(SetPixel(cv.dc, 2, 3, kRed), kRed);
-  EXPECT_EQ(cv.At(2, 3), kRed);
+  EXPECT_EQ(SetPixel(cv.dc, 2, 3, kRedPrim), kRedPrim);
+  EXPECT_EQ(cv.At(2, 3), kRedPrim);
   EXPECT_EQ(GetPixel(cv.dc, 6, 0), CLR_INVALID);
   SetViewportOrgEx(cv.dc, 1, 1, nullptr);
-  SetPixel(cv.dc, 0, 0, kBlack);
+  SetPixel(cv.dc, 0, 0, kBlackPrim);
   SetViewportOrgEx(cv.dc, 0, 0, nullptr);
-  EXPECT_EQ(cv.At(1, 1), kBlack);
+  EXPECT_EQ(cv.At(1, 1), kBlackPrim);
 }
 
 TEST(FrameControls, CheckBoxStripGivesTheCheckMarkAndRadioMaskMeasures) {
@@ -563,26 +563,26 @@ TEST(Fills, FloodFillBorderAndSurface) {
   Rectangle(cv.dc, 1, 1, 8, 8);  // a black frame
   SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
   {
-    BrushScope brush(cv.dc, CreateSolidBrush(kRed));
-    EXPECT_TRUE(FloodFill(cv.dc, 4, 4, kBlack));
+    BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
+    EXPECT_TRUE(FloodFill(cv.dc, 4, 4, kBlackPrim));
   }
-  EXPECT_EQ(cv.Count(kRed), 25);
-  EXPECT_EQ(cv.At(0, 0), kWhite);
+  EXPECT_EQ(cv.Count(kRedPrim), 25);
+  EXPECT_EQ(cv.At(0, 0), kWhitePrim);
   {
     BrushScope brush(cv.dc, CreateSolidBrush(RGB(0, 0, 255)));
-    EXPECT_TRUE(ExtFloodFill(cv.dc, 0, 0, kWhite, FLOODFILLSURFACE));
-    EXPECT_FALSE(ExtFloodFill(cv.dc, 4, 4, kWhite, FLOODFILLSURFACE));  // not that colour there
+    EXPECT_TRUE(ExtFloodFill(cv.dc, 0, 0, kWhitePrim, FLOODFILLSURFACE));
+    EXPECT_FALSE(ExtFloodFill(cv.dc, 4, 4, kWhitePrim, FLOODFILLSURFACE));  // not that colour there
   }
   EXPECT_EQ(cv.Count(RGB(0, 0, 255)), 100 - 49);
 }
 
 TEST(Shapes, ClockwiseArcsGoTheOtherWay) {
   TestCanvas cv(24, 24);
-  BrushScope brush(cv.dc, CreateSolidBrush(kRed));
+  BrushScope brush(cv.dc, CreateSolidBrush(kRedPrim));
   EXPECT_EQ(SetArcDirection(cv.dc, AD_CLOCKWISE), AD_COUNTERCLOCKWISE);
   Pie(cv.dc, 2, 2, 22, 22, 22, 12, 12, 2);  // clockwise from east to north: three quarters
-  EXPECT_EQ(cv.At(17, 7), kWhite);
-  EXPECT_EQ(cv.At(7, 17), kRed);
-  EXPECT_EQ(cv.At(7, 7), kRed);
+  EXPECT_EQ(cv.At(17, 7), kWhitePrim);
+  EXPECT_EQ(cv.At(7, 17), kRedPrim);
+  EXPECT_EQ(cv.At(7, 7), kRedPrim);
   EXPECT_EQ(GetArcDirection(cv.dc), AD_CLOCKWISE);
 }

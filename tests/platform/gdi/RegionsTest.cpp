@@ -7,9 +7,9 @@
 #include "GdiTestUtil.h"
 
 namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhiteRgn = RGB(255, 255, 255);
+constexpr COLORREF kBlackRgn = RGB(0, 0, 0);
+constexpr COLORREF kRedRgn = RGB(255, 0, 0);
 
 std::vector<RECT> Rects(HRGN r) {
   std::vector<RECT> v;
@@ -99,7 +99,7 @@ TEST(Regions, EllipseAndRoundRectRegionsMatchTheirShapes) {
   SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
   Ellipse(cv.dc, 1, 1, 11, 11);
   for (int y = 0; y < 12; ++y)
-    for (int x = 0; x < 12; ++x) EXPECT_EQ(PtInRegion(e, x, y) != 0, cv.At(x, y) == kBlack) << x << "," << y;
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(PtInRegion(e, x, y) != 0, cv.At(x, y) == kBlackRgn) << x << "," << y;
   SelectObject(cv.dc, GetStockObject(BLACK_PEN));
   SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
   HRGN rr = CreateRoundRectRgn(0, 0, 20, 10, 6, 6);
@@ -114,23 +114,23 @@ TEST(Regions, EllipseAndRoundRectRegionsMatchTheirShapes) {
 TEST(Regions, FillFrameInvertAndPaint) {
   TestCanvas cv(10, 10);
   HRGN r = CreateRectRgn(1, 1, 9, 9);
-  HBRUSH red = CreateSolidBrush(kRed);
+  HBRUSH red = CreateSolidBrush(kRedRgn);
   FrameRgn(cv.dc, r, red, 2, 1);
-  EXPECT_EQ(cv.At(1, 1), kRed);
-  EXPECT_EQ(cv.At(2, 4), kRed);
-  EXPECT_EQ(cv.At(3, 4), kWhite);
-  EXPECT_EQ(cv.At(4, 1), kRed);
-  EXPECT_EQ(cv.At(4, 2), kWhite);
-  EXPECT_EQ(cv.Count(kRed), 64 - 4 * 6);
-  cv.Fill(kWhite);
+  EXPECT_EQ(cv.At(1, 1), kRedRgn);
+  EXPECT_EQ(cv.At(2, 4), kRedRgn);
+  EXPECT_EQ(cv.At(3, 4), kWhiteRgn);
+  EXPECT_EQ(cv.At(4, 1), kRedRgn);
+  EXPECT_EQ(cv.At(4, 2), kWhiteRgn);
+  EXPECT_EQ(cv.Count(kRedRgn), 64 - 4 * 6);
+  cv.Fill(kWhiteRgn);
   FillRgn(cv.dc, r, red);
-  EXPECT_EQ(cv.Count(kRed), 64);
+  EXPECT_EQ(cv.Count(kRedRgn), 64);
   InvertRgn(cv.dc, r);
   EXPECT_EQ(cv.At(4, 4), RGB(0, 255, 255));
   SelectObject(cv.dc, red);
   SetROP2(cv.dc, R2_XORPEN);
   PaintRgn(cv.dc, r);
-  EXPECT_EQ(cv.At(4, 4), kWhite);
+  EXPECT_EQ(cv.At(4, 4), kWhiteRgn);
   SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(red);
   DeleteObject(r);
@@ -142,11 +142,11 @@ TEST(Clipping, SelectExcludeIntersectAndVisibility) {
   EXPECT_EQ(SelectClipRgn(cv.dc, r), SIMPLEREGION);
   OffsetRgn(r, 10, 10);  // the DC holds a copy
   EXPECT_EQ(ExcludeClipRect(cv.dc, 4, 4, 6, 6), COMPLEXREGION);
-  cv.Fill(kRed);
+  cv.Fill(kRedRgn);
   SelectClipRgn(cv.dc, nullptr);
-  EXPECT_EQ(cv.Count(kRed), 36 - 4);
-  EXPECT_EQ(cv.At(4, 4), kWhite);
-  EXPECT_EQ(cv.At(2, 2), kRed);
+  EXPECT_EQ(cv.Count(kRedRgn), 36 - 4);
+  EXPECT_EQ(cv.At(4, 4), kWhiteRgn);
+  EXPECT_EQ(cv.At(2, 2), kRedRgn);
   // Intersect on a DC without a clip region starts from the whole surface.
   EXPECT_EQ(IntersectClipRect(cv.dc, 0, 0, 3, 3), SIMPLEREGION);
   EXPECT_TRUE(PtVisible(cv.dc, 2, 2));
@@ -190,8 +190,8 @@ TEST(Clipping, WindowAndViewportOrigins) {
   FillRect(cv.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SetWindowOrgEx(cv.dc, 0, 0, nullptr);
   SetViewportOrgEx(cv.dc, 0, 0, nullptr);
-  EXPECT_EQ(cv.At(2, 3), kBlack);
-  EXPECT_EQ(cv.Count(kBlack), 1);
+  EXPECT_EQ(cv.At(2, 3), kBlackRgn);
+  EXPECT_EQ(cv.Count(kBlackRgn), 1);
 }
 
 TEST(SurfaceDC, OriginAndVisibleRegionFromTheCreator) {
@@ -203,7 +203,7 @@ TEST(SurfaceDC, OriginAndVisibleRegionFromTheCreator) {
   DeleteObject(vis);
   EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
-  HBRUSH red = CreateSolidBrush(kRed);
+  HBRUSH red = CreateSolidBrush(kRedRgn);
   RECT all{-10, -10, 30, 30};
   FillRect(dc, &all, red);
   int n = 0;
@@ -225,17 +225,17 @@ TEST(SurfaceDC, OriginAndVisibleRegionFromTheCreator) {
 }
 
 TEST(SurfaceDC, BlendMaskIsClippedAndMixesCoverage) {
-  TestCanvas cv(6, 2, kWhite);
+  TestCanvas cv(6, 2, kWhiteRgn);
   IntersectClipRect(cv.dc, 0, 0, 3, 2);
   const uint8_t cov[6] = {0, 128, 255, 255, 255, 255};
-  DC_BlendMask(cv.dc, 0, 0, cov, 6, 1, 6, kBlack);
-  EXPECT_EQ(cv.At(0, 0), kWhite);
+  DC_BlendMask(cv.dc, 0, 0, cov, 6, 1, 6, kBlackRgn);
+  EXPECT_EQ(cv.At(0, 0), kWhiteRgn);
   EXPECT_EQ(cv.At(1, 0), RGB(127, 127, 127));
-  EXPECT_EQ(cv.At(2, 0), kBlack);
+  EXPECT_EQ(cv.At(2, 0), kBlackRgn);
   SelectClipRgn(cv.dc, nullptr);
-  EXPECT_EQ(cv.At(3, 0), kWhite);  // clipped away
-  DC_FillSolidRect(cv.dc, {0, 1, 6, 2}, kRed);
-  EXPECT_EQ(cv.Count(kRed), 6);
+  EXPECT_EQ(cv.At(3, 0), kWhiteRgn);  // clipped away
+  DC_FillSolidRect(cv.dc, {0, 1, 6, 2}, kRedRgn);
+  EXPECT_EQ(cv.Count(kRedRgn), 6);
   EXPECT_EQ(GetCurrentObject(cv.dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
 }
 
@@ -248,7 +248,7 @@ TEST(Paths, FillStrokeAndRegion) {
   LineTo(cv.dc, 2, 9);
   EXPECT_TRUE(CloseFigure(cv.dc));
   EXPECT_TRUE(EndPath(cv.dc));
-  EXPECT_EQ(cv.Count(kWhite), 144);  // nothing drawn while recording
+  EXPECT_EQ(cv.Count(kWhiteRgn), 144);  // nothing drawn while recording
   EXPECT_EQ(GetPath(cv.dc, nullptr, nullptr, 0), 4);
   HRGN r = PathToRegion(cv.dc);
   ASSERT_NE(r, nullptr);
@@ -261,7 +261,7 @@ TEST(Paths, FillStrokeAndRegion) {
   BeginPath(cv.dc);
   Rectangle(cv.dc, 2, 2, 10, 10);
   EndPath(cv.dc);
-  HBRUSH red = CreateSolidBrush(kRed);
+  HBRUSH red = CreateSolidBrush(kRedRgn);
   SelectObject(cv.dc, red);
   EXPECT_TRUE(StrokeAndFillPath(cv.dc));
   // The same pixels as Rectangle draws.
@@ -269,7 +269,7 @@ TEST(Paths, FillStrokeAndRegion) {
   SelectObject(ref.dc, red);
   Rectangle(ref.dc, 2, 2, 10, 10);
   EXPECT_EQ(cv.Art(), ref.Art());
-  EXPECT_EQ(cv.Count(kRed), ref.Count(kRed));
+  EXPECT_EQ(cv.Count(kRedRgn), ref.Count(kRedRgn));
   SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
   SelectObject(ref.dc, GetStockObject(WHITE_BRUSH));
   DeleteObject(red);
@@ -278,7 +278,7 @@ TEST(Paths, FillStrokeAndRegion) {
 
 TEST(Paths, WidenAndSelectClipPath) {
   TestCanvas cv(20, 20);
-  HPEN wide = CreatePen(PS_SOLID, 4, kBlack);
+  HPEN wide = CreatePen(PS_SOLID, 4, kBlackRgn);
   SelectObject(cv.dc, wide);
   BeginPath(cv.dc);
   MoveToEx(cv.dc, 4, 10, nullptr);
@@ -298,10 +298,10 @@ TEST(Paths, WidenAndSelectClipPath) {
   Ellipse(cv.dc, 0, 0, 20, 20);
   EndPath(cv.dc);
   EXPECT_TRUE(SelectClipPath(cv.dc, RGN_COPY));
-  cv.Fill(kRed);
+  cv.Fill(kRedRgn);
   SelectClipRgn(cv.dc, nullptr);
-  EXPECT_EQ(cv.At(0, 0), kWhite);
-  EXPECT_EQ(cv.At(10, 10), kRed);
+  EXPECT_EQ(cv.At(0, 0), kWhiteRgn);
+  EXPECT_EQ(cv.At(10, 10), kRedRgn);
   EXPECT_TRUE(AbortPath(cv.dc));
 }
 
@@ -310,7 +310,7 @@ TEST(Paths, WidenedPolylineStrokesOnlyItsOutline) {
   for (int mode : {ALTERNATE, WINDING}) {
     TestCanvas cv(30, 30);
     SetPolyFillMode(cv.dc, mode);
-    LOGBRUSH lb{BS_SOLID, kBlack, 0};
+    LOGBRUSH lb{BS_SOLID, kBlackRgn, 0};
     HPEN wide = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 8, &lb, 0, nullptr);
     HGDIOBJ old = SelectObject(cv.dc, wide);
     BeginPath(cv.dc);
@@ -337,10 +337,10 @@ TEST(Paths, WidenedPolylineStrokesOnlyItsOutline) {
     SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
     ASSERT_TRUE(StrokeAndFillPath(cv.dc));
     SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
-    EXPECT_EQ(cv.At(10, 1), kBlack);   // top edge of the band
-    EXPECT_EQ(cv.At(10, 5), kWhite);   // no seams inside
-    EXPECT_EQ(cv.At(20, 15), kWhite);
-    EXPECT_EQ(cv.At(16, 15), kBlack);  // inner edge of the vertical leg
+    EXPECT_EQ(cv.At(10, 1), kBlackRgn);   // top edge of the band
+    EXPECT_EQ(cv.At(10, 5), kWhiteRgn);   // no seams inside
+    EXPECT_EQ(cv.At(20, 15), kWhiteRgn);
+    EXPECT_EQ(cv.At(16, 15), kBlackRgn);  // inner edge of the vertical leg
     DeleteObject(r);
   }
 }
@@ -358,7 +358,7 @@ TEST(Paths, OutlinesFromTheTextOutputAndBadInput) {
   EndPath(cv.dc);
   SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
   EXPECT_TRUE(FillPath(cv.dc));
-  EXPECT_EQ(cv.Count(kBlack), 49);
+  EXPECT_EQ(cv.Count(kBlackRgn), 49);
   SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
 }
 

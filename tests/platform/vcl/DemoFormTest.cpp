@@ -12,12 +12,12 @@
 
 namespace {
 
-const char* kFormFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kDemoFormFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class DemoFormTest : public VclTest {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kFormFont)) GTEST_SKIP() << "form font missing: " << kFormFont;
+    if (!std::filesystem::exists(kDemoFormFont)) GTEST_SKIP() << "form font missing: " << kDemoFormFont;
     VclTest::SetUp();
     // The demo program's screen.
     ShutdownScreen();

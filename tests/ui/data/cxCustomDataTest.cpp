@@ -22,7 +22,7 @@ class TItem : public TObject {
 };
 
 // A controller with a few typed items.
-struct TFixture {
+struct TDataFixture {
   TcxDataController DC{nullptr};
   std::vector<std::unique_ptr<TItem>> Items;
   Integer AddItem(TcxValueTypeClass Type) {
@@ -41,7 +41,7 @@ struct TFixture {
 }  // namespace
 
 TEST(cxDataFields, ListOrderAndReferences) {
-  TFixture f;
+  TDataFixture f;
   TcxCustomDataField* internal = f.DC.AddInternalField();
   f.AddItem(TcxIntegerValueType::Class());
   f.AddItem(TcxStringValueType::Class());
@@ -74,7 +74,7 @@ TEST(cxDataFields, ListOrderAndReferences) {
 }
 
 TEST(cxDataFields, ValueTypeChangesDropValues) {
-  TFixture f;
+  TDataFixture f;
   const Integer i = f.AddItem(TcxIntegerValueType::Class());
   f.Fill(i, {Variant(1), Variant(2)});
   f.DC.SetItemValueTypeClass(i, TcxIntegerValueType::Class());
@@ -89,7 +89,7 @@ TEST(cxDataFields, ValueTypeChangesDropValues) {
 }
 
 TEST(cxDataController, BasicsAndErrors) {
-  TFixture f;
+  TDataFixture f;
   EXPECT_TRUE(f.DC.Active());
   const Integer i = f.AddItem(TcxIntegerValueType::Class());
   EXPECT_THROW(f.DC.AddItemField(f.Items[0].get()), EcxInvalidDataControllerOperation);
@@ -120,7 +120,7 @@ TEST(cxDataController, BasicsAndErrors) {
 // ---- summaries ----------------------------------------------------------------------------------
 
 TEST(cxDataSummary, FooterKindsAndNullIgnore) {
-  TFixture f;
+  TDataFixture f;
   const Integer i = f.AddItem(TcxIntegerValueType::Class());
   f.Fill(i, {Variant(1), Null(), Variant(2)});
   TcxDataSummary* s = f.DC.Summary();
@@ -147,7 +147,7 @@ TEST(cxDataSummary, FooterKindsAndNullIgnore) {
   EXPECT_TRUE(s->FooterValue(17).IsNull());
 
   // A sum whose first value is null starts from 0; a minimum skips leading nulls.
-  TFixture g;
+  TDataFixture g;
   const Integer j = g.AddItem(TcxIntegerValueType::Class());
   g.Fill(j, {Null(), Variant(5), Variant(3)});
   g.DC.Summary()->FooterSummaryItems()->Add(g.Items[0].get(), spFooter, skSum);
@@ -158,7 +158,7 @@ TEST(cxDataSummary, FooterKindsAndNullIgnore) {
 }
 
 TEST(cxDataSummary, EventAndSelectedRecords) {
-  TFixture f;
+  TDataFixture f;
   const Integer i = f.AddItem(TcxIntegerValueType::Class());
   f.Fill(i, {Variant(1), Variant(10), Variant(100)});
   TcxDataSummary* s = f.DC.Summary();
@@ -183,7 +183,7 @@ TEST(cxDataSummary, EventAndSelectedRecords) {
 }
 
 TEST(cxDataSummary, DefaultFormats) {
-  TFixture f;
+  TDataFixture f;
   TcxDataSummaryItems* items = f.DC.Summary()->FooterSummaryItems();
   TFormatSettings fs = NeutralFormatSettings();
   TFormatSettingsScope scope(fs);
@@ -307,7 +307,7 @@ TEST(cxDataControllerGroups, TwoLevels) {
 // ---- search and locate ------------------------------------------------------------------------------
 
 TEST(cxDataControllerSearch, LocateAndLocateNext) {
-  TFixture f;
+  TDataFixture f;
   const Integer i = f.AddItem(TcxStringValueType::Class());
   f.Fill(i, {Variant("apple"), Variant("Banana"), Variant("berry")});
   int searchNotices = 0;
@@ -359,7 +359,7 @@ TEST(cxDataControllerSearch, LocateAndLocateNext) {
 }
 
 TEST(cxDataControllerLocate, KeyAndUnboundReader) {
-  TFixture f;
+  TDataFixture f;
   const Integer a = f.AddItem(TcxIntegerValueType::Class());
   const Integer b = f.AddItem(TcxStringValueType::Class());
   f.Fill(a, {Variant(1), Variant(2), Variant(2)});
@@ -398,7 +398,7 @@ TEST(cxDataControllerNotices, SelectionInfo) {
 }
 
 TEST(cxDataControllerNotifier, PassesRemovals) {
-  TFixture f;
+  TDataFixture f;
   struct TField : TcxCustomDataField {
     using TcxCustomDataField::TcxCustomDataField;
     TComponent* Removed = nullptr;

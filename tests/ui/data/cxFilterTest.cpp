@@ -24,7 +24,7 @@ public:
   String Name;
 };
 
-struct TTable {
+struct TFilterTable {
   std::vector<std::unique_ptr<TColumn>> Columns;
   std::vector<std::vector<Variant>> Rows;
   TColumn* Add(const String& Name) {
@@ -33,7 +33,7 @@ struct TTable {
   }
 };
 
-TTable* GTable = nullptr;
+TFilterTable* GTable = nullptr;
 
 class TTestFilterItem : public TcxFilterCriteriaItem {
   BX_CLASS(TTestFilterItem, TcxFilterCriteriaItem)
@@ -51,7 +51,7 @@ public:
 class TTestCriteria : public TcxFilterCriteria {
   BX_CLASS(TTestCriteria, TcxFilterCriteria)
 public:
-  explicit TTestCriteria(TTable* ATable) : FTable(ATable) {}
+  explicit TTestCriteria(TFilterTable* ATable) : FTable(ATable) {}
   Integer ItemLinkId(TObject* AItemLink) override {
     return AItemLink ? static_cast<TColumn*>(AItemLink)->Id : -1;
   }
@@ -61,11 +61,11 @@ public:
   TClass ItemClass() const override { return TTestFilterItem::StaticClass(); }
 
 private:
-  TTable* FTable;
+  TFilterTable* FTable;
 };
 
 struct TTableScope {
-  explicit TTableScope(TTable* T) { GTable = T; }
+  explicit TTableScope(TFilterTable* T) { GTable = T; }
   ~TTableScope() { GTable = nullptr; }
 };
 
@@ -215,7 +215,7 @@ protected:
       if (Criteria.IsRecordMatch(r)) rows.push_back(r);
     return rows;
   }
-  TTable Table;
+  TFilterTable Table;
   TTestCriteria Criteria;
   TTableScope Scope;
   TColumn* A = nullptr;
