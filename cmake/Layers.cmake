@@ -6,7 +6,9 @@
 # tests/<FOLDER without src/> (the same sub-folders left out). A folder without sources yet
 # gives an interface library, so the layers below can already name it.
 
-set(BX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# -Wsubobject-linkage misfires in batched compilation: a file-local type used by a class of the
+# same file looks to the compiler as if it came from a header.
+set(BX_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
 
 if(BX_TESTS)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bx_test_paths.cpp CONTENT
