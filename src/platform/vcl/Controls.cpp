@@ -1347,6 +1347,14 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_CHAR:
       if (!DoKeyPress(M)) DefaultHandler(M);
       return;
+    case WM_SYSCHAR:
+      // Alt with a character: a mnemonic of the form's controls (a label's, a button's) first.
+      if (TCustomForm* form = GetParentForm(); form && form->Perform(CM_DIALOGCHAR, M.WParam, M.LParam) != 0) {
+        M.Result = 0;
+        return;
+      }
+      DefaultHandler(M);
+      return;
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN: CNKeyDown(M); return;
     case CN_CHAR: CNChar(M); return;

@@ -207,6 +207,7 @@ struct State {
   bool workAreaSet = false;
   UINT wheelLines = 3;
   DWORD versionPlatform = 2, versionMajor = 5, versionMinor = 1;  // NT 5.1
+  int beepCount = 0;
   bool menuAnimation = false, menuFade = false, dropShadow = true, flatMenu = false;
 };
 

@@ -93,6 +93,7 @@ void ResetMisc() {
   s.versionPlatform = VER_PLATFORM_WIN32_NT;
   s.versionMajor = 5;
   s.versionMinor = 1;
+  s.beepCount = 0;
   s.scrollWidth = s.scrollHeight = 16;
   s.caretBlinkTime = 530;
   s.menuAnimation = s.menuFade = s.flatMenu = false;
@@ -523,7 +524,12 @@ BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
   return TRUE;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT) {
+  ++S().beepCount;
+  return TRUE;
+}
+
+int MessageBeepCount() { return S().beepCount; }
 
 BOOL GetVersionEx(OSVERSIONINFO* info) {
   if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) {

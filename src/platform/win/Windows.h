@@ -848,6 +848,8 @@ constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
 BOOL MessageBeep(UINT type);
+// The beeps asked for since the screen started (the headless screen makes no sound; tests count).
+int MessageBeepCount();
 // Changes system colours (gdi's SetSysColors), tells every top-level and message window with
 // WM_SYSCOLORCHANGE and repaints the screen.
 BOOL ChangeSystemColors(int count, const INT* indexes, const COLORREF* colours);

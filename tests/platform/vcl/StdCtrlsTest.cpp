@@ -159,6 +159,18 @@ TEST_F(StdCtrlsTest, LabelAcceleratorFocusesItsControl) {
   EXPECT_EQ(l->FocusControl(), nullptr);
   l->SetShowAccelChar(true);
   EXPECT_EQ(f->Perform(CM_DIALOGCHAR, 'n'), 0);
+  // Typed with Alt while another control has the focus.
+  auto* target = new TEdit(f);
+  target->SetParent(f);
+  target->SetTop(120);
+  l->SetFocusControl(target);
+  other->SetFocus();
+  Pump();
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('N');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_TRUE(target->Focused());
 }
 
 // ---- Edit -----------------------------------------------------------------------------------

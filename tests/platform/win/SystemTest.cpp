@@ -126,7 +126,7 @@ TEST_F(WinTest, SystemValues) {
   EXPECT_FALSE(SystemParametersInfo(0xFFFF, 0, &anim, 0));
 }
 
-TEST_F(WinTest, VersionIsNt51UnlessReplaced) {
+TEST_F(WinTest, VersionIsNt51UnlessReplacedAndBeepsAreCounted) {
   OSVERSIONINFO v;
   ASSERT_TRUE(GetVersionEx(&v));
   EXPECT_EQ(v.dwPlatformId, VER_PLATFORM_WIN32_NT);
@@ -141,11 +141,16 @@ TEST_F(WinTest, VersionIsNt51UnlessReplaced) {
   ASSERT_TRUE(GetVersionExA(&v));
   EXPECT_EQ(v.dwMajorVersion, 6u);
   EXPECT_EQ(v.dwMinorVersion, 0u);
+  // Beeps are counted until the next screen.
+  MessageBeep(0);
+  MessageBeep(MB_ICONHAND);
+  EXPECT_EQ(MessageBeepCount(), 2);
   // A new screen reports NT 5.1 again.
   ShutdownScreen();
   InitScreen(640, 480);
   ASSERT_TRUE(GetVersionEx(&v));
   EXPECT_EQ(v.dwMajorVersion, 5u);
+  EXPECT_EQ(MessageBeepCount(), 0);
 }
 
 TEST_F(WinTest, ScrollBarSizesFollowTheNonClientMetrics) {
