@@ -423,6 +423,9 @@ void TcxCustomEdit::CommitEditValue(bool AValidate) {
       FModifiedAfterEnter = FEditModified = false;
     } else {
       FDataBinding->SetStoredValue(GetEditValue());
+      if (!Link.Alive()) return;
+      // Posted: the next change the user makes is a new one and asks to edit again.
+      FEditModified = false;
     }
   } catch (...) {
     if (!Link.Alive()) throw;
@@ -470,11 +473,16 @@ void TcxCustomEdit::RestoreEntryValue() {
 void TcxCustomEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   FEscHandled = false;
   TcxObjectLinkScope Link(this);
+  // A key whose handling freed the editor is spent: nothing may act on it afterwards.
   if (!IsButtonClickKey(Key, Shift)) {
     TcxContainer::KeyDown(Key, Shift);
-    if (!Link.Alive()) return;
+    if (!Link.Alive()) {
+      Key = 0;
+      return;
+    }
   }
   if (Key != 0) HandleEditKeyDown(Key, Shift);
+  if (!Link.Alive()) Key = 0;
 }
 
 void TcxCustomEdit::KeyPress(uint32_t& Key) {
@@ -484,16 +492,21 @@ void TcxCustomEdit::KeyPress(uint32_t& Key) {
   }
   TcxObjectLinkScope Link(this);
   TcxContainer::KeyPress(Key);
-  if (!Link.Alive() || Key == 0) return;
+  if (!Link.Alive()) {
+    Key = 0;
+    return;
+  }
+  if (Key == 0) return;
   char32_t C = Key;
   HandleEditKeyPress(C);
-  if (Link.Alive()) Key = C;
+  Key = Link.Alive() ? C : 0;
 }
 
 void TcxCustomEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
   TcxObjectLinkScope Link(this);
   TcxContainer::KeyUp(Key, Shift);
   if (Link.Alive() && Key != 0) HandleEditKeyUp(Key, Shift);
+  if (!Link.Alive()) Key = 0;
 }
 
 void TcxCustomEdit::HandleEditKeyPress(char32_t& Key) { FilterKeyPress(Key); }

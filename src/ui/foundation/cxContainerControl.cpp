@@ -664,7 +664,10 @@ void TcxContainer::Dispatch(TMessage& M) {
           return;
         }
         TcxControl::Dispatch(M);
-        if (Link.Alive() && FInnerControl && FInnerControl->CanFocus() && !IsDesigning()) SetInnerControlFocus();
+        // The focus handling may have sent the focus elsewhere (a control refusing to let it go).
+        if (Link.Alive() && FInnerControl && HandleAllocated() && GetFocus() == Handle() &&
+            FInnerControl->CanFocus() && !IsDesigning())
+          SetInnerControlFocus();
         return;
       }
       break;

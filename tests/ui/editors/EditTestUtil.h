@@ -66,30 +66,41 @@ protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override {
     TcxObjectLinkScope Link(this);
     if (TcxCustomEdit* E = Edit()) E->KeyDown(Key, Shift);
-    if (Link.Alive() && Key != 0) TCustomEdit::KeyDown(Key, Shift);
+    if (!Link.Alive()) Key = 0;
+    if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
   }
   void KeyPress(uint32_t& Key) override {
     TcxObjectLinkScope Link(this);
     if (TcxCustomEdit* E = Edit()) E->KeyPress(Key);
-    if (Link.Alive() && Key != 0) TCustomEdit::KeyPress(Key);
+    if (!Link.Alive()) Key = 0;
+    if (Key != 0) TCustomEdit::KeyPress(Key);
   }
   void KeyUp(uint16_t& Key, TShiftState Shift) override {
     TcxObjectLinkScope Link(this);
     if (TcxCustomEdit* E = Edit()) E->KeyUp(Key, Shift);
-    if (Link.Alive() && Key != 0) TCustomEdit::KeyUp(Key, Shift);
+    if (!Link.Alive()) Key = 0;
+    if (Key != 0) TCustomEdit::KeyUp(Key, Shift);
   }
 };
 
 // An unbound binding that records what the editor posts.
+// Its data enters edit mode when the user starts a change and leaves it when the value is posted.
 class TTestDataBinding : public TcxEditDataBinding {
   BX_CLASS(TTestDataBinding, TcxEditDataBinding)
 public:
   using TcxEditDataBinding::TcxEditDataBinding;
   std::vector<String> Posts;
   bool FailPost = false;
+  bool Editing = false;
+  bool SetEditMode() override {
+    Editing = true;
+    return true;
+  }
+  bool IsModified() override { return Editing; }
   void SetStoredValue(const Variant& AValue) override {
     if (FailPost) throw Exception("The data refused the value");
     Posts.push_back(VarToStr(AValue));
+    Editing = false;
   }
 };
 
@@ -134,6 +145,7 @@ public:
     if (Inner() && Inner()->HandleAllocated()) Inner()->SelectAll();
   }
   bool IsInnerEditShown() override { return true; }
+  bool IsValueChangingChar(char32_t AKey) override { return AKey >= 32; }
   void HandleButtonClick(int AIndex) override { Log.push_back("down " + std::to_string(AIndex)); }
   void HandleButtonUp(int AIndex) override { Log.push_back("up " + std::to_string(AIndex)); }
   void DoButtonClick(int AIndex) override {
