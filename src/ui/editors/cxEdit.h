@@ -1233,6 +1233,9 @@ public:
   bool RefreshOnWindowPosChanged() override;
   void RefreshContainer(const TPoint& P, int AButton, TShiftState AShift, bool AIsMouseEvent) override;
   void AlignInnerControl() override;
+  // The inner edit takes the background colour and the font only when they differ: it is not
+  // repainted by a refresh that changed neither.
+  void AdjustInnerControl() override;
   bool SkipsTabNavigation() override { return true; }
   bool IsNativeStyle() override;
   void SetInnerControlFocus() override;

@@ -408,6 +408,18 @@ void TcxCustomEdit::AlignInnerControl() {
   if (Link.Alive()) PositionInnerControl();
 }
 
+void TcxCustomEdit::AdjustInnerControl() {
+  TWinControl* Inner = InnerControl();
+  if (!Inner) return;
+  if (Inner->Color() != ViewInfo()->BackgroundColor) Inner->SetColor(ViewInfo()->BackgroundColor);
+  const TFont* F = GetCurrentStateStyle()->GetEffectiveFont();
+  const TFont* Own = Inner->Font();
+  if (Own->Name() != F->Name() || Own->Height() != F->Height() || !(Own->Style() == F->Style()) ||
+      Own->Color() != F->Color() || Own->Charset() != F->Charset() || Own->Pitch() != F->Pitch() ||
+      Own->Orientation() != F->Orientation())
+    Inner->Font()->Assign(GetCurrentStateStyle()->GetEffectiveFont());
+}
+
 // ---- Buttons and the mouse -----------------------------------------------------------------------------------------
 
 void TcxCustomEdit::DoButtonClick(int AButtonVisibleIndex) {
