@@ -22,16 +22,18 @@
 #include <string>
 
 #include "platform/controls/ThemeParts.h"
+#include "platform/rtl/ComObj.h"
 #include "platform/win/Windows.h"
 
 namespace UxTheme {
 
 using HTHEME = uintptr_t;  // 0 is none
-using HRESULT = int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = int32_t(0x80004005u);
-constexpr HRESULT E_INVALIDARG = int32_t(0x80070057u);
+// The result codes are the object runtime's own.
+using ::HRESULT;
+using ::S_OK;
+using ::S_FALSE;
+using ::E_FAIL;
+using ::E_INVALIDARG;
 constexpr HRESULT E_PROP_ID_UNSUPPORTED = int32_t(0x80070490u);
 
 enum THEMESIZE { TS_MIN = 0, TS_TRUE = 1, TS_DRAW = 2 };

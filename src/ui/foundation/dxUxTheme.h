@@ -12,14 +12,11 @@
 #include <string>
 
 #include "platform/gdi/Types.h"
+#include "platform/rtl/ComObj.h"  // HRESULT and its codes
 
 struct HWND__;
 using HWND = HWND__*;
 
-using HRESULT = int32_t;
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_FAIL = int32_t(0x80004005u);
 
 // A theme handle; 0 is none.
 using HTHEME = uintptr_t;
