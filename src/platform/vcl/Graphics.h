@@ -634,3 +634,8 @@ String GraphicExtension(TClass GraphicClass);
 String GraphicFileMask(TClass GraphicClass);
 // A new empty graphic of a TGraphic class (EInvalidGraphic for a class that is not one).
 std::unique_ptr<TGraphic> NewGraphic(TClass GraphicClass);
+
+// An 8 x 8 checkerboard of the two colours (BkColor at the top-left pixel), the pattern of
+// half-tone brushes such as drag lines. Bitmaps are cached per colour pair and live until the
+// program ends: the caller never frees the result.
+TBitmap* AllocPatternBitmap(TColor BkColor, TColor FgColor);

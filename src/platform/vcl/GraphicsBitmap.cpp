@@ -1,6 +1,8 @@
 // TGraphic and TBitmap.
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/BmpCodec.h"
@@ -446,4 +448,28 @@ void TBitmap::SetTransparentColor(TColor Value) {
   FTransparentColor = Value;
   FTransparentMode = Value == clDefault ? tmAuto : tmFixed;
   Changed(this);
+}
+
+// ---- Pattern bitmaps ------------------------------------------------------------------------------
+
+namespace {
+struct TPatternBitmapEntry {
+  TColor Bk, Fg;
+  std::unique_ptr<TBitmap> Bitmap;
+};
+std::vector<TPatternBitmapEntry>& PatternBitmapCache() {
+  static std::vector<TPatternBitmapEntry> Cache;
+  return Cache;
+}
+}  // namespace
+
+TBitmap* AllocPatternBitmap(TColor BkColor, TColor FgColor) {
+  auto& Cache = PatternBitmapCache();
+  for (TPatternBitmapEntry& E : Cache)
+    if (E.Bk == BkColor && E.Fg == FgColor) return E.Bitmap.get();
+  auto B = std::make_unique<TBitmap>(8, 8);
+  for (int Y = 0; Y < 8; ++Y)
+    for (int X = 0; X < 8; ++X) B->Canvas()->SetPixels(X, Y, (X + Y) % 2 == 0 ? BkColor : FgColor);
+  Cache.push_back({BkColor, FgColor, std::move(B)});
+  return Cache.back().Bitmap.get();
 }

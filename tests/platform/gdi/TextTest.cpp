@@ -144,6 +144,23 @@ TEST_F(TextTest, TextMetricsAreConsistent) {
   EXPECT_EQ(GetTextFace(FDC, 0, nullptr), 14);
 }
 
+TEST_F(TextTest, TrueTypeOnlyPrecisionGivesARotatableOutlineFace) {
+  // Rotated captions ask for an outline face by OUT_TT_ONLY_PRECIS; the request is kept.
+  HFONT f = CreateFont(-13, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+  ASSERT_TRUE(f);
+  LOGFONT lf;
+  ASSERT_EQ(GetObject(f, sizeof lf, &lf), int(sizeof lf));
+  EXPECT_EQ(lf.lfOutPrecision, OUT_TT_ONLY_PRECIS);
+  EXPECT_EQ(lf.lfEscapement, 900);
+  HGDIOBJ old = SelectObject(FDC, f);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(FDC, &tm));
+  EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+  SelectObject(FDC, old);
+  DeleteObject(f);
+}
+
 TEST_F(TextTest, ExtentsAddCharacterWidthsExtraAndJustification) {
   INT widths[3];
   ASSERT_TRUE(GetCharWidth32(FDC, 'a', 'c', widths));

@@ -339,6 +339,20 @@ TEST(Bitmap, PatternBrushRepeatsTheBitmap) {
   EXPECT_EQ(dest->Canvas()->Brush()->Bitmap(), nullptr);
 }
 
+TEST(Bitmap, PatternBitmapIsACachedCheckerboard) {
+  TBitmap* p = AllocPatternBitmap(clBlack, clWhite);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Width(), 8);
+  EXPECT_EQ(p->Height(), 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(p->Canvas()->Pixels(x, y), (x + y) % 2 ? clWhite : clBlack) << x << "," << y;
+  EXPECT_EQ(AllocPatternBitmap(clBlack, clWhite), p);  // cached
+  TBitmap* q = AllocPatternBitmap(clRed, clBlue);
+  EXPECT_NE(q, p);
+  EXPECT_EQ(q->Canvas()->Pixels(1, 0), clBlue);
+  EXPECT_EQ(p->Canvas()->Pixels(1, 0), clWhite);  // the first one unchanged
+}
+
 TEST(Pictures, DamagedFilesRaiseAndLeaveThePictureEmpty) {
   std::vector<uint8_t> junk = {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 40, 0, 0, 0, 0xFF, 0xFF};
   TBitmap b;
