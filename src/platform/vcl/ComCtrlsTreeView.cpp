@@ -14,6 +14,10 @@ using namespace bx_vcl;
 
 namespace {
 
+// The timer of a delayed Change.
+constexpr UINT_PTR kChangeDelayTimer = 0x5C1D;
+
+
 constexpr UINT kTreeStyleMask = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS |
                             TVS_FULLROWSELECT | TVS_SINGLEEXPAND | TVS_TRACKSELECT | TVS_NOTOOLTIPS | TVS_INFOTIP |
                             TVS_CHECKBOXES;
@@ -1049,6 +1053,12 @@ void TCustomTreeView::CNNotify(TMessage& M) {
     case TVN_SELCHANGED: {
       if (FCreatingWnd) return;
       auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
+      if (FChangeDelay > 0 && HandleAllocated()) {
+        FPendingChange = FTreeNodes->FromParam(nm->itemNew.lParam);
+        FChangePending = true;
+        SetTimer(Handle(), kChangeDelayTimer, UINT(FChangeDelay), nullptr);
+        return;
+      }
       Change(FTreeNodes->FromParam(nm->itemNew.lParam));
       return;
     }
@@ -1131,6 +1141,16 @@ void TCustomTreeView::CNNotify(TMessage& M) {
 void TCustomTreeView::WndProc(TMessage& M) { AutoDragWndProc(*this, M); }
 
 void TCustomTreeView::Dispatch(TMessage& M) {
+  if (M.Msg == WM_TIMER && M.WParam == kChangeDelayTimer) {
+    KillTimer(Handle(), kChangeDelayTimer);
+    if (!FChangePending) return;
+    FChangePending = false;
+    // The node may have gone meanwhile.
+    TTreeNode* Node = FTreeNodes->FromParam(reinterpret_cast<LPARAM>(FPendingChange));
+    FPendingChange = nullptr;
+    Change(Node);
+    return;
+  }
   if (RouteToNativeView(*this, M)) return;
   switch (M.Msg) {
     case CN_NOTIFY: CNNotify(M); return;

@@ -289,6 +289,10 @@ public:
   void SetRightClickSelect(bool Value) { FRightClickSelect = Value; }
   TSortType SortType() const { return FSortType; }
   void SetSortType(TSortType Value);
+  // Milliseconds between a selection change and Change (OnChange); 0: at once. A later change
+  // within the delay restarts it, so moving through the nodes announces only where it stopped.
+  int ChangeDelay() const { return FChangeDelay; }
+  void SetChangeDelay(int Value) { FChangeDelay = Value < 0 ? 0 : Value; }
 
   // What lies under a client point; the node there (only on its icons and label, or the whole
   // row with RowSelect).
@@ -383,6 +387,9 @@ private:
   TBorderStyle FBorderStyle = bsSingle;
   int FIndent = 19;
   TSortType FSortType = stNone;
+  int FChangeDelay = 0;
+  TTreeNode* FPendingChange = nullptr;  // the node a delayed Change is for
+  bool FChangePending = false;
   bool FManualNotify = false;  // our own expand or collapse: the notifications fire no events
   bool FRecreating = false;    // the window goes but the nodes stay
   bool FCreatingWnd = false;

@@ -368,6 +368,40 @@ TEST_F(ComCtrlsViewsTest, SelectionTellsChangingAndChangeAndHitTestsFindNodes) {
   EXPECT_EQ(t->Selected(), n20);
 }
 
+TEST_F(ComCtrlsViewsTest, ChangeDelayAnnouncesOnlyWhereTheSelectionStopped) {
+  TTreeView* t = MakeTree();
+  TTreeEvents& ev = FTreeEvents;
+  ev.Attach(t);
+  TTreeNode* a = t->Items()->Add(nullptr, "alpha");
+  TTreeNode* b = t->Items()->Add(nullptr, "beta");
+  TTreeNode* c = t->Items()->Add(nullptr, "gamma");
+  t->SetChangeDelay(300);
+  t->SetSelected(a);
+  t->SetSelected(b);
+  EXPECT_FALSE(ev.Saw("change alpha"));
+  FClock.Advance(200);
+  Pump();
+  t->SetSelected(c);  // restarts the delay
+  FClock.Advance(200);
+  Pump();
+  EXPECT_FALSE(ev.Saw("change gamma"));
+  FClock.Advance(150);
+  Pump();
+  EXPECT_TRUE(ev.Saw("change gamma"));
+  EXPECT_FALSE(ev.Saw("change alpha"));
+  EXPECT_FALSE(ev.Saw("change beta"));
+  // A node deleted while its change waits is announced as none.
+  ev.Log.clear();
+  t->SetSelected(a);
+  a->Delete();
+  FClock.Advance(400);
+  Pump();
+  EXPECT_FALSE(ev.Saw("change alpha"));
+  t->SetChangeDelay(0);
+  t->SetSelected(b);
+  EXPECT_TRUE(ev.Saw("change beta"));
+}
+
 TEST_F(ComCtrlsViewsTest, LabelEditingThroughTheEditBoxAcceptsAndCancels) {
   TTreeView* t = MakeTree();
   TTreeEvents& ev = FTreeEvents;

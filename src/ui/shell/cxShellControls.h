@@ -1,0 +1,160 @@
+#pragma once
+// The inner shell tree: a tree view whose nodes are the shell namespace below a root. Each
+// listed node owns a producer holding its children as items; the item-information thread fills
+// in icons and attributes. The tree follows the file system through change notices (rebuilding
+// with expanded folders, top item and selection kept), renames folders in place and lists a
+// folder again after a drop on it.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/ComCtrlsViews.h"
+#include "ui/foundation/cxContainer.h"
+#include "ui/shell/cxShellCommon.h"
+
+class TcxCustomInnerShellTreeView;
+
+using TcxShellAddFolderEvent = std::function<void(TObject* Sender, TcxShellFolder* AFolder, bool& ACanAdd)>;
+
+class TcxShellTreeItemProducer : public TcxCustomItemProducer {
+  BX_CLASS(TcxShellTreeItemProducer, TcxCustomItemProducer)
+public:
+  explicit TcxShellTreeItemProducer(TcxCustomInnerShellTreeView* AOwner);
+  ~TcxShellTreeItemProducer() override;
+
+  bool CanQueueAll() override;
+  bool AcceptItem(TcxShellFolder* AFolder) override;
+  DWORD GetEnumFlags() override;
+  TcxShellItemsInfoGatherer* GetGatherer() override;
+  bool GetShowInfoTips() override;
+  void ItemAdded(TcxShellItemInfo* Item) override;
+  void ItemInfoFetched(TcxShellItemInfo* Item) override;
+  void NotifyItemsPopulated(int Count) override;
+  void NotifyItemInfoReady(int ItemIndex, bool Priority) override;
+  void NotifyItemRemoved(int Index) override;
+  void NotifyItemAdded(int Index) override;
+
+  TTreeNode* Node() const { return FNode; }
+  void SetNode(TTreeNode* Value) { FNode = Value; }
+  TcxCustomInnerShellTreeView* Tree() const { return FTree; }
+  // Called first in the destructor.
+  std::function<void(TcxShellTreeItemProducer*)> OnDestroy;
+
+private:
+  TcxCustomInnerShellTreeView* FTree;
+  TTreeNode* FNode = nullptr;
+};
+
+// Whether a folder item has sub-items to show under the enumeration flags (the tree's button).
+bool cxShellItemHasSubItems(IShellFolder* ParentFolder, TcxShellItemInfo* Item, DWORD EnumFlags);
+
+class TcxShellTreeRoot : public TcxCustomShellRoot {
+  BX_CLASS(TcxShellTreeRoot, TcxCustomShellRoot)
+public:
+  TcxShellTreeRoot(TcxCustomInnerShellTreeView* ATree, HWND AParentWindow);
+
+protected:
+  void RootUpdated() override;
+
+private:
+  TcxCustomInnerShellTreeView* FTree;
+};
+
+class TcxCustomInnerShellTreeView : public TCustomTreeView, public IcxContainerInnerControl {
+  BX_CLASS(TcxCustomInnerShellTreeView, TCustomTreeView)
+public:
+  explicit TcxCustomInnerShellTreeView(TComponent* AOwner);
+  ~TcxCustomInnerShellTreeView() override;
+
+  TWinControl* GetControl() override { return this; }
+  TcxContainer* GetControlContainer() override { return FContainer; }
+  TcxContainer* Container() const { return FContainer; }
+  void SetContainer(TcxContainer* Value) { FContainer = Value; }
+
+  TcxShellTreeRoot* Root() const { return FRoot.get(); }
+  TcxShellOptions* Options() const { return FOptions.get(); }
+  TcxDragDropSettings* DragDropSettings() const { return FDragDropSettings.get(); }
+  TcxShellItemsInfoGatherer* ItemsInfoGatherer() const { return FItemsInfoGatherer.get(); }
+  // The selected folder's path ("" without one or for a virtual folder); setting it selects the
+  // folder when it lies below the root.
+  String Path();
+  void SetPath(const String& Value);
+  bool ShellInfoTips() const { return FShowInfoTips; }
+  void SetShellInfoTips(bool Value);
+
+  // A copy of a node's absolute list (the caller frees it).
+  LPITEMIDLIST GetNodePidl(TTreeNode* Node);
+  // The node of an absolute list among the nodes that exist (nothing is listed); null for none.
+  TTreeNode* FindNodeByPidl(LPCITEMIDLIST List);
+  TcxShellTreeItemProducer* ProducerOf(TTreeNode* Node) const;
+  // Whether the producer is one of this tree's live producers.
+  bool IsLiveProducer(TcxCustomItemProducer* Producer);
+  // Lists a node's children again and merges them; false when the folder cannot be enumerated.
+  bool RefreshNodeItems(TcxShellTreeItemProducer* Producer);
+  void BuildTree(TTreeNode* Node, bool ByUser = false);
+  // Enumeration flags of a lookup (bits of cxEnumFolders ...).
+  int EnumFlags() const;
+  bool Navigating() const { return FNavigating; }
+  bool Rebuilding() const { return FRebuilding; }
+  // The watched folder's registration (tests).
+  const TcxShellChangeRegistration& ChangeRegistration() const { return FChangeRegistration; }
+  void RegisterShellChanges(TTreeNode* Node);
+
+  TcxShellAddFolderEvent OnAddFolder;
+  std::function<void(TObject*)> OnRootChangedHook;
+
+  void WndProc(TMessage& Message) override;
+
+protected:
+  friend class TcxShellTreeItemProducer;
+  friend class TcxShellTreeRoot;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Loaded() override;
+  bool CanExpand(TTreeNode* Node) override;
+  void Change(TTreeNode* Node) override;
+  bool CanEdit(TTreeNode* Node) override;
+  void Edit(TTreeNode* Node, String& S, bool Accepted) override;
+  void Delete(TTreeNode* Node) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  String GetInfoTip(TTreeNode* Node) override;
+  void RootChanged();
+  void DoAddFolder(TcxShellFolder* AFolder, bool& ACanAdd);
+
+private:
+  void ItemsPopulated(TTreeNode* Node, int Count);
+  void ItemInfoReady(TTreeNode* Node, int Index);
+  void ItemRemoved(TTreeNode* Node, int Index);
+  void ItemAdded(TTreeNode* Node, int Index);
+  void SelectFolder(LPCITEMIDLIST List);
+  void ShellChangeNotify(WPARAM WParam, LPARAM LParam);
+  void RestoreSelection(LPITEMIDLIST List);
+  void RefreshAfterDrop(TcxShellTreeItemProducer* Producer);
+  void SetupChild(TTreeNode* Child, TcxShellItemInfo* Item);
+  TTreeNode* AddChildFor(TTreeNode* Parent, TcxShellItemInfo* Item, TTreeNode* Before);
+  bool ListedNode(TTreeNode* Node);
+  void UpdateToolTips();
+  void DragSettingsChanged(TObject* Sender);
+
+  std::unique_ptr<TcxShellItemsInfoGatherer> FItemsInfoGatherer;
+  std::unique_ptr<TcxShellTreeRoot> FRoot;
+  std::unique_ptr<TcxDragDropSettings> FDragDropSettings;
+  std::unique_ptr<TcxShellOptions> FOptions;
+  TThreadList FProducers;
+  HIMAGELIST FSystemImages = nullptr;
+  TcxContainer* FContainer = nullptr;
+  bool FContextMenuOpen = false;
+  bool FRebuilding = false;
+  bool FNavigating = false;
+  bool FRegistering = false;
+  bool FShowInfoTips = false;
+  bool FDraggingOver = false;
+  TcxShellChangeRegistration FChangeRegistration;
+};
+
+class TcxInnerShellTreeView : public TcxCustomInnerShellTreeView {
+  BX_CLASS(TcxInnerShellTreeView, TcxCustomInnerShellTreeView)
+public:
+  using TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView;
+};
