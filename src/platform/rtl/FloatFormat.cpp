@@ -673,3 +673,46 @@ bool IsZero(double value, double epsilon) {
 bool IsNan(double value) { return std::isnan(value); }
 
 bool IsInfinite(double value) { return std::isinf(value); }
+
+void Val(const String& s, double& value, int& code) {
+  value = 0;
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n && s[i] == ' ') ++i;
+  const size_t start = i;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  bool any = digits();
+  if (i < n && s[i] == '.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (!any) {
+    code = int(i) + 1;
+    return;
+  }
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits()) {
+      code = int(i) + 1;
+      return;
+    }
+  }
+  if (i < n) {
+    code = int(i) + 1;
+    return;
+  }
+  double v = 0;
+  if (!TryStrToFloat(s.substr(start), v, NeutralFormatSettings())) {
+    // Out of the range of the double.
+    code = int(n) + 1;
+    return;
+  }
+  value = v;
+  code = 0;
+}

@@ -55,6 +55,11 @@ double StrToFloat(const String& s);
 double StrToFloat(const String& s, const TFormatSettings& settings);
 double StrToFloatDef(const String& s, double def);
 double StrToFloatDef(const String& s, double def, const TFormatSettings& settings);
+// The run-time library's number reading: leading blanks, an optional sign, digits with "." as
+// the decimal separator and an optional exponent "E[+-]nnn", nothing after. Code is 0 for a
+// complete parse (value set), else the 1-based position of the first character that does not
+// fit (the length plus one when the text ends too early); value is then 0.
+void Val(const String& s, double& value, int& code);
 
 // ---- rounding ---------------------------------------------------------------------------
 

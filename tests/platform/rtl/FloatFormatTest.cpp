@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -247,3 +248,26 @@ TEST(FloatFormat, FloatToDecimalDigits) {
 }
 
 }  // namespace
+
+TEST(FloatFormat, ValReadsWholeNumbersAndReportsWhereItStopped) {
+  struct TCase {
+    const char* Text;
+    int Code;
+    double Value;
+  };
+  const TCase Cases[] = {
+      {"12.5", 0, 12.5}, {"  -3", 0, -3},    {"1e3", 0, 1000},  {".5", 0, 0.5},  {"7.", 0, 7},
+      {"12,5", 3, 0},    {"12.5 ", 5, 0},    {"", 1, 0},        {"-", 2, 0},     {"1e", 3, 0},
+      {"abc", 1, 0},     {"1e999", 6, 0},    {"+.", 3, 0},
+  };
+  TFormatSettings Comma = NeutralFormatSettings();
+  Comma.DecimalSeparator = ',';
+  TFormatSettingsScope Scope(Comma);  // the point is the separator whatever the locale
+  for (const TCase& C : Cases) {
+    double V = -1;
+    int Code = -1;
+    Val(C.Text, V, Code);
+    EXPECT_EQ(Code, C.Code) << C.Text;
+    EXPECT_EQ(V, C.Value) << C.Text;
+  }
+}

@@ -1,0 +1,265 @@
+// The progress bar: range upkeep, display values and texts, positions, layout of the bar with
+// its overload and peak, the guarded scale, painting of the styles with and without themes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/gdi/Blit.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/editors/cxEditPaintUtils.h"
+#include "ui/editors/cxEditUtils.h"
+#include "ui/editorset/cxProgressBar.h"
+#include "ui/foundation/ControlsTestUtil.h"
+#include "ui/foundation/LookAndFeelTestUtil.h"
+
+namespace {
+
+class ProgressBarTest : public cxtest::ControlsTest {
+protected:
+  void TearDown() override {
+    cxtest::ControlsTest::TearDown();
+    cxFinalizeEdit();
+    cxFinalizeEditPaintUtils();
+    cxFinalizeEditUtils();
+  }
+  TcxProgressBar* MakeBar(int W = 121, int H = 21, int X = 10, int Y = 10) {
+    if (!Form) {
+      Form = MakeForm(0, 0, 600, 400);
+      Form->Show();
+    }
+    auto* B = new TcxProgressBar(Form);
+    B->SetAutoSize(false);
+    B->SetParent(Form);
+    B->SetBounds(X, Y, W, H);
+    Pump();
+    return B;
+  }
+  static TcxCustomProgressBarViewInfo* VI(TcxProgressBar* B) { return B->BarViewInfo(); }
+  TForm* Form = nullptr;
+};
+
+TEST_F(ProgressBarTest, RangeWritesKeepTheSettingsInOrder) {
+  TcxProgressBarProperties P(nullptr);
+  P.SetMax(50);  // overload 80 follows Max down; the peak stays
+  EXPECT_EQ(P.OverloadValue(), 50);
+  P.SetMax(-5);  // not above Min: ignored
+  EXPECT_EQ(P.Max(), 50);
+  P.SetMin(60);  // Max is dragged along, overload and peak raised
+  EXPECT_EQ(P.Max(), 60);
+  EXPECT_EQ(P.OverloadValue(), 60);
+  EXPECT_EQ(P.PeakValue(), 60);
+  P.SetOverloadValue(10);  // raised to Min
+  EXPECT_EQ(P.OverloadValue(), 60);
+  P.SetPeakValue(1000);  // stored as given
+  EXPECT_EQ(P.PeakValue(), 1000);
+  P.SetMax(70);
+  P.SetOverloadValue(99);
+  EXPECT_EQ(P.OverloadValue(), 70);
+  // Assign keeps the order: a copied Min is checked against the old Max first.
+  TcxProgressBarProperties Q(nullptr);
+  Q.Assign(&P);
+  EXPECT_EQ(Q.Min(), 60);
+  EXPECT_EQ(Q.Max(), 70);
+}
+
+TEST_F(ProgressBarTest, DisplayValuesAndTexts) {
+  TcxProgressBarProperties P(nullptr);
+  struct TCase {
+    Variant Value;
+    double Number;
+  };
+  const TCase Cases[] = {{Variant("12.5"), 12.5}, {Variant("12,5"), 0}, {Variant("abc"), 0},
+                         {Null(), 0},             {Variant(), 0},        {Variant(7), 7},
+                         {Variant(" 3"), 3}};
+  for (const TCase& C : Cases) {
+    Variant D;
+    P.PrepareDisplayValue(C.Value, D, false);
+    EXPECT_EQ(D.AsDouble(), C.Number) << VarToStr(C.Value);
+  }
+  EXPECT_EQ(P.GetDisplayText(Variant(50)), "50 %");
+  P.SetShowTextStyle(cxtsPosition);
+  EXPECT_EQ(P.GetDisplayText(Variant("2.5")), "2.5");
+  // The percentage drawn on the bar rounds halves to even and stops at 100.
+  TcxCustomProgressBarViewInfo V;
+  struct TTextCase {
+    double Min, Max, Position;
+    const char* Text;
+  };
+  for (TTextCase C : {TTextCase{0, 100, 12.5, "12 %"}, TTextCase{0, 100, 13.5, "14 %"},
+                      TTextCase{0, 0.5, 0.5, "50 %"}, TTextCase{0, 0, 5, "100 %"}, TTextCase{10, 20, 15, "50 %"}}) {
+    V.Min = C.Min;
+    V.Max = C.Max;
+    V.Position = C.Position;
+    EXPECT_EQ(V.GetText(), C.Text) << C.Position;
+  }
+}
+
+TEST_F(ProgressBarTest, PositionWritesClampUnlessLoading) {
+  TcxProgressBar* B = MakeBar();
+  B->SetPosition(150);
+  EXPECT_EQ(B->Position(), 100);
+  EXPECT_EQ(B->EditValue().AsDouble(), 100);
+  B->SetPosition(-3);
+  EXPECT_EQ(B->Position(), 0);
+  B->IncludeState(csLoading);
+  B->SetPosition(150);
+  EXPECT_EQ(B->EditValue().AsDouble(), 150);
+  B->ExcludeState(csLoading);
+  // With Min = Max nothing is clamped and the range counts as 1.
+  B->Properties()->SetMin(100);
+  B->Properties()->SetMin(0);
+  B->Properties()->SetMax(0.5);
+  B->SetPosition(0.5);
+  EXPECT_EQ(B->Position(), 0.5);
+  EXPECT_EQ(VI(B)->GetText(), "50 %");
+  EXPECT_FALSE(B->CanFocus());
+  EXPECT_EQ(B->Properties()->GetOperationFlags(), 265);
+}
+
+TEST_F(ProgressBarTest, FilledPartOverloadAndPeak) {
+  TcxProgressBar* B = MakeBar();
+  B->SetPosition(50);
+  Pump();
+  TcxCustomProgressBarViewInfo* V = VI(B);
+  const int L = V->ContentRect.right - V->ContentRect.left;
+  EXPECT_EQ(V->ProgressRect.right - V->ProgressRect.left, int(50 * L / 100));
+  EXPECT_EQ(V->GetText(), "50 %");
+  // The overload zone starts at its value, even with no length yet.
+  B->Properties()->SetShowOverload(true);
+  B->SetPosition(80);
+  Pump();
+  EXPECT_TRUE(V->OverloadActive);
+  EXPECT_EQ(V->OverloadRect.left, V->OverloadRect.right);
+  B->SetPosition(90);
+  Pump();
+  EXPECT_EQ(V->OverloadRect.left, V->ContentRect.left + int(80 * L / 100));
+  EXPECT_EQ(V->ProgressRect.right, V->OverloadRect.left);
+  // The peak stays at the highest position shown.
+  B->Properties()->SetShowPeak(true);
+  B->SetPosition(0);
+  Pump();
+  B->Properties()->SetPeakValue(0);
+  B->SetPosition(70);
+  Pump();
+  B->SetPosition(40);
+  Pump();
+  EXPECT_EQ(B->Properties()->PeakValue(), 70);
+  EXPECT_EQ(V->PeakRect.left, V->ContentRect.left + int(70 * L / 100));
+  EXPECT_EQ(V->PeakRect.right - V->PeakRect.left, 2);
+  // Vertical: filled from the bottom.
+  B->Properties()->SetOrientation(cxorVertical);
+  B->Properties()->SetShowOverload(false);
+  Pump();
+  const int VL = V->ContentRect.bottom - V->ContentRect.top;
+  EXPECT_EQ(V->ProgressRect.bottom, V->ContentRect.bottom);
+  EXPECT_EQ(V->ProgressRect.bottom - V->ProgressRect.top, int(40 * VL / 100));
+}
+
+TEST_F(ProgressBarTest, TheScaleStaysInsideTheBar) {
+  // Min >= Max: nothing clamps, but nothing is drawn past the content either; a position that
+  // is no number counts as Min.
+  TcxProgressBar* B = MakeBar();
+  B->Properties()->SetShowPeak(true);
+  B->Properties()->SetMin(100);
+  for (double P : {500.0, -1e300, 1e300, std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()}) {
+    B->SetEditValue(Variant(P));
+    Pump();
+    TcxCustomProgressBarViewInfo* V = VI(B);
+    EXPECT_GE(V->ProgressRect.right, V->ContentRect.left) << P;
+    EXPECT_LE(V->ProgressRect.right, V->ContentRect.right) << P;
+    EXPECT_LE(V->PeakRect.right, V->ContentRect.right) << P;
+    EXPECT_GE(V->PeakRect.left, V->ContentRect.left - 2) << P;
+  }
+}
+
+// The pixels of a bar drawn into a bitmap of its own size.
+class BarPicture {
+public:
+  explicit BarPicture(TcxProgressBar* B) : Bitmap(B->Width(), B->Height()), Canvas(Bitmap.Canvas()) {
+    B->BarViewInfo()->PaintOn(Canvas);
+  }
+  TColor At(int X, int Y) { return Bitmap.Canvas()->Pixels(X, Y); }
+  TBitmap Bitmap;
+  TcxCanvas Canvas;
+};
+
+TEST_F(ProgressBarTest, LedBlocksAndTheirGaps) {
+  // A bar 15 high inside a border of 2: LED blocks 10 long with 2-pixel gaps, period 12.
+  TcxProgressBar* B = MakeBar(150, 19);
+  B->Properties()->SetBarStyle(cxbsLEDs);
+  B->Properties()->SetShowText(false);
+  B->Properties()->SetBeginColor(clBlue);
+  B->SetPosition(100);
+  Pump();
+  TcxCustomProgressBarViewInfo* V = VI(B);
+  ASSERT_EQ(V->BarRect.bottom - V->BarRect.top, 15);
+  BarPicture Pic(B);
+  const int Y = V->BarRect.top + 5, X0 = V->ContentRect.left;
+  const int P = 12;
+  for (int I = 0; I < P - 2; ++I) EXPECT_EQ(Pic.At(X0 + I, Y), clBlue) << I;
+  EXPECT_NE(Pic.At(X0 + P - 2, Y), clBlue);
+  EXPECT_NE(Pic.At(X0 + P - 1, Y), clBlue);
+  EXPECT_EQ(Pic.At(X0 + P, Y), clBlue);
+}
+
+TEST_F(ProgressBarTest, ThemedBarsDrawTheThemeAndNoOverload) {
+  lftest::PlatformThemeScope Themes("progress-themes");
+  TcxProgressBar* B = MakeBar(150, 21);
+  B->Style()->LookAndFeel()->SetNativeStyle(true);
+  B->Properties()->SetShowOverload(true);
+  B->Properties()->SetBarStyle(cxbsLEDs);
+  B->SetPosition(90);
+  Pump();
+  TcxCustomProgressBarViewInfo* V = VI(B);
+  EXPECT_TRUE(V->Themed);
+  EXPECT_FALSE(V->OverloadActive);
+  EXPECT_EQ(V->BarRect, B->ClientRect());
+  EXPECT_EQ(V->ContentRect.left, 3);
+  EXPECT_EQ(V->ContentRect.top, 3);
+}
+
+TEST_F(ProgressBarTest, Looks) {
+  // Bars in each style, horizontal and vertical, with text, overload and peak, classic and themed.
+  for (bool Themed : {false, true}) {
+    std::unique_ptr<lftest::PlatformThemeScope> Themes;
+    if (Themed) Themes = std::make_unique<lftest::PlatformThemeScope>("progress-looks");
+    TBitmap Sheet(6 * 130, 2 * 100);
+    TcxCanvas SheetCanvas(Sheet.Canvas());
+    SheetCanvas.FillRect(TRect{0, 0, Sheet.Width(), Sheet.Height()}, clWhite);
+    const TcxProgressBarBarStyle Styles[] = {cxbsSolid, cxbsLEDs, cxbsGradient, cxbsGradientLEDs, cxbsBitmap,
+                                             cxbsBitmapLEDs};
+    TBitmap Image(6, 6);
+    Image.Canvas()->Brush()->SetColor(clTeal);
+    Image.Canvas()->FillRect(TRect{0, 0, 6, 6});
+    Image.Canvas()->Brush()->SetColor(clYellow);
+    Image.Canvas()->FillRect(TRect{1, 1, 5, 5});
+    for (int S = 0; S < 6; ++S) {
+      for (int O = 0; O < 2; ++O) {
+        const bool Vertical = O == 1;
+        TcxProgressBar* B = Vertical ? MakeBar(30, 90, 10 + S * 40, 100) : MakeBar(120, 24, 10, 10 + S * 30);
+        B->Style()->LookAndFeel()->SetNativeStyle(Themed);
+        B->Properties()->SetBarStyle(Styles[S]);
+        B->Properties()->SetOrientation(Vertical ? cxorVertical : cxorHorizontal);
+        B->Properties()->SetTextOrientation(Vertical ? cxorVertical : cxorHorizontal);
+        B->Properties()->SetShowOverload(S % 2 == 0);
+        B->Properties()->SetShowPeak(true);
+        B->Properties()->SetPeakValue(95);
+        B->Properties()->SetBarBevelOuter(S == 1 ? cxbvRaised : S == 3 ? cxbvLowered : cxbvNone);
+        B->Properties()->SetForegroundImage(&Image);
+        B->SetPosition(Vertical ? 60 : 90);
+        Pump();
+        BarPicture Pic(B);
+        BitBlt(Sheet.Canvas()->Handle(), S * 130 + 4, O * 100 + 4, B->Width(), B->Height(),
+               Pic.Bitmap.Canvas()->Handle(), 0, 0, SRCCOPY);
+        delete B;
+      }
+    }
+    ExpectBitmapMatchesReference(Sheet.Handle(), "tests/ui/editorset", "ui_editorset",
+                                 Themed ? "cxProgressBarThemed" : "cxProgressBarClassic");
+  }
+}
+
+}  // namespace
