@@ -24,6 +24,7 @@ struct CursorObj {
   HBITMAP bitmap = nullptr;
   int hotX = 0, hotY = 0;
   bool shared = false;
+  bool isIcon = false;
 };
 
 static std::map<int, std::unique_ptr<CursorObj>>& SystemCursors() {
@@ -705,10 +706,88 @@ HICON CreateIconIndirect(const ICONINFO* info) {
       DeleteDC(maskDC);
     }
   }
-  return AddOwnCursor(image, int(info->xHotspot), int(info->yHotspot));
+  HCURSOR made = AddOwnCursor(image, int(info->xHotspot), int(info->yHotspot));
+  reinterpret_cast<CursorObj*>(made)->isIcon = info->fIcon != FALSE;
+  return made;
 }
 
 BOOL DestroyIcon(HICON icon) { return DestroyCursor(icon); }
+
+namespace {
+
+// Where a system cursor draws within its 32 x 32 square, and its hot spot.
+struct SystemCursorShape {
+  int hotX, hotY;
+  RECT drawn;
+};
+
+SystemCursorShape ShapeOfSystemCursor(int id) {
+  switch (id) {
+    case IDC_IBEAM: return {16, 16, {12, 7, 21, 26}};
+    case IDC_HAND: return {5, 0, {0, 0, 17, 22}};
+    case IDC_WAIT:
+    case IDC_CROSS:
+    case IDC_SIZEALL:
+    case IDC_SIZENWSE:
+    case IDC_SIZENESW:
+    case IDC_SIZEWE:
+    case IDC_SIZENS:
+    case IDC_NO: return {16, 16, {5, 5, 28, 28}};
+    default: return {0, 0, {0, 0, 12, 19}};  // the arrow and its kin
+  }
+}
+
+HBITMAP NewBitmap32(int width, int height, uint32_t fill) {
+  HBITMAP b = CreateBitmap(width, height, 1, 32, nullptr);
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<uint32_t*>(GetBitmapScanLine(b, y));
+    for (int x = 0; x < width; ++x) row[x] = fill;
+  }
+  return b;
+}
+
+}  // namespace
+
+BOOL GetIconInfo(HICON icon, ICONINFO* info) {
+  CursorObj* c = AsCursor(icon);
+  if (!c || !info) return FALSE;
+  *info = ICONINFO{};
+  info->fIcon = c->isIcon ? TRUE : FALSE;
+  if (c->bitmap) {
+    HBITMAP colour = CopyTo32(c->bitmap);
+    if (!colour) return FALSE;
+    BITMAP bm;
+    GetObject(colour, sizeof bm, &bm);
+    HBITMAP mask = NewBitmap32(bm.bmWidth, bm.bmHeight, 0xFFFFFFu);
+    for (int y = 0; y < bm.bmHeight; ++y) {
+      const auto* src = static_cast<const uint32_t*>(GetBitmapScanLine(colour, y));
+      auto* dst = static_cast<uint32_t*>(GetBitmapScanLine(mask, y));
+      for (int x = 0; x < bm.bmWidth; ++x)
+        if ((src[x] >> 24) != 0) dst[x] = 0;
+    }
+    info->xHotspot = DWORD(c->hotX);
+    info->yHotspot = DWORD(c->hotY);
+    info->hbmMask = mask;
+    info->hbmColor = colour;
+    return TRUE;
+  }
+  const SystemCursorShape shape = ShapeOfSystemCursor(c->systemId ? c->systemId : IDC_ARROW);
+  HBITMAP mask = NewBitmap32(32, 32, 0xFFFFFFu);
+  HBITMAP colour = NewBitmap32(32, 32, 0);
+  for (int y = shape.drawn.top; y < shape.drawn.bottom; ++y) {
+    auto* m = static_cast<uint32_t*>(GetBitmapScanLine(mask, y));
+    auto* col = static_cast<uint32_t*>(GetBitmapScanLine(colour, y));
+    for (int x = shape.drawn.left; x < shape.drawn.right; ++x) {
+      m[x] = 0;
+      col[x] = 0xFF000000u;
+    }
+  }
+  info->xHotspot = DWORD(shape.hotX);
+  info->yHotspot = DWORD(shape.hotY);
+  info->hbmMask = mask;
+  info->hbmColor = colour;
+  return TRUE;
+}
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT flags) {
   CursorObj* c = AsCursor(icon);

@@ -684,6 +684,10 @@ constexpr UINT DI_MASK = 0x0001;
 constexpr UINT DI_IMAGE = 0x0002;
 constexpr UINT DI_NORMAL = 0x0003;
 HICON CreateIconIndirect(const ICONINFO* info);
+// The hot spot and new copies of the cursor's (or icon's) mask and colour bitmaps, which the
+// caller deletes. The 32-bit mask is white where the cursor is transparent and black where it
+// draws; the system cursors answer with their standard shapes' extents.
+BOOL GetIconInfo(HICON icon, ICONINFO* info);
 BOOL DestroyIcon(HICON icon);
 // Draws the icon stretched to width x height (0: its own size), blended over what is there.
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flickerFreeBrush,

@@ -84,7 +84,7 @@ void TcxCustomEdit::InitializeEditor() {
   if (IsInplace()) {
     // An in-place editor takes the keys a grid cell's editing needs (and characters when no
     // inner edit receives them).
-    TcxKeys Keys{kArrows, kTab};
+    TcxKeySet Keys{kArrows, kTab};
     if (!GetInnerEditClass()) Keys.Include(kChars);
     SetKeys(Keys);
   }
@@ -120,7 +120,7 @@ void TcxCustomEdit::UpdateEditorClasses() {
     if (FInnerEdit) {
       HookInnerEdit();
       SetInnerControl(FInnerEdit->GetControl());
-      if (IsInplace()) SetKeys(TcxKeys{kArrows, kTab});
+      if (IsInplace()) SetKeys(TcxKeySet{kArrows, kTab});
     }
   }
   if (FStyleClass != GetStyleClass() || FViewInfoClass != GetViewInfoClass()) {

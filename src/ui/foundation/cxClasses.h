@@ -208,6 +208,36 @@ private:
   TcxObjectLink* FLink;
 };
 
+// ---- Layout storage -------------------------------------------------------------------------
+
+// What the layout storage (registry, INI file or stream) asks of each stored object
+// ({79A05009-CAC3-47E8-B454-F6F3D91F495D}): its section name, the names of its values in the
+// order they are written, a value by name (Null for a name it does not store), and a restored
+// value. The storage writes an object's values, then its children's.
+class ILayoutStoredObject {
+public:
+  virtual String GetStoredObjectName() = 0;
+  virtual void GetStoredProperties(std::vector<String>& AProperties) = 0;
+  virtual Variant GetStoredPropertyValue(const String& AName) = 0;
+  virtual void SetStoredPropertyValue(const String& AName, const Variant& AValue) = 0;
+
+protected:
+  ~ILayoutStoredObject() = default;
+};
+
+// A stored object with stored children ({6AF48CD0-3A0B-4BEC-AC88-5D323432A686}): the children in
+// order; a child the storage names but that does not exist is asked for (none: skipped); a
+// removal notice matches it.
+class ILayoutStoredParent {
+public:
+  virtual void GetStoredChildren(std::vector<TObject*>& AChildren) = 0;
+  virtual TObject* CreateStoredChild(const String& AObjectName, const String& AClassName) = 0;
+  virtual void DeleteStoredChild(const String& AObjectName, TObject* AObject) = 0;
+
+protected:
+  ~ILayoutStoredParent() = default;
+};
+
 // ---- Free notification ---------------------------------------------------------------------
 
 using TcxComponentRemovedEvent = Event<void(TObject* Sender, TComponent* AComponent)>;

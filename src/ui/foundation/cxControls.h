@@ -337,7 +337,7 @@ enum TcxControlBorderStyle { cxcbsNone, cxcbsDefault };
 BX_ENUM_NAMES(TcxControlBorderStyle, "cxcbsNone", "cxcbsDefault")
 // The key groups a control claims in its WM_GETDLGCODE answer.
 enum TcxKey { kAll, kArrows, kChars, kTab };
-using TcxKeys = TSet<TcxKey>;
+using TcxKeySet = TSet<TcxKey>;
 enum TcxMouseWheelScrollingKind { mwskNone, mwskHorizontal, mwskVertical };
 // Internal drag states.
 enum TcxDragAndDropState { ddsNone, ddsStarting, ddsInProcess };
@@ -357,9 +357,9 @@ public:
   void SetBorderStyle(TcxControlBorderStyle Value);
   bool FocusOnClick() const { return FFocusOnClick; }
   void SetFocusOnClick(bool Value) { FFocusOnClick = Value; }
-  TcxKeys Keys() const { return FKeys; }
-  void SetKeys(TcxKeys Value) { FKeys = Value; }
-  void SetDialogKeys(TcxKeys Value) { FKeys = Value; }
+  TcxKeySet Keys() const { return FKeys; }
+  void SetKeys(TcxKeySet Value) { FKeys = Value; }
+  void SetDialogKeys(TcxKeySet Value) { FKeys = Value; }
   TcxLookAndFeel* LookAndFeel() const { return FLookAndFeel.get(); }
   void SetLookAndFeel(TcxLookAndFeel* Value);
   TPoint MouseDownPos() const { return FMouseDownPos; }
@@ -521,7 +521,7 @@ private:
   TcxControlScrollBar* FHScrollBar = nullptr;
   TcxControlScrollBar* FVScrollBar = nullptr;
   TcxSizeGrip* FSizeGrip = nullptr;
-  TcxKeys FKeys;
+  TcxKeySet FKeys;
   std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
   bool FMouseButtonPressed = false;
   TPoint FMouseDownPos{};

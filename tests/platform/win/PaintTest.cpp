@@ -585,3 +585,42 @@ TEST_F(PaintTest, TheFrameShowsTheWindowsSmallIcon) {
   DeleteObject(red);
   DeleteObject(colour);
 }
+
+// The hot spot and copies of the mask and colour of a cursor: a hint below the cursor is placed
+// by the height of its drawn rows under the hot spot.
+TEST_F(PaintTest, IconInfoGivesTheHotSpotAndCopiesOfMaskAndColour) {
+  HBITMAP colour = CreateBitmap(8, 10, 1, 32, nullptr);
+  for (int y = 0; y < 10; ++y) {
+    auto* row = static_cast<uint32_t*>(GetBitmapScanLine(colour, y));
+    for (int x = 0; x < 8; ++x) row[x] = y < 6 ? 0xFF00FF00u : 0;  // the lower rows are clear
+  }
+  HCURSOR cursor = CreateCursorFromBitmap(colour, 3, 2);
+  DeleteObject(colour);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(cursor, &info));
+  EXPECT_EQ(info.xHotspot, 3u);
+  EXPECT_EQ(info.yHotspot, 2u);
+  ASSERT_NE(info.hbmMask, nullptr);
+  ASSERT_NE(info.hbmColor, nullptr);
+  // Copies: the cursor's own bitmap stays when they are deleted.
+  EXPECT_EQ(static_cast<const uint32_t*>(GetBitmapScanLine(info.hbmMask, 0))[0] & 0xFFFFFF, 0u);
+  EXPECT_EQ(static_cast<const uint32_t*>(GetBitmapScanLine(info.hbmMask, 8))[0] & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(static_cast<const uint32_t*>(GetBitmapScanLine(info.hbmColor, 1))[1] & 0xFFFFFF, 0x00FF00u);
+  DeleteObject(info.hbmMask);
+  DeleteObject(info.hbmColor);
+  ICONINFO again;
+  ASSERT_TRUE(GetIconInfo(cursor, &again));
+  DeleteObject(again.hbmMask);
+  DeleteObject(again.hbmColor);
+  // The system arrow answers with its standard extent; a stale handle fails.
+  ICONINFO arrow;
+  ASSERT_TRUE(GetIconInfo(LoadCursor(nullptr, IDC_ARROW), &arrow));
+  EXPECT_EQ(arrow.yHotspot, 0u);
+  EXPECT_EQ(static_cast<const uint32_t*>(GetBitmapScanLine(arrow.hbmMask, 18))[0] & 0xFFFFFF, 0u);
+  EXPECT_EQ(static_cast<const uint32_t*>(GetBitmapScanLine(arrow.hbmMask, 19))[0] & 0xFFFFFF, 0xFFFFFFu);
+  DeleteObject(arrow.hbmMask);
+  DeleteObject(arrow.hbmColor);
+  EXPECT_TRUE(DestroyCursor(cursor));
+  ICONINFO stale;
+  EXPECT_FALSE(GetIconInfo(cursor, &stale));
+}

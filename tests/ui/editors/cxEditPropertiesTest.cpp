@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestUtil.h"
+#include "ui/data/cxDataStorage.h"
 #include "platform/rtl/Streams.h"
 
 using namespace edittest;
@@ -374,6 +375,33 @@ TEST_F(EditStyleTest, AssignCopiesTheEditValuesWithOneNotice) {
   EXPECT_TRUE(B->Style()->GradientButtons());
   EXPECT_EQ(B->Style()->PopupBorderStyle(), epbsFrame3D);
   EXPECT_EQ(B->Style()->Color(), clYellow);
+}
+
+// The default repository item of a value type: made in the default repository on first
+// request, kept, made anew when freed; none for a type without a registration.
+class TTestRepositoryItem : public TcxEditRepositoryItem {
+  BX_CLASS(TTestRepositoryItem, TcxEditRepositoryItem)
+public:
+  using TOwnerType = TComponent;
+  explicit TTestRepositoryItem(TComponent* AOwner) : TcxEditRepositoryItem(AOwner) { RecreateProperties(); }
+  TClass GetEditPropertiesClass() override { return TTestEditProperties::StaticClass(); }
+};
+
+TEST_F(PropertiesTest, DefaultRepositoryItemsOfValueTypes) {
+  TcxEditDataRegisteredRepositoryItems* R = EditDataRepositoryItemsRegistry();
+  EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), nullptr);
+  R->Register(TcxStringValueType::Class(), TTestRepositoryItem::StaticClass());
+  TcxEditRepositoryItem* Item = R->GetItem(TcxStringValueType::Class());
+  ASSERT_NE(Item, nullptr);
+  EXPECT_EQ(Item->Repository(), GetDefaultEditRepository());
+  EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), Item);
+  EXPECT_EQ(R->GetItem(TcxIntegerValueType::Class()), nullptr);
+  delete Item;
+  TcxEditRepositoryItem* Again = R->GetItem(TcxStringValueType::Class());
+  ASSERT_NE(Again, nullptr);
+  EXPECT_TRUE(dynamic_cast<TTestRepositoryItem*>(Again));
+  R->Unregister(TTestRepositoryItem::StaticClass());
+  EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/Resources.h"
+#include "platform/rtl/Variants.h"
 #include "ui/foundation/cxClasses.h"
 
 namespace {
@@ -284,4 +285,58 @@ TEST(cxRegisteredClasses, RegistersForStreamingWhenAsked) {
   streamed.Register(TOther::StaticClass(), "Other");
   EXPECT_EQ(GetClass("TOther"), TOther::StaticClass());
   UnRegisterClass(TOther::StaticClass());
+}
+
+// The layout storage walks a stored object's values, then its children's, through the two
+// interfaces; a child the storage names but that is missing is asked for.
+namespace {
+
+class TStoredNode : public TObject, public ILayoutStoredObject, public ILayoutStoredParent {
+public:
+  explicit TStoredNode(String AName) : Name(std::move(AName)) {}
+  String Name;
+  int Width = 10;
+  std::vector<std::unique_ptr<TStoredNode>> Children;
+  String GetStoredObjectName() override { return Name; }
+  void GetStoredProperties(std::vector<String>& AProperties) override { AProperties.push_back("Width"); }
+  Variant GetStoredPropertyValue(const String& AName) override { return AName == "Width" ? Variant(Width) : Null(); }
+  void SetStoredPropertyValue(const String& AName, const Variant& AValue) override {
+    if (AName == "Width") Width = AValue.AsInteger();
+  }
+  void GetStoredChildren(std::vector<TObject*>& AChildren) override {
+    for (auto& C : Children) AChildren.push_back(C.get());
+  }
+  TObject* CreateStoredChild(const String& AObjectName, const String&) override {
+    Children.push_back(std::make_unique<TStoredNode>(AObjectName));
+    return Children.back().get();
+  }
+  void DeleteStoredChild(const String&, TObject*) override {}
+};
+
+// Writes "name.value=..." lines: an object's values, then its children's.
+void SaveLayout(TObject* AObject, std::vector<String>& ALines) {
+  auto* S = dynamic_cast<ILayoutStoredObject*>(AObject);
+  if (!S) return;
+  std::vector<String> Names;
+  S->GetStoredProperties(Names);
+  for (const String& N : Names) ALines.push_back(S->GetStoredObjectName() + "." + N + "=" + VarToStr(S->GetStoredPropertyValue(N)));
+  if (auto* P = dynamic_cast<ILayoutStoredParent*>(AObject)) {
+    std::vector<TObject*> Children;
+    P->GetStoredChildren(Children);
+    for (TObject* C : Children) SaveLayout(C, ALines);
+  }
+}
+
+}  // namespace
+
+TEST(LayoutStorageTest, ValuesThenChildrenAndMissingChildrenAreMade) {
+  TStoredNode Root("Grid");
+  Root.CreateStoredChild("Column1", "TColumn");
+  Root.Children[0]->Width = 25;
+  std::vector<String> Lines;
+  SaveLayout(&Root, Lines);
+  EXPECT_EQ(Lines, (std::vector<String>{"Grid.Width=10", "Column1.Width=25"}));
+  EXPECT_TRUE(VarIsNull(Root.GetStoredPropertyValue("Height")));
+  Root.Children[0]->SetStoredPropertyValue("Width", Variant(40));
+  EXPECT_EQ(Root.Children[0]->Width, 40);
 }
