@@ -379,18 +379,18 @@ TEST_F(EditStyleTest, AssignCopiesTheEditValuesWithOneNotice) {
 
 // The default repository item of a value type: made in the default repository on first
 // request, kept, made anew when freed; none for a type without a registration.
-class TTestRepositoryItem : public TcxEditRepositoryItem {
-  BX_CLASS(TTestRepositoryItem, TcxEditRepositoryItem)
+class TValueTypeRepositoryItem : public TcxEditRepositoryItem {
+  BX_CLASS(TValueTypeRepositoryItem, TcxEditRepositoryItem)
 public:
   using TOwnerType = TComponent;
-  explicit TTestRepositoryItem(TComponent* AOwner) : TcxEditRepositoryItem(AOwner) { RecreateProperties(); }
+  explicit TValueTypeRepositoryItem(TComponent* AOwner) : TcxEditRepositoryItem(AOwner) { RecreateProperties(); }
   TClass GetEditPropertiesClass() override { return TTestEditProperties::StaticClass(); }
 };
 
 TEST_F(PropertiesTest, DefaultRepositoryItemsOfValueTypes) {
   TcxEditDataRegisteredRepositoryItems* R = EditDataRepositoryItemsRegistry();
   EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), nullptr);
-  R->Register(TcxStringValueType::Class(), TTestRepositoryItem::StaticClass());
+  R->Register(TcxStringValueType::Class(), TValueTypeRepositoryItem::StaticClass());
   TcxEditRepositoryItem* Item = R->GetItem(TcxStringValueType::Class());
   ASSERT_NE(Item, nullptr);
   EXPECT_EQ(Item->Repository(), GetDefaultEditRepository());
@@ -399,8 +399,8 @@ TEST_F(PropertiesTest, DefaultRepositoryItemsOfValueTypes) {
   delete Item;
   TcxEditRepositoryItem* Again = R->GetItem(TcxStringValueType::Class());
   ASSERT_NE(Again, nullptr);
-  EXPECT_TRUE(dynamic_cast<TTestRepositoryItem*>(Again));
-  R->Unregister(TTestRepositoryItem::StaticClass());
+  EXPECT_TRUE(dynamic_cast<TValueTypeRepositoryItem*>(Again));
+  R->Unregister(TValueTypeRepositoryItem::StaticClass());
   EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), nullptr);
 }
 
