@@ -1,0 +1,183 @@
+// The bar manager's demonstration program: the main window's menu bar ("&File", "&Options",
+// "&Help" with their items, the check buttons down) docked at the top of a form, ultra flat,
+// shown in a desktop window through SDL2.
+//
+//   bars_demo [--seconds N] [--save FILE.png] [--report] [--visual-styles]
+//
+// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
+// the screen as PNG when it ends; --report prints every menu's centre on the screen ("menu File
+// at 40 52"), then "shown", every command as it runs ("click miHelpAbout", with "down 0" or
+// "down 1" for check buttons) and the check buttons at the end; --visual-styles draws with the
+// visual styles on.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/controls/NativeControls.h"
+#include "platform/controls/UxTheme.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/demo/DemoRun.h"
+#include "platform/win/Screen.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/dxUxThemePlatform.h"
+
+namespace {
+
+constexpr int ScreenWidth = 560, ScreenHeight = 400;
+
+struct TDemo {
+  bool Report = false;
+  TForm* Form = nullptr;
+  void Clicked(TObject* Sender) {
+    auto* item = static_cast<TdxBarItem*>(Sender);
+    if (Report) {
+      std::printf("click %s", item->Name().c_str());
+      if (auto* b = dynamic_cast<TdxBarButton*>(item); b && b->ButtonStyle() == bsChecked) std::printf(" down %d", b->Down());
+      std::printf("\n");
+      std::fflush(stdout);
+    }
+    if (item->Name() == "miExit") Form->Close();
+  }
+};
+
+TdxBarButton* Button(TForm* AForm, const char* AName, const char* ACaption, TdxBarItemVisible AVisible,
+                     TShortCut AShortCut, bool AChecked, TDemo& ADemo) {
+  auto* b = new TdxBarButton(AForm);
+  b->SetName(AName);
+  b->SetCaption(ACaption);
+  b->SetHint(StripAmpersands(ACaption));
+  b->SetVisible(AVisible);
+  b->SetShortCut(AShortCut);
+  if (AChecked) {
+    b->SetButtonStyle(bsChecked);
+    b->SetDown(true);
+  }
+  b->OnClick = TNotifyEvent(&ADemo, &TDemo::Clicked);
+  return b;
+}
+
+TdxBarSubItem* Sub(TForm* AForm, const char* AName, const char* ACaption, TdxBarItemVisible AVisible = ivAlways) {
+  auto* s = new TdxBarSubItem(AForm);
+  s->SetName(AName);
+  s->SetCaption(ACaption);
+  s->SetHint(StripAmpersands(ACaption));
+  s->SetVisible(AVisible);
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string save;
+  int seconds = 0;
+  bool report = false, styles = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
+    else if (!std::strcmp(argv[i], "--report")) report = true;
+    else if (!std::strcmp(argv[i], "--visual-styles")) styles = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report] [--visual-styles]\n", argv[0]);
+      return 2;
+    }
+  }
+  try {
+    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox menus", ScreenWidth, ScreenHeight, 1);
+    if (!backend) {
+      std::fprintf(stderr, "no display available\n");
+      return 1;
+    }
+    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
+    InitNativeControls();
+    UxTheme::SetVisualStylesEnabled(styles);
+    if (styles) dxInstallPlatformThemeProvider();
+    {
+      TDemo demo;
+      demo.Report = report;
+      auto form = std::make_unique<TForm>(nullptr, 0);
+      demo.Form = form.get();
+      form->SetCaption("Brelvox");
+      form->SetBounds(10, 10, 520, 340);
+      auto* manager = new TdxBarManager(form.get());
+      manager->SetName("dxBarManager1");
+      manager->SetStyle(bmsUseLookAndFeel);
+      manager->LookAndFeel()->SetKind(lfUltraFlat);
+      manager->LookAndFeel()->SetNativeStyle(styles);
+      manager->SetCanCustomize(false);
+      TForm* f = form.get();
+      TdxBarSubItem* file = Sub(f, "miFile", "&File");
+      TdxBarSubItem* options = Sub(f, "miOptions", "&Options");
+      TdxBarSubItem* help = Sub(f, "miHelp", "&Help");
+      auto link = [](TdxBarItemLinks* ALinks, TdxBarItem* AItem, bool AGroup = false) {
+        ALinks->AddItem(AItem)->SetBeginGroup(AGroup);
+      };
+      link(file->ItemLinks(), Button(f, "miFileNewProject", "&New Project", ivNever, scCtrl | 'N', false, demo));
+      link(file->ItemLinks(), Button(f, "miFileOpenProject", "&Open Project", ivNever, scCtrl | 'O', false, demo));
+      link(file->ItemLinks(), Button(f, "miFileSaveProject", "&Save Project", ivNever, scCtrl | 'S', false, demo));
+      link(file->ItemLinks(), Button(f, "miExit", "&Exit", ivAlways, 0, false, demo), true);
+      link(options->ItemLinks(), Button(f, "miSaveBackups", "Save &Backups", ivAlways, 0, true, demo));
+      link(options->ItemLinks(), Button(f, "miSaveWindowPositionAndSize", "Remember &Window Position and Size",
+                                        ivAlways, 0, true, demo));
+      link(help->ItemLinks(), Button(f, "miHelpAbout", "&About", ivAlways, 0, false, demo));
+      link(help->ItemLinks(), Button(f, "miOnlineManual", "Online Manual", ivAlways, 0, false, demo), true);
+      link(help->ItemLinks(), Button(f, "miHelpForum", "Brelvox Forum", ivAlways, 0, false, demo));
+      link(help->ItemLinks(), Button(f, "miCheckForUpdate", "&Check for Update", ivNever, 0, false, demo), true);
+      TdxBar* bar = manager->Bars()->Add();
+      bar->SetCaption("MainMenu");
+      TdxBarDockingStyles all;
+      for (TdxBarDockingStyle s : {dsNone, dsLeft, dsTop, dsRight, dsBottom}) all.Include(s);
+      bar->SetNotDocking(all);
+      bar->SetIsMainMenu(true);
+      bar->SetAllowClose(false);
+      bar->SetDockingStyle(dsTop);
+      for (TdxBarItem* item : {static_cast<TdxBarItem*>(file), static_cast<TdxBarItem*>(options),
+                               static_cast<TdxBarItem*>(help)})
+        link(bar->ItemLinks(), item);
+      bar->SetVisible(true);
+      auto* edit = new TEdit(f);
+      edit->SetParent(f);
+      edit->SetBounds(20, 60, 200, 22);
+      edit->SetText("The focus stays here");
+      form->Show();
+      edit->SetFocus();
+      Application().ProcessMessages();
+      UpdateScreen();
+      if (report) {
+        // Where the menus are on the desktop screen, for scripts that click them.
+        TdxBarItemLinks* links = bar->ItemLinks();
+        for (int i = 0; i < links->VisibleItemCount(); ++i) {
+          const TRect r = links->VisibleItems(i)->ItemRect();
+          const TPoint p = bar->Control()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+          std::printf("menu %s at %d %d\n", StripAmpersands(links->VisibleItems(i)->Caption()).c_str(), int(p.x), int(p.y));
+        }
+      }
+      vcldemo::RunMainForm(form.get(), seconds, report);
+      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
+      if (report) {
+        auto* backups = static_cast<TdxBarButton*>(manager->ItemByName("miSaveBackups"));
+        auto* window = static_cast<TdxBarButton*>(manager->ItemByName("miSaveWindowPositionAndSize"));
+        std::printf("backups %d window %d\n", backups->Down(), window->Down());
+      }
+      std::fflush(stdout);
+    }
+    dxBarFinalize();
+    ShutdownScreen();
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "bars_demo: %s\n", e.Message().c_str());
+    return 1;
+  }
+}

@@ -1,0 +1,309 @@
+#pragma once
+// The bar windows: TCustomdxBarControl shows one list of item links (every toolbar, the main
+// menu, every drop-down and popup menu), owns one item control per shown link, tracks the hot
+// item and keeps the chain of bar controls in menu mode; TdxBarControl is the window of a bar
+// (docked in a dock site or floating); TdxBarSubMenuControl the window of a sub-menu or popup
+// menu.
+//
+// The layout of the items, the painting, the frames and the menu mode's keys of these windows
+// are simple here: what the bar manager, the bars, the dock sites, the hooks and the popup
+// menus rely on is in place with its behaviour.
+
+#include <functional>
+#include <memory>
+
+#include "platform/vcl/Controls.h"
+#include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarTypes.h"
+
+class TCustomdxBarControl : public TCustomControl {
+  BX_CLASS(TCustomdxBarControl, TCustomControl)
+public:
+  // The manager owns the window; it joins the list of live bar controls.
+  explicit TCustomdxBarControl(TdxBarManager* ABarManager);
+  ~TCustomdxBarControl() override;
+
+  TdxBarManager* BarManager() const { return FBarManager; }
+  TdxBarManager* GetBarManager() const { return FBarManager; }
+  TdxBarItemControlPainterClass Painter() const;
+  TdxBarItemLinks* ItemLinks() const { return FItemLinks; }
+  void SetItemLinks(TdxBarItemLinks* Value);
+  bool IsDestroying() const;
+
+  // ---- Menu mode: the chain of active bar controls ----
+  bool IsActive() const { return FActive; }
+  // Every call first cancels the manager's hint; becoming active pushes the control on the
+  // chain (ActiveBarControl) and updates the actions of its items; becoming inactive clears the
+  // selection and pops the control.
+  virtual void SetActive(bool Value);
+  TCustomdxBarControl* NextActive() const { return FNextActive; }
+  // Leaves menu mode and closes the parent bar control the same way, so the whole chain goes.
+  virtual void CloseChain();
+  // The bar control whose item opened this menu (null for toolbars and root popup menus).
+  TCustomdxBarControl* ParentBar() const { return FParentBar; }
+  void SetParentBar(TCustomdxBarControl* Value) { FParentBar = Value; }
+  TCustomdxBarControl* ChildMenu() const { return FChildMenu; }
+  void SetChildMenu(TCustomdxBarControl* Value) { FChildMenu = Value; }
+  // Menus are drop-down or popup menu windows.
+  virtual bool IsMenuLike() const { return false; }
+  // The manager is customizing or designing.
+  virtual bool IsCustomizing() const;
+  virtual bool IsQuickCustomizationMenu() const { return false; }
+
+  // ---- Selection ----
+  TdxBarItemControl* SelectedControl() const { return FSelectedControl; }
+  virtual void SetSelectedControl(TdxBarItemControl* AControl);
+  // Keyboard selection: the old selection drops its pressed state, then SetSelectedControl.
+  virtual void SelectItem(TdxBarItemControl* AControl);
+  // SetSelectedControl, and a sub-item's menu opens.
+  void SelectAndOpen(TdxBarItemControl* AControl);
+  virtual void HotItemChanged(TdxBarItemControl* AControl);
+  // The selected control goes away: the selection is dropped without repainting it.
+  void ForgetSelection();
+  int MarkState() const { return FMarkState; }
+  virtual void SetMarkState(int AState) { FMarkState = AState; }
+
+  // ---- Items ----
+  // Makes the item controls of the available links (the window does it when it gets a handle).
+  virtual void CreateControls();
+  virtual void DestroyControls();
+  // Lays the window out again (nothing while the window or its bar is locked or has no handle).
+  virtual void Rebuild();
+  TdxBarItemControl* ItemControlAt(const TPoint& AClientPoint) const;
+  bool GetItemRect(TdxBarItemControl* AControl, TRect& R) const;
+  bool ContainsControl(TdxBarItemControl* AControl) const;
+  // The window under the cursor is this window.
+  bool IsCursorOver() const;
+  bool ContainsCursor() const { return IsCursorOver(); }
+  virtual void RepaintItem(TdxBarItemControl* AControl);
+  virtual void UpdateFont() {}
+  // Refreshes colours, background and shadow after a style or colour change.
+  virtual void RefreshColors() { Invalidate(); }
+  virtual void RefreshShadow() {}
+
+  // ---- Docking ----
+  TdxDockControl* DockControl() const { return FDockControl; }
+  virtual void SetDockControl(TdxDockControl* Value);
+  TdxBarDockingStyle DockingStyle() const { return FDockingStyle; }
+  virtual void SetDockingStyle(TdxBarDockingStyle Value) { FDockingStyle = Value; }
+  bool IsVertical() const { return FDockingStyle == dsLeft || FDockingStyle == dsRight; }
+  bool IsDockedVertically() const { return IsVertical(); }
+  // SetWindowPos with SWP_FRAMECHANGED and nothing else changed.
+  void FrameChanged();
+
+  // Posted when a link became visible or hidden: Rebuild.
+  static constexpr UINT WM_DXBAR_RECALC = WM_USER + 1;
+  void Dispatch(TMessage& Message) override;
+
+  // The text height of "0" in the bar font plus 6 (kept until the next layout).
+  int ItemTextHeight() const;
+  // What the painter needs of a shown link.
+  TdxBarItemControlPainter::TItemState ItemState(TdxBarItemLink* ALink) const;
+  // Opens the menu of a sub-item control (closing another open one first).
+  void OpenSubMenu(TdxBarItemControl* AControl, bool AByMouse);
+  void CloseChildMenu();
+  // Enter: a sub-item opens its menu, any other item is clicked.
+  void ChooseSelected();
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  void Paint() override;
+  virtual void PaintBar(HDC DC);
+  virtual void KeyDownMessage(TMessage& Message);
+  // Arrows, Home, End, Enter, Esc and the menu keys; true when the key was taken.
+  virtual bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected);
+  virtual void MouseMoveOver(TdxBarItemControl* AControl);
+  virtual void MousePress(TdxBarItemControl* AControl);
+  virtual void MouseRelease(TdxBarItemControl* AControl);
+
+  TdxBarManager* FBarManager;
+  mutable int FItemTextHeight = 0;
+  TPoint FLastMouse{-1, -1};
+  TdxBarItemLinks* FItemLinks = nullptr;
+  TdxBarItemControl* FSelectedControl = nullptr;
+  TdxDockControl* FDockControl = nullptr;
+  TdxBarDockingStyle FDockingStyle = dsNone;
+  TCustomdxBarControl* FParentBar = nullptr;
+  TCustomdxBarControl* FChildMenu = nullptr;
+  bool FActive = false;
+  TCustomdxBarControl* FNextActive = nullptr;
+  int FMarkState = 0;
+  bool FLocked = false;
+};
+
+// The head of the chain of active bar controls (the one with the menu focus), or null.
+TCustomdxBarControl* ActiveBarControl();
+// From a bar control up to the one that is not a menu: a menu's parent bar, or the bar of the
+// link whose drop-down opened it; stops at a control being destroyed.
+TCustomdxBarControl* RootBarControl(TCustomdxBarControl* AControl);
+// The same, null when the root is a menu.
+TdxBarControl* RootToolbarControl(TCustomdxBarControl* AControl);
+TCustomdxBarControl* ItemControlRootBar(TdxBarItemControl* AItemControl);
+TdxBarControl* ItemControlRootToolbar(TdxBarItemControl* AItemControl);
+// A toolbar window docked at the left or right; rotated: and its bar turns its captions.
+bool IsVerticalBar(TCustomdxBarControl* AControl);
+bool IsRotatedBar(TCustomdxBarControl* AControl);
+// True while a popup menu of any manager is shown.
+bool AnyPopupMenuShown();
+
+class TdxBarControl : public TCustomdxBarControl {
+  BX_CLASS(TdxBarControl, TCustomdxBarControl)
+public:
+  TdxBarControl(TdxBarManager* ABarManager, TdxBar* ABar);
+  ~TdxBarControl() override;
+  TdxBar* Bar() const { return FBar; }
+
+  // ---- Placed by code: dock sites then use the bar's Row and OneOnRow ----
+  void BeginInternalChange() { ++FInternalChangeCount; }
+  void EndInternalChange() {
+    if (FInternalChangeCount > 0) --FInternalChangeCount;
+  }
+  bool IsInternalChange() const { return FInternalChangeCount > 0; }
+
+  // ---- Docking and floating ----
+  // Enters or leaves moving mode for a drag (the bars collection's dragged window follows);
+  // leaving stores the position in the bar.
+  virtual void SetMoving(bool AMoving);
+  bool Moving() const { return FMoving; }
+  // Moves the window to a side and dock site (none for floating), recreating or re-parenting
+  // its handle and rebuilding; nothing without a bar or while the window is destroyed.
+  virtual void ChangeDocking(TdxBarDockingStyle AStyle, TdxDockControl* ADockControl);
+  // The window size for a side: floating from the bar's FloatClientWidth, docked from its items
+  // (a WholeRow bar takes the dock site's length).
+  virtual void CalcDockedSize(TdxBarDockingStyle AStyle, TSize& ASize);
+  // Where the cursor lies inside the window for a side while it is dragged.
+  virtual void GetDragOffset(TdxBarDockingStyle AStyle, TPoint& APoint);
+  // A visible bar outside moving mode and outside the manager's destruction stores its place.
+  virtual void StoreBarPosition();
+  virtual void RefreshFrame();
+  void RecalcFrame() { RefreshFrame(); }
+  virtual void UpdateCaption();
+  void SetDockingStyle(TdxBarDockingStyle Value) override;
+  virtual void UpdateAlphaBlend();
+  // Floating or MultiLine: the window wraps and is never truncated.
+  bool IsMultiLine() const;
+  bool CanWrap() const { return IsMultiLine(); }
+  // The bar shows the mark when it is truncated (or the painter offers quick customizing).
+  virtual bool HasMark() const;
+  // Set by the dock layout when the window got less length than its items need.
+  bool HasHiddenItems() const { return FHasHiddenItems; }
+  void SetHasHiddenItems(bool Value) { FHasHiddenItems = Value; }
+  virtual void UpdateMark() {}
+  int GetRowIndex() const;
+  int GetColIndex() const;
+  TdxDockCol* GetDockCol() const;
+  void SetDockControl(TdxDockControl* Value) override;
+  // Whether the caption's close button may act.
+  virtual bool CloseButtonAllowed() const { return true; }
+
+  // ---- Sizes the dock layout asks (lengths along a row for the side) ----
+  virtual int GetMinWidth(TdxBarDockingStyle AStyle);
+  virtual int GetMinHeight(TdxBarDockingStyle AStyle);
+  virtual int GetSingleLineWidth(TdxBarDockingStyle AStyle);
+  virtual int GetSingleLineHeight(TdxBarDockingStyle AStyle);
+  virtual void CalcSizeForWidth(TdxBarDockingStyle AStyle, int AWidth, TSize& ASize);
+  virtual void CalcSizeForHeight(TdxBarDockingStyle AStyle, int AHeight, TSize& ASize);
+
+  // ---- Menu mode from the keyboard ----
+  // Selects AControl, or the first selectable link, and enters menu mode; the manager's
+  // keyboard-menu bar control becomes this one.
+  virtual void EnterMenuMode(TdxBarItemControl* AControl);
+  virtual void ExitMenuMode();
+  void SetActive(bool Value) override;
+  void CloseChain() override;
+  void Rebuild() override;
+
+  void Dispatch(TMessage& Message) override;
+  // The recorded grab of a drag start.
+  int GrabX = 0, GrabY = 0, GrabWidth = 0, GrabHeight = 0;
+
+  // The size of a link's item for the side (along and across as width and height on a
+  // horizontal bar; a vertical bar swaps them).
+  virtual TSize LinkSize(TdxBarItemLink* ALink, bool AVertical) const;
+  // The frame around the items: the border and grip of a docked bar, the frame and caption of
+  // a floating one.
+  TRect FrameInsets() const;
+  int FloatingCaptionHeight() const;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void PaintBar(HDC DC) override;
+  bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) override;
+  void MouseMoveOver(TdxBarItemControl* AControl) override;
+  virtual int ItemLength(TdxBarItemLink* ALink, bool AVertical) const;
+  virtual int ItemThickness(TdxBarItemLink* ALink, bool AVertical) const;
+  // Lays the shown links out in ALength along the bar (wrapping when the bar can); the extent
+  // across the bar, and when AApply the links' rectangles.
+  int LayoutItems(int ALength, bool AVertical, bool AApply);
+  // The press that starts a bar drag.
+  virtual bool IsDragPoint(const TPoint& AClientPoint) const;
+  void WMDestroyHandle();
+
+  TdxBar* FBar;
+  int FInternalChangeCount = 0;
+  bool FMoving = false;
+  bool FHasHiddenItems = false;
+  bool FSavedFocusValid = false;
+  HWND FSavedFocus = nullptr;
+};
+
+class TdxBarSubMenuControl : public TCustomdxBarControl {
+  BX_CLASS(TdxBarSubMenuControl, TCustomdxBarControl)
+public:
+  explicit TdxBarSubMenuControl(TdxBarManager* ABarManager);
+  ~TdxBarSubMenuControl() override;
+  bool IsMenuLike() const override { return true; }
+
+  // What a popup menu hands over before showing.
+  TRect ExclusionRect{};
+  int ButtonWidth = 0, ButtonHeight = 0;
+  HWND OwnerWindow = nullptr;
+  bool AllowAnimation = true;
+  std::function<void()> OnPopupCallback;
+  std::function<void()> OnCloseUpCallback;
+  // The screen point the menu is shown at.
+  void SetPosition(const TPoint& AScreenPoint) { FPosition = AScreenPoint; }
+  const TPoint& Position() const { return FPosition; }
+
+  // Shows the menu (fading in through the window system when the manager asks for fading)
+  // and enters menu mode.
+  virtual void ShowAnimated();
+  int ItemHeight() const;
+  // The item's height in the menu (a separator above it not included).
+  int LinkHeight(TdxBarItemLink* ALink) const;
+  int LinkWidth(TdxBarItemLink* ALink) const;
+  // The menu is placed inside the work area, flipped above or beside its opener when needed.
+  void CalcPosition(TSize ASize, TPoint& APos) const;
+  // The delay before a hot sub-item opens its menu.
+  static constexpr int SubMenuDelay = 400;
+  // Hides the menu and closes the chain below it; the window goes once its message returns.
+  virtual void CloseMenu();
+  void CloseChain() override;
+  bool IsShown() const { return FShown; }
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void PaintBar(HDC DC) override;
+  bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) override;
+  void MouseMoveOver(TdxBarItemControl* AControl) override;
+  virtual TSize CalcMenuSize();
+  void LayoutMenu();
+  void Release();
+  UINT_PTR FOpenTimer = 0;
+
+  TPoint FPosition{};
+  bool FShown = false;
+  bool FClosing = false;
+};
+
+// The window classes CreateBarControl makes (tests put recording descendants in their place).
+using TdxBarControlFactory = std::function<TdxBarControl*(TdxBarManager* ABarManager, TdxBar* ABar)>;
+using TdxBarSubMenuControlFactory = std::function<TdxBarSubMenuControl*(TdxBarManager* ABarManager)>;
+void SetBarControlFactory(TdxBarControlFactory AFactory);
+void SetSubMenuControlFactory(TdxBarSubMenuControlFactory AFactory);
+TdxBarControl* MakeBarControl(TdxBarManager* ABarManager, TdxBar* ABar);
+TdxBarSubMenuControl* MakeSubMenuControl(TdxBarManager* ABarManager);

@@ -1,0 +1,559 @@
+// The window of a bar: docked in a dock site or floating; its item layout, painting, docking
+// state and keyboard menu mode.
+
+#include <algorithm>
+
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/vcl/Forms.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarInternal.h"
+#include "ui/bars/dxBarItemControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxClasses.h"
+
+// ---- TdxBarControl --------------------------------------------------------------------------------
+
+TdxBarControl::TdxBarControl(TdxBarManager* ABarManager, TdxBar* ABar) : TCustomdxBarControl(ABarManager), FBar(ABar) {
+  SetCaption(ABar ? ABar->Caption() : String());
+}
+
+TdxBarControl::~TdxBarControl() {
+  TdxBars* bars = FBar ? FBar->Bars() : nullptr;
+  if (bars && bars->DraggedWindow() == this) bars->SetDraggedWindow(nullptr);
+  if (FDockControl) FDockControl->RemoveBar(this, nullptr, !FDockControl->ComponentState().Contains(csDestroying));
+}
+
+void TdxBarControl::CreateParams(TCreateParams& Params) {
+  TCustomdxBarControl::CreateParams(Params);
+  Params.WindowClassStyle |= CS_HREDRAW | CS_VREDRAW;
+  if (FDockingStyle == dsNone) {
+    // A floating bar: a popup owned by the form; the painter draws its frame and caption.
+    Params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    Params.ExStyle = 0;
+    TCustomForm* form = FBarManager->OwnerForm();
+    Params.WndParent = form && form->HandleAllocated() ? form->Handle() : nullptr;
+  } else {
+    Params.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    Params.ExStyle = 0;
+  }
+}
+
+void TdxBarControl::CreateWnd() {
+  TCustomdxBarControl::CreateWnd();
+  if (FBar) SetWindowText(FHandle, FBar->Caption().c_str());
+  SendMessage(FHandle, WM_NCACTIVATE, TRUE, 0);
+}
+
+bool TdxBarControl::IsMultiLine() const { return FDockingStyle == dsNone || (FBar && FBar->MultiLine()); }
+
+bool TdxBarControl::HasMark() const {
+  if (!FBar) return false;
+  if (FBar->ShowMark() && FHasHiddenItems && !IsMultiLine()) return true;
+  // Quick customizing needs customizing allowed; the main menu never offers it.
+  return Painter()->AllowsQuickCustomizing() && FBar->AllowQuickCustomizing() && FBarManager->CanCustomize() &&
+         !FBar->IsMainMenu();
+}
+
+void TdxBarControl::SetMoving(bool AMoving) {
+  if (FMoving == AMoving) return;
+  FMoving = AMoving;
+  if (TdxBars* bars = FBar ? FBar->Bars() : nullptr) bars->SetDraggedWindow(AMoving ? this : nullptr);
+  if (!AMoving) StoreBarPosition();
+}
+
+void TdxBarControl::ChangeDocking(TdxBarDockingStyle AStyle, TdxDockControl* ADockControl) {
+  if (!FBar || IsDestroying()) return;
+  BeginInternalChange();
+  const bool wasFloating = FDockingStyle == dsNone;
+  const bool floating = AStyle == dsNone;
+  if (floating) ADockControl = nullptr;
+  if (floating != wasFloating || (!floating && Parent() != ADockControl)) {
+    if (HandleAllocated()) DestroyHandle();
+    if (floating) {
+      SetParent(nullptr);
+      TCustomForm* form = FBarManager->OwnerForm();
+      SetParentWindow(form && form->HandleAllocated() ? form->Handle() : nullptr);
+    } else {
+      SetParentWindow(nullptr);
+      SetParent(ADockControl);
+    }
+  }
+  SetDockingStyle(AStyle);
+  SetDockControl(ADockControl);
+  if (!floating || FBarManager->OwnerForm()) HandleNeeded();
+  Rebuild();
+  EndInternalChange();
+}
+
+void TdxBarControl::SetDockingStyle(TdxBarDockingStyle Value) {
+  if (FDockingStyle == Value) return;
+  FHasHiddenItems = false;
+  TCustomdxBarControl::SetDockingStyle(Value);
+  UpdateAlphaBlend();
+}
+
+void TdxBarControl::SetDockControl(TdxDockControl* Value) { TCustomdxBarControl::SetDockControl(Value); }
+
+void TdxBarControl::UpdateAlphaBlend() {
+  if (FBar && HandleAllocated()) SetLayeredAlpha(FHandle, FDockingStyle == dsNone ? FBar->AlphaBlendValue() : 255);
+}
+
+void TdxBarControl::UpdateCaption() {
+  if (!FBar) return;
+  SetCaption(FBar->Caption());
+  if (HandleAllocated()) SendMessage(FHandle, WM_NCPAINT, 0, 0);
+}
+
+void TdxBarControl::RefreshFrame() {
+  FrameChanged();
+  Rebuild();
+}
+
+TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
+  TdxBarManager* M = FBarManager;
+  const TdxBarItemControlPainter* painter = Painter();
+  const HFONT font = M->BarFontHandle();
+  const int ith = ItemTextHeight();
+  TdxBarItem* item = ALink->Item();
+  const int captionWidth = bx_ui_bars::BarTextWidth(font, StripAmpersands(ALink->Caption()));
+  int along = 0, across = 0;
+  if (auto* window = dynamic_cast<TdxBarWindowItem*>(item)) {
+    along = std::max(20, ALink->Width() > 0 ? ALink->Width() : window->Width());
+    across = std::max(ith, M->ButtonHeight());
+  } else if (dynamic_cast<TCustomdxBarSubItem*>(item)) {
+    const bool mainMenu = FBar && FBar->IsMainMenu();
+    along = captionWidth + 2 * painter->GetSubItemArrowSize(mainMenu) + (mainMenu ? 0 : ith / 2);
+    across = ith;
+  } else {
+    const TdxBarPaintStyle style = ALink->PaintStyle();
+    TBitmap* glyph = ALink->Glyph();
+    const bool hasImage = (glyph && !glyph->Empty()) || (item && item->ImageIndex() >= 0 && M->Images());
+    const bool showsCaption = style == psCaption || style == psCaptionGlyph || !hasImage;
+    if (showsCaption) {
+      along = captionWidth + (style == psCaptionGlyph && hasImage ? M->ButtonWidth() + 4 : ith);
+      across = std::max(ith, M->ButtonHeight());
+    } else {
+      along = M->ButtonWidth();
+      across = M->ButtonHeight();
+    }
+    if (auto* button = dynamic_cast<TdxBarButton*>(item); button && button->ButtonStyle() == bsDropDown)
+      along += M->ArrowWidth();
+  }
+  if (ALink->Width() > 0 && ALink->UserDefine().Contains(udWidth)) along = ALink->Width();
+  return AVertical ? TSize{across, along} : TSize{along, across};
+}
+
+int TdxBarControl::ItemLength(TdxBarItemLink* ALink, bool AVertical) const {
+  const TSize s = LinkSize(ALink, AVertical);
+  return AVertical ? s.cy : s.cx;
+}
+
+int TdxBarControl::ItemThickness(TdxBarItemLink* ALink, bool AVertical) const {
+  const TSize s = LinkSize(ALink, AVertical);
+  return AVertical ? s.cx : s.cy;
+}
+
+int TdxBarControl::LayoutItems(int ALength, bool AVertical, bool AApply) {
+  const int separator = Painter()->GetToolbarSeparatorSize();
+  const TRect insets = FrameInsets();
+  const bool wrap = IsMultiLine();
+  int pos = 0, line = 0, lineThick = 0, lineStart = 0;
+  std::vector<TdxBarItemLink*> row;
+  auto place = [&](int AEnd) {
+    for (TdxBarItemLink* l : row) {
+      const TRect r = l->ItemRect();
+      const int start = AVertical ? r.top : r.left, len = AVertical ? r.bottom - r.top : r.right - r.left;
+      const TRect laid = AVertical ? TRect{insets.left + line, insets.top + start, insets.left + line + lineThick,
+                                           insets.top + start + len}
+                                   : TRect{insets.left + start, insets.top + line, insets.left + start + len,
+                                           insets.top + line + lineThick};
+      if (AApply) l->SetItemRect(laid);
+      if (AApply && l->Control()) l->Control()->LineEnd = false;
+    }
+    if (AApply && !row.empty() && row.back()->Control()) row.back()->Control()->LineEnd = true;
+    row.clear();
+    (void)AEnd;
+  };
+  for (int i = 0; FItemLinks && i < FItemLinks->VisibleItemCount(); ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    if (AApply) link->CreateControl();
+    const TSize s = LinkSize(link, AVertical);
+    const int len = AVertical ? s.cy : s.cx, thick = AVertical ? s.cx : s.cy;
+    int gap = link->EffectiveBeginGroup() && pos > lineStart ? separator : 0;
+    if (wrap && pos > lineStart && pos + gap + len > ALength) {
+      place(pos);
+      line += lineThick;
+      lineThick = 0;
+      pos = lineStart = 0;
+      gap = 0;
+    }
+    pos += gap;
+    // Kept along the line for now; placed across once the line's thickness is known.
+    link->SetItemRect(AVertical ? TRect{0, pos, thick, pos + len} : TRect{pos, 0, pos + len, thick});
+    link->SetLineSize(thick);
+    row.push_back(link);
+    pos += len;
+    lineThick = std::max(lineThick, thick);
+  }
+  place(pos);
+  return line + lineThick;
+}
+
+namespace {
+
+bool VerticalSide(TdxBarDockingStyle AStyle) { return AStyle == dsLeft || AStyle == dsRight; }
+
+}  // namespace
+
+int TdxBarControl::GetMinWidth(TdxBarDockingStyle AStyle) {
+  TdxBarItemLinks* links = FItemLinks;
+  int result = 0;
+  if (!links || links->VisibleItemCount() == 0) return FBarManager->ButtonWidth();
+  if (VerticalSide(AStyle) || IsMultiLine() || (FBar && FBar->MultiLine())) {
+    for (int i = 0; i < links->VisibleItemCount(); ++i)
+      result = std::max(result, VerticalSide(AStyle) ? ItemThickness(links->VisibleItems(i), true)
+                                                     : ItemLength(links->VisibleItems(i), false));
+  } else {
+    result = ItemLength(links->VisibleItems(0), false);
+  }
+  if ((AStyle == dsTop || AStyle == dsBottom) && HasMark()) result += 11;
+  return result;
+}
+
+int TdxBarControl::GetMinHeight(TdxBarDockingStyle AStyle) {
+  TdxBarItemLinks* links = FItemLinks;
+  int result = 0;
+  if (!links || links->VisibleItemCount() == 0) return FBarManager->ButtonHeight();
+  if (!VerticalSide(AStyle) || (FBar && FBar->MultiLine())) {
+    for (int i = 0; i < links->VisibleItemCount(); ++i)
+      result = std::max(result, ItemThickness(links->VisibleItems(i), false));
+  } else {
+    result = ItemLength(links->VisibleItems(0), true);
+  }
+  if (VerticalSide(AStyle) && HasMark()) result += 11;
+  return result;
+}
+
+int TdxBarControl::GetSingleLineWidth(TdxBarDockingStyle AStyle) {
+  if (VerticalSide(AStyle)) return GetMinWidth(AStyle);
+  int sum = 0;
+  for (int i = 0; FItemLinks && i < FItemLinks->VisibleItemCount(); ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    sum += ItemLength(link, false) + (link->EffectiveBeginGroup() ? 6 : 0);
+  }
+  if ((AStyle == dsTop || AStyle == dsBottom) && HasMark()) sum += 11;
+  return std::max(GetMinWidth(AStyle), sum);
+}
+
+int TdxBarControl::GetSingleLineHeight(TdxBarDockingStyle AStyle) {
+  if (!VerticalSide(AStyle)) return GetMinHeight(AStyle);
+  int sum = 0;
+  for (int i = 0; FItemLinks && i < FItemLinks->VisibleItemCount(); ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    sum += ItemLength(link, true) + (link->EffectiveBeginGroup() ? 6 : 0);
+  }
+  if (HasMark()) sum += 11;
+  return std::max(GetMinHeight(AStyle), sum);
+}
+
+void TdxBarControl::CalcSizeForWidth(TdxBarDockingStyle AStyle, int AWidth, TSize& ASize) {
+  if (VerticalSide(AStyle)) {
+    ASize = TSize{GetMinWidth(AStyle), GetSingleLineHeight(AStyle)};
+    return;
+  }
+  const int width = std::max(AWidth, GetMinWidth(AStyle));
+  const int thick = IsMultiLine() ? LayoutItems(width, false, false) : GetMinHeight(AStyle);
+  ASize = TSize{width, std::max(thick, GetMinHeight(AStyle))};
+}
+
+void TdxBarControl::CalcSizeForHeight(TdxBarDockingStyle AStyle, int AHeight, TSize& ASize) {
+  if (!VerticalSide(AStyle)) {
+    ASize = TSize{GetSingleLineWidth(AStyle), GetMinHeight(AStyle)};
+    return;
+  }
+  const int height = std::max(AHeight, GetMinHeight(AStyle));
+  const int thick = IsMultiLine() ? LayoutItems(height, true, false) : GetMinWidth(AStyle);
+  ASize = TSize{std::max(thick, GetMinWidth(AStyle)), height};
+}
+
+void TdxBarControl::CalcDockedSize(TdxBarDockingStyle AStyle, TSize& ASize) {
+  if (!FBar) {
+    ASize = TSize{0, 0};
+    return;
+  }
+  const int ncw = FBar->GetNonClientWidth(AStyle), nch = FBar->GetNonClientHeight(AStyle);
+  if (AStyle == dsNone) {
+    int w = FBar->FloatClientWidth();
+    if (w <= 0) w = GetSingleLineWidth(dsTop);
+    TSize s;
+    CalcSizeForWidth(dsNone, w, s);
+    ASize = TSize{s.cx + ncw, s.cy + nch};
+    return;
+  }
+  TdxDockControl* site = FDockControl ? FDockControl : FBar->RealDockControl();
+  if (VerticalSide(AStyle)) {
+    int h = GetSingleLineHeight(AStyle);
+    if (FBar->WholeRow() && site) h = site->ClientHeight() - nch;
+    ASize = TSize{GetMinWidth(AStyle) + ncw, h + nch};
+  } else {
+    int w = GetSingleLineWidth(AStyle);
+    if (FBar->WholeRow() && site) w = site->ClientWidth() - ncw;
+    TSize s;
+    CalcSizeForWidth(AStyle, w, s);
+    ASize = TSize{w + ncw, s.cy + nch};
+  }
+}
+
+void TdxBarControl::GetDragOffset(TdxBarDockingStyle AStyle, TPoint& APoint) {
+  TdxBars* bars = FBar ? FBar->Bars() : nullptr;
+  if (bars && bars->DraggedWindow() == this && AStyle == bars->StartSide()) {
+    APoint = bars->GripPoint();
+    return;
+  }
+  TSize size;
+  CalcDockedSize(AStyle, size);
+  APoint.x = GrabWidth > 0 ? MulDiv(size.cx, GrabX, GrabWidth) : size.cx / 2;
+  APoint.y = GrabHeight > 0 ? MulDiv(size.cy, GrabY, GrabHeight) : size.cy / 2;
+}
+
+void TdxBarControl::StoreBarPosition() {
+  if (!FBar || !FBar->Visible() || FMoving || FBarManager->IsDestroying() || !HandleAllocated()) return;
+  if (FDockingStyle == dsNone) {
+    RECT w, c;
+    GetWindowRect(FHandle, &w);
+    GetClientRect(FHandle, &c);
+    FBar->SetFloatLeft(w.left);
+    FBar->SetFloatTop(w.top);
+    FBar->SetFloatClientWidth(c.right);
+    FBar->SetFloatClientHeight(c.bottom);
+    return;
+  }
+  if ((FDockControl && FDockControl->BarWindowDestroying()) ||
+      (FBarManager->OwnerForm() && FBarManager->OwnerForm()->ControlState().Contains(csCreating)))
+    return;
+  FBar->SetDockedDockingStyle(FDockingStyle);
+  FBar->SetDockedDockControl(FDockControl && !FDockControl->IsFormEdgeSite()
+                                 ? static_cast<TdxBarDockControl*>(FDockControl)
+                                 : nullptr);
+  FBar->SetRow(GetRowIndex());
+  FBar->SetDockedLeft(Left());
+  FBar->SetDockedTop(Top());
+}
+
+TdxDockCol* TdxBarControl::GetDockCol() const {
+  return FDockControl && FDockingStyle != dsNone ? FDockControl->ColOf(this) : nullptr;
+}
+
+int TdxBarControl::GetRowIndex() const {
+  TdxDockCol* col = GetDockCol();
+  return col ? FDockControl->RowIndexOf(col->DockRow()) : 0;
+}
+
+int TdxBarControl::GetColIndex() const {
+  TdxDockCol* col = GetDockCol();
+  return col ? col->DockRow()->IndexOf(col) : 0;
+}
+
+TRect TdxBarControl::FrameInsets() const {
+  if (!FBar) return TRect{};
+  TdxBarManager* M = FBarManager;
+  const TdxBarItemControlPainter* painter = Painter();
+  if (FDockingStyle == dsNone) {
+    const int f = painter->GetFloatingFrameWidth(M);
+    return TRect{f, f + FloatingCaptionHeight(), f, f};
+  }
+  if (FBar->BorderStyle() == bbsNone) return TRect{};
+  TRect b = painter->GetBorderSizes(FBar, FDockingStyle);
+  const int grip = FBar->CanMove() ? M->GripSize() : painter->GetNoGripIndent(M);
+  if (IsVertical()) b.top += grip;
+  else b.left += grip;
+  return b;
+}
+
+int TdxBarControl::FloatingCaptionHeight() const { return Painter()->GetSmallCaptionHeight(FBarManager); }
+
+void TdxBarControl::Rebuild() {
+  if (!FItemLinks || !HandleAllocated() || (FBar && FBar->UpdateLocked()) || IsInternalChange() ||
+      FBarManager->LockUpdate())
+    return;
+  FItemTextHeight = 0;
+  FItemLinks->ClearItemRects();
+  const bool vertical = IsVertical();
+  const TRect insets = FrameInsets();
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const int length = vertical ? client.bottom - insets.top - insets.bottom : client.right - insets.left - insets.right;
+  LayoutItems(length, vertical, true);
+  // Links past the window's end are not shown (the bar is truncated).
+  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    const TRect r = link->ItemRect();
+    if ((vertical ? r.bottom : r.right) > (vertical ? client.bottom : client.right) + 0)
+      link->SetItemRect(TRect{});
+  }
+  Invalidate();
+}
+
+void TdxBarControl::PaintBar(HDC DC) {
+  const TdxBarItemControlPainter* painter = Painter();
+  const TRect client = ClientRect();
+  painter->DrawBarBackground(this, DC, client);
+  if (FDockingStyle == dsNone) painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
+  else painter->DrawDockedBarBorder(this, DC, client);
+  if (!FItemLinks) return;
+  const int separator = painter->GetToolbarSeparatorSize();
+  const bool vertical = IsVertical();
+  TdxBarItemLink* previous = nullptr;
+  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    const TRect r = link->ItemRect();
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    if (link->EffectiveBeginGroup() && previous) {
+      const TRect p = previous->ItemRect();
+      const bool sameLine = vertical ? p.left == r.left : p.top == r.top;
+      if (sameLine)
+        painter->DrawToolbarSeparator(this, DC,
+                                      vertical ? TRect{r.left, r.top - separator, r.right, r.top}
+                                               : TRect{r.left - separator, r.top, r.left, r.bottom},
+                                      vertical);
+    }
+    painter->DrawToolbarItem(this, DC, ItemState(link));
+    previous = link;
+  }
+}
+
+void TdxBarControl::EnterMenuMode(TdxBarItemControl* AControl) {
+  for (TCustomdxBarControl* c : BarControlList())
+    if (c != this && c->HandleAllocated() && IsMouseTracked(c->Handle())) EndMouseTracking(c->Handle());
+  if (TCustomForm* form = FBarManager->OwnerForm(); form && form->HandleAllocated())
+    SendMessage(form->Handle(), WM_CANCELMODE, 0, 0);
+  FSavedFocus = GetFocus();
+  FSavedFocusValid = true;
+  TdxBarItemControl* control = AControl;
+  if (!control && FItemLinks)
+    for (int i = 0; i < FItemLinks->FittingItemCount() && !control; ++i) {
+      TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+      if (link->Control() && link->Control()->CanSelect() && !IsA<TSystemMenuSubItemControl>(link->Control()))
+        control = link->Control();
+    }
+  TcxObjectLinkScope alive(this);
+  SetActive(true);
+  if (!alive.Alive()) return;
+  SelectItem(control);
+  if (alive.Alive()) FBarManager->SetKeyboardMenuBarControl(this);
+}
+
+void TdxBarControl::ExitMenuMode() {
+  if (FBarManager->KeyboardMenuBarControl() == this) FBarManager->SetKeyboardMenuBarControl(nullptr);
+  if (FSavedFocusValid) {
+    FSavedFocusValid = false;
+    if (FSavedFocus && IsWindow(FSavedFocus) && GetFocus() != FSavedFocus) ::SetFocus(FSavedFocus);
+  }
+}
+
+void TdxBarControl::SetActive(bool Value) {
+  TCustomdxBarControl::SetActive(Value);
+  if (!Value && FBarManager->KeyboardMenuBarControl() == this) ExitMenuMode();
+}
+
+void TdxBarControl::CloseChain() {
+  TcxObjectLinkScope alive(this);
+  // An open menu of the bar closes with it.
+  CloseChildMenu();
+  if (!alive.Alive()) return;
+  if (FBarManager->KeyboardMenuBarControl() == this) ExitMenuMode();
+  if (alive.Alive()) TCustomdxBarControl::CloseChain();
+}
+
+bool TdxBarControl::IsDragPoint(const TPoint& AClientPoint) const { return !ItemControlAt(AClientPoint); }
+
+void TdxBarControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_LBUTTONDOWN: {
+      TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+      if (FBar && !FActive && IsDragPoint(p) && FBar->CanMove()) {
+        RECT w;
+        GetWindowRect(FHandle, &w);
+        TPoint screen = ClientToScreen(p);
+        GrabX = screen.x - w.left;
+        GrabY = screen.y - w.top;
+        GrabWidth = w.right - w.left;
+        GrabHeight = w.bottom - w.top;
+        FBar->Bars()->DragBar(this);
+        return;
+      }
+      break;
+    }
+    case WM_DESTROY:
+      // A window the system destroys outside a change by code: its site learns it.
+      if (!IsInternalChange() && FDockControl) FDockControl->SetBarWindowDestroying(true);
+      TCustomdxBarControl::Dispatch(Message);
+      if (FDockControl) FDockControl->SetBarWindowDestroying(false);
+      return;
+    case WM_SIZE:
+      TCustomdxBarControl::Dispatch(Message);
+      Rebuild();
+      return;
+  }
+  TCustomdxBarControl::Dispatch(Message);
+}
+
+bool TdxBarControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
+  const bool vertical = IsVertical();
+  auto select = [&](TdxBarItemLink* ALink) {
+    if (ALink) SelectItem(ALink->Control());
+  };
+  const UINT next = vertical ? VK_DOWN : VK_RIGHT, prev = vertical ? VK_UP : VK_LEFT;
+  const UINT open = vertical ? VK_RIGHT : VK_DOWN, openToo = vertical ? VK_LEFT : VK_UP;
+  if (AKey == next || (AKey == VK_TAB && GetKeyState(VK_SHIFT) >= 0)) {
+    select(FItemLinks->Next(ASelected));
+    return true;
+  }
+  if (AKey == prev || AKey == VK_TAB) {
+    select(FItemLinks->Prev(ASelected));
+    return true;
+  }
+  switch (AKey) {
+    case VK_HOME: select(FItemLinks->First()); return true;
+    case VK_END: select(FItemLinks->Last()); return true;
+    case VK_ESCAPE:
+    case VK_MENU:
+      CloseChain();
+      return true;
+    case VK_F10:
+      if (FBarManager->UseF10ForMenu()) CloseChain();
+      return true;
+    case VK_RETURN:
+      ChooseSelected();
+      return true;
+  }
+  if ((AKey == open || AKey == openToo) && FSelectedControl && IsA<TdxBarSubItemControl>(FSelectedControl)) {
+    OpenSubMenu(FSelectedControl, false);
+    return true;
+  }
+  return AKey == open || AKey == openToo;
+}
+
+void TdxBarControl::MouseMoveOver(TdxBarItemControl* AControl) {
+  // While a menu of the bar is open, another sub-item opens its menu at once.
+  if (FChildMenu && AControl && AControl != FSelectedControl) {
+    if (IsA<TdxBarSubItemControl>(AControl)) {
+      TcxObjectLinkScope alive(this);
+      SelectItem(AControl);
+      if (alive.Alive()) OpenSubMenu(AControl, true);
+    }
+    return;
+  }
+  if (FChildMenu) return;
+  TCustomdxBarControl::MouseMoveOver(AControl);
+}
+

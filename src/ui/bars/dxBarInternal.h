@@ -1,0 +1,47 @@
+#pragma once
+// What the sources of the bar unit share and nobody else may use.
+
+#include "platform/win/Windows.h"
+#include "ui/bars/dxBarTypes.h"
+
+namespace bx_ui_bars {
+
+// The routines' process-wide state.
+struct TRoutinesState {
+  HWND TrackedWindow = nullptr;  // mouse-leave tracking without the platform's entry
+  UINT_PTR TrackTimer = 0;
+  int ScreenColorDepth = 32;
+  HBRUSH CheckerBrush = nullptr;
+};
+TRoutinesState& RoutinesState();
+void ResetMouseTracking();
+// The window goes: its tracking ends without a message.
+void ForgetMouseTracking(HWND AWnd);
+// The hidden window that frees closed menu windows.
+void FreeReleaseWindow();
+void FreeCheckerBrush();
+
+// The head of the chain of active bar controls (set by the bar controls).
+void SetActiveBarControl(TCustomdxBarControl* AControl);
+
+// A closed menu window is freed once its own messages have returned.
+void ReleaseLater(TCustomdxBarControl* AControl);
+// The width of a text in a font.
+int BarTextWidth(HFONT AFont, const String& AText);
+
+// The shared hint window and the hint timers (made by the first manager, freed with the last).
+void CreateHintWindow();
+void FreeHintWindow();
+// A manager goes: its pending hint and the grace timer are dropped.
+void ManagerDestroying(TdxBarManager* AManager);
+
+// The thread hooks.
+void InstallHooks(TdxBarManager* AManager);
+void UninstallHooks(TdxBarManager* AManager);
+bool HooksInstalled();
+void ResetHookState();
+
+// The drag cursors drawn by the unit, registered as named resources once.
+void RegisterBarCursorResources();
+
+}  // namespace bx_ui_bars

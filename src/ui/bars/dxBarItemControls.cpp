@@ -1,0 +1,124 @@
+// Item controls: the state they report and the click sequence they run.
+
+#include "ui/bars/dxBarItemControls.h"
+
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxClasses.h"
+
+TdxBarItemControl::TdxBarItemControl(TdxBarItemLink* ALink) : FLink(ALink), FBar(ALink ? ALink->BarControl() : nullptr) {}
+
+TdxBarItemControl::~TdxBarItemControl() {
+  TdxBarManager* manager = BarManager();
+  if (FLink) FLink->ControlDestroyed(this);
+  if (IsLiveBarControl(FBar) && FBar->SelectedControl() == this) FBar->ForgetSelection();
+  if (manager) manager->ForgetItemControl(this);
+  ClearObjectLinks(this);
+}
+
+TdxBarItem* TdxBarItemControl::Item() const { return FLink ? FLink->Item() : nullptr; }
+
+TdxBarManager* TdxBarItemControl::BarManager() const { return FLink ? FLink->BarManager() : nullptr; }
+
+TdxBarItemControlPainterClass TdxBarItemControl::Painter() const {
+  TdxBarManager* manager = BarManager();
+  return manager ? manager->PainterClass() : nullptr;
+}
+
+String TdxBarItemControl::GetCaption() const { return FLink ? FLink->Caption() : String(); }
+
+TBitmap* TdxBarItemControl::GetGlyph() const { return FLink ? FLink->Glyph() : nullptr; }
+
+int TdxBarItemControl::GetImageIndex() const { return Item() ? Item()->ImageIndex() : -1; }
+
+String TdxBarItemControl::GetHint() const { return Item() ? Item()->Hint() : String(); }
+
+TShortCut TdxBarItemControl::GetShortCut() const { return Item() ? Item()->ShortCut() : 0; }
+
+bool TdxBarItemControl::IsEnabled() const { return Item() && Item()->GetEnabled(); }
+
+void TdxBarItemControl::ControlActivate() { FActive = true; }
+
+void TdxBarItemControl::ControlInactivate() { FActive = false; }
+
+void TdxBarItemControl::Repaint() {
+  if (IsLiveBarControl(FBar) && !FBar->IsDestroying()) FBar->RepaintItem(this);
+}
+
+void TdxBarItemControl::Changed() {
+  if (IsLiveBarControl(FBar) && !FBar->IsDestroying()) FBar->Rebuild();
+}
+
+void TdxBarItemControl::Click(bool AKeyboard) {
+  if (!IsEnabled()) return;
+  TcxObjectLinkScope alive(this);
+  TdxBarItemLink* link = FLink;
+  TdxBarItem* item = Item();
+  TcxObjectLinkScope itemAlive(item);
+  if (FBar && FBar->IsMenuLike() && IsA<TdxBarButtonControl>(this)) PlayMenuSound(1);
+  // The link reported is the one a generated link stands for.
+  TdxBarItemLink* real = link->GetRealItemLink();
+  try {
+    real->RegisterUse(true);
+    if (real != link) link->RegisterUse(true);
+  } catch (...) {
+  }
+  // The menus close before the item runs; this control may go with them.
+  if (IsLiveBarControl(FBar)) FBar->CloseChain();
+  if (!itemAlive.Alive()) return;
+  item->SetClickItemLink(alive.Alive() ? link : nullptr);
+  item->Click();
+  if (itemAlive.Alive()) item->SetClickItemLink(nullptr);
+}
+
+void TdxBarSubItemControl::Click(bool AKeyboard) {
+  if (!IsEnabled() || !IsLiveBarControl(FBar)) return;
+  if (auto* toolbar = dynamic_cast<TdxBarControl*>(FBar); toolbar && !toolbar->IsActive()) toolbar->EnterMenuMode(this);
+  DropDown(!AKeyboard);
+}
+
+void TdxBarSubItemControl::DropDown(bool AByMouse) {
+  auto* sub = dynamic_cast<TCustomdxBarSubItem*>(Item());
+  if (!sub || !IsLiveBarControl(FBar)) return;
+  TdxBarItemLinks* links = sub->ItemLinks();
+  if (links->BarControl()) return;
+  TcxObjectLinkScope alive(this);
+  sub->DoPopup();
+  if (!alive.Alive() || !IsLiveBarControl(FBar)) return;
+  FBar->SelectItem(this);
+  ControlActivate();
+  auto* menu = dynamic_cast<TdxBarSubMenuControl*>(links->CreateBarControl());
+  if (!menu) return;
+  menu->SetParentBar(FBar);
+  FBar->SetChildMenu(menu);
+  const TRect r = FLink->ItemRect();
+  const bool side = FBar->IsMenuLike() || FBar->IsVertical();
+  menu->SetPosition(FBar->ClientToScreen(side ? TPoint{r.right, r.top} : TPoint{r.left, r.bottom}));
+  menu->ExclusionRect = TRect{FBar->ClientToScreen(TPoint{r.left, r.top}).x, FBar->ClientToScreen(TPoint{r.left, r.top}).y,
+                              FBar->ClientToScreen(TPoint{r.right, r.bottom}).x,
+                              FBar->ClientToScreen(TPoint{r.right, r.bottom}).y};
+  OpenedByKeyboard = !AByMouse;
+  OpenedByMouse = AByMouse;
+  menu->ShowAnimated();
+  if (!AByMouse && IsLiveBarControl(menu))
+    if (TdxBarItemLink* first = links->First()) menu->SelectItem(first->Control());
+}
+
+bool TSystemMenuSubItemControl::CanClick() const {
+  TdxBarManager* manager = BarManager();
+  return manager && !manager->IsCustomizingOrDesigning();
+}
+
+void TdxBarButtonControl::Click(bool AKeyboard) {
+  if (!IsEnabled()) return;
+  if (auto* button = dynamic_cast<TdxBarButton*>(Item()); button && button->ButtonStyle() == bsChecked) {
+    TcxObjectLinkScope alive(this);
+    button->SetDown(!button->Down());
+    if (!alive.Alive()) return;
+  }
+  TdxBarItemControl::Click(AKeyboard);
+}

@@ -1,0 +1,768 @@
+// Item links and their collections (see dxBarItemLinks.h).
+
+#include "ui/bars/dxBarItemLinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/win/Keys.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarItemControls.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarPopupMenu.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxClasses.h"
+
+namespace {
+
+bool OwnerLoading(TObject* AOwner) {
+  auto* c = dynamic_cast<TComponent*>(AOwner);
+  return c && c->ComponentState().Contains(csLoading);
+}
+
+}  // namespace
+
+// ---- TdxBarItemLink ------------------------------------------------------------------------------
+
+void TdxBarItemLink::PublishProperties(TPublisher<TdxBarItemLink>& P) {
+  using L = TdxBarItemLink;
+  P.Property("BeginGroup", &L::StoredBeginGroup, &L::SetBeginGroup).Default(false);
+  P.Property("Item", &L::Item, &L::SetItem);
+  P.Property("MostRecentlyUsed", &L::MostRecentlyUsed, &L::SetMostRecentlyUsed).Default(true);
+  P.Property("UserCaption", &L::UserCaption, &L::SetUserCaption);
+  P.Property("UserDefine", &L::UserDefine, &L::SetUserDefine).Default(TdxBarUserDefines{});
+  P.Property("UserGlyph", &L::UserGlyph, &L::SetUserGlyph);
+  P.Property("UserPaintStyle", &L::UserPaintStyle, &L::SetUserPaintStyle).Default(psStandard);
+  P.Property("UserWidth", &L::UserWidth, &L::SetUserWidth).Default(0);
+  P.Property("Visible", &L::Visible, &L::SetVisible);
+}
+
+TdxBarItemLink::TdxBarItemLink(TCollection* Collection)
+    : TCollectionItem(Collection), FUserGlyph(std::make_unique<TBitmap>()) {
+  TdxBarItemLinks* links = Links();
+  TdxBarManager* manager = BarManager();
+  FUseCount = manager ? manager->RecentItemsThreshold() : 0;
+  if (links) links->AddToRecent(this, false);
+  if (manager && !manager->IsLoading() && manager->OnItemLinkAdd) manager->OnItemLinkAdd(manager, this);
+}
+
+TdxBarItemLink::~TdxBarItemLink() {
+  TdxBarItemLinks* links = Links();
+  TdxBarManager* manager = BarManager();
+  if (manager && !manager->IsDestroying() && manager->OnItemLinkDelete) manager->OnItemLinkDelete(manager, this);
+  DestroyControl();
+  if (FItem) FItem->RemoveLink(this);
+  FItem = nullptr;
+  if (links) links->RemoveFromRecent(this);
+  ClearObjectLinks(this);
+}
+
+TdxBarItemLinks* TdxBarItemLink::Links() const { return static_cast<TdxBarItemLinks*>(Collection()); }
+
+TdxBarManager* TdxBarItemLink::BarManager() const { return Links() ? Links()->BarManager() : nullptr; }
+
+TCustomdxBarControl* TdxBarItemLink::BarControl() const { return Links() ? Links()->BarControl() : nullptr; }
+
+void TdxBarItemLink::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TdxBarItemLink*>(Source);
+  if (!src) {
+    TCollectionItem::Assign(Source);
+    return;
+  }
+  FData = src->FData;
+  FUserCaption = src->FUserCaption;
+  FUserGlyph->Assign(src->FUserGlyph.get());
+  FUserPaintStyle = src->FUserPaintStyle;
+  FUserWidth = src->FUserWidth;
+  SetItem(src->FItem);
+  FUserDefine = src->FUserDefine;
+  SetBeginGroup(src->EffectiveBeginGroup());
+  SetVisible(src->FVisible);
+}
+
+bool TdxBarItemLink::BeginGroup() const { return EffectiveBeginGroup(); }
+
+bool TdxBarItemLink::EffectiveBeginGroup() const { return FVisibleIndex >= 0 ? FEffectiveBeginGroup : FBeginGroup; }
+
+void TdxBarItemLink::SetBeginGroup(bool Value) {
+  if (FBeginGroup == Value) return;
+  FBeginGroup = Value;
+  if (TdxBarItemLinks* links = Links()) links->Rebuild();
+  if (FControl) FControl->BeginGroupChanged();
+  Changed();
+}
+
+void TdxBarItemLink::SetItem(TdxBarItem* Value) {
+  if (FItem == Value) return;
+  if (!Value && Collection()) {
+    delete this;
+    return;
+  }
+  DestroyControl();
+  if (FItem) FItem->RemoveLink(this);
+  FItem = nullptr;
+  TdxBarItemLinks* links = Links();
+  if (Value && links && !TdxBarItem::CanAddToLinks(links->Owner(), Value)) {
+    links->Rebuild();
+    throw Exception(TranslateResourceText("You cannot create recursive subitems"));
+  }
+  FItem = Value;
+  if (Value) Value->AddLink(this);
+  if (links) {
+    links->Rebuild();
+    if (dynamic_cast<TComponent*>(links->Owner()) && !OwnerLoading(links->Owner())) ApplyMostRecentlyUsed();
+    if (FItem && links->BarControl() && FVisibleIndex >= 0) CreateControl();
+    links->NotifyBarControl();
+  }
+  Changed();
+}
+
+void TdxBarItemLink::ApplyMostRecentlyUsed() {
+  TdxBarItemLinks* links = Links();
+  TdxBarManager* manager = BarManager();
+  FUseCount = FMostRecentlyUsed && manager ? manager->RecentItemsThreshold() : 0;
+  if (!links) return;
+  if (FMostRecentlyUsed) links->MoveToFront(this);
+  else links->MoveToEnd(this);
+}
+
+void TdxBarItemLink::SetMostRecentlyUsed(bool Value) {
+  if (FMostRecentlyUsed == Value) return;
+  FMostRecentlyUsed = Value;
+  ApplyMostRecentlyUsed();
+  if (TdxBarItemLinks* links = Links()) links->NotifyBarControl();
+  Changed();
+}
+
+void TdxBarItemLink::SetUserCaption(const String& Value) {
+  if (FUserCaption == Value && FUserDefine.Contains(udCaption)) return;
+  FUserCaption = Value;
+  FUserDefine.Include(udCaption);
+  if (FControl) FControl->CaptionChanged();
+  Changed();
+}
+
+void TdxBarItemLink::SetUserDefine(TdxBarUserDefines Value) {
+  if (FUserDefine == Value) return;
+  FUserDefine = Value;
+  if (!Value.Contains(udCaption)) FUserCaption.clear();
+  if (!Value.Contains(udGlyph)) FUserGlyph->Assign(nullptr);
+  if (!Value.Contains(udPaintStyle)) FUserPaintStyle = psStandard;
+  if (!Value.Contains(udWidth)) FUserWidth = 0;
+  if (FControl) {
+    FControl->CaptionChanged();
+    FControl->GlyphChanged();
+  }
+  Changed();
+}
+
+void TdxBarItemLink::SetUserGlyph(TBitmap* Value) {
+  FUserGlyph->Assign(Value);
+  FUserDefine.Include(udGlyph);
+  if (FControl) FControl->GlyphChanged();
+  Changed();
+}
+
+void TdxBarItemLink::SetUserPaintStyle(TdxBarPaintStyle Value) {
+  if (Value == PaintStyle()) return;
+  FUserPaintStyle = Value;
+  FUserDefine.Include(udPaintStyle);
+  if (FControl) FControl->PaintStyleChanged();
+  Changed();
+}
+
+void TdxBarItemLink::SetUserWidth(int Value) {
+  ApplyMinimumExtent(Value);
+  if (Value == Width()) return;
+  FUserWidth = Value;
+  FUserDefine.Include(udWidth);
+  if (FControl) FControl->WidthChanged();
+  Changed();
+}
+
+void TdxBarItemLink::SetVisible(bool Value) {
+  TdxBarManager* manager = BarManager();
+  TdxBarItemLinks* links = Links();
+  if ((manager && manager->IsLoading()) || (links && links->IsAssigning())) {
+    FPendingVisible = Value;
+    return;
+  }
+  FPendingVisible = Value;
+  DoSetVisible(Value);
+}
+
+void TdxBarItemLink::DoSetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  TdxBarManager* manager = BarManager();
+  TdxBarItemLinks* links = Links();
+  if (links && !(manager && manager->IsDesigning())) {
+    links->Rebuild();
+    if (Value) {
+      RegisterUse(false);
+      if (links->BarControl()) CreateControl();
+    } else {
+      MarkUnused();
+      DestroyControl();
+    }
+  }
+  if (links) links->NotifyBarControl();
+  Changed();
+}
+
+String TdxBarItemLink::Caption() const {
+  return FUserDefine.Contains(udCaption) || !FItem ? FUserCaption : FItem->Caption();
+}
+
+TBitmap* TdxBarItemLink::Glyph() const {
+  return FUserDefine.Contains(udGlyph) || !FItem ? FUserGlyph.get() : FItem->Glyph();
+}
+
+TdxBarPaintStyle TdxBarItemLink::PaintStyle() const {
+  if (FUserDefine.Contains(udPaintStyle)) return FUserPaintStyle;
+  if (auto* button = dynamic_cast<TdxBarButton*>(FItem)) return button->PaintStyle();
+  return psStandard;
+}
+
+int TdxBarItemLink::Width() const {
+  if (FUserDefine.Contains(udWidth)) return FUserWidth;
+  if (auto* edit = dynamic_cast<TdxBarWindowItem*>(FItem)) return edit->Width();
+  return 0;
+}
+
+void TdxBarItemLink::CreateControl() {
+  if (FControl || !FItem) return;
+  TCustomdxBarControl* bar = BarControl();
+  if (!bar || bar->IsDestroying()) return;
+  TClass controlClass = nullptr;
+  if (IsA<TdxBarWindowItem>(FItem) && IsRotatedBar(bar))
+    controlClass = TdxBarButtonControl::StaticClass();
+  else
+    controlClass = FindItemControlClass(FItem->ClassType());
+  if (!controlClass) return;
+  FControl = static_cast<TdxBarItemControl*>(controlClass->CreateInstance(this));
+}
+
+void TdxBarItemLink::DestroyControl() {
+  if (!FControl) return;
+  TdxBarItemControl* control = FControl;
+  FControl = nullptr;
+  if (TCustomdxBarControl* bar = BarControl(); bar && bar->SelectedControl() == control) bar->ForgetSelection();
+  delete control;
+}
+
+void TdxBarItemLink::ControlDestroyed(TdxBarItemControl* AControl) {
+  if (FControl == AControl) FControl = nullptr;
+}
+
+void TdxBarItemLink::Changed() {
+  TdxBarManager* manager = BarManager();
+  if (manager && BarControl() && manager->IsCustomizingOrDesigning()) manager->DesignerModified();
+  if (manager && !manager->IsLoading() && manager->OnItemLinkChange) manager->OnItemLinkChange(manager, this);
+}
+
+// ---- Use ----
+
+void TdxBarItemLink::RegisterUse(bool ACount) {
+  // A chain of sub-menus is walked upwards; a bound keeps a damaged chain from looping.
+  TdxBarItemLink* link = this;
+  for (int depth = 0; link && depth < 64; ++depth) {
+    if (!link->FItem || !link->FItem->IsVisible() || !link->FVisible) return;
+    TdxBarItemLinks* links = link->Links();
+    if (!links) return;
+    const bool wasShown = link->FVisibleIndex >= 0;
+    if (links->UsesRecentItems()) {
+      links->MoveToFront(link);
+      if (ACount) ++link->FUseCount;
+    }
+    TdxBarManager* manager = links->BarManager();
+    if (link->FCanVisibleIndex >= 0 && !wasShown && links->IsToolbar() && manager && manager->SupportsRecentItems())
+      if (TCustomdxBarControl* bar = links->BarControl();
+          bar && bar->HandleAllocated() && bar->DockingStyle() != dsNone)
+        PostMessage(bar->Handle(), TCustomdxBarControl::WM_DXBAR_RECALC, 0, 0);
+    TdxBarItemLink* parent = links->ParentLink();
+    link = parent ? parent->GetRealItemLink() : nullptr;
+  }
+}
+
+void TdxBarItemLink::MarkUnused() {
+  TdxBarItemLinks* links = Links();
+  if (!links) return;
+  const bool wasShown = FVisibleIndex >= 0;
+  links->MoveToEnd(this);
+  TdxBarManager* manager = links->BarManager();
+  if (wasShown && links->IsToolbar() && manager && manager->SupportsRecentItems())
+    if (TCustomdxBarControl* bar = links->BarControl(); bar && bar->HandleAllocated() && bar->DockingStyle() != dsNone)
+      PostMessage(bar->Handle(), TCustomdxBarControl::WM_DXBAR_RECALC, 0, 0);
+}
+
+int TdxBarItemLink::RecentIndex() const {
+  TdxBarItemLinks* links = Links();
+  if (!links || !FInRecent) return -1;
+  return int(std::distance(links->FRecent.begin(), std::list<TdxBarItemLink*>::iterator(FRecentPos)));
+}
+
+void TdxBarItemLink::MoveInRecentOrder(int P) {
+  TdxBarItemLinks* links = Links();
+  if (!links || !FInRecent || (links->BarControl() && links->BarControl()->IsMenuLike() &&
+                               links->BarControl()->HandleAllocated() && IsWindowVisible(links->BarControl()->Handle()))) {
+    FPendingRecentIndex = P;
+    return;
+  }
+  auto& recent = links->FRecent;
+  P = std::clamp(P, 0, int(recent.size()) - 1);
+  const int current = RecentIndex();
+  if (P == current) return;
+  // The positions count without the link: behind its old place they are one further on.
+  auto target = recent.begin();
+  std::advance(target, P > current ? P + 1 : P);
+  recent.splice(target, recent, FRecentPos);
+  links->RecentOrderChanged();
+}
+
+void TdxBarItemLink::CopyUsage(TdxBarItemLink* AFrom) {
+  if (!AFrom) return;
+  FUseCount = AFrom->FUseCount;
+  MoveInRecentOrder(AFrom->RecentIndex());
+}
+
+// ---- Accelerators ----
+
+char32_t TdxBarItemLink::CaptionAccel(const String& ACaption, bool* AUpper) {
+  char32_t accel = 0;
+  bool upper = false;
+  for (size_t pos = 0; pos < ACaption.size();) {
+    if (ACaption[pos] != '&') {
+      Utf8Decode(ACaption, pos);
+      continue;
+    }
+    ++pos;
+    if (pos >= ACaption.size()) break;
+    if (ACaption[pos] == '&') {
+      ++pos;
+      continue;
+    }
+    size_t start = pos;
+    const char32_t c = Utf8Decode(ACaption, pos);
+    const String lower = AnsiLowerCase(ACaption.substr(start, pos - start));
+    size_t at = 0;
+    accel = Utf8Decode(lower, at);
+    upper = accel != c;
+  }
+  if (AUpper) *AUpper = upper;
+  return accel;
+}
+
+bool TdxBarItemLink::IsShortCutAccel(uint16_t Key, TShiftState Shift) const {
+  bool upper = false;
+  const char32_t accel = CaptionAccel(Caption(), &upper);
+  if (!accel) return false;
+  TShiftState relevant;
+  if (Shift.Contains(ssShift)) relevant.Include(ssShift);
+  if (Shift.Contains(ssCtrl)) relevant.Include(ssCtrl);
+  Shift = relevant;
+  if (accel >= '0' && accel <= '9') return Key == accel && Shift.Empty();
+  const int16_t scan = VkKeyScan(accel);
+  if (scan == -1) return false;
+  TShiftState want;
+  if (scan & 0x100) want.Include(ssShift);
+  if (scan & 0x200) want.Include(ssCtrl);
+  if (upper) Shift.Exclude(ssShift);
+  return (scan & 0xFF) == Key && Shift == want;
+}
+
+// ---- TdxBarItemLinks ---------------------------------------------------------------------------------
+
+TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* ABarManager, TObject* AOwner)
+    : TCollection(TdxBarItemLink::StaticClass()), FBarManager(ABarManager), FOwner(AOwner) {}
+
+TdxBarItemLinks::~TdxBarItemLinks() {
+  FDestroying = true;
+  if (FBarControl) {
+    TCustomdxBarControl* control = FBarControl;
+    FBarControl = nullptr;
+    if (IsLiveBarControl(control) && !control->IsDestroying()) {
+      control->SetItemLinks(nullptr);
+      delete control;
+    }
+  }
+  // A window that still shows these links (a menu waiting to be freed) forgets them.
+  for (TCustomdxBarControl* c : std::vector<TCustomdxBarControl*>(BarControlList()))
+    if (IsLiveBarControl(c) && c->ItemLinks() == this) c->SetItemLinks(nullptr);
+  BeginUpdate();
+  while (Count() > 0) delete Items(Count() - 1);
+}
+
+TPersistent* TdxBarItemLinks::GetOwner() const {
+  if (auto* p = dynamic_cast<TPersistent*>(FOwner)) return p;
+  return FBarManager;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Add() { return static_cast<TdxBarItemLink*>(TCollection::Add()); }
+
+TdxBarItemLink* TdxBarItemLinks::AddItem(TdxBarItem* AItem) {
+  TdxBarItemLink* link = Add();
+  link->SetItem(AItem);
+  return link;
+}
+
+void TdxBarItemLinks::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TdxBarItemLinks*>(Source);
+  if (!src) {
+    TCollection::Assign(Source);
+    return;
+  }
+  FAssigning = true;
+  try {
+    BeginUpdate();
+    while (Count() > 0) delete Items(Count() - 1);
+    for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
+    EndUpdate();
+  } catch (...) {
+    FAssigning = false;
+    EndUpdate();
+    throw;
+  }
+  FAssigning = false;
+  for (int i = 0; i < Count(); ++i) Items(i)->DoSetVisible(Items(i)->FPendingVisible);
+}
+
+void TdxBarItemLinks::Update(TCollectionItem* Item) {
+  if (FDestroying) return;
+  if (auto* c = dynamic_cast<TComponent*>(FOwner); c && c->ComponentState().Contains(csDestroying)) return;
+  if (FBarManager && FBarControl && FBarManager->IsCustomizingOrDesigning()) FBarManager->DesignerModified();
+  TCollection::Update(Item);
+  Rebuild();
+  if (auto* container = dynamic_cast<TCustomdxBarSubItem*>(FOwner)) container->RefreshLinks();
+  NotifyBarControl();
+  if (OnChange) OnChange();
+}
+
+void TdxBarItemLinks::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  TCollection::Notify(Item, Action);
+}
+
+// ---- The three lists ----
+
+void TdxBarItemLinks::Rebuild() {
+  if (UpdateCount() > 0) return;  // EndUpdate reports the change, which rebuilds
+  const bool design = FBarManager && FBarManager->IsDesigning();
+  FAvailable.clear();
+  FCanVisible.clear();
+  FVisible.clear();
+  const int count = Count();
+  for (int i = 0; i < count; ++i) {
+    TdxBarItemLink* l = Items(i);
+    l->FAvailableIndex = l->FCanVisibleIndex = l->FVisibleIndex = -1;
+    if (!l->FItem || !(design || l->FItem->IsVisible())) continue;
+    l->FAvailableIndex = int(FAvailable.size());
+    FAvailable.push_back(l);
+    if (!(design || l->FVisible)) continue;
+    l->FCanVisibleIndex = int(FCanVisible.size());
+    FCanVisible.push_back(l);
+    if (FRecentItemCount == -1 || design) FVisible.push_back(l);
+  }
+  if (!design && FRecentItemCount >= 1) {
+    // The first links of the recent order that can be shown, kept in their list order.
+    constexpr int kChosen = -2;
+    int n = 0;
+    for (TdxBarItemLink* l : FRecent) {
+      if (n >= FRecentItemCount) break;
+      if (l->FCanVisibleIndex >= 0) {
+        l->FVisibleIndex = kChosen;
+        ++n;
+      }
+    }
+    for (TdxBarItemLink* l : FCanVisible)
+      if (l->FVisibleIndex == kChosen) FVisible.push_back(l);
+  }
+  for (size_t i = 0; i < FVisible.size(); ++i) FVisible[i]->FVisibleIndex = int(i);
+  // Group starts: a hidden link's separator passes on to the next shown one; the first shown
+  // link never has one.
+  bool pending = false, first = true;
+  for (TdxBarItemLink* l : FAvailable) {
+    if (l->FVisibleIndex >= 0) {
+      l->FEffectiveBeginGroup = !first && (l->FBeginGroup || pending);
+      pending = false;
+      first = false;
+    } else {
+      pending = pending || l->FBeginGroup;
+    }
+  }
+}
+
+bool TdxBarItemLinks::UsesRecentItems() const {
+  if (FBarManager && !FBarManager->SupportsRecentItems()) return false;
+  if (dynamic_cast<TCustomdxBarSubItem*>(FOwner) && FBarControl)
+    if (TCustomdxBarControl* parent = FBarControl->ParentBar(); parent && parent->ItemLinks() && parent->ItemLinks() != this)
+      return parent->ItemLinks()->UsesRecentItems();
+  return FUseRecentItems;
+}
+
+void TdxBarItemLinks::SetUseRecentItems(bool Value) { FUseRecentItems = Value; }
+
+int TdxBarItemLinks::CalcRecentItemCount() const {
+  if (!UsesRecentItems() || FCanVisible.empty()) return -1;
+  int lo = FCanVisible.front()->FUseCount, hi = lo;
+  for (TdxBarItemLink* l : FCanVisible) {
+    lo = std::min(lo, l->FUseCount);
+    hi = std::max(hi, l->FUseCount);
+  }
+  const int percents = FBarManager ? FBarManager->MostRecentItemsPercents() : 95;
+  const int threshold = lo + int(std::lround(double(hi - lo) * (100 - percents) / 100.0));
+  const int cvCount = int(FCanVisible.size());
+  int answer = 0, position = 0;
+  for (auto it = FRecent.begin(); it != FRecent.end() && position < cvCount; ++it, ++position)
+    if ((*it)->FCanVisibleIndex >= 0 && (*it)->FUseCount >= threshold) answer = position + 1;
+  return answer == cvCount ? -1 : answer;
+}
+
+void TdxBarItemLinks::SetRecentItemCount(int N) {
+  FPrevRecentItemCount = FRecentItemCount;
+  FRecentItemCount = UsesRecentItems() ? N : -1;
+  Rebuild();
+}
+
+void TdxBarItemLinks::RestoreRecentItemCount() {
+  FRecentItemCount = FPrevRecentItemCount;
+  Rebuild();
+}
+
+void TdxBarItemLinks::AddToRecent(TdxBarItemLink* ALink, bool AFront) {
+  if (ALink->FInRecent) return;
+  ALink->FRecentPos = AFront ? FRecent.insert(FRecent.begin(), ALink) : FRecent.insert(FRecent.end(), ALink);
+  ALink->FInRecent = true;
+  if (ALink->FPendingRecentIndex >= 0) {
+    const int p = ALink->FPendingRecentIndex;
+    ALink->FPendingRecentIndex = -1;
+    ALink->MoveInRecentOrder(p);
+  }
+}
+
+void TdxBarItemLinks::RemoveFromRecent(TdxBarItemLink* ALink) {
+  if (!ALink->FInRecent) return;
+  FRecent.erase(ALink->FRecentPos);
+  ALink->FInRecent = false;
+}
+
+void TdxBarItemLinks::MoveToFront(TdxBarItemLink* ALink) {
+  if (!ALink->FInRecent || ALink->FRecentPos == FRecent.begin()) return;
+  FRecent.splice(FRecent.begin(), FRecent, ALink->FRecentPos);
+  RecentOrderChanged();
+}
+
+void TdxBarItemLinks::MoveToEnd(TdxBarItemLink* ALink) {
+  if (!ALink->FInRecent || std::next(ALink->FRecentPos) == FRecent.end()) return;
+  FRecent.splice(FRecent.end(), FRecent, ALink->FRecentPos);
+  RecentOrderChanged();
+}
+
+void TdxBarItemLinks::RecentOrderChanged() {
+  // Only a collapsed list shows links by their recent order.
+  if (FRecentItemCount >= 1) Rebuild();
+}
+
+void TdxBarItemLinks::ApplyLoadedState(bool AApplyVisible) {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (Items(i)->FItem) Items(i)->ApplyMostRecentlyUsed();
+  if (AApplyVisible)
+    for (int i = 0; i < Count(); ++i) Items(i)->DoSetVisible(Items(i)->FPendingVisible);
+  std::vector<TdxBarItemLink*> stored;
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->FLoadedRecentIndex >= 0) stored.push_back(Items(i));
+  std::stable_sort(stored.begin(), stored.end(),
+                   [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FLoadedRecentIndex < b->FLoadedRecentIndex; });
+  for (TdxBarItemLink* l : stored) {
+    l->FUseCount = l->FLoadedUseCount;
+    l->MoveInRecentOrder(l->FLoadedRecentIndex);
+    l->FLoadedRecentIndex = -1;
+  }
+  Rebuild();
+  NotifyBarControl();
+}
+
+void TdxBarItemLinks::MoveCanVisibleFirst() {
+  // Every can-visible link behind the leading run of can-visible links moves up to that run's
+  // end, keeping its order.
+  auto runEnd = FRecent.begin();
+  while (runEnd != FRecent.end() && (*runEnd)->FCanVisibleIndex >= 0) ++runEnd;
+  for (auto it = runEnd; it != FRecent.end();) {
+    auto next = std::next(it);
+    if ((*it)->FCanVisibleIndex >= 0) FRecent.splice(runEnd, FRecent, it);
+    it = next;
+  }
+  RecentOrderChanged();
+}
+
+void TdxBarItemLinks::CopyMostRecentlyUsed(TdxBarItemLinks* ASource) {
+  if (!ASource) return;
+  for (int i = 0; i < Count() && i < ASource->Count(); ++i)
+    Items(i)->FMostRecentlyUsed = ASource->Items(i)->FMostRecentlyUsed;
+  ApplyLoadedState(false);
+  MoveCanVisibleFirst();
+}
+
+void TdxBarItemLinks::ClearItemRects() {
+  for (int i = 0; i < Count(); ++i) Items(i)->FItemRect = TRect{};
+}
+
+void TdxBarItemLinks::UpdateActions() {
+  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(FAvailable))
+    if (l->FItem && l->FItem->FActionLink) l->FItem->FActionLink->Update();
+}
+
+bool TdxBarItemLinks::FindShortCut(TShortCut AShortCut) {
+  if (AShortCut == 0) return false;
+  UpdateActions();
+  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(FAvailable)) {
+    TdxBarItem* item = l->FItem;
+    if (!item || !item->GetEnabled()) continue;
+    if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item)) {
+      if (sub->FindShortCut(AShortCut)) return true;
+      continue;
+    }
+    if (item->IsShortCutClickable() && item->ShortCut() == AShortCut) {
+      item->ShortCutClick();
+      return true;
+    }
+    if (auto* button = dynamic_cast<TdxBarButton*>(item);
+        button && button->ButtonStyle() == bsDropDown && button->DropDownMenu() &&
+        button->DropDownMenu()->FindShortCut(AShortCut))
+      return true;
+  }
+  return false;
+}
+
+bool TdxBarItemLinks::IsToolbar() const { return dynamic_cast<TdxBar*>(FOwner) != nullptr; }
+
+int TdxBarItemLinks::FittingItemCount() const {
+  if (!IsToolbar()) return VisibleItemCount();
+  if (!FBarControl || !FBarControl->HandleAllocated()) return 0;
+  RECT client;
+  GetClientRect(FBarControl->Handle(), &client);
+  int n = 0;
+  for (TdxBarItemLink* l : FVisible) {
+    const TRect& r = l->FItemRect;
+    if (r.left >= r.right || r.top >= r.bottom || r.left < client.left || r.top < client.top ||
+        r.right > client.right || r.bottom > client.bottom)
+      break;
+    ++n;
+  }
+  return n;
+}
+
+namespace {
+
+bool Selectable(TdxBarItemLink* L) { return L->Control() && L->Control()->CanSelect(); }
+
+}  // namespace
+
+TdxBarItemLink* TdxBarItemLinks::First() const {
+  const int n = FittingItemCount();
+  for (int i = 0; i < n; ++i)
+    if (Selectable(FVisible[size_t(i)])) return FVisible[size_t(i)];
+  return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Last() const {
+  for (int i = FittingItemCount() - 1; i >= 0; --i)
+    if (Selectable(FVisible[size_t(i)])) return FVisible[size_t(i)];
+  return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Next(TdxBarItemLink* ALink) const {
+  const int n = FittingItemCount();
+  if (n == 0) return nullptr;
+  const int start = ALink && ALink->Links() == this && ALink->FVisibleIndex >= 0 ? ALink->FVisibleIndex : -1;
+  for (int step = 1; step <= n; ++step) {
+    TdxBarItemLink* l = FVisible[size_t(((start + step) % n + n) % n)];
+    if (Selectable(l)) return l;
+  }
+  return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::Prev(TdxBarItemLink* ALink) const {
+  const int n = FittingItemCount();
+  if (n == 0) return nullptr;
+  const int start = ALink && ALink->Links() == this && ALink->FVisibleIndex >= 0 ? ALink->FVisibleIndex : n;
+  for (int step = 1; step <= n; ++step) {
+    TdxBarItemLink* l = FVisible[size_t(((start - step) % n + n) % n)];
+    if (Selectable(l)) return l;
+  }
+  return nullptr;
+}
+
+TdxBarItemLink* TdxBarItemLinks::FindAccel(uint16_t AKey, TShiftState AShift, TdxBarItemLink* AStartLink) const {
+  AShift.Exclude(ssAlt);
+  auto matches = [&](TdxBarItemLink* l) {
+    return l->FItem && l->FItem->CanSelectByAccelerator(l) && l->IsShortCutAccel(AKey, AShift);
+  };
+  if (IsToolbar()) {
+    if (!FBarControl || !FBarControl->HandleAllocated() || !IsWindowVisible(FBarControl->Handle())) return nullptr;
+    const int n = FittingItemCount();
+    if (n == 0) return nullptr;
+    const int start = AStartLink && AStartLink->Links() == this && AStartLink->FVisibleIndex >= 0 &&
+                              AStartLink->FVisibleIndex < n
+                          ? AStartLink->FVisibleIndex
+                          : -1;
+    for (int step = 1; step <= n; ++step) {
+      TdxBarItemLink* l = FVisible[size_t((start + step) % n)];
+      if (Selectable(l) && matches(l)) return l;
+    }
+    return nullptr;
+  }
+  const int n = CanVisibleItemCount();
+  if (n == 0) return nullptr;
+  const int start = AStartLink && AStartLink->Links() == this && AStartLink->FCanVisibleIndex >= 0
+                        ? AStartLink->FCanVisibleIndex
+                        : -1;
+  for (int step = 1; step <= n; ++step) {
+    TdxBarItemLink* l = FCanVisible[size_t((start + step) % n)];
+    if (matches(l)) return l;
+  }
+  return nullptr;
+}
+
+TCustomdxBarControl* TdxBarItemLinks::CreateBarControl() {
+  if (FBarControl) return FBarControl;
+  TCustomdxBarControl* control = nullptr;
+  if (auto* bar = dynamic_cast<TdxBar*>(FOwner)) {
+    control = MakeBarControl(FBarManager, bar);
+  } else {
+    TdxBarManager* manager = FBarManager;
+    if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(FOwner))
+      if (TdxBarItemLink* opener = sub->SelectedLink(); opener && opener->BarManager()) manager = opener->BarManager();
+    control = MakeSubMenuControl(manager);
+  }
+  FBarControl = control;
+  control->SetItemLinks(this);
+  return control;
+}
+
+bool TdxBarItemLinks::HasItem(TdxBarItem* AItem) const {
+  for (int i = 0; i < Count(); ++i) {
+    TdxBarItem* item = Items(i)->FItem;
+    if (!item) continue;
+    if (item == AItem) return true;
+    if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item); sub && sub->ItemLinks() != this && sub->ItemLinks()->HasItem(AItem))
+      return true;
+  }
+  return false;
+}
+
+TdxBarItemLink* TdxBarItemLinks::ParentLink() const {
+  if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(FOwner)) return sub->SelectedLink();
+  if (auto* menu = dynamic_cast<TdxBarPopupMenu*>(FOwner)) return menu->DropDownLink();
+  return nullptr;
+}
+
+void TdxBarItemLinks::NotifyBarControl() {
+  if (FBarControl && IsLiveBarControl(FBarControl) && !FBarControl->IsDestroying()) FBarControl->Rebuild();
+}

@@ -1,0 +1,273 @@
+#pragma once
+// Item links: one placement of an item on a bar, a sub-menu or a popup menu, with the
+// placement's overrides (caption, glyph, paint style, width), its group separator, visibility
+// and use statistics; and the ordered collection of one owner's links, which derives the links
+// that can be shown and are shown now, splits rarely used links off, finds shortcuts and
+// accelerators, moves the keyboard selection and makes the owner's window.
+//
+// Rebuild stores each link's position in the three derived lists and its effective group
+// start, so that those questions need no search. The recent order is a linked list in which
+// every link knows its place: a use moves it to the front in constant time.
+
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
+#include "ui/bars/dxBarTypes.h"
+
+class TBitmap;
+
+class TdxBarItemLink : public TCollectionItem {
+  BX_CLASS(TdxBarItemLink, TCollectionItem)
+public:
+  static void PublishProperties(TPublisher<TdxBarItemLink>& P);
+  explicit TdxBarItemLink(TCollection* Collection);
+  ~TdxBarItemLink() override;
+  void Assign(TPersistent* Source) override;
+
+  TdxBarItemLinks* Links() const;
+  TdxBarItemLinks* GetOwnerLinks() const { return Links(); }
+  TdxBarManager* BarManager() const;
+  // The window that shows the owner's links (toolbar or menu), null when none.
+  TCustomdxBarControl* BarControl() const;
+  TCustomdxBarControl* GetBarControl() const { return BarControl(); }
+
+  // ---- Published ----
+  // The stored flag; the effective one (EffectiveBeginGroup) follows hidden links' separators.
+  bool BeginGroup() const;
+  bool StoredBeginGroup() const { return FBeginGroup; }
+  void SetBeginGroup(bool Value);
+  TdxBarItem* Item() const { return FItem; }
+  // Raises Exception "You cannot create recursive subitems" (the link is left without item)
+  // when the item would make a sub-item contain itself; an empty item frees the link.
+  void SetItem(TdxBarItem* Value);
+  bool MostRecentlyUsed() const { return FMostRecentlyUsed; }
+  void SetMostRecentlyUsed(bool Value);
+  const String& UserCaption() const { return FUserCaption; }
+  void SetUserCaption(const String& Value);
+  TdxBarUserDefines UserDefine() const { return FUserDefine; }
+  void SetUserDefine(TdxBarUserDefines Value);
+  TBitmap* UserGlyph() const { return FUserGlyph.get(); }
+  void SetUserGlyph(TBitmap* Value);
+  TdxBarPaintStyle UserPaintStyle() const { return FUserPaintStyle; }
+  void SetUserPaintStyle(TdxBarPaintStyle Value);
+  int UserWidth() const { return FUserWidth; }
+  void SetUserWidth(int Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+
+  // ---- Effective values ----
+  String Caption() const;
+  void GetCaption(String& S) const { S = Caption(); }
+  TBitmap* Glyph() const;
+  TBitmap* GetGlyph() const { return Glyph(); }
+  TdxBarPaintStyle PaintStyle() const;
+  TdxBarPaintStyle GetPaintStyle() const { return PaintStyle(); }
+  int Width() const;
+  int GetWidth() const { return Width(); }
+
+  // ---- Positions kept by Rebuild (-1 when absent) ----
+  int AvailableIndex() const { return FAvailableIndex; }
+  int CanVisibleIndex() const { return FCanVisibleIndex; }
+  int VisibleIndex() const { return FVisibleIndex; }
+  int GetVisibleIndex() const { return FVisibleIndex; }
+  // A shown link that is not the first shown one begins a group when its own flag is set or a
+  // hidden available link since the previous shown one has its flag set; a hidden link answers
+  // with its own flag.
+  bool EffectiveBeginGroup() const;
+
+  // ---- The view ----
+  TdxBarItemControl* Control() const { return FControl; }
+  // Makes the item control when the owner's window exists and is not being destroyed (the
+  // registry gives its class; a window item on a toolbar docked left or right that rotates its
+  // items gets a button control).
+  void CreateControl();
+  void DestroyControl();
+  void FreeControl() { DestroyControl(); }
+  // Called by a destroyed item control that was not freed through the link.
+  void ControlDestroyed(TdxBarItemControl* AControl);
+  const TRect& ItemRect() const { return FItemRect; }
+  void SetItemRect(const TRect& Value) { FItemRect = Value; }
+  int LineSize() const { return FLineSize; }
+  void SetLineSize(int Value) { FLineSize = Value; }
+
+  // ---- Use ----
+  int UseCount() const { return FUseCount; }
+  void SetUseCount(int Value) { FUseCount = Value; }
+  // A use of the link (a click, a choice, a change, being shown): front of the recent order,
+  // UseCount + 1 with ACount; passed up to the link that opened the owner's menu.
+  void RegisterUse(bool ACount);
+  void MarkUsed(bool ACount) { RegisterUse(ACount); }
+  // End of the recent order; a shown toolbar link asks its window to recalculate.
+  void MarkUnused();
+  // The position in the recent order (-1 without a collection).
+  int RecentIndex() const;
+  // Moves the link to position P of the recent order (clamped); without a collection, or while
+  // a menu window shows it, P is kept as the pending position.
+  void MoveInRecentOrder(int P);
+  void CopyUsage(TdxBarItemLink* AFrom);
+  int PendingRecentIndex() const { return FPendingRecentIndex; }
+
+  // For links that a container item generates: the link they stand for.
+  TdxBarItemLink* SourceLink() const { return FSourceLink; }
+  void SetSourceLink(TdxBarItemLink* Value) { FSourceLink = Value; }
+  TdxBarItemLink* GetRealItemLink() { return FSourceLink ? FSourceLink : this; }
+  NativeInt Data() const { return FData; }
+  void SetData(NativeInt Value) { FData = Value; }
+
+  // The caption's accelerator matches the key: a digit its own key with no shift; anything
+  // else when VkKeyScan of the character gives Key with that shift (an upper-case letter also
+  // without Shift).
+  bool IsShortCutAccel(uint16_t Key, TShiftState Shift) const;
+  // The accelerator of a caption: the character after the last single "&", lower case, and
+  // whether it was upper case; 0 when none.
+  static char32_t CaptionAccel(const String& ACaption, bool* AUpper = nullptr);
+
+  // Layout storage: the values read back, applied by ApplyLoadedState.
+  int LoadedRecentIndex() const { return FLoadedRecentIndex; }
+  void SetLoadedRecentIndex(int Value) { FLoadedRecentIndex = Value; }
+  int LoadedUseCount() const { return FLoadedUseCount; }
+  void SetLoadedUseCount(int Value) { FLoadedUseCount = Value; }
+  bool PendingVisible() const { return FPendingVisible; }
+
+  // Fires the link change notice (designer, OnItemLinkChange).
+  void Changed();
+
+private:
+  friend class TdxBarItemLinks;
+  friend class TdxBarItem;
+  void ApplyMostRecentlyUsed();
+  void DoSetVisible(bool Value);
+
+  bool FBeginGroup = false;
+  TdxBarItemControl* FControl = nullptr;
+  NativeInt FData = 0;
+  TdxBarItem* FItem = nullptr;
+  int FIndexInItem = -1;  // the position in the item's link list
+  TRect FItemRect{};
+  int FLoadedRecentIndex = -1;
+  int FLoadedUseCount = 0;
+  bool FPendingVisible = true;
+  bool FMostRecentlyUsed = true;
+  TdxBarItemLink* FSourceLink = nullptr;
+  int FPendingRecentIndex = -1;
+  int FUseCount = 0;
+  String FUserCaption;
+  TdxBarUserDefines FUserDefine;
+  std::unique_ptr<TBitmap> FUserGlyph;
+  TdxBarPaintStyle FUserPaintStyle = psStandard;
+  int FUserWidth = 0;
+  bool FVisible = true;
+  int FLineSize = 0;
+  // Kept by Rebuild.
+  int FAvailableIndex = -1, FCanVisibleIndex = -1, FVisibleIndex = -1;
+  bool FEffectiveBeginGroup = false;
+  // The place in the owner's recent order.
+  std::list<TdxBarItemLink*>::iterator FRecentPos;
+  bool FInRecent = false;
+};
+
+class TdxBarItemLinks : public TCollection {
+  BX_CLASS(TdxBarItemLinks, TCollection)
+public:
+  // AOwner: the bar, sub-item, popup menu or customizing popup the links belong to.
+  TdxBarItemLinks(TdxBarManager* ABarManager, TObject* AOwner);
+  ~TdxBarItemLinks() override;
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+
+  TdxBarManager* BarManager() const { return FBarManager; }
+  void SetBarManager(TdxBarManager* Value) { FBarManager = Value; }
+  TObject* Owner() const { return FOwner; }
+  TCustomdxBarControl* BarControl() const { return FBarControl; }
+  void SetBarControl(TCustomdxBarControl* Value) { FBarControl = Value; }
+
+  TdxBarItemLink* Items(int Index) const { return ItemsAs<TdxBarItemLink>(Index); }
+  TdxBarItemLink* Add();
+  TdxBarItemLink* AddItem(TdxBarItem* AItem);
+  int AvailableItemCount() const { return int(FAvailable.size()); }
+  TdxBarItemLink* AvailableItems(int Index) const { return FAvailable[size_t(Index)]; }
+  int CanVisibleItemCount() const { return int(FCanVisible.size()); }
+  TdxBarItemLink* CanVisibleItems(int Index) const { return FCanVisible[size_t(Index)]; }
+  int VisibleItemCount() const { return int(FVisible.size()); }
+  TdxBarItemLink* VisibleItems(int Index) const { return FVisible[size_t(Index)]; }
+
+  // Recomputes the three lists (and the positions and group starts they give the links).
+  void Rebuild();
+  void RebuildVisible() { Rebuild(); }
+  bool UsesRecentItems() const;
+  bool UseRecentItems() const { return FUseRecentItems; }
+  void SetUseRecentItems(bool Value);
+  // How many links a collapsed menu shows: -1 when nothing is hidden (see the source).
+  int CalcRecentItemCount() const;
+  int RecentItemCount() const { return FRecentItemCount; }
+  void SetRecentItemCount(int N);
+  void RestoreRecentItemCount();
+  // Layout and keyboard selection.
+  int FittingItemCount() const;
+  TdxBarItemLink* First() const;
+  TdxBarItemLink* Last() const;
+  TdxBarItemLink* Next(TdxBarItemLink* ALink) const;
+  TdxBarItemLink* Prev(TdxBarItemLink* ALink) const;
+  TdxBarItemLink* FirstSelectableLink() const { return First(); }
+  void ClearItemRects();
+
+  void ApplyLoadedState(bool AApplyVisible);
+  void MoveCanVisibleFirst();
+  void CopyMostRecentlyUsed(TdxBarItemLinks* ASource);
+  // Runs the action updates of the linked items.
+  void UpdateActions();
+  void UpdateItemActions() { UpdateActions(); }
+  // Runs the first available, enabled item with the shortcut (sub-items and drop-down
+  // buttons search their own links); 0 never matches.
+  bool FindShortCut(TShortCut AShortCut);
+  // The next link after AStartLink (cyclically) whose caption accelerator matches; a toolbar
+  // searches its fitting links while its window is visible, a menu its can-visible links.
+  TdxBarItemLink* FindAccel(uint16_t AKey, TShiftState AShift, TdxBarItemLink* AStartLink) const;
+  TdxBarItemLink* FindAccelLink(uint16_t AKey, TShiftState AShift, TdxBarItemLink* AStartLink) const {
+    return FindAccel(AKey, AShift, AStartLink);
+  }
+  // Makes the owner's window: a bar control for a bar, else a menu control.
+  TCustomdxBarControl* CreateBarControl();
+  bool HasItem(TdxBarItem* AItem) const;
+  bool ContainsPersistent(TdxBarItem* AItem) const { return HasItem(AItem); }
+  // The link of the owner that opened this collection's menu, for passing uses up.
+  TdxBarItemLink* ParentLink() const;
+  bool IsToolbar() const;
+  bool IsAssigning() const { return FAssigning; }
+
+  // The recent order, most recently used first.
+  const std::list<TdxBarItemLink*>& RecentOrder() const { return FRecent; }
+  int PreviousRecentItemCount() const { return FPrevRecentItemCount; }
+
+  // Called after structural changes (a bar sets the manager's designer notice).
+  Event<void()> OnChange;
+
+protected:
+  void Update(TCollectionItem* Item) override;
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+private:
+  friend class TdxBarItemLink;
+  void AddToRecent(TdxBarItemLink* ALink, bool AFront);
+  void RemoveFromRecent(TdxBarItemLink* ALink);
+  void MoveToFront(TdxBarItemLink* ALink);
+  void MoveToEnd(TdxBarItemLink* ALink);
+  // The recent order changed: only a collapsed list needs rebuilding.
+  void RecentOrderChanged();
+  void NotifyBarControl();
+
+  bool FAssigning = false;
+  std::vector<TdxBarItemLink*> FAvailable, FCanVisible, FVisible;
+  TCustomdxBarControl* FBarControl = nullptr;
+  TdxBarManager* FBarManager;
+  TObject* FOwner;
+  int FPrevRecentItemCount = -1;
+  std::list<TdxBarItemLink*> FRecent;
+  int FRecentItemCount = -1;
+  bool FUseRecentItems = true;
+  bool FDestroying = false;
+};

@@ -1,0 +1,222 @@
+// The bar manager's categories: the category list that keeps the items' category numbers right,
+// the visibility of each category and of its items, and their pseudo-properties in the form.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/foundation/cxClasses.h"
+
+// ---- TdxBarManagerCategories ---------------------------------------------------------------------
+
+TdxBarManagerCategories::TdxBarManagerCategories(TdxBarManager* ABarManager) : FBarManager(ABarManager) {
+  if (!ABarManager->IsLoading()) Add(TranslateResourceText("Default"));
+}
+
+TdxBarManagerCategories::~TdxBarManagerCategories() {
+  for (Integer i = 0; i < Count(); ++i) FreeData(i);
+}
+
+TdxBarCategoryData* TdxBarManagerCategories::Data(Integer Index) const {
+  return Index >= 0 && Index < Count() ? static_cast<TdxBarCategoryData*>(GetObject(Index)) : nullptr;
+}
+
+TdxBarCategoryData* TdxBarManagerCategories::NeededData(Integer Index) {
+  if (Index < 0 || Index >= Count()) return nullptr;
+  if (TdxBarCategoryData* data = Data(Index)) return data;
+  auto* data = new TdxBarCategoryData;
+  PutObject(Index, data);
+  return data;
+}
+
+void TdxBarManagerCategories::FreeData(Integer Index) {
+  if (TdxBarCategoryData* data = Data(Index)) {
+    PutObject(Index, nullptr);
+    delete data;
+  }
+}
+
+void TdxBarManagerCategories::Changed() {
+  TStringList::Changed();
+  if (FBarManager) FBarManager->DesignerModified();
+}
+
+void TdxBarManagerCategories::MoveCategoryItems(Integer FromIndex, Integer ToIndex) {
+  if (FromIndex < 0 || FromIndex >= Count() || ToIndex < 0) return;
+  for (int i = 0; i < FBarManager->ItemCount(); ++i) {
+    TdxBarItem* item = FBarManager->Items(i);
+    if (item->Category() == FromIndex) item->FCategory = ToIndex;
+  }
+}
+
+void TdxBarManagerCategories::Clear() {
+  for (Integer i = 0; i < Count(); ++i) FreeData(i);
+  TStringList::Clear();
+}
+
+void TdxBarManagerCategories::Insert(Integer Index, const String& S) {
+  if (!FMoving && Index >= 0 && Index < Count())
+    for (Integer i = Count() - 1; i >= Index; --i) MoveCategoryItems(i, i + 1);
+  TStringList::Insert(Index, S);
+}
+
+void TdxBarManagerCategories::Delete(Integer Index) {
+  if (FMoving) {
+    TStringList::Delete(Index);
+    return;
+  }
+  if (Index < 0 || Index >= Count()) {
+    TStringList::Delete(Index);  // the list's range error
+    return;
+  }
+  std::vector<TdxBarItem*> doomed;
+  for (int i = 0; i < FBarManager->ItemCount(); ++i)
+    if (FBarManager->Items(i)->Category() == Index) doomed.push_back(FBarManager->Items(i));
+  TcxObjectLinkScope alive(FBarManager);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+  if (!alive.Alive()) return;
+  for (Integer i = Index + 1; i < Count(); ++i) MoveCategoryItems(i, i - 1);
+  FreeData(Index);
+  TStringList::Delete(Index);
+  if (Count() == 0) Add(TranslateResourceText("Default"));
+}
+
+void TdxBarManagerCategories::Exchange(Integer Index1, Integer Index2) {
+  if (Index1 < 0 || Index1 >= Count() || Index2 < 0 || Index2 >= Count()) return;
+  std::vector<TdxBarItem*> first, second;
+  for (int i = 0; i < FBarManager->ItemCount(); ++i) {
+    TdxBarItem* item = FBarManager->Items(i);
+    if (item->Category() == Index1) first.push_back(item);
+    else if (item->Category() == Index2) second.push_back(item);
+  }
+  for (TdxBarItem* item : first) item->FCategory = Index2;
+  for (TdxBarItem* item : second) item->FCategory = Index1;
+  TStringList::Exchange(Index1, Index2);
+}
+
+void TdxBarManagerCategories::Move(Integer CurIndex, Integer NewIndex) {
+  if (CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count() || CurIndex == NewIndex) return;
+  std::vector<TdxBarItem*> moved;
+  for (int i = 0; i < FBarManager->ItemCount(); ++i)
+    if (FBarManager->Items(i)->Category() == CurIndex) moved.push_back(FBarManager->Items(i));
+  for (TdxBarItem* item : moved) item->FCategory = -1000;
+  // The categories between shift one place towards the moved category's old place.
+  if (CurIndex < NewIndex)
+    for (Integer i = CurIndex + 1; i <= NewIndex; ++i) MoveCategoryItems(i, i - 1);
+  else
+    for (Integer i = CurIndex - 1; i >= NewIndex; --i) MoveCategoryItems(i, i + 1);
+  for (TdxBarItem* item : moved) item->FCategory = NewIndex;
+  FMoving = true;
+  TStringList::Move(CurIndex, NewIndex);
+  FMoving = false;
+}
+
+void TdxBarManagerCategories::ReadItemsVisibles(TReader* Reader) {
+  BeginUpdate();
+  Reader->ReadListBegin();
+  for (Integer i = 0; !Reader->EndOfList(); ++i) {
+    const Integer value = Reader->ReadInteger();
+    if (i < Count() && value >= ivNever && value <= ivAlways)
+      FBarManager->SetCategoryItemsVisible(i, TdxBarItemVisible(value));
+  }
+  Reader->ReadListEnd();
+  EndUpdate();
+}
+
+void TdxBarManagerCategories::WriteItemsVisibles(TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (Integer i = 0; i < Count(); ++i) Writer->WriteInteger(FBarManager->CategoryItemsVisible(i));
+  Writer->WriteListEnd();
+}
+
+void TdxBarManagerCategories::ReadVisibles(TReader* Reader) {
+  BeginUpdate();
+  Reader->ReadListBegin();
+  for (Integer i = 0; !Reader->EndOfList(); ++i) {
+    const bool value = Reader->ReadBoolean();
+    if (i < Count()) FBarManager->SetCategoryVisible(i, value);
+  }
+  Reader->ReadListEnd();
+  EndUpdate();
+}
+
+void TdxBarManagerCategories::WriteVisibles(TWriter* Writer) {
+  Writer->WriteListBegin();
+  for (Integer i = 0; i < Count(); ++i) Writer->WriteBoolean(FBarManager->CategoryVisible(i));
+  Writer->WriteListEnd();
+}
+
+void TdxBarManagerCategories::DefineProperties(TFiler* Filer) {
+  // The holder's names: the manager stores them beside the category strings.
+  Filer->DefineProperty(
+      "Categories.ItemsVisibles", [this](TReader* R) { ReadItemsVisibles(R); },
+      [this](TWriter* W) { WriteItemsVisibles(W); }, true);
+  Filer->DefineProperty(
+      "Categories.Visibles", [this](TReader* R) { ReadVisibles(R); }, [this](TWriter* W) { WriteVisibles(W); }, true);
+}
+
+// ---- The manager's category operations -------------------------------------------------------------
+
+TdxBarItemVisible TdxBarManager::CategoryItemsVisible(int Index) const {
+  if (Index < 0 || Index >= FCategories->Count()) return ivNever;
+  TdxBarCategoryData* data = FCategories->Data(Index);
+  return data ? data->ItemsVisible : ivAlways;
+}
+
+bool TdxBarManager::CategoryVisible(int Index) const {
+  if (Index < 0 || Index >= FCategories->Count()) return false;
+  TdxBarCategoryData* data = FCategories->Data(Index);
+  return data ? data->Visible : true;
+}
+
+void TdxBarManager::SetCategoryVisible(int Index, bool Value) {
+  if (Index < 0 || Index >= FCategories->Count() || CategoryVisible(Index) == Value) return;
+  FCategories->NeededData(Index)->Visible = Value;
+  DesignerModified();
+}
+
+namespace {
+
+bool HasVisibleLink(TdxBar* ABar) { return ABar->ItemLinks()->VisibleItemCount() > 0; }
+
+}  // namespace
+
+void TdxBarManager::SetCategoryItemsVisible(int Index, TdxBarItemVisible Value) {
+  if (Index < 0 || Index >= FCategories->Count()) return;
+  const TdxBarItemVisible old = CategoryItemsVisible(Index);
+  TdxBarCategoryData* data = FCategories->NeededData(Index);
+  if (IsLoading()) {
+    data->PendingItemsVisible = Value;
+    data->HasPending = true;
+    return;
+  }
+  data->ItemsVisible = Value;
+  std::vector<bool> hadVisibleLinks;
+  const bool autoHide = !FDesigning && FAutoHideEmptyBars;
+  if (autoHide)
+    for (int i = 0; i < FBars->Count(); ++i) hadVisibleLinks.push_back(HasVisibleLink(FBars->Items(i)));
+  const bool locked = FLockUpdate;
+  if (!FDesigning) SetLockUpdate(true);
+  std::vector<TdxBarItem*> items;
+  for (TdxBarItem* item : FItems)
+    if (item->Category() == Index && item->Visible() == old) items.push_back(item);
+  if (Value == ivAlways) std::reverse(items.begin(), items.end());
+  for (TdxBarItem* item : items) item->SetVisible(Value);
+  if (autoHide)
+    for (int i = 0; i < FBars->Count() && i < int(hadVisibleLinks.size()); ++i) {
+      TdxBar* bar = FBars->Items(i);
+      if (Value == ivNever && !HasVisibleLink(bar) && hadVisibleLinks[size_t(i)]) {
+        bar->SetVisible(false);
+        bar->SetHiddenAsEmpty(true);
+      } else if (Value == ivAlways && HasVisibleLink(bar) && bar->HiddenAsEmpty()) {
+        bar->SetVisible(true);
+        bar->SetHiddenAsEmpty(false);
+      }
+    }
+  if (!FDesigning) SetLockUpdate(locked);
+  if (Value != old) DesignerModified();
+}

@@ -1,0 +1,299 @@
+// The bar manager and its owner form: the form's messages (delivered by the window-procedure
+// hook), floating bars following the form's activation, the work area, context help of items
+// and the merging of an MDI child's main menu into the frame's.
+
+#include <algorithm>
+
+#include "platform/vcl/Forms.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarItemControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxControls.h"
+
+namespace {
+
+// The visible floating bars of a manager with their windows.
+std::vector<TdxBarControl*> FloatingBarWindows(TdxBars* ABars) {
+  std::vector<TdxBarControl*> result;
+  for (int i = 0; ABars && i < ABars->Count(); ++i) {
+    TdxBar* bar = ABars->Items(i);
+    if (bar->Visible() && bar->Control() && bar->Control()->DockingStyle() == dsNone) result.push_back(bar->Control());
+  }
+  return result;
+}
+
+TCustomForm* FormOfWindow(HWND AWnd) { return dynamic_cast<TCustomForm*>(TWinControl::FindControl(AWnd)); }
+
+}  // namespace
+
+HWND TdxBarManager::ActiveMDIChild() const {
+  if (!FOwnerForm || !FOwnerForm->ClientHandle()) return nullptr;
+  return reinterpret_cast<HWND>(SendMessage(FOwnerForm->ClientHandle(), WM_MDIGETACTIVE, 0, 0));
+}
+
+void TdxBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (!FOwnerForm) return;
+  if (FOwnerForm->ComponentState().Contains(csDestroying)) {
+    if (Msg == WM_DESTROY) SaveLayoutOnOwnerDestruction();
+    return;
+  }
+  TdxBarManager* childManager = nullptr;
+  if (HWND child = ActiveMDIChild()) childManager = ManagerOfForm(FormOfWindow(child));
+  switch (Msg) {
+    case WM_CREATE:
+      if (FDeferredBars) {
+        FCreatingOwnerHandle = true;
+        for (TdxDockControl* dock : std::vector<TdxDockControl*>(FDockControls))
+          if (dock->Parent() && dock->Parent()->HandleAllocated()) dock->HandleNeeded();
+        ShowDeferredBars(nullptr);
+        FCreatingOwnerHandle = false;
+        if (FDeferredBars && FDeferredBars->empty()) EndDeferredBarShow();
+      }
+      break;
+    case WM_ACTIVATE: {
+      const bool active = LOWORD(WParam) != 0;
+      HWND other = reinterpret_cast<HWND>(LParam);
+      if (!active) {
+        auto* bar = dynamic_cast<TCustomdxBarControl*>(TWinControl::FindControl(other));
+        if (bar && bar->BarManager() == this) break;
+      }
+      FOwnerActive = active;
+      UpdateFloatingBarsVisibility(active, false, other);
+      if (childManager && childManager != this) childManager->HandleOwnerFormMessage(Msg, WParam, LParam);
+      break;
+    }
+    case WM_SYSCOLORCHANGE:
+      UpdateScreenColorDepth();
+      CreateBarCheckerBrush();
+      RecreateColorCaches();
+      for (TdxBarControl* control : FloatingBarWindows(FBars.get())) control->RefreshShadow();
+      if (FOwnerForm->FormStyle() == fsMDIForm)
+        for (int i = 0; i < FOwnerForm->MDIChildCount(); ++i)
+          if (TdxBarManager* m = ManagerOfForm(FOwnerForm->MDIChildren(i)); m && m != this)
+            m->HandleOwnerFormMessage(Msg, WParam, LParam);
+      break;
+    case WM_WININICHANGE:
+      if (WParam == SPI_SETNONCLIENTMETRICS) ApplySystemFont();
+      else if (WParam == SPI_SETWORKAREA) FitFloatingBarsToWorkArea();
+      break;
+    case WM_ACTIVATEAPP:
+      if (WParam == 0) {
+        if (childManager && childManager != this) childManager->HandleOwnerFormMessage(Msg, WParam, LParam);
+        FOwnerActive = false;
+        UpdateFloatingBarsVisibility(false, false, nullptr);
+        if (FSelectedItemControl) {
+          TCustomdxBarControl* bar = FSelectedItemControl->Bar();
+          if (IsLiveBarControl(bar) && bar->HandleAllocated()) SendMessage(bar->Handle(), WM_MOUSELEAVE, 0, 0);
+          SetSelectedItemControl(nullptr);
+        }
+      }
+      break;
+    case WM_CHILDACTIVATE:
+      FOwnerActive = true;
+      UpdateFloatingBarsVisibility(true, false, nullptr);
+      break;
+    case WM_WINDOWPOSCHANGING:
+      if (auto* wp = reinterpret_cast<WINDOWPOS*>(LParam); wp && (wp->flags & SWP_HIDEWINDOW)) {
+        FOwnerActive = false;
+        UpdateFloatingBarsVisibility(false, true, nullptr);
+      }
+      break;
+    case WM_HELP:
+      if (!FDesigning) HandleHelp(LParam);
+      break;
+    case WM_DISPLAYCHANGE: FitFloatingBarsToWorkArea(); break;
+    case WM_SYSCOMMAND:
+      switch (WParam & 0xFFF0) {
+        case SC_MINIMIZE:
+        case SC_CLOSE:
+          for (TdxBarControl* control : FloatingBarWindows(FBars.get()))
+            if (control->HandleAllocated()) ShowWindow(control->Handle(), SW_HIDE);
+          break;
+        case SC_MAXIMIZE:
+        case SC_RESTORE:
+          for (TdxBarControl* control : FloatingBarWindows(FBars.get()))
+            if (control->HandleAllocated()) {
+              ShowWindow(control->Handle(), SW_SHOWNA);
+              UpdateWindow(control->Handle());
+            }
+          break;
+      }
+      break;
+    case WM_MDIACTIVATE:
+      if (FOwnerForm->FormStyle() == fsMDIChild) {
+        FOwnerActive = FOwnerForm->HandleAllocated() && reinterpret_cast<HWND>(LParam) == FOwnerForm->Handle();
+        UpdateFloatingBarsVisibility(FOwnerActive, false, nullptr);
+      }
+      break;
+  }
+}
+
+void TdxBarManager::HandleHelp(LPARAM LParam) {
+  auto* info = reinterpret_cast<HELPINFO*>(LParam);
+  if (!info || info->iContextType != HELPINFO_WINDOW) return;
+  int context = 0;
+  TdxBarItemControl* found = nullptr;
+  if (TCustomdxBarControl* active = ActiveBarControl()) {
+    // The innermost menu's selection, else, level by level outwards, the control that opened it.
+    TCustomdxBarControl* outermost = active;
+    for (TCustomdxBarControl* level = active; level; level = level->ParentBar()) {
+      outermost = level;
+      TdxBarItemControl* control = level->SelectedControl();
+      if (!found && control && control->Item() && control->Item()->HelpContext() != 0) found = control;
+    }
+    if (!found) {
+      context = outermost->HelpContext();
+      CloseAllMenus();
+    }
+  } else if (auto* bar = dynamic_cast<TCustomdxBarControl*>(
+                 TWinControl::FindControl(static_cast<HWND>(info->hItemHandle)))) {
+    found = bar->ItemControlAt(bar->ScreenToClient(info->MousePos));
+    if (found && (!found->Item() || found->Item()->HelpContext() == 0)) found = nullptr;
+  }
+  bool hasPoint = false;
+  TPoint point{};
+  if (found) {
+    context = found->Item()->HelpContext();
+    TRect r = found->Link()->ItemRect();
+    point = found->Bar()->ClientToScreen(TPoint{(r.left + r.right) / 2, r.bottom});
+    hasPoint = true;
+    CloseAllMenus();
+  }
+  if (context == 0) return;
+  if (FOwnerForm->BorderIcons().Contains(biHelp)) {
+    if (hasPoint) Application().HelpCommand(HELP_SETPOPUP_POS, MAKELONG(point.x, point.y));
+    Application().HelpCommand(HELP_CONTEXTPOPUP, context);
+  } else {
+    Application().HelpContext(context);
+  }
+}
+
+bool TdxBarManager::MenuBelongsToMDIChild(TCustomdxBarControl* AMenu) const {
+  TdxBarManager* m = AMenu->BarManager();
+  return m && m != this && m->OwnerForm() && m->OwnerForm()->FormStyle() == fsMDIChild;
+}
+
+void TdxBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForce, HWND AOtherWindow) {
+  if (FUpdatingFloatingBars || !FOwnerForm) return;
+  FUpdatingFloatingBars = true;
+  struct TGuard {
+    bool& Flag;
+    ~TGuard() { Flag = false; }
+  } guard{FUpdatingFloatingBars};
+  std::vector<TdxBarControl*> windows = FloatingBarWindows(FBars.get());
+  if (!FHideFloatingBarsWhenInactive && !AForce)
+    for (TdxBarControl* control : windows) control->FrameChanged();
+  if (AActive) {
+    if (FOwnerForm->HandleAllocated() && IsIconic(FOwnerForm->Handle())) return;
+    for (TdxBarControl* control : windows)
+      if (control->HandleAllocated()) ShowWindow(control->Handle(), SW_SHOWNA);
+    return;
+  }
+  const HWND form = FOwnerForm->HandleAllocated() ? FOwnerForm->Handle() : nullptr;
+  if (AOtherWindow && form && GetParent(AOtherWindow) == form) return;
+  if (TCustomdxBarControl* menu = ActiveBarControl()) {
+    const bool editing = menu->SelectedControl() && menu->SelectedControl()->IsEditing();
+    if (menu->BarManager() == this ||
+        (FOwnerForm->FormStyle() == fsMDIForm && MenuBelongsToMDIChild(menu) && !editing))
+      menu->CloseChain();
+  }
+  if (!FHideFloatingBarsWhenInactive && !AForce) return;
+  // A window of the program that is not a form (a dialog of the window system) keeps them.
+  if (AOtherWindow && IsWindow(AOtherWindow) && !FormOfWindow(AOtherWindow)) return;
+  for (TdxBarControl* control : windows)
+    if (control->HandleAllocated())
+      SetWindowPos(control->Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (form) SendMessage(form, WM_NCACTIVATE, FALSE, 0);
+}
+
+void TdxBarManager::FitFloatingBarsToWorkArea() {
+  if (!FOwnerForm) return;
+  const TRect fb = FOwnerForm->BoundsRect();
+  const TRect wa = GetWorkAreaAtPoint(TPoint{(fb.left + fb.right) / 2, (fb.top + fb.bottom) / 2});
+  for (int i = 0; FBars && i < FBars->Count(); ++i) {
+    TdxBar* bar = FBars->Items(i);
+    if (!bar->Visible() || bar->DockingStyle() != dsNone) continue;
+    TdxBarControl* control = bar->Control();
+    TRect r;
+    if (control) {
+      r = control->BoundsRect();
+    } else {
+      r.left = bar->FloatLeft();
+      r.top = bar->FloatTop();
+      r.right = r.left + bar->FloatClientWidth() + bar->GetNonClientWidth(dsNone);
+      r.bottom = r.top + bar->FloatClientHeight() + bar->GetNonClientHeight(dsNone);
+    }
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (r.bottom > wa.bottom) r.top = wa.bottom - h;
+    if (r.top < wa.top) r.top = wa.top;
+    if (r.left + w > wa.right) r.left = wa.right - w;
+    if (r.left < wa.left) r.left = wa.left;
+    if (control) {
+      control->SetBounds(r.left, r.top, w, h);
+    } else {
+      bar->SetFloatLeft(r.left);
+      bar->SetFloatTop(r.top);
+    }
+  }
+}
+
+// ---- MDI menu merging -------------------------------------------------------------------------------
+
+void TdxBarManager::UpdateMDIMenu() {
+  HWND child = ActiveMDIChild();
+  const bool wasMaximized = FMDIChildMaximized;
+  FMDIChildMaximized = child && IsZoomed(child);
+  const bool locked = FMainMenuBar && FMainMenuBar->UpdateLocked();
+  if (child == FLastMDIChild) {
+    if (wasMaximized != FMDIChildMaximized) MergeMDIChildMenu(child, FMDIChildMaximized, FAlwaysMerge, false);
+  } else {
+    MergeMDIChildMenu(FLastMDIChild, false, false, true);
+    MergeMDIChildMenu(child, true, false, false);
+  }
+  if (FMainMenuBar) FMainMenuBar->SetUpdateLocked(locked);
+  if (wasMaximized != FMDIChildMaximized)
+    if (TdxBarControl* control = MainMenuControl()) control->Rebuild();
+  FLastMDIChild = child;
+}
+
+void TdxBarManager::MergeMDIChildMenu(HWND AChildWindow, bool AActivate, bool ASkipMerge, bool AKeepLock) {
+  if (!FMainMenuBar || !AChildWindow) return;
+  TCustomForm* childForm = FormOfWindow(AChildWindow);
+  if (!childForm) return;
+  if (ASkipMerge) return;
+  TdxBarManager* child = ManagerOfForm(childForm);
+  if (!child || child == this || !child->MainMenuBar()) return;
+  TdxBar* childMenu = child->MainMenuBar();
+  TdxBarItemLinks* links = FMainMenuBar->ItemLinks();
+  const bool locked = FMainMenuBar->UpdateLocked();
+  if (AActivate) {
+    if (!FAlwaysMerge && !IsZoomed(AChildWindow)) return;
+    FSavedMainMenuVisible = childMenu->Visible();
+    if (OnMenuMerge) {
+      OnMenuMerge(this, child, true);
+    } else {
+      FMainMenuBar->SetUpdateLocked(true);
+      links->BeginUpdate();
+      for (int i = 0; i < childMenu->ItemLinks()->Count(); ++i) links->Add()->Assign(childMenu->ItemLinks()->Items(i));
+      links->EndUpdate();
+      FMainMenuBar->SetUpdateLocked(locked);
+    }
+    childMenu->SetVisible(false);
+  } else {
+    FMainMenuBar->SetUpdateLocked(true);
+    links->BeginUpdate();
+    for (int i = links->Count() - 1; i >= 0; --i)
+      if (TdxBarItem* item = links->Items(i)->Item(); item && item->BarManager() == child) delete links->Items(i);
+    links->EndUpdate();
+    if (!AKeepLock) FMainMenuBar->SetUpdateLocked(locked);
+    if (OnMenuMerge) OnMenuMerge(this, child, false);
+    if (!FAlwaysMerge && !childMenu->Visible()) childMenu->SetVisible(FSavedMainMenuVisible);
+  }
+}

@@ -1,0 +1,492 @@
+// The item-control painters: the base look of system colours and 3-D edges, the flat look and
+// the visual-styles look.
+
+#include "ui/bars/dxBarPainters.h"
+
+#include <algorithm>
+
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
+#include "platform/controls/ThemeParts.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/gdi/Text.h"
+#include "platform/win/SystemInfo.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/foundation/dxThemeManager.h"
+#include "ui/foundation/dxUxTheme.h"
+
+namespace {
+
+void FillSolid(HDC DC, const TRect& R, COLORREF AColor) {
+  TGdiObject<HBRUSH> brush(CreateSolidBrush(AColor));
+  RECT r = R;
+  FillRect(DC, &r, brush);
+}
+
+void FillWith(HDC DC, const TRect& R, HBRUSH ABrush) {
+  RECT r = R;
+  FillRect(DC, &r, ABrush);
+}
+
+void FrameWith(HDC DC, const TRect& R, HBRUSH ABrush) {
+  RECT r = R;
+  FrameRect(DC, &r, ABrush);
+}
+
+TRect Inflated(TRect R, int D) { return TRect{R.left + D, R.top + D, R.right - D, R.bottom - D}; }
+
+// The arrow of a sub-item in a menu: a small solid triangle pointing right.
+void DrawMenuArrow(HDC DC, const TRect& R, int ASize, COLORREF AColor) {
+  const int h = ASize / 2 + 1;
+  const int x = R.right - ASize - 4;
+  const int y = (R.top + R.bottom) / 2;
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, AColor));
+  TSelectObject sel(DC, pen);
+  for (int i = 0; i < h; ++i) {
+    MoveToEx(DC, x + i, y - (h - 1 - i), nullptr);
+    LineTo(DC, x + i, y + (h - 1 - i) + 1);
+  }
+}
+
+}  // namespace
+
+// ---- Base ---------------------------------------------------------------------------------------------
+
+const TdxBarItemControlPainter* TdxBarItemControlPainter::Instance() {
+  static const TdxBarItemControlPainter instance;
+  return &instance;
+}
+const TdxBarItemControlStandardPainter* TdxBarItemControlStandardPainter::Instance() {
+  static const TdxBarItemControlStandardPainter instance;
+  return &instance;
+}
+const TdxBarItemControlEnhancedPainter* TdxBarItemControlEnhancedPainter::Instance() {
+  static const TdxBarItemControlEnhancedPainter instance;
+  return &instance;
+}
+const TdxBarItemControlFlatPainter* TdxBarItemControlFlatPainter::Instance() {
+  static const TdxBarItemControlFlatPainter instance;
+  return &instance;
+}
+const TdxBarItemControlOffice11Painter* TdxBarItemControlOffice11Painter::Instance() {
+  static const TdxBarItemControlOffice11Painter instance;
+  return &instance;
+}
+const TdxBarItemControlXPPainter* TdxBarItemControlXPPainter::Instance() {
+  static const TdxBarItemControlXPPainter instance;
+  return &instance;
+}
+
+int TdxBarItemControlPainter::GetArrowWidth(TdxBarManager* M) const {
+  int w = M->ButtonArrowWidth();
+  if (M->LargeIcons()) w *= 2;
+  if (w % 2 == 0) ++w;
+  return w;
+}
+
+int TdxBarItemControlPainter::GetLargeArrowWidth(TdxBarManager* M) const {
+  int w = M->LargeButtonArrowWidth();
+  if (w % 2 == 0) ++w;
+  return w;
+}
+
+int TdxBarItemControlPainter::GetFloatingFrameWidth(TdxBarManager*) const { return GetSystemMetrics(SM_CXFRAME); }
+
+int TdxBarItemControlPainter::GetFloatingFrameHeight(TdxBarManager*) const { return GetSystemMetrics(SM_CYFRAME); }
+
+int TdxBarItemControlPainter::GetSmallCaptionHeight(TdxBarManager*) const { return GetSystemMetrics(SM_CYSMCAPTION); }
+
+TSize TdxBarItemControlPainter::GetSizeGripSize(TdxBarManager*) const {
+  return TSize{GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+void TdxBarItemControlPainter::DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const {
+  FillSolid(DC, R, ColorToRGB(ADockControl->Color()));
+}
+
+HBRUSH TdxBarItemControlPainter::GetBarOwnerBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
+
+HBRUSH TdxBarItemControlPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
+
+HBRUSH TdxBarItemControlPainter::GetBarBrush(TCustomdxBarControl*) const { return GetSysColorBrush(COLOR_BTNFACE); }
+
+int TdxBarItemControlPainter::ItemTextHeight(HFONT AFont) {
+  HDC dc = GetDC(nullptr);
+  int h;
+  {
+    TSelectObject font(dc, AFont);
+    SIZE s{0, 0};
+    GetTextExtentPoint32(dc, "0", &s);
+    h = int(s.cy);
+  }
+  ReleaseDC(nullptr, dc);
+  return h + 6;
+}
+
+void TdxBarItemControlPainter::DrawItemText(HDC DC, const String& AText, TRect R, UINT AFormat, TColor AColor,
+                                            bool AShowAccel) {
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, ColorToRGB(AColor));
+  RECT r = R;
+  DrawText(DC, AText, &r, AFormat | DT_SINGLELINE | DT_VCENTER | (AShowAccel ? 0u : DT_HIDEPREFIX));
+}
+
+void TdxBarItemControlPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  FillWith(DC, R, GetBarBrush(ABar));
+}
+
+void TdxBarItemControlPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const {
+  if (ABar->Bar() && ABar->Bar()->BorderStyle() == bbsNone) return;
+  RECT r = R;
+  DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
+}
+
+void TdxBarItemControlPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                    int ACaptionHeight) const {
+  RECT r = R;
+  DrawEdge(DC, &r, EDGE_RAISED, BF_RECT);
+  const int f = GetFloatingFrameWidth(ABar->BarManager());
+  TRect caption{R.left + f, R.top + f, R.right - f, R.top + f + ACaptionHeight};
+  FillSolid(DC, caption, GetSysColor(COLOR_ACTIVECAPTION));
+  TRect text = caption;
+  text.left += 3;
+  DrawItemText(DC, ABar->Bar() ? ABar->Bar()->Caption() : String(), text, DT_LEFT | DT_NOPREFIX,
+               TColor(GetSysColor(COLOR_CAPTIONTEXT)), false);
+}
+
+void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  FillWith(DC, S.R, GetBarBrush(ABar));
+  RECT r = S.R;
+  if (S.Down || S.Pressed || S.DroppedDown) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT);
+  else if (S.Selected && S.Enabled) DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
+  TRect t = S.R;
+  if (S.Down || S.Pressed || S.DroppedDown) OffsetRect(reinterpret_cast<RECT*>(&t), 1, 1);
+  if (!S.Enabled) {
+    TRect shadow = t;
+    OffsetRect(reinterpret_cast<RECT*>(&shadow), 1, 1);
+    DrawItemText(DC, S.Caption, shadow, DT_CENTER, clBtnHighlight, S.ShowAccel);
+  }
+  DrawItemText(DC, S.Caption, t, DT_CENTER, S.Enabled ? clBtnText : clBtnShadow, S.ShowAccel);
+}
+
+void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, bool AVertical) const {
+  RECT r = R;
+  if (AVertical) {
+    r.top = (R.top + R.bottom) / 2 - 1;
+    r.bottom = r.top + 2;
+    DrawEdge(DC, &r, EDGE_ETCHED, BF_TOP);
+  } else {
+    r.left = (R.left + R.right) / 2 - 1;
+    r.right = r.left + 2;
+    DrawEdge(DC, &r, EDGE_ETCHED, BF_LEFT);
+  }
+}
+
+void TdxBarItemControlPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
+  FillWith(DC, R, GetMenuBrush(ABar->BarManager()));
+}
+
+void TdxBarItemControlPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, const TRect& R) const {
+  RECT r = R;
+  DrawEdge(DC, &r, EDGE_RAISED, BF_RECT);
+}
+
+void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const {
+  const int size = std::max(3, (R.bottom - R.top - 6) / 2);
+  const int cx = (R.left + R.right) / 2, cy = (R.top + R.bottom) / 2;
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(AEnabled ? AColor : clBtnShadow)));
+  TSelectObject sel(DC, pen);
+  // Two strokes a pixel apart: down-right from the left, then up-right.
+  for (int d = 0; d < 2; ++d) {
+    const int x0 = cx - size, y0 = cy - 1 + d;
+    MoveToEx(DC, x0, y0, nullptr);
+    LineTo(DC, x0 + size / 2 + 1, y0 + size / 2 + 1);
+    LineTo(DC, x0 + size * 2 - 1, y0 - size + 2);
+  }
+}
+
+void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  const int h = S.R.bottom - S.R.top;
+  FillWith(DC, S.R, S.Selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : GetMenuBrush(ABar->BarManager()));
+  const TColor text = !S.Enabled ? clBtnShadow : S.Selected ? clHighlightText : clBtnText;
+  if (S.Down) {
+    TRect check{S.R.left, S.R.top, S.R.left + h, S.R.bottom};
+    RECT c = Inflated(check, 2);
+    DrawEdge(DC, &c, BDR_SUNKENOUTER, BF_RECT);
+    DrawCheckMark(DC, check, S.Enabled, text);
+  }
+  TRect t = S.R;
+  t.left += GetMenuTextIndent(h) + 2;
+  t.right -= h;
+  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
+  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
+  if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
+}
+
+void TdxBarItemControlPainter::DrawMenuSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, int) const {
+  RECT r = R;
+  r.top = (R.top + R.bottom) / 2 - 1;
+  r.bottom = r.top + 2;
+  DrawEdge(DC, &r, EDGE_ETCHED, BF_TOP);
+}
+
+// ---- Flat ---------------------------------------------------------------------------------------------
+
+int TdxBarItemControlFlatPainter::GetArrowWidth(TdxBarManager* M) const {
+  return TdxBarItemControlPainter::GetArrowWidth(M) - 1;
+}
+
+int TdxBarItemControlFlatPainter::GetLargeArrowWidth(TdxBarManager* M) const { return M->LargeButtonArrowWidth() - 1; }
+
+HBRUSH TdxBarItemControlFlatPainter::GetBarOwnerBrush(TdxBarManager* M) const { return M->FlatFaceBrush(); }
+
+HBRUSH TdxBarItemControlFlatPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_WINDOW); }
+
+HBRUSH TdxBarItemControlFlatPainter::GetBarBrush(TCustomdxBarControl* ABar) const {
+  // The main menu and status-bar-like bars keep the button face; other bars the flat face.
+  auto* toolbar = dynamic_cast<TdxBarControl*>(ABar);
+  TdxBar* bar = toolbar ? toolbar->Bar() : nullptr;
+  if (bar && (bar->IsMainMenu() || bar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
+  return ABar->BarManager()->FlatFaceBrush();
+}
+
+HBRUSH TdxBarItemControlFlatPainter::GetSelectedBrush(TdxBarManager* M) const { return M->FlatHotBrush(); }
+HBRUSH TdxBarItemControlFlatPainter::GetDownBrush(TdxBarManager* M) const { return M->FlatPressedBrush(); }
+HBRUSH TdxBarItemControlFlatPainter::GetDownHotBrush(TdxBarManager* M) const { return M->FlatPressedHotBrush(); }
+HBRUSH TdxBarItemControlFlatPainter::GetBorderBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNSHADOW); }
+
+void TdxBarItemControlFlatPainter::DrawSelectionFrame(HDC DC, const TRect& R) const {
+  const bool blackFace = ColorToRGB(clBtnFace) == 0;
+  FrameWith(DC, R, GetSysColorBrush(blackFace ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT));
+}
+
+void TdxBarItemControlFlatPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  FillWith(DC, R, GetBarBrush(ABar));
+}
+
+void TdxBarItemControlFlatPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const {
+  TdxBar* bar = ABar->Bar();
+  if (!bar || bar->BorderStyle() == bbsNone) return;
+  // A button-face frame around the bar, its inner corners in button face, then the striped
+  // grip of a movable bar.
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FrameWith(DC, R, face);
+  if (!bar->CanMove()) return;
+  TdxBarManager* M = ABar->BarManager();
+  const bool vertical = ABar->IsVertical();
+  const int offset = GetGripOffset(M) + 1, width = 3;
+  HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW);
+  if (!vertical) {
+    for (int y = R.top + 4, i = 0; y < R.bottom - 4; ++y, ++i)
+      FillWith(DC, TRect{R.left + offset, y, R.left + offset + width, y + 1}, i % 2 == 0 ? shadow : GetBarBrush(ABar));
+  } else {
+    for (int x = R.left + 4, i = 0; x < R.right - 4; ++x, ++i)
+      FillWith(DC, TRect{x, R.top + offset, x + 1, R.top + offset + width}, i % 2 == 0 ? shadow : GetBarBrush(ABar));
+  }
+}
+
+void TdxBarItemControlFlatPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                        int ACaptionHeight) const {
+  TdxBarManager* M = ABar->BarManager();
+  FrameWith(DC, R, M->FlatBorderBrush());
+  FrameWith(DC, Inflated(R, 1), GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  const int f = GetFloatingFrameWidth(M);
+  for (int i = 2; i < f; ++i) FrameWith(DC, Inflated(R, i), GetBarBrush(ABar));
+  TRect caption{R.left + f, R.top + f, R.right - f, R.top + f + ACaptionHeight};
+  FillSolid(DC, caption, ColorToRGB(clBtnShadow));
+  TRect text = caption;
+  text.left += 4;
+  DrawItemText(DC, ABar->Bar() ? ABar->Bar()->Caption() : String(), text, DT_LEFT | DT_NOPREFIX,
+               TColor(GetSysColor(COLOR_INACTIVECAPTIONTEXT)), false);
+}
+
+void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  TdxBarManager* M = ABar->BarManager();
+  HBRUSH fill = GetBarBrush(ABar);
+  if (S.DroppedDown && S.SubItem) {
+    // The opened item shares one outline with its menu: the frame in the flat border colour,
+    // the side that touches the menu left open in the flat face colour.
+    FillWith(DC, S.R, M->FlatFaceBrush());
+    FrameWith(DC, S.R, M->FlatBorderBrush());
+    const bool vertical = IsVerticalBar(ABar);
+    TRect joint = vertical ? TRect{S.R.right - 1, S.R.top + 1, S.R.right, S.R.bottom - 1}
+                           : TRect{S.R.left + 1, S.R.bottom - 1, S.R.right - 1, S.R.bottom};
+    FillWith(DC, joint, M->FlatFaceBrush());
+  } else {
+    if (S.Selected && S.Enabled && (S.Pressed || S.Down)) fill = GetDownHotBrush(M);
+    else if (S.Selected && S.Enabled) fill = GetSelectedBrush(M);
+    else if (S.Down) fill = GetDownBrush(M);
+    FillWith(DC, S.R, fill);
+    if ((S.Selected && S.Enabled) || S.Down) DrawSelectionFrame(DC, S.R);
+  }
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  TColor text = !S.Enabled ? clBtnShadow
+                           : (S.Selected && !S.DroppedDown && whiteFace) ? clHighlightText : clBtnText;
+  DrawItemText(DC, S.Caption, S.R, DT_CENTER, text, S.ShowAccel);
+}
+
+void TdxBarItemControlFlatPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                        bool AVertical) const {
+  FillWith(DC, R, GetBarBrush(ABar));
+  const int offset = (GetToolbarSeparatorSize() - 1) / 2;
+  if (AVertical) FillWith(DC, TRect{R.left + 2, R.top + offset, R.right - 2, R.top + offset + 1}, GetSysColorBrush(COLOR_BTNSHADOW));
+  else FillWith(DC, TRect{R.left + offset, R.top + 2, R.left + offset + 1, R.bottom - 2}, GetSysColorBrush(COLOR_BTNSHADOW));
+}
+
+void TdxBarItemControlFlatPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                      int AItemHeight) const {
+  TdxBarManager* M = ABar->BarManager();
+  FillWith(DC, R, GetMenuBrush(M));
+  // The image column is the light band at the left.
+  FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, M->FlatFaceBrush());
+}
+
+void TdxBarItemControlFlatPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  TdxBarManager* M = ABar->BarManager();
+  FrameWith(DC, R, M->FlatBorderBrush());
+  // The joint with the opened item of a bar above: its edge stays open.
+  TCustomdxBarControl* parent = ABar->ParentBar();
+  if (!parent || parent->IsMenuLike() || !parent->HandleAllocated() || !ABar->HandleAllocated()) return;
+  TdxBarItemControl* opener = parent->SelectedControl();
+  TRect item;
+  if (!opener || !parent->GetItemRect(opener, item)) return;
+  const TPoint a = parent->ClientToScreen(TPoint{item.left, item.top});
+  const TPoint b = parent->ClientToScreen(TPoint{item.right, item.bottom});
+  const TPoint origin = ABar->ClientToScreen(TPoint{0, 0});
+  RECT window;
+  GetWindowRect(ABar->Handle(), &window);
+  const int dx = origin.x - window.left, dy = origin.y - window.top;
+  if (b.y == window.top) {
+    const int l = std::max(a.x + 1, int(window.left)) - window.left, r = std::min(b.x - 1, int(window.right)) - window.left;
+    if (r > l) FillWith(DC, TRect{l - dx + R.left + dx, R.top, r - dx + R.left + dx, R.top + 1}, M->FlatFaceBrush());
+  } else if (b.x == window.left) {
+    const int t = std::max(a.y + 1, int(window.top)) - window.top, bt = std::min(b.y - 1, int(window.bottom)) - window.top;
+    if (bt > t) FillWith(DC, TRect{R.left, t - dy + R.top + dy, R.left + 1, bt - dy + R.top + dy}, M->FlatFaceBrush());
+  }
+}
+
+void TdxBarItemControlFlatPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const {
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  TdxBarItemControlPainter::DrawCheckMark(DC, R, AEnabled, whiteFace ? clWhite : clBlack);
+}
+
+void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  TdxBarManager* M = ABar->BarManager();
+  const int h = S.R.bottom - S.R.top;
+  const TRect column{S.R.left, S.R.top, S.R.left + h, S.R.bottom};
+  const bool selected = S.Selected;
+  if (selected) {
+    DrawSelectionFrame(DC, S.R);
+  } else {
+    FrameWith(DC, column, M->FlatFaceBrush());
+    FrameWith(DC, TRect{column.right - 1, S.R.top, S.R.right, S.R.bottom}, GetMenuBrush(M));
+  }
+  const TRect inner = Inflated(S.R, 1);
+  TRect imageArea{inner.left, inner.top, column.right - 1, inner.bottom};
+  FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  if (S.Down) {
+    TRect check = Inflated(imageArea, 1);
+    FillWith(DC, check, selected ? GetDownHotBrush(M) : GetDownBrush(M));
+    DrawSelectionFrame(DC, check);
+    DrawCheckMark(DC, check, S.Enabled, clBtnText);
+  }
+  const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
+  FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, selected ? GetSelectedBrush(M) : GetMenuBrush(M));
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  const TColor text = !S.Enabled ? clBtnShadow : (selected && whiteFace) ? clHighlightText : clBtnText;
+  TRect t{strip.right + 8, inner.top, inner.right - h, inner.bottom};
+  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
+  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
+  if (S.SubItem) DrawMenuArrow(DC, inner, GetSubItemArrowSize(false), ColorToRGB(text));
+}
+
+void TdxBarItemControlFlatPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                     int AItemHeight) const {
+  TdxBarManager* M = ABar->BarManager();
+  FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, M->FlatFaceBrush());
+  FillWith(DC, TRect{R.left + AItemHeight, R.top, R.right, R.bottom}, GetMenuBrush(M));
+  const int y = (R.top + R.bottom) / 2;
+  FillWith(DC, TRect{R.left + AItemHeight + GetMenuSeparatorIndent(M), y, R.right + 1, y + 1},
+           GetSysColorBrush(COLOR_BTNSHADOW));
+}
+
+// ---- Visual styles -----------------------------------------------------------------------------------
+
+namespace {
+
+HBRUSH XPToolbarBrush(TdxBarManager* M) {
+  return M->ThemedToolbarBrush() ? M->ThemedToolbarBrush() : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+}  // namespace
+
+void TdxBarItemControlXPPainter::DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const {
+  TdxBarManager* M = ADockControl->BarManager();
+  if (HTHEME theme = M ? OpenCachedTheme(tokRebar) : 0) {
+    RECT r = R;
+    if (DrawThemeBackground(theme, DC, 0, 0, &r, nullptr) == S_OK) return;
+  }
+  FillWith(DC, R, M ? XPToolbarBrush(M) : GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void TdxBarItemControlXPPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  FillWith(DC, R, XPToolbarBrush(ABar->BarManager()));
+}
+
+void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  TdxBarManager* M = ABar->BarManager();
+  FillWith(DC, S.R, XPToolbarBrush(M));
+  int state = UxTheme::TS_NORMAL;
+  if (!S.Enabled) state = UxTheme::TS_DISABLED;
+  else if (S.Pressed || S.DroppedDown) state = UxTheme::TS_PRESSED;
+  else if (S.Down) state = S.Selected ? UxTheme::TS_HOTCHECKED : UxTheme::TS_CHECKED;
+  else if (S.Selected) state = UxTheme::TS_HOT;
+  if (HTHEME theme = OpenCachedTheme(tokToolBar); theme && state != UxTheme::TS_NORMAL && state != UxTheme::TS_DISABLED) {
+    RECT r = S.R;
+    DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
+  }
+  DrawItemText(DC, S.Caption, S.R, DT_CENTER, S.Enabled ? clBtnText : clGrayText, S.ShowAccel);
+}
+
+void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                    int AItemHeight) const {
+  TdxBarManager* M = ABar->BarManager();
+  FillWith(DC, R, GetSysColorBrush(COLOR_WINDOW));
+  FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, XPToolbarBrush(M));
+}
+
+void TdxBarItemControlXPPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  TdxBarManager* M = ABar->BarManager();
+  const int h = S.R.bottom - S.R.top;
+  FillWith(DC, S.R, GetSysColorBrush(COLOR_WINDOW));
+  FillWith(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, XPToolbarBrush(M));
+  if (S.Selected) {
+    int state = S.Enabled ? UxTheme::TS_HOT : UxTheme::TS_DISABLED;
+    HTHEME theme = OpenCachedTheme(tokToolBar);
+    RECT r = S.R;
+    if (!theme || DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state == UxTheme::TS_DISABLED ? UxTheme::TS_HOT : state, &r, nullptr) != S_OK) {
+      FillWith(DC, S.R, GetSelectedBrush(M));
+      DrawSelectionFrame(DC, S.R);
+    }
+  }
+  if (S.Down) {
+    TRect check = Inflated(TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, 2);
+    if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
+      RECT r = check;
+      DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, UxTheme::TS_CHECKED, &r, nullptr);
+    }
+    DrawCheckMark(DC, check, S.Enabled, clBtnText);
+  }
+  const TColor text = S.Enabled ? clBtnText : clGrayText;
+  TRect t{S.R.left + h + 10, S.R.top, S.R.right - h, S.R.bottom};
+  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
+  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
+  if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The item-control painters: everything of the bar system whose look depends on the drawing
+// style is drawn or measured by a painter. Painters keep no state: each class has one
+// instance, reached through Instance(), and the manager's "painter class" is a pointer to it.
+// The base class gives a plain look made of system colours, 3-D edges and system metrics; the
+// style classes override what makes their style.
+//
+// Here: the class tree, the metrics the manager caches and the frame metrics the bars and
+// dock sites read, and the dock-site background.
+
+#include "platform/vcl/Graphics.h"
+#include "platform/win/Windows.h"
+#include "ui/bars/dxBarTypes.h"
+
+class TdxBarItemControlPainter {
+public:
+  virtual ~TdxBarItemControlPainter() = default;
+  static const TdxBarItemControlPainter* Instance();
+  virtual const char* ClassName() const { return "TdxBarItemControlPainter"; }
+
+  // ---- Metrics the manager caches ----
+  virtual int GetGripOffset(TdxBarManager* ABarManager) const { return 0; }
+  virtual int GetGripSize(TdxBarManager* ABarManager) const { return 0; }
+  virtual int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const { return 0; }
+  // ButtonArrowWidth, doubled with LargeIcons; an even result is made odd.
+  virtual int GetArrowWidth(TdxBarManager* ABarManager) const;
+  virtual int GetLargeArrowWidth(TdxBarManager* ABarManager) const;
+  virtual int GetButtonWidthPadding(TdxBarManager* ABarManager) const { return 7; }
+  virtual int GetButtonHeightPadding(TdxBarManager* ABarManager) const { return 6; }
+
+  // ---- Frames of bars ----
+  virtual int GetFloatingFrameWidth(TdxBarManager* ABarManager) const;
+  virtual int GetFloatingFrameHeight(TdxBarManager* ABarManager) const;
+  virtual int GetNoGripIndent(TdxBarManager* ABarManager) const { return 0; }
+  // The border of a docked bar with bbsSingle, per side (left, top, right, bottom).
+  virtual TRect GetBorderSizes(TdxBar* ABar, TdxBarDockingStyle AStyle) const { return TRect{2, 2, 2, 2}; }
+  virtual int GetSmallCaptionHeight(TdxBarManager* ABarManager) const;
+  virtual int GetCaptionHeight(TdxBarManager* ABarManager) const { return GetSmallCaptionHeight(ABarManager) + 1; }
+  virtual int GetFloatingSideInset() const { return 0; }
+  virtual int GetFloatingTopInset() const { return 0; }
+  virtual int GetFloatingBottomInset() const { return 0; }
+  virtual int GetStatusBarTopInset() const { return 2; }
+  // The system metrics of the horizontal scroll arrow.
+  virtual TSize GetSizeGripSize(TdxBarManager* ABarManager) const;
+  virtual bool HasShadow() const { return false; }
+
+  // ---- Dock sites and bars ----
+  virtual bool PaintsOwnBackgrounds() const { return false; }
+  // A dock site's background: its colour (the manager's bar background bitmap is tiled by the
+  // dock site itself before it asks).
+  virtual void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const;
+  virtual bool AllowsQuickCustomizing() const { return false; }
+  virtual HBRUSH GetBarOwnerBrush(TdxBarManager* ABarManager) const;
+
+  // ---- Items ----
+  // What the item painting needs of one shown link.
+  struct TItemState {
+    TRect R{};
+    String Caption;
+    String ShortCutText;
+    bool Enabled = true;
+    bool Selected = false;   // hot, or the keyboard selection
+    bool Pressed = false;    // the mouse holds it down
+    bool Down = false;       // a checked button
+    bool DroppedDown = false;  // its menu is open
+    bool SubItem = false;    // opens a menu
+    bool InMenu = false;
+    bool MainMenu = false;   // on the main menu bar
+    bool ShowAccel = true;   // underline the accelerator
+  };
+  // The text height of "0" in the bar's font plus 6.
+  static int ItemTextHeight(HFONT AFont);
+  virtual int GetMenuItemHeight(int AItemTextHeight) const { return AItemTextHeight; }
+  // The menu's text starts here (the image column is square, as high as an item).
+  virtual int GetMenuTextIndent(int AItemHeight) const { return AItemHeight + 1; }
+  virtual int AdjustMenuButtonWidth(int AWidth) const { return AWidth; }
+  virtual int GetMenuSeparatorHeight() const { return 8; }
+  // Insets of a menu's items from its window edges (left, top, right, bottom).
+  virtual TRect GetMenuItemsMargins() const { return TRect{2, 2, 2, 2}; }
+  // Extra width and height CalcMenuSize adds to the items' extent.
+  virtual TSize GetMenuFrameExtra() const { return TSize{6, 4}; }
+  virtual int GetSubItemArrowSize(bool AMainMenu) const { return 7; }
+  virtual int GetToolbarSeparatorSize() const { return 6; }
+  // A bar window's background (docked or floating).
+  virtual void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
+  // The border inside a docked bar window (and the grip of a movable bar).
+  virtual void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const;
+  virtual void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const;
+  virtual void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
+  virtual void DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AVertical) const;
+  virtual void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
+  virtual void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
+  virtual void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
+  virtual void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
+  // A check mark centred in R.
+  virtual void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const;
+  // The caption with its accelerator, in AColor.
+  static void DrawItemText(HDC DC, const String& AText, TRect R, UINT AFormat, TColor AColor, bool AShowAccel);
+
+protected:
+  virtual HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const;
+  virtual HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const;
+};
+
+class TdxBarItemControlStandardPainter : public TdxBarItemControlPainter {
+public:
+  static const TdxBarItemControlStandardPainter* Instance();
+  const char* ClassName() const override { return "TdxBarItemControlStandardPainter"; }
+};
+
+class TdxBarItemControlEnhancedPainter : public TdxBarItemControlStandardPainter {
+public:
+  static const TdxBarItemControlEnhancedPainter* Instance();
+  const char* ClassName() const override { return "TdxBarItemControlEnhancedPainter"; }
+};
+
+class TdxBarItemControlFlatPainter : public TdxBarItemControlPainter {
+public:
+  static const TdxBarItemControlFlatPainter* Instance();
+  const char* ClassName() const override { return "TdxBarItemControlFlatPainter"; }
+  int GetGripOffset(TdxBarManager* ABarManager) const override { return 1; }
+  int GetGripSize(TdxBarManager* ABarManager) const override { return 6; }
+  int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const override { return 8; }
+  int GetArrowWidth(TdxBarManager* ABarManager) const override;
+  int GetLargeArrowWidth(TdxBarManager* ABarManager) const override;
+  bool HasShadow() const override { return true; }
+  bool AllowsQuickCustomizing() const override { return true; }
+  HBRUSH GetBarOwnerBrush(TdxBarManager* ABarManager) const override;
+  int GetMenuItemHeight(int AItemTextHeight) const override { return AItemTextHeight + 2 + 1; }
+  int GetMenuTextIndent(int AItemHeight) const override { return AItemHeight + 3; }
+  int AdjustMenuButtonWidth(int AWidth) const override { return AWidth + 9; }
+  int GetMenuSeparatorHeight() const override { return 5; }
+  TRect GetMenuItemsMargins() const override { return TRect{1, 1, 1, 1}; }
+  TSize GetMenuFrameExtra() const override { return TSize{4, 3}; }
+  int GetSubItemArrowSize(bool AMainMenu) const override { return AMainMenu ? 8 : 7; }
+  int GetToolbarSeparatorSize() const override { return 5; }
+  void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AVertical) const override;
+  void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
+  void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
+  void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
+  // One-pixel frame in the highlight colour (highlight text on a black button face).
+  virtual void DrawSelectionFrame(HDC DC, const TRect& R) const;
+
+protected:
+  HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const override;
+  HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const override;
+  virtual HBRUSH GetSelectedBrush(TdxBarManager* M) const;
+  virtual HBRUSH GetDownBrush(TdxBarManager* M) const;
+  virtual HBRUSH GetDownHotBrush(TdxBarManager* M) const;
+  virtual HBRUSH GetBorderBrush(TdxBarManager* M) const;
+};
+
+class TdxBarItemControlOffice11Painter : public TdxBarItemControlFlatPainter {
+public:
+  static const TdxBarItemControlOffice11Painter* Instance();
+  const char* ClassName() const override { return "TdxBarItemControlOffice11Painter"; }
+};
+
+// The visual-styles look: the flat shapes over the themed toolbar colours, the "Rebar" part
+// behind dock sites and the themed toolbar buttons.
+class TdxBarItemControlXPPainter : public TdxBarItemControlFlatPainter {
+public:
+  static const TdxBarItemControlXPPainter* Instance();
+  const char* ClassName() const override { return "TdxBarItemControlXPPainter"; }
+  int GetGripSize(TdxBarManager* ABarManager) const override { return 14; }
+  int GetArrowWidth(TdxBarManager* ABarManager) const override { return 14; }
+  bool PaintsOwnBackgrounds() const override { return true; }
+  void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
+  void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
+};

@@ -1,0 +1,112 @@
+// The bar unit's drag cursors, drawn here and registered as the named cursor resources
+// "DXBARDRAGCURSOR" (a pointer carrying an empty button), "DXBARDRAGCOPYCURSOR" (the same with a
+// plus), "DXBARDRAGNODROPCURSOR" (a pointer with a crossed-out ring) and "DXBAREDITSIZINGCURSOR"
+// (a two-headed arrow between two bars). 32 x 32, black on white outlines, hot spot at (0, 0).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/Resources.h"
+#include "ui/bars/dxBarInternal.h"
+
+namespace {
+
+constexpr int kSize = 32;
+constexpr uint32_t kNone = 0x00000000u, kInk = 0xFF000000u, kPaper = 0xFFFFFFFFu;
+
+// A cursor picture: ink shapes, then a one-pixel paper ring around all ink.
+class TCursorPicture {
+public:
+  TCursorPicture() : FPixels(size_t(kSize * kSize), kNone) {}
+
+  void Fill(int L, int T, int R, int B) {
+    for (int y = T; y < B; ++y)
+      for (int x = L; x < R; ++x) Set(x, y, kInk);
+  }
+  void Hollow(int L, int T, int R, int B) {
+    Fill(L, T, R, B);
+    for (int y = T + 1; y < B - 1; ++y)
+      for (int x = L + 1; x < R - 1; ++x) Set(x, y, kPaper);
+  }
+  // The pointer: a wedge from the tip at (0, 0), with a short stem.
+  void Pointer() {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x <= y * 2 / 3; ++x) Set(x, y, kInk);
+    Fill(4, 11, 7, 18);
+  }
+  void Ring(int CX, int CY, int Outer, int Inner) {
+    for (int y = CY - Outer; y <= CY + Outer; ++y)
+      for (int x = CX - Outer; x <= CX + Outer; ++x) {
+        const int d = (x - CX) * (x - CX) + (y - CY) * (y - CY);
+        if (d <= Outer * Outer && d >= Inner * Inner) Set(x, y, kInk);
+      }
+    // The bar across it, from top-left to bottom-right.
+    for (int i = -Inner; i <= Inner; ++i)
+      for (int w = -1; w <= 1; ++w) Set(CX + i + w, CY + i, kInk);
+  }
+  void Register(const char* AName) {
+    std::vector<uint32_t> out = FPixels;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        if (FPixels[size_t(y * kSize + x)] != kNone) continue;
+        bool nearInk = false;
+        for (int dy = -1; dy <= 1 && !nearInk; ++dy)
+          for (int dx = -1; dx <= 1 && !nearInk; ++dx) nearInk = Get(x + dx, y + dy) == kInk;
+        if (nearInk) out[size_t(y * kSize + x)] = kPaper;
+      }
+    // Packed as a bitmap resource first: the cursor keeps the same packed picture.
+    const TResourceKey key = TResourceKey::FromName(AName);
+    RegisterBitmapResource(key, kSize, kSize, std::move(out));
+    if (const std::vector<uint8_t>* bytes = FindResource(TResourceKind::Bitmap, key)) {
+      std::vector<uint8_t> copy = *bytes;
+      UnregisterResource(TResourceKind::Bitmap, key);
+      RegisterResource(TResourceKind::Cursor, key, std::move(copy));
+    }
+  }
+
+private:
+  void Set(int X, int Y, uint32_t C) {
+    if (X >= 0 && Y >= 0 && X < kSize && Y < kSize) FPixels[size_t(Y * kSize + X)] = C;
+  }
+  uint32_t Get(int X, int Y) const {
+    return X >= 0 && Y >= 0 && X < kSize && Y < kSize ? FPixels[size_t(Y * kSize + X)] : kNone;
+  }
+  std::vector<uint32_t> FPixels;
+};
+
+}  // namespace
+
+void bx_ui_bars::RegisterBarCursorResources() {
+  if (HasResource(TResourceKind::Cursor, TResourceKey::FromName("DXBARDRAGCURSOR"))) return;
+  {
+    TCursorPicture p;
+    p.Pointer();
+    p.Hollow(11, 19, 22, 27);
+    p.Register("DXBARDRAGCURSOR");
+  }
+  {
+    TCursorPicture p;
+    p.Pointer();
+    p.Hollow(11, 19, 22, 27);
+    p.Fill(15, 20, 18, 26);
+    p.Fill(13, 22, 20, 24);
+    p.Register("DXBARDRAGCOPYCURSOR");
+  }
+  {
+    TCursorPicture p;
+    p.Pointer();
+    p.Ring(19, 21, 8, 5);
+    p.Register("DXBARDRAGNODROPCURSOR");
+  }
+  {
+    TCursorPicture p;
+    p.Fill(9, 6, 11, 26);
+    p.Fill(21, 6, 23, 26);
+    p.Fill(3, 15, 29, 17);
+    for (int i = 0; i < 4; ++i) {
+      p.Fill(3 + i, 15 - i, 4 + i, 17 + i);
+      p.Fill(28 - i, 15 - i, 29 - i, 17 + i);
+    }
+    p.Register("DXBAREDITSIZINGCURSOR");
+  }
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The fixture of the bar-manager tests: a fresh headless screen with the fixed test font, a
+// settings store of the test's own, and the main window's menu built in code on a shown form:
+// the bar "MainMenu" with "&File", "&Options" and "&Help", the check buttons, the items never
+// shown with their shortcuts, and the hidden toolbar "Standard".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls/SettingsScope.h"
+#include "platform/controls/UxTheme.h"
+#include "platform/gdi/Text.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Screen.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarItemControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/ControlsTestUtil.h"
+#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/dxUxThemePlatform.h"
+
+namespace bartest {
+
+inline const char* TestFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+// The main window's menu, its items reachable by name.
+struct TAppMenu {
+  TdxBarManager* Manager = nullptr;
+  TdxBar* MainMenu = nullptr;
+  TdxBar* Standard = nullptr;
+  TdxBarSubItem *File = nullptr, *Options = nullptr, *Help = nullptr, *Debug = nullptr;
+  TdxBarButton *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr, *Exit = nullptr;
+  TdxBarButton *SaveBackups = nullptr, *RememberWindow = nullptr;
+  TdxBarButton *About = nullptr, *OnlineManual = nullptr, *Forum = nullptr, *CheckForUpdate = nullptr,
+               *ConvertLibraryObjects = nullptr;
+  std::vector<std::string> Clicks;  // the names of the items whose OnClick ran, in order
+  std::vector<bool> DownAtClick;     // Down of a check button when its OnClick ran
+  void Clicked(TObject* Sender) {
+    auto* item = static_cast<TdxBarItem*>(Sender);
+    Clicks.push_back(item->Name());
+    if (auto* button = dynamic_cast<TdxBarButton*>(item); button && button->ButtonStyle() == bsChecked)
+      DownAtClick.push_back(button->Down());
+  }
+};
+
+class BarsTest : public cxtest::ControlsTest {
+protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    if (std::filesystem::exists(TestFontFile())) SetTextFontFileOverride(TestFontFile());
+    FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_bars/config");
+    UxTheme::SetVisualStylesEnabled(false);
+    dxSetThemeProvider(nullptr);
+  }
+  void TearDown() override {
+    FForms.clear();
+    dxBarFinalize();
+    dxSetThemeProvider(nullptr);
+    FConfig.reset();
+    SetTextFontFileOverride("");
+    ControlsTest::TearDown();
+  }
+  void UseVisualStyles(bool AOn) {
+    UxTheme::SetVisualStylesEnabled(AOn);
+    if (AOn) dxInstallPlatformThemeProvider();
+    else dxSetThemeProvider(nullptr);
+  }
+
+  static TdxBarButton* Button(TdxBarManager* M, const char* AName, const char* ACaption, TdxBarItemVisible AVisible,
+                              TShortCut AShortCut = 0, bool AChecked = false) {
+    auto* b = new TdxBarButton(M->OwnerForm());
+    b->SetName(AName);
+    b->SetCaption(ACaption);
+    b->SetHint(StripAmpersands(ACaption));
+    b->SetVisible(AVisible);
+    b->SetShortCut(AShortCut);
+    if (AChecked) {
+      b->SetButtonStyle(bsChecked);
+      b->SetDown(true);
+    }
+    return b;
+  }
+  static TdxBarSubItem* Sub(TdxBarManager* M, const char* AName, const char* ACaption,
+                            TdxBarItemVisible AVisible = ivAlways) {
+    auto* s = new TdxBarSubItem(M->OwnerForm());
+    s->SetName(AName);
+    s->SetCaption(ACaption);
+    s->SetHint(StripAmpersands(ACaption));
+    s->SetVisible(AVisible);
+    return s;
+  }
+  static void Link(TdxBarItemLinks* ALinks, TdxBarItem* AItem, bool ABeginGroup = false) {
+    TdxBarItemLink* l = ALinks->AddItem(AItem);
+    l->SetBeginGroup(ABeginGroup);
+  }
+
+  // The menu on a shown form, ultra flat (visual styles as the test set them).
+  TAppMenu& MakeMainMenu(TForm* AForm) {
+    TAppMenu& m = FMenu;
+    m = TAppMenu{};
+    TdxBarManager* M = m.Manager = new TdxBarManager(AForm);
+    M->SetName("dxBarManager1");
+    M->SetStyle(bmsUseLookAndFeel);
+    M->LookAndFeel()->SetKind(lfUltraFlat);
+    M->SetCanCustomize(false);
+    TNotifyEvent click(&m, &TAppMenu::Clicked);
+    m.File = Sub(M, "miFile", "&File");
+    m.NewProject = Button(M, "miFileNewProject", "&New Project", ivNever, scCtrl | 'N');
+    m.OpenProject = Button(M, "miFileOpenProject", "&Open Project", ivNever, scCtrl | 'O');
+    m.SaveProject = Button(M, "miFileSaveProject", "&Save Project", ivNever, scCtrl | 'S');
+    m.Exit = Button(M, "miExit", "&Exit", ivAlways);
+    m.Options = Sub(M, "miOptions", "&Options");
+    m.SaveBackups = Button(M, "miSaveBackups", "Save &Backups", ivAlways, 0, true);
+    m.RememberWindow = Button(M, "miSaveWindowPositionAndSize", "Remember &Window Position and Size", ivAlways, 0, true);
+    m.Help = Sub(M, "miHelp", "&Help");
+    m.About = Button(M, "miHelpAbout", "&About", ivAlways);
+    m.OnlineManual = Button(M, "miOnlineManual", "Online Manual", ivAlways);
+    m.Forum = Button(M, "miHelpForum", "Brelvox Forum", ivAlways);
+    m.CheckForUpdate = Button(M, "miCheckForUpdate", "&Check for Update", ivNever);
+    m.Debug = Sub(M, "miDebug", "Debug", ivNever);
+    m.ConvertLibraryObjects = Button(M, "miDebug_ConvertLibraryObjects", "Convert Library Objects", ivAlways);
+    for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{m.NewProject, m.OpenProject, m.SaveProject, m.Exit,
+                                                               m.SaveBackups, m.RememberWindow, m.About, m.OnlineManual,
+                                                               m.Forum, m.CheckForUpdate, m.ConvertLibraryObjects})
+      item->OnClick = click;
+    Link(m.File->ItemLinks(), m.NewProject);
+    Link(m.File->ItemLinks(), m.OpenProject);
+    Link(m.File->ItemLinks(), m.SaveProject);
+    Link(m.File->ItemLinks(), m.Exit, true);
+    Link(m.Options->ItemLinks(), m.SaveBackups);
+    Link(m.Options->ItemLinks(), m.RememberWindow);
+    Link(m.Help->ItemLinks(), m.About);
+    Link(m.Help->ItemLinks(), m.OnlineManual, true);
+    Link(m.Help->ItemLinks(), m.Forum);
+    Link(m.Help->ItemLinks(), m.CheckForUpdate, true);
+    Link(m.Help->ItemLinks(), m.Debug, true);
+    Link(m.Debug->ItemLinks(), m.ConvertLibraryObjects);
+
+    TdxBarDockingStyles all;
+    for (TdxBarDockingStyle s : {dsNone, dsLeft, dsTop, dsRight, dsBottom}) all.Include(s);
+    m.MainMenu = M->Bars()->Add();
+    m.MainMenu->SetName("MainMenu");
+    m.MainMenu->SetCaption("MainMenu");
+    m.MainMenu->SetNotDocking(all);
+    m.MainMenu->SetIsMainMenu(true);
+    m.MainMenu->SetAllowClose(false);
+    m.MainMenu->SetDockingStyle(dsTop);
+    Link(m.MainMenu->ItemLinks(), m.File);
+    Link(m.MainMenu->ItemLinks(), m.Options);
+    Link(m.MainMenu->ItemLinks(), m.Help);
+    m.Standard = M->Bars()->Add();
+    m.Standard->SetCaption("Standard");
+    m.Standard->SetNotDocking(all);
+    m.Standard->SetDockingStyle(dsTop);
+    for (TdxBarItem* item : {static_cast<TdxBarItem*>(m.NewProject), static_cast<TdxBarItem*>(m.OpenProject),
+                             static_cast<TdxBarItem*>(m.SaveProject)}) {
+      TdxBarItemLink* l = m.Standard->ItemLinks()->AddItem(item);
+      l->SetUserPaintStyle(psCaptionGlyph);
+    }
+    m.MainMenu->SetVisible(true);
+    return m;
+  }
+
+  TForm* MakeMenuForm() {
+    TForm* form = MakeForm(20, 20, 420, 260);
+    form->SetCaption("Brelvox");
+    MakeMainMenu(form);
+    form->Show();
+    Pump();
+    return form;
+  }
+
+  TdxBarControl* MainMenuWindow() const { return FMenu.MainMenu->Control(); }
+  // The open drop-down of a sub-item (null when closed).
+  static TdxBarSubMenuControl* MenuOf(TCustomdxBarSubItem* ASub) {
+    return dynamic_cast<TdxBarSubMenuControl*>(ASub->ItemLinks()->BarControl());
+  }
+  // The screen centre of a link's item.
+  static TPoint Centre(TdxBarItemLink* ALink) {
+    const TRect r = ALink->ItemRect();
+    return ALink->BarControl()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  // The caption of the selected item of a bar window ("" when none).
+  static std::string Selected(TCustomdxBarControl* ABar) {
+    TdxBarItemControl* c = ABar ? ABar->SelectedControl() : nullptr;
+    return c && c->Link() ? c->Link()->Caption() : std::string();
+  }
+  void Key(UINT AKey, std::initializer_list<UINT> AHeld = {}) {
+    for (UINT h : AHeld) InjectKey(h, true);
+    InjectKey(AKey, true);
+    InjectKey(AKey, false);
+    for (auto it = std::rbegin(AHeld); it != std::rend(AHeld); ++it) InjectKey(*it, false);
+    Pump();
+  }
+  void ClickAt(const TPoint& P, int AButton = 0) {
+    InjectClick(P.x, P.y, AButton);
+    Pump();
+  }
+  void MoveTo(const TPoint& P) {
+    InjectMouseMove(P.x, P.y);
+    Pump();
+  }
+
+  TAppMenu FMenu;
+  std::unique_ptr<TFreshSettingsScope> FConfig;
+};
+
+}  // namespace bartest

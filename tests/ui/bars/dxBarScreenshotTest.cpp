@@ -1,0 +1,84 @@
+// Reference images of the main window's menu on the headless screen, flat (visual styles off)
+// and with visual styles: the bar alone, with "File" hot and open, and the drop-downs of
+// Options (both checked) and Help (a separator before "Online Manual", a selected and a
+// disabled entry). With BX_UPDATE_REFERENCES=1 the references are rewritten; a difference
+// leaves the capture in the test output.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/bars/BarsTestUtil.h"
+
+using namespace bartest;
+
+namespace {
+
+class BarsScreenshotTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
+  }
+  // One state: the top of the form's client area, stacked under the previous ones.
+  void Snap(TForm* AForm) {
+    UpdateScreen();
+    const TPoint origin = AForm->ClientToScreen(TPoint{0, 0});
+    std::vector<uint32_t> rows(size_t(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) rows[size_t(y * kWidth + x)] = 0xFF000000u | ScreenPixel(origin.x + x, origin.y + y);
+    FStates.push_back(std::move(rows));
+  }
+  void ExpectSheet(const std::string& AName) {
+    const int n = int(FStates.size());
+    TBitmap sheet(kWidth, kHeight * n);
+    Surface* s = GetBitmapSurface(sheet.Handle());
+    for (int i = 0; i < n; ++i)
+      for (int y = 0; y < kHeight; ++y) s->WriteRow(i * kHeight + y, 0, kWidth, &FStates[size_t(i)][size_t(y * kWidth)]);
+    ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/bars", "ui_bars", AName);
+  }
+  void SnapMenuStates(TForm* AForm) {
+    FMenu.Forum->SetEnabled(false);
+    Snap(AForm);
+    TdxBarItemLinks* bar = FMenu.MainMenu->ItemLinks();
+    MoveTo(Centre(bar->VisibleItems(0)));
+    Snap(AForm);
+    ClickAt(Centre(bar->VisibleItems(0)));
+    Snap(AForm);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    MoveTo(AForm->ClientToScreen(TPoint{300, 200}));
+    Key('O', {VK_MENU});
+    Snap(AForm);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Key('H', {VK_MENU});
+    Key(VK_DOWN);
+    Snap(AForm);
+  }
+  static constexpr int kWidth = 300, kHeight = 110;
+  std::vector<std::vector<uint32_t>> FStates;
+};
+
+}  // namespace
+
+TEST_F(BarsScreenshotTest, MainMenuFlat) {
+  TForm* form = MakeMenuForm();
+  ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlFlatPainter::Instance());
+  SnapMenuStates(form);
+  ExpectSheet("dxBarMainMenuFlat");
+}
+
+TEST_F(BarsScreenshotTest, MainMenuWithVisualStyles) {
+  UseVisualStyles(true);
+  TForm* form = MakeForm(20, 20, 420, 260);
+  MakeMainMenu(form);
+  FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
+  form->Show();
+  Pump();
+  ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlXPPainter::Instance());
+  SnapMenuStates(form);
+  ExpectSheet("dxBarMainMenuXP");
+}
