@@ -625,3 +625,35 @@ TComponent* FindGlobalComponent(const String& Name) {
     if (TComponent* c = p ? p(Name) : nullptr) return c;
   return nullptr;
 }
+
+// ---- TBits --------------------------------------------------------------------------------
+
+namespace {
+[[noreturn]] void BitsIndexError() { throw EBitsError("Bits index out of range"); }
+}  // namespace
+
+void TBits::SetSize(Integer Value) {
+  if (Value < 0) BitsIndexError();
+  FBits.resize(size_t(Value), false);
+  FSetBelow = std::min(FSetBelow, FBits.size());
+}
+
+bool TBits::Bits(Integer Index) const {
+  if (Index < 0) BitsIndexError();
+  return size_t(Index) < FBits.size() && FBits[size_t(Index)];
+}
+
+void TBits::SetBits(Integer Index, bool Value) {
+  if (Index < 0) BitsIndexError();
+  if (size_t(Index) >= FBits.size()) {
+    if (!Value) return;
+    FBits.resize(size_t(Index) + 1, false);
+  }
+  FBits[size_t(Index)] = Value;
+  if (!Value) FSetBelow = std::min(FSetBelow, size_t(Index));
+}
+
+Integer TBits::OpenBit() const {
+  while (FSetBelow < FBits.size() && FBits[FSetBelow]) ++FSetBelow;
+  return Integer(FSetBelow);
+}

@@ -616,3 +616,26 @@ private:
   char FFloatType = 0;
   Integer FLine = 1;
 };
+
+// ---- TBits --------------------------------------------------------------------------------
+
+BX_DECLARE_EXCEPTION(EBitsError, Exception)
+
+// A growable array of bits. Reading past the end gives false; writing past the end grows the
+// array. A negative index raises EBitsError "Bits index out of range".
+class TBits : public TObject {
+  BX_CLASS(TBits, TObject)
+public:
+  Integer Size() const { return Integer(FBits.size()); }
+  // Shrinking drops the bits beyond; growing adds clear bits. Negative sizes raise EBitsError.
+  void SetSize(Integer Value);
+  bool Bits(Integer Index) const;
+  void SetBits(Integer Index, bool Value);
+  // The first clear bit; Size when every bit is set. Remembers how far every bit is set, so
+  // that filling the array slot by slot costs no rescan from the start.
+  Integer OpenBit() const;
+
+private:
+  std::vector<bool> FBits;
+  mutable size_t FSetBelow = 0;  // every bit below this index is set
+};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vcl/ImgList.h"
+
 // ---- TBasicActionLink ----------------------------------------------------------------------
 
 TBasicActionLink::TBasicActionLink(TObject*) {}
@@ -343,6 +345,18 @@ void TCustomActionList::SetState(TActionListState Value) {
   }
 }
 
+void TCustomActionList::PublishProperties(TPublisher<TCustomActionList>& P) {
+  P.Property("Images", &TCustomActionList::Images, &TCustomActionList::SetImages);
+}
+
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+  if (Value == FImages) return;
+  if (FImages) FImages->RemoveFreeNotification(this);
+  FImages = Value;
+  if (FImages) FImages->FreeNotification(this);
+  OnChange(this);
+}
+
 void TCustomActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (TContainedAction* a : FActions)
     if (a->Owner() == Root) Proc(a);
@@ -351,6 +365,7 @@ void TCustomActionList::GetChildren(const TGetChildProc& Proc, TComponent* Root)
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove) {
+    if (AComponent == FImages) FImages = nullptr;
     auto it = std::find(FActions.begin(), FActions.end(), AComponent);
     if (it != FActions.end()) {
       (*it)->FActionList = nullptr;

@@ -11,6 +11,7 @@
 
 class TBasicAction;
 class TCustomActionList;
+class TCustomImageList;
 
 // The link between an action and a client (menu item, control). The client-specific links
 // override the Set... methods to copy the values into their client.
@@ -166,6 +167,7 @@ enum TActionListState { asNormal, asSuspended, asSuspendedEnabled };
 class TCustomActionList : public TComponent {
   BX_CLASS(TCustomActionList, TComponent)
 public:
+  static void PublishProperties(TPublisher<TCustomActionList>& P);
   explicit TCustomActionList(TComponent* AOwner);
   ~TCustomActionList() override;
   int ActionCount() const { return int(FActions.size()); }
@@ -182,6 +184,9 @@ public:
   void UpdateActions();
   TActionListState State() const { return FState; }
   void SetState(TActionListState Value);
+  // The images the actions' ImageIndex refers to (not owned; cleared when it is freed).
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   TActionEvent OnExecute;
@@ -194,6 +199,7 @@ public:
 private:
   std::vector<TContainedAction*> FActions;
   TActionListState FState = asNormal;
+  TCustomImageList* FImages = nullptr;
 };
 
 class TActionList : public TCustomActionList {

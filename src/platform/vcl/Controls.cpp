@@ -58,16 +58,11 @@ TShiftState KeyboardStateToShiftState() {
 
 // ---- TControlActionLink ----------------------------------------------------------------------
 
-class TControlActionLink : public TActionLink {
-  BX_CLASS(TControlActionLink, TActionLink)
-public:
-  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FClient(AClient) {}
-  void SetCaption(const String& V) override { FClient->SetCaption(V); }
-  void SetEnabled(bool V) override { FClient->SetEnabled(V); }
-  void SetHint(const String& V) override { FClient->SetHint(V); }
-  void SetVisible(bool V) override { FClient->SetVisible(V); }
-  TControl* FClient;
-};
+void TControlActionLink::SetCaption(const String& V) { FClient->SetCaption(V); }
+void TControlActionLink::SetEnabled(bool V) { FClient->SetEnabled(V); }
+void TControlActionLink::SetHint(const String& V) { FClient->SetHint(V); }
+void TControlActionLink::SetVisible(bool V) { FClient->SetVisible(V); }
+bool TControlActionLink::IsCheckedLinked() const { return dynamic_cast<TCustomAction*>(Action()) != nullptr; }
 
 // ---- TSizeConstraints --------------------------------------------------------------------------
 
@@ -138,6 +133,9 @@ void TControl::PublishProperties(TPublisher<TControl>& P) {
   P.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
       .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentShowHint(); });
   P.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  P.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode)
+      .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentBiDiMode(); });
+  P.Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   P.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   P.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Default(crDefault);
   P.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
@@ -392,7 +390,10 @@ void TControl::SetAction(TBasicAction* Value) {
     FActionLink.reset();
     return;
   }
-  if (!FActionLink) FActionLink = std::make_unique<TControlActionLink>(this);
+  if (!FActionLink) {
+    TObject* link = GetActionLinkClass()->CreateInstance(this);
+    FActionLink.reset(static_cast<TControlActionLink*>(link));
+  }
   FActionLink->SetAction(Value);
   ActionChange(Value, false);
 }
@@ -403,6 +404,46 @@ void TControl::ActionChange(TObject* Sender, bool) {
     SetEnabled(a->Enabled());
     SetHint(a->Hint());
     SetVisible(a->Visible());
+  }
+}
+
+TClass TControl::GetActionLinkClass() const { return TControlActionLink::StaticClass(); }
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  FParentBiDiMode = false;
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  Perform(CM_BIDIMODECHANGED);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (Value == FParentBiDiMode) return;
+  FParentBiDiMode = Value;
+  if (FParent && Value) Perform(CM_PARENTBIDIMODECHANGED);
+}
+
+int TControl::DrawTextBiDiModeFlagsReadingOnly() const { return UseRightToLeftReading() ? int(DT_RTLREADING) : 0; }
+
+int TControl::DrawTextBiDiModeFlags(int Flags) const {
+  int result = Flags;
+  if (UseRightToLeftAlignment()) {
+    if ((result & DT_RIGHT) == DT_RIGHT)
+      result &= ~int(DT_RIGHT);
+    else if ((result & DT_CENTER) != DT_CENTER)
+      result |= DT_RIGHT;
+  }
+  return result | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+void TControl::CMBiDiModeChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+  if (FParentBiDiMode && FParent) {
+    const TBiDiMode mode = FParent->BiDiMode();
+    if (mode != FBiDiMode) {
+      FBiDiMode = mode;
+      Perform(CM_BIDIMODECHANGED);
+    }
   }
 }
 
@@ -475,6 +516,8 @@ void TControl::Dispatch(TMessage& M) {
     case CM_PARENTCOLORCHANGED: CMParentColorChanged(M); return;
     case CM_PARENTFONTCHANGED: CMParentFontChanged(M); return;
     case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(M); return;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(M); return;
+    case CM_PARENTBIDIMODECHANGED: CMParentBiDiModeChanged(M); return;
     case CM_HITTEST: CMHitTest(M); return;
     case CM_DRAG: CMDrag(M); return;
     default: break;
@@ -871,6 +914,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->Perform(CM_PARENTCOLORCHANGED);
   AControl->Perform(CM_PARENTFONTCHANGED);
   AControl->Perform(CM_PARENTSHOWHINTCHANGED);
+  AControl->Perform(CM_PARENTBIDIMODECHANGED);
   if (AControl->IsWindowed()) AControl->Perform(CM_PARENTCTL3DCHANGED);
   AControl->UpdateAnchorRules();
   if (AControl->IsWindowed() && FHandle) static_cast<TWinControl*>(AControl)->HandleNeeded();
@@ -1677,6 +1721,11 @@ void TWinControl::CMTextChanged(TMessage& M) {
 }
 
 void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::CMBiDiModeChanged(TMessage& M) {
+  TControl::CMBiDiModeChanged(M);
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
+}
 
 void TWinControl::SetCtl3D(bool Value) {
   if (Value == FCtl3D) return;

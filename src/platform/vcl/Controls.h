@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ControlsMessages.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
@@ -67,6 +68,10 @@ BX_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
 enum TDragKind { dkDrag, dkDock };
 BX_ENUM_NAMES(TDragKind, "dkDrag", "dkDock")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Reading order and alignment of the control's text: left to right, right to left (reading and
+// alignment), right to left without swapping the alignment, right-to-left reading only.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+BX_ENUM_NAMES(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
 // What ChangeScale scales (all of it, unless a form read from a stream says otherwise).
 enum TScalingFlag { sfLeft, sfTop, sfWidth, sfHeight, sfFont, sfDesignSize };
 using TScalingFlags = TSet<TScalingFlag>;
@@ -342,6 +347,25 @@ public:
   TBasicAction* Action() const;
   void SetAction(TBasicAction* Value);
   virtual void InitiateAction();
+  // The class of the link SetAction makes (TControlActionLink or a descendant that also
+  // copies what the control shows of the action, such as a checked state).
+  virtual TClass GetActionLinkClass() const;
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
+
+  // Reading order of the text. Setting BiDiMode clears ParentBiDiMode; with ParentBiDiMode the
+  // control follows its parent. Each change reaches the control as CM_BIDIMODECHANGED.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // Right-to-left reading: any mode but left to right.
+  bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+  // Right-to-left alignment: bdRightToLeft only.
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  // DrawText flags for this control's reading order: with right-to-left alignment DT_RIGHT
+  // and DT_LEFT swap (centred text stays), with right-to-left reading DT_RTLREADING is added.
+  int DrawTextBiDiModeFlags(int Flags) const;
+  int DrawTextBiDiModeFlagsReadingOnly() const;
 
   // Sends a message straight to the control's WindowProc; returns its result.
   LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
@@ -401,6 +425,8 @@ public:
   virtual void CMParentShowHintChanged(TMessage& Message);
   virtual void CMHitTest(TMessage& Message);
   virtual void CMDrag(TMessage& Message);
+  virtual void CMBiDiModeChanged(TMessage& Message);
+  virtual void CMParentBiDiModeChanged(TMessage& Message);
 
 protected:
   friend class TWinControl;
@@ -444,6 +470,8 @@ protected:
   bool FVisible = true, FEnabled = true;
   TColor FColor = clBtnFace;
   bool FParentColor = true, FParentFont = true, FShowHint = false, FParentShowHint = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
   std::unique_ptr<TFont> FFont;
   String FText, FHint;
   THelpContext FHelpContext = 0;
@@ -456,6 +484,28 @@ protected:
   TScalingFlags FScalingFlags = cxAllScalingFlags;
   std::unique_ptr<TControlActionLink> FActionLink;
   bool FUpdatingParentFont = false;
+};
+
+// ---- TControlActionLink ---------------------------------------------------------------------------
+
+// The link of a control with its action: copies caption, enabled state, hint and visibility
+// into the control. Controls that show more of the action (a checked state) derive from it and
+// name their class in GetActionLinkClass.
+class TControlActionLink : public TActionLink {
+  BX_CLASS(TControlActionLink, TActionLink)
+public:
+  using TOwnerType = TControl;
+  explicit TControlActionLink(TControl* AClient) : TActionLink(AClient), FClient(AClient) {}
+  void SetCaption(const String& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const String& Value) override;
+  void SetVisible(bool Value) override;
+  // True when the action carries a checked state for the client to follow.
+  virtual bool IsCheckedLinked() const;
+  TControl* Client() const { return FClient; }
+
+protected:
+  TControl* FClient;
 };
 
 // ---- TWinControl --------------------------------------------------------------------------------
@@ -593,6 +643,7 @@ public:
   void CMFontChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMShowHintChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message) override;
   virtual void CMCtl3DChanged(TMessage& Message);
   virtual void CMParentCtl3DChanged(TMessage& Message);
 

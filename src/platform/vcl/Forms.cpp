@@ -70,6 +70,12 @@ void TCustomForm::PublishProperties(TPublisher<TCustomForm>& P) {
   P.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
   P.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
   P.Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+  P.Property("AlphaBlend", &TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend).Default(false);
+  P.Property("AlphaBlendValue", &TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue).Default(255);
+  P.Property("TransparentColor", &TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor).Default(false);
+  P.Property("TransparentColorValue", &TCustomForm::TransparentColorValue, &TCustomForm::SetTransparentColorValue)
+      .IntegerType("TColor")
+      .Default(clBlack);
   P.Property("ClientWidth", [](const TCustomForm& f) { return const_cast<TCustomForm&>(f).ClientWidth(); },
              [](TCustomForm& f, int v) { f.SetClientSizeFromStream(v, -1); })
       .Stored(false);
@@ -500,6 +506,7 @@ void TCustomForm::CreateParams(TCreateParams& P) {
 void TCustomForm::CreateWnd() {
   TCustomControl::CreateWnd();
   ApplyIcon();
+  ApplyLayeredAttributes();
   if (FFormStyle == fsMDIForm) {
     RECT r;
     GetClientRect(FHandle, &r);
@@ -509,6 +516,48 @@ void TCustomForm::CreateWnd() {
     // The form's own controls lie above it.
     SetWindowPos(FClientHandle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+}
+
+void TCustomForm::SetAlphaBlend(bool Value) {
+  if (Value == FAlphaBlend) return;
+  FAlphaBlend = Value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetAlphaBlendValue(int Value) {
+  Value = std::clamp(Value, 0, 255);
+  if (Value == FAlphaBlendValue) return;
+  FAlphaBlendValue = Value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetTransparentColor(bool Value) {
+  if (Value == FTransparentColor) return;
+  FTransparentColor = Value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::SetTransparentColorValue(TColor Value) {
+  if (Value == FTransparentColorValue) return;
+  FTransparentColorValue = Value;
+  ApplyLayeredAttributes();
+}
+
+void TCustomForm::ApplyLayeredAttributes() {
+  if (!FHandle) return;
+  const DWORD ex = DWORD(GetWindowLong(FHandle, GWL_EXSTYLE));
+  if (!FAlphaBlend && !FTransparentColor) {
+    if (ex & WS_EX_LAYERED) {
+      SetWindowLong(FHandle, GWL_EXSTYLE, LONG(ex & ~WS_EX_LAYERED));
+      RedrawWindow(FHandle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    return;
+  }
+  if (!(ex & WS_EX_LAYERED)) SetWindowLong(FHandle, GWL_EXSTYLE, LONG(ex | WS_EX_LAYERED));
+  DWORD flags = 0;
+  if (FAlphaBlend) flags |= LWA_ALPHA;
+  if (FTransparentColor) flags |= LWA_COLORKEY;
+  SetLayeredWindowAttributes(FHandle, ColorToRGB(FTransparentColorValue), BYTE(FAlphaBlendValue), flags);
 }
 
 void TCustomForm::DestroyWnd() {

@@ -127,6 +127,17 @@ public:
   // Control goes away or can no longer have the focus.
   void DefocusControl(TWinControl* Control, bool Removing);
   bool Active() const { return FActive; }
+  // Translucence and a transparent colour of the form's window (a layered window): AlphaBlend
+  // applies AlphaBlendValue (0 invisible .. 255 opaque), TransparentColor makes the pixels of
+  // TransparentColorValue see-through.
+  bool AlphaBlend() const { return FAlphaBlend; }
+  void SetAlphaBlend(bool Value);
+  int AlphaBlendValue() const { return FAlphaBlendValue; }
+  void SetAlphaBlendValue(int Value);
+  bool TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool Value);
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor Value);
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
   // The form's icon (empty by default): kept with the form and streamed with it. SetIcon copies
@@ -220,6 +231,12 @@ protected:
   std::unique_ptr<TIcon> FIcon;
   HICON FIconHandle = nullptr;  // what the window's frame shows, made from FIcon
   void IconChanged(TObject* Sender);
+  // Gives the window the layered style and attributes of AlphaBlend and TransparentColor, or
+  // takes the style away when neither is on.
+  void ApplyLayeredAttributes();
+  bool FAlphaBlend = false, FTransparentColor = false;
+  int FAlphaBlendValue = 255;
+  TColor FTransparentColorValue = clBlack;
   // Hands the icon to the window (big and small), replacing the one it had.
   void ApplyIcon();
   int FMenuBarSelected = -1;

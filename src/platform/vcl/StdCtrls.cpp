@@ -573,6 +573,7 @@ void TButton::PublishProperties(TPublisher<TButton>& P) {
   P.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
   P.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
   P.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+  P.Property("WordWrap", &TButton::WordWrap, &TButton::SetWordWrap).Default(false);
 }
 
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
@@ -584,6 +585,13 @@ void TButton::CreateParams(TCreateParams& P) {
   TButtonControl::CreateParams(P);
   CreateSubClass(P, WC_BUTTON);
   P.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if (FWordWrap) P.Style |= BS_MULTILINE;
+}
+
+void TButton::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  RecreateWnd();
 }
 
 void TButton::SetDefault(bool Value) {
@@ -598,9 +606,13 @@ void TButton::UpdateDefaultLook() {
   TCustomForm* form = GetParentForm();
   TWinControl* active = form ? form->ActiveControl() : nullptr;
   const bool isDefault = active && active->InheritsFrom(TButton::StaticClass()) ? active == this : FDefault;
-  if (isDefault != FActive || !FActive) {
-    FActive = isDefault;
-    SendMessage(FHandle, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  SetButtonStyle(isDefault);
+}
+
+void TButton::SetButtonStyle(bool ADefault) {
+  if (ADefault != FActive || !FActive) {
+    FActive = ADefault;
+    SendMessage(FHandle, BM_SETSTYLE, ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   }
 }
 
@@ -637,6 +649,13 @@ void TButton::Dispatch(TMessage& M) {
     return;
   }
   TButtonControl::Dispatch(M);
+}
+
+TOwnerDrawState OwnerDrawStateOf(unsigned ItemState) {
+  TOwnerDrawState state;
+  for (int bit = odSelected; bit <= odComboBoxEdit; ++bit)
+    if (ItemState & (1u << bit)) state.Include(TOwnerDrawStateItem(bit));
+  return state;
 }
 
 // ---- TCustomCheckBox -----------------------------------------------------------------------------
@@ -1224,13 +1243,7 @@ void TCustomListBox::Dispatch(TMessage& M) {
     case CN_DRAWITEM: {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
       if (!dis || int(dis->itemID) < 0) return;
-      TOwnerDrawState state;
-      if (dis->itemState & ODS_SELECTED) state.Include(odSelected);
-      if (dis->itemState & ODS_GRAYED) state.Include(odGrayed);
-      if (dis->itemState & ODS_DISABLED) state.Include(odDisabled);
-      if (dis->itemState & ODS_CHECKED) state.Include(odChecked);
-      if (dis->itemState & ODS_FOCUS) state.Include(odFocused);
-      if (dis->itemState & ODS_DEFAULT) state.Include(odDefault);
+      const TOwnerDrawState state = OwnerDrawStateOf(dis->itemState);
       FCanvas->FreeHandle();
       FCanvas->Lock();
       try {

@@ -212,16 +212,24 @@ public:
   // Set as the form's ModalResult on a click (closing a modal form).
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int Value) { FModalResult = Value; }
+  // The caption wraps onto several lines (BS_MULTILINE); a change recreates the window.
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
   void Click() override;
   void Dispatch(TMessage& Message) override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  // Called whenever the focus moves on the form, telling whether this button is now the one
+  // Enter clicks. The native look follows through BM_SETSTYLE, which replaces the button type:
+  // a button that draws itself overrides this to keep its own style.
+  virtual void SetButtonStyle(bool ADefault);
+  bool FActive = false;  // the style last given to the window was the default one
 
 private:
   void CMDialogKey(TMessage& Message) override;
   void UpdateDefaultLook();
-  bool FDefault = false, FCancel = false, FActive = false;
+  bool FDefault = false, FCancel = false, FWordWrap = false;
   int FModalResult = 0;
 };
 
@@ -304,8 +312,15 @@ public:
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 BX_ENUM_NAMES(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual",
               "lbVirtualOwnerDraw")
-enum TOwnerDrawStateItem { odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault };
+// Each item stands at the bit position of its ODS_ flag in DRAWITEMSTRUCT::itemState, so the
+// state converts bit for bit (odComboBoxEdit: the edit part of a combo box is drawn).
+enum TOwnerDrawStateItem {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
 using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+// The owner-draw state of an item state of WM_DRAWITEM.
+TOwnerDrawState OwnerDrawStateOf(unsigned ItemState);
 using TDrawItemEvent = Event<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = Event<void(TWinControl* Control, int Index, int& Height)>;
 // Virtual list boxes ask for their items: the text, the object, the index of a text.

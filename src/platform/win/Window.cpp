@@ -713,6 +713,12 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
           w->layeredFlags = 0;
           w->perPixelAlpha = false;
           InvalidateWhole(w, true);
+        } else if (!wasLayered && (nv & WS_EX_LAYERED) && IsTopLevel(w) && (w->style & WS_VISIBLE)) {
+          // The window leaves the screen surface for its layer: what it covered shows again.
+          RECT r = WindowScreenRect(w);
+          HRGN below = CreateRectRgnIndirect(&r);
+          InvalidateScreenRegion(below);
+          DeleteObject(below);
         }
       }
       Send(hwnd, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
