@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/controls/NativeControls.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/DC.h"
@@ -1436,6 +1437,13 @@ void TWinControl::Dispatch(TMessage& M) {
       return;
     }
     case WM_DRAWITEM:
+      // The item's window names the control (owner-drawn controls without an identifier too).
+      if (M.LParam && reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam)->hwndItem) {
+        ReflectMessage(M, reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam)->hwndItem);
+        return;
+      }
+      ReflectMessage(M, M.WParam && FHandle ? GetDlgItem(FHandle, int(M.WParam)) : nullptr);
+      return;
     case WM_MEASUREITEM:
       ReflectMessage(M, M.WParam && FHandle ? GetDlgItem(FHandle, int(M.WParam)) : nullptr);
       return;

@@ -53,6 +53,7 @@ class TCanvas;
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TPopupAlignment { paLeft, paRight, paCenter };
+BX_ENUM_NAMES(TPopupAlignment, "paLeft", "paRight", "paCenter")
 enum TTrackButton { tbRightButton, tbLeftButton };
 
 constexpr const char* cLineCaption = "-";

@@ -5,6 +5,7 @@
 
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -88,6 +89,46 @@ TEST_F(ButtonStyleTest, WordWrapMakesAMultiLineButton) {
   b->SetWordWrap(false);
   Pump();
   EXPECT_EQ(GetWindowLongPtr(b->Handle(), GWL_STYLE) & BS_MULTILINE, 0);
+}
+
+// An owner-drawn button that paints itself red when asked through the reflected message.
+class TOwnerDrawnButton : public TButton {
+  BX_CLASS(TOwnerDrawnButton, TButton)
+public:
+  explicit TOwnerDrawnButton(TComponent* AOwner) : TButton(AOwner) {}
+  int Draws = 0;
+  void Dispatch(TMessage& M) override {
+    if (M.Msg == CN_DRAWITEM) {
+      const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(M.LParam);
+      ++Draws;
+      HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+      FillRect(dis->hDC, &dis->rcItem, red);
+      DeleteObject(red);
+      M.Result = 1;
+      return;
+    }
+    TButton::Dispatch(M);
+  }
+
+protected:
+  void CreateParams(TCreateParams& P) override {
+    TButton::CreateParams(P);
+    P.Style |= BS_OWNERDRAW;
+  }
+  void SetButtonStyle(bool) override {}  // BM_SETSTYLE would make it a plain push button
+};
+
+TEST_F(ButtonStyleTest, OwnerDrawnButtonsWithoutAnIdentifierDrawThemselves) {
+  TForm* f = MakeForm();
+  auto* b = new TOwnerDrawnButton(f);
+  b->SetParent(f);
+  b->SetBounds(10, 10, 60, 30);
+  f->Show();
+  Pump();
+  EXPECT_EQ(GetDlgCtrlID(b->Handle()), 0);
+  EXPECT_GT(b->Draws, 0);
+  const TPoint p = At(b, 30, 15);
+  EXPECT_EQ(ScreenPixel(p.x, p.y), 0xFF0000u);
 }
 
 TEST(OwnerDrawState, ConvertsEveryItemStateFlag) {
