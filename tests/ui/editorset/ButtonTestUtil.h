@@ -13,6 +13,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 #include "platform/win/Screen.h"
+#include "ui/editors/cxEdit.h"
+#include "ui/editors/cxEditPaintUtils.h"
+#include "ui/editors/cxEditUtils.h"
+#include "ui/editorset/cxCheckBox.h"
 #include "ui/foundation/ControlsTestUtil.h"
 #include "ui/foundation/dxUxThemePlatform.h"
 
@@ -34,6 +38,10 @@ protected:
     FConfig.reset();
     SetTextFontFileOverride("");
     ControlsTest::TearDown();
+    FreeCheckMarkMask();
+    cxFinalizeEdit();
+    cxFinalizeEditPaintUtils();
+    cxFinalizeEditUtils();
   }
   static void SetVisualStyles(bool AOn) {
     UxTheme::SetVisualStylesEnabled(AOn);

@@ -1,0 +1,286 @@
+// The check box editor: state values and the state they read as, refused writes, copying
+// settings, toggling by code, mouse, Space and accelerator with the order of its events,
+// loading, the action link, and reference images of its looks.
+
+#include <string>
+#include <vector>
+
+#include "ButtonTestUtil.h"
+#include "platform/classes/Classes.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/win/Keys.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+
+using namespace estest;
+
+namespace {
+
+using CheckBoxTest = EditorSetTest;
+
+// Records the box's events in order.
+struct TCheckEvents {
+  std::vector<std::string> Log;
+  void Click(TObject*) { Log.push_back("click"); }
+  void Change(TObject*) { Log.push_back("change"); }
+  void ValueChanged(TObject*) { Log.push_back("value"); }
+  void Attach(TcxCheckBox* ABox) {
+    ABox->OnClick = TNotifyEvent(this, &TCheckEvents::Click);
+    ABox->Properties()->OnChange = TNotifyEvent(this, &TCheckEvents::Change);
+    ABox->Properties()->OnEditValueChanged = TNotifyEvent(this, &TCheckEvents::ValueChanged);
+  }
+  std::string Text() const {
+    std::string s;
+    for (const std::string& e : Log) s += (s.empty() ? "" : " ") + e;
+    return s;
+  }
+};
+
+TEST(CheckBoxProperties, StateValuesAndTheStatesTheyRead) {
+  TcxCheckBoxProperties p(nullptr);
+  // The defaults: Boolean values; anything else, 1 included, reads grayed.
+  const struct {
+    Variant Value;
+    TcxCheckBoxState State;
+  } defaults[] = {{Variant(true), cbsChecked},   {Variant(false), cbsUnchecked}, {Null(), cbsGrayed},
+                  {Variant(1), cbsGrayed},       {Variant("True"), cbsChecked},  {Variant("maybe"), cbsGrayed}};
+  for (const auto& c : defaults) EXPECT_EQ(p.GetStateByValue(c.Value), c.State) << VarToStr(c.Value);
+  String text;
+  p.GetValueDisplayText(Variant(true), text);
+  EXPECT_EQ(text, "True");
+  p.GetValueDisplayText(Null(), text);
+  EXPECT_EQ(text, "");
+
+  // "Y" / "N".
+  p.SetValueChecked(Variant("Y"));
+  p.SetValueUnchecked(Variant("N"));
+  EXPECT_EQ(p.GetStateByValue(Variant("Y")), cbsChecked);
+  EXPECT_EQ(p.GetStateByValue(Variant("N")), cbsUnchecked);
+  EXPECT_EQ(p.GetStateByValue(Variant("X")), cbsGrayed);
+  EXPECT_EQ(p.GetStateByValue(Null()), cbsGrayed);
+  EXPECT_TRUE(p.AcceptsEditValue(Variant("Y")));
+  EXPECT_FALSE(p.AcceptsEditValue(Variant("X")));
+  Variant shown;
+  p.PrepareDisplayValue(Variant("N"), shown, false);
+  EXPECT_EQ(shown.AsInteger(), 0);
+}
+
+TEST(CheckBoxProperties, WritesThatBreakTheStateValuesAreRefused) {
+  TcxCheckBoxProperties p(nullptr);
+  int changes = 0;
+  struct TCount {
+    int* N;
+    void Hit(TObject*) { ++*N; }
+  } count{&changes};
+  p.OnPropertiesChanged = TcxEditPropertiesChangedEvent(&count, &TCount::Hit);
+  p.SetValueUnchecked(Variant(true));  // equals ValueChecked
+  p.SetValueChecked(Null());
+  p.SetValueGrayed(Null());  // the current value: nothing changes
+  p.SetValueGrayed(Variant(false));
+  EXPECT_EQ(changes, 0);
+  EXPECT_TRUE(VarIsNull(p.ValueGrayed()));
+  EXPECT_EQ(p.ValueUnchecked().VarType(), varBoolean);
+  p.SetValueGrayed(Variant(2));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(p.ValueGrayed().AsInteger(), 2);
+}
+
+TEST(CheckBoxProperties, AssignCopiesSwappedStateValues) {
+  TcxCheckBoxProperties source(nullptr), copy(nullptr);
+  // Swap checked and unchecked through a free value.
+  source.SetValueGrayed(Variant(2));
+  source.SetValueChecked(Variant("tmp"));
+  source.SetValueUnchecked(Variant(true));
+  source.SetValueChecked(Variant(false));
+  ASSERT_EQ(source.GetStateByValue(Variant(false)), cbsChecked);
+  source.SetAllowGrayed(true);
+  source.SetNullStyle(nssInactive);
+  source.SetDisplayChecked("Yes");
+  copy.Assign(&source);
+  EXPECT_EQ(copy.GetStateByValue(Variant(false)), cbsChecked);
+  EXPECT_EQ(copy.GetStateByValue(Variant(true)), cbsUnchecked);
+  EXPECT_EQ(copy.ValueGrayed().AsInteger(), 2);
+  EXPECT_TRUE(copy.AllowGrayed());
+  EXPECT_EQ(copy.NullStyle(), nssInactive);
+  EXPECT_EQ(copy.DisplayChecked(), "Yes");
+}
+
+class CheckBoxFormTest : public CheckBoxTest {
+protected:
+  TcxCheckBox* MakeBox(TForm* AForm, int X, int Y, const String& ACaption) {
+    auto* box = new TcxCheckBox(AForm);
+    box->SetParent(AForm);
+    box->SetLeft(X);
+    box->SetTop(Y);
+    box->SetCaption(ACaption);
+    return box;
+  }
+  void ClickAt(TControl* AControl, int X, int Y) {
+    const TPoint p = AControl->ClientToScreen(TPoint{X, Y});
+    InjectClick(p.x, p.y);
+    Pump();
+  }
+};
+
+TEST_F(CheckBoxFormTest, TogglingCyclesWithAndWithoutGrayed) {
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "Box");
+  EXPECT_EQ(box->Width(), 121);
+  EXPECT_EQ(box->State(), cbsUnchecked);
+  const struct {
+    bool AllowGrayed;
+    Variant Start;
+    TcxCheckBoxState Steps[3];
+  } cases[] = {
+      {false, Null(), {cbsChecked, cbsUnchecked, cbsChecked}},
+      {true, Variant(false), {cbsGrayed, cbsChecked, cbsUnchecked}},
+  };
+  for (const auto& c : cases) {
+    box->Properties()->SetAllowGrayed(c.AllowGrayed);
+    box->SetEditValue(c.Start);
+    for (TcxCheckBoxState expected : c.Steps) {
+      box->Toggle();
+      EXPECT_EQ(box->State(), expected) << c.AllowGrayed;
+    }
+  }
+  box->SetChecked(true);
+  EXPECT_EQ(box->EditValue().VarType(), varBoolean);
+  box->Properties()->SetValueChecked(Variant("Y"));
+  box->Properties()->SetValueUnchecked(Variant("N"));
+  box->SetChecked(true);
+  EXPECT_EQ(VarToStr(box->EditValue()), "Y");
+}
+
+TEST_F(CheckBoxFormTest, EventsByCodeAndByTheUser) {
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "Box");
+  f->Show();
+  Pump();
+  TCheckEvents events;
+  events.Attach(box);
+  box->SetChecked(true);
+  EXPECT_EQ(events.Text(), "value click change");
+  events.Log.clear();
+  box->SetChecked(true);  // no change, no event
+  EXPECT_EQ(events.Text(), "");
+  box->Toggle();
+  EXPECT_EQ(events.Text(), "click change value");
+}
+
+TEST_F(CheckBoxFormTest, MouseTogglesOnReleaseInsideOnlyAndDoubleClicksToggleTwice) {
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "Box");
+  f->Show();
+  Pump();
+  TCheckEvents events;
+  events.Attach(box);
+  // Pressed, dragged out, released outside.
+  TPoint p = box->ClientToScreen(TPoint{8, 8});
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(0, true);
+  Pump();
+  EXPECT_EQ(box->ViewInfo()->GlyphState, cgsPressed);
+  p = box->ClientToScreen(TPoint{200, 200});
+  InjectMouseMove(p.x, p.y);
+  Pump();
+  EXPECT_EQ(box->ViewInfo()->GlyphState, cgsNormal);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(box->State(), cbsUnchecked);
+  EXPECT_EQ(events.Text(), "");
+  // Released inside.
+  ClickAt(box, 8, 8);
+  EXPECT_EQ(box->State(), cbsChecked);
+  EXPECT_EQ(events.Text(), "click change value");
+  // A double click is two presses.
+  p = box->ClientToScreen(TPoint{8, 8});
+  InjectClick(p.x, p.y);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(box->State(), cbsChecked);
+}
+
+TEST_F(CheckBoxFormTest, SpaceTogglesOnReleaseAndTheAcceleratorToggles) {
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "&Run");
+  auto* other = MakeBox(f, 10, 40, "Other");
+  f->Show();
+  other->SetFocus();
+  Pump();
+  EXPECT_NE(f->Perform(CM_DIALOGCHAR, 'r'), 0);
+  EXPECT_TRUE(box->Focused());
+  EXPECT_EQ(box->State(), cbsChecked);
+  InjectKey(VK_SPACE, true);
+  Pump();
+  EXPECT_EQ(box->ViewInfo()->GlyphState, cgsPressed);
+  EXPECT_EQ(box->State(), cbsChecked);
+  InjectKey(VK_SPACE, false);
+  Pump();
+  EXPECT_EQ(box->State(), cbsUnchecked);
+  EXPECT_FALSE(box->SpaceHeld());
+}
+
+TEST_F(CheckBoxFormTest, LoadingAStoredStateFiresNoClick) {
+  RegisterClass(TcxCheckBox::StaticClass());
+  TForm* f = MakeForm();
+  auto* box = new TcxCheckBox(f);
+  TCheckEvents events;
+  events.Attach(box);
+  TextToComponent("object Box: TcxCheckBox\n  State = cbsChecked\nend\n", box);
+  EXPECT_EQ(box->State(), cbsChecked);
+  EXPECT_EQ(events.Text(), "");
+  // An unbound box loaded without a state starts unchecked, never grayed.
+  auto* plain = new TcxCheckBox(f);
+  plain->SetEditValue(Null());
+  TextToComponent("object Plain: TcxCheckBox\nend\n", plain);
+  EXPECT_EQ(plain->State(), cbsUnchecked);
+}
+
+TEST_F(CheckBoxFormTest, ActionLinksTheCheckedState) {
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "Linked");
+  auto* action = new TAction(f);
+  action->SetCaption("Linked");
+  int executed = 0;
+  struct TCount {
+    int* N;
+    void Hit(TObject*) { ++*N; }
+  } count{&executed};
+  action->OnExecute = TNotifyEvent(&count, &TCount::Hit);
+  action->SetChecked(true);
+  box->SetAction(action);
+  EXPECT_EQ(box->ActionLink()->ClassType(), TcxCheckBoxActionLink::StaticClass());
+  EXPECT_TRUE(box->Checked());
+  action->SetChecked(false);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(executed, 0);  // following the action runs it no second time
+}
+
+TEST_F(CheckBoxFormTest, ReferenceImagesOfTheLooks) {
+  TForm* f = MakeForm(0, 0, 280, 170);
+  f->SetBorderStyle(bsNone);
+  TcxCheckBox* left = MakeBox(f, 4, 4, "Left");
+  left->SetChecked(true);
+  TcxCheckBox* right = MakeBox(f, 4, 30, "Right");
+  right->Properties()->SetAlignment(taRightJustify);
+  TcxCheckBox* centred = MakeBox(f, 140, 4, "Centred");
+  centred->Properties()->SetAlignment(taCenter);
+  centred->SetEditValue(Null());
+  TcxCheckBox* multi = MakeBox(f, 4, 56, "A caption long enough for two lines");
+  multi->SetAutoSize(false);
+  multi->SetBounds(4, 56, 121, 40);
+  multi->Properties()->SetMultiLine(true);
+  TcxCheckBox* disabled = MakeBox(f, 140, 30, "Disabled");
+  disabled->SetChecked(true);
+  disabled->SetEnabled(false);
+  TcxCheckBox* focused = MakeBox(f, 140, 56, "Focused");
+  TcxCheckBox* flat = MakeBox(f, 140, 82, "Flat grey");
+  flat->Style()->SetBorderStyle(ebsUltraFlat);
+  flat->SetEditValue(Null());
+  f->Show();
+  focused->SetFocus();
+  Pump();
+  ExpectBitmapMatchesReference(Capture(f)->Handle(), "tests/ui/editorset", "ui_editorset", "cxCheckBoxes");
+}
+
+}  // namespace
