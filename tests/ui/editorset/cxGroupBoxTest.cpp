@@ -13,24 +13,13 @@
 #include "ui/editors/cxEditPaintUtils.h"
 #include "ui/editors/cxEditUtils.h"
 #include "ui/editorset/cxGroupBox.h"
+#include "ButtonTestUtil.h"
 #include "ui/foundation/ControlsTestUtil.h"
-#include "ui/foundation/LookAndFeelTestUtil.h"
 
 namespace {
 
-class GroupBoxTest : public cxtest::ControlsTest {
+class GroupBoxTest : public estest::EditorSetTest {
 protected:
-  void SetUp() override {
-    cxtest::ControlsTest::SetUp();
-    SetTextFontFileOverride("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  }
-  void TearDown() override {
-    cxtest::ControlsTest::TearDown();
-    SetTextFontFileOverride("");
-    cxFinalizeEdit();
-    cxFinalizeEditPaintUtils();
-    cxFinalizeEditUtils();
-  }
   TcxGroupBox* MakeGroup(const char* Caption, TcxCaptionAlignment A = alTopLeft, int X = 10, int Y = 10) {
     if (!Form) {
       Form = MakeForm(0, 0, 760, 560);
@@ -173,8 +162,7 @@ TEST_F(GroupBoxTest, ClassicFrameFollowsTheEdges) {
 TEST_F(GroupBoxTest, Looks) {
   // The 13 caption places for three border styles and the native look.
   for (int Look = 0; Look < 4; ++Look) {
-    std::unique_ptr<lftest::PlatformThemeScope> Themes;
-    if (Look == 3) Themes = std::make_unique<lftest::PlatformThemeScope>("groupbox-looks");
+    SetVisualStyles(Look == 3);
     TBitmap Sheet(5 * 150, 3 * 95);
     TcxCanvas SheetCanvas(Sheet.Canvas());
     SheetCanvas.FillRect(TRect{0, 0, Sheet.Width(), Sheet.Height()}, clWhite);

@@ -15,23 +15,13 @@
 #include "ui/editors/cxEditPaintUtils.h"
 #include "ui/editors/cxEditUtils.h"
 #include "ui/editorset/cxLabel.h"
+#include "ButtonTestUtil.h"
 #include "ui/foundation/ControlsTestUtil.h"
 
 namespace {
 
-class LabelTest : public cxtest::ControlsTest {
+class LabelTest : public estest::EditorSetTest {
 protected:
-  void SetUp() override {
-    cxtest::ControlsTest::SetUp();
-    SetTextFontFileOverride("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  }
-  void TearDown() override {
-    cxtest::ControlsTest::TearDown();
-    SetTextFontFileOverride("");
-    cxFinalizeEdit();
-    cxFinalizeEditPaintUtils();
-    cxFinalizeEditUtils();
-  }
   TcxLabel* MakeLabel(const char* Caption, int W = 120, int H = 40) {
     if (!Form) {
       Form = MakeForm(0, 0, 500, 400);

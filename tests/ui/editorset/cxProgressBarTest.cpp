@@ -11,19 +11,13 @@
 #include "ui/editors/cxEditPaintUtils.h"
 #include "ui/editors/cxEditUtils.h"
 #include "ui/editorset/cxProgressBar.h"
+#include "ButtonTestUtil.h"
 #include "ui/foundation/ControlsTestUtil.h"
-#include "ui/foundation/LookAndFeelTestUtil.h"
 
 namespace {
 
-class ProgressBarTest : public cxtest::ControlsTest {
+class ProgressBarTest : public estest::EditorSetTest {
 protected:
-  void TearDown() override {
-    cxtest::ControlsTest::TearDown();
-    cxFinalizeEdit();
-    cxFinalizeEditPaintUtils();
-    cxFinalizeEditUtils();
-  }
   TcxProgressBar* MakeBar(int W = 121, int H = 21, int X = 10, int Y = 10) {
     if (!Form) {
       Form = MakeForm(0, 0, 600, 400);
@@ -206,7 +200,7 @@ TEST_F(ProgressBarTest, LedBlocksAndTheirGaps) {
 }
 
 TEST_F(ProgressBarTest, ThemedBarsDrawTheThemeAndNoOverload) {
-  lftest::PlatformThemeScope Themes("progress-themes");
+  SetVisualStyles(true);
   TcxProgressBar* B = MakeBar(150, 21);
   B->Style()->LookAndFeel()->SetNativeStyle(true);
   B->Properties()->SetShowOverload(true);
@@ -224,8 +218,7 @@ TEST_F(ProgressBarTest, ThemedBarsDrawTheThemeAndNoOverload) {
 TEST_F(ProgressBarTest, Looks) {
   // Bars in each style, horizontal and vertical, with text, overload and peak, classic and themed.
   for (bool Themed : {false, true}) {
-    std::unique_ptr<lftest::PlatformThemeScope> Themes;
-    if (Themed) Themes = std::make_unique<lftest::PlatformThemeScope>("progress-looks");
+    SetVisualStyles(Themed);
     TBitmap Sheet(6 * 130, 2 * 100);
     TcxCanvas SheetCanvas(Sheet.Canvas());
     SheetCanvas.FillRect(TRect{0, 0, Sheet.Width(), Sheet.Height()}, clWhite);
