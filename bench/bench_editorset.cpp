@@ -1,0 +1,109 @@
+// Label and progress cells as a grid paints them, at 10 000 and 100 000 cells: laying out one
+// cell (CalculateAtOrigin with its value) and painting it (PaintAtOrigin) into a screen-sized
+// bitmap. The cost per cell must not grow with the number of cells.
+//
+// Each benchmark reports "ns_per_op"; the table at the end gives the growth of the time per
+// operation from 10 000 to 100 000 (1 means it does not grow with the count).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/rtl/Clock.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/win/Screen.h"
+#include "ui/editorset/cxLabel.h"
+#include "ui/editorset/cxProgressBar.h"
+
+namespace {
+
+std::map<std::string, std::map<int64_t, double>>& Results() {
+  static std::map<std::string, std::map<int64_t, double>> R;
+  return R;
+}
+
+void Report(benchmark::State& state, const std::string& AName, double ANsPerOp) {
+  state.counters["ns_per_op"] = ANsPerOp;
+  auto& Best = Results()[AName][state.range(0)];
+  if (Best == 0 || ANsPerOp < Best) Best = ANsPerOp;
+}
+
+double Since(std::chrono::steady_clock::time_point AStart) {
+  return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - AStart).count());
+}
+
+// Cells of 120 x 18 in a column; the rows wrap around a 600-pixel bitmap.
+template <class TProperties, class TViewInfo>
+void RunCells(benchmark::State& state, const std::string& AName, TProperties& AProperties,
+              Variant (*AValue)(int64_t)) {
+  const int64_t n = state.range(0);
+  TBitmap Target(240, 600);
+  TcxCanvas Canvas(Target.Canvas());
+  TcxEditStyle Style(nullptr, false);
+  std::unique_ptr<TcxCustomEditViewData> Data = AProperties.CreateViewData(&Style, true);
+  TViewInfo View;
+  for (auto _ : state) {
+    double Calculate = 0, Paint = 0;
+    for (int64_t I = 0; I < n; ++I) {
+      const int Y = int(I % 33) * 18;
+      const TRect Cell{0, Y, 120, Y + 18};
+      auto Start = std::chrono::steady_clock::now();
+      Data->CalculateAtOrigin(Canvas, Cell, false, &View);
+      Data->EditValueToDrawValue(Canvas, AValue(I), &View);
+      Calculate += Since(Start);
+      Start = std::chrono::steady_clock::now();
+      View.PaintAtOrigin(Canvas);
+      Paint += Since(Start);
+    }
+    Report(state, AName + ": CalculateAtOrigin per cell", Calculate / double(n));
+    Report(state, AName + ": PaintAtOrigin per cell", Paint / double(n));
+  }
+}
+
+void BM_LabelCells(benchmark::State& state) {
+  TTestClock clock;
+  TClockScope clockScope(clock);
+  InitScreen(800, 600);
+  {
+    TcxLabelProperties Properties(nullptr);
+    RunCells<TcxLabelProperties, TcxCustomLabelViewInfo>(
+        state, "label", Properties, [](int64_t I) { return Variant("Row " + std::to_string(I)); });
+  }
+  ShutdownScreen();
+}
+
+void BM_ProgressCells(benchmark::State& state) {
+  TTestClock clock;
+  TClockScope clockScope(clock);
+  InitScreen(800, 600);
+  {
+    TcxProgressBarProperties Properties(nullptr);
+    Properties.SetBarStyle(cxbsLEDs);
+    RunCells<TcxProgressBarProperties, TcxCustomProgressBarViewInfo>(
+        state, "progress", Properties, [](int64_t I) { return Variant(double(I % 101)); });
+  }
+  ShutdownScreen();
+}
+
+void Args(benchmark::internal::Benchmark* B) { B->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1); }
+
+BENCHMARK(BM_LabelCells)->Apply(Args);
+BENCHMARK(BM_ProgressCells)->Apply(Args);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\n%-50s %14s %14s %8s\n", "ns per operation", "10 000", "100 000", "growth");
+  for (const auto& [Name, ByCount] : Results()) {
+    const double A = ByCount.count(10000) ? ByCount.at(10000) : 0, B = ByCount.count(100000) ? ByCount.at(100000) : 0;
+    std::printf("%-50s %14.1f %14.1f %8.2f\n", Name.c_str(), A, B, A > 0 ? B / A : 0.0);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
