@@ -392,7 +392,8 @@ void TcxCustomProgressBarViewData::GetFixedPartSize(TcxCanvas& ACanvas, bool AIs
   const bool Themed = LF && LF->GetNativeStyle() && IsThemeTypeAvailable(tokProgress);
   ACanvas.SetFont(*FStyle->GetEffectiveFont());
   ASize.cx += RectWidthOrZero(V->ProgressRect) + (!AIsInplace && !Themed ? 4 : 0) + ACanvas.TextWidth("") + 3;
-  ASize.cy += ACanvas.TextHeight("");
+  // The height of a line of text in the editor's font.
+  ASize.cy += ACanvas.TextHeight("Zg");
 }
 
 // ---- View info ------------------------------------------------------------------------------------------------

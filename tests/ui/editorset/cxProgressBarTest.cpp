@@ -112,6 +112,15 @@ TEST_F(ProgressBarTest, PositionWritesClampUnlessLoading) {
   EXPECT_EQ(B->Properties()->GetOperationFlags(), 265);
 }
 
+TEST_F(ProgressBarTest, AutoSizeKeepsTheHeightOfALineOfText) {
+  TcxProgressBar* B = MakeBar(200, 5);
+  B->SetAutoSize(true);
+  Pump();
+  TcxCanvas C(Form->Canvas());
+  C.SetFont(*B->Style()->GetEffectiveFont());
+  EXPECT_GE(B->Height(), C.TextHeight("Zg"));
+}
+
 TEST_F(ProgressBarTest, FilledPartOverloadAndPeak) {
   TcxProgressBar* B = MakeBar();
   B->SetPosition(50);
