@@ -9,6 +9,9 @@
 #include "platform/rtl/System.h"
 
 // using TDateTime = double;  (declared in Clock.h)
+// A date-time that holds a date only, or a time of day only (the fraction).
+using TDate = TDateTime;
+using TTime = TDateTime;
 
 inline constexpr Integer HoursPerDay = 24;
 inline constexpr Integer MinsPerHour = 60;

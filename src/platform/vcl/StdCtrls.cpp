@@ -421,37 +421,82 @@ void TCustomEdit::Dispatch(TMessage& M) {
 // ---- TCustomMemo ---------------------------------------------------------------------------------
 
 namespace {
-// The lines of a memo as a string list view of its text.
+// The lines of a memo. With a window they are the edit's rows, read and changed through its
+// messages, so that adding a line costs that line and not the whole text; without one, a
+// string list view of the stored text.
 class TMemoStrings : public TStrings {
 public:
   explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
-  Integer Count() const override { return Load()->Count(); }
+  Integer Count() const override {
+    if (!FMemo->HandleAllocated()) return Load()->Count();
+    // An empty last row (the text ends with a line break, or is empty) is no line.
+    Integer n = Integer(Send(EM_GETLINECOUNT, 0, 0));
+    if (n > 0 && RowLength(n - 1) == 0) --n;
+    return n;
+  }
   String Get(Integer Index) const override {
-    auto lp = Load();
-    TStringList& l = *lp;
-    if (Index < 0 || Index >= l.Count()) Error("List index out of bounds (%d)", Index);
-    return l.Get(Index);
+    if (!FMemo->HandleAllocated()) {
+      auto lp = Load();
+      if (Index < 0 || Index >= lp->Count()) Error("List index out of bounds (%d)", Index);
+      return lp->Get(Index);
+    }
+    if (Index < 0 || Index >= Count()) Error("List index out of bounds (%d)", Index);
+    const Integer length = RowLength(Index);
+    if (length <= 0) return String();
+    // Up to four bytes a character; the first word of the buffer holds its size.
+    std::string buffer(size_t(std::max<Integer>(length * 4, 2)), '\0');
+    *reinterpret_cast<WORD*>(buffer.data()) = WORD(std::min<size_t>(buffer.size(), 0xFFFF));
+    const LRESULT n = Send(EM_GETLINE, WPARAM(Index), LPARAM(buffer.data()));
+    buffer.resize(size_t(std::max<LRESULT>(0, n)));
+    return buffer;
   }
   void Put(Integer Index, const String& S) override {
-    auto lp = Load();
-    TStringList& l = *lp;
-    if (Index < 0 || Index >= l.Count()) Error("List index out of bounds (%d)", Index);
-    l.Put(Index, S);
-    Store(l);
+    if (!FMemo->HandleAllocated()) {
+      auto lp = Load();
+      if (Index < 0 || Index >= lp->Count()) Error("List index out of bounds (%d)", Index);
+      lp->Put(Index, S);
+      Store(*lp);
+      return;
+    }
+    if (Index < 0 || Index >= Count()) Error("List index out of bounds (%d)", Index);
+    const Integer start = Integer(Send(EM_LINEINDEX, WPARAM(Index), 0));
+    Replace(start, start + RowLength(Index), S);
   }
   void Insert(Integer Index, const String& S) override {
-    auto lp = Load();
-    TStringList& l = *lp;
-    if (Index < 0 || Index > l.Count()) Error("List index out of bounds (%d)", Index);
-    l.Insert(Index, S);
-    Store(l);
+    if (!FMemo->HandleAllocated()) {
+      auto lp = Load();
+      if (Index < 0 || Index > lp->Count()) Error("List index out of bounds (%d)", Index);
+      lp->Insert(Index, S);
+      Store(*lp);
+      return;
+    }
+    const Integer n = Count();
+    if (Index < 0 || Index > n) Error("List index out of bounds (%d)", Index);
+    if (Index < n) {
+      const Integer start = Integer(Send(EM_LINEINDEX, WPARAM(Index), 0));
+      Replace(start, start, S + "\r\n");
+      return;
+    }
+    // Appending: after the last row, with a line break unless that row is empty.
+    const Integer rows = std::max<Integer>(1, Integer(Send(EM_GETLINECOUNT, 0, 0)));
+    const Integer lastStart = Integer(Send(EM_LINEINDEX, WPARAM(rows - 1), 0));
+    const Integer lastLength = RowLength(rows - 1);
+    const Integer end = std::max<Integer>(0, lastStart) + lastLength;
+    Replace(end, end, lastLength == 0 ? S : "\r\n" + S);
   }
   void Delete(Integer Index) override {
-    auto lp = Load();
-    TStringList& l = *lp;
-    if (Index < 0 || Index >= l.Count()) Error("List index out of bounds (%d)", Index);
-    l.Delete(Index);
-    Store(l);
+    if (!FMemo->HandleAllocated()) {
+      auto lp = Load();
+      if (Index < 0 || Index >= lp->Count()) Error("List index out of bounds (%d)", Index);
+      lp->Delete(Index);
+      Store(*lp);
+      return;
+    }
+    if (Index < 0 || Index >= Count()) Error("List index out of bounds (%d)", Index);
+    const Integer start = Integer(Send(EM_LINEINDEX, WPARAM(Index), 0));
+    Integer end = Integer(Send(EM_LINEINDEX, WPARAM(Index + 1), 0));
+    if (end < 0) end = start + RowLength(Index);
+    Replace(start, end, String());
   }
   void Clear() override { FMemo->SetText(""); }
   String Text() const override { return FMemo->GetText(); }
@@ -462,6 +507,16 @@ public:
   }
 
 private:
+  LRESULT Send(UINT Msg, WPARAM W, LPARAM L) const { return SendMessage(FMemo->Handle(), Msg, W, L); }
+  // Characters of a row (0 for a row that does not exist).
+  Integer RowLength(Integer Row) const {
+    const LRESULT start = Send(EM_LINEINDEX, WPARAM(Row), 0);
+    return start < 0 ? 0 : Integer(Send(EM_LINELENGTH, WPARAM(start), 0));
+  }
+  void Replace(Integer Start, Integer End, const String& S) {
+    Send(EM_SETSEL, WPARAM(Start), LPARAM(End));
+    Send(EM_REPLACESEL, 0, LPARAM(S.c_str()));
+  }
   std::unique_ptr<TStringList> Load() const {
     auto l = std::make_unique<TStringList>();
     l->SetText(FMemo->GetText());

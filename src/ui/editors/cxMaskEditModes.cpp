@@ -241,13 +241,15 @@ bool TcxMaskEditStandardMode::DoTypeChar(char32_t& Ch) {
     BeepIfEnabled();
     return false;
   }
+  // The editor may have rewritten the text and moved the caret on (the time editor does).
+  const Integer at = FEdit->GetSelectionStart();
   if (FEdit->GetSelectionLength() > 1) DoDelete();
   std::u32string text = StdModeDecode(FEdit->InnerText());
-  if (selStart < static_cast<Integer>(text.size())) {
-    text[static_cast<size_t>(selStart)] = Ch;
+  if (at < static_cast<Integer>(text.size())) {
+    text[static_cast<size_t>(at)] = Ch;
     FEdit->SetInnerValue(StdModeEncode(text));
   }
-  FEdit->SetSelectionStart(selStart);
+  FEdit->SetSelectionStart(at);
   FEdit->SetSelectionExtension(false);
   DoRight();
   return false;
