@@ -1402,6 +1402,14 @@ void THintWindow::CreateParams(TCreateParams& P) {
   P.WindowClassStyle |= CS_SAVEBITS;
 }
 
+void THintWindow::Dispatch(TMessage& M) {
+  if (M.Msg == WM_NCHITTEST) {
+    M.Result = HTTRANSPARENT;
+    return;
+  }
+  TCustomControl::Dispatch(M);
+}
+
 TRect THintWindow::CalcHintRect(int MaxWidth, const String& Hint) {
   HDC dc = GetDC(nullptr);
   Canvas()->Font()->Assign(Font());

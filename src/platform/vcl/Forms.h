@@ -296,6 +296,9 @@ public:
   void ReleaseHint();
   bool Active() const { return FActive; }
 
+  // The mouse passes through a hint to what lies below it.
+  void Dispatch(TMessage& Message) override;
+
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;

@@ -556,6 +556,7 @@ public:
   bool AllowDesignHitTest(int X, int Y, TShiftState Shift) override;
   TClass GetDragAndDropObjectClass() override;
   bool MayStartDragAndDrop(int X, int Y) override;
+  bool CanStartInternalDrag(const TPoint& P) override { return MayStartDragAndDrop(P.x, P.y); }
   bool CanFocusEx() override;
   bool IsScrollBarPart(TControl* AControl) const override { return TcxControl::IsScrollBarPart(AControl); }
   void HandleScroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;

@@ -73,6 +73,7 @@ void TcxHotTrackController::ElementRemoved(TObject* ACell) {
 
 bool TcxHotTrackController::CanShowHint() {
   if (!ShowHint || FControl->IsMouseButtonPressed() || FControl->IsDesigning()) return false;
+  if (FControl->Controller() && FControl->Controller()->Pressed) return false;
   for (int B : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
     if (GetKeyState(B) < 0) return false;
   TCustomForm* Form = FControl->GetParentForm();

@@ -424,6 +424,11 @@ void TcxCustomInplaceEditContainer::CalculateEditViewInfo(const Variant& AValue,
   TcxCanvas* Canvas = GetControlCanvas();
   VD->EditValueToDrawValue(*Canvas, AValue, ACell->EditViewInfo.get());
   VD->CalculateAtOrigin(*Canvas, ACell->ContentRect, AMousePos.x >= 0, ACell->EditViewInfo.get(), {}, 0, AMousePos);
+  // The view data is shared by the item's cells: each cell's picture keeps its own colours.
+  TcxCustomEditViewInfo* VI = ACell->EditViewInfo.get();
+  if (ACell->ViewParams.Color != clNone) VI->BackgroundColor = ACell->ViewParams.Color;
+  if (ACell->ViewParams.TextColor != clNone) VI->TextColor = ACell->ViewParams.TextColor;
+  if (ACell->ViewParams.Font) VI->Font = ACell->ViewParams.Font;
 }
 
 bool TcxCustomInplaceEditContainer::CanEdit() {

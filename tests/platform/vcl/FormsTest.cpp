@@ -330,6 +330,9 @@ TEST_F(HintsTest, HintShowsAfterThePauseAndHidesAgain) {
   GetWindowRect(hw->Handle(), &r);
   EXPECT_EQ(r.left, at.x);
   EXPECT_EQ(r.top, at.y + 20);
+  // The mouse passes through the hint to the window below.
+  EXPECT_EQ(SendMessage(hw->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.left + 2, r.top + 2)), LRESULT(HTTRANSPARENT));
+  EXPECT_NE(WindowFromPoint(POINT{r.left + 2, r.top + 2}), hw->Handle());
   EXPECT_EQ(ScreenPixel(r.left + 2, r.top + 2), ColorToRGB(clInfoBk) == 0 ? 0u : [] {
     COLORREF c = ColorToRGB(clInfoBk);
     return uint32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));

@@ -73,6 +73,17 @@ public:
   int GetResizeDirection() override { return ResizeDirection; }
   void Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
   void InitScrollBarsParameters() override;
+  // The selected row takes the active or the inactive selection colours.
+  void RefreshSelectionParams() override {
+    TcxCustomControlController::RefreshSelectionParams();
+    EditingControl()->LayoutChanged();
+  }
+  // The rows of the old and the new focused record change their colours.
+  void FocusedRecordChanged(int APrev, int ANew) override {
+    TcxObjectLinkScope Link(EditingControl());
+    TcxCustomControlController::FocusedRecordChanged(APrev, ANew);
+    if (Link.Alive()) EditingControl()->LayoutChanged();
+  }
   // The test grid posts a record when its editor closes (as a property grid does).
   bool IsPostOnHide() override { return true; }
   TClass DragClass = nullptr;
@@ -287,6 +298,8 @@ inline void TTestGridPainter::DoPaint() {
   TcxCustomControlViewInfo* VI = GetViewInfo();
   for (TcxEditCellViewInfo* Cell : VI->CellsList())
     if (Cell->Visible) {
+      // The cell's ground in its view colour (selection, content), then the editor's picture.
+      Canvas()->FillRect(Cell->ClipRect, Cell->ViewParams.Color);
       SaveViewParams(Cell);
       DrawCell(Cell, false);
       RestoreViewParams(Cell);

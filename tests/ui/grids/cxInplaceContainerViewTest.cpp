@@ -1,0 +1,306 @@
+// The view side of the frame: edit buttons per option pair, custom drawing, automatic cell
+// heights, styles layered into view parameters, buffered painting, cell hints, auto-scrolling,
+// the sizing drag and reference images of the grid in three looks.
+
+#include <gtest/gtest.h>
+
+#include "GridTestUtil.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/foundation/cxLookAndFeels.h"
+
+namespace gridtest {
+namespace {
+
+class ViewTest : public GridTest {};
+
+TEST_F(ViewTest, EditButtonsFollowTheItemAndControlOptions) {
+  TTestGrid* G = MakeGrid(2, 3);
+  G->OptionsBehavior()->SetImmediateEditor(false);
+  ClickCell(G, 1, 0);
+  struct Case {
+    TcxEditItemShowEditButtons Item;
+    TcxEditingControlEditShowButtons Control;
+    TcxEditButtonTransparency Focused, Other;
+  } Cases[] = {{eisbAlways, ecsbNever, ebtNone, ebtNone},
+               {eisbNever, ecsbAlways, ebtHideInactive, ebtHideInactive},
+               {eisbDefault, ecsbAlways, ebtNone, ebtNone},
+               {eisbDefault, ecsbFocused, ebtNone, ebtHideInactive},
+               {eisbDefault, ecsbNever, ebtHideInactive, ebtHideInactive}};
+  for (const Case& C : Cases) {
+    G->Column(0)->Options()->SetShowEditButtons(C.Item);
+    G->OptionsView()->SetShowEditButtons(C.Control);
+    EXPECT_EQ(G->GridViewInfo()->CellAt(1, 0)->GetButtonTransparency(), C.Focused) << int(C.Item) << int(C.Control);
+    EXPECT_EQ(G->GridViewInfo()->CellAt(2, 0)->GetButtonTransparency(), C.Other) << int(C.Item) << int(C.Control);
+  }
+}
+
+TEST_F(ViewTest, CustomDrawDoneSuppressesTheCellsPainting) {
+  TTestGrid* G = MakeGrid(1, 2);
+  G->Controller()->EditingController()->HideEdit(false);
+  G->Column(0)->Styles()->SetContent(nullptr);
+  struct THandler {
+    int Calls = 0;
+    void Draw(TObject*, TcxCanvas* ACanvas, TcxCustomViewInfoItem* AItem, bool& ADone) {
+      ++Calls;
+      ACanvas->FillRect(AItem->ClipRect, clLime);
+      ADone = true;
+    }
+  } H;
+  G->FOnCustomDrawCell = TcxecCellCustomDrawEvent(&H, &THandler::Draw);
+  G->Invalidate();
+  Pump();
+  EXPECT_GT(H.Calls, 0);
+  const TPoint P = At(G, G->CellCenter(1, 0).x, G->CellCenter(1, 0).y);
+  EXPECT_EQ(ScreenPixel(P.x, P.y), 0x00FF00u);  // lime everywhere: the text was not drawn
+  const TPoint Q = At(G, G->CellRect(1, 0).left + 4, G->CellCenter(1, 0).y);
+  EXPECT_EQ(ScreenPixel(Q.x, Q.y), 0x00FF00u);
+  G->FOnCustomDrawCell = nullptr;
+}
+
+TEST_F(ViewTest, StylesLayerAndDestroyedStylesAreSkipped) {
+  TTestGrid* G = MakeGrid(1, 1);
+  auto Column = std::make_unique<TcxStyle>(nullptr);
+  TcxStyle Control(nullptr);
+  Column->SetColor(clRed);
+  Control.SetColor(clBlue);
+  Control.SetTextColor(clYellow);
+  TcxViewParams P;
+  GetViewParamsFromStyles(G->Styles(), 0, nullptr, P, {Column.get(), &Control});
+  EXPECT_EQ(P.Color, clRed);
+  EXPECT_EQ(P.TextColor, clYellow);
+  EXPECT_EQ(P.Font, G->Font());  // no style sets it: the control's font
+  GetViewParamsFromStyles(G->Styles(), 0, nullptr, P, {nullptr, &Control});
+  EXPECT_EQ(P.Color, clBlue);
+  // The look-and-feel defaults for a style list that sets nothing.
+  GetViewParamsFromStyles(G->Styles(), 3, nullptr, P, {});
+  EXPECT_EQ(P.Color, clHighlight);
+  EXPECT_EQ(P.TextColor, clHighlightText);
+  GetViewParamsFromStyles(G->Styles(), 2, nullptr, P, {});
+  EXPECT_EQ(P.Color, clBtnFace);
+}
+
+TEST_F(ViewTest, ControlStylesChangeTheView) {
+  TTestGrid* G = MakeGrid(2, 3);
+  G->Controller()->EditingController()->HideEdit(false);
+  TcxStyle Background(nullptr);
+  Background.SetColor(clAqua);
+  G->Styles()->SetBackground(&Background);
+  G->Styles()->SetContent(&Background);
+  Pump();
+  const TPoint P = At(G, 250, 150);  // below the rows
+  EXPECT_EQ(ScreenPixel(P.x, P.y), 0x00FFFFu);
+  EXPECT_EQ(ColorToRGB(G->ViewInfo()->BackgroundBrush()->Color()), ColorToRGB(clAqua));
+  G->Styles()->SetBackground(nullptr);
+  G->Styles()->SetContent(nullptr);
+}
+
+// Buffered and direct painting give the same pixels.
+TEST_F(ViewTest, BufferedAndDirectPaintingAreEqual) {
+  TTestGrid* G = MakeGrid(3, 6);
+  G->Controller()->EditingController()->HideEdit(false);
+  G->OptionsView()->SetShowEditButtons(ecsbAlways);
+  G->Column(2)->Properties()->Buttons()->Add();
+  G->Invalidate();
+  Pump();
+  std::vector<uint32_t> Direct;
+  const TPoint O = At(G, 0, 0);
+  for (int Y = 0; Y < G->Height(); ++Y)
+    for (int X = 0; X < G->Width(); ++X) Direct.push_back(ScreenPixel(O.x + X, O.y + Y));
+  G->SetBufferedPaint(true);
+  G->LayoutChanged();
+  Pump();
+  int Differences = 0;
+  for (int Y = 0; Y < G->Height(); ++Y)
+    for (int X = 0; X < G->Width(); ++X)
+      if (ScreenPixel(O.x + X, O.y + Y) != Direct[size_t(Y * G->Width() + X)]) ++Differences;
+  EXPECT_EQ(Differences, 0);
+  EXPECT_FALSE(G->IsLayoutChanged());  // the full repaint after a layout change cleared it
+}
+
+// ---- Hints ---------------------------------------------------------------------------------------------------
+
+// Settings whose cells always want a hint with their record's text.
+class THintViewInfo : public TcxCustomEditViewInfo {
+  BX_CLASS(THintViewInfo, TcxCustomEditViewInfo)
+public:
+  using TOwnerType = TObject;
+  explicit THintViewInfo(TObject* AOwner = nullptr) : TcxCustomEditViewInfo(AOwner) {}
+  bool NeedShowHintEx(TcxCanvas&, const TPoint&, String& AText, TRect& ATextRect) override {
+    AText = "hint at " + std::to_string(Origin.y);
+    ATextRect = TRect{0, 0, 40, 16};
+    return true;
+  }
+};
+
+class THintProperties : public TTestEditProperties {
+  BX_CLASS(THintProperties, TTestEditProperties)
+public:
+  using TOwnerType = TPersistent;
+  explicit THintProperties(TPersistent* AOwner) : TTestEditProperties(AOwner) {}
+  TClass GetViewInfoClass() override { return THintViewInfo::StaticClass(); }
+};
+
+TEST_F(ViewTest, HintsMoveFromCellToCellAndHideWhenTheyShould) {
+  TTestGrid* G = MakeGrid(1, 4);
+  G->Controller()->EditingController()->HideEdit(false);
+  G->Column(0)->SetPropertiesClass(THintProperties::StaticClass());
+  G->OptionsBehavior()->SetCellHints(true);
+  TcxHotTrackController* H = G->Controller()->HotTrackController();
+  Application().SetHintHidePause(1000);
+  MoveTo(G, G->CellCenter(1, 0).x, G->CellCenter(1, 0).y);
+  EXPECT_TRUE(H->HintVisible());
+  EXPECT_EQ(H->HintElement(), G->GridViewInfo()->CellAt(1, 0));
+  EXPECT_EQ(H->HintText, "hint at " + std::to_string(G->CellRect(1, 0).top));
+  MoveTo(G, G->CellCenter(2, 0).x, G->CellCenter(2, 0).y);
+  EXPECT_TRUE(H->HintVisible());
+  EXPECT_EQ(H->HintElement(), G->GridViewInfo()->CellAt(2, 0));
+  // Hidden after the hide pause.
+  Wait(1100);
+  EXPECT_FALSE(H->HintVisible());
+  // None while a button is held.
+  MoveTo(G, G->CellCenter(3, 0).x, G->CellCenter(3, 0).y);
+  EXPECT_TRUE(H->HintVisible());
+  InjectMouseButton(0, true);
+  Pump();
+  EXPECT_FALSE(H->HintVisible());
+  MoveTo(G, G->CellCenter(1, 0).x, G->CellCenter(1, 0).y);
+  EXPECT_FALSE(H->HintVisible());
+  InjectMouseButton(0, false);
+  Pump();
+  // None while the form is inactive.
+  G->Controller()->EditingController()->HideEdit(false);
+  auto* Other = MakeForm(500, 400, 100, 100);
+  Other->Show();
+  Pump();
+  MoveTo(G, G->CellCenter(2, 0).x, G->CellCenter(2, 0).y);
+  EXPECT_FALSE(H->HintVisible());
+}
+
+// ---- Auto-scrolling --------------------------------------------------------------------------------------------
+
+TEST_F(ViewTest, AutoScrollingStepsEvery50MillisecondsWithinTheRange) {
+  TTestGrid* G = MakeGrid(1, 14);  // ten rows visible
+  G->Controller()->EditingController()->HideEdit(false);
+  ASSERT_TRUE(G->VScrollBar() && G->VScrollBar()->Visible());
+  TcxControllerAutoScrollingObject A(G->Controller());
+  A.SetBoundsParams(G->GetClientBounds(), false, 1, true);
+  EXPECT_TRUE(A.Check(TPoint{50, G->GetClientBounds().bottom + 5}));
+  EXPECT_TRUE(A.Directions.Contains(asdBottom));
+  auto* C = G->GridController();
+  C->Log.clear();
+  Wait(50);
+  EXPECT_EQ(C->Log, (std::vector<std::string>{"scroll 1 1"}));
+  Wait(200);
+  // The range ends at Max - PageSize + 1 (records 4..13 on screen): no scrolling past it.
+  EXPECT_EQ(G->TopRecord, 4);
+  EXPECT_EQ(C->Log.size(), 4u);
+  EXPECT_FALSE(A.Check(TPoint{50, 50}));
+  EXPECT_FALSE(A.Timer()->Enabled());
+}
+
+// ---- Sizing drag -------------------------------------------------------------------------------------------------
+
+class TSizable : public TObject, public IcxDragSizing {
+public:
+  int Step = 10;
+  bool Live = false;
+  std::vector<int> Deltas;
+  bool CanResize(int) override { return true; }
+  TRect GetResizeBounds(int) override { return TRect{10, 0, 250, 200}; }
+  int GetResizeStep(int) override { return Step; }
+  bool IsLiveResize() override { return Live; }
+  void ApplyResizeDelta(int, int ADelta) override { Deltas.push_back(ADelta); }
+};
+
+TEST_F(ViewTest, SizingDragsMoveByWholeSteps) {
+  struct Case {
+    int Step;
+    bool Live;
+    std::vector<int> Moves;
+    bool Escape;
+    std::vector<int> Deltas;
+  } Cases[] = {{10, false, {14}, false, {1}},
+               {10, false, {16}, false, {2}},
+               {10, false, {16, 180}, false, {2}},  // beyond the bounds: the last position stays
+               {10, false, {30}, true, {}},         // Esc leaves the size
+               {10, true, {16, 29}, false, {1, 1}}, // live: truncated steps as the mouse moves
+               {0, false, {3}, false, {3}}};        // a step below one pixel counts as one
+  for (const Case& C : Cases) {
+    TTestGrid* G = MakeGrid(2, 3);
+    G->Controller()->EditingController()->HideEdit(false);
+    G->OptionsBehavior()->SetImmediateEditor(false);
+    Wait(int(GetDoubleClickTime()) + 10);  // each press is a first click
+    TSizable S;
+    S.Step = C.Step;
+    S.Live = C.Live;
+    G->GridController()->DragItem = &S;
+    G->GridController()->DragClass = TcxSizingDragAndDropObject::StaticClass();
+    const TPoint Start = At(G, 100, 50);
+    InjectMouseMove(Start.x, Start.y);
+    InjectMouseButton(0, true);
+    Pump();
+    for (int M : C.Moves) {
+      InjectMouseMove(Start.x + M, Start.y);
+      Pump();
+    }
+    if (C.Escape) Key(VK_ESCAPE);
+    InjectMouseButton(0, false);
+    Pump();
+    EXPECT_EQ(S.Deltas, C.Deltas) << C.Step << " " << C.Live << " " << C.Moves.back();
+    delete G;
+  }
+}
+
+TEST_F(ViewTest, SizingWithoutASizableItemIsSilentlyRefused) {
+  TTestGrid* G = MakeGrid(1, 2);
+  G->GridController()->DragItem = nullptr;
+  G->GridController()->DragClass = TcxSizingDragAndDropObject::StaticClass();
+  const TPoint Start = At(G, 30, 30);
+  InjectMouseMove(Start.x, Start.y);
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseMove(Start.x + 30, Start.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(G->DragAndDropState(), ddsNone);
+  G->GridController()->DragClass = nullptr;
+}
+
+// ---- Reference images ---------------------------------------------------------------------------------------------
+
+// Three grids per look (focused with an editor button on the focused cell, inactive, and with
+// edit buttons everywhere): standard, ultra-flat and native.
+TEST_F(ViewTest, GridsInThreeLooksMatchTheReference) {
+  Form = MakeForm(0, 0, 800, 600);
+  Form->SetColor(clBtnFace);
+  Form->Show();
+  struct Look {
+    TcxLookAndFeelKind Kind;
+    bool Native;
+  } Looks[] = {{lfStandard, false}, {lfUltraFlat, false}, {lfStandard, true}};
+  std::vector<TTestGrid*> Focusable;
+  for (int L = 0; L < 3; ++L)
+    for (int V = 0; V < 3; ++V) {
+      auto* G = new TTestGrid(Form);
+      G->SetParent(Form);
+      G->SetBounds(10 + L * 260, 10 + V * 120, 250, 110);
+      G->LookAndFeel()->SetKind(Looks[L].Kind);
+      G->LookAndFeel()->SetNativeStyle(Looks[L].Native);
+      G->OptionsBehavior()->SetImmediateEditor(false);
+      for (int C = 0; C < 3; ++C) G->AddColumn(TTestEditProperties::StaticClass(), C == 2 ? 90 : 70);
+      G->Column(2)->Properties()->Buttons()->Add();
+      G->OptionsView()->SetShowEditButtons(V == 2 ? ecsbAlways : ecsbFocused);
+      G->SetRecords({{"alpha", "one", "x"}, {"beta", "two", "y"}, {"gamma", "three", "z"}, {"delta", "four", "w"}});
+      G->DataController()->FocusRecord(1);
+      G->Controller()->SetFocusedItem(G->Column(2));
+      if (V == 0) Focusable.push_back(G);
+    }
+  Pump();
+  // The last focused grid shows the active selection; the others the inactive one.
+  Focusable[2]->SetFocus();
+  Pump();
+  ExpectScreenMatchesReference("tests/ui/grids", "ui_grids", "cxGridLooks");
+}
+
+}  // namespace
+}  // namespace gridtest
