@@ -307,13 +307,23 @@ bool TcxCustomCheckBoxViewInfo::InvalidateChangedParts(TWinControl* AControl, co
                                                       TcxCustomEditViewInfo* APrevViewInfo) {
   bool changed = TcxCustomEditViewInfo::InvalidateChangedParts(AControl, AInnerRect, APrevViewInfo);
   auto* other = dynamic_cast<TcxCustomCheckBoxViewInfo*>(APrevViewInfo);
-  if (other && (other->GlyphState != GlyphState || other->State != State)) {
+  if (!other || !AControl || !AControl->HandleAllocated()) return changed;
+  auto invalidate = [&](TRect r, BOOL AErase) {
+    OffsetRect(&r, Origin.x, Origin.y);
+    InvalidateRect(AControl->Handle(), &r, AErase);
+  };
+  if (other->GlyphState != GlyphState || other->State != State) {
     // Only the glyph changed look: its rectangle is repainted, without erasing.
-    if (AControl && AControl->HandleAllocated()) {
-      TRect r = CheckRect;
-      OffsetRect(&r, Origin.x, Origin.y);
-      InvalidateRect(AControl->Handle(), &r, FALSE);
-    }
+    invalidate(CheckRect, FALSE);
+    changed = true;
+  }
+  if (other->FocusRect != FocusRect) {
+    // The focus rectangle came, went or moved: the caption area around it is drawn again.
+    TRect r = TextRect;
+    UnionRect(&r, &r, &other->FocusRect);
+    UnionRect(&r, &r, &FocusRect);
+    InflateRect(&r, 1, 1);
+    invalidate(r, TRUE);
     changed = true;
   }
   return changed;
@@ -511,6 +521,8 @@ void TcxCustomCheckBoxViewData::CalculateViewInfo(TcxCanvas& ACanvas, const TRec
   v->State = Flag ? cbsChecked : props->GetStateByValue(value);
   if (IsInplace) v->Text.clear();
   CalculateCheckFocusRect(ACanvas, v);
+  // No inner edit draws any part of the box: a refresh without a previous view repaints it all.
+  v->InnerEditRect = TRect{};
 }
 
 void TcxCustomCheckBoxViewData::EditValueToDrawValue(TcxCanvas&, const Variant& AEditValue, TcxCustomEditViewInfo*) {
@@ -698,6 +710,15 @@ void TcxCustomCheckBox::HandleEditKeyPress(char32_t& Key) {
 void TcxCustomCheckBox::DoExit() {
   FSpaceHeld = false;
   TcxCustomEdit::DoExit();
+}
+
+void TcxCustomCheckBox::DoFocusChanged() {
+  TcxObjectLinkScope self(this);
+  TcxCustomEdit::DoFocusChanged();
+  // No inner edit shows the focus: the box draws its focus rectangle itself.
+  if (!self.Alive() || !HandleAllocated()) return;
+  RefreshAtMousePos();
+  Invalidate();
 }
 
 void TcxCustomCheckBox::PrepareValue(const Variant& ADisplayValue, Variant& AEditValue, bool) {

@@ -225,6 +225,7 @@ protected:
   bool UsesParentColorByDefault() override { return true; }
   TcxEditSizeProperties GetEditSizeProperties() override;
   void DoExit() override;
+  void DoFocusChanged() override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
 private:

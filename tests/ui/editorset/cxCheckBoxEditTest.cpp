@@ -7,6 +7,7 @@
 
 #include "ButtonTestUtil.h"
 #include "platform/classes/Classes.h"
+#include "platform/gdi/Rects.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/win/Keys.h"
 #include "platform/win/ScreenReference.h"
@@ -218,6 +219,36 @@ TEST_F(CheckBoxFormTest, SpaceTogglesOnReleaseAndTheAcceleratorToggles) {
   Pump();
   EXPECT_EQ(box->State(), cbsUnchecked);
   EXPECT_FALSE(box->SpaceHeld());
+}
+
+TEST_F(CheckBoxFormTest, TheFocusRectangleGoesWithTheFocus) {
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "Focus");
+  TcxCheckBox* other = MakeBox(f, 10, 40, "Other");
+  f->Show();
+  other->SetFocus();
+  Pump();
+  auto unfocused = Capture(box);
+  box->SetFocus();
+  Pump();
+  ASSERT_FALSE(IsRectEmpty(&box->ViewInfo()->FocusRect));
+  auto focused = Capture(box);
+  other->SetFocus();
+  Pump();
+  auto after = Capture(box);
+  int differing = 0, stale = 0;
+  for (int y = 0; y < box->Height(); ++y)
+    for (int x = 0; x < box->Width(); ++x) {
+      differing += focused->Canvas()->Pixels(x, y) != unfocused->Canvas()->Pixels(x, y);
+      stale += after->Canvas()->Pixels(x, y) != unfocused->Canvas()->Pixels(x, y);
+    }
+  EXPECT_GT(differing, 10);
+  EXPECT_EQ(stale, 0);
+  // A box without a caption shows none.
+  box->SetCaption("");
+  box->SetFocus();
+  Pump();
+  EXPECT_TRUE(IsRectEmpty(&box->ViewInfo()->FocusRect));
 }
 
 TEST_F(CheckBoxFormTest, LoadingAStoredStateFiresNoClick) {
