@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "BenchGrowthReporter.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
 #include "ui/pagecontrol/cxPC.h"
@@ -123,36 +122,11 @@ BX_PC_BENCH(BM_Paint);
 BX_PC_BENCH(BM_HitTest);
 BENCHMARK(BM_Clear)->Arg(1000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
-// Collects the times and prints the growth from 1 000 to 10 000 tabs.
-class TGrowthReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
-    for (const Run& run : reports) {
-      const std::string name = run.benchmark_name();
-      const size_t slash = name.find('/');
-      if (slash == std::string::npos) continue;
-      const std::string arg = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-      Times[name.substr(0, slash)][arg] = run.GetAdjustedRealTime();
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\ntime(10 000 tabs) / time(1 000 tabs)\n");
-    for (const auto& [op, byArg] : Times) {
-      auto small = byArg.find("1000"), big = byArg.find("10000");
-      if (small == byArg.end() || big == byArg.end() || small->second <= 0) continue;
-      std::printf("%-24s %8.2f\n", op.c_str(), big->second / small->second);
-    }
-  }
-  std::map<std::string, std::map<std::string, double>> Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TGrowthReporter Reporter;
+  TBenchGrowthReporter Reporter("1000", "10000", "time(10 000 tabs) / time(1 000 tabs)");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   benchmark::Shutdown();
   return 0;

@@ -1,0 +1,226 @@
+// The editing frame under a small grid of 20 columns and 40 visible rows, at 10 000 and
+// 100 000 records: a layout with a paint, mouse moves with hot tracking, showing and hiding the
+// in-place editor, and moving the focus by key.
+//
+// At the end a table gives, per operation, time(100 000) / time(10 000): about 1 everywhere,
+// since the frame only works on the cells on screen.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "BenchGrowthReporter.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Screen.h"
+#include "ui/grids/cxInplaceContainer.h"
+
+namespace {
+
+constexpr int RowHeight = 20, ColumnWidth = 40, Columns = 20, VisibleRows = 40;
+
+class TBenchGrid;
+
+class TBenchCell : public TcxEditCellViewInfo {
+  BX_CLASS(TBenchCell, TcxEditCellViewInfo)
+public:
+  using TOwnerType = TObject;
+  explicit TBenchCell(TObject* AOwner) : TcxEditCellViewInfo(AOwner) {}
+  int RecordIndex = 0;
+  int GetRecordIndex() override { return RecordIndex; }
+};
+
+class TBenchViewInfo : public TcxCustomControlViewInfo {
+  BX_CLASS(TBenchViewInfo, TcxCustomControlViewInfo)
+public:
+  using TOwnerType = TcxEditingControl;
+  explicit TBenchViewInfo(TcxEditingControl* AOwner) : TcxCustomControlViewInfo(AOwner) {}
+  int Top = 0;
+  std::vector<TBenchCell*> Pool;
+  int Rows = 0;
+  void DoCalculate() override {
+    const int Count = Control()->DataController()->GetRecordCount();
+    const int Want = std::max(0, std::min(VisibleRows, Count - Top));
+    if (Want != Rows || int(Pool.size()) != Want * Control()->ItemCount()) {
+      for (TBenchCell* C : Pool) RemoveCell(C);
+      Pool.clear();
+      for (int R = 0; R < Want; ++R)
+        for (int C = 0; C < Control()->ItemCount(); ++C)
+          Pool.push_back(static_cast<TBenchCell*>(AddCell(TBenchCell::StaticClass(), Control()->Items(C))));
+      Rows = Want;
+    }
+    for (int R = 0; R < Rows; ++R)
+      for (int C = 0; C < Control()->ItemCount(); ++C) {
+        TBenchCell* Cell = Pool[size_t(R * Control()->ItemCount() + C)];
+        Cell->RecordIndex = Top + R;
+        Cell->SetBounds(TRect{C * ColumnWidth, R * RowHeight, (C + 1) * ColumnWidth, (R + 1) * RowHeight}, ClientRect());
+      }
+    TcxCustomControlViewInfo::DoCalculate();
+  }
+  TBenchCell* CellAt(int ARecord, int AColumn) {
+    const int R = ARecord - Top;
+    if (R < 0 || R >= Rows || AColumn < 0 || AColumn >= Control()->ItemCount()) return nullptr;
+    return Pool[size_t(R * Control()->ItemCount() + AColumn)];
+  }
+};
+
+class TBenchController : public TcxCustomControlController {
+  BX_CLASS(TBenchController, TcxCustomControlController)
+public:
+  using TOwnerType = TcxEditingControl;
+  explicit TBenchController(TcxEditingControl* AOwner) : TcxCustomControlController(AOwner) {}
+  TBenchViewInfo* VI() { return static_cast<TBenchViewInfo*>(EditingControl()->ViewInfo()); }
+  TcxEditCellViewInfo* GetFocusedCellViewInfo(TcxCustomInplaceEditContainer* AItem) override {
+    return AItem ? VI()->CellAt(GetFocusedRecordIndex(), AItem->ItemIndex()) : nullptr;
+  }
+  void MakeFocusedItemVisible() override {}
+  void MakeFocusedRecordVisible() override {
+    const int R = GetFocusedRecordIndex();
+    int Top = VI()->Top;
+    if (R < Top) Top = R;
+    if (R >= Top + VisibleRows) Top = R - VisibleRows + 1;
+    if (Top != VI()->Top) {
+      VI()->Top = Top;
+      EditingControl()->LayoutChanged();
+    }
+  }
+  TClass GetNavigatorClass() override;
+};
+
+class TBenchNavigator : public TcxCustomCellNavigator {
+  BX_CLASS(TBenchNavigator, TcxCustomCellNavigator)
+public:
+  using TOwnerType = TcxCustomControlController;
+  explicit TBenchNavigator(TcxCustomControlController* AOwner) : TcxCustomCellNavigator(AOwner) {}
+  TcxEditingControl* C() { return Controller()->EditingControl(); }
+  void CalcNextRow(bool AForward, int& ARow, int&) override {
+    ARow = std::max(0, std::min(C()->DataController()->GetRecordCount() - 1, ARow + (AForward ? 1 : -1)));
+  }
+  TcxCustomInplaceEditContainer* GetItem(int, int ACol) override {
+    return ACol >= 0 && ACol < C()->ItemCount() ? C()->Items(ACol) : nullptr;
+  }
+  int GetCount(int) override { return C()->ItemCount(); }
+  void Init(int& ARow, int& ACol, int& ARowCount) override {
+    ARow = C()->DataController()->GetFocusedRecordIndex();
+    ACol = Controller()->FocusedItem() ? Controller()->FocusedItem()->ItemIndex() : 0;
+    ARowCount = C()->DataController()->GetRecordCount();
+  }
+  void SetFocusedCell(int ARow, int ACol, TShiftState) override {
+    Controller()->SetFocusedRecordItem(ARow, GetItem(ARow, ACol));
+  }
+};
+
+TClass TBenchController::GetNavigatorClass() { return TBenchNavigator::StaticClass(); }
+
+class TBenchPainter : public TcxCustomControlPainter {
+  BX_CLASS(TBenchPainter, TcxCustomControlPainter)
+public:
+  using TOwnerType = TcxEditingControl;
+  explicit TBenchPainter(TcxEditingControl* AOwner) : TcxCustomControlPainter(AOwner) {}
+  void DoPaint() override {
+    TcxCustomControlPainter::DoPaint();
+    for (TcxEditCellViewInfo* Cell : GetViewInfo()->CellsList())
+      if (Cell->Visible) DrawCell(Cell, false);
+  }
+};
+
+class TBenchGrid : public TcxExtEditingControl {
+  BX_CLASS(TBenchGrid, TcxExtEditingControl)
+public:
+  explicit TBenchGrid(TComponent* AOwner) : TcxExtEditingControl(AOwner) { RecreateSubClasses(); }
+  TClass GetControllerClass() override { return TBenchController::StaticClass(); }
+  TClass GetViewInfoClass() override { return TBenchViewInfo::StaticClass(); }
+  TClass GetPainterClass() override { return TBenchPainter::StaticClass(); }
+};
+
+struct TFixture {
+  std::unique_ptr<TForm> Form;
+  TBenchGrid* Grid = nullptr;
+
+  explicit TFixture(int ARecords) {
+    static bool Started = false;
+    if (!Started) {
+      InitScreen(1024, 900);
+      Started = true;
+    }
+    Form = std::make_unique<TForm>(nullptr, 0);
+    Form->SetBounds(0, 0, Columns * ColumnWidth + 40, VisibleRows * RowHeight + 60);
+    Grid = new TBenchGrid(Form.get());
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, Columns * ColumnWidth + 4, VisibleRows * RowHeight + 4);
+    Grid->SetScrollBars(ssNone);
+    Grid->BeginUpdate();
+    for (int C = 0; C < Columns; ++C) {
+      auto* Item = new TcxCustomInplaceEditContainer(Form.get());
+      Item->SetPropertiesClass(TcxCustomEditProperties::StaticClass());
+      Item->SetEditingControl(Grid);
+    }
+    Grid->DataController()->SetRecordCount(ARecords);
+    for (int C = 0; C < Columns; ++C) Grid->DataController()->SetValue(0, C, Variant(String("value")));
+    Grid->EndUpdate();
+    Form->Show();
+    Grid->SetFocus();
+    ProcessMessages();
+    UpdateScreen();
+  }
+};
+
+void BM_LayoutAndPaint(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.Grid->LayoutChanged();
+    F.Grid->Repaint();
+  }
+}
+
+void BM_MouseMovesWithHotTracking(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  int I = 0;
+  for (auto _ : state) {
+    const int X = (I * 37) % (Columns * ColumnWidth), Y = (I * 53) % (VisibleRows * RowHeight);
+    F.Grid->Controller()->HitTestController()->HitTestAt(X, Y, {});
+    ++I;
+  }
+}
+
+void BM_EditorShowHide(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TcxEditingController* EC = F.Grid->Controller()->EditingController();
+  F.Grid->Controller()->SetFocusedRecordItem(5, F.Grid->Items(3));
+  for (auto _ : state) {
+    EC->ShowEdit(F.Grid->Items(3));
+    EC->HideEdit(false);
+  }
+}
+
+void BM_FocusMoveByKey(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  F.Grid->Controller()->SetFocusedRecordItem(0, F.Grid->Items(0));
+  bool Down = true;
+  int Steps = 0;
+  for (auto _ : state) {
+    uint16_t Key = Down ? VK_DOWN : VK_UP;
+    F.Grid->Controller()->KeyDown(Key, {});
+    if (++Steps == 100) {
+      Steps = 0;
+      Down = !Down;
+    }
+  }
+}
+
+#define BX_GRID_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
+BX_GRID_BENCH(BM_LayoutAndPaint);
+BX_GRID_BENCH(BM_MouseMovesWithHotTracking);
+BX_GRID_BENCH(BM_EditorShowHide);
+BX_GRID_BENCH(BM_FocusMoveByKey);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TBenchGrowthReporter Reporter("10000", "100000", "time(100 000 records) / time(10 000 records)");
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+  return 0;
+}
