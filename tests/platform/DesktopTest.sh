@@ -2,9 +2,10 @@
 # The demo programs on a real X display, used as a person would: a German keyboard types into
 # the class library demo's edit at scale 2 (clicks and keys through xdotool), File > Exit ends
 # it; closing both windows of the window-system demo with their close boxes ends that one; the
-# control foundation's demo scrolls by the wheel and takes a choice from its drop-down's list.
+# control foundation's demo scrolls by the wheel and takes a choice from its drop-down's list; the
+# bar manager's demo takes commands from its menus by mouse, accelerators and F10.
 #
-#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO]]
+#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO]]]
 #
 # Starts its own Xvfb on a free display (the desktop of whoever runs it is left alone). Exits
 # 77 (skipped) when Xvfb, xdotool or setxkbmap is missing.
@@ -14,6 +15,7 @@ vcl_demo=$1
 win_demo=$2
 out=${3:-$(mktemp -d)}
 foundation_demo=${4:-}
+bars_demo=${5:-}
 mkdir -p "$out"
 
 for tool in Xvfb xdotool setxkbmap; do
@@ -147,4 +149,33 @@ if [ -n "$foundation_demo" ]; then
   [ "$row" = 3 ] || fail "one wheel notch left the view at row '$row', not 3"
   [ "$choice" = shoreline ] || fail "the drop-down chose '$choice', not shoreline"
   echo "the foundation demo scrolled to row $row and chose $choice"
+fi
+
+# --- The bar manager: the main menu by mouse, Alt with accelerators, F10 and arrows ---------------
+if [ -n "$bars_demo" ]; then
+  "$bars_demo" --report --save "$out/bars_demo.png" --seconds 30 >"$out/bars_demo.txt" 2>"$out/bars_demo.err" &
+  demo=$!
+  window=$(wait_window "Brelvox menus") || fail "the bar demo's window did not appear"
+  wait_shown "$out/bars_demo.txt" || fail "the bar demo's form did not show"
+  read -r x y < <(sed -n 's/^menu Options at //p' "$out/bars_demo.txt")
+  [ -n "$x" ] || fail "the bar demo did not say where its Options menu is"
+  # A click opens Options; its accelerator W toggles "Remember Window Position and Size".
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.5
+  xdotool key --delay 150 w
+  sleep 0.3
+  # Alt+O, B toggles "Save Backups"; F10, two steps right and Enter twice run About; Alt+F, E exits.
+  xdotool key --delay 150 alt+o b
+  sleep 0.3
+  xdotool key --delay 150 F10 Right Right Return Return
+  sleep 0.3
+  xdotool key --delay 150 alt+f e
+  wait_exit $demo 15
+  status=$?
+  [ $status -eq 0 ] || fail "the bar demo ended with status $status: $(cat "$out/bars_demo.err")"
+  got=$(grep '^click ' "$out/bars_demo.txt" | tr '\n' ';')
+  want='click miSaveWindowPositionAndSize down 0;click miSaveBackups down 0;click miHelpAbout;click miExit;'
+  [ "$got" = "$want" ] || fail "the bar demo ran '$got', not '$want'"
+  grep -q '^backups 0 window 0$' "$out/bars_demo.txt" || fail "the bar demo's check buttons did not turn off"
+  echo "the bar demo ran its commands from the menus"
 fi

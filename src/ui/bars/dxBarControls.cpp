@@ -208,7 +208,8 @@ void TCustomdxBarControl::SetSelectedControl(TdxBarItemControl* AControl) {
   else FBarManager->SetSelectedItemControl(AControl);
   if (old && ContainsControl(old)) RepaintItem(old);
   if (AControl) RepaintItem(AControl);
-  if (AControl || IsMenuLike() || FMarkState == 0) FBarManager->RequestHint(AControl != nullptr);
+  // The hint starts again for the new selection; none hides it and opens the grace time.
+  if (AControl || IsMenuLike() || FMarkState == 0) FBarManager->RequestHint(true);
 }
 
 void TCustomdxBarControl::SelectItem(TdxBarItemControl* AControl) {
@@ -258,9 +259,11 @@ void TCustomdxBarControl::Rebuild() {}
 
 TdxBarItemControl* TCustomdxBarControl::ItemControlAt(const TPoint& AClientPoint) const {
   if (!FItemLinks) return nullptr;
-  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+  // The laid-out links lie together: the walk ends at the first link without a place.
+  for (int i = FirstShownIndex(); i < FItemLinks->VisibleItemCount(); ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect& r = link->ItemRect();
+    if (r.right <= r.left || r.bottom <= r.top) break;
     if (AClientPoint.x >= r.left && AClientPoint.x < r.right && AClientPoint.y >= r.top && AClientPoint.y < r.bottom)
       return link->Control();
   }
@@ -354,6 +357,16 @@ void TCustomdxBarControl::KeyDownMessage(TMessage& Message) {
   if (!FActive || !FItemLinks) return;
   TdxBarItemLink* selected = FSelectedControl ? FSelectedControl->Link() : nullptr;
   TcxObjectLinkScope alive(this);
+  if (key == VK_F1) {
+    // Help for the open menus goes to the owner form, where the manager answers it.
+    TCustomForm* form = FBarManager->OwnerForm();
+    if (!form || !form->HandleAllocated()) return;
+    HELPINFO info;
+    info.hItemHandle = FHandle;
+    GetCursorPos(&info.MousePos);
+    SendMessage(form->Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    return;
+  }
   if (HandleNavigationKey(key, selected) || !alive.Alive()) return;
   const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if (!letter) return;
@@ -429,7 +442,6 @@ void TCustomdxBarControl::Dispatch(TMessage& Message) {
       if (!FChildMenu && !IsCustomizing() && !FActive) HotItemChanged(nullptr);
       if (!FChildMenu && IsMenuLike() && FSelectedControl && !IsA<TdxBarSubItemControl>(FSelectedControl))
         SetSelectedControl(nullptr);
-      FBarManager->RequestHint(false);
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {

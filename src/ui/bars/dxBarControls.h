@@ -70,6 +70,8 @@ public:
   // Lays the window out again (nothing while the window or its bar is locked or has no handle).
   virtual void Rebuild();
   TdxBarItemControl* ItemControlAt(const TPoint& AClientPoint) const;
+  // The first visible link that may have a place (a scrolled menu's top link).
+  virtual int FirstShownIndex() const { return 0; }
   bool GetItemRect(TdxBarItemControl* AControl, TRect& R) const;
   bool ContainsControl(TdxBarItemControl* AControl) const;
   // The window under the cursor is this window.
@@ -279,6 +281,17 @@ public:
   void CalcPosition(TSize ASize, TPoint& APos) const;
   // The delay before a hot sub-item opens its menu.
   static constexpr int SubMenuDelay = 400;
+  // A menu taller than the screen scrolls: the first shown link, and the arrows at the top and
+  // the bottom while links lie above or below (resting on one scrolls a link every 80 ms).
+  int TopIndex() const { return FTopIndex; }
+  void SetTopIndex(int Value);
+  bool CanScrollUp() const { return FTopIndex > 0; }
+  bool CanScrollDown() const { return FCanScrollDown; }
+  static constexpr int ScrollInterval = 80;
+  // Scrolls so that the link shows, in one step.
+  void MakeVisible(TdxBarItemLink* ALink);
+  void SelectItem(TdxBarItemControl* AControl) override;
+  int FirstShownIndex() const override { return FTopIndex; }
   // Hides the menu and closes the chain below it; the window goes once its message returns.
   virtual void CloseMenu();
   void CloseChain() override;
@@ -293,7 +306,12 @@ protected:
   virtual TSize CalcMenuSize();
   void LayoutMenu();
   void Release();
+  // -1 above, 1 below the links, 0 elsewhere.
+  int ScrollArrowAt(const TPoint& AClientPoint) const;
   UINT_PTR FOpenTimer = 0;
+  int FTopIndex = 0;
+  bool FCanScrollDown = false;
+  int FScrollDirection = 0;
 
   TPoint FPosition{};
   bool FShown = false;

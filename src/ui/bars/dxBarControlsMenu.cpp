@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/gdi/DC.h"
 #include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/dxBarControls.h"
@@ -20,6 +24,7 @@
 
 namespace {
 
+constexpr UINT_PTR kScrollTimerId = 1;
 constexpr UINT_PTR kOpenTimerId = 2;
 
 }  // namespace
@@ -83,19 +88,101 @@ void TdxBarSubMenuControl::LayoutMenu() {
   const TRect margins = painter->GetMenuItemsMargins();
   RECT client;
   GetClientRect(FHandle, &client);
-  FItemLinks->ClearItemRects();
-  int y = margins.top;
-  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
-    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
-    link->CreateControl();
-    if (i > 0 && link->EffectiveBeginGroup()) y += painter->GetMenuSeparatorHeight();
-    const int h = LinkHeight(link);
-    // Items past the bottom are not shown.
-    if (y + h > client.bottom - margins.bottom) break;
-    link->SetItemRect(TRect{margins.left, y, client.right - margins.right, y + h});
-    link->SetLineSize(h);
-    y += h;
+  const int count = FItemLinks->VisibleItemCount();
+  FTopIndex = std::clamp(FTopIndex, 0, std::max(0, count - 1));
+  const int h = ItemHeight();
+  // The arrows take an item's height each, at the top while links lie above and at the
+  // bottom while links lie below.
+  int y = margins.top + (FTopIndex > 0 ? h : 0);
+  int bottom = client.bottom - margins.bottom;
+  FCanScrollDown = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    int at = y;
+    int last = FTopIndex;
+    for (; last < count; ++last) {
+      TdxBarItemLink* link = FItemLinks->VisibleItems(last);
+      if (last > FTopIndex && link->EffectiveBeginGroup()) at += painter->GetMenuSeparatorHeight();
+      at += LinkHeight(link);
+      if (at > bottom) break;
+    }
+    if (last >= count || FCanScrollDown) break;
+    FCanScrollDown = true;
+    bottom -= h;
   }
+  // Only the links from the top index to the bottom get places (and item controls).
+  for (int i = 0; i < count; ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    if (i < FTopIndex) {
+      link->SetItemRect(TRect{});
+      continue;
+    }
+    if (i > FTopIndex && link->EffectiveBeginGroup()) y += painter->GetMenuSeparatorHeight();
+    const int lh = LinkHeight(link);
+    if (y + lh > bottom) {
+      for (int j = i; j < count && FItemLinks->VisibleItems(j)->ItemRect().bottom > 0; ++j)
+        FItemLinks->VisibleItems(j)->SetItemRect(TRect{});
+      break;
+    }
+    link->CreateControl();
+    link->SetItemRect(TRect{margins.left, y, client.right - margins.right, y + lh});
+    link->SetLineSize(lh);
+    y += lh;
+  }
+}
+
+void TdxBarSubMenuControl::SetTopIndex(int Value) {
+  const int count = FItemLinks ? FItemLinks->VisibleItemCount() : 0;
+  Value = std::clamp(Value, 0, std::max(0, count - 1));
+  if (Value == FTopIndex) return;
+  FTopIndex = Value;
+  LayoutMenu();
+  Invalidate();
+}
+
+void TdxBarSubMenuControl::MakeVisible(TdxBarItemLink* ALink) {
+  if (!ALink || !FItemLinks || ALink->Links() != FItemLinks) return;
+  const int index = ALink->VisibleIndex();
+  if (index < 0) return;
+  if (index < FTopIndex) {
+    SetTopIndex(index);
+    return;
+  }
+  const TRect r = ALink->ItemRect();
+  if (r.bottom > r.top) return;
+  // Below: the top index that puts the link on the last line, found from the link upwards.
+  const TdxBarItemControlPainter* painter = Painter();
+  const TRect margins = painter->GetMenuItemsMargins();
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const int h = ItemHeight();
+  const int count = FItemLinks->VisibleItemCount();
+  int room = client.bottom - margins.top - margins.bottom - h - (index < count - 1 ? h : 0);
+  int top = index;
+  room -= LinkHeight(ALink);
+  while (top > 0) {
+    TdxBarItemLink* above = FItemLinks->VisibleItems(top - 1);
+    const int need = LinkHeight(above) + (FItemLinks->VisibleItems(top)->EffectiveBeginGroup() ? painter->GetMenuSeparatorHeight() : 0);
+    if (need > room) break;
+    room -= need;
+    --top;
+  }
+  SetTopIndex(top);
+}
+
+void TdxBarSubMenuControl::SelectItem(TdxBarItemControl* AControl) {
+  if (AControl && AControl->Link() && AControl->Link()->ItemRect().bottom <= AControl->Link()->ItemRect().top)
+    MakeVisible(AControl->Link());
+  TCustomdxBarControl::SelectItem(AControl);
+}
+
+int TdxBarSubMenuControl::ScrollArrowAt(const TPoint& AClientPoint) const {
+  const TRect margins = Painter()->GetMenuItemsMargins();
+  const int h = ItemHeight();
+  RECT client;
+  GetClientRect(FHandle, &client);
+  if (CanScrollUp() && AClientPoint.y >= margins.top && AClientPoint.y < margins.top + h) return -1;
+  if (FCanScrollDown && AClientPoint.y >= client.bottom - margins.bottom - h && AClientPoint.y < client.bottom) return 1;
+  return 0;
 }
 
 void TdxBarSubMenuControl::CalcPosition(TSize ASize, TPoint& APos) const {
@@ -181,6 +268,22 @@ void TdxBarSubMenuControl::CloseChain() {
   DispatchPaintMessages();
 }
 
+namespace {
+
+// A solid triangle of half-width AHalf centred in R, pointing up or down.
+void DrawMenuScrollArrow(HDC DC, const TRect& R, int AHalf, bool AUp) {
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT)));
+  TSelectObject sel(DC, pen);
+  const int cx = (R.left + R.right) / 2, cy = (R.top + R.bottom) / 2 - AHalf / 2;
+  for (int i = 0; i <= AHalf; ++i) {
+    const int y = AUp ? cy + i : cy + AHalf - i;
+    MoveToEx(DC, cx - i, y, nullptr);
+    LineTo(DC, cx + i + 1, y);
+  }
+}
+
+}  // namespace
+
 void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const TdxBarItemControlPainter* painter = Painter();
   const TRect client = ClientRect();
@@ -191,15 +294,21 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   painter->DrawMenuBackground(this, DC, items, h);
   if (FItemLinks) {
     const int separator = painter->GetMenuSeparatorHeight();
-    for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+    for (int i = FTopIndex; i < FItemLinks->VisibleItemCount(); ++i) {
       TdxBarItemLink* link = FItemLinks->VisibleItems(i);
       const TRect r = link->ItemRect();
-      if (r.bottom <= r.top) continue;
-      if (i > 0 && link->EffectiveBeginGroup())
+      if (r.bottom <= r.top) break;  // the rest lies below the menu
+      if (!RectVisible(DC, &r)) continue;
+      if (i > FTopIndex && link->EffectiveBeginGroup())
         painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, h);
       painter->DrawMenuItem(this, DC, ItemState(link));
     }
   }
+  const int half = std::max(2, h / 3 - 2);
+  if (CanScrollUp())
+    DrawMenuScrollArrow(DC, TRect{items.left, items.top, items.right, items.top + h}, half, true);
+  if (FCanScrollDown)
+    DrawMenuScrollArrow(DC, TRect{items.left, items.bottom - h, items.right, items.bottom}, half, false);
   painter->DrawMenuBorder(this, DC, client);
 }
 
@@ -274,6 +383,32 @@ void TdxBarSubMenuControl::MouseMoveOver(TdxBarItemControl* AControl) {
 }
 
 void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_MOUSEMOVE) {
+    const int arrow = ScrollArrowAt(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
+    if (arrow != FScrollDirection) {
+      FScrollDirection = arrow;
+      if (arrow) {
+        SetSelectedControl(nullptr);
+        SetTimer(FHandle, kScrollTimerId, ScrollInterval, nullptr);
+      } else {
+        KillTimer(FHandle, kScrollTimerId);
+      }
+    }
+    if (arrow) return;
+  }
+  if (Message.Msg == WM_MOUSELEAVE && FScrollDirection) {
+    FScrollDirection = 0;
+    KillTimer(FHandle, kScrollTimerId);
+  }
+  if (Message.Msg == WM_TIMER && Message.WParam == kScrollTimerId) {
+    if (FScrollDirection < 0 && CanScrollUp()) SetTopIndex(FTopIndex - 1);
+    else if (FScrollDirection > 0 && FCanScrollDown) SetTopIndex(FTopIndex + 1);
+    else {
+      KillTimer(FHandle, kScrollTimerId);
+      FScrollDirection = 0;
+    }
+    return;
+  }
   if (Message.Msg == WM_TIMER && Message.WParam == kOpenTimerId) {
     KillTimer(FHandle, kOpenTimerId);
     FOpenTimer = 0;

@@ -416,7 +416,7 @@ void TdxBarControl::PaintBar(HDC DC) {
   for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect r = link->ItemRect();
-    if (r.right <= r.left || r.bottom <= r.top) continue;
+    if (r.right <= r.left || r.bottom <= r.top) break;  // the rest is cut off
     if (link->EffectiveBeginGroup() && previous) {
       const TRect p = previous->ItemRect();
       const bool sameLine = vertical ? p.left == r.left : p.top == r.top;

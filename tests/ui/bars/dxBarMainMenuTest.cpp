@@ -216,3 +216,38 @@ TEST_F(MainMenuTest, HoveringShowsTheHintAfterASecondButNotInMenuMode) {
   Wait(1500);
   EXPECT_FALSE(IsWindowVisible(hint->Handle()));
 }
+
+TEST_F(MainMenuTest, ATallMenuScrollsByArrowsAndByTheKeyboard) {
+  MakeMenuForm();
+  // Forty more items in Help: the menu is taller than the screen's 600 pixels.
+  for (int i = 0; i < 40; ++i) {
+    auto* b = new TdxBarButton(FMenu.Manager->OwnerForm());
+    b->SetCaption("Topic " + std::to_string(i));
+    FMenu.Help->ItemLinks()->AddItem(b);
+  }
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  EXPECT_LE(menu->Height(), 600);
+  EXPECT_EQ(menu->TopIndex(), 0);
+  EXPECT_FALSE(menu->CanScrollUp());
+  EXPECT_TRUE(menu->CanScrollDown());
+  // End scrolls the last item into view in one step.
+  Key(VK_END);
+  EXPECT_EQ(Selected(menu), "Topic 39");
+  EXPECT_GT(menu->TopIndex(), 0);
+  EXPECT_FALSE(menu->CanScrollDown());
+  const TRect last = FMenu.Help->ItemLinks()->VisibleItems(42)->ItemRect();
+  EXPECT_LE(last.bottom, menu->ClientHeight());
+  EXPECT_GT(last.bottom, last.top);
+  // Resting on the top arrow scrolls one item every 80 ms.
+  const int top = menu->TopIndex();
+  MoveTo(menu->ClientToScreen(TPoint{menu->ClientWidth() / 2, 3}));
+  Wait(80);
+  EXPECT_EQ(menu->TopIndex(), top - 1);
+  Wait(160);
+  EXPECT_EQ(menu->TopIndex(), top - 3);
+  Key(VK_HOME);
+  EXPECT_EQ(menu->TopIndex(), 0);
+  EXPECT_EQ(Selected(menu), "&About");
+}

@@ -82,3 +82,30 @@ TEST_F(BarsScreenshotTest, MainMenuWithVisualStyles) {
   SnapMenuStates(form);
   ExpectSheet("dxBarMainMenuXP");
 }
+
+TEST_F(BarsScreenshotTest, ScrolledMenuShowsBothArrows) {
+  TForm* form = MakeMenuForm();
+  for (int i = 0; i < 40; ++i) {
+    auto* b = new TdxBarButton(form);
+    b->SetCaption("Topic " + std::to_string(i));
+    FMenu.Help->ItemLinks()->AddItem(b);
+  }
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  for (int i = 0; i < 30; ++i) Key(VK_DOWN);
+  ASSERT_TRUE(menu->CanScrollUp());
+  ASSERT_TRUE(menu->CanScrollDown());
+  UpdateScreen();
+  RECT w;
+  GetWindowRect(menu->Handle(), &w);
+  const int width = w.right - w.left, height = w.bottom - w.top;
+  TBitmap shot(width, height);
+  Surface* s = GetBitmapSurface(shot.Handle());
+  std::vector<uint32_t> row(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | ScreenPixel(w.left + x, w.top + y);
+    s->WriteRow(y, 0, width, row.data());
+  }
+  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", "dxBarScrolledMenu");
+}

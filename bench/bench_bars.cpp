@@ -1,0 +1,211 @@
+// The bar manager at 10 000 and 100 000 links: a bar and a sub-item with that many buttons.
+// Links: Rebuild of the three lists, the recent split, a shortcut no item has, an accelerator
+// no item has, a use of the last link, the effective group start of every link, and the
+// keyboard hook for one key while no menu is open. Windows: making the controls, the
+// single-line and multi-line layout of the toolbar, opening the sub-menu, End in it, painting
+// the menu and the toolbar.
+//
+// At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
+// that must see every link, about 1 for what costs only what is on screen.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "BenchGrowthReporter.h"
+
+#include "platform/controls/NativeControls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Screen.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarItemControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxLookAndFeels.h"
+
+namespace {
+
+struct TFixture {
+  std::unique_ptr<TForm> Form;
+  TdxBarManager* Manager = nullptr;
+  TdxBar* Bar = nullptr;
+  TdxBarSubItem* Sub = nullptr;
+
+  explicit TFixture(int ACount, bool AShowBar = false) {
+    static bool Started = false;
+    if (!Started) {
+      InitScreen(1024, 768);
+      InitNativeControls();
+      Started = true;
+    }
+    Form = std::make_unique<TForm>(nullptr, 0);
+    Form->SetBounds(0, 0, 900, 600);
+    Manager = new TdxBarManager(Form.get());
+    Manager->SetStyle(bmsUseLookAndFeel);
+    Manager->LookAndFeel()->SetKind(lfUltraFlat);
+    Sub = new TdxBarSubItem(Form.get());
+    Sub->SetCaption("&Many");
+    Bar = Manager->Bars()->Add();
+    Bar->SetCaption("Many");
+    Bar->SetDockingStyle(dsTop);
+    Bar->ItemLinks()->BeginUpdate();
+    Sub->ItemLinks()->BeginUpdate();
+    // Items without an owner join the first manager, which frees them; owned by the form they
+    // would make every insertion notify all the form's components.
+    for (int i = 0; i < ACount; ++i) {
+      auto* b = new TdxBarButton(nullptr);
+      b->SetCaption("Button " + std::to_string(i));
+      Bar->ItemLinks()->AddItem(b)->SetBeginGroup(i % 10 == 0);
+      Sub->ItemLinks()->AddItem(b);
+    }
+    Sub->ItemLinks()->EndUpdate();
+    Bar->ItemLinks()->EndUpdate();
+    Form->Show();
+    if (AShowBar) Bar->SetVisible(true);
+    ProcessMessages();
+  }
+  ~TFixture() {
+    Form.reset();
+    ProcessMessages();
+  }
+};
+
+void BM_Rebuild(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  for (auto _ : state) F.Sub->ItemLinks()->Rebuild();
+}
+
+void BM_CalcRecentItemCount(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  int n = 0;
+  for (auto _ : state) n += F.Sub->ItemLinks()->CalcRecentItemCount();
+  benchmark::DoNotOptimize(n);
+}
+
+void BM_MissingShortCut(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(F.Sub->ItemLinks()->FindShortCut(scCtrl | 'Q'));
+}
+
+void BM_FindAccel(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TShiftState shift;
+  for (auto _ : state) benchmark::DoNotOptimize(F.Sub->ItemLinks()->FindAccel('Q', shift, nullptr));
+}
+
+void BM_RegisterUseOfLast(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TdxBarItemLinks* links = F.Sub->ItemLinks();
+  for (auto _ : state) links->Items(links->Count() - 1)->RegisterUse(true);
+}
+
+void BM_EffectiveBeginGroupOfAll(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TdxBarItemLinks* links = F.Bar->ItemLinks();
+  for (auto _ : state) {
+    int groups = 0;
+    for (int i = 0; i < links->Count(); ++i) groups += links->Items(i)->EffectiveBeginGroup();
+    benchmark::DoNotOptimize(groups);
+  }
+}
+
+void BM_KeyboardHookNoMenu(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(BarKeyboardHookDirect('Q', 0));
+}
+
+void BM_MakeControls(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  TdxBarControl* c = F.Bar->Control();
+  for (auto _ : state) {
+    c->DestroyControls();
+    c->CreateControls();
+  }
+}
+
+void BM_LayoutSingleLine(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  for (auto _ : state) F.Bar->Control()->Rebuild();
+}
+
+void BM_LayoutMultiLine(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  F.Bar->SetMultiLine(true);
+  for (auto _ : state) F.Bar->Control()->Rebuild();
+}
+
+void BM_OpenMenu(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  TdxBarControl* bar = F.Bar->Control();
+  for (auto _ : state) {
+    auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
+    menu->SetParentBar(bar);
+    menu->ShowAnimated();
+    state.PauseTiming();
+    menu->CloseMenu();
+    ProcessMessages();
+    state.ResumeTiming();
+  }
+}
+
+void BM_MenuEnd(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
+  menu->ShowAnimated();
+  for (auto _ : state) {
+    SendMessage(menu->Handle(), WM_KEYDOWN, VK_END, 0);
+    SendMessage(menu->Handle(), WM_KEYDOWN, VK_HOME, 0);
+  }
+  menu->CloseMenu();
+}
+
+void BM_PaintMenu(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
+  menu->ShowAnimated();
+  for (auto _ : state) {
+    menu->Invalidate();
+    menu->Update();
+  }
+  menu->CloseMenu();
+}
+
+void BM_PaintToolbar(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  for (auto _ : state) {
+    F.Bar->Control()->Invalidate();
+    F.Bar->Control()->Update();
+  }
+}
+
+#define BX_BARS_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
+BX_BARS_BENCH(BM_Rebuild);
+BX_BARS_BENCH(BM_CalcRecentItemCount);
+BX_BARS_BENCH(BM_MissingShortCut);
+BX_BARS_BENCH(BM_FindAccel);
+BX_BARS_BENCH(BM_RegisterUseOfLast);
+BX_BARS_BENCH(BM_EffectiveBeginGroupOfAll);
+BX_BARS_BENCH(BM_KeyboardHookNoMenu);
+BENCHMARK(BM_MakeControls)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutSingleLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutMultiLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMenu)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BX_BARS_BENCH(BM_MenuEnd);
+BX_BARS_BENCH(BM_PaintMenu);
+BX_BARS_BENCH(BM_PaintToolbar);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TBenchGrowthReporter Reporter("10000", "100000", "time(100 000 links) / time(10 000 links)");
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  dxBarFinalize();
+  benchmark::Shutdown();
+  return 0;
+}
