@@ -1,5 +1,7 @@
 #include "platform/controls/EditText.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "platform/rtl/SysUtils.h"
@@ -144,9 +146,44 @@ void TEditText::SaveUndo() {
 }
 
 void TEditText::ReplaceRange(int start, int end, const std::u32string& with) {
+  if (!FMeasure || FRows.empty()) {
+    FText.replace(size_t(start), size_t(end - start), with);
+    FModified = true;
+    if (FMeasure) Layout(FMeasure, -1);
+    return;
+  }
+  // Only the logical lines the change touches are laid out again (with the line before them,
+  // whose break the change may join): appending a line costs that line, not the whole text.
+  // A row ending without a break (next == end) is continued by the next row of its line.
+  auto ContinuesLine = [&](int row) { return FRows[size_t(row)].next == FRows[size_t(row)].end; };
+  int first = RowOf(start);
+  while (first > 0 && ContinuesLine(first - 1)) --first;
+  if (first > 0) {
+    --first;
+    while (first > 0 && ContinuesLine(first - 1)) --first;
+  }
+  int last = RowOf(end);
+  const int lastRow = int(FRows.size()) - 1;
+  while (last < lastRow && ContinuesLine(last)) ++last;
+  const int from = FRows[size_t(first)].start;
+  const int delta = int(with.size()) - (end - start);
   FText.replace(size_t(start), size_t(end - start), with);
   FModified = true;
-  if (FMeasure) Layout(FMeasure, -1);
+  // Lines after the changed span keep their layout, moved by delta.
+  const int stopAt = last < lastRow ? FRows[size_t(last)].next + delta : std::numeric_limits<int>::max();
+  std::vector<TRow> rows;
+  std::vector<std::vector<int>> widths;
+  LayLines(from, stopAt, rows, widths);
+  for (int i = last + 1; i <= lastRow; ++i) {
+    TRow& r = FRows[size_t(i)];
+    r.start += delta;
+    r.end += delta;
+    r.next += delta;
+  }
+  FRows.erase(FRows.begin() + first, FRows.begin() + last + 1);
+  FRows.insert(FRows.begin() + first, rows.begin(), rows.end());
+  FRowWidths.erase(FRowWidths.begin() + first, FRowWidths.begin() + last + 1);
+  FRowWidths.insert(FRowWidths.begin() + first, std::make_move_iterator(widths.begin()), std::make_move_iterator(widths.end()));
 }
 
 TEditText::TEditResult TEditText::ReplaceSelection(std::u32string text, bool canUndo, bool typing) {
@@ -274,12 +311,15 @@ void TEditText::WordAt(int pos, int& start, int& end) const {
 void TEditText::Layout(const TMeasure& measure, int wrapWidth) {
   if (&measure != &FMeasure) FMeasure = measure;
   if (wrapWidth >= 0) FWrapWidth = wrapWidth;
-  const int wrap = FMultiLine ? FWrapWidth : 0;
   FRows.clear();
   FRowWidths.clear();
+  LayLines(0, std::numeric_limits<int>::max(), FRows, FRowWidths);
+}
+
+void TEditText::LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std::vector<std::vector<int>>& rowWidths) const {
+  const int wrap = FMultiLine ? FWrapWidth : 0;
   const int n = Length();
   std::vector<int> widths;
-  int lineStart = 0;
   while (true) {
     // One logical line: [lineStart, lineEnd), then a break of breakLen.
     int lineEnd = lineStart, breakLen = 0;
@@ -323,13 +363,14 @@ void TEditText::Layout(const TMeasure& measure, int wrapWidth) {
       std::vector<int> rw;
       rw.reserve(size_t(rowEnd - rowStart));
       for (int i = rowStart + 1; i <= rowEnd; ++i) rw.push_back(W(i) - W(rowStart));
-      FRows.push_back(row);
-      FRowWidths.push_back(std::move(rw));
+      rows.push_back(row);
+      rowWidths.push_back(std::move(rw));
       rowStart = rowEnd;
     } while (rowStart < len);
     if (lineEnd >= n || breakLen == 0) break;
-    FRows.back().next = lineEnd + breakLen;
+    rows.back().next = lineEnd + breakLen;
     lineStart = lineEnd + breakLen;
+    if (lineStart >= stopAt) break;
   }
 }
 

@@ -137,4 +137,7 @@ private:
   std::u32string Prepare(std::u32string text) const;
   void ReplaceRange(int start, int end, const std::u32string& with);
   bool IsBreakAt(int pos, int* length) const;
+  // Lays out the logical lines from lineStart (a line's first position) on, until the text
+  // ends or the next line would start at or after stopAt.
+  void LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std::vector<std::vector<int>>& rowWidths) const;
 };

@@ -152,3 +152,35 @@ TEST(EditText, WordWrapReflowsWithTheWidth) {
   t.ReplaceSelection("\r\nx");
   EXPECT_EQ(t.RowCount(), 4);
 }
+
+// Edits lay out only the lines they touch: the rows must be those of a full layout.
+TEST(EditText, EditsKeepTheLayoutOfAFullPass) {
+  const char* pieces[] = {"a", " ", "bc de", "\r\n", "\n", "\r", "fghijklmno pq", "", "\r\n\r\n"};
+  for (int wrap : {0, 40}) {
+    TEditText t(true);
+    t.SetText("one two\r\nthree\nfour five six");
+    t.Layout(Fixed, wrap);
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+      const int len = t.Length();
+      const int a = int(next(unsigned(len + 1))), b = std::min(len, a + int(next(4)));
+      t.SetSelection(a, b);
+      t.ReplaceSelection(pieces[next(std::size(pieces))]);
+      TEditText full(true);
+      full.SetText(S(t));
+      full.Layout(Fixed, wrap);
+      ASSERT_EQ(t.RowCount(), full.RowCount()) << "step " << step << " wrap " << wrap;
+      for (int r = 0; r < t.RowCount(); ++r) {
+        ASSERT_EQ(t.Rows()[size_t(r)].start, full.Rows()[size_t(r)].start) << step;
+        ASSERT_EQ(t.Rows()[size_t(r)].end, full.Rows()[size_t(r)].end) << step;
+        ASSERT_EQ(t.Rows()[size_t(r)].next, full.Rows()[size_t(r)].next) << step;
+        ASSERT_EQ(t.Rows()[size_t(r)].width, full.Rows()[size_t(r)].width) << step;
+      }
+      ASSERT_EQ(t.XOf(t.Length()), full.XOf(full.Length())) << step;
+    }
+  }
+}
