@@ -5,23 +5,24 @@
 #include "platform/win/Windows.h"
 #include "ui/editors/cxStandardMask.h"
 
-namespace {
-
-std::u32string StdModeDecode(const String& s) {
+std::u32string bx_ui_editors::MaskTextDecode(const String& AText) {
   std::u32string result;
-  result.reserve(s.size());
+  result.reserve(AText.size());
   size_t pos = 0;
-  while (pos < s.size()) result.push_back(Utf8DecodeReplacing(s, pos));
+  while (pos < AText.size()) result.push_back(Utf8DecodeReplacing(AText, pos));
   return result;
 }
 
-String StdModeEncode(const std::u32string& s) {
+String bx_ui_editors::MaskTextEncode(const std::u32string& AText) {
   String result;
-  result.reserve(s.size());
-  for (char32_t c : s) Utf8Append(result, c);
+  result.reserve(AText.size());
+  for (char32_t c : AText) Utf8Append(result, c);
   return result;
 }
 
+namespace {
+using bx_ui_editors::MaskTextDecode;
+using bx_ui_editors::MaskTextEncode;
 }  // namespace
 
 bool cxIsBlankMask(const String& AMask) {
@@ -226,7 +227,7 @@ bool TcxMaskEditStandardMode::DoTypeChar(char32_t& Ch) {
   // A literal under the caret is stepped over; the character goes to the next editable
   // position (typing '5' over the '(' of '(999)' lands in the first digit).
   for (;;) {
-    const std::u32string text = StdModeDecode(FEdit->InnerText());
+    const std::u32string text = MaskTextDecode(FEdit->InnerText());
     const Integer selStart = FEdit->GetSelectionStart();
     if (text.empty() || selStart >= static_cast<Integer>(text.size()) || selStart >= FMask->Count()) return false;
     if (!FMask->IsLiteral(selStart)) break;
@@ -244,10 +245,10 @@ bool TcxMaskEditStandardMode::DoTypeChar(char32_t& Ch) {
   // The editor may have rewritten the text and moved the caret on (the time editor does).
   const Integer at = FEdit->GetSelectionStart();
   if (FEdit->GetSelectionLength() > 1) DoDelete();
-  std::u32string text = StdModeDecode(FEdit->InnerText());
+  std::u32string text = MaskTextDecode(FEdit->InnerText());
   if (at < static_cast<Integer>(text.size())) {
     text[static_cast<size_t>(at)] = Ch;
-    FEdit->SetInnerValue(StdModeEncode(text));
+    FEdit->SetInnerValue(MaskTextEncode(text));
   }
   FEdit->SetSelectionStart(at);
   FEdit->SetSelectionExtension(false);
@@ -258,7 +259,7 @@ bool TcxMaskEditStandardMode::DoTypeChar(char32_t& Ch) {
 bool TcxMaskEditStandardMode::DoDelete() {
   const Integer selStart = FEdit->GetSelectionStart();
   const Integer selLength = FEdit->GetSelectionLength();
-  std::u32string text = StdModeDecode(FEdit->InnerText());
+  std::u32string text = MaskTextDecode(FEdit->InnerText());
   bool changed = false;
   for (Integer i = selStart; i < selStart + selLength && i < static_cast<Integer>(text.size()); ++i) {
     if (IsLiteralAt(i) || i >= FMask->Count()) continue;
@@ -267,7 +268,7 @@ bool TcxMaskEditStandardMode::DoDelete() {
     text[static_cast<size_t>(i)] = blank;
     changed = true;
   }
-  if (changed) FEdit->SetInnerValue(StdModeEncode(text));
+  if (changed) FEdit->SetInnerValue(MaskTextEncode(text));
   FEdit->SetSelectionStart(selStart);
   return false;
 }

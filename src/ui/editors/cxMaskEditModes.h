@@ -18,6 +18,7 @@
 // (code points).
 
 #include <memory>
+#include <string>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Exceptions.h"
@@ -42,6 +43,12 @@ public:
   using Exception::Exception;
   const char* ClassName() const noexcept override { return "EcxMaskEditError"; }
 };
+
+namespace bx_ui_editors {
+// A text as code points and back (each invalid byte is one U+FFFD).
+std::u32string MaskTextDecode(const String& AText);
+String MaskTextEncode(const std::u32string& AText);
+}  // namespace bx_ui_editors
 
 // A blank mask is empty or made only of #0, tab, line feed, form feed, carriage return and
 // space; while the mask is blank the editor behaves as a plain text editor.
@@ -322,6 +329,9 @@ protected:
   // Switches forced insertion on again without moving the matcher past the head: whatever
   // switching it on inserts is stepped back over.
   void ForcedInsertionOn();
+  // After an edit: the tail typed again behind the head when it still fits (with the forced
+  // characters it now needs), else cut off.
+  void SettleTail();
   // Removes the forced prefix from the start of a selection: the selection then begins after
   // it. False when nothing is left selected.
   bool KeepForcedPrefix();

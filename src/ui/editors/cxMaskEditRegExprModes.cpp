@@ -10,20 +10,8 @@
 
 namespace {
 
-std::u32string RegExprModeDecode(const String& s) {
-  std::u32string result;
-  result.reserve(s.size());
-  size_t pos = 0;
-  while (pos < s.size()) result.push_back(Utf8DecodeReplacing(s, pos));
-  return result;
-}
-
-String RegExprModeEncode(const std::u32string& s) {
-  String result;
-  result.reserve(s.size());
-  for (char32_t c : s) Utf8Append(result, c);
-  return result;
-}
+using bx_ui_editors::MaskTextDecode;
+using bx_ui_editors::MaskTextEncode;
 
 Integer RegExprModeLength(const std::u32string& s) { return static_cast<Integer>(s.size()); }
 
@@ -47,8 +35,8 @@ TcxMaskEditRegExprMode::TcxMaskEditRegExprMode(IcxMaskEditModeEditor* AEdit, Icx
 
 TcxMaskEditRegExprMode::~TcxMaskEditRegExprMode() = default;
 
-String TcxMaskEditRegExprMode::Head() const { return RegExprModeEncode(FHead); }
-String TcxMaskEditRegExprMode::Tail() const { return RegExprModeEncode(FTail); }
+String TcxMaskEditRegExprMode::Head() const { return MaskTextEncode(FHead); }
+String TcxMaskEditRegExprMode::Tail() const { return MaskTextEncode(FTail); }
 
 void TcxMaskEditRegExprMode::CompileMask(const String& AMask) {
   FMaskText = AMask;
@@ -122,7 +110,7 @@ bool TcxMaskEditRegExprMode::CaretAtLastPosition() {
 
 void TcxMaskEditRegExprMode::Resync() {
   if (!EditorAvailable() || !FMatcher->IsCompiled()) return;
-  const std::u32string text = RegExprModeDecode(FEdit->InnerText());
+  const std::u32string text = MaskTextDecode(FEdit->InnerText());
   if (!FResyncNeeded && !(FHead.empty() && FTail.empty() && !text.empty())) return;
   FResyncNeeded = false;
   FMatcher->Rewind();
@@ -156,9 +144,9 @@ bool TcxMaskEditRegExprMode::TailStillFits() {
 
 void TcxMaskEditRegExprMode::DropTail() {
   // The tail is always the end of the text, whatever happened natively before.
-  std::u32string text = RegExprModeDecode(FEdit->InnerText());
+  std::u32string text = MaskTextDecode(FEdit->InnerText());
   text.erase(text.size() - std::min(text.size(), FTail.size()));
-  FEdit->SetInnerValue(RegExprModeEncode(text));
+  FEdit->SetInnerValue(MaskTextEncode(text));
   FEdit->SetSelStartQuietly(RegExprModeLength(text));
   FTail.clear();
 }
@@ -219,7 +207,7 @@ void TcxMaskEditRegExprMode::PrepareSelectAll() {
 
 void TcxMaskEditRegExprMode::LoadText(const String& AText) {
   if (FMatcher->IsCompiled()) FMatcher->Rewind();
-  const std::u32string text = RegExprModeDecode(AText);
+  const std::u32string text = MaskTextDecode(AText);
   FHead.clear();
   FTail = text;
   if (FClipboardTextLength >= 1 && !text.empty() && EditorAvailable()) {
@@ -234,7 +222,7 @@ void TcxMaskEditRegExprMode::LoadText(const String& AText) {
 void TcxMaskEditRegExprMode::RefreshFromEditor() {
   TcxMaskEditCustomMode::RefreshFromEditor();
   if (!EditorAvailable()) return;
-  const std::u32string text = RegExprModeDecode(FEdit->InnerText());
+  const std::u32string text = MaskTextDecode(FEdit->InnerText());
   FEdit->SetSelStartQuietly(RegExprModeLength(text));
   FHead.clear();
   FTail = text;
@@ -405,7 +393,7 @@ String TcxMaskEditRegExprExMode::ForcedPrefix() {
   matcher.SetOnForcedCharInserted(TcxRegExprForcedCharInsertedEvent(this, &TcxMaskEditRegExprExMode::PrefixCharInserted));
   FPrefixCollector.clear();
   matcher.SetForcedInsertion(true);
-  return RegExprModeEncode(FPrefixCollector);
+  return MaskTextEncode(FPrefixCollector);
 }
 
 String TcxMaskEditRegExprExMode::GetBlankText() { return ForcedPrefix(); }
@@ -416,7 +404,7 @@ String TcxMaskEditRegExprExMode::ConformText(const String& AText, bool ATextHasL
   ResetPending();
   String result = TcxMaskEditRegExprMode::ConformText(AText, ATextHasLiterals);
   FMatcher->SetForcedInsertion(true);
-  return result + RegExprModeEncode(FInserted);
+  return result + MaskTextEncode(FInserted);
 }
 
 String TcxMaskEditRegExprExMode::ConformValueText(const String& AText, bool AEditFocused) {
@@ -426,7 +414,7 @@ String TcxMaskEditRegExprExMode::ConformValueText(const String& AText, bool AEdi
   ResetPending();
   String result = TcxMaskEditRegExprMode::ConformValueText(AText, AEditFocused);
   FMatcher->SetForcedInsertion(true);
-  return result + RegExprModeEncode(FInserted);
+  return result + MaskTextEncode(FInserted);
 }
 
 bool TcxMaskEditRegExprExMode::AcceptsText(const String& AText) {
@@ -453,12 +441,12 @@ void TcxMaskEditRegExprExMode::LoadText(const String& AText) {
   FClipboardTextLength = 0;
   if (!FMatcher->IsCompiled()) {
     FHead.clear();
-    FTail = RegExprModeDecode(AText);
+    FTail = MaskTextDecode(AText);
     return;
   }
   ForcedInsertionOff();
   FMatcher->Rewind();
-  const std::u32string text = RegExprModeDecode(AText);
+  const std::u32string text = MaskTextDecode(AText);
   for (char32_t c : text) {
     char32_t ch = c;
     FMatcher->Next(ch);
@@ -507,7 +495,7 @@ void TcxMaskEditRegExprExMode::PreparePaste() { ResyncEx(); }
 
 void TcxMaskEditRegExprExMode::ResyncEx() {
   if (!EditorAvailable() || !FEdit->ModeHandleAllocated() || !FMatcher->IsCompiled()) return;
-  const std::u32string text = RegExprModeDecode(FEdit->InnerText());
+  const std::u32string text = MaskTextDecode(FEdit->InnerText());
   if (FHead + FTail != text) {
     // The text changed behind the mode's back: start again from its beginning.
     FHead.clear();
@@ -584,6 +572,15 @@ void TcxMaskEditRegExprExMode::RefeedTail() {
   ResetPending();
 }
 
+void TcxMaskEditRegExprExMode::SettleTail() {
+  ForcedInsertionOff();
+  if (TailStillFits())
+    RefeedTail();
+  else
+    DropTail();
+  ForcedInsertionOn();
+}
+
 bool TcxMaskEditRegExprExMode::KeepForcedPrefix() {
   const Integer prefix = static_cast<Integer>(Utf8Length(ForcedPrefix()));
   const Integer selEnd = FEdit->GetSelectionStart() + FEdit->GetSelectionLength();
@@ -617,12 +614,7 @@ bool TcxMaskEditRegExprExMode::DoTypeChar(char32_t& Ch) {
   FHead += inserted;
   FEdit->SendChar(ch);
   for (char32_t c : inserted) FEdit->SendChar(c);
-  ForcedInsertionOff();
-  if (TailStillFits())
-    RefeedTail();
-  else
-    DropTail();
-  ForcedInsertionOn();
+  SettleTail();
   FSelection.clear();
   return false;
 }
@@ -660,12 +652,7 @@ bool TcxMaskEditRegExprExMode::DoBackspace() {
     FHead.erase(FHead.size() - n);
     for (size_t i = 0; i < n; ++i) FEdit->SendChar(U'\b');
   }
-  ForcedInsertionOff();
-  if (TailStillFits())
-    RefeedTail();
-  else
-    DropTail();
-  ForcedInsertionOn();
+  SettleTail();
   FSelection.clear();
   return false;
 }
@@ -686,12 +673,7 @@ bool TcxMaskEditRegExprExMode::DoDelete() {
   for (size_t i = 0; i < n; ++i) FEdit->SendKeyDown(VK_DELETE);
   FTail.erase(0, n);
   FMatcher->Prev();
-  ForcedInsertionOff();
-  if (TailStillFits())
-    RefeedTail();
-  else
-    DropTail();
-  ForcedInsertionOn();
+  SettleTail();
   return false;
 }
 

@@ -70,6 +70,18 @@ bool SpinStep(T current, T minValue, T maxValue, T step, Integer mode, T& result
   return true;
 }
 
+// From outside the bounds a step towards them lands on the nearer bound (wrapping mode: the
+// direction's end); away from them it does nothing.
+template <class T>
+bool SpinNext(T current, T minValue, T maxValue, T step, bool up, Integer mode, T& result) {
+  if (current < minValue || current > maxValue) {
+    if (up != (current < minValue) && mode != 2) return false;
+    result = up ? minValue : maxValue;
+    return true;
+  }
+  return SpinStep<T>(current, minValue, maxValue, step, mode, result);
+}
+
 }  // namespace
 
 Variant cxSpinConvertToValueType(const Variant& AValue, TcxSpinEditValueType AValueType) {
@@ -98,39 +110,23 @@ bool cxSpinParseValueText(const String& AText, TcxSpinEditValueType AValueType, 
 bool cxSpinNextValue(const Variant& ACurrent, TcxSpinDirection ADirection, const TcxSpinStepRules& ARules,
                      Variant& AResult) {
   const bool up = SpinIsUp(ADirection);
-  const bool circular = ARules.CircularMode == 2;
   const Variant current = cxSpinConvertToValueType(VarIsNumeric(ACurrent) ? ACurrent : Variant(0), ARules.ValueType);
   const Variant minValue = cxSpinConvertToValueType(ARules.MinValue, ARules.ValueType);
   const Variant maxValue = cxSpinConvertToValueType(ARules.MaxValue, ARules.ValueType);
   const double increment = (ADirection == sdDown || ADirection == sdUp) ? ARules.Increment : ARules.LargeIncrement;
   if (ARules.ValueType == vtInt) {
-    const Int64 cur = current.AsInt64(), lo = minValue.AsInt64(), hi = maxValue.AsInt64();
+    Int64 step = cxSpinConvertToValueType(Variant(increment), vtInt).AsInt64();
+    if (!up) step = step == kSpinInt64Min ? kSpinInt64Max : -step;
     Int64 result;
-    if (cur < lo) {
-      if (!up && !circular) return false;
-      result = up ? lo : hi;
-    } else if (cur > hi) {
-      if (up && !circular) return false;
-      result = up ? lo : hi;
-    } else {
-      Int64 step = cxSpinConvertToValueType(Variant(increment), vtInt).AsInt64();
-      if (!up) step = step == kSpinInt64Min ? kSpinInt64Max : -step;
-      if (!SpinStep<Int64>(cur, lo, hi, step, ARules.CircularMode, result)) return false;
-    }
+    if (!SpinNext<Int64>(current.AsInt64(), minValue.AsInt64(), maxValue.AsInt64(), step, up, ARules.CircularMode, result))
+      return false;
     AResult = Variant(static_cast<long long>(result));
     return true;
   }
-  const double cur = current.AsDouble(), lo = minValue.AsDouble(), hi = maxValue.AsDouble();
   double result;
-  if (cur < lo) {
-    if (!up && !circular) return false;
-    result = up ? lo : hi;
-  } else if (cur > hi) {
-    if (up && !circular) return false;
-    result = up ? lo : hi;
-  } else if (!SpinStep<double>(cur, lo, hi, up ? increment : -increment, ARules.CircularMode, result)) {
+  if (!SpinNext<double>(current.AsDouble(), minValue.AsDouble(), maxValue.AsDouble(), up ? increment : -increment, up,
+                        ARules.CircularMode, result))
     return false;
-  }
   AResult = Variant(result);
   return true;
 }

@@ -6,13 +6,6 @@
 
 namespace {
 
-std::u32string TimeEditDecode(const String& s) {
-  std::u32string result;
-  size_t pos = 0;
-  while (pos < s.size()) result.push_back(Utf8DecodeReplacing(s, pos));
-  return result;
-}
-
 char32_t TimeEditUpper(char32_t c) {
   const String s = AnsiUpperCase(Utf8Encode(c));
   size_t pos = 0;
@@ -62,7 +55,7 @@ String cxTimeEditMask(TcxTimeEditTimeFormat AFormat, bool AUse24HourFormat) {
 }
 
 Integer cxTimeEditTextToSeconds(const String& AText, TcxTimeEditTimeFormat AFormat, bool AUse24HourFormat) {
-  const std::u32string t = TimeEditDecode(AText);
+  const std::u32string t = bx_ui_editors::MaskTextDecode(AText);
   Integer hours = TimeEditTwoDigits(t, 0);
   if (!AUse24HourFormat) hours %= 12;
   Integer result = hours * 3600;
@@ -91,7 +84,7 @@ bool cxTimeEditAcceptChar(std::u32string& AText, Integer& ACaret, char32_t& Ch, 
   if (kind == tikDesignator) {
     String amText, pmText;
     cxTimeEditDesignators(amText, pmText);
-    const std::u32string am = TimeEditDecode(amText), pm = TimeEditDecode(pmText);
+    const std::u32string am = bx_ui_editors::MaskTextDecode(amText), pm = bx_ui_editors::MaskTextDecode(pmText);
     const size_t start = size_t(cxTimeEditDigitsLength(AFormat)) + 1;  // 0-based, after the blank
     if (size_t(APosition - 1) < start) return false;
     const size_t j = size_t(APosition - 1) - start;

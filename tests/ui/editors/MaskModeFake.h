@@ -175,17 +175,8 @@ public:
 
 private:
   Integer Clamp(Integer Value) const { return std::max<Integer>(0, std::min<Integer>(Value, Integer(text.size()))); }
-  static std::u32string Decode(const String& s) {
-    std::u32string result;
-    size_t pos = 0;
-    while (pos < s.size()) result.push_back(Utf8DecodeReplacing(s, pos));
-    return result;
-  }
-  static String Encode(const std::u32string& s) {
-    String result;
-    for (char32_t c : s) Utf8Append(result, c);
-    return result;
-  }
+  static std::u32string Decode(const String& s) { return bx_ui_editors::MaskTextDecode(s); }
+  static String Encode(const std::u32string& s) { return bx_ui_editors::MaskTextEncode(s); }
 };
 
 }  // namespace masktest

@@ -13,11 +13,7 @@ std::u32string TimeText(const char* s) {
   return r;
 }
 
-String TimeString(const std::u32string& s) {
-  String r;
-  for (char32_t c : s) Utf8Append(r, c);
-  return r;
-}
+String TimeString(const std::u32string& s) { return bx_ui_editors::MaskTextEncode(s); }
 
 }  // namespace
 
