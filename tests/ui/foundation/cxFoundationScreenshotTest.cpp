@@ -5,6 +5,7 @@
 // sheet in the test output folder.
 
 #include "ContainerTestUtil.h"
+#include "ScreenSheet.h"
 #include "platform/controls/SettingsScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Surface.h"
@@ -16,33 +17,11 @@ using namespace cxtest;
 
 namespace {
 
-// A sheet built from rectangles of the screen.
-class TSheet {
+// Sheets compared with the references beside this test.
+class TSheet : public TScreenSheet {
 public:
-  TSheet(int W, int H) : FBitmap(W, H) {
-    TcxCanvas C(FBitmap.Canvas());
-    C.FillRect(TRect{0, 0, W, H}, clWhite);
-  }
-  // Copies the screen rectangle R to (X, Y) of the sheet.
-  void Paste(const TRect& R, int X, int Y) {
-    UpdateScreen();
-    Surface* S = GetBitmapSurface(FBitmap.Handle());
-    for (int Row = R.top; Row < R.bottom; ++Row)
-      for (int Col = R.left; Col < R.right; ++Col)
-        S->SetPixel32(X + Col - R.left, Y + Row - R.top, 0xFF000000u | ScreenPixel(Col, Row));
-  }
-  void PasteControl(TControl* C, int X, int Y) {
-    const TPoint TL = C->ClientToScreen(TPoint{0, 0});
-    Paste(TRect{TL.x, TL.y, TL.x + C->Width(), TL.y + C->Height()}, X, Y);
-  }
-  // Compares the sheet with the reference image of that name (without ".png") beside this test.
-  void ExpectMatches(const std::string& AName) {
-    ExpectBitmapMatchesReference(FBitmap.Handle(), "tests/ui/foundation", "ui_foundation", AName);
-  }
-
-
-private:
-  TBitmap FBitmap;
+  using TScreenSheet::TScreenSheet;
+  void ExpectMatches(const std::string& AName) { TScreenSheet::ExpectMatches("tests/ui/foundation", "ui_foundation", AName); }
 };
 
 // The five looks: the four kinds, then the visual style of the platform.

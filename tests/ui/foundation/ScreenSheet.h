@@ -1,0 +1,42 @@
+#pragma once
+// A sheet of small pictures taken from the headless screen, compared as a whole with a reference
+// image (see ScreenReference.h for how references are rewritten and where a mismatch is left).
+
+#include <string>
+
+#include "platform/gdi/Surface.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/foundation/cxGraphics.h"
+
+namespace cxtest {
+
+class TScreenSheet {
+public:
+  TScreenSheet(int W, int H) : FBitmap(W, H) {
+    TcxCanvas C(FBitmap.Canvas());
+    C.FillRect(TRect{0, 0, W, H}, clWhite);
+  }
+  // Copies the screen rectangle R to (X, Y) of the sheet.
+  void Paste(const TRect& R, int X, int Y) {
+    UpdateScreen();
+    Surface* S = GetBitmapSurface(FBitmap.Handle());
+    for (int Row = R.top; Row < R.bottom; ++Row)
+      for (int Col = R.left; Col < R.right; ++Col)
+        S->SetPixel32(X + Col - R.left, Y + Row - R.top, 0xFF000000u | ScreenPixel(Col, Row));
+  }
+  void PasteControl(TControl* C, int X, int Y) {
+    const TPoint TL = C->ClientToScreen(TPoint{0, 0});
+    Paste(TRect{TL.x, TL.y, TL.x + C->Width(), TL.y + C->Height()}, X, Y);
+  }
+  // Compares the sheet with the reference AReferenceFolder/AName.png (a path below the source
+  // folder); a mismatch leaves the sheet in ACaptureFolder of the test output.
+  void ExpectMatches(const std::string& AReferenceFolder, const std::string& ACaptureFolder, const std::string& AName) {
+    ExpectBitmapMatchesReference(FBitmap.Handle(), AReferenceFolder, ACaptureFolder, AName);
+  }
+
+private:
+  TBitmap FBitmap;
+};
+
+}  // namespace cxtest
