@@ -199,7 +199,8 @@ public:
   bool IsDisplayTextHandlerDefined() override { return false; }
   bool CheckValidChar(char32_t AChar) override { return true; }
 
-  // The settings objects that use this provider (kept by AssignDefaultValuesProvider).
+  // The settings objects that use this provider (kept by AssignDefaultValuesProvider, in no
+  // particular order).
   int UserCount() const { return int(FUsers.size()); }
 
 private:
@@ -614,6 +615,8 @@ protected:
 private:
   friend struct bx_ui_editors::TcxEditPropertiesListAccess;
   TcxCustomEditProperties* FPrevInList = nullptr;
+  // This object's place among its provider's users, so that it leaves them in constant time.
+  size_t FProviderUserIndex = 0;
   TcxCustomEditProperties* FNextInList = nullptr;
 };
 

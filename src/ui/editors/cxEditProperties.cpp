@@ -305,8 +305,13 @@ void TcxCustomEditProperties::ButtonsChanged(TObject*) { Changed(); }
 void TcxCustomEditProperties::DropDefaultValuesProvider() {
   if (!FDefaultValuesProvider) return;
   if (auto* P = dynamic_cast<TcxCustomEditDefaultValuesProvider*>(FDefaultValuesProvider->GetProviderObject())) {
+    // The last user takes this one's place: leaving costs the same however many share it.
     auto& Users = P->FUsers;
-    Users.erase(std::remove(Users.begin(), Users.end(), this), Users.end());
+    if (FProviderUserIndex < Users.size() && Users[FProviderUserIndex] == this) {
+      Users[FProviderUserIndex] = Users.back();
+      Users[FProviderUserIndex]->FProviderUserIndex = FProviderUserIndex;
+      Users.pop_back();
+    }
   }
   FDefaultValuesProvider = nullptr;
 }
@@ -316,8 +321,10 @@ void TcxCustomEditProperties::AssignDefaultValuesProvider(IcxEditDefaultValuesPr
     DropDefaultValuesProvider();
     FDefaultValuesProvider = AProvider;
     if (AProvider)
-      if (auto* P = dynamic_cast<TcxCustomEditDefaultValuesProvider*>(AProvider->GetProviderObject()))
+      if (auto* P = dynamic_cast<TcxCustomEditDefaultValuesProvider*>(AProvider->GetProviderObject())) {
+        FProviderUserIndex = P->FUsers.size();
         P->FUsers.push_back(this);
+      }
   }
   if (dynamic_cast<TcxCustomEdit*>(FOwner)) Changed();
 }

@@ -125,6 +125,24 @@ TEST_F(PropertiesTest, AFreedProviderIsDetachedFromEverySettingsObject) {
   EXPECT_EQ(B.GetDefaultValuesProvider(), nullptr);
   EXPECT_FALSE(A.GetReadOnly());
   EXPECT_EQ(Other.GetDefaultValuesProvider(), &Second);
+  // Users leave in any order; the provider still reaches the rest when it goes.
+  auto Shared = std::make_unique<TReadOnlyProvider>();
+  std::vector<std::unique_ptr<TTestEditProperties>> Users;
+  for (int I = 0; I < 4; ++I) {
+    Users.push_back(std::make_unique<TTestEditProperties>(nullptr));
+    Users.back()->AssignDefaultValuesProvider(Shared.get());
+  }
+  Users[1].reset();
+  Users[0].reset();
+  EXPECT_EQ(Shared->UserCount(), 2);
+  Users[2]->AssignDefaultValuesProvider(&Second);
+  EXPECT_EQ(Shared->UserCount(), 1);
+  EXPECT_EQ(Second.UserCount(), 2);
+  Shared.reset();
+  EXPECT_EQ(Users[3]->GetDefaultValuesProvider(), nullptr);
+  EXPECT_EQ(Users[2]->GetDefaultValuesProvider(), &Second);
+  Users[2].reset();
+  EXPECT_EQ(Second.UserCount(), 1);
 }
 
 TEST_F(PropertiesTest, ProviderDefaults) {

@@ -245,6 +245,58 @@ TEST_F(EditValueTest, ValidationAndPostingComeBeforeOnExit) {
   EXPECT_TRUE(Other->Focused());
 }
 
+// What a user does on a form with two editors: a click into the first, typing, Esc, Enter, Tab
+// away with a value the editor refuses, then with one it takes.
+TEST_F(EditValueTest, AUserTypesAbandonsPostsAndTabsOut) {
+  TTestEdit* E = MakeEdit();
+  TTestEdit* Other = MakeEdit(20, 60);
+  Watch(E);
+  struct THost {
+    std::vector<std::string>* Events;
+    void Validate(TObject*, Variant& Value, String&, bool& Error) {
+      Events->push_back("validate");
+      Error = VarToStr(Value) == "bad";
+    }
+  } Host{&Events};
+  E->Properties()->OnValidate = TcxEditValidateEvent(&Host, &THost::Validate);
+  E->Properties()->SetValidateOnEnter(true);
+  const TPoint P = At(E->Inner(), 10, 5);
+  InjectMouseMove(P.x, P.y);
+  InjectMouseButton(0, true);
+  InjectMouseButton(0, false);
+  Pump();
+  ASSERT_TRUE(E->Focused());
+  Type("12");
+  EXPECT_EQ(E->Inner()->Text(), "12");
+  EXPECT_TRUE(E->EditModified());
+  Key(VK_ESCAPE);  // abandoned: the value as it was
+  EXPECT_EQ(E->Inner()->Text(), "");
+  EXPECT_FALSE(E->EditModified());
+  Type("34");
+  Events.clear();
+  Key(VK_RETURN);
+  EXPECT_EQ(E->Binding()->Posts, (std::vector<String>{"34"}));
+  EXPECT_EQ(Events, (std::vector<std::string>{"validate", "change", "value"}));
+  EXPECT_TRUE(E->Focused());
+  // Refused input: Tab leaves the focus where it is, shows the error and keeps the text.
+  E->Inner()->SelectAll();
+  Type("bad");
+  Key(VK_TAB);
+  EXPECT_TRUE(E->Focused());
+  EXPECT_EQ(Errors, (std::vector<String>{"Invalid input value. Use escape key to abandon changes"}));
+  EXPECT_EQ(E->Inner()->Text(), "bad");
+  EXPECT_EQ(E->Binding()->Posts.size(), 1u);
+  // Taken: validated and posted before the editor is left.
+  E->Inner()->SelectAll();
+  Type("56");
+  Events.clear();
+  Key(VK_TAB);
+  EXPECT_TRUE(Other->Focused());
+  EXPECT_EQ(E->Binding()->Posts, (std::vector<String>{"34", "56"}));
+  EXPECT_EQ(Events, (std::vector<std::string>{"validate", "change", "value", "exit"}));
+  EXPECT_EQ(Errors.size(), 1u);
+}
+
 TEST_F(EditValueTest, HandlersThatFreeTheEditorStopTheFlowQuietly) {
   struct THost {
     TTestEdit* Edit = nullptr;
