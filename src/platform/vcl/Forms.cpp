@@ -806,25 +806,31 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+  // Exits from the old control up to the common container, enters down to the new one. The
+  // focused control is always the innermost one entered so far: a handler that moves the focus
+  // again (an exit that refuses to let go and takes the focus back) starts from there, and its
+  // change, even back to where it was, wins over this one.
+  const unsigned change = ++FFocusChanges;
   if (Control == FFocusedControl) return true;
   if (Control != this) FActiveControl = Control;
   TWinControl* old = FFocusedControl;
-  FFocusedControl = Control;
   Screen().SetActiveControl(Control);
-  // Exits from the old control up to the common container, enters down to the new one.
   std::vector<TWinControl*> oldChain, newChain;
   for (TWinControl* c = old; c && c != this; c = c->Parent()) oldChain.push_back(c);
   for (TWinControl* c = Control; c && c != this; c = c->Parent()) newChain.push_back(c);
   for (TWinControl* c : oldChain) {
     if (std::find(newChain.begin(), newChain.end(), c) != newChain.end()) break;
     c->Perform(CM_EXIT);
-    if (FFocusedControl != Control) return false;
+    if (FFocusChanges != change) return false;
+    FFocusedControl = c->Parent();
   }
   for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
     if (std::find(oldChain.begin(), oldChain.end(), *it) != oldChain.end()) continue;
+    FFocusedControl = *it;
     (*it)->Perform(CM_ENTER);
-    if (FFocusedControl != Control) return false;
+    if (FFocusChanges != change) return false;
   }
+  FFocusedControl = Control;
   // Every control of the form hears where the focus went (default buttons follow it).
   Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
   return true;
@@ -832,7 +838,11 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
   if (!Control) return;
-  if (Removing && FFocusedControl && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->Parent();
+  if (Removing && FFocusedControl && Control->ContainsControl(FFocusedControl)) {
+    // A focus change under way stops here: the controls it walks may be gone.
+    ++FFocusChanges;
+    FFocusedControl = Control->Parent();
+  }
   if (FActiveControl && Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
   if (Screen().ActiveControl() && Control->ContainsControl(Screen().ActiveControl()))
     Screen().SetActiveControl(nullptr);

@@ -227,6 +227,7 @@ protected:
   TFormState FFormState;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  unsigned FFocusChanges = 0;  // counts focus changes, so that a nested one is noticed
   TMainMenu* FMenu = nullptr;
   std::unique_ptr<TIcon> FIcon;
   HICON FIconHandle = nullptr;  // what the window's frame shows, made from FIcon

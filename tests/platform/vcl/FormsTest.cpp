@@ -197,6 +197,70 @@ TEST_F(FormsTest, EventsComeInOrder) {
                                       "hide", "deactivate", "destroy"}));
 }
 
+// An exit handler that refuses to let the focus go takes it back; the control the focus was
+// heading for is neither entered nor, later, exited.
+TEST_F(FormsTest, AnExitThatTakesTheFocusBackKeepsTheTargetOut) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  TProbe* probes[3];
+  std::vector<String> log;
+  struct H {
+    std::vector<String>* log;
+    TProbe* a;
+    bool refuse = true, raise = false;
+    void Enter(TObject* s) { log->push_back("enter " + static_cast<TComponent*>(s)->Name()); }
+    void Exit(TObject* s) {
+      log->push_back("exit " + static_cast<TComponent*>(s)->Name());
+      if (s != a || !refuse) return;
+      a->SetFocus();
+      if (raise) throw EConvertError("refused");
+    }
+  } h{&log, nullptr};
+  for (int i = 0; i < 3; ++i) {
+    probes[i] = new TProbe(f);
+    probes[i]->SetName(String(1, char('a' + i)));
+    probes[i]->SetParent(f);
+    probes[i]->SetBounds(10, 10 + 30 * i, 80, 20);
+    probes[i]->OnEnter = TNotifyEvent(&h, &H::Enter);
+    probes[i]->OnExit = TNotifyEvent(&h, &H::Exit);
+  }
+  h.a = probes[0];
+  f->Show();
+  probes[0]->SetFocus();
+  Pump();
+  log.clear();
+  probes[1]->SetFocus();
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"exit a"}));
+  EXPECT_TRUE(probes[0]->Focused());
+  EXPECT_EQ(f->ActiveControl(), probes[0]);
+  // Refusing with an error: through the key loop, the box shows it.
+  h.raise = true;
+  log.clear();
+  InjectKeyPress(VK_TAB);
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"exit a"}));
+  EXPECT_TRUE(probes[0]->Focused());
+  EXPECT_EQ(FResponder.Requests.size(), 1u);
+  // Let go at last: a leaves, c comes; b was never in.
+  h.refuse = false;
+  log.clear();
+  probes[2]->SetFocus();
+  Pump();
+  EXPECT_EQ(log, (std::vector<String>{"exit a", "enter c"}));
+  EXPECT_EQ(f->ActiveControl(), probes[2]);
+  // An exit handler may free its control: the change stops without touching it again.
+  struct D {
+    void Exit(TObject* s) { delete static_cast<TProbe*>(s); }
+  } d;
+  probes[2]->OnExit = TNotifyEvent(&d, &D::Exit);
+  probes[1]->SetFocus();
+  Pump();
+  EXPECT_EQ(f->ControlCount(), 2);
+  probes[1]->SetFocus();
+  Pump();
+  EXPECT_TRUE(probes[1]->Focused());
+}
+
 TEST_F(FormsTest, KeyPreviewAndShortCuts) {
   TForm* f = MakeForm();
   auto* p = new TProbe(f);

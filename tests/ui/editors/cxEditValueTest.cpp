@@ -26,9 +26,16 @@ protected:
     E->Properties()->OnEditValueChanged = TNotifyEvent(this, &EditValueTest::EditValueChanged);
     E->OnExit = TNotifyEvent(this, &EditValueTest::Exit);
   }
+  // Records the entering and leaving of another editor.
+  void WatchOther(TTestEdit* E) {
+    E->OnEnter = TNotifyEvent(this, &EditValueTest::OtherEnter);
+    E->OnExit = TNotifyEvent(this, &EditValueTest::OtherExit);
+  }
   void Change(TObject*) { Events.push_back("change"); }
   void EditValueChanged(TObject*) { Events.push_back("value"); }
   void Exit(TObject*) { Events.push_back("exit"); }
+  void OtherEnter(TObject*) { Events.push_back("other enter"); }
+  void OtherExit(TObject*) { Events.push_back("other exit"); }
   void Type(const char* AText) {
     InjectText(AText);
     Pump();
@@ -278,10 +285,14 @@ TEST_F(EditValueTest, AUserTypesAbandonsPostsAndTabsOut) {
   EXPECT_EQ(E->Binding()->Posts, (std::vector<String>{"34"}));
   EXPECT_EQ(Events, (std::vector<std::string>{"validate", "change", "value"}));
   EXPECT_TRUE(E->Focused());
-  // Refused input: Tab leaves the focus where it is, shows the error and keeps the text.
+  // Refused input: Tab leaves the focus where it is, shows the error and keeps the text; the
+  // other editor is neither entered nor left.
+  WatchOther(Other);
   E->Inner()->SelectAll();
   Type("bad");
+  Events.clear();
   Key(VK_TAB);
+  EXPECT_EQ(Events, (std::vector<std::string>{"validate"}));
   EXPECT_TRUE(E->Focused());
   EXPECT_EQ(Errors, (std::vector<String>{"Invalid input value. Use escape key to abandon changes"}));
   EXPECT_EQ(E->Inner()->Text(), "bad");
@@ -293,7 +304,7 @@ TEST_F(EditValueTest, AUserTypesAbandonsPostsAndTabsOut) {
   Key(VK_TAB);
   EXPECT_TRUE(Other->Focused());
   EXPECT_EQ(E->Binding()->Posts, (std::vector<String>{"34", "56"}));
-  EXPECT_EQ(Events, (std::vector<std::string>{"validate", "change", "value", "exit"}));
+  EXPECT_EQ(Events, (std::vector<std::string>{"validate", "change", "value", "exit", "other enter"}));
   EXPECT_EQ(Errors.size(), 1u);
 }
 
