@@ -10,51 +10,28 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/controls/NativeControls.h"
-#include "platform/rtl/Clock.h"
+#include "BenchGrowth.h"
+#include "BenchScreen.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/win/Screen.h"
 #include "ui/editors/cxEdit.h"
 #include "ui/editors/cxEditPaintUtils.h"
 #include "ui/editors/cxEditUtils.h"
 
 namespace {
 
-std::map<std::string, std::map<int64_t, double>>& Results() {
-  static std::map<std::string, std::map<int64_t, double>> R;
-  return R;
-}
+using benchgrowth::Report;
+using benchgrowth::Since;
 
-void Report(benchmark::State& state, const std::string& AName, double ANsPerOp) {
-  state.counters["ns_per_op"] = ANsPerOp;
-  auto& Best = Results()[AName][state.range(0)];
-  if (Best == 0 || ANsPerOp < Best) Best = ANsPerOp;
-}
-
-double Since(std::chrono::steady_clock::time_point AStart) {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - AStart).count();
-}
-
-struct TScreenScope {
-  TTestClock Clock;
-  TClockScope ClockScope{Clock};
-  TScreenScope() {
-    InitScreen(800, 600);
-    InitNativeControls();
-  }
+// The screen, and the editors' shared objects let go before the suite's.
+struct TScreenScope : benchscreen::TScreenScope {
   ~TScreenScope() {
     cxFinalizeEdit();
     cxFinalizeEditPaintUtils();
     cxFinalizeEditUtils();
-    cxFinalizeContainer();
-    cxFinalizeControls();
-    ShutdownScreen();
   }
 };
 
@@ -196,12 +173,7 @@ BENCHMARK(BM_BrushCache)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->It
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\n%-50s %14s %14s %8s\n", "ns per operation", "smaller", "larger", "growth");
-  for (const auto& [Name, ByCount] : Results()) {
-    if (ByCount.size() != 2) continue;
-    const double A = ByCount.begin()->second, B = ByCount.rbegin()->second;
-    std::printf("%-50s %14.1f %14.1f %8.2f\n", Name.c_str(), A, B, A > 0 ? B / A : 0.0);
-  }
+  benchgrowth::PrintGrowthTable("smaller", "larger");
   benchmark::Shutdown();
   return 0;
 }

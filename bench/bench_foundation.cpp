@@ -10,42 +10,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <string>
 
-#include "platform/controls/NativeControls.h"
-#include "platform/rtl/Clock.h"
-#include "platform/win/Screen.h"
+#include "BenchGrowth.h"
+#include "BenchScreen.h"
 #include "ui/foundation/cxContainer.h"
 #include "ui/foundation/cxStyles.h"
 
 namespace {
 
-std::map<std::string, std::map<int64_t, double>>& Results() {
-  static std::map<std::string, std::map<int64_t, double>> R;
-  return R;
-}
+using benchgrowth::Report;
+using benchgrowth::Since;
 
-void Report(benchmark::State& state, const std::string& AName, double ANsPerOp) {
-  state.counters["ns_per_op"] = ANsPerOp;
-  auto& Best = Results()[AName][state.range(0)];
-  if (Best == 0 || ANsPerOp < Best) Best = ANsPerOp;
-}
-
-struct TScreenScope {
-  TTestClock Clock;
-  TClockScope ClockScope{Clock};
-  TScreenScope() {
-    InitScreen(800, 600);
-    InitNativeControls();
-  }
-  ~TScreenScope() {
-    cxFinalizeContainer();
-    cxFinalizeControls();
-    ShutdownScreen();
-  }
-};
+using benchscreen::TScreenScope;
 
 class TListContainer : public TcxContainer {
   BX_CLASS(TListContainer, TcxContainer)
@@ -76,10 +53,6 @@ struct TListFixture {
     for (int64_t I = 0; I < ACount; ++I) C->List->Items()->Add("item " + std::to_string(I));
   }
 };
-
-double Since(std::chrono::steady_clock::time_point AStart) {
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - AStart).count();
-}
 
 void BM_ListBoxAdd(benchmark::State& state) {
   const int64_t N = state.range(0);
@@ -232,11 +205,7 @@ BENCHMARK_CAPTURE(BM_HookedMessages, open, 2)->Apply(Args);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\n%-50s %14s %14s %8s\n", "ns per operation", "10 000", "100 000", "growth");
-  for (const auto& [Name, ByCount] : Results()) {
-    const double A = ByCount.count(10000) ? ByCount.at(10000) : 0, B = ByCount.count(100000) ? ByCount.at(100000) : 0;
-    std::printf("%-50s %14.1f %14.1f %8.2f\n", Name.c_str(), A, B, A > 0 ? B / A : 0.0);
-  }
+  benchgrowth::PrintGrowthTable("10 000", "100 000");
   benchmark::Shutdown();
   return 0;
 }

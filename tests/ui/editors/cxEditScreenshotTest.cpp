@@ -8,14 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "EditTestUtil.h"
-#include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/gdi/SysColors.h"
 #include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/ScreenSheet.h"
-#include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace edittest;
+using cxtest::TScreenshotScope;
 
 namespace {
 
@@ -25,19 +23,14 @@ class EditScreenshotTest : public EditTest {
 protected:
   void SetUp() override {
     EditTest::SetUp();
-    ResetSysColors();
-    Settings = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_editors/shots-config");
-    dxInstallPlatformThemeProvider();
+    Shots = std::make_unique<TScreenshotScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_editors/shots-config");
     Form = MakeForm(0, 0, 700, 400);
-    Form->SetBorderStyle(bsNone);
-    Form->SetColor(clBtnFace);
-    Form->Show();
+    TScreenshotScope::ShowPlain(Form);
     Pump();
   }
   void TearDown() override {
     FForms.clear();
-    dxSetThemeProvider(nullptr);
-    Settings.reset();
+    Shots.reset();
     EditTest::TearDown();
   }
   TTestPaintEdit* Make(int AWidth, int AHeight) {
@@ -52,7 +45,7 @@ protected:
     InjectMouseMove(650, 380);
     Pump();
   }
-  std::unique_ptr<TFreshSettingsScope> Settings;
+  std::unique_ptr<TScreenshotScope> Shots;
 };
 
 TEST_F(EditScreenshotTest, FramesInEveryBorderStyleAndState) {

@@ -1,13 +1,19 @@
 #pragma once
 // A sheet of small pictures taken from the headless screen, compared as a whole with a reference
-// image (see ScreenReference.h for how references are rewritten and where a mismatch is left).
+// image (see ScreenReference.h for how references are rewritten and where a mismatch is left),
+// and the settings every screenshot starts from.
 
+#include <memory>
 #include <string>
 
+#include "platform/controls/SettingsScope.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/foundation/cxGraphics.h"
+#include "ui/foundation/dxUxThemePlatform.h"
 
 namespace cxtest {
 
@@ -37,6 +43,30 @@ public:
 
 private:
   TBitmap FBitmap;
+};
+
+// The system colours as they come, fresh settings in ASettingsDir (the visual styles at their
+// defaults) and the platform's visual-style provider bound, for as long as it lives.
+class TScreenshotScope {
+public:
+  explicit TScreenshotScope(const std::string& ASettingsDir) {
+    ResetSysColors();
+    FSettings = std::make_unique<TFreshSettingsScope>(ASettingsDir);
+    dxInstallPlatformThemeProvider();
+  }
+  // Shows AForm without a frame on the button face, the background of the pictures.
+  static void ShowPlain(TForm* AForm) {
+    AForm->SetBorderStyle(bsNone);
+    AForm->SetColor(clBtnFace);
+    AForm->Show();
+  }
+  ~TScreenshotScope() {
+    dxSetThemeProvider(nullptr);
+    FSettings.reset();
+  }
+
+private:
+  std::unique_ptr<TFreshSettingsScope> FSettings;
 };
 
 }  // namespace cxtest

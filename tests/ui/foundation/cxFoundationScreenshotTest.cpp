@@ -6,12 +6,8 @@
 
 #include "ContainerTestUtil.h"
 #include "ScreenSheet.h"
-#include "platform/controls/SettingsScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Surface.h"
-#include "platform/gdi/SysColors.h"
-#include "platform/win/ScreenReference.h"
-#include "ui/foundation/dxUxThemePlatform.h"
 
 using namespace cxtest;
 
@@ -35,26 +31,21 @@ class FoundationScreenshotTest : public ControlsTest {
 protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    ResetSysColors();
-    Settings = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/shots-config");
-    dxInstallPlatformThemeProvider();
+    Shots = std::make_unique<TScreenshotScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/shots-config");
     Form = MakeForm(0, 0, 780, 560);
-    Form->SetBorderStyle(bsNone);
-    Form->SetColor(clBtnFace);
-    Form->Show();
+    TScreenshotScope::ShowPlain(Form);
     Pump();
   }
   void TearDown() override {
     FForms.clear();
-    dxSetThemeProvider(nullptr);
-    Settings.reset();
+    Shots.reset();
     ControlsTest::TearDown();
   }
   static void Apply(TcxLookAndFeel* L, const TLook& K) {
     L->SetKind(K.Kind);
     L->SetNativeStyle(K.Native);
   }
-  std::unique_ptr<TFreshSettingsScope> Settings;
+  std::unique_ptr<TScreenshotScope> Shots;
   TForm* Form = nullptr;
 };
 
