@@ -497,9 +497,24 @@ void TCustomForm::CreateParams(TCreateParams& P) {
     P.ExStyle |= WS_EX_MDICHILD;
     return;
   }
+  if (!P.WndParent && FPopupMode == pmExplicit && FPopupParent && FPopupParent->HandleAllocated())
+    P.WndParent = FPopupParent->Handle();
+  if (!P.WndParent && FPopupMode == pmAuto) {
+    TCustomForm* active = Screen().ActiveForm();
+    if (active && active != this && active->HandleAllocated()) P.WndParent = active->Handle();
+  }
   if (!P.WndParent) {
     if (auto* owner = dynamic_cast<TCustomForm*>(Owner()); owner && owner->HandleAllocated())
       P.WndParent = owner->Handle();
+  }
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* Value) {
+  if (FPopupParent) FPopupParent->RemoveFreeNotification(this);
+  FPopupParent = Value;
+  if (Value) {
+    Value->FreeNotification(this);
+    FPopupMode = pmExplicit;
   }
 }
 
@@ -852,6 +867,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove) {
     if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FPopupParent) FPopupParent = nullptr;
   }
 }
 

@@ -46,6 +46,10 @@ enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 BX_ENUM_NAMES(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+// Which window a form stays in front of: its owner form (pmNone), the form active when its
+// window is made (pmAuto), or PopupParent (pmExplicit).
+enum TPopupMode { pmNone, pmAuto, pmExplicit };
+BX_ENUM_NAMES(TPopupMode, "pmNone", "pmAuto", "pmExplicit")
 BX_ENUM_NAMES(TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
 
 // A display of the screen (the virtual screen is one monitor).
@@ -97,6 +101,10 @@ public:
   void SetBorderStyle(TFormBorderStyle Value);
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons Value);
+  TPopupMode PopupMode() const { return FPopupMode; }
+  void SetPopupMode(TPopupMode Value) { FPopupMode = Value; }
+  TCustomForm* PopupParent() const { return FPopupParent; }
+  void SetPopupParent(TCustomForm* Value);
   TFormStyle FormStyle() const { return FFormStyle; }
   // A change to or from an MDI style recreates the window.
   void SetFormStyle(TFormStyle Value);
@@ -222,6 +230,8 @@ protected:
   void DestroyWnd() override;
   TPosition FPosition = poDesigned;
   TDefaultMonitor FDefaultMonitor = dmActiveForm;
+  TPopupMode FPopupMode = pmNone;
+  TCustomForm* FPopupParent = nullptr;
   int FPixelsPerInch = 96;
   TWindowState FWindowState = wsNormal;
   TFormState FFormState;

@@ -1,0 +1,127 @@
+#include "ui/shell/cxShellBrowser.h"
+
+#include "platform/gdi/Primitives.h"
+#include "platform/vcl/FileCtrl.h"
+#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/dxThemeManager.h"
+#include "ui/foundation/dxUxTheme.h"
+
+TcxShellBrowserDlg::TcxShellBrowserDlg(TComponent* AOwner) : TForm(AOwner, 0) {
+  SetBounds(0, 0, 316, 392);
+  SetPosition(poScreenCenter);
+  SetCaption("Browse for Folder");
+  SetBorderStyle(bsSizeable);
+  SetBorderIcons(TBorderIcons{biSystemMenu});
+  Constraints()->SetMinWidth(250);
+  Constraints()->SetMinHeight(300);
+  SetColor(clBtnFace);
+  Font()->SetName("MS Sans Serif");
+  Font()->SetHeight(-11);
+
+  lblFolder = new TLabel(this);
+  lblFolder->SetParent(this);
+  lblFolder->SetBounds(12, 8, 66, 13);
+  lblFolder->SetCaption("Current Folder");
+
+  cxStv = new TcxShellTreeView(this);
+  cxStv->SetParent(this);
+  cxStv->SetBounds(12, 56, 284, 261);
+  cxStv->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+  cxStv->SetHideSelection(false);
+  cxStv->SetIndent(19);
+  cxStv->Options()->SetShowNonFolders(false);
+  cxStv->SetRightClickSelect(true);
+  cxStv->SetTabOrder(0);
+  cxStv->OnChange = TTVChangedEvent(this, &TcxShellBrowserDlg::cxStvChange);
+
+  cxTeFolder = new TcxShellBrowserFolderEdit(this);
+  cxTeFolder->SetParent(this);
+  cxTeFolder->SetBounds(12, 24, 284, 21);
+  cxTeFolder->SetAnchors(TAnchors{akLeft, akTop, akRight});
+  cxTeFolder->SetReadOnly(true);
+  cxTeFolder->SetColor(clWindow);
+  cxTeFolder->SetTabOrder(1);
+
+  cxButton1 = new TcxShellBrowserButton(this);
+  cxButton1->SetParent(this);
+  cxButton1->SetBounds(139, 323, 75, 25);
+  cxButton1->SetAnchors(TAnchors{akRight, akBottom});
+  cxButton1->SetCaption("OK");
+  cxButton1->SetDefault(true);
+  cxButton1->SetModalResult(mrOk);
+  cxButton1->SetTabOrder(2);
+
+  cxButton2 = new TcxShellBrowserButton(this);
+  cxButton2->SetParent(this);
+  cxButton2->SetBounds(219, 323, 75, 25);
+  cxButton2->SetAnchors(TAnchors{akRight, akBottom});
+  cxButton2->SetCaption("Cancel");
+  cxButton2->SetModalResult(mrCancel);
+  cxButton2->SetCancel(true);  // Esc closes the dialog as Cancel does
+  cxButton2->SetTabOrder(3);
+
+  SetActiveControl(cxStv->InnerTreeView());
+  OnPaint = TNotifyEvent(this, &TcxShellBrowserDlg::FormPaint);
+  OnResize = TNotifyEvent(this, &TcxShellBrowserDlg::FormResize);
+
+  SetPopupMode(pmAuto);
+  // The tree is built at once, for its default root (the desktop).
+  cxStv->InnerTreeView()->HandleNeeded();
+  FLookAndFeel = std::make_unique<TcxLookAndFeel>(this);
+  cxStv->Style()->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
+  cxStv->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
+  FormCreate(this);
+}
+
+TcxShellBrowserDlg::~TcxShellBrowserDlg() {
+  // The controls go before the look and feel they follow.
+  DestroyComponents();
+}
+
+void TcxShellBrowserDlg::FormCreate(TObject*) {
+  FSizeGripWidth = GetSystemMetrics(SM_CXVSCROLL);
+  FSizeGripHeight = GetSystemMetrics(SM_CYHSCROLL);
+  FormResize(this);
+}
+
+void TcxShellBrowserDlg::UpdateFolderEdit() {
+  String Path = cxStv->Path();
+  if (Path.empty()) {
+    cxTeFolder->SetText("");
+    return;
+  }
+  Canvas()->SetFont(Font());
+  cxTeFolder->SetText(MinimizeName(Path, Canvas(), cxTeFolder->Width()));
+}
+
+void TcxShellBrowserDlg::cxStvChange(TObject*, TTreeNode*) { UpdateFolderEdit(); }
+
+void TcxShellBrowserDlg::FormResize(TObject*) {
+  UpdateFolderEdit();
+  TRect C = ClientRect();
+  FSizeGripRect = TRect{C.right - FSizeGripWidth, C.bottom - FSizeGripHeight, C.right, C.bottom};
+  Invalidate();
+}
+
+void TcxShellBrowserDlg::FormPaint(TObject*) {
+  RECT R{FSizeGripRect.left, FSizeGripRect.top, FSizeGripRect.right, FSizeGripRect.bottom};
+  HDC DC = Canvas()->Handle();
+  if (FLookAndFeel->GetNativeStyle() && AreThemesAvailable({tokScrollBar})) {
+    if (HTHEME Theme = OpenCachedTheme(tokScrollBar)) {
+      DrawThemeBackground(Theme, DC, 10, 1, R);
+      return;
+    }
+  }
+  DrawFrameControl(DC, &R, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+void TcxShellBrowserDlg::WndProc(TMessage& M) {
+  TForm::WndProc(M);
+  if (M.Msg == WM_NCHITTEST && HandleAllocated()) {
+    POINT P{GET_X_LPARAM(M.LParam), GET_Y_LPARAM(M.LParam)};
+    ::ScreenToClient(Handle(), &P);
+    if (P.x >= FSizeGripRect.left && P.x < FSizeGripRect.right && P.y >= FSizeGripRect.top &&
+        P.y < FSizeGripRect.bottom)
+      M.Result = HTBOTTOMRIGHT;
+  }
+}
