@@ -42,23 +42,10 @@ TcxShellBrowserDlg::TcxShellBrowserDlg(TComponent* AOwner) : TForm(AOwner, 0) {
   cxTeFolder->SetColor(clWindow);
   cxTeFolder->SetTabOrder(1);
 
-  cxButton1 = new TcxShellBrowserButton(this);
-  cxButton1->SetParent(this);
-  cxButton1->SetBounds(139, 323, 75, 25);
-  cxButton1->SetAnchors(TAnchors{akRight, akBottom});
-  cxButton1->SetCaption("OK");
+  cxButton1 = MakeButton(139, "OK", mrOk, 2);
   cxButton1->SetDefault(true);
-  cxButton1->SetModalResult(mrOk);
-  cxButton1->SetTabOrder(2);
-
-  cxButton2 = new TcxShellBrowserButton(this);
-  cxButton2->SetParent(this);
-  cxButton2->SetBounds(219, 323, 75, 25);
-  cxButton2->SetAnchors(TAnchors{akRight, akBottom});
-  cxButton2->SetCaption("Cancel");
-  cxButton2->SetModalResult(mrCancel);
+  cxButton2 = MakeButton(219, "Cancel", mrCancel, 3);
   cxButton2->SetCancel(true);  // Esc closes the dialog as Cancel does
-  cxButton2->SetTabOrder(3);
 
   SetActiveControl(cxStv->InnerTreeView());
   OnPaint = TNotifyEvent(this, &TcxShellBrowserDlg::FormPaint);
@@ -71,6 +58,18 @@ TcxShellBrowserDlg::TcxShellBrowserDlg(TComponent* AOwner) : TForm(AOwner, 0) {
   cxStv->Style()->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   cxStv->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   FormCreate(this);
+}
+
+TcxShellBrowserButton* TcxShellBrowserDlg::MakeButton(int ALeft, const String& ACaption, int AModalResult,
+                                                      int ATabOrder) {
+  auto* B = new TcxShellBrowserButton(this);
+  B->SetParent(this);
+  B->SetBounds(ALeft, 323, 75, 25);
+  B->SetAnchors(TAnchors{akRight, akBottom});
+  B->SetCaption(ACaption);
+  B->SetModalResult(AModalResult);
+  B->SetTabOrder(ATabOrder);
+  return B;
 }
 
 TcxShellBrowserDlg::~TcxShellBrowserDlg() {

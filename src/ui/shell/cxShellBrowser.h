@@ -41,6 +41,7 @@ protected:
 
 private:
   void UpdateFolderEdit();
+  TcxShellBrowserButton* MakeButton(int ALeft, const String& ACaption, int AModalResult, int ATabOrder);
   std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
   int FSizeGripWidth = 0, FSizeGripHeight = 0;
   TRect FSizeGripRect{};

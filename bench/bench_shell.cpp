@@ -1,0 +1,150 @@
+// The shell tree over a folder of 10 000 and 100 000 subfolders: expanding it (enumerating,
+// sorting, testing each subfolder for sub-items, making the nodes), scrolling to its end, the
+// rebuild of a change notice with it expanded, the refresh after one folder was added, and
+// resolving the path of the last subfolder.
+//
+// At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for work that
+// must see every item (expanding, rebuilding, refreshing), about 1 for what costs what is on
+// screen.
+
+#include <benchmark/benchmark.h>
+
+#include "GrowthReporter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/controls/ShlObj.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Screen.h"
+#include "ui/shell/cxShellControls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder "<tmp>/bx-bench-shell/<count>/big" with its subfolders, made once.
+std::string BigFolderParent(int ACount) {
+  fs::path Parent = fs::temp_directory_path() / "bx-bench-shell" / std::to_string(ACount);
+  fs::path Big = Parent / "big";
+  fs::path Done = Parent / ".complete";
+  if (!fs::exists(Done)) {
+    fs::remove_all(Parent);
+    fs::create_directories(Big);
+    char Name[32];
+    for (int I = 0; I < ACount; ++I) {
+      std::snprintf(Name, sizeof Name, "folder%06d", I);
+      fs::create_directory(Big / Name);
+    }
+    std::ofstream(Done.string()) << "done";
+  }
+  return Parent.string();
+}
+
+struct TFixture {
+  std::unique_ptr<TForm> Form;
+  TcxInnerShellTreeView* Tree = nullptr;
+  std::string Parent;
+
+  explicit TFixture(int ACount) : Parent(BigFolderParent(ACount)) {
+    static bool Started = false;
+    if (!Started) {
+      InitScreen(1024, 768);
+      ShellUseThemeIcons(false);
+      Started = true;
+    }
+    Form = std::make_unique<TForm>(nullptr, 0);
+    Form->SetBounds(0, 0, 400, 600);
+    Tree = new TcxInnerShellTreeView(Form.get());
+    Tree->SetBounds(0, 0, 380, 580);
+    Tree->Options()->SetShowNonFolders(false);
+    Tree->Options()->SetTrackShellChanges(false);
+    Tree->Root()->SetCustomPath(Parent);
+    Tree->Root()->SetBrowseFolder(bfCustomPath);
+    Tree->SetParent(Form.get());
+    Form->Show();
+    ProcessMessages();
+  }
+  TTreeNode* Big() { return Tree->Items()->GetFirstNode()->GetFirstChild(); }
+  void Expand() {
+    Big()->Expand(false);
+    ProcessMessages();
+  }
+};
+
+void BM_Expand(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    F.Tree->BuildTree(nullptr);
+    state.ResumeTiming();
+    F.Expand();
+  }
+}
+
+void BM_ScrollToEnd(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  F.Expand();
+  for (auto _ : state) {
+    F.Tree->SetTopItem(F.Big()->GetFirstChild());
+    F.Big()->GetLastChild()->MakeVisible();
+    ProcessMessages();
+  }
+}
+
+void BM_NoticeRebuild(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  F.Expand();
+  for (auto _ : state) {
+    SendMessage(F.Tree->Handle(), SHM_SHELLNOTIFY, WPARAM(F.Tree->Root()->Pidl()), 0);
+    ProcessMessages();
+  }
+}
+
+void BM_RefreshOneAdded(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  F.Expand();
+  const fs::path Added = fs::path(F.Parent) / "big" / "added";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::create_directory(Added);
+    state.ResumeTiming();
+    F.Tree->RefreshNodeItems(F.Tree->ProducerOf(F.Big()));
+    state.PauseTiming();
+    fs::remove(Added);
+    F.Tree->RefreshNodeItems(F.Tree->ProducerOf(F.Big()));
+    state.ResumeTiming();
+  }
+}
+
+void BM_ResolveLast(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  char Name[32];
+  std::snprintf(Name, sizeof Name, "folder%06d", int(state.range(0)) - 1);
+  const std::string Last = F.Parent + "/big/" + Name;
+  for (auto _ : state) {
+    LPITEMIDLIST P = ResolvePath(Last, F.Tree->Root(), cxEnumFolders | cxEnumHidden, true);
+    benchmark::DoNotOptimize(P);
+    FreePidl(P);
+  }
+}
+
+BENCHMARK(BM_Expand)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollToEnd)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoticeRebuild)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOneAdded)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveLast)->Arg(10000)->Arg(100000)->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TGrowthReporter Reporter("10000", "100000", "time(100 000 subfolders) / time(10 000 subfolders)");
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+  return 0;
+}
