@@ -57,6 +57,8 @@ TcxShellBrowserDlg::TcxShellBrowserDlg(TComponent* AOwner) : TForm(AOwner, 0) {
   FLookAndFeel = std::make_unique<TcxLookAndFeel>(this);
   cxStv->Style()->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   cxStv->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
+  cxButton1->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
+  cxButton2->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   FormCreate(this);
 }
 

@@ -2,18 +2,19 @@
 // The folder-browser form: a shell tree, a read-only edit showing the selected folder's path
 // (shortened to the edit's width), OK and Cancel, and a size grip in the bottom-right corner.
 //
-// The edit and the push buttons are the class library's own (TEdit, TButton) until the suite's
-// text edit and button exist: the two names below are the only places that say which.
+// The edit is the class library's own (TEdit) until the suite's text edit exists: the name below
+// is the only place that says which.
 
 #include <memory>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/editorset/cxButtons.h"
 #include "ui/shell/cxShellTreeView.h"
 
 class TcxLookAndFeel;
 using TcxShellBrowserFolderEdit = TEdit;
-using TcxShellBrowserButton = TButton;
+using TcxShellBrowserButton = TcxButton;
 
 class TcxShellBrowserDlg : public TForm {
   BX_CLASS(TcxShellBrowserDlg, TForm)
