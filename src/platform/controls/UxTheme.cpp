@@ -828,6 +828,13 @@ void SetVisualStylesEnabled(bool enabled) {
   if (was != enabled) BroadcastThemeChanged();
 }
 
+void SetVisualStylesEnabledForSession(bool enabled) {
+  TState& s = St();
+  const bool was = VisualStylesEnabled();
+  s.enabled = enabled;
+  if (was != enabled) BroadcastThemeChanged();
+}
+
 void ReloadVisualStylesSetting() {
   TState& s = St();
   VisualStylesEnabled();

@@ -112,6 +112,9 @@ HRESULT SetWindowTheme(HWND hwnd, const char* subAppName, const char* idList);
 // changed).
 bool VisualStylesEnabled();
 void SetVisualStylesEnabled(bool enabled);
+// Switches visual styles on or off for this run only, leaving the stored setting as it is (a
+// demonstration or a test showing one look); broadcasts like SetVisualStylesEnabled.
+void SetVisualStylesEnabledForSession(bool enabled);
 void ReloadVisualStylesSetting();
 // The names GetCurrentThemeName answers (string values "StyleName" and "ColorName" beside
 // "VisualStyles"; such as "Luna.msstyles" and "HomeStead"). Writing them broadcasts

@@ -450,6 +450,25 @@ TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
   ShutdownScreen();
 }
 
+TEST_F(UxThemeTest, ASessionSwitchLeavesTheStoredSettingAlone) {
+  InitScreen(200, 150);
+  ASSERT_TRUE(CountingWindow());
+  gThemeChanged = gColoursChanged = 0;
+  ASSERT_TRUE(VisualStylesEnabled());
+  SetVisualStylesEnabledForSession(false);
+  EXPECT_FALSE(IsThemeActive());
+  EXPECT_EQ(gThemeChanged, 1);
+  {
+    TSettingsStore store;
+    EXPECT_FALSE(store.OpenKeyReadOnly("Software\\Brelvox\\Appearance") &&
+                 store.ValueExists("VisualStyles"));
+  }
+  // The next run (a fresh read) has them on again.
+  ReloadVisualStylesSetting();
+  EXPECT_TRUE(IsThemeActive());
+  ShutdownScreen();
+}
+
 TEST_F(UxThemeTest, StyleAndColourVariantNamesComeFromTheSettings) {
   InitScreen(200, 150);
   ASSERT_TRUE(CountingWindow());

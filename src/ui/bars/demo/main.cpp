@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     }
     InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
     InitNativeControls();
-    UxTheme::SetVisualStylesEnabled(styles);
+    UxTheme::SetVisualStylesEnabledForSession(styles);
     if (styles) dxInstallPlatformThemeProvider();
     {
       TDemo demo;
