@@ -420,6 +420,8 @@ struct EditState final : ControlState {
       case 10:
       case 13:
         if (Multi() && !ReadOnly()) Insert(U"\r\n", true, false);
+        // A single-line field has nothing to do with Enter: it beeps.
+        if (!Multi() && ch == 13) MessageBeep(0);
         return 0;
       case 9:
         if (Multi() && !ReadOnly()) Insert(U"\t", true, true);

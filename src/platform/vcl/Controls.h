@@ -65,6 +65,14 @@ using TControlState = TSet<TControlStateItem>;
 
 enum TDragMode { dmManual, dmAutomatic };
 BX_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
+// What a window asks of the input method when it receives the focus (stored and copied; no
+// input method acts on it).
+enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                imSHanguel, imHanguel };
+BX_ENUM_NAMES(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+              "imKata", "imChinese", "imSHanguel", "imHanguel")
+// The name of an input method (empty: the system's).
+using TImeName = String;
 enum TDragKind { dkDrag, dkDock };
 BX_ENUM_NAMES(TDragKind, "dkDrag", "dkDock")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
@@ -559,6 +567,10 @@ public:
   void SetTabOrder(int Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  const TImeName& ImeName() const { return FImeName; }
+  void SetImeName(const TImeName& Value) { FImeName = Value; }
   // The windowed children in tab order, depth first (a control may put another in its place).
   virtual void GetTabOrderList(std::vector<TWinControl*>& List);
   TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
@@ -691,6 +703,8 @@ protected:
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
+  TImeMode FImeMode = imDontCare;
+  TImeName FImeName;
   bool FDoubleBuffered = false;
   bool FCtl3D = true, FParentCtl3D = true;
   bool FCreatingHandle = false;

@@ -197,6 +197,9 @@ void TCustomEdit::PublishProperties(TPublisher<TCustomEdit>& P) {
   P.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
   P.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
   P.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+  P.Property("OEMConvert", &TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert).Default(false);
+  P.Property("ImeMode", &TCustomEdit::ImeMode, &TCustomEdit::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &TCustomEdit::ImeName, &TCustomEdit::SetImeName);
   P.Property("OnChange", [](const TCustomEdit& e) { return e.OnChange; },
              [](TCustomEdit& e, TNotifyEvent v) { e.OnChange = v; });
 }
@@ -221,6 +224,7 @@ void TCustomEdit::CreateParams(TCreateParams& P) {
   if (FCharCase == ecUpperCase) P.Style |= ES_UPPERCASE;
   else if (FCharCase == ecLowerCase) P.Style |= ES_LOWERCASE;
   if (FPasswordChar) P.Style |= ES_PASSWORD;
+  if (FOEMConvert) P.Style |= ES_OEMCONVERT;
   if (FBorderStyle == bsSingle) P.Style |= WS_BORDER;
 }
 
@@ -302,6 +306,12 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
   if (Value == FBorderStyle) return;
   FBorderStyle = Value;
+  RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool Value) {
+  if (Value == FOEMConvert) return;
+  FOEMConvert = Value;
   RecreateWnd();
 }
 

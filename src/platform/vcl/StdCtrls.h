@@ -97,6 +97,9 @@ public:
   void SetBorderStyle(TBorderStyle Value);
   bool HideSelection() const { return FHideSelection; }
   void SetHideSelection(bool Value);
+  // Characters typed pass the OEM code page and back (ES_OEMCONVERT); a change makes the window anew.
+  bool OEMConvert() const { return FOEMConvert; }
+  void SetOEMConvert(bool Value);
 
   // Selection in code points.
   int SelStart();
@@ -130,7 +133,7 @@ protected:
 
 private:
   int FMaxLength = 0;
-  bool FReadOnly = false, FAutoSelect = true, FHideSelection = true;
+  bool FReadOnly = false, FAutoSelect = true, FHideSelection = true, FOEMConvert = false;
   bool FModified = false;
   int FSavedStart = 0, FSavedLength = 0;
   uint32_t FPasswordChar = 0;

@@ -80,6 +80,10 @@ constexpr UINT WM_SYSDEADCHAR = 0x0107;
 constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;  // an input method begins composing
 constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
 constexpr UINT WM_KEYLAST = 0x0109;
+// Input-method messages. WM_IME_CHAR carries a composed character (a code point); its default
+// handling sends it on as WM_CHAR. WM_IME_COMPOSITION tells of a change of the composition.
+constexpr UINT WM_IME_COMPOSITION = 0x010F;
+constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;

@@ -598,6 +598,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_IME_CHAR: return Send(hwnd, WM_CHAR, wParam, lParam);
+    case WM_IME_COMPOSITION: return 0;
     case WM_KEYUP:
       if (wParam == VK_APPS) Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
       return 0;

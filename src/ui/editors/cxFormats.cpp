@@ -547,33 +547,33 @@ private:
 }  // namespace
 
 void TcxFormatController::AddListener(IcxFormatChangeListener* AListener) {
-  if (!AListener || std::find(FListeners.begin(), FListeners.end(), AListener) != FListeners.end()) return;
+  if (!AListener || HasListener(AListener)) return;
   if (FListeners.empty() && !FListenerWindow)
     FListenerWindow = ListenerWindowFactory ? ListenerWindowFactory(*this)
                                             : std::make_unique<TcxFormatBroadcastWindow>(*this);
-  FListeners.push_back(AListener);
+  FListenerIndex.emplace(AListener, FListeners.insert(FListeners.end(), AListener));
 }
 
 void TcxFormatController::RemoveListener(IcxFormatChangeListener* AListener) {
-  auto it = std::find(FListeners.begin(), FListeners.end(), AListener);
-  if (it == FListeners.end()) return;
-  FListeners.erase(it);
+  auto it = FListenerIndex.find(AListener);
+  if (it == FListenerIndex.end()) return;
+  FListeners.erase(it->second);
+  FListenerIndex.erase(it);
   if (FListeners.empty()) FListenerWindow.reset();
 }
 
 // Listeners may register or remove listeners while they are told: every listener registered
 // when the notice starts and still registered when its turn comes is told once.
 void TcxFormatController::NotifyFormatChanged() {
-  const std::vector<IcxFormatChangeListener*> listeners = FListeners;
+  const std::vector<IcxFormatChangeListener*> listeners(FListeners.begin(), FListeners.end());
   for (IcxFormatChangeListener* listener : listeners)
-    if (std::find(FListeners.begin(), FListeners.end(), listener) != FListeners.end())
-      listener->FormatChanged();
+    if (HasListener(listener)) listener->FormatChanged();
 }
 
 void TcxFormatController::NotifyTimeChanged() {
-  const std::vector<IcxFormatChangeListener*> listeners = FListeners;
+  const std::vector<IcxFormatChangeListener*> listeners(FListeners.begin(), FListeners.end());
   for (IcxFormatChangeListener* listener : listeners)
-    if (std::find(FListeners.begin(), FListeners.end(), listener) != FListeners.end())
+    if (HasListener(listener))
       if (auto* timeListener = dynamic_cast<IcxTimeChangeListener*>(listener)) timeListener->TimeChanged();
 }
 

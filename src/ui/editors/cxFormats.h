@@ -17,7 +17,9 @@
 
 #include <array>
 #include <functional>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -105,6 +107,7 @@ class TcxFormatController : public TObject {
   virtual void AddListener(IcxFormatChangeListener* AListener);
   virtual void RemoveListener(IcxFormatChangeListener* AListener);
   Integer ListenerCount() const { return static_cast<Integer>(FListeners.size()); }
+  bool HasListener(IcxFormatChangeListener* AListener) const { return FListenerIndex.count(AListener) != 0; }
   TcxFormatListenerWindow* ListenerWindow() const { return FListenerWindow.get(); }
 
   // Rebuilds every format from the current locale settings.
@@ -169,7 +172,10 @@ private:
   String FDateStandardMask;
   TcxDateTimeFormatInfo FDateFormatItems;
   TcxDateTimeFormatInfo FDateTimeFormatItems;
-  std::vector<IcxFormatChangeListener*> FListeners;
+  // In registration order; the index finds a listener's entry, so that adding, removing and
+  // asking cost the same however many settings objects and editors listen.
+  std::list<IcxFormatChangeListener*> FListeners;
+  std::unordered_map<IcxFormatChangeListener*, std::list<IcxFormatChangeListener*>::iterator> FListenerIndex;
   String FMaskedDateDisplayFormat;
   String FMaskedDateTimeDisplayFormat;
   String FDateRegExprMask;

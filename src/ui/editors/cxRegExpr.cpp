@@ -15,7 +15,7 @@ bool IsBlankChar(char32_t c) {
   return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32;
 }
 
-bool IsDigitChar(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDecimalDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 String Msg(const char* ATemplate, const String& AArg) {
   String text(ATemplate);
@@ -353,10 +353,10 @@ void TcxRegExprCompiler::ReadBounds() {
     }
     if (IsBlankChar(c)) continue;
     const Integer line = FRegExpr.FLine, column = FRegExpr.FColumn;
-    if (IsDigitChar(c)) {
+    if (IsDecimalDigit(c)) {
       String digits = CharText(c);
       char32_t next;
-      while (PeekChar(next) && IsDigitChar(next)) {
+      while (PeekChar(next) && IsDecimalDigit(next)) {
         Read(next);
         digits += CharText(next);
       }

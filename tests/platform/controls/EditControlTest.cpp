@@ -426,3 +426,22 @@ TEST_F(EditTest, HorizontalScrollAndTextBuffers) {
   EXPECT_EQ(std::string(buf), "a");
   EXPECT_EQ(GetWindowTextLength(e), 4);
 }
+
+namespace {
+
+TEST_F(EditTest, EnterBeepsInASingleLineFieldAndInputMethodCharactersArriveAsCharacters) {
+  HWND e = Edit("");
+  const int Before = MessageBeepCount();
+  SendMessage(e, WM_CHAR, 13, 0);
+  EXPECT_EQ(MessageBeepCount(), Before + 1);
+  HWND m = Make(WC_EDIT, "", ES_MULTILINE, 10, 50, 100, 40, 9);
+  SendMessage(m, WM_CHAR, 13, 0);
+  EXPECT_EQ(MessageBeepCount(), Before + 1);
+  // A composed character: its default handling types it.
+  SendMessage(e, WM_IME_CHAR, 0x4E2D, 0);
+  EXPECT_EQ(Text(e), "\xE4\xB8\xAD");
+  EXPECT_EQ(SendMessage(e, WM_IME_COMPOSITION, 0, 0), 0);
+  EXPECT_EQ(Text(e), "\xE4\xB8\xAD");
+}
+
+}  // namespace

@@ -244,6 +244,34 @@ TEST_F(StdCtrlsTest, EditLimitsReadOnlyPasswordAndCase) {
   EXPECT_EQ(SendMessage(e->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
 }
 
+TEST_F(StdCtrlsTest, EditOemConversionAndInputMethodSettings) {
+  TForm* f = MakeForm();
+  auto* e = new TEdit(f);
+  e->SetParent(f);
+  e->SetText("kept");
+  f->Show();
+  Pump();
+  EXPECT_FALSE(GetWindowLongPtr(e->Handle(), GWL_STYLE) & ES_OEMCONVERT);
+  e->SetOEMConvert(true);
+  EXPECT_TRUE(GetWindowLongPtr(e->Handle(), GWL_STYLE) & ES_OEMCONVERT);
+  EXPECT_EQ(e->Text(), "kept");
+  // Stored and streamed; no input method acts on them.
+  EXPECT_EQ(e->ImeMode(), imDontCare);
+  e->SetImeMode(imChinese);
+  e->SetImeName("Pinyin");
+  e->SetName("Edit1");
+  const String Text = ComponentToText(e);
+  EXPECT_NE(Text.find("ImeMode = imChinese"), String::npos) << Text;
+  EXPECT_NE(Text.find("ImeName = 'Pinyin'"), String::npos) << Text;
+  EXPECT_NE(Text.find("OEMConvert = True"), String::npos) << Text;
+  auto* copy = new TEdit(f);
+  copy->SetParent(f);
+  TextToComponent(Text, copy);
+  EXPECT_EQ(copy->ImeMode(), imChinese);
+  EXPECT_EQ(copy->ImeName(), "Pinyin");
+  EXPECT_TRUE(copy->OEMConvert());
+}
+
 TEST_F(StdCtrlsTest, EditClipboard) {
   TForm* f = MakeForm();
   auto* e = new TEdit(f);

@@ -15,9 +15,10 @@ class TTestGrid : public TCustomControl {
   BX_CLASS(TTestGrid, TCustomControl)
 public:
   static constexpr int RowHeight = 20;
-  explicit TTestGrid(TComponent* AOwner) : TCustomControl(AOwner) {
+  // The column's settings: the test editor's unless others are given (the grid owns them).
+  explicit TTestGrid(TComponent* AOwner, TcxCustomEditProperties* AColumn = nullptr) : TCustomControl(AOwner) {
     SetTabStop(true);
-    Column = std::make_unique<TTestEditProperties>(nullptr);
+    Column.reset(AColumn ? AColumn : new TTestEditProperties(nullptr));
     Cells = {"alpha", "beta", "gamma", "delta"};
   }
   ~TTestGrid() override {
@@ -25,7 +26,7 @@ public:
     FList.reset();
   }
 
-  std::unique_ptr<TTestEditProperties> Column;
+  std::unique_ptr<TcxCustomEditProperties> Column;
   std::vector<String> Cells;
   TcxInplaceEditList& List() { return *FList; }
   TcxCustomEdit* Editor() const { return FEditor; }
@@ -66,10 +67,12 @@ protected:
     TcxEditStyle Style(nullptr, false);
     std::unique_ptr<TcxCustomEditViewData> Data = Column->CreateViewData(&Style, true);
     Data->InplaceEditBorderExtent = TRect{0, 0, 1, 1};
-    TcxCustomEditViewInfo View;
+    std::unique_ptr<TcxCustomEditViewInfo> View(
+        static_cast<TcxCustomEditViewInfo*>(Column->GetViewInfoClass()->CreateInstance(nullptr)));
     for (int Row = 0; Row < int(Cells.size()); ++Row) {
-      Data->CalculateAtOrigin(Canvas, CellRect(Row), false, &View);
-      View.PaintAtOrigin(Canvas);
+      Data->EditValueToDrawValue(Canvas, Variant(Cells[size_t(Row)]), View.get());
+      Data->CalculateAtOrigin(Canvas, CellRect(Row), false, View.get());
+      View->PaintAtOrigin(Canvas);
     }
   }
   void KeyPress(uint32_t& Key) override {

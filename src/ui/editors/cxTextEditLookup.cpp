@@ -1,0 +1,415 @@
+// The item list of a text editor: incremental search by prefix, the moves of the navigation keys,
+// the current key, and the list window of the drop-down editors; the lookup editors' lookup data
+// over their lookup grid.
+
+#include "platform/gdi/Text.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/SystemInfo.h"
+#include "platform/win/Windows.h"
+#include "ui/data/cxCustomData.h"
+#include "ui/editors/cxTextEdit.h"
+
+namespace {
+
+// Whether AText starts with APrefix, compared case-insensitively by characters; AMatched gets
+// the item's own spelling of those characters.
+bool StartsWithText(const String& AText, const String& APrefix, String& AMatched) {
+  const size_t Count = Utf8Length(APrefix);
+  if (Count == 0 || Utf8Length(AText) < Count) return false;
+  const size_t Bytes = Utf8ByteOffset(AText, Count);
+  const String Head = AText.substr(0, Bytes);
+  if (!AnsiSameText(Head, APrefix)) return false;
+  AMatched = Head;
+  return true;
+}
+
+}  // namespace
+
+// ---- TcxCustomTextEditLookupData -----------------------------------------------------------------------------
+
+TcxCustomTextEditLookupData::TcxCustomTextEditLookupData(TcxCustomTextEdit* AOwner)
+    : TcxInterfacedPersistent(nullptr), FOwner(AOwner) {
+  FCurrentKey = FListItemIndex = -1;
+}
+
+TcxCustomTextEditLookupData::~TcxCustomTextEditLookupData() {
+  if (FList) {
+    TcxCustomEditListBox* List = FList;
+    FList = nullptr;
+    List->LookupData = nullptr;
+    delete List;
+  }
+}
+
+TcxCustomTextEditProperties* TcxCustomTextEditLookupData::Properties() { return FOwner->ActiveProperties(); }
+
+String TcxCustomTextEditLookupData::GetItemText(int AIndex) { return Properties()->LookupItems()->Get(AIndex); }
+int TcxCustomTextEditLookupData::GetItemCount() { return Properties()->LookupItems()->Count(); }
+
+void TcxCustomTextEditLookupData::HandleListSelection(TObject*) {
+  if (FList) FListItemIndex = FList->ItemIndex();
+}
+
+void TcxCustomTextEditLookupData::HandleItemsChanged() {
+  if (FList) FList->SetItemCount(GetItemCount());
+}
+
+int TcxCustomTextEditLookupData::FindItemIndex(const String& AText) {
+  TStringList* Items = Properties()->LookupItems();
+  for (Integer I = 0; I < Items->Count(); ++I)
+    if (AnsiSameText(Items->Get(I), AText)) return I;
+  return -1;
+}
+
+TWinControl* TcxCustomTextEditLookupData::GetListControl() { return FList; }
+
+void TcxCustomTextEditLookupData::GetDisplayTextOfKey(const Variant& AKey, String& AText) {
+  AText.clear();
+  if (VarIsNull(AKey) || VarIsEmpty(AKey)) return;
+  const int Index = AKey.AsInteger();
+  if (Index >= 0 && Index < GetItemCount()) AText = GetItemText(Index);
+}
+
+bool TcxCustomTextEditLookupData::IsListShown() { return FList && FList->HandleAllocated() && FList->Showing(); }
+
+void TcxCustomTextEditLookupData::SetKeyIndex(int AIndex) {
+  if (AIndex < -1 || AIndex >= GetItemCount()) return;
+  FCurrentKey = AIndex;
+  SelectListItem(AIndex);
+}
+
+void TcxCustomTextEditLookupData::SelectListItem(int AIndex) {
+  if (AIndex < -1 || AIndex >= GetItemCount()) return;
+  if (AIndex == FListItemIndex && AIndex != -1) return;
+  if (FList && GetItemCount() > 0) {
+    if (AIndex == -1) {
+      FList->SetTopIndex(0);
+      FList->SetItemIndex(-1);
+    } else {
+      FList->SetItemIndex(AIndex);
+    }
+  }
+  FListItemIndex = AIndex;
+}
+
+bool TcxCustomTextEditLookupData::LocateText(String& AText, String& ATail, bool AWholeText, bool AFromCurrent) {
+  ATail.clear();
+  const int Count = GetItemCount();
+  bool Found = false;
+  if (Count > 0) {
+    if (AWholeText && Properties()->WholeTextLookup()) {
+      const int Index = FindItemIndex(AText);
+      SetKeyIndex(Index);
+      return Index >= 0;
+    }
+    if (!AText.empty()) {
+      const int Start = AFromCurrent ? FListItemIndex + 1 : 0;
+      for (int I = std::max(0, Start); I < Count; ++I) {
+        const String Item = GetItemText(I);
+        String Matched;
+        if (StartsWithText(Item, AText, Matched)) {
+          AText = Matched;
+          ATail = Item.substr(Matched.size());
+          SetKeyIndex(I);
+          Found = true;
+          break;
+        }
+      }
+    }
+  }
+  if (Found) return true;
+  switch (Properties()->GetEditingStyle()) {
+    case esEditList:
+      if (AWholeText || (AText.empty() && FindItemIndex(String()) < 0)) SetKeyIndex(-1);
+      break;
+    case esFixedList:
+      if (AWholeText) SetKeyIndex(-1);
+      break;
+    default: SetKeyIndex(-1); break;
+  }
+  return false;
+}
+
+void TcxCustomTextEditLookupData::MoveCurrentKey(int ADirection, bool ACyclic) {
+  const int Count = GetItemCount();
+  if (Count == 0) return;
+  const int Current = FListItemIndex != -1 ? FListItemIndex : FCurrentKey;
+  const int Last = Count - 1;
+  const int Page = Properties()->GetLookupPageSize();
+  int Target = Current;
+  switch (ADirection) {
+    case lmFirst: Target = 0; break;
+    case lmLast: Target = Last; break;
+    case lmNext:
+      if (Current >= Last)
+        Target = ACyclic ? 0 : Last;
+      else
+        Target = Current + 1;
+      break;
+    case lmPrev:
+      if (Current < 0)
+        Target = ACyclic ? Last : -1;
+      else if (Current == 0)
+        Target = ACyclic ? Last : 0;
+      else
+        Target = Current - 1;
+      break;
+    case lmPageUp:
+      if (Current < 0)
+        Target = ACyclic ? Last : -1;
+      else if (Current == 0)
+        Target = ACyclic ? Last : 0;
+      else
+        Target = std::max(0, Current - Page + 1);
+      break;
+    case lmPageDown:
+      if (Current < 0)
+        Target = std::min(Last, Page - 1);
+      else if (Current == Last)
+        Target = ACyclic ? 0 : Last;
+      else
+        Target = std::min(Last, Current + Page - 1);
+      break;
+    default: return;
+  }
+  if (!IsListShown() || (Properties()->ImmediateUpdateText() && FOwner->RequestEditing()))
+    SetCurrentKey(Variant(Target));
+  else
+    SelectListItem(Target);
+}
+
+void TcxCustomTextEditLookupData::PrepareList(TWinControl* AParent) {
+  if (!FList) {
+    const TListFactory Factory = GetListClass();
+    if (!Factory) return;
+    FList = Factory(FOwner);
+  }
+  TcxCustomEditStyle* Style = FOwner->GetCurrentStateStyle();
+  FList->SetParent(AParent);
+  FList->SetColor(Style->Color());
+  FList->Font()->Assign(Style->GetEffectiveFont());
+  if (AParent) FList->SetItemHeight(FList->MeasureItemHeight(-1));
+  FList->LookupData = this;
+  FList->OnSelectItem = TNotifyEvent(this, &TcxCustomTextEditLookupData::HandleListSelection);
+  FList->SetItemCount(GetItemCount());
+  FList->SetItemIndex(FListItemIndex);
+  FList->AfterPrepare();
+  SyncListWithText();
+}
+
+bool TcxCustomTextEditLookupData::IsPointInList(const TPoint& P) {
+  if (!FList || !FList->HandleAllocated()) return false;
+  RECT R;
+  GetWindowRect(FList->Handle(), &R);
+  return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom;
+}
+
+void TcxCustomTextEditLookupData::SetListBounds(const TRect& R) {
+  if (FList) FList->SetBoundsRect(R);
+}
+
+void TcxCustomTextEditLookupData::CommitListSelection() {
+  if (FListItemIndex == -1) return;
+  TcxObjectLinkScope Link(FOwner);
+  if (FCurrentKey != FListItemIndex || FOwner->RequestEditing()) {
+    if (!Link.Alive()) return;
+    const bool Unchanged = FCurrentKey == FListItemIndex;
+    SetCurrentKey(Variant(FListItemIndex));
+    if (Link.Alive() && Unchanged) FOnLookupItemChosen(this);
+  }
+}
+
+void TcxCustomTextEditLookupData::SetCurrentKey(const Variant& AKey) {
+  const int Old = FCurrentKey;
+  const int Key = VarIsNull(AKey) || VarIsEmpty(AKey) ? -1 : AKey.AsInteger();
+  SetKeyIndex(Key);
+  TcxCustomTextEdit* Edit = FOwner;
+  TcxObjectLinkScope Link(Edit);
+  Edit->SetLookupChanging(true);
+  try {
+    bool Fire = FCurrentKey != Old;
+    if (!Fire && FCurrentKey >= 0 && FCurrentKey < GetItemCount()) Fire = Edit->GetControlText() != GetItemText(FCurrentKey);
+    // A handler may free the editor, and this object with it.
+    if (Fire) FOnLookupItemChosen(this);
+  } catch (...) {
+    if (Link.Alive()) Edit->SetLookupChanging(false);
+    throw;
+  }
+  if (Link.Alive()) Edit->SetLookupChanging(false);
+}
+
+void TcxCustomTextEditLookupData::SyncListWithText() {
+  if (FOwner->IsSynchronizingDisplayValue()) return;
+  const String Text = FOwner->GetControlText();
+  if (FListItemIndex >= 0 && FListItemIndex < GetItemCount() && AnsiSameText(GetItemText(FListItemIndex), Text))
+    return;
+  String Located = Text, Tail;
+  LocateText(Located, Tail, true, false);
+}
+
+// ---- TcxCustomEditListBox -------------------------------------------------------------------------------------
+
+TcxCustomEditListBox::TcxCustomEditListBox(TComponent* AOwner) : TcxCustomInnerListBox(AOwner) {
+  SetBorderStyle(bsNone);
+  SetStyle(lbOwnerDrawFixed);
+}
+
+TcxCustomEditListBox::~TcxCustomEditListBox() {
+  if (LookupData && LookupData->List() == this) LookupData = nullptr;
+}
+
+TcxCustomTextEdit* TcxCustomEditListBox::Edit() const { return dynamic_cast<TcxCustomTextEdit*>(Owner()); }
+
+void TcxCustomEditListBox::CreateParams(TCreateParams& Params) {
+  TcxCustomInnerListBox::CreateParams(Params);
+  Params.Style &= ~DWORD(WS_BORDER);
+  Params.ExStyle &= ~DWORD(WS_EX_CLIENTEDGE);
+}
+
+bool TcxCustomEditListBox::NeedsFocusRect() {
+  TcxCustomTextEdit* E = Edit();
+  if (!E) return false;
+  const int Style = E->ActiveProperties()->GetEditingStyle();
+  return Style == esFixedList || Style == esNoEdit;
+}
+
+void TcxCustomEditListBox::SetItemIndexAndNotify(int AIndex) {
+  SetItemIndex(AIndex);
+  Update();
+  OnSelectItem(this);
+}
+
+void TcxCustomEditListBox::Click() {
+  TcxObjectLinkScope Link(this);
+  TcxCustomInnerListBox::Click();
+  if (Link.Alive()) OnSelectItem(this);
+}
+
+void TcxCustomEditListBox::SetItemCount(int ACount) {
+  TStrings* L = Items();
+  if (L->Count() == ACount) return;
+  L->BeginUpdate();
+  try {
+    while (L->Count() < ACount) L->Add(String());
+    while (L->Count() > ACount) L->Delete(L->Count() - 1);
+  } catch (...) {
+    L->EndUpdate();
+    throw;
+  }
+  L->EndUpdate();
+}
+
+String TcxCustomEditListBox::GetItemText(int AIndex) {
+  if (LookupData && AIndex >= 0 && AIndex < LookupData->GetItemCount()) return LookupData->GetItemText(AIndex);
+  return Items()->Get(AIndex);
+}
+
+int TcxCustomEditListBox::MeasureItemHeight(int) {
+  const String Key = Font()->Name() + "|" + std::to_string(Font()->Height()) + "|" +
+                     std::to_string(Font()->Style().Contains(fsBold)) + std::to_string(Font()->Style().Contains(fsItalic));
+  if (Key != FMeasuredFont || FMeasuredHeight < 0) {
+    Canvas()->Font()->Assign(Font());
+    FMeasuredHeight = Canvas()->TextHeight("Wg");
+    FMeasuredFont = Key;
+  }
+  return FMeasuredHeight;
+}
+
+int TcxCustomEditListBox::GetItemsHeight(int ACount) { return ACount * MeasureItemHeight(-1); }
+
+int TcxCustomEditListBox::GetItemWidth(int AIndex) {
+  Canvas()->Font()->Assign(Font());
+  return Canvas()->TextWidth(GetItemText(AIndex));
+}
+
+void TcxCustomEditListBox::MeasureItem(int, int& Height) { Height = MeasureItemHeight(-1); }
+
+void TcxCustomEditListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
+  if (CustomDrawItem(Canvas(), Index, Rect, State)) return;
+  TCanvas* C = Canvas();
+  C->FillRect(Rect);
+  TRect R = Rect;
+  R.left += 2;
+  const String Text = GetItemText(Index);
+  RECT TextRect = R;
+  DrawText(C->Handle(), Text.c_str(), int(Text.size()), &TextRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void TcxCustomEditListBox::MouseMove(TShiftState Shift, int X, int Y) {
+  TcxObjectLinkScope Link(this);
+  TcxCustomInnerListBox::MouseMove(Shift, X, Y);
+  if (!Link.Alive() || !HotTrack || GetCapture() == (HandleAllocated() ? Handle() : nullptr)) return;
+  const int Index = ItemAtPos(TPoint{X, Y}, true);
+  if (Index >= 0 && Index != ItemIndex()) SetItemIndexAndNotify(Index);
+}
+
+bool TcxCustomEditListBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TcxCustomInnerListBox::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  if (!HandleAllocated()) return false;
+  UINT Lines = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
+  for (UINT I = 0; I < Lines; ++I) SendMessage(Handle(), WM_VSCROLL, WheelDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+  return true;
+}
+
+void TcxCustomEditListBox::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_SHOWWINDOW && Message.WParam && HandleAllocated()) {
+    TcxCustomInnerListBox::Dispatch(Message);
+    TMessage Focus{WM_SETFOCUS, 0, 0, 0};
+    TWinControl::DefaultHandler(Focus);
+    return;
+  }
+  TcxCustomInnerListBox::Dispatch(Message);
+}
+
+// ---- The lookup editors' lookup data ------------------------------------------------------------------------
+
+namespace {
+TcxCustomTextEditLookupData* MakeLookupEditLookupData(TcxCustomTextEdit* AEdit) {
+  return new TcxCustomLookupEditLookupData(AEdit);
+}
+}  // namespace
+
+TcxCustomTextEditProperties::TLookupDataFactory TcxCustomLookupEditProperties::GetLookupDataClass() {
+  return &MakeLookupEditLookupData;
+}
+
+TcxCustomLookupEditProperties* TcxCustomLookupEditLookupData::LookupProperties() {
+  return dynamic_cast<TcxCustomLookupEditProperties*>(FOwner->GetEffectiveProperties());
+}
+
+TWinControl* TcxCustomLookupEditLookupData::GetListControl() {
+  TcxCustomLookupEditProperties* P = LookupProperties();
+  return P ? P->GetLookupListControl() : nullptr;
+}
+
+TSize TcxCustomLookupEditLookupData::GetListPreferredSize() {
+  TcxCustomLookupEditProperties* P = LookupProperties();
+  if (!P) return TSize{0, 0};
+  int Rows = P->DropDownRows();
+  if (TcxCustomDataController* Data = P->GetLookupGridDataController())
+    Rows = std::min<int>(Rows, Data->GetRowCount());
+  if (Rows < 1) Rows = 1;
+  return TSize{P->GetLookupGridWidth(), P->GetLookupGridHeight(Rows)};
+}
+
+void TcxCustomLookupEditLookupData::PrepareList(TWinControl* AParent) {
+  TcxCustomLookupEditProperties* P = LookupProperties();
+  if (TWinControl* Grid = P ? P->GetLookupGrid() : nullptr) Grid->SetParent(AParent);
+}
+
+bool TcxCustomLookupEditLookupData::IsPointInList(const TPoint& P) {
+  TcxCustomLookupEditProperties* Props = LookupProperties();
+  TWinControl* Grid = Props ? Props->GetLookupGrid() : nullptr;
+  if (!Grid) return false;
+  return Props->IsPointOnLookupGridRow(Grid->ScreenToClient(P));
+}
+
+void TcxCustomLookupEditLookupData::SetListBounds(const TRect& R) {
+  TcxCustomLookupEditProperties* P = LookupProperties();
+  TWinControl* Grid = P ? P->GetLookupGrid() : nullptr;
+  if (!Grid) return;
+  Grid->SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
+  Grid->HandleNeeded();
+  P->MakeFocusedRowVisible();
+}
