@@ -343,6 +343,8 @@ void TCollection::Exchange(Integer Index1, Integer Index2) {
   Items(Index1);
   Items(Index2);
   std::swap(FItems[size_t(Index1)], FItems[size_t(Index2)]);
+  FItems[size_t(Index1)]->FIndex = Index1;
+  FItems[size_t(Index2)]->FIndex = Index2;
   Changed();
 }
 
@@ -407,6 +409,7 @@ void TCollection::SetItemName(TCollectionItem*) {}
 
 void TCollection::InsertItem(TCollectionItem* Item) {
   FItems.push_back(Item);
+  Item->FIndex = Integer(FItems.size()) - 1;
   Item->FCollection = this;
   Item->FID = FNextID++;
   SetItemName(Item);
@@ -418,8 +421,12 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
   Notify(Item, cnExtracting);
-  auto it = std::find(FItems.begin(), FItems.end(), Item);
-  if (it != FItems.end()) FItems.erase(it);
+  const Integer At = Item->FIndex;
+  if (At >= 0 && At < Integer(FItems.size()) && FItems[size_t(At)] == Item) {
+    FItems.erase(FItems.begin() + At);
+    for (size_t I = size_t(At); I < FItems.size(); ++I) FItems[I]->FIndex = Integer(I);
+  }
+  Item->FIndex = -1;
   Item->FCollection = nullptr;
   Changed();
 }
@@ -441,12 +448,7 @@ void TCollectionItem::SetCollection(TCollection* Value) {
   if (Value) Value->InsertItem(this);
 }
 
-Integer TCollectionItem::Index() const {
-  if (!FCollection) return -1;
-  auto& list = FCollection->FItems;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : Integer(it - list.begin());
-}
+Integer TCollectionItem::Index() const { return FCollection ? FIndex : -1; }
 
 void TCollectionItem::SetIndex(Integer Value) {
   Integer cur = Index();
@@ -455,6 +457,7 @@ void TCollectionItem::SetIndex(Integer Value) {
   if (Value < 0 || Value >= Integer(list.size())) ListIndexError(Value);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + Value, this);
+  for (Integer I = std::min(cur, Value); I <= std::max(cur, Value); ++I) list[size_t(I)]->FIndex = I;
   Changed(true);
 }
 

@@ -315,6 +315,9 @@ private:
   friend class TCollection;
   TCollection* FCollection = nullptr;
   Integer FID = 0;
+  // The item's place in its collection, kept up to date by every change of the order, so that
+  // Index costs nothing.
+  Integer FIndex = -1;
 };
 
 // A collection whose name-path owner is given at creation.

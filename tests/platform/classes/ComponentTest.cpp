@@ -308,3 +308,41 @@ TEST(Registry, RegisterFindAndGroups) {
 }
 
 }  // namespace
+
+TEST(Collection, IndexFollowsEveryChangeOfTheOrder) {
+  TTestItems items(nullptr), other(nullptr);
+  std::vector<TCollectionItem*> want;
+  for (int i = 0; i < 8; ++i) want.push_back(items.Add());
+  auto check = [&](const char* step) {
+    ASSERT_EQ(items.Count(), int(want.size())) << step;
+    for (int i = 0; i < items.Count(); ++i) {
+      EXPECT_EQ(items.Items(i), want[size_t(i)]) << step;
+      EXPECT_EQ(want[size_t(i)]->Index(), i) << step;
+    }
+  };
+  check("added");
+  want.insert(want.begin() + 2, items.Insert(2));
+  check("inserted");
+  delete want[3];
+  want.erase(want.begin() + 3);
+  check("deleted in the middle");
+  items.Exchange(0, 5);
+  std::swap(want[0], want[5]);
+  check("exchanged");
+  TCollectionItem* moved = want[6];
+  moved->SetIndex(1);
+  want.erase(want.begin() + 6);
+  want.insert(want.begin() + 1, moved);
+  check("moved up");
+  moved->SetIndex(7);
+  want.erase(want.begin() + 1);
+  want.insert(want.begin() + 7, moved);
+  check("moved down");
+  TCollectionItem* away = want[0];
+  away->SetCollection(&other);
+  want.erase(want.begin());
+  check("moved to another collection");
+  EXPECT_EQ(away->Index(), 0);
+  other.Clear();
+  EXPECT_EQ(other.Count(), 0);
+}
