@@ -21,7 +21,7 @@ void HotZonePixels(TcxCanvas& C, int X1, int Y1, int X2, int Y2, TColor Color) {
 
 // A segment list written as "x1,y1:x2,y2;..." with each coordinate one of L, T, R, B followed by
 // an optional offset ("R-4", "T+3"), the coordinates of the hot-zone rectangle.
-void DrawHotZoneSegments(TcxCanvas& C, const TRect& H, const char* Spec, TColor Color) {
+void DrawHotZoneSegments(TcxCanvas& C, const TRect& H, const char* Pattern, TColor Color) {
   auto Value = [&](const char*& P) {
     int Base = 0;
     switch (*P++) {
@@ -38,7 +38,7 @@ void DrawHotZoneSegments(TcxCanvas& C, const TRect& H, const char* Spec, TColor 
     }
     return Base;
   };
-  for (const char* P = Spec; *P;) {
+  for (const char* P = Pattern; *P;) {
     const int X1 = Value(P);
     ++P;  // ','
     const int Y1 = Value(P);
