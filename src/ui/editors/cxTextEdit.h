@@ -104,7 +104,7 @@ public:
   }
 
   TEditCharCase CharCase() const { return FCharCase; }
-  void SetCharCase(TEditCharCase Value);
+  virtual void SetCharCase(TEditCharCase Value);
   String DisplayFormat();
   void SetDisplayFormat(const String& Value);
   bool IsDisplayFormatStored() { return AssignedValues()->DisplayFormat(); }
