@@ -2,22 +2,20 @@
 // railroad on a map with the tool buttons of the shape preview (pan, zoom in, zoom out, select),
 // shown in a desktop window through SDL2.
 //
-//   gis_demo [--seconds N] [--save FILE.png] [--report]
+//   gis_demo [--seconds N] [--scale N] [--save FILE.png] [--report]
 //
-// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
-// the screen as PNG when it ends; --report prints "shown" once the form is on the screen and the
-// zoom level and selection when the program ends.
+// --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
+// each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
+// ends; --report prints "shown" once the form is on the screen and the zoom level and selection
+// when the program ends.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
 #include "platform/controls/NativeControls.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/demo/DemoRun.h"
@@ -49,26 +47,12 @@ struct TDemo {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string save;
-  int seconds = 0;
-  bool report = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report]\n", argv[0]);
-      return 2;
-    }
-  }
-  try {
-    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox map", ScreenWidth, ScreenHeight, 1);
-    if (!backend) {
-      std::fprintf(stderr, "no display available\n");
-      return 1;
-    }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    InitNativeControls();
+  vcldemo::TDemoOptions opt;
+  opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt)) return 2;
+  return vcldemo::RunDemo("gis_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox map", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
     {
       TDemo demo;
       auto form = std::make_unique<TForm>(nullptr, 0);
@@ -109,18 +93,14 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
-      vcldemo::RunMainForm(form.get(), seconds, report);
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
-      if (report)
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
+      vcldemo::SaveDemoScreen(opt.Save);
+      if (opt.Report)
         std::printf("zoom level %d, mode %d, selected lines %d, polygons %d\n", demo.Map->ZoomLevel(),
                     int(demo.Map->Mode()), demo.Lines.SelectionCount(), demo.Polygons.SelectionCount());
       std::fflush(stdout);
       form.reset();  // the map lets go of the lists first
     }
-    ShutdownScreen();
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "gis_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }

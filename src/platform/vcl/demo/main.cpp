@@ -11,11 +11,8 @@
 // ends.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/demo/DemoForm.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
@@ -32,60 +29,31 @@ struct TDemoHandlers {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string shot, save;
-  int seconds = 0, scale = 0;
-  bool report = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--headless") && i + 1 < argc) shot = argv[++i];
-    else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: %s [--headless FILE.png] [--seconds N] [--scale N] [--report] [--save FILE.png]\n",
-                   argv[0]);
-      return 2;
-    }
-  }
-  if (scale < 0 || scale > 8) {
-    std::fprintf(stderr, "--scale takes a whole number from 1 to 8\n");
+  std::string shot;
+  vcldemo::TDemoOptions opt;
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt, {{"--headless", "FILE.png", [&](const char* v) { shot = v; }}}))
     return 2;
-  }
-  try {
-    std::unique_ptr<TDisplayBackend> backend;
-    if (shot.empty()) {
-      backend = CreateSdlBackend("Brelvox class library", ScreenWidth, ScreenHeight, scale);
-      if (!backend) {
-        std::fprintf(stderr, "no display available; use --headless FILE.png\n");
-        return 1;
-      }
+  return vcldemo::RunDemo("vcl_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox class library", ScreenWidth, ScreenHeight, opt.Scale, !shot.empty(),
+                     "use --headless FILE.png"))
+      return 1;
+    std::unique_ptr<TForm> form = vcldemo::BuildDemoForm();
+    TDemoHandlers handlers{form.get()};
+    if (auto* exitItem = dynamic_cast<TMenuItem*>(form->FindComponent("ExitItem")))
+      exitItem->OnClick = TNotifyEvent(&handlers, &TDemoHandlers::Exit);
+    form->Show();
+    Application().ProcessMessages();
+    UpdateScreen();
+    if (!shot.empty()) {
+      if (!vcldemo::SaveDemoScreen(shot)) return 1;
+    } else {
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
     }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    {
-      std::unique_ptr<TForm> form = vcldemo::BuildDemoForm();
-      TDemoHandlers handlers{form.get()};
-      if (auto* exitItem = dynamic_cast<TMenuItem*>(form->FindComponent("ExitItem")))
-        exitItem->OnClick = TNotifyEvent(&handlers, &TDemoHandlers::Exit);
-      form->Show();
-      Application().ProcessMessages();
-      UpdateScreen();
-      if (!shot.empty()) {
-        if (!SaveScreenPng(shot)) {
-          std::fprintf(stderr, "cannot write %s\n", shot.c_str());
-          return 1;
-        }
-      } else {
-        vcldemo::RunMainForm(form.get(), seconds, report);
-      }
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
-      if (report)
-        if (auto* edit = dynamic_cast<TEdit*>(form->FindComponent("NameEdit")))
-          std::printf("edit: %s\n", edit->Text().c_str());
-    }
-    ShutdownScreen();
+    vcldemo::SaveDemoScreen(opt.Save);
+    if (opt.Report)
+      if (auto* edit = dynamic_cast<TEdit*>(form->FindComponent("NameEdit")))
+        std::printf("edit: %s\n", edit->Text().c_str());
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "vcl_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }

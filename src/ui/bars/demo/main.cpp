@@ -2,23 +2,20 @@
 // "&Help" with their items, the check buttons down) docked at the top of a form, ultra flat,
 // shown in a desktop window through SDL2.
 //
-//   bars_demo [--seconds N] [--save FILE.png] [--report] [--visual-styles]
+//   bars_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--visual-styles]
 //
-// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
-// the screen as PNG when it ends; --report prints every menu's centre on the screen ("menu File
-// at 40 52"), then "shown", every command as it runs ("click miHelpAbout", with "down 0" or
-// "down 1" for check buttons) and the check buttons at the end; --visual-styles draws with the
-// visual styles on.
+// --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
+// each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
+// ends; --report prints every menu's centre on the screen ("menu File at 40 52"), then "shown",
+// every command as it runs ("click miHelpAbout", with "down 0" or "down 1" for check buttons) and
+// the check buttons at the end; --visual-styles draws with the visual styles on.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/controls/NativeControls.h"
 #include "platform/controls/UxTheme.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/demo/DemoRun.h"
@@ -81,32 +78,20 @@ TdxBarSubItem* Sub(TForm* AForm, const char* AName, const char* ACaption, TdxBar
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string save;
-  int seconds = 0;
-  bool report = false, styles = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else if (!std::strcmp(argv[i], "--visual-styles")) styles = true;
-    else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report] [--visual-styles]\n", argv[0]);
-      return 2;
-    }
-  }
-  try {
-    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox menus", ScreenWidth, ScreenHeight, 1);
-    if (!backend) {
-      std::fprintf(stderr, "no display available\n");
-      return 1;
-    }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    InitNativeControls();
+  bool styles = false;
+  vcldemo::TDemoOptions opt;
+  opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt,
+                                 {{"--visual-styles", nullptr, [&](const char*) { styles = true; }}}))
+    return 2;
+  return vcldemo::RunDemo("bars_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox menus", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
     UxTheme::SetVisualStylesEnabledForSession(styles);
     if (styles) dxInstallPlatformThemeProvider();
     {
       TDemo demo;
-      demo.Report = report;
+      demo.Report = opt.Report;
       auto form = std::make_unique<TForm>(nullptr, 0);
       demo.Form = form.get();
       form->SetCaption("Brelvox");
@@ -155,7 +140,7 @@ int main(int argc, char** argv) {
       edit->SetFocus();
       Application().ProcessMessages();
       UpdateScreen();
-      if (report) {
+      if (opt.Report) {
         // Where the menus are on the desktop screen, for scripts that click them.
         TdxBarItemLinks* links = bar->ItemLinks();
         for (int i = 0; i < links->VisibleItemCount(); ++i) {
@@ -164,9 +149,9 @@ int main(int argc, char** argv) {
           std::printf("menu %s at %d %d\n", StripAmpersands(links->VisibleItems(i)->Caption()).c_str(), int(p.x), int(p.y));
         }
       }
-      vcldemo::RunMainForm(form.get(), seconds, report);
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
-      if (report) {
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
+      vcldemo::SaveDemoScreen(opt.Save);
+      if (opt.Report) {
         auto* backups = static_cast<TdxBarButton*>(manager->ItemByName("miSaveBackups"));
         auto* window = static_cast<TdxBarButton*>(manager->ItemByName("miSaveWindowPositionAndSize"));
         std::printf("backups %d window %d\n", backups->Down(), window->Down());
@@ -174,10 +159,6 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     dxBarFinalize();
-    ShutdownScreen();
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "bars_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }

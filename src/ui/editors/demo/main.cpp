@@ -8,12 +8,9 @@
 // --save writes the screen as PNG when the program ends.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/controls/NativeControls.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 #include "ui/editors/cxTextEdit.h"
@@ -33,27 +30,11 @@ TcxTextEdit* AddEditor(TForm* AForm, int ATop, const char* AName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string save;
-  int seconds = 0, scale = 0;
-  bool report = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--scale N] [--report] [--save FILE.png]\n", argv[0]);
-      return 2;
-    }
-  }
-  try {
-    auto backend = CreateSdlBackend("Brelvox text editor", ScreenWidth, ScreenHeight, scale);
-    if (!backend) {
-      std::fprintf(stderr, "no display available\n");
-      return 1;
-    }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    InitNativeControls();
+  vcldemo::TDemoOptions opt;
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt)) return 2;
+  return vcldemo::RunDemo("texteditor_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox text editor", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
     {
       auto form = std::make_unique<TForm>(nullptr, 0);
       form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
@@ -72,9 +53,9 @@ int main(int argc, char** argv) {
       fruit->SetFocus();
       Application().ProcessMessages();
       UpdateScreen();
-      vcldemo::RunMainForm(form.get(), seconds, report);
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
-      if (report) {
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
+      vcldemo::SaveDemoScreen(opt.Save);
+      if (opt.Report) {
         for (TcxTextEdit* e : {fruit, note, amount, secret})
           std::printf("%s: text '%s' value '%s'\n", e->Name().c_str(), e->Text().c_str(),
                       VarToStr(e->EditValue()).c_str());
@@ -84,10 +65,6 @@ int main(int argc, char** argv) {
       cxFinalizeContainer();
       cxFinalizeControls();
     }
-    ShutdownScreen();
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "texteditor_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }

@@ -9,12 +9,9 @@
 // choice; --save writes the screen as PNG when the program ends.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/controls/NativeControls.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 #include "ui/foundation/demo/FoundationDemo.h"
@@ -26,27 +23,11 @@ constexpr int ScreenWidth = 520, ScreenHeight = 380;
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string save;
-  int seconds = 0, scale = 0;
-  bool report = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--scale N] [--report] [--save FILE.png]\n", argv[0]);
-      return 2;
-    }
-  }
-  try {
-    auto backend = CreateSdlBackend("Brelvox control foundation", ScreenWidth, ScreenHeight, scale);
-    if (!backend) {
-      std::fprintf(stderr, "no display available\n");
-      return 1;
-    }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    InitNativeControls();
+  vcldemo::TDemoOptions opt;
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt)) return 2;
+  return vcldemo::RunDemo("foundation_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox control foundation", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
     {
       auto form = std::make_unique<TForm>(nullptr, 0);
       form->SetBounds(0, 0, ScreenWidth, ScreenHeight);
@@ -60,9 +41,9 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
-      vcldemo::RunMainForm(form.get(), seconds, report);
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
-      if (report) {
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
+      vcldemo::SaveDemoScreen(opt.Save);
+      if (opt.Report) {
         const int I = drop->List->ItemIndex();
         std::printf("top row: %d\nchoice: %s\n", view->TopRow, I >= 0 ? drop->List->Items()->Get(I).c_str() : "");
         std::fflush(stdout);
@@ -70,10 +51,6 @@ int main(int argc, char** argv) {
       cxFinalizeContainer();
       cxFinalizeControls();
     }
-    ShutdownScreen();
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "foundation_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }

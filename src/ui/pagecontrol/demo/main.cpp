@@ -3,22 +3,21 @@
 // the bottom), both in the Slanted style, every page with an edit, shown in a desktop window
 // through SDL2.
 //
-//   pagecontrol_demo [--seconds N] [--save FILE.png] [--report] [--width N]
+//   pagecontrol_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--width N]
 //
-// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
-// the screen as PNG when it ends; --report prints every tab's centre on the screen ("tab Build
-// at 95 46"), then "shown" once the form is on the screen, every page change as it happens
-// ("outer Build", "inner XML") and the active pages at the end; --width makes the window that
-// wide (a narrow one shows the arrows of the outer tab row).
+// --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
+// each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
+// ends; --report prints every tab's centre on the screen ("tab Build at 95 46"), then "shown" once
+// the form is on the screen, every page change as it happens ("outer Build", "inner XML") and the
+// active pages at the end; --width makes the window that wide (a narrow one shows the arrows of
+// the outer tab row).
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/controls/NativeControls.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/vcl/StdCtrls.h"
@@ -59,32 +58,19 @@ TcxTabSheet* AddPage(TComponent* AOwner, TcxPageControl* APC, const char* ACapti
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string save;
-  int seconds = 0;
-  bool report = false;
   int width = 520;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else if (!std::strcmp(argv[i], "--width") && i + 1 < argc) width = std::atoi(argv[++i]);
-    else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report] [--width N]\n", argv[0]);
-      return 2;
-    }
-  }
-  try {
-    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox pages", ScreenWidth, ScreenHeight, 1);
-    if (!backend) {
-      std::fprintf(stderr, "no display available\n");
-      return 1;
-    }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    InitNativeControls();
+  vcldemo::TDemoOptions opt;
+  opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt,
+                                 {{"--width", "N", [&](const char* v) { width = std::atoi(v); }}}))
+    return 2;
+  return vcldemo::RunDemo("pagecontrol_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox pages", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
     cxInitializePCPainters();
     {
       TDemo demo;
-      demo.Report = report;
+      demo.Report = opt.Report;
       auto form = std::make_unique<TForm>(nullptr, 0);
       form->SetCaption("Brelvox");
       form->SetBounds(10, 10, width, 360);
@@ -106,7 +92,7 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
-      if (report) {
+      if (opt.Report) {
         // Where the tabs are on the desktop screen, for scripts that click them.
         for (TcxPageControl* pc : {demo.Outer, demo.Inner})
           for (int i = 0; i < pc->VisibleTabList()->Count(); ++i) {
@@ -115,18 +101,14 @@ int main(int argc, char** argv) {
             std::printf("tab %s at %d %d\n", pc->VisibleTabList()->GetTab(i)->Caption().c_str(), int(p.x), int(p.y));
           }
       }
-      vcldemo::RunMainForm(form.get(), seconds, report);
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
-      if (report)
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
+      vcldemo::SaveDemoScreen(opt.Save);
+      if (opt.Report)
         std::printf("active %s / %s, first shown tab %d\n", demo.Outer->ActivePage()->Caption().c_str(),
                     demo.Inner->ActivePage()->Caption().c_str(), demo.Outer->FirstVisibleTab());
       std::fflush(stdout);
     }
     cxFinalizePCPainters();
-    ShutdownScreen();
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "pagecontrol_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }

@@ -3,22 +3,20 @@
 // folder and OK brings the chosen folder back into the edit. Shown in a desktop window through
 // SDL2.
 //
-//   shell_demo [--seconds N] [--save FILE.png] [--report] [--folder PATH]
+//   shell_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--folder PATH]
 //
-// --seconds ends the program after N seconds (0 = run until the form is closed); --save writes
-// the screen as PNG when it ends; --report prints "shown" once the form is up, "button N at X Y"
-// for each row's button on the screen, and "row N: PATH" whenever a dialog closed with OK;
-// --folder fills the first row's edit.
+// --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
+// each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
+// ends; --report prints "shown" once the form is up, "button N at X Y" for each row's button on
+// the screen, and "row N: PATH" whenever a dialog closed with OK; --folder fills the first row's
+// edit.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/controls/NativeControls.h"
-#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
@@ -55,29 +53,17 @@ struct TRows {
 
 int main(int argc, char** argv) {
   std::string save, folder;
-  int seconds = 0;
-  bool report = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--save") && i + 1 < argc) save = argv[++i];
-    else if (!std::strcmp(argv[i], "--report")) report = true;
-    else if (!std::strcmp(argv[i], "--folder") && i + 1 < argc) folder = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: %s [--seconds N] [--save FILE.png] [--report] [--folder PATH]\n", argv[0]);
-      return 2;
-    }
-  }
-  try {
-    std::unique_ptr<TDisplayBackend> backend = CreateSdlBackend("Brelvox folders", ScreenWidth, ScreenHeight, 1);
-    if (!backend) {
-      std::fprintf(stderr, "no display available\n");
-      return 1;
-    }
-    InitScreen(ScreenWidth, ScreenHeight, std::move(backend));
-    InitNativeControls();
+  vcldemo::TDemoOptions opt;
+  opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
+  if (!vcldemo::ParseDemoOptions(argc, argv, opt,
+                                 {{"--folder", "PATH", [&](const char* v) { folder = v; }}}))
+    return 2;
+  return vcldemo::RunDemo("shell_demo", [&] {
+    vcldemo::TDemoScreen screen;
+    if (!screen.Open("Brelvox folders", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
     {
       TRows rows;
-      rows.Report = report;
+      rows.Report = opt.Report;
       auto form = std::make_unique<TForm>(nullptr, 0);
       form->SetCaption("Brelvox build folders");
       form->SetBounds(10, 10, 460, 230);
@@ -106,19 +92,15 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
-      if (report)
+      if (opt.Report)
         for (size_t I = 0; I < rows.Buttons.size(); ++I) {
           const TPoint p = rows.Buttons[I]->ClientToScreen(TPoint{45, 12});
           std::printf("button %d at %d %d\n", int(I) + 1, int(p.x), int(p.y));
         }
-      vcldemo::RunMainForm(form.get(), seconds, report);
-      if (!save.empty() && !SaveScreenPng(save)) std::fprintf(stderr, "cannot write %s\n", save.c_str());
+      vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
+      vcldemo::SaveDemoScreen(opt.Save);
       std::fflush(stdout);
     }
-    ShutdownScreen();
     return 0;
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "shell_demo: %s\n", e.Message().c_str());
-    return 1;
-  }
+  });
 }
