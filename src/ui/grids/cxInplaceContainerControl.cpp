@@ -1,6 +1,8 @@
 // The editing control: items, update brackets and layout, notifications of the data controller,
 // window input routed to the controller, painting, drags; the extended control's option objects.
 
+#include <algorithm>
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Keys.h"
@@ -335,8 +337,9 @@ void TcxEditingControl::DoInitEdit(TcxCustomInplaceEditContainer* AItem, TcxCust
 }
 
 void TcxEditingControl::AddItem(TcxCustomInplaceEditContainer* AItem) {
+  // Appended: only the new item takes a number.
   FItems.push_back(AItem);
-  RenumberItems();
+  AItem->SetItemIndex(int(FItems.size()) - 1);
   try {
     FDataController->AddItem(AItem);
   } catch (...) {
@@ -355,9 +358,15 @@ void TcxEditingControl::RemoveItem(TcxCustomInplaceEditContainer* AItem) {
     FController->ClearFocusedItem(AItem);
     if (OptionsBehavior() && OptionsBehavior()->IncSearchItem() == AItem) OptionsBehavior()->FIncSearchItem = nullptr;
   }
-  std::erase(FItems, AItem);
+  // Found by its number; only the items after it are numbered again (freeing items from the
+  // last costs one step each).
+  const int Index = AItem->ItemIndex();
+  size_t Pos = Index >= 0 && size_t(Index) < FItems.size() && FItems[size_t(Index)] == AItem
+                   ? size_t(Index)
+                   : size_t(std::find(FItems.begin(), FItems.end(), AItem) - FItems.begin());
+  if (Pos < FItems.size()) FItems.erase(FItems.begin() + std::ptrdiff_t(Pos));
   if (FDataController) FDataController->RemoveItem(AItem);
-  RenumberItems();
+  for (size_t I = std::min(Pos, FItems.size()); I < FItems.size(); ++I) FItems[I]->SetItemIndex(int(I));
   AItem->SetItemIndex(-1);
   LayoutChanged();
 }
