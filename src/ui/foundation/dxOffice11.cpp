@@ -27,7 +27,7 @@ struct TOffice11State {
   std::unique_ptr<TBitmap> ExpandPlus;
 };
 
-TOffice11State& State() {
+TOffice11State& Office11State() {
   static TOffice11State S;
   return S;
 }
@@ -229,7 +229,7 @@ void ComputeSystemColors() {
 }
 
 void ComputeColors() {
-  TOffice11State& S = State();
+  TOffice11State& S = Office11State();
   S.Scheme = DetectScheme();
   S.Themed = AreThemesAvailable() && S.Scheme != dxOffice11SchemeNone;
   if (S.Themed)
@@ -296,7 +296,7 @@ void RecolorOffice11SubMenuBitmap(TBitmap& ABitmap) {
 namespace {
 
 void CreateBrushesAndBitmaps() {
-  TOffice11State& S = State();
+  TOffice11State& S = Office11State();
   for (int N : BrushNumbers) S.Brushes[size_t(N)] = CreateSolidBrush(Rgb(dxOffice11Colors[N]));
   S.SubMenuExpand = LoadResourceBitmap("DXSUBMENUEXPAND");
   if (S.SubMenuExpand) RecolorOffice11SubMenuBitmap(*S.SubMenuExpand);
@@ -307,7 +307,7 @@ void CreateBrushesAndBitmaps() {
 }
 
 void FreeBrushesAndBitmaps() {
-  TOffice11State& S = State();
+  TOffice11State& S = Office11State();
   S.SubMenuExpand.reset();
   S.ExpandMinus.reset();
   S.ExpandPlus.reset();
@@ -331,18 +331,18 @@ void FillWithSetBrush(HDC DC, const RECT& R, int N) {
 TColor dxOffice11Color(int N) { return N >= 1 && N <= dxOffice11ColorCount ? dxOffice11Colors[N] : clBlack; }
 
 HBRUSH dxOffice11Brush(int N) {
-  return N >= 1 && N <= dxOffice11ColorCount ? State().Brushes[size_t(N)] : nullptr;
+  return N >= 1 && N <= dxOffice11ColorCount ? Office11State().Brushes[size_t(N)] : nullptr;
 }
 
-TColor dxOffice11ExpandButtonColor1() { return State().FixedColor1; }
-TColor dxOffice11ExpandButtonColor2() { return State().FixedColor2; }
-TBitmap* dxOffice11SubMenuExpandBitmap() { return State().SubMenuExpand.get(); }
+TColor dxOffice11ExpandButtonColor1() { return Office11State().FixedColor1; }
+TColor dxOffice11ExpandButtonColor2() { return Office11State().FixedColor2; }
+TBitmap* dxOffice11SubMenuExpandBitmap() { return Office11State().SubMenuExpand.get(); }
 TBitmap* dxOffice11ExpandButtonBitmap(bool AExpanded) {
-  return AExpanded ? State().ExpandMinus.get() : State().ExpandPlus.get();
+  return AExpanded ? Office11State().ExpandMinus.get() : Office11State().ExpandPlus.get();
 }
 
 void AddOffice11ColorsRef() {
-  TOffice11State& S = State();
+  TOffice11State& S = Office11State();
   if (S.RefCount == 0) {
     ComputeColors();
     CreateBrushesAndBitmaps();
@@ -351,26 +351,26 @@ void AddOffice11ColorsRef() {
 }
 
 void RemoveOffice11ColorsRef() {
-  TOffice11State& S = State();
+  TOffice11State& S = Office11State();
   if (S.RefCount <= 0) return;
   if (--S.RefCount == 0) FreeBrushesAndBitmaps();
 }
 
-int Office11ColorsRefCount() { return State().RefCount; }
+int Office11ColorsRefCount() { return Office11State().RefCount; }
 
 void RecalcOffice11Colors() {
   ComputeColors();
-  if (State().RefCount > 0) {
+  if (Office11State().RefCount > 0) {
     FreeBrushesAndBitmaps();
     CreateBrushesAndBitmaps();
   }
 }
 
-int CurrentOffice11Scheme() { return State().Scheme; }
-bool IsOffice11SchemeThemed() { return State().Themed; }
+int CurrentOffice11Scheme() { return Office11State().Scheme; }
+bool IsOffice11SchemeThemed() { return Office11State().Themed; }
 
 int Office11MidTonePercent() {
-  switch (State().Scheme) {
+  switch (Office11State().Scheme) {
     case dxOffice11SchemeBlue: return 41;
     case dxOffice11SchemeOlive: return 125;
     case dxOffice11SchemeSilver: return 40;

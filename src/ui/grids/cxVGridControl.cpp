@@ -568,7 +568,12 @@ Variant TcxCustomVerticalGrid::GetStoredPropertyValue(const String& AName) {
   if (SameText(AName, "PaintStyle")) return Variant(Integer(OptionsView()->PaintStyle()));
   if (SameText(AName, "HeaderWidth")) return Variant(Integer(OptionsView()->RowHeaderWidth()));
   if (SameText(AName, "ValueWidth")) return Variant(Integer(OptionsView()->ValueWidth()));
-  if (SameText(AName, "NewLoad")) return Variant(Integer(1));
+  if (SameText(AName, "NewLoad")) {
+    // A saved layout is restored in name mode: the rows are saved under the names it will look
+    // for.
+    FNewLoad = true;
+    return Variant(Integer(1));
+  }
   return Null();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "VGridTestUtil.h"
+#include "ui/foundation/cxStorage.h"
 #include "ui/grids/cxVGridInternal.h"
 
 namespace {
@@ -305,6 +306,41 @@ TEST_F(VGridRowsTest, AFreedRowIsForgottenByTheController) {
   EXPECT_EQ(G->VGController()->DraggedRow(), nullptr);
   EXPECT_EQ(G->VGController()->SizedRow(), nullptr);
   Pump();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VGridRowsTest, LayoutStoredInAnIniFileComesBack) {
+  TcxVerticalGrid* G = MakeGrid();
+  G->SetName("vgProperties");
+  auto* Cat = AddCategory(G, nullptr, "Cat");
+  Cat->SetName("catMain");
+  auto* Ed = AddText(G, Cat, "Name");
+  Ed->SetName("rowName");
+  Ed->SetHeight(30);
+  auto* Gone = AddCategory(G, nullptr, "Gone");
+  Gone->SetName("catGone");
+  G->OptionsView()->SetRowHeaderWidth(140);
+  TMemIniFile Ini(BX_TEST_OUTPUT_DIR + std::string("/vgrid_layout.ini"));
+  Ini.Clear();
+  TcxStorage::StoreTo(G, Ini);
+  Ed->SetHeight(-1);
+  Cat->SetExpanded(false);
+  G->OptionsView()->SetRowHeaderWidth(100);
+  delete Gone;
+  TcxStorage::RestoreFrom(G, Ini);
+  EXPECT_EQ(Ed->Height(), 30);
+  EXPECT_TRUE(Cat->Expanded());
+  EXPECT_EQ(G->OptionsView()->RowHeaderWidth(), 140);
+  EXPECT_TRUE(G->NameMode());
+  // The missing category comes back as a new top-level row with its caption.
+  ASSERT_EQ(G->Rows()->Count(), 3);
+  auto* Back = dynamic_cast<TcxCategoryRow*>(G->Rows()->Items(2));
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(Back->Name(), "vgPropertiesRuntimeCreatedRow");
+  EXPECT_EQ(Back->Properties()->Caption(), "Gone");
 }
 
 }  // namespace
