@@ -1,0 +1,255 @@
+// The vertical grid set up and filled as the application's placemark properties (a library
+// object): check-box and masked rows under two categories, values as the application sets them,
+// and the edit handler reading the focused row back.
+
+#include <gtest/gtest.h>
+
+#include "VGridTestUtil.h"
+#include "ui/editors/cxMaskEdit.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+
+namespace {
+
+struct TEditedRecord {
+  std::string Caption;
+  std::string FocusedCaption;
+  std::string Value;
+};
+
+class TPropertiesHandler : public TObject {
+public:
+  TcxVerticalGrid* Grid = nullptr;
+  std::vector<TEditedRecord> Log;
+  void Edited(TObject*, TcxCustomEditorRowProperties* ARowProperties) {
+    TEditedRecord R;
+    R.Caption = ARowProperties->Caption();
+    auto* F = dynamic_cast<TcxEditorRow*>(Grid->GetFocusedRow());
+    R.FocusedCaption = F ? F->Properties()->Caption() : std::string();
+    R.Value = F ? VarToStr(F->Properties()->Value()) : std::string();
+    Log.push_back(R);
+  }
+};
+
+class VGridEndToEndTest : public vgtest::VGridTest {
+protected:
+  TcxVerticalGrid* G = nullptr;
+  TcxCategoryRow* LastCategory = nullptr;
+  TPropertiesHandler Handler;
+
+  void SetUp() override {
+    vgtest::VGridTest::SetUp();
+    G = MakeGrid(300, 420);
+    G->SetName("vgProperties");
+    G->LookAndFeel()->SetKind(lfStandard);
+    G->OptionsView()->SetRowHeaderWidth(150);
+    Handler.Grid = G;
+    G->OnEdited = TcxVerticalGridChangedEvent(&Handler, &TPropertiesHandler::Edited);
+  }
+  void TearDown() override {
+    G->OnEdited = TcxVerticalGridChangedEvent();
+    vgtest::VGridTest::TearDown();
+  }
+
+  void AddCategoryRow(const std::string& ACaption) {
+    LastCategory = G->Add<TcxCategoryRow>();
+    LastCategory->Properties()->SetCaption(ACaption);
+  }
+  // The application's row kinds: 0 check box, 1 integer, 2 text, 3 number.
+  void AddEditorRow(const std::string& ACaption, bool AReadOnly, int AKind, const std::string& AHint,
+                    const std::string& AMask, int AMin, int AMax) {
+    auto* R = G->AddChild<TcxEditorRow>(LastCategory);
+    R->Properties()->SetCaption(ACaption);
+    R->Properties()->SetHint(AHint);
+    if (AKind == 0) {
+      R->Properties()->SetEditPropertiesClass(TcxCheckBoxProperties::StaticClass());
+      auto* P = static_cast<TcxCheckBoxProperties*>(R->Properties()->EditProperties());
+      P->SetValueChecked(Variant("True"));
+      P->SetValueUnchecked(Variant("False"));
+      P->SetNullStyle(nssInactive);
+      P->SetReadOnly(AReadOnly);
+      return;
+    }
+    R->Properties()->SetEditPropertiesClass(TcxMaskEditProperties::StaticClass());
+    auto* P = static_cast<TcxMaskEditProperties*>(R->Properties()->EditProperties());
+    if (!AMask.empty()) {
+      P->SetMaskKind(emkRegExpr);
+      P->SetEditMask(AMask);
+    }
+    if ((AKind == 1 || AKind == 3) && AMax > AMin) {
+      P->SetMinValue(AMin);
+      P->SetMaxValue(AMax);
+    }
+    P->SetReadOnly(AReadOnly);
+  }
+  void SetRowValue(const std::string& ACaption, const Variant& AValue) {
+    auto* R = dynamic_cast<TcxEditorRow*>(G->GetRowByCaption(ACaption));
+    ASSERT_NE(R, nullptr) << ACaption;
+    R->Properties()->SetValue(AValue);
+  }
+  std::string RowValue(const std::string& ACaption) {
+    auto* R = dynamic_cast<TcxEditorRow*>(G->GetRowByCaption(ACaption));
+    return R ? VarToStr(R->Properties()->Value()) : std::string("<none>");
+  }
+  // A library object placemark (feature type 14), as the application builds it.
+  void BuildLibraryObject() {
+    G->ClearRows();
+    AddCategoryRow("General");
+    AddEditorRow("Name", true, 2, "Name of object", "", 0, 0);
+    AddEditorRow("KML Object Type", true, 2, "Folder, polygon or polyline", "", 0, 0);
+    AddCategoryRow("Feature");
+    AddEditorRow("Tag", true, 2, "The tag used to identify feature", "", 0, 0);
+    AddEditorRow("AltitudeIsAgl", false, 0,
+                 "If set then altitude is AGL (Above ground level) otherwise altitude is MSL (Mean Sea Level)", "",
+                 0, 0);
+    AddEditorRow("AltitudeVariance", false, 1, "Random variance (in meters) applied to Altitude", "[0-9]{0,5}", 0, 0);
+    AddEditorRow("Pitch", false, 3, "Pitch", "[0-9]{0,3}", 0, 360);
+    AddEditorRow("PitchVariance", false, 1, "Random variance applied to Pitch", "[0-9]{0,3}", 0, 180);
+    AddEditorRow("Heading", false, 3, "Heading when HeadingType=FIXED", "[0-9]{0,3}", 0, 360);
+    AddEditorRow("HeadingVariance", false, 1, "Random variance applied to heading", "[0-9]{0,3}", 0, 180);
+    AddEditorRow("Scale", false, 3, "Scale applied to object", "[0-9]{0,1}.[0-9]{0,2}", 0, 0);
+    SetRowValue("Name", Variant("Hangar"));
+    SetRowValue("KML Object Type", Variant("Polygon"));
+    SetRowValue("Tag", Variant("LIB_HANGAR"));
+    SetRowValue("AltitudeIsAgl", Variant(true));
+    SetRowValue("AltitudeVariance", Variant(Integer(0)));
+    SetRowValue("Pitch", Variant(Integer(0)));
+    SetRowValue("PitchVariance", Variant(Integer(0)));
+    SetRowValue("Heading", Variant(Integer(0)));
+    SetRowValue("HeadingVariance", Variant(Integer(0)));
+    SetRowValue("Scale", Variant(Integer(1)));
+    G->SetFocus();
+    Pump();
+  }
+  TcxCustomRow* Row(const std::string& ACaption) { return G->GetRowByCaption(ACaption); }
+};
+
+TEST_F(VGridEndToEndTest, BuiltAsTheApplicationDoes) {
+  BuildLibraryObject();
+  EXPECT_EQ(G->Rows()->Count(), 12);
+  EXPECT_EQ(G->Root()->Count(), 2);
+  EXPECT_EQ(Row("Pitch")->ParentRow(), Row("Feature"));
+  EXPECT_EQ(RowValue("Name"), "Hangar");
+  EXPECT_EQ(RowValue("pitch"), "0");
+  EXPECT_EQ(G->DataController()->GetRecordCount(), 1);
+  EXPECT_EQ(G->ItemCount(), 10);
+  // Rebuilding (as every focus change of the tree does) starts from nothing.
+  BuildLibraryObject();
+  EXPECT_EQ(G->Rows()->Count(), 12);
+  EXPECT_EQ(G->ItemCount(), 10);
+}
+
+TEST_F(VGridEndToEndTest, TypingAValueAndEnterPostsItOnceAndKeepsTheRow) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Pitch"));
+  ASSERT_NE(Editor(G), nullptr);
+  EXPECT_EQ(G->GetFocusedRow(), Row("Pitch"));
+  Key(VK_END);
+  Key(VK_BACK);
+  Type("45");
+  Key(VK_RETURN);
+  ASSERT_EQ(Handler.Log.size(), 1u);
+  EXPECT_EQ(Handler.Log[0].Caption, "Pitch");
+  EXPECT_EQ(Handler.Log[0].FocusedCaption, "Pitch");
+  EXPECT_EQ(Handler.Log[0].Value, "45");
+  EXPECT_EQ(G->GetFocusedRow(), Row("Pitch"));
+  EXPECT_EQ(RowValue("Pitch"), "45");
+}
+
+TEST_F(VGridEndToEndTest, AValueOutOfRangeIsRefusedAndNothingIsPosted) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Pitch"));
+  ASSERT_NE(Editor(G), nullptr);
+  Key(VK_END);
+  Key(VK_BACK);
+  Type("400");
+  const size_t Questions = FResponder.Requests.size();
+  Key(VK_RETURN);
+  EXPECT_GT(FResponder.Requests.size(), Questions);
+  EXPECT_NE(Editor(G), nullptr);
+  EXPECT_TRUE(Handler.Log.empty());
+  EXPECT_EQ(RowValue("Pitch"), "0");
+  EXPECT_EQ(G->GetFocusedRow(), Row("Pitch"));
+}
+
+TEST_F(VGridEndToEndTest, ClickingTheCheckBoxStoresFalse) {
+  BuildLibraryObject();
+  EXPECT_EQ(RowValue("AltitudeIsAgl"), "True");
+  auto* R = Row("AltitudeIsAgl");
+  ClickRow(G, R);
+  // The editor takes the first click; a second one toggles when the first only opened it.
+  if (RowValue("AltitudeIsAgl") == "True" && Handler.Log.empty()) {
+    TcxRowValueInfo* V = R->ViewInfo()->Values(0);
+    ASSERT_NE(V->EditViewInfo, nullptr);
+    ClickRow(G, R);
+  }
+  G->CancelEdit();
+  Pump();
+  EXPECT_EQ(RowValue("AltitudeIsAgl"), "False");
+  ASSERT_FALSE(Handler.Log.empty());
+  EXPECT_EQ(Handler.Log.back().Caption, "AltitudeIsAgl");
+  EXPECT_EQ(Handler.Log.back().Value, "False");
+}
+
+TEST_F(VGridEndToEndTest, TypingIntoAReadOnlyRowChangesNothing) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Name"));
+  Type("xyz");
+  Key(VK_RETURN);
+  EXPECT_EQ(RowValue("Name"), "Hangar");
+  // Leaving the editor with Enter is an edit that ends (the handler hears of it), but it brings
+  // the value unchanged.
+  for (const TEditedRecord& R : Handler.Log) EXPECT_EQ(R.Value, "Hangar");
+}
+
+TEST_F(VGridEndToEndTest, ClickingAnotherRowPostsWhileTheEditedRowIsStillFocused) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Heading"));
+  ASSERT_NE(Editor(G), nullptr);
+  Key(VK_END);
+  Key(VK_BACK);
+  Type("90");
+  ClickRow(G, Row("PitchVariance"));
+  ASSERT_EQ(Handler.Log.size(), 1u);
+  EXPECT_EQ(Handler.Log[0].Caption, "Heading");
+  EXPECT_EQ(Handler.Log[0].FocusedCaption, "Heading");
+  EXPECT_EQ(Handler.Log[0].Value, "90");
+  EXPECT_EQ(G->GetFocusedRow(), Row("PitchVariance"));
+}
+
+TEST_F(VGridEndToEndTest, RowAndCaptionHints) {
+  BuildLibraryObject();
+  TcxCustomRowHeaderInfo* H = Row("HeadingVariance")->ViewInfo()->HeaderInfo();
+  ASSERT_GT(H->CaptionsInfo.Count(), 0);
+  TRect HintRect{};
+  String Text;
+  EXPECT_TRUE(H->CaptionsInfo.Items(0)->GetHint(&GetSharedScreenCanvas(), TPoint{}, HintRect, Text));
+  EXPECT_EQ(Text, "Random variance applied to heading");
+  // Without a hint, a caption wider than its (narrowed) header is its own hint.
+  auto* Cat = dynamic_cast<TcxCategoryRow*>(Row("General"));
+  ASSERT_NE(Cat, nullptr);
+  G->OptionsView()->SetRowHeaderWidth(40);
+  auto* K = dynamic_cast<TcxEditorRow*>(Row("KML Object Type"));
+  K->Properties()->SetHint("");
+  Pump();
+  TcxRowCaptionInfo* C = K->ViewInfo()->HeaderInfo()->CaptionsInfo.Items(0);
+  EXPECT_TRUE(C->GetHint(&GetSharedScreenCanvas(), TPoint{}, HintRect, Text));
+  EXPECT_EQ(Text, "KML Object Type");
+  G->OptionsView()->SetRowHeaderWidth(250);
+  Pump();
+  C = K->ViewInfo()->HeaderInfo()->CaptionsInfo.Items(0);
+  EXPECT_FALSE(C->GetHint(&GetSharedScreenCanvas(), TPoint{}, HintRect, Text));
+}
+
+TEST_F(VGridEndToEndTest, ClearRowsWithAnEditorOpen) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Heading"));
+  Type("7");
+  G->ClearRows();
+  Pump();
+  EXPECT_EQ(G->GetFocusedRow(), nullptr);
+  EXPECT_EQ(Editor(G), nullptr);
+  EXPECT_EQ(G->DataController()->GetRecordCount(), 1);
+  EXPECT_EQ(G->ItemCount(), 0);
+}
+
+}  // namespace
