@@ -38,6 +38,11 @@ TLocation LocateItems(const std::vector<TItemBytes>& Items);
 LPITEMIDLIST ParseAbsolutePath(const std::string& Path, bool MustExist = true);
 std::string JoinPath(const std::string& Folder, const std::string& Name);
 
+// The context menu of file-system items (their paths); E_INVALIDARG without items.
+HRESULT CreateShellContextMenu(const std::vector<std::string>& Paths, void** Out);
+// The trash folder's contents as the namespace gives them: "files" and "info" inside it.
+std::string ShellTrashDir();
+
 // Folders enumerated so far; Watch is told each new one.
 void NoteEnumeratedFolder(const std::string& Path);
 std::vector<std::string> EnumeratedFoldersBelow(const std::string& Path);

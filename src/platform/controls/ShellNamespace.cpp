@@ -408,6 +408,18 @@ public:
       *Out = static_cast<IQueryInfo*>(Q);
       return S_OK;
     }
+    if (Iid == IID_IContextMenu && Count > 0 && Pidls) {
+      // File-system items only.
+      std::vector<std::string> Paths;
+      for (UINT I = 0; I < Count; ++I) {
+        std::vector<TItemBytes> All = FItems, Rel = SplitList(Pidls[I]);
+        All.insert(All.end(), Rel.begin(), Rel.end());
+        TLocation L = LocateItems(All);
+        if (Rel.empty() || L.Kind != TLocation::lkPath) return E_INVALIDARG;
+        Paths.push_back(L.Path);
+      }
+      return CreateShellContextMenu(Paths, Out);
+    }
     return E_NOINTERFACE;
   }
 
@@ -614,6 +626,8 @@ TLocation LocateItems(const std::vector<TItemBytes>& Items) {
 
 TLocation Locate(LPCITEMIDLIST Absolute) { return LocateItems(SplitList(Absolute)); }
 
+std::string ShellTrashDir() { return Env()->TrashDir; }
+
 LPITEMIDLIST ParseAbsolutePath(const std::string& Path, bool MustExist) {
   if (Path.empty() || Path[0] != '/') return nullptr;
   std::vector<std::string> Parts;
@@ -689,6 +703,8 @@ const IID IID_IEnumIDList = StringToGUID("{000214F2-0000-0000-C000-000000000046}
 const IID IID_IQueryInfo = StringToGUID("{00021500-0000-0000-C000-000000000046}");
 const IID IID_IShellFolder2 = StringToGUID("{93F2F68C-1D1B-11D3-A30E-00C04F79ABD1}");
 const IID IID_IShellDetails = StringToGUID("{000214EC-0000-0000-C000-000000000046}");
+const IID IID_IContextMenu = StringToGUID("{000214E4-0000-0000-C000-000000000046}");
+const IID IID_IContextMenu2 = StringToGUID("{000214F4-0000-0000-C000-000000000046}");
 const char* const CLSID_ComputerName = "::{3F6A2C8E-91B4-4D57-A0E2-5B7C14D9E863}";
 
 HRESULT SHGetMalloc(IMalloc** Malloc) {

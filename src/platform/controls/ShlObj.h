@@ -133,6 +133,44 @@ public:
   virtual HRESULT GetInfoFlags(DWORD* Flags) = 0;
 };
 
+// ---- Context menus --------------------------------------------------------------------------------
+// The menu of file-system items: "Open", "New Folder" (inside a folder; "New Folder (2)" ... when
+// the name is taken), a separator and "Move to Trash" (into the trash's "files" with its
+// ".trashinfo" in "info"; greyed for an item on another file system than the trash, or one
+// holding the trash).
+constexpr UINT CMF_NORMAL = 0x0;
+constexpr UINT GCS_VERBA = 0x0;
+struct CMINVOKECOMMANDINFO {
+  DWORD cbSize = sizeof(CMINVOKECOMMANDINFO);
+  DWORD fMask = 0;
+  HWND hwnd = nullptr;
+  // A verb text, or the command's offset from the first command (a value below 0x10000).
+  const char* lpVerb = nullptr;
+  const char* lpParameters = nullptr;
+  const char* lpDirectory = nullptr;
+  int nShow = 0;
+  DWORD dwHotKey = 0;
+  HANDLE hIcon = nullptr;
+};
+// The command offset N as a verb.
+inline const char* MakeIntVerb(UINT N) { return reinterpret_cast<const char*>(uintptr_t(N)); }
+
+class IContextMenu : public IUnknown {
+public:
+  // Inserts the commands at IndexMenu, numbered from FirstCommand; the result's code is the
+  // number of command ids used.
+  virtual HRESULT QueryContextMenu(HMENU Menu, UINT IndexMenu, UINT FirstCommand, UINT LastCommand, UINT Flags) = 0;
+  virtual HRESULT InvokeCommand(CMINVOKECOMMANDINFO* Info) = 0;
+  virtual HRESULT GetCommandString(UINT_PTR Command, UINT Type, UINT* Reserved, char* Name, UINT MaxCount) = 0;
+};
+// Menus with items of their own drawing get the owner's menu messages passed on.
+class IContextMenu2 : public IContextMenu {
+public:
+  virtual HRESULT HandleMenuMsg(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+};
+extern const IID IID_IContextMenu;
+extern const IID IID_IContextMenu2;
+
 extern const IID IID_IShellFolder;
 extern const IID IID_IEnumIDList;
 extern const IID IID_IQueryInfo;

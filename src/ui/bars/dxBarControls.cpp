@@ -20,6 +20,7 @@
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarShadow.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
 #include "platform/vcl/Menus.h"
@@ -137,6 +138,7 @@ TCustomdxBarControl::TCustomdxBarControl(TdxBarManager* ABarManager)
   SetControlStyle(style);
   SetColor(clBtnFace);
   SetVisible(false);
+  FShadow = std::make_unique<TdxBarShadow>(this);
 }
 
 TCustomdxBarControl::~TCustomdxBarControl() {
@@ -151,6 +153,7 @@ TCustomdxBarControl::~TCustomdxBarControl() {
     if (c->FChildMenu == this) c->FChildMenu = nullptr;
   }
   bx_ui_bars::ForgetMouseTracking(FHandle);
+  FShadow.reset();
   DestroyControls();
   if (FItemLinks && FItemLinks->BarControl() == this) FItemLinks->SetBarControl(nullptr);
   FItemLinks = nullptr;
@@ -316,6 +319,8 @@ void TCustomdxBarControl::CreateWnd() {
 
 void TCustomdxBarControl::DestroyWnd() {
   bx_ui_bars::ForgetMouseTracking(FHandle);
+  // The strips are owned windows of this one: they go first.
+  if (FShadow) FShadow->SetVisible(false);
   TCustomControl::DestroyWnd();
 }
 
@@ -407,8 +412,41 @@ void TCustomdxBarControl::CloseChildMenu() {
   FChildMenu = nullptr;
 }
 
+void TCustomdxBarControl::RefreshShadow() {
+  if (FShadow) FShadow->Refresh();
+}
+
+bool TCustomdxBarControl::ShadowWanted() const {
+  return Painter()->HasShadow() && HandleAllocated() && IsWindowVisible(FHandle);
+}
+
+bool TCustomdxBarControl::IsParentItemAdjacent() const {
+  const TRect& p = ParentItemRect;
+  if (p.right <= p.left || p.bottom <= p.top || !HandleAllocated()) return false;
+  RECT w;
+  GetWindowRect(FHandle, &w);
+  const bool overlapX = p.left < w.right && w.left < p.right;
+  const bool overlapY = p.top < w.bottom && w.top < p.bottom;
+  return ((p.bottom == w.top || p.top == w.bottom) && overlapX) || ((p.right == w.left || p.left == w.right) && overlapY);
+}
+
+void TCustomdxBarControl::UpdateShadow() {
+  if (!FShadow || !HandleAllocated()) return;
+  RECT w;
+  GetWindowRect(FHandle, &w);
+  FShadow->SetRects(IsParentItemAdjacent() ? ParentItemRect : TRect{}, w);
+}
+
 void TCustomdxBarControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED: {
+      TCustomControl::Dispatch(Message);
+      if (IsDestroying() || !FShadow) return;
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if (!pos || !(pos->flags & SWP_NOMOVE) || !(pos->flags & SWP_NOSIZE)) UpdateShadow();
+      FShadow->SetVisible(ShadowWanted());
+      return;
+    }
     case WM_DXBAR_RECALC:
       Rebuild();
       return;

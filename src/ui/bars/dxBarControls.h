@@ -16,6 +16,8 @@
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarTypes.h"
 
+class TdxBarShadow;
+
 class TCustomdxBarControl : public TCustomControl {
   BX_CLASS(TCustomdxBarControl, TCustomControl)
 public:
@@ -81,7 +83,18 @@ public:
   virtual void UpdateFont() {}
   // Refreshes colours, background and shadow after a style or colour change.
   virtual void RefreshColors() { Invalidate(); }
-  virtual void RefreshShadow() {}
+  virtual void RefreshShadow();
+
+  // ---- Shadow ----
+  // The window's drop shadow; it follows the window's moves, sizes, showing and hiding.
+  TdxBarShadow* Shadow() const { return FShadow.get(); }
+  // The item that opened this window (screen coordinates; empty for none): a shadow runs
+  // round item and window together when they touch.
+  TRect ParentItemRect{};
+  bool IsParentItemAdjacent() const;
+  // The painter casts shadows and the window is visible.
+  virtual bool ShadowWanted() const;
+  void UpdateShadow();
 
   // ---- Docking ----
   TdxDockControl* DockControl() const { return FDockControl; }
@@ -133,6 +146,7 @@ protected:
   TCustomdxBarControl* FNextActive = nullptr;
   int FMarkState = 0;
   bool FLocked = false;
+  std::unique_ptr<TdxBarShadow> FShadow;
 };
 
 // The head of the chain of active bar controls (the one with the menu focus), or null.
@@ -199,6 +213,8 @@ public:
   void SetDockControl(TdxDockControl* Value) override;
   // Whether the caption's close button may act.
   virtual bool CloseButtonAllowed() const { return true; }
+  // Only a floating bar casts a shadow.
+  bool ShadowWanted() const override;
 
   // ---- Sizes the dock layout asks (lengths along a row for the side) ----
   virtual int GetMinWidth(TdxBarDockingStyle AStyle);

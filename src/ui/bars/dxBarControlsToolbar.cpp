@@ -55,6 +55,10 @@ void TdxBarControl::CreateWnd() {
 
 bool TdxBarControl::IsMultiLine() const { return FDockingStyle == dsNone || (FBar && FBar->MultiLine()); }
 
+bool TdxBarControl::ShadowWanted() const {
+  return FDockingStyle == dsNone && TCustomdxBarControl::ShadowWanted();
+}
+
 bool TdxBarControl::HasMark() const {
   if (!FBar) return false;
   if (FBar->ShowMark() && FHasHiddenItems && !IsMultiLine()) return true;

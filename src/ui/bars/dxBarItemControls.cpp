@@ -101,6 +101,7 @@ void TdxBarSubItemControl::DropDown(bool AByMouse) {
   menu->ExclusionRect = TRect{FBar->ClientToScreen(TPoint{r.left, r.top}).x, FBar->ClientToScreen(TPoint{r.left, r.top}).y,
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).x,
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).y};
+  menu->ParentItemRect = menu->ExclusionRect;
   OpenedByKeyboard = !AByMouse;
   OpenedByMouse = AByMouse;
   menu->ShowAnimated();

@@ -38,8 +38,8 @@ TcxShellBrowserDlg::TcxShellBrowserDlg(TComponent* AOwner) : TForm(AOwner, 0) {
   cxTeFolder->SetParent(this);
   cxTeFolder->SetBounds(12, 24, 284, 21);
   cxTeFolder->SetAnchors(TAnchors{akLeft, akTop, akRight});
-  cxTeFolder->SetReadOnly(true);
-  cxTeFolder->SetColor(clWindow);
+  cxTeFolder->Properties()->SetReadOnly(true);
+  cxTeFolder->Style()->SetColor(clWindow);
   cxTeFolder->SetTabOrder(1);
 
   cxButton1 = MakeButton(139, "OK", mrOk, 2);
@@ -57,6 +57,7 @@ TcxShellBrowserDlg::TcxShellBrowserDlg(TComponent* AOwner) : TForm(AOwner, 0) {
   FLookAndFeel = std::make_unique<TcxLookAndFeel>(this);
   cxStv->Style()->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   cxStv->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
+  cxTeFolder->Style()->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   cxButton1->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   cxButton2->LookAndFeel()->SetMasterLookAndFeel(FLookAndFeel.get());
   FormCreate(this);

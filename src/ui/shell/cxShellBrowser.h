@@ -2,18 +2,17 @@
 // The folder-browser form: a shell tree, a read-only edit showing the selected folder's path
 // (shortened to the edit's width), OK and Cancel, and a size grip in the bottom-right corner.
 //
-// The edit is the class library's own (TEdit) until the suite's text edit exists: the name below
-// is the only place that says which.
 
 #include <memory>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxButtons.h"
 #include "ui/shell/cxShellTreeView.h"
 
 class TcxLookAndFeel;
-using TcxShellBrowserFolderEdit = TEdit;
+using TcxShellBrowserFolderEdit = TcxTextEdit;
 using TcxShellBrowserButton = TcxButton;
 
 class TcxShellBrowserDlg : public TForm {

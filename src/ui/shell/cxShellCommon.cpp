@@ -3,7 +3,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/controls/NativeMenus.h"
+#include "platform/controls/NativeControls.h"
 #include "platform/vcl/Controls.h"
+#include "ui/foundation/cxControls.h"
 
 // ---- Item ID lists -------------------------------------------------------------------------------
 
@@ -393,6 +396,77 @@ void UnregisterShellChangeNotify(TcxShellChangeRegistration& Record) {
   // The watched list goes also when registering failed, so that a later try is made again.
   FreePidl(Record.WatchedPidl);
   Record.WatchedPidl = nullptr;
+}
+
+// ---- Context menus --------------------------------------------------------------------------------
+
+namespace {
+
+std::function<void(HWND)>& ShellContextMenuWindowHook() {
+  static std::function<void(HWND)> Hook;
+  return Hook;
+}
+
+// The hidden owner of a menu whose items the shell draws itself: the menu's drawing messages go
+// back to the menu object.
+class TcxContextMenuMessageWindow : public TcxMessageWindow {
+public:
+  explicit TcxContextMenuMessageWindow(IContextMenu2* AMenu) : FMenu(AMenu) {}
+
+protected:
+  void HandleMessage(TMessage& Message) override {
+    switch (Message.Msg) {
+      case WM_DRAWITEM:
+      case WM_MEASUREITEM:
+        FMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = 1;
+        return;
+      case WM_INITMENUPOPUP:
+        FMenu->HandleMenuMsg(Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = 0;
+        return;
+      default: break;
+    }
+    TcxMessageWindow::HandleMessage(Message);
+  }
+
+private:
+  IContextMenu2* FMenu;
+};
+
+}  // namespace
+
+void SetShellContextMenuWindowHook(std::function<void(HWND)> Hook) { ShellContextMenuWindowHook() = std::move(Hook); }
+
+void ShowShellContextMenu(HWND Window, IShellFolder* ParentFolder, const std::vector<LPCITEMIDLIST>& Items,
+                          const TPoint& ScreenPoint) {
+  if (!ParentFolder || Items.empty()) return;
+  std::vector<LPCITEMIDLIST> Array(Items);
+  TComPtr<IContextMenu> Menu;
+  if (FAILED(ParentFolder->GetUIObjectOf(Window, UINT(Array.size()), Array.data(), IID_IContextMenu, nullptr,
+                                         Menu.ReceiveVoid())) ||
+      !Menu)
+    return;
+  struct TMenuHandle {
+    HMENU H = CreatePopupMenu();
+    ~TMenuHandle() { DestroyMenu(H); }
+  } PopupMenu;
+  if (!PopupMenu.H || FAILED(Menu->QueryContextMenu(PopupMenu.H, 0, 1, 0x7FFF, CMF_NORMAL))) return;
+  TComPtr<IContextMenu2> Menu2;
+  std::unique_ptr<TcxContextMenuMessageWindow> MessageWindow;
+  if (SUCCEEDED(Menu->QueryInterface(IID_IContextMenu2, Menu2.ReceiveVoid())) && Menu2) {
+    MessageWindow = std::make_unique<TcxContextMenuMessageWindow>(Menu2.Get());
+    if (ShellContextMenuWindowHook()) ShellContextMenuWindowHook()(MessageWindow->Handle());
+  }
+  const int Command = int(TrackPopupMenu(PopupMenu.H, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.x, ScreenPoint.y, 0,
+                                         MessageWindow ? MessageWindow->Handle() : Window, nullptr));
+  if (Command > 0) {
+    CMINVOKECOMMANDINFO Info;
+    Info.hwnd = Window;
+    Info.lpVerb = MakeIntVerb(UINT(Command - 1));
+    Info.nShow = SW_SHOWNORMAL;
+    Menu->InvokeCommand(&Info);
+  }
 }
 
 // ---- Drag and drop settings ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // the thread's requests hold its read lock. Everything else runs on the window thread.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -357,6 +358,15 @@ constexpr LONG cxShellNotifyEvents = 0x2B81F;
 void RegisterShellChangeNotify(LPCITEMIDLIST List, HWND Window, UINT Message, TcxShellChangeRegistration& Record,
                                bool Recursive);
 void UnregisterShellChangeNotify(TcxShellChangeRegistration& Record);
+
+// ---- Context menus --------------------------------------------------------------------------------
+// Shows the shell's context menu of Items (relative lists inside ParentFolder; the caller frees
+// them) at the screen point and runs the chosen command; nothing happens when the folder offers
+// no menu. Modal: the menu runs its own message loop.
+void ShowShellContextMenu(HWND Window, IShellFolder* ParentFolder, const std::vector<LPCITEMIDLIST>& Items,
+                          const TPoint& ScreenPoint);
+// Called with the hidden window that owns a menu offering IContextMenu2, while it exists (tests).
+void SetShellContextMenuWindowHook(std::function<void(HWND)> Hook);
 
 // ---- Drag and drop settings ------------------------------------------------------------------------
 enum TcxDropEffect { deCopy, deMove, deLink };

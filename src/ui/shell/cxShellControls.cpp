@@ -154,6 +154,7 @@ TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : T
 
 TcxCustomInnerShellTreeView::~TcxCustomInnerShellTreeView() {
   UnregisterShellChangeNotify(FChangeRegistration);
+  DropQueuedRestores();
   {
     TList* L = FProducers.LockList();
     std::vector<TcxShellTreeItemProducer*> All;
@@ -177,6 +178,7 @@ void TcxCustomInnerShellTreeView::CreateWnd() {
 
 void TcxCustomInnerShellTreeView::DestroyWnd() {
   UnregisterShellChangeNotify(FChangeRegistration);
+  DropQueuedRestores();
   SetCreateWndRestores(false);
   TCustomTreeView::DestroyWnd();
 }
@@ -581,6 +583,14 @@ void TcxCustomInnerShellTreeView::ShellChangeNotify(WPARAM WParam, LPARAM LParam
   FRebuilding = false;
 }
 
+void TcxCustomInnerShellTreeView::DropQueuedRestores() {
+  // A queued selection restore owns its list; the window going away would drop it unfreed.
+  if (!HandleAllocated()) return;
+  MSG M;
+  while (PeekMessage(&M, Handle(), SHM_RESTORESELECTION, SHM_RESTORESELECTION, PM_REMOVE))
+    FreePidl(reinterpret_cast<LPITEMIDLIST>(M.wParam));
+}
+
 void TcxCustomInnerShellTreeView::RestoreSelection(LPITEMIDLIST List) {
   TPidlPtr Owned(List);
   if (FContextMenuOpen) {
@@ -707,6 +717,38 @@ String TcxCustomInnerShellTreeView::GetInfoTip(TTreeNode* Node) {
   char Buffer[1024] = {};
   Parent->GetInfoTip(Handle(), Node->Index(), int(sizeof Buffer), Buffer);
   return Buffer;
+}
+
+void TcxCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled) {
+  const bool ByKeyboard = MousePos.x == -1 && MousePos.y == -1;
+  TTreeNode* Node = ByKeyboard ? Selected() : GetNodeAt(MousePos.x, MousePos.y);
+  if (!FOptions->ContextMenus() || !Node) {
+    TCustomTreeView::DoContextPopup(MousePos, Handled);
+    return;
+  }
+  Handled = true;
+  if (!Node->Parent()) return;  // the top node has no menu
+  TcxShellTreeItemProducer* Parent = ProducerOf(Node->Parent());
+  if (!Parent || !Parent->ShellFolder()) return;
+  // The folder and a copy of the item's list are held for the menu's time, so a rebuild while
+  // it is open frees nothing the menu uses.
+  TComPtr<IShellFolder> Folder(Parent->ShellFolder());
+  TPidlPtr Item;
+  Parent->BeginRead();
+  if (Node->Index() < Parent->ItemCount()) Item.reset(CopyPidl(Parent->Item(Node->Index())->Pidl));
+  Parent->EndRead();
+  if (!Item) return;
+  TPoint At = MousePos;
+  if (ByKeyboard) {
+    TRect R = Node->DisplayRect(true);
+    At = TPoint{R.left, R.bottom};
+  }
+  At = ClientToScreen(At);
+  RegisterShellChanges(Node);
+  TcxObjectLinkScope Link(this);
+  FContextMenuOpen = true;
+  ShowShellContextMenu(Handle(), Folder.Get(), {Item.get()}, At);
+  if (Link.Alive()) FContextMenuOpen = false;
 }
 
 void TcxCustomInnerShellTreeView::WndProc(TMessage& M) {

@@ -97,6 +97,7 @@ public:
   int EnumFlags() const;
   bool Navigating() const { return FNavigating; }
   bool Rebuilding() const { return FRebuilding; }
+  bool ContextMenuOpen() const { return FContextMenuOpen; }
   // The watched folder's registration (tests).
   const TcxShellChangeRegistration& ChangeRegistration() const { return FChangeRegistration; }
   void RegisterShellChanges(TTreeNode* Node);
@@ -119,6 +120,9 @@ protected:
   void Delete(TTreeNode* Node) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   String GetInfoTip(TTreeNode* Node) override;
+  // With context menus on, a node below the top gets the shell's menu; no node, or the option
+  // off, the control's own popup menu.
+  void DoContextPopup(TPoint MousePos, bool& Handled) override;
   void RootChanged();
   void DoAddFolder(TcxShellFolder* AFolder, bool& ACanAdd);
 
@@ -130,6 +134,7 @@ private:
   void SelectFolder(LPCITEMIDLIST List);
   void ShellChangeNotify(WPARAM WParam, LPARAM LParam);
   void RestoreSelection(LPITEMIDLIST List);
+  void DropQueuedRestores();
   void RefreshAfterDrop(TcxShellTreeItemProducer* Producer);
   void SetupChild(TTreeNode* Child, TcxShellItemInfo* Item);
   TTreeNode* AddChildFor(TTreeNode* Parent, TcxShellItemInfo* Item, TTreeNode* Before);

@@ -211,6 +211,25 @@ TEST_F(cxShellTreeTest, MessagesForNodesThatWentAreIgnored) {
   EXPECT_EQ(ChildTexts(T->Items()->GetFirstNode()), (std::vector<String>{"one"}));
 }
 
+TEST_F(cxShellTreeTest, ASelectionRestoreStillQueuedIsFreedWithTheWindow) {
+  // The rebuild queues the selection's list for later; the window goes first, with its handle
+  // recreated once and then with the view (the sanitizer's leak check sees a lost list).
+  FTree->MakeDir("home/q/one/two");
+  for (bool Recreate : {true, false}) {
+    auto* T = MakeTree("home/q");
+    T->SetPath(FTree->Path("home/q/one/two"));
+    SendMessage(T->Handle(), SHM_SHELLNOTIFY, WPARAM(T->Root()->Pidl()), 0);  // as F5 does
+    MSG M;
+    ASSERT_TRUE(PeekMessage(&M, T->Handle(), SHM_RESTORESELECTION, SHM_RESTORESELECTION, PM_NOREMOVE));
+    if (Recreate) {
+      T->RecreateWnd();
+      T->HandleNeeded();
+    }
+    delete T;
+    EXPECT_FALSE(PeekMessage(&M, nullptr, SHM_RESTORESELECTION, SHM_RESTORESELECTION, PM_NOREMOVE));
+  }
+}
+
 TEST_F(cxShellTreeTest, StressRequestsRefreshesRebuildsAndDestruction) {
   for (int I = 0; I < 30; ++I) FTree->MakeDir("home/s/d" + std::to_string(I) + "/sub");
   for (int Round = 0; Round < 3; ++Round) {

@@ -1,0 +1,68 @@
+#pragma once
+// Native menu handles: popup menus made of text items, separators and owner-drawn items, with
+// the classic calls to build and query them, and TrackPopupMenu, which shows one as a popup
+// window at a screen point and runs it modally (keyboard, mouse, a click outside or Esc
+// closes it). The owner window gets WM_INITMENUPOPUP before the menu shows, and
+// WM_MEASUREITEM / WM_DRAWITEM for owner-drawn items; the chosen command is returned with
+// TPM_RETURNCMD, else posted to the owner as WM_COMMAND.
+//
+// Texts are UTF-8; "&x" marks the item's access key and a tab separates a right-aligned
+// shortcut text.
+
+#include "platform/win/Windows.h"
+
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_OWNERDRAW = 0x0100;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_DEFAULT = 0x1000;
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+// The class name of the popup window TrackPopupMenu shows.
+constexpr const char* WC_POPUPMENU = "#32768";
+
+HMENU CreatePopupMenu();
+// Frees the menu; FALSE for a handle that is no menu.
+BOOL DestroyMenu(HMENU Menu);
+BOOL IsMenu(HMENU Menu);
+// Text is the item's text (MF_STRING), ignored for a separator, the item data for MF_OWNERDRAW.
+BOOL AppendMenuA(HMENU Menu, UINT Flags, UINT_PTR Id, const char* Text);
+// Inserts before the item at Position (MF_BYPOSITION; -1 or past the end appends) or before the
+// item with that command.
+BOOL InsertMenuA(HMENU Menu, UINT Position, UINT Flags, UINT_PTR Id, const char* Text);
+BOOL DeleteMenu(HMENU Menu, UINT Position, UINT Flags);
+// -1 for a handle that is no menu.
+int GetMenuItemCount(HMENU Menu);
+// The command of the item at a position; (UINT)-1 for none or a separator.
+UINT GetMenuItemID(HMENU Menu, int Position);
+// The item's flags (MF_GRAYED, MF_CHECKED, MF_SEPARATOR, ...); (UINT)-1 when there is no such item.
+UINT GetMenuState(HMENU Menu, UINT Item, UINT Flags);
+// Copies the item's text (at most MaxCount - 1 bytes and the terminator, never splitting a
+// character); the text's length without a buffer (MaxCount 0); 0 for no item.
+int GetMenuStringA(HMENU Menu, UINT Item, char* Buffer, int MaxCount, UINT Flags);
+// MF_ENABLED, MF_GRAYED or MF_DISABLED; the previous state, or (UINT)-1 for no item.
+UINT EnableMenuItem(HMENU Menu, UINT Item, UINT Enable);
+UINT CheckMenuItem(HMENU Menu, UINT Item, UINT Check);
+// The command of the default item ((UINT)-1 for none); SetMenuDefaultItem with (UINT)-1 clears it.
+UINT GetMenuDefaultItem(HMENU Menu, UINT ByPosition, UINT Flags);
+BOOL SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition);
+
+// Shows the menu with its top-left corner at the screen point (moved to stay on the screen)
+// and runs it until it closes. With TPM_RETURNCMD the result is the chosen command (0 for
+// none); otherwise TRUE when one was chosen, posted to Owner as WM_COMMAND. The right button
+// chooses only with TPM_RIGHTBUTTON.
+BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int X, int Y, int Reserved, HWND Owner, const RECT* Rect);
+// The popup window of the menu being tracked (null when none is).
+HWND TrackedPopupMenuWindow();

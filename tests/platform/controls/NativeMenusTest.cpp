@@ -1,0 +1,152 @@
+// Native popup menus: building and querying them, and running one by keys and by the mouse.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ControlTestUtil.h"
+#include "platform/controls/NativeMenus.h"
+#include "platform/win/Screen.h"
+
+namespace {
+
+class NativeMenusTest : public ControlTest {
+protected:
+  void TearDown() override {
+    for (HMENU m : FMenus) DestroyMenu(m);
+    ControlTest::TearDown();
+  }
+  // "&Open" (10), a separator, "&Save\tCtrl+S" (11), "&Close" (12) greyed, "Sp&lit" (13) checked.
+  HMENU MakeMenu() {
+    HMENU m = CreatePopupMenu();
+    FMenus.push_back(m);
+    AppendMenuA(m, MF_STRING, 10, "&Open");
+    AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(m, MF_STRING, 11, "&Save\tCtrl+S");
+    AppendMenuA(m, MF_STRING | MF_GRAYED, 12, "&Close");
+    AppendMenuA(m, MF_STRING | MF_CHECKED, 13, "Sp&lit");
+    return m;
+  }
+  std::vector<HMENU> FMenus;
+};
+
+TEST_F(NativeMenusTest, ItemsAreBuiltAndQueriedByCommandOrPosition) {
+  HMENU m = MakeMenu();
+  EXPECT_TRUE(IsMenu(m));
+  EXPECT_EQ(GetMenuItemCount(m), 5);
+  EXPECT_EQ(GetMenuItemID(m, 0), 10u);
+  EXPECT_EQ(GetMenuItemID(m, 1), UINT(-1));  // the separator
+  EXPECT_EQ(GetMenuItemID(m, 9), UINT(-1));
+  EXPECT_EQ(GetMenuState(m, 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+  EXPECT_EQ(GetMenuState(m, 12, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(GetMenuState(m, 13, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(GetMenuState(m, 99, MF_BYCOMMAND), UINT(-1));
+  // Texts: whole, cut to the buffer, and their length without one.
+  char buffer[64];
+  EXPECT_EQ(GetMenuStringA(m, 11, buffer, sizeof buffer, MF_BYCOMMAND), 12);
+  EXPECT_STREQ(buffer, "&Save\tCtrl+S");
+  EXPECT_EQ(GetMenuStringA(m, 0, buffer, 4, MF_BYPOSITION), 3);
+  EXPECT_STREQ(buffer, "&Op");
+  EXPECT_EQ(GetMenuStringA(m, 0, nullptr, 0, MF_BYPOSITION), 5);
+  EXPECT_EQ(GetMenuStringA(m, 99, buffer, sizeof buffer, MF_BYCOMMAND), 0);
+  EXPECT_STREQ(buffer, "");
+  // A cut never splits a character.
+  AppendMenuA(m, MF_STRING, 14, "Gr\xC3\xB6\xC3\x9F" "e");
+  EXPECT_EQ(GetMenuStringA(m, 14, buffer, 4, MF_BYCOMMAND), 2);
+  EXPECT_STREQ(buffer, "Gr");
+  // Enabling answers the previous state; checking likewise.
+  EXPECT_EQ(EnableMenuItem(m, 12, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+  EXPECT_EQ(GetMenuState(m, 12, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(EnableMenuItem(m, 4, MF_BYPOSITION | MF_GRAYED), 0u);
+  EXPECT_EQ(EnableMenuItem(m, 99, MF_BYCOMMAND), UINT(-1));
+  EXPECT_EQ(CheckMenuItem(m, 13, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+  // Inserting by position; past the end appends.
+  EXPECT_TRUE(InsertMenuA(m, 0, MF_BYPOSITION, 20, "First"));
+  EXPECT_TRUE(InsertMenuA(m, 100, MF_BYPOSITION, 21, "Last"));
+  EXPECT_EQ(GetMenuItemID(m, 0), 20u);
+  EXPECT_EQ(GetMenuItemID(m, GetMenuItemCount(m) - 1), 21u);
+  EXPECT_FALSE(InsertMenuA(m, 99, MF_BYCOMMAND, 22, "Nowhere"));
+  EXPECT_TRUE(DeleteMenu(m, 20, MF_BYCOMMAND));
+  EXPECT_EQ(GetMenuItemID(m, 0), 10u);
+  // The default item.
+  EXPECT_EQ(GetMenuDefaultItem(m, FALSE, 0), UINT(-1));
+  EXPECT_TRUE(SetMenuDefaultItem(m, 11, FALSE));
+  EXPECT_EQ(GetMenuDefaultItem(m, FALSE, 0), 11u);
+  EXPECT_EQ(GetMenuDefaultItem(m, TRUE, 0), 2u);
+  EXPECT_EQ(GetMenuState(m, 11, MF_BYCOMMAND) & MF_DEFAULT, MF_DEFAULT);
+  // A freed handle is no menu any more.
+  HMENU gone = CreatePopupMenu();
+  EXPECT_TRUE(DestroyMenu(gone));
+  EXPECT_FALSE(IsMenu(gone));
+  EXPECT_FALSE(DestroyMenu(gone));
+  EXPECT_EQ(GetMenuItemCount(gone), -1);
+  EXPECT_FALSE(AppendMenuA(gone, MF_STRING, 1, "x"));
+}
+
+TEST_F(NativeMenusTest, KeysMoveOverSeparatorsAndChooseOrCancel) {
+  HMENU m = MakeMenu();
+  struct TCase {
+    std::vector<UINT> Keys;
+    UINT Expected;
+  };
+  const std::vector<TCase> cases = {
+      {{VK_DOWN, VK_RETURN}, 10},
+      {{VK_DOWN, VK_DOWN, VK_RETURN}, 11},              // the separator is skipped
+      {{VK_UP, VK_RETURN}, 13},                         // from nothing upwards: the last item
+      {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE}, 0},  // the greyed item chooses nothing
+      {{VK_END, VK_DOWN, VK_RETURN}, 10},               // wrapping round
+      {{'S'}, 11},                                      // access keys
+      {{'L'}, 13},
+      {{'C', VK_ESCAPE}, 0},                            // a greyed item's key does nothing
+      {{VK_ESCAPE}, 0},
+      {{VK_RETURN, VK_ESCAPE}, 0},                      // Enter with nothing selected
+  };
+  for (const TCase& c : cases) {
+    for (UINT k : c.Keys) InjectKeyPress(k);
+    EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr)), c.Expected) << c.Keys.size();
+    EXPECT_EQ(TrackedPopupMenuWindow(), nullptr);
+  }
+  // Without TPM_RETURNCMD the command is posted to the owner.
+  InjectKeyPress(VK_DOWN);
+  InjectKeyPress(VK_RETURN);
+  EXPECT_EQ(TrackPopupMenu(m, 0, 100, 100, 0, FParent, nullptr), TRUE);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, FParent, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 10);
+  // Nothing to show, or not a menu: nothing runs.
+  HMENU empty = CreatePopupMenu();
+  FMenus.push_back(empty);
+  EXPECT_EQ(TrackPopupMenu(empty, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr), FALSE);
+  EXPECT_EQ(TrackPopupMenu(nullptr, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr), FALSE);
+}
+
+TEST_F(NativeMenusTest, TheMouseChoosesAndAClickOutsideCancels) {
+  HMENU m = MakeMenu();
+  // The first item lies just inside the menu's top-left corner.
+  InjectClick(120, 110);
+  EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr)), 10u);
+  InjectClick(20, 20);
+  EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr)), 0u);
+  // The right button chooses only when asked to.
+  InjectClick(120, 110, 1);
+  InjectKeyPress(VK_ESCAPE);
+  EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr)), 0u);
+  InjectClick(120, 110, 1);
+  EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD | TPM_RIGHTBUTTON, 100, 100, 0, FParent, nullptr)), 10u);
+  // Near the screen's corner the menu moves to stay on it.
+  RECT shown{};
+  SetIdleHandler([&] {
+    if (HWND w = TrackedPopupMenuWindow()) {
+      GetWindowRect(w, &shown);
+      InjectKeyPress(VK_ESCAPE);
+    }
+  });
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  TrackPopupMenu(m, TPM_RETURNCMD, cx - 2, cy - 2, 0, FParent, nullptr);
+  SetIdleHandler(nullptr);
+  EXPECT_LE(shown.right, cx);
+  EXPECT_LE(shown.bottom, cy);
+  EXPECT_GT(shown.right - shown.left, 40);
+}
+
+}  // namespace
