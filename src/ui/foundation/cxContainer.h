@@ -552,6 +552,9 @@ protected:
   void VisibilityChanged() override;
   virtual void DoMouseEnter(TControl* AControl) {}
   virtual void DoMouseLeave(TControl* AControl) {}
+  // Makes the style and the view info again; descendants whose classes differ call it at the
+  // end of their construction.
+  void RecreateStyleAndViewInfo();
 
 private:
   void CloseLater();

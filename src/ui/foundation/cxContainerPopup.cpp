@@ -49,9 +49,7 @@ bool IsPopupOpen(TControl* AControl) {
 TcxCustomPopupWindow::TcxCustomPopupWindow(TWinControl* AOwnerControl) : FOwnerControl(AOwnerControl) {
   SetFormStyle(fsNormal);
   SetVisible(false);
-  FStyle.reset(GetStyleClass()(this, false, nullptr, csNormalStyle));
-  FStyle->OnChanged = Event<void(TObject*)>(this, &TcxCustomPopupWindow::StyleChanged);
-  FViewInfo.reset(static_cast<TcxContainerViewInfo*>(GetViewInfoClass()->CreateInstance(this)));
+  RecreateStyleAndViewInfo();
   SetKeyPreview(true);
   if (FOwnerControl) FOwnerControl->FreeNotification(this);
   cxEnsurePopupHooks();
@@ -75,6 +73,13 @@ void TcxCustomPopupWindow::Notification(TComponent* AComponent, TOperation Opera
     if (IsOpen()) CloseUp();
   }
   if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+}
+
+void TcxCustomPopupWindow::RecreateStyleAndViewInfo() {
+  if (FStyle) FStyle->OnChanged = Event<void(TObject*)>();
+  FStyle.reset(GetStyleClass()(this, false, nullptr, csNormalStyle));
+  FStyle->OnChanged = Event<void(TObject*)>(this, &TcxCustomPopupWindow::StyleChanged);
+  FViewInfo.reset(static_cast<TcxContainerViewInfo*>(GetViewInfoClass()->CreateInstance(this)));
 }
 
 bool TcxCustomPopupWindow::IsOpen() const { return InOpenList(this); }
