@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "platform/controls/ThemeParts.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Primitives.h"
+#include "platform/gdi/Surface.h"
 #include "platform/win/Windows.h"
 #include "ui/editors/cxEditUtils.h"
 #include "ui/editorset/cxDropDownEditPopupWindow.h"

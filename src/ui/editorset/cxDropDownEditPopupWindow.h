@@ -138,6 +138,8 @@ public:
   void GetSizingHitTest(const TPoint& P, int& AHorz, int& AVert);
   // The window's close query (OnCloseQuery of the editor's settings).
   bool QueryClose();
+  // Destroys the window (the editor's window goes first); it is made again when next needed.
+  void DestroyWindowHandle() { DestroyHandle(); }
 
   TClass GetViewInfoClass() override { return TcxCustomEditPopupWindowViewInfo::StaticClass(); }
   bool ShouldFitIntoWorkArea() override;

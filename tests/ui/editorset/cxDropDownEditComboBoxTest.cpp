@@ -1,0 +1,206 @@
+// The combo box: list rows and scroll bars at 20 rows, the preferred width, an empty list,
+// whole-row sizing, the list styles' typing, Revertable, press-drag-release, the owner-drawn text
+// area and list rows, and clicks.
+
+#include "DropDownTestUtil.h"
+
+using namespace ddtest;
+
+namespace {
+
+using ComboBoxTest = DropDownTest;
+
+void AddNumbered(TcxComboBox* C, int ACount) {
+  C->Properties()->Items()->BeginUpdate();
+  for (int I = 0; I < ACount; ++I) C->Properties()->Items()->Add("Item " + std::to_string(100 + I));
+  C->Properties()->Items()->EndUpdate();
+}
+
+TEST_F(ComboBoxTest, TwentyRowsShowSeventeenItemsWithoutScrollBarAndTwentyOfTwentyFiveWithOne) {
+  for (int Count : {17, 25}) {
+    TcxComboBox* C = MakeCombo();
+    C->Properties()->SetDropDownRows(20);
+    AddNumbered(C, Count);
+    Open(C);
+    ASSERT_TRUE(C->DroppedDown()) << Count;
+    TcxCustomComboBoxListBox* L = C->ListBox();
+    const int Row = L->MeasureItemHeight(-1);
+    const int Rows = std::min(Count, 20);
+    EXPECT_EQ(L->ClientHeight(), Rows * Row) << Count;
+    EXPECT_EQ((GetWindowLongA(L->Handle(), GWL_STYLE) & WS_VSCROLL) != 0, Count > 20) << Count;
+    const int Widest = C->ComboLookupData()->GetWidestItemWidth();
+    const TSize Preferred = C->ComboLookupData()->GetListPreferredSize();
+    EXPECT_EQ(Preferred.cx, Widest + (Count > 20 ? GetSystemMetrics(SM_CXVSCROLL) : 0)) << Count;
+    EXPECT_EQ(Preferred.cy, Rows * Row) << Count;
+    Key(VK_ESCAPE);
+    delete C;
+  }
+}
+
+TEST_F(ComboBoxTest, AnEmptyListDoesNotOpen) {
+  TcxComboBox* C = MakeCombo();
+  const TRect B = C->ViewInfo()->Button(0)->Bounds;
+  ClickAt(C, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
+  EXPECT_FALSE(C->DroppedDown());
+  EXPECT_EQ(Log(), "init final");
+}
+
+TEST_F(ComboBoxTest, ASizedListSnapsToWholeRowsDownWhenGrowingUpWhenShrinking) {
+  TcxComboBox* C = MakeCombo();
+  AddNumbered(C, 30);
+  C->Properties()->SetDropDownRows(10);
+  Open(C);
+  TcxComboBoxLookupData* D = C->ComboLookupData();
+  TcxCustomComboBoxListBox* L = C->ListBox();
+  const int Row = L->MeasureItemHeight(-1);
+  const int Width = L->Width();
+  ASSERT_EQ(L->Height(), 10 * Row);
+  int Max = 1000;
+  TSize Grow{Width, 12 * Row + Row / 2};
+  EXPECT_TRUE(D->AllowsListResize(Grow, Max));
+  EXPECT_EQ(Grow.cy, 12 * Row);
+  TSize Shrink{Width, 7 * Row + Row / 2};
+  EXPECT_TRUE(D->AllowsListResize(Shrink, Max));
+  EXPECT_EQ(Shrink.cy, 8 * Row);
+  // Never more than every row.
+  TSize Huge{Width, 100 * Row};
+  EXPECT_TRUE(D->AllowsListResize(Huge, Max));
+  EXPECT_EQ(Huge.cy, 30 * Row);
+  // Nor past the room there is.
+  int Room = 5 * Row + 2;
+  TSize Tall{Width, 20 * Row};
+  EXPECT_TRUE(D->AllowsListResize(Tall, Room));
+  EXPECT_EQ(Tall.cy, 5 * Row);
+}
+
+TEST_F(ComboBoxTest, ListStylesDecideWhatTypingMayDo) {
+  // Free text in an edit list, completion from the list, refused characters in a fixed list.
+  TcxComboBox* Edit = MakeCombo({"Road", "Railroad", "Shoreline"});
+  Edit->SetFocus();
+  Pump();
+  Type("R");
+  EXPECT_TRUE(Edit->DroppedDown());  // typing opens the list
+  EXPECT_EQ(Edit->Text(), "Road");
+  Type("ai");
+  EXPECT_EQ(Edit->Text(), "Railroad");
+  Key(VK_RETURN);
+  EXPECT_EQ(Edit->Text(), "Railroad");
+  Edit->SetText("");
+  Type("Xyz");
+  EXPECT_EQ(Edit->Text(), "Xyz");
+
+  TcxComboBox* Fixed = MakeCombo({"Road", "Railroad", "Shoreline"}, 20, 60);
+  Fixed->Properties()->SetDropDownListStyle(lsFixedList);
+  Fixed->SetFocus();
+  Pump();
+  Type("s");
+  EXPECT_EQ(Fixed->Text(), "Shoreline");
+  Type("q");  // matches nothing: a new search with "q" alone finds nothing either
+  EXPECT_EQ(Fixed->Text(), "Shoreline");
+  Key(VK_ESCAPE);
+
+  TcxComboBox* EditFixed = MakeCombo({"Road", "Railroad"}, 20, 100);
+  EditFixed->Properties()->SetDropDownListStyle(lsEditFixedList);
+  EditFixed->SetFocus();
+  Pump();
+  Type("Rz");
+  EXPECT_EQ(EditFixed->Text(), "Road");
+}
+
+TEST_F(ComboBoxTest, RevertableDoubleClickStepsToTheNextItemAndWraps) {
+  TcxComboBox* C = MakeCombo({"one", "two", "three"});
+  C->Properties()->SetRevertable(true);
+  C->SetItemIndex(1);
+  const int Before = Clicks;
+  C->SetFocus();
+  Pump();
+  const TPoint P = C->ClientToScreen(TPoint{10, 10});
+  for (const char* Expected : {"three", "one", "two"}) {
+    InjectClick(P.x, P.y);
+    InjectClick(P.x, P.y);
+    Pump();
+    EXPECT_EQ(C->Text(), Expected);
+  }
+  EXPECT_EQ(Clicks - Before, 3);
+  EXPECT_FALSE(C->DroppedDown());
+}
+
+TEST_F(ComboBoxTest, PressOnAFixedListDragIntoTheListAndReleaseSelectsTheRow) {
+  TcxComboBox* C = MakeCombo({"one", "two", "three", "four"});
+  C->Properties()->SetDropDownListStyle(lsFixedList);
+  C->SetFocus();
+  Pump();
+  const TPoint P = C->ClientToScreen(TPoint{10, 10});
+  InjectMouseMove(P.x, P.y);
+  InjectMouseButton(0, true);
+  Pump();
+  ASSERT_TRUE(C->DroppedDown());
+  TcxCustomComboBoxListBox* L = C->ListBox();
+  const TRect R = L->ItemRect(2);
+  const TPoint Row = L->ClientToScreen(TPoint{10, (R.top + R.bottom) / 2});
+  InjectMouseMove(Row.x, Row.y - 2);
+  InjectMouseMove(Row.x, Row.y);
+  Pump();
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(C->DroppedDown());
+  EXPECT_EQ(C->Text(), "three");
+  EXPECT_EQ(Reasons.back(), crEnter);
+}
+
+TEST_F(ComboBoxTest, ClicksComeFromItemChangesNeverFromMouseReleases) {
+  TcxComboBox* C = MakeCombo({"one", "two", "three"});
+  C->SetFocus();
+  Pump();
+  ClickAt(C, 10, 10);
+  EXPECT_EQ(Clicks, 0);
+  Key(VK_DOWN);
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_EQ(C->Text(), "one");
+  Open(C);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(Clicks, 2);
+  EXPECT_EQ(C->Text(), "two");
+  // Page Down moves DropDownRows - 1 rows; Ctrl+Page Down to the last.
+  C->Properties()->SetDropDownRows(2);
+  Key(VK_NEXT);
+  EXPECT_EQ(C->Text(), "three");
+}
+
+TEST_F(ComboBoxTest, OwnerDrawnRowsAndFixedListTextArea) {
+  TcxComboBox* C = MakeCombo({"one", "two", "three"});
+  struct TDrawLog {
+    std::vector<std::pair<int, bool>> Calls;  // index, text area
+    TRect LastRect{};
+    void Draw(TcxCustomComboBox*, TcxCanvas* ACanvas, int AIndex, const TRect& R, TOwnerDrawState AState) {
+      Calls.push_back({AIndex, AState.Contains(odComboBoxEdit)});
+      LastRect = R;
+      ACanvas->FillRect(R, clRed);
+    }
+    void Measure(TcxCustomComboBox*, int AIndex, TcxCanvas*, int& AHeight) { AHeight = 20 + AIndex; }
+  } Draw;
+  C->Properties()->SetDropDownListStyle(lsFixedList);
+  C->Properties()->OnDrawItem = TcxEditDrawItemEvent(&Draw, &TDrawLog::Draw);
+  C->SetItemIndex(1);
+  C->Invalidate();
+  Pump();
+  bool TextArea = false;
+  for (const auto& Call : Draw.Calls)
+    if (Call.second && Call.first == 1) TextArea = true;
+  EXPECT_TRUE(TextArea);
+  EXPECT_EQ(PixelOf(C, (Draw.LastRect.left + Draw.LastRect.right) / 2, (Draw.LastRect.top + Draw.LastRect.bottom) / 2),
+            0xFF0000u);
+  // Rows measured by the handler: the list grows row by row.
+  C->Properties()->OnMeasureItem = TcxEditMeasureItemEvent(&Draw, &TDrawLog::Measure);
+  Open(C);
+  EXPECT_EQ(C->ListBox()->Style(), lbOwnerDrawVariable);
+  EXPECT_EQ(C->ListBox()->GetItemsHeight(3), 20 + 21 + 22);
+  EXPECT_EQ(C->ListBox()->ClientHeight(), 63);
+  bool Row = false;
+  for (const auto& Call : Draw.Calls)
+    if (!Call.second) Row = true;
+  EXPECT_TRUE(Row);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The popup editor: circular use refused, nothing to show without a control, the lent control
+// given back (also when its former parent went away meanwhile), the popup's size around a
+// 300 x 150 control, the typed character replayed inside, and the 3-D frame.
+
+#include "DropDownTestUtil.h"
+#include "platform/vcl/StdCtrls.h"
+
+using namespace ddtest;
+
+namespace {
+
+using PopupEditTest = DropDownTest;
+
+TcxPopupEdit* MakePopupEdit(DropDownTest* ATest, TForm* AForm) {
+  auto* E = new TcxPopupEdit(AForm);
+  E->SetParent(AForm);
+  E->SetBounds(20, 20, 120, 21);
+  return E;
+}
+
+TEST_F(PopupEditTest, DefaultsAndNothingToShowWithoutAControl) {
+  TcxPopupEditProperties P(nullptr);
+  EXPECT_EQ(P.PopupWidth(), 250);
+  EXPECT_EQ(P.PopupHeight(), 200);
+  EXPECT_EQ(P.PopupMinWidth(), 100);
+  EXPECT_EQ(P.PopupMinHeight(), 100);
+  EXPECT_TRUE(P.PopupSizeable());
+  EXPECT_TRUE(P.ImmediatePopup());
+  EXPECT_TRUE(P.PopupTakesFocus());
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Watch(E);
+  Pump();
+  const TRect B = E->ViewInfo()->Button(0)->Bounds;
+  ClickAt(E, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Log(), "init final");
+}
+
+TEST_F(PopupEditTest, CircularUseIsRefused) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Pump();
+  for (TControl* Circular : {static_cast<TControl*>(Form), static_cast<TControl*>(E)}) {
+    E->Properties()->SetPopupControl(Circular);
+    try {
+      E->SetDroppedDown(true);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& X) {
+      EXPECT_EQ(X.Message(), "Circular referencing is not allowed");
+    }
+    EXPECT_FALSE(E->IsPopupCycleRunning());
+  }
+}
+
+TEST_F(PopupEditTest, TheLentControlComesBackAndThePopupFitsIt) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Holder = new TPanel(Form);
+  Holder->SetParent(Form);
+  Holder->SetBounds(200, 100, 290, 250);
+  auto* Content = new TPanel(Form);
+  Content->SetParent(Holder);
+  Content->SetBounds(5, 6, 300, 150);
+  Content->SetAlign(alNone);
+  Content->SetVisible(false);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Watch(E);
+  E->Properties()->SetPopupControl(Content);
+  E->SetFocus();
+  Pump();
+  E->SetDroppedDown(true);
+  // The popup runs its own loop while open: close it from inside.
+  cxtest::TIdleScript Script({[&] {
+    TcxCustomEditPopupWindow* W = E->PopupWindow();
+    EXPECT_TRUE(W->IsOpen());
+    EXPECT_EQ(Content->Parent(), W);
+    EXPECT_TRUE(Content->Visible());
+    EXPECT_EQ(Content->Align(), alClient);
+    const TRect X = W->GetBorderExtent();
+    EXPECT_EQ(W->Width(), 300 + X.left + X.right);
+    EXPECT_EQ(W->Height(), 150 + X.top + X.bottom);
+    E->PostClosePopup(crEnter);
+  }});
+  Pump();
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Content->Parent(), Holder);
+  EXPECT_EQ(Content->BoundsRect(), (TRect{5, 6, 305, 156}));
+  EXPECT_EQ(Content->Align(), alNone);
+  EXPECT_FALSE(Content->Visible());
+  EXPECT_EQ(Reasons.back(), crEnter);
+}
+
+TEST_F(PopupEditTest, AFormLentToThePopupGetsItsBorderBack) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Lent = MakeForm(300, 300, 200, 120);
+  Lent->SetBorderStyle(bsSizeable);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  E->Properties()->SetPopupControl(Lent);
+  E->SetFocus();
+  Pump();
+  E->SetDroppedDown(true);
+  cxtest::TIdleScript Script({[&] {
+    EXPECT_EQ(Lent->BorderStyle(), bsNone);
+    E->PostClosePopup(crCancel);
+  }});
+  Pump();
+  EXPECT_EQ(Lent->BorderStyle(), bsSizeable);
+  EXPECT_EQ(Lent->Parent(), nullptr);
+}
+
+TEST_F(PopupEditTest, AFormerParentFreedWhileOpenIsNotReturnedTo) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Holder = new TPanel(Form);
+  Holder->SetParent(Form);
+  auto* Content = new TPanel(nullptr);
+  Content->SetParent(Holder);
+  Content->SetBounds(0, 0, 150, 100);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  E->Properties()->SetPopupControl(Content);
+  E->SetFocus();
+  Pump();
+  E->SetDroppedDown(true);
+  cxtest::TIdleScript Script({[&] {
+    delete Holder;
+    E->PostClosePopup(crUnknown);
+  }});
+  Pump();
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Content->Parent(), nullptr);
+  EXPECT_FALSE(Content->Visible());
+  delete Content;
+  // The settings forget a freed control.
+  EXPECT_EQ(E->Properties()->PopupControl(), nullptr);
+}
+
+TEST_F(PopupEditTest, ATypedCharacterOpensThePopupAndIsReplayedInside) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Content = new TPanel(Form);
+  Content->SetBounds(0, 0, 160, 60);
+  Content->SetVisible(false);
+  auto* Inside = new TEdit(Form);
+  Inside->SetParent(Content);
+  Inside->SetBounds(5, 5, 100, 21);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  E->Properties()->SetPopupControl(Content);
+  E->SetFocus();
+  Pump();
+  String Seen;
+  InjectChar('k');
+  cxtest::TIdleScript Script({[&] {}, [&] {
+                                Seen = Inside->Text();
+                                E->PostClosePopup(crCancel);
+                              }});
+  Pump();
+  EXPECT_EQ(Seen, "k");
+  EXPECT_EQ(E->Text(), "");
+}
+
+}  // namespace
