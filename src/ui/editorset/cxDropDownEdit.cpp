@@ -334,7 +334,7 @@ void TcxCustomDropDownEdit::CreateHandle() {
 void TcxCustomDropDownEdit::DestroyWnd() {
   if (HasOpenPopup()) ClosePopup(crUnknown);
   FinalizePopup();
-  if (FPopupWindow && FPopupWindow->HandleAllocated()) FPopupWindow->DestroyWindowHandle();
+  if (FPopupWindow && FPopupWindow->HandleAllocated()) FPopupWindow->DropWindow();
   TcxCustomMaskEdit::DestroyWnd();
 }
 

@@ -139,7 +139,7 @@ public:
   // The window's close query (OnCloseQuery of the editor's settings).
   bool QueryClose();
   // Destroys the window (the editor's window goes first); it is made again when next needed.
-  void DestroyWindowHandle() { DestroyHandle(); }
+  void DropWindow() { DestroyHandle(); }
 
   TClass GetViewInfoClass() override { return TcxCustomEditPopupWindowViewInfo::StaticClass(); }
   bool ShouldFitIntoWorkArea() override;

@@ -80,6 +80,7 @@ protected:
     if (Key < 32 || FEditor) return;
     TcxCustomEditData* EditData = FEditData.get();
     PrepareEditor(0)->ActivateInplaceByKey(Key, EditData);
+    KeepEditData(EditData);
     Key = 0;
   }
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
@@ -88,9 +89,14 @@ protected:
     if (Row < 0 || Row >= int(Cells.size()) || (FEditor && !EndEdit())) return;
     TcxCustomEditData* EditData = FEditData.get();
     PrepareEditor(Row)->ActivateInplaceByMouse(Shift, X, Y, EditData);
+    KeepEditData(EditData);
   }
 
 private:
+  // The column keeps the edit data an editor made at its first activation.
+  void KeepEditData(TcxCustomEditData* AEditData) {
+    if (AEditData && AEditData != FEditData.get()) FEditData.reset(AEditData);
+  }
   void Post(TObject* Sender) {
     Cells[size_t(FEditRow)] = VarToStr(static_cast<TcxCustomEdit*>(Sender)->EditValue());
     Invalidate();

@@ -319,3 +319,21 @@ TEST_F(DropDownEditTest, CloseButtonClosesOnlyWhenReleasedOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropDownEditTest, ANewWindowForTheEditorClosesAndEndsItsPopupFirst) {
+  TcxComboBox* C = MakeCombo({"alpha", "beta"});
+  Open(C);
+  ASSERT_TRUE(C->DroppedDown());
+  _TWinControlAccess::RecreateWindow(C);
+  Pump();
+  EXPECT_FALSE(C->DroppedDown());
+  EXPECT_FALSE(C->IsPopupCycleRunning());
+  EXPECT_EQ(Log(), "init popup final close 0 closeup");
+  // It opens again afterwards.
+  Open(C);
+  EXPECT_TRUE(C->DroppedDown());
+}
+
+}  // namespace

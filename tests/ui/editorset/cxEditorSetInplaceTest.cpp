@@ -1,0 +1,149 @@
+// The editor set in a grid, as the main window uses it: the KML tree's tag column (a sorted edit
+// list of 20 rows with an empty entry), the tags view's feature column (a fixed list of the 17
+// feature names), and property rows with a check box ("True"/"False", unset values inactive) and
+// a combo box that accepts only its items.
+
+#include "DropDownTestUtil.h"
+#include "ui/editors/InplaceTestGrid.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+
+using namespace ddtest;
+using edittest::TTestGrid;
+
+namespace {
+
+using EditorSetInplaceTest = DropDownTest;
+
+const char* const FeatureNames[] = {"PolygonHole", "Road",        "Railroad",     "Shoreline", "Powerline",
+                                    "Stream",      "WaterPolygon", "Exclusion",    "Library",   "Bridge",
+                                    "Freeway",     "Trail",        "Utility",      "Park",      "Airport",
+                                    "LandClass",   "WaterClass"};
+
+TTestGrid* MakeGrid(DropDownTest* ATest, TForm* AForm, TcxCustomEditProperties* AColumn, std::vector<String> ACells) {
+  auto* Grid = new TTestGrid(AForm, AColumn);
+  Grid->SetParent(AForm);
+  Grid->SetBounds(10, 10, 200, 5 * TTestGrid::RowHeight);
+  Grid->Cells = std::move(ACells);
+  return Grid;
+}
+
+class GridFixture : public EditorSetInplaceTest {
+protected:
+  TTestGrid* Grid(TcxCustomEditProperties* AColumn, std::vector<String> ACells) {
+    Form = MakeForm(0, 0, 500, 500);
+    Form->Show();
+    TTestGrid* G = MakeGrid(this, Form, AColumn, std::move(ACells));
+    G->SetFocus();
+    Pump();
+    return G;
+  }
+  void ClickCell(TTestGrid* G, int ARow, int AX = 10) {
+    const TPoint P = G->ClientToScreen(TPoint{AX, ARow * TTestGrid::RowHeight + 8});
+    InjectClick(P.x, P.y);
+    Pump();
+  }
+};
+
+TEST_F(GridFixture, TagColumnCompletesPicksAndTakesFreeText) {
+  auto* Tags = new TcxComboBoxProperties(nullptr);
+  Tags->SetSorted(true);
+  Tags->SetDropDownRows(20);
+  Tags->SetDropDownListStyle(lsEditList);
+  for (const char* T : {"Runway", "", "Apron", "Taxiway", "Hangar"}) Tags->Items()->Add(T);
+  EXPECT_EQ(Tags->Items()->Get(0), "");  // the empty entry sorts first
+  TTestGrid* G = Grid(Tags, {"Apron", "", "Hangar"});
+  // Completion by typing into a cell, posted by Enter.
+  ClickCell(G, 1);
+  auto* C = dynamic_cast<TcxCustomComboBox*>(G->Editor());
+  ASSERT_NE(C, nullptr);
+  Type("ta");
+  EXPECT_EQ(C->Text(), "Taxiway");
+  Key(VK_RETURN);  // takes the list's row and closes it
+  Key(VK_RETURN);  // ends the edit
+  EXPECT_EQ(G->Cells[1], "Taxiway");
+  // A pick from the list.
+  ClickCell(G, 0);
+  Key(VK_F4);
+  ASSERT_TRUE(G->Editor() && static_cast<TcxCustomComboBox*>(G->Editor())->DroppedDown());
+  EXPECT_EQ(static_cast<TcxCustomComboBox*>(G->Editor())->ListBox()->Items()->Count(), 5);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  Key(VK_RETURN);
+  EXPECT_EQ(G->Cells[0], "Hangar");
+  // Free text.
+  ClickCell(G, 2);
+  static_cast<TcxCustomComboBox*>(G->Editor())->SelectAll();
+  Type("Helipad");
+  EXPECT_EQ(G->Editor() ? static_cast<TcxCustomComboBox*>(G->Editor())->Text() : String(), "Helipad");
+  if (G->Editor() && static_cast<TcxCustomComboBox*>(G->Editor())->DroppedDown()) Key(VK_RETURN);
+  Key(VK_RETURN);
+  EXPECT_EQ(G->Cells[2], "Helipad");
+}
+
+TEST_F(GridFixture, FeatureColumnShowsSeventeenRowsAndRefusesOtherText) {
+  auto* Features = new TcxComboBoxProperties(nullptr);
+  Features->SetSorted(true);
+  Features->SetDropDownRows(20);
+  Features->SetDropDownListStyle(lsFixedList);
+  for (const char* F : FeatureNames) Features->Items()->Add(F);
+  TTestGrid* G = Grid(Features, {"Road", "Stream"});
+  ClickCell(G, 0);
+  auto* C = dynamic_cast<TcxCustomComboBox*>(G->Editor());
+  ASSERT_NE(C, nullptr);
+  Key(VK_F4);
+  ASSERT_TRUE(C->DroppedDown());
+  TcxCustomComboBoxListBox* L = C->ListBox();
+  EXPECT_EQ(L->ClientHeight(), 17 * L->MeasureItemHeight(-1));
+  EXPECT_FALSE(L->VScrollBar()->Visible());
+  Key(VK_ESCAPE);
+  Type("z");  // no feature starts with it
+  EXPECT_EQ(C->Text(), "Road");
+  Type("w");
+  EXPECT_EQ(C->Text(), "WaterClass");
+  if (C->DroppedDown()) Key(VK_RETURN);
+  Key(VK_RETURN);
+  EXPECT_EQ(G->Cells[0], "WaterClass");
+}
+
+TEST_F(GridFixture, CheckBoxPropertyRowsToggleAndPostText) {
+  auto* Check = new TcxCheckBoxProperties(nullptr);
+  Check->SetNullStyle(nssInactive);
+  Check->SetValueChecked(Variant("True"));
+  Check->SetValueUnchecked(Variant("False"));
+  TTestGrid* G = Grid(Check, {"True", "False", "", "maybe"});
+  // Boolean values read as the texts; an empty or foreign value shows the inactive box.
+  EXPECT_EQ(Check->GetStateByValue(Variant(true)), cbsChecked);
+  EXPECT_EQ(Check->GetStateByValue(Variant(String("maybe"))), cbsGrayed);
+  // A click on the glyph toggles and posts text.
+  ClickCell(G, 0, 10);
+  auto* Box = dynamic_cast<TcxCustomCheckBox*>(G->Editor());
+  ASSERT_NE(Box, nullptr);
+  G->EndEdit();
+  EXPECT_EQ(G->Cells[0], "False");
+  ClickCell(G, 1, 10);
+  G->EndEdit();
+  EXPECT_EQ(G->Cells[1], "True");
+  // The unset and foreign values become a state value when toggled.
+  ClickCell(G, 3, 10);
+  G->EndEdit();
+  EXPECT_TRUE(G->Cells[3] == "True" || G->Cells[3] == "False") << G->Cells[3];
+}
+
+TEST_F(GridFixture, ImageComplexityRowAcceptsOnlyItsItems) {
+  auto* Complexity = new TcxComboBoxProperties(nullptr);
+  Complexity->SetDropDownListStyle(lsEditFixedList);
+  for (const char* I : {"VERY_SPARSE", "SPARSE", "NORMAL", "DENSE", "VERY_DENSE", "EXTREMELY_DENSE"})
+    Complexity->Items()->Add(I);
+  TTestGrid* G = Grid(Complexity, {"NORMAL"});
+  ClickCell(G, 0);
+  auto* C = dynamic_cast<TcxCustomComboBox*>(G->Editor());
+  ASSERT_NE(C, nullptr);
+  C->SelectAll();
+  Type("DX");  // "X" extends no item
+  EXPECT_EQ(C->Text(), "DENSE");
+  Key(VK_RETURN);
+  Key(VK_RETURN);
+  EXPECT_EQ(G->Cells[0], "DENSE");
+}
+
+}  // namespace
