@@ -1,4 +1,4 @@
-// Label and progress cells as a grid paints them, at 10 000 and 100 000 cells: laying out one
+// Label, progress, check-box and combo-box cells as a grid paints them, at 10 000 and 100 000 cells: laying out one
 // cell (CalculateAtOrigin with its value) and painting it (PaintAtOrigin) into a screen-sized
 // bitmap. The cost per cell must not grow with the number of cells.
 //
@@ -16,6 +16,8 @@
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Screen.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxLabel.h"
 #include "ui/editorset/cxProgressBar.h"
 
@@ -89,10 +91,40 @@ void BM_ProgressCells(benchmark::State& state) {
   ShutdownScreen();
 }
 
+void BM_CheckBoxCells(benchmark::State& state) {
+  TTestClock clock;
+  TClockScope clockScope(clock);
+  InitScreen(800, 600);
+  {
+    TcxCheckBoxProperties Properties(nullptr);
+    Properties.SetNullStyle(nssInactive);
+    RunCells<TcxCheckBoxProperties, TcxCustomCheckBoxViewInfo>(state, "check box", Properties, [](int64_t I) {
+      return I % 3 == 0 ? Variant(true) : I % 3 == 1 ? Variant(false) : Null();
+    });
+  }
+  ShutdownScreen();
+}
+
+void BM_ComboBoxCells(benchmark::State& state) {
+  TTestClock clock;
+  TClockScope clockScope(clock);
+  InitScreen(800, 600);
+  {
+    TcxComboBoxProperties Properties(nullptr);
+    Properties.SetDropDownListStyle(lsFixedList);
+    for (int I = 0; I < 17; ++I) Properties.Items()->Add("Feature " + std::to_string(I));
+    RunCells<TcxComboBoxProperties, TcxCustomComboBoxViewInfo>(
+        state, "combo box", Properties, [](int64_t I) { return Variant("Feature " + std::to_string(I % 17)); });
+  }
+  ShutdownScreen();
+}
+
 void Args(benchmark::internal::Benchmark* B) { B->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1); }
 
 BENCHMARK(BM_LabelCells)->Apply(Args);
 BENCHMARK(BM_ProgressCells)->Apply(Args);
+BENCHMARK(BM_CheckBoxCells)->Apply(Args);
+BENCHMARK(BM_ComboBoxCells)->Apply(Args);
 
 }  // namespace
 

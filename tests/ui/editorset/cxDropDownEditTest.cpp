@@ -337,3 +337,44 @@ TEST_F(DropDownEditTest, ANewWindowForTheEditorClosesAndEndsItsPopupFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropDownEditTest, ThePopupLooksLikeTheButtons) {
+  TcxComboBox* C = MakeCombo({"alpha"});
+  const struct {
+    TcxEditButtonStyle Style;
+    TcxLookAndFeelKind Kind;
+  } cases[] = {{bts3D, lfStandard},       {btsFlat, lfFlat},           {btsSimple, lfFlat}, {btsHotFlat, lfFlat},
+               {btsUltraFlat, lfUltraFlat}, {btsOffice11, lfOffice11}};
+  for (const auto& c : cases) {
+    C->Style()->SetButtonStyle(c.Style);
+    Pump();
+    C->PopupControlsLookAndFeel()->Refresh();
+    EXPECT_EQ(C->PopupControlsLookAndFeel()->GetKind(), c.Kind) << int(c.Style);
+  }
+  // The list follows it.
+  Open(C);
+  EXPECT_EQ(C->ListBox()->LookAndFeel()->GetKind(), lfOffice11);
+}
+
+TEST_F(DropDownEditTest, ThePopupCannotBeDraggedNarrowerThanItsMinimumWidth) {
+  TcxComboBox* C = MakeCombo({"a", "b", "c", "d"}, 20, 20, 200);
+  C->Properties()->SetDropDownSizeable(true);
+  C->Properties()->SetPopupMinWidth(150);
+  Open(C);
+  TcxCustomEditPopupWindow* W = C->PopupWindow();
+  int Width = 60, Height = W->Height() + 40;
+  EXPECT_TRUE(W->CanResizeTo(Width, Height));
+  EXPECT_EQ(Width, 150);
+  const TRect G = W->ViewInfo()->SizeGripSizingRect;
+  const TPoint From = W->ClientToScreen(TPoint{(G.left + G.right) / 2, (G.top + G.bottom) / 2});
+  InjectMouseMove(From.x, From.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(From.x - 150, From.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(W->Width(), 150);
+}
+
+}  // namespace
