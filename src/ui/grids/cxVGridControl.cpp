@@ -999,13 +999,16 @@ bool& VGridInitialized() {
 }  // namespace
 
 void cxVGridInitialize() {
-  if (VGridInitialized()) return;
-  VGridInitialized() = true;
-  RegisterClasses({TcxCategoryRow::StaticClass(), TcxEditorRow::StaticClass(), TcxMultiEditorRow::StaticClass(),
-                   TcxCaptionRowProperties::StaticClass(), TcxEditorRowProperties::StaticClass(),
-                   TcxMultiEditorRowProperties::StaticClass()});
+  if (!VGridInitialized()) {
+    VGridInitialized() = true;
+    RegisterClasses({TcxCategoryRow::StaticClass(), TcxEditorRow::StaticClass(), TcxMultiEditorRow::StaticClass(),
+                     TcxCaptionRowProperties::StaticClass(), TcxEditorRowProperties::StaticClass(),
+                     TcxMultiEditorRowProperties::StaticClass()});
+  }
+  // The cursors go into the table of the screen in use (a new screen starts without them).
   RegisterVGridCursorResources();
-  for (const TVGridCursorEntry& E : VGridCursorTable) Screen().SetCursors(E.Id, LoadCursor(nullptr, E.Name));
+  for (const TVGridCursorEntry& E : VGridCursorTable)
+    if (!Screen().Cursors(E.Id)) Screen().SetCursors(E.Id, LoadCursor(nullptr, E.Name));
 }
 
 void cxVGridFinalize() {

@@ -402,7 +402,8 @@ void TcxvgScroller::RecalcBands() {
   // Nothing is wasted below the last row: the top row moves up when rows went away.
   FStrategy->ShrinkLeftIndex();
   TcxvgCustomViewInfo* VI = FGrid->VGViewInfo();
-  if (FStrategy->TopVisibleRowIndex > 0 && VI) FStrategy->ShrinkTopIndex(RectHeight(VI->ClientRect()));
+  if (VI && (FStrategy->TopVisibleRowIndex > 0 || FStrategy->GetLeftVisibleBand() > 0))
+    FStrategy->ShrinkTopIndex(RectHeight(VI->ClientRect()));
   TopIndexCheckPending = LeftIndexCheckPending = false;
 }
 
@@ -487,9 +488,10 @@ void TcxBandsViewInfo::CalcBandRects() {
   int X = C.left;
   const int Visible = St->GetVisibleBandCount();
   const int First = St->GetLeftVisibleBand();
-  for (int B = First; B < St->BandList.Count() && B < First + Visible; ++B) {
+  const int Last = std::min(St->BandList.Count(), First + Visible) - 1;
+  for (int B = First; B <= Last; ++B) {
     int W = ShownBandWidth;
-    if (AutoScaleBands && B == First + Visible - 1) W = std::max(W, int(C.right - X));
+    if (AutoScaleBands && B == Last) W = std::max(W, int(C.right - X));
     const int H = std::min(St->BandList[B].BandHeight, int(RectHeight(C)));
     const TRect Band{X, C.top, X + W, C.top + H};
     RectLists.BandRects.Add(Band);

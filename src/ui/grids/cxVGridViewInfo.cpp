@@ -318,8 +318,25 @@ TcxCustomRowHeaderInfo::TcxCustomRowHeaderInfo(TcxCustomRow* ARow) : FRow(ARow) 
 
 TcxvgCustomViewInfo* TcxCustomRowHeaderInfo::ViewInfo() const { return FViewInfo; }
 
-void TcxCustomRowHeaderInfo::Clear() {
+TcxCustomRowHeaderInfo::~TcxCustomRowHeaderInfo() { ReleaseCaptions(); }
+
+void TcxCustomRowHeaderInfo::ReleaseCaptions() {
+  // The hit test and the hot tracking may still point at the captions that go.
+  if (CaptionsInfo.Count() > 0)
+    if (TcxCustomVerticalGrid* G = FRow->OwnerGrid())
+      if (!G->IsDestroying())
+        if (TcxvgController* C = G->VGController())
+          for (int I = 0; I < CaptionsInfo.Count(); ++I) {
+            TcxRowCaptionInfo* Caption = CaptionsInfo.Items(I);
+            if (C->HitTest()->HitItem() == Caption) C->HitTest()->Reset();
+            TcxHotTrackController* H = C->HotTrackController();
+            if (H->PrevElement() == Caption || H->HintElement() == Caption) H->ElementRemoved(Caption);
+          }
   CaptionsInfo.Clear();
+}
+
+void TcxCustomRowHeaderInfo::Clear() {
+  ReleaseCaptions();
   CategoryIndents.Clear();
   RowIndents.Clear();
   LinesInfo.Clear();

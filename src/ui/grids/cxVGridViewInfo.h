@@ -294,6 +294,9 @@ class TcxCustomRowHeaderInfo : public TObject {
   BX_CLASS(TcxCustomRowHeaderInfo, TObject)
 public:
   explicit TcxCustomRowHeaderInfo(TcxCustomRow* ARow);
+  ~TcxCustomRowHeaderInfo() override;
+  // Frees the captions; nothing of the grid keeps pointing at them.
+  void ReleaseCaptions();
   TColor ExpandButtonColor = clWindow;
   TRect ExpandButtonBounds{};
   TcxCaptionInfoList CaptionsInfo;

@@ -25,6 +25,7 @@ protected:
       Form->Show();
     }
     auto* G = new TcxVerticalGrid(Form);
+    G->LookAndFeel()->SetKind(lfStandard);
     G->SetParent(Form);
     G->SetBounds(10, 10, AWidth, AHeight);
     Pump();

@@ -1,0 +1,203 @@
+// The vertical property grid at 10 000 and 100 000 editor rows in categories of 100: filling
+// the rows inside one update (per row), a layout, scrolling by a line, by a page and to the end,
+// painting one screen, a focus move by the Down key, collapsing and expanding a category,
+// finding the last row by its caption, and clearing the rows (per row).
+//
+// At the end a table gives, per operation, time(100 000) / time(10 000): about 1 for what works
+// on the rows on screen or per row; finding by caption walks the rows (10).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "BenchGrowth.h"
+#include "BenchGrowthReporter.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Screen.h"
+#include "ui/editors/cxTextEdit.h"
+#include "ui/grids/cxVGridController.h"
+
+namespace {
+
+constexpr int CategorySize = 100;
+
+struct TVGridFixture {
+  std::unique_ptr<TForm> Form;
+  std::unique_ptr<TcxVerticalGrid> OwnGrid;
+  TcxVerticalGrid* Grid = nullptr;
+  std::vector<TcxCategoryRow*> Categories;
+  TcxEditorRow* LastRow = nullptr;
+  double FillNs = 0;
+
+  explicit TVGridFixture(int ARows) {
+    static bool Started = false;
+    if (!Started) {
+      InitScreen(1024, 900);
+      Started = true;
+    }
+    Form = std::make_unique<TForm>(nullptr, 0);
+    Form->SetBounds(0, 0, 420, 640);
+    // Without an owner: the rows take the grid's owner, and every component an owner takes
+    // tells all the others (the class library's notification), which is the owner's cost, not
+    // the grid's.
+    OwnGrid = std::make_unique<TcxVerticalGrid>(nullptr);
+    Grid = OwnGrid.get();
+    Grid->SetParent(Form.get());
+    Grid->SetBounds(0, 0, 400, 600);
+    Form->Show();
+    ProcessMessages();
+    const auto Start = std::chrono::steady_clock::now();
+    Fill(ARows);
+    FillNs = benchgrowth::Since(Start) / ARows;
+    Grid->SetFocus();
+    ProcessMessages();
+    UpdateScreen();
+  }
+  ~TVGridFixture() {
+    OwnGrid.reset();
+    Form.reset();
+  }
+  void Fill(int ARows) {
+    Grid->BeginUpdate();
+    TcxCategoryRow* Cat = nullptr;
+    for (int I = 0; I < ARows; ++I) {
+      if (I % CategorySize == 0) {
+        Cat = Grid->Add<TcxCategoryRow>();
+        Cat->Properties()->SetCaption("Category " + std::to_string(I / CategorySize));
+        Categories.push_back(Cat);
+      }
+      auto* R = Grid->AddChild<TcxEditorRow>(Cat);
+      R->Properties()->SetCaption("Row " + std::to_string(I));
+      R->Properties()->SetEditPropertiesClass(TcxTextEditProperties::StaticClass());
+      LastRow = R;
+    }
+    Grid->EndUpdate();
+  }
+};
+
+void BM_FillInOneUpdate(benchmark::State& state) {
+  for (auto _ : state) {
+    TVGridFixture F(int(state.range(0)));
+    benchgrowth::Report(state, "fill (per row)", F.FillNs);
+  }
+}
+
+void BM_ClearRows(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVGridFixture F(int(state.range(0)));
+    state.ResumeTiming();
+    const auto Start = std::chrono::steady_clock::now();
+    F.Grid->ClearRows();
+    benchgrowth::Report(state, "ClearRows (per row)", benchgrowth::Since(Start) / double(state.range(0)));
+  }
+}
+
+template <class F>
+void Measure(benchmark::State& state, const char* AName, TVGridFixture& AFixture, F AOperation) {
+  int N = 0;
+  const auto Start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    AOperation();
+    ++N;
+  }
+  if (N > 0) benchgrowth::Report(state, AName, benchgrowth::Since(Start) / N);
+}
+
+void BM_Layout(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  Measure(state, "layout", F, [&] { F.Grid->LayoutChanged(); });
+}
+
+void BM_ScrollByLine(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  int Step = 0;
+  Measure(state, "scroll by line", F, [&] {
+    int Pos = 0;
+    F.Grid->HandleScroll(sbVertical, (Step++ / 50) % 2 == 0 ? scLineDown : scLineUp, Pos);
+  });
+}
+
+void BM_ScrollByPage(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  int Step = 0;
+  Measure(state, "scroll by page", F, [&] {
+    int Pos = 0;
+    F.Grid->HandleScroll(sbVertical, (Step++ / 20) % 2 == 0 ? scPageDown : scPageUp, Pos);
+  });
+}
+
+void BM_ScrollToEnd(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  bool End = true;
+  Measure(state, "scroll to the end and back", F, [&] {
+    int Pos = End ? 1 << 30 : 0;
+    F.Grid->HandleScroll(sbVertical, scTrack, Pos);
+    End = !End;
+  });
+}
+
+void BM_PaintOneScreen(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  Measure(state, "paint one screen", F, [&] { F.Grid->Repaint(); });
+}
+
+void BM_FocusDownKey(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  F.Grid->SetFocusedRow(F.Grid->FirstRow());
+  int Steps = 0;
+  bool Down = true;
+  Measure(state, "focus move by Down key", F, [&] {
+    uint16_t Key = Down ? VK_DOWN : VK_UP;
+    F.Grid->Controller()->KeyDown(Key, {});
+    if (++Steps == 100) {
+      Steps = 0;
+      Down = !Down;
+    }
+  });
+}
+
+void BM_CollapseExpand(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  TcxCategoryRow* C = F.Categories[F.Categories.size() / 2];
+  F.Grid->SetTopVisibleRowIndex(C->VisibleIndex());
+  Measure(state, "collapse and expand a category", F, [&] {
+    C->SetExpanded(false);
+    C->SetExpanded(true);
+  });
+}
+
+void BM_RowByCaption(benchmark::State& state) {
+  TVGridFixture F(int(state.range(0)));
+  const String Caption = F.LastRow->Properties()->Caption();
+  Measure(state, "GetRowByCaption of the last row", F, [&] {
+    benchmark::DoNotOptimize(F.Grid->GetRowByCaption(Caption));
+  });
+}
+
+#define BX_VGRID_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_FillInOneUpdate)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearRows)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BX_VGRID_BENCH(BM_Layout);
+BX_VGRID_BENCH(BM_ScrollByLine);
+BX_VGRID_BENCH(BM_ScrollByPage);
+BX_VGRID_BENCH(BM_ScrollToEnd);
+BX_VGRID_BENCH(BM_PaintOneScreen);
+BX_VGRID_BENCH(BM_FocusDownKey);
+BX_VGRID_BENCH(BM_CollapseExpand);
+BX_VGRID_BENCH(BM_RowByCaption);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TBenchGrowthReporter Reporter("10000", "100000", "time(100 000 rows) / time(10 000 rows)");
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  // Per operation (fill and clear per row): the measured times and their growth.
+  benchgrowth::PrintGrowthTable("10 000", "100 000");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,311 @@
+// The vertical grid's layout, styles and scrolling.
+
+#include <gtest/gtest.h>
+
+#include "VGridTestUtil.h"
+#include "platform/vcl/ImgList.h"
+
+namespace {
+
+class VGridViewInfoTest : public vgtest::VGridTest {
+protected:
+  static int LineCountWithColor(const TLineInfoList& L, TColor AColor) {
+    int N = 0;
+    for (int I = 0; I < L.Count(); ++I)
+      if (!L[I].IsBrush && L[I].Color == AColor) ++N;
+    return N;
+  }
+};
+
+TEST_F(VGridViewInfoTest, NoRowsGiveOneEmptyBandAndTheHeaderDivider) {
+  TcxVerticalGrid* G = MakeGrid(200, 100);
+  TcxvgCustomViewInfo* VI = G->VGViewInfo();
+  ASSERT_EQ(VI->RectLists.BandRects.Count(), 1);
+  EXPECT_EQ(RectHeight(VI->RectLists.BandRects[0]), 0);
+  ASSERT_EQ(VI->RectLists.EmptyRects.Count(), 1);
+  EXPECT_EQ(VI->RectLists.EmptyRects[0], VI->ClientRect());
+  ASSERT_GT(VI->GridLineList.Count(), 0);
+  const TRect D = VI->GridLineList[0].Rect;
+  EXPECT_EQ(D.left, VI->ClientRect().left + VI->ShownHeaderWidth + 1);
+  EXPECT_EQ(RectHeight(D), RectHeight(VI->ClientRect()));
+  EXPECT_TRUE(VI->RowViewInfoList.empty());
+}
+
+TEST_F(VGridViewInfoTest, WithoutGridLinesRowsTouch) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* R1 = AddText(G, nullptr, "one");
+  auto* R2 = AddText(G, nullptr, "two");
+  G->OptionsView()->SetGridLines(vglNone);
+  Pump();
+  TcxvgCustomViewInfo* VI = G->VGViewInfo();
+  EXPECT_EQ(VI->HorzGridLineWidth, 0);
+  EXPECT_EQ(VI->VertGridLineWidth, 0);
+  EXPECT_EQ(VI->DividerLineWidth, 0);
+  EXPECT_EQ(R1->ViewInfo()->RowRect.bottom, R2->ViewInfo()->RowRect.top);
+  EXPECT_EQ(R1->ViewInfo()->ValueRect.left, VI->ClientRect().left + VI->ShownHeaderWidth);
+  G->OptionsView()->SetGridLines(vglBoth);
+  Pump();
+  EXPECT_EQ(R1->ViewInfo()->RowRect.bottom + 1, R2->ViewInfo()->RowRect.top);
+  EXPECT_EQ(R1->ViewInfo()->ValueRect.left, R1->ViewInfo()->RowRect.left + VI->ShownHeaderWidth + 1);
+}
+
+TEST_F(VGridViewInfoTest, MinimumHeaderWidthFollowsTheDeepestShownLevel) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* L0 = AddCategory(G, nullptr, "0");
+  auto* L1 = AddCategory(G, L0, "1");
+  auto* L2 = AddCategory(G, L1, "2");
+  AddText(G, L2, "3");
+  G->OptionsView()->SetRowHeaderMinWidth(0);
+  G->OptionsView()->SetRowHeaderWidth(10);
+  Pump();
+  EXPECT_EQ(G->VGViewInfo()->LevelIndentWidth, 16);
+  EXPECT_EQ(G->VGViewInfo()->DeepestShownLevel, 3);
+  EXPECT_EQ(G->VGViewInfo()->GetMinHeaderWidth(), 69);
+  EXPECT_EQ(G->OptionsView()->RowHeaderWidth(), 69);
+  EXPECT_EQ(G->VGViewInfo()->ShownHeaderWidth, 69);
+}
+
+TEST_F(VGridViewInfoTest, NestedCategoriesShowTheirColoursInTheIndent) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* Outer = AddCategory(G, nullptr, "Outer");
+  auto* Inner = AddCategory(G, Outer, "Inner");
+  auto* Row = AddText(G, Inner, "Row");
+  AddText(G, nullptr, "After");
+  Pump();
+  TcxCustomRowHeaderInfo* H = Inner->ViewInfo()->HeaderInfo();
+  ASSERT_EQ(H->CategoryIndents.Count(), 2);
+  const TColor Cat = G->VGViewInfo()->Calculator()->GetCategoryColor();
+  EXPECT_EQ(H->CategoryIndents[0].Params.Color, Cat);
+  // The outer category's colour runs on under the gap into the next row (its next row is deeper).
+  EXPECT_GE(LineCountWithColor(H->LinesInfo, Cat), 1);
+  TcxCustomRowHeaderInfo* RH = Row->ViewInfo()->HeaderInfo();
+  EXPECT_EQ(RH->CategoryIndents.Count(), 2);
+  EXPECT_EQ(RH->HeaderCellsBounds.left, RH->IndentAreas.right);
+  EXPECT_EQ(RectWidth(RH->IndentAreas), 3 * 16 + 2);
+}
+
+TEST_F(VGridViewInfoTest, ImageSpaceOnlyForValidImagesUnlessAsked) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* Images = new TImageList(G);
+  Images->SetSize(10, 10);
+  TBitmap B;
+  B.SetSize(10, 10);
+  for (int I = 0; I < 3; ++I) Images->Add(&B, nullptr);
+  G->SetImages(Images);
+  auto* R = AddText(G, nullptr, "Row");
+  R->Properties()->SetImageIndex(5);
+  Pump();
+  TcxRowCaptionInfo* C = R->ViewInfo()->HeaderInfo()->CaptionsInfo.Items(0);
+  EXPECT_EQ(RectWidth(C->ImageBounds), 0);
+  EXPECT_EQ(C->ImageIndex, -1);
+  G->OptionsView()->SetShowEmptyRowImage(true);
+  Pump();
+  C = R->ViewInfo()->HeaderInfo()->CaptionsInfo.Items(0);
+  EXPECT_EQ(RectWidth(C->ImageBounds), 10);
+  EXPECT_EQ(C->ImageIndex, -1);
+  R->Properties()->SetImageIndex(1);
+  Pump();
+  C = R->ViewInfo()->HeaderInfo()->CaptionsInfo.Items(0);
+  EXPECT_EQ(C->ImageIndex, 1);
+  EXPECT_EQ(C->CaptionTextBounds.left, C->ImageBounds.right + 1 + 2);
+  // Rows are at least as high as the images.
+  EXPECT_GE(G->VGViewInfo()->MinRowHeight, 12);
+}
+
+TEST_F(VGridViewInfoTest, RectScalerInBothModes) {
+  TRectScaler S;
+  S.Add(50, 20, 4);
+  S.Add(30, 20, 4);
+  S.Add(20, 20, 0);
+  S.CalcRect(TRect{0, 0, 200, 10}, true);
+  ASSERT_EQ(S.ResultCount(), 3);
+  EXPECT_EQ(S.Rects(0), (TRect{0, 0, 50, 10}));
+  EXPECT_EQ(S.Rects(1), (TRect{54, 0, 84, 10}));
+  EXPECT_EQ(S.Rects(2), (TRect{88, 0, 200, 10}));  // the last reaches the right edge
+  S.CalcRect(TRect{0, 0, 108, 10}, false);         // (108 - 8) / 100 = 1
+  ASSERT_EQ(S.ResultCount(), 3);
+  EXPECT_EQ(S.Rects(0), (TRect{0, 0, 50, 10}));
+  EXPECT_EQ(S.Rects(1), (TRect{54, 0, 84, 10}));
+  EXPECT_EQ(S.Rects(2), (TRect{88, 0, 108, 10}));
+  // Cut at the right edge, which ends the list.
+  S.CalcRect(TRect{0, 0, 60, 10}, true);
+  ASSERT_EQ(S.ResultCount(), 2);
+  EXPECT_EQ(S.Rects(1), (TRect{54, 0, 60, 10}));
+  TRectScaler Empty;
+  Empty.Add(0, 20, 0);
+  Empty.CalcRect(TRect{0, 0, 100, 10}, false);
+  EXPECT_EQ(Empty.ResultCount(), 0);
+}
+
+TEST_F(VGridViewInfoTest, CheckerboardAndListErrors) {
+  std::unique_ptr<TBitmap> B = cxVGridCreateCheckerboard(clBlack, clWhite);
+  for (int X = 0; X < 8; ++X)
+    for (int Y = 0; Y < 8; ++Y) {
+      const int Pattern = X % 2 == 0 ? 0xAA : 0x55;
+      EXPECT_EQ(ColorToRGB(B->Canvas()->Pixels(X, Y)), (Pattern >> Y) & 1 ? 0 : 0xFFFFFF) << X << "," << Y;
+    }
+  TcxRectList L;
+  L.Add(TRect{1, 2, 3, 4});
+  EXPECT_EQ(L[0], (TRect{1, 2, 3, 4}));
+  try {
+    (void)L[3];
+    FAIL();
+  } catch (const Exception& E) {
+    EXPECT_EQ(std::string(E.Message()), "Error TcxRectList: Invalid index 3");
+  }
+  L.Clear();
+  EXPECT_EQ(L.Count(), 0);
+  EXPECT_GE(L.Capacity(), 1);
+}
+
+TEST_F(VGridViewInfoTest, StylesResolveEventRowGridThenDefaults) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* R = AddText(G, nullptr, "Row");
+  auto* C = AddCategory(G, nullptr, "Cat");
+  TcxViewParams P;
+  // Defaults of the .NET style.
+  G->Styles()->GetHeaderParams(R, P);
+  EXPECT_EQ(P.Color, clWindow);
+  EXPECT_EQ(P.TextColor, clWindowText);
+  G->Styles()->GetCategoryParams(C, P);
+  EXPECT_EQ(P.TextColor, clGrayText);
+  EXPECT_EQ(P.Font, G->CategoryFont());
+  EXPECT_TRUE(G->CategoryFont()->Style().Contains(fsBold));
+  // An event style with only a text colour changes only that value.
+  TcxStyle EventStyle(nullptr), RowStyle(nullptr), GridStyle(nullptr);
+  EventStyle.SetTextColor(clRed);
+  RowStyle.SetColor(clYellow);
+  GridStyle.SetColor(clLime);
+  GridStyle.SetTextColor(clBlue);
+  R->Styles()->SetHeader(&RowStyle);
+  G->Styles()->SetHeader(&GridStyle);
+  struct THandler : TObject {
+    TcxStyle* S = nullptr;
+    void Get(TObject*, TcxCustomRow*, TcxStyle*& AStyle) { AStyle = S; }
+  } H;
+  H.S = &EventStyle;
+  G->Styles()->OnGetHeaderStyle = TcxvgOnGetItemStyleEvent(&H, &THandler::Get);
+  G->Styles()->GetHeaderParams(R, P);
+  EXPECT_EQ(P.TextColor, clRed);
+  EXPECT_EQ(P.Color, clYellow);
+  EXPECT_EQ(P.Font, G->Font());
+  G->Styles()->OnGetHeaderStyle = TcxvgOnGetItemStyleEvent();
+  G->Styles()->GetHeaderParams(R, P);
+  EXPECT_EQ(P.TextColor, clBlue);
+  R->Styles()->SetHeader(nullptr);
+  G->Styles()->SetHeader(nullptr);
+  // The 3-D style's defaults.
+  G->OptionsView()->SetPaintStyle(psKarvel);
+  G->Styles()->GetHeaderParams(R, P);
+  EXPECT_EQ(P.Color, clBtnFace);
+  EXPECT_EQ(P.TextColor, clBtnText);
+  G->Styles()->GetContentParams(R->Properties(), false, 0, P);
+  EXPECT_EQ(P.TextColor, clNavy);
+  EXPECT_EQ(P.Color, clBtnFace);
+  G->Styles()->GetContentParams(R->Properties(), true, 0, P);
+  EXPECT_EQ(P.Color, clWindow);
+}
+
+TEST_F(VGridViewInfoTest, DrawValueDoneLeavesTheValueAndRestoresItsParameters) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* R = AddText(G, nullptr, "Row", "text");
+  Pump();
+  struct THandler : TObject {
+    int Calls = 0;
+    void Draw(TObject*, TcxCanvas* ACanvas, TcxvgPainter*, TcxRowValueInfo* V, bool& Done) {
+      ++Calls;
+      ACanvas->FillRect(V->DisplayRect, clRed);
+      Done = true;
+    }
+  } H;
+  G->OnDrawValue = TcxVerticalGridDrawValueEvent(&H, &THandler::Draw);
+  TcxRowValueInfo* V = R->ViewInfo()->Values(0);
+  const TcxViewParams Before = V->ViewParams;
+  G->Repaint();
+  Pump();
+  EXPECT_GE(H.Calls, 1);
+  EXPECT_EQ(V->ViewParams.Font, Before.Font);
+  EXPECT_EQ(V->ViewParams.Color, Before.Color);
+  const TPoint P = At(G, RowPoint(R).x, RowPoint(R).y);
+  EXPECT_EQ(ScreenPixel(P.x, P.y) & 0xFFFFFF, 0xFF0000u);
+  G->OnDrawValue = TcxVerticalGridDrawValueEvent();
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------------------------
+
+TEST_F(VGridViewInfoTest, ARowTallerThanTheClientScrollsByOne) {
+  TcxVerticalGrid* G = MakeGrid(200, 80);
+  for (int I = 0; I < 4; ++I) AddText(G, nullptr, "R" + std::to_string(I))->SetHeight(200);
+  Pump();
+  EXPECT_EQ(G->Scroller()->CountRowsForward(), 1);
+  int Pos = 0;
+  G->HandleScroll(sbVertical, scPageDown, Pos);
+  EXPECT_EQ(G->TopVisibleRowIndex(), 1);
+  EXPECT_EQ(Pos, 1);
+  G->HandleScroll(sbVertical, scEndScroll, Pos);
+  G->HandleScroll(sbVertical, scPosition, Pos);
+  EXPECT_EQ(G->TopVisibleRowIndex(), 1);
+  Pos = 99;
+  G->HandleScroll(sbVertical, scTrack, Pos);
+  EXPECT_EQ(G->TopVisibleRowIndex(), 3);
+}
+
+TEST_F(VGridViewInfoTest, CollapsingNearTheEndMovesTheTopUpAndExpandingShowsTheChildren) {
+  TcxVerticalGrid* G = MakeGrid(200, 120);
+  std::vector<TcxCategoryRow*> Cats;
+  for (int C = 0; C < 4; ++C) {
+    Cats.push_back(AddCategory(G, nullptr, "C" + std::to_string(C)));
+    for (int I = 0; I < 4; ++I) AddText(G, Cats.back(), "R" + std::to_string(C) + std::to_string(I));
+  }
+  Pump();
+  const int Fit = G->Scroller()->CountRowsForward();
+  int Pos = 1000;
+  G->HandleScroll(sbVertical, scTrack, Pos);
+  const int N = G->VGViewInfo()->ShownRowCount();
+  EXPECT_EQ(G->TopVisibleRowIndex(), N - Fit);
+  Cats[3]->SetExpanded(false);
+  Pump();
+  EXPECT_EQ(G->TopVisibleRowIndex(), G->VGViewInfo()->ShownRowCount() - Fit);
+  // Expanding near the bottom (through the controller, as a click does) shows its last child.
+  G->SetTopVisibleRowIndex(0);
+  Cats[1]->SetExpanded(false);
+  Cats[2]->SetExpanded(false);
+  Pump();
+  G->SetTopVisibleRowIndex(0);
+  G->VGController()->Scroller()->MakeRowTreeVisible(Cats[0]);
+  Cats[2]->SetExpanded(true);
+  Pump();
+  G->Scroller()->MakeRowTreeVisible(Cats[2]);
+  Pump();
+  TcxCustomRow* Last = Cats[2]->GetLastVisibleChild();
+  const int Top = G->TopVisibleRowIndex();
+  EXPECT_LT(Last->VisibleIndex(), Top + G->Scroller()->CountRowsForward());
+  EXPECT_GE(Last->VisibleIndex(), Top + G->Scroller()->CountRowsForward() - 1);
+}
+
+TEST_F(VGridViewInfoTest, BandsSplitTheShownRows) {
+  TcxVerticalGrid* G = MakeGrid(400, 100);
+  for (int I = 0; I < 20; ++I) AddText(G, nullptr, "R" + std::to_string(I));
+  G->SetLayoutStyle(ulsBandsView);
+  G->OptionsView()->SetAutoScaleBands(false);
+  G->OptionsView()->SetRowHeaderWidth(60);
+  G->OptionsView()->SetValueWidth(60);
+  Pump();
+  auto* St = G->Scroller()->Strategy();
+  const int PerBand = St->BandList[0].RowsCount;
+  EXPECT_GT(PerBand, 1);
+  EXPECT_EQ(St->BandList.Count(), (20 + PerBand - 1) / PerBand);
+  EXPECT_EQ(St->GetVisibleBandCount(), std::min(St->BandList.Count(), 400 / G->VGViewInfo()->ShownBandWidth));
+  EXPECT_EQ(G->VGViewInfo()->RectLists.BandRects.Count(), St->GetVisibleBandCount());
+  int Pos = 0;
+  G->HandleScroll(sbHorizontal, scLineDown, Pos);
+  EXPECT_EQ(G->LeftVisibleBand(), std::min(1, St->BandList.Count() - St->GetVisibleBandCount()));
+  // With automatic scaling the bands fill the client.
+  G->OptionsView()->SetAutoScaleBands(true);
+  Pump();
+  const TcxRectList& Bands = G->VGViewInfo()->RectLists.BandRects;
+  ASSERT_GT(Bands.Count(), 0);
+  EXPECT_EQ(Bands[Bands.Count() - 1].right, G->VGViewInfo()->ClientRect().right);
+}
+
+}  // namespace
