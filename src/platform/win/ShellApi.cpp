@@ -1,5 +1,6 @@
 #include "platform/win/ShellApi.h"
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Processes.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -1,7 +1,8 @@
 // Reference images of the main window's menu on the headless screen, flat (visual styles off)
 // and with visual styles: the bar alone, with "File" hot and open, and the drop-downs of
 // Options (both checked) and Help (a separator before "Online Manual", a selected and a
-// disabled entry). With BX_UPDATE_REFERENCES=1 the references are rewritten; a difference
+// disabled entry); a floating toolbar with its caption and shadow, and the hint window. With
+// BX_UPDATE_REFERENCES=1 the references are rewritten; a difference
 // leaves the capture in the test output.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarHints.h"
+#include "ui/bars/dxBarShadow.h"
 
 using namespace bartest;
 
@@ -81,6 +84,59 @@ TEST_F(BarsScreenshotTest, MainMenuWithVisualStyles) {
   ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlXPPainter::Instance());
   SnapMenuStates(form);
   ExpectSheet("dxBarMainMenuXP");
+}
+
+namespace {
+
+// The screen round a window, AMargin pixels wider on every side.
+void ExpectWindowShot(HWND AWnd, int AMargin, const std::string& AName) {
+  UpdateScreen();
+  RECT w;
+  GetWindowRect(AWnd, &w);
+  w.left -= AMargin;
+  w.top -= AMargin;
+  w.right += AMargin;
+  w.bottom += AMargin;
+  const int width = w.right - w.left, height = w.bottom - w.top;
+  TBitmap shot(width, height);
+  Surface* s = GetBitmapSurface(shot.Handle());
+  std::vector<uint32_t> row(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | ScreenPixel(w.left + x, w.top + y);
+    s->WriteRow(y, 0, width, row.data());
+  }
+  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", AName);
+}
+
+}  // namespace
+
+TEST_F(BarsScreenshotTest, FloatingToolbarWithCaptionAndShadow) {
+  TForm* form = MakeMenuForm();
+  // A toolbar of two shown buttons (the application's own toolbar holds only hidden ones).
+  TdxBar* standard = FMenu.Manager->Bars()->Add();
+  standard->SetCaption("Tools");
+  for (const char* caption : {"Build", "Check"}) {
+    TdxBarItemLink* l = standard->ItemLinks()->AddItem(Button(FMenu.Manager, caption, caption, ivAlways));
+    l->SetUserPaintStyle(psCaption);
+  }
+  standard->SetFloatLeft(form->Left() + 60);
+  standard->SetFloatTop(form->Top() + 90);
+  standard->SetDockingStyle(dsNone);
+  standard->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(standard->Control());
+  EXPECT_TRUE(standard->Control()->Shadow()->Visible());
+  EXPECT_EQ(standard->Control()->Shadow()->PartCount(), 2);
+  ExpectWindowShot(standard->Control()->Handle(), 8, "dxBarFloatingToolbar");
+}
+
+TEST_F(BarsScreenshotTest, HintWindowUnderTheHoveredItem) {
+  MakeMenuForm();
+  MoveTo(Centre(FMenu.MainMenu->ItemLinks()->VisibleItems(1)));
+  Wait(1100);
+  TdxBarHintWindow* hint = BarHintWindow();
+  ASSERT_TRUE(hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()));
+  ExpectWindowShot(hint->Handle(), 4, "dxBarHintWindow");
 }
 
 TEST_F(BarsScreenshotTest, ScrolledMenuShowsBothArrows) {
