@@ -40,6 +40,9 @@ std::string JoinPath(const std::string& Folder, const std::string& Name);
 
 // The context menu of file-system items (their paths); E_INVALIDARG without items.
 HRESULT CreateShellContextMenu(const std::vector<std::string>& Paths, void** Out);
+// The data object of absolute lists, and the drop target of a file-system folder.
+HRESULT CreateShellDataObject(const std::vector<LPCITEMIDLIST>& AbsoluteLists, void** Out);
+HRESULT CreateFolderDropTarget(const std::string& Folder, void** Out);
 // The trash folder's contents as the namespace gives them: "files" and "info" inside it.
 std::string ShellTrashDir();
 

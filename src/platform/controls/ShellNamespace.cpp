@@ -373,8 +373,11 @@ public:
     return HRESULT(uint16_t(int16_t(R)));
   }
 
-  HRESULT CreateViewObject(HWND, const IID&, void** Out) override {
-    if (Out) *Out = nullptr;
+  HRESULT CreateViewObject(HWND, const IID& Iid, void** Out) override {
+    if (!Out) return E_POINTER;
+    *Out = nullptr;
+    if (Iid == IID_IDropTarget && FWhere.Kind == TLocation::lkPath && IsDir(FWhere.Path))
+      return CreateFolderDropTarget(FWhere.Path, Out);
     return E_NOINTERFACE;
   }
 
@@ -419,6 +422,25 @@ public:
         Paths.push_back(L.Path);
       }
       return CreateShellContextMenu(Paths, Out);
+    }
+    if (Iid == IID_IDataObject && Count > 0 && Pidls) {
+      std::vector<LPITEMIDLIST> Owned;
+      for (UINT I = 0; I < Count; ++I) {
+        std::vector<TItemBytes> All = FItems, Rel = SplitList(Pidls[I]);
+        if (Rel.empty()) break;
+        All.insert(All.end(), Rel.begin(), Rel.end());
+        Owned.push_back(BuildList(All));
+      }
+      HRESULT R = Owned.size() == Count ? CreateShellDataObject({Owned.begin(), Owned.end()}, Out) : E_INVALIDARG;
+      for (LPITEMIDLIST L : Owned) CoTaskMemFree(L);
+      return R;
+    }
+    if (Iid == IID_IDropTarget && Count == 1 && Pidls) {
+      std::vector<TItemBytes> All = FItems, Rel = SplitList(Pidls[0]);
+      All.insert(All.end(), Rel.begin(), Rel.end());
+      TLocation L = LocateItems(All);
+      if (Rel.empty() || L.Kind != TLocation::lkPath || !IsDir(L.Path)) return E_INVALIDARG;
+      return CreateFolderDropTarget(L.Path, Out);
     }
     return E_NOINTERFACE;
   }

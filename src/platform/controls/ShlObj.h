@@ -21,6 +21,7 @@
 
 #include "platform/controls/ImageList.h"
 #include "platform/rtl/ComObj.h"
+#include "platform/win/Ole2.h"
 #include "platform/win/Windows.h"
 
 using HANDLE = void*;
@@ -170,6 +171,16 @@ public:
 };
 extern const IID IID_IContextMenu;
 extern const IID IID_IContextMenu2;
+
+// ---- Drag and drop ---------------------------------------------------------------------------------
+// Folders give their items' data object (GetUIObjectOf with IID_IDataObject: the items'
+// absolute lists in the format below) and a file-system folder its drop target
+// (CreateViewObject, or GetUIObjectOf of one folder item, with IID_IDropTarget): dropped items
+// move on one file system and are copied across; Ctrl copies, Ctrl+Shift links; an existing
+// name is never overwritten and a folder is never dropped into itself.
+constexpr const char* CFSTR_SHELLIDLIST = "Shell IDList Array";
+// The absolute lists a data object carries (task allocator; the caller frees them).
+std::vector<LPITEMIDLIST> ShellDataObjectLists(IDataObject* Data);
 
 extern const IID IID_IShellFolder;
 extern const IID IID_IEnumIDList;
