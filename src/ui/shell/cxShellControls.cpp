@@ -134,6 +134,111 @@ void TcxShellTreeRoot::RootUpdated() {
   FTree->RootChanged();
 }
 
+// ---- The tree as a drop target ----------------------------------------------------------------------
+
+// What the tree registers for drops: it passes the drag on to the drop target of the item under
+// the cursor and shows that node highlighted.
+class TcxShellTreeDropTarget final : public TInterfacedObject<IDropTarget> {
+public:
+  explicit TcxShellTreeDropTarget(TcxCustomInnerShellTreeView* ATree) : FTree(ATree) {}
+  void Detach() {
+    LeaveTarget();
+    FData = TComPtr<IDataObject>();
+    FTree = nullptr;
+  }
+  HRESULT QueryInterface(const IID& Iid, void** Object) override {
+    if (!Object) return E_POINTER;
+    *Object = nullptr;
+    if (Iid != IID_IUnknown && Iid != IID_IDropTarget) return E_NOINTERFACE;
+    *Object = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT DragEnter(IDataObject* Data, DWORD Keys, POINTL Point, DWORD* Effect) override {
+    if (!FTree || !Effect) return E_FAIL;
+    FData = TComPtr<IDataObject>(Data);
+    FTree->FDraggingOver = true;
+    *Effect = FTree->FDragDropSettings->DefaultDropEffectValue();
+    if (!Track(Point)) {
+      *Effect = DROPEFFECT_NONE;
+      return S_OK;
+    }
+    return FTarget->DragEnter(Data, Keys, Point, Effect);
+  }
+  HRESULT DragOver(DWORD Keys, POINTL Point, DWORD* Effect) override {
+    if (!FTree || !Effect) return E_FAIL;
+    IDropTarget* Was = FTarget.Get();
+    if (!Track(Point)) {
+      *Effect = DROPEFFECT_NONE;
+      return S_OK;
+    }
+    if (FTarget.Get() != Was) {
+      DWORD Entered = *Effect;
+      if (HRESULT R = FTarget->DragEnter(FData.Get(), Keys, Point, &Entered); FAILED(R)) return R;
+    }
+    return FTarget->DragOver(Keys, Point, Effect);
+  }
+  HRESULT DragLeave() override {
+    FData = TComPtr<IDataObject>();
+    LeaveTarget();
+    if (FTree) FTree->FDraggingOver = false;
+    return S_OK;
+  }
+  HRESULT Drop(IDataObject* Data, DWORD Keys, POINTL Point, DWORD* Effect) override {
+    if (!FTree || !Effect) return E_FAIL;
+    IDropTarget* Was = FTarget.Get();
+    HRESULT R = S_OK;
+    if (!Track(Point)) {
+      *Effect = DROPEFFECT_NONE;
+    } else {
+      if (FTarget.Get() != Was) {
+        DWORD Entered = *Effect;
+        R = FTarget->DragEnter(Data, Keys, Point, &Entered);
+      }
+      if (SUCCEEDED(R)) R = FTarget->Drop(Data, Keys, Point, Effect);
+      // The folder dropped on lists its items again once the file operation is done.
+      if (FTree && FTree->FDropNode && FTree->HandleAllocated())
+        PostMessage(FTree->Handle(), SHM_REFRESHAFTERDROP, WPARAM(FTree->ProducerOf(FTree->FDropNode)), 0);
+    }
+    FData = TComPtr<IDataObject>();
+    LeaveTarget();
+    if (FTree) FTree->FDraggingOver = false;
+    return R;
+  }
+
+private:
+  // The target under the point; false for none (the old one is left).
+  bool Track(const POINTL& Point) {
+    TTreeNode* Node = nullptr;
+    POINT P{Point.x, Point.y};
+    ::ScreenToClient(FTree->Handle(), &P);
+    Node = FTree->GetNodeAt(P.x, P.y);
+    if (!Node) {
+      LeaveTarget();
+      return false;
+    }
+    if (Node == FTree->FDropNode && FTarget) return true;
+    LeaveTarget();
+    IDropTarget* Found = FTree->FindItemDropTarget(Point, Node);
+    if (!Found) return false;
+    FTarget = TComPtr<IDropTarget>(Found);
+    Found->Release();  // the pointer holds the one reference
+    FTree->SetDropNode(Node);
+    return true;
+  }
+  void LeaveTarget() {
+    if (FTarget) {
+      TComPtr<IDropTarget> T = FTarget;
+      FTarget = TComPtr<IDropTarget>();
+      T->DragLeave();
+    }
+    if (FTree) FTree->SetDropNode(nullptr);
+  }
+  TcxCustomInnerShellTreeView* FTree;
+  TComPtr<IDataObject> FData;
+  TComPtr<IDropTarget> FTarget;
+};
+
 // ---- TcxCustomInnerShellTreeView: life -------------------------------------------------------------
 
 TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {
@@ -154,6 +259,12 @@ TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : T
 
 TcxCustomInnerShellTreeView::~TcxCustomInnerShellTreeView() {
   UnregisterShellChangeNotify(FChangeRegistration);
+  if (HandleAllocated()) RevokeDragDrop(Handle());
+  if (FDropTarget) {
+    FDropTarget->Detach();
+    FDropTarget->Release();
+    FDropTarget = nullptr;
+  }
   DropQueuedRestores();
   {
     TList* L = FProducers.LockList();
@@ -171,6 +282,11 @@ TcxCustomInnerShellTreeView::~TcxCustomInnerShellTreeView() {
 
 void TcxCustomInnerShellTreeView::CreateWnd() {
   TCustomTreeView::CreateWnd();
+  if (!FDropTarget) {
+    FDropTarget = new TcxShellTreeDropTarget(this);
+    FDropTarget->AddRef();
+  }
+  RegisterDragDrop(Handle(), FDropTarget);
   TreeView_SetImageList(Handle(), FSystemImages, TVSIL_NORMAL);
   if (!FRoot->Pidl()) FRoot->CheckRoot();
   BuildTree(nullptr);
@@ -178,6 +294,7 @@ void TcxCustomInnerShellTreeView::CreateWnd() {
 
 void TcxCustomInnerShellTreeView::DestroyWnd() {
   UnregisterShellChangeNotify(FChangeRegistration);
+  if (HandleAllocated()) RevokeDragDrop(Handle());
   DropQueuedRestores();
   SetCreateWndRestores(false);
   TCustomTreeView::DestroyWnd();
@@ -189,6 +306,7 @@ void TcxCustomInnerShellTreeView::Loaded() {
 }
 
 void TcxCustomInnerShellTreeView::Delete(TTreeNode* Node) {
+  if (Node == FDropNode) FDropNode = nullptr;
   TCustomTreeView::Delete(Node);
   delete static_cast<TcxShellTreeItemProducer*>(Node->Data());
   Node->SetData(nullptr);
@@ -717,6 +835,45 @@ String TcxCustomInnerShellTreeView::GetInfoTip(TTreeNode* Node) {
   char Buffer[1024] = {};
   Parent->GetInfoTip(Handle(), Node->Index(), int(sizeof Buffer), Buffer);
   return Buffer;
+}
+
+void TcxCustomInnerShellTreeView::SetDropNode(TTreeNode* Node) {
+  if (FDropNode == Node) return;
+  FDropNode = Node;
+  SetDropTarget(Node);
+}
+
+IDropTarget* TcxCustomInnerShellTreeView::FindItemDropTarget(const POINTL&, TTreeNode*& Node) {
+  IDropTarget* Target = nullptr;
+  if (!Node) return nullptr;
+  if (!Node->Parent()) {
+    // The top node: its own folder.
+    TcxShellTreeItemProducer* Own = ProducerOf(Node);
+    IShellFolder* Folder = Own && Own->ShellFolder() ? Own->ShellFolder() : FRoot->ShellFolder();
+    if (Folder) Folder->CreateViewObject(Handle(), IID_IDropTarget, reinterpret_cast<void**>(&Target));
+    return Target;
+  }
+  TcxShellTreeItemProducer* Parent = ProducerOf(Node->Parent());
+  if (!Parent || !Parent->ShellFolder()) return nullptr;
+  TPidlPtr Item;
+  bool IsFolder = false;
+  Parent->BeginRead();
+  if (Node->Index() < Parent->ItemCount()) {
+    Item.reset(CopyPidl(Parent->Item(Node->Index())->Pidl));
+    IsFolder = Parent->Item(Node->Index())->IsFolder;
+  }
+  Parent->EndRead();
+  if (!Item) return nullptr;
+  if (IsFolder) {
+    TComPtr<IShellFolder> Folder;
+    if (SUCCEEDED(Parent->ShellFolder()->BindToObject(Item.get(), nullptr, IID_IShellFolder, Folder.ReceiveVoid())) &&
+        Folder)
+      Folder->CreateViewObject(Handle(), IID_IDropTarget, reinterpret_cast<void**>(&Target));
+    return Target;
+  }
+  LPCITEMIDLIST Items[] = {Item.get()};
+  Parent->ShellFolder()->GetUIObjectOf(Handle(), 1, Items, IID_IDropTarget, nullptr, reinterpret_cast<void**>(&Target));
+  return Target;
 }
 
 void TcxCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled) {

@@ -61,6 +61,8 @@ private:
   TcxCustomInnerShellTreeView* FTree;
 };
 
+class TcxShellTreeDropTarget;
+
 class TcxCustomInnerShellTreeView : public TCustomTreeView, public IcxContainerInnerControl {
   BX_CLASS(TcxCustomInnerShellTreeView, TCustomTreeView)
 public:
@@ -98,6 +100,10 @@ public:
   bool Navigating() const { return FNavigating; }
   bool Rebuilding() const { return FRebuilding; }
   bool ContextMenuOpen() const { return FContextMenuOpen; }
+  // A drag of the shell's items is over the tree (its notices wait until it ends).
+  bool DraggingOver() const { return FDraggingOver; }
+  // The node shown as the drop target (null when none).
+  TTreeNode* DropNode() const { return FDropNode; }
   // The watched folder's registration (tests).
   const TcxShellChangeRegistration& ChangeRegistration() const { return FChangeRegistration; }
   void RegisterShellChanges(TTreeNode* Node);
@@ -110,6 +116,7 @@ public:
 protected:
   friend class TcxShellTreeItemProducer;
   friend class TcxShellTreeRoot;
+  friend class TcxShellTreeDropTarget;
   void CreateWnd() override;
   void DestroyWnd() override;
   void Loaded() override;
@@ -141,6 +148,10 @@ private:
   bool ListedNode(TTreeNode* Node);
   void UpdateToolTips();
   void DragSettingsChanged(TObject* Sender);
+  // The drop target of the item under a screen point (a new reference; null for none), and the
+  // node it belongs to.
+  IDropTarget* FindItemDropTarget(const POINTL& Point, TTreeNode*& Node);
+  void SetDropNode(TTreeNode* Node);
 
   std::unique_ptr<TcxShellItemsInfoGatherer> FItemsInfoGatherer;
   std::unique_ptr<TcxShellTreeRoot> FRoot;
@@ -155,6 +166,8 @@ private:
   bool FRegistering = false;
   bool FShowInfoTips = false;
   bool FDraggingOver = false;
+  TTreeNode* FDropNode = nullptr;
+  TcxShellTreeDropTarget* FDropTarget = nullptr;  // counted: released with the tree
   TcxShellChangeRegistration FChangeRegistration;
 };
 
