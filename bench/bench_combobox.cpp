@@ -1,6 +1,7 @@
 // A combo box of 10 000 and 100 000 items: opening its list, typing the last item (the search
-// and completion), Page Down to the end of the list, and closing it. Opening measures the
-// widest row once per change of the items; the list then paints only the rows it shows.
+// and completion in a sorted list), Page Down to the end of the list, and closing it. The first
+// opening after a change of the items measures the widest row (once per change); later openings
+// and the keys cost what the list shows.
 //
 // Each benchmark reports "ns_per_op"; the table at the end gives the growth of the time per
 // operation from 10 000 to 100 000 (1 means it does not grow with the count).
@@ -47,6 +48,8 @@ void BM_ComboBoxList(benchmark::State& state) {
     Combo->SetParent(Form.get());
     Combo->SetBounds(10, 10, 150, 21);
     Combo->Properties()->SetDropDownRows(20);
+    // Sorted, as the main window's tag and feature lists are.
+    Combo->Properties()->SetSorted(true);
     TStringList* Items = Combo->Properties()->Items();
     Items->BeginUpdate();
     for (int64_t I = 0; I < n; ++I) Items->Add("Item " + std::to_string(1000000 + I));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/controls/NativeControls.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
@@ -192,6 +193,49 @@ TcxCustomComboBoxProperties* TcxComboBoxLookupData::ComboProperties() {
 }
 
 TcxCustomTextEditLookupData::TListFactory TcxComboBoxLookupData::GetListClass() { return &MakeComboBoxListBox; }
+
+TStringList* TcxComboBoxLookupData::SearchableItems() {
+  TcxCustomComboBoxProperties* P = ComboProperties();
+  TStringList* Items = P ? P->Items() : nullptr;
+  return Items && Items->Sorted() && !Items->CaseSensitive() ? Items : nullptr;
+}
+
+int TcxComboBoxLookupData::FindItemIndex(const String& AText) {
+  TStringList* Items = SearchableItems();
+  if (!Items) return TcxCustomTextEditLookupData::FindItemIndex(AText);
+  Integer Index = -1;
+  return Items->Find(AText, Index) ? Index : -1;
+}
+
+bool TcxComboBoxLookupData::LocateText(String& AText, String& ATail, bool AWholeText, bool AFromCurrent) {
+  TStringList* Items = SearchableItems();
+  if (!Items || AFromCurrent || AText.empty() || (AWholeText && Properties()->WholeTextLookup()))
+    return TcxCustomTextEditLookupData::LocateText(AText, ATail, AWholeText, AFromCurrent);
+  ATail.clear();
+  // The items that begin with the text follow one another from the first one not below it.
+  Integer Index = 0;
+  Items->Find(AText, Index);
+  if (Index < Items->Count()) {
+    const String Item = Items->Get(Index);
+    const size_t Bytes = Utf8ByteOffset(Item, Utf8Length(AText));
+    if (Utf8Length(Item) >= Utf8Length(AText) && AnsiSameText(Item.substr(0, Bytes), AText)) {
+      AText = Item.substr(0, Bytes);
+      ATail = Item.substr(Bytes);
+      SetKeyIndex(Index);
+      return true;
+    }
+  }
+  switch (Properties()->GetEditingStyle()) {
+    case esEditList:
+      if (AWholeText) SetKeyIndex(-1);
+      break;
+    case esFixedList:
+      if (AWholeText) SetKeyIndex(-1);
+      break;
+    default: SetKeyIndex(-1); break;
+  }
+  return false;
+}
 
 void TcxComboBoxLookupData::HandleItemsChanged() {
   FWidestItemWidth = -1;

@@ -120,12 +120,16 @@ public:
   // The widest row text plus 4, measured once per change of the items or the list font.
   int GetWidestItemWidth();
 
+  // A sorted list (ordered without letter case) is searched by halving, not row by row.
+  bool LocateText(String& AText, String& ATail, bool AWholeText, bool AFromCurrent) override;
+  int FindItemIndex(const String& AText) override;
   TSize GetListPreferredSize() override;
   bool AllowsListResize(TSize& ASize, int& AMaxHeight) override;
   void PrepareList(TWinControl* AParent) override;
   void HandleItemsChanged() override;
 
 private:
+  TStringList* SearchableItems();
   int FWidestItemWidth = -1;
   String FWidestFont;
 };

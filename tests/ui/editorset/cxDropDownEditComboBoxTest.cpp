@@ -204,3 +204,28 @@ TEST_F(ComboBoxTest, OwnerDrawnRowsAndFixedListTextArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, ASortedListFindsWhatARowByRowSearchFinds) {
+  // The same items, once kept sorted (searched by halving) and once in that order unsorted.
+  TcxComboBox* Sorted = MakeCombo({"charlie", "Bravo", "alpha", "beta", "", "Älpler", "bravissimo"});
+  Sorted->Properties()->SetSorted(true);
+  TcxComboBox* Plain = MakeCombo({}, 20, 60);
+  Plain->Properties()->Items()->Assign(*Sorted->Properties()->Items());
+  ASSERT_FALSE(Plain->Properties()->Sorted());
+  for (const char* Prefix : {"b", "BR", "brav", "bravi", "c", "a", "ä", "x", "betas", "alpha"}) {
+    for (bool Whole : {false, true}) {
+      String A = Prefix, B = Prefix, TailA, TailB;
+      const bool FoundA = Sorted->ComboLookupData()->LocateText(A, TailA, Whole, false);
+      const bool FoundB = Plain->ComboLookupData()->LocateText(B, TailB, Whole, false);
+      EXPECT_EQ(FoundA, FoundB) << Prefix << Whole;
+      EXPECT_EQ(A + TailA, B + TailB) << Prefix << Whole;
+      EXPECT_EQ(Sorted->ComboLookupData()->CurrentKey(), Plain->ComboLookupData()->CurrentKey()) << Prefix << Whole;
+    }
+    EXPECT_EQ(Sorted->ComboLookupData()->FindItemIndex(Prefix), Plain->ComboLookupData()->FindItemIndex(Prefix))
+        << Prefix;
+  }
+}
+
+}  // namespace
