@@ -378,3 +378,28 @@ TEST_F(DropDownEditTest, ThePopupCannotBeDraggedNarrowerThanItsMinimumWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropDownEditTest, ACloseQueryThatFreesTheEditorEndsTheCloseQuietly) {
+  TcxComboBox* C = MakeCombo({"a", "b", "c"});
+  C->Properties()->SetDropDownSizeable(true);
+  struct TFreer {
+    TcxComboBox* Victim;
+    void Query(TObject*, bool& CanClose) {
+      delete Victim;
+      Victim = nullptr;
+      CanClose = true;
+    }
+  } Freer{C};
+  C->Properties()->OnCloseQuery = TcxEditPopupCloseQueryEvent(&Freer, &TFreer::Query);
+  Open(C);
+  TcxCustomEditPopupWindow* W = C->PopupWindow();
+  const TRect B = W->ViewInfo()->CloseButtonRect;
+  const TPoint On = W->ClientToScreen(TPoint{(B.left + B.right) / 2, (B.top + B.bottom) / 2});
+  InjectClick(On.x, On.y);
+  Pump();
+  EXPECT_EQ(Freer.Victim, nullptr);
+}
+
+}  // namespace

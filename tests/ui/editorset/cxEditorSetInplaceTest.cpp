@@ -147,3 +147,40 @@ TEST_F(GridFixture, ImageComplexityRowAcceptsOnlyItsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridFixture, AListSizedInACellKeepsItsSizeInTheColumnsEditDataOnly) {
+  auto* Tags = new TcxComboBoxProperties(nullptr);
+  Tags->SetDropDownSizeable(true);
+  for (const char* T : {"Apron", "Hangar", "Runway", "Taxiway", "Tower", "Gate"}) Tags->Items()->Add(T);
+  TTestGrid* G = Grid(Tags, {"Apron", "Gate"});
+  ClickCell(G, 0);
+  auto* C = dynamic_cast<TcxCustomComboBox*>(G->Editor());
+  ASSERT_NE(C, nullptr);
+  Key(VK_F4);
+  ASSERT_TRUE(C->DroppedDown());
+  TcxCustomEditPopupWindow* W = C->PopupWindow();
+  const TRect Grip = W->ViewInfo()->SizeGripSizingRect;
+  const TPoint From = W->ClientToScreen(TPoint{(Grip.left + Grip.right) / 2, (Grip.top + Grip.bottom) / 2});
+  InjectMouseMove(From.x, From.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(From.x + 50, From.y);
+  InjectMouseButton(0, false);
+  Pump();
+  const int Width = W->Width();
+  Key(VK_ESCAPE);
+  TcxCustomDropDownEditData* Data = C->DropDownEditData();
+  ASSERT_NE(Data, nullptr);
+  EXPECT_TRUE(Data->SizedByUser);
+  EXPECT_EQ(Data->PopupWidth, Width);
+  EXPECT_EQ(Tags->PopupWidth(), 0);
+  EXPECT_EQ(C->ActiveProperties()->PopupWidth(), 0);
+  // The next cell's list opens at that size.
+  Key(VK_RETURN);
+  ClickCell(G, 1);
+  Key(VK_F4);
+  EXPECT_EQ(static_cast<TcxCustomComboBox*>(G->Editor())->PopupWindow()->Width(), Width);
+}
+
+}  // namespace
