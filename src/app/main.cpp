@@ -1,7 +1,61 @@
-// Brelvox program entry.
-#include <cstdio>
+// Brelvox: the program. Shows the main window in a desktop window through SDL2 (a screen of
+// 1024 x 768, smaller when the desktop is), or paints its first frame on the in-memory screen.
+//
+//   brelvox [--headless FILE.png]
+//
+// --headless paints the main window on the in-memory screen, writes the screen as PNG and ends
+// (without the closing questions and without writing the settings). The program reads its tags
+// file "brelvox_tags.xml" from the current folder (scripts/run.sh starts it in its data folder).
 
-int main() {
-  std::puts("Brelvox 1.10 (Beta): the main window is not built yet; nothing to show.");
-  return 0;
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/uMainForm.h"
+#include "app/BrelvoxApp.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/win/Screen.h"
+
+int main(int argc, char** argv) {
+  std::string shot;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--headless") && i + 1 < argc) shot = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: %s [--headless FILE.png]\n", argv[0]);
+      return 2;
+    }
+  }
+  try {
+    int width = kAppScreenWidth, height = kAppScreenHeight;
+    std::unique_ptr<TDisplayBackend> backend;
+    if (shot.empty()) {
+      backend = CreateFittedSdlBackend("Brelvox", width, height);
+      if (!backend) {
+        std::fprintf(stderr, "brelvox: no display available; use --headless FILE.png to paint the window into a file\n");
+        return 1;
+      }
+    }
+    InitScreen(width, height, std::move(backend));
+    int result = 0;
+    {
+      TBrelvoxApplication app;
+      TMainForm* form = app.CreateMainForm();
+      if (!shot.empty()) {
+        app.PaintFirstFrame();
+        if (!SaveScreenPng(shot)) {
+          std::fprintf(stderr, "brelvox: cannot write %s\n", shot.c_str());
+          result = 1;
+        }
+      } else {
+        app.Run();
+      }
+      (void)form;
+    }
+    ShutdownScreen();
+    return result;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "brelvox: %s\n", e.Message().c_str());
+    return 1;
+  }
 }

@@ -975,3 +975,23 @@ uint32_t MapVirtualKey(uint32_t code, uint32_t mapType) {
   }
   return 0;
 }
+
+namespace {
+std::function<void()>& DesktopCloseHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+}  // namespace
+
+std::function<void()> SetDesktopCloseHandler(std::function<void()> handler) {
+  std::function<void()> previous = std::move(DesktopCloseHandler());
+  DesktopCloseHandler() = std::move(handler);
+  return previous;
+}
+
+void InjectDesktopClose() {
+  // A copy: the handler may install another one (or none) while it runs.
+  std::function<void()> handler = DesktopCloseHandler();
+  if (handler) handler();
+  else PostQuitMessage(0);
+}

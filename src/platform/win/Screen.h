@@ -81,6 +81,14 @@ void InjectText(const std::string& utf8);
 void SetApplicationActive(bool active);
 bool ApplicationActive();
 
+// The user asked the desktop window to close (its close box, or the desktop ending the
+// session). A program with a main form installs a handler that closes the form by its own path
+// (questions, settings); without a handler the message loop ends (WM_QUIT). The SDL2 backend
+// calls InjectDesktopClose; tests call it to do what the close box does. SetDesktopCloseHandler
+// answers the previous handler; an empty one puts the default back.
+std::function<void()> SetDesktopCloseHandler(std::function<void()> handler);
+void InjectDesktopClose();
+
 // Tests: called on the window thread whenever it is about to wait for messages (inside
 // GetMessage, WaitMessage and every modal loop), so that a test can inject input or move the
 // clock while a nested loop runs. Not called again while it runs. nullptr removes it.
@@ -99,3 +107,7 @@ void UpdateScreen();
 // "\Software\Brelvox\Appearance" integer "Scale", else the desktop's scale (its DPI / 96,
 // from 144 DPI on), else 1.
 std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height, int scale = 0);
+// The same for a screen of at most width x height: both are made smaller when the usable area
+// of the desktop's first display, at the chosen scale, is smaller; they give the size taken
+// (for InitScreen).
+std::unique_ptr<TDisplayBackend> CreateFittedSdlBackend(const char* title, int& width, int& height, int scale = 0);

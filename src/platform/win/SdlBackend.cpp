@@ -169,9 +169,16 @@ int ChooseScale() {
 
 class TSdlBackend : public TDisplayBackend {
 public:
-  bool Open(const char* title, int width, int height, int scale) {
+  // With fit, width and height shrink to the usable area of the first display (at the chosen
+  // scale) when it is smaller.
+  bool Open(const char* title, int& width, int& height, int scale, bool fit = false) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     FScale = scale > 0 ? scale : ChooseScale();
+    SDL_Rect usable;
+    if (fit && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      width = std::max(1, std::min(width, usable.w / FScale));
+      height = std::max(1, std::min(height, usable.h / FScale));
+    }
     FWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width * FScale,
                                height * FScale, SDL_WINDOW_RESIZABLE);
     if (!FWindow) return false;
@@ -357,9 +364,9 @@ private:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           ResizeScreen(std::max(1, e.window.data1 / FScale), std::max(1, e.window.data2 / FScale));
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostQuitMessage(0);
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) InjectDesktopClose();
         break;
-      case SDL_QUIT: PostQuitMessage(0); break;
+      case SDL_QUIT: InjectDesktopClose(); break;
     }
   }
 
@@ -378,5 +385,11 @@ private:
 std::unique_ptr<TDisplayBackend> CreateSdlBackend(const char* title, int width, int height, int scale) {
   auto b = std::make_unique<TSdlBackend>();
   if (!b->Open(title, width, height, scale)) return nullptr;
+  return b;
+}
+
+std::unique_ptr<TDisplayBackend> CreateFittedSdlBackend(const char* title, int& width, int& height, int scale) {
+  auto b = std::make_unique<TSdlBackend>();
+  if (!b->Open(title, width, height, scale, true)) return nullptr;
   return b;
 }

@@ -521,3 +521,19 @@ TEST_F(WinTest, DisabledWindowsEatClicksButWindowFromPointSkipsThem) {
   ASSERT_GE(Log().Count(hint, WM_SETCURSOR), 1);
   EXPECT_EQ(SHORT(LOWORD(uintptr_t(Log().Of(WM_SETCURSOR)[0].lParam))), HTERROR);
 }
+
+// A close request of the desktop (headless: injected as the backend injects it) reaches the
+// program's handler; the previous handler is handed back, and without one the loop ends.
+TEST_F(WinTest, DesktopCloseRequestReachesTheProgramsHandler) {
+  int requests = 0;
+  std::function<void()> previous = SetDesktopCloseHandler([&requests] { ++requests; });
+  EXPECT_FALSE(previous);
+  InjectDesktopClose();
+  EXPECT_EQ(requests, 1);
+  MSG m;
+  EXPECT_FALSE(PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_TRUE(SetDesktopCloseHandler({}));
+  InjectDesktopClose();
+  EXPECT_TRUE(PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(requests, 1);
+}

@@ -383,3 +383,47 @@ TEST_F(SdlTest, ScaleIsChosenFromTheEnvironmentThenTheSettings) {
   EXPECT_EQ(chosen(), 3);
   unsetenv("BRELVOX_SCALE");
 }
+
+namespace {
+// Whether a WM_QUIT is waiting (taken off the queue).
+bool TakeQuit() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+    if (m.message == WM_QUIT) return true;
+  return false;
+}
+}  // namespace
+
+// The desktop window's close box goes to the handler the program installed; without one it
+// ends the message loop.
+TEST_F(SdlTest, CloseRequestGoesToTheInstalledHandler) {
+  int requests = 0;
+  SetDesktopCloseHandler([&requests] { ++requests; });
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  Pump();
+  EXPECT_GE(requests, 1);
+  EXPECT_FALSE(TakeQuit());
+  SetDesktopCloseHandler({});
+  SDL_PushEvent(&e);
+  Pump();
+  EXPECT_TRUE(TakeQuit());
+}
+
+// A screen larger than the desktop is made to fit it; a smaller one keeps its size.
+TEST_F(SdlTest, FittedBackendShrinksToTheDesktop) {
+  int width = 100000, height = 100000;
+  auto big = CreateFittedSdlBackend("test", width, height, 1);
+  ASSERT_TRUE(big);
+  EXPECT_LT(width, 100000);
+  EXPECT_LT(height, 100000);
+  EXPECT_GT(width, 0);
+  big.reset();
+  int small = 200, smallHeight = 100;
+  auto fits = CreateFittedSdlBackend("test", small, smallHeight, 1);
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(small, 200);
+  EXPECT_EQ(smallHeight, 100);
+}

@@ -1,0 +1,669 @@
+// The main window: its controls as the form holds them, its life (create, close, destroy), the
+// enabling of its buttons and its private messages.
+
+#include "app/uMainForm.h"
+
+#include "app/uMainFormInternal.h"
+#include "app/uMainFormSettings.h"
+#include "app/uMainFormTags.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/DialogsFile.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/XPMan.h"
+#include "qor/gui/uQor_MessageBox.h"
+#include "qor/uQor_Misc.h"
+#include "qor/uQor_XML.h"
+#include "platform/win/ShellApi.h"
+#include "scenery/uBuildShapefiles.h"
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarRoutines.h"
+#include "ui/editors/cxTextEdit.h"
+#include "ui/editorset/cxButtons.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxGroupBox.h"
+#include "ui/editorset/cxLabel.h"
+#include "ui/editorset/cxProgressBar.h"
+#include "ui/editorset/cxSplitter.h"
+#include "ui/foundation/cxLookAndFeels.h"
+#include "ui/shell/cxShellBrowserDialog.h"
+
+const char* const kMainFormCaption = "Brelvox";
+const char* const kMainFormVersion = "1.10 (Beta)";
+
+namespace {
+
+// The prefixes of the metadata templates, each with its memo's member.
+struct TTemplateMemoSlot {
+  const char* Prefix;
+  TMemo* TMainForm::*Memo;
+};
+constexpr TTemplateMemoSlot kTemplateMemos[] = {
+    {"FLX", &TMainForm::memINF_FLX}, {"EXX", &TMainForm::memINF_EXX}, {"PKX", &TMainForm::memINF_PKX},
+    {"RRX", &TMainForm::memINF_RRX}, {"RDX", &TMainForm::memINF_RDX}, {"HLX", &TMainForm::memINF_HLX},
+    {"STX", &TMainForm::memINF_STX}, {"FWX", &TMainForm::memINF_FWX}, {"UTX", &TMainForm::memINF_UTX},
+    {"HPX", &TMainForm::memINF_HPX}, {"HGX", &TMainForm::memINF_HGX},
+};
+
+template <class T>
+T* Named(TComponent* AOwner, const char* AName) {
+  auto* C = new T(AOwner);
+  C->SetName(AName);
+  return C;
+}
+
+template <class T>
+T* Placed(TComponent* AOwner, TWinControl* AParent, const char* AName) {
+  T* C = Named<T>(AOwner, AName);
+  C->SetParent(AParent);
+  return C;
+}
+
+TToolButton* AddToolButton(TComponent* AOwner, TToolBar* ABar, const char* AName, const char* ACaption,
+                           const char* AHint, bool AEnabled) {
+  auto* B = Named<TToolButton>(AOwner, AName);
+  B->SetCaption(ACaption);
+  B->SetHint(AHint);
+  B->SetEnabled(AEnabled);
+  B->SetParent(ABar);
+  return B;
+}
+
+void AddToolSeparator(TComponent* AOwner, TToolBar* ABar) {
+  auto* B = new TToolButton(AOwner);
+  B->SetStyle(tbsSeparator);
+  B->SetWidth(8);
+  B->SetParent(ABar);
+}
+
+TToolBar* MakeToolBar(TComponent* AOwner, TWinControl* AParent, const char* AName) {
+  auto* Bar = Placed<TToolBar>(AOwner, AParent, AName);
+  Bar->SetAlign(alTop);
+  Bar->SetShowCaptions(true);
+  Bar->SetList(true);
+  Bar->SetFlat(true);
+  Bar->SetAutoSize(true);
+  return Bar;
+}
+
+TdxBarButton* MenuButton(TComponent* AOwner, const char* AName, const char* ACaption, TdxBarItemVisible AVisible,
+                         TShortCut AShortCut = 0, bool AChecked = false) {
+  auto* B = Named<TdxBarButton>(AOwner, AName);
+  B->SetCaption(ACaption);
+  B->SetHint(StripAmpersands(ACaption));
+  B->SetVisible(AVisible);
+  B->SetShortCut(AShortCut);
+  if (AChecked) {
+    B->SetButtonStyle(bsChecked);
+    B->SetDown(true);
+  }
+  return B;
+}
+
+TdxBarSubItem* MenuSub(TComponent* AOwner, const char* AName, const char* ACaption, TdxBarItemVisible AVisible) {
+  auto* S = Named<TdxBarSubItem>(AOwner, AName);
+  S->SetCaption(ACaption);
+  S->SetHint(StripAmpersands(ACaption));
+  S->SetVisible(AVisible);
+  return S;
+}
+
+void LinkItem(TdxBarItemLinks* ALinks, TdxBarItem* AItem, bool ABeginGroup = false) {
+  ALinks->AddItem(AItem)->SetBeginGroup(ABeginGroup);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
+  SetName("MainForm");
+  SetCaption(kMainFormCaption);
+  SetClientWidth(792);
+  SetClientHeight(566);
+  Font()->SetName("Tahoma");
+  Font()->SetHeight(-11);
+  SetPosition(poScreenCenter);
+  SetShowHint(true);
+
+  XML_KML1 = Named<TQor_XML>(this, "XML_KML1");
+  XML_KML1->SetSaveBackups(true);
+  XML_Tags1 = Named<TQor_XML>(this, "XML_Tags1");
+  XML_Tags1->SetFilename("brelvox_tags.xml");
+  XML_Tags1->SetSaveBackups(true);
+
+  fdAddKML = Named<TOpenDialog>(this, "fdAddKML");
+  fdAddKML->SetFilter("KML files|*.KML|All files|*.*");
+  {
+    TOpenOptions O = fdAddKML->Options();
+    O.Include(ofAllowMultiSelect);
+    O.Include(ofPathMustExist);
+    O.Include(ofFileMustExist);
+    fdAddKML->SetOptions(O);
+  }
+  fdOpenProject = Named<TOpenDialog>(this, "fdOpenProject");
+  fdOpenProject->SetFilter("Brelvox project file|*.brelvox|All files|*.*");
+  fdSaveProject = Named<TSaveDialog>(this, "fdSaveProject");
+  fdSaveProject->SetFilter("Brelvox project file (*.brelvox)|*.brelvox|All files (*.*)|*.*");
+  fdSaveProject->SetDefaultExt("brelvox");
+  {
+    TOpenOptions O = fdSaveProject->Options();
+    O.Include(ofOverwritePrompt);
+    fdSaveProject->SetOptions(O);
+  }
+  sbFSXFolder = Named<TcxShellBrowserDialog>(this, "sbFSXFolder");
+  sbTerrainSDKFolder = Named<TcxShellBrowserDialog>(this, "sbTerrainSDKFolder");
+  sbBGLCompSDKFolder = Named<TcxShellBrowserDialog>(this, "sbBGLCompSDKFolder");
+  sbFWToolsFolder = Named<TcxShellBrowserDialog>(this, "sbFWToolsFolder");
+  sbOutputFolder = Named<TcxShellBrowserDialog>(this, "sbOutputFolder");
+  XPManifest1 = Named<TXPManifest>(this, "XPManifest1");
+
+  BuildMenu();
+  pnlTop = Placed<TPanel>(this, this, "pnlTop");
+  pnlTop->SetAlign(alTop);
+  pnlTop->SetHeight(5);
+  pnlTop->SetBevelOuter(bvNone);
+  pnlTop->SetCaption("");
+  bx_app::BuildMainPages(*this, this);
+  BuildProjectPage();
+  BuildBuildPage();
+  BuildTagsPage();
+  BuildTemplates();
+
+  OnCreate = TNotifyEvent(this, &TMainForm::FormCreate);
+  OnCloseQuery = TCloseQueryEvent(this, &TMainForm::FormCloseQuery);
+  OnDestroy = TNotifyEvent(this, &TMainForm::FormDestroy);
+}
+
+TMainForm::~TMainForm() {
+  // The base form would raise OnDestroy when this part of the window is already gone.
+  if (OnDestroy) {
+    OnDestroy = TNotifyEvent();
+    FormDestroy(this);
+  }
+}
+
+void TMainForm::BuildMenu() {
+  dxBarManager1 = Named<TdxBarManager>(this, "dxBarManager1");
+  dxBarManager1->SetStyle(bmsUseLookAndFeel);
+  dxBarManager1->LookAndFeel()->SetKind(lfUltraFlat);
+  dxBarManager1->SetUseSystemFont(true);
+  dxBarManager1->SetCanCustomize(false);
+
+  miFile = MenuSub(this, "miFile", "&File", ivAlways);
+  miOptions = MenuSub(this, "miOptions", "&Options", ivAlways);
+  miHelp = MenuSub(this, "miHelp", "&Help", ivAlways);
+  miFileNewProject = MenuButton(this, "miFileNewProject", "&New Project", ivNever, scCtrl | 'N');
+  miFileOpenProject = MenuButton(this, "miFileOpenProject", "&Open Project", ivNever, scCtrl | 'O');
+  miFileSaveProject = MenuButton(this, "miFileSaveProject", "&Save Project", ivNever, scCtrl | 'S');
+  miExit = MenuButton(this, "miExit", "&Exit", ivAlways);
+  miSaveBackups = MenuButton(this, "miSaveBackups", "Save &Backups", ivAlways, 0, true);
+  miSaveWindowPositionAndSize =
+      MenuButton(this, "miSaveWindowPositionAndSize", "Remember &Window Position and Size", ivAlways, 0, true);
+  miHelpAbout = MenuButton(this, "miHelpAbout", "&About", ivAlways);
+  miOnlineManual = MenuButton(this, "miOnlineManual", "Online Manual", ivAlways);
+  miHelpForum = MenuButton(this, "miHelpForum", "Brelvox Forum", ivAlways);
+  miCheckForUpdate = MenuButton(this, "miCheckForUpdate", "&Check for Update", ivNever);
+  miDebug = MenuSub(this, "miDebug", "Debug", ivNever);
+  miDebug_ConvertLibraryObjects =
+      MenuButton(this, "miDebug_ConvertLibraryObjects", "Convert Library Objects", ivNever);
+
+  LinkItem(miFile->ItemLinks(), miFileNewProject);
+  LinkItem(miFile->ItemLinks(), miFileOpenProject);
+  LinkItem(miFile->ItemLinks(), miFileSaveProject);
+  LinkItem(miFile->ItemLinks(), miExit, true);
+  LinkItem(miOptions->ItemLinks(), miSaveBackups);
+  LinkItem(miOptions->ItemLinks(), miSaveWindowPositionAndSize);
+  LinkItem(miHelp->ItemLinks(), miHelpAbout);
+  LinkItem(miHelp->ItemLinks(), miOnlineManual, true);
+  LinkItem(miHelp->ItemLinks(), miHelpForum);
+  LinkItem(miHelp->ItemLinks(), miCheckForUpdate, true);
+  LinkItem(miHelp->ItemLinks(), miDebug, true);
+  LinkItem(miDebug->ItemLinks(), miDebug_ConvertLibraryObjects);
+
+  miExit->OnClick = TNotifyEvent(this, &TMainForm::miExitClick);
+  miSaveBackups->OnClick = TNotifyEvent(this, &TMainForm::miSaveBackupsClick);
+
+  TdxBar* MainMenu = dxBarManager1->Bars()->Add();
+  MainMenu->SetCaption("MainMenu");
+  TdxBarDockingStyles All;
+  for (TdxBarDockingStyle S : {dsNone, dsLeft, dsTop, dsRight, dsBottom}) All.Include(S);
+  MainMenu->SetNotDocking(All);
+  MainMenu->SetIsMainMenu(true);
+  MainMenu->SetAllowClose(false);
+  MainMenu->SetWholeRow(true);
+  MainMenu->SetDockingStyle(dsTop);
+  for (TdxBarItem* Item : {static_cast<TdxBarItem*>(miFile), static_cast<TdxBarItem*>(miOptions),
+                           static_cast<TdxBarItem*>(miHelp)})
+    LinkItem(MainMenu->ItemLinks(), Item);
+  MainMenu->SetVisible(true);
+
+  TdxBar* Standard = dxBarManager1->Bars()->Add();
+  Standard->SetCaption("Standard");
+  LinkItem(Standard->ItemLinks(), miFileNewProject);
+  LinkItem(Standard->ItemLinks(), miFileOpenProject);
+  LinkItem(Standard->ItemLinks(), miFileSaveProject);
+  Standard->SetVisible(false);
+}
+
+void TMainForm::BuildProjectPage() {
+  gbProjectDetails = Placed<TcxGroupBox>(this, bx_app::PageParent(tsProject), "gbProjectDetails");
+  gbProjectDetails->SetCaption("KML Files");
+  gbProjectDetails->SetAlign(alTop);
+  gbProjectDetails->SetHeight(150);
+  ToolBar2 = MakeToolBar(this, gbProjectDetails, "ToolBar2");
+  butAddKML = AddToolButton(this, ToolBar2, "butAddKML", "Add KML", "Add KML file to project", true);
+  butRemoveKML = AddToolButton(this, ToolBar2, "butRemoveKML", "Remove KML", "Remove selected KML file from project", false);
+  AddToolSeparator(this, ToolBar2);
+  butKMLSave = AddToolButton(this, ToolBar2, "butKMLSave", "Save", "Save KML file", false);
+  AddToolSeparator(this, ToolBar2);
+  butKMLGE = AddToolButton(this, ToolBar2, "butKMLGE", "Open in Google Earth", "Open KML File in Google Earth", false);
+  butKMLNotepad = AddToolButton(this, ToolBar2, "butKMLNotepad", "Open in Notepad", "Open KML File in Notepad", false);
+  AddToolSeparator(this, ToolBar2);
+  butKMLReload = AddToolButton(this, ToolBar2, "butKMLReload", "Reload", "Reload KML file from disk", false);
+  butAddKML->OnClick = TNotifyEvent(this, &TMainForm::butAddKMLClick);
+  butRemoveKML->OnClick = TNotifyEvent(this, &TMainForm::butRemoveKMLClick);
+  butKMLSave->OnClick = TNotifyEvent(this, &TMainForm::butKMLSavelick);
+  butKMLGE->OnClick = TNotifyEvent(this, &TMainForm::butKMLGEClick);
+  butKMLNotepad->OnClick = TNotifyEvent(this, &TMainForm::butKMLNotepadClick);
+  butKMLReload->OnClick = TNotifyEvent(this, &TMainForm::butKMLReloadClick);
+
+  cxSplitter1 = Placed<TcxSplitter>(this, bx_app::PageParent(tsProject), "cxSplitter1");
+  cxSplitter1->SetAlignSplitter(salTop);
+  cxSplitter1->SetHeight(8);
+  cxSplitter1->SetControl(gbProjectDetails);
+
+  gbKMLDetails = Placed<TcxGroupBox>(this, bx_app::PageParent(tsProject), "gbKMLDetails");
+  gbKMLDetails->SetCaption("KML details");
+  gbKMLDetails->SetAlign(alClient);
+  pnlKMLTree = Placed<TPanel>(this, gbKMLDetails, "pnlKMLTree");
+  pnlKMLTree->SetAlign(alLeft);
+  pnlKMLTree->SetWidth(300);
+  pnlKMLTree->SetBevelOuter(bvNone);
+  pnlKMLTree->SetCaption("");
+  ToolBar1 = MakeToolBar(this, pnlKMLTree, "ToolBar1");
+  butExpand = AddToolButton(this, ToolBar1, "butExpand", "Expand", "Expand all items", false);
+  butCollapse = AddToolButton(this, ToolBar1, "butCollapse", "Collapse", "Collapse all items", false);
+  AddToolSeparator(this, ToolBar1);
+  butUp = AddToolButton(this, ToolBar1, "butUp", "Up", "Move item up", false);
+  butDown = AddToolButton(this, ToolBar1, "butDown", "Down", "Move item down", false);
+  butDown->SetWrap(true);
+  butCreateFolder =
+      AddToolButton(this, ToolBar1, "butCreateFolder", "Create Folder", "Create subfolder in the current folder", false);
+  AddToolSeparator(this, ToolBar1);
+  butCopy = AddToolButton(this, ToolBar1, "butCopy", "Copy", "Copy the selected item", false);
+  butDelete = AddToolButton(this, ToolBar1, "butDelete", "Delete", "Delete the selected item", false);
+  AddToolSeparator(this, ToolBar1);
+  butSearch = AddToolButton(this, ToolBar1, "butSearch", "Search", "Search and select items", false);
+  butSearch->SetVisible(false);
+
+  cxSplitter2 = Placed<TcxSplitter>(this, gbKMLDetails, "cxSplitter2");
+  cxSplitter2->SetBounds(pnlKMLTree->Left() + pnlKMLTree->Width(), 0, 8, 100);  // right of the tree
+  cxSplitter2->SetAlignSplitter(salLeft);
+  cxSplitter2->SetControl(pnlKMLTree);
+
+  bx_app::BuildKMLItemPages(*this, gbKMLDetails);
+  ToolBar3 = MakeToolBar(this, bx_app::PageParent(tsVertices), "ToolBar3");
+  butEdit = AddToolButton(this, ToolBar3, "butEdit", "Edit", "Edit the vertices", false);
+}
+
+void TMainForm::BuildBuildPage() {
+  gbBuildOptions = Placed<TcxGroupBox>(this, bx_app::PageParent(tsBuild), "gbBuildOptions");
+  gbBuildOptions->SetCaption("Build Options");
+  gbBuildOptions->SetAlign(alTop);
+  gbBuildOptions->SetHeight(268);
+
+  gbPaths = Placed<TcxGroupBox>(this, gbBuildOptions, "gbPaths");
+  gbPaths->SetCaption("Paths");
+  gbPaths->SetBounds(10, 20, 760, 160);
+  struct TFolderRow {
+    const char* Label;
+    TcxTextEdit* TMainForm::*Field;
+    const char* FieldName;
+    const char* Hint;
+    TcxButton* TMainForm::*Open;
+    const char* OpenName;
+    TcxButton* TMainForm::*Choose;
+    const char* ChooseName;
+  };
+  const TFolderRow Rows[] = {
+      {"FSX folder:", &TMainForm::eFSXFolder, "eFSXFolder", "Location of FSX", &TMainForm::butOpenFSXFolder,
+       "butOpenFSXFolder", &TMainForm::butChooseFSXFolder, "butChooseFSXFolder"},
+      {"Terrain SDK:", &TMainForm::eTerrainSDKFolder, "eTerrainSDKFolder", "Location of the FSX Terrain SDK", nullptr,
+       nullptr, &TMainForm::butChooseTerrainSDKFolder, "butChooseTerrainSDKFolder"},
+      {"BGL Compiler SDK:", &TMainForm::eBGLCompSDKFolder, "eBGLCompSDKFolder", "Location of the FSX BGL Compiler SDK",
+       nullptr, nullptr, &TMainForm::butChooseBGLCompSDKFolder, "butChooseBGLCompSDKFolder"},
+      {"FW Tools:", &TMainForm::eFWToolsFolder, "eFWToolsFolder", "Location of FWTools", nullptr, nullptr,
+       &TMainForm::butChooseFWToolsFolder, "butChooseFWToolsFolder"},
+      {"Output Folder:", &TMainForm::eOutputFolder, "eOutputFolder", "Location of folder where output is written",
+       &TMainForm::butOpenOutputFolder, "butOpenOutputFolder", &TMainForm::butChooseOutputFolder,
+       "butChooseOutputFolder"},
+  };
+  int Y = 22;
+  for (const TFolderRow& Row : Rows) {
+    auto* Label = new TcxLabel(this);
+    Label->SetParent(gbPaths);
+    Label->SetAutoSize(false);
+    Label->SetCaption(Row.Label);
+    Label->SetBounds(10, Y + 2, 106, 17);
+    TcxTextEdit* Field = Placed<TcxTextEdit>(this, gbPaths, Row.FieldName);
+    Field->SetBounds(120, Y, 440, 21);
+    Field->SetHint(Row.Hint);
+    Field->Properties()->SetReadOnly(true);
+    this->*Row.Field = Field;
+    if (Row.Open) {
+      TcxButton* Open = Placed<TcxButton>(this, gbPaths, Row.OpenName);
+      Open->SetCaption("Open folder");
+      Open->SetBounds(566, Y, 88, 21);
+      this->*Row.Open = Open;
+    }
+    TcxButton* Choose = Placed<TcxButton>(this, gbPaths, Row.ChooseName);
+    Choose->SetCaption("Choose Folder");
+    Choose->SetBounds(658, Y, 88, 21);
+    this->*Row.Choose = Choose;
+    Y += 26;
+  }
+  butChooseFSXFolder->OnClick = TNotifyEvent(this, &TMainForm::butChooseFSXFolderClick);
+  butChooseTerrainSDKFolder->OnClick = TNotifyEvent(this, &TMainForm::butChooseTerrainSDKFolderClick);
+  butChooseBGLCompSDKFolder->OnClick = TNotifyEvent(this, &TMainForm::butChooseBGLCompSDKFolderClick);
+  butChooseFWToolsFolder->OnClick = TNotifyEvent(this, &TMainForm::butChooseFWToolsFolderClick);
+  butChooseOutputFolder->OnClick = TNotifyEvent(this, &TMainForm::butChooseOutputFolderClick);
+  butOpenFSXFolder->OnClick = TNotifyEvent(this, &TMainForm::butOpenFSXFolderClick);
+  butOpenOutputFolder->OnClick = TNotifyEvent(this, &TMainForm::butOpenOutputFolderClick);
+
+  struct TOptionBox {
+    TcxCheckBox* TMainForm::*Box;
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+  };
+  const TOptionBox Boxes[] = {
+      {&TMainForm::cbAutoReverse, "cbAutoReverse", "Automatically reverse order of vertices in polygon holes",
+       "Reverse order of polygon hole vertices. Usually leave this on if you are using Google Earth to create your "
+       "KML file."},
+      {&TMainForm::cbRunSDKTools, "cbRunSDKTools", "Run SDK tools", "Run the SDK tools to build your FSX scenery"},
+      {&TMainForm::cbCopyToFSX, "cbCopyToFSX", "Copy generated scenery to FSX addon scenery folder",
+       "Copy scenery from output folder to the FSX addon scenery folder"},
+  };
+  Y = 186;
+  for (const TOptionBox& B : Boxes) {
+    TcxCheckBox* Box = Placed<TcxCheckBox>(this, gbBuildOptions, B.Name);
+    Box->SetCaption(B.Caption);
+    Box->SetHint(B.Hint);
+    Box->SetBounds(10, Y, 400, 21);
+    Box->SetChecked(true);
+    this->*B.Box = Box;
+    Y += 24;
+  }
+  cbRunSDKTools->OnClick = TNotifyEvent(this, &TMainForm::cbRunSDKToolsClick);
+  cbAutoReverse->OnClick = TNotifyEvent(this, &TMainForm::cbRunSDKToolsClick);
+
+  butBuild = Placed<TcxButton>(this, gbBuildOptions, "butBuild");
+  butBuild->SetCaption("Build");
+  butBuild->SetHint("Build FSX scenery");
+  butBuild->SetBounds(670, 232, 88, 26);
+  butBuild->SetEnabled(false);
+  butBuild->OnClick = TNotifyEvent(this, &TMainForm::butBuildClick);
+  butTMFViewer = Placed<TcxButton>(this, gbBuildOptions, "butTMFViewer");
+  butTMFViewer->SetCaption("TMF Viewer");
+  butTMFViewer->SetVisible(false);
+  butTMFViewer->SetEnabled(false);
+  butRunFSX = Placed<TcxButton>(this, gbBuildOptions, "butRunFSX");
+  butRunFSX->SetCaption("Run FSX");
+  butRunFSX->SetVisible(false);
+  butRunFSX->SetEnabled(false);
+
+  gbBuildProgress = Placed<TcxGroupBox>(this, bx_app::PageParent(tsBuild), "gbBuildProgress");
+  gbBuildProgress->SetCaption("Build Progress");
+  gbBuildProgress->SetAlign(alClient);
+  ProgressBar = Placed<TcxProgressBar>(this, gbBuildProgress, "ProgressBar");
+  ProgressBar->SetAlign(alTop);
+  ProgressBar->SetHeight(21);
+  ProgressBar->Properties()->SetBarStyle(cxbsLEDs);
+  ProgressBar->Properties()->SetPeakValue(50);
+}
+
+void TMainForm::BuildTagsPage() {
+  ToolBar4 = MakeToolBar(this, bx_app::PageParent(tsOptions), "ToolBar4");
+  cxButton1 = AddToolButton(this, ToolBar4, "cxButton1", "Copy", "Copy the selected item", true);
+  cxButton2 = AddToolButton(this, ToolBar4, "cxButton2", "Delete", "Delete the selected item", true);
+  AddToolSeparator(this, ToolBar4);
+  cxButton3 = AddToolButton(this, ToolBar4, "cxButton3", "Save", "Save Brelvox_Tags.XML", true);
+  AddToolSeparator(this, ToolBar4);
+  butTagsNotepad = AddToolButton(this, ToolBar4, "butTagsNotepad", "Open in Notepad", "Open Brelvox_Tags.XML in notepad", true);
+  AddToolSeparator(this, ToolBar4);
+  butTagsReload = AddToolButton(this, ToolBar4, "butTagsReload", "Reload", "Reload Brelvox_Tags.XML from disk", true);
+  cxButton3->OnClick = TNotifyEvent(this, &TMainForm::cxButton3Click);
+  butTagsNotepad->OnClick = TNotifyEvent(this, &TMainForm::butTagsNotepadClick);
+  butTagsReload->OnClick = TNotifyEvent(this, &TMainForm::butTagsReloadClick);
+}
+
+void TMainForm::BuildTemplates() {
+  for (const TTemplateMemoSlot& Slot : kTemplateMemos) {
+    TMemo* Memo = Placed<TMemo>(this, this, (std::string("memINF_") + Slot.Prefix).c_str());
+    Memo->SetVisible(false);
+    Memo->SetWordWrap(false);
+    Memo->Lines()->SetText(DefaultMetadataTemplate(Slot.Prefix));
+    this->*Slot.Memo = Memo;
+  }
+}
+
+TMemo* TMainForm::TemplateMemo(const String& APrefix) const {
+  for (const TTemplateMemoSlot& Slot : kTemplateMemos)
+    if (APrefix == Slot.Prefix) return this->*Slot.Memo;
+  return nullptr;
+}
+
+// ---- The window's life ---------------------------------------------------------------------------
+
+void TMainForm::FormCreate(TObject* Sender) {
+  // Whatever fails on the way is shown, and the buttons follow what did get loaded.
+  try {
+    RandomGenerator().Randomize();
+    SetCaption(Caption() + " " + kMainFormVersion);
+    FShapeDirty = false;
+    FVerticesDirty = false;
+    LoadSettings();
+    XML_Tags1->SetActive(true);
+    MigrateTags(*XML_Tags1);
+  } catch (...) {
+    UpdateButtons();
+    Application().HandleException(this);
+    return;
+  }
+  UpdateButtons();
+}
+
+void TMainForm::FormCloseQuery(TObject* Sender, bool& CanClose) {
+  CanClose = true;
+  AskSaveKml();
+  AskSaveTags();
+  SaveSettings();
+}
+
+void TMainForm::FormDestroy(TObject* Sender) {}
+
+void TMainForm::miExitClick(TObject* Sender) { Close(); }
+
+void TMainForm::UpdateButtons() {
+  butAddKML->SetEnabled(true);
+  butBuild->SetEnabled(!FProjectFiles.empty());
+  const bool HasFiles = butBuild->Enabled();
+  for (TToolButton* B : {butRemoveKML, butKMLNotepad, butKMLGE, butKMLReload, butKMLSave}) B->SetEnabled(HasFiles);
+  tlKML1FocusedNodeChanged(this);
+}
+
+bool TMainForm::AddProjectFile(const String& AFileName, bool AFocus) {
+  // Whole paths, letter case included: "/mnt/home/u/a.kml" does not hide "/home/u/a.kml".
+  for (const String& F : FProjectFiles)
+    if (F == AFileName) return false;
+  FProjectFiles.push_back(AFileName);
+  if (AFocus) FocusProjectRow(int(FProjectFiles.size()) - 1);
+  return true;
+}
+
+void TMainForm::FocusProjectRow(int ARow) {
+  if (ARow < -1 || ARow >= int(FProjectFiles.size()) || ARow == FFocusedProjectRow) return;
+  FFocusedProjectRow = ARow;
+  if (!FProjectFocusHandlerDetached) tlProjectFocusedNodeChanged(this);
+}
+
+void TMainForm::tlProjectFocusedNodeChanged(TObject* Sender) {
+  AskSaveKml();
+  LoadFocusedKml();
+}
+
+void TMainForm::LoadFocusedKml() {
+  if (FFocusedProjectRow < 0) {
+    gbKMLDetails->SetCaption("KML details");
+    return;
+  }
+  XML_KML1->SetFilename(FProjectFiles[size_t(FFocusedProjectRow)]);
+  gbKMLDetails->SetCaption(XML_KML1->GetFilename());
+  XML_KML1->SetActive(true);
+}
+
+void TMainForm::butAddKMLClick(TObject* Sender) {
+  AskSaveKml();
+  if (!fdAddKML->Execute()) return;
+  FProjectFocusHandlerDetached = true;
+  try {
+    TStrings* Files = fdAddKML->Files();
+    for (int I = 0; I < Files->Count(); ++I) AddProjectFile(Files->Strings(I), I == 0);
+  } catch (...) {
+    FProjectFocusHandlerDetached = false;
+    tlProjectFocusedNodeChanged(this);
+    throw;
+  }
+  FProjectFocusHandlerDetached = false;
+  tlProjectFocusedNodeChanged(this);
+  UpdateButtons();
+}
+
+void TMainForm::butRemoveKMLClick(TObject* Sender) {
+  AskSaveKml();
+  XML_KML1->SetActive(false);
+  if (FFocusedProjectRow >= 0) {
+    const int Removed = FFocusedProjectRow;
+    FProjectFiles.erase(FProjectFiles.begin() + Removed);
+    FFocusedProjectRow = -1;
+    // The list focuses the row that took the removed one's place, else the new last row.
+    if (!FProjectFiles.empty()) FocusProjectRow(std::min(Removed, int(FProjectFiles.size()) - 1));
+    else LoadFocusedKml();
+  }
+  UpdateButtons();
+}
+
+void TMainForm::butKMLSavelick(TObject* Sender) { XML_KML1->SaveToFile(); }
+
+void TMainForm::butKMLReloadClick(TObject* Sender) {
+  if (IsKmlModified() &&
+      !qorMBConfirmYesNo("The file " + XML_KML1->GetFilename() +
+                             " has changed.\r\n\r\nReloading the file from disk will result in your changes being "
+                             "lost.\r\nDo you wish to continue?",
+                         false))
+    return;
+  XML_KML1->Reload();
+  UpdateButtons();
+}
+
+void TMainForm::butKMLGEClick(TObject* Sender) {
+  AskSaveKml();
+  ShellExecute(Handle(), "open", XML_KML1->GetFilename().c_str(), nullptr, nullptr, SW_HIDE);
+}
+
+void TMainForm::butKMLNotepadClick(TObject* Sender) {
+  AskSaveKml();
+  // The desktop's program for the file's type; the path is one argument.
+  qorExecute({"xdg-open", XML_KML1->GetFilename()}, false);
+}
+
+void TMainForm::butTagsNotepadClick(TObject* Sender) {
+  AskSaveTags();
+  qorExecute({"xdg-open", XML_Tags1->GetFilename()}, false);
+}
+
+void TMainForm::butTagsReloadClick(TObject* Sender) {
+  AskSaveTags();
+  TCursor Previous = Screen().Cursor();
+  Screen().SetCursor(crHourGlass);
+  try {
+    XML_Tags1->SetActive(false);
+    XML_Tags1->SetActive(true);
+    MigrateTags(*XML_Tags1);
+  } catch (...) {
+    Screen().SetCursor(Previous);
+    throw;
+  }
+  Screen().SetCursor(Previous);
+}
+
+void TMainForm::cxButton3Click(TObject* Sender) { XML_Tags1->SaveToFile(); }
+
+bool TMainForm::IsKmlModified() { return XML_KML1->GetActive() && XML_KML1->IsModified(); }
+
+void TMainForm::AskSaveKml() {
+  if (!IsKmlModified()) return;
+  if (qorMBConfirmYesNo("The file " + XML_KML1->GetFilename() + " has changed. \r\nDo you wish to save changes?", false))
+    XML_KML1->SaveToFile();
+}
+
+void TMainForm::AskSaveTags() {
+  if (!XML_Tags1->GetActive() || !XML_Tags1->IsModified()) return;
+  if (qorMBConfirmYesNo("The file " + XML_Tags1->GetFilename() + " has changed. \r\nDo you wish to save changes?",
+                        false))
+    XML_Tags1->SaveToFile();
+}
+
+void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
+  // The tree's buttons follow its focused row; without the tree there is none.
+  butCreateFolder->SetEnabled(false);
+  butEdit->SetEnabled(false);
+  butUp->SetEnabled(false);
+  butDown->SetEnabled(false);
+  butCopy->SetEnabled(false);
+  butDelete->SetEnabled(false);
+  butCollapse->SetEnabled(false);
+  butExpand->SetEnabled(false);
+  FVerticesDirty = true;
+  if (bx_app::IsActivePage(tsVertices)) PostMessage(Handle(), WM_REFRESHVERTICES, 0, 0);
+  FShapeDirty = true;
+  if (bx_app::IsActivePage(tsShape)) PostMessage(Handle(), WM_REFRESHSHAPE, 0, 0);
+}
+
+void TMainForm::pcKMLItemChange(TObject* Sender) {
+  if (bx_app::IsActivePage(tsVertices)) RefreshVerticesTab();
+  else if (bx_app::IsActivePage(tsShape)) RefreshShapeTab();
+}
+
+void TMainForm::ShowPage(TcxTabSheet* APage) { bx_app::ActivatePage(APage); }
+
+void TMainForm::RefreshVerticesTab() {
+  if (!FVerticesDirty) return;
+  FVerticesDirty = false;
+  ++FVerticesRefreshCount;
+}
+
+void TMainForm::RefreshShapeTab() {
+  if (!FShapeDirty) return;
+  FShapeDirty = false;
+  ++FShapeRefreshCount;
+}
+
+void TMainForm::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_REFRESHVERTICES:
+      // The tree's focus change and the window's repaint come first.
+      UpdateWindow(Handle());
+      RefreshVerticesTab();
+      return;
+    case WM_REFRESHSHAPE:
+      UpdateWindow(Handle());
+      RefreshShapeTab();
+      return;
+  }
+  TForm::Dispatch(Message);
+}

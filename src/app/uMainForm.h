@@ -1,0 +1,252 @@
+#pragma once
+// The application's main window: the main menu, the Project page (project list, KML tree and
+// the tabs of the focused placemark), the Build page (folders, options, the build with its
+// progress and log) and the tags page; its settings file; the build host it hands the
+// scenery build.
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+
+class TcxButton;
+class TcxCheckBox;
+class TcxGroupBox;
+class TcxLabel;
+class TcxPageControl;
+class TcxProgressBar;
+class TcxShellBrowserDialog;
+class TcxSplitter;
+class TcxTabSheet;
+class TcxTextEdit;
+class TdxBarButton;
+class TdxBarManager;
+class TdxBarSubItem;
+class TMemo;
+class TOpenDialog;
+class TPanel;
+class TQor_XML;
+class TSaveDialog;
+class TToolBar;
+class TToolButton;
+class TXPManifest;
+class TMainFormBuildHost;
+struct TMainFormSettings;
+struct TTagRow;
+
+// The private messages the window posts itself to refresh a tab once it is shown.
+constexpr unsigned WM_REFRESHVERTICES = 0x0400 + 1;
+constexpr unsigned WM_REFRESHSHAPE = 0x0400 + 2;
+
+// The caption at start ("Brelvox" and the version).
+extern const char* const kMainFormCaption;
+extern const char* const kMainFormVersion;
+
+class TMainForm : public TForm {
+  BX_CLASS(TMainForm, TForm)
+public:
+  // Builds the window with all its controls (what the form resource holds), then runs
+  // FormCreate: settings, tags, buttons.
+  explicit TMainForm(TComponent* AOwner);
+  ~TMainForm() override;
+
+  // ---- The window's life
+  void FormCreate(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormDestroy(TObject* Sender);
+  void UpdateButtons();
+  void tlKML1FocusedNodeChanged(TObject* Sender);
+  void pcKMLItemChange(TObject* Sender);
+  // Shows a page of either page control.
+  void ShowPage(TcxTabSheet* APage);
+  void miExitClick(TObject* Sender);
+
+  // ---- Settings and the Build page
+  void LoadSettings();
+  void SaveSettings();
+  // The settings as the controls show them now.
+  TMainFormSettings CurrentSettings();
+  void cbRunSDKToolsClick(TObject* Sender);
+  void miSaveBackupsClick(TObject* Sender);
+  void butChooseFSXFolderClick(TObject* Sender);
+  void butChooseTerrainSDKFolderClick(TObject* Sender);
+  void butChooseBGLCompSDKFolderClick(TObject* Sender);
+  void butChooseFWToolsFolderClick(TObject* Sender);
+  void butChooseOutputFolderClick(TObject* Sender);
+  void butOpenFSXFolderClick(TObject* Sender);
+  void butOpenOutputFolderClick(TObject* Sender);
+  void butBuildClick(TObject* Sender);
+
+  // ---- Project list (the list's rows in order; the build and the settings read them)
+  // Adds a row unless a row holds exactly that path (case-sensitive); with AFocus the new
+  // row is focused. True when a row was added.
+  bool AddProjectFile(const String& AFileName, bool AFocus);
+  const std::vector<String>& ProjectFiles() const { return FProjectFiles; }
+  // The focused project row (-1: none) and focusing one (ask to save, open its file).
+  int FocusedProjectRow() const { return FFocusedProjectRow; }
+  void FocusProjectRow(int ARow);
+  void tlProjectFocusedNodeChanged(TObject* Sender);
+  void AskSaveKml();
+  bool IsKmlModified();
+  void LoadFocusedKml();
+  void butAddKMLClick(TObject* Sender);
+  void butRemoveKMLClick(TObject* Sender);
+  void butKMLSavelick(TObject* Sender);
+  void butKMLReloadClick(TObject* Sender);
+  void butKMLGEClick(TObject* Sender);
+  void butKMLNotepadClick(TObject* Sender);
+  void butTagsNotepadClick(TObject* Sender);
+  void butTagsReloadClick(TObject* Sender);
+  void cxButton3Click(TObject* Sender);
+  void AskSaveTags();
+  // The tag rows in record order: each tag's "tag", "description", "feature" and "guid"
+  // cells, first line only.
+  std::vector<TTagRow> TagTable();
+  // The build log.
+  void ClearLog();
+  void AddLogLine(const String& ALine);
+  const std::vector<String>& BuildLog() const { return FBuildLog; }
+
+  // ---- Components of the window (named as in the form, owned by it)
+  TQor_XML* XML_KML1 = nullptr;
+  TQor_XML* XML_Tags1 = nullptr;
+  TOpenDialog* fdAddKML = nullptr;
+  TOpenDialog* fdOpenProject = nullptr;
+  TSaveDialog* fdSaveProject = nullptr;
+  TcxShellBrowserDialog* sbFSXFolder = nullptr;
+  TcxShellBrowserDialog* sbTerrainSDKFolder = nullptr;
+  TcxShellBrowserDialog* sbBGLCompSDKFolder = nullptr;
+  TcxShellBrowserDialog* sbFWToolsFolder = nullptr;
+  TcxShellBrowserDialog* sbOutputFolder = nullptr;
+  TXPManifest* XPManifest1 = nullptr;
+
+  TdxBarManager* dxBarManager1 = nullptr;
+  TdxBarSubItem* miFile = nullptr;
+  TdxBarSubItem* miOptions = nullptr;
+  TdxBarSubItem* miHelp = nullptr;
+  TdxBarSubItem* miDebug = nullptr;
+  TdxBarButton* miFileNewProject = nullptr;
+  TdxBarButton* miFileOpenProject = nullptr;
+  TdxBarButton* miFileSaveProject = nullptr;
+  TdxBarButton* miExit = nullptr;
+  TdxBarButton* miSaveBackups = nullptr;
+  TdxBarButton* miSaveWindowPositionAndSize = nullptr;
+  TdxBarButton* miHelpAbout = nullptr;
+  TdxBarButton* miOnlineManual = nullptr;
+  TdxBarButton* miHelpForum = nullptr;
+  TdxBarButton* miCheckForUpdate = nullptr;
+  TdxBarButton* miDebug_ConvertLibraryObjects = nullptr;
+
+  TPanel* pnlTop = nullptr;
+  TcxPageControl* cxPageControl1 = nullptr;
+  TcxTabSheet* tsProject = nullptr;
+  TcxTabSheet* tsBuild = nullptr;
+  TcxTabSheet* tsOptions = nullptr;
+
+  // Project page
+  TcxGroupBox* gbProjectDetails = nullptr;
+  TToolBar* ToolBar2 = nullptr;
+  TToolButton* butAddKML = nullptr;
+  TToolButton* butRemoveKML = nullptr;
+  TToolButton* butKMLSave = nullptr;
+  TToolButton* butKMLGE = nullptr;
+  TToolButton* butKMLNotepad = nullptr;
+  TToolButton* butKMLReload = nullptr;
+  TcxSplitter* cxSplitter1 = nullptr;
+  TcxGroupBox* gbKMLDetails = nullptr;
+  TPanel* pnlKMLTree = nullptr;
+  TToolBar* ToolBar1 = nullptr;
+  TToolButton* butExpand = nullptr;
+  TToolButton* butCollapse = nullptr;
+  TToolButton* butUp = nullptr;
+  TToolButton* butDown = nullptr;
+  TToolButton* butCreateFolder = nullptr;
+  TToolButton* butCopy = nullptr;
+  TToolButton* butDelete = nullptr;
+  TToolButton* butSearch = nullptr;
+  TcxSplitter* cxSplitter2 = nullptr;
+  TcxPageControl* pcKMLItem = nullptr;
+  TcxTabSheet* tsProperties = nullptr;
+  TcxTabSheet* tsVertices = nullptr;
+  TcxTabSheet* tsXML = nullptr;
+  TcxTabSheet* tsShape = nullptr;
+  TToolBar* ToolBar3 = nullptr;
+  TToolButton* butEdit = nullptr;
+
+  // Build page
+  TcxGroupBox* gbBuildOptions = nullptr;
+  TcxGroupBox* gbPaths = nullptr;
+  TcxTextEdit* eFSXFolder = nullptr;
+  TcxTextEdit* eTerrainSDKFolder = nullptr;
+  TcxTextEdit* eBGLCompSDKFolder = nullptr;
+  TcxTextEdit* eFWToolsFolder = nullptr;
+  TcxTextEdit* eOutputFolder = nullptr;
+  TcxButton* butOpenFSXFolder = nullptr;
+  TcxButton* butChooseFSXFolder = nullptr;
+  TcxButton* butChooseTerrainSDKFolder = nullptr;
+  TcxButton* butChooseBGLCompSDKFolder = nullptr;
+  TcxButton* butChooseFWToolsFolder = nullptr;
+  TcxButton* butOpenOutputFolder = nullptr;
+  TcxButton* butChooseOutputFolder = nullptr;
+  TcxCheckBox* cbAutoReverse = nullptr;
+  TcxCheckBox* cbRunSDKTools = nullptr;
+  TcxCheckBox* cbCopyToFSX = nullptr;
+  TcxButton* butBuild = nullptr;
+  TcxButton* butTMFViewer = nullptr;
+  TcxButton* butRunFSX = nullptr;
+  TcxGroupBox* gbBuildProgress = nullptr;
+  TcxProgressBar* ProgressBar = nullptr;
+
+  // Tags page
+  TToolBar* ToolBar4 = nullptr;
+  TToolButton* cxButton1 = nullptr;
+  TToolButton* cxButton2 = nullptr;
+  TToolButton* cxButton3 = nullptr;
+  TToolButton* butTagsNotepad = nullptr;
+  TToolButton* butTagsReload = nullptr;
+
+  // The metadata templates the build writes beside each shapefile, by prefix.
+  TMemo* memINF_FLX = nullptr;
+  TMemo* memINF_EXX = nullptr;
+  TMemo* memINF_PKX = nullptr;
+  TMemo* memINF_RRX = nullptr;
+  TMemo* memINF_RDX = nullptr;
+  TMemo* memINF_HLX = nullptr;
+  TMemo* memINF_STX = nullptr;
+  TMemo* memINF_FWX = nullptr;
+  TMemo* memINF_UTX = nullptr;
+  TMemo* memINF_HPX = nullptr;
+  TMemo* memINF_HGX = nullptr;
+  // The memo of a shapefile prefix ("FLX" ...); null for any other text.
+  TMemo* TemplateMemo(const String& APrefix) const;
+
+  // The stale marks of the Vertices and Shape tabs, and how often each tab was rebuilt.
+  bool ShapeDirty() const { return FShapeDirty; }
+  bool VerticesDirty() const { return FVerticesDirty; }
+  int VerticesRefreshCount() const { return FVerticesRefreshCount; }
+  int ShapeRefreshCount() const { return FShapeRefreshCount; }
+  void RefreshVerticesTab();
+  void RefreshShapeTab();
+
+protected:
+  void Dispatch(TMessage& Message) override;
+
+private:
+  void BuildMenu();
+  void BuildProjectPage();
+  void BuildBuildPage();
+  void BuildTagsPage();
+  void BuildTemplates();
+  void ChooseFolder(TcxShellBrowserDialog* ADialog, TcxTextEdit* AField);
+  void OpenFolder(TcxTextEdit* AField);
+
+  bool FShapeDirty = false;
+  bool FVerticesDirty = false;
+  int FVerticesRefreshCount = 0;
+  int FShapeRefreshCount = 0;
+  std::vector<String> FProjectFiles;
+  int FFocusedProjectRow = -1;
+  // Adding rows from the file dialog opens nothing until they are all in.
+  bool FProjectFocusHandlerDetached = false;
+  std::vector<String> FBuildLog;
+};

@@ -1,0 +1,58 @@
+#include "app/uMainFormBuildHost.h"
+
+#include "app/uMainForm.h"
+#include "platform/rtl/Clock.h"
+#include "platform/vcl/StdCtrls.h"
+#include "qor/gui/uQor_MessageBox.h"
+#include "qor/gui/uQor_MiscPump.h"
+#include "ui/editors/cxTextEdit.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxProgressBar.h"
+
+void TMainFormBuildHost::AskSaveKml() { FForm.AskSaveKml(); }
+
+std::vector<std::string> TMainFormBuildHost::ProjectFiles() { return FForm.ProjectFiles(); }
+
+std::string TMainFormBuildHost::OutputFolder() { return FForm.eOutputFolder->Text(); }
+std::string TMainFormBuildHost::TerrainSDKFolder() { return FForm.eTerrainSDKFolder->Text(); }
+std::string TMainFormBuildHost::BGLCompSDKFolder() { return FForm.eBGLCompSDKFolder->Text(); }
+std::string TMainFormBuildHost::FWToolsFolder() { return FForm.eFWToolsFolder->Text(); }
+std::string TMainFormBuildHost::FSXFolder() { return FForm.eFSXFolder->Text(); }
+
+bool TMainFormBuildHost::RunSDKTools() { return FForm.cbRunSDKTools->Checked(); }
+bool TMainFormBuildHost::CopyToFSX() { return FForm.cbCopyToFSX->Checked(); }
+bool TMainFormBuildHost::AutoReverse() { return FForm.cbAutoReverse->Checked(); }
+
+const TTagTable& TMainFormBuildHost::Tags() {
+  FTags = FForm.TagTable();
+  return FTags;
+}
+
+std::string TMainFormBuildHost::MetadataTemplate(const std::string& Prefix) {
+  TMemo* Memo = FForm.TemplateMemo(Prefix);
+  if (!Memo) return {};
+  // Every line followed by CR LF, whatever the platform's line break.
+  std::string Text;
+  for (int I = 0; I < Memo->Lines()->Count(); ++I) Text += Memo->Lines()->Strings(I) + "\r\n";
+  return Text;
+}
+
+TRandomGenerator& TMainFormBuildHost::RandomGenerator() { return ::RandomGenerator(); }
+
+void TMainFormBuildHost::ClearLog() { FForm.ClearLog(); }
+void TMainFormBuildHost::AddLogLine(const std::string& Line) { FForm.AddLogLine(Line); }
+
+void TMainFormBuildHost::SetProgress(double Percent) {
+  FForm.ProgressBar->SetPosition(Percent);
+  FForm.ProgressBar->Update();
+}
+
+void TMainFormBuildHost::SetBusyCursor(bool Busy) { Screen().SetCursor(Busy ? crHourGlass : crDefault); }
+
+void TMainFormBuildHost::SetWindowEnabled(bool Enabled) { FForm.SetEnabled(Enabled); }
+
+void TMainFormBuildHost::ShowSummary(const std::string& Text) { qorMBInformation(Text); }
+
+bool TMainFormBuildHost::RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir) {
+  return qorExecuteAndWait({BatchFile}, WorkingDir, qorApplicationPump());
+}

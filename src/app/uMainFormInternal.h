@@ -1,0 +1,28 @@
+#pragma once
+// What the main window's sources share. The page control's names (its tab positions, its
+// painters' point lists) clash with the class library's tool bar and with the scenery's
+// vertex lists, so the pages are made and reached in a source of their own that includes
+// neither (compiled apart from the batch).
+
+class TComponent;
+class TWinControl;
+class TcxTabSheet;
+class TMainForm;
+
+namespace bx_app {
+
+// The page controls of the window with their pages: cxPageControl1 (Project, Build, tags) in
+// AParent, and pcKMLItem (Properties, Vertices, XML, Shape; tabs at the bottom) filling
+// AParent.
+void BuildMainPages(TMainForm& AForm, TWinControl* AParent);
+void BuildKMLItemPages(TMainForm& AForm, TWinControl* AParent);
+// A page as the parent of the controls on it.
+TWinControl* PageParent(TcxTabSheet* APage);
+// Shows a page in its page control; whether it is the shown one.
+void ActivatePage(TcxTabSheet* APage);
+bool IsActivePage(TcxTabSheet* APage);
+// The page control's painters, started before any window and ended after the last.
+void StartPageControls();
+void EndPageControls();
+
+}  // namespace bx_app

@@ -1,0 +1,265 @@
+// The main window: start without and with settings, the option boxes, closing (questions and
+// the settings written once), the desktop's close request, the Backups check, the build host
+// and the folder buttons.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MainFormTestUtil.h"
+#include "app/uMainFormBuildHost.h"
+#include "app/uMainFormSettings.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Screen.h"
+#include "platform/win/ShellApi.h"
+#include "qor/uQor_XML.h"
+#include "scenery/uBuildShapefiles.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/editors/cxTextEdit.h"
+#include "ui/editorset/cxButtons.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxProgressBar.h"
+
+namespace {
+
+using apptest::MainFormTest;
+
+void WriteSettings(const std::string& AText) {
+  const std::string File = ResolveConfigFileName("Brelvox.INI");
+  ForceDirectories(ExtractFileDir(File));
+  WriteFileText(File, AText);
+}
+
+TEST_F(MainFormTest, StartWithoutSettingsShowsTheDefaultsWithTheFileButtonsOff) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  EXPECT_EQ(F->Caption(), "Brelvox 1.10 (Beta)");
+  EXPECT_EQ(F->eFSXFolder->Text(), "C:\\Program Files\\Microsoft Games\\Microsoft Flight Simulator X");
+  EXPECT_EQ(F->eFWToolsFolder->Text(), "C:\\Program Files\\FWTools");
+  EXPECT_EQ(F->eOutputFolder->Text(), "");
+  EXPECT_TRUE(F->cbAutoReverse->Checked() && F->cbRunSDKTools->Checked() && F->cbCopyToFSX->Checked());
+  EXPECT_TRUE(F->miSaveWindowPositionAndSize->Down());
+  EXPECT_TRUE(F->miSaveBackups->Down());
+  EXPECT_TRUE(F->butAddKML->Enabled());
+  for (TControl* C : std::initializer_list<TControl*>{F->butBuild, F->butRemoveKML, F->butKMLSave, F->butKMLGE,
+                                                      F->butKMLNotepad, F->butKMLReload})
+    EXPECT_FALSE(C->Enabled()) << C->Name();
+  EXPECT_TRUE(F->ProjectFiles().empty());
+  EXPECT_TRUE(F->XML_Tags1->GetActive());
+  EXPECT_TRUE(Shown().empty());
+  // Nothing written until the window closes.
+  EXPECT_FALSE(FileExists(ResolveConfigFileName("Brelvox.INI")));
+}
+
+TEST_F(MainFormTest, StoredOptionsAreShownWithTheCopyBoxFollowingRunTools) {
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  WriteSettings("[Options]\r\nOutputFolder=/tmp/out\r\nRunSDKTools=0\r\nCopySceneryToFSXAddonFolder=1\r\n"
+                "RememberWindowPositionAndSize=0\r\n[KMLFiles]\r\nKMLFILE_001=/no/such/file.kml\r\n"
+                "KMLFILE_002=" + Lakeside + "\r\n");
+  TMainForm* F = Start();
+  EXPECT_EQ(F->eOutputFolder->Text(), "/tmp/out");
+  EXPECT_FALSE(F->cbRunSDKTools->Checked());
+  // Set after the run box disabled it: ticked, but disabled.
+  EXPECT_TRUE(F->cbCopyToFSX->Checked());
+  EXPECT_FALSE(F->cbCopyToFSX->Enabled());
+  EXPECT_FALSE(F->miSaveWindowPositionAndSize->Down());
+  // The missing file is skipped.
+  EXPECT_EQ(F->ProjectFiles(), (std::vector<String>{Lakeside}));
+  EXPECT_TRUE(F->butBuild->Enabled());
+  EXPECT_TRUE(F->butKMLSave->Enabled());
+}
+
+TEST_F(MainFormTest, RunToolsOffClearsAndDisablesCopyAndOnEnablesItLeavingItOff) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  F->cbRunSDKTools->SetChecked(false);
+  EXPECT_FALSE(F->cbCopyToFSX->Checked());
+  EXPECT_FALSE(F->cbCopyToFSX->Enabled());
+  F->cbRunSDKTools->SetChecked(true);
+  EXPECT_TRUE(F->cbCopyToFSX->Enabled());
+  EXPECT_FALSE(F->cbCopyToFSX->Checked());
+  // The auto-reverse box runs the same handler, which looks at the run box only.
+  F->cbAutoReverse->SetChecked(false);
+  EXPECT_TRUE(F->cbCopyToFSX->Enabled());
+}
+
+TEST_F(MainFormTest, ClosingWritesTheSettingsOnceAndTheyComeBackAtTheNextStart) {
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  const std::string Airfield = CopySample("project/Airfield.kml");
+  TMainForm* F = Start();
+  F->AddProjectFile(Lakeside, true);
+  F->AddProjectFile(Airfield, false);
+  F->eOutputFolder->SetText(FFolders->Path("out"));
+  F->cbRunSDKTools->SetChecked(false);
+  const Int64 SyncsBefore = FileSyncCount();
+  F->Close();
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_LE(FileSyncCount() - SyncsBefore, 2);  // one whole write (file and folder)
+  Stop();
+  TMemIniFile Ini("Brelvox.INI");
+  EXPECT_EQ(Ini.ReadString("KMLFiles", "KMLFILE_001", ""), Lakeside);
+  EXPECT_EQ(Ini.ReadString("KMLFiles", "KMLFILE_002", ""), Airfield);
+  EXPECT_EQ(Ini.ReadString("Options", "RunSDKTools", ""), "0");
+  EXPECT_EQ(Ini.ReadString("Options", "CopySceneryToFSXAddonFolder", ""), "0");
+  EXPECT_EQ(Ini.ReadString("Options", "AutoReversePolygonHolePoints", ""), "1");
+
+  TMainForm* Again = Start();
+  EXPECT_EQ(Again->ProjectFiles(), (std::vector<String>{Lakeside, Airfield}));
+  EXPECT_EQ(Again->eOutputFolder->Text(), FFolders->Path("out"));
+  EXPECT_FALSE(Again->cbRunSDKTools->Checked());
+}
+
+TEST_F(MainFormTest, AddingAPathThatOnlyContainsAListedOneAddsIt) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  EXPECT_TRUE(F->AddProjectFile("/mnt/home/u/a.kml", false));
+  EXPECT_TRUE(F->AddProjectFile("/home/u/a.kml", false));  // a part of the first path
+  EXPECT_TRUE(F->AddProjectFile("/home/u/A.kml", false));  // letter case counts
+  EXPECT_FALSE(F->AddProjectFile("/home/u/a.kml", false));
+  EXPECT_EQ(F->ProjectFiles().size(), 3u);
+}
+
+TEST_F(MainFormTest, DesktopCloseRequestClosesTheWindowUnlessItIsDisabled) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  F->SetEnabled(false);
+  InjectDesktopClose();
+  Pump();
+  EXPECT_TRUE(F->Visible());
+  EXPECT_FALSE(FileExists(ResolveConfigFileName("Brelvox.INI")));
+  F->SetEnabled(true);
+  InjectDesktopClose();
+  InjectDesktopClose();  // a second request while the first waits adds nothing
+  Pump();
+  EXPECT_FALSE(F->Visible());
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_TRUE(FileExists(ResolveConfigFileName("Brelvox.INI")));
+}
+
+TEST_F(MainFormTest, ClosingWithAModifiedTagsFileAsksAndNoStillCloses) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  F->XML_Tags1->SelectRoot();
+  F->XML_Tags1->SetValue("Extra", Variant("1"));
+  FAnswers.Answers = {mrNo};
+  F->Close();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "The file brelvox_tags.xml has changed. \r\nDo you wish to save changes?");
+  EXPECT_EQ(FAnswers.Requests[0].DefaultAnswer(), IDNO);
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_EQ(ReadFileText(FFolders->Path("brelvox_tags.xml")), ReadFileText(apptest::SamplePath("brelvox_tags.xml")));
+  EXPECT_TRUE(FileExists(ResolveConfigFileName("Brelvox.INI")));
+}
+
+TEST_F(MainFormTest, MissingTagsFileIsShownAndTheButtonsStillFollowTheProject) {
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  WriteSettings("[KMLFiles]\r\nKMLFILE_001=" + Lakeside + "\r\n");
+  TMainForm* F = Start();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("brelvox_tags.xml"), std::string::npos) << Shown()[0];
+  EXPECT_FALSE(F->XML_Tags1->GetActive());
+  EXPECT_TRUE(F->butBuild->Enabled());
+  EXPECT_TRUE(F->butKMLSave->Enabled());
+}
+
+TEST_F(MainFormTest, SaveBackupsCheckReachesBothDocuments) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  F->miSaveBackups->SetDown(false);
+  F->miSaveBackups->OnClick(F->miSaveBackups);
+  EXPECT_FALSE(F->XML_KML1->SaveBackups());
+  EXPECT_FALSE(F->XML_Tags1->SaveBackups());
+  F->miSaveBackups->SetDown(true);
+  F->miSaveBackups->OnClick(F->miSaveBackups);
+  EXPECT_TRUE(F->XML_KML1->SaveBackups());
+  EXPECT_TRUE(F->XML_Tags1->SaveBackups());
+}
+
+TEST_F(MainFormTest, BuildHostReadsTheWindowAndItsTemplatesAreTheBuilds) {
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  TMainForm* F = Start();
+  F->AddProjectFile(Lakeside, true);
+  F->eOutputFolder->SetText("/out");
+  F->cbAutoReverse->SetChecked(false);
+  TMainFormBuildHost Host(*F);
+  EXPECT_EQ(Host.ProjectFiles(), (std::vector<std::string>{Lakeside}));
+  EXPECT_EQ(Host.OutputFolder(), "/out");
+  EXPECT_EQ(Host.FSXFolder(), F->eFSXFolder->Text());
+  EXPECT_FALSE(Host.AutoReverse());
+  EXPECT_TRUE(Host.RunSDKTools());
+  for (const char* Prefix : {"FLX", "EXX", "PKX", "RRX", "RDX", "HLX", "STX", "FWX", "UTX", "HPX", "HGX"}) {
+    EXPECT_EQ(Host.MetadataTemplate(Prefix), DefaultMetadataTemplate(Prefix)) << Prefix;
+    EXPECT_FALSE(F->TemplateMemo(Prefix)->Visible());
+  }
+  // The memos of the line features end with one more, empty line.
+  EXPECT_EQ(F->memINF_RDX->Lines()->Strings(F->memINF_RDX->Lines()->Count() - 1), "");
+  EXPECT_EQ(F->memINF_FLX->Lines()->Strings(F->memINF_FLX->Lines()->Count() - 1), "</metadata>");
+  // The tag rows as the tags view shows them, in file order.
+  const TTagTable& Tags = Host.Tags();
+  ASSERT_GT(Tags.size(), 2u);
+  EXPECT_EQ(Tags[0].Tag.AsString(), "Road_2Lane");
+  EXPECT_EQ(Tags[0].Feature.AsString(), "Road");
+  EXPECT_TRUE(LookupTag(Tags, "freeway").Found);
+  Host.SetWindowEnabled(false);
+  EXPECT_FALSE(F->Enabled());
+  Host.SetWindowEnabled(true);
+  Host.SetProgress(42.5);
+  EXPECT_DOUBLE_EQ(F->ProgressBar->Position(), 42.5);
+}
+
+TEST_F(MainFormTest, OpenFolderHandsTheFieldToTheDesktopAsOneTarget) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  std::vector<TShellExecuteRequest> Launched;
+  TShellLauncher Previous = SetShellLauncher([&Launched](const TShellExecuteRequest& R) {
+    Launched.push_back(R);
+    return true;
+  });
+  F->eOutputFolder->SetText("/home/u/my scenery; rm -rf ~");
+  F->butOpenOutputFolder->Click();
+  F->butOpenFSXFolder->Click();
+  SetShellLauncher(Previous);
+  ASSERT_EQ(Launched.size(), 2u);
+  EXPECT_EQ(Launched[0].Operation, "open");
+  EXPECT_EQ(Launched[0].File, "/home/u/my scenery; rm -rf ~");
+  EXPECT_EQ(Launched[0].ShowCommand, SW_SHOWNORMAL);
+  EXPECT_EQ(Launched[1].File, F->eFSXFolder->Text());
+}
+
+TEST_F(MainFormTest, MenuAndToolbarTextsAndHints) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  struct {
+    TdxBarItem* Item;
+    const char* Caption;
+    const char* Hint;
+    TdxBarItemVisible Visible;
+  } Items[] = {
+      {F->miFileNewProject, "&New Project", "New Project", ivNever},
+      {F->miExit, "&Exit", "Exit", ivAlways},
+      {F->miSaveBackups, "Save &Backups", "Save Backups", ivAlways},
+      {F->miSaveWindowPositionAndSize, "Remember &Window Position and Size", "Remember Window Position and Size",
+       ivAlways},
+      {F->miHelpForum, "Brelvox Forum", "Brelvox Forum", ivAlways},
+      {F->miCheckForUpdate, "&Check for Update", "Check for Update", ivNever},
+      {F->miDebug, "Debug", "Debug", ivNever},
+  };
+  for (const auto& I : Items) {
+    EXPECT_EQ(I.Item->Caption(), I.Caption);
+    EXPECT_EQ(I.Item->Hint(), I.Hint);
+    EXPECT_EQ(I.Item->Visible(), I.Visible) << I.Caption;
+  }
+  EXPECT_EQ(F->miFileOpenProject->ShortCut(), TShortCut(scCtrl | 'O'));
+  EXPECT_EQ(F->ToolBar2->ButtonCount(), 9);
+  EXPECT_EQ(F->butKMLGE->Hint(), "Open KML File in Google Earth");
+  EXPECT_EQ(F->butBuild->Hint(), "Build FSX scenery");
+  EXPECT_EQ(F->cbCopyToFSX->Hint(), "Copy scenery from output folder to the FSX addon scenery folder");
+  EXPECT_FALSE(F->butSearch->Visible());
+}
+
+}  // namespace
