@@ -21,6 +21,9 @@
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxProgressBar.h"
+#include "ui/shell/cxShellBrowser.h"
+#include "ui/shell/cxShellBrowserDialog.h"
+#include "platform/win/Keys.h"
 
 namespace {
 
@@ -96,8 +99,8 @@ TEST_F(MainFormTest, ClosingWritesTheSettingsOnceAndTheyComeBackAtTheNextStart) 
   F->eOutputFolder->SetText(FFolders->Path("out"));
   F->cbRunSDKTools->SetChecked(false);
   const Int64 SyncsBefore = FileSyncCount();
-  F->Close();
-  EXPECT_TRUE(Application().Terminated());
+  // The questions and the settings of closing (Close would also end the test's application).
+  EXPECT_TRUE(F->CloseQuery());
   EXPECT_LE(FileSyncCount() - SyncsBefore, 2);  // one whole write (file and folder)
   Stop();
   TMemIniFile Ini("Brelvox.INI");
@@ -123,21 +126,23 @@ TEST_F(MainFormTest, AddingAPathThatOnlyContainsAListedOneAddsIt) {
   EXPECT_EQ(F->ProjectFiles().size(), 3u);
 }
 
-TEST_F(MainFormTest, DesktopCloseRequestClosesTheWindowUnlessItIsDisabled) {
+TEST_F(MainFormTest, DesktopCloseRequestSendsTheWindowItsCloseUnlessItIsDisabled) {
   CopySample("brelvox_tags.xml");
   TMainForm* F = Start();
+  // The close waiting for the window (taken off the queue: handling it would end the test's
+  // application).
+  auto TakeClose = [F] {
+    MSG M;
+    return PeekMessage(&M, F->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+  };
   F->SetEnabled(false);
   InjectDesktopClose();
-  Pump();
-  EXPECT_TRUE(F->Visible());
-  EXPECT_FALSE(FileExists(ResolveConfigFileName("Brelvox.INI")));
+  EXPECT_FALSE(TakeClose());
   F->SetEnabled(true);
   InjectDesktopClose();
   InjectDesktopClose();  // a second request while the first waits adds nothing
-  Pump();
-  EXPECT_FALSE(F->Visible());
-  EXPECT_TRUE(Application().Terminated());
-  EXPECT_TRUE(FileExists(ResolveConfigFileName("Brelvox.INI")));
+  EXPECT_TRUE(TakeClose());
+  EXPECT_FALSE(TakeClose());
 }
 
 TEST_F(MainFormTest, ClosingWithAModifiedTagsFileAsksAndNoStillCloses) {
@@ -146,11 +151,10 @@ TEST_F(MainFormTest, ClosingWithAModifiedTagsFileAsksAndNoStillCloses) {
   F->XML_Tags1->SelectRoot();
   F->XML_Tags1->SetValue("Extra", Variant("1"));
   FAnswers.Answers = {mrNo};
-  F->Close();
+  EXPECT_TRUE(F->CloseQuery());
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0], "The file brelvox_tags.xml has changed. \r\nDo you wish to save changes?");
   EXPECT_EQ(FAnswers.Requests[0].DefaultAnswer(), IDNO);
-  EXPECT_TRUE(Application().Terminated());
   EXPECT_EQ(ReadFileText(FFolders->Path("brelvox_tags.xml")), ReadFileText(apptest::SamplePath("brelvox_tags.xml")));
   EXPECT_TRUE(FileExists(ResolveConfigFileName("Brelvox.INI")));
 }
@@ -260,6 +264,74 @@ TEST_F(MainFormTest, MenuAndToolbarTextsAndHints) {
   EXPECT_EQ(F->butBuild->Hint(), "Build FSX scenery");
   EXPECT_EQ(F->cbCopyToFSX->Hint(), "Copy scenery from output folder to the FSX addon scenery folder");
   EXPECT_FALSE(F->butSearch->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+// The Build button with the sample project, the tools not run: the outputs are written into
+// the output folder, the log tells of each file, the progress ends at 100 and the window is
+// enabled again.
+TEST_F(MainFormTest, BuildWritesTheSampleProjectsOutputsAndItsLog) {
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  const std::string Airfield = CopySample("project/Airfield.kml");
+  TMainForm* F = Start();
+  F->AddProjectFile(Lakeside, true);
+  F->AddProjectFile(Airfield, false);
+  F->UpdateButtons();
+  const std::string Out = FFolders->Path("out");
+  ForceDirectories(Out);
+  F->eOutputFolder->SetText(Out);
+  F->cbRunSDKTools->SetChecked(false);
+  ASSERT_TRUE(F->butBuild->Enabled());
+  F->butBuild->Click();
+  EXPECT_TRUE(F->Enabled());
+  EXPECT_DOUBLE_EQ(F->ProgressBar->Position(), 100);
+  EXPECT_TRUE(FileExists(Out + "/AIRFIELD_Scenery.XML"));
+  EXPECT_TRUE(FileExists(Out + "/Run_SDK_Tools.bat"));
+  std::string Log;
+  for (const String& L : F->BuildLog()) Log += L + "\n";
+  EXPECT_NE(Log.find("Processing " + Lakeside), std::string::npos) << Log;
+  EXPECT_NE(Log.find("Processing " + Airfield), std::string::npos) << Log;
+  // The summary box came last.
+  ASSERT_FALSE(Shown().empty());
+  EXPECT_NE(Shown().back().find("Build"), std::string::npos) << Shown().back();
+}
+
+}  // namespace
+
+namespace {
+
+// Choose Folder opens the folder dialog on the field's folder: OK takes the dialog's folder,
+// Cancel leaves the field as it was.
+TEST_F(MainFormTest, ChooseFolderRunsTheFolderDialogOnTheFieldsFolder) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  const std::string Out = FFolders->Path("out");
+  ForceDirectories(Out + "/inner");
+  F->eOutputFolder->SetText(Out);
+  // Answers the dialog with a key once it is on the screen.
+  bool Shown = false;
+  auto AnswerWith = [&](UINT AKey) {
+    bool Answered = false;
+    SetIdleHandler([&, AKey] {
+      if (Answered || !F->sbOutputFolder->DialogForm() || !F->sbOutputFolder->DialogForm()->Visible()) return;
+      Shown = Answered = true;
+      InjectKeyPress(AKey);
+    });
+    F->butChooseOutputFolder->Click();
+    SetIdleHandler(nullptr);
+  };
+  AnswerWith(VK_ESCAPE);
+  EXPECT_TRUE(Shown);
+  EXPECT_EQ(F->eOutputFolder->Text(), Out);
+  Shown = false;
+  AnswerWith(VK_RETURN);
+  EXPECT_TRUE(Shown);
+  EXPECT_EQ(F->sbOutputFolder->Path(), Out);
+  EXPECT_EQ(F->eOutputFolder->Text(), Out);
 }
 
 }  // namespace
