@@ -31,6 +31,8 @@
 #include "ui/editorset/cxProgressBar.h"
 #include "ui/editorset/cxSplitter.h"
 #include "ui/foundation/cxLookAndFeels.h"
+#include "ui/grids/cxVGrid.h"
+#include "platform/xml/XMLIntf.h"
 #include "ui/shell/cxShellBrowserDialog.h"
 
 const char* const kMainFormCaption = "Brelvox";
@@ -306,6 +308,10 @@ void TMainForm::BuildProjectPage() {
   cxSplitter2->SetControl(pnlKMLTree);
 
   bx_app::BuildKMLItemPages(*this, gbKMLDetails);
+  vgProperties = Placed<TcxVerticalGrid>(this, bx_app::PageParent(tsProperties), "vgProperties");
+  vgProperties->SetAlign(alClient);
+  vgProperties->OptionsView()->SetRowHeaderWidth(150);
+  vgProperties->OnEdited = TcxVerticalGridChangedEvent(this, &TMainForm::vgPropertiesEdited);
   ToolBar3 = MakeToolBar(this, bx_app::PageParent(tsVertices), "ToolBar3");
   butEdit = AddToolButton(this, ToolBar3, "butEdit", "Edit", "Edit the vertices", false);
 }
@@ -628,6 +634,7 @@ void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
   butDelete->SetEnabled(false);
   butCollapse->SetEnabled(false);
   butExpand->SetEnabled(false);
+  RefreshProperties();
   FVerticesDirty = true;
   if (bx_app::IsActivePage(tsVertices)) PostMessage(Handle(), WM_REFRESHVERTICES, 0, 0);
   FShapeDirty = true;

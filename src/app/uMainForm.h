@@ -7,9 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Variants.h"
 #include "platform/vcl/Forms.h"
 
+class IXMLNode;
 class TcxButton;
+class TcxCustomEditorRowProperties;
+class TcxCustomRow;
+class TcxVerticalGrid;
 class TcxCheckBox;
 class TcxGroupBox;
 class TcxLabel;
@@ -76,6 +81,19 @@ public:
   void butOpenFSXFolderClick(TObject* Sender);
   void butOpenOutputFolderClick(TObject* Sender);
   void butBuildClick(TObject* Sender);
+
+  // ---- Property grid of the focused KML row
+  // The KML tree's focused row: its element (null: none) and whether it is a folder.
+  void FocusKmlElement(const IXMLNode* AElement, bool AIsFolder);
+  void RefreshProperties();
+  void BuildPropertyRows();
+  void FillPropertyValues();
+  void AddCategoryRow(const String& ACaption);
+  void AddEditorRow(const String& ACaption, bool AReadOnly, int AKind, const String& AHint, const String& AItems,
+                    const String& AMask, int AMin, int AMax);
+  void SetRowValue(const String& ACaption, const Variant& AValue);
+  static Variant PropertyDefault(const String& ACaption);
+  void vgPropertiesEdited(TObject* Sender, TcxCustomEditorRowProperties* ARowProperties);
 
   // ---- Project list (the list's rows in order; the build and the settings read them)
   // Adds a row unless a row holds exactly that path (case-sensitive); with AFocus the new
@@ -170,6 +188,7 @@ public:
   TcxTabSheet* tsVertices = nullptr;
   TcxTabSheet* tsXML = nullptr;
   TcxTabSheet* tsShape = nullptr;
+  TcxVerticalGrid* vgProperties = nullptr;
   TToolBar* ToolBar3 = nullptr;
   TToolButton* butEdit = nullptr;
 
@@ -240,6 +259,12 @@ private:
   void ChooseFolder(TcxShellBrowserDialog* ADialog, TcxTextEdit* AField);
   void OpenFolder(TcxTextEdit* AField);
 
+  // Moves the KML document's cursor onto the focused row's element; false without one.
+  bool SelectFocusedElement();
+
+  std::unique_ptr<IXMLNode> FFocusedElement;
+  bool FFocusedIsFolder = false;
+  TcxCustomRow* FLastCategoryRow = nullptr;
   bool FShapeDirty = false;
   bool FVerticesDirty = false;
   int FVerticesRefreshCount = 0;

@@ -1,0 +1,170 @@
+// The property grid of the focused KML element: the rows of each feature type with their
+// editors, limits, hints and defaults, the values read from the description, and an edit
+// written back as a property line of the focused element.
+
+#include <gtest/gtest.h>
+
+#include "MainFormTestUtil.h"
+#include "platform/xml/XMLIntf.h"
+#include "qor/uQor_Variant.h"
+#include "qor/uQor_XML.h"
+#include "scenery/uKMLFeatures.h"
+#include "ui/editors/cxMaskEdit.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/grids/cxVGrid.h"
+
+namespace {
+
+using apptest::MainFormTest;
+
+class MainFormPropertiesTest : public MainFormTest {
+protected:
+  TMainForm* F = nullptr;
+  void SetUp() override {
+    MainFormTest::SetUp();
+    CopySample("brelvox_tags.xml");
+    F = Start();
+    F->AddProjectFile(CopySample("project/Airfield.kml"), true);
+  }
+  // The element named AName (a Folder or Placemark), focused as the tree would.
+  IXMLNode Focus(const std::string& AName, bool AIsFolder) {
+    IXMLNode Found;
+    std::function<void(const IXMLNode&)> Walk = [&](const IXMLNode& N) {
+      for (IXMLNode C = N.FirstChild(); C && !Found; C = C.NextSibling()) {
+        if (C.NodeType() != ntElement) continue;
+        if ((C.NodeName() == "Placemark" || C.NodeName() == "Folder") && C.ChildNodes().FindNode("name") &&
+            C.ChildNodes().FindNode("name").Text() == AName)
+          Found = C;
+        else
+          Walk(C);
+      }
+    };
+    Walk(F->XML_KML1->Document().DocumentElement());
+    EXPECT_TRUE(Found) << AName;
+    F->FocusKmlElement(&Found, AIsFolder);
+    F->RefreshProperties();
+    return Found;
+  }
+  TcxEditorRow* Row(const String& ACaption) {
+    return dynamic_cast<TcxEditorRow*>(F->vgProperties->GetRowByCaption(ACaption));
+  }
+  String Value(const String& ACaption) {
+    TcxEditorRow* R = Row(ACaption);
+    return R ? qorVarToStr(R->Properties()->Value()) : "<no row>";
+  }
+  // The captions of the rows in grid order.
+  std::vector<String> Captions() {
+    std::vector<String> C;
+    for (int I = 0; I < F->vgProperties->Rows()->Count(); ++I)
+      C.push_back(F->vgProperties->Rows()->Items(I)->CaptionProperties()->Caption());
+    return C;
+  }
+};
+
+TEST_F(MainFormPropertiesTest, FolderShowsItsNameAndKindOnly) {
+  Focus("Flugplatz", true);
+  EXPECT_EQ(Captions(), (std::vector<String>{"General", "Name", "KML Object Type"}));
+  EXPECT_EQ(Value("Name"), "Flugplatz");
+  EXPECT_EQ(Value("KML Object Type"), "Folder");
+  EXPECT_TRUE(Row("Name")->Properties()->EditProperties()->GetReadOnly());
+  EXPECT_EQ(Row("Name")->Properties()->Hint(), "Name of object");
+}
+
+TEST_F(MainFormPropertiesTest, LibraryObjectRowsWithTheirEditorsRangesHintsAndDefaults) {
+  Focus("Pappelallee", false);
+  EXPECT_EQ(Captions(), (std::vector<String>{"General", "Name", "KML Object Type", "Feature", "Tag", "AltitudeIsAgl",
+                                             "AltitudeVariance", "Pitch", "PitchVariance", "Bank", "BankVariance",
+                                             "Heading", "HeadingType", "HeadingVariance", "ImageComplexity", "Scale",
+                                             "ScaleVariance"}));
+  EXPECT_EQ(Value("KML Object Type"), "Polyline");
+  EXPECT_EQ(Value("Tag"), "Poplar");
+  // Read from the description (names in any letter case), else the defaults.
+  EXPECT_EQ(Value("HeadingType"), "TRACK");
+  EXPECT_EQ(Value("Scale"), "1.5");
+  EXPECT_EQ(Value("ImageComplexity"), "SPARSE");
+  EXPECT_EQ(Value("Pitch"), "0");
+  EXPECT_EQ(Value("AltitudeIsAgl"), "True");
+  struct {
+    const char* Caption;
+    const char* Mask;
+    double Max;
+    const char* Hint;
+  } Masked[] = {
+      {"Pitch", "[0-9]{0,3}", 360, "Pitch"},
+      {"PitchVariance", "[0-9]{0,3}", 180, "Random variance applied to Pitch"},
+      {"AltitudeVariance", "[0-9]{0,5}", 0, "Random variance (in meters) applied to Altitude"},
+      {"Scale", "[0-9]{0,1}[.][0-9]{0,2}", 0, "Scale applied to object"},
+  };
+  for (const auto& M : Masked) {
+    auto* E = dynamic_cast<TcxMaskEditProperties*>(Row(M.Caption)->Properties()->EditProperties());
+    ASSERT_TRUE(E) << M.Caption;
+    EXPECT_EQ(E->MaskKind(), emkRegExpr) << M.Caption;
+    EXPECT_EQ(E->EditMask(), M.Mask) << M.Caption;
+    EXPECT_EQ(E->MaxValue(), M.Max) << M.Caption;
+    EXPECT_EQ(E->MinValue(), 0) << M.Caption;
+    EXPECT_FALSE(E->GetReadOnly()) << M.Caption;
+    EXPECT_EQ(Row(M.Caption)->Properties()->Hint(), M.Hint);
+  }
+  auto* Check = dynamic_cast<TcxCheckBoxProperties*>(Row("AltitudeIsAgl")->Properties()->EditProperties());
+  ASSERT_TRUE(Check);
+  EXPECT_EQ(qorVarToStr(Check->ValueChecked()), "True");
+  EXPECT_EQ(qorVarToStr(Check->ValueUnchecked()), "False");
+  EXPECT_EQ(Check->NullStyle(), nssInactive);
+}
+
+TEST_F(MainFormPropertiesTest, EachFeatureTypeHasItsRowsAndDefaults) {
+  struct {
+    const char* Placemark;
+    size_t FeatureRows;  // "Tag" included
+    const char* Caption;
+    const char* Shown;
+  } Cases[] = {
+      {"Alles entfernen", 11, "ImageComplexity", "NORMAL"},  // exclusion rectangle
+      {"Steg über den Bach", 7, "Probability", ".50"},      // bridge: the default shown, not written
+      {"Flugplatzgrenze", 1, "Tag", "AirportBoundary"},     // other types: the tag only
+      {"Ried", 1, "Tag", "Marsh"},
+  };
+  for (const auto& C : Cases) {
+    Focus(C.Placemark, false);
+    const std::vector<String> All = Captions();
+    EXPECT_EQ(All.size(), 4 + C.FeatureRows) << C.Placemark;
+    EXPECT_EQ(Value(C.Caption), C.Shown) << C.Placemark;
+  }
+  Focus("Steg über den Bach", false);
+  EXPECT_EQ(qorVarToStr(GetProperty(*F->XML_KML1, "Probability", Variant(String("none")))), "none");
+}
+
+TEST_F(MainFormPropertiesTest, DefaultsByCaption) {
+  const std::pair<const char*, Variant> Cases[] = {
+      {"NumberOfLanes", Variant(1)},           {"TrafficDirection", Variant(String("B"))},
+      {"ExcludeAllObjects", Variant(false)},   {"AltitudeIsAgl", Variant(true)},
+      {"HeadingType", Variant(String("FIXED"))}, {"Probability", Variant(String(".50"))},
+      {"RoadWidth", Variant(10)},              {"Tag", Variant(String())},
+      {"headingtype", Variant(String())},
+  };
+  for (const auto& [Caption, Want] : Cases) EXPECT_EQ(qorVarToStr(TMainForm::PropertyDefault(Caption)), qorVarToStr(Want)) << Caption;
+}
+
+TEST_F(MainFormPropertiesTest, AnEditWritesTheEditedRowsValueIntoTheFocusedElement) {
+  IXMLNode Poplar = Focus("Pappelallee", false);
+  // The cursor elsewhere (another part of the window read the document meanwhile).
+  F->XML_KML1->SelectRoot();
+  TcxEditorRow* Pitch = Row("Pitch");
+  Pitch->Properties()->SetValue(Variant(45));
+  // Another row focused in the grid: the edited row counts.
+  F->vgProperties->SetFocusedRow(Row("Bank"));
+  F->vgPropertiesEdited(F->vgProperties, Pitch->Properties());
+  EXPECT_TRUE(F->IsKmlModified());
+  const String Description = Poplar.ChildNodes().FindNode("description").Text();
+  EXPECT_EQ(Description, "Poplar\r\nheadingtype=TRACK\r\nscale=1.5\r\nimageComplexity=SPARSE\r\nPitch=45\r\n");
+  EXPECT_EQ(F->XML_KML1->CurrentNode().ChildNodes().FindNode("name").Text(), "Pappelallee");
+}
+
+TEST_F(MainFormPropertiesTest, NoFocusedRowLeavesTheGridEmpty) {
+  Focus("Pappelallee", false);
+  F->FocusKmlElement(nullptr, false);
+  F->RefreshProperties();
+  EXPECT_TRUE(Captions().empty());
+}
+
+}  // namespace
