@@ -12,6 +12,7 @@
 #include "scenery/uKMLFeatures.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/grids/cxVGrid.h"
 
 namespace {
@@ -152,8 +153,15 @@ void TMainForm::AddEditorRow(const String& ACaption, bool AReadOnly, int AKind, 
     E->SetReadOnly(AReadOnly);
     return;
   }
-  // Numbers and texts: the mask editor with the row's regular expression. A text row with a
-  // value list gets the drop-down list once the combo box's settings are there.
+  if (AKind == prkText && !AItems.empty() && !AReadOnly) {
+    // A value list: one item per comma field, typing must end on an item.
+    P->SetEditPropertiesClass(TcxComboBoxProperties::StaticClass());
+    auto* E = static_cast<TcxComboBoxProperties*>(P->EditProperties());
+    for (int I = 1; I <= qorFieldCount(AItems, ','); ++I) E->Items()->Add(qorGetField(AItems, ',', I));
+    E->SetDropDownListStyle(lsEditFixedList);
+    return;
+  }
+  // Numbers and other texts: the mask editor with the row's regular expression.
   P->SetEditPropertiesClass(TcxMaskEditProperties::StaticClass());
   auto* E = static_cast<TcxMaskEditProperties*>(P->EditProperties());
   if (!AMask.empty()) {

@@ -11,6 +11,7 @@
 #include "scenery/uKMLFeatures.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/grids/cxVGrid.h"
 
 namespace {
@@ -110,6 +111,14 @@ TEST_F(MainFormPropertiesTest, LibraryObjectRowsWithTheirEditorsRangesHintsAndDe
   EXPECT_EQ(qorVarToStr(Check->ValueChecked()), "True");
   EXPECT_EQ(qorVarToStr(Check->ValueUnchecked()), "False");
   EXPECT_EQ(Check->NullStyle(), nssInactive);
+  auto* List = dynamic_cast<TcxComboBoxProperties*>(Row("HeadingType")->Properties()->EditProperties());
+  ASSERT_TRUE(List);
+  EXPECT_EQ(List->DropDownListStyle(), lsEditFixedList);
+  ASSERT_EQ(List->Items()->Count(), 4);
+  EXPECT_EQ(List->Items()->Strings(0), "TRACK");
+  EXPECT_EQ(List->Items()->Strings(3), "ELEVATION");
+  // Read-only texts stay plain editors.
+  EXPECT_FALSE(dynamic_cast<TcxComboBoxProperties*>(Row("Tag")->Properties()->EditProperties()));
 }
 
 TEST_F(MainFormPropertiesTest, EachFeatureTypeHasItsRowsAndDefaults) {
