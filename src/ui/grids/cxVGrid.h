@@ -278,6 +278,7 @@ public:
 
 protected:
   void Update(TCollectionItem* Item) override;
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
 private:
   TcxMultiEditorRow* FRow;

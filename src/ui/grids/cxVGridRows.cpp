@@ -291,6 +291,13 @@ String TcxEditorPropertiesCollection::GetNamePath() const {
   return (FRow->Name().empty() ? FRow->GetNamePath() : FRow->Name()) + ".Editors";
 }
 
+void TcxEditorPropertiesCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  TCollection::Notify(Item, Action);
+  // An item added to a row that is in a grid already joins the grid's items, once it is whole.
+  if (Action == cnAdded && FRow && FRow->OwnerGrid())
+    if (auto* P = dynamic_cast<TcxEditorRowItemProperties*>(Item)) P->EditContainer()->SetEditingControl(FRow->OwnerGrid());
+}
+
 void TcxEditorPropertiesCollection::Update(TCollectionItem*) {
   for (int I = 0; I < Count(); ++I) Items(I)->EditContainer()->CellIndex = I;
   if (!FRow) return;

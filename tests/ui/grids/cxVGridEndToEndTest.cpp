@@ -7,6 +7,7 @@
 #include "VGridTestUtil.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
   }
   // The application's row kinds: 0 check box, 1 integer, 2 text, 3 number.
   void AddEditorRow(const std::string& ACaption, bool AReadOnly, int AKind, const std::string& AHint,
-                    const std::string& AMask, int AMin, int AMax) {
+                    const std::string& AMask, int AMin, int AMax, const std::string& AItems = {}) {
     auto* R = G->AddChild<TcxEditorRow>(LastCategory);
     R->Properties()->SetCaption(ACaption);
     R->Properties()->SetHint(AHint);
@@ -67,6 +68,13 @@ protected:
       P->SetValueUnchecked(Variant("False"));
       P->SetNullStyle(nssInactive);
       P->SetReadOnly(AReadOnly);
+      return;
+    }
+    if (AKind == 2 && !AItems.empty() && !AReadOnly) {
+      R->Properties()->SetEditPropertiesClass(TcxComboBoxProperties::StaticClass());
+      auto* P = static_cast<TcxComboBoxProperties*>(R->Properties()->EditProperties());
+      P->Items()->SetCommaText(AItems);
+      P->SetDropDownListStyle(lsEditFixedList);
       return;
     }
     R->Properties()->SetEditPropertiesClass(TcxMaskEditProperties::StaticClass());
@@ -105,7 +113,10 @@ protected:
     AddEditorRow("Pitch", false, 3, "Pitch", "[0-9]{0,3}", 0, 360);
     AddEditorRow("PitchVariance", false, 1, "Random variance applied to Pitch", "[0-9]{0,3}", 0, 180);
     AddEditorRow("Heading", false, 3, "Heading when HeadingType=FIXED", "[0-9]{0,3}", 0, 360);
+    AddEditorRow("HeadingType", false, 2, "If ELEVATION then vertice elevation determines heading", "", 0, 0,
+                 "TRACK,FIXED,RANDOM,ELEVATION");
     AddEditorRow("HeadingVariance", false, 1, "Random variance applied to heading", "[0-9]{0,3}", 0, 180);
+    AddEditorRow("ImageComplexity", false, 2, "", "", 0, 0, "VERY_SPARSE,SPARSE,NORMAL,DENSE,VERY_DENSE");
     AddEditorRow("Scale", false, 3, "Scale applied to object", "[0-9]{0,1}.[0-9]{0,2}", 0, 0);
     SetRowValue("Name", Variant("Hangar"));
     SetRowValue("KML Object Type", Variant("Polygon"));
@@ -115,27 +126,49 @@ protected:
     SetRowValue("Pitch", Variant(Integer(0)));
     SetRowValue("PitchVariance", Variant(Integer(0)));
     SetRowValue("Heading", Variant(Integer(0)));
+    SetRowValue("HeadingType", Variant("FIXED"));
     SetRowValue("HeadingVariance", Variant(Integer(0)));
+    SetRowValue("ImageComplexity", Variant("NORMAL"));
     SetRowValue("Scale", Variant(Integer(1)));
     G->SetFocus();
     Pump();
   }
   TcxCustomRow* Row(const std::string& ACaption) { return G->GetRowByCaption(ACaption); }
+  void KeyWith(UINT AModifier, UINT AKey) {
+    InjectKey(AModifier, true);
+    InjectKeyPress(AKey);
+    InjectKey(AModifier, false);
+    Pump();
+  }
 };
 
 TEST_F(VGridEndToEndTest, BuiltAsTheApplicationDoes) {
   BuildLibraryObject();
-  EXPECT_EQ(G->Rows()->Count(), 12);
+  EXPECT_EQ(G->Rows()->Count(), 14);
   EXPECT_EQ(G->Root()->Count(), 2);
   EXPECT_EQ(Row("Pitch")->ParentRow(), Row("Feature"));
   EXPECT_EQ(RowValue("Name"), "Hangar");
   EXPECT_EQ(RowValue("pitch"), "0");
   EXPECT_EQ(G->DataController()->GetRecordCount(), 1);
-  EXPECT_EQ(G->ItemCount(), 10);
+  EXPECT_EQ(G->ItemCount(), 12);
   // Rebuilding (as every focus change of the tree does) starts from nothing.
   BuildLibraryObject();
-  EXPECT_EQ(G->Rows()->Count(), 12);
-  EXPECT_EQ(G->ItemCount(), 10);
+  EXPECT_EQ(G->Rows()->Count(), 14);
+  EXPECT_EQ(G->ItemCount(), 12);
+}
+
+TEST_F(VGridEndToEndTest, AnEntryChosenFromTheListIsPosted) {
+  BuildLibraryObject();
+  EXPECT_EQ(RowValue("HeadingType"), "FIXED");
+  ClickRow(G, Row("HeadingType"));
+  ASSERT_NE(Editor(G), nullptr);
+  KeyWith(VK_CONTROL, 'A');
+  Type("RANDOM");
+  Key(VK_RETURN);
+  EXPECT_EQ(RowValue("HeadingType"), "RANDOM");
+  ASSERT_FALSE(Handler.Log.empty());
+  EXPECT_EQ(Handler.Log.back().Caption, "HeadingType");
+  EXPECT_EQ(Handler.Log.back().Value, "RANDOM");
 }
 
 TEST_F(VGridEndToEndTest, TypingAValueAndEnterPostsItOnceAndKeepsTheRow) {
