@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,19 @@ void BM_ClearRows(benchmark::State& state) {
   }
 }
 
+// One grid per size, filled once and shared by the measurements that leave it as they found it.
+std::map<int, std::unique_ptr<TVGridFixture>>& SharedFixtures() {
+  static std::map<int, std::unique_ptr<TVGridFixture>> M;
+  return M;
+}
+
+TVGridFixture& Shared(int ARows) {
+  auto& F = SharedFixtures()[ARows];
+  if (!F) F = std::make_unique<TVGridFixture>(ARows);
+  F->Grid->SetTopVisibleRowIndex(0);
+  return *F;
+}
+
 template <class F>
 void Measure(benchmark::State& state, const char* AName, TVGridFixture& AFixture, F AOperation) {
   int N = 0;
@@ -108,12 +122,12 @@ void Measure(benchmark::State& state, const char* AName, TVGridFixture& AFixture
 }
 
 void BM_Layout(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   Measure(state, "layout", F, [&] { F.Grid->LayoutChanged(); });
 }
 
 void BM_ScrollByLine(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   int Step = 0;
   Measure(state, "scroll by line", F, [&] {
     int Pos = 0;
@@ -122,7 +136,7 @@ void BM_ScrollByLine(benchmark::State& state) {
 }
 
 void BM_ScrollByPage(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   int Step = 0;
   Measure(state, "scroll by page", F, [&] {
     int Pos = 0;
@@ -131,7 +145,7 @@ void BM_ScrollByPage(benchmark::State& state) {
 }
 
 void BM_ScrollToEnd(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   bool End = true;
   Measure(state, "scroll to the end and back", F, [&] {
     int Pos = End ? 1 << 30 : 0;
@@ -141,12 +155,12 @@ void BM_ScrollToEnd(benchmark::State& state) {
 }
 
 void BM_PaintOneScreen(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   Measure(state, "paint one screen", F, [&] { F.Grid->Repaint(); });
 }
 
 void BM_FocusDownKey(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   F.Grid->SetFocusedRow(F.Grid->FirstRow());
   int Steps = 0;
   bool Down = true;
@@ -161,7 +175,7 @@ void BM_FocusDownKey(benchmark::State& state) {
 }
 
 void BM_CollapseExpand(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   TcxCategoryRow* C = F.Categories[F.Categories.size() / 2];
   F.Grid->SetTopVisibleRowIndex(C->VisibleIndex());
   Measure(state, "collapse and expand a category", F, [&] {
@@ -171,7 +185,7 @@ void BM_CollapseExpand(benchmark::State& state) {
 }
 
 void BM_RowByCaption(benchmark::State& state) {
-  TVGridFixture F(int(state.range(0)));
+  TVGridFixture& F = Shared(int(state.range(0)));
   const String Caption = F.LastRow->Properties()->Caption();
   Measure(state, "GetRowByCaption of the last row", F, [&] {
     benchmark::DoNotOptimize(F.Grid->GetRowByCaption(Caption));
@@ -198,6 +212,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   // Per operation (fill and clear per row): the measured times and their growth.
   benchgrowth::PrintGrowthTable("10 000", "100 000");
+  SharedFixtures().clear();
   benchmark::Shutdown();
   return 0;
 }
