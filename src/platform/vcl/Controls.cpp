@@ -478,6 +478,18 @@ void TControl::WndProc(TMessage& Message) {
   Dispatch(Message);
 }
 
+bool TControl::ExecuteAction(TBasicAction* Action) {
+  if (!Action || !Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
+}
+
+bool TControl::UpdateAction(TBasicAction* Action) {
+  if (!Action || !Action->HandlesTarget(this)) return false;
+  Action->UpdateTarget(this);
+  return true;
+}
+
 void TControl::Dispatch(TMessage& M) {
   switch (M.Msg) {
     case WM_LBUTTONDOWN: DoMouseDown(M, mbLeft, {}); return;
@@ -509,6 +521,12 @@ void TControl::Dispatch(TMessage& M) {
       break;
     case CM_MOUSEENTER: CMMouseEnter(M); return;
     case CM_MOUSELEAVE: CMMouseLeave(M); return;
+    case CM_ACTIONEXECUTE:
+      M.Result = M.LParam && ExecuteAction(reinterpret_cast<TBasicAction*>(M.LParam)) ? 1 : 0;
+      return;
+    case CM_ACTIONUPDATE:
+      M.Result = M.LParam && UpdateAction(reinterpret_cast<TBasicAction*>(M.LParam)) ? 1 : 0;
+      return;
     case CM_ENABLEDCHANGED: CMEnabledChanged(M); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(M); return;
     case CM_COLORCHANGED: CMColorChanged(M); return;

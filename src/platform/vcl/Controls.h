@@ -395,6 +395,12 @@ public:
   virtual void Click();
   virtual void DblClick();
 
+  // Actions aimed at this control: when the action handles it as a target, it runs (or updates)
+  // on it and the answer is true. CM_ACTIONEXECUTE and CM_ACTIONUPDATE (the action in LParam)
+  // ask the same and answer 1 when handled.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
+
   TCustomForm* GetParentForm() const;
 
   TNotifyEvent OnClick;

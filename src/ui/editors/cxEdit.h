@@ -1090,6 +1090,10 @@ public:
   // is null.
   static TcxCustomEdit* CreateInplace(TClass AClass, TComponent* AOwner);
 
+  // Actions the editor does not take go to its data binding.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
+
   // The own settings and those in effect (the repository item's when one is linked).
   TcxCustomEditProperties* Properties() const { return FProperties.get(); }
   void SetProperties(TcxCustomEditProperties* Value) { FProperties->Assign(Value); }

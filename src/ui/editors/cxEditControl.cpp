@@ -174,6 +174,14 @@ TcxCustomEditProperties* TcxCustomEdit::GetEffectiveProperties() {
   return P;
 }
 
+bool TcxCustomEdit::ExecuteAction(TBasicAction* Action) {
+  return TcxContainer::ExecuteAction(Action) || (FDataBinding && FDataBinding->ExecuteAction(Action));
+}
+
+bool TcxCustomEdit::UpdateAction(TBasicAction* Action) {
+  return TcxContainer::UpdateAction(Action) || (FDataBinding && FDataBinding->UpdateAction(Action));
+}
+
 bool TcxCustomEdit::CanUseRepositoryItem(TcxEditRepositoryItem* AItem) {
   return !AItem || AItem->Properties()->ClassType()->InheritsFrom(GetPropertiesClass());
 }

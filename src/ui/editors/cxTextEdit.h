@@ -29,6 +29,9 @@ class TcxCustomTextEdit;
 class TcxCustomTextEditLookupData;
 class TcxCustomEditListBox;
 class TcxCustomDataController;
+namespace bx_ui_editors {
+class TLookupItemsIndex;
+}
 
 // ---- Vocabulary --------------------------------------------------------------------------------------------
 
@@ -202,6 +205,13 @@ public:
   virtual void CheckValueBounds(Variant& ADisplayValue, String& AErrorText, TcxCustomEdit* AEdit, bool& AError);
   virtual Variant GetEmptyEditValue() { return Variant(String()); }
   virtual bool IsLookupItem(const String& AText);
+  // Searches of the lookup items in about log² n (through an index made on the first search after
+  // a change; while the items are inside an update bracket, by a walk over them).
+  // The first item equal to AText case-insensitively, -1 when none.
+  Integer FindLookupItem(const String& AText);
+  // The first item from AStart on whose first characters equal APrefix case-insensitively; an
+  // empty prefix finds nothing.
+  Integer FindLookupPrefix(const String& APrefix, Integer AStart);
   virtual String GetClassDisplayFormat() { return String(); }
   virtual int DefaultMaxLength();
   virtual int GetLookupPageSize() { return 8; }
@@ -224,7 +234,7 @@ public:
   virtual bool AcceptTextValue(Variant& AValue);
 
 protected:
-  void HandleLookupItemsChange(TObject* Sender) { Changed(); }
+  void HandleLookupItemsChange(TObject* Sender);
 
   TEditCharCase FCharCase = ecNormal;
   String FDisplayFormat;
@@ -239,6 +249,7 @@ protected:
   bool FImmediateUpdateText = false;
   bool FIncrementalSearch = true;
   std::unique_ptr<TStringList> FLookupItems;
+  std::unique_ptr<bx_ui_editors::TLookupItemsIndex> FLookupIndex;  // none until a search, dropped by changes
   int FMaxLength = 0;
   double FMaxValue = 0, FMinValue = 0;
   bool FWholeTextLookup = false;
@@ -416,6 +427,9 @@ public:
   void Click() override;
   void DblClick() override;
   bool CanFocus() override;
+  // Actions the edit does not take are the editor's.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   void DragDrop(TObject* Source, int X, int Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(uint32_t& Key) override;
@@ -510,8 +524,13 @@ public:
   virtual void HandleListSelection(TObject* Sender);
   virtual bool LocateText(String& AText, String& ATail, bool AWholeText, bool AFromCurrent);
   virtual void HandleItemsChanged();
-  // The item whose text equals AText case-insensitively, -1 when none.
+  // The first item whose text equals AText case-insensitively, -1 when none.
   virtual int FindItemIndex(const String& AText);
+  // The first item from AStart on whose text starts with APrefix (compared case-insensitively by
+  // characters), -1 when none or when the prefix is empty. Both searches use the properties'
+  // index of the lookup items: a descendant that answers GetItemText from elsewhere answers
+  // these two as well.
+  virtual int FindPrefixItem(const String& APrefix, int AStart);
 
   // IcxTextEditLookupData
   bool AllowsListResize(TSize& ASize, int& AMaxHeight) override { return true; }

@@ -5,6 +5,7 @@
 #include "platform/controls/NativeControls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Keys.h"
+#include "platform/vcl/ControlsMessages.h"
 #include "platform/win/Windows.h"
 #include "ui/editors/cxTextEdit.h"
 
@@ -190,13 +191,11 @@ void TcxCustomInnerTextEdit::SetEditMargins() {
   if (HandleAllocated()) CallNative(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 1));
 }
 
-void TcxCustomInnerTextEdit::HandleMouseEnter(TControl* AControl) {
-  if (TcxCustomTextEdit* E = Container()) E->DoMouseEnter(AControl ? AControl : this);
-}
+// The editor hears the mouse enter and leave its inner edit as its child's notifications; these
+// are the hooks of descendants.
+void TcxCustomInnerTextEdit::HandleMouseEnter(TControl*) {}
 
-void TcxCustomInnerTextEdit::HandleMouseLeave(TControl* AControl) {
-  if (TcxCustomTextEdit* E = Container()) E->DoMouseLeave(AControl ? AControl : this);
-}
+void TcxCustomInnerTextEdit::HandleMouseLeave(TControl*) {}
 
 void TcxCustomInnerTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FInnerCreating || FBoundsLockCount > 0) return;
@@ -213,6 +212,18 @@ void TcxCustomInnerTextEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHei
     throw;
   }
   E->UnlockInnerAlign();
+}
+
+bool TcxCustomInnerTextEdit::ExecuteAction(TBasicAction* Action) {
+  if (TCustomEdit::ExecuteAction(Action)) return true;
+  TcxCustomTextEdit* E = Container();
+  return E && E->ExecuteAction(Action);
+}
+
+bool TcxCustomInnerTextEdit::UpdateAction(TBasicAction* Action) {
+  if (TCustomEdit::UpdateAction(Action)) return true;
+  TcxCustomTextEdit* E = Container();
+  return E && E->UpdateAction(Action);
 }
 
 bool TcxCustomInnerTextEdit::CanFocus() {
@@ -412,6 +423,31 @@ void TcxCustomInnerTextEdit::Dispatch(TMessage& Message) {
       TCustomEdit::Dispatch(Message);
       SetEditMargins();
       return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      TcxObjectLinkScope Link(this);
+      TCustomEdit::Dispatch(Message);
+      if (!Link.Alive() || ComponentState().Contains(csDestroying)) return;
+      E = Container();
+      if (!E || E->IsDestroying()) return;
+      // Focus coming back from the editor itself is the editor's own move, not a change.
+      if (Message.Msg == WM_SETFOCUS && E->HandleAllocated() && reinterpret_cast<HWND>(Message.WParam) == E->Handle())
+        return;
+      static_cast<TcxContainer*>(E)->DoFocusChanged();
+      return;
+    }
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      TcxObjectLinkScope Link(this);
+      TCustomEdit::Dispatch(Message);
+      if (!Link.Alive()) return;
+      TControl* Control = cxMouseMessageControl(Message, this);
+      if (Message.Msg == CM_MOUSEENTER)
+        HandleMouseEnter(Control);
+      else
+        HandleMouseLeave(Control);
+      return;
+    }
     case WM_ERASEBKGND: Message.Result = 1; return;
     case WM_NCPAINT: Message.Result = 0; return;
     case WM_MOUSEWHEEL:

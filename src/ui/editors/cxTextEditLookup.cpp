@@ -54,11 +54,10 @@ void TcxCustomTextEditLookupData::HandleItemsChanged() {
   if (FList) FList->SetItemCount(GetItemCount());
 }
 
-int TcxCustomTextEditLookupData::FindItemIndex(const String& AText) {
-  TStringList* Items = Properties()->LookupItems();
-  for (Integer I = 0; I < Items->Count(); ++I)
-    if (AnsiSameText(Items->Get(I), AText)) return I;
-  return -1;
+int TcxCustomTextEditLookupData::FindItemIndex(const String& AText) { return Properties()->FindLookupItem(AText); }
+
+int TcxCustomTextEditLookupData::FindPrefixItem(const String& APrefix, int AStart) {
+  return Properties()->FindLookupPrefix(APrefix, AStart);
 }
 
 TWinControl* TcxCustomTextEditLookupData::GetListControl() { return FList; }
@@ -104,16 +103,14 @@ bool TcxCustomTextEditLookupData::LocateText(String& AText, String& ATail, bool 
     }
     if (!AText.empty()) {
       const int Start = AFromCurrent ? FListItemIndex + 1 : 0;
-      for (int I = std::max(0, Start); I < Count; ++I) {
+      const int I = FindPrefixItem(AText, std::max(0, Start));
+      String Matched;
+      if (I >= 0 && I < Count && StartsWithText(GetItemText(I), AText, Matched)) {
         const String Item = GetItemText(I);
-        String Matched;
-        if (StartsWithText(Item, AText, Matched)) {
-          AText = Matched;
-          ATail = Item.substr(Matched.size());
-          SetKeyIndex(I);
-          Found = true;
-          break;
-        }
+        AText = Matched;
+        ATail = Item.substr(Matched.size());
+        SetKeyIndex(I);
+        Found = true;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/editors/cxTextEdit.h"
+#include "ui/editors/cxTextEditInternal.h"
 
 namespace {
 
@@ -583,10 +584,36 @@ void TcxCustomTextEditProperties::CheckValueBounds(Variant& ADisplayValue, Strin
   }
 }
 
-bool TcxCustomTextEditProperties::IsLookupItem(const String& AText) {
-  for (Integer I = 0; I < FLookupItems->Count(); ++I)
-    if (AnsiSameText(FLookupItems->Get(I), AText)) return true;
-  return false;
+void TcxCustomTextEditProperties::HandleLookupItemsChange(TObject*) {
+  FLookupIndex.reset();
+  Changed();
+}
+
+bool TcxCustomTextEditProperties::IsLookupItem(const String& AText) { return FindLookupItem(AText) >= 0; }
+
+Integer TcxCustomTextEditProperties::FindLookupItem(const String& AText) {
+  if (FLookupItems->UpdateCount() > 0) {
+    // Changes inside an update bracket are told only at its end: no index meanwhile.
+    for (Integer I = 0; I < FLookupItems->Count(); ++I)
+      if (AnsiSameText(FLookupItems->Get(I), AText)) return I;
+    return -1;
+  }
+  if (!FLookupIndex) FLookupIndex = std::make_unique<bx_ui_editors::TLookupItemsIndex>(*FLookupItems);
+  return FLookupIndex->FindText(AText);
+}
+
+Integer TcxCustomTextEditProperties::FindLookupPrefix(const String& APrefix, Integer AStart) {
+  if (FLookupItems->UpdateCount() > 0) {
+    const size_t Count = Utf8Length(APrefix);
+    if (Count == 0) return -1;
+    for (Integer I = std::max<Integer>(AStart, 0); I < FLookupItems->Count(); ++I) {
+      const String Item = FLookupItems->Get(I);
+      if (AnsiSameText(Item.substr(0, Utf8ByteOffset(Item, Count)), APrefix) && Utf8Length(Item) >= Count) return I;
+    }
+    return -1;
+  }
+  if (!FLookupIndex) FLookupIndex = std::make_unique<bx_ui_editors::TLookupItemsIndex>(*FLookupItems);
+  return FLookupIndex->FindPrefix(APrefix, AStart);
 }
 
 namespace {

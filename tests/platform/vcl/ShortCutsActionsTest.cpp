@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ControlsMessages.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Keys.h"
 
@@ -201,6 +203,39 @@ TEST(ActionHints, OnHintMayChangeOrRefuseTheHint) {
   EXPECT_EQ(hint, "Open file");
   h.Refuse = true;
   EXPECT_FALSE(action.DoHint(hint));
+}
+
+// An action that takes controls of one kind as its targets and counts what it did to them.
+class TTargetCountingAction : public TAction {
+public:
+  using TAction::TAction;
+  TControl* Accepted = nullptr;
+  int Executed = 0, Updated = 0;
+  bool HandlesTarget(TObject* Target) override { return Target && Target == Accepted; }
+  void ExecuteTarget(TObject*) override { ++Executed; }
+  void UpdateTarget(TObject*) override { ++Updated; }
+};
+
+TEST(Actions, AControlRunsTheActionsThatTakeItAsTarget) {
+  TComponent owner(nullptr);
+  auto* action = new TTargetCountingAction(&owner);
+  auto* mine = new TControl(&owner);
+  auto* other = new TControl(&owner);
+  action->Accepted = mine;
+  EXPECT_TRUE(mine->ExecuteAction(action));
+  EXPECT_TRUE(mine->UpdateAction(action));
+  EXPECT_FALSE(other->ExecuteAction(action));
+  EXPECT_FALSE(other->UpdateAction(action));
+  EXPECT_FALSE(mine->ExecuteAction(nullptr));
+  EXPECT_EQ(action->Executed, 1);
+  EXPECT_EQ(action->Updated, 1);
+  // The same through the messages.
+  EXPECT_EQ(mine->Perform(CM_ACTIONEXECUTE, 0, reinterpret_cast<LPARAM>(static_cast<TBasicAction*>(action))), 1);
+  EXPECT_EQ(mine->Perform(CM_ACTIONUPDATE, 0, reinterpret_cast<LPARAM>(static_cast<TBasicAction*>(action))), 1);
+  EXPECT_EQ(other->Perform(CM_ACTIONEXECUTE, 0, reinterpret_cast<LPARAM>(static_cast<TBasicAction*>(action))), 0);
+  EXPECT_EQ(mine->Perform(CM_ACTIONEXECUTE, 0, 0), 0);
+  EXPECT_EQ(action->Executed, 2);
+  EXPECT_EQ(action->Updated, 2);
 }
 
 }  // namespace

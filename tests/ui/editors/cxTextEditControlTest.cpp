@@ -325,4 +325,39 @@ TEST_F(TextEditControlTest, MeasureEditTextAndMargins) {
   EXPECT_EQ(E->Height(), Line + 4 + 4);
 }
 
+TEST_F(TextEditControlTest, TheCaretCharacterIndexFollowsTheCaret) {
+  TcxTextEdit* E = MakeTextEdit();
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(E->GetCaretCharIndex(), 0);  // empty text
+  E->SetText("h\xC3\xA9llo w\xC3\xB6rld");
+  for (int Caret : {0, 1, 2, 5, 11}) {
+    E->SetSelection(Caret, 0);
+    EXPECT_EQ(E->GetCaretCharIndex(), Caret) << Caret;
+  }
+}
+
+TEST_F(TextEditControlTest, AFixedListPaintsTheCompletedTailAsSelectedDuringAMatchOnly) {
+  auto* List = MakeTextEdit<TListTextEdit>(20, 20, {"Apple", "Banana"});
+  List->SetStyle(esFixedList);
+  List->SetFocus();
+  Pump();
+  Type("b");
+  ASSERT_TRUE(List->IsSearchMatch());
+  TcxCustomTextEditViewInfo* V = List->GetViewInfo();
+  EXPECT_EQ(V->SelStart, 1);
+  EXPECT_EQ(V->SelLength, 5);
+  EXPECT_EQ(V->SelBackgroundColor, clHighlight);
+  EXPECT_EQ(V->SelTextColor, clHighlightText);
+  // When the match ends nothing is painted as selected any more.
+  List->SetSearchMatchState(false);
+  EXPECT_EQ(List->GetViewInfo()->SelLength, 0);
+  // Without the fixed-list selection no match paints a selection.
+  List->Properties()->SetFixedListSelection(false);
+  List->SetText("");
+  Type("a");
+  EXPECT_EQ(List->Text(), "Apple");
+  EXPECT_EQ(List->GetViewInfo()->SelLength, 0);
+}
+
 }  // namespace

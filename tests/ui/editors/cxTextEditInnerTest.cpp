@@ -6,6 +6,8 @@
 
 #include "TextEditTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ControlsMessages.h"
 
 using namespace texttest;
 
@@ -169,6 +171,57 @@ TEST_F(TextEditInnerTest, APendingInputMethodCharacterHoldsTheSelection) {
   E->OnKeyPress = TKeyPressEvent();
   SendMessage(E->InnerControl()->Handle(), WM_IME_CHAR, U'z', 0);
   EXPECT_EQ(E->Text(), "a\xE4\xB8\xAD" "zd");
+}
+
+// An action that takes one control as its target.
+class TInnerTargetAction : public TAction {
+public:
+  using TAction::TAction;
+  TControl* Accepted = nullptr;
+  std::vector<TObject*> Targets;
+  bool HandlesTarget(TObject* Target) override { return Target && Target == Accepted; }
+  void ExecuteTarget(TObject* Target) override { Targets.push_back(Target); }
+  void UpdateTarget(TObject* Target) override { Targets.push_back(Target); }
+};
+
+TEST_F(TextEditInnerTest, FocusMouseAndActionsOfTheInnerEditReachTheEditor) {
+  TcxTextEdit* E = MakeTextEdit();
+  TcxTextEdit* Other = MakeTextEdit(20, 60);
+  int FocusChanges = 0, Enters = 0, Leaves = 0;
+  struct TCounter {
+    int* Count;
+    void Hit(TObject*) { ++*Count; }
+  } FocusCounter{&FocusChanges}, EnterCounter{&Enters}, LeaveCounter{&Leaves};
+  E->OnFocusChanged = TNotifyEvent(&FocusCounter, &TCounter::Hit);
+  E->OnMouseEnter = TNotifyEvent(&EnterCounter, &TCounter::Hit);
+  E->OnMouseLeave = TNotifyEvent(&LeaveCounter, &TCounter::Hit);
+  // Focus arriving straight at the inner edit (a click) and leaving it are the editor's changes.
+  Other->SetFocus();
+  Pump();
+  FocusChanges = 0;
+  ::SetFocus(E->InnerControl()->Handle());
+  Pump();
+  EXPECT_TRUE(E->Focused());
+  EXPECT_EQ(FocusChanges, 1);
+  Other->SetFocus();
+  Pump();
+  EXPECT_FALSE(E->Focused());
+  EXPECT_EQ(FocusChanges, 2);
+  // The mouse entering and leaving the inner edit enters and leaves the editor, once each.
+  E->InnerControl()->Perform(CM_MOUSEENTER, 0, 0);
+  E->InnerControl()->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Enters, 1);
+  EXPECT_EQ(Leaves, 1);
+  // An action the inner edit does not take is offered to the editor.
+  TInnerTargetAction Action(nullptr);
+  Action.Accepted = E;
+  EXPECT_TRUE(E->InnerControl()->ExecuteAction(&Action));
+  EXPECT_TRUE(E->InnerControl()->UpdateAction(&Action));
+  Action.Accepted = E->InnerControl();
+  EXPECT_TRUE(E->InnerControl()->ExecuteAction(&Action));
+  Action.Accepted = Other;
+  EXPECT_FALSE(E->InnerControl()->ExecuteAction(&Action));
+  EXPECT_EQ(Action.Targets, (std::vector<TObject*>{E, E, E->InnerControl()}));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TextEditTestUtil.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win/SystemInfo.h"
 #include "ui/data/cxData.h"
@@ -299,6 +302,58 @@ TEST_F(TextEditLookupTest, TheLookupEditorsUseTheirGrid) {
   L->SetOnLookupKeyChanged(TNotifyEvent(&Counter, &TCounter::Fire));
   L->DoLookupKeyChanged();
   EXPECT_EQ(Fired, 1);
+}
+
+// The searches of the lookup items against a plain walk over them, on lists with case twins,
+// characters outside ASCII, bytes that start no character, empty items and shared prefixes.
+TEST(TextEditLookupIndexTest, SearchesAgreeWithAWalkOverTheItems) {
+  const char* Pieces[] = {"a", "A", "b", "\xC3\xA4", "\xC3\x84", "\xCE\xA3", "\xCF\x83", "\xFF", "z", " "};
+  std::mt19937 Random(7);
+  const auto RandomText = [&](int AMaxLength) {
+    String S;
+    const int Length = int(Random() % unsigned(AMaxLength + 1));
+    for (int I = 0; I < Length; ++I) S += Pieces[Random() % std::size(Pieces)];
+    return S;
+  };
+  const auto WalkPrefix = [](TStringList& AItems, const String& APrefix, int AStart) {
+    const size_t Count = Utf8Length(APrefix);
+    if (Count == 0) return -1;
+    for (int I = std::max(AStart, 0); I < AItems.Count(); ++I) {
+      const String Item = AItems.Get(I);
+      if (Utf8Length(Item) >= Count && AnsiSameText(Item.substr(0, Utf8ByteOffset(Item, Count)), APrefix)) return I;
+    }
+    return -1;
+  };
+  const auto WalkText = [](TStringList& AItems, const String& AText) {
+    for (int I = 0; I < AItems.Count(); ++I)
+      if (AnsiSameText(AItems.Get(I), AText)) return I;
+    return -1;
+  };
+  for (int Round = 0; Round < 40; ++Round) {
+    TcxTextEditProperties P(nullptr);
+    TStringList* Items = P.LookupItems();
+    const int Count = 1 + int(Random() % 70);
+    for (int I = 0; I < Count; ++I) Items->Add(RandomText(4));
+    for (int Query = 0; Query < 60; ++Query) {
+      const String Text = RandomText(3);
+      const int Start = int(Random() % unsigned(Count + 2)) - 1;
+      ASSERT_EQ(P.FindLookupPrefix(Text, Start), WalkPrefix(*Items, Text, Start)) << Round << " " << Text << " " << Start;
+      ASSERT_EQ(P.FindLookupItem(Text), WalkText(*Items, Text)) << Round << " " << Text;
+    }
+    // Every change is seen by the next search, also inside an update bracket.
+    Items->Insert(0, "Zebra");
+    EXPECT_EQ(P.FindLookupPrefix("ZE", 0), 0);
+    Items->BeginUpdate();
+    Items->Delete(0);
+    Items->Add("zeppelin");
+    EXPECT_EQ(P.FindLookupPrefix("ze", 0), Items->Count() - 1);
+    EXPECT_EQ(P.FindLookupItem("ZEPPELIN"), Items->Count() - 1);
+    Items->EndUpdate();
+    EXPECT_EQ(P.FindLookupPrefix("zeb", 0), -1);
+    Items->Put(Items->Count() - 1, "zebra");
+    EXPECT_EQ(P.FindLookupItem("Zebra"), Items->Count() - 1);
+    EXPECT_EQ(P.FindLookupItem("zeppelin"), -1);
+  }
 }
 
 }  // namespace
