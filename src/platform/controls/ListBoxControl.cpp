@@ -1,5 +1,7 @@
 // The list box: single, multiple and extended selection, owner drawing with fixed and variable
-// item heights, top index, string search, incremental search by typing, horizontal extent.
+// item heights, top index, string search, incremental search by typing, horizontal extent,
+// several columns (LBS_MULTICOLUMN: items run down a column and on into the next, the columns
+// scroll sideways) and tab stops (LBS_USETABSTOPS, in dialog units).
 
 #include <algorithm>
 #include <vector>
@@ -60,6 +62,8 @@ struct ListBoxState final : ControlState {
   int anchor = 0;
   int extent = 0;   // horizontal extent (pixels)
   int xOffset = 0;
+  int columnWidth = 0;         // LBS_MULTICOLUMN: pixels per column (0: the default width)
+  std::vector<int> tabStops;   // in dialog units; empty: every 32
   bool tracking = false;
   bool vBar = false, hBar = false;
   std::u32string typed;
@@ -74,6 +78,32 @@ struct ListBoxState final : ControlState {
   bool OwnerDraw() const { return St() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
   bool Variable() const { return St() & LBS_OWNERDRAWVARIABLE; }
   bool HasStrings() const { return !OwnerDraw() || (St() & LBS_HASSTRINGS); }
+  bool MultiColumn() const { return (St() & LBS_MULTICOLUMN) && !Variable(); }
+  // Rows of a column, and columns, of a multi-column list.
+  int RowsPerColumn() const { return std::max(1, int(Client().bottom) / std::max(1, itemHeight)); }
+  int ColumnWidth() const { return columnWidth > 0 ? columnWidth : 15 * AverageCharWidth(); }
+  int VisibleColumns() const { return std::max(1, int(Client().right) / std::max(1, ColumnWidth())); }
+  int ColumnCount() const { return (Count() + RowsPerColumn() - 1) / RowsPerColumn(); }
+  int AverageCharWidth() const {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, DrawFont());
+    TEXTMETRIC tm;
+    const int w = GetTextMetrics(dc, &tm) ? std::max<int>(1, tm.tmAveCharWidth) : 6;
+    DeleteDC(dc);
+    return w;
+  }
+  // The tab stops in pixels for DrawText (a dialog unit is a quarter of the average character).
+  std::vector<INT> TabStopPixels() const {
+    const int unit = AverageCharWidth();
+    std::vector<INT> px;
+    if (tabStops.size() <= 1) {
+      const int step = std::max(1, (tabStops.empty() ? 32 : tabStops[0]) * unit / 4);
+      px.push_back(step);
+      return px;
+    }
+    for (int stop : tabStops) px.push_back(stop * unit / 4);
+    return px;
+  }
   int Count() const { return int(items.size()); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
   RECT Client() const {
@@ -104,6 +134,7 @@ struct ListBoxState final : ControlState {
 
   // Items shown whole from the top index.
   int PageItems() const {
+    if (MultiColumn()) return RowsPerColumn() * VisibleColumns();
     const int h = Client().bottom;
     int y = 0, n = 0;
     for (int i = topIndex; i < Count(); ++i) {
@@ -117,6 +148,7 @@ struct ListBoxState final : ControlState {
 
   // The largest top index that still fills the view.
   int MaxTop() const {
+    if (MultiColumn()) return std::max(0, ColumnCount() - VisibleColumns()) * RowsPerColumn();
     const int h = Client().bottom;
     int y = 0, i = Count();
     while (i > 0 && y + HeightOf(i - 1) <= h) y += HeightOf(--i);
@@ -125,6 +157,11 @@ struct ListBoxState final : ControlState {
 
   RECT ItemRect(int index) const {
     const RECT c = Client();
+    if (MultiColumn()) {
+      const int rows = RowsPerColumn(), width = ColumnWidth();
+      const int column = index / rows - topIndex / rows, row = index % rows;
+      return RECT{column * width, row * itemHeight, (column + 1) * width, (row + 1) * itemHeight};
+    }
     int y = 0;
     if (index >= topIndex)
       for (int i = topIndex; i < index; ++i) y += HeightOf(i);
@@ -133,9 +170,17 @@ struct ListBoxState final : ControlState {
     return RECT{-xOffset, y, std::max<LONG>(c.right, extent) - xOffset, y + HeightOf(index)};
   }
 
-  int ItemAt(int y, bool* outside) const {
+  int ItemAt(int x, int y, bool* outside) const {
     int top = 0;
     if (outside) *outside = false;
+    if (MultiColumn()) {
+      const int rows = RowsPerColumn();
+      const int column = std::max(0, x) / std::max(1, ColumnWidth());
+      const int row = std::clamp(y / std::max(1, itemHeight), 0, rows - 1);
+      const int i = (topIndex / rows + column) * rows + row;
+      if (outside) *outside = x < 0 || y < 0 || y >= rows * itemHeight || i >= Count();
+      return std::clamp(i, 0, std::max(0, Count() - 1));
+    }
     if (y < 0) {
       if (outside) *outside = true;
       return std::max(0, topIndex - 1);
@@ -149,6 +194,17 @@ struct ListBoxState final : ControlState {
   }
 
   void UpdateScrollBars() {
+    if (MultiColumn()) {
+      // The columns scroll sideways, one column a step.
+      SCROLLINFO si;
+      si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+      si.nMin = 0;
+      si.nMax = std::max(0, ColumnCount() - 1);
+      si.nPage = UINT(VisibleColumns());
+      si.nPos = topIndex / RowsPerColumn();
+      SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+      return;
+    }
     if (vBar) {
       SCROLLINFO si;
       si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -177,6 +233,7 @@ struct ListBoxState final : ControlState {
 
   void SetTop(int top) {
     top = std::clamp(top, 0, MaxTop());
+    if (MultiColumn()) top -= top % RowsPerColumn();  // a column starts at the left edge
     if (top == topIndex) return;
     topIndex = top;
     Redraw();
@@ -184,6 +241,12 @@ struct ListBoxState final : ControlState {
 
   void EnsureVisible(int index) {
     if (!Valid(index)) return;
+    if (MultiColumn()) {
+      const int rows = RowsPerColumn(), column = index / rows, first = topIndex / rows;
+      if (column < first) SetTop(column * rows);
+      else if (column >= first + VisibleColumns()) SetTop((column - VisibleColumns() + 1) * rows);
+      return;
+    }
     if (index < topIndex) {
       SetTop(index);
       return;
@@ -395,9 +458,10 @@ struct ListBoxState final : ControlState {
       RECT r{0, 0, client.right, itemHeight};
       DrawItemOwner(dc, -1, r, ODA_FOCUS);
     }
+    const std::vector<INT> tabs = (St() & LBS_USETABSTOPS) ? TabStopPixels() : std::vector<INT>{};
     for (int i = topIndex; i < Count(); ++i) {
       const RECT r = ItemRect(i);
-      if (r.top >= client.bottom) break;
+      if (MultiColumn() ? r.left >= client.right : r.top >= client.bottom) break;
       if (OwnerDraw()) {
         const int saved = SaveDC(dc);
         DrawItemOwner(dc, i, r, ODA_DRAWENTIRE);
@@ -408,7 +472,15 @@ struct ListBoxState final : ControlState {
       if (sel) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
       RECT tr{r.left + 2, r.top, r.right, r.bottom};
-      DrawText(dc, items[size_t(i)].text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+      if (tabs.empty()) {
+        DrawText(dc, items[size_t(i)].text, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+      } else {
+        // Tab stops are measured from the item's left edge.
+        TEXTMETRIC tm;
+        const int height = GetTextMetrics(dc, &tm) ? int(tm.tmHeight) : 0;
+        TabbedTextOut(dc, tr.left, tr.top + (tr.bottom - tr.top - height) / 2, items[size_t(i)].text, int(tabs.size()),
+                      tabs.data(), tr.left);
+      }
       if (focused && i == caret) {
         SetTextColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW));
@@ -628,8 +700,8 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_ITEMFROMPOINT: {
       if (b.Count() == 0) return MAKELONG(0, 1);
       bool outside = false;
-      const int i = b.ItemAt(GET_Y_LPARAM(lParam), &outside);
       const int x = GET_X_LPARAM(lParam);
+      const int i = b.ItemAt(x, GET_Y_LPARAM(lParam), &outside);
       if (x < 0 || x >= b.Client().right) outside = true;
       return MAKELONG(i, outside ? 1 : 0);
     }
@@ -640,14 +712,26 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case LB_GETHORIZONTALEXTENT: return b.extent;
     case LB_SETCOLUMNWIDTH:
-    case LB_SETTABSTOPS: return TRUE;
+      b.columnWidth = std::max(0, Arg(wParam));
+      b.topIndex = std::clamp(b.topIndex, 0, b.MaxTop());
+      b.Redraw();
+      return TRUE;
+    case LB_SETTABSTOPS: {
+      if (!(b.St() & LBS_USETABSTOPS)) return FALSE;
+      const int count = Arg(wParam);
+      const INT* stops = reinterpret_cast<const INT*>(lParam);
+      if (count < 0 || (count > 0 && !stops)) return FALSE;
+      b.tabStops.assign(stops, stops + count);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
 
     // ---- Input ---------------------------------------------------------------------------------------
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       bool outside = false;
-      const int i = b.ItemAt(GET_Y_LPARAM(lParam), &outside);
+      const int i = b.ItemAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &outside);
       if (!b.Valid(i)) return 0;
       if (msg == WM_LBUTTONDBLCLK) {
         if (b.St() & LBS_NOTIFY) Notify(hwnd, LBN_DBLCLK);
@@ -661,7 +745,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
       if (b.tracking && GetCapture() == hwnd) {
-        const int i = b.ItemAt(GET_Y_LPARAM(lParam), nullptr);
+        const int i = b.ItemAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), nullptr);
         if (b.Valid(i) && i != b.caret) {
           if (!b.Multi()) b.Choose(i, false, false, false);
           else if (b.Extended()) b.Choose(i, true, (wParam & MK_CONTROL) != 0, false);
@@ -687,6 +771,12 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         case VK_NEXT: to = from + std::max(1, b.PageItems() - 1); break;
         case VK_HOME: to = 0; break;
         case VK_END: to = b.Count() - 1; break;
+        case VK_LEFT:
+        case VK_RIGHT:
+          // In columns the side keys go a column over; in one column, one item.
+          if (b.MultiColumn()) to = from + (wParam == VK_LEFT ? -1 : 1) * b.RowsPerColumn();
+          else to = from + (wParam == VK_LEFT ? -1 : 1);
+          break;
         case VK_SPACE:
           if (b.Multi() && (!b.Extended() || ctrl)) b.Choose(b.caret, false, true, true);
           return 0;
@@ -706,10 +796,28 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam >= 32 && b.HasStrings()) b.TypeAhead(uint32_t(wParam));
       return 0;
     case WM_MOUSEWHEEL:
-      b.SetTop(b.topIndex - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
+      if (b.MultiColumn()) b.SetTop(b.topIndex - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * b.RowsPerColumn());
+      else b.SetTop(b.topIndex - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3);
       return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {
+      if (msg == WM_HSCROLL && b.MultiColumn()) {
+        const int rows = b.RowsPerColumn();
+        int column = b.topIndex / rows;
+        switch (LOWORD(wParam)) {
+          case SB_LINEUP: --column; break;
+          case SB_LINEDOWN: ++column; break;
+          case SB_PAGEUP: column -= b.VisibleColumns(); break;
+          case SB_PAGEDOWN: column += b.VisibleColumns(); break;
+          case SB_TOP: column = 0; break;
+          case SB_BOTTOM: column = b.ColumnCount(); break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION: column = HIWORD(wParam); break;
+          default: return 0;
+        }
+        b.SetTop(std::max(0, column) * rows);
+        return 0;
+      }
       const bool vert = msg == WM_VSCROLL;
       const int line = vert ? 1 : 8;
       const int page = vert ? std::max(1, b.PageItems() - 1) : std::max(1, int(b.Client().right));

@@ -979,6 +979,9 @@ void TCustomListBox::PublishProperties(TPublisher<TCustomListBox>& P) {
   P.Property("AutoComplete", &TCustomListBox::AutoComplete, &TCustomListBox::SetAutoComplete).Default(true);
   P.Property("AutoCompleteDelay", &TCustomListBox::AutoCompleteDelay, &TCustomListBox::SetAutoCompleteDelay)
       .Default(500);
+  P.Property("Columns", &TCustomListBox::Columns, &TCustomListBox::SetColumns).Default(0);
+  P.Property("ScrollWidth", &TCustomListBox::ScrollWidth, &TCustomListBox::SetScrollWidth).Default(0);
+  P.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Default(0);
   P.Property("Count", &TCustomListBox::Count, &TCustomListBox::SetCount)
       .StoredFunction([](const TObject* o) { return static_cast<const TCustomListBox*>(o)->IsVirtual(); });
   P.Property("OnData", [](const TCustomListBox& l) { return l.OnData; },
@@ -1016,11 +1019,20 @@ void TCustomListBox::CreateParams(TCreateParams& P) {
     P.Style = (P.Style & ~DWORD(LBS_HASSTRINGS | LBS_SORT)) | LBS_NODATA | LBS_OWNERDRAWFIXED;
   }
   if (FBorderStyle == bsSingle) P.Style |= WS_BORDER;
+  if (FColumns > 0) P.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
+  if (FScrollWidth > 0) P.Style |= WS_HSCROLL;
+  if (FTabWidth > 0) P.Style |= LBS_USETABSTOPS;
 }
 
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
   SetWindowLongPtr(FHandle, GWLP_ID, NextControlId());
+  SetColumnWidth();
+  if (FScrollWidth > 0) SendMessage(FHandle, LB_SETHORIZONTALEXTENT, WPARAM(FScrollWidth), 0);
+  if (FTabWidth > 0) {
+    INT Stop = FTabWidth;
+    SendMessage(FHandle, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&Stop));
+  }
   if (FStyle == lbOwnerDrawFixed || FStyle == lbVirtualOwnerDraw)
     SendMessage(FHandle, LB_SETITEMHEIGHT, 0, LPARAM(FItemHeight));
   if (IsVirtual()) SendMessage(FHandle, LB_SETCOUNT, WPARAM(FSaveCount), 0);
@@ -1292,16 +1304,61 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
   if (OnMeasureItem) OnMeasureItem(this, Index, Height);
 }
 
+void TCustomListBox::SetColumnWidth() {
+  if (!HandleAllocated() || FColumns <= 0) return;
+  const int Width = std::max(1, ClientWidth() / FColumns);
+  SendMessage(FHandle, LB_SETCOLUMNWIDTH, WPARAM(Width), 0);
+}
+
+void TCustomListBox::SetColumns(int Value) {
+  Value = std::max(0, Value);
+  if (Value == FColumns) return;
+  // One column or several is a style of the window.
+  const bool StyleChanges = (FColumns == 0) != (Value == 0);
+  FColumns = Value;
+  if (StyleChanges) RecreateWnd();
+  else SetColumnWidth();
+}
+
+int TCustomListBox::ScrollWidth() {
+  if (HandleAllocated()) return int(SendMessage(FHandle, LB_GETHORIZONTALEXTENT, 0, 0));
+  return FScrollWidth;
+}
+
+void TCustomListBox::SetScrollWidth(int Value) {
+  Value = std::max(0, Value);
+  // The window gets its horizontal scroll bar with the first width (columns have one anyway).
+  const bool StyleChanges = (FScrollWidth > 0) != (Value > 0) && FColumns == 0;
+  FScrollWidth = Value;
+  if (StyleChanges)
+    RecreateWnd();
+  else if (HandleAllocated())
+    SendMessage(FHandle, LB_SETHORIZONTALEXTENT, WPARAM(Value), 0);
+}
+
+void TCustomListBox::SetTabWidth(int Value) {
+  Value = std::max(0, Value);
+  if (Value == FTabWidth) return;
+  FTabWidth = Value;
+  RecreateWnd();
+}
+
 void TCustomListBox::Dispatch(TMessage& M) {
   if (RouteToNative(*this, WC_LISTBOX, M)) return;
   switch (M.Msg) {
+    case WM_SIZE:
+      TWinControl::Dispatch(M);
+      SetColumnWidth();
+      return;
     case CN_COMMAND:
       switch (HIWORD(M.WParam)) {
         case LBN_SELCHANGE:
           OnSelChange(this);
           Click();
           break;
-        case LBN_DBLCLK: DblClick(); break;
+        // A double click is told by the mouse handling (the control takes double clicks), not a
+        // second time by the list's notice.
+        case LBN_DBLCLK: break;
         default: break;
       }
       return;

@@ -371,6 +371,17 @@ public:
   void SetTopIndex(int Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+  // Columns above 0 lay the items out in that many columns across the client width, running
+  // down each column and on into the next; the columns scroll sideways.
+  int Columns() const { return FColumns; }
+  void SetColumns(int Value);
+  // The width the items may take (pixels): beyond the client width a horizontal scroll bar
+  // appears. 0: none.
+  int ScrollWidth();
+  void SetScrollWidth(int Value);
+  // Above 0: tab characters in the items' texts align to stops every TabWidth dialog units.
+  int TabWidth() const { return FTabWidth; }
+  void SetTabWidth(int Value);
   TRect ItemRect(int Index);
   // The item at a client point; -1 when none (or past the last item unless Existing is false).
   int ItemAtPos(const TPoint& Pos, bool Existing);
@@ -408,6 +419,8 @@ private:
   int FItemHeight = 16;
   TBorderStyle FBorderStyle = bsSingle;
   int FSaveCount = 0;  // a virtual list's count while there is no window
+  int FColumns = 0, FScrollWidth = 0, FTabWidth = 0;
+  void SetColumnWidth();
   bool FAutoComplete = true;
   int FAutoCompleteDelay = 500;
   String FFilter;

@@ -254,3 +254,74 @@ TEST_F(ListBoxTest, TypingSelectsByPrefix) {
   Pump();
   EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 4);
 }
+
+TEST_F(ListBoxTest, SeveralColumnsRunDownAndAcross) {
+  // 100 pixels high: rows of the item height per column, columns of 40 pixels.
+  HWND lb = List(LBS_MULTICOLUMN | WS_HSCROLL | LBS_NOTIFY, {}, 100);
+  for (int i = 0; i < 40; ++i) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+  SendMessage(lb, LB_SETCOLUMNWIDTH, 40, 0);
+  RECT client;
+  GetClientRect(lb, &client);
+  const int h = ItemH(lb), rows = int(client.bottom) / h;
+  ASSERT_GT(rows, 1);
+  RECT r;
+  SendMessage(lb, LB_GETITEMRECT, WPARAM(rows + 1), reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, h);
+  EXPECT_EQ(r.right, 80);
+  // The item under a point is found by column and row.
+  EXPECT_EQ(LOWORD(SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(45, h + 1))), rows + 1);
+  EXPECT_EQ(LOWORD(SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 1))), 0);
+  // The side keys move a column over; Down moves one item.
+  SendMessage(lb, LB_SETCURSEL, 0, 0);
+  SetFocus(lb);
+  InjectKeyPress(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), rows);
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), rows + 1);
+  // The columns scroll sideways a column at a time; the top index is a column's first item.
+  SendMessage(lb, WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), rows);
+  EXPECT_EQ(GetScrollPos(lb, SB_HORZ), 1);
+  SendMessage(lb, LB_SETTOPINDEX, WPARAM(2 * rows + 1), 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0) % rows, 0);
+  // Selecting an item in a column out of sight scrolls it in.
+  SendMessage(lb, LB_SETCURSEL, 39, 0);
+  SendMessage(lb, LB_GETITEMRECT, 39, reinterpret_cast<LPARAM>(&r));
+  EXPECT_GE(r.left, 0);
+  EXPECT_LE(r.right, client.right);
+  SendMessage(lb, LB_SETCURSEL, 0, 0);
+  EXPECT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 0);
+}
+
+TEST_F(ListBoxTest, TabStopsExpandTabsInTheItems) {
+  // Without LBS_USETABSTOPS the stops are refused.
+  HWND plain = List(0, {"a"});
+  INT stop = 20;
+  EXPECT_FALSE(SendMessage(plain, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)));
+  DestroyWindow(plain);
+  HWND lb = List(LBS_USETABSTOPS, {"\tX"});
+  // The text after the tab starts at the stop: 20 dialog units are five average characters.
+  auto FirstInk = [&]() {
+    UpdateWindow(lb);
+    Pump();
+    RECT r;
+    SendMessage(lb, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    POINT p{r.left, (r.top + r.bottom) / 2};
+    ClientToScreen(lb, &p);
+    for (int x = 0; x < 115; ++x)
+      if ((ScreenPixel(p.x + x, p.y) & 0xFFFFFF) != 0xFFFFFFu) return x;
+    return -1;
+  };
+  EXPECT_TRUE(SendMessage(lb, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)));
+  InvalidateRect(lb, nullptr, TRUE);
+  const int At20 = FirstInk();
+  stop = 40;
+  EXPECT_TRUE(SendMessage(lb, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)));
+  InvalidateRect(lb, nullptr, TRUE);
+  const int At40 = FirstInk();
+  ASSERT_GT(At20, 2);
+  EXPECT_GT(At40, At20 + 10);
+}

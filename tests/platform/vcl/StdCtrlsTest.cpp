@@ -797,4 +797,68 @@ TEST_F(StdCtrlsTest, TypingSelectsTheMatchingItemUntilAPause) {
   EXPECT_EQ(v->ItemIndex(), 42);
 }
 
+TEST_F(StdCtrlsTest, ListBoxColumnsScrollWidthAndTabWidth) {
+  TForm* f = MakeForm();
+  auto* lb = new TListBox(f);
+  lb->SetBounds(10, 10, 200, 100);
+  // Kept without a window and handed to it.
+  lb->SetColumns(2);
+  lb->SetTabWidth(20);
+  EXPECT_EQ(lb->Columns(), 2);
+  EXPECT_EQ(lb->TabWidth(), 20);
+  lb->SetParent(f);
+  for (int i = 0; i < 30; ++i) lb->Items()->Add("item\t" + std::to_string(i));
+  f->Show();
+  Pump();
+  DWORD style = DWORD(GetWindowLongPtr(lb->Handle(), GWL_STYLE));
+  EXPECT_TRUE(style & LBS_MULTICOLUMN);
+  EXPECT_TRUE(style & LBS_USETABSTOPS);
+  // Two columns share the client width.
+  TRect r = lb->ItemRect(0);
+  EXPECT_EQ(r.right - r.left, lb->ClientWidth() / 2);
+  const int rows = lb->ClientHeight() / (r.bottom - r.top);
+  EXPECT_EQ(lb->ItemAtPos(TPoint{lb->ClientWidth() / 2 + 3, 2}, true), rows);
+  // A new size gives the columns new widths.
+  lb->SetWidth(300);
+  Pump();
+  r = lb->ItemRect(0);
+  EXPECT_EQ(r.right - r.left, lb->ClientWidth() / 2);
+  // Back to one column: the window changes its style, the items stay.
+  lb->SetColumns(0);
+  style = DWORD(GetWindowLongPtr(lb->Handle(), GWL_STYLE));
+  EXPECT_FALSE(style & LBS_MULTICOLUMN);
+  EXPECT_EQ(lb->Items()->Count(), 30);
+  EXPECT_EQ(lb->ItemAtPos(TPoint{150, 2}, true), 0);
+  // The scroll width goes to the window and comes back from it.
+  EXPECT_EQ(lb->ScrollWidth(), 0);
+  lb->SetScrollWidth(600);
+  EXPECT_EQ(lb->ScrollWidth(), 600);
+  EXPECT_EQ(SendMessage(lb->Handle(), LB_GETHORIZONTALEXTENT, 0, 0), 600);
+  EXPECT_TRUE(GetWindowLongPtr(lb->Handle(), GWL_STYLE) & WS_HSCROLL);
+  lb->SetScrollWidth(-5);
+  EXPECT_EQ(lb->ScrollWidth(), 0);
+  lb->SetTabWidth(0);
+  EXPECT_FALSE(GetWindowLongPtr(lb->Handle(), GWL_STYLE) & LBS_USETABSTOPS);
+}
+
+TEST_F(StdCtrlsTest, ListBoxDoubleClickIsToldOnce) {
+  TForm* f = MakeForm();
+  auto* lb = new TListBox(f);
+  lb->SetParent(f);
+  lb->SetBounds(10, 10, 100, 80);
+  for (const char* s : {"a", "b"}) lb->Items()->Add(s);
+  f->Show();
+  Pump();
+  struct TCount {
+    int N = 0;
+    void Hit(TObject*) { ++N; }
+  } count;
+  lb->OnDblClick = TNotifyEvent(&count, &TCount::Hit);
+  const TPoint p = lb->ClientToScreen(TPoint{20, 5});
+  InjectClick(p.x, p.y);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(count.N, 1);
+}
+
 }  // namespace
