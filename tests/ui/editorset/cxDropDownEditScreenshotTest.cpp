@@ -3,6 +3,7 @@
 // and open.
 
 #include "DropDownTestUtil.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/foundation/cxGraphics.h"
 

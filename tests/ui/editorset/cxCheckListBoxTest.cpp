@@ -1,0 +1,243 @@
+// The check list box: the edit value of the states in its formats, toggling by mouse, double
+// click and Space, grayed states, adding and sorting items (inside a bracket and one by one), the
+// messages passed to the inner list, the integral height and the row geometry.
+
+#include <string>
+#include <vector>
+
+#include "ButtonTestUtil.h"
+#include "platform/controls/NativeControls.h"
+#include "platform/win/Keys.h"
+#include "ui/editorset/cxCheckListBox.h"
+
+using namespace estest;
+
+namespace {
+
+struct TCheckListEvents {
+  int ValueChanges = 0;
+  std::vector<std::string> Checks;  // "index:old>new"
+  void ValueChanged(TObject*) { ++ValueChanges; }
+  void ClickCheck(TObject*, int AIndex, TcxCheckBoxState AOld, TcxCheckBoxState ANew) {
+    Checks.push_back(std::to_string(AIndex) + ":" + std::to_string(int(AOld)) + ">" + std::to_string(int(ANew)));
+  }
+};
+
+class CheckListBoxTest : public EditorSetTest {
+protected:
+  TcxCheckListBox* MakeList(std::initializer_list<const char*> ATexts, int AHeight = 120) {
+    TForm* F = MakeForm();
+    auto* L = new TcxCheckListBox(F);
+    L->SetParent(F);
+    L->SetBounds(10, 10, 160, AHeight);
+    for (const char* T : ATexts) L->Items()->Add()->SetText(T);
+    F->Show();
+    Pump();
+    return L;
+  }
+  // The middle of a row's check and of its text, in screen coordinates.
+  static TPoint CheckPoint(TcxCheckListBox* L, int AIndex) {
+    TcxCustomInnerCheckListBox* Inner = L->InnerCheckListBox();
+    const TRect R = Inner->GetCheckRect(Inner->ItemRect(AIndex), false);
+    return Inner->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+  }
+  static TPoint TextPoint(TcxCheckListBox* L, int AIndex) {
+    TcxCustomInnerCheckListBox* Inner = L->InnerCheckListBox();
+    const TRect R = Inner->ItemRect(AIndex);
+    return Inner->ClientToScreen(TPoint{R.left + Inner->GetTextOffset() + 20, (R.top + R.bottom) / 2});
+  }
+  static std::string States(TcxCheckListBox* L) {
+    std::string S;
+    for (int I = 0; I < L->Items()->Count(); ++I) S += char('0' + int(L->Items()->Items(I)->State()));
+    return S;
+  }
+  static std::string Texts(TcxCheckListBox* L) {
+    std::string S;
+    for (int I = 0; I < L->Items()->Count(); ++I) S += (I ? "," : "") + L->Items()->Items(I)->Text();
+    return S;
+  }
+};
+
+TEST_F(CheckListBoxTest, CheckingItemsMakesTheIntegerValue) {
+  TcxCheckListBox* L = MakeList({"a", "b", "c"});
+  EXPECT_EQ(L->EditValue().VarType(), varInt64);
+  EXPECT_EQ(L->EditValue().AsInt64(), 0);
+  TCheckListEvents E;
+  L->OnEditValueChanged = TNotifyEvent(&E, &TCheckListEvents::ValueChanged);
+  L->Items()->Items(0)->SetState(cbsChecked);
+  L->Items()->Items(2)->SetState(cbsChecked);
+  EXPECT_EQ(L->EditValue().VarType(), varInt64);
+  EXPECT_EQ(L->EditValue().AsInt64(), 5);
+  EXPECT_EQ(E.ValueChanges, 2);
+  // Grayed is never kept in the integer format.
+  L->Items()->Items(1)->SetState(cbsGrayed);
+  EXPECT_EQ(L->Items()->Items(1)->State(), cbsUnchecked);
+  EXPECT_EQ(E.ValueChanges, 2);
+  // Without a listener the value is made when read.
+  L->OnEditValueChanged = TNotifyEvent();
+  L->Items()->Items(1)->SetState(cbsChecked);
+  EXPECT_EQ(L->EditValue().AsInt64(), 7);
+}
+
+TEST_F(CheckListBoxTest, ClicksToggleThroughTheStatesOfTheFormat) {
+  TcxCheckListBox* L = MakeList({"one", "two"});
+  L->SetAllowGrayed(true);
+  TCheckListEvents E;
+  L->OnClickCheck() = TcxClickCheckEvent(&E, &TCheckListEvents::ClickCheck);
+  const auto Click = [&] {
+    const TPoint P = CheckPoint(L, 0);
+    InjectClick(P.x, P.y);
+    Wait(1000);  // no double click
+    return char('0' + int(L->Items()->Items(0)->State()));
+  };
+  // The integer format: unchecked, checked, unchecked.
+  std::string Seen;
+  for (int I = 0; I < 2; ++I) Seen += Click();
+  EXPECT_EQ(Seen, "10");
+  // The states string: unchecked, grayed, checked, unchecked.
+  L->SetEditValueFormat(cvfStatesString);
+  Seen.clear();
+  for (int I = 0; I < 3; ++I) Seen += Click();
+  EXPECT_EQ(Seen, "210");
+  EXPECT_EQ(E.Checks, (std::vector<std::string>{"0:0>1", "0:1>0", "0:0>2", "0:2>1", "0:1>0"}));
+  // A disabled item does not toggle.
+  L->Items()->Items(0)->SetEnabled(false);
+  EXPECT_EQ(Click(), '0');
+  // With automatic dragging the check toggles at the press.
+  L->Items()->Items(0)->SetEnabled(true);
+  L->SetDragMode(dmAutomatic);
+  const TPoint P = CheckPoint(L, 1);
+  InjectMouseMove(P.x, P.y);
+  InjectMouseButton(0, true);
+  Pump();
+  EXPECT_EQ(L->Items()->Items(1)->State(), cbsGrayed);
+  InjectMouseButton(0, false);
+  Pump();
+}
+
+TEST_F(CheckListBoxTest, DoubleClickOnTheTextAndSpaceToggle) {
+  TcxCheckListBox* L = MakeList({"one", "two"});
+  const TPoint T = TextPoint(L, 1);
+  InjectClick(T.x, T.y);
+  InjectClick(T.x, T.y);
+  Pump();
+  EXPECT_EQ(L->ItemIndex(), 1);
+  EXPECT_EQ(States(L), "01");
+  // Space toggles the selected item.
+  InjectKeyPress(VK_SPACE);
+  Pump();
+  EXPECT_EQ(States(L), "00");
+  // A read-only list in focus does not toggle.
+  L->SetReadOnly(true);
+  InjectKeyPress(VK_SPACE);
+  Pump();
+  EXPECT_EQ(States(L), "00");
+}
+
+TEST_F(CheckListBoxTest, WrittenValuesSetTheStatesQuietly) {
+  TcxCheckListBox* L = MakeList({"a", "b", "c"});
+  TCheckListEvents E;
+  L->OnClickCheck() = TcxClickCheckEvent(&E, &TCheckListEvents::ClickCheck);
+  L->OnEditValueChanged = TNotifyEvent(&E, &TCheckListEvents::ValueChanged);
+  L->SetEditValueFormat(cvfStatesString);
+  L->SetEditValue(Variant("101"));
+  EXPECT_EQ(States(L), "101");
+  EXPECT_TRUE(E.Checks.empty());
+  EXPECT_EQ(E.ValueChanges, 1);
+  L->SetEditValue(Variant("101"));
+  EXPECT_EQ(E.ValueChanges, 1);
+  // A badly formed value leaves everything unchecked.
+  L->SetEditValue(Variant("1x"));
+  EXPECT_EQ(States(L), "000");
+  // A value naming captions checks an item added later with that text.
+  L->SetEditValueFormat(cvfCaptions);
+  L->Items()->Items(1)->SetState(cbsChecked);
+  const Variant Captions = L->EditValue();
+  L->Items()->Delete(1);
+  L->SetEditValue(Captions);
+  EXPECT_EQ(States(L), "00");
+  L->Items()->Add()->SetText("b");
+  EXPECT_EQ(States(L), "001");
+  // Switching to the integer format from states turns grayed items unchecked.
+  L->SetEditValueFormat(cvfStatesString);
+  L->SetEditValue(Variant("201"));
+  L->Items()->Items(1)->SetState(cbsChecked);
+  EXPECT_EQ(States(L), "211");
+  L->SetEditValueFormat(cvfInteger);
+  EXPECT_EQ(States(L), "011");
+  EXPECT_EQ(L->EditValue().AsInt64(), 6);
+}
+
+TEST_F(CheckListBoxTest, SortingAndBrackets) {
+  TcxCheckListBox* L = MakeList({});
+  L->SetSorted(true);
+  for (const char* T : {"pear", "Apple", "banana", "apricot"}) L->Items()->Add()->SetText(T);
+  EXPECT_EQ(Texts(L), "Apple,apricot,banana,pear");
+  // The list's strings follow (the incremental search uses them).
+  EXPECT_EQ(L->InnerCheckListBox()->Items()->Get(3), "pear");
+  L->Items()->Items(0)->SetText("zucchini");
+  EXPECT_EQ(Texts(L), "apricot,banana,pear,zucchini");
+  // Inside a bracket: strings, order and value once at the end.
+  int Encodings = 0;
+  struct TCount {
+    int* N;
+    void Encode(TObject*, const TcxCheckStates& S, Variant& V) {
+      ++*N;
+      V = Variant(int(S.size()));
+    }
+  } Counter{&Encodings};
+  L->OnCheckStatesToEditValue = TcxCheckStatesToEditValueEvent(&Counter, &TCount::Encode);
+  L->Items()->Items(0)->SetState(cbsChecked);
+  L->Items()->BeginUpdate();
+  for (int I = 0; I < 300; ++I) {
+    TcxCheckListBoxItem* Item = L->Items()->Add();
+    Item->SetText("item " + std::to_string(299 - I));
+    Item->SetState(cbsChecked);
+  }
+  L->Items()->EndUpdate();
+  EXPECT_EQ(L->Items()->Items(2)->Text(), "item 0");
+  EXPECT_EQ(L->Items()->Items(4)->Text(), "item 10");
+  EXPECT_EQ(L->InnerCheckListBox()->Items()->Get(2), "item 0");
+  EXPECT_EQ(L->EditValue().AsInteger(), 304);
+  EXPECT_EQ(Encodings, 1);
+  // Messages of the list box go to the list inside.
+  EXPECT_EQ(L->Perform(LB_GETCOUNT, 0, 0), 304);
+}
+
+TEST_F(CheckListBoxTest, IntegralHeightAndRowGeometry) {
+  TcxCheckListBox* L = MakeList({"a", "b", "c", "d", "e"});
+  TcxCustomInnerCheckListBox* Inner = L->InnerCheckListBox();
+  const int Row = Inner->GetItemHeight();
+  const TRect R = Inner->ItemRect(0);
+  EXPECT_EQ(R.bottom - R.top, Row);
+  const TSize Check = Inner->GetCheckSize();
+  EXPECT_GE(Row, Check.cy + 2);
+  // Check 1 pixel in, text after the check's margins and the gap.
+  const TRect C = Inner->GetCheckRect(R, false);
+  EXPECT_EQ(C.left, R.left + 1);
+  EXPECT_EQ(Inner->GetTextOffset(), 1 + 2 + Check.cx);
+  EXPECT_EQ(Inner->GetCheckAt(TPoint{C.left + 1, C.top + 1}), 0);
+  EXPECT_EQ(Inner->GetCheckAt(TPoint{C.right + 5, C.top + 1}), -1);
+  // Without checks: no check, no offset.
+  L->SetShowChecks(false);
+  EXPECT_EQ(Inner->GetTextOffset(), 0);
+  EXPECT_EQ(Inner->GetCheckAt(TPoint{C.left + 1, C.top + 1}), -1);
+  L->SetShowChecks(true);
+  // Integral height: the largest whole number of rows not above the height asked for.
+  const TRect B = L->GetBorderExtent();
+  const int Frame = B.top + B.bottom;
+  L->SetIntegralHeight(true);
+  struct TCase {
+    int Asked, Given;
+  };
+  const TCase Cases[] = {{Frame + 4 * Row + Row / 2, Frame + 4 * Row},
+                         {Frame + 2 * Row, Frame + 2 * Row},
+                         {Frame + 3, Frame + Row}};
+  for (const TCase& Case : Cases) {
+    L->SetHeight(Case.Asked);
+    EXPECT_EQ(L->Height(), Case.Given) << Case.Asked;
+  }
+  EXPECT_EQ(L->GetHeightForRows(3), Frame + 3 * Row);
+}
+
+}  // namespace
