@@ -20,7 +20,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Screen.h"
+#include "ui/editors/cxMaskEdit.h"
 #include "ui/editors/cxMaskEditModes.h"
+#include "ui/editors/cxMemo.h"
 #include "ui/editors/cxSpinEdit.h"
 
 namespace {
@@ -117,12 +119,63 @@ void BM_MemoLines(benchmark::State& state) {
   ShutdownScreen();
 }
 
+// The same through the mask editor's settings, as a grid asks them for its cells.
+void BM_MaskPropertiesCells(benchmark::State& state) {
+  const std::vector<String> texts = VertexTexts(state.range(0));
+  TcxMaskEditProperties properties(nullptr);
+  properties.SetMaskKind(emkRegExpr);
+  properties.SetEditMask("[-]{0,1}[0-9]{0,3}[.]{0,1}[0-9]{0,13}");
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    size_t chars = 0;
+    String text;
+    for (const String& t : texts) {
+      properties.GetValueDisplayText(Variant(t), text);
+      chars += text.size();
+    }
+    benchmark::DoNotOptimize(chars);
+    Report(state, "vertex cell: mask settings display text", NsSince(start) / double(texts.size()));
+  }
+}
+
+// The memo editor given lines one by one (its value follows the text only when read), then read
+// once and scrolled to its end.
+void BM_CxMemoLines(benchmark::State& state) {
+  TTestClock clock;
+  TClockScope clockScope(clock);
+  InitScreen(800, 600);
+  InitNativeControls();
+  for (auto _ : state) {
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->SetBounds(0, 0, 600, 400);
+    auto* memo = new TcxMemo(form.get());
+    memo->SetParent(form.get());
+    memo->SetBounds(0, 0, 580, 380);
+    memo->Properties()->SetScrollBars(ssVertical);
+    memo->Properties()->SetReadOnly(true);
+    form->Show();
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < state.range(0); ++i)
+      memo->Lines()->Add("Building tile " + std::to_string(i) + ": 1234 vertices written");
+    Report(state, "memo editor: add a line", NsSince(start) / double(state.range(0)));
+    const auto readStart = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(VarToStr(memo->EditValue()).size());
+    SendMessage(memo->InnerMemo()->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    Application().ProcessMessages();
+    Report(state, "memo editor: read the value, scroll to the end (whole)", NsSince(readStart));
+    form.reset();
+  }
+  ShutdownScreen();
+}
+
 void Args(benchmark::internal::Benchmark* B) { B->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3); }
 
 BENCHMARK_CAPTURE(BM_FormatVertexCells, unfocused, false, "vertex cell: format unfocused")->Apply(Args);
 BENCHMARK_CAPTURE(BM_FormatVertexCells, focused, true, "vertex cell: format focused")->Apply(Args);
 BENCHMARK(BM_SpinSteps)->Apply(Args);
 BENCHMARK(BM_MemoLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MaskPropertiesCells)->Apply(Args);
+BENCHMARK(BM_CxMemoLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -586,6 +586,11 @@ void TCustomMemo::SetAlignment(TAlignment Value) {
   RecreateWnd();
 }
 
+void TCustomMemo::KeyPress(uint32_t& Key) {
+  TCustomEdit::KeyPress(Key);
+  if (Key == 13 && !FWantReturns && GetKeyState(VK_CONTROL) >= 0) Key = 0;
+}
+
 TPoint TCustomMemo::CaretPos() {
   HandleNeeded();
   DWORD s = 0, e = 0;

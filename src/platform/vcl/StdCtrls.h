@@ -168,6 +168,8 @@ public:
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
   void Dispatch(TMessage& Message) override;
+  // Without WantReturns a typed Enter is no line break (Ctrl+Enter still is).
+  void KeyPress(uint32_t& Key) override;
   // The caret's line and column.
   TPoint CaretPos();
 

@@ -350,6 +350,18 @@ TEST_F(StdCtrlsTest, MemoLinesAreAViewOfTheText) {
   ASSERT_EQ(m->Lines()->Count(), 2);
   EXPECT_EQ(m->Lines()->Get(1), "cd");
   EXPECT_EQ(m->CaretPos().y, 1);
+  // Without WantReturns Enter adds no line; Ctrl+Enter does.
+  m->SetWantReturns(false);
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(m->Lines()->Count(), 2);
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress(VK_RETURN);
+  InjectKey(VK_CONTROL, false);
+  InjectText("e");
+  Pump();
+  EXPECT_EQ(m->Lines()->Count(), 3);
+  m->SetWantReturns(true);
   // Scroll bars and word wrap come with a new window; the text stays.
   m->SetScrollBars(ssBoth);
   m->SetWordWrap(false);
