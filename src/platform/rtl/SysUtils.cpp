@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
@@ -427,6 +428,11 @@ String LowerCase(const String& s) {
 String AnsiUpperCase(const String& s) { return MapCase(s, UnicodeToUpper); }
 
 String AnsiLowerCase(const String& s) { return MapCase(s, UnicodeToLower); }
+
+const char* AnsiStrPos(const char* Str, const char* SubStr) {
+  if (!Str || !SubStr || !*Str || !*SubStr) return nullptr;
+  return std::strstr(Str, SubStr);
+}
 
 Integer CompareStr(const String& a, const String& b) {
   int r = a.compare(b);

@@ -22,6 +22,9 @@ String UpperCase(const String& s);  // ASCII letters only
 String LowerCase(const String& s);
 String AnsiUpperCase(const String& s);  // Unicode-aware (see above)
 String AnsiLowerCase(const String& s);
+// The first occurrence of SubStr in Str, case-sensitive (a UTF-8 text matches only at whole
+// code points): a pointer into Str, or null when there is none or either text is empty.
+const char* AnsiStrPos(const char* Str, const char* SubStr);
 
 // < 0, 0, > 0. CompareStr: bytes. CompareText: bytes with ASCII letters folded to upper case.
 Integer CompareStr(const String& a, const String& b);

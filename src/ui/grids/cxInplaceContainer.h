@@ -324,6 +324,9 @@ public:
 protected:
   TcxCustomControlController* Controller();
   TcxCustomDataController* DataController();
+  // Makes the options and styles again from the class operations: a descendant whose classes
+  // differ calls it at the end of its constructor (the class operations answer for it only then).
+  void RecreateOptionsAndStyles();
 
 private:
   // Frees the own settings: first the open editor that uses them closes without accepting and

@@ -261,6 +261,11 @@ TcxCustomInplaceEditContainer::TcxCustomInplaceEditContainer(TComponent* AOwner)
   FStyles.reset(static_cast<TcxEditContainerStyles*>(GetStylesClass()->CreateInstance(this)));
 }
 
+void TcxCustomInplaceEditContainer::RecreateOptionsAndStyles() {
+  FOptions.reset(static_cast<TcxCustomEditContainerItemOptions*>(GetOptionsClass()->CreateInstance(this)));
+  FStyles.reset(static_cast<TcxEditContainerStyles*>(GetStylesClass()->CreateInstance(this)));
+}
+
 TcxCustomInplaceEditContainer::~TcxCustomInplaceEditContainer() {
   ClearObjectLinks(this);
   FDestroyingItem = true;

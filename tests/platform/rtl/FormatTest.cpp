@@ -240,3 +240,15 @@ TEST(SysUtils, Utf8Helpers) {
 }
 
 }  // namespace
+
+TEST(AnsiStrPosTest, FindsTheFirstOccurrenceCaseSensitively) {
+  const char* Text = "Lakeside Park and lake";
+  EXPECT_EQ(AnsiStrPos(Text, "lake"), Text + 18);
+  EXPECT_EQ(AnsiStrPos(Text, "Lake"), Text);
+  EXPECT_EQ(AnsiStrPos(Text, "LAKE"), nullptr);
+  EXPECT_EQ(AnsiStrPos(Text, ""), nullptr);
+  EXPECT_EQ(AnsiStrPos("", "a"), nullptr);
+  EXPECT_EQ(AnsiStrPos(nullptr, "a"), nullptr);
+  const char* Umlaut = "Straße";
+  EXPECT_EQ(AnsiStrPos(Umlaut, "ße"), Umlaut + 4);
+}

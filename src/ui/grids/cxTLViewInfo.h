@@ -1,0 +1,467 @@
+#pragma once
+// The tree list's layout and input: the control-level view info (heights, bands, headers,
+// footer, horizontal scrolling), the rows view info (one reused row object per visible row,
+// with indents, tree lines, cells and the indicator), the painter, the hit test, the controller
+// and the cell navigator.
+
+#include <memory>
+#include <vector>
+
+#include "ui/grids/cxTL.h"
+
+class TcxTreeListNodesViewInfo;
+class TcxTreeListNodeViewInfo;
+
+// ---- Layout items of the header zone ---------------------------------------------------------------------
+
+class TcxTreeListViewInfoItem : public TcxCustomViewInfoItem {
+  BX_CLASS(TcxTreeListViewInfoItem, TcxCustomViewInfoItem)
+public:
+  TcxTreeListViewInfoItem(TObject* AOwner, TcxCustomTreeListControl* AControl)
+      : TcxCustomViewInfoItem(AOwner), FControl(AControl) {}
+  TcxCustomTreeListControl* TreeList() const { return FControl; }
+  void SetBoundsAndCalculate(const TRect& ABounds, const TRect& AVisibleRect);
+  void Calculate() override {}
+  void ScrollHorz(int ADistance) override;
+  void ScrollVert(int ADistance) override;
+  TcxEditingControl* GetControl() override;
+
+private:
+  TcxCustomTreeListControl* FControl;
+};
+
+// A band header or a column header.
+class TcxTreeListHeaderViewInfo : public TcxTreeListViewInfoItem {
+  BX_CLASS(TcxTreeListHeaderViewInfo, TcxTreeListViewInfoItem)
+public:
+  TcxTreeListHeaderViewInfo(TObject* AOwner, TcxCustomTreeListControl* AControl, bool AIsColumn)
+      : TcxTreeListViewInfoItem(AOwner, AControl), IsColumn(AIsColumn) {}
+  const bool IsColumn;
+  TRect TextRect{}, SortMarkRect{};
+  TPoint GlyphPos{};
+  bool Pressed = false;
+  bool GlyphClipped = false;
+  TcxBorders Neighbors;
+  TcxButtonState State = cxbsDefault;
+  TcxTreeListColumn* Column() const;
+  TcxTreeListBand* Band() const;
+  TcxTreeListCaption* Caption() const;
+  bool HasSortMark() const;
+  TRect GetPaintBounds() const { return DisplayRect; }
+  TRect GetDragArea() const;
+  IcxDragSizing* GetSizingObject() const;
+  void Calculate() override;
+  void ScrollHorz(int ADistance) override;
+  void CalculateState();
+  // The pressed header is released: a column header sorts and fires the header click.
+  void PressedChanged(bool AReleased);
+};
+
+class TcxTreeListColumnViewInfo : public TObject {
+  BX_CLASS(TcxTreeListColumnViewInfo, TObject)
+public:
+  explicit TcxTreeListColumnViewInfo(TcxTreeListColumn* AColumn);
+  ~TcxTreeListColumnViewInfo() override;
+  TcxTreeListColumn* Column;
+  std::unique_ptr<TcxTreeListHeaderViewInfo> Header;
+  std::unique_ptr<TcxTreeListViewInfoItem> Footer;
+  int XOffset = 0, YOffset = 0;
+  void Calculate(TcxTreeListViewInfo* AViewInfo, TcxTreeListBandViewInfo* ABand);
+};
+
+class TcxTreeListBandViewInfo : public TcxTreeListViewInfoItem {
+  BX_CLASS(TcxTreeListBandViewInfo, TcxTreeListViewInfoItem)
+public:
+  explicit TcxTreeListBandViewInfo(TcxTreeListBand* ABand);
+  ~TcxTreeListBandViewInfo() override;
+  TcxTreeListBand* Band;
+  std::unique_ptr<TcxTreeListHeaderViewInfo> Header;
+  std::vector<TcxTreeListColumnViewInfo*> Columns;
+  TRect FooterRect{};
+  TcxViewParams BackgroundParams, FooterParams;
+  bool Complete = false;
+  void CalculateBand(TcxTreeListViewInfo* AViewInfo);
+  void CalculateComplete();
+  void ScrollHorz(int ADistance) override;
+};
+
+// One cell of the indicator column: 0 none, 1 focused, 2 focused being edited, 3 focused being
+// inserted, 4 selected, 5 focused in a multiple selection.
+class TcxTreeListIndicatorViewInfo : public TcxTreeListViewInfoItem {
+  BX_CLASS(TcxTreeListIndicatorViewInfo, TcxTreeListViewInfoItem)
+public:
+  using TcxTreeListViewInfoItem::TcxTreeListViewInfoItem;
+  int Kind = 0;
+  TcxTreeListNode* Node = nullptr;
+  void SetKind(int Value);
+};
+
+// ---- Rows ----------------------------------------------------------------------------------------------------
+
+class TcxTreeListEditCellViewInfo : public TcxEditCellViewInfo {
+  BX_CLASS(TcxTreeListEditCellViewInfo, TcxEditCellViewInfo)
+public:
+  using TOwnerType = TObject;
+  explicit TcxTreeListEditCellViewInfo(TObject* AOwner) : TcxEditCellViewInfo(AOwner) {}
+  TcxTreeListNodeViewInfo* Row = nullptr;
+  int GroupIndex = 0;
+  // The preview cell and the group cell of a row.
+  int Role = 0;
+  TcxTreeListColumn* GetColumn();
+  TcxTreeListNode* GetNode() const;
+  bool IsSelected();
+  int GetRecordIndex() override;
+  void GetViewParams(TcxViewParams& AParams) override;
+  bool IsFocused() override;
+  TRect GetEditIndents() override;
+  TcxEditButtonTransparency GetButtonTransparency() override;
+  bool IsAutoHeight() override;
+  bool Refresh(bool ARecalculate) override;
+};
+
+// One indent cell of a row: a level indent with tree lines and maybe an expand button, or an
+// image indent.
+class TcxTreeListIndentViewInfo : public TcxTreeListViewInfoItem {
+  BX_CLASS(TcxTreeListIndentViewInfo, TcxTreeListViewInfoItem)
+public:
+  using TcxTreeListViewInfoItem::TcxTreeListViewInfoItem;
+  TcxBorders Borders;
+  bool IsLevel = true;
+  bool HasButton = false;
+  bool ImageVisible = false;
+  bool StateImage = false;
+  int ImageIndex = -1;
+  TCustomImageList* Images = nullptr;
+  // Tree lines: 1 upper half, 2 lower half, 4 horizontal stub.
+  int LineFlags = 0;
+  TRect HorzLine{}, VertLine{}, ButtonRect{};
+  int Level = 0;
+  TcxTreeListNode* Node = nullptr;
+  void CalculateGeometry(int AButtonSize);
+};
+
+// The row of one visible node.
+class TcxTreeListNodeViewInfo : public TObject {
+  BX_CLASS(TcxTreeListNodeViewInfo, TObject)
+public:
+  TcxTreeListNodeViewInfo(TcxTreeListNodesViewInfo* AOwner);
+  ~TcxTreeListNodeViewInfo() override;
+  TcxTreeListNodesViewInfo* Owner;
+  TcxTreeListNode* Node = nullptr;
+  std::vector<TcxTreeListEditCellViewInfo*> Cells;
+  std::vector<std::unique_ptr<TcxTreeListIndentViewInfo>> Indents;
+  std::unique_ptr<TcxTreeListIndicatorViewInfo> Indicator;
+  TcxTreeListEditCellViewInfo* GroupCell = nullptr;
+  TcxTreeListEditCellViewInfo* FocusedCell = nullptr;
+  bool Focused = false, HasButton = false, Selected = false, IsGroup = false, Expanded = false;
+  int Level = 0;
+  int IndentLeft = 0;
+  TRect CellsRect{}, ContentRect{};
+  int Top = 0, Height = 0;
+  int Index = 0;
+  TcxBorders Borders;
+  // Cells of the row, made for the shown columns of the layout.
+  void EnsureCells(const std::vector<TcxTreeListColumn*>& AColumns);
+  void ReleaseCells();
+  void Calculate(TcxTreeListNode* ANode, int ATop);
+  void CalculateIndents();
+  void CalculateCells();
+  void RefreshState(bool AForce);
+  int GetIndicatorKind() const;
+  TcxTreeListEditCellViewInfo* CellOf(TcxCustomInplaceEditContainer* AItem) const;
+  void Invalidate();
+
+private:
+  std::vector<TcxTreeListColumn*> FColumns;
+};
+
+class TcxTreeListNodesViewInfo : public TObject {
+  BX_CLASS(TcxTreeListNodesViewInfo, TObject)
+public:
+  explicit TcxTreeListNodesViewInfo(TcxTreeListViewInfo* AOwner);
+  ~TcxTreeListNodesViewInfo() override;
+  TcxTreeListViewInfo* Owner;
+  TcxCustomTreeListControl* TreeList() const;
+  // Rows in use, the last maybe partly visible.
+  int Count() const { return FCount; }
+  TcxTreeListNodeViewInfo* Row(int AIndex) const { return FRows[size_t(AIndex)].get(); }
+  // Rows wholly visible (at least 1 when a row exists).
+  int VisibleCount() const { return FVisibleCount; }
+  int CreatedRows() const { return int(FRows.size()); }
+  TcxTreeListNode* TopNode() const { return FTopNode; }
+  TRect RowsRect{}, ScrollRect{}, SpaceArea{};
+  int RowHeight = 0;
+  int IndentWidth = 0;
+  bool NeedUpdatePositions = false;
+  void Calculate();
+  void Clear();
+  TcxTreeListNodeViewInfo* RowOf(const TcxTreeListNode* ANode) const;
+  // Scrolls by rows; the top index moves and only the rows are laid out again.
+  void ScrollBy(int ADelta);
+  void MakeNodeVisible(TcxTreeListNode* ANode);
+  void MakeNodeBottom(TcxTreeListNode* ANode);
+  void RefreshNodes(TcxTreeListNode* AOld, TcxTreeListNode* ANew);
+  void RefreshAll();
+  void UpdateIndicators();
+  void SynchronizeScrollBar();
+  void ScrollHorizontally(int ADX);
+  // How many rows of the data line height fit the rows area.
+  int RowsPerPage() const;
+
+private:
+  void FillRows(int ATopIndex);
+  std::vector<std::unique_ptr<TcxTreeListNodeViewInfo>> FRows;
+  int FCount = 0, FVisibleCount = 0;
+  TcxTreeListNode* FTopNode = nullptr;
+  std::vector<TcxTreeListColumn*> FColumns;
+};
+
+// ---- The control-level view info ---------------------------------------------------------------------------
+
+class TcxTreeListViewInfo : public TcxCustomControlViewInfo {
+  BX_CLASS(TcxTreeListViewInfo, TcxCustomControlViewInfo)
+public:
+  using TOwnerType = TcxEditingControl;
+  explicit TcxTreeListViewInfo(TcxEditingControl* AOwner);
+  ~TcxTreeListViewInfo() override;
+  TcxCustomTreeListControl* TreeList() const;
+  TcxTreeListNodesViewInfo* NodesViewInfo() const { return FNodesViewInfo.get(); }
+
+  std::vector<TcxTreeListBandViewInfo*> ScrolledBands;
+  TcxTreeListBandViewInfo* LeftFixedBand = nullptr;
+  TcxTreeListBandViewInfo* RightFixedBand = nullptr;
+  TRect ScrollArea{};
+  bool ScrollAreaVisible = false;
+  TRect LeftSeparator{}, RightSeparator{};
+  int BandLineHeight = 0, HeaderLineHeight = 0, FooterLineHeight = 0;
+  TRect BandsExtent{}, RowsArea{}, HeaderArea{}, FooterCellsRect{};
+  int ExpandButtonSize = 0;
+  TColor GridLineColor = clBtnShadow, FixedSeparatorColor = clBtnShadow, TreeLineColor = clGray;
+  TcxViewParams IndicatorParams, FooterParams;
+  std::unique_ptr<TcxTreeListIndicatorViewInfo> HeaderIndicator, FooterIndicator;
+  int WidthOfW = 8;
+  int VisibleWidth = 0;
+  int LeftPos = 0;
+  int TotalBandsWidth = 0;
+  int LastBandsWidth = 0;
+  TRect PrevClientRect{};
+
+  int CalculateDefaultEditHeight() override;
+  void DoCalculate() override;
+  void CalculateDefaultHeights();
+  void CalculateBandsLayout();
+  void CalculateHorzScrollInfo();
+  void CalculateViewParams();
+  void SetLeftPos(int AValue);
+  bool ScrollRows(int ADelta);
+  void InvalidateArea(int AKind);
+  int BandHeadersBottom() const;
+  int ColumnHeadersBottom() const;
+  int FooterTop() const;
+  int ContentLeft() const;
+  // The data line height: DefaultRowHeight when set, else the measured edit height.
+  int DataLineHeight() const;
+
+private:
+  std::unique_ptr<TcxTreeListNodesViewInfo> FNodesViewInfo;
+};
+
+// ---- Hit test -----------------------------------------------------------------------------------------------
+
+// Hit codes (bits of the hit state).
+enum TcxTreeListHitCode {
+  tlhc_MouseEvent = 0, tlhc_HitAtBand = 4, tlhc_HitAtBandContainer = 5, tlhc_HitAtBandHeader = 6,
+  tlhc_HitAtButton = 7, tlhc_HitAtColumn = 8, tlhc_HitAtColumnHeader = 9, tlhc_HitAtFooter = 10,
+  tlhc_HitAtFooterItem = 11, tlhc_HitAtIndicator = 12, tlhc_HitAtNode = 13, tlhc_HitAtSeparator = 15,
+  tlhc_HitAtSizingHorz = 16, tlhc_HitAtSizingVert = 17, tlhc_HitAtImage = 18, tlhc_HitAtStateImage = 19,
+  tlhc_HitAtNodePreview = 20, tlhc_HitAtIndent = 21
+};
+
+class TcxTreeListHitTest : public TcxCustomHitTestController {
+  BX_CLASS(TcxTreeListHitTest, TcxCustomHitTestController)
+public:
+  using TOwnerType = TcxCustomControlController;
+  explicit TcxTreeListHitTest(TcxCustomControlController* AOwner) : TcxCustomHitTestController(AOwner) {}
+  TcxCustomTreeListControl* TreeList() const;
+  TcxTreeListBand* HitBand = nullptr;
+  TcxTreeListColumn* HitColumn = nullptr;
+  TcxTreeListNode* HitNode = nullptr;
+  TcxTreeListHeaderViewInfo* PressedHeader = nullptr;
+  TcxTreeListNode* SizingNode = nullptr;
+  TObject* HitObject = nullptr;
+  TcxTreeListNodeViewInfo* HitRow = nullptr;
+  bool HitCode(int ACode) const { return (HitState >> ACode & 1) != 0; }
+  void SetHitCode(int ACode, bool AValue);
+  bool HitAtNodeImage() const { return HitCode(tlhc_HitAtImage) || HitCode(tlhc_HitAtStateImage); }
+  void DoCalculate() override;
+  TCursor GetCurrentCursor() override;
+  bool DesignHitTest(int X, int Y, TShiftState AShift) override;
+  void HitItemChanged(TObject* APrevHitItem) override;
+  void DoHitItemRemoved() override;
+  bool GetSizingDirection(int& ADirection);
+  IcxDragSizing* GetSizingObject();
+  bool CanStartHeaderDrag();
+  void RecalculateAtCursor();
+  void SetPressedHeader(TcxTreeListHeaderViewInfo* AHeader);
+  // A node or band going away is no longer remembered.
+  void ForgetNode(TcxTreeListNode* ANode);
+
+private:
+  bool HitTestHeaderZone(const TPoint& P);
+  bool HitTestBand(TcxTreeListBandViewInfo* ABand, const TPoint& P);
+  void HitTestRows(const TPoint& P);
+  TcxTreeListHeaderViewInfo* FSizingHeader = nullptr;
+};
+
+// ---- Controller -------------------------------------------------------------------------------------------
+
+class TcxTreeListController : public TcxCustomControlController {
+  BX_CLASS(TcxTreeListController, TcxCustomControlController)
+public:
+  using TOwnerType = TcxEditingControl;
+  explicit TcxTreeListController(TcxEditingControl* AOwner);
+  ~TcxTreeListController() override;
+  TcxCustomTreeListControl* TreeList() const;
+  TcxTreeListHitTest* HitTest() const;
+
+  std::vector<TcxTreeListNode*> DragNodes;
+  TcxTreeListColumn* DragOriginColumn = nullptr;
+  TcxTreeListNode* DragOriginNode = nullptr;
+  int LastTopIndex = 0;
+  TShiftState HotShift, CurrentShift;
+  String SearchText;
+  TcxTreeListNode* SearchNode = nullptr;
+  int EventDepth = 0;
+  bool HeaderDragging = false;
+  bool SearchFocusing = false;
+  TCursor SavedCursor = crDefault;
+  TcxTreeListNode* Anchor = nullptr;
+  TcxTreeListNode* HotNode = nullptr;
+  TcxTreeListNode* DragExpandNode = nullptr;
+  bool ImmediateEditClick = false;
+  TTimer* DragExpandTimer() const { return FDragExpandTimer.get(); }
+
+  // The node is going away: nothing keeps it.
+  void ForgetNode(TcxTreeListNode* ANode);
+  bool DoKeyDown(uint16_t& Key, TShiftState Shift);
+  void GoToPage(bool ADown, bool AMoveFocus, TShiftState Shift);
+  void SelectNode(TcxTreeListNode* ANode, TShiftState Shift, bool AMouse);
+  void ResetSelection();
+  void ChangeSortOrder(TcxTreeListColumn* AColumn, TcxDataSortOrder AOrder, TShiftState Shift);
+  void SetHotNode(TcxTreeListNode* ANode, TShiftState Shift);
+  void FocusNodeAtVisibleIndex(int AIndex, TShiftState Shift);
+  TcxTreeListNode* GetFocusedNode() const;
+  bool IsDragCopy() const;
+  void CheckDragExpand(const TPoint& P);
+  void DragExpandTimerFired(TObject* Sender);
+  void DropNodes(TcxTreeListNode* ATarget, TcxTreeListNodeAttachMode AMode, bool ACopy);
+  bool IncSearchNode(const String& AText, bool AForward, bool ANext);
+
+  // The control controller.
+  TcxEditCellViewInfo* GetFocusedCellViewInfo(TcxCustomInplaceEditContainer* AItem) override;
+  void MakeFocusedItemVisible() override;
+  void MakeFocusedRecordVisible() override;
+  TClass GetNavigatorClass() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(uint32_t& Key) override;
+  bool IsControllerKey(uint16_t Key, TShiftState Shift) override;
+  void FocusNextPage(bool AForward, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseLeave() override;
+  void BeforeMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void BeforePaint() override;
+  void DblClick() override;
+  TCursor GetCursor(int X, int Y) override;
+  void FocusedRecordChanged(int APrevFocusedRowIndex, int AFocusedRowIndex) override;
+  void FocusedItemChanged(TcxCustomInplaceEditContainer* APrevFocusedItem) override;
+  void FocusChanged() override;
+  TClass GetDragAndDropObjectClass() override;
+  bool StartDragAndDrop(const TPoint& P) override;
+  bool CanBeginAutoDrag(int X, int Y) override;
+  void StartDrag(TDragObject*& DragObject) override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+  void EndDrag(TObject* Target, int X, int Y) override;
+  void InitScrollBarsParameters() override;
+  void Scroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
+  TcxMouseWheelScrollingKind GetMouseWheelScrollKind() override { return mwskVertical; }
+  // A press marks the click; the editor opens when the button is released over the cell.
+  bool IsImmediateEditor() override { return !FInMouseDown && TcxCustomControlController::IsImmediateEditor(); }
+  void CancelIncSearch() override;
+  TcxCustomInplaceEditContainer* GetIncSearchingItem() override;
+  String GetIncSearchText() override { return SearchText; }
+  bool IsIncSearching() override { return !SearchText.empty(); }
+  void DoIncSearch(TcxCustomInplaceEditContainer* AItem, const String& AText) override;
+  void DoIncSearchNext(TcxCustomInplaceEditContainer* AItem, bool AForward) override;
+
+private:
+  void ClickItem(TShiftState Shift);
+  void StopDragExpand();
+  std::unique_ptr<TTimer> FDragExpandTimer;
+  bool FInMouseDown = false;
+};
+
+class TcxTreeListCellNavigator : public TcxCustomCellNavigator {
+  BX_CLASS(TcxTreeListCellNavigator, TcxCustomCellNavigator)
+public:
+  using TOwnerType = TcxCustomControlController;
+  explicit TcxTreeListCellNavigator(TcxCustomControlController* AOwner) : TcxCustomCellNavigator(AOwner) {}
+  TcxCustomTreeListControl* TreeList() const;
+  TcxCustomInplaceEditContainer* FindNextItem(bool AForward, bool AVertical, int& ACol, int& ARow) override;
+  void CalcNextRow(bool AForward, int& ARow, int& ACol) override;
+  TcxCustomInplaceEditContainer* GetItem(int ARow, int ACol) override;
+  int GetCount(int ARow) override;
+  void Init(int& ARow, int& ACol, int& ARowCount) override;
+  void SetFocusedCell(int ARow, int ACol, TShiftState Shift) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+};
+
+// ---- Painter ---------------------------------------------------------------------------------------------
+
+class TcxTreeListControlPainter : public TcxCustomControlPainter {
+  BX_CLASS(TcxTreeListControlPainter, TcxCustomControlPainter)
+public:
+  using TOwnerType = TcxEditingControl;
+  explicit TcxTreeListControlPainter(TcxEditingControl* AOwner) : TcxCustomControlPainter(AOwner) {}
+  TcxCustomTreeListControl* TreeList() const;
+  TcxTreeListViewInfo* TreeViewInfo() const;
+  void DoPaint() override;
+  void PaintContent();
+  void DrawBackground(const TRect& R);
+  void PaintHeaders();
+  void PaintBand(TcxTreeListBandViewInfo* ABand);
+  void PaintHeader(TcxTreeListHeaderViewInfo* AHeader);
+  void PaintFooter();
+  void PaintIndicatorCell(TcxTreeListIndicatorViewInfo* AIndicator, bool AHeaderLike);
+  void PaintNodes();
+  void PaintNode(TcxTreeListNodeViewInfo* ARow);
+  void PaintIndent(TcxTreeListNodeViewInfo* ARow, TcxTreeListIndentViewInfo* AIndent);
+  void PaintTreeLines(TcxTreeListIndentViewInfo* AIndent);
+  void PaintCell(TcxTreeListEditCellViewInfo* ACell);
+  void PaintFocusRect(TcxTreeListNodeViewInfo* ARow);
+  void PaintSeparators(const TRect& ALeft, const TRect& ARight);
+  void DrawCellFrame(const TRect& R, TColor AColor, TcxBorders ABorders, bool ALinesOnly);
+};
+
+// A cell outside the layout (measuring best-fit widths).
+class TcxTemporaryCellViewInfo : public TcxTreeListEditCellViewInfo {
+  BX_CLASS(TcxTemporaryCellViewInfo, TcxTreeListEditCellViewInfo)
+public:
+  using TOwnerType = TObject;
+  explicit TcxTemporaryCellViewInfo(TObject* AOwner) : TcxTreeListEditCellViewInfo(AOwner) {}
+  TcxTreeListNode* TempNode = nullptr;
+  bool TempFocused = false;
+  int GetRecordIndex() override { return TempNode ? TempNode->RecordIndex() : -1; }
+  bool IsFocused() override { return TempFocused; }
+  TRect GetEditIndents() override { return TRect{0, 0, 0, 0}; }
+  TcxEditButtonTransparency GetButtonTransparency() override { return ebtNone; }
+  bool IsAutoHeight() override { return false; }
+  bool IsEndEllipsis() override { return false; }
+};
+
+// The width a column's cell of the node needs (best fit).
+int CalculateCellWidth(TcxTemporaryCellViewInfo* ACell, TcxTreeListColumn* AColumn, TcxTreeListNode* ANode,
+                       bool AFocused, int AHeight);
