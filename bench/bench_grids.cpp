@@ -4,6 +4,8 @@
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 1 everywhere,
 // since the frame only works on the cells on screen.
+//
+// The tree list follows, at 10 000 and 100 000 nodes (see its section).
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,10 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Screen.h"
+#include "platform/rtl/Streams.h"
 #include "ui/grids/cxInplaceContainer.h"
+#include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
 
 namespace {
 
@@ -214,6 +219,220 @@ BX_GRID_BENCH(BM_LayoutAndPaint);
 BX_GRID_BENCH(BM_MouseMovesWithHotTracking);
 BX_GRID_BENCH(BM_EditorShowHide);
 BX_GRID_BENCH(BM_FocusMoveByKey);
+
+
+// ---- The tree list -------------------------------------------------------------------------------------------
+//
+// Folders of placemarks (100 per folder) in two text columns: loading in one update, expanding and
+// collapsing all, scrolling, painting, keys, selecting, deleting, sorting, the node stream,
+// searching the last node and best fit of a vertex list. Paint, keys and scrolling cost the rows
+// on screen (growth about 1); loading, expanding, searching, selecting, deleting and the stream are
+// linear (about 10); sorting is n log n (about 12.5).
+
+struct TTreeFixture {
+  std::unique_ptr<TForm> Form;
+  TcxTreeList* Tree = nullptr;
+  int Count = 0;
+
+  explicit TTreeFixture(int ANodes, bool AExpanded = true) : Count(ANodes) {
+    static bool Started = false;
+    if (!Started) {
+      InitScreen(1024, 900);
+      Started = true;
+    }
+    Form = std::make_unique<TForm>(nullptr, 0);
+    Form->SetBounds(0, 0, 640, 700);
+    Tree = new TcxTreeList(Form.get());
+    Tree->SetParent(Form.get());
+    Tree->SetBounds(0, 0, 600, 640);
+    Tree->CreateColumn()->Caption()->SetText("name");
+    Tree->CreateColumn()->Caption()->SetText("description");
+    Tree->OptionsSelection()->SetMultiSelect(true);
+    Tree->OptionsBehavior()->SetShowHourGlass(false);
+    Tree->OptionsBehavior()->SetConfirmDelete(false);
+    Load();
+    if (AExpanded) Tree->FullExpand();
+    Form->Show();
+    Tree->SetFocus();
+    ProcessMessages();
+    UpdateScreen();
+  }
+  void Load() {
+    Tree->BeginUpdate();
+    TcxTreeListNode* Folder = nullptr;
+    for (int I = 0; I < Count; ++I) {
+      TcxTreeListNode* N;
+      if (I % 100 == 0) {
+        Folder = Tree->Add();
+        N = Folder;
+      } else {
+        N = Folder->AddChild();
+      }
+      N->SetValue(0, Variant(String("Placemark ") + std::to_string((I * 7919) % Count)));
+      N->SetValue(1, Variant(String("Road")));
+    }
+    Tree->EndUpdate();
+  }
+};
+
+void BM_TreeLoadInOneUpdate(benchmark::State& state) {
+  TTreeFixture F(100, false);
+  F.Count = int(state.range(0));
+  for (auto _ : state) {
+    F.Tree->Clear();
+    F.Load();
+  }
+}
+
+void BM_TreeExpandAllCollapseAll(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)), false);
+  for (auto _ : state) {
+    F.Tree->FullExpand();
+    F.Tree->LayoutChanged();
+    F.Tree->FullCollapse();
+    F.Tree->LayoutChanged();
+  }
+}
+
+void BM_TreeScrollByLine(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  int Pos = 0;
+  for (auto _ : state) {
+    F.Tree->Controller()->Scroll(sbVertical, (Pos++ / 50) % 2 ? scLineUp : scLineDown, Pos);
+  }
+}
+
+void BM_TreeScrollByPage(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  int I = 0, Pos = 0;
+  for (auto _ : state) F.Tree->Controller()->Scroll(sbVertical, (I++ / 20) % 2 ? scPageUp : scPageDown, Pos);
+}
+
+void BM_TreeScrollByThumb(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  int I = 0;
+  for (auto _ : state) {
+    int Pos = (I++ * 7907) % F.Count;
+    F.Tree->Controller()->Scroll(sbVertical, scPosition, Pos);
+  }
+}
+
+void BM_TreePaint(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.Tree->Invalidate();
+    F.Tree->Update();
+  }
+}
+
+void BM_TreeSortBothWays(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  bool Up = true;
+  for (auto _ : state) {
+    F.Tree->GetColumn(0)->SetSortOrder(Up ? soAscending : soDescending);
+    Up = !Up;
+  }
+}
+
+void BM_TreeThousandDownKeys(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.Tree->GetItem(0)->SetFocused(true);
+    for (int I = 0; I < 1000; ++I) {
+      uint16_t Key = VK_DOWN;
+      F.Tree->Controller()->KeyDown(Key, {});
+    }
+  }
+}
+
+void BM_TreePageDownAndCtrlEnd(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.Tree->GetItem(0)->SetFocused(true);
+    uint16_t Key = VK_NEXT;
+    F.Tree->Controller()->KeyDown(Key, {});
+    Key = VK_END;
+    F.Tree->Controller()->KeyDown(Key, TShiftState{ssCtrl});
+  }
+}
+
+void BM_TreeSelectAll(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.Tree->SelectAll();
+    F.Tree->ClearSelection();
+  }
+}
+
+void BM_TreeDeleteTenPercentSelected(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    F.Tree->Clear();
+    F.Load();
+    F.Tree->FullExpand();
+    F.Tree->BeginUpdate();
+    F.Tree->ClearSelection();
+    int I = 0;
+    for (int R = 0; R < F.Tree->AbsoluteCount(); ++R)
+      if (TcxTreeListNode* N = F.Tree->AbsoluteItem(R); N->Count() == 0 && I++ % 9 == 0) F.Tree->AddToSelection(N);
+    F.Tree->EndUpdate();
+    state.ResumeTiming();
+    F.Tree->DeleteSelection();
+  }
+}
+
+void BM_TreeStreamSaveAndLoad(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    TMemoryStream S;
+    F.Tree->SaveToStream(S);
+    S.SetPosition(0);
+    F.Tree->LoadFromStream(S);
+  }
+}
+
+void BM_TreeSearchTheLastNode(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  TcxTreeListNode* Last = F.Tree->GetLastNode();
+  Last->SetValue(1, Variant(String("Shoreline")));
+  for (auto _ : state) benchmark::DoNotOptimize(F.Tree->FindNodeByText("Shore", F.Tree->GetColumn(1)));
+}
+
+void BM_VertexListBestFit(benchmark::State& state) {
+  TTreeFixture F(100, false);
+  F.Tree->DeleteAllColumns();
+  F.Tree->Clear();
+  F.Tree->OptionsView()->SetShowRoot(false);
+  for (const char* C : {"#", "Longitude", "Latitude", "Altitude"}) F.Tree->CreateColumn()->Caption()->SetText(C);
+  const int Count = int(state.range(0));
+  F.Tree->BeginUpdate();
+  for (int I = 0; I < Count; ++I) {
+    TcxTreeListNode* N = F.Tree->Add();
+    N->SetValue(0, Variant(Integer(I)));
+    N->SetValue(1, Variant(-122.1234567 + I * 1e-6));
+    N->SetValue(2, Variant(47.1234567 + I * 1e-6));
+    N->SetValue(3, Variant(double(I % 100)));
+  }
+  F.Tree->EndUpdate();
+  for (auto _ : state) F.Tree->ApplyBestFit();
+}
+
+#define BX_TREE_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)
+BX_TREE_BENCH(BM_TreeLoadInOneUpdate);
+BX_TREE_BENCH(BM_TreeExpandAllCollapseAll);
+BX_GRID_BENCH(BM_TreeScrollByLine);
+BX_GRID_BENCH(BM_TreeScrollByPage);
+BX_GRID_BENCH(BM_TreeScrollByThumb);
+BX_GRID_BENCH(BM_TreePaint);
+BX_TREE_BENCH(BM_TreeSortBothWays);
+BX_GRID_BENCH(BM_TreeThousandDownKeys);
+BX_GRID_BENCH(BM_TreePageDownAndCtrlEnd);
+BX_TREE_BENCH(BM_TreeSelectAll);
+BX_TREE_BENCH(BM_TreeDeleteTenPercentSelected);
+BX_TREE_BENCH(BM_TreeStreamSaveAndLoad);
+BX_TREE_BENCH(BM_TreeSearchTheLastNode);
+BX_TREE_BENCH(BM_VertexListBestFit);
 
 }  // namespace
 

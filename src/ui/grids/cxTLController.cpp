@@ -474,8 +474,8 @@ void TcxTreeListController::MouseUp(TMouseButton Button, TShiftState Shift, int 
   HitTest()->HitTestAt(X, Y, Shift);
   TcxTreeListHitTest* H = HitTest();
   if (Button == mbLeft && TL->IsMultiSelect() && !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) &&
-      H->HitCode(tlhc_HitAtNode) && !H->HitCode(tlhc_HitAtButton) && TL->GetSelectionCount() > 1 &&
-      TL->DragAndDropState() == ddsNone)
+      H->HitCode(tlhc_HitAtNode) && !H->HitCode(tlhc_HitAtButton) && TL->DragAndDropState() == ddsNone &&
+      (TL->GetSelectionCount() > 1 || (GetFocusedNode() && !GetFocusedNode()->GetSelected())))
     ResetSelection();
   if (!Link.Alive()) return;
   TcxCustomControlController::MouseUp(Button, Shift, X, Y);

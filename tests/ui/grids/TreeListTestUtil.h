@@ -7,6 +7,7 @@
 
 #include "platform/win/Keys.h"
 #include "ui/editors/EditTestUtil.h"
+#include "ui/editors/cxTextEdit.h"
 #include "ui/grids/cxTL.h"
 #include "ui/grids/cxTLViewInfo.h"
 
@@ -65,6 +66,7 @@ protected:
     T->SetBounds(10, 10, AWidth, AHeight);
     for (int I = 0; I < AColumns; ++I) {
       TcxTreeListColumn* C = T->CreateColumn();
+      C->SetPropertiesClass(TcxTextEditProperties::StaticClass());
       C->Caption()->SetText("C" + std::to_string(I));
     }
     Pump();

@@ -1,0 +1,167 @@
+// The tree-list controller beyond the basic keys: deleting with confirmation, inserting,
+// incremental search, drag-expand after the wait, the hourglass and the default layout.
+
+#include <gtest/gtest.h>
+
+#include "TreeListTestUtil.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "ui/editors/cxTextEdit.h"
+
+namespace tltest {
+namespace {
+
+class TreeListControllerTest : public TreeListTest {};
+
+TEST_F(TreeListControllerTest, CtrlDeleteAsksAndCancelDeletesNothing) {
+  TcxTreeList* T = MakeTree();
+  Add(T, "A");
+  TcxTreeListNode* B = Add(T, "B");
+  Add(T, "C");
+  Pump();
+  T->SetFocus();
+  B->SetFocused(true);
+  Pump();
+  FResponder.Answers = {IDCANCEL};
+  Key(VK_DELETE, TShiftState{ssCtrl});
+  ASSERT_EQ(FResponder.Requests.size(), 1u);
+  EXPECT_EQ(FResponder.Requests[0].Text, "Delete record(s)?");
+  EXPECT_EQ(FResponder.Requests[0].Caption, "Confirm");
+  EXPECT_EQ(T->GetCount(), 3);
+  // Delete without Ctrl is passed on.
+  Key(VK_DELETE);
+  EXPECT_EQ(T->GetCount(), 3);
+  FResponder.Answers = {IDOK};
+  Key(VK_DELETE, TShiftState{ssCtrl});
+  EXPECT_EQ(Children(T->Nodes()->Root()), "A,C");
+  EXPECT_EQ(Text(T->GetFocusedNode()), "C");
+}
+
+TEST_F(TreeListControllerTest, InsertAddsAChildOrCtrlInsertASiblingBefore) {
+  TcxTreeList* T = MakeTree();
+  TcxTreeListNode* A = Add(T, "A");
+  Pump();
+  T->SetFocus();
+  A->SetFocused(true);
+  Key(VK_INSERT);
+  EXPECT_EQ(T->AbsoluteCount(), 1);
+  T->OptionsData()->SetInserting(true);
+  Key(VK_INSERT);
+  EXPECT_EQ(A->Count(), 1);
+  EXPECT_EQ(T->GetFocusedNode(), A->GetFirstChild());
+  Key(VK_INSERT, TShiftState{ssCtrl});
+  EXPECT_EQ(A->Count(), 2);
+  EXPECT_EQ(T->GetFocusedNode(), A->GetFirstChild());
+}
+
+TEST_F(TreeListControllerTest, IncrementalSearchFindsByPrefixAndExpandsWhenAsked) {
+  TcxTreeList* T = MakeTree();
+  for (int I = 0; I < 2; ++I) T->GetColumn(I)->SetPropertiesClass(TcxTextEditProperties::StaticClass());
+  T->OptionsBehavior()->SetIncSearch(true);
+  T->OptionsBehavior()->SetImmediateEditor(false);
+  TcxTreeListNode* A = Add(T, "Apron");
+  TcxTreeListNode* L = Add(T, "Lake");
+  TcxTreeListNode* Hidden = Add(T, "Lagoon", A);
+  Pump();
+  T->SetFocus();
+  A->SetFocused(true);
+  T->SetFocusedColumn(T->GetColumn(0));
+  Pump();
+  InjectText("la");
+  Pump();
+  EXPECT_EQ(T->GetFocusedNode(), L);
+  EXPECT_EQ(T->Controller()->GetIncSearchText(), "la");
+  // A character that finds nothing is taken back.
+  InjectText("x");
+  Pump();
+  EXPECT_EQ(T->Controller()->GetIncSearchText(), "la");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(T->Controller()->IsIncSearching());
+  // With ExpandOnIncSearch the search enters collapsed nodes.
+  T->OptionsBehavior()->SetExpandOnIncSearch(true);
+  A->SetFocused(true);
+  Pump();
+  InjectText("lag");
+  Pump();
+  EXPECT_EQ(T->GetFocusedNode(), Hidden);
+  EXPECT_TRUE(A->GetExpanded());
+}
+
+TEST_F(TreeListControllerTest, DragExpandWaitsHalfASecondOverTheButton) {
+  TcxTreeList* T = MakeTree();
+  TcxTreeListNode* A = Add(T, "A");
+  Add(T, "A1", A);
+  Pump();
+  TcxTreeListNodeViewInfo* Row = T->ViewInfo()->NodesViewInfo()->RowOf(A);
+  const TRect B = Row->Indents[0]->ButtonRect;
+  const TPoint P{(B.left + B.right) / 2, (B.top + B.bottom) / 2};
+  const TPoint S = At(T, P.x, P.y);
+  InjectMouseMove(S.x, S.y);
+  Pump();
+  T->Controller()->CheckDragExpand(P);
+  EXPECT_EQ(T->Controller()->DragExpandNode, A);
+  Wait(400);
+  EXPECT_FALSE(A->GetExpanded());
+  Wait(200);
+  EXPECT_TRUE(A->GetExpanded());
+  EXPECT_EQ(T->Controller()->DragExpandNode, nullptr);
+  // A deleted waiting node is forgotten.
+  T->Controller()->CheckDragExpand(P);
+  A->Delete();
+  EXPECT_EQ(T->Controller()->DragExpandNode, nullptr);
+  Wait(600);
+}
+
+TEST_F(TreeListControllerTest, HourglassShownTwiceIsRestoredOnce) {
+  TcxTreeList* T = MakeTree();
+  Screen().SetCursor(crDefault);
+  T->ShowHourglass();
+  EXPECT_EQ(Screen().Cursor(), crHourGlass);
+  T->ShowHourglass();
+  T->RestoreCursor();
+  EXPECT_EQ(Screen().Cursor(), crDefault);
+  EXPECT_EQ(T->HourglassCount(), 0);
+}
+
+TEST_F(TreeListControllerTest, DefaultLayoutIsOneBandWithEveryColumnAtItsDefaults) {
+  TcxTreeList* T = MakeTree(3);
+  T->OptionsView()->SetBands(true);
+  T->Bands()->Add();
+  T->GetColumn(2)->Position()->SetBandIndex(1);
+  T->GetColumn(1)->SetWidth(180);
+  T->SetDefaultLayout(true);
+  EXPECT_TRUE(T->DefaultLayout());
+  EXPECT_FALSE(T->OptionsView()->Bands());
+  ASSERT_EQ(T->Bands()->Count(), 1);
+  for (int I = 0; I < 3; ++I) {
+    EXPECT_EQ(T->GetColumn(I)->Band(), T->Bands()->Items(0));
+    EXPECT_EQ(T->GetColumn(I)->Width(), 100);
+    EXPECT_EQ(T->GetColumn(I)->MinWidth(), 20);
+  }
+  T->SetDefaultRowHeight(30);
+  EXPECT_FALSE(T->DefaultLayout());
+}
+
+TEST_F(TreeListControllerTest, NavigatorButtonsMoveInsertAndDelete) {
+  TcxTreeList* T = MakeTree();
+  TcxTreeListNode* A = Add(T, "A");
+  TcxTreeListNode* A1 = Add(T, "A1", A);
+  Add(T, "B");
+  A->Expand(false);
+  Pump();
+  T->DoNavigatorButton(5);
+  EXPECT_EQ(Text(T->GetFocusedNode()), "B");
+  T->DoNavigatorButton(2);
+  EXPECT_EQ(T->GetFocusedNode(), A1);
+  T->DoNavigatorButton(6);
+  EXPECT_EQ(A->Count(), 2);
+  EXPECT_EQ(T->GetFocusedNode(), A->GetFirstChild());
+  T->DoNavigatorButton(7);
+  EXPECT_EQ(A->Count(), 1);
+  T->DoNavigatorButton(0);
+  EXPECT_EQ(T->GetFocusedNode(), A);
+  EXPECT_TRUE(T->IsFirstFocused());
+}
+
+}  // namespace
+}  // namespace tltest
