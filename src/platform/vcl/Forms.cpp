@@ -18,6 +18,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/UtilityWindow.h"
 #include "platform/win/Screen.h"
 #include "platform/win/SystemInfo.h"
 
@@ -1036,7 +1037,36 @@ TApplication::TApplication() : TComponent(nullptr) {
   RegisterVclClasses();
 }
 
+HWND TApplication::Handle() {
+  // Made at the first call, then again with every new screen.
+  if (!FAppWindow) FAppWindow = std::make_unique<TUtilityWindow>(TUtilityWindowMethod(this, &TApplication::AppWndProc));
+  return FAppWindow->Handle();
+}
+
+void TApplication::AppWndProc(TMessage& Message) {
+  if (Message.Msg != WM_SYSCOMMAND) return;
+  switch (UINT(Message.WParam) & 0xFFF0) {
+    case SC_MINIMIZE: Minimize(); break;
+    case SC_RESTORE: Restore(); break;
+  }
+}
+
+bool TApplication::Minimized() const { return DesktopMinimized(); }
+
+void TApplication::Minimize() {
+  if (!ScreenInitialized() || DesktopMinimized()) return;
+  SetDesktopMinimized(true);
+  OnMinimize(this);
+}
+
+void TApplication::Restore() {
+  if (!ScreenInitialized() || !DesktopMinimized()) return;
+  SetDesktopMinimized(false);
+  OnRestore(this);
+}
+
 TApplication::~TApplication() {
+  FAppWindow.reset();
   BeforeDestruction();
   DestroyComponents();
 }
@@ -1303,7 +1333,7 @@ TRect TScreen::WorkAreaRect() const {
 
 TRect TScreen::DesktopRect() const { return Rect(0, 0, Width(), Height()); }
 
-int TScreen::MonitorCount() const { return 1; }
+int TScreen::MonitorCount() const { return ScreenInitialized() ? GetSystemMetrics(SM_CMONITORS) : 0; }
 
 const std::vector<String>& TScreen::Fonts() {
   if (FFonts.empty() && ScreenInitialized()) {
@@ -1363,15 +1393,50 @@ bool TMonitor::Primary() const {
   return ScreenInitialized() && GetMonitorInfo(FHandle, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
 }
 
-TMonitor* TScreen::Monitors(int Index) {
-  if (Index != 0) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  HMONITOR h = ScreenInitialized() ? ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY) : nullptr;
-  if (!FMonitor || FMonitor->Handle() != h) FMonitor = std::make_unique<TMonitor>(h, 0);
-  return FMonitor.get();
+void TScreen::UpdateMonitors() {
+  std::vector<HMONITOR> handles;
+  if (ScreenInitialized())
+    EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR m, HDC, RECT*, LPARAM data) -> BOOL {
+      reinterpret_cast<std::vector<HMONITOR>*>(data)->push_back(m);
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&handles));
+  bool same = handles.size() == FMonitors.size();
+  for (size_t i = 0; same && i < handles.size(); ++i) same = FMonitors[i]->Handle() == handles[i];
+  if (same) return;
+  FMonitors.clear();
+  for (size_t i = 0; i < handles.size(); ++i) FMonitors.push_back(std::make_unique<TMonitor>(handles[i], int(i)));
 }
 
-TMonitor* TScreen::MonitorFromPoint(const TPoint&) { return Monitors(0); }
-TMonitor* TScreen::MonitorFromWindow(HWND) { return Monitors(0); }
+TMonitor* TScreen::Monitors(int Index) {
+  UpdateMonitors();
+  if (Index < 0 || size_t(Index) >= FMonitors.size())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  return FMonitors[size_t(Index)].get();
+}
+
+TMonitor* TScreen::MonitorOfHandle(HMONITOR Handle) {
+  UpdateMonitors();
+  for (auto& m : FMonitors)
+    if (m->Handle() == Handle) return m.get();
+  return nullptr;
+}
+
+TMonitor* TScreen::PrimaryMonitor() {
+  UpdateMonitors();
+  for (auto& m : FMonitors)
+    if (m->Primary()) return m.get();
+  return nullptr;
+}
+
+TMonitor* TScreen::MonitorFromPoint(const TPoint& Point) {
+  if (!ScreenInitialized()) return nullptr;
+  return MonitorOfHandle(::MonitorFromPoint(POINT{Point.x, Point.y}, MONITOR_DEFAULTTONEAREST));
+}
+
+TMonitor* TScreen::MonitorFromWindow(HWND Window) {
+  if (!ScreenInitialized()) return nullptr;
+  return MonitorOfHandle(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST));
+}
 
 TMonitor* TCustomForm::Monitor() { return Screen().MonitorFromWindow(FHandle); }
 

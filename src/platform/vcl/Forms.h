@@ -26,6 +26,7 @@
 
 class TMainMenu;
 class TIcon;
+class TUtilityWindow;
 class TCustomForm;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -52,7 +53,7 @@ enum TPopupMode { pmNone, pmAuto, pmExplicit };
 BX_ENUM_NAMES(TPopupMode, "pmNone", "pmAuto", "pmExplicit")
 BX_ENUM_NAMES(TDefaultMonitor, "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
 
-// A display of the screen (the virtual screen is one monitor).
+// A monitor of the screen (the window system's monitor layout).
 class TMonitor : public TObject {
   BX_CLASS(TMonitor, TObject)
 public:
@@ -354,6 +355,18 @@ public:
   // when set).
   uintptr_t ActiveWindow() const;
 
+  // The application's own hidden window (null without a screen), made at the first call.
+  // WM_SYSCOMMAND with SC_MINIMIZE or SC_RESTORE sent or posted to it minimizes or restores
+  // the application.
+  HWND Handle();
+  // Minimizing iconifies the desktop window of the display backend (the forms keep their
+  // states); OnMinimize / OnRestore follow a change.
+  void Minimize();
+  void Restore();
+  bool Minimized() const;
+  TNotifyEvent OnMinimize;
+  TNotifyEvent OnRestore;
+
   // Creates a form of class T owned by the application; the first becomes the main form.
   template <class T>
   T* CreateForm() {
@@ -445,6 +458,8 @@ private:
   UInt64 FLastHintHidden = 0;
   bool FHintShown = false;
   void HintTimerProc(TMessage& Message);
+  std::unique_ptr<TUtilityWindow> FAppWindow;
+  void AppWndProc(TMessage& Message);
   void StartHintTimer(UINT id, int ms);
   void StopHintTimer(UINT id);
 };
@@ -475,9 +490,12 @@ public:
   TRect WorkAreaRect() const;
   int WorkAreaWidth() const { TRect r = WorkAreaRect(); return r.right - r.left; }
   int WorkAreaHeight() const { TRect r = WorkAreaRect(); return r.bottom - r.top; }
+  // The monitors in the window system's order; the objects live until the layout changes.
   int MonitorCount() const;
   TMonitor* Monitors(int Index);
-  TMonitor* PrimaryMonitor() { return Monitors(0); }
+  // The first monitor flagged primary; null when none is.
+  TMonitor* PrimaryMonitor();
+  // The monitor at a point or of a window, the nearest one when outside every monitor.
   TMonitor* MonitorFromPoint(const TPoint& Point);
   TMonitor* MonitorFromWindow(HWND Window);
   TRect DesktopRect() const;
@@ -509,7 +527,9 @@ private:
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
   std::vector<String> FFonts;
-  std::unique_ptr<TMonitor> FMonitor;
+  std::vector<std::unique_ptr<TMonitor>> FMonitors;
+  void UpdateMonitors();
+  TMonitor* MonitorOfHandle(HMONITOR Handle);
   std::unique_ptr<TFont> FMenuFont;
   std::unique_ptr<TFont> FHintFont;
 };

@@ -205,6 +205,8 @@ struct State {
   // System values
   RECT workArea;
   bool workAreaSet = false;
+  std::vector<MONITORINFO> monitors;  // empty: one monitor, the screen
+  bool desktopMinimized = false;
   UINT wheelLines = 3;
   DWORD versionPlatform = 2, versionMajor = 5, versionMinor = 1;  // NT 5.1
   int beepCount = 0;
@@ -212,6 +214,8 @@ struct State {
 };
 
 State& S();
+// The place of the primary monitor in a monitor layout (the first flagged primary, else 0).
+size_t PrimaryMonitorIndex();
 void CheckInit();
 bool OnWindowThread();
 

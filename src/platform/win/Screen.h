@@ -28,6 +28,8 @@ public:
   // Called from any thread when a message was posted, so that a waiting PumpEvents returns.
   virtual void WakeUp() {}
   virtual void SetCursorShape(int systemCursorId) {}
+  // Iconifies or restores the backend's window.
+  virtual void SetMinimized(bool minimized) {}
   virtual void SetClipboardText(const std::string& text) {}
   virtual bool GetClipboardText(std::string& text) { return false; }
   // How many device pixels show one pixel of the screen, across and down.
@@ -48,6 +50,18 @@ void RemoveScreenStartHandler(int id);
 // Gives the screen a new size (the backend's window was resized): maximized windows follow the
 // work area, every window hears WM_DISPLAYCHANGE and the screen repaints.
 void ResizeScreen(int width, int height);
+
+// The monitors the screen is divided into, each with its rectangle, work area and primary flag
+// (MONITORINFOF_PRIMARY), in the order EnumDisplayMonitors reports them. Empty (the default of
+// every new screen): one primary monitor covering the screen with SPI_GETWORKAREA's work area.
+// With a layout, SPI_GETWORKAREA and SPI_SETWORKAREA act on the primary monitor's work area;
+// work areas are clipped to their monitors, monitors with no area are dropped.
+void SetMonitorLayout(const std::vector<MONITORINFO>& monitors);
+
+// The desktop window shown by the backend is minimized (iconified) or shown. The backend
+// reports the user's own minimizing and restoring here too. A new screen starts shown.
+void SetDesktopMinimized(bool minimized);
+bool DesktopMinimized();
 
 // The surface every non-layered window draws on.
 Surface& ScreenSurface();

@@ -266,6 +266,11 @@ public:
     if (c) SDL_SetCursor(c);
   }
 
+  void SetMinimized(bool minimized) override {
+    if (minimized) SDL_MinimizeWindow(FWindow);
+    else SDL_RestoreWindow(FWindow);
+  }
+
   void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 
   bool GetClipboardText(std::string& text) override {
@@ -362,6 +367,8 @@ private:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetApplicationActive(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetApplicationActive(false);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetDesktopMinimized(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetDesktopMinimized(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           ResizeScreen(std::max(1, e.window.data1 / FScale), std::max(1, e.window.data2 / FScale));
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) InjectDesktopClose();

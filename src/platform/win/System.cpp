@@ -90,6 +90,8 @@ void ResetMisc() {
   s.cursor = nullptr;
   s.cursorShowCount = 0;
   s.workAreaSet = false;
+  s.monitors.clear();
+  s.desktopMinimized = false;
   s.wheelLines = 3;
   s.versionPlatform = VER_PLATFORM_WIN32_NT;
   s.versionMajor = 5;
@@ -354,8 +356,8 @@ int GetSystemMetrics(int index) {
     case SM_CYDRAG: return 4;
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK: return 13;
+    case SM_CMONITORS: return s.monitors.empty() ? 1 : int(s.monitors.size());
     case SM_MOUSEWHEELPRESENT:
-    case SM_CMONITORS:
     case SM_SAMEDISPLAYFORMAT: return 1;
     case SM_REMOTESESSION: return 0;
   }
@@ -381,10 +383,19 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
   switch (action) {
     case SPI_GETWORKAREA:
       if (!pv) return FALSE;
+      if (!s.monitors.empty()) {
+        *static_cast<RECT*>(pv) = s.monitors[PrimaryMonitorIndex()].rcWork;
+        return TRUE;
+      }
       *static_cast<RECT*>(pv) = s.workAreaSet ? s.workArea : RECT{0, 0, s.screen->Width(), s.screen->Height()};
       return TRUE;
     case SPI_SETWORKAREA:
-      if (!pv) {
+      if (!s.monitors.empty()) {
+        MONITORINFO& primary = s.monitors[PrimaryMonitorIndex()];
+        RECT r = pv ? *static_cast<RECT*>(pv) : primary.rcMonitor;
+        if (!IntersectRect(&r, &r, &primary.rcMonitor)) return FALSE;
+        primary.rcWork = r;
+      } else if (!pv) {
         s.workAreaSet = false;
       } else {
         RECT r = *static_cast<RECT*>(pv);
@@ -512,18 +523,142 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
   return ok;
 }
 
-HMONITOR MonitorFromPoint(POINT, DWORD) { return reinterpret_cast<HMONITOR>(uintptr_t(1)); }
-HMONITOR MonitorFromRect(const RECT*, DWORD) { return reinterpret_cast<HMONITOR>(uintptr_t(1)); }
-HMONITOR MonitorFromWindow(HWND, DWORD) { return reinterpret_cast<HMONITOR>(uintptr_t(1)); }
+// ---- Monitors -------------------------------------------------------------------------------------------
+// A monitor's handle is its place in the layout plus one.
+
+namespace {
+
+std::vector<MONITORINFO> CurrentMonitors() {
+  State& s = S();
+  if (!s.monitors.empty()) return s.monitors;
+  MONITORINFO one;
+  one.rcMonitor = RECT{0, 0, s.screen->Width(), s.screen->Height()};
+  one.rcWork = s.workAreaSet ? s.workArea : one.rcMonitor;
+  one.dwFlags = MONITORINFOF_PRIMARY;
+  return {one};
+}
+
+HMONITOR MonitorHandle(size_t index) { return reinterpret_cast<HMONITOR>(uintptr_t(index + 1)); }
+
+// Squared distance between two rectangles (0 when they touch or overlap).
+long long MonitorRectDistance2(const RECT& a, const RECT& b) {
+  long long dx = std::max<long long>({0, (long long)b.left - a.right + 1, (long long)a.left - b.right + 1});
+  long long dy = std::max<long long>({0, (long long)b.top - a.bottom + 1, (long long)a.top - b.bottom + 1});
+  return dx * dx + dy * dy;
+}
+
+HMONITOR MonitorByDefault(const std::vector<MONITORINFO>& list, const RECT& r, DWORD flags) {
+  if (flags == MONITOR_DEFAULTTOPRIMARY) return MonitorHandle(PrimaryMonitorIndex());
+  if (flags != MONITOR_DEFAULTTONEAREST) return nullptr;
+  size_t best = 0;
+  long long bestDistance = -1;
+  for (size_t i = 0; i < list.size(); ++i) {
+    long long d = MonitorRectDistance2(list[i].rcMonitor, r);
+    if (bestDistance < 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return MonitorHandle(best);
+}
+
+}  // namespace
+
+size_t bx_win::PrimaryMonitorIndex() {
+  const State& s = S();
+  for (size_t i = 0; i < s.monitors.size(); ++i)
+    if (s.monitors[i].dwFlags & MONITORINFOF_PRIMARY) return i;
+  return 0;
+}
+
+void SetMonitorLayout(const std::vector<MONITORINFO>& monitors) {
+  CheckInit();
+  std::vector<MONITORINFO> list;
+  for (MONITORINFO m : monitors) {
+    if (IsRectEmpty(&m.rcMonitor)) continue;
+    if (!IntersectRect(&m.rcWork, &m.rcWork, &m.rcMonitor)) m.rcWork = m.rcMonitor;
+    m.cbSize = sizeof(MONITORINFO);
+    m.dwFlags &= MONITORINFOF_PRIMARY;
+    list.push_back(m);
+  }
+  S().monitors = std::move(list);
+}
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
+  CheckInit();
+  std::vector<MONITORINFO> list = CurrentMonitors();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (PtInRect(&list[i].rcMonitor, point)) return MonitorHandle(i);
+  return MonitorByDefault(list, RECT{point.x, point.y, point.x + 1, point.y + 1}, flags);
+}
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
+  CheckInit();
+  if (!rect) return nullptr;
+  std::vector<MONITORINFO> list = CurrentMonitors();
+  RECT r = *rect;
+  if (r.right <= r.left) r.right = r.left + 1;
+  if (r.bottom <= r.top) r.bottom = r.top + 1;
+  long long bestArea = 0;
+  HMONITOR best = nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    RECT part;
+    if (!IntersectRect(&part, &r, &list[i].rcMonitor)) continue;
+    long long area = (long long)(part.right - part.left) * (part.bottom - part.top);
+    if (area > bestArea) {
+      bestArea = area;
+      best = MonitorHandle(i);
+    }
+  }
+  return best ? best : MonitorByDefault(list, r, flags);
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+  CheckInit();
+  RECT r;
+  WINDOWPLACEMENT placement;
+  if (IsIconic(hwnd) && GetWindowPlacement(hwnd, &placement)) {
+    r = placement.rcNormalPosition;
+  } else if (!GetWindowRect(hwnd, &r)) {
+    return flags == MONITOR_DEFAULTTONULL ? nullptr : MonitorHandle(PrimaryMonitorIndex());
+  }
+  return MonitorFromRect(&r, flags);
+}
 
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
   CheckInit();
-  if (monitor != reinterpret_cast<HMONITOR>(uintptr_t(1)) || !info) return FALSE;
-  info->rcMonitor = RECT{0, 0, S().screen->Width(), S().screen->Height()};
-  SystemParametersInfo(SPI_GETWORKAREA, 0, &info->rcWork, 0);
-  info->dwFlags = MONITORINFOF_PRIMARY;
+  if (!info) return FALSE;
+  std::vector<MONITORINFO> list = CurrentMonitors();
+  auto index = reinterpret_cast<uintptr_t>(monitor);
+  if (index < 1 || index > list.size()) return FALSE;
+  const MONITORINFO& m = list[index - 1];
+  info->rcMonitor = m.rcMonitor;
+  info->rcWork = m.rcWork;
+  info->dwFlags = m.dwFlags;
   return TRUE;
 }
+
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM data) {
+  CheckInit();
+  if (!proc) return FALSE;
+  std::vector<MONITORINFO> list = CurrentMonitors();
+  for (size_t i = 0; i < list.size(); ++i) {
+    RECT part = list[i].rcMonitor;
+    if (clip && !IntersectRect(&part, &part, clip)) continue;
+    if (!proc(MonitorHandle(i), dc, &part, data)) break;
+  }
+  return TRUE;
+}
+
+void SetDesktopMinimized(bool minimized) {
+  CheckInit();
+  State& s = S();
+  if (s.desktopMinimized == minimized) return;
+  s.desktopMinimized = minimized;
+  if (s.backend) s.backend->SetMinimized(minimized);
+}
+
+bool DesktopMinimized() { return ScreenInitialized() && S().desktopMinimized; }
 
 BOOL MessageBeep(UINT) {
   ++S().beepCount;

@@ -1037,10 +1037,40 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* pl) {
   return TRUE;
 }
 
+namespace {
+
+// A rectangle that meets no monitor's work area moves into the nearest one, its size kept (a
+// rectangle larger than the work area keeps its top left corner inside it).
+void KeepOnWorkArea(RECT& r) {
+  std::vector<HMONITOR> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR m, HDC, RECT*, LPARAM data) -> BOOL {
+    reinterpret_cast<std::vector<HMONITOR>*>(data)->push_back(m);
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&monitors));
+  RECT probe = r;
+  if (probe.right <= probe.left) probe.right = probe.left + 1;
+  if (probe.bottom <= probe.top) probe.bottom = probe.top + 1;
+  for (HMONITOR m : monitors) {
+    MONITORINFO info;
+    RECT part;
+    if (GetMonitorInfo(m, &info) && IntersectRect(&part, &probe, &info.rcWork)) return;
+  }
+  MONITORINFO info;
+  if (!GetMonitorInfo(MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST), &info)) return;
+  const RECT& wa = info.rcWork;
+  int width = r.right - r.left, height = r.bottom - r.top;
+  int left = std::max<int>(wa.left, std::min<int>(r.left, wa.right - width));
+  int top = std::max<int>(wa.top, std::min<int>(r.top, wa.bottom - height));
+  r = RECT{left, top, left + width, top + height};
+}
+
+}  // namespace
+
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* pl) {
   Wnd* w = W(hwnd);
   if (!w || !pl) return FALSE;
-  const RECT& r = pl->rcNormalPosition;
+  RECT r = pl->rcNormalPosition;
+  if (IsTopLevel(w)) KeepOnWorkArea(r);
   if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
     w->restoreRect = r;
     w->hasRestore = true;
@@ -1059,8 +1089,11 @@ bool bx_win::ShowInternal(Wnd* w, int cmd) {
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   auto workRect = [&]() {
     RECT r;
+    MONITORINFO info;
     if (IsTopLevel(w)) {
-      SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+      // The work area of the window's monitor.
+      if (!GetMonitorInfo(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) info.rcWork = RECT{};
+      r = info.rcWork;
     } else if (Wnd* p = Parent(w)) {
       r = RECT{0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top};
     }

@@ -347,6 +347,12 @@ struct PAINTSTRUCT {
   BYTE rgbReserved[32] = {};
 };
 
+// WINDOWPLACEMENT flags. Icon positions are not kept: WPF_SETMINPOSITION is accepted and the
+// minimized position ignored.
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
+constexpr UINT WPF_ASYNCWINDOWPLACEMENT = 0x0004;
+
 struct WINDOWPLACEMENT {
   UINT length = sizeof(WINDOWPLACEMENT);
   UINT flags = 0;
@@ -499,6 +505,8 @@ BOOL BringWindowToTop(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height)
 BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Placements are in screen coordinates. A top-level window whose normal rectangle meets no
+// monitor's work area is moved into the nearest work area, its size kept.
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
@@ -841,10 +849,20 @@ struct NONCLIENTMETRICS;  // declared in win/SystemInfo.h with its LOGFONT membe
 // Supported: the values named above. Flags with SPIF_SENDCHANGE broadcast WM_SETTINGCHANGE.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
+// Monitors divide the screen (one monitor covering it unless SetMonitorLayout of Screen.h says
+// otherwise). A point, rectangle or window outside every monitor gets the monitor the flags ask
+// for: none, the primary one (the first flagged primary, else the first) or the nearest one.
+// A rectangle or window on several monitors gets the one it covers most; a minimized window is
+// taken at its restored rectangle.
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
+// Calls proc for each monitor (in the layout's order) that meets clip (screen coordinates; all
+// monitors when null), with the part of the monitor inside clip; stops when proc returns FALSE.
+// A device context is taken as the screen's.
+using MONITORENUMPROC = BOOL (*)(HMONITOR monitor, HDC dc, RECT* rect, LPARAM data);
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM data);
 
 constexpr UINT MB_OK = 0x00000000;
 constexpr UINT MB_ICONHAND = 0x00000010;
