@@ -1,0 +1,41 @@
+#include "app/ovcstore.h"
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
+
+TOvcIniFileStore::TOvcIniFileStore(TComponent* AOwner) : TOvcAbstractStore(AOwner) {}
+
+TOvcIniFileStore::~TOvcIniFileStore() = default;
+
+void TOvcIniFileStore::PublishProperties(TPublisher<TOvcIniFileStore>& P) {
+  P.Property("IniFileName", &TOvcIniFileStore::FIniFileName, &TOvcIniFileStore::SetIniFileName);
+  P.Property("UseExeDir", &TOvcIniFileStore::UseExeDir, &TOvcIniFileStore::SetUseExeDir).Default(false);
+}
+
+String TOvcIniFileStore::IniFileName() const {
+  String name = FIniFileName;
+  if (name.empty() && !ComponentState().Contains(csDesigning))
+    name = ChangeFileExt(ExtractFileName(GetExeFileName()), ".INI");
+  if (!name.empty() && name.find('.') == String::npos) name += ".INI";
+  if (FUseExeDir) name = IncludeTrailingPathDelimiter(ExtractFilePath(GetExeFileName())) + name;
+  return name;
+}
+
+void TOvcIniFileStore::DoOpen() { FIniFile = std::make_unique<TIniFile>(IniFileName()); }
+
+void TOvcIniFileStore::DoClose() { FIniFile.reset(); }
+
+TIniFile& TOvcIniFileStore::File() {
+  if (!FIniFile) throw EOvcException("The store is not open");
+  return *FIniFile;
+}
+
+String TOvcIniFileStore::ReadString(const String& Section, const String& Name, const String& Default) {
+  return File().ReadString(Section, Name, Default);
+}
+
+void TOvcIniFileStore::WriteString(const String& Section, const String& Name, const String& Value) {
+  File().WriteString(Section, Name, Value);
+}
+
+void TOvcIniFileStore::EraseSection(const String& Section) { File().EraseSection(Section); }
