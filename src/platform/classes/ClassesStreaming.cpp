@@ -95,8 +95,13 @@ public:
 
   void Add(TComponent* C) {
     Ever.push_back(C);
-    Items.push_back({C, C->ComponentState().Contains(csFreeNotification)});
+    Items.push_back({C});
+    // The watch is the reader's own: it does not count as a partner of C, so C keeps the state
+    // it had. A partner the reading gives C later (a reference resolved by a fixup) sets it
+    // for good, so that C's owner tells its siblings when it frees C.
+    const bool had = C->ComponentState().Contains(csFreeNotification);
     C->FreeNotification(this);
+    if (!had) C->ExcludeState(csFreeNotification);
   }
   // Whether the reader created C (even when C is gone again).
   bool Created(TComponent* C) const { return std::find(Ever.begin(), Ever.end(), C) != Ever.end(); }
@@ -109,10 +114,7 @@ public:
     }
   }
   void Forget() {
-    for (const Entry& e : Items) {
-      RemoveFreeNotification(e.C);
-      if (!e.HadFreeNotification) e.C->ExcludeState(csFreeNotification);
-    }
+    for (const Entry& e : Items) RemoveFreeNotification(e.C);
     Items.clear();
     Ever.clear();
   }
@@ -127,7 +129,6 @@ public:
 private:
   struct Entry {
     TComponent* C;
-    bool HadFreeNotification;
   };
   std::vector<Entry> Items;
   std::vector<TComponent*> Ever;

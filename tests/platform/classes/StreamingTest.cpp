@@ -342,6 +342,26 @@ TEST(Streaming, FormResourcesAndLoadedOncePerComponent) {
   EXPECT_FALSE(FindFormResource("TTestForm"));
 }
 
+// A reference between siblings resolved while reading: the owner frees the target first (the
+// latest first) and the referring sibling hears of it.
+TEST(Streaming, ASiblingReferenceReadFromTextHearsItsTargetFreedByTheOwner) {
+  StreamingLogScope scope;
+  RegisterTestClasses();
+  {
+    TTestForm form(nullptr);
+    TextToComponent("object TestForm: TTestForm\n"
+                    "  object Helper: TTestComponent\n    Link = Target\n  end\n"
+                    "  object Target: TTestComponent\n  end\n"
+                    "end\n",
+                    &form);
+    auto* helper = static_cast<TTestComponent*>(form.FindComponent("Helper"));
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(helper->Link(), form.FindComponent("Target"));
+    scope.log.Lines.clear();
+  }
+  EXPECT_NE(std::find(scope.log.Lines.begin(), scope.log.Lines.end(), "Helper lost link"), scope.log.Lines.end());
+}
+
 TEST(Streaming, UnknownPropertiesRaiseOrAreSkippedByTheErrorHandler) {
   RegisterTestClasses();
   String text = "object F: TTestForm\n  Gone = (\n    1\n    'x')\n  Width = 4\nend\n";
