@@ -172,10 +172,17 @@ void TCustomForm::SetClientSizeFromStream(int Width, int Height) {
 }
 
 void TCustomForm::Loaded() {
-  TCustomControl::Loaded();
+  // The stored client size is the one the controls were placed in: it applies while the form
+  // is still loading (no alignment yet), and the anchored controls take it as their parent's
+  // size, so that they stay where they were stored instead of moving by the difference from
+  // the size the form had before.
+  const bool sized = FPendingClientWidth >= 0 || FPendingClientHeight >= 0;
   if (FPendingClientWidth >= 0) SetClientWidth(FPendingClientWidth);
   if (FPendingClientHeight >= 0) SetClientHeight(FPendingClientHeight);
   FPendingClientWidth = FPendingClientHeight = -1;
+  if (sized)
+    for (int i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
+  TCustomControl::Loaded();
 }
 
 void TCustomForm::AfterConstruction() {

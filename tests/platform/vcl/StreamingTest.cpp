@@ -107,3 +107,33 @@ TEST_F(StreamingTest, AMalformedResourceRaisesAndLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// Controls anchored to the right and bottom keep their stored places when the stored client
+// size differs from the size the form had before it was read.
+TEST_F(StreamingTest, AnchoredControlsKeepTheirPlacesInTheStoredClientSize) {
+  RegisterFormResource("TDemoForm",
+                       "object DemoForm: TDemoForm\n"
+                       "  Width = 500\n"
+                       "  Height = 400\n"
+                       "  ClientWidth = 289\n"
+                       "  ClientHeight = 84\n"
+                       "  object Panel1: TPanel\n"
+                       "    Left = 210\n"
+                       "    Top = 54\n"
+                       "    Width = 75\n"
+                       "    Height = 25\n"
+                       "    Anchors = [akRight, akBottom]\n"
+                       "  end\n"
+                       "end\n");
+  std::unique_ptr<TDemoForm> f(CreateFormOf<TDemoForm>(nullptr));
+  EXPECT_EQ(f->ClientWidth(), 289);
+  EXPECT_EQ(f->ClientHeight(), 84);
+  auto* panel = static_cast<TPanel*>(f->FindComponent("Panel1"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Left(), 210);
+  EXPECT_EQ(panel->Top(), 54);
+  // Anchors still work afterwards.
+  f->SetClientWidth(389);
+  EXPECT_EQ(panel->Left(), 310);
+  UnregisterFormResource("TDemoForm");
+}
