@@ -94,7 +94,9 @@ TEST_F(TreeListDataTest, LongRunsOfEqualValuesSortInTheirCreationOrder) {
   int Prev = -1;
   std::string PrevText;
   for (TcxTreeListNode* N = T->Nodes()->Root()->GetFirstChild(); N; N = N->GetNextSibling()) {
-    if (Text(N) == PrevText) EXPECT_GT(N->RecordIndex(), Prev);
+    if (Text(N) == PrevText) {
+      EXPECT_GT(N->RecordIndex(), Prev);
+    }
     Prev = N->RecordIndex();
     PrevText = Text(N);
   }
@@ -294,7 +296,7 @@ TEST_F(TreeListDataTest, OptionDefaultsAndClampedValues) {
 
 TEST_F(TreeListDataTest, OnChangeFiresAtOnceOrOnceAtTheTimerTick) {
   TcxTreeList* T = MakeTree();
-  TcxTreeListNode* A = Add(T, "A");
+  Add(T, "A");
   Add(T, "B");
   Pump();
   T->OnChange = TNotifyEvent(static_cast<TreeListDataTest*>(this), &TreeListDataTest::CountChange);
