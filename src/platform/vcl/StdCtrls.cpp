@@ -412,8 +412,10 @@ void TCustomEdit::Dispatch(TMessage& M) {
   switch (M.Msg) {
     case CN_COMMAND:
       if (HIWORD(M.WParam) == EN_CHANGE) {
-        // Caption and streaming see the typed text too.
-        if (FHandle) FText = GetWindowTextString(FHandle);
+        // Caption and streaming see the typed text too. A multi-line text, which can be long, is
+        // read from the window when asked (GetText) rather than copied at every change: adding a
+        // line to a memo costs that line.
+        if (FHandle && !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE)) FText = GetWindowTextString(FHandle);
         if (!FCreating) Change();
       }
       return;

@@ -154,7 +154,9 @@ const bool HyperLinkEditRegistered = (cxRegisterHyperLinkEditProperties(), true)
 
 TColor TcxHyperLinkStyle::DefaultTextColor() {
   if (DirectAccess()) return TcxEditStyle::DefaultTextColor();
-  if (auto* E = dynamic_cast<TcxCustomHyperLinkEdit*>(GetOwner())) return E->ActiveProperties()->LinkColor();
+  // The editor owns the style directly or through its style list.
+  for (TPersistent* Owner = GetOwner(); Owner; Owner = Owner->GetOwner())
+    if (auto* E = dynamic_cast<TcxCustomHyperLinkEdit*>(Owner)) return E->ActiveProperties()->LinkColor();
   return clBlue;
 }
 

@@ -380,13 +380,14 @@ void TcxCustomInnerMemo::KeyUp(uint16_t& Key, TShiftState Shift) {
   TMemo::KeyUp(Key, Shift);
 }
 
-// The state compared is the selection and the length of the text: reading the whole text per key
-// would cost the text's length.
+// The state compared is the selection and the edit's modified flag (reset for the key and put
+// back afterwards): reading the text per key would cost the text's length.
 void TcxCustomInnerMemo::HandleKeyDown(TMessage& Message) {
   TcxCustomMemo* E = Container();
   const bool HadHandle = HandleAllocated();
   const int Start = HadHandle ? SelStart() : 0, Length = HadHandle ? SelLength() : 0;
-  const LRESULT TextLength = HadHandle ? SendMessage(Handle(), WM_GETTEXTLENGTH, 0, 0) : 0;
+  const bool WasModified = HadHandle && SendMessage(Handle(), EM_GETMODIFY, 0, 0) != 0;
+  if (HadHandle) SendMessage(Handle(), EM_SETMODIFY, FALSE, 0);
   const TShiftState Shift = KeyboardStateToShiftState();
   FKeyConsumed = false;
   FEscapePending = Message.WParam == VK_ESCAPE;
@@ -399,9 +400,13 @@ void TcxCustomInnerMemo::HandleKeyDown(TMessage& Message) {
   }
   if (!Link.Alive()) return;
   FEscapePending = false;
+  bool Changed = !HandleAllocated();
+  if (!Changed) {
+    const bool Modified = SendMessage(Handle(), EM_GETMODIFY, 0, 0) != 0;
+    Changed = Modified || SelStart() != Start || SelLength() != Length;
+    SendMessage(Handle(), EM_SETMODIFY, WPARAM(Modified || WasModified), 0);
+  }
   if (!E) return;
-  const bool Changed = !HandleAllocated() || SelStart() != Start || SelLength() != Length ||
-                       SendMessage(Handle(), WM_GETTEXTLENGTH, 0, 0) != TextLength;
   const uint16_t Key = uint16_t(Message.WParam);
   TcxObjectLinkScope EditLink(E);
   if (!FKeyConsumed && !Changed && Key != 0 && Key != VK_UP && Key != VK_DOWN) {
