@@ -480,7 +480,7 @@ bool TcxCustomSpinEdit::Spin(TcxSpinDirection ADirection) {
     if (Changed) {
       SetPendingChange(true);
       if (P->KeepsSelectionAfterSpin()) {
-        SetSelection(Start, Length);
+        PlaceSelectionAfterSpin(Start, Length);
       } else {
         SetSelection(int(Utf8Length(Text())), 0);
       }

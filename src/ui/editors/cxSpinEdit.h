@@ -159,6 +159,9 @@ public:
   int KeyHeldButton = -1;
   void DrawButtonContent(TcxCanvas& ACanvas, int AIndex, TColor AFillColor, TColor ATextColor,
                          const TRect& AContentRect) override;
+  // Spin buttons paint themselves per style: the "Spin" theme parts, frames that let
+  // neighbouring buttons share one line in the hot-flat style, highlight edges in the flat ones.
+  void DrawButtonBorderAndContent(TcxCanvas& ACanvas, int AIndex) override;
 };
 
 class TcxSpinEditViewData : public TcxCustomTextEditViewData {
@@ -169,6 +172,7 @@ public:
   void CalculateButtonBounds(TcxCanvas& ACanvas, TcxCustomEditViewInfo* AViewInfo, int AButtonVisibleIndex,
                              TRect& AButtonsRect) override;
   bool IsButtonHeldDown(TcxCustomEditViewInfo* AViewInfo, int AButtonVisibleIndex) override;
+  void CalculateButtonNativeInfo(TcxEditButtonViewInfo* AButtonViewInfo) override;
 
 private:
   TRect FButtonArea{};
@@ -215,6 +219,8 @@ public:
   void CutToClipboard() override;
 
 protected:
+  // Puts the selection back after a step that changed the text, when the settings keep it.
+  virtual void PlaceSelectionAfterSpin(int AStart, int ALength) { SetSelection(AStart, ALength); }
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void RepeatTick(TObject* Sender);

@@ -78,16 +78,47 @@ TcxTimeEditItemKind cxTimeEditItemAt(Integer APosition, TcxTimeEditTimeFormat AF
   return TcxTimeEditItemKind(item);
 }
 
+TcxTimeEditItem cxTimeEditItemOf(TcxTimeEditItemKind AKind, TcxTimeEditTimeFormat AFormat, bool AUse24HourFormat) {
+  TcxTimeEditItem item;
+  item.Kind = AKind;
+  item.Start = AKind == tikDesignator ? 10 - 3 * Integer(AFormat) : 3 * Integer(AKind) + 1;
+  item.Length = 2;
+  item.AmPmForm = apfkLocale;
+  item.Use24HourFormat = AUse24HourFormat;
+  return item;
+}
+
+void cxTimeEditItemDesignators(const TcxTimeEditItem& AItem, String& AAM, String& APM) {
+  switch (AItem.AmPmForm) {
+    case apfkAP:
+      AAM = "A";
+      APM = "P";
+      break;
+    case apfkAMPM:
+      AAM = "AM";
+      APM = "PM";
+      break;
+    default:
+      cxTimeEditDesignators(AAM, APM);
+      break;
+  }
+}
+
 bool cxTimeEditAcceptChar(std::u32string& AText, Integer& ACaret, char32_t& Ch, Integer APosition,
                           TcxTimeEditTimeFormat AFormat, bool AUse24HourFormat) {
   const TcxTimeEditItemKind kind = cxTimeEditItemAt(APosition, AFormat, AUse24HourFormat);
-  if (kind == tikDesignator) {
+  return cxTimeEditAcceptCharInItem(cxTimeEditItemOf(kind, AFormat, AUse24HourFormat), AText, ACaret, Ch, APosition);
+}
+
+bool cxTimeEditAcceptCharInItem(const TcxTimeEditItem& AItem, std::u32string& AText, Integer& ACaret, char32_t& Ch,
+                                Integer APosition) {
+  if (APosition < AItem.Start) return false;
+  if (AItem.Kind == tikDesignator) {
     String amText, pmText;
-    cxTimeEditDesignators(amText, pmText);
+    cxTimeEditItemDesignators(AItem, amText, pmText);
     const std::u32string am = bx_ui_editors::MaskTextDecode(amText), pm = bx_ui_editors::MaskTextDecode(pmText);
-    const size_t start = size_t(cxTimeEditDigitsLength(AFormat)) + 1;  // 0-based, after the blank
-    if (size_t(APosition - 1) < start) return false;
-    const size_t j = size_t(APosition - 1) - start;
+    const size_t start = size_t(AItem.Start - 1);  // 0-based
+    const size_t j = size_t(APosition - AItem.Start);
     size_t k = 0;
     while (k < am.size() && k < pm.size() && TimeEditSameChar(am[k], pm[k])) ++k;
     if (j < k) {
@@ -105,17 +136,29 @@ bool cxTimeEditAcceptChar(std::u32string& AText, Integer& ACaret, char32_t& Ch, 
     if (k < am.size() && TimeEditSameChar(Ch, am[k])) chosen = &am;
     else if (k < pm.size() && TimeEditSameChar(Ch, pm[k])) chosen = &pm;
     if (!chosen) return false;
-    AText.replace(std::min(start, AText.size()), std::u32string::npos, *chosen);
-    ACaret = Integer(start) + 2;
+    // The designator's old characters give way to the chosen string; what follows it stays.
+    const size_t from = std::min(start, AText.size());
+    auto StartsWith = [&](const std::u32string& d) {
+      if (AText.size() - from < d.size()) return false;
+      for (size_t i = 0; i < d.size(); ++i)
+        if (!TimeEditSameChar(AText[from + i], d[i])) return false;
+      return true;
+    };
+    size_t oldLength = std::min(AText.size() - from, std::max(am.size(), pm.size()));
+    if (StartsWith(am) && (!StartsWith(pm) || am.size() >= pm.size())) oldLength = am.size();
+    else if (StartsWith(pm)) oldLength = pm.size();
+    AText.replace(from, oldLength, *chosen);
+    ACaret = AItem.Start - 1 + 2;
     Ch = 0;
     return true;
   }
   if (!TimeEditDigit(Ch)) return false;
-  const size_t itemStart = size_t(kind) * 3;  // 0-based
+  const size_t itemStart = size_t(AItem.Start - 1);  // 0-based
   if (itemStart + 1 >= AText.size()) return false;
-  const size_t d = size_t(APosition - 1) - itemStart;
-  const Integer lo = kind == tikHour && !AUse24HourFormat ? 1 : 0;
-  const Integer hi = kind == tikHour ? (AUse24HourFormat ? 23 : 12) : 59;
+  const size_t d = size_t(APosition - AItem.Start);
+  if (d > 1) return false;
+  const Integer lo = AItem.Kind == tikHour && !AItem.Use24HourFormat ? 1 : 0;
+  const Integer hi = AItem.Kind == tikHour ? (AItem.Use24HourFormat ? 23 : 12) : 59;
   std::u32string item = AText.substr(itemStart, 2);
   item[d] = Ch;
   const Integer value = Integer(item[0] - U'0') * 10 + (TimeEditDigit(item[1]) ? Integer(item[1] - U'0') : 0);
