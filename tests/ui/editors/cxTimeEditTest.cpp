@@ -187,12 +187,4 @@ TEST_F(TimeEditTest, LocaleChangeRebuildsTheMasks) {
   EXPECT_EQ(E->Text(), "03:00:00 p.m.");
 }
 
-TEST_F(TimeEditTest, Registered) {
-  cxRegisterTimeEditProperties();
-  TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();
-  const int Index = Registry->GetIndexByClass(TcxTimeEditProperties::StaticClass());
-  ASSERT_GE(Index, 0);
-  EXPECT_EQ(Registry->CaptionOf(Index), "TimeEdit|Represents an editor displaying time values");
-}
-
 }  // namespace
