@@ -2,8 +2,12 @@
 // and opening a KML file of 10 000 and 100 000 placemarks (folders of 100, a Style per
 // placemark in the document, indented) through the project list, painted.
 //
-// At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for opening,
-// which must read every placemark.
+// With such a file open: 1 000 Down keys in the KML tree, Page Down and Ctrl+End, the wheel,
+// a tag chosen for one row, and Ctrl+A with a tag chosen for every row.
+//
+// At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for opening
+// and for tagging every row, which must touch every placemark; near 1 for the others, which
+// cost what is on screen.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +23,12 @@
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/rtl/Files.h"
 #include "platform/win/Screen.h"
+#include "app/uQor_XMLTreelist.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
 #include "qor/uQor_XML.h"
+#include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
 
 namespace {
 
@@ -111,6 +120,95 @@ void BM_OpenKmlAndPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenKmlAndPaint)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The window with a generated file open, expanded and painted.
+struct TOpenKml {
+  TAppScope Scope;
+  TBrelvoxApplication App;
+  TMainForm* Form = nullptr;
+  explicit TOpenKml(int APlacemarks) {
+    const std::string Kml = MakeKml(APlacemarks);
+    DeleteFile(BenchFolder() + "/config/Brelvox.INI");
+    WriteFileText(BenchFolder() + "/brelvox_tags.xml",
+                  ReadFileText(std::string(BX_SOURCE_DIR_FOR_BENCH) + "/samples/brelvox_tags.xml"));
+    Form = App.CreateMainForm();
+    Form->AddProjectFile(Kml, true);
+    App.PaintFirstFrame();
+  }
+  TcxTreeList* Tree() const { return Form->tlKML1->TreeList(); }
+  void Key(uint16_t AKey, TShiftState AShift = {}) { Tree()->Controller()->KeyDown(AKey, AShift); }
+  // A tag chosen in the focused row's description cell, written to every selected row.
+  void ChooseTag(const char* ATag) {
+    bool Allow = false;
+    Tree()->OnEditing(Tree(), Tree()->GetColumn(1), Allow);
+    Tree()->GetFocusedNode()->SetValue(1, Variant(String(ATag)));
+    Tree()->OnEdited(Tree(), Tree()->GetColumn(1));
+  }
+};
+
+void BM_KmlThousandDownKeys(benchmark::State& state) {
+  TOpenKml K(int(state.range(0)));
+  for (auto _ : state) {
+    K.Tree()->GetItem(0)->SetFocused(true);
+    for (int I = 0; I < 1000; ++I) K.Key(VK_DOWN);
+    K.App.PaintFirstFrame();
+  }
+}
+
+void BM_KmlPageDownAndCtrlEnd(benchmark::State& state) {
+  TOpenKml K(int(state.range(0)));
+  for (auto _ : state) {
+    K.Tree()->GetItem(0)->SetFocused(true);
+    K.Key(VK_NEXT);
+    K.App.PaintFirstFrame();
+    K.Key(VK_END, TShiftState{ssCtrl});
+    K.App.PaintFirstFrame();
+  }
+}
+
+void BM_KmlWheel(benchmark::State& state) {
+  TOpenKml K(int(state.range(0)));
+  const TPoint Centre = K.Tree()->ClientToScreen(TPoint{K.Tree()->Width() / 2, K.Tree()->Height() / 2});
+  for (auto _ : state) {
+    for (int I = 0; I < 10; ++I)
+      SendMessage(K.Tree()->Handle(), WM_MOUSEWHEEL, WPARAM(uint32_t(uint16_t(-120)) << 16),
+                  LPARAM((uint32_t(Centre.y) << 16) | uint16_t(Centre.x)));
+    K.App.PaintFirstFrame();
+    K.Tree()->GetItem(0)->SetFocused(true);
+    K.Tree()->GetItem(0)->MakeVisible();
+  }
+}
+
+void BM_KmlOneRowTagChange(benchmark::State& state) {
+  TOpenKml K(int(state.range(0)));
+  TcxTreeListNode* Row = K.Tree()->GetItem(0)->GetFirstChild();
+  Row->SetFocused(true);
+  bool Poplar = false;
+  for (auto _ : state) {
+    K.ChooseTag((Poplar = !Poplar) ? "Poplar" : "Lake");
+    K.App.PaintFirstFrame();
+  }
+}
+
+void BM_KmlSelectAllAndTagChange(benchmark::State& state) {
+  TOpenKml K(int(state.range(0)));
+  K.Tree()->GetItem(0)->GetFirstChild()->SetFocused(true);
+  bool Poplar = false;
+  for (auto _ : state) {
+    K.Tree()->SetFocus();
+    uint16_t A = 'A';
+    K.Tree()->OnKeyDown(K.Tree(), A, TShiftState{ssCtrl});
+    K.ChooseTag((Poplar = !Poplar) ? "Poplar" : "Lake");
+    K.App.PaintFirstFrame();
+  }
+}
+
+#define BX_APP_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)
+BX_APP_BENCH(BM_KmlThousandDownKeys);
+BX_APP_BENCH(BM_KmlPageDownAndCtrlEnd);
+BX_APP_BENCH(BM_KmlWheel);
+BX_APP_BENCH(BM_KmlOneRowTagChange);
+BX_APP_BENCH(BM_KmlSelectAllAndTagChange);
 
 }  // namespace
 

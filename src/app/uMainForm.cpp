@@ -4,6 +4,7 @@
 #include "app/uMainForm.h"
 
 #include "app/uMainFormInternal.h"
+#include "app/uQor_XMLTreelist.h"
 #include "app/uMainFormSettings.h"
 #include "app/uMainFormTags.h"
 #include "platform/rtl/Clock.h"
@@ -23,6 +24,7 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarRoutines.h"
+#include "ui/editors/cxMemo.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
@@ -31,6 +33,7 @@
 #include "ui/editorset/cxProgressBar.h"
 #include "ui/editorset/cxSplitter.h"
 #include "ui/foundation/cxLookAndFeels.h"
+#include "ui/grids/cxTL.h"
 #include "ui/grids/cxVGrid.h"
 #include "platform/xml/XMLIntf.h"
 #include "ui/shell/cxShellBrowserDialog.h"
@@ -181,6 +184,15 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
 }
 
 TMainForm::~TMainForm() {
+  // The lists let go of their rows while the window's controls go away: nothing answers them.
+  tlProject->OnFocusedNodeChanged = nullptr;
+  for (TQor_XMLTreeview* View : {tlKML1, tlTags1}) {
+    View->OnFocusedNodeChanged = nullptr;
+    View->OnSelectionChanged = nullptr;
+    View->OnKeyDown = nullptr;
+    View->OnEdited = nullptr;
+  }
+  tlKML1->TreeList()->OnCustomDrawCell = nullptr;
   // The base form would raise OnDestroy when this part of the window is already gone.
   if (OnDestroy) {
     OnDestroy = TNotifyEvent();
@@ -272,6 +284,23 @@ void TMainForm::BuildProjectPage() {
   butKMLGE->OnClick = TNotifyEvent(this, &TMainForm::butKMLGEClick);
   butKMLNotepad->OnClick = TNotifyEvent(this, &TMainForm::butKMLNotepadClick);
   butKMLReload->OnClick = TNotifyEvent(this, &TMainForm::butKMLReloadClick);
+  // The project list: one file per row, in the order they were added.
+  tlProject = Placed<TcxTreeList>(this, gbProjectDetails, "tlProject");
+  tlProject->SetAlign(alClient);
+  tlProject->OptionsView()->SetHeaders(false);
+  tlProject->OptionsView()->SetShowRoot(false);
+  tlProject->OptionsView()->SetColumnAutoWidth(true);
+  tlProject->OptionsBehavior()->SetSorting(false);
+  tlProject->OptionsData()->SetDeleting(false);
+  tlcEnabled = tlProject->CreateColumn();
+  static_cast<TcxItemDataBinding*>(tlcEnabled->DataBinding())->SetValueType("Boolean");
+  tlcEnabled->SetVisible(false);
+  tlcKMLFilename = tlProject->CreateColumn();
+  tlcKMLFilename->Caption()->SetText("Filename");
+  tlcKMLFilename->SetPropertiesClass(TcxTextEditProperties::StaticClass());
+  tlcKMLFilename->Options()->SetEditing(false);
+  tlProject->OnFocusedNodeChanged =
+      TcxTreeListFocusedChangedEvent(this, &TMainForm::tlProjectFocusedNodeChangedEvent);
 
   cxSplitter1 = Placed<TcxSplitter>(this, bx_app::PageParent(tsProject), "cxSplitter1");
   cxSplitter1->SetAlignSplitter(salTop);
@@ -301,6 +330,24 @@ void TMainForm::BuildProjectPage() {
   AddToolSeparator(this, ToolBar1);
   butSearch = AddToolButton(this, ToolBar1, "butSearch", "Search", "Search and select items", false);
   butSearch->SetVisible(false);
+  butExpand->OnClick = TNotifyEvent(this, &TMainForm::butExpandClick);
+  butCollapse->OnClick = TNotifyEvent(this, &TMainForm::butCollapseClick);
+  butUp->OnClick = TNotifyEvent(this, &TMainForm::butUpClick);
+  butDown->OnClick = TNotifyEvent(this, &TMainForm::butDownClick);
+  butCreateFolder->OnClick = TNotifyEvent(this, &TMainForm::butCreateFolderClick);
+  butCopy->OnClick = TNotifyEvent(this, &TMainForm::butCopyClick);
+  butDelete->OnClick = TNotifyEvent(this, &TMainForm::butDeleteClick);
+  // The KML tree: folders with their placemarks, the name and the description (the tag).
+  tlKML1 = Placed<TQor_XMLTreeview>(this, pnlKMLTree, "tlKML1");
+  tlKML1->SetAlign(alClient);
+  tlKML1->SetColumns("name,description");
+  tlKML1->SetFolders("Folder");
+  tlKML1->SetFolderItems("PlaceMark");
+  tlKML1->SetXML(XML_KML1);
+  tlKML1->OnFocusedNodeChanged = TNotifyEvent(this, &TMainForm::tlKML1FocusedNodeChanged);
+  tlKML1->OnSelectionChanged = TNotifyEvent(this, &TMainForm::tlKML1SelectionChanged);
+  tlKML1->OnKeyDown = TKeyEvent(this, &TMainForm::tlKML1KeyDown);
+  tlKML1->OnEdited = TNotifyEvent(this, &TMainForm::tlKML1Edited);
 
   cxSplitter2 = Placed<TcxSplitter>(this, gbKMLDetails, "cxSplitter2");
   cxSplitter2->SetBounds(pnlKMLTree->Left() + pnlKMLTree->Width(), 0, 8, 100);  // right of the tree
@@ -312,6 +359,11 @@ void TMainForm::BuildProjectPage() {
   vgProperties->SetAlign(alClient);
   vgProperties->OptionsView()->SetRowHeaderWidth(150);
   vgProperties->OnEdited = TcxVerticalGridChangedEvent(this, &TMainForm::vgPropertiesEdited);
+  memXML = Placed<TcxMemo>(this, bx_app::PageParent(tsXML), "memXML");
+  memXML->SetAlign(alClient);
+  memXML->Properties()->SetReadOnly(true);
+  memXML->Properties()->SetScrollBars(ssBoth);
+  memXML->Properties()->SetWordWrap(false);
   ToolBar3 = MakeToolBar(this, bx_app::PageParent(tsVertices), "ToolBar3");
   butEdit = AddToolButton(this, ToolBar3, "butEdit", "Edit", "Edit the vertices", false);
 }
@@ -430,6 +482,12 @@ void TMainForm::BuildBuildPage() {
   ProgressBar->SetHeight(21);
   ProgressBar->Properties()->SetBarStyle(cxbsLEDs);
   ProgressBar->Properties()->SetPeakValue(50);
+  memLog = Placed<TcxMemo>(this, gbBuildProgress, "memLog");
+  memLog->SetAlign(alClient);
+  memLog->SetHint("Log of build progress");
+  memLog->Properties()->SetReadOnly(true);
+  memLog->Properties()->SetScrollBars(ssBoth);
+  memLog->Properties()->SetWordWrap(false);
 }
 
 void TMainForm::BuildTagsPage() {
@@ -445,6 +503,15 @@ void TMainForm::BuildTagsPage() {
   cxButton3->OnClick = TNotifyEvent(this, &TMainForm::cxButton3Click);
   butTagsNotepad->OnClick = TNotifyEvent(this, &TMainForm::butTagsNotepadClick);
   butTagsReload->OnClick = TNotifyEvent(this, &TMainForm::butTagsReloadClick);
+  cxButton1->OnClick = TNotifyEvent(this, &TMainForm::cxButton1Click);
+  cxButton2->OnClick = TNotifyEvent(this, &TMainForm::cxButton2Click);
+  tlTags1 = Placed<TQor_XMLTreeview>(this, bx_app::PageParent(tsOptions), "tlTags1");
+  tlTags1->SetAlign(alClient);
+  tlTags1->SetColumns("tag,description,feature,guid");
+  tlTags1->SetFolderItems("tag");
+  tlTags1->SetXML(XML_Tags1);
+  tlTags1->OnKeyDown = TKeyEvent(this, &TMainForm::tlTags1KeyDown);
+  tlTags1->OnEdited = TNotifyEvent(this, &TMainForm::tlTags1Edited);
 }
 
 void TMainForm::BuildTemplates() {
@@ -474,7 +541,10 @@ void TMainForm::FormCreate(TObject* Sender) {
     FVerticesDirty = false;
     LoadSettings();
     XML_Tags1->SetActive(true);
+    FTagIndexStale = true;
     MigrateTags(*XML_Tags1);
+    SetupTagFeatureColumn();
+    SetupKmlTagColumn();
   } catch (...) {
     UpdateButtons();
     Application().HandleException(this);
@@ -484,6 +554,7 @@ void TMainForm::FormCreate(TObject* Sender) {
 }
 
 void TMainForm::FormCloseQuery(TObject* Sender, bool& CanClose) {
+  PostOpenEditors();
   CanClose = true;
   AskSaveKml();
   AskSaveTags();
@@ -494,27 +565,63 @@ void TMainForm::FormDestroy(TObject* Sender) {}
 
 void TMainForm::miExitClick(TObject* Sender) { Close(); }
 
+void TMainForm::PostOpenEditors() {
+  for (TcxEditingControl* Control :
+       {static_cast<TcxEditingControl*>(vgProperties), static_cast<TcxEditingControl*>(tlKML1->TreeList()),
+        static_cast<TcxEditingControl*>(tlTags1->TreeList())}) {
+    TcxEditingController* Editing = Control->Controller()->EditingController();
+    // A value the editor refuses raises here and the command stops.
+    if (Editing->IsEditing()) Editing->HideEdit(true);
+  }
+}
+
 void TMainForm::UpdateButtons() {
   butAddKML->SetEnabled(true);
-  butBuild->SetEnabled(!FProjectFiles.empty());
+  butBuild->SetEnabled(tlProject->GetCount() > 0);
   const bool HasFiles = butBuild->Enabled();
   for (TToolButton* B : {butRemoveKML, butKMLNotepad, butKMLGE, butKMLReload, butKMLSave}) B->SetEnabled(HasFiles);
   tlKML1FocusedNodeChanged(this);
 }
 
+std::vector<String> TMainForm::ProjectFiles() const {
+  std::vector<String> Files;
+  for (TcxTreeListNode* N = tlProject->Nodes()->Root()->GetFirstChild(); N; N = N->GetNextSibling())
+    Files.push_back(VarToStr(N->GetValue(tlcKMLFilename->GetItemIndex())));
+  return Files;
+}
+
+int TMainForm::FocusedProjectRow() const {
+  TcxTreeListNode* N = tlProject->GetFocusedNode();
+  return N ? N->Index() : -1;
+}
+
 bool TMainForm::AddProjectFile(const String& AFileName, bool AFocus) {
   // Whole paths, letter case included: "/mnt/home/u/a.kml" does not hide "/home/u/a.kml".
-  for (const String& F : FProjectFiles)
-    if (F == AFileName) return false;
-  FProjectFiles.push_back(AFileName);
-  if (AFocus) FocusProjectRow(int(FProjectFiles.size()) - 1);
+  const int Column = tlcKMLFilename->GetItemIndex();
+  for (TcxTreeListNode* N = tlProject->Nodes()->Root()->GetFirstChild(); N; N = N->GetNextSibling())
+    if (VarToStr(N->GetValue(Column)) == AFileName) return false;
+  TcxTreeListNode* Row = nullptr;
+  tlProject->BeginUpdate();
+  try {
+    Row = tlProject->Add();
+    Row->SetValue(tlcEnabled->GetItemIndex(), Variant(true));
+    Row->SetValue(Column, Variant(AFileName));
+  } catch (...) {
+    tlProject->EndUpdate();
+    throw;
+  }
+  tlProject->EndUpdate();
+  if (AFocus) Row->SetFocused(true);
   return true;
 }
 
 void TMainForm::FocusProjectRow(int ARow) {
-  if (ARow < -1 || ARow >= int(FProjectFiles.size()) || ARow == FFocusedProjectRow) return;
-  FFocusedProjectRow = ARow;
-  if (!FProjectFocusHandlerDetached) tlProjectFocusedNodeChanged(this);
+  if (ARow < 0 || ARow >= tlProject->GetCount()) return;
+  tlProject->GetItem(ARow)->SetFocused(true);
+}
+
+void TMainForm::tlProjectFocusedNodeChangedEvent(TObject* Sender, TcxTreeListNode*, TcxTreeListNode*) {
+  tlProjectFocusedNodeChanged(Sender);
 }
 
 void TMainForm::tlProjectFocusedNodeChanged(TObject* Sender) {
@@ -523,49 +630,55 @@ void TMainForm::tlProjectFocusedNodeChanged(TObject* Sender) {
 }
 
 void TMainForm::LoadFocusedKml() {
-  if (FFocusedProjectRow < 0) {
+  TcxTreeListNode* Row = tlProject->GetFocusedNode();
+  if (!Row) {
     gbKMLDetails->SetCaption("KML details");
     return;
   }
-  XML_KML1->SetFilename(FProjectFiles[size_t(FFocusedProjectRow)]);
+  XML_KML1->SetFilename(VarToStr(Row->GetValue(tlcKMLFilename->GetItemIndex())));
   gbKMLDetails->SetCaption(XML_KML1->GetFilename());
   XML_KML1->SetActive(true);
+  tlKML1->FullExpand();
 }
 
 void TMainForm::butAddKMLClick(TObject* Sender) {
   AskSaveKml();
   if (!fdAddKML->Execute()) return;
-  FProjectFocusHandlerDetached = true;
+  // Adding the rows opens nothing; the focused row's file opens once they are all in.
+  const TcxTreeListFocusedChangedEvent Handler = tlProject->OnFocusedNodeChanged;
+  tlProject->OnFocusedNodeChanged = nullptr;
   try {
     TStrings* Files = fdAddKML->Files();
     for (int I = 0; I < Files->Count(); ++I) AddProjectFile(Files->Strings(I), I == 0);
   } catch (...) {
-    FProjectFocusHandlerDetached = false;
+    tlProject->OnFocusedNodeChanged = Handler;
     tlProjectFocusedNodeChanged(this);
     throw;
   }
-  FProjectFocusHandlerDetached = false;
+  tlProject->OnFocusedNodeChanged = Handler;
   tlProjectFocusedNodeChanged(this);
   UpdateButtons();
 }
 
 void TMainForm::butRemoveKMLClick(TObject* Sender) {
+  PostOpenEditors();
   AskSaveKml();
   XML_KML1->SetActive(false);
-  if (FFocusedProjectRow >= 0) {
-    const int Removed = FFocusedProjectRow;
-    FProjectFiles.erase(FProjectFiles.begin() + Removed);
-    FFocusedProjectRow = -1;
-    // The list focuses the row that took the removed one's place, else the new last row.
-    if (!FProjectFiles.empty()) FocusProjectRow(std::min(Removed, int(FProjectFiles.size()) - 1));
-    else LoadFocusedKml();
+  if (TcxTreeListNode* Row = tlProject->GetFocusedNode()) {
+    // The list focuses the row that takes the removed one's place, whose file then opens.
+    Row->Delete();
+    if (!tlProject->GetFocusedNode()) LoadFocusedKml();
   }
   UpdateButtons();
 }
 
-void TMainForm::butKMLSavelick(TObject* Sender) { XML_KML1->SaveToFile(); }
+void TMainForm::butKMLSavelick(TObject* Sender) {
+  PostOpenEditors();
+  XML_KML1->SaveToFile();
+}
 
 void TMainForm::butKMLReloadClick(TObject* Sender) {
+  PostOpenEditors();
   if (IsKmlModified() &&
       !qorMBConfirmYesNo("The file " + XML_KML1->GetFilename() +
                              " has changed.\r\n\r\nReloading the file from disk will result in your changes being "
@@ -587,16 +700,26 @@ void TMainForm::butKMLNotepadClick(TObject* Sender) {
   qorExecute({"xdg-open", XML_KML1->GetFilename()}, false);
 }
 
+void TMainForm::butExpandClick(TObject*) { tlKML1->FullExpand(); }
+void TMainForm::butCollapseClick(TObject*) { tlKML1->CollapseAll(); }
+void TMainForm::butUpClick(TObject*) { tlKML1->MoveUp(); }
+void TMainForm::butDownClick(TObject*) { tlKML1->MoveDown(); }
+void TMainForm::butCreateFolderClick(TObject*) { tlKML1->CreateFolder(); }
+void TMainForm::butCopyClick(TObject*) { tlKML1->CopyItem(true); }
+void TMainForm::butDeleteClick(TObject*) { tlKML1->DeleteItem(true); }
+
 void TMainForm::butTagsNotepadClick(TObject* Sender) {
   AskSaveTags();
   qorExecute({"xdg-open", XML_Tags1->GetFilename()}, false);
 }
 
 void TMainForm::butTagsReloadClick(TObject* Sender) {
+  PostOpenEditors();
   AskSaveTags();
   TCursor Previous = Screen().Cursor();
   Screen().SetCursor(crHourGlass);
   try {
+    FTagIndexStale = true;
     XML_Tags1->SetActive(false);
     XML_Tags1->SetActive(true);
     MigrateTags(*XML_Tags1);
@@ -607,7 +730,10 @@ void TMainForm::butTagsReloadClick(TObject* Sender) {
   Screen().SetCursor(Previous);
 }
 
-void TMainForm::cxButton3Click(TObject* Sender) { XML_Tags1->SaveToFile(); }
+void TMainForm::cxButton3Click(TObject* Sender) {
+  PostOpenEditors();
+  XML_Tags1->SaveToFile();
+}
 
 bool TMainForm::IsKmlModified() { return XML_KML1->GetActive() && XML_KML1->IsModified(); }
 
@@ -625,24 +751,57 @@ void TMainForm::AskSaveTags() {
 }
 
 void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
-  // The tree's buttons follow its focused row; without the tree there is none.
-  butCreateFolder->SetEnabled(false);
+  // The tree's buttons follow its focused row.
+  TcxTreeListNode* Row = tlKML1->FocusedRow();
+  butCreateFolder->SetEnabled(tlKML1->IsFolder());
   butEdit->SetEnabled(false);
-  butUp->SetEnabled(false);
-  butDown->SetEnabled(false);
-  butCopy->SetEnabled(false);
-  butDelete->SetEnabled(false);
-  butCollapse->SetEnabled(false);
-  butExpand->SetEnabled(false);
+  butUp->SetEnabled(Row && Row->GetLevel() > 0);
+  butDown->SetEnabled(Row && Row->GetLevel() > 0);
+  butCopy->SetEnabled(Row != nullptr);
+  butDelete->SetEnabled(Row != nullptr);
+  butCollapse->SetEnabled(tlKML1->TreeList()->GetCount() > 0);
+  butExpand->SetEnabled(tlKML1->TreeList()->GetCount() > 0);
+  const IXMLNode Element = tlKML1->FocusedNode();
+  FocusKmlElement(Element ? &Element : nullptr, tlKML1->IsFolder());
   RefreshProperties();
+  RefreshXmlTab();
   FVerticesDirty = true;
   if (bx_app::IsActivePage(tsVertices)) PostMessage(Handle(), WM_REFRESHVERTICES, 0, 0);
   FShapeDirty = true;
   if (bx_app::IsActivePage(tsShape)) PostMessage(Handle(), WM_REFRESHSHAPE, 0, 0);
 }
 
+void TMainForm::tlKML1SelectionChanged(TObject* Sender) {
+  // The preview shows the selected rows.
+  FShapeDirty = true;
+  if (bx_app::IsActivePage(tsShape)) PostMessage(Handle(), WM_REFRESHSHAPE, 0, 0);
+}
+
+void TMainForm::tlKML1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+  if (Key != 'A' || !Shift.Contains(ssCtrl)) return;
+  Key = 0;
+  tlKML1->TreeList()->SelectAll();
+  FShapeDirty = true;
+  if (bx_app::IsActivePage(tsShape)) PostMessage(Handle(), WM_REFRESHSHAPE, 0, 0);
+}
+
+void TMainForm::tlKML1Edited(TObject* Sender) {
+  RefreshProperties();
+  RefreshXmlTab();
+}
+
+void TMainForm::RefreshXmlTab() {
+  // The focused placemark as the document writes it; nothing for a folder or no row.
+  if (!FFocusedElement || FFocusedIsFolder) {
+    memXML->Lines()->Clear();
+    return;
+  }
+  memXML->Lines()->SetText(FFocusedElement->XML());
+}
+
 void TMainForm::pcKMLItemChange(TObject* Sender) {
   if (bx_app::IsActivePage(tsVertices)) RefreshVerticesTab();
+  else if (bx_app::IsActivePage(tsXML)) RefreshXmlTab();
   else if (bx_app::IsActivePage(tsShape)) RefreshShapeTab();
 }
 

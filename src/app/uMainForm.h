@@ -12,6 +12,14 @@
 
 class IXMLNode;
 class TcxButton;
+class TcxCanvas;
+class TcxMemo;
+class TcxTreeList;
+class TcxTreeListColumn;
+class TcxTreeListEditCellViewInfo;
+class TcxTreeListNode;
+class TQor_XMLTreeview;
+class TTagIndex;
 class TcxCustomEditorRowProperties;
 class TcxCustomRow;
 class TcxVerticalGrid;
@@ -61,7 +69,14 @@ public:
   void FormDestroy(TObject* Sender);
   void UpdateButtons();
   void tlKML1FocusedNodeChanged(TObject* Sender);
+  void tlKML1SelectionChanged(TObject* Sender);
+  void tlKML1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void tlKML1Edited(TObject* Sender);
   void pcKMLItemChange(TObject* Sender);
+  // Posts a value typed into an in-place editor of the property grid, the KML tree or the
+  // tags view before a command that takes no focus runs; a refused value raises (the editor
+  // has said why) and the command does not run.
+  void PostOpenEditors();
   // Shows a page of either page control.
   void ShowPage(TcxTabSheet* APage);
   void miExitClick(TObject* Sender);
@@ -86,6 +101,7 @@ public:
   // The KML tree's focused row: its element (null: none) and whether it is a folder.
   void FocusKmlElement(const IXMLNode* AElement, bool AIsFolder);
   void RefreshProperties();
+  void RefreshXmlTab();
   void BuildPropertyRows();
   void FillPropertyValues();
   void AddCategoryRow(const String& ACaption);
@@ -99,9 +115,9 @@ public:
   // Adds a row unless a row holds exactly that path (case-sensitive); with AFocus the new
   // row is focused. True when a row was added.
   bool AddProjectFile(const String& AFileName, bool AFocus);
-  const std::vector<String>& ProjectFiles() const { return FProjectFiles; }
+  std::vector<String> ProjectFiles() const;
   // The focused project row (-1: none) and focusing one (ask to save, open its file).
-  int FocusedProjectRow() const { return FFocusedProjectRow; }
+  int FocusedProjectRow() const;
   void FocusProjectRow(int ARow);
   void tlProjectFocusedNodeChanged(TObject* Sender);
   void AskSaveKml();
@@ -113,17 +129,40 @@ public:
   void butKMLReloadClick(TObject* Sender);
   void butKMLGEClick(TObject* Sender);
   void butKMLNotepadClick(TObject* Sender);
+  void butExpandClick(TObject* Sender);
+  void butCollapseClick(TObject* Sender);
+  void butUpClick(TObject* Sender);
+  void butDownClick(TObject* Sender);
+  void butCreateFolderClick(TObject* Sender);
+  void butCopyClick(TObject* Sender);
+  void butDeleteClick(TObject* Sender);
+
+  // ---- Tags page and the tag column of the KML tree
+  void SetupTagFeatureColumn();
+  void AddFeatureName(const String& AName);
+  void SetupKmlTagColumn();
+  void FillTagCombo();
+  void KmlTreeCustomDrawCell(TObject* Sender, TcxCanvas* ACanvas, TcxTreeListEditCellViewInfo* AViewInfo,
+                             bool& ADone);
+  // Whether a row's tag (its own description, else its parent's) resolves in the tags view.
+  bool IsTagResolved(TcxTreeListNode* ARow);
+  void tlTags1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void tlTags1Edited(TObject* Sender);
+  void cxButton1Click(TObject* Sender);
+  void cxButton2Click(TObject* Sender);
   void butTagsNotepadClick(TObject* Sender);
   void butTagsReloadClick(TObject* Sender);
   void cxButton3Click(TObject* Sender);
   void AskSaveTags();
-  // The tag rows in record order: each tag's "tag", "description", "feature" and "guid"
-  // cells, first line only.
+  // The rows of the tags view in record order: each tag's "tag", "description", "feature"
+  // and "guid" cells, first line only.
   std::vector<TTagRow> TagTable();
-  // The build log.
+  // Those rows by upper-cased tag, made again when the tags view changed.
+  const TTagIndex& TagIndex();
+  // The build log (memLog's lines).
   void ClearLog();
   void AddLogLine(const String& ALine);
-  const std::vector<String>& BuildLog() const { return FBuildLog; }
+  std::vector<String> BuildLog() const;
 
   // ---- Components of the window (named as in the form, owned by it)
   TQor_XML* XML_KML1 = nullptr;
@@ -170,6 +209,9 @@ public:
   TToolButton* butKMLGE = nullptr;
   TToolButton* butKMLNotepad = nullptr;
   TToolButton* butKMLReload = nullptr;
+  TcxTreeList* tlProject = nullptr;
+  TcxTreeListColumn* tlcEnabled = nullptr;
+  TcxTreeListColumn* tlcKMLFilename = nullptr;
   TcxSplitter* cxSplitter1 = nullptr;
   TcxGroupBox* gbKMLDetails = nullptr;
   TPanel* pnlKMLTree = nullptr;
@@ -182,6 +224,7 @@ public:
   TToolButton* butCopy = nullptr;
   TToolButton* butDelete = nullptr;
   TToolButton* butSearch = nullptr;
+  TQor_XMLTreeview* tlKML1 = nullptr;
   TcxSplitter* cxSplitter2 = nullptr;
   TcxPageControl* pcKMLItem = nullptr;
   TcxTabSheet* tsProperties = nullptr;
@@ -189,6 +232,7 @@ public:
   TcxTabSheet* tsXML = nullptr;
   TcxTabSheet* tsShape = nullptr;
   TcxVerticalGrid* vgProperties = nullptr;
+  TcxMemo* memXML = nullptr;
   TToolBar* ToolBar3 = nullptr;
   TToolButton* butEdit = nullptr;
 
@@ -215,6 +259,7 @@ public:
   TcxButton* butRunFSX = nullptr;
   TcxGroupBox* gbBuildProgress = nullptr;
   TcxProgressBar* ProgressBar = nullptr;
+  TcxMemo* memLog = nullptr;
 
   // Tags page
   TToolBar* ToolBar4 = nullptr;
@@ -223,6 +268,7 @@ public:
   TToolButton* cxButton3 = nullptr;
   TToolButton* butTagsNotepad = nullptr;
   TToolButton* butTagsReload = nullptr;
+  TQor_XMLTreeview* tlTags1 = nullptr;
 
   // The metadata templates the build writes beside each shapefile, by prefix.
   TMemo* memINF_FLX = nullptr;
@@ -261,6 +307,7 @@ private:
 
   // Moves the KML document's cursor onto the focused row's element; false without one.
   bool SelectFocusedElement();
+  void tlProjectFocusedNodeChangedEvent(TObject* Sender, TcxTreeListNode* APrevious, TcxTreeListNode* AFocused);
 
   std::unique_ptr<IXMLNode> FFocusedElement;
   bool FFocusedIsFolder = false;
@@ -269,9 +316,6 @@ private:
   bool FVerticesDirty = false;
   int FVerticesRefreshCount = 0;
   int FShapeRefreshCount = 0;
-  std::vector<String> FProjectFiles;
-  int FFocusedProjectRow = -1;
-  // Adding rows from the file dialog opens nothing until they are all in.
-  bool FProjectFocusHandlerDetached = false;
-  std::vector<String> FBuildLog;
+  std::unique_ptr<TTagIndex> FTagIndex;
+  bool FTagIndexStale = true;
 };

@@ -12,6 +12,7 @@
 #include "app/uMainFormTags.h"
 #include "scenery/uBuild.h"
 #include "ui/bars/dxBarItems.h"
+#include "ui/editors/cxMemo.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/shell/cxShellBrowserDialog.h"
@@ -82,27 +83,17 @@ void TMainForm::butChooseOutputFolderClick(TObject*) { ChooseFolder(sbOutputFold
 void TMainForm::butOpenFSXFolderClick(TObject*) { OpenFolder(eFSXFolder); }
 void TMainForm::butOpenOutputFolderClick(TObject*) { OpenFolder(eOutputFolder); }
 
-TTagTable TMainForm::TagTable() {
-  // The tag rows as the tags view shows them: each tag's cells, first line only, trimmed.
-  TTagTable Table;
-  if (!XML_Tags1->GetActive()) return Table;
-  auto Cell = [this](const char* Name) {
-    Variant V = XML_Tags1->GetValue(Name);
-    if (V.IsNull()) return V;
-    std::string S = qorVarToStr(V);
-    return Variant(qorTrimBlanks(S.substr(0, S.find_first_of("\r\n"))));
-  };
-  TQor_XMLCursorGuard Guard(*XML_Tags1);
-  if (SelectTagElements(*XML_Tags1))
-    for (; !XML_Tags1->Eof(); XML_Tags1->Next())
-      Table.push_back({Cell("tag"), Cell("description"), Cell("feature"), Cell("guid")});
-  return Table;
+void TMainForm::ClearLog() { memLog->Lines()->Clear(); }
+void TMainForm::AddLogLine(const String& ALine) { memLog->Lines()->Add(ALine); }
+
+std::vector<String> TMainForm::BuildLog() const {
+  std::vector<String> Lines;
+  for (int I = 0; I < memLog->Lines()->Count(); ++I) Lines.push_back(memLog->Lines()->Strings(I));
+  return Lines;
 }
 
-void TMainForm::ClearLog() { FBuildLog.clear(); }
-void TMainForm::AddLogLine(const String& ALine) { FBuildLog.push_back(ALine); }
-
 void TMainForm::butBuildClick(TObject* Sender) {
+  PostOpenEditors();
   TMainFormBuildHost Host(*this);
   RunBuild(Host);
 }

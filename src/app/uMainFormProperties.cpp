@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/uMainForm.h"
+#include "app/uMainFormTags.h"
 #include "platform/xml/XMLIntf.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
@@ -202,7 +203,7 @@ void TMainForm::BuildPropertyRows() {
   AddCategoryRow("Feature");
   AddEditorRow("Tag", true, prkText, "The tag used to identify feature", "", "", 0, 0);
   const String Tag = qorVarToStr(GetProperty(*XML_KML1, "Tag", Variant(String())));
-  const TTagLookup Found = LookupTag(TagTable(), Tag);
+  const TTagLookup Found = TagIndex().Lookup(Tag);
   if (!Found.Found) return;
   if (const TFeatureRows* Rows = FeatureRowsOf(Found.Type))
     for (size_t I = 0; I < Rows->Count; ++I) {

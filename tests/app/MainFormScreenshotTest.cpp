@@ -1,12 +1,16 @@
 // The main window's three pages on the headless screen, with the sample project in one fixed
-// folder (paths show in the window), compared with reference images.
+// folder (paths show in the window), compared with reference images: the project list, the
+// KML tree with a red row and the properties of a library object; the build options; the tags.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "MainFormTestUtil.h"
+#include "app/uQor_XMLTreelist.h"
 #include "platform/win/ScreenReference.h"
+#include "ui/grids/cxTL.h"
+#include "ui/grids/cxVGrid.h"
 
 namespace {
 
@@ -27,6 +31,18 @@ TEST_F(MainFormTest, ThreePagesWithTheSampleProject) {
                                       "[KMLFiles]\nKMLFILE_001=") +
                               kShotProject + "/Lakeside.kml\nKMLFILE_002=" + kShotProject + "/Airfield.kml\n");
   TMainForm* F = Start();
+  // On the Project page: the meadow of the first file tagged as a library object and focused
+  // (its properties in the grid), and the untagged point at the bottom in red.
+  TcxTreeList* Kml = F->tlKML1->TreeList();
+  TcxTreeListNode* Meadow = Kml->FindNodeByText("Wiese", Kml->GetColumn(0));
+  ASSERT_NE(Meadow, nullptr);
+  Meadow->SetFocused(true);
+  bool Allow = false;
+  Kml->OnEditing(Kml, Kml->GetColumn(1), Allow);
+  Meadow->SetValue(1, Variant(String("Poplar")));
+  Kml->OnEdited(Kml, Kml->GetColumn(1));
+  ASSERT_NE(F->vgProperties->GetRowByCaption("Pitch"), nullptr);
+  EXPECT_FALSE(F->IsTagResolved(Kml->FindNodeByText("Aussichtspunkt", Kml->GetColumn(0))));
   struct {
     TcxTabSheet* Page;
     const char* Name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -129,9 +130,12 @@ TEST_F(MainFormProjectTest, ReloadAsksOnlyWhenModifiedAndNoKeepsTheChanges) {
 TEST_F(MainFormProjectTest, ViewerAndEditorGetThePathAsOneArgumentAfterTheSaveQuestion) {
   const std::string Bin = FFolders->Path("bin");
   std::filesystem::create_directories(Bin);
-  const std::string Log = FFolders->Path("launched.txt");
-  WriteFileText(Bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '" + Log +
-                                       "'\necho >> '" + Log + "'\n");
+  // Each launch records its arguments in a file of its own, written whole and then renamed,
+  // so that two launches running at once never mix their lines.
+  const std::string Launches = FFolders->Path("launches");
+  std::filesystem::create_directories(Launches);
+  WriteFileText(Bin + "/xdg-open", "#!/bin/sh\nf='" + Launches + "/'$$\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$f.tmp\"\n"
+                                   "mv \"$f.tmp\" \"$f.txt\"\n");
   chmod((Bin + "/xdg-open").c_str(), 0755);
   const std::string OldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (Bin + ":" + OldPath).c_str(), 1);
@@ -157,18 +161,19 @@ TEST_F(MainFormProjectTest, ViewerAndEditorGetThePathAsOneArgumentAfterTheSaveQu
   F->butKMLNotepad->Click();
   F->butTagsNotepad->Click();
   EXPECT_EQ(Shown().size(), 2u);
-  // The launches run on their own: wait for both lines.
-  for (int I = 0; I < 250; ++I) {
-    if (FileExists(Log)) {
-      const std::string Text = ReadFileText(Log);
-      if (std::count(Text.begin(), Text.end(), '\n') >= 2) break;
-    }
-    usleep(20000);
-  }
+  // The launches run on their own: wait for both records.
+  auto Recorded = [&Launches] {
+    std::vector<std::string> Lines;
+    for (const auto& E : std::filesystem::directory_iterator(Launches))
+      if (E.path().extension() == ".txt") Lines.push_back(ReadFileText(E.path().string()));
+    std::sort(Lines.begin(), Lines.end());
+    return Lines;
+  };
+  for (int I = 0; I < 1000 && Recorded().size() < 2; ++I) usleep(20000);
   setenv("PATH", OldPath.c_str(), 1);
-  const std::string Text = ReadFileText(Log);
-  EXPECT_NE(Text.find("[" + Spaced + "]\n"), std::string::npos) << Text;
-  EXPECT_NE(Text.find("[brelvox_tags.xml]\n"), std::string::npos) << Text;
+  std::vector<std::string> Want{"[" + Spaced + "]", "[brelvox_tags.xml]"};
+  std::sort(Want.begin(), Want.end());
+  EXPECT_EQ(Recorded(), Want);
 }
 
 TEST_F(MainFormProjectTest, AMalformedKmlIsReportedAndLeftAsItWas) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MainFormTestUtil.h"
+#include "app/uQor_XMLTreelist.h"
 #include "platform/xml/XMLIntf.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
@@ -12,6 +13,7 @@
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
+#include "ui/grids/cxTL.h"
 #include "ui/grids/cxVGrid.h"
 
 namespace {
@@ -42,8 +44,12 @@ protected:
     };
     Walk(F->XML_KML1->Document().DocumentElement());
     EXPECT_TRUE(Found) << AName;
-    F->FocusKmlElement(&Found, AIsFolder);
-    F->RefreshProperties();
+    // Its row in the KML tree takes the focus, which fills the grid.
+    TcxTreeList* T = F->tlKML1->TreeList();
+    for (int I = 0; I < T->AbsoluteCount(); ++I)
+      if (TQor_XMLTreeview::ElementOf(T->AbsoluteItem(I)) == Found) T->AbsoluteItem(I)->SetFocused(true);
+    EXPECT_EQ(F->tlKML1->FocusedNode(), Found);
+    EXPECT_EQ(F->tlKML1->IsFolder(), AIsFolder);
     return Found;
   }
   TcxEditorRow* Row(const String& ACaption) {

@@ -1,0 +1,201 @@
+// The main window's lists: the project list, the KML tree with its buttons, tag drop-down,
+// red rows and Ctrl+A, the tags view with Copy and Delete, the XML tab and the build log, and
+// a value typed into an editor that the commands post first.
+
+#include <gtest/gtest.h>
+
+#include "MainFormTestUtil.h"
+#include "app/uQor_XMLTreelist.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/win/Keys.h"
+#include "qor/uQor_XML.h"
+#include "ui/editors/cxMemo.h"
+#include "ui/editorset/cxButtons.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
+#include "ui/grids/cxTL.h"
+#include "ui/grids/cxVGrid.h"
+#include "ui/grids/cxVGridViewInfo.h"
+
+namespace {
+
+using apptest::MainFormTest;
+
+class MainFormTreesTest : public MainFormTest {
+protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    CopySample("brelvox_tags.xml");
+    Lakeside = CopySample("project/Lakeside.kml");
+    F = Start();
+    F->AddProjectFile(Lakeside, true);
+    F->UpdateButtons();
+    Pump();
+  }
+  TcxTreeList* Kml() const { return F->tlKML1->TreeList(); }
+  TcxTreeList* Tags() const { return F->tlTags1->TreeList(); }
+  TcxTreeListNode* Row(TcxTreeList* T, const std::string& AText) const {
+    return T->FindNodeByText(AText, T->GetColumn(0));
+  }
+  TcxTreeListNode* Row(const std::string& AName) const { return Row(Kml(), AName); }
+  std::string Description(const std::string& AName) const {
+    const IXMLNode E = TQor_XMLTreeview::ElementOf(Row(AName));
+    const IXMLNode D = E.ChildNodes().FindNode("description");
+    return D ? D.Text() : "(none)";
+  }
+  std::string Lakeside;
+  TMainForm* F = nullptr;
+};
+
+TEST_F(MainFormTreesTest, OpeningAFileShowsItsFoldersAndPlacemarksExpanded) {
+  ASSERT_TRUE(F->XML_KML1->GetActive());
+  EXPECT_EQ(F->tlProject->GetCount(), 1);
+  EXPECT_EQ(F->tlProject->GetItem(0)->GetText(F->tlcKMLFilename->GetItemIndex()), Lakeside);
+  // The folders inside "Document" are the top level; the text is whole for folders.
+  TcxTreeListNode* Roads = Kml()->GetItem(0);
+  EXPECT_EQ(Roads->GetText(0), "Straßen");
+  EXPECT_EQ(Roads->GetText(1), "Road_2Lane");
+  EXPECT_TRUE(Roads->GetExpanded());
+  EXPECT_EQ(VarToStr(Row("Zufahrt")->GetValue(1)), "Freeway");  // first line only
+  EXPECT_EQ(Kml()->GetItem(Kml()->GetCount() - 1)->GetText(0), "Aussichtspunkt");
+}
+
+TEST_F(MainFormTreesTest, ButtonsFollowTheFocusedRow) {
+  struct {
+    const char* Row;  // null: no row
+    bool Folder, UpDown, CopyDelete;
+  } Cases[] = {
+      {"Straßen", true, false, true},        // a top-level folder
+      {"Seestraße", false, true, true},      // a placemark in a folder
+      {"Inseln", true, true, true},          // a folder in a folder
+      {"Aussichtspunkt", false, false, true},  // a top-level placemark
+      {nullptr, false, false, false},
+  };
+  for (const auto& C : Cases) {
+    Kml()->SetFocusedNode(C.Row ? Row(C.Row) : nullptr);
+    const std::string Name = C.Row ? C.Row : "none";
+    EXPECT_EQ(F->butCreateFolder->Enabled(), C.Folder) << Name;
+    EXPECT_EQ(F->butUp->Enabled(), C.UpDown) << Name;
+    EXPECT_EQ(F->butDown->Enabled(), C.UpDown) << Name;
+    EXPECT_EQ(F->butCopy->Enabled(), C.CopyDelete) << Name;
+    EXPECT_EQ(F->butDelete->Enabled(), C.CopyDelete) << Name;
+    EXPECT_TRUE(F->butExpand->Enabled() && F->butCollapse->Enabled()) << Name;
+    EXPECT_FALSE(F->butEdit->Enabled());
+  }
+  // The XML tab shows the focused placemark, nothing for a folder.
+  Kml()->SetFocusedNode(Row("Wiese"));
+  EXPECT_NE(F->memXML->Lines()->Text().find("<name>Wiese</name>"), std::string::npos);
+  Kml()->SetFocusedNode(Row("Straßen"));
+  EXPECT_EQ(F->memXML->Lines()->Count(), 0);
+  // Removing the file empties the tree and switches the tree's buttons off.
+  F->butRemoveKML->Click();
+  EXPECT_EQ(Kml()->AbsoluteCount(), 0);
+  EXPECT_FALSE(F->butExpand->Enabled());
+  EXPECT_FALSE(F->butCopy->Enabled());
+}
+
+TEST_F(MainFormTreesTest, RowsWhoseTagDoesNotResolveAreRedAndTagLookupsSeeTagEdits) {
+  struct {
+    const char* Row;
+    bool Resolved;
+  } Cases[] = {
+      {"Straßen", true},            // a tagged folder
+      {"Seestraße", true},          // no description: its folder's tag
+      {"Landnutzung", true},        // a plain folder
+      {"Insel vor dem See", true},  // PolygonHole
+      {"Wald am Hang", true},
+      {"Aussichtspunkt", false},    // "Nur eine Notiz" is no tag
+  };
+  for (const auto& C : Cases) EXPECT_EQ(F->IsTagResolved(Row(C.Row)), C.Resolved) << C.Row;
+  // A tag copied and renamed on the tags page resolves at once, but the drop-down is filled
+  // once at the start.
+  Tags()->SetFocusedNode(Row(Tags(), "Meadow"));
+  F->cxButton1->Click();
+  TcxTreeListNode* Copy = Tags()->GetFocusedNode();
+  ASSERT_NE(Copy, Row(Tags(), "Meadow"));
+  bool Allow = false;
+  Tags()->OnEditing(Tags(), Tags()->GetColumn(0), Allow);
+  Copy->SetValue(0, Variant(String("Nur eine Notiz")));
+  Tags()->OnEdited(Tags(), Tags()->GetColumn(0));
+  EXPECT_TRUE(F->IsTagResolved(Row("Aussichtspunkt")));
+  auto* Combo = static_cast<TcxComboBoxProperties*>(Kml()->GetColumn(1)->Properties());
+  EXPECT_EQ(Combo->DropDownListStyle(), lsEditList);
+  EXPECT_EQ(Combo->Items()->IndexOf("Nur eine Notiz"), -1);
+  EXPECT_GE(Combo->Items()->IndexOf(""), 0);
+  EXPECT_GE(Combo->Items()->IndexOf("Poplar"), 0);
+  // Deleting the tag makes the row red again.
+  FAnswers.Answers = {mrYes};
+  F->cxButton2->Click();
+  EXPECT_EQ(Shown().back(), "Delete?\r\nNur eine Notiz");
+  EXPECT_FALSE(F->IsTagResolved(Row("Aussichtspunkt")));
+  EXPECT_TRUE(F->XML_Tags1->IsModified());
+}
+
+TEST_F(MainFormTreesTest, ATagChosenForSelectedPlacemarksReplacesTheirDescriptions) {
+  Row("Zufahrt")->SetFocused(true);
+  Kml()->SelectNodes({Row("Zufahrt"), Row("Wiese"), Row("Wald am Hang")});
+  ASSERT_EQ(Kml()->GetSelectionCount(), 3);
+  bool Allow = false;
+  Kml()->OnEditing(Kml(), Kml()->GetColumn(1), Allow);
+  Row("Zufahrt")->SetValue(1, Variant(String("Poplar")));
+  Kml()->OnEdited(Kml(), Kml()->GetColumn(1));
+  for (const char* N : {"Zufahrt", "Wiese", "Wald am Hang"}) EXPECT_EQ(Description(N), "Poplar") << N;
+  EXPECT_TRUE(F->IsKmlModified());
+  // The grid shows the new type's rows with their defaults.
+  EXPECT_NE(F->vgProperties->GetRowByCaption("HeadingType"), nullptr);
+  EXPECT_NE(F->memXML->Lines()->Text().find("Poplar"), std::string::npos);
+}
+
+TEST_F(MainFormTreesTest, CtrlASelectsEveryRowAndMarksTheShapeStale) {
+  Kml()->SetFocus();
+  Row("Wiese")->SetFocused(true);
+  Pump();
+  F->RefreshShapeTab();
+  EXPECT_FALSE(F->ShapeDirty());
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('A');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Kml()->GetSelectionCount(), Kml()->AbsoluteCount());
+  EXPECT_TRUE(F->ShapeDirty());
+}
+
+TEST_F(MainFormTreesTest, CommandsPostATypedValueFirstAndARefusedOneStopsThem) {
+  const std::string Airfield = CopySample("project/Airfield.kml");
+  F->AddProjectFile(Airfield, false);
+  F->FocusProjectRow(1);
+  // The poplar row of the sample, a library object, and its "Pitch" (0 to 360) typed into.
+  Row("Pappelallee")->SetFocused(true);
+  Pump();
+  auto TypePitch = [&](const std::string& AText) {
+    TcxCustomRowViewInfo* Info = F->vgProperties->GetRowByCaption("Pitch")->ViewInfo();
+    const TRect B = Info->ValueRect;
+    const TPoint P = At(F->vgProperties, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
+    InjectClick(P.x, P.y, 0);
+    Pump();
+    ASSERT_TRUE(F->vgProperties->Controller()->EditingController()->IsEditing());
+    InjectKeyPress(VK_END);
+    for (int I = 0; I < 3; ++I) InjectKeyPress(VK_BACK);
+    InjectText(AText);
+    Pump();
+  };
+  // Out of range: the editor's error (which the message loop shows) stops the save.
+  TypePitch("400");
+  std::string Error;
+  try {
+    F->butKMLSave->Click();
+  } catch (const Exception& E) {
+    Error = E.Message();
+  }
+  EXPECT_FALSE(Error.empty());
+  EXPECT_TRUE(F->vgProperties->Controller()->EditingController()->IsEditing());
+  EXPECT_EQ(ReadFileText(Airfield).find("Pitch=400"), std::string::npos);
+  EXPECT_FALSE(F->IsKmlModified());
+  // A good value typed and not yet posted is saved by the button.
+  F->vgProperties->Controller()->EditingController()->HideEdit(false);
+  TypePitch("45");
+  F->butKMLSave->Click();
+  EXPECT_FALSE(F->IsKmlModified());
+  EXPECT_NE(ReadFileText(Airfield).find("Pitch=45"), std::string::npos);
+}
+
+}  // namespace
