@@ -185,6 +185,7 @@ void TCustomdxBarControl::SetActive(bool Value) {
     return;
   }
   FActive = false;
+  if (!IsMenuLike()) MenusExpanded = false;
   TcxObjectLinkScope alive(this);
   if (IsCustomizing()) FSelectedControl = nullptr;
   else SelectItem(nullptr);
@@ -254,7 +255,7 @@ void TCustomdxBarControl::DestroyControls() {
   if (!FItemLinks) return;
   FLocked = true;
   FSelectedControl = nullptr;
-  for (int i = 0; i < FItemLinks->Count(); ++i) FItemLinks->Items(i)->DestroyControl();
+  for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FItemLinks->LinksWithControls())) link->DestroyControl();
   FLocked = false;
 }
 
@@ -338,12 +339,14 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
   S.Selected = control && control == FSelectedControl;
   S.InMenu = IsMenuLike();
   if (auto* toolbar = dynamic_cast<const TdxBarControl*>(this)) S.MainMenu = toolbar->Bar() && toolbar->Bar()->IsMainMenu();
+  S.Rotated = IsRotatedBar(const_cast<TCustomdxBarControl*>(this));
   if (auto* button = dynamic_cast<TdxBarButton*>(ALink->Item())) S.Down = button->ButtonStyle() == bsChecked && button->Down();
   if (auto* button = dynamic_cast<TdxBarButtonControl*>(control)) S.Pressed = button->MousePressed && S.Selected;
   if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(ALink->Item())) {
     S.SubItem = true;
     S.DroppedDown = sub->ItemLinks()->BarControl() != nullptr && FChildMenu == sub->ItemLinks()->BarControl();
   }
+  if (auto* menu = dynamic_cast<const TdxBarSubMenuControl*>(this)) S.RarelyUsed = menu->IsRarelyUsed(ALink);
   if (S.InMenu && control && !S.SubItem)
     if (TShortCut sc = control->GetShortCut()) S.ShortCutText = ShortCutToText(sc);
   return S;
@@ -379,6 +382,7 @@ void TCustomdxBarControl::KeyDownMessage(TMessage& Message) {
   if (GetKeyState(VK_SHIFT) < 0) shift.Include(ssShift);
   if (GetKeyState(VK_CONTROL) < 0) shift.Include(ssCtrl);
   TdxBarItemLink* found = FItemLinks->FindAccel(uint16_t(key), shift, selected);
+  if (found) found->CreateControl();
   if (!found || !found->Item() || !found->Item()->GetEnabled() || !found->Control()) return;
   // A unique accelerator clicks its item; a repeated one only moves the selection on.
   const bool unique = FItemLinks->FindAccel(uint16_t(key), shift, found) == found;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/vcl/Controls.h"
 #include "ui/bars/dxBarPainters.h"
@@ -64,6 +65,9 @@ public:
   void ForgetSelection();
   int MarkState() const { return FMarkState; }
   virtual void SetMarkState(int AState) { FMarkState = AState; }
+  // Set on the root of a menu chain once a menu of it expanded: every menu the chain opens
+  // afterwards shows all its links; cleared when the root leaves menu mode.
+  bool MenusExpanded = false;
 
   // ---- Items ----
   // Makes the item controls of the available links (the window does it when it gets a handle).
@@ -213,6 +217,25 @@ public:
   void SetDockControl(TdxDockControl* Value) override;
   // Whether the caption's close button may act.
   virtual bool CloseButtonAllowed() const { return true; }
+
+  // ---- The floating frame: caption, close button and sizing edges ----
+  // The bar floats with a caption whose close button may act: the bar allows closing and is
+  // not the main menu.
+  bool CanClose() const;
+  // The caption in client coordinates (empty when docked).
+  TRect GetCaptionClientRect() const;
+  // The close button in client coordinates: the painter's size centred in a square of the
+  // caption's height at its right end (empty when the bar cannot be closed).
+  TRect GetCloseButtonRect() const;
+  // 0 normal, 1 hot, 2 pressed.
+  int CloseButtonState() const { return FCloseButtonState; }
+  // Where a client point of a floating bar lies: the sizing edges (HTLEFT, HTRIGHT, HTTOP,
+  // HTBOTTOM; corners keep their size), the close button (HTCLOSE), the caption or empty
+  // space (HTCAPTION), an item (HTCLIENT).
+  int FloatingHitTest(const TPoint& AClientPoint) const;
+  // The client size of a floating bar for a requested client height: the narrowest wrap of
+  // the items that is not taller (tried only at the widths where the wrap changes).
+  TSize CalcFloatingSizeForHeight(int AHeight);
   // Only a floating bar casts a shadow.
   bool ShadowWanted() const override;
 
@@ -259,12 +282,22 @@ protected:
   // The press that starts a bar drag.
   virtual bool IsDragPoint(const TPoint& AClientPoint) const;
   void WMDestroyHandle();
+  void SetCloseButtonState(int AState);
+  // Press on the close button: the button follows the cursor until the release; released on
+  // it, the bar is hidden and the manager's OnBarClose fires.
+  void TrackCloseButton();
+  // Press on a sizing edge: the bar is sized from its items until the release (Esc keeps the
+  // size it had).
+  void TrackFloatingSize(int AHitCode, const TPoint& AScreenPoint);
+  // The thickness of the wrapped items for a client length and the longest line.
+  int WrapExtent(int ALength, int& ALongest);
 
   TdxBar* FBar;
   int FInternalChangeCount = 0;
   bool FMoving = false;
   bool FHasHiddenItems = false;
   bool FSavedFocusValid = false;
+  int FCloseButtonState = 0;
   HWND FSavedFocus = nullptr;
 };
 
@@ -312,6 +345,26 @@ public:
   virtual void CloseMenu();
   void CloseChain() override;
   bool IsShown() const { return FShown; }
+  // A menu makes the controls of the links it shows as it lays them out.
+  void CreateControls() override {}
+
+  // ---- Personalized menus: the most recently used links first ----
+  // The manager shows recent items first and its style allows it.
+  bool RecentMode() const;
+  // The chain this menu belongs to was expanded.
+  bool IsExpanded() const;
+  // Fewer links are shown than could be: the expand button at the bottom offers the rest.
+  bool HasExpandButton() const;
+  TRect GetExpandButtonRect() const;
+  // Shows every link, here and in every menu the chain opens afterwards.
+  void Expand();
+  // The expand button: 0 normal, 1 hot, 2 pressed (which expands the menu).
+  void SetMarkState(int AState) override;
+  void SetSelectedControl(TdxBarItemControl* AControl) override;
+  // A menu left open this long expands; the expand button, hot this long under the cursor.
+  static constexpr int ExpandDelay = 4000, ExpandHoverDelay = 1000;
+  // A link beyond the recent split, shown because the chain was expanded.
+  bool IsRarelyUsed(TdxBarItemLink* ALink) const;
   void Dispatch(TMessage& Message) override;
 
 protected:
@@ -319,9 +372,20 @@ protected:
   void PaintBar(HDC DC) override;
   bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) override;
   void MouseMoveOver(TdxBarItemControl* AControl) override;
+  // The size the links need, measured down to the bottom of the work area: a longer menu
+  // scrolls, and links below that are measured when they come on screen.
   virtual TSize CalcMenuSize();
   void LayoutMenu();
   void Release();
+  // The links show the recent split while the chain is not expanded, else all of them.
+  void UpdateVisibleCount();
+  // AKind 0 makes the expand button hot when it runs out, 1 expands the menu.
+  void StartExpandTimer(int AInterval, int AKind);
+  void StopExpandTimer();
+  int FExpandTimerKind = -1;
+  // The links of the recent split while the chain is expanded (the others are drawn as rarely
+  // used).
+  std::vector<TdxBarItemLink*> FRecentLinks;
   // -1 above, 1 below the links, 0 elsewhere.
   int ScrollArrowAt(const TPoint& AClientPoint) const;
   UINT_PTR FOpenTimer = 0;

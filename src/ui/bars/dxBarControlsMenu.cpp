@@ -26,6 +26,7 @@ namespace {
 
 constexpr UINT_PTR kScrollTimerId = 1;
 constexpr UINT_PTR kOpenTimerId = 2;
+constexpr UINT_PTR kExpandTimerId = 3;
 
 }  // namespace
 
@@ -71,13 +72,16 @@ TSize TdxBarSubMenuControl::CalcMenuSize() {
   FItemTextHeight = 0;
   const TdxBarItemControlPainter* painter = Painter();
   const TSize extra = painter->GetMenuFrameExtra();
+  const TRect work = GetWorkAreaAtPoint(FPosition);
+  const int limit = work.bottom - work.top;
   int w = 0, h = 0;
-  for (int i = 0; FItemLinks && i < FItemLinks->VisibleItemCount(); ++i) {
+  for (int i = FTopIndex; FItemLinks && i < FItemLinks->VisibleItemCount() && h + extra.cy <= limit; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     w = std::max(w, LinkWidth(link));
-    if (i > 0 && link->EffectiveBeginGroup()) h += painter->GetMenuSeparatorHeight();
+    if (i > FTopIndex && link->EffectiveBeginGroup()) h += painter->GetMenuSeparatorHeight();
     h += LinkHeight(link);
   }
+  if (HasExpandButton()) h += ItemHeight();
   if (w == 0) return TSize{100, std::max(h, ItemHeight()) + extra.cy};
   return TSize{w + extra.cx, h + extra.cy};
 }
@@ -94,7 +98,7 @@ void TdxBarSubMenuControl::LayoutMenu() {
   // The arrows take an item's height each, at the top while links lie above and at the
   // bottom while links lie below.
   int y = margins.top + (FTopIndex > 0 ? h : 0);
-  int bottom = client.bottom - margins.bottom;
+  int bottom = client.bottom - margins.bottom - (HasExpandButton() ? h : 0);
   FCanScrollDown = false;
   for (int pass = 0; pass < 2; ++pass) {
     int at = y;
@@ -110,19 +114,12 @@ void TdxBarSubMenuControl::LayoutMenu() {
     bottom -= h;
   }
   // Only the links from the top index to the bottom get places (and item controls).
-  for (int i = 0; i < count; ++i) {
+  FItemLinks->ClearItemRects();
+  for (int i = FTopIndex; i < count; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
-    if (i < FTopIndex) {
-      link->SetItemRect(TRect{});
-      continue;
-    }
     if (i > FTopIndex && link->EffectiveBeginGroup()) y += painter->GetMenuSeparatorHeight();
     const int lh = LinkHeight(link);
-    if (y + lh > bottom) {
-      for (int j = i; j < count && FItemLinks->VisibleItems(j)->ItemRect().bottom > 0; ++j)
-        FItemLinks->VisibleItems(j)->SetItemRect(TRect{});
-      break;
-    }
+    if (y + lh > bottom) break;
     link->CreateControl();
     link->SetItemRect(TRect{margins.left, y, client.right - margins.right, y + lh});
     link->SetLineSize(lh);
@@ -181,7 +178,8 @@ int TdxBarSubMenuControl::ScrollArrowAt(const TPoint& AClientPoint) const {
   RECT client;
   GetClientRect(FHandle, &client);
   if (CanScrollUp() && AClientPoint.y >= margins.top && AClientPoint.y < margins.top + h) return -1;
-  if (FCanScrollDown && AClientPoint.y >= client.bottom - margins.bottom - h && AClientPoint.y < client.bottom) return 1;
+  const int bottom = client.bottom - margins.bottom - (HasExpandButton() ? h : 0);
+  if (FCanScrollDown && AClientPoint.y >= bottom - h && AClientPoint.y < bottom) return 1;
   return 0;
 }
 
@@ -205,6 +203,7 @@ void TdxBarSubMenuControl::CalcPosition(TSize ASize, TPoint& APos) const {
 void TdxBarSubMenuControl::ShowAnimated() {
   if (FShown) return;
   HandleNeeded();
+  UpdateVisibleCount();
   TSize size = CalcMenuSize();
   const TRect work = GetWorkAreaAtPoint(FPosition);
   size.cy = std::min<int>(size.cy, work.bottom - work.top);
@@ -216,6 +215,7 @@ void TdxBarSubMenuControl::ShowAnimated() {
   FShown = true;
   SetActive(true);
   if (!alive.Alive()) return;
+  if (HasExpandButton() && FBarManager->ShowFullMenusAfterDelay()) StartExpandTimer(ExpandDelay, 1);
   if (AllowAnimation && FBarManager->MenuAnimations() == maFade && dxBarUser32().AnimateWindow)
     dxBarUser32().AnimateWindow(FHandle, 150, AW_BLEND);
   ShowWindow(FHandle, SW_SHOWNOACTIVATE);
@@ -229,6 +229,7 @@ void TdxBarSubMenuControl::CloseMenu() {
   TcxObjectLinkScope alive(this);
   if (FOpenTimer && HandleAllocated()) KillTimer(FHandle, kOpenTimerId);
   FOpenTimer = 0;
+  StopExpandTimer();
   if (FChildMenu && IsLiveBarControl(FChildMenu))
     if (auto* child = dynamic_cast<TdxBarSubMenuControl*>(FChildMenu)) child->CloseMenu();
   if (!alive.Alive()) return;
@@ -252,6 +253,7 @@ void TdxBarSubMenuControl::CloseMenu() {
 void TdxBarSubMenuControl::Release() {
   // The links no longer show this window; it frees itself once its messages have returned.
   if (FItemLinks && FItemLinks->BarControl() == this) {
+    if (FItemLinks->RecentItemCount() != -1) FItemLinks->SetRecentItemCount(-1);
     DestroyControls();
     FItemLinks->SetBarControl(nullptr);
     FItemLinks = nullptr;
@@ -307,8 +309,10 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const int half = std::max(2, h / 3 - 2);
   if (CanScrollUp())
     DrawMenuScrollArrow(DC, TRect{items.left, items.top, items.right, items.top + h}, half, true);
+  const int arrowBottom = items.bottom - (HasExpandButton() ? h : 0);
   if (FCanScrollDown)
-    DrawMenuScrollArrow(DC, TRect{items.left, items.bottom - h, items.right, items.bottom}, half, false);
+    DrawMenuScrollArrow(DC, TRect{items.left, arrowBottom - h, items.right, arrowBottom}, half, false);
+  if (HasExpandButton()) painter->DrawMenuExpandButton(this, DC, GetExpandButtonRect(), FMarkState);
   painter->DrawMenuBorder(this, DC, client);
 }
 
@@ -330,6 +334,19 @@ bool TdxBarSubMenuControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelec
     root->SelectItem(target->Control());
     if (rootAlive.Alive() && IsA<TdxBarSubItemControl>(target->Control())) root->OpenSubMenu(target->Control(), false);
   };
+  if (HasExpandButton()) {
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
+    // Ctrl+Down shows the rest; Down or Tab on the last shown link shows it and moves on.
+    if (AKey == VK_DOWN && ctrl && !shift && !alt) {
+      Expand();
+      return true;
+    }
+    if ((AKey == VK_DOWN || AKey == VK_TAB) && !ctrl && !shift && !alt && ASelected &&
+        ASelected == FItemLinks->Last()) {
+      Expand();
+      if (!alive.Alive()) return true;
+    }
+  }
   switch (AKey) {
     case VK_DOWN:
     case VK_TAB:
@@ -383,6 +400,39 @@ void TdxBarSubMenuControl::MouseMoveOver(TdxBarItemControl* AControl) {
 }
 
 void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == kExpandTimerId) {
+    const int kind = FExpandTimerKind;
+    StopExpandTimer();
+    if (kind == 1) SetMarkState(2);
+    else if (!FChildMenu) SetMarkState(1);
+    return;
+  }
+  if (HasExpandButton() && (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONDOWN)) {
+    const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    const TRect r = GetExpandButtonRect();
+    const bool over = p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+    if (Message.Msg == WM_LBUTTONDOWN && over) {
+      // A press on the lit button expands; on a normal one it clears the selection and lights it.
+      if (FMarkState != 0) {
+        SetMarkState(2);
+      } else {
+        TcxObjectLinkScope alive(this);
+        SetSelectedControl(nullptr);
+        if (alive.Alive()) SetMarkState(1);
+      }
+      return;
+    }
+    if (Message.Msg == WM_MOUSEMOVE) {
+      if (over && FMarkState == 0) {
+        BeginMouseTracking(FHandle);
+        SetMarkState(1);
+        return;
+      }
+      if (!over && FMarkState == 1) SetMarkState(0);
+      if (over) return;
+    }
+  }
+  if (Message.Msg == WM_MOUSELEAVE && FMarkState == 1) SetMarkState(0);
   if (Message.Msg == WM_MOUSEMOVE) {
     const int arrow = ScrollArrowAt(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
     if (arrow != FScrollDirection) {
@@ -420,4 +470,121 @@ void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
     return;
   }
   TCustomdxBarControl::Dispatch(Message);
+}
+
+// ---- Personalized menus ----------------------------------------------------------------------------
+
+bool TdxBarSubMenuControl::RecentMode() const { return FBarManager->ShowsRecentItemsFirst(); }
+
+bool TdxBarSubMenuControl::IsExpanded() const {
+  TCustomdxBarControl* root = RootBarControl(const_cast<TdxBarSubMenuControl*>(this));
+  return (root && root->MenusExpanded) || MenusExpanded;
+}
+
+bool TdxBarSubMenuControl::HasExpandButton() const {
+  return RecentMode() && FItemLinks && FItemLinks->VisibleItemCount() < FItemLinks->CanVisibleItemCount();
+}
+
+TRect TdxBarSubMenuControl::GetExpandButtonRect() const {
+  if (!HandleAllocated()) return TRect{};
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const TRect margins = Painter()->GetMenuItemsMargins();
+  return TRect{client.left + margins.left, client.bottom - margins.bottom - ItemHeight(), client.right - margins.right,
+               client.bottom - margins.bottom};
+}
+
+void TdxBarSubMenuControl::UpdateVisibleCount() {
+  FRecentLinks.clear();
+  if (!FItemLinks) return;
+  int count = -1;
+  if (RecentMode()) {
+    const int split = FItemLinks->CalcRecentItemCount();
+    if (!IsExpanded()) {
+      count = split;
+    } else if (split >= 0) {
+      // Expanded: the links of the split are remembered, the others are drawn as rarely used.
+      for (TdxBarItemLink* l : FItemLinks->RecentOrder()) {
+        if (int(FRecentLinks.size()) >= split) break;
+        if (l->CanVisibleIndex() >= 0) FRecentLinks.push_back(l);
+      }
+      std::sort(FRecentLinks.begin(), FRecentLinks.end());
+    }
+  }
+  if (FItemLinks->RecentItemCount() != count) FItemLinks->SetRecentItemCount(count);
+}
+
+bool TdxBarSubMenuControl::IsRarelyUsed(TdxBarItemLink* ALink) const {
+  if (FRecentLinks.empty() || !IsExpanded()) return false;
+  return !std::binary_search(FRecentLinks.begin(), FRecentLinks.end(), ALink);
+}
+
+void TdxBarSubMenuControl::Expand() {
+  if (!HasExpandButton() || !HandleAllocated()) return;
+  StopExpandTimer();
+  if (TCustomdxBarControl* root = RootBarControl(this)) root->MenusExpanded = true;
+  MenusExpanded = true;
+  FMarkState = 0;
+  UpdateVisibleCount();
+  // Placed again from the point it was asked for, with every link.
+  TSize size = CalcMenuSize();
+  const TRect work = GetWorkAreaAtPoint(FPosition);
+  size.cy = std::min<int>(size.cy, work.bottom - work.top);
+  TPoint pos = FPosition;
+  CalcPosition(size, pos);
+  SetWindowPos(FHandle, HWND_TOPMOST, pos.x, pos.y, size.cx, size.cy, SWP_NOACTIVATE);
+  LayoutMenu();
+  Invalidate();
+}
+
+void TdxBarSubMenuControl::SetMarkState(int AState) {
+  if (IsCustomizing() || !RecentMode()) return;
+  if (AState == 1 && FSelectedControl && FSelectedControl->IsEditing()) AState = 0;
+  if (AState == FMarkState) return;
+  FMarkState = AState;
+  TcxObjectLinkScope alive(this);
+  if (AState == 2) {
+    Expand();
+  } else if (HandleAllocated()) {
+    RECT r = GetExpandButtonRect();
+    InvalidateRect(FHandle, &r, FALSE);
+  }
+  if (!alive.Alive()) return;
+  if (FBarManager->ShowFullMenusAfterDelay()) {
+    StopExpandTimer();
+    if (FMarkState == 1 && HasExpandButton()) {
+      POINT p;
+      GetCursorPos(&p);
+      const TPoint c = ScreenToClient(TPoint{p.x, p.y});
+      const TRect r = GetExpandButtonRect();
+      if (c.x >= r.left && c.x < r.right && c.y >= r.top && c.y < r.bottom) StartExpandTimer(ExpandHoverDelay, 1);
+    }
+  } else if (FMarkState == 1) {
+    FBarManager->RequestHint(true, TranslateResourceText("Expand (Ctrl-Down)"));
+  } else {
+    FBarManager->RequestHint(false);
+  }
+}
+
+void TdxBarSubMenuControl::SetSelectedControl(TdxBarItemControl* AControl) {
+  const bool changed = AControl != FSelectedControl;
+  // The first selection of a menu just opened keeps the wait that the opening started.
+  const bool first = !FSelectedControl && FExpandTimerKind == 1;
+  TCustomdxBarControl::SetSelectedControl(AControl);
+  if (!changed || first || FMarkState != 0 || !FShown || !HasExpandButton()) return;
+  // A new selection while the button is normal starts the wait again; it then lights the button.
+  StopExpandTimer();
+  if (FBarManager->ShowFullMenusAfterDelay() && !IsExpanded()) StartExpandTimer(ExpandDelay, 0);
+}
+
+void TdxBarSubMenuControl::StartExpandTimer(int AInterval, int AKind) {
+  if (!HandleAllocated()) return;
+  SetTimer(FHandle, kExpandTimerId, UINT(AInterval), nullptr);
+  FExpandTimerKind = AKind;
+}
+
+void TdxBarSubMenuControl::StopExpandTimer() {
+  if (FExpandTimerKind < 0) return;
+  if (HandleAllocated()) KillTimer(FHandle, kExpandTimerId);
+  FExpandTimerKind = -1;
 }

@@ -71,7 +71,14 @@ void TdxBarControl::SetMoving(bool AMoving) {
   if (FMoving == AMoving) return;
   FMoving = AMoving;
   if (TdxBars* bars = FBar ? FBar->Bars() : nullptr) bars->SetDraggedWindow(AMoving ? this : nullptr);
-  if (!AMoving) StoreBarPosition();
+  if (AMoving) return;
+  // The bar learns where the drag left its window, then the window's place.
+  if (FBar && !IsDestroying()) {
+    TcxObjectLinkScope alive(this);
+    FBar->ChangeDockingState(FDockingStyle, FDockControl);
+    if (!alive.Alive()) return;
+  }
+  StoreBarPosition();
 }
 
 void TdxBarControl::ChangeDocking(TdxBarDockingStyle AStyle, TdxDockControl* ADockControl) {
@@ -193,6 +200,8 @@ int TdxBarControl::LayoutItems(int ALength, bool AVertical, bool AApply) {
     const TSize s = LinkSize(link, AVertical);
     const int len = AVertical ? s.cy : s.cx, thick = AVertical ? s.cx : s.cy;
     int gap = link->EffectiveBeginGroup() && pos > lineStart ? separator : 0;
+    // One line ends at the first link that does not fit: the rest keep no place.
+    if (!wrap && pos > lineStart && pos + gap + len > ALength) break;
     if (wrap && pos > lineStart && pos + gap + len > ALength) {
       place(pos);
       line += lineThick;
@@ -337,8 +346,9 @@ void TdxBarControl::StoreBarPosition() {
     GetClientRect(FHandle, &c);
     FBar->SetFloatLeft(w.left);
     FBar->SetFloatTop(w.top);
-    FBar->SetFloatClientWidth(c.right);
-    FBar->SetFloatClientHeight(c.bottom);
+    // The frame and caption are drawn inside the window: the bar keeps the items' area.
+    FBar->SetFloatClientWidth(std::max(0, int(c.right) - FBar->GetNonClientWidth(dsNone)));
+    FBar->SetFloatClientHeight(std::max(0, int(c.bottom) - FBar->GetNonClientHeight(dsNone)));
     return;
   }
   if ((FDockControl && FDockControl->BarWindowDestroying()) ||
@@ -397,11 +407,13 @@ void TdxBarControl::Rebuild() {
   GetClientRect(FHandle, &client);
   const int length = vertical ? client.bottom - insets.top - insets.bottom : client.right - insets.left - insets.right;
   LayoutItems(length, vertical, true);
-  // Links past the window's end are not shown (the bar is truncated).
+  // Links past the window's end are not shown (the bar is truncated); the placed links come
+  // first, so the walk ends at the first one without a place.
   for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect r = link->ItemRect();
-    if ((vertical ? r.bottom : r.right) > (vertical ? client.bottom : client.right) + 0)
+    if (r.right <= r.left || r.bottom <= r.top) break;
+    if ((vertical ? r.bottom : r.right) > (vertical ? client.bottom : client.right))
       link->SetItemRect(TRect{});
   }
   Invalidate();
@@ -411,8 +423,12 @@ void TdxBarControl::PaintBar(HDC DC) {
   const TdxBarItemControlPainter* painter = Painter();
   const TRect client = ClientRect();
   painter->DrawBarBackground(this, DC, client);
-  if (FDockingStyle == dsNone) painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
-  else painter->DrawDockedBarBorder(this, DC, client);
+  if (FDockingStyle == dsNone) {
+    painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
+    if (CanClose()) painter->DrawCloseButton(this, DC, GetCloseButtonRect(), FCloseButtonState);
+  } else {
+    painter->DrawDockedBarBorder(this, DC, client);
+  }
   if (!FItemLinks) return;
   const int separator = painter->GetToolbarSeparatorSize();
   const bool vertical = IsVertical();
@@ -482,8 +498,21 @@ bool TdxBarControl::IsDragPoint(const TPoint& AClientPoint) const { return !Item
 
 void TdxBarControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
       TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+      if (FDockingStyle == dsNone) {
+        const int hit = FloatingHitTest(p);
+        if (hit == HTCLOSE) {
+          TrackCloseButton();
+          return;
+        }
+        if (hit == HTLEFT || hit == HTRIGHT || hit == HTTOP || hit == HTBOTTOM) {
+          TrackFloatingSize(hit, ClientToScreen(p));
+          return;
+        }
+      }
+      if (Message.Msg == WM_LBUTTONDBLCLK) break;
       if (FBar && !FActive && IsDragPoint(p) && FBar->CanMove()) {
         RECT w;
         GetWindowRect(FHandle, &w);
@@ -507,6 +536,28 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       TCustomdxBarControl::Dispatch(Message);
       Rebuild();
       return;
+    case WM_MOUSEMOVE:
+      // The close button lights up under the cursor outside menu mode.
+      if (CanClose() && Painter()->HotTracksCloseButton() && !FActive) {
+        const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+        SetCloseButtonState(FloatingHitTest(p) == HTCLOSE ? 1 : 0);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      if (FCloseButtonState == 1) SetCloseButtonState(0);
+      break;
+    case WM_SETCURSOR:
+      if (FDockingStyle == dsNone && LOWORD(Message.LParam) == HTCLIENT) {
+        POINT p;
+        GetCursorPos(&p);
+        const int hit = FloatingHitTest(ScreenToClient(TPoint{p.x, p.y}));
+        if (hit == HTLEFT || hit == HTRIGHT || hit == HTTOP || hit == HTBOTTOM) {
+          ::SetCursor(LoadCursor(nullptr, hit == HTLEFT || hit == HTRIGHT ? IDC_SIZEWE : IDC_SIZENS));
+          Message.Result = TRUE;
+          return;
+        }
+      }
+      break;
   }
   TCustomdxBarControl::Dispatch(Message);
 }

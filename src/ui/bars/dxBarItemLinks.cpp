@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
@@ -28,6 +29,20 @@ bool OwnerLoading(TObject* AOwner) {
 }
 
 }  // namespace
+
+// What the links are looked up by; made from the three lists on the first question after a
+// change and forgotten at the next change.
+struct TdxBarItemLinks::TLookupIndex {
+  // Can-visible links by the lower-case accelerator of their caption, in list order.
+  std::map<char32_t, std::vector<TdxBarItemLink*>> Accels;
+  // Available links by the shortcut of their item (sub-items excluded), in list order.
+  std::map<TShortCut, std::vector<TdxBarItemLink*>> ShortCuts;
+  // Available links whose items search links of their own: sub-items and drop-down buttons
+  // with a menu, in list order.
+  std::vector<TdxBarItemLink*> Containers;
+  // Available links whose items follow an action.
+  std::vector<TdxBarItemLink*> Actions;
+};
 
 // ---- TdxBarItemLink ------------------------------------------------------------------------------
 
@@ -60,7 +75,11 @@ TdxBarItemLink::~TdxBarItemLink() {
   DestroyControl();
   if (FItem) FItem->RemoveLink(this);
   FItem = nullptr;
-  if (links) links->RemoveFromRecent(this);
+  if (links) {
+    links->RemoveFromRecent(this);
+    TdxBarItemLinks::RemoveFromSlots(links->FWithRect, this, &TdxBarItemLink::FRectSlot);
+    links->InvalidateIndex();
+  }
   ClearObjectLinks(this);
 }
 
@@ -129,6 +148,7 @@ void TdxBarItemLink::ApplyMostRecentlyUsed() {
   TdxBarManager* manager = BarManager();
   FUseCount = FMostRecentlyUsed && manager ? manager->RecentItemsThreshold() : 0;
   if (!links) return;
+  links->FRecentCountValid = false;
   if (FMostRecentlyUsed) links->MoveToFront(this);
   else links->MoveToEnd(this);
 }
@@ -145,6 +165,7 @@ void TdxBarItemLink::SetUserCaption(const String& Value) {
   if (FUserCaption == Value && FUserDefine.Contains(udCaption)) return;
   FUserCaption = Value;
   FUserDefine.Include(udCaption);
+  if (TdxBarItemLinks* links = Links()) links->InvalidateIndex();
   if (FControl) FControl->CaptionChanged();
   Changed();
 }
@@ -156,6 +177,7 @@ void TdxBarItemLink::SetUserDefine(TdxBarUserDefines Value) {
   if (!Value.Contains(udGlyph)) FUserGlyph->Assign(nullptr);
   if (!Value.Contains(udPaintStyle)) FUserPaintStyle = psStandard;
   if (!Value.Contains(udWidth)) FUserWidth = 0;
+  if (TdxBarItemLinks* links = Links()) links->InvalidateIndex();
   if (FControl) {
     FControl->CaptionChanged();
     FControl->GlyphChanged();
@@ -248,18 +270,38 @@ void TdxBarItemLink::CreateControl() {
     controlClass = FindItemControlClass(FItem->ClassType());
   if (!controlClass) return;
   FControl = static_cast<TdxBarItemControl*>(controlClass->CreateInstance(this));
+  if (FControl) TdxBarItemLinks::AddToSlots(Links()->FWithControl, this, &TdxBarItemLink::FControlSlot);
 }
 
 void TdxBarItemLink::DestroyControl() {
   if (!FControl) return;
   TdxBarItemControl* control = FControl;
   FControl = nullptr;
+  if (TdxBarItemLinks* links = Links()) TdxBarItemLinks::RemoveFromSlots(links->FWithControl, this, &TdxBarItemLink::FControlSlot);
   if (TCustomdxBarControl* bar = BarControl(); bar && bar->SelectedControl() == control) bar->ForgetSelection();
   delete control;
 }
 
 void TdxBarItemLink::ControlDestroyed(TdxBarItemControl* AControl) {
-  if (FControl == AControl) FControl = nullptr;
+  if (FControl != AControl) return;
+  FControl = nullptr;
+  if (TdxBarItemLinks* links = Links()) TdxBarItemLinks::RemoveFromSlots(links->FWithControl, this, &TdxBarItemLink::FControlSlot);
+}
+
+void TdxBarItemLink::SetItemRect(const TRect& Value) {
+  FItemRect = Value;
+  TdxBarItemLinks* links = Links();
+  if (!links) return;
+  if (Value.left != 0 || Value.top != 0 || Value.right != 0 || Value.bottom != 0) {
+    if (FRectSlot < 0) TdxBarItemLinks::AddToSlots(links->FWithRect, this, &TdxBarItemLink::FRectSlot);
+  } else {
+    TdxBarItemLinks::RemoveFromSlots(links->FWithRect, this, &TdxBarItemLink::FRectSlot);
+  }
+}
+
+void TdxBarItemLink::SetUseCount(int Value) {
+  FUseCount = Value;
+  if (TdxBarItemLinks* links = Links()) links->FRecentCountValid = false;
 }
 
 void TdxBarItemLink::Changed() {
@@ -280,7 +322,10 @@ void TdxBarItemLink::RegisterUse(bool ACount) {
     const bool wasShown = link->FVisibleIndex >= 0;
     if (links->UsesRecentItems()) {
       links->MoveToFront(link);
-      if (ACount) ++link->FUseCount;
+      if (ACount) {
+        ++link->FUseCount;
+        links->FRecentCountValid = false;
+      }
     }
     TdxBarManager* manager = links->BarManager();
     if (link->FCanVisibleIndex >= 0 && !wasShown && links->IsToolbar() && manager && manager->SupportsRecentItems())
@@ -329,7 +374,7 @@ void TdxBarItemLink::MoveInRecentOrder(int P) {
 
 void TdxBarItemLink::CopyUsage(TdxBarItemLink* AFrom) {
   if (!AFrom) return;
-  FUseCount = AFrom->FUseCount;
+  SetUseCount(AFrom->FUseCount);
   MoveInRecentOrder(AFrom->RecentIndex());
 }
 
@@ -452,6 +497,7 @@ void TdxBarItemLinks::Notify(TCollectionItem* Item, TCollectionNotification Acti
 // ---- The three lists ----
 
 void TdxBarItemLinks::Rebuild() {
+  InvalidateIndex();
   if (UpdateCount() > 0) return;  // EndUpdate reports the change, which rebuilds
   const bool design = FBarManager && FBarManager->IsDesigning();
   FAvailable.clear();
@@ -510,18 +556,22 @@ void TdxBarItemLinks::SetUseRecentItems(bool Value) { FUseRecentItems = Value; }
 
 int TdxBarItemLinks::CalcRecentItemCount() const {
   if (!UsesRecentItems() || FCanVisible.empty()) return -1;
+  const int percents = FBarManager ? FBarManager->MostRecentItemsPercents() : 95;
+  if (FRecentCountValid && FRecentCountPercents == percents) return FRecentCount;
   int lo = FCanVisible.front()->FUseCount, hi = lo;
   for (TdxBarItemLink* l : FCanVisible) {
     lo = std::min(lo, l->FUseCount);
     hi = std::max(hi, l->FUseCount);
   }
-  const int percents = FBarManager ? FBarManager->MostRecentItemsPercents() : 95;
   const int threshold = lo + int(std::lround(double(hi - lo) * (100 - percents) / 100.0));
   const int cvCount = int(FCanVisible.size());
   int answer = 0, position = 0;
   for (auto it = FRecent.begin(); it != FRecent.end() && position < cvCount; ++it, ++position)
     if ((*it)->FCanVisibleIndex >= 0 && (*it)->FUseCount >= threshold) answer = position + 1;
-  return answer == cvCount ? -1 : answer;
+  FRecentCount = answer == cvCount ? -1 : answer;
+  FRecentCountPercents = percents;
+  FRecentCountValid = true;
+  return FRecentCount;
 }
 
 void TdxBarItemLinks::SetRecentItemCount(int N) {
@@ -565,6 +615,7 @@ void TdxBarItemLinks::MoveToEnd(TdxBarItemLink* ALink) {
 }
 
 void TdxBarItemLinks::RecentOrderChanged() {
+  FRecentCountValid = false;
   // Only a collapsed list shows links by their recent order.
   if (FRecentItemCount >= 1) Rebuild();
 }
@@ -580,7 +631,7 @@ void TdxBarItemLinks::ApplyLoadedState(bool AApplyVisible) {
   std::stable_sort(stored.begin(), stored.end(),
                    [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FLoadedRecentIndex < b->FLoadedRecentIndex; });
   for (TdxBarItemLink* l : stored) {
-    l->FUseCount = l->FLoadedUseCount;
+    l->SetUseCount(l->FLoadedUseCount);
     l->MoveInRecentOrder(l->FLoadedRecentIndex);
     l->FLoadedRecentIndex = -1;
   }
@@ -610,18 +661,78 @@ void TdxBarItemLinks::CopyMostRecentlyUsed(TdxBarItemLinks* ASource) {
 }
 
 void TdxBarItemLinks::ClearItemRects() {
-  for (int i = 0; i < Count(); ++i) Items(i)->FItemRect = TRect{};
+  for (TdxBarItemLink* l : FWithRect) {
+    l->FItemRect = TRect{};
+    l->FRectSlot = -1;
+  }
+  FWithRect.clear();
+}
+
+void TdxBarItemLinks::AddToSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink,
+                                 int TdxBarItemLink::*ASlot) {
+  if (ALink->*ASlot >= 0) return;
+  ALink->*ASlot = int(AList.size());
+  AList.push_back(ALink);
+}
+
+void TdxBarItemLinks::RemoveFromSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink,
+                                      int TdxBarItemLink::*ASlot) {
+  const int slot = ALink->*ASlot;
+  if (slot < 0 || slot >= int(AList.size()) || AList[size_t(slot)] != ALink) return;
+  // The last one takes the place of the one leaving.
+  TdxBarItemLink* last = AList.back();
+  AList[size_t(slot)] = last;
+  last->*ASlot = slot;
+  AList.pop_back();
+  ALink->*ASlot = -1;
+}
+
+void TdxBarItemLinks::InvalidateIndex() { FIndex.reset(); }
+
+const TdxBarItemLinks::TLookupIndex& TdxBarItemLinks::Index() const {
+  if (FIndex) return *FIndex;
+  auto index = std::make_unique<TLookupIndex>();
+  for (TdxBarItemLink* l : FAvailable) {
+    TdxBarItem* item = l->FItem;
+    if (!item) continue;
+    if (item->FActionLink) index->Actions.push_back(l);
+    if (IsA<TCustomdxBarSubItem>(item)) {
+      index->Containers.push_back(l);
+      continue;
+    }
+    if (auto* button = dynamic_cast<TdxBarButton*>(item);
+        button && button->ButtonStyle() == bsDropDown && button->DropDownMenu())
+      index->Containers.push_back(l);
+    if (item->ShortCut() != 0) index->ShortCuts[item->ShortCut()].push_back(l);
+  }
+  for (TdxBarItemLink* l : FCanVisible)
+    if (const char32_t accel = TdxBarItemLink::CaptionAccel(l->Caption())) index->Accels[accel].push_back(l);
+  FIndex = std::move(index);
+  return *FIndex;
 }
 
 void TdxBarItemLinks::UpdateActions() {
-  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(FAvailable))
+  // An update may change the links (and so the index): the list is copied first.
+  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(Index().Actions))
     if (l->FItem && l->FItem->FActionLink) l->FItem->FActionLink->Update();
 }
 
 bool TdxBarItemLinks::FindShortCut(TShortCut AShortCut) {
   if (AShortCut == 0) return false;
   UpdateActions();
-  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(FAvailable)) {
+  // The links with the shortcut and those that search further, in list order.
+  const TLookupIndex& index = Index();
+  std::vector<TdxBarItemLink*> candidates;
+  const auto found = index.ShortCuts.find(AShortCut);
+  if (found == index.ShortCuts.end()) {
+    candidates = index.Containers;
+  } else {
+    candidates.reserve(found->second.size() + index.Containers.size());
+    std::merge(found->second.begin(), found->second.end(), index.Containers.begin(), index.Containers.end(),
+               std::back_inserter(candidates),
+               [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FAvailableIndex < b->FAvailableIndex; });
+  }
+  for (TdxBarItemLink* l : candidates) {
     TdxBarItem* item = l->FItem;
     if (!item || !item->GetEnabled()) continue;
     if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item)) {
@@ -660,7 +771,11 @@ int TdxBarItemLinks::FittingItemCount() const {
 
 namespace {
 
-bool Selectable(TdxBarItemLink* L) { return L->Control() && L->Control()->CanSelect(); }
+// A menu makes the controls of its links as they come on screen or are asked for.
+bool Selectable(TdxBarItemLink* L) {
+  if (!L->Control()) L->CreateControl();
+  return L->Control() && L->Control()->CanSelect();
+}
 
 }  // namespace
 
@@ -704,27 +819,39 @@ TdxBarItemLink* TdxBarItemLinks::FindAccel(uint16_t AKey, TShiftState AShift, Td
   auto matches = [&](TdxBarItemLink* l) {
     return l->FItem && l->FItem->CanSelectByAccelerator(l) && l->IsShortCutAccel(AKey, AShift);
   };
-  if (IsToolbar()) {
+  const bool toolbar = IsToolbar();
+  int n = 0;
+  if (toolbar) {
     if (!FBarControl || !FBarControl->HandleAllocated() || !IsWindowVisible(FBarControl->Handle())) return nullptr;
-    const int n = FittingItemCount();
-    if (n == 0) return nullptr;
-    const int start = AStartLink && AStartLink->Links() == this && AStartLink->FVisibleIndex >= 0 &&
-                              AStartLink->FVisibleIndex < n
-                          ? AStartLink->FVisibleIndex
-                          : -1;
-    for (int step = 1; step <= n; ++step) {
-      TdxBarItemLink* l = FVisible[size_t((start + step) % n)];
-      if (Selectable(l) && matches(l)) return l;
-    }
-    return nullptr;
+    n = FittingItemCount();
+  } else {
+    n = CanVisibleItemCount();
   }
-  const int n = CanVisibleItemCount();
   if (n == 0) return nullptr;
-  const int start = AStartLink && AStartLink->Links() == this && AStartLink->FCanVisibleIndex >= 0
-                        ? AStartLink->FCanVisibleIndex
-                        : -1;
-  for (int step = 1; step <= n; ++step) {
-    TdxBarItemLink* l = FCanVisible[size_t((start + step) % n)];
+  // The links whose accelerator is a character typed with the key, in list order (a toolbar
+  // keeps those of its fitting part).
+  const TLookupIndex& index = Index();
+  std::vector<TdxBarItemLink*> candidates;
+  for (const auto& [accel, links] : index.Accels) {
+    const bool digit = accel >= '0' && accel <= '9';
+    if (digit ? accel != AKey : (VkKeyScan(accel) & 0xFF) != AKey) continue;
+    for (TdxBarItemLink* l : links)
+      if (!toolbar || (l->FVisibleIndex >= 0 && l->FVisibleIndex < n)) candidates.push_back(l);
+  }
+  if (candidates.empty()) return nullptr;
+  auto position = [toolbar](const TdxBarItemLink* l) { return toolbar ? l->FVisibleIndex : l->FCanVisibleIndex; };
+  std::sort(candidates.begin(), candidates.end(),
+            [&](TdxBarItemLink* a, TdxBarItemLink* b) { return position(a) < position(b); });
+  int start = -1;
+  if (AStartLink && AStartLink->Links() == this && position(AStartLink) >= 0 && position(AStartLink) < n)
+    start = position(AStartLink);
+  // Cyclically from the link after the start link.
+  const auto after = std::upper_bound(candidates.begin(), candidates.end(), start,
+                                      [&](int p, TdxBarItemLink* l) { return p < position(l); });
+  const size_t first = size_t(after - candidates.begin());
+  for (size_t step = 0; step < candidates.size(); ++step) {
+    TdxBarItemLink* l = candidates[(first + step) % candidates.size()];
+    if (toolbar && !Selectable(l)) continue;
     if (matches(l)) return l;
   }
   return nullptr;

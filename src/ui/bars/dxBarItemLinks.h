@@ -7,7 +7,11 @@
 //
 // Rebuild stores each link's position in the three derived lists and its effective group
 // start, so that those questions need no search. The recent order is a linked list in which
-// every link knows its place: a use moves it to the front in constant time.
+// every link knows its place: a use moves it to the front in constant time. Accelerators,
+// shortcuts, the links that search further and the links with actions are looked up in an
+// index made on the first question after a change; the recent split is kept until the use
+// counts, the order or the lists change. The collection also knows which of its links have a
+// control and which a place in the window, so that clearing those costs what is shown.
 
 #include <list>
 #include <memory>
@@ -90,13 +94,13 @@ public:
   // Called by a destroyed item control that was not freed through the link.
   void ControlDestroyed(TdxBarItemControl* AControl);
   const TRect& ItemRect() const { return FItemRect; }
-  void SetItemRect(const TRect& Value) { FItemRect = Value; }
+  void SetItemRect(const TRect& Value);
   int LineSize() const { return FLineSize; }
   void SetLineSize(int Value) { FLineSize = Value; }
 
   // ---- Use ----
   int UseCount() const { return FUseCount; }
-  void SetUseCount(int Value) { FUseCount = Value; }
+  void SetUseCount(int Value);
   // A use of the link (a click, a choice, a change, being shown): front of the recent order,
   // UseCount + 1 with ACount; passed up to the link that opened the owner's menu.
   void RegisterUse(bool ACount);
@@ -162,6 +166,8 @@ private:
   int FUserWidth = 0;
   bool FVisible = true;
   int FLineSize = 0;
+  // The places in the collection's lists of links with a control and with a rectangle.
+  int FControlSlot = -1, FRectSlot = -1;
   // Kept by Rebuild.
   int FAvailableIndex = -1, FCanVisibleIndex = -1, FVisibleIndex = -1;
   bool FEffectiveBeginGroup = false;
@@ -230,6 +236,11 @@ public:
   TdxBarItemLink* FindAccelLink(uint16_t AKey, TShiftState AShift, TdxBarItemLink* AStartLink) const {
     return FindAccel(AKey, AShift, AStartLink);
   }
+  // Forgets the lookup index (a caption, shortcut, action or drop-down of a linked item
+  // changed); the next question makes it again.
+  void InvalidateIndex();
+  // The links that have an item control now, in no particular order.
+  const std::vector<TdxBarItemLink*>& LinksWithControls() const { return FWithControl; }
   // Makes the owner's window: a bar control for a bar, else a menu control.
   TCustomdxBarControl* CreateBarControl();
   bool HasItem(TdxBarItem* AItem) const;
@@ -259,8 +270,16 @@ private:
   // The recent order changed: only a collapsed list needs rebuilding.
   void RecentOrderChanged();
   void NotifyBarControl();
+  struct TLookupIndex;
+  const TLookupIndex& Index() const;
+  static void AddToSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink, int TdxBarItemLink::*ASlot);
+  static void RemoveFromSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink, int TdxBarItemLink::*ASlot);
 
   bool FAssigning = false;
+  mutable std::unique_ptr<TLookupIndex> FIndex;
+  mutable bool FRecentCountValid = false;
+  mutable int FRecentCount = -1, FRecentCountPercents = 0;
+  std::vector<TdxBarItemLink*> FWithControl, FWithRect;
   std::vector<TdxBarItemLink*> FAvailable, FCanVisible, FVisible;
   TCustomdxBarControl* FBarControl = nullptr;
   TdxBarManager* FBarManager;

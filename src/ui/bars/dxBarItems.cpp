@@ -90,12 +90,14 @@ void TdxBarItem::SetAction(TBasicAction* Value) {
   if (Action() == Value) return;
   if (!Value) {
     FActionLink.reset();
+    InvalidateLinkIndexes();
     return;
   }
   const bool notices = FBarManager && FBarManager->DesignerNotifications();
   if (FBarManager) FBarManager->SetDesignerNotifications(!Value->ComponentState().Contains(csLoading));
   if (!FActionLink) FActionLink = std::make_unique<TdxBarItemActionLink>(this);
   FActionLink->SetAction(Value);
+  InvalidateLinkIndexes();
   FActionLink->OnChange = TNotifyEvent(this, &TdxBarItem::DoActionChange);
   ActionChange(Value, Value->ComponentState().Contains(csLoading));
   Value->FreeNotification(this);
@@ -269,7 +271,13 @@ bool TdxBarItem::CanAddToLinks(TObject* AOwner, TdxBarItem* AItem) {
 
 // ---- Refreshes ------------------------------------------------------------------------------------
 
+void TdxBarItem::InvalidateLinkIndexes() {
+  for (TdxBarItemLink* link : FLinks)
+    if (TdxBarItemLinks* links = link->Links()) links->InvalidateIndex();
+}
+
 void TdxBarItem::CaptionChanged() {
+  InvalidateLinkIndexes();
   for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FLinks))
     if (link->Control() && !link->UserDefine().Contains(udCaption)) link->Control()->CaptionChanged();
   if (FBarManager) FBarManager->ItemChanged(this);
@@ -287,6 +295,7 @@ void TdxBarItem::GlyphChanged() {
 }
 
 void TdxBarItem::ShortCutChanged() {
+  InvalidateLinkIndexes();
   for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FLinks))
     if (link->Control()) link->Control()->ShortCutChanged();
   if (FBarManager) FBarManager->ItemChanged(this);
@@ -439,6 +448,7 @@ void TdxBarButton::SetAllowAllUp(bool Value) {
 void TdxBarButton::SetButtonStyle(TdxBarButtonStyle Value) {
   if (FButtonStyle == Value) return;
   FButtonStyle = Value;
+  InvalidateLinkIndexes();
   SetDown(false);
   if (!ComponentState().Contains(csLoading))
     for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FLinks))
@@ -489,6 +499,7 @@ void TdxBarButton::SetDropDownMenu(TdxBarPopupMenu* Value) {
   if (FDropDownMenu == Value) return;
   if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
   FDropDownMenu = Value;
+  InvalidateLinkIndexes();
   if (Value) Value->FreeNotification(this);
 }
 

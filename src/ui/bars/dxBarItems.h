@@ -99,6 +99,9 @@ public:
 
   // ---- Refreshes pushed to the controls of the links ----
   virtual void CaptionChanged();
+  // The collections holding the item's links look them up again (caption, shortcut, action or
+  // drop-down changed).
+  void InvalidateLinkIndexes();
   virtual void EnabledChanged();
   virtual void GlyphChanged();
   virtual void ShortCutChanged();

@@ -54,6 +54,45 @@ void DrawMenuArrow(HDC DC, const TRect& R, int ASize, COLORREF AColor) {
   }
 }
 
+// The background of rarely used menu items: the button face lightened by 20 in each channel.
+COLORREF RareItemsColor() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  auto up = [](int c) { return std::min(255, c + 20); };
+  return RGB(up(GetRValue(face)), up(GetGValue(face)), up(GetBValue(face)));
+}
+
+// A double arrow pointing down, centred in R: two chevrons of half-width 2, 3 pixels apart.
+void DrawExpandArrows(HDC DC, const TRect& R, COLORREF AColor) {
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, AColor));
+  TSelectObject sel(DC, pen);
+  const int cx = (R.left + R.right) / 2, top = (R.top + R.bottom) / 2 - 3;
+  for (int chevron = 0; chevron < 2; ++chevron)
+    for (int i = 0; i < 3; ++i) {
+      const int y = top + chevron * 3 + i;
+      MoveToEx(DC, cx - 2 + i, y, nullptr);
+      LineTo(DC, cx - 2 + i + 1, y);
+      MoveToEx(DC, cx + 2 - i, y, nullptr);
+      LineTo(DC, cx + 2 - i + 1, y);
+    }
+}
+
+// The cross of a close button: two diagonals two pixels thick, inset by a quarter of R.
+void DrawCloseCross(HDC DC, const TRect& R, COLORREF AColor) {
+  const int size = std::min(R.right - R.left, R.bottom - R.top);
+  const int inset = std::max(2, size / 4);
+  const int length = size - 2 * inset;
+  if (length <= 0) return;
+  const int left = R.left + (R.right - R.left - size) / 2 + inset, top = R.top + (R.bottom - R.top - size) / 2 + inset;
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, AColor));
+  TSelectObject sel(DC, pen);
+  for (int dx = 0; dx < 2; ++dx) {
+    MoveToEx(DC, left + dx, top, nullptr);
+    LineTo(DC, left + dx + length, top + length);
+    MoveToEx(DC, left + dx + length - 1, top, nullptr);
+    LineTo(DC, left + dx - 1, top + length);
+  }
+}
+
 }  // namespace
 
 // ---- Base ---------------------------------------------------------------------------------------------
@@ -137,6 +176,27 @@ void TdxBarItemControlPainter::DrawItemText(HDC DC, const String& AText, TRect R
   DrawText(DC, AText, &r, AFormat | DT_SINGLELINE | DT_VCENTER | (AShowAccel ? 0u : DT_HIDEPREFIX));
 }
 
+void TdxBarItemControlPainter::DrawToolbarText(HDC DC, const TItemState& S, const TRect& R, TColor AColor) {
+  if (!S.Rotated) {
+    DrawItemText(DC, S.Caption, R, DT_CENTER, AColor, S.ShowAccel);
+    return;
+  }
+  // The bar's font turned by -90 degrees: the text runs downwards, its tops to the right, so
+  // that it starts at the right edge of its cell.
+  const String text = StripAmpersands(S.Caption);
+  SIZE extent{0, 0};
+  GetTextExtentPoint32(DC, text, &extent);
+  LOGFONT lf{};
+  GetObject(GetCurrentObject(DC, OBJ_FONT), sizeof(lf), &lf);
+  lf.lfEscapement = lf.lfOrientation = -900;
+  lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  TGdiObject<HFONT> rotated(CreateFontIndirect(&lf));
+  TSelectObject selected(DC, rotated);
+  SetBkMode(DC, TRANSPARENT);
+  SetTextColor(DC, ColorToRGB(AColor));
+  TextOut(DC, R.left + (R.right - R.left + extent.cy) / 2, R.top + (R.bottom - R.top - extent.cx) / 2, text);
+}
+
 void TdxBarItemControlPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
   FillWith(DC, R, GetBarBrush(ABar));
 }
@@ -160,6 +220,28 @@ void TdxBarItemControlPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC,
                TColor(GetSysColor(COLOR_CAPTIONTEXT)), false);
 }
 
+TSize TdxBarItemControlPainter::GetCloseButtonSize(TdxBarManager* ABarManager) const {
+  const int side = std::max(5, GetSmallCaptionHeight(ABarManager) - 4);
+  return TSize{side, side};
+}
+
+void TdxBarItemControlPainter::DrawCloseButton(TdxBarControl*, HDC DC, const TRect& R, int AState) const {
+  RECT r = R;
+  FillWith(DC, R, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(DC, &r, AState == 2 ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  TRect cross = R;
+  if (AState == 2) OffsetRect(reinterpret_cast<RECT*>(&cross), 1, 1);
+  DrawCloseCross(DC, cross, GetSysColor(COLOR_BTNTEXT));
+}
+
+void TdxBarItemControlPainter::DrawMenuExpandButton(TCustomdxBarControl*, HDC DC, const TRect& R, int AState) const {
+  if (AState != 0) {
+    RECT r = R;
+    DrawEdge(DC, &r, AState == 2 ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  }
+  DrawExpandArrows(DC, R, GetSysColor(COLOR_BTNTEXT));
+}
+
 void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   FillWith(DC, S.R, GetBarBrush(ABar));
   RECT r = S.R;
@@ -170,9 +252,9 @@ void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC
   if (!S.Enabled) {
     TRect shadow = t;
     OffsetRect(reinterpret_cast<RECT*>(&shadow), 1, 1);
-    DrawItemText(DC, S.Caption, shadow, DT_CENTER, clBtnHighlight, S.ShowAccel);
+    DrawToolbarText(DC, S, shadow, clBtnHighlight);
   }
-  DrawItemText(DC, S.Caption, t, DT_CENTER, S.Enabled ? clBtnText : clBtnShadow, S.ShowAccel);
+  DrawToolbarText(DC, S, t, S.Enabled ? clBtnText : clBtnShadow);
 }
 
 void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, bool AVertical) const {
@@ -213,7 +295,9 @@ void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabl
 
 void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   const int h = S.R.bottom - S.R.top;
-  FillWith(DC, S.R, S.Selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : GetMenuBrush(ABar->BarManager()));
+  if (S.Selected) FillWith(DC, S.R, GetSysColorBrush(COLOR_HIGHLIGHT));
+  else if (S.RarelyUsed) FillSolid(DC, S.R, RareItemsColor());
+  else FillWith(DC, S.R, GetMenuBrush(ABar->BarManager()));
   const TColor text = !S.Enabled ? clBtnShadow : S.Selected ? clHighlightText : clBtnText;
   if (S.Down) {
     TRect check{S.R.left, S.R.top, S.R.left + h, S.R.bottom};
@@ -306,6 +390,26 @@ void TdxBarItemControlFlatPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC
                TColor(GetSysColor(COLOR_INACTIVECAPTIONTEXT)), false);
 }
 
+void TdxBarItemControlFlatPainter::DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                        int AState) const {
+  TdxBarManager* M = ABar->BarManager();
+  if (AState != 0) {
+    FillWith(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
+    DrawSelectionFrame(DC, R);
+  }
+  DrawExpandArrows(DC, R, GetSysColor(COLOR_BTNTEXT));
+}
+
+void TdxBarItemControlFlatPainter::DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const {
+  // Normal: the cross on the caption; hot and pressed: the item highlight with its frame.
+  TdxBarManager* M = ABar->BarManager();
+  if (AState != 0) {
+    FillWith(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
+    DrawSelectionFrame(DC, R);
+  }
+  DrawCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_INACTIVECAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
+}
+
 void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   TdxBarManager* M = ABar->BarManager();
   HBRUSH fill = GetBarBrush(ABar);
@@ -328,7 +432,7 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
   TColor text = !S.Enabled ? clBtnShadow
                            : (S.Selected && !S.DroppedDown && whiteFace) ? clHighlightText : clBtnText;
-  DrawItemText(DC, S.Caption, S.R, DT_CENTER, text, S.ShowAccel);
+  DrawToolbarText(DC, S, S.R, text);
 }
 
 void TdxBarItemControlFlatPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
@@ -389,7 +493,9 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   }
   const TRect inner = Inflated(S.R, 1);
   TRect imageArea{inner.left, inner.top, column.right - 1, inner.bottom};
-  FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  // A rarely used item has its image column in the plain face colour, darker than the band.
+  if (!selected && S.RarelyUsed) FillWith(DC, imageArea, GetSysColorBrush(COLOR_BTNFACE));
+  else FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
   if (S.Down) {
     TRect check = Inflated(imageArea, 1);
     FillWith(DC, check, selected ? GetDownHotBrush(M) : GetDownBrush(M));
@@ -397,7 +503,8 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
     DrawCheckMark(DC, check, S.Enabled, clBtnText);
   }
   const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
-  FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  if (!selected && S.RarelyUsed) FillWith(DC, strip, GetSysColorBrush(COLOR_BTNFACE));
+  else FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
   FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, selected ? GetSelectedBrush(M) : GetMenuBrush(M));
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
   const TColor text = !S.Enabled ? clBtnShadow : (selected && whiteFace) ? clHighlightText : clBtnText;
@@ -452,7 +559,7 @@ void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC 
     RECT r = S.R;
     DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
   }
-  DrawItemText(DC, S.Caption, S.R, DT_CENTER, S.Enabled ? clBtnText : clGrayText, S.ShowAccel);
+  DrawToolbarText(DC, S, S.R, S.Enabled ? clBtnText : clGrayText);
 }
 
 void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,

@@ -43,6 +43,11 @@ public:
   // The system metrics of the horizontal scroll arrow.
   virtual TSize GetSizeGripSize(TdxBarManager* ABarManager) const;
   virtual bool HasShadow() const { return false; }
+  // The close button of a floating bar's caption: its size, whether it lights up under the
+  // cursor, and its drawing in a state (0 normal, 1 hot, 2 pressed).
+  virtual TSize GetCloseButtonSize(TdxBarManager* ABarManager) const;
+  virtual bool HotTracksCloseButton() const { return false; }
+  virtual void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
 
   // ---- Dock sites and bars ----
   virtual bool PaintsOwnBackgrounds() const { return false; }
@@ -67,6 +72,8 @@ public:
     bool InMenu = false;
     bool MainMenu = false;   // on the main menu bar
     bool ShowAccel = true;   // underline the accelerator
+    bool Rotated = false;    // on a bar docked at a side that turns its captions
+    bool RarelyUsed = false; // a menu item shown only because the menu was expanded
   };
   // The text height of "0" in the bar's font plus 6.
   static int ItemTextHeight(HFONT AFont);
@@ -92,8 +99,13 @@ public:
   virtual void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
   virtual void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
   virtual void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
+  // The expand button at the bottom of a menu that shows only its recent items: a double
+  // arrow pointing down, in a state (0 normal, 1 hot, 2 pressed).
+  virtual void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
   // A check mark centred in R.
   virtual void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const;
+  // A toolbar item's caption centred in R: turned to read from the top down on a rotated bar.
+  static void DrawToolbarText(HDC DC, const TItemState& S, const TRect& R, TColor AColor);
   // The caption with its accelerator, in AColor.
   static void DrawItemText(HDC DC, const String& AText, TRect R, UINT AFormat, TColor AColor, bool AShowAccel);
 
@@ -137,6 +149,8 @@ public:
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  bool HotTracksCloseButton() const override { return true; }
+  void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AVertical) const override;
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
@@ -144,6 +158,7 @@ public:
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
+  void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   // One-pixel frame in the highlight colour (highlight text on a black button face).
   virtual void DrawSelectionFrame(HDC DC, const TRect& R) const;
 

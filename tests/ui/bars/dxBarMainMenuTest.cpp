@@ -11,6 +11,8 @@ using namespace bartest;
 
 namespace {
 
+bool Empty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
+
 class MainMenuTest : public BarsTest {
 protected:
   TdxBarItemLink* MainLink(int AIndex) { return FMenu.MainMenu->ItemLinks()->VisibleItems(AIndex); }
@@ -250,4 +252,173 @@ TEST_F(MainMenuTest, ATallMenuScrollsByArrowsAndByTheKeyboard) {
   Key(VK_HOME);
   EXPECT_EQ(menu->TopIndex(), 0);
   EXPECT_EQ(Selected(menu), "&About");
+}
+
+TEST_F(MainMenuTest, ALongMenuMakesControlsOnlyForTheLinksItShows) {
+  MakeMenuForm();
+  for (int i = 0; i < 1000; ++i) {
+    auto* b = new TdxBarButton(FMenu.Manager->OwnerForm());
+    b->SetCaption("Topic " + std::to_string(i));
+    FMenu.Help->ItemLinks()->AddItem(b);
+  }
+  TdxBarItemLinks* links = FMenu.Help->ItemLinks();
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  // A screen of 600 pixels holds a few dozen items: those have controls and places.
+  const size_t shown = links->LinksWithControls().size();
+  EXPECT_GT(shown, 10u);
+  EXPECT_LT(shown, 60u);
+  for (TdxBarItemLink* l : links->LinksWithControls()) EXPECT_GT(l->ItemRect().bottom, l->ItemRect().top);
+  Key(VK_END);
+  EXPECT_EQ(Selected(menu), "Topic 999");
+  // The links of the last screen got theirs: no walk made the ones between.
+  EXPECT_LE(links->LinksWithControls().size(), 2 * shown + 1);
+  EXPECT_TRUE(Empty(links->VisibleItems(3)->ItemRect()));
+  // A repeated accelerator of links off screen selects the next one and scrolls it in.
+  links->Items(500)->SetUserCaption("&Zebra");
+  links->Items(700)->SetUserCaption("&Zebra");
+  Key('Z');
+  EXPECT_EQ(Selected(menu), "&Zebra");
+  EXPECT_FALSE(Empty(links->Items(500)->ItemRect()));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(MenuOf(FMenu.Help));
+  EXPECT_TRUE(links->LinksWithControls().empty());
+}
+
+TEST_F(MainMenuTest, AToolbarLaysOutOnlyTheLinksThatFitItsLine) {
+  MakeMenuForm();
+  TdxBar* bar = FMenu.Standard;
+  for (int i = 0; i < 1000; ++i) {
+    auto* b = new TdxBarButton(FMenu.Manager->OwnerForm());
+    b->SetCaption("Tool " + std::to_string(i));
+    bar->ItemLinks()->AddItem(b);
+  }
+  bar->SetVisible(true);
+  Pump();
+  TdxBarItemLinks* links = bar->ItemLinks();
+  const int fitting = links->FittingItemCount();
+  EXPECT_GT(fitting, 2);
+  EXPECT_LT(fitting, 20);
+  const TRect lastShown = links->VisibleItems(fitting - 1)->ItemRect();
+  EXPECT_LE(lastShown.right, bar->Control()->ClientWidth());
+  for (int i : {fitting, fitting + 1, 500, 999}) EXPECT_TRUE(Empty(links->VisibleItems(i)->ItemRect())) << i;
+  // Narrower, the line holds fewer links and those past it lose their places.
+  FMenu.Manager->OwnerForm()->SetWidth(FMenu.Manager->OwnerForm()->Width() - 150);
+  Pump();
+  EXPECT_LT(links->FittingItemCount(), fitting);
+  EXPECT_TRUE(Empty(links->VisibleItems(fitting - 1)->ItemRect()));
+}
+
+namespace {
+
+// Help shows only About and Online Manual until expanded: both used far more than Forum, and
+// first in the recent order.
+void CollapseHelp(TAppMenu& AMenu) {
+  TdxBarItemLinks* help = AMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+}
+
+}  // namespace
+
+TEST_F(MainMenuTest, ARecentMenuShowsItsUsedItemsUntilExpanded) {
+  MakeMenuForm();
+  CollapseHelp(FMenu);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(help->VisibleItemCount(), 2);
+  EXPECT_TRUE(menu->HasExpandButton());
+  const int collapsed = menu->Height();
+  // Ctrl+Down shows the rest at once; Forum is drawn as rarely used.
+  Key(VK_DOWN, {VK_CONTROL});
+  EXPECT_EQ(help->VisibleItemCount(), 3);
+  EXPECT_FALSE(menu->HasExpandButton());
+  // The expand button's room now holds Forum.
+  EXPECT_EQ(menu->Height(), collapsed);
+  EXPECT_GT(help->Items(2)->ItemRect().bottom, help->Items(1)->ItemRect().bottom);
+  EXPECT_EQ(Selected(menu), "&About");
+  EXPECT_FALSE(menu->IsRarelyUsed(help->Items(0)));
+  EXPECT_TRUE(menu->IsRarelyUsed(help->Items(2)));
+  // The chain stays expanded: Help opened again from File shows everything.
+  Key(VK_RIGHT);
+  Key(VK_LEFT);
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(help->VisibleItemCount(), 3);
+  // Menu mode left: the next opening is collapsed again; Down on the last shown link expands
+  // the menu and moves on.
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(help->VisibleItemCount(), 3);  // a closed menu's links show everything
+  Key('H', {VK_MENU});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(help->VisibleItemCount(), 2);
+  Key(VK_DOWN);
+  EXPECT_EQ(Selected(menu), "Online Manual");
+  EXPECT_TRUE(menu->HasExpandButton());
+  Key(VK_DOWN);
+  EXPECT_FALSE(menu->HasExpandButton());
+  EXPECT_EQ(Selected(menu), "Brelvox Forum");
+}
+
+TEST_F(MainMenuTest, ARecentMenuExpandsAfterItsDelaysAndByItsButton) {
+  MakeMenuForm();
+  CollapseHelp(FMenu);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  // Left open for 4000 ms.
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  Wait(3990);
+  EXPECT_TRUE(menu->HasExpandButton());
+  Wait(20);
+  EXPECT_FALSE(menu->HasExpandButton());
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  // A new selection starts the wait again, and then only lights the button.
+  Key('H', {VK_MENU});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  Wait(3000);
+  Key(VK_DOWN);
+  Wait(3000);
+  EXPECT_TRUE(menu->HasExpandButton());
+  EXPECT_EQ(menu->MarkState(), 0);
+  Wait(1010);
+  EXPECT_TRUE(menu->HasExpandButton());
+  EXPECT_EQ(menu->MarkState(), 1);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  // The button under the cursor for 1000 ms.
+  Key('H', {VK_MENU});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  const TRect button = menu->GetExpandButtonRect();
+  const TPoint centre = menu->ClientToScreen(TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  MoveTo(centre);
+  EXPECT_EQ(menu->MarkState(), 1);
+  Wait(990);
+  EXPECT_TRUE(menu->HasExpandButton());
+  Wait(20);
+  EXPECT_FALSE(menu->HasExpandButton());
+  EXPECT_EQ(help->VisibleItemCount(), 3);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  // A press on the lit button expands at once.
+  FMenu.Manager->SetShowFullMenusAfterDelay(false);
+  Key('H', {VK_MENU});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  MoveTo(TPoint{centre.x + 2, centre.y});
+  EXPECT_EQ(menu->MarkState(), 1);
+  ClickAt(centre);
+  EXPECT_FALSE(menu->HasExpandButton());
 }

@@ -232,6 +232,80 @@ TEST_F(BarManagerTest, ShortcutsSkipUnavailableAndDisabledItemsAndEnterSubMenus)
   EXPECT_FALSE(m.MainMenu->FindShortCut(0));
 }
 
+TEST_F(BarManagerTest, AcceleratorsAndShortcutsFollowLaterChanges) {
+  TForm* form = MakeForm();
+  TAppMenu& m = MakeMainMenu(form);
+  form->Show();
+  Pump();
+  TdxBarItemLinks* help = m.Help->ItemLinks();
+  TdxBarItemLink *about = help->Items(0), *forum = help->Items(2);
+  const TShiftState none;
+  // Each change comes after a question, so that a kept answer would show.
+  EXPECT_EQ(help->FindAccel('A', none, nullptr), about);
+  m.About->SetCaption("Abou&t");
+  EXPECT_EQ(help->FindAccel('A', none, nullptr), nullptr);
+  EXPECT_EQ(help->FindAccel('T', none, nullptr), about);
+  forum->SetUserCaption("&Talk");
+  EXPECT_EQ(help->FindAccel('T', none, about), forum);
+  EXPECT_EQ(help->FindAccel('T', none, forum), about);
+  forum->SetVisible(false);
+  EXPECT_EQ(help->FindAccel('T', none, about), about);
+  forum->SetVisible(true);
+  forum->SetUserDefine(TdxBarUserDefines{});
+  EXPECT_EQ(help->FindAccel('T', none, about), about);
+  // An upper-case accelerator takes the key with or without Shift; a digit only without.
+  m.Forum->SetCaption("Forum &2");
+  TShiftState shift;
+  shift.Include(ssShift);
+  EXPECT_EQ(help->FindAccel('2', none, nullptr), forum);
+  EXPECT_EQ(help->FindAccel('2', shift, nullptr), nullptr);
+  EXPECT_EQ(help->FindAccel('T', shift, nullptr), nullptr);
+  m.About->SetCaption("&About");
+  EXPECT_EQ(help->FindAccel('A', shift, nullptr), about);
+
+  EXPECT_FALSE(m.MainMenu->FindShortCut(scCtrl | 'M'));
+  m.OnlineManual->SetShortCut(scCtrl | 'M');
+  EXPECT_TRUE(m.MainMenu->FindShortCut(scCtrl | 'M'));
+  m.OnlineManual->SetShortCut(0);
+  EXPECT_FALSE(m.MainMenu->FindShortCut(scCtrl | 'M'));
+  // A drop-down button searches its menu once it drops down and has one.
+  auto* menu = new TdxBarPopupMenu(form);
+  auto* tool = Button(m.Manager, "miTool", "&Tool", ivAlways, scCtrl | 'K');
+  tool->OnClick = TNotifyEvent(&m, &TAppMenu::Clicked);
+  menu->ItemLinks()->AddItem(tool);
+  auto* drop = Button(m.Manager, "miDrop", "&Drop", ivAlways);
+  m.Options->ItemLinks()->AddItem(drop);
+  EXPECT_FALSE(m.MainMenu->FindShortCut(scCtrl | 'K'));
+  drop->SetDropDownMenu(menu);
+  EXPECT_FALSE(m.MainMenu->FindShortCut(scCtrl | 'K'));
+  drop->SetButtonStyle(bsDropDown);
+  EXPECT_TRUE(m.MainMenu->FindShortCut(scCtrl | 'K'));
+  EXPECT_EQ(m.Clicks, (std::vector<std::string>{"miOnlineManual", "miTool"}));
+}
+
+TEST_F(BarManagerTest, TheRecentSplitFollowsUsesOrderAndPercentage) {
+  TForm* form = MakeForm();
+  TAppMenu& m = MakeMainMenu(form);
+  TdxBarSubItem* more = Sub(m.Manager, "miMore", "&More");
+  for (const char* name : {"miA", "miB", "miC"}) Link(more->ItemLinks(), Button(m.Manager, name, name, ivAlways));
+  TdxBarItemLinks* links = more->ItemLinks();
+  TdxBarItemLink *a = links->Items(0), *c = links->Items(2);
+  // Each link joined the front of the recent order with the initial use count: C, B, A.
+  EXPECT_EQ(links->CalcRecentItemCount(), -1);
+  // Each step comes after a question, so that a kept answer would show. C used 20 times: the
+  // threshold is 21 and only C (first in the order) reaches it.
+  for (int i = 0; i < 20; ++i) c->RegisterUse(true);
+  EXPECT_EQ(links->CalcRecentItemCount(), 1);
+  a->RegisterUse(true);  // A, C, B
+  EXPECT_EQ(links->CalcRecentItemCount(), 2);
+  a->MoveInRecentOrder(2);  // C, B, A: the last position reaches the threshold
+  EXPECT_EQ(links->CalcRecentItemCount(), -1);
+  m.Manager->SetMostRecentItemsPercents(50);  // threshold 30
+  EXPECT_EQ(links->CalcRecentItemCount(), 1);
+  a->SetUseCount(40);
+  EXPECT_EQ(links->CalcRecentItemCount(), -1);
+}
+
 TEST_F(BarManagerTest, UsesPropagateAndRecursiveSubItemsAreRefused) {
   TForm* form = MakeForm();
   TAppMenu& m = MakeMainMenu(form);

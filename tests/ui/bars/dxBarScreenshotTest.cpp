@@ -165,3 +165,27 @@ TEST_F(BarsScreenshotTest, ScrolledMenuShowsBothArrows) {
   }
   ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", "dxBarScrolledMenu");
 }
+
+TEST_F(BarsScreenshotTest, VerticalToolbarTurnsItsCaptions) {
+  MakeMenuForm();
+  TdxBar* tools = FMenu.Manager->Bars()->Add();
+  tools->SetCaption("Tools");
+  for (const char* caption : {"Build", "&Check"}) {
+    TdxBarItemLink* l = tools->ItemLinks()->AddItem(Button(FMenu.Manager, caption + (caption[0] == '&'), caption, ivAlways));
+    l->SetUserPaintStyle(psCaption);
+  }
+  tools->ItemLinks()->Items(1)->SetBeginGroup(true);
+  tools->SetDockingStyle(dsLeft);
+  tools->SetVisible(true);
+  Pump();
+  TdxBarControl* control = tools->Control();
+  ASSERT_TRUE(control);
+  ASSERT_TRUE(control->IsVertical());
+  // The items stack downwards, each taller than wide.
+  const TRect build = tools->ItemLinks()->VisibleItems(0)->ItemRect(), check = tools->ItemLinks()->VisibleItems(1)->ItemRect();
+  EXPECT_GT(build.bottom - build.top, build.right - build.left);
+  EXPECT_GT(check.top, build.bottom);
+  EXPECT_EQ(check.left, build.left);
+  MoveTo(control->ClientToScreen(TPoint{(check.left + check.right) / 2, (check.top + check.bottom) / 2}));
+  ExpectWindowShot(control->Handle(), 2, "dxBarVerticalToolbar");
+}
