@@ -7,6 +7,7 @@
 #include "app/uQor_XMLTreelist.h"
 #include "app/uMainFormSettings.h"
 #include "app/uMainFormTags.h"
+#include "gis/GISShapeList.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/ComCtrlsBars.h"
@@ -364,8 +365,16 @@ void TMainForm::BuildProjectPage() {
   memXML->Properties()->SetReadOnly(true);
   memXML->Properties()->SetScrollBars(ssBoth);
   memXML->Properties()->SetWordWrap(false);
-  ToolBar3 = MakeToolBar(this, bx_app::PageParent(tsVertices), "ToolBar3");
-  butEdit = AddToolButton(this, ToolBar3, "butEdit", "Edit", "Edit the vertices", false);
+  tbVertices = MakeToolBar(this, bx_app::PageParent(tsVertices), "tbVertices");
+  butEdit = AddToolButton(this, tbVertices, "butEdit", "Edit", "Edit the vertices", false);
+  BuildVerticesTab();
+  ToolBar3 = MakeToolBar(this, bx_app::PageParent(tsShape), "ToolBar3");
+  butShapeDefault = AddToolButton(this, ToolBar3, "butShapeDefault", "D", "", true);
+  butShapeDefault->SetVisible(false);
+  butShapePan = AddToolButton(this, ToolBar3, "butShapePan", "Pan", "Pan view", true);
+  butShapeZoomIn = AddToolButton(this, ToolBar3, "butShapeZoomIn", "Zoom in", "Zoom in", true);
+  butShapeZoomOut = AddToolButton(this, ToolBar3, "butShapeZoomOut", "Zoom out", "Zoom out", true);
+  BuildShapeTab();
 }
 
 void TMainForm::BuildBuildPage() {
@@ -539,6 +548,8 @@ void TMainForm::FormCreate(TObject* Sender) {
     SetCaption(Caption() + " " + kMainFormVersion);
     FShapeDirty = false;
     FVerticesDirty = false;
+    FPolygonShapes = std::make_unique<TSVOShapeList>();
+    FLineShapes = std::make_unique<TSVOShapeList>();
     LoadSettings();
     XML_Tags1->SetActive(true);
     FTagIndexStale = true;
@@ -561,7 +572,11 @@ void TMainForm::FormCloseQuery(TObject* Sender, bool& CanClose) {
   SaveSettings();
 }
 
-void TMainForm::FormDestroy(TObject* Sender) {}
+void TMainForm::FormDestroy(TObject* Sender) {
+  ClearShapeView();
+  FLineShapes.reset();
+  FPolygonShapes.reset();
+}
 
 void TMainForm::miExitClick(TObject* Sender) { Close(); }
 
@@ -806,18 +821,6 @@ void TMainForm::pcKMLItemChange(TObject* Sender) {
 }
 
 void TMainForm::ShowPage(TcxTabSheet* APage) { bx_app::ActivatePage(APage); }
-
-void TMainForm::RefreshVerticesTab() {
-  if (!FVerticesDirty) return;
-  FVerticesDirty = false;
-  ++FVerticesRefreshCount;
-}
-
-void TMainForm::RefreshShapeTab() {
-  if (!FShapeDirty) return;
-  FShapeDirty = false;
-  ++FShapeRefreshCount;
-}
 
 void TMainForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {

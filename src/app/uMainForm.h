@@ -44,6 +44,10 @@ class TToolBar;
 class TToolButton;
 class TXPManifest;
 class TMainFormBuildHost;
+class TSVOGISImage;
+class TSVOShapeList;
+class TcxCheckListBox;
+class TVerticesForm;
 struct TMainFormSettings;
 struct TTagRow;
 
@@ -233,8 +237,23 @@ public:
   TcxTabSheet* tsShape = nullptr;
   TcxVerticalGrid* vgProperties = nullptr;
   TcxMemo* memXML = nullptr;
-  TToolBar* ToolBar3 = nullptr;
+  // Vertices tab
+  TToolBar* tbVertices = nullptr;
   TToolButton* butEdit = nullptr;
+  TcxTreeList* tlVertices = nullptr;
+  TcxTreeListColumn* tlcVerticeNumber = nullptr;
+  TcxTreeListColumn* tlcVerticeLong = nullptr;
+  TcxTreeListColumn* tlcVerticeLat = nullptr;
+  TcxTreeListColumn* tlcVerticeElevation = nullptr;
+  // Shape tab
+  TToolBar* ToolBar3 = nullptr;
+  TToolButton* butShapeDefault = nullptr;
+  TToolButton* butShapePan = nullptr;
+  TToolButton* butShapeZoomIn = nullptr;
+  TToolButton* butShapeZoomOut = nullptr;
+  TcxCheckListBox* clbShapes = nullptr;
+  TcxSplitter* cxSplitter3 = nullptr;
+  TSVOGISImage* GISImage = nullptr;
 
   // Build page
   TcxGroupBox* gbBuildOptions = nullptr;
@@ -293,6 +312,36 @@ public:
   void RefreshVerticesTab();
   void RefreshShapeTab();
 
+  // Moves the KML document's cursor onto the focused row's element; false without one.
+  bool SelectFocusedElement();
+
+  // ---- Vertex list (the editor's grid is filled and read the same way)
+  // The geometry of the focused KML row: 1 polygon, 2 polyline, 0 anything else.
+  int GetFocusedKind();
+  // Fills a vertex grid from the focused row's polygon (outer ring) or polyline; empties it
+  // for anything else. A coordinates text that does not parse empties the grid and raises.
+  void LoadVertices(TcxTreeList* AGrid);
+  // (PointsToGrid, GridToPoints and the vertex columns are in uVerticesForm.h, shared with the
+  // editor.)
+  void butEditClick(TObject* Sender);
+  // Makes the vertex editor for the focused row, filled and ready to show (null with an
+  // information box when the row is no polygon or polyline); the caller owns it.
+  TVerticesForm* CreateVerticesForm();
+
+  // ---- Shape preview
+  void ClearShapeView();
+  void AddNodeShapes(TcxTreeListNode* ARow);
+  void AddFolderShapes();
+  void AddPlacemarkShape();
+  // The preview colour of a feature type (fuchsia for the types without a shape and for 0).
+  static TColor ShapeColour(int AFeatureType);
+  TSVOShapeList* PolygonShapes() const { return FPolygonShapes.get(); }
+  TSVOShapeList* LineShapes() const { return FLineShapes.get(); }
+  void butShapeDefaultClick(TObject* Sender);
+  void butShapePanClick(TObject* Sender);
+  void butShapeZoomInClick(TObject* Sender);
+  void butShapeZoomOutClick(TObject* Sender);
+
 protected:
   void Dispatch(TMessage& Message) override;
 
@@ -302,11 +351,11 @@ private:
   void BuildBuildPage();
   void BuildTagsPage();
   void BuildTemplates();
+  void BuildVerticesTab();
+  void BuildShapeTab();
   void ChooseFolder(TcxShellBrowserDialog* ADialog, TcxTextEdit* AField);
   void OpenFolder(TcxTextEdit* AField);
 
-  // Moves the KML document's cursor onto the focused row's element; false without one.
-  bool SelectFocusedElement();
   void tlProjectFocusedNodeChangedEvent(TObject* Sender, TcxTreeListNode* APrevious, TcxTreeListNode* AFocused);
 
   std::unique_ptr<IXMLNode> FFocusedElement;
@@ -317,5 +366,7 @@ private:
   int FVerticesRefreshCount = 0;
   int FShapeRefreshCount = 0;
   std::unique_ptr<TTagIndex> FTagIndex;
+  std::unique_ptr<TSVOShapeList> FPolygonShapes;
+  std::unique_ptr<TSVOShapeList> FLineShapes;
   bool FTagIndexStale = true;
 };

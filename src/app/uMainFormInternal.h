@@ -25,4 +25,17 @@ bool IsActivePage(TcxTabSheet* APage);
 void StartPageControls();
 void EndPageControls();
 
+// The busy cursor of the whole program for the life of the scope; the previous cursor comes
+// back however the scope ends.
+class THourglassScope {
+public:
+  THourglassScope();
+  ~THourglassScope();
+  THourglassScope(const THourglassScope&) = delete;
+  THourglassScope& operator=(const THourglassScope&) = delete;
+
+private:
+  int FPrevious;  // a TCursor
+};
+
 }  // namespace bx_app

@@ -1,0 +1,253 @@
+// The main window's Vertices and Shape tabs and the vertex editor with a polygon of 10 000 and
+// 100 000 vertices: loading the Vertices tab, Page Down and Ctrl+End in its list, opening the
+// editor, Reverse, Set Elevation, Change to, saving, and the Shape tab's preview painted. Then
+// files of 10 000 and 100 000 placemarks: the Shape tab after Ctrl+A, and a focus move with the
+// Shape tab shown.
+//
+// At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
+// that must see every vertex (loading, the editor's edits, saving, drawing the polygon) or every
+// placemark (Ctrl+A); near 1 for the keys in the list and the focus move, which cost what is on
+// screen.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BenchGrowthReporter.h"
+#include "app/BrelvoxApp.h"
+#include "app/uMainForm.h"
+#include "app/uQor_XMLTreelist.h"
+#include "app/uVerticesForm.h"
+#include "gis/GISImage.h"
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Files.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Screen.h"
+#include "qor/uQor_XML.h"
+#include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
+
+namespace {
+
+const std::string& VerticesBenchFolder() {
+  static const std::string Folder = [] {
+    std::string F = std::filesystem::temp_directory_path().string() + "/brelvox-bench-vertices";
+    std::filesystem::remove_all(F);
+    std::filesystem::create_directories(F + "/config");
+    WriteFileText(F + "/brelvox_tags.xml",
+                  "<?xml version=\"1.0\"?>\n<Tags><Tag><tag>Lake</tag><description>Lake</description>"
+                  "<Feature>Waterpoly</Feature><guid>{1}</guid></Tag></Tags>\n");
+    return F;
+  }();
+  return Folder;
+}
+
+// A file with one lake of AVertices vertices on a circle (the ring closed), then a road.
+std::string MakeRingKml(int AVertices) {
+  const std::string File = VerticesBenchFolder() + "/ring_" + std::to_string(AVertices) + ".kml";
+  if (FileExists(File)) return File;
+  std::string T = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document>\n<Placemark><name>Ring</name>"
+                  "<description>Lake</description><Polygon><outerBoundaryIs><LinearRing><coordinates>\n";
+  char Tuple[96];
+  for (int I = 0; I < AVertices; ++I) {
+    const double A = I == AVertices - 1 ? 0 : 6.283185307179586 * I / (AVertices - 1);
+    std::snprintf(Tuple, sizeof Tuple, "%.7f,%.7f,%d\n", 8.5 + 0.1 * std::cos(A), 47.2 + 0.1 * std::sin(A), I % 500);
+    T += Tuple;
+  }
+  T += "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>\n"
+       "<Placemark><name>Road</name><LineString><coordinates>8.4,47.1,0 8.6,47.3,0</coordinates></LineString>"
+       "</Placemark>\n</Document></kml>\n";
+  WriteFileText(File, T);
+  return File;
+}
+
+// A file of APlacemarks small lakes in folders of 100.
+std::string MakeManyKml(int APlacemarks) {
+  const std::string File = VerticesBenchFolder() + "/many_" + std::to_string(APlacemarks) + ".kml";
+  if (FileExists(File)) return File;
+  std::string T = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document>\n";
+  char Ring[160];
+  for (int I = 0; I < APlacemarks; ++I) {
+    if (I % 100 == 0) T += "<Folder><name>F" + std::to_string(I / 100) + "</name>\n";
+    const double X = 8 + 0.01 * (I % 300), Y = 47 + 0.01 * (I / 300);
+    std::snprintf(Ring, sizeof Ring, "%.4f,%.4f,0 %.4f,%.4f,0 %.4f,%.4f,0 %.4f,%.4f,0", X, Y, X + 0.008, Y, X + 0.008,
+                  Y + 0.008, X, Y);
+    T += "<Placemark><name>P" + std::to_string(I) + "</name><description>Lake</description><Polygon>"
+         "<outerBoundaryIs><LinearRing><coordinates>" + Ring + "</coordinates></LinearRing></outerBoundaryIs>"
+         "</Polygon></Placemark>\n";
+    if (I % 100 == 99 || I + 1 == APlacemarks) T += "</Folder>\n";
+  }
+  T += "</Document></kml>\n";
+  WriteFileText(File, T);
+  return File;
+}
+
+// The window with a file open and one tab of the placemark pages shown.
+struct TVerticesBenchWindow {
+  TTestClock Clock;
+  TClockScope ClockScope{Clock};
+  TUserConfigDirScope Config{VerticesBenchFolder() + "/config"};
+  std::unique_ptr<TBrelvoxApplication> App;
+  TMainForm* Form = nullptr;
+  explicit TVerticesBenchWindow(const std::string& AKml) {
+    SetCurrentDir(VerticesBenchFolder());
+    InitScreen(kAppScreenWidth, kAppScreenHeight);
+    DeleteFile(VerticesBenchFolder() + "/config/Brelvox.INI");
+    App = std::make_unique<TBrelvoxApplication>();
+    Form = App->CreateMainForm();
+    Form->AddProjectFile(AKml, true);
+    Paint();
+  }
+  ~TVerticesBenchWindow() {
+    Form->XML_KML1->SetActive(false);
+    App.reset();
+    ShutdownScreen();
+  }
+  TcxTreeList* Tree() const { return Form->tlKML1->TreeList(); }
+  void Paint() { App->PaintFirstFrame(); }
+  void FocusRow(int AIndex) {
+    Tree()->GetItem(AIndex)->SetFocused(true);
+    Paint();
+  }
+};
+
+void BM_VerticesTabLoad(benchmark::State& state) {
+  TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
+  W.Form->ShowPage(W.Form->tsVertices);
+  for (auto _ : state) {
+    W.FocusRow(1);
+    W.FocusRow(0);  // the ring's vertices loaded through the posted message, painted
+  }
+}
+
+void BM_VerticesPageDownAndCtrlEnd(benchmark::State& state) {
+  TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
+  W.Form->ShowPage(W.Form->tsVertices);
+  W.FocusRow(0);
+  TcxTreeList* List = W.Form->tlVertices;
+  for (auto _ : state) {
+    List->GetItem(0)->SetFocused(true);
+    List->Controller()->KeyDown(VK_NEXT, {});
+    W.Paint();
+    List->Controller()->KeyDown(VK_END, TShiftState{ssCtrl});
+    W.Paint();
+  }
+}
+
+void BM_VerticesEditorOpen(benchmark::State& state) {
+  TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
+  W.FocusRow(0);
+  for (auto _ : state) {
+    std::unique_ptr<TVerticesForm> Editor(W.Form->CreateVerticesForm());
+    Editor->Show();
+    W.Paint();
+  }
+}
+
+// One edit of the editor, measured alone: the editor is made and filled outside the timing.
+template <class TEdit>
+void MeasureEditorEdit(benchmark::State& state, TEdit AEdit) {
+  TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
+  W.FocusRow(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TVerticesForm> Editor(W.Form->CreateVerticesForm());
+    Editor->Show();
+    W.Paint();
+    state.ResumeTiming();
+    AEdit(*Editor);
+    W.Paint();
+    state.PauseTiming();
+    Editor.reset();
+    W.Form->XML_KML1->Reload();
+    W.FocusRow(0);
+    state.ResumeTiming();
+  }
+}
+
+void ReverseVertices(TVerticesForm& E) {
+  TScriptedResponder Yes;
+  Yes.Answers = {IDYES};
+  TModalResponderScope Scope(Yes);
+  E.butReversePoints->Click();
+}
+void BM_VerticesReverse(benchmark::State& state) { MeasureEditorEdit(state, ReverseVertices); }
+void BM_VerticesSetElevation(benchmark::State& state) {
+  MeasureEditorEdit(state, [](TVerticesForm& E) { E.SetElevation("12.5"); });
+}
+void BM_VerticesChangeTo(benchmark::State& state) {
+  MeasureEditorEdit(state, [](TVerticesForm& E) {
+    TScriptedResponder Yes;
+    Yes.Answers = {IDYES};
+    TModalResponderScope Scope(Yes);
+    E.butChangeType->Click();
+  });
+}
+void BM_VerticesSave(benchmark::State& state) {
+  MeasureEditorEdit(state, [](TVerticesForm& E) { E.SaveVertices(); });
+}
+
+void BM_ShapePreviewOfTheRing(benchmark::State& state) {
+  TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
+  W.Form->ShowPage(W.Form->tsShape);
+  for (auto _ : state) {
+    W.FocusRow(1);
+    W.FocusRow(0);  // the ring rebuilt through the posted message and painted
+  }
+}
+
+void BM_ShapeTabAfterCtrlA(benchmark::State& state) {
+  TVerticesBenchWindow W(MakeManyKml(int(state.range(0))));
+  W.Form->ShowPage(W.Form->tsShape);
+  W.Tree()->GetItem(0)->GetFirstChild()->SetFocused(true);
+  W.Paint();
+  for (auto _ : state) {
+    state.PauseTiming();
+    W.Tree()->ClearSelection();
+    W.Paint();
+    state.ResumeTiming();
+    uint16_t A = 'A';
+    W.Tree()->OnKeyDown(W.Tree(), A, TShiftState{ssCtrl});
+    W.Paint();
+  }
+}
+
+void BM_ShapeTabFocusMove(benchmark::State& state) {
+  TVerticesBenchWindow W(MakeManyKml(int(state.range(0))));
+  W.Form->ShowPage(W.Form->tsShape);
+  TcxTreeListNode* First = W.Tree()->GetItem(0)->GetFirstChild();
+  TcxTreeListNode* Second = First->GetNextSibling();
+  for (auto _ : state) {
+    First->SetFocused(true);
+    W.Paint();
+    Second->SetFocused(true);
+    W.Paint();
+  }
+}
+
+#define BX_VERTICES_BENCH(Name) \
+  BENCHMARK(Name)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)
+BX_VERTICES_BENCH(BM_VerticesTabLoad);
+BX_VERTICES_BENCH(BM_VerticesPageDownAndCtrlEnd);
+BX_VERTICES_BENCH(BM_VerticesEditorOpen);
+BX_VERTICES_BENCH(BM_VerticesReverse);
+BX_VERTICES_BENCH(BM_VerticesSetElevation);
+BX_VERTICES_BENCH(BM_VerticesChangeTo);
+BX_VERTICES_BENCH(BM_VerticesSave);
+BX_VERTICES_BENCH(BM_ShapePreviewOfTheRing);
+BX_VERTICES_BENCH(BM_ShapeTabAfterCtrlA);
+BX_VERTICES_BENCH(BM_ShapeTabFocusMove);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TBenchGrowthReporter Reporter("10000", "100000", "Growth from 10 000 to 100 000 vertices or placemarks:");
+  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(VerticesBenchFolder());
+  return 0;
+}

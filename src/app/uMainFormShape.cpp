@@ -1,0 +1,208 @@
+// The Shape tab of the main window: the polygons and polylines of the selected KML rows drawn
+// on a small map, each in the colour of its tag's feature type.
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "app/uMainForm.h"
+#include "app/uMainFormInternal.h"
+#include "app/uMainFormTags.h"
+#include "app/uQor_XMLTreelist.h"
+#include "gis/DynamicArrayUnit.h"
+#include "gis/GISImage.h"
+#include "gis/GISShape.h"
+#include "gis/GISShapeList.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/xml/XMLIntf.h"
+#include "qor/uQor_Variant.h"
+#include "qor/uQor_XML.h"
+#include "scenery/uKMLFeatures.h"
+#include "ui/editorset/cxCheckListBox.h"
+#include "ui/editorset/cxSplitter.h"
+#include "ui/grids/cxTL.h"
+
+namespace {
+
+// A row's place in the tree as the indexes from the top level down: rows compare in tree order.
+std::vector<int> ShapeRowPath(TcxTreeListNode* ARow) {
+  std::vector<int> Path;
+  for (TcxTreeListNode* N = ARow; N && !N->IsRoot(); N = N->Parent()) Path.push_back(N->Index());
+  std::reverse(Path.begin(), Path.end());
+  return Path;
+}
+
+// Whether a row lies below a selected row (whose shapes include it already).
+bool HasSelectedAncestor(TcxTreeListNode* ARow) {
+  for (TcxTreeListNode* N = ARow->Parent(); N && !N->IsRoot(); N = N->Parent())
+    if (N->GetSelected()) return true;
+  return false;
+}
+
+// A line stroked (on ALines) or a polygon filled (on APolygons) in AColour, through the
+// vertices' longitudes and latitudes (altitudes are not drawn).
+void AddPreviewShape(TSVOShapeList* APolygons, TSVOShapeList* ALines, bool AIsLine, TColor AColour, const TPoints& APoints) {
+  TDoublePointArray Points(int(APoints.Count()));
+  for (size_t I = 0; I < APoints.Count(); ++I)
+    Points.SetPoint(int(I), DoublePoint(APoints.Longitudes[I], APoints.Latitudes[I]));
+  if (AIsLine)
+    (new TSVOLineShape(ALines, &Points))->Styles()->Pen()->SetColor(AColour);
+  else
+    (new TSVOPolygonShape(APolygons, &Points))->Styles()->Brush()->SetColor(AColour);
+}
+
+}  // namespace
+
+void TMainForm::BuildShapeTab() {
+  clbShapes = new TcxCheckListBox(this);
+  clbShapes->SetName("clbShapes");
+  clbShapes->SetParent(bx_app::PageParent(tsShape));
+  clbShapes->SetAlign(alLeft);
+  clbShapes->SetVisible(false);
+  for (TFeatureType Type = ftPolygonHole; Type <= ftLast; ++Type)
+    clbShapes->Items()->Add()->SetText(FeatureTypeName(Type));
+  cxSplitter3 = new TcxSplitter(this);
+  cxSplitter3->SetName("cxSplitter3");
+  cxSplitter3->SetParent(bx_app::PageParent(tsShape));
+  cxSplitter3->SetControl(clbShapes);
+  cxSplitter3->SetVisible(false);
+
+  GISImage = new TSVOGISImage(this);
+  GISImage->SetName("GISImage");
+  GISImage->SetParent(bx_app::PageParent(tsShape));
+  GISImage->SetAlign(alClient);
+  GISImage->SetColor(clWhite);
+  GISImage->SetBorderStyle(bsSingle);
+  GISImage->SetFlat(false);
+  GISImage->SetMode(moPan);
+  GISImage->SetScrollable(false);
+  GISImage->SetShowCrossHairs(false);
+  GISImage->SetProjectionActive(false);
+  GISImage->SetEdgeBuffer(5);
+  GISImage->SetPickNodeRadius(2);
+  GISImage->SetArrowSize(15);
+  GISImage->SetBlinkCount(3);
+  GISImage->SetBlinkRate(150);
+  GISImage->SetUndoLimit(20);
+  GISImage->SetImageStretchMethod(stHermite);
+  GISImage->SetDisplayPercent(0);
+
+  butShapeDefault->OnClick = TNotifyEvent(this, &TMainForm::butShapeDefaultClick);
+  butShapePan->OnClick = TNotifyEvent(this, &TMainForm::butShapePanClick);
+  butShapeZoomIn->OnClick = TNotifyEvent(this, &TMainForm::butShapeZoomInClick);
+  butShapeZoomOut->OnClick = TNotifyEvent(this, &TMainForm::butShapeZoomOutClick);
+}
+
+void TMainForm::butShapeDefaultClick(TObject*) { GISImage->SetMode(moDefault); }
+void TMainForm::butShapePanClick(TObject*) { GISImage->SetMode(moPan); }
+void TMainForm::butShapeZoomInClick(TObject*) { GISImage->SetMode(moZoomIn); }
+void TMainForm::butShapeZoomOutClick(TObject*) { GISImage->SetMode(moZoomOut); }
+
+TColor TMainForm::ShapeColour(int AFeatureType) {
+  switch (AFeatureType) {
+    case ftPolygonHole: return TColor(0xFFFFFF);
+    case ftAirportBounds: return TColor(0xC0C0C0);
+    case ftExclusion: return TColor(0x0000FF);
+    case ftLandClassPoly: return TColor(0x008000);
+    case ftRailroad: return TColor(0x808080);
+    case ftRoad: return TColor(0x000000);
+    case ftShoreline: return TColor(0x008080);
+    case ftStream:
+    case ftWaterpoly: return TColor(0xF0CAA6);
+    case ftFreewayTraffic: return TColor(0x800080);
+    case ftUtility: return TColor(0x00FFFF);
+    case ftWaterpolyGPS: return TColor(0xFF0000);
+    case ftLandClass: return TColor(0x00FF00);
+    case ftWaterClass: return TColor(0xFFFF00);
+    default: return TColor(0xFF00FF);
+  }
+}
+
+void TMainForm::ClearShapeView() {
+  if (!FPolygonShapes || !FLineShapes) return;
+  GISImage->RemoveShapeList(FPolygonShapes.get());
+  GISImage->RemoveShapeList(FLineShapes.get());
+  GISImage->RedrawMap();
+  FPolygonShapes->Clear();
+  FLineShapes->Clear();
+}
+
+void TMainForm::RefreshShapeTab() {
+  if (!FShapeDirty) return;
+  FShapeDirty = false;
+  ++FShapeRefreshCount;
+  if (!FPolygonShapes || !FLineShapes) return;
+  bx_app::THourglassScope Busy;
+  ClearShapeView();
+  // The selected rows only, in tree order; a row below a selected folder is drawn with it.
+  TcxTreeList* Tree = tlKML1->TreeList();
+  std::vector<std::pair<std::vector<int>, TcxTreeListNode*>> Rows;
+  const int Count = Tree->GetSelectionCount();
+  Rows.reserve(size_t(Count));
+  for (int I = 0; I < Count; ++I) {
+    TcxTreeListNode* Row = Tree->GetSelection(I);
+    if (Row && !HasSelectedAncestor(Row)) Rows.emplace_back(ShapeRowPath(Row), Row);
+  }
+  std::sort(Rows.begin(), Rows.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  try {
+    for (const auto& Entry : Rows) AddNodeShapes(Entry.second);
+  } catch (...) {
+    // A placemark that cannot be read leaves an empty map, not a part of the selection.
+    FPolygonShapes->Clear();
+    FLineShapes->Clear();
+    throw;
+  }
+  // The map holds no other list: the first one added fits the view to the lists' extent.
+  GISImage->AddShapeList(FPolygonShapes.get());
+  GISImage->AddShapeList(FLineShapes.get());
+}
+
+void TMainForm::AddNodeShapes(TcxTreeListNode* ARow) {
+  const IXMLNode Element = TQor_XMLTreeview::ElementOf(ARow);
+  if (!Element || !XML_KML1->GetActive()) return;
+  TQor_XMLCursorGuard Guard(*XML_KML1);
+  XML_KML1->Iterate(Element);
+  if (ARow->Count() > 0)
+    AddFolderShapes();
+  else
+    AddPlacemarkShape();
+}
+
+void TMainForm::AddFolderShapes() {
+  // Every "Folder" and "Placemark" below the current element, depth first in document order,
+  // by sibling links (no node set is copied per child) and without recursion (however deep
+  // the folders of a file are nested).
+  TQor_XMLCursorGuard Guard(*XML_KML1);
+  std::vector<IXMLNode> Next{XML_KML1->CurrentNode().FirstChild()};
+  while (!Next.empty()) {
+    IXMLNode Child = Next.back();
+    if (!Child) {
+      Next.pop_back();
+      continue;
+    }
+    Next.back() = Child.NextSibling();
+    const std::string Name = Child.NodeName();
+    if (Name == "Folder") {
+      Next.push_back(Child.FirstChild());
+    } else if (Name == "Placemark") {
+      XML_KML1->Iterate(Child);
+      AddPlacemarkShape();
+    }
+  }
+}
+
+void TMainForm::AddPlacemarkShape() {
+  TQor_XMLCursorGuard Guard(*XML_KML1);
+  const TTagLookup Tag = TagIndex().Lookup(GetPlacemarkDescription(*XML_KML1));
+  const TColor Colour = ShapeColour(Tag.Found ? Tag.Type : 0);
+  const bool Polygon = XML_KML1->HasChild("Polygon");
+  if (!Polygon && !XML_KML1->HasChild("LineString")) return;
+  if (Polygon)
+    for (const char* Level : {"Polygon", "outerBoundaryIs", "LinearRing"}) XML_KML1->SelectChildren(Level);
+  else
+    XML_KML1->SelectChildren("LineString");
+  // A polygon without its outer ring has nothing to draw.
+  if (XML_KML1->Eof()) return;
+  AddPreviewShape(FPolygonShapes.get(), FLineShapes.get(), !Polygon, Colour, ParseCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates"))));
+}
+

@@ -1,0 +1,512 @@
+// The vertex editor dialog: its form (resource and grid), the enabling of its buttons, the
+// edits of the rows and the save into the main window's open KML document.
+
+#include "app/uVerticesForm.h"
+
+#include "app/ovcstate.h"
+#include "app/ovcstore.h"
+#include "app/uMainForm.h"
+#include "app/uMainFormInternal.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/win/Keys.h"
+#include "platform/xml/XMLIntf.h"
+#include "qor/gui/uQor_MessageBox.h"
+#include "qor/uQor_XML.h"
+#include "scenery/uKMLFeatures.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/editors/cxMaskEdit.h"
+#include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
+
+namespace {
+
+// The toolbar's buttons carry their handlers; the grid is made by the constructor.
+const char* const kVerticesFormResource =
+    "object VerticesForm: TVerticesForm\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  BorderIcons = [biSystemMenu, biMaximize]\n"
+    "  Caption = 'Edit Vertices'\n"
+    "  ClientHeight = 466\n"
+    "  ClientWidth = 789\n"
+    "  Position = poScreenCenter\n"
+    "  ShowHint = True\n"
+    "  OnCloseQuery = FormCloseQuery\n"
+    "  OnCreate = FormCreate\n"
+    "  OnShow = FormShow\n"
+    "  object ToolBar1: TToolBar\n"
+    "    Align = alTop\n"
+    "    AutoSize = True\n"
+    "    Flat = True\n"
+    "    List = True\n"
+    "    ShowCaptions = True\n"
+    "    object butClose: TToolButton\n"
+    "      Caption = 'Close'\n"
+    "      Hint = 'Cancel changes and close form'\n"
+    "      OnClick = butCloseClick\n"
+    "    end\n"
+    "    object ToolButton1: TToolButton\n"
+    "      Width = 8\n"
+    "      Style = tbsSeparator\n"
+    "    end\n"
+    "    object butNew: TToolButton\n"
+    "      Caption = 'New'\n"
+    "      Hint = 'Insert vertice'\n"
+    "      OnClick = butNewClick\n"
+    "    end\n"
+    "    object butCopy: TToolButton\n"
+    "      Caption = 'Copy'\n"
+    "      Hint = 'Copy selected vertice'\n"
+    "      OnClick = butCopyClick\n"
+    "    end\n"
+    "    object ToolButton2: TToolButton\n"
+    "      Width = 8\n"
+    "      Style = tbsSeparator\n"
+    "    end\n"
+    "    object butAircraftPos: TToolButton\n"
+    "      Caption = 'Aircraft Pos.'\n"
+    "      Visible = False\n"
+    "    end\n"
+    "    object ToolButton3: TToolButton\n"
+    "      Width = 8\n"
+    "      Style = tbsSeparator\n"
+    "      Visible = False\n"
+    "    end\n"
+    "    object butDelete: TToolButton\n"
+    "      Caption = 'Delete'\n"
+    "      Hint = 'Delete the selected vertice'\n"
+    "      OnClick = butDeleteClick\n"
+    "    end\n"
+    "    object ToolButton4: TToolButton\n"
+    "      Width = 8\n"
+    "      Style = tbsSeparator\n"
+    "    end\n"
+    "    object butUp: TToolButton\n"
+    "      Caption = 'Up'\n"
+    "      Hint = 'Move selected vertice up'\n"
+    "      OnClick = butUpClick\n"
+    "    end\n"
+    "    object butDown: TToolButton\n"
+    "      Caption = 'Down'\n"
+    "      Hint = 'Move selected vertice down'\n"
+    "      OnClick = butDownClick\n"
+    "    end\n"
+    "    object ToolButton5: TToolButton\n"
+    "      Width = 8\n"
+    "      Style = tbsSeparator\n"
+    "    end\n"
+    "    object butReversePoints: TToolButton\n"
+    "      Caption = 'Reverse'\n"
+    "      Hint = 'Reverse order of all vertices'\n"
+    "      OnClick = butReversePointsClick\n"
+    "    end\n"
+    "    object butSetElevation: TToolButton\n"
+    "      Caption = 'Set Elevation'\n"
+    "      Hint = 'Set elevation of all vertices'\n"
+    "      OnClick = butSetElevationClick\n"
+    "    end\n"
+    "    object ToolButton6: TToolButton\n"
+    "      Width = 8\n"
+    "      Style = tbsSeparator\n"
+    "      Visible = False\n"
+    "    end\n"
+    "    object butFlyTo: TToolButton\n"
+    "      Caption = 'Fly To'\n"
+    "      Enabled = False\n"
+    "      Visible = False\n"
+    "    end\n"
+    "    object butChangeType: TToolButton\n"
+    "      Caption = 'Change to'\n"
+    "      Hint = 'Switch between polygon and polyline'\n"
+    "      Visible = False\n"
+    "      OnClick = butChangeTypeClick\n"
+    "    end\n"
+    "  end\n"
+    "  object OvcIniFileStore1: TOvcIniFileStore\n"
+    "  end\n"
+    "  object OvcFormState1: TOvcFormState\n"
+    "    Active = False\n"
+    "    Options = [fsState, fsPosition]\n"
+    "    Section = 'VerticesForm'\n"
+    "    Storage = OvcIniFileStore1\n"
+    "  end\n"
+    "end\n";
+
+template <class T>
+T* FindVerticesFormPart(TComponent* AForm, const char* AName) {
+  return dynamic_cast<T*>(AForm->FindComponent(AName));
+}
+
+// "." as the decimal separator of the vertex cells, whatever the locale.
+const TFormatSettings& VertexCellFormat() {
+  static const TFormatSettings Settings = [] {
+    TFormatSettings S = NeutralFormatSettings();
+    S.DecimalSeparator = '.';
+    S.ThousandSeparator = ',';
+    return S;
+  }();
+  return Settings;
+}
+
+// The elevation typed for all vertices as a number ("." whatever the locale); raises for a
+// text that is no number, before any cell changes.
+double ElevationNumber(const String& AText) {
+  double Value = 0;
+  if (!TryStrToFloat(AText, Value, VertexCellFormat())) throw EConvertError("'" + AText + "' is not a valid elevation");
+  return Value;
+}
+
+}  // namespace
+
+// The masked cells of the vertex grid: a stored number is edited as its text with "." (a ","
+// would be cut by the mask at the first refused character and move the vertex), and a typed
+// text is posted as the number it reads with "."; a text the mask lets through that is no
+// number ("-", ".") is refused like any invalid value.
+class TVertexNumberEditProperties : public TcxMaskEditProperties {
+  BX_CLASS(TVertexNumberEditProperties, TcxMaskEditProperties)
+public:
+  using TcxMaskEditProperties::TcxMaskEditProperties;
+  void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditing) override {
+    if (AEditValue.IsNull() || AEditValue.IsEmpty() || VarIsStr(AEditValue)) {
+      TcxMaskEditProperties::PrepareDisplayValue(AEditValue, ADisplayValue, AEditing);
+      return;
+    }
+    TcxMaskEditProperties::PrepareDisplayValue(Variant(FloatToStr(AEditValue.AsDouble(), VertexCellFormat())),
+                                               ADisplayValue, AEditing);
+  }
+  void ValidateDisplayValue(Variant& ADisplayValue, String& AErrorText, bool& AError, TcxCustomEdit* AEdit) override {
+    TcxMaskEditProperties::ValidateDisplayValue(ADisplayValue, AErrorText, AError, AEdit);
+    if (AError || ADisplayValue.IsNull() || ADisplayValue.IsEmpty() || !VarIsStr(ADisplayValue)) return;
+    const String Text = VarToStr(ADisplayValue);
+    if (Text.empty()) return;
+    double Value = 0;
+    if (TryStrToFloat(Text, Value, VertexCellFormat())) {
+      ADisplayValue = Variant(Value);
+      return;
+    }
+    AError = true;
+    AErrorText = "The edit value is invalid";
+  }
+};
+
+TVerticesElevationQuery VerticesElevationQuery = nullptr;
+
+TVerticesForm::TVerticesForm(TComponent* AOwner) : TForm(AOwner, 0) {
+  RegisterVerticesForm();
+  Constraints()->SetMinWidth(400);
+  Constraints()->SetMinHeight(300);
+  tlVertices = new TcxTreeList(this);
+  tlVertices->SetName("tlVertices");
+  tlVertices->SetParent(this);
+  tlVertices->SetAlign(alClient);
+  tlVertices->OptionsData()->SetEditing(true);
+  tlVertices->OptionsData()->SetDeleting(false);
+  tlVertices->OptionsBehavior()->SetSorting(false);
+  tlVertices->OptionsBehavior()->SetImmediateEditor(false);
+  tlVertices->OptionsCustomizing()->SetColumnMoving(false);
+  tlVertices->OptionsView()->SetGridLines(tlglBoth);
+  tlVertices->OptionsView()->SetColumnAutoWidth(true);
+  tlVertices->OptionsView()->SetShowRoot(false);
+  tlVertices->OptionsSelection()->SetHideFocusRect(false);
+  TcxTreeListColumn* Columns[4];
+  CreateVertexColumns(tlVertices, Columns);
+  tlcVerticeNumber = Columns[0];
+  tlcVerticeLong = Columns[1];
+  tlcVerticeLat = Columns[2];
+  tlcVerticeElevation = Columns[3];
+  const char* const Masks[] = {"[-]{0,1}[0-9]{0,3}[.]{0,1}[0-9]{0,13}", "[-]{0,1}[0-9]{0,3}[.]{0,1}[0-9]{0,13}",
+                               "[-]{0,1}[0-9]{0,5}"};
+  for (int I = 1; I < 4; ++I) {
+    Columns[I]->SetPropertiesClass(TVertexNumberEditProperties::StaticClass());
+    auto* P = static_cast<TcxMaskEditProperties*>(Columns[I]->Properties());
+    P->SetMaskKind(emkRegExpr);
+    P->SetEditMask(Masks[I - 1]);
+  }
+  tlVertices->OnKeyDown = TKeyEvent(this, &TVerticesForm::tlVerticesKeyDown);
+  tlVertices->OnEditValueChanged = TcxTreeListColumnChangedEvent(this, &TVerticesForm::tlVerticesEditValueChanged);
+  tlVertices->OnFocusedNodeChanged =
+      TcxTreeListFocusedChangedEvent(this, &TVerticesForm::tlVerticesFocusedNodeChanged);
+}
+
+TVerticesForm::~TVerticesForm() {
+  // The grid lets go of its rows while the form goes: nothing answers it any more.
+  tlVertices->OnFocusedNodeChanged = nullptr;
+  tlVertices->OnEditValueChanged = nullptr;
+  tlVertices->OnKeyDown = nullptr;
+}
+
+void TVerticesForm::PublishProperties(TPublisher<TVerticesForm>& P) {
+  using T = TVerticesForm;
+  P.Method("FormCreate", &T::FormCreate);
+  P.Method("FormShow", &T::FormShow);
+  P.Method("FormCloseQuery", &T::FormCloseQuery);
+  P.Method("butCloseClick", &T::butCloseClick);
+  P.Method("butNewClick", &T::butNewClick);
+  P.Method("butCopyClick", &T::butCopyClick);
+  P.Method("butDeleteClick", &T::butDeleteClick);
+  P.Method("butUpClick", &T::butUpClick);
+  P.Method("butDownClick", &T::butDownClick);
+  P.Method("butReversePointsClick", &T::butReversePointsClick);
+  P.Method("butSetElevationClick", &T::butSetElevationClick);
+  P.Method("butChangeTypeClick", &T::butChangeTypeClick);
+}
+
+void TVerticesForm::Loaded() {
+  TForm::Loaded();
+  ToolBar1 = FindVerticesFormPart<TToolBar>(this, "ToolBar1");
+  butClose = FindVerticesFormPart<TToolButton>(this, "butClose");
+  butNew = FindVerticesFormPart<TToolButton>(this, "butNew");
+  butCopy = FindVerticesFormPart<TToolButton>(this, "butCopy");
+  butAircraftPos = FindVerticesFormPart<TToolButton>(this, "butAircraftPos");
+  butDelete = FindVerticesFormPart<TToolButton>(this, "butDelete");
+  butUp = FindVerticesFormPart<TToolButton>(this, "butUp");
+  butDown = FindVerticesFormPart<TToolButton>(this, "butDown");
+  butReversePoints = FindVerticesFormPart<TToolButton>(this, "butReversePoints");
+  butSetElevation = FindVerticesFormPart<TToolButton>(this, "butSetElevation");
+  butFlyTo = FindVerticesFormPart<TToolButton>(this, "butFlyTo");
+  butChangeType = FindVerticesFormPart<TToolButton>(this, "butChangeType");
+  OvcFormState1 = FindVerticesFormPart<TOvcFormState>(this, "OvcFormState1");
+  OvcIniFileStore1 = FindVerticesFormPart<TOvcIniFileStore>(this, "OvcIniFileStore1");
+}
+
+TMainForm* TVerticesForm::MainForm() const { return dynamic_cast<TMainForm*>(Owner()); }
+
+void TVerticesForm::FormCreate(TObject*) {
+  FModified = false;
+  // The placement is restored (after this handler) only when the user wants it kept.
+  if (TMainForm* Main = MainForm(); Main && OvcFormState1)
+    OvcFormState1->SetActive(Main->miSaveWindowPositionAndSize->Down());
+}
+
+void TVerticesForm::FormShow(TObject*) { tlVertices->ApplyBestFit(); }
+
+void TVerticesForm::UpdateButtons() {
+  const int Count = tlVertices->GetCount();
+  TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
+  butReversePoints->SetEnabled(Count > 0);
+  butSetElevation->SetEnabled(Count > 0);
+  butCopy->SetEnabled(Count > 0 && Focused);
+  butDelete->SetEnabled(butCopy->Enabled());
+  butUp->SetEnabled(butCopy->Enabled() && Focused->GetPrevSibling());
+  butDown->SetEnabled(butCopy->Enabled() && Focused->GetNextSibling());
+  butChangeType->SetEnabled(Count > 0);
+  if (FKind == vkPolygon) {
+    butChangeType->SetVisible(true);
+    butChangeType->SetCaption("Change to Polyline");
+    butChangeType->SetEnabled(Count >= 2);
+  } else if (FKind == vkPolyline) {
+    butChangeType->SetVisible(true);
+    butChangeType->SetCaption("Change to Polygon");
+  } else {
+    butChangeType->SetVisible(false);
+  }
+  butNew->SetEnabled(true);
+  butClose->SetEnabled(true);
+}
+
+void TVerticesForm::InsertVertex(bool ACopyValues) {
+  TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
+  TcxTreeListNode* Next = Focused ? Focused->GetNextSibling() : nullptr;
+  TcxTreeListNode* Row = Next ? tlVertices->Insert(Next) : tlVertices->Add();
+  if (ACopyValues && Focused)
+    for (int I = 1; I < 4; ++I) Row->SetValue(I, Focused->GetValue(I));
+  tlVertices->ClearSelection();
+  Row->SetFocused(true);
+  Row->SetSelected(true);
+}
+
+void TVerticesForm::Edited() {
+  FModified = true;
+  UpdateButtons();
+}
+
+void TVerticesForm::PostOpenEditor() {
+  TcxEditingController* Editing = tlVertices->Controller()->EditingController();
+  if (Editing->IsEditing()) Editing->HideEdit(true);
+}
+
+void TVerticesForm::butCloseClick(TObject*) { Close(); }
+
+void TVerticesForm::butNewClick(TObject*) {
+  PostOpenEditor();
+  InsertVertex(false);
+  Edited();
+}
+
+void TVerticesForm::butCopyClick(TObject*) {
+  PostOpenEditor();
+  InsertVertex(true);
+  Edited();
+}
+
+void TVerticesForm::DeleteFocusedVertex() {
+  TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
+  if (!Focused) return;
+  if (!qorMBConfirmYesNo("Delete selected vertice?", false)) return;
+  // The question may have let the grid change; the row is looked up again.
+  Focused = tlVertices->GetFocusedNode();
+  if (!Focused) return;
+  Focused->Delete();
+  Edited();
+}
+
+void TVerticesForm::butDeleteClick(TObject*) {
+  PostOpenEditor();
+  DeleteFocusedVertex();
+}
+
+void TVerticesForm::tlVerticesKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_DELETE) return;
+  Key = 0;
+  DeleteFocusedVertex();
+}
+
+void TVerticesForm::butUpClick(TObject*) {
+  PostOpenEditor();
+  TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
+  if (!Focused || !Focused->GetPrevSibling()) return;
+  Focused->MoveTo(Focused->GetPrevSibling(), tlamInsert);
+  Edited();
+}
+
+void TVerticesForm::butDownClick(TObject*) {
+  PostOpenEditor();
+  TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
+  TcxTreeListNode* Next = Focused ? Focused->GetNextSibling() : nullptr;
+  if (!Next) return;
+  if (TcxTreeListNode* AfterNext = Next->GetNextSibling())
+    Focused->MoveTo(AfterNext, tlamInsert);
+  else
+    Focused->MoveTo(Next, tlamAdd);
+  Edited();
+}
+
+void TVerticesForm::butReversePointsClick(TObject*) {
+  PostOpenEditor();
+  if (!qorMBConfirmYesNo("Reverse vertices?", false)) return;
+  bx_app::THourglassScope Busy;
+  TPoints Points;
+  GridToPoints(Points, tlVertices);
+  ReversePoints(Points);
+  PointsToGrid(Points, tlVertices);
+  FModified = true;
+}
+
+void TVerticesForm::butSetElevationClick(TObject*) {
+  PostOpenEditor();
+  String Value = "0";
+  if (!VerticesElevationQuery || !VerticesElevationQuery(Value)) return;
+  SetElevation(Value);
+}
+
+void TVerticesForm::SetElevation(const String& AText) {
+  const double Elevation = ElevationNumber(AText);
+  bx_app::THourglassScope Busy;
+  tlVertices->BeginUpdate();
+  try {
+    for (TcxTreeListNode* Row = tlVertices->Nodes()->Root()->GetFirstChild(); Row; Row = Row->GetNextSibling())
+      Row->SetValue(3, Variant(Elevation));
+  } catch (...) {
+    tlVertices->EndUpdate();
+    throw;
+  }
+  tlVertices->EndUpdate();
+  tlVertices->ApplyBestFit();
+  FModified = true;
+}
+
+void TVerticesForm::butChangeTypeClick(TObject*) {
+  PostOpenEditor();
+  if (!qorMBConfirmYesNo(butChangeType->Caption() + "?", false)) return;
+  if (FKind == vkPolygon) {
+    if (TcxTreeListNode* Last = tlVertices->Nodes()->Root()->GetLastChild()) Last->Delete();
+    FKind = vkPolyline;
+  } else if (FKind == vkPolyline) {
+    // A ring is closed by repeating its first vertex.
+    if (TcxTreeListNode* First = tlVertices->Nodes()->Root()->GetFirstChild()) {
+      TcxTreeListNode* Row = tlVertices->Add();
+      for (int I = 1; I < 4; ++I) Row->SetValue(I, First->GetValue(I));
+    }
+    FKind = vkPolygon;
+  }
+  Edited();
+}
+
+void TVerticesForm::tlVerticesEditValueChanged(TObject*, TcxTreeListColumn*) { FModified = true; }
+
+void TVerticesForm::tlVerticesFocusedNodeChanged(TObject*, TcxTreeListNode*, TcxTreeListNode*) {
+  if (butCopy) UpdateButtons();
+}
+
+void TVerticesForm::FormCloseQuery(TObject*, bool& CanClose) {
+  // Nothing raises out of here: the modal loop asks this outside any message, and a failure
+  // must keep the dialog open with its changes.
+  CanClose = false;
+  try {
+    // A value typed but not yet posted belongs to the vertices; a refused one keeps the
+    // dialog open (its editor said why).
+    PostOpenEditor();
+    if (!FModified) {
+      CanClose = true;
+      return;
+    }
+    if (qorMBConfirmYesNoCancel("Save changes to these Vertices?", 1, false)) {
+      SaveVertices();
+      SetModalResult(mrOk);
+    } else {
+      SetModalResult(mrCancel);
+    }
+    CanClose = true;
+  } catch (const EAbort&) {
+    // Cancel: the dialog stays, silently.
+  } catch (...) {
+    Application().HandleException(this);
+  }
+}
+
+void TVerticesForm::SaveVertices() {
+  TMainForm* Main = MainForm();
+  if (!Main) return;
+  bx_app::THourglassScope Busy;
+  TPoints Points;
+  GridToPoints(Points, tlVertices);
+  TQor_XML& X = *Main->XML_KML1;
+  // The main window's cursor is where it was however the walk ends.
+  TQor_XMLCursorGuard Guard(X);
+  if (!Main->SelectFocusedElement()) throw Exception("No placemark is focused");
+  if (FKind == FOriginalKind) {
+    if (FKind == vkPolygon)
+      for (const char* Level : {"Polygon", "outerBoundaryIs", "LinearRing"}) X.SelectChildren(Level);
+    else
+      X.SelectChildren("LineString");
+  } else {
+    IXMLNode Element = X.CurrentNode();
+    const char* const Old = FKind == vkPolyline ? "Polygon" : "LineString";
+    for (IXMLNode Child = Element.FirstChild(); Child; Child = Child.NextSibling())
+      if (Child.NodeName() == Old) {
+        Element.ChildNodes().Remove(Child);
+        break;
+      }
+    if (FKind == vkPolyline) {
+      X.Iterate(Element.AddChild("LineString"));
+    } else {
+      IXMLNode Ring = Element.AddChild("Polygon").AddChild("outerBoundaryIs").AddChild("LinearRing");
+      X.Iterate(Ring);
+    }
+  }
+  X.SetValue("coordinates", Variant(FormatCoordinates(Points)));
+  FModified = false;
+}
+
+void RegisterVerticesForm() {
+  static const bool Registered = [] {
+    OvcRegisterClasses();
+    RegisterClasses({TVerticesForm::StaticClass()});
+    RegisterFormResource("TVerticesForm", kVerticesFormResource);
+    return true;
+  }();
+  (void)Registered;
+}

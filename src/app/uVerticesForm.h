@@ -1,0 +1,119 @@
+#pragma once
+// The vertex editor: a modal dialog in which the vertices of one polygon or polyline of the
+// main window's open KML file are typed, inserted, copied, deleted, moved, reversed and given
+// one elevation, and the geometry switched between polygon and polyline. Closing with Yes to
+// the save question writes them back as the placemark's coordinates.
+
+#include <cstdint>
+
+#include "platform/vcl/Forms.h"
+
+class TcxTreeList;
+class TcxTreeListColumn;
+class TcxTreeListNode;
+class TMainForm;
+class TOvcFormState;
+class TOvcIniFileStore;
+class TToolBar;
+class TToolButton;
+struct TPoints;
+
+// The vertex grids of the main window and of the editor: their four columns in order (number,
+// longitude, latitude, elevation; numbers shown with "."), one row per vertex in one update
+// with the columns fitted to their contents, and back, one vertex per row (an empty cell gives
+// 0).
+void CreateVertexColumns(TcxTreeList* AGrid, TcxTreeListColumn* AColumns[4]);
+void PointsToGrid(const TPoints& APoints, TcxTreeList* AGrid);
+void GridToPoints(TPoints& APoints, TcxTreeList* AGrid);
+
+// The geometry kinds of the dialog.
+constexpr uint8_t vkPolygon = 1, vkPolyline = 2;
+
+class TVerticesForm : public TForm {
+  BX_CLASS(TVerticesForm, TForm)
+public:
+  // The owner is the main window whose focused KML row the dialog edits.
+  explicit TVerticesForm(TComponent* AOwner);
+  ~TVerticesForm() override;
+  static void PublishProperties(TPublisher<TVerticesForm>& P);
+
+  // The kind now and when the dialog was opened; whether the vertices changed since opening or
+  // since the last save.
+  uint8_t Kind() const { return FKind; }
+  void SetKind(uint8_t Value) { FKind = Value; }
+  uint8_t OriginalKind() const { return FOriginalKind; }
+  void SetOriginalKind(uint8_t Value) { FOriginalKind = Value; }
+  bool Modified() const { return FModified; }
+
+  void UpdateButtons();
+  // A new row after the focused one (at the end without a focused row or after the last),
+  // focused and alone selected; with ACopyValues it takes the focused row's three numbers.
+  void InsertVertex(bool ACopyValues);
+  // Writes the grid into the placemark (replacing the geometry element when the kind changed).
+  void SaveVertices();
+  // Every row's elevation becomes the number of AText ("." whatever the locale); a text that
+  // is no number raises before any cell changes.
+  void SetElevation(const String& AText);
+
+  // Handlers named by the form's resource.
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void butCloseClick(TObject* Sender);
+  void butNewClick(TObject* Sender);
+  void butCopyClick(TObject* Sender);
+  void butDeleteClick(TObject* Sender);
+  void butUpClick(TObject* Sender);
+  void butDownClick(TObject* Sender);
+  void butReversePointsClick(TObject* Sender);
+  void butSetElevationClick(TObject* Sender);
+  void butChangeTypeClick(TObject* Sender);
+  void tlVerticesKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void tlVerticesEditValueChanged(TObject* Sender, TcxTreeListColumn* AColumn);
+  void tlVerticesFocusedNodeChanged(TObject* Sender, TcxTreeListNode* APrevious, TcxTreeListNode* AFocused);
+
+  // Components of the form (owned by it; the resource's are found by name once it is read).
+  TcxTreeList* tlVertices = nullptr;
+  TcxTreeListColumn* tlcVerticeNumber = nullptr;
+  TcxTreeListColumn* tlcVerticeLong = nullptr;
+  TcxTreeListColumn* tlcVerticeLat = nullptr;
+  TcxTreeListColumn* tlcVerticeElevation = nullptr;
+  TToolBar* ToolBar1 = nullptr;
+  TToolButton* butClose = nullptr;
+  TToolButton* butNew = nullptr;
+  TToolButton* butCopy = nullptr;
+  TToolButton* butAircraftPos = nullptr;
+  TToolButton* butDelete = nullptr;
+  TToolButton* butUp = nullptr;
+  TToolButton* butDown = nullptr;
+  TToolButton* butReversePoints = nullptr;
+  TToolButton* butSetElevation = nullptr;
+  TToolButton* butFlyTo = nullptr;
+  TToolButton* butChangeType = nullptr;
+  TOvcFormState* OvcFormState1 = nullptr;
+  TOvcIniFileStore* OvcIniFileStore1 = nullptr;
+
+protected:
+  void Loaded() override;
+
+private:
+  TMainForm* MainForm() const;
+  // Ends an open cell editor with its value posted; a refused value raises (its editor said
+  // why) and the caller stops.
+  void PostOpenEditor();
+  // Deletes the focused row after the question.
+  void DeleteFocusedVertex();
+  void Edited();
+
+  uint8_t FKind = 0;
+  uint8_t FOriginalKind = 0;
+  bool FModified = false;
+};
+
+// Asks for the elevation of all vertices (starting from Value); true with Value set when the
+// user confirmed.
+using TVerticesElevationQuery = bool (*)(String& Value);
+extern TVerticesElevationQuery VerticesElevationQuery;
+
+// Registers the dialog's classes and form resource (once).
+void RegisterVerticesForm();

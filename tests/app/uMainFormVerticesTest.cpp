@@ -1,0 +1,120 @@
+// The main window's Vertices tab: the rows of the focused polygon or polyline, what it shows for
+// folders, points and geometry that does not read, and when it loads.
+
+#include <gtest/gtest.h>
+
+#include "KmlTestUtil.h"
+#include "app/uVerticesForm.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "scenery/uKMLFeatures.h"
+
+namespace {
+
+using apptest::KmlDocument;
+using apptest::KmlFolder;
+using apptest::KmlLine;
+using apptest::KmlPoint;
+using apptest::KmlPolygon;
+
+class MainFormVerticesTest : public apptest::KmlMainFormTest {
+protected:
+  void SetUp() override {
+    KmlMainFormTest::SetUp();
+    Open(KmlDocument(KmlFolder(
+        "Water", KmlPolygon("Pond", "Lake", "8.123456789012345678,47.5,12.345 8.2,47.6,0 -122.25,-33.125,-7",
+                            "8.15,47.55,0 8.16,47.55,0 8.16,47.56,0") +
+                     KmlLine("Track", "Road_2Lane", "1,2,3\n4,5,6") + KmlPoint("Spot", "Lake") +
+                     KmlLine("Broken", "Road_2Lane", "1.2.3,4,5") +
+                     "<Placemark><name>Ringless</name><Polygon><tessellate>1</tessellate></Polygon></Placemark>")));
+  }
+  TcxTreeList* Grid() const { return F->tlVertices; }
+  std::vector<std::string> RowTexts(int ARow) const {
+    std::vector<std::string> Texts;
+    for (int C = 0; C < 4; ++C) Texts.push_back(Grid()->GetItem(ARow)->GetText(C));
+    return Texts;
+  }
+};
+
+TEST_F(MainFormVerticesTest, RowsOfThePolygonsOuterRingNumberedWithRoundedValues) {
+  Focus("Pond");
+  F->ShowPage(F->tsVertices);
+  Pump();
+  // Three rows: the inner ring is not shown. Longitude and latitude keep 14 decimals, the
+  // elevation 2; the numbers show with "." and the number column counts from 1.
+  ASSERT_EQ(Grid()->GetCount(), 3);
+  EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"1", "8.12345678901235", "47.5", "12.35"}));
+  EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"2", "8.2", "47.6", "0"}));
+  EXPECT_EQ(RowTexts(2), (std::vector<std::string>{"3", "-122.25", "-33.125", "-7"}));
+  EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 8.12345678901235);
+  EXPECT_TRUE(F->butEdit->Enabled());
+  EXPECT_FALSE(Grid()->OptionsData()->Editing());
+  // A polyline, its tuples split by a line break.
+  Focus("Track");
+  ASSERT_EQ(Grid()->GetCount(), 2);
+  EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"2", "4", "5", "6"}));
+}
+
+TEST_F(MainFormVerticesTest, FoldersPointsAndUnreadableGeometry) {
+  F->ShowPage(F->tsVertices);
+  struct {
+    const char* Row;
+    bool EditEnabled;
+    std::vector<std::string> Shown;  // the texts of the questions and errors
+  } Cases[] = {
+      {"Water", false, {}},  // a folder: empty, no editing
+      {"Spot", true, {}},    // a point: empty, "Edit" then says why not
+      {"Ringless", true, {}},
+      {"Broken", false, {"'1.2.3' is not a valid floating point value."}},
+  };
+  for (const auto& C : Cases) {
+    Focus("Pond");
+    ASSERT_EQ(Grid()->GetCount(), 3) << C.Row;
+    FAnswers.Requests.clear();
+    Focus(C.Row);
+    EXPECT_EQ(Grid()->GetCount(), 0) << C.Row;
+    EXPECT_EQ(F->butEdit->Enabled(), C.EditEnabled) << C.Row;
+    EXPECT_EQ(Shown(), C.Shown) << C.Row;
+  }
+  // Nothing of the file changed on the way.
+  EXPECT_FALSE(F->IsKmlModified());
+  Focus("Spot");
+  FAnswers.Requests.clear();
+  F->butEdit->Click();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Only polygon and polyline shapes can be edited"});
+}
+
+TEST_F(MainFormVerticesTest, LoadsOncePerFocusChangeWhenTheTabIsShown) {
+  // A focus change while the Properties tab is shown posts nothing and loads nothing.
+  Focus("Pond");
+  const int Before = F->VerticesRefreshCount();
+  EXPECT_EQ(Grid()->GetCount(), 0);
+  F->ShowPage(F->tsVertices);
+  Pump();
+  EXPECT_EQ(F->VerticesRefreshCount(), Before + 1);
+  EXPECT_EQ(Grid()->GetCount(), 3);
+  // Back and forth without a new focus change: no reload.
+  F->ShowPage(F->tsProperties);
+  F->ShowPage(F->tsVertices);
+  Pump();
+  EXPECT_EQ(F->VerticesRefreshCount(), Before + 1);
+  // With the tab shown, a focus change loads through the posted message, once.
+  Focus("Track");
+  EXPECT_EQ(F->VerticesRefreshCount(), Before + 2);
+  EXPECT_EQ(Grid()->GetCount(), 2);
+}
+
+TEST_F(MainFormVerticesTest, GridAndPointsRoundTripAnEmptyCellGivesZero) {
+  TPoints Points;
+  Points.Longitudes = {1.5, -2.25};
+  Points.Latitudes = {3.0, 4.125};
+  Points.Altitudes = {7.0, 0.5};
+  PointsToGrid(Points, Grid());
+  TPoints Back;
+  GridToPoints(Back, Grid());
+  EXPECT_EQ(Back, Points);
+  Grid()->GetItem(1)->SetValue(3, Variant());
+  GridToPoints(Back, Grid());
+  EXPECT_EQ(Back.Altitudes, (std::vector<double>{7.0, 0.0}));
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+// The vertex editor: its buttons by rows, kind and focus, the row edits, the kind switch, the
+// save question and the save into the open KML document, and the faults of a failed save and of
+// a value still being typed when the dialog closes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "KmlTestUtil.h"
+#include "app/ovcstate.h"
+#include "app/ovcstore.h"
+#include "app/uVerticesForm.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/vcl/ComCtrlsBars.h"
+#include "platform/win/Keys.h"
+#include "scenery/uKMLFeatures.h"
+#include "ui/bars/dxBarItems.h"
+#include "ui/editors/cxMaskEdit.h"
+#include "ui/grids/cxTLViewInfo.h"
+
+namespace {
+
+using apptest::KmlDocument;
+using apptest::KmlFolder;
+using apptest::KmlLine;
+using apptest::KmlPolygon;
+
+class VerticesFormTest : public apptest::KmlMainFormTest {
+protected:
+  void SetUp() override {
+    KmlMainFormTest::SetUp();
+    Open(KmlDocument(KmlFolder(
+        "Shapes", KmlPolygon("Square", "Lake", "1,1,0 2,1,0 2,2,0 1,1,0") + KmlLine("Track", "Road_2Lane", "5,6,1 7,8,2") +
+                      "<Placemark><name>Ringless</name><Polygon><tessellate>1</tessellate></Polygon></Placemark>\n")));
+  }
+  void TearDown() override {
+    Dialog.reset();
+    KmlMainFormTest::TearDown();
+  }
+  // The editor for a row, shown (not modally) on the screen.
+  TVerticesForm* OpenEditor(const std::string& ARow) {
+    Focus(ARow);
+    Dialog.reset(F->CreateVerticesForm());
+    if (Dialog) {
+      Dialog->Show();
+      Pump();
+    }
+    return Dialog.get();
+  }
+  TcxTreeList* Grid() const { return Dialog->tlVertices; }
+  // The grid's longitudes in row order.
+  std::vector<double> Longitudes() const {
+    TPoints P;
+    GridToPoints(P, Grid());
+    return P.Longitudes;
+  }
+  void SetRows(int ACount) {
+    TPoints P;
+    for (int I = 0; I < ACount; ++I) {
+      P.Longitudes.push_back(10 + I);
+      P.Latitudes.push_back(20 + I);
+      P.Altitudes.push_back(I);
+    }
+    PointsToGrid(P, Grid());
+  }
+  void FocusRow(int ARow) { Grid()->SetFocusedNode(ARow < 0 ? nullptr : Grid()->GetItem(ARow)); }
+  bool Close() {
+    bool CanClose = false;
+    Dialog->FormCloseQuery(Dialog.get(), CanClose);
+    return CanClose;
+  }
+  std::unique_ptr<TVerticesForm> Dialog;
+};
+
+TEST_F(VerticesFormTest, OpensFilledForPolygonsAndPolylinesOnly) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  EXPECT_EQ(Dialog->Caption(), "Edit Vertices");
+  EXPECT_EQ(Dialog->ClientWidth(), 789);
+  EXPECT_EQ(Dialog->ClientHeight(), 466);
+  EXPECT_EQ(Dialog->Kind(), vkPolygon);
+  EXPECT_EQ(Dialog->OriginalKind(), vkPolygon);
+  EXPECT_EQ(Longitudes(), (std::vector<double>{1, 2, 2, 1}));
+  EXPECT_FALSE(Dialog->Modified());
+  EXPECT_EQ(Dialog->butChangeType->Caption(), "Change to Polyline");
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  EXPECT_EQ(Dialog->Kind(), vkPolyline);
+  EXPECT_EQ(Dialog->butChangeType->Caption(), "Change to Polygon");
+  EXPECT_EQ(OpenEditor("Shapes"), nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Only polygon and polyline shapes can be edited"});
+}
+
+TEST_F(VerticesFormTest, ButtonsFollowRowsKindAndFocus) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  struct {
+    int Rows, Focused;
+    uint8_t Kind;
+    bool CopyDelete, Up, Down, ReverseElevation, ChangeShown, ChangeEnabled;
+  } Cases[] = {
+      {0, -1, vkPolygon, false, false, false, false, true, false},
+      {1, 0, vkPolygon, true, false, false, true, true, false},  // no polyline of one vertex
+      {2, -1, vkPolygon, false, false, false, true, true, true},
+      {2, 0, vkPolyline, true, false, true, true, true, true},
+      {4, 1, vkPolygon, true, true, true, true, true, true},
+      {4, 3, vkPolyline, true, true, false, true, true, true},
+      {4, 0, 0, true, false, true, true, false, true},
+  };
+  for (const auto& C : Cases) {
+    SetRows(C.Rows);
+    FocusRow(C.Focused);
+    Dialog->SetKind(C.Kind);
+    Dialog->UpdateButtons();
+    const std::string Name = std::to_string(C.Rows) + " rows, focus " + std::to_string(C.Focused);
+    EXPECT_EQ(Dialog->butCopy->Enabled(), C.CopyDelete) << Name;
+    EXPECT_EQ(Dialog->butDelete->Enabled(), C.CopyDelete) << Name;
+    EXPECT_EQ(Dialog->butUp->Enabled(), C.Up) << Name;
+    EXPECT_EQ(Dialog->butDown->Enabled(), C.Down) << Name;
+    EXPECT_EQ(Dialog->butReversePoints->Enabled(), C.ReverseElevation) << Name;
+    EXPECT_EQ(Dialog->butSetElevation->Enabled(), C.ReverseElevation) << Name;
+    EXPECT_EQ(Dialog->butChangeType->Visible(), C.ChangeShown) << Name;
+    if (C.ChangeShown) {
+      EXPECT_EQ(Dialog->butChangeType->Enabled(), C.ChangeEnabled) << Name;
+    }
+    EXPECT_TRUE(Dialog->butNew->Enabled()) << Name;
+    EXPECT_TRUE(Dialog->butClose->Enabled()) << Name;
+  }
+}
+
+TEST_F(VerticesFormTest, InsertCopyMoveAndDelete) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  SetRows(3);  // longitudes 10, 11, 12
+  // New after the focused row, empty, focused and alone selected.
+  FocusRow(0);
+  Grid()->GetItem(2)->SetSelected(true);
+  Dialog->butNew->Click();
+  ASSERT_EQ(Grid()->GetCount(), 4);
+  EXPECT_TRUE(Grid()->GetItem(1)->GetValue(1).IsNull());
+  EXPECT_EQ(Grid()->GetFocusedNode(), Grid()->GetItem(1));
+  EXPECT_EQ(Grid()->GetSelectionCount(), 1);
+  EXPECT_TRUE(Dialog->Modified());
+  Grid()->GetItem(1)->Delete();
+  // A copy of the last row goes to the end; without a focused row a new row too.
+  FocusRow(2);
+  Dialog->butCopy->Click();
+  EXPECT_EQ(Longitudes(), (std::vector<double>{10, 11, 12, 12}));
+  EXPECT_DOUBLE_EQ(Grid()->GetItem(3)->GetValue(2).AsDouble(), 22);
+  Grid()->GetItem(3)->Delete();
+  // Up and Down at both ends and in the middle.
+  struct {
+    const char* Button;
+    int Focused;
+    std::vector<double> After;
+  } Moves[] = {
+      {"Up", 0, {10, 11, 12}},    // the first row stays
+      {"Up", 2, {10, 12, 11}},
+      {"Down", 0, {12, 10, 11}},  // before the row after the next
+      {"Down", 1, {12, 11, 10}},  // the one before last goes to the end
+      {"Down", 2, {12, 11, 10}},  // the last row stays
+  };
+  for (const auto& M : Moves) {
+    FocusRow(M.Focused);
+    (std::string(M.Button) == "Up" ? Dialog->butUp : Dialog->butDown)->Click();
+    EXPECT_EQ(Longitudes(), M.After) << M.Button << " " << M.Focused;
+  }
+  // Delete asks first: No keeps the row; the Del key asks the same and is consumed.
+  FocusRow(0);
+  FAnswers.Answers = {IDNO, IDYES};
+  Dialog->butDelete->Click();
+  EXPECT_EQ(Grid()->GetCount(), 3);
+  uint16_t Key = VK_DELETE;
+  Dialog->tlVerticesKeyDown(Grid(), Key, {});
+  EXPECT_EQ(Key, 0);
+  EXPECT_EQ(Longitudes(), (std::vector<double>{11, 10}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Delete selected vertice?", "Delete selected vertice?"}));
+}
+
+TEST_F(VerticesFormTest, KindSwitchesAndSaves) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  FAnswers.Answers = {IDYES, IDYES};
+  // A polygon of three corners and the closing repeat becomes a polyline of three vertices,
+  // and back: the first vertex is repeated.
+  Dialog->butChangeType->Click();
+  EXPECT_EQ(Longitudes(), (std::vector<double>{1, 2, 2}));
+  EXPECT_EQ(Dialog->Kind(), vkPolyline);
+  EXPECT_EQ(Dialog->butChangeType->Caption(), "Change to Polygon");
+  Dialog->butChangeType->Click();
+  EXPECT_EQ(Longitudes(), (std::vector<double>{1, 2, 2, 1}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Change to Polyline?", "Change to Polygon?"}));
+  // Back at the starting kind only the coordinates are written: the geometry element stays.
+  const IXMLNode Element = TQor_XMLTreeview::ElementOf(Row("Square"));
+  const IXMLNode Polygon = Element.ChildNodes().FindNode("Polygon");
+  Dialog->SaveVertices();
+  EXPECT_EQ(Element.ChildNodes().FindNode("Polygon"), Polygon);
+  EXPECT_EQ(ChildText("Square", "coordinates"),
+            "1.00000000000000,1.00000000000000,0.00 \r\n2.00000000000000,1.00000000000000,0.00 \r\n"
+            "2.00000000000000,2.00000000000000,0.00 \r\n1.00000000000000,1.00000000000000,0.00 ");
+  EXPECT_FALSE(Dialog->Modified());
+  EXPECT_TRUE(F->IsKmlModified());
+}
+
+TEST_F(VerticesFormTest, ChangedKindReplacesTheGeometryElement) {
+  struct {
+    const char* Row;
+    const char* Gone;
+    const char* Path[3];
+  } Cases[] = {
+      {"Square", "Polygon", {"LineString", nullptr, nullptr}},
+      {"Track", "LineString", {"Polygon", "outerBoundaryIs", "LinearRing"}},
+  };
+  for (const auto& C : Cases) {
+    ASSERT_NE(OpenEditor(C.Row), nullptr);
+    FAnswers.Answers = {IDYES};
+    Dialog->butChangeType->Click();
+    Dialog->SaveVertices();
+    const IXMLNode Element = TQor_XMLTreeview::ElementOf(Row(C.Row));
+    EXPECT_FALSE(Element.ChildNodes().FindNode(C.Gone)) << C.Row;
+    IXMLNode Level = Element;
+    for (const char* Name : C.Path)
+      if (Name) {
+        Level = Level.ChildNodes().FindNode(Name);
+        ASSERT_TRUE(Level) << C.Row << " " << Name;
+      }
+    EXPECT_TRUE(Level.ChildNodes().FindNode("coordinates")) << C.Row;
+    // The list of the main window follows the new kind.
+    EXPECT_EQ(F->GetFocusedKind(), C.Path[1] ? 1 : 2) << C.Row;
+  }
+  EXPECT_EQ(ChildText("Track", "coordinates"),
+            "5.00000000000000,6.00000000000000,1.00 \r\n7.00000000000000,8.00000000000000,2.00 \r\n"
+            "5.00000000000000,6.00000000000000,1.00 ");
+}
+
+TEST_F(VerticesFormTest, DeletingEveryRowAndAnEmptyElevation) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  Grid()->GetItem(0)->SetValue(3, Variant());
+  Dialog->SaveVertices();
+  EXPECT_EQ(ChildText("Track", "coordinates"),
+            "5.00000000000000,6.00000000000000,0.00 \r\n7.00000000000000,8.00000000000000,2.00 ");
+  FAnswers.Answers = {IDYES, IDYES};
+  for (int I = 0; I < 2; ++I) {
+    FocusRow(0);
+    Dialog->butDelete->Click();
+  }
+  EXPECT_EQ(Grid()->GetCount(), 0);
+  for (TToolButton* B : {Dialog->butCopy, Dialog->butDelete, Dialog->butUp, Dialog->butDown,
+                         Dialog->butReversePoints, Dialog->butSetElevation, Dialog->butChangeType})
+    EXPECT_FALSE(B->Enabled()) << B->Name();
+  Dialog->SaveVertices();
+  EXPECT_EQ(ChildText("Track", "coordinates"), "");
+}
+
+TEST_F(VerticesFormTest, ReverseAndSetElevation) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  FAnswers.Answers = {IDNO, IDYES};
+  Dialog->butReversePoints->Click();
+  EXPECT_EQ(Longitudes(), (std::vector<double>{5, 7}));
+  EXPECT_FALSE(Dialog->Modified());
+  Dialog->butReversePoints->Click();
+  EXPECT_EQ(Longitudes(), (std::vector<double>{7, 5}));
+  EXPECT_TRUE(Dialog->Modified());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Reverse vertices?", "Reverse vertices?"}));
+  Dialog->SetElevation("12.5");
+  EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(3).AsDouble(), 12.5);
+  EXPECT_DOUBLE_EQ(Grid()->GetItem(1)->GetValue(3).AsDouble(), 12.5);
+  EXPECT_EQ(Grid()->GetItem(1)->GetText(3), "12.5");
+  // A text that is no number changes no cell.
+  for (const char* Bad : {"1.2.3", "-", ".", "+-", "abc"}) {
+    EXPECT_THROW(Dialog->SetElevation(Bad), EConvertError) << Bad;
+    EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(3).AsDouble(), 12.5) << Bad;
+  }
+}
+
+TEST_F(VerticesFormTest, CloseAsksOnlyWhenModified) {
+  struct {
+    bool Modify;
+    int Answer;
+    bool Closes;
+    int Result;
+    bool Saved;
+  } Cases[] = {
+      {false, 0, true, mrNone, false},
+      {true, IDYES, true, mrOk, true},
+      {true, IDNO, true, mrCancel, false},
+      {true, IDCANCEL, false, mrNone, false},
+  };
+  for (const auto& C : Cases) {
+    ASSERT_NE(OpenEditor("Track"), nullptr) << C.Answer;
+    FAnswers.Requests.clear();
+    FAnswers.Answers.clear();
+    if (C.Modify) {
+      FAnswers.Answers = {IDYES};
+      Dialog->butReversePoints->Click();
+      FAnswers.Requests.clear();
+    }
+    if (C.Answer) FAnswers.Answers = {C.Answer};
+    EXPECT_EQ(Close(), C.Closes) << C.Answer;
+    EXPECT_EQ(Dialog->ModalResult(), C.Result) << C.Answer;
+    EXPECT_EQ(Shown(), C.Modify ? std::vector<std::string>{"Save changes to these Vertices?"} : std::vector<std::string>{})
+        << C.Answer;
+    EXPECT_EQ(ChildText("Track", "coordinates").substr(0, 1), C.Saved ? "7" : "5") << C.Answer;
+    EXPECT_EQ(Dialog->Modified(), C.Modify && !C.Saved) << C.Answer;
+    Dialog.reset();
+    F->XML_KML1->Reload();
+    F->tlKML1->FullExpand();
+  }
+}
+
+TEST_F(VerticesFormTest, AFailedSaveKeepsTheDialogAndTheMainWindowsCursor) {
+  ASSERT_NE(OpenEditor("Ringless"), nullptr);
+  EXPECT_EQ(Grid()->GetCount(), 0);
+  const int Depth = F->XML_KML1->StackDepth();
+  FAnswers.Answers = {IDYES};
+  Dialog->butNew->Click();
+  FAnswers.Answers = {IDYES};
+  EXPECT_FALSE(Close());
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_NE(Shown()[1].find("End of iteration"), std::string::npos) << Shown()[1];
+  EXPECT_TRUE(Dialog->Modified());
+  EXPECT_EQ(Grid()->GetCount(), 1);
+  EXPECT_EQ(F->XML_KML1->StackDepth(), Depth);
+  // The main window goes on: its property grid and XML tab still read the focused element.
+  Dialog.reset();
+  F->RefreshProperties();
+  F->RefreshXmlTab();
+  EXPECT_NE(F->memXML->Lines()->Text().find("Ringless"), std::string::npos);
+}
+
+TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialog) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  auto TypeInto = [&](int ARow, int AColumn, const char* AText) {
+    FocusRow(ARow);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(AColumn));
+    Grid()->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    InjectText(AText);
+    Pump();
+  };
+  TypeInto(1, 1, "9.5");
+  FAnswers.Answers = {IDYES};
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(Dialog->ModalResult(), mrOk);
+  EXPECT_EQ(ChildText("Track", "coordinates").substr(41, 17), "9.50000000000000,");
+  // "12." is no number the mask takes: the dialog stays with the editor open.
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  TypeInto(0, 2, "12.");
+  FAnswers.Requests.clear();
+  EXPECT_FALSE(Close());
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
+  EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+}
+
+TEST_F(VerticesFormTest, NumbersReadAndShowWithAPointWhateverTheLocale) {
+  TFormatSettings Comma = FormatSettings();
+  Comma.DecimalSeparator = ',';
+  Comma.ThousandSeparator = '.';
+  TFormatSettingsScope Locale(Comma);
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  Grid()->GetItem(0)->SetValue(1, Variant(7.25));
+  EXPECT_EQ(Grid()->GetItem(0)->GetText(1), "7.25");
+  // The editor starts from "7.25" and a typed "9.5" is nine and a half.
+  FocusRow(0);
+  Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+  Grid()->SetFocus();
+  Pump();
+  InjectKeyPress(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  EXPECT_EQ(static_cast<TcxCustomTextEdit*>(Grid()->Controller()->EditingController()->Edit())->Text(), "7.25");
+  Grid()->Controller()->EditingController()->Edit()->SelectAll();
+  InjectText("9.5");
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 9.5);
+  // "-" passes the mask but is no number.
+  InjectKeyPress(VK_F2);
+  Pump();
+  Grid()->Controller()->EditingController()->Edit()->SelectAll();
+  InjectText("-");
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
+  EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 9.5);
+}
+
+TEST_F(VerticesFormTest, TheWindowPositionStoreFollowsTheMainWindowsOption) {
+  for (bool Remember : {true, false}) {
+    F->miSaveWindowPositionAndSize->SetDown(Remember);
+    ASSERT_NE(OpenEditor("Track"), nullptr);
+    ASSERT_NE(Dialog->OvcFormState1, nullptr);
+    EXPECT_EQ(Dialog->OvcFormState1->Active(), Remember);
+    EXPECT_EQ(Dialog->OvcFormState1->Section(), "VerticesForm");
+    EXPECT_EQ(Dialog->OvcFormState1->Storage(), static_cast<TOvcAbstractStore*>(Dialog->OvcIniFileStore1));
+  }
+}
+
+}  // namespace
