@@ -433,7 +433,24 @@ void TcxEditingControl::LayoutChanged() {
   }
   FViewInfo->SetState(cvis_IsDirty, false);
   EndUpdateNoLayout();
+  const TRect Calculated = GetClientBounds();
   RecalcScrollBars();
+  // Showing or hiding a scroll bar changes the client the layout was made for: lay it out once
+  // more for the client the bars leave (the bars then keep their visibility).
+  if (GetClientBounds() != Calculated) {
+    BeginUpdate();
+    try {
+      CalculateViewInfo();
+    } catch (...) {
+      if (FViewInfo) FViewInfo->SetState(cvis_IsDirty, false);
+      EndUpdateNoLayout();
+      --FChangesCount;
+      throw;
+    }
+    FViewInfo->SetState(cvis_IsDirty, false);
+    EndUpdateNoLayout();
+    RecalcScrollBars();
+  }
   --FChangesCount;
   if (FChangesCount == 0) {
     FController->HitTestController()->Recalculate();

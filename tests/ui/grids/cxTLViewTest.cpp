@@ -42,6 +42,25 @@ TEST_F(TreeListViewTest, OnlyTheRowsOnScreenAreLaidOut) {
   EXPECT_EQ(T->Nodes()->TopIndex(), 0);
 }
 
+// A list first laid out with both scroll bars (too small for its rows and columns) and then made
+// big enough loses the bars, and the columns widened to the control fill the client the bars
+// leave: no strip where a bar stood stays unpainted.
+TEST_F(TreeListViewTest, ColumnsFillTheClientWhenTheScrollBarsGo) {
+  TcxTreeList* T = MakeTree(4, 60, 40);
+  T->OptionsView()->SetColumnAutoWidth(true);
+  for (int I = 0; I < 5; ++I) Add(T, std::to_string(I));
+  Pump();
+  EXPECT_TRUE(T->VScrollBar()->Visible());
+  T->SetBounds(10, 10, 400, 300);
+  Pump();
+  EXPECT_FALSE(T->VScrollBar()->Visible());
+  EXPECT_FALSE(T->HScrollBar()->Visible());
+  int Width = T->OptionsView()->Indicator() ? T->OptionsView()->IndicatorWidth() : 0;
+  for (int I = 0; I < T->GetColumnCount(); ++I) Width += T->GetColumn(I)->GetRealWidth();
+  const TRect C = T->GetClientBounds();
+  EXPECT_EQ(Width, C.right - C.left);
+}
+
 TEST_F(TreeListViewTest, ArrowsPageKeysAndExpansionKeys) {
   TcxTreeList* T = MakeTree();
   TcxTreeListNode* A = Add(T, "A");
