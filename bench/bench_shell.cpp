@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "GrowthReporter.h"
+#include "BenchGrowthReporter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -143,7 +143,7 @@ BENCHMARK(BM_ResolveLast)->Arg(10000)->Arg(100000)->Iterations(50)->Unit(benchma
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TGrowthReporter Reporter("10000", "100000", "time(100 000 subfolders) / time(10 000 subfolders)");
+  TBenchGrowthReporter Reporter("10000", "100000", "time(100 000 subfolders) / time(10 000 subfolders)");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
   benchmark::Shutdown();
   return 0;

@@ -113,7 +113,7 @@ void Notify(HWND hwnd, WORD code);
 // The font a control draws with: its WM_SETFONT font, else the default GUI font.
 HFONT ControlFont(HFONT font);
 // Asks the parent for the control's colours (WM_CTLCOLORxxx) with the given defaults set in
-// the DC first; the brush to fill the background with.
+// the DC first; the brush to fill the background with. A disabled control's text is grey.
 HBRUSH ControlColours(HWND hwnd, HDC dc, UINT message, int textColour, int backColour);
 bool ShiftDown();
 bool CtrlDown();

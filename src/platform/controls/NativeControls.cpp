@@ -35,6 +35,8 @@ HBRUSH ControlColours(HWND hwnd, HDC dc, UINT message, int textColour, int backC
     SetBkColor(dc, GetSysColor(backColour));
     brush = GetSysColorBrush(backColour);
   }
+  // A disabled control writes grey whatever colour its parent chose.
+  if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   return brush;
 }
 

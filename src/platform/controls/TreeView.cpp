@@ -88,16 +88,22 @@ LRESULT TreeViewState::HandleMouseMessage(UINT msg, WPARAM wParam, LPARAM lParam
         dragFrom = pt;
         dragRight = true;
       }
-      if (!NotifyCode(NM_RCLICK) && !Destroyed()) {
-        POINT screen = pt;
-        ClientToScreen(hwnd, &screen);
-        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(screen.x, screen.y));
-      }
+      rightDown = true;
       return 0;
     }
     case WM_RBUTTONUP:
+      // The click ends at the release (a drag started meanwhile is no click): NM_RCLICK, and the
+      // context menu when the parent did not take it.
       dragItem = nullptr;
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+      if (rightDown) {
+        rightDown = false;
+        if (!NotifyCode(NM_RCLICK) && !Destroyed()) {
+          POINT screen = pt;
+          ClientToScreen(hwnd, &screen);
+          SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(screen.x, screen.y));
+        }
+      }
+      return 0;
     case WM_MOUSEMOVE: MouseMove(pt, wParam); return 0;
     case WM_MOUSELEAVE:
       if (hot) {

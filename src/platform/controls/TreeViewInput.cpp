@@ -203,6 +203,7 @@ void TreeViewState::MouseMove(POINT pt, WPARAM keys) {
       Item* d = dragItem;
       dragItem = nullptr;
       leftDown = false;  // a drag is no click
+      rightDown = false;
       KillTimer(hwnd, kTreeEditTimer);
       pendingEdit = nullptr;
       NMTREEVIEW nm;

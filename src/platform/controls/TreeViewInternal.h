@@ -65,6 +65,7 @@ struct TreeViewState final : ItemViewState {
   unsigned widthGen = 1;  // changes with the font: every label is measured again
   COLORREF lines = CLR_NONE;
   bool leftDown = false;
+  bool rightDown = false;  // a right click goes on until the release, unless a drag starts
   std::vector<Item*> rows;
   bool rowsDirty = true;
   Item* editItem = nullptr;

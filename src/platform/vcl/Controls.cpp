@@ -10,11 +10,20 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
 
 namespace {
+
+// The brush a native control fills its background with in a control's colour: the shared
+// brush of a system colour, else the context's own brush set to the colour (nothing to free).
+HBRUSH ControlColorBrush(HDC DC, TColor Colour) {
+  if ((Colour & clSystemColor) == clSystemColor) return GetSysColorBrush(int(Colour & 0xFF));
+  SetDCBrushColor(DC, ColorToRGB(Colour));
+  return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+}
 
 const char* const kControlProp = "BxVclControl";
 TWinControl* CreationControl = nullptr;
@@ -1489,6 +1498,21 @@ void TWinControl::DefaultHandler(TMessage& M) {
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
       return;
+    case CN_CTLCOLORMSGBOX:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORDLG:
+    case CN_CTLCOLORSCROLLBAR:
+    case CN_CTLCOLORSTATIC: {
+      // A native control asking for its colours gets the control's: its font colour on its
+      // colour, read-only and disabled edits included.
+      HDC DC = reinterpret_cast<HDC>(M.WParam);
+      SetTextColor(DC, ColorToRGB(Font()->Color()));
+      SetBkColor(DC, ColorToRGB(Color()));
+      M.Result = reinterpret_cast<LRESULT>(ControlColorBrush(DC, Color()));
+      return;
+    }
     default:
       break;
   }

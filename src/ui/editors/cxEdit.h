@@ -1217,6 +1217,9 @@ public:
   virtual bool PaintsOwnButtons(HDC DC) { return false; }
   virtual bool AllowsClickWhileLoading() { return false; }
   virtual bool IsButtonClickKey(uint16_t Key, TShiftState Shift);
+  // A key-down that goes straight to the editor's key handling, past the container's (the
+  // in-place container's Tab and arrow navigation): the button-click key.
+  virtual bool BypassesContainerKeyDown(uint16_t Key, TShiftState Shift) { return IsButtonClickKey(Key, Shift); }
   virtual bool StoresEditValue() { return !VarIsNull(FEditValue); }
   virtual bool NeedsThemeParentBackground() { return false; }
   virtual bool IsTransparentStandalone() { return FTransparent && !IsInplace(); }

@@ -474,7 +474,7 @@ void TcxCustomEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   FEscHandled = false;
   TcxObjectLinkScope Link(this);
   // A key whose handling freed the editor is spent: nothing may act on it afterwards.
-  if (!IsButtonClickKey(Key, Shift)) {
+  if (!BypassesContainerKeyDown(Key, Shift)) {
     TcxContainer::KeyDown(Key, Shift);
     if (!Link.Alive()) {
       Key = 0;

@@ -675,6 +675,15 @@ void TcxCustomDropDownEdit::HandleEditKeyDown(uint16_t& Key, TShiftState Shift) 
   TcxCustomMaskEdit::HandleEditKeyDown(Key, Shift);
 }
 
+bool TcxCustomDropDownEdit::BypassesContainerKeyDown(uint16_t Key, TShiftState Shift) {
+  // In place with its popup open, the editor keeps what the popup may want: keys with Alt or
+  // Ctrl and keys outside the character codes never move to another cell.
+  if (IsInplace() && HasOpenPopup() &&
+      (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) || Key < 32 || Key > 255))
+    return true;
+  return TcxCustomMaskEdit::BypassesContainerKeyDown(Key, Shift);
+}
+
 void TcxCustomDropDownEdit::HandleTabKey() {
   TcxObjectLinkScope Link(this);
   if (HasOpenPopup() && ActiveProperties()->PostPopupValueOnTab()) {

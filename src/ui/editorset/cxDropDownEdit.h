@@ -226,6 +226,7 @@ public:
   TcxContainerStyleValues GetUnstoredStyleValues() override { return {}; }
   void InitializeEditor() override;
   void HandleEditKeyDown(uint16_t& Key, TShiftState Shift) override;
+  bool BypassesContainerKeyDown(uint16_t Key, TShiftState Shift) override;
   void HandleEditKeyPress(char32_t& Key) override;
   void HandleTabKey() override;
   void HandlePropertiesChanged(TObject* Sender) override;

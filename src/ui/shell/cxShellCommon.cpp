@@ -469,6 +469,38 @@ void ShowShellContextMenu(HWND Window, IShellFolder* ParentFolder, const std::ve
   }
 }
 
+// ---- Dragging items out ----------------------------------------------------------------------------
+
+HRESULT TcxDropSource::QueryInterface(const IID& Iid, void** Object) {
+  if (!Object) return E_POINTER;
+  *Object = nullptr;
+  if (Iid != IID_IUnknown && Iid != IID_IDropSource) return E_NOINTERFACE;
+  *Object = static_cast<IDropSource*>(this);
+  AddRef();
+  return S_OK;
+}
+
+HRESULT TcxDropSource::QueryContinueDrag(BOOL EscapePressed, DWORD KeyState) {
+  if (EscapePressed) return DRAGDROP_S_CANCEL;
+  return (KeyState & (MK_LBUTTON | MK_RBUTTON)) ? S_OK : DRAGDROP_S_DROP;
+}
+
+HRESULT TcxDropSource::GiveFeedback(DWORD) { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+HRESULT cxShellDragItems(TWinControl* Owner, HWND Window, IShellFolder* Folder, const std::vector<LPCITEMIDLIST>& Items,
+                         DWORD AllowedEffects, DWORD* Effect) {
+  if (Effect) *Effect = DROPEFFECT_NONE;
+  if (!Folder || Items.empty() || !Effect) return E_INVALIDARG;
+  std::vector<LPCITEMIDLIST> Array(Items);
+  TComPtr<IDataObject> Data;
+  const HRESULT R =
+      Folder->GetUIObjectOf(Window, UINT(Array.size()), Array.data(), IID_IDataObject, nullptr, Data.ReceiveVoid());
+  if (FAILED(R)) return R;
+  if (!Data) return E_FAIL;
+  TComPtr<TcxDropSource> Source(new TcxDropSource(Owner));
+  return DoDragDrop(Data.Get(), Source.Get(), AllowedEffects & 7, Effect);
+}
+
 // ---- Drag and drop settings ------------------------------------------------------------------------
 
 void TcxDragDropSettings::PublishProperties(TPublisher<TcxDragDropSettings>& P) {

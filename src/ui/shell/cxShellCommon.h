@@ -368,6 +368,27 @@ void ShowShellContextMenu(HWND Window, IShellFolder* ParentFolder, const std::ve
 // Called with the hidden window that owns a menu offering IContextMenu2, while it exists (tests).
 void SetShellContextMenuWindowHook(std::function<void(HWND)> Hook);
 
+// ---- Dragging items out ----------------------------------------------------------------------------
+// The source of a drag out of a view: Esc cancels, the drag goes on while the left or right
+// button is down and drops when both are up.
+class TcxDropSource final : public TInterfacedObject<IDropSource> {
+public:
+  explicit TcxDropSource(TWinControl* AOwner) : FOwner(AOwner) {}
+  HRESULT QueryInterface(const IID& Iid, void** Object) override;
+  HRESULT QueryContinueDrag(BOOL EscapePressed, DWORD KeyState) override;
+  HRESULT GiveFeedback(DWORD Effect) override;
+  TWinControl* Owner() const { return FOwner; }
+
+private:
+  TWinControl* FOwner;
+};
+
+// Drags Items (relative lists inside Folder; the caller frees them) with the allowed effects
+// (DROPEFFECT_ bits) to the end of the drag: DoDragDrop's result, or the folder's failure when
+// it gives no data object. Effect gets the effect of the drop (none when cancelled).
+HRESULT cxShellDragItems(TWinControl* Owner, HWND Window, IShellFolder* Folder, const std::vector<LPCITEMIDLIST>& Items,
+                         DWORD AllowedEffects, DWORD* Effect);
+
 // ---- Drag and drop settings ------------------------------------------------------------------------
 enum TcxDropEffect { deCopy, deMove, deLink };
 BX_ENUM_NAMES(TcxDropEffect, "deCopy", "deMove", "deLink")

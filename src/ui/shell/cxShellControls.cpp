@@ -876,6 +876,32 @@ IDropTarget* TcxCustomInnerShellTreeView::FindItemDropTarget(const POINTL&, TTre
   return Target;
 }
 
+void TcxCustomInnerShellTreeView::DragNodeOut(TTreeNode* Node) {
+  if (!Node) return;
+  TcxObjectLinkScope Link(this);
+  SetSelected(Node);
+  if (!Link.Alive() || !Node->Parent()) return;  // the top node stays
+  TTreeNode* ParentNode = Node->Parent();
+  TcxShellTreeItemProducer* Parent = ProducerOf(ParentNode);
+  if (!Parent || !Parent->ShellFolder()) return;
+  // The folder and a copy of the item's list are held for the drag's time: the drag runs its own
+  // message loop, and a rebuild meanwhile frees the producer and its items.
+  TComPtr<IShellFolder> Folder(Parent->ShellFolder());
+  TPidlPtr Item;
+  Parent->BeginRead();
+  if (Node->Index() < Parent->ItemCount()) Item.reset(CopyPidl(Parent->Item(Node->Index())->Pidl));
+  Parent->EndRead();
+  if (!Item) return;
+  DWORD Effect = DROPEFFECT_NONE;
+  cxShellDragItems(this, Handle(), Folder.Get(), {Item.get()}, FDragDropSettings->DropEffectValue(), &Effect);
+  if (!Link.Alive() || !IsLiveProducer(Parent) || Parent->Node() != ParentNode) return;
+  // What was dragged may have moved away.
+  if (!RefreshNodeItems(Parent)) {
+    ParentNode->DeleteChildren();
+    BuildTree(ParentNode);
+  }
+}
+
 void TcxCustomInnerShellTreeView::DoContextPopup(TPoint MousePos, bool& Handled) {
   const bool ByKeyboard = MousePos.x == -1 && MousePos.y == -1;
   TTreeNode* Node = ByKeyboard ? Selected() : GetNodeAt(MousePos.x, MousePos.y);
@@ -926,6 +952,16 @@ void TcxCustomInnerShellTreeView::WndProc(TMessage& M) {
       return;
     case SHM_SHELLNOTIFY: ShellChangeNotify(M.WParam, M.LParam); return;
     case SHM_RESTORESELECTION: RestoreSelection(reinterpret_cast<LPITEMIDLIST>(M.WParam)); return;
+    case CN_NOTIFY: {
+      // Nodes leave the tree as shell items, not through the class library's drag.
+      const auto* Hdr = reinterpret_cast<const NMHDR*>(M.LParam);
+      if (Hdr && (Hdr->code == TVN_BEGINDRAG || Hdr->code == TVN_BEGINRDRAG)) {
+        if (FDragDropSettings->AllowDragObjects())
+          DragNodeOut(Items()->FromParam(reinterpret_cast<const NMTREEVIEW*>(Hdr)->itemNew.lParam));
+        return;
+      }
+      break;
+    }
     default: break;
   }
   TCustomTreeView::WndProc(M);

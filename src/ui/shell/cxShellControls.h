@@ -152,6 +152,8 @@ private:
   // node it belongs to.
   IDropTarget* FindItemDropTarget(const POINTL& Point, TTreeNode*& Node);
   void SetDropNode(TTreeNode* Node);
+  // Drags a node's item out of the tree (begin-drag notification of either button).
+  void DragNodeOut(TTreeNode* Node);
 
   std::unique_ptr<TcxShellItemsInfoGatherer> FItemsInfoGatherer;
   std::unique_ptr<TcxShellTreeRoot> FRoot;

@@ -562,6 +562,29 @@ TEST_F(TreeViewTest, DraggingAnItemStartsADragInsteadOfAClick) {
   EXPECT_EQ(Codes({NM_CLICK}).size(), 1u);
 }
 
+TEST_F(TreeViewTest, TheRightButtonClicksAtItsReleaseOrDrags) {
+  HWND t = MakeTree(0);
+  HTREEITEM a = Add(t, TVI_ROOT, "alpha");
+  RECT ra = Label(t, a);
+  POINT p = Screen(t, ra.left + 3, (ra.top + ra.bottom) / 2);
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(1, true);
+  ProcessMessages();
+  EXPECT_EQ(Codes({NM_RCLICK}).size(), 0u);  // not yet: it may become a drag
+  InjectMouseButton(1, false);
+  ProcessMessages();
+  EXPECT_EQ(Codes({NM_RCLICK}).size(), 1u);
+
+  gNotes.clear();
+  FClock.Advance(1000);  // no double click
+  InjectMouseButton(1, true);
+  InjectMouseMove(p.x + 12, p.y + 6);
+  InjectMouseButton(1, false);
+  ProcessMessages();
+  EXPECT_EQ(Codes({TVN_BEGINRDRAG}).size(), 1u);
+  EXPECT_EQ(Codes({NM_RCLICK}).size(), 0u);
+}
+
 TEST_F(TreeViewTest, ClickOnTheSelectedLabelEditsAfterTheDoubleClickTime) {
   HWND t = MakeTree(TVS_EDITLABELS);
   HTREEITEM a = Add(t, TVI_ROOT, "alpha");

@@ -244,6 +244,60 @@ TEST_F(StdCtrlsTest, EditLimitsReadOnlyPasswordAndCase) {
   EXPECT_EQ(SendMessage(e->Handle(), EM_GETPASSWORDCHAR, 0, 0), '*');
 }
 
+// A native control paints on its control's colour with its font's colour; read-only and
+// disabled edits keep the colour (a disabled one writes grey).
+TEST_F(StdCtrlsTest, EditsPaintInTheirControlsColours) {
+  TForm* f = MakeForm();
+  struct TCase {
+    const char* What;
+    TColor Color;
+    bool ReadOnly, Enabled;
+    uint32_t Back;  // 0xRRGGBB
+    bool GreyText;
+  };
+  const TCase Cases[] = {
+      {"default", clWindow, false, true, 0xFFFFFF, false},
+      {"read-only", clWindow, true, true, 0xFFFFFF, false},
+      {"yellow", clYellow, false, true, 0xFFFF00, false},
+      {"disabled yellow", clYellow, false, false, 0xFFFF00, true},
+  };
+  std::vector<TEdit*> Edits;
+  int Top = 10;
+  for (const TCase& C : Cases) {
+    auto* e = new TEdit(f);
+    e->SetParent(f);
+    e->SetBounds(10, Top, 150, 21);
+    e->SetText("MMMM");
+    e->SetColor(C.Color);
+    e->Font()->SetColor(clRed);
+    e->SetReadOnly(C.ReadOnly);
+    e->SetEnabled(C.Enabled);
+    Edits.push_back(e);
+    Top += 30;
+  }
+  f->Show();
+  for (TEdit* e : Edits) e->SetSelLength(0);  // the focused one shows no selection
+  Pump();
+  for (size_t I = 0; I < Edits.size(); ++I) {
+    SCOPED_TRACE(Cases[I].What);
+    const TPoint o = Edits[I]->ClientToScreen(TPoint{0, 0});
+    const TRect r = Edits[I]->ClientRect();
+    EXPECT_EQ(ScreenPixel(o.x + r.right - 3, o.y + r.bottom / 2) & 0xFFFFFF, Cases[I].Back);
+    // The text: red ink, or grey when disabled.
+    const COLORREF g = ColorToRGB(clGrayText);
+    const uint32_t GreyInk = uint32_t(GetRValue(g)) << 16 | uint32_t(GetGValue(g)) << 8 | GetBValue(g);
+    bool Red = false, Grey = false;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right / 2; ++x) {
+        const uint32_t p = ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF;
+        Red = Red || p == 0xFF0000;
+        Grey = Grey || p == GreyInk;
+      }
+    EXPECT_EQ(Red, !Cases[I].GreyText);
+    EXPECT_EQ(Grey, Cases[I].GreyText);
+  }
+}
+
 TEST_F(StdCtrlsTest, EditOemConversionAndInputMethodSettings) {
   TForm* f = MakeForm();
   auto* e = new TEdit(f);

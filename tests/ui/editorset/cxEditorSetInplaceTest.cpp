@@ -3,6 +3,8 @@
 // feature names), and property rows with a check box ("True"/"False", unset values inactive) and
 // a combo box that accepts only its items.
 
+#include <algorithm>
+
 #include "DropDownTestUtil.h"
 #include "ui/editors/InplaceTestGrid.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
@@ -103,6 +105,61 @@ TEST_F(GridFixture, FeatureColumnShowsSeventeenRowsAndRefusesOtherText) {
   if (C->DroppedDown()) Key(VK_RETURN);
   Key(VK_RETURN);
   EXPECT_EQ(G->Cells[0], "WaterClass");
+}
+
+// The grid moves between cells on the keys its editor's container sees first; an in-place combo
+// with its list open keeps keys with Alt or Ctrl and the non-character keys (Tab, Esc, F keys)
+// for itself, and hands the rest on as when it is closed.
+TEST_F(GridFixture, AnOpenListKeepsNavigationKeysFromTheGrid) {
+  auto* Features = new TcxComboBoxProperties(nullptr);
+  Features->SetDropDownListStyle(lsEditList);
+  for (const char* F : FeatureNames) Features->Items()->Add(F);
+  TTestGrid* G = Grid(Features, {"Road", "Stream"});
+  ClickCell(G, 0);
+  auto* C = dynamic_cast<TcxCustomComboBox*>(G->Editor());
+  ASSERT_NE(C, nullptr);
+  struct TSeen {
+    std::vector<uint16_t> Keys;
+    void Down(TObject*, uint16_t& Key, TShiftState) { Keys.push_back(Key); }
+  } Seen;
+  C->OnKeyDown = TKeyEvent(&Seen, &TSeen::Down);
+  struct TCase {
+    const char* What;
+    bool Open;
+    UINT Modifier;  // held (0: none)
+    UINT Key;
+    bool SeenByContainer;
+  };
+  const TCase Cases[] = {
+      {"closed: Tab", false, 0, VK_TAB, true},
+      {"closed: Ctrl+C", false, VK_CONTROL, 'C', true},
+      {"open: a letter", true, 0, 'X', true},
+      {"open: Tab", true, 0, VK_TAB, false},
+      {"open: Ctrl+C", true, VK_CONTROL, 'C', false},
+      {"open: Shift+Home", true, VK_SHIFT, VK_HOME, true},
+      {"open: F2", true, 0, VK_F2, true},
+      {"open: Delete (above 32, below 256)", true, 0, VK_DELETE, true},
+      {"open: Alt+Left", true, VK_MENU, VK_LEFT, false},
+  };
+  for (const TCase& T : Cases) {
+    SCOPED_TRACE(T.What);
+    if (!G->Editor()) {
+      ClickCell(G, 0);
+      C = static_cast<TcxCustomComboBox*>(G->Editor());
+      C->OnKeyDown = TKeyEvent(&Seen, &TSeen::Down);
+    }
+    if (T.Open != C->DroppedDown()) Key(VK_F4);
+    ASSERT_EQ(C->DroppedDown(), T.Open);
+    Seen.Keys.clear();
+    if (T.Modifier) InjectKey(T.Modifier, true);
+    InjectKey(T.Key, true);
+    Pump();
+    EXPECT_EQ(std::count(Seen.Keys.begin(), Seen.Keys.end(), uint16_t(T.Key)) == 1, T.SeenByContainer);
+    InjectKey(T.Key, false);
+    if (T.Modifier) InjectKey(T.Modifier, false);
+    Pump();
+    if (G->Editor() && C->DroppedDown()) Key(VK_ESCAPE);
+  }
 }
 
 TEST_F(GridFixture, CheckBoxPropertyRowsToggleAndPostText) {
