@@ -1503,10 +1503,9 @@ void TWinControl::DefaultHandler(TMessage& M) {
     case CN_CTLCOLORLISTBOX:
     case CN_CTLCOLORBTN:
     case CN_CTLCOLORDLG:
-    case CN_CTLCOLORSCROLLBAR:
     case CN_CTLCOLORSTATIC: {
       // A native control asking for its colours gets the control's: its font colour on its
-      // colour, read-only and disabled edits included.
+      // colour, read-only and disabled edits included. (Scroll bars keep their own track.)
       HDC DC = reinterpret_cast<HDC>(M.WParam);
       SetTextColor(DC, ColorToRGB(Font()->Color()));
       SetBkColor(DC, ColorToRGB(Color()));

@@ -164,6 +164,12 @@ TEST_F(VGridEndToEndTest, AnEntryChosenFromTheListIsPosted) {
   ASSERT_NE(Editor(G), nullptr);
   KeyWith(VK_CONTROL, 'A');
   Type("RANDOM");
+  // An open list takes the first Enter (closing with its row); the next one posts.
+  if (auto* D = dynamic_cast<TcxCustomDropDownEdit*>(Editor(G)); D && D->HasOpenPopup()) {
+    Key(VK_RETURN);
+    EXPECT_FALSE(D->HasOpenPopup());
+    EXPECT_EQ(RowValue("HeadingType"), "FIXED");
+  }
   Key(VK_RETURN);
   EXPECT_EQ(RowValue("HeadingType"), "RANDOM");
   ASSERT_FALSE(Handler.Log.empty());
