@@ -12,6 +12,7 @@ TcxCustomDataField::TcxCustomDataField(TcxCustomDataFieldList* AFieldList) : FFi
 TcxCustomDataField::~TcxCustomDataField() {
   if (FFieldList) FFieldList->Remove(this);
   FreeValueDef();
+  if (FReferenceField) --FReferenceField->FReferrerCount;
 }
 
 TcxCustomDataController* TcxCustomDataField::DataController() const {
@@ -25,7 +26,15 @@ TComponent* TcxCustomDataField::Notifier() const {
   return controller ? controller->Notifier() : nullptr;
 }
 
+void TcxCustomDataField::SetItem(TObject* Value) {
+  if (FItem == Value) return;
+  TObject* old = FItem;
+  FItem = Value;
+  if (FFieldList && FListIndex >= 0) FFieldList->ItemChanged(this, old);
+}
+
 void TcxCustomDataField::TakeOverData(TcxCustomDataField* ASource) {
+  if (FReferenceField) --FReferenceField->FReferrerCount;
   FReferenceField = nullptr;
   FreeValueDef();
   FValueDef = ASource->FValueDef;
@@ -49,7 +58,7 @@ bool TcxCustomDataField::IsInternalForReading() const { return FIsInternal; }
 void TcxCustomDataField::SetInternal(bool Value) {
   if (FIsInternal == Value) return;
   FIsInternal = Value;
-  if (FFieldList) FFieldList->RecountInternal();
+  if (FFieldList && FFieldList->IndexOf(this) >= 0) FFieldList->FInternalCount += Value ? 1 : -1;
 }
 
 TcxValueDef* TcxCustomDataField::EffectiveValueDef() const {
@@ -71,6 +80,7 @@ void TcxCustomDataField::MoveTo(Integer AIndex) {
   if (current < 0 || AIndex < 0 || AIndex >= Integer(items.size()) || AIndex == current) return;
   items.erase(items.begin() + current);
   items.insert(items.begin() + AIndex, this);
+  FFieldList->MarkIndexesStale(std::min(current, AIndex));
 }
 
 void TcxCustomDataField::LinkTo(TcxCustomDataField* AField) {
@@ -78,7 +88,9 @@ void TcxCustomDataField::LinkTo(TcxCustomDataField* AField) {
   while (AField && AField->FReferenceField) AField = AField->FReferenceField;
   if (AField == this) return;
   if (!FReferenceField) ChangeValueType(nullptr);
+  if (FReferenceField) --FReferenceField->FReferrerCount;
   FReferenceField = AField;
+  if (FReferenceField) ++FReferenceField->FReferrerCount;
 }
 
 void TcxCustomDataField::ChangeTextStored(bool Value) {
@@ -136,11 +148,17 @@ void TcxCustomDataFieldList::ComponentRemoved(TComponent* AComponent) {
 void TcxCustomDataFieldList::Add(TcxCustomDataField* AField) {
   if (!AField || IndexOf(AField) >= 0) return;
   AField->FFieldList = this;
-  if (AField->IsInternal())
-    FItems.push_back(AField);
-  else
-    FItems.insert(FItems.begin() + ItemCount(), AField);
-  RecountInternal();
+  // Item fields come before the internal ones: appended unless internal fields follow.
+  const Integer at = AField->IsInternal() ? Count() : ItemCount();
+  const bool numbered = FFirstStaleIndex >= Count();
+  FItems.insert(FItems.begin() + at, AField);
+  AField->FListIndex = at;
+  if (at < Count() - 1)
+    MarkIndexesStale(at + 1);
+  else if (numbered)
+    FFirstStaleIndex = Count();
+  if (AField->IsInternal()) ++FInternalCount;
+  MapItem(AField);
 }
 
 void TcxCustomDataFieldList::Remove(TcxCustomDataField* AField) {
@@ -149,21 +167,57 @@ void TcxCustomDataFieldList::Remove(TcxCustomDataField* AField) {
   FieldDestroyed = true;
   if (FDataController) FDataController->DoFieldRemoved(AField);
   UnlinkReferences(AField);
-  FItems.erase(FItems.begin() + IndexOf(AField));
-  RecountInternal();
+  const Integer at = IndexOf(AField);  // the handlers above may have moved it
+  if (at < 0) return;
+  FItems.erase(FItems.begin() + at);
+  MarkIndexesStale(at);
+  AField->FListIndex = -1;
+  if (AField->IsInternal()) --FInternalCount;
+  UnmapItem(AField);
 }
 
 void TcxCustomDataFieldList::Clear() {
   while (!FItems.empty()) delete FItems.back();
 }
 
+void TcxCustomDataFieldList::MapItem(TcxCustomDataField* AField) {
+  if (!AField->Item() || FItemsShared) return;
+  auto [it, added] = FByItem.emplace(AField->Item(), AField);
+  if (added || it->second == AField) return;
+  // Two fields of one item: the first in the list answers, found by a walk from now on.
+  FItemsShared = true;
+  FByItem.clear();
+}
+
+void TcxCustomDataFieldList::UnmapItem(TcxCustomDataField* AField) {
+  if (FItemsShared) {
+    if (FItems.empty()) FItemsShared = false;
+    return;
+  }
+  auto it = FByItem.find(AField->Item());
+  if (it != FByItem.end() && it->second == AField) FByItem.erase(it);
+}
+
+void TcxCustomDataFieldList::ItemChanged(TcxCustomDataField* AField, TObject* AOldItem) {
+  if (!FItemsShared) {
+    auto it = FByItem.find(AOldItem);
+    if (it != FByItem.end() && it->second == AField) FByItem.erase(it);
+  }
+  MapItem(AField);
+}
+
 TcxCustomDataField* TcxCustomDataFieldList::FindByItem(TObject* AItem) const {
+  if (AItem && !FItemsShared) {
+    auto it = FByItem.find(AItem);
+    return it != FByItem.end() ? it->second : nullptr;
+  }
   for (TcxCustomDataField* field : FItems)
     if (field->Item() == AItem) return field;
   return nullptr;
 }
 
 void TcxCustomDataFieldList::UnlinkReferences(TcxCustomDataField* AField) {
+  if (AField->FReferrerCount <= 0) return;
   TcxCustomDataField* heir = nullptr;
   for (TcxCustomDataField* field : FItems) {
     if (field == AField || field->FReferenceField != AField) continue;
@@ -171,7 +225,9 @@ void TcxCustomDataFieldList::UnlinkReferences(TcxCustomDataField* AField) {
       heir = field;
       field->TakeOverData(AField);
     } else {
+      --AField->FReferrerCount;
       field->FReferenceField = heir;
+      ++heir->FReferrerCount;
     }
   }
 }
@@ -182,9 +238,13 @@ TcxCustomDataField* TcxCustomDataFieldList::Items(Integer AIndex) const {
 }
 
 Integer TcxCustomDataFieldList::IndexOf(const TcxCustomDataField* AField) const {
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i] == AField) return Integer(i);
-  return -1;
+  if (!AField || AField->FListIndex < 0) return -1;
+  if (FFirstStaleIndex < Count() && AField->FListIndex >= FFirstStaleIndex) {
+    for (size_t i = size_t(FFirstStaleIndex); i < FItems.size(); ++i) FItems[i]->FListIndex = Integer(i);
+    FFirstStaleIndex = Count();
+  }
+  const Integer index = AField->FListIndex;
+  return index < Count() && FItems[size_t(index)] == AField ? index : -1;
 }
 
 void TcxCustomDataFieldList::RecountInternal() {

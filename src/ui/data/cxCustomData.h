@@ -4,8 +4,10 @@
 // notifier; and the data controller itself (its row model, provider, filter, relations and
 // stream live in the cxCustomData* units it includes or uses).
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -62,9 +64,21 @@ public:
 
 private:
   friend class TcxCustomDataField;
+  // A field of the list took another item.
+  void ItemChanged(TcxCustomDataField* AField, TObject* AOldItem);
+  void MapItem(TcxCustomDataField* AField);
+  void UnmapItem(TcxCustomDataField* AField);
+  // The fields from AIndex on may carry an old index.
+  void MarkIndexesStale(Integer AIndex) const { FFirstStaleIndex = std::min(FFirstStaleIndex, AIndex); }
+
   TcxCustomDataController* FDataController;
   Integer FInternalCount = 0;
   std::vector<TcxCustomDataField*> FItems;
+  mutable Integer FFirstStaleIndex = 0;
+  // The field of each item, while no two fields of the list share one (then the list is
+  // searched, as rarely happens).
+  std::unordered_map<const TObject*, TcxCustomDataField*> FByItem;
+  bool FItemsShared = false;
 };
 
 class TcxCustomDataField : public TObject {
@@ -88,7 +102,7 @@ public:
   bool IsInternal() const { return FIsInternal; }
   void SetInternal(bool Value);
   TObject* Item() const { return FItem; }
-  void SetItem(TObject* Value) { FItem = Value; }
+  void SetItem(TObject* Value);
   TcxCustomDataField* ReferenceField() const { return FReferenceField; }
   TcxValueDef* ValueDef() const { return FValueDef; }
   TcxValueTypeClass ValueTypeClass() const { return FValueTypeClass; }
@@ -119,6 +133,10 @@ private:
   TObject* FItem = nullptr;
   Integer FRecreateDataLockCount = 0;
   TcxCustomDataField* FReferenceField = nullptr;
+  // How many fields name this one as their reference (none: removing it looks at no other).
+  Integer FReferrerCount = 0;
+  // Place in the list, valid below the list's first stale index; -1 outside the list.
+  Integer FListIndex = -1;
   bool FTextStored = false;
   TcxValueDef* FValueDef = nullptr;
   TcxValueTypeClass FValueTypeClass = nullptr;

@@ -91,12 +91,30 @@ TClass TcxValueDefs::DefinitionClass() const { return TcxValueDef::StaticClass()
 
 void TcxValueDefs::LayOut(Integer AFirstOffset) {
   FFirstOffset = AFirstOffset;
-  Integer offset = AFirstOffset;
-  for (TcxValueDef* def : FItems) {
-    def->FOffset = offset;
-    offset += def->SlotSize();
+  LayOutFrom(0);
+}
+
+void TcxValueDefs::LayOutFrom(Integer AIndex) {
+  AIndex = std::clamp<Integer>(AIndex, 0, Count());
+  Integer offset = FFirstOffset;
+  if (AIndex > 0) {
+    const TcxValueDef* before = FItems[size_t(AIndex - 1)];
+    offset = before->FOffset + before->SlotSize();
+  }
+  for (size_t i = size_t(AIndex); i < FItems.size(); ++i) {
+    FItems[i]->FOffset = offset;
+    offset += FItems[i]->SlotSize();
   }
   FRecordSize = offset;
+  // Only ever raised here while no buffer is allocated, or by a relayout that makes them all
+  // again at the new size.
+  FBufferCapacity = std::max(FBufferCapacity, FRecordSize);
+}
+
+bool TcxValueDefs::HasOtherSlot(const TcxValueDef* ADef) const {
+  for (const TcxValueDef* def : FItems)
+    if (def != ADef && def->HasSlot()) return true;
+  return false;
 }
 
 TcxValueDef* TcxValueDefs::AddDefinition(TcxValueTypeClass AValueTypeClass, bool AInRecord,
@@ -112,8 +130,12 @@ TcxValueDef* TcxValueDefs::AddDefinition(TcxValueTypeClass AValueTypeClass, bool
   def->FOffset = FRecordSize;
   if (!FInternal) FDataStorage->ClearStreamOrder();  // the order named the old definitions
   FDataStorage->InsertValueDef(this, def.get());
+  // Appended: the definitions before it keep their offsets and their numbers.
+  const bool numbered = FFirstStaleIndex == Count();
   FItems.push_back(def.get());
-  FDataStorage->PrepareLayout(this);
+  def->FIndex = Count() - 1;
+  if (numbered) FFirstStaleIndex = Count();
+  LayOutFrom(Count() - 1);
   FDataStorage->DefinitionsChanged();
   return def.release();
 }
@@ -126,9 +148,13 @@ TcxValueDef* TcxValueDefs::Items(Integer Index) const {
 }
 
 Integer TcxValueDefs::IndexOf(const TcxValueDef* ADef) const {
-  for (size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i] == ADef) return Integer(i);
-  return -1;
+  if (!ADef || ADef->FValueDefs != this) return -1;
+  if (FFirstStaleIndex < Count() && (ADef->FIndex < 0 || ADef->FIndex >= FFirstStaleIndex)) {
+    for (size_t i = size_t(FFirstStaleIndex); i < FItems.size(); ++i) FItems[i]->FIndex = Integer(i);
+    FFirstStaleIndex = Count();
+  }
+  const Integer index = ADef->FIndex;
+  return index >= 0 && index < Count() && FItems[size_t(index)] == ADef ? index : -1;
 }
 
 Integer TcxValueDefs::SlotCount() const {
@@ -142,10 +168,17 @@ void TcxValueDefs::Remove(TcxValueDef* ADef) {
   const Integer index = IndexOf(ADef);
   if (index < 0) return;
   if (!FInternal) FDataStorage->ClearStreamOrder();  // the order named the old definitions
+  // A mirror leaves its ordinary definition (called from the destructor: read the link as it is).
+  if (FInternal)
+    if (auto* ordinary = static_cast<TcxValueDef*>(ADef->FLink))
+      if (ordinary->FMirror == ADef) ordinary->FMirror = nullptr;
   FDataStorage->RemoveValueDef(this, ADef);
   FItems.erase(FItems.begin() + index);
   ADef->FValueDefs = nullptr;
-  FDataStorage->PrepareLayout(this);
+  ADef->FIndex = -1;
+  // The ones after it moved down: numbered again when asked, laid out now.
+  FFirstStaleIndex = std::min(FFirstStaleIndex, index);
+  LayOutFrom(index);
   FDataStorage->DefinitionsChanged();
 }
 
@@ -157,13 +190,11 @@ TcxInternalValueDefs::TcxInternalValueDefs(TcxDataStorage* ADataStorage) : TcxVa
 TClass TcxInternalValueDefs::DefinitionClass() const { return TcxInternalValueDef::StaticClass(); }
 
 TcxInternalValueDef* TcxInternalValueDefs::FindMirror(const TcxValueDef* AOrdinary) const {
-  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
-    if ((*it)->Link() == AOrdinary) return static_cast<TcxInternalValueDef*>(*it);
-  return nullptr;
+  return AOrdinary ? AOrdinary->FMirror : nullptr;  // set on ordinary definitions only
 }
 
 void TcxInternalValueDefs::RemoveMirror(const TcxValueDef* AOrdinary) {
-  delete FindMirror(AOrdinary);
+  delete FindMirror(AOrdinary);  // leaving the list clears the ordinary definition's link
 }
 
 // ---- readers ----------------------------------------------------------------------------------------
@@ -219,7 +250,7 @@ bool TcxDataStorage::HasBuffer(Integer ARecordIndex) const { return BufferOf(ARe
 Byte* TcxDataStorage::AllocBuffer(Integer ARecordIndex) {
   Byte*& buf = BufferRef(ARecordIndex);
   if (!buf) {
-    const Integer size = DefinitionsForRecord(ARecordIndex)->RecordSize();
+    const Integer size = DefinitionsForRecord(ARecordIndex)->FBufferCapacity;
     buf = static_cast<Byte*>(std::calloc(1, size_t(std::max(size, 1))));
     if (!buf) throw EOutOfMemory("Out of memory");
   }
@@ -244,6 +275,7 @@ void TcxDataStorage::FreeBuffer(Byte*& Buffer, TcxValueDefs* ADefs) const {
 
 void TcxDataStorage::FreeBuffersOf(TcxValueDefs* ADefs) {
   for (Byte*& buf : BuffersOf(ADefs)) FreeBuffer(buf, ADefs);
+  ADefs->FBufferCapacity = ADefs->FRecordSize;  // no buffer left to keep room in
 }
 
 void TcxDataStorage::Relayout(TcxValueDefs* ADefs, const std::function<void()>& AChange) {
@@ -260,9 +292,10 @@ void TcxDataStorage::Relayout(TcxValueDefs* ADefs, const std::function<void()>& 
   AChange();
   PrepareLayout(ADefs);
   const Integer newSize = ADefs->RecordSize();
+  const Integer capacity = ADefs->FBufferCapacity;
   for (Byte*& buf : BuffersOf(ADefs)) {
     if (!buf) continue;
-    Byte* fresh = static_cast<Byte*>(std::calloc(1, size_t(std::max(newSize, 1))));
+    Byte* fresh = static_cast<Byte*>(std::calloc(1, size_t(std::max(capacity, 1))));
     if (!fresh) throw EOutOfMemory("Out of memory");
     std::memcpy(fresh, buf, size_t(std::min(firstOffset, newSize)));
     for (size_t i = 0; i < old.size(); ++i) {
@@ -290,27 +323,33 @@ void TcxDataStorage::Relayout(TcxValueDefs* ADefs, const std::function<void()>& 
 
 void TcxDataStorage::InsertValueDef(TcxValueDefs* ADefs, TcxValueDef* ADef) {
   if (ADefs == FValueDefs.get())
-    FInternalValueDefs->AddDefinition(ADef->ValueTypeClass(), true, ADef, ADef->FKeepsDisplayText);
+    ADef->FMirror = static_cast<TcxInternalValueDef*>(
+        FInternalValueDefs->AddDefinition(ADef->ValueTypeClass(), true, ADef, ADef->FKeepsDisplayText));
   if (!ADef->HasSlot()) return;
-  // The new slot goes after the last one: every buffer grows by the slot at its end.
-  const Integer oldSize = ADefs->RecordSize();
-  const Integer newSize = oldSize + ADef->SlotSize();
+  // The new slot goes after the last one, into the zeroed room at the end of every buffer;
+  // when the room is used up, every buffer grows by an eighth more than it needs.
+  const Integer newSize = ADefs->RecordSize() + ADef->SlotSize();
+  const Integer oldCapacity = ADefs->FBufferCapacity;
+  if (newSize <= oldCapacity) return;
+  const Integer newCapacity = newSize + newSize / 8 + 16;
   for (Byte*& buf : BuffersOf(ADefs)) {
     if (!buf) continue;
-    Byte* grown = static_cast<Byte*>(std::realloc(buf, size_t(newSize)));
+    Byte* grown = static_cast<Byte*>(std::realloc(buf, size_t(newCapacity)));
     if (!grown) throw EOutOfMemory("Out of memory");
-    std::memset(grown + oldSize, 0, size_t(newSize - oldSize));
+    std::memset(grown + oldCapacity, 0, size_t(newCapacity - oldCapacity));
     buf = grown;
   }
+  ADefs->FBufferCapacity = newCapacity;
 }
 
 void TcxDataStorage::RemoveValueDef(TcxValueDefs* ADefs, TcxValueDef* ADef) {
   if (ADefs == FValueDefs.get()) FInternalValueDefs->RemoveMirror(ADef);
   if (!ADef->HasSlot()) return;
-  if (ADefs->SlotCount() < 2) {
+  if (!ADefs->HasOtherSlot(ADef)) {
     FreeBuffersOf(ADefs);
     return;
   }
+  // The slots after it move down; the freed end is zeroed and kept as room.
   const Integer offset = ADef->Offset();
   const Integer slotSize = ADef->SlotSize();
   const Integer size = ADefs->RecordSize();
@@ -318,7 +357,7 @@ void TcxDataStorage::RemoveValueDef(TcxValueDefs* ADefs, TcxValueDef* ADef) {
     if (!buf) continue;
     ReleaseSlot(buf, ADef);
     std::memmove(buf + offset, buf + offset + slotSize, size_t(size - offset - slotSize));
-    if (Byte* shrunk = static_cast<Byte*>(std::realloc(buf, size_t(size - slotSize)))) buf = shrunk;
+    std::memset(buf + size - slotSize, 0, size_t(slotSize));
   }
 }
 

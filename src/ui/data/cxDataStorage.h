@@ -226,6 +226,7 @@ public:
 
 protected:
   friend class TcxValueDefs;
+  friend class TcxInternalValueDefs;
   friend class TcxDataStorage;
   void CalcSizes();
 
@@ -238,6 +239,10 @@ protected:
   bool FKeepsDisplayText = false;
   bool FInStream = true;
   TObject* FLink = nullptr;
+  // Place in the list's items, valid below the list's first stale index.
+  Integer FIndex = -1;
+  // The internal definition that mirrors an ordinary one (null for internal definitions).
+  class TcxInternalValueDef* FMirror = nullptr;
 };
 
 class TcxInternalValueDef : public TcxValueDef {
@@ -274,11 +279,21 @@ protected:
   friend class TcxValueDef;
   friend class TcxDataStorage;
   void Remove(TcxValueDef* ADef);
+  // Offsets from the item at AIndex on, the ones before it standing.
+  void LayOutFrom(Integer AIndex);
+  // Another definition than ADef has a slot (stops at the first).
+  bool HasOtherSlot(const TcxValueDef* ADef) const;
 
   TcxDataStorage* FDataStorage;
   std::vector<TcxValueDef*> FItems;
+  // Items from this index on may carry an old index (numbered again when asked).
+  mutable Integer FFirstStaleIndex = 0;
   Integer FFirstOffset = 1;
   Integer FRecordSize = 1;
+  // The allocated size of every record buffer of this list: at least the record size, grown
+  // ahead so that adding definitions one by one moves each buffer only now and then. The bytes
+  // beyond the record size are kept zero.
+  Integer FBufferCapacity = 1;
   bool FInternal = false;
   bool FDestroying = false;
 };
@@ -288,7 +303,7 @@ class TcxInternalValueDefs : public TcxValueDefs {
 public:
   explicit TcxInternalValueDefs(TcxDataStorage* ADataStorage);
   TClass DefinitionClass() const override;
-  // The mirror of an ordinary definition (searched from the last back), or null.
+  // The mirror of an ordinary definition, or null.
   TcxInternalValueDef* FindMirror(const TcxValueDef* AOrdinary) const;
   void RemoveMirror(const TcxValueDef* AOrdinary);
 };

@@ -412,3 +412,49 @@ TEST(cxDataControllerNotifier, PassesRemovals) {
   other.reset();
   EXPECT_EQ(field->Removed, raw);
 }
+
+// Fields found by their items and numbered by their places through moves, removals from the
+// middle, internal fields after them, an item given to another field and two fields sharing an
+// item.
+TEST(cxDataFields, FoundByItemAndPlaceThroughChanges) {
+  TDataFixture f;
+  TcxCustomDataFieldList* list = f.DC.Fields();
+  TcxCustomDataField* internal = f.DC.AddInternalField();
+  for (int i = 0; i < 40; ++i) f.AddItem(TcxIntegerValueType::Class());
+  auto checkAll = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    for (Integer i = 0; i < list->Count(); ++i) {
+      TcxCustomDataField* field = list->Items(i);
+      ASSERT_EQ(field->Index(), i);
+      if (field->Item()) {
+        ASSERT_EQ(list->FindByItem(field->Item()), field);
+      }
+    }
+    ASSERT_EQ(internal->Index(), list->Count() - 1);
+    ASSERT_EQ(list->ItemCount(), list->Count() - 1);
+  };
+  checkAll("filled");
+  list->Items(30)->MoveTo(3);
+  list->Items(5)->MoveTo(35);
+  checkAll("moved");
+  TItem* gone = f.Items[10].get();
+  f.DC.RemoveItem(gone);
+  f.DC.RemoveItem(f.Items[0].get());
+  EXPECT_EQ(list->FindByItem(gone), nullptr);
+  checkAll("removed");
+  TItem other;
+  TcxCustomDataField* renamed = list->FindByItem(f.Items[20].get());
+  renamed->SetItem(&other);
+  EXPECT_EQ(list->FindByItem(f.Items[20].get()), nullptr);
+  EXPECT_EQ(list->FindByItem(&other), renamed);
+  EXPECT_THROW(f.DC.AddItemField(&other), EcxInvalidDataControllerOperation);
+  // A second field given the same item: the first in the list answers.
+  TcxCustomDataField* twin = list->Items(list->ItemCount() - 1);
+  twin->SetItem(&other);
+  EXPECT_EQ(list->FindByItem(&other), renamed->Index() < twin->Index() ? renamed : twin);
+  delete renamed;
+  EXPECT_EQ(list->FindByItem(&other), twin);
+  checkAll("shared");
+  internal->SetInternal(false);
+  EXPECT_EQ(list->ItemCount(), list->Count());
+}

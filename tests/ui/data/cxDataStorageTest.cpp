@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/rtl/FMTBcd.h"
 #include "platform/rtl/SqlTimSt.h"
 #include "platform/rtl/Streams.h"
@@ -318,4 +320,78 @@ TEST(cxDataStorage, StreamOrder) {
   delete b;  // a definition that goes ends the streaming order
   EXPECT_FALSE(storage.HasStreamOrder());
   EXPECT_EQ(storage.ValueDefs()->Items(0), a);
+}
+
+// Definitions added one by one and removed in a shuffled order, with values in two records and
+// a scratch record all along: every value stays with its definition, the numbers follow the
+// list and the slots lie one after the other.
+TEST(cxDataStorage, ManyDefinitionsComeAndGoKeepingValues) {
+  TcxDataStorage storage;
+  storage.SetRecordCount(2);
+  const Integer scratch = storage.NewScratchRecord();
+  std::vector<TcxValueDef*> defs;
+  std::vector<Integer> keys;
+  auto valueOf = [](Integer AKey, Integer ARecord) { return AKey * 10 + ARecord + 1; };
+  auto put = [&](TcxValueDef* ADef, Integer AKey) {
+    const bool text = ADef->ValueTypeClass() == TcxStringValueType::Class();
+    for (Integer r : {Integer(0), Integer(1), scratch}) {
+      const Integer v = valueOf(AKey, r < 0 ? 2 : r);
+      storage.PutValue(r, ADef, text ? Variant(std::to_string(v)) : Variant(v));
+    }
+    if (ADef->KeepsDisplayText()) storage.PutDisplayText(1, ADef, "k" + std::to_string(AKey));
+  };
+  auto check = [&](const char* AWhen) {
+    SCOPED_TRACE(AWhen);
+    ASSERT_EQ(storage.ValueDefs()->Count(), Integer(defs.size()));
+    ASSERT_EQ(storage.InternalValueDefs()->Count(), Integer(defs.size()));
+    Integer offset = storage.RecordOffset();
+    for (size_t i = 0; i < defs.size(); ++i) {
+      TcxValueDef* def = defs[i];
+      ASSERT_EQ(def->Index(), Integer(i));
+      ASSERT_EQ(storage.ValueDefs()->Items(Integer(i)), def);
+      ASSERT_EQ(def->Offset(), offset);
+      offset += def->SlotSize();
+      TcxInternalValueDef* mirror = storage.InternalValueDefs()->FindMirror(def);
+      ASSERT_NE(mirror, nullptr);
+      ASSERT_EQ(mirror->OrdinaryDef(), def);
+      ASSERT_EQ(mirror->Index(), Integer(i));
+      for (Integer r : {Integer(0), Integer(1), scratch})
+        ASSERT_EQ(storage.ValueOf(r, def).AsString(), std::to_string(valueOf(keys[i], r < 0 ? 2 : r)));
+      if (def->KeepsDisplayText()) {
+        ASSERT_EQ(storage.DisplayTextOf(1, def), "k" + std::to_string(keys[i]));
+      }
+    }
+    ASSERT_EQ(storage.ValueDefs()->RecordSize(), offset);
+  };
+  for (Integer k = 0; k < 300; ++k) {
+    const bool text = k % 3 == 0;
+    TcxValueDef* def = storage.ValueDefs()->AddDefinition(
+        text ? TcxStringValueType::Class() : TcxIntegerValueType::Class(), true, nullptr, k % 7 == 0);
+    defs.push_back(def);
+    keys.push_back(k);
+    put(def, k);
+    if (k % 50 == 49) check("while adding");
+  }
+  check("all added");
+  std::mt19937 random(7);
+  bool addedAgain = false;
+  while (!defs.empty()) {
+    const size_t i = random() % defs.size();
+    delete defs[i];
+    defs.erase(defs.begin() + std::ptrdiff_t(i));
+    keys.erase(keys.begin() + std::ptrdiff_t(i));
+    if (defs.size() % 40 == 0) check("while removing");
+    if (defs.size() == 150 && !addedAgain) {
+      // Half gone: new ones take the room at the end.
+      addedAgain = true;
+      for (Integer k = 1000; k < 1020; ++k) {
+        defs.push_back(storage.ValueDefs()->AddDefinition(TcxIntegerValueType::Class(), true, nullptr));
+        keys.push_back(k);
+        put(defs.back(), k);
+      }
+      check("added again");
+    }
+  }
+  EXPECT_FALSE(storage.HasBuffer(0));
+  EXPECT_EQ(storage.InternalValueDefs()->Count(), 0);
 }
