@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "MainFormTestUtil.h"
 #include "app/uMainFormBuildHost.h"
@@ -298,6 +299,35 @@ TEST_F(MainFormTest, BuildWritesTheSampleProjectsOutputsAndItsLog) {
   // The summary box came last.
   ASSERT_FALSE(Shown().empty());
   EXPECT_NE(Shown().back().find("Build"), std::string::npos) << Shown().back();
+}
+
+// The build moves the progress bar in thirds (33.3, 66.7, 100) as it goes through the sample
+// project.
+TEST_F(MainFormTest, TheBuildMovesTheProgressBarOncePerFile) {
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  const std::string Airfield = CopySample("project/Airfield.kml");
+  TMainForm* F = Start();
+  F->AddProjectFile(Lakeside, true);
+  F->AddProjectFile(Airfield, false);
+  F->UpdateButtons();
+  const std::string Out = FFolders->Path("out");
+  ForceDirectories(Out);
+  F->eOutputFolder->SetText(Out);
+  F->cbRunSDKTools->SetChecked(false);
+  struct TSteps {
+    TcxProgressBar* Bar;
+    std::vector<double> Positions;
+    void Changed(TObject*) { Positions.push_back(Bar->Position()); }
+  } Steps{F->ProgressBar, {}};
+  F->ProgressBar->Properties()->OnEditValueChanged = TNotifyEvent(&Steps, &TSteps::Changed);
+  F->butBuild->Click();
+  F->ProgressBar->Properties()->OnEditValueChanged = TNotifyEvent();
+  ASSERT_GE(Steps.Positions.size(), 3u);
+  const size_t N = Steps.Positions.size();
+  EXPECT_NEAR(Steps.Positions[N - 3], 33.3, 0.05);
+  EXPECT_NEAR(Steps.Positions[N - 2], 66.7, 0.05);
+  EXPECT_DOUBLE_EQ(Steps.Positions[N - 1], 100);
 }
 
 }  // namespace

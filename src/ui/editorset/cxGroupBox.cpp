@@ -171,14 +171,14 @@ void TcxGroupBoxViewData::CalculateGroupBoxCaptionRect(TcxCanvas& ACanvas, TcxGr
 // ---- View info ------------------------------------------------------------------------------------------------
 
 TcxGroupBoxViewInfo::TcxGroupBoxViewInfo(TObject* AOwner)
-    : TcxCustomEditViewInfo(AOwner), CaptionBitmap(std::make_unique<TBitmap>()) {
+    : TcxCustomTextEditViewInfo(AOwner), CaptionBitmap(std::make_unique<TBitmap>()) {
   CaptionCanvas = std::make_unique<TcxCanvas>(CaptionBitmap->Canvas());
 }
 
 TcxGroupBoxViewInfo::~TcxGroupBoxViewInfo() = default;
 
 void TcxGroupBoxViewInfo::Offset(int DX, int DY) {
-  TcxCustomEditViewInfo::Offset(DX, DY);
+  TcxCustomTextEditViewInfo::Offset(DX, DY);
   OffsetRect(&CaptionRect, DX, DY);
 }
 

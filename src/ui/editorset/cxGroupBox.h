@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ui/editors/cxEdit.h"
+#include "ui/editors/cxTextEdit.h"
 
 class TBitmap;
 class TFont;
@@ -34,8 +34,8 @@ public:
   TClass GetViewInfoClass() override;
 };
 
-class TcxGroupBoxViewInfo : public TcxCustomEditViewInfo {
-  BX_CLASS(TcxGroupBoxViewInfo, TcxCustomEditViewInfo)
+class TcxGroupBoxViewInfo : public TcxCustomTextEditViewInfo {
+  BX_CLASS(TcxGroupBoxViewInfo, TcxCustomTextEditViewInfo)
 public:
   explicit TcxGroupBoxViewInfo(TObject* AOwner = nullptr);
   ~TcxGroupBoxViewInfo() override;

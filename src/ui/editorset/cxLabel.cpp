@@ -202,7 +202,7 @@ void TcxCustomLabelViewData::CalculateViewInfo(TcxCanvas& ACanvas, const TRect& 
   if ((ABounds.bottom >= 0x7FFFFFFF || ABounds.right >= 0x7FFFFFFF) && IsInplace) return;
   auto* V = static_cast<TcxCustomLabelViewInfo*>(AViewInfo);
   TcxCustomLabelProperties* Props = LabelProperties();
-  V->DrawTextFlags = GetDrawTextFlags();
+  V->TextFlags = GetDrawTextFlags();
   if (GetEffectiveBorderStyle() == ebsNone) V->NativeStyle = false;
   if (!IsInplace && Edit) V->Transparent = Edit->Transparent();
   if (Edit && !IsInplace) EditValueToDrawValue(ACanvas, Edit->EditValue(), V);
@@ -227,7 +227,7 @@ void TcxCustomLabelViewData::CalculateViewInfo(TcxCanvas& ACanvas, const TRect& 
   GetContentOffsets(V->TextMargins);
   // What the cache shows: a change of any of it draws the cache anew.
   TFont* F = V->Font;
-  String Key = V->Text + "|" + std::to_string(V->DrawTextFlags) + "|" + std::to_string(int(V->LabelEffect)) + "|" +
+  String Key = V->Text + "|" + std::to_string(V->TextFlags) + "|" + std::to_string(int(V->LabelEffect)) + "|" +
                std::to_string(int(V->LabelStyle)) + "|" + std::to_string(int(V->Orientation)) + "|" +
                std::to_string(V->Depth) + "|" + std::to_string(V->ShadowedColor) + "|" +
                std::to_string(V->ShowAccelChar) + "|" + std::to_string(V->Angle) + "|" + std::to_string(V->PenWidth) +
@@ -293,14 +293,14 @@ void TcxCustomLabelViewData::GetContentSize(TcxCanvas& ACanvas, const Variant& A
 // ---- View info -----------------------------------------------------------------------------------------------
 
 TcxCustomLabelViewInfo::TcxCustomLabelViewInfo(TObject* AOwner)
-    : TcxCustomEditViewInfo(AOwner), Alignment(std::make_unique<TcxEditAlignment>()),
+    : TcxCustomTextEditViewInfo(AOwner), Alignment(std::make_unique<TcxEditAlignment>()),
       Cache(std::make_unique<TBitmap>()) {}
 
 TcxCustomLabelViewInfo::~TcxCustomLabelViewInfo() = default;
 
 void TcxCustomLabelViewInfo::SetBackgroundColor(TColor Value) {
   if (Value != BackgroundColor) NeedsRedraw = true;
-  TcxCustomEditViewInfo::SetBackgroundColor(Value);
+  TcxCustomTextEditViewInfo::SetBackgroundColor(Value);
 }
 
 void TcxCustomLabelViewInfo::NoteContent(const String& AKey) {
@@ -310,7 +310,7 @@ void TcxCustomLabelViewInfo::NoteContent(const String& AKey) {
 }
 
 void TcxCustomLabelViewInfo::Offset(int DX, int DY) {
-  TcxCustomEditViewInfo::Offset(DX, DY);
+  TcxCustomTextEditViewInfo::Offset(DX, DY);
   OffsetRect(&TextArea, DX, DY);
   OffsetRect(&CalculationBounds, DX, DY);
   if (Transparent) NeedsRedraw = true;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "ui/editors/cxEdit.h"
+#include "ui/editors/cxTextEdit.h"
 
 class TBitmap;
 
@@ -102,14 +102,13 @@ public:
   TColor DefaultColor() override { return clBtnFace; }
 };
 
-class TcxCustomLabelViewInfo : public TcxCustomEditViewInfo {
-  BX_CLASS(TcxCustomLabelViewInfo, TcxCustomEditViewInfo)
+class TcxCustomLabelViewInfo : public TcxCustomTextEditViewInfo {
+  BX_CLASS(TcxCustomLabelViewInfo, TcxCustomTextEditViewInfo)
 public:
   explicit TcxCustomLabelViewInfo(TObject* AOwner = nullptr);
   ~TcxCustomLabelViewInfo() override;
 
-  String Text;
-  int DrawTextFlags = 0;  // the editors' text-output flags of the caption
+  // The caption is the text editor's Text and its text-row flags TextFlags.
   std::unique_ptr<TcxEditAlignment> Alignment;
   int Angle = 0;
   Word Depth = 0;

@@ -398,11 +398,11 @@ void TcxCustomProgressBarViewData::GetFixedPartSize(TcxCanvas& ACanvas, bool AIs
 
 // ---- View info ------------------------------------------------------------------------------------------------
 
-TcxCustomProgressBarViewInfo::TcxCustomProgressBarViewInfo(TObject* AOwner) : TcxCustomEditViewInfo(AOwner) {}
+TcxCustomProgressBarViewInfo::TcxCustomProgressBarViewInfo(TObject* AOwner) : TcxCustomTextEditViewInfo(AOwner) {}
 TcxCustomProgressBarViewInfo::~TcxCustomProgressBarViewInfo() = default;
 
 void TcxCustomProgressBarViewInfo::Offset(int DX, int DY) {
-  TcxCustomEditViewInfo::Offset(DX, DY);
+  TcxCustomTextEditViewInfo::Offset(DX, DY);
   for (TRect* R : {&BarRect, &ContentRect, &ProgressRect, &OverloadRect, &PeakRect}) OffsetRect(R, DX, DY);
 }
 

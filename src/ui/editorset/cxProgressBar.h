@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "ui/editors/cxEdit.h"
+#include "ui/editors/cxTextEdit.h"
 
 class TBitmap;
 
@@ -128,8 +128,8 @@ public:
   explicit TcxProgressBarProperties(TPersistent* AOwner) : TcxCustomProgressBarProperties(AOwner) {}
 };
 
-class TcxCustomProgressBarViewInfo : public TcxCustomEditViewInfo {
-  BX_CLASS(TcxCustomProgressBarViewInfo, TcxCustomEditViewInfo)
+class TcxCustomProgressBarViewInfo : public TcxCustomTextEditViewInfo {
+  BX_CLASS(TcxCustomProgressBarViewInfo, TcxCustomTextEditViewInfo)
 public:
   explicit TcxCustomProgressBarViewInfo(TObject* AOwner = nullptr);
   ~TcxCustomProgressBarViewInfo() override;
@@ -148,13 +148,15 @@ public:
   double Position = 0, PeakValue = 0;
   std::unique_ptr<TBitmap> Image;  // the working copy of the foreground image
   bool OverloadActive = false, PeakShown = false, Themed = false;
-  TRect BarRect{}, ContentRect{}, ProgressRect{}, OverloadRect{}, PeakRect{}, TextRect{};
-  String Text;  // the text the bar draws
+  TRect BarRect{}, ContentRect{}, ProgressRect{}, OverloadRect{}, PeakRect{};
+  // The text the bar draws is the text editor's Text, and TextRect the focus frame's place.
 
   void Offset(int DX, int DY) override;
   void PaintFrameAndBackground(TcxCanvas& ACanvas) override;
   bool NeedShowHint(TcxCanvas&, const TPoint&) override { return false; }
   bool NeedShowHintEx(TcxCanvas&, const TPoint&, String&, TRect&) override { return false; }
+  // The bar draws its text itself.
+  void DrawEditText(TcxCanvas&) override {}
   virtual void PaintProgressBar(TcxCanvas& ACanvas);
   // The text of the current position (percentage or value).
   String GetText() const;

@@ -7,7 +7,9 @@
 
 #include "ButtonTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/win/Keys.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/editorset/cxCheckListBox.h"
 
 using namespace estest;
@@ -238,6 +240,83 @@ TEST_F(CheckListBoxTest, IntegralHeightAndRowGeometry) {
     EXPECT_EQ(L->Height(), Case.Given) << Case.Asked;
   }
   EXPECT_EQ(L->GetHeightForRows(3), Frame + 3 * Row);
+}
+
+
+// The rows of the check list in the four looks and the native one, every state (unchecked,
+// checked, grayed, a disabled item), with the images before the checks (upper line) and after
+// them (lower line).
+TEST_F(CheckListBoxTest, ReferenceImageOfTheRows) {
+  SetVisualStyles(true);
+  TForm* F = MakeForm(0, 0, 5 * 124 + 4, 2 * 80 + 4);
+  F->SetBorderStyle(bsNone);
+  auto* Images = new TImageList(F);
+  Images->SetSize(10, 10);
+  for (TColor C : {TColor(clRed), TColor(clBlue)}) {
+    TBitmap B(10, 10);
+    B.Canvas()->Brush()->SetColor(clWhite);
+    B.Canvas()->FillRect(TRect{0, 0, 10, 10});
+    B.Canvas()->Brush()->SetColor(C);
+    B.Canvas()->FillRect(TRect{1, 1, 9, 9});
+    Images->Add(&B, nullptr);
+  }
+  const TcxLookAndFeelKind Kinds[] = {lfStandard, lfFlat, lfUltraFlat, lfOffice11, lfStandard};
+  for (int Line = 0; Line < 2; ++Line)
+    for (int Look = 0; Look < 5; ++Look) {
+      auto* L = new TcxCheckListBox(F);
+      L->SetParent(F);
+      L->SetBounds(4 + Look * 124, 4 + Line * 80, 120, 76);
+      L->Style()->LookAndFeel()->SetKind(Kinds[Look]);
+      L->Style()->LookAndFeel()->SetNativeStyle(Look == 4);
+      L->SetAllowGrayed(true);
+      L->SetEditValueFormat(cvfStatesString);  // keeps the grayed state
+      L->SetImages(Images);
+      L->SetImageLayout(Line == 0 ? ilBeforeChecks : ilAfterChecks);
+      const char* Texts[] = {"Off", "On", "Grayed", "Disabled"};
+      const TcxCheckBoxState States[] = {cbsUnchecked, cbsChecked, cbsGrayed, cbsChecked};
+      for (int I = 0; I < 4; ++I) {
+        TcxCheckListBoxItem* Item = L->Items()->Add();
+        Item->SetText(Texts[I]);
+        Item->SetState(States[I]);
+        Item->SetImageIndex(I % 2);
+        if (I == 3) Item->SetEnabled(false);
+      }
+    }
+  F->Show();
+  Pump();
+  ExpectBitmapMatchesReference(Capture(F)->Handle(), "tests/ui/editorset", "ui_editorset", "cxCheckListRows");
+}
+
+// The main window's hidden shape list: the seventeen feature names added one by one as the
+// window adds each feature name; nothing is checked, so the value stays a 64-bit 0.
+TEST_F(CheckListBoxTest, TheHiddenShapeListTakesTheFeatureNames) {
+  const char* Names[] = {"AirportBounds", "Exclusion", "LandClassPoly", "Railroad", "Road", "Shoreline",
+                         "Stream", "FreewayTraffic", "Utility", "Waterpoly", "WaterpolyGPS", "PolygonHole",
+                         "ExclusionRectangle", "SceneryObject_LibraryObject", "ExtrusionBridge", "LandClass",
+                         "WaterClass"};
+  TForm* F = MakeForm();
+  auto* Shapes = new TcxCheckListBox(F);
+  Shapes->SetName("clbShapes");
+  Shapes->SetParent(F);
+  Shapes->SetBounds(0, 0, 150, 200);
+  Shapes->SetVisible(false);
+  F->Show();
+  TCheckListEvents E;
+  Shapes->OnEditValueChanged = TNotifyEvent(&E, &TCheckListEvents::ValueChanged);
+  std::string Expected;
+  for (const char* Name : Names) {
+    Shapes->Items()->Add()->SetText(Name);
+    Expected += (Expected.empty() ? "" : ",") + std::string(Name);
+  }
+  Pump();
+  EXPECT_EQ(Texts(Shapes), Expected);  // in the order added
+  EXPECT_EQ(States(Shapes), std::string(17, '0'));
+  EXPECT_EQ(Shapes->Perform(LB_GETCOUNT, 0, 0), 17);
+  EXPECT_EQ(Shapes->InnerCheckListBox()->Items()->Get(13), "SceneryObject_LibraryObject");
+  EXPECT_EQ(Shapes->EditValue().VarType(), varInt64);
+  EXPECT_EQ(Shapes->EditValue().AsInt64(), 0);
+  EXPECT_EQ(E.ValueChanges, 0);
+  EXPECT_FALSE(Shapes->Visible());
 }
 
 }  // namespace

@@ -312,3 +312,11 @@ TEST_F(LabelTest, Looks) {
 }
 
 }  // namespace
+
+// The label's view info is a text editor's, holding the caption as its text.
+TEST_F(LabelTest, TheViewInfoIsATextEditorsWithTheCaption) {
+  TcxLabel* L = MakeLabel("A caption");
+  auto* V = dynamic_cast<TcxCustomTextEditViewInfo*>(L->LabelViewInfo());
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->Text, "A caption");
+}

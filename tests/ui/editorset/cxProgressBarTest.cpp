@@ -265,3 +265,25 @@ TEST_F(ProgressBarTest, Looks) {
 }
 
 }  // namespace
+
+// The bar's view info is a text editor's that draws its text itself: the text editor's text
+// painting adds nothing and a bar gives no hint, however long its text.
+TEST_F(ProgressBarTest, TheTextEditorsTextPathDrawsNothing) {
+  TcxProgressBar* B = MakeBar(20, 21);
+  B->Properties()->SetShowTextStyle(cxtsPosition);
+  B->SetPosition(99.125);
+  Pump();
+  TcxCustomProgressBarViewInfo* V = VI(B);
+  ASSERT_NE(dynamic_cast<TcxCustomTextEditViewInfo*>(V), nullptr);
+  TBitmap Bmp(B->Width(), B->Height());
+  TcxCanvas C(Bmp.Canvas());
+  C.FillRect(TRect{0, 0, B->Width(), B->Height()}, clWhite);
+  V->Text = "Wide";
+  V->TextRect = TRect{0, 0, B->Width(), B->Height()};
+  V->DrawEditText(C);
+  for (int Y = 0; Y < Bmp.Height(); ++Y)
+    for (int X = 0; X < Bmp.Width(); ++X) ASSERT_EQ(Bmp.Canvas()->Pixels(X, Y), clWhite) << X << "," << Y;
+  String Text;
+  TRect R{};
+  EXPECT_FALSE(V->NeedShowHintEx(C, TPoint{5, 5}, Text, R));
+}
