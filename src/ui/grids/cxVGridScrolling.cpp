@@ -3,6 +3,7 @@
 // rows that fit walks only as many rows as fit into the height asked for.
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/grids/cxVGridController.h"
 #include "ui/grids/cxVGridInternal.h"
@@ -457,9 +458,26 @@ int TcxBandsViewInfo::GetBandWidth() {
   const int Bands = S && S->Strategy() ? std::max(1, S->Strategy()->BandList.Count()) : 1;
   const int ClientW = RectWidth(ClientRect());
   const int Visible = std::max(1, std::min(Bands, std::max(1, ClientW / std::max(1, MinimalBandWidth))));
+  // While the divider is locked (loading, no window yet) the band keeps its width.
+  if (DividerLocked && FAutoBandWidth > 0) return FAutoBandWidth;
   int W = (ClientW - (Visible - 1) * BandsInterval) / std::max(Visible, 1);
   W = std::max(W, GetMinHeaderWidth() + OV->ValueMinWidth());
   W = std::max(W, MinimalBandWidth);
+  if (FAutoBandWidth > 0 && W != FAutoBandWidth && ShowHeaders && !FCalculatingWidth) {
+    // The header keeps its share of the band: scaled by the old band-to-header ratio.
+    const int Header = OV->RowHeaderWidth();
+    const double Ratio = Header > 0 ? double(FAutoBandWidth) / Header : 1.0;
+    FCalculatingWidth = true;
+    ShownBandWidth = W;  // the header width is limited within the new band
+    try {
+      SetHeaderWidth(int(std::lround(W / Ratio)));
+    } catch (...) {
+      FCalculatingWidth = false;
+      throw;
+    }
+    FCalculatingWidth = false;
+  }
+  FAutoBandWidth = W;
   return W;
 }
 

@@ -175,10 +175,23 @@ void TcxvgDotNetStyleCalcHelper::AddIndentLine(TcxCustomRowHeaderInfo* AHeader, 
 
 TRect TcxvgDotNetStyleCalcHelper::CalcFocusInvalidateRect(TcxCustomRow* ANewRow, TcxCustomRow* AOldRow) {
   TRect R{};
+  auto Add = [&](TcxCustomRow* ARow) {
+    FViewInfo->UpdateRow(ARow);
+    R = RectIsEmpty(R) ? ARow->ViewInfo()->RowRect : UnionRects(R, ARow->ViewInfo()->RowRect);
+  };
   for (TcxCustomRow* Row : {ANewRow, AOldRow}) {
     if (!Row || !Row->ViewInfo() || Row->ViewInfo()->Pass != FViewInfo->Pass()) continue;
-    FViewInfo->UpdateRow(Row);
-    R = RectIsEmpty(R) ? Row->ViewInfo()->RowRect : UnionRects(R, Row->ViewInfo()->RowRect);
+    const TcxViewParams Was = Row->ViewInfo()->HeaderInfo()->IndentParams;
+    Add(Row);
+    const TcxViewParams& Now = Row->ViewInfo()->HeaderInfo()->IndentParams;
+    if (!dynamic_cast<TcxCategoryRow*>(Row) || (Now.Color == Was.Color && Now.Bitmap == Was.Bitmap)) continue;
+    // The category's colour runs down the indents of the rows below it: those on screen follow.
+    const int Level = Row->Level();
+    for (int I = Row->VisibleIndex() + 1;; ++I) {
+      TcxCustomRow* Next = FViewInfo->GetShownRow(I);
+      if (!Next || Next->Level() <= Level || !Next->ViewInfo() || Next->ViewInfo()->Pass != FViewInfo->Pass()) break;
+      Add(Next);
+    }
   }
   return R;
 }

@@ -566,6 +566,9 @@ public:
 
 private:
   bool FCalculatingWidth = false;
+  // The auto-scaled band width of the last calculation (0 before the first): the header keeps
+  // its share of the band when the band width changes.
+  int FAutoBandWidth = 0;
 };
 
 // ---- Painters ---------------------------------------------------------------------------------------------

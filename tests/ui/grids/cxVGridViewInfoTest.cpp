@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "VGridTestUtil.h"
 #include "platform/vcl/ImgList.h"
 
@@ -306,6 +308,82 @@ TEST_F(VGridViewInfoTest, BandsSplitTheShownRows) {
   const TcxRectList& Bands = G->VGViewInfo()->RectLists.BandRects;
   ASSERT_GT(Bands.Count(), 0);
   EXPECT_EQ(Bands[Bands.Count() - 1].right, G->VGViewInfo()->ClientRect().right);
+}
+
+// With automatic scaling a change of the band width takes the header along in its old share of
+// the band; without headers the stored header width stays.
+TEST_F(VGridViewInfoTest, AutoScaledBandsRescaleTheHeader) {
+  TcxVerticalGrid* G = MakeGrid(400, 100);
+  for (int I = 0; I < 3; ++I) AddText(G, nullptr, "R" + std::to_string(I));
+  G->SetLayoutStyle(ulsBandsView);
+  G->OptionsView()->SetAutoScaleBands(true);
+  Pump();
+  const int Band = G->VGViewInfo()->ShownBandWidth;
+  G->OptionsView()->SetRowHeaderWidth(Band / 4);
+  Pump();
+  ASSERT_EQ(G->VGViewInfo()->ShownBandWidth, Band);
+  struct TCase {
+    int GridWidth;
+  };
+  for (TCase C : {TCase{300}, TCase{410}, TCase{260}}) {
+    const int OldBand = G->VGViewInfo()->ShownBandWidth;
+    const int OldHeader = G->OptionsView()->RowHeaderWidth();
+    G->SetWidth(C.GridWidth);
+    Pump();
+    const int NewBand = G->VGViewInfo()->ShownBandWidth;
+    ASSERT_NE(NewBand, OldBand);
+    EXPECT_EQ(G->OptionsView()->RowHeaderWidth(), int(std::lround(NewBand / (double(OldBand) / OldHeader))))
+        << C.GridWidth;
+    EXPECT_EQ(G->VGViewInfo()->ShownHeaderWidth, G->OptionsView()->RowHeaderWidth());
+  }
+  EXPECT_NEAR(G->OptionsView()->RowHeaderWidth() * 4, G->VGViewInfo()->ShownBandWidth, 8);
+  G->OptionsView()->SetShowHeaders(false);
+  Pump();
+  const int Kept = G->OptionsView()->RowHeaderWidth();
+  G->SetWidth(380);
+  Pump();
+  EXPECT_EQ(G->OptionsView()->RowHeaderWidth(), Kept);
+}
+
+// In the .NET look a category whose colour follows the focus repaints the indents of its rows
+// below it when it takes or loses the focus; nothing else is laid out again.
+TEST_F(VGridViewInfoTest, AFocusedCategoryRepaintsTheIndentsBelowIt) {
+  TcxVerticalGrid* G = MakeGrid(300, 200);
+  auto* Other = AddText(G, nullptr, "Other");
+  auto* Cat = AddCategory(G, nullptr, "Cat");
+  std::vector<TcxEditorRow*> Children;
+  for (int I = 0; I < 3; ++I) Children.push_back(AddText(G, Cat, "Child " + std::to_string(I)));
+  TcxStyle Focused(nullptr);
+  Focused.SetColor(clRed);
+  struct THandler : TObject {
+    TcxVerticalGrid* Grid = nullptr;
+    TcxStyle* S = nullptr;
+    void Get(TObject*, TcxCustomRow* ARow, TcxStyle*& AStyle) {
+      if (Grid->GetFocusedRow() == ARow) AStyle = S;
+    }
+  } H;
+  H.Grid = G;
+  H.S = &Focused;
+  G->Styles()->OnGetCategoryStyle = TcxvgOnGetItemStyleEvent(&H, &THandler::Get);
+  G->SetFocusedRow(Other);
+  Pump();
+  auto IndentPixel = [&](TcxCustomRow* ARow) {
+    const TRect R = ARow->ViewInfo()->HeaderInfo()->CategoryIndents[0].Rect;
+    const TPoint P = G->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+    UpdateScreen();
+    return ScreenPixel(P.x, P.y);
+  };
+  const uint32_t Plain = IndentPixel(Children[2]);
+  ASSERT_NE(Plain, 0xFF0000u);
+  const int Pass = G->VGViewInfo()->Pass();
+  G->SetFocusedRow(Cat);
+  Pump();
+  EXPECT_EQ(G->VGViewInfo()->Pass(), Pass);  // no new layout: the rows concerned only
+  for (TcxEditorRow* Child : Children) EXPECT_EQ(IndentPixel(Child), 0xFF0000u) << Child->Properties()->Caption();
+  G->SetFocusedRow(Other);
+  Pump();
+  for (TcxEditorRow* Child : Children) EXPECT_EQ(IndentPixel(Child), Plain) << Child->Properties()->Caption();
+  G->Styles()->OnGetCategoryStyle = TcxvgOnGetItemStyleEvent();
 }
 
 }  // namespace
