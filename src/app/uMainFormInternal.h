@@ -4,6 +4,8 @@
 // vertex lists, so the pages are made and reached in a source of their own that includes
 // neither (compiled apart from the batch).
 
+#include "platform/gdi/Types.h"
+
 class TComponent;
 class TWinControl;
 class TcxTabSheet;
@@ -21,6 +23,8 @@ TWinControl* PageParent(TcxTabSheet* APage);
 // Shows a page in its page control; whether it is the shown one.
 void ActivatePage(TcxTabSheet* APage);
 bool IsActivePage(TcxTabSheet* APage);
+// Where a page's tab is on the screen (empty while its page control is not laid out).
+RECT PageTabScreenRect(TcxTabSheet* APage);
 // The page control's painters, started before any window and ended after the last.
 void StartPageControls();
 void EndPageControls();

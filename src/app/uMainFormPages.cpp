@@ -57,6 +57,14 @@ bool IsActivePage(TcxTabSheet* APage) {
   return APage && APage->PageControl() && APage->PageControl()->ActivePage() == APage;
 }
 
+RECT PageTabScreenRect(TcxTabSheet* APage) {
+  TcxPageControl* Pages = APage ? APage->PageControl() : nullptr;
+  if (!Pages || !Pages->HandleAllocated()) return TRect{};
+  const TRect R = Pages->Tabs()->Tabs(APage->PageIndex())->GetVisibleBounds();
+  const TPoint TopLeft = Pages->ClientToScreen(TPoint{R.left, R.top});
+  return TRect{TopLeft.x, TopLeft.y, TopLeft.x + R.right - R.left, TopLeft.y + R.bottom - R.top};
+}
+
 void StartPageControls() { cxInitializePCPainters(); }
 void EndPageControls() { cxFinalizePCPainters(); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MainFormTestUtil.h"
 #include "app/uQor_XMLTreelist.h"
 #include "platform/vcl/ComCtrlsBars.h"
@@ -196,6 +198,86 @@ TEST_F(MainFormTreesTest, CommandsPostATypedValueFirstAndARefusedOneStopsThem) {
   F->butKMLSave->Click();
   EXPECT_FALSE(F->IsKmlModified());
   EXPECT_NE(ReadFileText(Airfield).find("Pitch=45"), std::string::npos);
+}
+
+// The Vertices and Shape tabs are rebuilt only while shown, through the posted messages, once
+// however many changes came before the messages were handled.
+TEST_F(MainFormTreesTest, VerticesAndShapeTabsRefreshLazilyAndOncePerBurstOfChanges) {
+  auto CtrlA = [&] {
+    uint16_t Key = 'A';
+    F->tlKML1KeyDown(F->tlKML1, Key, TShiftState{ssCtrl});
+    EXPECT_EQ(Key, 0);
+  };
+  struct {
+    const char* What;
+    std::function<void()> Act;
+    int Vertices, Shape;  // rebuilds so far, after the messages
+  } Steps[] = {
+      {"focus with the properties shown", [&] { Row("Wiese")->SetFocused(true); }, 0, 0},
+      {"vertices shown", [&] { F->ShowPage(F->tsVertices); }, 1, 0},
+      {"properties and back, no focus change", [&] { F->ShowPage(F->tsProperties); F->ShowPage(F->tsVertices); }, 1, 0},
+      {"focus with the vertices shown", [&] { Row("Wald am Hang")->SetFocused(true); }, 2, 0},
+      {"two focus changes before the messages", [&] { Row("Zufahrt")->SetFocused(true); Row("Wiese")->SetFocused(true); }, 3, 0},
+      {"shape shown", [&] { F->ShowPage(F->tsShape); }, 3, 1},
+      {"selection changes and Ctrl+A before the messages",
+       [&] { Kml()->SelectNodes({Row("Wiese"), Row("Zufahrt")}); Kml()->SelectNodes({Row("Wiese")}); CtrlA(); }, 3, 2},
+      {"XML shown: neither", [&] { F->ShowPage(F->tsXML); Row("Zufahrt")->SetFocused(true); }, 3, 2},
+      {"back to vertices: stale since the focus change", [&] { F->ShowPage(F->tsVertices); }, 4, 2},
+  };
+  Pump();
+  const int V0 = F->VerticesRefreshCount(), S0 = F->ShapeRefreshCount();
+  for (const auto& S : Steps) {
+    S.Act();
+    Pump();
+    EXPECT_EQ(F->VerticesRefreshCount() - V0, S.Vertices) << S.What;
+    EXPECT_EQ(F->ShapeRefreshCount() - S0, S.Shape) << S.What;
+  }
+  EXPECT_TRUE(F->ShapeDirty());  // the focus change on the XML tab left it stale
+}
+
+// The tags view: Ctrl+A selects every tag; Reload asks first when the file changed and reads
+// the file anew (No keeps the changes); the tags' Notepad asks first too.
+TEST_F(MainFormTreesTest, TagsViewSelectAllAndReloadQuestion) {
+  uint16_t Key = 'A';
+  F->tlTags1KeyDown(F->tlTags1, Key, TShiftState{ssCtrl});
+  EXPECT_EQ(Key, 0);
+  EXPECT_EQ(Tags()->GetSelectionCount(), Tags()->AbsoluteCount());
+  Key = 'B';
+  F->tlTags1KeyDown(F->tlTags1, Key, TShiftState{ssCtrl});
+  EXPECT_EQ(Key, 'B');
+
+  const int Rows = Tags()->AbsoluteCount();
+  Tags()->SetFocusedNode(Row(Tags(), "Meadow"));
+  F->cxButton1->Click();  // a copy: the file changed
+  ASSERT_EQ(Tags()->AbsoluteCount(), Rows + 1);
+  FAnswers.Answers = {mrNo};
+  F->butTagsReload->Click();
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], "The file brelvox_tags.xml has changed. \r\nDo you wish to save changes?");
+  EXPECT_EQ(Tags()->AbsoluteCount(), Rows);  // read anew: the copy is gone
+  EXPECT_FALSE(F->XML_Tags1->IsModified());
+  EXPECT_EQ(ReadFileText(FFolders->Path("brelvox_tags.xml")), ReadFileText(apptest::SamplePath("brelvox_tags.xml")));
+  F->butTagsReload->Click();  // unchanged: no question
+  EXPECT_EQ(Shown().size(), 1u);
+}
+
+// Closing with both files changed asks twice, the KML file first; No to both still closes and
+// the settings are written.
+TEST_F(MainFormTreesTest, ClosingAsksForTheKmlFileThenTheTagsAndNoStillCloses) {
+  Row("Wiese")->SetFocused(true);
+  F->tlKML1->CopyItem(true);
+  Tags()->SetFocusedNode(Row(Tags(), "Meadow"));
+  F->cxButton1->Click();
+  ASSERT_TRUE(F->IsKmlModified());
+  ASSERT_TRUE(F->XML_Tags1->IsModified());
+  FAnswers.Answers = {mrNo, mrNo};
+  EXPECT_TRUE(F->CloseQuery());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "The file " + Lakeside + " has changed. \r\nDo you wish to save changes?",
+                         "The file brelvox_tags.xml has changed. \r\nDo you wish to save changes?"}));
+  for (const TMessageBoxRequest& R : FAnswers.Requests) EXPECT_EQ(R.DefaultAnswer(), IDNO);
+  EXPECT_EQ(ReadFileText(Lakeside), ReadFileText(apptest::SamplePath("project/Lakeside.kml")));
+  EXPECT_TRUE(FileExists(FFolders->ConfigFile("Brelvox.INI")));
 }
 
 }  // namespace

@@ -254,4 +254,52 @@ TEST_F(XMLTreeviewTest, TheViewLeavesItsDocumentWhenEitherGoesFirst) {
   EXPECT_EQ(T()->AbsoluteCount(), 0);
 }
 
+// Every kind of drop, one after another on one document: the dropped rows (with the rows below
+// them) end as the target's last children in selection order, the rows stay equal to the
+// Folder and Placemark elements below each element, and focus, selection and expansion stay.
+TEST_F(XMLTreeviewTest, EveryKindOfDropKeepsRowsAndElementsInStep) {
+  struct {
+    const char* What;
+    const char* Focused;
+    std::vector<const char*> Selected;
+    const char* Target;
+    bool OnIndent;
+    const char* Children;  // of the target afterwards
+  } Cases[] = {
+      {"a placemark onto another folder", "a1", {"a1"}, "B", false, "b1,a1"},
+      {"a folder with its rows", "Inner", {"Inner"}, "B", false, "b1,a1,Inner"},
+      {"a row onto its own folder: to the end", "b1", {"b1"}, "B", false, "a1,Inner,b1"},
+      {"a folder with its own child", "Inner", {"Inner", "i1"}, "A", false, "a2,Inner,i1"},
+      {"rows of two folders onto the indent of a collapsed folder", "i1", {"i1", "b1"}, "B", true, "a1,i1,b1"},
+      {"rows from two folders into a subfolder", "a2", {"a2", "i1"}, "Inner", false, "a2,i1"},
+  };
+  for (const auto& C : Cases) {
+    if (C.OnIndent) Row(C.Target)->SetExpanded(false);
+    Row(C.Focused)->SetFocused(true);
+    std::vector<TcxTreeListNode*> Selected;
+    for (const char* N : C.Selected) Selected.push_back(Row(N));
+    T()->SelectNodes(Selected);
+    Pump();
+    const bool Expanded = Row(C.Target)->GetExpanded();
+    // The drag starts on the focused row, as the mouse would start it.
+    const TPoint From = CellCenter(T(), Row(C.Focused), 0);
+    T()->HitTest()->HitTestAt(From.x, From.y, {});
+    TDragObject* Drag = nullptr;
+    T()->Controller()->StartDrag(Drag);
+    TPoint At = CellCenter(T(), Row(C.Target), 0);
+    if (C.OnIndent) At.x = Row(C.Target)->GetDisplayRect(false).left + 2;
+    bool Accept = false;
+    View->TreeDragOver(T(), T(), At.x, At.y, dsDragMove, Accept);
+    EXPECT_TRUE(Accept) << C.What;
+    T()->DragDrop(T(), At.x, At.y);
+    Pump();
+    EXPECT_EQ(Children(Row(C.Target)), C.Children) << C.What;
+    EXPECT_EQ(OutOfStep(), "") << C.What;
+    EXPECT_EQ(T()->GetFocusedNode(), Row(C.Focused)) << C.What;
+    EXPECT_EQ(T()->GetSelectionCount(), int(C.Selected.size())) << C.What;
+    EXPECT_EQ(Row(C.Target)->GetExpanded(), Expanded) << C.What;
+  }
+  EXPECT_TRUE(XML->IsModified());
+}
+
 }  // namespace

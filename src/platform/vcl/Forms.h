@@ -333,7 +333,9 @@ public:
   bool Terminated() const { return FTerminated; }
   // Ends the message loop (Run returns) once the current message is handled.
   void Terminate();
-  void Initialize() {}
+  // Starts a run of the program: a run that ended before (the main form closed) no longer
+  // counts, so the program (or a test) can run again.
+  void Initialize() { FTerminated = false; }
 
   // Dispatches every pending window message and returns (the OnProcessMessages hook when set;
   // nothing without a screen).

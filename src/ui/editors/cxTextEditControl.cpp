@@ -671,8 +671,10 @@ void TcxCustomTextEdit::ApplyLookupSelection(TObject*) {
   Variant Value;
   KeyToEditValue(FLookupData->KeyAsVariant(), Value);
   TcxObjectLinkScope Link(this);
+  // A choice that changes the value is an edit: asked first (a grid starts editing its record
+  // there, so that the value is posted when the cell is left).
   const bool Differs = !VarEqualsSameType(Value, GetEditValue());
-  if (!Differs && !RequestEditing()) return;
+  if (Differs && !RequestEditing()) return;
   if (!Link.Alive()) return;
   SaveModifiedFlags();
   const int Locks = FClickLockCount;

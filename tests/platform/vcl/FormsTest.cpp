@@ -111,6 +111,32 @@ TEST_F(FormsTest, CloseActionsAndRelease) {
   EXPECT_EQ(Screen().FormCount(), before - 1);
 }
 
+// Closing the main form ends the run (modal loops then give up at once); after Initialize a
+// new run has its modal loops back.
+TEST_F(FormsTest, ARunEndedByClosingTheMainFormLeavesTheNextRunFree) {
+  Application().Initialize();
+  auto* Main = new TForm(nullptr, 0);
+  Main->AfterConstruction();
+  Application().SetMainForm(Main);
+  Main->Show();
+  TIdleScript Closing;
+  Closing.Steps = {[&] { Main->Close(); }};
+  Application().OnIdle = TIdleEvent(&Closing, &TIdleScript::Idle);
+  Application().Run();
+  EXPECT_TRUE(Application().Terminated());
+  Application().SetMainForm(nullptr);
+  delete Main;
+
+  Application().Initialize();
+  EXPECT_FALSE(Application().Terminated());
+  TForm* Dialog = MakeForm();
+  TIdleScript Answering;
+  Answering.Steps = {[&] { Dialog->SetModalResult(mrOk); }};
+  Application().OnIdle = TIdleEvent(&Answering, &TIdleScript::Idle);
+  EXPECT_EQ(Dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(Answering.Next == 1);
+}
+
 TEST_F(FormsTest, AnExceptionInAClickHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
   TForm* f = MakeForm(0, 0, 300, 200);
   auto* p = new TProbe(f);

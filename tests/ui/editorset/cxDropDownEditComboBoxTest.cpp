@@ -148,6 +148,44 @@ TEST_F(ComboBoxTest, PressOnAFixedListDragIntoTheListAndReleaseSelectsTheRow) {
   EXPECT_EQ(Reasons.back(), crEnter);
 }
 
+// A row chosen from the list changes the value only after OnEditing allowed it (the grids start
+// editing their record there); a refusal keeps the value.
+TEST_F(ComboBoxTest, ChoosingARowAsksForEditingFirst) {
+  struct TAsk {
+    bool Allow = true;
+    int Asked = 0;
+    void Editing(TObject*, bool& CanEdit) {
+      ++Asked;
+      CanEdit = Allow;
+    }
+  } Ask;
+  TcxComboBox* C = MakeCombo({"one", "two", "three"});
+  C->OnEditing = TcxEditEditingEvent(&Ask, &TAsk::Editing);
+  auto ChooseByMouse = [&](int ARow) {
+    Open(C);
+    ASSERT_TRUE(C->DroppedDown());
+    TcxCustomComboBoxListBox* L = C->ListBox();
+    const TRect R = L->ItemRect(ARow);
+    const TPoint P = L->ClientToScreen(TPoint{10, (R.top + R.bottom) / 2});
+    InjectClick(P.x, P.y);
+    Pump();
+    EXPECT_FALSE(C->DroppedDown());
+  };
+  // Refused: the value stays.
+  Ask.Allow = false;
+  ChooseByMouse(1);
+  EXPECT_EQ(C->Text(), "");
+  EXPECT_EQ(Ask.Asked, 1);
+  // Allowed (a fresh editor): asked, the row taken, the editor changed.
+  C = MakeCombo({"one", "two", "three"}, 20, 60);
+  C->OnEditing = TcxEditEditingEvent(&Ask, &TAsk::Editing);
+  Ask.Allow = true;
+  ChooseByMouse(2);
+  EXPECT_EQ(C->Text(), "three");
+  EXPECT_EQ(Ask.Asked, 2);
+  EXPECT_TRUE(C->ModifiedAfterEnter());
+}
+
 TEST_F(ComboBoxTest, ClicksComeFromItemChangesNeverFromMouseReleases) {
   TcxComboBox* C = MakeCombo({"one", "two", "three"});
   C->SetFocus();
