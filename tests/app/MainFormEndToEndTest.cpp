@@ -130,6 +130,8 @@ protected:
   void TearDown() override {
     FOnScreen.reset();
     MainFormTest::TearDown();
+    // The run ended by closing the main window: the next test starts a run of its own.
+    Application().Initialize();
   }
 
   // The program's run: the units, the main window and its message loop, until it closes.

@@ -126,6 +126,10 @@ TEST_F(FormsTest, ARunEndedByClosingTheMainFormLeavesTheNextRunFree) {
   EXPECT_TRUE(Application().Terminated());
   Application().SetMainForm(nullptr);
   delete Main;
+  // The quit of the ended run is still waiting on this screen: taken off, as a new program's
+  // screen would not have it.
+  MSG Quit;
+  EXPECT_TRUE(PeekMessage(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 
   Application().Initialize();
   EXPECT_FALSE(Application().Terminated());
