@@ -393,6 +393,15 @@ TEST_F(VerticesFormTest, TheWindowPositionStoreFollowsTheMainWindowsOption) {
     EXPECT_EQ(Dialog->OvcFormState1->Section(), "VerticesForm");
     EXPECT_EQ(Dialog->OvcFormState1->Storage(), static_cast<TOvcAbstractStore*>(Dialog->OvcIniFileStore1));
   }
+  // With the option on, the editor reopens where it was closed.
+  F->miSaveWindowPositionAndSize->SetDown(true);
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  Dialog->SetBounds(40, 50, 600, 420);
+  Pump();
+  Dialog->Close();
+  Dialog.reset();
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  EXPECT_EQ(Dialog->BoundsRect(), (TRect{40, 50, 640, 470}));
 }
 
 }  // namespace
