@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,9 +132,10 @@ void BM_VerticesPageDownAndCtrlEnd(benchmark::State& state) {
   TcxTreeList* List = W.Form->tlVertices;
   for (auto _ : state) {
     List->GetItem(0)->SetFocused(true);
-    List->Controller()->KeyDown(VK_NEXT, {});
+    uint16_t PageDown = VK_NEXT, End = VK_END;
+    List->Controller()->KeyDown(PageDown, {});
     W.Paint();
-    List->Controller()->KeyDown(VK_END, TShiftState{ssCtrl});
+    List->Controller()->KeyDown(End, TShiftState{ssCtrl});
     W.Paint();
   }
 }
