@@ -540,6 +540,13 @@ int GetTextFace(HDC dc, int count, char* name) {
   return static_cast<int>(n) + 1;
 }
 
+int GetTextCharset(HDC dc) {
+  HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
+  LOGFONT lf;
+  if (!font || GetObject(font, sizeof(LOGFONT), &lf) == 0) return DEFAULT_CHARSET;
+  return lf.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lf.lfCharSet;
+}
+
 BOOL GetCharWidth32(HDC dc, UINT first, UINT last, INT* widths) {
   if (!widths || last < first || last > 0x10FFFF) return FALSE;
   auto font = GetDCFontInstance(dc);

@@ -147,6 +147,9 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 // nullptr; the name is truncated on a whole code point.
 int GetTextFace(HDC dc, int count, char* name);
 std::string GetTextFace(HDC dc);
+// The character set of the DC's selected font; DEFAULT_CHARSET is resolved to the system's
+// (ANSI_CHARSET). DEFAULT_CHARSET for a bad DC.
+int GetTextCharset(HDC dc);
 BOOL GetCharWidth32(HDC dc, UINT first, UINT last, INT* widths);
 // Returns the size of the record filled, 0 on failure.
 UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* metrics);

@@ -1660,37 +1660,49 @@ void TWinControl::WMWindowPosChanged(TMessage& M) {
   UpdateBoundsFromWindow();
 }
 
+// A key handler (the form's preview or the control's own) may free the control: its window is
+// then gone, and the key counts as taken so that nothing touches the control any more.
+static bool KeyTargetGone(HWND Wnd, const TWinControl* Control) {
+  return Wnd && (!IsWindow(Wnd) || TWinControl::FindControl(Wnd) != Control);
+}
+
 bool TWinControl::DoKeyDown(TMessage& M) {
+  const HWND wnd = FHandle;
   TCustomForm* form = GetParentForm();
   if (form && form != this && form->KeyPreview() && form->DoKeyDown(M)) return true;
+  if (KeyTargetGone(wnd, this)) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     uint16_t key = uint16_t(M.WParam);
     KeyDown(key, KeyboardStateToShiftState());
-    if (key == 0) return true;
+    if (KeyTargetGone(wnd, this) || key == 0) return true;
     M.WParam = key;
   }
   return false;
 }
 
 bool TWinControl::DoKeyUp(TMessage& M) {
+  const HWND wnd = FHandle;
   TCustomForm* form = GetParentForm();
   if (form && form != this && form->KeyPreview() && form->DoKeyUp(M)) return true;
+  if (KeyTargetGone(wnd, this)) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     uint16_t key = uint16_t(M.WParam);
     KeyUp(key, KeyboardStateToShiftState());
-    if (key == 0) return true;
+    if (KeyTargetGone(wnd, this) || key == 0) return true;
     M.WParam = key;
   }
   return false;
 }
 
 bool TWinControl::DoKeyPress(TMessage& M) {
+  const HWND wnd = FHandle;
   TCustomForm* form = GetParentForm();
   if (form && form != this && form->KeyPreview() && form->DoKeyPress(M)) return true;
+  if (KeyTargetGone(wnd, this)) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     uint32_t ch = uint32_t(M.WParam);
     KeyPress(ch);
-    if (ch == 0) return true;
+    if (KeyTargetGone(wnd, this) || ch == 0) return true;
     M.WParam = ch;
   }
   return false;

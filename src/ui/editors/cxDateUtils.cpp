@@ -200,6 +200,16 @@ Integer LocalWeekDayIndex(TDateTime ADate) {
 
 TDateTime GetMinDateValue() { return EncodeDate(MinYear, 1, 1); }
 
+bool IsDateInRange(TDateTime ADate) { return ADate >= GetMinDateValue() && ADate <= MaxDateValue; }
+
+TDateTime EncodeDateChecked(Integer AYear, Integer AMonth, Integer ADay) {
+  TDateTime Result = 0;
+  if (AYear < MinYear || AYear > MaxYear || AMonth < 1 || AMonth > 12 || ADay < 1 ||
+      !TryEncodeDate(Word(AYear), Word(AMonth), Word(ADay), Result))
+    return -699999;
+  return Result;
+}
+
 // ---- text ----------------------------------------------------------------------------------------
 
 bool ParseDateText(const String& AText, TDateTime& ADate) {

@@ -55,6 +55,15 @@ TDateTime DateOnlyOf(TDateTime ADate);
 Integer LocalWeekDayIndex(TDateTime ADate);
 // 1 January of MinYear.
 TDateTime GetMinDateValue();
+// The largest date value: the end of 31 December 9999.
+inline constexpr double MaxDateValue = 2958465.99999;
+// 1 January 100 .. the end of 31 December 9999 (NullDate is outside).
+bool IsDateInRange(TDateTime ADate);
+// The date of a year, month and day; -699999 (neither NullDate nor in range) for a year
+// outside MinYear..MaxYear or a day the month does not have.
+TDateTime EncodeDateChecked(Integer AYear, Integer AMonth, Integer ADay);
+// How a time of day joins a date: +1 for dates from 0 on, -1 before.
+inline Integer DateTimeSign(TDateTime ADate) { return ADate < 0 ? -1 : 1; }
 
 // ---- text ----------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/Primitives.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
 #include "ui/editorset/cxDropDownEdit.h"

@@ -144,6 +144,20 @@ TEST_F(TextTest, TextMetricsAreConsistent) {
   EXPECT_EQ(GetTextFace(FDC, 0, nullptr), 14);
 }
 
+TEST_F(TextTest, TextCharsetIsTheSelectedFontsWithTheDefaultResolved) {
+  for (BYTE charset : {DEFAULT_CHARSET, ANSI_CHARSET, GB2312_CHARSET, CHINESEBIG5_CHARSET, ARABIC_CHARSET}) {
+    HFONT f = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                         DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    HGDIOBJ old = SelectObject(FDC, f);
+    EXPECT_EQ(GetTextCharset(FDC), charset == DEFAULT_CHARSET ? ANSI_CHARSET : charset) << int(charset);
+    SelectObject(FDC, old);
+    DeleteObject(f);
+  }
+  EXPECT_EQ(GB2312_CHARSET, 134);
+  EXPECT_EQ(CHINESEBIG5_CHARSET, 136);
+  EXPECT_EQ(ARABIC_CHARSET, 178);
+}
+
 TEST_F(TextTest, TrueTypeOnlyPrecisionGivesARotatableOutlineFace) {
   // Rotated captions ask for an outline face by OUT_TT_ONLY_PRECIS; the request is kept.
   HFONT f = CreateFont(-13, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,

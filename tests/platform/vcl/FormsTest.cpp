@@ -291,6 +291,45 @@ TEST_F(FormsTest, AnExitThatTakesTheFocusBackKeepsTheTargetOut) {
   EXPECT_TRUE(probes[1]->Focused());
 }
 
+TEST_F(FormsTest, AKeyHandlerMayFreeItsControl) {
+  // Each handler frees the focused control (from the form's preview or the control's own
+  // handler); the rest of the key's handling must not touch it.
+  struct H {
+    TProbe* probe = nullptr;
+    int calls = 0;
+    void Free() {
+      ++calls;
+      delete probe;
+      probe = nullptr;
+    }
+    void Down(TObject*, uint16_t&, TShiftState) { Free(); }
+    void Up(TObject*, uint16_t&, TShiftState) { Free(); }
+    void Press(TObject*, uint32_t&) { Free(); }
+  };
+  for (int kind = 0; kind < 4; ++kind) {
+    TForm* f = MakeForm();
+    H h;
+    h.probe = new TProbe(f);
+    h.probe->SetParent(f);
+    h.probe->DlgCode = DLGC_WANTALLKEYS;
+    f->Show();
+    h.probe->SetFocus();
+    Pump();
+    if (kind == 0) h.probe->OnKeyDown = TKeyEvent(&h, &H::Down);
+    if (kind == 1) h.probe->OnKeyUp = TKeyEvent(&h, &H::Up);
+    if (kind == 2) h.probe->OnKeyPress = TKeyPressEvent(&h, &H::Press);
+    if (kind == 3) {
+      f->SetKeyPreview(true);
+      f->OnKeyDown = TKeyEvent(&h, &H::Down);
+    }
+    InjectKeyPress('A');
+    Pump();
+    EXPECT_EQ(h.calls, 1) << kind;
+    EXPECT_EQ(h.probe, nullptr) << kind;
+    f->OnKeyDown = TKeyEvent();
+  }
+}
+
 TEST_F(FormsTest, KeyPreviewAndShortCuts) {
   TForm* f = MakeForm();
   auto* p = new TProbe(f);

@@ -212,6 +212,33 @@ TEST(DateUtils, MonthArithmetic) {
   EXPECT_EQ(GetMinDateValue(), EncodeDate(100, 1, 1));
 }
 
+TEST(DateUtils, RangeCheckedEncodingAndTheTimeSign) {
+  const TDateTime first = EncodeDate(100, 1, 1);
+  struct Case {
+    TDateTime Date;
+    bool InRange;
+  } ranges[] = {{first, true},          {first - 0.5, false}, {NullDate, false},      {-699999, false},
+                {2958465.99999, true}, {2958466, false},      {0, true},               {-1.25, true}};
+  for (const Case& c : ranges) EXPECT_EQ(IsDateInRange(c.Date), c.InRange) << c.Date;
+
+  struct Encoding {
+    Integer Year, Month, Day;
+    TDateTime Expected;
+  } encodings[] = {{2026, 12, 13, EncodeDate(2026, 12, 13)}, {100, 1, 1, first},
+                   {9999, 12, 31, 2958465},                   {10000, 1, 1, -699999},
+                   {99, 12, 31, -699999},                     {2026, 2, 29, -699999},
+                   {2026, 13, 1, -699999},                    {2026, 0, 1, -699999}};
+  for (const Encoding& e : encodings) EXPECT_EQ(EncodeDateChecked(e.Year, e.Month, e.Day), e.Expected) << e.Year;
+  // The refused result is neither the null date nor a date in range.
+  EXPECT_NE(EncodeDateChecked(10000, 1, 1), NullDate);
+  EXPECT_FALSE(IsDateInRange(EncodeDateChecked(10000, 1, 1)));
+
+  EXPECT_EQ(DateTimeSign(0), 1);
+  EXPECT_EQ(DateTimeSign(12.5), 1);
+  EXPECT_EQ(DateTimeSign(-0.25), -1);
+  EXPECT_EQ(DateTimeSign(NullDate), -1);
+}
+
 TEST(DateUtils, NullDateVariantsAndText) {
   EXPECT_TRUE(VarIsNullDate(Variant(-700000.0)));
   EXPECT_TRUE(VarIsNullDate(Variant(-700000)));

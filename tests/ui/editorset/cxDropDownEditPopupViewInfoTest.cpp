@@ -3,6 +3,7 @@
 // corner, the sizing hit test with its cursors, and the frame's pixels.
 
 #include "ButtonTestUtil.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/Windows.h"
 #include "ui/editorset/cxDropDownEditPopupWindow.h"
 #include "ui/foundation/cxGraphics.h"

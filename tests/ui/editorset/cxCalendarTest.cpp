@@ -1,0 +1,390 @@
+// The month calendar: grid dates around the first day of the week and the ends of the range,
+// hit tests at the cell edges, the key table, the arrows with their timer, the wheel, hot
+// captions, what a release asks for in each kind, the four buttons, the children's layout and
+// the week-day initials per character set.
+
+#include "CalendarTestUtil.h"
+#include "platform/gdi/Objects.h"
+
+using namespace caltest;
+
+namespace {
+
+using CalendarControlTest = CalendarTest;
+
+TEST_F(CalendarControlTest, GridDatesFollowTheFirstDayOfTheWeek) {
+  struct Case {
+    Byte FirstDay;
+    TDateTime Month;
+    TDateTime Cell00, FirstVisible, LastVisible;
+  } cases[] = {
+      // November 2026 begins on a Sunday: with Sunday first its grid starts a week earlier.
+      {kSundayFirst, Day(2026, 11, 1), Day(2026, 10, 25), Day(2026, 10, 25), Day(2026, 12, 5)},
+      {kMondayFirst, Day(2026, 11, 1), Day(2026, 10, 26), Day(2026, 10, 26), Day(2026, 12, 6)},
+      {kSundayFirst, Day(2026, 12, 1), Day(2026, 11, 29), Day(2026, 11, 29), Day(2027, 1, 9)},
+      {kMondayFirst, Day(2026, 12, 1), Day(2026, 11, 30), Day(2026, 11, 30), Day(2027, 1, 10)},
+      // 1 January 100 is a Friday: with Friday first nothing lies before it to show.
+      {4, Day(100, 1, 1), Day(100, 1, 1), Day(100, 1, 1) - 7, Day(100, 2, 11) - 7},
+      {kSundayFirst, Day(100, 1, 1), Day(100, 1, 1) - 5, Day(100, 1, 1) - 5, Day(100, 2, 6)},
+  };
+  for (const Case& c : cases) {
+    UseLocale(UsLocale(c.FirstDay));
+    TcxCustomCalendar* C = MakeCalendar();
+    C->SetFirstDate(c.Month + 17.25);  // any day of the month, any time: the first is kept
+    EXPECT_EQ(C->FirstDate(), c.Month);
+    EXPECT_EQ(C->GetCellDate(0, 0), c.Cell00) << c.Month;
+    EXPECT_EQ(C->GetCellDate(6, 5), c.Cell00 + 41) << c.Month;
+    EXPECT_EQ(C->GetFirstVisibleDate(), c.FirstVisible) << c.Month;
+    EXPECT_EQ(C->GetLastVisibleDate(), c.LastVisible) << c.Month;
+    delete C;
+  }
+}
+
+TEST_F(CalendarControlTest, OutOfRangeDatesAreNeverShownOrSelected) {
+  TcxCustomCalendar* C = MakeCalendar();
+  const TDateTime First = C->FirstDate(), Selected = C->SelectDate();
+  for (TDateTime D : {Day(100, 1, 1) - 1, TDateTime(2958466), TDateTime(-699999)}) {
+    C->SetFirstDate(D);
+    C->SelectAndShowDate(D);
+    EXPECT_EQ(C->FirstDate(), First);
+    EXPECT_EQ(C->SelectDate(), Selected);
+  }
+  C->SelectAndShowDate(NullDate);
+  EXPECT_EQ(C->SelectDate(), NullDate);
+  EXPECT_EQ(C->FirstDate(), First);
+}
+
+TEST_F(CalendarControlTest, DateAtPointAtTheCellEdges) {
+  TcxCustomCalendar* C = MakeCalendar();
+  C->SetFirstDate(Day(2026, 12, 1));
+  const TcxCalendarMetrics& M = C->Metrics();
+  const int Left = C->GridRect().left + M.SideWidth, Right = C->GridRect().right - M.SideWidth;
+  const int Top = C->GridRect().top + M.DaysOfWeekHeight, Bottom = Top + 6 * M.RowHeight;
+  ASSERT_EQ(Right - Left, 7 * M.ColWidth);
+  struct Case {
+    int X, Y;
+    TDateTime Expected;
+  } cases[] = {
+      {Left, Top, Day(2026, 11, 29)},
+      {Left - 1, Top, NullDate},
+      {Left, Top - 1, NullDate},
+      {Left + M.ColWidth - 1, Top + M.RowHeight - 1, Day(2026, 11, 29)},
+      {Left + M.ColWidth, Top, Day(2026, 11, 30)},
+      {Right - 1, Bottom - 1, Day(2027, 1, 9)},
+      {Right, Bottom - 1, NullDate},
+      {Right - 1, Bottom, NullDate},
+  };
+  for (const Case& c : cases) EXPECT_EQ(C->GetDateAtPoint(TPoint{c.X, c.Y}), c.Expected) << c.X << "," << c.Y;
+}
+
+TEST_F(CalendarControlTest, KeyTable) {
+  struct Case {
+    Byte FirstDay;
+    TDateTime Start;
+    uint16_t Key;
+    TShiftState Shift;
+    TDateTime Expected;
+  } cases[] = {
+      {kSundayFirst, Day(2026, 12, 13), VK_LEFT, {}, Day(2026, 12, 12)},
+      {kSundayFirst, Day(2026, 12, 13), VK_RIGHT, {ssCtrl}, Day(2026, 12, 14)},
+      {kSundayFirst, Day(2026, 12, 13), VK_UP, {}, Day(2026, 12, 6)},
+      {kSundayFirst, Day(2026, 12, 13), VK_DOWN, {ssCtrl}, Day(2026, 12, 20)},
+      {kSundayFirst, Day(2026, 12, 13), VK_UP, {ssAlt}, Day(2026, 12, 13)},
+      {kSundayFirst, Day(2026, 12, 13), VK_DOWN, {ssAlt, ssShift}, Day(2026, 12, 20)},
+      {kSundayFirst, Day(2026, 12, 16), VK_HOME, {}, Day(2026, 12, 13)},
+      {kMondayFirst, Day(2026, 12, 16), VK_HOME, {}, Day(2026, 12, 14)},
+      {kSundayFirst, Day(2026, 12, 16), VK_END, {}, Day(2026, 12, 19)},
+      {kMondayFirst, Day(2026, 12, 16), VK_END, {}, Day(2026, 12, 20)},
+      {kSundayFirst, Day(2026, 12, 16), VK_HOME, {ssCtrl}, Day(2026, 12, 1)},
+      {kSundayFirst, Day(2026, 12, 16), VK_END, {ssCtrl}, Day(2026, 12, 31)},
+      {kSundayFirst, Day(2026, 12, 16), VK_END, {ssCtrl, ssShift}, Day(2026, 12, 19)},
+      {kSundayFirst, Day(2026, 12, 13), VK_PRIOR, {}, Day(2026, 11, 13)},
+      {kSundayFirst, Day(2026, 12, 13), VK_NEXT, {ssCtrl}, Day(2027, 1, 13)},
+      {kSundayFirst, Day(2026, 3, 31), VK_PRIOR, {}, Day(2026, 2, 28)},
+      {kSundayFirst, Day(2024, 1, 31), VK_NEXT, {}, Day(2024, 2, 29)},
+      // The ends of the range: nothing moves, nothing raises.
+      {kSundayFirst, Day(9999, 12, 31), VK_NEXT, {}, Day(9999, 12, 31)},
+      {kSundayFirst, Day(9999, 12, 15), VK_NEXT, {}, Day(9999, 12, 15)},
+      {kSundayFirst, Day(9999, 12, 31), VK_RIGHT, {}, Day(9999, 12, 31)},
+      {kSundayFirst, Day(100, 1, 1), VK_LEFT, {}, Day(100, 1, 1)},
+      {kSundayFirst, Day(100, 1, 20), VK_PRIOR, {}, Day(100, 1, 20)},
+      {kSundayFirst, Day(100, 1, 3), VK_HOME, {}, Day(100, 1, 3)},
+  };
+  for (const Case& c : cases) {
+    UseLocale(UsLocale(c.FirstDay));
+    TcxCustomCalendar* C = MakeCalendar();
+    C->SelectAndShowDate(c.Start);
+    uint16_t Key = c.Key;
+    EXPECT_NO_THROW(C->KeyDown(Key, c.Shift));
+    EXPECT_EQ(C->SelectDate(), c.Expected) << c.Start << " key " << c.Key;
+    Word Y, M, D;
+    DecodeDate(c.Expected, Y, M, D);
+    EXPECT_EQ(C->FirstDate(), Day(Y, M, 1)) << c.Start << " key " << c.Key;
+    delete C;
+  }
+}
+
+TEST_F(CalendarControlTest, HeldArrowStepsAtThePressThenEvery200Milliseconds) {
+  TcxCustomCalendar* C = MakeCalendar();
+  C->SetFirstDate(Day(2026, 12, 1));
+  const TPoint Next = Middle(C->ArrowRect(1));
+  PressAt(C, Next);
+  EXPECT_EQ(C->FirstDate(), Day(2027, 1, 1));
+  Wait(200);
+  EXPECT_EQ(C->FirstDate(), Day(2027, 2, 1));
+  // Off the arrow the stepping pauses; the timer keeps running.
+  MoveTo(C, CellPoint(C, 3, 3));
+  Wait(600);
+  EXPECT_EQ(C->FirstDate(), Day(2027, 2, 1));
+  EXPECT_TRUE(C->ArrowTimer()->Enabled());
+  MoveTo(C, Next);
+  Wait(200);
+  EXPECT_EQ(C->FirstDate(), Day(2027, 3, 1));
+  Release();
+  EXPECT_FALSE(C->ArrowTimer()->Enabled());
+  Wait(600);
+  EXPECT_EQ(C->FirstDate(), Day(2027, 3, 1));
+  EXPECT_EQ(C->SelectDate(), Day(2026, 12, 13));
+}
+
+TEST_F(CalendarControlTest, LosingTheCaptureStopsTheArrows) {
+  TcxCustomCalendar* C = MakeCalendar();
+  C->SetFirstDate(Day(2026, 12, 1));
+  PressAt(C, Middle(C->ArrowRect(0)));
+  EXPECT_EQ(C->FirstDate(), Day(2026, 11, 1));
+  ASSERT_TRUE(C->ArrowTimer()->Enabled());
+  ReleaseCapture();
+  Pump();
+  EXPECT_FALSE(C->ArrowTimer()->Enabled());
+  // Passing the arrow with no button held steps nothing.
+  Wait(600);
+  EXPECT_EQ(C->FirstDate(), Day(2026, 11, 1));
+  Release();
+}
+
+TEST_F(CalendarControlTest, YearArrowsAndTheirLimits) {
+  TcxCustomCalendar* C = MakeCalendar();
+  struct Case {
+    TDateTime Start;
+    int Arrow;
+    TDateTime Expected;
+  } cases[] = {
+      {Day(2026, 12, 1), 0, Day(2026, 11, 1)}, {Day(2026, 12, 1), 1, Day(2027, 1, 1)},
+      {Day(2026, 1, 1), 0, Day(2025, 12, 1)},  {Day(2026, 12, 1), 2, Day(2025, 12, 1)},
+      {Day(2026, 12, 1), 3, Day(2027, 12, 1)}, {Day(9999, 12, 1), 1, Day(9999, 12, 1)},
+      {Day(9999, 3, 1), 3, Day(9999, 3, 1)},   {Day(100, 1, 1), 0, Day(100, 1, 1)},
+      {Day(100, 6, 1), 2, Day(100, 6, 1)},
+  };
+  for (const Case& c : cases) {
+    C->SetFirstDate(c.Start);
+    ClickPoint(C, Middle(C->ArrowRect(c.Arrow)));
+    EXPECT_EQ(C->FirstDate(), c.Expected) << c.Start << " arrow " << c.Arrow;
+  }
+}
+
+TEST_F(CalendarControlTest, WheelOverTheCaptions) {
+  for (bool YearArrows : {true, false}) {
+    TcxCustomCalendar* C = MakeCalendar();
+    C->SetArrowsForYear(YearArrows);
+    C->SetFocus();
+    Pump();
+    C->SetFirstDate(Day(2026, 6, 1));
+    MoveTo(C, Middle(C->MonthCaptionRect()));
+    InjectMouseWheel(120);
+    Pump();
+    EXPECT_EQ(C->FirstDate(), Day(2026, 5, 1));
+    InjectMouseWheel(-120);
+    InjectMouseWheel(-120);
+    Pump();
+    EXPECT_EQ(C->FirstDate(), Day(2026, 7, 1));
+    if (YearArrows) {
+      MoveTo(C, Middle(C->YearCaptionRect()));
+      InjectMouseWheel(120);
+      Pump();
+      EXPECT_EQ(C->FirstDate(), Day(2025, 7, 1));
+      InjectMouseWheel(-120);
+      InjectMouseWheel(-120);
+      Pump();
+      EXPECT_EQ(C->FirstDate(), Day(2027, 7, 1));
+    } else {
+      EXPECT_LE(C->YearCaptionRect().right, C->YearCaptionRect().left);
+    }
+    // Over the days the wheel does nothing.
+    const TDateTime Shown = C->FirstDate();
+    MoveTo(C, CellPoint(C, 2, 2));
+    InjectMouseWheel(120);
+    Pump();
+    EXPECT_EQ(C->FirstDate(), Shown);
+    delete C;
+    Pump();
+  }
+}
+
+TEST_F(CalendarControlTest, HotCaptionsFollowTheMouse) {
+  TcxCustomCalendar* C = MakeCalendar();
+  MoveTo(C, Middle(C->MonthCaptionRect()));
+  EXPECT_EQ(C->HotCaption(), 1);
+  MoveTo(C, Middle(C->YearCaptionRect()));
+  EXPECT_EQ(C->HotCaption(), 2);
+  MoveTo(C, CellPoint(C, 1, 1));
+  EXPECT_EQ(C->HotCaption(), 0);
+  MoveTo(C, Middle(C->MonthCaptionRect()));
+  EXPECT_EQ(C->HotCaption(), 1);
+  InjectMouseMove(500, 400);
+  Wait(50);
+  EXPECT_EQ(C->HotCaption(), 0);
+}
+
+struct ChosenLog {
+  int Chosen = 0;
+  std::vector<TcxEditCloseUpReason> Closes;
+  void DateChosen(TObject*) { ++Chosen; }
+  void CloseRequest(TcxEditCloseUpReason R) { Closes.push_back(R); }
+};
+
+TEST_F(CalendarControlTest, ReleaseRulesPerKind) {
+  ChosenLog Log;
+  auto* C = new TcxPopupCalendar(EnsureForm());
+  C->SetParent(Form);
+  C->HandleNeeded();
+  C->OnDateChosen = TNotifyEvent(&Log, &ChosenLog::DateChosen);
+  C->OnCloseRequest = Event<void(TcxEditCloseUpReason)>(&Log, &ChosenLog::CloseRequest);
+  Pump();
+  C->SetFirstDate(Day(2026, 12, 1));
+  // Date kind: a day asks to close and is chosen.
+  ClickPoint(C, DatePoint(C, Day(2026, 12, 24)));
+  EXPECT_EQ(C->SelectDate(), Day(2026, 12, 24));
+  EXPECT_EQ(Log.Chosen, 1);
+  ASSERT_EQ(Log.Closes.size(), 1u);
+  EXPECT_EQ(Log.Closes[0], crEnter);
+  // The week-day band asks to close without a choice; a caption neither.
+  ClickPoint(C, TPoint{CellPoint(C, 3, 0).x, C->GridRect().top + 2});
+  EXPECT_EQ(Log.Chosen, 1);
+  EXPECT_EQ(Log.Closes.size(), 2u);
+  ClickPoint(C, Middle(C->YearCaptionRect()));
+  EXPECT_EQ(Log.Closes.size(), 2u);
+  // An arrow steps and asks nothing.
+  ClickPoint(C, Middle(C->ArrowRect(1)));
+  EXPECT_EQ(Log.Closes.size(), 2u);
+  EXPECT_EQ(C->FirstDate(), Day(2027, 1, 1));
+  // Date-and-time kind: a release shows the selected month again, a double click chooses.
+  C->SetKind(ckDateTime);
+  Pump();
+  ClickPoint(C, DatePoint(C, Day(2027, 1, 20)));
+  EXPECT_EQ(C->SelectDate(), Day(2027, 1, 20));
+  EXPECT_EQ(Log.Chosen, 1);
+  EXPECT_EQ(Log.Closes.size(), 2u);
+  const TPoint P = C->ClientToScreen(DatePoint(C, Day(2027, 1, 21)));
+  InjectClick(P.x, P.y);
+  InjectClick(P.x, P.y);
+  Pump();
+  EXPECT_EQ(C->SelectDate(), Day(2027, 1, 21));
+  EXPECT_EQ(Log.Chosen, 2);
+  ASSERT_EQ(Log.Closes.size(), 3u);
+  EXPECT_EQ(Log.Closes[2], crEnter);
+}
+
+TEST_F(CalendarControlTest, TheFourButtonsValues) {
+  ChosenLog Log;
+  TcxCustomCalendar* C = MakeCalendar();
+  C->SetKind(ckDateTime);
+  C->SetDateButtons(TDateButtons{btnClear, btnNow, btnToday});
+  C->OnDateChosen = TNotifyEvent(&Log, &ChosenLog::DateChosen);
+  Pump();
+  const TDateTime Today = Day(2026, 12, 13);
+  C->TimeEdit()->SetTime(Hms(8, 15));
+  Pump();
+  EXPECT_NEAR(C->Clock()->Time(), Hms(8, 15), 1e-9);
+  C->SelectAndShowDate(Day(2026, 12, 2));
+  C->Button(btnOk)->Click();
+  EXPECT_NEAR(C->SelectDate(), Day(2026, 12, 2) + Hms(8, 15), 1e-9);
+  EXPECT_EQ(Log.Chosen, 1);
+  C->Button(btnToday)->Click();
+  EXPECT_NEAR(C->SelectDate(), Today + Hms(8, 15), 1e-9);
+  C->Button(btnNow)->Click();
+  EXPECT_NEAR(C->SelectDate(), Today + Hms(10, 30), 1e-9);
+  EXPECT_NEAR(C->Clock()->Time(), Hms(10, 30), 1e-9);
+  EXPECT_NEAR(C->TimeEdit()->Time(), Hms(10, 30), 1e-6);
+  C->Button(btnClear)->Click();
+  EXPECT_EQ(C->SelectDate(), NullDate);
+  EXPECT_EQ(Log.Chosen, 4);
+}
+
+TEST_F(CalendarControlTest, ChildrenLayoutWithOneToFourButtons) {
+  TcxCustomCalendar* C = MakeCalendar();
+  const TcxCalendarMetrics& M = C->Metrics();
+  auto Check = [&](TDateButtons Buttons, std::vector<TCalendarButton> Shown) {
+    C->SetDateButtons(Buttons);
+    Pump();
+    std::vector<TCalendarButton> Visible;
+    for (TCalendarButton B : {btnToday, btnNow, btnClear, btnOk})
+      if (C->Button(B)->Visible()) Visible.push_back(B);
+    EXPECT_EQ(Visible, Shown);
+  };
+  // Date kind: both, or either alone centred.
+  Check(TDateButtons{btnClear, btnToday}, {btnToday, btnClear});
+  const int W = M.CalendarWidth, BW = M.ButtonWidth;
+  EXPECT_EQ(C->Button(btnToday)->Left(), (W - 2 * BW) / 3);
+  EXPECT_EQ(C->Button(btnClear)->Left(), W - BW - (W - 2 * BW) / 3);
+  EXPECT_EQ(C->Button(btnToday)->Width(), BW + 1);
+  EXPECT_EQ(C->Button(btnToday)->Top(), C->ClientHeight() + C->GetButtonGap() - M.ButtonsRegionHeight);
+  Check(TDateButtons{btnClear}, {btnClear});
+  EXPECT_EQ(C->Button(btnClear)->Left(), (W - M.ButtonWidth) / 2);
+  Check(TDateButtons{btnToday, btnNow}, {btnToday});
+  EXPECT_EQ(C->Button(btnToday)->Left(), (W - M.ButtonWidth) / 2);
+  // Without buttons the bar goes.
+  const int WithBar = C->Height();
+  Check(TDateButtons{}, {});
+  EXPECT_EQ(C->Height(), WithBar - M.ButtonsRegionHeight);
+  // Date and time: "OK" always, the others in the order Today, Now, Clear.
+  C->SetKind(ckDateTime);
+  Pump();
+  const int S = MulDiv(C->Font()->Size(), 5, 4);
+  const int Right = C->ClientWidth() - S;
+  Check(TDateButtons{}, {btnOk});
+  EXPECT_EQ(C->Button(btnOk)->Left() + C->Button(btnOk)->Width(), Right);
+  Check(TDateButtons{btnNow}, {btnNow, btnOk});
+  EXPECT_EQ(C->Button(btnNow)->Left() + C->Button(btnNow)->Width() + S, C->Button(btnOk)->Left());
+  Check(TDateButtons{btnClear, btnNow}, {btnNow, btnClear, btnOk});
+  EXPECT_EQ(C->Button(btnNow)->Left(), S);
+  EXPECT_EQ(C->Button(btnClear)->Left(), S + M.ButtonWidth + 1 + S);
+  EXPECT_EQ(C->Button(btnOk)->Left() + C->Button(btnOk)->Width(), Right);
+  Check(TDateButtons{btnClear, btnNow, btnToday}, {btnToday, btnNow, btnClear, btnOk});
+  const int Top = C->Button(btnOk)->Top();
+  for (TCalendarButton B : {btnToday, btnNow, btnClear}) EXPECT_EQ(C->Button(B)->Top(), Top);
+  EXPECT_EQ(Top, C->ClientHeight() - M.ButtonsRegionHeight + 1 + (M.ButtonsRegionHeight - 1 - M.ButtonHeight) / 2);
+  // The clock stands above the time editor in the right column, both inside the control.
+  EXPECT_TRUE(C->Clock()->Visible());
+  EXPECT_TRUE(C->TimeEdit()->Visible());
+  EXPECT_EQ(C->Clock()->Width(), M.ClockSize);
+  EXPECT_GT(M.ClockSize, 0);
+  EXPECT_LE(C->Clock()->Top() + C->Clock()->Height(), C->TimeEdit()->Top());
+  EXPECT_LE(C->TimeEdit()->Left() + C->TimeEdit()->Width(), C->ClientWidth());
+  EXPECT_GE(C->Clock()->Left(), C->GridRect().right);
+}
+
+TEST_F(CalendarControlTest, WeekDayInitialsPerCharacterSet) {
+  TFormatSettings S = UsLocale(kMondayFirst);
+  S.ShortDayNames = {"\xe5\x91\xa8\xe6\x97\xa5", "\xe5\x91\xa8\xe4\xb8\x80", "\xe5\x91\xa8\xe4\xba\x8c", "\xe5\x91\xa8\xe4\xb8\x89",
+                     "\xe5\x91\xa8\xe5\x9b\x9b", "\xe5\x91\xa8\xe4\xba\x94", "\xe5\x91\xa8\xe5\x85\xad"};
+  UseLocale(S);
+  TcxCustomCalendar* C = MakeCalendar();
+  struct Case {
+    BYTE Charset;
+    bool Last;
+  } cases[] = {{DEFAULT_CHARSET, false}, {ANSI_CHARSET, false}, {GB2312_CHARSET, true},
+               {CHINESEBIG5_CHARSET, true}, {ARABIC_CHARSET, true}};
+  for (const Case& c : cases) {
+    C->Font()->SetCharset(c.Charset);
+    // Monday first: the first column is Monday, the last Sunday.
+    EXPECT_EQ(C->WeekDayInitial(0), c.Last ? "\xe4\xb8\x80" : "\xe5\x91\xa8") << int(c.Charset);
+    EXPECT_EQ(C->WeekDayInitial(6), c.Last ? "\xe6\x97\xa5" : "\xe5\x91\xa8") << int(c.Charset);
+  }
+  UseLocale(UsLocale(kSundayFirst));
+  C->Font()->SetCharset(DEFAULT_CHARSET);
+  std::string Initials;
+  for (int I = 0; I < 7; ++I) Initials += C->WeekDayInitial(I);
+  EXPECT_EQ(Initials, "SMTWTFS");
+}
+
+}  // namespace
