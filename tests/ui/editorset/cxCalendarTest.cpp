@@ -363,6 +363,84 @@ TEST_F(CalendarControlTest, ChildrenLayoutWithOneToFourButtons) {
   EXPECT_GE(C->Clock()->Left(), C->GridRect().right);
 }
 
+TEST_F(CalendarControlTest, MetricsAndSizePerKindAndLook) {
+  // The test font at Tahoma -11 (8 points): "0" is 7 x 13, "Wg" 13 high, "Today" the widest
+  // caption of the date kind.
+  struct Case {
+    TcxCalendarKind Kind;
+    bool Office11;
+    int Header, Bar, Width, Height, ClockSize, RightColumn;
+  } cases[] = {
+      // Height: band 16 + 6 rows of 15 + header + 1 + bar (+ 1; in the date-and-time kind the
+      // margin 6, the date-time band 18 and the gap 4).
+      {ckDate, false, 18, 30, 175, 156, 0, 0},
+      {ckDate, true, 17, 30, 175, 157, 0, 0},
+      // The clock column comes from the height: 185 - 18 - 6 - 32 - 21 (time editor) - 3 x 5.
+      {ckDateTime, false, 18, 32, 311, 185, 93, 103},
+      {ckDateTime, true, 18, 32, 311, 185, 93, 103},
+  };
+  for (const Case& c : cases) {
+    TcxCustomCalendar* C = MakeCalendar();
+    for (TCalendarButton B : {btnClear, btnNow, btnToday, btnOk})
+      C->Button(B)->LookAndFeel()->SetKind(c.Office11 ? lfOffice11 : lfStandard);
+    C->SetKind(c.Kind);
+    C->RecalculateLayout();
+    const TcxCalendarMetrics& M = C->Metrics();
+    EXPECT_EQ(M.ColWidth, 21);
+    EXPECT_EQ(M.SideWidth, 14);
+    EXPECT_EQ(M.RowHeight, 15);
+    EXPECT_EQ(M.DaysOfWeekHeight, 16);
+    EXPECT_EQ(M.ButtonHeight, 21);
+    EXPECT_EQ(M.MarginX, 6);
+    EXPECT_EQ(M.CalendarWidth, 175);
+    EXPECT_EQ(M.HeaderHeight, c.Header) << c.Kind << c.Office11;
+    EXPECT_EQ(M.ButtonsRegionHeight, c.Bar) << c.Kind << c.Office11;
+    EXPECT_EQ(M.ClockSize, c.ClockSize) << c.Kind << c.Office11;
+    EXPECT_EQ(M.RightColumnWidth, c.RightColumn) << c.Kind << c.Office11;
+    EXPECT_EQ(C->Width(), c.Width) << c.Kind << c.Office11;
+    EXPECT_EQ(C->Height(), c.Height) << c.Kind << c.Office11;
+    // The size is the calendar's own: nothing else is taken, and the first layout holds.
+    C->SetBounds(C->Left(), C->Top(), 500, 20);
+    EXPECT_EQ(C->Width(), c.Width);
+    EXPECT_EQ(C->Height(), c.Height);
+    C->RecalculateLayout();
+    EXPECT_EQ(C->Width(), c.Width);
+    delete C;
+  }
+}
+
+TEST_F(CalendarControlTest, AreasWithAndWithoutYearArrows) {
+  TcxCustomCalendar* C = MakeCalendar();
+  // Four arrows: the outer ones at the ends of the header, the month caption between the first
+  // two, the year caption between the last two.
+  EXPECT_EQ(C->ArrowCount(), 4);
+  EXPECT_EQ(C->ArrowRect(0).left, 0);
+  EXPECT_EQ(C->ArrowRect(0).right - C->ArrowRect(0).left, 19);
+  EXPECT_EQ(C->ArrowRect(3).right, 175);
+  EXPECT_EQ(C->ArrowRect(2).left, C->ArrowRect(1).right);
+  EXPECT_EQ(C->MonthCaptionRect().left, C->ArrowRect(0).right);
+  EXPECT_EQ(C->MonthCaptionRect().right, C->ArrowRect(1).left);
+  EXPECT_EQ(C->YearCaptionRect().left, C->ArrowRect(2).right);
+  EXPECT_EQ(C->YearCaptionRect().right, C->ArrowRect(3).left);
+  EXPECT_EQ(C->GridRect().top, C->HeaderRect().bottom + 1);
+  EXPECT_EQ(C->GridRect().bottom - C->GridRect().top, 16 + 6 * 15 + 1);
+  C->SetArrowsForYear(false);
+  EXPECT_EQ(C->ArrowCount(), 2);
+  EXPECT_EQ(C->ArrowRect(1).right, 175);
+  EXPECT_EQ(C->MonthCaptionRect().left, C->ArrowRect(0).right);
+  EXPECT_EQ(C->MonthCaptionRect().right, C->ArrowRect(1).left);
+  EXPECT_EQ(C->MonthCaptionText(), "December 2026");
+  // Not flat: every arrow one pixel in.
+  C->SetFlat(false);
+  EXPECT_EQ(C->ArrowRect(0).left, 1);
+  EXPECT_EQ(C->ArrowRect(0).top, 1);
+  // Date and time: the areas move below the date-time band and right by the margin.
+  C->SetKind(ckDateTime);
+  EXPECT_EQ(C->DateTimeRect(), (TRect{0, 0, C->Width(), 18}));
+  EXPECT_EQ(C->ArrowRect(0).left, 6 + 1);
+  EXPECT_EQ(C->ArrowRect(0).top, 18 + 6 + 1);
+}
+
 TEST_F(CalendarControlTest, WeekDayInitialsPerCharacterSet) {
   TFormatSettings S = UsLocale(kMondayFirst);
   S.ShortDayNames = {"\xe5\x91\xa8\xe6\x97\xa5", "\xe5\x91\xa8\xe4\xb8\x80", "\xe5\x91\xa8\xe4\xba\x8c", "\xe5\x91\xa8\xe4\xb8\x89",
