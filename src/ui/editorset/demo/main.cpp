@@ -1,12 +1,12 @@
 // The editor set's demonstration program: a panel beside a splitter with the simple hot zone,
-// a "Paths" group of labels and a "Build Progress" group whose bar advances every second, in a
-// desktop window through SDL2.
+// a "Paths" group of labels, a "Build Progress" group whose bar advances every second and a date
+// editor with its drop-down calendar, in a desktop window through SDL2.
 //
 //   editorset_demo [--seconds N] [--scale N] [--report] [--save FILE.png]
 //
 // --seconds ends the program after N seconds (0 = until the form is closed); --report prints
 // "shown" once the form is on the screen and, at the end, the panel's width, the splitter's
-// state and the bar's position; --save writes the screen as PNG when the program ends.
+// state, the bar's position and the date editor's text; --save writes the screen as PNG when the program ends.
 
 #include <cstdio>
 #include <string>
@@ -15,6 +15,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
+#include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxGroupBox.h"
 #include "ui/editorset/cxLabel.h"
 #include "ui/editorset/cxProgressBar.h"
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
       bar->Properties()->SetBarStyle(cxbsLEDs);
       bar->Properties()->SetPeakValue(50);
       bar->SetBounds(10, 22, 270, 24);
+      auto* date = new TcxDateEdit(form.get());
+      date->SetParent(rest);
+      date->SetBounds(10, 222, 121, 21);
       TStepper stepper{bar};
       auto timer = std::make_unique<TTimer>(nullptr);
       timer->SetInterval(1000);
@@ -90,8 +94,8 @@ int main(int argc, char** argv) {
       vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
       vcldemo::SaveDemoScreen(opt.Save);
       if (opt.Report) {
-        std::printf("panel width: %d\nsplitter: %s\nposition: %g\n", panel->Width(),
-                    splitter->State() == ssOpened ? "open" : "closed", bar->Position());
+        std::printf("panel width: %d\nsplitter: %s\nposition: %g\ndate: %s\n", panel->Width(),
+                    splitter->State() == ssOpened ? "open" : "closed", bar->Position(), date->Text().c_str());
         std::fflush(stdout);
       }
       timer.reset();
