@@ -404,6 +404,11 @@ private:
   TcxCalendarKind FKind = ckDate;
   bool FSaveTime = true, FShowTime = true, FYearsInMonthList = true;
   bool FUpdatingMask = false;
+  // The empty texts for display and for editing, made on first use after a change (the mask
+  // mode builds them slowly, and every typed text is compared with them).
+  String FEmptyTexts[2];
+  bool FEmptyTextsValid = false;
+  String BuildEmptyText(bool AForEditing);
 };
 
 class TcxDateEditProperties : public TcxCustomDateEditProperties {

@@ -157,6 +157,7 @@ void TcxCustomDateEditProperties::SetYearsInMonthList(bool Value) {
 }
 
 void TcxCustomDateEditProperties::UpdateMask() {
+  FEmptyTextsValid = false;
   if (FUpdatingMask) return;
   FUpdatingMask = true;
   BeginUpdate();
@@ -184,11 +185,15 @@ void TcxCustomDateEditProperties::UpdateMask() {
 }
 
 void TcxCustomDateEditProperties::Changed() {
+  FEmptyTextsValid = false;
   if (!IsChangedNotificationLocked()) UpdateMask();
   TcxCustomPopupEditProperties::Changed();
 }
 
-void TcxCustomDateEditProperties::FormatChanged() { TcxCustomPopupEditProperties::FormatChanged(); }
+void TcxCustomDateEditProperties::FormatChanged() {
+  FEmptyTextsValid = false;
+  TcxCustomPopupEditProperties::FormatChanged();
+}
 
 void TcxCustomDateEditProperties::Assign(TPersistent* Source) {
   auto* S = dynamic_cast<TcxCustomDateEditProperties*>(Source);
@@ -230,6 +235,15 @@ TcxMaskEditModeClass TcxCustomDateEditProperties::ModeClassForKind(TcxEditMaskKi
 // ---- Texts and values --------------------------------------------------------------------------------------
 
 String TcxCustomDateEditProperties::GetEmptyText(bool AForEditing) {
+  if (!FEmptyTextsValid) {
+    FEmptyTexts[0] = BuildEmptyText(false);
+    FEmptyTexts[1] = BuildEmptyText(true);
+    FEmptyTextsValid = true;
+  }
+  return FEmptyTexts[AForEditing ? 1 : 0];
+}
+
+String TcxCustomDateEditProperties::BuildEmptyText(bool AForEditing) {
   String Text = MaskInEffect() ? FormattingMode()->GetBlankText() : String();
   if (AForEditing && FKind == ckDateTime && InputKind() == ikMask) {
     // The empty editing text shows a zero time instead of blanks.

@@ -245,6 +245,31 @@ TEST_F(DateEditTest, DateAndTimeKind) {
   EXPECT_EQ(E->Text(), "13.12.2026 10:30:00");
 }
 
+TEST_F(DateEditTest, TypingIntoTheTimeOfTheDateAndTimeMask) {
+  UseLocale(GermanLocale());
+  TcxDateEdit* E = MakeDateEdit(10, 10, 160);
+  E->ActiveProperties()->SetKind(ckDateTime);
+  E->SetFocus();
+  Pump();
+  // The empty editing text shows a zero time; the hours take the time editor's typing rules.
+  EXPECT_EQ(E->Text().substr(E->Text().size() - 8), "00:00:00");
+  E->SetSelection(0, 1);
+  Type("24122026");
+  E->SetSelection(11, 1);
+  Type("2");
+  EXPECT_EQ(E->Text(), "24.12.2026 20:00:00");
+  Key(VK_RETURN);
+  EXPECT_NEAR(E->Date(), Day(2026, 12, 24) + Hms(20, 0), 1e-6);
+  // Alt+Down on the popup's time editor closes the popup as a toggle.
+  Key(VK_F4);
+  ASSERT_TRUE(E->DroppedDown());
+  E->Calendar()->TimeEdit()->SetFocus();
+  Pump();
+  AltKey(VK_DOWN);
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(E->LastCloseReason(), crClose);
+}
+
 TEST_F(DateEditTest, TheCalendarsTimeFormatFollowsTheLocale) {
   struct Case {
     const char* TimeFormat;
