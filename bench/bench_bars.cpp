@@ -2,8 +2,8 @@
 // Links: Rebuild of the three lists, the recent split, a shortcut no item has, an accelerator
 // no item has, a use of the last link, the effective group start of every link, and the
 // keyboard hook for one key while no menu is open. Windows: making the controls, the
-// single-line and multi-line layout of the toolbar, opening the sub-menu, End in it, painting
-// the menu and the toolbar.
+// single-line and multi-line layout of the toolbar, opening the sub-menu (again, and after a use
+// changed the recent split), End in it, painting the menu and the toolbar.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
 // that must see every link, about 1 for what costs only what is on screen.
@@ -153,6 +153,25 @@ void BM_OpenMenu(benchmark::State& state) {
   }
 }
 
+// A use of a link changes the recent split: the next opening measures the use counts again.
+void BM_OpenMenuAfterUse(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  TdxBarControl* bar = F.Bar->Control();
+  TdxBarItemLinks* links = F.Sub->ItemLinks();
+  for (auto _ : state) {
+    state.PauseTiming();
+    links->Items(links->Count() / 2)->SetUseCount(links->Items(links->Count() / 2)->UseCount());
+    state.ResumeTiming();
+    auto* menu = static_cast<TdxBarSubMenuControl*>(links->CreateBarControl());
+    menu->SetParentBar(bar);
+    menu->ShowAnimated();
+    state.PauseTiming();
+    menu->CloseMenu();
+    ProcessMessages();
+    state.ResumeTiming();
+  }
+}
+
 void BM_MenuEnd(benchmark::State& state) {
   TFixture F(int(state.range(0)), true);
   auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
@@ -194,7 +213,8 @@ BX_BARS_BENCH(BM_KeyboardHookNoMenu);
 BENCHMARK(BM_MakeControls)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutSingleLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutMultiLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenMenu)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMenu)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMenuAfterUse)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BX_BARS_BENCH(BM_MenuEnd);
 BX_BARS_BENCH(BM_PaintMenu);
 BX_BARS_BENCH(BM_PaintToolbar);

@@ -953,6 +953,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   else done.flags &= ~SWP_NOSIZE;
   Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
   if ((shown || hidden) && (w = W(hwnd)) && (w->exStyle & WS_EX_MDICHILD)) MDIChildShown(w, shown);
+  // A document that moved or changed its size (maximized and restored too) hears it.
+  if ((moved || sized) && !hidden && (w = W(hwnd)) && (w->exStyle & WS_EX_MDICHILD) && (w->style & WS_VISIBLE))
+    Send(hwnd, WM_CHILDACTIVATE, 0, 0);
   return TRUE;
 }
 

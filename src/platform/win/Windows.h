@@ -493,7 +493,8 @@ HANDLE RemoveProp(HWND hwnd, const char* name);
 // when it is created visible or shown, and when it is clicked; when the active child goes, the
 // topmost visible one takes over. On each change the child losing activation and then the one
 // gaining it get WM_NCACTIVATE and WM_MDIACTIVATE (wParam the child losing, lParam the child
-// gaining), and the new one WM_CHILDACTIVATE. A child that takes over from a maximized one is
+// gaining), and the new one WM_CHILDACTIVATE; a visible child that is moved or sized (maximized
+// and restored too) also gets WM_CHILDACTIVATE. A child that takes over from a maximized one is
 // maximized in its place, and maximized children follow the client's size.
 constexpr const char* MDICLIENT_CLASS = "MDICLIENT";
 

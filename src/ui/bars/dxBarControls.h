@@ -236,6 +236,9 @@ public:
   // The client size of a floating bar for a requested client height: the narrowest wrap of
   // the items that is not taller (tried only at the widths where the wrap changes).
   TSize CalcFloatingSizeForHeight(int AHeight);
+  // A floating bar moved or sized off every monitor comes back to the edge of the work area
+  // under the cursor.
+  void KeepFloatingOnScreen(WINDOWPOS& APos);
   // Only a floating bar casts a shadow.
   bool ShadowWanted() const override;
 

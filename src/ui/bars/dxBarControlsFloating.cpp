@@ -11,6 +11,7 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControls.h"
 
 namespace {
 
@@ -221,4 +222,31 @@ void TdxBarControl::TrackFloatingSize(int AHitCode, const TPoint& AScreenPoint) 
     SetWindowPos(FHandle, nullptr, start.left, start.top, start.right - start.left, start.bottom - start.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   StoreBarPosition();
+}
+
+void TdxBarControl::KeepFloatingOnScreen(WINDOWPOS& APos) {
+  if ((APos.flags & SWP_NOMOVE) && (APos.flags & SWP_NOSIZE)) return;
+  RECT now{};
+  if (HandleAllocated()) GetWindowRect(FHandle, &now);
+  const int x = (APos.flags & SWP_NOMOVE) ? int(now.left) : APos.x, y = (APos.flags & SWP_NOMOVE) ? int(now.top) : APos.y;
+  const int w = (APos.flags & SWP_NOSIZE) ? int(now.right - now.left) : APos.cx;
+  const int h = (APos.flags & SWP_NOSIZE) ? int(now.bottom - now.top) : APos.cy;
+  const RECT r{x, y, x + w, y + h};
+  if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const TRect work = GetWorkAreaAtPoint(TPoint{cursor.x, cursor.y});
+  // Each rule keeps the other coordinate; a later rule wins over an earlier one.
+  int nx = x, ny = y;
+  if (r.right <= work.left) nx = work.left;
+  if (r.bottom <= work.top) ny = work.top;
+  if (x >= work.right) nx = work.right - w;
+  if (y >= work.bottom) ny = work.bottom - h;
+  APos.x = nx;
+  APos.y = ny;
+  APos.flags &= ~UINT(SWP_NOMOVE);
+  if (APos.flags & SWP_NOSIZE) {
+    APos.cx = w;
+    APos.cy = h;
+  }
 }

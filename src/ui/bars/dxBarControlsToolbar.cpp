@@ -546,6 +546,10 @@ void TdxBarControl::Dispatch(TMessage& Message) {
     case WM_MOUSELEAVE:
       if (FCloseButtonState == 1) SetCloseButtonState(0);
       break;
+    case WM_WINDOWPOSCHANGING:
+      if (FDockingStyle == dsNone && !IsInternalChange())
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam)) KeepFloatingOnScreen(*pos);
+      break;
     case WM_SETCURSOR:
       if (FDockingStyle == dsNone && LOWORD(Message.LParam) == HTCLIENT) {
         POINT p;

@@ -100,9 +100,12 @@ TEST_F(MdiTest, MaximizedChildren) {
   EXPECT_EQ(Active(&maximized), b);
   EXPECT_FALSE(maximized);
 
+  const int before = Log().Count(b, WM_CHILDACTIVATE);
   SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(b), 0);
   EXPECT_EQ(Active(&maximized), b);
   EXPECT_TRUE(maximized);
+  // Sized: the child hears WM_CHILDACTIVATE (its frame's menu learns the state from it).
+  EXPECT_GT(Log().Count(b, WM_CHILDACTIVATE), before);
   RECT r;
   GetWindowRect(b, &r);
   RECT c;
@@ -120,9 +123,16 @@ TEST_F(MdiTest, MaximizedChildren) {
   EXPECT_EQ(r.right - r.left, 300);
   EXPECT_EQ(r.bottom - r.top, 200);
 
+  const int beforeRestore = Log().Count(a, WM_CHILDACTIVATE);
   SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
   EXPECT_EQ(Active(&maximized), a);
   EXPECT_FALSE(maximized);
+  EXPECT_GT(Log().Count(a, WM_CHILDACTIVATE), beforeRestore);
+  // A hidden child moved hears nothing.
+  ShowWindow(b, SW_HIDE);
+  const int hiddenBefore = Log().Count(b, WM_CHILDACTIVATE);
+  SetWindowPos(b, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(Log().Count(b, WM_CHILDACTIVATE), hiddenBefore);
 }
 
 }  // namespace

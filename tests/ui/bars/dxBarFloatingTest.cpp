@@ -218,3 +218,24 @@ TEST_F(FloatingBarTest, ADraggedBarDocksOnlyAfterRestingAndNeverWithCtrl) {
   EXPECT_EQ(bar->DockingStyle(), dsTop);
   EXPECT_EQ(GetCapture(), nullptr);
 }
+
+TEST_F(FloatingBarTest, ABarMovedOffTheScreenComesBackToTheEdgeUnderTheCursor) {
+  TForm* form = MakeMenuForm();
+  TdxBar* bar = FloatTools(form);
+  TdxBarControl* control = bar->Control();
+  ASSERT_TRUE(control);
+  const TRect start = WindowRect(control);
+  const int w = start.right - start.left, h = start.bottom - start.top;
+  MoveTo(TPoint{100, 100});
+  struct Case { int X, Y, WantX, WantY; };
+  // The screen is 800 x 600: past the right edge, below the bottom, off the left and the top;
+  // a bar still touching the screen stays where it was put.
+  for (Case c : {Case{900, 50, 800 - w, 50}, Case{50, 700, 50, 600 - h}, Case{-w - 30, 40, 0, 40},
+                 Case{40, -h - 5, 40, 0}, Case{-w + 5, 40, -w + 5, 40}}) {
+    SetWindowPos(control->Handle(), nullptr, c.X, c.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const TRect r = WindowRect(control);
+    EXPECT_EQ(r.left, c.WantX) << c.X << "," << c.Y;
+    EXPECT_EQ(r.top, c.WantY) << c.X << "," << c.Y;
+    EXPECT_EQ(r.right - r.left, w);
+  }
+}

@@ -64,3 +64,71 @@ TEST_F(OwnerFormTest, F1OverAnOpenMenuAsksForTheSelectedItemsHelp) {
   EXPECT_EQ(ActiveBarControl(), nullptr);
   Application().OnHelp = nullptr;
 }
+
+namespace {
+
+// Captions of the frame's main menu links, in order.
+std::vector<std::string> MenuCaptions(TdxBar* AMenu) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < AMenu->ItemLinks()->Count(); ++i) captions.push_back(AMenu->ItemLinks()->Items(i)->Caption());
+  return captions;
+}
+
+// An MDI child with a manager of its own and a main menu of one sub-item, "&Document".
+TForm* MakeDocumentChild(TForm* AChild) {
+  AChild->SetFormStyle(fsMDIChild);
+  auto* manager = new TdxBarManager(AChild);
+  manager->SetStyle(bmsUseLookAndFeel);
+  manager->LookAndFeel()->SetKind(lfUltraFlat);
+  auto* document = new TdxBarSubItem(AChild);
+  document->SetName("miDocument");
+  document->SetCaption("&Document");
+  TdxBar* menu = manager->Bars()->Add();
+  menu->SetCaption("ChildMenu");
+  menu->SetIsMainMenu(true);
+  menu->SetDockingStyle(dsTop);
+  menu->ItemLinks()->AddItem(document);
+  menu->SetVisible(true);
+  return AChild;
+}
+
+}  // namespace
+
+TEST_F(OwnerFormTest, AMaximizedChildMergesItsMainMenuIntoTheFrames) {
+  TForm* frame = MakeForm(20, 20, 520, 360);
+  frame->SetFormStyle(fsMDIForm);
+  TAppMenu& m = MakeMainMenu(frame);
+  frame->Show();
+  Pump();
+  TForm* child = MakeDocumentChild(MakeForm(10, 10, 200, 120));
+  child->Show();
+  Pump();
+  const std::vector<std::string> own{"&File", "&Options", "&Help"};
+  // Not maximized, without AlwaysMerge: each keeps its menu.
+  EXPECT_EQ(MenuCaptions(m.MainMenu), own);
+  TdxBar* childMenu = ManagerOfForm(child)->MainMenuBar();
+  ASSERT_TRUE(childMenu);
+  EXPECT_TRUE(childMenu->Visible());
+  child->SetWindowState(wsMaximized);
+  Pump();
+  EXPECT_EQ(MenuCaptions(m.MainMenu), (std::vector<std::string>{"&File", "&Options", "&Help", "&Document"}));
+  EXPECT_FALSE(childMenu->Visible());
+  child->SetWindowState(wsNormal);
+  Pump();
+  EXPECT_EQ(MenuCaptions(m.MainMenu), own);
+  EXPECT_TRUE(childMenu->Visible());
+  // AlwaysMerge: merged whenever the child is active, maximized or not; a second child takes
+  // its place on activation.
+  m.Manager->SetAlwaysMerge(true);
+  TForm* other = MakeDocumentChild(MakeForm(60, 60, 200, 120));
+  other->Show();
+  Pump();
+  EXPECT_EQ(MenuCaptions(m.MainMenu), (std::vector<std::string>{"&File", "&Options", "&Help", "&Document"}));
+  EXPECT_EQ(m.MainMenu->ItemLinks()->Items(3)->Item()->Owner(), other);
+  child->SetFocus();
+  child->BringToFront();
+  SendMessage(frame->ClientHandle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->Handle()), 0);
+  Pump();
+  EXPECT_EQ(MenuCaptions(m.MainMenu), (std::vector<std::string>{"&File", "&Options", "&Help", "&Document"}));
+  EXPECT_EQ(m.MainMenu->ItemLinks()->Items(3)->Item()->Owner(), child);
+}
