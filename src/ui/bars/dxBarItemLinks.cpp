@@ -498,6 +498,7 @@ void TdxBarItemLinks::Notify(TCollectionItem* Item, TCollectionNotification Acti
 
 void TdxBarItemLinks::Rebuild() {
   InvalidateIndex();
+  FRecentCountValid = false;
   if (UpdateCount() > 0) return;  // EndUpdate reports the change, which rebuilds
   const bool design = FBarManager && FBarManager->IsDesigning();
   FAvailable.clear();

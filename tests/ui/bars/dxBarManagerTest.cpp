@@ -304,6 +304,9 @@ TEST_F(BarManagerTest, TheRecentSplitFollowsUsesOrderAndPercentage) {
   EXPECT_EQ(links->CalcRecentItemCount(), 1);
   a->SetUseCount(40);
   EXPECT_EQ(links->CalcRecentItemCount(), -1);
+  // A hidden (already last in the order): only C and B count, and B stays below 30.
+  a->SetVisible(false);
+  EXPECT_EQ(links->CalcRecentItemCount(), 1);
 }
 
 TEST_F(BarManagerTest, UsesPropagateAndRecursiveSubItemsAreRefused) {
