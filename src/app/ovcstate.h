@@ -37,13 +37,16 @@ public:
   // Whether a restore was attempted since the form was created, and a save since then.
   bool Restored() const { return FRestored; }
   bool Saved() const { return FSaved; }
+  // Puts the component's handlers in place of the form's OnCreate, OnCloseQuery and OnDestroy
+  // (each calls the form's own first); reading the form's resource does it, a form built in
+  // code calls it once its handlers are set.
+  virtual void HookForm();
 
 protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void DoRestoreState() { OnRestoreState(this); }
   virtual void DoSaveState() { OnSaveState(this); }
-  virtual void HookForm();
   TCustomForm* OwnerForm() const;
 
 private:

@@ -182,6 +182,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
   OnCreate = TNotifyEvent(this, &TMainForm::FormCreate);
   OnCloseQuery = TCloseQueryEvent(this, &TMainForm::FormCloseQuery);
   OnDestroy = TNotifyEvent(this, &TMainForm::FormDestroy);
+  BuildCommands();
 }
 
 TMainForm::~TMainForm() {
@@ -194,10 +195,12 @@ TMainForm::~TMainForm() {
     View->OnEdited = nullptr;
   }
   tlKML1->TreeList()->OnCustomDrawCell = nullptr;
-  // The base form would raise OnDestroy when this part of the window is already gone.
+  // The base form would raise OnDestroy when this part of the window is already gone: it runs
+  // here, through the window-position store's hook when it holds one.
   if (OnDestroy) {
+    TNotifyEvent Destroying = OnDestroy;
     OnDestroy = TNotifyEvent();
-    FormDestroy(this);
+    Destroying(this);
   }
 }
 

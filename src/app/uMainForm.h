@@ -48,6 +48,9 @@ class TSVOGISImage;
 class TSVOShapeList;
 class TcxCheckListBox;
 class TVerticesForm;
+class TOvcFormState;
+class TOvcIniFileStore;
+class TIdHTTP;
 struct TMainFormSettings;
 struct TTagRow;
 
@@ -58,6 +61,10 @@ constexpr unsigned WM_REFRESHSHAPE = 0x0400 + 2;
 // The caption at start ("Brelvox" and the version).
 extern const char* const kMainFormCaption;
 extern const char* const kMainFormVersion;
+
+// The tag elements of the lines of a list of library objects (a name, then the GUID in braces),
+// one line each, joined by CR LF; names and GUIDs have their XML characters escaped.
+std::string ConvertLibraryObjectLines(const std::string& Text);
 
 class TMainForm : public TForm {
   BX_CLASS(TMainForm, TForm)
@@ -84,6 +91,20 @@ public:
   // Shows a page of either page control.
   void ShowPage(TcxTabSheet* APage);
   void miExitClick(TObject* Sender);
+
+  // ---- Window position, the Help menu and the commands never shown
+  // Copies the menu item's check into the window-position store (off stops the save at once;
+  // on takes effect in the next run).
+  void miSaveWindowPositionAndSizeClick(TObject* Sender);
+  void miHelpAboutClick(TObject* Sender);
+  void miOnlineManualClick(TObject* Sender);
+  void miHelpForumClick(TObject* Sender);
+  void miCheckForUpdateClick(TObject* Sender);
+  void miFileOpenProjectClick(TObject* Sender);
+  void miFileSaveProjectClick(TObject* Sender);
+  void miDebug_ConvertLibraryObjectsClick(TObject* Sender);
+  // The server the update check asks ("http://host[:port]"); tests point it elsewhere.
+  String UpdateServer;
 
   // ---- Settings and the Build page
   void LoadSettings();
@@ -180,6 +201,9 @@ public:
   TcxShellBrowserDialog* sbFWToolsFolder = nullptr;
   TcxShellBrowserDialog* sbOutputFolder = nullptr;
   TXPManifest* XPManifest1 = nullptr;
+  TOvcFormState* OvcFormState1 = nullptr;
+  TOvcIniFileStore* OvcIniFileStore1 = nullptr;
+  TIdHTTP* idHTTP = nullptr;
 
   TdxBarManager* dxBarManager1 = nullptr;
   TdxBarSubItem* miFile = nullptr;
@@ -353,6 +377,8 @@ private:
   void BuildTemplates();
   void BuildVerticesTab();
   void BuildShapeTab();
+  // The window-position store, the HTTP client and the handlers of the menu's commands.
+  void BuildCommands();
   void ChooseFolder(TcxShellBrowserDialog* ADialog, TcxTextEdit* AField);
   void OpenFolder(TcxTextEdit* AField);
 

@@ -2,6 +2,8 @@
 // option boxes, the Backups menu check, and the build itself.
 
 #include "app/uMainForm.h"
+
+#include "app/ovcstate.h"
 #include "app/uMainFormBuildHost.h"
 #include "app/uMainFormSettings.h"
 #include "platform/rtl/Files.h"
@@ -30,6 +32,8 @@ void TMainForm::LoadSettings() {
   cbRunSDKTools->SetChecked(S.RunSDKTools);
   cbCopyToFSX->SetChecked(S.CopyToFSX);
   miSaveWindowPositionAndSize->SetDown(S.RememberWindowPositionAndSize);
+  // The store restores the window's place after FormCreate only when this is on.
+  OvcFormState1->SetActive(miSaveWindowPositionAndSize->Down());
   bool First = true;
   for (const String& File : S.KmlFiles) {
     if (!FileExists(File)) continue;

@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "qor/gui/uQor_MessageBox.h"
 #include "qor/uQor_String.h"
+#include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/foundation/cxClasses.h"

@@ -1445,7 +1445,12 @@ TMonitor* TScreen::MonitorFromWindow(HWND Window) {
   return MonitorOfHandle(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST));
 }
 
-TMonitor* TCustomForm::Monitor() { return Screen().MonitorFromWindow(FHandle); }
+TMonitor* TCustomForm::Monitor() {
+  // The window is made for the question when it does not exist yet, so that a form not shown
+  // still answers the monitor it lies on.
+  if (!ScreenInitialized()) return nullptr;
+  return Screen().MonitorFromWindow(Handle());
+}
 
 void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
 

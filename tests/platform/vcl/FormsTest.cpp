@@ -46,6 +46,25 @@ TEST_F(FormsTest, ModalFormDisablesItsOwnerAndReturnsItsResult) {
   EXPECT_THROW(owner->ShowModal(), EInvalidOperation);
 }
 
+TEST_F(FormsTest, AProgramStartedAgainRunsItsModalLoops) {
+  // The first run ended; the same process starts the program again.
+  Application().Terminate();
+  Application().ProcessMessages();
+  ASSERT_TRUE(Application().Terminated());
+  Application().Initialize();
+  EXPECT_FALSE(Application().Terminated());
+  TForm* dialog = MakeForm(50, 50, 200, 100);
+  bool ranInside = false;
+  TIdleScript script;
+  script.Steps = {[&] {
+    ranInside = true;
+    dialog->SetModalResult(mrOk);
+  }};
+  Application().OnIdle = TIdleEvent(&script, &TIdleScript::Idle);
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(ranInside);
+}
+
 TEST_F(FormsTest, CloseQueryRefusingKeepsTheForm) {
   TForm* f = MakeForm();
   int queries = 0, closes = 0;

@@ -38,6 +38,10 @@ TEST_F(ScreenMonitorsTest, MonitorsFollowTheLayout) {
   TForm* form = MakeForm(450, 100, 200, 100);
   form->Show();
   EXPECT_EQ(form->Monitor(), second);
+  // A form not shown yet is asked through its window, made for the question.
+  TForm* hidden = MakeForm(50, 100, 200, 100);
+  ASSERT_FALSE(hidden->HandleAllocated());
+  EXPECT_EQ(hidden->Monitor(), Screen().Monitors(0));
 
   SetMonitorLayout({ScreenMonitorAt({0, 0, 400, 600}, false), ScreenMonitorAt({400, 0, 800, 600}, false)});
   EXPECT_EQ(Screen().PrimaryMonitor(), nullptr);
