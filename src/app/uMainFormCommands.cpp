@@ -9,6 +9,7 @@
 #include "app/ovcstate.h"
 #include "app/ovcstore.h"
 #include "app/uAboutForm.h"
+#include "app/uMainFormInternal.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/DialogsFile.h"
 #include "platform/vcl/IdHTTP.h"
@@ -18,18 +19,6 @@
 #include "ui/bars/dxBarItems.h"
 
 namespace {
-
-// The hourglass while a command runs, the previous cursor back however it ends.
-class TCommandHourglass {
-public:
-  TCommandHourglass() : FPrevious(Screen().Cursor()) { Screen().SetCursor(crHourGlass); }
-  ~TCommandHourglass() { Screen().SetCursor(FPrevious); }
-  TCommandHourglass(const TCommandHourglass&) = delete;
-  TCommandHourglass& operator=(const TCommandHourglass&) = delete;
-
-private:
-  TCursor FPrevious;
-};
 
 // The five characters XML gives a meaning, as entities.
 std::string LibraryObjectXmlText(const std::string& Text) {
@@ -148,6 +137,6 @@ void TMainForm::miFileOpenProjectClick(TObject*) {
 void TMainForm::miFileSaveProjectClick(TObject*) {}
 
 void TMainForm::miDebug_ConvertLibraryObjectsClick(TObject*) {
-  TCommandHourglass Busy;
+  bx_app::THourglassScope Busy;
   qorStrToFile("library objects.xml", ConvertLibraryObjectLines(qorFileToStr("library objects.txt")));
 }

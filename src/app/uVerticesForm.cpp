@@ -7,6 +7,7 @@
 #include "app/ovcstore.h"
 #include "app/uMainForm.h"
 #include "app/uMainFormInternal.h"
+#include "app/uQor_InputForm.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
@@ -192,7 +193,16 @@ public:
   }
 };
 
-TVerticesElevationQuery VerticesElevationQuery = nullptr;
+namespace {
+
+// The question of the input dialog: a number required, starting from Value.
+bool AskVerticesElevation(String& Value) {
+  return qorInputQuery("Set Elevation for all Vertices", "Elevation:", Value, qikNumeric, true);
+}
+
+}  // namespace
+
+TVerticesElevationQuery VerticesElevationQuery = &AskVerticesElevation;
 
 TVerticesForm::TVerticesForm(TComponent* AOwner) : TForm(AOwner, 0) {
   RegisterVerticesForm();

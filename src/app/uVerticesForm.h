@@ -111,7 +111,7 @@ private:
 };
 
 // Asks for the elevation of all vertices (starting from Value); true with Value set when the
-// user confirmed.
+// user confirmed. The input dialog asks unless a test puts its own answer here.
 using TVerticesElevationQuery = bool (*)(String& Value);
 extern TVerticesElevationQuery VerticesElevationQuery;
 

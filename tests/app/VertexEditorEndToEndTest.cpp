@@ -29,13 +29,15 @@ protected:
     Focus("Zürichsee");
     F->ShowPage(F->tsVertices);
     Pump();
+    FAskElevation = VerticesElevationQuery;
     VerticesElevationQuery = &AnswerTwelveAndAHalf;
   }
   void TearDown() override {
-    VerticesElevationQuery = nullptr;
+    VerticesElevationQuery = FAskElevation;
     KmlMainFormTest::TearDown();
   }
   static TVerticesForm* Editor() { return dynamic_cast<TVerticesForm*>(Screen().ActiveForm()); }
+  TVerticesElevationQuery FAskElevation = nullptr;
   // The lake's placemark as the saved file holds it.
   std::string SavedLake() const {
     const std::string Text = ReadFileText(KmlFile);

@@ -16,6 +16,7 @@
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxMaskEdit.h"
+#include "ui/editors/cxMemo.h"
 #include "ui/grids/cxTLViewInfo.h"
 
 namespace {
