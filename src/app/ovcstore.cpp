@@ -21,11 +21,18 @@ String TOvcIniFileStore::IniFileName() const {
   return name;
 }
 
-void TOvcIniFileStore::DoOpen() { FIniFile = std::make_unique<TIniFile>(IniFileName()); }
+void TOvcIniFileStore::DoOpen() {
+  FIniFile = std::make_unique<TMemIniFile>(IniFileName());
+  FWritten = false;
+}
 
-void TOvcIniFileStore::DoClose() { FIniFile.reset(); }
+void TOvcIniFileStore::DoClose() {
+  // The file object goes however the write ends.
+  std::unique_ptr<TMemIniFile> Closing = std::move(FIniFile);
+  if (Closing && FWritten) Closing->UpdateFile();
+}
 
-TIniFile& TOvcIniFileStore::File() {
+TMemIniFile& TOvcIniFileStore::File() {
   if (!FIniFile) throw EOvcException("The store is not open");
   return *FIniFile;
 }
@@ -36,6 +43,10 @@ String TOvcIniFileStore::ReadString(const String& Section, const String& Name, c
 
 void TOvcIniFileStore::WriteString(const String& Section, const String& Name, const String& Value) {
   File().WriteString(Section, Name, Value);
+  FWritten = true;
 }
 
-void TOvcIniFileStore::EraseSection(const String& Section) { File().EraseSection(Section); }
+void TOvcIniFileStore::EraseSection(const String& Section) {
+  File().EraseSection(Section);
+  FWritten = true;
+}

@@ -5,7 +5,7 @@
 
 #include "app/ovcfiler.h"
 
-class TIniFile;
+class TMemIniFile;
 
 class TOvcIniFileStore : public TOvcAbstractStore {
   BX_CLASS(TOvcIniFileStore, TOvcAbstractStore)
@@ -33,6 +33,9 @@ protected:
 private:
   String FIniFileName;
   bool FUseExeDir = false;
-  std::unique_ptr<TIniFile> FIniFile;
-  TIniFile& File();
+  // The file's content while the store is open; what was written goes to the disk in one
+  // whole write when the last user closes it.
+  std::unique_ptr<TMemIniFile> FIniFile;
+  bool FWritten = false;
+  TMemIniFile& File();
 };

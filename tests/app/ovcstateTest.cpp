@@ -118,7 +118,10 @@ TEST_F(OvcStateTest, FirstCloseWritesTheKeysInOrder) {
   EXPECT_EQ(form->Left(), 50);  // nothing stored: the designed place
   form->Show();
   form->SetBounds(60, 70, 320, 210);
+  const Int64 syncsBefore = FileSyncCount();
   CloseAndFree(std::move(form));
+  // The keys go to the disk in one whole write (file and folder), not one per key.
+  EXPECT_LE(FileSyncCount() - syncsBefore, 2);
   EXPECT_EQ(FileText(),
             "[MainForm]\n"
             "Flags=0\n"

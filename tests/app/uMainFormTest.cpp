@@ -102,7 +102,8 @@ TEST_F(MainFormTest, ClosingWritesTheSettingsOnceAndTheyComeBackAtTheNextStart) 
   const Int64 SyncsBefore = FileSyncCount();
   // The questions and the settings of closing (Close would also end the test's application).
   EXPECT_TRUE(F->CloseQuery());
-  EXPECT_LE(FileSyncCount() - SyncsBefore, 2);  // one whole write (file and folder)
+  // One whole write (file and folder) of the settings, and one of the window's place.
+  EXPECT_LE(FileSyncCount() - SyncsBefore, 4);
   Stop();
   TMemIniFile Ini("Brelvox.INI");
   EXPECT_EQ(Ini.ReadString("KMLFiles", "KMLFILE_001", ""), Lakeside);
