@@ -140,6 +140,8 @@ void TControl::PublishProperties(TPublisher<TControl>& P) {
   P.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   P.Property("Hint", &TControl::Hint, &TControl::SetHint);
   P.Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
+  P.Property("HelpKeyword", &TControl::HelpKeyword, &TControl::SetHelpKeyword);
+  P.Property("HelpType", &TControl::HelpType, &TControl::SetHelpType).Default(htContext);
   P.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
       .StoredFunction([](const TObject* o) { return !static_cast<const TControl*>(o)->ParentShowHint(); });
   P.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
@@ -354,6 +356,16 @@ void TControl::SetText(const String& Value) {
   if (Value == FText) return;
   FText = Value;
   Perform(CM_TEXTCHANGED);
+}
+
+void TControl::SetHelpContext(THelpContext Value) {
+  if (!ComponentState().Contains(csLoading)) FHelpType = htContext;
+  FHelpContext = Value;
+}
+
+void TControl::SetHelpKeyword(const String& Value) {
+  if (!ComponentState().Contains(csLoading)) FHelpType = htKeyword;
+  FHelpKeyword = Value;
 }
 
 void TControl::SetShowHint(bool Value) {

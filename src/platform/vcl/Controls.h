@@ -109,6 +109,9 @@ using TCanResizeEvent = Event<void(TObject* Sender, int& NewWidth, int& NewHeigh
 using TWndMethod = Event<void(TMessage& Message)>;
 // The number of a help topic (0: none).
 using THelpContext = int;
+// Whether a control's help is found by its keyword or by its topic number.
+enum THelpType { htKeyword, htContext };
+BX_ENUM_NAMES(THelpType, "htKeyword", "htContext")
 
 // The shift state of key-message data and of the keys now.
 TShiftState KeysToShiftState(WPARAM Keys);
@@ -312,7 +315,12 @@ public:
   void SetHint(const String& Value) { FHint = Value; }
   // The help topic of the control (0: none; the help lookups then ask the parent).
   THelpContext HelpContext() const { return FHelpContext; }
-  void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
+  // Setting the topic or the keyword (outside reading a form) also chooses how help is found.
+  void SetHelpContext(THelpContext Value);
+  const String& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const String& Value);
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
   bool ParentShowHint() const { return FParentShowHint; }
@@ -489,6 +497,8 @@ protected:
   std::unique_ptr<TFont> FFont;
   String FText, FHint;
   THelpContext FHelpContext = 0;
+  String FHelpKeyword;
+  THelpType FHelpType = htContext;
   TPopupMenu* FPopupMenu = nullptr;
   TCursor FCursor = crDefault, FDragCursor = crDrag;
   TDragMode FDragMode = dmManual;

@@ -68,6 +68,28 @@ public:
   int _Release() { return -1; }
 };
 
+// A collection item that answers interface queries without reference counting of its own (the
+// counting, where there is any, belongs to its collection's owner, which it takes when made).
+class TcxInterfacedCollectionItem : public TCollectionItem {
+  BX_CLASS(TcxInterfacedCollectionItem, TCollectionItem)
+public:
+  using TOwnerType = TCollection;
+  explicit TcxInterfacedCollectionItem(TCollection* ACollection)
+      : TCollectionItem(ACollection), FOwnerInterface(ACollection ? ACollection->GetOwner() : nullptr) {}
+  // The collection's owner, whose interface counts references for the item.
+  TPersistent* OwnerInterface() const { return FOwnerInterface; }
+  template <class I>
+  bool QueryInterface(I*& AObj) {
+    AObj = dynamic_cast<I*>(this);
+    return AObj != nullptr;
+  }
+  int _AddRef() { return -1; }
+  int _Release() { return -1; }
+
+private:
+  TPersistent* FOwnerInterface;
+};
+
 // ---- Value types by name ------------------------------------------------------------------------------
 
 // Names of value-type classes, in registration order; names compare without case.
@@ -507,6 +529,9 @@ public:
   void LayoutChanged();
   void ViewChanged();
   void RenumberItems();
+  // The two entries of the item list change places and take their new numbers; the data
+  // controller's fields follow at its next UpdateItemIndexes.
+  void ExchangeItems(int AIndex1, int AIndex2);
   // The control's own view of whether it, or its in-place editor, has the focus.
   bool HasFocus() override;
 
@@ -1352,6 +1377,74 @@ public:
   using TOwnerType = TcxControl;
   explicit TcxBaseDragAndDropObject(TcxControl* AControl) : TcxDragAndDropObject(AControl) {}
   TCursor CursorForAcceptance(bool Accepted) override;
+};
+
+// An internal drag that shows a semi-transparent picture of the dragged element following the
+// mouse, and scrolls the control while the mouse rests in one of its auto-scroll areas.
+// Positions given to the image operations are client points of the mouse; the picture keeps
+// its offset from the mouse that it had when the drag started.
+class TcxCustomControlDragAndDropObject : public TcxBaseDragAndDropObject {
+  BX_CLASS(TcxCustomControlDragAndDropObject, TcxBaseDragAndDropObject)
+public:
+  using TOwnerType = TcxControl;
+  explicit TcxCustomControlDragAndDropObject(TcxControl* AControl);
+  ~TcxCustomControlDragAndDropObject() override;
+
+  TcxEditingControl* EditingControl() const;
+  int AutoScrollObjectCount() const { return int(FAutoScrollObjects.size()); }
+  TcxAutoScrollingObject* AutoScrollObject(int AIndex) const { return FAutoScrollObjects[size_t(AIndex)].get(); }
+  bool LastAccepted() const { return FLastAccepted; }
+  TBitmap* DragImage() const { return FDragImage.get(); }
+  TPoint ImageOffset() const { return FImageOffset; }
+  TPoint ControlScreenOrigin() const { return FControlScreenOrigin; }
+  TRect ImageBounds() const { return FImageBounds; }
+  bool ImageShown() const { return FImageShown; }
+  // The mouse position (client) at which the picture is drawn, or would be while hidden.
+  TPoint ImageMousePos() const { return FImageMousePos; }
+  // The screen rectangle of the picture for a mouse position.
+  TRect ImageScreenRect(const TPoint& AMousePos) const;
+
+  TCursor CursorForAcceptance(bool Accepted) override;
+  void StartDragging() override;
+  void DragTo(const TPoint& P, bool& Accepted) override;
+  void FinishDragging(bool Accepted) override;
+  virtual void InitDragImage();
+  virtual TRect GetDragItemBounds() { return TRect{0, 0, 0, 0}; }
+  virtual TClass GetAutoScrollingObjectClass();
+  // The client rectangle of the dragged element (none here).
+  virtual TRect GetDragImageBounds() { return TRect{0, 0, 0, 0}; }
+  virtual int GetHorzScrollStep() { return 1; }
+  virtual int GetVertScrollStep() { return 1; }
+  // Around painting: the picture leaves the screen and comes back, so that it is never painted
+  // into the control.
+  virtual void ShowDragImage();
+  virtual void HideDragImage();
+  // Paints the dragged element on the painter's canvas (the drag image, its window origin at
+  // the element's top-left corner).
+  virtual void DrawDragImage() {}
+
+  void AddAutoScrollArea(const TRect& AArea, bool AVertical, TScrollCode ACode);
+  void StopAutoScrolling();
+  void CheckAutoScrolling(const TPoint& P);
+  void SaveBackground(const TPoint& AMousePos);
+  void RestoreBackground(const TPoint& AMousePos);
+  void DrawImageAt(const TPoint& AScreenPos);
+  // A jump: the old place gets its background back, the new one is saved and drawn on.
+  void UpdateImage(const TPoint& AOldMousePos, const TPoint& ANewMousePos);
+  // An overlapping move: only the strips the picture uncovers or newly covers touch the screen.
+  void MoveImage(const TPoint& AOldMousePos, const TPoint& ANewMousePos);
+
+private:
+  bool HasImage() const;
+  std::vector<std::unique_ptr<TcxAutoScrollingObject>> FAutoScrollObjects;
+  bool FLastAccepted = false;
+  std::unique_ptr<TBitmap> FDragImage;
+  TPoint FImageOffset{};
+  TPoint FControlScreenOrigin{};
+  TRect FImageBounds{};
+  std::unique_ptr<TBitmap> FBackground, FTempBitmap;
+  bool FImageShown = false;
+  TPoint FImageMousePos{};
 };
 
 // ---- Container routines ----------------------------------------------------------------------------------

@@ -375,6 +375,14 @@ void TcxEditingControl::RenumberItems() {
   for (size_t I = 0; I < FItems.size(); ++I) FItems[I]->SetItemIndex(int(I));
 }
 
+void TcxEditingControl::ExchangeItems(int AIndex1, int AIndex2) {
+  const int Count = int(FItems.size());
+  if (AIndex1 < 0 || AIndex2 < 0 || AIndex1 >= Count || AIndex2 >= Count || AIndex1 == AIndex2) return;
+  std::swap(FItems[size_t(AIndex1)], FItems[size_t(AIndex2)]);
+  FItems[size_t(AIndex1)]->SetItemIndex(AIndex1);
+  FItems[size_t(AIndex2)]->SetItemIndex(AIndex2);
+}
+
 void TcxEditingControl::CalculateViewInfo() { FViewInfo->Calculate(); }
 
 TClass TcxEditingControl::GetControllerClass() { return TcxCustomControlController::StaticClass(); }

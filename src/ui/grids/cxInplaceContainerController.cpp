@@ -36,9 +36,22 @@ void TcxCustomControlController::MouseLeave() {
   FHitTestController->HitState &= ~uint64_t(1);
 }
 
+namespace {
+
+// The internal drag of the control while one runs.
+TcxDragAndDropObject* RunningInternalDrag(TcxEditingControl* AControl) {
+  return AControl->DragAndDropState() == ddsInProcess ? AControl->DragAndDropObject() : nullptr;
+}
+
+}  // namespace
+
 void TcxCustomControlController::AfterPaint() {
-  if (TcxDragAndDropObject* D = FEditingControl->DragAndDropState() == ddsInProcess ? FEditingControl->DragAndDropObject() : nullptr)
-    D->SetDragImageStale(false);
+  if (TcxDragAndDropObject* D = RunningInternalDrag(FEditingControl)) {
+    if (auto* Custom = dynamic_cast<TcxCustomControlDragAndDropObject*>(D))
+      Custom->ShowDragImage();
+    else
+      D->SetDragImageStale(false);
+  }
   RunDeferredEnsureEditor();
 }
 
@@ -46,7 +59,11 @@ void TcxCustomControlController::BeforeMouseDown(TMouseButton, TShiftState, int,
   EditingBeforeDrag = FEditingController->Edit() != nullptr;
 }
 
-void TcxCustomControlController::BeforePaint() { FEditingController->UpdateEditIfNeeded(); }
+void TcxCustomControlController::BeforePaint() {
+  FEditingController->UpdateEditIfNeeded();
+  if (auto* Custom = dynamic_cast<TcxCustomControlDragAndDropObject*>(RunningInternalDrag(FEditingControl)))
+    Custom->HideDragImage();
+}
 
 void TcxCustomControlController::RefreshSelectionParams() {
   if (TcxCustomControlViewInfo* VI = FEditingControl->ViewInfo()) {

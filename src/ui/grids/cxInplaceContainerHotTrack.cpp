@@ -11,6 +11,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 #include "ui/grids/cxInplaceContainer.h"
+#include "ui/grids/cxInplaceContainerInternal.h"
 
 // ---- Hot tracking and hints --------------------------------------------------------------------------------
 
@@ -285,21 +286,6 @@ LRESULT DragImageMouseHookProc(int Code, WPARAM WParam, LPARAM LParam) {
   return Result;
 }
 
-// Screen pixels of a rectangle into a bitmap, or from it back to the screen.
-void CopyScreenToBitmap(TBitmap& ABitmap, const TPoint& AScreenPos, const TRect& ASource) {
-  HDC Screen = GetDC(nullptr);
-  BitBlt(ABitmap.Canvas()->Handle(), ASource.left, ASource.top, ASource.right - ASource.left,
-         ASource.bottom - ASource.top, Screen, AScreenPos.x, AScreenPos.y, SRCCOPY);
-  ReleaseDC(nullptr, Screen);
-}
-
-void CopyBitmapToScreen(TBitmap& ABitmap, const TRect& ASource, const TPoint& AScreenPos) {
-  HDC Screen = GetDC(nullptr);
-  BitBlt(Screen, AScreenPos.x, AScreenPos.y, ASource.right - ASource.left, ASource.bottom - ASource.top,
-         ABitmap.Canvas()->Handle(), ASource.left, ASource.top, SRCCOPY);
-  ReleaseDC(nullptr, Screen);
-}
-
 }  // namespace
 
 void InstallDragMouseHook(TcxEditingControl* AControl) {
@@ -367,11 +353,11 @@ void TcxDragImageHelper::InitImage() {
   FTempBitmap = Make();
 }
 
-void TcxDragImageHelper::SaveScreen(const TPoint& P) { CopyScreenToBitmap(*FScreenImage, P, FDragPictureBounds); }
+void TcxDragImageHelper::SaveScreen(const TPoint& P) { bx_ui_grids::CopyScreenToBitmap(*FScreenImage, P, FDragPictureBounds); }
 
 void TcxDragImageHelper::DrawImage(const TPoint& P) {
   BlendBitmapsWithAlpha(*FTempBitmap, *FScreenImage, *FDragImage, 200);
-  CopyBitmapToScreen(*FTempBitmap, FDragPictureBounds, P);
+  bx_ui_grids::CopyBitmapToScreen(*FTempBitmap, FDragPictureBounds, P);
 }
 
 void TcxDragImageHelper::Show() {
@@ -382,7 +368,7 @@ void TcxDragImageHelper::Show() {
 
 void TcxDragImageHelper::Hide() {
   FDragImageVisible = false;
-  CopyBitmapToScreen(*FScreenImage, FDragPictureBounds, FMousePos);
+  bx_ui_grids::CopyBitmapToScreen(*FScreenImage, FDragPictureBounds, FMousePos);
 }
 
 void TcxDragImageHelper::DragAndDrop(const TPoint& P) {
@@ -399,39 +385,13 @@ void TcxDragImageHelper::DragAndDrop(const TPoint& P) {
   FMousePos = TPoint{NewR.left, NewR.top};
   TRect Overlap{};
   if (!IntersectRects(Overlap, OldR, NewR)) {
-    CopyBitmapToScreen(*FScreenImage, FDragPictureBounds, OldPos);
+    bx_ui_grids::CopyBitmapToScreen(*FScreenImage, FDragPictureBounds, OldPos);
     SaveScreen(FMousePos);
     DrawImage(FMousePos);
     return;
   }
-  // The saved background moves along into the temporary bitmap; only the strips that the new
-  // image uncovers or newly covers touch the screen.
-  const int DX = FMousePos.x - OldPos.x, DY = FMousePos.y - OldPos.y;
-  const int W = FDragPictureBounds.right, H = FDragPictureBounds.bottom;
-  HDC Temp = FTempBitmap->Canvas()->Handle();
-  HDC Saved = FScreenImage->Canvas()->Handle();
-  BitBlt(Temp, -DX, -DY, W, H, Saved, 0, 0, SRCCOPY);
-  HDC Screen = GetDC(nullptr);
-  // Parts of the new area the old image did not cover come from the screen.
-  if (DX != 0) {
-    const int SX = DX > 0 ? W - DX : 0;
-    BitBlt(Temp, SX, 0, std::abs(DX), H, Screen, FMousePos.x + SX, FMousePos.y, SRCCOPY);
-  }
-  if (DY != 0) {
-    const int SY = DY > 0 ? H - DY : 0;
-    BitBlt(Temp, 0, SY, W, std::abs(DY), Screen, FMousePos.x, FMousePos.y + SY, SRCCOPY);
-  }
-  // Parts of the old area the new image no longer covers get their background back.
-  if (DX != 0) {
-    const int SX = DX > 0 ? 0 : W + DX;
-    BitBlt(Screen, OldPos.x + SX, OldPos.y, std::abs(DX), H, Saved, SX, 0, SRCCOPY);
-  }
-  if (DY != 0) {
-    const int SY = DY > 0 ? 0 : H + DY;
-    BitBlt(Screen, OldPos.x, OldPos.y + SY, W, std::abs(DY), Saved, 0, SY, SRCCOPY);
-  }
-  ReleaseDC(nullptr, Screen);
-  std::swap(FScreenImage, FTempBitmap);
+  bx_ui_grids::MoveSavedBackground(FScreenImage, FTempBitmap, OldPos, FMousePos, FDragPictureBounds.right,
+                                   FDragPictureBounds.bottom);
   DrawImage(FMousePos);
 }
 

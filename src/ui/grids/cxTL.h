@@ -559,7 +559,7 @@ using TcxTreeListGetDisplayTextEvent =
 using TcxTreeListGetEditPropertiesEvent =
     Event<void(TcxTreeListColumn* Sender, TcxTreeListNode* ANode, TcxCustomEditProperties*& EditProperties)>;
 
-class TcxTreeListColumn : public TcxCustomInplaceEditContainer, public IcxDragSizing {
+class TcxTreeListColumn : public TcxCustomInplaceEditContainer, public ILayoutStoredObject, public IcxDragSizing {
   BX_CLASS(TcxTreeListColumn, TcxCustomInplaceEditContainer)
 public:
   explicit TcxTreeListColumn(TComponent* AOwner);
@@ -615,12 +615,14 @@ public:
   virtual TcxTreeListWidthItem* GetAutoWidthItem();
   virtual void SetBand(TcxTreeListBand* Value);
   virtual void DoSizeChanged();
+  // Exchanges the column's place in the control's item list with the item at the index (the
+  // values go along with their columns); a shown column moves one place in its band row.
   void SetItemIndexInList(int AIndex);
-  // Stored layout values (names without case).
-  String GetStoredObjectName() const;
-  bool GetStoredProperties(std::vector<String>& ANames);
-  Variant GetStoredPropertyValue(const String& AName);
-  void SetStoredPropertyValue(const String& AName, const Variant& AValue);
+  // ILayoutStoredObject: the name (or class name and item index); value names without case.
+  String GetStoredObjectName() override;
+  void GetStoredProperties(std::vector<String>& ANames) override;
+  Variant GetStoredPropertyValue(const String& AName) override;
+  void SetStoredPropertyValue(const String& AName, const Variant& AValue) override;
 
   // IcxDragSizing
   bool CanResize(int ADirection) override;
@@ -718,8 +720,8 @@ public:
   void Distribute();
 };
 
-class TcxTreeListBand : public TCollectionItem, public IcxDragSizing {
-  BX_CLASS(TcxTreeListBand, TCollectionItem)
+class TcxTreeListBand : public TcxInterfacedCollectionItem, public ILayoutStoredObject, public IcxDragSizing {
+  BX_CLASS(TcxTreeListBand, TcxInterfacedCollectionItem)
 public:
   using TOwnerType = TCollection;
   explicit TcxTreeListBand(TCollection* ACollection);
@@ -773,11 +775,13 @@ public:
   void Changed();
   void AddColumn(TcxTreeListColumn* AColumn);
   void RemoveColumn(TcxTreeListColumn* AColumn);
-  String GetStoredObjectName() const;
-  bool GetStoredProperties(std::vector<String>& ANames);
-  Variant GetStoredPropertyValue(const String& AName);
-  void SetStoredPropertyValue(const String& AName, const Variant& AValue);
   void Assign(TPersistent* Source) override;
+
+  // ILayoutStoredObject: "Band" and the collection index; the value names compare with case.
+  String GetStoredObjectName() override;
+  void GetStoredProperties(std::vector<String>& ANames) override;
+  Variant GetStoredPropertyValue(const String& AName) override;
+  void SetStoredPropertyValue(const String& AName, const Variant& AValue) override;
 
   // IcxDragSizing
   bool CanResize(int ADirection) override;
@@ -805,7 +809,7 @@ private:
   int FLineCount = 0;
 };
 
-class TcxTreeListBands : public TCollection {
+class TcxTreeListBands : public TCollection, public ILayoutStoredObject, public ILayoutStoredParent {
   BX_CLASS(TcxTreeListBands, TCollection)
 public:
   explicit TcxTreeListBands(TcxCustomTreeListControl* AOwner);
@@ -823,6 +827,16 @@ public:
   TPersistent* GetOwner() const override;
   void Update(TCollectionItem* Item) override;
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+  // ILayoutStoredObject ("Bands", no values) and ILayoutStoredParent (the bands; a missing
+  // "TcxTreeListBand" is added, one to delete is freed).
+  String GetStoredObjectName() override { return "Bands"; }
+  void GetStoredProperties(std::vector<String>&) override {}
+  Variant GetStoredPropertyValue(const String&) override { return Variant(); }
+  void SetStoredPropertyValue(const String&, const Variant&) override {}
+  void GetStoredChildren(std::vector<TObject*>& AChildren) override;
+  TObject* CreateStoredChild(const String& AObjectName, const String& AClassName) override;
+  void DeleteStoredChild(const String& AObjectName, TObject* AObject) override;
 
 private:
   TcxCustomTreeListControl* FTreeList;
@@ -1138,7 +1152,7 @@ struct TFindTextInfo {
   TcxTreeListColumn* Column = nullptr;
 };
 
-class TcxCustomTreeListControl : public TcxExtEditingControl {
+class TcxCustomTreeListControl : public TcxExtEditingControl, public ILayoutStoredObject, public ILayoutStoredParent {
   BX_CLASS(TcxCustomTreeListControl, TcxExtEditingControl)
 public:
   explicit TcxCustomTreeListControl(TComponent* AOwner);
@@ -1395,6 +1409,16 @@ public:
   void DrawDragImage(TBitmap* ABitmap, TcxCanvas* ACanvas) override;
   void DragDrop(TObject* Source, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Layout storage: the control (its name, no values) with every column, then the bands. A
+  // missing column is made in the first visible band under its stored name; nothing is deleted.
+  String GetStoredObjectName() override { return Name(); }
+  void GetStoredProperties(std::vector<String>&) override {}
+  Variant GetStoredPropertyValue(const String&) override { return Variant(); }
+  void SetStoredPropertyValue(const String&, const Variant&) override {}
+  void GetStoredChildren(std::vector<TObject*>& AChildren) override;
+  TObject* CreateStoredChild(const String& AObjectName, const String& AClassName) override;
+  void DeleteStoredChild(const String&, TObject*) override {}
   void Loaded() override;
   // The focused record changed (as record indexes).
   virtual void DoFocusedRecordChanged(int APrevRecord, int ARecord);
@@ -1468,4 +1492,14 @@ public:
   void AssignNodes(TcxTreeList* ASource);
   // The stream with the hourglass shown.
   void LoadDataFromStream(TStream& AStream);
+
+  // The nodes travel in a form as the binary property "Data" (written only when there are
+  // nodes); what a form holds is kept until Loaded, when every column and band exists.
+  void DefineProperties(TFiler* Filer) override;
+  void ReadData(TStream& AStream);
+  void WriteData(TStream& AStream);
+  void Loaded() override;
+
+private:
+  std::unique_ptr<TStream> FStoredData;
 };

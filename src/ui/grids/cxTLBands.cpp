@@ -87,7 +87,7 @@ void TcxTreeListBandRow::Distribute() {
 
 // ---- Bands ------------------------------------------------------------------------------------------------------
 
-TcxTreeListBand::TcxTreeListBand(TCollection* ACollection) : TCollectionItem(ACollection) {
+TcxTreeListBand::TcxTreeListBand(TCollection* ACollection) : TcxInterfacedCollectionItem(ACollection) {
   FOptions = std::make_unique<TcxTreeListBandOptions>(this);
   FViewInfo = std::make_unique<TcxTreeListBandViewInfo>(this);
   FCaption = std::make_unique<TcxTreeListCaption>(this);
@@ -435,11 +435,26 @@ int TreeListBandValueIndex(const String& AName) {
 }
 }  // namespace
 
-String TcxTreeListBand::GetStoredObjectName() const { return "Band" + IntToStr(Index()); }
+String TcxTreeListBand::GetStoredObjectName() { return "Band" + IntToStr(Index()); }
 
-bool TcxTreeListBand::GetStoredProperties(std::vector<String>& ANames) {
+void TcxTreeListBand::GetStoredProperties(std::vector<String>& ANames) {
   for (const char* N : TreeListBandValueNames) ANames.push_back(N);
-  return true;
+}
+
+void TcxTreeListBands::GetStoredChildren(std::vector<TObject*>& AChildren) {
+  for (int I = 0; I < Count(); ++I) AChildren.push_back(Items(I));
+}
+
+TObject* TcxTreeListBands::CreateStoredChild(const String&, const String& AClassName) {
+  return AClassName == "TcxTreeListBand" ? Add() : nullptr;
+}
+
+void TcxTreeListBands::DeleteStoredChild(const String&, TObject* AObject) {
+  for (int I = 0; I < Count(); ++I)
+    if (Items(I) == AObject) {
+      delete Items(I);
+      return;
+    }
 }
 
 Variant TcxTreeListBand::GetStoredPropertyValue(const String& AName) {

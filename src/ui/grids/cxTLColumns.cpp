@@ -730,12 +730,21 @@ void TcxTreeListColumn::RestoreWidths() {
 
 void TcxTreeListColumn::SetItemIndexInList(int AIndex) {
   TcxCustomTreeListControl* TL = TreeList();
-  if (!TL || ItemIndex() < 0 || AIndex < 0 || AIndex >= TL->ItemCount() || AIndex == ItemIndex()) return;
-  // The item order of the editing frame is its own: the column moves one place in its row.
-  const int VisibleIndex = GetVisibleIndex();
-  if (VisibleIndex >= 0) Position()->SetColIndex(Position()->ColIndex() + (AIndex < VisibleIndex ? -1 : 1));
-  TL->RebuildShownColumns();
-  TL->LayoutChanged();
+  const int Old = ItemIndex();
+  if (!TL || Old < 0 || AIndex < 0 || AIndex >= TL->ItemCount() || AIndex == Old) return;
+  TL->BeginUpdate();
+  try {
+    TL->ExchangeItems(Old, AIndex);
+    const int VisibleIndex = GetVisibleIndex();
+    if (VisibleIndex >= 0) Position()->SetColIndex(Position()->ColIndex() + (AIndex < VisibleIndex ? -1 : 1));
+    // The data controller's fields follow the new item order, each with its values.
+    TL->DataController()->UpdateItemIndexes();
+    TL->RebuildShownColumns();
+  } catch (...) {
+    TL->EndUpdate();
+    throw;
+  }
+  TL->EndUpdate();
 }
 
 void TcxTreeListColumn::Assign(TPersistent* Source) {
@@ -816,14 +825,13 @@ int TreeListColumnValueIndex(const String& AName) {
 }
 }  // namespace
 
-String TcxTreeListColumn::GetStoredObjectName() const {
+String TcxTreeListColumn::GetStoredObjectName() {
   if (!Name().empty()) return Name();
   return String(ClassName()) + IntToStr(ItemIndex());
 }
 
-bool TcxTreeListColumn::GetStoredProperties(std::vector<String>& ANames) {
+void TcxTreeListColumn::GetStoredProperties(std::vector<String>& ANames) {
   for (const char* N : TreeListColumnValueNames) ANames.push_back(N);
-  return true;
 }
 
 Variant TcxTreeListColumn::GetStoredPropertyValue(const String& AName) {

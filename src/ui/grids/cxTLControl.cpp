@@ -149,6 +149,22 @@ void TcxCustomTreeListControl::Notification(TComponent* AComponent, TOperation O
   if (AComponent == FStateImages) FStateImages = nullptr;
 }
 
+void TcxCustomTreeListControl::GetStoredChildren(std::vector<TObject*>& AChildren) {
+  for (int I = 0; I < GetColumnCount(); ++I) AChildren.push_back(GetColumn(I));
+  AChildren.push_back(FBands.get());
+}
+
+TObject* TcxCustomTreeListControl::CreateStoredChild(const String& AObjectName, const String& AClassName) {
+  if (AClassName != TcxTreeListColumn::StaticClass()->ClassName()) return nullptr;
+  TcxTreeListColumn* C = CreateColumn(FBands->GetFirstOrLastVisible(true));
+  // A stored name that is no valid, free component name leaves the column unnamed.
+  try {
+    C->SetName(AObjectName);
+  } catch (const Exception&) {
+  }
+  return C;
+}
+
 int TcxCustomTreeListControl::DefaultRowHeight() const {
   if (FDefaultRowHeight != 0) return FDefaultRowHeight;
   return ViewInfo() ? ViewInfo()->DataLineHeight() : 0;

@@ -696,6 +696,7 @@ void TcxTreeListController::CancelIncSearch() {
 TClass TcxTreeListController::GetDragAndDropObjectClass() {
   TcxTreeListHitTest* H = HitTest();
   if (H->HitCode(tlhc_HitAtSizingHorz) || H->HitCode(tlhc_HitAtSizingVert)) return TcxSizingDragAndDropObject::StaticClass();
+  if (H->CanStartHeaderDrag()) return TcxTreeListDragAndDropObject::StaticClass();
   return nullptr;
 }
 
@@ -705,6 +706,11 @@ bool TcxTreeListController::StartDragAndDrop(const TPoint& P) {
   if (H->HitCode(tlhc_HitAtSizingHorz) || H->HitCode(tlhc_HitAtSizingVert)) {
     if (H->HitCode(tlhc_HitAtNode)) DragItem = H->SizingNode;
     return true;
+  }
+  // A movable header: the header view info is the dragged item.
+  if (!TreeList()->IsDesigning() && H->CanStartHeaderDrag()) {
+    DragItem = H->HitObject;
+    return DragItem != nullptr;
   }
   return false;
 }
@@ -770,13 +776,36 @@ void TcxTreeListController::DragExpandTimerFired(TObject*) {
   }
 }
 
+void TcxTreeListController::UpdateAutoScroll(bool ACreate) {
+  FAutoScrollStrips.clear();
+  if (!ACreate) return;
+  const TRect R = TreeList()->ViewInfo()->NodesViewInfo()->RowsRect;
+  constexpr int Strip = 10;
+  struct TStrip {
+    TRect Area;
+    TScrollBarKind Kind;
+    TScrollCode Code;
+  } Strips[] = {{TRect{R.left, R.top, R.left + Strip, R.bottom}, sbHorizontal, scLineUp},
+                {TRect{R.left, R.top, R.right, R.top + Strip}, sbVertical, scLineUp},
+                {TRect{R.right - Strip, R.top, R.right, R.bottom}, sbHorizontal, scLineDown},
+                {TRect{R.left, R.bottom - Strip, R.right, R.bottom}, sbVertical, scLineDown}};
+  for (const TStrip& S : Strips) {
+    auto O = std::make_unique<TcxControllerAutoScrollingObject>(this);
+    O->SetParams(S.Area, S.Kind, 1, S.Code);
+    FAutoScrollStrips.push_back(std::move(O));
+  }
+}
+
 void TcxTreeListController::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
   TcxCustomControlController::DragOver(Source, X, Y, State, Accept);
   TcxCustomTreeListControl* TL = TreeList();
   if (State == dsDragLeave) {
     StopDragExpand();
+    UpdateAutoScroll(false);
     return;
   }
+  if (State == dsDragEnter || FAutoScrollStrips.empty()) UpdateAutoScroll(true);
+  for (auto& S : FAutoScrollStrips) S->Check(TPoint{X, Y});
   CheckDragExpand(TPoint{X, Y});
   if (TL->OptionsBehavior()->DragFocusing() && HitTest()->HitCode(tlhc_HitAtNode) && HitTest()->HitNode &&
       !HitTest()->HitNode->GetFocused())
@@ -803,6 +832,7 @@ void TcxTreeListController::DropNodes(TcxTreeListNode* ATarget, TcxTreeListNodeA
 void TcxTreeListController::DragDrop(TObject* Source, int X, int Y) {
   TcxCustomTreeListControl* TL = TreeList();
   StopDragExpand();
+  UpdateAutoScroll(false);
   if (Source != TL) return;
   HitTest()->HitTestAt(X, Y, {});
   TcxTreeListHitTest* H = HitTest();
@@ -817,6 +847,7 @@ void TcxTreeListController::EndDrag(TObject* Target, int X, int Y) {
   TcxCustomTreeListControl* TL = TreeList();
   TcxObjectLinkScope Link(TL);
   StopDragExpand();
+  UpdateAutoScroll(false);
   DragNodes.clear();
   const TShiftState S = KeyboardStateToShiftState();
   if (!S.Contains(ssShift) && !S.Contains(ssCtrl)) ResetSelection();

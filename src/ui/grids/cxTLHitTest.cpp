@@ -124,6 +124,22 @@ void TcxTreeListHitTest::HitTestRows(const TPoint& P) {
           HitObject = C;
           break;
         }
+    // The group cell of a group row counts as a cell of the categorized column; the preview
+    // has its own code.
+    if (!Hit && Row->IsGroup && Row->GroupCell && Row->GroupCell->Visible &&
+        RectContainsPoint(Row->GroupCell->ClipRect, P)) {
+      Hit = true;
+      SetHitCode(tlhc_HitAtColumn, true);
+      HitColumn = Row->GroupCell->GetColumn();
+      HitBand = HitColumn ? HitColumn->Band() : nullptr;
+      HitObject = Row->GroupCell;
+    }
+    if (!Hit && Row->HasPreview && Row->PreviewCell && Row->PreviewCell->Visible &&
+        RectContainsPoint(Row->PreviewCell->ClipRect, P)) {
+      Hit = true;
+      SetHitCode(tlhc_HitAtNodePreview, true);
+      HitObject = Row->PreviewCell;
+    }
     if (!Hit && RectContainsPoint(Row->ContentRect, P)) Hit = true;
     if (TL->OptionsView()->Indicator() && Row->Indicator->Visible && RectContainsPoint(Row->Indicator->ClipRect, P)) {
       SetHitCode(tlhc_HitAtIndicator, true);

@@ -207,7 +207,11 @@ void TcxTreeListControlPainter::PaintNode(TcxTreeListNodeViewInfo* ARow) {
   IntersectRects(L, VI->LeftSeparator, ARow->ContentRect);
   IntersectRects(R, VI->RightSeparator, ARow->ContentRect);
   PaintSeparators(L, R);
-  for (TcxTreeListEditCellViewInfo* C : ARow->Cells) PaintCell(C);
+  if (ARow->IsGroup && ARow->GroupCell)
+    PaintCell(ARow->GroupCell);
+  else
+    for (TcxTreeListEditCellViewInfo* C : ARow->Cells) PaintCell(C);
+  if (ARow->HasPreview && ARow->PreviewCell) PaintCell(ARow->PreviewCell);
   PaintFocusRect(ARow);
 }
 
@@ -265,9 +269,14 @@ void TcxTreeListControlPainter::PaintCell(TcxTreeListEditCellViewInfo* ACell) {
   bool Done = false;
   // Offered generally and then as the cell's own event; a handler may change the canvas font
   // and colours for the default painting.
-  if (TL->OnCustomDrawCell.Assigned()) {
-    TL->OnCustomDrawCell(TL, Canvas(), ACell, Done);
-    if (!Done) TL->OnCustomDrawCell(TL, Canvas(), ACell, Done);
+  if (TL->OnCustomDrawCell.Assigned()) TL->OnCustomDrawCell(TL, Canvas(), ACell, Done);
+  // The cell's own event: the general one again for a data cell, the preview's for the preview.
+  if (!Done) {
+    if (ACell->IsPreview()) {
+      if (TL->OnCustomDrawPreview.Assigned()) TL->OnCustomDrawPreview(TL, Canvas(), ACell, Done);
+    } else if (TL->OnCustomDrawCell.Assigned()) {
+      TL->OnCustomDrawCell(TL, Canvas(), ACell, Done);
+    }
   }
   if (!Done && ACell->EditViewInfo) {
     ACell->EditViewInfo->BackgroundColor = Canvas()->GetBrush().Color();

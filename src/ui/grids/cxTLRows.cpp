@@ -29,7 +29,8 @@ bool TcxTreeListEditCellViewInfo::IsSelected() {
   TcxCustomTreeListControl* TL = C->TreeList();
   TcxTreeListOptionsSelection* OS = TL->OptionsSelection();
   if (OS->HideSelection() && !TL->Focused() && !TL->Controller()->IsFocused()) return false;
-  if (!Row->Focused) return N->GetSelected();
+  // The preview and the group cell show the selection of their node.
+  if (!Row->Focused || Role != crData) return N->GetSelected();
   if (!N->GetSelected()) return false;
   if (OS->CellSelect()) {
     const bool FocusedColumn = TL->GetFocusedColumn() == C;
@@ -43,7 +44,7 @@ void TcxTreeListEditCellViewInfo::GetViewParams(TcxViewParams& AParams) {
   TcxTreeListColumn* C = GetColumn();
   TcxCustomTreeListControl* TL = C ? C->TreeList() : nullptr;
   if (!TL) return;
-  AParams = TL->Styles()->GetContentParams(GetNode(), C);
+  AParams = IsPreview() ? TL->Styles()->GetPreviewParams(GetNode()) : TL->Styles()->GetContentParams(GetNode(), C);
   if (Row && IsSelected()) {
     const TcxViewParams S = TL->Styles()->GetSelectionParams();
     AParams.Color = S.Color;
@@ -59,13 +60,38 @@ bool TcxTreeListEditCellViewInfo::IsFocused() {
   return Row && Row->Focused && C && C->TreeList() && C->TreeList()->GetFocusedColumn() == C;
 }
 
-TRect TcxTreeListEditCellViewInfo::GetEditIndents() { return TRect{2, 1, 2, 1}; }
+TRect TcxTreeListEditCellViewInfo::GetEditIndents() {
+  if (IsPreview())
+    if (TcxTreeListColumn* C = GetColumn(); C && C->TreeList()) {
+      TcxTreeListPreview* P = C->TreeList()->Preview();
+      return TRect{P->LeftIndent(), 1, P->RightIndent(), 1};
+    }
+  return TRect{2, 1, 2, 1};
+}
 
 TcxEditButtonTransparency TcxTreeListEditCellViewInfo::GetButtonTransparency() {
   return TcxEditCellViewInfo::GetButtonTransparency();
 }
 
-bool TcxTreeListEditCellViewInfo::IsAutoHeight() { return false; }
+bool TcxTreeListEditCellViewInfo::IsAutoHeight() {
+  TcxTreeListColumn* C = GetColumn();
+  TcxCustomTreeListControl* TL = C ? C->TreeList() : nullptr;
+  if (!TL) return false;
+  if (IsPreview()) return TL->Preview()->AutoHeight();
+  if (Role == crGroup) return false;
+  return TL->OptionsView()->CellAutoHeight() && TL->HeaderLineCount() == 1;
+}
+
+bool TcxTreeListEditCellViewInfo::IsEndEllipsis() {
+  return !IsPreview() && TcxEditCellViewInfo::IsEndEllipsis();
+}
+
+int TcxTreeListEditCellViewInfo::GetMaxLineCount() {
+  if (IsPreview())
+    if (TcxTreeListColumn* C = GetColumn(); C && C->TreeList())
+      return C->TreeList()->Preview()->AutoHeight() ? C->TreeList()->Preview()->MaxLineCount() : 1;
+  return TcxEditCellViewInfo::GetMaxLineCount();
+}
 
 bool TcxTreeListEditCellViewInfo::Refresh(bool ARecalculate) {
   if (!Row || !Row->Node) return false;
@@ -104,6 +130,26 @@ void TcxTreeListNodeViewInfo::ReleaseCells() {
   Cells.clear();
   FColumns.clear();
   FocusedCell = nullptr;
+  ReleaseSpecialCell(PreviewCell);
+  ReleaseSpecialCell(GroupCell);
+}
+
+void TcxTreeListNodeViewInfo::ReleaseSpecialCell(TcxTreeListEditCellViewInfo*& ACell) {
+  if (!ACell) return;
+  Owner->Owner->RemoveCell(ACell);
+  ACell = nullptr;
+}
+
+TcxTreeListEditCellViewInfo* TcxTreeListNodeViewInfo::EnsureSpecialCell(TcxTreeListEditCellViewInfo*& ACell,
+                                                                        TcxTreeListColumn* AColumn, int ARole) {
+  if (ACell && ACell->Owner() == AColumn) return ACell;
+  ReleaseSpecialCell(ACell);
+  if (!AColumn) return nullptr;
+  ACell = static_cast<TcxTreeListEditCellViewInfo*>(
+      Owner->Owner->AddCell(TcxTreeListEditCellViewInfo::StaticClass(), AColumn));
+  ACell->Row = this;
+  ACell->Role = ARole;
+  return ACell;
 }
 
 void TcxTreeListNodeViewInfo::EnsureCells(const std::vector<TcxTreeListColumn*>& AColumns) {
@@ -216,19 +262,99 @@ void TcxTreeListNodeViewInfo::CalculateCells() {
     TcxTreeListColumn* C = FColumns[I];
     TcxTreeListColumnViewInfo* CV = C->ViewInfo();
     const int Width = C->GetRealWidth() + C->GetIndentWidth();
-    TRect R{CV->XOffset, Top + CV->YOffset * LineHeight, CV->XOffset + Width,
-            Top + (CV->YOffset + C->Position()->LineCount()) * LineHeight};
+    TRect R{CV->XOffset, CellsOffset + CV->YOffset * LineHeight, CV->XOffset + Width,
+            CellsOffset + (CV->YOffset + C->Position()->LineCount()) * LineHeight};
+    // One line of headers and automatic heights: every cell spans the cells' height.
+    if (CellsHeight > 0 && TL->HeaderLineCount() == 1) R.bottom = CellsOffset + CellsHeight;
     if (C->IsTreeColumn()) R.left = std::max(int(R.left), IndentLeft);
     TcxBorders B;
     if (Vert) B.Include(bRight);
     if (Horz) B.Include(bBottom);
     Cell->Borders = B;
     const bool Fixed = C->Band() && C->Band()->FixedKind() != tlbfNone;
-    Cell->SetBounds(R, Fixed ? Owner->RowsRect : Owner->ScrollRect);
+    // A group row shows its group cell instead of the cells.
+    Cell->SetBounds(IsGroup ? TRect{} : R, Fixed ? Owner->RowsRect : Owner->ScrollRect);
     if (Cell->Visible) Cell->Calculate();
     if (Focused && Cell->IsFocused() && TL->OptionsSelection()->CellSelect()) FocusedCell = Cell;
   }
   (void)VI;
+}
+
+int TcxTreeListNodeViewInfo::CalculateCellsHeight() {
+  TcxCustomTreeListControl* TL = Owner->TreeList();
+  int H = Owner->RowHeight;
+  if (IsGroup) {
+    CalculateGroupCell();
+    if (GroupCell) {
+      GroupCell->EditContainer()->PrepareEditCell(GroupCell);
+      H = std::max(H, GroupCell->EditContainer()->CalculateEditHeight(GroupCell));
+    }
+    return H;
+  }
+  if (!TL->OptionsView()->CellAutoHeight() || TL->HeaderLineCount() != 1) return H;
+  // The cells placed at the line height give the widths their texts wrap in.
+  for (size_t I = 0; I < Cells.size(); ++I) {
+    TcxTreeListEditCellViewInfo* Cell = Cells[I];
+    if (!Cell->Visible) continue;
+    TcxCustomInplaceEditContainer* Item = Cell->EditContainer();
+    Item->PrepareEditCell(Cell);
+    H = std::max(H, Item->CalculateEditHeight(Cell));
+  }
+  return H;
+}
+
+int TcxTreeListNodeViewInfo::CalculatePreview(int ATop) {
+  TcxCustomTreeListControl* TL = Owner->TreeList();
+  TcxTreeListPreview* P = TL->Preview();
+  HasPreview = false;
+  if (!P->IsShown()) {
+    ReleaseSpecialCell(PreviewCell);
+    return 0;
+  }
+  TcxTreeListEditCellViewInfo* Cell = EnsureSpecialCell(PreviewCell, P->Column(), TcxTreeListEditCellViewInfo::crPreview);
+  TcxCustomInplaceEditContainer* Item = Cell->EditContainer();
+  TcxBorders B;
+  if (TL->OptionsView()->HasHorzGridLines()) B.Include(bBottom);
+  if (TL->OptionsView()->HasVertGridLines()) B.Include(bRight);
+  Cell->Borders = B;
+  const TRect Clip = Owner->RowsRect;
+  const int Left = IndentLeft, Right = ContentRect.right;
+  Cell->SetBounds(TRect{Left, ATop, Right, ATop + Owner->RowHeight}, Clip);
+  Item->PrepareEditCell(Cell);
+  int H = Item->CalculateEditHeight(Cell);
+  const Variant Shown = Cell->Value;
+  const bool Empty = Shown.IsNull() || Shown.IsEmpty() || VarToStr(Shown).empty();
+  if (Empty) H = 0;
+  TcxObjectLinkScope Link(TL);
+  TL->OnGetNodePreviewHeight(TL, Node, Shown, H);
+  if (!Link.Alive()) return 0;
+  // A preview with no room for a line of text is hidden.
+  if (H <= (B.Contains(bBottom) ? 1 : 0) + 2) {
+    Cell->SetBounds(TRect{}, Clip);
+    return 0;
+  }
+  HasPreview = true;
+  Cell->SetBounds(TRect{Left, ATop, Right, ATop + H}, Clip);
+  Cell->Calculate();
+  return H;
+}
+
+void TcxTreeListNodeViewInfo::CalculateGroupCell() {
+  TcxCustomTreeListControl* TL = Owner->TreeList();
+  if (!IsGroup) {
+    ReleaseSpecialCell(GroupCell);
+    return;
+  }
+  TcxTreeListEditCellViewInfo* Cell =
+      EnsureSpecialCell(GroupCell, TL->OptionsView()->GetCategorizedColumn(), TcxTreeListEditCellViewInfo::crGroup);
+  if (!Cell) return;
+  TcxBorders B;
+  if (TL->OptionsView()->HasHorzGridLines()) B.Include(bBottom);
+  if (TL->OptionsView()->HasVertGridLines()) B.Include(bRight);
+  Cell->Borders = B;
+  Cell->SetBounds(TRect{IndentLeft, CellsOffset, ContentRect.right, CellsOffset + std::max(CellsHeight, Owner->RowHeight)},
+                  Owner->RowsRect);
+  if (Cell->Visible) Cell->Calculate();
 }
 
 void TcxTreeListNodeViewInfo::Calculate(TcxTreeListNode* ANode, int ATop) {
@@ -236,7 +362,8 @@ void TcxTreeListNodeViewInfo::Calculate(TcxTreeListNode* ANode, int ATop) {
   TcxTreeListViewInfo* VI = Owner->Owner;
   Node = ANode;
   Top = ATop;
-  Height = Owner->RowHeight * std::max(1, TL->HeaderLineCount());
+  const int LineRowHeight = Owner->RowHeight * std::max(1, TL->HeaderLineCount());
+  Height = LineRowHeight;
   Level = ANode->GetLevel();
   Focused = ANode->GetFocused();
   Selected = ANode->GetSelected();
@@ -247,7 +374,28 @@ void TcxTreeListNodeViewInfo::Calculate(TcxTreeListNode* ANode, int ATop) {
   CellsRect = ContentRect;
   CalculateIndents();
   CellsRect.left = std::max(CellsRect.left, IndentLeft);
+  CellsOffset = Top;
+  CellsHeight = 0;
+  PreviewHeight = 0;
+  const bool PreviewOnTop = TL->Preview()->Place() == tlppTop;
+  if (PreviewOnTop) {
+    PreviewHeight = CalculatePreview(Top);
+    CellsOffset = Top + PreviewHeight;
+  }
+  // The cells at the line height first; automatic heights and group rows measure them there.
   CalculateCells();
+  const int Needed = CalculateCellsHeight();
+  CellsHeight = std::max(Needed, LineRowHeight);
+  if (Needed != Owner->RowHeight || IsGroup) CalculateCells();
+  if (!PreviewOnTop) PreviewHeight = CalculatePreview(CellsOffset + CellsHeight);
+  if (!HasPreview) PreviewHeight = 0;
+  Height = CellsHeight + PreviewHeight;
+  ContentRect.bottom = Top + Height;
+  CellsRect.top = CellsOffset;
+  CellsRect.bottom = CellsOffset + CellsHeight;
+  // The indents span the whole row.
+  if (Height != LineRowHeight) CalculateIndents();
+  CalculateGroupCell();
   if (TL->OptionsView()->Indicator()) {
     const TRect C = VI->ClientRect();
     Indicator->SetBounds(TRect{C.left, Top, C.left + TL->OptionsView()->IndicatorWidth(), Top + Height}, Owner->RowsRect.left > C.left ? TRect{C.left, Owner->RowsRect.top, C.right, Owner->RowsRect.bottom} : Owner->RowsRect);
@@ -268,6 +416,8 @@ void TcxTreeListNodeViewInfo::RefreshState(bool AForce) {
     for (auto& I : Indents)
       if (I->IsLevel) I->ViewParams = Owner->TreeList()->Styles()->GetNodeIndentParams(Node, I->Level);
     CalculateCells();
+    for (TcxTreeListEditCellViewInfo* Special : {GroupCell, PreviewCell})
+      if (Special && Special->Visible) Special->Calculate();
     Invalidate();
   }
   Indicator->SetKind(GetIndicatorKind());
@@ -332,26 +482,77 @@ void TcxTreeListNodesViewInfo::Calculate() {
     Nodes->SetTopIndexField(0);
     return;
   }
-  int Top = Nodes->TopIndex();
   // The last page is filled: the last node sits at the bottom when there are enough nodes.
-  Top = std::min(Top, std::max(0, Visible - RowsPerPage()));
-  Top = std::max(0, Top);
-  FillRows(Top);
+  FillRows(LastPageTop(std::max(0, Nodes->TopIndex())));
+}
+
+bool TcxTreeListNodesViewInfo::HasVariableRowHeights() const {
+  TcxCustomTreeListControl* TL = TreeList();
+  return TL->Preview()->IsShown() || (TL->OptionsView()->CellAutoHeight() && TL->HeaderLineCount() == 1) ||
+         TL->OptionsView()->IsCategorized();
+}
+
+int TcxTreeListNodesViewInfo::MeasureRowsFrom(int AIndex, bool ABackwards, int AStopIndex, int& ASum) {
+  TcxTreeListNodes* Nodes = TreeList()->Nodes();
+  const int Area = std::max(0, int(RowsRect.bottom - RowsRect.top));
+  // Rows are measured on a spare row object after the rows in use.
+  const size_t Spare = FRows.size();
+  FRows.push_back(std::make_unique<TcxTreeListNodeViewInfo>(this));
+  TcxTreeListNodeViewInfo* M = FRows[Spare].get();
+  M->EnsureCells(FColumns);
+  auto Measure = [&](int I) {
+    TcxTreeListNode* N = Nodes->VisibleNodeAt(I);
+    if (!N) return 0;
+    M->Calculate(N, RowsRect.top);
+    return M->Height;
+  };
+  int I = AIndex;
+  if (!ABackwards) {
+    while (ASum < Area && I < AStopIndex) ASum += Measure(I++);
+  } else {
+    while (I > AStopIndex) {
+      const int H = Measure(I - 1);
+      if (ASum + H > Area) break;
+      ASum += H;
+      --I;
+    }
+  }
+  M->ReleaseCells();
+  FRows.pop_back();
+  return I;
+}
+
+int TcxTreeListNodesViewInfo::LastPageTop(int ATopIndex) {
+  TcxCustomTreeListControl* TL = TreeList();
+  const int Visible = TL->Nodes()->GetVisibleCount();
+  if (!HasVariableRowHeights() || TL->IsUpdateLocked()) return std::max(0, std::min(ATopIndex, Visible - RowsPerPage()));
+  ATopIndex = std::max(0, std::min(ATopIndex, Visible - 1));
+  int Sum = 0;
+  MeasureRowsFrom(ATopIndex, false, Visible, Sum);
+  const int Area = std::max(0, int(RowsRect.bottom - RowsRect.top));
+  if (Sum >= Area) return ATopIndex;
+  // The nodes ran out first: rows above fill the area upward.
+  return MeasureRowsFrom(ATopIndex, true, 0, Sum);
+}
+
+int TcxTreeListNodesViewInfo::TopWithNodeAtBottom(int AVisibleIndex) {
+  TcxCustomTreeListControl* TL = TreeList();
+  if (!HasVariableRowHeights() || TL->IsUpdateLocked()) return std::max(0, AVisibleIndex - RowsPerPage() + 1);
+  int Sum = 0;
+  return MeasureRowsFrom(AVisibleIndex + 1, true, 0, Sum);
 }
 
 void TcxTreeListNodesViewInfo::FillRows(int ATopIndex) {
   TcxCustomTreeListControl* TL = TreeList();
   TcxTreeListNodes* Nodes = TL->Nodes();
   const int Visible = Nodes->GetVisibleCount();
-  const int Height = std::max(1, RowHeight * std::max(1, TL->HeaderLineCount()));
-  const int Area = std::max(0, int(RowsRect.bottom - RowsRect.top));
-  const int Wanted = std::min(Visible - ATopIndex, std::max(1, (Area + Height - 1) / Height));
-  while (int(FRows.size()) < Wanted) FRows.push_back(std::make_unique<TcxTreeListNodeViewInfo>(this));
+  // Rows are added while the area is not full (rows may differ in height).
   int Y = RowsRect.top;
   FCount = 0;
-  for (int I = 0; I < Wanted; ++I) {
+  for (int I = 0; ATopIndex + I < Visible && (I == 0 || Y < RowsRect.bottom); ++I) {
     TcxTreeListNode* N = Nodes->VisibleNodeAt(ATopIndex + I);
     if (!N) break;
+    if (int(FRows.size()) <= I) FRows.push_back(std::make_unique<TcxTreeListNodeViewInfo>(this));
     TcxTreeListNodeViewInfo* Row = FRows[size_t(I)].get();
     Row->Index = I;
     Row->EnsureCells(FColumns);
@@ -372,9 +573,7 @@ void TcxTreeListNodesViewInfo::FillRows(int ATopIndex) {
 void TcxTreeListNodesViewInfo::ScrollBy(int ADelta) {
   TcxCustomTreeListControl* TL = TreeList();
   TcxTreeListNodes* Nodes = TL->Nodes();
-  const int Visible = Nodes->GetVisibleCount();
-  int Top = Nodes->TopIndex() + ADelta;
-  Top = std::max(0, std::min(Top, std::max(0, Visible - RowsPerPage())));
+  int Top = LastPageTop(std::max(0, Nodes->TopIndex() + ADelta));
   if (Top == Nodes->TopIndex() && FCount > 0) return;
   Nodes->SetTopIndexField(Top);
   if (TL->IsUpdateLocked()) return;
@@ -398,8 +597,7 @@ void TcxTreeListNodesViewInfo::MakeNodeVisible(TcxTreeListNode* ANode) {
 
 void TcxTreeListNodesViewInfo::MakeNodeBottom(TcxTreeListNode* ANode) {
   const int V = ANode->GetVisibleIndex();
-  const int Rows = RowsPerPage();
-  ScrollBy(std::max(0, V - Rows + 1) - TreeList()->Nodes()->TopIndex());
+  ScrollBy(std::max(0, TopWithNodeAtBottom(V)) - TreeList()->Nodes()->TopIndex());
 }
 
 void TcxTreeListNodesViewInfo::RefreshNodes(TcxTreeListNode* AOld, TcxTreeListNode* ANew) {

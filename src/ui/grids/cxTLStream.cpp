@@ -149,3 +149,41 @@ void TcxTreeList::AssignNodes(TcxTreeList* ASource) {
   S.SetPosition(0);
   LoadDataFromStream(S);
 }
+
+void TcxTreeList::DefineProperties(TFiler* Filer) {
+  TcxCustomTreeListControl::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Data", [this](TStream* Stream) { ReadData(*Stream); }, [this](TStream* Stream) { WriteData(*Stream); },
+      AbsoluteCount() > 0);
+}
+
+void TcxTreeList::WriteData(TStream& AStream) { SaveToStream(AStream); }
+
+void TcxTreeList::ReadData(TStream& AStream) {
+  // The size field must give the size of the whole property; nothing is kept otherwise.
+  const Int64 Start = AStream.Position();
+  const Int64 Size = AStream.Size() - Start;
+  if (Size < 8) RaiseInvalidTreeListStream();
+  AStream.ReadInteger();
+  const Integer DataSize = AStream.ReadInteger();
+  if (Int64(DataSize) != Size) RaiseInvalidTreeListStream();
+  auto Copy = std::make_unique<TMemoryStream>();
+  AStream.SetPosition(Start);
+  Copy->CopyFrom(AStream, DataSize);
+  Copy->SetPosition(0);
+  FStoredData = std::move(Copy);
+}
+
+void TcxTreeList::Loaded() {
+  if (FStoredData) {
+    std::unique_ptr<TStream> Data = std::move(FStoredData);
+    try {
+      LoadDataFromStream(*Data);
+    } catch (...) {
+      // The control still ends its loading; the failure goes on to the reader.
+      TcxCustomTreeListControl::Loaded();
+      throw;
+    }
+  }
+  TcxCustomTreeListControl::Loaded();
+}

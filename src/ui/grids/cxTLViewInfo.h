@@ -105,8 +105,11 @@ public:
   explicit TcxTreeListEditCellViewInfo(TObject* AOwner) : TcxEditCellViewInfo(AOwner) {}
   TcxTreeListNodeViewInfo* Row = nullptr;
   int GroupIndex = 0;
-  // The preview cell and the group cell of a row.
-  int Role = 0;
+  // What the cell shows: a column's value (0), the node's preview (1) or the categorized
+  // column's value across a group row (2).
+  static constexpr int crData = 0, crPreview = 1, crGroup = 2;
+  int Role = crData;
+  bool IsPreview() const { return Role == crPreview; }
   TcxTreeListColumn* GetColumn();
   TcxTreeListNode* GetNode() const;
   bool IsSelected();
@@ -116,6 +119,8 @@ public:
   TRect GetEditIndents() override;
   TcxEditButtonTransparency GetButtonTransparency() override;
   bool IsAutoHeight() override;
+  bool IsEndEllipsis() override;
+  int GetMaxLineCount() override;
   bool Refresh(bool ARecalculate) override;
 };
 
@@ -152,8 +157,11 @@ public:
   std::vector<std::unique_ptr<TcxTreeListIndentViewInfo>> Indents;
   std::unique_ptr<TcxTreeListIndicatorViewInfo> Indicator;
   TcxTreeListEditCellViewInfo* GroupCell = nullptr;
+  TcxTreeListEditCellViewInfo* PreviewCell = nullptr;
   TcxTreeListEditCellViewInfo* FocusedCell = nullptr;
-  bool Focused = false, HasButton = false, Selected = false, IsGroup = false, Expanded = false;
+  bool Focused = false, HasButton = false, Selected = false, IsGroup = false, Expanded = false, HasPreview = false;
+  // Top of the cells (below a preview placed at the top) and their height.
+  int CellsOffset = 0, CellsHeight = 0, PreviewHeight = 0;
   int Level = 0;
   int IndentLeft = 0;
   TRect CellsRect{}, ContentRect{};
@@ -166,12 +174,21 @@ public:
   void Calculate(TcxTreeListNode* ANode, int ATop);
   void CalculateIndents();
   void CalculateCells();
+  // The height the cells need with automatic cell heights (at least the line height).
+  int CalculateCellsHeight();
+  // Lays out the preview at the top given; its height (0 when the node shows none).
+  int CalculatePreview(int ATop);
+  void CalculateGroupCell();
   void RefreshState(bool AForce);
   int GetIndicatorKind() const;
   TcxTreeListEditCellViewInfo* CellOf(TcxCustomInplaceEditContainer* AItem) const;
   void Invalidate();
 
 private:
+  // The row's preview or group cell for the column, made again when the column changed.
+  TcxTreeListEditCellViewInfo* EnsureSpecialCell(TcxTreeListEditCellViewInfo*& ACell, TcxTreeListColumn* AColumn,
+                                                 int ARole);
+  void ReleaseSpecialCell(TcxTreeListEditCellViewInfo*& ACell);
   std::vector<TcxTreeListColumn*> FColumns;
 };
 
@@ -207,9 +224,19 @@ public:
   void ScrollHorizontally(int ADX);
   // How many rows of the data line height fit the rows area.
   int RowsPerPage() const;
+  // Rows differ in height (previews, automatic cell heights or group rows with their own).
+  bool HasVariableRowHeights() const;
 
 private:
   void FillRows(int ATopIndex);
+  // The top index kept or moved up so that the rows from it fill the area when enough nodes
+  // follow.
+  int LastPageTop(int ATopIndex);
+  // The top index that shows the node at the visible index as the last whole row.
+  int TopWithNodeAtBottom(int AVisibleIndex);
+  // Adds row heights from the visible index forward (up to the stop index) or backward (down to
+  // it, while they fit) to ASum; returns the index reached.
+  int MeasureRowsFrom(int AIndex, bool ABackwards, int AStopIndex, int& ASum);
   std::vector<std::unique_ptr<TcxTreeListNodeViewInfo>> FRows;
   int FCount = 0, FVisibleCount = 0;
   TcxTreeListNode* FTopNode = nullptr;
@@ -340,6 +367,11 @@ public:
   TcxTreeListNode* DragExpandNode = nullptr;
   bool ImmediateEditClick = false;
   TTimer* DragExpandTimer() const { return FDragExpandTimer.get(); }
+  // The edge strips of the rows area that scroll while a node drag rests in them (left, top,
+  // right, bottom), alive from drag enter to drag leave.
+  int AutoScrollStripCount() const { return int(FAutoScrollStrips.size()); }
+  TcxControllerAutoScrollingObject* AutoScrollStrip(int AIndex) const { return FAutoScrollStrips[size_t(AIndex)].get(); }
+  void UpdateAutoScroll(bool ACreate);
 
   // The node is going away: nothing keeps it.
   void ForgetNode(TcxTreeListNode* ANode);
@@ -401,6 +433,7 @@ private:
   void ClickItem(TShiftState Shift);
   void StopDragExpand();
   std::unique_ptr<TTimer> FDragExpandTimer;
+  std::vector<std::unique_ptr<TcxControllerAutoScrollingObject>> FAutoScrollStrips;
   bool FInMouseDown = false;
 };
 
@@ -417,6 +450,88 @@ public:
   void Init(int& ARow, int& ACol, int& ARowCount) override;
   void SetFocusedCell(int ARow, int ACol, TShiftState Shift) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+};
+
+// ---- Header drag and drop ----------------------------------------------------------------------------------
+
+// Where a dragged header would land.
+class TcxTreeListDragDropInfo : public TObject {
+  BX_CLASS(TcxTreeListDragDropInfo, TObject)
+public:
+  TPoint DropPoint{};
+  bool Accepted = false;
+};
+
+class TcxTreeListHeaderDragDropInfo : public TcxTreeListDragDropInfo {
+  BX_CLASS(TcxTreeListHeaderDragDropInfo, TcxTreeListDragDropInfo)
+public:
+  // The band that receives a column, or the band under the point in a band drag.
+  TcxTreeListBand* DropBand = nullptr;
+  // The column goes into a new band row.
+  bool InsertRow = false;
+  // A band's target visible position, or a column's index inside the target band row.
+  int ColIndex = 0;
+  int RowIndex = 0;
+};
+
+// Moves a band or column header with the mouse: a floating picture of the header, drop arrows
+// where it would land, and horizontal scrolling at the edges of the scroll area.
+class TcxTreeListDragAndDropObject : public TcxCustomControlDragAndDropObject {
+  BX_CLASS(TcxTreeListDragAndDropObject, TcxCustomControlDragAndDropObject)
+public:
+  using TOwnerType = TcxControl;
+  explicit TcxTreeListDragAndDropObject(TcxControl* AControl);
+  ~TcxTreeListDragAndDropObject() override;
+
+  TcxCustomTreeListControl* TreeList() const;
+  TcxTreeListHeaderViewInfo* DragHeader() const;
+  // A band drag drags a header that is not a column header.
+  bool IsBandDrag() const;
+  TcxTreeListHeaderDragDropInfo* DropInfo() const { return FDropInfo.get(); }
+  bool ArrowsShown() const { return FArrowsShown; }
+  // The line the arrows point at, in screen coordinates (zero width: vertical, zero height:
+  // horizontal); the empty rectangle moved by (-20, -20) while none are shown.
+  TRect ArrowsLine() const { return FArrowsLine; }
+  // The line of one edge of a client rectangle, in screen coordinates: 0 left, 1 top, 2 right,
+  // 3 bottom.
+  TRect EdgeLine(const TRect& AClientRect, int ASide) const;
+
+  TCursor CursorForAcceptance(bool Accepted) override;
+  void StartDragging() override;
+  void DragTo(const TPoint& P, bool& Accepted) override;
+  void FinishDragging(bool Accepted) override;
+  TRect GetDragItemBounds() override;
+  TRect GetDragImageBounds() override;
+  void ShowDragImage() override;
+  void HideDragImage() override;
+  void DrawDragImage() override;
+  virtual void ApplyDrop();
+  virtual TClass GetDragDropInfoClass();
+  virtual bool CalculateDropInfo();
+  bool SetDropPoint(const TPoint& P);
+  // Shows the arrows at the line, or hides them; the drag picture is never part of the screen
+  // saved under the arrows, nor the arrows part of the picture's background.
+  void SetArrows(const TRect& ALine, bool AHide);
+
+  // The position rule of a drop next to a target: dropping beside the item's own place keeps
+  // it there (the own position comes back); otherwise right of the target's centre gives the
+  // place after it (side 2), else the target's place (side 0). True when the position changes.
+  static bool CalculatePosition(int AOwnPosition, int ATarget, bool ACheck, int ACenterX, int AX, int& APosition,
+                                int& ASide);
+
+private:
+  void CalculateBandDropInfo();
+  void CalculateColumnDropInfo();
+  void GetArrowAreas(const TRect& ALine, TRect& AFirst, TRect& ASecond) const;
+  void DrawArrows();
+  void EraseArrows();
+  std::unique_ptr<TBitmap> FArrowsBackground;
+  std::unique_ptr<TcxTreeListHeaderDragDropInfo> FDropInfo;
+  int FSavedColIndex = 0;
+  bool FColumnWasHidden = false;
+  bool FDragging = false;
+  bool FArrowsShown = false;
+  TRect FArrowsLine{-20, -20, -20, -20};
 };
 
 // ---- Painter ---------------------------------------------------------------------------------------------

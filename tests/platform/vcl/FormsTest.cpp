@@ -809,6 +809,20 @@ TEST_F(HelpTest, HelpRequestsGoToOnHelpAndFailWithoutIt) {
   ASSERT_NE(info, nullptr);
   EXPECT_TRUE(info->HasDefault);
   EXPECT_EQ(info->Default, 0);
+  // Its help keyword and how help is found: setting either choice picks the type; a form being
+  // read keeps the type it reads.
+  EXPECT_EQ(f->HelpType(), htContext);
+  f->SetHelpKeyword("vertices");
+  EXPECT_EQ(f->HelpType(), htKeyword);
+  f->SetHelpContext(7);
+  EXPECT_EQ(f->HelpType(), htContext);
+  for (const char* Name : {"HelpKeyword", "HelpType"}) EXPECT_NE(GetPropInfo(f, Name), nullptr) << Name;
+  f->SetHelpKeyword("vertices");
+  EXPECT_EQ(GetStrProp(f, "HelpKeyword"), "vertices");
+  EXPECT_EQ(GetEnumProp(f, "HelpType"), "htKeyword");
+  SetEnumProp(f, "HelpType", "htContext");
+  EXPECT_EQ(f->HelpType(), htContext);
+  EXPECT_EQ(f->HelpKeyword(), "vertices");
 
   // The hint font is the desktop's status font in the info-text colour.
   EXPECT_EQ(Screen().HintFont()->Color(), clInfoText);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "GridTestUtil.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/foundation/cxLookAndFeels.h"
@@ -263,6 +265,118 @@ TEST_F(ViewTest, SizingWithoutASizableItemIsSilentlyRefused) {
   InjectMouseButton(0, false);
   Pump();
   EXPECT_EQ(G->DragAndDropState(), ddsNone);
+  G->GridController()->DragClass = nullptr;
+}
+
+// ---- Dragging a picture of an element ----------------------------------------------------------------------------
+
+// Drags a red picture of the cell of record 1, column 0.
+class TCellPictureDrag : public TcxCustomControlDragAndDropObject {
+  BX_CLASS(TCellPictureDrag, TcxCustomControlDragAndDropObject)
+public:
+  using TOwnerType = TcxControl;
+  explicit TCellPictureDrag(TcxControl* AControl) : TcxCustomControlDragAndDropObject(AControl) {}
+  TRect GetDragImageBounds() override { return static_cast<TTestGrid*>(Control())->CellRect(1, 0); }
+  void DrawDragImage() override {
+    TcxCanvas* C = EditingControl()->ViewInfo()->Painter()->Canvas();
+    C->FillRect(GetDragImageBounds(), clRed);
+  }
+  void StartDragging() override {
+    TcxCustomControlDragAndDropObject::StartDragging();
+    AddAutoScrollArea(TRect{0, 0, 300, 8}, true, scLineUp);
+    AddAutoScrollArea(TRect{0, 0, 300, 40}, true, scLineDown);
+  }
+};
+
+// The screen colour a pixel takes under the picture: red blended at 200 of 255 over it.
+uint32_t BlendedOverRed(uint32_t ABackground) {
+  TBitmap Back, Red, Dest;
+  for (TBitmap* B : {&Back, &Red, &Dest}) {
+    B->SetPixelFormat(pf24bit);
+    B->SetSize(1, 1);
+  }
+  Back.Canvas()->SetPixels(0, 0, TColor(((ABackground & 0xFF) << 16) | (ABackground & 0xFF00) | (ABackground >> 16 & 0xFF)));
+  Red.Canvas()->SetPixels(0, 0, clRed);
+  BlendBitmapsWithAlpha(Dest, Back, Red, 200);
+  const TColor C = Dest.Canvas()->Pixels(0, 0);
+  return uint32_t(((C & 0xFF) << 16) | (C & 0xFF00) | (C >> 16 & 0xFF));
+}
+
+TEST_F(ViewTest, ThePictureOfADraggedElementFollowsTheMouseAndLeavesNoTraces) {
+  TTestGrid* G = MakeGrid(3, 8);
+  G->Controller()->EditingController()->HideEdit(false);
+  G->OptionsBehavior()->SetImmediateEditor(false);
+  Pump();
+  const TPoint Origin = At(G, 0, 0);
+  const TRect Area{Origin.x, Origin.y, Origin.x + 200, Origin.y + 120};
+  auto Grab = [&] {
+    std::vector<uint32_t> Pixels;
+    for (int Y = Area.top; Y < Area.bottom; ++Y)
+      for (int X = Area.left; X < Area.right; ++X) Pixels.push_back(ScreenPixel(X, Y) & 0xFFFFFF);
+    return Pixels;
+  };
+  const std::vector<uint32_t> Before = Grab();
+  std::map<uint32_t, uint32_t> Blends;
+  // Every pixel of the area: blended where the picture lies, as before elsewhere.
+  auto ExpectPictureAt = [&](const TRect& AScreenRect, const char* AWhen) {
+    const std::vector<uint32_t> Now = Grab();
+    int Wrong = 0;
+    for (int Y = Area.top; Y < Area.bottom; ++Y)
+      for (int X = Area.left; X < Area.right; ++X) {
+        const size_t I = size_t((Y - Area.top) * (Area.right - Area.left) + (X - Area.left));
+        uint32_t Want = Before[I];
+        if (X >= AScreenRect.left && X < AScreenRect.right && Y >= AScreenRect.top && Y < AScreenRect.bottom) {
+          auto It = Blends.find(Want);
+          if (It == Blends.end()) It = Blends.emplace(Want, BlendedOverRed(Want)).first;
+          Want = It->second;
+        }
+        if (Now[I] != Want) ++Wrong;
+      }
+    EXPECT_EQ(Wrong, 0) << AWhen;
+  };
+  G->GridController()->DragClass = TCellPictureDrag::StaticClass();
+  // The press lands in the middle of the cell of record 1: the picture keeps that offset.
+  const TPoint Start = At(G, G->CellCenter(1, 0).x, G->CellCenter(1, 0).y);
+  const TRect Cell = G->CellRect(1, 0);
+  auto PictureFor = [&](const TPoint& AMouse) {
+    return OffsetRectBy(Cell, Origin.x + AMouse.x - Start.x, Origin.y + AMouse.y - Start.y);
+  };
+  InjectMouseMove(Start.x, Start.y);
+  InjectMouseButton(0, true);
+  Pump();
+  auto* D = dynamic_cast<TCellPictureDrag*>(G->DragAndDropObject());
+  ASSERT_NE(D, nullptr);
+  // Small moves in every direction, a jump to a far place, a move back, a repaint of the control
+  // under the picture, then the release.
+  const TPoint Moves[] = {{Start.x + 3, Start.y + 2}, {Start.x + 1, Start.y + 5}, {Start.x - 4, Start.y - 1},
+                          {Start.x + 90, Start.y + 60}, {Start.x + 85, Start.y + 58}};
+  for (const TPoint& M : Moves) {
+    InjectMouseMove(M.x, M.y);
+    Pump();
+    ExpectPictureAt(PictureFor(M), "after a move");
+  }
+  G->Invalidate();
+  Pump();
+  ExpectPictureAt(PictureFor(Moves[4]), "after a repaint");
+  // Over the second auto-scroll area only; a point in both: the first answers, the second is not asked.
+  const TPoint InSecond = At(G, 20, 20), InBoth = At(G, 20, 3);
+  InjectMouseMove(InSecond.x, InSecond.y);
+  Pump();
+  EXPECT_FALSE(D->AutoScrollObject(0)->Timer()->Enabled());
+  EXPECT_TRUE(D->AutoScrollObject(1)->Timer()->Enabled());
+  InjectMouseMove(InBoth.x, InBoth.y);
+  Pump();
+  EXPECT_TRUE(D->AutoScrollObject(0)->Timer()->Enabled());
+  EXPECT_TRUE(D->AutoScrollObject(1)->Timer()->Enabled());
+  EXPECT_TRUE(D->LastAccepted());
+  EXPECT_EQ(D->CursorForAcceptance(true), crDefault);
+  EXPECT_EQ(D->CursorForAcceptance(false), crcxNoDrop);
+  InjectMouseMove(Moves[0].x, Moves[0].y);
+  Pump();
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(G->DragAndDropState(), ddsNone);
+  ExpectPictureAt(TRect{0, 0, 0, 0}, "after the release");
   G->GridController()->DragClass = nullptr;
 }
 

@@ -112,6 +112,37 @@ TEST_F(TreeListControllerTest, DragExpandWaitsHalfASecondOverTheButton) {
   Wait(600);
 }
 
+TEST_F(TreeListControllerTest, ANodeDragScrollsFromTheEdgeStripsOfTheRows) {
+  TcxTreeList* T = MakeTree(2, 300, 150);
+  T->BeginUpdate();
+  for (int I = 0; I < 60; ++I) Add(T, std::to_string(I));
+  T->EndUpdate();
+  Pump();
+  TcxTreeListController* C = T->Controller();
+  const TRect Rows = T->ViewInfo()->NodesViewInfo()->RowsRect;
+  bool Accept = true;
+  C->DragOver(T, 50, (Rows.top + Rows.bottom) / 2, dsDragEnter, Accept);
+  ASSERT_EQ(C->AutoScrollStripCount(), 4);
+  for (int I = 0; I < 4; ++I) EXPECT_FALSE(C->AutoScrollStrip(I)->Timer()->Enabled()) << I;
+  // Resting in the bottom strip: one row every 50 ms.
+  C->DragOver(T, 50, Rows.bottom - 3, dsDragMove, Accept);
+  EXPECT_TRUE(C->AutoScrollStrip(3)->Timer()->Enabled());
+  Wait(50);
+  EXPECT_EQ(T->Nodes()->TopIndex(), 1);
+  Wait(100);
+  EXPECT_EQ(T->Nodes()->TopIndex(), 3);
+  // Back up from the top strip.
+  C->DragOver(T, 50, Rows.top + 3, dsDragMove, Accept);
+  EXPECT_FALSE(C->AutoScrollStrip(3)->Timer()->Enabled());
+  Wait(50);
+  EXPECT_EQ(T->Nodes()->TopIndex(), 2);
+  // Leaving ends them.
+  C->DragOver(T, -5, -5, dsDragLeave, Accept);
+  EXPECT_EQ(C->AutoScrollStripCount(), 0);
+  Wait(100);
+  EXPECT_EQ(T->Nodes()->TopIndex(), 2);
+}
+
 TEST_F(TreeListControllerTest, HourglassShownTwiceIsRestoredOnce) {
   TcxTreeList* T = MakeTree();
   Screen().SetCursor(crDefault);

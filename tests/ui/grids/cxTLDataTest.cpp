@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
+#include "platform/classes/Classes.h"
+#include "ui/foundation/cxStorage.h"
 #include "TreeListTestUtil.h"
 
 namespace tltest {
@@ -160,6 +163,140 @@ TEST_F(TreeListDataTest, TheStreamRoundTripsShapeStatesImagesAndValues) {
   TcxTreeList* V = MakeTree();
   V->AssignNodes(T);
   EXPECT_EQ(Children(V->GetItem(0)), "A1");
+}
+
+TEST_F(TreeListDataTest, TheNodesTravelInAFormAsTheDataProperty) {
+  TcxTreeList* T = MakeTree();
+  // No nodes: no "Data" at all.
+  {
+    TMemoryStream Bin, Txt;
+    WriteComponent(Bin, T);
+    Bin.SetPosition(0);
+    ObjectBinaryToText(Bin, Txt);
+    const String Text(static_cast<const char*>(Txt.Memory()), size_t(Txt.Size()));
+    EXPECT_EQ(Text.find("Data"), String::npos);
+  }
+  TcxTreeListNode* A = Add(T, "A");
+  A->SetValue(1, Variant("a"));
+  Add(T, "A1", A);
+  Add(T, "B");
+  A->Expand(false);
+  TMemoryStream Bin;
+  WriteComponent(Bin, T);
+  // Read into another tree list with the same columns: the nodes are built when it is loaded.
+  TcxTreeList* U = MakeTree();
+  Bin.SetPosition(0);
+  ReadComponent(Bin, U);
+  ASSERT_EQ(U->GetCount(), 2);
+  EXPECT_EQ(Text(U->GetItem(0)), "A");
+  EXPECT_EQ(VarToStr(U->GetItem(0)->GetValue(1)), "a");
+  EXPECT_TRUE(U->GetItem(0)->GetExpanded());
+  EXPECT_EQ(Children(U->GetItem(0)), "A1");
+  EXPECT_EQ(Text(U->GetItem(1)), "B");
+  // A size field that is not the size of the property: refused, nothing kept.
+  TMemoryStream Bad;
+  T->SaveToStream(Bad);
+  Bad.SetPosition(4);
+  Bad.WriteInteger(Integer(Bad.Size() + 4));
+  Bad.SetPosition(0);
+  try {
+    U->ReadData(Bad);
+    ADD_FAILURE() << "a wrong size was taken";
+  } catch (const EcxTreeList& E) {
+    EXPECT_EQ(String(E.Message()), "Invalid stream format");
+  }
+  // A tag other than the usual one with the right size loads.
+  TMemoryStream OtherTag;
+  T->SaveToStream(OtherTag);
+  OtherTag.SetPosition(0);
+  OtherTag.WriteInteger(0x12345678);
+  OtherTag.SetPosition(0);
+  U->ReadData(OtherTag);
+  U->Loaded();
+  EXPECT_EQ(U->GetCount(), 2);
+}
+
+TEST_F(TreeListDataTest, BandsAreInterfacedCollectionItemsOfTheControl) {
+  TcxTreeList* T = MakeTree();
+  TcxTreeListBand* B = T->Bands()->Items(0);
+  TcxInterfacedCollectionItem* Item = B;
+  EXPECT_EQ(Item->OwnerInterface(), T);
+  ILayoutStoredObject* Stored = nullptr;
+  EXPECT_TRUE(Item->QueryInterface(Stored));
+  EXPECT_EQ(Stored->GetStoredObjectName(), "Band0");
+  IcxDragSizing* Sizing = nullptr;
+  EXPECT_TRUE(Item->QueryInterface(Sizing));
+  ILayoutStoredParent* Parent = nullptr;
+  EXPECT_FALSE(Item->QueryInterface(Parent));
+  EXPECT_EQ(Item->_AddRef(), -1);
+  EXPECT_EQ(Item->_Release(), -1);
+}
+
+TEST_F(TreeListDataTest, TheStoredIndexExchangesItemsAndTheValuesFollowTheirColumns) {
+  TcxTreeList* T = MakeTree(3);
+  for (const char* N : {"x", "y"}) {
+    TcxTreeListNode* Node = Add(T, std::string(N) + "0");
+    Node->SetValue(1, Variant(std::string(N) + "1"));
+    Node->SetValue(2, Variant(std::string(N) + "2"));
+  }
+  TcxTreeListColumn* C0 = T->GetColumn(0);
+  TcxTreeListColumn* C2 = T->GetColumn(2);
+  EXPECT_EQ(VarToStr(C0->GetStoredPropertyValue("Index")), "0");
+  C0->SetStoredPropertyValue("index", Variant(Integer(2)));
+  EXPECT_EQ(T->GetColumn(2), C0);
+  EXPECT_EQ(T->GetColumn(0), C2);
+  EXPECT_EQ(C0->ItemIndex(), 2);
+  EXPECT_EQ(C2->ItemIndex(), 0);
+  TcxTreeListNode* First = T->GetItem(0);
+  EXPECT_EQ(VarToStr(First->GetValue(C0->ItemIndex())), "x0");
+  EXPECT_EQ(VarToStr(First->GetValue(C2->ItemIndex())), "x2");
+  EXPECT_EQ(VarToStr(T->GetItem(1)->GetValue(C2->ItemIndex())), "y2");
+  // Out of range: nothing moves.
+  C0->SetStoredPropertyValue("Index", Variant(Integer(7)));
+  EXPECT_EQ(C0->ItemIndex(), 2);
+  // Bands: the collection index.
+  T->Bands()->Add()->Caption()->SetText("second");
+  T->Bands()->Items(1)->SetStoredPropertyValue("Index", Variant(Integer(0)));
+  EXPECT_EQ(T->Bands()->Items(0)->Caption()->Text(), "second");
+}
+
+TEST_F(TreeListDataTest, TheLayoutStoresAndRestoresColumnsAndBands) {
+  TcxTreeList* T = MakeTree(2);
+  T->SetName("tlVertices");
+  T->GetColumn(0)->SetName("tlcName");
+  T->Bands()->Add()->Caption()->SetText("extra");
+  T->GetColumn(1)->Caption()->SetText("Kind");
+  T->GetColumn(1)->SetWidth(140);
+  T->GetColumn(0)->SetSortOrder(soDescending);
+  T->Bands()->Items(0)->SetWidth(260);
+  T->Bands()->Items(1)->SetVisible(false);
+  TMemIniFile Ini(std::string(BX_TEST_OUTPUT_DIR) + "/ui_grids/TreeListLayout.ini");
+  Ini.Clear();
+  TcxStorage::StoreTo(T, Ini);
+  EXPECT_EQ(Ini.ReadString("tlVertices/tlcName", "ClassName", ""), "TcxTreeListColumn");
+  EXPECT_EQ(Ini.ReadString("tlVertices/TcxTreeListColumn1", "RealWidth", ""), "i:140");
+  EXPECT_EQ(Ini.ReadString("tlVertices/Bands/Band1", "Visible", ""), "b:0");
+  EXPECT_FALSE(Ini.ValueExists("tlVertices/tlcName", "SortIndex"));
+  T->SetName("");
+  T->GetColumn(0)->SetName("");
+  // Into a tree list of one unnamed column and one band: the two stored columns and the band
+  // it lacks are made, the columns under their stored names.
+  auto* Other = MakeTree(1);
+  Other->SetName("tlVertices");
+  TcxStorage::RestoreFrom(Other, Ini);
+  ASSERT_EQ(Other->GetColumnCount(), 3);
+  ASSERT_EQ(Other->Bands()->Count(), 2);
+  EXPECT_EQ(Other->Bands()->Items(0)->Width(), 260);
+  EXPECT_FALSE(Other->Bands()->Items(1)->Visible());
+  EXPECT_EQ(Other->Bands()->Items(1)->Caption()->Text(), "extra");
+  EXPECT_EQ(Other->GetColumn(1)->Name(), "tlcName");
+  EXPECT_EQ(Other->GetColumn(1)->SortOrder(), soDescending);
+  EXPECT_EQ(Other->GetColumn(2)->Name(), "TcxTreeListColumn1");
+  EXPECT_EQ(Other->GetColumn(2)->Caption()->Text(), "Kind");
+  EXPECT_EQ(Other->GetColumn(2)->Width(), 140);
+  // Names of band values keep their case; a child of another class is not made.
+  EXPECT_EQ(T->Bands()->CreateStoredChild("Band9", "TcxTreeListColumn"), nullptr);
+  EXPECT_EQ(T->CreateStoredChild("X", "TcxTreeListBand"), nullptr);
 }
 
 // Writes a stream by hand: the data controller's block of the tree, then the given node words.

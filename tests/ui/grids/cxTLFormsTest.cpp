@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "TreeListTestUtil.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 
@@ -116,6 +117,136 @@ public:
   void VertexRowNumber(TcxTreeListColumn*, TcxTreeListNode* N, String& AText) { AText = std::to_string(N->Index() + 1); }
   void VertexValueChanged(TObject*, TcxTreeListColumn* C) { Log.push_back("value " + C->Caption()->GetText()); }
 
+  // A shown tree list without columns at a place of the form.
+  TcxTreeList* PlaceTree(int X, int Y, int W, int H) {
+    if (!Form) {
+      Form = MakeForm(0, 0, 520, 420);
+      Form->Show();
+    }
+    auto* T = new TcxTreeList(Form);
+    T->SetParent(Form);
+    T->SetBounds(X, Y, W, H);
+    Pump();
+    return T;
+  }
+
+  // The four tree lists of the application, set up as its forms set them up.
+  TcxTreeList* MakeProjectList(TcxTreeList* T) {
+    T->OptionsView()->SetHeaders(false);
+    T->OptionsView()->SetShowRoot(false);
+    T->OptionsView()->SetColumnAutoWidth(true);
+    T->OptionsBehavior()->SetSorting(false);
+    T->OptionsData()->SetDeleting(false);
+    TcxTreeListColumn* Built = T->CreateColumn();
+    static_cast<TcxItemDataBinding*>(Built->DataBinding())->SetValueType("Boolean");
+    Built->SetVisible(false);
+    TcxTreeListColumn* File = T->CreateColumn();
+    File->Caption()->SetText("Filename");
+    File->Options()->SetEditing(false);
+    T->OnFocusedNodeChanged = TcxTreeListFocusedChangedEvent(this, &TreeListFormsTest::ProjectFocused);
+    // Rows are added with the focus handler detached.
+    const TcxTreeListFocusedChangedEvent Saved = T->OnFocusedNodeChanged;
+    T->OnFocusedNodeChanged = nullptr;
+    for (const char* F : {"C:\\Scenery\\Lakeside.kml", "C:\\Scenery\\Airfield.kml", "C:\\Scenery\\lakes.kml"}) {
+      TcxTreeListNode* N = T->Add();
+      N->SetValue(Built->GetItemIndex(), Variant(true));
+      N->SetValue(File->GetItemIndex(), Variant(String(F)));
+      N->SetFocused(true);
+    }
+    T->OnFocusedNodeChanged = Saved;
+    return T;
+  }
+
+  TcxTreeList* MakeKmlTree(TcxTreeList* T) {
+    const std::vector<TKmlItem> Kml = ReadKml(std::string(BX_SOURCE_DIR) + "/samples/project/Lakeside.kml");
+    T->LookAndFeel()->SetNativeStyle(true);
+    T->OptionsView()->SetColumnAutoWidth(true);
+    T->OptionsView()->SetShowEditButtons(ecsbFocused);
+    T->OptionsSelection()->SetMultiSelect(true);
+    T->OptionsSelection()->SetHideFocusRect(false);
+    T->OptionsBehavior()->SetImmediateEditor(false);
+    T->OptionsBehavior()->SetSorting(false);
+    T->OptionsCustomizing()->SetColumnMoving(false);
+    T->SetDragMode(dmAutomatic);
+    T->DeleteAllColumns();
+    EXPECT_EQ(T->GetColumnCount(), 0);
+    for (const char* C : {"name", "description"}) {
+      TcxTreeListColumn* Col = T->CreateColumn();
+      Col->Caption()->SetText(C);
+      Col->SetPropertiesClass(String(C) == "name" ? TcxTextEditProperties::StaticClass()
+                                                  : TcxComboBoxProperties::StaticClass());
+    }
+    // The description offers the tags: a sorted list of 20 rows that also takes free text.
+    auto* Tags = static_cast<TcxComboBoxProperties*>(T->GetColumn(1)->Properties());
+    Tags->SetDropDownListStyle(lsEditList);
+    Tags->SetDropDownRows(20);
+    Tags->SetSorted(true);
+    for (const char* Tag : {"Road_2Lane", "Freeway", "Lake"}) Tags->Items()->Add(Tag);
+    T->OnCustomDrawCell = TcxTreeListCustomDrawCellEvent(this, &TreeListFormsTest::KmlCustomDraw);
+    T->OnEditing = TcxTreeListEditingEvent(this, &TreeListFormsTest::KmlEditing);
+    T->OnEdited = TcxTreeListColumnChangedEvent(this, &TreeListFormsTest::KmlEdited);
+    T->OnSelectionChanged = TNotifyEvent(this, &TreeListFormsTest::KmlSelectionChanged);
+    T->OnKeyDown = TKeyEvent(this, &TreeListFormsTest::KmlKeyDown);
+    T->OnDragOver = TDragOverEvent(this, &TreeListFormsTest::KmlDragOver);
+    T->OnDragDrop = TDragDropEvent(this, &TreeListFormsTest::KmlDragDrop);
+    // The rows in one update, as the tree view builds them.
+    T->BeginUpdate();
+    AddKml(T, Kml, nullptr);
+    T->EndUpdate();
+    T->FullExpand();
+    return T;
+  }
+
+  TcxTreeList* MakeTagsView(TcxTreeList* T) {
+    T->OptionsSelection()->SetMultiSelect(true);
+    T->OptionsCustomizing()->SetColumnMoving(false);
+    for (const char* C : {"tag", "description", "feature", "guid"}) {
+      TcxTreeListColumn* Col = T->CreateColumn();
+      Col->Caption()->SetText(C);
+      Col->SetPropertiesClass(String(C) == "feature" ? TcxComboBoxProperties::StaticClass()
+                                                     : TcxTextEditProperties::StaticClass());
+    }
+    // The feature types as a fixed list.
+    auto* Features = static_cast<TcxComboBoxProperties*>(T->GetColumn(2)->Properties());
+    Features->SetDropDownListStyle(lsFixedList);
+    for (const char* F : {"Road", "Water", "Exclusion"}) Features->Items()->Add(F);
+    T->OnEdited = TcxTreeListColumnChangedEvent(this, &TreeListFormsTest::TagsEdited);
+    T->OptionsBehavior()->SetImmediateEditor(false);
+    T->BeginUpdate();
+    for (const char* Tag : {"road", "lake", "apron", "forest"}) {
+      TcxTreeListNode* N = T->Add();
+      N->SetValue(0, Variant(String(Tag)));
+      N->SetValue(2, Variant(String("Road")));
+    }
+    T->EndUpdate();
+    return T;
+  }
+
+  TcxTreeList* MakeVertexList(TcxTreeList* T, int ACount) {
+    T->OptionsView()->SetGridLines(tlglBoth);
+    T->OptionsView()->SetShowRoot(false);
+    T->OptionsData()->SetEditing(false);
+    const char* Names[] = {"#", "Longitude", "Latitude", "Altitude"};
+    for (int I = 0; I < 4; ++I) {
+      TcxTreeListColumn* Col = T->CreateColumn();
+      Col->Caption()->SetText(Names[I]);
+      static_cast<TcxItemDataBinding*>(Col->DataBinding())->SetValueType(I == 0 ? "Integer" : "Float");
+    }
+    T->GetColumn(0)->OnGetDisplayText = TcxTreeListGetDisplayTextEvent(this, &TreeListFormsTest::VertexRowNumber);
+    T->OnEditValueChanged = TcxTreeListColumnChangedEvent(this, &TreeListFormsTest::VertexValueChanged);
+    T->BeginUpdate();
+    for (int I = 0; I < ACount; ++I) {
+      TcxTreeListNode* N = T->Add();
+      N->SetValue(0, Variant(Integer(I)));
+      N->SetValue(1, Variant(8.5800123 + I * 0.001));
+      N->SetValue(2, Variant(47.29 + I * 0.001));
+      N->SetValue(3, Variant(double(I)));
+    }
+    T->EndUpdate();
+    T->ApplyBestFit();
+    return T;
+  }
+
   static void AddKml(TcxTreeList* T, const std::vector<TKmlItem>& AItems, TcxTreeListNode* AParent) {
     for (const TKmlItem& I : AItems) {
       TcxTreeListNode* N = AParent ? AParent->AddChild() : T->Add();
@@ -128,29 +259,8 @@ public:
 };
 
 TEST_F(TreeListFormsTest, ProjectList) {
-  TcxTreeList* T = MakeTree(0);
-  T->OptionsView()->SetHeaders(false);
-  T->OptionsView()->SetShowRoot(false);
-  T->OptionsView()->SetColumnAutoWidth(true);
-  T->OptionsBehavior()->SetSorting(false);
-  T->OptionsData()->SetDeleting(false);
-  TcxTreeListColumn* Built = T->CreateColumn();
-  static_cast<TcxItemDataBinding*>(Built->DataBinding())->SetValueType("Boolean");
-  Built->SetVisible(false);
-  TcxTreeListColumn* File = T->CreateColumn();
-  File->Caption()->SetText("Filename");
-  File->Options()->SetEditing(false);
-  T->OnFocusedNodeChanged = TcxTreeListFocusedChangedEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::ProjectFocused);
-  // Rows are added with the focus handler detached.
-  const TcxTreeListFocusedChangedEvent Saved = T->OnFocusedNodeChanged;
-  T->OnFocusedNodeChanged = nullptr;
-  for (const char* F : {"C:\\Scenery\\Lakeside.kml", "C:\\Scenery\\Airfield.kml", "C:\\Scenery\\lakes.kml"}) {
-    TcxTreeListNode* N = T->Add();
-    N->SetValue(Built->GetItemIndex(), Variant(true));
-    N->SetValue(File->GetItemIndex(), Variant(String(F)));
-    N->SetFocused(true);
-  }
-  T->OnFocusedNodeChanged = Saved;
+  TcxTreeList* T = MakeProjectList(PlaceTree(10, 10, 300, 200));
+  TcxTreeListColumn* File = T->GetColumn(1);
   Pump();
   EXPECT_TRUE(Log.empty());
   // The build reads the rows in record order.
@@ -175,44 +285,9 @@ TEST_F(TreeListFormsTest, ProjectList) {
 }
 
 TEST_F(TreeListFormsTest, KmlTree) {
-  const std::vector<TKmlItem> Kml = ReadKml(std::string(BX_SOURCE_DIR) + "/samples/project/Lakeside.kml");
-  ASSERT_FALSE(Kml.empty());
-  TcxTreeList* T = MakeTree(1, 360, 300);
-  T->LookAndFeel()->SetNativeStyle(true);
-  T->OptionsView()->SetColumnAutoWidth(true);
-  T->OptionsView()->SetShowEditButtons(ecsbFocused);
-  T->OptionsSelection()->SetMultiSelect(true);
-  T->OptionsSelection()->SetHideFocusRect(false);
-  T->OptionsBehavior()->SetImmediateEditor(false);
-  T->OptionsBehavior()->SetSorting(false);
-  T->OptionsCustomizing()->SetColumnMoving(false);
-  T->SetDragMode(dmAutomatic);
-  T->DeleteAllColumns();
-  EXPECT_EQ(T->GetColumnCount(), 0);
-  for (const char* C : {"name", "description"}) {
-    TcxTreeListColumn* Col = T->CreateColumn();
-    Col->Caption()->SetText(C);
-    Col->SetPropertiesClass(String(C) == "name" ? TcxTextEditProperties::StaticClass()
-                                                : TcxComboBoxProperties::StaticClass());
-  }
-  // The description offers the tags: a sorted list of 20 rows that also takes free text.
-  auto* Tags = static_cast<TcxComboBoxProperties*>(T->GetColumn(1)->Properties());
-  Tags->SetDropDownListStyle(lsEditList);
-  Tags->SetDropDownRows(20);
-  Tags->SetSorted(true);
-  for (const char* Tag : {"Road_2Lane", "Freeway", "Lake"}) Tags->Items()->Add(Tag);
-  T->OnCustomDrawCell = TcxTreeListCustomDrawCellEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlCustomDraw);
-  T->OnEditing = TcxTreeListEditingEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlEditing);
-  T->OnEdited = TcxTreeListColumnChangedEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlEdited);
-  T->OnSelectionChanged = TNotifyEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlSelectionChanged);
-  T->OnKeyDown = TKeyEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlKeyDown);
-  T->OnDragOver = TDragOverEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlDragOver);
-  T->OnDragDrop = TDragDropEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::KmlDragDrop);
-  // The rows in one update, as the tree view builds them.
-  T->BeginUpdate();
-  AddKml(T, Kml, nullptr);
-  T->EndUpdate();
-  T->FullExpand();
+  TcxTreeList* T = MakeKmlTree(PlaceTree(10, 10, 360, 300));
+  ASSERT_GT(T->GetCount(), 0);
+  EXPECT_EQ(T->GetColumnCount(), 2);
   Pump();
   TcxTreeListNode* Roads = T->GetItem(0);
   EXPECT_EQ(Text(Roads), "Straßen");
@@ -266,28 +341,7 @@ TEST_F(TreeListFormsTest, KmlTree) {
 }
 
 TEST_F(TreeListFormsTest, TagsView) {
-  TcxTreeList* T = MakeTree(0, 420, 200);
-  T->OptionsSelection()->SetMultiSelect(true);
-  T->OptionsCustomizing()->SetColumnMoving(false);
-  for (const char* C : {"tag", "description", "feature", "guid"}) {
-    TcxTreeListColumn* Col = T->CreateColumn();
-    Col->Caption()->SetText(C);
-    Col->SetPropertiesClass(String(C) == "feature" ? TcxComboBoxProperties::StaticClass()
-                                                   : TcxTextEditProperties::StaticClass());
-  }
-  // The feature types as a fixed list.
-  auto* Features = static_cast<TcxComboBoxProperties*>(T->GetColumn(2)->Properties());
-  Features->SetDropDownListStyle(lsFixedList);
-  for (const char* F : {"Road", "Water", "Exclusion"}) Features->Items()->Add(F);
-  T->OnEdited = TcxTreeListColumnChangedEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::TagsEdited);
-  T->OptionsBehavior()->SetImmediateEditor(false);
-  T->BeginUpdate();
-  for (const char* Tag : {"road", "lake", "apron", "forest"}) {
-    TcxTreeListNode* N = T->Add();
-    N->SetValue(0, Variant(String(Tag)));
-    N->SetValue(2, Variant(String("Road")));
-  }
-  T->EndUpdate();
+  TcxTreeList* T = MakeTagsView(PlaceTree(10, 10, 420, 200));
   Pump();
   EXPECT_FALSE(T->GetColumn(0)->CanMoving());
   const TRect H = T->GetColumn(0)->ViewInfo()->Header->DisplayRect;
@@ -303,28 +357,7 @@ TEST_F(TreeListFormsTest, TagsView) {
 }
 
 TEST_F(TreeListFormsTest, VertexList) {
-  TcxTreeList* T = MakeTree(0, 420, 200);
-  T->OptionsView()->SetGridLines(tlglBoth);
-  T->OptionsView()->SetShowRoot(false);
-  T->OptionsData()->SetEditing(false);
-  const char* Names[] = {"#", "Longitude", "Latitude", "Altitude"};
-  for (int I = 0; I < 4; ++I) {
-    TcxTreeListColumn* Col = T->CreateColumn();
-    Col->Caption()->SetText(Names[I]);
-    static_cast<TcxItemDataBinding*>(Col->DataBinding())->SetValueType(I == 0 ? "Integer" : "Float");
-  }
-  T->GetColumn(0)->OnGetDisplayText = TcxTreeListGetDisplayTextEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::VertexRowNumber);
-  T->OnEditValueChanged = TcxTreeListColumnChangedEvent(static_cast<TreeListFormsTest*>(this), &TreeListFormsTest::VertexValueChanged);
-  T->BeginUpdate();
-  for (int I = 0; I < 50; ++I) {
-    TcxTreeListNode* N = T->Add();
-    N->SetValue(0, Variant(Integer(I)));
-    N->SetValue(1, Variant(8.5800123 + I * 0.001));
-    N->SetValue(2, Variant(47.29 + I * 0.001));
-    N->SetValue(3, Variant(double(I)));
-  }
-  T->EndUpdate();
-  T->ApplyBestFit();
+  TcxTreeList* T = MakeVertexList(PlaceTree(10, 10, 420, 200), 50);
   Pump();
   EXPECT_EQ(T->GetItem(4)->GetText(0), "5");
   EXPECT_GE(T->GetColumn(1)->Width(), 40);
@@ -336,6 +369,26 @@ TEST_F(TreeListFormsTest, VertexList) {
   // The vertex editor's variant edits are written to the nodes.
   T->GetItem(1)->SetValue(2, Variant(47.5));
   EXPECT_DOUBLE_EQ(T->GetItem(1)->GetValue(2).AsDouble(), 47.5);
+}
+
+// The four tree lists of the application side by side: the project list (no headers, the file
+// names, the focused row), the KML tree (native look, folders with their placemarks, bold red
+// texts), the tags view (four columns, sorted by tag) and the vertex list (grid lines, row
+// numbers, best-fit widths).
+TEST_F(TreeListFormsTest, TheFourConfigurationsMatchTheReference) {
+  Form = MakeForm(0, 0, 760, 520);
+  Form->SetColor(clBtnFace);
+  Form->Show();
+  MakeProjectList(PlaceTree(10, 10, 360, 110));
+  TcxTreeList* Kml = MakeKmlTree(PlaceTree(380, 10, 360, 240));
+  TcxTreeList* Tags = MakeTagsView(PlaceTree(10, 260, 360, 140));
+  Tags->GetColumn(0)->SetSortOrder(soAscending);
+  MakeVertexList(PlaceTree(380, 260, 360, 220), 12);
+  Pump();
+  Kml->SetFocus();
+  Kml->GetItem(0)->GetFirstChild()->SetFocused(true);
+  Pump();
+  ExpectScreenMatchesReference("tests/ui/grids", "ui_grids", "cxTreeListConfigurations");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TreeListTestUtil.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/win/ScreenReference.h"
 
 namespace tltest {
@@ -35,14 +36,34 @@ protected:
       C->Options()->SetFooter(true);
     }
     T->GetColumn(2)->SummaryFooter()->SetKind(skCount);
+    // A note under each placemark that has one.
+    TcxTreeListColumn* Note = T->CreateColumn(T->Bands()->Items(1));
+    Note->SetPropertiesClass(TcxTextEditProperties::StaticClass());
+    T->Preview()->SetColumn(Note);
+    T->Preview()->SetVisible(true);
+    // Images: a green square for folders, a blue one for placemarks.
+    auto* Images = new TImageList(T);
+    Images->SetSize(10, 10);
+    for (TColor C : {TColor(0x00A000), TColor(0xC00000)}) {
+      TBitmap B;
+      B.SetSize(10, 10);
+      B.Canvas()->Brush()->SetColor(C);
+      B.Canvas()->FillRect(TRect{0, 0, 10, 10});
+      Images->Add(&B, nullptr);
+    }
+    T->SetImages(Images);
     T->BeginUpdate();
     TcxTreeListNode* Roads = Add(T, "Roads");
+    T->SetNodeImageIndex(Roads, tlitImageIndex, 0);
     for (const char* R : {"Seestrasse", "Dorfgasse", "A3"}) {
       TcxTreeListNode* N = Add(T, R, Roads);
       N->SetValue(1, Variant(String("road")));
       N->SetValue(2, Variant(String("2")));
+      T->SetNodeImageIndex(N, tlitImageIndex, 1);
     }
+    Roads->GetFirstChild()->SetValue(3, Variant(String("along the shore")));
     TcxTreeListNode* Water = Add(T, "Water");
+    T->SetNodeImageIndex(Water, tlitImageIndex, 0);
     Add(T, "Lake", Water)->SetValue(1, Variant(String("polygon")));
     T->EndUpdate();
     T->FullExpand();

@@ -242,5 +242,171 @@ TEST_F(TreeListViewTest, RowsArePaintedWithTheirTextsAndTheSelectionColour) {
   EXPECT_EQ(ScreenPixel(Q.x, Q.y), 0xFFFFFFu);
 }
 
+TEST_F(TreeListViewTest, PreviewRowsAddTheirTextUnderOrOverTheCells) {
+  TcxTreeList* T = MakeTree(3, 300, 220);
+  TcxTreeListColumn* Description = T->GetColumn(2);
+  T->BeginUpdate();
+  for (const char* N : {"a", "b", "c"}) {
+    TcxTreeListNode* Node = Add(T, N);
+    Node->SetValue(2, Variant(String(N) == "b" ? String() : "note on " + String(N)));
+  }
+  T->EndUpdate();
+  T->Preview()->SetColumn(Description);
+  T->Preview()->SetVisible(true);
+  Pump();
+  // The preview column is no shown column.
+  EXPECT_EQ(T->VisibleColumnCount(), 2);
+  TcxTreeListNodesViewInfo* R = T->ViewInfo()->NodesViewInfo();
+  TcxTreeListNodeViewInfo* A = R->RowOf(T->GetItem(0));
+  TcxTreeListNodeViewInfo* B = R->RowOf(T->GetItem(1));
+  ASSERT_TRUE(A && B);
+  const int Line = T->ViewInfo()->DataLineHeight();
+  EXPECT_TRUE(A->HasPreview);
+  EXPECT_GT(A->Height, Line);
+  EXPECT_EQ(A->PreviewCell->DisplayRect.top, A->CellsRect.bottom);
+  // An empty preview text shows none: the row keeps the line height.
+  EXPECT_FALSE(B->HasPreview);
+  EXPECT_EQ(B->Height, Line);
+  EXPECT_EQ(B->Top, A->Top + A->Height);
+  // The preview is hit as the preview.
+  const TRect PR = A->PreviewCell->ClipRect;
+  T->HitTest()->HitTestAt((PR.left + PR.right) / 2, (PR.top + PR.bottom) / 2, {});
+  EXPECT_TRUE(T->HitTest()->HitCode(tlhc_HitAtNodePreview));
+  EXPECT_EQ(T->HitTest()->HitNode, T->GetItem(0));
+  // At the top: above the cells.
+  T->Preview()->SetPlace(tlppTop);
+  Pump();
+  A = R->RowOf(T->GetItem(0));
+  EXPECT_EQ(A->PreviewCell->DisplayRect.top, A->Top);
+  EXPECT_EQ(A->CellsRect.top, A->PreviewCell->DisplayRect.bottom);
+  // A handler may give every preview its height.
+  struct THeights {
+    void Height(TObject*, TcxTreeListNode*, const Variant&, int& AHeight) { AHeight = 30; }
+  } H;
+  T->OnGetNodePreviewHeight = TcxTreeListGetNodePreviewHeightEvent(&H, &THeights::Height);
+  T->LayoutChanged();
+  Pump();
+  for (int I = 0; I < 3; ++I) EXPECT_EQ(R->RowOf(T->GetItem(I))->PreviewHeight, 30) << I;
+  T->OnGetNodePreviewHeight = nullptr;
+  // The preview text is painted: some pixel of its row part is not the content colour.
+  Pump();
+  A = R->RowOf(T->GetItem(0));
+  const TRect P2 = A->PreviewCell->ContentRect;
+  int Ink = 0;
+  for (int Y = P2.top; Y < P2.bottom; ++Y)
+    for (int X = P2.left; X < std::min(int(P2.right), P2.left + 80); ++X) {
+      const TPoint S = At(T, X, Y);
+      if ((ScreenPixel(S.x, S.y) & 0xFFFFFF) != 0xFFFFFFu) ++Ink;
+    }
+  EXPECT_GT(Ink, 10);
+}
+
+TEST_F(TreeListViewTest, PreviewHeightsFollowMaxLineCount) {
+  TcxTreeList* T = MakeTree(2, 200, 300);
+  TcxTreeListNode* N = Add(T, "a");
+  N->SetValue(1, Variant(String("one two three four five six seven eight nine ten eleven twelve thirteen "
+                                "fourteen fifteen sixteen seventeen eighteen nineteen twenty")));
+  T->Preview()->SetColumn(T->GetColumn(1));
+  T->Preview()->SetVisible(true);
+  int Heights[3] = {};
+  const int Counts[3] = {1, 3, 0};
+  for (int I = 0; I < 3; ++I) {
+    T->Preview()->SetMaxLineCount(Counts[I]);
+    Pump();
+    Heights[I] = T->ViewInfo()->NodesViewInfo()->RowOf(N)->PreviewHeight;
+  }
+  EXPECT_GT(Heights[1], Heights[0]);
+  EXPECT_GT(Heights[2], Heights[1]);  // 0: as many lines as the text needs
+  // Without automatic height: one line.
+  T->Preview()->SetAutoHeight(false);
+  Pump();
+  EXPECT_EQ(T->ViewInfo()->NodesViewInfo()->RowOf(N)->PreviewHeight, Heights[0]);
+}
+
+TEST_F(TreeListViewTest, CategorizedGroupRowsShowOneCellAcrossTheRow) {
+  TcxTreeList* T = MakeTree(2, 300, 200);
+  TcxTreeListNode* Roads = Add(T, "Roads");
+  Roads->SetValue(1, Variant(String("hidden in a group row")));
+  Add(T, "Seestrasse", Roads)->SetValue(1, Variant(String("road")));
+  Roads->Expand(false);
+  T->OptionsView()->SetPaintStyle(tlpsCategorized);
+  Pump();
+  TcxTreeListNodesViewInfo* R = T->ViewInfo()->NodesViewInfo();
+  TcxTreeListNodeViewInfo* G = R->RowOf(Roads);
+  TcxTreeListNodeViewInfo* L = R->RowOf(Roads->GetFirstChild());
+  ASSERT_TRUE(G && L);
+  EXPECT_TRUE(G->IsGroup);
+  EXPECT_FALSE(L->IsGroup);
+  ASSERT_NE(G->GroupCell, nullptr);
+  EXPECT_EQ(G->GroupCell->GetColumn(), T->GetColumn(0));  // no categorized column: the first shown
+  EXPECT_EQ(G->GroupCell->DisplayRect.right, G->ContentRect.right);
+  for (TcxTreeListEditCellViewInfo* C : G->Cells) EXPECT_FALSE(C->Visible);
+  // The group cell is hit as a cell of the categorized column.
+  const TRect GR = G->GroupCell->ClipRect;
+  T->HitTest()->HitTestAt(GR.right - 10, (GR.top + GR.bottom) / 2, {});
+  EXPECT_TRUE(T->HitTest()->HitCode(tlhc_HitAtColumn));
+  EXPECT_EQ(T->HitTest()->HitColumn, T->GetColumn(0));
+  // A categorized column of the application's choice; OnIsGroupNode decides per node.
+  T->OptionsView()->SetCategorizedColumn(T->GetColumn(1));
+  struct TGroups {
+    void IsGroup(TObject*, TcxTreeListNode*, bool& AIsGroup) { AIsGroup = true; }
+  } Groups;
+  T->OnIsGroupNode = TcxTreeListIsGroupNodeEvent(&Groups, &TGroups::IsGroup);
+  T->LayoutChanged();
+  Pump();
+  EXPECT_EQ(R->RowOf(Roads)->GroupCell->GetColumn(), T->GetColumn(1));
+  EXPECT_TRUE(R->RowOf(Roads->GetFirstChild())->IsGroup);
+  T->OnIsGroupNode = nullptr;
+  T->OptionsView()->SetPaintStyle(tlpsStandard);
+  Pump();
+  EXPECT_EQ(R->RowOf(Roads)->GroupCell, nullptr);
+}
+
+TEST_F(TreeListViewTest, CellAutoHeightGrowsARowForAWrappedText) {
+  TcxTreeList* T = MakeTree(2, 300, 300);
+  T->GetColumn(1)->SetWidth(60);
+  TcxTreeListNode* A = Add(T, "a");
+  TcxTreeListNode* B = Add(T, "b");
+  Pump();
+  const int Line = T->ViewInfo()->DataLineHeight();
+  T->OptionsView()->SetCellAutoHeight(true);
+  Pump();
+  TcxTreeListNodesViewInfo* R = T->ViewInfo()->NodesViewInfo();
+  EXPECT_EQ(R->RowOf(A)->Height, Line);
+  A->SetValue(1, Variant(String("first second third fourth fifth")));
+  Pump();
+  const int Tall = R->RowOf(A)->Height;
+  EXPECT_GE(Tall, 2 * Line);
+  EXPECT_EQ(R->RowOf(B)->Top, R->RowOf(A)->Top + Tall);
+  EXPECT_EQ(R->RowOf(A)->Cells[0]->DisplayRect.bottom, R->RowOf(A)->Top + Tall);
+  // At most the lines the control allows.
+  T->OptionsView()->SetCellTextMaxLineCount(1);
+  Pump();
+  EXPECT_EQ(R->RowOf(A)->Height, Line);
+}
+
+TEST_F(TreeListViewTest, TheLastPageOfRowsOfDifferentHeightsIsFilledUpward) {
+  TcxTreeList* T = MakeTree(2, 300, 200);
+  T->BeginUpdate();
+  for (int I = 0; I < 40; ++I) Add(T, std::to_string(I))->SetValue(1, Variant(I % 3 == 0 ? String("preview") : String()));
+  T->EndUpdate();
+  T->Preview()->SetColumn(T->GetColumn(1));
+  T->Preview()->SetVisible(true);
+  Pump();
+  T->SetFocus();
+  Key(VK_END, TShiftState{ssCtrl});
+  TcxTreeListNodesViewInfo* R = T->ViewInfo()->NodesViewInfo();
+  TcxTreeListNodeViewInfo* Last = R->Row(R->Count() - 1);
+  EXPECT_EQ(Text(Last->Node), "39");
+  // The last row ends inside the area, and no further row would have fitted above the first.
+  EXPECT_LE(Last->Top + Last->Height, R->RowsRect.bottom);
+  EXPECT_GT(R->Row(0)->Top - R->RowsRect.top + R->RowsRect.bottom - (Last->Top + Last->Height), -1);
+  int Used = 0;
+  for (int I = 0; I < R->Count(); ++I) Used += R->Row(I)->Height;
+  EXPECT_GT(Used + T->ViewInfo()->DataLineHeight() * 2 + 4, R->RowsRect.bottom - R->RowsRect.top);
+  Key(VK_HOME, TShiftState{ssCtrl});
+  EXPECT_EQ(Text(R->Row(0)->Node), "0");
+}
+
 }  // namespace
 }  // namespace tltest
