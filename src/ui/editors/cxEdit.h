@@ -1078,6 +1078,12 @@ protected:
 
 // ---- The editor control -----------------------------------------------------------------------------------------
 
+// Where an in-place editor edits: the grid's item and the record.
+struct TcxEditPosition {
+  TObject* Item = nullptr;
+  Integer RecordIndex = -1;
+};
+
 class TcxCustomEdit : public TcxContainer, public IcxEditRepositoryItemListener {
   BX_CLASS(TcxCustomEdit, TcxContainer)
 public:
@@ -1124,6 +1130,9 @@ public:
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
   bool IsInplace() const override { return FIsInplace; }
+  // The in-place owner data: the item and record the grid gave the editor when it opened it.
+  const TcxEditPosition& InplacePosition() const { return FInplacePosition; }
+  void SetInplacePosition(const TcxEditPosition& Value) { FInplacePosition = Value; }
   bool IsPosting() const { return FIsPosting; }
   bool ModifiedAfterEnter() const { return FModifiedAfterEnter; }
   bool EditModified() const { return FEditModified; }
@@ -1333,6 +1342,7 @@ protected:
   bool FValidated = false, FEscHandled = false, FBindingReloadPending = false, FIsInplace = false,
        FIsPosting = false, FUserAction = false;
   int FValidationSuppressCount = 0;
+  TcxEditPosition FInplacePosition;
   bool FModifiedAfterEnter = false;  // the changed flag
   bool FEditModified = false;        // the pending-change flag
   Variant FEntryValue;

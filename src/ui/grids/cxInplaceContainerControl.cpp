@@ -296,7 +296,11 @@ void TcxEditingControl::DataChanged() {
     throw;
   }
   --FLockCount;
-  if (!IsLocked()) FController->RefreshCells();
+  if (IsLocked()) return;
+  TcxObjectLinkScope Link(this);
+  FController->RefreshCells();
+  // Items that made their settings anew left their cells to be laid out again.
+  if (Link.Alive() && FViewInfo && FViewInfo->GetState(cvis_IsDirty)) LayoutChanged();
 }
 
 void TcxEditingControl::DataLayoutChanged() {

@@ -88,6 +88,7 @@ void TcxEditingController::InitEdit() {
   FPrevEditOnEditValueChanged = E->Properties()->OnEditValueChanged;
   E->Properties()->OnChange = nullptr;
   E->Properties()->OnEditValueChanged = nullptr;
+  E->SetInplacePosition(TcxEditPosition{FEditingItem, FController->GetFocusedRecordIndex()});
   PlaceEdit();
   if (!Link.Alive()) return;
   UpdateEditValue();

@@ -225,6 +225,8 @@ void TcxControllerAutoScrollingObject::SetBoundsParams(const TRect& AClientArea,
 }
 
 bool TcxControllerAutoScrollingObject::Check(const TPoint& P) {
+  // A strip (no bounds given) scrolls while the point lies inside it, as the base does.
+  if (!BoundsMode) return TcxAutoScrollingObject::Check(P);
   Directions = {};
   if (RectContainsPoint(FArea, P)) {
     Timer()->SetEnabled(false);

@@ -301,11 +301,16 @@ void TcxCustomInplaceEditContainer::SetPropertiesClassName(const String& Value) 
 
 void TcxCustomInplaceEditContainer::ForgetCellProperties() {
   if (!FEditingControl || !FEditingControl->ViewInfo()) return;
+  bool Released = false;
   for (TcxEditCellViewInfo* Cell : FEditingControl->ViewInfo()->CellsList())
     if (Cell->EditContainer() == this) {
+      Released = Released || Cell->EditViewInfo || Cell->ViewData;
       Cell->PreparedProperties = nullptr;
       Cell->ReleaseViewData();
     }
+  // Cells without their pictures paint nothing: the layout makes them again (now, or when the
+  // control is unlocked).
+  if (Released && FEditingControl->ViewInfo()) FEditingControl->ViewInfo()->SetState(cvis_IsDirty, true);
 }
 
 void TcxCustomInplaceEditContainer::DestroyProperties() {
@@ -559,6 +564,8 @@ int TcxCustomInplaceEditContainer::CalculateEditHeight(TcxEditCellViewInfo* ACel
   if (!VD || !FEditingControl) return 0;
   TcxCanvas* Canvas = GetControlCanvas();
   VD->Style()->SetFont(ACell->ViewParams.Font ? ACell->ViewParams.Font : FEditingControl->Font());
+  // The cell's line limit, not the one the shared view data kept from the last cell it drew.
+  VD->MaxLineCount = ACell->GetMaxLineCount();
   TcxEditSizeProperties SP;
   SP.Height = -1;
   SP.MaxLineCount = ACell->GetMaxLineCount();
@@ -593,6 +600,8 @@ int TcxCustomInplaceEditContainer::CalculateEditWidth(TcxEditCellViewInfo* ACell
   if (!VD || !FEditingControl) return 0;
   TcxCanvas* Canvas = GetControlCanvas();
   VD->Style()->SetFont(ACell->ViewParams.Font ? ACell->ViewParams.Font : FEditingControl->Font());
+  // The cell's line limit, not the one the shared view data kept from the last cell it drew.
+  VD->MaxLineCount = ACell->GetMaxLineCount();
   TcxEditSizeProperties SP;
   SP.Height = -1;
   SP.MaxLineCount = ACell->GetMaxLineCount();

@@ -150,6 +150,12 @@ void TcxTreeListColumnPosition::SetPosition(int ABandIndex, int AColIndex, bool 
   try {
     ClampInto(ABandIndex, -1, TL->Bands()->Count() - 1);
     TcxTreeListBand* Band = ABandIndex < 0 ? nullptr : TL->Bands()->Items(ABandIndex);
+    // The target place first: a band that takes the column in renumbers its rows with it there,
+    // not at the place it had in its old band.
+    if (Band != C->Band()) {
+      FColIndex = std::max(0, AColIndex);
+      FRowIndex = std::max(0, ARowIndex);
+    }
     C->SetBand(Band);
     if (Band) {
       for (TcxTreeListColumn* O : Band->Columns()) {

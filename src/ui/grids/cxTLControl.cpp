@@ -1094,8 +1094,14 @@ void TcxCustomTreeListControl::UpdateControl(TcxUpdateControlInfo* AInfo) {
   // Only a change of everything sorts the whole tree; a value or record change has sorted its
   // node's siblings above.
   if (WholeSort && HasSortedColumns()) Sort();
-  if (!IsLocked() && ViewInfo()) ViewInfo()->NodesViewInfo()->RefreshAll();
-  NotifyNavigator();
+  if (!IsLocked() && ViewInfo()) {
+    // Rows whose heights follow their texts are laid out again (those on screen only).
+    if (dynamic_cast<TcxDataChangedInfo*>(AInfo) && ViewInfo()->NodesViewInfo()->HasVariableRowHeights())
+      LayoutChanged();
+    else
+      ViewInfo()->NodesViewInfo()->RefreshAll();
+  }
+  if (Link.Alive()) NotifyNavigator();
 }
 
 void TcxCustomTreeListControl::DataChanged() { TcxExtEditingControl::DataChanged(); }

@@ -91,6 +91,10 @@ bool TcxTreeListDragAndDropObject::SetDropPoint(const TPoint& P) {
 bool TcxTreeListDragAndDropObject::CalculateDropInfo() {
   TcxCustomTreeListControl* TL = TreeList();
   const TPoint P = FDropInfo->DropPoint;
+  if (!DragHeader()) {
+    FDropInfo->Accepted = false;
+    return false;
+  }
   TL->HitTest()->HitTestAt(P.x, P.y, {});
   if (IsBandDrag())
     CalculateBandDropInfo();

@@ -458,6 +458,8 @@ public:
 class TcxTreeListDragDropInfo : public TObject {
   BX_CLASS(TcxTreeListDragDropInfo, TObject)
 public:
+  using TOwnerType = TObject;
+  explicit TcxTreeListDragDropInfo(TObject* = nullptr) {}
   TPoint DropPoint{};
   bool Accepted = false;
 };
@@ -465,6 +467,7 @@ public:
 class TcxTreeListHeaderDragDropInfo : public TcxTreeListDragDropInfo {
   BX_CLASS(TcxTreeListHeaderDragDropInfo, TcxTreeListDragDropInfo)
 public:
+  using TcxTreeListDragDropInfo::TcxTreeListDragDropInfo;
   // The band that receives a column, or the band under the point in a band drag.
   TcxTreeListBand* DropBand = nullptr;
   // The column goes into a new band row.

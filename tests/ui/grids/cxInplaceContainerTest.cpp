@@ -196,6 +196,9 @@ TEST_F(EditingTest, ClickTypeEnterPostsToTheDataController) {
   EXPECT_TRUE(G->Editor()->Focused());
   EXPECT_EQ(VarToStr(G->Editor()->EditValue()), "b2");
   EXPECT_EQ(G->Editor()->BoundsRect().left, G->CellRect(2, 1).left + 1);
+  // The editor knows the item and record it edits.
+  EXPECT_EQ(G->Editor()->InplacePosition().Item, G->Column(1));
+  EXPECT_EQ(G->Editor()->InplacePosition().RecordIndex, 2);
   InjectChar('Q');
   Pump();
   Key(VK_RETURN);

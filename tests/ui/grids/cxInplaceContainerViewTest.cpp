@@ -315,7 +315,7 @@ TEST_F(ViewTest, ThePictureOfADraggedElementFollowsTheMouseAndLeavesNoTraces) {
       for (int X = Area.left; X < Area.right; ++X) Pixels.push_back(ScreenPixel(X, Y) & 0xFFFFFF);
     return Pixels;
   };
-  const std::vector<uint32_t> Before = Grab();
+  std::vector<uint32_t> Before;
   std::map<uint32_t, uint32_t> Blends;
   // Every pixel of the area: blended where the picture lies, as before elsewhere.
   auto ExpectPictureAt = [&](const TRect& AScreenRect, const char* AWhen) {
@@ -335,21 +335,30 @@ TEST_F(ViewTest, ThePictureOfADraggedElementFollowsTheMouseAndLeavesNoTraces) {
     EXPECT_EQ(Wrong, 0) << AWhen;
   };
   G->GridController()->DragClass = TCellPictureDrag::StaticClass();
-  // The press lands in the middle of the cell of record 1: the picture keeps that offset.
+  // The press lands in the middle of the cell of record 1; the drag begins at the first move
+  // past the drag threshold, where the picture covers the cell and from where it keeps its
+  // offset to the mouse.
   const TPoint Start = At(G, G->CellCenter(1, 0).x, G->CellCenter(1, 0).y);
   const TRect Cell = G->CellRect(1, 0);
+  const TPoint Began{Start.x + 8, Start.y + 6};
   auto PictureFor = [&](const TPoint& AMouse) {
-    return OffsetRectBy(Cell, Origin.x + AMouse.x - Start.x, Origin.y + AMouse.y - Start.y);
+    return OffsetRectBy(Cell, Origin.x + AMouse.x - Began.x, Origin.y + AMouse.y - Began.y);
   };
   InjectMouseMove(Start.x, Start.y);
   InjectMouseButton(0, true);
   Pump();
+  // The press focused the cell; the screen as it is now is what the picture must leave.
+  Before = Grab();
   auto* D = dynamic_cast<TCellPictureDrag*>(G->DragAndDropObject());
   ASSERT_NE(D, nullptr);
-  // Small moves in every direction, a jump to a far place, a move back, a repaint of the control
-  // under the picture, then the release.
-  const TPoint Moves[] = {{Start.x + 3, Start.y + 2}, {Start.x + 1, Start.y + 5}, {Start.x - 4, Start.y - 1},
-                          {Start.x + 90, Start.y + 60}, {Start.x + 85, Start.y + 58}};
+  // The move that begins the drag, small moves in every direction, a jump to a far place, a
+  // move back, a repaint of the control under the picture, then the release.
+  const TPoint Moves[] = {Began,
+                          {Began.x + 3, Began.y + 2},
+                          {Began.x + 1, Began.y + 5},
+                          {Began.x - 4, Began.y - 1},
+                          {Began.x + 90, Began.y + 60},
+                          {Began.x + 85, Began.y + 58}};
   for (const TPoint& M : Moves) {
     InjectMouseMove(M.x, M.y);
     Pump();
@@ -357,7 +366,7 @@ TEST_F(ViewTest, ThePictureOfADraggedElementFollowsTheMouseAndLeavesNoTraces) {
   }
   G->Invalidate();
   Pump();
-  ExpectPictureAt(PictureFor(Moves[4]), "after a repaint");
+  ExpectPictureAt(PictureFor(Moves[5]), "after a repaint");
   // Over the second auto-scroll area only; a point in both: the first answers, the second is not asked.
   const TPoint InSecond = At(G, 20, 20), InBoth = At(G, 20, 3);
   InjectMouseMove(InSecond.x, InSecond.y);
@@ -368,7 +377,7 @@ TEST_F(ViewTest, ThePictureOfADraggedElementFollowsTheMouseAndLeavesNoTraces) {
   Pump();
   EXPECT_TRUE(D->AutoScrollObject(0)->Timer()->Enabled());
   EXPECT_TRUE(D->AutoScrollObject(1)->Timer()->Enabled());
-  EXPECT_TRUE(D->LastAccepted());
+  EXPECT_FALSE(D->LastAccepted());  // the control's plain moves accept nothing
   EXPECT_EQ(D->CursorForAcceptance(true), crDefault);
   EXPECT_EQ(D->CursorForAcceptance(false), crcxNoDrop);
   InjectMouseMove(Moves[0].x, Moves[0].y);

@@ -126,7 +126,8 @@ TEST_F(TreeListControllerTest, ANodeDragScrollsFromTheEdgeStripsOfTheRows) {
   for (int I = 0; I < 4; ++I) EXPECT_FALSE(C->AutoScrollStrip(I)->Timer()->Enabled()) << I;
   // Resting in the bottom strip: one row every 50 ms.
   C->DragOver(T, 50, Rows.bottom - 3, dsDragMove, Accept);
-  EXPECT_TRUE(C->AutoScrollStrip(3)->Timer()->Enabled());
+  EXPECT_TRUE(C->AutoScrollStrip(3)->Timer()->Enabled())
+      << C->AutoScrollStrip(3)->Area().top << " " << C->AutoScrollStrip(3)->Area().bottom << " " << Rows.bottom;
   Wait(50);
   EXPECT_EQ(T->Nodes()->TopIndex(), 1);
   Wait(100);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/classes/Classes.h"
@@ -270,6 +272,7 @@ TEST_F(TreeListDataTest, TheLayoutStoresAndRestoresColumnsAndBands) {
   T->GetColumn(0)->SetSortOrder(soDescending);
   T->Bands()->Items(0)->SetWidth(260);
   T->Bands()->Items(1)->SetVisible(false);
+  std::filesystem::create_directories(std::string(BX_TEST_OUTPUT_DIR) + "/ui_grids");
   TMemIniFile Ini(std::string(BX_TEST_OUTPUT_DIR) + "/ui_grids/TreeListLayout.ini");
   Ini.Clear();
   TcxStorage::StoreTo(T, Ini);
@@ -289,11 +292,13 @@ TEST_F(TreeListDataTest, TheLayoutStoresAndRestoresColumnsAndBands) {
   EXPECT_EQ(Other->Bands()->Items(0)->Width(), 260);
   EXPECT_FALSE(Other->Bands()->Items(1)->Visible());
   EXPECT_EQ(Other->Bands()->Items(1)->Caption()->Text(), "extra");
-  EXPECT_EQ(Other->GetColumn(1)->Name(), "tlcName");
-  EXPECT_EQ(Other->GetColumn(1)->SortOrder(), soDescending);
-  EXPECT_EQ(Other->GetColumn(2)->Name(), "TcxTreeListColumn1");
-  EXPECT_EQ(Other->GetColumn(2)->Caption()->Text(), "Kind");
-  EXPECT_EQ(Other->GetColumn(2)->Width(), 140);
+  // Their stored "Index" values put them back in their places, before the unnamed column.
+  EXPECT_EQ(Other->GetColumn(0)->Name(), "tlcName");
+  EXPECT_EQ(Other->GetColumn(0)->SortOrder(), soDescending);
+  EXPECT_EQ(Other->GetColumn(1)->Name(), "TcxTreeListColumn1");
+  EXPECT_EQ(Other->GetColumn(1)->Caption()->Text(), "Kind");
+  EXPECT_EQ(Other->GetColumn(1)->Width(), 140);
+  EXPECT_EQ(Other->GetColumn(2)->Name(), "");
   // Names of band values keep their case; a child of another class is not made.
   EXPECT_EQ(T->Bands()->CreateStoredChild("Band9", "TcxTreeListColumn"), nullptr);
   EXPECT_EQ(T->CreateStoredChild("X", "TcxTreeListBand"), nullptr);

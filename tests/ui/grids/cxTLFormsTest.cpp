@@ -141,6 +141,7 @@ public:
     static_cast<TcxItemDataBinding*>(Built->DataBinding())->SetValueType("Boolean");
     Built->SetVisible(false);
     TcxTreeListColumn* File = T->CreateColumn();
+    File->SetPropertiesClass(TcxTextEditProperties::StaticClass());
     File->Caption()->SetText("Filename");
     File->Options()->SetEditing(false);
     T->OnFocusedNodeChanged = TcxTreeListFocusedChangedEvent(this, &TreeListFormsTest::ProjectFocused);
@@ -229,6 +230,7 @@ public:
     const char* Names[] = {"#", "Longitude", "Latitude", "Altitude"};
     for (int I = 0; I < 4; ++I) {
       TcxTreeListColumn* Col = T->CreateColumn();
+      Col->SetPropertiesClass(TcxTextEditProperties::StaticClass());
       Col->Caption()->SetText(Names[I]);
       static_cast<TcxItemDataBinding*>(Col->DataBinding())->SetValueType(I == 0 ? "Integer" : "Float");
     }
@@ -263,6 +265,21 @@ TEST_F(TreeListFormsTest, ProjectList) {
   TcxTreeListColumn* File = T->GetColumn(1);
   Pump();
   EXPECT_TRUE(Log.empty());
+  // Every row shows its file name: rows added one by one keep the pictures of their cells.
+  for (int I = 0; I < 3; ++I) {
+    TcxTreeListEditCellViewInfo* Cell = T->ViewInfo()->NodesViewInfo()->Row(I)->Cells[0];
+    ASSERT_NE(Cell->EditViewInfo, nullptr) << I;
+    const TRect R = Cell->ContentRect;
+    const TPoint Ground = At(T, R.right - 3, (R.top + R.bottom) / 2);
+    const uint32_t Bg = ScreenPixel(Ground.x, Ground.y) & 0xFFFFFF;
+    int Ink = 0;
+    for (int Y = R.top; Y < R.bottom; ++Y)
+      for (int X = R.left; X < R.left + 60; ++X) {
+        const TPoint P = At(T, X, Y);
+        if ((ScreenPixel(P.x, P.y) & 0xFFFFFF) != Bg) ++Ink;
+      }
+    EXPECT_GT(Ink, 10) << I;
+  }
   // The build reads the rows in record order.
   ASSERT_EQ(T->GetCount(), 3);
   EXPECT_EQ(VarToStr(T->Nodes()->GetAbsoluteItem(1)->GetValue(File->GetItemIndex())), "C:\\Scenery\\Airfield.kml");
@@ -380,6 +397,7 @@ TEST_F(TreeListFormsTest, TheFourConfigurationsMatchTheReference) {
   Form->SetColor(clBtnFace);
   Form->Show();
   MakeProjectList(PlaceTree(10, 10, 360, 110));
+
   TcxTreeList* Kml = MakeKmlTree(PlaceTree(380, 10, 360, 240));
   TcxTreeList* Tags = MakeTagsView(PlaceTree(10, 260, 360, 140));
   Tags->GetColumn(0)->SetSortOrder(soAscending);

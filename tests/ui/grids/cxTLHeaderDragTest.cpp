@@ -40,7 +40,13 @@ protected:
     for (TcxTreeListColumn* C : T->ShownColumns()) S += C->Caption()->Text().substr(1);
     return S;
   }
-  static TRect BandHeader(TcxTreeList* T, int ABand) { return T->Bands()->Items(ABand)->ViewInfo()->Header->DisplayRect; }
+  // The header of the band captioned "B<n>" (collection indexes change as bands move).
+  static TRect BandHeader(TcxTreeList* T, int ABand) {
+    for (int I = 0; I < T->Bands()->Count(); ++I)
+      if (T->Bands()->Items(I)->Caption()->Text() == "B" + std::to_string(ABand))
+        return T->Bands()->Items(I)->ViewInfo()->Header->DisplayRect;
+    return TRect{};
+  }
   static TRect ColumnHeader(TcxTreeList* T, int AColumn) {
     return T->GetColumn(AColumn)->ViewInfo()->Header->DisplayRect;
   }
@@ -111,7 +117,7 @@ TEST_F(TreeListHeaderDragTest, BandDropsMoveBandsAndShowArrowsOnlyForAChange) {
     const char* Order;
     bool Arrows;
   } Cases[] = {{0, 2, true, "1203", true},  {3, 0, false, "3012", true}, {0, 1, false, "0123", false},
-               {1, 0, true, "0123", false}, {2, 2, false, "0123", false}};
+               {1, 0, true, "0123", false}, {2, 2, true, "0123", false}};
   for (const Case& C : Cases) {
     TcxTreeList* T = MakeBanded(true);
     const TRect Target = BandHeader(T, C.Target);
@@ -144,7 +150,13 @@ TEST_F(TreeListHeaderDragTest, BandsLandOnTheInnerSideOfFixedBands) {
   T->Bands()->Items(0)->SetFixedKind(tlbfLeft);
   Pump();
   // The right half of a right-fixed band still inserts before it.
-  Drag(T, LeftHalf(BandHeader(T, 1)), RightHalf(BandHeader(T, 3)));
+  TcxTreeListDragAndDropObject* D = Drag(T, LeftHalf(BandHeader(T, 1)), RightHalf(BandHeader(T, 3)), false);
+  ASSERT_NE(D, nullptr);
+  ASSERT_NE(D->DropInfo(), nullptr);
+  EXPECT_EQ(D->DropInfo()->ColIndex, 3);
+  EXPECT_TRUE(D->DropInfo()->Accepted);
+  InjectMouseButton(0, false);
+  Pump();
   EXPECT_EQ(BandOrder(T), "0213");
   // The left half of a left-fixed band still inserts after it.
   Drag(T, LeftHalf(BandHeader(T, 2)), LeftHalf(BandHeader(T, 0)));
@@ -201,6 +213,12 @@ TEST_F(TreeListHeaderDragTest, EscapeLeavesTheOrderAndRemovesPictureAndArrows) {
   TcxTreeList* T = MakeBanded(true);
   const TPoint O = At(T, 0, 0);
   const TRect Zone{O.x - 12, O.y - 12, O.x + T->Width() + 12, O.y + 60};
+  // The control has the focus (as the press gives it) and the mouse rests away from the
+  // headers (a header under it shows hot).
+  T->SetFocus();
+  const TPoint Away = At(T, T->Width() / 2, T->Height() - 10);
+  InjectMouseMove(Away.x, Away.y);
+  Pump();
   std::vector<uint32_t> Before;
   for (int Y = Zone.top; Y < Zone.bottom; ++Y)
     for (int X = Zone.left; X < Zone.right; ++X) Before.push_back(ScreenPixel(X, Y));
@@ -213,6 +231,7 @@ TEST_F(TreeListHeaderDragTest, EscapeLeavesTheOrderAndRemovesPictureAndArrows) {
   EXPECT_GT(ArrowPixels(Zone), 0);
   Key(VK_ESCAPE);
   InjectMouseButton(0, false);
+  InjectMouseMove(Away.x, Away.y);
   Pump();
   EXPECT_EQ(BandOrder(T), "0123");
   std::vector<uint32_t> After;
