@@ -10,6 +10,7 @@
 #include "qor/uQor_Variant.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editors/cxMemo.h"
+#include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 
 namespace {
@@ -44,6 +45,14 @@ const char* const kQorInputFormResource =
     "    Anchors = [akLeft, akTop, akRight]\n"
     "    Properties.OnChange = eValueChange\n"
     "    TabOrder = 0\n"
+    "    Visible = False\n"
+    "  end\n"
+    "  object deValue: TcxDateEdit\n"
+    "    Left = 4\n"
+    "    Top = 20\n"
+    "    Width = 121\n"
+    "    Properties.OnChange = deValueChange\n"
+    "    TabOrder = 3\n"
     "    Visible = False\n"
     "  end\n"
     "  object memValue: TcxMemo\n"
@@ -108,6 +117,7 @@ void TQor_InputForm::PublishProperties(TPublisher<TQor_InputForm>& P) {
   P.Method("FormActivate", &T::FormActivate);
   P.Method("FormKeyDown", &T::FormKeyDown);
   P.Method("eValueChange", &T::eValueChange);
+  P.Method("deValueChange", &T::deValueChange);
   P.Method("memValueChange", &T::memValueChange);
   P.Method("cbValueChange", &T::cbValueChange);
   P.Method("butOKClick", &T::butOKClick);
@@ -115,6 +125,7 @@ void TQor_InputForm::PublishProperties(TPublisher<TQor_InputForm>& P) {
 
 TLabel* TQor_InputForm::labPrompt() const { return dynamic_cast<TLabel*>(FindComponent("labPrompt")); }
 TcxMaskEdit* TQor_InputForm::eValue() const { return dynamic_cast<TcxMaskEdit*>(FindComponent("eValue")); }
+TcxDateEdit* TQor_InputForm::deValue() const { return dynamic_cast<TcxDateEdit*>(FindComponent("deValue")); }
 TcxMemo* TQor_InputForm::memValue() const { return dynamic_cast<TcxMemo*>(FindComponent("memValue")); }
 TcxCheckBox* TQor_InputForm::cbValue() const { return dynamic_cast<TcxCheckBox*>(FindComponent("cbValue")); }
 TButton* TQor_InputForm::butOK() const { return dynamic_cast<TButton*>(FindComponent("butOK")); }
@@ -125,6 +136,7 @@ void TQor_InputForm::FormCreate(TObject*) { qorCenterOnActiveMonitor(this); }
 void TQor_InputForm::FormActivate(TObject* Sender) {
   switch (FKind) {
     case qikBoolean: cbValueChange(Sender); break;
+    case qikDate: deValueChange(Sender); break;
     case qikMemo: memValueChange(Sender); break;
     default: eValueChange(Sender); break;
   }
@@ -137,6 +149,7 @@ void TQor_InputForm::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shi
 
 String TQor_InputForm::EditorText() const {
   switch (FKind) {
+    case qikDate: return deValue()->Text();
     case qikMemo: return memValue()->Text();
     case qikBoolean: return String();
     default: return eValue()->Text();
@@ -144,6 +157,8 @@ String TQor_InputForm::EditorText() const {
 }
 
 void TQor_InputForm::eValueChange(TObject*) { butOK()->SetEnabled(!FRequired || !eValue()->Text().empty()); }
+
+void TQor_InputForm::deValueChange(TObject*) { butOK()->SetEnabled(!FRequired || !deValue()->Text().empty()); }
 
 void TQor_InputForm::memValueChange(TObject*) { butOK()->SetEnabled(!FRequired || !memValue()->Text().empty()); }
 
@@ -153,6 +168,7 @@ void TQor_InputForm::FocusEditor() {
   TWinControl* editor = nullptr;
   switch (FKind) {
     case qikBoolean: editor = cbValue(); break;
+    case qikDate: editor = deValue(); break;
     case qikMemo: editor = memValue(); break;
     default: editor = eValue(); break;
   }
@@ -195,6 +211,11 @@ bool qorInputQuery(const String& Caption, const String& Prompt, String& Value, i
       // part (OK and Cancel) would lie outside a small screen.
       qorCenterOnActiveMonitor(form.get());
       break;
+    case qikDate:
+      form->deValue()->SetText(Value);
+      form->deValue()->SetVisible(true);
+      form->SetActiveControl(form->deValue());
+      break;
     case qikBoolean:
       form->cbValue()->SetChecked(UpperCase(Value) == "TRUE");
       form->cbValue()->SetCaption(Prompt);
@@ -221,7 +242,8 @@ void qorRegisterInputForm() {
   qorRegisterQorForm();
   static const bool Registered = [] {
     RegisterClasses({TQor_InputForm::StaticClass(), TLabel::StaticClass(), TButton::StaticClass(),
-                     TcxMaskEdit::StaticClass(), TcxMemo::StaticClass(), TcxCheckBox::StaticClass()});
+                     TcxMaskEdit::StaticClass(), TcxDateEdit::StaticClass(), TcxMemo::StaticClass(),
+                     TcxCheckBox::StaticClass()});
     RegisterFormResource("TQor_InputForm", kQorInputFormResource);
     return true;
   }();

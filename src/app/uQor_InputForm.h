@@ -10,6 +10,7 @@ class TLabel;
 class TButton;
 class TcxMaskEdit;
 class TcxMemo;
+class TcxDateEdit;
 class TcxCheckBox;
 
 // The kinds of value (the numbers are what callers pass).
@@ -29,6 +30,7 @@ public:
   // The controls of the resource.
   TLabel* labPrompt() const;
   TcxMaskEdit* eValue() const;
+  TcxDateEdit* deValue() const;
   TcxMemo* memValue() const;
   TcxCheckBox* cbValue() const;
   TButton* butOK() const;
@@ -39,6 +41,7 @@ public:
   void FormActivate(TObject* Sender);
   void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void eValueChange(TObject* Sender);
+  void deValueChange(TObject* Sender);
   void memValueChange(TObject* Sender);
   void cbValueChange(TObject* Sender);
   // Checks the value: raises Prompt + " must be numeric" / " must be integer" / " must be

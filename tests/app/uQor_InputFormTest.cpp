@@ -10,6 +10,7 @@
 #include "platform/win/ScreenReference.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editors/cxMemo.h"
+#include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/foundation/ControlsTestUtil.h"
 
@@ -134,6 +135,34 @@ TEST_F(QorInputFormTest, EscLeavesTheValue) {
   cxtest::TIdleScript script(Guarded({[] { TypeInEditor("99"); }, [] { InjectKeyPress(VK_ESCAPE); }}));
   EXPECT_FALSE(qorInputQuery("Ask", "Value:", value, 0, false));
   EXPECT_EQ(value, "41");
+}
+
+// The date kind shows the date editor alone, 121 wide; a required empty date keeps OK off, and
+// the answer is the date editor's text.
+TEST_F(QorInputFormTest, DateKindAnswersWithTheDateEditorsText) {
+  String value;
+  bool dateShown = false, okAtStart = true, okAfterTyping = false;
+  int width = 0;
+  String shown;
+  cxtest::TIdleScript script(Guarded({[&] {
+                                        TcxDateEdit* date = Dialog()->deValue();
+                                        dateShown = date->Visible() && !Dialog()->eValue()->Visible() &&
+                                                    !Dialog()->memValue()->Visible();
+                                        width = date->Width();
+                                        okAtStart = Dialog()->butOK()->Enabled();
+                                        date->SetFocus();
+                                        date->SetText("12/24/2026");
+                                        shown = date->Text();
+                                        okAfterTyping = Dialog()->butOK()->Enabled();
+                                      },
+                                      [] { ClickControl(Dialog()->butOK()); }}));
+  EXPECT_TRUE(qorInputQuery("Ask", "Date:", value, 2, true));
+  EXPECT_TRUE(dateShown);
+  EXPECT_EQ(width, 121);
+  EXPECT_FALSE(okAtStart);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(okAfterTyping);
+  EXPECT_EQ(value, shown);
 }
 
 TEST_F(QorInputFormTest, BooleanShowsTheCheckBoxWithThePromptAndNoLabel) {
