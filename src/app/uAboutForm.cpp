@@ -7,9 +7,13 @@
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxGroupBox.h"
 
-const char* const kBrelvoxManualURL = "https://brelvox.example.org/manual/";
-const char* const kBrelvoxForumURL = "https://brelvox.example.org/forum/";
-const char* const kBrelvoxUpdateServer = "http://brelvox.example.org";
+// The project's web site, the one name every address below is built on: the manual, the
+// forum and the update file lie under it.
+#define BX_BRELVOX_WEB_SITE "brelvox.example.org"
+const char* const kBrelvoxManualURL = "https://" BX_BRELVOX_WEB_SITE "/manual/";
+const char* const kBrelvoxForumURL = "https://" BX_BRELVOX_WEB_SITE "/forum/";
+const char* const kBrelvoxUpdateServer = "http://" BX_BRELVOX_WEB_SITE;
+#undef BX_BRELVOX_WEB_SITE
 const char* const kBrelvoxUpdatePath = "/fsx/brelvox.upd";
 
 namespace {

@@ -12,6 +12,8 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/win/Keys.h"
 #include "platform/xml/XMLIntf.h"
 #include "qor/gui/uQor_MessageBox.h"
@@ -26,7 +28,7 @@ namespace {
 
 // The toolbar's buttons carry their handlers; the grid is made by the constructor.
 const char* const kVerticesFormResource =
-    "object VerticesForm: TVerticesForm\n"
+    "inherited VerticesForm: TVerticesForm\n"
     "  Left = 0\n"
     "  Top = 0\n"
     "  BorderIcons = [biSystemMenu, biMaximize]\n"
@@ -42,9 +44,11 @@ const char* const kVerticesFormResource =
     "    Align = alTop\n"
     "    AutoSize = True\n"
     "    Flat = True\n"
+    "    Images = ImageList1\n"
     "    List = True\n"
     "    ShowCaptions = True\n"
     "    object butClose: TToolButton\n"
+    "      AutoSize = True\n"
     "      Caption = 'Close'\n"
     "      Hint = 'Cancel changes and close form'\n"
     "      OnClick = butCloseClick\n"
@@ -54,12 +58,14 @@ const char* const kVerticesFormResource =
     "      Style = tbsSeparator\n"
     "    end\n"
     "    object butNew: TToolButton\n"
-    "      Caption = 'New'\n"
+    "      AutoSize = True\n"
+    "      ImageIndex = 0\n"
     "      Hint = 'Insert vertice'\n"
     "      OnClick = butNewClick\n"
     "    end\n"
     "    object butCopy: TToolButton\n"
-    "      Caption = 'Copy'\n"
+    "      AutoSize = True\n"
+    "      ImageIndex = 1\n"
     "      Hint = 'Copy selected vertice'\n"
     "      OnClick = butCopyClick\n"
     "    end\n"
@@ -68,6 +74,7 @@ const char* const kVerticesFormResource =
     "      Style = tbsSeparator\n"
     "    end\n"
     "    object butAircraftPos: TToolButton\n"
+    "      AutoSize = True\n"
     "      Caption = 'Aircraft Pos.'\n"
     "      Visible = False\n"
     "    end\n"
@@ -77,7 +84,8 @@ const char* const kVerticesFormResource =
     "      Visible = False\n"
     "    end\n"
     "    object butDelete: TToolButton\n"
-    "      Caption = 'Delete'\n"
+    "      AutoSize = True\n"
+    "      ImageIndex = 2\n"
     "      Hint = 'Delete the selected vertice'\n"
     "      OnClick = butDeleteClick\n"
     "    end\n"
@@ -86,12 +94,14 @@ const char* const kVerticesFormResource =
     "      Style = tbsSeparator\n"
     "    end\n"
     "    object butUp: TToolButton\n"
-    "      Caption = 'Up'\n"
+    "      AutoSize = True\n"
+    "      ImageIndex = 3\n"
     "      Hint = 'Move selected vertice up'\n"
     "      OnClick = butUpClick\n"
     "    end\n"
     "    object butDown: TToolButton\n"
-    "      Caption = 'Down'\n"
+    "      AutoSize = True\n"
+    "      ImageIndex = 4\n"
     "      Hint = 'Move selected vertice down'\n"
     "      OnClick = butDownClick\n"
     "    end\n"
@@ -100,11 +110,13 @@ const char* const kVerticesFormResource =
     "      Style = tbsSeparator\n"
     "    end\n"
     "    object butReversePoints: TToolButton\n"
+    "      AutoSize = True\n"
     "      Caption = 'Reverse'\n"
     "      Hint = 'Reverse order of all vertices'\n"
     "      OnClick = butReversePointsClick\n"
     "    end\n"
     "    object butSetElevation: TToolButton\n"
+    "      AutoSize = True\n"
     "      Caption = 'Set Elevation'\n"
     "      Hint = 'Set elevation of all vertices'\n"
     "      OnClick = butSetElevationClick\n"
@@ -115,11 +127,13 @@ const char* const kVerticesFormResource =
     "      Visible = False\n"
     "    end\n"
     "    object butFlyTo: TToolButton\n"
+    "      AutoSize = True\n"
     "      Caption = 'Fly To'\n"
     "      Enabled = False\n"
     "      Visible = False\n"
     "    end\n"
     "    object butChangeType: TToolButton\n"
+    "      AutoSize = True\n"
     "      Caption = 'Change to'\n"
     "      Hint = 'Switch between polygon and polyline'\n"
     "      Visible = False\n"
@@ -195,6 +209,44 @@ public:
 
 namespace {
 
+// The glyphs of the toolbar's buttons without caption, 16 x 16 on fuchsia (transparent): a new
+// page, two pages, a red cross, an arrow up and an arrow down.
+void AddVertexGlyphs(TImageList* AImages) {
+  TBitmap Strip;
+  Strip.SetSize(5 * 16, 16);
+  TCanvas* C = Strip.Canvas();
+  C->Brush()->SetStyle(bsSolid);
+  C->Brush()->SetColor(clFuchsia);
+  C->FillRect(TRect{0, 0, 5 * 16, 16});
+  C->Pen()->SetColor(clBlack);
+  C->Brush()->SetColor(clWhite);
+  auto Page = [C](int X, int Y) {
+    C->Polygon({{X, Y}, {X + 6, Y}, {X + 9, Y + 3}, {X + 9, Y + 11}, {X, Y + 11}});
+    C->MoveTo(X + 6, Y);
+    C->LineTo(X + 6, Y + 3);
+    C->LineTo(X + 9, Y + 3);
+  };
+  Page(3, 2);  // New
+  Page(16 + 2, 1);  // Copy: one page over another
+  Page(16 + 5, 4);
+  // Delete: a red cross two pixels thick.
+  C->Pen()->SetColor(clRed);
+  for (int D = 0; D < 2; ++D) {
+    C->MoveTo(32 + 3 + D, 3);
+    C->LineTo(32 + 13 + D, 13);
+    C->MoveTo(32 + 12 + D, 3);
+    C->LineTo(32 + 2 + D, 13);
+  }
+  // Up and down: a navy arrow, head and stem.
+  C->Pen()->SetColor(clNavy);
+  C->Brush()->SetColor(clNavy);
+  C->Polygon({{48 + 8, 2}, {48 + 13, 7}, {48 + 3, 7}});
+  C->FillRect(TRect{48 + 6, 7, 48 + 11, 14});
+  C->Polygon({{64 + 8, 13}, {64 + 13, 8}, {64 + 3, 8}});
+  C->FillRect(TRect{64 + 6, 2, 64 + 11, 8});
+  AImages->AddMasked(&Strip, clFuchsia);
+}
+
 // The question of the input dialog: a number required, starting from Value.
 bool AskVerticesElevation(String& Value) {
   return qorInputQuery("Set Elevation for all Vertices", "Elevation:", Value, qikNumeric, true);
@@ -204,8 +256,11 @@ bool AskVerticesElevation(String& Value) {
 
 TVerticesElevationQuery VerticesElevationQuery = &AskVerticesElevation;
 
-TVerticesForm::TVerticesForm(TComponent* AOwner) : TForm(AOwner, 0) {
+TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
   RegisterVerticesForm();
+  ImageList1 = new TImageList(this);
+  ImageList1->SetName("ImageList1");
+  AddVertexGlyphs(ImageList1);
   Constraints()->SetMinWidth(400);
   Constraints()->SetMinHeight(300);
   tlVertices = new TcxTreeList(this);
@@ -265,7 +320,7 @@ void TVerticesForm::PublishProperties(TPublisher<TVerticesForm>& P) {
 }
 
 void TVerticesForm::Loaded() {
-  TForm::Loaded();
+  TQor_Form::Loaded();
   ToolBar1 = FindVerticesFormPart<TToolBar>(this, "ToolBar1");
   butClose = FindVerticesFormPart<TToolButton>(this, "butClose");
   butNew = FindVerticesFormPart<TToolButton>(this, "butNew");
@@ -513,6 +568,7 @@ void TVerticesForm::SaveVertices() {
 
 void RegisterVerticesForm() {
   static const bool Registered = [] {
+    qorRegisterQorForm();
     OvcRegisterClasses();
     RegisterClasses({TVerticesForm::StaticClass()});
     RegisterFormResource("TVerticesForm", kVerticesFormResource);

@@ -2,11 +2,12 @@
 // The vertex editor: a modal dialog in which the vertices of one polygon or polyline of the
 // main window's open KML file are typed, inserted, copied, deleted, moved, reversed and given
 // one elevation, and the geometry switched between polygon and polyline. Closing with Yes to
-// the save question writes them back as the placemark's coordinates.
+// the save question writes them back as the placemark's coordinates. It is a base form of the
+// makers' library: it sees keys first, and F12 pulls it back into view.
 
 #include <cstdint>
 
-#include "platform/vcl/Forms.h"
+#include "app/uQor_Form.h"
 
 class TcxTreeList;
 class TcxTreeListColumn;
@@ -14,6 +15,7 @@ class TcxTreeListNode;
 class TMainForm;
 class TOvcFormState;
 class TOvcIniFileStore;
+class TImageList;
 class TToolBar;
 class TToolButton;
 struct TPoints;
@@ -29,8 +31,8 @@ void GridToPoints(TPoints& APoints, TcxTreeList* AGrid);
 // The geometry kinds of the dialog.
 constexpr uint8_t vkPolygon = 1, vkPolyline = 2;
 
-class TVerticesForm : public TForm {
-  BX_CLASS(TVerticesForm, TForm)
+class TVerticesForm : public TQor_Form {
+  BX_CLASS(TVerticesForm, TQor_Form)
 public:
   // The owner is the main window whose focused KML row the dialog edits.
   explicit TVerticesForm(TComponent* AOwner);
@@ -78,6 +80,7 @@ public:
   TcxTreeListColumn* tlcVerticeLong = nullptr;
   TcxTreeListColumn* tlcVerticeLat = nullptr;
   TcxTreeListColumn* tlcVerticeElevation = nullptr;
+  TImageList* ImageList1 = nullptr;
   TToolBar* ToolBar1 = nullptr;
   TToolButton* butClose = nullptr;
   TToolButton* butNew = nullptr;

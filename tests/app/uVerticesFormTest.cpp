@@ -9,6 +9,7 @@
 #include "KmlTestUtil.h"
 #include "app/ovcstate.h"
 #include "app/ovcstore.h"
+#include "app/uQor_Form.h"
 #include "app/uVerticesForm.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ComCtrlsBars.h"
@@ -83,6 +84,14 @@ TEST_F(VerticesFormTest, OpensFilledForPolygonsAndPolylinesOnly) {
   EXPECT_EQ(Longitudes(), (std::vector<double>{1, 2, 2, 1}));
   EXPECT_FALSE(Dialog->Modified());
   EXPECT_EQ(Dialog->butChangeType->Caption(), "Change to Polyline");
+  // One row of buttons, each as wide as its own glyph or caption.
+  EXPECT_EQ(Dialog->ToolBar1->RowCount(), 1);
+  for (TToolButton* B : {Dialog->butNew, Dialog->butCopy, Dialog->butDelete, Dialog->butUp, Dialog->butDown}) {
+    EXPECT_TRUE(B->Caption().empty()) << B->Hint();
+    EXPECT_EQ(B->Width(), 23) << B->Hint();
+  }
+  EXPECT_LT(Dialog->butClose->Width(), Dialog->butReversePoints->Width());
+  EXPECT_LT(Dialog->butReversePoints->Width(), Dialog->butChangeType->Width());
   ASSERT_NE(OpenEditor("Track"), nullptr);
   EXPECT_EQ(Dialog->Kind(), vkPolyline);
   EXPECT_EQ(Dialog->butChangeType->Caption(), "Change to Polygon");
@@ -383,6 +392,41 @@ TEST_F(VerticesFormTest, NumbersReadAndShowWithAPointWhateverTheLocale) {
   Pump();
   EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
   EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 9.5);
+}
+
+TEST_F(VerticesFormTest, ABaseFormThatF12PullsBackIntoViewWhateverHasTheFocus) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  EXPECT_NE(dynamic_cast<TQor_Form*>(Dialog.get()), nullptr);
+  EXPECT_TRUE(Dialog->KeyPreview());
+  EXPECT_EQ(Dialog->DefaultMonitor(), dmDesktop);
+  // Its own resource still holds: the size, the caption, the minimum size.
+  EXPECT_EQ(Dialog->ClientWidth(), 789);
+  EXPECT_EQ(Dialog->Constraints()->MinWidth(), 400);
+  // Out of reach, with a cell being edited: F12 reaches the form first and is consumed, so the
+  // cell keeps its text and stays open; the size is kept.
+  Dialog->SetBounds(-700, 900, 600, 420);
+  FocusRow(0);
+  Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+  Grid()->SetFocus();
+  Pump();
+  InjectKeyPress(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  Grid()->Controller()->EditingController()->Edit()->SelectAll();
+  InjectText("6.5");
+  InjectKeyPress(VK_F12);
+  Pump();
+  EXPECT_EQ(Dialog->BoundsRect(), (TRect{0, 0, 600, 420}));
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  EXPECT_EQ(static_cast<TcxCustomTextEdit*>(Grid()->Controller()->EditingController()->Edit())->Text(), "6.5");
+  // The grid's own keys still reach it: Del asks for the focused row.
+  InjectKeyPress(VK_ESCAPE);
+  Pump();
+  FAnswers.Answers = {IDNO};
+  InjectKeyPress(VK_DELETE);
+  Pump();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Delete selected vertice?"});
+  EXPECT_EQ(Grid()->GetCount(), 2);
 }
 
 TEST_F(VerticesFormTest, TheWindowPositionStoreFollowsTheMainWindowsOption) {

@@ -171,7 +171,8 @@ BX_ENUM_NAMES(TToolButtonStyle, "tbsButton", "tbsCheck", "tbsDropDown", "tbsSepa
 // click; a run of neighbouring Grouped check buttons keeps one down (all up only with AllowAllUp).
 // tbsDropDown shows DropdownMenu from its arrow (from the whole button when it has no OnClick).
 // Separators leave a gap; dividers draw a line in it. A button with a MenuItem takes its caption,
-// hint, image and enabled state from it and clicks it.
+// hint, image and enabled state from it and clicks it. An AutoSize button is as wide as its own
+// image and caption need instead of the bar's shared button width.
 class TToolButton : public TGraphicControl {
   BX_CLASS(TToolButton, TGraphicControl)
 public:
@@ -195,6 +196,8 @@ public:
   void SetWrap(bool Value);
   bool Indeterminate() const { return FIndeterminate; }
   void SetIndeterminate(bool Value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
   TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
   void SetDropdownMenu(TPopupMenu* Value);
   TMenuItem* MenuItem() const { return FMenuItem; }
@@ -225,6 +228,7 @@ private:
   TToolBar* FToolBar = nullptr;
   TToolButtonStyle FStyle = tbsButton;
   bool FGrouped = false, FDown = false, FAllowAllUp = false, FWrap = false, FIndeterminate = false;
+  bool FAutoSize = false;
   int FImageIndex = -1;
   TPopupMenu* FDropdownMenu = nullptr;
   TMenuItem* FMenuItem = nullptr;
@@ -232,7 +236,8 @@ private:
 };
 
 // A bar of tool buttons laid out in rows: each button ButtonWidth x ButtonHeight (wider to fit
-// the captions when ShowCaptions), separators as wide as they are; a row is full when the next
+// the captions of the buttons that are not AutoSize when ShowCaptions; an AutoSize button fits
+// its own image and caption), separators as wide as they are; a row is full when the next
 // button does not fit the width (Wrapable) or after a button with Wrap. AutoSize fits the height
 // to the rows. Flat bars draw their buttons only under the mouse or when down.
 class TToolBar : public TCustomControl {
@@ -286,6 +291,8 @@ private:
   void ImageListChange(TObject* Sender);
   // The size of a push button (captions included).
   TPoint ButtonSize();
+  // The width of an AutoSize button: its own image and caption.
+  int AutoButtonWidth(TToolButton* Button);
   std::vector<TToolButton*> FButtons;
   int FButtonWidth = 23, FButtonHeight = 22, FIndent = 0;
   TCustomImageList* FImages = nullptr;

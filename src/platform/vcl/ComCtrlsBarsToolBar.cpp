@@ -32,6 +32,7 @@ void TToolButton::PublishProperties(TPublisher<TToolButton>& P) {
   P.Property("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).Default(-1);
   P.Property("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
   P.Property("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate).Default(false);
+  P.Property("AutoSize", &TToolButton::AutoSize, &TToolButton::SetAutoSize).Default(false);
   P.Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu);
   P.Property("MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
 }
@@ -108,7 +109,17 @@ void TToolButton::UpdateGroup() {
 void TToolButton::SetImageIndex(int Value) {
   if (Value == FImageIndex) return;
   FImageIndex = Value;
-  Invalidate();
+  // An AutoSize button is as wide as its image.
+  if (FAutoSize)
+    Changed();
+  else
+    Invalidate();
+}
+
+void TToolButton::SetAutoSize(bool Value) {
+  if (Value == FAutoSize) return;
+  FAutoSize = Value;
+  Changed();
 }
 
 void TToolButton::SetWrap(bool Value) {
@@ -508,26 +519,47 @@ TPoint TToolBar::ButtonSize() {
         if (b->FStyle == tbsSeparator || b->FStyle == tbsDivider || b->Caption().empty()) continue;
         SIZE sz{0, 0};
         GetTextExtentPoint32(dc, b->Caption(), &sz);
-        tw = std::max(tw, int(sz.cx));
+        // An AutoSize button's caption widens only that button; all share the height.
+        if (!b->FAutoSize) tw = std::max(tw, int(sz.cx));
         th = std::max(th, int(sz.cy));
       }
       SelectObject(dc, old);
       ReleaseDC(nullptr, dc);
     }
   }
-  if (FShowCaptions && tw > 0) {
+  if (FShowCaptions && th > 0) {
     if (FList) {
-      w = std::max(w, iw + (iw ? 4 : 0) + tw + 8);
+      if (tw > 0) w = std::max(w, iw + (iw ? 4 : 0) + tw + 8);
       h = std::max(h, std::max(ih, th) + 6);
     } else {
-      w = std::max(w, std::max(iw, tw) + 8);
+      if (tw > 0) w = std::max(w, std::max(iw, tw) + 8);
       h = std::max(h, ih + (ih ? 2 : 0) + th + 6);
     }
+    w = std::max(w, iw + 7);
   } else {
     w = std::max(w, iw + 7);
     h = std::max(h, ih + 6);
   }
   return TPoint{w, h};
+}
+
+int TToolBar::AutoButtonWidth(TToolButton* Button) {
+  TCustomImageList* images = FImages;
+  const bool image = images && Button->FImageIndex >= 0 && Button->FImageIndex < images->Count();
+  const int iw = image ? images->Width() : 0;
+  int tw = 0;
+  if (FShowCaptions && !Button->Caption().empty() && ScreenInitialized()) {
+    if (HDC dc = GetDC(nullptr)) {
+      HGDIOBJ old = SelectObject(dc, Font()->Handle());
+      SIZE sz{0, 0};
+      GetTextExtentPoint32(dc, Button->Caption(), &sz);
+      tw = sz.cx;
+      SelectObject(dc, old);
+      ReleaseDC(nullptr, dc);
+    }
+  }
+  if (tw == 0) return std::max(iw, FImages ? FImages->Width() : 16) + 7;
+  return (FList ? iw + (iw ? 4 : 0) + tw : std::max(iw, tw)) + 8;
 }
 
 void TToolBar::RepositionButtons() {
@@ -542,7 +574,7 @@ void TToolBar::RepositionButtons() {
       TToolButton* b = FButtons[i];
       if (!b->Visible()) continue;
       const bool separator = b->FStyle == tbsSeparator || b->FStyle == tbsDivider;
-      int w = separator ? b->Width() : size.x;
+      int w = separator ? b->Width() : b->FAutoSize ? AutoButtonWidth(b) : size.x;
       if (b->FStyle == tbsDropDown) w += kDropDownWidth;
       if (FWrapable && rowHasButtons && x + w > limit) {
         x = FIndent;

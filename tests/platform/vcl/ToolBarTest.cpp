@@ -5,6 +5,8 @@
 #include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
 namespace {
@@ -103,6 +105,54 @@ TEST_F(ToolBarTest, ButtonsAreLaidOutInRowsThatWrap) {
   delete b[0];
   EXPECT_EQ(Bar->ButtonCount(), 8);
   EXPECT_EQ(b[1]->Left(), 0);
+}
+
+TEST_F(ToolBarTest, AutoSizeButtonsFitTheirOwnImageAndCaption) {
+  auto* Images = new TImageList(Form);
+  TBitmap Glyph;
+  Glyph.SetSize(16, 16);
+  Images->AddMasked(&Glyph, clNone);
+  Bar->SetImages(Images);
+  Bar->SetList(true);
+  Bar->SetShowCaptions(true);
+  TToolButton* Shared = Add(tbsButton, "Shared");
+  TToolButton* Short = Add(tbsButton, "Up");
+  TToolButton* Long = Add(tbsButton, "A much longer caption");
+  TToolButton* Glyphed = Add(tbsButton, "Up");
+  TToolButton* GlyphOnly = Add();
+  for (TToolButton* b : {Short, Long, Glyphed, GlyphOnly}) b->SetAutoSize(true);
+  Glyphed->SetImageIndex(0);
+  GlyphOnly->SetImageIndex(0);
+  auto TextWidth = [this](const char* Text) {
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(Bar->Font());
+    return Measure.Canvas()->TextWidth(Text);
+  };
+  const int Up = TextWidth("Up");
+  const int LongText = TextWidth("A much longer caption");
+  // The shared width follows only the captions of the buttons that are not AutoSize (room for
+  // an image included).
+  EXPECT_EQ(Shared->Width(), 16 + 4 + TextWidth("Shared") + 8);
+  EXPECT_EQ(Short->Width(), Up + 8);
+  EXPECT_EQ(Long->Width(), LongText + 8);
+  EXPECT_EQ(Glyphed->Width(), 16 + 4 + Up + 8);
+  EXPECT_EQ(GlyphOnly->Width(), 16 + 7);
+  // All in one row, side by side, one height.
+  int x = 0;
+  for (TToolButton* b : {Shared, Short, Long, Glyphed, GlyphOnly}) {
+    EXPECT_EQ(b->Left(), x);
+    EXPECT_EQ(b->Top(), 0);
+    EXPECT_EQ(b->Height(), Shared->Height());
+    x += b->Width();
+  }
+  // A caption that changes resizes its button alone.
+  Short->SetCaption("Down");
+  EXPECT_EQ(Short->Width(), TextWidth("Down") + 8);
+  EXPECT_EQ(Long->Left(), Short->Left() + Short->Width());
+  EXPECT_EQ(Shared->Width(), 16 + 4 + TextWidth("Shared") + 8);
+  // Captions below the images: the wider of the two.
+  Bar->SetList(false);
+  EXPECT_EQ(Glyphed->Width(), std::max(16, TextWidth("Up")) + 8);
 }
 
 TEST_F(ToolBarTest, CheckButtonsToggleAndGroupsKeepOneDown) {
