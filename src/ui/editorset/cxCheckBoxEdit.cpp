@@ -785,6 +785,21 @@ void TcxCustomCheckBox::Loaded() {
   LockChangeEvents(false, false);
 }
 
+void TcxCustomCheckBox::ActivateInplaceByMouse(TShiftState AShift, int X, int Y, TcxCustomEditData*& AEditData) {
+  if (!AShift.Contains(ssLeft) && Parent() && GetKeyState(VK_LBUTTON) < 0) {
+    POINT Cursor{};
+    GetCursorPos(&Cursor);
+    const TPoint P = Parent()->ScreenToClient(TPoint{Cursor.x, Cursor.y});
+    const TRect B = BoundsRect();
+    if (PtInRect(&B, P)) {
+      AShift.Include(ssLeft);
+      X = P.x;
+      Y = P.y;
+    }
+  }
+  TcxCustomEdit::ActivateInplaceByMouse(AShift, X, Y, AEditData);
+}
+
 void TcxCustomCheckBox::Dispatch(TMessage& M) {
   switch (M.Msg) {
     case WM_LBUTTONUP: {

@@ -209,6 +209,9 @@ public:
   TClass GetActionLinkClass() const override;
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
+  // A grid that opens the box on a press hands no press over: the left button still held over
+  // the box becomes the box's own press, so its release toggles once, as a click on a shown box.
+  void ActivateInplaceByMouse(TShiftState AShift, int X, int Y, TcxCustomEditData*& AEditData) override;
 
 protected:
   void InitViewData(TcxCustomEditViewData* AViewData) override;

@@ -94,8 +94,11 @@ TEST_F(EditorsTest, ACheckBoxCellTogglesBySpaceAndPostsTheBooleanValue) {
   TTestGrid* G = MakeEditorsGrid();
   G->SetFocus();
   Pump();
+  // The click that opens the box toggles it, as a click on a shown box does; Space toggles too.
   ClickCell(G, 1, 2);
   ASSERT_NE(CheckEditor(G), nullptr);
+  EXPECT_TRUE(CheckEditor(G)->Checked());
+  Key(VK_SPACE);
   EXPECT_FALSE(CheckEditor(G)->Checked());
   Key(VK_SPACE);
   EXPECT_TRUE(CheckEditor(G)->Checked());

@@ -210,23 +210,64 @@ TEST_F(VGridEndToEndTest, AValueOutOfRangeIsRefusedAndNothingIsPosted) {
   EXPECT_EQ(G->GetFocusedRow(), Row("Pitch"));
 }
 
+// A real mouse: the move, the press and the release each come in their own turn of the message
+// loop. The press opens the box's editor; releasing inside it toggles at once.
 TEST_F(VGridEndToEndTest, ClickingTheCheckBoxStoresFalse) {
   BuildLibraryObject();
   EXPECT_EQ(RowValue("AltitudeIsAgl"), "True");
   auto* R = Row("AltitudeIsAgl");
-  ClickRow(G, R);
-  // The editor takes the first click; a second one toggles when the first only opened it.
-  if (RowValue("AltitudeIsAgl") == "True" && Handler.Log.empty()) {
-    TcxRowValueInfo* V = R->ViewInfo()->Values(0);
-    ASSERT_NE(V->EditViewInfo, nullptr);
-    ClickRow(G, R);
-  }
-  G->CancelEdit();
+  const TPoint P = At(G, RowPoint(R).x, RowPoint(R).y);
+  InjectMouseMove(P.x - 5, P.y);
   Pump();
+  InjectMouseMove(P.x, P.y);
+  Pump();
+  InjectMouseButton(0, true);
+  Pump();
+  ASSERT_NE(Editor(G), nullptr);
+  InjectMouseButton(0, false);
+  Pump();
+  auto* Box = dynamic_cast<TcxCustomCheckBox*>(Editor(G));
+  ASSERT_NE(Box, nullptr);
+  EXPECT_FALSE(Box->Checked());
+  EXPECT_TRUE(Handler.Log.empty());
+  ClickRow(G, Row("Pitch"));
   EXPECT_EQ(RowValue("AltitudeIsAgl"), "False");
-  ASSERT_FALSE(Handler.Log.empty());
-  EXPECT_EQ(Handler.Log.back().Caption, "AltitudeIsAgl");
-  EXPECT_EQ(Handler.Log.back().Value, "False");
+  ASSERT_EQ(Handler.Log.size(), 1u);
+  EXPECT_EQ(Handler.Log[0].Caption, "AltitudeIsAgl");
+  EXPECT_EQ(Handler.Log[0].Value, "False");
+  // One click back on the unfocused row: True again, posted when the row is left.
+  Handler.Log.clear();
+  ClickRow(G, R);
+  ClickRow(G, Row("Pitch"));
+  EXPECT_EQ(RowValue("AltitudeIsAgl"), "True");
+  // The Pitch editor that the first click left tells of its end too, unchanged.
+  ASSERT_EQ(Handler.Log.size(), 2u);
+  EXPECT_EQ(Handler.Log[0].Caption, "Pitch");
+  EXPECT_EQ(Handler.Log[1].Caption, "AltitudeIsAgl");
+  EXPECT_EQ(Handler.Log[1].Value, "True");
+}
+
+// A press on the box moved off the row before the release is no click: nothing toggles.
+TEST_F(VGridEndToEndTest, APressOnTheCheckBoxReleasedOutsideTogglesNothing) {
+  BuildLibraryObject();
+  auto* R = Row("AltitudeIsAgl");
+  const TPoint P = At(G, RowPoint(R).x, RowPoint(R).y);
+  const TPoint Off = At(G, RowPoint(Row("Pitch")).x, RowPoint(Row("Pitch")).y);
+  InjectMouseMove(P.x, P.y);
+  Pump();
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseMove(Off.x, Off.y);
+  Pump();
+  InjectMouseButton(0, false);
+  Pump();
+  if (auto* Box = dynamic_cast<TcxCustomCheckBox*>(Editor(G))) {
+    EXPECT_TRUE(Box->Checked());
+  }
+  G->SetFocusedRow(Row("Pitch"));
+  Pump();
+  EXPECT_EQ(RowValue("AltitudeIsAgl"), "True");
+  for (const TEditedRecord& E : Handler.Log) EXPECT_EQ(E.Value, "True") << E.Caption;
 }
 
 TEST_F(VGridEndToEndTest, TypingIntoAReadOnlyRowChangesNothing) {

@@ -6,6 +6,7 @@
 
 #include "VGridTestUtil.h"
 #include "platform/vcl/ImgList.h"
+#include "ui/editors/cxMemo.h"
 
 namespace {
 
@@ -84,6 +85,57 @@ TEST_F(VGridViewInfoTest, NestedCategoriesShowTheirColoursInTheIndent) {
   EXPECT_EQ(RH->CategoryIndents.Count(), 2);
   EXPECT_EQ(RH->HeaderCellsBounds.left, RH->IndentAreas.right);
   EXPECT_EQ(RectWidth(RH->IndentAreas), 3 * 16 + 2);
+}
+
+// A memo row of automatic height grows to its text wrapped in the value's width (a cell shows
+// the first line only); a fixed height keeps it, and the default height stays the least.
+TEST_F(VGridViewInfoTest, AutoHeightMemoRowGrowsToItsText) {
+  TcxVerticalGrid* G = MakeGrid(300, 300);
+  G->OptionsView()->SetCellAutoHeight(true);
+  auto* Memo = G->Add<TcxEditorRow>();
+  Memo->Properties()->SetCaption("Notes");
+  Memo->Properties()->SetEditPropertiesClass(TcxMemoProperties::StaticClass());
+  const std::string Words = "a hangar of the airfield with its doors open to the apron";
+  Memo->Properties()->SetValue(Variant(Words + "\r\nsecond line never shown in the cell"));
+  auto* Text = AddText(G, nullptr, "Text", "plain");
+  Pump();
+  TcxvgCustomViewInfo* VI = G->VGViewInfo();
+  const int Default = RectHeight(Text->ViewInfo()->RowRect);
+  EXPECT_EQ(Default, VI->MinRowHeight);
+  const int LineHeight = Default - 4;
+  const int Grown = RectHeight(Memo->ViewInfo()->RowRect);
+  EXPECT_GE(Grown, 2 * LineHeight) << "the first line wraps";
+  EXPECT_EQ(Text->ViewInfo()->RowRect.top, Memo->ViewInfo()->RowRect.bottom + VI->HorzGridLineWidth);
+  // The wrapped rows are painted: text below the first line.
+  const TRect V = Memo->ViewInfo()->ValueRect;
+  int Dark = 0;
+  for (int Y = V.top + LineHeight + 2; Y < V.bottom - 1; ++Y)
+    for (int X = V.left + 1; X < V.right - 1; ++X) {
+      const TPoint P = At(G, X, Y);
+      if ((ScreenPixel(P.x, P.y) & 0xFF) < 0x80) ++Dark;
+    }
+  EXPECT_GT(Dark, 20);
+  // More words give more rows; the second line of the text never counts.
+  Memo->Properties()->SetValue(Variant(Words + " " + Words));
+  Pump();
+  const int Longer = RectHeight(Memo->ViewInfo()->RowRect);
+  EXPECT_GT(Longer, Grown);
+  Memo->Properties()->SetValue(Variant(Words + " " + Words + "\r\n" + Words));
+  Pump();
+  EXPECT_EQ(RectHeight(Memo->ViewInfo()->RowRect), Longer);
+  struct TCase {
+    int Height;
+    int Expected;
+  };
+  for (const TCase& C : {TCase{30, 30}, TCase{5, Default}}) {
+    Memo->SetHeight(C.Height);
+    Pump();
+    EXPECT_EQ(RectHeight(Memo->ViewInfo()->RowRect), C.Expected) << C.Height;
+  }
+  Memo->SetHeight(-1);
+  G->OptionsView()->SetCellAutoHeight(false);
+  Pump();
+  EXPECT_EQ(RectHeight(Memo->ViewInfo()->RowRect), Default);
 }
 
 TEST_F(VGridViewInfoTest, ImageSpaceOnlyForValidImagesUnlessAsked) {
