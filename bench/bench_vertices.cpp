@@ -5,9 +5,10 @@
 // Shape tab shown.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
-// that must see every vertex (loading, the editor's edits, saving, drawing the polygon) or every
-// placemark (Ctrl+A); near 1 for the keys in the list and the focus move, which cost what is on
-// screen.
+// that must see every vertex (loading, opening the editor, Reverse, Set Elevation, saving,
+// drawing the polygon) or every placemark (Ctrl+A); near 1 for the keys in the list and the
+// focus move, which cost what is on screen. "Change to" adds or removes one row per click; what
+// grows there is the grid renumbering its rows after a row came or went.
 
 #include <benchmark/benchmark.h>
 
@@ -181,13 +182,21 @@ void BM_VerticesReverse(benchmark::State& state) { MeasureEditorEdit(state, Reve
 void BM_VerticesSetElevation(benchmark::State& state) {
   MeasureEditorEdit(state, [](TVerticesForm& E) { E.SetElevation("12.5"); });
 }
+// "Change to" back and forth in one editor: from polygon the last row goes, from polyline a copy
+// of the first comes back; each click costs what the screen shows, whatever the count.
 void BM_VerticesChangeTo(benchmark::State& state) {
-  MeasureEditorEdit(state, [](TVerticesForm& E) {
-    TScriptedResponder Yes;
+  TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
+  W.FocusRow(0);
+  std::unique_ptr<TVerticesForm> Editor(W.Form->CreateVerticesForm());
+  Editor->Show();
+  W.Paint();
+  TScriptedResponder Yes;
+  TModalResponderScope Scope(Yes);
+  for (auto _ : state) {
     Yes.Answers = {IDYES};
-    TModalResponderScope Scope(Yes);
-    E.butChangeType->Click();
-  });
+    Editor->butChangeType->Click();
+    W.Paint();
+  }
 }
 void BM_VerticesSave(benchmark::State& state) {
   MeasureEditorEdit(state, [](TVerticesForm& E) { E.SaveVertices(); });
@@ -238,7 +247,7 @@ BX_VERTICES_BENCH(BM_VerticesPageDownAndCtrlEnd);
 BX_VERTICES_BENCH(BM_VerticesEditorOpen);
 BX_VERTICES_BENCH(BM_VerticesReverse);
 BX_VERTICES_BENCH(BM_VerticesSetElevation);
-BX_VERTICES_BENCH(BM_VerticesChangeTo);
+BENCHMARK(BM_VerticesChangeTo)->Arg(10000)->Arg(100000)->Iterations(40)->Unit(benchmark::kMillisecond);
 BX_VERTICES_BENCH(BM_VerticesSave);
 BX_VERTICES_BENCH(BM_ShapePreviewOfTheRing);
 BX_VERTICES_BENCH(BM_ShapeTabAfterCtrlA);
