@@ -25,6 +25,9 @@ struct EditState final : ControlState {
   int lineHeight = 13;
   int aveCharWidth = 6;
   int marginLeft = 1, marginRight = 1;
+  // A multi-line edit's formatting rectangle set by EM_SETRECT (until the next size change).
+  bool hasFormatRect = false;
+  RECT formatRect{0, 0, 0, 0};
   int tabUnits = 32;  // tab stops every so many dialog units (a quarter of the average width)
   HFONT measuredFont = nullptr;
   // Prefix widths of text pieces already measured (the layout measures every line after each
@@ -77,8 +80,13 @@ struct EditState final : ControlState {
     GetClientRect(hwnd, &r);
     return r;
   }
-  int TextWidth() const { return std::max(0, int(Client().right) - marginLeft - marginRight); }
-  int VisibleRows() const { return std::max(1, int(Client().bottom) / std::max(1, lineHeight)); }
+  // The text area: the formatting rectangle, else the client less the margins.
+  int TextLeft() const { return hasFormatRect ? int(formatRect.left) : marginLeft; }
+  int TextRight() const { return hasFormatRect ? int(formatRect.right) : int(Client().right) - marginRight; }
+  int TextTop() const { return hasFormatRect ? int(formatRect.top) : 0; }
+  int TextBottom() const { return hasFormatRect ? int(formatRect.bottom) : int(Client().bottom); }
+  int TextWidth() const { return std::max(0, TextRight() - TextLeft()); }
+  int VisibleRows() const { return std::max(1, (TextBottom() - TextTop()) / std::max(1, lineHeight)); }
   bool Wraps() const { return Multi() && !(St() & ES_AUTOHSCROLL) && !hBar; }
 
   void SelectFont() {
@@ -172,17 +180,18 @@ struct EditState final : ControlState {
 
   POINT PosOf(int pos) const {
     const int row = text.RowOf(pos);
-    const int top = Multi() ? (row - firstRow) * lineHeight : 0;
-    return POINT{marginLeft + AlignOffset(row) + text.XOf(pos) - xOffset, top};
+    const int top = TextTop() + (Multi() ? (row - firstRow) * lineHeight : 0);
+    return POINT{TextLeft() + AlignOffset(row) + text.XOf(pos) - xOffset, top};
   }
 
   int CharAt(int x, int y) const {
+    y -= TextTop();
     int row = 0;
     if (Multi()) {
       const int dy = y < 0 ? (y - lineHeight + 1) / lineHeight : y / lineHeight;
       row = std::clamp(firstRow + dy, 0, text.RowCount() - 1);
     }
-    return text.PositionAt(row, x - marginLeft - AlignOffset(row) + xOffset);
+    return text.PositionAt(row, x - TextLeft() - AlignOffset(row) + xOffset);
   }
 
   void UpdateScrollBars() {
@@ -291,14 +300,14 @@ struct EditState final : ControlState {
     HGDIOBJ oldFont = SelectObject(dc, DrawFont());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, marginLeft, 0, client.right - marginRight, client.bottom);
+    IntersectClipRect(dc, TextLeft(), TextTop(), TextRight(), TextBottom());
     const bool showSel = text.HasSelection() && (focused || (St() & ES_NOHIDESEL));
     const int rows = text.RowCount();
     const int last = Multi() ? std::min(rows, firstRow + VisibleRows() + 1) : std::min(rows, 1);
     for (int row = Multi() ? firstRow : 0; row < last; ++row) {
       const TEditText::TRow& r = text.Rows()[size_t(row)];
-      const int x = marginLeft + AlignOffset(row) - xOffset;
-      const int y = Multi() ? (row - firstRow) * lineHeight : 0;
+      const int x = TextLeft() + AlignOffset(row) - xOffset;
+      const int y = TextTop() + (Multi() ? (row - firstRow) * lineHeight : 0);
       SetTextColor(dc, textColour);
       DrawRow(dc, r, x, y);
       if (showSel) {
@@ -474,6 +483,7 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
   switch (msg) {
     case WM_SIZE:
+      e->hasFormatRect = false;
       e->Relayout();
       e->firstRow = std::min(e->firstRow, std::max(0, t.RowCount() - 1));
       e->Changed();
@@ -721,10 +731,19 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_GETRECT: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
-      if (r) {
-        const RECT c = e->Client();
-        *r = RECT{e->marginLeft, 0, std::max<LONG>(e->marginLeft, c.right - e->marginRight), c.bottom};
-      }
+      if (r) *r = RECT{e->TextLeft(), e->TextTop(), std::max(e->TextLeft(), e->TextRight()), e->TextBottom()};
+      return 0;
+    }
+    case EM_SETRECT:
+    case EM_SETRECTNP: {
+      // Multi-line edits only; no rectangle restores the default.
+      if (!e->Multi()) return 0;
+      const RECT* r = reinterpret_cast<const RECT*>(lParam);
+      e->hasFormatRect = r != nullptr;
+      if (r) e->formatRect = RECT{r->left, r->top, std::max(r->left, r->right), std::max(r->top, r->bottom)};
+      e->Relayout();
+      if (msg == EM_SETRECT) e->Changed();
+      else e->UpdateCaret();
       return 0;
     }
     case EM_POSFROMCHAR: {

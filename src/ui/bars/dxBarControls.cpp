@@ -488,9 +488,25 @@ void TCustomdxBarControl::Dispatch(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-      MousePress(ItemControlAt(p));
+      TdxBarItemControl* control = ItemControlAt(p);
+      if (control && control->IsWindowControl()) bx_ui_bars::PressWindowControl(this, control, p);
+      else MousePress(control);
       return;
     }
+    case WM_GETDLGCODE:
+      // Keys for an editor in the bar are its own: the form does not move the focus with them.
+      if (FSelectedControl && FSelectedControl->IsWindowControl() && FSelectedControl->IsEditing()) {
+        Message.Result = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+        return;
+      }
+      break;
+    case WM_COMMAND:
+      // Notifications of a hosted editor go to its item control.
+      if (TdxBarWinControl* host = TdxBarWinControl::FromWindow(reinterpret_cast<HWND>(Message.LParam))) {
+        host->WndProc(Message);
+        return;
+      }
+      break;
     case WM_LBUTTONUP: {
       const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
       MouseRelease(ItemControlAt(p));

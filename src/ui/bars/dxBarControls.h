@@ -370,6 +370,22 @@ public:
   bool IsRarelyUsed(TdxBarItemLink* ALink) const;
   void Dispatch(TMessage& Message) override;
 
+  // ---- Tearing off: a detachable sub-item's menu has a detach bar on top ----
+  // The sub-item whose links the menu shows (null for other menus).
+  TCustomdxBarSubItem* OwnerSubItem() const;
+  bool IsDetachable() const;
+  // Detachable, with a detaching bar that is not the toolbar the menu opened from.
+  bool CanDetach() const;
+  // The detach bar's height (0 when not detachable) and place in client coordinates.
+  int GetDetachBarHeight() const;
+  TRect GetDetachBarRect() const;
+  bool DetachBarHot() const { return FDetachBarHot; }
+  // A press on the hot detach bar: dragging out of the bar's zone closes the menu and shows the
+  // detaching bar floating under the cursor; back into the zone the menu opens again; Esc
+  // reopens it too; the release leaves the bar floating.
+  void DetachMenu();
+  static constexpr int DetachZone = 15;
+
 protected:
   void CreateParams(TCreateParams& Params) override;
   void PaintBar(HDC DC) override;
@@ -399,6 +415,10 @@ protected:
   TPoint FPosition{};
   bool FShown = false;
   bool FClosing = false;
+  bool FDetachBarHot = false;
+  void SetDetachBarHot(bool Value);
+  // The room the detach bar takes above the items (0 when not detachable).
+  int DetachOffset() const;
 };
 
 // The window classes CreateBarControl makes (tests put recording descendants in their place).

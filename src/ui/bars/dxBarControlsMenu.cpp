@@ -51,7 +51,8 @@ void TdxBarSubMenuControl::CreateParams(TCreateParams& Params) {
 int TdxBarSubMenuControl::ItemHeight() const { return Painter()->GetMenuItemHeight(ItemTextHeight()); }
 
 int TdxBarSubMenuControl::LinkHeight(TdxBarItemLink* ALink) const {
-  if (dynamic_cast<TdxBarWindowItem*>(ALink->Item())) return std::max(ItemHeight(), FBarManager->ButtonHeight());
+  if (dynamic_cast<TdxBarEdit*>(ALink->Item()))
+    return std::max(ItemHeight(), bx_ui_bars::EditLinkSize(const_cast<TdxBarSubMenuControl*>(this), ALink).cy);
   return ItemHeight();
 }
 
@@ -64,7 +65,8 @@ int TdxBarSubMenuControl::LinkWidth(TdxBarItemLink* ALink) const {
   int w = caption + 2 * ith + 6;
   if (ALink->Item())
     if (TShortCut sc = ALink->Item()->ShortCut()) w += bx_ui_bars::BarTextWidth(font, ShortCutToText(sc)) + ith - 6;
-  if (auto* window = dynamic_cast<TdxBarWindowItem*>(ALink->Item())) w = caption + 2 * ith + window->Width();
+  if (dynamic_cast<TdxBarEdit*>(ALink->Item()))
+    return bx_ui_bars::EditLinkSize(const_cast<TdxBarSubMenuControl*>(this), ALink).cx;
   return Painter()->AdjustMenuButtonWidth(w);
 }
 
@@ -82,6 +84,7 @@ TSize TdxBarSubMenuControl::CalcMenuSize() {
     h += LinkHeight(link);
   }
   if (HasExpandButton()) h += ItemHeight();
+  h += DetachOffset();
   if (w == 0) return TSize{100, std::max(h, ItemHeight()) + extra.cy};
   return TSize{w + extra.cx, h + extra.cy};
 }
@@ -97,7 +100,7 @@ void TdxBarSubMenuControl::LayoutMenu() {
   const int h = ItemHeight();
   // The arrows take an item's height each, at the top while links lie above and at the
   // bottom while links lie below.
-  int y = margins.top + (FTopIndex > 0 ? h : 0);
+  int y = margins.top + DetachOffset() + (FTopIndex > 0 ? h : 0);
   int bottom = client.bottom - margins.bottom - (HasExpandButton() ? h : 0);
   FCanScrollDown = false;
   for (int pass = 0; pass < 2; ++pass) {
@@ -246,6 +249,10 @@ void TdxBarSubMenuControl::CloseMenu() {
   }
   if (OnCloseUpCallback) OnCloseUpCallback();
   if (!alive.Alive()) return;
+  if (auto* sub = FItemLinks ? dynamic_cast<TCustomdxBarSubItem*>(FItemLinks->Owner()) : nullptr) {
+    sub->DoCloseUp();
+    if (!alive.Alive()) return;
+  }
   FClosing = false;
   Release();
 }
@@ -255,6 +262,11 @@ void TdxBarSubMenuControl::Release() {
   if (FItemLinks && FItemLinks->BarControl() == this) {
     if (FItemLinks->RecentItemCount() != -1) FItemLinks->SetRecentItemCount(-1);
     DestroyControls();
+    // A container's produced links go with its menu; it makes them afresh next time.
+    if (auto* container = dynamic_cast<TCustomdxBarContainerItem*>(FItemLinks->Owner())) {
+      container->DeleteListedItemLinks(FItemLinks, 0);
+      container->MarkNeedsClear();
+    }
     FItemLinks->SetBarControl(nullptr);
     FItemLinks = nullptr;
   }
@@ -294,6 +306,7 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const TRect items{client.left + margins.left, client.top + margins.top, client.right - margins.right,
                     client.bottom - margins.bottom};
   painter->DrawMenuBackground(this, DC, items, h);
+  if (IsDetachable()) painter->DrawMenuDetachCaption(this, DC, GetDetachBarRect(), FDetachBarHot);
   if (FItemLinks) {
     const int separator = painter->GetMenuSeparatorHeight();
     for (int i = FTopIndex; i < FItemLinks->VisibleItemCount(); ++i) {
@@ -303,7 +316,9 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
       if (!RectVisible(DC, &r)) continue;
       if (i > FTopIndex && link->EffectiveBeginGroup())
         painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, h);
-      painter->DrawMenuItem(this, DC, ItemState(link));
+      TdxBarItemControl* control = link->Control();
+      if (control && control->PaintsItself()) control->PaintItem(DC, ItemState(link));
+      else painter->DrawMenuItem(this, DC, ItemState(link));
     }
   }
   const int half = std::max(2, h / 3 - 2);
@@ -399,7 +414,32 @@ void TdxBarSubMenuControl::MouseMoveOver(TdxBarItemControl* AControl) {
   else if (FChildMenu) FOpenTimer = SetTimer(FHandle, kOpenTimerId, SubMenuDelay, nullptr);
 }
 
+int TdxBarSubMenuControl::DetachOffset() const {
+  if (!IsDetachable()) return 0;
+  const TRect inner = Painter()->InflateMenuDetachBounds(TRect{0, 0, 100, 100});
+  return std::max(0, inner.top + GetDetachBarHeight() - Painter()->GetMenuItemsMargins().top + 1);
+}
+
 void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
+  if (IsDetachable() &&
+      (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) {
+    const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    const TRect r = GetDetachBarRect();
+    const bool over = p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+    if (Message.Msg != WM_MOUSEMOVE && over && FDetachBarHot) {
+      DetachMenu();
+      return;
+    }
+    if (Message.Msg == WM_MOUSEMOVE) {
+      SetDetachBarHot(over);
+      if (over) {
+        ::SetCursor(LoadCursor(nullptr, IDC_SIZEALL));
+        BeginMouseTracking(FHandle);
+        return;
+      }
+    }
+  }
+  if (Message.Msg == WM_MOUSELEAVE) SetDetachBarHot(false);
   if (Message.Msg == WM_TIMER && Message.WParam == kExpandTimerId) {
     const int kind = FExpandTimerKind;
     StopExpandTimer();
@@ -587,4 +627,148 @@ void TdxBarSubMenuControl::StopExpandTimer() {
   if (FExpandTimerKind < 0) return;
   if (HandleAllocated()) KillTimer(FHandle, kExpandTimerId);
   FExpandTimerKind = -1;
+}
+
+// ---- Tearing off ---------------------------------------------------------------------------------------
+
+TCustomdxBarSubItem* TdxBarSubMenuControl::OwnerSubItem() const {
+  return FItemLinks ? dynamic_cast<TCustomdxBarSubItem*>(FItemLinks->Owner()) : nullptr;
+}
+
+bool TdxBarSubMenuControl::IsDetachable() const {
+  TCustomdxBarSubItem* sub = OwnerSubItem();
+  return sub && sub->Detachable();
+}
+
+bool TdxBarSubMenuControl::CanDetach() const {
+  TCustomdxBarSubItem* sub = OwnerSubItem();
+  if (!IsDetachable() || !sub->DetachingBar()) return false;
+  TdxBarControl* root = RootToolbarControl(const_cast<TdxBarSubMenuControl*>(this));
+  return !(root && root->Bar() == sub->DetachingBar());
+}
+
+int TdxBarSubMenuControl::GetDetachBarHeight() const {
+  return IsDetachable() ? Painter()->GetDetachCaptionHeight(ItemTextHeight() - 6) : 0;
+}
+
+TRect TdxBarSubMenuControl::GetDetachBarRect() const {
+  if (!IsDetachable()) return TRect{};
+  RECT client{0, 0, 0, 0};
+  if (HandleAllocated()) GetClientRect(FHandle, &client);
+  const TRect inner = Painter()->InflateMenuDetachBounds(TRect{client.left, client.top, client.right, client.bottom});
+  return TRect{inner.left, inner.top, inner.right, inner.top + GetDetachBarHeight()};
+}
+
+void TdxBarSubMenuControl::SetDetachBarHot(bool Value) {
+  if (FDetachBarHot == Value) return;
+  FDetachBarHot = Value;
+  if (HandleAllocated()) {
+    RECT r = GetDetachBarRect();
+    InvalidateRect(FHandle, &r, FALSE);
+  }
+  if (Value) {
+    SetSelectedControl(nullptr);
+    FBarManager->RequestHint(true, "Drag to make this menu float");
+  } else {
+    FBarManager->RequestHint(false);
+  }
+}
+
+void TdxBarSubMenuControl::DetachMenu() {
+  TCustomdxBarSubItem* sub = OwnerSubItem();
+  if (!sub) return;
+  TcxObjectLinkScope alive(this), subAlive(sub);
+  sub->DoDetaching();
+  if (!alive.Alive() || !subAlive.Alive() || !CanDetach()) return;
+  TdxBar* bar = sub->DetachingBar();
+  TdxBarManager* manager = FBarManager;
+  TCustomdxBarControl* parent = FParentBar;
+  if (!parent || !IsLiveBarControl(parent) || !parent->HandleAllocated()) return;
+  TcxObjectLinkScope managerAlive(manager), barAlive(bar), parentAlive(parent);
+  const TRect detach = GetDetachBarRect();
+  const TPoint a = ClientToScreen(TPoint{detach.left, detach.top});
+  const TPoint b = ClientToScreen(TPoint{detach.right, detach.bottom});
+  const TRect zone{a.x - DetachZone, a.y - DetachZone, b.x + DetachZone, b.y + DetachZone};
+  const int captionHeight = Painter()->GetSmallCaptionHeight(manager);
+  auto inZone = [&](const POINT& p) { return p.x >= zone.left && p.x < zone.right && p.y >= zone.top && p.y < zone.bottom; };
+  // While torn off, the menu only hides: it shows again when the cursor comes back.
+  auto showMenu = [&](bool AShow) {
+    if (!alive.Alive() || !HandleAllocated()) return;
+    ShowWindow(FHandle, AShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+  };
+  auto placeBar = [&](const POINT& p) {
+    TdxBarControl* window = barAlive.Alive() ? bar->Control() : nullptr;
+    if (!window || !window->HandleAllocated()) return;
+    RECT w;
+    GetWindowRect(window->Handle(), &w);
+    SetWindowPos(window->Handle(), nullptr, p.x - (w.right - w.left) / 2, p.y - captionHeight / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  SetDetachBarHot(false);
+  manager->SetDetachingMenu(true);
+  HWND captureWindow = parent->Handle();
+  SetCapture(captureWindow);
+  bool torn = false, reopen = false, dropped = false;
+  POINT last;
+  GetCursorPos(&last);
+  MSG msg;
+  while (managerAlive.Alive() && barAlive.Alive() && GetCapture() == captureWindow) {
+    const int got = GetMessage(&msg, nullptr, 0, 0);
+    if (got < 0) break;
+    if (got == 0) {
+      PostQuitMessage(int(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_MOUSEMOVE) {
+      POINT p;
+      GetCursorPos(&p);
+      if (p.x == last.x && p.y == last.y) continue;
+      last = p;
+      if (!torn && !inZone(p)) {
+        torn = true;
+        showMenu(false);
+        if (bar->DockingStyle() != dsNone) {
+          bar->SetVisible(false);
+          bar->SetDockingStyle(dsNone);
+        }
+        if (!bar->Visible()) {
+          bar->SetFloatLeft(p.x - 100);
+          bar->SetFloatTop(p.y - captionHeight / 2);
+          bar->SetVisible(true);
+        }
+        placeBar(p);
+      } else if (torn && inZone(p)) {
+        reopen = true;
+        break;
+      } else if (torn) {
+        placeBar(p);
+      }
+      continue;
+    }
+    if (msg.message == WM_LBUTTONUP) {
+      dropped = torn;
+      break;
+    }
+    if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+      if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        reopen = torn;
+        break;
+      }
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  if (GetCapture() == captureWindow) ReleaseCapture();
+  if (!managerAlive.Alive()) return;
+  if (reopen) {
+    if (barAlive.Alive()) bar->SetVisible(false);
+    showMenu(true);
+  } else if (torn && !dropped && barAlive.Alive()) {
+    bar->SetVisible(false);
+    showMenu(true);
+  }
+  manager->SetDetachingMenu(false);
+  // Dropped: the floating bar stays, the menus close.
+  if (dropped) manager->CloseAllMenus();
 }

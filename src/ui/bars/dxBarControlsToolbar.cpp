@@ -137,9 +137,10 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
   TdxBarItem* item = ALink->Item();
   const int captionWidth = bx_ui_bars::BarTextWidth(font, StripAmpersands(ALink->Caption()));
   int along = 0, across = 0;
-  if (auto* window = dynamic_cast<TdxBarWindowItem*>(item)) {
-    along = std::max(20, ALink->Width() > 0 ? ALink->Width() : window->Width());
-    across = std::max(ith, M->ButtonHeight());
+  if (dynamic_cast<TdxBarEdit*>(item) && !IsRotatedBar(const_cast<TdxBarControl*>(this))) {
+    const TSize s = bx_ui_bars::EditLinkSize(const_cast<TdxBarControl*>(this), ALink);
+    along = s.cx;
+    across = std::max(s.cy, M->ButtonHeight());
   } else if (dynamic_cast<TCustomdxBarSubItem*>(item)) {
     const bool mainMenu = FBar && FBar->IsMainMenu();
     along = captionWidth + 2 * painter->GetSubItemArrowSize(mainMenu) + (mainMenu ? 0 : ith / 2);
@@ -446,7 +447,9 @@ void TdxBarControl::PaintBar(HDC DC) {
                                                : TRect{r.left - separator, r.top, r.left, r.bottom},
                                       vertical);
     }
-    painter->DrawToolbarItem(this, DC, ItemState(link));
+    TdxBarItemControl* control = link->Control();
+    if (control && control->PaintsItself()) control->PaintItem(DC, ItemState(link));
+    else painter->DrawToolbarItem(this, DC, ItemState(link));
     previous = link;
   }
 }

@@ -155,7 +155,7 @@ bool OverItemControl(POINT APoint) {
 bool InsideOpenChain(HWND AWnd) {
   for (TCustomdxBarControl* c = ActiveBarControl(); c; c = c->NextActive())
     if (c->HandleAllocated() && (c->Handle() == AWnd || IsChildWindowOf(AWnd, c->Handle()))) return true;
-  return false;
+  return bx_ui_bars::IsOpenDropDownWindow(AWnd);
 }
 
 bool IsButtonPress(WPARAM AMsg) {

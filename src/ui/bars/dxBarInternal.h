@@ -35,6 +35,13 @@ void FreeHintWindow();
 // A manager goes: its pending hint and the grace timer are dropped.
 void ManagerDestroying(TdxBarManager* AManager);
 
+// Edit and combo items: the size of a link in a bar (caption part and editor), a press on the
+// item (it opens the editor, on the combo button the drop-down too), and the window that a
+// dropped-down combo of the open menus shows (it counts as inside them).
+TSize EditLinkSize(TCustomdxBarControl* ABar, TdxBarItemLink* ALink);
+void PressWindowControl(TCustomdxBarControl* ABar, TdxBarItemControl* AControl, const TPoint& AClientPoint);
+bool IsOpenDropDownWindow(HWND AWnd);
+
 // The thread hooks.
 void InstallHooks(TdxBarManager* AManager);
 void UninstallHooks(TdxBarManager* AManager);

@@ -10,6 +10,12 @@
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
 
+namespace {
+
+bool FBarManager_IsCustomizing(TdxBarManager* M) { return M && M->IsCustomizing(); }
+
+}  // namespace
+
 TdxBarItemControl::TdxBarItemControl(TdxBarItemLink* ALink) : FLink(ALink), FBar(ALink ? ALink->BarControl() : nullptr) {}
 
 TdxBarItemControl::~TdxBarItemControl() {
@@ -91,6 +97,12 @@ void TdxBarSubItemControl::DropDown(bool AByMouse) {
   if (!alive.Alive() || !IsLiveBarControl(FBar)) return;
   FBar->SelectItem(this);
   ControlActivate();
+  // A container fills its own links with what it produces (a list item: its buttons).
+  if (auto* container = dynamic_cast<TCustomdxBarContainerItem*>(sub)) {
+    if (FBarManager_IsCustomizing(BarManager())) return;
+    container->AddListedItemLinks(links, 0, FLink, true);
+    if (!alive.Alive() || !IsLiveBarControl(FBar)) return;
+  }
   auto* menu = dynamic_cast<TdxBarSubMenuControl*>(links->CreateBarControl());
   if (!menu) return;
   menu->SetParentBar(FBar);

@@ -9,11 +9,15 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Windows.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarTypes.h"
 
 class TBitmap;
 class TCustomImageList;
+class TdxBarWindowItem;
+class TdxBarCustomCombo;
 
 class TdxBarItemControl : public TObject {
   BX_CLASS(TdxBarItemControl, TObject)
@@ -62,6 +66,9 @@ public:
   // Repaints the control in its bar.
   virtual void Repaint();
   virtual void Paint(const TRect& ARect, int APaintType) {}
+  // Controls that draw themselves (editors) instead of the bar's item drawing.
+  virtual bool PaintsItself() const { return false; }
+  virtual void PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) {}
 
   // Refreshes pushed by the item and the link.
   virtual void CaptionChanged() { Changed(); }
@@ -93,42 +100,146 @@ public:
   void Click(bool AKeyboard) override;
 };
 
-class TdxBarWindowItemControl : public TdxBarItemControl {
-  BX_CLASS(TdxBarWindowItemControl, TdxBarItemControl)
+// Hosts one native window (an editor) inside the bar window, over the item's editor area. The
+// window shows only while the link is edited; otherwise the painter draws the value there.
+class TdxBarWinControl : public TdxBarItemControl {
+  BX_CLASS(TdxBarWinControl, TdxBarItemControl)
 public:
-  explicit TdxBarWindowItemControl(TdxBarItemLink* ALink) : TdxBarItemControl(ALink) {}
+  // The window is made unless the toolbar is being dragged.
+  explicit TdxBarWinControl(TdxBarItemLink* ALink);
+  ~TdxBarWinControl() override;
+  // The control that hosts a window (null for any other window).
+  static TdxBarWinControl* FromWindow(HWND AWindow);
+
+  TdxBarWindowItem* WindowItem() const;
   bool IsWindowControl() const override { return true; }
   bool IsEditing() const override { return FEditing; }
   bool CanClickByAccel() const override { return false; }
-  // The in-place edit window, while it exists.
-  HWND EditHandle() const { return FEditHandle; }
-  bool ReadOnly() const { return FReadOnly; }
-  void SetEditing(bool Value) { FEditing = Value; }
+  bool Editing() const { return FEditing; }
+  HWND Window() const { return FWindow; }
+  bool ReadOnly() const;
+  // The item area the last paint gave the editor (bar client coordinates).
+  const TRect& WindowRect() const { return FWindowRect; }
+  // Empty when disabled; WindowRect, with no width when the editor is hidden.
+  TRect GetEditorRect() const;
+  void SetWindowRect(const TRect& R);
+
+  virtual void CreateWindow() {}
+  virtual void DestroyWindow();
+  // The whole text of the window (empty without one).
+  virtual String GetWindowText() const;
+  virtual void SetEditing(bool Value);
+  virtual void SetWindowText(const String& S);
+  // Every message of the hosted window passes here first.
+  virtual void WndProc(TMessage& Message);
+
+  void Click(bool AKeyboard) override;
+  void ControlInactivate() override;
+  void EnabledChanged() override;
+  bool PaintsItself() const override { return true; }
 
 protected:
-  HWND FEditHandle = nullptr;
+  // Subclasses the window made by CreateWindow.
+  void HookWindow();
+  void DefaultHandler(TMessage& Message);
+  void RemovePendingChars();
+  TdxBarManager* Manager() const { return BarManager(); }
   bool FEditing = false;
-  bool FReadOnly = false;
+  bool FSettingText = false;
+  HWND FWindow = nullptr;
+  int FAltKeyCount = 0;
+  // Alt served a key of the editor's own (Alt+Down): its release ends nothing.
+  bool FAltUsed = false;
+  LONG_PTR FOldWindowProc = 0;
+  HWND FPrevFocus = nullptr;
+  TRect FWindowRect{};
 };
 
-class TdxBarEditControl : public TdxBarWindowItemControl {
-  BX_CLASS(TdxBarEditControl, TdxBarWindowItemControl)
+class TdxBarEditControl : public TdxBarWinControl {
+  BX_CLASS(TdxBarEditControl, TdxBarWinControl)
 public:
-  explicit TdxBarEditControl(TdxBarItemLink* ALink) : TdxBarWindowItemControl(ALink) {}
+  explicit TdxBarEditControl(TdxBarItemLink* ALink);
+  TdxBarEdit* EditItem() const;
+  void CreateWindow() override;
+  void SetEditing(bool Value) override;
+  void SetWindowText(const String& S) override;
+  void WndProc(TMessage& Message) override;
+  void Click(bool AKeyboard) override;
+  void WidthChanged() override;
+  // The caption shows beside the editor: always in menus, on toolbars with ShowCaption.
+  bool ShowsCaption() const;
+  int CaptionWidth() const;
+  int GetHeight() const override;
+  int GetMinWidth() const;
+  int GetWidth() const override;
+  bool IsDrawnSelected() const;
+  void PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) override;
+
+protected:
+  // Draws caption and frame; answers the editor area.
+  TRect PaintEditPart(HDC DC, const TdxBarItemControlPainter::TItemState& S);
+  void PaintValue(HDC DC, const TdxBarItemControlPainter::TItemState& S, const TRect& R);
 };
 
 class TCustomdxBarComboControl : public TdxBarEditControl {
   BX_CLASS(TCustomdxBarComboControl, TdxBarEditControl)
 public:
   explicit TCustomdxBarComboControl(TdxBarItemLink* ALink) : TdxBarEditControl(ALink) {}
+  ~TCustomdxBarComboControl() override;
+  TCustomdxBarCombo* ComboItem() const;
+  bool DroppedDown() const { return FDroppedDown; }
+  virtual void SetDroppedDown(bool Value);
+  const TRect& ButtonRect() const { return FButtonRect; }
+  void WndProc(TMessage& Message) override;
+  void ControlInactivate() override;
+  void EnabledChanged() override;
+  void PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) override;
+
+protected:
+  TRect FButtonRect{};
+  bool FPressWhileDropped = false;
+  bool FDroppedDown = false;
 };
 
 class TdxBarComboControl : public TCustomdxBarComboControl {
   BX_CLASS(TdxBarComboControl, TCustomdxBarComboControl)
 public:
   explicit TdxBarComboControl(TdxBarItemLink* ALink) : TCustomdxBarComboControl(ALink) {}
-  // Shows the list entry at AIndex while the drop-down list is open.
-  virtual void ShowIndex(int AIndex) {}
+  TdxBarCustomCombo* Combo() const;
+  // The string the editor shows while editing.
+  int CurItemIndex() const { return FCurItemIndex; }
+  // Shows a string in the editor (an invalid index: the item's Text).
+  void SetCurItemIndex(int AIndex);
+  // Records the current string without touching the editor (the typed text stays).
+  void StoreCurItemIndex(int AIndex) { FCurItemIndex = AIndex; }
+  void ShowIndex(int AIndex) { SetCurItemIndex(AIndex); }
+  void SetEditing(bool Value) override;
+  void WndProc(TMessage& Message) override;
+
+private:
+  int FCurItemIndex = -1;
+};
+
+// The drop-down list of a combo item: a borderless, owner-drawn, top-level list that follows the
+// mouse like a menu and hands the chosen index back to the combo.
+class TdxBarDropDownListBox : public TCustomListBox {
+  BX_CLASS(TdxBarDropDownListBox, TCustomListBox)
+public:
+  explicit TdxBarDropDownListBox(TdxBarCustomCombo* ACombo);
+  TdxBarCustomCombo* Combo() const { return FCombo; }
+  // Set when the list opened with the mouse button still down: its release is not a choice.
+  bool WaitForCapture = false;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+  void MeasureItem(int Index, int& Height) override;
+
+private:
+  void Choose();
+  TdxBarCustomCombo* FCombo;
 };
 
 class TdxBarSubItemControl : public TdxBarButtonControl {

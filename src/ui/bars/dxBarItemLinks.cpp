@@ -255,7 +255,7 @@ TdxBarPaintStyle TdxBarItemLink::PaintStyle() const {
 
 int TdxBarItemLink::Width() const {
   if (FUserDefine.Contains(udWidth)) return FUserWidth;
-  if (auto* edit = dynamic_cast<TdxBarWindowItem*>(FItem)) return edit->Width();
+  if (auto* edit = dynamic_cast<TdxBarEdit*>(FItem)) return edit->Width();
   return 0;
 }
 

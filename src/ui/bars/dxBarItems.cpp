@@ -527,38 +527,6 @@ void TdxBarButton::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
-// ---- Window items -------------------------------------------------------------------------------------
-
-void TdxBarWindowItem::SetWidth(int Value) {
-  if (FWidth == Value) return;
-  FWidth = Value;
-  for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FLinks))
-    if (link->Control()) link->Control()->WidthChanged();
-}
-
-void TdxBarEdit::PublishProperties(TPublisher<TdxBarEdit>& P) {
-  P.Property("Text", &TdxBarEdit::Text, &TdxBarEdit::SetText);
-  P.Property("Width", &TdxBarEdit::Width, &TdxBarEdit::SetWidth).Default(100);
-}
-
-TCustomdxBarCombo::TCustomdxBarCombo(TComponent* AOwner)
-    : TdxBarCustomCombo(AOwner), FItems(std::make_unique<TStringList>()) {}
-
-TCustomdxBarCombo::~TCustomdxBarCombo() = default;
-
-void TCustomdxBarCombo::SetItemIndex(int Value) {
-  if (Value < -1 || Value >= FItems->Count()) Value = -1;
-  FItemIndex = Value;
-  SetText(Value >= 0 ? FItems->Get(Value) : String());
-}
-
-void TdxBarCombo::PublishProperties(TPublisher<TdxBarCombo>& P) {
-  P.Property("Items", &TdxBarCombo::ComboItems, [](TdxBarCombo& c, TStrings* v) {
-    if (v) c.ComboItems()->Assign(*v);
-  });
-  P.Property("ItemIndex", &TdxBarCombo::ItemIndex, &TdxBarCombo::SetItemIndex).Default(-1);
-}
-
 // ---- Sub-items ---------------------------------------------------------------------------------------
 
 TCustomdxBarSubItem::TCustomdxBarSubItem(TComponent* AOwner)
@@ -610,7 +578,10 @@ void TdxBarSubItem::PublishProperties(TPublisher<TdxBarSubItem>& P) {
   P.Property("Glyph", &S::Glyph, &S::SetGlyph);
   P.Property("ImageIndex", &S::ImageIndex, &S::SetImageIndex).Default(-1);
   P.Property("ItemLinks", &S::ItemLinks, &S::SetItemLinks);
+  P.Property("Detachable", &S::Detachable, &S::SetDetachable).Default(false);
+  P.Property("DetachingBar", &S::DetachingBarIndex, &S::SetDetachingBarIndex).Default(-1);
   BX_ITEM_EVENT(TdxBarSubItem, OnClick);
+  BX_ITEM_EVENT(TdxBarSubItem, OnDetaching);
   BX_ITEM_EVENT(TdxBarSubItem, OnPopup);
   BX_ITEM_EVENT(TdxBarSubItem, OnCloseUp);
 }

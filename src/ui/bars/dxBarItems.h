@@ -15,7 +15,9 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarTypes.h"
 
@@ -228,22 +230,55 @@ private:
   bool FUnclickAfterDoing = true;
 };
 
-// An item that shows a window of its own in its control (edits, combos).
+// ---- Window items: an editor in a toolbar or menu -----------------------------------------------------
+// The text value lives in the item; each link's control hosts a native editor window that shows
+// only while the link is being edited (the painter draws the value otherwise).
+class TdxBarWinControl;
+class TdxBarCustomCombo;
+class TdxBarComboControl;
+class TdxBarDropDownListBox;
+
 class TdxBarWindowItem : public TdxBarItem {
   BX_CLASS(TdxBarWindowItem, TdxBarItem)
 public:
+  static void PublishProperties(TPublisher<TdxBarWindowItem>& P);
   explicit TdxBarWindowItem(TComponent* AOwner) : TdxBarItem(AOwner) {}
   bool IsShortCutClickable() const override { return false; }
+  // True: the value is shown but cannot be edited in place.
+  bool HideEditor() const { return FHideEditor; }
   const String& Text() const { return FText; }
-  virtual void SetText(const String& Value) { FText = Value; }
-  int Width() const { return FWidth; }
-  void SetWidth(int Value);
-  // The user confirmed the text (Sender, Text).
-  Event<void(TObject* Sender, const String& AText)> OnAcceptText;
+  // Stores the committed value; OnChange fires between two refreshes of the controls.
+  virtual void SetText(const String& Value);
+  // The editor's text while a link edits, else Text.
+  String GetCurText() const;
+  // The active link while its control edits, else null.
+  TdxBarItemLink* EditingLink() const;
+  // The link whose control shows or last showed the editor (the selected link of a bar).
+  TdxBarItemLink* ActiveLink() const { return SelectedLink(); }
+  // Opens the editor of the first link on a toolbar (only on visible bars when AOnlyVisible).
+  virtual void ShowEditor(bool AOnlyVisible);
+
+  TNotifyEvent OnChange;     // the committed value changed
+  TNotifyEvent OnCurChange;  // the editor's text changed while typing
+  TNotifyEvent OnEnter, OnExit;
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+  virtual void DoChange();
+  virtual void DoCurChange();
+  void DoEnter();
+  void DoExit();
+  void DoKeyDown(uint16_t& Key, TShiftState Shift);
+  void DoKeyUp(uint16_t& Key, TShiftState Shift);
+  void DoKeyPress(uint32_t& Key);
+  // The controls of the links repaint (the value or the editor's text changed).
+  void TextChanged();
 
 protected:
+  // Stores the value and notifies, changed or not.
+  void ApplyText(const String& Value);
+  bool FHideEditor = false;
   String FText;
-  int FWidth = 100;
 };
 
 class TdxBarEdit : public TdxBarWindowItem {
@@ -251,39 +286,132 @@ class TdxBarEdit : public TdxBarWindowItem {
 public:
   static void PublishProperties(TPublisher<TdxBarEdit>& P);
   explicit TdxBarEdit(TComponent* AOwner) : TdxBarWindowItem(AOwner) {}
-};
-
-class TdxBarCustomCombo : public TdxBarEdit {
-  BX_CLASS(TdxBarCustomCombo, TdxBarEdit)
-public:
-  explicit TdxBarCustomCombo(TComponent* AOwner) : TdxBarEdit(AOwner) {}
-  // Its list window is open.
-  bool IsDroppedDown() const { return FDroppedDown; }
-  void SetDroppedDown(bool Value) { FDroppedDown = Value; }
+  // 0: no limit; negative values are stored as 0 (applies to editors made afterwards).
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int Value) { FMaxLength = Value < 0 ? 0 : Value; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  // The caption beside the editor on toolbars (menus always show it).
+  bool ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool Value);
+  // The editor's width; at least 20.
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  bool CanSelectByAccelerator(TdxBarItemLink* ALink) const override;
+  // The combo control of the active link is dropped down.
+  bool IsDroppedDown() const;
+  // Draws the value into R of a bar (the painter's combo-list-item drawing).
+  virtual void DrawValue(TCanvas* ACanvas, TdxBarItemControl* AControl, const TRect& R);
+  // The bars of the links sized by the item rebuild.
+  virtual void WidthChanged();
 
 protected:
-  bool FDroppedDown = false;
+  int FMaxLength = 0;
+  bool FReadOnly = false;
+  bool FShowCaption = false;
+  int FWidth = 100;
 };
 
-class TCustomdxBarCombo : public TdxBarCustomCombo {
-  BX_CLASS(TCustomdxBarCombo, TdxBarCustomCombo)
+using TdxBarCheckKeyForDropDownWindowEvent =
+    Event<void(TObject* Sender, uint16_t Key, TShiftState Shift, bool& AIsDropDownKey)>;
+using TdxBarGetDropDownWindowEvent = Event<void(TObject* Sender, HWND& AWindow)>;
+using TdxBarDrawItemEvent = Event<void(TdxBarCustomCombo* Sender, TCanvas* ACanvas, int AIndex, TRect ARect,
+                                       TOwnerDrawState AState)>;
+using TdxBarMeasureItemEvent = Event<void(TdxBarCustomCombo* Sender, int AIndex, int& AHeight)>;
+
+class TCustomdxBarCombo : public TdxBarEdit {
+  BX_CLASS(TCustomdxBarCombo, TdxBarEdit)
 public:
-  explicit TCustomdxBarCombo(TComponent* AOwner);
-  ~TCustomdxBarCombo() override;
-  TStrings* ComboItems() const { return FItems.get(); }
-  int ItemIndex() const { return FItemIndex; }
-  void SetItemIndex(int Value);
+  explicit TCustomdxBarCombo(TComponent* AOwner) : TdxBarEdit(AOwner) {}
+  bool ShowEditor() const { return !FHideEditor; }
+  void SetShowEditor(bool Value) { FHideEditor = !Value; }
+  using TdxBarWindowItem::ShowEditor;
+  // Whether a key goes to the open drop-down window: all but Tab, Enter and Esc.
+  virtual bool IsDropDownKey(uint16_t Key, TShiftState Shift);
+  // OnGetDropDownWindow's window (null: nothing drops down).
+  virtual HWND GetDropDownWindow();
+  virtual void InitDropDownWindow() {}
+  // Shows the drop-down window at the screen point (X, Y), kept inside the work area.
+  virtual void DropDown(int X, int Y);
+  void AdjustDropDownPosition(int& X, int& Y);
+  virtual void DropDownShown() {}
+  virtual void CloseUp();
 
-private:
-  std::unique_ptr<TStrings> FItems;
-  int FItemIndex = -1;
+  TdxBarCheckKeyForDropDownWindowEvent OnCheckKeyForDropDownWindow;
+  TNotifyEvent OnCloseUp, OnDropDown;
+  TdxBarGetDropDownWindowEvent OnGetDropDownWindow;
 };
 
-class TdxBarCombo : public TCustomdxBarCombo {
-  BX_CLASS(TdxBarCombo, TCustomdxBarCombo)
+class TdxBarCustomCombo : public TCustomdxBarCombo {
+  BX_CLASS(TdxBarCustomCombo, TCustomdxBarCombo)
+public:
+  explicit TdxBarCustomCombo(TComponent* AOwner);
+  ~TdxBarCustomCombo() override;
+  void SetText(const String& Value) override;
+
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value) { FDropDownCount = Value; }
+  // 0 or less: as wide as the link (less the caption), at least the widest string.
+  int DropDownWidth() const { return FDropDownWidth; }
+  void SetDropDownWidth(int Value) { FDropDownWidth = Value; }
+  // 0: the text height.
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value) { FItemHeight = Value; }
+  int ItemIndex() const { return FItemIndex; }
+  // Out of range gives -1 and an empty text; a new index fires OnChange even when its string
+  // equals Text.
+  virtual void SetItemIndex(int Value);
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  // True while the item draws its value in a bar.
+  bool PaintingValue() const { return FPaintingValue; }
+  TdxBarDropDownListBox* ListBox() const { return FListBox.get(); }
+
+  TdxBarDrawItemEvent OnDrawItem;
+  TdxBarMeasureItemEvent OnMeasureItem;
+
+  virtual void DrawItem(int Index, const TRect& R, TOwnerDrawState State);
+  virtual TCanvas* GetCanvas() const;
+  virtual int GetDropDownWidth();
+  virtual void MeasureItem(int Index, int& Height);
+  virtual void GetItemWidth(int Index, int& Width);
+  void DrawValue(TCanvas* ACanvas, TdxBarItemControl* AControl, const TRect& R) override;
+  HWND GetDropDownWindow() override;
+  void InitDropDownWindow() override;
+  bool IsDropDownKey(uint16_t Key, TShiftState Shift) override;
+  void DropDown(int X, int Y) override;
+  void DropDownShown() override;
+  void CloseUp() override;
+  void DoCurChange() override;
+  // The editing control's current string follows the typed text (a prefix match ignoring case).
+  void SyncListWithText();
+  // The first string sharing the longest prefix with AText (ignoring case); -1 for none.
+  int FindPrefix(const String& AText) const;
+  // The widest string, measured once per change of the strings or the font.
+  int WidestItem();
+
+protected:
+  void ItemsChanged(TObject* Sender);
+  int FDropDownCount = 8;
+  int FDropDownWidth = 0;
+  bool FPaintingValue = false;
+  int FItemHeight = 0;
+  int FItemIndex = -1;
+  std::unique_ptr<TStringList> FItems;
+  std::unique_ptr<TdxBarDropDownListBox> FListBox;
+  bool FSorted = false;
+  TCanvas* FDrawCanvas = nullptr;
+  int FWidestItem = -1;
+  HFONT FWidestFont = nullptr;
+};
+
+class TdxBarCombo : public TdxBarCustomCombo {
+  BX_CLASS(TdxBarCombo, TdxBarCustomCombo)
 public:
   static void PublishProperties(TPublisher<TdxBarCombo>& P);
-  explicit TdxBarCombo(TComponent* AOwner) : TCustomdxBarCombo(AOwner) {}
+  explicit TdxBarCombo(TComponent* AOwner) : TdxBarCustomCombo(AOwner) {}
 };
 
 // An item that opens a menu of its own links.
@@ -308,12 +436,22 @@ public:
   virtual void RefreshLinks() {}
   // Fired before the sub-menu opens; the system-menu item extends it.
   virtual void DoPopup();
+  void DoCloseUp();
+  void DoDetaching();
+  // The sub-menu can be torn off into its DetachingBar.
+  bool Detachable() const { return FDetachable; }
+  void SetDetachable(bool Value) { FDetachable = Value; }
+  // The detaching bar by its index in the manager's bars (-1: none; invalid values give -1).
+  int DetachingBarIndex() const;
+  void SetDetachingBarIndex(int Value);
   TNotifyEvent OnPopup;
   TNotifyEvent OnCloseUp;
+  TNotifyEvent OnDetaching;
 
 protected:
   std::unique_ptr<TdxBarItemLinks> FItemLinks;
   TdxBar* FDetachingBar = nullptr;
+  bool FDetachable = false;
 };
 
 class TdxBarSubItem : public TCustomdxBarSubItem {
@@ -323,17 +461,83 @@ public:
   explicit TdxBarSubItem(TComponent* AOwner) : TCustomdxBarSubItem(AOwner) {}
 };
 
-// Items whose links are made from other content (a list of strings, another item's links).
-class TdxBarContainerItem : public TCustomdxBarSubItem {
-  BX_CLASS(TdxBarContainerItem, TCustomdxBarSubItem)
+// Items whose links are made from other content when their menu opens (a list of strings,
+// another item's links); the produced links stand for the container's own link.
+class TCustomdxBarContainerItem : public TCustomdxBarSubItem {
+  BX_CLASS(TCustomdxBarContainerItem, TCustomdxBarSubItem)
 public:
-  explicit TdxBarContainerItem(TComponent* AOwner) : TCustomdxBarSubItem(AOwner) {}
+  explicit TCustomdxBarContainerItem(TComponent* AOwner) : TCustomdxBarSubItem(AOwner) {}
+  ~TCustomdxBarContainerItem() override;
+  bool HasContent() const override { return bool(OnGetData); }
+  // Adds the produced links to ALinks from position AIndex on, standing for ALink; AGetData
+  // fires OnGetData first (with InGetData set, so filling the content updates nothing).
+  virtual void AddListedItemLinks(TdxBarItemLinks* ALinks, int AIndex, TdxBarItemLink* ALink, bool AGetData);
+  virtual void DeleteListedItemLinks(TdxBarItemLinks* ALinks, int AIndex) {}
+  virtual void ClearData() { FNeedsClear = false; }
+  virtual bool ReplacesLinkInMenus() const { return true; }
+  virtual void ItemLinksChanged();
+  void MarkNeedsClear() { FNeedsClear = true; }
+  bool NeedsClear() const { return FNeedsClear; }
+  bool InGetData() const { return FInGetData; }
+  TNotifyEvent OnGetData;
+
+protected:
+  bool FInGetData = false;
+  bool FNeedsClear = false;
 };
 
-class TdxBarListItem : public TdxBarContainerItem {
-  BX_CLASS(TdxBarListItem, TdxBarContainerItem)
+class TdxBarContainerItem : public TCustomdxBarContainerItem {
+  BX_CLASS(TdxBarContainerItem, TCustomdxBarContainerItem)
 public:
-  explicit TdxBarListItem(TComponent* AOwner) : TdxBarContainerItem(AOwner) {}
+  explicit TdxBarContainerItem(TComponent* AOwner) : TCustomdxBarContainerItem(AOwner) {}
+  bool HasContent() const override;
+  void AddListedItemLinks(TdxBarItemLinks* ALinks, int AIndex, TdxBarItemLink* ALink, bool AGetData) override;
+  void DeleteListedItemLinks(TdxBarItemLinks* ALinks, int AIndex) override;
+  // No links: False; links without items: True; else some linked item is visible.
+  bool HasVisibleLinks() const;
+};
+
+// A list of strings shown as generated buttons, numbered "&1 " .. "&9 ", then "&A " on, with a
+// check on the current string; a string "-" starts a group.
+class TdxBarListItem : public TCustomdxBarContainerItem {
+  BX_CLASS(TdxBarListItem, TCustomdxBarContainerItem)
+public:
+  static void PublishProperties(TPublisher<TdxBarListItem>& P);
+  explicit TdxBarListItem(TComponent* AOwner);
+  ~TdxBarListItem() override;
+  bool HasContent() const override;
+  // The index into Items (separators included).
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int Value) { FItemIndex = Value; }
+  // The index among the strings that are not separators (-1 outside Items).
+  int DataIndex() const;
+  void SetDataIndex(int Value);
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value);
+  bool ShowCheck() const { return FShowCheck; }
+  void SetShowCheck(bool Value) { FShowCheck = Value; }
+  bool ShowNumbers() const { return FShowNumbers; }
+  void SetShowNumbers(bool Value) { FShowNumbers = Value; }
+  int ButtonCount() const { return int(FButtons.size()); }
+  TdxBarButton* Buttons(int Index) const { return FButtons[size_t(Index)]; }
+  virtual void GetDisplayText(const String& S, String& AText) { AText = S; }
+  // The caption of the N-th entry (from 0) for a string.
+  String EntryCaption(int N, const String& S);
+  void AddListedItemLinks(TdxBarItemLinks* ALinks, int AIndex, TdxBarItemLink* ALink, bool AGetData) override;
+  void DeleteListedItemLinks(TdxBarItemLinks* ALinks, int AIndex) override;
+  void ClearData() override;
+  void Click() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  void ItemsChanged(TObject* Sender);
+  void ButtonClick(TObject* Sender);
+  int NonSeparatorCount() const;
+  int FItemIndex = -1;
+  std::vector<TdxBarButton*> FButtons;
+  std::unique_ptr<TStringList> FItems;
+  bool FShowCheck = false;
+  bool FShowNumbers = true;
 };
 
 // The items of the quick-customization menus and of an MDI child's system menu (made by the

@@ -201,6 +201,9 @@ public:
   // Asks for the hint of the selected item control (or AText), or cancels it.
   void RequestHint(bool AShow, const String& AText = "");
   void ShowItemHint();
+  // Set while a menu is torn off into its floating bar.
+  bool IsDetachingMenu() const { return FDetachingMenu; }
+  void SetDetachingMenu(bool Value) { FDetachingMenu = Value; }
 
   // ---- Layout storage: nothing is stored or read back in this system yet ----
   void SaveLayoutToRegistry(const String& ARegistryPath);
@@ -511,6 +514,7 @@ private:
   int FGripOffset = 0, FGripSize = 0, FMenuSeparatorIndent = 0;
   int FImageSize = 16, FButtonWidth = 23, FButtonHeight = 22, FArrowWidth = 11;
   HFONT FBarFontHandle = nullptr;
+  bool FDetachingMenu = false;
   HBRUSH FFlatBrushes[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
   HBRUSH FThemedToolbarBrush = nullptr;
   bool FColorCachesBuilt = false;

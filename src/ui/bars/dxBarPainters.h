@@ -102,12 +102,51 @@ public:
   // The expand button at the bottom of a menu that shows only its recent items: a double
   // arrow pointing down, in a state (0 normal, 1 hot, 2 pressed).
   virtual void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
+  // The detach bar of a detachable menu: its height for the menu's text height, its place
+  // inside the window rectangle, and its drawing (hot under the cursor).
+  virtual int GetDetachCaptionHeight(int ATextHeight) const;
+  virtual TRect InflateMenuDetachBounds(const TRect& R) const;
+  virtual void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const;
   // A check mark centred in R.
   virtual void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const;
   // A toolbar item's caption centred in R: turned to read from the top down on a rotated bar.
   static void DrawToolbarText(HDC DC, const TItemState& S, const TRect& R, TColor AColor);
   // The caption with its accelerator, in AColor.
   static void DrawItemText(HDC DC, const String& AText, TRect R, UINT AFormat, TColor AColor, bool AShowAccel);
+
+  // ---- Edit and combo items ----
+  // The horizontal room an edit keeps round its text.
+  virtual int GetEditBorderSpace() const { return 6; }
+  // The height of an edit item: the height of "0" in the bar font + GetEditBorderSpace.
+  int GetEditControlHeight(TdxBarManager* ABarManager) const;
+  // The combo button: twice the width of "0" in the bar font, less 1.
+  virtual int GetComboButtonWidth(TdxBarManager* ABarManager) const;
+  virtual int GetComboButtonGap() const { return 1; }
+  virtual int GetEditCaptionWidth(int ATextWidth, bool AInMenu) const { return ATextWidth + 6; }
+  // The caption part left of the editor; R becomes the editor's part.
+  virtual void DrawEditWithCaption(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, int ACaptionWidth,
+                                   TRect& R) const;
+  // The editor's frame; R shrinks to the inside.
+  virtual void DrawEditFrame(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, bool AReadOnly, TRect& R) const;
+  // The value of an edit item that is not being edited: colours, clip and font set for the
+  // item's own drawing.
+  virtual void GetEditColors(TCustomdxBarControl* ABar, bool AEnabled, bool AReadOnly, TColor& AText,
+                             TColor& ABack) const;
+  void DrawEditText(TCustomdxBarControl* ABar, HDC DC, TdxBarItemControl* AControl, const TItemState& S,
+                    bool AReadOnly, const TRect& R) const;
+  virtual DWORD GetEditStyle() const;
+  virtual void SetupEditWindow(HWND AEdit) const;
+  virtual void SelectEditText(HWND AEdit, bool ATextChanged) const;
+  // The drop-down button at the right end of R.
+  virtual void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
+                               bool ADroppedDown) const {}
+  // A combo's value in a bar: the brush fill, the text 2 pixels in, without prefixes.
+  virtual void DrawComboListItem(HDC DC, const TRect& R, const String& AText) const;
+  // One string of a combo's drop-down list.
+  virtual void DrawComboItemText(HDC DC, const TRect& R, const String& AText) const;
+  // The frame of a combo's drop-down list window.
+  virtual int GetDropDownListBorderWidth() const { return 1; }
+  virtual void DrawDropDownListBorder(HDC DC, const TRect& R) const;
 
 protected:
   virtual HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const;
@@ -159,6 +198,21 @@ public:
   void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
   void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  int GetEditCaptionWidth(int ATextWidth, bool AInMenu) const override { return ATextWidth + 11; }
+  void DrawEditWithCaption(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, int ACaptionWidth,
+                           TRect& R) const override;
+  void DrawEditFrame(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, bool AReadOnly, TRect& R) const override;
+  DWORD GetEditStyle() const override;
+  void SetupEditWindow(HWND AEdit) const override;
+  void SelectEditText(HWND AEdit, bool ATextChanged) const override;
+  void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
+                       bool ADroppedDown) const override;
+  void DrawComboItemText(HDC DC, const TRect& R, const String& AText) const override;
+  int GetDropDownListBorderWidth() const override { return 2; }
+  int GetDetachCaptionHeight(int ATextHeight) const override;
+  TRect InflateMenuDetachBounds(const TRect& R) const override;
+  void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override;
+  void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
   // One-pixel frame in the highlight colour (highlight text on a black button face).
   virtual void DrawSelectionFrame(HDC DC, const TRect& R) const;
 
@@ -191,4 +245,14 @@ public:
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
+  int GetEditBorderSpace() const override;
+  int GetComboButtonWidth(TdxBarManager* ABarManager) const override;
+  int GetComboButtonGap() const override { return 0; }
+  void DrawEditWithCaption(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, int ACaptionWidth,
+                           TRect& R) const override;
+  void DrawEditFrame(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, bool AReadOnly, TRect& R) const override;
+  void GetEditColors(TCustomdxBarControl* ABar, bool AEnabled, bool AReadOnly, TColor& AText,
+                     TColor& ABack) const override;
+  void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
+                       bool ADroppedDown) const override;
 };

@@ -330,7 +330,7 @@ void bx_ui_bars::FreeCheckerBrush() {
 
 int ThemedEditState(bool AEnabled, bool AReadOnly) { return !AEnabled ? 4 : AReadOnly ? 6 : 1; }
 
-int ThemedEditState(const TdxBarWindowItemControl* AControl) {
+int ThemedEditState(const TdxBarWinControl* AControl) {
   return AControl ? ThemedEditState(AControl->IsEnabled(), AControl->ReadOnly()) : 1;
 }
 

@@ -11,7 +11,7 @@
 #include "ui/foundation/dxUxTheme.h"
 
 class TCustomImageList;
-class TdxBarWindowItemControl;
+class TdxBarWinControl;
 
 // ---- Windows and input ------------------------------------------------------------------------
 // Only with the user32 entry bound: an alpha below 255 makes the window layered with that
@@ -91,7 +91,7 @@ HBRUSH BarCheckerBrush();
 
 // ---- Themed parts ---------------------------------------------------------------------------------
 // 4 disabled, 6 read-only, else 1.
-int ThemedEditState(const TdxBarWindowItemControl* AControl);
+int ThemedEditState(const TdxBarWinControl* AControl);
 int ThemedEditState(bool AEnabled, bool AReadOnly);
 TColor ThemedEditColor(HTHEME ATheme, int AState);
 TColor ThemedEditTextColor(HTHEME ATheme, int AState);

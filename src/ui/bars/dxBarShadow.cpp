@@ -7,6 +7,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"

@@ -445,3 +445,40 @@ TEST_F(EditTest, EnterBeepsInASingleLineFieldAndInputMethodCharactersArriveAsCha
 }
 
 }  // namespace
+
+TEST_F(EditTest, FormattingRectangleMovesTheTextUntilTheNextSize) {
+  HWND m = Edit("abc", ES_MULTILINE | ES_AUTOHSCROLL, 120, 40);
+  RECT r{};
+  SendMessage(m, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  const RECT before = r;
+  RECT f{6, 5, 80, 30};
+  SendMessage(m, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&f));
+  SendMessage(m, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 6);
+  EXPECT_EQ(r.top, 5);
+  EXPECT_EQ(r.right, 80);
+  EXPECT_EQ(r.bottom, 30);
+  // The first character and the hit test follow the rectangle.
+  const LRESULT pos = SendMessage(m, EM_POSFROMCHAR, 0, 0);
+  EXPECT_EQ(LOWORD(uintptr_t(pos)), 6);
+  EXPECT_EQ(HIWORD(uintptr_t(pos)), 5);
+  EXPECT_EQ(LOWORD(uintptr_t(SendMessage(m, EM_CHARFROMPOS, 0, MAKELPARAM(6, 6)))), 0);
+  // Without redrawing, and no rectangle back to the default.
+  RECT g{2, 2, 60, 20};
+  SendMessage(m, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&g));
+  SendMessage(m, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, 2);
+  SendMessage(m, EM_SETRECT, 0, 0);
+  SendMessage(m, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.left, before.left);
+  EXPECT_EQ(r.top, before.top);
+  // A size change drops the rectangle; a single-line edit takes none.
+  SendMessage(m, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&f));
+  SetWindowPos(m, nullptr, 0, 0, 130, 40, SWP_NOMOVE | SWP_NOZORDER);
+  SendMessage(m, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.top, 0);
+  HWND s = Make(WC_EDIT, "x", 0, 10, 80, 100, 20, 11);
+  SendMessage(s, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&f));
+  SendMessage(s, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r.top, 0);
+}

@@ -5,6 +5,7 @@
 // shown with their shortcuts, and the hidden toolbar "Standard".
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@
 #include "ui/foundation/dxUxThemePlatform.h"
 
 namespace bartest {
+
+// Runs a function as an item event.
+struct TCall {
+  std::function<void(TObject*)> F;
+  void Fire(TObject* Sender) { F(Sender); }
+  TNotifyEvent Event() { return TNotifyEvent(this, &TCall::Fire); }
+};
 
 inline const char* TestFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 

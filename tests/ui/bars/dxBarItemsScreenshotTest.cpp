@@ -1,0 +1,104 @@
+// Reference images of edit and combo items on the headless screen, flat (visual styles off) and
+// with visual styles: a floating toolbar with an edit showing its caption and a combo, idle, with the
+// combo hot, with its list dropped down, and the same items inside the Options menu. With
+// BX_UPDATE_REFERENCES=1 the references are rewritten; a difference leaves the capture in the
+// test output.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/bars/BarsTestUtil.h"
+
+using namespace bartest;
+
+namespace {
+
+class BarItemsScreenshotTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
+  }
+  void Snap(TForm* AForm) {
+    UpdateScreen();
+    const TPoint origin = AForm->ClientToScreen(TPoint{0, 0});
+    std::vector<uint32_t> rows(size_t(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) rows[size_t(y * kWidth + x)] = 0xFF000000u | ScreenPixel(origin.x + x, origin.y + y);
+    FStates.push_back(std::move(rows));
+  }
+  void ExpectSheet(const std::string& AName) {
+    const int n = int(FStates.size());
+    TBitmap sheet(kWidth, kHeight * n);
+    Surface* s = GetBitmapSurface(sheet.Handle());
+    for (int i = 0; i < n; ++i)
+      for (int y = 0; y < kHeight; ++y) s->WriteRow(i * kHeight + y, 0, kWidth, &FStates[size_t(i)][size_t(y * kWidth)]);
+    ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/bars", "ui_bars", AName);
+  }
+  void SnapItemStates(TForm* AForm) {
+    TdxBarManager* M = FMenu.Manager;
+    auto* edit = new TdxBarEdit(AForm);
+    edit->SetCaption("Fi&nd");
+    edit->SetShowCaption(true);
+    edit->SetWidth(80);
+    edit->SetText("tower");
+    auto* combo = new TdxBarCombo(AForm);
+    combo->SetCaption("Fruit");
+    combo->SetWidth(80);
+    for (const char* s : {"Apple", "Banana", "Cherry"}) combo->Items()->Add(s);
+    combo->SetItemIndex(1);
+    TdxBar* bar = M->Bars()->Add();
+    bar->SetCaption("Find");
+    bar->ItemLinks()->AddItem(edit);
+    bar->ItemLinks()->AddItem(combo);
+    // Floating over the form, under the menu bar.
+    const TPoint at = AForm->ClientToScreen(TPoint{8, 34});
+    bar->SetFloatLeft(at.x);
+    bar->SetFloatTop(at.y);
+    bar->SetDockingStyle(dsNone);
+    bar->SetVisible(true);
+    FMenu.Options->ItemLinks()->AddItem(edit)->SetBeginGroup(true);
+    FMenu.Options->ItemLinks()->AddItem(combo);
+    Pump();
+    Snap(AForm);
+    TdxBarItemLink* comboLink = bar->ItemLinks()->VisibleItems(1);
+    MoveTo(Centre(comboLink));
+    Snap(AForm);
+    auto* control = dynamic_cast<TdxBarComboControl*>(comboLink->Control());
+    ASSERT_TRUE(control);
+    control->SetDroppedDown(true);
+    Pump();
+    Snap(AForm);
+    control->SetDroppedDown(false);
+    MoveTo(AForm->ClientToScreen(TPoint{300, 200}));
+    Key('O', {VK_MENU});
+    Key(VK_UP);
+    Snap(AForm);
+  }
+  static constexpr int kWidth = 300, kHeight = 130;
+  std::vector<std::vector<uint32_t>> FStates;
+};
+
+}  // namespace
+
+TEST_F(BarItemsScreenshotTest, EditAndComboItemsFlat) {
+  TForm* form = MakeMenuForm();
+  ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlFlatPainter::Instance());
+  SnapItemStates(form);
+  ExpectSheet("dxBarEditItemsFlat");
+}
+
+TEST_F(BarItemsScreenshotTest, EditAndComboItemsWithVisualStyles) {
+  UseVisualStyles(true);
+  TForm* form = MakeForm(20, 20, 420, 260);
+  MakeMainMenu(form);
+  FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
+  form->Show();
+  Pump();
+  ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlXPPainter::Instance());
+  SnapItemStates(form);
+  ExpectSheet("dxBarEditItemsXP");
+}
