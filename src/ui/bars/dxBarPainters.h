@@ -36,6 +36,10 @@ public:
   virtual TRect GetBorderSizes(TdxBar* ABar, TdxBarDockingStyle AStyle) const { return TRect{2, 2, 2, 2}; }
   virtual int GetSmallCaptionHeight(TdxBarManager* ABarManager) const;
   virtual int GetCaptionHeight(TdxBarManager* ABarManager) const { return GetSmallCaptionHeight(ABarManager) + 1; }
+  // A floating caption less than 17 pixels high is drawn small.
+  virtual bool IsSmallCaption(const TRect& ACaption) const { return ACaption.bottom - ACaption.top < 17; }
+  // The check mark's size in a menu row of a text height.
+  virtual int GetMenuCheckSize(int ATextHeight) const { return (ATextHeight - 6) / 2; }
   virtual int GetFloatingSideInset() const { return 0; }
   virtual int GetFloatingTopInset() const { return 0; }
   virtual int GetFloatingBottomInset() const { return 0; }
@@ -157,6 +161,7 @@ class TdxBarItemControlStandardPainter : public TdxBarItemControlPainter {
 public:
   static const TdxBarItemControlStandardPainter* Instance();
   const char* ClassName() const override { return "TdxBarItemControlStandardPainter"; }
+  bool IsSmallCaption(const TRect&) const override { return false; }
 };
 
 class TdxBarItemControlEnhancedPainter : public TdxBarItemControlStandardPainter {
@@ -210,6 +215,10 @@ public:
   void DrawComboItemText(HDC DC, const TRect& R, const String& AText) const override;
   int GetDropDownListBorderWidth() const override { return 2; }
   int GetDetachCaptionHeight(int ATextHeight) const override;
+  int GetMenuCheckSize(int ATextHeight) const override {
+    const int n = (ATextHeight - 4) / 2;
+    return n >= 5 && n % 2 ? n + 1 : n;
+  }
   TRect InflateMenuDetachBounds(const TRect& R) const override;
   void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override;
   void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
