@@ -101,3 +101,43 @@ TEST_F(BarsTest, SubMenusOpenAndCloseAfterTheHoverDelay) {
   Key(VK_RIGHT);
   EXPECT_TRUE(MenuOf(more));
 }
+
+TEST_F(BarsTest, MenusAtTheScreenEdgesFlipOrMoveInside) {
+  const TRect work = GetWorkAreaAtPoint(TPoint{0, 0});
+  // Near the right edge: a sub-menu opens to the left of its opener.
+  TForm* form = MakeForm(work.right - 200, 20, 190, 200);
+  MakeMainMenu(form);
+  auto* more = Sub(FMenu.Manager, "miMore", "&More");
+  Link(more->ItemLinks(), Button(FMenu.Manager, "miInner", "A rather long inner entry", ivAlways));
+  Link(FMenu.Help->ItemLinks(), more, true);
+  form->Show();
+  Pump();
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* help = MenuOf(FMenu.Help);
+  ASSERT_TRUE(help);
+  RECT h;
+  GetWindowRect(help->Handle(), &h);
+  EXPECT_LE(h.right, work.right);
+  for (int i = 0; i < FMenu.Help->ItemLinks()->VisibleItemCount(); ++i)
+    if (FMenu.Help->ItemLinks()->VisibleItems(i)->Item() == more) help->SelectItem(FMenu.Help->ItemLinks()->VisibleItems(i)->Control());
+  Key(VK_RIGHT);
+  TdxBarSubMenuControl* inner = MenuOf(more);
+  ASSERT_TRUE(inner);
+  RECT m;
+  GetWindowRect(inner->Handle(), &m);
+  EXPECT_LE(m.right, h.left + 2);
+  // Near the bottom: a drop-down opens above its opener.
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  form->SetBounds(work.left + 20, work.bottom - 40, 300, 200);
+  Pump();
+  Key('H', {VK_MENU});
+  help = MenuOf(FMenu.Help);
+  ASSERT_TRUE(help);
+  GetWindowRect(help->Handle(), &h);
+  const TRect item = FMenu.MainMenu->ItemLinks()->VisibleItems(2)->ItemRect();
+  const TPoint itemTop = FMenu.MainMenu->Control()->ClientToScreen(TPoint{item.left, item.top});
+  EXPECT_LE(h.bottom, itemTop.y);
+  EXPECT_GE(h.top, work.top);
+}
