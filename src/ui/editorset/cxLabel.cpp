@@ -221,6 +221,8 @@ void TcxCustomLabelViewData::CalculateViewInfo(TcxCanvas& ACanvas, const TRect& 
   const TPoint O = Props->GetEffectOffsets();
   V->EffectOffsetX = O.x;
   V->EffectOffsetY = O.y;
+  // The text editor's rectangle is the client area: its hint test tells a cut caption.
+  V->TextRect = V->ClientRect;
   V->TextArea = V->ClientRect;
   ExtendRectSides(V->TextArea, V->BorderWidth, V->BorderWidth, -V->BorderWidth, -V->BorderWidth);
   V->CalculationBounds = ABounds;

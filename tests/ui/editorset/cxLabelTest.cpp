@@ -320,3 +320,40 @@ TEST_F(LabelTest, TheViewInfoIsATextEditorsWithTheCaption) {
   ASSERT_NE(V, nullptr);
   EXPECT_EQ(V->Text, "A caption");
 }
+
+// A caption cut by the label's width or height gives a hint with the whole caption over its text
+// rectangle; one that fits gives none, nor does a point off the text.
+TEST_F(LabelTest, HintOnlyForACutCaption) {
+  struct TCase {
+    const char* Caption;
+    int Width, Height;
+    bool WordWrap;
+    bool Hint;
+  };
+  const TCase Cases[] = {
+      {"Short", 120, 40, false, false},
+      {"A caption far too long for the label", 60, 40, false, true},
+      {"A caption far too long for the label", 60, 200, true, false},   // wrapped, all rows fit
+      {"A caption far too long for the label", 60, 20, true, true},     // wrapped, rows cut
+      {"", 20, 20, false, false},
+  };
+  for (const TCase& C : Cases) {
+    TcxLabel* L = MakeLabel(C.Caption, C.Width, C.Height);
+    L->Properties()->SetWordWrap(C.WordWrap);
+    Pump();
+    auto* V = dynamic_cast<TcxCustomTextEditViewInfo*>(L->LabelViewInfo());
+    ASSERT_NE(V, nullptr);
+    TBitmap Bmp(L->Width(), L->Height());
+    TcxCanvas Canvas(Bmp.Canvas());
+    String Text;
+    TRect R{};
+    const TPoint Inside{V->Origin.x + C.Width / 2, V->Origin.y + C.Height / 2};
+    EXPECT_EQ(V->NeedShowHintEx(Canvas, Inside, Text, R), C.Hint) << C.Caption << " " << C.Width;
+    EXPECT_EQ(Text, C.Hint ? String(C.Caption) : String()) << C.Caption;
+    if (C.Hint) {
+      EXPECT_EQ(R, OffsetRectBy(V->ClientRect, V->Origin.x, V->Origin.y));
+    }
+    EXPECT_FALSE(V->NeedShowHintEx(Canvas, TPoint{V->Origin.x + C.Width + 5, Inside.y}, Text, R));
+    delete L;
+  }
+}
