@@ -106,6 +106,11 @@ std::map<int, std::unique_ptr<TVGridFixture>>& SharedFixtures() {
 TVGridFixture& Shared(int ARows) {
   auto& F = SharedFixtures()[ARows];
   if (!F) F = std::make_unique<TVGridFixture>(ARows);
+  // Both sizes' forms lie at one place: the one measured comes to the front, or its paint is
+  // clipped away under the other.
+  F->Form->BringToFront();
+  ProcessMessages();
+  UpdateScreen();
   F->Grid->SetTopVisibleRowIndex(0);
   return *F;
 }
