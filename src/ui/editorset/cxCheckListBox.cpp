@@ -116,8 +116,12 @@ int TcxCheckListBoxItems::IndexOfText(const String& AText) const {
 void TcxCheckListBoxItems::Notify(TCollectionItem* AItem, TCollectionNotification AAction) {
   TOwnedCollection::Notify(AItem, AAction);
   if (!FInnerList || !FInnerList->CheckListBox() || FInnerList->CheckListBox()->IsDestroying()) return;
-  // The list's strings follow additions and removals at once; inside a bracket the end brings
-  // them all up to date anyway.
+  // The list's strings follow additions and removals at once outside a bracket; inside one the
+  // end brings them all up to date in one pass.
+  if (UpdateCount() > 0) {
+    FStringsStale = true;
+    return;
+  }
   TStrings* Strings = FInnerList->Items();
   if (AAction == cnAdded) {
     const int At = std::min(AItem->Index(), Strings->Count());
@@ -143,10 +147,13 @@ void TcxCheckListBoxItems::Update(TCollectionItem* AItem) {
     if (Full) {
       Strings->BeginUpdate();
       try {
-        while (Strings->Count() < Count()) Strings->Add(String());
+        // Items past the list's end are appended with their texts: writing a text in place
+        // replaces the list's entry, which shifts every entry after it.
         while (Strings->Count() > Count()) Strings->Delete(Strings->Count() - 1);
-        for (int I = 0; I < Count(); ++I)
+        const int Kept = Strings->Count();
+        for (int I = 0; I < Kept; ++I)
           if (Strings->Get(I) != Items(I)->Text()) Strings->Put(I, Items(I)->Text());
+        for (int I = Kept; I < Count(); ++I) Strings->Add(Items(I)->Text());
       } catch (...) {
         Strings->EndUpdate();
         throw;
