@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Unwritable.h"
 #include "platform/rtl/Files.h"
 
 namespace apptest {
@@ -22,6 +23,7 @@ public:
     for (char& C : Name)
       if (C == '/') C = '_';
     FRoot = std::string(BX_TEST_OUTPUT_DIR) + "/app/" + Name;
+    UnlockLeftovers(FRoot);
     std::filesystem::remove_all(FRoot);
     std::filesystem::create_directories(FRoot);
     FPreviousDir = GetCurrentDir();

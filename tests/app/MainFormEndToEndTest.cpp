@@ -41,69 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::TUserAtScreen;
 using U = apptest::TUserAtScreen;
-
-// Makes a file or folder unwritable while it lives, for the superuser too where the file system
-// keeps an immutable flag, and writable again when it goes.
-class TUnwritable {
-public:
-  TUnwritable(const std::string& APath, bool AFolder) : FPath(APath), FFolder(AFolder) {
-    chmod(FPath.c_str(), FFolder ? 0555 : 0444);
-    FImmutable = SetImmutable(true);
-  }
-  ~TUnwritable() {
-    if (FImmutable) SetImmutable(false);
-    chmod(FPath.c_str(), FFolder ? 0755 : 0644);
-  }
-  TUnwritable(const TUnwritable&) = delete;
-  TUnwritable& operator=(const TUnwritable&) = delete;
-
-private:
-  bool SetImmutable(bool AOn) {
-    const int Fd = open(FPath.c_str(), O_RDONLY | O_NONBLOCK | (FFolder ? O_DIRECTORY : 0));
-    if (Fd < 0) return false;
-    int Flags = 0;
-    bool Ok = ioctl(Fd, FS_IOC_GETFLAGS, &Flags) == 0;
-    if (Ok) {
-      Flags = AOn ? (Flags | FS_IMMUTABLE_FL) : (Flags & ~FS_IMMUTABLE_FL);
-      Ok = ioctl(Fd, FS_IOC_SETFLAGS, &Flags) == 0;
-    }
-    close(Fd);
-    return Ok;
-  }
-  std::string FPath;
-  bool FFolder;
-  bool FImmutable = false;
-};
-
-// Clears what an interrupted run may have left locked below a folder (so that it can go).
-void UnlockLeftovers(const std::string& ARoot) {
-  std::error_code Error;
-  if (!fs::exists(ARoot, Error)) return;
-  std::vector<std::string> Paths{ARoot};
-  for (fs::recursive_directory_iterator It(ARoot, Error), End; !Error && It != End; It.increment(Error))
-    Paths.push_back(It->path().string());
-  for (const std::string& P : Paths) {
-    const int Fd = open(P.c_str(), O_RDONLY | O_NONBLOCK);
-    if (Fd < 0) continue;
-    int Flags = 0;
-    if (ioctl(Fd, FS_IOC_GETFLAGS, &Flags) == 0 && (Flags & FS_IMMUTABLE_FL)) {
-      Flags &= ~FS_IMMUTABLE_FL;
-      ioctl(Fd, FS_IOC_SETFLAGS, &Flags);
-    }
-    close(Fd);
-    chmod(P.c_str(), fs::is_directory(P, Error) ? 0755 : 0644);
-  }
-}
-
-// Whether a new file can be made in a folder now.
-bool CanWriteInto(const std::string& AFolder) {
-  const std::string Probe = AFolder + "/.probe";
-  const int Fd = open(Probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (Fd < 0) return false;
-  close(Fd);
-  unlink(Probe.c_str());
-  return true;
-}
+using apptest::CanWriteInto;
+using apptest::TUnwritable;
 
 // Shows every question and message as a dialog on the screen, and keeps what was asked.
 class TOnScreenResponder : public IModalResponder {
@@ -121,8 +60,6 @@ private:
 class MainFormEndToEndTest : public apptest::MainFormTest {
 protected:
   void SetUp() override {
-    const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    UnlockLeftovers(std::string(BX_TEST_OUTPUT_DIR) + "/app/" + Info->test_suite_name() + "." + Info->name());
     MainFormTest::SetUp();
     // Questions and messages come up as dialogs on the screen.
     FOnScreen = std::make_unique<TModalResponderScope>(FScreen);

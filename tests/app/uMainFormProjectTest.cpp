@@ -195,15 +195,12 @@ TEST_F(MainFormProjectTest, SavingAReadOnlyFileFailsAndKeepsTheChanges) {
   Modify(F);
   F->miSaveBackups->SetDown(false);
   F->miSaveBackups->OnClick(F->miSaveBackups);
-  chmod(Lakeside.c_str(), 0444);
-  chmod(FFolders->Root().c_str(), 0555);
-  if (geteuid() == 0) {
-    chmod(FFolders->Root().c_str(), 0755);
-    GTEST_SKIP() << "running as root";
+  {
+    // The file and its folder locked (for the superuser too).
+    apptest::TUnwritable FileLocked(Lakeside, false), FolderLocked(FFolders->Root(), true);
+    ASSERT_FALSE(apptest::CanWriteInto(FFolders->Root())) << "the folder stays writable here";
+    EXPECT_THROW(F->butKMLSave->Click(), Exception);
   }
-  EXPECT_THROW(F->butKMLSave->Click(), Exception);
-  chmod(FFolders->Root().c_str(), 0755);
-  chmod(Lakeside.c_str(), 0644);
   EXPECT_TRUE(F->IsKmlModified());
   EXPECT_EQ(ReadFileText(Lakeside), ReadFileText(apptest::SamplePath("project/Lakeside.kml")));
 }

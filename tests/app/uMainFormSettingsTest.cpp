@@ -104,22 +104,23 @@ TEST(MainFormSettingsTest, AnOlderFileWithCrLfAndWindowsPathsIsReadAsItIs) {
 TEST(MainFormSettingsTest, AFileThatCannotBeWrittenRaisesAndStaysAsItWas) {
   TAppFolders Folders;
   SaveSettingsFile(DefaultMainFormSettings());
-  const std::string Before = ReadFileText(Folders.ConfigFile("Brelvox.INI"));
-  ASSERT_EQ(chmod((Folders.Root() + "/config").c_str(), 0500), 0);
-  if (access(Folders.ConfigFile("probe").c_str(), F_OK) == 0 || geteuid() == 0) {
-    chmod((Folders.Root() + "/config").c_str(), 0700);
-    GTEST_SKIP() << "running as root: folder permissions do not stop writes";
-  }
+  const std::string Config = Folders.Root() + "/config", File = Folders.ConfigFile("Brelvox.INI");
+  const std::string Before = ReadFileText(File);
   TMainFormSettings S = DefaultMainFormSettings();
   S.OutputFolder = "/changed";
-  try {
-    SaveSettingsFile(S);
-    ADD_FAILURE() << "no error";
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Unable to write to " + Folders.ConfigFile("Brelvox.INI"));
+  {
+    // The folder and the file locked (for the superuser too).
+    apptest::TUnwritable FolderLocked(Config, true), FileLocked(File, false);
+    ASSERT_FALSE(apptest::CanWriteInto(Config)) << "the folder stays writable here";
+    try {
+      SaveSettingsFile(S);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+      EXPECT_EQ(E.Message(), "Unable to write to " + File);
+    }
   }
-  chmod((Folders.Root() + "/config").c_str(), 0700);
-  EXPECT_EQ(ReadFileText(Folders.ConfigFile("Brelvox.INI")), Before);
+  EXPECT_EQ(ReadFileText(File), Before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Config), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -147,6 +147,43 @@ TEST_F(MainFormTreesTest, ATagChosenForSelectedPlacemarksReplacesTheirDescriptio
   EXPECT_NE(F->memXML->Lines()->Text().find("Poplar"), std::string::npos);
 }
 
+// The tag drop-down worked by keys alone: F2 opens the cell's editor, Alt+Down its list, Down
+// walks to the tag, Enter picks it and Enter again posts the cell, as a mouse pick does.
+TEST_F(MainFormTreesTest, ATagPickedByKeysInTheOpenListIsPosted) {
+  Kml()->SetFocus();
+  Kml()->SetFocusedNode(Row("Aussichtspunkt"));
+  Kml()->SetFocusedColumn(Kml()->GetColumn(1));
+  Pump();
+  ASSERT_FALSE(F->IsTagResolved(Row("Aussichtspunkt")));
+  InjectKeyPress(VK_F2);
+  Pump();
+  auto* Combo = dynamic_cast<TcxCustomComboBox*>(Kml()->Controller()->EditingController()->Edit());
+  ASSERT_NE(Combo, nullptr);
+  InjectKey(VK_MENU, true);
+  InjectKeyPress(VK_DOWN);
+  InjectKey(VK_MENU, false);
+  Pump();
+  ASSERT_TRUE(Combo->DroppedDown());
+  const int Index = Combo->ActiveProperties()->Items()->IndexOf("Poplar");
+  ASSERT_GE(Index, 0);
+  for (int I = 0; I <= Index && Combo->ListBox()->ItemIndex() != Index; ++I) {
+    InjectKeyPress(VK_DOWN);
+    Pump();
+  }
+  ASSERT_EQ(Combo->ListBox()->ItemIndex(), Index);
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(Combo->Text(), "Poplar");
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Kml()->Controller()->EditingController()->Edit(), nullptr);
+  EXPECT_EQ(Description("Aussichtspunkt"), "Poplar");
+  EXPECT_TRUE(F->IsTagResolved(Row("Aussichtspunkt")));
+  EXPECT_TRUE(F->IsKmlModified());
+  EXPECT_NE(F->vgProperties->GetRowByCaption("Pitch"), nullptr);
+}
+
 TEST_F(MainFormTreesTest, CtrlASelectsEveryRowAndMarksTheShapeStale) {
   Kml()->SetFocus();
   Row("Wiese")->SetFocused(true);

@@ -238,6 +238,45 @@ TEST_F(XMLTreeviewTest, DropsGoOntoFolderRowsOnlyAndMoveRowsWithTheirElements) {
   EXPECT_EQ(OutOfStep(), "");
 }
 
+// Rows dragged by the mouse: pressed on a selected row, moved over a folder and let go there.
+// The view rebuilds nothing: the folders stay open, and the tree list's own drop rules place
+// focus and selection on the row the drag began on, now at its new place.
+TEST_F(XMLTreeviewTest, AMouseDragMovesTheSelectedRowsAndFocusesTheRowItBeganOn) {
+  T()->SetFocus();
+  ClickAt(T(), CellCenter(T(), Row("a1"), 0));
+  ClickAt(T(), CellCenter(T(), Row("i1"), 0), TShiftState{ssCtrl});
+  ASSERT_EQ(T()->GetSelectionCount(), 2);
+  ASSERT_EQ(T()->GetFocusedNode(), Row("i1"));
+  const TPoint From = At(T(), CellCenter(T(), Row("a1"), 0).x, CellCenter(T(), Row("a1"), 0).y);
+  const TPoint To = At(T(), CellCenter(T(), Row("B"), 0).x, CellCenter(T(), Row("B"), 0).y);
+  // The press waits for a move past the drag threshold: made once the wait has begun.
+  bool Moved = false;
+  SetIdleHandler([&] {
+    if (!Moved) InjectMouseMove(From.x, From.y + 8);
+    Moved = true;
+  });
+  InjectMouseMove(From.x, From.y);
+  InjectMouseButton(0, true);
+  Pump();
+  SetIdleHandler(nullptr);
+  ASSERT_TRUE(Moved);
+  for (int Step = 1; Step <= 8; ++Step) {
+    InjectMouseMove(From.x + (To.x - From.x) * Step / 8, From.y + (To.y - From.y) * Step / 8);
+    Pump();
+  }
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Children(Row("B")), "b1,a1,i1");
+  EXPECT_EQ(OutOfStep(), "");
+  EXPECT_TRUE(XML->IsModified());
+  std::string Selected;
+  for (int I = 0; I < T()->GetSelectionCount(); ++I) Selected += Text(T()->GetSelection(I)) + ",";
+  EXPECT_EQ(T()->GetFocusedNode(), Row("B")->GetFirstChild()->GetNextSibling());
+  EXPECT_EQ(Selected, "a1,");
+  EXPECT_NE(T()->ViewInfo()->NodesViewInfo()->RowOf(T()->GetFocusedNode()), nullptr);
+  EXPECT_TRUE(Row("A")->GetExpanded() && Row("B")->GetExpanded());
+}
+
 TEST_F(XMLTreeviewTest, TheViewLeavesItsDocumentWhenEitherGoesFirst) {
   const int Listening = XML->Listeners().Count();
   delete View;

@@ -1083,6 +1083,14 @@ TApplication& Application() {
   return app;
 }
 
+void TApplication::Initialize() {
+  FTerminated = false;
+  if (!ScreenInitialized()) return;
+  MSG Quit;
+  while (PeekMessage(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 void TApplication::Terminate() {
   FTerminated = true;
   if (ScreenInitialized()) PostQuitMessage(0);

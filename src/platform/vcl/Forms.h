@@ -334,8 +334,8 @@ public:
   // Ends the message loop (Run returns) once the current message is handled.
   void Terminate();
   // Starts a run of the program: a run that ended before (the main form closed) no longer
-  // counts, so the program (or a test) can run again.
-  void Initialize() { FTerminated = false; }
+  // counts, so the program (or a test) can run again: the quit it left waiting is taken off.
+  void Initialize();
 
   // Dispatches every pending window message and returns (the OnProcessMessages hook when set;
   // nothing without a screen).

@@ -145,13 +145,14 @@ TEST_F(FormsTest, ARunEndedByClosingTheMainFormLeavesTheNextRunFree) {
   EXPECT_TRUE(Application().Terminated());
   Application().SetMainForm(nullptr);
   delete Main;
-  // The quit of the ended run is still waiting on this screen: taken off, as a new program's
-  // screen would not have it.
+  // The quit of the ended run is still waiting on this screen; the new run takes it off, as a
+  // new program's screen would not have it.
   MSG Quit;
-  EXPECT_TRUE(PeekMessage(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_TRUE(PeekMessage(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 
   Application().Initialize();
   EXPECT_FALSE(Application().Terminated());
+  EXPECT_FALSE(PeekMessage(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
   TForm* Dialog = MakeForm();
   TIdleScript Answering;
   Answering.Steps = {[&] { Dialog->SetModalResult(mrOk); }};
