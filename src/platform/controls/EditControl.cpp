@@ -513,8 +513,9 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       else e->Changed();
       return TRUE;
     }
-    case WM_GETTEXT: return CopyText(t.TextUtf8(), reinterpret_cast<char*>(lParam), int(wParam));
-    case WM_GETTEXTLENGTH: return LRESULT(t.TextUtf8().size());
+    // Straight from the code points: a long text is not built again for its length or copy.
+    case WM_GETTEXT: return EditUtf32ToUtf8Buffer(t.Text(), reinterpret_cast<char*>(lParam), int(wParam));
+    case WM_GETTEXTLENGTH: return LRESULT(t.TextUtf8Length());
 
     // ---- Focus and input -------------------------------------------------------------------
     case WM_KEYDOWN: return e->KeyDown(UINT(wParam));

@@ -36,6 +36,52 @@ std::u32string EditUtf8ToUtf32(std::string_view s) {
   return r;
 }
 
+namespace {
+
+// The code point written for c (invalid ones become U+FFFD) and its length in UTF-8.
+char32_t Utf8Writable(char32_t c) { return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c; }
+int Utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+}  // namespace
+
+size_t EditUtf8Length(std::u32string_view s) {
+  size_t n = 0;
+  for (char32_t c : s) n += size_t(Utf8Bytes(Utf8Writable(c)));
+  return n;
+}
+
+int EditUtf32ToUtf8Buffer(std::u32string_view s, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  int n = 0;
+  for (char32_t c : s) {
+    c = Utf8Writable(c);
+    const int bytes = Utf8Bytes(c);
+    if (n + bytes > size - 1) break;
+    char* p = buffer + n;
+    switch (bytes) {
+      case 1: p[0] = char(c); break;
+      case 2:
+        p[0] = char(0xC0 | (c >> 6));
+        p[1] = char(0x80 | (c & 0x3F));
+        break;
+      case 3:
+        p[0] = char(0xE0 | (c >> 12));
+        p[1] = char(0x80 | ((c >> 6) & 0x3F));
+        p[2] = char(0x80 | (c & 0x3F));
+        break;
+      default:
+        p[0] = char(0xF0 | (c >> 18));
+        p[1] = char(0x80 | ((c >> 12) & 0x3F));
+        p[2] = char(0x80 | ((c >> 6) & 0x3F));
+        p[3] = char(0x80 | (c & 0x3F));
+        break;
+    }
+    n += bytes;
+  }
+  buffer[n] = '\0';
+  return n;
+}
+
 std::string EditUtf32ToUtf8(std::u32string_view s) {
   std::string r;
   r.reserve(s.size());

@@ -18,6 +18,11 @@
 // UTF-8 <-> code points (invalid sequences become U+FFFD).
 std::u32string EditUtf8ToUtf32(std::string_view s);
 std::string EditUtf32ToUtf8(std::u32string_view s);
+// The bytes EditUtf32ToUtf8 makes of s, counted without making them.
+size_t EditUtf8Length(std::u32string_view s);
+// EditUtf32ToUtf8 of s written straight into a buffer of size bytes: at most size - 1 bytes,
+// never part of a character, then a terminating NUL. Answers the bytes written (0 without room).
+int EditUtf32ToUtf8Buffer(std::u32string_view s, char* buffer, int size);
 
 enum class TEditCase { Normal, Upper, Lower };
 
@@ -48,6 +53,7 @@ public:
   // ---- Text and selection -----------------------------------------------------------------
   const std::u32string& Text() const { return FText; }
   std::string TextUtf8() const { return EditUtf32ToUtf8(FText); }
+  size_t TextUtf8Length() const { return EditUtf8Length(FText); }
   int Length() const { return int(FText.size()); }
   // Replaces the whole text; caret to 0, undo emptied. True when the text changed.
   bool SetText(std::u32string text);

@@ -232,6 +232,8 @@ void TCustomEdit::CreateWnd() {
   FCreating = true;
   try {
     TWinControl::CreateWnd();
+    // The native edit draws with the control's font, its style (underline, bold) included.
+    SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
     SendMessage(FHandle, EM_LIMITTEXT, WPARAM(FMaxLength), 0);
     SendMessage(FHandle, EM_SETPASSWORDCHAR, WPARAM(FPasswordChar), 0);
     SendMessage(FHandle, EM_SETMODIFY, FModified ? 1 : 0, 0);
@@ -406,6 +408,11 @@ void TCustomEdit::Dispatch(TMessage& M) {
     // A single-line field leaves Tab, Enter and Esc to the form.
     if (FHandle && !(GetWindowLongPtr(FHandle, GWL_STYLE) & ES_MULTILINE))
       M.Result &= ~LRESULT(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    return;
+  }
+  if (M.Msg == CM_FONTCHANGED) {
+    TWinControl::Dispatch(M);
+    if (FHandle) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
     return;
   }
   if (RouteToNative(*this, WC_EDIT, M)) return;

@@ -4,6 +4,9 @@
 #include "ui/editors/cxMemo.h"
 
 #include "platform/controls/NativeControls.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
@@ -453,7 +456,51 @@ void TcxCustomInnerMemo::WndProc(TMessage& Message) {
     E->BeginDrag(false);
     return;
   }
+  TcxObjectLinkScope Link(this);
+  TcxObjectLinkScope EditLink(E);
+  // The editor's bars stand where the native ones are: they move before and after this window.
+  if (E && Message.Msg == WM_WINDOWPOSCHANGING && !E->IsDestroying()) E->UpdateScrollBars();
+  if (!Link.Alive()) return;
   TMemo::WndProc(Message);
+  if (!Link.Alive() || !E || !EditLink.Alive() || E->IsDestroying()) return;
+  switch (Message.Msg) {
+    case WM_NCPAINT:
+      if (CanUseCustomScrollBars()) PaintScrollBarCorner();
+      break;
+    case WM_CREATE: E->PostScrollBarsUpdate(); break;
+    case WM_WINDOWPOSCHANGED: E->UpdateScrollBars(); break;
+    default: break;
+  }
+}
+
+RECT TcxCustomInnerMemo::ScrollBarCornerRect() {
+  RECT Empty{0, 0, 0, 0};
+  if (!HandleAllocated()) return Empty;
+  // Each bar's rectangle, empty when it is hidden or off the screen.
+  auto BarRect = [this](LONG AObjectId) {
+    SCROLLBARINFO Info;
+    RECT R{0, 0, 0, 0};
+    if (!QueryScrollBarInfo(Handle(), AObjectId, Info) ||
+        (Info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) != 0)
+      return R;
+    return Info.rcScrollBar;
+  };
+  const RECT H = BarRect(OBJID_HSCROLL), V = BarRect(OBJID_VSCROLL);
+  if (IsRectEmpty(&H) || IsRectEmpty(&V)) return Empty;
+  RECT W;
+  GetWindowRect(Handle(), &W);
+  // The square spans the vertical bar's width and the horizontal bar's height.
+  return RECT{V.left - W.left, H.top - W.top, V.right - W.left, H.bottom - W.top};
+}
+
+void TcxCustomInnerMemo::PaintScrollBarCorner() {
+  if (ScrollBars() != ssBoth) return;
+  const RECT R = ScrollBarCornerRect();
+  if (IsRectEmpty(&R)) return;
+  HDC DC = GetWindowDC(Handle());
+  if (!DC) return;
+  FillRect(DC, &R, GetSysColorBrush(COLOR_BTNFACE));
+  ReleaseDC(Handle(), DC);
 }
 
 void TcxCustomInnerMemo::Dispatch(TMessage& Message) {
@@ -637,6 +684,43 @@ void TcxCustomMemo::SetInnerEditValue(const Variant& Value) {
   FEditValueStale = false;
   TcxCustomTextEdit::SetInnerEditValue(Value);
   PostScrollBarsUpdate();
+}
+
+// The container's bars replay their scrolling to the inner memo and take its position.
+void TcxCustomMemo::HandleScroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) {
+  TcxCustomInnerMemo* Inner = InnerMemo();
+  if (!Inner || !Inner->HandleAllocated()) return;
+  TcxObjectLinkScope Link(this);
+  const bool Vertical = AKind == sbVertical;
+  if (Vertical && (ACode == scLineUp || ACode == scLineDown)) {
+    SendMessage(Inner->Handle(), EM_LINESCROLL, 0, ACode == scLineUp ? -1 : 1);
+  } else {
+    TcxControlScrollBar* Bar = Vertical ? VScrollBar() : HScrollBar();
+    Inner->CallNative(Vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(WORD(ACode), WORD(APosition)),
+                      LPARAM(Bar && Bar->HandleAllocated() ? Bar->Handle() : nullptr));
+  }
+  if (!Link.Alive() || !Inner->HandleAllocated()) return;
+  APosition = GetScrollPos(Inner->Handle(), Vertical ? SB_VERT : SB_HORZ);
+  UpdateScrollBars();
+}
+
+// The bars stand over the inner memo: the view reserves no room for them.
+void TcxCustomMemo::InitViewData(TcxCustomEditViewData* AViewData) {
+  TcxCustomTextEdit::InitViewData(AViewData);
+  AViewData->HScrollBarVisible = false;
+  AViewData->VScrollBarVisible = false;
+}
+
+void TcxCustomMemo::WndProc(TMessage& Message) {
+  TcxObjectLinkScope Link(this);
+  TcxCustomTextEdit::WndProc(Message);
+  if (!Link.Alive()) return;
+  switch (Message.Msg) {
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCCALCSIZE:
+    case CM_WININICHANGE: PostScrollBarsUpdate(); break;
+    default: break;
+  }
 }
 
 void TcxCustomMemo::ContentChanged(TObject* Sender) {

@@ -234,6 +234,9 @@ protected:
 private:
   void HandleKeyDown(TMessage& Message);
   void HandleClipboard(TMessage& Message);
+  // The square between two shown bars (window coordinates), empty unless both show.
+  RECT ScrollBarCornerRect();
+  void PaintScrollBarCorner();
 
   bool FAutoSelect = false;
   bool FEscapePending = false;
@@ -287,6 +290,11 @@ public:
   void Loaded() override;
   void ContentChanged(TObject* Sender) override;
   void ApplyInnerEditStyle() override;
+  // The container's own bars stand over the inner memo's and follow them.
+  bool HasScrollBars() const override { return true; }
+  void HandleScroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
+  void InitViewData(TcxCustomEditViewData* AViewData) override;
+  void WndProc(TMessage& Message) override;
 
 protected:
   void PositionInnerControl() override;

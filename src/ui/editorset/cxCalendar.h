@@ -259,6 +259,11 @@ private:
   void ArrowTimerFired(TObject* Sender);
   void TimeEditChanged(TObject* Sender);
   void StopArrowTimer();
+  // Told when the "OK" button's look changes: the painter decides metrics and areas.
+  void PainterLookChanged();
+
+  class TPainterLookListener;
+  std::unique_ptr<TPainterLookListener> FPainterLookListener;
 
   TcxCalendarKind FKind = ckDate;
   bool FArrowsForYear = true, FFlat = true, FYearsInMonthList = true;
@@ -474,6 +479,7 @@ public:
   void ClearEditValue() override { SetDate(NullDate); }
   bool AcceptCharAt(char32_t& Ch, Integer APosition) override;
   void RefreshMaskedText() override {}
+  void ApplyValueBounds() override;
   void HandleValueBoundsChanged() override;
   void DisplayValueToEditValue(const Variant& ADisplayValue) override;
   void SetSavedTime(TDateTime Value) { FSavedTime = Value; }

@@ -28,6 +28,27 @@ TDateTime FirstOfMonth(TDateTime ADate) {
 
 }  // namespace
 
+// Follows the look of the "OK" button, whose painter gives the calendar its colours and some of
+// its metrics (the Office 11 header is one pixel lower).
+class TcxCustomCalendar::TPainterLookListener : public IcxLookAndFeelMasterListener {
+public:
+  TPainterLookListener(TcxCustomCalendar* ACalendar, TcxLookAndFeel* ALook) : FCalendar(ACalendar), FLook(ALook) {
+    FLook->AddChangeListener(this);
+  }
+  ~TPainterLookListener() {
+    if (FLook) FLook->RemoveChangeListener(this);
+  }
+  TPainterLookListener(const TPainterLookListener&) = delete;
+  TPainterLookListener& operator=(const TPainterLookListener&) = delete;
+  TObject* GetListenerObject() override { return FCalendar; }
+  void MasterChanged(TcxLookAndFeel*, TcxLookAndFeelValues) override { FCalendar->PainterLookChanged(); }
+  void MasterDestroying(TcxLookAndFeel*) override { FLook = nullptr; }
+
+private:
+  TcxCustomCalendar* FCalendar;
+  TcxLookAndFeel* FLook;
+};
+
 TcxCustomCalendar::TcxCustomCalendar(TComponent* AOwner) : TcxControl(AOwner) {
   SetControlStyle((ControlStyle() + csCaptureMouse + csOpaque) - csClickEvents - csDoubleClicks);
   SetKeys(TcxKeySet{kAll, kArrows, kChars, kTab});
@@ -41,9 +62,11 @@ TcxCustomCalendar::TcxCustomCalendar(TComponent* AOwner) : TcxControl(AOwner) {
   FArrowTimer->SetInterval(200);
   FArrowTimer->SetOnTimer(TNotifyEvent(this, &TcxCustomCalendar::ArrowTimerFired));
   FMonthListBox = std::make_unique<TMonthListBox>(this);
+  FPainterLookListener = std::make_unique<TPainterLookListener>(this, FButtons[btnOk]->LookAndFeel());
 }
 
 TcxCustomCalendar::~TcxCustomCalendar() {
+  FPainterLookListener.reset();
   FArrowTimer.reset();
   StopMouseTracking(this);
   FMonthListBox.reset();
@@ -100,6 +123,11 @@ void TcxCustomCalendar::SetDateButtons(TDateButtons Value) {
 void TcxCustomCalendar::SetFlat(bool Value) {
   if (Value == FFlat) return;
   FFlat = Value;
+  RecalculateLayout();
+}
+
+void TcxCustomCalendar::PainterLookChanged() {
+  if (ComponentState().Contains(csDestroying)) return;
   RecalculateLayout();
 }
 

@@ -357,6 +357,12 @@ void TcxCustomDateEdit::ApplyEditValue(const Variant& Value, bool AIsUserAction)
   TcxCustomPopupEdit::ApplyEditValue(Value, AIsUserAction);
 }
 
+// A date is brought into new bounds as a number is (the text editor does so for numbers only).
+void TcxCustomDateEdit::ApplyValueBounds() {
+  if (DataBinding()->IsDataAvailable() && InnerEdit() && ActiveProperties()->HasValueBounds())
+    HandleValueBoundsChanged();
+}
+
 void TcxCustomDateEdit::HandleValueBoundsChanged() {
   TcxCustomDateEditProperties* P = ActiveProperties();
   const TDateTime D = Date();

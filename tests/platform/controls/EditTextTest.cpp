@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/controls/EditText.h"
 
 namespace {
@@ -21,6 +23,29 @@ TEST(EditText, Utf8RoundTripAndInvalidBytes) {
   EXPECT_EQ(EditUtf8ToUtf32("\xC3"), std::u32string(1, 0xFFFD));
   EXPECT_EQ(EditUtf8ToUtf32("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong
   EXPECT_EQ(EditUtf8ToUtf32("\xED\xA0\x80x").back(), U'x');                  // surrogate
+}
+
+// The length and the buffer copy agree with the full conversion, invalid code points included,
+// and a short buffer ends before a character that does not fit whole.
+TEST(EditText, Utf8LengthAndBufferCopy) {
+  const std::u32string text{U'a', 0xE9, 0x20AC, 0x1F600, 0xD800, 0x110000, U'z'};
+  const std::string full = EditUtf32ToUtf8(text);
+  EXPECT_EQ(EditUtf8Length(text), full.size());
+  EXPECT_EQ(EditUtf8Length(U""), 0u);
+  struct Case {
+    int Size;
+    size_t Written;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 3}, {6, 3}, {7, 6}, {10, 6}, {11, 10}, {14, 13}, {17, 16},
+               {18, 17}, {100, 17}};
+  for (const Case& c : cases) {
+    std::string buffer(size_t(std::max(c.Size, 1)), '#');
+    const int n = EditUtf32ToUtf8Buffer(text, c.Size ? buffer.data() : nullptr, c.Size);
+    EXPECT_EQ(size_t(n), c.Written) << c.Size;
+    if (c.Size > 0) {
+      EXPECT_EQ(std::string(buffer.data(), size_t(n)), full.substr(0, c.Written)) << c.Size;
+      EXPECT_EQ(buffer[size_t(n)], '\0') << c.Size;
+    }
+  }
 }
 
 TEST(EditText, ReplaceSelectionCountsCodePointsAndKeepsTheLimit) {

@@ -298,6 +298,52 @@ TEST_F(StdCtrlsTest, EditsPaintInTheirControlsColours) {
   }
 }
 
+// The native edit draws with the control's font: an underline set before or after the window
+// exists shows as a row of ink under the text, and a larger font makes the text taller.
+TEST_F(StdCtrlsTest, EditsDrawWithTheirControlsFont) {
+  TForm* f = MakeForm();
+  auto InkRows = [](TWinControl* e) {
+    const TPoint o = e->ClientToScreen(TPoint{0, 0});
+    const TRect r = e->ClientRect();
+    std::vector<int> Rows;  // inked pixels per row
+    for (int y = 0; y < r.bottom; ++y) {
+      int n = 0;
+      for (int x = 0; x < r.right; ++x) n += (ScreenPixel(o.x + x, o.y + y) & 0xFFFFFF) == 0x0000FF;
+      Rows.push_back(n);
+    }
+    return Rows;
+  };
+  auto* Before = new TEdit(f);
+  Before->SetParent(f);
+  Before->SetBounds(10, 10, 150, 21);
+  Before->SetText("iiiiiiii");
+  Before->Font()->SetColor(clBlue);
+  Before->Font()->SetStyle(TFontStyles{fsUnderline});
+  auto* After = new TEdit(f);
+  After->SetParent(f);
+  After->SetBounds(10, 40, 150, 21);
+  After->SetText("iiiiiiii");
+  After->Font()->SetColor(clBlue);
+  f->Show();
+  for (TEdit* e : {Before, After}) e->SetSelLength(0);
+  Pump();
+  // Eight "i" ink at most eight pixels of a row: only an underline runs under all of them.
+  auto WidestRow = [](const std::vector<int>& Rows) { return *std::max_element(Rows.begin(), Rows.end()); };
+  EXPECT_GT(WidestRow(InkRows(Before)), 12);
+  EXPECT_LE(WidestRow(InkRows(After)), 8);
+  const std::vector<int> Plain = InkRows(After);
+  After->Font()->SetStyle(TFontStyles{fsUnderline});
+  Pump();
+  EXPECT_GT(WidestRow(InkRows(After)), 12);
+  After->Font()->SetStyle(TFontStyles{});
+  After->Font()->SetHeight(-20);
+  Pump();
+  auto InkedRows = [](const std::vector<int>& Rows) {
+    return std::count_if(Rows.begin(), Rows.end(), [](int n) { return n > 0; });
+  };
+  EXPECT_GT(InkedRows(InkRows(After)), InkedRows(Plain) + 3);
+}
+
 TEST_F(StdCtrlsTest, EditOemConversionAndInputMethodSettings) {
   TForm* f = MakeForm();
   auto* e = new TEdit(f);

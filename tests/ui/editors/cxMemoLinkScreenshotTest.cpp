@@ -1,6 +1,7 @@
 // What the user sees of a memo with both scroll bars and of a hyperlink cell, captured from the
 // headless screen and compared with the reference image beside this test: the memo's text with
-// its bars and the corner between them, and a link painted as a grid cell.
+// its bars and the corner between them, a link editor on the form (unfocused) and a link painted
+// as a grid cell.
 // With BX_UPDATE_REFERENCES=1 the reference is rewritten.
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ protected:
   std::unique_ptr<TFreshSettingsScope> Settings;
 };
 
-TEST_F(MemoLinkScreenshotTest, MemoWithBothBarsAndALinkCell) {
+TEST_F(MemoLinkScreenshotTest, MemoWithBothBarsALinkAndALinkCell) {
   auto* Memo = new TcxMemo(Form);
   Memo->SetParent(Form);
   Memo->SetBounds(10, 10, 160, 90);
@@ -46,15 +47,19 @@ TEST_F(MemoLinkScreenshotTest, MemoWithBothBarsAndALinkCell) {
   Memo->Properties()->SetWordWrap(false);
   for (int I = 0; I < 12; ++I)
     Memo->Lines()->Add("Tile " + std::to_string(I) + " written with a long line of vertices");
+  auto* Link = new TcxHyperLinkEdit(Form);
+  Link->SetParent(Form);
+  Link->SetBounds(10, 145, 160, 21);
+  Link->SetText("example.org/airfields");
   Pump();
 
   TBitmap Sheet;
-  Sheet.SetSize(180, 145);
+  Sheet.SetSize(180, 175);
   TcxCanvas C(Sheet.Canvas());
-  C.FillRect(TRect{0, 0, 180, 145}, clBtnFace);
+  C.FillRect(TRect{0, 0, 180, 175}, clBtnFace);
   UpdateScreen();
   Surface* S = GetBitmapSurface(Sheet.Handle());
-  for (TControl* Control : std::initializer_list<TControl*>{Memo}) {
+  for (TControl* Control : std::initializer_list<TControl*>{Memo, Link}) {
     const TPoint TL = Control->ClientToScreen(TPoint{0, 0});
     for (int Row = 0; Row < Control->Height(); ++Row)
       for (int Col = 0; Col < Control->Width(); ++Col)

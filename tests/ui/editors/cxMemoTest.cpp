@@ -133,6 +133,69 @@ TEST_F(MemoTest, ScrollBarsRecreateTheWindowsAndKeepTheText) {
   EXPECT_EQ(VarToStr(M->EditValue()), "kept\r\ntext");
 }
 
+// The editor's own bars stand exactly where the inner memo's are, follow its scrolling and
+// scroll it in turn; the view keeps no room for them.
+TEST_F(MemoTest, TheEditorsBarsMirrorTheInnerMemosAndScrollIt) {
+  TcxMemo* M = MakeMemo();
+  M->Properties()->SetScrollBars(ssBoth);
+  M->Properties()->SetWordWrap(false);
+  for (int I = 0; I < 40; ++I) M->Lines()->Add("Tile " + std::to_string(I) + " written with a long line of vertices");
+  Pump();
+  const HWND Inner = M->InnerMemo()->Handle();
+  const TRect Client = M->ViewInfo()->ClientRect;
+  struct Bar {
+    TcxControlScrollBar* Control;
+    LONG Object;
+    int Which;
+  } bars[] = {{M->HScrollBar(), OBJID_HSCROLL, SB_HORZ}, {M->VScrollBar(), OBJID_VSCROLL, SB_VERT}};
+  for (const Bar& b : bars) {
+    ASSERT_NE(b.Control, nullptr);
+    EXPECT_TRUE(b.Control->Visible()) << b.Which;
+    SCROLLBARINFO Info;
+    ASSERT_TRUE(QueryScrollBarInfo(Inner, b.Object, Info));
+    const TPoint TL = M->ScreenToClient(TPoint{Info.rcScrollBar.left, Info.rcScrollBar.top});
+    EXPECT_EQ(b.Control->BoundsRect(), (TRect{TL.x, TL.y, TL.x + RectWidth(Info.rcScrollBar),
+                                              TL.y + RectHeight(Info.rcScrollBar)}))
+        << b.Which;
+    EXPECT_EQ(b.Control->Position(), GetScrollPos(Inner, b.Which)) << b.Which;
+  }
+  EXPECT_EQ(M->ViewInfo()->ClientRect, Client);
+  // Line steps scroll by a line; a page, the thumb and the ends go to the native memo.
+  struct Step {
+    TScrollBarKind Kind;
+    TScrollCode Code;
+    int Position, ExpectedFirstLine;
+  } steps[] = {{sbVertical, scTop, 0, 0},      {sbVertical, scLineDown, 0, 1}, {sbVertical, scLineDown, 0, 2},
+               {sbVertical, scLineUp, 0, 1},
+               {sbVertical, scTrack, 20, 20},  {sbVertical, scBottom, 0, -1},   {sbVertical, scTop, 0, 0}};
+  for (const Step& st : steps) {
+    int Position = st.Position;
+    M->HandleScroll(st.Kind, st.Code, Position);
+    const int First = int(SendMessage(Inner, EM_GETFIRSTVISIBLELINE, 0, 0));
+    if (st.ExpectedFirstLine >= 0) EXPECT_EQ(First, st.ExpectedFirstLine) << int(st.Code);
+    else EXPECT_GT(First, 20);
+    EXPECT_EQ(Position, GetScrollPos(Inner, SB_VERT)) << int(st.Code);
+    EXPECT_EQ(M->VScrollBar()->Position(), Position) << int(st.Code);
+  }
+  int Position = 0;
+  M->HandleScroll(sbHorizontal, scTop, Position);
+  EXPECT_EQ(Position, 0);
+  M->HandleScroll(sbHorizontal, scLineDown, Position);
+  EXPECT_GT(Position, 0);
+  EXPECT_EQ(M->HScrollBar()->Position(), Position);
+  // The inner memo scrolled by keys: the bar follows.
+  M->SetFocus();
+  Pump();
+  CtrlKey(VK_END);
+  EXPECT_EQ(M->VScrollBar()->Position(), GetScrollPos(Inner, SB_VERT));
+  EXPECT_GT(M->VScrollBar()->Position(), 20);
+  // One bar only: the other is hidden.
+  M->Properties()->SetScrollBars(ssVertical);
+  Pump();
+  EXPECT_TRUE(M->VScrollBar()->Visible());
+  EXPECT_FALSE(M->HScrollBar()->Visible());
+}
+
 TEST_F(MemoTest, EnterCtrlEnterAndCtrlA) {
   TcxMemo* M = MakeMemo();
   Focus(M);

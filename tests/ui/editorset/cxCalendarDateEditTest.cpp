@@ -189,6 +189,58 @@ TEST_F(DateEditTest, DatePerValueType) {
   EXPECT_EQ(E->ActiveProperties()->FormatDateValue(E->GetEditValue(), false), "12/24/2026 6:00:00 PM");
 }
 
+TEST_F(DateEditTest, NewBoundsBringTheDateIntoTheRange) {
+  TcxDateEdit* E = MakeDateEdit();
+  struct Case {
+    TDateTime Min, Max, Date, Expected;
+  } cases[] = {
+      {Day(2027, 1, 1), 0, Day(2026, 12, 24), Day(2027, 1, 1)},                  // the minimum alone
+      {0, Day(2026, 12, 1), Day(2026, 12, 24), Day(2026, 12, 1)},                // the maximum alone
+      {Day(2026, 1, 1), Day(2026, 12, 1), Day(2025, 5, 5), Day(2026, 1, 1)},     // below both
+      {Day(2026, 1, 1), Day(2026, 12, 1), Day(2026, 12, 24), Day(2026, 12, 1)},  // above both
+      {Day(2026, 1, 1), Day(2026, 12, 31), Day(2026, 12, 24), Day(2026, 12, 24)},
+      // Equal bounds are no range at all.
+      {Day(2026, 1, 1), Day(2026, 1, 1), Day(2026, 12, 24), Day(2026, 12, 24)},
+      {Day(2027, 1, 1), 0, NullDate, NullDate},  // an empty editor stays empty
+  };
+  for (const Case& c : cases) {
+    E->ActiveProperties()->SetMinDate(0);
+    E->ActiveProperties()->SetMaxDate(0);
+    E->SetDate(c.Date);
+    E->ActiveProperties()->BeginUpdate();
+    E->ActiveProperties()->SetMinDate(c.Min);
+    E->ActiveProperties()->SetMaxDate(c.Max);
+    E->ActiveProperties()->EndUpdate();
+    EXPECT_NEAR(E->Date(), c.Expected, 1e-9) << DateToStr(c.Min) << ".." << DateToStr(c.Max) << " " << c.Date;
+  }
+}
+
+TEST_F(DateEditTest, TheEditingTextGoesInAsAValue) {
+  UseLocale(GermanLocale());
+  TcxDateEdit* E = MakeDateEdit();
+  struct Counter {
+    int Calls = 0;
+    void Changed(TObject*) { ++Calls; }
+  } Changes;
+  E->Properties()->OnEditValueChanged = TNotifyEvent(&Changes, &Counter::Changed);
+  // Taken as the text editor takes a text: read by the settings, past the mask.
+  E->ApplyEditingText("24.12.2026");
+  EXPECT_NEAR(E->Date(), Day(2026, 12, 24), 1e-9);
+  EXPECT_EQ(E->Text(), "24.12.2026");
+  EXPECT_EQ(Changes.Calls, 1);
+  // With a mask the text editor takes any text; one that reads as no date is no date (the
+  // editor's validation speaks of it later).
+  E->ApplyEditingText("Weihnachten");
+  EXPECT_EQ(E->Date(), NullDate);
+  EXPECT_EQ(E->Text(), "Weihnachten");
+  // The plain kind takes only what the locale reads as a date.
+  E->ActiveProperties()->SetInputKind(ikStandard);
+  E->ApplyEditingText("1.2.2027");
+  EXPECT_NEAR(E->Date(), Day(2027, 2, 1), 1e-9);
+  E->ApplyEditingText("31.2.2027");
+  EXPECT_NEAR(E->Date(), Day(2027, 2, 1), 1e-9);
+}
+
 TEST_F(DateEditTest, ADragLeavingTheCalendarTakesBackTheEditorsDate) {
   TcxDateEdit* E = MakeDateEdit();
   E->SetDate(Day(2026, 12, 24));
@@ -268,6 +320,34 @@ TEST_F(DateEditTest, TypingIntoTheTimeOfTheDateAndTimeMask) {
   AltKey(VK_DOWN);
   EXPECT_FALSE(E->DroppedDown());
   EXPECT_EQ(E->LastCloseReason(), crClose);
+}
+
+// Digits typed into the time of the date-and-time mask follow the time editor's rules: a pair
+// that makes no time of day is mended, never refused, and the caret goes on to the next digit.
+TEST_F(DateEditTest, TypedTimeDigitsTable) {
+  UseLocale(GermanLocale());
+  TcxDateEdit* E = MakeDateEdit(10, 10, 160);
+  E->ActiveProperties()->SetKind(ckDateTime);
+  E->SetFocus();
+  Pump();
+  struct Case {
+    const char* Typed;
+    const char* Time;
+  } cases[] = {
+      {"2", "20:00:00"},       {"23", "23:00:00"},      {"19", "19:00:00"},
+      {"29", "09:00:00"},      // 29 o'clock is none: the first digit gives way
+      {"7", "07:00:00"},       // above 2: the digit goes second
+      {"75", "07:50:00"},      {"0", "00:00:00"},       {"235959", "23:59:59"},
+      {"2460", "04:06:00"},    {"0915", "09:15:00"},    {"1230307", "12:30:30"},
+  };
+  for (const Case& c : cases) {
+    E->SetEditValue(Null());
+    E->SetSelection(0, 1);
+    Type("24122026");
+    E->SetSelection(11, 1);
+    Type(c.Typed);
+    EXPECT_EQ(E->Text(), String("24.12.2026 ") + c.Time) << c.Typed;
+  }
 }
 
 TEST_F(DateEditTest, TheCalendarsTimeFormatFollowsTheLocale) {

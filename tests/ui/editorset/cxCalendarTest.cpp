@@ -409,6 +409,31 @@ TEST_F(CalendarControlTest, MetricsAndSizePerKindAndLook) {
   }
 }
 
+TEST_F(CalendarControlTest, ALookChangeOfTheOkButtonLaysTheCalendarOutAgain) {
+  // The Office 11 header of the date kind is one pixel lower: the calendar follows the "OK"
+  // button's look without being asked, in size, areas and the buttons' places.
+  TcxCustomCalendar* C = MakeCalendar();
+  ASSERT_EQ(C->Height(), 156);
+  const TRect Grid = C->GridRect();
+  C->Button(btnOk)->LookAndFeel()->SetKind(lfOffice11);
+  EXPECT_EQ(C->Metrics().HeaderHeight, 17);
+  EXPECT_EQ(C->Height(), 157);
+  EXPECT_NE(C->GridRect(), Grid);
+  // The buttons stand in the bottom bar of the new height.
+  EXPECT_EQ(C->Button(btnToday)->Top(), C->ClientHeight() + C->GetButtonGap() - C->Metrics().ButtonsRegionHeight);
+  // Back through a master look, as the date editor's popup makes the buttons follow it.
+  TcxLookAndFeel Master(nullptr);
+  Master.SetKind(lfOffice11);
+  C->Button(btnOk)->LookAndFeel()->SetAssignedValues({});
+  EXPECT_EQ(C->Height(), 156);
+  C->Button(btnOk)->LookAndFeel()->SetMasterLookAndFeel(&Master);
+  EXPECT_EQ(C->Height(), 157);
+  Master.SetKind(lfFlat);
+  EXPECT_EQ(C->Height(), 156);
+  C->Button(btnOk)->LookAndFeel()->SetMasterLookAndFeel(nullptr);
+  delete C;
+}
+
 TEST_F(CalendarControlTest, AreasWithAndWithoutYearArrows) {
   TcxCustomCalendar* C = MakeCalendar();
   // Four arrows: the outer ones at the ends of the header, the month caption between the first
