@@ -456,14 +456,22 @@ void TcxCustomInnerMemo::WndProc(TMessage& Message) {
     E->BeginDrag(false);
     return;
   }
+  const UINT Msg = Message.Msg;
+  const bool BarsFollow = E && !E->IsDestroying() &&
+                          (Msg == WM_NCPAINT || Msg == WM_CREATE || Msg == WM_WINDOWPOSCHANGING ||
+                           Msg == WM_WINDOWPOSCHANGED);
+  if (!BarsFollow) {
+    TMemo::WndProc(Message);
+    return;
+  }
   TcxObjectLinkScope Link(this);
   TcxObjectLinkScope EditLink(E);
   // The editor's bars stand where the native ones are: they move before and after this window.
-  if (E && Message.Msg == WM_WINDOWPOSCHANGING && !E->IsDestroying()) E->UpdateScrollBars();
+  if (Msg == WM_WINDOWPOSCHANGING) E->UpdateScrollBars();
   if (!Link.Alive()) return;
   TMemo::WndProc(Message);
-  if (!Link.Alive() || !E || !EditLink.Alive() || E->IsDestroying()) return;
-  switch (Message.Msg) {
+  if (!Link.Alive() || !EditLink.Alive() || E->IsDestroying()) return;
+  switch (Msg) {
     case WM_NCPAINT:
       if (CanUseCustomScrollBars()) PaintScrollBarCorner();
       break;
