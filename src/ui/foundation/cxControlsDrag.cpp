@@ -20,12 +20,14 @@ TCursor TcxDragAndDropObject::CursorForAcceptance(bool Accepted) { return Accept
 
 void TcxDragAndDropObject::StartDragging() { DrawDragFeedback(); }
 
+// A move draws the feedback again when it was marked stale (erased) before.
 void TcxDragAndDropObject::DragTo(const TPoint&, bool& Accepted) {
-  FDragImageStale = false;
+  SetDragImageStale(false);
   Screen().SetCursor(CursorForAcceptance(Accepted));
 }
 
-void TcxDragAndDropObject::FinishDragging(bool) { FDragImageStale = true; }
+// The end removes the feedback from the screen.
+void TcxDragAndDropObject::FinishDragging(bool) { SetDragImageStale(true); }
 
 void TcxDragAndDropObject::DoStartDragging() {
   FCurrentPoint = FPreviousPoint = FControl->ScreenToClient(GetMouseCursorPos());

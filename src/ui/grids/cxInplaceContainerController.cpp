@@ -61,8 +61,12 @@ void TcxCustomControlController::BeforeMouseDown(TMouseButton, TShiftState, int,
 
 void TcxCustomControlController::BeforePaint() {
   FEditingController->UpdateEditIfNeeded();
-  if (auto* Custom = dynamic_cast<TcxCustomControlDragAndDropObject*>(RunningInternalDrag(FEditingControl)))
-    Custom->HideDragImage();
+  if (TcxDragAndDropObject* D = RunningInternalDrag(FEditingControl)) {
+    if (auto* Custom = dynamic_cast<TcxCustomControlDragAndDropObject*>(D))
+      Custom->HideDragImage();
+    else
+      D->SetDragImageStale(true);  // an inverted feedback (the sizing line) comes off before the paint
+  }
 }
 
 void TcxCustomControlController::RefreshSelectionParams() {

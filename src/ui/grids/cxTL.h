@@ -1152,6 +1152,64 @@ struct TFindTextInfo {
   TcxTreeListColumn* Column = nullptr;
 };
 
+// ---- Customizing ---------------------------------------------------------------------------------------------
+
+// What a shown customizing object hears from its tree list.
+class IcxTreeListCustomizingListener {
+public:
+  virtual void ControlDestroying(TcxCustomTreeListControl* AControl) = 0;
+  virtual void ColumnsChanged() = 0;
+
+protected:
+  ~IcxTreeListCustomizingListener() = default;
+};
+
+// The customizing object every tree list owns: the tool window listing the hidden bands and
+// columns, which a header dragged onto it hides and a list entry dragged out of it shows. The
+// window itself is not part of this control: the object keeps the state (visible flag, row
+// count, the listener registration) and answers as hidden; a descendant that brings the window
+// makes, shows, refills and frees it through the protected operations.
+class TcxTreeListCustomizing : public TcxOwnedInterfacedPersistent, public IcxTreeListCustomizingListener {
+  BX_CLASS(TcxTreeListCustomizing, TcxOwnedInterfacedPersistent)
+public:
+  using TOwnerType = TPersistent;
+  explicit TcxTreeListCustomizing(TPersistent* AOwner);
+  ~TcxTreeListCustomizing() override;
+
+  TcxCustomTreeListControl* TreeList() const;
+  // Shown: the flag is set and the window exists and is shown (the flag takes the answer).
+  bool Visible();
+  void SetVisible(bool Value);
+  int RowCount() const { return FRowCount; }
+  void SetRowCount(int Value) { FRowCount = Value < 2 ? 2 : Value; }
+  // The window's screen position when it was last closed; (-1000, -1000) until then.
+  TPoint LastPosition{-1000, -1000};
+  void ShowBandsPage();
+  void ShowColumnsPage();
+  bool IsPointOverForm(const TPoint& AScreenPoint);
+  void Assign(TPersistent* Source) override;
+  virtual void Invalidate() { InvalidateLists(); }
+  virtual void InvalidateLists() {}
+  void ControlDestroying(TcxCustomTreeListControl*) override {}
+  // Refills the lists of a shown window.
+  void ColumnsChanged() override { RefillLists(); }
+
+protected:
+  // Something to list: bands shown in their own list, or headers with at least one column.
+  bool CanShow();
+  virtual void ShowForm() {}
+  // Closes the window and leaves the control's listeners.
+  virtual void DestroyForm();
+  virtual bool IsFormShown() { return false; }
+  virtual TRect GetFormBounds() { return TRect{}; }
+  virtual void ActivatePage(bool ABandsPage) {}
+  virtual void RefillLists() {}
+
+private:
+  int FRowCount = 10;
+  bool FVisible = false;
+};
+
 class TcxCustomTreeListControl : public TcxExtEditingControl, public ILayoutStoredObject, public ILayoutStoredParent {
   BX_CLASS(TcxCustomTreeListControl, TcxExtEditingControl)
 public:
@@ -1191,6 +1249,7 @@ public:
   TcxTreeListOptionsCustomizing* OptionsCustomizing() const { return FOptionsCustomizing.get(); }
   TcxTreeListOptionsSelection* OptionsSelection() const { return FOptionsSelection.get(); }
   TcxTreeListPreview* Preview() const { return FPreview.get(); }
+  TcxTreeListCustomizing* Customizing() const { return FCustomizing.get(); }
   TcxTreeListStyles* Styles() const;
   TcxTreeListController* Controller() const;
   TcxTreeListViewInfo* ViewInfo() const;
@@ -1257,7 +1316,13 @@ public:
   int HeaderLineCount() const { return FHeaderLineCount; }
   void SetHeaderLineCount(int Value) { FHeaderLineCount = Value; }
   int StoredBandLineHeight = 0;
+  // The set or order of columns changed: the customizing listeners hear it at once, or at the
+  // next layout while the control is locked.
   virtual void ColumnsChanged();
+  void NotifyCustomizingListeners();
+  void AddCustomizingListener(IcxTreeListCustomizingListener* AListener);
+  void RemoveCustomizingListener(IcxTreeListCustomizingListener* AListener);
+  bool IsCustomizingNoticePending() const { return FCustomizingNoticePending; }
   // A column going away: the control's lists, the preview and the layout forget it.
   void ForgetColumn(TcxTreeListColumn* AColumn);
   void ApplyBestFit();
@@ -1391,6 +1456,8 @@ public:
   TClass GetOptionsViewClass() override;
   TClass GetOptionsBehaviorClass() override;
   TClass GetOptionsDataClass() override;
+  virtual TClass GetCustomizingClass();
+  void SetName(const String& Value) override;
   void CreateSubClasses() override;
   void DestroySubClasses() override;
   void CalculateViewInfo() override;
@@ -1466,6 +1533,9 @@ private:
   std::unique_ptr<TcxTreeListOptionsSelection> FOptionsSelection;
   bool FChanged = false;
   std::unique_ptr<TcxTreeListPreview> FPreview;
+  std::unique_ptr<TcxTreeListCustomizing> FCustomizing;
+  std::vector<IcxTreeListCustomizingListener*> FCustomizingListeners;
+  bool FCustomizingNoticePending = false;
   std::vector<TcxTreeListColumn*> FSortedColumns;
   int FSortUpdateCount = 0;
   std::vector<TcxDataSortInfo> FSortInfo;

@@ -37,6 +37,9 @@ TcxCustomTreeListControl::TcxCustomTreeListControl(TComponent* AOwner) : TcxExtE
 
 TcxCustomTreeListControl::~TcxCustomTreeListControl() {
   FDestroyingNodes = true;
+  // The customizing listeners hear of the end one last time; the customizing object goes first.
+  NotifyCustomizingListeners();
+  FCustomizing.reset();
   if (Controller()) Controller()->EditingController()->SetEditingItem(nullptr);
   FNodes.reset();
   FAbsoluteItems.clear();
@@ -52,6 +55,7 @@ void TcxCustomTreeListControl::CreateSubClasses() {
   FOptionsSelection = std::make_unique<TcxTreeListOptionsSelection>(this);
   FNodes = std::make_unique<TcxTreeListNodes>(this);
   FPreview = std::make_unique<TcxTreeListPreview>(this);
+  FCustomizing.reset(static_cast<TcxTreeListCustomizing*>(GetCustomizingClass()->CreateInstance(this)));
   FWidthController = std::make_unique<TcxTreeListAutoWidthController>();
   FBands = std::make_unique<TcxTreeListBands>(this);
   FImagesLink = std::make_unique<TChangeLink>();
@@ -542,8 +546,6 @@ void TcxCustomTreeListControl::RebuildShownColumns() {
   });
   for (const TEntry& E : L) FShownColumns.push_back(E.Column);
 }
-
-void TcxCustomTreeListControl::ColumnsChanged() {}
 
 void TcxCustomTreeListControl::SyncColumnWidths(TcxTreeListBand* ABand) {
   for (int I = 0; I < GetColumnCount(); ++I) {
@@ -1130,6 +1132,7 @@ void TcxCustomTreeListControl::CalculateViewInfo() {
   FNodes->UpdateVisibleIndexes(false);
   CalculateIndentReserve();
   CalculateBandWidths(nullptr);
+  NotifyCustomizingListeners();
   TcxExtEditingControl::CalculateViewInfo();
   CheckFocusedCell();
 }

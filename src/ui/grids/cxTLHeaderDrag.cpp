@@ -72,6 +72,17 @@ void TcxTreeListDragAndDropObject::StartDragging() {
       C->Position()->SetIndexesDirect(C->Position()->RowIndex(), -2);
     }
   }
+  if (H && TL->Customizing()->Visible()) {
+    if (H->IsColumn)
+      TL->Customizing()->ShowColumnsPage();
+    else
+      TL->Customizing()->ShowBandsPage();
+  }
+}
+
+bool TcxTreeListDragAndDropObject::IsDropPointOverCustomizingForm() const {
+  TcxCustomTreeListControl* TL = TreeList();
+  return FDropInfo && TL->Customizing()->IsPointOverForm(TL->ClientToScreen(FDropInfo->DropPoint));
 }
 
 void TcxTreeListDragAndDropObject::DragTo(const TPoint& P, bool& Accepted) {
@@ -100,8 +111,8 @@ bool TcxTreeListDragAndDropObject::CalculateDropInfo() {
     CalculateBandDropInfo();
   else
     CalculateColumnDropInfo();
-  // Over the customizing form a drop always counts (it hides the item); the tree list has no
-  // customizing form shown, so nothing lies over one.
+  // Over the customizing form a drop always counts: it hides the item.
+  if (IsDropPointOverCustomizingForm()) FDropInfo->Accepted = true;
   return FDropInfo->Accepted;
 }
 
@@ -110,12 +121,22 @@ void TcxTreeListDragAndDropObject::FinishDragging(bool Accepted) {
   TcxObjectLinkScope Link(TL);
   TcxTreeListController* C = TL->Controller();
   if (C->DragCancel) Accepted = false;
+  // A release ends the drag as accepted; where it lands decides.
+  const bool DropAccepted = Accepted && FDropInfo && FDropInfo->Accepted;
   TcxTreeListHeaderViewInfo* H = DragHeader();
-  if (FColumnWasHidden && !Accepted && H && H->IsColumn)
+  if (FColumnWasHidden && !DropAccepted && H && H->IsColumn)
     H->Column()->Position()->SetIndexesDirect(H->Column()->Position()->RowIndex(), FSavedColIndex);
-  if (C->DragCancel || !FDropInfo || !Accepted) {
-    // The customizing form is hidden: an unaccepted drop moves nothing.
+  if (C->DragCancel || !FDropInfo || (!DropAccepted && !TL->Customizing()->Visible())) {
+    // Nowhere to go: the header is released and nothing moves.
     TL->HitTest()->SetPressedHeader(nullptr);
+  } else if (!DropAccepted || IsDropPointOverCustomizingForm()) {
+    // Dropped onto the customizing form, or outside while it is shown: the item leaves the view.
+    if (H && H->IsColumn) {
+      if (H->Column()->Options()->Customizing() && TL->VisibleColumnCount() > 1) H->Column()->SetVisible(false);
+    } else if (H && !TL->OptionsView()->SimpleCustomizeBox()) {
+      H->Band()->SetVisible(false);
+    }
+    if (!Link.Alive()) return;
   } else {
     ApplyDrop();
     if (!Link.Alive()) return;
@@ -126,6 +147,7 @@ void TcxTreeListDragAndDropObject::FinishDragging(bool Accepted) {
   TL->ViewChanged();
   TL->NotifyDesignerModified();
   TL->SetDefaultLayout(false);
+  TL->Customizing()->ColumnsChanged();
 }
 
 void TcxTreeListDragAndDropObject::ApplyDrop() {
@@ -164,8 +186,19 @@ void TcxTreeListDragAndDropObject::ApplyDrop() {
 }
 
 TCursor TcxTreeListDragAndDropObject::CursorForAcceptance(bool Accepted) {
-  // The customizing form never shows here, so only the base cursor applies.
-  const TCursor C = TcxCustomControlDragAndDropObject::CursorForAcceptance(Accepted);
+  TcxCustomTreeListControl* TL = TreeList();
+  TCursor C = TcxCustomControlDragAndDropObject::CursorForAcceptance(Accepted);
+  TcxTreeListHeaderViewInfo* H = DragHeader();
+  if (H && TL->Customizing()->Visible()) {
+    const bool Removable = !H->IsColumn || H->Column()->Options()->Customizing();
+    if (!Accepted) {
+      // Released here the item would leave the view.
+      if (H->IsColumn || (!TL->OptionsView()->SimpleCustomizeBox() && TL->VisibleColumnCount() > 1)) C = crcxRemove;
+      if (!Removable) C = crArrow;
+    } else if (!Removable) {
+      C = IsDropPointOverCustomizingForm() ? TcxCustomControlDragAndDropObject::CursorForAcceptance(false) : crArrow;
+    }
+  }
   return C == crDefault ? crArrow : C;
 }
 

@@ -512,6 +512,8 @@ public:
   virtual TClass GetDragDropInfoClass();
   virtual bool CalculateDropInfo();
   bool SetDropPoint(const TPoint& P);
+  // The drop point lies over the shown customizing form.
+  bool IsDropPointOverCustomizingForm() const;
   // Shows the arrows at the line, or hides them; the drag picture is never part of the screen
   // saved under the arrows, nor the arrows part of the picture's background.
   void SetArrows(const TRect& ALine, bool AHide);

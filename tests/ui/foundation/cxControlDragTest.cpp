@@ -27,14 +27,22 @@ public:
   void DragTo(const TPoint& P, bool& Accepted) override {
     DragLog().push_back("to");
     Accepted = P.x > 50;
+    if (MovesFeedback) SetDragImageStale(true);  // the old feedback goes before the move
     TcxDragAndDropObject::DragTo(P, Accepted);
   }
+  // Each call flips the feedback on the screen (drawn by inverting).
+  void DrawDragFeedback() override { FeedbackShown = !FeedbackShown; ++FeedbackDraws; }
+  static bool MovesFeedback, FeedbackShown;
+  static int FeedbackDraws;
   void FinishDragging(bool Accepted) override {
     DragLog().push_back(Accepted ? "finish accepted" : "finish refused");
     TcxDragAndDropObject::FinishDragging(Accepted);
   }
 };
 bool TLoggingDragObject::Immediately = false;
+bool TLoggingDragObject::MovesFeedback = false;
+bool TLoggingDragObject::FeedbackShown = false;
+int TLoggingDragObject::FeedbackDraws = 0;
 
 class TDragControl : public TcxControl {
   BX_CLASS(TDragControl, TcxControl)
@@ -86,6 +94,24 @@ TEST_F(ControlDragTest, APressBelowTheThresholdNeverStartsDragging) {
   Pump();
   EXPECT_EQ(DragLog(), (std::vector<String>{"made", "freed"}));
   EXPECT_EQ(C->DragAndDropState(), ddsNone);
+}
+
+// A feedback drawn by inverting (a sizing line): shown from the start, erased and drawn again
+// by each move, and gone from the screen at the end.
+TEST_F(ControlDragTest, TheFeedbackIsDrawnAgainAfterEachMoveAndRemovedAtTheEnd) {
+  TLoggingDragObject::MovesFeedback = true;
+  TLoggingDragObject::FeedbackShown = false;
+  TLoggingDragObject::FeedbackDraws = 0;
+  Press(20, 20);
+  MoveTo(60, 20);
+  EXPECT_TRUE(TLoggingDragObject::FeedbackShown);
+  MoveTo(80, 20);
+  EXPECT_TRUE(TLoggingDragObject::FeedbackShown);
+  EXPECT_EQ(TLoggingDragObject::FeedbackDraws, 5);  // start, then erase and draw per move
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(TLoggingDragObject::FeedbackShown);
+  TLoggingDragObject::MovesFeedback = false;
 }
 
 TEST_F(ControlDragTest, DraggingEndsAcceptedOnReleaseAndRefusedOnEsc) {

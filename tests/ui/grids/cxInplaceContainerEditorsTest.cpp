@@ -6,6 +6,7 @@
 #include "platform/win/ScreenReference.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/grids/GridTestUtil.h"
 
 namespace gridtest {
@@ -148,6 +149,34 @@ TEST_F(EditorsTest, ALookAndFeelChangeReopensTheEditorKeepingTheTypedText) {
   EXPECT_EQ(G->Editor()->Style()->LookAndFeel()->GetKind(), lfOffice11);
   Key(VK_RETURN);
   EXPECT_EQ(G->Text(3, 1), "z");
+}
+
+TEST_F(EditorsTest, TheComboButtonOfAnUnfocusedCellOpensItsListAndAPickIsPosted) {
+  TTestGrid* G = MakeEditorsGrid();
+  G->Column(1)->SetPropertiesClass(TcxComboBoxProperties::StaticClass());
+  auto* P = static_cast<TcxComboBoxProperties*>(G->Column(1)->Properties());
+  for (const char* Item : {"building", "road", "tree", "water"}) P->Items()->Add(Item);
+  G->OptionsBehavior()->SetImmediateEditor(false);
+  G->OptionsView()->SetShowEditButtons(ecsbAlways);
+  G->SetFocus();
+  Pump();
+  ClickCell(G, 0, 0);
+  EXPECT_EQ(G->Editor(), nullptr);
+  // The drop-down button sits at the right end of the cell of record 2.
+  const TRect R = G->CellRect(2, 1);
+  const TPoint B = At(G, R.right - 6, (R.top + R.bottom) / 2);
+  InjectClick(B.x, B.y, 0);
+  Pump();
+  EXPECT_EQ(G->FocusedRecord(), 2);
+  auto* Combo = dynamic_cast<TcxCustomDropDownEdit*>(G->Editor());
+  ASSERT_NE(Combo, nullptr);
+  EXPECT_TRUE(Combo->DroppedDown());
+  // Down picks the next entry of the list, Enter takes it and posts it to the record.
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  if (G->Editor()) Key(VK_RETURN);
+  EXPECT_EQ(G->Editor(), nullptr);
+  EXPECT_EQ(G->Text(2, 1), "tree");
 }
 
 // The grid with the editors' pictures in its cells, in three looks: a focused text cell and a

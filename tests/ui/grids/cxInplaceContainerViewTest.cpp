@@ -7,7 +7,11 @@
 #include <map>
 
 #include "GridTestUtil.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/ScreenReference.h"
+#include "ui/editors/cxTextEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
+#include "ui/foundation/ScreenSheet.h"
 #include "ui/foundation/cxLookAndFeels.h"
 
 namespace gridtest {
@@ -253,6 +257,49 @@ TEST_F(ViewTest, SizingDragsMoveByWholeSteps) {
   }
 }
 
+// The line is inverted at the snapped position (one pixel before it), stays there through a
+// repaint of the grid, moves with the mouse by whole steps and is gone after the release.
+TEST_F(ViewTest, TheSizingLineFollowsTheMouseAndLeavesNoTrace) {
+  TTestGrid* G = MakeGrid(2, 3);
+  G->Controller()->EditingController()->HideEdit(false);
+  G->OptionsBehavior()->SetImmediateEditor(false);
+  Wait(int(GetDoubleClickTime()) + 10);
+  TSizable S;
+  G->GridController()->DragItem = &S;
+  G->GridController()->DragClass = TcxSizingDragAndDropObject::StaticClass();
+  auto Column = [&](int X) {
+    std::vector<uint32_t> Pixels;
+    for (int Y = 5; Y < 150; ++Y) Pixels.push_back(ScreenPixel(At(G, X, Y).x, At(G, X, Y).y));
+    return Pixels;
+  };
+  auto Inverted = [](const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
+    for (size_t I = 0; I < A.size(); ++I)
+      if ((A[I] ^ B[I] ^ 0xFFFFFFu) & 0xFFFFFFu) return false;
+    return true;
+  };
+  const TPoint Start = At(G, 100, 50);
+  InjectMouseMove(Start.x, Start.y);
+  InjectMouseButton(0, true);
+  Pump();
+  // The press may have repainted the row it focused: take the columns with the line at 99.
+  const std::vector<uint32_t> At99 = Column(99), At129 = Column(129);
+  InjectMouseMove(Start.x + 31, Start.y);
+  Pump();
+  const std::vector<uint32_t> Moved99 = Column(99), Moved129 = Column(129);
+  EXPECT_TRUE(Inverted(At99, Moved99)) << "the old line stays";
+  EXPECT_TRUE(Inverted(At129, Moved129)) << "no line at the new place";
+  G->Invalidate();
+  Pump();
+  EXPECT_TRUE(Column(129) == Moved129) << "a repaint wiped the line";
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_TRUE(Column(129) == At129) << "the line stayed after the release";
+  EXPECT_TRUE(Column(99) == Moved99);
+  EXPECT_EQ(S.Deltas, std::vector<int>{3});
+  G->GridController()->DragItem = nullptr;
+  G->GridController()->DragClass = nullptr;
+}
+
 TEST_F(ViewTest, SizingWithoutASizableItemIsSilentlyRefused) {
   TTestGrid* G = MakeGrid(1, 2);
   G->GridController()->DragItem = nullptr;
@@ -423,6 +470,88 @@ TEST_F(ViewTest, GridsInThreeLooksMatchTheReference) {
   Focusable[2]->SetFocus();
   Pump();
   ExpectScreenMatchesReference("tests/ui/grids", "ui_grids", "cxGridLooks");
+}
+
+// One column per look (standard, ultra-flat, native), one row per state of a grid of a text
+// column and a combo box column: focused and active with the combo's button on the focused cell
+// only; the same grid inactive with buttons on every cell; no buttons at all; the hint of a
+// truncated cell; and the sizing line of a sizing drag 30 pixels to the right of the press.
+TEST_F(ViewTest, FocusButtonsHintAndSizingLineMatchTheReference) {
+  Form = MakeForm(0, 0, 420, 300);
+  Form->SetColor(clBtnFace);
+  Form->Show();
+  auto* Other = new TButton(Form);  // takes the focus for the inactive picture
+  Other->SetParent(Form);
+  Other->SetBounds(300, 250, 60, 24);
+  Application().SetHintPause(0);
+  Application().SetHintHidePause(60000);
+  constexpr int W = 200, H = 84, Gap = 6, Rows = 5;
+  cxtest::TScreenSheet Sheet(3 * (W + Gap) + Gap, Rows * (H + Gap) + Gap);
+  struct Look {
+    TcxLookAndFeelKind Kind;
+    bool Native;
+  } Looks[] = {{lfStandard, false}, {lfUltraFlat, false}, {lfStandard, true}};
+  for (int L = 0; L < 3; ++L) {
+    auto* G = new TTestGrid(Form);
+    G->SetParent(Form);
+    G->SetBounds(10, 10, W, H);
+    G->LookAndFeel()->SetKind(Looks[L].Kind);
+    G->LookAndFeel()->SetNativeStyle(Looks[L].Native);
+    G->OptionsBehavior()->SetImmediateEditor(false);
+    G->OptionsBehavior()->SetCellHints(true);
+    G->AddColumn(TcxTextEditProperties::StaticClass(), 70);
+    G->AddColumn(TcxComboBoxProperties::StaticClass(), 110);
+    G->SetRecords({{"Lakeside Marina", "water"}, {"Poplar", "tree"}, {"Runway", "road"}, {"Hangar", "building"}});
+    const int X = Gap + L * (W + Gap);
+    auto Paste = [&](int ARow) { Sheet.PasteControl(G, X, Gap + ARow * (H + Gap)); };
+    // Focused, active; the button on the focused cell.
+    G->OptionsView()->SetShowEditButtons(ecsbFocused);
+    G->DataController()->FocusRecord(1);
+    G->Controller()->SetFocusedItem(G->Column(1));
+    G->SetFocus();
+    Pump();
+    Paste(0);
+    // Inactive, buttons everywhere.
+    G->OptionsView()->SetShowEditButtons(ecsbAlways);
+    Other->SetFocus();
+    Pump();
+    Paste(1);
+    // No buttons, active again.
+    G->OptionsView()->SetShowEditButtons(ecsbNever);
+    G->SetFocus();
+    Pump();
+    Paste(2);
+    // The hint of the truncated first cell, over the grid.
+    G->Controller()->EditingController()->HideEdit(false);
+    MoveTo(G, 20, G->CellCenter(0, 0).y);
+    Pump();
+    EXPECT_TRUE(G->Controller()->HotTrackController()->HintVisible()) << L;
+    const TPoint O = At(G, 0, 0);
+    Sheet.Paste(TRect{O.x, O.y, O.x + W, O.y + H}, X, Gap + 3 * (H + Gap));
+    MoveTo(G, W + 50, H + 50);
+    G->Controller()->HotTrackController()->HideHint();
+    Pump();
+    // The sizing line, 30 pixels right of the press (three steps of ten).
+    TSizable S;
+    G->GridController()->DragItem = &S;
+    G->GridController()->DragClass = TcxSizingDragAndDropObject::StaticClass();
+    Wait(int(GetDoubleClickTime()) + 10);
+    const TPoint Start = At(G, 70, 60);
+    InjectMouseMove(Start.x, Start.y);
+    InjectMouseButton(0, true);
+    Pump();
+    InjectMouseMove(Start.x + 30, Start.y);
+    Pump();
+    Sheet.Paste(TRect{O.x, O.y, O.x + W, O.y + H}, X, Gap + 4 * (H + Gap));
+    Key(VK_ESCAPE);
+    InjectMouseButton(0, false);
+    Pump();
+    G->GridController()->DragItem = nullptr;
+    G->GridController()->DragClass = nullptr;
+    EXPECT_TRUE(S.Deltas.empty());
+    delete G;
+  }
+  Sheet.ExpectMatches("tests/ui/grids", "ui_grids", "cxGridStates");
 }
 
 }  // namespace

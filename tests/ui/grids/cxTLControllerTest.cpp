@@ -195,5 +195,67 @@ TEST_F(TreeListControllerTest, NavigatorButtonsMoveInsertAndDelete) {
   EXPECT_TRUE(T->IsFirstFocused());
 }
 
+// The keys of the controller's own table, each from the same start: thirty rows (the first with
+// three children, collapsed), the focus on row 5 in the middle column.
+TEST_F(TreeListControllerTest, TheKeyTable) {
+  struct Case {
+    const char* Name;
+    UINT Key;
+    TShiftState Shift;
+    const char* Focused;
+    int FocusedColumn;
+    int TopIndex;     // -1: not checked
+    bool FirstExpanded;
+  } Cases[] = {
+      {"End", VK_END, {}, "N5", 2, 0, false},
+      {"Home", VK_HOME, {}, "N5", 0, 0, false},
+      {"Ctrl+End", VK_END, {ssCtrl}, "N29", 1, -1, false},
+      {"Ctrl+Home", VK_HOME, {ssCtrl}, "N0", 1, 0, false},
+      {"numeric + on a leaf", VK_ADD, {}, "N5", 1, 0, false},
+      {"Insert without inserting", VK_INSERT, {}, "N5", 1, 0, false},
+  };
+  for (const Case& C : Cases) {
+    TcxTreeList* T = MakeTree(3, 300, 200);
+    T->BeginUpdate();
+    for (int I = 0; I < 30; ++I) {
+      TcxTreeListNode* N = Add(T, "N" + std::to_string(I));
+      if (I == 0)
+        for (int J = 0; J < 3; ++J) Add(T, "child", N);
+    }
+    T->EndUpdate();
+    T->SetFocus();
+    T->GetItem(5)->SetFocused(true);
+    T->SetFocusedColumn(T->GetColumn(1));
+    Pump();
+    Key(C.Key, C.Shift);
+    EXPECT_EQ(Text(T->GetFocusedNode()), C.Focused) << C.Name;
+    EXPECT_EQ(T->GetFocusedColumn(), T->GetColumn(C.FocusedColumn)) << C.Name;
+    if (C.TopIndex >= 0) {
+      EXPECT_EQ(T->Nodes()->TopIndex(), C.TopIndex) << C.Name;
+    }
+    EXPECT_EQ(T->GetItem(0)->GetExpanded(), C.FirstExpanded) << C.Name;
+    EXPECT_EQ(T->AbsoluteCount(), 33) << C.Name;
+    if (C.Key == VK_END && C.Shift.Contains(ssCtrl)) {
+      // The last row is on screen, at the bottom.
+      EXPECT_NE(T->ViewInfo()->NodesViewInfo()->RowOf(T->GetItem(29)), nullptr);
+      EXPECT_GT(T->Nodes()->TopIndex(), 0);
+    }
+    delete T;
+  }
+  // Numeric * expands the focused node with all its descendants, - collapses it again.
+  TcxTreeList* T = MakeTree(1);
+  TcxTreeListNode* A = Add(T, "A");
+  TcxTreeListNode* A0 = Add(T, "A0", A);
+  Add(T, "A00", A0);
+  T->SetFocus();
+  A->SetFocused(true);
+  Pump();
+  Key(VK_MULTIPLY);
+  EXPECT_TRUE(A->GetExpanded());
+  EXPECT_TRUE(A0->GetExpanded());
+  Key(VK_SUBTRACT);
+  EXPECT_FALSE(A->GetExpanded());
+}
+
 }  // namespace
 }  // namespace tltest

@@ -104,6 +104,78 @@ TEST_F(TreeListViewTest, DownOnTheLastRowWithInsertingAddsANode) {
   EXPECT_EQ(T->GetFocusedNode(), T->GetLastNode());
 }
 
+TEST_F(TreeListViewTest, UpAndDownWalkTheBandRowsOfANodeBeforeMovingToTheNext) {
+  struct Case {
+    int Column;
+    UINT Key;
+    const char* Node;
+    int NewColumn;
+  } Cases[] = {{1, VK_UP, "N1", 0}, {1, VK_DOWN, "N1", 2}, {2, VK_DOWN, "N2", 2}, {0, VK_UP, "N0", 0}};
+  for (const Case& C : Cases) {
+    TcxTreeList* T = MakeTree(3, 300, 240);
+    T->BeginUpdate();
+    // One column per band row: c0 over c1 over c2.
+    T->GetColumn(1)->Position()->SetPosition(0, 0, true, 1);
+    T->GetColumn(2)->Position()->SetPosition(0, 0, true, 2);
+    for (int I = 0; I < 4; ++I) Add(T, "N" + std::to_string(I));
+    T->EndUpdate();
+    Pump();
+    ASSERT_EQ(T->Bands()->Items(0)->RowCount(), 3);
+    T->SetFocus();
+    T->GetItem(1)->SetFocused(true);
+    T->SetFocusedColumn(T->GetColumn(C.Column));
+    Pump();
+    Key(C.Key);
+    EXPECT_EQ(Text(T->GetFocusedNode()), C.Node) << C.Column << " " << C.Key;
+    EXPECT_EQ(T->GetFocusedColumn(), T->GetColumn(C.NewColumn)) << C.Column << " " << C.Key;
+    delete T;
+  }
+}
+
+TEST_F(TreeListViewTest, GroupRowsHaveOneCellOfTheCategorizedColumn) {
+  TcxTreeList* T = MakeTree(3, 300, 200);
+  TcxTreeListNode* Roads = Add(T, "Roads");
+  TcxTreeListNode* See = Add(T, "Seestrasse", Roads);
+  Add(T, "Ring", Roads);
+  Roads->Expand(false);
+  T->OptionsView()->SetPaintStyle(tlpsCategorized);
+  T->OptionsView()->SetCategorizedColumn(T->GetColumn(0));
+  T->SetFocus();
+  See->SetFocused(true);
+  T->SetFocusedColumn(T->GetColumn(2));
+  Pump();
+  // Up onto the group row focuses its one cell; Down again keeps that column on the next row.
+  Key(VK_UP);
+  EXPECT_EQ(T->GetFocusedNode(), Roads);
+  EXPECT_EQ(T->GetFocusedColumn(), T->GetColumn(0));
+  Key(VK_RIGHT);  // the group row has a single cell: nothing to move to
+  EXPECT_EQ(T->GetFocusedColumn(), T->GetColumn(0));
+  Key(VK_DOWN);
+  EXPECT_EQ(T->GetFocusedNode(), See);
+  EXPECT_EQ(T->GetFocusedColumn(), T->GetColumn(0));
+}
+
+TEST_F(TreeListViewTest, WithoutCellSelectLeftAndRightScrollAndKeepTheColumn) {
+  TcxTreeList* T = MakeTree(3, 300, 200);
+  for (int I = 0; I < 3; ++I) T->GetColumn(I)->SetWidth(200);
+  Add(T, "A");
+  Add(T, "B");
+  T->OptionsSelection()->SetCellSelect(false);
+  T->SetFocus();
+  T->GetItem(0)->SetFocused(true);
+  T->SetFocusedColumn(T->GetColumn(0));
+  Pump();
+  TcxTreeListColumn* Focused = T->GetFocusedColumn();
+  Key(VK_RIGHT);
+  EXPECT_EQ(T->GetFocusedColumn(), Focused);
+  EXPECT_GT(T->ViewInfo()->LeftPos, 0);
+  const int Scrolled = T->ViewInfo()->LeftPos;
+  Key(VK_LEFT);
+  EXPECT_LT(T->ViewInfo()->LeftPos, Scrolled);
+  Key(VK_DOWN);
+  EXPECT_EQ(Text(T->GetFocusedNode()), "B");
+}
+
 TEST_F(TreeListViewTest, SingleVisibleColumnLeftAndRightCollapseAndExpand) {
   TcxTreeList* T = MakeTree(1);
   TcxTreeListNode* A = Add(T, "A");
