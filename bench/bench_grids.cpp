@@ -2,17 +2,18 @@
 // 100 000 records: a layout with a paint, mouse moves with hot tracking, showing and hiding the
 // in-place editor, and moving the focus by key.
 //
-// At the end a table gives, per operation, time(100 000) / time(10 000): about 1 everywhere,
-// since the frame only works on the cells on screen.
+// At the end a table gives, per operation, the best pass at 10 000 and 100 000 and their ratio:
+// about 1 everywhere, since the frame only works on the cells on screen.
 //
 // The tree list follows, at 10 000 and 100 000 nodes (see its section).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
-#include "BenchGrowthReporter.h"
+#include "BenchGrowth.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Screen.h"
@@ -22,6 +23,15 @@
 #include "ui/grids/cxTLViewInfo.h"
 
 namespace {
+
+// Times one pass of a loop body; the growth table keeps the best pass per operation (the least
+// disturbed by other work on the machine).
+template <class F>
+void Timed(benchmark::State& state, const char* AName, F ABody) {
+  const auto Start = std::chrono::steady_clock::now();
+  ABody();
+  benchgrowth::Report(state, AName, benchgrowth::Since(Start));
+}
 
 constexpr int RowHeight = 20, ColumnWidth = 40, Columns = 20, VisibleRows = 40;
 
@@ -174,8 +184,10 @@ struct TFixture {
 void BM_LayoutAndPaint(benchmark::State& state) {
   TFixture F(int(state.range(0)));
   for (auto _ : state) {
-    F.Grid->LayoutChanged();
-    F.Grid->Repaint();
+    Timed(state, "LayoutAndPaint", [&] {
+      F.Grid->LayoutChanged();
+      F.Grid->Repaint();
+    });
   }
 }
 
@@ -183,9 +195,11 @@ void BM_MouseMovesWithHotTracking(benchmark::State& state) {
   TFixture F(int(state.range(0)));
   int I = 0;
   for (auto _ : state) {
-    const int X = (I * 37) % (Columns * ColumnWidth), Y = (I * 53) % (VisibleRows * RowHeight);
-    F.Grid->Controller()->HitTestController()->HitTestAt(X, Y, {});
-    ++I;
+    Timed(state, "MouseMovesWithHotTracking", [&] {
+      const int X = (I * 37) % (Columns * ColumnWidth), Y = (I * 53) % (VisibleRows * RowHeight);
+      F.Grid->Controller()->HitTestController()->HitTestAt(X, Y, {});
+      ++I;
+    });
   }
 }
 
@@ -194,8 +208,10 @@ void BM_EditorShowHide(benchmark::State& state) {
   TcxEditingController* EC = F.Grid->Controller()->EditingController();
   F.Grid->Controller()->SetFocusedRecordItem(5, F.Grid->Items(3));
   for (auto _ : state) {
-    EC->ShowEdit(F.Grid->Items(3));
-    EC->HideEdit(false);
+    Timed(state, "EditorShowHide", [&] {
+      EC->ShowEdit(F.Grid->Items(3));
+      EC->HideEdit(false);
+    });
   }
 }
 
@@ -205,12 +221,14 @@ void BM_FocusMoveByKey(benchmark::State& state) {
   bool Down = true;
   int Steps = 0;
   for (auto _ : state) {
-    uint16_t Key = Down ? VK_DOWN : VK_UP;
-    F.Grid->Controller()->KeyDown(Key, {});
-    if (++Steps == 100) {
-      Steps = 0;
-      Down = !Down;
-    }
+    Timed(state, "FocusMoveByKey", [&] {
+      uint16_t Key = Down ? VK_DOWN : VK_UP;
+      F.Grid->Controller()->KeyDown(Key, {});
+      if (++Steps == 100) {
+        Steps = 0;
+        Down = !Down;
+      }
+    });
   }
 }
 
@@ -268,7 +286,7 @@ struct TTreeFixture {
       } else {
         N = Folder->AddChild();
       }
-      N->SetValue(0, Variant(String("Placemark ") + std::to_string((I * 7919) % Count)));
+      N->SetValue(0, Variant(String("Placemark ") + std::to_string((int64_t(I) * 7919) % Count)));
       N->SetValue(1, Variant(String("Road")));
     }
     Tree->EndUpdate();
@@ -279,18 +297,22 @@ void BM_TreeLoadInOneUpdate(benchmark::State& state) {
   TTreeFixture F(100, false);
   F.Count = int(state.range(0));
   for (auto _ : state) {
-    F.Tree->Clear();
-    F.Load();
+    Timed(state, "TreeLoadInOneUpdate", [&] {
+      F.Tree->Clear();
+      F.Load();
+    });
   }
 }
 
 void BM_TreeExpandAllCollapseAll(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)), false);
   for (auto _ : state) {
-    F.Tree->FullExpand();
-    F.Tree->LayoutChanged();
-    F.Tree->FullCollapse();
-    F.Tree->LayoutChanged();
+    Timed(state, "TreeExpandAllCollapseAll", [&] {
+      F.Tree->FullExpand();
+      F.Tree->LayoutChanged();
+      F.Tree->FullCollapse();
+      F.Tree->LayoutChanged();
+    });
   }
 }
 
@@ -298,30 +320,38 @@ void BM_TreeScrollByLine(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   int Pos = 0;
   for (auto _ : state) {
-    F.Tree->Controller()->Scroll(sbVertical, (Pos++ / 50) % 2 ? scLineUp : scLineDown, Pos);
+    Timed(state, "TreeScrollByLine", [&] {
+      F.Tree->Controller()->Scroll(sbVertical, (Pos++ / 50) % 2 ? scLineUp : scLineDown, Pos);
+    });
   }
 }
 
 void BM_TreeScrollByPage(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   int I = 0, Pos = 0;
-  for (auto _ : state) F.Tree->Controller()->Scroll(sbVertical, (I++ / 20) % 2 ? scPageUp : scPageDown, Pos);
+  for (auto _ : state)
+    Timed(state, "TreeScrollByPage",
+          [&] { F.Tree->Controller()->Scroll(sbVertical, (I++ / 20) % 2 ? scPageUp : scPageDown, Pos); });
 }
 
 void BM_TreeScrollByThumb(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   int I = 0;
   for (auto _ : state) {
-    int Pos = (I++ * 7907) % F.Count;
-    F.Tree->Controller()->Scroll(sbVertical, scPosition, Pos);
+    Timed(state, "TreeScrollByThumb", [&] {
+      int Pos = (I++ * 7907) % F.Count;
+      F.Tree->Controller()->Scroll(sbVertical, scPosition, Pos);
+    });
   }
 }
 
 void BM_TreePaint(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   for (auto _ : state) {
-    F.Tree->Invalidate();
-    F.Tree->Update();
+    Timed(state, "TreePaint", [&] {
+      F.Tree->Invalidate();
+      F.Tree->Update();
+    });
   }
 }
 
@@ -329,38 +359,46 @@ void BM_TreeSortBothWays(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   bool Up = true;
   for (auto _ : state) {
-    F.Tree->GetColumn(0)->SetSortOrder(Up ? soAscending : soDescending);
-    Up = !Up;
+    Timed(state, "TreeSortBothWays", [&] {
+      F.Tree->GetColumn(0)->SetSortOrder(Up ? soAscending : soDescending);
+      Up = !Up;
+    });
   }
 }
 
 void BM_TreeThousandDownKeys(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   for (auto _ : state) {
-    F.Tree->GetItem(0)->SetFocused(true);
-    for (int I = 0; I < 1000; ++I) {
-      uint16_t Key = VK_DOWN;
-      F.Tree->Controller()->KeyDown(Key, {});
-    }
+    Timed(state, "TreeThousandDownKeys", [&] {
+      F.Tree->GetItem(0)->SetFocused(true);
+      for (int I = 0; I < 1000; ++I) {
+        uint16_t Key = VK_DOWN;
+        F.Tree->Controller()->KeyDown(Key, {});
+      }
+    });
   }
 }
 
 void BM_TreePageDownAndCtrlEnd(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   for (auto _ : state) {
-    F.Tree->GetItem(0)->SetFocused(true);
-    uint16_t Key = VK_NEXT;
-    F.Tree->Controller()->KeyDown(Key, {});
-    Key = VK_END;
-    F.Tree->Controller()->KeyDown(Key, TShiftState{ssCtrl});
+    Timed(state, "TreePageDownAndCtrlEnd", [&] {
+      F.Tree->GetItem(0)->SetFocused(true);
+      uint16_t Key = VK_NEXT;
+      F.Tree->Controller()->KeyDown(Key, {});
+      Key = VK_END;
+      F.Tree->Controller()->KeyDown(Key, TShiftState{ssCtrl});
+    });
   }
 }
 
 void BM_TreeSelectAll(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   for (auto _ : state) {
-    F.Tree->SelectAll();
-    F.Tree->ClearSelection();
+    Timed(state, "TreeSelectAll", [&] {
+      F.Tree->SelectAll();
+      F.Tree->ClearSelection();
+    });
   }
 }
 
@@ -378,17 +416,19 @@ void BM_TreeDeleteTenPercentSelected(benchmark::State& state) {
       if (TcxTreeListNode* N = F.Tree->AbsoluteItem(R); N->Count() == 0 && I++ % 9 == 0) F.Tree->AddToSelection(N);
     F.Tree->EndUpdate();
     state.ResumeTiming();
-    F.Tree->DeleteSelection();
+    Timed(state, "TreeDeleteTenPercentSelected", [&] { F.Tree->DeleteSelection(); });
   }
 }
 
 void BM_TreeStreamSaveAndLoad(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   for (auto _ : state) {
-    TMemoryStream S;
-    F.Tree->SaveToStream(S);
-    S.SetPosition(0);
-    F.Tree->LoadFromStream(S);
+    Timed(state, "TreeStreamSaveAndLoad", [&] {
+      TMemoryStream S;
+      F.Tree->SaveToStream(S);
+      S.SetPosition(0);
+      F.Tree->LoadFromStream(S);
+    });
   }
 }
 
@@ -396,7 +436,9 @@ void BM_TreeSearchTheLastNode(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   TcxTreeListNode* Last = F.Tree->GetLastNode();
   Last->SetValue(1, Variant(String("Shoreline")));
-  for (auto _ : state) benchmark::DoNotOptimize(F.Tree->FindNodeByText("Shore", F.Tree->GetColumn(1)));
+  for (auto _ : state)
+    Timed(state, "TreeSearchTheLastNode",
+          [&] { benchmark::DoNotOptimize(F.Tree->FindNodeByText("Shore", F.Tree->GetColumn(1))); });
 }
 
 void BM_VertexListBestFit(benchmark::State& state) {
@@ -415,10 +457,10 @@ void BM_VertexListBestFit(benchmark::State& state) {
     N->SetValue(3, Variant(double(I % 100)));
   }
   F.Tree->EndUpdate();
-  for (auto _ : state) F.Tree->ApplyBestFit();
+  for (auto _ : state) Timed(state, "VertexListBestFit", [&] { F.Tree->ApplyBestFit(); });
 }
 
-#define BX_TREE_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)
+#define BX_TREE_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)
 BX_TREE_BENCH(BM_TreeLoadInOneUpdate);
 BX_TREE_BENCH(BM_TreeExpandAllCollapseAll);
 BX_GRID_BENCH(BM_TreeScrollByLine);
@@ -438,8 +480,9 @@ BX_TREE_BENCH(BM_VertexListBestFit);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TBenchGrowthReporter Reporter("10000", "100000", "time(100 000 records) / time(10 000 records)");
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchmark::RunSpecifiedBenchmarks();
+  // The best pass of each operation at 10 000 and 100 000 records or nodes, and the growth.
+  benchgrowth::PrintGrowthTable("10 000", "100 000");
   benchmark::Shutdown();
   return 0;
 }
