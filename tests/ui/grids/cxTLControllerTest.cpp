@@ -195,6 +195,26 @@ TEST_F(TreeListControllerTest, NavigatorButtonsMoveInsertAndDelete) {
   EXPECT_TRUE(T->IsFirstFocused());
 }
 
+// A deleted node leaves every place the controller keeps one: the anchor of Shift ranges, the
+// hot node, the search's last find, the drag origin, the drag-expand node and the dragged nodes.
+TEST_F(TreeListControllerTest, ADeletedNodeLeavesEveryPlaceTheControllerKeepsIt) {
+  TcxTreeList* T = MakeTree(1);
+  TcxTreeListNode* A = Add(T, "A");
+  TcxTreeListNode* B = Add(T, "B");
+  Pump();
+  TcxTreeListController* C = T->Controller();
+  C->Anchor = C->HotNode = C->SearchNode = C->DragOriginNode = C->DragExpandNode = B;
+  C->DragNodes = {A, B};
+  B->Delete();
+  EXPECT_EQ(C->Anchor, nullptr);
+  EXPECT_EQ(C->HotNode, nullptr);
+  EXPECT_EQ(C->SearchNode, nullptr);
+  EXPECT_EQ(C->DragOriginNode, nullptr);
+  EXPECT_EQ(C->DragExpandNode, nullptr);
+  EXPECT_EQ(C->DragNodes, (std::vector<TcxTreeListNode*>{A, nullptr}));
+  EXPECT_EQ(T->DragNode, nullptr);
+}
+
 // The keys of the controller's own table, each from the same start: thirty rows (the first with
 // three children, collapsed), the focus on row 5 in the middle column.
 TEST_F(TreeListControllerTest, TheKeyTable) {

@@ -176,6 +176,66 @@ TEST_F(TreeListViewTest, WithoutCellSelectLeftAndRightScrollAndKeepTheColumn) {
   EXPECT_EQ(Text(T->GetFocusedNode()), "B");
 }
 
+// Even rows (visible index 0, 2, ...) take ContentEven over Content, odd ones and rows that are
+// not visible ContentOdd; a content event answers over both; indent cells take the content of
+// their row, or plain Content when UseNodeColorForIndent is off, and in a categorized tree the
+// colours of the ancestor that owns the level.
+TEST_F(TreeListViewTest, RowParityStylesAndIndentColours) {
+  TcxTreeList* T = MakeTree(2, 300, 200);
+  TcxTreeListNode* A = Add(T, "A");
+  TcxTreeListNode* A0 = Add(T, "A0", A);
+  TcxTreeListNode* B = Add(T, "B");
+  TcxTreeListNode* Hidden = Add(T, "hidden", B);
+  A->Expand(false);
+  TcxStyle Content(nullptr), Even(nullptr), Odd(nullptr), Event(nullptr);
+  Content.SetColor(clYellow);
+  Content.SetTextColor(clNavy);
+  Even.SetColor(clAqua);
+  Odd.SetColor(clSilver);
+  Event.SetColor(clLime);
+  TcxTreeListStyles* S = T->Styles();
+  S->SetStyle(tlsContent, &Content);
+  S->SetStyle(tlsContentEven, &Even);
+  S->SetStyle(tlsContentOdd, &Odd);
+  Pump();
+  struct Case {
+    TcxTreeListNode* Node;
+    TColor Color;
+  } Rows[] = {{A, clAqua}, {A0, clSilver}, {B, clAqua}, {Hidden, clSilver}};
+  for (const Case& C : Rows) {
+    const TcxViewParams P = S->GetContentParams(C.Node, T->GetColumn(0));
+    EXPECT_EQ(P.Color, C.Color) << Text(C.Node);
+    EXPECT_EQ(P.TextColor, clNavy) << Text(C.Node);  // Content fills what the parity style leaves
+  }
+  // A content event answers over the parity styles, only for the node it chooses.
+  struct TAnswer {
+    TcxStyle* Style;
+    TcxTreeListNode* Node;
+    void Content(TObject*, TObject*, TcxTreeListNode* N, TcxStyle*& AStyle) {
+      if (N == Node) AStyle = Style;
+    }
+  } Answer{&Event, A0};
+  S->OnGetContentStyle = TcxtlOnGetContentStyleEvent(&Answer, &TAnswer::Content);
+  EXPECT_EQ(S->GetContentParams(A0, T->GetColumn(1)).Color, clLime);
+  EXPECT_EQ(S->GetContentParams(B, T->GetColumn(1)).Color, clAqua);
+  S->OnGetContentStyle = nullptr;
+  // Indent cells: the row's own content (its parity), or Content alone.
+  EXPECT_EQ(S->GetNodeIndentParams(A0, 0).Color, clSilver);
+  T->OptionsView()->SetUseNodeColorForIndent(false);
+  EXPECT_EQ(S->GetNodeIndentParams(A0, 0).Color, clYellow);
+  EXPECT_EQ(S->GetNodeIndentParams(A0, 2).Color, clYellow);
+  EXPECT_EQ(S->GetNodeIndentParams(A0, 3).Color, clSilver);  // a level past the node's own: its row
+  // Categorized: the indent of A0 at the level of A takes A's colours (the content event sees A).
+  T->OptionsView()->SetUseNodeColorForIndent(true);
+  T->OptionsView()->SetPaintStyle(tlpsCategorized);
+  Answer.Node = A;
+  S->OnGetContentStyle = TcxtlOnGetContentStyleEvent(&Answer, &TAnswer::Content);
+  EXPECT_EQ(S->GetNodeIndentParams(A0, 1).Color, clLime);
+  EXPECT_EQ(S->GetNodeIndentParams(A0, 2).Color, clSilver);
+  S->OnGetContentStyle = nullptr;
+  for (TcxTreeListStyleIndex I : {tlsContent, tlsContentEven, tlsContentOdd}) S->SetStyle(I, nullptr);
+}
+
 TEST_F(TreeListViewTest, SingleVisibleColumnLeftAndRightCollapseAndExpand) {
   TcxTreeList* T = MakeTree(1);
   TcxTreeListNode* A = Add(T, "A");
