@@ -4,6 +4,7 @@
 // focused record shows in the selection colours, and the controller, navigator and painter fill
 // the frame's abstract geometry.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
   int RecordIndex = 0;
   int GetRecordIndex() override { return RecordIndex; }
   void GetViewParams(TcxViewParams& AParams) override;
+  // A test may answer the refresh itself (true: the cell's height changed).
+  bool Refresh(bool ARecalculate) override;
 };
 
 class TTestGridViewInfo : public TcxCustomControlViewInfo {
@@ -177,7 +180,14 @@ public:
     ACanvas->FillRect(TRect{0, 0, ABitmap->Width(), ABitmap->Height()}, clRed);
   }
   TRect DragImageBounds{0, 0, 40, 20};
+  std::function<bool(TTestCell*)> OnCellRefresh;
 };
+
+inline bool TTestCell::Refresh(bool ARecalculate) {
+  auto* G = static_cast<TTestGrid*>(GetControl());
+  if (G && G->OnCellRefresh) return G->OnCellRefresh(this);
+  return TcxEditCellViewInfo::Refresh(ARecalculate);
+}
 
 inline TTestGrid* TTestColumn::Grid() const { return static_cast<TTestGrid*>(EditingControl()); }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GridTestUtil.h"
 #include "platform/win/Messages.h"
 #include "ui/grids/cxTL.h"
@@ -126,6 +128,38 @@ TEST_F(FrameTest, NotificationsOfTheDataControllerReachTheControl) {
   // A focused record changed by code moves the controller's view of it.
   G->DataController()->FocusRecord(3);
   EXPECT_EQ(G->Controller()->GetFocusedRecordIndex(), 3);
+}
+
+// Each class of notice goes its own way; a data change refreshes the focused cells item by
+// item until one changes its height, and only then lays the control out again.
+TEST_F(FrameTest, NoticesGoByTheirClassAndADataChangeStopsAtTheFirstHeightChange) {
+  TTestGrid* G = MakeGrid(3, 4);
+  ClickCell(G, 0, 0);
+  G->Controller()->EditingController()->HideEdit(false);
+  std::vector<int> Refreshed;
+  bool Grows = false;
+  G->OnCellRefresh = [&](TTestCell* C) {
+    Refreshed.push_back(C->EditContainer()->ItemIndex());
+    return Grows && C->EditContainer()->ItemIndex() == 1;
+  };
+  G->Log.clear();
+  TcxDataChangedInfo Data;
+  G->UpdateControl(&Data);
+  EXPECT_EQ(Refreshed, (std::vector<int>{0, 1, 2}));
+  // No height changed: at most the layout of cells the items made anew, never the unlocked step.
+  EXPECT_EQ(std::count(G->Log.begin(), G->Log.end(), "unlocked"), 0);
+  Refreshed.clear();
+  G->Log.clear();
+  Grows = true;
+  G->UpdateControl(&Data);
+  EXPECT_EQ(Refreshed, (std::vector<int>{0, 1}));
+  EXPECT_EQ(G->Log, (std::vector<std::string>{"unlocked", "layout"}));
+  G->OnCellRefresh = nullptr;
+  // A focused-record notice moves the controller's focus to the row it carries.
+  TcxFocusedRecordChangedInfo Focus(0, 2, 0, 2, false);
+  G->DataController()->FocusRecord(2);
+  G->UpdateControl(&Focus);
+  EXPECT_EQ(G->Controller()->GetFocusedRecordIndex(), 2);
 }
 
 TEST_F(FrameTest, PaintHooksRunInOrderEvenWhenPaintingRaises) {
