@@ -22,6 +22,10 @@ struct _TREEITEM {
   LPARAM param = 0;
   int width = 0;          // the label's text width, measured with the tree's font of widthGen
   unsigned widthGen = 0;  // 0: not measured
+  // Where the item was last seen among its parent's kids and in the visible rows; a hint only,
+  // checked before use (IndexInParent, RowOf).
+  size_t at = 0;
+  size_t rowAt = 0;
 };
 
 namespace bx_controls {
@@ -68,6 +72,8 @@ struct TreeViewState final : ItemViewState {
   bool rightDown = false;  // a right click goes on until the release, unless a drag starts
   std::vector<Item*> rows;
   bool rowsDirty = true;
+  // Every row's rowAt is right (false after a row was put in before others).
+  bool rowHintsValid = false;
   Item* editItem = nullptr;
   HIMAGELIST ownChecks = nullptr;  // the check boxes of TVS_CHECKBOXES when no state list was given
 
@@ -108,7 +114,10 @@ struct TreeViewState final : ItemViewState {
   void Dirty() { rowsDirty = true; }
   const std::vector<Item*>& Rows();
   void AddRows(Item* parent);
+  // The row of the item, -1 when it is not shown in the rows (a collapsed branch).
   int RowOf(Item* i);
+  // The item's place among its parent's kids.
+  size_t IndexInParent(Item* i);
   Item* Sibling(Item* i, int delta);
   bool Contains(Item* ancestor, Item* i) const;
 

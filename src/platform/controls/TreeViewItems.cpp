@@ -97,14 +97,19 @@ bool TreeViewState::ShowsButton(Item* i) {
   return HasChildren(i);
 }
 
+size_t TreeViewState::IndexInParent(Item* i) {
+  auto& kids = i->parent->kids;
+  if (i->at < kids.size() && kids[i->at].get() == i) return i->at;
+  for (size_t n = 0; n < kids.size(); ++n) kids[n]->at = n;
+  return i->at < kids.size() && kids[i->at].get() == i ? i->at : kids.size();
+}
+
 TreeItem* TreeViewState::Sibling(Item* i, int delta) {
   auto& kids = i->parent->kids;
-  for (size_t n = 0; n < kids.size(); ++n)
-    if (kids[n].get() == i) {
-      long m = long(n) + delta;
-      return m >= 0 && m < long(kids.size()) ? kids[size_t(m)].get() : nullptr;
-    }
-  return nullptr;
+  size_t n = IndexInParent(i);
+  if (n >= kids.size()) return nullptr;
+  long m = long(n) + delta;
+  return m >= 0 && m < long(kids.size()) ? kids[size_t(m)].get() : nullptr;
 }
 
 bool TreeViewState::Contains(Item* ancestor, Item* i) const {
@@ -292,14 +297,18 @@ HTREEITEM TreeViewState::Insert(const TVINSERTSTRUCT* is) {
     at = 0;
   } else if (after == TVI_SORT) {
     std::string text = Text(item.get());
-    at = 0;
-    while (at < kids.size() && CompareItemText(text, Text(kids[at].get())) >= 0) ++at;
+    // Items coming in order go last without a walk.
+    if (kids.empty() || CompareItemText(text, Text(kids.back().get())) < 0) {
+      at = 0;
+      while (at < kids.size() && CompareItemText(text, Text(kids[at].get())) >= 0) ++at;
+    }
   } else if (after && after != TVI_LAST) {
-    for (size_t n = 0; n < kids.size(); ++n)
-      if (kids[n].get() == reinterpret_cast<Item*>(after)) at = n + 1;
+    Item* prev = reinterpret_cast<Item*>(after);
+    if (Live(prev) && prev->parent == parent) at = IndexInParent(prev) + 1;
   }
   Item* raw = item.get();
   at = std::min(at, kids.size());
+  raw->at = at;
   kids.insert(kids.begin() + long(at), std::move(item));
   live.insert(raw);
   // The new row goes straight into the visible rows (no rebuild per insert).
@@ -310,7 +319,10 @@ HTREEITEM TreeViewState::Insert(const TVINSERTSTRUCT* is) {
       while ((last->state & TVIS_EXPANDED) && !last->kids.empty()) last = last->kids.back().get();
       row = RowOf(last) + 1;
     }
-    rows.insert(rows.begin() + std::clamp(row, 0, int(rows.size())), raw);
+    row = std::clamp(row, 0, int(rows.size()));
+    if (size_t(row) != rows.size()) rowHintsValid = false;
+    raw->rowAt = size_t(row);
+    rows.insert(rows.begin() + row, raw);
     if (raw->state & TVIS_EXPANDED) Dirty();
   }
   UpdateScrollBars();
@@ -347,13 +359,10 @@ BOOL TreeViewState::Delete(Item* i) {
     gone.swap(root.kids);
   } else {
     auto& kids = i->parent->kids;
-    for (auto it = kids.begin(); it != kids.end(); ++it)
-      if (it->get() == i) {
-        gone.push_back(std::move(*it));
-        kids.erase(it);
-        break;
-      }
-    if (gone.empty()) return FALSE;  // already detached (deleted from a notification)
+    size_t n = IndexInParent(i);
+    if (n >= kids.size()) return FALSE;  // already detached (deleted from a notification)
+    gone.push_back(std::move(kids[n]));
+    kids.erase(kids.begin() + long(n));
   }
   Dirty();
   if (caret && std::any_of(gone.begin(), gone.end(), [&](auto& g) { return Contains(g.get(), caret); })) {

@@ -15,12 +15,14 @@ const std::vector<TreeItem*>& TreeViewState::Rows() {
     rows.clear();
     AddRows(&root);
     rowsDirty = false;
+    rowHintsValid = true;
   }
   return rows;
 }
 
 void TreeViewState::AddRows(Item* parent) {
   for (auto& k : parent->kids) {
+    k->rowAt = rows.size();
     rows.push_back(k.get());
     if (k->state & TVIS_EXPANDED) AddRows(k.get());
   }
@@ -28,8 +30,13 @@ void TreeViewState::AddRows(Item* parent) {
 
 int TreeViewState::RowOf(Item* i) {
   const auto& r = Rows();
-  auto it = std::find(r.begin(), r.end(), i);
-  return it == r.end() ? -1 : int(it - r.begin());
+  if (i && i->rowAt < r.size() && r[i->rowAt] == i) return int(i->rowAt);
+  if (!rowHintsValid) {
+    for (size_t n = 0; n < r.size(); ++n) r[n]->rowAt = n;
+    rowHintsValid = true;
+    if (i && i->rowAt < r.size() && r[i->rowAt] == i) return int(i->rowAt);
+  }
+  return -1;
 }
 
 int TreeViewState::ItemHeight() {

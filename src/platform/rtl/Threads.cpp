@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -97,7 +98,36 @@ std::unique_ptr<TThread> TThread::CreateAnonymousThread(std::function<void()> Pr
 
 // ---- TThreadList ----------------------------------------------------------------------------------
 
-TThreadList::TThreadList() : FList(std::make_unique<TList>()) {}
+namespace bx_rtl {
+
+// A list that counts its non-null items as they come and go.
+class TCountedList final : public TList {
+public:
+  int CountOf(void* Item) const {
+    auto It = FCounts.find(Item);
+    return It == FCounts.end() ? 0 : It->second;
+  }
+
+protected:
+  void Notify(void* Ptr, TListNotification Action) override {
+    if (Action == lnAdded) {
+      ++FCounts[Ptr];
+    } else if (auto It = FCounts.find(Ptr); It != FCounts.end() && --It->second == 0) {
+      FCounts.erase(It);
+    }
+  }
+
+private:
+  std::unordered_map<void*, int> FCounts;
+};
+
+}  // namespace bx_rtl
+
+namespace {
+bx_rtl::TCountedList& Counted(const std::unique_ptr<TList>& List) { return static_cast<bx_rtl::TCountedList&>(*List); }
+}  // namespace
+
+TThreadList::TThreadList() : FList(std::make_unique<bx_rtl::TCountedList>()) {}
 TThreadList::~TThreadList() = default;
 
 TList* TThreadList::LockList() {
@@ -109,12 +139,22 @@ void TThreadList::UnlockList() { FLock.unlock(); }
 
 void TThreadList::Add(void* Item) {
   std::lock_guard<std::recursive_mutex> Guard(FLock);
-  if (FList->IndexOf(Item) < 0) FList->Add(Item);
+  if (Item ? Counted(FList).CountOf(Item) == 0 : FList->IndexOf(Item) < 0) FList->Add(Item);
 }
 
 void TThreadList::Remove(void* Item) {
   std::lock_guard<std::recursive_mutex> Guard(FLock);
-  FList->Remove(Item);
+  if (!Item || Counted(FList).CountOf(Item) != 1) {
+    FList->Remove(Item);
+    return;
+  }
+  // The only one: found from the end, where the latest items are (and usually go first).
+  const std::vector<void*>& Items = FList->List();
+  for (size_t I = Items.size(); I-- > 0;)
+    if (Items[I] == Item) {
+      FList->Delete(Integer(I));
+      return;
+    }
 }
 
 void TThreadList::Clear() {
@@ -124,7 +164,7 @@ void TThreadList::Clear() {
 
 bool TThreadList::Contains(void* Item) {
   std::lock_guard<std::recursive_mutex> Guard(FLock);
-  return FList->IndexOf(Item) >= 0;
+  return Item ? Counted(FList).CountOf(Item) > 0 : FList->IndexOf(Item) >= 0;
 }
 
 // ---- TMultiReadExclusiveWriteSynchronizer ---------------------------------------------------------

@@ -67,7 +67,9 @@ private:
   int FReturnValue = 0;
 };
 
-// A list of pointers shared between threads: LockList gives the list with the lock held.
+// A list of pointers shared between threads: LockList gives the list with the lock held. The
+// list keeps a count of each item, so Add, Remove and Contains cost no walk over the list
+// (whatever was changed through LockList).
 class TThreadList {
 public:
   TThreadList();

@@ -157,8 +157,10 @@ int TTreeNode::IndexOf(const TTreeNode* Node) const {
 
 int TTreeNode::Index() const {
   const auto& sibs = FParent ? FParent->FChildren : FOwner->FRoots;
-  auto it = std::find(sibs.begin(), sibs.end(), this);
-  return it == sibs.end() ? -1 : int(it - sibs.begin());
+  if (FAt < sibs.size() && sibs[FAt] == this) return int(FAt);
+  // Renumbered once after a change, so that walking the siblings stays linear.
+  for (size_t n = 0; n < sibs.size(); ++n) sibs[n]->FAt = n;
+  return FAt < sibs.size() && sibs[FAt] == this ? int(FAt) : -1;
 }
 
 int TTreeNode::Level() const {
@@ -320,9 +322,9 @@ void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
   };
   forget(this);
   auto& oldSibs = FOwner->Siblings(FParent);
-  auto it = std::find(oldSibs.begin(), oldSibs.end(), this);
-  int oldIndex = int(it - oldSibs.begin());
-  if (it != oldSibs.end()) oldSibs.erase(it);
+  int oldIndex = Index();
+  if (oldIndex >= 0) oldSibs.erase(oldSibs.begin() + oldIndex);
+  else oldIndex = int(oldSibs.size());
   if (newParent == FParent && oldIndex < position) --position;
   auto& newSibs = FOwner->Siblings(newParent);
   position = std::clamp(position, 0, int(newSibs.size()));
@@ -445,11 +447,41 @@ TTreeNode* TTreeNodes::InsertObject(TTreeNode* Sibling, const String& S, void* P
 void TTreeNodes::Delete(TTreeNode* Node) {
   if (!Node || Node->FOwner != this || Node->FDeleting) return;
   if (Node->FItemId && FOwner->HandleAllocated()) {
-    // The tree tells of every item it drops (children first): each node goes then.
-    TreeView_DeleteItem(FOwner->Handle(), Node->FItemId);
+    HTREEITEM item = Node->FItemId;
+    DeleteBranches({Node}, [&] { TreeView_DeleteItem(FOwner->Handle(), item); });
     return;
   }
   DeleteNode(Node);
+}
+
+void TTreeNodes::DeleteBranches(const std::vector<TTreeNode*>& Branches, const std::function<void()>& DropNative) {
+  std::function<void(TTreeNode*)> mark = [&](TTreeNode* n) {
+    n->FDeleting = true;
+    for (TTreeNode* k : n->FChildren) mark(k);
+  };
+  for (TTreeNode* b : Branches) mark(b);
+  DropNative();
+  for (TTreeNode* b : Branches) TellDeletion(b);
+  for (size_t i = Branches.size(); i-- > 0;) FreeBranch(Branches[i]);
+}
+
+void TTreeNodes::TellDeletion(TTreeNode* Node) {
+  // By index: a handler may add nodes (they are told and freed too).
+  for (size_t i = 0; i < Node->FChildren.size(); ++i) TellDeletion(Node->FChildren[i]);
+  Node->FItemId = nullptr;
+  FOwner->Delete(Node);
+}
+
+void TTreeNodes::FreeBranch(TTreeNode* Node) {
+  Node->FDeleting = true;
+  while (!Node->FChildren.empty()) FreeBranch(Node->FChildren.back());
+  auto& sibs = Siblings(Node->FParent);
+  if (int at = Node->Index(); at >= 0) sibs.erase(sibs.begin() + at);
+  --FCount;
+  if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
+  if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
+  FLive.erase(Node);
+  delete Node;
 }
 
 void TTreeNodes::DeleteNode(TTreeNode* Node) {
@@ -462,8 +494,7 @@ void TTreeNodes::Detach(TTreeNode* Node) {
   while (!Node->FChildren.empty()) DeleteNode(Node->FChildren.back());
   FOwner->Delete(Node);
   auto& sibs = Siblings(Node->FParent);
-  auto it = std::find(sibs.begin(), sibs.end(), Node);
-  if (it != sibs.end()) sibs.erase(it);
+  if (int at = Node->Index(); at >= 0) sibs.erase(sibs.begin() + at);
   --FCount;
   if (FOwner->FSavedSelection == Node) FOwner->FSavedSelection = nullptr;
   if (FOwner->FSavedTop == Node) FOwner->FSavedTop = nullptr;
@@ -488,7 +519,10 @@ void TTreeNodes::Unlink(TTreeNode* Node) {
 void TTreeNodes::Clear() {
   BeginUpdate();
   try {
-    if (FOwner->HandleAllocated()) TreeView_DeleteAllItems(FOwner->Handle());
+    if (FOwner->HandleAllocated()) {
+      std::vector<TTreeNode*> roots = FRoots;
+      DeleteBranches(roots, [&] { TreeView_DeleteAllItems(FOwner->Handle()); });
+    }
     while (!FRoots.empty()) DeleteNode(FRoots.back());
   } catch (...) {
     EndUpdate();
@@ -747,8 +781,8 @@ void TCustomTreeView::InsertNative(TTreeNode* Node, HTREEITEM After) {
 
 void TCustomTreeView::InsertSubtree(TTreeNode* Node) {
   const auto& sibs = FTreeNodes->Siblings(Node->FParent);
-  auto it = std::find(sibs.begin(), sibs.end(), Node);
-  HTREEITEM after = (it == sibs.begin() || it == sibs.end()) ? TVI_FIRST : (*(it - 1))->FItemId;
+  int at = Node->Index();
+  HTREEITEM after = at <= 0 ? TVI_FIRST : sibs[size_t(at - 1)]->FItemId;
   InsertNative(Node, after);
   for (TTreeNode* k : Node->FChildren) InsertSubtree(k);
 }

@@ -169,6 +169,7 @@ private:
   bool FHasChildren = false;
   UINT FSavedState = 0;  // expansion, cut and selection kept while there is no window
   bool FDeleting = false;  // being freed by its owner
+  mutable size_t FAt = 0;  // where Index last found the node (checked before use)
 };
 
 class TTreeNodes : public TPersistent {
@@ -225,6 +226,13 @@ private:
   // Detaches the node and frees it.
   void Release(TTreeNode* Node);
   void DeleteNode(TTreeNode* Node);
+  // Deletes whole branches whose native items DropNative deletes: the nodes are marked first (so
+  // the native deletion notices leave them alone), OnDeletion hears of each node in the native
+  // order (children first, front to back) while the branches are whole, and the nodes are freed
+  // from the end of each list, so that no list is shifted per node.
+  void DeleteBranches(const std::vector<TTreeNode*>& Branches, const std::function<void()>& DropNative);
+  void TellDeletion(TTreeNode* Node);
+  void FreeBranch(TTreeNode* Node);
 
   TCustomTreeView* FOwner;
   std::vector<TTreeNode*> FRoots;

@@ -9,8 +9,12 @@
 // the thread's requests hold its read lock. Everything else runs on the window thread.
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -333,13 +337,31 @@ private:
     TcxCustomItemProducer* Producer;
     std::atomic<bool> InProgress{false};
     bool Priority;
+    bool Dropped = false;  // cancelled or moved to the front: skipped and freed by the worker
+  };
+  struct TRequestKey {
+    TcxCustomItemProducer* Producer;
+    int ItemIndex;
+    bool operator==(const TRequestKey& O) const { return Producer == O.Producer && ItemIndex == O.ItemIndex; }
+  };
+  struct TRequestKeyHash {
+    size_t operator()(const TRequestKey& K) const {
+      return std::hash<const void*>()(K.Producer) ^ (std::hash<int>()(K.ItemIndex) * 0x9E3779B97F4A7C15ull);
+    }
   };
   void ThreadProc();
   void ProcessBatch();
   // True when the record is done (processed or dropped); false: kept for the next batch.
   bool ProcessRequest(TRequest* Request);
+  // Under FLock: the request leaves the index (it stays queued, marked, until the worker frees it).
+  void Unindex(TRequest* Request);
 
-  TThreadList FRequests;
+  // The queue (front first) and, for the requests still wanted, where to find them by item and
+  // by producer, so that asking, moving and cancelling cost no walk over the queue.
+  std::recursive_mutex FLock;
+  std::deque<TRequest*> FQueue;
+  std::unordered_map<TRequestKey, TRequest*, TRequestKeyHash> FIndex;
+  std::unordered_map<TcxCustomItemProducer*, std::unordered_set<TRequest*>> FByProducer;
   TEvent FPauseAck;
   std::unique_ptr<TThread> FThread;
   bool FCancelling = false;

@@ -312,10 +312,11 @@ TcxShellItemsInfoGatherer::TcxShellItemsInfoGatherer(TWinControl* AOwner)
 TcxShellItemsInfoGatherer::~TcxShellItemsInfoGatherer() {
   StopThread();
   FThread.reset();
-  TList* L = FRequests.LockList();
-  for (int I = 0; I < L->Count(); ++I) delete static_cast<TRequest*>(L->Items(I));
-  L->Clear();
-  FRequests.UnlockList();
+  std::lock_guard<std::recursive_mutex> Guard(FLock);
+  for (TRequest* R : FQueue) delete R;
+  FQueue.clear();
+  FIndex.clear();
+  FByProducer.clear();
 }
 
 void TcxShellItemsInfoGatherer::StopThread() {
@@ -337,45 +338,42 @@ void TcxShellItemsInfoGatherer::Resume() {
 }
 
 int TcxShellItemsInfoGatherer::QueuedCount() {
-  TList* L = FRequests.LockList();
-  int N = L->Count();
-  FRequests.UnlockList();
-  return N;
+  std::lock_guard<std::recursive_mutex> Guard(FLock);
+  return int(FIndex.size());
+}
+
+void TcxShellItemsInfoGatherer::Unindex(TRequest* Request) {
+  FIndex.erase(TRequestKey{Request->Producer, Request->ItemIndex});
+  auto It = FByProducer.find(Request->Producer);
+  if (It != FByProducer.end()) {
+    It->second.erase(Request);
+    if (It->second.empty()) FByProducer.erase(It);
+  }
 }
 
 void TcxShellItemsInfoGatherer::RequestItemInfo(TcxCustomItemProducer* Producer, int ItemIndex, bool Priority) {
   Pause();
-  TList* L = FRequests.LockList();
-  try {
-    TRequest* Found = nullptr;
-    int FoundAt = -1;
-    for (int I = 0; I < L->Count(); ++I) {
-      auto* R = static_cast<TRequest*>(L->Items(I));
-      if (R->ItemIndex == ItemIndex && R->Producer == Producer) {
-        Found = R;
-        FoundAt = I;
-        break;
-      }
-    }
-    if (!Found) {
-      auto* R = new TRequest;
-      R->ItemIndex = ItemIndex;
-      R->Producer = Producer;
-      R->Priority = Priority;
-      if (Priority) L->Insert(0, R);
-      else L->Add(R);
-    } else if (Priority && !Found->InProgress) {
-      Found->Priority = true;
-      L->Delete(FoundAt);
-      L->Insert(0, Found);
-    }
-  } catch (...) {
-    FRequests.UnlockList();
-    Resume();
-    throw;
+  struct TEnd {
+    TcxShellItemsInfoGatherer* G;
+    ~TEnd() { G->Resume(); }
+  } End{this};
+  std::lock_guard<std::recursive_mutex> Guard(FLock);
+  auto Found = FIndex.find(TRequestKey{Producer, ItemIndex});
+  if (Found != FIndex.end() && (!Priority || Found->second->InProgress)) return;
+  auto R = std::make_unique<TRequest>();
+  R->ItemIndex = ItemIndex;
+  R->Producer = Producer;
+  R->Priority = Priority;
+  if (Found != FIndex.end()) {
+    // Moved to the front: the old record stays behind, dropped.
+    Found->second->Dropped = true;
+    Unindex(Found->second);
   }
-  FRequests.UnlockList();
-  Resume();
+  if (Priority) FQueue.push_front(R.get());
+  else FQueue.push_back(R.get());
+  TRequest* Raw = R.release();
+  FIndex.emplace(TRequestKey{Producer, ItemIndex}, Raw);
+  FByProducer[Producer].insert(Raw);
 }
 
 void TcxShellItemsInfoGatherer::CancelRequests(TcxCustomItemProducer* Producer) {
@@ -384,18 +382,21 @@ void TcxShellItemsInfoGatherer::CancelRequests(TcxCustomItemProducer* Producer) 
   Pause();
   for (;;) {
     bool Busy = false;
-    TList* L = FRequests.LockList();
-    for (int I = L->Count() - 1; I >= 0; --I) {
-      auto* R = static_cast<TRequest*>(L->Items(I));
-      if (R->Producer != Producer) continue;
-      if (R->InProgress) {
-        Busy = true;
-        continue;
+    {
+      std::lock_guard<std::recursive_mutex> Guard(FLock);
+      auto It = FByProducer.find(Producer);
+      if (It != FByProducer.end()) {
+        std::vector<TRequest*> Own(It->second.begin(), It->second.end());
+        for (TRequest* R : Own) {
+          if (R->InProgress) {
+            Busy = true;
+            continue;
+          }
+          R->Dropped = true;
+          Unindex(R);
+        }
       }
-      L->Delete(I);
-      delete R;
     }
-    FRequests.UnlockList();
     if (!Busy) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -420,15 +421,17 @@ void TcxShellItemsInfoGatherer::ThreadProc() {
 }
 
 void TcxShellItemsInfoGatherer::ProcessBatch() {
-  TList* L = FRequests.LockList();
-  while (L->Count() > 0) {
-    auto* R = static_cast<TRequest*>(L->Items(0));
-    if (!ProcessRequest(R)) break;
-    L->Delete(0);
+  std::lock_guard<std::recursive_mutex> Guard(FLock);
+  while (!FQueue.empty()) {
+    TRequest* R = FQueue.front();
+    if (!R->Dropped) {
+      if (!ProcessRequest(R)) break;
+      Unindex(R);
+    }
+    FQueue.pop_front();
     delete R;
     if (FStopEvent.IsSet() || FPauseEvent.IsSet()) break;
   }
-  FRequests.UnlockList();
 }
 
 bool TcxShellItemsInfoGatherer::ProcessRequest(TRequest* Request) {

@@ -73,13 +73,15 @@ bool cxShellItemHasSubItems(IShellFolder* ParentFolder, TcxShellItemInfo* Item, 
 
 TcxShellTreeItemProducer::TcxShellTreeItemProducer(TcxCustomInnerShellTreeView* AOwner)
     : TcxCustomItemProducer(AOwner), FTree(AOwner) {
-  FTree->FProducers.Add(this);
+  std::lock_guard<std::mutex> Guard(FTree->FProducersLock);
+  FTree->FProducers.insert(this);
 }
 
 TcxShellTreeItemProducer::~TcxShellTreeItemProducer() {
   if (OnDestroy) OnDestroy(this);
   if (!Items().empty()) ClearItems();
-  FTree->FProducers.Remove(this);
+  std::lock_guard<std::mutex> Guard(FTree->FProducersLock);
+  FTree->FProducers.erase(this);
 }
 
 bool TcxShellTreeItemProducer::CanQueueAll() { return !FTree->Navigating(); }
@@ -267,11 +269,15 @@ TcxCustomInnerShellTreeView::~TcxCustomInnerShellTreeView() {
   }
   DropQueuedRestores();
   {
-    TList* L = FProducers.LockList();
     std::vector<TcxShellTreeItemProducer*> All;
-    for (int I = 0; I < L->Count(); ++I) All.push_back(static_cast<TcxShellTreeItemProducer*>(L->Items(I)));
-    FProducers.UnlockList();
+    {
+      std::lock_guard<std::mutex> Guard(FProducersLock);
+      for (TcxCustomItemProducer* P : FProducers) All.push_back(static_cast<TcxShellTreeItemProducer*>(P));
+    }
+    // One pause for all: each cancel would otherwise wait for the thread to stand still.
+    FItemsInfoGatherer->Pause();
     for (auto* P : All) P->CancelRequests();
+    FItemsInfoGatherer->Resume();
   }
   Items()->Clear();
   FOptions.reset();
@@ -348,19 +354,17 @@ TcxShellTreeItemProducer* TcxCustomInnerShellTreeView::ProducerOf(TTreeNode* Nod
 }
 
 bool TcxCustomInnerShellTreeView::IsLiveProducer(TcxCustomItemProducer* Producer) {
-  return Producer && FProducers.Contains(Producer);
+  if (!Producer) return false;
+  std::lock_guard<std::mutex> Guard(FProducersLock);
+  return FProducers.count(Producer) > 0;
 }
 
 bool TcxCustomInnerShellTreeView::ListedNode(TTreeNode* Node) {
   // A node named by a message may have gone with a rebuild: only a node whose producer is
   // still live and still its own counts.
-  if (!Node) return false;
-  TList* L = FProducers.LockList();
-  bool Found = false;
-  for (int I = 0; I < L->Count() && !Found; ++I)
-    Found = static_cast<TcxShellTreeItemProducer*>(L->Items(I))->Node() == Node;
-  FProducers.UnlockList();
-  return Found;
+  if (!Node || Items()->FromParam(LPARAM(Node)) != Node) return false;
+  TcxShellTreeItemProducer* Producer = ProducerOf(Node);
+  return IsLiveProducer(Producer) && Producer->Node() == Node;
 }
 
 // ---- Building --------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/vcl/ComCtrlsViews.h"
@@ -159,7 +161,10 @@ private:
   std::unique_ptr<TcxShellTreeRoot> FRoot;
   std::unique_ptr<TcxDragDropSettings> FDragDropSettings;
   std::unique_ptr<TcxShellOptions> FOptions;
-  TThreadList FProducers;
+  // Every producer of this tree's nodes, for the live checks of queued messages (hashed: the
+  // nodes of a folder come and go by the hundred thousand).
+  std::mutex FProducersLock;
+  std::unordered_set<TcxCustomItemProducer*> FProducers;
   HIMAGELIST FSystemImages = nullptr;
   TcxContainer* FContainer = nullptr;
   bool FContextMenuOpen = false;

@@ -196,6 +196,56 @@ TEST_F(TreeViewTest, ItemsInsertedInOrderAndWalkedWithEveryCode) {
   EXPECT_EQ(TreeView_GetSelection(t), c);
 }
 
+// Items put into an open branch at its end, after a given item, first or sorted, and items
+// deleted from it, leave the sibling order and the shown rows (with their places) in step.
+TEST_F(TreeViewTest, InsertsAndDeletesInAnOpenBranchKeepSiblingsAndRowsInStep) {
+  HWND t = MakeTree(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 400);
+  HTREEITEM top = Add(t, TVI_ROOT, "top", TVI_LAST, 1);
+  HTREEITEM last = Add(t, TVI_ROOT, "z-last");
+  std::vector<HTREEITEM> kids;
+  auto expect = [&](const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<HTREEITEM> walked;
+    for (HTREEITEM i = TreeView_GetChild(t, top); i; i = TreeView_GetNextSibling(t, i)) walked.push_back(i);
+    EXPECT_EQ(walked, kids);
+    std::vector<HTREEITEM> back;
+    for (HTREEITEM i = kids.empty() ? nullptr : kids.back(); i; i = TreeView_GetPrevSibling(t, i)) back.insert(back.begin(), i);
+    EXPECT_EQ(back, kids);
+    std::vector<HTREEITEM> rows{top};
+    rows.insert(rows.end(), kids.begin(), kids.end());
+    rows.push_back(last);
+    std::vector<HTREEITEM> shown;
+    for (HTREEITEM i = TreeView_GetFirstVisible(t); i; i = TreeView_GetNextItem(t, i, TVGN_NEXTVISIBLE)) shown.push_back(i);
+    EXPECT_EQ(shown, rows);
+    const int h = int(SendMessage(t, TVM_GETITEMHEIGHT, 0, 0));
+    for (size_t r = 0; r < rows.size(); ++r) {
+      RECT rc{};
+      ASSERT_TRUE(TreeView_GetItemRect(t, rows[r], &rc, FALSE));
+      EXPECT_EQ(rc.top, int(r) * h) << r;
+    }
+  };
+  kids.push_back(Add(t, top, "b"));
+  TreeView_Expand(t, top, TVE_EXPAND);
+  for (const char* name : {"d", "f"}) kids.push_back(Add(t, top, name));
+  expect("appended");
+  kids.insert(kids.begin() + 1, Add(t, top, "c", kids[0]));
+  expect("after the first");
+  kids.insert(kids.begin(), Add(t, top, "a", TVI_FIRST));
+  expect("first");
+  kids.push_back(Add(t, top, "g", TVI_SORT));
+  kids.insert(kids.begin() + 4, Add(t, top, "e", TVI_SORT));
+  expect("sorted, at the end and inside");
+  kids.insert(kids.begin() + 2, Add(t, top, "c2", kids[1]));
+  expect("after an item whose place moved");
+  EXPECT_TRUE(TreeView_DeleteItem(t, kids[1]));
+  kids.erase(kids.begin() + 1);
+  EXPECT_TRUE(TreeView_DeleteItem(t, kids.back()));
+  kids.pop_back();
+  expect("deleted");
+  kids.push_back(Add(t, top, "h", kids[kids.size() - 1]));
+  expect("after the last");
+}
+
 TEST_F(TreeViewTest, TextIsCutOnWholeCodePointsAndCallbacksAskTheParent) {
   HWND t = MakeTree(0);
   HTREEITEM i = Add(t, TVI_ROOT, "h\xC3\xA9llo");  // "héllo"

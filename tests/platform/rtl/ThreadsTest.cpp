@@ -77,6 +77,47 @@ TEST(ThreadsTest, ThreadListIsSharedUnderItsLock) {
   EXPECT_FALSE(List.Contains(&Items[5]));
 }
 
+// Add, Remove and Contains follow changes made straight to the locked list, duplicates and null
+// items included; Remove takes the first of several.
+TEST(ThreadsTest, ThreadListFollowsChangesThroughTheLockedList) {
+  TThreadList List;
+  int A = 0, B = 0, C = 0;
+  TList* L = List.LockList();
+  L->Add(&A);
+  L->Add(&B);
+  L->Add(&A);  // a duplicate only the locked list can make
+  L->Insert(0, &C);
+  L->Add(nullptr);
+  List.UnlockList();
+  EXPECT_TRUE(List.Contains(&A) && List.Contains(&B) && List.Contains(&C) && List.Contains(nullptr));
+
+  L = List.LockList();
+  L->Put(0, &B);  // C goes, a second B comes
+  L->Pack();
+  List.UnlockList();
+  EXPECT_FALSE(List.Contains(&C));
+  EXPECT_FALSE(List.Contains(nullptr));
+
+  List.Remove(&A);  // the first of two
+  L = List.LockList();
+  EXPECT_EQ(L->List(), (std::vector<void*>{&B, &B, &A}));
+  List.UnlockList();
+  List.Remove(&A);
+  List.Remove(&B);
+  List.Add(&A);
+  List.Add(&A);  // no duplicates
+  L = List.LockList();
+  EXPECT_EQ(L->List(), (std::vector<void*>{&B, &A}));
+  L->Extract(&B);
+  L->Delete(0);
+  List.UnlockList();
+  EXPECT_FALSE(List.Contains(&A));
+  EXPECT_FALSE(List.Contains(&B));
+  List.Add(&C);
+  List.Clear();
+  EXPECT_FALSE(List.Contains(&C));
+}
+
 TEST(ThreadsTest, MultiReadLockReentersAndExcludesWriters) {
   TMultiReadExclusiveWriteSynchronizer Lock;
   // One thread: read in read, read in write, write in write.

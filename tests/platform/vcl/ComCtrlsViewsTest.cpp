@@ -236,6 +236,14 @@ TEST_F(ComCtrlsViewsTest, TreeNodesAndNativeItemsStayInStep) {
   EXPECT_EQ(NativeLevel(t, nullptr), (std::vector<String>{"changed", "b", "a", "z"}));
   a->MoveTo(b2, naAddChild);  // not into its own subtree
   EXPECT_EQ(a->Parent(), nullptr);
+  // Every node knows its place after the moves and after a deletion before it.
+  for (int I = 0; I < items->RootCount(); ++I) EXPECT_EQ(items->Root(I)->Index(), I);
+  TTreeNode* gone = items->AddFirst(c, "gone");
+  EXPECT_EQ(c->Index(), 1);
+  EXPECT_EQ(c->GetPrevSibling(), gone);
+  gone->Delete();
+  for (int I = 0; I < items->RootCount(); ++I) EXPECT_EQ(items->Root(I)->Index(), I);
+  EXPECT_EQ(c->GetPrevSibling(), nullptr);
   // Full expansion reaches every level; a copy of the nodes goes to another tree.
   t->FullExpand();
   EXPECT_TRUE(a->Expanded() && b2->Expanded() && b->Expanded());
