@@ -100,6 +100,14 @@ void TSizeConstraints::SetMaxHeight(int Value) {
   if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMinHeight = FMaxHeight;
   Change();
 }
+void TSizeConstraints::PublishProperties(TPublisher<TSizeConstraints>& P) {
+  using T = TSizeConstraints;
+  P.Property("MaxHeight", &T::MaxHeight, &T::SetMaxHeight).Default(0);
+  P.Property("MaxWidth", &T::MaxWidth, &T::SetMaxWidth).Default(0);
+  P.Property("MinHeight", &T::MinHeight, &T::SetMinHeight).Default(0);
+  P.Property("MinWidth", &T::MinWidth, &T::SetMinWidth).Default(0);
+}
+
 void TSizeConstraints::Assign(TPersistent* Source) {
   if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
     FMinWidth = s->FMinWidth;
@@ -484,7 +492,7 @@ void TControl::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (FDragMode == dmAutomatic && FDragKind == dkDrag && !Dragging()) {
+      if (FDragMode == dmAutomatic && !Dragging()) {
         BeginAutoDrag();
         return;
       }
@@ -1798,6 +1806,15 @@ void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHIN
 void TWinControl::CMBiDiModeChanged(TMessage& M) {
   TControl::CMBiDiModeChanged(M);
   NotifyControls(CM_PARENTBIDIMODECHANGED);
+}
+
+void TWinControl::SetParentBackground(bool Value) {
+  if (Value == ParentBackground()) return;
+  TControlStyle Style = ControlStyle();
+  if (Value) Style.Include(csParentBackground);
+  else Style.Exclude(csParentBackground);
+  SetControlStyle(Style);
+  Invalidate();
 }
 
 void TWinControl::SetCtl3D(bool Value) {

@@ -102,6 +102,8 @@ using TDragOverEvent =
 using TDragDropEvent = Event<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TStartDragEvent = Event<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = Event<void(TObject* Sender, TObject* Target, int X, int Y)>;
+class TDragDockObject;
+using TStartDockEvent = Event<void(TObject* Sender, TDragDockObject*& DragObject)>;
 using TContextPopupEvent = Event<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TMouseWheelEvent =
     Event<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
@@ -121,6 +123,7 @@ TShiftState KeyboardStateToShiftState();
 class TSizeConstraints : public TPersistent {
   BX_CLASS(TSizeConstraints, TPersistent)
 public:
+  static void PublishProperties(TPublisher<TSizeConstraints>& P);
   explicit TSizeConstraints(TControl* Control) : FControl(Control) {}
   int MinWidth() const { return FMinWidth; }
   int MinHeight() const { return FMinHeight; }
@@ -216,6 +219,15 @@ class TDragControlObject : public TBaseDragControlObject {
 public:
   using TBaseDragControlObject::TBaseDragControlObject;
   TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+};
+
+// The object of a dock drag (DragKind dkDock). Dock sites do not take part yet: the drag runs
+// over no target and ends on release, Esc or a lost capture.
+class TDragDockObject : public TBaseDragControlObject {
+  BX_CLASS(TDragDockObject, TBaseDragControlObject)
+public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  void Finished(TObject* Target, int X, int Y, bool Accepted) override;
 };
 
 class TDragControlObjectEx : public TDragControlObject {
@@ -339,8 +351,8 @@ public:
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor Value) { FDragCursor = Value; }
-  // Starts dragging this control: at once, or once the mouse has moved Threshold pixels
-  // (-1: the system's threshold) with the button down.
+  // Starts dragging this control (DragKind dkDrag) or docking it (dkDock): at once, or once the
+  // mouse has moved Threshold pixels (-1: the system's threshold) with the button down.
   void BeginDrag(bool Immediate, int Threshold = -1);
   // The drag a left press starts in automatic drag mode: BeginDrag with the mouse's settings.
   virtual void BeginAutoDrag();
@@ -425,6 +437,8 @@ public:
   TDragDropEvent OnDragDrop;
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TEndDragEvent OnEndDock;
   TContextPopupEvent OnContextPopup;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -454,6 +468,7 @@ protected:
   friend class TWinControl;
   friend class TDragManager;
   friend class TBaseDragControlObject;
+  friend class TDragDockObject;
   virtual void Resize();
   virtual bool CanResize(int& NewWidth, int& NewHeight);
   virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {}
@@ -465,6 +480,11 @@ protected:
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DoStartDrag(TDragObject*& DragObject);
+  // A dock drag of this control begins (OnStartDock here); DragObject may be set to the
+  // TDragDockObject to use.
+  virtual void DoStartDock(TDragObject*& DragObject);
+  // A dock drag of this control ended (OnEndDock here; Target null: docked nowhere).
+  virtual void DoEndDock(TObject* Target, int X, int Y);
   virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void FontChanged(TObject* Sender);
   virtual void ChangeScale(int M, int D);
@@ -618,6 +638,8 @@ public:
   bool ParentCtl3D() const { return FParentCtl3D; }
   void SetParentCtl3D(bool Value);
   bool ParentBackground() const { return FControlStyle.Contains(csParentBackground); }
+  // Whether the control shows its parent's background (csParentBackground); repaints on a change.
+  void SetParentBackground(bool Value);
 
   TRect ClientRect() override;
   TPoint ClientOrigin() override;

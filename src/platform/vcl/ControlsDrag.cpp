@@ -18,10 +18,12 @@ public:
   TDragObject* FObject = nullptr;
   bool FOwnsObject = false;
   bool FStarted = false;
+  bool FDocking = false;
   bool FAccepted = false;
   bool FEnding = false;
   // CancelDrag while the source's DoStartDrag runs refuses the drag before it begins.
   bool FStarting = false, FCancelStart = false;
+  TControl* FStartingSource = nullptr;  // whose DoStartDrag / DoStartDock runs
   TPoint FStart{};
   int FThreshold = 5;
   HWND FWnd = nullptr;
@@ -137,16 +139,21 @@ public:
 
   void Begin(TControl* source, bool immediate, int threshold) {
     if (FSource || FStarting) return;
+    const bool docking = source->DragKind() == dkDock;
     TDragObject* object = nullptr;
     FStarting = true;
+    FStartingSource = source;
     FCancelStart = false;
     try {
-      source->DoStartDrag(object);
+      if (docking) source->DoStartDock(object);
+      else source->DoStartDrag(object);
     } catch (...) {
       FStarting = false;
+      FStartingSource = nullptr;
       throw;
     }
     FStarting = false;
+    FStartingSource = nullptr;
     if (FCancelStart) {
       if (object && object->AutoFree()) delete object;
       return;
@@ -156,9 +163,10 @@ public:
       FObject = object;
       FOwnsObject = object->AutoFree();
     } else {
-      FObject = new TDragControlObject(source);
+      FObject = docking ? static_cast<TDragObject*>(new TDragDockObject(source)) : new TDragControlObject(source);
       FOwnsObject = true;
     }
+    FDocking = docking;
     FThreshold = threshold < 0 ? Mouse().DragThreshold() : threshold;
     GetCursorPos(&FStart);
     FStarted = immediate;
@@ -186,7 +194,8 @@ public:
       if (std::abs(pos.x - FStart.x) < FThreshold && std::abs(pos.y - FStart.y) < FThreshold) return;
       FStarted = true;
     }
-    TControl* target = FindDragTarget(pos, false);
+    // A dock drag has no targets yet (no dock sites).
+    TControl* target = FDocking ? nullptr : FindDragTarget(pos, false);
     if (target != FTarget) {
       if (FTarget) Send(FTarget, dmDragLeave, pos);
       FTarget = target;
@@ -254,6 +263,11 @@ public:
 
   // A control going away stops being the target or ends the drag it is the source of.
   void Forget(TControl* c) {
+    if (FStarting && FStartingSource == c) {
+      // Freed by its own start handler: the drag never begins.
+      FStartingSource = nullptr;
+      FCancelStart = true;
+    }
     if (FTarget == c) FTarget = nullptr;
     if (FObject && FObject->FDragTarget == c) FObject->FDragTarget = nullptr;
     if (FSource == c) {
@@ -289,7 +303,6 @@ void TBaseDragControlObject::Finished(TObject* Target, int X, int Y, bool) {
 TDragImageList* TBaseDragControlObject::GetDragImages() { return FControl ? FControl->GetDragImages() : nullptr; }
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
-  if (FDragKind != dkDrag) return;
   if (FControlState.Contains(csLButtonDown) && MouseCapture()) SetMouseCapture(false);
   TDragManager::Instance().Begin(this, Immediate, Threshold);
 }
@@ -303,6 +316,19 @@ void TControl::EndDrag(bool Drop) {
 bool TControl::IsDragging() const { return TDragManager::Instance().FSource == this; }
 
 void TControl::DoStartDrag(TDragObject*& DragObject) { OnStartDrag(this, DragObject); }
+
+void TControl::DoStartDock(TDragObject*& DragObject) {
+  if (!OnStartDock) return;
+  TDragDockObject* Dock = dynamic_cast<TDragDockObject*>(DragObject);
+  OnStartDock(this, Dock);
+  DragObject = Dock;
+}
+
+void TControl::DoEndDock(TObject* Target, int X, int Y) { OnEndDock(this, Target, X, Y); }
+
+void TDragDockObject::Finished(TObject* Target, int X, int Y, bool) {
+  if (Control()) Control()->DoEndDock(Target, X, Y);
+}
 
 void TControl::DoEndDrag(TObject* Target, int X, int Y) { OnEndDrag(this, Target, X, Y); }
 

@@ -84,7 +84,11 @@ bool TcxCustomTextEdit::IsInnerEditShown() {
 void TcxCustomTextEdit::GetInnerControlVisibleArea(const TRect& R, TWinControl* AControl,
                                                    TcxContainerInnerControlVisibleArea& AArea) {
   if (IsInnerEditShown()) {
-    TcxCustomEdit::GetInnerControlVisibleArea(R, AControl, AArea);
+    // Inside a native drop-down frame the frame keeps the last column and row.
+    const int Style = ActiveProperties()->GetEditingStyle();
+    const TcxCustomTextEditViewInfo* V = GetViewInfo();
+    const bool Framed = V && V->NativeStyle && V->NativeFrameMode && (Style == esEdit || Style == esEditList);
+    TcxCustomEdit::GetInnerControlVisibleArea(Framed ? TRect{R.left, R.top, R.right - 1, R.bottom - 1} : R, AControl, AArea);
     return;
   }
   AArea.EntirelyVisible = false;

@@ -7,6 +7,7 @@
 #include "platform/vcl/Graphics.h"
 #include "ui/editors/cxEditUtils.h"
 #include "ui/editors/cxTextEdit.h"
+#include "ui/foundation/dxThemeManager.h"
 
 namespace {
 
@@ -183,7 +184,9 @@ void TcxCustomTextEditViewData::DisplayValueToDrawText(const Variant& ADisplayVa
 
 void TcxCustomTextEditViewData::GetClientExtent(TcxCanvas& ACanvas, TcxCustomEditViewInfo* AViewInfo, TRect& R) {
   TcxCustomEditViewData::GetClientExtent(ACanvas, AViewInfo, R);
-  if (!IsInplace && DrawsNativeDropDownFrame() && NativeStyle) ++R.right;
+  // A natively framed editor standalone keeps one pixel between its text and the combo-box
+  // button of the theme.
+  if (!IsInplace && DrawsNativeDropDownFrame() && NativeStyle && OpenCachedTheme(tokComboBox)) ++R.right;
 }
 
 int TcxCustomTextEditViewData::GetTextFlags() {

@@ -596,4 +596,8 @@ void TcxButton::PublishProperties(TPublisher<TcxButton>& P) {
   P.Property("UseSystemPaint", &B::UseSystemPaint, &B::SetUseSystemPaint).Default(false);
   BX_EVENT_PROPERTY(B, OnDropDownMenuPopup);
   BX_EVENT_PROPERTY(B, OnGetDrawParams);
+  P.Property("Action", &B::Action, &B::SetAction);
+  P.Property("Constraints", &B::Constraints, [](B& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
+  BX_EVENT_PROPERTY(B, OnEndDock);
+  BX_EVENT_PROPERTY(B, OnStartDock);
 }

@@ -873,6 +873,12 @@ void TcxCheckBox::PublishProperties(TPublisher<TcxCheckBox>& P) {
         return (action->Checked() ? cbsChecked : cbsUnchecked) != c->State();
       });
   P.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(false);
+  P.Property("Action", &T::Action, &T::SetAction);
+  P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
+  P.Property("ParentBackground", &T::ParentBackground, &T::SetParentBackground);
+  BX_EVENT_PROPERTY(T, OnEditing);
+  BX_EVENT_PROPERTY(T, OnEndDock);
+  BX_EVENT_PROPERTY(T, OnStartDock);
 }
 
 void cxCheckBoxRegister() {

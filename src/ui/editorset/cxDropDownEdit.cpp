@@ -338,6 +338,13 @@ void TcxCustomDropDownEdit::DestroyWnd() {
   TcxCustomMaskEdit::DestroyWnd();
 }
 
+void TcxCustomDropDownEdit::DoStartDock(TDragObject*& DragObject) {
+  TcxObjectLinkScope Link(this);
+  if (HasOpenPopup()) ClosePopup(crUnknown);
+  if (!Link.Alive()) return;  // the drag manager drops a start whose source went
+  TcxCustomMaskEdit::DoStartDock(DragObject);
+}
+
 // ---- Popup cycle ----------------------------------------------------------------------------------------
 
 bool TcxCustomDropDownEdit::HasOpenPopup() { return FPopupWindow && FPopupWindow->IsOpen(); }

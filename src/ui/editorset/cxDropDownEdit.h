@@ -126,6 +126,7 @@ public:
   bool CanPressButton(TcxCustomEditViewInfo* AViewInfo, int AButtonVisibleIndex) override;
   void CalculateViewInfo(TcxCanvas& ACanvas, const TRect& ABounds, bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
                          TShiftState AShift, int AButton, const TPoint& P) override;
+  bool DrawsNativeDropDownFrame() override { return true; }
 };
 
 // The look and feel handed to the popup contents: derived from the editor's button style (in
@@ -251,6 +252,7 @@ public:
 protected:
   void CreateHandle() override;
   void DestroyWnd() override;
+  void DoStartDock(TDragObject*& DragObject) override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   bool IsActivatingByMouse() const { return FActivatingByMouse; }
   // Steps the popup cycle ends with, by the editor being shown no more.

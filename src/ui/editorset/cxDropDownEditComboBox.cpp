@@ -589,8 +589,31 @@ void TcxCustomComboBox::Dispatch(TMessage& Message) {
 
 // ---- Published combo box ------------------------------------------------------------------------------------
 
+#define BX_EVENT_PROPERTY(Class, Name) \
+  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
+
 void TcxComboBoxProperties::PublishProperties(TPublisher<TcxComboBoxProperties>& P) {
   using T = TcxComboBoxProperties;
+  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
+  P.Property("CaseInsensitive", &T::CaseInsensitive, &T::SetCaseInsensitive).Default(true);
+  P.Property("EditMask", &T::StoredEditMask, &T::SetEditMask);
+  P.Property("IgnoreMaskBlank", &T::IgnoreMaskBlank, &T::SetIgnoreMaskBlank).Default(false);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  P.Property("MaskKind", &T::MaskKind, &T::SetMaskKind).Default(emkStandard);
+  P.Property("MaxLength", &T::MaxLength, &T::SetMaxLength).Stored(&T::IsMaxLengthStored);
+  P.Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert).Default(false);
+  P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
+      .Stored(&T::IsUseLeftAlignmentOnEditingStored);
+  BX_EVENT_PROPERTY(T, OnChange);
+  BX_EVENT_PROPERTY(T, OnCloseUp);
+  BX_EVENT_PROPERTY(T, OnEditValueChanged);
+  BX_EVENT_PROPERTY(T, OnInitPopup);
+  BX_EVENT_PROPERTY(T, OnPopup);
+  BX_EVENT_PROPERTY(T, OnValidate);
+  BX_EVENT_PROPERTY(T, OnDrawItem);
+  BX_EVENT_PROPERTY(T, OnMeasureItem);
+  BX_EVENT_PROPERTY(T, OnNewLookupDisplayText);
   P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
   P.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
   P.Property("BeepOnError", &T::BeepOnError, &T::SetBeepOnError).Default(false);
@@ -625,4 +648,13 @@ void TcxComboBox::PublishProperties(TPublisher<TcxComboBox>& P) {
   P.Property("ItemIndex", [](const T& c) { return const_cast<T&>(c).ItemIndex(); }, &T::SetItemIndex).Stored(false);
   P.Property("Properties", &T::Properties, &T::SetProperties);
   P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
+  P.Property("BeepOnEnter", &T::BeepOnEnter, &T::SetBeepOnEnter).Default(true);
+  P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  BX_EVENT_PROPERTY(T, OnEditing);
+  BX_EVENT_PROPERTY(T, OnEndDock);
+  BX_EVENT_PROPERTY(T, OnStartDock);
 }
+
+#undef BX_EVENT_PROPERTY

@@ -213,8 +213,44 @@ void TcxCustomPopupEdit::PostClosePopup(TcxEditCloseUpReason AReason) {
 
 // ---- Published editor and registration ----------------------------------------------------------------
 
+#define BX_EVENT_PROPERTY(Class, Name) \
+  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
+
 void TcxPopupEditProperties::PublishProperties(TPublisher<TcxPopupEditProperties>& P) {
   using T = TcxPopupEditProperties;
+  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
+  P.Property("CaseInsensitive", &T::CaseInsensitive, &T::SetCaseInsensitive).Default(true);
+  P.Property("EditMask", &T::StoredEditMask, &T::SetEditMask);
+  P.Property("IgnoreMaskBlank", &T::IgnoreMaskBlank, &T::SetIgnoreMaskBlank).Default(false);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  P.Property("MaskKind", &T::MaskKind, &T::SetMaskKind).Default(emkStandard);
+  P.Property("MaxLength", &T::MaxLength, &T::SetMaxLength).Stored(&T::IsMaxLengthStored);
+  P.Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert).Default(false);
+  P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
+      .Stored(&T::IsUseLeftAlignmentOnEditingStored);
+  BX_EVENT_PROPERTY(T, OnChange);
+  BX_EVENT_PROPERTY(T, OnCloseUp);
+  BX_EVENT_PROPERTY(T, OnEditValueChanged);
+  BX_EVENT_PROPERTY(T, OnInitPopup);
+  BX_EVENT_PROPERTY(T, OnPopup);
+  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Property("BeepOnError", &T::BeepOnError, &T::SetBeepOnError).Default(false);
+  P.Property("ButtonGlyph", [](const T& p) { return const_cast<T&>(p).ButtonGlyph(); }, &T::SetButtonGlyph)
+      .StoredFunction([](const TObject* o) { return const_cast<T*>(static_cast<const T*>(o))->IsButtonGlyphStored(); });
+  P.Property("CharCase", &T::CharCase, &T::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &T::ClearKey, &T::SetClearKey).Default(0);
+  P.Property("EchoMode", &T::EchoMode, &T::SetEchoMode).Default(eemNormal);
+  P.Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true);
+  P.Property("IncrementalSearch", &T::IncrementalSearch, &T::SetIncrementalSearch).Default(true);
+  P.Property("LookupItems", &T::LookupItems, [](T& O, TStringList* V) { O.SetLookupItems(V); });
+  P.Property("LookupItemsSorted", &T::LookupItemsSorted, &T::SetLookupItemsSorted).Default(false);
+  P.Property("PasswordChar", [](const T& O) { return Integer(O.PasswordChar()); },
+             [](T& O, Integer V) { O.SetPasswordChar(char32_t(V)); })
+      .Default(0);
+  P.Property("PopupControl", &T::PopupControl, &T::SetPopupControl);
+  P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter);
+  BX_EVENT_PROPERTY(T, OnCloseQuery);
   P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
   P.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
   P.Property("ImmediateDropDown", &T::ImmediateDropDown, &T::SetImmediateDropDown).Default(true);
@@ -237,7 +273,16 @@ void TcxPopupEdit::PublishProperties(TPublisher<TcxPopupEdit>& P) {
   P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
   P.Property("Properties", &T::Properties, &T::SetProperties);
   P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
+  P.Property("BeepOnEnter", &T::BeepOnEnter, &T::SetBeepOnEnter).Default(true);
+  P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  BX_EVENT_PROPERTY(T, OnEditing);
+  BX_EVENT_PROPERTY(T, OnEndDock);
+  BX_EVENT_PROPERTY(T, OnStartDock);
 }
+
+#undef BX_EVENT_PROPERTY
 
 void cxDropDownEditRegister() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

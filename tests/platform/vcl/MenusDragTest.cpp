@@ -136,6 +136,7 @@ struct TDragLog {
     DropSource = Source;
     DropSender = Sender;
   }
+  void StartDrag(TObject*, TDragObject*&) { Log.push_back("start"); }
   void End(TObject* Sender, TObject* Target, int, int) {
     Log.push_back("end");
     EndSender = Sender;
@@ -528,6 +529,66 @@ TEST_F(DragImagesTest, CancelDragFromDoStartDragRefusesTheDrag) {
   EXPECT_FALSE(Dragging());  // the sanitizer sees that the handed-out object was freed
   EXPECT_EQ(source->Seen, nullptr);
   EXPECT_EQ(CurrentDragObject(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Docking starts through DoStartDock (OnStartDock may hand over the object); the dock drag visits
+// no drag target and ends on release. A source freed by its own start handler never drags.
+TEST_F(DragImagesTest, ADockDragStartsThroughDoStartDock) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  auto [source, target] = AddSourceAndTarget<TProbe, TProbe>(f);
+  source->SetDragKind(dkDock);
+  source->SetDragMode(dmAutomatic);
+  TDragLog d;
+  target->OnDragOver = TDragOverEvent(&d, &TDragLog::Over);
+  source->OnStartDrag = TStartDragEvent(&d, &TDragLog::StartDrag);
+  struct TDock {
+    int Starts = 0;
+    TDragDockObject* Mine = nullptr;
+    void Start(TObject* Sender, TDragDockObject*& DragObject) {
+      ++Starts;
+      EXPECT_EQ(DragObject, nullptr);
+      Mine = new TDragDockObject(static_cast<TControl*>(Sender));
+      Mine->SetAutoFree(true);
+      DragObject = Mine;
+    }
+  } dock;
+  source->OnStartDock = TStartDockEvent(&dock, &TDock::Start);
+  source->OnEndDock = TEndDragEvent(&d, &TDragLog::End);
+  f->Show();
+  Pump();
+  TPoint from = At(source, 5, 5), to = At(target, 10, 10);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(to.x, to.y);
+  Pump();
+  EXPECT_EQ(dock.Starts, 1);
+  ASSERT_TRUE(Dragging());
+  EXPECT_EQ(CurrentDragObject(), dock.Mine);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(Dragging());
+  // Neither OnStartDrag nor the target's OnDragOver; OnEndDock with no target.
+  EXPECT_EQ(d.Log, (std::vector<String>{"end"}));
+  EXPECT_EQ(d.EndSender, source);
+  EXPECT_EQ(d.EndTarget, nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  // By code, with the object the drag manager makes.
+  source->OnStartDock = TStartDockEvent();
+  source->BeginDrag(true);
+  ASSERT_TRUE(Dragging());
+  EXPECT_NE(dynamic_cast<TDragDockObject*>(CurrentDragObject()), nullptr);
+  InjectKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(Dragging());
+
+  struct TFreer {
+    void Start(TObject* Sender, TDragDockObject*&) { delete Sender; }
+  } freer;
+  source->OnStartDock = TStartDockEvent(&freer, &TFreer::Start);
+  source->BeginDrag(true);
+  EXPECT_FALSE(Dragging());
   EXPECT_EQ(GetCapture(), nullptr);
 }
 

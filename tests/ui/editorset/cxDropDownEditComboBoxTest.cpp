@@ -1,8 +1,9 @@
 // The combo box: list rows and scroll bars at 20 rows, the preferred width, an empty list,
 // whole-row sizing, the list styles' typing, Revertable, press-drag-release, the owner-drawn text
-// area and list rows, and clicks.
+// area and list rows, clicks, a paste, and the themed look's pixel before the button.
 
 #include "DropDownTestUtil.h"
+#include "platform/win/ScreenReference.h"
 
 using namespace ddtest;
 
@@ -264,6 +265,90 @@ TEST_F(ComboBoxTest, ASortedListFindsWhatARowByRowSearchFinds) {
     EXPECT_EQ(Sorted->ComboLookupData()->FindItemIndex(Prefix), Plain->ComboLookupData()->FindItemIndex(Prefix))
         << Prefix;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A standalone combo in the themed look keeps one pixel between its text area and the theme's
+// drop-down button; unthemed, it has no gap. The inner edit never paints over that column.
+TEST_F(ComboBoxTest, AThemedStandaloneComboKeepsAPixelBeforeItsButton) {
+  for (const bool Themed : {false, true}) {
+    SCOPED_TRACE(Themed ? "themed" : "unthemed");
+    SetVisualStyles(Themed);
+    TcxComboBox* C = MakeCombo({"Apron", "Hangar"}, 20, 20 + (Themed ? 40 : 0), 120);
+    C->Style()->LookAndFeel()->SetNativeStyle(Themed);
+    C->SetFocus();
+    Pump();
+    TcxCustomEditViewInfo* V = C->ViewInfo();
+    ASSERT_EQ(V->ButtonCount(), 1);
+    const int ButtonLeft = V->Button(0)->Bounds.left;
+    EXPECT_EQ(V->ClientRect.right, ButtonLeft - (Themed ? 1 : 0));
+    // The inner edit shows nothing of itself at or right of the text area's last column.
+    TWinControl* Inner = C->InnerControl();
+    ASSERT_NE(Inner, nullptr);
+    const TPoint InnerRight = C->ScreenToClient(Inner->ClientToScreen(TPoint{Inner->Width(), 0}));
+    EXPECT_LE(InnerRight.x, ButtonLeft);
+    const uint32_t Button = PixelOf(C, ButtonLeft, V->Button(0)->Bounds.top + 3);
+    Inner->Invalidate();
+    Inner->Update();
+    EXPECT_EQ(PixelOf(C, ButtonLeft, V->Button(0)->Bounds.top + 3), Button);
+    if (Themed) {
+      EXPECT_EQ(PixelOf(C, ButtonLeft - 1, V->ClientRect.top + 3), PixelOf(C, ButtonLeft - 1, V->ClientRect.bottom - 3));
+      ExpectBitmapMatchesReference(Capture(C)->Handle(), "tests/ui/editorset", "ui_editorset", "cxComboBoxThemed");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void PutOnClipboard(const char* AText) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardText(AText);
+  CloseClipboard();
+}
+
+// A user paste that changes the text opens the list (ImmediateDropDown) and the list follows the
+// pasted text once the queued sync runs; a paste that changes nothing or comes from code opens
+// nothing.
+TEST_F(ComboBoxTest, APasteOpensTheListAndTheListFollowsThePastedText) {
+  TcxComboBox* C = MakeCombo({"Apron", "Hangar", "Runway", "Taxiway"});
+  C->SetFocus();
+  Pump();
+  PutOnClipboard("Runway");
+  InjectKey(VK_CONTROL, true);
+  Key('V');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(C->Text(), "Runway");
+  ASSERT_TRUE(C->DroppedDown());
+  EXPECT_EQ(C->ListBox()->ItemIndex(), 2);
+  EXPECT_EQ(C->ItemIndex(), 2);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(C->DroppedDown());
+
+  // Without ImmediateDropDown the list stays closed.
+  C->Properties()->SetImmediateDropDown(false);
+  C->SelectAll();
+  PutOnClipboard("Hangar");
+  InjectKey(VK_CONTROL, true);
+  Key('V');
+  InjectKey(VK_CONTROL, false);
+  EXPECT_EQ(C->Text(), "Hangar");
+  EXPECT_FALSE(C->DroppedDown());
+
+  // From code: no list either.
+  C->Properties()->SetImmediateDropDown(true);
+  C->SelectAll();
+  PutOnClipboard("Apron");
+  C->PasteFromClipboard();
+  Pump();
+  EXPECT_EQ(C->Text(), "Apron");
+  EXPECT_FALSE(C->DroppedDown());
 }
 
 }  // namespace

@@ -336,6 +336,32 @@ TEST_F(DropDownEditTest, ANewWindowForTheEditorClosesAndEndsItsPopupFirst) {
   EXPECT_TRUE(C->DroppedDown());
 }
 
+TEST_F(DropDownEditTest, DockingClosesThePopupFirst) {
+  TcxComboBox* C = MakeCombo({"alpha", "beta"});
+  C->SetDragKind(dkDock);
+  Open(C);
+  ASSERT_TRUE(C->DroppedDown());
+  Events.clear();
+  C->BeginDrag(true);
+  EXPECT_TRUE(Dragging());
+  EXPECT_FALSE(C->DroppedDown());
+  EXPECT_EQ(Log(), "final close 0 closeup");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(Dragging());
+
+  // A close-up handler freeing the editor stops the dock drag before it begins.
+  Open(C);
+  ASSERT_TRUE(C->DroppedDown());
+  struct TFreer {
+    TcxComboBox* C;
+    void CloseUp(TObject*) { delete C; }
+  } Freer{C};
+  C->Properties()->OnCloseUp = TNotifyEvent(&Freer, &TFreer::CloseUp);
+  C->BeginDrag(true);
+  EXPECT_FALSE(Dragging());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
 
 namespace {

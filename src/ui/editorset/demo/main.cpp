@@ -1,12 +1,14 @@
 // The editor set's demonstration program: a panel beside a splitter with the simple hot zone,
-// a "Paths" group of labels, a "Build Progress" group whose bar advances every second and a date
-// editor with its drop-down calendar, in a desktop window through SDL2.
+// a "Paths" group of labels, a "Build Progress" group whose bar advances every second, a date
+// editor with its drop-down calendar, a combo box of feature names and a popup editor lending a
+// panel with a check box, in a desktop window through SDL2.
 //
 //   editorset_demo [--seconds N] [--scale N] [--report] [--save FILE.png]
 //
 // --seconds ends the program after N seconds (0 = until the form is closed); --report prints
 // "shown" once the form is on the screen and, at the end, the panel's width, the splitter's
-// state, the bar's position and the date editor's text; --save writes the screen as PNG when the program ends.
+// state, the bar's position, the date editor's, combo box's and popup editor's texts and the
+// lent check box's state; --save writes the screen as PNG when the program ends.
 
 #include <cstdio>
 #include <string>
@@ -16,6 +18,9 @@
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 #include "ui/editorset/cxCalendar.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
+#include "ui/editorset/cxDropDownEditPopupEdit.h"
 #include "ui/editorset/cxGroupBox.h"
 #include "ui/editorset/cxLabel.h"
 #include "ui/editorset/cxProgressBar.h"
@@ -23,7 +28,7 @@
 
 namespace {
 
-constexpr int ScreenWidth = 560, ScreenHeight = 360;
+constexpr int ScreenWidth = 600, ScreenHeight = 400;
 
 // Advances the bar by a third each second.
 struct TStepper {
@@ -84,6 +89,26 @@ int main(int argc, char** argv) {
       auto* date = new TcxDateEdit(form.get());
       date->SetParent(rest);
       date->SetBounds(10, 222, 121, 21);
+      auto* combo = new TcxComboBox(form.get());
+      combo->SetParent(rest);
+      combo->SetBounds(10, 256, 150, 21);
+      combo->Properties()->SetDropDownListStyle(lsFixedList);
+      combo->Properties()->SetSorted(true);
+      for (const char* feature : {"Apron", "Hangar", "Runway", "Taxiway", "Tower", "Windsock"})
+        combo->Properties()->Items()->Add(feature);
+      auto* lent = new TPanel(form.get());
+      lent->SetParent(rest);
+      lent->SetVisible(false);
+      lent->SetBounds(0, 0, 180, 60);
+      auto* option = new TcxCheckBox(form.get());
+      option->SetParent(lent);
+      option->SetCaption("Run SDK tools");
+      option->SetBounds(8, 8, 160, 21);
+      auto* popup = new TcxPopupEdit(form.get());
+      popup->SetParent(rest);
+      popup->SetBounds(170, 256, 130, 21);
+      popup->Properties()->SetPopupControl(lent);
+      popup->SetText("options");
       TStepper stepper{bar};
       auto timer = std::make_unique<TTimer>(nullptr);
       timer->SetInterval(1000);
@@ -94,8 +119,10 @@ int main(int argc, char** argv) {
       vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
       vcldemo::SaveDemoScreen(opt.Save);
       if (opt.Report) {
-        std::printf("panel width: %d\nsplitter: %s\nposition: %g\ndate: %s\n", panel->Width(),
-                    splitter->State() == ssOpened ? "open" : "closed", bar->Position(), date->Text().c_str());
+        std::printf("panel width: %d\nsplitter: %s\nposition: %g\ndate: %s\ncombo: %s\npopup: %s\noption: %s\n",
+                    panel->Width(), splitter->State() == ssOpened ? "open" : "closed", bar->Position(),
+                    date->Text().c_str(), combo->Text().c_str(), popup->Text().c_str(),
+                    option->Checked() ? "checked" : "unchecked");
         std::fflush(stdout);
       }
       timer.reset();
