@@ -33,9 +33,17 @@ struct NativeMenu {
   UINT DefaultId = UINT(-1);
 };
 
+// Menus still alive at the end are freed with the set.
+struct TLiveMenus {
+  std::set<NativeMenu*> Menus;
+  ~TLiveMenus() {
+    for (NativeMenu* m : Menus) delete m;
+  }
+};
+
 std::set<NativeMenu*>& LiveMenus() {
-  static std::set<NativeMenu*> menus;
-  return menus;
+  static TLiveMenus menus;
+  return menus.Menus;
 }
 
 NativeMenu* MenuOf(HMENU Menu) {

@@ -66,3 +66,11 @@ BOOL SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition);
 BOOL TrackPopupMenu(HMENU Menu, UINT Flags, int X, int Y, int Reserved, HWND Owner, const RECT* Rect);
 // The popup window of the menu being tracked (null when none is).
 HWND TrackedPopupMenuWindow();
+
+// The window menu of a window with WS_SYSMENU (null without): Restore, Move, Size, Minimize,
+// Maximize, a separator and Close "Alt+F4" (an MDI child: Close "Ctrl+F4" and Next "Ctrl+F6"),
+// Close being the default. The same handle is answered until the window goes, with Restore,
+// Move, Size, Minimize and Maximize enabled as the window's styles and state allow (other
+// entries keep what the program set). Revert TRUE makes the standard menu again and answers
+// null.
+HMENU GetSystemMenu(HWND Window, BOOL Revert);

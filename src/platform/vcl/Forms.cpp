@@ -538,7 +538,15 @@ void TCustomForm::CreateWnd() {
                                    FHandle, nullptr, nullptr, nullptr);
     // The form's own controls lie above it.
     SetWindowPos(FClientHandle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Realign();
   }
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+  TCustomControl::AlignControls(AControl, Rect);
+  if (FClientHandle)
+    SetWindowPos(FClientHandle, HWND_BOTTOM, Rect.left, Rect.top, std::max(0, int(Rect.right - Rect.left)),
+                 std::max(0, int(Rect.bottom - Rect.top)), SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetAlphaBlend(bool Value) {
@@ -743,8 +751,8 @@ void TCustomForm::Dispatch(TMessage& M) {
       if (M.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
       else if (M.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
       else if (FHandle && IsWindowVisible(FHandle)) FWindowState = wsNormal;
-      if (FClientHandle) MoveWindow(FClientHandle, 0, 0, LOWORD(M.LParam), HIWORD(M.LParam), TRUE);
       DefaultHandler(M);
+      if (FClientHandle) Realign();
       return;
     case CM_CANCELMODE:
       // A mouse press elsewhere on the form: the active control closes what it has open.

@@ -210,6 +210,8 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Paint() override;
+  // An MDI frame's client window takes the room its aligned controls leave.
+  void AlignControls(TControl* AControl, TRect& Rect) override;
   virtual void DoCreate();
   virtual void DoDestroy();
   virtual void DoShow();

@@ -18,6 +18,7 @@
 #include "ui/bars/dxBarTypes.h"
 
 class TdxBarShadow;
+class TdxBarQuickControl;
 
 class TCustomdxBarControl : public TCustomControl {
   BX_CLASS(TCustomdxBarControl, TCustomControl)
@@ -215,8 +216,48 @@ public:
   int GetColIndex() const;
   TdxDockCol* GetDockCol() const;
   void SetDockControl(TdxDockControl* Value) override;
+  // A double click on the caption or empty space: a docked bar floats, a floating one docks
+  // where it was docked last (at the top when never), when the manager allows it.
+  void ToggleDocking();
   // Whether the caption's close button may act.
   virtual bool CloseButtonAllowed() const { return true; }
+
+  // ---- Minimize, restore and close of a maximized MDI child, at the main menu's end ----
+  // The bar is the main menu, the manager knows a maximized child and the active child has
+  // a window menu.
+  bool HasMDIButtons() const;
+  // The three buttons, or the main menu's lone close button (the manager's ShowCloseButton).
+  bool HasCaptionButtons() const;
+  // One button: the system's menu-bar button less 2 wide and 4 high.
+  TSize CaptionButtonSize() const;
+  // The length the buttons take along the bar and across it.
+  int CaptionButtonsWidth() const;
+  int CaptionButtonsHeight() const;
+  // AIndex 0 minimize, 1 restore, 2 close, in client coordinates (empty when not shown).
+  TRect GetCaptionButtonRect(int AIndex) const;
+  // Restore and the lone close always; minimize and close as the child's window menu has
+  // them: no bit of AMask (3 disabled or grayed, for clicks; 1 grayed, for hot tracking).
+  bool IsCaptionButtonEnabled(int AIndex, UINT AMask) const;
+  // The shown button at a client point (-1 for none).
+  int CaptionButtonAt(const TPoint& AClientPoint) const;
+  // The button held down (-1 none) and the one under the cursor (-1 none).
+  int PressedCaptionButton() const { return FPressedCaptionButton; }
+  int HotCaptionButton() const { return FHotCaptionButton; }
+
+  // ---- The "More Buttons" mark at the far end of a docked bar ----
+  // Its rectangle in client coordinates (empty unless the bar is docked and shows the mark).
+  TRect GetMarkRect() const;
+  TRect GetMarkScreenRect() const;
+  // Where a client point of a docked bar lies: HTCLIENT over an item, 0 over the mark,
+  // HTCAPTION on the grip and on empty space.
+  int DockedHitTest(const TPoint& AClientPoint) const;
+  // 1 hot (with the hint "More Buttons"), 2 the drop-down of the links the bar has no room
+  // for open (nothing to list leaves it hot), 0 normal; the mark is redrawn.
+  void SetMarkState(int AState) override;
+  TdxBarQuickControl* QuickControl() const { return FQuickControl; }
+  // The drop-down tells its bar it closed; APressOnMark: the click that closed it lies on the
+  // mark and must not open it again.
+  void QuickControlClosed(TdxBarQuickControl* AControl, bool APressOnMark);
 
   // ---- The floating frame: caption, close button and sizing edges ----
   // The bar floats with a caption whose close button may act: the bar allows closing and is
@@ -295,6 +336,16 @@ protected:
   // The thickness of the wrapped items for a client length and the longest line.
   int WrapExtent(int ALength, int& ALongest);
 
+  void InvalidateMark();
+  void InvalidateCaptionButtons();
+  // The mouse over and on the caption buttons; true when the message was theirs.
+  bool CaptionButtonsMouse(TMessage& Message);
+  int FPressedCaptionButton = -1, FHotCaptionButton = -1;
+  bool FCaptionButtonInside = false;
+  // The links of the drop-down: copies of the bar's links that have no place on it.
+  std::unique_ptr<TdxBarItemLinks> FQuickLinks;
+  TdxBarQuickControl* FQuickControl = nullptr;
+  bool FIgnoreMarkPress = false;
   TdxBar* FBar;
   int FInternalChangeCount = 0;
   bool FMoving = false;
@@ -316,6 +367,8 @@ public:
   int ButtonWidth = 0, ButtonHeight = 0;
   HWND OwnerWindow = nullptr;
   bool AllowAnimation = true;
+  // The menu's right edge lines up with the opener's (ExclusionRect) instead of its left.
+  bool AlignToOpenerRight = false;
   std::function<void()> OnPopupCallback;
   std::function<void()> OnCloseUpCallback;
   // The screen point the menu is shown at.
@@ -419,6 +472,23 @@ protected:
   void SetDetachBarHot(bool Value);
   // The room the detach bar takes above the items (0 when not detachable).
   int DetachOffset() const;
+};
+
+// The drop-down of a toolbar's "More Buttons" mark: the links that have no room on the bar,
+// each standing for its toolbar link (a click counts as a use of that link). It opens under
+// the mark (beside it on a vertical bar) as a root menu and closes like one.
+class TdxBarQuickControl : public TdxBarSubMenuControl {
+  BX_CLASS(TdxBarQuickControl, TdxBarSubMenuControl)
+public:
+  TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl* AOwnerBar);
+  TdxBarControl* OwnerBarControl() const { return FOwnerBar; }
+  bool IsQuickCustomizationMenu() const override { return true; }
+  void CloseMenu() override;
+  // The owning bar goes: the drop-down closes without telling it.
+  void DetachOwner() { FOwnerBar = nullptr; }
+
+private:
+  TdxBarControl* FOwnerBar;
 };
 
 // The window classes CreateBarControl makes (tests put recording descendants in their place).

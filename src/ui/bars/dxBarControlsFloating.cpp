@@ -7,6 +7,7 @@
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
@@ -249,4 +250,33 @@ void TdxBarControl::KeepFloatingOnScreen(WINDOWPOS& APos) {
     APos.cx = w;
     APos.cy = h;
   }
+}
+
+void TdxBarControl::ToggleDocking() {
+  if (!FBar || IsCustomizing() || IsDestroying()) return;
+  TdxBar* bar = FBar;
+  TdxBarDockingStyle style = dsNone;
+  TdxDockControl* site = nullptr;
+  bool newRow = false;
+  if (FDockingStyle == dsNone) {
+    // Back where it was docked last, else at the top.
+    style = bar->DockedDockingStyle();
+    site = bar->DockedDockControl();
+    if (style == dsNone) {
+      style = dsTop;
+      site = nullptr;
+      newRow = true;
+    }
+    if (!site && bar->Bars()) site = bar->Bars()->DockControls(style);
+    newRow = newRow || (site && bar->Row() >= site->RowCount());
+  } else {
+    StoreBarPosition();
+  }
+  if (!FBarManager->CanDock(bar, style, site)) return;
+  // A bar coming to a side where it has no row gets a row of its own after the others.
+  if (site && newRow) {
+    bar->SetOneOnRow(true);
+    bar->SetRow(site->RowCount());
+  }
+  bar->ChangeDockingState(style, site);
 }

@@ -211,6 +211,7 @@ void TdxBarSubMenuControl::ShowAnimated() {
   const TRect work = GetWorkAreaAtPoint(FPosition);
   size.cy = std::min<int>(size.cy, work.bottom - work.top);
   TPoint pos = FPosition;
+  if (AlignToOpenerRight && ExclusionRect.right > ExclusionRect.left) pos.x = ExclusionRect.right - size.cx;
   CalcPosition(size, pos);
   SetWindowPos(FHandle, HWND_TOPMOST, pos.x, pos.y, size.cx, size.cy, SWP_NOACTIVATE);
   LayoutMenu();

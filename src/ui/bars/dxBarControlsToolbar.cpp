@@ -27,6 +27,11 @@ TdxBarControl::TdxBarControl(TdxBarManager* ABarManager, TdxBar* ABar) : TCustom
 }
 
 TdxBarControl::~TdxBarControl() {
+  if (TdxBarQuickControl* quick = FQuickControl) {
+    FQuickControl = nullptr;
+    quick->DetachOwner();
+    if (IsLiveBarControl(quick)) quick->CloseMenu();
+  }
   TdxBars* bars = FBar ? FBar->Bars() : nullptr;
   if (bars && bars->DraggedWindow() == this) bars->SetDraggedWindow(nullptr);
   if (FDockControl) FDockControl->RemoveBar(this, nullptr, !FDockControl->ComponentState().Contains(csDestroying));
@@ -89,6 +94,9 @@ void TdxBarControl::ChangeDocking(TdxBarDockingStyle AStyle, TdxDockControl* ADo
   if (floating) ADockControl = nullptr;
   if (floating != wasFloating || (!floating && Parent() != ADockControl)) {
     if (HandleAllocated()) DestroyHandle();
+    // The side first: a new parent with a window makes this window at once, with the styles
+    // of the side.
+    SetDockingStyle(AStyle);
     if (floating) {
       SetParent(nullptr);
       TCustomForm* form = FBarManager->OwnerForm();
@@ -137,7 +145,11 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
   TdxBarItem* item = ALink->Item();
   const int captionWidth = bx_ui_bars::BarTextWidth(font, StripAmpersands(ALink->Caption()));
   int along = 0, across = 0;
-  if (dynamic_cast<TdxBarEdit*>(item) && !IsRotatedBar(const_cast<TdxBarControl*>(this))) {
+  if (dynamic_cast<TSystemMenuSubItem*>(item)) {
+    // The child's small icon.
+    along = GetSystemMetrics(SM_CXSMICON) + 4;
+    across = std::max(ith, GetSystemMetrics(SM_CYSMICON) + 2);
+  } else if (dynamic_cast<TdxBarEdit*>(item) && !IsRotatedBar(const_cast<TdxBarControl*>(this))) {
     const TSize s = bx_ui_bars::EditLinkSize(const_cast<TdxBarControl*>(this), ALink);
     along = s.cx;
     across = std::max(s.cy, M->ButtonHeight());
@@ -239,6 +251,10 @@ int TdxBarControl::GetMinWidth(TdxBarDockingStyle AStyle) {
   } else {
     result = ItemLength(links->VisibleItems(0), false);
   }
+  if (HasCaptionButtons()) {
+    if (VerticalSide(AStyle) || IsMultiLine()) result = std::max(result, CaptionButtonsWidth());
+    else result += CaptionButtonsWidth();
+  }
   if ((AStyle == dsTop || AStyle == dsBottom) && HasMark()) result += 11;
   return result;
 }
@@ -253,6 +269,7 @@ int TdxBarControl::GetMinHeight(TdxBarDockingStyle AStyle) {
   } else {
     result = ItemLength(links->VisibleItems(0), true);
   }
+  if (HasCaptionButtons()) result = std::max(result, CaptionButtonsHeight());
   if (VerticalSide(AStyle) && HasMark()) result += 11;
   return result;
 }
@@ -264,6 +281,7 @@ int TdxBarControl::GetSingleLineWidth(TdxBarDockingStyle AStyle) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     sum += ItemLength(link, false) + (link->EffectiveBeginGroup() ? 6 : 0);
   }
+  if (HasCaptionButtons()) sum += CaptionButtonsWidth();
   if ((AStyle == dsTop || AStyle == dsBottom) && HasMark()) sum += 11;
   return std::max(GetMinWidth(AStyle), sum);
 }
@@ -401,21 +419,36 @@ void TdxBarControl::Rebuild() {
       FBarManager->LockUpdate())
     return;
   FItemTextHeight = 0;
-  FItemLinks->ClearItemRects();
   const bool vertical = IsVertical();
   const TRect insets = FrameInsets();
   RECT client;
   GetClientRect(FHandle, &client);
-  const int length = vertical ? client.bottom - insets.top - insets.bottom : client.right - insets.left - insets.right;
-  LayoutItems(length, vertical, true);
-  // Links past the window's end are not shown (the bar is truncated); the placed links come
-  // first, so the walk ends at the first one without a place.
-  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
-    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
-    const TRect r = link->ItemRect();
-    if (r.right <= r.left || r.bottom <= r.top) break;
-    if ((vertical ? r.bottom : r.right) > (vertical ? client.bottom : client.right))
-      link->SetItemRect(TRect{});
+  // Lays the links out; false when the last shown link got no place.
+  auto layout = [&]() {
+    FItemLinks->ClearItemRects();
+    int length = vertical ? client.bottom - insets.top - insets.bottom : client.right - insets.left - insets.right;
+    // A docked bar's mark takes the far end; the main menu's caption buttons come before it.
+    if (FDockingStyle != dsNone && HasMark()) length -= 11;
+    if (!IsMultiLine() && HasCaptionButtons()) length -= vertical ? CaptionButtonsHeight() : CaptionButtonsWidth();
+    LayoutItems(length, vertical, true);
+    const int limit = (vertical ? insets.top : insets.left) + length;
+    // Links past the end are not shown (the bar is truncated); the placed links come first,
+    // so the walk ends at the first one without a place.
+    for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+      TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+      const TRect r = link->ItemRect();
+      if (r.right <= r.left || r.bottom <= r.top) break;
+      if ((vertical ? r.bottom : r.right) > limit) link->SetItemRect(TRect{});
+    }
+    const int n = FItemLinks->VisibleItemCount();
+    if (n == 0) return true;
+    const TRect last = FItemLinks->VisibleItems(n - 1)->ItemRect();
+    return last.right > last.left && last.bottom > last.top;
+  };
+  // A docked bar that turns out too short hides items: it shows the mark and lays out again.
+  if (!layout() && FDockingStyle != dsNone && !IsMultiLine() && !FHasHiddenItems && FBar && FBar->ShowMark()) {
+    FHasHiddenItems = true;
+    layout();
   }
   Invalidate();
 }
@@ -448,9 +481,35 @@ void TdxBarControl::PaintBar(HDC DC) {
                                       vertical);
     }
     TdxBarItemControl* control = link->Control();
-    if (control && control->PaintsItself()) control->PaintItem(DC, ItemState(link));
-    else painter->DrawToolbarItem(this, DC, ItemState(link));
+    if (auto* systemItem = dynamic_cast<TSystemMenuSubItem*>(link->Item())) {
+      // The zoomed child's window menu: its small icon (else its big one) on the item.
+      TdxBarItemControlPainter::TItemState state = ItemState(link);
+      state.Caption.clear();
+      painter->DrawToolbarItem(this, DC, state);
+      HWND child = systemItem->ChildWindow();
+      auto icon = reinterpret_cast<HICON>(SendMessage(child, WM_GETICON, ICON_SMALL, 0));
+      if (!icon) icon = reinterpret_cast<HICON>(SendMessage(child, WM_GETICON, ICON_BIG, 0));
+      const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+      if (icon)
+        DrawIconEx(DC, (r.left + r.right - cx) / 2, (r.top + r.bottom - cy) / 2, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    } else if (control && control->PaintsItself()) {
+      control->PaintItem(DC, ItemState(link));
+    } else {
+      painter->DrawToolbarItem(this, DC, ItemState(link));
+    }
     previous = link;
+  }
+  if (HasCaptionButtons()) {
+    for (int i = HasMDIButtons() ? 0 : 2; i < 3; ++i) {
+      const bool pressed = FPressedCaptionButton == i;
+      painter->DrawMdiButton(this, DC, GetCaptionButtonRect(i), i, IsCaptionButtonEnabled(i, 1),
+                             pressed ? FCaptionButtonInside : FHotCaptionButton == i, pressed);
+    }
+  }
+  if (FDockingStyle != dsNone) {
+    const TRect mark = GetMarkRect();
+    if (mark.right > mark.left && mark.bottom > mark.top)
+      painter->DrawMarkButton(this, DC, mark, FMarkState, vertical, FHasHiddenItems);
   }
 }
 
@@ -500,10 +559,25 @@ void TdxBarControl::CloseChain() {
 bool TdxBarControl::IsDragPoint(const TPoint& AClientPoint) const { return !ItemControlAt(AClientPoint); }
 
 void TdxBarControl::Dispatch(TMessage& Message) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
+    TcxObjectLinkScope alive(this);
+    if (CaptionButtonsMouse(Message)) return;
+    if (!alive.Alive()) return;
+  } else if (Message.Msg == WM_CAPTURECHANGED || Message.Msg == WM_CANCELMODE || Message.Msg == WM_MOUSELEAVE) {
+    CaptionButtonsMouse(Message);
+  }
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+      if (FDockingStyle != dsNone && DockedHitTest(p) == 0) {
+        // The mark: a press opens or closes its drop-down (a press that just closed it does
+        // nothing more).
+        if (FIgnoreMarkPress) FIgnoreMarkPress = false;
+        else if (Painter()->AllowsQuickCustomizing() && !IsCustomizing()) SetMarkState(FMarkState == 2 ? 1 : 2);
+        return;
+      }
+      FIgnoreMarkPress = false;
       if (FDockingStyle == dsNone) {
         const int hit = FloatingHitTest(p);
         if (hit == HTCLOSE) {
@@ -515,7 +589,14 @@ void TdxBarControl::Dispatch(TMessage& Message) {
           return;
         }
       }
-      if (Message.Msg == WM_LBUTTONDBLCLK) break;
+      if (Message.Msg == WM_LBUTTONDBLCLK) {
+        const int hit = FDockingStyle == dsNone ? FloatingHitTest(p) : DockedHitTest(p);
+        if (hit == HTCAPTION && !IsCustomizing()) {
+          ToggleDocking();
+          return;
+        }
+        break;
+      }
       if (FBar && !FActive && IsDragPoint(p) && FBar->CanMove()) {
         RECT w;
         GetWindowRect(FHandle, &w);
@@ -540,6 +621,16 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       Rebuild();
       return;
     case WM_MOUSEMOVE:
+      // The mark lights up under the cursor outside menu mode.
+      if (FDockingStyle != dsNone && !FActive && FMarkState != 2 && Painter()->AllowsQuickCustomizing() && HasMark()) {
+        const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+        const int state = DockedHitTest(p) == 0 ? 1 : 0;
+        if (state != FMarkState) {
+          TcxObjectLinkScope alive(this);
+          SetMarkState(state);
+          if (!alive.Alive()) return;
+        }
+      }
       // The close button lights up under the cursor outside menu mode.
       if (CanClose() && Painter()->HotTracksCloseButton() && !FActive) {
         const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
@@ -548,6 +639,11 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       break;
     case WM_MOUSELEAVE:
       if (FCloseButtonState == 1) SetCloseButtonState(0);
+      if (FMarkState == 1) {
+        TcxObjectLinkScope alive(this);
+        SetMarkState(0);
+        if (!alive.Alive()) return;
+      }
       break;
     case WM_WINDOWPOSCHANGING:
       if (FDockingStyle == dsNone && !IsInternalChange())

@@ -31,6 +31,9 @@ struct THookState {
   WPARAM ForwardedKey = 0;
   bool AltPending = false;
   bool InMouseHook = false;
+  // The left press the mouse hook is closing menus for (none outside it).
+  bool LeftPressInHook = false;
+  POINT LeftPressPoint{};
   bool InCallWndProc = false;
   bool DirectCall = false;
 };
@@ -170,6 +173,13 @@ bool IsButtonPress(WPARAM AMsg) {
 
 }  // namespace
 
+bool bx_ui_bars::LeftPressInMouseHook(POINT& APoint) {
+  const THookState& s = Hooks();
+  if (!s.LeftPressInHook) return false;
+  APoint = s.LeftPressPoint;
+  return true;
+}
+
 LRESULT BarKeyboardHookProc(int Code, WPARAM Key, LPARAM KeyData) {
   THookState& s = Hooks();
   auto next = [&]() -> LRESULT { return s.DirectCall ? 0 : CallNextHookEx(s.Keyboard, Code, Key, KeyData); };
@@ -244,6 +254,9 @@ LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
       if (!OverItemControl(info->pt) && !InsideOpenChain(info->hwnd)) return 1;
     } else {
       s.InMouseHook = true;
+      s.LeftPressInHook = Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK || Msg == WM_NCLBUTTONDOWN ||
+                          Msg == WM_NCLBUTTONDBLCLK;
+      s.LeftPressPoint = info->pt;
       // Each pass closes the chain from the focused bar control; a pass that closes nothing ends it.
       while (TCustomdxBarControl* focus = ActiveBarControl()) {
         if (InsideOpenChain(info->hwnd)) break;
@@ -260,6 +273,7 @@ LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
         if (ActiveBarControl() == focus && IsLiveBarControl(focus)) break;
       }
       s.InMouseHook = false;
+      s.LeftPressInHook = false;
       if (!IsWindowVisible(info->hwnd)) return 1;
     }
   }

@@ -46,6 +46,8 @@ bool IsOpenDropDownWindow(HWND AWnd);
 void InstallHooks(TdxBarManager* AManager);
 void UninstallHooks(TdxBarManager* AManager);
 bool HooksInstalled();
+// While the mouse hook closes menus for a left press: true, with the press's screen point.
+bool LeftPressInMouseHook(POINT& APoint);
 void ResetHookState();
 
 // The drag cursors drawn by the unit, registered as named resources once.

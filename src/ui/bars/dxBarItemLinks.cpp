@@ -113,7 +113,7 @@ bool TdxBarItemLink::EffectiveBeginGroup() const { return FVisibleIndex >= 0 ? F
 void TdxBarItemLink::SetBeginGroup(bool Value) {
   if (FBeginGroup == Value) return;
   FBeginGroup = Value;
-  if (TdxBarItemLinks* links = Links()) links->Rebuild();
+  if (TdxBarItemLinks* links = Links()) links->RebuildFrom(this);
   if (FControl) FControl->BeginGroupChanged();
   Changed();
 }
@@ -129,13 +129,13 @@ void TdxBarItemLink::SetItem(TdxBarItem* Value) {
   FItem = nullptr;
   TdxBarItemLinks* links = Links();
   if (Value && links && !TdxBarItem::CanAddToLinks(links->Owner(), Value)) {
-    links->Rebuild();
+    links->RebuildFrom(this);
     throw Exception(TranslateResourceText("You cannot create recursive subitems"));
   }
   FItem = Value;
   if (Value) Value->AddLink(this);
   if (links) {
-    links->Rebuild();
+    links->RebuildFrom(this);
     if (dynamic_cast<TComponent*>(links->Owner()) && !OwnerLoading(links->Owner())) ApplyMostRecentlyUsed();
     if (FItem && links->BarControl() && FVisibleIndex >= 0) CreateControl();
     links->NotifyBarControl();
@@ -226,7 +226,7 @@ void TdxBarItemLink::DoSetVisible(bool Value) {
   TdxBarManager* manager = BarManager();
   TdxBarItemLinks* links = Links();
   if (links && !(manager && manager->IsDesigning())) {
-    links->Rebuild();
+    links->RebuildFrom(this);
     if (Value) {
       RegisterUse(false);
       if (links->BarControl()) CreateControl();
@@ -484,7 +484,10 @@ void TdxBarItemLinks::Update(TCollectionItem* Item) {
   if (auto* c = dynamic_cast<TComponent*>(FOwner); c && c->ComponentState().Contains(csDestroying)) return;
   if (FBarManager && FBarControl && FBarManager->IsCustomizingOrDesigning()) FBarManager->DesignerModified();
   TCollection::Update(Item);
-  Rebuild();
+  // A link's own change, or an addition or removal told just before: rebuilt from there on.
+  const int from = Item ? Item->Index() : FChangedFrom >= 0 ? FChangedFrom : 0;
+  FChangedFrom = -1;
+  RebuildFrom(from);
   if (auto* container = dynamic_cast<TCustomdxBarSubItem*>(FOwner)) container->RefreshLinks();
   NotifyBarControl();
   if (OnChange) OnChange();
@@ -492,20 +495,37 @@ void TdxBarItemLinks::Update(TCollectionItem* Item) {
 
 void TdxBarItemLinks::Notify(TCollectionItem* Item, TCollectionNotification Action) {
   TCollection::Notify(Item, Action);
+  // Outside an update the change is reported right after this notice; inside one, other
+  // changes (moves) may come unannounced, so the update's end rebuilds everything.
+  const int at = UpdateCount() > 0 || !Item ? 0 : std::max(0, int(Item->Index()));
+  FChangedFrom = FChangedFrom < 0 ? at : std::min(FChangedFrom, at);
 }
 
 // ---- The three lists ----
 
-void TdxBarItemLinks::Rebuild() {
+void TdxBarItemLinks::RebuildFrom(int AFrom) {
   InvalidateIndex();
   FRecentCountValid = false;
   if (UpdateCount() > 0) return;  // EndUpdate reports the change, which rebuilds
   const bool design = FBarManager && FBarManager->IsDesigning();
-  FAvailable.clear();
-  FCanVisible.clear();
-  FVisible.clear();
+  const bool recentSplit = !design && FRecentItemCount >= 1;
   const int count = Count();
-  for (int i = 0; i < count; ++i) {
+  // A collapsed list takes the first links of the recent order, wherever they are.
+  int from = recentSplit ? 0 : std::clamp(AFrom, 0, count);
+  // The lists keep what comes before the first changed link: each is cut after the last
+  // earlier link it holds.
+  auto keptOf = [&](int TdxBarItemLink::*ASlot) -> size_t {
+    for (int i = from - 1; i >= 0; --i)
+      if (Items(i)->*ASlot >= 0) return size_t(Items(i)->*ASlot) + 1;
+    return 0;
+  };
+  const size_t keptAvailable = keptOf(&TdxBarItemLink::FAvailableIndex);
+  const size_t keptCanVisible = keptOf(&TdxBarItemLink::FCanVisibleIndex);
+  const size_t keptVisible = recentSplit ? 0 : keptOf(&TdxBarItemLink::FVisibleIndex);
+  FAvailable.resize(std::min(keptAvailable, FAvailable.size()));
+  FCanVisible.resize(std::min(keptCanVisible, FCanVisible.size()));
+  FVisible.resize(std::min(keptVisible, FVisible.size()));
+  for (int i = from; i < count; ++i) {
     TdxBarItemLink* l = Items(i);
     l->FAvailableIndex = l->FCanVisibleIndex = l->FVisibleIndex = -1;
     if (!l->FItem || !(design || l->FItem->IsVisible())) continue;
@@ -516,7 +536,7 @@ void TdxBarItemLinks::Rebuild() {
     FCanVisible.push_back(l);
     if (FRecentItemCount == -1 || design) FVisible.push_back(l);
   }
-  if (!design && FRecentItemCount >= 1) {
+  if (recentSplit) {
     // The first links of the recent order that can be shown, kept in their list order.
     constexpr int kChosen = -2;
     int n = 0;
@@ -530,11 +550,21 @@ void TdxBarItemLinks::Rebuild() {
     for (TdxBarItemLink* l : FCanVisible)
       if (l->FVisibleIndex == kChosen) FVisible.push_back(l);
   }
-  for (size_t i = 0; i < FVisible.size(); ++i) FVisible[i]->FVisibleIndex = int(i);
+  for (size_t i = keptVisible; i < FVisible.size(); ++i) FVisible[i]->FVisibleIndex = int(i);
   // Group starts: a hidden link's separator passes on to the next shown one; the first shown
-  // link never has one.
+  // link never has one. The walk starts with the state the kept links leave.
+  const size_t start = std::min(keptAvailable, FAvailable.size());
   bool pending = false, first = true;
-  for (TdxBarItemLink* l : FAvailable) {
+  for (size_t i = start; i-- > 0;) {
+    TdxBarItemLink* l = FAvailable[i];
+    if (l->FVisibleIndex >= 0) {
+      first = false;
+      break;
+    }
+    pending = pending || l->FBeginGroup;
+  }
+  for (size_t i = start; i < FAvailable.size(); ++i) {
+    TdxBarItemLink* l = FAvailable[i];
     if (l->FVisibleIndex >= 0) {
       l->FEffectiveBeginGroup = !first && (l->FBeginGroup || pending);
       pending = false;

@@ -202,7 +202,12 @@ public:
   TdxBarItemLink* VisibleItems(int Index) const { return FVisible[size_t(Index)]; }
 
   // Recomputes the three lists (and the positions and group starts they give the links).
-  void Rebuild();
+  void Rebuild() { RebuildFrom(0); }
+  // The same after a change at the link with collection index AFrom: the links before it keep
+  // their places, so a change costs what lies after it (a collapsed list of recent links
+  // is made again whole).
+  void RebuildFrom(int AFrom);
+  void RebuildFrom(TdxBarItemLink* ALink) { RebuildFrom(ALink ? ALink->Index() : 0); }
   void RebuildVisible() { Rebuild(); }
   bool UsesRecentItems() const;
   bool UseRecentItems() const { return FUseRecentItems; }
@@ -275,6 +280,8 @@ private:
   static void AddToSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink, int TdxBarItemLink::*ASlot);
   static void RemoveFromSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink, int TdxBarItemLink::*ASlot);
 
+  // Where the structure changed since the last rebuild (-1: unknown, everything).
+  int FChangedFrom = -1;
   bool FAssigning = false;
   mutable std::unique_ptr<TLookupIndex> FIndex;
   mutable bool FRecentCountValid = false;

@@ -309,7 +309,7 @@ void TdxBarItem::VisibleChanged() {
   TcxObjectLinkScope alive(this);
   for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FLinks)) {
     if (!alive.Alive()) break;
-    if (TdxBarItemLinks* links = link->Links()) links->Rebuild();
+    if (TdxBarItemLinks* links = link->Links()) links->RebuildFrom(link);
     if (IsVisible()) {
       link->RegisterUse(false);
       if (!link->Control()) link->CreateControl();

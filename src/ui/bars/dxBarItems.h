@@ -567,7 +567,12 @@ public:
   // The MDI child window whose system menu the item stands for.
   HWND ChildWindow() const { return FChildWindow; }
   void SetChildWindow(HWND Value) { FChildWindow = Value; }
+  // Before the sub-menu opens its links are made again from the child's window menu: a
+  // button per entry (the text after a tab its shortcut), a separator starting a group.
+  void DoPopup() override;
 
 private:
+  // A button of the menu: the child gets WM_SYSCOMMAND with the button's Tag.
+  void EntryClick(TObject* Sender);
   HWND FChildWindow = nullptr;
 };

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/controls/NativeMenus.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Messages.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarDockControl.h"
@@ -267,6 +270,29 @@ void TdxBarManager::MergeMDIChildMenu(HWND AChildWindow, bool AActivate, bool AS
   if (!FMainMenuBar || !AChildWindow) return;
   TCustomForm* childForm = FormOfWindow(AChildWindow);
   if (!childForm) return;
+  {
+    // A zoomed child's window menu is the main menu's first item while it is zoomed.
+    TdxBarItemLinks* links = FMainMenuBar->ItemLinks();
+    TdxBarItemLink* first = links->Count() > 0 ? links->Items(0) : nullptr;
+    auto* systemItem = first ? dynamic_cast<TSystemMenuSubItem*>(first->Item()) : nullptr;
+    const bool locked = FMainMenuBar->UpdateLocked();
+    if (AActivate && IsZoomed(AChildWindow) && GetSystemMenu(AChildWindow, FALSE) &&
+        !(systemItem && systemItem->ChildWindow() == AChildWindow)) {
+      FMainMenuBar->SetUpdateLocked(true);
+      DiscardTemporaryItems();
+      auto* item = new TSystemMenuSubItem(FOwnerForm);
+      item->SetChildWindow(AChildWindow);
+      AddTemporaryItem(item);
+      auto* link = static_cast<TdxBarItemLink*>(links->Insert(0));
+      link->SetItem(item);
+      FMainMenuBar->SetUpdateLocked(locked);
+    } else if (!AActivate && systemItem) {
+      FMainMenuBar->SetUpdateLocked(true);
+      delete first;
+      DiscardTemporaryItems();
+      FMainMenuBar->SetUpdateLocked(locked);
+    }
+  }
   if (ASkipMerge) return;
   TdxBarManager* child = ManagerOfForm(childForm);
   if (!child || child == this || !child->MainMenuBar()) return;
@@ -296,4 +322,57 @@ void TdxBarManager::MergeMDIChildMenu(HWND AChildWindow, bool AActivate, bool AS
     if (OnMenuMerge) OnMenuMerge(this, child, false);
     if (!FAlwaysMerge && !childMenu->Visible()) childMenu->SetVisible(FSavedMainMenuVisible);
   }
+}
+
+// ---- The window menu of a zoomed MDI child ----------------------------------------------------------
+
+namespace {
+
+// One link per entry of AMenu; the buttons are temporary items owned by AOwner.
+void AddWindowMenuEntries(TdxBarItemLinks* ALinks, HMENU AMenu, TComponent* AOwner, const TNotifyEvent& AClick) {
+  bool group = false;
+  const int count = GetMenuItemCount(AMenu);
+  for (int i = 0; i < count; ++i) {
+    const UINT state = GetMenuState(AMenu, UINT(i), MF_BYPOSITION);
+    if (state & MF_SEPARATOR) {
+      group = true;
+      continue;
+    }
+    const int length = GetMenuStringA(AMenu, UINT(i), nullptr, 0, MF_BYPOSITION);
+    String text(size_t(std::max(0, length)) + 1, '\0');
+    GetMenuStringA(AMenu, UINT(i), text.data(), int(text.size()), MF_BYPOSITION);
+    text.resize(size_t(std::max(0, length)));
+    auto* button = new TdxBarButton(AOwner);
+    AddTemporaryItem(button);
+    const size_t tab = text.find('\t');
+    button->SetCaption(text.substr(0, tab));
+    if (tab != String::npos) button->SetShortCut(TextToShortCut(text.substr(tab + 1)));
+    button->SetTag(NativeInt(GetMenuItemID(AMenu, i)));
+    button->SetEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+    if (state & MF_CHECKED) {
+      button->SetButtonStyle(bsChecked);
+      button->SetDown(true);
+    }
+    button->OnClick = AClick;
+    ALinks->AddItem(button)->SetBeginGroup(group);
+    group = false;
+  }
+}
+
+}  // namespace
+
+void TSystemMenuSubItem::DoPopup() {
+  DiscardTemporaryItems();
+  TdxBarItemLinks* links = ItemLinks();
+  links->BeginUpdate();
+  links->Clear();
+  if (HMENU menu = IsWindow(FChildWindow) ? GetSystemMenu(FChildWindow, FALSE) : nullptr)
+    AddWindowMenuEntries(links, menu, Owner(), TNotifyEvent(this, &TSystemMenuSubItem::EntryClick));
+  links->EndUpdate();
+  TCustomdxBarSubItem::DoPopup();
+}
+
+void TSystemMenuSubItem::EntryClick(TObject* Sender) {
+  auto* item = dynamic_cast<TdxBarItem*>(Sender);
+  if (item && IsWindow(FChildWindow)) SendMessage(FChildWindow, WM_SYSCOMMAND, WPARAM(item->Tag()), 0);
 }

@@ -113,6 +113,18 @@ public:
   virtual void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const;
   // A check mark centred in R.
   virtual void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const;
+  // ---- The caption buttons of a maximized MDI child on the main menu ----
+  // AKind 0 minimize, 1 restore, 2 close; pressed counts only while the cursor is on it.
+  virtual void DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind, bool AEnabled, bool AHot,
+                             bool APressed) const;
+  // ---- The "More Buttons" mark at the far end of a docked toolbar ----
+  // Its rectangle inside AInner (the bar's client area inside border and grip): a corner of
+  // 11 x 9 at the top right (9 x 11 at the bottom right of a vertical bar).
+  virtual TRect CalcMarkButtonBounds(const TRect& AInner, bool AVertical) const;
+  // The mark in a state (0 normal, 1 hot, 2 its drop-down open): the face, the customize arrow
+  // where the painter offers quick customizing, and two chevrons when the bar hides items.
+  virtual void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
+                              bool AHidesItems) const;
   // A toolbar item's caption centred in R: turned to read from the top down on a rotated bar.
   static void DrawToolbarText(HDC DC, const TItemState& S, const TRect& R, TColor AColor);
   // The caption with its accelerator, in AColor.
@@ -224,6 +236,13 @@ public:
   void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
   // One-pixel frame in the highlight colour (highlight text on a black button face).
   virtual void DrawSelectionFrame(HDC DC, const TRect& R) const;
+  // The glyph flat on the bar, the face in the selected or pressed colours.
+  void DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind, bool AEnabled, bool AHot,
+                     bool APressed) const override;
+  // A strip 11 wide over the whole thickness at the bar's far end.
+  TRect CalcMarkButtonBounds(const TRect& AInner, bool AVertical) const override;
+  void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
+                      bool AHidesItems) const override;
 
 protected:
   HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const override;
@@ -264,4 +283,7 @@ public:
                      TColor& ABack) const override;
   void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
                        bool ADroppedDown) const override;
+  // The themed toolbar button by state, 2 pixels in across the bar (except on the main menu).
+  void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
+                      bool AHidesItems) const override;
 };

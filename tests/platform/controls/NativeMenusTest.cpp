@@ -6,6 +6,7 @@
 
 #include "ControlTestUtil.h"
 #include "platform/controls/NativeMenus.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Screen.h"
 
 namespace {
@@ -150,3 +151,57 @@ TEST_F(NativeMenusTest, TheMouseChoosesAndAClickOutsideCancels) {
 }
 
 }  // namespace
+
+TEST_F(NativeMenusTest, AWindowMenuFollowsTheWindowAndStaysUntilItGoes) {
+  HWND plain = CreateWindowEx(0, "ControlTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                              nullptr, nullptr);
+  EXPECT_EQ(GetSystemMenu(plain, FALSE), nullptr);
+  HWND w = CreateWindowEx(0, "ControlTestParent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150, nullptr,
+                          nullptr, nullptr, nullptr);
+  HMENU m = GetSystemMenu(w, FALSE);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(GetSystemMenu(w, FALSE), m);
+  auto text = [&](UINT ACommand) {
+    char buffer[64] = {};
+    GetMenuStringA(m, ACommand, buffer, sizeof buffer, MF_BYCOMMAND);
+    return std::string(buffer);
+  };
+  auto grayed = [&](UINT ACommand) { return (GetMenuState(m, ACommand, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  EXPECT_EQ(GetMenuItemCount(m), 7);
+  EXPECT_EQ(text(SC_CLOSE), "&Close\tAlt+F4");
+  EXPECT_EQ(GetMenuDefaultItem(m, FALSE, 0), SC_CLOSE);
+  // A normal window: Restore off; maximized: Restore on, Move, Size and Maximize off.
+  EXPECT_TRUE(grayed(SC_RESTORE));
+  EXPECT_FALSE(grayed(SC_MAXIMIZE));
+  ShowWindow(w, SW_MAXIMIZE);
+  GetSystemMenu(w, FALSE);
+  EXPECT_FALSE(grayed(SC_RESTORE));
+  EXPECT_TRUE(grayed(SC_MOVE));
+  EXPECT_TRUE(grayed(SC_SIZE));
+  EXPECT_TRUE(grayed(SC_MAXIMIZE));
+  EXPECT_FALSE(grayed(SC_MINIMIZE));
+  // What the program set stays; a revert gives the standard menu again.
+  EnableMenuItem(m, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  GetSystemMenu(w, FALSE);
+  EXPECT_TRUE(grayed(SC_CLOSE));
+  EXPECT_EQ(GetSystemMenu(w, TRUE), nullptr);
+  m = GetSystemMenu(w, FALSE);
+  EXPECT_FALSE(grayed(SC_CLOSE));
+  // An MDI child closes with Ctrl+F4 and offers the next child.
+  HWND client = CreateWindowEx(0, MDICLIENT_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 180, 120, w, nullptr, nullptr,
+                               nullptr);
+  HWND child = CreateWindowEx(WS_EX_MDICHILD, "ControlTestParent", "", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0,
+                              0, 100, 80, client, nullptr, nullptr, nullptr);
+  HMENU cm = GetSystemMenu(child, FALSE);
+  ASSERT_TRUE(cm);
+  char close[64] = {};
+  GetMenuStringA(cm, SC_CLOSE, close, sizeof close, MF_BYCOMMAND);
+  EXPECT_STREQ(close, "&Close\tCtrl+F4");
+  EXPECT_NE(GetMenuState(cm, SC_NEXTWINDOW, MF_BYCOMMAND), UINT(-1));
+  // Gone with its window.
+  DestroyWindow(w);
+  DestroyWindow(plain);
+  GetSystemMenu(nullptr, FALSE);
+  EXPECT_FALSE(IsMenu(m));
+  EXPECT_FALSE(IsMenu(cm));
+}

@@ -778,6 +778,43 @@ TEST_F(MdiFormsTest, ChildFormsLiveInTheFramesClientWindow) {
   EXPECT_EQ(frame->MDIChildCount(), 0);
 }
 
+TEST_F(MdiFormsTest, TheClientWindowTakesWhatTheAlignedControlsLeave) {
+  TForm* frame = MakeForm(50, 50, 400, 300);
+  frame->SetFormStyle(fsMDIForm);
+  auto* top = new TPanel(frame);
+  top->SetParent(frame);
+  top->SetHeight(30);
+  top->SetAlign(alTop);
+  frame->Show();
+  Pump();
+  auto placeOf = [&] {
+    RECT r;
+    GetWindowRect(frame->ClientHandle(), &r);
+    POINT origin{0, 0};
+    ClientToScreen(frame->Handle(), &origin);
+    RECT fr;
+    GetClientRect(frame->Handle(), &fr);
+    return std::vector<long>{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y, fr.right, fr.bottom};
+  };
+  std::vector<long> p = placeOf();
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[1], 30);
+  EXPECT_EQ(p[2], p[4]);
+  EXPECT_EQ(p[3], p[5]);
+  // The controls lie above it, so a point on the panel is the panel's.
+  POINT onPanel{10, 10};
+  ClientToScreen(frame->Handle(), &onPanel);
+  EXPECT_EQ(WindowFromPoint(onPanel), top->Handle());
+  // It follows the frame's size and the controls' changes.
+  frame->SetBounds(50, 50, 500, 320);
+  top->SetHeight(40);
+  Pump();
+  p = placeOf();
+  EXPECT_EQ(p[1], 40);
+  EXPECT_EQ(p[2], p[4]);
+  EXPECT_EQ(p[3], p[5]);
+}
+
 }  // namespace
 
 namespace {

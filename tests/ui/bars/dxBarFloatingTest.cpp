@@ -49,6 +49,13 @@ protected:
   static TPoint Middle(const TRect& R) { return TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2}; }
 };
 
+struct TDockingRefuser {
+  bool Refuse = false;
+  void Docking(TdxBar*, TdxBarDockingStyle, TdxDockControl*, bool& ACanDocking) {
+    if (Refuse) ACanDocking = false;
+  }
+};
+
 struct TBarCloseRecorder {
   std::vector<TdxBar*> Closed;
   void BarClose(TdxBarManager*, TdxBar* ABar) { Closed.push_back(ABar); }
@@ -238,4 +245,56 @@ TEST_F(FloatingBarTest, ABarMovedOffTheScreenComesBackToTheEdgeUnderTheCursor) {
     EXPECT_EQ(r.top, c.WantY) << c.X << "," << c.Y;
     EXPECT_EQ(r.right - r.left, w);
   }
+}
+
+TEST_F(FloatingBarTest, ADoubleClickOnTheCaptionOrEmptySpaceFloatsOrDocksTheBar) {
+  TForm* form = MakeMenuForm();
+  TdxBar* bar = FloatTools(form);
+  TdxDockControl* top = FMenu.Manager->Bars()->DockControls(dsTop);
+  auto doubleClick = [&](const TPoint& AClientPoint) {
+    const TPoint p = bar->Control()->ClientToScreen(AClientPoint);
+    InjectClick(p.x, p.y);
+    InjectClick(p.x, p.y);
+    Pump();
+  };
+  auto onCaption = [&] {
+    const TRect caption = bar->Control()->GetCaptionClientRect();
+    return TPoint{caption.left + 10, Middle(caption).y};
+  };
+  const TRect floating = WindowRect(bar->Control());
+  // Docked last at the top (the default) in a row that is gone: a row of its own after the
+  // main menu's.
+  bar->SetRow(5);
+  doubleClick(onCaption());
+  ASSERT_TRUE(bar->Control());
+  EXPECT_EQ(bar->DockingStyle(), dsTop);
+  EXPECT_EQ(bar->Control()->DockControl(), top);
+  EXPECT_TRUE(bar->Visible() && IsWindowVisible(bar->Control()->Handle()));
+  EXPECT_GE(bar->Control()->Top(), MainMenuWindow()->Top() + MainMenuWindow()->Height());
+  EXPECT_EQ(bar->Row(), 1);
+  EXPECT_TRUE(bar->OneOnRow());
+  // The grip of the docked bar floats it where it floated before; its caption docks it again.
+  doubleClick(TPoint{2, bar->Control()->ClientHeight() / 2});
+  EXPECT_EQ(bar->DockingStyle(), dsNone);
+  EXPECT_EQ(WindowRect(bar->Control()).left, floating.left);
+  EXPECT_EQ(WindowRect(bar->Control()).top, floating.top);
+  doubleClick(onCaption());
+  EXPECT_EQ(bar->DockingStyle(), dsTop);
+  // Refused by the manager's docking event: stays where it is.
+  TDockingRefuser refuser;
+  FMenu.Manager->OnDocking = TdxBarDockingEvent(&refuser, &TDockingRefuser::Docking);
+  refuser.Refuse = true;
+  doubleClick(TPoint{2, bar->Control()->ClientHeight() / 2});
+  EXPECT_EQ(bar->DockingStyle(), dsTop);
+  // Items take their double clicks; the main menu, docking nowhere, stays.
+  refuser.Refuse = false;
+  const TRect item = bar->ItemLinks()->VisibleItems(0)->ItemRect();
+  doubleClick(Middle(item));
+  EXPECT_EQ(bar->DockingStyle(), dsTop);
+  const TPoint empty = MainMenuWindow()->ClientToScreen(TPoint{MainMenuWindow()->ClientWidth() - 20, 5});
+  InjectClick(empty.x, empty.y);
+  InjectClick(empty.x, empty.y);
+  Pump();
+  EXPECT_EQ(FMenu.MainMenu->DockingStyle(), dsTop);
+  EXPECT_EQ(GetCapture(), nullptr);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/controls/NativeMenus.h"
+#include "platform/win/Messages.h"
 #include "ui/bars/BarsTestUtil.h"
 
 using namespace bartest;
@@ -111,7 +113,9 @@ TEST_F(OwnerFormTest, AMaximizedChildMergesItsMainMenuIntoTheFrames) {
   EXPECT_TRUE(childMenu->Visible());
   child->SetWindowState(wsMaximized);
   Pump();
-  EXPECT_EQ(MenuCaptions(m.MainMenu), (std::vector<std::string>{"&File", "&Options", "&Help", "&Document"}));
+  // The zoomed child's window menu comes first (it shows the child's icon, no caption).
+  EXPECT_EQ(MenuCaptions(m.MainMenu), (std::vector<std::string>{"", "&File", "&Options", "&Help", "&Document"}));
+  EXPECT_TRUE(dynamic_cast<TSystemMenuSubItem*>(m.MainMenu->ItemLinks()->Items(0)->Item()));
   EXPECT_FALSE(childMenu->Visible());
   child->SetWindowState(wsNormal);
   Pump();
@@ -131,4 +135,121 @@ TEST_F(OwnerFormTest, AMaximizedChildMergesItsMainMenuIntoTheFrames) {
   Pump();
   EXPECT_EQ(MenuCaptions(m.MainMenu), (std::vector<std::string>{"&File", "&Options", "&Help", "&Document"}));
   EXPECT_EQ(m.MainMenu->ItemLinks()->Items(3)->Item()->Owner(), child);
+}
+
+TEST_F(OwnerFormTest, AMaximizedChildsCaptionButtonsAndWindowMenuSitOnTheFramesMainMenu) {
+  TForm* frame = MakeForm(20, 20, 520, 360);
+  frame->SetFormStyle(fsMDIForm);
+  TAppMenu& m = MakeMainMenu(frame);
+  frame->Show();
+  Pump();
+  TForm* child = MakeDocumentChild(MakeForm(10, 10, 200, 120));
+  child->SetCaption("Lakeside");
+  child->Show();
+  Pump();
+  TdxBarControl* bar = MainMenuWindow();
+  EXPECT_FALSE(bar->HasCaptionButtons());
+  child->SetWindowState(wsMaximized);
+  Pump();
+  ASSERT_EQ(bar, MainMenuWindow());
+  ASSERT_TRUE(m.Manager->IsMDIChildMaximized());
+  ASSERT_TRUE(bar->HasMDIButtons());
+  // Three buttons at the bar's end, the close button 2 pixels apart; the items stop before.
+  const TRect minimize = bar->GetCaptionButtonRect(0), restore = bar->GetCaptionButtonRect(1),
+              close = bar->GetCaptionButtonRect(2);
+  const TSize b = bar->CaptionButtonSize();
+  EXPECT_EQ(minimize.right - minimize.left, b.cx);
+  EXPECT_EQ(restore.left, minimize.right);
+  EXPECT_EQ(close.left, restore.right + 2);
+  EXPECT_LE(close.right, bar->ClientWidth());
+  EXPECT_EQ(bar->CaptionButtonsWidth(), 3 * b.cx + 2);
+  TdxBarItemLinks* links = m.MainMenu->ItemLinks();
+  for (int i = 0; i < links->VisibleItemCount(); ++i) EXPECT_LE(links->VisibleItems(i)->ItemRect().right, minimize.left);
+  // The window menu first: its entries as buttons, the text after the tab as shortcut, a
+  // separator before Close, the grayed entries disabled.
+  auto* systemItem = dynamic_cast<TSystemMenuSubItem*>(links->Items(0)->Item());
+  ASSERT_TRUE(systemItem);
+  EXPECT_EQ(systemItem->ChildWindow(), child->Handle());
+  {
+    const TRect r = links->VisibleItems(0)->ItemRect();
+    ASSERT_GT(r.right, r.left) << links->VisibleItems(0)->Caption();
+    ASSERT_TRUE(links->VisibleItems(0)->Control());
+    // Above the maximized child: the frame's client window lies under the dock sites.
+    const TPoint c = Centre(links->VisibleItems(0));
+    EXPECT_EQ(WindowFromPoint(POINT{c.x, c.y}), bar->Handle());
+  }
+  ClickAt(Centre(links->VisibleItems(0)));
+  TdxBarSubMenuControl* menu = MenuOf(systemItem);
+  ASSERT_TRUE(menu);
+  std::vector<std::string> captions;
+  TdxBarButton* closeEntry = nullptr;
+  for (int i = 0; i < systemItem->ItemLinks()->Count(); ++i) {
+    TdxBarItemLink* l = systemItem->ItemLinks()->Items(i);
+    captions.push_back(l->Caption());
+    if (l->Item()->Tag() == NativeInt(SC_CLOSE)) {
+      closeEntry = dynamic_cast<TdxBarButton*>(l->Item());
+      EXPECT_TRUE(l->BeginGroup());
+    }
+    if (l->Item()->Tag() == NativeInt(SC_MAXIMIZE)) {
+      EXPECT_FALSE(l->Item()->Enabled());
+    }
+    if (l->Item()->Tag() == NativeInt(SC_RESTORE)) {
+      EXPECT_TRUE(l->Item()->Enabled());
+    }
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close",
+                                                "Nex&t"}));
+  ASSERT_TRUE(closeEntry);
+  EXPECT_EQ(closeEntry->ShortCut(), TShortCut(scCtrl | VK_F4));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  // Hot tracking, and a press released off the button does nothing.
+  auto centre = [&](const TRect& R) { return bar->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2}); };
+  MoveTo(centre(restore));
+  EXPECT_EQ(bar->HotCaptionButton(), 1);
+  InjectMouseButton(0, true);
+  Pump();
+  EXPECT_EQ(bar->PressedCaptionButton(), 1);
+  MoveTo(centre(minimize));
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(bar->PressedCaptionButton(), -1);
+  EXPECT_TRUE(IsZoomed(child->Handle()));
+  // Restore: the child is restored, the buttons and the window menu go.
+  ClickAt(centre(restore));
+  EXPECT_FALSE(IsZoomed(child->Handle()));
+  EXPECT_FALSE(bar->HasCaptionButtons());
+  EXPECT_FALSE(dynamic_cast<TSystemMenuSubItem*>(links->Items(0)->Item()));
+  // A close disabled in the child's window menu draws and acts disabled; restore always works.
+  child->SetWindowState(wsMaximized);
+  Pump();
+  EnableMenuItem(GetSystemMenu(child->Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  EXPECT_FALSE(bar->IsCaptionButtonEnabled(2, 3));
+  EXPECT_TRUE(bar->IsCaptionButtonEnabled(1, 3));
+  ClickAt(centre(bar->GetCaptionButtonRect(2)));
+  EXPECT_TRUE(IsWindowVisible(child->Handle()));
+  EnableMenuItem(GetSystemMenu(child->Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  // Minimize through its button.
+  ClickAt(centre(bar->GetCaptionButtonRect(0)));
+  EXPECT_TRUE(IsIconic(child->Handle()));
+}
+
+TEST_F(OwnerFormTest, TheMainMenusLoneCloseButtonRunsTheManagersEvent) {
+  MakeMenuForm();
+  TdxBarControl* bar = MainMenuWindow();
+  struct TCounter {
+    int Count = 0;
+    void Click(TObject*) { ++Count; }
+  } counter;
+  FMenu.Manager->OnCloseButtonClick = TNotifyEvent(&counter, &TCounter::Click);
+  FMenu.Manager->SetShowCloseButton(true);
+  FMenu.MainMenu->Control()->Rebuild();
+  Pump();
+  ASSERT_TRUE(bar->HasCaptionButtons());
+  EXPECT_FALSE(bar->HasMDIButtons());
+  EXPECT_EQ(bar->GetCaptionButtonRect(0).right, 0);
+  const TRect close = bar->GetCaptionButtonRect(2);
+  ASSERT_GT(close.right, close.left);
+  ClickAt(bar->ClientToScreen(TPoint{(close.left + close.right) / 2, (close.top + close.bottom) / 2}));
+  EXPECT_EQ(counter.Count, 1);
 }

@@ -1,0 +1,139 @@
+// The "More Buttons" mark at the far end of a docked bar: its place, its hit code, its hot and
+// pressed states with the hint, and the drop-down of the links the bar has no room for.
+
+#include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarInternal.h"
+#include "ui/bars/dxBarItemControls.h"
+#include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxClasses.h"
+
+namespace {
+
+bool Contains(const TRect& R, const TPoint& P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
+
+bool HasPlace(const TRect& R) { return R.right > R.left && R.bottom > R.top; }
+
+}  // namespace
+
+TRect TdxBarControl::GetMarkRect() const {
+  if (FDockingStyle == dsNone || !HandleAllocated() || !HasMark()) return TRect{};
+  const TRect insets = FrameInsets();
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const TRect inner{insets.left, insets.top, int(client.right) - insets.right, int(client.bottom) - insets.bottom};
+  return Painter()->CalcMarkButtonBounds(inner, IsVertical());
+}
+
+TRect TdxBarControl::GetMarkScreenRect() const {
+  const TRect r = GetMarkRect();
+  if (!HasPlace(r)) return r;
+  POINT tl{r.left, r.top};
+  ::ClientToScreen(FHandle, &tl);
+  return TRect{int(tl.x), int(tl.y), int(tl.x) + r.right - r.left, int(tl.y) + r.bottom - r.top};
+}
+
+int TdxBarControl::DockedHitTest(const TPoint& AClientPoint) const {
+  if (TdxBarItemControl* control = ItemControlAt(AClientPoint); control && (control->CanSelect() || IsCustomizing()))
+    return HTCLIENT;
+  if (Contains(GetMarkRect(), AClientPoint) || CaptionButtonAt(AClientPoint) >= 0) return 0;
+  return HTCAPTION;
+}
+
+void TdxBarControl::InvalidateMark() {
+  const TRect r = GetMarkRect();
+  if (!HasPlace(r)) return;
+  RECT w = r;
+  InvalidateRect(FHandle, &w, FALSE);
+}
+
+void TdxBarControl::SetMarkState(int AState) {
+  if (IsCustomizing() || AState == FMarkState) return;
+  TcxObjectLinkScope alive(this);
+  if (AState == 2) {
+    FMarkState = 2;
+    InvalidateMark();
+    FBarManager->RequestHint(false);
+    if (!FItemLinks || !alive.Alive()) return;
+    // The drop-down lists copies of the links that have no place on the bar, each standing
+    // for its own link.
+    if (!FQuickLinks) {
+      FQuickLinks = std::make_unique<TdxBarItemLinks>(FBarManager, this);
+      FQuickLinks->SetUseRecentItems(false);
+    }
+    FQuickLinks->BeginUpdate();
+    FQuickLinks->Clear();
+    for (int i = 0; i < FItemLinks->CanVisibleItemCount(); ++i) {
+      TdxBarItemLink* link = FItemLinks->CanVisibleItems(i);
+      if (link->VisibleIndex() >= 0 && HasPlace(link->ItemRect())) continue;
+      TdxBarItemLink* copy = FQuickLinks->Add();
+      copy->Assign(link);
+      copy->SetSourceLink(link);
+    }
+    FQuickLinks->EndUpdate();
+    if (FQuickLinks->VisibleItemCount() > 0) {
+      auto* quick = new TdxBarQuickControl(FBarManager, this);
+      FQuickLinks->SetBarControl(quick);
+      quick->SetItemLinks(FQuickLinks.get());
+      const TRect mark = GetMarkScreenRect();
+      quick->SetPosition(IsVertical() ? TPoint{mark.right, mark.top} : TPoint{mark.left, mark.bottom});
+      quick->AlignToOpenerRight = !IsVertical();
+      quick->ExclusionRect = mark;
+      quick->ParentItemRect = mark;
+      FQuickControl = quick;
+      TcxObjectLinkScope quickAlive(quick);
+      quick->ShowAnimated();
+      if (!alive.Alive()) return;
+      if (quickAlive.Alive() && quick->IsShown()) return;
+      FQuickControl = nullptr;
+    }
+    // Nothing to list: the mark stays hot.
+    FMarkState = 1;
+    InvalidateMark();
+    return;
+  }
+  FMarkState = AState;
+  if (TdxBarQuickControl* quick = FQuickControl) {
+    FQuickControl = nullptr;
+    quick->DetachOwner();
+    if (IsLiveBarControl(quick)) quick->CloseMenu();
+    if (!alive.Alive()) return;
+  }
+  if (AState == 1) FBarManager->RequestHint(true, TranslateResourceText("More Buttons"));
+  else if (!FSelectedControl) FBarManager->RequestHint(false);
+  InvalidateMark();
+}
+
+void TdxBarControl::QuickControlClosed(TdxBarQuickControl* AControl, bool APressOnMark) {
+  if (AControl != FQuickControl) return;
+  FQuickControl = nullptr;
+  FIgnoreMarkPress = APressOnMark;
+  POINT p;
+  GetCursorPos(&p);
+  FMarkState = Contains(GetMarkScreenRect(), TPoint{p.x, p.y}) ? 1 : 0;
+  InvalidateMark();
+}
+
+// ---- TdxBarQuickControl -------------------------------------------------------------------------------
+
+TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl* AOwnerBar)
+    : TdxBarSubMenuControl(ABarManager), FOwnerBar(AOwnerBar) {}
+
+void TdxBarQuickControl::CloseMenu() {
+  if (!IsShown()) return;
+  TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar : nullptr;
+  // A press on the mark closes the drop-down here (through the mouse hook) before the bar
+  // sees it: the bar then ignores that press.
+  bool pressOnMark = false;
+  POINT p;
+  if (owner && bx_ui_bars::LeftPressInMouseHook(p)) {
+    const TRect mark = owner->GetMarkScreenRect();
+    pressOnMark = p.x >= mark.left && p.x < mark.right && p.y >= mark.top && p.y < mark.bottom;
+  }
+  TcxObjectLinkScope ownerAlive(owner);
+  TdxBarSubMenuControl::CloseMenu();
+  if (owner && ownerAlive.Alive() && IsLiveBarControl(owner)) owner->QuickControlClosed(this, pressOnMark);
+}
