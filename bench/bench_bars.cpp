@@ -1,5 +1,6 @@
 // The bar manager at 10 000 and 100 000 links: a bar and a sub-item with that many buttons.
-// Links: Rebuild of the three lists, the recent split, a shortcut no item has, an accelerator
+// Links: Rebuild of the three lists (whole, and from an edited last link; adding and deleting
+// a last link), the recent split, a shortcut no item has, an accelerator
 // no item has, a use of the last link, the effective group start of every link, and the
 // keyboard hook for one key while no menu is open. Windows: making the controls, the
 // single-line and multi-line layout of the toolbar, opening the sub-menu (again, and after a use
@@ -78,6 +79,22 @@ struct TFixture {
 void BM_Rebuild(benchmark::State& state) {
   TFixture F(int(state.range(0)));
   for (auto _ : state) F.Sub->ItemLinks()->Rebuild();
+}
+
+// An edit of one link rebuilds the lists from that link on: at the end of the list it costs
+// what follows it, nothing of the rest.
+void BM_RebuildAfterEditOfLast(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TdxBarItemLinks* links = F.Sub->ItemLinks();
+  TdxBarItemLink* last = links->Items(links->Count() - 1);
+  for (auto _ : state) last->SetBeginGroup(!last->StoredBeginGroup());
+}
+
+void BM_AddAndDeleteLast(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TdxBarItemLinks* links = F.Sub->ItemLinks();
+  TdxBarItem* item = links->Items(0)->Item();
+  for (auto _ : state) delete links->AddItem(item);
 }
 
 void BM_CalcRecentItemCount(benchmark::State& state) {
@@ -204,6 +221,8 @@ void BM_PaintToolbar(benchmark::State& state) {
 
 #define BX_BARS_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 BX_BARS_BENCH(BM_Rebuild);
+BX_BARS_BENCH(BM_RebuildAfterEditOfLast);
+BX_BARS_BENCH(BM_AddAndDeleteLast);
 BX_BARS_BENCH(BM_CalcRecentItemCount);
 BX_BARS_BENCH(BM_MissingShortCut);
 BX_BARS_BENCH(BM_FindAccel);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/NativeMenus.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
@@ -590,6 +591,18 @@ void TdxBarControl::Dispatch(TMessage& Message) {
         }
       }
       if (Message.Msg == WM_LBUTTONDBLCLK) {
+        // A double click on a zoomed child's window menu closes the menus and runs the menu's
+        // default command (close) on the child.
+        if (TdxBarItemControl* control = ItemControlAt(p); control && IsA<TSystemMenuSubItemControl>(control)) {
+          if (auto* systemItem = dynamic_cast<TSystemMenuSubItem*>(control->Item()); systemItem && control->CanClick()) {
+            HWND child = systemItem->ChildWindow();
+            CloseChain();
+            if (HMENU menu = IsWindow(child) ? GetSystemMenu(child, FALSE) : nullptr)
+              if (const UINT command = GetMenuDefaultItem(menu, FALSE, 0); command != UINT(-1))
+                SendMessage(child, WM_SYSCOMMAND, command, 0);
+            return;
+          }
+        }
         const int hit = FDockingStyle == dsNone ? FloatingHitTest(p) : DockedHitTest(p);
         if (hit == HTCAPTION && !IsCustomizing()) {
           ToggleDocking();

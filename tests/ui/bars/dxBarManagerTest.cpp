@@ -8,6 +8,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/SysColors.h"
 #include "platform/vcl/Graphics.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarDockControl.h"
@@ -412,4 +413,33 @@ TEST_F(BarManagerTest, PopupMenuLinksServeChildrenAndOnActionCanRefuse) {
   EXPECT_EQ(m.Clicks, std::vector<std::string>{"miHelpAbout"});
   link->SetProcessChildren(false);
   EXPECT_FALSE(m.Manager->PopupMenuLinks()->LinkForShortCut(inner, scCtrl | 'A'));
+}
+
+TEST_F(BarManagerTest, FlatColoursFollowTheColourScheme) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  // A manager built in code was never read from a form resource: it cannot reset its bars.
+  EXPECT_FALSE(M->CanResetBars());
+  struct {
+    COLORREF Face, Shadow, FlatFace, FlatBorder;
+  } schemes[] = {
+      {RGB(212, 208, 200), RGB(128, 128, 128), RGB(218, 215, 208), RGB(102, 102, 102)},
+      {RGB(236, 233, 216), RGB(172, 168, 153), RGB(239, 236, 222), RGB(137, 134, 122)},
+  };
+  const INT indexes[] = {COLOR_BTNFACE, COLOR_BTNSHADOW};
+  const COLORREF saved[] = {GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW)};
+  for (const auto& s : schemes) {
+    const COLORREF colours[] = {s.Face, s.Shadow};
+    SetSysColors(2, indexes, colours);
+    // The face moves 16 % of the way to white, the border is the shadow at 8/10.
+    EXPECT_EQ(ColorToRGB(M->FlatFaceColor()), s.FlatFace);
+    EXPECT_EQ(ColorToRGB(M->FlatBorderColor()), s.FlatBorder);
+    // The brushes follow the change.
+    SendMessage(FMenu.Manager->OwnerForm()->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    Pump();
+    LOGBRUSH face{};
+    GetObject(M->FlatFaceBrush(), sizeof face, &face);
+    EXPECT_EQ(face.lbColor, s.FlatFace);
+  }
+  SetSysColors(2, indexes, saved);
 }

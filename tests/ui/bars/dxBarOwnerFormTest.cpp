@@ -229,6 +229,23 @@ TEST_F(OwnerFormTest, AMaximizedChildsCaptionButtonsAndWindowMenuSitOnTheFramesM
   ClickAt(centre(bar->GetCaptionButtonRect(2)));
   EXPECT_TRUE(IsWindowVisible(child->Handle()));
   EnableMenuItem(GetSystemMenu(child->Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+  // A double click on the window menu's icon runs its default command, Close.
+  struct TCloseCounter {
+    int Count = 0;
+    void Close(TObject*, TCloseAction& AAction) {
+      ++Count;
+      AAction = caNone;
+    }
+  } closes;
+  child->OnClose = TCloseEvent(&closes, &TCloseCounter::Close);
+  {
+    const TPoint icon = Centre(links->VisibleItems(0));
+    InjectClick(icon.x, icon.y);
+    InjectClick(icon.x, icon.y);
+    Pump();
+  }
+  EXPECT_EQ(closes.Count, 1);
+  EXPECT_FALSE(ActiveBarControl());
   // Minimize through its button.
   ClickAt(centre(bar->GetCaptionButtonRect(0)));
   EXPECT_TRUE(IsIconic(child->Handle()));

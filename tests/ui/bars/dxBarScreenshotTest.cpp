@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/gdi/Surface.h"
@@ -188,4 +189,42 @@ TEST_F(BarsScreenshotTest, VerticalToolbarTurnsItsCaptions) {
   EXPECT_EQ(check.left, build.left);
   MoveTo(control->ClientToScreen(TPoint{(check.left + check.right) / 2, (check.top + check.bottom) / 2}));
   ExpectWindowShot(control->Handle(), 2, "dxBarVerticalToolbar");
+}
+
+namespace {
+
+// Help used mostly for About and Online Manual: collapsed it shows those two and the expand
+// button; expanded (About still selected), Brelvox Forum joins them drawn as rarely used.
+void SnapRecentHelp(TAppMenu& AMenu, const std::function<void()>& ASnap,
+                    const std::function<void(UINT, std::initializer_list<UINT>)>& AKey) {
+  TdxBarItemLinks* help = AMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  AKey('H', {VK_MENU});
+  ASnap();
+  AKey(VK_DOWN, {VK_CONTROL});
+  ASnap();
+}
+
+}  // namespace
+
+TEST_F(BarsScreenshotTest, RecentItemsMenuCollapsedAndExpanded) {
+  for (const bool themed : {false, true}) {
+    SCOPED_TRACE(themed);
+    FStates.clear();
+    UseVisualStyles(themed);
+    TForm* form = MakeForm(20, 20, 420, 260);
+    MakeMainMenu(form);
+    if (themed) FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
+    form->Show();
+    Pump();
+    SnapRecentHelp(FMenu, [&] { Snap(form); }, [&](UINT AKey, std::initializer_list<UINT> AHeld) { Key(AKey, AHeld); });
+    ExpectSheet(themed ? "dxBarRecentMenuXP" : "dxBarRecentMenuFlat");
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
 }
