@@ -1,6 +1,7 @@
 #pragma once
 // What the sources of the bar unit share and nobody else may use.
 
+#include "platform/vcl/Graphics.h"
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarTypes.h"
 
