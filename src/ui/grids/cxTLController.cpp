@@ -724,7 +724,9 @@ bool TcxTreeListController::CanBeginAutoDrag(int X, int Y) {
     return false;
   TcxTreeListNode* N = H->HitNode;
   if (!H->HitCode(tlhc_HitAtNode) || !N || H->HitCode(tlhc_HitAtIndent) || H->HitCode(tlhc_HitAtButton)) return false;
-  if (!N->GetSelected() && !N->GetFocused()) return false;
+  // Only a selected row starts a drag: the drag carries the selection, and a row pressed outside it
+  // joins the selection only on release.
+  if (!N->GetSelected()) return false;
   TL->DragNode = N;
   return true;
 }

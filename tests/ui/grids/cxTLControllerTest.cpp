@@ -112,6 +112,35 @@ TEST_F(TreeListControllerTest, DragExpandWaitsHalfASecondOverTheButton) {
   Wait(600);
 }
 
+TEST_F(TreeListControllerTest, ANodeDragStartsOnlyOverASelectedRow) {
+  TcxTreeList* T = MakeTree();
+  T->OptionsSelection()->SetMultiSelect(true);
+  T->OptionsBehavior()->SetImmediateEditor(false);
+  TcxTreeListNode* A = Add(T, "A");
+  TcxTreeListNode* B = Add(T, "B");
+  Pump();
+  T->SetFocus();
+  ClickAt(T, CellCenter(T, A, 0));
+  ASSERT_TRUE(A->GetSelected());
+  TcxTreeListController* C = T->Controller();
+  // Pressed on a row outside the selection: the focus moves there, but a drag would carry the
+  // rows selected before, so none starts until the press has made the row the selection.
+  const TPoint P = CellCenter(T, B, 0);
+  const TPoint S = At(T, P.x, P.y);
+  InjectMouseMove(S.x, S.y);
+  InjectMouseButton(0, true);
+  Pump();
+  EXPECT_EQ(T->GetFocusedNode(), B);
+  EXPECT_TRUE(A->GetSelected());
+  EXPECT_FALSE(C->CanBeginAutoDrag(P.x, P.y));
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(A->GetSelected());
+  EXPECT_TRUE(B->GetSelected());
+  EXPECT_TRUE(C->CanBeginAutoDrag(P.x, P.y));
+  EXPECT_EQ(T->DragNode, B);
+}
+
 TEST_F(TreeListControllerTest, ANodeDragScrollsFromTheEdgeStripsOfTheRows) {
   TcxTreeList* T = MakeTree(2, 300, 150);
   T->BeginUpdate();
