@@ -390,7 +390,14 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
   bool alt = (s.keyState[VK_MENU] & 0x80) || ((r.vk == VK_MENU || r.vk == VK_LMENU || r.vk == VK_RMENU) && r.down);
   bool ctrl = s.keyState[VK_CONTROL] & 0x80;
   bool sys = (alt && !ctrl) || r.vk == VK_F10 || !W(s.focus);
-  if ((r.vk == VK_MENU || r.vk == VK_LMENU || r.vk == VK_RMENU) && !r.down) sys = !ctrl;
+  const bool isAlt = r.vk == VK_MENU || r.vk == VK_LMENU || r.vk == VK_RMENU;
+  // Alt released alone is a system key; after another key it is a plain key-up, as the menu
+  // loop must not take Alt+Down or Alt+F's release for a press of Alt alone.
+  if (isAlt && !r.down) sys = !ctrl && !s.altCombined;
+  auto noteAlt = [&] {
+    if (isAlt && r.down) s.altCombined = false;
+    else if (r.down && (s.keyState[VK_MENU] & 0x80)) s.altCombined = true;
+  };
   MSG m;
   m.hwnd = target;
   m.message = r.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
@@ -400,6 +407,7 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
   m.pt = s.cursorPos;
   if (!W(target)) {
     if (remove) {
+      noteAlt();
       UpdateKeyState(r.vk, r.down);
       *consumed = true;
     }
@@ -419,6 +427,7 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
     return true;
   }
   *consumed = true;
+  noteAlt();
   UpdateKeyState(r.vk, r.down);
   m.lParam = KeyLParam(r, wasDown);
   if (r.desktop) m.lPrivate = r.down ? RecordKeyText(r.text) : kDesktopKeyUnrecorded;

@@ -142,6 +142,8 @@ struct State {
   DWORD nextKeyTextId = 1;
   HWND focus = nullptr, active = nullptr, capture = nullptr;
   uint8_t keyState[256] = {};
+  // Another key went down while Alt was held: Alt's release is then a plain key-up.
+  bool altCombined = false;
   uint8_t asyncState[256] = {};
   POINT cursorPos;
   bool swapButtons = false;

@@ -148,8 +148,6 @@ protected:
   bool FSettingText = false;
   HWND FWindow = nullptr;
   int FAltKeyCount = 0;
-  // Alt served a key of the editor's own (Alt+Down): its release ends nothing.
-  bool FAltUsed = false;
   LONG_PTR FOldWindowProc = 0;
   HWND FPrevFocus = nullptr;
   TRect FWindowRect{};

@@ -267,11 +267,6 @@ void TdxBarWinControl::WndProc(TMessage& Message) {
     }
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP: {
-      if (Message.Msg == WM_SYSKEYUP && Message.WParam == VK_MENU && FAltUsed) {
-        FAltUsed = false;
-        FAltKeyCount = 0;
-        return;
-      }
       if (Message.Msg == WM_SYSKEYDOWN) ++FAltKeyCount;
       else if (FAltKeyCount == 0) return;
       else --FAltKeyCount;
@@ -522,7 +517,6 @@ void TCustomdxBarComboControl::WndProc(TMessage& Message) {
   }
   if ((Message.Msg == WM_SYSKEYDOWN || Message.Msg == WM_SYSKEYUP) &&
       (Message.WParam == VK_UP || Message.WParam == VK_DOWN) && GetKeyState(VK_MENU) < 0) {
-    FAltUsed = true;
     if (Message.Msg == WM_SYSKEYDOWN) SetDroppedDown(!FDroppedDown);
     Message.WParam = 0;
     return;

@@ -405,6 +405,37 @@ TEST_F(WinTest, KeysGoToTheFocusAndTranslateToCharacters) {
   EXPECT_NE(uint32_t(ups[0].lParam) & 0xC0000000u, 0u);
 }
 
+TEST_F(WinTest, AltReleasedAloneIsASystemKeyAndAfterAnotherKeyAPlainOne) {
+  HWND w = MakeTop(10, 10, 200, 200);
+  HWND edit = MakeChild(w, 10, 10, 100, 20);
+  SetFocus(edit);
+  Pump();
+  auto altUps = [&](UINT msg) {
+    size_t n = 0;
+    for (auto& r : Log().Of(msg)) n += r.wParam == WPARAM(VK_MENU);
+    return n;
+  };
+  Log().Clear();
+  InjectKey(VK_MENU, true);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(altUps(WM_SYSKEYUP), 1u);
+  EXPECT_EQ(altUps(WM_KEYUP), 0u);
+  Log().Clear();
+  InjectKey(VK_MENU, true);
+  InjectKeyPress(VK_DOWN);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(altUps(WM_SYSKEYUP), 0u);
+  EXPECT_EQ(altUps(WM_KEYUP), 1u);
+  // The next Alt alone is a system key again.
+  Log().Clear();
+  InjectKey(VK_MENU, true);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(altUps(WM_SYSKEYUP), 1u);
+}
+
 TEST_F(WinTest, F1AsksForHelpThroughTheParentChain) {
   HWND w = MakeTop(10, 10, 200, 200);
   HWND edit = MakeChild(w, 10, 10, 100, 20, WS_CHILD | WS_VISIBLE, 7);
