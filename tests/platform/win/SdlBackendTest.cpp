@@ -198,7 +198,7 @@ TEST_F(SdlTest, TypedTextFollowsTheDesktopLayout) {
          PushKey(false, SDLK_f, SDL_SCANCODE_F, KMOD_LALT);
          PushKey(false, SDLK_LALT, SDL_SCANCODE_LALT);
        },
-       {"syskeydown MENU", "syskeydown F", "syschar f", "syskeyup F", "syskeyup MENU"}},
+       {"syskeydown MENU", "syskeydown F", "syschar f", "syskeyup F", "keyup MENU"}},
       {"control characters come from the keys, which bring no text",
        [] {
          PushKey(true, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
