@@ -262,12 +262,11 @@ TRect TdxDockControl::GetCatchZone() const {
   auto* self = const_cast<TdxDockControl*>(this);
   const TPoint tl = self->ClientToScreen(TPoint{0, 0});
   TRect r{tl.x, tl.y, tl.x + self->Width(), tl.y + self->Height()};
+  r.left -= kZone;
+  r.right += kZone;
   if (IsHorizontal()) {
     r.top -= kZone;
     r.bottom += kZone;
-  } else {
-    r.left -= kZone;
-    r.right += kZone;
   }
   return r;
 }

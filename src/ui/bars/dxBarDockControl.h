@@ -83,8 +83,8 @@ public:
   void RemoveFromDock(TdxBarControl* AWindow) { RemoveBar(AWindow, nullptr, true); }
   void MoveBar(TdxBarControl* AWindow, TPoint AScreenPoint);
   void StoreColPositions();
-  // The site's bounds on the screen, widened by the drag's zone (along the rows always, across
-  // them on horizontal sites).
+  // The site's bounds on the screen, widened by the drag's zone to the left and right always,
+  // above and below on horizontal sites only.
   TRect GetCatchZone() const;
   // A band [Lo, Hi) across the rows: Part 0 the row's first zone, 1 the strip that makes a new
   // row, 2 the rest (Row -1: before the first row, RowCount: after the last).
