@@ -265,6 +265,16 @@ TEST_F(BarSitesTest, AClientAlignedSiteWorksAsATopSite) {
   EXPECT_GT(c->Width(), c->Height());
   EXPECT_EQ(c->Left(), 0);
   EXPECT_EQ(c->Top(), 0);
+  // The form's own top site stays a top site when aligned to the client.
+  TdxDockControl* top = Site(dsTop);
+  top->SetAlign(alClient);
+  Pump();
+  EXPECT_EQ(top->DockingStyle(), dsTop);
+  EXPECT_TRUE(top->IsHorizontal());
+  ASSERT_TRUE(MainMenuWindow());
+  EXPECT_EQ(MainMenuWindow()->DockingStyle(), dsTop);
+  EXPECT_EQ(MainMenuWindow()->Top(), 0);
+  EXPECT_GT(MainMenuWindow()->Width(), MainMenuWindow()->Height());
 }
 
 TEST_F(BarSitesTest, ARowTooShortKeepsTheOrderAndMarksTheCutBars) {

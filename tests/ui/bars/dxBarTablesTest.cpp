@@ -129,6 +129,25 @@ TEST_F(BarTablesTest, TheFormResourceHoldsTheDockColourOnlyWhenSetAndAlwaysTheSi
   (void)form;
 }
 
+TEST_F(BarTablesTest, ANewLinkStartsWithTheThresholdAsItsUseCount) {
+  TForm* form = MakeMenuForm();
+  TdxBarManager* m = FMenu.Manager;
+  struct Case {
+    int Percents, UseCount;
+  };
+  for (Case c : {Case{95, 20}, Case{100, 0}, Case{0, 1}}) {
+    m->SetMostRecentItemsPercents(Byte(c.Percents));
+    TdxBarItemLink* link = FMenu.Help->ItemLinks()->AddItem(FMenu.About);
+    EXPECT_EQ(link->UseCount(), c.UseCount) << c.Percents;
+    // A link not marked as recently used starts unused, and takes the threshold when marked.
+    link->SetMostRecentlyUsed(false);
+    EXPECT_EQ(link->UseCount(), 0) << c.Percents;
+    link->SetMostRecentlyUsed(true);
+    EXPECT_EQ(link->UseCount(), c.UseCount) << c.Percents;
+  }
+  (void)form;
+}
+
 // ---- Fonts and image sizes --------------------------------------------------------------------------------
 
 TEST_F(BarTablesTest, FontRules) {
