@@ -400,3 +400,59 @@ TEST_F(BarTablesTest, GlyphsFromAnImageListAndTheBackgroundCopied) {
   DrawBarGlyph(target.Canvas()->Handle(), TRect{0, 0, 12, 12}, TRect{3, 3, 9, 9}, o);
   EXPECT_EQ(PixelOf(target, 5, 5), Rgb(90, 90, 90));
 }
+
+// ---- Mouse-leave tracking ----------------------------------------------------------------------------
+
+namespace {
+
+// Plain windows that count the WM_MOUSELEAVE they get (no class-library tracking of their own).
+std::vector<HWND> GLeaveWindows;
+LRESULT LeaveCountingProc(HWND H, UINT M, WPARAM W, LPARAM L) {
+  if (M == WM_MOUSELEAVE) GLeaveWindows.push_back(H);
+  return DefWindowProc(H, M, W, L);
+}
+
+}  // namespace
+
+TEST_F(BarTablesTest, MouseLeaveTrackingWithAndWithoutThePlatformsTracking) {
+  WNDCLASS leaveClass{};
+  leaveClass.lpfnWndProc = &LeaveCountingProc;
+  leaveClass.lpszClassName = "BarLeaveProbe";
+  RegisterClass(&leaveClass);
+  for (bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "platform tracking" : "polled every 50 ms");
+    dxBarSetUser32EntriesAvailable(bound);
+    HWND outer = CreateWindowEx(0, "BarLeaveProbe", "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 120, nullptr, nullptr,
+                                nullptr, nullptr);
+    HWND inner = CreateWindowEx(0, "BarLeaveProbe", "", WS_CHILD | WS_VISIBLE, 20, 20, 60, 40, outer, nullptr, nullptr,
+                                nullptr);
+    Pump();
+    GLeaveWindows.clear();
+    MoveTo(TPoint{250, 190});
+    BeginMouseTracking(outer);
+    EXPECT_TRUE(IsMouseTracked(outer));
+    if (!bound) {
+      // Onto the child window: the poll notices at its next tick.
+      MoveTo(TPoint{150, 140});
+      FClock.Advance(40);
+      Pump();
+      EXPECT_TRUE(GLeaveWindows.empty());
+      FClock.Advance(10);
+      Pump();
+    } else {
+      MoveTo(TPoint{400, 400});
+    }
+    EXPECT_EQ(GLeaveWindows, std::vector<HWND>{outer});
+    EXPECT_FALSE(IsMouseTracked(outer));
+    // Ending a tracking that is over sends nothing more; ended by hand, the window hears of it.
+    EndMouseTracking(outer);
+    EXPECT_EQ(GLeaveWindows.size(), 1u);
+    MoveTo(TPoint{250, 190});
+    BeginMouseTracking(outer);
+    EndMouseTracking(outer);
+    EXPECT_EQ(GLeaveWindows, (std::vector<HWND>{outer, outer}));
+    DestroyWindow(inner);
+    DestroyWindow(outer);
+  }
+  dxBarSetUser32EntriesAvailable(true);
+}
