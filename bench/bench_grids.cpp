@@ -242,10 +242,14 @@ BX_GRID_BENCH(BM_FocusMoveByKey);
 // ---- The tree list -------------------------------------------------------------------------------------------
 //
 // Folders of placemarks (100 per folder) in two text columns: loading in one update, expanding and
-// collapsing all, scrolling, painting, keys, selecting, deleting, sorting, the node stream,
-// searching the last node and best fit of a vertex list. Paint, keys and scrolling cost the rows
-// on screen (growth about 1); loading, expanding, searching, selecting, deleting and the stream are
-// linear (about 10); sorting is n log n (about 12.5).
+// collapsing all, scrolling, painting, keys, selecting, deleting (in folders and in one flat list),
+// sorting, the node stream, searching the last node and best fit of a vertex list. Paint, keys and
+// scrolling cost the rows on screen (growth about 1); loading, expanding, searching, selecting,
+// deleting and the stream are linear (about 10); sorting is n log n (about 12.5).
+//
+// A plain walk over all nodes comes first as the floor of the linear work: the nodes of 10 000
+// fit the processor's caches and those of 100 000 mostly do not, so on a busy machine the walk
+// itself can grow 20 or more, and the operations that walk every node grow with it.
 
 struct TTreeFixture {
   std::unique_ptr<TForm> Form;
@@ -292,6 +296,20 @@ struct TTreeFixture {
     Tree->EndUpdate();
   }
 };
+
+// The floor of every linear operation: one pass over all nodes in tree order, reading each
+// node's links. Once the nodes no longer fit the processor's caches each step waits for memory,
+// so this pass grows faster than the count, and the linear operations above it grow with it.
+void BM_TreeWalkAllNodes(benchmark::State& state) {
+  TTreeFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    Timed(state, "TreeWalkAllNodes", [&] {
+      int Count = 0;
+      for (TcxTreeListNode* N = F.Tree->Nodes()->Root()->GetFirstChild(); N; N = N->GetNext()) ++Count;
+      benchmark::DoNotOptimize(Count);
+    });
+  }
+}
 
 void BM_TreeLoadInOneUpdate(benchmark::State& state) {
   TTreeFixture F(100, false);
@@ -420,6 +438,25 @@ void BM_TreeDeleteTenPercentSelected(benchmark::State& state) {
   }
 }
 
+// One sibling list of all the nodes (a vertex list), every tenth selected.
+void BM_TreeDeleteTenPercentOfAFlatList(benchmark::State& state) {
+  TTreeFixture F(100, false);
+  const int Count = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    F.Tree->Clear();
+    F.Tree->BeginUpdate();
+    for (int I = 0; I < Count; ++I) {
+      TcxTreeListNode* N = F.Tree->Add();
+      N->SetValue(0, Variant(Integer(I)));
+      if (I % 10 == 5) F.Tree->AddToSelection(N);
+    }
+    F.Tree->EndUpdate();
+    state.ResumeTiming();
+    Timed(state, "TreeDeleteTenPercentOfAFlatList", [&] { F.Tree->DeleteSelection(); });
+  }
+}
+
 void BM_TreeStreamSaveAndLoad(benchmark::State& state) {
   TTreeFixture F(int(state.range(0)));
   for (auto _ : state) {
@@ -461,6 +498,7 @@ void BM_VertexListBestFit(benchmark::State& state) {
 }
 
 #define BX_TREE_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)
+BX_TREE_BENCH(BM_TreeWalkAllNodes);
 BX_TREE_BENCH(BM_TreeLoadInOneUpdate);
 BX_TREE_BENCH(BM_TreeExpandAllCollapseAll);
 BX_GRID_BENCH(BM_TreeScrollByLine);
@@ -472,6 +510,7 @@ BX_GRID_BENCH(BM_TreeThousandDownKeys);
 BX_GRID_BENCH(BM_TreePageDownAndCtrlEnd);
 BX_TREE_BENCH(BM_TreeSelectAll);
 BX_TREE_BENCH(BM_TreeDeleteTenPercentSelected);
+BX_TREE_BENCH(BM_TreeDeleteTenPercentOfAFlatList);
 BX_TREE_BENCH(BM_TreeStreamSaveAndLoad);
 BX_TREE_BENCH(BM_TreeSearchTheLastNode);
 BX_TREE_BENCH(BM_VertexListBestFit);

@@ -169,12 +169,13 @@ public:
   explicit TcxTreeListNode(TcxTreeListNodes* AOwner);
   ~TcxTreeListNode() override;
 
-  // The application's value; the tree list only copies it.
-  void* Data = nullptr;
-
   // Structure.
   int Count() const { return FChildCount; }
-  int Index() const { return FIndex; }
+  // The place among the siblings; numbered again on first use after a change of the list.
+  int Index() const {
+    if (FParent && FParent->FChildIndexesStale) FParent->RenumberChildren();
+    return FIndex;
+  }
   TcxTreeListNode* Parent() const { return FParent; }
   int RecordIndex() const { return FRecordIndex; }
   int State() const { return FState; }
@@ -271,25 +272,36 @@ protected:
   void InsertBefore(TcxTreeListNode* ATarget);
   void AttachChild(TcxTreeListNode* ANode);
   void DetachNode(TcxTreeListNode* ANode);
-  void RenumberFrom(TcxTreeListNode* AFirst, int AIndex);
+  // Numbers the children 0, 1, ... when a change left their numbers stale: inserting before a
+  // sibling or removing one only marks the list, so deleting many siblings costs one pass.
+  void RenumberChildren() const;
 
-  int FChildCount = 0;
+  // What the walks over all nodes read (the visible numbering, expanding, sorting, selecting)
+  // comes first and together: past the processor's caches such a walk waits for memory once
+  // per cache line it touches, so these fields share one line where the allocation allows.
   TcxTreeListNode* FFirst = nullptr;
-  int FIndex = 0;
-  TcxTreeListNode* FLast = nullptr;
   TcxTreeListNode* FNext = nullptr;
-  TcxTreeListNodes* FOwner;
   TcxTreeListNode* FParent = nullptr;
-  TcxTreeListNode* FPrev = nullptr;
-  int FRecordIndex = -1;
+  int FChildCount = 0;
   int FState = tlnsCollapsed;
-  int FImageIndexes[3] = {-1, -1, -1};
   int FVisibleIndex = -1;
+  int FRecordIndex = -1;
+  int FIndex = 0;
   int FSelectionIndex = -1;
+  TcxTreeListNode* FLast = nullptr;
+  TcxTreeListNode* FPrev = nullptr;
+  TcxTreeListNodes* FOwner;
+  int FImageIndexes[3] = {-1, -1, -1};
   int FDeleteListIndex = -1;
   bool FDeleted = false;
+  // The children's numbers wait for RenumberChildren.
+  mutable bool FChildIndexesStale = false;
   // The child found last by index (children read by index in a loop step from it).
   mutable TcxTreeListNode* FLastFound = nullptr;
+
+public:
+  // The application's value; the tree list only copies it.
+  void* Data = nullptr;
 };
 
 class TcxTreeListRootNode : public TcxTreeListNode {

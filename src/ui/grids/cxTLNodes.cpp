@@ -125,6 +125,7 @@ int TcxTreeListNode::GetValueCount() const {
 TcxTreeListNode* TcxTreeListNode::GetItem(int AIndex) const {
   RaiseErrorIf(AIndex < 0 || AIndex >= FChildCount, cxTreeListText(scxIndexOutOfBounds), AIndex);
   // Children read by index in a loop step from the child found last.
+  if (FChildIndexesStale) RenumberChildren();
   TcxTreeListNode* From = nullptr;
   int Distance = std::min(AIndex, FChildCount - 1 - AIndex);
   if (FLastFound && FLastFound->FParent == this && std::abs(FLastFound->FIndex - AIndex) < Distance) From = FLastFound;
@@ -279,8 +280,10 @@ void TcxTreeListNode::MoveTo(TcxTreeListNode* ADestination, TcxTreeListNodeAttac
 
 // ---- Linking --------------------------------------------------------------------------------------------------
 
-void TcxTreeListNode::RenumberFrom(TcxTreeListNode* AFirst, int AIndex) {
-  for (TcxTreeListNode* N = AFirst; N; N = N->FNext) N->FIndex = AIndex++;
+void TcxTreeListNode::RenumberChildren() const {
+  int I = 0;
+  for (TcxTreeListNode* N = FFirst; N; N = N->FNext) N->FIndex = I++;
+  FChildIndexesStale = false;
 }
 
 void TcxTreeListNode::LinkAsLastChild(TcxTreeListNode* ANode) {
@@ -323,17 +326,18 @@ void TcxTreeListNode::InsertBefore(TcxTreeListNode* ATarget) {
 void TcxTreeListNode::AttachChild(TcxTreeListNode* ANode) {
   ANode->FParent = this;
   ++FChildCount;
-  if (ANode->FPrev)
-    RenumberFrom(ANode->FPrev, ANode->FPrev->FIndex);
+  // Appending numbers the new child alone; anything else leaves the list to be numbered on use.
+  if (!ANode->FNext && !FChildIndexesStale)
+    ANode->FIndex = ANode->FPrev ? ANode->FPrev->FIndex + 1 : 0;
   else
-    RenumberFrom(ANode, 0);
+    FChildIndexesStale = true;
   if (FOwner) FOwner->NodeChanged(nullptr);
 }
 
 void TcxTreeListNode::DetachNode(TcxTreeListNode* ANode) {
   if (IsDeleting() || !ANode || !ANode->FParent) return;
   TcxTreeListNode* P = ANode->FParent;
-  if (ANode->FNext) RenumberFrom(ANode->FNext, ANode->FIndex);
+  if (ANode->FNext) P->FChildIndexesStale = true;
   --P->FChildCount;
   if (P->FFirst == ANode) P->FFirst = ANode->FNext;
   if (P->FLast == ANode) P->FLast = ANode->FPrev;
@@ -366,6 +370,7 @@ void TcxTreeListNode::DeleteChildren() {
     delete N;
   }
   FChildCount = 0;
+  FChildIndexesStale = false;
   FState &= ~tlnsHasChildren;
   FFirst = FLast = nullptr;
   if (C) C->EndUpdate();

@@ -138,6 +138,7 @@ void TSortingManager::Relink(TRun& ARun) {
   ARun.Parent->FFirst = A[0];
   ARun.Parent->FLast = A[size_t(Last)];
   ARun.Parent->FLastFound = nullptr;
+  ARun.Parent->FChildIndexesStale = false;
 }
 
 void TSortingManager::SortChildren(TRun& ARun) {

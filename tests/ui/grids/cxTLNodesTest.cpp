@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TreeListTestUtil.h"
 
 namespace tltest {
@@ -66,6 +68,62 @@ TEST_F(TreeListNodesTest, ReadingChildrenByIndexInALoopFindsEveryChild) {
   T->EndUpdate();
   for (int I = 0; I < 300; ++I) ASSERT_EQ(Text(P->GetItem(I)), std::to_string(I));
   for (int I = 299; I >= 0; I -= 7) ASSERT_EQ(Text(P->GetItem(I)), std::to_string(I));
+}
+
+// Every change of a sibling list leaves each child's Index at its place, read before and after
+// GetItem, also when a deletion handler reads the places in the middle of deleting many nodes.
+TEST_F(TreeListNodesTest, ChildIndexesFollowEveryChangeOfTheSiblingList) {
+  TcxTreeList* T = MakeTree();
+  T->OptionsSelection()->SetMultiSelect(true);
+  TcxTreeListNode* P = Add(T, "P");
+  TcxTreeListNode* Q = Add(T, "Q");
+  std::vector<TcxTreeListNode*> N;
+  for (int I = 0; I < 8; ++I) N.push_back(Add(T, std::to_string(I), P));
+  auto Placed = [&](TcxTreeListNode* AParent) {
+    int I = 0;
+    for (TcxTreeListNode* C = AParent->GetFirstChild(); C; C = C->GetNextSibling(), ++I)
+      if (C->Index() != I || AParent->GetItem(I) != C) return false;
+    return I == AParent->Count();
+  };
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+    const char* Children;
+  } Steps[] = {
+      {"delete in the middle", [&] { N[3]->Delete(); }, "0,1,2,4,5,6,7"},
+      {"delete the first", [&] { N[0]->Delete(); }, "1,2,4,5,6,7"},
+      {"insert before a sibling", [&] { T->Insert(N[5])->SetValue(0, Variant("i")); }, "1,2,4,i,5,6,7"},
+      {"add as first child", [&] { P->AddChildFirst()->SetValue(0, Variant("f")); }, "f,1,2,4,i,5,6,7"},
+      {"append", [&] { Add(T, "a", P); }, "f,1,2,4,i,5,6,7,a"},
+      {"move out", [&] { N[2]->MoveTo(Q, tlamAddChild); }, "f,1,4,i,5,6,7,a"},
+      {"move in first", [&] { N[2]->MoveTo(P, tlamAddChildFirst); }, "2,f,1,4,i,5,6,7,a"},
+      {"sort", [&] { T->GetColumn(0)->SetSortOrder(soAscending); }, "1,2,4,5,6,7,a,f,i"},
+      {"delete many", [&] { T->DeleteNodes({N[1], N[5], N[7]}); }, "2,4,6,a,f,i"},
+  };
+  for (const Step& S : Steps) {
+    T->GetColumn(0)->SetSortOrder(soNone);
+    S.Do();
+    EXPECT_EQ(Children(P), S.Children) << S.What;
+    EXPECT_TRUE(Placed(P)) << S.What;
+    EXPECT_TRUE(Placed(Q)) << S.What;
+  }
+  // A handler reading the places while a selection is deleted sees each survivor at its place.
+  struct TPlaces {
+    TcxTreeListNode* Parent;
+    std::string Seen;
+    void Deletion(TObject*, TcxTreeListNode* D) {
+      if (D->Parent() == Parent && D->GetNextSibling())
+        Seen += TTreeListEvents::Name(D->GetNextSibling()) + "@" + std::to_string(D->GetNextSibling()->Index()) + " ";
+    }
+  } Places{P, {}};
+  T->OnDeletion = TcxTreeListNodeChangedEvent(&Places, &TPlaces::Deletion);
+  P->GetItem(0)->SetFocused(true);
+  T->ClearSelection();
+  for (TcxTreeListNode* D : {P->GetItem(0), P->GetItem(2), P->GetItem(4)}) T->AddToSelection(D);
+  T->DeleteSelection();
+  EXPECT_EQ(Children(P), "4,a,i");
+  EXPECT_TRUE(Placed(P));
+  EXPECT_EQ(Places.Seen, "i@5 a@3 4@1 ");
 }
 
 TEST_F(TreeListNodesTest, MoveToFollowsTheAttachModes) {
