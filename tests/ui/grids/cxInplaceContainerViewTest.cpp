@@ -438,8 +438,8 @@ TEST_F(ViewTest, ThePictureOfADraggedElementFollowsTheMouseAndLeavesNoTraces) {
 
 // ---- Reference images ---------------------------------------------------------------------------------------------
 
-// Three grids per look (focused with an editor button on the focused cell, inactive, and with
-// edit buttons everywhere): standard, ultra-flat and native.
+// Three grids per look (focused with the combo box's button on the focused cell, inactive, and
+// with edit buttons everywhere), their cells showing their texts: standard, ultra-flat and native.
 TEST_F(ViewTest, GridsInThreeLooksMatchTheReference) {
   Form = MakeForm(0, 0, 800, 600);
   Form->SetColor(clBtnFace);
@@ -457,8 +457,10 @@ TEST_F(ViewTest, GridsInThreeLooksMatchTheReference) {
       G->LookAndFeel()->SetKind(Looks[L].Kind);
       G->LookAndFeel()->SetNativeStyle(Looks[L].Native);
       G->OptionsBehavior()->SetImmediateEditor(false);
-      for (int C = 0; C < 3; ++C) G->AddColumn(TTestEditProperties::StaticClass(), C == 2 ? 90 : 70);
-      G->Column(2)->Properties()->Buttons()->Add();
+      // Two text columns and a combo box column, whose button the options show.
+      G->AddColumn(TcxTextEditProperties::StaticClass(), 70);
+      G->AddColumn(TcxTextEditProperties::StaticClass(), 70);
+      G->AddColumn(TcxComboBoxProperties::StaticClass(), 90);
       G->OptionsView()->SetShowEditButtons(V == 2 ? ecsbAlways : ecsbFocused);
       G->SetRecords({{"alpha", "one", "x"}, {"beta", "two", "y"}, {"gamma", "three", "z"}, {"delta", "four", "w"}});
       G->DataController()->FocusRecord(1);

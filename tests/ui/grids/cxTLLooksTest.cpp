@@ -16,7 +16,7 @@ protected:
   TcxTreeList* MakeSample(int X, int Y, TcxLookAndFeelKind AKind, bool ANative, bool ASolid, bool ACategorized) {
     auto* T = new TcxTreeList(Form);
     T->SetParent(Form);
-    T->SetBounds(X, Y, 300, 190);
+    T->SetBounds(X, Y, 300, 180);
     T->LookAndFeel()->SetKind(AKind);
     T->LookAndFeel()->SetNativeStyle(ANative);
     T->OptionsView()->SetBands(true);
@@ -82,7 +82,7 @@ TEST_F(TreeListLooksTest, TreesInFiveLooksMatchTheReference) {
     bool Native;
   } Looks[] = {{lfStandard, false}, {lfFlat, false}, {lfUltraFlat, false}, {lfOffice11, false}, {lfStandard, true}};
   TcxTreeList* Last = nullptr;
-  for (int L = 0; L < 5; ++L) Last = MakeSample(10 + (L % 2) * 310, 10 + (L / 2) * 195, Looks[L].Kind, Looks[L].Native, L % 2 == 1, L == 4);
+  for (int L = 0; L < 5; ++L) Last = MakeSample(10 + (L % 2) * 310, 10 + (L / 2) * 186, Looks[L].Kind, Looks[L].Native, L % 2 == 1, L == 4);
   Pump();
   Last->SetFocus();
   Pump();
