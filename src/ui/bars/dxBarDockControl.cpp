@@ -260,8 +260,15 @@ void TdxDockControl::RowSlotCentre(int ARow, bool AOneOnRow, TPoint& AScreenPoin
 
 TRect TdxDockControl::GetCatchZone() const {
   auto* self = const_cast<TdxDockControl*>(this);
-  const TPoint tl = self->ClientToScreen(TPoint{0, 0});
-  TRect r{tl.x, tl.y, tl.x + self->Width(), tl.y + self->Height()};
+  TRect r;
+  if (self->HandleAllocated()) {
+    RECT w;
+    GetWindowRect(self->Handle(), &w);
+    r = w;
+  } else {
+    const TPoint tl = self->ClientToScreen(TPoint{0, 0});
+    r = TRect{tl.x, tl.y, tl.x + self->Width(), tl.y + self->Height()};
+  }
   r.left -= kZone;
   r.right += kZone;
   if (IsHorizontal()) {
@@ -379,7 +386,7 @@ void TdxDockControl::CalcLayout() {
   const bool horizontal = IsHorizontal();
   const TdxBarDockingStyle side = DockingStyle();
   const int d = horizontal ? ClientWidth() : ClientHeight();
-  int offset = GetSunkenBorder() ? 1 : 0;
+  int offset = 0;
   if (!IsLeftOrTop() && bars->Dragging())
     offset = (horizontal ? ClientHeight() : ClientWidth()) - GetRowsExtent();
   for (auto& rowPtr : FRows) {
@@ -496,10 +503,13 @@ void TdxDockControl::AutoSize() {
 }
 
 void TdxDockControl::RecreateFrame() {
-  if (HandleAllocated())
-    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (!HandleAllocated()) return;
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (auto& row : FRows)
+    for (int i = 0; i < row->ColCount(); ++i)
+      if (TdxBarControl* c = row->Cols(i)->BarControl()) c->RecalcFrame();
   Invalidate();
+  Realign();
 }
 
 void TdxDockControl::BarManagerChanged() { UpdateColor(); }
@@ -546,9 +556,43 @@ void TdxDockControl::Dispatch(TMessage& Message) {
       Message.Result = 1;
       return;
     case WM_SIZE:
+      ResetBackgroundCache();
       TCustomControl::Dispatch(Message);
       if (!FInLayout) Realign();
       return;
+    case WM_NCCALCSIZE:
+      TCustomControl::Dispatch(Message);
+      // The sunken border takes one pixel on every side.
+      if (GetSunkenBorder() && Message.LParam) {
+        RECT* r = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                 : reinterpret_cast<RECT*>(Message.LParam);
+        r->left += 1;
+        r->top += 1;
+        r->right = std::max(r->left, r->right - 1);
+        r->bottom = std::max(r->top, r->bottom - 1);
+      }
+      return;
+    case WM_NCPAINT: {
+      TcxObjectLinkScope alive(this);
+      TCustomControl::Dispatch(Message);
+      if (!alive.Alive() || !GetSunkenBorder() || !HandleAllocated()) return;
+      RECT w;
+      GetWindowRect(Handle(), &w);
+      RECT frame{0, 0, w.right - w.left, w.bottom - w.top};
+      HDC dc = GetWindowDC(Handle());
+      DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
+      ReleaseDC(Handle(), dc);
+      return;
+    }
+    case WM_MOUSEACTIVATE:
+      // A click on a site never activates it: the owner form comes to the top instead.
+      if (FBarManager && !IsDesigning()) {
+        if (TCustomForm* form = GetOwnerForm(); form && form->HandleAllocated())
+          SetWindowPos(form->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Message.Result = MA_NOACTIVATE;
+        return;
+      }
+      break;
   }
   TCustomControl::Dispatch(Message);
 }

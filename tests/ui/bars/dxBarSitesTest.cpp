@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/Classes.h"
+#include "platform/win/Screen.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarDockControl.h"
 
@@ -237,6 +238,42 @@ TEST_F(BarSitesTest, TheCatchZoneWidensAlongTheRowsAlwaysAndAcrossOnlyOnHorizont
     EXPECT_EQ(zone.top, bounds.top - (horizontal ? 23 : 0)) << int(side);
     EXPECT_EQ(zone.bottom, bounds.bottom + (horizontal ? 23 : 0)) << int(side);
   }
+}
+
+TEST_F(BarSitesTest, TheSunkenBorderFramesEverySiteOutsideItsRows) {
+  TForm* form = MakeMenuForm();
+  TdxDockControl* top = Site(dsTop);
+  const int menuHeight = MainMenuWindow()->Height();
+  ASSERT_EQ(top->Height(), menuHeight);
+  FMenu.Manager->SetSunkenBorder(true);
+  Pump();
+  // One pixel on every side: the rows keep their client coordinates.
+  EXPECT_EQ(top->Height(), menuHeight + 2);
+  EXPECT_EQ(top->ClientHeight(), menuHeight);
+  EXPECT_EQ(top->ClientWidth(), top->Width() - 2);
+  EXPECT_EQ(MainMenuWindow()->Top(), 0);
+  EXPECT_EQ(MainMenuWindow()->Left(), 0);
+  const TRect site = ScreenRect(top);
+  const TRect menu = ScreenRect(MainMenuWindow());
+  EXPECT_EQ(menu.top, site.top + 1);
+  EXPECT_EQ(menu.left, site.left + 1);
+  // Drawn sunken: shadow at the top-left, highlight at the bottom-right.
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(site.left, site.top) & 0xFFFFFFu, ColorToRGB(clBtnShadow) & 0xFFFFFFu);
+  EXPECT_EQ(ScreenPixel(site.right - 1, site.bottom - 1) & 0xFFFFFFu, ColorToRGB(clBtnHighlight) & 0xFFFFFFu);
+  // The empty bottom site stays without a frame.
+  EXPECT_EQ(Site(dsBottom)->Height(), 0);
+  // The catch zone lies around the whole window, frame included.
+  const TRect zone = top->GetCatchZone();
+  EXPECT_EQ(zone.top, site.top - 23);
+  EXPECT_EQ(zone.bottom, site.bottom + 23);
+  FMenu.Manager->SetSunkenBorder(false);
+  Pump();
+  EXPECT_EQ(top->Height(), menuHeight);
+  EXPECT_EQ(ScreenRect(MainMenuWindow()).top, ScreenRect(top).top);
+  // A click on a site leaves the activation where it is.
+  EXPECT_EQ(SendMessage(top->Handle(), WM_MOUSEACTIVATE, WPARAM(form->Handle()), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
 }
 
 TEST_F(BarSitesTest, AClientAlignedSiteWorksAsATopSite) {
