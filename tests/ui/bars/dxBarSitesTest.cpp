@@ -389,3 +389,53 @@ TEST_F(BarSitesTest, AFloatingBarShownWhileItsFormIsInactiveWaitsForTheForm) {
     Pump();
   }
 }
+
+// ---- A status bar's size grip -------------------------------------------------------------------------
+
+TEST_F(BarSitesTest, AStatusBarHasItsSizeGripOnlyInTheFormsCorner) {
+  TForm* form = MakeMenuForm();
+  TdxBar* status = FMenu.Manager->Bars()->Add();
+  status->SetCaption("Status");
+  status->SetBorderStyle(bbsNone);
+  status->SetDockingStyle(dsBottom);
+  status->SetWholeRow(true);
+  status->ItemLinks()->AddItem(Button(FMenu.Manager, "Ready", "Ready", ivAlways))->SetUserPaintStyle(psCaption);
+  status->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(status->Control());
+  EXPECT_TRUE(status->IsStatusBar());
+  const int grip = FMenu.Manager->PainterClass()->GetSizeGripSize(FMenu.Manager).cx;
+  ASSERT_GT(grip, 0);
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+    bool Grip;
+  };
+  const Step steps[] = {
+      {"in the corner", [] {}, true},
+      {"maximized", [&] { form->SetWindowState(wsMaximized); }, false},
+      {"restored", [&] { form->SetWindowState(wsNormal); }, true},
+      // A panel at the right edge holds the corner: the bar ends before it.
+      {"a panel beside it",
+       [&] {
+         auto* panel = new TProbe(form);
+         panel->SetParent(form);
+         panel->SetBounds(form->ClientWidth() - 40, 0, 40, form->ClientHeight());
+         panel->SetAlign(alRight);
+         Site(dsBottom)->SetAlign(alNone);
+         Site(dsBottom)->SetBounds(0, form->ClientHeight() - Site(dsBottom)->Height(), form->ClientWidth() - 40,
+                                   Site(dsBottom)->Height());
+       },
+       false},
+      {"without its grip", [&] { status->SetSizeGrip(false); }, false},
+  };
+  for (const Step& s : steps) {
+    s.Do();
+    Pump();
+    EXPECT_EQ(status->HasSizeGrip(), s.Grip) << s.What;
+    EXPECT_EQ(status->GetNonClientWidth(dsBottom), s.Grip ? grip : 0) << s.What;
+  }
+  // A bordered bar at the bottom is no status bar.
+  status->SetBorderStyle(bbsSingle);
+  EXPECT_FALSE(status->IsStatusBar());
+}
