@@ -703,6 +703,14 @@ TdxBarDockingStyle TdxBars::FindDockSite(TdxBar* ABar, TPoint APoint, TdxDockCon
         if (!FBarManager->CanDock(ABar, side, site)) continue;
         const TRect zone = site->GetCatchZone();
         if (APoint.x < zone.left || APoint.x >= zone.right || APoint.y < zone.top || APoint.y >= zone.bottom) continue;
+        // A site inside a window of the form counts only where that window is what its own
+        // parent shows at the point (not covered by a sibling).
+        if (HWND parent = site->HandleAllocated() ? GetParent(site->Handle()) : nullptr)
+          if (HWND outer = GetParent(parent)) {
+            POINT p{APoint.x, APoint.y};
+            ScreenToClient(outer, &p);
+            if (ChildWindowFromPointEx(outer, p, CWP_SKIPINVISIBLE) != parent) continue;
+          }
         ADockControl = site;
         return side;
       }

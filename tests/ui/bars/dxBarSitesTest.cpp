@@ -276,6 +276,43 @@ TEST_F(BarSitesTest, TheSunkenBorderFramesEverySiteOutsideItsRows) {
             MA_NOACTIVATE);
 }
 
+TEST_F(BarSitesTest, ASiteCoveredBySiblingsOfItsParentCatchesNothingThere) {
+  TForm* form = MakeMenuForm();
+  auto* holder = new TProbe(form);
+  holder->SetParent(form);
+  holder->SetBounds(20, 80, 300, 100);
+  auto* site = new TdxBarDockControl(form);
+  site->SetParent(holder);
+  site->SetManager(FMenu.Manager);
+  auto* cover = new TProbe(form);
+  cover->SetParent(form);
+  cover->SetBounds(10, 70, 150, 60);
+  cover->BringToFront();
+  Pump();
+  TdxBars* bars = FMenu.Manager->Bars();
+  TdxBar* tools = bars->Add();  // free to dock anywhere
+  // Over the site's left part the cover lies on top; its right part is free.
+  const TPoint covered = site->ClientToScreen(TPoint{40, 0});
+  const TPoint free = site->ClientToScreen(TPoint{250, 0});
+  struct Case {
+    const char* What;
+    bool CoverVisible;
+    TPoint Point;
+    bool Caught;
+  };
+  for (Case c : {Case{"under the cover", true, covered, false}, Case{"beside the cover", true, free, true},
+                 Case{"cover hidden", false, covered, true}}) {
+    cover->SetVisible(c.CoverVisible);
+    Pump();
+    TdxDockControl* found = nullptr;
+    const TdxBarDockingStyle side = bars->FindDockSite(tools, c.Point, found);
+    EXPECT_EQ(found == site, c.Caught) << c.What;
+    if (c.Caught) {
+      EXPECT_EQ(side, dsTop) << c.What;
+    }
+  }
+}
+
 TEST_F(BarSitesTest, AClientAlignedSiteWorksAsATopSite) {
   TForm* form = MakeMenuForm();
   auto* site = new TdxBarDockControl(form);
