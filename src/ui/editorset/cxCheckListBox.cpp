@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "platform/controls/NativeControls.h"
 #include "platform/gdi/Text.h"
@@ -135,6 +136,43 @@ void TcxCheckListBoxItems::Notify(TCollectionItem* AItem, TCollectionNotificatio
     FOnlyAddedOrRemoved = true;
 }
 
+// The list's strings made equal to the items' texts. Writing a text in place replaces the list's
+// entry, which shifts every entry after it, so a pass of such writes (after a sort, say) costs the
+// square of the count. Instead the list is cut where it first differs and the texts from there on
+// are appended, in time linear in what is cut and appended; the selection and the top row stay on
+// their row numbers, as with writes in place.
+void TcxCheckListBoxItems::SyncStrings(TStrings* Strings) {
+  const int Kept = std::min(Strings->Count(), Count());
+  int First = 0;
+  while (First < Kept && Strings->Get(First) == Items(First)->Text()) ++First;
+  const int Old = Strings->Count();
+  if (First < Old) {
+    TcxCustomInnerCheckListBox* L = FInnerList;
+    const int ItemIndex = L->ItemIndex(), TopIndex = L->TopIndex();
+    std::vector<TObject*> Objects;
+    std::vector<int> Selected;
+    for (int I = First; I < std::min(Old, Count()); ++I) {
+      Objects.push_back(Strings->GetObject(I));
+      if (L->MultiSelect() && L->Selected(I)) Selected.push_back(I);
+    }
+    for (int I = Old - 1; I >= First; --I) Strings->Delete(I);
+    for (int I = First; I < Count(); ++I) {
+      const size_t At = size_t(I - First);
+      Strings->AddObject(Items(I)->Text(), At < Objects.size() ? Objects[At] : nullptr);
+    }
+    for (int I : Selected) L->SetSelected(I, true);
+    if (ItemIndex >= First && ItemIndex < Count()) {
+      if (!L->MultiSelect())
+        L->SetItemIndex(ItemIndex);
+      else if (L->HandleAllocated())
+        SendMessage(L->Handle(), LB_SETCARETINDEX, WPARAM(ItemIndex), 0);
+    }
+    if (TopIndex != L->TopIndex()) L->SetTopIndex(TopIndex);
+    return;
+  }
+  for (int I = Old; I < Count(); ++I) Strings->Add(Items(I)->Text());
+}
+
 void TcxCheckListBoxItems::Update(TCollectionItem* AItem) {
   TOwnedCollection::Update(AItem);
   if (!FInnerList) return;
@@ -147,13 +185,7 @@ void TcxCheckListBoxItems::Update(TCollectionItem* AItem) {
     if (Full) {
       Strings->BeginUpdate();
       try {
-        // Items past the list's end are appended with their texts: writing a text in place
-        // replaces the list's entry, which shifts every entry after it.
-        while (Strings->Count() > Count()) Strings->Delete(Strings->Count() - 1);
-        const int Kept = Strings->Count();
-        for (int I = 0; I < Kept; ++I)
-          if (Strings->Get(I) != Items(I)->Text()) Strings->Put(I, Items(I)->Text());
-        for (int I = Kept; I < Count(); ++I) Strings->Add(Items(I)->Text());
+        SyncStrings(Strings);
       } catch (...) {
         Strings->EndUpdate();
         throw;

@@ -95,6 +95,7 @@ protected:
 private:
   friend class TcxCheckListBoxItem;
   friend class TcxCustomCheckListBox;
+  void SyncStrings(TStrings* Strings);
   TcxCustomInnerCheckListBox* FInnerList;
   int FStatesLock = 0;
   // Whether the list's strings follow the items without a full pass: only additions and

@@ -651,4 +651,5 @@ private:
   Cardinal FLastSearchTime = 0;
   int FScrollBarsLockCount = 0;
   bool FUpdatingScrollBars = false;
+  bool FRedrawOff = false;  // WM_SETREDRAW turned redrawing off
 };

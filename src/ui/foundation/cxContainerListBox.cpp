@@ -390,9 +390,12 @@ void TcxCustomInnerListBox::WndProc(TMessage& M) {
       return;
     default: break;
   }
+  if (M.Msg == WM_SETREDRAW) FRedrawOff = M.WParam == 0;
   TCustomListBox::WndProc(M);
   if (!Link.Alive()) return;
-  if (ChangesScrollBars(M)) UpdateScrollBars();
+  // While the list does not redraw (its strings in an update bracket, say) the painted bars wait
+  // for redrawing to come back on: each item added would paint them otherwise.
+  if (ChangesScrollBars(M) && !FRedrawOff) UpdateScrollBars();
   if (M.Msg == WM_WINDOWPOSCHANGED && Link.Alive() && !ComponentState().Contains(csDestroying) && FHScrollBar &&
       FVScrollBar && FHScrollBar->Visible() && FVScrollBar->Visible()) {
     // The corner between the bars is redrawn with the frame.

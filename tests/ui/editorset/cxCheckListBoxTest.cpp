@@ -206,6 +206,58 @@ TEST_F(CheckListBoxTest, SortingAndBrackets) {
   EXPECT_EQ(L->Perform(LB_GETCOUNT, 0, 0), 304);
 }
 
+// Watches the inner list for writes that shift its entries: a deletion before the last entry or an
+// insertion before the end. Each one moves every entry after it, so a pass of them is quadratic.
+struct TShiftSpy {
+  TcxCustomInnerCheckListBox* Inner;
+  TWndMethod Old;
+  int Shifts = 0;
+  explicit TShiftSpy(TcxCustomInnerCheckListBox* AInner) : Inner(AInner), Old(AInner->WindowProc) {
+    Inner->WindowProc = TWndMethod(this, &TShiftSpy::Proc);
+  }
+  ~TShiftSpy() { Inner->WindowProc = Old; }
+  void Proc(TMessage& M) {
+    if (M.Msg == LB_DELETESTRING || M.Msg == LB_INSERTSTRING) {
+      const int Count = int(SendMessage(Inner->Handle(), LB_GETCOUNT, 0, 0));
+      const int At = int(intptr_t(M.WParam));
+      if ((M.Msg == LB_DELETESTRING && At < Count - 1) || (M.Msg == LB_INSERTSTRING && At >= 0 && At < Count)) ++Shifts;
+    }
+    Old(M);
+  }
+};
+
+// A bracket brings the inner list's texts along once at its end, by cutting the list where it
+// first differs and appending from there: no entry is written in place. The selected row and the
+// top row stay where they were, as with writes in place.
+TEST_F(CheckListBoxTest, ABracketAppendsTheListsTextsInsteadOfRewritingThem) {
+  for (bool Sorted : {false, true}) {
+    SCOPED_TRACE(Sorted ? "sorted" : "unsorted");
+    TcxCheckListBox* L = MakeList({"m 1", "m 2", "m 3"}, 60);
+    L->SetSorted(Sorted);
+    L->SetItemIndex(1);
+    TcxCustomInnerCheckListBox* Inner = L->InnerCheckListBox();
+    TShiftSpy Spy(Inner);
+    L->Items()->BeginUpdate();
+    // Texts arrive after their items, in descending order, partly before the existing ones.
+    for (int I = 0; I < 200; ++I) L->Items()->Add()->SetText((I % 2 ? "a " : "z ") + std::to_string(999 - I));
+    L->Items()->EndUpdate();
+    EXPECT_EQ(Spy.Shifts, 0);
+    ASSERT_EQ(Inner->Items()->Count(), 203);
+    for (int I = 0; I < 203; ++I) ASSERT_EQ(Inner->Items()->Get(I), L->Items()->Items(I)->Text()) << I;
+    EXPECT_EQ(L->Items()->Items(0)->Text(), Sorted ? "a 800" : "m 1");
+    EXPECT_EQ(L->ItemIndex(), 1);
+    // Scrolled down, a sort of the whole list keeps the top row.
+    Inner->SetTopIndex(150);
+    L->Items()->BeginUpdate();
+    L->Items()->Items(0)->SetText("zz");
+    L->Items()->EndUpdate();
+    EXPECT_EQ(Spy.Shifts, 0);
+    EXPECT_EQ(Inner->TopIndex(), 150);
+    EXPECT_EQ(Inner->Items()->Get(Sorted ? 202 : 0), "zz");
+    EXPECT_EQ(L->ItemIndex(), 1);
+  }
+}
+
 TEST_F(CheckListBoxTest, IntegralHeightAndRowGeometry) {
   TcxCheckListBox* L = MakeList({"a", "b", "c", "d", "e"});
   TcxCustomInnerCheckListBox* Inner = L->InnerCheckListBox();

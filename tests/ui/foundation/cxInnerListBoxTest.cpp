@@ -65,6 +65,22 @@ TEST_F(InnerListBoxTest, PaintedBarsLieOverTheNativeOnes) {
   cxSetUser32EntriesAvailable(true);
 }
 
+// While the strings are in an update bracket (redrawing off) the painted bars wait; the bracket's
+// end brings them up to date.
+TEST_F(InnerListBoxTest, BarsFollowTheItemsOnceRedrawingIsBackOn) {
+  Fill(20);
+  ASSERT_TRUE(L->VScrollBar()->Visible());
+  const int Max = L->VScrollBar()->Max();
+  L->Items()->BeginUpdate();
+  for (int I = 0; I < 30; ++I) L->Items()->Add("more");
+  EXPECT_EQ(L->VScrollBar()->Max(), Max);
+  L->Items()->EndUpdate();
+  EXPECT_EQ(L->VScrollBar()->Max(), Max + 30);
+  // Outside a bracket each change moves them at once.
+  L->Items()->Delete(0);
+  EXPECT_EQ(L->VScrollBar()->Max(), Max + 29);
+}
+
 TEST_F(InnerListBoxTest, TheCornerBetweenBothBarsIsButtonFace) {
   Fill(30, "a rather long item that needs a horizontal bar ");
   SendMessage(L->Handle(), LB_SETHORIZONTALEXTENT, 600, 0);
