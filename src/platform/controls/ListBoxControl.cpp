@@ -163,7 +163,11 @@ struct ListBoxState final : ControlState {
       return RECT{column * width, row * itemHeight, (column + 1) * width, (row + 1) * itemHeight};
     }
     int y = 0;
-    if (index >= topIndex)
+    if (!Variable()) {
+      // Rows of one height: the place is a product, whatever the distance from the top.
+      const long long at = (static_cast<long long>(index) - topIndex) * itemHeight;
+      y = int(std::clamp<long long>(at, -(1LL << 30), 1LL << 30));
+    } else if (index >= topIndex)
       for (int i = topIndex; i < index; ++i) y += HeightOf(i);
     else
       for (int i = index; i < topIndex; ++i) y -= HeightOf(i);
@@ -184,6 +188,12 @@ struct ListBoxState final : ControlState {
     if (y < 0) {
       if (outside) *outside = true;
       return std::max(0, topIndex - 1);
+    }
+    if (!Variable()) {
+      const long long i = topIndex + static_cast<long long>(y) / std::max(1, itemHeight);
+      if (i < Count()) return int(i);
+      if (outside) *outside = true;
+      return Count() - 1;
     }
     for (int i = topIndex; i < Count(); ++i) {
       if (y < top + HeightOf(i)) return i;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "platform/controls/NativeControls.h"
 #include "platform/gdi/DC.h"
@@ -1295,10 +1296,16 @@ TRect TCustomListBox::ItemRect(int Index) {
 int TCustomListBox::ItemAtPos(const TPoint& Pos, bool Existing) {
   HandleNeeded();
   const int n = Count();
-  for (int i = TopIndex(); i < n; ++i) {
-    const TRect r = ItemRect(i);
-    if (r.bottom <= r.top) break;
-    if (Pos.y >= r.top && Pos.y < r.bottom && Pos.x >= r.left && Pos.x < r.right) return i;
+  if (n > 0 && Pos.x >= SHRT_MIN && Pos.x <= SHRT_MAX && Pos.y >= SHRT_MIN && Pos.y <= SHRT_MAX) {
+    // The window names the item in a 16-bit word; a point on screen lies near the top item, which
+    // gives the word's missing high part. The item's rectangle confirms it.
+    const LRESULT At = SendMessage(FHandle, LB_ITEMFROMPOINT, 0, MAKELPARAM(WORD(Pos.x), WORD(Pos.y)));
+    const int Top = TopIndex();
+    const long long i = Top + static_cast<long long>(WORD(LOWORD(uintptr_t(At)) - WORD(Top)));
+    if (i < n) {
+      const TRect r = ItemRect(int(i));
+      if (Pos.y >= r.top && Pos.y < r.bottom && Pos.x >= r.left && Pos.x < r.right) return int(i);
+    }
   }
   return Existing ? -1 : n;
 }

@@ -209,6 +209,34 @@ TEST_F(ListBoxTest, OwnerDrawFixedAndVariable) {
   EXPECT_EQ(SendMessage(fixed, LB_SETCOUNT, 10, 0), LB_ERR);
 }
 
+// Rows of one height are placed by arithmetic, far above and below the top as near it; the point
+// test agrees with the rectangles.
+TEST_F(ListBoxTest, FixedRowsArePlacedAtAnyDistanceFromTheTop) {
+  HWND lb = List(WS_VSCROLL, {}, 100);
+  for (int i = 0; i < 5000; ++i) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("row"));
+  const int h = int(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GT(h, 0);
+  SendMessage(lb, LB_SETTOPINDEX, 2500, 0);
+  ASSERT_EQ(SendMessage(lb, LB_GETTOPINDEX, 0, 0), 2500);
+  for (int index : {0, 2499, 2500, 2503, 4999}) {
+    RECT r;
+    ASSERT_EQ(SendMessage(lb, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r)), 1);
+    EXPECT_EQ(r.top, (index - 2500) * h) << index;
+    EXPECT_EQ(r.bottom - r.top, h) << index;
+  }
+  for (int y : {0, h - 1, h, 3 * h + 1}) {
+    const LRESULT at = SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, y));
+    EXPECT_EQ(LOWORD(uintptr_t(at)), 2500 + y / h) << y;
+    EXPECT_EQ(HIWORD(uintptr_t(at)), 0) << y;
+  }
+  // Below the last row the point is outside, on the last item.
+  SendMessage(lb, LB_SETTOPINDEX, 4999, 0);
+  const int top = int(SendMessage(lb, LB_GETTOPINDEX, 0, 0));
+  const LRESULT below = SendMessage(lb, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, (5000 - top) * h + 2));
+  EXPECT_EQ(LOWORD(uintptr_t(below)), 4999);
+  EXPECT_EQ(HIWORD(uintptr_t(below)), 1);
+}
+
 TEST_F(ListBoxTest, TopIndexScrollingAndHorizontalExtent) {
   HWND lb = List(WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, {}, 60);
   for (int i = 0; i < 20; ++i) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));

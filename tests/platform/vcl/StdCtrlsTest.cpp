@@ -637,6 +637,43 @@ TEST_F(StdCtrlsTest, ListBoxItemsAndSelectionWithAndWithoutWindow) {
   EXPECT_EQ(lb->ItemIndex(), -1);
 }
 
+// The item at a point, in a list longer than a 16-bit item number: the rows on screen are found
+// wherever the list is scrolled, points off the rows find none.
+TEST_F(StdCtrlsTest, ListBoxItemAtPosInALongList) {
+  TForm* f = MakeForm();
+  auto* lb = new TListBox(f);
+  lb->SetParent(f);
+  lb->SetBounds(10, 10, 120, 100);
+  f->Show();
+  Pump();
+  lb->Items()->BeginUpdate();
+  for (int i = 0; i < 70000; ++i) lb->Items()->Add("row");
+  lb->Items()->EndUpdate();
+  const int n = lb->Count();
+  for (int top : {0, 65530, 69990}) {
+    lb->SetTopIndex(top);
+    const int shown = lb->TopIndex();
+    const TRect first = lb->ItemRect(shown);
+    const int h = first.bottom - first.top;
+    ASSERT_GT(h, 0);
+    struct TCase {
+      TPoint at;
+      int existing, any;
+    };
+    const TCase cases[] = {
+        {TPoint{2, 1}, shown, shown},
+        {TPoint{2, 2 * h + 1}, shown + 2, shown + 2},
+        {TPoint{-3, 1}, -1, n},
+        {TPoint{2, -1}, -1, n},
+        {TPoint{2, 40000}, -1, n},
+    };
+    for (const TCase& c : cases) {
+      EXPECT_EQ(lb->ItemAtPos(c.at, true), c.existing) << top << " " << c.at.y;
+      EXPECT_EQ(lb->ItemAtPos(c.at, false), c.any) << top << " " << c.at.y;
+    }
+  }
+}
+
 TEST_F(StdCtrlsTest, ListBoxMultiSelect) {
   TForm* f = MakeForm();
   auto* lb = new TListBox(f);
