@@ -251,6 +251,16 @@ TEST_F(SplitterTest, DragsKeepTheLimits) {
   }
 }
 
+// A minimum that leaves no room (the parent smaller than it and the splitter) makes a maximum
+// below 0, which counts as 0: the neighbour never grows past its parent.
+TEST_F(SplitterTest, NoRoomLeftMeansAMaximumOfNothing) {
+  TLayout L = MakeLayout(salLeft);
+  L.Splitter->SetMinSize(L.Form->ClientWidth() - 4);
+  Drag(OffZone(L.Splitter), L.Form->ClientWidth(), 0);
+  EXPECT_EQ(L.Neighbour->Width(), 0);
+  EXPECT_EQ(L.Splitter->DragMode(), sdmNone);
+}
+
 TEST_F(SplitterTest, HotZoneClosesAndOpens) {
   TLayout L = MakeLayout(salLeft);
   Click(OnZone(L.Splitter));
