@@ -174,6 +174,7 @@ void TControl::PublishProperties(TPublisher<TControl>& P) {
   BX_EVENT_PROPERTY(TControl, OnStartDrag);
   BX_EVENT_PROPERTY(TControl, OnEndDrag);
   BX_EVENT_PROPERTY(TControl, OnContextPopup);
+  BX_EVENT_PROPERTY(TControl, OnMouseActivate);
 }
 
 TControl::TControl(TComponent* AOwner)
@@ -658,6 +659,12 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) 
 }
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) { OnContextPopup(this, MousePos, Handled); }
+
+TMouseActivate TControl::MouseActivate(TMouseButton Button, TShiftState Shift, int X, int Y, int HitTest) {
+  TMouseActivate Result = maDefault;
+  OnMouseActivate(this, Button, Shift, X, Y, HitTest, Result);
+  return Result;
+}
 
 void TControl::Click() {
   if (OnClick && (!Action() || OnClick != Action()->OnExecute)) OnClick(this);
@@ -1412,6 +1419,7 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_KILLFOCUS: WMKillFocus(M); return;
     case WM_SETCURSOR: WMSetCursor(M); return;
     case WM_CONTEXTMENU: WMContextMenu(M); return;
+    case WM_MOUSEACTIVATE: WMMouseActivate(M); return;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(M); return;
     case WM_THEMECHANGED:
       // The graphic controls inside draw in the new look with the next paint.
@@ -1650,6 +1658,39 @@ void TWinControl::WMSetCursor(TMessage& M) {
     }
   }
   DefaultHandler(M);
+}
+
+void TWinControl::WMMouseActivate(TMessage& M) {
+  if (ComponentState().Contains(csDesigning)) {
+    DefaultHandler(M);
+    return;
+  }
+  const int hit = SHORT(LOWORD(uintptr_t(M.LParam)));
+  const UINT msg = HIWORD(uintptr_t(M.LParam));
+  TMouseButton button = mbLeft;
+  if (msg == WM_RBUTTONDOWN || msg == WM_NCRBUTTONDOWN) button = mbRight;
+  else if (msg == WM_MBUTTONDOWN || msg == WM_NCMBUTTONDOWN) button = mbMiddle;
+  POINT p;
+  GetCursorPos(&p);
+  const TPoint local = ScreenToClient(p);
+  const TShiftState shift = KeyboardStateToShiftState();
+  // A handler may free the control: then its window is gone and the press goes nowhere.
+  const HWND wnd = FHandle;
+  auto gone = [&] { return !IsWindow(wnd) || FindControl(wnd) != this; };
+  // A graphic child under the press answers first; the window's own control after it.
+  TMouseActivate answer = maDefault;
+  TControl* c = hit == HTCLIENT ? ControlAtPos(local, false) : nullptr;
+  if (c) {
+    const TPoint inner{local.x - c->Left(), local.y - c->Top()};
+    answer = c->MouseActivate(button, shift, inner.x, inner.y, hit);
+    if (gone()) return;
+  }
+  if (answer == maDefault) {
+    answer = MouseActivate(button, shift, local.x, local.y, hit);
+    if (gone()) return;
+  }
+  if (answer == maDefault) DefaultHandler(M);
+  else M.Result = LRESULT(answer);
 }
 
 void TWinControl::WMContextMenu(TMessage& M) {

@@ -107,6 +107,14 @@ using TStartDockEvent = Event<void(TObject* Sender, TDragDockObject*& DragObject
 using TContextPopupEvent = Event<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 using TMouseWheelEvent =
     Event<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+// What a press into a window of an inactive form does: the default (the parent decides, and the
+// form is activated when none does), activate the form, activate it and drop the press, leave
+// it inactive, or leave it inactive and drop the press. The values after maDefault are the
+// answers of WM_MOUSEACTIVATE (MA_ACTIVATE .. MA_NOACTIVATEANDEAT).
+enum TMouseActivate { maDefault, maActivate, maActivateAndEat, maNoActivate, maNoActivateAndEat };
+BX_ENUM_NAMES(TMouseActivate, "maDefault", "maActivate", "maActivateAndEat", "maNoActivate", "maNoActivateAndEat")
+using TMouseActivateEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y,
+                                       int HitTest, TMouseActivate& MouseActivate)>;
 using TCanResizeEvent = Event<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 using TWndMethod = Event<void(TMessage& Message)>;
 // The number of a help topic (0: none).
@@ -440,6 +448,9 @@ public:
   TStartDockEvent OnStartDock;
   TEndDragEvent OnEndDock;
   TContextPopupEvent OnContextPopup;
+  // Asked when a press (X, Y in client coordinates) lands on the control while its form is
+  // not active; maDefault leaves the answer to the parent.
+  TMouseActivateEvent OnMouseActivate;
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
@@ -478,6 +489,8 @@ protected:
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
   virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+  // The answer to a press into the inactive form (OnMouseActivate here).
+  virtual TMouseActivate MouseActivate(TMouseButton Button, TShiftState Shift, int X, int Y, int HitTest);
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DoStartDrag(TDragObject*& DragObject);
   // A dock drag of this control begins (OnStartDock here); DragObject may be set to the
@@ -731,6 +744,7 @@ protected:
   void WMKillFocus(TMessage& Message);
   void WMSetCursor(TMessage& Message);
   void WMContextMenu(TMessage& Message);
+  void WMMouseActivate(TMessage& Message);
   void WMMouseLeave(TMessage& Message);
   void WMWindowPosChanged(TMessage& Message);
 

@@ -1,6 +1,8 @@
 #include "VclTestUtil.h"
 
+#include "platform/controls/NativeControls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace {
 
@@ -610,3 +612,138 @@ TEST_F(ControlsTest, ScalingFlagsWithoutFontLeaveTheFont) {
   s->Scale(2, 1);
   EXPECT_EQ(p->Font()->Size(), 20);
 }
+
+namespace {
+
+class MouseActivateTest : public VclTest {
+protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    InitNativeControls();
+  }
+};
+
+// A press on a control of an inactive form: the control's answer decides whether the form is
+// activated and whether the press still reaches the control; maDefault leaves it to the parent
+// (here a panel), and activates the form when nobody decides. A button takes the focus with the
+// press, which activates its form whatever the answer was.
+TEST_F(MouseActivateTest, TheAnswerDecidesActivationAndWhetherThePressIsDropped) {
+  TForm* other = MakeForm(450, 50, 200, 150);
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* panel = new TPanel(f);
+  panel->SetParent(f);
+  panel->SetBounds(10, 10, 250, 150);
+  auto* inner = new TPanel(f);
+  inner->SetParent(panel);
+  inner->SetBounds(20, 30, 80, 25);
+  auto* b = new TButton(f);
+  b->SetParent(panel);
+  b->SetBounds(120, 30, 80, 25);
+  struct H {
+    TMouseActivate Answer = maDefault, PanelAnswer = maDefault;
+    int Presses = 0, Asked = 0, PanelAsked = 0;
+    TMouseButton Button = mbMiddle;
+    TPoint Where{-1, -1};
+    int Hit = -1;
+    void Ask(TObject*, TMouseButton AButton, TShiftState, int X, int Y, int HitTest, TMouseActivate& R) {
+      ++Asked;
+      Button = AButton;
+      Where = TPoint{X, Y};
+      Hit = HitTest;
+      R = Answer;
+    }
+    void AskPanel(TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate& R) {
+      ++PanelAsked;
+      R = PanelAnswer;
+    }
+    void Down(TObject*, TMouseButton, TShiftState, int, int) { ++Presses; }
+    void Click(TObject*) { ++Presses; }
+  } h;
+  inner->OnMouseActivate = TMouseActivateEvent(&h, &H::Ask);
+  inner->OnMouseDown = TMouseEvent(&h, &H::Down);
+  b->OnMouseActivate = TMouseActivateEvent(&h, &H::Ask);
+  b->OnClick = TNotifyEvent(&h, &H::Click);
+  panel->OnMouseActivate = TMouseActivateEvent(&h, &H::AskPanel);
+  f->Show();
+  other->Show();
+  Pump();
+  struct Case {
+    TMouseActivate Answer, PanelAnswer;
+    bool Activated, Reached, PanelAsked;
+  };
+  const Case cases[] = {
+      {maDefault, maDefault, true, true, true},
+      {maActivate, maNoActivate, true, true, false},
+      {maActivateAndEat, maDefault, true, false, false},
+      {maNoActivate, maDefault, false, true, false},
+      {maNoActivateAndEat, maDefault, false, false, false},
+      {maDefault, maNoActivateAndEat, false, false, true},
+  };
+  for (TControl* target : {static_cast<TControl*>(inner), static_cast<TControl*>(b)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(int(c.Answer) * 10 + int(c.PanelAnswer)) + (target == b ? " button" : " panel"));
+      SetActiveWindow(other->Handle());
+      Pump();
+      ASSERT_EQ(GetActiveWindow(), other->Handle());
+      h = H{};
+      h.Answer = c.Answer;
+      h.PanelAnswer = c.PanelAnswer;
+      const TPoint p = At(target, 7, 9);
+      InjectClick(p.x, p.y);
+      Pump();
+      EXPECT_EQ(h.Asked, 1);
+      EXPECT_EQ(h.Button, mbLeft);
+      EXPECT_EQ(h.Where, (TPoint{7, 9}));
+      EXPECT_EQ(h.Hit, HTCLIENT);
+      EXPECT_EQ(h.PanelAsked, c.PanelAsked ? 1 : 0);
+      const bool activated = c.Activated || (target == b && c.Reached);
+      EXPECT_EQ(GetActiveWindow(), activated ? f->Handle() : other->Handle());
+      EXPECT_EQ(h.Presses, c.Reached ? 1 : 0);
+    }
+  }
+  // A press inside the active form asks nobody.
+  SetActiveWindow(f->Handle());
+  Pump();
+  h = H{};
+  const TPoint p = At(inner, 7, 9);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(h.Asked, 0);
+  EXPECT_EQ(h.Presses, 1);
+  // The right button is named as such.
+  SetActiveWindow(other->Handle());
+  Pump();
+  h = H{};
+  h.Answer = maNoActivateAndEat;
+  InjectClick(p.x, p.y, 1);
+  Pump();
+  EXPECT_EQ(h.Button, mbRight);
+}
+
+// A handler that frees the control ends the activation step quietly.
+TEST_F(MouseActivateTest, AHandlerFreeingTheControlEndsQuietly) {
+  TForm* other = MakeForm(450, 50, 200, 150);
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* b = new TButton(f);
+  b->SetParent(f);
+  b->SetBounds(20, 30, 80, 25);
+  struct H {
+    TButton* Victim;
+    void Ask(TObject*, TMouseButton, TShiftState, int, int, int, TMouseActivate& R) {
+      delete Victim;
+      R = maActivate;
+    }
+  } h{b};
+  b->OnMouseActivate = TMouseActivateEvent(&h, &H::Ask);
+  f->Show();
+  other->Show();
+  Pump();
+  SetActiveWindow(other->Handle());
+  Pump();
+  const TPoint p = At(f, 40, 40);
+  InjectClick(p.x, p.y);
+  Pump();
+  EXPECT_EQ(f->ControlCount(), 0);
+}
+
+}  // namespace

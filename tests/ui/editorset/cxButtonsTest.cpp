@@ -528,6 +528,80 @@ TEST_F(ButtonFormTest, AnItemHandlerMayFreeTheButtonOrTheMenu) {
   EXPECT_EQ(second.Menu->Alignment(), paLeft);
 }
 
+// A press on a button of an inactive form asks the button's OnMouseActivate: its answer decides
+// whether the form becomes active and whether the press still clicks the button or opens its
+// drop-down menu (an eaten press leaves the button unpressed and the menu closed).
+TEST_F(ButtonFormTest, APressIntoAnInactiveFormFollowsOnMouseActivate) {
+  TForm* other = MakeForm(560, 100, 200, 150);
+  TForm* f = MakeForm();
+  TcxButton* b = MakeButton(f, 10, 10, "Build");
+  TcxButton* d = MakeButton(f, 10, 60, "Menu");
+  d->SetKind(cxbkDropDown);
+  TMenuFixture menu(f);
+  d->SetDropDownMenu(menu.Menu);
+  struct TAsk {
+    TMouseActivate Answer = maDefault;
+    int Asked = 0, Clicks = 0;
+    TPoint Where;
+    void Ask(TObject*, TMouseButton, TShiftState, int X, int Y, int, TMouseActivate& R) {
+      ++Asked;
+      Where = TPoint{X, Y};
+      R = Answer;
+    }
+    void Click(TObject*) { ++Clicks; }
+  } ask;
+  for (TcxButton* btn : {b, d}) {
+    btn->OnMouseActivate = TMouseActivateEvent(&ask, &TAsk::Ask);
+    btn->OnClick = TNotifyEvent(&ask, &TAsk::Click);
+  }
+  f->Show();
+  other->Show();
+  Pump();
+  const struct {
+    TMouseActivate Answer;
+    bool Activated, Reached;
+  } cases[] = {
+      {maDefault, true, true},         {maActivate, true, true},       {maActivateAndEat, true, false},
+      {maNoActivate, false, true},     {maNoActivateAndEat, false, false},
+  };
+  for (const auto& c : cases) {
+    for (TcxButton* btn : {b, d}) {
+      SCOPED_TRACE(std::to_string(int(c.Answer)) + (btn == d ? " drop-down" : " standard"));
+      SetActiveWindow(other->Handle());
+      Pump();
+      ask = TAsk{};
+      ask.Answer = c.Answer;
+      menu.Clicks = 0;
+      bool menuShown = false;
+      // An open menu is closed with a pick, so that the loop of the menu ends.
+      cxtest::TIdleScript script({[&] {
+                                    menuShown = d->MenuVisible();
+                                    if (menuShown) InjectKeyPress(VK_DOWN);
+                                  },
+                                  [&] {
+                                    if (menuShown) InjectKeyPress(VK_RETURN);
+                                  }});
+      const TPoint p = btn->ClientToScreen(TPoint{20, 12});
+      InjectClick(p.x, p.y);
+      Pump();
+      Pump();
+      EXPECT_EQ(ask.Asked, 1);
+      EXPECT_EQ(ask.Where, (TPoint{20, 12}));
+      // A press that reaches the button gives it the focus, which activates the form.
+      EXPECT_EQ(GetActiveWindow(), c.Activated || c.Reached ? f->Handle() : other->Handle());
+      if (btn == b) {
+        EXPECT_EQ(ask.Clicks, c.Reached ? 1 : 0);
+      } else {
+        EXPECT_EQ(ask.Clicks, 0);
+        EXPECT_EQ(menuShown, c.Reached);
+        EXPECT_EQ(menu.Clicks, c.Reached ? 1 : 0);
+      }
+      EXPECT_FALSE(btn->MenuVisible());
+      EXPECT_NE(btn->CurrentState(), cxbsPressed);
+    }
+  }
+}
+
 TEST_F(ButtonFormTest, ReferenceImagesOfEveryLookStateAndKind) {
   TForm* f = MakeForm(0, 0, 430, 330);
   f->SetBorderStyle(bsNone);

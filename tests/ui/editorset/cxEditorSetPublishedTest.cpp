@@ -74,8 +74,8 @@ TEST(EditorSetPublishedTest, EachClassPublishesItsList) {
        "UseSystemPaint OnDropDownMenuPopup OnGetDrawParams Action Anchors BiDiMode Cancel Caption Constraints "
        "Default Enabled ModalResult ParentShowHint ParentBiDiMode ShowHint TabOrder TabStop Visible OnEnter OnExit "
        "Align DragCursor DragKind DragMode Font ParentFont WordWrap OnClick OnContextPopup OnDragDrop OnDragOver "
-       "OnEndDock OnEndDrag OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseEnter OnMouseLeave "
-       "OnMouseMove OnMouseUp OnStartDock OnStartDrag Left Top Width Height Hint HelpContext"},
+       "OnEndDock OnEndDrag OnKeyDown OnKeyPress OnKeyUp OnMouseActivate OnMouseDown OnMouseEnter "
+       "OnMouseLeave OnMouseMove OnMouseUp OnStartDock OnStartDrag Left Top Width Height Hint HelpContext"},
   };
   for (const auto& C : Cases) {
     std::string Missing;
