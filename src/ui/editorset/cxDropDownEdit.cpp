@@ -543,7 +543,10 @@ void TcxCustomDropDownEdit::HandlePopupCloseQuery(TObject*, bool& CanClose) {
 void TcxCustomDropDownEdit::HandlePopupClosed(TObject*) {
   TcxObjectLinkScope Link(this);
   // A press on the editor that closed the popup must not open it again: the hot-while-open
-  // state lasts until the next refresh after this handling.
+  // state lasts until that press reaches the editor (the next refresh by the mouse), across the
+  // refreshes that the activation and the focus moving back to the editor cause first. Closed
+  // any other way (keys, code, the popup's own buttons) no such press follows.
+  if (!cxPopupClosingByMouse()) FIsHotAndPopup = false;
   FClosing = true;
   struct TClosingGuard {
     TcxObjectLinkScope& Link;
@@ -832,7 +835,7 @@ void TcxCustomDropDownEdit::RefreshContainer(const TPoint& P, int AButton, TShif
     const TPoint C = ScreenToClient(GetCursorScreenPos());
     Hot = RectContainsPoint(TRect{0, 0, Width(), Height()}, C);
   }
-  if (!FClosing) FIsHotAndPopup = HasOpenPopup() && Hot;
+  if (!FClosing && (AIsMouseEvent || HasOpenPopup())) FIsHotAndPopup = HasOpenPopup() && Hot;
   if (FPopupLookAndFeel) FPopupLookAndFeel->Refresh();
 }
 

@@ -582,6 +582,9 @@ void cxFinalizeContainer();
 void SwallowNextMessage(HWND AWnd);
 // Closes the popups a click on AWnd concerns; false means the click is discarded.
 bool ProcessMouseClick(HWND AWnd, UINT AMessage, const TPoint& P);
+// True while the mouse hook closes popups for a press, which then still goes to its window
+// (unless discarded): the popups' closed handlers may tell that press from other closings.
+bool cxPopupClosingByMouse();
 bool IsWindowInMdiFrame(TcxCustomPopupWindow* APopup, HWND AWnd);
 
 // ---- Inner list box ---------------------------------------------------------------------------------------

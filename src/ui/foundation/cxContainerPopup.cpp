@@ -567,6 +567,8 @@ bool ProcessMouseClick(HWND AWnd, UINT AMessage, const TPoint& P) {
   return Result;
 }
 
+bool cxPopupClosingByMouse() { return GMouseClosing; }
+
 void cxEnsurePopupHooks() {
   if (GHooksDesktop && GHooksDesktop == GetDesktopWindow() && GCallWndProcHook) return;
   GHooksDesktop = GetDesktopWindow();

@@ -4,6 +4,7 @@
 
 #include "DropDownTestUtil.h"
 #include "platform/vcl/StdCtrls.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
 
 using namespace ddtest;
 
@@ -160,6 +161,135 @@ TEST_F(PopupEditTest, ATypedCharacterOpensThePopupAndIsReplayedInside) {
   Pump();
   EXPECT_EQ(Seen, "k");
   EXPECT_EQ(E->Text(), "");
+}
+
+// A panel with a check box lent to the popup: the check box holds the focus while the popup is
+// open, as on the build page's option popups.
+struct TLentOptions {
+  TPanel* Panel;
+  TcxCheckBox* Option;
+};
+
+TLentOptions MakeLentOptions(TForm* AForm) {
+  auto* Panel = new TPanel(AForm);
+  Panel->SetParent(AForm);
+  Panel->SetVisible(false);
+  Panel->SetBounds(0, 0, 180, 60);
+  auto* Option = new TcxCheckBox(AForm);
+  Option->SetParent(Panel);
+  Option->SetCaption("Run SDK tools");
+  Option->SetBounds(8, 8, 160, 21);
+  return {Panel, Option};
+}
+
+// With the focus on a control inside the popup, a press on the editor's drop-down button closes
+// the popup (the press on the anchor) and does not open it again; clicking the check box first
+// (the capture it takes while pressed) changes nothing about that.
+TEST_F(PopupEditTest, TheDropDownButtonClosesThePopupWhileItsContentHasTheFocus) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  const TLentOptions Lent = MakeLentOptions(Form);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Watch(E);
+  E->Properties()->SetPopupControl(Lent.Panel);
+  E->SetFocus();
+  Pump();
+  const TRect B = E->ViewInfo()->Button(0)->Bounds;
+  const TPoint Button = E->ClientToScreen(TPoint{(B.left + B.right) / 2, (B.top + B.bottom) / 2});
+  for (const bool ClickOptionFirst : {false, true}) {
+    SCOPED_TRACE(ClickOptionFirst);
+    Events.clear();
+    Reasons.clear();
+    Lent.Option->SetChecked(false);
+    bool FocusInside = false, OpenBeforeButton = false;
+    cxtest::TIdleScript Script({[&] {
+                                  FocusInside = Lent.Option->Focused();
+                                  if (ClickOptionFirst) {
+                                    const TPoint P = Lent.Option->ClientToScreen(TPoint{10, 10});
+                                    InjectClick(P.x, P.y);
+                                  }
+                                },
+                                [&] {
+                                  OpenBeforeButton = E->DroppedDown();
+                                  InjectClick(Button.x, Button.y);
+                                },
+                                [&] {}, [&] {
+                                  // Closed from here when the press failed, so that the loop ends
+                                  // (the log then shows a second cycle).
+                                  if (E->DroppedDown()) E->PostClosePopup(crUnknown);
+                                }});
+    InjectClick(Button.x, Button.y);
+    Pump();
+    EXPECT_TRUE(FocusInside);
+    EXPECT_TRUE(OpenBeforeButton);
+    EXPECT_FALSE(E->DroppedDown());
+    EXPECT_EQ(Lent.Option->Checked(), ClickOptionFirst);
+    EXPECT_EQ(Log(), "init popup final close 0 closeup");
+    EXPECT_EQ(Lent.Panel->Parent(), Form);
+  }
+}
+
+// Esc and Enter inside the popup's contents act through the contents' own dialog keys: a
+// Cancel button gives the popup the modal result mrCancel and the popup closes with the cancel
+// reason, a Default button mrOk and the Enter reason. Without such buttons Esc does not reach
+// the editor and the popup stays open (only Esc in the editor itself, or Esc while the popup
+// holds the mouse capture, is the editor's); the check box keeps its state.
+TEST_F(PopupEditTest, EscAndEnterInsideTheContentsCloseThroughItsDialogButtons) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  const TLentOptions Lent = MakeLentOptions(Form);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Watch(E);
+  E->Properties()->SetPopupControl(Lent.Panel);
+  E->SetFocus();
+  Pump();
+  // No dialog buttons: Esc leaves the popup open, and the editor's button closes it.
+  {
+    bool OpenAfterEsc = false;
+    cxtest::TIdleScript Script({[&] { InjectKeyPress(VK_ESCAPE); },
+                                [&] {
+                                  OpenAfterEsc = E->DroppedDown();
+                                  E->PostClosePopup(crUnknown);
+                                },
+                                [&] {}});
+    Key(VK_F4);
+    EXPECT_TRUE(OpenAfterEsc);
+    EXPECT_FALSE(E->DroppedDown());
+    EXPECT_FALSE(Lent.Option->Checked());
+  }
+  auto* Ok = new TButton(Form);
+  Ok->SetParent(Lent.Panel);
+  Ok->SetBounds(8, 32, 60, 24);
+  Ok->SetDefault(true);
+  Ok->SetModalResult(mrOk);
+  Ok->SetTabStop(false);
+  auto* Cancel = new TButton(Form);
+  Cancel->SetParent(Lent.Panel);
+  Cancel->SetBounds(80, 32, 60, 24);
+  Cancel->SetCancel(true);
+  Cancel->SetModalResult(mrCancel);
+  Cancel->SetTabStop(false);
+  for (const UINT K : {UINT(VK_ESCAPE), UINT(VK_RETURN)}) {
+    SCOPED_TRACE(K);
+    Reasons.clear();
+    bool FocusInside = false;
+    cxtest::TIdleScript Script({[&] {
+                                  FocusInside = Lent.Option->Focused();
+                                  InjectKeyPress(K);
+                                },
+                                [&] {}, [&] {},
+                                [&] {
+                                  if (E->DroppedDown()) E->PostClosePopup(crUnknown);
+                                }});
+    E->SetFocus();
+    Pump();
+    Key(VK_F4);
+    EXPECT_TRUE(FocusInside);
+    EXPECT_FALSE(E->DroppedDown());
+    ASSERT_EQ(Reasons.size(), 1u);
+    EXPECT_EQ(Reasons.back(), K == VK_ESCAPE ? crCancel : crEnter);
+    EXPECT_FALSE(Lent.Option->Checked());
+  }
 }
 
 }  // namespace

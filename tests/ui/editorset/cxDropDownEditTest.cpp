@@ -165,6 +165,20 @@ TEST_F(DropDownEditTest, ClickOnTheButtonOpensAndAClickOnTheOpenButtonOnlyCloses
   EXPECT_FALSE(C->DroppedDown());
   Pump();
   EXPECT_FALSE(C->DroppedDown());
+  // Closed by a key with the mouse resting on the button, the next press there opens again:
+  // only a press that closes the popup is kept from reopening it.
+  for (const UINT K : {UINT(VK_ESCAPE), UINT(VK_RETURN), UINT(VK_F4)}) {
+    SCOPED_TRACE(K);
+    ClickAt(C, X, Y);
+    ASSERT_TRUE(C->DroppedDown());
+    Key(K);
+    ASSERT_FALSE(C->DroppedDown());
+    InjectMouseButton(0, true);
+    InjectMouseButton(0, false);
+    Pump();
+    EXPECT_TRUE(C->DroppedDown());
+    Key(VK_ESCAPE);
+  }
 }
 
 TEST_F(DropDownEditTest, AFailingInitPopupOpensNothing) {
