@@ -495,10 +495,20 @@ bool TcxTreeListNodesViewInfo::HasVariableRowHeights() const {
 int TcxTreeListNodesViewInfo::MeasureRowsFrom(int AIndex, bool ABackwards, int AStopIndex, int& ASum) {
   TcxTreeListNodes* Nodes = TreeList()->Nodes();
   const int Area = std::max(0, int(RowsRect.bottom - RowsRect.top));
-  // Rows are measured on a spare row object after the rows in use.
-  const size_t Spare = FRows.size();
+  // Rows are measured on a spare row object after the rows in use. Its cells come and go with
+  // it and change nothing laid out: the layout keeps its state, or a paint before the next
+  // layout would take it for stale and leave the rows blank.
+  struct TSpareRow {
+    TcxTreeListNodesViewInfo* Rows;
+    bool WasDirty;
+    ~TSpareRow() {
+      Rows->FRows.back()->ReleaseCells();
+      Rows->FRows.pop_back();
+      if (!WasDirty) Rows->Owner->SetState(cvis_IsDirty, false);
+    }
+  } Guard{this, Owner->GetState(cvis_IsDirty)};
   FRows.push_back(std::make_unique<TcxTreeListNodeViewInfo>(this));
-  TcxTreeListNodeViewInfo* M = FRows[Spare].get();
+  TcxTreeListNodeViewInfo* M = FRows.back().get();
   M->EnsureCells(FColumns);
   auto Measure = [&](int I) {
     TcxTreeListNode* N = Nodes->VisibleNodeAt(I);
@@ -517,8 +527,6 @@ int TcxTreeListNodesViewInfo::MeasureRowsFrom(int AIndex, bool ABackwards, int A
       --I;
     }
   }
-  M->ReleaseCells();
-  FRows.pop_back();
   return I;
 }
 

@@ -540,5 +540,49 @@ TEST_F(TreeListViewTest, TheLastPageOfRowsOfDifferentHeightsIsFilledUpward) {
   EXPECT_EQ(Text(R->Row(0)->Node), "0");
 }
 
+// Keys that measure a page of rows of different heights (Ctrl+End, Ctrl+Home, the page keys)
+// leave every row on screen painted, whether the view scrolls or all rows already fit. Measuring
+// once left the layout marked stale, and the next paint blanked the rows it repainted.
+TEST_F(TreeListViewTest, KeysThatMeasureRowsOfDifferentHeightsLeaveEveryRowPainted) {
+  // A row shows ink (text, lines or the selection) in its first cell; a blank row only white.
+  auto Inked = [&](TcxTreeList* T, TcxTreeListNodeViewInfo* ARow) {
+    const TRect C = ARow->Cells[0]->DisplayRect;
+    for (int Y = C.top + 2; Y < C.bottom - 2; ++Y)
+      for (int X = C.left + 2; X < C.right - 2; ++X) {
+        const TPoint P = At(T, X, Y);
+        if ((ScreenPixel(P.x, P.y) & 0x808080u) == 0) return true;
+      }
+    return false;
+  };
+  struct Case {
+    int Nodes;
+    UINT Key;
+    TShiftState Shift;
+  } Cases[] = {{6, VK_END, TShiftState{ssCtrl}}, {6, VK_HOME, TShiftState{ssCtrl}}, {6, VK_NEXT, {}},
+               {40, VK_END, TShiftState{ssCtrl}}, {40, VK_NEXT, {}}, {40, VK_PRIOR, {}}};
+  for (const Case& K : Cases) {
+    TcxTreeList* T = MakeTree(2, 300, 200);
+    T->OptionsView()->SetIndicator(true);
+    T->BeginUpdate();
+    for (int I = 0; I < K.Nodes; ++I)
+      Add(T, "row " + std::to_string(I))->SetValue(1, Variant(I % 3 == 0 ? String("preview") : String()));
+    T->EndUpdate();
+    T->Preview()->SetColumn(T->GetColumn(1));
+    T->Preview()->SetVisible(true);
+    T->SetFocus();
+    T->GetItem(K.Key == VK_PRIOR ? K.Nodes - 1 : 1)->SetFocused(true);
+    Pump();
+    Key(K.Key, K.Shift);
+    TcxTreeListNodesViewInfo* R = T->ViewInfo()->NodesViewInfo();
+    const std::string What = std::to_string(K.Nodes) + " nodes, key " + std::to_string(K.Key);
+    ASSERT_GT(R->Count(), 0) << What;
+    for (int I = 0; I < R->Count(); ++I) {
+      if (R->Row(I)->Top + R->Row(I)->Height > R->RowsRect.bottom) continue;  // cut by the bottom
+      EXPECT_TRUE(Inked(T, R->Row(I))) << What << ", row " << Text(R->Row(I)->Node);
+    }
+    delete T;
+  }
+}
+
 }  // namespace
 }  // namespace tltest
