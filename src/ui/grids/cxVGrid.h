@@ -180,6 +180,7 @@ public:
   void Assign(TPersistent* Source) override;
 
 private:
+  void CaptionChanged();
   String FCaption;
   bool FCaptionSet = false;
   TAlignment FHeaderAlignmentHorz = taLeftJustify;
@@ -262,6 +263,7 @@ public:
   using TOwnerType = TCollection;
   static void PublishProperties(TPublisher<TcxEditorRowItemProperties>& P);
   explicit TcxEditorRowItemProperties(TCollection* ACollection) : TcxCollectionItemEditorRowProperties(ACollection) {}
+  ~TcxEditorRowItemProperties() override;
 };
 
 class TcxEditorPropertiesCollection : public TCollection {
@@ -443,8 +445,8 @@ public:
   virtual TClass GetStylesClass() { return TcxvgCustomRowStyles::StaticClass(); }
   virtual void SetVerticalGrid(TcxCustomVerticalGrid* AGrid);
   virtual void RestoreDefaults();
-  // The caption compared by the grid's search (a multi-editor row answers per item).
-  virtual bool HasCaption(const String& ACaption);
+  // The captions the grid's search finds the row by (a multi-editor row gives its items').
+  virtual void GetCaptions(std::vector<String>& ACaptions);
 
   void Assign(TPersistent* Source) override;
   void SetName(const String& NewName) override;
@@ -548,7 +550,7 @@ public:
   TClass GetPropertiesClass() override { return TcxMultiEditorRowProperties::StaticClass(); }
   TClass GetStylesClass() override { return TcxEditorRowStyles::StaticClass(); }
   void SetVerticalGrid(TcxCustomVerticalGrid* AGrid) override;
-  bool HasCaption(const String& ACaption) override;
+  void GetCaptions(std::vector<String>& ACaptions) override;
 };
 
 class TcxMultiEditorRow : public TcxCustomMultiEditorRow {
@@ -593,14 +595,22 @@ public:
   TcxCustomRow* Root() const;
   // The list is stale (a row was attached, detached or moved); so are the shown rows.
   void MarkStale();
+  // The first row of the list with the caption, letters compared without case; nil when none.
+  // The captions are indexed on the first search after a change, so a search costs no walk.
+  TcxCustomRow* FindByCaption(const String& ACaption);
+  // A caption was written or an item of a multi-editor row came or went.
+  void CaptionsChanged() { FCaptionsIndexed = false; }
 
   virtual void Changed(bool AStructureChanged);
 
 private:
+  struct TCaptionIndex;
   void Rebuild();
   void CopyRow(TcxCustomRow* ASource, TcxCustomRow* AParent);
   TcxCustomVerticalGrid* FOwner;
   std::vector<TcxCustomRow*> FList;
+  std::unique_ptr<TCaptionIndex> FCaptionIndex;
+  bool FCaptionsIndexed = false;
   int FNextRowID = 0;
   int FCount = -1;
   int FUpdateLockLevel = 0;

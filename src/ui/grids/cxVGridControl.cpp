@@ -375,11 +375,7 @@ void TcxCustomVerticalGrid::ClearRows() {
   EndUpdate();
 }
 
-TcxCustomRow* TcxCustomVerticalGrid::GetRowByCaption(const String& ACaption) {
-  for (int I = 0; I < FRows->Count(); ++I)
-    if (FRows->Items(I)->HasCaption(ACaption)) return FRows->Items(I);
-  return nullptr;
-}
+TcxCustomRow* TcxCustomVerticalGrid::GetRowByCaption(const String& ACaption) { return FRows->FindByCaption(ACaption); }
 
 TcxCustomRow* TcxCustomVerticalGrid::GetFocusedRow() { return VGController() ? VGController()->ActiveRow() : nullptr; }
 

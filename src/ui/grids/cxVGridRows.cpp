@@ -2,6 +2,7 @@
 // editor, the three row kinds and the grid's row list.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
@@ -133,10 +134,16 @@ void TcxCaptionRowProperties::PublishProperties(TPublisher<TcxCaptionRowProperti
   P.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
 }
 
+void TcxCaptionRowProperties::CaptionChanged() {
+  TcxCustomVerticalGrid* G = Row() ? Row()->OwnerGrid() : nullptr;
+  if (G && !G->IsDestroying() && G->Rows()) G->Rows()->CaptionsChanged();
+}
+
 void TcxCaptionRowProperties::SetCaption(const String& Value) {
   if (FCaptionSet && FCaption == Value) return;
   FCaption = Value;
   FCaptionSet = true;
+  CaptionChanged();
   Changed();
 }
 
@@ -167,6 +174,7 @@ void TcxCaptionRowProperties::SetHint(const String& Value) {
 void TcxCaptionRowProperties::RestoreDefaults() {
   FCaptionSet = false;
   FCaption.clear();
+  CaptionChanged();
   if (Row()) Row()->Changed(false);
 }
 
@@ -180,6 +188,7 @@ void TcxCaptionRowProperties::Assign(TPersistent* Source) {
     FHeaderAlignmentHorz = S->FHeaderAlignmentHorz;
     FHeaderAlignmentVert = S->FHeaderAlignmentVert;
     FHint = S->FHint;
+    CaptionChanged();
     Changed();
     if (G) G->Rows()->EndUpdate();
     return;
@@ -273,6 +282,15 @@ void TcxCollectionItemEditorRowProperties::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TcxCollectionItemEditorRowProperties*>(Source)) SetWidth(S->Width());
 }
 
+TcxEditorRowItemProperties::~TcxEditorRowItemProperties() {
+  // Out of the row's editors before its parts go: freeing the editor lays the row out again,
+  // and that must not meet this item half destroyed.
+  try {
+    SetCollection(nullptr);
+  } catch (...) {
+  }
+}
+
 void TcxEditorRowItemProperties::PublishProperties(TPublisher<TcxEditorRowItemProperties>& P) {
   using T = TcxEditorRowItemProperties;
   P.Property("EditPropertiesClassName", &T::EditPropertiesClassName, &T::SetEditPropertiesClassName);
@@ -293,6 +311,9 @@ String TcxEditorPropertiesCollection::GetNamePath() const {
 
 void TcxEditorPropertiesCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
   TCollection::Notify(Item, Action);
+  // The row is found by its items' captions.
+  if (TcxCustomVerticalGrid* G = FRow ? FRow->OwnerGrid() : nullptr)
+    if (!G->IsDestroying() && G->Rows()) G->Rows()->CaptionsChanged();
   // An item added to a row that is in a grid already joins the grid's items, once it is whole.
   if (Action == cnAdded && FRow && FRow->OwnerGrid())
     if (auto* P = dynamic_cast<TcxEditorRowItemProperties*>(Item)) P->EditContainer()->SetEditingControl(FRow->OwnerGrid());
@@ -786,7 +807,7 @@ void TcxCustomRow::RestoreDefaults() {
   FOptions->RestoreDefaults();
 }
 
-bool TcxCustomRow::HasCaption(const String& ACaption) { return SameText(FProperties->Caption(), ACaption); }
+void TcxCustomRow::GetCaptions(std::vector<String>& ACaptions) { ACaptions.push_back(FProperties->Caption()); }
 
 void TcxCustomRow::Assign(TPersistent* Source) {
   if (auto* S = dynamic_cast<TcxCustomRow*>(Source)) {
@@ -932,11 +953,9 @@ void TcxCustomMultiEditorRow::SetVerticalGrid(TcxCustomVerticalGrid* AGrid) {
   for (int I = 0; I < E->Count(); ++I) E->Items(I)->EditContainer()->SetEditingControl(AGrid);
 }
 
-bool TcxCustomMultiEditorRow::HasCaption(const String& ACaption) {
+void TcxCustomMultiEditorRow::GetCaptions(std::vector<String>& ACaptions) {
   TcxEditorPropertiesCollection* E = Properties()->Editors();
-  for (int I = 0; I < E->Count(); ++I)
-    if (SameText(E->Items(I)->Caption(), ACaption)) return true;
-  return false;
+  for (int I = 0; I < E->Count(); ++I) ACaptions.push_back(E->Items(I)->Caption());
 }
 
 void TcxMultiEditorRow::PublishProperties(TPublisher<TcxMultiEditorRow>& P) {
@@ -952,6 +971,11 @@ TcxMultiEditorRow::TcxMultiEditorRow(TComponent* AOwner) : TcxCustomMultiEditorR
 
 // ---- The row list ------------------------------------------------------------------------------------------------
 
+// Captions with their letters in upper case, each to the first row of the list that has it.
+struct TcxVerticalGridRows::TCaptionIndex {
+  std::unordered_map<String, TcxCustomRow*> Rows;
+};
+
 TcxVerticalGridRows::TcxVerticalGridRows(TcxCustomVerticalGrid* AOwner) : FOwner(AOwner) {}
 TcxVerticalGridRows::~TcxVerticalGridRows() = default;
 
@@ -959,6 +983,7 @@ TcxCustomRow* TcxVerticalGridRows::Root() const { return FOwner->Root(); }
 
 void TcxVerticalGridRows::MarkStale() {
   FCount = -1;
+  FCaptionsIndexed = false;
   FOwner->ShownRowsChanged();
 }
 
@@ -984,6 +1009,24 @@ void TcxVerticalGridRows::Rebuild() {
     if (!C->FChildren.empty()) Stack.emplace_back(C, 0);
   }
   FCount = int(FList.size());
+}
+
+TcxCustomRow* TcxVerticalGridRows::FindByCaption(const String& ACaption) {
+  Count();
+  if (!FCaptionsIndexed) {
+    if (!FCaptionIndex) FCaptionIndex = std::make_unique<TCaptionIndex>();
+    auto& Index = FCaptionIndex->Rows;
+    Index.clear();
+    std::vector<String> Captions;
+    for (TcxCustomRow* R : FList) {
+      Captions.clear();
+      R->GetCaptions(Captions);
+      for (const String& C : Captions) Index.try_emplace(UpperCase(C), R);
+    }
+    FCaptionsIndexed = true;
+  }
+  const auto It = FCaptionIndex->Rows.find(UpperCase(ACaption));
+  return It == FCaptionIndex->Rows.end() ? nullptr : It->second;
 }
 
 int TcxVerticalGridRows::Count() {

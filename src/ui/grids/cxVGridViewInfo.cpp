@@ -158,7 +158,10 @@ void TcxvgDotNetStyleCalcHelper::AddIndentLine(TcxCustomRowHeaderInfo* AHeader, 
   const TcxvgCustomViewInfo* VI = FViewInfo;
   if (!VI->ShowHeaders) return;
   const int V = ARightLine ? VI->VertGridLineWidth : 0;
-  if (ARightLine && V > 0) AHeader->LinesInfo.AddBrushLine(TRect{R.right - V, R.top, R.right, R.bottom}, VI->VertGridBrush());
+  // The right line runs on over the horizontal line below the cell, which stops short of it.
+  if (ARightLine && V > 0)
+    AHeader->LinesInfo.AddBrushLine(TRect{R.right - V, R.top, R.right, R.bottom + VI->HorzGridLineWidth},
+                                    VI->VertGridBrush());
   if (VI->HorzGridLineWidth == 0) return;
   const TRect Below{R.left, R.bottom, R.right - V, R.bottom + VI->HorzGridLineWidth};
   if (AUnderline) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "VGridTestUtil.h"
 #include "ui/foundation/cxStorage.h"
 #include "ui/grids/cxVGridInternal.h"
@@ -240,6 +242,78 @@ TEST_F(VGridRowsTest, GetRowByCaptionIgnoresCase) {
   EXPECT_EQ(G->GetRowByCaption("name"), N);
   EXPECT_EQ(G->GetRowByCaption("LEFT"), M);
   EXPECT_EQ(G->GetRowByCaption("missing"), nullptr);
+}
+
+// Freeing an item lays its row out again on the way: with the item already out of the row's
+// editors, never over the half-freed item.
+TEST_F(VGridRowsTest, DeletingAnItemOfAMultiEditorRowLaysOutTheOthers) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* M = G->Add<TcxMultiEditorRow>();
+  for (const char* C : {"Width", "Height", "Depth"}) {
+    TcxEditorRowItemProperties* P = M->Properties()->Editors()->Add();
+    P->SetCaption(C);
+    P->SetEditPropertiesClass(TcxTextEditProperties::StaticClass());
+  }
+  Pump();
+  ASSERT_EQ(M->ViewInfo()->ValueCount(), 3);
+  M->Properties()->Editors()->Delete(1);
+  Pump();
+  ASSERT_EQ(M->GetEditContainerCount(), 2);
+  EXPECT_EQ(M->ViewInfo()->ValueCount(), 2);
+  EXPECT_EQ(M->ViewInfo()->HeaderInfo()->CaptionsInfo.Count(), 2);
+  EXPECT_EQ(M->ViewInfo()->HeaderInfo()->CaptionsInfo.Items(1)->Caption, "Depth");
+  EXPECT_EQ(M->GetEditContainer(1)->CellIndex, 1);
+  delete M->Properties()->Editors()->Items(0);
+  Pump();
+  EXPECT_EQ(M->ViewInfo()->ValueCount(), 1);
+}
+
+// The search answers from what it saw last time: every change between two searches that can
+// change the answer must be seen, hidden rows and multi-editor items included.
+TEST_F(VGridRowsTest, GetRowByCaptionFollowsEveryChangeOfRowsAndCaptions) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* Cat = AddCategory(G, nullptr, "General");
+  auto* A = AddText(G, Cat, "Alpha");
+  auto* B = AddText(G, Cat, "Beta");
+  auto* M = G->Add<TcxMultiEditorRow>();
+  M->Properties()->Editors()->Add()->SetCaption("Left");
+  TcxEditorRow* Added = nullptr;
+  struct TStep {
+    const char* What;
+    std::function<void()> Change;
+    const char* Caption;
+    std::function<TcxCustomRow*()> Expected;
+  };
+  const TStep Steps[] = {
+      {"found as first filled", [] {}, "beta", [&] { return B; }},
+      {"renamed", [&] { B->Properties()->SetCaption("Gamma"); }, "BETA", [] { return nullptr; }},
+      {"found by its new name", [] {}, "gamma", [&] { return B; }},
+      {"a hidden row renamed", [&] { B->SetVisible(false); B->Properties()->SetCaption("Delta"); }, "delta",
+       [&] { return B; }},
+      {"the same caption on an earlier row", [&] { A->Properties()->SetCaption("Delta"); }, "Delta",
+       [&] { return A; }},
+      {"the earlier row moved behind", [&] { A->SetRowIndex(1); }, "Delta", [&] { return B; }},
+      {"the first holder freed", [&] { delete B; B = nullptr; }, "Delta", [&] { return A; }},
+      {"caption back to its default", [&] { A->Properties()->RestoreDefaults(); }, "Delta", [] { return nullptr; }},
+      {"an empty caption", [] {}, "", [&] { return A; }},
+      {"a row added in front", [&] { Added = AddText(G, nullptr, "Left"); Added->SetRowIndex(0); }, "left",
+       [&] { return Added; }},
+      {"that row freed", [&] { delete Added; }, "left", [&] { return M; }},
+      {"a multi-editor item added", [&] { M->Properties()->Editors()->Add()->SetCaption("Right"); }, "right",
+       [&] { return M; }},
+      {"and deleted", [&] { M->Properties()->Editors()->Delete(1); }, "right", [] { return nullptr; }},
+      {"properties assigned", [&] { A->Properties()->Assign(M->Properties()->Editors()->Items(0)); }, "left",
+       [&] { return A; }},
+      {"the row moved out of its category", [&] { A->MoveTo(nullptr); }, "left", [&] { return M; }},
+      {"the rows cleared", [&] { G->ClearRows(); }, "left", [] { return nullptr; }},
+  };
+  for (const TStep& S : Steps) {
+    SCOPED_TRACE(S.What);
+    S.Change();
+    EXPECT_EQ(G->GetRowByCaption(S.Caption), S.Expected());
+    // A second search gives the same answer.
+    EXPECT_EQ(G->GetRowByCaption(S.Caption), S.Expected());
+  }
 }
 
 TEST_F(VGridRowsTest, OptionClampsAndPaintStyleDefaults) {

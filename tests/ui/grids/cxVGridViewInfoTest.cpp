@@ -87,6 +87,28 @@ TEST_F(VGridViewInfoTest, NestedCategoriesShowTheirColoursInTheIndent) {
   EXPECT_EQ(RectWidth(RH->IndentAreas), 3 * 16 + 2);
 }
 
+// The line at the right of a category's indent cell runs unbroken down the rows inside the
+// category, over the horizontal lines between them as well.
+TEST_F(VGridViewInfoTest, CategoryIndentLinesRunUnbrokenDownTheirRows) {
+  TcxVerticalGrid* G = MakeGrid();
+  G->OptionsView()->SetGridLineColor(clRed);
+  auto* Outer = AddCategory(G, nullptr, "Outer");
+  auto* First = AddText(G, Outer, "First");
+  auto* Inner = AddCategory(G, Outer, "Inner");
+  AddText(G, Inner, "Second");
+  auto* Last = AddText(G, Outer, "Last");
+  Pump();
+  // The outer cell's right line, in every row below the category's own header.
+  const TcxCustomRowHeaderInfo* H = First->ViewInfo()->HeaderInfo();
+  ASSERT_GE(H->CategoryIndents.Count(), 1);
+  const int X = H->CategoryIndents[0].Rect.right - 1;
+  const int Top = First->ViewInfo()->RowRect.top, Bottom = Last->ViewInfo()->RowRect.bottom;
+  for (int Y = Top; Y < Bottom; ++Y) {
+    const TPoint P = At(G, X, Y);
+    EXPECT_EQ(ScreenPixel(P.x, P.y) & 0xFFFFFF, 0xFF0000u) << "x " << X << " y " << Y;
+  }
+}
+
 // A memo row of automatic height grows to its text wrapped in the value's width (a cell shows
 // the first line only); a fixed height keeps it, and the default height stays the least.
 TEST_F(VGridViewInfoTest, AutoHeightMemoRowGrowsToItsText) {
