@@ -4,7 +4,8 @@
 // finding the last row by its caption, and clearing the rows (per row).
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 1 for what works
-// on the rows on screen or per row; finding by caption walks the rows (10).
+// on the rows on screen or per row, and for finding by caption (the row list keeps the captions
+// indexed); collapsing and expanding rebuild the list of shown rows (10).
 
 #include <benchmark/benchmark.h>
 
