@@ -161,6 +161,9 @@ TEST_F(VGridRowsTest, MoveToOntoADescendantIsIgnored) {
   C->MoveTo(A);
   EXPECT_EQ(C->ParentRow(), A);
   EXPECT_EQ(C->Index(), 1);
+  // Onto its own parent: not even a move to the end.
+  B->MoveTo(A);
+  EXPECT_EQ(B->Index(), 0);
 }
 
 TEST_F(VGridRowsTest, AssignCopiesRowsWithTheirIDsAndLaterRowsTakeNewOnes) {
