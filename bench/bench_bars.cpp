@@ -3,8 +3,9 @@
 // a last link), the recent split, a shortcut no item has, an accelerator
 // no item has, a use of the last link, the effective group start of every link, and the
 // keyboard hook for one key while no menu is open. Windows: making the controls, the
-// single-line and multi-line layout of the toolbar, opening the sub-menu (again, and after a use
-// changed the recent split), End in it, painting the menu and the toolbar.
+// single-line and multi-line layout of the toolbar, opening the sub-menu (again, again while it
+// shows only its most used links, and after a use changed the recent split), End in it,
+// painting the menu and the toolbar.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
 // that must see every link, about 1 for what costs only what is on screen.
@@ -189,6 +190,30 @@ void BM_OpenMenuAfterUse(benchmark::State& state) {
   }
 }
 
+// A personalized menu that shows only its most used links: opening and closing it again, with
+// the uses unchanged, costs what it shows.
+void BM_OpenCollapsedMenu(benchmark::State& state) {
+  TFixture F(int(state.range(0)), true);
+  TdxBarControl* bar = F.Bar->Control();
+  TdxBarItemLinks* links = F.Sub->ItemLinks();
+  F.Manager->SetMenusShowRecentItemsFirst(true);
+  for (int i = 0; i < 20; ++i) {
+    TdxBarItemLink* link = links->Items(i * (links->Count() / 20));
+    link->RegisterUse(true);
+    link->SetUseCount(100);
+  }
+  for (auto _ : state) {
+    auto* menu = static_cast<TdxBarSubMenuControl*>(links->CreateBarControl());
+    menu->SetParentBar(bar);
+    menu->ShowAnimated();
+    if (links->VisibleItemCount() != 20) state.SkipWithError("the menu is not collapsed");
+    menu->CloseMenu();
+    state.PauseTiming();
+    ProcessMessages();
+    state.ResumeTiming();
+  }
+}
+
 void BM_MenuEnd(benchmark::State& state) {
   TFixture F(int(state.range(0)), true);
   auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
@@ -234,6 +259,7 @@ BENCHMARK(BM_LayoutSingleLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(ben
 BENCHMARK(BM_LayoutMultiLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMenu)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMenuAfterUse)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCollapsedMenu)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BX_BARS_BENCH(BM_MenuEnd);
 BX_BARS_BENCH(BM_PaintMenu);
 BX_BARS_BENCH(BM_PaintToolbar);

@@ -233,6 +233,8 @@ void TCustomdxBarControl::SelectAndOpen(TdxBarItemControl* AControl) {
 void TCustomdxBarControl::HotItemChanged(TdxBarItemControl* AControl) {
   if (!HandleAllocated() || FSelectedControl == AControl) return;
   if (FSelectedControl && FSelectedControl->IsEditing()) return;
+  // A button whose drop-down is open stays hot while the cursor is on its menu.
+  if (auto* button = dynamic_cast<TdxBarButtonControl*>(FSelectedControl); button && button->DroppedDown) return;
   TcxObjectLinkScope alive(this);
   if (FSelectedControl && FSelectedControl->Active()) FSelectedControl->ControlInactivate();
   if (!alive.Alive()) return;
@@ -375,6 +377,23 @@ void TCustomdxBarControl::KeyDownMessage(TMessage& Message) {
     SendMessage(form->Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
     return;
   }
+  // The selection may take the key itself (a drop-down button its arrows); a vertical toolbar
+  // hands the arrows on turned.
+  if (FSelectedControl && FSelectedControl->IsEnabled()) {
+    UINT turned = key;
+    if (IsVerticalBar(this)) {
+      switch (key) {
+        case VK_LEFT: turned = VK_UP; break;
+        case VK_UP: turned = VK_LEFT; break;
+        case VK_RIGHT: turned = VK_DOWN; break;
+        case VK_DOWN: turned = VK_RIGHT; break;
+      }
+    }
+    if (FSelectedControl->WantsKey(turned)) {
+      FSelectedControl->KeyDown(turned);
+      return;
+    }
+  }
   if (HandleNavigationKey(key, selected) || !alive.Alive()) return;
   const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
   if (!letter) return;
@@ -409,6 +428,24 @@ void TCustomdxBarControl::ChooseSelected() {
   if (!FSelectedControl) return;
   if (IsA<TdxBarSubItemControl>(FSelectedControl)) OpenSubMenu(FSelectedControl, false);
   else FSelectedControl->Click(true);
+}
+
+void TCustomdxBarControl::SwitchToNextBar(bool AForward) {
+  TdxBarControl* root = RootToolbarControl(this);
+  if (!root || !root->Bar()) return;
+  TdxBars* bars = FBarManager->Bars();
+  const int count = bars->Count(), start = root->Bar()->Index();
+  for (int step = 1; step < count; ++step) {
+    TdxBar* bar = bars->Items(((start + (AForward ? step : -step)) % count + count) % count);
+    TdxBarControl* next = bar->Control();
+    if (!next || !next->HandleAllocated() || !IsWindowVisible(next->Handle()) || !next->ItemLinks()) continue;
+    TdxBarItemLink* first = next->ItemLinks()->First();
+    if (!first || !first->Control()) continue;
+    TcxObjectLinkScope nextAlive(next);
+    root->CloseChain();
+    if (nextAlive.Alive()) next->EnterMenuMode(first->Control());
+    return;
+  }
 }
 
 void TCustomdxBarControl::CloseChildMenu() {
@@ -487,10 +524,19 @@ void TCustomdxBarControl::Dispatch(TMessage& Message) {
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      if (IgnoreButtonUp) return;
       const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
       TdxBarItemControl* control = ItemControlAt(p);
       if (control && control->IsWindowControl()) bx_ui_bars::PressWindowControl(this, control, p);
-      else MousePress(control);
+      else if (auto* button = dynamic_cast<TdxBarButtonControl*>(control);
+               button && button->IsEnabled() && button->IsOnArrow(p)) {
+        // The arrow part opens the drop-down; the release that follows runs nothing.
+        TcxObjectLinkScope alive(button);
+        SelectItem(button);
+        if (alive.Alive()) button->DropDown(true);
+      } else {
+        MousePress(control);
+      }
       return;
     }
     case WM_GETDLGCODE:
@@ -508,6 +554,10 @@ void TCustomdxBarControl::Dispatch(TMessage& Message) {
       }
       break;
     case WM_LBUTTONUP: {
+      if (IgnoreButtonUp) {
+        IgnoreButtonUp = false;
+        return;
+      }
       const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
       MouseRelease(ItemControlAt(p));
       return;

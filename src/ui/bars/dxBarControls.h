@@ -18,6 +18,7 @@
 #include "ui/bars/dxBarTypes.h"
 
 class TdxBarShadow;
+class TcxObjectLink;
 class TdxBarQuickControl;
 
 class TCustomdxBarControl : public TCustomControl {
@@ -124,6 +125,12 @@ public:
   void CloseChildMenu();
   // Enter: a sub-item opens its menu, any other item is clicked.
   void ChooseSelected();
+  // The press that closed a drop-down on its button's arrow: that press and its release are
+  // swallowed, so the menu does not open again.
+  bool IgnoreButtonUp = false;
+  // Ctrl+Tab (Ctrl+Shift+Tab backwards): menu mode moves from the chain's toolbar to the next
+  // of the manager's bars that has a window and a link to select, with wrap-around.
+  void SwitchToNextBar(bool AForward);
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -469,6 +476,16 @@ protected:
   bool FShown = false;
   bool FClosing = false;
   bool FDetachBarHot = false;
+  // Container items (lists and the like) stand aside in an open menu for the links they
+  // produce; closing the menu gives the places back.
+  void ExpandContainerItems();
+  void CollapseContainerItems();
+  struct TExpandedContainer {
+    TcxObjectLink* Link = nullptr;          // the container's own link
+    std::vector<TcxObjectLink*> Produced;  // the links it put after it
+  };
+  std::vector<TExpandedContainer> FContainerLinks;
+  bool FContainerItemsExpanding = false;
   void SetDetachBarHot(bool Value);
   // The room the detach bar takes above the items (0 when not detachable).
   int DetachOffset() const;

@@ -33,6 +33,7 @@ constexpr UINT_PTR kExpandTimerId = 3;
 TdxBarSubMenuControl::TdxBarSubMenuControl(TdxBarManager* ABarManager) : TCustomdxBarControl(ABarManager) {}
 
 TdxBarSubMenuControl::~TdxBarSubMenuControl() {
+  if (FItemLinks && FItemLinks->BarControl() == this) CollapseContainerItems();
   if (FShown) {
     FShown = false;
     if (OnCloseUpCallback) OnCloseUpCallback();
@@ -206,6 +207,9 @@ void TdxBarSubMenuControl::CalcPosition(TSize ASize, TPoint& APos) const {
 void TdxBarSubMenuControl::ShowAnimated() {
   if (FShown) return;
   HandleNeeded();
+  TcxObjectLinkScope opening(this);
+  ExpandContainerItems();
+  if (!opening.Alive()) return;
   UpdateVisibleCount();
   TSize size = CalcMenuSize();
   const TRect work = GetWorkAreaAtPoint(FPosition);
@@ -263,6 +267,7 @@ void TdxBarSubMenuControl::Release() {
   if (FItemLinks && FItemLinks->BarControl() == this) {
     if (FItemLinks->RecentItemCount() != -1) FItemLinks->SetRecentItemCount(-1);
     DestroyControls();
+    CollapseContainerItems();
     // A container's produced links go with its menu; it makes them afresh next time.
     if (auto* container = dynamic_cast<TCustomdxBarContainerItem*>(FItemLinks->Owner())) {
       container->DeleteListedItemLinks(FItemLinks, 0);
@@ -272,6 +277,52 @@ void TdxBarSubMenuControl::Release() {
     FItemLinks = nullptr;
   }
   bx_ui_bars::ReleaseLater(this);
+}
+
+void TdxBarSubMenuControl::ExpandContainerItems() {
+  if (!FItemLinks || FContainerItemsExpanding || !FContainerLinks.empty() || IsCustomizing()) return;
+  const std::vector<TdxBarItemLink*> containers = FItemLinks->ContainerItemLinks();
+  if (containers.empty()) return;
+  TcxObjectLinkScope alive(this);
+  FContainerItemsExpanding = true;
+  for (TdxBarItemLink* link : containers) {
+    TcxObjectLinkScope linkAlive(link);
+    auto* container = dynamic_cast<TCustomdxBarContainerItem*>(link->Item());
+    if (!container) continue;
+    // The container asks for its data (user code) and puts its links right after its own.
+    container->AddListedItemLinks(FItemLinks, link->Index() + 1, link, true);
+    if (!alive.Alive()) return;
+    if (!linkAlive.Alive() || link->Links() != FItemLinks) continue;
+    TExpandedContainer expanded;
+    expanded.Link = CreateObjectLink(link);
+    for (int i = link->Index() + 1; i < FItemLinks->Count() && FItemLinks->Items(i)->SourceLink() == link; ++i)
+      expanded.Produced.push_back(CreateObjectLink(FItemLinks->Items(i)));
+    FContainerLinks.push_back(std::move(expanded));
+    if (container->ReplacesLinkInMenus()) link->SetReplacedInMenu(true);
+  }
+  FContainerItemsExpanding = false;
+}
+
+void TdxBarSubMenuControl::CollapseContainerItems() {
+  // From the last container to the first: each takes its links out and gets its place back.
+  while (!FContainerLinks.empty()) {
+    TExpandedContainer expanded = std::move(FContainerLinks.back());
+    FContainerLinks.pop_back();
+    auto* link = static_cast<TdxBarItemLink*>(expanded.Link->Target);
+    if (link && FItemLinks && link->Links() == FItemLinks) {
+      if (auto* container = dynamic_cast<TCustomdxBarContainerItem*>(link->Item())) {
+        container->DeleteListedItemLinks(FItemLinks, link->Index() + 1);
+        container->MarkNeedsClear();
+      }
+      link->SetReplacedInMenu(false);
+    }
+    // Whatever the container left behind goes too: the menu's own links stay as they were.
+    for (TcxObjectLink* produced : expanded.Produced) {
+      delete static_cast<TdxBarItemLink*>(produced->Target);
+      ReleaseObjectLink(produced);
+    }
+    ReleaseObjectLink(expanded.Link);
+  }
 }
 
 void TdxBarSubMenuControl::CloseChain() {
@@ -350,6 +401,10 @@ bool TdxBarSubMenuControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelec
     root->SelectItem(target->Control());
     if (rootAlive.Alive() && IsA<TdxBarSubItemControl>(target->Control())) root->OpenSubMenu(target->Control(), false);
   };
+  if (AKey == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+    SwitchToNextBar(GetKeyState(VK_SHIFT) >= 0);
+    return true;
+  }
   if (HasExpandButton()) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0, alt = GetKeyState(VK_MENU) < 0;
     // Ctrl+Down shows the rest; Down or Tab on the last shown link shows it and moves on.
@@ -379,13 +434,17 @@ bool TdxBarSubMenuControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelec
       }
       if (rootHorizontal) moveOnRoot(true);
       return true;
-    case VK_LEFT:
-      if (FParentBar && FParentBar->IsMenuLike()) {
+    case VK_LEFT: {
+      // Under a menu, or hanging from a vertical toolbar, Left closes this menu; under a
+      // horizontal one it moves to the previous menu.
+      const bool underVerticalBar = root && !rootHorizontal && root != static_cast<TCustomdxBarControl*>(this);
+      if ((FParentBar && FParentBar->IsMenuLike()) || underVerticalBar) {
         CloseMenu();
         return true;
       }
       if (rootHorizontal) moveOnRoot(false);
       return true;
+    }
     case VK_ESCAPE:
       // Only this menu closes; its opener stays selected.
       CloseMenu();
@@ -691,11 +750,26 @@ void TdxBarSubMenuControl::DetachMenu() {
   const TPoint b = ClientToScreen(TPoint{detach.right, detach.bottom});
   const TRect zone{a.x - DetachZone, a.y - DetachZone, b.x + DetachZone, b.y + DetachZone};
   const int captionHeight = Painter()->GetSmallCaptionHeight(manager);
+  SetDetachBarHot(false);
+  // From here on the menu closes and opens again through the item that opened it, so this
+  // window may go while the loop runs: only what was taken above is used.
   auto inZone = [&](const POINT& p) { return p.x >= zone.left && p.x < zone.right && p.y >= zone.top && p.y < zone.bottom; };
-  // While torn off, the menu only hides: it shows again when the cursor comes back.
-  auto showMenu = [&](bool AShow) {
-    if (!alive.Alive() || !HandleAllocated()) return;
-    ShowWindow(FHandle, AShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+  auto opener = [&]() -> TdxBarItemControl* {
+    if (!parentAlive.Alive() || !IsLiveBarControl(parent) || !parent->ItemLinks()) return nullptr;
+    TdxBarItemControl* selected = parent->SelectedControl();
+    if (IsA<TdxBarSubItemControl>(selected) && selected->Item() == sub) return selected;
+    for (TdxBarItemLink* link : parent->ItemLinks()->LinksWithControls())
+      if (link->Item() == sub && IsA<TdxBarSubItemControl>(link->Control())) return link->Control();
+    return nullptr;
+  };
+  auto closeMenu = [&] {
+    if (!subAlive.Alive()) return;
+    auto* menu = dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl());
+    if (menu && IsLiveBarControl(menu)) menu->CloseMenu();
+  };
+  auto reopenMenu = [&] {
+    if (!subAlive.Alive() || sub->ItemLinks()->BarControl()) return;
+    if (TdxBarItemControl* control = opener()) parent->OpenSubMenu(control, true);
   };
   auto placeBar = [&](const POINT& p) {
     TdxBarControl* window = barAlive.Alive() ? bar->Control() : nullptr;
@@ -705,11 +779,10 @@ void TdxBarSubMenuControl::DetachMenu() {
     SetWindowPos(window->Handle(), nullptr, p.x - (w.right - w.left) / 2, p.y - captionHeight / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   };
-  SetDetachBarHot(false);
   manager->SetDetachingMenu(true);
   HWND captureWindow = parent->Handle();
   SetCapture(captureWindow);
-  bool torn = false, reopen = false, dropped = false;
+  bool torn = false, dropped = false;
   POINT last;
   GetCursorPos(&last);
   MSG msg;
@@ -727,7 +800,8 @@ void TdxBarSubMenuControl::DetachMenu() {
       last = p;
       if (!torn && !inZone(p)) {
         torn = true;
-        showMenu(false);
+        closeMenu();
+        if (!barAlive.Alive()) break;
         if (bar->DockingStyle() != dsNone) {
           bar->SetVisible(false);
           bar->SetDockingStyle(dsNone);
@@ -739,7 +813,9 @@ void TdxBarSubMenuControl::DetachMenu() {
         }
         placeBar(p);
       } else if (torn && inZone(p)) {
-        reopen = true;
+        bar->SetVisible(false);
+        torn = false;
+        reopenMenu();
         break;
       } else if (torn) {
         placeBar(p);
@@ -752,7 +828,11 @@ void TdxBarSubMenuControl::DetachMenu() {
     }
     if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
       if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-        reopen = torn;
+        if (torn) {
+          bar->SetVisible(false);
+          torn = false;
+          reopenMenu();
+        }
         break;
       }
       continue;
@@ -762,14 +842,8 @@ void TdxBarSubMenuControl::DetachMenu() {
   }
   if (GetCapture() == captureWindow) ReleaseCapture();
   if (!managerAlive.Alive()) return;
-  if (reopen) {
-    if (barAlive.Alive()) bar->SetVisible(false);
-    showMenu(true);
-  } else if (torn && !dropped && barAlive.Alive()) {
-    bar->SetVisible(false);
-    showMenu(true);
-  }
+  // Dropped: the floating bar stays and menu mode ends; otherwise the bar hides again.
+  if (torn && !dropped && barAlive.Alive()) bar->SetVisible(false);
   manager->SetDetachingMenu(false);
-  // Dropped: the floating bar stays, the menus close.
   if (dropped) manager->CloseAllMenus();
 }

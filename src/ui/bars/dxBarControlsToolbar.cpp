@@ -560,6 +560,11 @@ void TdxBarControl::CloseChain() {
 bool TdxBarControl::IsDragPoint(const TPoint& AClientPoint) const { return !ItemControlAt(AClientPoint); }
 
 void TdxBarControl::Dispatch(TMessage& Message) {
+  if (IgnoreButtonUp && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) return;
+  if (IgnoreButtonUp && Message.Msg == WM_LBUTTONUP) {
+    IgnoreButtonUp = false;
+    return;
+  }
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
     TcxObjectLinkScope alive(this);
     if (CaptionButtonsMouse(Message)) return;
@@ -685,6 +690,10 @@ bool TdxBarControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
   };
   const UINT next = vertical ? VK_DOWN : VK_RIGHT, prev = vertical ? VK_UP : VK_LEFT;
   const UINT open = vertical ? VK_RIGHT : VK_DOWN, openToo = vertical ? VK_LEFT : VK_UP;
+  if (AKey == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+    SwitchToNextBar(GetKeyState(VK_SHIFT) >= 0);
+    return true;
+  }
   if (AKey == next || (AKey == VK_TAB && GetKeyState(VK_SHIFT) >= 0)) {
     select(FItemLinks->Next(ASelected));
     return true;

@@ -189,8 +189,10 @@ LRESULT BarKeyboardHookProc(int Code, WPARAM Key, LPARAM KeyData) {
     s.KeyForwarded = false;
     return 1;
   }
-  // A menu is open: the key goes to it.
-  if (TCustomdxBarControl* menu = ActiveBarControl(); menu && IsLiveBarControl(menu) && !menu->BarManager()->MenuDragging()) {
+  // A menu is open: the key goes to it (not while a menu is being torn off: that drag's own
+  // loop reads the keys).
+  if (TCustomdxBarControl* menu = ActiveBarControl();
+      menu && IsLiveBarControl(menu) && !menu->BarManager()->MenuDragging() && !menu->BarManager()->IsDetachingMenu()) {
     if (!menu->IsCustomizing()) {
       TdxBarItemControl* selected = menu->SelectedControl();
       if (!(selected && selected->IsWindowControl() && selected->IsEditing())) {

@@ -2,10 +2,12 @@
 
 #include "ui/bars/dxBarItemControls.h"
 
+#include "platform/win/Keys.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
@@ -126,8 +128,84 @@ bool TSystemMenuSubItemControl::CanClick() const {
   return manager && !manager->IsCustomizingOrDesigning();
 }
 
+bool TdxBarButtonControl::IsDropDownStyle() const {
+  auto* button = dynamic_cast<TdxBarButton*>(Item());
+  return button && button->ButtonStyle() == bsDropDown;
+}
+
+int TdxBarButtonControl::GetArrowWidth() const {
+  if (!IsDropDownStyle() || !IsLiveBarControl(FBar) || FBar->IsMenuLike()) return 0;
+  TdxBarManager* manager = BarManager();
+  return manager ? manager->ArrowWidth() : 0;
+}
+
+bool TdxBarButtonControl::IsOnArrow(const TPoint& AClientPoint) const {
+  const int arrow = GetArrowWidth();
+  if (arrow <= 0 || !FLink) return false;
+  const TRect r = FLink->ItemRect();
+  return AClientPoint.x >= r.right - arrow && AClientPoint.x < r.right && AClientPoint.y >= r.top &&
+         AClientPoint.y < r.bottom;
+}
+
+bool TdxBarButtonControl::WantsKey(UINT AKey) const {
+  if (!IsDropDownStyle() || !IsLiveBarControl(FBar)) return false;
+  return FBar->IsMenuLike() ? AKey == VK_RIGHT : AKey == VK_UP || AKey == VK_DOWN;
+}
+
+void TdxBarButtonControl::KeyDown(UINT AKey) {
+  if (AKey == VK_UP || AKey == VK_RIGHT || AKey == VK_DOWN) DropDown(false);
+}
+
+void TdxBarButtonControl::ControlInactivate() {
+  TdxBarItemControl::ControlInactivate();
+  auto* button = dynamic_cast<TdxBarButton*>(Item());
+  if (!DroppedDown || !IsDropDownStyle() || !button->DropDownMenu()) return;
+  if (TdxBarSubMenuControl* menu = button->DropDownMenu()->MenuWindow(); menu && IsLiveBarControl(menu))
+    menu->CloseMenu();
+}
+
+void TdxBarButtonControl::DropDown(bool AByMouse) {
+  auto* button = dynamic_cast<TdxBarButton*>(Item());
+  if (DroppedDown || !IsEnabled() || !button || !button->DropDownEnabled() || !button->DropDownMenu() ||
+      !IsLiveBarControl(FBar))
+    return;
+  DroppedDown = true;
+  if (!FActive) ControlActivate();
+  Repaint();
+  const TRect r = FLink->ItemRect();
+  const bool side = FBar->IsMenuLike() || FBar->IsVertical();
+  const TPoint anchor = FBar->ClientToScreen(side ? TPoint{r.right, r.top} : TPoint{r.left, r.bottom});
+  TcxObjectLinkScope alive(this);
+  button->DropDown(this, anchor.x, anchor.y, AByMouse);
+  if (alive.Alive()) Repaint();
+}
+
+void TdxBarButtonControl::CloseUp() {
+  if (!DroppedDown) return;
+  DroppedDown = false;
+  TdxBarItemControl::ControlInactivate();
+  Repaint();
+}
+
+void TdxBarButtonControl::DropDownClosed() {
+  CloseUp();
+  if (!IsLiveBarControl(FBar) || !FLink) return;
+  POINT cursor;
+  GetCursorPos(&cursor);
+  const TPoint p = FBar->ScreenToClient(TPoint{cursor.x, cursor.y});
+  const TRect r = FLink->ItemRect();
+  const bool inside = p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+  const bool pressedInside = inside && IsEnabled() && GetAsyncKeyState(VK_LBUTTON) < 0;
+  if (pressedInside) {
+    if (IsOnArrow(p)) FBar->IgnoreButtonUp = true;
+    if (!FBar->IsMenuLike()) FBar->CloseChain();
+  } else if (GetAsyncKeyState(VK_ESCAPE) >= 0 && GetAsyncKeyState(VK_LEFT) >= 0 && GetAsyncKeyState(VK_RIGHT) >= 0) {
+    FBar->CloseChain();
+  }
+}
+
 void TdxBarButtonControl::Click(bool AKeyboard) {
-  if (!IsEnabled()) return;
+  if (!IsEnabled() || DroppedDown) return;
   if (auto* button = dynamic_cast<TdxBarButton*>(Item()); button && button->ButtonStyle() == bsChecked) {
     TcxObjectLinkScope alive(this);
     button->SetDown(!button->Down());

@@ -61,6 +61,10 @@ public:
   virtual bool IsEditing() const { return false; }
   // Runs the item's click (the keyboard's choice or a released mouse press).
   virtual void Click(bool AKeyboard);
+  // A key the control takes itself while it is selected in menu mode (before the bar's own
+  // handling; on a vertical toolbar the arrows come turned).
+  virtual bool WantsKey(UINT AKey) const { return false; }
+  virtual void KeyDown(UINT AKey) {}
   virtual void ControlActivate();
   virtual void ControlInactivate();
   // Repaints the control in its bar.
@@ -92,12 +96,31 @@ class TdxBarButtonControl : public TdxBarItemControl {
   BX_CLASS(TdxBarButtonControl, TdxBarItemControl)
 public:
   explicit TdxBarButtonControl(TdxBarItemLink* ALink) : TdxBarItemControl(ALink) {}
+  // The drop-down menu of a bsDropDown button is open.
   bool DroppedDown = false;
   bool MousePressed = false;
   virtual void DownChanged() { Repaint(); }
   virtual void ButtonStyleChanged() { Changed(); }
-  // A bsChecked button toggles Down before its item's click runs.
+  // A bsChecked button toggles Down before its item's click runs; a dropped-down button runs
+  // nothing.
   void Click(bool AKeyboard) override;
+  // The arrow part of a bsDropDown button: the manager's arrow width at the right end of the
+  // button on a toolbar (in a menu the arrow column is the menu's).
+  bool IsDropDownStyle() const;
+  int GetArrowWidth() const;
+  bool IsOnArrow(const TPoint& AClientPoint) const;
+  // VK_UP and VK_DOWN on a toolbar, VK_RIGHT in a menu open the drop-down of a bsDropDown
+  // button, with its first entry selected.
+  bool WantsKey(UINT AKey) const override;
+  void KeyDown(UINT AKey) override;
+  void ControlInactivate() override;
+  // Opens the button's drop-down menu beside or below the button (nothing while it is open,
+  // disabled, or without a menu).
+  virtual void DropDown(bool AByMouse);
+  void CloseUp();
+  // The drop-down menu closed: CloseUp; a press on the arrow that closed it is swallowed
+  // with its release, and the bar leaves menu mode unless a key closed the menu.
+  void DropDownClosed();
 };
 
 // Hosts one native window (an editor) inside the bar window, over the item's editor area. The
@@ -248,7 +271,7 @@ public:
   bool OpenedByKeyboard = false;
   bool OpenedByMouse = false;
   // Opens the sub-menu (the menu window is built by the sub-menu control).
-  virtual void DropDown(bool AByMouse);
+  void DropDown(bool AByMouse) override;
   void Click(bool AKeyboard) override;
 };
 

@@ -108,7 +108,19 @@ void TdxBarItemLink::Assign(TPersistent* Source) {
 
 bool TdxBarItemLink::BeginGroup() const { return EffectiveBeginGroup(); }
 
-bool TdxBarItemLink::EffectiveBeginGroup() const { return FVisibleIndex >= 0 ? FEffectiveBeginGroup : FBeginGroup; }
+int TdxBarItemLink::VisibleIndex() const {
+  const TdxBarItemLinks* links = Links();
+  if (!links) return -1;
+  if (links->FShowsAll) return FCanVisibleIndex;
+  return FShownGeneration == links->FShownGeneration ? FShownIndex : -1;
+}
+
+bool TdxBarItemLink::EffectiveBeginGroup() const {
+  const TdxBarItemLinks* links = Links();
+  if (!links) return FBeginGroup;
+  if (links->FShowsAll) return FCanVisibleIndex >= 0 ? FEffectiveBeginGroup : FBeginGroup;
+  return FShownGeneration == links->FShownGeneration ? FShownGroup : FBeginGroup;
+}
 
 void TdxBarItemLink::SetBeginGroup(bool Value) {
   if (FBeginGroup == Value) return;
@@ -137,7 +149,7 @@ void TdxBarItemLink::SetItem(TdxBarItem* Value) {
   if (links) {
     links->RebuildFrom(this);
     if (dynamic_cast<TComponent*>(links->Owner()) && !OwnerLoading(links->Owner())) ApplyMostRecentlyUsed();
-    if (FItem && links->BarControl() && FVisibleIndex >= 0) CreateControl();
+    if (FItem && links->BarControl() && VisibleIndex() >= 0) CreateControl();
     links->NotifyBarControl();
   }
   Changed();
@@ -239,6 +251,23 @@ void TdxBarItemLink::DoSetVisible(bool Value) {
   Changed();
 }
 
+void TdxBarItemLink::SetReplacedInMenu(bool Value) {
+  if (FReplacedInMenu == Value) return;
+  FReplacedInMenu = Value;
+  TdxBarItemLinks* links = Links();
+  if (Value) {
+    DestroyControl();
+    // Out of the recent order meanwhile: the produced links stand in its place there too.
+    FReplacedRecentIndex = RecentIndex();
+    if (links) links->RemoveFromRecent(this);
+  } else if (links) {
+    links->AddToRecent(this, false);
+    if (FReplacedRecentIndex >= 0) MoveInRecentOrder(FReplacedRecentIndex);
+    FReplacedRecentIndex = -1;
+  }
+  if (links) links->RebuildFrom(this);
+}
+
 String TdxBarItemLink::Caption() const {
   return FUserDefine.Contains(udCaption) || !FItem ? FUserCaption : FItem->Caption();
 }
@@ -260,7 +289,7 @@ int TdxBarItemLink::Width() const {
 }
 
 void TdxBarItemLink::CreateControl() {
-  if (FControl || !FItem) return;
+  if (FControl || !FItem || FReplacedInMenu) return;
   TCustomdxBarControl* bar = BarControl();
   if (!bar || bar->IsDestroying()) return;
   TClass controlClass = nullptr;
@@ -319,7 +348,7 @@ void TdxBarItemLink::RegisterUse(bool ACount) {
     if (!link->FItem || !link->FItem->IsVisible() || !link->FVisible) return;
     TdxBarItemLinks* links = link->Links();
     if (!links) return;
-    const bool wasShown = link->FVisibleIndex >= 0;
+    const bool wasShown = link->VisibleIndex() >= 0;
     if (links->UsesRecentItems()) {
       links->MoveToFront(link);
       if (ACount) {
@@ -340,7 +369,7 @@ void TdxBarItemLink::RegisterUse(bool ACount) {
 void TdxBarItemLink::MarkUnused() {
   TdxBarItemLinks* links = Links();
   if (!links) return;
-  const bool wasShown = FVisibleIndex >= 0;
+  const bool wasShown = VisibleIndex() >= 0;
   links->MoveToEnd(this);
   TdxBarManager* manager = links->BarManager();
   if (wasShown && links->IsToolbar() && manager && manager->SupportsRecentItems())
@@ -508,10 +537,8 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
   FRecentCountValid = false;
   if (UpdateCount() > 0) return;  // EndUpdate reports the change, which rebuilds
   const bool design = FBarManager && FBarManager->IsDesigning();
-  const bool recentSplit = !design && FRecentItemCount >= 1;
   const int count = Count();
-  // A collapsed list takes the first links of the recent order, wherever they are.
-  int from = recentSplit ? 0 : std::clamp(AFrom, 0, count);
+  const int from = std::clamp(AFrom, 0, count);
   // The lists keep what comes before the first changed link: each is cut after the last
   // earlier link it holds.
   auto keptOf = [&](int TdxBarItemLink::*ASlot) -> size_t {
@@ -519,59 +546,72 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
       if (Items(i)->*ASlot >= 0) return size_t(Items(i)->*ASlot) + 1;
     return 0;
   };
-  const size_t keptAvailable = keptOf(&TdxBarItemLink::FAvailableIndex);
-  const size_t keptCanVisible = keptOf(&TdxBarItemLink::FCanVisibleIndex);
-  const size_t keptVisible = recentSplit ? 0 : keptOf(&TdxBarItemLink::FVisibleIndex);
-  FAvailable.resize(std::min(keptAvailable, FAvailable.size()));
-  FCanVisible.resize(std::min(keptCanVisible, FCanVisible.size()));
-  FVisible.resize(std::min(keptVisible, FVisible.size()));
+  const size_t keptAvailable = std::min(keptOf(&TdxBarItemLink::FAvailableIndex), FAvailable.size());
+  const size_t keptCanVisible = std::min(keptOf(&TdxBarItemLink::FCanVisibleIndex), FCanVisible.size());
+  FAvailable.resize(keptAvailable);
+  FCanVisible.resize(keptCanVisible);
+  FGroupsBefore.resize(keptAvailable + 1);
   for (int i = from; i < count; ++i) {
     TdxBarItemLink* l = Items(i);
-    l->FAvailableIndex = l->FCanVisibleIndex = l->FVisibleIndex = -1;
-    if (!l->FItem || !(design || l->FItem->IsVisible())) continue;
+    l->FAvailableIndex = l->FCanVisibleIndex = -1;
+    if (!l->FItem || l->FReplacedInMenu || !(design || l->FItem->IsVisible())) continue;
     l->FAvailableIndex = int(FAvailable.size());
     FAvailable.push_back(l);
+    FGroupsBefore.push_back(FGroupsBefore.back() + (l->FBeginGroup ? 1 : 0));
     if (!(design || l->FVisible)) continue;
     l->FCanVisibleIndex = int(FCanVisible.size());
     FCanVisible.push_back(l);
-    if (FRecentItemCount == -1 || design) FVisible.push_back(l);
   }
-  if (recentSplit) {
-    // The first links of the recent order that can be shown, kept in their list order.
-    constexpr int kChosen = -2;
-    int n = 0;
-    for (TdxBarItemLink* l : FRecent) {
-      if (n >= FRecentItemCount) break;
-      if (l->FCanVisibleIndex >= 0) {
-        l->FVisibleIndex = kChosen;
-        ++n;
-      }
-    }
-    for (TdxBarItemLink* l : FCanVisible)
-      if (l->FVisibleIndex == kChosen) FVisible.push_back(l);
-  }
-  for (size_t i = keptVisible; i < FVisible.size(); ++i) FVisible[i]->FVisibleIndex = int(i);
-  // Group starts: a hidden link's separator passes on to the next shown one; the first shown
-  // link never has one. The walk starts with the state the kept links leave.
-  const size_t start = std::min(keptAvailable, FAvailable.size());
+  // Group starts while every link that can show is shown: a hidden link's separator passes on
+  // to the next shown one; the first shown link never has one. The walk starts with the state
+  // the kept links leave.
   bool pending = false, first = true;
-  for (size_t i = start; i-- > 0;) {
+  for (size_t i = keptAvailable; i-- > 0;) {
     TdxBarItemLink* l = FAvailable[i];
-    if (l->FVisibleIndex >= 0) {
+    if (l->FCanVisibleIndex >= 0) {
       first = false;
       break;
     }
     pending = pending || l->FBeginGroup;
   }
-  for (size_t i = start; i < FAvailable.size(); ++i) {
+  for (size_t i = keptAvailable; i < FAvailable.size(); ++i) {
     TdxBarItemLink* l = FAvailable[i];
-    if (l->FVisibleIndex >= 0) {
+    if (l->FCanVisibleIndex >= 0) {
       l->FEffectiveBeginGroup = !first && (l->FBeginGroup || pending);
       pending = false;
       first = false;
     } else {
       pending = pending || l->FBeginGroup;
     }
+  }
+  RebuildShown();
+}
+
+void TdxBarItemLinks::RebuildShown() {
+  if (UpdateCount() > 0) return;
+  const bool design = FBarManager && FBarManager->IsDesigning();
+  ++FShownGeneration;
+  FShown.clear();
+  FShowsAll = design || FRecentItemCount == -1;
+  if (FShowsAll || FRecentItemCount < 1) return;
+  // A collapsed list: the first links of the recent order that can be shown, in list order.
+  for (TdxBarItemLink* l : FRecent) {
+    if (int(FShown.size()) >= FRecentItemCount) break;
+    if (l->FCanVisibleIndex >= 0) FShown.push_back(l);
+  }
+  std::sort(FShown.begin(), FShown.end(),
+            [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FCanVisibleIndex < b->FCanVisibleIndex; });
+  // A shown link begins a group by its own flag or by one of the links hidden since the
+  // previous shown link.
+  int previous = -1;
+  for (size_t i = 0; i < FShown.size(); ++i) {
+    TdxBarItemLink* l = FShown[i];
+    const int at = l->FAvailableIndex;
+    const bool passed = previous >= 0 && FGroupsBefore[size_t(at)] - FGroupsBefore[size_t(previous) + 1] > 0;
+    l->FShownIndex = int(i);
+    l->FShownGeneration = FShownGeneration;
+    l->FShownGroup = i > 0 && (l->FBeginGroup || passed);
+    previous = at;
   }
 }
 
@@ -608,12 +648,12 @@ int TdxBarItemLinks::CalcRecentItemCount() const {
 void TdxBarItemLinks::SetRecentItemCount(int N) {
   FPrevRecentItemCount = FRecentItemCount;
   FRecentItemCount = UsesRecentItems() ? N : -1;
-  Rebuild();
+  RebuildShown();
 }
 
 void TdxBarItemLinks::RestoreRecentItemCount() {
   FRecentItemCount = FPrevRecentItemCount;
-  Rebuild();
+  RebuildShown();
 }
 
 void TdxBarItemLinks::AddToRecent(TdxBarItemLink* ALink, bool AFront) {
@@ -648,7 +688,7 @@ void TdxBarItemLinks::MoveToEnd(TdxBarItemLink* ALink) {
 void TdxBarItemLinks::RecentOrderChanged() {
   FRecentCountValid = false;
   // Only a collapsed list shows links by their recent order.
-  if (FRecentItemCount >= 1) Rebuild();
+  if (FRecentItemCount >= 1) RebuildShown();
 }
 
 void TdxBarItemLinks::ApplyLoadedState(bool AApplyVisible) {
@@ -742,6 +782,13 @@ const TdxBarItemLinks::TLookupIndex& TdxBarItemLinks::Index() const {
   return *FIndex;
 }
 
+std::vector<TdxBarItemLink*> TdxBarItemLinks::ContainerItemLinks() const {
+  std::vector<TdxBarItemLink*> result;
+  for (TdxBarItemLink* l : Index().Containers)
+    if (IsA<TCustomdxBarContainerItem>(l->FItem)) result.push_back(l);
+  return result;
+}
+
 void TdxBarItemLinks::UpdateActions() {
   // An update may change the links (and so the index): the list is copied first.
   for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(Index().Actions))
@@ -790,8 +837,8 @@ int TdxBarItemLinks::FittingItemCount() const {
   RECT client;
   GetClientRect(FBarControl->Handle(), &client);
   int n = 0;
-  for (TdxBarItemLink* l : FVisible) {
-    const TRect& r = l->FItemRect;
+  for (int i = 0; i < VisibleItemCount(); ++i) {
+    const TRect& r = VisibleItems(i)->FItemRect;
     if (r.left >= r.right || r.top >= r.bottom || r.left < client.left || r.top < client.top ||
         r.right > client.right || r.bottom > client.bottom)
       break;
@@ -813,22 +860,22 @@ bool Selectable(TdxBarItemLink* L) {
 TdxBarItemLink* TdxBarItemLinks::First() const {
   const int n = FittingItemCount();
   for (int i = 0; i < n; ++i)
-    if (Selectable(FVisible[size_t(i)])) return FVisible[size_t(i)];
+    if (Selectable(VisibleItems(i))) return VisibleItems(i);
   return nullptr;
 }
 
 TdxBarItemLink* TdxBarItemLinks::Last() const {
   for (int i = FittingItemCount() - 1; i >= 0; --i)
-    if (Selectable(FVisible[size_t(i)])) return FVisible[size_t(i)];
+    if (Selectable(VisibleItems(i))) return VisibleItems(i);
   return nullptr;
 }
 
 TdxBarItemLink* TdxBarItemLinks::Next(TdxBarItemLink* ALink) const {
   const int n = FittingItemCount();
   if (n == 0) return nullptr;
-  const int start = ALink && ALink->Links() == this && ALink->FVisibleIndex >= 0 ? ALink->FVisibleIndex : -1;
+  const int start = ALink && ALink->Links() == this && ALink->VisibleIndex() >= 0 ? ALink->VisibleIndex() : -1;
   for (int step = 1; step <= n; ++step) {
-    TdxBarItemLink* l = FVisible[size_t(((start + step) % n + n) % n)];
+    TdxBarItemLink* l = VisibleItems(((start + step) % n + n) % n);
     if (Selectable(l)) return l;
   }
   return nullptr;
@@ -837,9 +884,9 @@ TdxBarItemLink* TdxBarItemLinks::Next(TdxBarItemLink* ALink) const {
 TdxBarItemLink* TdxBarItemLinks::Prev(TdxBarItemLink* ALink) const {
   const int n = FittingItemCount();
   if (n == 0) return nullptr;
-  const int start = ALink && ALink->Links() == this && ALink->FVisibleIndex >= 0 ? ALink->FVisibleIndex : n;
+  const int start = ALink && ALink->Links() == this && ALink->VisibleIndex() >= 0 ? ALink->VisibleIndex() : n;
   for (int step = 1; step <= n; ++step) {
-    TdxBarItemLink* l = FVisible[size_t(((start - step) % n + n) % n)];
+    TdxBarItemLink* l = VisibleItems(((start - step) % n + n) % n);
     if (Selectable(l)) return l;
   }
   return nullptr;
@@ -867,10 +914,10 @@ TdxBarItemLink* TdxBarItemLinks::FindAccel(uint16_t AKey, TShiftState AShift, Td
     const bool digit = accel >= '0' && accel <= '9';
     if (digit ? accel != AKey : (VkKeyScan(accel) & 0xFF) != AKey) continue;
     for (TdxBarItemLink* l : links)
-      if (!toolbar || (l->FVisibleIndex >= 0 && l->FVisibleIndex < n)) candidates.push_back(l);
+      if (!toolbar || (l->VisibleIndex() >= 0 && l->VisibleIndex() < n)) candidates.push_back(l);
   }
   if (candidates.empty()) return nullptr;
-  auto position = [toolbar](const TdxBarItemLink* l) { return toolbar ? l->FVisibleIndex : l->FCanVisibleIndex; };
+  auto position = [toolbar](const TdxBarItemLink* l) { return toolbar ? l->VisibleIndex() : l->FCanVisibleIndex; };
   std::sort(candidates.begin(), candidates.end(),
             [&](TdxBarItemLink* a, TdxBarItemLink* b) { return position(a) < position(b); });
   int start = -1;

@@ -6,7 +6,9 @@
 // accelerators, moves the keyboard selection and makes the owner's window.
 //
 // Rebuild stores each link's position in the three derived lists and its effective group
-// start, so that those questions need no search. The recent order is a linked list in which
+// start, so that those questions need no search. A collapsed list (a personalized menu showing
+// its most used links) picks its shown links again from the recent order alone, so that
+// opening and closing such a menu costs what it shows. The recent order is a linked list in which
 // every link knows its place: a use moves it to the front in constant time. Accelerators,
 // shortcuts, the links that search further and the links with actions are looked up in an
 // index made on the first question after a change; the recent split is kept until the use
@@ -62,6 +64,10 @@ public:
   void SetUserWidth(int Value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
+  // A container's link in an open menu stands aside for the links the container produced:
+  // it is neither available nor shown meanwhile, and keeps its use count and recent place.
+  bool ReplacedInMenu() const { return FReplacedInMenu; }
+  void SetReplacedInMenu(bool Value);
 
   // ---- Effective values ----
   String Caption() const;
@@ -76,8 +82,8 @@ public:
   // ---- Positions kept by Rebuild (-1 when absent) ----
   int AvailableIndex() const { return FAvailableIndex; }
   int CanVisibleIndex() const { return FCanVisibleIndex; }
-  int VisibleIndex() const { return FVisibleIndex; }
-  int GetVisibleIndex() const { return FVisibleIndex; }
+  int VisibleIndex() const;
+  int GetVisibleIndex() const { return VisibleIndex(); }
   // A shown link that is not the first shown one begins a group when its own flag is set or a
   // hidden available link since the previous shown one has its flag set; a hidden link answers
   // with its own flag.
@@ -165,12 +171,18 @@ private:
   TdxBarPaintStyle FUserPaintStyle = psStandard;
   int FUserWidth = 0;
   bool FVisible = true;
+  bool FReplacedInMenu = false;
+  int FReplacedRecentIndex = -1;
   int FLineSize = 0;
   // The places in the collection's lists of links with a control and with a rectangle.
   int FControlSlot = -1, FRectSlot = -1;
   // Kept by Rebuild.
-  int FAvailableIndex = -1, FCanVisibleIndex = -1, FVisibleIndex = -1;
-  bool FEffectiveBeginGroup = false;
+  int FAvailableIndex = -1, FCanVisibleIndex = -1;
+  bool FEffectiveBeginGroup = false;  // while every link that can show is shown
+  // The place among the shown links of a collapsed list, valid for that list's generation.
+  int FShownIndex = -1;
+  unsigned FShownGeneration = 0;
+  bool FShownGroup = false;
   // The place in the owner's recent order.
   std::list<TdxBarItemLink*>::iterator FRecentPos;
   bool FInRecent = false;
@@ -198,14 +210,16 @@ public:
   TdxBarItemLink* AvailableItems(int Index) const { return FAvailable[size_t(Index)]; }
   int CanVisibleItemCount() const { return int(FCanVisible.size()); }
   TdxBarItemLink* CanVisibleItems(int Index) const { return FCanVisible[size_t(Index)]; }
-  int VisibleItemCount() const { return int(FVisible.size()); }
-  TdxBarItemLink* VisibleItems(int Index) const { return FVisible[size_t(Index)]; }
+  int VisibleItemCount() const { return int(FShowsAll ? FCanVisible.size() : FShown.size()); }
+  TdxBarItemLink* VisibleItems(int Index) const {
+    return FShowsAll ? FCanVisible[size_t(Index)] : FShown[size_t(Index)];
+  }
 
   // Recomputes the three lists (and the positions and group starts they give the links).
   void Rebuild() { RebuildFrom(0); }
   // The same after a change at the link with collection index AFrom: the links before it keep
-  // their places, so a change costs what lies after it (a collapsed list of recent links
-  // is made again whole).
+  // their places, so a change costs what lies after it (and, for a collapsed list, what it
+  // shows).
   void RebuildFrom(int AFrom);
   void RebuildFrom(TdxBarItemLink* ALink) { RebuildFrom(ALink ? ALink->Index() : 0); }
   void RebuildVisible() { Rebuild(); }
@@ -244,6 +258,8 @@ public:
   // Forgets the lookup index (a caption, shortcut, action or drop-down of a linked item
   // changed); the next question makes it again.
   void InvalidateIndex();
+  // The available links whose items are containers (lists and the like), in list order.
+  std::vector<TdxBarItemLink*> ContainerItemLinks() const;
   // The links that have an item control now, in no particular order.
   const std::vector<TdxBarItemLink*>& LinksWithControls() const { return FWithControl; }
   // Makes the owner's window: a bar control for a bar, else a menu control.
@@ -287,7 +303,15 @@ private:
   mutable bool FRecentCountValid = false;
   mutable int FRecentCount = -1, FRecentCountPercents = 0;
   std::vector<TdxBarItemLink*> FWithControl, FWithRect;
-  std::vector<TdxBarItemLink*> FAvailable, FCanVisible, FVisible;
+  std::vector<TdxBarItemLink*> FAvailable, FCanVisible;
+  // How many available links before each available position begin a group.
+  std::vector<int> FGroupsBefore{0};
+  // The shown links: every link that can show, or those a collapsed list picked (FShown), which
+  // a change of the recent count or order picks again without walking the others.
+  bool FShowsAll = true;
+  std::vector<TdxBarItemLink*> FShown;
+  unsigned FShownGeneration = 1;
+  void RebuildShown();
   TCustomdxBarControl* FBarControl = nullptr;
   TdxBarManager* FBarManager;
   TObject* FOwner;

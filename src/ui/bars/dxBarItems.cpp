@@ -482,6 +482,32 @@ void TdxBarButton::SetDown(bool Value) {
   if (release && alive.Alive()) release->SetDown(false);
 }
 
+void TdxBarButton::DropDown(TdxBarItemControl* AControl, int X, int Y, bool AByMouse) {
+  TdxBarPopupMenu* menu = FDropDownMenu;
+  if (!menu || !AControl || !AControl->Link()) return;
+  TCustomdxBarControl* bar = AControl->Bar();
+  if (!IsLiveBarControl(bar)) return;
+  const TRect r = AControl->Link()->ItemRect();
+  const TPoint a = bar->ClientToScreen(TPoint{r.left, r.top}), b = bar->ClientToScreen(TPoint{r.right, r.bottom});
+  const TRect exclude{a.x, a.y, b.x, b.y};
+  const bool side = bar->IsMenuLike() || bar->IsVertical();
+  TcxObjectLinkScope menuAlive(menu), controlAlive(AControl), barAlive(bar);
+  menu->SetDropDownLink(AControl->Link());
+  menu->SetDropDownMode(true);
+  menu->PopupEx(X, Y, &exclude, true, side ? 0 : r.bottom - r.top, side ? r.right - r.left : 0);
+  if (!menuAlive.Alive()) return;
+  menu->SetDropDownMode(false);
+  TdxBarSubMenuControl* window = menu->MenuWindow();
+  if (!window) {
+    menu->SetDropDownLink(nullptr);
+    if (auto* button = dynamic_cast<TdxBarButtonControl*>(AControl); button && controlAlive.Alive()) button->CloseUp();
+    return;
+  }
+  if (!AByMouse)
+    if (TdxBarItemLink* first = menu->ItemLinks()->First()) window->SelectItem(first->Control());
+  if (barAlive.Alive() && bar->IsMenuLike()) bar->SetChildMenu(window);
+}
+
 void TdxBarButton::DownChanged() {
   for (TdxBarItemLink* link : std::vector<TdxBarItemLink*>(FLinks))
     if (auto* control = dynamic_cast<TdxBarButtonControl*>(link->Control())) control->DownChanged();

@@ -213,6 +213,9 @@ public:
   // Whether the button may show its own paint style (True for buttons).
   bool AllowsOwnPaintStyle() const { return true; }
   virtual void DownChanged();
+  // Pops the drop-down menu up at the screen point for the button's control: below it, or
+  // beside it from a menu or a vertical toolbar, keeping clear of the control's rectangle.
+  void DropDown(TdxBarItemControl* AControl, int X, int Y, bool AByMouse);
 
   void ShortCutClick() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -15,6 +15,12 @@ namespace {
 
 bool IsSeparator(const String& S) { return S == "-"; }
 
+// Only links a container produced are taken out again: when the content changed since, the
+// links around them stay.
+bool IsProducedLinkAt(TdxBarItemLinks* ALinks, int AIndex) {
+  return AIndex >= 0 && AIndex < ALinks->Count() && ALinks->Items(AIndex)->SourceLink();
+}
+
 // UTF-8 of one code point.
 String EncodeCodePoint(char32_t C) {
   String s;
@@ -110,7 +116,7 @@ void TdxBarContainerItem::AddListedItemLinks(TdxBarItemLinks* ALinks, int AIndex
 
 void TdxBarContainerItem::DeleteListedItemLinks(TdxBarItemLinks* ALinks, int AIndex) {
   if (ALinks == FItemLinks.get()) return;
-  for (int i = 0; i < FItemLinks->Count() && AIndex < ALinks->Count(); ++i) delete ALinks->Items(AIndex);
+  for (int i = 0; i < FItemLinks->Count() && IsProducedLinkAt(ALinks, AIndex); ++i) delete ALinks->Items(AIndex);
 }
 
 // ---- TdxBarListItem ----------------------------------------------------------------------------------
@@ -234,7 +240,7 @@ void TdxBarListItem::AddListedItemLinks(TdxBarItemLinks* ALinks, int AIndex, Tdx
 
 void TdxBarListItem::DeleteListedItemLinks(TdxBarItemLinks* ALinks, int AIndex) {
   const int n = NonSeparatorCount();
-  for (int i = 0; i < n && AIndex < ALinks->Count(); ++i) delete ALinks->Items(AIndex);
+  for (int i = 0; i < n && IsProducedLinkAt(ALinks, AIndex); ++i) delete ALinks->Items(AIndex);
 }
 
 void TdxBarListItem::ClearData() {

@@ -7,6 +7,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Keys.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarUnit.h"
@@ -177,6 +178,10 @@ void TdxBarPopupMenu::Popup(int X, int Y) {
   };
   menu->OnCloseUpCallback = [this] {
     FPoppedUp = false;
+    if (TdxBarItemLink* link = FDropDownLink) {
+      FDropDownLink = nullptr;
+      if (auto* button = dynamic_cast<TdxBarButtonControl*>(link->Control())) button->DropDownClosed();
+    }
     if (OnCloseUp) OnCloseUp(this);
   };
   try {

@@ -73,14 +73,20 @@ TEST_F(BarDetachTest, DraggingOutFloatsTheBarComingBackReopensTheMenu) {
   ASSERT_TRUE(menu);
   const TPoint grip = DetachBarCentre(menu);
   MoveTo(grip);
-  bool floatedWhileOut = false, menuHiddenWhileOut = false;
+  // Out of the zone the menu closes (its item says so), back in it opens again.
+  int popups = 0, closeUps = 0;
+  TCall onPopup{[&](TObject*) { ++popups; }}, onCloseUp{[&](TObject*) { ++closeUps; }};
+  FMenu.Options->OnPopup = onPopup.Event();
+  FMenu.Options->OnCloseUp = onCloseUp.Event();
+  bool floatedWhileOut = false, menuClosedWhileOut = false;
   {
     cxtest::TIdleScript script({
         [&] { InjectMouseMove(grip.x + 150, grip.y + 120); },
         [&] {
           floatedWhileOut = FTarget->Control() && IsWindowVisible(FTarget->Control()->Handle()) &&
                             FTarget->Control()->DockingStyle() == dsNone;
-          menuHiddenWhileOut = !IsWindowVisible(menu->Handle());
+          menuClosedWhileOut = MenuOf(FMenu.Options) == nullptr && closeUps == 1 &&
+                               Selected(MainMenuWindow()) == "&Options";
           InjectMouseMove(grip.x + 2, grip.y);
         },
     });
@@ -92,12 +98,39 @@ TEST_F(BarDetachTest, DraggingOutFloatsTheBarComingBackReopensTheMenu) {
   Pump();
   EXPECT_EQ(FDetaching, 1);
   EXPECT_TRUE(floatedWhileOut);
-  EXPECT_TRUE(menuHiddenWhileOut);
-  // Back over the detach bar: the bar hides, the menu shows again.
-  ASSERT_EQ(MenuOf(FMenu.Options), menu);
-  EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+  EXPECT_TRUE(menuClosedWhileOut);
+  // Back over the detach bar: the bar hides, the menu is open again.
+  ASSERT_TRUE(MenuOf(FMenu.Options));
+  EXPECT_TRUE(IsWindowVisible(MenuOf(FMenu.Options)->Handle()));
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(closeUps, 1);
   EXPECT_FALSE(FTarget->Visible());
   EXPECT_EQ(GetCapture(), nullptr);
+
+  // Out again, then Esc: the bar hides and the menu opens again the same way.
+  menu = MenuOf(FMenu.Options);
+  MoveTo(grip);
+  {
+    cxtest::TIdleScript script({
+        [&] { InjectMouseMove(grip.x + 150, grip.y + 120); },
+        [&] { InjectKey(VK_ESCAPE, true); },
+    });
+    InjectMouseButton(0, true);
+    Pump();
+    EXPECT_TRUE(script.Done());
+  }
+  // (Released over the reopened menu: a release outside would close the menus.)
+  InjectKey(VK_ESCAPE, false);
+  InjectMouseMove(grip.x + 2, grip.y);
+  InjectMouseButton(0, false);
+  Pump();
+  ASSERT_TRUE(MenuOf(FMenu.Options));
+  EXPECT_TRUE(IsWindowVisible(MenuOf(FMenu.Options)->Handle()));
+  EXPECT_EQ(popups, 2);
+  EXPECT_EQ(closeUps, 2);
+  EXPECT_FALSE(FTarget->Visible());
+  EXPECT_EQ(GetCapture(), nullptr);
+  menu = MenuOf(FMenu.Options);
 
   // Out again and released there: the bar stays floating under the cursor, the menus close.
   MoveTo(grip);
