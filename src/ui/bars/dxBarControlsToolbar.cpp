@@ -159,19 +159,27 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
     along = captionWidth + 2 * painter->GetSubItemArrowSize(mainMenu) + (mainMenu ? 0 : ith / 2);
     across = ith;
   } else {
-    const TdxBarPaintStyle style = ALink->PaintStyle();
+    // A button: a standard one without an image shows its caption; a caption takes its text
+    // and, beside it, a small margin (caption only) or the image's room.
+    TdxBarPaintStyle style = ALink->PaintStyle();
     TBitmap* glyph = ALink->Glyph();
     const bool hasImage = (glyph && !glyph->Empty()) || (item && item->ImageIndex() >= 0 && M->Images());
-    const bool showsCaption = style == psCaption || style == psCaptionGlyph || !hasImage;
-    if (showsCaption) {
-      along = captionWidth + (style == psCaptionGlyph && hasImage ? M->ButtonWidth() + 4 : ith);
-      across = std::max(ith, M->ButtonHeight());
+    if (style == psStandard && !hasImage) style = psCaption;
+    const bool rotated = IsRotatedBar(const_cast<TdxBarControl*>(this));
+    if (style == psCaption || style == psCaptionGlyph) {
+      const int beside = style == psCaption ? M->Font()->Size() : rotated ? M->ButtonHeight() : M->ButtonWidth();
+      along = captionWidth + beside + 4;
+      across = std::max(ith, rotated ? M->ButtonWidth() : M->ButtonHeight());
     } else {
       along = M->ButtonWidth();
       across = M->ButtonHeight();
     }
-    if (auto* button = dynamic_cast<TdxBarButton*>(item); button && button->ButtonStyle() == bsDropDown)
-      along += M->ArrowWidth();
+    auto* button = dynamic_cast<TdxBarButton*>(item);
+    if (button && button->Lowered()) {
+      along += 2 * painter->GetButtonFrameWidth();
+      across += 2 * painter->GetButtonFrameWidth();
+    }
+    if (button && button->ButtonStyle() == bsDropDown) along += M->ArrowWidth();
   }
   if (ALink->Width() > 0 && ALink->UserDefine().Contains(udWidth)) along = ALink->Width();
   return AVertical ? TSize{across, along} : TSize{along, across};

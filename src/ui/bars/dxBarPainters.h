@@ -82,6 +82,8 @@ public:
   // The text height of "0" in the bar's font plus 6.
   static int ItemTextHeight(HFONT AFont);
   virtual int GetMenuItemHeight(int AItemTextHeight) const { return AItemTextHeight; }
+  // The frame a lowered button adds on each side.
+  virtual int GetButtonFrameWidth() const { return 0; }
   // The menu's text starts here (the image column is square, as high as an item).
   virtual int GetMenuTextIndent(int AItemHeight) const { return AItemHeight + 1; }
   virtual int AdjustMenuButtonWidth(int AWidth) const { return AWidth; }
