@@ -26,6 +26,9 @@ struct NativeMenuItem {
   UINT_PTR Id = 0;
   std::string Text;
   ULONG_PTR Data = 0;  // owner-drawn items
+  HBITMAP Bitmap = nullptr;
+  HBITMAP CheckedBitmap = nullptr;
+  HBITMAP UncheckedBitmap = nullptr;
 };
 
 struct NativeMenu {
@@ -448,6 +451,58 @@ BOOL SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition) {
   const int at = MenuItemIndex(m, Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
   if (at < 0) return FALSE;
   m->DefaultId = UINT(m->Items[size_t(at)].Id);
+  return TRUE;
+}
+
+BOOL GetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFOA* Info) {
+  NativeMenu* m = MenuOf(Menu);
+  const int at = MenuItemIndex(m, Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (at < 0 || !Info || Info->cbSize != sizeof(MENUITEMINFOA)) return FALSE;
+  const NativeMenuItem& item = m->Items[size_t(at)];
+  if (Info->fMask & MIIM_FTYPE)
+    Info->fType = (item.Flags & (MFT_OWNERDRAW | MFT_SEPARATOR)) | (item.Bitmap && item.Text.empty() ? MFT_BITMAP : 0);
+  if (Info->fMask & MIIM_STATE) {
+    // Greyed and disabled are one state here: either reads as MFS_GRAYED (= MFS_DISABLED).
+    Info->fState = (item.Flags & MF_CHECKED) | ((item.Flags & (MF_GRAYED | MF_DISABLED)) ? MFS_GRAYED : 0);
+    if (m->DefaultId != UINT(-1) && item.Id == m->DefaultId && !(item.Flags & MF_SEPARATOR)) Info->fState |= MFS_DEFAULT;
+  }
+  if (Info->fMask & MIIM_ID) Info->wID = UINT(item.Id);
+  if (Info->fMask & MIIM_SUBMENU) Info->hSubMenu = nullptr;
+  if (Info->fMask & MIIM_CHECKMARKS) {
+    Info->hbmpChecked = item.CheckedBitmap;
+    Info->hbmpUnchecked = item.UncheckedBitmap;
+  }
+  if (Info->fMask & MIIM_DATA) Info->dwItemData = item.Data;
+  if (Info->fMask & MIIM_BITMAP) Info->hbmpItem = item.Bitmap;
+  if (Info->fMask & MIIM_STRING) {
+    if (Info->dwTypeData && Info->cch > 0) Info->cch = UINT(bx_controls::CopyText(item.Text, Info->dwTypeData, int(Info->cch)));
+    else Info->cch = UINT(item.Text.size());
+  }
+  return TRUE;
+}
+
+BOOL SetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFOA* Info) {
+  NativeMenu* m = MenuOf(Menu);
+  const int at = MenuItemIndex(m, Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (at < 0 || !Info || Info->cbSize != sizeof(MENUITEMINFOA)) return FALSE;
+  NativeMenuItem& item = m->Items[size_t(at)];
+  if (Info->fMask & MIIM_STATE) {
+    item.Flags = (item.Flags & ~(MF_GRAYED | MF_DISABLED | MF_CHECKED)) | (Info->fState & (MFS_GRAYED | MFS_CHECKED));
+    if (Info->fState & MFS_DEFAULT) m->DefaultId = UINT(item.Id);
+    else if (m->DefaultId == UINT(item.Id)) m->DefaultId = UINT(-1);
+  }
+  if (Info->fMask & MIIM_ID) {
+    if (m->DefaultId != UINT(-1) && m->DefaultId == UINT(item.Id)) m->DefaultId = Info->wID;
+    item.Id = Info->wID;
+  }
+  if (Info->fMask & MIIM_CHECKMARKS) {
+    item.CheckedBitmap = Info->hbmpChecked;
+    item.UncheckedBitmap = Info->hbmpUnchecked;
+  }
+  if (Info->fMask & MIIM_DATA) item.Data = Info->dwItemData;
+  if (Info->fMask & MIIM_BITMAP) item.Bitmap = Info->hbmpItem;
+  if ((Info->fMask & MIIM_STRING) && !(item.Flags & (MF_SEPARATOR | MF_OWNERDRAW)))
+    item.Text = Info->dwTypeData ? std::string(Info->dwTypeData) : std::string();
   return TRUE;
 }
 

@@ -23,6 +23,46 @@ constexpr UINT MF_OWNERDRAW = 0x0100;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_DEFAULT = 0x1000;
 
+// Item bitmaps the system draws itself (the window-menu glyphs), given as hbmpItem.
+inline const HBITMAP HBMMENU_POPUP_CLOSE = reinterpret_cast<HBITMAP>(intptr_t(8));
+inline const HBITMAP HBMMENU_POPUP_RESTORE = reinterpret_cast<HBITMAP>(intptr_t(9));
+inline const HBITMAP HBMMENU_POPUP_MAXIMIZE = reinterpret_cast<HBITMAP>(intptr_t(10));
+inline const HBITMAP HBMMENU_POPUP_MINIMIZE = reinterpret_cast<HBITMAP>(intptr_t(11));
+
+// What a MENUITEMINFOA carries (fMask).
+constexpr UINT MIIM_STATE = 0x0001;
+constexpr UINT MIIM_ID = 0x0002;
+constexpr UINT MIIM_SUBMENU = 0x0004;
+constexpr UINT MIIM_CHECKMARKS = 0x0008;
+constexpr UINT MIIM_DATA = 0x0020;
+constexpr UINT MIIM_STRING = 0x0040;
+constexpr UINT MIIM_BITMAP = 0x0080;
+constexpr UINT MIIM_FTYPE = 0x0100;
+// Item types (fType) and states (fState).
+constexpr UINT MFT_STRING = 0x0000;
+constexpr UINT MFT_BITMAP = 0x0004;
+constexpr UINT MFT_OWNERDRAW = 0x0100;
+constexpr UINT MFT_SEPARATOR = 0x0800;
+constexpr UINT MFS_GRAYED = 0x0003;
+constexpr UINT MFS_DISABLED = MFS_GRAYED;
+constexpr UINT MFS_CHECKED = 0x0008;
+constexpr UINT MFS_DEFAULT = 0x1000;
+
+struct MENUITEMINFOA {
+  UINT cbSize = sizeof(MENUITEMINFOA);
+  UINT fMask = 0;
+  UINT fType = 0;
+  UINT fState = 0;
+  UINT wID = 0;
+  HMENU hSubMenu = nullptr;
+  HBITMAP hbmpChecked = nullptr;
+  HBITMAP hbmpUnchecked = nullptr;
+  ULONG_PTR dwItemData = 0;
+  char* dwTypeData = nullptr;  // MIIM_STRING: the buffer for the text (in: its size in cch)
+  UINT cch = 0;                // MIIM_STRING: in the buffer's size, out the text's length
+  HBITMAP hbmpItem = nullptr;
+};
+
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
 constexpr UINT TPM_LEFTALIGN = 0x0000;
@@ -59,6 +99,13 @@ UINT CheckMenuItem(HMENU Menu, UINT Item, UINT Check);
 UINT GetMenuDefaultItem(HMENU Menu, UINT ByPosition, UINT Flags);
 BOOL SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition);
 
+// Reads what fMask asks of an item named by position or command; FALSE for no item or a
+// wrong cbSize. The bitmaps are the handles the menu was given (never copies), and the string
+// is copied as GetMenuStringA copies it. SetMenuItemInfoA changes what fMask names (the
+// text, the bitmaps, the check-mark bitmaps, the state, the command and the item data).
+BOOL GetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFOA* Info);
+BOOL SetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFOA* Info);
+
 // Shows the menu with its top-left corner at the screen point (moved to stay on the screen)
 // and runs it until it closes. With TPM_RETURNCMD the result is the chosen command (0 for
 // none); otherwise TRUE when one was chosen, posted to Owner as WM_COMMAND. The right button
@@ -69,7 +116,8 @@ HWND TrackedPopupMenuWindow();
 
 // The window menu of a window with WS_SYSMENU (null without): Restore, Move, Size, Minimize,
 // Maximize, a separator and Close "Alt+F4" (an MDI child: Close "Ctrl+F4" and Next "Ctrl+F6"),
-// Close being the default. The same handle is answered until the window goes, with Restore,
+// Close being the default. Restore, Minimize, Maximize and Close carry the system's item
+// bitmaps (HBMMENU_POPUP_RESTORE, ..._MINIMIZE, ..._MAXIMIZE, ..._CLOSE). The same handle is answered until the window goes, with Restore,
 // Move, Size, Minimize and Maximize enabled as the window's styles and state allow (other
 // entries keep what the program set). Revert TRUE makes the standard menu again and answers
 // null.

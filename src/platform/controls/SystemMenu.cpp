@@ -3,6 +3,7 @@
 // demand (and every menu left at the end).
 
 #include <map>
+#include <utility>
 
 #include "platform/controls/NativeMenus.h"
 #include "platform/win/Messages.h"
@@ -45,6 +46,16 @@ HMENU MakeSystemMenu(HWND AWindow) {
     AppendMenuA(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
   }
   SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
+  const std::pair<UINT, HBITMAP> glyphs[] = {{SC_RESTORE, HBMMENU_POPUP_RESTORE},
+                                             {SC_MINIMIZE, HBMMENU_POPUP_MINIMIZE},
+                                             {SC_MAXIMIZE, HBMMENU_POPUP_MAXIMIZE},
+                                             {SC_CLOSE, HBMMENU_POPUP_CLOSE}};
+  for (const auto& [command, glyph] : glyphs) {
+    MENUITEMINFOA info;
+    info.fMask = MIIM_BITMAP;
+    info.hbmpItem = glyph;
+    SetMenuItemInfoA(menu, command, FALSE, &info);
+  }
   return menu;
 }
 

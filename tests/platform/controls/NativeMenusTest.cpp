@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "ControlTestUtil.h"
 #include "platform/controls/NativeMenus.h"
@@ -152,6 +153,54 @@ TEST_F(NativeMenusTest, TheMouseChoosesAndAClickOutsideCancels) {
 
 }  // namespace
 
+TEST_F(NativeMenusTest, ItemInfoReadsAndChangesWhatItsMaskNames) {
+  HMENU m = MakeMenu();
+  SetMenuDefaultItem(m, 11, FALSE);
+  MENUITEMINFOA info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_STRING;
+  char text[8] = {};
+  info.dwTypeData = text;
+  info.cch = sizeof text;
+  ASSERT_TRUE(GetMenuItemInfoA(m, 11, FALSE, &info));
+  EXPECT_EQ(info.fType, MFT_STRING);
+  EXPECT_EQ(info.fState, MFS_DEFAULT);
+  EXPECT_EQ(info.wID, 11u);
+  EXPECT_EQ(info.hbmpItem, nullptr);
+  EXPECT_EQ(info.cch, 7u);  // cut to the buffer, never past it
+  EXPECT_STREQ(text, "&Save\tC");
+  // States by position: greyed, checked; the separator's type.
+  MENUITEMINFOA state;
+  state.fMask = MIIM_STATE | MIIM_FTYPE;
+  ASSERT_TRUE(GetMenuItemInfoA(m, 3, TRUE, &state));
+  EXPECT_EQ(state.fState, MFS_GRAYED);
+  ASSERT_TRUE(GetMenuItemInfoA(m, 13, FALSE, &state));
+  EXPECT_EQ(state.fState, MFS_CHECKED);
+  ASSERT_TRUE(GetMenuItemInfoA(m, 1, TRUE, &state));
+  EXPECT_EQ(state.fType, MFT_SEPARATOR);
+  // Bitmaps are kept as given; the state written back replaces the greyed one.
+  MENUITEMINFOA set;
+  set.fMask = MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_STATE;
+  set.hbmpItem = HBMMENU_POPUP_CLOSE;
+  set.hbmpChecked = HBMMENU_POPUP_MINIMIZE;
+  set.fState = MFS_CHECKED;
+  ASSERT_TRUE(SetMenuItemInfoA(m, 12, FALSE, &set));
+  MENUITEMINFOA got;
+  got.fMask = MIIM_BITMAP | MIIM_CHECKMARKS;
+  ASSERT_TRUE(GetMenuItemInfoA(m, 12, FALSE, &got));
+  EXPECT_EQ(got.hbmpItem, HBMMENU_POPUP_CLOSE);
+  EXPECT_EQ(got.hbmpChecked, HBMMENU_POPUP_MINIMIZE);
+  EXPECT_EQ(got.hbmpUnchecked, nullptr);
+  EXPECT_EQ(GetMenuState(m, 12, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), MF_CHECKED);
+  // No such item, no menu, or a record of another size: nothing is read.
+  MENUITEMINFOA bad;
+  bad.fMask = MIIM_ID;
+  EXPECT_FALSE(GetMenuItemInfoA(m, 99, FALSE, &bad));
+  EXPECT_FALSE(GetMenuItemInfoA(nullptr, 0, TRUE, &bad));
+  bad.cbSize = 12;
+  EXPECT_FALSE(GetMenuItemInfoA(m, 0, TRUE, &bad));
+  EXPECT_FALSE(SetMenuItemInfoA(m, 0, TRUE, &bad));
+}
+
 TEST_F(NativeMenusTest, AWindowMenuFollowsTheWindowAndStaysUntilItGoes) {
   HWND plain = CreateWindowEx(0, "ControlTestParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                               nullptr, nullptr);
@@ -170,6 +219,16 @@ TEST_F(NativeMenusTest, AWindowMenuFollowsTheWindowAndStaysUntilItGoes) {
   EXPECT_EQ(GetMenuItemCount(m), 7);
   EXPECT_EQ(text(SC_CLOSE), "&Close\tAlt+F4");
   EXPECT_EQ(GetMenuDefaultItem(m, FALSE, 0), SC_CLOSE);
+  // The system draws the glyphs of Restore, Minimize, Maximize and Close.
+  const std::pair<UINT, HBITMAP> glyphs[] = {{SC_RESTORE, HBMMENU_POPUP_RESTORE}, {SC_MOVE, nullptr},
+                                             {SC_MINIMIZE, HBMMENU_POPUP_MINIMIZE},
+                                             {SC_MAXIMIZE, HBMMENU_POPUP_MAXIMIZE}, {SC_CLOSE, HBMMENU_POPUP_CLOSE}};
+  for (const auto& [command, glyph] : glyphs) {
+    MENUITEMINFOA info;
+    info.fMask = MIIM_BITMAP;
+    ASSERT_TRUE(GetMenuItemInfoA(m, command, FALSE, &info));
+    EXPECT_EQ(info.hbmpItem, glyph) << command;
+  }
   // A normal window: Restore off; maximized: Restore on, Move, Size and Maximize off.
   EXPECT_TRUE(grayed(SC_RESTORE));
   EXPECT_FALSE(grayed(SC_MAXIMIZE));
