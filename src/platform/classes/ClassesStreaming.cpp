@@ -524,6 +524,16 @@ void TReader::ReadProperty(TPersistent* Instance) {
     SkipValue();
     if (!HandlePropError(message)) throw EReadError(message);
   };
+  // Offers a name to the object's own defined properties; true when one read the value.
+  auto readDefined = [&](TPersistent* AObject, const String& AName) {
+    FPropName = AName;
+    FPropHandled = false;
+    AObject->DefineProperties(this);
+    bool handled = FPropHandled;
+    FPropHandled = false;
+    FPropName.clear();
+    return handled;
+  };
   TPersistent* obj = Instance;
   size_t start = 0;
   for (;;) {
@@ -538,13 +548,7 @@ void TReader::ReadProperty(TPersistent* Instance) {
         ReadPropValue(obj, p);
         return;
       }
-      FPropName = seg;
-      FPropHandled = false;
-      obj->DefineProperties(this);
-      bool handled = FPropHandled;
-      FPropHandled = false;
-      FPropName.clear();
-      if (!handled) unknown(seg);
+      if (!readDefined(obj, seg)) unknown(seg);
       return;
     }
     PPropInfo p = GetPropInfo(obj, seg);
@@ -557,7 +561,10 @@ void TReader::ReadProperty(TPersistent* Instance) {
     }
     auto* next = dynamic_cast<TPersistent*>(value);
     if (!next) {
-      unknown(seg);
+      // A value the holder stores beside an object property that has no properties of its own
+      // (a string list) is written under the dotted name: the holder reads it back.
+      if (p && !readDefined(obj, path.substr(start))) unknown(path.substr(start));
+      else if (!p) unknown(seg);
       return;
     }
     obj = next;

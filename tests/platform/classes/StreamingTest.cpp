@@ -395,6 +395,62 @@ TEST(Streaming, UnknownPropertiesRaiseOrAreSkippedByTheErrorHandler) {
     EXPECT_THROW(TextToComponent(bad), EReadError) << bad;
 }
 
+namespace {
+
+// Stores a value of its own beside its string list, under the list's name ("Lines.Marks"),
+// as a holder does whose list has nothing but its strings to stream.
+class TMarkedLines : public TTestComponent {
+  BX_CLASS(TMarkedLines, TTestComponent)
+public:
+  explicit TMarkedLines(TComponent* AOwner) : TTestComponent(AOwner) {}
+  void DefineProperties(TFiler* Filer) override {
+    TTestComponent::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Lines.Marks",
+        [this](TReader* R) {
+          Marks.clear();
+          R->ReadListBegin();
+          while (!R->EndOfList()) Marks.push_back(R->ReadInteger());
+          R->ReadListEnd();
+        },
+        [this](TWriter* W) {
+          W->WriteListBegin();
+          for (Integer m : Marks) W->WriteInteger(m);
+          W->WriteListEnd();
+        },
+        !Marks.empty());
+  }
+  std::vector<Integer> Marks;
+};
+
+}  // namespace
+
+TEST(Streaming, AValueStoredBesideAStringListReadsBack) {
+  RegisterTestClasses();
+  RegisterClass(TMarkedLines::StaticClass());
+  TMarkedLines original(nullptr);
+  original.SetName("Marked");
+  original.Lines()->Add("first");
+  original.Lines()->Add("second");
+  original.Marks = {2, 0};
+  const String text = ComponentToText(&original);
+  EXPECT_NE(text.find("  Lines.Strings = (\r\n"), String::npos) << text;
+  EXPECT_NE(text.find("  Lines.Marks = (\r\n    2\r\n    0)\r\n"), String::npos) << text;
+  std::unique_ptr<TComponent> copy(TextToComponent(text));
+  auto* marked = dynamic_cast<TMarkedLines*>(copy.get());
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->Lines()->Count(), 2);
+  EXPECT_EQ(marked->Marks, (std::vector<Integer>{2, 0}));
+  // A name under the list that nobody defines is still an unknown property, named whole.
+  try {
+    TextToComponent("object M: TMarkedLines\n  Lines.Other = 1\nend\n");
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_STREQ(e.what(), "Error reading M.Lines.Other: Property Lines.Other does not exist");
+  }
+  UnRegisterClass(TMarkedLines::StaticClass());
+}
+
 TEST(Streaming, UnknownClassLeavesNothingBehind) {
   StreamingLogScope scope;
   RegisterTestClasses();
