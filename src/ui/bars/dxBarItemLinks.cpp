@@ -637,8 +637,13 @@ int TdxBarItemLinks::CalcRecentItemCount() const {
   const int threshold = lo + int(std::lround(double(hi - lo) * (100 - percents) / 100.0));
   const int cvCount = int(FCanVisible.size());
   int answer = 0, position = 0;
-  for (auto it = FRecent.begin(); it != FRecent.end() && position < cvCount; ++it, ++position)
-    if ((*it)->FCanVisibleIndex >= 0 && (*it)->FUseCount >= threshold) answer = position + 1;
+  // Positions count the links that can be shown, as the collapsed list takes them: links of
+  // hidden items in the recent order (read from a form, they keep the list's order) take none.
+  for (auto it = FRecent.begin(); it != FRecent.end() && position < cvCount; ++it) {
+    if ((*it)->FCanVisibleIndex < 0) continue;
+    if ((*it)->FUseCount >= threshold) answer = position + 1;
+    ++position;
+  }
   FRecentCount = answer == cvCount ? -1 : answer;
   FRecentCountPercents = percents;
   FRecentCountValid = true;

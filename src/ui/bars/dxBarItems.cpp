@@ -216,10 +216,19 @@ void TdxBarItem::SetShortCut(TShortCut Value) {
 void TdxBarItem::SetVisible(TdxBarItemVisible Value) {
   if (ComponentState().Contains(csLoading)) {
     FLoadedVisible = Value;
+    FLoadedVisiblePending = true;
     return;
   }
   if (FVisible == Value) return;
   FVisible = Value;
+  VisibleChanged();
+}
+
+void TdxBarItem::ApplyLoadedVisible() {
+  if (!FLoadedVisiblePending) return;
+  FLoadedVisiblePending = false;
+  if (FVisible == FLoadedVisible) return;
+  FVisible = FLoadedVisible;
   VisibleChanged();
 }
 

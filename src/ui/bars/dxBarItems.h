@@ -65,6 +65,9 @@ public:
   TdxBarItemVisible Visible() const { return FVisible; }
   void SetVisible(TdxBarItemVisible Value);
   TdxBarItemVisible LoadedVisible() const { return FLoadedVisible; }
+  // The manager's Loaded: the Visible read from the form takes effect. The manager finishes
+  // loading before its items do, so this must not wait for the item's own loading to end.
+  void ApplyLoadedVisible();
   TNotifyEvent OnClick;
   TNotifyEvent OnDestroy;
 
@@ -154,6 +157,7 @@ protected:
   std::vector<TdxBarItemLink*> FLinks;
   TShortCut FShortCut = 0;
   TdxBarItemVisible FVisible = ivAlways, FLoadedVisible = ivAlways;
+  bool FLoadedVisiblePending = false;  // a Visible read from the form waits for the manager
   bool FActionChanging = false;
 
 private:

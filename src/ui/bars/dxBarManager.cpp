@@ -854,7 +854,7 @@ void TdxBarManager::Loaded() {
   FBars->SetRestoring(true);
   for (TdxBarItem* item : std::vector<TdxBarItem*>(FItems)) {
     if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item)) sub->ItemLinks()->ApplyLoadedState(true);
-    item->SetVisible(item->LoadedVisible());
+    item->ApplyLoadedVisible();
   }
   for (int i = 0; i < FBars->Count(); ++i) {
     TdxBar* bar = FBars->Items(i);
