@@ -349,6 +349,7 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
     S.DroppedDown = sub->ItemLinks()->BarControl() != nullptr && FChildMenu == sub->ItemLinks()->BarControl();
   }
   if (auto* menu = dynamic_cast<const TdxBarSubMenuControl*>(this)) S.RarelyUsed = menu->IsRarelyUsed(ALink);
+  S.Glyph = ALink->Glyph();
   if (S.InMenu && control && !S.SubItem)
     if (TShortCut sc = control->GetShortCut()) S.ShortCutText = ShortCutToText(sc);
   return S;

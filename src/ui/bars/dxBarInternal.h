@@ -53,5 +53,7 @@ void ResetHookState();
 
 // The drag cursors drawn by the unit, registered as named resources once.
 void RegisterBarCursorResources();
+// The window-menu glyphs "DXBARCLOSE", "DXBARRESTORE", "DXBARMAXIMIZE" and "DXBARMINIMIZE".
+void RegisterBarBitmapResources();
 
 }  // namespace bx_ui_bars

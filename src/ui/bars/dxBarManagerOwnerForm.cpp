@@ -3,14 +3,22 @@
 // and the merging of an MDI child's main menu into the frame's.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/controls/NativeMenus.h"
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Surface.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Messages.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
@@ -328,6 +336,35 @@ void TdxBarManager::MergeMDIChildMenu(HWND AChildWindow, bool AActivate, bool AS
 
 namespace {
 
+// The glyph of a window-menu entry: the system's window glyphs are the unit's bitmap resources;
+// else the entry's check-mark bitmap for its state; else, for an entry that is a bitmap, that
+// bitmap. Copies, since the menu keeps its own bitmaps.
+void SetWindowMenuGlyph(TdxBarButton* AButton, HMENU AMenu, int APosition) {
+  MENUITEMINFOA info;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_BITMAP | MIIM_CHECKMARKS;
+  if (!GetMenuItemInfoA(AMenu, UINT(APosition), TRUE, &info)) return;
+  const std::pair<HBITMAP, const char*> glyphs[] = {{HBMMENU_POPUP_CLOSE, "DXBARCLOSE"},
+                                                    {HBMMENU_POPUP_RESTORE, "DXBARRESTORE"},
+                                                    {HBMMENU_POPUP_MAXIMIZE, "DXBARMAXIMIZE"},
+                                                    {HBMMENU_POPUP_MINIMIZE, "DXBARMINIMIZE"}};
+  for (const auto& [bitmap, resource] : glyphs)
+    if (info.hbmpItem == bitmap) {
+      bx_ui_bars::RegisterBarBitmapResources();
+      AButton->Glyph()->LoadFromResourceName(resource);
+      return;
+    }
+  HBITMAP source = (info.fState & MFS_CHECKED) ? info.hbmpChecked : info.hbmpUnchecked;
+  if (!source && (info.fType & MFT_BITMAP)) source = info.hbmpItem;
+  BITMAP bm{};
+  if (!source || !GetObject(source, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+  TBitmap copy;
+  copy.SetSize(bm.bmWidth, bm.bmHeight);
+  TOwnedDC dc(CreateCompatibleDC(nullptr));
+  TSelectObject sel(dc.Get(), source);
+  BitBlt(copy.Canvas()->Handle(), 0, 0, bm.bmWidth, bm.bmHeight, dc.Get(), 0, 0, SRCCOPY);
+  AButton->SetGlyph(&copy);
+}
+
 // One link per entry of AMenu; the buttons are temporary items owned by AOwner.
 void AddWindowMenuEntries(TdxBarItemLinks* ALinks, HMENU AMenu, TComponent* AOwner, const TNotifyEvent& AClick) {
   bool group = false;
@@ -353,6 +390,7 @@ void AddWindowMenuEntries(TdxBarItemLinks* ALinks, HMENU AMenu, TComponent* AOwn
       button->SetButtonStyle(bsChecked);
       button->SetDown(true);
     }
+    SetWindowMenuGlyph(button, AMenu, i);
     button->OnClick = AClick;
     ALinks->AddItem(button)->SetBeginGroup(group);
     group = false;

@@ -293,6 +293,29 @@ void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabl
   }
 }
 
+namespace {
+
+// A menu item's glyph centred in its image column over what is drawn there; a disabled one as
+// its shape in the shadow colour, embossed in the classic look.
+void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPainter::TItemState& S, bool AClassic) {
+  if (!S.Glyph || S.Glyph->Empty()) return;
+  const int w = std::min(S.Glyph->Width(), AColumn.right - AColumn.left);
+  const int h = std::min(S.Glyph->Height(), AColumn.bottom - AColumn.top);
+  if (w <= 0 || h <= 0) return;
+  const int x = AColumn.left + (AColumn.right - AColumn.left - w) / 2;
+  const int y = AColumn.top + (AColumn.bottom - AColumn.top - h) / 2;
+  TdxBarGlyphOptions o;
+  o.CopyBackground = true;
+  o.Bitmap = S.Glyph;
+  if (!S.Enabled) {
+    o.ClassicDisabled = true;
+    o.NoHighlightPass = !AClassic;
+  }
+  DrawBarGlyph(DC, AColumn, TRect{x, y, x + w, y + h}, o);
+}
+
+}  // namespace
+
 void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   const int h = S.R.bottom - S.R.top;
   if (S.Selected) FillWith(DC, S.R, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -304,6 +327,8 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
     RECT c = Inflated(check, 2);
     DrawEdge(DC, &c, BDR_SUNKENOUTER, BF_RECT);
     DrawCheckMark(DC, check, S.Enabled, text);
+  } else {
+    DrawMenuItemGlyph(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, S, true);
   }
   TRect t = S.R;
   t.left += GetMenuTextIndent(h) + 2;
@@ -501,6 +526,8 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
     FillWith(DC, check, selected ? GetDownHotBrush(M) : GetDownBrush(M));
     DrawSelectionFrame(DC, check);
     DrawCheckMark(DC, check, S.Enabled, clBtnText);
+  } else {
+    DrawMenuItemGlyph(DC, imageArea, S, false);
   }
   const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
   if (!selected && S.RarelyUsed) FillWith(DC, strip, GetSysColorBrush(COLOR_BTNFACE));
@@ -590,6 +617,8 @@ void TdxBarItemControlXPPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC,
       DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, UxTheme::TS_CHECKED, &r, nullptr);
     }
     DrawCheckMark(DC, check, S.Enabled, clBtnText);
+  } else {
+    DrawMenuItemGlyph(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, S, false);
   }
   const TColor text = S.Enabled ? clBtnText : clGrayText;
   TRect t{S.R.left + h + 10, S.R.top, S.R.right - h, S.R.bottom};

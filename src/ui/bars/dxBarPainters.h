@@ -78,6 +78,7 @@ public:
     bool ShowAccel = true;   // underline the accelerator
     bool Rotated = false;    // on a bar docked at a side that turns its captions
     bool RarelyUsed = false; // a menu item shown only because the menu was expanded
+    TBitmap* Glyph = nullptr;  // the link's glyph (null or empty: none)
   };
   // The text height of "0" in the bar's font plus 6.
   static int ItemTextHeight(HFONT AFont);

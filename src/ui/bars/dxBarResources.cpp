@@ -2,7 +2,11 @@
 // "DXBARDRAGCURSOR" (a pointer carrying an empty button), "DXBARDRAGCOPYCURSOR" (the same with a
 // plus), "DXBARDRAGNODROPCURSOR" (a pointer with a crossed-out ring) and "DXBAREDITSIZINGCURSOR"
 // (a two-headed arrow between two bars). 32 x 32, black on white outlines, hot spot at (0, 0).
+// Also the glyphs of a zoomed MDI child's window menu, the bitmap resources "DXBARCLOSE",
+// "DXBARRESTORE", "DXBARMAXIMIZE" and "DXBARMINIMIZE": 16 x 16, black on magenta, which the
+// glyph drawing takes as transparent (the bottom-left pixel).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -108,5 +112,67 @@ void bx_ui_bars::RegisterBarCursorResources() {
       p.Fill(28 - i, 15 - i, 29 - i, 17 + i);
     }
     p.Register("DXBAREDITSIZINGCURSOR");
+  }
+}
+
+namespace {
+
+// A window-menu glyph: black strokes on the transparent magenta.
+class TMenuGlyphPicture {
+public:
+  static constexpr int kSide = 16;
+  TMenuGlyphPicture() : FPixels(size_t(kSide * kSide), 0xFFFF00FFu) {}
+  void Fill(int L, int T, int R, int B) {
+    for (int y = std::max(T, 0); y < std::min(B, kSide); ++y)
+      for (int x = std::max(L, 0); x < std::min(R, kSide); ++x) FPixels[size_t(y * kSide + x)] = 0xFF000000u;
+  }
+  void Clear(int L, int T, int R, int B) {
+    for (int y = std::max(T, 0); y < std::min(B, kSide); ++y)
+      for (int x = std::max(L, 0); x < std::min(R, kSide); ++x) FPixels[size_t(y * kSide + x)] = 0xFFFF00FFu;
+  }
+  // A window outline with a caption bar two pixels high, its inside cleared.
+  void Window(int L, int T, int R, int B) {
+    Fill(L, T, R, B);
+    Clear(L + 1, T + 2, R - 1, B - 1);
+  }
+  void Register(const char* AName) {
+    RegisterBitmapResource(TResourceKey::FromName(AName), kSide, kSide, std::move(FPixels));
+  }
+
+private:
+  std::vector<uint32_t> FPixels;
+};
+
+}  // namespace
+
+void bx_ui_bars::RegisterBarBitmapResources() {
+  if (HasResource(TResourceKind::Bitmap, TResourceKey::FromName("DXBARCLOSE"))) return;
+  {
+    // A cross two pixels thick.
+    TMenuGlyphPicture p;
+    for (int i = 0; i < 7; ++i) {
+      p.Fill(4 + i, 4 + i, 6 + i, 5 + i);
+      p.Fill(10 - i, 4 + i, 12 - i, 5 + i);
+    }
+    p.Register("DXBARCLOSE");
+  }
+  {
+    // Two overlapping windows, the front one at the bottom left.
+    TMenuGlyphPicture p;
+    p.Window(6, 2, 14, 9);
+    p.Clear(2, 6, 10, 14);
+    p.Window(2, 6, 10, 14);
+    p.Register("DXBARRESTORE");
+  }
+  {
+    TMenuGlyphPicture p;
+    p.Window(3, 3, 13, 13);
+    p.Register("DXBARMAXIMIZE");
+  }
+  {
+    // A bar at the bottom.
+    TMenuGlyphPicture p;
+    p.Fill(4, 11, 11, 13);
+    p.Register("DXBARMINIMIZE");
   }
 }

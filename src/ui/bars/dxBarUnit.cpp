@@ -80,6 +80,7 @@ void dxBarInitialize() {
   CreateBarCheckerBrush();
   for (const TItemClassRow& row : ItemClassRows()) RegisterBarItemClass(row.Item, row.Control, row.Visible);
   bx_ui_bars::RegisterBarCursorResources();
+  bx_ui_bars::RegisterBarBitmapResources();
   static const char* const names[] = {"DXBARDRAGCURSOR", "DXBARDRAGCOPYCURSOR", "DXBARDRAGNODROPCURSOR",
                                       "DXBAREDITSIZINGCURSOR"};
   for (int i = 0; i < 4; ++i) Screen().SetCursors(crdxBarDrag + i, LoadCursor(nullptr, names[i]));
