@@ -627,7 +627,9 @@ void TControl::CMHitTest(TMessage& M) { M.Result = HTCLIENT; }
 
 void TControl::DoMouseDown(TMessage& M, TMouseButton Button, TShiftState Shift) {
   SendCancelMode();
-  if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
+  // Only the left button captures (and its release lets go): a right or middle click leaves
+  // no capture behind.
+  if (Button == mbLeft && FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (Button == mbLeft && FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
   if (Shift.Contains(ssDouble) && Button == mbLeft && FControlStyle.Contains(csDoubleClicks)) DblClick();
   TPoint p = PointOf(M.LParam);

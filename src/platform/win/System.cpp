@@ -78,9 +78,21 @@ static void CaretDraw() {
   c.lastToggle = GetTickCount64();
 }
 
+// The fonts of the non-client metrics as a program last set them; until then the fixed ones.
+struct NonClientFonts {
+  bool set = false;
+  LOGFONT caption, smCaption, menu, status, message;
+};
+
+NonClientFonts& KeptNonClientFonts() {
+  static NonClientFonts fonts;
+  return fonts;
+}
+
 void ResetMisc() {
   State& s = S();
   ResetSounds();
+  KeptNonClientFonts().set = false;
   s.caret = State::Caret{};
   s.clipboardOpen = false;
   s.clipboardOwner = nullptr;
@@ -414,6 +426,14 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
       m->iScrollHeight = s.scrollHeight;
       m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
       m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
+      if (const NonClientFonts& kept = KeptNonClientFonts(); kept.set) {
+        m->lfCaptionFont = kept.caption;
+        m->lfSmCaptionFont = kept.smCaption;
+        m->lfMenuFont = kept.menu;
+        m->lfStatusFont = kept.status;
+        m->lfMessageFont = kept.message;
+        return TRUE;
+      }
       FillFont(m->lfCaptionFont, -11, FW_BOLD);
       FillFont(m->lfSmCaptionFont, -11, FW_BOLD);
       FillFont(m->lfMenuFont, -11, FW_NORMAL);
@@ -508,12 +528,20 @@ BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pv, UINT winIni) {
       *static_cast<int*>(pv) = 1;
       return TRUE;
     case SPI_SETNONCLIENTMETRICS:
-      // The scroll-bar sizes are kept (every bar and SM_ value follows); the rest is fixed.
+      // The scroll-bar sizes (every bar and SM_ value follows) and the five fonts are kept; the
+      // rest is fixed.
       if (pv) {
         const auto* m = static_cast<const NONCLIENTMETRICS*>(pv);
         if (m->iScrollWidth <= 0 || m->iScrollHeight <= 0) return FALSE;
         s.scrollWidth = m->iScrollWidth;
         s.scrollHeight = m->iScrollHeight;
+        NonClientFonts& kept = KeptNonClientFonts();
+        kept.caption = m->lfCaptionFont;
+        kept.smCaption = m->lfSmCaptionFont;
+        kept.menu = m->lfMenuFont;
+        kept.status = m->lfStatusFont;
+        kept.message = m->lfMessageFont;
+        kept.set = true;
       }
       changed = true;
       break;

@@ -264,7 +264,8 @@ TcxObjectLink* CreateObjectLink(TObject* AObject) {
   ++LinkController->UseCount;
   auto* link = new TcxObjectLink;
   link->Target = AObject;
-  LinkController->Links.push_back(link);
+  // A link to nothing is never cleared, so it is not listed: freeing it must leave no trace.
+  if (AObject) LinkController->Links.push_back(link);
   return link;
 }
 

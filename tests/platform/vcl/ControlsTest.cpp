@@ -747,3 +747,31 @@ TEST_F(MouseActivateTest, AHandlerFreeingTheControlEndsQuietly) {
 }
 
 }  // namespace
+
+TEST_F(ControlsTest, OnlyTheLeftButtonCapturesTheMouse) {
+  TForm* form = MakeForm(20, 20, 300, 200);
+  auto* probe = new TProbe(form);
+  probe->SetParent(form);
+  probe->SetBounds(20, 20, 100, 60);
+  form->Show();
+  Pump();
+  ASSERT_TRUE(probe->ControlStyle().Contains(csCaptureMouse));
+  const TPoint p = At(probe, 30, 30);
+  // Held, the left button captures; released, it lets go.
+  InjectMouseMove(p.x, p.y);
+  InjectMouseButton(0, true);
+  Pump();
+  EXPECT_EQ(GetCapture(), probe->Handle());
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  // A right or middle click leaves nothing behind, so the next click elsewhere goes where it is.
+  for (int button : {1, 2}) {
+    InjectMouseButton(button, true);
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr) << button;
+    InjectMouseButton(button, false);
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr) << button;
+  }
+}

@@ -172,6 +172,29 @@ TEST_F(WinTest, ScrollBarSizesFollowTheNonClientMetrics) {
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 20);
 }
 
+TEST_F(WinTest, TheNonClientFontsAreKeptUntilANewScreen) {
+  HWND top = MakeTop(0, 0, 10, 10);
+  NONCLIENTMETRICS ncm;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+  EXPECT_EQ(ncm.lfMenuFont.lfHeight, -11);
+  ncm.lfMenuFont.lfHeight = -17;
+  ncm.lfStatusFont.lfWeight = FW_BOLD;
+  Log().Clear();
+  ASSERT_TRUE(SystemParametersInfo(SPI_SETNONCLIENTMETRICS, sizeof ncm, &ncm, SPIF_SENDCHANGE));
+  ASSERT_EQ(Log().Count(top, WM_SETTINGCHANGE), 1);
+  EXPECT_EQ(Log().Of(WM_SETTINGCHANGE)[0].wParam, SPI_SETNONCLIENTMETRICS);
+  NONCLIENTMETRICS back;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof back, &back, 0);
+  EXPECT_EQ(back.lfMenuFont.lfHeight, -17);
+  EXPECT_EQ(back.lfStatusFont.lfWeight, FW_BOLD);
+  EXPECT_EQ(back.lfCaptionFont.lfWeight, FW_BOLD);
+  EXPECT_EQ(back.lfMessageFont.lfHeight, -11);
+  InitScreen(640, 480);
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof back, &back, 0);
+  EXPECT_EQ(back.lfMenuFont.lfHeight, -11);
+  EXPECT_EQ(back.lfStatusFont.lfWeight, FW_NORMAL);
+}
+
 TEST_F(WinTest, ClipboardText) {
   HWND h = MakeTop(0, 0, 10, 10);
   EXPECT_FALSE(SetClipboardText("x"));  // not open

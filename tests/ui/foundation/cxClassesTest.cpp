@@ -142,13 +142,16 @@ TEST(cxObjectLinks, TargetClearedWhenComponentDies) {
   TcxObjectLink* link = CreateObjectLink(comp.get());
   TcxObjectLink* other = CreateObjectLink(nullptr);
   EXPECT_EQ(link->Target, comp.get());
-  EXPECT_EQ(ObjectLinkCount(), 2);
+  // A link to nothing is not listed; freed while another link lives it leaves nothing behind
+  // that the next destruction would read.
+  EXPECT_EQ(ObjectLinkCount(), 1);
+  ReleaseObjectLink(other);
+  EXPECT_EQ(ObjectLinkCount(), 1);
   comp.reset();
   EXPECT_EQ(link->Target, nullptr);
-  EXPECT_EQ(ObjectLinkCount(), 1);
+  EXPECT_EQ(ObjectLinkCount(), 0);
   ReleaseObjectLink(link);
   EXPECT_EQ(link, nullptr);
-  ReleaseObjectLink(other);
   EXPECT_EQ(ObjectLinkCount(), 0);
   ClearObjectLinks(nullptr);  // no controller: nothing to do
 }
