@@ -1,11 +1,8 @@
-// The bar manager at 10 000 and 100 000 links: a bar and a sub-item with that many buttons.
-// Links: Rebuild of the three lists (whole, and from an edited last link; adding and deleting
-// a last link), the recent split, a shortcut no item has, an accelerator
-// no item has, a use of the last link, the effective group start of every link, and the
-// keyboard hook for one key while no menu is open. Windows: making the controls, the
-// single-line and multi-line layout of the toolbar, opening the sub-menu (again, again while it
-// shows only its most used links, and after a use changed the recent split), End in it,
-// painting the menu and the toolbar.
+// The bar manager's windows at 10 000 and 100 000 links: a bar and a sub-item with that many
+// buttons. Making the controls, the single-line and multi-line layout of the toolbar, opening the
+// sub-menu (again, again while it shows only its most used links, and after a use changed the
+// recent split), End in it, painting the menu and the toolbar. The links themselves are measured
+// in bench_bars_links.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
 // that must see every link, about 1 for what costs only what is on screen.
@@ -76,66 +73,6 @@ struct TFixture {
     ProcessMessages();
   }
 };
-
-void BM_Rebuild(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  for (auto _ : state) F.Sub->ItemLinks()->Rebuild();
-}
-
-// An edit of one link rebuilds the lists from that link on: at the end of the list it costs
-// what follows it, nothing of the rest.
-void BM_RebuildAfterEditOfLast(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  TdxBarItemLinks* links = F.Sub->ItemLinks();
-  TdxBarItemLink* last = links->Items(links->Count() - 1);
-  for (auto _ : state) last->SetBeginGroup(!last->StoredBeginGroup());
-}
-
-void BM_AddAndDeleteLast(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  TdxBarItemLinks* links = F.Sub->ItemLinks();
-  TdxBarItem* item = links->Items(0)->Item();
-  for (auto _ : state) delete links->AddItem(item);
-}
-
-void BM_CalcRecentItemCount(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  int n = 0;
-  for (auto _ : state) n += F.Sub->ItemLinks()->CalcRecentItemCount();
-  benchmark::DoNotOptimize(n);
-}
-
-void BM_MissingShortCut(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(F.Sub->ItemLinks()->FindShortCut(scCtrl | 'Q'));
-}
-
-void BM_FindAccel(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  TShiftState shift;
-  for (auto _ : state) benchmark::DoNotOptimize(F.Sub->ItemLinks()->FindAccel('Q', shift, nullptr));
-}
-
-void BM_RegisterUseOfLast(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  TdxBarItemLinks* links = F.Sub->ItemLinks();
-  for (auto _ : state) links->Items(links->Count() - 1)->RegisterUse(true);
-}
-
-void BM_EffectiveBeginGroupOfAll(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  TdxBarItemLinks* links = F.Bar->ItemLinks();
-  for (auto _ : state) {
-    int groups = 0;
-    for (int i = 0; i < links->Count(); ++i) groups += links->Items(i)->EffectiveBeginGroup();
-    benchmark::DoNotOptimize(groups);
-  }
-}
-
-void BM_KeyboardHookNoMenu(benchmark::State& state) {
-  TFixture F(int(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(BarKeyboardHookDirect('Q', 0));
-}
 
 void BM_MakeControls(benchmark::State& state) {
   TFixture F(int(state.range(0)), true);
@@ -245,15 +182,6 @@ void BM_PaintToolbar(benchmark::State& state) {
 }
 
 #define BX_BARS_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
-BX_BARS_BENCH(BM_Rebuild);
-BX_BARS_BENCH(BM_RebuildAfterEditOfLast);
-BX_BARS_BENCH(BM_AddAndDeleteLast);
-BX_BARS_BENCH(BM_CalcRecentItemCount);
-BX_BARS_BENCH(BM_MissingShortCut);
-BX_BARS_BENCH(BM_FindAccel);
-BX_BARS_BENCH(BM_RegisterUseOfLast);
-BX_BARS_BENCH(BM_EffectiveBeginGroupOfAll);
-BX_BARS_BENCH(BM_KeyboardHookNoMenu);
 BENCHMARK(BM_MakeControls)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutSingleLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutMultiLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);

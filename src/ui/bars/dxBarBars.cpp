@@ -304,6 +304,8 @@ void TdxBar::FontChanged(TObject*) {
   if (TdxBarControl* c = Control()) {
     c->UpdateFont();
     c->Rebuild();
+    // A docked bar's size follows its text: the site lays its rows out again.
+    if (TdxDockControl* site = c->DockControl(); site && c->DockingStyle() != dsNone) site->Realign();
   }
 }
 

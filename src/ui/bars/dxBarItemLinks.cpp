@@ -911,31 +911,57 @@ TdxBarItemLink* TdxBarItemLinks::FindAccel(uint16_t AKey, TShiftState AShift, Td
     n = CanVisibleItemCount();
   }
   if (n == 0) return nullptr;
-  // The links whose accelerator is a character typed with the key, in list order (a toolbar
-  // keeps those of its fitting part).
-  const TLookupIndex& index = Index();
-  std::vector<TdxBarItemLink*> candidates;
-  for (const auto& [accel, links] : index.Accels) {
-    const bool digit = accel >= '0' && accel <= '9';
-    if (digit ? accel != AKey : (VkKeyScan(accel) & 0xFF) != AKey) continue;
-    for (TdxBarItemLink* l : links)
-      if (!toolbar || (l->VisibleIndex() >= 0 && l->VisibleIndex() < n)) candidates.push_back(l);
-  }
-  if (candidates.empty()) return nullptr;
   auto position = [toolbar](const TdxBarItemLink* l) { return toolbar ? l->VisibleIndex() : l->FCanVisibleIndex; };
-  std::sort(candidates.begin(), candidates.end(),
-            [&](TdxBarItemLink* a, TdxBarItemLink* b) { return position(a) < position(b); });
   int start = -1;
   if (AStartLink && AStartLink->Links() == this && position(AStartLink) >= 0 && position(AStartLink) < n)
     start = position(AStartLink);
-  // Cyclically from the link after the start link.
+  // The index's lists of links whose accelerator is a character typed with the key; each is in
+  // list order. Usually one character gives the key.
+  const TLookupIndex& index = Index();
+  std::vector<const std::vector<TdxBarItemLink*>*> lists;
+  for (const auto& [accel, links] : index.Accels) {
+    const bool digit = accel >= '0' && accel <= '9';
+    if (digit ? accel == AKey : (VkKeyScan(accel) & 0xFF) == AKey) lists.push_back(&links);
+  }
+  if (lists.empty()) return nullptr;
+  // A toolbar searches its fitting part only: the links up to the last fitting one.
+  const int lastFitting = toolbar ? VisibleItems(n - 1)->FCanVisibleIndex : n - 1;
+  auto fits = [&](const TdxBarItemLink* l) {
+    return !toolbar || (l->VisibleIndex() >= 0 && l->VisibleIndex() < n);
+  };
+  auto tryLink = [&](TdxBarItemLink* l) {
+    if (!fits(l) || (toolbar && !Selectable(l))) return false;
+    return matches(l);
+  };
+  auto byCanVisible = [](int p, const TdxBarItemLink* l) { return p < l->FCanVisibleIndex; };
+  if (lists.size() == 1) {
+    // Cyclically from the first link after the start link, within the searched part: the walk
+    // ends at the first match, so a key costs what it passes over.
+    const std::vector<TdxBarItemLink*>& links = *lists[0];
+    const size_t end = size_t(std::upper_bound(links.begin(), links.end(), lastFitting, byCanVisible) - links.begin());
+    if (end == 0) return nullptr;
+    const int startCanVisible = start < 0 ? -1 : AStartLink->FCanVisibleIndex;
+    const size_t first =
+        size_t(std::upper_bound(links.begin(), links.begin() + std::ptrdiff_t(end), startCanVisible, byCanVisible) -
+               links.begin()) % end;
+    for (size_t step = 0; step < end; ++step)
+      if (TdxBarItemLink* l = links[(first + step) % end]; tryLink(l)) return l;
+    return nullptr;
+  }
+  // Several characters give the key: their links merged in list order.
+  std::vector<TdxBarItemLink*> candidates;
+  for (const std::vector<TdxBarItemLink*>* links : lists)
+    for (TdxBarItemLink* l : *links)
+      if (fits(l)) candidates.push_back(l);
+  if (candidates.empty()) return nullptr;
+  std::sort(candidates.begin(), candidates.end(),
+            [&](TdxBarItemLink* a, TdxBarItemLink* b) { return position(a) < position(b); });
   const auto after = std::upper_bound(candidates.begin(), candidates.end(), start,
                                       [&](int p, TdxBarItemLink* l) { return p < position(l); });
   const size_t first = size_t(after - candidates.begin());
   for (size_t step = 0; step < candidates.size(); ++step) {
     TdxBarItemLink* l = candidates[(first + step) % candidates.size()];
-    if (toolbar && !Selectable(l)) continue;
-    if (matches(l)) return l;
+    if (tryLink(l)) return l;
   }
   return nullptr;
 }

@@ -744,9 +744,26 @@ void TdxBarManager::EndDeferredBarShow() { FDeferredBars.reset(); }
 
 // ---- Layout storage -----------------------------------------------------------------------------------
 
-void TdxBarManager::SaveLayoutToRegistry(const String&) { ++FLayoutSaveCount; }
+namespace {
+
+int& LayoutSavesOfProcess() {
+  static int count = 0;
+  return count;
+}
+
+}  // namespace
+
+int TdxBarManager::ProcessLayoutSaveCount() { return LayoutSavesOfProcess(); }
+
+void TdxBarManager::SaveLayoutToRegistry(const String&) {
+  ++FLayoutSaveCount;
+  ++LayoutSavesOfProcess();
+}
 void TdxBarManager::LoadLayoutFromRegistry(const String&) {}
-void TdxBarManager::SaveLayoutToIniFile(const String&) { ++FLayoutSaveCount; }
+void TdxBarManager::SaveLayoutToIniFile(const String&) {
+  ++FLayoutSaveCount;
+  ++LayoutSavesOfProcess();
+}
 void TdxBarManager::LoadLayoutFromIniFile(const String&) {}
 
 void TdxBarManager::SaveLayoutOnOwnerDestruction() {

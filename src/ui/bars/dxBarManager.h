@@ -214,6 +214,9 @@ public:
   TCustomForm* LoadDesignCopy() { return nullptr; }
   void ResetUsageData() {}
   int LayoutSaveCount() const { return FLayoutSaveCount; }
+  // The layouts saved by every manager of the process so far (a manager saves as its form
+  // goes, so its own count goes with it).
+  static int ProcessLayoutSaveCount();
   // The owner form goes: the layout is stored once (not at design time).
   void SaveLayoutOnOwnerDestruction();
 
