@@ -7,7 +7,8 @@
 // item has, an accelerator no caption has, the next link with an accelerator many captions
 // share (on a menu and on a toolbar), a use of the last link, and the keyboard hook for one key
 // while no menu is open. Work that must see every link: the whole Rebuild, the recent split
-// after a use changed the counts, and the effective group start of every link.
+// after a use changed the counts, and the effective group start of every link; beside them the
+// plain walk that reads one field of every link, the floor any pass over all links stands on.
 //
 // At the end a table gives, per operation, the best pass at 10 000 and 100 000 links and their
 // ratio: about 1 for the first group, about 10 for the second.
@@ -183,6 +184,19 @@ void BM_EffectiveBeginGroupOfAll(benchmark::State& state) {
   benchmark::DoNotOptimize(groups);
 }
 
+// The floor for every pass over all links: reading one field of each link and nothing else.
+// Links are objects of their own, so at 100 000 the pass waits on memory rather than computes.
+void BM_WalkOfAllLinks(benchmark::State& state) {
+  TLinksFixture F(int(state.range(0)));
+  TdxBarItemLinks* links = F.Bar->ItemLinks();
+  int uses = 0;
+  for (auto _ : state)
+    TimedReps(state, "Walk of every link (the floor)", 1, [&] {
+      for (int i = 0; i < links->Count(); ++i) uses += links->Items(i)->UseCount();
+    });
+  benchmark::DoNotOptimize(uses);
+}
+
 void BM_KeyboardHookNoMenu(benchmark::State& state) {
   TLinksFixture F(int(state.range(0)));
   LRESULT r = 0;
@@ -204,6 +218,7 @@ BX_LINKS_BENCH(BM_SharedAccelOnToolbar);
 BX_LINKS_BENCH(BM_RegisterUseOfLast);
 BX_LINKS_BENCH(BM_EffectiveBeginGroupOfAll);
 BX_LINKS_BENCH(BM_KeyboardHookNoMenu);
+BX_LINKS_BENCH(BM_WalkOfAllLinks);
 
 }  // namespace
 
