@@ -372,3 +372,36 @@ TEST_F(CheckListBoxTest, TheHiddenShapeListTakesTheFeatureNames) {
 }
 
 }  // namespace
+
+// A conversion handler may convert another list on the way (a linked list following this one):
+// that conversion has states of its own and leaves the ones in hand alone, in both directions.
+TEST_F(CheckListBoxTest, AHandlerConvertingAnotherListLeavesTheStatesInHandAlone) {
+  TcxCheckListBox* A = MakeList({"a", "b", "c"});
+  TcxCheckListBox* B = MakeList({"x", "y", "z", "w"});
+  A->SetEditValueFormat(cvfStatesString);
+  B->SetEditValueFormat(cvfStatesString);
+  struct TFollow {
+    TcxCheckListBox* Other;
+    std::string Seen;
+    void Decode(TObject*, const Variant&, TcxCheckStates& S) {
+      S[0] = cbsChecked;
+      S[2] = cbsGrayed;
+      Other->SetEditValue(Variant("1111"));
+    }
+    void Encode(TObject*, const TcxCheckStates& S, Variant& V) {
+      Other->Items()->Items(3)->SetState(cbsGrayed);
+      Seen = VarToStr(Other->EditValue());
+      std::string Text;
+      for (TcxCheckBoxState State : S) Text += char('0' + int(State));
+      V = Variant(Text);
+    }
+  } Follow{B, {}};
+  A->OnEditValueToCheckStates = TcxEditValueToCheckStatesEvent(&Follow, &TFollow::Decode);
+  A->OnCheckStatesToEditValue = TcxCheckStatesToEditValueEvent(&Follow, &TFollow::Encode);
+  A->SetEditValue(Variant(0));
+  EXPECT_EQ(States(A), "102");
+  EXPECT_EQ(States(B), "1111");
+  A->Items()->Items(1)->SetState(cbsChecked);
+  EXPECT_EQ(VarToStr(A->EditValue()), "112");
+  EXPECT_EQ(Follow.Seen, "1112");
+}

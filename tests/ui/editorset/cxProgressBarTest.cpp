@@ -208,6 +208,44 @@ TEST_F(ProgressBarTest, LedBlocksAndTheirGaps) {
   EXPECT_EQ(Pic.At(X0 + P, Y), clBlue);
 }
 
+// The overload gradient runs over the zone with its left coordinate as the scale. A zone starting
+// at the bar's edge (scale 0) is its begin colour; a zone longer than its left coordinate carries
+// each channel past its end colour, where it stops at 0 or 255 instead of spilling over into
+// the next channel.
+TEST_F(ProgressBarTest, TheOverloadGradientKeepsItsChannelsInRange) {
+  TcxProgressBar* B = MakeBar(150, 19);
+  B->Properties()->SetBarStyle(cxbsGradient);
+  B->Properties()->SetShowText(false);
+  B->Properties()->SetShowOverload(true);
+  const TColor Begin = TColor(0x208040), End = TColor(0x9010C0);  // red and blue rise, green falls
+  B->Properties()->SetOverloadBeginColor(Begin);
+  B->Properties()->SetOverloadEndColor(End);
+  B->SetPosition(100);
+  auto Channel = [](TColor C, int Shift) { return (int(C) >> Shift) & 0xFF; };
+  for (double Overload : {0.0, 5.0}) {
+    B->Properties()->SetOverloadValue(Overload);
+    Pump();
+    TcxCustomProgressBarViewInfo* V = VI(B);
+    ASSERT_TRUE(V->OverloadActive);
+    const int Left = V->OverloadRect.left, Right = V->OverloadRect.right, Y = V->BarRect.top + 5;
+    ASSERT_GT(Right - Left, 2 * (Left - V->BarRect.left) + 10) << Overload;
+    BarPicture Pic(B);
+    if (Overload == 0) {
+      ASSERT_EQ(Left, V->BarRect.left);
+      for (int X = Left; X < Right; ++X) ASSERT_EQ(Pic.At(X, Y), Begin) << X;
+      continue;
+    }
+    EXPECT_EQ(Pic.At(Left, Y), Begin);
+    for (int X = Left + 1; X < Right; ++X) {
+      const TColor Was = Pic.At(X - 1, Y), Is = Pic.At(X, Y);
+      ASSERT_GE(Channel(Is, 0), Channel(Was, 0)) << X;
+      ASSERT_LE(Channel(Is, 8), Channel(Was, 8)) << X;
+      ASSERT_GE(Channel(Is, 16), Channel(Was, 16)) << X;
+    }
+    EXPECT_EQ(Pic.At(Right - 1, Y), TColor(0xFF00FF));
+  }
+}
+
 TEST_F(ProgressBarTest, ThemedBarsDrawTheThemeAndNoOverload) {
   SetVisualStyles(true);
   TcxProgressBar* B = MakeBar(150, 21);

@@ -326,6 +326,54 @@ TEST_F(SplitterTest, ResizeUpdateFollowsEveryMove) {
   EXPECT_EQ(L.Neighbour->Width(), 225);
 }
 
+// Applying a size lets queued messages through. A press met there starts no drag of its own, and
+// a release met while a drag applies its size does not end that drag underneath it.
+TEST_F(SplitterTest, APressOrReleaseMetWhileApplyingASizeStartsOrEndsNoDrag) {
+  TLayout L = MakeLayout(salLeft);
+  int Moves = 0;
+  struct TCounter {
+    int* N;
+    void Count(TObject*) { ++*N; }
+  } Counter{&Moves};
+  L.Splitter->OnMoved = TNotifyEvent(&Counter, &TCounter::Count);
+  // A press queued before closing from code.
+  const TPoint P = OffZone(L.Splitter);
+  InjectMouseMove(P.x, P.y);
+  InjectMouseButton(0, true);
+  L.Splitter->CloseSplitter();
+  EXPECT_EQ(L.Splitter->DragMode(), sdmNone);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(L.Splitter->State(), ssClosed);
+  EXPECT_EQ(L.Neighbour->Width(), 0);
+  EXPECT_EQ(Moves, 1);
+  L.Splitter->OpenSplitter();
+  ASSERT_EQ(L.Neighbour->Width(), 200);
+  // A release queued behind a move that applies the size at once.
+  L.Splitter->SetResizeUpdate(true);
+  Moves = 0;
+  const TPoint Q = OffZone(L.Splitter);
+  Drag(Q, 10, 0, false);
+  ASSERT_EQ(L.Splitter->DragMode(), sdmResizing);
+  InjectMouseMove(Q.x + 25, Q.y);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(L.Splitter->DragMode(), sdmResizing);
+  EXPECT_EQ(L.Neighbour->Width(), 225);
+  EXPECT_EQ(Moves, 2);
+  // The drag goes on and ends at the next release on the splitter.
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseMove(Q.x + 28, Q.y);
+  Pump();
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(L.Splitter->DragMode(), sdmNone);
+  EXPECT_EQ(L.Neighbour->Width(), 228);
+  EXPECT_FALSE(L.Splitter->IsLineShown());
+}
+
 TEST_F(SplitterTest, DraggingAClosedSplitterOpenBelowTheMinimumRestoresTheSavedSize) {
   TLayout L = MakeLayout(salLeft);
   Click(OnZone(L.Splitter));
