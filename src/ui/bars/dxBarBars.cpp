@@ -839,6 +839,13 @@ void TdxBars::DragBar(TdxBarControl* AWindow) {
         PostQuitMessage(int(msg.wParam));
         break;
       }
+      // Code run while the message was awaited (an idle handler, a timer) may have freed the
+      // window or the manager: the message then goes its normal way and the drag ends.
+      if (!managerAlive.Alive() || !windowAlive.Alive()) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        break;
+      }
       if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
         if (msg.wParam == VK_CONTROL) {
           POINT p;

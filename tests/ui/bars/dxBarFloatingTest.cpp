@@ -298,3 +298,46 @@ TEST_F(FloatingBarTest, ADoubleClickOnTheCaptionOrEmptySpaceFloatsOrDocksTheBar)
   EXPECT_EQ(FMenu.MainMenu->DockingStyle(), dsTop);
   EXPECT_EQ(GetCapture(), nullptr);
 }
+
+// Code run while a bar is dragged may free the bar or its whole manager: the drag ends quietly,
+// reading nothing that went, and leaves the mouse free.
+TEST_F(FloatingBarTest, FreeingTheBarOrTheManagerDuringADragEndsItQuietly) {
+  for (const bool wholeManager : {false, true}) {
+    SCOPED_TRACE(wholeManager ? "manager" : "bar");
+    TForm* form = MakeMenuForm();
+    TdxBar* bar = FloatTools(form);
+    ASSERT_TRUE(bar->Control());
+    const int bars = FMenu.Manager->Bars()->Count();
+    const TRect caption = bar->Control()->GetCaptionClientRect();
+    const TPoint p = bar->Control()->ClientToScreen(TPoint{caption.left + 10, Middle(caption).y});
+    {
+      cxtest::TIdleScript script({
+          [&] { InjectMouseMove(p.x + 30, p.y + 20); },
+          [&] {
+            if (wholeManager) {
+              delete FMenu.Manager;
+              FMenu = {};
+            } else {
+              delete bar;
+            }
+            // The next message reaches the drag's loop after its window went.
+            InjectMouseMove(p.x + 40, p.y + 30);
+          },
+          [&] { InjectMouseButton(0, false); },
+      });
+      InjectMouseMove(p.x, p.y);
+      Pump();
+      InjectMouseButton(0, true);
+      Pump();
+    }
+    InjectMouseButton(0, false);
+    Pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (!wholeManager) {
+      EXPECT_EQ(FMenu.Manager->Bars()->Count(), bars - 1);
+    }
+    FForms.clear();
+    FMenu = {};
+    Pump();
+  }
+}
