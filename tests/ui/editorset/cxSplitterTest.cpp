@@ -251,6 +251,36 @@ TEST_F(SplitterTest, DragsKeepTheLimits) {
   }
 }
 
+// OnCanResize may refuse a size, which leaves the neighbour as it was, or change it, which the
+// neighbour then takes.
+TEST_F(SplitterTest, OnCanResizeRefusesOrChangesTheSize) {
+  struct TCase {
+    bool Accept;
+    int Replace;  // 0 keeps the size asked for
+    int Size;
+  };
+  const TCase Cases[] = {{false, 0, 200}, {true, 0, 150}, {true, 120, 120}};
+  for (const TCase& C : Cases) {
+    TLayout L = MakeLayout(salLeft);
+    struct TDecider {
+      const TCase* Case;
+      std::vector<int> Asked;
+      void CanResize(TObject*, int& NewSize, bool& Accept) {
+        Asked.push_back(NewSize);
+        Accept = Case->Accept;
+        if (Case->Replace) NewSize = Case->Replace;
+      }
+    } Decider{&C, {}};
+    L.Splitter->OnCanResize = TSplitterCanResizeEvent(&Decider, &TDecider::CanResize);
+    Drag(OffZone(L.Splitter), -50, 0);
+    EXPECT_FALSE(Decider.Asked.empty());
+    EXPECT_EQ(L.Neighbour->Width(), C.Size) << C.Accept << " " << C.Replace;
+    EXPECT_EQ(L.Splitter->State(), ssOpened);
+    EXPECT_EQ(L.Splitter->DragMode(), sdmNone);
+    L.Form->Hide();
+  }
+}
+
 // A minimum that leaves no room (the parent smaller than it and the splitter) makes a maximum
 // below 0, which counts as 0: the neighbour never grows past its parent.
 TEST_F(SplitterTest, NoRoomLeftMeansAMaximumOfNothing) {
