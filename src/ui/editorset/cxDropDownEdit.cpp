@@ -192,6 +192,13 @@ void TcxCustomDropDownEditProperties::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
+namespace {
+
+// The left button is down, or its press is already on its way to the windows.
+bool PressOfLeftButtonDown() { return GetKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_LBUTTON) < 0; }
+
+}  // namespace
+
 // ---- View data -----------------------------------------------------------------------------------------
 
 bool TcxCustomDropDownEditViewData::CanPressButton(TcxCustomEditViewInfo* AViewInfo, int AButtonVisibleIndex) {
@@ -593,6 +600,13 @@ void TcxCustomDropDownEdit::HandlePopupClosed(TObject*) {
     if (!Link.Alive()) return;
   }
   RefreshAtMousePos();
+  if (!Link.Alive()) return;
+  // A popup that lost the activation to a press on this editor closes before that press arrives
+  // here: held down over the editor, the left button is that press to come, and it only closes.
+  if (PressOfLeftButtonDown() && HandleAllocated() &&
+      RectContainsPoint(TRect{0, 0, Width(), Height()}, ScreenToClient(GetCursorScreenPos()))) {
+    FIsHotAndPopup = true;
+  }
 }
 
 void TcxCustomDropDownEdit::RemovePendingOpen() {

@@ -2,11 +2,14 @@
 // settings, toggling by code, mouse, Space and accelerator with the order of its events,
 // loading, the action link, and reference images of its looks.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ButtonTestUtil.h"
 #include "platform/classes/Classes.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/gdi/Rects.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/win/Keys.h"
@@ -285,6 +288,126 @@ TEST_F(CheckBoxFormTest, ActionLinksTheCheckedState) {
   action->SetChecked(false);
   EXPECT_FALSE(box->Checked());
   EXPECT_EQ(executed, 0);  // following the action runs it no second time
+}
+
+// Form data keeps only what differs from the defaults: display texts compared case-sensitively,
+// state values by exact type, and the box's state unless its action already gives it.
+TEST_F(CheckBoxFormTest, StorageKeepsOnlyWhatDiffersFromTheDefaults) {
+  TcxCheckBoxProperties p(nullptr);
+  const auto stored = [](const TObject* AObject, const char* AName) {
+    PPropInfo info = GetPropInfo(AObject, AName);
+    return info && IsStoredProp(AObject, info);
+  };
+  for (const char* name : {"DisplayChecked", "DisplayUnchecked", "DisplayGrayed", "ValueChecked", "ValueUnchecked",
+                           "ValueGrayed", "Caption"})
+    EXPECT_FALSE(stored(&p, name)) << name;
+  const struct {
+    const char* Name;
+    std::function<void(TcxCheckBoxProperties&)> Write;
+    bool Stored;
+  } cases[] = {
+      {"DisplayChecked", [](TcxCheckBoxProperties& q) { q.SetDisplayChecked("true"); }, true},
+      {"DisplayChecked", [](TcxCheckBoxProperties& q) { q.SetDisplayChecked("True"); }, false},
+      {"DisplayUnchecked", [](TcxCheckBoxProperties& q) { q.SetDisplayUnchecked("Off"); }, true},
+      {"DisplayGrayed", [](TcxCheckBoxProperties& q) { q.SetDisplayGrayed("?"); }, true},
+      {"ValueChecked", [](TcxCheckBoxProperties& q) { q.SetValueChecked(Variant(1)); }, true},
+      {"ValueChecked", [](TcxCheckBoxProperties& q) { q.SetValueChecked(Variant("True")); }, true},
+      {"ValueChecked", [](TcxCheckBoxProperties& q) { q.SetValueChecked(Variant(true)); }, false},
+      {"ValueUnchecked", [](TcxCheckBoxProperties& q) { q.SetValueUnchecked(Variant(0)); }, true},
+      {"ValueUnchecked", [](TcxCheckBoxProperties& q) { q.SetValueUnchecked(Variant(false)); }, false},
+      {"ValueGrayed", [](TcxCheckBoxProperties& q) { q.SetValueGrayed(Variant(2)); }, true},
+      {"ValueGrayed", [](TcxCheckBoxProperties& q) { q.SetValueGrayed(Null()); }, false},
+      {"Caption", [](TcxCheckBoxProperties& q) { q.SetCaption("Legacy"); }, false},
+  };
+  for (const auto& c : cases) {
+    c.Write(p);
+    EXPECT_EQ(stored(&p, c.Name), c.Stored) << c.Name;
+  }
+
+  // The box: Checked never; State unless the action's Checked maps to it.
+  TForm* f = MakeForm();
+  TcxCheckBox* box = MakeBox(f, 10, 10, "Stored");
+  box->SetChecked(true);
+  EXPECT_FALSE(stored(box, "Checked"));
+  EXPECT_TRUE(stored(box, "State"));
+  auto* action = new TAction(f);
+  action->SetChecked(true);
+  box->SetAction(action);
+  EXPECT_FALSE(stored(box, "State"));
+  box->SetState(cbsGrayed);
+  EXPECT_TRUE(stored(box, "State"));
+  action->SetChecked(false);
+  box->SetState(cbsUnchecked);
+  EXPECT_FALSE(stored(box, "State"));
+}
+
+// Auto size keeps the width and fits the height to the larger of the glyph (plus 4) and one line
+// of the caption.
+TEST_F(CheckBoxFormTest, AutoSizeFitsTheHeightToTheGlyphOrTheCaption) {
+  TForm* f = MakeForm(0, 0, 400, 300);
+  f->Show();
+  const String longCaption = "Copy the built scenery into the simulator folder afterwards";
+  const struct {
+    int FontSize;
+    bool MultiLine;
+    const char* Caption;
+    int Lines;  // 0: the glyph sets the height; 1: one caption line
+  } cases[] = {
+      {8, false, "Box", 0},
+      {8, false, longCaption.c_str(), 0},
+      {28, false, "Box", 1},
+  };
+  int fixed = -1;  // the editor's fixed part around the content, the same in every case
+  for (const auto& c : cases) {
+    TcxCheckBox* box = MakeBox(f, 10, 10, c.Caption);
+    box->Style()->Font()->SetSize(c.FontSize);
+    box->Properties()->SetMultiLine(c.MultiLine);
+    box->SetAutoSize(true);
+    Pump();
+    EXPECT_EQ(box->Width(), 121) << c.FontSize;
+    const TRect glyph = box->ViewInfo()->CheckRect;
+    TBitmap probe(8, 8);
+    probe.Canvas()->SetFont(box->Style()->Font());
+    const int line = probe.Canvas()->TextHeight("Gg");
+    if (c.Lines == 0) {
+      EXPECT_GT(glyph.bottom - glyph.top + 4, line) << c.FontSize;
+      if (fixed < 0) fixed = box->Height() - (glyph.bottom - glyph.top + 4);
+      EXPECT_EQ(box->Height(), glyph.bottom - glyph.top + 4 + fixed) << c.FontSize;
+    } else {
+      EXPECT_EQ(box->Height(), line + fixed) << c.FontSize;
+    }
+    delete box;
+  }
+}
+
+// In a cell without a caption the glyph is centred unless the cell follows the alignment.
+TEST_F(CheckBoxFormTest, InPlaceGlyphIsCentredUnlessTheAlignmentIsFollowed) {
+  const struct {
+    bool UseAlignment;
+    TAlignment Alignment;
+    int Where;  // -1 left, 0 centred, 1 right
+  } cases[] = {
+      {false, taLeftJustify, 0}, {false, taRightJustify, 0}, {true, taCenter, 0},
+      {true, taLeftJustify, -1}, {true, taRightJustify, 1},
+  };
+  TcxEditStyle style(nullptr, false);
+  for (const auto& c : cases) {
+    TcxCheckBoxProperties p(nullptr);
+    p.SetUseAlignmentWhenInplace(c.UseAlignment);
+    p.SetAlignment(c.Alignment);
+    std::unique_ptr<TcxCustomEditViewData> data = p.CreateViewData(&style, true);
+    TcxCustomCheckBoxViewInfo v;
+    data->CalculateViewInfo(GetContainerScreenCanvas(), TRect{0, 0, 61, 21}, false, &v, {}, 0, TPoint{-1, -1});
+    const TRect area = v.ClientRect, check = v.CheckRect;
+    const int g = check.right - check.left;
+    ASSERT_GT(g, 0);
+    EXPECT_EQ(check.top - area.top, (area.bottom - area.top - (check.bottom - check.top)) / 2);
+    const int expected = c.Where < 0   ? area.left + 2
+                         : c.Where > 0 ? area.right - 2 - g
+                                       : area.left + 2 + (area.right - area.left - 2 - g) / 2;
+    EXPECT_EQ(check.left, expected) << c.UseAlignment << " " << int(c.Alignment);
+    EXPECT_TRUE(v.Text.empty());
+  }
 }
 
 TEST_F(CheckBoxFormTest, ReferenceImagesOfTheLooks) {

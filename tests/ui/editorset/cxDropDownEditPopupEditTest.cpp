@@ -293,3 +293,49 @@ TEST_F(PopupEditTest, EscAndEnterInsideTheContentsCloseThroughItsDialogButtons) 
 }
 
 }  // namespace
+
+namespace {
+
+// A popup may close by itself (losing the activation to a press on the editor's drop-down button)
+// before that press reaches the hooks or the editor: the press that follows only closes, it does
+// not open the popup again. A later click opens it.
+TEST_F(PopupEditTest, APressOnTheButtonThatDeactivatedThePopupDoesNotReopenIt) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Content = new TPanel(Form);
+  Content->SetBounds(0, 0, 160, 60);
+  Content->SetVisible(false);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Watch(E);
+  E->Properties()->SetPopupControl(Content);
+  E->SetFocus();
+  Pump();
+  const TRect B = E->ViewInfo()->Button(0)->Bounds;
+  const TPoint At = E->ClientToScreen(TPoint{(B.left + B.right) / 2, (B.top + B.bottom) / 2});
+  // An open popup runs its own loop: whatever is still open after the steps is closed by Esc.
+  const auto CloseWhatIsOpen = [&] {
+    if (E->DroppedDown()) E->PostClosePopup(crCancel);
+  };
+  bool WasActive = false;
+  E->SetDroppedDown(true);
+  cxtest::TIdleScript Script({[&] {
+                                WasActive = GetActiveWindow() == E->PopupWindow()->Handle();
+                                InjectMouseMove(At.x, At.y);
+                              },
+                              [&] {
+                                InjectMouseButton(0, true);
+                                E->PopupWindow()->CloseUp();  // as on losing the activation
+                              },
+                              [&] { InjectMouseButton(0, false); }, CloseWhatIsOpen, CloseWhatIsOpen});
+  Pump();
+  EXPECT_TRUE(WasActive);
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Log(), "init popup final close 0 closeup");
+  // The guard ends with that press: the next click on the button opens the popup.
+  Events.clear();
+  cxtest::TIdleScript Again({CloseWhatIsOpen, CloseWhatIsOpen, CloseWhatIsOpen, CloseWhatIsOpen});
+  ClickAt(E, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
+  EXPECT_EQ(Log(), "init popup final close 3 closeup");
+}
+
+}  // namespace
