@@ -378,8 +378,17 @@ void TcxCustomEdit::RefreshViewInfo(const TPoint& P, int AButton, TShiftState AS
   const bool Changed = ViewInfo()->InvalidateChangedParts(this, TRect{}, Previous.get());
   if (Previous && !Changed) return;
   TcxObjectLinkScope Link(this);
+  const int OldWidth = Width(), OldHeight = Height();
   AlignInnerControl();
   if (!Link.Alive()) return;
+  if (Width() != OldWidth || Height() != OldHeight) {
+    // Auto size changed the size while this refresh held back the one its resize asks for:
+    // the layout is made again for the new size.
+    CalculateViewInfoAt(P, AButton, AShift, AIsMouseEvent);
+    Invalidate();
+    PositionInnerControl();
+    if (!Link.Alive()) return;
+  }
   AdjustInnerControl();
   if (HandleAllocated())
     UpdateContainerWindowRegion(Handle(), GetWindowRegionRect(),

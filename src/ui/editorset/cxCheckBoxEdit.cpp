@@ -551,13 +551,21 @@ void TcxCustomCheckBoxViewData::GetContentSize(TcxCanvas& ACanvas, const Variant
   }
   if (v.Font) ACanvas.SetFont(*v.Font);
   const String sample = v.Alignment == taCenter || IsInplace ? String("Gg") : caption;
-  TRect r{0, 0, std::max(1, int(v.TextRect.right - v.TextRect.left)), 0};
-  if (!Enabled && !v.NativeStyle) r.right -= 1;
+  // A multi-line caption wraps to the width the editor asks for (its current text rectangle);
+  // the layout above may run on unbounded bounds, where nothing would wrap.
+  int width = int(v.TextRect.right - v.TextRect.left);
+  if (AEditSizeProperties.Width >= 0) width = AEditSizeProperties.Width;
+  TRect r{0, 0, std::max(1, width), 0};
+  if (!Enabled && !v.NativeStyle) r.right = std::max(1, int(r.right) - 1);
   const UINT flags = TextFlagsToDrawTextFlags(CaptionFlags(v.Alignment)) | DT_CALCRECT;
   DrawText(ACanvas.Handle(), sample.empty() ? String("Gg") : sample, &r, flags);
-  size.cy = std::max<int>(size.cy, r.bottom - r.top);
+  int textHeight = r.bottom - r.top;
+  // Wrapped lines are drawn top-aligned and whole lines only: the text rectangle, which is
+  // smaller than the client area, must hold all of them, or the last one is not drawn.
+  if ((flags & DT_WORDBREAK) && !IsInplace)
+    textHeight += (v.ClientRect.bottom - v.ClientRect.top) - (v.TextRect.bottom - v.TextRect.top);
+  size.cy = std::max(int(size.cy), textHeight);
   ASize = size;
-  (void)AEditSizeProperties;
 }
 
 // ---- The editor -----------------------------------------------------------------------------------
@@ -731,7 +739,16 @@ TcxEditSizeProperties TcxCustomCheckBox::GetEditSizeProperties() {
   TcxEditSizeProperties p;
   p.Height = -1;
   p.MaxLineCount = ActiveProperties()->MultiLine() ? 0 : 1;
-  p.Width = ViewInfo() ? std::max(0, int(ViewInfo()->TextRect.right - ViewInfo()->TextRect.left)) : Width();
+  // The caption wraps to the current text rectangle; before the first layout, to the one the
+  // present size gives.
+  TRect text = ViewInfo() ? ViewInfo()->TextRect : TRect{};
+  if (IsRectEmpty(&text)) {
+    TcxCustomCheckBoxViewInfo layout;
+    MakeViewData()->CalculateViewInfo(GetContainerScreenCanvas(), TRect{0, 0, Width(), Height()}, false, &layout, {},
+                                      0, TPoint{-1, -1});
+    text = layout.TextRect;
+  }
+  p.Width = std::max(0, int(text.right - text.left));
   return p;
 }
 

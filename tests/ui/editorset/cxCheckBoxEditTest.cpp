@@ -341,8 +341,8 @@ TEST_F(CheckBoxFormTest, StorageKeepsOnlyWhatDiffersFromTheDefaults) {
   EXPECT_FALSE(stored(box, "State"));
 }
 
-// Auto size keeps the width and fits the height to the larger of the glyph (plus 4) and one line
-// of the caption.
+// Auto size keeps the width and fits the height to the larger of the glyph (plus 4) and the
+// caption: one line, or with MultiLine every line the caption wraps into.
 TEST_F(CheckBoxFormTest, AutoSizeFitsTheHeightToTheGlyphOrTheCaption) {
   TForm* f = MakeForm(0, 0, 400, 300);
   f->Show();
@@ -351,30 +351,45 @@ TEST_F(CheckBoxFormTest, AutoSizeFitsTheHeightToTheGlyphOrTheCaption) {
     int FontSize;
     bool MultiLine;
     const char* Caption;
-    int Lines;  // 0: the glyph sets the height; 1: one caption line
+    int Lines;  // 0: the glyph sets the height; 1: one caption line; 3: at least three lines
   } cases[] = {
       {8, false, "Box", 0},
       {8, false, longCaption.c_str(), 0},
       {28, false, "Box", 1},
+      {8, true, "Box", 0},
+      {8, true, longCaption.c_str(), 3},
   };
   int fixed = -1;  // the editor's fixed part around the content, the same in every case
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Caption) + (c.MultiLine ? " multi-line" : ""));
     TcxCheckBox* box = MakeBox(f, 10, 10, c.Caption);
     box->Style()->Font()->SetSize(c.FontSize);
     box->Properties()->SetMultiLine(c.MultiLine);
     box->SetAutoSize(true);
     Pump();
-    EXPECT_EQ(box->Width(), 121) << c.FontSize;
+    EXPECT_EQ(box->Width(), 121);
     const TRect glyph = box->ViewInfo()->CheckRect;
     TBitmap probe(8, 8);
     probe.Canvas()->SetFont(box->Style()->Font());
     const int line = probe.Canvas()->TextHeight("Gg");
     if (c.Lines == 0) {
-      EXPECT_GT(glyph.bottom - glyph.top + 4, line) << c.FontSize;
+      EXPECT_GT(glyph.bottom - glyph.top + 4, line);
       if (fixed < 0) fixed = box->Height() - (glyph.bottom - glyph.top + 4);
-      EXPECT_EQ(box->Height(), glyph.bottom - glyph.top + 4 + fixed) << c.FontSize;
+      EXPECT_EQ(box->Height(), glyph.bottom - glyph.top + 4 + fixed);
+    } else if (c.Lines == 1) {
+      EXPECT_EQ(box->Height(), line + fixed);
     } else {
-      EXPECT_EQ(box->Height(), line + fixed) << c.FontSize;
+      EXPECT_GE(box->Height(), c.Lines * line + fixed);
+      // The text rectangle holds the whole wrapped caption, and its last line is painted.
+      const TRect text = box->ViewInfo()->TextRect;
+      TRect wrapped{0, 0, text.right - text.left, 0};
+      DrawText(probe.Canvas()->Handle(), c.Caption, &wrapped, DT_WORDBREAK | DT_CALCRECT);
+      EXPECT_LE(wrapped.bottom - wrapped.top, text.bottom - text.top);
+      auto shot = Capture(box);
+      int ink = 0;
+      for (int y = text.top + (wrapped.bottom - wrapped.top) - line; y < text.bottom; ++y)
+        for (int x = text.left; x < text.right; ++x) ink += (shot->Canvas()->Pixels(x, y) & 0xFFFFFF) == 0;
+      EXPECT_GT(ink, 10);
     }
     delete box;
   }
@@ -420,9 +435,8 @@ TEST_F(CheckBoxFormTest, ReferenceImagesOfTheLooks) {
   TcxCheckBox* centred = MakeBox(f, 140, 4, "Centred");
   centred->Properties()->SetAlignment(taCenter);
   centred->SetEditValue(Null());
-  TcxCheckBox* multi = MakeBox(f, 4, 56, "A caption long enough for two lines");
-  multi->SetAutoSize(false);
-  multi->SetBounds(4, 56, 121, 40);
+  // Auto-sized to every line of its caption.
+  TcxCheckBox* multi = MakeBox(f, 4, 56, "A caption long enough for three lines");
   multi->Properties()->SetMultiLine(true);
   TcxCheckBox* disabled = MakeBox(f, 140, 30, "Disabled");
   disabled->SetChecked(true);

@@ -186,6 +186,29 @@ TEST_F(GridFixture, CheckBoxPropertyRowsToggleAndPostText) {
   EXPECT_TRUE(G->Cells[3] == "True" || G->Cells[3] == "False") << G->Cells[3];
 }
 
+// Space typed into the grid activates the cell's check box with the character alone, which
+// toggles it; inside the active box Space toggles on its release. Each press toggles once.
+TEST_F(GridFixture, SpaceTogglesACheckBoxCellOncePerPress) {
+  auto* Check = new TcxCheckBoxProperties(nullptr);
+  Check->SetValueChecked(Variant("True"));
+  Check->SetValueUnchecked(Variant("False"));
+  TTestGrid* G = Grid(Check, {"False", "True"});
+  Key(VK_SPACE);
+  auto* Box = dynamic_cast<TcxCustomCheckBox*>(G->Editor());
+  ASSERT_NE(Box, nullptr);
+  EXPECT_EQ(Box->State(), cbsChecked);
+  for (TcxCheckBoxState Expected : {cbsUnchecked, cbsChecked}) {
+    InjectKey(VK_SPACE, true);
+    Pump();
+    EXPECT_EQ(Box->ViewInfo()->GlyphState, cgsPressed);
+    InjectKey(VK_SPACE, false);
+    Pump();
+    EXPECT_EQ(Box->State(), Expected);
+  }
+  G->EndEdit();
+  EXPECT_EQ(G->Cells[0], "True");
+}
+
 TEST_F(GridFixture, ImageComplexityRowAcceptsOnlyItsItems) {
   auto* Complexity = new TcxComboBoxProperties(nullptr);
   Complexity->SetDropDownListStyle(lsEditFixedList);
