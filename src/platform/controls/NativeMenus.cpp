@@ -29,6 +29,7 @@ struct NativeMenuItem {
   HBITMAP Bitmap = nullptr;
   HBITMAP CheckedBitmap = nullptr;
   HBITMAP UncheckedBitmap = nullptr;
+  struct NativeMenu* SubMenu = nullptr;  // MF_POPUP entries
 };
 
 struct NativeMenu {
@@ -54,22 +55,63 @@ NativeMenu* MenuOf(HMENU Menu) {
   return m && LiveMenus().count(m) ? m : nullptr;
 }
 
-// The index of an item named by position or command; -1 for none.
+bool HasCommand(const NativeMenuItem& I) { return !(I.Flags & (MF_SEPARATOR | MF_POPUP)); }
+
+// Whether Inner is Outer or lies somewhere in its sub-menus (which never form a cycle).
+bool Holds(const NativeMenu* Outer, const NativeMenu* Inner) {
+  if (Outer == Inner) return true;
+  for (const NativeMenuItem& item : Outer->Items)
+    if (item.SubMenu && Holds(item.SubMenu, Inner)) return true;
+  return false;
+}
+
+// The index of an item of M named by position or command (in M itself only); -1 for none.
 int MenuItemIndex(NativeMenu* M, UINT Item, UINT Flags) {
   if (!M) return -1;
   if (Flags & MF_BYPOSITION) return Item < M->Items.size() ? int(Item) : -1;
   for (size_t i = 0; i < M->Items.size(); ++i)
-    if (!(M->Items[i].Flags & MF_SEPARATOR) && M->Items[i].Id == Item) return int(i);
+    if (HasCommand(M->Items[i]) && M->Items[i].Id == Item) return int(i);
   return -1;
+}
+
+// An item named by position in M, or by command in M or any of its sub-menus (in item order,
+// a sub-menu searched where its entry stands): the menu that holds it and its index there.
+struct FoundItem {
+  NativeMenu* Menu = nullptr;
+  int Index = -1;
+  explicit operator bool() const { return Menu != nullptr; }
+  NativeMenuItem& Item() const { return Menu->Items[size_t(Index)]; }
+};
+
+FoundItem FindItem(NativeMenu* M, UINT Item, UINT Flags) {
+  if (!M) return {};
+  if (Flags & MF_BYPOSITION) return Item < M->Items.size() ? FoundItem{M, int(Item)} : FoundItem{};
+  for (size_t i = 0; i < M->Items.size(); ++i) {
+    const NativeMenuItem& item = M->Items[i];
+    if (HasCommand(item) && item.Id == Item) return {M, int(i)};
+    if (item.SubMenu)
+      if (FoundItem inner = FindItem(item.SubMenu, Item, Flags)) return inner;
+  }
+  return {};
 }
 
 NativeMenuItem MakeMenuItem(UINT Flags, UINT_PTR Id, const char* Text) {
   NativeMenuItem item;
   item.Flags = Flags & ~MF_BYPOSITION;
   item.Id = Id;
+  if (Flags & MF_POPUP) {
+    item.SubMenu = MenuOf(reinterpret_cast<HMENU>(Id));
+    item.Id = 0;
+  }
   if (Flags & MF_OWNERDRAW) item.Data = reinterpret_cast<ULONG_PTR>(Text);
   else if (!(Flags & MF_SEPARATOR) && Text) item.Text = Text;
   return item;
+}
+
+// An entry of M may hold Sub: a live menu that does not hold M (no cycle).
+bool MayHoldSubMenu(NativeMenu* M, HMENU Sub) {
+  NativeMenu* sub = MenuOf(Sub);
+  return sub && !Holds(sub, M);
 }
 
 // ---- The popup window while a menu is tracked --------------------------------------------------
@@ -191,6 +233,16 @@ void PaintMenu(MenuTracking& T, HDC DC) {
     RECT t{r.left + kMenuCheckColumn, r.top, r.right - 6, r.bottom};
     DrawText(DC, text, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (!shortcut.empty()) DrawText(DC, shortcut, &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    if (item.Flags & MF_POPUP) {
+      // The sub-menu arrow: a small triangle pointing right, 4 pixels wide.
+      TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(colour)));
+      TSelectObject selected(DC, pen.Get());
+      const int cx = r.right - 10, cy = (r.top + r.bottom) / 2;
+      for (int i = 0; i < 4; ++i) {
+        MoveToEx(DC, cx + i, cy - 3 + i, nullptr);
+        LineTo(DC, cx + i, cy + 4 - i);
+      }
+    }
   }
 }
 
@@ -221,7 +273,9 @@ void MoveHot(MenuTracking& T, int Step) {
 }
 
 void Choose(MenuTracking& T, int Index) {
-  if (Index < 0 || Index >= int(T.Menu->Items.size()) || !Enabled(T.Menu->Items[size_t(Index)])) return;
+  if (Index < 0 || Index >= int(T.Menu->Items.size())) return;
+  const NativeMenuItem& item = T.Menu->Items[size_t(Index)];
+  if (!Enabled(item) || !HasCommand(item)) return;
   T.Chosen = Index;
   T.Done = true;
 }
@@ -343,11 +397,30 @@ HMENU CreatePopupMenu() {
   return reinterpret_cast<HMENU>(m);
 }
 
+namespace {
+
+// Frees M and the sub-menus it holds; entries of other menus that held any of them hold none.
+void FreeMenu(NativeMenu* M) {
+  LiveMenus().erase(M);
+  std::vector<NativeMenu*> subs;
+  for (const NativeMenuItem& item : M->Items)
+    if (item.SubMenu) subs.push_back(item.SubMenu);
+  for (NativeMenu* other : LiveMenus())
+    for (NativeMenuItem& item : other->Items)
+      if (item.SubMenu == M) item.SubMenu = nullptr;
+  delete M;
+  for (NativeMenu* sub : subs)
+    if (LiveMenus().count(sub)) FreeMenu(sub);
+}
+
+bool HoldsTrackedMenu(const NativeMenu* M) { return M && GTracking && Holds(M, GTracking->Menu); }
+
+}  // namespace
+
 BOOL DestroyMenu(HMENU Menu) {
   NativeMenu* m = MenuOf(Menu);
-  if (!m || (GTracking && GTracking->Menu == m)) return FALSE;
-  LiveMenus().erase(m);
-  delete m;
+  if (!m || HoldsTrackedMenu(m)) return FALSE;
+  FreeMenu(m);
   return TRUE;
 }
 
@@ -355,7 +428,7 @@ BOOL IsMenu(HMENU Menu) { return MenuOf(Menu) ? TRUE : FALSE; }
 
 BOOL AppendMenuA(HMENU Menu, UINT Flags, UINT_PTR Id, const char* Text) {
   NativeMenu* m = MenuOf(Menu);
-  if (!m) return FALSE;
+  if (!m || ((Flags & MF_POPUP) && !MayHoldSubMenu(m, reinterpret_cast<HMENU>(Id)))) return FALSE;
   m->Items.push_back(MakeMenuItem(Flags, Id, Text));
   return TRUE;
 }
@@ -363,20 +436,23 @@ BOOL AppendMenuA(HMENU Menu, UINT Flags, UINT_PTR Id, const char* Text) {
 BOOL InsertMenuA(HMENU Menu, UINT Position, UINT Flags, UINT_PTR Id, const char* Text) {
   NativeMenu* m = MenuOf(Menu);
   if (!m) return FALSE;
-  int at = MenuItemIndex(m, Position, Flags);
-  if (at < 0) {
+  FoundItem at = FindItem(m, Position, Flags);
+  if (!at) {
     if (!(Flags & MF_BYPOSITION)) return FALSE;
-    at = int(m->Items.size());
+    at = {m, int(m->Items.size())};
   }
-  m->Items.insert(m->Items.begin() + at, MakeMenuItem(Flags, Id, Text));
+  if ((Flags & MF_POPUP) && !MayHoldSubMenu(at.Menu, reinterpret_cast<HMENU>(Id))) return FALSE;
+  at.Menu->Items.insert(at.Menu->Items.begin() + at.Index, MakeMenuItem(Flags, Id, Text));
   return TRUE;
 }
 
+// A sub-menu entry takes its sub-menu with it.
 BOOL DeleteMenu(HMENU Menu, UINT Position, UINT Flags) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Position, Flags);
-  if (at < 0 || (GTracking && GTracking->Menu == m)) return FALSE;
-  m->Items.erase(m->Items.begin() + at);
+  const FoundItem at = FindItem(MenuOf(Menu), Position, Flags);
+  if (!at || at.Menu == (GTracking ? GTracking->Menu : nullptr) || HoldsTrackedMenu(at.Item().SubMenu)) return FALSE;
+  NativeMenu* sub = at.Item().SubMenu;
+  at.Menu->Items.erase(at.Menu->Items.begin() + at.Index);
+  if (sub && LiveMenus().count(sub)) FreeMenu(sub);
   return TRUE;
 }
 
@@ -389,45 +465,49 @@ UINT GetMenuItemID(HMENU Menu, int Position) {
   NativeMenu* m = MenuOf(Menu);
   if (!m || Position < 0 || Position >= int(m->Items.size())) return UINT(-1);
   const NativeMenuItem& item = m->Items[size_t(Position)];
-  return (item.Flags & MF_SEPARATOR) ? UINT(-1) : UINT(item.Id);
+  return HasCommand(item) ? UINT(item.Id) : UINT(-1);
+}
+
+HMENU GetSubMenu(HMENU Menu, int Position) {
+  NativeMenu* m = MenuOf(Menu);
+  if (!m || Position < 0 || Position >= int(m->Items.size())) return nullptr;
+  return reinterpret_cast<HMENU>(m->Items[size_t(Position)].SubMenu);
 }
 
 UINT GetMenuState(HMENU Menu, UINT Item, UINT Flags) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Item, Flags);
-  if (at < 0) return UINT(-1);
-  UINT state = m->Items[size_t(at)].Flags;
-  if (m->DefaultId != UINT(-1) && m->Items[size_t(at)].Id == m->DefaultId) state |= MF_DEFAULT;
+  const FoundItem at = FindItem(MenuOf(Menu), Item, Flags);
+  if (!at) return UINT(-1);
+  const NativeMenuItem& item = at.Item();
+  if (item.SubMenu) return (UINT(std::min<size_t>(item.SubMenu->Items.size(), 0xFF)) << 8) | (item.Flags & 0xFF);
+  UINT state = item.Flags;
+  if (at.Menu->DefaultId != UINT(-1) && HasCommand(item) && item.Id == at.Menu->DefaultId) state |= MF_DEFAULT;
   return state;
 }
 
 int GetMenuStringA(HMENU Menu, UINT Item, char* Buffer, int MaxCount, UINT Flags) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Item, Flags);
-  if (at < 0) {
+  const FoundItem at = FindItem(MenuOf(Menu), Item, Flags);
+  if (!at) {
     if (Buffer && MaxCount > 0) Buffer[0] = '\0';
     return 0;
   }
-  const std::string& text = m->Items[size_t(at)].Text;
+  const std::string& text = at.Item().Text;
   if (!Buffer || MaxCount <= 0) return int(text.size());
   return bx_controls::CopyText(text, Buffer, MaxCount);
 }
 
 UINT EnableMenuItem(HMENU Menu, UINT Item, UINT Enable) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Item, Enable);
-  if (at < 0) return UINT(-1);
-  UINT& flags = m->Items[size_t(at)].Flags;
+  const FoundItem at = FindItem(MenuOf(Menu), Item, Enable);
+  if (!at) return UINT(-1);
+  UINT& flags = at.Item().Flags;
   const UINT old = flags & (MF_GRAYED | MF_DISABLED);
   flags = (flags & ~(MF_GRAYED | MF_DISABLED)) | (Enable & (MF_GRAYED | MF_DISABLED));
   return old;
 }
 
 UINT CheckMenuItem(HMENU Menu, UINT Item, UINT Check) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Item, Check);
-  if (at < 0) return UINT(-1);
-  UINT& flags = m->Items[size_t(at)].Flags;
+  const FoundItem at = FindItem(MenuOf(Menu), Item, Check);
+  if (!at) return UINT(-1);
+  UINT& flags = at.Item().Flags;
   const UINT old = flags & MF_CHECKED;
   flags = (flags & ~MF_CHECKED) | (Check & MF_CHECKED);
   return old;
@@ -449,25 +529,25 @@ BOOL SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition) {
     return TRUE;
   }
   const int at = MenuItemIndex(m, Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-  if (at < 0) return FALSE;
+  if (at < 0 || !HasCommand(m->Items[size_t(at)])) return FALSE;
   m->DefaultId = UINT(m->Items[size_t(at)].Id);
   return TRUE;
 }
 
 BOOL GetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFOA* Info) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-  if (at < 0 || !Info || Info->cbSize != sizeof(MENUITEMINFOA)) return FALSE;
-  const NativeMenuItem& item = m->Items[size_t(at)];
+  const FoundItem at = FindItem(MenuOf(Menu), Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!at || !Info || Info->cbSize != sizeof(MENUITEMINFOA)) return FALSE;
+  NativeMenu* m = at.Menu;
+  const NativeMenuItem& item = at.Item();
   if (Info->fMask & MIIM_FTYPE)
     Info->fType = (item.Flags & (MFT_OWNERDRAW | MFT_SEPARATOR)) | (item.Bitmap && item.Text.empty() ? MFT_BITMAP : 0);
   if (Info->fMask & MIIM_STATE) {
     // Greyed and disabled are one state here: either reads as MFS_GRAYED (= MFS_DISABLED).
     Info->fState = (item.Flags & MF_CHECKED) | ((item.Flags & (MF_GRAYED | MF_DISABLED)) ? MFS_GRAYED : 0);
-    if (m->DefaultId != UINT(-1) && item.Id == m->DefaultId && !(item.Flags & MF_SEPARATOR)) Info->fState |= MFS_DEFAULT;
+    if (m->DefaultId != UINT(-1) && item.Id == m->DefaultId && HasCommand(item)) Info->fState |= MFS_DEFAULT;
   }
   if (Info->fMask & MIIM_ID) Info->wID = UINT(item.Id);
-  if (Info->fMask & MIIM_SUBMENU) Info->hSubMenu = nullptr;
+  if (Info->fMask & MIIM_SUBMENU) Info->hSubMenu = reinterpret_cast<HMENU>(item.SubMenu);
   if (Info->fMask & MIIM_CHECKMARKS) {
     Info->hbmpChecked = item.CheckedBitmap;
     Info->hbmpUnchecked = item.UncheckedBitmap;
@@ -482,13 +562,20 @@ BOOL GetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFOA* Inf
 }
 
 BOOL SetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFOA* Info) {
-  NativeMenu* m = MenuOf(Menu);
-  const int at = MenuItemIndex(m, Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-  if (at < 0 || !Info || Info->cbSize != sizeof(MENUITEMINFOA)) return FALSE;
-  NativeMenuItem& item = m->Items[size_t(at)];
+  const FoundItem at = FindItem(MenuOf(Menu), Item, ByPosition ? MF_BYPOSITION : MF_BYCOMMAND);
+  if (!at || !Info || Info->cbSize != sizeof(MENUITEMINFOA)) return FALSE;
+  NativeMenu* m = at.Menu;
+  NativeMenuItem& item = at.Item();
+  if ((Info->fMask & MIIM_SUBMENU) && Info->hSubMenu && !MayHoldSubMenu(m, Info->hSubMenu)) return FALSE;
+  if (Info->fMask & MIIM_SUBMENU) {
+    // The entry that held a sub-menu lets it go (it is the caller's again) and has no command.
+    item.SubMenu = MenuOf(Info->hSubMenu);
+    item.Flags = item.SubMenu ? (item.Flags | MF_POPUP) : (item.Flags & ~MF_POPUP);
+    if (item.SubMenu) item.Id = 0;
+  }
   if (Info->fMask & MIIM_STATE) {
     item.Flags = (item.Flags & ~(MF_GRAYED | MF_DISABLED | MF_CHECKED)) | (Info->fState & (MFS_GRAYED | MFS_CHECKED));
-    if (Info->fState & MFS_DEFAULT) m->DefaultId = UINT(item.Id);
+    if ((Info->fState & MFS_DEFAULT) && HasCommand(item)) m->DefaultId = UINT(item.Id);
     else if (m->DefaultId == UINT(item.Id)) m->DefaultId = UINT(-1);
   }
   if (Info->fMask & MIIM_ID) {

@@ -8,6 +8,11 @@
 //
 // Texts are UTF-8; "&x" marks the item's access key and a tab separates a right-aligned
 // shortcut text.
+//
+// An entry made with MF_POPUP holds a sub-menu (its Id is the sub-menu's handle): the entry has
+// no command of its own, freeing the menu frees its sub-menus, and calls that name an item by
+// command look through the sub-menus as well. A menu is never its own sub-menu, directly or
+// further down.
 
 #include "platform/win/Windows.h"
 
@@ -19,6 +24,7 @@ constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_UNCHECKED = 0x0000;
 constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;  // the Id is the handle of the entry's sub-menu
 constexpr UINT MF_OWNERDRAW = 0x0100;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_DEFAULT = 0x1000;
@@ -78,6 +84,7 @@ HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU Menu);
 BOOL IsMenu(HMENU Menu);
 // Text is the item's text (MF_STRING), ignored for a separator, the item data for MF_OWNERDRAW.
+// With MF_POPUP, Id is the sub-menu; FALSE when it is no menu or would hold Menu itself.
 BOOL AppendMenuA(HMENU Menu, UINT Flags, UINT_PTR Id, const char* Text);
 // Inserts before the item at Position (MF_BYPOSITION; -1 or past the end appends) or before the
 // item with that command.
@@ -85,9 +92,13 @@ BOOL InsertMenuA(HMENU Menu, UINT Position, UINT Flags, UINT_PTR Id, const char*
 BOOL DeleteMenu(HMENU Menu, UINT Position, UINT Flags);
 // -1 for a handle that is no menu.
 int GetMenuItemCount(HMENU Menu);
-// The command of the item at a position; (UINT)-1 for none or a separator.
+// The command of the item at a position; (UINT)-1 for none, a separator or a sub-menu entry.
 UINT GetMenuItemID(HMENU Menu, int Position);
+// The sub-menu of the entry at a position; null when that entry has none.
+HMENU GetSubMenu(HMENU Menu, int Position);
 // The item's flags (MF_GRAYED, MF_CHECKED, MF_SEPARATOR, ...); (UINT)-1 when there is no such item.
+// For a sub-menu entry only the low byte holds flags (MF_POPUP among them) and the high byte
+// the sub-menu's item count, so MF_POPUP is tested before any flag above the low byte.
 UINT GetMenuState(HMENU Menu, UINT Item, UINT Flags);
 // Copies the item's text (at most MaxCount - 1 bytes and the terminator, never splitting a
 // character); the text's length without a buffer (MaxCount 0); 0 for no item.
@@ -101,8 +112,10 @@ BOOL SetMenuDefaultItem(HMENU Menu, UINT Item, UINT ByPosition);
 
 // Reads what fMask asks of an item named by position or command; FALSE for no item or a
 // wrong cbSize. The bitmaps are the handles the menu was given (never copies), and the string
-// is copied as GetMenuStringA copies it. SetMenuItemInfoA changes what fMask names (the
-// text, the bitmaps, the check-mark bitmaps, the state, the command and the item data).
+// is copied as GetMenuStringA copies it; MIIM_SUBMENU answers the entry's sub-menu (null for
+// none). SetMenuItemInfoA changes what fMask names (the text, the bitmaps, the check-mark
+// bitmaps, the state, the command, the sub-menu and the item data); a sub-menu that is no menu or
+// would hold Menu itself refuses the whole change.
 BOOL GetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, MENUITEMINFOA* Info);
 BOOL SetMenuItemInfoA(HMENU Menu, UINT Item, BOOL ByPosition, const MENUITEMINFOA* Info);
 

@@ -61,7 +61,9 @@ void TdxBarItemControl::Changed() {
   if (IsLiveBarControl(FBar) && !FBar->IsDestroying()) FBar->Rebuild();
 }
 
-void TdxBarItemControl::Click(bool AKeyboard) {
+void TdxBarItemControl::Click(bool) { RunClick(false); }
+
+void TdxBarItemControl::RunClick(bool AToggleDown) {
   if (!IsEnabled()) return;
   TcxObjectLinkScope alive(this);
   TdxBarItemLink* link = FLink;
@@ -78,6 +80,10 @@ void TdxBarItemControl::Click(bool AKeyboard) {
   // The menus close before the item runs; this control may go with them.
   if (IsLiveBarControl(FBar)) FBar->CloseChain();
   if (!itemAlive.Alive()) return;
+  if (auto* button = dynamic_cast<TdxBarButton*>(item); AToggleDown && button) {
+    button->SetDown(!button->Down());
+    if (!itemAlive.Alive()) return;
+  }
   item->SetClickItemLink(alive.Alive() ? link : nullptr);
   item->Click();
   if (itemAlive.Alive()) item->SetClickItemLink(nullptr);
@@ -204,12 +210,8 @@ void TdxBarButtonControl::DropDownClosed() {
   }
 }
 
-void TdxBarButtonControl::Click(bool AKeyboard) {
+void TdxBarButtonControl::Click(bool) {
   if (!IsEnabled() || DroppedDown) return;
-  if (auto* button = dynamic_cast<TdxBarButton*>(Item()); button && button->ButtonStyle() == bsChecked) {
-    TcxObjectLinkScope alive(this);
-    button->SetDown(!button->Down());
-    if (!alive.Alive()) return;
-  }
-  TdxBarItemControl::Click(AKeyboard);
+  auto* button = dynamic_cast<TdxBarButton*>(Item());
+  RunClick(button && button->ButtonStyle() == bsChecked);
 }

@@ -87,6 +87,11 @@ public:
   virtual void Changed();
 
 protected:
+  // The click in its order: a button in a menu sounds, the link is marked used, the menus
+  // close, a check button then turns (AToggleDown) and the item runs, its handler seeing the
+  // new state. The control, and the item, may go at any step; the later ones then stop.
+  void RunClick(bool AToggleDown);
+
   TdxBarItemLink* FLink;
   TCustomdxBarControl* FBar;
   bool FActive = false;

@@ -575,7 +575,8 @@ public:
   HWND ChildWindow() const { return FChildWindow; }
   void SetChildWindow(HWND Value) { FChildWindow = Value; }
   // Before the sub-menu opens its links are made again from the child's window menu: a
-  // button per entry (the text after a tab its shortcut), a separator starting a group.
+  // button per entry (the text after a tab its shortcut), a sub-item made the same way per
+  // entry with a sub-menu, a separator starting a group.
   void DoPopup() override;
 
 private:

@@ -339,7 +339,7 @@ namespace {
 // The glyph of a window-menu entry: the system's window glyphs are the unit's bitmap resources;
 // else the entry's check-mark bitmap for its state; else, for an entry that is a bitmap, that
 // bitmap. Copies, since the menu keeps its own bitmaps.
-void SetWindowMenuGlyph(TdxBarButton* AButton, HMENU AMenu, int APosition) {
+void SetWindowMenuGlyph(TdxBarItem* AButton, HMENU AMenu, int APosition) {
   MENUITEMINFOA info;
   info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_BITMAP | MIIM_CHECKMARKS;
   if (!GetMenuItemInfoA(AMenu, UINT(APosition), TRUE, &info)) return;
@@ -365,13 +365,16 @@ void SetWindowMenuGlyph(TdxBarButton* AButton, HMENU AMenu, int APosition) {
   AButton->SetGlyph(&copy);
 }
 
-// One link per entry of AMenu; the buttons are temporary items owned by AOwner.
+// One link per entry of AMenu; the items are temporary items owned by AOwner. An entry with a
+// sub-menu becomes a sub-item holding that menu's entries, made the same way.
 void AddWindowMenuEntries(TdxBarItemLinks* ALinks, HMENU AMenu, TComponent* AOwner, const TNotifyEvent& AClick) {
   bool group = false;
   const int count = GetMenuItemCount(AMenu);
   for (int i = 0; i < count; ++i) {
+    // A sub-menu entry's state has its item count in the high byte: MF_POPUP first.
     const UINT state = GetMenuState(AMenu, UINT(i), MF_BYPOSITION);
-    if (state & MF_SEPARATOR) {
+    HMENU subMenu = (state & MF_POPUP) ? GetSubMenu(AMenu, i) : nullptr;
+    if (!subMenu && (state & MF_SEPARATOR)) {
       group = true;
       continue;
     }
@@ -379,20 +382,31 @@ void AddWindowMenuEntries(TdxBarItemLinks* ALinks, HMENU AMenu, TComponent* AOwn
     String text(size_t(std::max(0, length)) + 1, '\0');
     GetMenuStringA(AMenu, UINT(i), text.data(), int(text.size()), MF_BYPOSITION);
     text.resize(size_t(std::max(0, length)));
-    auto* button = new TdxBarButton(AOwner);
-    AddTemporaryItem(button);
-    const size_t tab = text.find('\t');
-    button->SetCaption(text.substr(0, tab));
-    if (tab != String::npos) button->SetShortCut(TextToShortCut(text.substr(tab + 1)));
-    button->SetTag(NativeInt(GetMenuItemID(AMenu, i)));
-    button->SetEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
-    if (state & MF_CHECKED) {
-      button->SetButtonStyle(bsChecked);
-      button->SetDown(true);
+    TdxBarItem* item = nullptr;
+    if (subMenu) {
+      auto* subItem = new TdxBarSubItem(AOwner);
+      AddTemporaryItem(subItem);
+      subItem->ItemLinks()->BeginUpdate();
+      AddWindowMenuEntries(subItem->ItemLinks(), subMenu, AOwner, AClick);
+      subItem->ItemLinks()->EndUpdate();
+      item = subItem;
+    } else {
+      auto* button = new TdxBarButton(AOwner);
+      AddTemporaryItem(button);
+      button->SetTag(NativeInt(GetMenuItemID(AMenu, i)));
+      if (state & MF_CHECKED) {
+        button->SetButtonStyle(bsChecked);
+        button->SetDown(true);
+      }
+      button->OnClick = AClick;
+      item = button;
     }
-    SetWindowMenuGlyph(button, AMenu, i);
-    button->OnClick = AClick;
-    ALinks->AddItem(button)->SetBeginGroup(group);
+    const size_t tab = text.find('\t');
+    item->SetCaption(text.substr(0, tab));
+    if (tab != String::npos) item->SetShortCut(TextToShortCut(text.substr(tab + 1)));
+    item->SetEnabled(!(state & (MF_GRAYED | MF_DISABLED)));
+    SetWindowMenuGlyph(item, AMenu, i);
+    ALinks->AddItem(item)->SetBeginGroup(group);
     group = false;
   }
 }

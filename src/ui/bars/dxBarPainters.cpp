@@ -513,8 +513,10 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   if (selected) {
     DrawSelectionFrame(DC, S.R);
   } else {
+    // The ring of the image column and the ring of the rest meet edge to edge, so the light
+    // band keeps its width on the item's first and last rows.
     FrameWith(DC, column, M->FlatFaceBrush());
-    FrameWith(DC, TRect{column.right - 1, S.R.top, S.R.right, S.R.bottom}, GetMenuBrush(M));
+    FrameWith(DC, TRect{column.right, S.R.top, S.R.right, S.R.bottom}, GetMenuBrush(M));
   }
   const TRect inner = Inflated(S.R, 1);
   TRect imageArea{inner.left, inner.top, column.right - 1, inner.bottom};

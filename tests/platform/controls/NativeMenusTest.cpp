@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ControlTestUtil.h"
 #include "platform/controls/NativeMenus.h"
@@ -263,4 +264,110 @@ TEST_F(NativeMenusTest, AWindowMenuFollowsTheWindowAndStaysUntilItGoes) {
   GetSystemMenu(nullptr, FALSE);
   EXPECT_FALSE(IsMenu(m));
   EXPECT_FALSE(IsMenu(cm));
+}
+
+TEST_F(NativeMenusTest, SubMenusAreSearchedByCommandAndGoWithTheirEntry) {
+  HMENU m = MakeMenu();
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 30, "&Toolbar");
+  AppendMenuA(sub, MF_STRING | MF_CHECKED, 31, "&Status Bar");
+  ASSERT_TRUE(AppendMenuA(m, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(sub), "&View"));
+  const UINT view = UINT(GetMenuItemCount(m) - 1);
+  // The entry: its sub-menu, no command; the state keeps its flags in the low byte and the
+  // sub-menu's count in the high byte (which a plain MF_SEPARATOR test would misread).
+  EXPECT_EQ(GetSubMenu(m, int(view)), sub);
+  EXPECT_EQ(GetSubMenu(m, 0), nullptr);
+  EXPECT_EQ(GetSubMenu(m, 99), nullptr);
+  EXPECT_EQ(GetMenuItemID(m, int(view)), UINT(-1));
+  EXPECT_EQ(GetMenuState(m, view, MF_BYPOSITION), (2u << 8) | MF_POPUP | MF_GRAYED);
+  MENUITEMINFOA info;
+  info.fMask = MIIM_SUBMENU | MIIM_STATE;
+  ASSERT_TRUE(GetMenuItemInfoA(m, view, TRUE, &info));
+  EXPECT_EQ(info.hSubMenu, sub);
+  EXPECT_EQ(info.fState, MFS_GRAYED);
+  ASSERT_TRUE(GetMenuItemInfoA(m, 0, TRUE, &info));
+  EXPECT_EQ(info.hSubMenu, nullptr);
+  // By command the sub-menu's items are found from the outer menu; a command 0 never names
+  // the entry itself.
+  char text[32] = {};
+  EXPECT_EQ(GetMenuStringA(m, 31, text, sizeof text, MF_BYCOMMAND), 11);
+  EXPECT_STREQ(text, "&Status Bar");
+  EXPECT_EQ(EnableMenuItem(m, 30, MF_BYCOMMAND | MF_GRAYED), 0u);
+  EXPECT_EQ(GetMenuState(sub, 30, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  EXPECT_EQ(CheckMenuItem(m, 31, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+  EXPECT_EQ(GetMenuState(m, 0, MF_BYCOMMAND), UINT(-1));
+  EXPECT_FALSE(SetMenuDefaultItem(m, view, TRUE));
+  // Never a cycle, and never something that is no menu.
+  EXPECT_FALSE(AppendMenuA(sub, MF_POPUP, reinterpret_cast<UINT_PTR>(m), "Back"));
+  EXPECT_FALSE(AppendMenuA(m, MF_POPUP, reinterpret_cast<UINT_PTR>(m), "Self"));
+  EXPECT_FALSE(AppendMenuA(m, MF_POPUP, 0x1234, "Nothing"));
+  EXPECT_FALSE(InsertMenuA(sub, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(m), "Back"));
+  MENUITEMINFOA cycle;
+  cycle.fMask = MIIM_SUBMENU;
+  cycle.hSubMenu = m;
+  EXPECT_FALSE(SetMenuItemInfoA(sub, 30, FALSE, &cycle));
+  EXPECT_EQ(GetSubMenu(sub, 0), nullptr);
+  // A plain item takes a sub-menu through its info, and then has no command.
+  HMENU deeper = CreatePopupMenu();
+  AppendMenuA(deeper, MF_STRING, 40, "&Grid");
+  MENUITEMINFOA attach;
+  attach.fMask = MIIM_SUBMENU;
+  attach.hSubMenu = deeper;
+  ASSERT_TRUE(SetMenuItemInfoA(m, 31, FALSE, &attach));  // found in the sub-menu
+  EXPECT_EQ(GetSubMenu(sub, 1), deeper);
+  EXPECT_EQ(GetMenuItemID(sub, 1), UINT(-1));
+  EXPECT_EQ(GetMenuStringA(m, 40, text, sizeof text, MF_BYCOMMAND), 5);  // two levels down
+  // Deleting the entry frees its sub-menu; freeing the menu frees all it holds.
+  HMENU other = CreatePopupMenu();
+  FMenus.push_back(other);
+  AppendMenuA(other, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&Gone");
+  HMENU gone = GetSubMenu(other, 0);
+  EXPECT_TRUE(DeleteMenu(other, 0, MF_BYPOSITION));
+  EXPECT_FALSE(IsMenu(gone));
+  EXPECT_TRUE(DestroyMenu(m));
+  FMenus.erase(FMenus.begin());
+  EXPECT_FALSE(IsMenu(sub));
+  EXPECT_FALSE(IsMenu(deeper));
+}
+
+TEST_F(NativeMenusTest, ASubMenuEntryIsNeverChosenAsACommand) {
+  HMENU m = CreatePopupMenu();
+  FMenus.push_back(m);
+  HMENU sub = CreatePopupMenu();
+  AppendMenuA(sub, MF_STRING, 30, "&Toolbar");
+  AppendMenuA(m, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&View");
+  AppendMenuA(m, MF_STRING, 10, "&Open");
+  // The menu stays open after each try, so the keys after it choose "Open".
+  const std::vector<std::vector<UINT>> cases = {
+      {VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN},  // Enter on the entry
+      {'V', 'O'},                                // its access key
+  };
+  for (const auto& keys : cases) {
+    for (UINT k : keys) InjectKeyPress(k);
+    EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr)), 10u) << keys.size();
+  }
+  InjectClick(120, 110);  // a click on it
+  InjectKeyPress(VK_DOWN);
+  InjectKeyPress(VK_RETURN);
+  EXPECT_EQ(UINT(TrackPopupMenu(m, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr)), 10u);
+  // The tracked sub-menu, or the menu holding it, cannot be freed meanwhile.
+  BOOL freedOuter = TRUE, freedSub = TRUE;
+  SetIdleHandler([&] {
+    if (TrackedPopupMenuWindow()) {
+      freedOuter = DestroyMenu(m);
+      InjectKeyPress(VK_ESCAPE);
+    }
+  });
+  TrackPopupMenu(sub, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr);
+  SetIdleHandler([&] {
+    if (TrackedPopupMenuWindow()) {
+      freedSub = DeleteMenu(m, 0, MF_BYPOSITION);
+      InjectKeyPress(VK_ESCAPE);
+    }
+  });
+  TrackPopupMenu(sub, TPM_RETURNCMD, 100, 100, 0, FParent, nullptr);
+  SetIdleHandler(nullptr);
+  EXPECT_FALSE(freedOuter);
+  EXPECT_FALSE(freedSub);
+  EXPECT_TRUE(IsMenu(sub));
 }

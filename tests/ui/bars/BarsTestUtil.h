@@ -4,6 +4,8 @@
 // the bar "MainMenu" with "&File", "&Options" and "&Help", the check buttons, the items never
 // shown with their shortcuts, and the hidden toolbar "Standard".
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,9 +14,11 @@
 
 #include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -39,6 +43,52 @@ struct TCall {
 };
 
 inline const char* TestFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+// ---- Reference images: the screen compared with "tests/ui/bars/<name>.png" ------------------------
+// With BX_UPDATE_REFERENCES=1 the reference is rewritten; a difference leaves the capture in
+// the test output's "ui_bars" folder.
+
+// The screen pixels of a rectangle, row by row, as the surface stores them.
+inline std::vector<uint32_t> ScreenPixels(const TRect& R) {
+  UpdateScreen();
+  std::vector<uint32_t> pixels;
+  pixels.reserve(size_t(std::max(0, R.right - R.left) * std::max(0, R.bottom - R.top)));
+  for (int y = R.top; y < R.bottom; ++y)
+    for (int x = R.left; x < R.right; ++x) pixels.push_back(0xFF000000u | ScreenPixel(x, y));
+  return pixels;
+}
+
+// Pictures of one size taken one after the other and compared stacked as one sheet.
+class TBarsSheet {
+public:
+  TBarsSheet(int AWidth, int AHeight) : FWidth(AWidth), FHeight(AHeight) {}
+  // The screen from AOrigin, one picture under the previous ones.
+  void Snap(const TPoint& AOrigin) {
+    FStates.push_back(ScreenPixels(TRect{AOrigin.x, AOrigin.y, AOrigin.x + FWidth, AOrigin.y + FHeight}));
+  }
+  void Clear() { FStates.clear(); }
+  void ExpectMatches(const std::string& AName) const {
+    const int n = int(FStates.size());
+    TBitmap sheet(FWidth, FHeight * n);
+    Surface* s = GetBitmapSurface(sheet.Handle());
+    for (int i = 0; i < n; ++i)
+      for (int y = 0; y < FHeight; ++y) s->WriteRow(i * FHeight + y, 0, FWidth, &FStates[size_t(i)][size_t(y * FWidth)]);
+    ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/bars", "ui_bars", AName);
+  }
+
+private:
+  int FWidth, FHeight;
+  std::vector<std::vector<uint32_t>> FStates;
+};
+
+// The screen round a window, AMargin pixels wider on every side.
+inline void ExpectWindowShot(HWND AWnd, int AMargin, const std::string& AName) {
+  RECT w;
+  GetWindowRect(AWnd, &w);
+  TBarsSheet shot(w.right - w.left + 2 * AMargin, w.bottom - w.top + 2 * AMargin);
+  shot.Snap(TPoint{w.left - AMargin, w.top - AMargin});
+  shot.ExpectMatches(AName);
+}
 
 // The main window's menu, its items reachable by name.
 struct TAppMenu {

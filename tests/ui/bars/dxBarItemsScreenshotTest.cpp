@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "platform/gdi/Surface.h"
-#include "platform/win/ScreenReference.h"
 #include "ui/bars/BarsTestUtil.h"
 
 using namespace bartest;
@@ -22,22 +18,8 @@ protected:
     BarsTest::SetUp();
     if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
   }
-  void Snap(TForm* AForm) {
-    UpdateScreen();
-    const TPoint origin = AForm->ClientToScreen(TPoint{0, 0});
-    std::vector<uint32_t> rows(size_t(kWidth * kHeight));
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) rows[size_t(y * kWidth + x)] = 0xFF000000u | ScreenPixel(origin.x + x, origin.y + y);
-    FStates.push_back(std::move(rows));
-  }
-  void ExpectSheet(const std::string& AName) {
-    const int n = int(FStates.size());
-    TBitmap sheet(kWidth, kHeight * n);
-    Surface* s = GetBitmapSurface(sheet.Handle());
-    for (int i = 0; i < n; ++i)
-      for (int y = 0; y < kHeight; ++y) s->WriteRow(i * kHeight + y, 0, kWidth, &FStates[size_t(i)][size_t(y * kWidth)]);
-    ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/bars", "ui_bars", AName);
-  }
+  void Snap(TForm* AForm) { FSheet.Snap(AForm->ClientToScreen(TPoint{0, 0})); }
+  void ExpectSheet(const std::string& AName) { FSheet.ExpectMatches(AName); }
   void SnapItemStates(TForm* AForm) {
     TdxBarManager* M = FMenu.Manager;
     auto* edit = new TdxBarEdit(AForm);
@@ -78,8 +60,7 @@ protected:
     Key(VK_UP);
     Snap(AForm);
   }
-  static constexpr int kWidth = 300, kHeight = 130;
-  std::vector<std::vector<uint32_t>> FStates;
+  TBarsSheet FSheet{300, 130};
 };
 
 }  // namespace

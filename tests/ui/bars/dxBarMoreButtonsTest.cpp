@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gdi/Surface.h"
 #include "platform/win/MMSystem.h"
-#include "platform/win/ScreenReference.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarHints.h"
@@ -60,44 +58,22 @@ protected:
     for (int i = 0; i < ALinks->VisibleItemCount(); ++i) result.push_back(ALinks->VisibleItems(i)->Caption());
     return result;
   }
-  // The screen from the toolbar's top-left corner, AWidth by AHeight, stacked under the
-  // previous states.
-  void Snap(int AWidth, int AHeight) {
-    UpdateScreen();
-    const TPoint origin = Tools()->ClientToScreen(TPoint{0, 0});
-    std::vector<uint32_t> rows(size_t(AWidth * AHeight));
-    for (int y = 0; y < AHeight; ++y)
-      for (int x = 0; x < AWidth; ++x)
-        rows[size_t(y * AWidth + x)] = 0xFF000000u | ScreenPixel(origin.x + x, origin.y + y);
-    FStates.push_back(std::move(rows));
-    FSnapWidth = AWidth;
-    FSnapHeight = AHeight;
-  }
-  void ExpectSheet(const std::string& AName) {
-    const int n = int(FStates.size());
-    TBitmap sheet(FSnapWidth, FSnapHeight * n);
-    Surface* s = GetBitmapSurface(sheet.Handle());
-    for (int i = 0; i < n; ++i)
-      for (int y = 0; y < FSnapHeight; ++y)
-        s->WriteRow(i * FSnapHeight + y, 0, FSnapWidth, &FStates[size_t(i)][size_t(y * FSnapWidth)]);
-    ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/bars", "ui_bars", AName);
-  }
   // Normal, hot, and open with the second hidden button selected.
+  // Each picture is the screen from the toolbar's top-left corner.
   void SnapMarkStates(const std::string& AName) {
-    const int width = Tools()->Width() + 4;
-    Snap(width, 150);
+    TBarsSheet sheet(Tools()->Width() + 4, 150);
+    const TPoint origin = Tools()->ClientToScreen(TPoint{0, 0});
+    sheet.Snap(origin);
     MoveTo(MarkCentre());
-    Snap(width, 150);
+    sheet.Snap(origin);
     ClickAt(MarkCentre());
     ASSERT_TRUE(Tools()->QuickControl());
     Key(VK_DOWN);
     Key(VK_DOWN);
-    Snap(width, 150);
-    ExpectSheet(AName);
+    sheet.Snap(origin);
+    sheet.ExpectMatches(AName);
   }
   TdxBar* FTools = nullptr;
-  std::vector<std::vector<uint32_t>> FStates;
-  int FSnapWidth = 0, FSnapHeight = 0;
 };
 
 }  // namespace

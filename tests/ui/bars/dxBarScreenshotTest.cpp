@@ -10,8 +10,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gdi/Surface.h"
-#include "platform/win/ScreenReference.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarHints.h"
 #include "ui/bars/dxBarShadow.h"
@@ -27,22 +25,8 @@ protected:
     if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
   }
   // One state: the top of the form's client area, stacked under the previous ones.
-  void Snap(TForm* AForm) {
-    UpdateScreen();
-    const TPoint origin = AForm->ClientToScreen(TPoint{0, 0});
-    std::vector<uint32_t> rows(size_t(kWidth * kHeight));
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) rows[size_t(y * kWidth + x)] = 0xFF000000u | ScreenPixel(origin.x + x, origin.y + y);
-    FStates.push_back(std::move(rows));
-  }
-  void ExpectSheet(const std::string& AName) {
-    const int n = int(FStates.size());
-    TBitmap sheet(kWidth, kHeight * n);
-    Surface* s = GetBitmapSurface(sheet.Handle());
-    for (int i = 0; i < n; ++i)
-      for (int y = 0; y < kHeight; ++y) s->WriteRow(i * kHeight + y, 0, kWidth, &FStates[size_t(i)][size_t(y * kWidth)]);
-    ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/bars", "ui_bars", AName);
-  }
+  void Snap(TForm* AForm) { FSheet.Snap(AForm->ClientToScreen(TPoint{0, 0})); }
+  void ExpectSheet(const std::string& AName) { FSheet.ExpectMatches(AName); }
   void SnapMenuStates(TForm* AForm) {
     FMenu.Forum->SetEnabled(false);
     Snap(AForm);
@@ -62,8 +46,7 @@ protected:
     Key(VK_DOWN);
     Snap(AForm);
   }
-  static constexpr int kWidth = 300, kHeight = 110;
-  std::vector<std::vector<uint32_t>> FStates;
+  TBarsSheet FSheet{300, 110};
 };
 
 }  // namespace
@@ -86,30 +69,6 @@ TEST_F(BarsScreenshotTest, MainMenuWithVisualStyles) {
   SnapMenuStates(form);
   ExpectSheet("dxBarMainMenuXP");
 }
-
-namespace {
-
-// The screen round a window, AMargin pixels wider on every side.
-void ExpectWindowShot(HWND AWnd, int AMargin, const std::string& AName) {
-  UpdateScreen();
-  RECT w;
-  GetWindowRect(AWnd, &w);
-  w.left -= AMargin;
-  w.top -= AMargin;
-  w.right += AMargin;
-  w.bottom += AMargin;
-  const int width = w.right - w.left, height = w.bottom - w.top;
-  TBitmap shot(width, height);
-  Surface* s = GetBitmapSurface(shot.Handle());
-  std::vector<uint32_t> row(static_cast<size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | ScreenPixel(w.left + x, w.top + y);
-    s->WriteRow(y, 0, width, row.data());
-  }
-  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", AName);
-}
-
-}  // namespace
 
 TEST_F(BarsScreenshotTest, FloatingToolbarWithCaptionAndShadow) {
   TForm* form = MakeMenuForm();
@@ -153,18 +112,7 @@ TEST_F(BarsScreenshotTest, ScrolledMenuShowsBothArrows) {
   for (int i = 0; i < 30; ++i) Key(VK_DOWN);
   ASSERT_TRUE(menu->CanScrollUp());
   ASSERT_TRUE(menu->CanScrollDown());
-  UpdateScreen();
-  RECT w;
-  GetWindowRect(menu->Handle(), &w);
-  const int width = w.right - w.left, height = w.bottom - w.top;
-  TBitmap shot(width, height);
-  Surface* s = GetBitmapSurface(shot.Handle());
-  std::vector<uint32_t> row(static_cast<size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | ScreenPixel(w.left + x, w.top + y);
-    s->WriteRow(y, 0, width, row.data());
-  }
-  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", "dxBarScrolledMenu");
+  ExpectWindowShot(menu->Handle(), 0, "dxBarScrolledMenu");
 }
 
 TEST_F(BarsScreenshotTest, VerticalToolbarTurnsItsCaptions) {
@@ -214,7 +162,7 @@ void SnapRecentHelp(TAppMenu& AMenu, const std::function<void()>& ASnap,
 TEST_F(BarsScreenshotTest, RecentItemsMenuCollapsedAndExpanded) {
   for (const bool themed : {false, true}) {
     SCOPED_TRACE(themed);
-    FStates.clear();
+    FSheet.Clear();
     UseVisualStyles(themed);
     TForm* form = MakeForm(20, 20, 420, 260);
     MakeMainMenu(form);

@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "platform/gdi/Surface.h"
-#include "platform/win/ScreenReference.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarShadow.h"
 
@@ -49,26 +46,6 @@ protected:
   }
 };
 
-// The screen round a window, AMargin pixels wider on every side.
-void ExpectThemedWindowShot(HWND AWnd, int AMargin, const std::string& AName) {
-  UpdateScreen();
-  RECT w;
-  GetWindowRect(AWnd, &w);
-  w.left -= AMargin;
-  w.top -= AMargin;
-  w.right += AMargin;
-  w.bottom += AMargin;
-  const int width = w.right - w.left, height = w.bottom - w.top;
-  TBitmap shot(width, height);
-  Surface* s = GetBitmapSurface(shot.Handle());
-  std::vector<uint32_t> row(static_cast<size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | ScreenPixel(w.left + x, w.top + y);
-    s->WriteRow(y, 0, width, row.data());
-  }
-  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", AName);
-}
-
 }  // namespace
 
 TEST_F(BarsThemedScreenshotTest, FloatingToolbarWithCaptionCloseButtonAndShadow) {
@@ -82,7 +59,7 @@ TEST_F(BarsThemedScreenshotTest, FloatingToolbarWithCaptionCloseButtonAndShadow)
   Pump();
   ASSERT_TRUE(tools->Control());
   EXPECT_TRUE(tools->Control()->Shadow()->Visible());
-  ExpectThemedWindowShot(tools->Control()->Handle(), 8, "dxBarFloatingToolbarXP");
+  ExpectWindowShot(tools->Control()->Handle(), 8, "dxBarFloatingToolbarXP");
 }
 
 TEST_F(BarsThemedScreenshotTest, VerticalToolbarTurnsItsCaptions) {
@@ -96,7 +73,7 @@ TEST_F(BarsThemedScreenshotTest, VerticalToolbarTurnsItsCaptions) {
   ASSERT_TRUE(control->IsVertical());
   const TRect check = tools->ItemLinks()->VisibleItems(1)->ItemRect();
   MoveTo(control->ClientToScreen(TPoint{(check.left + check.right) / 2, (check.top + check.bottom) / 2}));
-  ExpectThemedWindowShot(control->Handle(), 2, "dxBarVerticalToolbarXP");
+  ExpectWindowShot(control->Handle(), 2, "dxBarVerticalToolbarXP");
 }
 
 TEST_F(BarsThemedScreenshotTest, ScrolledMenuShowsBothArrows) {
@@ -112,5 +89,5 @@ TEST_F(BarsThemedScreenshotTest, ScrolledMenuShowsBothArrows) {
   for (int i = 0; i < 30; ++i) Key(VK_DOWN);
   ASSERT_TRUE(menu->CanScrollUp());
   ASSERT_TRUE(menu->CanScrollDown());
-  ExpectThemedWindowShot(menu->Handle(), 0, "dxBarScrolledMenuXP");
+  ExpectWindowShot(menu->Handle(), 0, "dxBarScrolledMenuXP");
 }

@@ -9,9 +9,7 @@
 
 #include "platform/controls/NativeMenus.h"
 #include "platform/gdi/GdiScope.h"
-#include "platform/gdi/Surface.h"
 #include "platform/win/Messages.h"
-#include "platform/win/ScreenReference.h"
 #include "ui/bars/BarsTestUtil.h"
 
 using namespace bartest;
@@ -132,18 +130,7 @@ TEST_F(BarsWindowMenuTest, TheOpenWindowMenuShowsItsGlyphs) {
   // Close selected: a glyph on the selection too.
   Key(VK_UP);
   Key(VK_UP);
-  UpdateScreen();
-  RECT w;
-  GetWindowRect(menu->Handle(), &w);
-  const int width = w.right - w.left, height = w.bottom - w.top;
-  TBitmap shot(width, height);
-  Surface* s = GetBitmapSurface(shot.Handle());
-  std::vector<uint32_t> row(static_cast<size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) row[size_t(x)] = 0xFF000000u | ScreenPixel(w.left + x, w.top + y);
-    s->WriteRow(y, 0, width, row.data());
-  }
-  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/bars", "ui_bars", "dxBarWindowMenu");
+  ExpectWindowShot(menu->Handle(), 0, "dxBarWindowMenu");
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
