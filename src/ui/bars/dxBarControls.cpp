@@ -575,9 +575,19 @@ void TCustomdxBarControl::MousePress(TdxBarItemControl* AControl) {
   if (!AControl || !AControl->IsEnabled()) return;
   TcxObjectLinkScope alive(this);
   if (IsA<TdxBarSubItemControl>(AControl)) {
-    // A second press on the opened item closes its menu.
+    // The press acts at once: a hover delay still running would undo it.
+    if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(this)) menu->CancelSubMenuDelay();
+    // A second press on the opened item: on a toolbar it ends menu mode; inside a menu its
+    // sub-menu closes at once only in the standard style (or while customizing) and otherwise
+    // stays open, the menus around it too.
     if (FChildMenu && FSelectedControl == AControl) {
-      CloseChain();
+      if (!IsMenuLike()) {
+        CloseChain();
+      } else if (TdxBarManager* manager = BarManager();
+                 manager && (manager->GetRealStyle() == bmsStandard || manager->IsCustomizingOrDesigning())) {
+        CloseChildMenu();
+        if (alive.Alive()) RepaintItem(AControl);
+      }
       return;
     }
     // A bar enters menu mode with the menu it opens.

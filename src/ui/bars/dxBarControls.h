@@ -368,6 +368,8 @@ public:
   explicit TdxBarSubMenuControl(TdxBarManager* ABarManager);
   ~TdxBarSubMenuControl() override;
   bool IsMenuLike() const override { return true; }
+  // Stops the hover delay that would open or close a sub-menu (a press or key acts at once).
+  void CancelSubMenuDelay();
 
   // What a popup menu hands over before showing.
   TRect ExclusionRect{};

@@ -462,6 +462,11 @@ bool TdxBarSubMenuControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelec
   return false;
 }
 
+void TdxBarSubMenuControl::CancelSubMenuDelay() {
+  if (FOpenTimer && HandleAllocated()) KillTimer(FHandle, kOpenTimerId);
+  FOpenTimer = 0;
+}
+
 void TdxBarSubMenuControl::MouseMoveOver(TdxBarItemControl* AControl) {
   if (AControl == FSelectedControl) return;
   TcxObjectLinkScope alive(this);

@@ -1,15 +1,18 @@
 // Rules of items and their clicks: the item classes the registry offers, the hint that follows
-// the caption, an item's OnClick against its action, and the order of what a click in a menu
-// does (the sound, the menus closing, a check button turning, the handler).
+// the caption, an item's OnClick against its action, the order of what a click in a menu does
+// (the sound, the menus closing, a check button turning, the handler), and a shown hint moving
+// on to the next item at once.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/ActnList.h"
 #include "platform/win/MMSystem.h"
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarHints.h"
 
 using namespace bartest;
 
@@ -177,4 +180,80 @@ TEST_F(ItemClickRulesTest, AClickInAMenuSoundsClosesTheMenusTurnsTheButtonThenRu
   probe->OnDownChanged = nullptr;
   delete probe;
   UnregisterBarItemClass(TProbeButton::StaticClass());
+}
+
+TEST_F(ItemClickRulesTest, AShownHintFollowsTheMouseToTheNextItemAtOnce) {
+  MakeMenuForm();
+  TdxBarItemLinks* bar = FMenu.MainMenu->ItemLinks();
+  TdxBarControl* window = MainMenuWindow();
+  ASSERT_TRUE(window);
+  // Empty bar space right of "Help".
+  const TRect help = bar->VisibleItems(2)->ItemRect();
+  const TPoint empty = window->ClientToScreen(TPoint{help.right + 40, (help.top + help.bottom) / 2});
+  auto shown = [] {
+    TdxBarHintWindow* hint = BarHintWindow();
+    return hint && hint->HandleAllocated() && IsWindowVisible(hint->Handle()) ? hint->Text() : std::string();
+  };
+  struct TCase {
+    const char* Name;
+    int GapMs;  // time in the empty space between the two items; -1: straight from one to the next
+    const char* AtOnce;  // the hint right after reaching "Options"
+  };
+  const TCase cases[] = {
+      {"straight on", -1, "Options"},
+      {"through empty space within the grace", 300, "Options"},
+      {"through empty space after the grace", 500, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MoveTo(empty);
+    Wait(1000);  // nothing left of an earlier hint
+    MoveTo(Centre(bar->VisibleItems(0)));
+    Wait(1100);
+    ASSERT_EQ(shown(), "File");
+    if (c.GapMs >= 0) {
+      MoveTo(empty);
+      EXPECT_EQ(shown(), "");  // empty space hides it
+      Wait(c.GapMs);
+    }
+    MoveTo(Centre(bar->VisibleItems(1)));
+    EXPECT_EQ(shown(), c.AtOnce);
+    // Otherwise it comes after the usual second.
+    Wait(1100);
+    EXPECT_EQ(shown(), "Options");
+  }
+}
+
+TEST_F(ItemClickRulesTest, AClickOnASubItemInAMenuOpensItsMenuAtOnceAndASecondClosesItOnlyInTheStandardStyle) {
+  MakeMenuForm();
+  auto* more = Sub(FMenu.Manager, "miMore", "&More");
+  Link(more->ItemLinks(), Button(FMenu.Manager, "miInner", "Inner", ivAlways));
+  Link(FMenu.Help->ItemLinks(), more, true);
+  struct TCase {
+    TdxBarManagerStyle Style;
+    bool OpenAfterSecondClick;
+  };
+  const TCase cases[] = {{bmsUseLookAndFeel, true}, {bmsFlat, true}, {bmsStandard, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(int(c.Style));
+    FMenu.Manager->SetStyle(c.Style);
+    Pump();
+    Key('H', {VK_MENU});
+    ASSERT_TRUE(MenuOf(FMenu.Help));
+    TdxBarItemLink* moreLink = nullptr;
+    for (int i = 0; i < FMenu.Help->ItemLinks()->VisibleItemCount(); ++i)
+      if (FMenu.Help->ItemLinks()->VisibleItems(i)->Item() == more) moreLink = FMenu.Help->ItemLinks()->VisibleItems(i);
+    ASSERT_TRUE(moreLink);
+    // No wait: the click does not go through the 400 ms hover delay.
+    ClickAt(Centre(moreLink));
+    ASSERT_TRUE(MenuOf(more));
+    ClickAt(Centre(moreLink));
+    EXPECT_EQ(MenuOf(more) != nullptr, c.OpenAfterSecondClick);
+    Wait(500);  // nor does a delayed close follow
+    EXPECT_EQ(MenuOf(more) != nullptr, c.OpenAfterSecondClick);
+    // The menu that holds the entry stays open either way.
+    EXPECT_TRUE(MenuOf(FMenu.Help));
+    for (int i = 0; i < 4 && ActiveBarControl(); ++i) Key(VK_ESCAPE);
+    Wait(1000);
+  }
 }
