@@ -25,10 +25,21 @@ void ActivateWindow(Wnd* w, UINT how) {
   if (w && !CanActivate(w)) return;
   HWND oldH = s.active;
   auto keepNew = WRef(newH);
-  if (Wnd* old = W(oldH)) {
+  // The new window is the active one before the old one hears of its loss: a window that asks
+  // GetActiveWindow while it is deactivated learns who took the activation (a popup closes
+  // unless one of its own took it).
+  s.active = newH;
+  if (W(oldH)) {
     Send(oldH, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(newH));
     if (W(oldH)) Send(oldH, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(oldH) ? 1 : 0), reinterpret_cast<LPARAM>(newH));
-    (void)old;
+  }
+  if (newH && !W(newH)) {
+    // Destroyed by the old window's handlers: nothing is active unless they activated another.
+    newH = nullptr;
+    if (W(s.active)) return;
+    s.active = nullptr;
+  } else if (s.active != newH) {
+    return;  // the old window activated another one meanwhile
   }
   // Focus inside the window that loses activation goes.
   if (Wnd* f = W(s.focus)) {
@@ -38,10 +49,7 @@ void ActivateWindow(Wnd* w, UINT how) {
       Send(fh, WM_KILLFOCUS, 0, 0);
     }
   }
-  if (newH && !W(newH)) newH = nullptr;
-  s.active = newH;
-  if (!newH) return;
-  if (s.active != newH) return;  // re-entered
+  if (!newH || !W(newH) || s.active != newH) return;
   w = W(newH);
   if (w->style & WS_VISIBLE)
     SetWindowPos(newH, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -700,6 +708,7 @@ void SetApplicationActive(bool active) {
   if (!active) {
     HWND a = s.active;
     s.lastActiveBeforeDeactivate = a;
+    s.active = nullptr;  // as above: no window of ours is active while the last one hears it
     if (W(a)) {
       Send(a, WM_NCACTIVATE, FALSE, 0);
       if (W(a)) Send(a, WM_ACTIVATE, WA_INACTIVE, 0);

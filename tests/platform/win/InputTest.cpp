@@ -1,6 +1,7 @@
 // Activation, focus, capture, hooks, mouse tracking and keys on the headless screen.
 
 #include <algorithm>
+#include <functional>
 
 #include "WinTestUtil.h"
 
@@ -506,6 +507,75 @@ TEST_F(WinTest, ApplicationDeactivationTellsTheWindows) {
   EXPECT_EQ(GetActiveWindow(), nullptr);
   SetApplicationActive(true);
   EXPECT_EQ(GetActiveWindow(), b);
+}
+
+namespace {
+// What GetActiveWindow answers while a window hears that it lost the activation.
+HWND gActiveSeenOnLoss = HWND(-1), gSecondLoser = nullptr;
+bool NoteActiveOnLoss(HWND h, UINT, WPARAM w, LPARAM, LRESULT*) {
+  if (LOWORD(w) == WA_INACTIVE && gActiveSeenOnLoss == HWND(-1)) gActiveSeenOnLoss = GetActiveWindow();
+  return false;
+}
+bool ActivateAnotherOnLoss(HWND h, UINT, WPARAM w, LPARAM, LRESULT*) {
+  if (LOWORD(w) == WA_INACTIVE && gSecondLoser) {
+    HWND to = gSecondLoser;
+    gSecondLoser = nullptr;
+    SetActiveWindow(to);
+  }
+  return false;
+}
+}  // namespace
+
+// A window that loses the activation already sees its successor as the active window (none when
+// the application lost the user), whichever way the activation moved; the successor then hears
+// of its activation. A loser that activates a third window itself has the last word.
+TEST_F(WinTest, TheWindowLosingTheActivationSeesItsSuccessorActive) {
+  HWND a = MakeTop(10, 10, 200, 200);
+  HWND b = MakeTop(300, 10, 200, 200);
+  HWND popup = MakeTop(60, 250, 120, 80, WS_POPUP | WS_BORDER, 0, a);
+  Pump();
+  SetHandler(WM_ACTIVATE, NoteActiveOnLoss);
+  const struct {
+    const char* Way;
+    HWND From;
+    std::function<void()> Move;
+    HWND Successor;
+  } Cases[] = {
+      {"click on another window", a, [] { InjectClick(400, 100); }, b},
+      {"activated by code", b, [&] { SetActiveWindow(a); }, a},
+      {"the active popup hidden", popup, [&] { ShowWindow(popup, SW_HIDE); }, a},
+      {"the application lost the user", a, [] { SetApplicationActive(false); }, nullptr},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Way);
+    SetApplicationActive(true);
+    if (C.From == popup) ShowWindow(popup, SW_SHOW);
+    SetActiveWindow(C.From);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), C.From);
+    gActiveSeenOnLoss = HWND(-1);
+    Log().Clear();
+    C.Move();
+    Pump();
+    EXPECT_EQ(gActiveSeenOnLoss, C.Successor);
+    EXPECT_EQ(GetActiveWindow(), C.Successor);
+    if (C.Successor) {
+      EXPECT_EQ(Log().Count(C.Successor, WM_ACTIVATE), 1);
+    }
+  }
+  SetApplicationActive(true);
+  SetActiveWindow(a);
+  Pump();
+  ClearHandlers();
+  SetHandler(WM_ACTIVATE, ActivateAnotherOnLoss);
+  gSecondLoser = popup;
+  ShowWindow(popup, SW_SHOWNA);
+  Log().Clear();
+  SetActiveWindow(b);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(Log().Count(popup, WM_ACTIVATE), 1);
+  EXPECT_EQ(Log().Count(b, WM_ACTIVATE), 1);  // its loss only: b never heard it was active
 }
 
 namespace {

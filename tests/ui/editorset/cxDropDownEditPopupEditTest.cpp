@@ -2,6 +2,8 @@
 // given back (also when its former parent went away meanwhile), the popup's size around a
 // 300 x 150 control, the typed character replayed inside, and the 3-D frame.
 
+#include <functional>
+
 #include "DropDownTestUtil.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
@@ -324,7 +326,7 @@ TEST_F(PopupEditTest, APressOnTheButtonThatDeactivatedThePopupDoesNotReopenIt) {
                               },
                               [&] {
                                 InjectMouseButton(0, true);
-                                E->PopupWindow()->CloseUp();  // as on losing the activation
+                                SetActiveWindow(Form->Handle());  // the popup loses the activation
                               },
                               [&] { InjectMouseButton(0, false); }, CloseWhatIsOpen, CloseWhatIsOpen});
   Pump();
@@ -336,6 +338,70 @@ TEST_F(PopupEditTest, APressOnTheButtonThatDeactivatedThePopupDoesNotReopenIt) {
   cxtest::TIdleScript Again({CloseWhatIsOpen, CloseWhatIsOpen, CloseWhatIsOpen, CloseWhatIsOpen});
   ClickAt(E, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
   EXPECT_EQ(Log(), "init popup final close 3 closeup");
+}
+
+}  // namespace
+
+namespace {
+
+using PopupDeactivationTest = ddtest::DropDownTest;
+
+// The popup takes the activation while open; whatever takes it away closes the popup with no
+// reason (the close of a focus loss), the lent control goes back and the editor's text stays:
+// a press on another form, another form or the editor's own form activated, the application
+// losing the user, and a press elsewhere on the editor's form (which the mouse hook closes).
+TEST_F(PopupDeactivationTest, LosingTheActivationClosesThePopupWithoutAReason) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Other = MakeForm(600, 0, 200, 200);
+  Other->Show();
+  const TLentOptions Lent = MakeLentOptions(Form);
+  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  Watch(E);
+  E->Properties()->SetPopupControl(Lent.Panel);
+  E->SetText("options");
+  const TPoint OnOther = Other->ClientToScreen(TPoint{50, 50});
+  const TPoint OnForm = Form->ClientToScreen(TPoint{300, 300});
+  const struct {
+    const char* Way;
+    std::function<void()> Act;
+    TForm* ActiveAfter;
+  } Cases[] = {
+      {"a press on another form", [&] { InjectClick(OnOther.x, OnOther.y); }, Other},
+      {"another form activated", [&] { SetActiveWindow(Other->Handle()); }, Other},
+      {"the editor's form activated", [&] { SetActiveWindow(Form->Handle()); }, Form},
+      {"the application losing the user", [&] { SetApplicationActive(false); }, nullptr},
+      {"a press elsewhere on the editor's form", [&] { InjectClick(OnForm.x, OnForm.y); }, Form},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Way);
+    SetApplicationActive(true);
+    Form->SetFocus();
+    E->SetFocus();
+    Pump();
+    Events.clear();
+    bool WasActive = false;
+    // Still open after the step, the popup would close with the cancel reason.
+    const auto CloseWhatIsOpen = [&] {
+      if (E->DroppedDown()) E->PostClosePopup(crCancel);
+    };
+    cxtest::TIdleScript Script({[&] {
+                                  WasActive = GetActiveWindow() == E->PopupWindow()->Handle();
+                                  C.Act();
+                                },
+                                CloseWhatIsOpen, CloseWhatIsOpen});
+    E->SetDroppedDown(true);
+    Pump();
+    EXPECT_TRUE(WasActive);
+    EXPECT_FALSE(E->DroppedDown());
+    EXPECT_EQ(Log(), "init popup final close 0 closeup");
+    EXPECT_EQ(E->LastCloseReason(), crUnknown);
+    EXPECT_EQ(Lent.Panel->Parent(), Form);
+    EXPECT_FALSE(Lent.Panel->Visible());
+    EXPECT_EQ(E->Text(), "options");
+    EXPECT_EQ(GetActiveWindow(), C.ActiveAfter ? C.ActiveAfter->Handle() : nullptr);
+  }
+  SetApplicationActive(true);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // taken, queued opening, a failing OnInitPopup, handlers that free the editor, and the user's
 // popup size going to the settings or the in-place edit data.
 
+#include <functional>
+
 #include "DropDownTestUtil.h"
 #include "ui/editors/InplaceTestGrid.h"
 
@@ -153,6 +155,52 @@ TEST_F(DropDownEditTest, TabWithoutPostingClosesWithoutTakingTheValue) {
   EXPECT_FALSE(C->DroppedDown());
   EXPECT_EQ(C->Text(), "");
   EXPECT_TRUE(Other->Focused());
+}
+
+// The list never takes the activation: it closes with no reason and leaves the text as it was
+// when the editor loses the focus, a press lands elsewhere on its form or the application loses
+// the user. A press on another form of the program leaves it open (only the list's own keys,
+// its form or the focus close it).
+TEST_F(DropDownEditTest, ClosingByFocusOrAPressElsewhereTakesNoValue) {
+  TcxComboBox* C = MakeCombo({"alpha", "beta"});
+  auto* Next = MakeCombo({}, 20, 60);
+  auto* Other = MakeForm(600, 0, 200, 200);
+  Other->Show();
+  const TPoint OnOther = Other->ClientToScreen(TPoint{50, 50});
+  const TPoint OnForm = Form->ClientToScreen(TPoint{300, 300});
+  const struct {
+    const char* Way;
+    std::function<void()> Act;
+  } Cases[] = {
+      {"a press elsewhere on the form", [&] { InjectClick(OnForm.x, OnForm.y); }},
+      {"the focus moved by code", [&] { Next->SetFocus(); }},
+      {"the application losing the user", [&] { SetApplicationActive(false); }},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(K.Way);
+    SetApplicationActive(true);
+    Form->SetFocus();
+    Events.clear();
+    Open(C);
+    ASSERT_TRUE(C->DroppedDown());
+    Key(VK_DOWN);
+    K.Act();
+    Pump();
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(Log(), "init popup final close 0 closeup");
+    EXPECT_EQ(C->Text(), "");
+    EXPECT_EQ(Clicks, 0);
+  }
+  SetApplicationActive(true);
+  Open(C);
+  InjectClick(OnOther.x, OnOther.y);
+  Pump();
+  EXPECT_TRUE(C->DroppedDown());
+  EXPECT_EQ(GetActiveWindow(), Other->Handle());
+  InjectClick(OnForm.x, OnForm.y);
+  Pump();
+  EXPECT_FALSE(C->DroppedDown());
+  EXPECT_EQ(C->Text(), "");
 }
 
 TEST_F(DropDownEditTest, ClickOnTheButtonOpensAndAClickOnTheOpenButtonOnlyCloses) {

@@ -259,6 +259,34 @@ TEST_F(ContainerPopupTest, ClickingInANestedPopupClosesNeitherAndClickingTheForm
   EXPECT_FALSE(IsPopupOpen(Inner));
 }
 
+// A focus-taking popup that loses the activation closes the popups opened after the newly
+// active window, newest first, and itself: activating the outer of two nested popups closes
+// the inner one only, activating the form closes both.
+TEST_F(ContainerPopupTest, LosingTheActivationClosesThePopupsAboveTheNewlyActiveWindow) {
+  TTestPopup* Outer = MakePopup(Owner, true);
+  TProbe* OuterChild = AddChild(Outer);
+  Outer->Popup(nullptr);
+  Pump();
+  TTestPopup* Inner = MakePopup(OuterChild, true);
+  Inner->SetAnchorParent(OuterChild);
+  Inner->Popup(nullptr);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), Inner->Handle());
+  SetActiveWindow(Outer->Handle());
+  Pump();
+  EXPECT_TRUE(IsPopupOpen(Outer));
+  EXPECT_FALSE(IsPopupOpen(Inner));
+  EXPECT_EQ(GetActiveWindow(), Outer->Handle());
+  Inner->Popup(nullptr);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), Inner->Handle());
+  SetActiveWindow(Form->Handle());
+  Pump();
+  EXPECT_FALSE(IsPopupOpen(Outer));
+  EXPECT_FALSE(IsPopupOpen(Inner));
+  EXPECT_EQ(Outer->Log, (std::vector<String>{"shown", "closed"}));
+}
+
 TEST_F(ContainerPopupTest, HidingTheOwnerClosesItsPopupAndTheLaterOnes) {
   TTestPopup* First = MakePopup(Other, false);
   TTestPopup* Second = MakePopup(Owner, false);
@@ -288,6 +316,8 @@ TEST_F(ContainerPopupTest, LosingTheApplicationClosesAllButTheActiveFocusTakingO
   Pump();
   EXPECT_FALSE(IsPopupOpen(Plain));
   EXPECT_TRUE(IsPopupOpen(Disabled));
+  // The hook passes the active one over: it closes through its own deactivation.
+  EXPECT_FALSE(IsPopupOpen(Active));
   EXPECT_FALSE(Form->Active());
   SetApplicationActive(true);
   Pump();
