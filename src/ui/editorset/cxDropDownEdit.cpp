@@ -837,8 +837,11 @@ void TcxCustomDropDownEdit::InitViewData(TcxCustomEditViewData* AViewData) {
 
 void TcxCustomDropDownEdit::RefreshContainer(const TPoint& P, int AButton, TShiftState AShift, bool AIsMouseEvent) {
   TcxObjectLinkScope Link(this);
-  if (HasOpenPopup() && AIsMouseEvent && AButton != 0 && RectContainsPoint(TRect{0, 0, Width(), Height()}, P) &&
-      !ViewInfo()->IsButtonAtPoint(P)) {
+  // A press in the editor outside its buttons closes the popup; the release of the press that
+  // opened it (a fixed list opens on a press in its text) does not.
+  const bool Pressed = AShift.Contains(ssLeft) || AShift.Contains(ssRight) || AShift.Contains(ssMiddle);
+  if (HasOpenPopup() && AIsMouseEvent && AButton != 0 && Pressed &&
+      RectContainsPoint(TRect{0, 0, Width(), Height()}, P) && !ViewInfo()->IsButtonAtPoint(P)) {
     ClosePopup(crUnknown);
     if (!Link.Alive()) return;
   }

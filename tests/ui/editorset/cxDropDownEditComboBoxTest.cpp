@@ -149,6 +149,31 @@ TEST_F(ComboBoxTest, PressOnAFixedListDragIntoTheListAndReleaseSelectsTheRow) {
   EXPECT_EQ(Reasons.back(), crEnter);
 }
 
+// A click in the text of a fixed list opens it, whether the combo had the focus or a value
+// before: the release of that click leaves the list open. The next press in the text closes it
+// with no reason and does not open it again.
+TEST_F(ComboBoxTest, AClickInTheTextOfAFixedListOpensItAndTheNextClosesIt) {
+  TcxComboBox* C = MakeCombo({"one", "two", "three", "four"});
+  C->Properties()->SetDropDownListStyle(lsFixedList);
+  const TPoint P = C->ClientToScreen(TPoint{10, 10});
+  for (const char* Before : {"unfocused", "focused", "with a value"}) {
+    SCOPED_TRACE(Before);
+    if (String(Before) == "focused") C->SetFocus();
+    if (String(Before) == "with a value") C->SetItemIndex(1);
+    Pump();
+    Events.clear();
+    InjectClick(P.x, P.y);
+    Pump();
+    EXPECT_TRUE(C->DroppedDown());
+    EXPECT_EQ(Log(), "init popup");
+    InjectClick(P.x, P.y);
+    Pump();
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(Log(), "init popup final close 0 closeup");
+    EXPECT_EQ(C->Text(), String(Before) == "with a value" ? "two" : "");
+  }
+}
+
 // A row chosen from the list changes the value only after OnEditing allowed it (the grids start
 // editing their record there); a refusal keeps the value.
 TEST_F(ComboBoxTest, ChoosingARowAsksForEditingFirst) {
