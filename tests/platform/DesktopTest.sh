@@ -3,9 +3,11 @@
 # the class library demo's edit at scale 2 (clicks and keys through xdotool), File > Exit ends
 # it; closing both windows of the window-system demo with their close boxes ends that one; the
 # control foundation's demo scrolls by the wheel and takes a choice from its drop-down's list; the
-# bar manager's demo takes commands from its menus by mouse, accelerators and F10.
+# bar manager's demo takes commands from its menus by mouse, accelerators and F10; the editor
+# set's demo picks from its combo box by keys and mouse and opens and closes its popup editor by
+# its button, Alt+Down, a press outside and the desktop taking the keyboard away.
 #
-#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO]]]
+#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO [EDITORSET_DEMO]]]]
 #
 # Starts its own Xvfb on a free display (the desktop of whoever runs it is left alone). Exits
 # 77 (skipped) when Xvfb, xdotool or setxkbmap is missing.
@@ -16,6 +18,7 @@ win_demo=$2
 out=${3:-$(mktemp -d)}
 foundation_demo=${4:-}
 bars_demo=${5:-}
+editorset_demo=${6:-}
 mkdir -p "$out"
 
 for tool in Xvfb xdotool setxkbmap; do
@@ -178,4 +181,55 @@ if [ -n "$bars_demo" ]; then
   [ "$got" = "$want" ] || fail "the bar demo ran '$got', not '$want'"
   grep -q '^backups 0 window 0$' "$out/bars_demo.txt" || fail "the bar demo's check buttons did not turn off"
   echo "the bar demo ran its commands from the menus"
+fi
+
+# --- The editor set: the combo box by keys and mouse, the popup editor's ways of closing --------
+if [ -n "$editorset_demo" ]; then
+  "$editorset_demo" --report --save "$out/editorset_demo.png" --seconds 15 >"$out/editorset_demo.txt" \
+    2>"$out/editorset_demo.err" &
+  demo=$!
+  window=$(wait_window "Brelvox editor set") || fail "the editor set demo's window did not appear"
+  wait_shown "$out/editorset_demo.txt" || fail "the editor set demo's form did not show"
+  at() { sed -n "s/^$1 at //p" "$out/editorset_demo.txt" | tail -1; }
+  read -r cx cy < <(at combo)
+  read -r px py < <(at "popup button")
+  read -r ox oy < <(at outside)
+  [ -n "$cx" ] && [ -n "$px" ] && [ -n "$ox" ] || fail "the editor set demo did not say where its editors are"
+  # A click in the fixed list's text opens it; End and Enter take the last row.
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  sleep 0.5
+  xdotool key --delay 150 End Return
+  sleep 0.3
+  # Opened again by a click, the list takes a row by the mouse.
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  sleep 0.5
+  read -r rx ry < <(at "row Tower")
+  [ -n "$rx" ] || fail "the combo box's list did not open"
+  xdotool mousemove --window "$window" "$rx" "$ry" click 1
+  sleep 0.3
+  # The popup editor: its button opens, Space ticks the lent check box, its button closes; Alt+Down
+  # opens and a press outside closes; Alt+Down opens and the desktop taking the keyboard closes.
+  xdotool mousemove --window "$window" "$px" "$py" click 1
+  sleep 0.5
+  xdotool key space
+  sleep 0.2
+  xdotool mousemove --window "$window" "$px" "$py" click 1
+  sleep 0.4
+  xdotool key alt+Down
+  sleep 0.5
+  xdotool mousemove --window "$window" "$ox" "$oy" click 1
+  sleep 0.4
+  xdotool mousemove --window "$window" "$px" "$py" click 1
+  sleep 0.5
+  xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' | head -1)"  # the root window
+  sleep 0.5
+  xdotool windowfocus "$window"
+  wait_exit $demo 30
+  status=$?
+  [ $status -eq 0 ] || fail "the editor set demo ended with status $status: $(cat "$out/editorset_demo.err")"
+  grep -q '^combo: Tower$' "$out/editorset_demo.txt" || fail "the combo box did not end on Tower"
+  grep -q '^option: checked$' "$out/editorset_demo.txt" || fail "the lent check box was not ticked by Space"
+  closed=$(grep -c '^popup closed 0$' "$out/editorset_demo.txt")
+  [ "$closed" = 3 ] || fail "the popup editor's popup closed $closed times with no reason, not 3"
+  echo "the editor set demo picked Tower and closed its popup by the button, outside and the desktop"
 fi

@@ -6,9 +6,13 @@
 //   editorset_demo [--seconds N] [--scale N] [--report] [--save FILE.png]
 //
 // --seconds ends the program after N seconds (0 = until the form is closed); --report prints
-// "shown" once the form is on the screen and, at the end, the panel's width, the splitter's
-// state, the bar's position, the date editor's, combo box's and popup editor's texts and the
-// lent check box's state; --save writes the screen as PNG when the program ends.
+// where the combo box's text, the popup editor's button and a spot outside both are on the
+// screen ("combo at X Y", "popup button at X Y", "outside at X Y"), "shown" once the form is on
+// the screen, the screen place of every row when the combo's list opens ("row NAME at X Y"),
+// the reason each time the popup editor's popup closes ("popup closed R") and, at the end, the
+// panel's width, the splitter's state, the bar's position, the date editor's, combo box's and
+// popup editor's texts and the lent check box's state; --save writes the screen as PNG when the
+// program ends.
 
 #include <cstdio>
 #include <string>
@@ -29,6 +33,32 @@
 namespace {
 
 constexpr int ScreenWidth = 600, ScreenHeight = 400;
+
+// What the desktop test reads: where the combo's rows are when its list opens, and why the
+// popup editor's popup closed.
+struct TReporter {
+  TcxComboBox* Combo;
+  TcxPopupEdit* Popup;
+  void ListShown(TObject*) {
+    TcxCustomComboBoxListBox* List = Combo->ListBox();
+    if (!List || !List->HandleAllocated()) return;
+    for (int I = 0; I < Combo->Properties()->Items()->Count(); ++I) {
+      const TRect R = List->ItemRect(I);
+      const TPoint P = List->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+      std::printf("row %s at %d %d\n", Combo->Properties()->Items()->Strings(I).c_str(), int(P.x), int(P.y));
+    }
+    std::fflush(stdout);
+  }
+  void PopupClosed(TObject*) {
+    std::printf("popup closed %d\n", int(Popup->LastCloseReason()));
+    std::fflush(stdout);
+  }
+};
+
+void PrintAt(const char* AName, TControl* AControl, TPoint AClient) {
+  const TPoint P = AControl->ClientToScreen(AClient);
+  std::printf("%s at %d %d\n", AName, int(P.x), int(P.y));
+}
 
 // Advances the bar by a third each second.
 struct TStepper {
@@ -116,6 +146,15 @@ int main(int argc, char** argv) {
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
+      TReporter reporter{combo, popup};
+      if (opt.Report) {
+        combo->Properties()->OnPopup = TNotifyEvent(&reporter, &TReporter::ListShown);
+        popup->Properties()->OnCloseUp = TNotifyEvent(&reporter, &TReporter::PopupClosed);
+        PrintAt("combo", combo, TPoint{20, combo->Height() / 2});
+        const TRect button = popup->ViewInfo()->Button(0)->Bounds;
+        PrintAt("popup button", popup, TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+        PrintAt("outside", panel, TPoint{panel->Width() / 2, panel->Height() / 2});
+      }
       vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
       vcldemo::SaveDemoScreen(opt.Save);
       if (opt.Report) {
