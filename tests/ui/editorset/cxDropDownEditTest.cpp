@@ -446,6 +446,48 @@ TEST_F(DropDownEditTest, ThePopupLooksLikeTheButtons) {
   EXPECT_EQ(C->ListBox()->LookAndFeel()->GetKind(), lfOffice11);
 }
 
+// A list wider than its editor lines up with the editor's left edge, its right edge or its
+// middle as PopupAlignment says, below the editor or above it near the screen's foot; the size
+// grip lies in the corner away from the editor: on the right when the list extends rightwards
+// (left-aligned, or centred with no more room on the left), on the left when right-aligned.
+TEST_F(DropDownEditTest, AlignmentPlacesTheListAndTheGripFollowsThePlacement) {
+  const struct {
+    TAlignment Alignment;
+    bool Above;
+    TcxEditPopupCorner Corner;
+  } Cases[] = {
+      {taLeftJustify, false, ecoBottomRight}, {taRightJustify, false, ecoBottomLeft},
+      {taCenter, false, ecoBottomRight},      {taLeftJustify, true, ecoTopRight},
+      {taRightJustify, true, ecoTopLeft},     {taCenter, true, ecoTopRight},
+  };
+  for (const auto& K : Cases) {
+    SCOPED_TRACE(std::to_string(int(K.Alignment)) + (K.Above ? " above" : " below"));
+    TcxComboBox* C = MakeCombo({"a", "b", "c", "d"}, 300, K.Above ? 560 : 20);
+    C->Properties()->SetDropDownSizeable(true);
+    C->Properties()->SetDropDownAutoWidth(false);
+    C->Properties()->SetDropDownWidth(200);
+    C->Properties()->SetPopupAlignment(K.Alignment);
+    Open(C);
+    ASSERT_TRUE(C->DroppedDown());
+    TcxCustomEditPopupWindow* W = C->PopupWindow();
+    const TPoint EditTopLeft = C->ClientToScreen(TPoint{0, 0});
+    const int EditLeft = EditTopLeft.x, EditRight = EditLeft + C->Width();
+    EXPECT_EQ(W->Width(), 200);
+    const int Left = K.Alignment == taLeftJustify    ? EditLeft
+                     : K.Alignment == taRightJustify ? EditRight - W->Width()
+                                                     : (EditLeft + EditRight - W->Width()) / 2;
+    EXPECT_EQ(W->Left(), Left);
+    if (K.Above) {
+      EXPECT_EQ(W->Top() + W->Height(), EditTopLeft.y);
+    } else {
+      EXPECT_EQ(W->Top(), EditTopLeft.y + C->Height());
+    }
+    EXPECT_EQ(W->SizeGripCorner(), K.Corner);
+    Key(VK_ESCAPE);
+    delete C;
+  }
+}
+
 TEST_F(DropDownEditTest, ThePopupCannotBeDraggedNarrowerThanItsMinimumWidth) {
   TcxComboBox* C = MakeCombo({"a", "b", "c", "d"}, 20, 20, 200);
   C->Properties()->SetDropDownSizeable(true);
