@@ -7,32 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "BenchGrowth.h"
 #include "platform/rtl/Clock.h"
 #include "platform/win/Screen.h"
 #include "ui/editorset/cxButtons.h"
 
 namespace {
 
-std::map<std::string, std::map<int64_t, double>>& Results() {
-  static std::map<std::string, std::map<int64_t, double>> R;
-  return R;
-}
-
-void Report(benchmark::State& state, const std::string& AName, double ANsPerOp) {
-  state.counters["ns_per_op"] = ANsPerOp;
-  auto& Best = Results()[AName][state.range(0)];
-  if (Best == 0 || ANsPerOp < Best) Best = ANsPerOp;
-}
-
-double Since(std::chrono::steady_clock::time_point AStart) {
-  return double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - AStart).count());
-}
+using benchgrowth::Report;
+using benchgrowth::Since;
 
 void BM_GlyphMakeAndRelease(benchmark::State& state) {
   TTestClock clock;
@@ -75,11 +61,7 @@ BENCHMARK(BM_GlyphMakeAndRelease)->Apply(Args);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\n%-50s %14s %14s %8s\n", "ns per operation", "10 000", "100 000", "growth");
-  for (const auto& [Name, ByCount] : Results()) {
-    const double A = ByCount.count(10000) ? ByCount.at(10000) : 0, B = ByCount.count(100000) ? ByCount.at(100000) : 0;
-    std::printf("%-50s %14.1f %14.1f %8.2f\n", Name.c_str(), A, B, A > 0 ? B / A : 0.0);
-  }
+  benchgrowth::PrintGrowthTable("10 000", "100 000");
   benchmark::Shutdown();
   return 0;
 }

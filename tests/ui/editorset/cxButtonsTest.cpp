@@ -639,4 +639,83 @@ TEST_F(ButtonFormTest, ReferenceImagesOfEveryLookStateAndKind) {
   ExpectBitmapMatchesReference(Capture(f)->Handle(), "tests/ui/editorset", "ui_editorset", "cxButtons");
 }
 
+// The states a person brings about, in every look: hot under the mouse (only the ultra-flat and
+// themed looks track it), pressed by the mouse, and both drop-down kinds with their menu open
+// (the arrow part and the main part show the same state).
+TEST_F(ButtonFormTest, ReferenceImagesOfHotAndPressedButtonsAndOpenMenus) {
+  TForm* f = MakeForm(0, 0, 360, 140);
+  f->SetBorderStyle(bsNone);
+  auto glyph = FilledBitmap(16, 16, clOlive);
+  glyph->Canvas()->SetPixels(0, 0, clOlive);
+  glyph->Canvas()->Brush()->SetColor(clGreen);
+  glyph->Canvas()->FillRect(Rect(3, 3, 13, 13));
+  glyph->SetTransparentMode(tmFixed);
+  glyph->SetTransparentColor(clOlive);
+  TMenuFixture menu(f);
+  const struct {
+    TcxLookAndFeelKind Kind;
+    bool Native;
+  } looks[] = {{lfStandard, false}, {lfFlat, false}, {lfUltraFlat, false}, {lfStandard, true}};
+  SetVisualStyles(true);
+  std::vector<std::vector<TcxButton*>> rows;
+  int y = 4;
+  for (const auto& look : looks) {
+    rows.emplace_back();
+    int x = 4;
+    for (int column = 0; column < 4; ++column) {
+      TcxButton* b = MakeButton(f, x, y, column < 2 ? "Go" : "&Menu", look.Kind);
+      b->SetBounds(x, y, 84, 26);
+      b->LookAndFeel()->SetNativeStyle(look.Native);
+      b->SetGlyph(glyph.get());
+      b->SetTabStop(false);
+      if (column == 2) b->SetKind(cxbkDropDownButton);
+      if (column == 3) b->SetKind(cxbkDropDown);
+      if (column >= 2) b->SetDropDownMenu(menu.Menu);
+      rows.back().push_back(b);
+      x += 88;
+    }
+    y += 32;
+  }
+  f->Show();
+  Pump();
+  // Each button is captured in its state and copied onto one sheet at its place.
+  TBitmap sheet(f->Width(), f->Height());
+  sheet.Canvas()->Brush()->SetColor(clBtnFace);
+  sheet.Canvas()->FillRect(Rect(0, 0, sheet.Width(), sheet.Height()));
+  const auto keep = [&](TcxButton* b) {
+    auto shot = Capture(b);
+    sheet.Canvas()->Draw(b->Left(), b->Top(), shot.get());
+  };
+  const TPoint away = f->ClientToScreen(TPoint{f->Width() - 2, f->Height() - 2});
+  for (const auto& row : rows) {
+    // Hot.
+    TPoint p = row[0]->ClientToScreen(TPoint{40, 13});
+    InjectMouseMove(p.x, p.y);
+    Pump();
+    keep(row[0]);
+    // Pressed, then dragged off and released there: no click.
+    p = row[1]->ClientToScreen(TPoint{40, 13});
+    InjectMouseMove(p.x, p.y);
+    InjectMouseButton(0, true);
+    Pump();
+    EXPECT_EQ(row[1]->CurrentState(), cxbsPressed);
+    keep(row[1]);
+    InjectMouseMove(away.x, away.y);
+    InjectMouseButton(0, false);
+    Pump();
+    Wait(30);
+    // The drop-down kinds while their menu is open.
+    for (TcxButton* b : {row[2], row[3]}) {
+      cxtest::TIdleScript script({[&] { keep(b); }, [&] { InjectKeyPress(VK_ESCAPE); }});
+      b->DropDown();
+      Pump();
+      Pump();
+      EXPECT_TRUE(script.Done());
+      EXPECT_FALSE(b->MenuVisible());
+    }
+  }
+  EXPECT_EQ(menu.Clicks, 0);
+  ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/editorset", "ui_editorset", "cxButtonsHotPressed");
+}
+
 }  // namespace
