@@ -194,10 +194,9 @@ TControl::~TControl() {
   if (GCaptureControl == this) GCaptureControl = nullptr;
   Application().ForgetControl(this);
   FActionLink.reset();
-  // A destroying owner may have freed the menu already (its owned components go without
-  // telling each other); the form clears the references before that.
-  if (Owner() && Owner()->ComponentState().Contains(csDestroying)) FPopupMenu = nullptr;
-  SetPopupMenu(nullptr);
+  // The menu's link goes with the others when the component part ends; the menu is never
+  // touched here, since it may be gone already (freed with a destroying owner).
+  FPopupMenu = nullptr;
   if (FParent) FParent->RemoveControl(this);
   FFont->OnChange = nullptr;
 }
@@ -392,7 +391,8 @@ void TControl::SetParentShowHint(bool Value) {
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
   if (Value == FPopupMenu) return;
-  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  // The link to the previous menu stays: the menu shares it to watch this control as the one
+  // it popped up for. A link left over only tells either side of the other's end.
   FPopupMenu = Value;
   if (FPopupMenu) FPopupMenu->FreeNotification(this);
 }

@@ -392,14 +392,16 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TPopupMenu::~TPopupMenu() {
   if (ActivePopup == this) ActivePopup = nullptr;
-  // A destroying owner may have freed the component already; the form clears it before.
-  if (Owner() && Owner()->ComponentState().Contains(csDestroying)) FPopupComponent = nullptr;
-  SetPopupComponent(nullptr);
+  // The component's link goes with the others when the component part ends; it is never
+  // touched here, since it may be gone already (freed with a destroying owner).
+  FPopupComponent = nullptr;
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
   if (Value == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  // The link to the previous component stays: it is shared with any watch that component
+  // keeps on this menu (as its context or drop-down menu), which taking it away would end.
+  // A link left over only tells either side of the other's end.
   FPopupComponent = Value;
   if (FPopupComponent) FPopupComponent->FreeNotification(this);
 }

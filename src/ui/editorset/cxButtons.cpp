@@ -151,8 +151,8 @@ void TcxCustomButton::SetKind(TcxButtonKind Value) {
 
 void TcxCustomButton::SetDropDownMenu(TPopupMenu* Value) {
   if (Value == FDropDownMenu) return;
-  // Watched like the context menu: a menu of another form may go first.
-  if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
+  // Watched like the context menu: a menu of another form may go first. The link to a previous
+  // menu stays, since that menu shares it to watch this button as the one it popped up for.
   FDropDownMenu = Value;
   if (FDropDownMenu) FDropDownMenu->FreeNotification(this);
 }

@@ -397,6 +397,35 @@ TEST_F(MenuRefsTest, PopupComponentsAreLetGoWhenFreed) {
   delete f;  // the sanitizer checks that nobody touches a freed component
 }
 
+// A control of one form watches a menu of another as its context menu. The menu popping up for
+// that control, or for it and then another one, must not end the control's watch: freeing the
+// menu clears the control's reference. Freeing the control clears the menu's.
+TEST_F(MenuRefsTest, PoppingUpForAControlKeepsItsWatchOnTheMenu) {
+  enum { ForIt, ForItThenAnother, ForItThenControlFreed };
+  for (int c : {ForIt, ForItThenAnother, ForItThenControlFreed}) {
+    SCOPED_TRACE(c);
+    auto* menus = new TForm(nullptr, 0);
+    auto* controls = new TForm(nullptr, 0);
+    auto* menu = new TPopupMenu(menus);
+    auto* p = new TProbe(controls);
+    p->SetParent(controls);
+    p->SetPopupMenu(menu);
+    auto* q = new TProbe(controls);
+    q->SetParent(controls);
+    menu->SetPopupComponent(p);
+    if (c == ForItThenAnother) menu->SetPopupComponent(q);
+    if (c == ForItThenControlFreed) {
+      delete p;
+      EXPECT_EQ(menu->PopupComponent(), nullptr);
+    } else {
+      delete menu;
+      EXPECT_EQ(p->PopupMenu(), nullptr);
+    }
+    delete controls;
+    delete menus;  // the sanitizer checks that nobody touches a freed component
+  }
+}
+
 }  // namespace
 
 namespace {

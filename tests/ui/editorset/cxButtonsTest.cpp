@@ -296,6 +296,37 @@ TEST_F(ButtonFormTest, PressingShiftsTheContentInTheStandardLookOnly) {
   }
 }
 
+// A right-to-left aligned control swaps the glyph's side: blGlyphLeft puts it right of the
+// caption. Right-to-left reading alone keeps the sides.
+TEST_F(ButtonFormTest, RightToLeftAlignmentPutsALeftGlyphOnTheRight) {
+  TForm* f = MakeForm();
+  auto square = FilledBitmap(10, 10, clWhite);
+  square->Canvas()->Brush()->SetColor(clRed);
+  square->Canvas()->FillRect(Rect(2, 2, 8, 8));
+  const struct {
+    TBiDiMode Mode;
+    TButtonLayout Layout;
+    bool GlyphRight;
+  } cases[] = {{bdLeftToRight, blGlyphLeft, false},
+               {bdRightToLeft, blGlyphLeft, true},
+               {bdRightToLeft, blGlyphRight, false},
+               {bdRightToLeftReadingOnly, blGlyphLeft, false},
+               {bdRightToLeftNoAlign, blGlyphLeft, false}};
+  int y = 10;
+  for (const auto& c : cases) {
+    TcxButton* b = MakeButton(f, 10, y, "Caption");
+    y += 40;
+    b->SetGlyph(square.get());
+    b->SetLayout(c.Layout);
+    b->SetBiDiMode(c.Mode);
+    f->Show();
+    Pump();
+    const TPoint corner = GlyphCorner(b);
+    ASSERT_NE(corner.x, -1);
+    EXPECT_EQ(corner.x > b->Width() / 2, c.GlyphRight) << int(c.Mode) << " " << int(c.Layout);
+  }
+}
+
 TEST_F(ButtonFormTest, OwnerDrawnStyleSurvivesFocusMovesAndDefaultIsDrawn) {
   TForm* f = MakeForm();
   TcxButton* ok = MakeButton(f, 10, 10, "OK");
@@ -479,7 +510,8 @@ TEST_F(ButtonFormTest, AMenuWithoutRoomBelowOpensAboveAndFreedMenusAreForgotten)
   const TRect area = GetWorkAreaAtPoint(TPoint{0, 0});
   f->SetTop(area.bottom - 60 - (b->ClientToScreen(TPoint{0, 0}).y - f->Top()));
   Pump();
-  TMenuFixture menu(f);
+  // The menu belongs to another form, so only the button's own watch can forget it.
+  TMenuFixture menu(MakeForm());
   b->SetDropDownMenu(menu.Menu);
   const int h = CalcPopupMenuHeight(menu.Menu);
   POINT shownAt{};

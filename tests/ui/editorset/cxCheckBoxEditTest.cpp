@@ -196,12 +196,14 @@ TEST_F(CheckBoxFormTest, MouseTogglesOnReleaseInsideOnlyAndDoubleClicksToggleTwi
   ClickAt(box, 8, 8);
   EXPECT_EQ(box->State(), cbsChecked);
   EXPECT_EQ(events.Text(), "click change value");
-  // A double click is two presses.
+  // A double click is two presses: two toggles.
+  events.Log.clear();
   p = box->ClientToScreen(TPoint{8, 8});
   InjectClick(p.x, p.y);
   InjectClick(p.x, p.y);
   Pump();
   EXPECT_EQ(box->State(), cbsChecked);
+  EXPECT_EQ(events.Text(), "click change value click change value");
 }
 
 TEST_F(CheckBoxFormTest, SpaceTogglesOnReleaseAndTheAcceleratorToggles) {
@@ -247,11 +249,24 @@ TEST_F(CheckBoxFormTest, TheFocusRectangleGoesWithTheFocus) {
     }
   EXPECT_GT(differing, 10);
   EXPECT_EQ(stale, 0);
-  // A box without a caption shows none.
+  // A box without a caption shows none, and neither does a centred glyph.
   box->SetCaption("");
   box->SetFocus();
   Pump();
   EXPECT_TRUE(IsRectEmpty(&box->ViewInfo()->FocusRect));
+  box->SetCaption("Centred");
+  box->Properties()->SetAlignment(taCenter);
+  Pump();
+  ASSERT_TRUE(box->Focused());
+  EXPECT_TRUE(IsRectEmpty(&box->ViewInfo()->FocusRect));
+  // The whole text rectangle when asked for, grown by one pixel.
+  box->Properties()->SetAlignment(taLeftJustify);
+  box->Properties()->SetFullFocusRect(true);
+  Pump();
+  const TRect text = box->ViewInfo()->TextRect, focus = box->ViewInfo()->FocusRect;
+  EXPECT_EQ(focus.left, text.left - 1);
+  EXPECT_EQ(focus.top, text.top - 1);
+  EXPECT_EQ(focus.right, std::min<int>(text.right + 1, box->Width() - 1));
 }
 
 TEST_F(CheckBoxFormTest, LoadingAStoredStateFiresNoClick) {
