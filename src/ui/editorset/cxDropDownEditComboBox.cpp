@@ -9,6 +9,7 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
+#include "ui/editorset/cxDropDownEditInternal.h"
 
 namespace {
 
@@ -594,23 +595,7 @@ void TcxCustomComboBox::Dispatch(TMessage& Message) {
 
 void TcxComboBoxProperties::PublishProperties(TPublisher<TcxComboBoxProperties>& P) {
   using T = TcxComboBoxProperties;
-  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
-  P.Property("CaseInsensitive", &T::CaseInsensitive, &T::SetCaseInsensitive).Default(true);
-  P.Property("EditMask", &T::StoredEditMask, &T::SetEditMask);
-  P.Property("IgnoreMaskBlank", &T::IgnoreMaskBlank, &T::SetIgnoreMaskBlank).Default(false);
-  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &T::ImeName, &T::SetImeName);
-  P.Property("MaskKind", &T::MaskKind, &T::SetMaskKind).Default(emkStandard);
-  P.Property("MaxLength", &T::MaxLength, &T::SetMaxLength).Stored(&T::IsMaxLengthStored);
-  P.Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert).Default(false);
-  P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
-      .Stored(&T::IsUseLeftAlignmentOnEditingStored);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnCloseUp);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnInitPopup);
-  BX_EVENT_PROPERTY(T, OnPopup);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  bx_ui_editorset::PublishDropDownPropertiesHead(P);
   BX_EVENT_PROPERTY(T, OnDrawItem);
   BX_EVENT_PROPERTY(T, OnMeasureItem);
   BX_EVENT_PROPERTY(T, OnNewLookupDisplayText);
@@ -648,13 +633,7 @@ void TcxComboBox::PublishProperties(TPublisher<TcxComboBox>& P) {
   P.Property("ItemIndex", [](const T& c) { return const_cast<T&>(c).ItemIndex(); }, &T::SetItemIndex).Stored(false);
   P.Property("Properties", &T::Properties, &T::SetProperties);
   P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
-  P.Property("BeepOnEnter", &T::BeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
-  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &T::ImeName, &T::SetImeName);
-  BX_EVENT_PROPERTY(T, OnEditing);
-  BX_EVENT_PROPERTY(T, OnEndDock);
-  BX_EVENT_PROPERTY(T, OnStartDock);
+  bx_ui_editorset::PublishDropDownControlTail(P);
 }
 
 #undef BX_EVENT_PROPERTY

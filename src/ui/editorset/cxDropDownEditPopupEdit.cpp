@@ -4,6 +4,7 @@
 
 #include "platform/win/Windows.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
+#include "ui/editorset/cxDropDownEditInternal.h"
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
 
 namespace {
@@ -218,23 +219,7 @@ void TcxCustomPopupEdit::PostClosePopup(TcxEditCloseUpReason AReason) {
 
 void TcxPopupEditProperties::PublishProperties(TPublisher<TcxPopupEditProperties>& P) {
   using T = TcxPopupEditProperties;
-  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
-  P.Property("CaseInsensitive", &T::CaseInsensitive, &T::SetCaseInsensitive).Default(true);
-  P.Property("EditMask", &T::StoredEditMask, &T::SetEditMask);
-  P.Property("IgnoreMaskBlank", &T::IgnoreMaskBlank, &T::SetIgnoreMaskBlank).Default(false);
-  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &T::ImeName, &T::SetImeName);
-  P.Property("MaskKind", &T::MaskKind, &T::SetMaskKind).Default(emkStandard);
-  P.Property("MaxLength", &T::MaxLength, &T::SetMaxLength).Stored(&T::IsMaxLengthStored);
-  P.Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert).Default(false);
-  P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
-      .Stored(&T::IsUseLeftAlignmentOnEditingStored);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnCloseUp);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnInitPopup);
-  BX_EVENT_PROPERTY(T, OnPopup);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  bx_ui_editorset::PublishDropDownPropertiesHead(P);
   P.Property("BeepOnError", &T::BeepOnError, &T::SetBeepOnError).Default(false);
   P.Property("ButtonGlyph", [](const T& p) { return const_cast<T&>(p).ButtonGlyph(); }, &T::SetButtonGlyph)
       .StoredFunction([](const TObject* o) { return const_cast<T*>(static_cast<const T*>(o))->IsButtonGlyphStored(); });
@@ -273,13 +258,7 @@ void TcxPopupEdit::PublishProperties(TPublisher<TcxPopupEdit>& P) {
   P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
   P.Property("Properties", &T::Properties, &T::SetProperties);
   P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
-  P.Property("BeepOnEnter", &T::BeepOnEnter, &T::SetBeepOnEnter).Default(true);
-  P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
-  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
-  P.Property("ImeName", &T::ImeName, &T::SetImeName);
-  BX_EVENT_PROPERTY(T, OnEditing);
-  BX_EVENT_PROPERTY(T, OnEndDock);
-  BX_EVENT_PROPERTY(T, OnStartDock);
+  bx_ui_editorset::PublishDropDownControlTail(P);
 }
 
 #undef BX_EVENT_PROPERTY
