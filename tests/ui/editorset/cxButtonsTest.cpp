@@ -254,6 +254,13 @@ protected:
     b->LookAndFeel()->SetKind(AKind);
     return b;
   }
+  // A 10 x 10 glyph: a red square on white.
+  static std::unique_ptr<TBitmap> RedSquareGlyph() {
+    auto square = FilledBitmap(10, 10, clWhite);
+    square->Canvas()->Brush()->SetColor(clRed);
+    square->Canvas()->FillRect(Rect(2, 2, 8, 8));
+    return square;
+  }
   // The top-left pixel of the glyph's red square (-1, -1 when none is seen).
   static TPoint GlyphCorner(TControl* AButton) {
     auto shot = Capture(AButton);
@@ -275,10 +282,7 @@ TEST_F(ButtonFormTest, PressingShiftsTheContentInTheStandardLookOnly) {
   for (const auto& c : cases) {
     TcxButton* b = MakeButton(f, 10, y, "", c.Kind);
     y += 40;
-    auto square = FilledBitmap(10, 10, clWhite);
-    square->Canvas()->Brush()->SetColor(clRed);
-    square->Canvas()->FillRect(Rect(2, 2, 8, 8));
-    b->SetGlyph(square.get());
+    b->SetGlyph(RedSquareGlyph().get());
     f->Show();
     Pump();
     const TPoint normal = GlyphCorner(b);
@@ -300,9 +304,7 @@ TEST_F(ButtonFormTest, PressingShiftsTheContentInTheStandardLookOnly) {
 // caption. Right-to-left reading alone keeps the sides.
 TEST_F(ButtonFormTest, RightToLeftAlignmentPutsALeftGlyphOnTheRight) {
   TForm* f = MakeForm();
-  auto square = FilledBitmap(10, 10, clWhite);
-  square->Canvas()->Brush()->SetColor(clRed);
-  square->Canvas()->FillRect(Rect(2, 2, 8, 8));
+  auto square = RedSquareGlyph();
   const struct {
     TBiDiMode Mode;
     TButtonLayout Layout;
