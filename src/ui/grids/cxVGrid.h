@@ -397,7 +397,8 @@ public:
   TcxCustomVerticalGrid* VerticalGrid() const { return FOwnerGrid; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
-  int VisibleIndex() const { return FVisibleIndex; }
+  // The row's place among the shown rows (-1 when it is not shown).
+  int VisibleIndex() const;
   void SetVisibleIndex(int Value) { FVisibleIndex = Value; }
   TcxCaptionRowProperties* CaptionProperties() const { return FProperties.get(); }
   TcxCustomRowViewInfo* ViewInfo() const { return FViewInfo.get(); }
@@ -462,6 +463,11 @@ protected:
 private:
   friend class TcxVerticalGridRows;
   friend class TcxCustomVerticalGrid;
+  friend class TcxvgCustomViewInfo;
+  // The row's own expansion (and with ADeep its descendants') was written: the grid learns it as
+  // one change.
+  void ExpansionWritten();
+  void SetExpandedDeep(bool AValue);
   void InsertChild(int AIndex, TcxCustomRow* ARow);
   void ExtractChild(TcxCustomRow* ARow);
   void RenumberChildren(int AFrom);
@@ -480,7 +486,8 @@ private:
   TcxCustomVerticalGrid* FOwnerGrid = nullptr;
   std::unique_ptr<TcxCustomRowViewInfo> FViewInfo;
   bool FVisible = true;
-  int FVisibleIndex = -1;
+  // Kept by the view info, which renumbers the rows behind a change of the shown list on demand.
+  mutable int FVisibleIndex = -1;
   int FFlatIndex = -1;
   std::unique_ptr<TcxCaptionRowProperties> FProperties;
 };
@@ -579,6 +586,7 @@ public:
   int TakeNextRowID() { return FNextRowID++; }
   void RaiseNextRowID(int AAbove) { FNextRowID = std::max(FNextRowID, AAbove + 1); }
   int UpdateLockLevel() const { return FUpdateLockLevel; }
+  bool IsUpdating() const { return FUpdateLockLevel > 0; }
   bool IsStale() const { return FCount < 0; }
 
   int Count();
@@ -615,6 +623,7 @@ private:
   int FCount = -1;
   int FUpdateLockLevel = 0;
   bool FChangePending = false;
+  bool FStructureChangePending = false;
 };
 
 // ---- Grid options ------------------------------------------------------------------------------------------

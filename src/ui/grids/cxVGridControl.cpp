@@ -533,8 +533,8 @@ void TcxCustomVerticalGrid::ShownRowsChanged() {
 }
 
 void TcxCustomVerticalGrid::RowsLayoutChanged() {
-  // Locked, only the shown-row list is marked (rebuilt once when next needed).
-  ShownRowsChanged();
+  // The shown-row list was marked by the change that needs it (rows, visibility, expansion);
+  // locked, the layout waits for the end of the update.
   if (IsLocked()) return;
   LayoutChanged();
 }

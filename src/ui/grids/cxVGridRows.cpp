@@ -545,7 +545,39 @@ TcxCustomRow* TcxCustomRow::ParentRow() const {
 void TcxCustomRow::SetExpanded(bool Value) {
   if (FExpanded == Value) return;
   FExpanded = Value;
-  Changed(HasChildren());
+  ExpansionWritten();
+}
+
+void TcxCustomRow::SetExpandedDeep(bool AValue) {
+  // Without notifications: the caller tells the grid once. A stack, since a chain of rows can be
+  // as deep as the grid is long.
+  std::vector<TcxCustomRow*> Stack{this};
+  while (!Stack.empty()) {
+    TcxCustomRow* R = Stack.back();
+    Stack.pop_back();
+    R->FExpanded = AValue;
+    Stack.insert(Stack.end(), R->FChildren.begin(), R->FChildren.end());
+  }
+}
+
+void TcxCustomRow::ExpansionWritten() {
+  TcxVerticalGridRows* L = FOwnerGrid && FParent ? FOwnerGrid->Rows() : nullptr;
+  if (!L) return;
+  if (!HasChildren()) {
+    L->Changed(false);
+    return;
+  }
+  // Outside any update the row's shown descendants leave or join the shown list in one splice;
+  // inside one, the list is rebuilt once when the update ends.
+  TcxvgCustomViewInfo* VI = FOwnerGrid->VGViewInfo();
+  const bool Spliced = !L->IsUpdating() && !FOwnerGrid->IsLocked() && VI && VI->ShownSubtreeChanged(this);
+  L->Changed(!Spliced);
+}
+
+int TcxCustomRow::VisibleIndex() const {
+  if (FVisibleIndex < 0 || !FOwnerGrid) return FVisibleIndex;
+  TcxvgCustomViewInfo* VI = FOwnerGrid->VGViewInfo();
+  return VI ? VI->VisibleIndexOf(this) : FVisibleIndex;
 }
 
 void TcxCustomRow::SetHeight(int Value) {
@@ -705,27 +737,19 @@ void TcxCustomRow::Expand(bool ARecursive) {
     SetExpanded(true);
     return;
   }
-  TcxVerticalGridRows* L = FOwnerGrid ? FOwnerGrid->Rows() : nullptr;
-  if (L) L->BeginUpdate();
-  FExpanded = true;
   if (ARecursive)
-    for (TcxCustomRow* C : std::vector<TcxCustomRow*>(FChildren)) C->Expand(true);
-  if (L) {
-    L->Changed(true);
-    L->EndUpdate();
-  }
+    SetExpandedDeep(true);
+  else
+    FExpanded = true;
+  ExpansionWritten();
 }
 
 void TcxCustomRow::Collapse(bool ARecursive) {
-  TcxVerticalGridRows* L = FOwnerGrid ? FOwnerGrid->Rows() : nullptr;
-  if (L) L->BeginUpdate();
-  FExpanded = false;
   if (ARecursive)
-    for (TcxCustomRow* C : FChildren) C->Collapse(true);
-  if (L) {
-    L->Changed(true);
-    L->EndUpdate();
-  }
+    SetExpandedDeep(false);
+  else
+    FExpanded = false;
+  ExpansionWritten();
 }
 
 TcxCustomRow* TcxCustomRow::GetLastVisibleChild() {
@@ -1056,16 +1080,18 @@ void TcxVerticalGridRows::AddToParent(TcxCustomRow* AParent, TcxCustomRow* ARow)
 
 void TcxVerticalGridRows::EndUpdate() {
   if (FUpdateLockLevel <= 0) return;
-  if (--FUpdateLockLevel == 0 && FChangePending) Changed(true);
+  if (--FUpdateLockLevel == 0 && FChangePending) Changed(FStructureChangePending);
 }
 
 void TcxVerticalGridRows::Changed(bool AStructureChanged) {
   if (AStructureChanged) FOwner->ShownRowsChanged();
   if (FUpdateLockLevel > 0) {
     FChangePending = true;
+    FStructureChangePending = FStructureChangePending || AStructureChanged;
     return;
   }
   FChangePending = false;
+  FStructureChangePending = false;
   TcxObjectLinkScope Link(FOwner);
   FOwner->RowsLayoutChanged();
   if (!Link.Alive()) return;

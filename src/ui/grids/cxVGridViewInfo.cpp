@@ -847,7 +847,10 @@ TcxCustomRowViewInfo* TcxvgCustomViewInfo::FindRowViewInfo(TcxCustomRow* ARow) {
 void TcxvgCustomViewInfo::CheckShownRows() {
   if (!FShownRowsStale) return;
   FShownRowsStale = false;
+  ++FShownRowsRebuilds;
   FShownRows.clear();
+  FShownLevelCounts.clear();
+  FIndexedCount = 0;
   DeepestShownLevel = 0;
   TcxVerticalGridRows* Rows = FGrid->Rows();
   if (!Rows) return;
@@ -856,17 +859,98 @@ void TcxvgCustomViewInfo::CheckShownRows() {
   for (int I = 0; I < N; ++I) {
     TcxCustomRow* R = Rows->Items(I);
     TcxCustomRow* P = R->ParentRow();
-    const bool Shown = R->Visible() && (!P || (P->VisibleIndex() >= 0 && P->Expanded()));
+    const bool Shown = R->Visible() && (!P || (P->FVisibleIndex >= 0 && P->Expanded()));
     if (Shown) {
       const int Lv = P ? Levels[size_t(P->FlatIndex())] + 1 : 0;
       Levels[size_t(I)] = Lv;
-      DeepestShownLevel = std::max(DeepestShownLevel, Lv);
-      R->SetVisibleIndex(int(FShownRows.size()));
+      ShownLevelAdded(Lv);
+      R->FVisibleIndex = int(FShownRows.size());
       FShownRows.push_back(R);
     } else {
-      R->SetVisibleIndex(-1);
+      R->FVisibleIndex = -1;
     }
   }
+  FIndexedCount = FShownRows.size();
+}
+
+void TcxvgCustomViewInfo::ShownLevelAdded(int ALevel) {
+  if (size_t(ALevel) >= FShownLevelCounts.size()) FShownLevelCounts.resize(size_t(ALevel) + 1, 0);
+  ++FShownLevelCounts[size_t(ALevel)];
+  DeepestShownLevel = std::max(DeepestShownLevel, ALevel);
+}
+
+void TcxvgCustomViewInfo::ShownLevelRemoved(int ALevel) {
+  --FShownLevelCounts[size_t(ALevel)];
+  while (!FShownLevelCounts.empty() && FShownLevelCounts.back() == 0) FShownLevelCounts.pop_back();
+  DeepestShownLevel = FShownLevelCounts.empty() ? 0 : int(FShownLevelCounts.size()) - 1;
+}
+
+int TcxvgCustomViewInfo::VisibleIndexOf(const TcxCustomRow* ARow) {
+  const int I = ARow->FVisibleIndex;
+  // Rows that are not shown always hold -1; a shown row holds its place unless a splice before
+  // it moved it.
+  if (I < 0 || FShownRowsStale) return I;
+  if (size_t(I) < FShownRows.size() && FShownRows[size_t(I)] == ARow) return I;
+  while (FIndexedCount < FShownRows.size()) {
+    TcxCustomRow* R = FShownRows[FIndexedCount];
+    R->FVisibleIndex = int(FIndexedCount++);
+    if (R == ARow) return ARow->FVisibleIndex;
+  }
+  ARow->FVisibleIndex = -1;
+  return -1;
+}
+
+bool TcxvgCustomViewInfo::ShownSubtreeChanged(TcxCustomRow* ARow) {
+  if (FShownRowsStale) return false;
+  const int V = VisibleIndexOf(ARow);
+  // A row that is not shown shows none of its descendants, expanded or not.
+  if (V < 0) return true;
+  const int Level = ARow->Level();
+  const size_t First = size_t(V) + 1;
+  // The shown descendants follow the row: in the shown list's pre-order each one's parent is on
+  // the path from the row down to the entry before it.
+  size_t Last = First;
+  std::vector<TcxCustomRow*> Path{ARow};
+  while (Last < FShownRows.size()) {
+    TcxCustomRow* R = FShownRows[Last];
+    TcxCustomRow* P = R->ParentRow();
+    while (!Path.empty() && Path.back() != P) Path.pop_back();
+    if (Path.empty()) break;
+    ShownLevelRemoved(Level + int(Path.size()));
+    R->FVisibleIndex = -1;
+    Path.push_back(R);
+    ++Last;
+  }
+  // Those shown now: the visible children of expanded shown rows, in pre-order.
+  std::vector<TcxCustomRow*> Added;
+  if (ARow->Expanded()) {
+    std::vector<std::pair<TcxCustomRow*, size_t>> Stack{{ARow, 0}};
+    while (!Stack.empty()) {
+      auto& [Row, Next] = Stack.back();
+      if (Next >= Row->FChildren.size()) {
+        Stack.pop_back();
+        continue;
+      }
+      TcxCustomRow* C = Row->FChildren[Next++];
+      if (!C->Visible()) continue;
+      ShownLevelAdded(Level + int(Stack.size()));
+      Added.push_back(C);
+      if (C->Expanded() && !C->FChildren.empty()) Stack.emplace_back(C, 0);
+    }
+  }
+  // One move of the rows behind.
+  const size_t Removed = Last - First;
+  const size_t Common = std::min(Removed, Added.size());
+  std::copy(Added.begin(), Added.begin() + std::ptrdiff_t(Common), FShownRows.begin() + std::ptrdiff_t(First));
+  if (Removed > Common)
+    FShownRows.erase(FShownRows.begin() + std::ptrdiff_t(First + Common), FShownRows.begin() + std::ptrdiff_t(Last));
+  else
+    FShownRows.insert(FShownRows.begin() + std::ptrdiff_t(First + Common), Added.begin() + std::ptrdiff_t(Common),
+                      Added.end());
+  for (size_t J = 0; J < Added.size(); ++J) Added[J]->FVisibleIndex = int(First + J);
+  const size_t Numbered = First + Added.size();
+  FIndexedCount = Removed == Added.size() ? std::max(FIndexedCount, Numbered) : Numbered;
+  return true;
 }
 
 TcxCustomRow* TcxvgCustomViewInfo::NextShownRow(TcxCustomRow* ARow) {

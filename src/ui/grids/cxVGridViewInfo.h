@@ -486,6 +486,14 @@ public:
   int Pass() const { return FPass; }
   // Rebuilds the list of shown rows when a change of rows, visibility or expansion marked it.
   void CheckShownRows();
+  // The row's expansion changed (its descendants' too, perhaps): the shown descendants it had
+  // leave the list and those it has now join it, in one splice; the rows behind keep their stale
+  // places until one of them is asked for. False when the list waits for a rebuild anyway.
+  bool ShownSubtreeChanged(TcxCustomRow* ARow);
+  // The row's place in the shown list, renumbering the rows behind the last splice up to it.
+  int VisibleIndexOf(const TcxCustomRow* ARow);
+  // How often the list was rebuilt from all rows (splices do not count).
+  int ShownRowsRebuilds() const { return FShownRowsRebuilds; }
 
   // ---- The calculation
   void DoCalculate() override;
@@ -532,6 +540,14 @@ protected:
   std::unique_ptr<TBitmap> FHorzBrush, FVertBrush;
   std::vector<TcxCustomRow*> FShownRows;
   bool FShownRowsStale = true;
+  // The leading entries of FShownRows whose rows hold their place; the others are renumbered on
+  // demand.
+  size_t FIndexedCount = 0;
+  int FShownRowsRebuilds = 0;
+  // Shown rows per level, so that DeepestShownLevel follows a splice without a walk.
+  std::vector<int> FShownLevelCounts;
+  void ShownLevelAdded(int ALevel);
+  void ShownLevelRemoved(int ALevel);
   std::vector<TcxCustomRowViewInfo*> FPrevRowViewInfos;
   int FPass = 0;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <random>
 
 #include "VGridTestUtil.h"
 #include "platform/vcl/ImgList.h"
@@ -458,6 +461,213 @@ TEST_F(VGridViewInfoTest, AFocusedCategoryRepaintsTheIndentsBelowIt) {
   Pump();
   for (TcxEditorRow* Child : Children) EXPECT_EQ(IndentPixel(Child), Plain) << Child->Properties()->Caption();
   G->Styles()->OnGetCategoryStyle = TcxvgOnGetItemStyleEvent();
+}
+
+// Expanding or collapsing a shown row splices its shown descendants out of or into the shown
+// list, and the rows behind are renumbered when asked for. After any sequence the grid is as a
+// rebuild from all rows makes it: the same rows in the same places, the deepest level, the
+// bands, the top row and the rows laid out.
+TEST_F(VGridViewInfoTest, ExpandingAndCollapsingSpliceTheShownListAsARebuildMakesIt) {
+  struct TState {
+    std::vector<TcxCustomRow*> Shown;
+    std::vector<int> Places;
+    int Deepest = 0, Top = 0, LeftBand = 0;
+    TcxCustomRow* Focused = nullptr;
+    std::vector<std::pair<TcxCustomRow*, int>> Bands;
+    std::vector<std::pair<TcxCustomRow*, TRect>> LaidOut;
+  };
+  auto StateOf = [](TcxVerticalGrid* G) {
+    TState S;
+    TcxvgCustomViewInfo* VI = G->VGViewInfo();
+    for (int I = 0; I < VI->ShownRowCount(); ++I) S.Shown.push_back(VI->GetShownRow(I));
+    for (int I = 0; I < G->Rows()->Count(); ++I) S.Places.push_back(G->Rows()->Items(I)->VisibleIndex());
+    S.Deepest = VI->DeepestShownLevel;
+    S.Top = G->TopVisibleRowIndex();
+    S.LeftBand = G->LeftVisibleBand();
+    S.Focused = G->GetFocusedRow();
+    const TBandInfoList& BL = G->Scroller()->Strategy()->BandList;
+    for (int I = 0; I < BL.Count(); ++I) S.Bands.emplace_back(BL[I].FirstRow, BL[I].RowsCount);
+    for (TcxCustomRowViewInfo* R : VI->RowViewInfoList) S.LaidOut.emplace_back(R->Row(), R->RowRect);
+    return S;
+  };
+  // Steps: "-X" collapses X, "+X" expands it, "--X" and "++X" do so with all its descendants,
+  // "fX" focuses X, "hX" and "sX" hide and show X, "end" scrolls to the end, "?" is a random run.
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Steps;
+  };
+  const TCase Cases[] = {
+      {"nested", {"-AB", "-A", "+A", "+AB"}},
+      {"inner state kept", {"-ABC", "-AB", "+AB", "-A", "+ABC", "+A"}},
+      {"hidden rows", {"-B", "+B", "hAB1", "-AB", "+AB", "sAB1", "-BH", "+BH"}},
+      {"focused row inside", {"fABC1", "-AB", "+AB", "-A", "+A"}},
+      {"scrolled to the end", {"end", "-D", "+D", "end", "-A", "+A", "-D"}},
+      {"recursive", {"--A", "+A", "+AB", "++A", "--B", "++B"}},
+      {"random", {"?"}},
+  };
+  const char* const Categories[] = {"A", "AB", "ABC", "B", "BH", "D", "DE"};
+  for (const TcxvgUnboundLayoutStyle Layout : {ulsSingleRecordView, ulsBandsView}) {
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (Layout == ulsBandsView ? ", bands" : ", inspector"));
+      TcxVerticalGrid* G = MakeGrid(300, 150);
+      G->SetLayoutStyle(Layout);
+      std::map<std::string, TcxCustomRow*> Rows;
+      auto Cat = [&](const char* AName, const char* AParent) {
+        Rows[AName] = AddCategory(G, AParent ? Rows[AParent] : nullptr, AName);
+      };
+      auto Text = [&](const char* AName, const char* AParent) {
+        Rows[AName] = AddText(G, AParent ? Rows[AParent] : nullptr, AName);
+      };
+      Cat("A", nullptr);
+      Text("A1", "A");
+      Cat("AB", "A");
+      Text("AB1", "AB");
+      Text("AB2", "AB");
+      Cat("ABC", "AB");
+      Text("ABC1", "ABC");
+      Text("A2", "A");
+      Cat("B", nullptr);
+      Text("B1", "B");
+      Cat("BH", "B");
+      Text("BH1", "BH");
+      Text("B2", "B");
+      Text("C", nullptr);
+      Cat("D", nullptr);
+      for (int I = 0; I < 6; ++I) Text(("D" + std::to_string(I)).c_str(), "D");
+      Cat("DE", "D");
+      Text("DE1", "DE");
+      Rows["AB2"]->SetVisible(false);
+      Rows["BH"]->SetVisible(false);
+      Pump();
+      std::vector<std::string> Steps = C.Steps;
+      if (Steps == std::vector<std::string>{"?"}) {
+        std::mt19937 Random(7);
+        Steps.clear();
+        for (int I = 0; I < 40; ++I) {
+          const std::string Name = Categories[Random() % std::size(Categories)];
+          const char* Kinds[] = {"-", "+", "--", "++", "-", "+"};
+          Steps.push_back(Random() % 9 == 0 ? std::string("end") : Kinds[Random() % std::size(Kinds)] + Name);
+        }
+      }
+      TcxvgCustomViewInfo* VI = G->VGViewInfo();
+      for (const std::string& Step : Steps) {
+        SCOPED_TRACE(Step);
+        const int Rebuilds = VI->ShownRowsRebuilds();
+        const bool Deep = Step.size() > 2 && Step[1] == Step[0];
+        TcxCustomRow* R = Rows[Step.substr(Deep ? 2 : 1)];
+        if (Step == "end") {
+          int Pos = 1000;
+          G->HandleScroll(sbVertical, scTrack, Pos);
+        } else if (Step[0] == 'f') {
+          G->SetFocusedRow(R);
+        } else if (Step[0] == 'h' || Step[0] == 's') {
+          R->SetVisible(Step[0] == 's');
+        } else {
+          if (Deep)
+            Step[0] == '+' ? R->Expand(true) : R->Collapse(true);
+          else
+            R->SetExpanded(Step[0] == '+');
+          EXPECT_EQ(VI->ShownRowsRebuilds(), Rebuilds);
+        }
+        Pump();
+      }
+      const TState Spliced = StateOf(G);
+      VI->MarkShownRowsStale();
+      G->LayoutChanged();
+      Pump();
+      const TState Rebuilt = StateOf(G);
+      EXPECT_EQ(Spliced.Shown, Rebuilt.Shown);
+      EXPECT_EQ(Spliced.Places, Rebuilt.Places);
+      EXPECT_EQ(Spliced.Deepest, Rebuilt.Deepest);
+      EXPECT_EQ(Spliced.Top, Rebuilt.Top);
+      EXPECT_EQ(Spliced.LeftBand, Rebuilt.LeftBand);
+      EXPECT_EQ(Spliced.Focused, Rebuilt.Focused);
+      EXPECT_TRUE(Spliced.Bands == Rebuilt.Bands);
+      EXPECT_TRUE(Spliced.LaidOut == Rebuilt.LaidOut);
+      EXPECT_GT(Spliced.LaidOut.size(), 2u);
+      delete G;
+    }
+  }
+}
+
+// The shown-row list is rebuilt from all rows only after a change of rows or visibility, once per
+// update; scrolling, a row's height or caption and a repaint keep it, and a repaint lays nothing
+// out.
+TEST_F(VGridViewInfoTest, OnlyRowsOrVisibilityRebuildTheShownListAndPaintingLaysNothingOut) {
+  TcxVerticalGrid* G = MakeGrid(300, 100);
+  std::vector<TcxCategoryRow*> Cats;
+  std::vector<TcxEditorRow*> Texts;
+  for (int C = 0; C < 2; ++C) {
+    Cats.push_back(AddCategory(G, nullptr, "C" + std::to_string(C)));
+    for (int I = 0; I < 10; ++I) Texts.push_back(AddText(G, Cats.back(), "R" + std::to_string(C * 10 + I)));
+  }
+  Pump();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Do;
+    bool Rebuilds, LaysOut;
+  };
+  const TCase Cases[] = {
+      {"scroll by a line", [&] { int P = 0; G->HandleScroll(sbVertical, scLineDown, P); }, false, true},
+      {"scroll to the end", [&] { int P = 99; G->HandleScroll(sbVertical, scTrack, P); }, false, true},
+      {"height", [&] { Texts[3]->SetHeight(40); }, false, true},
+      {"caption", [&] { Texts[19]->Properties()->SetCaption("Last"); }, false, true},
+      {"collapse", [&] { Cats[1]->SetExpanded(false); }, false, true},
+      {"repaint", [&] { G->Repaint(); }, false, false},
+      {"hide a row", [&] { Texts[2]->SetVisible(false); }, true, true},
+      {"add a row", [&] { AddText(G, Cats[0], "New"); }, true, true},
+      {"expand inside an update",
+       [&] {
+         G->Rows()->BeginUpdate();
+         Cats[1]->SetExpanded(true);
+         Cats[0]->SetExpanded(false);
+         G->Rows()->EndUpdate();
+       },
+       true, true},
+  };
+  TcxvgCustomViewInfo* VI = G->VGViewInfo();
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const int Rebuilds = VI->ShownRowsRebuilds(), Pass = VI->Pass();
+    C.Do();
+    Pump();
+    UpdateScreen();
+    EXPECT_EQ(VI->ShownRowsRebuilds(), Rebuilds + (C.Rebuilds ? 1 : 0));
+    if (C.LaysOut)
+      EXPECT_GT(VI->Pass(), Pass);
+    else
+      EXPECT_EQ(VI->Pass(), Pass);
+  }
+}
+
+// A focus move between editor rows repaints those two rows (and in the 3-D look the rows above
+// them, whose bottom lines mark the focus), never the rest of the grid.
+TEST_F(VGridViewInfoTest, AFocusMoveRepaintsOnlyTheRowsConcerned) {
+  for (const TcxvgPaintStyle Style : {psdotNet, psKarvel}) {
+    SCOPED_TRACE(Style == psdotNet ? "dotNet" : "3-D");
+    TcxVerticalGrid* G = MakeGrid(300, 200);
+    G->OptionsView()->SetPaintStyle(Style);
+    std::vector<TcxEditorRow*> R;
+    for (int I = 0; I < 8; ++I) R.push_back(AddText(G, nullptr, "R" + std::to_string(I)));
+    G->SetFocusedRow(R[3]);
+    Pump();
+    UpdateScreen();
+    const int Pass = G->VGViewInfo()->Pass();
+    G->SetFocusedRow(R[5]);
+    RECT U{};
+    ASSERT_TRUE(GetUpdateRect(G->Handle(), &U, FALSE));
+    EXPECT_EQ(G->VGViewInfo()->Pass(), Pass);
+    for (int I : {3, 5}) {
+      const TRect Row = R[size_t(I)]->ViewInfo()->RowRect;
+      EXPECT_TRUE(U.top <= Row.top && U.bottom >= Row.bottom) << I;
+    }
+    for (int I : {0, 1, 7}) {
+      const TRect Row = R[size_t(I)]->ViewInfo()->RowRect;
+      EXPECT_TRUE(U.bottom <= Row.top || U.top >= Row.bottom) << I;
+    }
+    Pump();
+    delete G;
+  }
 }
 
 }  // namespace
