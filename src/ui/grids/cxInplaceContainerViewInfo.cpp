@@ -402,7 +402,12 @@ void TcxCustomControlPainter::Paint() {
       FBitmapCanvas->SetClipRegion(Whole, roSet);
       FControl->SetLayoutChangedFlag(false);
     } else {
+      // The canvas's own clip within the area being painted (a paint's device context carries
+      // the update area as its visible part, which the clip region does not show), so that the
+      // items outside it are skipped.
       std::unique_ptr<TcxRegion> Clip = ControlCanvas->GetClipRegion();
+      RECT Box{};
+      if (GetClipBox(ControlCanvas->Handle(), &Box) != ERROR) Clip->CombineRegion(TcxRegion(Box), roIntersect);
       FBitmapCanvas->SetClipRegion(*Clip, roSet);
     }
     FCanvas = FBitmapCanvas.get();

@@ -670,4 +670,53 @@ TEST_F(VGridViewInfoTest, AFocusMoveRepaintsOnlyTheRowsConcerned) {
   }
 }
 
+// A row that stays on screen keeps its value cell through layouts, scrolls and focus moves.
+TEST_F(VGridViewInfoTest, ValueCellsAreReusedWhileTheirRowsStayOnScreen) {
+  TcxVerticalGrid* G = MakeGrid(300, 200);
+  std::vector<TcxEditorRow*> R;
+  for (int I = 0; I < 20; ++I) R.push_back(AddText(G, nullptr, "R" + std::to_string(I), "v"));
+  Pump();
+  TcxRowValueInfo* V = R[3]->ViewInfo()->Values(0);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Do;
+  };
+  const TCase Cases[] = {
+      {"layout", [&] { G->LayoutChanged(); }},
+      {"scroll by a line", [&] { int P = 0; G->HandleScroll(sbVertical, scLineDown, P); }},
+      {"focus move", [&] { G->SetFocusedRow(R[5]); }},
+      {"focus onto the row", [&] { G->SetFocusedRow(R[3]); }},
+      {"height of another row", [&] { R[6]->SetHeight(30); }},
+  };
+  for (const TCase& C : Cases) {
+    C.Do();
+    Pump();
+    ASSERT_EQ(R[3]->ViewInfo()->ValueCount(), 1) << C.Name;
+    EXPECT_EQ(R[3]->ViewInfo()->Values(0), V) << C.Name;
+  }
+}
+
+// A paint of part of the grid draws only the rows that meet it.
+TEST_F(VGridViewInfoTest, PaintingSkipsTheRowsOutsideTheClip) {
+  TcxVerticalGrid* G = MakeGrid(300, 200);
+  std::vector<TcxEditorRow*> R;
+  for (int I = 0; I < 8; ++I) R.push_back(AddText(G, nullptr, "R" + std::to_string(I), "v"));
+  struct THandler : TObject {
+    std::vector<TcxCustomRow*> Drawn;
+    void Draw(TObject*, TcxCanvas*, TcxvgPainter*, TcxRowValueInfo* V, bool&) { Drawn.push_back(V->Row); }
+  } H;
+  G->OnDrawValue = TcxVerticalGridDrawValueEvent(&H, &THandler::Draw);
+  Pump();
+  UpdateScreen();
+  ASSERT_GE(H.Drawn.size(), R.size());
+  H.Drawn.clear();
+  const TRect Value = R[4]->ViewInfo()->ValueRect;
+  const RECT U{Value.left, Value.top, Value.right, Value.bottom};
+  InvalidateRect(G->Handle(), &U, FALSE);
+  Pump();
+  UpdateScreen();
+  EXPECT_EQ(H.Drawn, std::vector<TcxCustomRow*>{R[4]});
+  G->OnDrawValue = TcxVerticalGridDrawValueEvent();
+}
+
 }  // namespace
