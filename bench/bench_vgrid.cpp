@@ -1,11 +1,13 @@
 // The vertical property grid at 10 000 and 100 000 editor rows in categories of 100: filling
 // the rows inside one update (per row), a layout, scrolling by a line, by a page and to the end,
 // painting one screen, a focus move by the Down key, collapsing and expanding a category,
-// finding the last row by its caption, and clearing the rows (per row).
+// finding the last row by its caption, clearing the rows (per row), and scrolling the bands
+// layout by a band.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 1 for what works
-// on the rows on screen or per row, and for finding by caption (the row list keeps the captions
-// indexed); collapsing and expanding rebuild the list of shown rows (10).
+// on the rows on screen or per row, for finding by caption (the row list keeps the captions
+// indexed), for collapsing and expanding (the shown list takes or gives up the category's rows
+// in one splice) and for scrolling the bands (a scroll keeps the split into bands).
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +36,7 @@ struct TVGridFixture {
   TcxEditorRow* LastRow = nullptr;
   double FillNs = 0;
 
-  explicit TVGridFixture(int ARows) {
+  explicit TVGridFixture(int ARows, bool ABands = false) {
     static bool Started = false;
     if (!Started) {
       InitScreen(1024, 900);
@@ -54,6 +56,12 @@ struct TVGridFixture {
     const auto Start = std::chrono::steady_clock::now();
     Fill(ARows);
     FillNs = benchgrowth::Since(Start) / ARows;
+    if (ABands) {
+      Grid->SetLayoutStyle(ulsBandsView);
+      Grid->OptionsView()->SetAutoScaleBands(false);
+      Grid->OptionsView()->SetRowHeaderWidth(80);
+      Grid->OptionsView()->SetValueWidth(80);
+    }
     Grid->SetFocus();
     ProcessMessages();
     UpdateScreen();
@@ -190,6 +198,24 @@ void BM_CollapseExpand(benchmark::State& state) {
   });
 }
 
+// The bands layout: one band further to the right and back.
+std::map<int, std::unique_ptr<TVGridFixture>>& BandsFixtures() {
+  static std::map<int, std::unique_ptr<TVGridFixture>> M;
+  return M;
+}
+
+void BM_BandsScrollByBand(benchmark::State& state) {
+  auto& F = BandsFixtures()[int(state.range(0))];
+  if (!F) F = std::make_unique<TVGridFixture>(int(state.range(0)), true);
+  F->Form->BringToFront();
+  ProcessMessages();
+  int Step = 0;
+  Measure(state, "bands: scroll by a band", *F, [&] {
+    int Pos = 0;
+    F->Grid->HandleScroll(sbHorizontal, (Step++ / 20) % 2 == 0 ? scLineDown : scLineUp, Pos);
+  });
+}
+
 void BM_RowByCaption(benchmark::State& state) {
   TVGridFixture& F = Shared(int(state.range(0)));
   const String Caption = F.LastRow->Properties()->Caption();
@@ -209,6 +235,7 @@ BX_VGRID_BENCH(BM_PaintOneScreen);
 BX_VGRID_BENCH(BM_FocusDownKey);
 BX_VGRID_BENCH(BM_CollapseExpand);
 BX_VGRID_BENCH(BM_RowByCaption);
+BX_VGRID_BENCH(BM_BandsScrollByBand);
 
 }  // namespace
 
@@ -219,6 +246,7 @@ int main(int argc, char** argv) {
   // Per operation (fill and clear per row): the measured times and their growth.
   benchgrowth::PrintGrowthTable("10 000", "100 000");
   SharedFixtures().clear();
+  BandsFixtures().clear();
   benchmark::Shutdown();
   return 0;
 }

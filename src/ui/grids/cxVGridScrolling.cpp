@@ -232,7 +232,7 @@ void TcxvgBandsScrollStrategy::SetLeftVisibleBand(int AIndex) {
   SetLeftBandNotify(AIndex);
   if (!Link.Alive()) return;
   if (TcxCustomRow* R = GetBandFirstRow(AIndex)) TopVisibleRowIndex = R->VisibleIndex();
-  Grid()->LayoutChanged();
+  FScroller->PositionsChanged();
 }
 
 void TcxvgBandsScrollStrategy::ShrinkTopIndex(int) {
@@ -270,10 +270,16 @@ void TcxvgBandsScrollStrategy::SetHorzScrollBar() {
 }
 
 void TcxvgBandsScrollStrategy::CalcBands() {
-  BandList.Clear();
   TcxvgCustomViewInfo* VI = ViewInfo();
   VI->ShownValueWidth = VI->GetValueWidth();
   const int ClientH = ClientHeight();
+  // Rows that measure their contents at the value width may have grown since: those are measured
+  // every time. Other heights change only with a layout of their own.
+  const TBandsKey Key{VI->ShownRowsVersion(), ClientH, VI->HorzGridLineWidth, VI->MinRowHeight};
+  if (FScroller->TakePositionsOnly() && !Grid()->GetCellAutoHeight() && BandList.Count() > 0 && Key == FBandsKey)
+    return;
+  FBandsKey = Key;
+  BandList.Clear();
   const int N = VI->ShownRowCount();
   TBandInfo Cur;
   int Used = VI->HorzGridLineWidth;
@@ -334,8 +340,20 @@ void TcxvgScroller::SetTopVisibleRowIndex(int AIndex) {
   if (AIndex == FStrategy->TopVisibleRowIndex) return;
   FStrategy->TopVisibleRowIndex = AIndex;
   TcxObjectLinkScope Link(FGrid);
-  FGrid->LayoutChanged();
+  PositionsChanged();
   if (Link.Alive()) FGrid->DoTopRowIndexChanged();
+}
+
+void TcxvgScroller::PositionsChanged() {
+  TcxObjectLinkScope Link(FGrid);
+  FPositionsOnly = true;
+  try {
+    FGrid->LayoutChanged();
+  } catch (...) {
+    if (Link.Alive()) FPositionsOnly = false;
+    throw;
+  }
+  if (Link.Alive()) FPositionsOnly = false;
 }
 
 void TcxvgScroller::SetLeftVisibleRecord(int AIndex) {

@@ -848,6 +848,7 @@ void TcxvgCustomViewInfo::CheckShownRows() {
   if (!FShownRowsStale) return;
   FShownRowsStale = false;
   ++FShownRowsRebuilds;
+  ++FShownRowsVersion;
   FShownRows.clear();
   FShownLevelCounts.clear();
   FIndexedCount = 0;
@@ -948,6 +949,7 @@ bool TcxvgCustomViewInfo::ShownSubtreeChanged(TcxCustomRow* ARow) {
     FShownRows.insert(FShownRows.begin() + std::ptrdiff_t(First + Common), Added.begin() + std::ptrdiff_t(Common),
                       Added.end());
   for (size_t J = 0; J < Added.size(); ++J) Added[J]->FVisibleIndex = int(First + J);
+  ++FShownRowsVersion;
   const size_t Numbered = First + Added.size();
   FIndexedCount = Removed == Added.size() ? std::max(FIndexedCount, Numbered) : Numbered;
   return true;

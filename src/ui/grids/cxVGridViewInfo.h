@@ -5,6 +5,7 @@
 // layout), the painter, and the scroller with its two scroll strategies.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/SysUtils.h"
@@ -492,6 +493,8 @@ public:
   bool ShownSubtreeChanged(TcxCustomRow* ARow);
   // The row's place in the shown list, renumbering the rows behind the last splice up to it.
   int VisibleIndexOf(const TcxCustomRow* ARow);
+  // Changes with every rebuild or splice of the shown list.
+  unsigned ShownRowsVersion() const { return FShownRowsVersion; }
   // How often the list was rebuilt from all rows (splices do not count).
   int ShownRowsRebuilds() const { return FShownRowsRebuilds; }
 
@@ -544,6 +547,7 @@ protected:
   // demand.
   size_t FIndexedCount = 0;
   int FShownRowsRebuilds = 0;
+  unsigned FShownRowsVersion = 0;
   // Shown rows per level, so that DeepestShownLevel follows a splice without a walk.
   std::vector<int> FShownLevelCounts;
   void ShownLevelAdded(int ALevel);
@@ -700,6 +704,14 @@ public:
 
 private:
   void SetLeftBandNotify(int AIndex);
+  // What the bands were split for: a layout for a new top row or left band keeps them while it
+  // is unchanged, so that scrolling measures only the rows it shows.
+  struct TBandsKey {
+    unsigned ShownRows = 0;
+    int ClientHeight = -1, LineWidth = -1, MinRowHeight = -1;
+    bool operator==(const TBandsKey&) const = default;
+  };
+  TBandsKey FBandsKey;
 };
 
 class TcxvgScroller : public TObject {
@@ -729,8 +741,13 @@ public:
   int CountRowsForward();
   int GetBandIndexOfRow(int AVisibleIndex);
   int VisibleRecordCount();
+  // Lays the grid out for a new top row or left band: nothing but the positions changed.
+  void PositionsChanged();
+  // True once, in the first calculation of such a layout.
+  bool TakePositionsOnly() { return std::exchange(FPositionsOnly, false); }
 
 private:
   TcxCustomVerticalGrid* FGrid;
   std::unique_ptr<TcxvgCustomScrollStrategy> FStrategy;
+  bool FPositionsOnly = false;
 };

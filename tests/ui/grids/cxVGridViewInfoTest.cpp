@@ -719,4 +719,48 @@ TEST_F(VGridViewInfoTest, PaintingSkipsTheRowsOutsideTheClip) {
   G->OnDrawValue = TcxVerticalGridDrawValueEvent();
 }
 
+// In the bands layout a scroll keeps the bands and measures only the rows it shows; the bands
+// are those a full split makes, and a row's new height splits them anew.
+TEST_F(VGridViewInfoTest, ScrollingKeepsTheBandsAFullSplitMakes) {
+  TcxVerticalGrid* G = MakeGrid(400, 100);
+  std::vector<TcxEditorRow*> R;
+  for (int I = 0; I < 40; ++I) R.push_back(AddText(G, nullptr, "R" + std::to_string(I)));
+  G->SetLayoutStyle(ulsBandsView);
+  G->OptionsView()->SetAutoScaleBands(false);
+  G->OptionsView()->SetRowHeaderWidth(60);
+  G->OptionsView()->SetValueWidth(60);
+  Pump();
+  auto Bands = [&] {
+    std::vector<std::pair<TcxCustomRow*, int>> B;
+    const TBandInfoList& L = G->Scroller()->Strategy()->BandList;
+    for (int I = 0; I < L.Count(); ++I) B.emplace_back(L[I].FirstRow, L[I].RowsCount);
+    return B;
+  };
+  const auto Split = Bands();
+  ASSERT_GT(Split.size(), 3u);
+  // A row of the last band, never shown below: a scroll does not measure it again.
+  TcxCustomRowViewInfo* Far = R.back()->LayoutInfo();
+  Far->RowHeight = 777;
+  for (TScrollCode Code : {scLineDown, scLineDown, scLineUp}) {
+    int Pos = 0;
+    G->HandleScroll(sbHorizontal, Code, Pos);
+    Pump();
+    EXPECT_EQ(Bands(), Split);
+  }
+  EXPECT_EQ(G->LeftVisibleBand(), 1);
+  EXPECT_EQ(Far->RowHeight, 777);
+  G->LayoutChanged();
+  EXPECT_EQ(Bands(), Split);
+  EXPECT_NE(Far->RowHeight, 777);
+  R[0]->SetHeight(60);
+  Pump();
+  EXPECT_LT(Bands()[0].second, Split[0].second);
+  int Pos = 0;
+  G->HandleScroll(sbHorizontal, scLineDown, Pos);
+  Pump();
+  const auto Scrolled = Bands();
+  G->LayoutChanged();
+  EXPECT_EQ(Bands(), Scrolled);
+}
+
 }  // namespace
