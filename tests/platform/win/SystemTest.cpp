@@ -239,6 +239,36 @@ TEST_F(WinTest, CursorsAndCaret) {
   EXPECT_FALSE(ShowCaret(h));
 }
 
+// A window above the caret's own (a message box, a hint) keeps its pixels whatever the caret's
+// blinking does underneath, whether the caret was showing when it came or not.
+TEST_F(WinTest, TheCaretNeverShowsThroughAWindowAboveItsOwn) {
+  HWND h = MakeTop(10, 10, 200, 200, WS_POPUP | WS_VISIBLE);
+  Pump();
+  ASSERT_TRUE(CreateCaret(h, nullptr, 2, 10));
+  SetCaretPos(5, 5);
+  ShowCaret(h);
+  for (bool CaretOnWhenCovered : {true, false}) {
+    SCOPED_TRACE(CaretOnWhenCovered ? "covered while on" : "covered while off");
+    const bool On = ScreenPixel(16, 16) != ScreenPixel(40, 40);
+    if (On != CaretOnWhenCovered) {
+      FClock.Advance(GetCaretBlinkTime() + 1);
+      WaitMessageTimeout(0);
+    }
+    HWND cover = MakeTop(0, 0, 60, 60, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+    Pump();
+    const uint32_t Face = ScreenPixel(30, 30);
+    for (int Blink = 0; Blink < 4; ++Blink) {
+      for (int Y = 15; Y < 25; ++Y) EXPECT_EQ(ScreenPixel(16, Y), Face) << "blink " << Blink << " y " << Y;
+      FClock.Advance(GetCaretBlinkTime() + 1);
+      Pump();
+      WaitMessageTimeout(0);
+    }
+    DestroyWindow(cover);
+    Pump();
+  }
+  DestroyCaret();
+}
+
 TEST_F(WinTest, ExtremeCoordinatesAreClampedNotOverflowed) {
   HWND h = CreateWindowEx(0, kLogClass, "big", WS_POPUP | WS_VISIBLE, 0x7FFFFFF0, -0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF,
                           nullptr, nullptr, nullptr, nullptr);

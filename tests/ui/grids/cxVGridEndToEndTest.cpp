@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "VGridTestUtil.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
+#include "platform/vcl/Dialogs.h"
 
 namespace {
 
@@ -330,6 +333,72 @@ TEST_F(VGridEndToEndTest, ClearRowsWithAnEditorOpen) {
   EXPECT_EQ(Editor(G), nullptr);
   EXPECT_EQ(G->DataController()->GetRecordCount(), 1);
   EXPECT_EQ(G->ItemCount(), 0);
+}
+
+// The real message box, placed over a given screen point instead of the screen's centre, with
+// steps run while it waits for an answer.
+class TBoxOverPointResponder : public IModalResponder {
+public:
+  TPoint Over;
+  std::function<void(TForm*)> WhileShown;
+  std::vector<std::string> Texts;
+  int MessageBox(const TMessageBoxRequest& Request) override {
+    Texts.push_back(Request.Text);
+    std::unique_ptr<TForm> Box(CreateMessageBoxForm(Request));
+    // The caret falls on the plain face left of the icon.
+    Box->SetPosition(poDesigned);
+    Box->HandleNeeded();
+    const TPoint Client = Box->ClientToScreen(TPoint{0, 0});
+    Box->SetLeft(Over.x - 6 - (Client.x - Box->Left()));
+    Box->SetTop(Over.y - 20 - (Client.y - Box->Top()));
+    TForm* Shown = Box.get();
+    cxtest::TIdleScript Script({[] {}, [&] { WhileShown(Shown); }, [] { InjectKeyPress(VK_RETURN); }});
+    return Box->ShowModal();
+  }
+};
+
+// While the refusal of a value is shown, the editor's caret blinks nowhere: the box over it
+// keeps its own face through several blinks.
+TEST_F(VGridEndToEndTest, TheCaretOfARefusedValueNeverShowsOverTheMessageBox) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Pitch"));
+  ASSERT_NE(Editor(G), nullptr);
+  Key(VK_END);
+  Key(VK_BACK);
+  Type("400");
+  POINT Caret{};
+  ASSERT_TRUE(GetCaretPos(&Caret));
+  TWinControl* Inner = dynamic_cast<TWinControl*>(Editor(G)->InnerControl());
+  ASSERT_NE(Inner, nullptr);
+  const TPoint CaretOnScreen = Inner->ClientToScreen(TPoint{Caret.x, Caret.y});
+  TBoxOverPointResponder Box;
+  Box.Over = CaretOnScreen;
+  std::vector<std::string> Faults;
+  Box.WhileShown = [&](TForm* AShown) {
+    const uint32_t Face = ColorToRGB(AShown->Color());
+    for (int Phase = 0; Phase < 4; ++Phase) {
+      for (int Y = 0; Y < 8; ++Y) {
+        const uint32_t P = ScreenPixel(CaretOnScreen.x, CaretOnScreen.y + Y);
+        const uint32_t Want = ((Face & 0xFF) << 16) | (Face & 0xFF00) | ((Face >> 16) & 0xFF);
+        if (P != Want) Faults.push_back("phase " + std::to_string(Phase) + " y " + std::to_string(Y));
+      }
+      FClock.Advance(GetCaretBlinkTime() + 1);
+      ProcessMessages();
+      UpdateScreen();
+    }
+  };
+  {
+    TModalResponderScope Scope(Box);
+    Key(VK_RETURN);
+  }
+  ASSERT_EQ(Box.Texts.size(), 1u);
+  EXPECT_EQ(Box.Texts[0], "Value out of bounds.");
+  EXPECT_TRUE(Faults.empty()) << Faults.size() << " caret pixels, first at " << (Faults.empty() ? "" : Faults[0]);
+  // Answered, the editor has the focus and its caret back.
+  Pump();
+  ASSERT_NE(Editor(G), nullptr);
+  EXPECT_TRUE(Editor(G)->Focused());
+  EXPECT_TRUE(GetCaretPos(&Caret));
 }
 
 }  // namespace
