@@ -119,6 +119,56 @@ TEST_F(VGridRowsTest, FlatListIsPreOrderAndCollapsedChildrenAreNotShown) {
   EXPECT_TRUE(RectIsEmpty(A->ViewInfo()->HeaderInfo()->ExpandButtonBounds));
 }
 
+// Filling, hiding and freeing rows inside an update end with the rows, places, shown rows and
+// item numbers that the same steps give one at a time; the row list waits for the end.
+TEST_F(VGridRowsTest, ChangesInsideAnUpdateEndAsTheSameChangesOneAtATime) {
+  const auto Fill = [](TcxVerticalGrid* G) {
+    for (int C = 0; C < 4; ++C) {
+      auto* Cat = AddCategory(G, nullptr, "C" + std::to_string(C));
+      for (int R = 0; R < 5; ++R) AddText(G, Cat, "R" + std::to_string(C) + std::to_string(R));
+    }
+  };
+  const auto Hide = [](TcxVerticalGrid* G) {
+    for (const char* Caption : {"R01", "R21", "C3", "R32"}) G->GetRowByCaption(Caption)->SetVisible(false);
+  };
+  const auto Free = [](TcxVerticalGrid* G) {
+    for (const char* Caption : {"R00", "R13", "C2", "R34"}) delete G->GetRowByCaption(Caption);
+  };
+  const auto Picture = [](TcxVerticalGrid* G) {
+    std::string Text;
+    for (int I = 0; I < G->Rows()->Count(); ++I) {
+      TcxCustomRow* R = G->Rows()->Items(I);
+      auto* Cat = dynamic_cast<TcxCategoryRow*>(R);
+      auto* Ed = dynamic_cast<TcxEditorRow*>(R);
+      Text += (Cat ? Cat->Properties()->Caption() : Ed ? Ed->Properties()->Caption() : String("?")) + " " +
+              std::to_string(R->Index()) + " " + std::to_string(R->VisibleIndex());
+      if (TcxCellEdit* E = R->GetEditContainerCount() > 0 ? R->GetEditContainer(0) : nullptr)
+        Text += " #" + std::to_string(E->ItemIndex()) + (G->Items(E->ItemIndex()) == E ? "" : "!");
+      Text += "; ";
+    }
+    return Text + "shown " + std::to_string(G->VGViewInfo()->ShownRowCount()) + " items " +
+           std::to_string(G->ItemCount());
+  };
+  using TStep = std::function<void(TcxVerticalGrid*)>;
+  for (const std::vector<TStep>& Steps :
+       {std::vector<TStep>{Fill}, std::vector<TStep>{Fill, Hide}, std::vector<TStep>{Fill, Hide, Free}}) {
+    TcxVerticalGrid* Single = MakeGrid();
+    for (const TStep& Step : Steps) Step(Single);
+    Pump();
+    TcxVerticalGrid* Bulk = MakeGrid();
+    Bulk->BeginUpdate();
+    Steps.front()(Bulk);
+    // Nothing read the rows yet: the list of a whole fill is made once, at the end.
+    EXPECT_TRUE(Bulk->Rows()->IsStale());
+    for (size_t I = 1; I < Steps.size(); ++I) Steps[I](Bulk);
+    Bulk->EndUpdate();
+    Pump();
+    EXPECT_EQ(Picture(Bulk), Picture(Single)) << Steps.size() << " steps";
+    delete Single;
+    delete Bulk;
+  }
+}
+
 TEST_F(VGridRowsTest, RecursiveExpandIsOneStructureChange) {
   TcxVerticalGrid* G = MakeGrid();
   auto* A = AddCategory(G, nullptr, "A");
