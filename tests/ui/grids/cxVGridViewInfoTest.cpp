@@ -285,6 +285,59 @@ TEST_F(VGridViewInfoTest, StylesResolveEventRowGridThenDefaults) {
   EXPECT_EQ(P.Color, clWindow);
 }
 
+// With no style set, every element takes the defaults of the paint style.
+TEST_F(VGridViewInfoTest, DefaultsOfEveryElementFollowThePaintStyle) {
+  TcxVerticalGrid* G = MakeGrid();
+  auto* R = AddText(G, nullptr, "Row");
+  auto* C = AddCategory(G, nullptr, "Cat");
+  enum TElement { Content, FocusedContent, Background, Category, Header, IncSearch };
+  struct TCase {
+    TcxvgPaintStyle Style;
+    TElement Element;
+    TColor Color, TextColor;
+  };
+  const TColor FontColor = G->Font()->Color();
+  for (const TCase& T : {TCase{psdotNet, Content, clWindow, clWindowText},
+                         TCase{psdotNet, FocusedContent, clWindow, clWindowText},
+                         TCase{psdotNet, Background, clWindow, FontColor},
+                         TCase{psdotNet, Category, clBtnFace, clGrayText},
+                         TCase{psdotNet, Header, clWindow, clWindowText},
+                         TCase{psdotNet, IncSearch, clDefault, clDefault},
+                         TCase{psKarvel, Content, clBtnFace, clNavy},
+                         TCase{psKarvel, FocusedContent, clWindow, clNavy},
+                         TCase{psKarvel, Background, clBtnFace, FontColor},
+                         TCase{psKarvel, Category, clBtnFace, clBtnText},
+                         TCase{psKarvel, Header, clBtnFace, clBtnText},
+                         TCase{psKarvel, IncSearch, clDefault, clDefault}}) {
+    SCOPED_TRACE(std::to_string(int(T.Style)) + " element " + std::to_string(int(T.Element)));
+    G->OptionsView()->SetPaintStyle(T.Style);
+    TcxViewParams P;
+    switch (T.Element) {
+      case Content: G->Styles()->GetContentParams(R->Properties(), false, 0, P); break;
+      case FocusedContent: G->Styles()->GetContentParams(R->Properties(), true, 0, P); break;
+      case Background: G->Styles()->GetDefaultStyleValues(1, nullptr, P); break;
+      case Category: G->Styles()->GetCategoryParams(C, P); break;
+      case Header: G->Styles()->GetHeaderParams(R, P); break;
+      case IncSearch: G->Styles()->GetIncSearchParams(P); break;
+    }
+    EXPECT_EQ(P.Color, T.Color);
+    EXPECT_EQ(P.TextColor, T.TextColor);
+    EXPECT_EQ(P.Font, T.Element == Category ? G->CategoryFont() : G->Font());
+    EXPECT_TRUE(T.Element != Background || P.Bitmap == nullptr || P.Bitmap->Empty());
+  }
+  // The background's bitmap is the grid's Background style's, once that style has one.
+  TcxStyle Back(nullptr);
+  TBitmap Tile;
+  Tile.SetSize(4, 4);
+  Back.SetBitmap(&Tile);
+  G->Styles()->SetBackground(&Back);
+  TcxViewParams P;
+  G->Styles()->GetDefaultStyleValues(1, nullptr, P);
+  ASSERT_NE(P.Bitmap, nullptr);
+  EXPECT_EQ(P.Bitmap, Back.Bitmap());
+  G->Styles()->SetBackground(nullptr);
+}
+
 TEST_F(VGridViewInfoTest, DrawValueDoneLeavesTheValueAndRestoresItsParameters) {
   TcxVerticalGrid* G = MakeGrid();
   auto* R = AddText(G, nullptr, "Row", "text");
