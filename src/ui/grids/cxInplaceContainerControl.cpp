@@ -679,10 +679,19 @@ void TcxEditingControl::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     FController->BeforeMouseDown(Button, Shift, X, Y);
   }
   FDragPos = TPoint{X, Y};
+  // The press focuses the control first, and the focused editor's exit may refuse its value: it
+  // then shows why and takes the focus back, and the press must not move the focus on.
+  TcxCustomEdit* FocusedEdit = nullptr;
+  if (FController && FController->EditingController()->IsEditing())
+    if (TcxCustomEdit* E = FController->EditingController()->Edit(); E && E->Focused()) FocusedEdit = E;
+  TcxObjectLinkScope EditLink(FocusedEdit);
   TcxControl::MouseDown(Button, Shift, X, Y);
   if (!Link.Alive() || !FController) return;
+  TcxEditingController* EC = FController->EditingController();
+  const bool ExitRefused = FocusedEdit && EditLink.Alive() && EC->IsEditing() && EC->Edit() == FocusedEdit &&
+                           FocusedEdit->Focused();
   FController->HitTestController()->HitTestAt(X, Y, Shift);
-  if (!FController->EditingController()->IsErrorOnEditExit()) FController->MouseDown(Button, Shift, X, Y);
+  if (!EC->IsErrorOnEditExit() && !ExitRefused) FController->MouseDown(Button, Shift, X, Y);
 }
 
 void TcxEditingControl::MouseMove(TShiftState Shift, int X, int Y) {

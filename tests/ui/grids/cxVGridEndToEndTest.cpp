@@ -401,4 +401,35 @@ TEST_F(VGridEndToEndTest, TheCaretOfARefusedValueNeverShowsOverTheMessageBox) {
   EXPECT_TRUE(GetCaretPos(&Caret));
 }
 
+// Leaving a refused value by a click on another row: the error is told, the editor stays open on
+// its row with the text as typed, and the click moves nothing. The box is a real one: it takes
+// the focus from the editor while it waits.
+TEST_F(VGridEndToEndTest, AClickAwayFromARefusedValueLeavesTheEditorOpenOnItsRow) {
+  BuildLibraryObject();
+  ClickRow(G, Row("Pitch"));
+  ASSERT_NE(Editor(G), nullptr);
+  Key(VK_END);
+  Key(VK_BACK);
+  Type("400");
+  // The real box, answered by Enter.
+  TBoxOverPointResponder Box;
+  Box.Over = At(G, 10, 10);
+  Box.WhileShown = [](TForm*) {};
+  {
+    TModalResponderScope Scope(Box);
+    ClickRow(G, Row("HeadingType"));
+    Pump();
+  }
+  ASSERT_FALSE(Box.Texts.empty());
+  EXPECT_EQ(Box.Texts[0], "Value out of bounds.");
+  EXPECT_EQ(Box.Texts.size(), 1u);
+  EXPECT_EQ(G->GetFocusedRow(), Row("Pitch"));
+  ASSERT_NE(Editor(G), nullptr);
+  EXPECT_EQ(G->Controller()->EditingController()->EditingItem(),
+            dynamic_cast<TcxEditorRow*>(Row("Pitch"))->Properties()->EditContainer());
+  EXPECT_EQ(Editor(G)->GetEditingText(), "400");
+  EXPECT_TRUE(Handler.Log.empty());
+  EXPECT_EQ(RowValue("Pitch"), "0");
+}
+
 }  // namespace
