@@ -254,11 +254,14 @@ TEST_F(WinTest, TheCaretNeverShowsThroughAWindowAboveItsOwn) {
       FClock.Advance(GetCaretBlinkTime() + 1);
       WaitMessageTimeout(0);
     }
-    HWND cover = MakeTop(0, 0, 60, 60, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+    // The caret lies under the cover's caption.
+    HWND cover = MakeTop(0, 8, 80, 60, WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_TOPMOST);
     Pump();
-    const uint32_t Face = ScreenPixel(30, 30);
+    std::vector<uint32_t> Caption;
+    for (int Y = 15; Y < 25; ++Y) Caption.push_back(ScreenPixel(16, Y));
     for (int Blink = 0; Blink < 4; ++Blink) {
-      for (int Y = 15; Y < 25; ++Y) EXPECT_EQ(ScreenPixel(16, Y), Face) << "blink " << Blink << " y " << Y;
+      for (int Y = 15; Y < 25; ++Y)
+        EXPECT_EQ(ScreenPixel(16, Y), Caption[size_t(Y - 15)]) << "blink " << Blink << " y " << Y;
       FClock.Advance(GetCaretBlinkTime() + 1);
       Pump();
       WaitMessageTimeout(0);
