@@ -1,23 +1,19 @@
 // The bar manager's windows at 10 000 and 100 000 links: a bar and a sub-item with that many
 // buttons. Making the controls, the single-line and multi-line layout of the toolbar, opening the
-// sub-menu (again, again while it shows only its most used links, and after a use changed the
-// recent split), End in it, painting the menu and the toolbar. The links themselves are measured
-// in bench_bars_links.
+// sub-menu (again, after an edit of its last link, again while it shows only its most used
+// links, and after a use changed the recent split), End in it, painting the menu and the
+// toolbar. The links themselves are measured in bench_bars_links.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
 // that must see every link, about 1 for what costs only what is on screen.
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
 
+#include "BenchBarsFixture.h"
 #include "BenchGrowthReporter.h"
 
-#include "platform/controls/NativeControls.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "platform/win/Screen.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -25,57 +21,13 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarUnit.h"
-#include "ui/foundation/cxLookAndFeels.h"
 
 namespace {
 
-struct TFixture {
-  std::unique_ptr<TForm> Form;
-  TdxBarManager* Manager = nullptr;
-  TdxBar* Bar = nullptr;
-  TdxBarSubItem* Sub = nullptr;
-
-  explicit TFixture(int ACount, bool AShowBar = false) {
-    static bool Started = false;
-    if (!Started) {
-      InitScreen(1024, 768);
-      InitNativeControls();
-      Started = true;
-    }
-    Form = std::make_unique<TForm>(nullptr, 0);
-    Form->SetBounds(0, 0, 900, 600);
-    Manager = new TdxBarManager(Form.get());
-    Manager->SetStyle(bmsUseLookAndFeel);
-    Manager->LookAndFeel()->SetKind(lfUltraFlat);
-    Sub = new TdxBarSubItem(Form.get());
-    Sub->SetCaption("&Many");
-    Bar = Manager->Bars()->Add();
-    Bar->SetCaption("Many");
-    Bar->SetDockingStyle(dsTop);
-    Bar->ItemLinks()->BeginUpdate();
-    Sub->ItemLinks()->BeginUpdate();
-    // Items without an owner join the first manager, which frees them; owned by the form they
-    // would make every insertion notify all the form's components.
-    for (int i = 0; i < ACount; ++i) {
-      auto* b = new TdxBarButton(nullptr);
-      b->SetCaption("Button " + std::to_string(i));
-      Bar->ItemLinks()->AddItem(b)->SetBeginGroup(i % 10 == 0);
-      Sub->ItemLinks()->AddItem(b);
-    }
-    Sub->ItemLinks()->EndUpdate();
-    Bar->ItemLinks()->EndUpdate();
-    Form->Show();
-    if (AShowBar) Bar->SetVisible(true);
-    ProcessMessages();
-  }
-  ~TFixture() {
-    Form.reset();
-    ProcessMessages();
-  }
-};
+using benchbars::TFixture;
 
 void BM_MakeControls(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   TdxBarControl* c = F.Bar->Control();
   for (auto _ : state) {
     c->DestroyControls();
@@ -84,18 +36,18 @@ void BM_MakeControls(benchmark::State& state) {
 }
 
 void BM_LayoutSingleLine(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   for (auto _ : state) F.Bar->Control()->Rebuild();
 }
 
 void BM_LayoutMultiLine(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   F.Bar->SetMultiLine(true);
   for (auto _ : state) F.Bar->Control()->Rebuild();
 }
 
 void BM_OpenMenu(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   TdxBarControl* bar = F.Bar->Control();
   for (auto _ : state) {
     auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
@@ -108,9 +60,29 @@ void BM_OpenMenu(benchmark::State& state) {
   }
 }
 
+// An edit of the last link before each opening: the opening finds the menu's containers and
+// the links that follow actions without walking the other links.
+void BM_OpenMenuAfterEdit(benchmark::State& state) {
+  TFixture F(int(state.range(0)));
+  TdxBarControl* bar = F.Bar->Control();
+  TdxBarItemLink* last = F.Last();
+  for (auto _ : state) {
+    state.PauseTiming();
+    last->SetBeginGroup(!last->StoredBeginGroup());
+    state.ResumeTiming();
+    auto* menu = static_cast<TdxBarSubMenuControl*>(F.Links()->CreateBarControl());
+    menu->SetParentBar(bar);
+    menu->ShowAnimated();
+    state.PauseTiming();
+    menu->CloseMenu();
+    ProcessMessages();
+    state.ResumeTiming();
+  }
+}
+
 // A use of a link changes the recent split: the next opening measures the use counts again.
 void BM_OpenMenuAfterUse(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   TdxBarControl* bar = F.Bar->Control();
   TdxBarItemLinks* links = F.Sub->ItemLinks();
   for (auto _ : state) {
@@ -130,7 +102,7 @@ void BM_OpenMenuAfterUse(benchmark::State& state) {
 // A personalized menu that shows only its most used links: opening and closing it again, with
 // the uses unchanged, costs what it shows.
 void BM_OpenCollapsedMenu(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   TdxBarControl* bar = F.Bar->Control();
   TdxBarItemLinks* links = F.Sub->ItemLinks();
   F.Manager->SetMenusShowRecentItemsFirst(true);
@@ -152,7 +124,7 @@ void BM_OpenCollapsedMenu(benchmark::State& state) {
 }
 
 void BM_MenuEnd(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
   menu->ShowAnimated();
   for (auto _ : state) {
@@ -163,7 +135,7 @@ void BM_MenuEnd(benchmark::State& state) {
 }
 
 void BM_PaintMenu(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   auto* menu = static_cast<TdxBarSubMenuControl*>(F.Sub->ItemLinks()->CreateBarControl());
   menu->ShowAnimated();
   for (auto _ : state) {
@@ -174,7 +146,7 @@ void BM_PaintMenu(benchmark::State& state) {
 }
 
 void BM_PaintToolbar(benchmark::State& state) {
-  TFixture F(int(state.range(0)), true);
+  TFixture F(int(state.range(0)));
   for (auto _ : state) {
     F.Bar->Control()->Invalidate();
     F.Bar->Control()->Update();
@@ -186,6 +158,7 @@ BENCHMARK(BM_MakeControls)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchma
 BENCHMARK(BM_LayoutSingleLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutMultiLine)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMenu)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMenuAfterEdit)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMenuAfterUse)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCollapsedMenu)->Arg(10000)->Arg(100000)->Iterations(300)->Unit(benchmark::kMillisecond);
 BX_BARS_BENCH(BM_MenuEnd);

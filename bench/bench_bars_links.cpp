@@ -16,22 +16,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
-#include <string>
 
+#include "BenchBarsFixture.h"
 #include "BenchGrowth.h"
 
-#include "platform/controls/NativeControls.h"
-#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "platform/win/Screen.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarUnit.h"
-#include "ui/foundation/cxLookAndFeels.h"
 
 namespace {
 
@@ -44,51 +39,9 @@ void TimedReps(benchmark::State& state, const char* AName, int AReps, F ABody) {
   benchgrowth::Report(state, AName, benchgrowth::Since(Start) / AReps);
 }
 
-struct TLinksFixture {
-  std::unique_ptr<TForm> Form;
-  TdxBarManager* Manager = nullptr;
-  TdxBar* Bar = nullptr;
-  TdxBarSubItem* Sub = nullptr;
-
-  explicit TLinksFixture(int ACount) {
-    static bool Started = false;
-    if (!Started) {
-      InitScreen(1024, 768);
-      InitNativeControls();
-      Started = true;
-    }
-    Form = std::make_unique<TForm>(nullptr, 0);
-    Form->SetBounds(0, 0, 900, 600);
-    Manager = new TdxBarManager(Form.get());
-    Manager->SetStyle(bmsUseLookAndFeel);
-    Manager->LookAndFeel()->SetKind(lfUltraFlat);
-    Sub = new TdxBarSubItem(Form.get());
-    Sub->SetCaption("&Many");
-    Bar = Manager->Bars()->Add();
-    Bar->SetCaption("Many");
-    Bar->SetDockingStyle(dsTop);
-    Bar->ItemLinks()->BeginUpdate();
-    Sub->ItemLinks()->BeginUpdate();
-    // Items without an owner join the first manager, which frees them; owned by the form they
-    // would make every insertion notify all the form's components.
-    for (int i = 0; i < ACount; ++i) {
-      auto* b = new TdxBarButton(nullptr);
-      b->SetCaption("&Button " + std::to_string(i));
-      Bar->ItemLinks()->AddItem(b)->SetBeginGroup(i % 10 == 0);
-      Sub->ItemLinks()->AddItem(b)->SetBeginGroup(i % 10 == 0);
-    }
-    Sub->ItemLinks()->EndUpdate();
-    Bar->ItemLinks()->EndUpdate();
-    Form->Show();
-    Bar->SetVisible(true);
-    ProcessMessages();
-  }
-  ~TLinksFixture() {
-    Form.reset();
-    ProcessMessages();
-  }
-  TdxBarItemLinks* Links() const { return Sub->ItemLinks(); }
-  TdxBarItemLink* Last() const { return Links()->Items(Links()->Count() - 1); }
+// Every caption with an accelerator, the menu's links in groups as the toolbar's.
+struct TLinksFixture : benchbars::TFixture {
+  explicit TLinksFixture(int ACount) : TFixture(ACount, {"&Button ", true}) {}
 };
 
 void BM_Rebuild(benchmark::State& state) {

@@ -409,6 +409,13 @@ public:
   // Hides the menu and closes the chain below it; the window goes once its message returns.
   virtual void CloseMenu();
   void CloseChain() override;
+  // An open menu lays its links out again and repaints: placed from the point it was asked
+  // for, scrolled back while everything fits, the selection kept (or moved to the nearest
+  // shown link when its link went).
+  void Rebuild() override;
+  // A container item shown here changed its content while the menu is open: the links it
+  // produced are made again (without asking for its data), then the menu rebuilds.
+  void ContainersChanged();
   bool IsShown() const { return FShown; }
   // A menu makes the controls of the links it shows as it lays them out.
   void CreateControls() override {}
@@ -480,8 +487,13 @@ protected:
   bool FDetachBarHot = false;
   // Container items (lists and the like) stand aside in an open menu for the links they
   // produce; closing the menu gives the places back.
-  void ExpandContainerItems();
+  void ExpandContainerItems(bool AGetData = true);
   void CollapseContainerItems();
+  // Sizes and places the window for the shown links and lays them out.
+  void PlaceMenu();
+  void RebuildMenu(bool ARefreshContainers);
+  // The shown position of the selected link when it was selected.
+  int FSelectedIndex = -1;
   struct TExpandedContainer {
     TcxObjectLink* Link = nullptr;          // the container's own link
     std::vector<TcxObjectLink*> Produced;  // the links it put after it

@@ -34,6 +34,12 @@ TdxBarSubMenuControl::TdxBarSubMenuControl(TdxBarManager* ABarManager) : TCustom
 
 TdxBarSubMenuControl::~TdxBarSubMenuControl() {
   if (FItemLinks && FItemLinks->BarControl() == this) CollapseContainerItems();
+  // Links that went before the menu leave only their watches to let go.
+  for (TExpandedContainer& expanded : FContainerLinks) {
+    for (TcxObjectLink*& produced : expanded.Produced) ReleaseObjectLink(produced);
+    ReleaseObjectLink(expanded.Link);
+  }
+  FContainerLinks.clear();
   if (FShown) {
     FShown = false;
     if (OnCloseUpCallback) OnCloseUpCallback();
@@ -211,14 +217,7 @@ void TdxBarSubMenuControl::ShowAnimated() {
   ExpandContainerItems();
   if (!opening.Alive()) return;
   UpdateVisibleCount();
-  TSize size = CalcMenuSize();
-  const TRect work = GetWorkAreaAtPoint(FPosition);
-  size.cy = std::min<int>(size.cy, work.bottom - work.top);
-  TPoint pos = FPosition;
-  if (AlignToOpenerRight && ExclusionRect.right > ExclusionRect.left) pos.x = ExclusionRect.right - size.cx;
-  CalcPosition(size, pos);
-  SetWindowPos(FHandle, HWND_TOPMOST, pos.x, pos.y, size.cx, size.cy, SWP_NOACTIVATE);
-  LayoutMenu();
+  PlaceMenu();
   TcxObjectLinkScope alive(this);
   FShown = true;
   SetActive(true);
@@ -229,6 +228,92 @@ void TdxBarSubMenuControl::ShowAnimated() {
   ShowWindow(FHandle, SW_SHOWNOACTIVATE);
   PlayMenuSound(0);
   if (alive.Alive() && OnPopupCallback) OnPopupCallback();
+}
+
+void TdxBarSubMenuControl::PlaceMenu() {
+  TSize size = CalcMenuSize();
+  const TRect work = GetWorkAreaAtPoint(FPosition);
+  size.cy = std::min<int>(size.cy, work.bottom - work.top);
+  TPoint pos = FPosition;
+  if (AlignToOpenerRight && ExclusionRect.right > ExclusionRect.left) pos.x = ExclusionRect.right - size.cx;
+  CalcPosition(size, pos);
+  SetWindowPos(FHandle, HWND_TOPMOST, pos.x, pos.y, size.cx, size.cy, SWP_NOACTIVATE);
+  LayoutMenu();
+}
+
+void TdxBarSubMenuControl::Rebuild() { RebuildMenu(false); }
+
+void TdxBarSubMenuControl::ContainersChanged() { RebuildMenu(true); }
+
+void TdxBarSubMenuControl::RebuildMenu(bool ARefreshContainers) {
+  if (!FItemLinks || !HandleAllocated() || !FShown || FClosing || FLocked || FContainerItemsExpanding) return;
+  TcxObjectLinkScope alive(this);
+  // The selection is kept by its link; when that link goes, the link now at its place (or the
+  // last one) takes it.
+  TdxBarItemLink* selected = FSelectedControl ? FSelectedControl->Link() : nullptr;
+  const int selectedIndex = FSelectedControl ? FSelectedIndex : -1;
+  TcxObjectLinkScope selectedAlive(selected);
+  if (ARefreshContainers) {
+    // A sub-menu opened from a produced link loses its opener: it closes first.
+    if (selected && selected->SourceLink() && FChildMenu) {
+      CloseChildMenu();
+      if (!alive.Alive() || !FShown || !FItemLinks) return;
+    }
+    // The links are changed under the guard, so the changes rebuild nothing meanwhile.
+    FContainerItemsExpanding = true;
+    // The menu of a list's own links (opened from a toolbar) shows nothing but produced links.
+    auto* owner = dynamic_cast<TCustomdxBarContainerItem*>(FItemLinks->Owner());
+    TcxObjectLinkScope ownerAlive(owner);
+    TdxBarItemLink* source = nullptr;
+    for (int i = 0; owner && i < FItemLinks->Count() && !source; ++i) source = FItemLinks->Items(i)->SourceLink();
+    TcxObjectLinkScope sourceAlive(source);
+    if (owner) {
+      for (int i = FItemLinks->Count() - 1; i >= 0; --i)
+        if (FItemLinks->Items(i)->SourceLink()) delete FItemLinks->Items(i);
+      owner->MarkNeedsClear();
+    }
+    CollapseContainerItems();
+    if (owner && ownerAlive.Alive()) owner->AddListedItemLinks(FItemLinks, 0, sourceAlive.Alive() ? source : nullptr, false);
+    if (!alive.Alive()) return;
+    FContainerItemsExpanding = false;
+    if (!FItemLinks) return;
+    ExpandContainerItems(false);
+    if (!alive.Alive() || !FItemLinks) return;
+  }
+  UpdateVisibleCount();
+  // Placed again from the point it was asked for; a menu scrolled down keeps its place only
+  // while the links from the first do not fit, and scrolls back as long as the last still shows.
+  const int top = FTopIndex;
+  FTopIndex = 0;
+  PlaceMenu();
+  if (top > 0 && FCanScrollDown) {
+    FTopIndex = top;
+    LayoutMenu();
+    while (FTopIndex > 0 && !FCanScrollDown) {
+      --FTopIndex;
+      LayoutMenu();
+      if (FCanScrollDown) {
+        ++FTopIndex;
+        LayoutMenu();
+        break;
+      }
+    }
+  }
+  const int count = FItemLinks->VisibleItemCount();
+  TdxBarItemLink* next = nullptr;
+  if (selected && selectedAlive.Alive() && selected->Links() == FItemLinks && selected->VisibleIndex() >= 0)
+    next = selected;
+  else if (selectedIndex >= 0 && count > 0)
+    next = FItemLinks->VisibleItems(std::min(selectedIndex, count - 1));
+  if (next && !next->Control()) next->CreateControl();
+  TdxBarItemControl* control = next ? next->Control() : nullptr;
+  if (control && control->CanSelect()) {
+    if (control != FSelectedControl) SelectItem(control);
+  } else if (FSelectedControl) {
+    SelectItem(nullptr);
+  }
+  if (!alive.Alive()) return;
+  Invalidate();
 }
 
 void TdxBarSubMenuControl::CloseMenu() {
@@ -279,7 +364,7 @@ void TdxBarSubMenuControl::Release() {
   bx_ui_bars::ReleaseLater(this);
 }
 
-void TdxBarSubMenuControl::ExpandContainerItems() {
+void TdxBarSubMenuControl::ExpandContainerItems(bool AGetData) {
   if (!FItemLinks || FContainerItemsExpanding || !FContainerLinks.empty() || IsCustomizing()) return;
   const std::vector<TdxBarItemLink*> containers = FItemLinks->ContainerItemLinks();
   if (containers.empty()) return;
@@ -290,7 +375,7 @@ void TdxBarSubMenuControl::ExpandContainerItems() {
     auto* container = dynamic_cast<TCustomdxBarContainerItem*>(link->Item());
     if (!container) continue;
     // The container asks for its data (user code) and puts its links right after its own.
-    container->AddListedItemLinks(FItemLinks, link->Index() + 1, link, true);
+    container->AddListedItemLinks(FItemLinks, link->Index() + 1, link, AGetData);
     if (!alive.Alive()) return;
     if (!linkAlive.Alive() || link->Links() != FItemLinks) continue;
     TExpandedContainer expanded;
@@ -673,6 +758,7 @@ void TdxBarSubMenuControl::SetMarkState(int AState) {
 
 void TdxBarSubMenuControl::SetSelectedControl(TdxBarItemControl* AControl) {
   const bool changed = AControl != FSelectedControl;
+  FSelectedIndex = AControl && AControl->Link() ? AControl->Link()->VisibleIndex() : -1;
   // The first selection of a menu just opened keeps the wait that the opening started.
   const bool first = !FSelectedControl && FExpandTimerKind == 1;
   TCustomdxBarControl::SetSelectedControl(AControl);

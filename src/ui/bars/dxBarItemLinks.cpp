@@ -40,8 +40,6 @@ struct TdxBarItemLinks::TLookupIndex {
   // Available links whose items search links of their own: sub-items and drop-down buttons
   // with a menu, in list order.
   std::vector<TdxBarItemLink*> Containers;
-  // Available links whose items follow an action.
-  std::vector<TdxBarItemLink*> Actions;
 };
 
 // ---- TdxBarItemLink ------------------------------------------------------------------------------
@@ -151,6 +149,8 @@ void TdxBarItemLink::SetItem(TdxBarItem* Value) {
     if (dynamic_cast<TComponent*>(links->Owner()) && !OwnerLoading(links->Owner())) ApplyMostRecentlyUsed();
     if (FItem && links->BarControl() && VisibleIndex() >= 0) CreateControl();
     links->NotifyBarControl();
+    // A container whose own link got its item shows it where it stands in menus.
+    if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(links->Owner())) sub->RefreshLinks();
   }
   Changed();
 }
@@ -551,6 +551,9 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
   FAvailable.resize(keptAvailable);
   FCanVisible.resize(keptCanVisible);
   FGroupsBefore.resize(keptAvailable + 1);
+  FKindsBefore.resize(keptAvailable + 1);
+  FContainerItemLinks.resize(size_t(FKindsBefore.back().Containers));
+  FActionLinks.resize(size_t(FKindsBefore.back().Actions));
   for (int i = from; i < count; ++i) {
     TdxBarItemLink* l = Items(i);
     l->FAvailableIndex = l->FCanVisibleIndex = -1;
@@ -558,6 +561,16 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
     l->FAvailableIndex = int(FAvailable.size());
     FAvailable.push_back(l);
     FGroupsBefore.push_back(FGroupsBefore.back() + (l->FBeginGroup ? 1 : 0));
+    TKindsBefore kinds = FKindsBefore.back();
+    if (IsA<TCustomdxBarContainerItem>(l->FItem)) {
+      FContainerItemLinks.push_back(l);
+      ++kinds.Containers;
+    }
+    if (l->FItem->FActionLink) {
+      FActionLinks.push_back(l);
+      ++kinds.Actions;
+    }
+    FKindsBefore.push_back(kinds);
     if (!(design || l->FVisible)) continue;
     l->FCanVisibleIndex = int(FCanVisible.size());
     FCanVisible.push_back(l);
@@ -771,7 +784,6 @@ const TdxBarItemLinks::TLookupIndex& TdxBarItemLinks::Index() const {
   for (TdxBarItemLink* l : FAvailable) {
     TdxBarItem* item = l->FItem;
     if (!item) continue;
-    if (item->FActionLink) index->Actions.push_back(l);
     if (IsA<TCustomdxBarSubItem>(item)) {
       index->Containers.push_back(l);
       continue;
@@ -787,16 +799,11 @@ const TdxBarItemLinks::TLookupIndex& TdxBarItemLinks::Index() const {
   return *FIndex;
 }
 
-std::vector<TdxBarItemLink*> TdxBarItemLinks::ContainerItemLinks() const {
-  std::vector<TdxBarItemLink*> result;
-  for (TdxBarItemLink* l : Index().Containers)
-    if (IsA<TCustomdxBarContainerItem>(l->FItem)) result.push_back(l);
-  return result;
-}
+std::vector<TdxBarItemLink*> TdxBarItemLinks::ContainerItemLinks() const { return FContainerItemLinks; }
 
 void TdxBarItemLinks::UpdateActions() {
   // An update may change the links (and so the index): the list is copied first.
-  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(Index().Actions))
+  for (TdxBarItemLink* l : std::vector<TdxBarItemLink*>(FActionLinks))
     if (l->FItem && l->FItem->FActionLink) l->FItem->FActionLink->Update();
 }
 

@@ -306,6 +306,14 @@ private:
   std::vector<TdxBarItemLink*> FAvailable, FCanVisible;
   // How many available links before each available position begin a group.
   std::vector<int> FGroupsBefore{0};
+  // The available links of container items and of items that follow an action, in list order:
+  // kept by the rebuild, so that opening a menu finds them without walking the other links.
+  // Before every available position, how many of each come earlier.
+  std::vector<TdxBarItemLink*> FContainerItemLinks, FActionLinks;
+  struct TKindsBefore {
+    int Containers = 0, Actions = 0;
+  };
+  std::vector<TKindsBefore> FKindsBefore{TKindsBefore{}};
   // The shown links: every link that can show, or those a collapsed list picked (FShown), which
   // a change of the recent count or order picks again without walking the others.
   bool FShowsAll = true;

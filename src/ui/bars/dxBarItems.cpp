@@ -90,14 +90,14 @@ void TdxBarItem::SetAction(TBasicAction* Value) {
   if (Action() == Value) return;
   if (!Value) {
     FActionLink.reset();
-    InvalidateLinkIndexes();
+    ActionLinkChanged();
     return;
   }
   const bool notices = FBarManager && FBarManager->DesignerNotifications();
   if (FBarManager) FBarManager->SetDesignerNotifications(!Value->ComponentState().Contains(csLoading));
   if (!FActionLink) FActionLink = std::make_unique<TdxBarItemActionLink>(this);
   FActionLink->SetAction(Value);
-  InvalidateLinkIndexes();
+  ActionLinkChanged();
   FActionLink->OnChange = TNotifyEvent(this, &TdxBarItem::DoActionChange);
   ActionChange(Value, Value->ComponentState().Contains(csLoading));
   Value->FreeNotification(this);
@@ -283,6 +283,12 @@ bool TdxBarItem::CanAddToLinks(TObject* AOwner, TdxBarItem* AItem) {
 void TdxBarItem::InvalidateLinkIndexes() {
   for (TdxBarItemLink* link : FLinks)
     if (TdxBarItemLinks* links = link->Links()) links->InvalidateIndex();
+}
+
+void TdxBarItem::ActionLinkChanged() {
+  // The lists keep the links whose items follow an action: rebuilt from this item's links on.
+  for (TdxBarItemLink* link : FLinks)
+    if (TdxBarItemLinks* links = link->Links()) links->RebuildFrom(link);
 }
 
 void TdxBarItem::CaptionChanged() {

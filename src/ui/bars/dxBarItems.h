@@ -107,6 +107,8 @@ public:
   // The collections holding the item's links look them up again (caption, shortcut, action or
   // drop-down changed).
   void InvalidateLinkIndexes();
+  // The item follows an action now, or no longer.
+  void ActionLinkChanged();
   virtual void EnabledChanged();
   virtual void GlyphChanged();
   virtual void ShortCutChanged();
@@ -483,6 +485,9 @@ public:
   virtual void ClearData() { FNeedsClear = false; }
   virtual bool ReplacesLinkInMenus() const { return true; }
   virtual void ItemLinksChanged();
+  // The content changed (outside OnGetData): the links are rebuilt, and every open menu that
+  // shows links produced from the content makes them again.
+  void ContentChanged();
   void MarkNeedsClear() { FNeedsClear = true; }
   bool NeedsClear() const { return FNeedsClear; }
   bool InGetData() const { return FInGetData; }
@@ -502,6 +507,8 @@ public:
   void DeleteListedItemLinks(TdxBarItemLinks* ALinks, int AIndex) override;
   // No links: False; links without items: True; else some linked item is visible.
   bool HasVisibleLinks() const;
+  // Its own links changed.
+  void RefreshLinks() override { ItemLinksChanged(); }
 };
 
 // A list of strings shown as generated buttons, numbered "&1 " .. "&9 ", then "&A " on, with a

@@ -5,10 +5,12 @@
 
 #include "platform/vcl/Forms.h"
 #include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
 
 namespace {
@@ -80,7 +82,24 @@ void TCustomdxBarContainerItem::AddListedItemLinks(TdxBarItemLinks*, int, TdxBar
 }
 
 void TCustomdxBarContainerItem::ItemLinksChanged() {
-  if (!FInGetData) VisibleChanged();
+  if (!FInGetData) ContentChanged();
+}
+
+void TCustomdxBarContainerItem::ContentChanged() {
+  TcxObjectLinkScope alive(this);
+  VisibleChanged();
+  if (!alive.Alive()) return;
+  // The open menus showing produced links: where a link of this item stands replaced, and the
+  // menu of its own links.
+  std::vector<TCustomdxBarControl*> menus;
+  for (int i = 0; i < LinkCount(); ++i)
+    if (TdxBarItemLink* link = Links(i); link->ReplacedInMenu() && link->BarControl()) menus.push_back(link->BarControl());
+  if (FItemLinks->BarControl()) menus.push_back(FItemLinks->BarControl());
+  for (TCustomdxBarControl* control : menus) {
+    if (!IsLiveBarControl(control)) continue;
+    if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(control)) menu->ContainersChanged();
+    if (!alive.Alive()) return;
+  }
 }
 
 bool TdxBarContainerItem::HasContent() const { return TCustomdxBarContainerItem::HasContent() || HasVisibleLinks(); }
@@ -153,7 +172,7 @@ void TdxBarListItem::SetItems(TStrings* Value) {
 }
 
 void TdxBarListItem::ItemsChanged(TObject*) {
-  if (!FInGetData) VisibleChanged();
+  if (!FInGetData) ContentChanged();
 }
 
 int TdxBarListItem::DataIndex() const {
