@@ -524,6 +524,8 @@ void TdxBarItemLinks::Update(TCollectionItem* Item) {
 
 void TdxBarItemLinks::Notify(TCollectionItem* Item, TCollectionNotification Action) {
   TCollection::Notify(Item, Action);
+  // A link came or went: the recent split is measured again.
+  FRecentCountValid = false;
   // Outside an update the change is reported right after this notice; inside one, other
   // changes (moves) may come unannounced, so the update's end rebuilds everything.
   const int at = UpdateCount() > 0 || !Item ? 0 : std::max(0, int(Item->Index()));
@@ -534,8 +536,10 @@ void TdxBarItemLinks::Notify(TCollectionItem* Item, TCollectionNotification Acti
 
 void TdxBarItemLinks::RebuildFrom(int AFrom) {
   InvalidateIndex();
-  FRecentCountValid = false;
-  if (UpdateCount() > 0) return;  // EndUpdate reports the change, which rebuilds
+  if (UpdateCount() > 0) {
+    FRecentCountValid = false;
+    return;  // EndUpdate reports the change, which rebuilds
+  }
   const bool design = FBarManager && FBarManager->IsDesigning();
   const int count = Count();
   const int from = std::clamp(AFrom, 0, count);
@@ -548,6 +552,9 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
   };
   const size_t keptAvailable = std::min(keptOf(&TdxBarItemLink::FAvailableIndex), FAvailable.size());
   const size_t keptCanVisible = std::min(keptOf(&TdxBarItemLink::FCanVisibleIndex), FCanVisible.size());
+  // The recent split counts the links that can show: it holds while the rebuilt part keeps
+  // them (a link's group start or caption changes nothing of it).
+  const std::vector<TdxBarItemLink*> oldTail(FCanVisible.begin() + std::ptrdiff_t(keptCanVisible), FCanVisible.end());
   FAvailable.resize(keptAvailable);
   FCanVisible.resize(keptCanVisible);
   FGroupsBefore.resize(keptAvailable + 1);
@@ -575,6 +582,8 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
     l->FCanVisibleIndex = int(FCanVisible.size());
     FCanVisible.push_back(l);
   }
+  if (!std::equal(oldTail.begin(), oldTail.end(), FCanVisible.begin() + std::ptrdiff_t(keptCanVisible), FCanVisible.end()))
+    FRecentCountValid = false;
   // Group starts while every link that can show is shown: a hidden link's separator passes on
   // to the next shown one; the first shown link never has one. The walk starts with the state
   // the kept links leave.

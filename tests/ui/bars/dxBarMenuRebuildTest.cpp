@@ -274,3 +274,46 @@ TEST_F(MenuRebuildTest, AScrolledMenuWhoseLinksNowFitScrollsBack) {
   EXPECT_LT(menu->Height(), 6 * menu->ItemHeight());
   EXPECT_EQ(Selected(menu), "&Exit");
 }
+
+TEST_F(MenuRebuildTest, TheKeptRecentSplitMatchesAFreshMeasureAfterEveryKindOfChange) {
+  MakeMenuForm();
+  TdxBarItemLinks* links = FMenu.Help->ItemLinks();
+  std::vector<TdxBarButton*> topics;
+  for (int i = 0; i < 12; ++i) {
+    topics.push_back(Button(FMenu.Manager, "", ("Topic " + std::to_string(i)).c_str(), ivAlways));
+    links->AddItem(topics.back());
+  }
+  for (int i = 0; i < 40; ++i) {
+    links->Items(5)->RegisterUse(true);
+    links->Items(7)->RegisterUse(true);
+  }
+  // The split the list keeps, and the one measured afresh after a use count was touched.
+  auto expectFresh = [&](const char* AChange) {
+    const int kept = links->CalcRecentItemCount();
+    links->Items(0)->SetUseCount(links->Items(0)->UseCount());
+    EXPECT_EQ(kept, links->CalcRecentItemCount()) << AChange;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"group start of the last link", [&] { links->Items(links->Count() - 1)->SetBeginGroup(true); }},
+      {"caption", [&] { topics[3]->SetCaption("Renamed"); }},
+      {"a used item hidden", [&] { links->Items(5)->Item()->SetVisible(ivNever); }},
+      {"shown again", [&] { links->Items(5)->Item()->SetVisible(ivAlways); }},
+      {"a used link hidden", [&] { links->Items(7)->SetVisible(false); }},
+      {"a link added", [&] { links->AddItem(topics[0]); }},
+      {"a link moved", [&] { links->Items(links->Count() - 1)->SetIndex(0); }},
+      {"a used link deleted", [&] { delete links->Items(5); }},
+      {"a link added in an update", [&] {
+         links->BeginUpdate();
+         delete links->Items(links->Count() - 1);
+         links->AddItem(topics[1]);
+         links->EndUpdate();
+       }},
+  };
+  expectFresh("at the start");
+  EXPECT_GT(links->CalcRecentItemCount(), 0);
+  for (const auto& [name, change] : changes) {
+    links->CalcRecentItemCount();
+    change();
+    expectFresh(name);
+  }
+}
