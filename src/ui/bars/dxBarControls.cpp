@@ -233,8 +233,11 @@ void TCustomdxBarControl::SelectAndOpen(TdxBarItemControl* AControl) {
 void TCustomdxBarControl::HotItemChanged(TdxBarItemControl* AControl) {
   if (!HandleAllocated() || FSelectedControl == AControl) return;
   if (FSelectedControl && FSelectedControl->IsEditing()) return;
-  // A button whose drop-down is open stays hot while the cursor is on its menu.
-  if (auto* button = dynamic_cast<TdxBarButtonControl*>(FSelectedControl); button && button->DroppedDown) return;
+  // A button whose drop-down is open stays hot while the cursor is on its menu; in a menu,
+  // another item under the cursor takes over and the drop-down closes.
+  if (auto* button = dynamic_cast<TdxBarButtonControl*>(FSelectedControl);
+      button && button->DroppedDown && (!IsMenuLike() || !AControl))
+    return;
   TcxObjectLinkScope alive(this);
   if (FSelectedControl && FSelectedControl->Active()) FSelectedControl->ControlInactivate();
   if (!alive.Alive()) return;
@@ -343,7 +346,14 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
   if (auto* toolbar = dynamic_cast<const TdxBarControl*>(this)) S.MainMenu = toolbar->Bar() && toolbar->Bar()->IsMainMenu();
   S.Rotated = IsRotatedBar(const_cast<TCustomdxBarControl*>(this));
   if (auto* button = dynamic_cast<TdxBarButton*>(ALink->Item())) S.Down = button->ButtonStyle() == bsChecked && button->Down();
-  if (auto* button = dynamic_cast<TdxBarButtonControl*>(control)) S.Pressed = button->MousePressed && S.Selected;
+  if (auto* button = dynamic_cast<TdxBarButtonControl*>(control)) {
+    S.Pressed = button->MousePressed && S.Selected;
+    if (auto* item = dynamic_cast<TdxBarButton*>(ALink->Item()); item && item->ButtonStyle() == bsDropDown) {
+      S.ArrowWidth = button->GetArrowWidth();
+      S.ArrowEnabled = item->DropDownEnabled() && item->DropDownMenu();
+      S.DroppedDown = button->DroppedDown;
+    }
+  }
   if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(ALink->Item())) {
     S.SubItem = true;
     S.DroppedDown = sub->ItemLinks()->BarControl() != nullptr && FChildMenu == sub->ItemLinks()->BarControl();

@@ -311,8 +311,8 @@ public:
   // The recorded grab of a drag start.
   int GrabX = 0, GrabY = 0, GrabWidth = 0, GrabHeight = 0;
 
-  // The size of a link's item for the side (along and across as width and height on a
-  // horizontal bar; a vertical bar swaps them).
+  // The size of a link's item as width and height, on either side: a vertical bar stacks its
+  // items as they are; only one that turns its captions makes a caption run downwards.
   virtual TSize LinkSize(TdxBarItemLink* ALink, bool AVertical) const;
   // The frame around the items: the border and grip of a docked bar, the frame and caption of
   // a floating one.
@@ -388,6 +388,9 @@ public:
   // and enters menu mode.
   virtual void ShowAnimated();
   int ItemHeight() const;
+  // The column at the right end of the rows where a drop-down button has its arrow part:
+  // three quarters of the item height, plus 1.
+  int ArrowColumnWidth() const { return ItemHeight() / 4 * 3 + 1; }
   // The item's height in the menu (a separator above it not included).
   int LinkHeight(TdxBarItemLink* ALink) const;
   int LinkWidth(TdxBarItemLink* ALink) const;

@@ -454,8 +454,13 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
       if (i > FTopIndex && link->EffectiveBeginGroup())
         painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, h);
       TdxBarItemControl* control = link->Control();
-      if (control && control->PaintsItself()) control->PaintItem(DC, ItemState(link));
-      else painter->DrawMenuItem(this, DC, ItemState(link));
+      const TdxBarItemControlPainter::TItemState state = ItemState(link);
+      if (control && control->PaintsItself()) {
+        control->PaintItem(DC, state);
+      } else {
+        painter->DrawMenuItem(this, DC, state);
+        if (state.ArrowWidth > 0) painter->DrawDropDownPart(this, DC, state);
+      }
     }
   }
   const int half = std::max(2, h / 3 - 2);

@@ -139,18 +139,24 @@ void TdxBarControl::RefreshFrame() {
 }
 
 TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
+  // The size is the control's width (along a horizontal line) and height, the same in every
+  // orientation: a vertical bar stacks its items, and only a bar that turns its captions
+  // (RotateWhenVertical) gives captions their length downwards.
+  (void)AVertical;
   TdxBarManager* M = FBarManager;
   const TdxBarItemControlPainter* painter = Painter();
   const HFONT font = M->BarFontHandle();
   const int ith = ItemTextHeight();
+  const bool rotated = IsRotatedBar(const_cast<TdxBarControl*>(this));
   TdxBarItem* item = ALink->Item();
   const int captionWidth = bx_ui_bars::BarTextWidth(font, StripAmpersands(ALink->Caption()));
   int along = 0, across = 0;
+  bool turned = false;  // the caption runs downwards: its length is the height
   if (dynamic_cast<TSystemMenuSubItem*>(item)) {
     // The child's small icon.
     along = GetSystemMetrics(SM_CXSMICON) + 4;
     across = std::max(ith, GetSystemMetrics(SM_CYSMICON) + 2);
-  } else if (dynamic_cast<TdxBarEdit*>(item) && !IsRotatedBar(const_cast<TdxBarControl*>(this))) {
+  } else if (dynamic_cast<TdxBarEdit*>(item) && !rotated) {
     const TSize s = bx_ui_bars::EditLinkSize(const_cast<TdxBarControl*>(this), ALink);
     along = s.cx;
     across = std::max(s.cy, M->ButtonHeight());
@@ -158,6 +164,7 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
     const bool mainMenu = FBar && FBar->IsMainMenu();
     along = captionWidth + 2 * painter->GetSubItemArrowSize(mainMenu) + (mainMenu ? 0 : ith / 2);
     across = ith;
+    turned = rotated;
   } else {
     // A button: a standard one without an image shows its caption; a caption takes its text
     // and, beside it, a small margin (caption only) or the image's room.
@@ -165,11 +172,14 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
     TBitmap* glyph = ALink->Glyph();
     const bool hasImage = (glyph && !glyph->Empty()) || (item && item->ImageIndex() >= 0 && M->Images());
     if (style == psStandard && !hasImage) style = psCaption;
-    const bool rotated = IsRotatedBar(const_cast<TdxBarControl*>(this));
+    int arrow = 0;
+    if (auto* button = dynamic_cast<TdxBarButton*>(item); button && button->ButtonStyle() == bsDropDown)
+      arrow = M->ArrowWidth();
     if (style == psCaption || style == psCaptionGlyph) {
       const int beside = style == psCaption ? M->Font()->Size() : rotated ? M->ButtonHeight() : M->ButtonWidth();
       along = captionWidth + beside + 4;
       across = std::max(ith, rotated ? M->ButtonWidth() : M->ButtonHeight());
+      turned = rotated;
     } else {
       along = M->ButtonWidth();
       across = M->ButtonHeight();
@@ -179,10 +189,12 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
       along += 2 * painter->GetButtonFrameWidth();
       across += 2 * painter->GetButtonFrameWidth();
     }
-    if (button && button->ButtonStyle() == bsDropDown) along += M->ArrowWidth();
+    // The arrow part lies at the button's right end, whichever way its caption runs.
+    if (turned) across += arrow;
+    else along += arrow;
   }
   if (ALink->Width() > 0 && ALink->UserDefine().Contains(udWidth)) along = ALink->Width();
-  return AVertical ? TSize{across, along} : TSize{along, across};
+  return turned ? TSize{across, along} : TSize{along, across};
 }
 
 int TdxBarControl::ItemLength(TdxBarItemLink* ALink, bool AVertical) const {

@@ -140,7 +140,9 @@ bool TdxBarButtonControl::IsDropDownStyle() const {
 }
 
 int TdxBarButtonControl::GetArrowWidth() const {
-  if (!IsDropDownStyle() || !IsLiveBarControl(FBar) || FBar->IsMenuLike()) return 0;
+  if (!IsDropDownStyle() || !IsLiveBarControl(FBar)) return 0;
+  // In a menu the arrow column is the menu's; on a toolbar the manager's arrow width.
+  if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(FBar)) return menu->ArrowColumnWidth();
   TdxBarManager* manager = BarManager();
   return manager ? manager->ArrowWidth() : 0;
 }
@@ -166,8 +168,12 @@ void TdxBarButtonControl::ControlInactivate() {
   TdxBarItemControl::ControlInactivate();
   auto* button = dynamic_cast<TdxBarButton*>(Item());
   if (!DroppedDown || !IsDropDownStyle() || !button->DropDownMenu()) return;
-  if (TdxBarSubMenuControl* menu = button->DropDownMenu()->MenuWindow(); menu && IsLiveBarControl(menu))
+  if (TdxBarSubMenuControl* menu = button->DropDownMenu()->MenuWindow(); menu && IsLiveBarControl(menu)) {
+    TcxObjectLinkScope alive(this);
+    FInactivating = true;
     menu->CloseMenu();
+    if (alive.Alive()) FInactivating = false;
+  }
 }
 
 void TdxBarButtonControl::DropDown(bool AByMouse) {
@@ -195,7 +201,7 @@ void TdxBarButtonControl::CloseUp() {
 
 void TdxBarButtonControl::DropDownClosed() {
   CloseUp();
-  if (!IsLiveBarControl(FBar) || !FLink) return;
+  if (FInactivating || !IsLiveBarControl(FBar) || !FLink) return;
   POINT cursor;
   GetCursorPos(&cursor);
   const TPoint p = FBar->ScreenToClient(TPoint{cursor.x, cursor.y});

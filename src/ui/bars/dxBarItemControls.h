@@ -109,8 +109,8 @@ public:
   // A bsChecked button toggles Down before its item's click runs; a dropped-down button runs
   // nothing.
   void Click(bool AKeyboard) override;
-  // The arrow part of a bsDropDown button: the manager's arrow width at the right end of the
-  // button on a toolbar (in a menu the arrow column is the menu's).
+  // The arrow part of a bsDropDown button at its right end: the manager's arrow width on a
+  // toolbar, the menu's arrow column in a menu (0 for other buttons).
   bool IsDropDownStyle() const;
   int GetArrowWidth() const;
   bool IsOnArrow(const TPoint& AClientPoint) const;
@@ -126,6 +126,10 @@ public:
   // The drop-down menu closed: CloseUp; a press on the arrow that closed it is swallowed
   // with its release, and the bar leaves menu mode unless a key closed the menu.
   void DropDownClosed();
+
+private:
+  // The drop-down closes because the button lost the selection: the bar stays in menu mode.
+  bool FInactivating = false;
 };
 
 // Hosts one native window (an editor) inside the bar window, over the item's editor area. The

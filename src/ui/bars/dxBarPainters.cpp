@@ -338,6 +338,34 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
   if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
+void TdxBarItemControlPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  if (S.ArrowWidth <= 0 || !S.InMenu) return;
+  const TRect part = DropDownPartRect(S);
+  // The part keeps the menu's background even on a selected row: a selected part is a raised
+  // button (sunken while its menu is open), an unselected one is set off by an etched line.
+  if (S.RarelyUsed) FillSolid(DC, part, RareItemsColor());
+  else FillWith(DC, part, GetMenuBrush(ABar->BarManager()));
+  const bool open = S.DroppedDown || S.Pressed;
+  if (S.Selected) {
+    RECT r = part;
+    DrawEdge(DC, &r, open ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  } else {
+    FillWith(DC, TRect{part.left - 1, part.top, part.left, part.bottom}, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillWith(DC, TRect{part.left, part.top, part.left + 1, part.bottom}, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  }
+  TRect arrow = part;
+  if (open) OffsetRect(reinterpret_cast<RECT*>(&arrow), 1, 1);
+  const int size = GetSubItemArrowSize(false);
+  if (S.Enabled && S.ArrowEnabled) {
+    DrawMenuArrow(DC, arrow, size, GetSysColor(COLOR_BTNTEXT));
+  } else {
+    TRect relief = arrow;
+    OffsetRect(reinterpret_cast<RECT*>(&relief), 1, 1);
+    DrawMenuArrow(DC, relief, size, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawMenuArrow(DC, arrow, size, GetSysColor(COLOR_BTNSHADOW));
+  }
+}
+
 void TdxBarItemControlPainter::DrawMenuSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, int) const {
   RECT r = R;
   r.top = (R.top + R.bottom) / 2 - 1;
@@ -543,6 +571,31 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   if (S.SubItem) DrawMenuArrow(DC, inner, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
+void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  if (S.ArrowWidth <= 0 || !S.InMenu) return;
+  TdxBarManager* M = ABar->BarManager();
+  const TRect part = DropDownPartRect(S);
+  // A box of its own at the row's right end: the selection frame on a selected row, a shadow
+  // frame otherwise; inside, the open part in the face colour of an opened item, a pressed one
+  // in the pressed colour and a selected one in the selected colour.
+  if (S.Selected) DrawSelectionFrame(DC, part);
+  else FrameWith(DC, part, GetSysColorBrush(COLOR_BTNSHADOW));
+  const TRect inner = Inflated(part, 1);
+  HBRUSH fill = GetMenuBrush(M);
+  if (S.DroppedDown) fill = M->FlatFaceBrush();
+  else if (S.Selected && S.Pressed) fill = GetDownHotBrush(M);
+  else if (S.Selected) fill = GetSelectedBrush(M);
+  if (!S.Selected && !S.DroppedDown && S.RarelyUsed) FillWith(DC, inner, GetSysColorBrush(COLOR_BTNFACE));
+  else FillWith(DC, inner, fill);
+  // The arrow is flat: no relief when disabled; it turns to the highlight text colour only on
+  // a white button face, as the captions do.
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  const TColor colour = !(S.Enabled && S.ArrowEnabled) ? clBtnShadow
+                        : ((S.Selected || S.DroppedDown) && whiteFace) ? clHighlightText
+                                                                      : clBtnText;
+  DrawMenuArrow(DC, inner, GetSubItemArrowSize(false), ColorToRGB(colour));
+}
+
 void TdxBarItemControlFlatPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
                                                      int AItemHeight) const {
   TdxBarManager* M = ABar->BarManager();
@@ -589,6 +642,26 @@ void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC 
     DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
   }
   DrawToolbarText(DC, S, S.R, S.Enabled ? clBtnText : clGrayText);
+}
+
+void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  if (S.ArrowWidth <= 0 || !S.InMenu) return;
+  HTHEME theme = OpenCachedTheme(tokToolBar);
+  if (!theme) {
+    TdxBarItemControlFlatPainter::DrawDropDownPart(ABar, DC, S);
+    return;
+  }
+  // The themed toolbar button by state, with the arrow pointing right over it.
+  const TRect part = DropDownPartRect(S);
+  FillWith(DC, part, GetMenuBrush(ABar->BarManager()));
+  const bool enabled = S.Enabled && S.ArrowEnabled;
+  int state = UxTheme::TS_NORMAL;
+  if (!enabled) state = UxTheme::TS_DISABLED;
+  else if (S.DroppedDown || S.Pressed) state = UxTheme::TS_PRESSED;
+  else if (S.Selected) state = UxTheme::TS_HOT;
+  RECT r = part;
+  DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
+  DrawMenuArrow(DC, part, GetSubItemArrowSize(false), ColorToRGB(enabled ? clBtnText : clGrayText));
 }
 
 void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,

@@ -78,6 +78,10 @@ public:
     bool ShowAccel = true;   // underline the accelerator
     bool Rotated = false;    // on a bar docked at a side that turns its captions
     bool RarelyUsed = false; // a menu item shown only because the menu was expanded
+    // A drop-down button's arrow part: its width at the right end of R (0: the item has none)
+    // and whether its menu can open.
+    int ArrowWidth = 0;
+    bool ArrowEnabled = true;
     TBitmap* Glyph = nullptr;  // the link's glyph (null or empty: none)
   };
   // The text height of "0" in the bar's font plus 6.
@@ -105,6 +109,12 @@ public:
   virtual void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
   virtual void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
   virtual void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
+  // The arrow part of a drop-down button (S.ArrowWidth wide at the right end of S.R), drawn over
+  // the item: in a menu a column with an arrow pointing right.
+  virtual void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
+  static TRect DropDownPartRect(const TItemState& S) {
+    return TRect{S.R.right - S.ArrowWidth, S.R.top, S.R.right, S.R.bottom};
+  }
   virtual void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
   // The expand button at the bottom of a menu that shows only its recent items: a double
   // arrow pointing down, in a state (0 normal, 1 hot, 2 pressed).
@@ -215,6 +225,7 @@ public:
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
   void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
@@ -275,6 +286,7 @@ public:
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   int GetEditBorderSpace() const override;
   int GetComboButtonWidth(TdxBarManager* ABarManager) const override;

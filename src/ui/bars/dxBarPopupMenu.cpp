@@ -38,6 +38,7 @@ TdxBarPopupMenu::~TdxBarPopupMenu() {
     delete window;
   }
   ClearObjectLinks(this);
+  ReleaseObjectLink(FDropDownLink);
   FItemLinks.reset();
   if (FFont) FFont->OnChange = nullptr;
   FFont.reset();
@@ -55,6 +56,15 @@ void TdxBarPopupMenu::PublishProperties(TPublisher<TdxBarPopupMenu>& P) {
   P.Property("UseOwnFont", &M::UseOwnFont, &M::SetUseOwnFont);
   P.Property("UseRecentItems", &M::UseRecentItems, &M::SetUseRecentItems).Default(false);
   P.Property("BackgroundBitmap", &M::BackgroundBitmap, &M::SetBackgroundBitmap);
+}
+
+TdxBarItemLink* TdxBarPopupMenu::DropDownLink() const {
+  return FDropDownLink ? static_cast<TdxBarItemLink*>(FDropDownLink->Target) : nullptr;
+}
+
+void TdxBarPopupMenu::SetDropDownLink(TdxBarItemLink* Value) {
+  ReleaseObjectLink(FDropDownLink);
+  if (Value) FDropDownLink = CreateObjectLink(Value);
 }
 
 void TdxBarPopupMenu::SetBarManager(TdxBarManager* Value) {
@@ -178,8 +188,8 @@ void TdxBarPopupMenu::Popup(int X, int Y) {
   };
   menu->OnCloseUpCallback = [this] {
     FPoppedUp = false;
-    if (TdxBarItemLink* link = FDropDownLink) {
-      FDropDownLink = nullptr;
+    if (TdxBarItemLink* link = DropDownLink()) {
+      SetDropDownLink(nullptr);
       if (auto* button = dynamic_cast<TdxBarButtonControl*>(link->Control())) button->DropDownClosed();
     }
     if (OnCloseUp) OnCloseUp(this);

@@ -12,6 +12,8 @@
 #include "platform/vcl/Graphics.h"
 #include "ui/bars/dxBarTypes.h"
 
+class TcxObjectLink;
+
 class TWinControl;
 struct TMessage;
 
@@ -50,8 +52,10 @@ public:
   // Drop-down mode: set by a drop-down button while it opens the menu (Popup returns at once).
   void SetDropDownMode(bool Value) { FDropDownMode = Value; }
   // The link of the drop-down button that opened the menu (null otherwise).
-  TdxBarItemLink* DropDownLink() const { return FDropDownLink; }
-  void SetDropDownLink(TdxBarItemLink* Value) { FDropDownLink = Value; }
+  // The link of the drop-down button this menu drops from, while it is open (null once that
+  // link is gone).
+  TdxBarItemLink* DropDownLink() const;
+  void SetDropDownLink(TdxBarItemLink* Value);
   void SetParentBarControl(TCustomdxBarControl* Value) { FParentBarControl = Value; }
   bool FindShortCut(TShortCut AShortCut);
   // The key message's shortcut (Shift and Ctrl from the key state, Alt from the context bit).
@@ -78,7 +82,7 @@ private:
   TRect FExcludeRect{};
   bool FHasExcludeRect = false;
   TCustomdxBarControl* FParentBarControl = nullptr;
-  TdxBarItemLink* FDropDownLink = nullptr;
+  TcxObjectLink* FDropDownLink = nullptr;
   int FButtonWidth = 0, FButtonHeight = 0;
   bool FPoppedUp = false;
   bool FAllowAnimation = true;
