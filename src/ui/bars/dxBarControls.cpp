@@ -358,7 +358,10 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
     S.SubItem = true;
     S.DroppedDown = sub->ItemLinks()->BarControl() != nullptr && FChildMenu == sub->ItemLinks()->BarControl();
   }
-  if (auto* menu = dynamic_cast<const TdxBarSubMenuControl*>(this)) S.RarelyUsed = menu->IsRarelyUsed(ALink);
+  if (auto* menu = dynamic_cast<const TdxBarSubMenuControl*>(this)) {
+    S.RarelyUsed = menu->IsRarelyUsed(ALink);
+    S.Column = menu->GlyphColumnWidth();
+  }
   S.Glyph = ALink->Glyph();
   if (S.InMenu && control && !S.SubItem)
     if (TShortCut sc = control->GetShortCut()) S.ShortCutText = ShortCutToText(sc);

@@ -391,6 +391,8 @@ public:
   // The column at the right end of the rows where a drop-down button has its arrow part:
   // three quarters of the item height, plus 1.
   int ArrowColumnWidth() const { return ItemHeight() / 4 * 3 + 1; }
+  // The image column at the left of the rows: as wide as a button row is high.
+  int GlyphColumnWidth() const;
   // The item's height in the menu (a separator above it not included).
   int LinkHeight(TdxBarItemLink* ALink) const;
   int LinkWidth(TdxBarItemLink* ALink) const;

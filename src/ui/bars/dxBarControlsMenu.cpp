@@ -57,10 +57,19 @@ void TdxBarSubMenuControl::CreateParams(TCreateParams& Params) {
 
 int TdxBarSubMenuControl::ItemHeight() const { return Painter()->GetMenuItemHeight(ItemTextHeight()); }
 
+int TdxBarSubMenuControl::GlyphColumnWidth() const { return Painter()->AdjustMenuGlyphSize(ItemTextHeight()); }
+
 int TdxBarSubMenuControl::LinkHeight(TdxBarItemLink* ALink) const {
-  if (dynamic_cast<TdxBarEdit*>(ALink->Item()))
+  TdxBarItem* item = ALink->Item();
+  if (dynamic_cast<TdxBarEdit*>(item))
     return std::max(ItemHeight(), bx_ui_bars::EditLinkSize(const_cast<TdxBarSubMenuControl*>(this), ALink).cy);
-  return ItemHeight();
+  if (dynamic_cast<TCustomdxBarSubItem*>(item)) return Painter()->GetSubItemMenuHeight(ItemHeight());
+  // A button: the text height as the painter adjusts it for the image column, whatever the
+  // size of its image; a lowered one adds its frame.
+  int h = GlyphColumnWidth();
+  if (auto* button = dynamic_cast<TdxBarButton*>(item); button && button->Lowered())
+    h += 2 * Painter()->GetButtonFrameWidth();
+  return h;
 }
 
 int TdxBarSubMenuControl::LinkWidth(TdxBarItemLink* ALink) const {
@@ -442,7 +451,8 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const int h = ItemHeight();
   const TRect items{client.left + margins.left, client.top + margins.top, client.right - margins.right,
                     client.bottom - margins.bottom};
-  painter->DrawMenuBackground(this, DC, items, h);
+  const int column = GlyphColumnWidth();
+  painter->DrawMenuBackground(this, DC, items, column);
   if (IsDetachable()) painter->DrawMenuDetachCaption(this, DC, GetDetachBarRect(), FDetachBarHot);
   if (FItemLinks) {
     const int separator = painter->GetMenuSeparatorHeight();
@@ -452,7 +462,7 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
       if (r.bottom <= r.top) break;  // the rest lies below the menu
       if (!RectVisible(DC, &r)) continue;
       if (i > FTopIndex && link->EffectiveBeginGroup())
-        painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, h);
+        painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, column);
       TdxBarItemControl* control = link->Control();
       const TdxBarItemControlPainter::TItemState state = ItemState(link);
       if (control && control->PaintsItself()) {

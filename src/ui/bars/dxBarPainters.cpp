@@ -317,7 +317,7 @@ void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPain
 }  // namespace
 
 void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  const int h = S.R.bottom - S.R.top;
+  const int h = S.Column > 0 ? S.Column : S.R.bottom - S.R.top;
   if (S.Selected) FillWith(DC, S.R, GetSysColorBrush(COLOR_HIGHLIGHT));
   else if (S.RarelyUsed) FillSolid(DC, S.R, RareItemsColor());
   else FillWith(DC, S.R, GetMenuBrush(ABar->BarManager()));
@@ -535,7 +535,7 @@ void TdxBarItemControlFlatPainter::DrawCheckMark(HDC DC, const TRect& R, bool AE
 
 void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   TdxBarManager* M = ABar->BarManager();
-  const int h = S.R.bottom - S.R.top;
+  const int h = S.Column > 0 ? S.Column : S.R.bottom - S.R.top;
   const TRect column{S.R.left, S.R.top, S.R.left + h, S.R.bottom};
   const bool selected = S.Selected;
   if (selected) {
@@ -673,7 +673,7 @@ void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, H
 
 void TdxBarItemControlXPPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   TdxBarManager* M = ABar->BarManager();
-  const int h = S.R.bottom - S.R.top;
+  const int h = S.Column > 0 ? S.Column : S.R.bottom - S.R.top;
   FillWith(DC, S.R, GetSysColorBrush(COLOR_WINDOW));
   FillWith(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, XPToolbarBrush(M));
   if (S.Selected) {

@@ -82,11 +82,20 @@ public:
     // and whether its menu can open.
     int ArrowWidth = 0;
     bool ArrowEnabled = true;
+    // In a menu, the width of the image column at the row's left (0: as wide as the row is
+    // high).
+    int Column = 0;
     TBitmap* Glyph = nullptr;  // the link's glyph (null or empty: none)
   };
   // The text height of "0" in the bar's font plus 6.
   static int ItemTextHeight(HFONT AFont);
+  // The menu's item height (its scroll buttons, expand button and arrow column follow it)
+  // for the text height of "0" + 6.
   virtual int GetMenuItemHeight(int AItemTextHeight) const { return AItemTextHeight; }
+  // A button's height in a menu, from the text height of "0" + 6 (the image column is as
+  // wide); a sub-item's height in a menu, from the menu's item height.
+  virtual int AdjustMenuGlyphSize(int AItemTextHeight) const { return AItemTextHeight; }
+  virtual int GetSubItemMenuHeight(int AMenuItemHeight) const { return AMenuItemHeight; }
   // The frame a lowered button adds on each side.
   virtual int GetButtonFrameWidth() const { return 0; }
   // The menu's text starts here (the image column is square, as high as an item).
@@ -207,7 +216,10 @@ public:
   bool HasShadow() const override { return true; }
   bool AllowsQuickCustomizing() const override { return true; }
   HBRUSH GetBarOwnerBrush(TdxBarManager* ABarManager) const override;
-  int GetMenuItemHeight(int AItemTextHeight) const override { return AItemTextHeight + 2 + 1; }
+  int GetButtonFrameWidth() const override { return 1; }
+  int GetMenuItemHeight(int AItemTextHeight) const override { return AItemTextHeight + 1; }
+  int AdjustMenuGlyphSize(int AItemTextHeight) const override { return AItemTextHeight + 2; }
+  int GetSubItemMenuHeight(int AMenuItemHeight) const override { return AMenuItemHeight + 2; }
   int GetMenuTextIndent(int AItemHeight) const override { return AItemHeight + 3; }
   int AdjustMenuButtonWidth(int AWidth) const override { return AWidth + 9; }
   int GetMenuSeparatorHeight() const override { return 5; }
@@ -281,6 +293,11 @@ public:
   const char* ClassName() const override { return "TdxBarItemControlXPPainter"; }
   int GetGripSize(TdxBarManager* ABarManager) const override { return 14; }
   int GetArrowWidth(TdxBarManager* ABarManager) const override { return 14; }
+  int GetButtonFrameWidth() const override { return 0; }
+  // Menus measure as the base look does, with one pixel more for a button.
+  int GetMenuItemHeight(int AItemTextHeight) const override { return AItemTextHeight; }
+  int AdjustMenuGlyphSize(int AItemTextHeight) const override { return AItemTextHeight + 1; }
+  int GetSubItemMenuHeight(int AMenuItemHeight) const override { return AMenuItemHeight; }
   bool PaintsOwnBackgrounds() const override { return true; }
   void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;

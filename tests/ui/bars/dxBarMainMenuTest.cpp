@@ -340,8 +340,8 @@ TEST_F(MainMenuTest, ARecentMenuShowsItsUsedItemsUntilExpanded) {
   Key(VK_DOWN, {VK_CONTROL});
   EXPECT_EQ(help->VisibleItemCount(), 3);
   EXPECT_FALSE(menu->HasExpandButton());
-  // The expand button's room now holds Forum.
-  EXPECT_EQ(menu->Height(), collapsed);
+  // The expand button's room (one item height) now holds Forum's row.
+  EXPECT_EQ(menu->Height(), collapsed - menu->ItemHeight() + menu->LinkHeight(help->Items(2)));
   EXPECT_GT(help->Items(2)->ItemRect().bottom, help->Items(1)->ItemRect().bottom);
   EXPECT_EQ(Selected(menu), "&About");
   EXPECT_FALSE(menu->IsRarelyUsed(help->Items(0)));

@@ -118,7 +118,8 @@ TEST_F(BarsTest, ButtonSizesOnAToolbarAndInAMenu) {
   }
 
   // In a menu: the caption, twice the text height and 6, the shortcut's text with the text
-  // height less 6, then the painter's own margin; every entry one menu line high.
+  // height less 6, then the painter's own margin; every entry as high as the text height the
+  // painter adjusts for the image column.
   Key('O', {VK_MENU});
   TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
   ASSERT_TRUE(menu);
@@ -128,7 +129,7 @@ TEST_F(BarsTest, ButtonSizesOnAToolbarAndInAMenu) {
     int w = text(cases[i].Caption) + 2 * menuIth + 6;
     if (cases[i].ShortCut) w += TextWidth(font, ShortCutToText(cases[i].ShortCut).c_str()) + menuIth - 6;
     EXPECT_EQ(menu->LinkWidth(inMenu[i]), painter->AdjustMenuButtonWidth(w)) << cases[i].Caption;
-    EXPECT_EQ(inMenu[i]->ItemRect().bottom - inMenu[i]->ItemRect().top, painter->GetMenuItemHeight(menuIth))
+    EXPECT_EQ(inMenu[i]->ItemRect().bottom - inMenu[i]->ItemRect().top, painter->AdjustMenuGlyphSize(menuIth))
         << cases[i].Caption;
   }
 }

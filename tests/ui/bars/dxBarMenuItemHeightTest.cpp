@@ -1,0 +1,101 @@
+// The height of the rows of a menu: a button row is the text height of "0" + 6 as the look
+// adjusts it for the image column, whatever its image; a sub-item row follows the menu's item
+// height; the image column is as wide as a plain button row is high.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/vcl/Graphics.h"
+#include "ui/bars/BarsTestUtil.h"
+
+using namespace bartest;
+
+namespace {
+
+enum class TLook { Flat, XP, Enhanced };
+
+class MenuItemHeightTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    FGlyph16 = Glyph(16);
+    FGlyph32 = Glyph(32);
+  }
+  void TearDown() override {
+    BarsTest::TearDown();
+    FGlyph16.reset();
+    FGlyph32.reset();
+  }
+  static std::unique_ptr<TBitmap> Glyph(int ASize) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(ASize, ASize);
+    return b;
+  }
+  std::unique_ptr<TBitmap> FGlyph16, FGlyph32;
+};
+
+}  // namespace
+
+TEST_F(MenuItemHeightTest, ButtonRowsFollowTheTextHeightAsTheLookAdjustsItAndSubItemRowsTheMenusItemHeight) {
+  struct Look {
+    TLook Kind;
+    const char* Name;
+    int Adjust;    // added to the text height for a button row
+    int SubExtra;  // a sub-item row over the text height
+    int Frame;     // a lowered button's frame, per side
+  };
+  const Look looks[] = {
+      {TLook::Flat, "flat", 2, 3, 1},
+      {TLook::XP, "visual styles", 1, 0, 0},
+      {TLook::Enhanced, "enhanced", 0, 0, 0},
+  };
+  struct Row {
+    const char* Caption;
+    int Glyph;  // 0 none, 16 or 32 pixels
+    bool Lowered;
+    TdxBarButtonStyle Style;
+    bool Large;  // the manager shows large icons
+  };
+  const Row rows[] = {
+      {"&Plain", 0, false, bsDefault, false},      {"&Small Image", 16, false, bsDefault, false},
+      {"&Large Image", 32, false, bsDefault, false}, {"Large &Icons", 16, false, bsDefault, true},
+      {"Lo&wered", 0, true, bsDefault, false},     {"&Checked", 0, false, bsChecked, false},
+      {"&Drop", 0, false, bsDropDown, false},
+  };
+  for (const Look& look : looks) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(look.Name) + ": " + row.Caption);
+      if (look.Kind == TLook::XP) UseVisualStyles(true);
+      MakeMenuForm();
+      TdxBarManager* M = FMenu.Manager;
+      if (look.Kind == TLook::XP) M->LookAndFeel()->SetNativeStyle(true);
+      if (look.Kind == TLook::Enhanced) M->SetStyle(bmsEnhanced);
+      if (row.Large) M->SetLargeIcons(true);
+      TdxBarButton* b = Button(M, "", row.Caption, ivAlways);
+      b->SetButtonStyle(row.Style);
+      b->SetLowered(row.Lowered);
+      if (row.Glyph) b->SetGlyph(row.Glyph == 32 ? FGlyph32.get() : FGlyph16.get());
+      TdxBarSubItem* sub = Sub(M, "", "S&ub");
+      TdxBarItemLink* buttonLink = FMenu.Options->ItemLinks()->AddItem(b);
+      TdxBarItemLink* subLink = FMenu.Options->ItemLinks()->AddItem(sub);
+      Key('O', {VK_MENU});
+      TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+      ASSERT_TRUE(menu);
+      const int ith = menu->ItemTextHeight();
+      const int height = buttonLink->ItemRect().bottom - buttonLink->ItemRect().top;
+      EXPECT_EQ(height, ith + look.Adjust + (row.Lowered ? 2 * look.Frame : 0));
+      EXPECT_EQ(menu->GlyphColumnWidth(), ith + look.Adjust);
+      EXPECT_EQ(subLink->ItemRect().bottom - subLink->ItemRect().top, ith + look.SubExtra);
+      // The check buttons of the menu are plain rows too.
+      TdxBarItemLink* backups = FMenu.Options->ItemLinks()->VisibleItems(0);
+      EXPECT_EQ(backups->ItemRect().bottom - backups->ItemRect().top, ith + look.Adjust);
+      Key(VK_ESCAPE);
+      Key(VK_ESCAPE);
+      FForms.clear();
+      dxBarFinalize();
+      UseVisualStyles(false);
+    }
+  }
+}
