@@ -136,6 +136,13 @@ void ArrowColours(TPartInfo& p, TLookState s) {
 
 // The look of (class, part, state); false for a part the class does not have.
 bool Resolve(int cls, int part, int state, TPartInfo& p) {
+  // Part 0 of the rebar and the status bar is the control's own background: a plain fill.
+  if (part == 0 && (cls == clsRebar || cls == clsStatus)) {
+    p.shape = shFill;
+    p.fill = kFace;
+    p.content = Even(0);
+    return true;
+  }
   if (cls < 0 || cls >= clsCount || part < 1 || part > kPartCount[cls]) return false;
   if (state < 1) state = 1;  // state 0 is the part's default look
   const TLookState q = Quad(state);

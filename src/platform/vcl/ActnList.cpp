@@ -38,6 +38,18 @@ bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
 
 void TBasicActionLink::Change() { OnChange(this); }
 
+// ---- TActionLink ----------------------------------------------------------------------------
+
+bool TActionLink::IsCaptionLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsCheckedLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsEnabledLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsGroupIndexLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsHelpContextLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsHintLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsImageIndexLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsShortCutLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+bool TActionLink::IsVisibleLinked() const { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+
 // ---- TBasicAction --------------------------------------------------------------------------
 
 TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
@@ -82,6 +94,13 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
+}
+
+void TBasicAction::SetOnExecute(TNotifyEvent Value) {
+  if (Value == OnExecute) return;
+  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(FClients)) link->SetOnExecute(Value);
+  OnExecute = Value;
+  Change();
 }
 
 void TBasicAction::Change() {
@@ -156,7 +175,6 @@ template <class F>
 void TCustomAction::ForEachLink(F f) {
   for (TBasicActionLink* link : std::vector<TBasicActionLink*>(FClients))
     if (auto* l = dynamic_cast<TActionLink*>(link)) f(l);
-  Change();
 }
 
 bool TCustomAction::Execute() {
@@ -177,14 +195,16 @@ bool TCustomAction::Update() {
 
 void TCustomAction::SetCaption(const String& Value) {
   if (Value == FCaption) return;
-  FCaption = Value;
   ForEachLink([&](TActionLink* l) { l->SetCaption(Value); });
+  FCaption = Value;
+  Change();
 }
 
 void TCustomAction::SetChecked(bool Value) {
   if (FChecking || Value == FChecked) return;
   FChecking = true;
   try {
+    ForEachLink([&](TActionLink* l) { l->SetChecked(Value); });
     FChecked = Value;
     if (Value && FGroupIndex > 0 && ActionList()) {
       for (int i = 0; i < ActionList()->ActionCount(); ++i) {
@@ -192,7 +212,7 @@ void TCustomAction::SetChecked(bool Value) {
         if (other && other != this && other->FGroupIndex == FGroupIndex) other->SetChecked(false);
       }
     }
-    ForEachLink([&](TActionLink* l) { l->SetChecked(Value); });
+    Change();
   } catch (...) {
     FChecking = false;
     throw;
@@ -206,44 +226,58 @@ void TCustomAction::SetEnabled(bool Value) {
     FEnabled = Value;
     return;
   }
-  FEnabled = Value;
   ForEachLink([&](TActionLink* l) { l->SetEnabled(Value); });
+  FEnabled = Value;
+  Change();
+}
+
+void TCustomAction::SetHelpContext(int Value) {
+  if (Value == FHelpContext) return;
+  ForEachLink([&](TActionLink* l) { l->SetHelpContext(Value); });
+  FHelpContext = Value;
+  Change();
 }
 
 void TCustomAction::SetHint(const String& Value) {
   if (Value == FHint) return;
-  FHint = Value;
   ForEachLink([&](TActionLink* l) { l->SetHint(Value); });
+  FHint = Value;
+  Change();
 }
 
 void TCustomAction::SetImageIndex(int Value) {
   if (Value == FImageIndex) return;
-  FImageIndex = Value;
   ForEachLink([&](TActionLink* l) { l->SetImageIndex(Value); });
+  FImageIndex = Value;
+  Change();
 }
 
 void TCustomAction::SetShortCut(TShortCut Value) {
   if (Value == FShortCut) return;
-  FShortCut = Value;
   ForEachLink([&](TActionLink* l) { l->SetShortCut(Value); });
+  FShortCut = Value;
+  Change();
 }
 
 void TCustomAction::SetVisible(bool Value) {
   if (Value == FVisible) return;
-  FVisible = Value;
   ForEachLink([&](TActionLink* l) { l->SetVisible(Value); });
+  FVisible = Value;
+  Change();
 }
 
 void TCustomAction::SetGroupIndex(int Value) {
   if (Value == FGroupIndex) return;
-  FGroupIndex = Value;
   ForEachLink([&](TActionLink* l) { l->SetGroupIndex(Value); });
+  FGroupIndex = Value;
+  Change();
 }
 
 void TCustomAction::SetAutoCheck(bool Value) {
   if (Value == FAutoCheck) return;
-  FAutoCheck = Value;
   ForEachLink([&](TActionLink* l) { l->SetAutoCheck(Value); });
+  FAutoCheck = Value;
+  Change();
 }
 
 bool TCustomAction::IsShortCut(TShortCut Value) const {

@@ -24,6 +24,8 @@ public:
   void SetAction(TBasicAction* Value);
   virtual bool Execute(TComponent* AComponent = nullptr);
   virtual bool Update();
+  // The action's OnExecute is about to change (the link still sees the old one).
+  virtual void SetOnExecute(TNotifyEvent) {}
   TNotifyEvent OnChange;
 
 protected:
@@ -40,6 +42,8 @@ public:
   ~TBasicAction() override;
   // OnExecute if assigned (true), else false.
   virtual bool Execute();
+  // Tells every link before OnExecute changes.
+  void SetOnExecute(TNotifyEvent Value);
   // OnUpdate if assigned (true), else false.
   virtual bool Update();
   virtual bool HandlesTarget(TObject* Target) { return false; }
@@ -90,6 +94,21 @@ class TActionLink : public TBasicActionLink {
   BX_CLASS(TActionLink, TBasicActionLink)
 public:
   using TBasicActionLink::TBasicActionLink;
+  // Whether the client follows an aspect of the action: here whenever the action has that
+  // aspect (a TCustomAction); a client's link narrows it down, typically to "the client's value
+  // still equals the action's". An action calls the setters below before it stores the new
+  // value, so a link compares its client with the value the action still holds.
+  virtual bool IsCaptionLinked() const;
+  virtual bool IsCheckedLinked() const;
+  virtual bool IsEnabledLinked() const;
+  virtual bool IsGroupIndexLinked() const;
+  virtual bool IsHelpContextLinked() const;
+  virtual bool IsHintLinked() const;
+  virtual bool IsImageIndexLinked() const;
+  virtual bool IsShortCutLinked() const;
+  virtual bool IsVisibleLinked() const;
+  virtual bool IsOnExecuteLinked() const { return true; }
+  virtual void SetHelpContext(int) {}
   virtual void SetCaption(const String&) {}
   virtual void SetChecked(bool) {}
   virtual void SetEnabled(bool) {}
@@ -136,7 +155,7 @@ public:
   bool DisableIfNoHandler() const { return FDisableIfNoHandler; }
   void SetDisableIfNoHandler(bool Value) { FDisableIfNoHandler = Value; }
   int HelpContext() const { return FHelpContext; }
-  void SetHelpContext(int Value) { FHelpContext = Value; }
+  void SetHelpContext(int Value);
   std::vector<TShortCut>& SecondaryShortCuts() { return FSecondaryShortCuts; }
   // True when Value is the short-cut or one of the secondary ones.
   bool IsShortCut(TShortCut Value) const;

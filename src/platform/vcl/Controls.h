@@ -558,7 +558,7 @@ public:
   void SetHint(const String& Value) override;
   void SetVisible(bool Value) override;
   // True when the action carries a checked state for the client to follow.
-  virtual bool IsCheckedLinked() const;
+  bool IsCheckedLinked() const override;
   TControl* Client() const { return FClient; }
 
 protected:

@@ -344,6 +344,11 @@ protected:
   int WrapExtent(int ALength, int& ALongest);
 
   void InvalidateMark();
+  // A floating bar's hot mark is watched every 50 ms: once the window is hidden or the cursor
+  // left the mark, it is normal again.
+  void StopMarkTimer();
+  void MarkTimerTick();
+  bool FMarkTimer = false;
   void InvalidateCaptionButtons();
   // The mouse over and on the caption buttons; true when the message was theirs.
   bool CaptionButtonsMouse(TMessage& Message);
@@ -384,9 +389,20 @@ public:
   void SetPosition(const TPoint& AScreenPoint) { FPosition = AScreenPoint; }
   const TPoint& Position() const { return FPosition; }
 
-  // Shows the menu (fading in through the window system when the manager asks for fading)
-  // and enters menu mode.
+  // Shows the menu and enters menu mode: the kind of animation is chosen from the manager of
+  // the chain's root toolbar; a fade goes through the window system's animation where it has
+  // one (never on the 9x family), every other kind shows the finished menu at once. A popup
+  // menu's OnPopup fires once the window shows.
   virtual void ShowAnimated();
+  // Ends a running animation of this menu; the menus draw no frames, so nothing runs.
+  void StopAnimation() {}
+  // The opener asks for a frame animation; it stays set only for the unfolding and sliding
+  // kinds of a menu with links outside customizing.
+  bool Animate = false;
+  // The kind chosen for this showing.
+  TdxBarMenuAnimations AnimationKind() const { return FAnimationKind; }
+  // maRandom: R (below 100) chooses unfold below 33, slide below 66, else fade.
+  static TdxBarMenuAnimations RandomAnimationKind(int R) { return R < 33 ? maUnfold : R < 66 ? maSlide : maFade; }
   int ItemHeight() const;
   // The column at the right end of the rows where a drop-down button has its arrow part:
   // three quarters of the item height, plus 1.
@@ -487,6 +503,7 @@ protected:
   int FScrollDirection = 0;
 
   TPoint FPosition{};
+  TdxBarMenuAnimations FAnimationKind = maNone;
   bool FShown = false;
   bool FClosing = false;
   bool FDetachBarHot = false;

@@ -86,6 +86,7 @@ int TdxBarControl::FloatingHitTest(const TPoint& AClientPoint) const {
   if (AClientPoint.x < client.left + f) return HTLEFT;
   if (AClientPoint.x >= client.right - f) return HTRIGHT;
   if (FloatingPointIn(GetCloseButtonRect(), AClientPoint)) return HTCLOSE;
+  if (!IsCustomizing() && FloatingPointIn(GetMarkRect(), AClientPoint)) return HTCLIENT;
   if (FloatingPointIn(GetCaptionClientRect(), AClientPoint)) return HTCAPTION;
   return ItemControlAt(AClientPoint) ? HTCLIENT : HTCAPTION;
 }

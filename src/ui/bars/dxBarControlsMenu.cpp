@@ -8,6 +8,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/dxBarControls.h"
@@ -51,6 +52,7 @@ void TdxBarSubMenuControl::CreateParams(TCreateParams& Params) {
   // The painter draws the border.
   Params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  Params.WindowClassStyle = CS_SAVEBITS | CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   TCustomForm* form = FBarManager->OwnerForm();
   Params.WndParent = form && form->HandleAllocated() ? form->Handle() : nullptr;
 }
@@ -221,8 +223,14 @@ void TdxBarSubMenuControl::CalcPosition(TSize ASize, TPoint& APos) const {
 
 void TdxBarSubMenuControl::ShowAnimated() {
   if (FShown) return;
-  HandleNeeded();
   TcxObjectLinkScope opening(this);
+  TdxBarControl* root = RootToolbarControl(this);
+  TdxBarManager* manager = root && root->BarManager() ? root->BarManager() : FBarManager;
+  FAnimationKind = manager->MenuAnimations();
+  if (FAnimationKind == maRandom) FAnimationKind = RandomAnimationKind(Random(100));
+  Animate = Animate && FAnimationKind != maNone && FAnimationKind != maFade && FItemLinks &&
+            FItemLinks->VisibleItemCount() > 0 && !manager->IsCustomizing();
+  HandleNeeded();
   ExpandContainerItems();
   if (!opening.Alive()) return;
   UpdateVisibleCount();
@@ -232,10 +240,16 @@ void TdxBarSubMenuControl::ShowAnimated() {
   SetActive(true);
   if (!alive.Alive()) return;
   if (HasExpandButton() && FBarManager->ShowFullMenusAfterDelay()) StartExpandTimer(ExpandDelay, 1);
-  if (AllowAnimation && FBarManager->MenuAnimations() == maFade && dxBarUser32().AnimateWindow)
+  if (AllowAnimation && FAnimationKind == maFade && dxBarUser32().AnimateWindow && !IsWin9x()) {
+    DispatchPaintMessages();
+    if (!alive.Alive()) return;
     dxBarUser32().AnimateWindow(FHandle, 150, AW_BLEND);
-  ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+  }
+  // The frames of unfolding and sliding are not drawn: the finished menu shows at once.
+  Animate = false;
+  if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOWNOACTIVATE);
   PlayMenuSound(0);
+  // A popup menu tells its OnPopup once the window shows.
   if (alive.Alive() && OnPopupCallback) OnPopupCallback();
 }
 

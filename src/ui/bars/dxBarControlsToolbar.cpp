@@ -2,6 +2,9 @@
 // state and keyboard menu mode.
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/controls/NativeMenus.h"
 #include "platform/gdi/GdiScope.h"
@@ -42,8 +45,10 @@ void TdxBarControl::CreateParams(TCreateParams& Params) {
   TCustomdxBarControl::CreateParams(Params);
   Params.WindowClassStyle |= CS_HREDRAW | CS_VREDRAW;
   if (FDockingStyle == dsNone) {
-    // A floating bar: a popup owned by the form; the painter draws its frame and caption.
-    Params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    // A floating bar: a popup owned by the form with a thin border, system menu and sizing
+    // frame; the painter draws that frame and the caption inside the window (the bar keeps
+    // the whole window as its client area).
+    Params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
     Params.ExStyle = 0;
     TCustomForm* form = FBarManager->OwnerForm();
     Params.WndParent = form && form->HandleAllocated() ? form->Handle() : nullptr;
@@ -211,48 +216,114 @@ int TdxBarControl::LayoutItems(int ALength, bool AVertical, bool AApply) {
   const int separator = Painter()->GetToolbarSeparatorSize();
   const TRect insets = FrameInsets();
   const bool wrap = IsMultiLine();
-  int pos = 0, line = 0, lineThick = 0, lineStart = 0;
+  // Along a line the links keep their own position; across, the line's start is set once the
+  // line is finished (its thickness known).
+  int pos = 0, line = 0;
   std::vector<TdxBarItemLink*> row;
-  auto place = [&](int AEnd) {
-    for (TdxBarItemLink* l : row) {
-      const TRect r = l->ItemRect();
-      const int start = AVertical ? r.top : r.left, len = AVertical ? r.bottom - r.top : r.right - r.left;
-      const TRect laid = AVertical ? TRect{insets.left + line, insets.top + start, insets.left + line + lineThick,
-                                           insets.top + start + len}
-                                   : TRect{insets.left + start, insets.top + line, insets.left + start + len,
-                                           insets.top + line + lineThick};
-      if (AApply) l->SetItemRect(laid);
-      if (AApply && l->Control()) l->Control()->LineEnd = false;
-    }
-    if (AApply && !row.empty() && row.back()->Control()) row.back()->Control()->LineEnd = true;
-    row.clear();
-    (void)AEnd;
+  std::vector<std::pair<TdxBarItemLink*, int>> placed;  // each placed link with its line's start
+  auto along = [&](TdxBarItemLink* l) {
+    const TRect r = l->ItemRect();
+    return AVertical ? std::pair{int(r.top), int(r.bottom)} : std::pair{int(r.left), int(r.right)};
   };
-  for (int i = 0; FItemLinks && i < FItemLinks->VisibleItemCount(); ++i) {
+  auto thickness = [&](TdxBarItemLink* l) {
+    const TRect r = l->ItemRect();
+    return AVertical ? int(r.right - r.left) : int(r.bottom - r.top);
+  };
+  auto finishLine = [&](size_t ACount) {
+    int thick = 0;
+    for (size_t i = 0; i < ACount; ++i) thick = std::max(thick, thickness(row[i]));
+    for (size_t i = 0; i < ACount; ++i) placed.push_back({row[i], line});
+    if (AApply && ACount > 0 && row[ACount - 1]->Control()) row[ACount - 1]->Control()->LineEnd = true;
+    for (size_t i = 0; i < ACount; ++i) row[i]->SetLineSize(thick);
+    row.erase(row.begin(), row.begin() + long(ACount));
+    return thick;
+  };
+  // Set when a group had to be broken inside a line: the next group starts a new line.
+  bool brokenGroup = false;
+  std::unordered_set<const TdxBarItemLink*> movedGroups;
+  const int count = FItemLinks ? FItemLinks->VisibleItemCount() : 0;
+  TdxBarItemLink* alignable = FItemLinks && FItemLinks->Count() > 0 ? FItemLinks->Items(FItemLinks->Count() - 1) : nullptr;
+  for (int i = 0; i < count; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
-    if (AApply) link->CreateControl();
+    if (AApply) {
+      link->CreateControl();
+      if (link->Control()) link->Control()->LineEnd = false;
+    }
     const TSize s = LinkSize(link, AVertical);
-    const int len = AVertical ? s.cy : s.cx, thick = AVertical ? s.cx : s.cy;
-    int gap = link->EffectiveBeginGroup() && pos > lineStart ? separator : 0;
+    int len = AVertical ? s.cy : s.cx;
+    const int thick = AVertical ? s.cx : s.cy;
+    const bool groupStart = link->EffectiveBeginGroup();
+    int gap = groupStart && !row.empty() ? separator : 0;
+    const bool fits = row.empty() || pos + gap + len <= ALength;
     // One line ends at the first link that does not fit: the rest keep no place.
-    if (!wrap && pos > lineStart && pos + gap + len > ALength) break;
-    if (wrap && pos > lineStart && pos + gap + len > ALength) {
-      place(pos);
-      line += lineThick;
-      lineThick = 0;
-      pos = lineStart = 0;
-      gap = 0;
+    if (!wrap && !fits) break;
+    if (wrap && !row.empty() && (!fits || (brokenGroup && groupStart))) {
+      // The last group of the line moves to the next line as a whole (each group once), unless
+      // the line holds nothing before it.
+      size_t groupAt = 0;
+      for (size_t j = row.size(); j-- > 1;)
+        if (row[j]->EffectiveBeginGroup()) {
+          groupAt = j;
+          break;
+        }
+      const bool moveGroup = !fits && groupAt > 0 && !movedGroups.count(row[groupAt]);
+      if (moveGroup) {
+        movedGroups.insert(row[groupAt]);
+        const int shift = along(row[groupAt]).first;
+        line += finishLine(groupAt);
+        for (TdxBarItemLink* l : row) {
+          const auto [a, b] = along(l);
+          const int t = thickness(l);
+          l->SetItemRect(AVertical ? TRect{0, a - shift, t, b - shift} : TRect{a - shift, 0, b - shift, t});
+        }
+        pos -= shift;
+        brokenGroup = false;
+      }
+      gap = groupStart && !row.empty() ? separator : 0;
+      const bool stillTooLong = !row.empty() && pos + gap + len > ALength;
+      if (stillTooLong || (!moveGroup && brokenGroup && groupStart)) {
+        // Broken inside a group (it is longer than a line, or began on an earlier line): the
+        // next group then starts on a new line.
+        brokenGroup = stillTooLong && !groupStart;
+        line += finishLine(row.size());
+        pos = 0;
+        gap = 0;
+      }
     }
     pos += gap;
-    // Kept along the line for now; placed across once the line's thickness is known.
-    link->SetItemRect(AVertical ? TRect{0, pos, thick, pos + len} : TRect{pos, 0, pos + len, thick});
-    link->SetLineSize(thick);
+    int start = pos;
+    // Only the bar's last link may be centred, right-aligned or stretched; it ends its line.
+    bool aligned = false;
+    if (link == alignable && link->Item() && link->Item()->Align() != iaLeft) {
+      aligned = true;
+      switch (link->Item()->Align()) {
+        case iaCenter: start = pos + std::max(0, (ALength - (pos + len)) / 2); break;
+        case iaRight: start = std::max(pos, ALength - len); break;
+        case iaClient: len = std::max(len, ALength - pos); break;
+        default: break;
+      }
+    }
+    link->SetItemRect(AVertical ? TRect{0, start, thick, start + len} : TRect{start, 0, start + len, thick});
     row.push_back(link);
-    pos += len;
-    lineThick = std::max(lineThick, thick);
+    pos = aligned ? std::max(ALength, start + len) : start + len;
   }
-  place(pos);
-  return line + lineThick;
+  line += finishLine(row.size());
+  // Across: a line's links share its thickness. Lines of a vertical bar run from its right edge.
+  int across = line;
+  if (AApply && AVertical && wrap && HandleAllocated()) {
+    RECT client;
+    GetClientRect(FHandle, &client);
+    across = std::max(across, int(client.right) - insets.left - insets.right);
+  }
+  for (const auto& [l, lineStart] : placed) {
+    const auto [a, b] = along(l);
+    const int t = l->LineSize();
+    const int cross = AVertical && wrap ? across - lineStart - t : lineStart;
+    const TRect laid = AVertical ? TRect{insets.left + cross, insets.top + a, insets.left + cross + t, insets.top + b}
+                                 : TRect{insets.left + a, insets.top + cross, insets.left + b, insets.top + cross + t};
+    if (AApply) l->SetItemRect(laid);
+  }
+  return line;
 }
 
 namespace {
@@ -356,7 +427,10 @@ void TdxBarControl::CalcDockedSize(TdxBarDockingStyle AStyle, TSize& ASize) {
   if (VerticalSide(AStyle)) {
     int h = GetSingleLineHeight(AStyle);
     if (FBar->WholeRow() && site) h = site->ClientHeight() - nch;
-    ASize = TSize{GetMinWidth(AStyle) + ncw, h + nch};
+    // A multi-line bar wraps into as many columns as that height needs.
+    TSize s;
+    CalcSizeForHeight(AStyle, h, s);
+    ASize = TSize{s.cx + ncw, h + nch};
   } else {
     int w = GetSingleLineWidth(AStyle);
     if (FBar->WholeRow() && site) w = site->ClientWidth() - ncw;
@@ -481,6 +555,8 @@ void TdxBarControl::PaintBar(HDC DC) {
   if (FDockingStyle == dsNone) {
     painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
     if (CanClose()) painter->DrawCloseButton(this, DC, GetCloseButtonRect(), FCloseButtonState);
+    if (const TRect mark = GetMarkRect(); mark.right > mark.left)
+      painter->DrawFloatingMarkButton(this, DC, mark, FMarkState);
   } else {
     painter->DrawDockedBarBorder(this, DC, client);
   }
@@ -603,6 +679,15 @@ void TdxBarControl::Dispatch(TMessage& Message) {
         else if (Painter()->AllowsQuickCustomizing() && !IsCustomizing()) SetMarkState(FMarkState == 2 ? 1 : 2);
         return;
       }
+      if (FDockingStyle == dsNone) {
+        const TRect mark = GetMarkRect();
+        if (p.x >= mark.left && p.x < mark.right && p.y >= mark.top && p.y < mark.bottom) {
+          // The mark in the caption opens or closes its drop-down as on a docked bar.
+          if (FIgnoreMarkPress) FIgnoreMarkPress = false;
+          else if (Painter()->AllowsQuickCustomizing() && !IsCustomizing()) SetMarkState(FMarkState == 2 ? 1 : 2);
+          return;
+        }
+      }
       FIgnoreMarkPress = false;
       if (FDockingStyle == dsNone) {
         const int hit = FloatingHitTest(p);
@@ -648,7 +733,14 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       }
       break;
     }
+    case WM_TIMER:
+      if (Message.WParam == 0xDB50) {
+        MarkTimerTick();
+        return;
+      }
+      break;
     case WM_DESTROY:
+      StopMarkTimer();
       // A window the system destroys outside a change by code: its site learns it.
       if (!IsInternalChange() && FDockControl) FDockControl->SetBarWindowDestroying(true);
       TCustomdxBarControl::Dispatch(Message);
@@ -660,9 +752,14 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       return;
     case WM_MOUSEMOVE:
       // The mark lights up under the cursor outside menu mode.
-      if (FDockingStyle != dsNone && !FActive && FMarkState != 2 && Painter()->AllowsQuickCustomizing() && HasMark()) {
+      if (!FActive && FMarkState != 2 && Painter()->AllowsQuickCustomizing() && HasMark()) {
         const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
-        const int state = DockedHitTest(p) == 0 ? 1 : 0;
+        const TRect mark = GetMarkRect();
+        const bool onMark = FDockingStyle != dsNone
+                                ? DockedHitTest(p) == 0 && p.x >= mark.left && p.x < mark.right && p.y >= mark.top &&
+                                      p.y < mark.bottom
+                                : p.x >= mark.left && p.x < mark.right && p.y >= mark.top && p.y < mark.bottom;
+        const int state = onMark ? 1 : 0;
         if (state != FMarkState) {
           TcxObjectLinkScope alive(this);
           SetMarkState(state);
@@ -681,6 +778,23 @@ void TdxBarControl::Dispatch(TMessage& Message) {
         TcxObjectLinkScope alive(this);
         SetMarkState(0);
         if (!alive.Alive()) return;
+      }
+      break;
+    case WM_GETMINMAXINFO:
+      // A floating bar sizes by its items: the system's limits stay out of the way.
+      if (FDockingStyle == dsNone && Message.LParam) {
+        auto* mmi = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+        mmi->ptMinTrackSize = POINT{10, 10};
+        mmi->ptMaxTrackSize = mmi->ptMaxSize = mmi->ptMaxPosition = POINT{30000, 30000};
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_NCCALCSIZE:
+      // The frame of a floating bar is drawn and hit-tested by the bar itself.
+      if (FDockingStyle == dsNone) {
+        Message.Result = 0;
+        return;
       }
       break;
     case WM_WINDOWPOSCHANGING:

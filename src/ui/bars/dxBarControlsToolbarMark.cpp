@@ -1,5 +1,8 @@
-// The "More Buttons" mark at the far end of a docked bar: its place, its hit code, its hot and
-// pressed states with the hint, and the drop-down of the links the bar has no room for.
+// The "More Buttons" mark at the far end of a docked bar or in a floating bar's caption: its
+// place, its hit code, its hot and pressed states with the hint (a floating bar's hot mark
+// watched by a timer), and the drop-down of the links the bar has no room for.
+
+#include <algorithm>
 
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
@@ -19,8 +22,22 @@ bool HasPlace(const TRect& R) { return R.right > R.left && R.bottom > R.top; }
 
 }  // namespace
 
+namespace {
+
+constexpr UINT_PTR kMarkTimerId = 0xDB50;
+
+}  // namespace
+
 TRect TdxBarControl::GetMarkRect() const {
-  if (FDockingStyle == dsNone || !HandleAllocated() || !HasMark()) return TRect{};
+  if (!HandleAllocated() || !HasMark()) return TRect{};
+  if (FDockingStyle == dsNone) {
+    // A square at the right of the caption, left of the close button when the bar has one,
+    // never left of the caption's start.
+    const TRect caption = GetCaptionClientRect();
+    const int side = caption.bottom - caption.top;
+    const int right = caption.right - (CanClose() ? side : 0);
+    return TRect{std::max(int(caption.left), right - side), caption.top, right, caption.bottom};
+  }
   const TRect insets = FrameInsets();
   RECT client;
   GetClientRect(FHandle, &client);
@@ -50,8 +67,22 @@ void TdxBarControl::InvalidateMark() {
   InvalidateRect(FHandle, &w, FALSE);
 }
 
+void TdxBarControl::StopMarkTimer() {
+  if (FMarkTimer && HandleAllocated()) KillTimer(FHandle, kMarkTimerId);
+  FMarkTimer = false;
+}
+
+void TdxBarControl::MarkTimerTick() {
+  POINT p;
+  GetCursorPos(&p);
+  if (HandleAllocated() && IsWindowVisible(FHandle) && Contains(GetMarkScreenRect(), TPoint{p.x, p.y})) return;
+  StopMarkTimer();
+  if (FMarkState == 1) SetMarkState(0);
+}
+
 void TdxBarControl::SetMarkState(int AState) {
   if (IsCustomizing() || AState == FMarkState) return;
+  StopMarkTimer();
   TcxObjectLinkScope alive(this);
   if (AState == 2) {
     FMarkState = 2;
@@ -102,6 +133,7 @@ void TdxBarControl::SetMarkState(int AState) {
     if (IsLiveBarControl(quick)) quick->CloseMenu();
     if (!alive.Alive()) return;
   }
+  if (AState == 1 && FDockingStyle == dsNone && HandleAllocated()) FMarkTimer = SetTimer(FHandle, kMarkTimerId, 50, nullptr) != 0;
   if (AState == 1) FBarManager->RequestHint(true, TranslateResourceText("More Buttons"));
   else if (!FSelectedControl) FBarManager->RequestHint(false);
   InvalidateMark();

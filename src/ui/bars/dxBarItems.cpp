@@ -27,13 +27,13 @@ void TdxBarItem::PublishProperties(TPublisher<TdxBarItem>& P) {
   using I = TdxBarItem;
   P.Property("Action", &I::Action, &I::SetAction);
   P.Property("Align", &I::Align, &I::SetAlign).Default(iaLeft);
-  P.Property("Caption", &I::Caption, &I::SetCaption);
+  P.Property("Caption", &I::Caption, &I::SetCaption).Stored(&I::IsCaptionStored);
   P.Property("Category", &I::Category, &I::SetCategory);
   P.Property("Description", &I::Description, &I::SetDescription);
-  P.Property("Enabled", &I::Enabled, &I::SetEnabled).Default(true);
-  P.Property("HelpContext", &I::HelpContext, &I::SetHelpContext).Default(0);
-  P.Property("Hint", &I::Hint, &I::SetHint);
-  P.Property("Visible", &I::Visible, &I::SetVisible);
+  P.Property("Enabled", &I::Enabled, &I::SetEnabled).Default(true).Stored(&I::IsEnabledStored);
+  P.Property("HelpContext", &I::HelpContext, &I::SetHelpContext).Default(0).Stored(&I::IsHelpContextStored);
+  P.Property("Hint", &I::Hint, &I::SetHint).Stored(&I::IsHintStored);
+  P.Property("Visible", &I::Visible, &I::SetVisible).Stored(&I::IsVisibleStored);
   BX_ITEM_EVENT(TdxBarItem, OnDestroy);
 }
 
@@ -121,7 +121,7 @@ void TdxBarItem::ActionChange(TObject* Sender, bool CheckDefaults) {
   if (!CheckDefaults || GetEnabled()) SetEnabled(action->Enabled());
   if (!CheckDefaults || FHelpContext == 0) FHelpContext = action->HelpContext();
   if (!CheckDefaults || FHint.empty()) FHint = action->Hint();
-  if (!CheckDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
+  if (!CheckDefaults || GetActionImageIndex() == -1) SetActionImageIndex(action->ImageIndex());
   if (!CheckDefaults || FShortCut == 0) SetShortCut(action->ShortCut());
   if (!CheckDefaults || FVisible == ivAlways) SetVisible(VisibleFromBoolean(action->Visible()));
   if (!CheckDefaults || !OnClick) OnClick = action->OnExecute;
@@ -152,22 +152,32 @@ void TdxBarItem::SetAlign(TdxBarItemAlign Value) {
     if (link->Control() && link->BarControl()) link->BarControl()->Rebuild();
 }
 
+String TdxBarItem::GetHintCaption() const {
+  String hintCaption = FCaption;
+  if (size_t a = hintCaption.find('&'); a != String::npos) hintCaption.erase(a, 1);
+  if (size_t d = hintCaption.find("..."); d != String::npos) hintCaption.erase(d, 3);
+  return hintCaption;
+}
+
+bool TdxBarItem::IsHintFromCaption() const { return FHint.substr(0, FHint.find('|')) == GetHintCaption(); }
+
+bool TdxBarItem::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+bool TdxBarItem::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+bool TdxBarItem::IsHelpContextStored() const { return !FActionLink || !FActionLink->IsHelpContextLinked(); }
+bool TdxBarItem::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+bool TdxBarItem::IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+bool TdxBarItem::IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+bool TdxBarItem::IsShortCutStored() const { return !FActionLink || !FActionLink->IsShortCutLinked(); }
+bool TdxBarItem::IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }
+
 void TdxBarItem::SetCaption(const String& Value) {
   if (FCaption == Value) return;
-  const bool follow = !FActionChanging && !IsA<TCustomdxBarSubItem>(this) && (FHint.empty() || [&] {
-    const String shortHint = FHint.substr(0, FHint.find('|'));
-    String hintCaption = FCaption;
-    if (size_t a = hintCaption.find('&'); a != String::npos) hintCaption.erase(a, 1);
-    if (size_t d = hintCaption.find("..."); d != String::npos) hintCaption.erase(d, 3);
-    return shortHint == hintCaption;
-  }());
+  const bool follow = !FActionChanging && !IsA<TCustomdxBarSubItem>(this) && (FHint.empty() || IsHintFromCaption());
   const String oldHint = FHint;
   FCaption = Value;
   if (ComponentState().Contains(csLoading)) return;
   if (follow) {
-    String hintCaption = FCaption;
-    if (size_t a = hintCaption.find('&'); a != String::npos) hintCaption.erase(a, 1);
-    if (size_t d = hintCaption.find("..."); d != String::npos) hintCaption.erase(d, 3);
+    const String hintCaption = GetHintCaption();
     const size_t bar = oldHint.find('|');
     FHint = bar == String::npos ? hintCaption : hintCaption + oldHint.substr(bar);
   }
@@ -398,32 +408,89 @@ void TdxBarItem::SetParentComponent(TComponent* Value) {
 
 void TdxBarItemActionLink::AssignClient(TObject* AClient) { FClient = dynamic_cast<TdxBarItem*>(AClient); }
 
+namespace {
+
+TCustomAction* CustomAction(TBasicAction* A) { return dynamic_cast<TCustomAction*>(A); }
+
+}  // namespace
+
+bool TdxBarItemActionLink::IsCaptionLinked() const {
+  return TActionLink::IsCaptionLinked() && FClient && FClient->Caption() == CustomAction(FAction)->Caption();
+}
+
+bool TdxBarItemActionLink::IsCheckedLinked() const {
+  auto* button = dynamic_cast<TdxBarButton*>(FClient);
+  return TActionLink::IsCheckedLinked() && button && button->Down() == CustomAction(FAction)->Checked();
+}
+
+bool TdxBarItemActionLink::IsEnabledLinked() const {
+  return TActionLink::IsEnabledLinked() && FClient && FClient->GetEnabled() == CustomAction(FAction)->Enabled();
+}
+
+bool TdxBarItemActionLink::IsHelpContextLinked() const {
+  return TActionLink::IsHelpContextLinked() && FClient &&
+         FClient->HelpContext() == CustomAction(FAction)->HelpContext();
+}
+
+bool TdxBarItemActionLink::IsHintLinked() const {
+  return TActionLink::IsHintLinked() && FClient &&
+         (FClient->Hint() == CustomAction(FAction)->Hint() || FClient->IsHintFromCaption());
+}
+
+bool TdxBarItemActionLink::IsImageIndexLinked() const {
+  return TActionLink::IsImageIndexLinked() && FClient &&
+         FClient->GetActionImageIndex() == CustomAction(FAction)->ImageIndex();
+}
+
+bool TdxBarItemActionLink::IsShortCutLinked() const {
+  return TActionLink::IsShortCutLinked() && FClient && FClient->ShortCut() == CustomAction(FAction)->ShortCut();
+}
+
+bool TdxBarItemActionLink::IsVisibleLinked() const {
+  if (!TActionLink::IsVisibleLinked() || !FClient) return false;
+  const TdxBarItemVisible visible =
+      FClient->ComponentState().Contains(csLoading) ? FClient->LoadedVisible() : FClient->Visible();
+  return visible == VisibleFromBoolean(CustomAction(FAction)->Visible());
+}
+
+bool TdxBarItemActionLink::IsOnExecuteLinked() const {
+  return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->OnExecute;
+}
+
 void TdxBarItemActionLink::SetCaption(const String& Value) {
-  if (FClient) FClient->SetCaption(Value);
+  if (IsCaptionLinked()) FClient->SetCaption(Value);
 }
 
 void TdxBarItemActionLink::SetChecked(bool Value) {
-  if (auto* button = dynamic_cast<TdxBarButton*>(FClient)) button->SetDown(Value);
+  if (IsCheckedLinked()) static_cast<TdxBarButton*>(FClient)->SetDown(Value);
 }
 
 void TdxBarItemActionLink::SetEnabled(bool Value) {
-  if (FClient) FClient->SetEnabled(Value);
+  if (IsEnabledLinked()) FClient->SetEnabled(Value);
+}
+
+void TdxBarItemActionLink::SetHelpContext(int Value) {
+  if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
 }
 
 void TdxBarItemActionLink::SetHint(const String& Value) {
-  if (FClient) FClient->SetHint(Value);
+  if (IsHintLinked()) FClient->SetHint(Value);
 }
 
 void TdxBarItemActionLink::SetImageIndex(int Value) {
-  if (FClient) FClient->SetImageIndex(Value);
+  if (IsImageIndexLinked()) FClient->SetActionImageIndex(Value);
 }
 
 void TdxBarItemActionLink::SetShortCut(TShortCut Value) {
-  if (FClient) FClient->SetShortCut(Value);
+  if (IsShortCutLinked()) FClient->SetShortCut(Value);
 }
 
 void TdxBarItemActionLink::SetVisible(bool Value) {
-  if (FClient) FClient->SetVisible(VisibleFromBoolean(Value));
+  if (IsVisibleLinked()) FClient->SetVisible(VisibleFromBoolean(Value));
+}
+
+void TdxBarItemActionLink::SetOnExecute(TNotifyEvent Value) {
+  if (IsOnExecuteLinked()) FClient->OnClick = Value;
 }
 
 // ---- TdxBarButton -------------------------------------------------------------------------------------
@@ -436,20 +503,23 @@ void TdxBarButton::PublishProperties(TPublisher<TdxBarButton>& P) {
   P.Property("CloseSubMenuOnClick", &B::CloseSubMenuOnClick, &B::SetCloseSubMenuOnClick).Default(true);
   P.Property("DropDownEnabled", &B::DropDownEnabled, &B::SetDropDownEnabled).Default(true);
   P.Property("GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default(0);
-  P.Property("Down", &B::Down, &B::SetDown).Default(false);
+  P.Property("Down", &B::Down, &B::SetDown).Default(false).Stored(&B::IsDownStored);
   P.Property("DropDownMenu", &B::DropDownMenu, &B::SetDropDownMenu);
   P.Property("Glyph", &B::Glyph, &B::SetGlyph);
-  P.Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default(-1);
+  P.Property("ImageIndex", &B::ImageIndex, &B::SetImageIndex).Default(-1).Stored(&B::IsImageIndexStored);
   P.Property("Lowered", &B::Lowered, &B::SetLowered).Default(false);
   P.Property("PaintStyle", &B::PaintStyle, &B::SetPaintStyle).Default(psStandard);
   P.Property("ShortCut", [](const B& b) { return int(b.ShortCut()); },
              [](B& b, int v) { b.SetShortCut(TShortCut(v)); })
-      .Default(0);
+      .Default(0)
+      .Stored(&B::IsShortCutStored);
   P.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
-  BX_ITEM_EVENT(TdxBarButton, OnClick);
+  BX_ITEM_EVENT(TdxBarButton, OnClick).Stored(&B::IsOnClickStored);
 }
 
 TdxBarButton::TdxBarButton(TComponent* AOwner) : TdxBarItem(AOwner) {}
+
+bool TdxBarButton::IsDownStored() const { return !FActionLink || !FActionLink->IsCheckedLinked(); }
 
 void TdxBarButton::SetAllowAllUp(bool Value) {
   if (FAllowAllUp == Value) return;

@@ -102,6 +102,24 @@ public:
   // button whose drop-down menu's links hold AOwner.
   static bool CanAddToLinks(TObject* AOwner, TdxBarItem* AItem);
 
+  // The caption without its first "&" and then its first "...".
+  String GetHintCaption() const;
+  // The short part of the hint (before "|") is the hint caption.
+  bool IsHintFromCaption() const;
+  TdxBarItemActionLink* ActionLink() const { return FActionLink.get(); }
+  // The image index the action compares with (the item's own here).
+  virtual int GetActionImageIndex() const { return FImageIndex; }
+  virtual void SetActionImageIndex(int Value) { SetImageIndex(Value); }
+  // Whether a published value is written to the form: not while the action link supplies it.
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHelpContextStored() const;
+  bool IsHintStored() const;
+  bool IsVisibleStored() const;
+  bool IsImageIndexStored() const;
+  bool IsShortCutStored() const;
+  bool IsOnClickStored() const;
+
   // ---- Refreshes pushed to the controls of the links ----
   virtual void CaptionChanged();
   // The collections holding the item's links look them up again (caption, shortcut, action or
@@ -173,13 +191,27 @@ class TdxBarItemActionLink : public TActionLink {
 public:
   explicit TdxBarItemActionLink(TObject* AClient) : TActionLink(AClient) { AssignClient(AClient); }
   TdxBarItem* Client() const { return FClient; }
+  // An aspect is linked while the item's value still equals the action's (the hint also while
+  // it follows the caption; the checked state only on buttons).
+  bool IsCaptionLinked() const override;
+  bool IsCheckedLinked() const override;
+  bool IsEnabledLinked() const override;
+  bool IsHelpContextLinked() const override;
+  bool IsHintLinked() const override;
+  bool IsImageIndexLinked() const override;
+  bool IsShortCutLinked() const override;
+  bool IsVisibleLinked() const override;
+  bool IsOnExecuteLinked() const override;
+  // Each setter changes the item only while the aspect is linked.
   void SetCaption(const String& Value) override;
   void SetChecked(bool Value) override;
   void SetEnabled(bool Value) override;
+  void SetHelpContext(int Value) override;
   void SetHint(const String& Value) override;
   void SetImageIndex(int Value) override;
   void SetShortCut(TShortCut Value) override;
   void SetVisible(bool Value) override;
+  void SetOnExecute(TNotifyEvent Value) override;
 
 protected:
   void AssignClient(TObject* AClient) override;
@@ -193,6 +225,8 @@ class TdxBarButton : public TdxBarItem {
 public:
   static void PublishProperties(TPublisher<TdxBarButton>& P);
   explicit TdxBarButton(TComponent* AOwner);
+  // Down is written to the form unless the action's checked state supplies it.
+  bool IsDownStored() const;
 
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value);

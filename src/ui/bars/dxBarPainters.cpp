@@ -528,9 +528,14 @@ void TdxBarItemControlFlatPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC
   }
 }
 
-void TdxBarItemControlFlatPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const {
+void TdxBarItemControlFlatPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor) const {
+  // Twice the scale in strokes of the check shape, one pixel apart: black, or white on a white
+  // button face; the button shadow when disabled.
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
-  TdxBarItemControlPainter::DrawCheckMark(DC, R, AEnabled, whiteFace ? clWhite : clBlack);
+  const COLORREF color = !AEnabled ? ColorToRGB(clBtnShadow) : whiteFace ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  const int s = CheckMarkScale(SelectedFontPointSize(DC));
+  const TPoint at = CheckMarkOrigin(R, s);
+  DrawCheckShape(DC, at.x, at.y, s, 2 * s, color);
 }
 
 void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {

@@ -143,6 +143,8 @@ public:
   // Its rectangle inside AInner (the bar's client area inside border and grip): a corner of
   // 11 x 9 at the top right (9 x 11 at the bottom right of a vertical bar).
   virtual TRect CalcMarkButtonBounds(const TRect& AInner, bool AVertical) const;
+  // The mark in a floating bar's caption, by state (0 normal, 1 hot, 2 pressed).
+  virtual void DrawFloatingMarkButton(TdxBarControl*, HDC, const TRect&, int) const {}
   // The mark in a state (0 normal, 1 hot, 2 its drop-down open): the face, the customize arrow
   // where the painter offers quick customizing, and two chevrons when the bar hides items.
   virtual void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
@@ -267,6 +269,7 @@ public:
                      bool APressed) const override;
   // A strip 11 wide over the whole thickness at the bar's far end.
   TRect CalcMarkButtonBounds(const TRect& AInner, bool AVertical) const override;
+  void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
                       bool AHidesItems) const override;
 

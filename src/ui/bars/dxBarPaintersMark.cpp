@@ -112,6 +112,18 @@ void TdxBarItemControlFlatPainter::DrawMarkButton(TdxBarControl* ABar, HDC DC, c
   if (AHidesItems) DrawChevrons(DC, R, AVertical, 4, glyph);
 }
 
+void TdxBarItemControlFlatPainter::DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                          int AState) const {
+  // As the close button beside it: the customize arrow on the caption; hot and pressed on the
+  // item highlight with its frame.
+  TdxBarManager* M = ABar->BarManager();
+  if (AState != 0) {
+    Fill(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
+    DrawSelectionFrame(DC, R);
+  }
+  DrawCustomizeArrow(DC, R, false, GetSysColor(AState == 0 ? COLOR_INACTIVECAPTIONTEXT : COLOR_BTNTEXT));
+}
+
 // ---- Visual styles -----------------------------------------------------------------------------------
 
 void TdxBarItemControlXPPainter::DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState,

@@ -7,7 +7,9 @@
 
 #include "platform/controls/ThemeParts.h"
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/SysColors.h"
@@ -414,6 +416,32 @@ void DrawThemedSizeGrip(HDC DC, TRect& R, int ACorner) {
 int DropArrowSize(const TRect& R, bool AHorizontal) {
   const int n = AHorizontal ? R.right - R.left - 8 : R.bottom - R.top - 6;
   return std::max(3, (n - 1) / 2 + n % 2);
+}
+
+void DrawCheckShape(HDC DC, int X, int Y, int S, int ACopies, COLORREF AColor) {
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, AColor));
+  TSelectObject sel(DC, pen);
+  for (int i = 0; i < ACopies; ++i) {
+    MoveToEx(DC, X + S, Y + 2 * S + i, nullptr);
+    LineTo(DC, X + 3 * S, Y + 4 * S + i);
+    LineTo(DC, X + 8 * S, Y - S + i);
+  }
+}
+
+int CheckMarkScale(int AFontPointSize) { return AFontPointSize < 16 ? 1 : 2; }
+
+int SelectedFontPointSize(HDC DC) {
+  LOGFONT lf{};
+  HGDIOBJ font = GetCurrentObject(DC, OBJ_FONT);
+  if (!font || !GetObject(font, sizeof lf, &lf)) return 8;
+  const int dpi = GetDeviceCaps(DC, LOGPIXELSY) > 0 ? GetDeviceCaps(DC, LOGPIXELSY) : 96;
+  const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  return (height * 72 + dpi / 2) / dpi;
+}
+
+TPoint CheckMarkOrigin(const TRect& AArea, int AScale) {
+  const int w = 9 * AScale, h = 7 * AScale;
+  return TPoint{(AArea.left + AArea.right - w) / 2, (AArea.top + AArea.bottom - h) / 2};
 }
 
 void DrawDropArrow(HDC DC, const TRect& R, bool AHorizontal, bool AFlat, bool ASelected, bool AEnabled) {

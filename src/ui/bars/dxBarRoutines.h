@@ -115,6 +115,18 @@ void DrawDropArrow(HDC DC, const TRect& R, bool AHorizontal, bool AFlat, bool AS
 // The system size grip over what is there: only its lines replace the background.
 void DrawTransparentSizeGrip(HDC DC, const TRect& R);
 
+// ---- The check mark of menu items -------------------------------------------------------------------
+// The check shape at (X, Y) with scale S: the polyline (X + S, Y + 2S) -> (X + 3S, Y + 4S) ->
+// (X + 8S, Y - S), drawn ACopies times, each copy one pixel lower than the one before.
+void DrawCheckShape(HDC DC, int X, int Y, int S, int ACopies, COLORREF AColor);
+// The scale of a menu's check mark: 1 below a 16-point bar font, 2 from it.
+int CheckMarkScale(int AFontPointSize);
+// The point size of the font selected into DC.
+int SelectedFontPointSize(HDC DC);
+// The origin of a check mark of scale AScale centred in AArea: the left and top of its box,
+// 9 x 7 pixels at scale 1, 18 x 14 at scale 2.
+TPoint CheckMarkOrigin(const TRect& AArea, int AScale);
+
 // What DrawBarGlyph does with an image.
 struct TdxBarGlyphOptions {
   HBRUSH BackgroundBrush = nullptr;  // fills the background (unless CopyBackground)

@@ -22,6 +22,7 @@ struct TUnitState {
   bool Initialized = false;
   bool Finalizing = false;
   bool User32Available = true;
+  bool Win9x = false, Win95 = false, Win98OrNT5 = false;
   TdxBarUser32Entries User32;
   std::vector<std::unique_ptr<TRegItemRecord>> Registry;
   std::vector<TCustomdxBarControl*> BarControls;
@@ -43,6 +44,16 @@ TdxBarUser32Entries BoundEntries() {
   e.AnimateWindow = &::AnimateWindow;
   e.SetLayeredWindowAttributes = &::SetLayeredWindowAttributes;
   return e;
+}
+
+void DetectBarOSVersion(TUnitState& u) {
+  OSVERSIONINFO info;
+  u.Win9x = u.Win95 = u.Win98OrNT5 = false;
+  if (!GetVersionExA(&info)) return;
+  u.Win9x = info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+  u.Win95 = u.Win9x && info.dwMinorVersion == 0;
+  u.Win98OrNT5 = (u.Win9x && info.dwMinorVersion > 0) ||
+                 (info.dwPlatformId == VER_PLATFORM_WIN32_NT && info.dwMajorVersion == 5);
 }
 
 struct TItemClassRow {
@@ -74,6 +85,7 @@ void dxBarInitialize() {
   TUnitState& u = U();
   if (u.Initialized || u.Finalizing) return;
   u.Initialized = true;
+  DetectBarOSVersion(u);
   u.User32 = BoundEntries();
   u.Managers = std::make_unique<TdxBarManagerList>();
   UpdateScreenColorDepth();
@@ -114,6 +126,12 @@ void dxBarSetUser32EntriesAvailable(bool AValue) {
   U().User32Available = AValue;
   U().User32 = BoundEntries();
 }
+
+void dxBarReplaceUser32Entries(const TdxBarUser32Entries& AEntries) { U().User32 = AEntries; }
+
+bool IsWin9x() { return U().Win9x; }
+bool IsWin95() { return U().Win95; }
+bool IsWin98OrNT5() { return U().Win98OrNT5; }
 
 // ---- Item classes --------------------------------------------------------------------------------
 

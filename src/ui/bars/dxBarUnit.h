@@ -27,6 +27,17 @@ struct TdxBarUser32Entries {
 };
 const TdxBarUser32Entries& dxBarUser32();
 void dxBarSetUser32EntriesAvailable(bool AValue);
+// Replaces the bound entries until the unit starts again or the availability changes (tests
+// watch the calls through them).
+void dxBarReplaceUser32Entries(const TdxBarUser32Entries& AEntries);
+
+// ---- The system the unit started on -------------------------------------------------------------
+// Read from the version record when the unit starts. The 9x family never fades menus.
+bool IsWin9x();
+// 9x with minor version 0.
+bool IsWin95();
+// 9x with a minor version above 0, or NT 5.
+bool IsWin98OrNT5();
 
 // ---- Item classes ---------------------------------------------------------------------------
 // One row of the registry: the item class, the item-control class that shows its links and
