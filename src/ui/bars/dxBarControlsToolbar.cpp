@@ -592,7 +592,12 @@ void TdxBarControl::PaintBar(HDC DC) {
     } else if (control && control->PaintsItself()) {
       control->PaintItem(DC, ItemState(link));
     } else {
-      painter->DrawToolbarItem(this, DC, ItemState(link));
+      // A drop-down button: the button part, then its arrow part at the right end.
+      const TdxBarItemControlPainter::TItemState state = ItemState(link);
+      TdxBarItemControlPainter::TItemState body = state;
+      body.R.right -= state.ArrowWidth;
+      painter->DrawToolbarItem(this, DC, body);
+      if (state.ArrowWidth > 0) painter->DrawDropDownPart(this, DC, state);
     }
     previous = link;
   }

@@ -339,8 +339,21 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
 }
 
 void TdxBarItemControlPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  if (S.ArrowWidth <= 0 || !S.InMenu) return;
+  if (S.ArrowWidth <= 0) return;
   const TRect part = DropDownPartRect(S);
+  if (!S.InMenu) {
+    // On a bar: a raised button of its own while hot, sunken while its menu is open, with the
+    // arrow pointing down.
+    FillWith(DC, part, GetBarBrush(ABar));
+    if (S.Selected && S.Enabled) {
+      RECT r = part;
+      DrawEdge(DC, &r, S.DroppedDown ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    }
+    TRect arrow = part;
+    if (S.DroppedDown && part.right - part.left > 9) OffsetRect(reinterpret_cast<RECT*>(&arrow), 1, 1);
+    DrawDropArrow(DC, arrow, true, false, false, S.Enabled && S.ArrowEnabled);
+    return;
+  }
   // The part keeps the menu's background even on a selected row: a selected part is a raised
   // button (sunken while its menu is open), an unselected one is set off by an etched line.
   if (S.RarelyUsed) FillSolid(DC, part, RareItemsColor());
@@ -577,8 +590,27 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
 }
 
 void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  if (S.ArrowWidth <= 0 || !S.InMenu) return;
+  if (S.ArrowWidth <= 0) return;
   TdxBarManager* M = ABar->BarManager();
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  if (!S.InMenu) {
+    // On a bar the part starts over the button's last column: one frame for both while hot,
+    // the part's own fill in the selected colours (the opened item's face while its menu is
+    // open), the arrow pointing down.
+    TRect part = DropDownPartRect(S);
+    part.left -= 1;
+    const bool hot = S.Selected && S.Enabled;
+    if (hot || S.DroppedDown) DrawSelectionFrame(DC, part);
+    else FrameWith(DC, part, GetBarBrush(ABar));
+    HBRUSH fill = GetBarBrush(ABar);
+    if (S.DroppedDown) fill = M->FlatFaceBrush();
+    else if (hot && S.Pressed) fill = GetDownHotBrush(M);
+    else if (hot) fill = GetSelectedBrush(M);
+    const TRect inner = Inflated(part, 1);
+    FillWith(DC, inner, fill);
+    DrawDropArrow(DC, inner, true, true, hot && !S.DroppedDown && whiteFace, S.Enabled && S.ArrowEnabled);
+    return;
+  }
   const TRect part = DropDownPartRect(S);
   // A box of its own at the row's right end: the selection frame on a selected row, a shadow
   // frame otherwise; inside, the open part in the face colour of an opened item, a pressed one
@@ -594,7 +626,6 @@ void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, H
   else FillWith(DC, inner, fill);
   // The arrow is flat: no relief when disabled; it turns to the highlight text colour only on
   // a white button face, as the captions do.
-  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
   const TColor colour = !(S.Enabled && S.ArrowEnabled) ? clBtnShadow
                         : ((S.Selected || S.DroppedDown) && whiteFace) ? clHighlightText
                                                                       : clBtnText;
@@ -650,10 +681,24 @@ void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC 
 }
 
 void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  if (S.ArrowWidth <= 0 || !S.InMenu) return;
+  if (S.ArrowWidth <= 0) return;
   HTHEME theme = OpenCachedTheme(tokToolBar);
   if (!theme) {
     TdxBarItemControlFlatPainter::DrawDropDownPart(ABar, DC, S);
+    return;
+  }
+  if (!S.InMenu) {
+    // On a bar: the themed split button's drop-down part by state, the arrow pointing down.
+    const TRect part = DropDownPartRect(S);
+    FillWith(DC, part, XPToolbarBrush(ABar->BarManager()));
+    const bool enabled = S.Enabled && S.ArrowEnabled;
+    int state = UxTheme::TS_NORMAL;
+    if (!enabled) state = UxTheme::TS_DISABLED;
+    else if (S.DroppedDown || S.Pressed) state = UxTheme::TS_PRESSED;
+    else if (S.Selected) state = UxTheme::TS_HOT;
+    RECT r = part;
+    if (state != UxTheme::TS_NORMAL) DrawThemeBackground(theme, DC, UxTheme::TP_SPLITBUTTONDROPDOWN, state, &r, nullptr);
+    DrawDropArrow(DC, part, true, true, false, enabled);
     return;
   }
   // The themed toolbar button by state, with the arrow pointing right over it.

@@ -118,8 +118,9 @@ public:
   virtual void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
   virtual void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
   virtual void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
-  // The arrow part of a drop-down button (S.ArrowWidth wide at the right end of S.R), drawn over
-  // the item: in a menu a column with an arrow pointing right.
+  // The arrow part of a drop-down button (S.ArrowWidth wide at the right end of S.R), drawn after
+  // the item: in a menu a column with an arrow pointing right, on a bar a part with an arrow
+  // pointing down.
   virtual void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
   static TRect DropDownPartRect(const TItemState& S) {
     return TRect{S.R.right - S.ArrowWidth, S.R.top, S.R.right, S.R.bottom};
