@@ -741,6 +741,9 @@ HWND SetFocus(HWND hwnd) {
   if (hwnd) {
     Wnd* w = W(hwnd);
     if (!w || !IsOnScreen(w)) return nullptr;
+    // A disabled window, or one inside a disabled window (under a modal dialog), takes no focus.
+    for (Wnd* p = w; p; p = (p->style & WS_CHILD) ? W(p->parent) : nullptr)
+      if (p->style & WS_DISABLED) return nullptr;
     Wnd* top = Root(w);
     if (s.active != H(top)) {
       if (!CanActivate(top)) return nullptr;

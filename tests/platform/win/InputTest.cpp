@@ -371,6 +371,48 @@ TEST_F(WinTest, SwappedButtonsSwapMessagesButNotTheAsyncState) {
   EXPECT_EQ(Log().Count(w, WM_RBUTTONUP), 1);
 }
 
+namespace {
+HWND RefocusTarget = nullptr;
+HWND RefocusResult = reinterpret_cast<HWND>(1);
+// A control that takes the focus back when it loses it (an editor refusing its value).
+bool TakeFocusBack(HWND h, UINT, WPARAM, LPARAM, LRESULT*) {
+  if (h == RefocusTarget) RefocusResult = SetFocus(h);
+  return false;
+}
+}  // namespace
+
+// A window whose top-level window is disabled (under a modal dialog) or that is disabled itself
+// takes no focus, not even while the disabled window is still the active one.
+TEST_F(WinTest, NoFocusGoesIntoADisabledWindow) {
+  HWND owner = MakeTop(20, 20, 300, 220);
+  HWND child = MakeChild(owner, 10, 10, 120, 80, WS_CHILD | WS_VISIBLE, 1);
+  HWND other = MakeChild(owner, 10, 100, 120, 80, WS_CHILD | WS_VISIBLE, 2);
+  Pump();
+  ASSERT_EQ(SetFocus(child), owner);
+  EnableWindow(other, FALSE);
+  EXPECT_EQ(SetFocus(other), nullptr);
+  EXPECT_EQ(GetFocus(), child);
+  EnableWindow(other, TRUE);
+  // The modal dialog: its owner is disabled (which takes the focus from the control inside),
+  // then the dialog is activated. The control tries to take the focus back while it loses it.
+  RefocusTarget = child;
+  SetHandler(WM_KILLFOCUS, TakeFocusBack);
+  EnableWindow(owner, FALSE);
+  EXPECT_EQ(RefocusResult, nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(SetFocus(other), nullptr);
+  HWND dialog = MakeTop(100, 100, 120, 80);
+  SetActiveWindow(dialog);
+  SetFocus(dialog);
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_EQ(GetFocus(), dialog);
+  ClearHandlers();
+  RefocusTarget = nullptr;
+  DestroyWindow(dialog);
+  EnableWindow(owner, TRUE);
+}
+
 TEST_F(WinTest, KeysGoToTheFocusAndTranslateToCharacters) {
   HWND w = MakeTop(10, 10, 200, 200);
   HWND edit = MakeChild(w, 10, 10, 100, 20);
