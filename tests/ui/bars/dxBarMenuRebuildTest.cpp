@@ -143,7 +143,8 @@ TEST_F(MenuRebuildTest, AListChangedUnderItsOpenMenuShowsTheNewEntriesThere) {
     ExpectLaidOut(menu);
     // As tall as before, give or take the rows and separators that came or went.
     const int separators = int(std::count_if(c.Shown.begin(), c.Shown.end(), [](const std::string& s) { return s[0] == '|'; }));
-    EXPECT_EQ(menu->Height() - height, (int(c.Shown.size()) - 4) * menu->ItemHeight() +
+    const TRect row = FFileLinks->VisibleItems(0)->ItemRect();  // every entry here is a button row
+    EXPECT_EQ(menu->Height() - height, (int(c.Shown.size()) - 4) * (row.bottom - row.top) +
                                            (separators - 2) * menu->Painter()->GetMenuSeparatorHeight());
     std::string selected = Selected(menu);
     if (menu->SelectedControl() && menu->SelectedControl()->Link()->EffectiveBeginGroup()) selected = "|" + selected;
@@ -230,7 +231,8 @@ TEST_F(MenuRebuildTest, AnItemHiddenOrShownUnderAnOpenMenuMovesTheLinksAndTheSel
   FMenu.OnlineManual->SetVisible(ivNever);
   Pump();
   EXPECT_EQ(Shown(help), (std::vector<std::string>{"&About", "|&Red", "&Green", "Brelvox Forum"}));
-  EXPECT_EQ(menu->Height(), height - menu->ItemHeight() - menu->Painter()->GetMenuSeparatorHeight());
+  const TRect row = help->VisibleItems(0)->ItemRect();
+  EXPECT_EQ(menu->Height(), height - (row.bottom - row.top) - menu->Painter()->GetMenuSeparatorHeight());
   EXPECT_EQ(Selected(menu), "Brelvox Forum");
   ExpectLaidOut(menu);
   // It comes back: the selection stays where it is.
