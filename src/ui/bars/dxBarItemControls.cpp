@@ -37,6 +37,12 @@ TdxBarItemControlPainterClass TdxBarItemControl::Painter() const {
   return manager ? manager->PainterClass() : nullptr;
 }
 
+int TdxBarItemControl::SubMenuRaise() const {
+  // Only a menu opened from an entry of another menu rises above the entry.
+  const TdxBarItemControlPainterClass painter = Painter();
+  return painter && FBar && FBar->IsMenuLike() ? painter->GetSubMenuRaise() : 0;
+}
+
 String TdxBarItemControl::GetCaption() const { return FLink ? FLink->Caption() : String(); }
 
 TBitmap* TdxBarItemControl::GetGlyph() const { return FLink ? FLink->Glyph() : nullptr; }
@@ -117,7 +123,7 @@ void TdxBarSubItemControl::DropDown(bool AByMouse) {
   FBar->SetChildMenu(menu);
   const TRect r = FLink->ItemRect();
   const bool side = FBar->IsMenuLike() || FBar->IsVertical();
-  menu->SetPosition(FBar->ClientToScreen(side ? TPoint{r.right, r.top} : TPoint{r.left, r.bottom}));
+  menu->SetPosition(FBar->ClientToScreen(side ? TPoint{r.right, r.top - SubMenuRaise()} : TPoint{r.left, r.bottom}));
   menu->ExclusionRect = TRect{FBar->ClientToScreen(TPoint{r.left, r.top}).x, FBar->ClientToScreen(TPoint{r.left, r.top}).y,
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).x,
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).y};
@@ -186,7 +192,7 @@ void TdxBarButtonControl::DropDown(bool AByMouse) {
   Repaint();
   const TRect r = FLink->ItemRect();
   const bool side = FBar->IsMenuLike() || FBar->IsVertical();
-  const TPoint anchor = FBar->ClientToScreen(side ? TPoint{r.right, r.top} : TPoint{r.left, r.bottom});
+  const TPoint anchor = FBar->ClientToScreen(side ? TPoint{r.right, r.top - SubMenuRaise()} : TPoint{r.left, r.bottom});
   TcxObjectLinkScope alive(this);
   button->DropDown(this, anchor.x, anchor.y, AByMouse);
   if (alive.Alive()) Repaint();

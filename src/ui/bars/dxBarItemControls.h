@@ -33,6 +33,8 @@ public:
   TdxBarItem* Item() const;
   TdxBarManager* BarManager() const;
   TdxBarItemControlPainterClass Painter() const;
+  // Pixels a menu opened from this control rises above it (none unless the control sits in a menu).
+  int SubMenuRaise() const;
 
   // The flags the bar's layout and menu mode keep.
   bool LineBreak = false;

@@ -102,6 +102,8 @@ public:
   virtual int GetMenuTextIndent(int AItemHeight) const { return AItemHeight + 1; }
   virtual int AdjustMenuButtonWidth(int AWidth) const { return AWidth; }
   virtual int GetMenuSeparatorHeight() const { return 8; }
+  // How far a sub-menu opened from a menu entry rises above the entry's top.
+  virtual int GetSubMenuRaise() const { return 3; }
   // Insets of a menu's items from its window edges (left, top, right, bottom).
   virtual TRect GetMenuItemsMargins() const { return TRect{2, 2, 2, 2}; }
   // Extra width and height CalcMenuSize adds to the items' extent.
@@ -226,6 +228,7 @@ public:
   int GetMenuTextIndent(int AItemHeight) const override { return AItemHeight + 3; }
   int AdjustMenuButtonWidth(int AWidth) const override { return AWidth + 9; }
   int GetMenuSeparatorHeight() const override { return 5; }
+  int GetSubMenuRaise() const override { return 2; }
   TRect GetMenuItemsMargins() const override { return TRect{1, 1, 1, 1}; }
   TSize GetMenuFrameExtra() const override { return TSize{4, 3}; }
   int GetSubItemArrowSize(bool AMainMenu) const override { return AMainMenu ? 8 : 7; }
@@ -302,6 +305,7 @@ public:
   int GetMenuItemHeight(int AItemTextHeight) const override { return AItemTextHeight; }
   int AdjustMenuGlyphSize(int AItemTextHeight) const override { return AItemTextHeight + 1; }
   int GetSubItemMenuHeight(int AMenuItemHeight) const override { return AMenuItemHeight; }
+  int GetSubMenuRaise() const override { return 1; }
   bool PaintsOwnBackgrounds() const override { return true; }
   void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;

@@ -99,3 +99,41 @@ TEST_F(MenuItemHeightTest, ButtonRowsFollowTheTextHeightAsTheLookAdjustsItAndSub
     }
   }
 }
+
+// A sub-menu opened from a menu entry rises above the entry's top by what the look asks: the
+// base look 3 pixels, Flat 2, visual styles 1.
+TEST_F(MenuItemHeightTest, ASubMenuRisesAboveTheEntryItOpensFrom) {
+  struct Look {
+    TLook Kind;
+    const char* Name;
+    int Raise;
+  };
+  const Look looks[] = {{TLook::Flat, "flat", 2}, {TLook::XP, "visual styles", 1}, {TLook::Enhanced, "enhanced", 3}};
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.Name);
+    if (look.Kind == TLook::XP) UseVisualStyles(true);
+    MakeMenuForm();
+    TdxBarManager* M = FMenu.Manager;
+    if (look.Kind == TLook::XP) M->LookAndFeel()->SetNativeStyle(true);
+    if (look.Kind == TLook::Enhanced) M->SetStyle(bmsEnhanced);
+    TdxBarSubItem* sub = Sub(M, "", "S&ub");
+    sub->ItemLinks()->AddItem(Button(M, "", "&Inner", ivAlways));
+    TdxBarItemLink* subLink = FMenu.Options->ItemLinks()->AddItem(sub);
+    Key('O', {VK_MENU});
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+    ASSERT_TRUE(menu);
+    Key('U');
+    TdxBarSubMenuControl* inner = MenuOf(sub);
+    ASSERT_TRUE(inner);
+    const TRect r = subLink->ItemRect();
+    const TPoint entry = menu->ClientToScreen(TPoint{r.right, r.top});
+    EXPECT_EQ(inner->Top(), entry.y - look.Raise);
+    EXPECT_GE(inner->Left(), entry.x - 4) << "it opens beside the entry";
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+    dxBarFinalize();
+    UseVisualStyles(false);
+  }
+}
