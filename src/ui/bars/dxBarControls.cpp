@@ -345,7 +345,10 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
   S.InMenu = IsMenuLike();
   if (auto* toolbar = dynamic_cast<const TdxBarControl*>(this)) S.MainMenu = toolbar->Bar() && toolbar->Bar()->IsMainMenu();
   S.Rotated = IsRotatedBar(const_cast<TCustomdxBarControl*>(this));
-  if (auto* button = dynamic_cast<TdxBarButton*>(ALink->Item())) S.Down = button->ButtonStyle() == bsChecked && button->Down();
+  if (auto* button = dynamic_cast<TdxBarButton*>(ALink->Item())) {
+    S.Down = button->ButtonStyle() == bsChecked && button->Down();
+    S.Lowered = button->Lowered();
+  }
   if (auto* button = dynamic_cast<TdxBarButtonControl*>(control)) {
     S.Pressed = button->MousePressed && S.Selected;
     if (auto* item = dynamic_cast<TdxBarButton*>(ALink->Item()); item && item->ButtonStyle() == bsDropDown) {

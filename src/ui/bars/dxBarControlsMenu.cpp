@@ -478,9 +478,14 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
       if (i > FTopIndex && link->EffectiveBeginGroup())
         painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, column);
       TdxBarItemControl* control = link->Control();
-      const TdxBarItemControlPainter::TItemState state = ItemState(link);
+      TdxBarItemControlPainter::TItemState state = ItemState(link);
       if (control && control->PaintsItself()) {
         control->PaintItem(DC, state);
+      } else if (dynamic_cast<TdxBarButtonControl*>(control)) {
+        // A lowered button sits inside its frame.
+        if (state.Lowered) painter->DrawSunkenFrame(DC, state.R);
+        painter->DrawMenuButtonItem(this, DC, state);
+        if (state.ArrowWidth > 0) painter->DrawDropDownPart(this, DC, state);
       } else {
         painter->DrawMenuItem(this, DC, state);
         if (state.ArrowWidth > 0) painter->DrawDropDownPart(this, DC, state);

@@ -593,7 +593,9 @@ void TdxBarControl::PaintBar(HDC DC) {
       control->PaintItem(DC, ItemState(link));
     } else {
       // A drop-down button: the button part, then its arrow part at the right end.
-      const TdxBarItemControlPainter::TItemState state = ItemState(link);
+      TdxBarItemControlPainter::TItemState state = ItemState(link);
+      // A lowered button sits inside its frame.
+      if (state.Lowered) painter->DrawSunkenFrame(DC, state.R);
       TdxBarItemControlPainter::TItemState body = state;
       body.R.right -= state.ArrowWidth;
       painter->DrawToolbarItem(this, DC, body);

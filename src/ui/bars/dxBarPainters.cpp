@@ -338,6 +338,43 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
   if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
+namespace {
+
+// A button in a menu in the classic layout: the image column (the square at the left) in the
+// button brush with the check or the glyph, the strip and the rest round it, the caption 2
+// pixels after the strip and the shortcut right-aligned before the arrow column.
+template <class TDrawCheck>
+void DrawClassicMenuButton(HDC DC, const TdxBarItemControlPainter::TItemState& S, HBRUSH ASelected, HBRUSH ABar,
+                           HBRUSH ABackground, TColor AText, bool AClassicGlyph, TDrawCheck ADrawCheck) {
+  const TdxBarMenuButtonParts parts = MenuButtonItemParts(S.R);
+  const bool noImage = !S.Glyph || S.Glyph->Empty();
+  const bool stripSelected = S.Selected && noImage && !S.Down;
+  FillWith(DC, parts.ImageColumn, stripSelected ? ASelected : ABar);
+  if (S.Down) ADrawCheck(parts.ImageColumn);
+  else DrawMenuItemGlyph(DC, parts.ImageColumn, S, AClassicGlyph);
+  FillMenuButtonItem(DC, parts, S.Selected, stripSelected, ASelected, ABar, ABackground);
+  const int h = S.R.bottom - S.R.top;
+  TRect t = parts.Caption;
+  TdxBarItemControlPainter::DrawItemText(DC, S.Caption, t, DT_LEFT, AText, S.ShowAccel);
+  t.right = std::max(t.left, S.R.right - (h + 5));
+  if (!S.ShortCutText.empty())
+    TdxBarItemControlPainter::DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, AText, false);
+}
+
+}  // namespace
+
+void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  const HBRUSH bar = GetMenuBrush(ABar->BarManager());
+  const TColor text = !S.Enabled ? clBtnShadow : S.Selected ? clHighlightText : clBtnText;
+  DrawClassicMenuButton(DC, S, GetSysColorBrush(COLOR_HIGHLIGHT), bar, bar, text, true, [&](const TRect& AColumn) {
+    RECT c = Inflated(AColumn, 2);
+    DrawEdge(DC, &c, BDR_SUNKENOUTER, BF_RECT);
+    DrawCheckMark(DC, AColumn, S.Enabled, text);
+  });
+}
+
+void TdxBarItemControlStandardPainter::DrawSunkenFrame(HDC DC, TRect& R) const { DrawSunkenOuterFrame(DC, R); }
+
 void TdxBarItemControlPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   if (S.ArrowWidth <= 0) return;
   const TRect part = DropDownPartRect(S);
@@ -589,6 +626,12 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   if (S.SubItem) DrawMenuArrow(DC, inner, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
+void TdxBarItemControlFlatPainter::DrawSunkenFrame(HDC DC, TRect& R) const {
+  if (R.right - R.left < 2 || R.bottom - R.top < 2) return;
+  FrameWith(DC, R, GetSysColorBrush(COLOR_BTNSHADOW));
+  R = Inflated(R, 1);
+}
+
 void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   if (S.ArrowWidth <= 0) return;
   TdxBarManager* M = ABar->BarManager();
@@ -751,3 +794,19 @@ void TdxBarItemControlXPPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC,
   if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
   if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
 }
+
+void TdxBarItemControlXPPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  TdxBarManager* M = ABar->BarManager();
+  // Captions keep the button text on the light selected brush.
+  const TColor text = S.Enabled ? clBtnText : clGrayText;
+  DrawClassicMenuButton(DC, S, GetSelectedBrush(M), XPToolbarBrush(M), GetMenuBrush(M), text, false,
+                        [&](const TRect& AColumn) {
+                          if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
+                            RECT r = Inflated(AColumn, 2);
+                            DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, UxTheme::TS_CHECKED, &r, nullptr);
+                          }
+                          DrawCheckMark(DC, Inflated(AColumn, 2), S.Enabled, clBtnText);
+                        });
+}
+
+void TdxBarItemControlXPPainter::DrawSunkenFrame(HDC DC, TRect& R) const { DrawSunkenOuterFrame(DC, R); }

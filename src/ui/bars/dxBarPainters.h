@@ -78,6 +78,7 @@ public:
     bool ShowAccel = true;   // underline the accelerator
     bool Rotated = false;    // on a bar docked at a side that turns its captions
     bool RarelyUsed = false; // a menu item shown only because the menu was expanded
+    bool Lowered = false;    // a button drawn inside a sunken frame
     // A drop-down button's arrow part: its width at the right end of R (0: the item has none)
     // and whether its menu can open.
     int ArrowWidth = 0;
@@ -120,6 +121,14 @@ public:
   virtual void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
   virtual void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
   virtual void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const;
+  // A button in a menu: its image column, background, caption and shortcut. The plain look
+  // draws it as any menu item.
+  virtual void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+    DrawMenuItem(ABar, DC, S);
+  }
+  // The frame of a lowered button, drawn before the button; R shrinks to the inside. The plain
+  // look has none.
+  virtual void DrawSunkenFrame(HDC DC, TRect& R) const {}
   // The arrow part of a drop-down button (S.ArrowWidth wide at the right end of S.R), drawn after
   // the item: in a menu a column with an arrow pointing right, on a bar a part with an arrow
   // pointing down.
@@ -201,6 +210,8 @@ public:
   static const TdxBarItemControlStandardPainter* Instance();
   const char* ClassName() const override { return "TdxBarItemControlStandardPainter"; }
   bool IsSmallCaption(const TRect&) const override { return false; }
+  void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawSunkenFrame(HDC DC, TRect& R) const override;
 };
 
 class TdxBarItemControlEnhancedPainter : public TdxBarItemControlStandardPainter {
@@ -243,6 +254,11 @@ public:
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override {
+    DrawMenuItem(ABar, DC, S);
+  }
+  // One-pixel frame in the button shadow.
+  void DrawSunkenFrame(HDC DC, TRect& R) const override;
   void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
@@ -311,6 +327,9 @@ public:
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  // Buttons in menus and lowered buttons as in the classic look.
+  void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawSunkenFrame(HDC DC, TRect& R) const override;
   void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   int GetEditBorderSpace() const override;

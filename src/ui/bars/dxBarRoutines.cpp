@@ -493,3 +493,31 @@ void DrawTransparentSizeGrip(HDC DC, const TRect& R) {
   // The face-coloured pixels of the grip stay transparent: only its lines are copied.
   TransparentBlt(DC, R.left, R.top, w, h, odc, 0, 0, w, h, GetSysColor(COLOR_BTNFACE));
 }
+
+// ---- Buttons in menus and lowered buttons ----------------------------------------------------------
+
+TdxBarMenuButtonParts MenuButtonItemParts(const TRect& R) {
+  TdxBarMenuButtonParts p;
+  const int side = std::max(0, std::min(R.bottom - R.top, R.right - R.left));
+  p.ImageColumn = TRect{R.left, R.top, R.left + side, R.bottom};
+  const int strip = std::min(R.right, p.ImageColumn.right + 1);
+  p.Strip = TRect{p.ImageColumn.right, R.top, strip, R.bottom};
+  p.Rest = TRect{strip, R.top, R.right, R.bottom};
+  p.Caption = TRect{std::min(R.right, strip + 2), R.top, R.right, R.bottom};
+  return p;
+}
+
+void FillMenuButtonItem(HDC DC, const TdxBarMenuButtonParts& AParts, bool ASelected, bool AStripSelected,
+                        HBRUSH ASelectedBrush, HBRUSH ABarBrush, HBRUSH ABackgroundBrush) {
+  const RECT strip = AParts.Strip;
+  if (strip.right > strip.left) FillRect(DC, &strip, AStripSelected ? ASelectedBrush : ABarBrush);
+  const RECT rest = AParts.Rest;
+  if (rest.right > rest.left) FillRect(DC, &rest, ASelected ? ASelectedBrush : ABackgroundBrush);
+}
+
+void DrawSunkenOuterFrame(HDC DC, TRect& R) {
+  if (R.right - R.left < 2 || R.bottom - R.top < 2) return;
+  RECT r = R;
+  DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT);
+  R = TRect{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1};
+}

@@ -115,6 +115,25 @@ void DrawDropArrow(HDC DC, const TRect& R, bool AHorizontal, bool AFlat, bool AS
 // The system size grip over what is there: only its lines replace the background.
 void DrawTransparentSizeGrip(HDC DC, const TRect& R);
 
+// ---- Buttons in menus and lowered buttons (the classic look) --------------------------------------
+// The parts of a button in a menu: the image column is the square at the item's left (side =
+// the item's height), a one-pixel strip follows it, then the rest of the item; the caption
+// starts 2 pixels after the strip.
+struct TdxBarMenuButtonParts {
+  TRect ImageColumn;
+  TRect Strip;
+  TRect Rest;
+  TRect Caption;
+};
+TdxBarMenuButtonParts MenuButtonItemParts(const TRect& R);
+// The background of a button in a menu round its image column: the strip in the selected
+// brush when the item is selected, shows no image and is not down (AStripSelected), else in
+// the bar brush; the rest in the selected brush when selected, else in the bar background.
+void FillMenuButtonItem(HDC DC, const TdxBarMenuButtonParts& AParts, bool ASelected, bool AStripSelected,
+                        HBRUSH ASelectedBrush, HBRUSH ABarBrush, HBRUSH ABackgroundBrush);
+// The frame of a lowered button: a sunken outer edge; R shrinks by 1 to the inside.
+void DrawSunkenOuterFrame(HDC DC, TRect& R);
+
 // ---- The check mark of menu items -------------------------------------------------------------------
 // The check shape at (X, Y) with scale S: the polyline (X + S, Y + 2S) -> (X + 3S, Y + 4S) ->
 // (X + 8S, Y - S), drawn ACopies times, each copy one pixel lower than the one before.
