@@ -11,9 +11,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 bool IsEmptyMapExtent(const TSVOExtent& E) {
   return (E.minX >= ClearedExtentValue && E.maxX <= -ClearedExtentValue) ||
          (E.minY >= ClearedExtentValue && E.maxY <= -ClearedExtentValue);
@@ -42,19 +39,19 @@ void TSVOGISImage::PublishProperties(TPublisher<TSVOGISImage>& P) {
   P.Property("ScrollPercent", &TSVOGISImage::ScrollPercent, &TSVOGISImage::SetScrollPercent).Default(0);
   P.Property("ShowCrossHairs", &TSVOGISImage::ShowCrossHairs, &TSVOGISImage::SetShowCrossHairs).Default(false);
   P.Property("UndoLimit", &TSVOGISImage::UndoLimit, &TSVOGISImage::SetUndoLimit).Default(20);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnAddShape);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnDistance);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnGrab);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnNodePick);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnPick);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnShapeID);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnZoomIn);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnZoomOut);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnAddShapeList);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnAfterShapeAdded);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnEditShape);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnRepaint);
-  BX_EVENT_PROPERTY(TSVOGISImage, OnShapeChange);
+  P.Field("OnAddShape", &TSVOGISImage::OnAddShape);
+  P.Field("OnDistance", &TSVOGISImage::OnDistance);
+  P.Field("OnGrab", &TSVOGISImage::OnGrab);
+  P.Field("OnNodePick", &TSVOGISImage::OnNodePick);
+  P.Field("OnPick", &TSVOGISImage::OnPick);
+  P.Field("OnShapeID", &TSVOGISImage::OnShapeID);
+  P.Field("OnZoomIn", &TSVOGISImage::OnZoomIn);
+  P.Field("OnZoomOut", &TSVOGISImage::OnZoomOut);
+  P.Field("OnAddShapeList", &TSVOGISImage::OnAddShapeList);
+  P.Field("OnAfterShapeAdded", &TSVOGISImage::OnAfterShapeAdded);
+  P.Field("OnEditShape", &TSVOGISImage::OnEditShape);
+  P.Field("OnRepaint", &TSVOGISImage::OnRepaint);
+  P.Field("OnShapeChange", &TSVOGISImage::OnShapeChange);
 }
 
 void RegisterGISClasses() { RegisterClass(TSVOGISImage::StaticClass()); }

@@ -17,6 +17,7 @@
 //     P.Property("Kind", &TMyButton::GetKind, &TMyButton::SetKind).Default(bkCustom);
 //     P.Property("Font", &TMyButton::GetFont, &TMyButton::SetFont);    // TFont* (class)
 //     P.Property("OnClick", &TMyButton::GetOnClick, &TMyButton::SetOnClick);  // an Event
+//     P.Field("OnDblClick", &TMyButton::OnDblClick);  // a data member, read and written in place
 //     P.Property("Visible", &TMyButton::IsVisible, &TMyButton::SetVisible).Default(true)
 //         .Stored(&TMyButton::IsVisibleStored);
 //     P.Method("ButtonClick", &TMyButton::ButtonClick);  // handler a form resource can name
@@ -332,6 +333,14 @@ public:
       static_assert(sizeof(V) == 0, "unsupported published property type");
     }
     return TPropBuilder(p);
+  }
+
+  // A property kept in a data member of T or of a base (events mostly are): the member is
+  // both its getter and its setter.
+  template <class C, class V>
+    requires std::is_member_object_pointer_v<V C::*>
+  TPropBuilder Field(const String& name, V C::*member) {
+    return Property(name, member, member);
   }
 
   // Read-only property.

@@ -12,9 +12,6 @@
 
 using namespace bx_vcl;
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 // ---- TCustomTabControl ----------------------------------------------------------------------------
 
 void TCustomTabControl::PublishProperties(TPublisher<TCustomTabControl>& P) {
@@ -24,8 +21,8 @@ void TCustomTabControl::PublishProperties(TPublisher<TCustomTabControl>& P) {
   P.Property("TabHeight", &TCustomTabControl::TabHeight, &TCustomTabControl::SetTabHeight).Default(0);
   P.Property("TabWidth", &TCustomTabControl::TabWidth, &TCustomTabControl::SetTabWidth).Default(0);
   P.Property("Images", &TCustomTabControl::Images, &TCustomTabControl::SetImages);
-  BX_EVENT_PROPERTY(TCustomTabControl, OnChange);
-  BX_EVENT_PROPERTY(TCustomTabControl, OnChanging);
+  P.Field("OnChange", &TCustomTabControl::OnChange);
+  P.Field("OnChanging", &TCustomTabControl::OnChanging);
 }
 
 TCustomTabControl::TCustomTabControl(TComponent* AOwner)
@@ -265,8 +262,8 @@ void TTabSheet::PublishProperties(TPublisher<TTabSheet>& P) {
   P.Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
   P.Property("ImageIndex", &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex).Default(-1);
   P.Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).Stored(false);
-  BX_EVENT_PROPERTY(TTabSheet, OnShow);
-  BX_EVENT_PROPERTY(TTabSheet, OnHide);
+  P.Field("OnShow", &TTabSheet::OnShow);
+  P.Field("OnHide", &TTabSheet::OnHide);
 }
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {

@@ -12,9 +12,6 @@
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 namespace {
 constexpr int kDropDownWidth = 12;  // the arrow part of a drop-down button
 constexpr int kSeparatorWidth = 8;

@@ -126,9 +126,6 @@ void TSizeConstraints::Change() {
 
 // ---- TControl ---------------------------------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TControl::PublishProperties(TPublisher<TControl>& P) {
   P.Property("Left", &TControl::Left, &TControl::SetLeft);
   P.Property("Top", &TControl::Top, &TControl::SetTop);
@@ -161,20 +158,20 @@ void TControl::PublishProperties(TPublisher<TControl>& P) {
   P.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
   P.Property("DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
   P.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Default(crDrag);
-  BX_EVENT_PROPERTY(TControl, OnClick);
-  BX_EVENT_PROPERTY(TControl, OnDblClick);
-  BX_EVENT_PROPERTY(TControl, OnMouseDown);
-  BX_EVENT_PROPERTY(TControl, OnMouseUp);
-  BX_EVENT_PROPERTY(TControl, OnMouseMove);
-  BX_EVENT_PROPERTY(TControl, OnMouseEnter);
-  BX_EVENT_PROPERTY(TControl, OnMouseLeave);
-  BX_EVENT_PROPERTY(TControl, OnResize);
-  BX_EVENT_PROPERTY(TControl, OnDragOver);
-  BX_EVENT_PROPERTY(TControl, OnDragDrop);
-  BX_EVENT_PROPERTY(TControl, OnStartDrag);
-  BX_EVENT_PROPERTY(TControl, OnEndDrag);
-  BX_EVENT_PROPERTY(TControl, OnContextPopup);
-  BX_EVENT_PROPERTY(TControl, OnMouseActivate);
+  P.Field("OnClick", &TControl::OnClick);
+  P.Field("OnDblClick", &TControl::OnDblClick);
+  P.Field("OnMouseDown", &TControl::OnMouseDown);
+  P.Field("OnMouseUp", &TControl::OnMouseUp);
+  P.Field("OnMouseMove", &TControl::OnMouseMove);
+  P.Field("OnMouseEnter", &TControl::OnMouseEnter);
+  P.Field("OnMouseLeave", &TControl::OnMouseLeave);
+  P.Field("OnResize", &TControl::OnResize);
+  P.Field("OnDragOver", &TControl::OnDragOver);
+  P.Field("OnDragDrop", &TControl::OnDragDrop);
+  P.Field("OnStartDrag", &TControl::OnStartDrag);
+  P.Field("OnEndDrag", &TControl::OnEndDrag);
+  P.Field("OnContextPopup", &TControl::OnContextPopup);
+  P.Field("OnMouseActivate", &TControl::OnMouseActivate);
 }
 
 TControl::TControl(TComponent* AOwner)
@@ -773,11 +770,11 @@ void TWinControl::PublishProperties(TPublisher<TWinControl>& P) {
   P.Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
       .StoredFunction([](const TObject* o) { return !static_cast<const TWinControl*>(o)->ParentCtl3D(); });
   P.Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
-  BX_EVENT_PROPERTY(TWinControl, OnEnter);
-  BX_EVENT_PROPERTY(TWinControl, OnExit);
-  BX_EVENT_PROPERTY(TWinControl, OnKeyDown);
-  BX_EVENT_PROPERTY(TWinControl, OnKeyUp);
-  BX_EVENT_PROPERTY(TWinControl, OnKeyPress);
+  P.Field("OnEnter", &TWinControl::OnEnter);
+  P.Field("OnExit", &TWinControl::OnExit);
+  P.Field("OnKeyDown", &TWinControl::OnKeyDown);
+  P.Field("OnKeyUp", &TWinControl::OnKeyUp);
+  P.Field("OnKeyPress", &TWinControl::OnKeyPress);
 }
 
 void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {

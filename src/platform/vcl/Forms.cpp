@@ -58,9 +58,6 @@ TCustomForm* GetParentForm(TControl* Control) { return Control ? Control->GetPar
 
 // ---- TCustomForm ----------------------------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TCustomForm::PublishProperties(TPublisher<TCustomForm>& P) {
   P.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
   P.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
@@ -89,15 +86,15 @@ void TCustomForm::PublishProperties(TPublisher<TCustomForm>& P) {
   });
   P.Property("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
   P.Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
-  BX_EVENT_PROPERTY(TCustomForm, OnCreate);
-  BX_EVENT_PROPERTY(TCustomForm, OnDestroy);
-  BX_EVENT_PROPERTY(TCustomForm, OnShow);
-  BX_EVENT_PROPERTY(TCustomForm, OnHide);
-  BX_EVENT_PROPERTY(TCustomForm, OnActivate);
-  BX_EVENT_PROPERTY(TCustomForm, OnDeactivate);
-  BX_EVENT_PROPERTY(TCustomForm, OnClose);
-  BX_EVENT_PROPERTY(TCustomForm, OnCloseQuery);
-  BX_EVENT_PROPERTY(TCustomForm, OnPaint);
+  P.Field("OnCreate", &TCustomForm::OnCreate);
+  P.Field("OnDestroy", &TCustomForm::OnDestroy);
+  P.Field("OnShow", &TCustomForm::OnShow);
+  P.Field("OnHide", &TCustomForm::OnHide);
+  P.Field("OnActivate", &TCustomForm::OnActivate);
+  P.Field("OnDeactivate", &TCustomForm::OnDeactivate);
+  P.Field("OnClose", &TCustomForm::OnClose);
+  P.Field("OnCloseQuery", &TCustomForm::OnCloseQuery);
+  P.Field("OnPaint", &TCustomForm::OnPaint);
 }
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) {}

@@ -20,9 +20,6 @@
 
 // ---- TdxBarItem --------------------------------------------------------------------------------------
 
-#define BX_ITEM_EVENT(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TdxBarItem::PublishProperties(TPublisher<TdxBarItem>& P) {
   using I = TdxBarItem;
   P.Property("Action", &I::Action, &I::SetAction);
@@ -34,7 +31,7 @@ void TdxBarItem::PublishProperties(TPublisher<TdxBarItem>& P) {
   P.Property("HelpContext", &I::HelpContext, &I::SetHelpContext).Default(0).Stored(&I::IsHelpContextStored);
   P.Property("Hint", &I::Hint, &I::SetHint).Stored(&I::IsHintStored);
   P.Property("Visible", &I::Visible, &I::SetVisible).Stored(&I::IsVisibleStored);
-  BX_ITEM_EVENT(TdxBarItem, OnDestroy);
+  P.Field("OnDestroy", &I::OnDestroy);
 }
 
 TdxBarItem::TdxBarItem(TComponent* AOwner) : TComponent(AOwner), FGlyph(std::make_unique<TBitmap>()) {
@@ -514,7 +511,7 @@ void TdxBarButton::PublishProperties(TPublisher<TdxBarButton>& P) {
       .Default(0)
       .Stored(&B::IsShortCutStored);
   P.Property("UnclickAfterDoing", &B::UnclickAfterDoing, &B::SetUnclickAfterDoing).Default(true);
-  BX_ITEM_EVENT(TdxBarButton, OnClick).Stored(&B::IsOnClickStored);
+  P.Field("OnClick", &B::OnClick).Stored(&B::IsOnClickStored);
 }
 
 TdxBarButton::TdxBarButton(TComponent* AOwner) : TdxBarItem(AOwner) {}
@@ -691,10 +688,8 @@ void TdxBarSubItem::PublishProperties(TPublisher<TdxBarSubItem>& P) {
   P.Property("ItemLinks", &S::ItemLinks, &S::SetItemLinks);
   P.Property("Detachable", &S::Detachable, &S::SetDetachable).Default(false);
   P.Property("DetachingBar", &S::DetachingBarIndex, &S::SetDetachingBarIndex).Default(-1);
-  BX_ITEM_EVENT(TdxBarSubItem, OnClick);
-  BX_ITEM_EVENT(TdxBarSubItem, OnDetaching);
-  BX_ITEM_EVENT(TdxBarSubItem, OnPopup);
-  BX_ITEM_EVENT(TdxBarSubItem, OnCloseUp);
+  P.Field("OnClick", &S::OnClick);
+  P.Field("OnDetaching", &S::OnDetaching);
+  P.Field("OnPopup", &S::OnPopup);
+  P.Field("OnCloseUp", &S::OnCloseUp);
 }
-
-#undef BX_ITEM_EVENT

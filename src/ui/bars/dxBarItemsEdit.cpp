@@ -20,9 +20,6 @@
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 
-#define BX_WINDOW_ITEM_EVENT(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 namespace {
 
 bool IsItemLoading(const TComponent* AItem) { return AItem->ComponentState().Contains(csLoading); }
@@ -34,13 +31,13 @@ bool IsItemLoading(const TComponent* AItem) { return AItem->ComponentState().Con
 void TdxBarWindowItem::PublishProperties(TPublisher<TdxBarWindowItem>& P) {
   using W = TdxBarWindowItem;
   P.Property("Text", &W::Text, &W::SetText);
-  BX_WINDOW_ITEM_EVENT(W, OnChange);
-  BX_WINDOW_ITEM_EVENT(W, OnCurChange);
-  BX_WINDOW_ITEM_EVENT(W, OnEnter);
-  BX_WINDOW_ITEM_EVENT(W, OnExit);
-  BX_WINDOW_ITEM_EVENT(W, OnKeyDown);
-  BX_WINDOW_ITEM_EVENT(W, OnKeyUp);
-  BX_WINDOW_ITEM_EVENT(W, OnKeyPress);
+  P.Field("OnChange", &W::OnChange);
+  P.Field("OnCurChange", &W::OnCurChange);
+  P.Field("OnEnter", &W::OnEnter);
+  P.Field("OnExit", &W::OnExit);
+  P.Field("OnKeyDown", &W::OnKeyDown);
+  P.Field("OnKeyUp", &W::OnKeyUp);
+  P.Field("OnKeyPress", &W::OnKeyPress);
 }
 
 void TdxBarWindowItem::SetText(const String& Value) {
@@ -130,7 +127,7 @@ void TdxBarEdit::PublishProperties(TPublisher<TdxBarEdit>& P) {
   P.Property("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(false);
   P.Property("ShowCaption", &E::ShowCaption, &E::SetShowCaption).Default(false);
   P.Property("Width", &E::Width, &E::SetWidth);
-  BX_WINDOW_ITEM_EVENT(E, OnClick);
+  P.Field("OnClick", &E::OnClick);
 }
 
 void TdxBarEdit::SetShowCaption(bool Value) {
@@ -470,8 +467,6 @@ void TdxBarCombo::PublishProperties(TPublisher<TdxBarCombo>& P) {
   P.Property("Items", &C::Items, &C::SetItems);
   P.Property("Sorted", &C::Sorted, &C::SetSorted).Default(false);
   P.Property("ItemIndex", &C::ItemIndex, &C::SetItemIndex);
-  BX_WINDOW_ITEM_EVENT(C, OnCloseUp);
-  BX_WINDOW_ITEM_EVENT(C, OnDropDown);
+  P.Field("OnCloseUp", &C::OnCloseUp);
+  P.Field("OnDropDown", &C::OnDropDown);
 }
-
-#undef BX_WINDOW_ITEM_EVENT

@@ -190,10 +190,6 @@ bool TdxBarManager::IsDestroying() const { return ComponentState().Contains(csDe
 
 // ---- Published properties ------------------------------------------------------------------------------
 
-#define BX_BAR_EVENT(Name) \
-  P.Property(#Name, [](const TdxBarManager& m) { return m.Name; }, \
-             [](TdxBarManager& m, decltype(TdxBarManager::Name) v) { m.Name = v; })
-
 void TdxBarManager::PublishProperties(TPublisher<TdxBarManager>& P) {
   using M = TdxBarManager;
   P.Property("AllowCallFromAnotherForm", &M::AllowCallFromAnotherForm, &M::SetAllowCallFromAnotherForm).Default(false);
@@ -252,28 +248,26 @@ void TdxBarManager::PublishProperties(TPublisher<TdxBarManager>& P) {
       .Default(false);
   P.Property("UseSystemFont", &M::UseSystemFont, &M::SetUseSystemFont);
   P.Property("WaitForDockingTime", &M::WaitForDockingTime, &M::SetWaitForDockingTime).Default(21);
-  BX_BAR_EVENT(OnBarAdd);
-  BX_BAR_EVENT(OnBarDelete);
-  BX_BAR_EVENT(OnBarAfterReset);
-  BX_BAR_EVENT(OnBarBeforeReset);
-  BX_BAR_EVENT(OnBarClose);
-  BX_BAR_EVENT(OnBarDockingStyleChange);
-  BX_BAR_EVENT(OnBarVisibleChange);
-  BX_BAR_EVENT(OnItemLinkAdd);
-  BX_BAR_EVENT(OnItemLinkChange);
-  BX_BAR_EVENT(OnItemLinkDelete);
-  BX_BAR_EVENT(OnCloseButtonClick);
-  BX_BAR_EVENT(OnHelpButtonClick);
-  BX_BAR_EVENT(OnDocking);
-  BX_BAR_EVENT(OnHideCustomizingForm);
-  BX_BAR_EVENT(OnShowCustomizingForm);
-  BX_BAR_EVENT(OnMenuMerge);
-  BX_BAR_EVENT(OnShowCustomizingPopup);
-  BX_BAR_EVENT(OnShowToolbarsPopup);
-  BX_BAR_EVENT(OnClickItem);
+  P.Field("OnBarAdd", &M::OnBarAdd);
+  P.Field("OnBarDelete", &M::OnBarDelete);
+  P.Field("OnBarAfterReset", &M::OnBarAfterReset);
+  P.Field("OnBarBeforeReset", &M::OnBarBeforeReset);
+  P.Field("OnBarClose", &M::OnBarClose);
+  P.Field("OnBarDockingStyleChange", &M::OnBarDockingStyleChange);
+  P.Field("OnBarVisibleChange", &M::OnBarVisibleChange);
+  P.Field("OnItemLinkAdd", &M::OnItemLinkAdd);
+  P.Field("OnItemLinkChange", &M::OnItemLinkChange);
+  P.Field("OnItemLinkDelete", &M::OnItemLinkDelete);
+  P.Field("OnCloseButtonClick", &M::OnCloseButtonClick);
+  P.Field("OnHelpButtonClick", &M::OnHelpButtonClick);
+  P.Field("OnDocking", &M::OnDocking);
+  P.Field("OnHideCustomizingForm", &M::OnHideCustomizingForm);
+  P.Field("OnShowCustomizingForm", &M::OnShowCustomizingForm);
+  P.Field("OnMenuMerge", &M::OnMenuMerge);
+  P.Field("OnShowCustomizingPopup", &M::OnShowCustomizingPopup);
+  P.Field("OnShowToolbarsPopup", &M::OnShowToolbarsPopup);
+  P.Field("OnClickItem", &M::OnClickItem);
 }
-
-#undef BX_BAR_EVENT
 
 void TdxBarManager::SetAutoDockColor(bool Value) {
   if (FAutoDockColor == Value) return;

@@ -110,9 +110,6 @@ void TcxCustomHyperLinkEditProperties::ValidateDisplayValue(Variant& ADisplayVal
   TcxCustomTextEditProperties::ValidateDisplayValue(ADisplayValue, AErrorText, AError, AEdit);
 }
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxHyperLinkEditProperties::PublishProperties(TPublisher<TcxHyperLinkEditProperties>& P) {
   using T = TcxHyperLinkEditProperties;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
@@ -132,12 +129,10 @@ void TcxHyperLinkEditProperties::PublishProperties(TPublisher<TcxHyperLinkEditPr
   P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
       .Stored(&T::IsUseLeftAlignmentOnEditingStored);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(false);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterHyperLinkEditProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

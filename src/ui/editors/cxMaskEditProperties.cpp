@@ -201,9 +201,6 @@ void TcxCustomMaskEditProperties::ValidateDisplayValue(Variant& ADisplayValue, S
 
 // ---- Published settings -------------------------------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxMaskEditProperties::PublishProperties(TPublisher<TcxMaskEditProperties>& P) {
   using T = TcxMaskEditProperties;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
@@ -234,13 +231,11 @@ void TcxMaskEditProperties::PublishProperties(TPublisher<TcxMaskEditProperties>&
   P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
       .Stored(&T::IsUseLeftAlignmentOnEditingStored);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(true);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnNewLookupDisplayText);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnNewLookupDisplayText", &T::OnNewLookupDisplayText);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterMaskEditProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

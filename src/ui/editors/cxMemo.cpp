@@ -87,9 +87,6 @@ void TcxCustomMemoProperties::GetValueDisplayText(const Variant& AEditValue, Str
   AText = cxMemoCellText(AText, false);
 }
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxMemoProperties::PublishProperties(TPublisher<TcxMemoProperties>& P) {
   using T = TcxMemoProperties;
   P.Property("Alignment", &T::Alignment, &T::SetHorzAlignment).Stored(&T::StoresAlignment);
@@ -108,12 +105,10 @@ void TcxMemoProperties::PublishProperties(TPublisher<TcxMemoProperties>& P) {
   P.Property("WantReturns", &T::WantReturns, &T::SetWantReturns).Default(true);
   P.Property("WantTabs", &T::WantTabs, &T::SetWantTabs).Default(false);
   P.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(true);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterMemoProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

@@ -274,9 +274,6 @@ TcxCustomEditViewDataClass TcxCustomSpinEditProperties::GetViewDataClass() {
 
 TClass TcxCustomSpinEditProperties::GetViewInfoClass() { return TcxSpinEditViewInfo::StaticClass(); }
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxSpinEditProperties::PublishProperties(TPublisher<TcxSpinEditProperties>& P) {
   using T = TcxSpinEditProperties;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
@@ -302,13 +299,11 @@ void TcxSpinEditProperties::PublishProperties(TPublisher<TcxSpinEditProperties>&
       .Stored(&T::IsUseLeftAlignmentOnEditingStored);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(true);
   P.Property("ValueType", &T::ValueType, &T::SetValueType).Stored(&T::IsValueTypeAssigned);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnGetValue);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnGetValue", &T::OnGetValue);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterSpinEditProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

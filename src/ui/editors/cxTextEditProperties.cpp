@@ -682,9 +682,6 @@ bool TcxCustomTextEditProperties::AcceptTextValue(Variant& AValue) {
 
 // ---- Published settings ------------------------------------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxTextEditProperties::PublishProperties(TPublisher<TcxTextEditProperties>& P) {
   using T = TcxTextEditProperties;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
@@ -709,13 +706,11 @@ void TcxTextEditProperties::PublishProperties(TPublisher<TcxTextEditProperties>&
   P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
       .Stored(&T::IsUseLeftAlignmentOnEditingStored);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(false);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnNewLookupDisplayText);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnNewLookupDisplayText", &T::OnNewLookupDisplayText);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterTextEditProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

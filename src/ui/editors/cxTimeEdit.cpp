@@ -206,9 +206,6 @@ TcxMaskEditModeClass TcxCustomTimeEditProperties::ModeClassForKind(TcxEditMaskKi
   return cxMaskEditModeClass<TcxTimeEditMaskMode>();
 }
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxTimeEditProperties::PublishProperties(TPublisher<TcxTimeEditProperties>& P) {
   using T = TcxTimeEditProperties;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
@@ -232,12 +229,10 @@ void TcxTimeEditProperties::PublishProperties(TPublisher<TcxTimeEditProperties>&
   P.Property("UseTimeFormatWhenUnfocused", &T::UseTimeFormatWhenUnfocused, &T::SetUseTimeFormatWhenUnfocused)
       .Default(true);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(true);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterTimeEditProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

@@ -12,9 +12,6 @@
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxUxTheme.h"
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 namespace {
 
 // The width of the arrow part of a cxbkDropDownButton, and how far the main face reaches under it.
@@ -594,10 +591,10 @@ void TcxButton::PublishProperties(TPublisher<TcxButton>& P) {
   P.Property("PopupAlignment", &B::PopupAlignment, &B::SetPopupAlignment).Default(paLeft);
   P.Property("PopupMenu", &B::CxPopupMenu, &B::SetCxPopupMenu);
   P.Property("UseSystemPaint", &B::UseSystemPaint, &B::SetUseSystemPaint).Default(false);
-  BX_EVENT_PROPERTY(B, OnDropDownMenuPopup);
-  BX_EVENT_PROPERTY(B, OnGetDrawParams);
+  P.Field("OnDropDownMenuPopup", &B::OnDropDownMenuPopup);
+  P.Field("OnGetDrawParams", &B::OnGetDrawParams);
   P.Property("Action", &B::Action, &B::SetAction);
   P.Property("Constraints", &B::Constraints, [](B& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
-  BX_EVENT_PROPERTY(B, OnEndDock);
-  BX_EVENT_PROPERTY(B, OnStartDock);
+  P.Field("OnEndDock", &B::OnEndDock);
+  P.Field("OnStartDock", &B::OnStartDock);
 }

@@ -476,9 +476,6 @@ char32_t TcxDateEditMaskStandardMode::BlankAt(Integer APosition) {
 
 // ---- Published settings and registration --------------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxDateEditProperties::PublishProperties(TPublisher<TcxDateEditProperties>& P) {
   using T = TcxDateEditProperties;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
@@ -506,15 +503,13 @@ void TcxDateEditProperties::PublishProperties(TPublisher<TcxDateEditProperties>&
       .Stored(&T::IsUseLeftAlignmentOnEditingStored);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(true);
   P.Property("YearsInMonthList", &T::YearsInMonthList, &T::SetYearsInMonthList).Default(true);
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnCloseUp);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_EVENT_PROPERTY(T, OnInitPopup);
-  BX_EVENT_PROPERTY(T, OnPopup);
-  BX_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnCloseUp", &T::OnCloseUp);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnInitPopup", &T::OnInitPopup);
+  P.Field("OnPopup", &T::OnPopup);
+  P.Field("OnValidate", &T::OnValidate);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxRegisterDateEditProperties() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

@@ -17,9 +17,6 @@
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxUxTheme.h"
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 namespace {
 
 // The same value in the same type.
@@ -265,8 +262,8 @@ void TcxCheckBoxProperties::PublishProperties(TPublisher<TcxCheckBoxProperties>&
   P.Property("ValueUnchecked", &T::ValueUnchecked, &T::SetValueUnchecked).StoredFunction([](const TObject* o) {
     return !CheckValuesIdentical(static_cast<const T*>(o)->ValueUnchecked(), Variant(false));
   });
-  BX_EVENT_PROPERTY(T, OnChange);
-  BX_EVENT_PROPERTY(T, OnEditValueChanged);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
 }
 
 // ---- View info ------------------------------------------------------------------------------------
@@ -893,9 +890,9 @@ void TcxCheckBox::PublishProperties(TPublisher<TcxCheckBox>& P) {
   P.Property("Action", &T::Action, &T::SetAction);
   P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
   P.Property("ParentBackground", &T::ParentBackground, &T::SetParentBackground);
-  BX_EVENT_PROPERTY(T, OnEditing);
-  BX_EVENT_PROPERTY(T, OnEndDock);
-  BX_EVENT_PROPERTY(T, OnStartDock);
+  P.Field("OnEditing", &T::OnEditing);
+  P.Field("OnEndDock", &T::OnEndDock);
+  P.Field("OnStartDock", &T::OnStartDock);
 }
 
 void cxCheckBoxRegister() {

@@ -590,15 +590,12 @@ void TcxCustomComboBox::Dispatch(TMessage& Message) {
 
 // ---- Published combo box ------------------------------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxComboBoxProperties::PublishProperties(TPublisher<TcxComboBoxProperties>& P) {
   using T = TcxComboBoxProperties;
   bx_ui_editorset::PublishDropDownPropertiesHead(P);
-  BX_EVENT_PROPERTY(T, OnDrawItem);
-  BX_EVENT_PROPERTY(T, OnMeasureItem);
-  BX_EVENT_PROPERTY(T, OnNewLookupDisplayText);
+  P.Field("OnDrawItem", &T::OnDrawItem);
+  P.Field("OnMeasureItem", &T::OnMeasureItem);
+  P.Field("OnNewLookupDisplayText", &T::OnNewLookupDisplayText);
   P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
   P.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
   P.Property("BeepOnError", &T::BeepOnError, &T::SetBeepOnError).Default(false);
@@ -635,5 +632,3 @@ void TcxComboBox::PublishProperties(TPublisher<TcxComboBox>& P) {
   P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
   bx_ui_editorset::PublishDropDownControlTail(P);
 }
-
-#undef BX_EVENT_PROPERTY

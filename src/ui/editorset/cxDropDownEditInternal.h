@@ -6,9 +6,6 @@
 
 namespace bx_ui_editorset {
 
-#define BX_DROPDOWN_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 // The settings' first block: alignment, the mask and text input, and the drop-down events.
 template <class T>
 void PublishDropDownPropertiesHead(TPublisher<T>& P) {
@@ -23,12 +20,12 @@ void PublishDropDownPropertiesHead(TPublisher<T>& P) {
   P.Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert).Default(false);
   P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
       .Stored(&T::IsUseLeftAlignmentOnEditingStored);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnChange);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnCloseUp);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnEditValueChanged);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnInitPopup);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnPopup);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnValidate);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnCloseUp", &T::OnCloseUp);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnInitPopup", &T::OnInitPopup);
+  P.Field("OnPopup", &T::OnPopup);
+  P.Field("OnValidate", &T::OnValidate);
 }
 
 // The control's last block: Enter, size limits, input method and the editing and docking events.
@@ -38,11 +35,9 @@ void PublishDropDownControlTail(TPublisher<T>& P) {
   P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
   P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
   P.Property("ImeName", &T::ImeName, &T::SetImeName);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnEditing);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnEndDock);
-  BX_DROPDOWN_EVENT_PROPERTY(T, OnStartDock);
+  P.Field("OnEditing", &T::OnEditing);
+  P.Field("OnEndDock", &T::OnEndDock);
+  P.Field("OnStartDock", &T::OnStartDock);
 }
-
-#undef BX_DROPDOWN_EVENT_PROPERTY
 
 }  // namespace bx_ui_editorset

@@ -214,9 +214,6 @@ void TcxCustomPopupEdit::PostClosePopup(TcxEditCloseUpReason AReason) {
 
 // ---- Published editor and registration ----------------------------------------------------------------
 
-#define BX_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 void TcxPopupEditProperties::PublishProperties(TPublisher<TcxPopupEditProperties>& P) {
   using T = TcxPopupEditProperties;
   bx_ui_editorset::PublishDropDownPropertiesHead(P);
@@ -235,7 +232,7 @@ void TcxPopupEditProperties::PublishProperties(TPublisher<TcxPopupEditProperties
       .Default(0);
   P.Property("PopupControl", &T::PopupControl, &T::SetPopupControl);
   P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter);
-  BX_EVENT_PROPERTY(T, OnCloseQuery);
+  P.Field("OnCloseQuery", &T::OnCloseQuery);
   P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
   P.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
   P.Property("ImmediateDropDown", &T::ImmediateDropDown, &T::SetImmediateDropDown).Default(true);
@@ -260,8 +257,6 @@ void TcxPopupEdit::PublishProperties(TPublisher<TcxPopupEdit>& P) {
   P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
   bx_ui_editorset::PublishDropDownControlTail(P);
 }
-
-#undef BX_EVENT_PROPERTY
 
 void cxDropDownEditRegister() {
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();

@@ -10,9 +10,6 @@
 
 using namespace bx_ui_pagecontrol;
 
-#define BX_PC_EVENT_PROPERTY(Class, Name) \
-  P.Property(#Name, [](const Class& c) { return c.Name; }, [](Class& c, decltype(Class::Name) v) { c.Name = v; })
-
 // ---- TcxPageControl --------------------------------------------------------------------------------------
 
 void cxRegisterPageControlClasses() {
@@ -46,12 +43,12 @@ void TcxPageControl::PublishProperties(TPublisher<TcxPageControl>& P) {
   P.Property("TabPosition", &C::TabPosition, &C::SetTabPosition).Default(tpTop);
   P.Property("TabSlants", &C::TabSlants, &C::SetTabSlants);
   P.Property("TabWidth", &C::TabWidth, &C::SetTabWidth).Default(Smallint(0));
-  BX_PC_EVENT_PROPERTY(C, OnCanClose);
-  BX_PC_EVENT_PROPERTY(C, OnChange);
-  BX_PC_EVENT_PROPERTY(C, OnDrawTab);
-  BX_PC_EVENT_PROPERTY(C, OnDrawTabEx);
-  BX_PC_EVENT_PROPERTY(C, OnGetImageIndex);
-  BX_PC_EVENT_PROPERTY(C, OnPageChanging);
+  P.Field("OnCanClose", &C::OnCanClose);
+  P.Field("OnChange", &C::OnChange);
+  P.Field("OnDrawTab", &C::OnDrawTab);
+  P.Field("OnDrawTabEx", &C::OnDrawTabEx);
+  P.Field("OnGetImageIndex", &C::OnGetImageIndex);
+  P.Field("OnPageChanging", &C::OnPageChanging);
 }
 
 TcxPageControl::TcxPageControl(TComponent* AOwner) : TcxCustomTabControl(AOwner) { cxRegisterPageControlClasses(); }
@@ -309,8 +306,8 @@ void TcxTabSheet::PublishProperties(TPublisher<TcxTabSheet>& P) {
   P.Property("Width", &C::Width, &C::SetWidth).Stored(false);
   P.Property("Height", &C::Height, &C::SetHeight).Stored(false);
   P.Property("Visible", &C::Visible, &C::SetVisible).Stored(false);
-  BX_PC_EVENT_PROPERTY(C, OnHide);
-  BX_PC_EVENT_PROPERTY(C, OnShow);
+  P.Field("OnHide", &C::OnHide);
+  P.Field("OnShow", &C::OnShow);
 }
 
 TcxTabSheet::TcxTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -17,6 +17,18 @@ public:
   explicit TWideComponent(TComponent* AOwner) : TTestComponent(AOwner) { Width = 10; }
 };
 
+// Publishes an event of its own and the base's "Height" by their data members.
+class TFieldComponent : public TTestComponent {
+  BX_CLASS(TFieldComponent, TTestComponent)
+public:
+  static void PublishProperties(TPublisher<TFieldComponent>& P) {
+    P.Field("OnChange", &TFieldComponent::OnChange);
+    P.Field("Height", &TTestComponent::Height).Default(4);
+  }
+  explicit TFieldComponent(TComponent* AOwner) : TTestComponent(AOwner) { Height = 4; }
+  TNotifyEvent OnChange;
+};
+
 std::vector<std::string> Names(TClass c) {
   std::vector<std::string> r;
   for (PPropInfo p : GetPropList(c)) r.push_back(p->Name);
@@ -163,6 +175,27 @@ TEST(PropertyAccess, MethodsByNameThroughTheOwner) {
   SetMethodProp(button, "OnClick", std::any());
   EXPECT_FALSE(button->OnClick.Assigned());
   EXPECT_EQ(FindPublishedMethod(TTestComponent::StaticClass(), "FormClick"), nullptr);
+}
+
+TEST(PropertyAccess, DataMemberFieldsAreReadAndWrittenInPlace) {
+  TTestForm form(nullptr);
+  auto* c = new TFieldComponent(&form);
+  EXPECT_EQ(PropType(c, "OnChange"), tkMethod);
+  EXPECT_EQ(PropType(c, "Height"), tkInteger);
+  EXPECT_TRUE(GetPropInfo(c, "Height")->Writable());
+  EXPECT_TRUE(IsDefaultPropValue(c, GetPropInfo(c, "Height")));
+  SetOrdProp(c, "Height", 9);
+  EXPECT_EQ(c->Height, 9);
+  EXPECT_FALSE(IsDefaultPropValue(c, GetPropInfo(c, "Height")));
+  const TMethodInfo* m = FindPublishedMethod(TTestForm::StaticClass(), "FormClick");
+  ASSERT_NE(m, nullptr);
+  SetMethodProp(c, "OnChange", m->Bind(&form));
+  ASSERT_TRUE(c->OnChange.Assigned());
+  c->OnChange(c);
+  EXPECT_EQ(form.Clicks, 1);
+  EXPECT_EQ(GetPropValue(c, "OnChange"), "FormClick");
+  SetMethodProp(c, "OnChange", std::any());
+  EXPECT_FALSE(c->OnChange.Assigned());
 }
 
 TEST(Enums, NamesValuesAndSets) {
