@@ -2,7 +2,8 @@
 // The fixture of the bar-manager tests: a fresh headless screen with the fixed test font, a
 // settings store of the test's own, and the main window's menu built in code on a shown form:
 // the bar "MainMenu" with "&File", "&Options" and "&Help", the check buttons, the items never
-// shown with their shortcuts, and the hidden toolbar "Standard".
+// shown with their shortcuts, and the hidden toolbar "Standard". Below it the fixtures that
+// add to that menu: pictures, list and container items in menus, drop-down buttons.
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/ControlsTestUtil.h"
@@ -66,6 +68,8 @@ public:
   void Snap(const TPoint& AOrigin) {
     FStates.push_back(ScreenPixels(TRect{AOrigin.x, AOrigin.y, AOrigin.x + FWidth, AOrigin.y + FHeight}));
   }
+  // The screen from the top left of a control's client area.
+  void Snap(TControl* AControl) { Snap(AControl->ClientToScreen(TPoint{0, 0})); }
   void Clear() { FStates.clear(); }
   void ExpectMatches(const std::string& AName) const {
     const int n = int(FStates.size());
@@ -228,13 +232,37 @@ protected:
     return m;
   }
 
-  TForm* MakeMenuForm() {
+  // The menu on the shown form "Brelvox"; with visual styles, drawn in the native style.
+  TForm* MakeMenuForm(bool AVisualStyles = false) {
+    if (AVisualStyles) UseVisualStyles(true);
     TForm* form = MakeForm(20, 20, 420, 260);
     form->SetCaption("Brelvox");
     MakeMainMenu(form);
+    if (AVisualStyles) FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
     form->Show();
     Pump();
     return form;
+  }
+  // An MDI frame with the menu and its maximized child "Lakeside", which is returned.
+  TForm* MakeMaximizedMDIChild() {
+    TForm* frame = MakeForm(20, 20, 420, 300);
+    frame->SetFormStyle(fsMDIForm);
+    MakeMainMenu(frame);
+    frame->Show();
+    Pump();
+    TForm* child = MakeForm(10, 10, 200, 120);
+    child->SetFormStyle(fsMDIChild);
+    child->SetCaption("Lakeside");
+    child->Show();
+    Pump();
+    child->SetWindowState(wsMaximized);
+    Pump();
+    return child;
+  }
+  // The maximized child's window menu: the main menu's first item (null when there is none).
+  TSystemMenuSubItem* WindowMenuItem() const {
+    TdxBarItemLinks* links = FMenu.MainMenu->ItemLinks();
+    return links->Count() ? dynamic_cast<TSystemMenuSubItem*>(links->Items(0)->Item()) : nullptr;
   }
 
   TdxBarControl* MainMenuWindow() const { return FMenu.MainMenu->Control(); }
@@ -270,6 +298,115 @@ protected:
 
   TAppMenu FMenu;
   std::unique_ptr<TFreshSettingsScope> FConfig;
+};
+
+// Tests compared with reference images: skipped without the test font.
+class BarsPictureTest : public BarsTest {
+protected:
+  void SetUp() override {
+    BarsTest::SetUp();
+    if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
+  }
+  // A hidden toolbar "Tools" of the caption buttons "Build" and "&Check", the second beginning a
+  // group when asked.
+  TdxBar* AddTools(bool ASecondGroup) {
+    TdxBar* tools = FMenu.Manager->Bars()->Add();
+    tools->SetCaption("Tools");
+    for (const char* caption : {"Build", "&Check"}) {
+      TdxBarItemLink* l =
+          tools->ItemLinks()->AddItem(Button(FMenu.Manager, caption + (caption[0] == '&'), caption, ivAlways));
+      l->SetUserPaintStyle(psCaption);
+    }
+    tools->ItemLinks()->Items(1)->SetBeginGroup(ASecondGroup);
+    return tools;
+  }
+  // Shows a bar floating 60 pixels right of and 90 below the form's top left corner.
+  void ShowFloating(TdxBar* ABar, TForm* AForm) {
+    ABar->SetFloatLeft(AForm->Left() + 60);
+    ABar->SetFloatTop(AForm->Top() + 90);
+    ABar->SetDockingStyle(dsNone);
+    ABar->SetVisible(true);
+    Pump();
+  }
+};
+
+// List and container items in menus, on the menu form: File holds the list "&Recent" of FFiles
+// (a group start) before "&Exit", Help the container "Colours" of "&Red" and "&Green" after
+// "&About".
+class BarsMenuListsTest : public BarsTest {
+protected:
+  TForm* MakeListsForm() {
+    TForm* form = MakeMenuForm();
+    FRecent = new TdxBarListItem(form);
+    FRecent->SetCaption("&Recent");
+    FRecent->OnGetData = FOnGetData.Event();
+    FOnGetData.F = [this](TObject*) {
+      ++FGetData;
+      FRecent->Items()->Clear();
+      for (const std::string& s : FFiles) FRecent->Items()->Add(s);
+    };
+    FFileLinks = FMenu.File->ItemLinks();
+    FRecentLink = FFileLinks->AddItem(FRecent);
+    FRecentLink->SetIndex(3);
+    FRecentLink->SetBeginGroup(true);
+    FColours = new TdxBarContainerItem(form);
+    FColours->SetCaption("Colours");
+    FRed = Button(FMenu.Manager, "Red", "&Red", ivAlways);
+    FGreen = Button(FMenu.Manager, "Green", "&Green", ivAlways);
+    FColours->ItemLinks()->AddItem(FRed);
+    FColours->ItemLinks()->AddItem(FGreen);
+    FColoursLink = FMenu.Help->ItemLinks()->AddItem(FColours);
+    FColoursLink->SetIndex(1);
+    return form;
+  }
+  // The captions a menu shows, in order, a group start marked by "|".
+  static std::vector<std::string> Shown(TdxBarItemLinks* ALinks) {
+    std::vector<std::string> r;
+    for (int i = 0; i < ALinks->VisibleItemCount(); ++i) {
+      TdxBarItemLink* l = ALinks->VisibleItems(i);
+      r.push_back((l->EffectiveBeginGroup() ? "|" : "") + l->Caption());
+    }
+    return r;
+  }
+
+  TdxBarListItem* FRecent = nullptr;
+  TdxBarItemLink* FRecentLink = nullptr;
+  TdxBarItemLinks* FFileLinks = nullptr;
+  TdxBarContainerItem* FColours = nullptr;
+  TdxBarItemLink* FColoursLink = nullptr;
+  TdxBarButton *FRed = nullptr, *FGreen = nullptr;
+  std::vector<std::string> FFiles{"a.kml", "-", "b.kml", "c.kml"};
+  int FGetData = 0;  // OnGetData calls
+  TCall FOnGetData;
+};
+
+// A drop-down button on the menu form: "&Tool" with its menu FDropMenu ("&First", "&Second")
+// and a plain button; the clicks of all four go to FMenu.Clicks.
+class BarsDropDownTest : public BarsTest {
+protected:
+  TForm* MakeDropDownForm(const char* APlainCaption) {
+    TForm* form = MakeMenuForm();
+    FDropMenu = new TdxBarPopupMenu(form);
+    FFirst = Button(FMenu.Manager, "First", "&First", ivAlways);
+    FSecond = Button(FMenu.Manager, "Second", "&Second", ivAlways);
+    FFirst->OnClick = FSecond->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+    FDropMenu->ItemLinks()->AddItem(FFirst);
+    FDropMenu->ItemLinks()->AddItem(FSecond);
+    FTool = Button(FMenu.Manager, "Tool", "&Tool", ivAlways);
+    FTool->SetButtonStyle(bsDropDown);
+    FTool->SetDropDownMenu(FDropMenu);
+    FPlain = Button(FMenu.Manager, "Plain", APlainCaption, ivAlways);
+    FTool->OnClick = FPlain->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+    return form;
+  }
+  bool DropOpen() const {
+    TdxBarSubMenuControl* w = FDropMenu->MenuWindow();
+    return w && IsWindowVisible(w->Handle());
+  }
+
+  TdxBarPopupMenu* FDropMenu = nullptr;
+  TdxBarButton *FTool = nullptr, *FPlain = nullptr, *FFirst = nullptr, *FSecond = nullptr;
+  TdxBarItemLink *FToolLink = nullptr, *FPlainLink = nullptr;
 };
 
 }  // namespace bartest

@@ -12,60 +12,21 @@ using namespace bartest;
 
 namespace {
 
-class ContainerMenuTest : public BarsTest {
+class ContainerMenuTest : public BarsMenuListsTest {
 protected:
-  // File holds a list of recent files before "&Exit"; Help a container of two buttons after
-  // "&About".
+  // The list shows checks; its clicks and those of the container's buttons are recorded.
   void MakeForm() {
-    TForm* form = MakeMenuForm();
-    FRecent = new TdxBarListItem(form);
+    MakeListsForm();
     FRecent->SetName("Recent");
-    FRecent->SetCaption("&Recent");
     FRecent->SetShowCheck(true);
-    FRecent->OnGetData = FOnGetData.Event();
     FRecent->OnClick = FOnClick.Event();
-    FOnGetData.F = [this](TObject*) {
-      ++FGetData;
-      FRecent->Items()->Clear();
-      for (const std::string& s : FFiles) FRecent->Items()->Add(s);
-    };
     FOnClick.F = [this](TObject*) { FClicked.push_back(FRecent->ItemIndex()); };
-    FFileLinks = FMenu.File->ItemLinks();
-    FRecentLink = FFileLinks->AddItem(FRecent);
-    FRecentLink->SetIndex(3);
-    FRecentLink->SetBeginGroup(true);
-
-    FColours = new TdxBarContainerItem(form);
-    FColours->SetCaption("Colours");
-    FRed = Button(FMenu.Manager, "Red", "&Red", ivAlways);
-    FGreen = Button(FMenu.Manager, "Green", "&Green", ivAlways);
     FRed->OnClick = FGreen->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
-    FColours->ItemLinks()->AddItem(FRed);
-    FColours->ItemLinks()->AddItem(FGreen);
-    FColoursLink = FMenu.Help->ItemLinks()->AddItem(FColours);
-    FColoursLink->SetIndex(1);
     Pump();
   }
-  // The captions a menu shows, in order, a group start marked by "|".
-  static std::vector<std::string> Shown(TdxBarItemLinks* ALinks) {
-    std::vector<std::string> r;
-    for (int i = 0; i < ALinks->VisibleItemCount(); ++i) {
-      TdxBarItemLink* l = ALinks->VisibleItems(i);
-      r.push_back((l->EffectiveBeginGroup() ? "|" : "") + l->Caption());
-    }
-    return r;
-  }
 
-  TdxBarListItem* FRecent = nullptr;
-  TdxBarItemLink* FRecentLink = nullptr;
-  TdxBarItemLinks* FFileLinks = nullptr;
-  TdxBarContainerItem* FColours = nullptr;
-  TdxBarItemLink* FColoursLink = nullptr;
-  TdxBarButton *FRed = nullptr, *FGreen = nullptr;
-  std::vector<std::string> FFiles{"a.kml", "-", "b.kml", "c.kml"};
-  int FGetData = 0;
   std::vector<int> FClicked;
-  TCall FOnGetData, FOnClick;
+  TCall FOnClick;
 };
 
 }  // namespace

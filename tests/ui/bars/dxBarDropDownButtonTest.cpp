@@ -7,29 +7,17 @@
 #include <vector>
 
 #include "ui/bars/BarsTestUtil.h"
-#include "ui/bars/dxBarPopupMenu.h"
 
 using namespace bartest;
 
 namespace {
 
-class DropDownButtonTest : public BarsTest {
+class DropDownButtonTest : public BarsDropDownTest {
 protected:
-  // A toolbar "Tools" with the drop-down button "&Tool" (its menu: "&First", "&Second") and the
-  // plain button "&Plain" of the same caption width.
+  // A toolbar "Tools" with the drop-down button "&Tool" and the plain button "&Tool" of the
+  // same caption width.
   void MakeForm() {
-    TForm* form = MakeMenuForm();
-    FDropMenu = new TdxBarPopupMenu(form);
-    FFirst = Button(FMenu.Manager, "First", "&First", ivAlways);
-    FSecond = Button(FMenu.Manager, "Second", "&Second", ivAlways);
-    FFirst->OnClick = FSecond->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
-    FDropMenu->ItemLinks()->AddItem(FFirst);
-    FDropMenu->ItemLinks()->AddItem(FSecond);
-    FTool = Button(FMenu.Manager, "Tool", "&Tool", ivAlways);
-    FTool->SetButtonStyle(bsDropDown);
-    FTool->SetDropDownMenu(FDropMenu);
-    FPlain = Button(FMenu.Manager, "Plain", "&Tool", ivAlways);
-    FTool->OnClick = FPlain->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+    MakeDropDownForm("&Tool");
     FTools = FMenu.Manager->Bars()->Add();
     FTools->SetCaption("Tools");
     FTools->SetDockingStyle(dsTop);
@@ -46,20 +34,13 @@ protected:
     const TRect r = FToolLink->ItemRect();
     return FToolLink->BarControl()->ClientToScreen(TPoint{r.left + 4, (r.top + r.bottom) / 2});
   }
-  bool MenuOpen() const {
-    TdxBarSubMenuControl* w = FDropMenu->MenuWindow();
-    return w && IsWindowVisible(w->Handle());
-  }
   void Press(const TPoint& P, bool ADown) {
     InjectMouseMove(P.x, P.y);
     InjectMouseButton(0, ADown);
     Pump();
   }
 
-  TdxBarPopupMenu* FDropMenu = nullptr;
-  TdxBarButton *FTool = nullptr, *FPlain = nullptr, *FFirst = nullptr, *FSecond = nullptr;
   TdxBar* FTools = nullptr;
-  TdxBarItemLink *FToolLink = nullptr, *FPlainLink = nullptr;
 };
 
 }  // namespace
@@ -82,27 +63,27 @@ TEST_F(DropDownButtonTest, PressingTheArrowOpensTheMenuAndPressingItAgainClosesI
   MakeForm();
   // A press on the arrow part opens the menu; its release runs nothing.
   Press(ArrowPoint(), true);
-  EXPECT_TRUE(MenuOpen());
+  EXPECT_TRUE(DropOpen());
   Press(ArrowPoint(), false);
-  EXPECT_TRUE(MenuOpen());
+  EXPECT_TRUE(DropOpen());
   EXPECT_TRUE(FMenu.Clicks.empty());
   // A press on the arrow while the menu is open closes it, and the menu stays closed.
   Press(ArrowPoint(), true);
-  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(DropOpen());
   Press(ArrowPoint(), false);
-  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(DropOpen());
   EXPECT_TRUE(FMenu.Clicks.empty());
   // The button part runs the item and opens nothing.
   Press(ButtonPoint(), true);
   Press(ButtonPoint(), false);
-  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(DropOpen());
   EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"Tool"});
   // An entry of the open menu runs its own item.
   Press(ArrowPoint(), true);
   Press(ArrowPoint(), false);
-  ASSERT_TRUE(MenuOpen());
+  ASSERT_TRUE(DropOpen());
   ClickAt(Centre(FDropMenu->ItemLinks()->VisibleItems(1)));
-  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(DropOpen());
   EXPECT_EQ(FMenu.Clicks, (std::vector<std::string>{"Tool", "Second"}));
 }
 
@@ -113,10 +94,10 @@ TEST_F(DropDownButtonTest, DownOnTheSelectedButtonOpensTheMenuWithItsFirstEntryS
   bar->EnterMenuMode(FToolLink->Control());
   Pump();
   Key(VK_DOWN);
-  ASSERT_TRUE(MenuOpen());
+  ASSERT_TRUE(DropOpen());
   EXPECT_EQ(Selected(FDropMenu->MenuWindow()), "&First");
   EXPECT_TRUE(FMenu.Clicks.empty());
   Key(VK_RETURN);
-  EXPECT_FALSE(MenuOpen());
+  EXPECT_FALSE(DropOpen());
   EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"First"});
 }

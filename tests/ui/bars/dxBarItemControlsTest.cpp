@@ -55,12 +55,7 @@ TEST_F(BarsTest, PainterCaptionAndCheckSizes) {
 }
 
 TEST_F(BarsTest, VisualStylesGoingAwaySwapTheLookForTheFlatOne) {
-  UseVisualStyles(true);
-  TForm* form = MakeForm(20, 20, 420, 260);
-  MakeMainMenu(form);
-  FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
-  form->Show();
-  Pump();
+  MakeMenuForm(true);
   ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlXPPainter::Instance());
   EXPECT_EQ(FMenu.Manager->ArrowWidth(), 14);
   UseVisualStyles(false);

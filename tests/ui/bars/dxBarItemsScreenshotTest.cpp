@@ -12,14 +12,8 @@ using namespace bartest;
 
 namespace {
 
-class BarItemsScreenshotTest : public BarsTest {
+class BarItemsScreenshotTest : public BarsPictureTest {
 protected:
-  void SetUp() override {
-    BarsTest::SetUp();
-    if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
-  }
-  void Snap(TForm* AForm) { FSheet.Snap(AForm->ClientToScreen(TPoint{0, 0})); }
-  void ExpectSheet(const std::string& AName) { FSheet.ExpectMatches(AName); }
   void SnapItemStates(TForm* AForm) {
     TdxBarManager* M = FMenu.Manager;
     auto* edit = new TdxBarEdit(AForm);
@@ -45,20 +39,20 @@ protected:
     FMenu.Options->ItemLinks()->AddItem(edit)->SetBeginGroup(true);
     FMenu.Options->ItemLinks()->AddItem(combo);
     Pump();
-    Snap(AForm);
+    FSheet.Snap(AForm);
     TdxBarItemLink* comboLink = bar->ItemLinks()->VisibleItems(1);
     MoveTo(Centre(comboLink));
-    Snap(AForm);
+    FSheet.Snap(AForm);
     auto* control = dynamic_cast<TdxBarComboControl*>(comboLink->Control());
     ASSERT_TRUE(control);
     control->SetDroppedDown(true);
     Pump();
-    Snap(AForm);
+    FSheet.Snap(AForm);
     control->SetDroppedDown(false);
     MoveTo(AForm->ClientToScreen(TPoint{300, 200}));
     Key('O', {VK_MENU});
     Key(VK_UP);
-    Snap(AForm);
+    FSheet.Snap(AForm);
   }
   TBarsSheet FSheet{300, 130};
 };
@@ -69,17 +63,12 @@ TEST_F(BarItemsScreenshotTest, EditAndComboItemsFlat) {
   TForm* form = MakeMenuForm();
   ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlFlatPainter::Instance());
   SnapItemStates(form);
-  ExpectSheet("dxBarEditItemsFlat");
+  FSheet.ExpectMatches("dxBarEditItemsFlat");
 }
 
 TEST_F(BarItemsScreenshotTest, EditAndComboItemsWithVisualStyles) {
-  UseVisualStyles(true);
-  TForm* form = MakeForm(20, 20, 420, 260);
-  MakeMainMenu(form);
-  FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
-  form->Show();
-  Pump();
+  TForm* form = MakeMenuForm(true);
   ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlXPPainter::Instance());
   SnapItemStates(form);
-  ExpectSheet("dxBarEditItemsXP");
+  FSheet.ExpectMatches("dxBarEditItemsXP");
 }

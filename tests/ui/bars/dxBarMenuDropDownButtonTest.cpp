@@ -8,29 +8,17 @@
 
 #include "platform/gdi/SysColors.h"
 #include "ui/bars/BarsTestUtil.h"
-#include "ui/bars/dxBarPopupMenu.h"
 
 using namespace bartest;
 
 namespace {
 
-class MenuDropDownButtonTest : public BarsTest {
+class MenuDropDownButtonTest : public BarsDropDownTest {
 protected:
-  // "&Options" holds, after its check buttons, the drop-down button "&Tool" (its menu: "&First",
-  // "&Second") and the plain button "&Plain".
+  // "&Options" holds, after its check buttons, the drop-down button "&Tool" and the plain
+  // button "&Plain".
   void MakeForm() {
-    MakeMenuForm();
-    FDropMenu = new TdxBarPopupMenu(FMenu.Manager->OwnerForm());
-    FFirst = Button(FMenu.Manager, "First", "&First", ivAlways);
-    FSecond = Button(FMenu.Manager, "Second", "&Second", ivAlways);
-    FFirst->OnClick = FSecond->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
-    FDropMenu->ItemLinks()->AddItem(FFirst);
-    FDropMenu->ItemLinks()->AddItem(FSecond);
-    FTool = Button(FMenu.Manager, "Tool", "&Tool", ivAlways);
-    FTool->SetButtonStyle(bsDropDown);
-    FTool->SetDropDownMenu(FDropMenu);
-    FPlain = Button(FMenu.Manager, "Plain", "&Plain", ivAlways);
-    FTool->OnClick = FPlain->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+    MakeDropDownForm("&Plain");
     FToolLink = FMenu.Options->ItemLinks()->AddItem(FTool);
     FPlainLink = FMenu.Options->ItemLinks()->AddItem(FPlain);
   }
@@ -49,10 +37,6 @@ protected:
     const TRect r = ALink->ItemRect();
     return ALink->BarControl()->ClientToScreen(TPoint{r.right - 1 - AFromRight, (r.top + r.bottom) / 2});
   }
-  bool DropOpen() const {
-    TdxBarSubMenuControl* w = FDropMenu->MenuWindow();
-    return w && IsWindowVisible(w->Handle());
-  }
   bool OptionsOpen() const {
     TdxBarSubMenuControl* w = MenuOf(FMenu.Options);
     return w && IsWindowVisible(w->Handle());
@@ -61,10 +45,6 @@ protected:
     auto* menu = dynamic_cast<TdxBarSubMenuControl*>(FToolLink->BarControl());
     return menu ? menu->ArrowColumnWidth() : 0;
   }
-
-  TdxBarPopupMenu* FDropMenu = nullptr;
-  TdxBarButton *FTool = nullptr, *FPlain = nullptr, *FFirst = nullptr, *FSecond = nullptr;
-  TdxBarItemLink *FToolLink = nullptr, *FPlainLink = nullptr;
 };
 
 }  // namespace

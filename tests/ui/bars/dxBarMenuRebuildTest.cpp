@@ -16,39 +16,11 @@ using namespace bartest;
 
 namespace {
 
-class MenuRebuildTest : public BarsTest {
+class MenuRebuildTest : public BarsMenuListsTest {
 protected:
-  // File holds a list of recent files before "&Exit"; Help a container of two buttons after
-  // "&About".
   void MakeForm() {
-    TForm* form = MakeMenuForm();
-    FRecent = new TdxBarListItem(form);
-    FRecent->SetCaption("&Recent");
-    FRecent->OnGetData = FOnGetData.Event();
-    FOnGetData.F = [this](TObject*) {
-      ++FGetData;
-      FRecent->Items()->Clear();
-      for (const std::string& s : FFiles) FRecent->Items()->Add(s);
-    };
-    FFileLinks = FMenu.File->ItemLinks();
-    FRecentLink = FFileLinks->AddItem(FRecent);
-    FRecentLink->SetIndex(3);
-    FRecentLink->SetBeginGroup(true);
-    FColours = new TdxBarContainerItem(form);
-    FColours->SetCaption("Colours");
-    FColours->ItemLinks()->AddItem(Button(FMenu.Manager, "Red", "&Red", ivAlways));
-    FColours->ItemLinks()->AddItem(Button(FMenu.Manager, "Green", "&Green", ivAlways));
-    FMenu.Help->ItemLinks()->AddItem(FColours)->SetIndex(1);
+    MakeListsForm();
     Pump();
-  }
-  // The captions a menu shows, in order, a group start marked by "|".
-  static std::vector<std::string> Shown(TdxBarItemLinks* ALinks) {
-    std::vector<std::string> r;
-    for (int i = 0; i < ALinks->VisibleItemCount(); ++i) {
-      TdxBarItemLink* l = ALinks->VisibleItems(i);
-      r.push_back((l->EffectiveBeginGroup() ? "|" : "") + l->Caption());
-    }
-    return r;
   }
   // Every shown link has a place inside the menu's client area, one below the other.
   static void ExpectLaidOut(TdxBarSubMenuControl* AMenu) {
@@ -95,14 +67,6 @@ protected:
     AMenu->Update();
     EXPECT_TRUE(shown == ShownRows(AMenu)) << "the screen shows what the menu paints";
   }
-
-  TdxBarListItem* FRecent = nullptr;
-  TdxBarItemLink* FRecentLink = nullptr;
-  TdxBarItemLinks* FFileLinks = nullptr;
-  TdxBarContainerItem* FColours = nullptr;
-  std::vector<std::string> FFiles{"a.kml", "-", "b.kml", "c.kml"};
-  int FGetData = 0;
-  TCall FOnGetData;
 };
 
 }  // namespace

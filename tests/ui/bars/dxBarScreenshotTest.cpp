@@ -1,9 +1,9 @@
 // Reference images of the main window's menu on the headless screen, flat (visual styles off)
 // and with visual styles: the bar alone, with "File" hot and open, and the drop-downs of
 // Options (both checked) and Help (a separator before "Online Manual", a selected and a
-// disabled entry); a floating toolbar with its caption and shadow, and the hint window. With
-// BX_UPDATE_REFERENCES=1 the references are rewritten; a difference
-// leaves the capture in the test output.
+// disabled entry), and a menu taller than the screen with both scroll arrows; a floating
+// toolbar with its caption and shadow, and the hint window. With BX_UPDATE_REFERENCES=1 the
+// references are rewritten; a difference leaves the capture in the test output.
 
 #include <gtest/gtest.h>
 
@@ -18,36 +18,32 @@ using namespace bartest;
 
 namespace {
 
-class BarsScreenshotTest : public BarsTest {
+class BarsScreenshotTest : public BarsPictureTest {
 protected:
-  void SetUp() override {
-    BarsTest::SetUp();
-    if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
-  }
-  // One state: the top of the form's client area, stacked under the previous ones.
-  void Snap(TForm* AForm) { FSheet.Snap(AForm->ClientToScreen(TPoint{0, 0})); }
-  void ExpectSheet(const std::string& AName) { FSheet.ExpectMatches(AName); }
   void SnapMenuStates(TForm* AForm) {
     FMenu.Forum->SetEnabled(false);
-    Snap(AForm);
+    FSheet.Snap(AForm);
     TdxBarItemLinks* bar = FMenu.MainMenu->ItemLinks();
     MoveTo(Centre(bar->VisibleItems(0)));
-    Snap(AForm);
+    FSheet.Snap(AForm);
     ClickAt(Centre(bar->VisibleItems(0)));
-    Snap(AForm);
+    FSheet.Snap(AForm);
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
     MoveTo(AForm->ClientToScreen(TPoint{300, 200}));
     Key('O', {VK_MENU});
-    Snap(AForm);
+    FSheet.Snap(AForm);
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
     Key('H', {VK_MENU});
     Key(VK_DOWN);
-    Snap(AForm);
+    FSheet.Snap(AForm);
   }
   TBarsSheet FSheet{300, 110};
 };
+
+// Flat (visual styles off) and with visual styles.
+class BarsScrolledMenuTest : public BarsPictureTest, public testing::WithParamInterface<bool> {};
 
 }  // namespace
 
@@ -55,19 +51,14 @@ TEST_F(BarsScreenshotTest, MainMenuFlat) {
   TForm* form = MakeMenuForm();
   ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlFlatPainter::Instance());
   SnapMenuStates(form);
-  ExpectSheet("dxBarMainMenuFlat");
+  FSheet.ExpectMatches("dxBarMainMenuFlat");
 }
 
 TEST_F(BarsScreenshotTest, MainMenuWithVisualStyles) {
-  UseVisualStyles(true);
-  TForm* form = MakeForm(20, 20, 420, 260);
-  MakeMainMenu(form);
-  FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
-  form->Show();
-  Pump();
+  TForm* form = MakeMenuForm(true);
   ASSERT_EQ(FMenu.Manager->PainterClass(), TdxBarItemControlXPPainter::Instance());
   SnapMenuStates(form);
-  ExpectSheet("dxBarMainMenuXP");
+  FSheet.ExpectMatches("dxBarMainMenuXP");
 }
 
 TEST_F(BarsScreenshotTest, FloatingToolbarWithCaptionAndShadow) {
@@ -79,11 +70,7 @@ TEST_F(BarsScreenshotTest, FloatingToolbarWithCaptionAndShadow) {
     TdxBarItemLink* l = standard->ItemLinks()->AddItem(Button(FMenu.Manager, caption, caption, ivAlways));
     l->SetUserPaintStyle(psCaption);
   }
-  standard->SetFloatLeft(form->Left() + 60);
-  standard->SetFloatTop(form->Top() + 90);
-  standard->SetDockingStyle(dsNone);
-  standard->SetVisible(true);
-  Pump();
+  ShowFloating(standard, form);
   ASSERT_TRUE(standard->Control());
   EXPECT_TRUE(standard->Control()->Shadow()->Visible());
   EXPECT_EQ(standard->Control()->Shadow()->PartCount(), 2);
@@ -99,8 +86,9 @@ TEST_F(BarsScreenshotTest, HintWindowUnderTheHoveredItem) {
   ExpectWindowShot(hint->Handle(), 4, "dxBarHintWindow");
 }
 
-TEST_F(BarsScreenshotTest, ScrolledMenuShowsBothArrows) {
-  TForm* form = MakeMenuForm();
+TEST_P(BarsScrolledMenuTest, ShowsBothArrows) {
+  const bool themed = GetParam();
+  TForm* form = MakeMenuForm(themed);
   for (int i = 0; i < 40; ++i) {
     auto* b = new TdxBarButton(form);
     b->SetCaption("Topic " + std::to_string(i));
@@ -112,18 +100,15 @@ TEST_F(BarsScreenshotTest, ScrolledMenuShowsBothArrows) {
   for (int i = 0; i < 30; ++i) Key(VK_DOWN);
   ASSERT_TRUE(menu->CanScrollUp());
   ASSERT_TRUE(menu->CanScrollDown());
-  ExpectWindowShot(menu->Handle(), 0, "dxBarScrolledMenu");
+  ExpectWindowShot(menu->Handle(), 0, themed ? "dxBarScrolledMenuXP" : "dxBarScrolledMenu");
 }
+
+INSTANTIATE_TEST_SUITE_P(Looks, BarsScrolledMenuTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "XP" : "Flat"; });
 
 TEST_F(BarsScreenshotTest, VerticalToolbarTurnsItsCaptions) {
   MakeMenuForm();
-  TdxBar* tools = FMenu.Manager->Bars()->Add();
-  tools->SetCaption("Tools");
-  for (const char* caption : {"Build", "&Check"}) {
-    TdxBarItemLink* l = tools->ItemLinks()->AddItem(Button(FMenu.Manager, caption + (caption[0] == '&'), caption, ivAlways));
-    l->SetUserPaintStyle(psCaption);
-  }
-  tools->ItemLinks()->Items(1)->SetBeginGroup(true);
+  TdxBar* tools = AddTools(true);
   tools->SetDockingStyle(dsLeft);
   tools->SetVisible(true);
   Pump();
@@ -163,14 +148,9 @@ TEST_F(BarsScreenshotTest, RecentItemsMenuCollapsedAndExpanded) {
   for (const bool themed : {false, true}) {
     SCOPED_TRACE(themed);
     FSheet.Clear();
-    UseVisualStyles(themed);
-    TForm* form = MakeForm(20, 20, 420, 260);
-    MakeMainMenu(form);
-    if (themed) FMenu.Manager->LookAndFeel()->SetNativeStyle(true);
-    form->Show();
-    Pump();
-    SnapRecentHelp(FMenu, [&] { Snap(form); }, [&](UINT AKey, std::initializer_list<UINT> AHeld) { Key(AKey, AHeld); });
-    ExpectSheet(themed ? "dxBarRecentMenuXP" : "dxBarRecentMenuFlat");
+    TForm* form = MakeMenuForm(themed);
+    SnapRecentHelp(FMenu, [&] { FSheet.Snap(form); }, [&](UINT AKey, std::initializer_list<UINT> AHeld) { Key(AKey, AHeld); });
+    FSheet.ExpectMatches(themed ? "dxBarRecentMenuXP" : "dxBarRecentMenuFlat");
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
     FForms.clear();

@@ -21,20 +21,8 @@ protected:
   // A frame with the application's menu and a maximized MDI child; the child's window menu
   // is the main menu's first link.
   TSystemMenuSubItem* MaximizedChildWindowMenu() {
-    TForm* frame = MakeForm(20, 20, 420, 300);
-    frame->SetFormStyle(fsMDIForm);
-    MakeMainMenu(frame);
-    frame->Show();
-    Pump();
-    FChild = MakeForm(10, 10, 200, 120);
-    FChild->SetFormStyle(fsMDIChild);
-    FChild->SetCaption("Lakeside");
-    FChild->Show();
-    Pump();
-    FChild->SetWindowState(wsMaximized);
-    Pump();
-    TdxBarItemLinks* links = FMenu.MainMenu->ItemLinks();
-    return links->Count() ? dynamic_cast<TSystemMenuSubItem*>(links->Items(0)->Item()) : nullptr;
+    FChild = MakeMaximizedMDIChild();
+    return WindowMenuItem();
   }
   static TdxBarButton* Entry(TSystemMenuSubItem* AItem, UINT ACommand) {
     for (int i = 0; i < AItem->ItemLinks()->Count(); ++i)

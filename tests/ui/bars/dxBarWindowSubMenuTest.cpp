@@ -50,18 +50,7 @@ protected:
   // "&Arrange": "&Tile\tShift+F5", "&Cascade" (greyed, after a separator) and the sub-menu
   // "&Grid" holding "&Fine" (checked).
   TSystemMenuSubItem* MaximizedChildWithArrangeMenu() {
-    TForm* frame = MakeForm(20, 20, 420, 300);
-    frame->SetFormStyle(fsMDIForm);
-    MakeMainMenu(frame);
-    frame->Show();
-    Pump();
-    FChild = MakeForm(10, 10, 200, 120);
-    FChild->SetFormStyle(fsMDIChild);
-    FChild->SetCaption("Lakeside");
-    FChild->Show();
-    Pump();
-    FChild->SetWindowState(wsMaximized);
-    Pump();
+    FChild = MakeMaximizedMDIChild();
     FRecorder.Attach(FChild);
     HMENU grid = CreatePopupMenu();
     AppendMenuA(grid, MF_STRING | MF_CHECKED, kGridFine, "&Fine");
@@ -73,8 +62,7 @@ protected:
     HMENU menu = GetSystemMenu(FChild->Handle(), FALSE);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(arrange), "&Arrange");
-    TdxBarItemLinks* links = FMenu.MainMenu->ItemLinks();
-    return links->Count() ? dynamic_cast<TSystemMenuSubItem*>(links->Items(0)->Item()) : nullptr;
+    return WindowMenuItem();
   }
   void OpenWindowMenu() { ClickAt(Centre(FMenu.MainMenu->ItemLinks()->VisibleItems(0))); }
   static TdxBarItemLink* LinkCaptioned(TCustomdxBarSubItem* AItem, const char* ACaption) {
