@@ -12,14 +12,30 @@ using namespace ddtest;
 
 namespace {
 
-using PopupEditTest = DropDownTest;
-
-TcxPopupEdit* MakePopupEdit(DropDownTest* ATest, TForm* AForm) {
-  auto* E = new TcxPopupEdit(AForm);
-  E->SetParent(AForm);
-  E->SetBounds(20, 20, 120, 21);
-  return E;
-}
+class PopupEditTest : public DropDownTest {
+protected:
+  void ShowForm() {
+    Form = MakeForm(0, 0, 500, 400);
+    Form->Show();
+  }
+  TcxPopupEdit* MakePopupEdit() {
+    auto* E = new TcxPopupEdit(Form);
+    E->SetParent(Form);
+    E->SetBounds(20, 20, 120, 21);
+    return E;
+  }
+  // Lends AContent to the editor's popup and focuses the editor.
+  void LendAndFocus(TcxPopupEdit* E, TControl* AContent) {
+    E->Properties()->SetPopupControl(AContent);
+    E->SetFocus();
+    Pump();
+  }
+  // The centre of the editor's drop-down button, in the editor's client coordinates.
+  static TPoint ButtonCentre(TcxPopupEdit* E) {
+    const TRect B = E->ViewInfo()->Button(0)->Bounds;
+    return TPoint{(B.left + B.right) / 2, (B.top + B.bottom) / 2};
+  }
+};
 
 TEST_F(PopupEditTest, DefaultsAndNothingToShowWithoutAControl) {
   TcxPopupEditProperties P(nullptr);
@@ -30,21 +46,18 @@ TEST_F(PopupEditTest, DefaultsAndNothingToShowWithoutAControl) {
   EXPECT_TRUE(P.PopupSizeable());
   EXPECT_TRUE(P.ImmediatePopup());
   EXPECT_TRUE(P.PopupTakesFocus());
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  ShowForm();
+  TcxPopupEdit* E = MakePopupEdit();
   Watch(E);
   Pump();
-  const TRect B = E->ViewInfo()->Button(0)->Bounds;
-  ClickAt(E, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
+  ClickAt(E, ButtonCentre(E).x, ButtonCentre(E).y);
   EXPECT_FALSE(E->DroppedDown());
   EXPECT_EQ(Log(), "init final");
 }
 
 TEST_F(PopupEditTest, CircularUseIsRefused) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  ShowForm();
+  TcxPopupEdit* E = MakePopupEdit();
   Pump();
   for (TControl* Circular : {static_cast<TControl*>(Form), static_cast<TControl*>(E)}) {
     E->Properties()->SetPopupControl(Circular);
@@ -59,8 +72,7 @@ TEST_F(PopupEditTest, CircularUseIsRefused) {
 }
 
 TEST_F(PopupEditTest, TheLentControlComesBackAndThePopupFitsIt) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   auto* Holder = new TPanel(Form);
   Holder->SetParent(Form);
   Holder->SetBounds(200, 100, 290, 250);
@@ -69,11 +81,9 @@ TEST_F(PopupEditTest, TheLentControlComesBackAndThePopupFitsIt) {
   Content->SetBounds(5, 6, 300, 150);
   Content->SetAlign(alNone);
   Content->SetVisible(false);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  TcxPopupEdit* E = MakePopupEdit();
   Watch(E);
-  E->Properties()->SetPopupControl(Content);
-  E->SetFocus();
-  Pump();
+  LendAndFocus(E, Content);
   E->SetDroppedDown(true);
   // The popup runs its own loop while open: close it from inside.
   cxtest::TIdleScript Script({[&] {
@@ -97,14 +107,11 @@ TEST_F(PopupEditTest, TheLentControlComesBackAndThePopupFitsIt) {
 }
 
 TEST_F(PopupEditTest, AFormLentToThePopupGetsItsBorderBack) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   auto* Lent = MakeForm(300, 300, 200, 120);
   Lent->SetBorderStyle(bsSizeable);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
-  E->Properties()->SetPopupControl(Lent);
-  E->SetFocus();
-  Pump();
+  TcxPopupEdit* E = MakePopupEdit();
+  LendAndFocus(E, Lent);
   E->SetDroppedDown(true);
   cxtest::TIdleScript Script({[&] {
     EXPECT_EQ(Lent->BorderStyle(), bsNone);
@@ -116,17 +123,14 @@ TEST_F(PopupEditTest, AFormLentToThePopupGetsItsBorderBack) {
 }
 
 TEST_F(PopupEditTest, AFormerParentFreedWhileOpenIsNotReturnedTo) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   auto* Holder = new TPanel(Form);
   Holder->SetParent(Form);
   auto* Content = new TPanel(nullptr);
   Content->SetParent(Holder);
   Content->SetBounds(0, 0, 150, 100);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
-  E->Properties()->SetPopupControl(Content);
-  E->SetFocus();
-  Pump();
+  TcxPopupEdit* E = MakePopupEdit();
+  LendAndFocus(E, Content);
   E->SetDroppedDown(true);
   cxtest::TIdleScript Script({[&] {
     delete Holder;
@@ -142,18 +146,15 @@ TEST_F(PopupEditTest, AFormerParentFreedWhileOpenIsNotReturnedTo) {
 }
 
 TEST_F(PopupEditTest, ATypedCharacterOpensThePopupAndIsReplayedInside) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   auto* Content = new TPanel(Form);
   Content->SetBounds(0, 0, 160, 60);
   Content->SetVisible(false);
   auto* Inside = new TEdit(Form);
   Inside->SetParent(Content);
   Inside->SetBounds(5, 5, 100, 21);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
-  E->Properties()->SetPopupControl(Content);
-  E->SetFocus();
-  Pump();
+  TcxPopupEdit* E = MakePopupEdit();
+  LendAndFocus(E, Content);
   String Seen;
   InjectChar('k');
   cxtest::TIdleScript Script({[&] {}, [&] {
@@ -188,16 +189,12 @@ TLentOptions MakeLentOptions(TForm* AForm) {
 // the popup (the press on the anchor) and does not open it again; clicking the check box first
 // (the capture it takes while pressed) changes nothing about that.
 TEST_F(PopupEditTest, TheDropDownButtonClosesThePopupWhileItsContentHasTheFocus) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   const TLentOptions Lent = MakeLentOptions(Form);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  TcxPopupEdit* E = MakePopupEdit();
   Watch(E);
-  E->Properties()->SetPopupControl(Lent.Panel);
-  E->SetFocus();
-  Pump();
-  const TRect B = E->ViewInfo()->Button(0)->Bounds;
-  const TPoint Button = E->ClientToScreen(TPoint{(B.left + B.right) / 2, (B.top + B.bottom) / 2});
+  LendAndFocus(E, Lent.Panel);
+  const TPoint Button = E->ClientToScreen(ButtonCentre(E));
   for (const bool ClickOptionFirst : {false, true}) {
     SCOPED_TRACE(ClickOptionFirst);
     Events.clear();
@@ -237,14 +234,11 @@ TEST_F(PopupEditTest, TheDropDownButtonClosesThePopupWhileItsContentHasTheFocus)
 // the editor and the popup stays open (only Esc in the editor itself, or Esc while the popup
 // holds the mouse capture, is the editor's); the check box keeps its state.
 TEST_F(PopupEditTest, EscAndEnterInsideTheContentsCloseThroughItsDialogButtons) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   const TLentOptions Lent = MakeLentOptions(Form);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  TcxPopupEdit* E = MakePopupEdit();
   Watch(E);
-  E->Properties()->SetPopupControl(Lent.Panel);
-  E->SetFocus();
-  Pump();
+  LendAndFocus(E, Lent.Panel);
   // No dialog buttons: Esc leaves the popup open, and the editor's button closes it.
   {
     bool OpenAfterEsc = false;
@@ -302,18 +296,14 @@ namespace {
 // before that press reaches the hooks or the editor: the press that follows only closes, it does
 // not open the popup again. A later click opens it.
 TEST_F(PopupEditTest, APressOnTheButtonThatDeactivatedThePopupDoesNotReopenIt) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   auto* Content = new TPanel(Form);
   Content->SetBounds(0, 0, 160, 60);
   Content->SetVisible(false);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  TcxPopupEdit* E = MakePopupEdit();
   Watch(E);
-  E->Properties()->SetPopupControl(Content);
-  E->SetFocus();
-  Pump();
-  const TRect B = E->ViewInfo()->Button(0)->Bounds;
-  const TPoint At = E->ClientToScreen(TPoint{(B.left + B.right) / 2, (B.top + B.bottom) / 2});
+  LendAndFocus(E, Content);
+  const TPoint At = E->ClientToScreen(ButtonCentre(E));
   // An open popup runs its own loop: whatever is still open after the steps is closed by Esc.
   const auto CloseWhatIsOpen = [&] {
     if (E->DroppedDown()) E->PostClosePopup(crCancel);
@@ -336,7 +326,7 @@ TEST_F(PopupEditTest, APressOnTheButtonThatDeactivatedThePopupDoesNotReopenIt) {
   // The guard ends with that press: the next click on the button opens the popup.
   Events.clear();
   cxtest::TIdleScript Again({CloseWhatIsOpen, CloseWhatIsOpen, CloseWhatIsOpen, CloseWhatIsOpen});
-  ClickAt(E, (B.left + B.right) / 2, (B.top + B.bottom) / 2);
+  ClickAt(E, ButtonCentre(E).x, ButtonCentre(E).y);
   EXPECT_EQ(Log(), "init popup final close 3 closeup");
 }
 
@@ -344,19 +334,18 @@ TEST_F(PopupEditTest, APressOnTheButtonThatDeactivatedThePopupDoesNotReopenIt) {
 
 namespace {
 
-using PopupDeactivationTest = ddtest::DropDownTest;
+using PopupDeactivationTest = PopupEditTest;
 
 // The popup takes the activation while open; whatever takes it away closes the popup with no
 // reason (the close of a focus loss), the lent control goes back and the editor's text stays:
 // a press on another form, another form or the editor's own form activated, the application
 // losing the user, and a press elsewhere on the editor's form (which the mouse hook closes).
 TEST_F(PopupDeactivationTest, LosingTheActivationClosesThePopupWithoutAReason) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
+  ShowForm();
   auto* Other = MakeForm(600, 0, 200, 200);
   Other->Show();
   const TLentOptions Lent = MakeLentOptions(Form);
-  TcxPopupEdit* E = MakePopupEdit(this, Form);
+  TcxPopupEdit* E = MakePopupEdit();
   Watch(E);
   E->Properties()->SetPopupControl(Lent.Panel);
   E->SetText("options");

@@ -137,6 +137,23 @@ protected:
     Pump();
   }
   TcxCustomRow* Row(const std::string& ACaption) { return G->GetRowByCaption(ACaption); }
+  // The screen point of a row's value.
+  TPoint ScreenPoint(TcxCustomRow* ARow) { return At(G, RowPoint(ARow).x, RowPoint(ARow).y); }
+  // The mouse moved, pressed or released, each in a turn of the message loop of its own.
+  void MouseTo(const TPoint& P) {
+    InjectMouseMove(P.x, P.y);
+    Pump();
+  }
+  void MouseButton(bool ADown) {
+    InjectMouseButton(0, ADown);
+    Pump();
+  }
+  // Replaces the one-digit value of the open editor with AText.
+  void Retype(const std::string& AText) {
+    Key(VK_END);
+    Key(VK_BACK);
+    Type(AText);
+  }
   void KeyWith(UINT AModifier, UINT AKey) {
     InjectKey(AModifier, true);
     InjectKeyPress(AKey);
@@ -185,9 +202,7 @@ TEST_F(VGridEndToEndTest, TypingAValueAndEnterPostsItOnceAndKeepsTheRow) {
   ClickRow(G, Row("Pitch"));
   ASSERT_NE(Editor(G), nullptr);
   EXPECT_EQ(G->GetFocusedRow(), Row("Pitch"));
-  Key(VK_END);
-  Key(VK_BACK);
-  Type("45");
+  Retype("45");
   Key(VK_RETURN);
   ASSERT_EQ(Handler.Log.size(), 1u);
   EXPECT_EQ(Handler.Log[0].Caption, "Pitch");
@@ -201,9 +216,7 @@ TEST_F(VGridEndToEndTest, AValueOutOfRangeIsRefusedAndNothingIsPosted) {
   BuildLibraryObject();
   ClickRow(G, Row("Pitch"));
   ASSERT_NE(Editor(G), nullptr);
-  Key(VK_END);
-  Key(VK_BACK);
-  Type("400");
+  Retype("400");
   const size_t Questions = FResponder.Requests.size();
   Key(VK_RETURN);
   EXPECT_GT(FResponder.Requests.size(), Questions);
@@ -219,16 +232,12 @@ TEST_F(VGridEndToEndTest, ClickingTheCheckBoxStoresFalse) {
   BuildLibraryObject();
   EXPECT_EQ(RowValue("AltitudeIsAgl"), "True");
   auto* R = Row("AltitudeIsAgl");
-  const TPoint P = At(G, RowPoint(R).x, RowPoint(R).y);
-  InjectMouseMove(P.x - 5, P.y);
-  Pump();
-  InjectMouseMove(P.x, P.y);
-  Pump();
-  InjectMouseButton(0, true);
-  Pump();
+  const TPoint P = ScreenPoint(R);
+  MouseTo(TPoint{P.x - 5, P.y});
+  MouseTo(P);
+  MouseButton(true);
   ASSERT_NE(Editor(G), nullptr);
-  InjectMouseButton(0, false);
-  Pump();
+  MouseButton(false);
   auto* Box = dynamic_cast<TcxCustomCheckBox*>(Editor(G));
   ASSERT_NE(Box, nullptr);
   EXPECT_FALSE(Box->Checked());
@@ -253,17 +262,11 @@ TEST_F(VGridEndToEndTest, ClickingTheCheckBoxStoresFalse) {
 // A press on the box moved off the row before the release is no click: nothing toggles.
 TEST_F(VGridEndToEndTest, APressOnTheCheckBoxReleasedOutsideTogglesNothing) {
   BuildLibraryObject();
-  auto* R = Row("AltitudeIsAgl");
-  const TPoint P = At(G, RowPoint(R).x, RowPoint(R).y);
-  const TPoint Off = At(G, RowPoint(Row("Pitch")).x, RowPoint(Row("Pitch")).y);
-  InjectMouseMove(P.x, P.y);
-  Pump();
-  InjectMouseButton(0, true);
-  Pump();
-  InjectMouseMove(Off.x, Off.y);
-  Pump();
-  InjectMouseButton(0, false);
-  Pump();
+  const TPoint P = ScreenPoint(Row("AltitudeIsAgl")), Off = ScreenPoint(Row("Pitch"));
+  MouseTo(P);
+  MouseButton(true);
+  MouseTo(Off);
+  MouseButton(false);
   if (auto* Box = dynamic_cast<TcxCustomCheckBox*>(Editor(G))) {
     EXPECT_TRUE(Box->Checked());
   }
@@ -288,9 +291,7 @@ TEST_F(VGridEndToEndTest, ClickingAnotherRowPostsWhileTheEditedRowIsStillFocused
   BuildLibraryObject();
   ClickRow(G, Row("Heading"));
   ASSERT_NE(Editor(G), nullptr);
-  Key(VK_END);
-  Key(VK_BACK);
-  Type("90");
+  Retype("90");
   ClickRow(G, Row("PitchVariance"));
   ASSERT_EQ(Handler.Log.size(), 1u);
   EXPECT_EQ(Handler.Log[0].Caption, "Heading");
@@ -363,9 +364,7 @@ TEST_F(VGridEndToEndTest, TheCaretOfARefusedValueNeverShowsOverTheMessageBox) {
   BuildLibraryObject();
   ClickRow(G, Row("Pitch"));
   ASSERT_NE(Editor(G), nullptr);
-  Key(VK_END);
-  Key(VK_BACK);
-  Type("400");
+  Retype("400");
   POINT Caret{};
   ASSERT_TRUE(GetCaretPos(&Caret));
   TWinControl* Inner = dynamic_cast<TWinControl*>(Editor(G)->InnerControl());
@@ -408,9 +407,7 @@ TEST_F(VGridEndToEndTest, AClickAwayFromARefusedValueLeavesTheEditorOpenOnItsRow
   BuildLibraryObject();
   ClickRow(G, Row("Pitch"));
   ASSERT_NE(Editor(G), nullptr);
-  Key(VK_END);
-  Key(VK_BACK);
-  Type("400");
+  Retype("400");
   // The real box, answered by Enter.
   TBoxOverPointResponder Box;
   Box.Over = At(G, 10, 10);
