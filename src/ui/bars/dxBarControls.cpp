@@ -422,6 +422,21 @@ void TCustomdxBarControl::KeyDownMessage(TMessage& Message) {
   if (!found || !found->Item() || !found->Item()->GetEnabled() || !found->Control()) return;
   // A unique accelerator clicks its item; a repeated one only moves the selection on.
   const bool unique = FItemLinks->FindAccel(uint16_t(key), shift, found) == found;
+  // A collapsed menu whose letter leads to a link it hides shows all its links first, so that
+  // the selection never rests on a link that is not on the screen. The walk over the matches
+  // stops at the first hidden one: it passes over shown links only.
+  if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(this); menu && menu->HasExpandButton()) {
+    bool hidden = found->VisibleIndex() < 0;
+    for (TdxBarItemLink* l = FItemLinks->FindAccel(uint16_t(key), shift, found); !hidden && l && l != found;
+         l = FItemLinks->FindAccel(uint16_t(key), shift, l))
+      hidden = l->VisibleIndex() < 0;
+    if (hidden && (!unique || !found->Control()->CloseMenusOnClick())) {
+      menu->SetMarkState(2);
+      if (!alive.Alive()) return;
+      found->CreateControl();
+      if (!found->Control()) return;
+    }
+  }
   SelectItem(found->Control());
   if (!alive.Alive() || !unique || !found->Control()->CanClickByAccel()) return;
   if (auto* sub = dynamic_cast<TdxBarSubItemControl*>(found->Control())) {

@@ -57,6 +57,8 @@ public:
   // is not unique, or a control that cannot, only selects it).
   virtual bool CanClickByAccel() const { return true; }
   virtual bool CanClick() const { return IsEnabled(); }
+  // Whether choosing the control closes the open menus (a sub-menu or an editor keeps them).
+  virtual bool CloseMenusOnClick() const { return true; }
   virtual bool MayListInQuickCustomization() const { return true; }
   // A control that hosts a window (edit, combo) and whether that window is being edited.
   virtual bool IsWindowControl() const { return false; }
@@ -149,6 +151,7 @@ public:
   bool IsWindowControl() const override { return true; }
   bool IsEditing() const override { return FEditing; }
   bool CanClickByAccel() const override { return false; }
+  bool CloseMenusOnClick() const override { return false; }
   bool Editing() const { return FEditing; }
   HWND Window() const { return FWindow; }
   bool ReadOnly() const;
@@ -284,6 +287,7 @@ public:
   // Opens the sub-menu (the menu window is built by the sub-menu control).
   void DropDown(bool AByMouse) override;
   void Click(bool AKeyboard) override;
+  bool CloseMenusOnClick() const override { return false; }
 };
 
 class TdxBarContainerItemControl : public TdxBarSubItemControl {
