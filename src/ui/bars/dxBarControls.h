@@ -412,8 +412,12 @@ public:
   // The item's height in the menu (a separator above it not included).
   int LinkHeight(TdxBarItemLink* ALink) const;
   int LinkWidth(TdxBarItemLink* ALink) const;
-  // The menu is placed inside the work area, flipped above or beside its opener when needed.
-  void CalcPosition(TSize ASize, TPoint& APos) const;
+  // The menu is placed inside the work area: beside its opener it flips to the opener's other
+  // side when that side has more room; below its opener it flips above it when there is more
+  // room above, else it is cut at the bottom (and scrolls); opened at a point it opens upward
+  // from the point when it fits there, else it moves up to end at the bottom. A menu cut at
+  // the top of the work area loses the part above it.
+  void CalcPosition(TSize& ASize, TPoint& APos) const;
   // The delay before a hot sub-item opens its menu.
   static constexpr int SubMenuDelay = 400;
   // A menu taller than the screen scrolls: the first shown link, and the arrows at the top and

@@ -204,21 +204,51 @@ int TdxBarSubMenuControl::ScrollArrowAt(const TPoint& AClientPoint) const {
   return 0;
 }
 
-void TdxBarSubMenuControl::CalcPosition(TSize ASize, TPoint& APos) const {
+void TdxBarSubMenuControl::CalcPosition(TSize& ASize, TPoint& APos) const {
   const TRect work = GetWorkAreaAtPoint(APos);
   const TRect& ex = ExclusionRect;
-  const bool hasOpener = ex.right > ex.left && ex.bottom > ex.top;
-  const bool beside = hasOpener && APos.x >= ex.right;
-  if (APos.x + ASize.cx > work.right) {
-    // A side menu flips to the left of its opener; a drop-down moves left.
-    APos.x = beside ? ex.left - ASize.cx : work.right - ASize.cx;
+  // The opener's width (a menu beside its item) or height (a menu below it): the amount the
+  // menu moves by to flip to the opener's other side. A popup menu is told them; a menu
+  // opened from an item has the item's rectangle.
+  int openerWidth = ButtonWidth, openerHeight = ButtonHeight;
+  if (openerWidth == 0 && openerHeight == 0 && ex.right > ex.left && ex.bottom > ex.top) {
+    if (APos.x >= ex.right) openerWidth = ex.right - ex.left;
+    else openerHeight = ex.bottom - ex.top;
   }
-  if (APos.y + ASize.cy > work.bottom) {
-    if (hasOpener && !beside && ex.top - ASize.cy >= work.top) APos.y = ex.top - ASize.cy;
-    else APos.y = work.bottom - ASize.cy;
+  int left = APos.x, top = APos.y;
+  const int width = ASize.cx;
+  int height = ASize.cy;
+  // Across: the right edge first, then the left one; the menu prefers the right side.
+  if (left + width > work.right) {
+    if (openerWidth == 0) left = work.right - width;
+    else if (work.right - left < left - openerWidth - work.left) left = left - openerWidth - width;
   }
-  APos.x = std::max(APos.x, int(work.left));
-  APos.y = std::max(APos.y, int(work.top));
+  if (left < work.left && openerWidth == 0) left = work.left;
+  left = std::max(std::min(left, int(work.right) - width), int(work.left));
+  // Down: the menu prefers to open downwards.
+  bool flippedUp = false;
+  if (top + height > work.bottom) {
+    if (openerHeight != 0) {
+      if (work.bottom - top < top - openerHeight - work.top) {
+        top = top - openerHeight - height;
+        flippedUp = true;
+      } else {
+        height = work.bottom - top;
+      }
+    } else if (openerWidth != 0 || top - height < work.top) {
+      top = work.bottom - height;
+    } else {
+      top -= height;
+      flippedUp = true;
+    }
+  }
+  if (top < work.top) {
+    if (flippedUp && openerHeight != 0) height -= work.top - top;
+    top = work.top;
+    height = std::min(height, int(work.bottom - work.top));
+  }
+  ASize.cy = height;
+  APos = TPoint{left, top};
 }
 
 void TdxBarSubMenuControl::ShowAnimated() {
