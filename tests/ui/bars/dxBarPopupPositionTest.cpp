@@ -1,7 +1,9 @@
 // Where a menu opens. From a point: below and right of it where it fits; upward from the point
 // near the bottom of the screen; moved in at the right and left edges; and, taller than the
 // room above and below, moved up to end at the bottom of the screen. Below an opener: flipped
-// above it when there is more room there, else cut at the bottom of the screen.
+// above it when there is more room there, else cut at the bottom of the screen. Beside an
+// opener near the right edge: flipped to its left only when there is more room there, else
+// moved in.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,49 @@ TEST_F(PopupPositionTest, BelowItsOpenerAMenuFlipsAboveOrIsCutAtTheBottom) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(got.bottom, button.top);
   EXPECT_EQ(got.left, button.left);
+}
+
+TEST_F(PopupPositionTest, BesideItsOpenerAMenuFlipsLeftOnlyWhenThereIsMoreRoom) {
+  TForm* form = MakeMenuForm();
+  const TRect work = GetWorkAreaAtPoint(TPoint{0, 0});
+  auto* popup = new TdxBarPopupMenu(form);
+  // Wider than half the screen.
+  popup->ItemLinks()->AddItem(Button(
+      FMenu.Manager, "", "A rather long entry that makes the menu wider than half of the screen it opens on", ivAlways));
+  // Opens the menu beside the opener AItem and returns its window's bounds.
+  auto open = [&](const TRect& AItem) {
+    RECT r{};
+    cxtest::TIdleScript script({[&] {
+      GetWindowRect(popup->MenuWindow()->Handle(), &r);
+      InjectKey(VK_ESCAPE, true);
+      InjectKey(VK_ESCAPE, false);
+    }});
+    popup->PopupEx(AItem.right, AItem.top, &AItem, false, 0, AItem.right - AItem.left);
+    EXPECT_TRUE(script.Done());
+    Pump();
+    return TRect{r.left, r.top, r.right, r.bottom};
+  };
+  const int w = open(TRect{10, 100, 50, 120}).right - 50;
+  const int middle = (work.left + work.right) / 2;
+  ASSERT_GT(w, middle - work.left + 20);
+  ASSERT_LT(w, work.right - 60 - work.left);
+  struct TCase {
+    const char* Where;
+    TRect Item;
+    int Left;
+  };
+  const TCase cases[] = {
+      {"room on the right", {10, 100, 50, 120}, 50},
+      {"near the right edge: to the left", {work.right - 60, 100, work.right - 20, 120}, work.right - 60 - w},
+      // Too little room on the right, and less on the left: it stays and moves in from the edge.
+      {"less room on the left", {middle - 30, 100, middle + 10, 120}, work.right - w},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    const TRect r = open(c.Item);
+    EXPECT_EQ(r.left, c.Left);
+    EXPECT_EQ(r.top, 100);
+  }
 }
 
 }  // namespace
