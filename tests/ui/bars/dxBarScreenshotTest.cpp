@@ -39,7 +39,7 @@ protected:
     Key(VK_DOWN);
     FSheet.Snap(AForm);
   }
-  TBarsSheet FSheet{300, 110};
+  TBarsSheet FSheet{360, 110};
 };
 
 // Flat (visual styles off) and with visual styles.
