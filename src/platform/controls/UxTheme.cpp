@@ -75,6 +75,9 @@ enum TShape {
   shTreeGlyph,  // small box with minus or plus
   shChevron,    // explorer-bar group glyph: a circle-less box with a chevron
   shClose,      // box with an X
+  shMinimize,   // box with a bar at the bottom of the glyph (caption minimize buttons)
+  shMaximize,   // box with a window frame (caption maximize buttons)
+  shRestore,    // box with two overlapping window frames (caption restore buttons)
   shLine,       // a separator line across the middle
   shSortArrow,  // a small triangle, no box
 };
@@ -399,7 +402,13 @@ bool Resolve(int cls, int part, int state, TPartInfo& p) {
           p.shape = shFill; p.fill = kThumb; p.content = Even(0); return true;
         default: {  // caption buttons
           const bool small = part == WP_SMALLCLOSEBUTTON;
-          p.shape = part == WP_CLOSEBUTTON || part == WP_SMALLCLOSEBUTTON || part == WP_MDICLOSEBUTTON ? shClose : shBox;
+          switch (part) {
+            case WP_CLOSEBUTTON: case WP_SMALLCLOSEBUTTON: case WP_MDICLOSEBUTTON: p.shape = shClose; break;
+            case WP_MINBUTTON: case WP_MDIMINBUTTON: p.shape = shMinimize; break;
+            case WP_MAXBUTTON: p.shape = shMaximize; break;
+            case WP_RESTOREBUTTON: case WP_MDIRESTOREBUTTON: p.shape = shRestore; break;
+            default: p.shape = shBox; break;
+          }
           p.size = small ? SIZE{13, 13} : SIZE{ScrollArrowSize() + 2, ScrollArrowSize() + 2};
           switch (q) {
             case lsNormal: p.fill = kFace; p.border = kFace; p.glyph = kText; break;
@@ -775,6 +784,32 @@ void DrawPart(HDC dc, const RECT& rect, const TPartInfo& p) {
       }
       return;
     }
+    case shMinimize: case shMaximize: case shRestore: {
+      Fill(dc, rect.left, rect.top, rect.right, rect.bottom, p.fill);
+      Frame(dc, rect, p.border);
+      // The glyph in a square of at most 9 pixels: window frames have a 2-pixel title edge.
+      const int n = std::min(9, std::min<int>(rect.right - rect.left, rect.bottom - rect.top) - 4);
+      if (n < 5) return;
+      const RECT b = Centred(rect, SIZE{n, n});
+      auto window = [&](int l, int t, int r, int bt) {
+        Fill(dc, l, t, r, t + 2, p.glyph);
+        Fill(dc, l, t, l + 1, bt, p.glyph);
+        Fill(dc, r - 1, t, r, bt, p.glyph);
+        Fill(dc, l, bt - 1, r, bt, p.glyph);
+      };
+      if (p.shape == shMinimize) {
+        Fill(dc, b.left + 1, b.bottom - 2, b.right - 2, b.bottom, p.glyph);
+      } else if (p.shape == shMaximize) {
+        window(b.left, b.top, b.right, b.bottom);
+      } else {
+        // The window behind at the top right, the one in front at the bottom left over it.
+        const int d = n / 3;
+        window(b.left + d, b.top, b.right, b.bottom - d);
+        Fill(dc, b.left + 1, b.top + d + 2, b.right - d - 1, b.bottom - 1, p.fill);
+        window(b.left, b.top + d, b.right - d, b.bottom);
+      }
+      return;
+    }
     case shLine: {
       if (p.vertical) {
         int x = (rect.left + rect.right) / 2;
@@ -1123,7 +1158,8 @@ bool IsThemeBackgroundPartiallyTransparent(HTHEME theme, int partId, int stateId
   TPartInfo p;
   if (!Look(theme, partId, stateId, p)) return false;
   switch (p.shape) {
-    case shBox: case shFill: case shDefault: case shHeader: case shArrow: case shDots: return p.fill == kNone;
+    case shBox: case shFill: case shDefault: case shHeader: case shArrow: case shDots: case shMinimize:
+    case shMaximize: case shRestore: return p.fill == kNone;
     default: return true;
   }
 }

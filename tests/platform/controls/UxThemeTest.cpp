@@ -579,3 +579,31 @@ TEST_F(UxThemeTest, ToolBarSeparatorsFollowTheBar) {
   EXPECT_GT(inked(TP_SEPARATORVERT, false), 10);
   EXPECT_LT(inked(TP_SEPARATORVERT, true), 5);
 }
+
+TEST_F(UxThemeTest, CaptionButtonsShowTheirGlyphs) {
+  // On a 17 x 17 button the glyph is a 9 x 9 square from (4, 4): minimize a bar along its
+  // bottom, maximize a window with a 2-pixel title edge, restore two windows, the front one
+  // at the bottom left; close the cross of both diagonals.
+  TThemeHandle t("Window");
+  const struct {
+    int Part;
+    std::vector<POINT> Ink, Blank;
+  } cases[] = {
+      {WP_MINBUTTON, {{5, 12}, {9, 11}}, {{4, 4}, {8, 8}}},
+      {WP_MDIMINBUTTON, {{5, 12}, {9, 11}}, {{4, 4}, {8, 8}}},
+      {WP_MAXBUTTON, {{4, 4}, {8, 5}, {4, 12}, {12, 8}, {8, 12}}, {{8, 8}, {8, 6}}},
+      {WP_RESTOREBUTTON, {{7, 4}, {12, 4}, {4, 7}, {4, 12}, {9, 12}}, {{4, 4}, {12, 12}, {6, 10}}},
+      {WP_MDIRESTOREBUTTON, {{7, 4}, {12, 4}, {4, 7}, {4, 12}, {9, 12}}, {{4, 4}, {12, 12}, {6, 10}}},
+      {WP_MDICLOSEBUTTON, {{4, 4}, {8, 8}, {12, 4}}, {{8, 4}, {4, 8}}},
+  };
+  for (const auto& c : cases) {
+    TBitmapDC bmp(17, 17);
+    RECT r{0, 0, 17, 17};
+    ASSERT_EQ(DrawThemeBackground(t.H, bmp.DC(), c.Part, CBS_NORMAL, &r, nullptr), S_OK) << c.Part;
+    COLORREF glyph = 0, fill = 0;
+    GetThemeColor(t.H, c.Part, CBS_NORMAL, TMT_GLYPHTEXTCOLOR, &glyph);
+    GetThemeColor(t.H, c.Part, CBS_NORMAL, TMT_FILLCOLOR, &fill);
+    for (const POINT& p : c.Ink) EXPECT_EQ(bmp.At(p.x, p.y), glyph) << c.Part << " at " << p.x << "," << p.y;
+    for (const POINT& p : c.Blank) EXPECT_EQ(bmp.At(p.x, p.y), fill) << c.Part << " at " << p.x << "," << p.y;
+  }
+}
