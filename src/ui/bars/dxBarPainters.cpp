@@ -296,8 +296,11 @@ void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabl
 namespace {
 
 // A menu item's glyph centred in its image column over what is drawn there; a disabled one as
-// its shape in the shadow colour, embossed in the classic look.
-void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPainter::TItemState& S, bool AClassic) {
+// its shape in the shadow colour, embossed in the classic look, or faded towards
+// ADisabledColor when that is a colour. With ALightenIdle an enabled glyph that is neither
+// selected nor down is lightened.
+void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPainter::TItemState& S, bool AClassic,
+                       TColor ADisabledColor = clNone, bool ALightenIdle = false) {
   if (!S.Glyph || S.Glyph->Empty()) return;
   const int w = std::min(S.Glyph->Width(), AColumn.right - AColumn.left);
   const int h = std::min(S.Glyph->Height(), AColumn.bottom - AColumn.top);
@@ -307,9 +310,13 @@ void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPain
   TdxBarGlyphOptions o;
   o.CopyBackground = true;
   o.Bitmap = S.Glyph;
-  if (!S.Enabled) {
+  if (!S.Enabled && ADisabledColor != clNone) {
+    o.TintColor = ADisabledColor;
+  } else if (!S.Enabled) {
     o.ClassicDisabled = true;
     o.NoHighlightPass = !AClassic;
+  } else if (ALightenIdle && !S.Selected && !S.Down) {
+    o.Fade = true;
   }
   DrawBarGlyph(DC, AColumn, TRect{x, y, x + w, y + h}, o);
 }
@@ -693,34 +700,257 @@ HBRUSH XPToolbarBrush(TdxBarManager* M) {
   return M->ThemedToolbarBrush() ? M->ThemedToolbarBrush() : GetSysColorBrush(COLOR_BTNFACE);
 }
 
+// The true size of a theme part, read with a screen DC; false without the theme or the part.
+bool XPPartSize(TdxThemedObjectKind AKind, int APart, int AState, SIZE& ASize) {
+  HTHEME theme = OpenCachedTheme(AKind);
+  if (!theme) return false;
+  HDC dc = GetDC(nullptr);
+  SIZE s{0, 0};
+  const bool ok = GetThemePartSize(theme, dc, APart, AState, TS_TRUE, s) == S_OK;
+  ReleaseDC(nullptr, dc);
+  if (ok) ASize = s;
+  return ok;
+}
+
+// The content margins of a theme part, measured on a 100 x 100 rectangle.
+bool XPPartMargins(TdxThemedObjectKind AKind, int APart, int AState, TRect& AMargins) {
+  HTHEME theme = OpenCachedTheme(AKind);
+  if (!theme) return false;
+  HDC dc = GetDC(nullptr);
+  const RECT bound{0, 0, 100, 100};
+  RECT content = bound;
+  const bool ok = GetThemeBackgroundContentRect(theme, dc, APart, AState, bound, content) == S_OK;
+  ReleaseDC(nullptr, dc);
+  if (ok) AMargins = TRect{int(content.left), int(content.top), int(100 - content.right), int(100 - content.bottom)};
+  return ok;
+}
+
 }  // namespace
+
+int TdxBarItemControlXPPainter::GetGripSize(TdxBarManager* ABarManager) const {
+  SIZE s{0, 0};
+  if (!XPPartSize(tokRebar, UxTheme::RP_GRIPPER, 1, s)) return TdxBarItemControlFlatPainter::GetGripSize(ABarManager);
+  return GetGripOffset(ABarManager) + int(s.cx) + 2;
+}
+
+int TdxBarItemControlXPPainter::GetArrowWidth(TdxBarManager* ABarManager) const {
+  return TdxBarItemControlPainter::GetArrowWidth(ABarManager) + 3;
+}
+
+int TdxBarItemControlXPPainter::GetLargeArrowWidth(TdxBarManager* ABarManager) const {
+  return TdxBarItemControlPainter::GetLargeArrowWidth(ABarManager) + 3;
+}
+
+int TdxBarItemControlXPPainter::GetButtonWidthPadding(TdxBarManager* ABarManager) const {
+  TRect m;
+  if (!XPPartMargins(tokToolBar, UxTheme::TP_SPLITBUTTON, UxTheme::TS_NORMAL, m))
+    return TdxBarItemControlFlatPainter::GetButtonWidthPadding(ABarManager);
+  return m.top + m.bottom;
+}
+
+int TdxBarItemControlXPPainter::GetButtonHeightPadding(TdxBarManager* ABarManager) const {
+  TRect m;
+  if (!XPPartMargins(tokToolBar, UxTheme::TP_SPLITBUTTON, UxTheme::TS_NORMAL, m))
+    return TdxBarItemControlFlatPainter::GetButtonHeightPadding(ABarManager);
+  return m.top + m.bottom;
+}
+
+TSize TdxBarItemControlXPPainter::GetSizeGripSize(TdxBarManager* ABarManager) const {
+  SIZE s{0, 0};
+  if (!XPPartSize(tokStatus, UxTheme::SP_GRIPPER, 0, s))
+    return TdxBarItemControlFlatPainter::GetSizeGripSize(ABarManager);
+  return TSize{int(s.cx), int(s.cy)};
+}
+
+TSize TdxBarItemControlXPPainter::GetCloseButtonSize(TdxBarManager* ABarManager) const {
+  SIZE s{0, 0};
+  if (!XPPartSize(tokWindow, UxTheme::WP_SMALLCLOSEBUTTON, UxTheme::CBS_NORMAL, s))
+    return TdxBarItemControlFlatPainter::GetCloseButtonSize(ABarManager);
+  return TSize{int(s.cx), int(s.cy)};
+}
+
+int TdxBarItemControlXPPainter::GetToolbarSeparatorSize() const {
+  SIZE s{0, 0};
+  if (!XPPartSize(tokToolBar, UxTheme::TP_SEPARATOR, 1, s))
+    return TdxBarItemControlFlatPainter::GetToolbarSeparatorSize();
+  return int(s.cx);
+}
+
+int TdxBarItemControlXPPainter::GetMenuSeparatorHeight() const {
+  SIZE s{0, 0};
+  if (!XPPartSize(tokToolBar, UxTheme::TP_SEPARATORVERT, 1, s))
+    return TdxBarItemControlFlatPainter::GetMenuSeparatorHeight();
+  return int(s.cy);
+}
 
 void TdxBarItemControlXPPainter::DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const {
   TdxBarManager* M = ADockControl->BarManager();
-  if (HTHEME theme = M ? OpenCachedTheme(tokRebar) : 0) {
-    RECT r = R;
-    if (DrawThemeBackground(theme, DC, 0, 0, &r, nullptr) == S_OK) return;
+  const TRect site = ADockControl->ClientRect();
+  TSaveDC saved(DC);
+  IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+  // The "Rebar" background laid over the whole site.
+  HTHEME theme = M ? OpenCachedTheme(tokRebar) : 0;
+  const RECT whole = site;
+  if (!theme || DrawThemeBackground(theme, DC, 0, 0, &whole, nullptr) != S_OK)
+    FillWith(DC, site, M ? XPToolbarBrush(M) : GetSysColorBrush(COLOR_BTNFACE));
+  // Rows of bars with borders are set apart: a button-highlight line on a row's leading edge,
+  // a button-shadow line on its trailing edge, none on the site's own edge.
+  const bool horizontal = ADockControl->IsHorizontal(), leftOrTop = ADockControl->IsLeftOrTop();
+  const int extent = horizontal ? site.bottom : site.right;
+  for (int i = 0; i < ADockControl->RowCount(); ++i) {
+    TdxDockRow* row = ADockControl->Rows(i);
+    bool bordered = row->ColCount() > 0;
+    for (int j = 0; j < row->ColCount() && bordered; ++j) {
+      TdxBarControl* control = row->Cols(j)->BarControl();
+      TdxBar* bar = control ? control->Bar() : nullptr;
+      bordered = bar && bar->BorderStyle() != bbsNone && !bar->IsStatusBar();
+    }
+    if (!bordered) continue;
+    const TRect r = ADockControl->GetRowRect(i);
+    const int lo = horizontal ? r.top : r.left, hi = horizontal ? r.bottom : r.right;
+    if (hi <= lo) continue;
+    auto line = [&](int AAt, int AColor) {
+      FillWith(DC, horizontal ? TRect{r.left, AAt, r.right, AAt + 1} : TRect{AAt, r.top, AAt + 1, r.bottom},
+               GetSysColorBrush(AColor));
+    };
+    if (!(leftOrTop && lo == 0)) line(lo, COLOR_BTNHIGHLIGHT);
+    if (!(!leftOrTop && hi == extent)) line(hi - 1, COLOR_BTNSHADOW);
   }
-  FillWith(DC, R, M ? XPToolbarBrush(M) : GetSysColorBrush(COLOR_BTNFACE));
 }
+
+HBRUSH TdxBarItemControlXPPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_MENU); }
+
+TColor TdxBarItemControlXPPainter::GetDisabledImageColor() const {
+  const COLORREF fill = ColorToRGB(ThemedToolbarColor()), shadow = GetSysColor(COLOR_BTNSHADOW);
+  auto mix = [](int AFill, int AShadow) { return (70 * AFill + 30 * AShadow) / 100; };
+  return TColor(RGB(mix(GetRValue(fill), GetRValue(shadow)), mix(GetGValue(fill), GetGValue(shadow)),
+                    mix(GetBValue(fill), GetBValue(shadow))));
+}
+
+HBRUSH TdxBarItemControlXPPainter::GetBarBrush(TCustomdxBarControl* ABar) const {
+  return XPToolbarBrush(ABar->BarManager());
+}
+
+HBRUSH TdxBarItemControlXPPainter::GetSelectedBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_HIGHLIGHT); }
+
+HBRUSH TdxBarItemControlXPPainter::GetDownBrush(TdxBarManager*) const {
+  return BarCheckerBrush() ? BarCheckerBrush() : GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+}
+
+HBRUSH TdxBarItemControlXPPainter::GetDownHotBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
 
 void TdxBarItemControlXPPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
-  FillWith(DC, R, XPToolbarBrush(ABar->BarManager()));
+  // A floating bar shows the status bar's background part, laid over its whole window.
+  if (dynamic_cast<TdxBarControl*>(ABar) && ABar->DockingStyle() == dsNone)
+    if (HTHEME theme = OpenCachedTheme(tokStatus)) {
+      const RECT client = ABar->ClientRect();
+      TSaveDC saved(DC);
+      IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+      if (DrawThemeBackground(theme, DC, 0, 0, &client, nullptr) == S_OK) return;
+    }
+  FillWith(DC, R, GetBarBrush(ABar));
 }
 
-void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+void TdxBarItemControlXPPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const {
+  TdxBar* bar = ABar->Bar();
+  if (!bar || bar->BorderStyle() == bbsNone || !bar->CanMove()) return;
+  HTHEME theme = OpenCachedTheme(tokRebar);
+  if (!theme) {
+    TdxBarItemControlFlatPainter::DrawDockedBarBorder(ABar, DC, R);
+    return;
+  }
   TdxBarManager* M = ABar->BarManager();
-  FillWith(DC, S.R, XPToolbarBrush(M));
+  const TRect inner = Inflated(R, 2);
+  const int from = GetGripOffset(M), size = GetGripSize(M);
+  const bool vertical = ABar->IsVertical();
+  const RECT grip = vertical ? RECT{inner.left, inner.top + from, inner.right, inner.top + from + size}
+                             : RECT{inner.left + from, inner.top, inner.left + from + size, inner.bottom};
+  DrawThemeBackground(theme, DC, vertical ? UxTheme::RP_GRIPPERVERT : UxTheme::RP_GRIPPER, 1, &grip, nullptr);
+}
+
+void TdxBarItemControlXPPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                      int ACaptionHeight) const {
+  TdxBarItemControlFlatPainter::DrawFloatingBarFrame(ABar, DC, R, ACaptionHeight);
+  // The caption in the active colours while the owner form is active.
+  TdxBarManager* M = ABar->BarManager();
+  const bool active = M->OwnerActive();
+  const int f = GetFloatingFrameWidth(M);
+  const TRect caption{R.left + f, R.top + f, R.right - f, R.top + f + ACaptionHeight};
+  FillWith(DC, caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  TRect text = caption;
+  text.left += 4;
+  DrawItemText(DC, ABar->Bar() ? ABar->Bar()->Caption() : String(), text, DT_LEFT | DT_NOPREFIX,
+               TColor(GetSysColor(COLOR_CAPTIONTEXT)), false);
+}
+
+void TdxBarItemControlXPPainter::DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const {
+  HTHEME theme = OpenCachedTheme(tokWindow);
+  const RECT r = R;
+  const int state = AState == 2 ? UxTheme::CBS_PUSHED : AState == 1 ? UxTheme::CBS_HOT : UxTheme::CBS_NORMAL;
+  if (!theme || DrawThemeBackground(theme, DC, UxTheme::WP_SMALLCLOSEBUTTON, state, &r, nullptr) != S_OK)
+    TdxBarItemControlFlatPainter::DrawCloseButton(ABar, DC, R, AState);
+}
+
+namespace {
+
+// A caption over the bar: highlight text when highlighted; a disabled one in gray text when
+// highlighted, else embossed.
+void DrawXPCaption(HDC DC, const TdxBarItemControlPainter::TItemState& S, const TRect& R, bool AHighlighted,
+                   bool AMenu) {
+  auto draw = [&](const TRect& ATextRect, TColor AColor) {
+    if (AMenu) TdxBarItemControlPainter::DrawItemText(DC, S.Caption, ATextRect, DT_LEFT, AColor, S.ShowAccel);
+    else TdxBarItemControlPainter::DrawToolbarText(DC, S, ATextRect, AColor);
+  };
+  if (S.Enabled) {
+    draw(R, AHighlighted ? clHighlightText : clBtnText);
+  } else if (AHighlighted) {
+    draw(R, clGrayText);
+  } else {
+    TRect relief = R;
+    OffsetRect(reinterpret_cast<RECT*>(&relief), 1, 1);
+    draw(relief, clBtnHighlight);
+    draw(R, clBtnShadow);
+  }
+}
+
+}  // namespace
+
+void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
+  DrawBarBackground(ABar, DC, S.R);
+  // A sub-item of the main menu keeps its caption in place and shows the highlight colour.
+  if (S.SubItem && S.MainMenu) {
+    const bool lit = S.Selected || S.Pressed || S.DroppedDown;
+    if (lit) FillWith(DC, S.R, GetSysColorBrush(COLOR_HIGHLIGHT));
+    DrawXPCaption(DC, S, S.R, lit && S.Selected, false);
+    return;
+  }
   int state = UxTheme::TS_NORMAL;
   if (!S.Enabled) state = UxTheme::TS_DISABLED;
-  else if (S.Pressed || S.DroppedDown) state = UxTheme::TS_PRESSED;
-  else if (S.Down) state = S.Selected ? UxTheme::TS_HOTCHECKED : UxTheme::TS_CHECKED;
+  else if (S.Pressed) state = UxTheme::TS_PRESSED;
+  else if (S.Down || S.DroppedDown) state = UxTheme::TS_CHECKED;
   else if (S.Selected) state = UxTheme::TS_HOT;
-  if (HTHEME theme = OpenCachedTheme(tokToolBar); theme && state != UxTheme::TS_NORMAL && state != UxTheme::TS_DISABLED) {
+  if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
     RECT r = S.R;
-    DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
+    DrawThemeBackground(theme, DC, S.ArrowWidth > 0 ? UxTheme::TP_SPLITBUTTON : UxTheme::TP_BUTTON, state, &r, nullptr);
   }
-  DrawToolbarText(DC, S, S.R, S.Enabled ? clBtnText : clGrayText);
+  // The content moves one pixel right and down while pressed or down.
+  TRect t = S.R;
+  if (S.Enabled && (S.Pressed || S.Down || S.DroppedDown)) OffsetRect(reinterpret_cast<RECT*>(&t), 1, 1);
+  DrawXPCaption(DC, S, t, false, false);
+}
+
+void TdxBarItemControlXPPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                      bool AVertical) const {
+  HTHEME theme = OpenCachedTheme(tokToolBar);
+  if (!theme) {
+    TdxBarItemControlFlatPainter::DrawToolbarSeparator(ABar, DC, R, AVertical);
+    return;
+  }
+  DrawBarBackground(ABar, DC, R);
+  // Items stacked (a vertical bar) are parted by the vertical separator part, items side by
+  // side by the separator part.
+  const RECT r = R;
+  DrawThemeBackground(theme, DC, AVertical ? UxTheme::TP_SEPARATORVERT : UxTheme::TP_SEPARATOR, 1, &r, nullptr);
 }
 
 void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
@@ -741,7 +971,10 @@ void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC
     else if (S.Selected) state = UxTheme::TS_HOT;
     RECT r = part;
     if (state != UxTheme::TS_NORMAL) DrawThemeBackground(theme, DC, UxTheme::TP_SPLITBUTTONDROPDOWN, state, &r, nullptr);
-    DrawDropArrow(DC, part, true, true, false, enabled);
+    // The arrow moves one pixel right and down while the part is pressed.
+    TRect arrow = part;
+    if (state == UxTheme::TS_PRESSED) OffsetRect(reinterpret_cast<RECT*>(&arrow), 1, 1);
+    DrawDropArrow(DC, arrow, true, true, false, enabled);
     return;
   }
   // The themed toolbar button by state, with the arrow pointing right over it.
@@ -757,56 +990,74 @@ void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC
   DrawMenuArrow(DC, part, GetSubItemArrowSize(false), ColorToRGB(enabled ? clBtnText : clGrayText));
 }
 
-void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
-                                                    int AItemHeight) const {
-  TdxBarManager* M = ABar->BarManager();
-  FillWith(DC, R, GetSysColorBrush(COLOR_WINDOW));
-  FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, XPToolbarBrush(M));
+void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
+  FillWith(DC, R, GetMenuBrush(ABar->BarManager()));
+}
+
+void TdxBarItemControlXPPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, const TRect& R) const {
+  FrameWith(DC, R, GetSysColorBrush(COLOR_BTNSHADOW));
 }
 
 void TdxBarItemControlXPPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  TdxBarManager* M = ABar->BarManager();
-  const int h = S.Column > 0 ? S.Column : S.R.bottom - S.R.top;
-  FillWith(DC, S.R, GetSysColorBrush(COLOR_WINDOW));
-  FillWith(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, XPToolbarBrush(M));
-  if (S.Selected) {
-    int state = S.Enabled ? UxTheme::TS_HOT : UxTheme::TS_DISABLED;
-    HTHEME theme = OpenCachedTheme(tokToolBar);
-    RECT r = S.R;
-    if (!theme || DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state == UxTheme::TS_DISABLED ? UxTheme::TS_HOT : state, &r, nullptr) != S_OK) {
-      FillWith(DC, S.R, GetSelectedBrush(M));
-      DrawSelectionFrame(DC, S.R);
-    }
-  }
-  if (S.Down) {
-    TRect check = Inflated(TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, 2);
-    if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
-      RECT r = check;
-      DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, UxTheme::TS_CHECKED, &r, nullptr);
-    }
-    DrawCheckMark(DC, check, S.Enabled, clBtnText);
-  } else {
-    DrawMenuItemGlyph(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, S, false);
-  }
-  const TColor text = S.Enabled ? clBtnText : clGrayText;
-  TRect t{S.R.left + h + 10, S.R.top, S.R.right - h, S.R.bottom};
-  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
-  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
-  if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
+  DrawMenuButtonItem(ABar, DC, S);
+  if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(!S.Enabled ? clGrayText
+                                                                            : S.Selected ? clHighlightText
+                                                                                         : clBtnText));
 }
 
 void TdxBarItemControlXPPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   TdxBarManager* M = ABar->BarManager();
-  // Captions keep the button text on the light selected brush.
-  const TColor text = S.Enabled ? clBtnText : clGrayText;
-  DrawClassicMenuButton(DC, S, GetSelectedBrush(M), XPToolbarBrush(M), GetMenuBrush(M), text, false,
-                        [&](const TRect& AColumn) {
-                          if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
-                            RECT r = Inflated(AColumn, 2);
-                            DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, UxTheme::TS_CHECKED, &r, nullptr);
-                          }
-                          DrawCheckMark(DC, Inflated(AColumn, 2), S.Enabled, clBtnText);
-                        });
+  const TdxBarMenuButtonParts parts = MenuButtonItemParts(S.R);
+  const bool noImage = !S.Glyph || S.Glyph->Empty();
+  // A selected entry without an image is filled with the selected brush; every other one
+  // shows the "ToolBar" button part by state in its image column.
+  const bool stripSelected = S.Selected && noImage && !S.Down;
+  FillWith(DC, parts.ImageColumn, stripSelected ? GetSelectedBrush(M) : GetMenuBrush(M));
+  if (!stripSelected)
+    if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
+      int state = UxTheme::TS_NORMAL;
+      if (!S.Enabled) state = UxTheme::TS_DISABLED;
+      else if (S.Pressed) state = UxTheme::TS_PRESSED;
+      else if (S.Down) state = UxTheme::TS_CHECKED;
+      else if (S.Selected) state = UxTheme::TS_HOT;
+      const RECT r = Inflated(parts.ImageColumn, 2);
+      DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
+    }
+  if (S.Down) DrawCheckMark(DC, Inflated(parts.ImageColumn, 2), S.Enabled, clBtnText);
+  else DrawMenuItemGlyph(DC, parts.ImageColumn, S, false, GetDisabledImageColor(), true);
+  FillMenuButtonItem(DC, parts, S.Selected, stripSelected, GetSelectedBrush(M), GetBarBrush(ABar), GetMenuBrush(M));
+  const int h = S.R.bottom - S.R.top;
+  TRect t = parts.Caption;
+  DrawXPCaption(DC, S, t, S.Selected, true);
+  t.right = std::max(t.left, S.R.right - (h + 5));
+  if (!S.ShortCutText.empty()) {
+    const TColor colour = !S.Enabled  ? (S.Selected ? clGrayText : clBtnShadow)
+                          : S.Selected ? clHighlightText
+                                       : clBtnText;
+    DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, colour, false);
+  }
+}
+
+void TdxBarItemControlXPPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
+  FillWith(DC, R, GetMenuBrush(ABar->BarManager()));
+  const RECT r = R;
+  if (HTHEME theme = OpenCachedTheme(tokToolBar))
+    DrawThemeBackground(theme, DC, UxTheme::TP_SEPARATORVERT, 1, &r, nullptr);
+}
+
+void TdxBarItemControlXPPainter::DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind, bool AEnabled,
+                                               bool AHot, bool APressed) const {
+  HTHEME theme = OpenCachedTheme(tokWindow);
+  if (!theme) {
+    TdxBarItemControlFlatPainter::DrawMdiButton(ABar, DC, R, AKind, AEnabled, AHot, APressed);
+    return;
+  }
+  FillWith(DC, R, GetBarBrush(ABar));
+  static const int parts[] = {UxTheme::WP_MDIMINBUTTON, UxTheme::WP_MDIRESTOREBUTTON, UxTheme::WP_MDICLOSEBUTTON};
+  // Pressed counts only while the cursor is on the button.
+  const int state = !AEnabled ? 4 : AHot && APressed ? 3 : AHot ? 2 : 1;
+  const RECT r = R;
+  DrawThemeBackground(theme, DC, parts[std::clamp(AKind, 0, 2)], state, &r, nullptr);
 }
 
 void TdxBarItemControlXPPainter::DrawSunkenFrame(HDC DC, TRect& R) const { DrawSunkenOuterFrame(DC, R); }

@@ -308,28 +308,74 @@ public:
   const char* ClassName() const override { return "TdxBarItemControlOffice11Painter"; }
 };
 
-// The visual-styles look: the flat shapes over the themed toolbar colours, the "Rebar" part
-// behind dock sites and the themed toolbar buttons.
+// The visual-styles look: toolbar buttons, separators, grips, caption and MDI buttons, edits,
+// combo buttons and the dock and floating backgrounds are theme parts, measured from the theme;
+// menus keep the plain menu colours with the highlight for the selected entry.
 class TdxBarItemControlXPPainter : public TdxBarItemControlFlatPainter {
 public:
   static const TdxBarItemControlXPPainter* Instance();
   const char* ClassName() const override { return "TdxBarItemControlXPPainter"; }
-  int GetGripSize(TdxBarManager* ABarManager) const override { return 14; }
-  int GetArrowWidth(TdxBarManager* ABarManager) const override { return 14; }
+  // The metrics below are read from the theme's part sizes and margins; without the part they
+  // keep the flat look's values.
+  int GetGripOffset(TdxBarManager* ABarManager) const override { return 0; }
+  // The grip offset, the width of the "Rebar" gripper part and 2.
+  int GetGripSize(TdxBarManager* ABarManager) const override;
+  int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const override { return 0; }
+  // Three pixels wider than the plain look's arrows.
+  int GetArrowWidth(TdxBarManager* ABarManager) const override;
+  int GetLargeArrowWidth(TdxBarManager* ABarManager) const override;
+  // The vertical content margins of the "ToolBar" split button, across and along.
+  int GetButtonWidthPadding(TdxBarManager* ABarManager) const override;
+  int GetButtonHeightPadding(TdxBarManager* ABarManager) const override;
+  TSize GetSizeGripSize(TdxBarManager* ABarManager) const override;
+  TSize GetCloseButtonSize(TdxBarManager* ABarManager) const override;
+  // The width of the "ToolBar" separator part; a menu's group separator is as high as the
+  // vertical separator part.
+  int GetToolbarSeparatorSize() const override;
+  int GetMenuSeparatorHeight() const override;
   int GetButtonFrameWidth() const override { return 0; }
   // Menus measure as the base look does, with one pixel more for a button.
   int GetMenuItemHeight(int AItemTextHeight) const override { return AItemTextHeight; }
   int AdjustMenuGlyphSize(int AItemTextHeight) const override { return AItemTextHeight + 1; }
   int GetSubItemMenuHeight(int AMenuItemHeight) const override { return AMenuItemHeight; }
+  int AdjustMenuButtonWidth(int AWidth) const override { return AWidth; }
+  int GetSubItemArrowSize(bool AMainMenu) const override {
+    return TdxBarItemControlPainter::GetSubItemArrowSize(AMainMenu);
+  }
   int GetSubMenuRaise() const override { return 1; }
   bool PaintsOwnBackgrounds() const override { return true; }
   void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
+  // Docked bars in the toolbar fill, floating bars on the "Status" background part.
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // The "Rebar" gripper of a movable bar, 2 pixels inside the bar.
+  void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // The flat frame round a caption in the caption colours of the owner form's state.
+  void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  // The "ToolBar" button part by state (the split button for a drop-down button); sub-items on
+  // the main menu show the highlight colour instead.
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AVertical) const override;
+  void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // Sub-items in menus are drawn as buttons, with the arrow at the right.
   void DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
-  // Buttons in menus and lowered buttons as in the classic look.
+  // Buttons in menus as in the classic look, in the menu colours; lowered buttons as in the
+  // classic look.
   void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawSunkenFrame(HDC DC, TRect& R) const override;
+  void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
+  void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override {
+    TdxBarItemControlPainter::DrawMenuExpandButton(ABar, DC, R, AState);
+  }
+  void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override {
+    TdxBarItemControlPainter::DrawMenuDetachCaption(ABar, DC, R, AHot);
+  }
+  // Disabled images in menus are faded towards 70 % of the toolbar fill and 30 % of the button
+  // shadow.
+  TColor GetDisabledImageColor() const;
+  // The "Window" MDI button part by state over the bar background.
+  void DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind, bool AEnabled, bool AHot,
+                     bool APressed) const override;
   void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   int GetEditBorderSpace() const override;
@@ -345,4 +391,16 @@ public:
   // The themed toolbar button by state, 2 pixels in across the bar (except on the main menu).
   void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
                       bool AHidesItems) const override;
+  // A caption button: the caption colour, hot or pressed the selection frame round the selected
+  // or down-hot brush; a drop arrow 7 wide and 4 high in the caption text colour.
+  void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+
+protected:
+  // Menus keep the plain menu colours: the menu brush, the highlight for a selected entry.
+  HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const override;
+  HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const override;
+  HBRUSH GetSelectedBrush(TdxBarManager* M) const override;
+  // The checkerboard of a checked button, the button face under the mouse.
+  HBRUSH GetDownBrush(TdxBarManager* M) const override;
+  HBRUSH GetDownHotBrush(TdxBarManager* M) const override;
 };

@@ -147,6 +147,20 @@ void TdxBarItemControlXPPainter::DrawMarkButton(TdxBarControl* ABar, HDC DC, con
   if (AHidesItems) DrawChevrons(DC, R, AVertical, 4, glyph);
 }
 
+void TdxBarItemControlXPPainter::DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                        int AState) const {
+  TdxBarManager* M = ABar->BarManager();
+  if (AState == 0) {
+    Fill(DC, R, GetSysColorBrush(M->OwnerActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  } else {
+    Fill(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
+    DrawSelectionFrame(DC, R);
+  }
+  const int x = R.left + (R.right - R.left - 7) / 2, y = R.top + (R.bottom - R.top - 4) / 2;
+  HBRUSH glyph = GetSysColorBrush(COLOR_CAPTIONTEXT);
+  for (int i = 0; i < 4; ++i) Fill(DC, TRect{x + i, y + i, x + 7 - i, y + i + 1}, glyph);
+}
+
 // ---- The caption buttons of a maximized MDI child ------------------------------------------------------
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/gdi/SysColors.h"
 #include "platform/win/Screen.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarRoutines.h"
@@ -123,9 +124,18 @@ TEST_F(SunkenFrameTest, WithVisualStylesAMenuButtonHasTheClassicLayout) {
   M->LookAndFeel()->SetNativeStyle(true);
   Pump();
   ASSERT_EQ(M->PainterClass(), TdxBarItemControlXPPainter::Instance());
+  // The menu colour set apart from the toolbar fill for the test.
+  const INT menuIndex = COLOR_MENU;
+  const COLORREF savedMenu = GetSysColor(COLOR_MENU), testMenu = RGB(250, 240, 230);
+  SetSysColors(1, &menuIndex, &testMenu);
+  struct TRestore {
+    INT Index;
+    COLORREF Colour;
+    ~TRestore() { SetSysColors(1, &Index, &Colour); }
+  } restore{menuIndex, savedMenu};
   const COLORREF bar = ColorToRGB(ThemedToolbarColor());
-  const COLORREF menu = ColorToRGB(clWindow);
-  const COLORREF selected = ColorToRGB(M->FlatHotColor());
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  const COLORREF selected = GetSysColor(COLOR_HIGHLIGHT);
   ASSERT_NE(bar, menu);
   ASSERT_NE(bar, selected);
 
@@ -137,7 +147,7 @@ TEST_F(SunkenFrameTest, WithVisualStylesAMenuButtonHasTheClassicLayout) {
     const TRect r = ScreenRect(LinkOf(FMenu.Options->ItemLinks(), FMenu.SaveBackups));
     const int h = r.bottom - r.top, L = r.left, mid = (r.top + r.bottom) / 2;
     ASSERT_GT(h, 10);
-    EXPECT_EQ(At(L + h - 1, mid), bar) << "image column's last column";
+    EXPECT_EQ(At(L + h - 1, mid), menu) << "image column's last column";
     EXPECT_EQ(At(L + h, mid), bar) << "strip of a checked item";
     EXPECT_EQ(At(L + h + 1, mid), selected) << "rest of a selected item";
     EXPECT_EQ(At(r.right - 1, mid), selected) << "right end";
@@ -164,8 +174,8 @@ TEST_F(SunkenFrameTest, WithVisualStylesAMenuButtonHasTheClassicLayout) {
     COLORREF Expected;
   };
   const TPixel pixels[] = {
-      {"image column", L, bar},
-      {"image column's last column", L + h - 1, bar},
+      {"image column", L, menu},
+      {"image column's last column", L + h - 1, menu},
       {"strip", L + h, bar},
       {"rest", L + h + 1, menu},
       {"right end", r.right - 1, menu},
