@@ -987,7 +987,9 @@ void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC
   else if (S.Selected) state = UxTheme::TS_HOT;
   RECT r = part;
   DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
-  DrawMenuArrow(DC, part, GetSubItemArrowSize(false), ColorToRGB(enabled ? clBtnText : clGrayText));
+  TRect arrow = part;
+  if (state == UxTheme::TS_PRESSED) OffsetRect(reinterpret_cast<RECT*>(&arrow), 1, 1);
+  DrawMenuArrow(DC, arrow, GetSubItemArrowSize(false), ColorToRGB(enabled ? clBtnText : clGrayText));
 }
 
 void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {

@@ -261,13 +261,22 @@ void TdxBarItemControlXPPainter::DrawEditWithCaption(TCustomdxBarControl* ABar, 
   TdxBarManager* M = ABar->BarManager();
   const bool menu = ABar->IsMenuLike();
   TRect caption{R.left, R.top, R.left + ACaptionWidth, R.bottom};
-  if (menu && S.Selected && S.Enabled) EditFill(DC, caption, GetSelectedBrush(M));
+  const bool lit = menu && S.Selected;
+  if (lit) EditFill(DC, caption, GetSelectedBrush(M));
   else if (menu) EditFill(DC, caption, GetMenuBrush(M));
   else DrawBarBackground(ABar, DC, caption);
   TRect text = caption;
   text.right -= 5;
-  const TColor color = !S.Enabled ? clGrayText : (menu && S.Selected) ? clHighlightText : clBtnText;
-  DrawItemText(DC, S.Caption, text, DT_RIGHT, color, S.ShowAccel);
+  // Highlight text on the selected brush; disabled, gray text there, else embossed.
+  if (S.Enabled || lit) {
+    const TColor color = !S.Enabled ? clGrayText : lit ? clHighlightText : clBtnText;
+    DrawItemText(DC, S.Caption, text, DT_RIGHT, color, S.ShowAccel);
+  } else {
+    TRect relief = text;
+    OffsetRect(reinterpret_cast<RECT*>(&relief), 1, 1);
+    DrawItemText(DC, S.Caption, relief, DT_RIGHT, clBtnHighlight, S.ShowAccel);
+    DrawItemText(DC, S.Caption, text, DT_RIGHT, clBtnShadow, S.ShowAccel);
+  }
   R.left = caption.right;
 }
 

@@ -351,9 +351,11 @@ TEST_F(XPPainterRulesTest, ADropDownPartsArrowMovesWhilePressed) {
   TBitmap target(40, 22);
   HDC dc = target.Canvas()->Handle();
   // The top-left corner of the arrow's ink (button text) in the part at the right end.
+  bool inMenu = false;
   auto arrowAt = [&](bool APressed, bool ADroppedDown) {
     TdxBarItemControlPainter::TItemState S;
     S.R = TRect{0, 0, 40, 22};
+    S.InMenu = inMenu;
     S.ArrowWidth = 14;
     S.Selected = true;
     S.Pressed = APressed;
@@ -365,10 +367,63 @@ TEST_F(XPPainterRulesTest, ADropDownPartsArrowMovesWhilePressed) {
         if (GetPixel(dc, x, y) == ink) return std::pair{x, y};
     return std::pair{-1, -1};
   };
-  const auto hot = arrowAt(false, false);
-  ASSERT_GE(hot.first, 0);
-  EXPECT_EQ(arrowAt(true, false), (std::pair{hot.first + 1, hot.second + 1}));
-  EXPECT_EQ(arrowAt(false, true), (std::pair{hot.first + 1, hot.second + 1}));
+  // On a toolbar (pointing down) and in a menu (pointing right).
+  for (bool menu : {false, true}) {
+    inMenu = menu;
+    const auto hot = arrowAt(false, false);
+    ASSERT_GE(hot.first, 0) << menu;
+    EXPECT_EQ(arrowAt(true, false), (std::pair{hot.first + 1, hot.second + 1})) << menu;
+    EXPECT_EQ(arrowAt(false, true), (std::pair{hot.first + 1, hot.second + 1})) << menu;
+  }
+}
+
+TEST_F(XPPainterRulesTest, EditCaptionsInTheCaptionColours) {
+  UseVisualStyles(true);
+  MakeMenuForm();
+  TdxBarControl* bar = MainMenuWindow();
+  Key('O', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+  ASSERT_TRUE(menu);
+  TBitmap target(80, 22);
+  HDC dc = target.Canvas()->Handle();
+  // Which colours the caption area shows.
+  auto shows = [&](COLORREF AColour) {
+    for (int y = 0; y < 22; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (GetPixel(dc, x, y) == AColour) return true;
+    return false;
+  };
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT),
+                 gray = GetSysColor(COLOR_GRAYTEXT), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shadow = GetSysColor(COLOR_BTNSHADOW), text = GetSysColor(COLOR_BTNTEXT);
+  // A selected caption in a menu is highlighted (gray text when disabled); elsewhere the text
+  // is button text, embossed in highlight and shadow when disabled.
+  const struct {
+    const char* What;
+    bool InMenu, Selected, Enabled;
+    std::vector<COLORREF> Shown, Absent;
+  } cases[] = {
+      {"selected in a menu", true, true, true, {highlight, highlightText}, {text}},
+      {"disabled, selected in a menu", true, true, false, {highlight, gray}, {light}},
+      {"disabled in a menu", true, false, false, {light, shadow}, {highlight}},
+      {"on a toolbar", false, true, true, {text}, {highlight, highlightText}},
+      {"disabled on a toolbar", false, false, false, {light, shadow}, {text}},
+  };
+  for (const auto& c : cases) {
+    TdxBarItemControlPainter::TItemState S;
+    S.R = TRect{0, 0, 80, 22};
+    S.Caption = "Find";
+    S.InMenu = c.InMenu;
+    S.Selected = c.Selected;
+    S.Enabled = c.Enabled;
+    TRect r = S.R;
+    FillRect(dc, reinterpret_cast<const RECT*>(&r), GetSysColorBrush(COLOR_WINDOW));
+    TdxBarItemControlXPPainter::Instance()->DrawEditWithCaption(
+        c.InMenu ? static_cast<TCustomdxBarControl*>(menu) : bar, dc, S, 60, r);
+    EXPECT_EQ(r.left, 60) << c.What;
+    for (COLORREF colour : c.Shown) EXPECT_TRUE(shows(colour)) << c.What << " " << std::hex << colour;
+    for (COLORREF colour : c.Absent) EXPECT_FALSE(shows(colour)) << c.What << " " << std::hex << colour;
+  }
 }
 
 }  // namespace
