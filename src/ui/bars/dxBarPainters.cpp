@@ -1011,11 +1011,13 @@ void TdxBarItemControlXPPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, H
   TdxBarManager* M = ABar->BarManager();
   const TdxBarMenuButtonParts parts = MenuButtonItemParts(S.R);
   const bool noImage = !S.Glyph || S.Glyph->Empty();
-  // A selected entry without an image is filled with the selected brush; every other one
-  // shows the "ToolBar" button part by state in its image column.
+  // A selected entry without an image is filled with the selected brush, a rarely used one
+  // with the bar brush; every other one shows the "ToolBar" button part by state in its image
+  // column over the menu background.
   const bool stripSelected = S.Selected && noImage && !S.Down;
-  FillWith(DC, parts.ImageColumn, stripSelected ? GetSelectedBrush(M) : GetMenuBrush(M));
-  if (!stripSelected)
+  const bool rare = !stripSelected && S.RarelyUsed && noImage && !S.Down;
+  FillWith(DC, parts.ImageColumn, stripSelected ? GetSelectedBrush(M) : rare ? GetBarBrush(ABar) : GetMenuBrush(M));
+  if (!stripSelected && !rare)
     if (HTHEME theme = OpenCachedTheme(tokToolBar)) {
       int state = UxTheme::TS_NORMAL;
       if (!S.Enabled) state = UxTheme::TS_DISABLED;

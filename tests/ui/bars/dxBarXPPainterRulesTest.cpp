@@ -193,7 +193,17 @@ TEST_F(XPPainterRulesTest, MainMenuEntriesAndMenusUseTheHighlightColour) {
   S.SubItem = true;
   S.MainMenu = true;
   S.Selected = true;
+  // The menu colour set apart from the toolbar fill (the button face) for the test.
+  const INT menuIndex = COLOR_MENU;
+  const COLORREF savedMenu = GetSysColor(COLOR_MENU), testMenu = RGB(250, 240, 230);
+  SetSysColors(1, &menuIndex, &testMenu);
+  struct TRestore {
+    INT Index;
+    COLORREF Colour;
+    ~TRestore() { SetSysColors(1, &Index, &Colour); }
+  } restore{menuIndex, savedMenu};
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), menu = GetSysColor(COLOR_MENU);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
   // A sub-item on the main menu: the highlight colour, no themed button.
   xp->DrawToolbarItem(bar, dc, S);
   EXPECT_EQ(GetPixel(dc, 1, 1), highlight);
@@ -210,6 +220,12 @@ TEST_F(XPPainterRulesTest, MainMenuEntriesAndMenusUseTheHighlightColour) {
   EXPECT_EQ(GetPixel(dc, 57, 2), highlight);
   S.Selected = false;
   xp->DrawMenuButtonItem(bar, dc, S);
+  EXPECT_EQ(GetPixel(dc, 2, 12), menu);
+  EXPECT_EQ(GetPixel(dc, 57, 2), menu);
+  // A rarely used entry without an image has its image column in the bar brush.
+  S.RarelyUsed = true;
+  xp->DrawMenuButtonItem(bar, dc, S);
+  EXPECT_EQ(GetPixel(dc, 2, 12), face);
   EXPECT_EQ(GetPixel(dc, 57, 2), menu);
   xp->DrawMenuBackground(bar, dc, S.R, 20);
   EXPECT_EQ(GetPixel(dc, 2, 12), menu);
