@@ -496,9 +496,9 @@ protected:
   void StartExpandTimer(int AInterval, int AKind);
   void StopExpandTimer();
   int FExpandTimerKind = -1;
-  // The links of the recent split while the chain is expanded (the others are drawn as rarely
-  // used).
-  std::vector<TdxBarItemLink*> FRecentLinks;
+  // The recent split while the chain is expanded: the links that can show and come later in the
+  // recent order are drawn as rarely used; -1 when none is.
+  int FRecentSplit = -1;
   // -1 above, 1 below the links, 0 elsewhere.
   int ScrollArrowAt(const TPoint& AClientPoint) const;
   UINT_PTR FOpenTimer = 0;

@@ -749,28 +749,23 @@ TRect TdxBarSubMenuControl::GetExpandButtonRect() const {
 }
 
 void TdxBarSubMenuControl::UpdateVisibleCount() {
-  FRecentLinks.clear();
+  FRecentSplit = -1;
   if (!FItemLinks) return;
   int count = -1;
   if (RecentMode()) {
     const int split = FItemLinks->CalcRecentItemCount();
-    if (!IsExpanded()) {
-      count = split;
-    } else if (split >= 0) {
-      // Expanded: the links of the split are remembered, the others are drawn as rarely used.
-      for (TdxBarItemLink* l : FItemLinks->RecentOrder()) {
-        if (int(FRecentLinks.size()) >= split) break;
-        if (l->CanVisibleIndex() >= 0) FRecentLinks.push_back(l);
-      }
-      std::sort(FRecentLinks.begin(), FRecentLinks.end());
-    }
+    if (!IsExpanded()) count = split;
+    // Expanded: the split is remembered, the links after it are drawn as rarely used.
+    else if (split > 0) FRecentSplit = split;
   }
   if (FItemLinks->RecentItemCount() != count) FItemLinks->SetRecentItemCount(count);
 }
 
 bool TdxBarSubMenuControl::IsRarelyUsed(TdxBarItemLink* ALink) const {
-  if (FRecentLinks.empty() || !IsExpanded()) return false;
-  return !std::binary_search(FRecentLinks.begin(), FRecentLinks.end(), ALink);
+  if (FRecentSplit <= 0 || !IsExpanded() || !FItemLinks) return false;
+  // Asked per shown link: the position comes from the tree over the recent order.
+  const int position = FItemLinks->RecentCanVisiblePosition(ALink);
+  return position < 0 || position >= FRecentSplit;
 }
 
 void TdxBarSubMenuControl::Expand() {

@@ -3,6 +3,7 @@
 #include "ui/bars/dxBarItemLinks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -40,6 +41,77 @@ struct TdxBarItemLinks::TLookupIndex {
   // Available links whose items search links of their own: sub-items and drop-down buttons
   // with a menu, in list order.
   std::vector<TdxBarItemLink*> Containers;
+};
+
+// The recent order as a tree over slots: each link of the order holds one leaf, and the leaves
+// rise along the order with free leaves before the first and after the last. A leaf of a link
+// that can show holds its use count and a count of 1, every other leaf nothing; an inner node
+// holds the smallest and largest use count and the count below it. A link moved to the front or
+// the end takes a free leaf there; when none is left, or the order changed in the middle, the
+// tree is made again from the order on the next question, which spreads one walk over many uses.
+struct TdxBarItemLinks::TRecentTree {
+  struct TNode {
+    int Lo = INT_MAX, Hi = INT_MIN, Count = 0;
+  };
+  std::vector<TNode> Nodes;  // the root at 1, the children of n at 2n and 2n + 1
+  int Leaves = 0;            // a power of two; leaf s is node Leaves + s
+  int Front = 0, Back = 0;   // the free leaves: below Front, and from Back on
+  bool Valid = false;
+
+  static TNode LeafOf(const TdxBarItemLink* ALink) {
+    if (ALink->CanVisibleIndex() < 0) return TNode{};
+    return TNode{ALink->UseCount(), ALink->UseCount(), 1};
+  }
+  void Set(int ASlot, TNode AValue) {
+    int n = Leaves + ASlot;
+    Nodes[size_t(n)] = AValue;
+    for (n /= 2; n >= 1; n /= 2) {
+      const TNode& l = Nodes[size_t(2 * n)];
+      const TNode& r = Nodes[size_t(2 * n + 1)];
+      Nodes[size_t(n)] = TNode{std::min(l.Lo, r.Lo), std::max(l.Hi, r.Hi), l.Count + r.Count};
+    }
+  }
+  // Places the links of the order in the middle of a tree with room on both sides.
+  void Make(const std::list<TdxBarItemLink*>& AOrder) {
+    const int n = int(AOrder.size());
+    Leaves = 16;
+    while (Leaves < n + n / 2 + 16) Leaves *= 2;
+    Nodes.assign(size_t(2 * Leaves), TNode{});
+    Front = (Leaves - n) / 2;
+    Back = Front;
+    for (TdxBarItemLink* l : AOrder) {
+      l->FRecentSlot = Back++;
+      Nodes[size_t(Leaves + l->FRecentSlot)] = LeafOf(l);
+    }
+    for (int i = Leaves - 1; i >= 1; --i) {
+      const TNode& l = Nodes[size_t(2 * i)];
+      const TNode& r = Nodes[size_t(2 * i + 1)];
+      Nodes[size_t(i)] = TNode{std::min(l.Lo, r.Lo), std::max(l.Hi, r.Hi), l.Count + r.Count};
+    }
+    Valid = true;
+  }
+  // The number of links that can show up to the last one (in the order) whose use count is at
+  // least AThreshold; 0 when there is none.
+  int CountThroughLastAtLeast(int AThreshold) const {
+    if (Nodes[1].Hi < AThreshold) return 0;
+    int n = 1, before = 0;
+    while (n < Leaves) {
+      if (Nodes[size_t(2 * n + 1)].Hi >= AThreshold) {
+        before += Nodes[size_t(2 * n)].Count;
+        n = 2 * n + 1;
+      } else {
+        n = 2 * n;
+      }
+    }
+    return before + 1;
+  }
+  // The number of links that can show on leaves before ASlot.
+  int CountBefore(int ASlot) const {
+    int before = 0;
+    for (int n = Leaves + ASlot; n > 1; n /= 2)
+      if (n % 2 == 1) before += Nodes[size_t(n - 1)].Count;
+    return before;
+  }
 };
 
 // ---- TdxBarItemLink ------------------------------------------------------------------------------
@@ -161,6 +233,7 @@ void TdxBarItemLink::ApplyMostRecentlyUsed() {
   FUseCount = FMostRecentlyUsed && manager ? manager->RecentItemsThreshold() : 0;
   if (!links) return;
   links->FRecentCountValid = false;
+  links->RecentTreeUpdate(this);
   if (FMostRecentlyUsed) links->MoveToFront(this);
   else links->MoveToEnd(this);
 }
@@ -330,7 +403,10 @@ void TdxBarItemLink::SetItemRect(const TRect& Value) {
 
 void TdxBarItemLink::SetUseCount(int Value) {
   FUseCount = Value;
-  if (TdxBarItemLinks* links = Links()) links->FRecentCountValid = false;
+  if (TdxBarItemLinks* links = Links()) {
+    links->FRecentCountValid = false;
+    links->RecentTreeUpdate(this);
+  }
 }
 
 void TdxBarItemLink::Changed() {
@@ -354,6 +430,7 @@ void TdxBarItemLink::RegisterUse(bool ACount) {
       if (ACount) {
         ++link->FUseCount;
         links->FRecentCountValid = false;
+        links->RecentTreeUpdate(link);
       }
     }
     TdxBarManager* manager = links->BarManager();
@@ -398,6 +475,7 @@ void TdxBarItemLink::MoveInRecentOrder(int P) {
   auto target = recent.begin();
   std::advance(target, P > current ? P + 1 : P);
   recent.splice(target, recent, FRecentPos);
+  links->RecentTreeInvalidate();
   links->RecentOrderChanged();
 }
 
@@ -470,6 +548,8 @@ TdxBarItemLinks::~TdxBarItemLinks() {
   // A window that still shows these links (a menu waiting to be freed) forgets them.
   for (TCustomdxBarControl* c : std::vector<TCustomdxBarControl*>(BarControlList()))
     if (IsLiveBarControl(c) && c->ItemLinks() == this) c->SetItemLinks(nullptr);
+  // The links go one by one: the tree over their order is not kept up meanwhile.
+  FRecentTree.reset();
   BeginUpdate();
   while (Count() > 0) delete Items(Count() - 1);
 }
@@ -561,6 +641,14 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
   FKindsBefore.resize(keptAvailable + 1);
   FContainerItemLinks.resize(size_t(FKindsBefore.back().Containers));
   FActionLinks.resize(size_t(FKindsBefore.back().Actions));
+  // The tree over the recent order follows the links that start or stop being able to show,
+  // one by one when they are few, else it is made again on the next question.
+  const bool treeFollows = FRecentTree && FRecentTree->Valid && count - from <= FRecentTree->Leaves / 8;
+  if (!treeFollows) RecentTreeInvalidate();
+  std::vector<TdxBarItemLink*> couldShow;
+  if (treeFollows)
+    for (int i = from; i < count; ++i)
+      if (Items(i)->FCanVisibleIndex >= 0) couldShow.push_back(Items(i));
   for (int i = from; i < count; ++i) {
     TdxBarItemLink* l = Items(i);
     l->FAvailableIndex = l->FCanVisibleIndex = -1;
@@ -584,6 +672,11 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
   }
   if (!std::equal(oldTail.begin(), oldTail.end(), FCanVisible.begin() + std::ptrdiff_t(keptCanVisible), FCanVisible.end()))
     FRecentCountValid = false;
+  if (treeFollows) {
+    for (TdxBarItemLink* l : couldShow)
+      if (l->FCanVisibleIndex < 0) RecentTreeUpdate(l);
+    for (size_t i = keptCanVisible; i < FCanVisible.size(); ++i) RecentTreeUpdate(FCanVisible[i]);
+  }
   // Group starts while every link that can show is shown: a hidden link's separator passes on
   // to the next shown one; the first shown link never has one. The walk starts with the state
   // the kept links leave.
@@ -651,25 +744,61 @@ int TdxBarItemLinks::CalcRecentItemCount() const {
   if (!UsesRecentItems() || FCanVisible.empty()) return -1;
   const int percents = FBarManager ? FBarManager->MostRecentItemsPercents() : 95;
   if (FRecentCountValid && FRecentCountPercents == percents) return FRecentCount;
-  int lo = FCanVisible.front()->FUseCount, hi = lo;
-  for (TdxBarItemLink* l : FCanVisible) {
-    lo = std::min(lo, l->FUseCount);
-    hi = std::max(hi, l->FUseCount);
-  }
-  const int threshold = lo + int(std::lround(double(hi - lo) * (100 - percents) / 100.0));
-  const int cvCount = int(FCanVisible.size());
-  int answer = 0, position = 0;
-  // Positions count the links that can be shown, as the collapsed list takes them: links of
+  // The smallest and largest use count of the links that can show give the threshold; the
+  // answer counts the links that can show up to the last one in the recent order that reaches
+  // it. Positions count the links that can be shown, as the collapsed list takes them: links of
   // hidden items in the recent order (read from a form, they keep the list's order) take none.
-  for (auto it = FRecent.begin(); it != FRecent.end() && position < cvCount; ++it) {
-    if ((*it)->FCanVisibleIndex < 0) continue;
-    if ((*it)->FUseCount >= threshold) answer = position + 1;
-    ++position;
+  const TRecentTree& tree = RecentTree();
+  const TRecentTree::TNode& all = tree.Nodes[1];
+  int answer = 0;
+  if (all.Count > 0) {
+    const int lo = all.Lo, hi = all.Hi;
+    const int threshold = lo + int(std::lround(double(hi - lo) * (100 - percents) / 100.0));
+    answer = tree.CountThroughLastAtLeast(threshold);
   }
+  const int cvCount = int(FCanVisible.size());
   FRecentCount = answer == cvCount ? -1 : answer;
   FRecentCountPercents = percents;
   FRecentCountValid = true;
   return FRecentCount;
+}
+
+int TdxBarItemLinks::RecentCanVisiblePosition(TdxBarItemLink* ALink) const {
+  if (!ALink || ALink->Links() != this || !ALink->FInRecent || ALink->FCanVisibleIndex < 0) return -1;
+  return RecentTree().CountBefore(ALink->FRecentSlot);
+}
+
+const TdxBarItemLinks::TRecentTree& TdxBarItemLinks::RecentTree() const {
+  if (!FRecentTree) FRecentTree = std::make_unique<TRecentTree>();
+  if (!FRecentTree->Valid) FRecentTree->Make(FRecent);
+  return *FRecentTree;
+}
+
+void TdxBarItemLinks::RecentTreeUpdate(TdxBarItemLink* ALink) {
+  if (FRecentTree && FRecentTree->Valid && ALink->FInRecent && ALink->FRecentSlot >= 0)
+    FRecentTree->Set(ALink->FRecentSlot, TRecentTree::LeafOf(ALink));
+}
+
+void TdxBarItemLinks::RecentTreePlace(TdxBarItemLink* ALink, bool AFront) {
+  if (!FRecentTree || !FRecentTree->Valid) return;
+  TRecentTree& tree = *FRecentTree;
+  if (AFront ? tree.Front == 0 : tree.Back == tree.Leaves) {
+    tree.Valid = false;  // no free leaf left on that side: made again, with room, when asked
+    return;
+  }
+  if (ALink->FRecentSlot >= 0) tree.Set(ALink->FRecentSlot, TRecentTree::TNode{});
+  ALink->FRecentSlot = AFront ? --tree.Front : tree.Back++;
+  tree.Set(ALink->FRecentSlot, TRecentTree::LeafOf(ALink));
+}
+
+void TdxBarItemLinks::RecentTreeRemove(TdxBarItemLink* ALink) {
+  if (FRecentTree && FRecentTree->Valid && ALink->FRecentSlot >= 0)
+    FRecentTree->Set(ALink->FRecentSlot, TRecentTree::TNode{});
+  ALink->FRecentSlot = -1;
+}
+
+void TdxBarItemLinks::RecentTreeInvalidate() {
+  if (FRecentTree) FRecentTree->Valid = false;
 }
 
 void TdxBarItemLinks::SetRecentItemCount(int N) {
@@ -687,6 +816,7 @@ void TdxBarItemLinks::AddToRecent(TdxBarItemLink* ALink, bool AFront) {
   if (ALink->FInRecent) return;
   ALink->FRecentPos = AFront ? FRecent.insert(FRecent.begin(), ALink) : FRecent.insert(FRecent.end(), ALink);
   ALink->FInRecent = true;
+  RecentTreePlace(ALink, AFront);
   if (ALink->FPendingRecentIndex >= 0) {
     const int p = ALink->FPendingRecentIndex;
     ALink->FPendingRecentIndex = -1;
@@ -698,17 +828,20 @@ void TdxBarItemLinks::RemoveFromRecent(TdxBarItemLink* ALink) {
   if (!ALink->FInRecent) return;
   FRecent.erase(ALink->FRecentPos);
   ALink->FInRecent = false;
+  RecentTreeRemove(ALink);
 }
 
 void TdxBarItemLinks::MoveToFront(TdxBarItemLink* ALink) {
   if (!ALink->FInRecent || ALink->FRecentPos == FRecent.begin()) return;
   FRecent.splice(FRecent.begin(), FRecent, ALink->FRecentPos);
+  RecentTreePlace(ALink, true);
   RecentOrderChanged();
 }
 
 void TdxBarItemLinks::MoveToEnd(TdxBarItemLink* ALink) {
   if (!ALink->FInRecent || std::next(ALink->FRecentPos) == FRecent.end()) return;
   FRecent.splice(FRecent.end(), FRecent, ALink->FRecentPos);
+  RecentTreePlace(ALink, false);
   RecentOrderChanged();
 }
 
@@ -747,6 +880,7 @@ void TdxBarItemLinks::MoveCanVisibleFirst() {
     if ((*it)->FCanVisibleIndex >= 0) FRecent.splice(runEnd, FRecent, it);
     it = next;
   }
+  RecentTreeInvalidate();
   RecentOrderChanged();
 }
 

@@ -11,9 +11,11 @@
 // opening and closing such a menu costs what it shows. The recent order is a linked list in which
 // every link knows its place: a use moves it to the front in constant time. Accelerators,
 // shortcuts, the links that search further and the links with actions are looked up in an
-// index made on the first question after a change; the recent split is kept until the use
-// counts, the order or the lists change. The collection also knows which of its links have a
-// control and which a place in the window, so that clearing those costs what is shown.
+// index made on the first question after a change. Once a menu asked for the recent split, a
+// tree over the recent order keeps the smallest and largest use count and the number of links
+// that can show, so that a use, and the split measured after it, cost the tree's height rather
+// than a walk of every link. The collection also knows which of its links have a control and
+// which a place in the window, so that clearing those costs what is shown.
 
 #include <list>
 #include <memory>
@@ -183,9 +185,10 @@ private:
   int FShownIndex = -1;
   unsigned FShownGeneration = 0;
   bool FShownGroup = false;
-  // The place in the owner's recent order.
+  // The place in the owner's recent order, and the link's leaf in the tree over it (-1: none).
   std::list<TdxBarItemLink*>::iterator FRecentPos;
   bool FInRecent = false;
+  int FRecentSlot = -1;
 };
 
 class TdxBarItemLinks : public TCollection {
@@ -228,6 +231,10 @@ public:
   void SetUseRecentItems(bool Value);
   // How many links a collapsed menu shows: -1 when nothing is hidden (see the source).
   int CalcRecentItemCount() const;
+  // How many links that can show come before ALink in the recent order; -1 for a link that
+  // cannot show or is not in the order. A link is among the first N recent ones when this is
+  // below N.
+  int RecentCanVisiblePosition(TdxBarItemLink* ALink) const;
   int RecentItemCount() const { return FRecentItemCount; }
   void SetRecentItemCount(int N);
   void RestoreRecentItemCount();
@@ -290,6 +297,17 @@ private:
   void MoveToEnd(TdxBarItemLink* ALink);
   // The recent order changed: only a collapsed list needs rebuilding.
   void RecentOrderChanged();
+  // The tree over the recent order (made on the first question, then kept as links change).
+  struct TRecentTree;
+  mutable std::unique_ptr<TRecentTree> FRecentTree;
+  const TRecentTree& RecentTree() const;
+  // A link's use count or its being able to show changed; it took a new place at the front or
+  // the end of the order; it left the order; the order changed in the middle (the tree is made
+  // again on the next question).
+  void RecentTreeUpdate(TdxBarItemLink* ALink);
+  void RecentTreePlace(TdxBarItemLink* ALink, bool AFront);
+  void RecentTreeRemove(TdxBarItemLink* ALink);
+  void RecentTreeInvalidate();
   void NotifyBarControl();
   struct TLookupIndex;
   const TLookupIndex& Index() const;

@@ -1,8 +1,14 @@
 // The three lists of a link collection are rebuilt from the changed link on: after every kind
-// of edit, alone or inside an update, they equal what a whole rebuild makes.
+// of edit, alone or inside an update, they equal what a whole rebuild makes. The recent split
+// and each link's place in the recent order, kept as uses and edits come, equal what a walk of
+// the order by the rule gives, and an expanded menu draws exactly the links past the split as
+// rarely used.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <tuple>
 
@@ -33,6 +39,42 @@ TListsState StateOf(TdxBarItemLinks* ALinks) {
   for (int i = 0; i < ALinks->CanVisibleItemCount(); ++i) s.CanVisible.push_back(ALinks->CanVisibleItems(i));
   for (int i = 0; i < ALinks->VisibleItemCount(); ++i) s.Visible.push_back(ALinks->VisibleItems(i));
   return s;
+}
+
+// The split by the rule, walking everything: the smallest and largest use count of the links
+// that can show give the threshold; the split counts the links that can show in the recent
+// order up to the last one that reaches it; -1 when that is all of them.
+int SplitByTheRule(TdxBarItemLinks* ALinks, int APercents) {
+  if (!ALinks->UsesRecentItems() || ALinks->CanVisibleItemCount() == 0) return -1;
+  int lo = ALinks->CanVisibleItems(0)->UseCount(), hi = lo;
+  for (int i = 0; i < ALinks->CanVisibleItemCount(); ++i) {
+    lo = std::min(lo, ALinks->CanVisibleItems(i)->UseCount());
+    hi = std::max(hi, ALinks->CanVisibleItems(i)->UseCount());
+  }
+  const int threshold = lo + int(std::lround(double(hi - lo) * (100 - APercents) / 100.0));
+  int answer = 0, position = 0;
+  for (TdxBarItemLink* l : ALinks->RecentOrder()) {
+    if (l->CanVisibleIndex() < 0) continue;
+    if (l->UseCount() >= threshold) answer = position + 1;
+    ++position;
+  }
+  return answer == ALinks->CanVisibleItemCount() ? -1 : answer;
+}
+
+// Per link of the collection, how many links that can show come before it in the recent order
+// (-1 for a link that cannot show).
+std::vector<int> PositionsByTheRule(TdxBarItemLinks* ALinks) {
+  std::vector<int> r(size_t(ALinks->Count()), -1);
+  int position = 0;
+  for (TdxBarItemLink* l : ALinks->RecentOrder())
+    if (l->CanVisibleIndex() >= 0) r[size_t(l->Index())] = position++;
+  return r;
+}
+
+std::vector<int> KeptPositions(TdxBarItemLinks* ALinks) {
+  std::vector<int> r;
+  for (int i = 0; i < ALinks->Count(); ++i) r.push_back(ALinks->RecentCanVisiblePosition(ALinks->Items(i)));
+  return r;
 }
 
 }  // namespace
@@ -86,4 +128,92 @@ TEST_F(ItemLinksTest, EveryEditLeavesTheListsAWholeRebuildWouldMake) {
   links->Insert(0);
   static_cast<TdxBarItemLink*>(links->Items(0))->SetItem(items[0]);
   EXPECT_TRUE(links->FindShortCut(scCtrl | 'K'));
+}
+
+TEST_F(ItemLinksTest, TheKeptRecentSplitEqualsTheRuleAfterEveryUseAndEdit) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  std::vector<TdxBarButton*> items;
+  for (int i = 0; i < 12; ++i)
+    items.push_back(Button(M, ("b" + std::to_string(i)).c_str(), ("B" + std::to_string(i)).c_str(),
+                           i % 4 == 3 ? ivNever : ivAlways));
+  TdxBarSubItem* sub = Sub(M, "Many", "Many");
+  TdxBarItemLinks* links = sub->ItemLinks();
+  ASSERT_TRUE(links->UsesRecentItems());
+  std::mt19937 random(11);
+  auto pick = [&](int ACount) { return int(random() % unsigned(ACount)); };
+  for (int i = 0; i < 40; ++i) links->AddItem(items[size_t(pick(12))]);
+  // Uses come far more often than edits; many uses run the front of the order out of room.
+  auto edit = [&](int AKind) {
+    const int n = links->Count();
+    TdxBarItemLink* l = links->Items(pick(n));
+    switch (AKind) {
+      case 0: case 1: case 2: case 3: l->RegisterUse(true); break;
+      case 4: l->RegisterUse(false); break;
+      case 5: l->SetUseCount(pick(60)); break;
+      case 6: l->MarkUnused(); break;
+      case 7: l->SetMostRecentlyUsed(!l->MostRecentlyUsed()); break;
+      case 8: l->MoveInRecentOrder(pick(n)); break;
+      case 9: l->CopyUsage(links->Items(pick(n))); break;
+      case 10: l->SetVisible(!l->Visible()); break;
+      case 11: { TdxBarButton* b = items[size_t(pick(12))]; b->SetVisible(b->Visible() == ivAlways ? ivNever : ivAlways); break; }
+      case 12: links->AddItem(items[size_t(pick(12))]); break;
+      case 13: if (n > 1) delete l; break;
+      case 14: l->SetIndex(pick(n)); break;
+      case 15: links->MoveCanVisibleFirst(); break;
+      case 16: M->SetMostRecentItemsPercents(Byte(std::array<int, 4>{95, 80, 100, 0}[size_t(pick(4))])); break;
+      // The last link of the order, or its item, hidden or shown: hidden, it stays in place.
+      case 17: { TdxBarItemLink* last = links->RecentOrder().back(); last->SetVisible(!last->Visible()); break; }
+      case 18: {
+        auto* b = static_cast<TdxBarButton*>(links->RecentOrder().back()->Item());
+        b->SetVisible(b->Visible() == ivAlways ? ivNever : ivAlways);
+        break;
+      }
+    }
+  };
+  for (int step = 0; step < 1500; ++step) {
+    const int kind = pick(20);
+    SCOPED_TRACE(testing::Message() << "step " << step << " kind " << kind);
+    if (kind == 19) {
+      links->BeginUpdate();
+      for (int k = 0; k < 3; ++k) edit(pick(19));
+      links->EndUpdate();
+    } else {
+      edit(kind);
+    }
+    ASSERT_EQ(links->CalcRecentItemCount(), SplitByTheRule(links, M->MostRecentItemsPercents()));
+    ASSERT_EQ(KeptPositions(links), PositionsByTheRule(links));
+  }
+}
+
+TEST_F(ItemLinksTest, AnExpandedMenuDrawsExactlyTheLinksPastTheSplitAsRarelyUsed) {
+  MakeMenuForm();
+  FMenu.Manager->SetShowFullMenusAfterDelay(false);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  for (int i = 0; i < 12; ++i)
+    help->AddItem(Button(FMenu.Manager, "", ("Topic " + std::to_string(i)).c_str(), ivAlways));
+  // The links used, in order, and how often each time: the last used come first in the order.
+  const std::vector<std::vector<std::pair<int, int>>> cases = {
+      {{5, 30}, {7, 30}},
+      {{0, 40}, {14, 25}, {3, 1}},
+      {{9, 2}, {2, 50}, {9, 1}, {11, 3}},
+  };
+  for (const auto& uses : cases) {
+    for (int i = 0; i < help->Count(); ++i) help->Items(i)->SetUseCount(20);
+    for (const auto& [index, times] : uses)
+      for (int k = 0; k < times; ++k) help->Items(index)->RegisterUse(true);
+    const int split = SplitByTheRule(help, FMenu.Manager->MostRecentItemsPercents());
+    ASSERT_GT(split, 0);
+    Key('H', {VK_MENU});
+    Key(VK_DOWN, {VK_CONTROL});
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(help->VisibleItemCount(), help->CanVisibleItemCount());
+    const std::vector<int> positions = PositionsByTheRule(help);
+    for (int i = 0; i < help->Count(); ++i)
+      EXPECT_EQ(menu->IsRarelyUsed(help->Items(i)), positions[size_t(i)] < 0 || positions[size_t(i)] >= split)
+          << help->Items(i)->Caption();
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  }
 }
