@@ -266,10 +266,15 @@ void TCustomdxBarControl::DestroyControls() {
 
 void TCustomdxBarControl::Rebuild() {}
 
+std::pair<int, int> TCustomdxBarControl::LinksInArea(const TRect&) const {
+  return {FirstShownIndex(), FItemLinks ? FItemLinks->VisibleItemCount() : 0};
+}
+
 TdxBarItemControl* TCustomdxBarControl::ItemControlAt(const TPoint& AClientPoint) const {
   if (!FItemLinks) return nullptr;
   // The laid-out links lie together: the walk ends at the first link without a place.
-  for (int i = FirstShownIndex(); i < FItemLinks->VisibleItemCount(); ++i) {
+  const auto [from, to] = LinksInArea(TRect{AClientPoint.x, AClientPoint.y, AClientPoint.x + 1, AClientPoint.y + 1});
+  for (int i = from; i < to; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect& r = link->ItemRect();
     if (r.right <= r.left || r.bottom <= r.top) break;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
@@ -80,6 +81,9 @@ public:
   TdxBarItemControl* ItemControlAt(const TPoint& AClientPoint) const;
   // The first visible link that may have a place (a scrolled menu's top link).
   virtual int FirstShownIndex() const { return 0; }
+  // The visible links, from the first to before the second index, that may lie in AArea
+  // (client coordinates); a walk over them still ends at the first link without a place.
+  virtual std::pair<int, int> LinksInArea(const TRect& AArea) const;
   bool GetItemRect(TdxBarItemControl* AControl, TRect& R) const;
   bool ContainsControl(TdxBarItemControl* AControl) const;
   // The window under the cursor is this window.
@@ -325,6 +329,10 @@ protected:
   void PaintBar(HDC DC) override;
   bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) override;
   void MouseMoveOver(TdxBarItemControl* AControl) override;
+  // The placed links lie in lines whose links share their extent across the bar, one line
+  // after the other (downwards, or leftwards in a vertical bar): the lines that reach the area
+  // are found by halving, so a hit test or the paint of a part costs what lies there.
+  std::pair<int, int> LinksInArea(const TRect& AArea) const override;
   virtual int ItemLength(TdxBarItemLink* ALink, bool AVertical) const;
   virtual int ItemThickness(TdxBarItemLink* ALink, bool AVertical) const;
   // Lays the shown links out in ALength along the bar (wrapping when the bar can); the extent

@@ -548,6 +548,31 @@ void TdxBarControl::Rebuild() {
   Invalidate();
 }
 
+std::pair<int, int> TdxBarControl::LinksInArea(const TRect& AArea) const {
+  if (!FItemLinks) return {0, 0};
+  const int count = FItemLinks->VisibleItemCount();
+  const bool vertical = IsVertical();
+  auto empty = [](const TRect& r) { return r.right <= r.left || r.bottom <= r.top; };
+  // The first link for which APast holds; it holds from some link on (the links without a
+  // place come last).
+  auto firstPast = [&](auto APast) {
+    int lo = 0, hi = count;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      const TRect& r = FItemLinks->VisibleItems(mid)->ItemRect();
+      if (empty(r) || APast(r)) hi = mid;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  // From the first line that reaches the area to the first line beyond it.
+  if (vertical)
+    return {firstPast([&](const TRect& r) { return r.left < AArea.right; }),
+            firstPast([&](const TRect& r) { return r.right <= AArea.left; })};
+  return {firstPast([&](const TRect& r) { return r.bottom > AArea.top; }),
+          firstPast([&](const TRect& r) { return r.top >= AArea.bottom; })};
+}
+
 void TdxBarControl::PaintBar(HDC DC) {
   const TdxBarItemControlPainter* painter = Painter();
   const TRect client = ClientRect();
@@ -563,11 +588,22 @@ void TdxBarControl::PaintBar(HDC DC) {
   if (!FItemLinks) return;
   const int separator = painter->GetToolbarSeparatorSize();
   const bool vertical = IsVertical();
-  TdxBarItemLink* previous = nullptr;
-  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+  // Only the links in the part being painted draw (with a separator's room around them): a
+  // hot item's repaint costs that item, not every link of a bar of many lines.
+  RECT clip{};
+  TRect area = GetClipBox(DC, &clip) > NULLREGION ? TRect{clip.left, clip.top, clip.right, clip.bottom} : client;
+  const auto [from, to] = LinksInArea(TRect{area.left - separator, area.top - separator, area.right + separator,
+                                            area.bottom + separator});
+  TdxBarItemLink* previous = from > 0 ? FItemLinks->VisibleItems(from - 1) : nullptr;
+  for (int i = from; i < to; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect r = link->ItemRect();
     if (r.right <= r.left || r.bottom <= r.top) break;  // the rest is cut off
+    if (r.right + separator <= area.left || r.left - separator >= area.right || r.bottom + separator <= area.top ||
+        r.top - separator >= area.bottom) {
+      previous = link;
+      continue;
+    }
     if (link->EffectiveBeginGroup() && previous) {
       const TRect p = previous->ItemRect();
       const bool sameLine = vertical ? p.left == r.left : p.top == r.top;

@@ -476,12 +476,22 @@ void TdxBarItemControlFlatPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC 
   const bool vertical = ABar->IsVertical();
   const int offset = GetGripOffset(M) + 1, width = 3;
   HBRUSH shadow = GetSysColorBrush(COLOR_BTNSHADOW);
+  // The stripes run the bar's whole length; only those in the part being painted are drawn (a
+  // bar of many lines is far longer than what a repaint touches).
+  RECT clip{};
+  const bool clipped = GetClipBox(DC, &clip) > NULLREGION;
   if (!vertical) {
-    for (int y = R.top + 4, i = 0; y < R.bottom - 4; ++y, ++i)
-      FillWith(DC, TRect{R.left + offset, y, R.left + offset + width, y + 1}, i % 2 == 0 ? shadow : GetBarBrush(ABar));
+    const int first = R.top + 4, from = clipped ? std::max<int>(first, clip.top) : first;
+    const int to = clipped ? std::min<int>(R.bottom - 4, clip.bottom) : R.bottom - 4;
+    for (int y = from; y < to; ++y)
+      FillWith(DC, TRect{R.left + offset, y, R.left + offset + width, y + 1},
+               (y - first) % 2 == 0 ? shadow : GetBarBrush(ABar));
   } else {
-    for (int x = R.left + 4, i = 0; x < R.right - 4; ++x, ++i)
-      FillWith(DC, TRect{x, R.top + offset, x + 1, R.top + offset + width}, i % 2 == 0 ? shadow : GetBarBrush(ABar));
+    const int first = R.left + 4, from = clipped ? std::max<int>(first, clip.left) : first;
+    const int to = clipped ? std::min<int>(R.right - 4, clip.right) : R.right - 4;
+    for (int x = from; x < to; ++x)
+      FillWith(DC, TRect{x, R.top + offset, x + 1, R.top + offset + width},
+               (x - first) % 2 == 0 ? shadow : GetBarBrush(ABar));
   }
 }
 

@@ -2,13 +2,17 @@
 // stretched, and it ends its line; wrapping moves a group whose start does not fit to the next
 // line as a whole, breaks a group longer than a line inside and starts the next group anew; a
 // bar narrower than its widest item shows one item per line; the lines of a vertical bar run
-// from its right edge.
+// from its right edge. The item under a point and the items a repaint of a part draws are found
+// by the lines they lie in, in every layout.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
 #include "ui/bars/BarsTestUtil.h"
 
 using namespace bartest;
@@ -158,6 +162,110 @@ TEST_F(ToolbarLayoutTest, TheLinesOfAVerticalBarRunFromItsRightEdge) {
   EXPECT_LT(last.left, first.left);
   EXPECT_EQ(first.right, control->ClientWidth() - control->FrameInsets().right);
   (void)form;
+}
+
+TEST_F(ToolbarLayoutTest, TheItemUnderAPointAndTheItemsOfARepaintedPartAreFoundInEveryLayout) {
+  TForm* form = MakeMenuForm();
+  form->SetHeight(420);
+  Pump();
+  // Each layout with 60 caption buttons, every fifth beginning a group.
+  const std::vector<std::pair<const char*, std::function<void(TdxBar*)>>> layouts = {
+      {"floating", [&](TdxBar* b) {
+         b->SetFloatLeft(form->Left() + 20);
+         b->SetFloatTop(form->Top() + 80);
+         b->SetFloatClientWidth(260);
+         b->SetDockingStyle(dsNone);
+       }},
+      {"top, one line", [](TdxBar* b) { b->SetDockingStyle(dsTop); }},
+      {"top, many lines", [](TdxBar* b) {
+         b->SetMultiLine(true);
+         b->SetDockingStyle(dsTop);
+       }},
+      {"left, many columns", [](TdxBar* b) {
+         b->SetMultiLine(true);
+         b->SetWholeRow(true);
+         b->SetDockingStyle(dsLeft);
+       }},
+  };
+  int made = 0;
+  for (const auto& [name, place] : layouts) {
+    SCOPED_TRACE(name);
+    TdxBar* bar = FMenu.Manager->Bars()->Add();
+    bar->SetCaption("Tools");
+    for (int i = 0; i < 60; ++i) {
+      const std::string n = std::to_string(made++);
+      TdxBarItemLink* l = bar->ItemLinks()->AddItem(Button(FMenu.Manager, ("w" + n).c_str(), ("W" + n).c_str(), ivAlways));
+      l->SetBeginGroup(i % 5 == 0);
+      l->SetUserPaintStyle(psCaption);
+    }
+    place(bar);
+    bar->SetVisible(true);
+    Pump();
+    TdxBarControl* control = bar->Control();
+    ASSERT_TRUE(control);
+    TdxBarItemLinks* links = bar->ItemLinks();
+    // Every placed link is found at its centre; the separator before a group start, the space
+    // after the last link and a point outside find none.
+    int placed = 0;
+    for (int i = 0; i < links->VisibleItemCount(); ++i) {
+      TdxBarItemLink* l = links->VisibleItems(i);
+      const TRect r = l->ItemRect();
+      if (r.right <= r.left) break;
+      ++placed;
+      EXPECT_EQ(control->ItemControlAt(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), l->Control()) << i;
+      const TRect p = i > 0 ? links->VisibleItems(i - 1)->ItemRect() : TRect{};
+      if (l->EffectiveBeginGroup() && (control->IsVertical() ? p.left == r.left : p.top == r.top)) {
+        const TPoint gap = control->IsVertical() ? TPoint{(r.left + r.right) / 2, r.top - 2}
+                                                 : TPoint{r.left - 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(control->ItemControlAt(gap), nullptr) << i;
+      }
+    }
+    ASSERT_GT(placed, 5);
+    const TRect last = links->VisibleItems(placed - 1)->ItemRect();
+    const TPoint after = control->IsVertical() ? TPoint{(last.left + last.right) / 2, last.bottom + 3}
+                                               : TPoint{last.right + 3, (last.top + last.bottom) / 2};
+    if (control->IsVertical() ? after.y < control->ClientHeight() : after.x < control->ClientWidth()) {
+      EXPECT_EQ(control->ItemControlAt(after), nullptr);
+    }
+    EXPECT_EQ(control->ItemControlAt(TPoint{-5, -5}), nullptr);
+    // A repaint of a part draws what a whole paint draws there: a part round the first item of
+    // a later line, one across the border of that line and the one before, and the frame beside
+    // them.
+    int first = placed * 2 / 3;
+    auto lineOf = [&](int AIndex) {
+      const TRect r = links->VisibleItems(AIndex)->ItemRect();
+      return control->IsVertical() ? r.left : r.top;
+    };
+    while (first > 0 && lineOf(first - 1) == lineOf(first)) --first;
+    const TRect mid = links->VisibleItems(first)->ItemRect();
+    // The first part keeps off the line before by more than a separator's room.
+    const TRect parts[] = {
+        control->IsVertical() ? TRect{mid.left + 1, mid.top + 1, mid.right - 10, mid.bottom - 1}
+                              : TRect{mid.left + 1, mid.top + 10, mid.right - 1, mid.bottom - 1},
+        control->IsVertical() ? TRect{mid.left - 4, mid.top, mid.left + 4, mid.bottom}
+                              : TRect{mid.left, mid.top - 4, mid.right, mid.top + 4},
+        // The frame beside the line, with the grip's stripes on a docked bar.
+        control->IsVertical() ? TRect{mid.left + 3, 0, mid.left + 8, control->FrameInsets().top}
+                              : TRect{0, mid.top + 3, control->FrameInsets().left, mid.top + 8},
+    };
+    const TPoint origin = control->ClientToScreen(TPoint{mid.left - 16, mid.top - 16});
+    const TRect around{origin.x, origin.y, origin.x + (mid.right - mid.left) + 24, origin.y + (mid.bottom - mid.top) + 24};
+    control->Invalidate();
+    control->Update();
+    const std::vector<uint32_t> whole = ScreenPixels(around);
+    for (const TRect& part : parts) {
+      // The part is filled first so that anything the repaint misses shows.
+      HDC dc = GetDC(control->Handle());
+      RECT fill = part;
+      FillRect(dc, &fill, GetSysColorBrush(COLOR_HIGHLIGHT));
+      ReleaseDC(control->Handle(), dc);
+      InvalidateRect(control->Handle(), &fill, FALSE);
+      UpdateWindow(control->Handle());
+      EXPECT_EQ(ScreenPixels(around), whole) << part.left << "," << part.top;
+    }
+    bar->SetVisible(false);
+    Pump();
+  }
 }
 
 }  // namespace
