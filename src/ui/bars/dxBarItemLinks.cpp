@@ -148,6 +148,7 @@ TdxBarItemLink::~TdxBarItemLink() {
   if (links) {
     links->RemoveFromRecent(this);
     TdxBarItemLinks::RemoveFromSlots(links->FWithRect, this, &TdxBarItemLink::FRectSlot);
+    links->FFittingCount = -1;
     links->InvalidateIndex();
   }
   ClearObjectLinks(this);
@@ -394,6 +395,7 @@ void TdxBarItemLink::SetItemRect(const TRect& Value) {
   FItemRect = Value;
   TdxBarItemLinks* links = Links();
   if (!links) return;
+  links->FFittingCount = -1;
   if (Value.left != 0 || Value.top != 0 || Value.right != 0 || Value.bottom != 0) {
     if (FRectSlot < 0) TdxBarItemLinks::AddToSlots(links->FWithRect, this, &TdxBarItemLink::FRectSlot);
   } else {
@@ -703,6 +705,7 @@ void TdxBarItemLinks::RebuildFrom(int AFrom) {
 }
 
 void TdxBarItemLinks::RebuildShown() {
+  FFittingCount = -1;
   if (UpdateCount() > 0) return;
   const bool design = FBarManager && FBarManager->IsDesigning();
   ++FShownGeneration;
@@ -898,6 +901,7 @@ void TdxBarItemLinks::ClearItemRects() {
     l->FRectSlot = -1;
   }
   FWithRect.clear();
+  FFittingCount = -1;
 }
 
 void TdxBarItemLinks::AddToSlots(std::vector<TdxBarItemLink*>& AList, TdxBarItemLink* ALink,
@@ -991,6 +995,10 @@ int TdxBarItemLinks::FittingItemCount() const {
   if (!FBarControl || !FBarControl->HandleAllocated()) return 0;
   RECT client;
   GetClientRect(FBarControl->Handle(), &client);
+  // Counted once per layout: every key in menu mode asks for it.
+  if (FFittingCount >= 0 && client.left == FFittingClient.left && client.top == FFittingClient.top &&
+      client.right == FFittingClient.right && client.bottom == FFittingClient.bottom)
+    return FFittingCount;
   int n = 0;
   for (int i = 0; i < VisibleItemCount(); ++i) {
     const TRect& r = VisibleItems(i)->FItemRect;
@@ -999,6 +1007,8 @@ int TdxBarItemLinks::FittingItemCount() const {
       break;
     ++n;
   }
+  FFittingCount = n;
+  FFittingClient = client;
   return n;
 }
 

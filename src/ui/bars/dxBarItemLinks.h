@@ -321,6 +321,10 @@ private:
   mutable bool FRecentCountValid = false;
   mutable int FRecentCount = -1, FRecentCountPercents = 0;
   std::vector<TdxBarItemLink*> FWithControl, FWithRect;
+  // The toolbar's fitting count, kept for the client rectangle it was counted in until a place
+  // or the shown links change (-1: count again).
+  mutable int FFittingCount = -1;
+  mutable RECT FFittingClient{};
   std::vector<TdxBarItemLink*> FAvailable, FCanVisible;
   // How many available links before each available position begin a group.
   std::vector<int> FGroupsBefore{0};

@@ -3,7 +3,8 @@
 // line as a whole, breaks a group longer than a line inside and starts the next group anew; a
 // bar narrower than its widest item shows one item per line; the lines of a vertical bar run
 // from its right edge. The item under a point and the items a repaint of a part draws are found
-// by the lines they lie in, in every layout.
+// by the lines they lie in, in every layout; the count of links that fit, kept for keyboard
+// moves, follows every change of the layout.
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,53 @@ TEST_F(ToolbarLayoutTest, TheItemUnderAPointAndTheItemsOfARepaintedPartAreFoundI
     }
     bar->SetVisible(false);
     Pump();
+  }
+}
+
+TEST_F(ToolbarLayoutTest, TheKeptFittingCountFollowsEveryChangeOfTheLayout) {
+  TForm* form = MakeMenuForm();
+  TdxBar* bar = FMenu.Manager->Bars()->Add();
+  bar->SetCaption("Tools");
+  std::vector<TdxBarButton*> buttons;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    buttons.push_back(Button(FMenu.Manager, ("f" + n).c_str(), ("F" + n).c_str(), ivAlways));
+    bar->ItemLinks()->AddItem(buttons.back())->SetUserPaintStyle(psCaption);
+  }
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  Pump();
+  TdxBarItemLinks* links = bar->ItemLinks();
+  // The leading shown links that lie wholly in the client area, counted afresh.
+  auto fresh = [&] {
+    const TRect client{0, 0, bar->Control()->ClientWidth(), bar->Control()->ClientHeight()};
+    int n = 0;
+    for (; n < links->VisibleItemCount(); ++n) {
+      const TRect r = links->VisibleItems(n)->ItemRect();
+      if (r.left >= r.right || r.top >= r.bottom || r.left < client.left || r.top < client.top ||
+          r.right > client.right || r.bottom > client.bottom)
+        break;
+    }
+    return n;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"narrower", [&] { form->SetWidth(form->Width() - 120); }},
+      {"wider", [&] { form->SetWidth(form->Width() + 60); }},
+      {"a longer caption", [&] { buttons[1]->SetCaption("A much longer caption"); }},
+      {"a link hidden", [&] { links->Items(0)->SetVisible(false); }},
+      {"an item hidden", [&] { buttons[2]->SetVisible(ivNever); }},
+      {"a link deleted", [&] { delete links->Items(3); }},
+      {"a link added first", [&] { links->AddItem(buttons[5])->SetIndex(0); }},
+      {"many lines", [&] { bar->SetMultiLine(true); }},
+      {"one line", [&] { bar->SetMultiLine(false); }},
+      {"left side", [&] { bar->SetDockingStyle(dsLeft); }},
+  };
+  EXPECT_EQ(links->FittingItemCount(), fresh());
+  for (const auto& [name, change] : changes) {
+    links->FittingItemCount();
+    change();
+    Pump();
+    EXPECT_EQ(links->FittingItemCount(), fresh()) << name;
   }
 }
 
