@@ -3,12 +3,14 @@
 // group.
 //
 // Work that costs what one change or one key touches: Rebuild after an edit of the last link,
-// adding and deleting a last link, the recent split kept from the last question, a shortcut no
+// adding and deleting a last link, the recent split kept from the last question and the one
+// measured after a use (the tree over the recent order answers it in a descent), a shortcut no
 // item has, an accelerator no caption has, the next link with an accelerator many captions
 // share (on a menu and on a toolbar), a use of the last link, and the keyboard hook for one key
-// while no menu is open. Work that must see every link: the whole Rebuild, the recent split
-// after a use changed the counts, and the effective group start of every link; beside them the
-// plain walk that reads one field of every link, the floor any pass over all links stands on.
+// while no menu is open. Work that must see every link: the whole Rebuild and the effective
+// group start of every link; beside them the plain walk that reads one field of every link, the
+// floor any pass over all links stands on (at 100 000 it grows by far more than 10: the links
+// no longer stay in the processor's caches).
 //
 // At the end a table gives, per operation, the best pass at 10 000 and 100 000 links and their
 // ratio: about 1 for the first group, about 10 for the second.
@@ -73,15 +75,18 @@ void BM_CalcRecentItemCountKept(benchmark::State& state) {
   benchmark::DoNotOptimize(n);
 }
 
-// A use changes the counts: the split is measured again over every link that can be shown.
+// A use (front of the recent order, one more use) of a different link each time changes the
+// counts and the order: the split is measured again from the tree over the recent order, made
+// on the first question.
 void BM_CalcRecentItemCountAfterUse(benchmark::State& state) {
   TLinksFixture F(int(state.range(0)));
-  TdxBarItemLink* middle = F.Links()->Items(F.Links()->Count() / 2);
-  int n = 0;
+  TdxBarItemLinks* links = F.Links();
+  int n = links->CalcRecentItemCount(), next = 0;
   for (auto _ : state)
-    TimedReps(state, "CalcRecentItemCount after a use", 1, [&] {
-      middle->SetUseCount(middle->UseCount());
-      n += F.Links()->CalcRecentItemCount();
+    TimedReps(state, "CalcRecentItemCount after a use", 100, [&] {
+      next = (next + 7919) % links->Count();
+      links->Items(next)->RegisterUse(true);
+      n += links->CalcRecentItemCount();
     });
   benchmark::DoNotOptimize(n);
 }
