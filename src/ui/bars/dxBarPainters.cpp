@@ -423,10 +423,12 @@ void TdxBarItemControlPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC D
   }
 }
 
-void TdxBarItemControlPainter::DrawMenuSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, int) const {
-  RECT r = R;
-  r.top = (R.top + R.bottom) / 2 - 1;
-  r.bottom = r.top + 2;
+void TdxBarItemControlPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
+  // Strips of 4 pixels above and below and of the separator indent at the sides keep the
+  // menu's background; the etched line runs along the top of what is left.
+  const int indent = GetMenuSeparatorIndent(ABar->BarManager());
+  RECT r{R.left + indent, R.top + 4, R.right - indent, R.bottom - 4};
+  if (r.right <= r.left || r.bottom <= r.top) return;
   DrawEdge(DC, &r, EDGE_ETCHED, BF_TOP);
 }
 

@@ -102,7 +102,8 @@ public:
   // The menu's text starts here (the image column is square, as high as an item).
   virtual int GetMenuTextIndent(int AItemHeight) const { return AItemHeight + 1; }
   virtual int AdjustMenuButtonWidth(int AWidth) const { return AWidth; }
-  virtual int GetMenuSeparatorHeight() const { return 8; }
+  // The height of the group separator above a menu entry that begins a group.
+  virtual int GetMenuSeparatorHeight() const { return 10; }
   // How far a sub-menu opened from a menu entry rises above the entry's top.
   virtual int GetSubMenuRaise() const { return 3; }
   // Insets of a menu's items from its window edges (left, top, right, bottom).
