@@ -600,7 +600,7 @@ int TdxBar::GetNonClientHeight(TdxBarDockingStyle AStyle) const {
   const TdxBarItemControlPainter* painter = manager ? manager->PainterClass() : nullptr;
   if (!painter) return 0;
   if (AStyle == dsNone)
-    return 2 * painter->GetFloatingFrameHeight(manager) + painter->GetSmallCaptionHeight(manager) +
+    return 2 * painter->GetFloatingFrameHeight(manager) + painter->GetCaptionHeight(manager) +
            painter->GetFloatingTopInset() + painter->GetFloatingBottomInset();
   if (FBorderStyle == bbsSingle) {
     const TRect b = painter->GetBorderSizes(const_cast<TdxBar*>(this), AStyle);

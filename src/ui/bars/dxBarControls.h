@@ -321,6 +321,7 @@ public:
   // The frame around the items: the border and grip of a docked bar, the frame and caption of
   // a floating one.
   TRect FrameInsets() const;
+  // A floating bar's caption with the line below it.
   int FloatingCaptionHeight() const;
 
 protected:

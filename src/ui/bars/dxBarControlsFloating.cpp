@@ -62,7 +62,8 @@ TRect TdxBarControl::GetCaptionClientRect() const {
   const TdxBarItemControlPainter* painter = Painter();
   const int f = painter->GetFloatingFrameWidth(FBarManager), fh = painter->GetFloatingFrameHeight(FBarManager);
   const TRect client = FloatingClientRect(FHandle);
-  return TRect{client.left + f, client.top + fh, client.right - f, client.top + fh + FloatingCaptionHeight()};
+  return TRect{client.left + f, client.top + fh, client.right - f,
+               client.top + fh + Painter()->GetSmallCaptionHeight(FBarManager)};
 }
 
 TRect TdxBarControl::GetCloseButtonRect() const {

@@ -507,7 +507,7 @@ TRect TdxBarControl::FrameInsets() const {
   return b;
 }
 
-int TdxBarControl::FloatingCaptionHeight() const { return Painter()->GetSmallCaptionHeight(FBarManager); }
+int TdxBarControl::FloatingCaptionHeight() const { return Painter()->GetCaptionHeight(FBarManager); }
 
 void TdxBarControl::Rebuild() {
   if (!FItemLinks || !HandleAllocated() || (FBar && FBar->UpdateLocked()) || IsInternalChange() ||

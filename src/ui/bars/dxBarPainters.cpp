@@ -129,17 +129,19 @@ int TdxBarItemControlPainter::GetArrowWidth(TdxBarManager* M) const {
   return w;
 }
 
-int TdxBarItemControlPainter::GetLargeArrowWidth(TdxBarManager* M) const {
-  int w = M->LargeButtonArrowWidth();
-  if (w % 2 == 0) ++w;
-  return w;
-}
+int TdxBarItemControlPainter::GetLargeArrowWidth(TdxBarManager* M) const { return M->LargeButtonArrowWidth(); }
 
 int TdxBarItemControlPainter::GetFloatingFrameWidth(TdxBarManager*) const { return GetSystemMetrics(SM_CXFRAME); }
 
 int TdxBarItemControlPainter::GetFloatingFrameHeight(TdxBarManager*) const { return GetSystemMetrics(SM_CYFRAME); }
 
-int TdxBarItemControlPainter::GetSmallCaptionHeight(TdxBarManager*) const { return GetSystemMetrics(SM_CYSMCAPTION); }
+int TdxBarItemControlPainter::GetSmallCaptionHeight(TdxBarManager*) const {
+  // The non-client metrics' small caption: one pixel less than the metric of a tool window's
+  // caption, which counts the line below it.
+  NONCLIENTMETRICS metrics;
+  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return metrics.iSmCaptionHeight;
+  return GetSystemMetrics(SM_CYSMCAPTION) - 1;
+}
 
 TSize TdxBarItemControlPainter::GetSizeGripSize(TdxBarManager*) const {
   return TSize{GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
@@ -149,7 +151,7 @@ void TdxBarItemControlPainter::DrawDockBackground(TdxDockControl* ADockControl, 
   FillSolid(DC, R, ColorToRGB(ADockControl->Color()));
 }
 
-HBRUSH TdxBarItemControlPainter::GetBarOwnerBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
+HBRUSH TdxBarItemControlPainter::GetBarOwnerBrush(TdxBarManager* M) const { return M->FlatFaceBrush(); }
 
 HBRUSH TdxBarItemControlPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
 
@@ -221,7 +223,7 @@ void TdxBarItemControlPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC,
 }
 
 TSize TdxBarItemControlPainter::GetCloseButtonSize(TdxBarManager* ABarManager) const {
-  const int side = std::max(5, GetSmallCaptionHeight(ABarManager) - 4);
+  const int side = GetSmallCaptionHeight(ABarManager);
   return TSize{side, side};
 }
 

@@ -24,6 +24,7 @@ public:
   virtual int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const { return 0; }
   // ButtonArrowWidth, doubled with LargeIcons; an even result is made odd.
   virtual int GetArrowWidth(TdxBarManager* ABarManager) const;
+  // LargeButtonArrowWidth as it is.
   virtual int GetLargeArrowWidth(TdxBarManager* ABarManager) const;
   virtual int GetButtonWidthPadding(TdxBarManager* ABarManager) const { return 7; }
   virtual int GetButtonHeightPadding(TdxBarManager* ABarManager) const { return 6; }
@@ -34,6 +35,7 @@ public:
   virtual int GetNoGripIndent(TdxBarManager* ABarManager) const { return 0; }
   // The border of a docked bar with bbsSingle, per side (left, top, right, bottom).
   virtual TRect GetBorderSizes(TdxBar* ABar, TdxBarDockingStyle AStyle) const { return TRect{2, 2, 2, 2}; }
+  // The small caption height of the non-client metrics.
   virtual int GetSmallCaptionHeight(TdxBarManager* ABarManager) const;
   virtual int GetCaptionHeight(TdxBarManager* ABarManager) const { return GetSmallCaptionHeight(ABarManager) + 1; }
   // A floating caption less than 17 pixels high is drawn small.
@@ -49,6 +51,7 @@ public:
   virtual bool HasShadow() const { return false; }
   // The close button of a floating bar's caption: its size, whether it lights up under the
   // cursor, and its drawing in a state (0 normal, 1 hot, 2 pressed).
+  // The close button: a square of the small caption's height.
   virtual TSize GetCloseButtonSize(TdxBarManager* ABarManager) const;
   virtual bool HotTracksCloseButton() const { return false; }
   virtual void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
@@ -59,6 +62,7 @@ public:
   // dock site itself before it asks).
   virtual void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const;
   virtual bool AllowsQuickCustomizing() const { return false; }
+  // The manager's flat face brush.
   virtual HBRUSH GetBarOwnerBrush(TdxBarManager* ABarManager) const;
 
   // ---- Items ----

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/SysColors.h"
+#include "platform/win/SystemInfo.h"
 #include "ui/bars/BarsTestUtil.h"
 
 using namespace bartest;
@@ -61,4 +62,57 @@ TEST_F(BarsTest, ThePlainLookLaysOutAndPaintsTheMenuGroupSeparator) {
   for (const auto& r : rows) EXPECT_EQ(pixel(x, top + r.Row), Rgb(r.Colour)) << "row " << r.Row;
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
+}
+
+// Values of the plain look that its descendants inherit or change.
+TEST_F(BarsTest, PlainLookMetrics) {
+  TForm* form = MakeForm();
+  auto* m = new TdxBarManager(form);
+  m->SetStyle(bmsEnhanced);
+  m->SetLargeButtonArrowWidth(14);
+  const TdxBarItemControlPainter* base = TdxBarItemControlPainter::Instance();
+  const TdxBarItemControlPainter* flat = TdxBarItemControlFlatPainter::Instance();
+  NONCLIENTMETRICS metrics;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const int small = metrics.iSmCaptionHeight;
+  ASSERT_EQ(small, GetSystemMetrics(SM_CYSMCAPTION) - 1);
+  const struct {
+    const char* Name;
+    int Actual, Expected;
+  } cases[] = {
+      // The large arrow is LargeButtonArrowWidth as it is (the flat look's is one less).
+      {"large arrow", base->GetLargeArrowWidth(m), 14},
+      {"flat large arrow", flat->GetLargeArrowWidth(m), 13},
+      {"small caption", base->GetSmallCaptionHeight(m), small},
+      {"caption", base->GetCaptionHeight(m), small + 1},
+      {"close button width", base->GetCloseButtonSize(m).cx, small},
+      {"close button height", base->GetCloseButtonSize(m).cy, small},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.Name;
+  EXPECT_EQ(base->GetBarOwnerBrush(m), m->FlatFaceBrush());
+}
+
+// A floating bar takes the caption with the line below it off its client area; the caption
+// itself is as high as the small caption, the close button a square of that height at its
+// right end.
+TEST_F(BarsTest, AFloatingBarsCaptionAndCloseButtonInThePlainLook) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsEnhanced);
+  TdxBar* bar = FMenu.Manager->Bars()->Add();
+  bar->SetCaption("Tools");
+  bar->ItemLinks()->AddItem(Button(FMenu.Manager, "Build", "Build", ivAlways))->SetUserPaintStyle(psCaption);
+  bar->SetFloatLeft(form->Left() + 60);
+  bar->SetFloatTop(form->Top() + 90);
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  Pump();
+  TdxBarControl* control = bar->Control();
+  ASSERT_TRUE(control);
+  const TdxBarItemControlPainter* painter = control->Painter();
+  ASSERT_STREQ(painter->ClassName(), "TdxBarItemControlPainter");
+  const int small = painter->GetSmallCaptionHeight(FMenu.Manager);
+  const TRect caption = control->GetCaptionClientRect(), close = control->GetCloseButtonRect();
+  EXPECT_EQ(caption.bottom - caption.top, small);
+  EXPECT_EQ(control->FrameInsets().top - caption.top, small + 1);
+  EXPECT_EQ(close, (TRect{caption.right - small, caption.top, caption.right, caption.top + small}));
 }
