@@ -330,7 +330,18 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
   if (S.Selected) FillWith(DC, S.R, GetSysColorBrush(COLOR_HIGHLIGHT));
   else if (S.RarelyUsed) FillSolid(DC, S.R, RareItemsColor());
   else FillWith(DC, S.R, GetMenuBrush(ABar->BarManager()));
-  const TColor text = !S.Enabled ? clBtnShadow : S.Selected ? clHighlightText : clBtnText;
+  // A disabled caption is embossed (a highlight copy one pixel right and down under the shadow
+  // one), but once in gray text on the selection.
+  const TColor text = !S.Enabled   ? (S.Selected ? clGrayText : clBtnShadow)
+                     : S.Selected ? clHighlightText
+                                  : clBtnText;
+  const bool embossed = !S.Enabled && !S.Selected;
+  auto caption = [&](const String& AText, const TRect& R, UINT AFormat, bool AShowAccel) {
+    if (embossed)
+      DrawItemText(DC, AText, TRect{R.left + 1, R.top + 1, R.right + 1, R.bottom + 1}, AFormat, clBtnHighlight,
+                   AShowAccel);
+    DrawItemText(DC, AText, R, AFormat, text, AShowAccel);
+  };
   if (S.Down) {
     TRect check{S.R.left, S.R.top, S.R.left + h, S.R.bottom};
     RECT c = Inflated(check, 2);
@@ -342,8 +353,8 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
   TRect t = S.R;
   t.left += GetMenuTextIndent(h) + 2;
   t.right -= h;
-  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
-  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
+  caption(S.Caption, t, DT_LEFT, S.ShowAccel);
+  if (!S.ShortCutText.empty()) caption(S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, false);
   if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 

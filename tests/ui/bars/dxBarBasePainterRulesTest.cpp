@@ -116,3 +116,38 @@ TEST_F(BarsTest, AFloatingBarsCaptionAndCloseButtonInThePlainLook) {
   EXPECT_EQ(control->FrameInsets().top - caption.top, small + 1);
   EXPECT_EQ(close, (TRect{caption.right - small, caption.top, caption.right, caption.top + small}));
 }
+
+// In the plain look a disabled menu entry is embossed: a highlight copy one pixel right and
+// down under the shadow-coloured text; selected, it is drawn once in gray text.
+TEST_F(BarsTest, ThePlainLookEmbossesADisabledMenuEntryUnlessSelected) {
+  MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsEnhanced);
+  FMenu.Forum->SetEnabled(false);
+  Pump();
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  TdxBarItemLink* forum = FMenu.Help->ItemLinks()->VisibleItems(2);
+  ASSERT_EQ(forum->Item(), FMenu.Forum);
+  const TRect r = forum->ItemRect();
+  auto inkIn = [&](uint32_t AColour) {
+    UpdateScreen();
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const TPoint p = menu->ClientToScreen(TPoint{x, y});
+        n += (ScreenPixel(p.x, p.y) & 0xFFFFFFu) == AColour;
+      }
+    return n;
+  };
+  const uint32_t white = Rgb(clBtnHighlight), shadow = Rgb(clBtnShadow);
+  ASSERT_NE(menu->SelectedControl(), forum->Control());
+  EXPECT_GT(inkIn(white), 10) << "unselected: the highlight copy";
+  EXPECT_GT(inkIn(shadow), 10) << "unselected: the text";
+  MoveTo(menu->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+  ASSERT_EQ(menu->SelectedControl(), forum->Control());
+  EXPECT_EQ(inkIn(white), 0) << "selected: no relief";
+  EXPECT_GT(inkIn(Rgb(clGrayText)), 10) << "selected: gray text";
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
