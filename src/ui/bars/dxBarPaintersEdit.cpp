@@ -99,10 +99,14 @@ void TdxBarItemControlPainter::DrawEditFrame(TCustomdxBarControl* ABar, HDC DC, 
   R = EditShrunk(R, 2);
 }
 
-void TdxBarItemControlPainter::GetEditColors(TCustomdxBarControl*, bool AEnabled, bool, TColor& AText,
+void TdxBarItemControlPainter::GetEditColors(TCustomdxBarControl* ABar, bool AEnabled, bool, TColor& AText,
                                              TColor& ABack) const {
   AText = AEnabled ? clWindowText : clGrayText;
-  ABack = AEnabled ? clWindow : clBtnFace;
+  ABack = clWindow;
+  if (AEnabled) return;
+  // Disabled: on the colour of the bar brush.
+  LOGBRUSH brush;
+  ABack = ABar && GetObject(GetBarBrush(ABar), sizeof brush, &brush) ? TColor(brush.lbColor) : clBtnFace;
 }
 
 void TdxBarItemControlPainter::DrawEditText(TCustomdxBarControl* ABar, HDC DC, TdxBarItemControl* AControl,

@@ -151,3 +151,43 @@ TEST_F(BarsTest, ThePlainLookEmbossesADisabledMenuEntryUnlessSelected) {
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
+
+// An edit's value: window text on the window colour, disabled gray text on the colour of the
+// bar's brush, which the flat look lightens on its toolbars.
+TEST_F(BarsTest, EditColorsFollowTheBarBrush) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  TdxBar* tools = M->Bars()->Add();
+  tools->SetCaption("Tools");
+  tools->SetDockingStyle(dsTop);
+  tools->ItemLinks()->AddItem(Button(M, "Build", "Build", ivAlways));
+  tools->SetVisible(true);
+  Pump();
+  TdxBarControl* bar = tools->Control();
+  ASSERT_TRUE(bar);
+  auto colourOf = [](HBRUSH ABrush) {
+    LOGBRUSH b;
+    EXPECT_TRUE(GetObject(ABrush, sizeof b, &b));
+    return b.lbColor;
+  };
+  const struct {
+    TdxBarManagerStyle Style;
+    bool Enabled;
+    TColor Text;
+    COLORREF Back;
+  } cases[] = {
+      {bmsEnhanced, true, clWindowText, ColorToRGB(clWindow)},
+      {bmsEnhanced, false, clGrayText, ColorToRGB(clBtnFace)},
+      {bmsFlat, true, clWindowText, ColorToRGB(clWindow)},
+      {bmsFlat, false, clGrayText, colourOf(M->FlatFaceBrush())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << int(c.Style) << " enabled " << c.Enabled);
+    M->SetStyle(c.Style);
+    TColor text = clNone, back = clNone;
+    bar->Painter()->GetEditColors(bar, c.Enabled, false, text, back);
+    EXPECT_EQ(text, c.Text);
+    EXPECT_EQ(ColorToRGB(back), c.Back);
+  }
+  ASSERT_NE(colourOf(M->FlatFaceBrush()), ColorToRGB(clBtnFace));
+}
