@@ -184,10 +184,39 @@ void TdxBarItemControlPainter::DrawToolbarText(HDC DC, const TItemState& S, cons
     return;
   }
   // The bar's font turned by -90 degrees: the text runs downwards, its tops to the right, so
-  // that it starts at the right edge of its cell.
-  const String text = StripAmpersands(S.Caption);
+  // that it starts at the right edge of its cell. The ampersands go; the character after the
+  // first single one is the accelerator ("&&" stands for one ampersand).
+  String text;
+  size_t accel = String::npos;
+  for (size_t i = 0; i < S.Caption.size(); ++i) {
+    if (S.Caption[i] == '&' && i + 1 < S.Caption.size()) {
+      ++i;
+      if (S.Caption[i] != '&' && accel == String::npos) accel = text.size();
+    }
+    text += S.Caption[i];
+  }
   SIZE extent{0, 0};
   GetTextExtentPoint32(DC, text, &extent);
+  // The accelerator's place along the text, and the underline's distance from the cell's top.
+  int accelFrom = 0, accelTo = 0, underline = 0, thickness = 1;
+  if (S.ShowAccel && accel != String::npos) {
+    size_t end = accel + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    SIZE before{0, 0}, through{0, 0};
+    GetTextExtentPoint32(DC, text.substr(0, accel), &before);
+    GetTextExtentPoint32(DC, text.substr(0, end), &through);
+    accelFrom = int(before.cx);
+    accelTo = int(through.cx);
+    TEXTMETRIC tm{};
+    GetTextMetrics(DC, &tm);
+    OUTLINETEXTMETRIC otm{};
+    int offset = 1;
+    if (GetOutlineTextMetrics(DC, sizeof otm, &otm)) {
+      offset = std::max(1, -otm.otmsUnderscorePosition);
+      thickness = std::max(1, otm.otmsUnderscoreSize);
+    }
+    underline = int(tm.tmAscent) + offset;
+  }
   LOGFONT lf{};
   GetObject(GetCurrentObject(DC, OBJ_FONT), sizeof(lf), &lf);
   lf.lfEscapement = lf.lfOrientation = -900;
@@ -196,7 +225,14 @@ void TdxBarItemControlPainter::DrawToolbarText(HDC DC, const TItemState& S, cons
   TSelectObject selected(DC, rotated);
   SetBkMode(DC, TRANSPARENT);
   SetTextColor(DC, ColorToRGB(AColor));
-  TextOut(DC, R.left + (R.right - R.left + extent.cy) / 2, R.top + (R.bottom - R.top - extent.cx) / 2, text);
+  const int x = R.left + (R.right - R.left + extent.cy) / 2, y = R.top + (R.bottom - R.top - extent.cx) / 2;
+  const int saved = SaveDC(DC);
+  IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+  TextOut(DC, x, y, text);
+  // The underline turns with the text: a vertical line left of the accelerator.
+  if (accelTo > accelFrom)
+    FillSolid(DC, TRect{x - underline - thickness, y + accelFrom, x - underline, y + accelTo}, ColorToRGB(AColor));
+  RestoreDC(DC, saved);
 }
 
 void TdxBarItemControlPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/BarsTestUtil.h"
@@ -190,4 +192,47 @@ TEST_F(BarsTest, EditColorsFollowTheBarBrush) {
     EXPECT_EQ(ColorToRGB(back), c.Back);
   }
   ASSERT_NE(colourOf(M->FlatFaceBrush()), ColorToRGB(clBtnFace));
+}
+
+// A turned caption underlines its accelerator with a vertical line beside it; "&&" is one
+// ampersand and underlines nothing.
+TEST_F(BarsTest, ATurnedCaptionUnderlinesItsAccelerator) {
+  TForm* form = MakeForm();
+  auto* m = new TdxBarManager(form);
+  const int w = 24, h = 90;
+  auto render = [&](const char* ACaption, bool AShowAccel) {
+    TBitmap b(w, h);
+    HDC dc = b.Canvas()->Handle();
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ old = SelectObject(dc, m->BarFontHandle());
+    TdxBarItemControlPainter::TItemState s;
+    s.Caption = ACaption;
+    s.Rotated = true;
+    s.ShowAccel = AShowAccel;
+    TdxBarItemControlPainter::DrawToolbarText(dc, s, TRect{0, 0, w, h}, clBtnText);
+    SelectObject(dc, old);
+    std::vector<uint32_t> pixels;
+    Surface* surface = GetBitmapSurface(b.Handle());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels.push_back(surface->GetPixel32(x, y) & 0xFFFFFFu);
+    return pixels;
+  };
+  // "&Check" with and without the underline: they differ in one column only, along the "C".
+  const std::vector<uint32_t> shown = render("&Check", true), hidden = render("&Check", false);
+  int column = -1, from = h, to = -1;
+  bool oneColumn = true;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (shown[size_t(y * w + x)] != hidden[size_t(y * w + x)]) {
+        if (column < 0) column = x;
+        oneColumn = oneColumn && column == x;
+        from = std::min(from, y);
+        to = std::max(to, y);
+      }
+  ASSERT_GE(column, 0) << "no underline";
+  EXPECT_TRUE(oneColumn);
+  EXPECT_GE(to - from + 1, 4) << "as long as the accelerator is wide";
+  EXPECT_EQ(shown[size_t(from * w + column)], Rgb(clBtnText));
+  EXPECT_EQ(render("A&&B", true), render("A&&B", false));
 }
