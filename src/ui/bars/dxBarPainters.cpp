@@ -318,17 +318,11 @@ void TdxBarItemControlPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, cons
 }
 
 void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const {
-  const int size = std::max(3, (R.bottom - R.top - 6) / 2);
-  const int cx = (R.left + R.right) / 2, cy = (R.top + R.bottom) / 2;
-  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, ColorToRGB(AEnabled ? AColor : clBtnShadow)));
-  TSelectObject sel(DC, pen);
-  // Two strokes a pixel apart: down-right from the left, then up-right.
-  for (int d = 0; d < 2; ++d) {
-    const int x0 = cx - size, y0 = cy - 1 + d;
-    MoveToEx(DC, x0, y0, nullptr);
-    LineTo(DC, x0 + size / 2 + 1, y0 + size / 2 + 1);
-    LineTo(DC, x0 + size * 2 - 1, y0 - size + 2);
-  }
+  // The check shape centred in R, at twice the scale from a 16-point bar font; two strokes of
+  // the scale, in the colour given (the shadow when disabled).
+  const int s = CheckMarkScale(SelectedFontPointSize(DC));
+  const TPoint at = CheckMarkOrigin(R, s);
+  DrawCheckShape(DC, at.x, at.y, s, 2 * s, ColorToRGB(AEnabled ? AColor : clBtnShadow));
 }
 
 namespace {

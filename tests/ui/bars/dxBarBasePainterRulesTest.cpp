@@ -236,3 +236,36 @@ TEST_F(BarsTest, ATurnedCaptionUnderlinesItsAccelerator) {
   EXPECT_EQ(shown[size_t(from * w + column)], Rgb(clBtnText));
   EXPECT_EQ(render("A&&B", true), render("A&&B", false));
 }
+
+// The plain look's check mark: the check shape centred in the area, at scale 1 below a
+// 16-point bar font and 2 from it, in the colour given or the shadow when disabled.
+TEST_F(BarsTest, ThePlainCheckMarkTakesItsScaleFromTheFont) {
+  const TdxBarItemControlPainter* base = TdxBarItemControlPainter::Instance();
+  const struct {
+    int Points;
+    bool Enabled;
+    int S;
+    TColor Colour;
+  } cases[] = {{8, true, 1, clBtnText}, {8, false, 1, clBtnShadow}, {15, true, 1, clHighlightText}, {16, true, 2, clBtnText}};
+  const TRect area{3, 2, 33, 30};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Points << " points, enabled " << c.Enabled);
+    auto render = [&](const std::function<void(HDC)>& ADraw) {
+      TBitmap b(40, 40);
+      b.Canvas()->Font()->SetSize(c.Points);
+      HDC dc = b.Canvas()->Handle();
+      RECT all{0, 0, 40, 40};
+      FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+      SelectObject(dc, b.Canvas()->Font()->Handle());
+      ADraw(dc);
+      std::vector<uint32_t> pixels;
+      Surface* surface = GetBitmapSurface(b.Handle());
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) pixels.push_back(surface->GetPixel32(x, y) & 0xFFFFFFu);
+      return pixels;
+    };
+    const TPoint at = CheckMarkOrigin(area, c.S);
+    EXPECT_EQ(render([&](HDC DC) { base->DrawCheckMark(DC, area, c.Enabled, c.Enabled ? c.Colour : clBtnText); }),
+              render([&](HDC DC) { DrawCheckShape(DC, at.x, at.y, c.S, 2 * c.S, ColorToRGB(c.Colour)); }));
+  }
+}
