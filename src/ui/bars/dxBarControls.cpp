@@ -371,6 +371,19 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
     S.Column = menu->GlyphColumnWidth();
   }
   S.Glyph = ALink->Glyph();
+  if (auto* button = dynamic_cast<TdxBarButton*>(ALink->Item()); button && !S.InMenu) {
+    // A standard button without an image shows its caption; a caption-only one no image.
+    const TdxBarPaintStyle style = ALink->PaintStyle();
+    const bool listImage = button->ImageIndex() >= 0 && FBarManager->Images();
+    const bool hasImage = (S.Glyph && !S.Glyph->Empty()) || listImage;
+    S.ShowsImage = hasImage && style != psCaption;
+    S.ShowsCaption = !hasImage || style == psCaption || style == psCaptionGlyph;
+    S.ImageArea = S.Rotated ? FBarManager->ButtonHeight() : FBarManager->ButtonWidth();
+    if (listImage) {
+      S.Images = FBarManager->Images();
+      S.ImageIndex = button->ImageIndex();
+    }
+  }
   if (S.InMenu && control && !S.SubItem)
     if (TShortCut sc = control->GetShortCut()) S.ShortCutText = ShortCutToText(sc);
   return S;

@@ -12,6 +12,7 @@
 #include "platform/controls/ThemeParts.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
@@ -235,6 +236,36 @@ void TdxBarItemControlPainter::DrawToolbarText(HDC DC, const TItemState& S, cons
   RestoreDC(DC, saved);
 }
 
+TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled) {
+  TRect area = S.R, rest = S.R;
+  if (S.ShowsCaption) {
+    if (S.Rotated) area.bottom = rest.top = std::min(S.R.bottom, S.R.top + S.ImageArea);
+    else area.right = rest.left = std::min(S.R.right, S.R.left + S.ImageArea);
+  }
+  TdxBarGlyphOptions o;
+  o.CopyBackground = true;
+  int w = 0, h = 0;
+  if (S.Glyph && !S.Glyph->Empty()) {
+    o.Bitmap = S.Glyph;
+    w = S.Glyph->Width();
+    h = S.Glyph->Height();
+  } else if (S.Images && S.ImageIndex >= 0) {
+    o.Images = S.Images;
+    o.ImageIndex = S.ImageIndex;
+    w = S.Images->Width();
+    h = S.Images->Height();
+  }
+  if (w > 0 && h > 0) {
+    if (!S.Enabled) {
+      o.ClassicDisabled = true;
+      o.NoHighlightPass = AFlatDisabled;
+    }
+    const int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
+    DrawBarGlyph(DC, area, TRect{x, y, x + w, y + h}, o);
+  }
+  return rest;
+}
+
 void TdxBarItemControlPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
   FillWith(DC, R, GetBarBrush(ABar));
 }
@@ -285,7 +316,8 @@ void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC
   RECT r = S.R;
   if (S.Down || S.Pressed || S.DroppedDown) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT);
   else if (S.Selected && S.Enabled) DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
-  TRect t = S.R;
+  TRect t = S.ShowsImage ? DrawToolbarImage(DC, S, false) : S.R;
+  if (!S.ShowsCaption) return;
   if (S.Down || S.Pressed || S.DroppedDown) OffsetRect(reinterpret_cast<RECT*>(&t), 1, 1);
   if (!S.Enabled) {
     TRect shadow = t;

@@ -12,6 +12,8 @@
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarTypes.h"
 
+class TCustomImageList;
+
 class TdxBarItemControlPainter {
 public:
   virtual ~TdxBarItemControlPainter() = default;
@@ -91,6 +93,13 @@ public:
     // high).
     int Column = 0;
     TBitmap* Glyph = nullptr;  // the link's glyph (null or empty: none)
+    // On a toolbar: whether the item shows its image (the glyph, else Images[ImageIndex]) and
+    // its caption; with both the image takes the first ImageArea pixels along the bar.
+    bool ShowsImage = false;
+    bool ShowsCaption = true;
+    int ImageArea = 0;
+    TCustomImageList* Images = nullptr;
+    int ImageIndex = -1;
   };
   // The text height of "0" in the bar's font plus 6.
   static int ItemTextHeight(HFONT AFont);
@@ -168,6 +177,9 @@ public:
                               bool AHidesItems) const;
   // A toolbar item's caption centred in R: turned to read from the top down on a rotated bar.
   static void DrawToolbarText(HDC DC, const TItemState& S, const TRect& R, TColor AColor);
+  // A toolbar item's image centred in its area, over what is on the canvas; a disabled one as
+  // its silhouette, embossed unless AFlatDisabled. Answers the rest of R for the caption.
+  static TRect DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled);
   // The caption with its accelerator, in AColor.
   static void DrawItemText(HDC DC, const String& AText, TRect R, UINT AFormat, TColor AColor, bool AShowAccel);
 

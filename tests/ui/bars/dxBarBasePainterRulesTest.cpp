@@ -269,3 +269,71 @@ TEST_F(BarsTest, ThePlainCheckMarkTakesItsScaleFromTheFont) {
               render([&](HDC DC) { DrawCheckShape(DC, at.x, at.y, c.S, 2 * c.S, ColorToRGB(c.Colour)); }));
   }
 }
+
+// Buttons with an image on a toolbar in the plain look: the image alone centred on the button,
+// beside the caption in the button's first ButtonWidth pixels, and embossed (shadow over a
+// highlight copy) when disabled.
+TEST_F(BarsTest, ThePlainLookDrawsToolbarImages) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  M->SetStyle(bmsEnhanced);
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetSize(16, 16);
+  glyph->Canvas()->Brush()->SetColor(clRed);
+  glyph->Canvas()->FillRect(TRect{0, 0, 16, 16});
+  glyph->Canvas()->Brush()->SetColor(clLime);  // the transparent colour, at the bottom left
+  glyph->Canvas()->FillRect(TRect{0, 15, 1, 16});
+  TdxBar* tools = M->Bars()->Add();
+  tools->SetCaption("Tools");
+  tools->SetDockingStyle(dsTop);
+  const struct {
+    const char* Caption;
+    TdxBarPaintStyle Style;
+    bool Enabled;
+  } cases[] = {{"Image", psStandard, true}, {"Both", psCaptionGlyph, true}, {"Off", psStandard, false}};
+  std::vector<TdxBarItemLink*> links;
+  for (const auto& c : cases) {
+    TdxBarButton* b = Button(M, c.Caption, c.Caption, ivAlways);
+    b->SetGlyph(glyph.get());
+    b->SetEnabled(c.Enabled);
+    links.push_back(tools->ItemLinks()->AddItem(b));
+    links.back()->SetUserPaintStyle(c.Style);
+  }
+  tools->SetVisible(true);
+  Pump();
+  TdxBarControl* bar = tools->Control();
+  ASSERT_TRUE(bar);
+  ASSERT_STREQ(bar->Painter()->ClassName(), "TdxBarItemControlPainter");
+  UpdateScreen();
+  // The box of the pixels of a colour inside a client rectangle (empty when there are none).
+  auto box = [&](const TRect& R, uint32_t AColour) {
+    TRect b{R.right, R.bottom, R.left, R.top};
+    for (int y = R.top; y < R.bottom; ++y)
+      for (int x = R.left; x < R.right; ++x) {
+        const TPoint p = bar->ClientToScreen(TPoint{x, y});
+        if ((ScreenPixel(p.x, p.y) & 0xFFFFFFu) != AColour) continue;
+        b = TRect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+      }
+    return b;
+  };
+  const uint32_t red = 0xFF0000u;
+  const int bw = M->ButtonWidth();
+  // The image alone: 16 x 16 centred on the button.
+  const TRect image = links[0]->ItemRect();
+  const int left = image.left + (image.right - image.left - 16) / 2, top = image.top + (image.bottom - image.top - 16) / 2;
+  EXPECT_EQ(box(image, red), (TRect{left, top, left + 16, top + 16}));
+  EXPECT_EQ(box(image, Rgb(clBtnText)).right, image.left) << "no caption";
+  // With its caption: the image in the first ButtonWidth pixels, the caption after them.
+  const TRect both = links[1]->ItemRect();
+  const TRect red2 = box(both, red);
+  EXPECT_EQ(red2.left, both.left + (bw - 16) / 2);
+  EXPECT_EQ(red2.right - red2.left, 16);
+  EXPECT_GE(box(both, Rgb(clBtnText)).left, both.left + bw);
+  // Disabled: no colour of its own; the silhouette in the shadow colour over the highlight.
+  const TRect off = links[2]->ItemRect();
+  EXPECT_EQ(box(off, red).right, off.left);
+  const TRect shadow = box(off, Rgb(clBtnShadow)), light = box(off, Rgb(clBtnHighlight));
+  EXPECT_EQ(shadow.right - shadow.left, 16);
+  EXPECT_EQ(light.right, shadow.right + 1);
+  EXPECT_EQ(light.bottom, shadow.bottom + 1);
+}
