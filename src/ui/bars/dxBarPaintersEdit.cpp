@@ -78,13 +78,23 @@ int TdxBarItemControlPainter::GetComboButtonWidth(TdxBarManager* ABarManager) co
 
 void TdxBarItemControlPainter::DrawEditWithCaption(TCustomdxBarControl* ABar, HDC DC, const TItemState& S,
                                                    int ACaptionWidth, TRect& R) const {
+  // The caption's part (text width + 2), then a gap of 4 pixels before the editor in the bar's
+  // background; a selected caption in a menu lies on the selection.
   TRect caption{R.left, R.top, R.left + ACaptionWidth, R.bottom};
-  HBRUSH back = GetBarBrush(ABar);
-  if (ABar->IsMenuLike() && S.Selected) back = GetSysColorBrush(COLOR_HIGHLIGHT);
-  EditFill(DC, caption, back);
   TRect text = caption;
   text.right -= 4;
-  const TColor color = !S.Enabled ? clGrayText : (ABar->IsMenuLike() && S.Selected) ? clHighlightText : clBtnText;
+  const TRect gap{text.right, R.top, caption.right, R.bottom};
+  const bool highlighted = ABar->IsMenuLike() && S.Selected;
+  const HBRUSH bar = GetBarBrush(ABar);
+  EditFill(DC, text, highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT) : bar);
+  EditFill(DC, gap, bar);
+  // Disabled: embossed, or once in gray text on the selection.
+  if (!S.Enabled && !highlighted)
+    DrawItemText(DC, S.Caption, TRect{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1}, DT_RIGHT,
+                 clBtnHighlight, S.ShowAccel);
+  const TColor color = !S.Enabled   ? (highlighted ? clGrayText : clBtnShadow)
+                       : highlighted ? clHighlightText
+                                     : clBtnText;
   DrawItemText(DC, S.Caption, text, DT_RIGHT, color, S.ShowAccel);
   R.left = caption.right;
 }

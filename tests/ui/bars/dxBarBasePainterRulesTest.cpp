@@ -337,3 +337,66 @@ TEST_F(BarsTest, ThePlainLookDrawsToolbarImages) {
   EXPECT_EQ(light.right, shadow.right + 1);
   EXPECT_EQ(light.bottom, shadow.bottom + 1);
 }
+
+// An edit's caption in the plain look: on the selection in a menu, with the 4-pixel gap before
+// the editor in the menu's own background; disabled on a toolbar, embossed.
+TEST_F(BarsTest, ThePlainLookDrawsAnEditsCaption) {
+  TForm* form = MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  M->SetStyle(bmsEnhanced);
+  auto makeEdit = [&](bool AEnabled) {
+    auto* edit = new TdxBarEdit(form);
+    edit->SetCaption("Fi&nd");
+    edit->SetShowCaption(true);
+    edit->SetWidth(80);
+    edit->SetEnabled(AEnabled);
+    return edit;
+  };
+  FMenu.Options->ItemLinks()->AddItem(makeEdit(true))->SetBeginGroup(true);
+  TdxBar* tools = M->Bars()->Add();
+  tools->SetCaption("Tools");
+  tools->SetDockingStyle(dsTop);
+  TdxBarItemLink* disabled = tools->ItemLinks()->AddItem(makeEdit(false));
+  tools->SetVisible(true);
+  Pump();
+  auto pixelOf = [](TCustomdxBarControl* ABar, int X, int Y) {
+    const TPoint p = ABar->ClientToScreen(TPoint{X, Y});
+    return ScreenPixel(p.x, p.y) & 0xFFFFFFu;
+  };
+  // The caption part: the text width + 2, then the gap.
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, M->BarFontHandle());
+  SIZE find{0, 0};
+  GetTextExtentPoint32(dc, "Find", &find);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  const int text = int(find.cx) + 2;
+
+  TdxBarControl* bar = tools->Control();
+  ASSERT_TRUE(bar);
+  UpdateScreen();
+  const TRect t = disabled->ItemRect();
+  int light = 0, shadow = 0;
+  for (int y = t.top; y < t.bottom; ++y)
+    for (int x = t.left; x < t.left + text; ++x) {
+      light += pixelOf(bar, x, y) == Rgb(clBtnHighlight);
+      shadow += pixelOf(bar, x, y) == Rgb(clBtnShadow);
+    }
+  EXPECT_GT(light, 10) << "the highlight copy of a disabled caption";
+  EXPECT_GT(shadow, 10);
+
+  Key('O', {VK_MENU});
+  Key(VK_UP);
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+  ASSERT_TRUE(menu);
+  TdxBarItemLink* link = FMenu.Options->ItemLinks()->VisibleItems(2);
+  ASSERT_EQ(menu->SelectedControl(), link->Control());
+  UpdateScreen();
+  const TRect r = link->ItemRect();
+  const int y = r.top + 1;
+  EXPECT_EQ(pixelOf(menu, r.left, y), Rgb(clHighlight));
+  EXPECT_EQ(pixelOf(menu, r.left + text - 1, y), Rgb(clHighlight));
+  for (int x = r.left + text; x < r.left + text + 4; ++x) EXPECT_EQ(pixelOf(menu, x, y), Rgb(clBtnFace)) << x - r.left;
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
