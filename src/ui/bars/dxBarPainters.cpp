@@ -236,7 +236,15 @@ void TdxBarItemControlPainter::DrawToolbarText(HDC DC, const TItemState& S, cons
   RestoreDC(DC, saved);
 }
 
-TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled) {
+TColor TdxBarItemControlPainter::GetDisabledImageColor(TdxBarManager* M) const {
+  if (!M || !M->MakeDisabledImagesFaded()) return clNone;
+  const COLORREF shadow = ColorToRGB(clBtnShadow);
+  auto mix = [](int C) { return (7 * C + 3 * 255) / 10; };
+  return TColor(RGB(mix(GetRValue(shadow)), mix(GetGValue(shadow)), mix(GetBValue(shadow))));
+}
+
+TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled,
+                                                 TColor ADisabledColor) {
   TRect area = S.R, rest = S.R;
   if (S.ShowsCaption) {
     if (S.Rotated) area.bottom = rest.top = std::min(S.R.bottom, S.R.top + S.ImageArea);
@@ -256,7 +264,9 @@ TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bo
     h = S.Images->Height();
   }
   if (w > 0 && h > 0) {
-    if (!S.Enabled) {
+    if (!S.Enabled && ADisabledColor != clNone) {
+      o.TintColor = ADisabledColor;
+    } else if (!S.Enabled) {
       o.ClassicDisabled = true;
       o.NoHighlightPass = AFlatDisabled;
     }
@@ -316,7 +326,7 @@ void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC
   RECT r = S.R;
   if (S.Down || S.Pressed || S.DroppedDown) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT);
   else if (S.Selected && S.Enabled) DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
-  TRect t = S.ShowsImage ? DrawToolbarImage(DC, S, false) : S.R;
+  TRect t = S.ShowsImage ? DrawToolbarImage(DC, S, false, GetDisabledImageColor(ABar->BarManager())) : S.R;
   if (!S.ShowsCaption) return;
   if (S.Down || S.Pressed || S.DroppedDown) OffsetRect(reinterpret_cast<RECT*>(&t), 1, 1);
   if (!S.Enabled) {
@@ -410,7 +420,8 @@ void TdxBarItemControlPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, c
     DrawEdge(DC, &c, BDR_SUNKENOUTER, BF_RECT);
     DrawCheckMark(DC, check, S.Enabled, text);
   } else {
-    DrawMenuItemGlyph(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, S, true);
+    DrawMenuItemGlyph(DC, TRect{S.R.left, S.R.top, S.R.left + h, S.R.bottom}, S, true,
+                      GetDisabledImageColor(ABar->BarManager()));
   }
   TRect t = S.R;
   t.left += GetMenuTextIndent(h) + 2;
@@ -907,7 +918,7 @@ void TdxBarItemControlXPPainter::DrawDockBackground(TdxDockControl* ADockControl
 
 HBRUSH TdxBarItemControlXPPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_MENU); }
 
-TColor TdxBarItemControlXPPainter::GetDisabledImageColor() const {
+TColor TdxBarItemControlXPPainter::GetDisabledImageColor(TdxBarManager*) const {
   const COLORREF fill = ColorToRGB(ThemedToolbarColor()), shadow = GetSysColor(COLOR_BTNSHADOW);
   auto mix = [](int AFill, int AShadow) { return (70 * AFill + 30 * AShadow) / 100; };
   return TColor(RGB(mix(GetRValue(fill), GetRValue(shadow)), mix(GetGValue(fill), GetGValue(shadow)),
@@ -1115,7 +1126,7 @@ void TdxBarItemControlXPPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, H
       DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
     }
   if (S.Down) DrawCheckMark(DC, Inflated(parts.ImageColumn, 2), S.Enabled, clBtnText);
-  else DrawMenuItemGlyph(DC, parts.ImageColumn, S, false, GetDisabledImageColor(), true);
+  else DrawMenuItemGlyph(DC, parts.ImageColumn, S, false, GetDisabledImageColor(ABar->BarManager()), true);
   FillMenuButtonItem(DC, parts, S.Selected, stripSelected, GetSelectedBrush(M), GetBarBrush(ABar), GetMenuBrush(M));
   const int h = S.R.bottom - S.R.top;
   TRect t = parts.Caption;

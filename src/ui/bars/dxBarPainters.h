@@ -177,9 +177,13 @@ public:
                               bool AHidesItems) const;
   // A toolbar item's caption centred in R: turned to read from the top down on a rotated bar.
   static void DrawToolbarText(HDC DC, const TItemState& S, const TRect& R, TColor AColor);
-  // A toolbar item's image centred in its area, over what is on the canvas; a disabled one as
-  // its silhouette, embossed unless AFlatDisabled. Answers the rest of R for the caption.
-  static TRect DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled);
+  // A toolbar item's image centred in its area, over what is on the canvas; a disabled one
+  // faded toward ADisabledColor, or with clNone as its silhouette, embossed unless
+  // AFlatDisabled. Answers the rest of R for the caption.
+  static TRect DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled, TColor ADisabledColor = clNone);
+  // The colour disabled images fade toward: with the manager's MakeDisabledImagesFaded 70 %
+  // button shadow and 30 % white, else clNone (drawn as silhouettes).
+  virtual TColor GetDisabledImageColor(TdxBarManager* ABarManager) const;
   // The caption with its accelerator, in AColor.
   static void DrawItemText(HDC DC, const String& AText, TRect R, UINT AFormat, TColor AColor, bool AShowAccel);
 
@@ -389,7 +393,7 @@ public:
   }
   // Disabled images in menus are faded towards 70 % of the toolbar fill and 30 % of the button
   // shadow.
-  TColor GetDisabledImageColor() const;
+  TColor GetDisabledImageColor(TdxBarManager* ABarManager) const override;
   // The "Window" MDI button part by state over the bar background.
   void DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind, bool AEnabled, bool AHot,
                      bool APressed) const override;

@@ -336,6 +336,15 @@ TEST_F(BarsTest, ThePlainLookDrawsToolbarImages) {
   EXPECT_EQ(shadow.right - shadow.left, 16);
   EXPECT_EQ(light.right, shadow.right + 1);
   EXPECT_EQ(light.bottom, shadow.bottom + 1);
+  // With MakeDisabledImagesFaded the image fades toward 70 % shadow and 30 % white (166 for
+  // the shadow's 128): three quarters of that, one quarter the pixel's lightened luminance
+  // (120 for pure red), 154 in each channel.
+  M->SetMakeDisabledImagesFaded(true);
+  bar->Repaint();
+  UpdateScreen();
+  const TRect faded = box(off, 0x9A9A9Au);
+  EXPECT_EQ(faded, (TRect{shadow.left, shadow.top, shadow.left + 16, shadow.top + 16}));
+  EXPECT_EQ(box(off, Rgb(clBtnHighlight)).right, off.left) << "no silhouette";
 }
 
 // An edit's caption in the plain look: on the selection in a menu, with the 4-pixel gap before

@@ -281,7 +281,7 @@ TEST_F(XPPainterRulesTest, DisabledImagesFadeTowardsTheToolbarFill) {
   for (const auto& c : cases) {
     fake.Fake->Colors.clear();
     if (c.HasFill) fake.Fake->Colors[UxTheme::TMT_FILLCOLOR] = c.Fill;
-    EXPECT_EQ(ColorToRGB(TdxBarItemControlXPPainter::Instance()->GetDisabledImageColor()), c.Expected) << c.HasFill;
+    EXPECT_EQ(ColorToRGB(TdxBarItemControlXPPainter::Instance()->GetDisabledImageColor(nullptr)), c.Expected) << c.HasFill;
   }
 }
 
