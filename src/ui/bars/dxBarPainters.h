@@ -51,9 +51,9 @@ public:
   // The system metrics of the horizontal scroll arrow.
   virtual TSize GetSizeGripSize(TdxBarManager* ABarManager) const;
   virtual bool HasShadow() const { return false; }
-  // The close button of a floating bar's caption: its size, whether it lights up under the
-  // cursor, and its drawing in a state (0 normal, 1 hot, 2 pressed).
-  // The close button: a square of the small caption's height.
+  // The close button of a floating bar's caption: its size (a square of the small caption's
+  // height), whether it lights up under the cursor, and its drawing in a state (0 normal, 1 hot,
+  // 2 pressed).
   virtual TSize GetCloseButtonSize(TdxBarManager* ABarManager) const;
   virtual bool HotTracksCloseButton() const { return false; }
   virtual void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
