@@ -559,6 +559,9 @@ void TdxBarItemControlFlatPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC 
   // grip of a movable bar.
   HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
   FrameWith(DC, R, face);
+  for (const TPoint& p : {TPoint{R.left + 1, R.top + 1}, TPoint{R.right - 2, R.top + 1}, TPoint{R.left + 1, R.bottom - 2},
+                          TPoint{R.right - 2, R.bottom - 2}})
+    FillWith(DC, TRect{p.x, p.y, p.x + 1, p.y + 1}, face);
   if (!bar->CanMove()) return;
   TdxBarManager* M = ABar->BarManager();
   const bool vertical = ABar->IsVertical();
@@ -591,11 +594,20 @@ void TdxBarItemControlFlatPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC
   const int f = GetFloatingFrameWidth(M);
   for (int i = 2; i < f; ++i) FrameWith(DC, Inflated(R, i), GetBarBrush(ABar));
   TRect caption{R.left + f, R.top + f, R.right - f, R.top + f + ACaptionHeight};
-  FillSolid(DC, caption, ColorToRGB(clBtnShadow));
+  // The caption is always in the inactive-caption colour, its text in the caption-text colour.
+  FillSolid(DC, caption, GetSysColor(COLOR_INACTIVECAPTION));
+  // The text ends where the caption's buttons begin: the close button's square, and the mark
+  // left of it; with the mark on the caption it also starts 2 pixels further right.
   TRect text = caption;
-  text.left += 4;
+  text.left += 2;
+  if (ABar->CanClose()) text.right -= GetSmallCaptionHeight(M);
+  if (const TRect mark = ABar->GetMarkRect(); mark.right > mark.left) {
+    text.left += 2;
+    text.right = std::min(text.right, mark.left);
+  }
+  if (text.right <= text.left) return;
   DrawItemText(DC, ABar->Bar() ? ABar->Bar()->Caption() : String(), text, DT_LEFT | DT_NOPREFIX,
-               TColor(GetSysColor(COLOR_INACTIVECAPTIONTEXT)), false);
+               TColor(GetSysColor(COLOR_CAPTIONTEXT)), false);
 }
 
 void TdxBarItemControlFlatPainter::DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
@@ -609,26 +621,31 @@ void TdxBarItemControlFlatPainter::DrawMenuExpandButton(TCustomdxBarControl* ABa
 }
 
 void TdxBarItemControlFlatPainter::DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const {
-  // Normal: the cross on the caption; hot and pressed: the item highlight with its frame.
+  // Normal: the cross on the caption's colour; hot and pressed: the item highlight with its
+  // frame and the cross in the button text.
   TdxBarManager* M = ABar->BarManager();
   if (AState != 0) {
     FillWith(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
     DrawSelectionFrame(DC, R);
+  } else {
+    FillWith(DC, R, GetSysColorBrush(COLOR_INACTIVECAPTION));
   }
-  DrawCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_INACTIVECAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
+  DrawCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_CAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
 }
 
 void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   TdxBarManager* M = ABar->BarManager();
   HBRUSH fill = GetBarBrush(ABar);
-  if (S.DroppedDown && S.SubItem) {
+  if (S.DroppedDown && (S.SubItem || S.ArrowWidth > 0)) {
     // The opened item shares one outline with its menu: the frame in the flat border colour,
-    // the side that touches the menu left open in the flat face colour.
-    FillWith(DC, S.R, M->FlatFaceBrush());
-    FrameWith(DC, S.R, M->FlatBorderBrush());
+    // the side that touches the menu left open in the flat face colour. A drop-down button's
+    // outline takes in its arrow part (S.R is the button part then).
+    const TRect whole{S.R.left, S.R.top, S.R.right + std::max(0, S.ArrowWidth), S.R.bottom};
+    FillWith(DC, whole, M->FlatFaceBrush());
+    FrameWith(DC, whole, M->FlatBorderBrush());
     const bool vertical = IsVerticalBar(ABar);
-    TRect joint = vertical ? TRect{S.R.right - 1, S.R.top + 1, S.R.right, S.R.bottom - 1}
-                           : TRect{S.R.left + 1, S.R.bottom - 1, S.R.right - 1, S.R.bottom};
+    TRect joint = vertical ? TRect{whole.right - 1, whole.top + 1, whole.right, whole.bottom - 1}
+                           : TRect{whole.left + 1, whole.bottom - 1, whole.right - 1, whole.bottom};
     FillWith(DC, joint, M->FlatFaceBrush());
   } else {
     if (S.Selected && S.Enabled && (S.Pressed || S.Down)) fill = GetDownHotBrush(M);
@@ -638,8 +655,13 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
     if ((S.Selected && S.Enabled) || S.Down) DrawSelectionFrame(DC, S.R);
   }
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
-  TColor text = !S.Enabled ? clBtnShadow
-                           : (S.Selected && !S.DroppedDown && whiteFace) ? clHighlightText : clBtnText;
+  // A sub-item's caption turns to the highlight text only on a white button face while hot
+  // with its menu closed; a button's also while it is pressed, or checked and hot (its fill
+  // is then the pressed colour), unless its menu is open.
+  bool highlighted = S.Selected && !S.DroppedDown && whiteFace;
+  if (!S.SubItem && !S.DroppedDown)
+    highlighted = highlighted || S.Pressed || (S.Down && S.Selected) || (whiteFace && S.Down);
+  TColor text = !S.Enabled ? clBtnShadow : highlighted ? clHighlightText : clBtnText;
   DrawToolbarText(DC, S, S.R, text);
 }
 
@@ -712,10 +734,12 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   if (!selected && S.RarelyUsed) FillWith(DC, imageArea, GetSysColorBrush(COLOR_BTNFACE));
   else FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
   if (S.Down) {
-    TRect check = Inflated(imageArea, 1);
-    FillWith(DC, check, selected ? GetDownHotBrush(M) : GetDownBrush(M));
-    DrawSelectionFrame(DC, check);
-    DrawCheckMark(DC, check, S.Enabled, clBtnText);
+    // A checked item: the selection frame on the image area's edge, the down colours inside
+    // it, and the item's image when it has one, else the check mark.
+    FillWith(DC, Inflated(imageArea, 1), selected ? GetDownHotBrush(M) : GetDownBrush(M));
+    DrawSelectionFrame(DC, imageArea);
+    if (S.Glyph && !S.Glyph->Empty()) DrawMenuItemGlyph(DC, imageArea, S, false);
+    else DrawCheckMark(DC, imageArea, S.Enabled, clBtnText);
   } else {
     DrawMenuItemGlyph(DC, imageArea, S, false);
   }
@@ -748,14 +772,16 @@ void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, H
     TRect part = DropDownPartRect(S);
     part.left -= 1;
     const bool hot = S.Selected && S.Enabled;
-    if (hot || S.DroppedDown) DrawSelectionFrame(DC, part);
-    else FrameWith(DC, part, GetBarBrush(ABar));
-    HBRUSH fill = GetBarBrush(ABar);
-    if (S.DroppedDown) fill = M->FlatFaceBrush();
-    else if (hot && S.Pressed) fill = GetDownHotBrush(M);
-    else if (hot) fill = GetSelectedBrush(M);
     const TRect inner = Inflated(part, 1);
-    FillWith(DC, inner, fill);
+    // While its menu is open the opened outline of the whole button shows the state.
+    if (!S.DroppedDown) {
+      if (hot) DrawSelectionFrame(DC, part);
+      else FrameWith(DC, part, GetBarBrush(ABar));
+      HBRUSH fill = GetBarBrush(ABar);
+      if (hot && S.Pressed) fill = GetDownHotBrush(M);
+      else if (hot) fill = GetSelectedBrush(M);
+      FillWith(DC, inner, fill);
+    }
     DrawDropArrow(DC, inner, true, true, hot && !S.DroppedDown && whiteFace, S.Enabled && S.ArrowEnabled);
     return;
   }

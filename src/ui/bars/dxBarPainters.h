@@ -284,6 +284,7 @@ public:
   void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
   void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
   void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  int GetEditBorderSpace() const override { return 7; }
   int GetEditCaptionWidth(int ATextWidth, bool AInMenu) const override { return ATextWidth + 11; }
   void DrawEditWithCaption(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, int ACaptionWidth,
                            TRect& R) const override;

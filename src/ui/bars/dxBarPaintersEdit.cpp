@@ -223,8 +223,13 @@ void TdxBarItemControlFlatPainter::DrawComboButton(TCustomdxBarControl* ABar, HD
                                                    const TRect& R, bool ADroppedDown) const {
   TdxBarManager* M = ABar->BarManager();
   const bool menu = ABar->IsMenuLike();
-  HBRUSH fill = S.Selected && S.Enabled ? (ADroppedDown ? GetDownHotBrush(M) : GetSelectedBrush(M))
-                                        : (menu ? GetMenuBrush(M) : GetBarBrush(ABar));
+  // The item's colours: selected, the pressed colours while dropped down or on a white button
+  // face, else the selected brush; not selected, the normal brush in a menu and the bar brush on
+  // a toolbar.
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  const bool pressedLook = S.Selected && S.Enabled && (ADroppedDown || whiteFace);
+  HBRUSH fill = S.Selected && S.Enabled ? (pressedLook ? GetDownHotBrush(M) : GetSelectedBrush(M))
+                                        : (menu ? M->FlatFaceBrush() : GetBarBrush(ABar));
   TRect arrow = R;
   if (S.Selected && S.Enabled) {
     const TRect frame{R.left - 1, R.top - 1, R.right + 1, R.bottom + 1};
@@ -237,7 +242,7 @@ void TdxBarItemControlFlatPainter::DrawComboButton(TCustomdxBarControl* ABar, HD
     EditFill(DC, EditShrunk(R, 1), fill);
     if (ADroppedDown) arrow = TRect{R.left + 1, R.top + 1, R.right + 1, R.bottom + 1};
   }
-  const COLORREF text = !S.Enabled ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNTEXT);
+  const COLORREF text = !S.Enabled ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(pressedLook ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
   DrawDownTriangle(DC, arrow, (R.right - R.left) / 2, text);
 }
 

@@ -114,14 +114,30 @@ void TdxBarItemControlFlatPainter::DrawMarkButton(TdxBarControl* ABar, HDC DC, c
 
 void TdxBarItemControlFlatPainter::DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R,
                                                           int AState) const {
-  // As the close button beside it: the customize arrow on the caption; hot and pressed on the
-  // item highlight with its frame.
+  // A caption button: beside the close button its right column keeps the caption's colour;
+  // the face by state (normal: the caption's colour, hot: the item highlight with its frame,
+  // its drop-down open: the opened item's outline round the flat face), then the caption's
+  // drop arrow, 7 by 4, centred.
   TdxBarManager* M = ABar->BarManager();
-  if (AState != 0) {
-    Fill(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
-    DrawSelectionFrame(DC, R);
+  HBRUSH caption = GetSysColorBrush(COLOR_INACTIVECAPTION);
+  TRect face = R;
+  if (ABar->CanClose()) {
+    Fill(DC, TRect{R.right - 1, R.top, R.right, R.bottom}, caption);
+    face.right -= 1;
   }
-  DrawCustomizeArrow(DC, R, false, GetSysColor(AState == 0 ? COLOR_INACTIVECAPTIONTEXT : COLOR_BTNTEXT));
+  if (AState == 2) {
+    Fill(DC, face, M->FlatFaceBrush());
+    RECT r = face;
+    FrameRect(DC, &r, M->FlatBorderBrush());
+  } else if (AState == 1) {
+    Fill(DC, face, GetSelectedBrush(M));
+    DrawSelectionFrame(DC, face);
+  } else {
+    Fill(DC, face, caption);
+  }
+  HBRUSH glyph = GetSysColorBrush(AState == 0 ? COLOR_CAPTIONTEXT : COLOR_BTNTEXT);
+  const int x = face.left + (face.right - face.left - 7) / 2, y = face.top + (face.bottom - face.top - 4) / 2;
+  for (int i = 0; i < 4; ++i) Fill(DC, TRect{x + i, y + i, x + 7 - i, y + i + 1}, glyph);
 }
 
 // ---- Visual styles -----------------------------------------------------------------------------------
