@@ -372,9 +372,10 @@ namespace {
 // A menu item's glyph centred in its image column over what is drawn there; a disabled one as
 // its shape in the shadow colour, embossed in the classic look, or faded towards
 // ADisabledColor when that is a colour. With ALightenIdle an enabled glyph that is neither
-// selected nor down is lightened.
+// selected nor down is lightened; with AFlatLift (the flat look) a hot glyph that is not pressed
+// is lifted over its shadow as well.
 void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPainter::TItemState& S, bool AClassic,
-                       TColor ADisabledColor = clNone, bool ALightenIdle = false) {
+                       TColor ADisabledColor = clNone, bool ALightenIdle = false, bool AFlatLift = false) {
   if (!S.Glyph || S.Glyph->Empty()) return;
   const int w = std::min(S.Glyph->Width(), AColumn.right - AColumn.left);
   const int h = std::min(S.Glyph->Height(), AColumn.bottom - AColumn.top);
@@ -389,8 +390,9 @@ void DrawMenuItemGlyph(HDC DC, const TRect& AColumn, const TdxBarItemControlPain
   } else if (!S.Enabled) {
     o.ClassicDisabled = true;
     o.NoHighlightPass = !AClassic;
-  } else if (ALightenIdle && !S.Selected && !S.Down) {
-    o.Fade = true;
+  } else {
+    o.Lift = AFlatLift && S.Selected && !S.Pressed;
+    o.Fade = (ALightenIdle || AFlatLift) && !S.Selected && !S.Down;
   }
   DrawBarGlyph(DC, AColumn, TRect{x, y, x + w, y + h}, o);
 }
@@ -738,10 +740,11 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
     // it, and the item's image when it has one, else the check mark.
     FillWith(DC, Inflated(imageArea, 1), selected ? GetDownHotBrush(M) : GetDownBrush(M));
     DrawSelectionFrame(DC, imageArea);
-    if (S.Glyph && !S.Glyph->Empty()) DrawMenuItemGlyph(DC, imageArea, S, false);
+    if (S.Glyph && !S.Glyph->Empty()) DrawMenuItemGlyph(DC, Inflated(imageArea, 1), S, false, clNone, false, true);
     else DrawCheckMark(DC, imageArea, S.Enabled, clBtnText);
   } else {
-    DrawMenuItemGlyph(DC, imageArea, S, false);
+    // The image inside the area's ring: a lifted image keeps clear of the ring.
+    DrawMenuItemGlyph(DC, Inflated(imageArea, 1), S, false, clNone, false, true);
   }
   const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
   if (!selected && S.RarelyUsed) FillWith(DC, strip, GetSysColorBrush(COLOR_BTNFACE));

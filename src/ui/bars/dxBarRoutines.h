@@ -155,6 +155,7 @@ struct TdxBarGlyphOptions {
   bool Grey = false;                  // every channel the average of the three
   bool Fade = false;                  // lifted towards white (not with Grey; deep screens only)
   bool Shadow = false;                // a shadow of the mask 2 pixels right and down, the glyph 1 up-left
+  bool Lift = false;                  // the glyph 1 up-left over its mask 1 right and down, in button shadow
   bool ClassicDisabled = false;       // the mask embossed in highlight and shadow
   bool NoHighlightPass = false;       // classic disabled without the highlight pass
   TCustomImageList* Images = nullptr;

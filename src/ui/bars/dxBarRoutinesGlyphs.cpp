@@ -130,6 +130,9 @@ void DrawBarGlyph(HDC DC, const TRect& R, const TRect& AGlyphRect, const TdxBarG
     } else if (O.Shadow) {
       paintMask(2, 2, Pixel(GetSysColor(COLOR_BTNSHADOW)));
       paintGlyph(-1, -1);
+    } else if (O.Lift) {
+      paintMask(1, 1, Pixel(GetSysColor(COLOR_BTNSHADOW)));
+      paintGlyph(-1, -1);
     } else {
       paintGlyph(0, 0);
     }

@@ -355,3 +355,47 @@ TEST_F(FlatPainterRulesTest, AToolbarButtonsCaptionTurnsToHighlightTextWhenPress
     }
   }
 }
+
+TEST_F(FlatPainterRulesTest, AHotMenuImageIsLiftedOverItsShadowAndAnIdleOneLightened) {
+  MakeMenuForm();
+  // A red image whose bottom-left pixel (the transparent colour) is white.
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetSize(16, 16);
+  {
+    HDC dc = glyph->Canvas()->Handle();
+    RECT all{0, 0, 16, 16};
+    TGdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+    FillRect(dc, &all, red);
+    SetPixel(dc, 0, 15, RGB(255, 255, 255));
+  }
+  FMenu.About->SetGlyph(glyph.get());
+  FMenu.OnlineManual->SetGlyph(glyph.get());
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(Selected(menu), "&About");
+  UpdateScreen();
+  const COLORREF red = RGB(255, 0, 0), light = RGB(255, 76, 76), shadow = Sys(COLOR_BTNSHADOW);
+  const int column = menu->GlyphColumnWidth();
+  const struct {
+    const char* Entry;
+    int Index;
+    // Offsets from the image's place centred in the image area, and the colours there.
+    int DX, DY;
+    COLORREF Expected;
+  } spots[] = {
+      {"hot: the image in its own colours", 0, 0, 0, red},
+      {"hot: its last column moved left over the shadow", 0, 15, 8, shadow},
+      {"hot: the shadow one pixel right and down", 0, 16, 16, shadow},
+      {"idle: lightened in place", 1, 0, 0, light},
+      {"idle: its last pixel in place", 1, 15, 15, light},
+  };
+  for (const auto& s : spots) {
+    const TRect r = FMenu.Help->ItemLinks()->VisibleItems(s.Index)->ItemRect();
+    const TRect area{r.left + 1, r.top + 1, r.left + column - 1, r.bottom - 1};
+    const int x = area.left + (area.right - area.left - 16) / 2, y = area.top + (area.bottom - area.top - 16) / 2;
+    EXPECT_EQ(At(menu, x + s.DX, y + s.DY), s.Expected) << s.Entry;
+  }
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}

@@ -345,12 +345,18 @@ TEST_F(BarTablesTest, GlyphShadowAndClassicDisabled) {
     const char* What;
     bool Shadow, Classic, NoHighlight;
     std::vector<Spot> Spots;
+    bool Lift = false;
   };
   const Case cases[] = {
       // The glyph 1 up and left over its shadow 2 right and down.
       {"shadow", true, false, false,
        {{4, 4, block}, {5, 5, block}, {4, 5, block}, {6, 6, background}, {7, 7, shadow}, {8, 8, shadow},
         {7, 8, shadow}, {9, 9, background}, {3, 3, background}}},
+      // The flat lift: the glyph 1 up and left over its shadow 1 right and down.
+      {"lift", false, false, false,
+       {{4, 4, block}, {5, 5, block}, {6, 6, shadow}, {7, 7, shadow}, {7, 6, shadow}, {6, 5, background}, {8, 8, background},
+        {3, 3, background}},
+       true},
       // The mask in the highlight colour 1 right and down, then in the shadow colour in place.
       {"classic disabled", false, true, false,
        {{5, 5, shadow}, {6, 6, shadow}, {7, 7, highlight}, {7, 6, highlight}, {6, 7, highlight}, {7, 5, background},
@@ -361,6 +367,7 @@ TEST_F(BarTablesTest, GlyphShadowAndClassicDisabled) {
   for (const Case& c : cases) {
     TdxBarGlyphOptions o;
     o.Shadow = c.Shadow;
+    o.Lift = c.Lift;
     o.ClassicDisabled = c.Classic;
     o.NoHighlightPass = c.NoHighlight;
     auto out = Compose(o, glyph.get());
