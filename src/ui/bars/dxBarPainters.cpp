@@ -686,6 +686,14 @@ void TdxBarItemControlFlatPainter::DrawMenuBackground(TCustomdxBarControl* ABar,
 void TdxBarItemControlFlatPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
   TdxBarManager* M = ABar->BarManager();
   FrameWith(DC, R, M->FlatBorderBrush());
+  // The detach caption of a detachable menu has window-coloured lines beside and below it.
+  if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar); menu && menu->IsDetachable()) {
+    const TRect d = menu->GetDetachBarRect();
+    HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
+    FillWith(DC, TRect{d.left - 1, d.top, d.left, d.bottom + 1}, window);
+    FillWith(DC, TRect{d.right, d.top, d.right + 1, d.bottom + 1}, window);
+    FillWith(DC, TRect{d.left, d.bottom, d.right, d.bottom + 1}, window);
+  }
   // The joint with the opened item of a bar above: its edge stays open.
   TCustomdxBarControl* parent = ABar->ParentBar();
   if (!parent || parent->IsMenuLike() || !parent->HandleAllocated() || !ABar->HandleAllocated()) return;

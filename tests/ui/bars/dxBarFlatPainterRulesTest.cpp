@@ -399,3 +399,92 @@ TEST_F(FlatPainterRulesTest, AHotMenuImageIsLiftedOverItsShadowAndAnIdleOneLight
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
+
+TEST_F(FlatPainterRulesTest, WhiteAndBlackButtonFaces) {
+  MakeMenuForm();
+  FMenu.Manager->SetCanCustomize(true);
+  TdxBar* tools = FMenu.Manager->Bars()->Add();
+  tools->SetCaption("Tools");
+  tools->ItemLinks()->AddItem(Button(FMenu.Manager, "Build", "Build", ivAlways))->SetUserPaintStyle(psCaption);
+  tools->SetDockingStyle(dsTop);
+  tools->SetVisible(true);
+  Pump();
+  TdxBarControl* bar = tools->Control();
+  ASSERT_TRUE(bar && bar->HasMark());
+  // The scheme is the test's: the button face comes back however the test ends.
+  struct TFaceScope {
+    COLORREF Saved = GetSysColor(COLOR_BTNFACE);
+    void Set(COLORREF AColour) {
+      const INT index = COLOR_BTNFACE;
+      SetSysColors(1, &index, &AColour);
+    }
+    ~TFaceScope() { Set(Saved); }
+  } face;
+  const struct {
+    const char* Scheme;
+    COLORREF Face;
+    COLORREF Frame;          // the selection frame
+    bool CaptionHighlighted;  // a selected menu caption in the highlight text
+    COLORREF MarkArrow;       // the hot mark's customize arrow
+  } cases[] = {
+      {"standard", face.Saved, Sys(COLOR_HIGHLIGHT), false, Sys(COLOR_BTNTEXT)},
+      {"white face", RGB(255, 255, 255), Sys(COLOR_HIGHLIGHT), true, RGB(255, 255, 255)},
+      {"black face (high contrast)", RGB(0, 0, 0), Sys(COLOR_HIGHLIGHTTEXT), false, Sys(COLOR_BTNTEXT)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Scheme);
+    face.Set(c.Face);
+    // The hot mark of the docked bar: the customize arrow's top row starts 3 pixels in, 7 above
+    // the bottom.
+    const TRect mark = bar->GetMarkRect();
+    MoveTo(bar->ClientToScreen(TPoint{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}));
+    ASSERT_EQ(bar->MarkState(), 1);
+    bar->Repaint();
+    UpdateScreen();
+    EXPECT_EQ(At(bar, mark.left + 5, mark.bottom - 7), c.MarkArrow);
+    EXPECT_EQ(At(bar, mark.left, mark.top), c.Frame);
+    const TPoint origin = bar->ClientToScreen(TPoint{0, 0});
+    MoveTo(TPoint{origin.x - 40, origin.y + 200});
+    // Help open with "About" selected.
+    Key('H', {VK_MENU});
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+    ASSERT_TRUE(menu);
+    UpdateScreen();
+    const TRect r = FMenu.Help->ItemLinks()->VisibleItems(0)->ItemRect();
+    EXPECT_EQ(At(menu, r.left, r.top), c.Frame);
+    int highlightText = 0;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+      for (int x = r.left + menu->GlyphColumnWidth() + 1; x < r.right - 1; ++x)
+        highlightText += At(menu, x, y) == Sys(COLOR_HIGHLIGHTTEXT);
+    EXPECT_EQ(highlightText > 0, c.CaptionHighlighted);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  }
+}
+
+TEST_F(FlatPainterRulesTest, ADetachCaptionHasWindowColouredLinesBesideAndBelowIt) {
+  MakeMenuForm();
+  FMenu.Options->SetDetachable(true);
+  Key('O', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+  ASSERT_TRUE(menu && menu->IsDetachable());
+  UpdateScreen();
+  const TRect d = menu->GetDetachBarRect();
+  ASSERT_GT(d.bottom, d.top);
+  const COLORREF window = Sys(COLOR_WINDOW), flat = ColorToRGB(FMenu.Manager->FlatFaceColor());
+  const int mid = (d.top + d.bottom) / 2;
+  const struct {
+    const char* Where;
+    int X, Y;
+    COLORREF Expected;
+  } pixels[] = {
+      {"left of the caption", d.left - 1, mid, window},
+      {"right of the caption", d.right, mid, window},
+      {"below the caption, under the image column", d.left + 1, d.bottom, window},
+      {"below the caption, further right", d.right - 2, d.bottom, window},
+      {"the idle caption", d.left, d.top, flat},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(At(menu, p.X, p.Y), p.Expected) << p.Where;
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
