@@ -730,19 +730,21 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   const int h = S.Column > 0 ? S.Column : S.R.bottom - S.R.top;
   const TRect column{S.R.left, S.R.top, S.R.left + h, S.R.bottom};
   const bool selected = S.Selected;
+  // A rarely used item keeps the light band of the image column; the rest lies on the rarely
+  // used items' colour instead of the menu's.
+  TGdiObject<HBRUSH> rare(S.RarelyUsed ? CreateSolidBrush(RareItemsColor()) : nullptr);
+  const HBRUSH rest = S.RarelyUsed ? HBRUSH(rare) : GetMenuBrush(M);
   if (selected) {
     DrawSelectionFrame(DC, S.R);
   } else {
     // The ring of the image column and the ring of the rest meet edge to edge, so the light
     // band keeps its width on the item's first and last rows.
     FrameWith(DC, column, M->FlatFaceBrush());
-    FrameWith(DC, TRect{column.right, S.R.top, S.R.right, S.R.bottom}, GetMenuBrush(M));
+    FrameWith(DC, TRect{column.right, S.R.top, S.R.right, S.R.bottom}, rest);
   }
   const TRect inner = Inflated(S.R, 1);
   TRect imageArea{inner.left, inner.top, column.right - 1, inner.bottom};
-  // A rarely used item has its image column in the plain face colour, darker than the band.
-  if (!selected && S.RarelyUsed) FillWith(DC, imageArea, GetSysColorBrush(COLOR_BTNFACE));
-  else FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
   if (S.Down) {
     // A checked item: the selection frame on the image area's edge, the down colours inside
     // it, and the item's image when it has one, else the check mark.
@@ -755,9 +757,8 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
     DrawMenuItemGlyph(DC, Inflated(imageArea, 1), S, false, clNone, false, true);
   }
   const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
-  if (!selected && S.RarelyUsed) FillWith(DC, strip, GetSysColorBrush(COLOR_BTNFACE));
-  else FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
-  FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, selected ? GetSelectedBrush(M) : GetMenuBrush(M));
+  FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, selected ? GetSelectedBrush(M) : rest);
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
   const TColor text = !S.Enabled ? clBtnShadow : (selected && whiteFace) ? clHighlightText : clBtnText;
   TRect t{strip.right + 8, inner.top, inner.right - h, inner.bottom};
@@ -807,7 +808,8 @@ void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, H
   if (S.DroppedDown) fill = M->FlatFaceBrush();
   else if (S.Selected && S.Pressed) fill = GetDownHotBrush(M);
   else if (S.Selected) fill = GetSelectedBrush(M);
-  if (!S.Selected && !S.DroppedDown && S.RarelyUsed) FillWith(DC, inner, GetSysColorBrush(COLOR_BTNFACE));
+  // A rarely used item's part is solid in the item's button brush, the flat face.
+  if (!S.Selected && !S.DroppedDown && S.RarelyUsed) FillWith(DC, inner, M->FlatFaceBrush());
   else FillWith(DC, inner, fill);
   // The arrow is flat: no relief when disabled; it turns to the highlight text colour only on
   // a white button face, as the captions do.
@@ -820,8 +822,13 @@ void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, H
 void TdxBarItemControlFlatPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
                                                      int AItemHeight) const {
   TdxBarManager* M = ABar->BarManager();
+  // Above a rarely used item the part right of the image column lies on the rare colour.
+  auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+  TdxBarItemControl* below = menu ? menu->ItemControlAt(TPoint{R.left, R.bottom}) : nullptr;
+  const bool rare = below && below->Link() && menu->IsRarelyUsed(below->Link());
   FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, M->FlatFaceBrush());
-  FillWith(DC, TRect{R.left + AItemHeight, R.top, R.right, R.bottom}, GetMenuBrush(M));
+  if (rare) FillSolid(DC, TRect{R.left + AItemHeight, R.top, R.right, R.bottom}, RareItemsColor());
+  else FillWith(DC, TRect{R.left + AItemHeight, R.top, R.right, R.bottom}, GetMenuBrush(M));
   const int y = (R.top + R.bottom) / 2;
   FillWith(DC, TRect{R.left + AItemHeight + GetMenuSeparatorIndent(M), y, R.right + 1, y + 1},
            GetSysColorBrush(COLOR_BTNSHADOW));

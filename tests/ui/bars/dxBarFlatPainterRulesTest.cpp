@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,6 +484,46 @@ TEST_F(FlatPainterRulesTest, ADetachCaptionHasWindowColouredLinesBesideAndBelowI
       {"below the caption, under the image column", d.left + 1, d.bottom, window},
       {"below the caption, further right", d.right - 2, d.bottom, window},
       {"the idle caption", d.left, d.top, flat},
+  };
+  for (const auto& p : pixels) EXPECT_EQ(At(menu, p.X, p.Y), p.Expected) << p.Where;
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+TEST_F(FlatPainterRulesTest, ARarelyUsedEntryKeepsTheImageColumnAndLiesOnTheRareColour) {
+  MakeMenuForm();
+  // Help used mostly for About and Online Manual: expanded, Brelvox Forum is rarely used; it
+  // begins a group.
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  help->Items(2)->SetBeginGroup(true);
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  Key('H', {VK_MENU});
+  Key(VK_DOWN, {VK_CONTROL});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->IsRarelyUsed(help->Items(2)));
+  UpdateScreen();
+  const COLORREF face = Sys(COLOR_BTNFACE), flat = ColorToRGB(FMenu.Manager->FlatFaceColor());
+  const COLORREF rare = RGB(std::min(255, GetRValue(face) + 20), std::min(255, GetGValue(face) + 20),
+                            std::min(255, GetBValue(face) + 20));
+  const TRect r = help->Items(2)->ItemRect();
+  const int mid = (r.top + r.bottom) / 2, column = menu->GlyphColumnWidth();
+  const struct {
+    const char* Where;
+    int X, Y;
+    COLORREF Expected;
+  } pixels[] = {
+      {"image column", r.left + 2, mid, flat},
+      {"image column's ring", r.left, r.top, flat},
+      {"strip", r.left + column, mid, flat},
+      {"rest", r.right - 3, mid, rare},
+      {"rest's ring", r.right - 1, r.top, rare},
+      {"separator above, image column", r.left + 2, r.top - 1, flat},
+      {"separator above, right of the line's row", r.right - 3, r.top - 1, rare},
   };
   for (const auto& p : pixels) EXPECT_EQ(At(menu, p.X, p.Y), p.Expected) << p.Where;
   Key(VK_ESCAPE);
