@@ -263,7 +263,9 @@ public:
   int GetSubMenuRaise() const override { return 2; }
   TRect GetMenuItemsMargins() const override { return TRect{1, 1, 1, 1}; }
   TSize GetMenuFrameExtra() const override { return TSize{4, 3}; }
-  int GetSubItemArrowSize(bool AMainMenu) const override { return AMainMenu ? 8 : 7; }
+  int GetSubItemArrowSize(bool AMainMenu) const override {
+    return AMainMenu ? 8 : TdxBarItemControlPainter::GetSubItemArrowSize(AMainMenu);
+  }
   int GetToolbarSeparatorSize() const override { return 5; }
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;

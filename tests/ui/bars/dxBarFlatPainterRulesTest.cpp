@@ -529,3 +529,39 @@ TEST_F(FlatPainterRulesTest, ARarelyUsedEntryKeepsTheImageColumnAndLiesOnTheRare
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
+
+TEST_F(FlatPainterRulesTest, TheMainMenuAndAStatusBarKeepTheButtonFace) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  auto bar = [&](const char* ACaption, TdxBarDockingStyle AStyle, bool AStatus) {
+    TdxBar* b = M->Bars()->Add();
+    b->SetCaption(ACaption);
+    b->ItemLinks()->AddItem(Button(M, ACaption, ACaption, ivAlways))->SetUserPaintStyle(psCaption);
+    if (AStatus) {
+      b->SetBorderStyle(bbsNone);
+      b->SetWholeRow(true);
+    }
+    b->SetDockingStyle(AStyle);
+    b->SetVisible(true);
+    return b;
+  };
+  TdxBar* status = bar("Status", dsBottom, true);
+  TdxBar* tools = bar("Tools", dsTop, false);
+  Pump();
+  ASSERT_TRUE(status->IsStatusBar());
+  MoveTo(FMenu.MainMenu->Control()->ClientToScreen(TPoint{-40, 120}));
+  UpdateScreen();
+  const COLORREF face = Sys(COLOR_BTNFACE), flat = ColorToRGB(M->FlatFaceColor());
+  const struct {
+    const char* Bar;
+    TdxBar* B;
+    COLORREF Expected;
+  } cases[] = {{"main menu", FMenu.MainMenu, face}, {"status bar", status, face}, {"toolbar", tools, flat}};
+  for (const auto& c : cases) {
+    TdxBarControl* control = c.B->Control();
+    ASSERT_TRUE(control) << c.Bar;
+    // An idle item lies on the bar's background.
+    const TRect item = c.B->ItemLinks()->VisibleItems(0)->ItemRect();
+    EXPECT_EQ(At(control, item.left + 1, item.top + 1), c.Expected) << c.Bar;
+  }
+}
