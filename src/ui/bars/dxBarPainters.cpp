@@ -522,6 +522,27 @@ void TdxBarItemControlPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC 
 
 // ---- Flat ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The edge of an opened item (R, in ABar's client coordinates) that its open menu touches:
+// 0 bottom, 1 top, 2 right, 3 left; -1 when no open menu touches it.
+int OpenedJointSide(TCustomdxBarControl* ABar, const TRect& R) {
+  TCustomdxBarControl* menu = ABar->ChildMenu();
+  if (!menu || !menu->HandleAllocated() || !ABar->HandleAllocated()) return -1;
+  RECT w;
+  GetWindowRect(menu->Handle(), &w);
+  const TPoint a = ABar->ClientToScreen(TPoint{R.left, R.top});
+  const TPoint b = ABar->ClientToScreen(TPoint{R.right, R.bottom});
+  if (w.top == b.y) return 0;
+  if (w.bottom == a.y) return 1;
+  if (w.left == b.x) return 2;
+  if (w.right == a.x) return 3;
+  return -1;
+}
+
+}  // namespace
+
+
 int TdxBarItemControlFlatPainter::GetArrowWidth(TdxBarManager* M) const {
   return TdxBarItemControlPainter::GetArrowWidth(M) - 1;
 }
@@ -645,10 +666,15 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
     const TRect whole{S.R.left, S.R.top, S.R.right + std::max(0, S.ArrowWidth), S.R.bottom};
     FillWith(DC, whole, M->FlatFaceBrush());
     FrameWith(DC, whole, M->FlatBorderBrush());
-    const bool vertical = IsVerticalBar(ABar);
-    TRect joint = vertical ? TRect{whole.right - 1, whole.top + 1, whole.right, whole.bottom - 1}
-                           : TRect{whole.left + 1, whole.bottom - 1, whole.right - 1, whole.bottom};
-    FillWith(DC, joint, M->FlatFaceBrush());
+    // The menu opens below a horizontal bar's item and beside a vertical bar's, unless it had
+    // to go above or to the other side.
+    int side = OpenedJointSide(ABar, whole);
+    if (side < 0) side = IsVerticalBar(ABar) ? 2 : 0;
+    const TRect joints[] = {{whole.left + 1, whole.bottom - 1, whole.right - 1, whole.bottom},
+                            {whole.left + 1, whole.top, whole.right - 1, whole.top + 1},
+                            {whole.right - 1, whole.top + 1, whole.right, whole.bottom - 1},
+                            {whole.left, whole.top + 1, whole.left + 1, whole.bottom - 1}};
+    FillWith(DC, joints[side], M->FlatFaceBrush());
   } else {
     if (S.Selected && S.Enabled && (S.Pressed || S.Down)) fill = GetDownHotBrush(M);
     else if (S.Selected && S.Enabled) fill = GetSelectedBrush(M);
@@ -706,12 +732,16 @@ void TdxBarItemControlFlatPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC
   RECT window;
   GetWindowRect(ABar->Handle(), &window);
   const int dx = origin.x - window.left, dy = origin.y - window.top;
-  if (b.y == window.top) {
+  if (b.y == window.top || a.y == window.bottom) {
+    // Below or above the item: the top or the bottom line.
     const int l = std::max(a.x + 1, int(window.left)) - window.left, r = std::min(b.x - 1, int(window.right)) - window.left;
-    if (r > l) FillWith(DC, TRect{l - dx + R.left + dx, R.top, r - dx + R.left + dx, R.top + 1}, M->FlatFaceBrush());
-  } else if (b.x == window.left) {
+    const int y = b.y == window.top ? R.top : R.bottom - 1;
+    if (r > l) FillWith(DC, TRect{l - dx + R.left + dx, y, r - dx + R.left + dx, y + 1}, M->FlatFaceBrush());
+  } else if (b.x == window.left || a.x == window.right) {
+    // Right or left of the item: the left or the right line.
     const int t = std::max(a.y + 1, int(window.top)) - window.top, bt = std::min(b.y - 1, int(window.bottom)) - window.top;
-    if (bt > t) FillWith(DC, TRect{R.left, t - dy + R.top + dy, R.left + 1, bt - dy + R.top + dy}, M->FlatFaceBrush());
+    const int x = b.x == window.left ? R.left : R.right - 1;
+    if (bt > t) FillWith(DC, TRect{x, t - dy + R.top + dy, x + 1, bt - dy + R.top + dy}, M->FlatFaceBrush());
   }
 }
 

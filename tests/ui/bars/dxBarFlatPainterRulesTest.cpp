@@ -565,3 +565,35 @@ TEST_F(FlatPainterRulesTest, TheMainMenuAndAStatusBarKeepTheButtonFace) {
     EXPECT_EQ(At(control, item.left + 1, item.top + 1), c.Expected) << c.Bar;
   }
 }
+
+TEST_F(FlatPainterRulesTest, AMenuThatOpensAboveItsItemJoinsItAtTheItemsTop) {
+  // The form at the bottom of the work area with its menu bar docked at the bottom: Help has no
+  // room below and opens above its item.
+  const TRect work = GetWorkAreaAtPoint(TPoint{100, 100});
+  TForm* form = MakeForm(20, work.bottom - 200, 420, 190);
+  MakeMainMenu(form);
+  FMenu.MainMenu->SetDockingStyle(dsBottom);
+  form->Show();
+  Pump();
+  TdxBarItemLink* help = FMenu.MainMenu->ItemLinks()->VisibleItems(2);
+  ClickAt(Centre(help));
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  TdxBarControl* bar = MainMenuWindow();
+  const TRect r = help->ItemRect();
+  RECT w;
+  GetWindowRect(menu->Handle(), &w);
+  ASSERT_EQ(int(w.bottom), bar->ClientToScreen(TPoint{r.left, r.top}).y);
+  bar->Repaint();
+  menu->Repaint();
+  UpdateScreen();
+  const COLORREF border = ColorToRGB(FMenu.Manager->FlatBorderColor()), face = ColorToRGB(FMenu.Manager->FlatFaceColor());
+  const TPoint itemLeft = bar->ClientToScreen(TPoint{r.left, r.top});
+  const int inMenu = itemLeft.x + 2 - int(w.left), bottomRow = int(w.bottom - w.top) - 1;
+  EXPECT_EQ(At(bar, r.left + 2, r.top), face) << "the item's top edge is open";
+  EXPECT_EQ(At(bar, r.left + 2, r.bottom - 1), border) << "the item's bottom edge is closed";
+  EXPECT_EQ(At(menu, inMenu, bottomRow), face) << "the menu's bottom edge is open over the item";
+  EXPECT_EQ(At(menu, int(w.right - w.left) - 2, bottomRow), border) << "and closed beyond it";
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
