@@ -242,7 +242,8 @@ void TdxBarItemControlFlatPainter::DrawComboButton(TCustomdxBarControl* ABar, HD
     EditFill(DC, EditShrunk(R, 1), fill);
     if (ADroppedDown) arrow = TRect{R.left + 1, R.top + 1, R.right + 1, R.bottom + 1};
   }
-  const COLORREF text = !S.Enabled ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(pressedLook ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+  const COLORREF text =
+      GetSysColor(!S.Enabled ? COLOR_BTNSHADOW : pressedLook ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
   DrawDownTriangle(DC, arrow, (R.right - R.left) / 2, text);
 }
 
