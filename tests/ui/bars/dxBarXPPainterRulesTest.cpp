@@ -69,7 +69,7 @@ TEST_F(XPPainterRulesTest, ArrowsAreThreePixelsWiderThanThePlainOnes) {
   const struct {
     bool LargeIcons;
     int Arrow, LargeArrowWidth, LargeArrow;
-  } cases[] = {{false, 14, 13, 16}, {true, 26, 13, 16}, {false, 14, 20, 24}};
+  } cases[] = {{false, 14, 13, 16}, {true, 26, 13, 16}, {false, 14, 20, 23}};
   for (const auto& c : cases) {
     m->SetLargeIcons(c.LargeIcons);
     m->SetLargeButtonArrowWidth(c.LargeArrowWidth);
