@@ -421,11 +421,14 @@ public:
   // The item's height in the menu (a separator above it not included).
   int LinkHeight(TdxBarItemLink* ALink) const;
   int LinkWidth(TdxBarItemLink* ALink) const;
-  // The menu is placed inside the work area: beside its opener it flips to the opener's other
-  // side when that side has more room; below its opener it flips above it when there is more
-  // room above, else it is cut at the bottom (and scrolls); opened at a point it opens upward
-  // from the point when it fits there, else it moves up to end at the bottom. A menu cut at
-  // the top of the work area loses the part above it.
+  // The opening item's width (a menu beside it) and height (a menu below it), 0 when the menu
+  // does not hang on an item: the menu flips to the other side of its opener by these amounts.
+  int OpenerWidth = 0, OpenerHeight = 0;
+  // The sides taken while both would fit.
+  bool PreferRight = true, PreferDown = true;
+  // Places the menu inside the work area of its point's monitor: it flips beside or above its
+  // opener where more room lies there, a popup menu near the bottom opens upward from its
+  // point, and a menu that fits on neither side gets shorter (it scrolls).
   void CalcPosition(TSize& ASize, TPoint& APos) const;
   // The delay before a hot sub-item opens its menu.
   static constexpr int SubMenuDelay = 400;
@@ -488,6 +491,9 @@ public:
   // reopens it too; the release leaves the bar floating.
   void DetachMenu();
   static constexpr int DetachZone = 15;
+  // Right presses and releases act as left ones: always in a menu shown at a point, and in a
+  // menu beside or below an item only while its parent menu allows them.
+  virtual bool AllowsRightClick() const;
 
 protected:
   void CreateParams(TCreateParams& Params) override;

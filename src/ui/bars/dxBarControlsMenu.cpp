@@ -205,50 +205,50 @@ int TdxBarSubMenuControl::ScrollArrowAt(const TPoint& AClientPoint) const {
 }
 
 void TdxBarSubMenuControl::CalcPosition(TSize& ASize, TPoint& APos) const {
-  const TRect work = GetWorkAreaAtPoint(APos);
-  const TRect& ex = ExclusionRect;
-  // The opener's width (a menu beside its item) or height (a menu below it): the amount the
-  // menu moves by to flip to the opener's other side. A popup menu is told them; a menu
-  // opened from an item has the item's rectangle.
-  int openerWidth = ButtonWidth, openerHeight = ButtonHeight;
-  if (openerWidth == 0 && openerHeight == 0 && ex.right > ex.left && ex.bottom > ex.top) {
-    if (APos.x >= ex.right) openerWidth = ex.right - ex.left;
-    else openerHeight = ex.bottom - ex.top;
-  }
+  const TRect m = GetWorkAreaAtPoint(APos);
   int left = APos.x, top = APos.y;
-  const int width = ASize.cx;
-  int height = ASize.cy;
-  // Across: the right edge first, then the left one; the menu prefers the right side.
-  if (left + width > work.right) {
-    if (openerWidth == 0) left = work.right - width;
-    else if (work.right - left < left - openerWidth - work.left) left = left - openerWidth - width;
-  }
-  if (left < work.left && openerWidth == 0) left = work.left;
-  left = std::max(std::min(left, int(work.right) - width), int(work.left));
-  // Down: the menu prefers to open downwards.
+  const int w = ASize.cx;
+  int h = ASize.cy;
   bool flippedUp = false;
-  if (top + height > work.bottom) {
-    if (openerHeight != 0) {
-      if (work.bottom - top < top - openerHeight - work.top) {
-        top = top - openerHeight - height;
+  // Past the right edge: a menu beside its opener flips to the opener's left while more room
+  // lies there; any other menu moves left.
+  if (left + w > m.right) {
+    if (!OpenerWidth) left = m.right - w;
+    else if (m.right - left < left - OpenerWidth - m.left) left -= OpenerWidth + w;
+  }
+  if (left < m.left) {
+    if (!OpenerWidth) left = m.left;
+    else if (!PreferRight && left + w - m.left < m.right - (left + w + OpenerWidth)) left += w + OpenerWidth;
+  }
+  left = std::max(std::min(left, int(m.right) - w), int(m.left));
+  // Past the bottom: a menu below its opener flips above it while more room lies there, else
+  // it gets shorter; a popup menu opens upward from its point when it fits there.
+  if (top + h > m.bottom) {
+    if (OpenerHeight) {
+      if (m.bottom - top < top - OpenerHeight - m.top) {
+        top -= OpenerHeight + h;
         flippedUp = true;
       } else {
-        height = work.bottom - top;
+        h = m.bottom - top;
       }
-    } else if (openerWidth != 0 || top - height < work.top) {
-      top = work.bottom - height;
+    } else if (OpenerWidth || top - h < m.top) {
+      top = m.bottom - h;
     } else {
-      top -= height;
-      flippedUp = true;
+      top -= h;
     }
   }
-  if (top < work.top) {
-    if (flippedUp && openerHeight != 0) height -= work.top - top;
-    top = work.top;
-    height = std::min(height, int(work.bottom - work.top));
+  if (top < m.top) {
+    if (PreferDown) {
+      if (flippedUp) h -= m.top - top;
+      top = m.top;
+    } else if (OpenerHeight && top + h - m.top < m.bottom - (top + h + OpenerHeight)) {
+      top += h + OpenerHeight;
+    }
+    h = std::min(h, int(m.bottom) - std::max(top, int(m.top)));
+    top = std::max(top, int(m.top));
   }
-  ASize.cy = height;
   APos = TPoint{left, top};
+  ASize.cy = h;
 }
 
 void TdxBarSubMenuControl::ShowAnimated() {
@@ -634,7 +634,22 @@ int TdxBarSubMenuControl::DetachOffset() const {
   return std::max(0, inner.top + GetDetachBarHeight() - Painter()->GetMenuItemsMargins().top + 1);
 }
 
+bool TdxBarSubMenuControl::AllowsRightClick() const {
+  if (!OpenerWidth && !OpenerHeight) return true;
+  auto* parent = dynamic_cast<TdxBarSubMenuControl*>(FParentBar);
+  return parent && IsLiveBarControl(parent) && parent->AllowsRightClick();
+}
+
 void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
+  // The right button acts as the left one where the menu allows it.
+  if ((Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_RBUTTONUP) &&
+      AllowsRightClick()) {
+    TMessage left = Message;
+    left.Msg = Message.Msg == WM_RBUTTONUP ? WM_LBUTTONUP : Message.Msg == WM_RBUTTONDOWN ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK;
+    Dispatch(left);
+    Message.Result = left.Result;
+    return;
+  }
   if (IsDetachable() &&
       (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) {
     const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
@@ -710,6 +725,12 @@ void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
     else {
       KillTimer(FHandle, kScrollTimerId);
       FScrollDirection = 0;
+      // The arrow went from under the cursor: the link now there becomes hot.
+      POINT p;
+      GetCursorPos(&p);
+      const TPoint c = ScreenToClient(TPoint{p.x, p.y});
+      FLastMouse = TPoint{-1, -1};
+      SendMessage(FHandle, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
     }
     return;
   }

@@ -114,6 +114,8 @@ void TdxBarControl::SetMarkState(int AState) {
       quick->AlignToOpenerRight = !IsVertical();
       quick->ExclusionRect = mark;
       quick->ParentItemRect = mark;
+      if (IsVertical()) quick->OpenerWidth = mark.right - mark.left;
+      else quick->OpenerHeight = mark.bottom - mark.top;
       FQuickControl = quick;
       TcxObjectLinkScope quickAlive(quick);
       quick->ShowAnimated();

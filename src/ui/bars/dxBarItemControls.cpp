@@ -128,6 +128,8 @@ void TdxBarSubItemControl::DropDown(bool AByMouse) {
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).x,
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).y};
   menu->ParentItemRect = menu->ExclusionRect;
+  if (side) menu->OpenerWidth = r.right - r.left;
+  else menu->OpenerHeight = r.bottom - r.top;
   OpenedByKeyboard = !AByMouse;
   OpenedByMouse = AByMouse;
   menu->ShowAnimated();

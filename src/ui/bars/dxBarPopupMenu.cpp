@@ -179,6 +179,8 @@ void TdxBarPopupMenu::Popup(int X, int Y) {
   menu->SetParentBar(FParentBarControl);
   menu->ButtonWidth = FButtonWidth;
   menu->ButtonHeight = FButtonHeight;
+  menu->OpenerWidth = FButtonWidth;
+  menu->OpenerHeight = FButtonHeight;
   if (auto* control = dynamic_cast<TWinControl*>(Owner()); control && control->HandleAllocated())
     menu->OwnerWindow = control->Handle();
   menu->AllowAnimation = FAllowAnimation;
