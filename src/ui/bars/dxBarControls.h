@@ -494,6 +494,8 @@ public:
   // Right presses and releases act as left ones: always in a menu shown at a point, and in a
   // menu beside or below an item only while its parent menu allows them.
   virtual bool AllowsRightClick() const;
+  // The cursor in this menu: the parent keeps the sub-item that opened it selected.
+  void KeepOpenerSelected();
 
 protected:
   void CreateParams(TCreateParams& Params) override;

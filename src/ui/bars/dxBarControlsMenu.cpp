@@ -640,6 +640,21 @@ bool TdxBarSubMenuControl::AllowsRightClick() const {
   return parent && IsLiveBarControl(parent) && parent->AllowsRightClick();
 }
 
+void TdxBarSubMenuControl::KeepOpenerSelected() {
+  TCustomdxBarControl* parent = FParentBar;
+  TCustomdxBarSubItem* sub = OwnerSubItem();
+  if (!sub || !parent || !IsLiveBarControl(parent) || parent->ChildMenu() != this || !parent->ItemLinks()) return;
+  TdxBarItemControl* selected = parent->SelectedControl();
+  if (selected && selected->Item() == sub) return;
+  for (TdxBarItemLink* link : parent->ItemLinks()->LinksWithControls())
+    if (link->Item() == sub && IsA<TdxBarSubItemControl>(link->Control())) {
+      // The delay that would close this menu goes with the entry the cursor crossed.
+      if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(parent)) menu->CancelSubMenuDelay();
+      parent->HotItemChanged(link->Control());
+      return;
+    }
+}
+
 void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
   // The right button acts as the left one where the menu allows it.
   if ((Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_RBUTTONUP) &&
@@ -649,6 +664,11 @@ void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
     Dispatch(left);
     Message.Result = left.Result;
     return;
+  }
+  if (Message.Msg == WM_MOUSEMOVE) {
+    TcxObjectLinkScope alive(this);
+    KeepOpenerSelected();
+    if (!alive.Alive()) return;
   }
   if (IsDetachable() &&
       (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) {

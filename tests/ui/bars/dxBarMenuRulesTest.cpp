@@ -161,4 +161,27 @@ TEST_F(MenuRulesTest, WhenAScrollArrowGoesFromUnderTheRestingCursorTheEntryThere
   EXPECT_EQ(Selected(menu), "&About");
 }
 
+TEST_F(MenuRulesTest, MovingIntoAnOpenSubMenuAcrossAnotherEntryKeepsItOpen) {
+  MakeMenuForm();
+  auto* more = Sub(FMenu.Manager, "miMore", "&More");
+  Link(more->ItemLinks(), Button(FMenu.Manager, "miInner", "Inner", ivAlways));
+  Link(FMenu.Help->ItemLinks(), more, true);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* help = MenuOf(FMenu.Help);
+  ASSERT_TRUE(help);
+  TdxBarItemLinks* links = FMenu.Help->ItemLinks();
+  TdxBarItemLink* moreLink = links->VisibleItems(links->VisibleItemCount() - 1);
+  ASSERT_EQ(moreLink->Item(), more);
+  MoveTo(Centre(moreLink));
+  Wait(410);
+  TdxBarSubMenuControl* inner = MenuOf(more);
+  ASSERT_TRUE(inner);
+  // On the way the cursor crosses another entry, then rests in the sub-menu.
+  MoveTo(Centre(links->VisibleItems(links->VisibleItemCount() - 2)));
+  MoveTo(Centre(more->ItemLinks()->VisibleItems(0)));
+  Wait(600);
+  EXPECT_EQ(MenuOf(more), inner);
+  EXPECT_EQ(Selected(help), "&More");
+}
+
 }  // namespace
