@@ -496,10 +496,15 @@ public:
   virtual bool AllowsRightClick() const;
   // The cursor in this menu: the parent keeps the sub-item that opened it selected.
   void KeepOpenerSelected();
+  // The width of the side bar at the left: the BarSize of the popup menu or sub-item whose
+  // links the menu shows.
+  int GetBarSize() const;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
   void PaintBar(HDC DC) override;
+  // The side bar, painted by the owner's OnPaintBar.
+  void PaintSideBar(HDC DC, const TRect& R);
   bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) override;
   void MouseMoveOver(TdxBarItemControl* AControl) override;
   // The size the links need, measured down to the bottom of the work area: a longer menu

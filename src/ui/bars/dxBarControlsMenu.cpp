@@ -18,6 +18,7 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
@@ -104,7 +105,7 @@ TSize TdxBarSubMenuControl::CalcMenuSize() {
   if (HasExpandButton()) h += ItemHeight();
   h += DetachOffset();
   if (w == 0) return TSize{100, std::max(h, ItemHeight()) + extra.cy};
-  return TSize{w + extra.cx, h + extra.cy};
+  return TSize{w + GetBarSize() + extra.cx, h + extra.cy};
 }
 
 void TdxBarSubMenuControl::LayoutMenu() {
@@ -142,7 +143,7 @@ void TdxBarSubMenuControl::LayoutMenu() {
     const int lh = LinkHeight(link);
     if (y + lh > bottom) break;
     link->CreateControl();
-    link->SetItemRect(TRect{margins.left, y, client.right - margins.right, y + lh});
+    link->SetItemRect(TRect{margins.left + GetBarSize(), y, client.right - margins.right, y + lh});
     link->SetLineSize(lh);
     y += lh;
   }
@@ -493,9 +494,12 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const TRect client = ClientRect();
   const TRect margins = painter->GetMenuItemsMargins();
   const int h = ItemHeight();
-  const TRect items{client.left + margins.left, client.top + margins.top, client.right - margins.right,
+  const int barSize = GetBarSize();
+  const TRect items{client.left + margins.left + barSize, client.top + margins.top, client.right - margins.right,
                     client.bottom - margins.bottom};
   const int column = GlyphColumnWidth();
+  if (barSize > 0)
+    painter->DrawMenuBackground(this, DC, TRect{client.left + margins.left, items.top, items.left, items.bottom}, 0);
   painter->DrawMenuBackground(this, DC, items, column);
   if (IsDetachable()) painter->DrawMenuDetachCaption(this, DC, GetDetachBarRect(), FDetachBarHot);
   if (FItemLinks) {
@@ -530,6 +534,38 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
     DrawMenuScrollArrow(DC, TRect{items.left, arrowBottom - h, items.right, arrowBottom}, half, false);
   if (HasExpandButton()) painter->DrawMenuExpandButton(this, DC, GetExpandButtonRect(), FMarkState);
   painter->DrawMenuBorder(this, DC, client);
+  if (barSize > 0) PaintSideBar(DC, TRect{client.left + 1, client.top + 1, client.left + 1 + barSize, client.bottom - 1});
+}
+
+int TdxBarSubMenuControl::GetBarSize() const {
+  TObject* owner = FItemLinks ? FItemLinks->Owner() : nullptr;
+  if (auto* popup = dynamic_cast<TdxBarPopupMenu*>(owner)) return popup->BarSize();
+  if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(owner)) return sub->BarSize();
+  return 0;
+}
+
+void TdxBarSubMenuControl::PaintSideBar(HDC DC, const TRect& R) {
+  // While customizing a gradient from black at the top to blue at the bottom stands for it.
+  if (IsCustomizing()) {
+    const int h = R.bottom - R.top;
+    for (int i = 0; i < 256; ++i) {
+      const TRect band{R.left, R.top + h * i / 256, R.right, R.top + h * (i + 1) / 256};
+      if (band.bottom <= band.top) continue;
+      TGdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0, 0, i)));
+      RECT r = band;
+      FillRect(DC, &r, brush.Get());
+    }
+    return;
+  }
+  TObject* owner = FItemLinks ? FItemLinks->Owner() : nullptr;
+  const int saved = SaveDC(DC);
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  // The owner's handler may free this menu: nothing of it is used afterwards.
+  if (auto* popup = dynamic_cast<TdxBarPopupMenu*>(owner)) popup->DoPaintBar(&canvas, R);
+  else if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(owner)) sub->DoPaintBar(&canvas, R);
+  canvas.SetHandle(nullptr);
+  RestoreDC(DC, saved);
 }
 
 bool TdxBarSubMenuControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
@@ -785,8 +821,8 @@ TRect TdxBarSubMenuControl::GetExpandButtonRect() const {
   RECT client;
   GetClientRect(FHandle, &client);
   const TRect margins = Painter()->GetMenuItemsMargins();
-  return TRect{client.left + margins.left, client.bottom - margins.bottom - ItemHeight(), client.right - margins.right,
-               client.bottom - margins.bottom};
+  return TRect{client.left + margins.left + GetBarSize(), client.bottom - margins.bottom - ItemHeight(),
+               client.right - margins.right, client.bottom - margins.bottom};
 }
 
 void TdxBarSubMenuControl::UpdateVisibleCount() {

@@ -681,15 +681,21 @@ void TCustomdxBarSubItem::DoPopup() {
   if (OnPopup) OnPopup(this);
 }
 
+void TCustomdxBarSubItem::DoPaintBar(TCanvas* ACanvas, const TRect& R) {
+  if (OnPaintBar) OnPaintBar(this, ACanvas, R);
+}
+
 void TdxBarSubItem::PublishProperties(TPublisher<TdxBarSubItem>& P) {
   using S = TdxBarSubItem;
   P.Property("Glyph", &S::Glyph, &S::SetGlyph);
   P.Property("ImageIndex", &S::ImageIndex, &S::SetImageIndex).Default(-1);
   P.Property("ItemLinks", &S::ItemLinks, &S::SetItemLinks);
+  P.Property("BarSize", &S::BarSize, &S::SetBarSize).Default(0);
   P.Property("Detachable", &S::Detachable, &S::SetDetachable).Default(false);
   P.Property("DetachingBar", &S::DetachingBarIndex, &S::SetDetachingBarIndex).Default(-1);
   P.Field("OnClick", &S::OnClick);
   P.Field("OnDetaching", &S::OnDetaching);
+  P.Field("OnPaintBar", &S::OnPaintBar);
   P.Field("OnPopup", &S::OnPopup);
   P.Field("OnCloseUp", &S::OnCloseUp);
 }

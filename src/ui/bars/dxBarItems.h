@@ -487,14 +487,21 @@ public:
   // The detaching bar by its index in the manager's bars (-1: none; invalid values give -1).
   int DetachingBarIndex() const;
   void SetDetachingBarIndex(int Value);
+  // The width of the side bar the sub-menu shows at its left (never negative), painted by
+  // OnPaintBar.
+  int BarSize() const { return FBarSize; }
+  void SetBarSize(int Value) { FBarSize = Value < 0 ? 0 : Value; }
+  virtual void DoPaintBar(TCanvas* ACanvas, const TRect& R);
   TNotifyEvent OnPopup;
   TNotifyEvent OnCloseUp;
   TNotifyEvent OnDetaching;
+  TdxBarPaintSubMenuBarEvent OnPaintBar;
 
 protected:
   std::unique_ptr<TdxBarItemLinks> FItemLinks;
   TdxBar* FDetachingBar = nullptr;
   bool FDetachable = false;
+  int FBarSize = 0;
 };
 
 class TdxBarSubItem : public TCustomdxBarSubItem {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/win/Windows.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarPopupMenu.h"
@@ -182,6 +184,63 @@ TEST_F(MenuRulesTest, MovingIntoAnOpenSubMenuAcrossAnotherEntryKeepsItOpen) {
   Wait(600);
   EXPECT_EQ(MenuOf(more), inner);
   EXPECT_EQ(Selected(help), "&More");
+}
+
+// Paints the side bar red and records where.
+struct TSideBarPainter {
+  std::vector<TRect> Rects;
+  void Paint(TObject*, TCanvas* ACanvas, const RECT& R) {
+    Rects.push_back(TRect{R.left, R.top, R.right, R.bottom});
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(ACanvas->Handle(), &R, red);
+    DeleteObject(red);
+  }
+};
+
+TEST_F(MenuRulesTest, ASideBarOfBarSizeStandsLeftOfTheEntriesAndIsPaintedByItsOwner) {
+  MakeMenuForm();
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* help = MenuOf(FMenu.Help);
+  ASSERT_TRUE(help);
+  const int width = help->Width();
+  const int left = FMenu.Help->ItemLinks()->VisibleItems(0)->ItemRect().left;
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  TSideBarPainter painter;
+  FMenu.Help->SetBarSize(24);
+  FMenu.Help->OnPaintBar = TdxBarPaintSubMenuBarEvent(&painter, &TSideBarPainter::Paint);
+  Key('H', {VK_MENU});
+  help = MenuOf(FMenu.Help);
+  ASSERT_TRUE(help);
+  Pump();
+  EXPECT_EQ(help->Width(), width + 24);
+  EXPECT_EQ(FMenu.Help->ItemLinks()->VisibleItems(0)->ItemRect().left, left + 24);
+  ASSERT_FALSE(painter.Rects.empty());
+  EXPECT_EQ(painter.Rects.back(), (TRect{1, 1, 25, help->ClientHeight() - 1}));
+  const TPoint strip = help->ClientToScreen(TPoint{12, help->ClientHeight() / 2});
+  UpdateScreen();
+  EXPECT_EQ(ScreenPixel(strip.x, strip.y) & 0xFFFFFF, 0xFF0000u);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+
+  // A popup menu's own BarSize and OnPaintBar.
+  auto* popup = new TdxBarPopupMenu(FMenu.Manager->OwnerForm());
+  popup->ItemLinks()->AddItem(FMenu.About);
+  popup->SetBarSize(30);
+  popup->OnPaintBar = TdxBarPaintSubMenuBarEvent(&painter, &TSideBarPainter::Paint);
+  painter.Rects.clear();
+  TRect aboutRect{};
+  int clientHeight = 0;
+  cxtest::TIdleScript script({[&] {
+    aboutRect = popup->ItemLinks()->VisibleItems(0)->ItemRect();
+    clientHeight = popup->MenuWindow()->ClientHeight();
+    popup->MenuWindow()->CloseChain();
+  }});
+  popup->Popup(60, 60);
+  EXPECT_EQ(aboutRect.left, left + 30);
+  ASSERT_FALSE(painter.Rects.empty());
+  EXPECT_EQ(painter.Rects.back(), (TRect{1, 1, 31, clientHeight - 1}));
+  delete popup;
 }
 
 }  // namespace
