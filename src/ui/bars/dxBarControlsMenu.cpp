@@ -935,7 +935,10 @@ bool TdxBarSubMenuControl::CanDetach() const {
 }
 
 int TdxBarSubMenuControl::GetDetachBarHeight() const {
-  return IsDetachable() ? Painter()->GetDetachCaptionHeight(ItemTextHeight() - 6) : 0;
+  // Half the text height, odd; the look's caption area around it is taller.
+  if (!IsDetachable()) return 0;
+  const int half = (ItemTextHeight() - 6) / 2;
+  return half % 2 == 0 ? half + 1 : half;
 }
 
 TRect TdxBarSubMenuControl::GetDetachBarRect() const {

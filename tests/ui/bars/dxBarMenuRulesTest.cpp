@@ -243,4 +243,32 @@ TEST_F(MenuRulesTest, ASideBarOfBarSizeStandsLeftOfTheEntriesAndIsPaintedByItsOw
   delete popup;
 }
 
+TEST_F(MenuRulesTest, TheDetachBarIsHalfTheTextHeightMadeOddInsideTheLooksCaptionArea) {
+  struct TCase {
+    const char* Name;
+    TdxBarManagerStyle Style;
+    // The entries start below the border, the look's caption area and this margin.
+    int ItemMargin;
+  };
+  MakeMenuForm();
+  FMenu.Options->SetDetachable(true);
+  for (const TCase& c : {TCase{"flat", bmsUseLookAndFeel, 1}, TCase{"classic", bmsEnhanced, 0}}) {
+    SCOPED_TRACE(c.Name);
+    FMenu.Manager->SetStyle(c.Style);
+    Pump();
+    Key('O', {VK_MENU});
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+    ASSERT_TRUE(menu);
+    const int text = menu->ItemTextHeight() - 6;
+    const int odd = text / 2 % 2 == 0 ? text / 2 + 1 : text / 2;
+    const TRect bar = menu->GetDetachBarRect();
+    EXPECT_EQ(menu->GetDetachBarHeight(), odd);
+    EXPECT_EQ(bar.bottom - bar.top, odd);
+    const int caption = FMenu.Manager->PainterClass()->GetDetachCaptionHeight(text);
+    EXPECT_EQ(FMenu.Options->ItemLinks()->VisibleItems(0)->ItemRect().top, 1 + caption + c.ItemMargin);
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  }
+}
+
 }  // namespace
