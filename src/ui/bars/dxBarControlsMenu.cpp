@@ -617,7 +617,9 @@ bool TdxBarSubMenuControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelec
         OpenSubMenu(FSelectedControl, false);
         return true;
       }
-      if (rootHorizontal) moveOnRoot(true);
+      // The bar the chain hangs from moves on to its next item (on a vertical bar Right is
+      // turned into Down: the item below).
+      if (root && root != static_cast<TCustomdxBarControl*>(this)) moveOnRoot(true);
       return true;
     case VK_LEFT: {
       // Under a menu, or hanging from a vertical toolbar, Left closes this menu; under a

@@ -271,4 +271,27 @@ TEST_F(MenuRulesTest, TheDetachBarIsHalfTheTextHeightMadeOddInsideTheLooksCaptio
   }
 }
 
+TEST_F(MenuRulesTest, RightInAMenuOfAVerticalToolbarMovesToTheItemBelowAndOpensIt) {
+  MakeMenuForm();
+  TdxBar* side = FMenu.Manager->Bars()->Add();
+  side->SetCaption("Side");
+  side->SetDockingStyle(dsLeft);
+  Link(side->ItemLinks(), FMenu.Options);
+  Link(side->ItemLinks(), FMenu.Help);
+  side->SetVisible(true);
+  Pump();
+  TdxBarControl* bar = side->Control();
+  ASSERT_TRUE(bar && bar->IsVertical());
+  bar->EnterMenuMode(nullptr);
+  Pump();
+  Key(VK_RIGHT);
+  ASSERT_TRUE(MenuOf(FMenu.Options));
+  // Save Backups is selected, which opens nothing: Right goes to the bar.
+  Key(VK_RIGHT);
+  EXPECT_EQ(MenuOf(FMenu.Options), nullptr);
+  EXPECT_EQ(Selected(bar), "&Help");
+  ASSERT_TRUE(MenuOf(FMenu.Help));
+  EXPECT_EQ(ActiveBarControl(), MenuOf(FMenu.Help));
+}
+
 }  // namespace
