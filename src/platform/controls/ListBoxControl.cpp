@@ -739,7 +739,9 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     // ---- Input ---------------------------------------------------------------------------------------
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != hwnd) SetFocus(hwnd);
+      // A list that holds the focus by its own account keeps it where it is: a drop-down list
+      // told WM_SETFOCUS draws as focused while its editor keeps the keyboard.
+      if (!b.focused) SetFocus(hwnd);
       bool outside = false;
       const int i = b.ItemAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), &outside);
       if (!b.Valid(i)) return 0;

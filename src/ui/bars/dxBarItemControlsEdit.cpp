@@ -619,6 +619,10 @@ void TdxBarDropDownListBox::CreateParams(TCreateParams& Params) {
 void TdxBarDropDownListBox::CreateWnd() {
   TCustomListBox::CreateWnd();
   if (TdxBarManager* M = FCombo->BarManager()) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(M->BarFontHandle()), 0);
+  // The list draws and tracks as focused while the focus stays in the combo's editor: a press
+  // in it must not take the focus, or the editor's loss of it would close the list.
+  TMessage focus{WM_SETFOCUS, 0, 0, 0};
+  DefaultHandler(focus);
 }
 
 void TdxBarDropDownListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
@@ -656,6 +660,10 @@ void TdxBarDropDownListBox::Dispatch(TMessage& Message) {
       return;
     case WM_ERASEBKGND:
       Message.Result = 1;
+      return;
+    case WM_MOUSEACTIVATE:
+      // Like the menus: a click in the list leaves the form active and the editor focused.
+      Message.Result = MA_NOACTIVATE;
       return;
     case WM_NCCALCSIZE: {
       TCustomListBox::Dispatch(Message);
