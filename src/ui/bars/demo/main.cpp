@@ -2,13 +2,16 @@
 // "&Help" with their items, the check buttons down) docked at the top of a form, ultra flat,
 // shown in a desktop window through SDL2.
 //
-//   bars_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--visual-styles]
+//   bars_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--visual-styles] [--more]
 //
 // --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
 // each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
 // ends; --report prints every menu's centre on the screen ("menu File at 40 52"), then "shown",
 // every command as it runs ("click miHelpAbout", with "down 0" or "down 1" for check buttons) and
-// the check buttons at the end; --visual-styles draws with the visual styles on.
+// the check buttons at the end; --visual-styles draws with the visual styles on; --more adds a
+// docked toolbar "Tools" (caption buttons, an edit and a combo), a floating toolbar "Find", and
+// to the Options menu a sub-menu with a nested one, the edit and the combo, and a sub-menu
+// too long for the screen.
 
 #include <cstdio>
 #include <memory>
@@ -41,7 +44,7 @@ struct TDemo {
   void Clicked(TObject* Sender) {
     auto* item = static_cast<TdxBarItem*>(Sender);
     if (Report) {
-      std::printf("click %s", item->Name().c_str());
+      std::printf("click %s", item->Name().empty() ? StripAmpersands(item->Caption()).c_str() : item->Name().c_str());
       if (auto* b = dynamic_cast<TdxBarButton*>(item); b && b->ButtonStyle() == bsChecked) std::printf(" down %d", b->Down());
       std::printf("\n");
       std::fflush(stdout);
@@ -75,14 +78,71 @@ TdxBarSubItem* Sub(TForm* AForm, const char* AName, const char* ACaption, TdxBar
   return s;
 }
 
+// The extra bars and menus of --more.
+void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDemo& ADemo) {
+  auto* find = new TdxBarEdit(AForm);
+  find->SetName("edFind");
+  find->SetCaption("Fi&nd");
+  find->SetShowCaption(true);
+  find->SetWidth(90);
+  find->SetText("tower");
+  auto* kind = new TdxBarCombo(AForm);
+  kind->SetName("cbKind");
+  kind->SetCaption("&Kind");
+  kind->SetShowCaption(true);
+  kind->SetWidth(90);
+  for (const char* s : {"Building", "Tree", "Road", "Runway", "Water", "Fence"}) kind->Items()->Add(s);
+  kind->SetItemIndex(1);
+  TdxBar* tools = AManager->Bars()->Add();
+  tools->SetCaption("Tools");
+  for (const char* caption : {"&Build", "&Check", "&Run"}) {
+    TdxBarItemLink* l = tools->ItemLinks()->AddItem(Button(AForm, "", caption, ivAlways, 0, false, ADemo));
+    l->SetUserPaintStyle(psCaption);
+  }
+  tools->ItemLinks()->AddItem(find)->SetBeginGroup(true);
+  tools->ItemLinks()->AddItem(kind);
+  tools->SetDockingStyle(dsTop);
+  tools->SetRow(1);
+  tools->SetOneOnRow(true);
+  tools->SetVisible(true);
+  TdxBar* floating = AManager->Bars()->Add();
+  floating->SetCaption("Find");
+  for (const char* caption : {"&Previous", "&Next"}) {
+    TdxBarItemLink* l = floating->ItemLinks()->AddItem(Button(AForm, "", caption, ivAlways, 0, false, ADemo));
+    l->SetUserPaintStyle(psCaption);
+  }
+  const TPoint at = AForm->ClientToScreen(TPoint{300, 150});
+  floating->SetFloatLeft(at.x);
+  floating->SetFloatTop(at.y);
+  floating->SetDockingStyle(dsNone);
+  floating->SetVisible(true);
+  TdxBarSubItem* recent = Sub(AForm, "miRecent", "&Recent");
+  for (const char* caption : {"Airport.kml", "Harbour.kml", "Village.kml"})
+    recent->ItemLinks()->AddItem(Button(AForm, "", caption, ivAlways, 0, false, ADemo));
+  TdxBarSubItem* older = Sub(AForm, "miOlder", "&Older");
+  for (const char* caption : {"Bridge.kml", "Forest.kml"})
+    older->ItemLinks()->AddItem(Button(AForm, "", caption, ivAlways, 0, false, ADemo));
+  recent->ItemLinks()->AddItem(older)->SetBeginGroup(true);
+  TdxBarSubItem* many = Sub(AForm, "miMany", "&Many Files");
+  for (int i = 1; i <= 40; ++i) {
+    const std::string caption = "File " + std::to_string(i) + ".kml";
+    many->ItemLinks()->AddItem(Button(AForm, "", caption.c_str(), ivAlways, 0, false, ADemo));
+  }
+  AOptions->ItemLinks()->AddItem(recent)->SetBeginGroup(true);
+  AOptions->ItemLinks()->AddItem(many);
+  AOptions->ItemLinks()->AddItem(find)->SetBeginGroup(true);
+  AOptions->ItemLinks()->AddItem(kind);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool styles = false;
+  bool styles = false, more = false;
   vcldemo::TDemoOptions opt;
   opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
   if (!vcldemo::ParseDemoOptions(argc, argv, opt,
-                                 {{"--visual-styles", nullptr, [&](const char*) { styles = true; }}}))
+                                 {{"--visual-styles", nullptr, [&](const char*) { styles = true; }},
+                                  {"--more", nullptr, [&](const char*) { more = true; }}}))
     return 2;
   return vcldemo::RunDemo("bars_demo", [&] {
     vcldemo::TDemoScreen screen;
@@ -132,6 +192,7 @@ int main(int argc, char** argv) {
                                static_cast<TdxBarItem*>(help)})
         link(bar->ItemLinks(), item);
       bar->SetVisible(true);
+      if (more) AddMore(f, manager, options, demo);
       auto* edit = new TEdit(f);
       edit->SetParent(f);
       edit->SetBounds(20, 60, 200, 22);
