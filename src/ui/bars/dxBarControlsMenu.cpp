@@ -796,7 +796,11 @@ void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
     KillTimer(FHandle, kOpenTimerId);
     FOpenTimer = 0;
     if (FSelectedControl && IsA<TdxBarSubItemControl>(FSelectedControl)) {
-      if (!FChildMenu) OpenSubMenu(FSelectedControl, true);
+      // The menu of another sub-item still open gives way (OpenSubMenu closes it first).
+      auto* sub = dynamic_cast<TCustomdxBarSubItem*>(FSelectedControl->Item());
+      if (FChildMenu && sub && sub->ItemLinks()->BarControl() == FChildMenu) return;
+      if (FSelectedControl->IsEnabled()) OpenSubMenu(FSelectedControl, true);
+      else CloseChildMenu();
     } else {
       CloseChildMenu();
     }
