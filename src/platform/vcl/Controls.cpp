@@ -1366,9 +1366,14 @@ void TWinControl::WndProc(TMessage& M) {
         SetMouseControl(this);
       }
       break;
-    case WM_MOUSELEAVE:
+    case WM_MOUSELEAVE: {
+      // The mouse control follows (its leave event may free this control); the message then
+      // goes on to the control's own handling.
+      HWND own = FHandle;
       WMMouseLeave(M);
-      return;
+      if (!own || FindControl(own) != this) return;
+      break;
+    }
     default:
       break;
   }
@@ -1405,7 +1410,6 @@ void TWinControl::WMMouseLeave(TMessage& M) {
     GetCursorPos(&p);
     SetMouseControl(FindDragTarget(p, false));
   }
-  DefaultHandler(M);
 }
 
 void TWinControl::Dispatch(TMessage& M) {
