@@ -242,6 +242,20 @@ int TdxBarControl::LayoutItems(int ALength, bool AVertical, bool AApply) {
   bool brokenGroup = false;
   std::unordered_set<const TdxBarItemLink*> movedGroups;
   const int count = FItemLinks ? FItemLinks->VisibleItemCount() : 0;
+  // Measuring works in the links' rectangles: the shown layout comes back when it is done.
+  struct TShown {
+    TdxBarItemLink* Link;
+    TRect Rect;
+    int LineSize;
+  };
+  std::vector<TShown> shown;
+  if (!AApply) {
+    shown.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+      shown.push_back({link, link->ItemRect(), link->LineSize()});
+    }
+  }
   TdxBarItemLink* alignable = FItemLinks && FItemLinks->Count() > 0 ? FItemLinks->Items(FItemLinks->Count() - 1) : nullptr;
   for (int i = 0; i < count; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
@@ -322,6 +336,10 @@ int TdxBarControl::LayoutItems(int ALength, bool AVertical, bool AApply) {
     const TRect laid = AVertical ? TRect{insets.left + cross, insets.top + a, insets.left + cross + t, insets.top + b}
                                  : TRect{insets.left + a, insets.top + cross, insets.left + b, insets.top + cross + t};
     if (AApply) l->SetItemRect(laid);
+  }
+  for (const TShown& k : shown) {
+    k.Link->SetItemRect(k.Rect);
+    k.Link->SetLineSize(k.LineSize);
   }
   return line;
 }
