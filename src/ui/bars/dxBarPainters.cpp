@@ -466,6 +466,7 @@ void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* A
     DrawEdge(DC, &c, BDR_SUNKENOUTER, BF_RECT);
     DrawCheckMark(DC, AColumn, S.Enabled, text);
   });
+  if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
 void TdxBarItemControlStandardPainter::DrawSunkenFrame(HDC DC, TRect& R) const { DrawSunkenOuterFrame(DC, R); }
@@ -1174,9 +1175,6 @@ void TdxBarItemControlXPPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, co
 
 void TdxBarItemControlXPPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   DrawMenuButtonItem(ABar, DC, S);
-  if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(!S.Enabled ? clGrayText
-                                                                            : S.Selected ? clHighlightText
-                                                                                         : clBtnText));
 }
 
 void TdxBarItemControlXPPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
@@ -1212,6 +1210,10 @@ void TdxBarItemControlXPPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, H
                                        : clBtnText;
     DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, colour, false);
   }
+  // A sub-item ends in the arrow of its menu.
+  if (S.SubItem)
+    DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false),
+                  ColorToRGB(!S.Enabled ? clGrayText : S.Selected ? clHighlightText : clBtnText));
 }
 
 void TdxBarItemControlXPPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
