@@ -208,6 +208,8 @@ void TMainForm::BuildMenu() {
   dxBarManager1 = Named<TdxBarManager>(this, "dxBarManager1");
   dxBarManager1->SetStyle(bmsUseLookAndFeel);
   dxBarManager1->LookAndFeel()->SetKind(lfUltraFlat);
+  // Themed while visual styles are on, ultra flat without them.
+  dxBarManager1->LookAndFeel()->SetNativeStyle(true);
   dxBarManager1->SetUseSystemFont(true);
   dxBarManager1->SetCanCustomize(false);
 
