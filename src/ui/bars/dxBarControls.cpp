@@ -569,7 +569,9 @@ void TCustomdxBarControl::Dispatch(TMessage& Message) {
       FLastMouse = TPoint{-1, -1};
       if (FMarkState == 1) FMarkState = 0;
       if (!FChildMenu && !IsCustomizing() && !FActive) HotItemChanged(nullptr);
-      if (!FChildMenu && IsMenuLike() && FSelectedControl && !IsA<TdxBarSubItemControl>(FSelectedControl))
+      // A window item being edited keeps the selection: the cursor went over its own editor.
+      if (!FChildMenu && IsMenuLike() && FSelectedControl && !IsA<TdxBarSubItemControl>(FSelectedControl) &&
+          !FSelectedControl->IsEditing())
         SetSelectedControl(nullptr);
       break;
     case WM_LBUTTONDOWN:
