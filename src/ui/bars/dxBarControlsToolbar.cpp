@@ -532,6 +532,15 @@ void TdxBarControl::Rebuild() {
       FBarManager->LockUpdate())
     return;
   FItemTextHeight = 0;
+  // A window item shows as a plain button on a bar that turns its items and with its editor
+  // elsewhere: a control made for the other case gives way to a new one.
+  const bool rotated = IsRotatedBar(this);
+  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+    if (TdxBarItemControl* control = link->Control();
+        control && IsA<TdxBarWindowItem>(link->Item()) && (dynamic_cast<TdxBarWinControl*>(control) != nullptr) == rotated)
+      link->DestroyControl();
+  }
   const bool vertical = IsVertical();
   const TRect insets = FrameInsets();
   RECT client;
