@@ -88,6 +88,8 @@ public:
   bool ContainsControl(TdxBarItemControl* AControl) const;
   // The window under the cursor is this window.
   bool IsCursorOver() const;
+  // No mouse position is recorded: the next mouse move is handled even where the cursor rests.
+  void ForgetCursorPos() { FLastMouse = TPoint{-1, -1}; }
   bool ContainsCursor() const { return IsCursorOver(); }
   virtual void RepaintItem(TdxBarItemControl* AControl);
   virtual void UpdateFont() {}
@@ -341,6 +343,9 @@ protected:
   int LayoutItems(int ALength, bool AVertical, bool AApply);
   // The press that starts a bar drag.
   virtual bool IsDragPoint(const TPoint& AClientPoint) const;
+  // What every left press on the bar does first: a floating bar's form is activated, and a
+  // press that lands on no enabled item ends menu mode.
+  void PressStarts(const TPoint& AClientPoint);
   void WMDestroyHandle();
   void SetCloseButtonState(int AState);
   // Press on the close button: the button follows the cursor until the release; released on

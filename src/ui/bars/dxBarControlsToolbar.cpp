@@ -71,8 +71,9 @@ bool TdxBarControl::ShadowWanted() const {
 }
 
 bool TdxBarControl::HasMark() const {
-  if (!FBar) return false;
-  if (FBar->ShowMark() && FHasHiddenItems && !IsMultiLine()) return true;
+  // ShowMark off: no mark at all, neither for hidden items nor for quick customizing.
+  if (!FBar || !FBar->ShowMark()) return false;
+  if (FHasHiddenItems && !IsMultiLine()) return true;
   // Quick customizing needs customizing allowed; the main menu never offers it.
   return Painter()->AllowsQuickCustomizing() && FBar->AllowQuickCustomizing() && FBarManager->CanCustomize() &&
          !FBar->IsMainMenu();
@@ -491,6 +492,9 @@ void TdxBarControl::StoreBarPosition() {
                                  ? static_cast<TdxBarDockControl*>(FDockControl)
                                  : nullptr);
   FBar->SetRow(GetRowIndex());
+  // Alone in its row: shown again, the bar takes a row of its own there instead of joining the
+  // bars that came into that row meanwhile (and the reverse).
+  if (TdxDockCol* col = GetDockCol()) FBar->SetOneOnRow(col->DockRow()->ColCount() == 1);
   FBar->SetDockedLeft(Left());
   FBar->SetDockedTop(Top());
 }
@@ -703,9 +707,22 @@ void TdxBarControl::EnterMenuMode(TdxBarItemControl* AControl) {
 
 void TdxBarControl::ExitMenuMode() {
   if (FBarManager->KeyboardMenuBarControl() == this) FBarManager->SetKeyboardMenuBarControl(nullptr);
+  // The bar under the cursor takes its hot item again at once, as if the mouse had moved.
+  POINT cursor;
+  GetCursorPos(&cursor);
+  if (auto* under = dynamic_cast<TdxBarControl*>(TWinControl::FindControl(WindowAtScreenPoint(cursor)));
+      under && IsLiveBarControl(under) && under->HandleAllocated() && IsWindowVisible(under->Handle())) {
+    under->ForgetCursorPos();
+    const TPoint p = under->ScreenToClient(TPoint{cursor.x, cursor.y});
+    PostMessage(under->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  }
   if (FSavedFocusValid) {
     FSavedFocusValid = false;
-    if (FSavedFocus && IsWindow(FSavedFocus) && GetFocus() != FSavedFocus) ::SetFocus(FSavedFocus);
+    // The focus goes back only into the active form, and never to a window hidden meanwhile.
+    TCustomForm* form = FBarManager->OwnerForm();
+    const bool formActive = form && form->HandleAllocated() && GetActiveWindow() == form->Handle();
+    if (formActive && FSavedFocus && IsWindow(FSavedFocus) && IsWindowVisible(FSavedFocus) && GetFocus() != FSavedFocus)
+      ::SetFocus(FSavedFocus);
   }
 }
 
@@ -725,6 +742,23 @@ void TdxBarControl::CloseChain() {
 
 bool TdxBarControl::IsDragPoint(const TPoint& AClientPoint) const { return !ItemControlAt(AClientPoint); }
 
+void TdxBarControl::PressStarts(const TPoint& AClientPoint) {
+  TcxObjectLinkScope alive(this);
+  // A press on a floating bar brings its form forward (unless floating bars hide with an
+  // inactive form).
+  if (FDockingStyle == dsNone && !FBarManager->HideFloatingBarsWhenInactive())
+    if (TCustomForm* form = FBarManager->OwnerForm();
+        form && form->HandleAllocated() && GetActiveWindow() != form->Handle()) {
+      SetActiveWindow(form->Handle());
+      if (!alive.Alive()) return;
+    }
+  // In menu mode a press beside the items (empty space, the grip, the caption, the mark, a
+  // disabled item) leaves menu mode.
+  if (!FActive || IsCustomizing()) return;
+  TdxBarItemControl* control = ItemControlAt(AClientPoint);
+  if (!control || !control->IsEnabled() || !control->CanSelect()) CloseChain();
+}
+
 void TdxBarControl::Dispatch(TMessage& Message) {
   if (IgnoreButtonUp && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)) return;
   if (IgnoreButtonUp && Message.Msg == WM_LBUTTONUP) {
@@ -733,6 +767,10 @@ void TdxBarControl::Dispatch(TMessage& Message) {
   }
   if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
     TcxObjectLinkScope alive(this);
+    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+      PressStarts(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
+      if (!alive.Alive()) return;
+    }
     if (CaptionButtonsMouse(Message)) return;
     if (!alive.Alive()) return;
   } else if (Message.Msg == WM_CAPTURECHANGED || Message.Msg == WM_CANCELMODE || Message.Msg == WM_MOUSELEAVE) {
