@@ -346,6 +346,8 @@ protected:
   // What every left press on the bar does first: a floating bar's form is activated, and a
   // press that lands on no enabled item ends menu mode.
   void PressStarts(const TPoint& AClientPoint);
+  // A docked bar whose form is inactive (an MDI frame: the program) takes no hot tracking.
+  bool IgnoresMouseMoves() const;
   void WMDestroyHandle();
   void SetCloseButtonState(int AState);
   // Press on the close button: the button follows the cursor until the release; released on

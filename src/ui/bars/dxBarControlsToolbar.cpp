@@ -687,10 +687,16 @@ void TdxBarControl::PaintBar(HDC DC) {
 void TdxBarControl::EnterMenuMode(TdxBarItemControl* AControl) {
   for (TCustomdxBarControl* c : BarControlList())
     if (c != this && c->HandleAllocated() && IsMouseTracked(c->Handle())) EndMouseTracking(c->Handle());
-  if (TCustomForm* form = FBarManager->OwnerForm(); form && form->HandleAllocated())
-    SendMessage(form->Handle(), WM_CANCELMODE, 0, 0);
+  TCustomForm* form = FBarManager->OwnerForm();
+  if (form && form->HandleAllocated()) SendMessage(form->Handle(), WM_CANCELMODE, 0, 0);
   FSavedFocus = GetFocus();
   FSavedFocusValid = true;
+  // The form comes to the top: a menu opened on a form behind others works with that form.
+  TcxObjectLinkScope formAlive(this);
+  if (!IsCustomizing() && form && form->HandleAllocated() && GetActiveWindow() != form->Handle()) {
+    BringWindowToTop(form->Handle());
+    if (!formAlive.Alive()) return;
+  }
   TdxBarItemControl* control = AControl;
   if (!control && FItemLinks)
     for (int i = 0; i < FItemLinks->FittingItemCount() && !control; ++i) {
@@ -721,8 +727,9 @@ void TdxBarControl::ExitMenuMode() {
     // The focus goes back only into the active form, and never to a window hidden meanwhile.
     TCustomForm* form = FBarManager->OwnerForm();
     const bool formActive = form && form->HandleAllocated() && GetActiveWindow() == form->Handle();
-    if (formActive && FSavedFocus && IsWindow(FSavedFocus) && IsWindowVisible(FSavedFocus) && GetFocus() != FSavedFocus)
-      ::SetFocus(FSavedFocus);
+    const bool inForm = formActive && FSavedFocus && IsWindow(FSavedFocus) &&
+                        (FSavedFocus == form->Handle() || IsChildWindowOf(FSavedFocus, form->Handle()));
+    if (inForm && IsWindowVisible(FSavedFocus) && GetFocus() != FSavedFocus) ::SetFocus(FSavedFocus);
   }
 }
 
@@ -741,6 +748,17 @@ void TdxBarControl::CloseChain() {
 }
 
 bool TdxBarControl::IsDragPoint(const TPoint& AClientPoint) const { return !ItemControlAt(AClientPoint); }
+
+bool TdxBarControl::IgnoresMouseMoves() const {
+  if (FDockingStyle == dsNone || !FDockControl || FActive || IsCustomizing()) return false;
+  TCustomForm* form = FDockControl->GetOwnerForm();
+  if (!form || !form->HandleAllocated()) return false;
+  HWND active = GetActiveWindow();
+  // An MDI frame counts as active while the program is (its children are never the active
+  // window); another form while it or a window inside it is active.
+  if (form->FormStyle() == fsMDIForm) return !active;
+  return !form->Active() && active != form->Handle() && !(active && IsChildWindowOf(active, form->Handle()));
+}
 
 void TdxBarControl::PressStarts(const TPoint& AClientPoint) {
   TcxObjectLinkScope alive(this);
@@ -859,6 +877,11 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       Rebuild();
       return;
     case WM_MOUSEMOVE:
+      // A docked bar of a form the user is not working in lights nothing under the cursor.
+      if (IgnoresMouseMoves()) {
+        TCustomControl::Dispatch(Message);
+        return;
+      }
       // The mark lights up under the cursor outside menu mode.
       if (!FActive && FMarkState != 2 && Painter()->AllowsQuickCustomizing() && HasMark()) {
         const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};

@@ -1,7 +1,8 @@
 // Rules of a toolbar window: ShowMark decides the mark whatever offers it; a press beside the
 // items ends menu mode; a press on a floating bar activates its form; leaving menu mode lights
 // the item under the cursor again and gives the focus back only to a window still shown in the
-// active form; a bar alone in its row comes back alone.
+// active form; a bar alone in its row comes back alone; the menu bar of a form behind others
+// lights nothing, and a click on it brings the form forward.
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,28 @@ TEST_F(ToolbarRulesTest, ABarAloneInItsRowComesBackAlone) {
   Pump();
   EXPECT_EQ(site->RowCount(), 2);
   EXPECT_EQ(b->Control()->GetRowIndex(), 0);
+}
+
+TEST_F(ToolbarRulesTest, TheMenuBarOfAFormBehindLightsNothingAndAClickBringsTheFormForward) {
+  TForm* form = MakeMenuForm();
+  TForm* other = MakeForm(500, 400, 200, 150);
+  other->Show();
+  Pump();
+  SetActiveWindow(other->Handle());
+  Pump();
+  TdxBarControl* bar = MainMenuWindow();
+  const TPoint options = Centre(FMenu.MainMenu->ItemLinks()->VisibleItems(1));
+  MoveTo(options);
+  EXPECT_EQ(Selected(bar), "");
+  ClickAt(Centre(FMenu.MainMenu->ItemLinks()->VisibleItems(0)));
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_TRUE(MenuOf(FMenu.File));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  ASSERT_EQ(ActiveBarControl(), nullptr);
+  // The focus the other form had stays out of this one's menu mode: the form stays active.
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  // The form active: the bar follows the cursor again.
+  MoveTo(TPoint{options.x + 1, options.y});
+  EXPECT_EQ(Selected(bar), "&Options");
 }
