@@ -325,6 +325,8 @@ public:
   TRect FrameInsets() const;
   // A floating bar's caption with the line below it.
   int FloatingCaptionHeight() const;
+  // A status bar's size grip at its bottom-right end (empty without one), client coordinates.
+  TRect GetSizeGripRect() const;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -350,6 +352,8 @@ protected:
   bool IgnoresMouseMoves() const;
   void WMDestroyHandle();
   void SetCloseButtonState(int AState);
+  // The window a press on the size grip sizes.
+  HWND SizeGripTarget() const;
   // Press on the close button: the button follows the cursor until the release; released on
   // it, the bar is hidden and the manager's OnBarClose fires.
   void TrackCloseButton();

@@ -521,7 +521,11 @@ TRect TdxBarControl::FrameInsets() const {
     const int f = painter->GetFloatingFrameWidth(M);
     return TRect{f, f + FloatingCaptionHeight(), f, f};
   }
-  if (FBar->BorderStyle() == bbsNone) return TRect{};
+  if (FBar->BorderStyle() == bbsNone) {
+    // A status bar: a top border, and room for the size grip at its right end.
+    if (!FBar->IsStatusBar()) return TRect{};
+    return TRect{0, painter->GetStatusBarTopInset(), FBar->HasSizeGrip() ? painter->GetSizeGripSize(M).cx : 0, 0};
+  }
   TRect b = painter->GetBorderSizes(FBar, FDockingStyle);
   const int grip = FBar->CanMove() ? M->GripSize() : painter->GetNoGripIndent(M);
   if (IsVertical()) b.top += grip;
@@ -604,10 +608,27 @@ std::pair<int, int> TdxBarControl::LinksInArea(const TRect& AArea) const {
           firstPast([&](const TRect& r) { return r.top >= AArea.bottom; })};
 }
 
+TRect TdxBarControl::GetSizeGripRect() const {
+  if (FDockingStyle == dsNone || !FBar || !FBar->HasSizeGrip() || !HandleAllocated()) return TRect{};
+  RECT client;
+  GetClientRect(FHandle, &client);
+  const TSize grip = Painter()->GetSizeGripSize(FBarManager);
+  return TRect{int(client.right) - grip.cx, int(client.bottom) - grip.cy, int(client.right), int(client.bottom)};
+}
+
+HWND TdxBarControl::SizeGripTarget() const {
+  // The form whose corner the grip holds: the top-level window, or an MDI child on the way.
+  HWND w = FHandle;
+  while (w && (GetWindowLong(w, GWL_STYLE) & WS_CHILD) && !(GetWindowLong(w, GWL_EXSTYLE) & WS_EX_MDICHILD))
+    w = GetParent(w);
+  return w;
+}
+
 void TdxBarControl::PaintBar(HDC DC) {
   const TdxBarItemControlPainter* painter = Painter();
   const TRect client = ClientRect();
   painter->DrawBarBackground(this, DC, client);
+  if (const TRect grip = GetSizeGripRect(); grip.right > grip.left) DrawTransparentSizeGrip(DC, grip);
   if (FDockingStyle == dsNone) {
     painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
     if (CanClose()) painter->DrawCloseButton(this, DC, GetCloseButtonRect(), FCloseButtonState);
@@ -815,6 +836,15 @@ void TdxBarControl::Dispatch(TMessage& Message) {
         }
       }
       FIgnoreMarkPress = false;
+      if (const TRect grip = GetSizeGripRect();
+          p.x >= grip.left && p.x < grip.right && p.y >= grip.top && p.y < grip.bottom) {
+        // The grip sizes the form from its bottom-right corner, as the form's own frame does.
+        if (HWND target = SizeGripTarget()) {
+          const TPoint screen = ClientToScreen(p);
+          SendMessage(target, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(screen.x, screen.y));
+        }
+        return;
+      }
       if (FDockingStyle == dsNone) {
         const int hit = FloatingHitTest(p);
         if (hit == HTCLOSE) {
@@ -933,6 +963,16 @@ void TdxBarControl::Dispatch(TMessage& Message) {
         if (auto* pos = reinterpret_cast<WINDOWPOS*>(Message.LParam)) KeepFloatingOnScreen(*pos);
       break;
     case WM_SETCURSOR:
+      if (FDockingStyle != dsNone && LOWORD(Message.LParam) == HTCLIENT) {
+        POINT p;
+        GetCursorPos(&p);
+        const TPoint c = ScreenToClient(TPoint{p.x, p.y});
+        if (const TRect grip = GetSizeGripRect(); c.x >= grip.left && c.x < grip.right && c.y >= grip.top && c.y < grip.bottom) {
+          ::SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));
+          Message.Result = TRUE;
+          return;
+        }
+      }
       if (FDockingStyle == dsNone && LOWORD(Message.LParam) == HTCLIENT) {
         POINT p;
         GetCursorPos(&p);

@@ -2,7 +2,8 @@
 // items ends menu mode; a press on a floating bar activates its form; leaving menu mode lights
 // the item under the cursor again and gives the focus back only to a window still shown in the
 // active form; a bar alone in its row comes back alone; the menu bar of a form behind others
-// lights nothing, and a click on it brings the form forward.
+// lights nothing, and a click on it brings the form forward; a status bar keeps its top border
+// and its size grip, which sizes the form.
 
 #include <gtest/gtest.h>
 
@@ -220,4 +221,47 @@ TEST_F(ToolbarRulesTest, TheMenuBarOfAFormBehindLightsNothingAndAClickBringsTheF
   // The form active: the bar follows the cursor again.
   MoveTo(TPoint{options.x + 1, options.y});
   EXPECT_EQ(Selected(bar), "&Options");
+}
+
+TEST_F(ToolbarRulesTest, AStatusBarKeepsItsTopBorderAndItsSizeGripSizesTheForm) {
+  TForm* form = MakeMenuForm();
+  TdxBar* status = AddBar("Status", dsBottom, {"Ready"});
+  status->SetBorderStyle(bbsNone);
+  status->SetWholeRow(true);
+  TdxBarItemLink* ready = status->ItemLinks()->VisibleItems(0);
+  ready->Item()->SetAlign(iaClient);
+  status->SetVisible(true);
+  Pump();
+  TdxBarControl* bar = status->Control();
+  ASSERT_TRUE(bar && status->HasSizeGrip());
+  const TdxBarItemControlPainter* painter = FMenu.Manager->PainterClass();
+  const TSize grip = painter->GetSizeGripSize(FMenu.Manager);
+  const int inset = painter->GetStatusBarTopInset();
+  // The stretched item fills the bar up to the grip and below the top border.
+  const TRect r = ready->ItemRect();
+  EXPECT_EQ(r.right, bar->ClientWidth() - grip.cx);
+  EXPECT_GE(r.top, inset);
+  // The grip's lines are drawn in the bar's bottom-right corner.
+  UpdateWindow(bar->Handle());
+  const TPoint corner = bar->ClientToScreen(TPoint{bar->ClientWidth() - grip.cx, bar->ClientHeight() - grip.cy});
+  const std::vector<uint32_t> pixels = ScreenPixels(TRect{corner.x, corner.y, corner.x + grip.cx, corner.y + grip.cy});
+  const uint32_t shadow = 0xFF000000u | (ColorToRGB(clBtnShadow) & 0xFFFFFFu);
+  EXPECT_NE(std::find(pixels.begin(), pixels.end(), shadow), pixels.end());
+  // A drag from the grip sizes the form from its bottom-right corner.
+  RECT before;
+  GetWindowRect(form->Handle(), &before);
+  const TPoint from{corner.x + grip.cx / 2, corner.y + grip.cy / 2};
+  InjectMouseMove(from.x, from.y);
+  Pump();
+  InjectMouseButton(0, true);
+  InjectMouseMove(from.x + 30, from.y + 20);
+  InjectMouseButton(0, false);
+  Pump();
+  RECT after;
+  GetWindowRect(form->Handle(), &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right - before.right, 30);
+  EXPECT_EQ(after.bottom - before.bottom, 20);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
