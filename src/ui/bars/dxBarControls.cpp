@@ -163,6 +163,8 @@ TCustomdxBarControl::~TCustomdxBarControl() {
 
 TdxBarItemControlPainterClass TCustomdxBarControl::Painter() const { return FBarManager->PainterClass(); }
 
+HFONT TCustomdxBarControl::BarFontHandle() const { return FBarManager->BarFontHandle(); }
+
 bool TCustomdxBarControl::IsDestroying() const { return ComponentState().Contains(csDestroying); }
 
 bool TCustomdxBarControl::IsCustomizing() const { return FBarManager->IsCustomizingOrDesigning(); }
@@ -336,7 +338,7 @@ void TCustomdxBarControl::DestroyWnd() {
 }
 
 int TCustomdxBarControl::ItemTextHeight() const {
-  if (FItemTextHeight == 0) FItemTextHeight = TdxBarItemControlPainter::ItemTextHeight(FBarManager->BarFontHandle());
+  if (FItemTextHeight == 0) FItemTextHeight = TdxBarItemControlPainter::ItemTextHeight(BarFontHandle());
   return FItemTextHeight;
 }
 
@@ -391,7 +393,7 @@ TdxBarItemControlPainter::TItemState TCustomdxBarControl::ItemState(TdxBarItemLi
 
 void TCustomdxBarControl::Paint() {
   HDC dc = Canvas()->Handle();
-  TSelectObject font(dc, FBarManager->BarFontHandle());
+  TSelectObject font(dc, BarFontHandle());
   PaintBar(dc);
 }
 

@@ -122,6 +122,9 @@ public:
   static constexpr UINT WM_DXBAR_RECALC = WM_USER + 1;
   void Dispatch(TMessage& Message) override;
 
+  // The font the items are measured and drawn with: the manager's bar font (a toolbar's own
+  // font when its bar uses one).
+  virtual HFONT BarFontHandle() const;
   // The text height of "0" in the bar font plus 6 (kept until the next layout).
   int ItemTextHeight() const;
   // What the painter needs of a shown link.
@@ -188,6 +191,7 @@ public:
   TdxBarControl(TdxBarManager* ABarManager, TdxBar* ABar);
   ~TdxBarControl() override;
   TdxBar* Bar() const { return FBar; }
+  HFONT BarFontHandle() const override;
 
   // ---- Placed by code: dock sites then use the bar's Row and OneOnRow ----
   void BeginInternalChange() { ++FInternalChangeCount; }

@@ -64,6 +64,11 @@ void TdxBarControl::CreateWnd() {
   SendMessage(FHandle, WM_NCACTIVATE, TRUE, 0);
 }
 
+HFONT TdxBarControl::BarFontHandle() const {
+  if (FBar && FBar->UseOwnFont()) return FBar->Font()->Handle();
+  return TCustomdxBarControl::BarFontHandle();
+}
+
 bool TdxBarControl::IsMultiLine() const { return FDockingStyle == dsNone || (FBar && FBar->MultiLine()); }
 
 bool TdxBarControl::ShadowWanted() const {
@@ -151,7 +156,7 @@ TSize TdxBarControl::LinkSize(TdxBarItemLink* ALink, bool AVertical) const {
   (void)AVertical;
   TdxBarManager* M = FBarManager;
   const TdxBarItemControlPainter* painter = Painter();
-  const HFONT font = M->BarFontHandle();
+  const HFONT font = BarFontHandle();
   const int ith = ItemTextHeight();
   const bool rotated = IsRotatedBar(const_cast<TdxBarControl*>(this));
   TdxBarItem* item = ALink->Item();

@@ -3,7 +3,7 @@
 // the item under the cursor again and gives the focus back only to a window still shown in the
 // active form; a bar alone in its row comes back alone; the menu bar of a form behind others
 // lights nothing, and a click on it brings the form forward; a status bar keeps its top border
-// and its size grip, which sizes the form.
+// and its size grip, which sizes the form; a bar with its own font sizes its items by it.
 
 #include <gtest/gtest.h>
 
@@ -264,4 +264,26 @@ TEST_F(ToolbarRulesTest, AStatusBarKeepsItsTopBorderAndItsSizeGripSizesTheForm) 
   EXPECT_EQ(after.right - before.right, 30);
   EXPECT_EQ(after.bottom - before.bottom, 20);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(ToolbarRulesTest, ABarWithItsOwnFontSizesItsItemsByIt) {
+  MakeMenuForm();
+  TdxBar* plain = AddBar("Plain", dsTop, {"Build"});
+  // The same button on both bars.
+  TdxBar* own = AddBar("Own", dsBottom, {});
+  own->ItemLinks()->AddItem(plain->ItemLinks()->VisibleItems(0)->Item())->SetUserPaintStyle(psCaption);
+  own->Font()->SetSize(FMenu.Manager->Font()->Size() * 2);
+  ASSERT_TRUE(own->UseOwnFont());
+  for (TdxBar* bar : {plain, own}) bar->SetVisible(true);
+  Pump();
+  const TRect p = plain->ItemLinks()->VisibleItems(0)->ItemRect(), o = own->ItemLinks()->VisibleItems(0)->ItemRect();
+  ASSERT_EQ(own->ItemLinks()->VisibleItems(0)->Caption(), "Build");
+  EXPECT_GT(o.right - o.left, p.right - p.left);
+  EXPECT_GT(o.bottom - o.top, p.bottom - p.top);
+  // Back to the manager's font: the same size as the other bar's.
+  own->SetUseOwnFont(false);
+  Pump();
+  const TRect back = own->ItemLinks()->VisibleItems(0)->ItemRect();
+  EXPECT_EQ(back.right - back.left, p.right - p.left);
+  EXPECT_EQ(back.bottom - back.top, p.bottom - p.top);
 }
