@@ -1004,12 +1004,20 @@ bool TdxBarControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
     SwitchToNextBar(GetKeyState(VK_SHIFT) >= 0);
     return true;
   }
+  // Tab onto an edit or combo starts editing it at once.
+  auto editTabbed = [&]() {
+    if (AKey == VK_TAB && FSelectedControl && FSelectedControl->IsWindowControl()) FSelectedControl->Click(true);
+  };
   if (AKey == next || (AKey == VK_TAB && GetKeyState(VK_SHIFT) >= 0)) {
+    TcxObjectLinkScope alive(this);
     select(FItemLinks->Next(ASelected));
+    if (alive.Alive()) editTabbed();
     return true;
   }
   if (AKey == prev || AKey == VK_TAB) {
+    TcxObjectLinkScope alive(this);
     select(FItemLinks->Prev(ASelected));
+    if (alive.Alive()) editTabbed();
     return true;
   }
   switch (AKey) {

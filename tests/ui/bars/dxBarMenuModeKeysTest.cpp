@@ -1,5 +1,5 @@
-// Keys of menu mode across bars: the arrows of a vertical toolbar are turned, and Ctrl+Tab moves
-// menu mode from bar to bar.
+// Keys of menu mode across bars: the arrows of a vertical toolbar are turned, Ctrl+Tab moves
+// menu mode from bar to bar, and Tab onto an edit starts editing it.
 
 #include <gtest/gtest.h>
 
@@ -106,4 +106,37 @@ TEST_F(MenuModeKeysTest, CtrlTabMovesMenuModeToTheNextBarAndBack) {
   EXPECT_EQ(Selected(toolsBar), "&Help");
   Key(VK_ESCAPE);
   EXPECT_EQ(ActiveBarControl(), nullptr);
+}
+
+TEST_F(MenuModeKeysTest, TabOntoAnEditStartsEditingAndAnArrowOnlySelectsIt) {
+  TForm* form = MakeMenuForm();
+  auto* edit = new TdxBarEdit(form);
+  edit->SetName("edFind");
+  edit->SetCaption("Find");
+  edit->SetWidth(90);
+  TdxBar* find = FMenu.Manager->Bars()->Add();
+  find->SetCaption("Find");
+  find->ItemLinks()->AddItem(Button(FMenu.Manager, "Go", "Go", ivAlways))->SetUserPaintStyle(psCaption);
+  find->ItemLinks()->AddItem(edit);
+  find->SetDockingStyle(dsTop);
+  find->SetVisible(true);
+  Pump();
+  TdxBarControl* bar = find->Control();
+  ASSERT_TRUE(bar);
+  const struct {
+    UINT Key;
+    bool Editing;
+  } cases[] = {{VK_RIGHT, false}, {VK_TAB, true}};
+  for (const auto& c : cases) {
+    bar->EnterMenuMode(nullptr);
+    Pump();
+    ASSERT_EQ(Selected(bar), "Go");
+    Key(c.Key);
+    TdxBarItemControl* selected = bar->SelectedControl();
+    ASSERT_TRUE(selected) << c.Key;
+    EXPECT_EQ(Selected(bar), "Find") << c.Key;
+    EXPECT_EQ(selected->IsEditing(), c.Editing) << c.Key;
+    bar->CloseChain();
+    Pump();
+  }
 }
