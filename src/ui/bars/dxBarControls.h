@@ -385,6 +385,8 @@ protected:
   TdxBar* FBar;
   int FInternalChangeCount = 0;
   bool FMoving = false;
+  // Set while Rebuild gives a floating bar the size of its items.
+  bool FFittingFloatingSize = false;
   bool FHasHiddenItems = false;
   bool FSavedFocusValid = false;
   int FCloseButtonState = 0;

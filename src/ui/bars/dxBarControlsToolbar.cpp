@@ -554,6 +554,21 @@ void TdxBarControl::Rebuild() {
         control && IsA<TdxBarWindowItem>(link->Item()) && (dynamic_cast<TdxBarWinControl*>(control) != nullptr) == rotated)
       link->DestroyControl();
   }
+  if (FDockingStyle == dsNone && FBar && !FMoving && !FFittingFloatingSize) {
+    // A floating bar takes the height its items need at its width (more links: more lines).
+    RECT c;
+    GetClientRect(FHandle, &c);
+    const int ncw = FBar->GetNonClientWidth(dsNone), nch = FBar->GetNonClientHeight(dsNone);
+    TSize s;
+    CalcSizeForWidth(dsNone, int(c.right) - ncw, s);
+    if (s.cx + ncw != c.right || s.cy + nch != c.bottom) {
+      TcxObjectLinkScope alive(this);
+      FFittingFloatingSize = true;
+      SetWindowPos(FHandle, nullptr, 0, 0, s.cx + ncw, s.cy + nch, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!alive.Alive()) return;
+      FFittingFloatingSize = false;
+    }
+  }
   const bool vertical = IsVertical();
   const TRect insets = FrameInsets();
   RECT client;

@@ -341,3 +341,30 @@ TEST_F(FloatingBarTest, FreeingTheBarOrTheManagerDuringADragEndsItQuietly) {
     Pump();
   }
 }
+
+TEST_F(FloatingBarTest, AFloatingBarGrowsAndShrinksByLinesForItsLinks) {
+  TForm* form = MakeMenuForm();
+  TdxBar* bar = FloatTools(form);
+  TdxBarControl* control = bar->Control();
+  ASSERT_TRUE(control);
+  const TRect start = WindowRect(control);
+  // A link added to the bar gets a place: the bar keeps its width and grows by a line for it.
+  TdxBarItemLink* deploy = bar->ItemLinks()->AddItem(Button(FMenu.Manager, "Deploy", "Deploy", ivAlways));
+  deploy->SetUserPaintStyle(psCaption);
+  Pump();
+  TRect r = WindowRect(control);
+  EXPECT_EQ(r.left, start.left);
+  EXPECT_EQ(r.top, start.top);
+  EXPECT_EQ(r.right - r.left, start.right - start.left);
+  EXPECT_GT(r.bottom - r.top, start.bottom - start.top);
+  for (int i = 0; i < bar->ItemLinks()->VisibleItemCount(); ++i) {
+    const TRect item = bar->ItemLinks()->VisibleItems(i)->ItemRect();
+    EXPECT_GT(item.right, item.left) << i;
+    EXPECT_LE(item.right, control->ClientWidth()) << i;
+    EXPECT_LE(item.bottom, control->ClientHeight()) << i;
+  }
+  // The link gone, the line goes too.
+  delete deploy;
+  Pump();
+  EXPECT_EQ(WindowRect(control), start);
+}
