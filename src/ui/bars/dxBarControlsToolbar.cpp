@@ -909,6 +909,12 @@ void TdxBarControl::Dispatch(TMessage& Message) {
       }
       break;
     }
+    case WM_MOUSEACTIVATE:
+      // A floating bar clicked outside menu mode comes to the top of its form's windows
+      // without taking the activation.
+      if (FDockingStyle == dsNone && !FActive)
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      break;
     case WM_TIMER:
       if (Message.WParam == 0xDB50) {
         MarkTimerTick();

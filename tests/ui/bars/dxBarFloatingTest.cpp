@@ -368,3 +368,26 @@ TEST_F(FloatingBarTest, AFloatingBarGrowsAndShrinksByLinesForItsLinks) {
   Pump();
   EXPECT_EQ(WindowRect(control), start);
 }
+
+TEST_F(FloatingBarTest, AClickBringsAFloatingBarAboveTheOthersWithoutActivatingIt) {
+  TForm* form = MakeMenuForm();
+  TdxBar* lower = FloatTools(form);
+  TdxBar* upper = FMenu.Manager->Bars()->Add();
+  upper->SetCaption("Upper");
+  upper->ItemLinks()->AddItem(Button(FMenu.Manager, "Wide", "A wide button", ivAlways))->SetUserPaintStyle(psCaption);
+  // Over the lower bar's right half.
+  const TRect l = WindowRect(lower->Control());
+  upper->SetFloatLeft((l.left + l.right) / 2);
+  upper->SetFloatTop(l.top + 4);
+  upper->SetDockingStyle(dsNone);
+  upper->SetVisible(true);
+  Pump();
+  const TRect u = WindowRect(upper->Control());
+  const POINT overlap{(u.left + l.right) / 2, (u.top + l.bottom) / 2};
+  ASSERT_EQ(WindowFromPoint(overlap), upper->Control()->Handle());
+  // A press on the lower bar's caption, where the upper one does not cover it.
+  const TRect caption = lower->Control()->GetCaptionClientRect();
+  ClickAt(lower->Control()->ClientToScreen(TPoint{caption.left + 4, Middle(caption).y}));
+  EXPECT_EQ(WindowFromPoint(overlap), lower->Control()->Handle());
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+}
