@@ -20,7 +20,7 @@ TEST_F(SubItemArrowTest, TheArrowIsDrawnInEveryLook) {
                          TCase{"enhanced", bmsEnhanced, false}, TCase{"visual styles", bmsUseLookAndFeel, true}}) {
     SCOPED_TRACE(c.Name);
     UseVisualStyles(c.VisualStyles);
-    TForm* form = MakeMenuForm();
+    MakeMenuForm();
     TdxBarManager* M = FMenu.Manager;
     M->LookAndFeel()->SetNativeStyle(c.VisualStyles);
     M->SetStyle(c.Style);
