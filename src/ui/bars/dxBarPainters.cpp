@@ -244,7 +244,7 @@ TColor TdxBarItemControlPainter::GetDisabledImageColor(TdxBarManager* M) const {
 }
 
 TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled,
-                                                 TColor ADisabledColor) {
+                                                 TColor ADisabledColor, bool AFlatLift) {
   TRect area = S.R, rest = S.R;
   if (S.ShowsCaption) {
     if (S.Rotated) area.bottom = rest.top = std::min(S.R.bottom, S.R.top + S.ImageArea);
@@ -269,6 +269,9 @@ TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bo
     } else if (!S.Enabled) {
       o.ClassicDisabled = true;
       o.NoHighlightPass = AFlatDisabled;
+    } else if (AFlatLift) {
+      o.Lift = S.Selected && !S.Pressed;
+      o.Fade = !S.Selected && !S.Down;
     }
     const int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
     DrawBarGlyph(DC, area, TRect{x, y, x + w, y + h}, o);
@@ -691,7 +694,10 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
   if (!S.SubItem && !S.DroppedDown)
     highlighted = highlighted || S.Pressed || (S.Down && S.Selected) || (whiteFace && S.Down);
   TColor text = !S.Enabled ? clBtnShadow : highlighted ? clHighlightText : clBtnText;
-  DrawToolbarText(DC, S, S.R, text);
+  // The image with both flat options: a silhouette when disabled, lifted while hot, lightened
+  // while idle; the caption takes the rest of the button.
+  const TRect t = S.ShowsImage ? DrawToolbarImage(DC, S, true, GetDisabledImageColor(M), true) : S.R;
+  if (S.ShowsCaption) DrawToolbarText(DC, S, t, text);
 }
 
 void TdxBarItemControlFlatPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
@@ -1109,7 +1115,13 @@ void TdxBarItemControlXPPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC 
   // The content moves one pixel right and down while pressed or down.
   TRect t = S.R;
   if (S.Enabled && (S.Pressed || S.Down || S.DroppedDown)) OffsetRect(reinterpret_cast<RECT*>(&t), 1, 1);
-  DrawXPCaption(DC, S, t, false, false);
+  // The image over what lies beneath, a disabled one faded towards the toolbar fill.
+  if (S.ShowsImage) {
+    TItemState moved = S;
+    moved.R = t;
+    t = DrawToolbarImage(DC, moved, true, GetDisabledImageColor(ABar->BarManager()));
+  }
+  if (S.ShowsCaption) DrawXPCaption(DC, S, t, false, false);
 }
 
 void TdxBarItemControlXPPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,

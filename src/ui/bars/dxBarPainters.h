@@ -180,7 +180,10 @@ public:
   // A toolbar item's image centred in its area, over what is on the canvas; a disabled one
   // faded toward ADisabledColor, or with clNone as its silhouette, embossed unless
   // AFlatDisabled. Answers the rest of R for the caption.
-  static TRect DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled, TColor ADisabledColor = clNone);
+  // With AFlatLift (the flat look) a hot image that is not pressed is lifted over its shadow
+  // and one neither hot nor down is lightened.
+  static TRect DrawToolbarImage(HDC DC, const TItemState& S, bool AFlatDisabled, TColor ADisabledColor = clNone,
+                                bool AFlatLift = false);
   // The colour disabled images fade toward: with the manager's MakeDisabledImagesFaded 70 %
   // button shadow and 30 % white, else clNone (drawn as silhouettes).
   virtual TColor GetDisabledImageColor(TdxBarManager* ABarManager) const;
