@@ -1145,35 +1145,26 @@ void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC
     TdxBarItemControlFlatPainter::DrawDropDownPart(ABar, DC, S);
     return;
   }
-  if (!S.InMenu) {
-    // On a bar: the themed split button's drop-down part by state, the arrow pointing down.
-    const TRect part = DropDownPartRect(S);
-    FillWith(DC, part, XPToolbarBrush(ABar->BarManager()));
-    const bool enabled = S.Enabled && S.ArrowEnabled;
-    int state = UxTheme::TS_NORMAL;
-    if (!enabled) state = UxTheme::TS_DISABLED;
-    else if (S.DroppedDown || S.Pressed) state = UxTheme::TS_PRESSED;
-    else if (S.Selected) state = UxTheme::TS_HOT;
-    RECT r = part;
-    if (state != UxTheme::TS_NORMAL) DrawThemeBackground(theme, DC, UxTheme::TP_SPLITBUTTONDROPDOWN, state, &r, nullptr);
-    // The arrow moves one pixel right and down while the part is pressed.
-    TRect arrow = part;
-    if (state == UxTheme::TS_PRESSED) OffsetRect(reinterpret_cast<RECT*>(&arrow), 1, 1);
-    DrawDropArrow(DC, arrow, true, true, false, enabled);
-    return;
-  }
-  // The themed toolbar button by state, with the arrow pointing right over it.
   const TRect part = DropDownPartRect(S);
-  FillWith(DC, part, GetMenuBrush(ABar->BarManager()));
   const bool enabled = S.Enabled && S.ArrowEnabled;
   int state = UxTheme::TS_NORMAL;
   if (!enabled) state = UxTheme::TS_DISABLED;
   else if (S.DroppedDown || S.Pressed) state = UxTheme::TS_PRESSED;
   else if (S.Selected) state = UxTheme::TS_HOT;
   RECT r = part;
-  DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
+  // The arrow moves one pixel right and down while the part is pressed.
   TRect arrow = part;
   if (state == UxTheme::TS_PRESSED) OffsetRect(reinterpret_cast<RECT*>(&arrow), 1, 1);
+  if (!S.InMenu) {
+    // On a bar: the themed split button's drop-down part by state, the arrow pointing down.
+    FillWith(DC, part, XPToolbarBrush(ABar->BarManager()));
+    if (state != UxTheme::TS_NORMAL) DrawThemeBackground(theme, DC, UxTheme::TP_SPLITBUTTONDROPDOWN, state, &r, nullptr);
+    DrawDropArrow(DC, arrow, true, true, false, enabled);
+    return;
+  }
+  // In a menu: the themed toolbar button by state, with the arrow pointing right over it.
+  FillWith(DC, part, GetMenuBrush(ABar->BarManager()));
+  DrawThemeBackground(theme, DC, UxTheme::TP_BUTTON, state, &r, nullptr);
   DrawMenuArrow(DC, arrow, GetSubItemArrowSize(false), ColorToRGB(enabled ? clBtnText : clGrayText));
 }
 

@@ -296,8 +296,53 @@ protected:
     Pump();
   }
 
+  // A docked toolbar "Tools" of three buttons with a red 16 x 16 image (its lime bottom-left
+  // pixel is the transparent colour): "Image" shows the image alone, "Both" the image and its
+  // caption, "Off" is disabled. Returns the three links; the toolbar is shown.
+  std::vector<TdxBarItemLink*> AddImageToolbar(TdxBarManager* M) {
+    FGlyph = std::make_unique<TBitmap>();
+    FGlyph->SetSize(16, 16);
+    FGlyph->Canvas()->Brush()->SetColor(clRed);
+    FGlyph->Canvas()->FillRect(TRect{0, 0, 16, 16});
+    FGlyph->Canvas()->Brush()->SetColor(clLime);
+    FGlyph->Canvas()->FillRect(TRect{0, 15, 1, 16});
+    TdxBar* tools = M->Bars()->Add();
+    tools->SetCaption("Tools");
+    tools->SetDockingStyle(dsTop);
+    const struct {
+      const char* Caption;
+      TdxBarPaintStyle Style;
+      bool Enabled;
+    } cases[] = {{"Image", psStandard, true}, {"Both", psCaptionGlyph, true}, {"Off", psStandard, false}};
+    std::vector<TdxBarItemLink*> links;
+    for (const auto& c : cases) {
+      TdxBarButton* b = Button(M, c.Caption, c.Caption, ivAlways);
+      b->SetGlyph(FGlyph.get());
+      b->SetEnabled(c.Enabled);
+      links.push_back(tools->ItemLinks()->AddItem(b));
+      links.back()->SetUserPaintStyle(c.Style);
+    }
+    tools->SetVisible(true);
+    Pump();
+    return links;
+  }
+  // The box of the screen pixels inside a client rectangle of a bar for which APixel (given
+  // 0xRRGGBB) holds; empty (right <= left) when there are none.
+  template <class TPred>
+  static TRect PixelBox(TCustomdxBarControl* ABar, const TRect& R, TPred APixel) {
+    TRect b{R.right, R.bottom, R.left, R.top};
+    for (int y = R.top; y < R.bottom; ++y)
+      for (int x = R.left; x < R.right; ++x) {
+        const TPoint p = ABar->ClientToScreen(TPoint{x, y});
+        if (!APixel(ScreenPixel(p.x, p.y) & 0xFFFFFFu)) continue;
+        b = TRect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+      }
+    return b;
+  }
+
   TAppMenu FMenu;
   std::unique_ptr<TFreshSettingsScope> FConfig;
+  std::unique_ptr<TBitmap> FGlyph;
 };
 
 // Tests compared with reference images: skipped without the test font.

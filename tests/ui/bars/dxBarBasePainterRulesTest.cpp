@@ -277,44 +277,14 @@ TEST_F(BarsTest, ThePlainLookDrawsToolbarImages) {
   MakeMenuForm();
   TdxBarManager* M = FMenu.Manager;
   M->SetStyle(bmsEnhanced);
-  auto glyph = std::make_unique<TBitmap>();
-  glyph->SetSize(16, 16);
-  glyph->Canvas()->Brush()->SetColor(clRed);
-  glyph->Canvas()->FillRect(TRect{0, 0, 16, 16});
-  glyph->Canvas()->Brush()->SetColor(clLime);  // the transparent colour, at the bottom left
-  glyph->Canvas()->FillRect(TRect{0, 15, 1, 16});
-  TdxBar* tools = M->Bars()->Add();
-  tools->SetCaption("Tools");
-  tools->SetDockingStyle(dsTop);
-  const struct {
-    const char* Caption;
-    TdxBarPaintStyle Style;
-    bool Enabled;
-  } cases[] = {{"Image", psStandard, true}, {"Both", psCaptionGlyph, true}, {"Off", psStandard, false}};
-  std::vector<TdxBarItemLink*> links;
-  for (const auto& c : cases) {
-    TdxBarButton* b = Button(M, c.Caption, c.Caption, ivAlways);
-    b->SetGlyph(glyph.get());
-    b->SetEnabled(c.Enabled);
-    links.push_back(tools->ItemLinks()->AddItem(b));
-    links.back()->SetUserPaintStyle(c.Style);
-  }
-  tools->SetVisible(true);
-  Pump();
-  TdxBarControl* bar = tools->Control();
+  const std::vector<TdxBarItemLink*> links = AddImageToolbar(M);
+  TdxBarControl* bar = dynamic_cast<TdxBarControl*>(links[0]->BarControl());
   ASSERT_TRUE(bar);
   ASSERT_STREQ(bar->Painter()->ClassName(), "TdxBarItemControlPainter");
   UpdateScreen();
   // The box of the pixels of a colour inside a client rectangle (empty when there are none).
   auto box = [&](const TRect& R, uint32_t AColour) {
-    TRect b{R.right, R.bottom, R.left, R.top};
-    for (int y = R.top; y < R.bottom; ++y)
-      for (int x = R.left; x < R.right; ++x) {
-        const TPoint p = bar->ClientToScreen(TPoint{x, y});
-        if ((ScreenPixel(p.x, p.y) & 0xFFFFFFu) != AColour) continue;
-        b = TRect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
-      }
-    return b;
+    return PixelBox(bar, R, [&](uint32_t APixel) { return APixel == AColour; });
   };
   const uint32_t red = 0xFF0000u;
   const int bw = M->ButtonWidth();

@@ -21,6 +21,18 @@ using namespace bartest;
 
 namespace {
 
+// A red 16 x 16 image whose bottom-left pixel (the transparent colour) is white.
+std::unique_ptr<TBitmap> RedGlyph() {
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetSize(16, 16);
+  HDC dc = glyph->Canvas()->Handle();
+  RECT all{0, 0, 16, 16};
+  TGdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
+  FillRect(dc, &all, red);
+  SetPixel(dc, 0, 15, RGB(255, 255, 255));
+  return glyph;
+}
+
 class FlatPainterRulesTest : public BarsTest {
 protected:
   // The screen pixel of a bar window's client point as a colour value.
@@ -129,16 +141,7 @@ TEST_F(FlatPainterRulesTest, TheMarkOnTheCaptionIsACaptionButtonWithTheDropArrow
 
 TEST_F(FlatPainterRulesTest, ACheckedMenuEntryWithAnImageShowsItsImage) {
   MakeMenuForm();
-  // A red image whose bottom-left pixel (the transparent colour) is white.
-  auto glyph = std::make_unique<TBitmap>();
-  glyph->SetSize(16, 16);
-  {
-    HDC dc = glyph->Canvas()->Handle();
-    RECT all{0, 0, 16, 16};
-    TGdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
-    FillRect(dc, &all, red);
-    SetPixel(dc, 0, 15, RGB(255, 255, 255));
-  }
+  const std::unique_ptr<TBitmap> glyph = RedGlyph();
   FMenu.SaveBackups->SetGlyph(glyph.get());
   Key('O', {VK_MENU});
   TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
@@ -359,16 +362,7 @@ TEST_F(FlatPainterRulesTest, AToolbarButtonsCaptionTurnsToHighlightTextWhenPress
 
 TEST_F(FlatPainterRulesTest, AHotMenuImageIsLiftedOverItsShadowAndAnIdleOneLightened) {
   MakeMenuForm();
-  // A red image whose bottom-left pixel (the transparent colour) is white.
-  auto glyph = std::make_unique<TBitmap>();
-  glyph->SetSize(16, 16);
-  {
-    HDC dc = glyph->Canvas()->Handle();
-    RECT all{0, 0, 16, 16};
-    TGdiObject<HBRUSH> red(CreateSolidBrush(RGB(255, 0, 0)));
-    FillRect(dc, &all, red);
-    SetPixel(dc, 0, 15, RGB(255, 255, 255));
-  }
+  const std::unique_ptr<TBitmap> glyph = RedGlyph();
   FMenu.About->SetGlyph(glyph.get());
   FMenu.OnlineManual->SetGlyph(glyph.get());
   Key('H', {VK_MENU});

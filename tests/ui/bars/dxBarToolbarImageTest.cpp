@@ -25,56 +25,19 @@ bool Reddish(uint32_t APixel) {
 TEST_P(ToolbarImageTest, ButtonsShowTheirImageBesideOrWithoutTheirCaption) {
   MakeMenuForm(GetParam());
   TdxBarManager* M = FMenu.Manager;
-  auto glyph = std::make_unique<TBitmap>();
-  glyph->SetSize(16, 16);
-  glyph->Canvas()->Brush()->SetColor(clRed);
-  glyph->Canvas()->FillRect(TRect{0, 0, 16, 16});
-  glyph->Canvas()->Brush()->SetColor(clLime);  // the transparent colour, at the bottom left
-  glyph->Canvas()->FillRect(TRect{0, 15, 1, 16});
-  TdxBar* tools = M->Bars()->Add();
-  tools->SetCaption("Tools");
-  tools->SetDockingStyle(dsTop);
-  const struct {
-    const char* Caption;
-    TdxBarPaintStyle Style;
-    bool Enabled;
-  } cases[] = {{"Image", psStandard, true}, {"Both", psCaptionGlyph, true}, {"Off", psStandard, false}};
-  std::vector<TdxBarItemLink*> links;
-  for (const auto& c : cases) {
-    TdxBarButton* b = Button(M, c.Caption, c.Caption, ivAlways);
-    b->SetGlyph(glyph.get());
-    b->SetEnabled(c.Enabled);
-    links.push_back(tools->ItemLinks()->AddItem(b));
-    links.back()->SetUserPaintStyle(c.Style);
-  }
-  tools->SetVisible(true);
-  Pump();
-  TdxBarControl* bar = tools->Control();
+  const std::vector<TdxBarItemLink*> links = AddImageToolbar(M);
+  TCustomdxBarControl* bar = links[0]->BarControl();
   ASSERT_TRUE(bar);
   ASSERT_EQ(bar->Painter(), GetParam() ? static_cast<const TdxBarItemControlPainter*>(TdxBarItemControlXPPainter::Instance())
                                        : TdxBarItemControlFlatPainter::Instance());
   UpdateScreen();
-  // The box of the reddish pixels inside a client rectangle (empty when there are none), and
-  // whether any pixel in it is the button text colour.
-  auto redBox = [&](const TRect& R) {
-    TRect b{R.right, R.bottom, R.left, R.top};
-    for (int y = R.top; y < R.bottom; ++y)
-      for (int x = R.left; x < R.right; ++x) {
-        const TPoint p = bar->ClientToScreen(TPoint{x, y});
-        if (!Reddish(ScreenPixel(p.x, p.y) & 0xFFFFFFu)) continue;
-        b = TRect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
-      }
-    return b;
-  };
+  // The box of the reddish pixels inside a client rectangle, and whether any pixel in it is the
+  // button text colour.
+  auto redBox = [&](const TRect& R) { return PixelBox(bar, R, Reddish); };
+  const COLORREF c = ColorToRGB(clBtnText);
+  const uint32_t text = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
   auto hasText = [&](const TRect& R) {
-    const COLORREF c = ColorToRGB(clBtnText);
-    const uint32_t text = uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
-    for (int y = R.top; y < R.bottom; ++y)
-      for (int x = R.left; x < R.right; ++x) {
-        const TPoint p = bar->ClientToScreen(TPoint{x, y});
-        if ((ScreenPixel(p.x, p.y) & 0xFFFFFFu) == text) return true;
-      }
-    return false;
+    return PixelBox(bar, R, [&](uint32_t APixel) { return APixel == text; }).right > R.left;
   };
   // The image alone: 16 x 16 centred on the button, no caption.
   const TRect image = links[0]->ItemRect();
