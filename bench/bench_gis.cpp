@@ -20,6 +20,7 @@
 
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
+#include "gis/ProjectionsUnit.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -219,6 +220,97 @@ BX_GIS_BENCH(BM_FindShape1000);
 BX_GIS_BENCH(BM_PickShape1000);
 BX_GIS_BENCH(BM_SmallRubberBand);
 BX_GIS_BENCH(BM_Clear)->Iterations(2);
+
+// Projections: a million points forward and inverse per projection (points per second), and
+// through one transform (UTM on Clarke 1866 to Lambert conformal on International 1924, with a
+// datum shift on each side).
+const char* const ProjectionNames[] = {"UTM",  "Cassini",       "Mercator",          "Lambert Equal Area",
+                                       "Stereographic", "Albers Equal Area", "Lambert Conformal Conic", "LatLon"};
+constexpr int ProjectionPoints = 1000000;
+
+std::unique_ptr<TSVOProjection> BenchProjection(int Kind) {
+  TSVOProjectionBuilder builder;
+  auto p = builder.BuildProjection(ProjectionNames[Kind]);
+  p->SetCentralMeridian(3 * M_PI / 180);
+  p->SetCentralLatitude(45 * M_PI / 180);
+  p->SetStandardParallel_1(40 * M_PI / 180);
+  p->SetStandardParallel_2(50 * M_PI / 180);
+  p->SetUTMZone(31);
+  p->SetUTMZoneFixed(true);
+  return p;
+}
+
+void BM_ProjectionForward(benchmark::State& state) {
+  auto p = BenchProjection(int(state.range(0)));
+  state.SetLabel(ProjectionNames[state.range(0)]);
+  p->Setup();
+  double sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < ProjectionPoints; ++i) {
+      p->SetLongitude((0.5 + (i % 1000) * 0.005) * M_PI / 180);
+      p->SetLatitude((40 + (i / 1000) * 0.01) * M_PI / 180);
+      p->Forward();
+      sum += p->X();
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * ProjectionPoints);
+}
+
+void BM_ProjectionInverse(benchmark::State& state) {
+  auto p = BenchProjection(int(state.range(0)));
+  state.SetLabel(ProjectionNames[state.range(0)]);
+  p->Setup();
+  std::vector<std::pair<double, double>> xy(1000);
+  for (int i = 0; i < 1000; ++i) {
+    p->SetLongitude((0.5 + i * 0.005) * M_PI / 180);
+    p->SetLatitude((40 + i * 0.01) * M_PI / 180);
+    p->Forward();
+    xy[i] = {p->X(), p->Y()};
+  }
+  double sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < ProjectionPoints; ++i) {
+      p->SetX(xy[i % 1000].first + i / 1000);
+      p->SetY(xy[i % 1000].second);
+      p->Inverse();
+      sum += p->Latitude();
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * ProjectionPoints);
+}
+
+void BM_ProjectionTransform(benchmark::State& state) {
+  TSVOTransformProjections t;
+  t.SetFromProjection("UTM");
+  t.FromProjection()->SetEllipsoid("Clarke 1866");
+  t.FromProjection()->SetUTMZone(31);
+  t.FromProjection()->SetUTMZoneFixed(true);
+  t.FromProjection()->SetDatumShiftX(-8);
+  t.FromProjection()->SetDatumShiftY(160);
+  t.FromProjection()->SetDatumShiftZ(176);
+  t.SetToProjection("Lambert Conformal Conic");
+  t.ToProjection()->SetEllipsoid("International 1924");
+  t.ToProjection()->SetStandardParallel_1(40 * M_PI / 180);
+  t.ToProjection()->SetStandardParallel_2(50 * M_PI / 180);
+  t.ToProjection()->SetDatumShiftX(-87);
+  t.ToProjection()->SetDatumShiftY(-98);
+  t.ToProjection()->SetDatumShiftZ(-121);
+  double sum = 0, P[2];
+  for (auto _ : state) {
+    for (int i = 0; i < ProjectionPoints; ++i) {
+      t.Transform(P, 400000 + (i % 1000) * 200, 4500000 + (i / 1000) * 1000);
+      sum += P[0];
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * ProjectionPoints);
+}
+
+BENCHMARK(BM_ProjectionForward)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProjectionInverse)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProjectionTransform)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Prints the growth table after the console report.
 class TGrowthReporter : public benchmark::ConsoleReporter {

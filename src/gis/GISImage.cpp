@@ -33,6 +33,10 @@ void TSVOGISImage::PublishProperties(TPublisher<TSVOGISImage>& P) {
   P.Property("ModeCursorOff", &TSVOGISImage::ModeCursorOff, &TSVOGISImage::SetModeCursorOff).Default(false);
   P.Property("PickNodeRadius", &TSVOGISImage::PickNodeRadius, &TSVOGISImage::SetPickNodeRadius).Default(2);
   P.Property("ProjectionActive", &TSVOGISImage::ProjectionActive, &TSVOGISImage::SetProjectionActive).Default(false);
+  P.Property("ProjectionFrom", &TSVOGISImage::ProjectionFrom, &TSVOGISImage::SetProjectionFrom).Default(projLatLon);
+  P.Property("ProjectionFromParams", &TSVOGISImage::ProjectionFromParams, &TSVOGISImage::SetProjectionFromParams);
+  P.Property("ProjectionTo", &TSVOGISImage::ProjectionTo, &TSVOGISImage::SetProjectionTo).Default(projLatLon);
+  P.Property("ProjectionToParams", &TSVOGISImage::ProjectionToParams, &TSVOGISImage::SetProjectionToParams);
   P.Property("Scrollable", &TSVOGISImage::Scrollable, &TSVOGISImage::SetScrollable).Default(false);
   P.Property("ScrollAllwaysVisible", &TSVOGISImage::ScrollAllwaysVisible, &TSVOGISImage::SetScrollAllwaysVisible)
       .Default(false);
@@ -271,8 +275,36 @@ TDoublePoint TSVOGISImage::ScreenToWorldPlain(int X, int Y) {
 }
 
 TDoublePoint TSVOGISImage::ScreenToWorld(int X, int Y) {
-  // Without projections a screen point converts as it is.
-  return ScreenToWorldPlain(X, Y);
+  const bool empty = FView.Width == 0 || FView.Height == 0;
+  const TDoublePoint plain = ScreenToWorldPlain(X, Y);
+  if (!FProjectionActive || empty) return plain;
+  const TDoublePoint failed{ClearedExtentValue, ClearedExtentValue};
+  try {
+    double P[2];
+    FTransform->Transform(P, plain.X, plain.Y);
+    if (!std::isfinite(P[0]) || !std::isfinite(P[1])) return failed;
+    return TDoublePoint{P[0], P[1]};
+  } catch (const Exception&) {
+    return failed;
+  }
+}
+
+void TSVOGISImage::SetProjectionFrom(TProjectionType Value) {
+  FTransform->SetFromProjectionType(Value);
+  FProjectionFrom = Value;
+}
+
+void TSVOGISImage::SetProjectionTo(TProjectionType Value) {
+  FTransform->SetToProjectionType(Value);
+  FProjectionTo = Value;
+}
+
+void TSVOGISImage::SetProjectionFromParams(TSVOProjection* Value) {
+  if (Value && Value != FTransform->FromProjection()) FTransform->FromProjection()->Assign(Value);
+}
+
+void TSVOGISImage::SetProjectionToParams(TSVOProjection* Value) {
+  if (Value && Value != FTransform->ToProjection()) FTransform->ToProjection()->Assign(Value);
 }
 
 void TSVOGISImage::SyncListView(TSVOShapeList* List) {

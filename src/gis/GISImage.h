@@ -6,14 +6,20 @@
 // select by click or rubber band, identify, and measure. Rubber bands are drawn with an XOR pen
 // straight on the control and erased by drawing them again.
 //
-// Not here yet (seams): projections (screen points are taken as they are), image layers (none
-// can be attached), the legend, pie charts, and shape editing (those modes only set cursors).
+// With ProjectionActive, the world positions it reports go through a projection transform
+// (source ProjectionFrom, target ProjectionTo, their settings in ProjectionFromParams and
+// ProjectionToParams); a point the transform cannot take is reported as the failure pair
+// (8.095238095238095e307, 8.095238095238095e307).
+//
+// Not here yet (seams): image layers (none can be attached), the legend, pie charts, and shape
+// editing (those modes only set cursors).
 
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "gis/GISShapeList.h"
+#include "gis/ProjectionsUnit.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
@@ -90,6 +96,10 @@ public:
   TPoint WorldToScreen(const TDoublePoint& P) const;
   TDoublePoint ScreenToWorld(int X, int Y);
   TDoublePoint ScreenToWorldPlain(int X, int Y);
+  // The mouse's world position at the last press, move or release: through the projection
+  // transform and without it.
+  const TDoublePoint& WorldPos() const { return FWorldPos; }
+  const TDoublePoint& WorldPosPlain() const { return FWorldPosPlain; }
   virtual void SyncListView(TSVOShapeList* List);
   TBitmap* Bitmap();
   void ClearBackground(TCanvas* Canvas);
@@ -149,6 +159,16 @@ public:
   void SetPickNodeRadius(Integer Value) { FPickNodeRadius = Value; }
   bool ProjectionActive() const { return FProjectionActive; }
   void SetProjectionActive(bool Value) { FProjectionActive = Value; }
+  TProjectionType ProjectionFrom() const { return FProjectionFrom; }
+  void SetProjectionFrom(TProjectionType Value);
+  TProjectionType ProjectionTo() const { return FProjectionTo; }
+  void SetProjectionTo(TProjectionType Value);
+  // The transform's two projections; assigning copies the settings into them.
+  TSVOProjection* ProjectionFromParams() const { return FTransform->FromProjection(); }
+  void SetProjectionFromParams(TSVOProjection* Value);
+  TSVOProjection* ProjectionToParams() const { return FTransform->ToProjection(); }
+  void SetProjectionToParams(TSVOProjection* Value);
+  TSVOTransformProjections& Transform() const { return *FTransform; }
   bool Scrollable() const { return FScrollable; }
   void SetScrollable(bool Value);
   bool ScrollAllwaysVisible() const { return FScrollAllwaysVisible; }
@@ -242,6 +262,9 @@ private:
   bool FModeCursorOff = false;
   Integer FPickNodeRadius = 2;
   bool FProjectionActive = false;
+  TProjectionType FProjectionFrom = projLatLon;
+  TProjectionType FProjectionTo = projLatLon;
+  std::unique_ptr<TSVOTransformProjections> FTransform = std::make_unique<TSVOTransformProjections>();
   bool FScrollable = false;
   bool FScrollAllwaysVisible = false;
   Integer FScrollPercent = 0;

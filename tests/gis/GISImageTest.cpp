@@ -8,6 +8,7 @@
 #include "GisTestUtil.h"
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
+#include "gis/TransverseProjectionsUnit.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace gistest;
@@ -328,3 +329,68 @@ TEST_F(Map, ClickAndRubberBandSelection) {
 }
 
 }  // namespace
+
+TEST_F(Map, AClickReportsMetresPlainAndDegreesThroughTheProjection) {
+  TSVOGISImage* map = MakeMap(200, 200);
+  map->SetEdgeBuffer(0);
+  // A square of UTM zone 31 metres around 3°E 45°N.
+  map->AddShapeList(List({{490000, 4980000}, {510000, 4980000}, {510000, 5000000}, {490000, 5000000},
+                          {490000, 4980000}}));
+  map->SetProjectionFrom(projUTM);
+  map->ProjectionFromParams()->SetUTMZone(31);
+  map->ProjectionFromParams()->SetUTMZoneFixed(true);
+  map->SetProjectionActive(true);
+  Click(map, 100, 100);
+  const TDoublePoint plain = map->WorldPosPlain(), projected = map->WorldPos();
+  EXPECT_NEAR(plain.X, 500000, 200);
+  EXPECT_NEAR(plain.Y, 4990000, 200);
+  EXPECT_NEAR(projected.X, 3, 0.01);
+  EXPECT_NEAR(projected.Y, 45.07, 0.01);
+  // The plain position projected by hand gives the same degrees.
+  double P[2];
+  map->Transform().Transform(P, plain.X, plain.Y);
+  EXPECT_DOUBLE_EQ(P[0], projected.X);
+  EXPECT_DOUBLE_EQ(P[1], projected.Y);
+
+  // A point no projection can take is the failure pair.
+  map->ProjectionToParams()->SetHemisphere(hsEasting);
+  map->SetProjectionTo(projAlbersEqualArea);
+  map->ProjectionToParams()->SetStandardParallel_1(0.3);
+  map->ProjectionToParams()->SetStandardParallel_2(-0.3);
+  const TDoublePoint failed = map->ScreenToWorld(100, 100);
+  EXPECT_EQ(failed.X, ClearedExtentValue);
+  EXPECT_EQ(failed.Y, ClearedExtentValue);
+}
+
+TEST_F(Map, TheProjectionPropertiesGoThroughAFormText) {
+  TSVOGISImage* map = MakeMap(200, 200);
+  map->SetName("Map1");
+  map->SetProjectionActive(true);
+  map->SetProjectionFrom(projUTM);
+  map->ProjectionFromParams()->SetEllipsoid("Clarke 1866");
+  map->ProjectionFromParams()->SetUTMZone(17);
+  map->ProjectionFromParams()->SetPole(poSouthing);
+  map->SetProjectionTo(projLambertConformal);
+  map->ProjectionToParams()->SetStandardParallel_1(0.6);
+  map->ProjectionToParams()->SetStandardParallel_2(0.8);
+  map->ProjectionToParams()->SetLatLongStorage(stDecimalSec);
+  map->ProjectionToParams()->SetUnits("Feet");
+  const String text = ComponentToText(map);
+  EXPECT_NE(text.find("ProjectionFrom = projUTM"), String::npos) << text;
+  EXPECT_NE(text.find("ProjectionToParams.StandardParallel_2 = 0.8"), String::npos) << text;
+
+  auto copy = std::make_unique<TSVOGISImage>(nullptr);
+  TextToComponent(text, copy.get());
+  EXPECT_TRUE(copy->ProjectionActive());
+  EXPECT_EQ(copy->ProjectionFrom(), projUTM);
+  EXPECT_EQ(copy->ProjectionTo(), projLambertConformal);
+  EXPECT_EQ(copy->ProjectionFromParams()->ClassType(), TUTMProjection::StaticClass());
+  EXPECT_EQ(copy->ProjectionFromParams()->Ellipsoid(), "Clarke 1866");
+  EXPECT_EQ(copy->ProjectionFromParams()->MajorAxis(), 6378206.4);
+  EXPECT_EQ(copy->ProjectionFromParams()->UTMZone(), 17);
+  EXPECT_EQ(copy->ProjectionFromParams()->Pole(), poSouthing);
+  EXPECT_EQ(copy->ProjectionToParams()->StandardParallel_1(), 0.6);
+  EXPECT_EQ(copy->ProjectionToParams()->StandardParallel_2(), 0.8);
+  EXPECT_EQ(copy->ProjectionToParams()->LatLongStorage(), stDecimalSec);
+  EXPECT_EQ(copy->ProjectionToParams()->UnitDivisor(), 0.3048);
+}
