@@ -20,6 +20,7 @@
 
 #include "gis/GISShapeList.h"
 #include "gis/ProjectionsUnit.h"
+#include "gis/ResampleUnit.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
@@ -32,8 +33,6 @@ BX_ENUM_NAMES(TMode, "moDefault", "moCross", "moCut", "moZoomIn", "moZoomOut", "
               "moNewRect", "moNewEllipse", "moNewLine", "moNewPolygon", "moNewPoint", "moNone")
 
 // The resampling filters of image layers.
-enum TStrechMethod { stBox, stTriangle, stHermite, stBell, stSpline, stLanczos3, stMitchell };
-BX_ENUM_NAMES(TStrechMethod, "stBox", "stTriangle", "stHermite", "stBell", "stSpline", "stLanczos3", "stMitchell")
 
 // The mode cursors, registered under these ids by the first map control.
 constexpr TCursor crZoomIn = -1445, crZoomOut = -1446, crIDShape = -1447, crIDPoint = -1448, crDistance = -1449,
