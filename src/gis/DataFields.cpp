@@ -317,7 +317,8 @@ TSVOCellData* TSVODataRecord::Cells(int Index) const {
   return Index >= 0 && Index < CellCount() ? FCells[size_t(Index)].get() : nullptr;
 }
 
-TSVORecords::TSVORecords(TSVODataFields* Fields) : FFields(Fields), FSortValues(std::make_unique<TSortValues>()) {}
+TSVORecords::TSVORecords(TSVODataFields* Fields)
+    : FFields(Fields), FSortValues(std::make_unique<TSortValues>()), FFilter(std::make_unique<TSVOFilter>()) {}
 
 TSVORecords::~TSVORecords() { Clear(); }
 
@@ -508,10 +509,19 @@ void TSVORecords::SetFilter(std::unique_ptr<TSVOFilter> Value) { FFilter = std::
 void TSVORecords::SetFiltered(bool Value) {
   ++FStamp;
   if (Value) {
+    // A formula that does not parse or fails on a record leaves the collection as it was.
+    if (FFilter) FFilter->Compile(FFilterText);
+    const bool wasFiltered = FFiltered;
+    const int wasCurrent = FCurrent;
     FFiltered = true;
     FCurrent = 0;
-    if (FFilter) FFilter->Compile(FFilterText);
-    ApplyFilter();
+    try {
+      ApplyFilter();
+    } catch (...) {
+      FFiltered = wasFiltered;
+      FCurrent = wasCurrent;
+      throw;
+    }
   } else {
     for (TSVODataRecord* r : FAll) {
       r->FFilteredOut = false;
@@ -523,12 +533,17 @@ void TSVORecords::SetFiltered(bool Value) {
 }
 
 void TSVORecords::ApplyFilter() {
+  // Every record is asked first: a formula that fails on one record leaves the collection
+  // as it was, not half filtered.
+  std::vector<char> matches(FAll.size(), 1);
+  if (FFilter)
+    for (size_t i = FAll.size(); i-- > 0;) matches[i] = FFilter->Matches(FAll[i]) ? 1 : 0;
   ++FStamp;
   for (TSVODataRecord* r : FFilteredList) r->FFilteredIndex = -1;
   FFilteredList.clear();
   for (size_t i = FAll.size(); i-- > 0;) {
     TSVODataRecord* r = FAll[i];
-    const bool match = !FFilter || FFilter->Matches(r);
+    const bool match = matches[i] != 0;
     r->FFilteredOut = !match;
     if (match) {
       r->FFilteredIndex = int(FFilteredList.size());
@@ -538,9 +553,10 @@ void TSVORecords::ApplyFilter() {
   if (FCurrent >= Count()) FCurrent = Count() - 1;
 }
 
-String TSVORecords::DisplayText(int FieldIndex) const {
+String TSVORecords::DisplayText(int FieldIndex) const { return DisplayTextOf(CurrentRecord(), FieldIndex); }
+
+String TSVORecords::DisplayTextOf(const TSVODataRecord* r, int FieldIndex) const {
   TSVODataField* f = FFields->Fields(FieldIndex);
-  TSVODataRecord* r = CurrentRecord();
   TSVOCellData* c = r ? r->Cells(f->Index()) : nullptr;
   if (!c) return "";
   const String t = Trim(c->Text);
@@ -562,11 +578,13 @@ String TSVORecords::DisplayText(int FieldIndex) const {
   return "";
 }
 
-Variant TSVORecords::GetValue(int FieldIndex) const {
-  const String display = DisplayText(FieldIndex);
+Variant TSVORecords::GetValue(int FieldIndex) const { return ValueOf(CurrentRecord(), FieldIndex); }
+
+Variant TSVORecords::ValueOf(const TSVODataRecord* Record, int FieldIndex) const {
+  const String display = DisplayTextOf(Record, FieldIndex);
   if (display.empty()) return Variant();
   TSVODataField* f = FFields->Fields(FieldIndex);
-  const String t = Trim(CurrentRecord()->Cells(f->Index())->Text);
+  const String t = Trim(Record->Cells(f->Index())->Text);
   const TFieldType type = f->DataType();
   double v;
   if (IsTextType(type)) return Variant(t);

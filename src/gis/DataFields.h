@@ -139,13 +139,49 @@ public:
   TStringList Values;
 };
 
-// The filter of a record collection: compiled from the filter text, asked per record. This
-// base matches every record; the formula language plugs in here.
+// The filter of a record collection: a formula over the records' fields, compiled from the
+// collection's filter text and asked per record ("population > 1000 and land use = 5").
+// Comparisons look the left operand up as a field name; "and", "or", "not", arithmetic and
+// "^" combine. A parse error raises a message that starts with the text parsed so far;
+// asking an uncompiled filter raises "The formula list has an error.". A descendant may
+// replace the formula by its own rule (Matches).
 class TSVOFilter : public TObject {
   BX_CLASS(TSVOFilter, TObject)
 public:
-  virtual void Compile(const String& Text) {}
-  virtual bool Matches(TSVODataRecord* Record) { return true; }
+  struct TPostfixItem {
+    uint16_t Code = 0;  // 0: an operand; an operator's character; 256 + n: function n
+    String Operand;     // a constant operand's text
+  };
+
+  TSVOFilter();
+  ~TSVOFilter() override;
+
+  virtual void Compile(const String& Text);
+  virtual bool Matches(TSVODataRecord* Record) { return Evaluate(Record); }
+  bool Evaluate(TSVODataRecord* Record);
+
+  bool Compiled() const { return FCompiled; }
+  int FormulaCount() const { return FCompiled ? 1 : 0; }
+  // The postfix tokens of the compiled formula, in order.
+  const std::vector<String>& PostfixTokens() const { return FTokens; }
+  // The text as the parser reads it: lower case, comments gone, word operators as symbols.
+  static String Normalize(const String& Text);
+
+private:
+  void NextToken();
+  void Expression();
+  void Term();
+  void Factor();
+  void Emit(const String& Token);
+  [[noreturn]] void ParseError(const String& Message) const;
+
+  bool FCompiled = false;
+  String FSource;
+  size_t FPos = 0;
+  String FToken;
+  int FDepth = 0;
+  std::vector<String> FTokens;
+  std::vector<TPostfixItem> FProgram;
 };
 
 class TSVODataRecord : public TObject {
@@ -241,6 +277,9 @@ public:
   String DisplayText(int FieldIndex) const;
   Variant GetValue(int FieldIndex) const;
   Variant GetValueByName(const String& Name) const;
+  // The same for any record of this collection, current or not, shown or filtered out.
+  String DisplayTextOf(const TSVODataRecord* Record, int FieldIndex) const;
+  Variant ValueOf(const TSVODataRecord* Record, int FieldIndex) const;
   bool SetValue(int FieldIndex, const Variant& Value);
   // Stores Text in the named field of the current record, checked and converted by the
   // field's type. An unknown name or a bad number raises EConvertError; any other failure
