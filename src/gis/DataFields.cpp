@@ -360,16 +360,35 @@ int TSVORecords::AddRecord(TSVODataRecord* Record) {
   Record->FFilteredIndex = -1;
   Record->FFilteredOut = false;
   FAll.push_back(Record);
+  // While filtered, the new record is shown (first) until its values are in and the filter
+  // has been asked about it alone.
+  if (FFiltered) {
+    Record->FFilteredIndex = int(FFilteredList.size());
+    FFilteredList.push_back(Record);
+  }
   FBof = FEof = false;
   if (TSVOShapeObject* shape = Record->FShape) shape->LinkRecords(this, FFields->ShapeList());
-  if (FFiltered) {
-    SetFiltered(false);
-    SetFiltered(true);
-  }
   FCurrent = IndexOf(Record);
   for (const auto& [name, text] : values) {
     if (!FFields->FieldByName(name)) FFields->NewField()->SetName(name);
     FFields->FieldByName(name)->SetAsString(text);
+  }
+  if (FFiltered) {
+    bool match = false;
+    auto hide = [this, Record] {
+      FFilteredList.pop_back();
+      Record->FFilteredIndex = -1;
+      Record->FFilteredOut = true;
+      FCurrent = std::min(FCurrent, Count() - 1);
+    };
+    try {
+      match = !FFilter || FFilter->Matches(Record);
+    } catch (...) {
+      hide();
+      throw;
+    }
+    if (!match) hide();
+    FCurrent = match ? IndexOf(Record) : std::min(FCurrent, Count() - 1);
   }
   OnAddRecord(this, Record);
   return FCurrent;
@@ -385,12 +404,14 @@ int TSVORecords::Count() const { return int(Active().size()); }
 
 TSVODataRecord* TSVORecords::Records(int Index) const {
   const auto& a = Active();
-  return Index >= 0 && Index < int(a.size()) ? a[size_t(Index)] : nullptr;
+  if (Index < 0 || Index >= int(a.size())) return nullptr;
+  return FFiltered ? a[a.size() - 1 - size_t(Index)] : a[size_t(Index)];
 }
 
 int TSVORecords::IndexOf(const TSVODataRecord* Record) const {
   if (!Record || Record->FOwner != this) return -1;
-  return FFiltered ? Record->FFilteredIndex : Record->FIndex;
+  if (!FFiltered) return Record->FIndex;
+  return Record->FFilteredIndex < 0 ? -1 : int(FFilteredList.size()) - 1 - Record->FFilteredIndex;
 }
 
 TSVODataRecord* TSVORecords::First() {
@@ -497,7 +518,9 @@ void TSVORecords::Shuffle() {
   ++FStamp;
   auto& a = FFiltered ? FFilteredList : FAll;
   const int n = int(a.size());
-  for (int i = 0; i < n; ++i) std::swap(a[size_t(i)], a[size_t((n - 1) - Random(n - i))]);
+  // The filtered list is kept last shown first: position i of the order is a[n - 1 - i].
+  auto at = [&](int i) -> TSVODataRecord*& { return a[size_t(FFiltered ? n - 1 - i : i)]; };
+  for (int i = 0; i < n; ++i) std::swap(at(i), at((n - 1) - Random(n - i)));
   if (FFiltered)
     RenumberFiltered(0);
   else
@@ -541,7 +564,9 @@ void TSVORecords::ApplyFilter() {
   ++FStamp;
   for (TSVODataRecord* r : FFilteredList) r->FFilteredIndex = -1;
   FFilteredList.clear();
-  for (size_t i = FAll.size(); i-- > 0;) {
+  // Shown from the last record to the first; kept in record order, so that a record added
+  // later goes to the end of the list and the front of the order.
+  for (size_t i = 0; i < FAll.size(); ++i) {
     TSVODataRecord* r = FAll[i];
     const bool match = matches[i] != 0;
     r->FFilteredOut = !match;

@@ -308,6 +308,7 @@ private:
   bool FBof = false, FEof = false;
   String FFilterText;
   bool FFiltered = false;
+  // The matching records in record order; shown from the last to the first.
   std::vector<TSVODataRecord*> FFilteredList;
   std::vector<TSVODataRecord*> FAll;
   Int64 FNextRecNo = 1;

@@ -152,3 +152,45 @@ TEST_F(FilterRecords, AFormulaThatFailsOnARecordLeavesTheCollectionAsItWas) {
   EXPECT_THROW(Records()->SetFiltered(true), Exception);
   EXPECT_EQ(Records()->Count(), 3);
 }
+
+TEST_F(FilterRecords, RecordsAddedWhileFilteredAreAskedAlone) {
+  Add("5", "1", "Lake");
+  TSVODataRecord* big = Add("15", "2", "Forest");
+  Records()->SetFilterText("area > 10");
+  Records()->SetFiltered(true);
+  ASSERT_EQ(Records()->Count(), 1);
+  // Records come in from another collection with their values, and are asked alone.
+  TSVODataFields other;
+  TSVODataField* area = other.NewField();
+  area->SetName("AREA");
+  area->SetDataType(ftFloat);
+  auto bring = [&](const char* Area) {
+    TSVODataRecord* r = other.Records()->NewRecord();
+    other.Records()->GoTo(r);
+    other.Records()->SetValueByName("AREA", Area);
+    Records()->AddRecord(r);
+    return r;
+  };
+  // A matching record comes first, as the last record always does; one that does not match
+  // is hidden; the rest stay as they were.
+  TSVODataRecord* bigger = bring("25");
+  EXPECT_EQ(Records()->Count(), 2);
+  EXPECT_EQ(Records()->Records(0), bigger);
+  EXPECT_EQ(Records()->Records(1), big);
+  EXPECT_EQ(Records()->IndexOf(big), 1);
+  EXPECT_EQ(Records()->CurrentRecord(), bigger);
+  EXPECT_EQ(Records()->DisplayText(FFields.IndexOfField(FFields.FieldByName("AREA"))), "25");
+  TSVODataRecord* tiny = bring("1");
+  EXPECT_EQ(Records()->Count(), 2);
+  EXPECT_TRUE(tiny->FilteredOut());
+  EXPECT_EQ(Records()->IndexOf(tiny), -1);
+  EXPECT_EQ(Records()->TotalCount(), 4);
+  TSVODataRecord* biggest = bring("99");
+  // Switched off and on, the order is the same as built one by one.
+  Records()->SetFiltered(false);
+  Records()->SetFiltered(true);
+  ASSERT_EQ(Records()->Count(), 3);
+  EXPECT_EQ(Records()->Records(0), biggest);
+  EXPECT_EQ(Records()->Records(1), bigger);
+  EXPECT_EQ(Records()->Records(2), big);
+}
