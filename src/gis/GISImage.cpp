@@ -76,6 +76,7 @@ TSVOGISImage::~TSVOGISImage() {
   FActiveList = nullptr;  // nothing is drawn on the way out
   FSelectedShape = nullptr;
   while (!FShapeLists.empty()) RemoveShapeList(FShapeLists.back());
+  while (!FImageLayers.empty()) delete FImageLayers.back();  // each leaves the list
   FBitmap.reset();
 }
 
@@ -194,8 +195,23 @@ bool TSVOGISImage::ExtentOverlapsMap(const TSVOExtent& E) const {
   return E.maxX > FMapExtent.minX && E.minX < FMapExtent.maxX && E.maxY > FMapExtent.minY && E.minY < FMapExtent.maxY;
 }
 
-int TSVOGISImage::BufferWidth() { return ClientWidth(); }
-int TSVOGISImage::BufferHeight() { return ClientHeight(); }
+int TSVOGISImage::BufferWidth() {
+  int w = ClientWidth();
+  if (!FImageLayers.empty() && FZoomLevel == 0 && FImageResolutionX > 0 && !IsEmptyMapExtent(FLayersExtent)) {
+    const double pixels = std::nearbyint((FLayersExtent.maxX - FLayersExtent.minX) / FImageResolutionX);
+    if (pixels > w && pixels < 1e6) w = int(pixels);
+  }
+  return w;
+}
+
+int TSVOGISImage::BufferHeight() {
+  int h = ClientHeight();
+  if (!FImageLayers.empty() && FZoomLevel == 0 && FImageResolutionY > 0 && !IsEmptyMapExtent(FLayersExtent)) {
+    const double pixels = std::nearbyint((FLayersExtent.maxY - FLayersExtent.minY) / FImageResolutionY);
+    if (pixels > h && pixels < 1e6) h = int(pixels);
+  }
+  return h;
+}
 
 void TSVOGISImage::AspectFit(int W, int H, TSVOExtent& E) {
   if (W == 0) return;
@@ -320,6 +336,11 @@ void TSVOGISImage::ComputeLayersExtent() {
   for (TSVOShapeList* l : FShapeLists) {
     TSVOExtent e;
     l->GetExtent(e);
+    TSVOCommonFunctions::UnionExtent(FLayersExtent, e, FLayersExtent);
+  }
+  for (TSVOImageLayer* layer : FImageLayers) {
+    TSVOExtent e;
+    layer->GetExtent(e);
     TSVOCommonFunctions::UnionExtent(FLayersExtent, e, FLayersExtent);
   }
   if (!IsEmptyMapExtent(FLayersExtent)) {

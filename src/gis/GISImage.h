@@ -11,8 +11,11 @@
 // ProjectionToParams); a point the transform cannot take is reported as the failure pair
 // (8.095238095238095e307, 8.095238095238095e307).
 //
-// Not here yet (seams): image layers (none can be attached), the legend, pie charts, and shape
-// editing (those modes only set cursors).
+// Image layers (AttachImage) are drawn first, under the shape lists: at their own pixel size
+// while the map is not zoomed, resampled with ImageStretchMethod's filter when it is.
+//
+// Not here yet (seams): the legend, pie charts, and shape editing (those modes only set
+// cursors).
 
 #include <array>
 #include <memory>
@@ -52,6 +55,45 @@ bool IsEmptyMapExtent(const TSVOExtent& E);
 using TGISMouseEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y, bool& Handled)>;
 using TAddShapeListEvent = Event<void(TObject* Sender, TSVOShapeList* AShapeList)>;
 
+class TSVOImageLayer;
+// Before an image layer draws (Sender the map): setting CancelImage skips the picture.
+using TGISImageEvent = Event<void(TObject* Sender, TSVOImageLayer* AnImage, bool& CancelImage)>;
+// Replaces the resampling of a zoomed picture: fill Destination (sized) from BitmapToScale.
+using TGISStretchImageEvent = Event<void(TObject* Sender, TBitmap* BitmapToScale, TBitmap* Destination)>;
+
+// A georeferenced picture under the shape lists of a map. Unzoomed, the picture is drawn at
+// its own pixel size at the screen position of its extent's top-left corner; zoomed, the part
+// inside the view is cut out and resampled to the map's bitmap.
+class TSVOImageLayer : public TSVOGISObject {
+  BX_CLASS(TSVOImageLayer, TSVOGISObject)
+public:
+  TSVOImageLayer();
+  // Leaves its map's image list first.
+  ~TSVOImageLayer() override;
+
+  TBitmap* Picture() const { return FPicture.get(); }
+  bool ExtentSet() const { return FExtentSet; }
+  // The part of the picture drawn last (left, top, width, height in picture pixels).
+  const TRect& SourceRect() const { return FSourceRect; }
+  void SetExtent(const TSVOExtent& Extent) override;
+  // True when the picture was drawn.
+  bool Draw() override;
+  // The pixel of the extent's top-left corner ((0, 0) without a map).
+  TPoint ScreenPosition();
+  TPoint ImageOffset();
+
+  TGISImageEvent OnBeforeDraw;
+  TGISStretchImageEvent OnStretch;
+
+private:
+  friend class TSVOGISImage;
+  std::unique_ptr<TBitmap> FPicture;
+  bool FExtentSet = true;
+  TRect FSourceRect{0, 0, 0, 0};
+  TPoint FScreenPosition{0, 0};
+  TAliveLink FAlive;
+};
+
 class TSVOCustomGISCanvas : public TCustomControl {
   BX_CLASS(TSVOCustomGISCanvas, TCustomControl)
 public:
@@ -61,6 +103,8 @@ public:
 
 class TSVOGISImage : public TSVOCustomGISCanvas {
   BX_CLASS(TSVOGISImage, TSVOCustomGISCanvas)
+  friend class TSVOImageLayer;
+
 public:
   static void PublishProperties(TPublisher<TSVOGISImage>& P);
   explicit TSVOGISImage(TComponent* AOwner);
@@ -105,8 +149,20 @@ public:
   void EraseView();
   void ResetExtents();
   bool ExtentOverlapsMap(const TSVOExtent& E) const;
+  // The client size; while image layers are attached and the map is not zoomed, at least the
+  // layers extent measured in picture pixels.
   int BufferWidth();
   int BufferHeight();
+  // Image layers: a copy of Picture shown over Extent (world units); the image resolution
+  // follows from the two. The map owns its image layers.
+  TSVOImageLayer* AttachImage(const TBitmap& Picture, const TSVOExtent& Extent);
+  void RemoveImageLayer(TSVOImageLayer* Layer);  // frees it
+  int ImageLayerCount() const { return int(FImageLayers.size()); }
+  TSVOImageLayer* ImageLayers(int Index) const { return FImageLayers[size_t(Index)]; }
+  double ImageResolutionX() const { return FImageResolutionX; }
+  double ImageResolutionY() const { return FImageResolutionY; }
+  const TSVOExtent& LayersExtent() const { return FLayersExtent; }
+  const TRect& ImageOrigin() const { return FImageOrigin; }
   bool RedrawEnabled() const { return FRedrawEnabled; }
   void SetRedrawEnabled(bool Value) { FRedrawEnabled = Value; }
 
@@ -198,7 +254,7 @@ protected:
   void CMCtl3DChanged(TMessage& Message) override;
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
-  virtual void DrawImageLayers() {}
+  virtual void DrawImageLayers();
 
 private:
   void SyncListViewHandler(TObject* Sender) { SyncListView(static_cast<TSVOShapeList*>(Sender)); }
@@ -269,6 +325,7 @@ private:
   Integer FScrollPercent = 0;
   bool FShowCrossHairs = false;
   Integer FUndoLimit = 20;
+  std::vector<TSVOImageLayer*> FImageLayers;
   TAliveLink FAlive;
 };
 

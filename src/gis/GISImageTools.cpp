@@ -495,6 +495,11 @@ void TSVOGISImage::ZoomAll() {
     l->GetExtent(e);
     SetViewExtent(e);
   }
+  for (TSVOImageLayer* layer : FImageLayers) {
+    TSVOExtent e;
+    layer->GetExtent(e);
+    SetViewExtent(e);
+  }
   RedrawMap();
 }
 

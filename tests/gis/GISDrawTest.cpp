@@ -283,3 +283,116 @@ TEST_F(Preview, FittedZoomedPannedAndSelected) {
 }
 
 }  // namespace
+
+// An image layer: a picture of four coloured quarters with a diagonal stripe, 60 x 40 pixels
+// over the world rectangle (0, 0) - (600, 400), under a triangle.
+class ImageLayer : public Drawing {
+protected:
+  void SetUp() override {
+    Drawing::SetUp();
+    if (IsSkipped()) return;
+    FPicture = std::make_unique<TBitmap>();
+    FPicture->SetPixelFormat(pf24bit);
+    FPicture->SetSize(60, 40);
+    TCanvas* c = FPicture->Canvas();
+    const TColor quarters[] = {TColor(0x3050D0), TColor(0x40B040), TColor(0xC08030), TColor(0x30C0C0)};
+    for (int q = 0; q < 4; ++q) {
+      c->Brush()->SetColor(quarters[q]);
+      c->FillRect(Rect((q % 2) * 30, (q / 2) * 20, (q % 2) * 30 + 30, (q / 2) * 20 + 20));
+    }
+    c->Pen()->SetColor(clWhite);
+    c->Pen()->SetWidth(3);
+    c->MoveTo(0, 0);
+    c->LineTo(60, 40);
+    FMap = new TSVOGISImage(FForm.get());
+    FMap->SetParent(FForm.get());
+    FMap->SetBounds(10, 10, 347, 283);
+    FMap->SetColor(clWhite);
+    FMap->SetImageStretchMethod(stTriangle);
+    auto* list = FLists.emplace_back(std::make_unique<TSVOShapeList>()).get();
+    auto* s = new TSVOPolygonShape(list, Points({{100, 100}, {300, 100}, {200, 300}, {100, 100}}).get());
+    s->Styles()->Brush()->SetColor(clNavy);
+    FMap->AddShapeList(list);
+    Pump();
+  }
+  TColor MapPixel(int X, int Y) { return FMap->Bitmap()->Canvas()->Pixels(X, Y); }
+  void Click(int X, int Y) {
+    const TPoint p = FMap->ClientToScreen(TPoint{X, Y});
+    InjectClick(p.x, p.y);
+    Pump();
+  }
+public:
+  // The before-draw handler runs this.
+  void BeforeDraw(TObject* Sender, TSVOImageLayer* Image, bool& Cancel) { FBeforeDraw(Sender, Image, Cancel); }
+
+protected:
+  std::function<void(TObject*, TSVOImageLayer*, bool&)> FBeforeDraw;
+  std::unique_ptr<TBitmap> FPicture;
+  TSVOGISImage* FMap = nullptr;
+};
+
+TEST_F(ImageLayer, UnzoomedAtItsOwnSizeAndZoomedResampled) {
+  TSVOImageLayer* layer = FMap->AttachImage(*FPicture, TSVOExtent{0, 0, 600, 400});
+  EXPECT_EQ(FMap->ImageLayerCount(), 1);
+  EXPECT_DOUBLE_EQ(FMap->ImageResolutionX(), 10);
+  FMap->RedrawMap();
+  Pump();
+  // Unzoomed the picture keeps its pixels: 60 x 40 at the screen point of its top-left corner.
+  const TPoint at = layer->ScreenPosition();
+  EXPECT_EQ(MapPixel(at.x + 5, at.y + 15), TColor(0x3050D0));
+  EXPECT_EQ(MapPixel(at.x + 55, at.y + 5), TColor(0x40B040));
+  EXPECT_EQ(MapPixel(at.x + 5, at.y + 35), TColor(0xC08030));
+  ExpectScreenMatchesReference(kReferences, kCaptures, "image-layer-unzoomed");
+
+  FMap->SetMode(moZoomIn);
+  Click(173, 141);
+  ASSERT_EQ(FMap->ZoomLevel(), 1);
+  // Zoomed, the part in view is resampled over the whole map: the world point of a pixel
+  // shows the picture's colour there.
+  const TDoublePoint w = FMap->ScreenToWorldPlain(20, 250);
+  ASSERT_LT(w.X, 290);
+  ASSERT_LT(w.Y, 190);
+  EXPECT_EQ(MapPixel(20, 250), TColor(0xC08030));
+  ExpectScreenMatchesReference(kReferences, kCaptures, "image-layer-zoomed");
+}
+
+TEST_F(ImageLayer, CancelEmptyNoMapAndAViewInsideOnePixel) {
+  TSVOImageLayer loose;
+  EXPECT_FALSE(loose.Draw());
+  EXPECT_EQ(loose.ScreenPosition().x, 0);
+  EXPECT_EQ(loose.ScreenPosition().y, 0);
+
+  TSVOImageLayer* layer = FMap->AttachImage(*FPicture, TSVOExtent{0, 0, 600, 400});
+  int asked = 0;
+  FBeforeDraw = [&](TObject* Sender, TSVOImageLayer* Image, bool& Cancel) {
+    ++asked;
+    EXPECT_EQ(Sender, FMap);
+    EXPECT_EQ(Image, layer);
+    Cancel = true;
+  };
+  layer->OnBeforeDraw = TGISImageEvent(static_cast<ImageLayer*>(this), &ImageLayer::BeforeDraw);
+  FMap->RedrawMap();
+  EXPECT_GT(asked, 0);
+  const TPoint at = layer->ScreenPosition();
+  EXPECT_EQ(MapPixel(at.x + 5, at.y + 15), clWhite);  // nothing drawn
+  EXPECT_FALSE(layer->Draw());
+  layer->OnBeforeDraw = nullptr;
+
+  // Zoomed far inside one picture pixel the layer still draws that pixel, every time.
+  FMap->ZoomToRect(TSVOExtent{152.2, 252.2, 152.4, 252.35});
+  EXPECT_GE(FMap->ZoomLevel(), 1);
+  EXPECT_NO_THROW(FMap->RedrawMap());
+  EXPECT_GE(layer->SourceRect().right, 1);  // width
+  EXPECT_GE(layer->SourceRect().bottom, 1);  // height
+  EXPECT_TRUE(layer->Draw());
+  const TDoublePoint w = FMap->ScreenToWorldPlain(170, 140);
+  const int px = int(w.X / 10), py = int((400 - w.Y) / 10);
+  ASSERT_TRUE(px >= 0 && px < 60 && py >= 0 && py < 40);
+  EXPECT_EQ(MapPixel(170, 140), FPicture->Canvas()->Pixels(px, py));
+
+  // A handler may free the layer it is asked about: drawing stops quietly.
+  FBeforeDraw = [&](TObject*, TSVOImageLayer* Image, bool&) { FMap->RemoveImageLayer(Image); };
+  layer->OnBeforeDraw = TGISImageEvent(static_cast<ImageLayer*>(this), &ImageLayer::BeforeDraw);
+  EXPECT_NO_THROW(FMap->RedrawMap());
+  EXPECT_EQ(FMap->ImageLayerCount(), 0);
+}
