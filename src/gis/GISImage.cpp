@@ -134,6 +134,7 @@ bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
   const auto it = std::find(FShapeLists.begin(), FShapeLists.end(), List);
   if (!List || it == FShapeLists.end()) return false;
   FShapeLists.erase(it);
+  if (FPieCharts->ShapeList() == List) FPieCharts->SetShapeList(nullptr);
   if (FActiveList == List) SetActiveShapeList(nullptr);
   if (FActiveList == List) FActiveList = nullptr;
   if (FSelectedShape && FSelectedShape->ShapeList() == List) FSelectedShape = nullptr;
@@ -382,6 +383,7 @@ void TSVOGISImage::RedrawMap() {
       if (!*alive) return;
       DrawSubLists(l);
     }
+    FPieCharts->Draw(FView, FBitmap->Canvas());
   } catch (...) {
     if (*alive) Screen().SetCursor(oldCursor);
     throw;

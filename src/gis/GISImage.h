@@ -14,13 +14,13 @@
 // Image layers (AttachImage) are drawn first, under the shape lists: at their own pixel size
 // while the map is not zoomed, resampled with ImageStretchMethod's filter when it is.
 //
-// Not here yet (seams): the legend, pie charts, and shape editing (those modes only set
-// cursors).
+// Not here yet (seams): the legend and shape editing (those modes only set cursors).
 
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "gis/GISPieCharts.h"
 #include "gis/GISShapeList.h"
 #include "gis/ProjectionsUnit.h"
 #include "gis/ResampleUnit.h"
@@ -224,6 +224,8 @@ public:
   TSVOProjection* ProjectionToParams() const { return FTransform->ToProjection(); }
   void SetProjectionToParams(TSVOProjection* Value);
   TSVOTransformProjections& Transform() const { return *FTransform; }
+  // Drawn after the layers while it has a shape list.
+  TSVOPieCharts* PieCharts() const { return FPieCharts.get(); }
   bool Scrollable() const { return FScrollable; }
   void SetScrollable(bool Value);
   bool ScrollAllwaysVisible() const { return FScrollAllwaysVisible; }
@@ -326,6 +328,7 @@ private:
   bool FShowCrossHairs = false;
   Integer FUndoLimit = 20;
   std::vector<TSVOImageLayer*> FImageLayers;
+  std::unique_ptr<TSVOPieCharts> FPieCharts = std::make_unique<TSVOPieCharts>();
   TAliveLink FAlive;
 };
 

@@ -63,7 +63,7 @@ void TSubShapeList::Clear() {
 
 TSVOShapeList::TSVOShapeList()
     : FFileParameters(std::make_unique<TFileParameters>()),
-      FStrataVars(std::make_unique<TSVOStrataVars>()),
+      FStrataVars(std::make_unique<TSVOStrataVars>(this)),
       FSubLists(std::make_unique<TSubShapeList>(this)) {
   FDataFields = new TSVODataFields(this);
   FShapeColors = &FStrataVars->Colors;

@@ -22,11 +22,33 @@ class TStringList;
 
 using TAfterShapeAddedEvent = Event<void(TObject* Sender, TSVOShapeObject* AShapeObject)>;
 
-// Classification settings of thematic display (filled in by later work); owns the colours.
-class TSVOStrataVars : public TObject {
-  BX_CLASS(TSVOStrataVars, TObject)
+// Classification settings of a list's thematic display, with its class colours (which the list
+// shows its shapes in). Nothing in the library reads the settings beyond keeping them.
+class TSVOStrataVars : public TPersistent {
+  BX_CLASS(TSVOStrataVars, TPersistent)
 public:
+  explicit TSVOStrataVars(TSVOShapeList* List = nullptr) : FShapeList(List) {}
+  TSVOShapeList* ShapeList() const { return FShapeList; }
+  double Value() const { return FValue; }
+  // Stores the value; one class, not ranged.
+  void SetValue(double Value) {
+    FValue = Value;
+    FClassCount = 1;
+    FRanged = false;
+  }
+  Integer ClassCount() const { return FClassCount; }
+  bool Ranged() const { return FRanged; }
+  const String& FieldName() const { return FFieldName; }
+  void SetFieldName(const String& Value) { FFieldName = Value; }
+
   TSVOShapeColors Colors;
+
+private:
+  bool FRanged = false;
+  String FFieldName;
+  double FValue = 1.0;
+  Integer FClassCount = 1;
+  TSVOShapeList* FShapeList = nullptr;
 };
 
 class TSubShapeList : public TObject {

@@ -396,3 +396,78 @@ TEST_F(ImageLayer, CancelEmptyNoMapAndAViewInsideOnePixel) {
   EXPECT_NO_THROW(FMap->RedrawMap());
   EXPECT_EQ(FMap->ImageLayerCount(), 0);
 }
+
+// Pie charts over a polygon list with two value fields, and their legend.
+class PieCharts : public Drawing {
+protected:
+  void SetUp() override {
+    Drawing::SetUp();
+    if (IsSkipped()) return;
+    FList = FLists.emplace_back(std::make_unique<TSVOShapeList>()).get();
+    for (const char* name : {"Wheat", "Corn", "Rice"}) {
+      TSVODataField* f = FList->DataFields()->NewField();
+      f->SetName(name);
+      f->SetDataType(ftFloat);
+    }
+    FMap = new TSVOGISImage(FForm.get());
+    FMap->SetParent(FForm.get());
+    FMap->SetBounds(10, 10, 347, 283);
+    FMap->SetColor(clWhite);
+  }
+  TSVOShapeObject* Square(double X, double Y, const char* Wheat, const char* Corn, const char* Rice) {
+    auto* s = new TSVOPolygonShape(FList, Points({{X, Y}, {X + 10, Y}, {X + 10, Y + 10}, {X, Y + 10}, {X, Y}}).get());
+    s->Styles()->Brush()->SetColor(TColor(0xE0E0E0));
+    TSVORecords* r = FList->Records();
+    r->SetCurrentIndex(r->Count() - 1);
+    r->SetValueByName("Wheat", Wheat);
+    r->SetValueByName("Corn", Corn);
+    r->SetValueByName("Rice", Rice);
+    return s;
+  }
+  TColor MapPixel(int X, int Y) { return FMap->Bitmap()->Canvas()->Pixels(X, Y); }
+  TPoint Screen(double X, double Y) { return FMap->WorldToScreen(DoublePoint(X, Y)); }
+  TSVOShapeList* FList = nullptr;
+  TSVOGISImage* FMap = nullptr;
+};
+
+TEST_F(PieCharts, RadiusSlicesWholeDiscsAndLegend) {
+  Square(-150, -150, "0", "0", "0");  // a corner for the legend
+  Square(0, 0, "10", "30", "0");       // total 40: the largest chart
+  Square(100, 0, "0", "0", "20");      // total 20: one slice holds it all
+  Square(0, 100, "5", "5", "10");      // total 20
+  Square(100, 100, "0", "0", "0");     // total 0: no chart
+  FMap->AddShapeList(FList);
+  TSVOPieCharts* pies = FMap->PieCharts();
+  pies->SetFieldList("Wheat,Corn,Rice");
+  pies->SetShapeList(FList);
+  FMap->RedrawMap();
+  Pump();
+  EXPECT_EQ(pies->MinValue(), 0);
+  EXPECT_EQ(pies->MaxValue(), 40);
+  // The largest chart has MaxRadius: wheat (yellow) from twelve to three o'clock, corn (red)
+  // the other three quarters.
+  const TPoint a = Screen(5, 5);
+  EXPECT_EQ(MapPixel(a.x + 10, a.y - 10), TColor(0x00FFFF));
+  EXPECT_EQ(MapPixel(a.x - 10, a.y + 10), TColor(0x0000FF));
+  EXPECT_EQ(MapPixel(a.x + 27, a.y + 5), TColor(0x0000FF));
+  EXPECT_EQ(MapPixel(a.x + 33, a.y + 5), clWhite);
+  // A slice that holds the whole total is the whole disc, radius 10 + 20 * 20 / 40 = 20.
+  const TPoint b = Screen(105, 5);
+  for (auto [dx, dy] : {std::pair{0, -15}, std::pair{15, 0}, std::pair{0, 15}, std::pair{-15, 0}})
+    EXPECT_EQ(MapPixel(b.x + dx, b.y + dy), TColor(0xFF0000)) << dx << "," << dy;
+  EXPECT_NE(MapPixel(b.x + 24, b.y), TColor(0xFF0000));
+  // No chart for a total of 0.
+  const TPoint d = Screen(105, 105);
+  EXPECT_EQ(MapPixel(d.x, d.y), TColor(0xE0E0E0));
+  ExpectScreenMatchesReference(kReferences, kCaptures, "pie-charts");
+
+  // The tenth slice and later ones are yellow again.
+  EXPECT_EQ(TSVOPieCharts::SliceColor(8), TColor(0x800000));
+  EXPECT_EQ(TSVOPieCharts::SliceColor(9), TColor(0x00FFFF));
+  EXPECT_EQ(TSVOPieCharts::SliceColor(12), TColor(0x00FFFF));
+
+  // A hidden shape's total is 0.
+  FList->Records()->Records(1)->Shape()->SetVisible(false);
+  pies->ComputeValues();
+  EXPECT_EQ(pies->MaxValue(), 20);
+}
