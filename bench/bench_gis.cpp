@@ -21,6 +21,7 @@
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
 #include "gis/ProjectionsUnit.h"
+#include "gis/ResampleUnit.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -311,6 +312,104 @@ void BM_ProjectionTransform(benchmark::State& state) {
 BENCHMARK(BM_ProjectionForward)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ProjectionInverse)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ProjectionTransform)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Resampling: 1000 x 1000 to 3000 x 3000 and back, per filter (megapixels of destination per
+// second).
+void BM_StretchUp(benchmark::State& state) {
+  const TStrechMethod m = TStrechMethod(state.range(0));
+  state.SetLabel(ResampleFilters[m].Name);
+  TBitmap src, dst;
+  src.SetPixelFormat(pf24bit);
+  src.SetSize(1000, 1000);
+  dst.SetPixelFormat(pf24bit);
+  dst.SetSize(3000, 3000);
+  for (auto _ : state) Stretch(&src, &dst, ResampleFilters[m].Filter, ResampleFilters[m].Support);
+  state.counters["MP/s"] = benchmark::Counter(9.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_StretchDown(benchmark::State& state) {
+  const TStrechMethod m = TStrechMethod(state.range(0));
+  state.SetLabel(ResampleFilters[m].Name);
+  TBitmap src, dst;
+  src.SetPixelFormat(pf24bit);
+  src.SetSize(3000, 3000);
+  dst.SetPixelFormat(pf24bit);
+  dst.SetSize(1000, 1000);
+  for (auto _ : state) Stretch(&src, &dst, ResampleFilters[m].Filter, ResampleFilters[m].Support);
+  state.counters["MP/s"] = benchmark::Counter(1.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_StretchUp)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StretchDown)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Attribute filters: n records with an area; the formula "area > 10 and area < 20" over all,
+// and n records added one by one to a collection already filtered.
+void FillAreas(TSVODataFields& Fields, int N) {
+  TSVODataField* f = Fields.NewField();
+  f->SetName("AREA");
+  f->SetDataType(ftFloat);
+  TSVORecords* r = Fields.Records();
+  for (int i = 0; i < N; ++i) {
+    r->GoTo(r->NewRecord());
+    r->SetValueByName("AREA", std::to_string(i % 30));
+  }
+}
+
+void BM_ApplyFilter(benchmark::State& state) {
+  TSVODataFields fields;
+  FillAreas(fields, int(state.range(0)));
+  fields.Records()->SetFilterText("area > 10 and area < 20");
+  for (auto _ : state) fields.Records()->SetFiltered(true);
+  state.counters["records"] = double(state.range(0));
+}
+
+void BM_AddToFilteredCollection(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TSVODataFields source, target;
+    FillAreas(source, n);
+    TSVODataField* f = target.NewField();
+    f->SetName("AREA");
+    f->SetDataType(ftFloat);
+    target.Records()->SetFilterText("area > 10");
+    target.Records()->SetFiltered(true);
+    std::vector<TSVODataRecord*> records;
+    for (int i = 0; i < n; ++i) records.push_back(source.Records()->AllRecords(i));
+    state.ResumeTiming();
+    for (TSVODataRecord* rec : records) target.Records()->AddRecord(rec);
+  }
+  state.counters["records"] = double(n);
+}
+
+BX_GIS_BENCH(BM_ApplyFilter);
+BX_GIS_BENCH(BM_AddToFilteredCollection)->Iterations(1);
+
+// A redraw zoomed to 1 % with a pie chart for every polygon (two value fields).
+void BM_RedrawZoomedWithPieCharts(benchmark::State& state) {
+  TWorld& w = World(int(state.range(0)));
+  TSVODataFields* fields = w.Polygons->DataFields();
+  if (!fields->FieldByName("A")) {
+    for (const char* name : {"A", "B"}) {
+      TSVODataField* f = fields->NewField();
+      f->SetName(name);
+      f->SetDataType(ftFloat);
+    }
+    TSVORecords* r = w.Polygons->Records();
+    for (int i = 0; i < r->Count(); ++i) {
+      r->SetCurrentIndex(i);
+      r->SetValueByName("A", std::to_string(1 + i % 7));
+      r->SetValueByName("B", std::to_string(1 + i % 5));
+    }
+  }
+  w.Map->PieCharts()->SetFieldList("A,B");
+  w.Map->PieCharts()->SetShapeList(w.Polygons.get());
+  ZoomToOnePercent(w);
+  Timed(state, [&] { w.Map->RedrawMap(); });
+  w.Map->PieCharts()->SetShapeList(nullptr);
+}
+
+BX_GIS_BENCH(BM_RedrawZoomedWithPieCharts);
 
 // Prints the growth table after the console report.
 class TGrowthReporter : public benchmark::ConsoleReporter {
