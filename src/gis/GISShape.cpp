@@ -187,6 +187,11 @@ void TSVOShapeObject::SetValue(int FieldIndex, const Variant& Value) {
   c->Text = Value.IsEmpty() || Value.IsNull() ? String() : VarToStr(Value);
 }
 
+namespace {
+// The stream form this library writes: the version, the 17-byte style block, the geometry.
+constexpr Integer ShapeStreamVersion = 100;
+}  // namespace
+
 void TSVOShapeObject::LoadFromStream(TStream& Stream) {
   Stream.SetPosition(0);
   const int version = Stream.ReadInteger();
@@ -196,7 +201,10 @@ void TSVOShapeObject::LoadFromStream(TStream& Stream) {
 
 void TSVOShapeObject::SaveToStream(TStream& Stream) {
   Stream.SetPosition(0);
-  Stream.WriteInteger(FVersion);
+  // The style block always goes out whole, which is the form of version 100: a shape read from
+  // an older stream (or one with a version below that) says so, or its own loader would take
+  // the style block for the geometry.
+  Stream.WriteInteger(std::max(FVersion, ShapeStreamVersion));
   FStyles->SaveToStream(FVersion, Stream);
 }
 

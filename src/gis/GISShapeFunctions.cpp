@@ -30,8 +30,10 @@ bool InClipBox(const TDoublePoint& p) {
 // ---- extents and points -------------------------------------------------------------------
 
 void TSVOCommonFunctions::UnionExtent(const TSVOExtent& A, const TSVOExtent& B, TSVOExtent& Result) {
-  Result = TSVOExtent{std::min(A.minX, B.minX), std::min(A.minY, B.minY), std::max(A.maxX, B.maxX),
-                      std::max(A.maxY, B.maxY)};
+  // A NaN side (a damaged stream's extent) gives way to the other extent's side.
+  auto low = [](double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::min(a, b); };
+  auto high = [](double a, double b) { return std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b); };
+  Result = TSVOExtent{low(A.minX, B.minX), low(A.minY, B.minY), high(A.maxX, B.maxX), high(A.maxY, B.maxY)};
 }
 
 void TSVOCommonFunctions::PointArrayExtent(TSVOShapePointArray& Array, TSVOExtent& Extent) {

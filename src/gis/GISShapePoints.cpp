@@ -71,7 +71,7 @@ void TSVOShapePointArray::Append(const TShapePoint& Point) {
   if (n > 0) last = At(n - 1);
   SetCount(n + 1);  // clears the caches
   std::memcpy(ItemPtr(n), &Point, sizeof Point);
-  if (extentKept) {
+  if (extentKept && !std::isnan(Point.X) && !std::isnan(Point.Y)) {
     FExtent.minX = std::min(FExtent.minX, Point.X);
     FExtent.minY = std::min(FExtent.minY, Point.Y);
     FExtent.maxX = std::max(FExtent.maxX, Point.X);
@@ -91,9 +91,12 @@ const TSVOExtent& TSVOShapePointArray::GetExtent() {
     if (n == 0) {
       FExtent = EmptyExtent;
     } else {
+      // A point with a NaN coordinate (from a damaged stream or file) has no place and takes
+      // no part: the extent is that of the other points, empty when there are none.
       const TShapePoint* p = Points();
-      FExtent = TSVOExtent{p[0].X, p[0].Y, p[0].X, p[0].Y};
-      for (int i = 1; i < n; ++i) {
+      FExtent = EmptyExtent;
+      for (int i = 0; i < n; ++i) {
+        if (std::isnan(p[i].X) || std::isnan(p[i].Y)) continue;
         FExtent.minX = std::min(FExtent.minX, p[i].X);
         FExtent.minY = std::min(FExtent.minY, p[i].Y);
         FExtent.maxX = std::max(FExtent.maxX, p[i].X);

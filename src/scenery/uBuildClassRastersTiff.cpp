@@ -2,9 +2,11 @@
 // code: FreeImage's header names the same bitmap records as the drawing layer).
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "scenery/uBuildClassRasters.h"
 #include "platform/rtl/Exceptions.h"
@@ -27,9 +29,51 @@ std::string Reason() { return gFreeImageMessage.empty() ? std::string() : " (" +
 
 FIBITMAP* Dib(void* P) { return static_cast<FIBITMAP*>(P); }
 
-struct TFIMemoryDeleter {
-  void operator()(FIMEMORY* M) const { FreeImage_CloseMemory(M); }
+// The encoder's output in memory. The encoder may seek past the end before writing (the image
+// directory starts on a word boundary); the bytes it skips are zero, so that the file holds no
+// byte of whatever the memory held before and comes out the same on every run.
+struct TZeroFilledOutput {
+  std::vector<BYTE> Bytes;
+  size_t Position = 0;
 };
+
+TZeroFilledOutput& OutputOf(fi_handle Handle) { return *static_cast<TZeroFilledOutput*>(Handle); }
+
+unsigned DLL_CALLCONV OutputWrite(void* Buffer, unsigned Size, unsigned Count, fi_handle Handle) {
+  TZeroFilledOutput& O = OutputOf(Handle);
+  const size_t N = size_t(Size) * size_t(Count);
+  if (N == 0) return Count;
+  if (O.Position + N > O.Bytes.size()) O.Bytes.resize(O.Position + N);  // new bytes are zero
+  std::memcpy(O.Bytes.data() + O.Position, Buffer, N);
+  O.Position += N;
+  return Count;
+}
+
+unsigned DLL_CALLCONV OutputRead(void* Buffer, unsigned Size, unsigned Count, fi_handle Handle) {
+  TZeroFilledOutput& O = OutputOf(Handle);
+  if (Size == 0 || O.Position >= O.Bytes.size()) return 0;
+  const size_t Items = std::min(size_t(Count), (O.Bytes.size() - O.Position) / Size);
+  std::memcpy(Buffer, O.Bytes.data() + O.Position, Items * Size);
+  O.Position += Items * Size;
+  return unsigned(Items);
+}
+
+int DLL_CALLCONV OutputSeek(fi_handle Handle, long Offset, int Origin) {
+  TZeroFilledOutput& O = OutputOf(Handle);
+  long long Base = 0;
+  if (Origin == SEEK_CUR)
+    Base = (long long)O.Position;
+  else if (Origin == SEEK_END)
+    Base = (long long)O.Bytes.size();
+  else if (Origin != SEEK_SET)
+    return -1;
+  const long long To = Base + Offset;
+  if (To < 0) return -1;
+  O.Position = size_t(To);
+  return 0;
+}
+
+long DLL_CALLCONV OutputTell(fi_handle Handle) { return long(OutputOf(Handle).Position); }
 
 }  // namespace
 
@@ -59,11 +103,9 @@ void TClassRasterImage::Save(const std::string& FileName, TDeferredSync* Deferre
   if (Format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(Format) || !FreeImage_FIFSupportsExportBPP(Format, 24))
     throw EWriteError(What + ": no image format for its extension");
   // Encoded in memory, then written whole: a failed or interrupted save leaves no broken file.
-  std::unique_ptr<FIMEMORY, TFIMemoryDeleter> Memory(FreeImage_OpenMemory());
-  if (!Memory) throw EOutOfMemory(What + Reason());
-  if (!FreeImage_SaveToMemory(Format, Dib(FImage), Memory.get(), 0)) throw EWriteError(What + Reason());
-  BYTE* Data = nullptr;
-  DWORD Size = 0;
-  if (!FreeImage_AcquireMemory(Memory.get(), &Data, &Size) || !Data || Size == 0) throw EWriteError(What + Reason());
-  WriteFileBytes(FileName, Data, Size, Deferred);
+  FreeImageIO IO{OutputRead, OutputWrite, OutputSeek, OutputTell};
+  TZeroFilledOutput Output;
+  if (!FreeImage_SaveToHandle(Format, Dib(FImage), &IO, &Output, 0)) throw EWriteError(What + Reason());
+  if (Output.Bytes.empty()) throw EWriteError(What + Reason());
+  WriteFileBytes(FileName, Output.Bytes.data(), Output.Bytes.size(), Deferred);
 }

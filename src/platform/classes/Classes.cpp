@@ -1,6 +1,7 @@
 #include "platform/classes/Classes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -174,7 +175,14 @@ void TComponent::Insert(TComponent* AComponent) {
   AComponent->FOwner = this;
 }
 
+namespace {
+// Counts every component that leaves an owner. A notification walk that saw no removal while it
+// ran knows its copy of the list still holds only owned components, without searching for each.
+std::atomic<uint64_t> ComponentRemovalCount{0};
+}  // namespace
+
 void TComponent::Remove(TComponent* AComponent) {
+  ComponentRemovalCount.fetch_add(1, std::memory_order_relaxed);
   AComponent->FOwner = nullptr;
   FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
                     FComponents.end());
@@ -229,9 +237,12 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // ones that left meanwhile.
   if (FComponents.empty()) return;
   std::vector<TComponent*> copy = FComponents;
+  const uint64_t removals = ComponentRemovalCount.load(std::memory_order_relaxed);
   for (size_t i = copy.size(); i-- > 0;) {
     TComponent* c = copy[i];
-    if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
+    // Telling each of n components costs one call, not a search of the list.
+    if (ComponentRemovalCount.load(std::memory_order_relaxed) == removals ||
+        std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
       c->Notification(AComponent, Operation);
   }
 }

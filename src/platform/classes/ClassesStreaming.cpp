@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
@@ -693,7 +694,23 @@ void TReader::ReadCollection(TCollection* Collection) {
   CheckValue(vaCollection);
   Collection->BeginUpdate();
   try {
-    if (!EndOfList()) Collection->Clear();
+    if (!EndOfList()) {
+      // A collection read again (listed twice in one form) loses the items of the first read:
+      // their pending references go with them, or a reference would be written into a freed
+      // item. A reference may also belong to an object inside an item (its options, a
+      // collection of its own).
+      if (!FFixups.empty() && Collection->Count() > 0) {
+        std::unordered_set<const TPersistent*> items;
+        for (Integer i = 0; i < Collection->Count(); ++i) items.insert(Collection->Items(i));
+        auto insideItem = [&items](const TFixup& f) {
+          for (const TPersistent* p = f.Instance; p; p = p->GetOwner())
+            if (items.count(p)) return true;
+          return false;
+        };
+        FFixups.erase(std::remove_if(FFixups.begin(), FFixups.end(), insideItem), FFixups.end());
+      }
+      Collection->Clear();
+    }
     while (!EndOfList()) {
       TValueType n = NextValue();
       if (n == vaInt8 || n == vaInt16 || n == vaInt32) ReadInteger();

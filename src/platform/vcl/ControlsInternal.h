@@ -26,4 +26,14 @@ bool RouteToNative(TWinControl& c, const char* cls, TMessage& M);
 // notification of owner, the new one takes them.
 bool SwapImageList(TComponent* owner, TCustomImageList*& Slot, TCustomImageList* Value, TChangeLink* Link);
 
+// Shared by the sources of the Controls unit: the window property that links a window to its
+// control, the controls holding the capture and the mouse, the point of a mouse message.
+extern const char* const kControlProp;
+extern TControl* GCaptureControl;
+extern TControl* GMouseControl;
+TPoint PointOf(LPARAM l);
+// The brush a native control fills its background with in a control's colour: the shared
+// brush of a system colour, else the context's own brush set to the colour (nothing to free).
+HBRUSH ControlColorBrush(HDC DC, TColor Colour);
+
 }  // namespace bx_vcl

@@ -275,6 +275,8 @@ protected:
   // Numbers the children 0, 1, ... when a change left their numbers stale: inserting before a
   // sibling or removing one only marks the list, so deleting many siblings costs one pass.
   void RenumberChildren() const;
+  // Expand and Collapse: this node, then with ARecursive every descendant that has children.
+  void SetExpandedInSubtree(bool AExpanded, bool ARecursive);
 
   // What the walks over all nodes read (the visible numbering, expanding, sorting, selecting)
   // comes first and together: past the processor's caches such a walk waits for memory once
@@ -399,7 +401,6 @@ private:
   void QuickSort(TRun& ARun, int ALeft, int ARight, int ADepth);
   void HeapSort(TRun& ARun, int ALeft, int ARight);
   void Relink(TRun& ARun);
-  void SortChildren(TRun& ARun);
   void ReleaseRun(TRun& ARun);
   int CompareNodes(TRun& ARun, TcxTreeListNode* A, TcxTreeListNode* B);
   int FRunCount = 0;

@@ -379,17 +379,42 @@ void TcxCustomTreeListControl::MoveNode(TcxTreeListNode* ANode, TcxTreeListNode*
 }
 
 TcxTreeListNode* TcxCustomTreeListControl::CopyNode(TcxTreeListNode* ANode, TcxTreeListNode* ADestination) {
-  TcxTreeListNode* N = FNodes->AddNode(nullptr, ADestination, tlamAddChild);
-  for (int I = 0; I < GetColumnCount(); ++I) N->SetValue(I, ANode->GetValue(I));
-  N->FState = ANode->FState & ~tlnsDeleting;
-  N->Data = ANode->Data;
-  for (int I = 0; I < 3; ++I) N->FImageIndexes[I] = ANode->FImageIndexes[I];
-  // The children as they are now (a copy under the node itself does not copy itself again).
-  std::vector<TcxTreeListNode*> Children;
-  for (TcxTreeListNode* C = ANode->GetFirstChild(); C; C = C->GetNextSibling())
-    if (C != N) Children.push_back(C);
-  for (TcxTreeListNode* C : Children) CopyNode(C, N);
-  return N;
+  auto CopyOne = [this](TcxTreeListNode* ASource, TcxTreeListNode* ATarget) {
+    TcxTreeListNode* N = FNodes->AddNode(nullptr, ATarget, tlamAddChild);
+    for (int I = 0; I < GetColumnCount(); ++I) N->SetValue(I, ASource->GetValue(I));
+    N->FState = ASource->FState & ~tlnsDeleting;
+    N->Data = ASource->Data;
+    for (int I = 0; I < 3; ++I) N->FImageIndexes[I] = ASource->FImageIndexes[I];
+    return N;
+  };
+  // A node's children are taken as they are when the node has been copied (a copy under the
+  // node itself does not copy itself again); the levels wait on a stack, not one call each.
+  struct TCopyLevel {
+    std::vector<TcxTreeListNode*> Children;
+    size_t Next;
+    TcxTreeListNode* Target;
+  };
+  auto ChildrenOf = [](TcxTreeListNode* ASource, TcxTreeListNode* ACopy) {
+    std::vector<TcxTreeListNode*> L;
+    for (TcxTreeListNode* C = ASource->GetFirstChild(); C; C = C->GetNextSibling())
+      if (C != ACopy) L.push_back(C);
+    return L;
+  };
+  TcxTreeListNode* Result = CopyOne(ANode, ADestination);
+  std::vector<TCopyLevel> Levels;
+  Levels.push_back({ChildrenOf(ANode, Result), 0, Result});
+  while (!Levels.empty()) {
+    TCopyLevel& Top = Levels.back();
+    if (Top.Next >= Top.Children.size()) {
+      Levels.pop_back();
+      continue;
+    }
+    TcxTreeListNode* Source = Top.Children[Top.Next++];
+    TcxTreeListNode* Copy = CopyOne(Source, Top.Target);
+    std::vector<TcxTreeListNode*> Children = ChildrenOf(Source, Copy);
+    if (!Children.empty()) Levels.push_back({std::move(Children), 0, Copy});
+  }
+  return Result;
 }
 
 bool TcxCustomTreeListControl::InsertNode(bool ABefore) {

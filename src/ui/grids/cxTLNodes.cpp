@@ -354,25 +354,61 @@ void TcxTreeListNode::DetachNode(TcxTreeListNode* ANode) {
 void TcxTreeListNode::DeleteChildren() {
   if (!FFirst) return;
   TcxCustomTreeListControl* C = GetTreeList();
+  const bool Destroying = C && C->IsControlDestroying();
   std::exception_ptr Failure;
+  auto Collect = [&Failure] {
+    if (!Failure) Failure = std::current_exception();
+  };
   if (C) C->BeginUpdate();
-  FLastFound = nullptr;
-  while (FFirst) {
-    TcxTreeListNode* N = FFirst;
-    N->FState |= tlnsDeleting;
-    FFirst = N->FNext;
-    try {
-      bx_ui_grids::DeleteNodeSteps(N, false);
-    } catch (...) {
-      if (!Failure) Failure = std::current_exception();
+  // The whole subtree goes in one walk with the parents still emptying their child lists on a
+  // stack, since its depth is whatever the application or a stream made it. Each node reports
+  // its deletion before any child of it is touched, and is freed after its children.
+  std::vector<TcxTreeListNode*> Emptying{this};
+  auto FinishChildList = [](TcxTreeListNode* P) {
+    P->FChildCount = 0;
+    P->FChildIndexesStale = false;
+    P->FState &= ~tlnsHasChildren;
+    P->FFirst = P->FLast = P->FLastFound = nullptr;
+  };
+  auto FreeNode = [&](TcxTreeListNode* N) {
+    if (C) {
+      try {
+        C->NodeDeleted(N);
+      } catch (...) {
+        Collect();
+      }
+      TcxTreeListNodes* Store = N->FOwner;
+      Store->MarkNumberingDirty();
+      if (Store->TopNodeField() == N) Store->SetTopNodeField(nullptr);
     }
     N->FParent = nullptr;
     delete N;
+  };
+  FLastFound = nullptr;
+  while (!Emptying.empty()) {
+    TcxTreeListNode* P = Emptying.back();
+    TcxTreeListNode* N = P->FFirst;
+    if (!N) {
+      FinishChildList(P);
+      Emptying.pop_back();
+      if (P != this) FreeNode(P);
+      continue;
+    }
+    N->FState |= tlnsDeleting;
+    P->FFirst = N->FNext;
+    N->FDeleted = true;
+    if (C && !Destroying) {
+      try {
+        C->DoDeletion(N);
+      } catch (...) {
+        Collect();
+      }
+    }
+    if (N->FFirst)
+      Emptying.push_back(N);
+    else
+      FreeNode(N);
   }
-  FChildCount = 0;
-  FChildIndexesStale = false;
-  FState &= ~tlnsHasChildren;
-  FFirst = FLast = nullptr;
   if (C) C->EndUpdate();
   if (Failure) std::rethrow_exception(Failure);
 }
@@ -392,29 +428,28 @@ void TcxTreeListNode::SetExpanded(bool Value) {
   if (TcxCustomTreeListControl* C = GetTreeList()) C->SetNodeExpanded(this, Value);
 }
 
-void TcxTreeListNode::Expand(bool ARecursive) {
-  if (!GetHasChildren()) return;
-  TcxCustomTreeListControl* C = GetTreeList();
-  C->BeginUpdate();
-  try {
-    SetExpanded(true);
-    if (ARecursive)
-      for (TcxTreeListNode* N = FFirst; N; N = N->FNext) N->Expand(true);
-  } catch (...) {
-    C->EndUpdate();
-    throw;
-  }
-  C->EndUpdate();
-}
+void TcxTreeListNode::Expand(bool ARecursive) { SetExpandedInSubtree(true, ARecursive); }
 
-void TcxTreeListNode::Collapse(bool ARecursive) {
+void TcxTreeListNode::Collapse(bool ARecursive) { SetExpandedInSubtree(false, ARecursive); }
+
+void TcxTreeListNode::SetExpandedInSubtree(bool AExpanded, bool ARecursive) {
   if (!GetHasChildren()) return;
   TcxCustomTreeListControl* C = GetTreeList();
   C->BeginUpdate();
   try {
-    SetExpanded(false);
-    if (ARecursive)
-      for (TcxTreeListNode* N = FFirst; N; N = N->FNext) N->Collapse(true);
+    SetExpanded(AExpanded);
+    // The descendants in pre-order by their links, without a call per level: each node is
+    // expanded before its children are looked at, so children its handlers create are visited.
+    TcxTreeListNode* N = ARecursive ? FFirst : nullptr;
+    while (N) {
+      if (N->GetHasChildren()) N->SetExpanded(AExpanded);
+      if (N->FFirst) {
+        N = N->FFirst;
+        continue;
+      }
+      while (N && N != this && !N->FNext) N = N->FParent;
+      N = N && N != this ? N->FNext : nullptr;
+    }
   } catch (...) {
     C->EndUpdate();
     throw;

@@ -193,23 +193,43 @@ void TcxTreeListNodeViewInfo::CalculateIndents() {
     }
   if (Tree) Left = Tree->ViewInfo()->XOffset;
   IndentLeft = Left + Count * W;
-  while (int(Indents.size()) < Count) Indents.push_back(std::make_unique<TcxTreeListIndentViewInfo>(this, TL));
-  Indents.resize(size_t(Count));
-  if (Count == 0) return;
   const TRect Clip = Tree && Tree->Band() && Tree->Band()->FixedKind() != tlbfNone ? Owner->RowsRect : Owner->ScrollRect;
+  // Only the indents that reach into the clip get a view info: a deep node's row costs what
+  // it shows, not one object per level.
+  int First = 0, Last = Count;
+  if (W > 0) {
+    First = std::clamp((int(Clip.left) - Left) / W, 0, Count);
+    Last = std::clamp((int(Clip.right) - Left + W - 1) / W, First, Count);
+  }
+  Indents.resize(size_t(Last - First));
+  for (auto& I : Indents)
+    if (!I) I = std::make_unique<TcxTreeListIndentViewInfo>(this, TL);
+  if (Last == First) return;
   const int LevelCount = Level + (TL->OptionsView()->ShowRoot() ? 1 : 0);
   const bool ShowLines = TL->OptionsView()->TreeLineStyle() != tllsNone;
   const bool HorzGrid = TL->OptionsView()->HasHorzGridLines();
   const int ParentCount = Node->Parent() && !Node->Parent()->IsRoot()
                               ? TL->GetNodeIndentCount(Level - 1, true, Node->Parent())
                               : 0;
-  int Index = 0;
-  // Level indents from the left: level 0 is the outermost ancestor's.
-  for (int L = 0; L < LevelCount; ++L, ++Index) {
-    TcxTreeListIndentViewInfo* I = Indents[size_t(Index)].get();
-    const int Depth = LevelCount - 1 - L;
+  int Index = First;
+  size_t Slot = 0;
+  // Level indents from the left: level 0 is the outermost ancestor's. Their nodes are found in
+  // one walk up from the row's node.
+  const int LevelEnd = std::min(Last, LevelCount);
+  std::vector<TcxTreeListNode*> Owners;
+  if (First < LevelEnd) {
+    Owners.assign(size_t(LevelEnd - First), nullptr);
     TcxTreeListNode* Owned = Node;
-    for (int K = 0; K < Depth && Owned; ++K) Owned = Owned->Parent();
+    for (int K = 0; K < LevelCount - LevelEnd && Owned; ++K) Owned = Owned->Parent();
+    for (int L = LevelEnd; L-- > First && Owned;) {
+      Owners[size_t(L - First)] = Owned;
+      Owned = Owned->Parent();
+    }
+  }
+  for (int L = First; L < LevelEnd; ++L, ++Index) {
+    TcxTreeListIndentViewInfo* I = Indents[Slot++].get();
+    const int Depth = LevelCount - 1 - L;
+    TcxTreeListNode* Owned = Owners[size_t(L - First)];
     I->IsLevel = true;
     I->Level = L;
     I->Node = Owned;
@@ -231,8 +251,14 @@ void TcxTreeListNodeViewInfo::CalculateIndents() {
     I->SetBounds(TRect{Left + Index * W, Top, Left + (Index + 1) * W, Top + Height}, Clip);
     I->CalculateGeometry(VI->ExpandButtonSize);
   }
+  // The image indents follow the levels; like them, only those in the clip are laid out.
+  Index = LevelCount;
   auto ImageIndent = [&](bool AState) {
-    TcxTreeListIndentViewInfo* I = Indents[size_t(Index)].get();
+    if (Index < First || Index >= Last) {
+      ++Index;
+      return;
+    }
+    TcxTreeListIndentViewInfo* I = Indents[Slot++].get();
     I->IsLevel = false;
     I->HasButton = false;
     I->LineFlags = 0;

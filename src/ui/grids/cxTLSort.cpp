@@ -3,7 +3,8 @@
 // A run collects the children of one parent into an array, sorts the array and relinks the
 // siblings in one pass; a recursive sort shares the run (and its array) with every descendant.
 // The partition never leaves the array and always makes progress, so an inconsistent compare
-// handler cannot make it loop or read outside; it recurses into the smaller part only. With the
+// handler cannot make it loop or read outside; it recurses into the smaller part only. The
+// parents of a recursive sort are walked by their links, not by a call per level. With the
 // default compare (a total order: the sort columns, then the record index) a heap sort takes
 // over past a depth of 2 log n, which keeps the work n log n and gives the same result.
 
@@ -48,25 +49,46 @@ void TSortingManager::Sort(TcxTreeListNode* ANode, TcxTreeListCompareFunc ACompa
 }
 
 void TSortingManager::SortNode(TRun& ARun) {
-  FillNodes(ARun);
+  // A recursive run visits the subtree in pre-order by its links after each sibling list is
+  // relinked, so the descendants come in their sorted order and no call is made per level.
+  TcxTreeListNode* Top = ARun.Parent;
+  bool AnyChanged = false;
+  ++ARun.RefCount;
   try {
-    if (ARun.Count > 0) {
-      const int Depth = 2 * int(std::log2(double(ARun.Count)) + 1);
-      QuickSort(ARun, 0, ARun.Count - 1, Depth);
+    for (TcxTreeListNode* P = Top; P;) {
+      if (P->Count() > 0) {
+        ARun.Parent = P;
+        ARun.Changed = false;
+        FillNodes(ARun);
+        if (ARun.Count > 0) {
+          const int Depth = 2 * int(std::log2(double(ARun.Count)) + 1);
+          QuickSort(ARun, 0, ARun.Count - 1, Depth);
+        }
+        Relink(ARun);
+        AnyChanged = AnyChanged || ARun.Changed;
+      }
+      if (!ARun.Recursive) break;
+      if (P->GetFirstChild()) {
+        P = P->GetFirstChild();
+        continue;
+      }
+      while (P && P != Top && !P->GetNextSibling()) P = P->Parent();
+      P = P && P != Top ? P->GetNextSibling() : nullptr;
     }
-    Relink(ARun);
-    if (ARun.Recursive) SortChildren(ARun);
   } catch (...) {
+    ARun.Parent = Top;
+    ARun.Changed = AnyChanged || ARun.Changed;
     ReleaseRun(ARun);
     throw;
   }
+  ARun.Parent = Top;
+  ARun.Changed = AnyChanged;
   ReleaseRun(ARun);
 }
 
 void TSortingManager::FillNodes(TRun& ARun) {
   ARun.Count = ARun.Parent->Count();
   if (int(ARun.Nodes.size()) < ARun.Count) ARun.Nodes.resize(size_t(ARun.Count));
-  ++ARun.RefCount;
   int I = 0;
   for (TcxTreeListNode* N = ARun.Parent->GetFirstChild(); N && I < ARun.Count; N = N->GetNextSibling()) ARun.Nodes[size_t(I++)] = N;
   ARun.Count = I;
@@ -139,21 +161,6 @@ void TSortingManager::Relink(TRun& ARun) {
   ARun.Parent->FLast = A[size_t(Last)];
   ARun.Parent->FLastFound = nullptr;
   ARun.Parent->FChildIndexesStale = false;
-}
-
-void TSortingManager::SortChildren(TRun& ARun) {
-  bool Saved = ARun.Changed;
-  TcxTreeListNode* Parent = ARun.Parent;
-  for (TcxTreeListNode* N = Parent->GetFirstChild(); N; N = N->GetNextSibling()) {
-    ARun.Changed = false;
-    if (N->Count() > 0) {
-      ARun.Parent = N;
-      SortNode(ARun);
-    }
-    Saved = Saved || ARun.Changed;
-  }
-  ARun.Parent = Parent;
-  ARun.Changed = Saved;
 }
 
 void TSortingManager::ReleaseRun(TRun& ARun) {

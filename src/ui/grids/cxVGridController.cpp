@@ -558,15 +558,33 @@ void TcxvgController::DragDrop(TObject* Source, int X, int Y) {
 }
 
 void TcxvgController::HideSubtree(TcxCustomRow* ARow) {
-  const bool CanHide = ARow->Options()->CanMovedToCustomizationForm();
-  if (!CanHide) {
-    TcxCustomRow* P = ARow->ParentRow();
-    ARow->MoveTo(P ? P->ParentRow() : nullptr);
-  }
-  while (ARow->Count() > 0) HideSubtree(ARow->Rows(0));
-  if (CanHide) {
-    ARow->SetVisible(false);
-    ARow->MoveTo(nullptr);
+  // A row that cannot be hidden moves up a level first; then its children are hidden one by
+  // one, and last the row itself. The rows still working on their children wait on a stack,
+  // since a subtree can be as deep as the grid is long.
+  struct THiding {
+    TcxCustomRow* Row;
+    bool CanHide;
+  };
+  auto Begin = [](TcxCustomRow* R) {
+    const bool CanHide = R->Options()->CanMovedToCustomizationForm();
+    if (!CanHide) {
+      TcxCustomRow* P = R->ParentRow();
+      R->MoveTo(P ? P->ParentRow() : nullptr);
+    }
+    return THiding{R, CanHide};
+  };
+  std::vector<THiding> Stack{Begin(ARow)};
+  while (!Stack.empty()) {
+    const THiding Top = Stack.back();
+    if (Top.Row->Count() > 0) {
+      Stack.push_back(Begin(Top.Row->Rows(0)));
+      continue;
+    }
+    Stack.pop_back();
+    if (Top.CanHide) {
+      Top.Row->SetVisible(false);
+      Top.Row->MoveTo(nullptr);
+    }
   }
 }
 

@@ -669,8 +669,14 @@ void TcxCustomRow::ExtractChild(TcxCustomRow* ARow) {
 }
 
 void TcxCustomRow::AttachToGrid(TcxCustomVerticalGrid* AGrid) {
-  if (AGrid != FOwnerGrid) SetVerticalGrid(AGrid);
-  for (TcxCustomRow* C : FChildren) C->AttachToGrid(AGrid);
+  // The subtree in pre-order, on a stack: a chain of rows can be as deep as the grid is long.
+  std::vector<TcxCustomRow*> Stack{this};
+  while (!Stack.empty()) {
+    TcxCustomRow* R = Stack.back();
+    Stack.pop_back();
+    if (AGrid != R->FOwnerGrid) R->SetVerticalGrid(AGrid);
+    Stack.insert(Stack.end(), R->FChildren.rbegin(), R->FChildren.rend());
+  }
 }
 
 void TcxCustomRow::AddChildAt(int AIndex, TcxCustomRow* ARow) {
@@ -692,12 +698,24 @@ void TcxCustomRow::DeleteChild(int AIndex) {
 
 void TcxCustomRow::DeleteChildren() {
   if (!FHasChildList) return;
-  // Last to first, and without each child searching the list: freeing n children costs n.
+  // Last to first, and without each child searching the list: freeing n children costs n. A
+  // child with children of its own is emptied first, with the rows being emptied on a stack, so
+  // each row is freed as a leaf and no destructor runs inside another however deep the rows go.
+  std::vector<TcxCustomRow*> Emptying{this};
   FFreeingChildren = true;
   try {
-    while (!FChildren.empty()) {
-      TcxCustomRow* C = FChildren.back();
-      FChildren.pop_back();
+    while (!Emptying.empty()) {
+      TcxCustomRow* P = Emptying.back();
+      if (P->FChildren.empty()) {
+        Emptying.pop_back();
+        continue;
+      }
+      TcxCustomRow* C = P->FChildren.back();
+      if (!C->FChildren.empty()) {
+        Emptying.push_back(C);
+        continue;
+      }
+      P->FChildren.pop_back();
       C->FParent = nullptr;
       delete C;
     }
@@ -753,14 +771,20 @@ void TcxCustomRow::Collapse(bool ARecursive) {
 }
 
 TcxCustomRow* TcxCustomRow::GetLastVisibleChild() {
-  for (auto It = FChildren.rbegin(); It != FChildren.rend(); ++It) {
-    TcxCustomRow* C = *It;
-    if (!C->Visible()) continue;
-    if (C->Expanded())
-      if (TcxCustomRow* L = C->GetLastVisibleChild()) return L;
-    return C;
+  // Down through the last visible child of each expanded row, one level per step.
+  TcxCustomRow* Found = nullptr;
+  for (const TcxCustomRow* P = this; P;) {
+    TcxCustomRow* Last = nullptr;
+    for (auto It = P->FChildren.rbegin(); It != P->FChildren.rend(); ++It)
+      if ((*It)->Visible()) {
+        Last = *It;
+        break;
+      }
+    if (!Last) break;
+    Found = Last;
+    P = Last->Expanded() ? Last : nullptr;
   }
-  return nullptr;
+  return Found;
 }
 
 String TcxCustomRow::GetStoredObjectName() {
@@ -1114,10 +1138,16 @@ void TcxVerticalGridRows::Clear() {
 }
 
 void TcxVerticalGridRows::CopyRow(TcxCustomRow* ASource, TcxCustomRow* AParent) {
-  TcxCustomRow* R = FOwner->AddChild(AParent == Root() ? nullptr : AParent, ASource->ClassType());
-  R->FRowID = ASource->FRowID;
-  R->Assign(ASource);
-  for (TcxCustomRow* C : ASource->FChildren) CopyRow(C, R);
+  // Pre-order with the pending (source, new parent) pairs on a stack, not one call per level.
+  std::vector<std::pair<TcxCustomRow*, TcxCustomRow*>> Pending{{ASource, AParent}};
+  while (!Pending.empty()) {
+    auto [Source, Parent] = Pending.back();
+    Pending.pop_back();
+    TcxCustomRow* R = FOwner->AddChild(Parent == Root() ? nullptr : Parent, Source->ClassType());
+    R->FRowID = Source->FRowID;
+    R->Assign(Source);
+    for (auto It = Source->FChildren.rbegin(); It != Source->FChildren.rend(); ++It) Pending.emplace_back(*It, R);
+  }
 }
 
 void TcxVerticalGridRows::Assign(TcxVerticalGridRows* Source) {
