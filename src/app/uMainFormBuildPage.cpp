@@ -23,8 +23,12 @@
 #include "ui/shell/cxShellBrowserDialog.h"
 
 void TMainForm::LoadSettings() {
-  // The window-position store's old file of its own joins the settings file first.
-  MergeLegacyStoreFile(kSettingsFileName, kLegacyStoreFileName);
+  // The window-position store's old file of its own joins the settings file first; when it
+  // cannot, the old file stays for a later start and this one goes on without it.
+  try {
+    MergeLegacyStoreFile(kSettingsFileName, kLegacyStoreFileName);
+  } catch (const Exception&) {
+  }
   const TMainFormSettings S = LoadSettingsFile(kSettingsFileName);
   SetFolder(eFSXFolder, S.FSXFolder);
   SetFolder(eTerrainSDKFolder, S.TerrainSDKFolder);
