@@ -208,9 +208,15 @@ TEST_F(MainFormStartTest, AFileNameWithALineBreakIsRefusedAtAddKml) {
 TEST_F(MainFormStartTest, FolderBytesThatAreNoUtf8AreKeptThroughLoadAndSave) {
   CopySample("brelvox_tags.xml");
   const std::string Latin1 = "C:\\Donn\xE9" "es";
-  WriteStartSettings("[Options]\nFSXFolder=" + Latin1 + "\nOutputFolder=/out/\xE9t\xE9\n");
+  // A project file whose name is no UTF-8 either.
+  const std::string Kml = FFolders->Path("Donn\xE9" "es.kml");
+  WriteFileText(Kml, ReadFileText(apptest::SamplePath("project/Lakeside.kml")));
+  WriteStartSettings("[Options]\nFSXFolder=" + Latin1 + "\nOutputFolder=/out/\xE9t\xE9\n[KMLFiles]\nKMLFILE_001=" +
+                     Kml + "\n");
   TMainForm* F = Start();
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Shown().empty()) << Shown()[0];
+  EXPECT_EQ(F->ProjectFiles(), (std::vector<String>{Kml}));
+  EXPECT_TRUE(F->XML_KML1->GetActive());
   TMainFormBuildHost Host(*F);
   EXPECT_EQ(Host.FSXFolder(), Latin1);
   EXPECT_EQ(Host.OutputFolder(), "/out/\xE9t\xE9");
@@ -219,6 +225,7 @@ TEST_F(MainFormStartTest, FolderBytesThatAreNoUtf8AreKeptThroughLoadAndSave) {
   const std::string Text = ReadFileText(StartSettingsFile());
   EXPECT_NE(Text.find("FSXFolder=" + Latin1 + "\n"), std::string::npos) << Text;
   EXPECT_NE(Text.find("OutputFolder=/out/\xE9t\xE9\n"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("KMLFILE_001=" + Kml + "\n"), std::string::npos) << Text;
   // A folder the user changes is the new text.
   F = Start();
   F->eOutputFolder->SetText("/elsewhere");
