@@ -3,12 +3,17 @@
 #include "app/uMainForm.h"
 #include "app/uMainFormInternal.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/win/Screen.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxContainer.h"
 #include "ui/foundation/cxControls.h"
 
-TBrelvoxApplication::TBrelvoxApplication() {
+TBrelvoxApplication::TBrelvoxApplication(bool AShowOnScreen) {
+  if (AShowOnScreen) {
+    FOnScreen = std::make_unique<TFormResponder>();
+    FOnScreenScope = std::make_unique<TModalResponderScope>(*FOnScreen);
+  }
   InitNativeControls();
   bx_app::StartPageControls();
   dxBarInitialize();
@@ -27,6 +32,7 @@ TBrelvoxApplication::~TBrelvoxApplication() {
   bx_app::EndPageControls();
   cxFinalizeContainer();
   cxFinalizeControls();
+  FOnScreenScope.reset();
 }
 
 TMainForm* TBrelvoxApplication::CreateMainForm() {

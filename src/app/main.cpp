@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     InitScreen(width, height, std::move(backend));
     int result = 0;
     {
-      TBrelvoxApplication app;
+      // With a display, messages of the start (a tags file that cannot be read) are dialogs too.
+      TBrelvoxApplication app(shot.empty());
       TMainForm* form = app.CreateMainForm();
       if (!shot.empty()) {
         app.PaintFirstFrame();

@@ -1,5 +1,6 @@
 #include "app/ovcstate.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/ovcstore.h"
@@ -165,6 +166,32 @@ TColor OvcStoredToColor(int Value) {
   return TColor(Value);
 }
 
+// The stored rectangle as it fits the screen of today: no larger than the work area of the
+// monitor nearest to it (a size stored on a larger desktop, or a damaged one, would make a
+// window no bitmap can hold), no smaller than the form's smallest size, and lying on that work
+// area. The size must be positive.
+RECT OvcFitOnWorkArea(TCustomForm* Form, Int64 Left, Int64 Top, Int64 Width, Int64 Height) {
+  // Far beyond any monitor, a coordinate tells nothing more (and must not overflow below).
+  constexpr Int64 kFar = Int64(1) << 24;
+  Left = std::clamp(Left, -kFar, kFar);
+  Top = std::clamp(Top, -kFar, kFar);
+  Width = std::min(Width, kFar);
+  Height = std::min(Height, kFar);
+  const RECT probe{int(Left), int(Top), int(Left + Width), int(Top + Height)};
+  MONITORINFO info;
+  if (!GetMonitorInfo(MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST), &info)) return probe;
+  const RECT& work = info.rcWork;
+  Width = std::min<Int64>(Width, work.right - work.left);
+  Height = std::min<Int64>(Height, work.bottom - work.top);
+  if (const int maxWidth = Form->Constraints()->MaxWidth(); maxWidth > 0) Width = std::min<Int64>(Width, maxWidth);
+  if (const int maxHeight = Form->Constraints()->MaxHeight(); maxHeight > 0) Height = std::min<Int64>(Height, maxHeight);
+  Width = std::max<Int64>({Width, GetSystemMetrics(SM_CXMINTRACK), Form->Constraints()->MinWidth()});
+  Height = std::max<Int64>({Height, GetSystemMetrics(SM_CYMINTRACK), Form->Constraints()->MinHeight()});
+  Left = std::max<Int64>(work.left, std::min<Int64>(Left, work.right - Width));
+  Top = std::max<Int64>(work.top, std::min<Int64>(Top, work.bottom - Height));
+  return RECT{int(Left), int(Top), int(Left + Width), int(Top + Height)};
+}
+
 }  // namespace
 
 void TOvcFormState::RestoreState() {
@@ -199,11 +226,15 @@ void TOvcFormState::RestoreForm(TCustomForm* Form) {
       placement.flags = UINT(store->ReadInteger(section, "Flags", int(placement.flags)));
       String pos = store->ReadString(section, "NormalPos", "");
       if (pos.empty()) return;
-      Form->SetPosition(poDesigned);
       const String delims = " ,";
       if (FOptions.Contains(fsNoSize)) {
-        Form->SetLeft(OvcWordToInt(ExtractWord(1, pos, delims), Form->Left()));
-        Form->SetTop(OvcWordToInt(ExtractWord(2, pos, delims), Form->Top()));
+        Form->SetPosition(poDesigned);
+        // Only the place, kept on the work area.
+        const RECT fitted = OvcFitOnWorkArea(Form, OvcWordToInt(ExtractWord(1, pos, delims), Form->Left()),
+                                             OvcWordToInt(ExtractWord(2, pos, delims), Form->Top()), Form->Width(),
+                                             Form->Height());
+        Form->SetLeft(fitted.left);
+        Form->SetTop(fitted.top);
       } else {
         int left = OvcWordToInt(ExtractWord(1, pos, delims), Form->Left());
         int top = OvcWordToInt(ExtractWord(2, pos, delims), Form->Top());
@@ -214,8 +245,12 @@ void TOvcFormState::RestoreForm(TCustomForm* Form) {
           right = left + Form->Width();
           bottom = top + Form->Height();
         }
-        if (left < right) {
-          placement.rcNormalPosition = RECT{left, top, right, bottom};
+        // A rectangle without a positive size restores no position: the form keeps its own
+        // placement (centred, designed), and the state is still restored.
+        const Int64 width = Int64(right) - left, height = Int64(bottom) - top;
+        if (width > 0 && height > 0) {
+          Form->SetPosition(poDesigned);
+          placement.rcNormalPosition = OvcFitOnWorkArea(Form, left, top, width, height);
           SetWindowPlacement(Form->Handle(), &placement);
         }
       }

@@ -3,6 +3,10 @@
 
 #include "app/uMainForm.h"
 
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
 #include "app/uMainFormInternal.h"
 #include "app/uQor_XMLTreelist.h"
 #include "app/uMainFormSettings.h"
@@ -472,6 +476,7 @@ void TMainForm::BuildBuildPage() {
   }
   cbRunSDKTools->OnClick = TNotifyEvent(this, &TMainForm::cbRunSDKToolsClick);
   cbAutoReverse->OnClick = TNotifyEvent(this, &TMainForm::cbRunSDKToolsClick);
+  cbCopyToFSX->OnClick = TNotifyEvent(this, &TMainForm::cbCopyToFSXClick);
 
   butBuild = Placed<TcxButton>(this, gbBuildOptions, "butBuild");
   butBuild->SetCaption("Build");
@@ -547,7 +552,8 @@ TMemo* TMainForm::TemplateMemo(const String& APrefix) const {
 // ---- The window's life ---------------------------------------------------------------------------
 
 void TMainForm::FormCreate(TObject* Sender) {
-  // Whatever fails on the way is shown, and the buttons follow what did get loaded.
+  // A step that fails ends the start here and the error reaches the caller, which shows it;
+  // the window's place is then not restored. The buttons follow what did get loaded.
   try {
     RandomGenerator().Randomize();
     SetCaption(Caption() + " " + kMainFormVersion);
@@ -559,14 +565,21 @@ void TMainForm::FormCreate(TObject* Sender) {
     XML_Tags1->SetActive(true);
     FTagIndexStale = true;
     MigrateTags(*XML_Tags1);
-    SetupTagFeatureColumn();
-    SetupKmlTagColumn();
+    SetupTagFeatures();
   } catch (...) {
     UpdateButtons();
-    Application().HandleException(this);
-    return;
+    throw;
   }
   UpdateButtons();
+}
+
+void TMainForm::SetupTagFeatures() {
+  if (FTagFeaturesSetUp) return;
+  SetupTagFeatureColumn();
+  SetupKmlTagColumn();
+  FTagFeaturesSetUp = true;
+  // The tree's rows are drawn again: bold folders, red rows whose tag does not resolve.
+  tlKML1->TreeList()->Invalidate();
 }
 
 void TMainForm::FormCloseQuery(TObject* Sender, bool& CanClose) {
@@ -616,6 +629,9 @@ int TMainForm::FocusedProjectRow() const {
 }
 
 bool TMainForm::AddProjectFile(const String& AFileName, bool AFocus) {
+  // The settings file could not keep the row, and the window could then never be closed.
+  if (!IsStorableSettingsValue(AFileName))
+    throw Exception("The file name " + AFileName + " holds a line break; rename the file to add it to the project");
   // Whole paths, letter case included: "/mnt/home/u/a.kml" does not hide "/home/u/a.kml".
   const int Column = tlcKMLFilename->GetItemIndex();
   for (TcxTreeListNode* N = tlProject->Nodes()->Root()->GetFirstChild(); N; N = N->GetNextSibling())
@@ -657,39 +673,67 @@ void TMainForm::LoadFocusedKml() {
   }
   XML_KML1->SetFilename(VarToStr(Row->GetValue(tlcKMLFilename->GetItemIndex())));
   gbKMLDetails->SetCaption(XML_KML1->GetFilename());
+  const bool Opening = !XML_KML1->GetActive();
   XML_KML1->SetActive(true);
   tlKML1->FullExpand();
+  // An empty file opens as an empty document, unchanged; the user learns why the tree is empty.
+  std::error_code Error;
+  if (Opening && std::filesystem::file_size(XML_KML1->GetFilename(), Error) == 0 && !Error)
+    qorMBInformation("The file " + XML_KML1->GetFilename() + " is empty: it holds no folders or placemarks yet.");
 }
 
 void TMainForm::butAddKMLClick(TObject* Sender) {
   AskSaveKml();
   if (!fdAddKML->Execute()) return;
-  // Adding the rows opens nothing; the focused row's file opens once they are all in.
+  // Adding the rows opens nothing; the focused row's file opens once they are all in. However
+  // adding or opening ends, the buttons follow the rows and the settings file keeps them; the
+  // first failure is shown afterwards.
+  std::exception_ptr Failure;
   const TcxTreeListFocusedChangedEvent Handler = tlProject->OnFocusedNodeChanged;
   tlProject->OnFocusedNodeChanged = nullptr;
   try {
     TStrings* Files = fdAddKML->Files();
     for (int I = 0; I < Files->Count(); ++I) AddProjectFile(Files->Strings(I), I == 0);
   } catch (...) {
-    tlProject->OnFocusedNodeChanged = Handler;
-    tlProjectFocusedNodeChanged(this);
-    throw;
+    Failure = std::current_exception();
   }
   tlProject->OnFocusedNodeChanged = Handler;
-  tlProjectFocusedNodeChanged(this);
+  try {
+    tlProjectFocusedNodeChanged(this);
+  } catch (...) {
+    if (!Failure) Failure = std::current_exception();
+  }
   UpdateButtons();
+  SettingsChanged();
+  if (Failure) std::rethrow_exception(Failure);
 }
 
 void TMainForm::butRemoveKMLClick(TObject* Sender) {
   PostOpenEditors();
   AskSaveKml();
   XML_KML1->SetActive(false);
+  std::exception_ptr Failure;
   if (TcxTreeListNode* Row = tlProject->GetFocusedNode()) {
-    // The list focuses the row that takes the removed one's place, whose file then opens.
-    Row->Delete();
-    if (!tlProject->GetFocusedNode()) LoadFocusedKml();
+    // The list focuses the row that takes the removed one's place, whose file then opens; a
+    // file that fails to open is shown once the row is gone and the buttons are right.
+    const TcxTreeListFocusedChangedEvent Handler = tlProject->OnFocusedNodeChanged;
+    tlProject->OnFocusedNodeChanged = nullptr;
+    try {
+      Row->Delete();
+    } catch (...) {
+      tlProject->OnFocusedNodeChanged = Handler;
+      throw;
+    }
+    tlProject->OnFocusedNodeChanged = Handler;
+    try {
+      LoadFocusedKml();
+    } catch (...) {
+      Failure = std::current_exception();
+    }
   }
   UpdateButtons();
+  SettingsChanged();
+  if (Failure) std::rethrow_exception(Failure);
 }
 
 void TMainForm::butKMLSavelick(TObject* Sender) {
@@ -743,6 +787,8 @@ void TMainForm::butTagsReloadClick(TObject* Sender) {
     XML_Tags1->SetActive(false);
     XML_Tags1->SetActive(true);
     MigrateTags(*XML_Tags1);
+    // After a start whose tags file failed, the tag features come now.
+    SetupTagFeatures();
   } catch (...) {
     Screen().SetCursor(Previous);
     throw;

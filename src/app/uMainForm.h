@@ -109,9 +109,19 @@ public:
   // ---- Settings and the Build page
   void LoadSettings();
   void SaveSettings();
+  // A setting changed (a project row, a folder, an option): the settings file is written at
+  // once, so that an abrupt end loses nothing; a write that fails is shown. Nothing is written
+  // before the settings were loaded.
+  void SettingsChanged();
   // The settings as the controls show them now.
   TMainFormSettings CurrentSettings();
+  // A folder field's folder: the bytes it was given (a folder name that is no valid UTF-8
+  // shows a replacement character, but the folder is the one stored) unless the text changed
+  // since; and giving a field its folder.
+  String FolderOf(TcxTextEdit* AField) const;
+  void SetFolder(TcxTextEdit* AField, const String& AFolder);
   void cbRunSDKToolsClick(TObject* Sender);
+  void cbCopyToFSXClick(TObject* Sender);
   void miSaveBackupsClick(TObject* Sender);
   void butChooseFSXFolderClick(TObject* Sender);
   void butChooseTerrainSDKFolderClick(TObject* Sender);
@@ -395,4 +405,16 @@ private:
   std::unique_ptr<TSVOShapeList> FPolygonShapes;
   std::unique_ptr<TSVOShapeList> FLineShapes;
   bool FTagIndexStale = true;
+  // The tag drop-downs and the tree's tag drawing are set up once, by the first load of the
+  // tags file that succeeds (at start, or by Reload after a failed start).
+  bool FTagFeaturesSetUp = false;
+  void SetupTagFeatures();
+  bool FSettingsLoaded = false;
+  // Each folder field's stored bytes and the text the field made of them.
+  struct TFolderBytes {
+    TcxTextEdit* Field;
+    String Stored;
+    String Shown;
+  };
+  std::vector<TFolderBytes> FFolderBytes;
 };

@@ -2,6 +2,7 @@
 
 #include "app/uMainForm.h"
 #include "platform/rtl/Clock.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "qor/gui/uQor_MessageBox.h"
 #include "qor/gui/uQor_MiscPump.h"
@@ -13,11 +14,11 @@ void TMainFormBuildHost::AskSaveKml() { FForm.AskSaveKml(); }
 
 std::vector<std::string> TMainFormBuildHost::ProjectFiles() { return FForm.ProjectFiles(); }
 
-std::string TMainFormBuildHost::OutputFolder() { return FForm.eOutputFolder->Text(); }
-std::string TMainFormBuildHost::TerrainSDKFolder() { return FForm.eTerrainSDKFolder->Text(); }
-std::string TMainFormBuildHost::BGLCompSDKFolder() { return FForm.eBGLCompSDKFolder->Text(); }
-std::string TMainFormBuildHost::FWToolsFolder() { return FForm.eFWToolsFolder->Text(); }
-std::string TMainFormBuildHost::FSXFolder() { return FForm.eFSXFolder->Text(); }
+std::string TMainFormBuildHost::OutputFolder() { return FForm.FolderOf(FForm.eOutputFolder); }
+std::string TMainFormBuildHost::TerrainSDKFolder() { return FForm.FolderOf(FForm.eTerrainSDKFolder); }
+std::string TMainFormBuildHost::BGLCompSDKFolder() { return FForm.FolderOf(FForm.eBGLCompSDKFolder); }
+std::string TMainFormBuildHost::FWToolsFolder() { return FForm.FolderOf(FForm.eFWToolsFolder); }
+std::string TMainFormBuildHost::FSXFolder() { return FForm.FolderOf(FForm.eFSXFolder); }
 
 bool TMainFormBuildHost::RunSDKTools() { return FForm.cbRunSDKTools->Checked(); }
 bool TMainFormBuildHost::CopyToFSX() { return FForm.cbCopyToFSX->Checked(); }
@@ -52,6 +53,11 @@ void TMainFormBuildHost::SetBusyCursor(bool Busy) { Screen().SetCursor(Busy ? cr
 void TMainFormBuildHost::SetWindowEnabled(bool Enabled) { FForm.SetEnabled(Enabled); }
 
 void TMainFormBuildHost::ShowSummary(const std::string& Text) { qorMBInformation(Text); }
+
+void TMainFormBuildHost::ShowBuildResult(const std::string& Text, int ErrorCount) {
+  if (ErrorCount == 0) ShowSummary(Text);
+  else MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
+}
 
 bool TMainFormBuildHost::RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir) {
   return qorExecuteAndWait({BatchFile}, WorkingDir, qorApplicationPump());

@@ -32,6 +32,8 @@ public:
   void SetBusyCursor(bool Busy) override;
   void SetWindowEnabled(bool Enabled) override;
   void ShowSummary(const std::string& Text) override;
+  // A build with errors ends with the warning icon.
+  void ShowBuildResult(const std::string& Text, int ErrorCount) override;
   bool RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir) override;
 
 private:

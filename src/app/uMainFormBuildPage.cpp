@@ -6,8 +6,10 @@
 #include "app/ovcstate.h"
 #include "app/uMainFormBuildHost.h"
 #include "app/uMainFormSettings.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/win/ShellApi.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
@@ -16,16 +18,23 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxMemo.h"
 #include "ui/editors/cxTextEdit.h"
+#include "ui/grids/cxTL.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/shell/cxShellBrowserDialog.h"
 
 void TMainForm::LoadSettings() {
+  // The window-position store's old file of its own joins the settings file first; when it
+  // cannot, the old file stays for a later start and this one goes on without it.
+  try {
+    MergeLegacyStoreFile(kSettingsFileName, kLegacyStoreFileName);
+  } catch (const Exception&) {
+  }
   const TMainFormSettings S = LoadSettingsFile(kSettingsFileName);
-  eFSXFolder->SetText(S.FSXFolder);
-  eTerrainSDKFolder->SetText(S.TerrainSDKFolder);
-  eBGLCompSDKFolder->SetText(S.BGLCompSDKFolder);
-  eFWToolsFolder->SetText(S.FWToolsFolder);
-  eOutputFolder->SetText(S.OutputFolder);
+  SetFolder(eFSXFolder, S.FSXFolder);
+  SetFolder(eTerrainSDKFolder, S.TerrainSDKFolder);
+  SetFolder(eBGLCompSDKFolder, S.BGLCompSDKFolder);
+  SetFolder(eFWToolsFolder, S.FWToolsFolder);
+  SetFolder(eOutputFolder, S.OutputFolder);
   // In this order: a stored "RunSDKTools" off unchecks and disables the copy box (its click
   // handler) before the copy value is set.
   cbAutoReverse->SetChecked(S.AutoReverse);
@@ -34,22 +43,46 @@ void TMainForm::LoadSettings() {
   miSaveWindowPositionAndSize->SetDown(S.RememberWindowPositionAndSize);
   // The store restores the window's place after FormCreate only when this is on.
   OvcFormState1->SetActive(miSaveWindowPositionAndSize->Down());
+  // Every row that exists goes in first; then the first one's file opens. A file that fails to
+  // open is shown and stays listed, and the start goes on: the other rows, the tags and the
+  // close that writes them all back do not depend on it.
+  const TcxTreeListFocusedChangedEvent Handler = tlProject->OnFocusedNodeChanged;
+  tlProject->OnFocusedNodeChanged = nullptr;
   bool First = true;
-  for (const String& File : S.KmlFiles) {
-    if (!FileExists(File)) continue;
-    AddProjectFile(File, First);
-    First = false;
+  try {
+    for (const String& File : S.KmlFiles) {
+      if (!FileExists(File)) continue;
+      AddProjectFile(File, First);
+      First = false;
+    }
+  } catch (...) {
+    tlProject->OnFocusedNodeChanged = Handler;
+    throw;
+  }
+  tlProject->OnFocusedNodeChanged = Handler;
+  FSettingsLoaded = true;
+  if (!S.Problems.empty()) {
+    String Text = "The settings file " + ResolveConfigFileName(kSettingsFileName) + " was read with changes:";
+    for (const String& Problem : S.Problems) Text += "\r\n" + Problem;
+    MessageDlg(Text, TMsgDlgType::mtWarning, mbOK, 0);
+  }
+  if (!First) {
+    try {
+      tlProjectFocusedNodeChanged(this);
+    } catch (...) {
+      Application().HandleException(this);
+    }
   }
 }
 
 TMainFormSettings TMainForm::CurrentSettings() {
   TMainFormSettings S;
   S.KmlFiles = ProjectFiles();
-  S.FSXFolder = eFSXFolder->Text();
-  S.TerrainSDKFolder = eTerrainSDKFolder->Text();
-  S.BGLCompSDKFolder = eBGLCompSDKFolder->Text();
-  S.FWToolsFolder = eFWToolsFolder->Text();
-  S.OutputFolder = eOutputFolder->Text();
+  S.FSXFolder = FolderOf(eFSXFolder);
+  S.TerrainSDKFolder = FolderOf(eTerrainSDKFolder);
+  S.BGLCompSDKFolder = FolderOf(eBGLCompSDKFolder);
+  S.FWToolsFolder = FolderOf(eFWToolsFolder);
+  S.OutputFolder = FolderOf(eOutputFolder);
   S.AutoReverse = cbAutoReverse->Checked();
   S.RunSDKTools = cbRunSDKTools->Checked();
   S.CopyToFSX = cbCopyToFSX->Checked();
@@ -59,11 +92,41 @@ TMainFormSettings TMainForm::CurrentSettings() {
 
 void TMainForm::SaveSettings() { SaveSettingsFile(CurrentSettings(), kSettingsFileName); }
 
+void TMainForm::SettingsChanged() {
+  if (!FSettingsLoaded) return;
+  try {
+    SaveSettings();
+  } catch (...) {
+    Application().HandleException(this);
+  }
+}
+
+String TMainForm::FolderOf(TcxTextEdit* AField) const {
+  const String Text = AField->Text();
+  for (const TFolderBytes& F : FFolderBytes)
+    if (F.Field == AField && F.Shown == Text) return F.Stored;
+  return Text;
+}
+
+void TMainForm::SetFolder(TcxTextEdit* AField, const String& AFolder) {
+  AField->SetText(AFolder);
+  for (TFolderBytes& F : FFolderBytes)
+    if (F.Field == AField) {
+      F.Stored = AFolder;
+      F.Shown = AField->Text();
+      return;
+    }
+  FFolderBytes.push_back(TFolderBytes{AField, AFolder, AField->Text()});
+}
+
 void TMainForm::cbRunSDKToolsClick(TObject* Sender) {
   // Copying to the simulator is possible only when the tools run.
   if (!cbRunSDKTools->Checked()) cbCopyToFSX->SetChecked(false);
   cbCopyToFSX->SetEnabled(cbRunSDKTools->Checked());
+  SettingsChanged();
 }
+
+void TMainForm::cbCopyToFSXClick(TObject* Sender) { SettingsChanged(); }
 
 void TMainForm::miSaveBackupsClick(TObject* Sender) {
   XML_KML1->SetSaveBackups(miSaveBackups->Down());
@@ -71,12 +134,18 @@ void TMainForm::miSaveBackupsClick(TObject* Sender) {
 }
 
 void TMainForm::ChooseFolder(TcxShellBrowserDialog* ADialog, TcxTextEdit* AField) {
-  ADialog->SetPath(AField->Text());
-  if (ADialog->Execute()) AField->SetText(ADialog->Path());
+  ADialog->SetPath(FolderOf(AField));
+  if (!ADialog->Execute()) return;
+  const String Folder = ADialog->Path();
+  // The settings file could not keep it, and the window could then never be closed.
+  if (!IsStorableSettingsValue(Folder))
+    throw Exception("The folder name " + Folder + " holds a line break; choose a folder without one");
+  SetFolder(AField, Folder);
+  SettingsChanged();
 }
 
 void TMainForm::OpenFolder(TcxTextEdit* AField) {
-  ShellExecute(Handle(), "open", AField->Text().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecute(Handle(), "open", FolderOf(AField).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TMainForm::butChooseFSXFolderClick(TObject*) { ChooseFolder(sbFSXFolder, eFSXFolder); }

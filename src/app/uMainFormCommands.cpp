@@ -10,6 +10,7 @@
 #include "app/ovcstore.h"
 #include "app/uAboutForm.h"
 #include "app/uMainFormInternal.h"
+#include "app/uMainFormSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/DialogsFile.h"
 #include "platform/vcl/IdHTTP.h"
@@ -36,6 +37,13 @@ std::string LibraryObjectXmlText(const std::string& Text) {
   return Result;
 }
 
+// The text without the blanks (spaces) around it; tabs and other white space stay.
+std::string LibraryObjectTrimBlanks(const std::string& Text) {
+  const size_t First = Text.find_first_not_of(' ');
+  if (First == std::string::npos) return std::string();
+  return Text.substr(First, Text.find_last_not_of(' ') - First + 1);
+}
+
 }  // namespace
 
 std::string ConvertLibraryObjectLines(const std::string& Text) {
@@ -48,12 +56,12 @@ std::string ConvertLibraryObjectLines(const std::string& Text) {
     const size_t End = Plain.find('\n', Start);
     const std::string Line = Plain.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
     const size_t FirstBrace = Line.find('{');
-    const std::string Name = Trim(Line.substr(0, FirstBrace));
+    const std::string Name = LibraryObjectTrimBlanks(Line.substr(0, FirstBrace));
     std::string Guid = "{";
     if (FirstBrace != std::string::npos) {
       const size_t SecondBrace = Line.find('{', FirstBrace + 1);
       const size_t Length = SecondBrace == std::string::npos ? std::string::npos : SecondBrace - FirstBrace - 1;
-      Guid += Trim(Line.substr(FirstBrace + 1, Length));
+      Guid += LibraryObjectTrimBlanks(Line.substr(FirstBrace + 1, Length));
     }
     const std::string XmlName = LibraryObjectXmlText(Name);
     if (Start > 0) Result += "\r\n";
@@ -67,10 +75,11 @@ std::string ConvertLibraryObjectLines(const std::string& Text) {
 }
 
 void TMainForm::BuildCommands() {
-  // The window's place is kept in its own section of the file named after the program; the
-  // store is switched on by the settings (LoadSettings) before it restores.
+  // The store is switched on by the settings (LoadSettings) before it restores.
   OvcIniFileStore1 = new TOvcIniFileStore(this);
   OvcIniFileStore1->SetName("OvcIniFileStore1");
+  // One settings file for the program: the window's place is a section of its own there.
+  OvcIniFileStore1->SetIniFileName(kSettingsFileName);
   OvcFormState1 = new TOvcFormState(this);
   OvcFormState1->SetName("OvcFormState1");
   OvcFormState1->SetSection("MainForm");
@@ -100,6 +109,7 @@ void TMainForm::BuildCommands() {
 
 void TMainForm::miSaveWindowPositionAndSizeClick(TObject*) {
   OvcFormState1->SetActive(miSaveWindowPositionAndSize->Down());
+  SettingsChanged();
 }
 
 void TMainForm::miHelpAboutClick(TObject*) {

@@ -141,6 +141,7 @@ const char* const kVerticesFormResource =
     "    end\n"
     "  end\n"
     "  object OvcIniFileStore1: TOvcIniFileStore\n"
+    "    IniFileName = 'Brelvox.INI'\n"
     "  end\n"
     "  object OvcFormState1: TOvcFormState\n"
     "    Active = False\n"

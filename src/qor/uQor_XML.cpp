@@ -153,7 +153,11 @@ void TQor_XML::SetActive(bool Value) {
   FIndex = -1;
   FStack.clear();
   if (FDocument->Active()) {
-    if (!FDocument->DocumentElement()) FDocument->AddChild("Document");
+    if (!FDocument->DocumentElement()) {
+      // An empty file reads as an empty "Document": no change of the file, nothing to save.
+      if (FDocument->ChildNodes().Count() == 0) FDocument->LoadFromXML("<Document/>");
+      else FDocument->AddChild("Document");
+    }
     SetNodes({FDocument->DocumentElement()});
   }
   FListeners->Notify(0);
@@ -196,4 +200,7 @@ void TQor_XML::SaveToFile(const std::string& FileName) {
   const std::string target = FileName.empty() ? FDocument->FileName() : FileName;
   if (FSaveBackups) BackupFile(target);
   FDocument->SaveToFile(FileName);
+  // A save of this file that was cut off (the program killed) left its temporary file beside
+  // it: it goes now.
+  RemoveStaleTempFiles(target);
 }

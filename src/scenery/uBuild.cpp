@@ -7,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Processes.h"
+#include "platform/rtl/SysUtils.h"
 #include "qor/uQor_Misc.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
@@ -153,7 +154,25 @@ int RunBuild(IBuildHost& Host) {
     Ctx.StepProgress();
   }
 
-  RunSdkToolsBatch(Ctx);
+  try {
+    RunSdkToolsBatch(Ctx);
+  } catch (const Exception& E) {
+    // The log ends saying how the build ended, also when the batch file could not be written
+    // or run; the error itself goes on to the caller, which shows it.
+    std::string Reason;
+    const std::string& Message = E.Message();
+    for (size_t Start = 0; Start <= Message.size();) {
+      size_t End = Message.find('\n', Start);
+      if (End == std::string::npos) End = Message.size();
+      const std::string Part = Trim(Message.substr(Start, End - Start));
+      if (!Part.empty()) Reason += (Reason.empty() ? "" : " ") + Part;
+      Start = End + 1;
+    }
+    Ctx.WriteLog("  *** Error: " + Reason);
+    ++Ctx.ErrorCount;
+    Ctx.WriteLog("Build failed with " + std::to_string(Ctx.ErrorCount) + " error(s)");
+    throw;
+  }
 
   const std::string Summary =
       Ctx.ErrorCount == 0
@@ -161,6 +180,6 @@ int RunBuild(IBuildHost& Host) {
           : "Build completed with " + std::to_string(Ctx.ErrorCount) + " error(s)";
   Ctx.WriteLog(Summary);
   Busy.Release();
-  Host.ShowSummary(Summary);
+  Host.ShowBuildResult(Summary, Ctx.ErrorCount);
   return Ctx.ErrorCount;
 }

@@ -25,6 +25,8 @@ TRandomGenerator& IBuildHost::RandomGenerator() { return ::RandomGenerator(); }
 
 void IBuildHost::ShowSummary(const std::string&) {}
 
+void IBuildHost::ShowBuildResult(const std::string& Text, int) { ShowSummary(Text); }
+
 bool IBuildHost::RunBatchFile(const std::string& BatchFile, const std::string& WorkingDir) {
   return qorExecuteAndWait({BatchFile}, WorkingDir);
 }

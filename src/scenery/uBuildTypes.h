@@ -124,6 +124,10 @@ public:
   // window shows it in an information box (qorMBInformation of qor/gui); by default nothing
   // more is shown, as the build needs no window system.
   virtual void ShowSummary(const std::string& Text);
+  // The closing summary with the number of errors the build counted: a host with a window
+  // announces a build with errors with the warning icon, one without with the information
+  // icon. The default passes the text to ShowSummary.
+  virtual void ShowBuildResult(const std::string& Text, int ErrorCount);
   // Runs the batch file (one argument) in WorkingDir and waits; false when it cannot start.
   // The default waits through the program launch without dispatching window messages; a host
   // with a window passes its message pump (qorApplicationPump of qor/gui) instead.

@@ -138,7 +138,7 @@ TEST_F(ElevationQuestionTest, TheEditorReopensWhereItWasLeft) {
   ClickPoint(ControlPoint(F->butEdit));
   Pump();
   ASSERT_TRUE(First.Done());
-  const std::string Places = ResolveConfigFileName(ChangeFileExt(ExtractFileName(GetExeFileName()), ".INI"));
+  const std::string Places = ResolveConfigFileName("Brelvox.INI");
   EXPECT_EQ(TIniFile(Places).ReadString("VerticesForm", "NormalPos", ""), "40,30,740,450");
 
   TRect Reopened{};

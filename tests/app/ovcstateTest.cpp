@@ -178,6 +178,37 @@ TEST_F(OvcStateTest, StoredSectionsThatDoNotApply) {
   }
 }
 
+// Stored places that do not fit the screen of today: a size beyond the work area is cut to it,
+// a size below the smallest a window may have grows to it, a rectangle without a positive size
+// restores no position (the designed place stays); whatever is restored lies on the work area.
+TEST_F(OvcStateTest, ARestoredPlaceFitsTheWorkArea) {
+  RECT work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const TRect whole{work.left, work.top, work.right, work.bottom};
+  const int minW = GetSystemMetrics(SM_CXMINTRACK), minH = GetSystemMetrics(SM_CYMINTRACK);
+  struct Case {
+    const char* name;
+    const char* pos;
+    TRect bounds;
+  } cases[] = {
+      {"absurd size", "100,100,90000,80000", whole},
+      {"whole integer range", "-2147483648,-2147483648,2147483647,2147483647", whole},
+      {"inverted", "10,500,300,400", {50, 40, 350, 240}},
+      {"two numbers", "1,2300", {50, 40, 350, 240}},
+      {"empty", "10,10,10,300", {50, 40, 350, 240}},
+      {"tiny", "10,10,12,12", {10, 10, 10 + minW, 10 + minH}},
+      {"far away", "100000,100000,100300,100200", {work.right - 300, work.bottom - 200, work.right, work.bottom}},
+  };
+  for (const Case& c : cases) {
+    WriteFile(std::string("[MainForm]\nShowCmd=1\nNormalPos=") + c.pos + "\n");
+    auto form = Make();
+    form->Show();
+    EXPECT_EQ(form->WindowState(), wsNormal) << c.name;
+    EXPECT_EQ(form->BoundsRect(), c.bounds) << c.name;
+    form.reset();
+  }
+}
+
 TEST_F(OvcStateTest, ResolutionIsTheFormsOwn) {
   WriteFile("[MainForm]\nPixelsPerInch=96\nNormalPos=10,20,210,220\n");
   std::string text = kPlacedFormText;

@@ -33,9 +33,8 @@ namespace {
 
 using apptest::MainFormTest;
 
-// The window-position file: named after the program (the test program here), in the
-// configuration folder.
-std::string PlacesFile() { return ResolveConfigFileName(ChangeFileExt(ExtractFileName(GetExeFileName()), ".INI")); }
+// The window's place is a section of the settings file, in the configuration folder.
+std::string PlacesFile() { return ResolveConfigFileName("Brelvox.INI"); }
 
 void WriteMainSettings(const std::string& AText) {
   const std::string File = ResolveConfigFileName("Brelvox.INI");
@@ -161,7 +160,7 @@ TEST_F(MainFormCommandsTest, TheMenuCheckDecidesWhetherThePlaceIsKept) {
     }
     F->SetBounds(F->Left() + 5, F->Top() + 5, F->Width(), F->Height());
     F->Close();
-    EXPECT_EQ(FileExists(PlacesFile()), C.Written) << C.Name;
+    EXPECT_EQ(TIniFile(PlacesFile()).SectionExists("MainForm"), C.Written) << C.Name;
     // The setting itself follows the menu item.
     EXPECT_EQ(TIniFile(ResolveConfigFileName("Brelvox.INI")).ReadString("Options", "RememberWindowPositionAndSize", ""),
               C.StoredOn != C.ClickedOnce ? "1" : "0")
@@ -172,13 +171,15 @@ TEST_F(MainFormCommandsTest, TheMenuCheckDecidesWhetherThePlaceIsKept) {
 
 TEST_F(MainFormCommandsTest, APlaceOffEveryMonitorReopensOnTheScreen) {
   // Stored on a larger desktop than this one: the window comes back onto the work area,
-  // keeping its size.
+  // keeping its size as far as the work area holds it.
   ForceDirectories(ExtractFileDir(PlacesFile()));
   WriteFileText(PlacesFile(), "[MainForm]\nFlags=0\nShowCmd=1\nNormalPos=1900,1200,2700,1800\nPixelsPerInch=96\n");
   TMainForm* F = Start();
   const TRect R = F->BoundsRect();
-  EXPECT_EQ(R.right - R.left, 800);
-  EXPECT_EQ(R.bottom - R.top, 600);
+  RECT Work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
+  EXPECT_EQ(R.right - R.left, std::min(800, int(Work.right - Work.left)));
+  EXPECT_EQ(R.bottom - R.top, std::min(600, int(Work.bottom - Work.top)));
   EXPECT_GE(R.left, 0);
   EXPECT_GE(R.top, 0);
   EXPECT_LE(R.right, kAppScreenWidth);
@@ -382,6 +383,10 @@ TEST(ConvertLibraryObjectsTest, EachLineBecomesATagElement) {
        "<tag><tag>SceneryObject_LibraryObject_Fish &amp; &lt;Chips&gt;</tag>"
        "<description>SceneryObject_LibraryObject_Fish &amp; &lt;Chips&gt;</description>"
        "<guid>{7 }</guid><Feature>SceneryObject_LibraryObject</Feature></tag>"},
+      // Only blanks go: a tab or a lone carriage return is part of the name and the GUID.
+      {"tabs stay", "\tTank\t {\t9\r}",
+       "<tag><tag>SceneryObject_LibraryObject_\tTank\t</tag><description>SceneryObject_LibraryObject_\tTank\t"
+       "</description><guid>{\t9\r}</guid><Feature>SceneryObject_LibraryObject</Feature></tag>"},
   };
   for (const Case& C : Cases) EXPECT_EQ(ConvertLibraryObjectLines(C.Text), C.Xml) << C.Name;
 }

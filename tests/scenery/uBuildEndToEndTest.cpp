@@ -252,7 +252,12 @@ TEST_F(BuildEndToEnd, ABatchFileThatCannotStartEndsTheBuild) {
   EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "disabled",
                                                    "run " + Bat + " in " + OutDir.string(),
                                                    "enabled", "normal"}));
-  EXPECT_EQ(Host.Log.back(), "Running Run_SDK_Tools.bat");
+  // The log still says how the build ended.
+  ASSERT_GE(Host.Log.size(), 3u);
+  EXPECT_EQ(Host.Log[Host.Log.size() - 3], "Running Run_SDK_Tools.bat");
+  EXPECT_EQ(Host.Log[Host.Log.size() - 2].rfind("  *** Error: Error running program: " + Bat, 0), 0u)
+      << Host.Log[Host.Log.size() - 2];
+  EXPECT_EQ(Host.Log.back(), "Build failed with 1 error(s)");
   EXPECT_EQ(Host.Summary, "");
   EXPECT_EQ(Host.Progress, (std::vector<double>{0, 100}));
 }
@@ -276,6 +281,8 @@ TEST_F(BuildEndToEnd, ABatchFileThatCannotBeWrittenEndsTheBuild) {
   Host.Output = (Dir / "no" / "such" / "folder").string();
   EXPECT_THROW(RunBuild(Host), Exception);
   EXPECT_EQ(Host.Events, (std::vector<std::string>{"ask", "busy", "normal"}));
+  ASSERT_FALSE(Host.Log.empty());
+  EXPECT_EQ(Host.Log.back(), "Build failed with 1 error(s)");
 }
 
 TEST_F(BuildEndToEnd, TheDefaultLaunchRunsTheFileAsOneArgumentInItsFolder) {

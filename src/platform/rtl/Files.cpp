@@ -121,21 +121,27 @@ String WriteTargetOf(const String& fileName) {
   return path;
 }
 
+// The temporary files beside a target are named "." + the target's name + "." + eight hex
+// digits. The name must fit in one folder entry even when the target's name nearly fills it:
+// a long name is shortened (on a character boundary) to make room for the suffix.
+constexpr size_t kTempSuffix = 1 + 8;   // "." and eight hex digits
+String TempBaseOf(const String& target) {
+  String base = ExtractFileName(target);
+  constexpr size_t kNameMax = 255;
+  if (1 + base.size() + kTempSuffix > kNameMax) {
+    size_t keep = kNameMax - 1 - kTempSuffix;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    base.resize(keep);
+  }
+  return base;
+}
+
 // A temporary file beside Target, created exclusively; returns its descriptor and name.
 int CreateTempBeside(const String& target, String& tempName) {
   static std::atomic<unsigned> counter{0};
   static thread_local std::mt19937 gen{std::random_device{}()};
   const String dir = ExtractFilePath(target);
-  String base = ExtractFileName(target);
-  // The temporary name must fit in one folder entry even when the target's name nearly fills
-  // it: a long name is shortened (on a character boundary) to make room for the suffix.
-  constexpr size_t kSuffix = 1 + 8;   // "." and eight hex digits
-  constexpr size_t kNameMax = 255;
-  if (1 + base.size() + kSuffix > kNameMax) {
-    size_t keep = kNameMax - 1 - kSuffix;
-    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
-    base.resize(keep);
-  }
+  const String base = TempBaseOf(target);
   static const char kHex[] = "0123456789abcdef";
   for (int attempt = 0; attempt < 100; ++attempt) {
     unsigned tag = gen() ^ (static_cast<unsigned>(::getpid()) * 2654435761u) ^ (counter.fetch_add(1) * 40503u);
@@ -473,6 +479,32 @@ void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data, TDefe
 
 void WriteFileText(const String& FileName, const String& Text, TDeferredSync* Deferred) {
   WriteFileBytes(FileName, Text.data(), Text.size(), Deferred);
+}
+
+int RemoveStaleTempFiles(const String& FileName) {
+  if (FileName.empty()) return 0;
+  const String target = WriteTargetOf(FileName);
+  const String dir = ExtractFilePath(target);
+  const String prefix = "." + TempBaseOf(target) + ".";
+  DIR* folder = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!folder) return 0;
+  std::vector<String> stale;
+  while (const dirent* entry = ::readdir(folder)) {
+    const String name = entry->d_name;
+    if (name.size() != prefix.size() + kTempSuffix - 1 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
+      continue;
+    stale.push_back(dir + name);
+  }
+  ::closedir(folder);
+  int removed = 0;
+  for (const String& path : stale) {
+    struct stat st{};
+    // Only files, never a folder or a link that happens to carry such a name.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 // --- Files put in place whole ---------------------------------------------------------------------

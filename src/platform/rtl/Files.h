@@ -103,6 +103,11 @@ class TDeferredSync;
 void WriteFileBytes(const String& FileName, const void* Data, size_t Size, TDeferredSync* Deferred = nullptr);
 void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data, TDeferredSync* Deferred = nullptr);
 void WriteFileText(const String& FileName, const String& Text, TDeferredSync* Deferred = nullptr);
+// Removes what writes of FileName that never finished (a program killed while saving) left
+// beside it: the regular files named exactly as the temporary files of the writes above are
+// ("." + the name + "." + eight lower-case hexadecimal digits). A symbolic link is followed to
+// the file it names, as the writes do. Returns how many were removed; never fails.
+int RemoveStaleTempFiles(const String& FileName);
 // Receives the next bytes of a file being written; raises EWriteError when they cannot be written.
 using TFileSink = std::function<void(const void* Data, size_t Size)>;
 // Writes the whole file the way WriteFileBytes does, with the content handed to the sink, in as

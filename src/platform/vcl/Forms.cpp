@@ -194,7 +194,14 @@ void TCustomForm::AfterConstruction() {
   }
 }
 
-void TCustomForm::DoCreate() { OnCreate(this); }
+void TCustomForm::DoCreate() {
+  // An error of the form's own OnCreate is shown; the form is made all the same.
+  try {
+    OnCreate(this);
+  } catch (...) {
+    Application().HandleException(this);
+  }
+}
 void TCustomForm::DoDestroy() { OnDestroy(this); }
 void TCustomForm::DoShow() { OnShow(this); }
 void TCustomForm::DoHide() { OnHide(this); }

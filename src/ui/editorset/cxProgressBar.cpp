@@ -752,8 +752,11 @@ void TcxCustomProgressBar::HandlePropertiesChanged(TObject* Sender) {
 void TcxCustomProgressBar::SynchronizeDisplayValue() {
   TcxCustomProgressBarProperties* P = ActiveProperties();
   if (BarViewInfo()) BarViewInfo()->Position = P->ClampPosition(TcxCustomProgressBarProperties::DisplayNumber(FEditValue));
-  if (P->Transparent()) Invalidate();
+  TcxObjectLinkScope Link(this);
   RefreshAtMousePos();
+  // The refresh lays the bar and its text out for the new value but repaints only a changed
+  // frame: the bar itself is drawn again here.
+  if (Link.Alive()) Invalidate();
 }
 
 // ---- Published control ---------------------------------------------------------------------------------------

@@ -238,6 +238,41 @@ TEST(Files, WriteReplacesThroughTemporaryFile) {
   EXPECT_EQ(ReadFileText(dir + "/later.txt"), "four");
 }
 
+// What writes cut off by a kill left beside a file: exactly the temporary names of the writes
+// (the link-followed target's name), regular files only, are removed; a long name is matched in
+// the shortened form the writes give it.
+TEST(Files, StaleTemporaryFilesOfAFileAreRemoved) {
+  const std::string dir = SysTestDir();
+  const std::string f = dir + "/roads.kml";
+  WriteFileText(f, "<kml/>");
+  for (const char* name : {".roads.kml.0badf00d", ".roads.kml.12345678"}) WriteFileText(dir + "/" + name, "half");
+  const char* kept[] = {".roads.kml.0BADF00D", ".roads.kml.1234567", ".roads.kml.123456789", "roads.kml.12345678",
+                        ".roads.kmx.12345678", ".roads.kml.1234567g", ".other.kml.12345678"};
+  for (const char* name : kept) WriteFileText(dir + "/" + name, "mine");
+  ASSERT_EQ(::symlink("roads.kml", (dir + "/.roads.kml.aaaaaaaa").c_str()), 0);
+  std::filesystem::create_directory(dir + "/.roads.kml.bbbbbbbb");
+  EXPECT_EQ(RemoveStaleTempFiles(f), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/.roads.kml.0badf00d"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/.roads.kml.12345678"));
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "/.roads.kml.aaaaaaaa"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/.roads.kml.bbbbbbbb"));
+  EXPECT_EQ(ReadFileText(f), "<kml/>");
+  // Through a link to the file: the temporaries beside the file it names.
+  const std::string sub = dir + "/sub";
+  std::filesystem::create_directory(sub);
+  ASSERT_EQ(::symlink(f.c_str(), (sub + "/roads.kml").c_str()), 0);
+  WriteFileText(dir + "/.roads.kml.cafebabe", "half");
+  EXPECT_EQ(RemoveStaleTempFiles(sub + "/roads.kml"), 1);
+  // A name that nearly fills a folder entry: its temporaries carry the shortened name.
+  const std::string longName(250, 'n');
+  WriteFileText(dir + "/" + longName, "x");
+  WriteFileText(dir + "/." + longName.substr(0, 245) + ".00000000", "half");
+  EXPECT_EQ(RemoveStaleTempFiles(dir + "/" + longName), 1);
+  EXPECT_EQ(RemoveStaleTempFiles(""), 0);
+  EXPECT_EQ(RemoveStaleTempFiles(dir + "/no/such/folder/file.kml"), 0);
+}
+
 TEST(Files, FailedWriteLeavesTargetAlone) {
   const std::string dir = SysTestDir();
   // The target is a folder holding a file: rename cannot replace it and nothing changes.

@@ -247,6 +247,27 @@ TEST_F(FormsTest, EventsComeInOrder) {
                                       "hide", "deactivate", "destroy"}));
 }
 
+// An error of the form's own OnCreate is shown in the error box, and the form is made and shown
+// all the same.
+TEST_F(FormsTest, AnErrorOfOnCreateIsShownAndTheFormIsMadeAllTheSame) {
+  struct H {
+    int calls = 0;
+    void Create(TObject*) {
+      ++calls;
+      throw EInOutError("brelvox_tags.xml: cannot open the file");
+    }
+  } h;
+  auto f = std::make_unique<TForm>(nullptr, 0);
+  f->OnCreate = TNotifyEvent(&h, &H::Create);
+  f->AfterConstruction();
+  EXPECT_EQ(h.calls, 1);
+  ASSERT_EQ(FResponder.Requests.size(), 1u);
+  EXPECT_EQ(FResponder.Requests[0].Text, "brelvox_tags.xml: cannot open the file.");
+  EXPECT_EQ(FResponder.Requests[0].Flags, MB_OK | MB_ICONSTOP);
+  f->Show();
+  EXPECT_TRUE(f->Visible());
+}
+
 // An exit handler that refuses to let the focus go takes it back; the control the focus was
 // heading for is neither entered nor, later, exited.
 TEST_F(FormsTest, AnExitThatTakesTheFocusBackKeepsTheTargetOut) {

@@ -325,3 +325,26 @@ TEST_F(ProgressBarTest, TheTextEditorsTextPathDrawsNothing) {
   TRect R{};
   EXPECT_FALSE(V->NeedShowHintEx(C, TPoint{5, 5}, Text, R));
 }
+
+namespace {
+
+// A new position is drawn at once, the filled part and the text: nothing else (a resize, a
+// style change) has to come first.
+TEST_F(ProgressBarTest, ANewPositionIsDrawnAtOnce) {
+  TcxProgressBar* B = MakeBar(201, 21);
+  const TPoint Origin = B->ClientToScreen(TPoint{0, 0});
+  const int Y = Origin.y + 5;
+  // A column in the last quarter of the bar, clear of the text in the middle.
+  const int X = Origin.x + 170;
+  const uint32_t Empty = ScreenPixel(X, Y);
+  B->SetPosition(100);
+  Pump();
+  EXPECT_NE(ScreenPixel(X, Y), Empty);
+  EXPECT_EQ(VI(B)->Text, "100 %");
+  B->SetPosition(0);
+  Pump();
+  EXPECT_EQ(ScreenPixel(X, Y), Empty);
+  EXPECT_EQ(VI(B)->Text, "0 %");
+}
+
+}  // namespace
