@@ -20,6 +20,7 @@
 #include "qor/uQor_XML.h"
 #include "platform/win/ShellApi.h"
 #include "scenery/uBuildShapefiles.h"
+#include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
@@ -137,6 +138,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
 
   XML_KML1 = Named<TQor_XML>(this, "XML_KML1");
   XML_KML1->SetSaveBackups(true);
+  PrepareKmlDocument(*XML_KML1);
   XML_Tags1 = Named<TQor_XML>(this, "XML_Tags1");
   XML_Tags1->SetFilename("brelvox_tags.xml");
   XML_Tags1->SetSaveBackups(true);

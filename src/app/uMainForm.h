@@ -11,6 +11,7 @@
 #include "platform/vcl/Forms.h"
 
 class IXMLNode;
+class TLabel;
 class TcxButton;
 class TcxCanvas;
 class TcxMemo;
@@ -265,6 +266,8 @@ public:
   TToolBar* tbVertices = nullptr;
   TToolButton* butEdit = nullptr;
   TcxTreeList* tlVertices = nullptr;
+  // Below the vertex list: says when the placemark has more shapes than the one listed.
+  TLabel* lblVerticesNote = nullptr;
   TcxTreeListColumn* tlcVerticeNumber = nullptr;
   TcxTreeListColumn* tlcVerticeLong = nullptr;
   TcxTreeListColumn* tlcVerticeLat = nullptr;
@@ -338,6 +341,9 @@ public:
 
   // Moves the KML document's cursor onto the focused row's element; false without one.
   bool SelectFocusedElement();
+  // Moves the cursor onto the focused placemark's geometry (its polygon or line, or the first of
+  // its MultiGeometry): AKind 1 polygon, 2 line; ACount the shapes it has. False without one.
+  bool SelectFocusedGeometry(int& AKind, int& ACount);
 
   // ---- Vertex list (the editor's grid is filled and read the same way)
   // The geometry of the focused KML row: 1 polygon, 2 polyline, 0 anything else.

@@ -2,7 +2,7 @@
 // (the outer ring of a polygon, or a polyline), the grid format it shares with the vertex
 // editor, and the "Edit" button that opens the editor.
 
-#include <cstdio>
+#include <cmath>
 #include <memory>
 
 #include "app/uMainForm.h"
@@ -13,7 +13,9 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "qor/gui/uQor_MessageBox.h"
+#include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 #include "scenery/uKMLFeatures.h"
@@ -50,22 +52,19 @@ public:
 };
 TVertexColumnTexts VertexColumnTexts;
 
-// "%.14f" / "%.2f" of a number, read back as the number the grid stores.
-double RoundedVertexValue(const char* AFormat, double AValue) {
-  char Text[64];
-  std::snprintf(Text, sizeof Text, AFormat, AValue);
-  return StrToFloat(Text, VertexNumberFormat());
+// A number in fixed notation with ADecimals decimals, read back as the number the grid stores.
+// The text is as long as the number needs: an altitude of 1e300 keeps every digit.
+double RoundedVertexValue(int ADecimals, double AValue) {
+  if (!std::isfinite(AValue)) return AValue;
+  return StrToFloat(qorFloatToFixed(0, ADecimals, AValue), VertexNumberFormat());
 }
 
-// Moves the cursor into the coordinates' parent of the current placemark's geometry: the first
-// "Polygon" / "outerBoundaryIs" / "LinearRing" (any letter case), or the first "LineString".
-// False when a level is missing (the cursor then on an empty node set).
-bool SelectGeometryLevel(TQor_XML& AXML, bool APolygon) {
-  if (!APolygon) {
-    AXML.SelectChildren("LineString");
-    return !AXML.Eof();
-  }
-  for (const char* Level : {"Polygon", "outerBoundaryIs", "LinearRing"}) {
+// Moves the cursor onto the element that holds the coordinates of the geometry the cursor is on:
+// a polygon's first "outerBoundaryIs" / "LinearRing" (any letter case), a line itself. False when
+// a level is missing (the cursor then on an empty node set).
+bool SelectCoordinatesParent(TQor_XML& AXML, int AKind) {
+  if (AKind != 1) return true;
+  for (const char* Level : {"outerBoundaryIs", "LinearRing"}) {
     AXML.SelectChildren(Level);
     if (AXML.Eof()) return false;
   }
@@ -111,6 +110,12 @@ void TMainForm::BuildVerticesTab() {
   tlVertices->OptionsView()->SetGridLines(tlglBoth);
   tlVertices->OptionsView()->SetColumnAutoWidth(true);
   tlVertices->OptionsView()->SetShowRoot(false);
+  lblVerticesNote = new TLabel(this);
+  lblVerticesNote->SetName("lblVerticesNote");
+  lblVerticesNote->SetParent(bx_app::PageParent(tsVertices));
+  lblVerticesNote->SetAlign(alBottom);
+  lblVerticesNote->SetCaption("");
+  lblVerticesNote->SetVisible(false);
   TcxTreeListColumn* Columns[4];
   CreateVertexColumns(tlVertices, Columns);
   tlcVerticeNumber = Columns[0];
@@ -132,31 +137,55 @@ void TMainForm::RefreshVerticesTab() {
   }
   butEdit->SetEnabled(false);
   tlVertices->Clear();
+  lblVerticesNote->SetVisible(false);
 }
 
 int TMainForm::GetFocusedKind() {
   TQor_XMLCursorGuard Guard(*XML_KML1);
   if (!SelectFocusedElement()) return 0;
-  if (XML_KML1->HasChild("Polygon")) return 1;
-  if (XML_KML1->HasChild("LineString")) return 2;
-  return 0;
+  int Kind = 0, Count = 0;
+  PlacemarkGeometry(*XML_KML1, XML_KML1->CurrentNode(), Kind, Count);
+  return Kind;
+}
+
+bool TMainForm::SelectFocusedGeometry(int& AKind, int& ACount) {
+  AKind = ACount = 0;
+  if (!SelectFocusedElement()) return false;
+  const IXMLNode Geometry = PlacemarkGeometry(*XML_KML1, XML_KML1->CurrentNode(), AKind, ACount);
+  if (!Geometry) return false;
+  XML_KML1->Iterate(Geometry);
+  return true;
 }
 
 void TMainForm::LoadVertices(TcxTreeList* AGrid) {
   bx_app::THourglassScope Busy;
   TQor_XMLCursorGuard Guard(*XML_KML1);
-  const int Kind = SelectFocusedElement() ? (XML_KML1->HasChild("Polygon") ? 1 : XML_KML1->HasChild("LineString") ? 2 : 0) : 0;
+  int Kind = 0, Count = 0;
+  const bool Placemark = SelectFocusedElement();
+  const std::string Name = Placemark ? qorVarToStr(XML_KML1->GetValue("name")) : std::string();
+  if (AGrid == tlVertices) {
+    // A MultiGeometry lists its first polygon or line; the note says there are more.
+    Placemark && SelectFocusedGeometry(Kind, Count);
+    lblVerticesNote->SetCaption(Count > 1 ? "This placemark has " + std::to_string(Count) +
+                                                " shapes in a MultiGeometry; the first is shown."
+                                          : String());
+    lblVerticesNote->SetVisible(Count > 1);
+  } else if (Placemark) {
+    SelectFocusedGeometry(Kind, Count);
+  }
   if (Kind == 0) {
     AGrid->Clear();
     return;
   }
   try {
     // A polygon without its outer ring has no vertices to list.
-    if (!SelectGeometryLevel(*XML_KML1, Kind == 1)) {
+    if (!SelectCoordinatesParent(*XML_KML1, Kind)) {
       AGrid->Clear();
       return;
     }
-    PointsToGrid(ParseCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates"))), AGrid);
+    PointsToGrid(ParsePlacemarkCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates")), Name,
+                                           XML_KML1->GetFilename()),
+                 AGrid);
   } catch (...) {
     // A geometry that cannot be read shows no vertices of another placemark.
     AGrid->Clear();
@@ -171,9 +200,9 @@ void PointsToGrid(const TPoints& APoints, TcxTreeList* AGrid) {
     for (size_t I = 0; I < APoints.Count(); ++I) {
       TcxTreeListNode* Row = AGrid->Add();
       Row->SetValue(0, Variant(Integer(I + 1)));
-      Row->SetValue(1, Variant(RoundedVertexValue("%.14f", APoints.Longitudes[I])));
-      Row->SetValue(2, Variant(RoundedVertexValue("%.14f", APoints.Latitudes[I])));
-      Row->SetValue(3, Variant(RoundedVertexValue("%.2f", APoints.Altitudes[I])));
+      Row->SetValue(1, Variant(RoundedVertexValue(14, APoints.Longitudes[I])));
+      Row->SetValue(2, Variant(RoundedVertexValue(14, APoints.Latitudes[I])));
+      Row->SetValue(3, Variant(RoundedVertexValue(2, APoints.Altitudes[I])));
     }
   } catch (...) {
     AGrid->EndUpdate();
