@@ -786,7 +786,7 @@ void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
   const IXMLNode Element = tlKML1->FocusedNode();
   FocusKmlElement(Element ? &Element : nullptr, tlKML1->IsFolder());
   RefreshProperties();
-  RefreshXmlTab();
+  XmlTabChanged();
   FVerticesDirty = true;
   if (bx_app::IsActivePage(tsVertices)) PostMessage(Handle(), WM_REFRESHVERTICES, 0, 0);
   FShapeDirty = true;
@@ -809,7 +809,11 @@ void TMainForm::tlKML1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift)
 
 void TMainForm::tlKML1Edited(TObject* Sender) {
   RefreshProperties();
-  RefreshXmlTab();
+  XmlTabChanged();
+}
+
+void TMainForm::XmlTabChanged() {
+  if (bx_app::IsActivePage(tsXML)) RefreshXmlTab();
 }
 
 void TMainForm::RefreshXmlTab() {

@@ -128,6 +128,9 @@ public:
   void FocusKmlElement(const IXMLNode* AElement, bool AIsFolder);
   void RefreshProperties();
   void RefreshXmlTab();
+  // The focused placemark or its text changed: the XML tab shows it at once when it is the
+  // page shown, else when it is shown next (a large ring is tens of megabytes of text).
+  void XmlTabChanged();
   void BuildPropertyRows();
   void FillPropertyValues();
   void AddCategoryRow(const String& ACaption);

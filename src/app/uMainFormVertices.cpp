@@ -2,7 +2,11 @@
 // (the outer ring of a polygon, or a polyline), the grid format it shares with the vertex
 // editor, and the "Edit" button that opens the editor.
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <memory>
 
 #include "app/uMainForm.h"
@@ -41,9 +45,16 @@ const TFormatSettings& VertexNumberFormat() {
 // other three.
 class TVertexColumnTexts {
 public:
-  void NumberText(TcxTreeListColumn*, TcxTreeListNode* ANode, String& AText) {
+  void NumberText(TcxTreeListColumn* AColumn, TcxTreeListNode* ANode, String& AText) {
+    if (StoredNumbers) {
+      AText = VarToStr(ANode->GetValue(AColumn->GetItemIndex()));
+      return;
+    }
     AText = std::to_string(ANode->Index() + 1);
   }
+  // While the column widths are fitted on a few rows, the number column shows the numbers the
+  // rows will have among all.
+  bool StoredNumbers = false;
   void ValueText(TcxTreeListColumn* AColumn, TcxTreeListNode* ANode, String& AText) {
     const Variant V = ANode->GetValue(AColumn->GetItemIndex());
     if (V.IsNull() || V.IsEmpty() || VarIsStr(V)) return;
@@ -53,10 +64,23 @@ public:
 TVertexColumnTexts VertexColumnTexts;
 
 // A number in fixed notation with ADecimals decimals, read back as the number the grid stores.
-// The text is as long as the number needs: an altitude of 1e300 keeps every digit.
+// The buffer holds the longest such text of any double (309 digits, sign, point, decimals), so
+// that every digit is kept: an altitude of 1e300 stays 1e300.
 double RoundedVertexValue(int ADecimals, double AValue) {
   if (!std::isfinite(AValue)) return AValue;
-  return StrToFloat(qorFloatToFixed(0, ADecimals, AValue), VertexNumberFormat());
+  char Text[std::numeric_limits<double>::max_exponent10 + 1 + 3 + 20];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, AValue, std::chars_format::fixed, ADecimals);
+  if (Written.ec != std::errc()) return StrToFloat(qorFloatToFixed(0, ADecimals, AValue), VertexNumberFormat());
+  double Rounded = AValue;
+  std::from_chars(Text, Written.ptr, Rounded);
+  return Rounded;
+}
+
+// The length of the text a value shows with (close enough to pick the widest few).
+size_t VertexTextLength(double AValue) {
+  char Text[64];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, AValue);
+  return Written.ec == std::errc() ? size_t(Written.ptr - Text) : sizeof Text;
 }
 
 // Moves the cursor onto the element that holds the coordinates of the geometry the cursor is on:
@@ -194,22 +218,61 @@ void TMainForm::LoadVertices(TcxTreeList* AGrid) {
 }
 
 void PointsToGrid(const TPoints& APoints, TcxTreeList* AGrid) {
-  AGrid->BeginUpdate();
-  try {
-    AGrid->Clear();
-    for (size_t I = 0; I < APoints.Count(); ++I) {
-      TcxTreeListNode* Row = AGrid->Add();
-      Row->SetValue(0, Variant(Integer(I + 1)));
-      Row->SetValue(1, Variant(RoundedVertexValue(14, APoints.Longitudes[I])));
-      Row->SetValue(2, Variant(RoundedVertexValue(14, APoints.Latitudes[I])));
-      Row->SetValue(3, Variant(RoundedVertexValue(2, APoints.Altitudes[I])));
-    }
-  } catch (...) {
-    AGrid->EndUpdate();
-    throw;
+  const size_t N = APoints.Count();
+  std::vector<double> Values[3];
+  for (std::vector<double>& V : Values) V.reserve(N);
+  for (size_t I = 0; I < N; ++I) {
+    Values[0].push_back(RoundedVertexValue(14, APoints.Longitudes[I]));
+    Values[1].push_back(RoundedVertexValue(14, APoints.Latitudes[I]));
+    Values[2].push_back(RoundedVertexValue(2, I < APoints.Altitudes.size() ? APoints.Altitudes[I] : 0.0));
   }
-  AGrid->EndUpdate();
-  AGrid->ApplyBestFit();
+  auto Fill = [&](const std::vector<size_t>& ARows) {
+    AGrid->BeginUpdate();
+    try {
+      AGrid->Clear();
+      for (size_t I : ARows) {
+        TcxTreeListNode* Row = AGrid->Add();
+        Row->SetValue(0, Variant(Integer(I + 1)));
+        for (int C = 0; C < 3; ++C) Row->SetValue(C + 1, Variant(Values[C][I]));
+      }
+    } catch (...) {
+      AGrid->EndUpdate();
+      throw;
+    }
+    AGrid->EndUpdate();
+  };
+  // The columns are fitted to their widest texts on the few rows that hold them (the first,
+  // the last for the numbers, and the longest values of each column): measuring every cell of
+  // a large ring would cost far more than filling the grid.
+  std::vector<size_t> Fit;
+  if (N > 0) Fit = {0, N - 1};
+  for (const std::vector<double>& V : Values) {
+    if (N == 0) break;
+    size_t Longest[2] = {0, 0}, Length[2] = {0, 0};
+    for (size_t I = 0; I < N; ++I) {
+      const size_t L = VertexTextLength(V[I]);
+      if (L > Length[0]) {
+        Longest[1] = Longest[0], Length[1] = Length[0];
+        Longest[0] = I, Length[0] = L;
+      } else if (L > Length[1]) {
+        Longest[1] = I, Length[1] = L;
+      }
+    }
+    Fit.insert(Fit.end(), Longest, Longest + 2);
+  }
+  std::sort(Fit.begin(), Fit.end());
+  Fit.erase(std::unique(Fit.begin(), Fit.end()), Fit.end());
+  {
+    VertexColumnTexts.StoredNumbers = true;
+    struct TRestore {
+      ~TRestore() { VertexColumnTexts.StoredNumbers = false; }
+    } Restore;
+    Fill(Fit);
+    AGrid->ApplyBestFit();
+  }
+  std::vector<size_t> All(N);
+  for (size_t I = 0; I < N; ++I) All[I] = I;
+  if (All != Fit) Fill(All);
 }
 
 void GridToPoints(TPoints& APoints, TcxTreeList* AGrid) {
@@ -247,5 +310,5 @@ void TMainForm::butEditClick(TObject* Sender) {
   LoadVertices(tlVertices);
   FShapeDirty = true;
   RefreshProperties();
-  RefreshXmlTab();
+  XmlTabChanged();
 }

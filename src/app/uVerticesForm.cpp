@@ -348,7 +348,11 @@ void TVerticesForm::FormCreate(TObject*) {
     OvcFormState1->SetActive(Main->miSaveWindowPositionAndSize->Down());
 }
 
-void TVerticesForm::FormShow(TObject*) { tlVertices->ApplyBestFit(); }
+void TVerticesForm::FormShow(TObject*) {
+  // The columns were fitted to the rows when they were loaded (on their widest rows, not on
+  // every row of a large ring); an editor shown without rows fits its captions.
+  if (tlVertices->GetCount() == 0) tlVertices->ApplyBestFit();
+}
 
 void TVerticesForm::UpdateButtons() {
   const int Count = tlVertices->GetCount();

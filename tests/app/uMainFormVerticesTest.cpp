@@ -120,6 +120,23 @@ TEST_F(MainFormVerticesTest, GridAndPointsRoundTripAnEmptyCellGivesZero) {
   EXPECT_EQ(Back.Altitudes, (std::vector<double>{7.0, 0.0}));
 }
 
+// The columns fitted on the rows with the widest texts are as wide as when every row is measured.
+TEST_F(MainFormVerticesTest, ColumnsFitTheWidestValuesWhereverTheyAre) {
+  TPoints Points;
+  for (int I = 0; I < 300; ++I) {
+    Points.Longitudes.push_back(I == 150 ? -179.12345678901234 : 8.5);
+    Points.Latitudes.push_back(I == 77 ? -89.98765432109876 : 47);
+    Points.Altitudes.push_back(I == 200 ? -123456789.25 : 0);
+  }
+  PointsToGrid(Points, Grid());
+  std::vector<int> Fitted;
+  for (int C = 0; C < 4; ++C) Fitted.push_back(Grid()->GetColumn(C)->Width());
+  Grid()->ApplyBestFit();
+  for (int C = 0; C < 4; ++C) EXPECT_EQ(Fitted[size_t(C)], Grid()->GetColumn(C)->Width()) << C;
+  EXPECT_EQ(Grid()->GetCount(), 300);
+  EXPECT_EQ(Grid()->GetItem(299)->GetText(0), "300");
+}
+
 // Values of any size keep every digit on their way through the grid (no fixed-size text).
 TEST_F(MainFormVerticesTest, LargeValuesRoundTripExactly) {
   TPoints Points;
