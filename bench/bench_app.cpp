@@ -5,6 +5,9 @@
 // With such a file open: 1 000 Down keys in the KML tree, Page Down and Ctrl+End, the wheel,
 // a tag chosen for one row, and Ctrl+A with a tag chosen for every row.
 //
+// The resident memory of a 100 000-placemark file while open, and after a small file took its
+// place, as counters.
+//
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for opening
 // and for tagging every row, which must touch every placemark; near 1 for the others, which
 // cost what is on screen.
@@ -12,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -120,6 +126,69 @@ void BM_OpenKmlAndPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenKmlAndPaint)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The heap in use (allocated and not freed), in MB.
+double HeapInUseMB() {
+  const struct mallinfo2 Info = mallinfo2();
+  return double(Info.uordblks + Info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double ResidentMB() {
+  std::FILE* Status = std::fopen("/proc/self/status", "r");
+  if (!Status) return 0;
+  char Line[256];
+  double MB = 0;
+  while (std::fgets(Line, sizeof Line, Status))
+    if (std::strncmp(Line, "VmRSS:", 6) == 0) MB = std::strtod(Line + 6, nullptr) / 1024.0;
+  std::fclose(Status);
+  return MB;
+}
+
+// The resident memory a file of 100 000 placemarks costs while it is open, against the file's
+// size ("Open/File"), and what stays of it once a small file is opened in its place
+// ("AfterSmall_MB", above the memory before the large one was opened).
+void BM_OpenKmlMemory(benchmark::State& state) {
+  TAppScope Scope;
+  const std::string Kml = MakeKml(int(state.range(0)));
+  const std::string Small = MakeKml(10);
+  DeleteFile(BenchFolder() + "/config/Brelvox.INI");
+  TBrelvoxApplication App;
+  TMainForm* Form = App.CreateMainForm();
+  Form->AddProjectFile(Small, true);
+  App.PaintFirstFrame();
+  const double FileMB = double(std::filesystem::file_size(Kml)) / (1024.0 * 1024.0);
+  double Before = 0, Open = 0, After = 0, HeapBefore = 0, HeapOpen = 0, HeapAfter = 0;
+  for (auto _ : state) {
+    Form->tlProject->GetItem(0)->SetFocused(true);
+    App.PaintFirstFrame();
+    Before = ResidentMB();
+    HeapBefore = HeapInUseMB();
+    if (Form->tlProject->GetCount() < 2) Form->AddProjectFile(Kml, true);
+    Form->tlProject->GetItem(1)->SetFocused(true);
+    App.PaintFirstFrame();
+    Open = ResidentMB();
+    HeapOpen = HeapInUseMB();
+    Form->tlProject->GetItem(0)->SetFocused(true);
+    App.PaintFirstFrame();
+    After = ResidentMB();
+    HeapAfter = HeapInUseMB();
+  }
+  {
+    // The document alone, without the window's rows.
+    const double Heap = HeapInUseMB();
+    TQor_XML Document(nullptr);
+    Document.SetFilename(Kml);
+    Document.SetActive(true);
+    state.counters["Document/File"] = (HeapInUseMB() - Heap) / FileMB;
+  }
+  state.counters["HeapOpen_MB"] = HeapOpen - HeapBefore;
+  state.counters["HeapAfter_MB"] = HeapAfter - HeapBefore;
+  state.counters["File_MB"] = FileMB;
+  state.counters["Open_MB"] = Open - Before;
+  state.counters["Open/File"] = (Open - Before) / FileMB;
+  state.counters["AfterSmall_MB"] = After - Before;
+}
+BENCHMARK(BM_OpenKmlMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The window with a generated file open, expanded and painted.
 struct TOpenKml {

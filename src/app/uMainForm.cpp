@@ -24,6 +24,7 @@
 #include "qor/uQor_XML.h"
 #include "platform/win/ShellApi.h"
 #include "scenery/uBuildShapefiles.h"
+#include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
@@ -141,6 +142,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
 
   XML_KML1 = Named<TQor_XML>(this, "XML_KML1");
   XML_KML1->SetSaveBackups(true);
+  PrepareKmlDocument(*XML_KML1);
   XML_Tags1 = Named<TQor_XML>(this, "XML_Tags1");
   XML_Tags1->SetFilename("brelvox_tags.xml");
   XML_Tags1->SetSaveBackups(true);
@@ -830,7 +832,7 @@ void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
   const IXMLNode Element = tlKML1->FocusedNode();
   FocusKmlElement(Element ? &Element : nullptr, tlKML1->IsFolder());
   RefreshProperties();
-  RefreshXmlTab();
+  XmlTabChanged();
   FVerticesDirty = true;
   if (bx_app::IsActivePage(tsVertices)) PostMessage(Handle(), WM_REFRESHVERTICES, 0, 0);
   FShapeDirty = true;
@@ -853,7 +855,11 @@ void TMainForm::tlKML1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift)
 
 void TMainForm::tlKML1Edited(TObject* Sender) {
   RefreshProperties();
-  RefreshXmlTab();
+  XmlTabChanged();
+}
+
+void TMainForm::XmlTabChanged() {
+  if (bx_app::IsActivePage(tsXML)) RefreshXmlTab();
 }
 
 void TMainForm::RefreshXmlTab() {

@@ -11,6 +11,7 @@
 #include "platform/vcl/Forms.h"
 
 class IXMLNode;
+class TLabel;
 class TcxButton;
 class TcxCanvas;
 class TcxMemo;
@@ -137,6 +138,9 @@ public:
   void FocusKmlElement(const IXMLNode* AElement, bool AIsFolder);
   void RefreshProperties();
   void RefreshXmlTab();
+  // The focused placemark or its text changed: the XML tab shows it at once when it is the
+  // page shown, else when it is shown next (a large ring is tens of megabytes of text).
+  void XmlTabChanged();
   void BuildPropertyRows();
   void FillPropertyValues();
   void AddCategoryRow(const String& ACaption);
@@ -275,6 +279,8 @@ public:
   TToolBar* tbVertices = nullptr;
   TToolButton* butEdit = nullptr;
   TcxTreeList* tlVertices = nullptr;
+  // Below the vertex list: says when the placemark has more shapes than the one listed.
+  TLabel* lblVerticesNote = nullptr;
   TcxTreeListColumn* tlcVerticeNumber = nullptr;
   TcxTreeListColumn* tlcVerticeLong = nullptr;
   TcxTreeListColumn* tlcVerticeLat = nullptr;
@@ -348,6 +354,9 @@ public:
 
   // Moves the KML document's cursor onto the focused row's element; false without one.
   bool SelectFocusedElement();
+  // Moves the cursor onto the focused placemark's geometry (its polygon or line, or the first of
+  // its MultiGeometry): AKind 1 polygon, 2 line; ACount the shapes it has. False without one.
+  bool SelectFocusedGeometry(int& AKind, int& ACount);
 
   // ---- Vertex list (the editor's grid is filled and read the same way)
   // The geometry of the focused KML row: 1 polygon, 2 polyline, 0 anything else.

@@ -181,8 +181,8 @@ void TMainForm::AddFolderShapes() {
       continue;
     }
     Next.back() = Child.NextSibling();
-    const std::string Name = Child.NodeName();
-    if (Name == "Folder") {
+    const std::string Name = XML_KML1->ElementName(Child);
+    if (Name == "Folder" || Name == "Document") {
       Next.push_back(Child.FirstChild());
     } else if (Name == "Placemark") {
       XML_KML1->Iterate(Child);
@@ -195,14 +195,32 @@ void TMainForm::AddPlacemarkShape() {
   TQor_XMLCursorGuard Guard(*XML_KML1);
   const TTagLookup Tag = TagIndex().Lookup(GetPlacemarkDescription(*XML_KML1));
   const TColor Colour = ShapeColour(Tag.Found ? Tag.Type : 0);
-  const bool Polygon = XML_KML1->HasChild("Polygon");
-  if (!Polygon && !XML_KML1->HasChild("LineString")) return;
-  if (Polygon)
-    for (const char* Level : {"Polygon", "outerBoundaryIs", "LinearRing"}) XML_KML1->SelectChildren(Level);
-  else
-    XML_KML1->SelectChildren("LineString");
-  // A polygon without its outer ring has nothing to draw.
-  if (XML_KML1->Eof()) return;
-  AddPreviewShape(FPolygonShapes.get(), FLineShapes.get(), !Polygon, Colour, ParseCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates"))));
+  // The placemark's polygon or line, or every polygon and line of its MultiGeometry.
+  int Kind = 0, Count = 0;
+  const IXMLNode Placemark = XML_KML1->CurrentNode();
+  const IXMLNode First = PlacemarkGeometry(*XML_KML1, Placemark, Kind, Count);
+  if (!First) return;
+  std::vector<IXMLNode> Shapes{First};
+  if (Count > 1)
+    for (IXMLNode C = Placemark.FirstChild(); C; C = C.NextSibling())
+      if (C.NodeType() == ntElement && XML_KML1->ElementName(C) == "MultiGeometry") {
+        Shapes = MultiGeometryMembers(*XML_KML1, C);
+        break;
+      }
+  const std::string Name = qorVarToStr(XML_KML1->GetValue("name"));
+  for (const IXMLNode& Shape : Shapes) {
+    const std::string ShapeName = XML_KML1->ElementName(Shape);
+    if (ShapeName != "Polygon" && ShapeName != "LineString") continue;
+    const bool Polygon = ShapeName == "Polygon";
+    XML_KML1->Iterate(Shape);
+    if (Polygon)
+      for (const char* Level : {"outerBoundaryIs", "LinearRing"})
+        if (!XML_KML1->Eof()) XML_KML1->SelectChildren(Level);
+    // A polygon without its outer ring has nothing to draw.
+    if (XML_KML1->Eof()) continue;
+    AddPreviewShape(FPolygonShapes.get(), FLineShapes.get(), !Polygon, Colour,
+                    ParsePlacemarkCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates")), Name,
+                                              XML_KML1->GetFilename()));
+  }
 }
 

@@ -2,7 +2,11 @@
 // (the outer ring of a polygon, or a polyline), the grid format it shares with the vertex
 // editor, and the "Edit" button that opens the editor.
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
 #include <memory>
 
 #include "app/uMainForm.h"
@@ -13,7 +17,9 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "qor/gui/uQor_MessageBox.h"
+#include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 #include "scenery/uKMLFeatures.h"
@@ -39,9 +45,16 @@ const TFormatSettings& VertexNumberFormat() {
 // other three.
 class TVertexColumnTexts {
 public:
-  void NumberText(TcxTreeListColumn*, TcxTreeListNode* ANode, String& AText) {
+  void NumberText(TcxTreeListColumn* AColumn, TcxTreeListNode* ANode, String& AText) {
+    if (StoredNumbers) {
+      AText = VarToStr(ANode->GetValue(AColumn->GetItemIndex()));
+      return;
+    }
     AText = std::to_string(ANode->Index() + 1);
   }
+  // While the column widths are fitted on a few rows, the number column shows the numbers the
+  // rows will have among all.
+  bool StoredNumbers = false;
   void ValueText(TcxTreeListColumn* AColumn, TcxTreeListNode* ANode, String& AText) {
     const Variant V = ANode->GetValue(AColumn->GetItemIndex());
     if (V.IsNull() || V.IsEmpty() || VarIsStr(V)) return;
@@ -50,22 +63,32 @@ public:
 };
 TVertexColumnTexts VertexColumnTexts;
 
-// "%.14f" / "%.2f" of a number, read back as the number the grid stores.
-double RoundedVertexValue(const char* AFormat, double AValue) {
-  char Text[64];
-  std::snprintf(Text, sizeof Text, AFormat, AValue);
-  return StrToFloat(Text, VertexNumberFormat());
+// A number in fixed notation with ADecimals decimals, read back as the number the grid stores.
+// The buffer holds the longest such text of any double (309 digits, sign, point, decimals), so
+// that every digit is kept: an altitude of 1e300 stays 1e300.
+double RoundedVertexValue(int ADecimals, double AValue) {
+  if (!std::isfinite(AValue)) return AValue;
+  char Text[std::numeric_limits<double>::max_exponent10 + 1 + 3 + 20];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, AValue, std::chars_format::fixed, ADecimals);
+  if (Written.ec != std::errc()) return StrToFloat(qorFloatToFixed(0, ADecimals, AValue), VertexNumberFormat());
+  double Rounded = AValue;
+  std::from_chars(Text, Written.ptr, Rounded);
+  return Rounded;
 }
 
-// Moves the cursor into the coordinates' parent of the current placemark's geometry: the first
-// "Polygon" / "outerBoundaryIs" / "LinearRing" (any letter case), or the first "LineString".
-// False when a level is missing (the cursor then on an empty node set).
-bool SelectGeometryLevel(TQor_XML& AXML, bool APolygon) {
-  if (!APolygon) {
-    AXML.SelectChildren("LineString");
-    return !AXML.Eof();
-  }
-  for (const char* Level : {"Polygon", "outerBoundaryIs", "LinearRing"}) {
+// The length of the text a value shows with (close enough to pick the widest few).
+size_t VertexTextLength(double AValue) {
+  char Text[64];
+  const auto Written = std::to_chars(Text, Text + sizeof Text, AValue);
+  return Written.ec == std::errc() ? size_t(Written.ptr - Text) : sizeof Text;
+}
+
+// Moves the cursor onto the element that holds the coordinates of the geometry the cursor is on:
+// a polygon's first "outerBoundaryIs" / "LinearRing" (any letter case), a line itself. False when
+// a level is missing (the cursor then on an empty node set).
+bool SelectCoordinatesParent(TQor_XML& AXML, int AKind) {
+  if (AKind != 1) return true;
+  for (const char* Level : {"outerBoundaryIs", "LinearRing"}) {
     AXML.SelectChildren(Level);
     if (AXML.Eof()) return false;
   }
@@ -111,6 +134,12 @@ void TMainForm::BuildVerticesTab() {
   tlVertices->OptionsView()->SetGridLines(tlglBoth);
   tlVertices->OptionsView()->SetColumnAutoWidth(true);
   tlVertices->OptionsView()->SetShowRoot(false);
+  lblVerticesNote = new TLabel(this);
+  lblVerticesNote->SetName("lblVerticesNote");
+  lblVerticesNote->SetParent(bx_app::PageParent(tsVertices));
+  lblVerticesNote->SetAlign(alBottom);
+  lblVerticesNote->SetCaption("");
+  lblVerticesNote->SetVisible(false);
   TcxTreeListColumn* Columns[4];
   CreateVertexColumns(tlVertices, Columns);
   tlcVerticeNumber = Columns[0];
@@ -132,31 +161,55 @@ void TMainForm::RefreshVerticesTab() {
   }
   butEdit->SetEnabled(false);
   tlVertices->Clear();
+  lblVerticesNote->SetVisible(false);
 }
 
 int TMainForm::GetFocusedKind() {
   TQor_XMLCursorGuard Guard(*XML_KML1);
   if (!SelectFocusedElement()) return 0;
-  if (XML_KML1->HasChild("Polygon")) return 1;
-  if (XML_KML1->HasChild("LineString")) return 2;
-  return 0;
+  int Kind = 0, Count = 0;
+  PlacemarkGeometry(*XML_KML1, XML_KML1->CurrentNode(), Kind, Count);
+  return Kind;
+}
+
+bool TMainForm::SelectFocusedGeometry(int& AKind, int& ACount) {
+  AKind = ACount = 0;
+  if (!SelectFocusedElement()) return false;
+  const IXMLNode Geometry = PlacemarkGeometry(*XML_KML1, XML_KML1->CurrentNode(), AKind, ACount);
+  if (!Geometry) return false;
+  XML_KML1->Iterate(Geometry);
+  return true;
 }
 
 void TMainForm::LoadVertices(TcxTreeList* AGrid) {
   bx_app::THourglassScope Busy;
   TQor_XMLCursorGuard Guard(*XML_KML1);
-  const int Kind = SelectFocusedElement() ? (XML_KML1->HasChild("Polygon") ? 1 : XML_KML1->HasChild("LineString") ? 2 : 0) : 0;
+  int Kind = 0, Count = 0;
+  const bool Placemark = SelectFocusedElement();
+  const std::string Name = Placemark ? qorVarToStr(XML_KML1->GetValue("name")) : std::string();
+  if (AGrid == tlVertices) {
+    // A MultiGeometry lists its first polygon or line; the note says there are more.
+    Placemark && SelectFocusedGeometry(Kind, Count);
+    lblVerticesNote->SetCaption(Count > 1 ? "This placemark has " + std::to_string(Count) +
+                                                " shapes in a MultiGeometry; the first is shown."
+                                          : String());
+    lblVerticesNote->SetVisible(Count > 1);
+  } else if (Placemark) {
+    SelectFocusedGeometry(Kind, Count);
+  }
   if (Kind == 0) {
     AGrid->Clear();
     return;
   }
   try {
     // A polygon without its outer ring has no vertices to list.
-    if (!SelectGeometryLevel(*XML_KML1, Kind == 1)) {
+    if (!SelectCoordinatesParent(*XML_KML1, Kind)) {
       AGrid->Clear();
       return;
     }
-    PointsToGrid(ParseCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates"))), AGrid);
+    PointsToGrid(ParsePlacemarkCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates")), Name,
+                                           XML_KML1->GetFilename()),
+                 AGrid);
   } catch (...) {
     // A geometry that cannot be read shows no vertices of another placemark.
     AGrid->Clear();
@@ -165,22 +218,61 @@ void TMainForm::LoadVertices(TcxTreeList* AGrid) {
 }
 
 void PointsToGrid(const TPoints& APoints, TcxTreeList* AGrid) {
-  AGrid->BeginUpdate();
-  try {
-    AGrid->Clear();
-    for (size_t I = 0; I < APoints.Count(); ++I) {
-      TcxTreeListNode* Row = AGrid->Add();
-      Row->SetValue(0, Variant(Integer(I + 1)));
-      Row->SetValue(1, Variant(RoundedVertexValue("%.14f", APoints.Longitudes[I])));
-      Row->SetValue(2, Variant(RoundedVertexValue("%.14f", APoints.Latitudes[I])));
-      Row->SetValue(3, Variant(RoundedVertexValue("%.2f", APoints.Altitudes[I])));
-    }
-  } catch (...) {
-    AGrid->EndUpdate();
-    throw;
+  const size_t N = APoints.Count();
+  std::vector<double> Values[3];
+  for (std::vector<double>& V : Values) V.reserve(N);
+  for (size_t I = 0; I < N; ++I) {
+    Values[0].push_back(RoundedVertexValue(14, APoints.Longitudes[I]));
+    Values[1].push_back(RoundedVertexValue(14, APoints.Latitudes[I]));
+    Values[2].push_back(RoundedVertexValue(2, I < APoints.Altitudes.size() ? APoints.Altitudes[I] : 0.0));
   }
-  AGrid->EndUpdate();
-  AGrid->ApplyBestFit();
+  auto Fill = [&](const std::vector<size_t>& ARows) {
+    AGrid->BeginUpdate();
+    try {
+      AGrid->Clear();
+      for (size_t I : ARows) {
+        TcxTreeListNode* Row = AGrid->Add();
+        Row->SetValue(0, Variant(Integer(I + 1)));
+        for (int C = 0; C < 3; ++C) Row->SetValue(C + 1, Variant(Values[C][I]));
+      }
+    } catch (...) {
+      AGrid->EndUpdate();
+      throw;
+    }
+    AGrid->EndUpdate();
+  };
+  // The columns are fitted to their widest texts on the few rows that hold them (the first,
+  // the last for the numbers, and the longest values of each column): measuring every cell of
+  // a large ring would cost far more than filling the grid.
+  std::vector<size_t> Fit;
+  if (N > 0) Fit = {0, N - 1};
+  for (const std::vector<double>& V : Values) {
+    if (N == 0) break;
+    size_t Longest[2] = {0, 0}, Length[2] = {0, 0};
+    for (size_t I = 0; I < N; ++I) {
+      const size_t L = VertexTextLength(V[I]);
+      if (L > Length[0]) {
+        Longest[1] = Longest[0], Length[1] = Length[0];
+        Longest[0] = I, Length[0] = L;
+      } else if (L > Length[1]) {
+        Longest[1] = I, Length[1] = L;
+      }
+    }
+    Fit.insert(Fit.end(), Longest, Longest + 2);
+  }
+  std::sort(Fit.begin(), Fit.end());
+  Fit.erase(std::unique(Fit.begin(), Fit.end()), Fit.end());
+  {
+    VertexColumnTexts.StoredNumbers = true;
+    struct TRestore {
+      ~TRestore() { VertexColumnTexts.StoredNumbers = false; }
+    } Restore;
+    Fill(Fit);
+    AGrid->ApplyBestFit();
+  }
+  std::vector<size_t> All(N);
+  for (size_t I = 0; I < N; ++I) All[I] = I;
+  if (All != Fit) Fill(All);
 }
 
 void GridToPoints(TPoints& APoints, TcxTreeList* AGrid) {
@@ -218,5 +310,5 @@ void TMainForm::butEditClick(TObject* Sender) {
   LoadVertices(tlVertices);
   FShapeDirty = true;
   RefreshProperties();
-  RefreshXmlTab();
+  XmlTabChanged();
 }

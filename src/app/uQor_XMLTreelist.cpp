@@ -31,12 +31,13 @@ bool ContainsName(const std::vector<String>& ANames, const String& AName) {
   return std::find(ANames.begin(), ANames.end(), AName) != ANames.end();
 }
 
-// The text of an element's first child named Name (any letter case); Null when there is
-// none or it is empty.
-Variant XMLTreeChildValue(const IXMLNode& AElement, const String& AUpperName) {
+// The text of an element's first child named Name (any letter case, as the document matches
+// names); Null when there is none or it is empty. A child holding elements besides its text
+// ("Road<br/>x") shows its text joined.
+Variant XMLTreeChildValue(const TQor_XML& AXML, const IXMLNode& AElement, const String& AUpperName) {
   for (IXMLNode C = AElement.FirstChild(); C; C = C.NextSibling()) {
-    if (C.NodeType() != ntElement || AnsiUpperCase(C.NodeName()) != AUpperName) continue;
-    String Text = C.Text();
+    if (C.NodeType() != ntElement || AnsiUpperCase(AXML.ElementName(C)) != AUpperName) continue;
+    String Text = C.JoinedText();
     return Text.empty() ? Variant(Null()) : Variant(std::move(Text));
   }
   return Null();
@@ -246,20 +247,44 @@ void TQor_XMLTreeview::RefreshTree() {
 }
 
 void TQor_XMLTreeview::AddChildNodes(const IXMLNode& AElement, TcxTreeListNode* AParentRow) {
-  // By sibling links: a node set per child would copy the siblings each time.
-  for (IXMLNode C = AElement.FirstChild(); C; C = C.NextSibling()) AddNode(C, AParentRow);
+  std::vector<TPendingRows> Pending{{AElement.FirstChild(), AParentRow}};
+  AddPendingNodes(Pending);
 }
 
 void TQor_XMLTreeview::AddNode(const IXMLNode& AElement, TcxTreeListNode* AParentRow) {
+  std::vector<TPendingRows> Pending;
+  VisitNode(AElement, AParentRow, Pending);
+  AddPendingNodes(Pending);
+}
+
+void TQor_XMLTreeview::VisitNode(const IXMLNode& AElement, TcxTreeListNode* AParentRow,
+                                 std::vector<TPendingRows>& APending) {
   if (AElement.NodeType() != ntElement) return;
-  const String Name = AnsiUpperCase(AElement.NodeName());
+  const String Name = AnsiUpperCase(FXML ? FXML->ElementName(AElement) : AElement.NodeName());
   if (ContainsName(FUpperFolders, Name)) {
-    AddChildNodes(AElement, AddRow(AElement, AParentRow, false));
+    APending.push_back({AElement.FirstChild(), AddRow(AElement, AParentRow, false)});
   } else if (ContainsName(FUpperFolderItems, Name)) {
     AddRow(AElement, AParentRow, true);
   } else {
     // Unlisted elements get no row; their children are shown in their place.
-    AddChildNodes(AElement, AParentRow);
+    APending.push_back({AElement.FirstChild(), AParentRow});
+  }
+}
+
+void TQor_XMLTreeview::AddPendingNodes(std::vector<TPendingRows>& APending) {
+  // Depth first in document order with a list of the levels begun (by sibling links: a node
+  // set per child would copy the siblings each time), so that no nesting of the document can
+  // exhaust the stack.
+  while (!APending.empty()) {
+    TPendingRows& Level = APending.back();
+    if (!Level.Next) {
+      APending.pop_back();
+      continue;
+    }
+    const IXMLNode Node = Level.Next;
+    TcxTreeListNode* const Row = Level.Row;
+    Level.Next = Node.NextSibling();
+    VisitNode(Node, Row, APending);
   }
 }
 
@@ -276,7 +301,7 @@ TcxTreeListNode* TQor_XMLTreeview::AddRow(const IXMLNode& AElement, TcxTreeListN
 void TQor_XMLTreeview::FillCells(TcxTreeListNode* ARow, const IXMLNode& AElement, bool AFirstLineOnly) {
   for (int I = 0; I < FTreeList->GetColumnCount(); ++I) {
     TcxTreeListColumn* Column = FTreeList->GetColumn(I);
-    Variant V = XMLTreeChildValue(AElement, AnsiUpperCase(Column->Caption()->GetText()));
+    Variant V = FXML ? XMLTreeChildValue(*FXML, AElement, AnsiUpperCase(Column->Caption()->GetText())) : Variant(Null());
     ARow->SetValue(Column->GetItemIndex(), AFirstLineOnly ? XMLTreeFirstLine(V) : V);
   }
 }
@@ -284,7 +309,7 @@ void TQor_XMLTreeview::FillCells(TcxTreeListNode* ARow, const IXMLNode& AElement
 bool TQor_XMLTreeview::IsFolder(TcxTreeListNode* ARow) const {
   const IXMLNode E = ElementOf(ARow ? ARow : FocusedRow());
   if (!E) return false;
-  const String Name = E.NodeName();
+  const String Name = FXML ? FXML->ElementName(E) : E.NodeName();
   for (const String& F : CommaFields(FFolders))
     if (F == Name) return true;
   return false;
@@ -324,7 +349,7 @@ void TQor_XMLTreeview::DeleteItem(bool AConfirm) {
 void TQor_XMLTreeview::CreateFolder() {
   TcxTreeListNode* Row = FocusedRow();
   const IXMLNode E = ElementOf(Row);
-  if (!E || !FXML || E.NodeName() != FFolders) return;
+  if (!E || !FXML || FXML->ElementName(E) != FFolders) return;
   TcxTreeListNode* NewRow = Row->AddChild();
   TQor_XMLCursorGuard Guard(*FXML);
   FXML->Iterate(E);

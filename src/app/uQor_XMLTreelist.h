@@ -72,8 +72,15 @@ public:
   void TreeDragDrop(TObject* Sender, TObject* Source, int X, int Y);
 
 private:
+  // A level of the rows being built: the next sibling to visit and the row it goes under.
+  struct TPendingRows {
+    IXMLNode Next;
+    TcxTreeListNode* Row;
+  };
   void AddChildNodes(const IXMLNode& AElement, TcxTreeListNode* AParentRow);
   void AddNode(const IXMLNode& AElement, TcxTreeListNode* AParentRow);
+  void VisitNode(const IXMLNode& AElement, TcxTreeListNode* AParentRow, std::vector<TPendingRows>& APending);
+  void AddPendingNodes(std::vector<TPendingRows>& APending);
   TcxTreeListNode* AddRow(const IXMLNode& AElement, TcxTreeListNode* AParentRow, bool AFirstLineOnly);
   void FillCells(TcxTreeListNode* ARow, const IXMLNode& AElement, bool AFirstLineOnly);
   // The rows a drag carries: the selection in order, else the focused row.

@@ -11,12 +11,14 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/win/Keys.h"
 #include "platform/xml/XMLIntf.h"
 #include "qor/gui/uQor_MessageBox.h"
+#include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
@@ -171,7 +173,7 @@ const TFormatSettings& VertexCellFormat() {
 // text that is no number, before any cell changes.
 double ElevationNumber(const String& AText) {
   double Value = 0;
-  if (!TryStrToFloat(AText, Value, VertexCellFormat())) throw EConvertError("'" + AText + "' is not a valid elevation");
+  if (!qorTryReadFloat(Trim(AText), Value)) throw EConvertError("'" + AText + "' is not a valid elevation");
   return Value;
 }
 
@@ -199,7 +201,7 @@ public:
     const String Text = VarToStr(ADisplayValue);
     if (Text.empty()) return;
     double Value = 0;
-    if (TryStrToFloat(Text, Value, VertexCellFormat())) {
+    if (qorTryReadFloat(Text, Value)) {
       ADisplayValue = Variant(Value);
       return;
     }
@@ -347,7 +349,11 @@ void TVerticesForm::FormCreate(TObject*) {
     OvcFormState1->SetActive(Main->miSaveWindowPositionAndSize->Down());
 }
 
-void TVerticesForm::FormShow(TObject*) { tlVertices->ApplyBestFit(); }
+void TVerticesForm::FormShow(TObject*) {
+  // The columns were fitted to the rows when they were loaded (on their widest rows, not on
+  // every row of a large ring); an editor shown without rows fits its captions.
+  if (tlVertices->GetCount() == 0) tlVertices->ApplyBestFit();
+}
 
 void TVerticesForm::UpdateButtons() {
   const int Count = tlVertices->GetCount();
@@ -543,24 +549,26 @@ void TVerticesForm::SaveVertices() {
   // The main window's cursor is where it was however the walk ends.
   TQor_XMLCursorGuard Guard(X);
   if (!Main->SelectFocusedElement()) throw Exception("No placemark is focused");
-  if (FKind == FOriginalKind) {
+  int Kind = 0, Count = 0;
+  // The geometry the editor was loaded from: the placemark's polygon or line, or the first one
+  // of its MultiGeometry.
+  const IXMLNode Placemark = X.CurrentNode();
+  const IXMLNode Geometry = PlacemarkGeometry(X, Placemark, Kind, Count);
+  if (FKind == FOriginalKind && Geometry) {
+    X.Iterate(Geometry);
     if (FKind == vkPolygon)
-      for (const char* Level : {"Polygon", "outerBoundaryIs", "LinearRing"}) X.SelectChildren(Level);
-    else
-      X.SelectChildren("LineString");
+      for (const char* Level : {"outerBoundaryIs", "LinearRing"}) X.SelectChildren(Level);
   } else {
-    IXMLNode Element = X.CurrentNode();
-    const char* const Old = FKind == vkPolyline ? "Polygon" : "LineString";
-    for (IXMLNode Child = Element.FirstChild(); Child; Child = Child.NextSibling())
-      if (Child.NodeName() == Old) {
-        Element.ChildNodes().Remove(Child);
-        break;
-      }
+    // The new kind takes the old geometry's place (within its MultiGeometry, if it has one).
+    IXMLNode Parent = Geometry ? Geometry.ParentNode() : Placemark;
+    const int Index = Geometry ? Parent.ChildNodes().IndexOf(Geometry) : -1;
+    if (Geometry) Parent.ChildNodes().Remove(Geometry);
     if (FKind == vkPolyline) {
-      X.Iterate(Element.AddChild("LineString"));
+      X.Iterate(Parent.AddChild(X.NewElementName(Parent, "LineString"), Index));
     } else {
-      IXMLNode Ring = Element.AddChild("Polygon").AddChild("outerBoundaryIs").AddChild("LinearRing");
-      X.Iterate(Ring);
+      IXMLNode Polygon = Parent.AddChild(X.NewElementName(Parent, "Polygon"), Index);
+      IXMLNode Outer = Polygon.AddChild(X.NewElementName(Polygon, "outerBoundaryIs"));
+      X.Iterate(Outer.AddChild(X.NewElementName(Outer, "LinearRing")));
     }
   }
   X.SetValue("coordinates", Variant(FormatCoordinates(Points)));

@@ -1,7 +1,10 @@
 #include "qor/uQor_String.h"
 
+#include <charconv>
 #include <cmath>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
@@ -132,6 +135,43 @@ double qorStrToFloat(const std::string& S, char DecSep) {
   TFormatSettings settings = NeutralFormatSettings();
   settings.DecimalSeparator = DecSep != 0 ? DecSep : FormatSettings().DecimalSeparator;
   return StrToFloat(text, settings);
+}
+
+bool qorTryReadFloat(std::string_view S, double& Value) {
+  // The shape is checked here, so that the conversion below never sees a text it would read
+  // differently from a standard reader (it takes "inf" and "nan" and refuses a leading "+").
+  size_t I = 0;
+  if (I < S.size() && (S[I] == '+' || S[I] == '-')) ++I;
+  size_t Digits = 0;
+  while (I < S.size() && S[I] >= '0' && S[I] <= '9') ++I, ++Digits;
+  if (I < S.size() && S[I] == '.') {
+    ++I;
+    while (I < S.size() && S[I] >= '0' && S[I] <= '9') ++I, ++Digits;
+  }
+  if (Digits == 0) return false;
+  if (I < S.size() && (S[I] == 'e' || S[I] == 'E')) {
+    ++I;
+    if (I < S.size() && (S[I] == '+' || S[I] == '-')) ++I;
+    const size_t Exponent = I;
+    while (I < S.size() && S[I] >= '0' && S[I] <= '9') ++I;
+    if (I == Exponent) return false;
+  }
+  if (I != S.size()) return false;
+  // The conversion reads no "+"; the sign of a negative number stays with it.
+  const char* First = S.data() + (S[0] == '+' ? 1 : 0);
+  double X = 0;
+  const auto R = std::from_chars(First, S.data() + S.size(), X, std::chars_format::general);
+  if (R.ec == std::errc::result_out_of_range) {
+    // Too large is no number; too small to tell from zero reads as a standard reader gives it.
+    static const locale_t Neutral = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    const std::string Copy(First, S.data() + S.size());
+    X = strtod_l(Copy.c_str(), nullptr, Neutral);
+    if (!std::isfinite(X) || std::fabs(X) >= 1) return false;
+  } else if (R.ec != std::errc() || R.ptr != S.data() + S.size() || !std::isfinite(X)) {
+    return false;
+  }
+  Value = X;
+  return true;
 }
 
 std::string qorTrimLeft(const std::string& S) {

@@ -5,6 +5,7 @@
 // "Blank" is the space character only: tabs and line breaks are never trimmed.
 
 #include <string>
+#include <string_view>
 
 // The text cut to the length of the old fixed C-string buffers (4095 and 1023 characters).
 // The results are ordinary strings; nothing in the system hands a cut text to the operating
@@ -30,6 +31,12 @@ std::string qorFloatToFixed(int Width, int Decimals, double X);
 std::string qorIntToStr(long long N);
 // DecSep: the decimal separator of S, or 0 for the user's current one.
 double qorStrToFloat(const std::string& S, char DecSep);
+// A number as a standard floating-point reader writes it, "." as the decimal separator
+// whatever the locale: an optional sign ("+" too), digits with or without a fractional part
+// (".5" and "5." included) and an optional exponent ("-1.2345678901e-05", "1E3"). Nothing may
+// come before or after it, blanks included. False for anything else and for a value that is
+// not a finite double ("NaN", "inf", "1e400"); Value is then left as it was.
+bool qorTryReadFloat(std::string_view S, double& Value);
 
 std::string qorTrimLeft(const std::string& S);
 std::string qorTrimRight(const std::string& S);

@@ -1,5 +1,7 @@
 #include "qor/uQor_XML.h"
 
+#include <algorithm>
+
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -40,32 +42,66 @@ IXMLNode TQor_XML::CurrentNode() const {
 
 std::string TQor_XML::NodeName() const { return CurrentNode().NodeName(); }
 
+void TQor_XML::SetLocalNamespaces(std::vector<std::string> Names) {
+  FLocalNamespaces = std::move(Names);
+  FindLocalPrefixes();
+}
+
+void TQor_XML::FindLocalPrefixes() {
+  FLocalPrefixes.clear();
+  if (FLocalNamespaces.empty() || !FDocument->Active()) return;
+  for (const auto& [Prefix, Name] : FDocument->NamespacePrefixes())
+    if (std::find(FLocalNamespaces.begin(), FLocalNamespaces.end(), Name) != FLocalNamespaces.end() &&
+        std::find(FLocalPrefixes.begin(), FLocalPrefixes.end(), Prefix) == FLocalPrefixes.end())
+      FLocalPrefixes.push_back(Prefix);
+}
+
+std::string TQor_XML::ElementName(const IXMLNode& Node) const {
+  std::string Name = Node.NodeName();
+  if (FLocalPrefixes.empty()) return Name;
+  const size_t Colon = Name.find(':');
+  if (Colon == std::string::npos || Node.NodeType() != ntElement) return Name;
+  for (const std::string& Prefix : FLocalPrefixes)
+    if (Prefix.size() == Colon && Name.compare(0, Colon, Prefix) == 0) return Name.substr(Colon + 1);
+  return Name;
+}
+
+std::string TQor_XML::NewElementName(const IXMLNode& Parent, const std::string& Name) const {
+  if (FLocalPrefixes.empty() || !Parent || Parent.NodeType() != ntElement) return Name;
+  const std::string ParentName = Parent.NodeName();
+  const size_t Colon = ParentName.find(':');
+  if (Colon == std::string::npos) return Name;
+  for (const std::string& Prefix : FLocalPrefixes)
+    if (Prefix.size() == Colon && ParentName.compare(0, Colon, Prefix) == 0) return Prefix + ":" + Name;
+  return Name;
+}
+
 namespace {
 
-// The first child of Node whose upper-cased name equals UpperName.
-IXMLNode FindChildUpper(const IXMLNode& Node, const std::string& UpperName) {
+// The first child of Node whose name, as XML matches it and upper-cased, equals UpperName.
+IXMLNode FindChildUpper(const TQor_XML& XML, const IXMLNode& Node, const std::string& UpperName) {
   for (IXMLNode child = Node.FirstChild(); child; child = child.NextSibling())
-    if (AnsiUpperCase(child.NodeName()) == UpperName) return child;
+    if (AnsiUpperCase(XML.ElementName(child)) == UpperName) return child;
   return IXMLNode();
 }
 
 }  // namespace
 
 Variant TQor_XML::GetValue(const std::string& Name) const {
-  IXMLNode child = FindChildUpper(CurrentNode(), AnsiUpperCase(Name));
+  IXMLNode child = FindChildUpper(*this, CurrentNode(), AnsiUpperCase(Name));
   if (!child) return Null();
-  std::string text = child.Text();
+  std::string text = child.JoinedText();
   return text.empty() ? Null() : Variant(std::move(text));
 }
 
 void TQor_XML::SetValue(const std::string& Name, const Variant& Value) {
   IXMLNode node = CurrentNode();
-  IXMLNode child = FindChildUpper(node, AnsiUpperCase(Name));
+  IXMLNode child = FindChildUpper(*this, node, AnsiUpperCase(Name));
   if (Value.IsNull()) {
     if (child) node.ChildNodes().Remove(child);
     return;
   }
-  if (!child) child = node.AddChild(Name);
+  if (!child) child = node.AddChild(NewElementName(node, Name));
   child.SetText(VarToStr(Value));
 }
 
@@ -73,7 +109,7 @@ bool TQor_XML::HasChild(const std::string& Name) const {
   if (Eof()) throw ERangeError(std::string(ClassName()) + ".HasChild - No current node");
   IXMLNode node = FNodes[static_cast<size_t>(FIndex)];
   for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
-    if (child.NodeName() == Name) return true;
+    if (ElementName(child) == Name) return true;
   return false;
 }
 
@@ -87,7 +123,7 @@ void TQor_XML::SelectChildren(const std::string& Names) {
   const std::string upperNames = AnsiUpperCase(Names);
   std::vector<IXMLNode> nodes;
   for (IXMLNode child = node.FirstChild(); child; child = child.NextSibling())
-    if (upperNames.empty() || qorInFieldList(AnsiUpperCase(child.NodeName()), upperNames, ',', 0))
+    if (upperNames.empty() || qorInFieldList(AnsiUpperCase(ElementName(child)), upperNames, ',', 0))
       nodes.push_back(child);
   SetNodes(std::move(nodes));
 }
@@ -101,7 +137,10 @@ void TQor_XML::Iterate(const IXMLNode& Node) {
   SetNodes({Node});
 }
 
-IXMLNode TQor_XML::AddChild(const std::string& Name) { return CurrentNode().AddChild(Name); }
+IXMLNode TQor_XML::AddChild(const std::string& Name) {
+  IXMLNode node = CurrentNode();
+  return node.AddChild(NewElementName(node, Name));
+}
 
 IXMLNode TQor_XML::CopyNode() {
   IXMLNode node = CurrentNode();
@@ -152,6 +191,7 @@ void TQor_XML::SetActive(bool Value) {
   FNodes.clear();
   FIndex = -1;
   FStack.clear();
+  FLocalPrefixes.clear();
   if (FDocument->Active()) {
     if (!FDocument->DocumentElement()) {
       // An empty file reads as an empty "Document": no change of the file, nothing to save.
@@ -159,6 +199,17 @@ void TQor_XML::SetActive(bool Value) {
       else FDocument->AddChild("Document");
     }
     SetNodes({FDocument->DocumentElement()});
+    try {
+      FindLocalPrefixes();
+      if (OnCheckDocument) OnCheckDocument(*this);
+    } catch (...) {
+      // A refused document is closed again before anyone learns it was open.
+      FNodes.clear();
+      FIndex = -1;
+      FLocalPrefixes.clear();
+      FDocument->SetActive(false);
+      throw;
+    }
   }
   FListeners->Notify(0);
 }

@@ -10,6 +10,7 @@
 // Saving first copies the previous file into a "Backup" folder beside it (when SaveBackups is
 // on). Listeners are told when the document is activated or deactivated.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ public:
   IXMLNode CurrentNode() const;
   std::string NodeName() const;
 
-  // The text of the first child whose name equals Name ignoring case; Null when there is none
-  // or its text is empty.
+  // The text of the first child whose name equals Name ignoring case (the text of everything
+  // below it joined, when it holds elements too); Null when there is none or its text is empty.
   Variant GetValue(const std::string& Name) const;
   // Sets that child's text, appending a child named Name when there is none; Null deletes it.
   void SetValue(const std::string& Name, const Variant& Value);
@@ -71,6 +72,21 @@ public:
   void Push();
   // Raises "<class>.Pop - No items on stack" on an empty stack.
   void Pop();
+
+  // Namespaces whose elements are matched by their local name, whatever prefix a file gives
+  // them (<kml:Placemark xmlns:kml="..."> then answers to "Placemark"). Elements without a
+  // prefix are matched by their name as always; elements whose prefix is bound to another
+  // namespace keep the prefix in their name. Takes effect at once and at every load.
+  void SetLocalNamespaces(std::vector<std::string> Names);
+  // The name an element answers to in every lookup of this component (SelectChildren,
+  // HasChild, GetValue, SetValue): see SetLocalNamespaces.
+  std::string ElementName(const IXMLNode& Node) const;
+  // The name of a new element placed under Parent: Name with Parent's prefix when Parent's
+  // prefix is bound to one of the local namespaces, so that new elements join the file's form.
+  std::string NewElementName(const IXMLNode& Parent, const std::string& Name) const;
+  // Run on every document that loads, before the listeners are told: an exception closes the
+  // document again (the component stays inactive) and propagates.
+  std::function<void(TQor_XML&)> OnCheckDocument;
 
   void Reload();
   bool IsModified() const;
@@ -100,6 +116,10 @@ private:
   void BackupFile(const std::string& FileName);
   void SetNodes(std::vector<IXMLNode> Nodes);
 
+  void FindLocalPrefixes();
+
+  std::vector<std::string> FLocalNamespaces;
+  std::vector<std::string> FLocalPrefixes;  // the prefixes bound to them in the open document
   bool FSaveBackups = true;
   std::vector<TQor_XML_StackItem> FStack;
   std::vector<IXMLNode> FNodes;

@@ -73,16 +73,34 @@ void ComputeClassSize(TClassRaster& R) {
   R.Height = int(H);
 }
 
+LONG ClassPixelX(const TClassRaster& R, double Longitude) {
+  return LONG(R.Width - RoundEven((R.East - Longitude) / cClassRasterCellSize));
+}
+
+LONG ClassPixelY(const TClassRaster& R, double Latitude) {
+  return LONG(RoundEven((R.North - Latitude) / cClassRasterCellSize));
+}
+
 void PaintClassPolygon(HDC DC, const TClassRaster& R, const TFeature& F) {
   const size_t N = F.Points.Count();
   if (N < 2) return;  // the platform draws no polygon of fewer than two points
-  std::vector<POINT> Pts(N);
-  for (size_t i = 0; i < N; ++i) {
-    // The east edge anchors x, the north edge y; every vertex lies inside the extent, so the
-    // positions stay within 0..Width and 0..Height.
-    Pts[i].x = LONG(R.Width - RoundEven((R.East - F.Points.Longitudes[i]) / cClassRasterCellSize));
-    Pts[i].y = LONG(RoundEven((R.North - F.Points.Latitudes[i]) / cClassRasterCellSize));
-  }
+  // The outer ring, then the polygon's own inner rings, which the alternate fill leaves
+  // unfilled; holes attached from hole placemarks are not painted.
+  std::vector<POINT> Pts;
+  std::vector<INT> Counts;
+  auto AddRing = [&](const TPoints& Ring) {
+    if (Ring.Count() < 2) return;
+    for (size_t i = 0; i < Ring.Count(); ++i) {
+      // The east edge anchors x, the north edge y; every vertex of an outer ring lies inside the
+      // extent, so the positions stay within 0..Width and 0..Height.
+      const double Lon = std::clamp(Ring.Longitudes[i], R.West, R.East);
+      const double Lat = std::clamp(Ring.Latitudes[i], R.South, R.North);
+      Pts.push_back(POINT{ClassPixelX(R, Lon), ClassPixelY(R, Lat)});
+    }
+    Counts.push_back(INT(Ring.Count()));
+  };
+  AddRing(F.Points);
+  for (size_t h = 0; h < F.RingHoles && h < F.Islands.size(); ++h) AddRing(F.Islands[h]);
   const COLORREF Colour = COLORREF(std::uint32_t(GuidToClassNumber(F.Guid)) & 0x00FFFFFFu);
   TGdiObject<HBRUSH> Brush(CreateSolidBrush(Colour));
   TSelectObject BrushSelected(DC, Brush);
@@ -90,8 +108,8 @@ void PaintClassPolygon(HDC DC, const TClassRaster& R, const TFeature& F) {
   TGdiObject<HPEN> Pen(CreatePen(PS_SOLID, 1, Colour));
   TSelectObject PenSelected(DC, Pen);
   CheckSelected(Pen, PenSelected);
-  if (!Polygon(DC, Pts.data(), int(N)))
-    throw Exception("PaintClassPolygon - cannot draw the polygon of placemark \"" + F.Name + "\"");
+  const BOOL Painted = Counts.size() == 1 ? Polygon(DC, Pts.data(), int(N)) : PolyPolygon(DC, Pts.data(), Counts.data(), int(Counts.size()));
+  if (!Painted) throw Exception("PaintClassPolygon - cannot draw the polygon of placemark \"" + F.Name + "\"");
 }
 
 // Draws every polygon of the type into a white 24-bit image and saves it as TIFF.

@@ -1,5 +1,6 @@
 #include "scenery/uBuildCollect.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/rtl/Exceptions.h"
@@ -104,34 +105,116 @@ void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
   }
 }
 
-// Folders nested deeper than this are refused rather than walked (a hostile file could
-// otherwise exhaust the stack).
-constexpr int kMaxFolderDepth = 256;
+// The feature types whose outputs have holes: the polygon shapefiles and the class rasters.
+bool TypeHasHoles(TFeatureType Type) {
+  switch (Type) {
+    case ftAirportBounds: case ftExclusion: case ftLandClassPoly: case ftWaterpoly: case ftWaterpolyGPS:
+    case ftLandClass: case ftWaterClass:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The geometry a feature type is built from when a placemark offers both (a MultiGeometry):
+// lines for the line types, polygons for the area types, either for the rest.
+std::uint8_t TypeShapeKind(TFeatureType Type) {
+  switch (Type) {
+    case ftRailroad: case ftRoad: case ftShoreline: case ftStream: case ftFreewayTraffic: case ftUtility:
+    case ftExtrusionBridge:
+      return skPolyline;
+    case ftPolygonHole: case ftAirportBounds: case ftExclusion: case ftLandClassPoly: case ftWaterpoly:
+    case ftWaterpolyGPS: case ftLandClass: case ftWaterClass:
+      return skPolygon;
+    default:
+      return 0;
+  }
+}
 
 // The vertices of the "coordinates" child of the cursor's element. Level names the element
 // the cursor should be on: when the placemark lacks it, the cursor is past the end and the read
-// fails with the cursor's end-of-iteration error, which then names that level.
+// fails with the cursor's end-of-iteration error, which then names that level. Numbers that do
+// not read fail with the placemark and the file named.
 TPoints ReadCoordinates(TQor_XML& X, const TFeature& F, const char* Level) {
+  IXMLNode Element;
   try {
-    // The text is read where it is stored when it can be: a ring of a million vertices is tens
-    // of megabytes.
-    for (IXMLNode Child = X.CurrentNode().FirstChild(); Child; Child = Child.NextSibling()) {
-      if (Child.NodeType() != ntElement || !AnsiSameText(Child.NodeName(), "coordinates")) continue;
-      std::string_view Text;
-      if (Child.TextView(Text)) return ParseCoordinates(Text);
-      return ParseCoordinates(Child.Text());
-    }
-    return TPoints();
+    Element = X.CurrentNode();
   } catch (Exception& E) {
-    AddPlacemarkContext(E, F.Name, X.Eof() ? Level : "coordinates");
+    AddPlacemarkContext(E, F.Name, Level);
     throw;
   }
+  // The text is read where it is stored when it can be: a ring of a million vertices is tens
+  // of megabytes.
+  for (IXMLNode Child = Element.FirstChild(); Child; Child = Child.NextSibling()) {
+    if (Child.NodeType() != ntElement || !AnsiSameText(X.ElementName(Child), "coordinates")) continue;
+    std::string_view Text;
+    if (Child.TextView(Text)) return ParsePlacemarkCoordinates(Text, F.Name, X.GetFilename());
+    return ParsePlacemarkCoordinates(Child.JoinedText(), F.Name, X.GetFilename());
+  }
+  return TPoints();
 }
 
 void AppendFeature(TKmlFileContext& File, TFeature&& F, TPoints&& Points) {
   F.Points = std::move(Points);
   F.Uuid = NextFeatureUuid(File);
   File.Features.push_back(std::move(F));
+}
+
+void LogLeftOut(TBuildContext& Ctx, const TFeature& F, const std::string& FeatureName, const std::string& What) {
+  Ctx.WriteLog("    Left out of " + F.Name + ": " + What + " (" + FeatureName + ")");
+}
+
+// One Polygon (the cursor on it) of a placemark: its outer ring becomes a feature, or a hole of
+// the polygon it belongs to for a hole placemark; its inner rings become holes of that feature
+// where the feature type's outputs have holes, and are logged as left out where they have none.
+void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TFeature F, const std::string& FeatureName) {
+  TQor_XML& X = *File.Document;
+  TQor_XMLCursorGuard Guard(X);
+  const IXMLNode Polygon = X.CurrentNode();
+  F.ShapeKind = skPolygon;
+  const char* Level = "Polygon";
+  for (const char* L : {"outerBoundaryIs", "LinearRing"}) {
+    Level = L;
+    X.SelectChildren(L);
+    if (X.Eof()) break;
+  }
+  std::vector<IXMLNode> InnerRings;
+  for (IXMLNode Child = Polygon.FirstChild(); Child; Child = Child.NextSibling())
+    if (Child.NodeType() == ntElement && X.ElementName(Child) == "innerBoundaryIs") InnerRings.push_back(Child);
+  if (F.FeatureType == ftPolygonHole) {
+    int Owner = FindHoleOwner(File, F.Node);
+    if (Owner < 0) return;
+    TPoints Hole = ReadCoordinates(X, F, Level);
+    if (Ctx.ReverseHoles) ReversePoints(Hole);
+    File.Features[Owner].Islands.push_back(std::move(Hole));
+    for (size_t I = 0; I < InnerRings.size(); ++I) LogLeftOut(Ctx, F, FeatureName, "an inner ring of a hole");
+    return;
+  }
+  TPoints Points = ReadCoordinates(X, F, Level);
+  for (const IXMLNode& Inner : InnerRings) {
+    if (F.FeatureType == ftNone) break;  // nothing is built of it
+    if (!TypeHasHoles(F.FeatureType)) {
+      LogLeftOut(Ctx, F, FeatureName, "an inner ring, as the output has no holes");
+      continue;
+    }
+    X.Iterate(Inner);
+    X.SelectChildren("LinearRing");
+    if (X.Eof()) continue;  // a boundary without a ring holds no vertices
+    TPoints Hole = ReadCoordinates(X, F, "LinearRing");
+    if (Ctx.ReverseHoles) ReversePoints(Hole);
+    F.Islands.push_back(std::move(Hole));
+    ++F.RingHoles;
+  }
+  AppendFeature(File, std::move(F), std::move(Points));
+}
+
+// One LineString (the cursor on it) of a placemark.
+void CollectLineString(TKmlFileContext& File, TFeature F) {
+  TQor_XML& X = *File.Document;
+  F.ShapeKind = skPolyline;
+  if (F.FeatureType == ftPolygonHole) return;
+  TPoints Points = ReadCoordinates(X, F, "LineString");
+  AppendFeature(File, std::move(F), std::move(Points));
 }
 
 void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File) {
@@ -148,48 +231,35 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File) {
   F.Guid = Tag.Guid;
   F.Name = Name;
   ReadFeatureProperties(X, F);
+  F.Node = X.CurrentNode().ParentNode();
   if (X.HasChild("Polygon")) {
-    F.ShapeKind = skPolygon;
-    F.Node = X.CurrentNode().ParentNode();
-    const char* Level = "";
-    for (const char* L : {"Polygon", "outerBoundaryIs", "LinearRing"}) {
-      Level = L;
-      X.SelectChildren(L);
-      if (X.Eof()) break;
-    }
-    if (F.FeatureType == ftPolygonHole) {
-      int Owner = FindHoleOwner(File, F.Node);
-      if (Owner < 0) return;
-      TPoints Hole = ReadCoordinates(X, F, Level);
-      if (Ctx.ReverseHoles) ReversePoints(Hole);
-      File.Features[Owner].Islands.push_back(std::move(Hole));
-      return;
-    }
-    TPoints Points = ReadCoordinates(X, F, Level);
-    AppendFeature(File, std::move(F), std::move(Points));
+    X.SelectChildren("Polygon");
+    CollectPolygon(Ctx, File, std::move(F), Tag.FeatureName);
   } else if (X.HasChild("LineString")) {
-    F.ShapeKind = skPolyline;
-    F.Node = X.CurrentNode().ParentNode();
     X.SelectChildren("LineString");
-    if (F.FeatureType == ftPolygonHole) return;
-    TPoints Points = ReadCoordinates(X, F, "LineString");
-    AppendFeature(File, std::move(F), std::move(Points));
-  }
-}
-
-void CollectFeatures(TBuildContext& Ctx, TKmlFileContext& File, int Depth) {
-  if (Depth > kMaxFolderDepth)
-    throw Exception("Folders are nested more than " + std::to_string(kMaxFolderDepth) +
-                    " levels deep");
-  TQor_XML& X = *File.Document;
-  TQor_XMLCursorGuard Guard(X);
-  X.SelectChildren("Folder,Placemark");
-  for (; !X.Eof(); X.Next()) {
-    const std::string N = X.NodeName();
-    if (N == "Folder")
-      CollectFeatures(Ctx, File, Depth + 1);
-    else if (N == "Placemark")
-      CollectPlacemark(Ctx, File);
+    CollectLineString(File, std::move(F));
+  } else if (X.HasChild("MultiGeometry")) {
+    // Every polygon or line of the kind the tag is built from becomes a feature of its own
+    // with the placemark's properties; other members are logged, never dropped unseen.
+    X.SelectChildren("MultiGeometry");
+    const std::vector<IXMLNode> Members = MultiGeometryMembers(X, X.CurrentNode());
+    const std::uint8_t Kind = TypeShapeKind(F.FeatureType);
+    for (const IXMLNode& M : Members) {
+      const std::string Member = X.ElementName(M);
+      const std::uint8_t MemberKind = Member == "Polygon" ? skPolygon : Member == "LineString" ? skPolyline : 0;
+      if (MemberKind == 0 || (Kind != 0 && MemberKind != Kind)) {
+        if (F.FeatureType != ftNone)
+          LogLeftOut(Ctx, F, Tag.FeatureName,
+                     "a " + Member + " in its MultiGeometry, as the feature is built from " +
+                         (Kind == skPolyline ? "LineString" : Kind == skPolygon ? "Polygon" : "Polygon and LineString"));
+        continue;
+      }
+      X.Iterate(M);
+      if (MemberKind == skPolygon)
+        CollectPolygon(Ctx, File, F, Tag.FeatureName);
+      else
+        CollectLineString(File, F);
+    }
   }
 }
 
@@ -197,13 +267,37 @@ void CollectFeatures(TBuildContext& Ctx, TKmlFileContext& File, int Depth) {
 
 void OpenKmlFile(TKmlFileContext& File, const std::string& FileName) {
   File.Document = std::make_unique<TQor_XML>(nullptr);
+  PrepareKmlDocument(*File.Document);
   File.Document->SetFilename(FileName);
   File.Document->SetActive(true);
   if (File.Document->HasChild("Document")) File.Document->SelectChildren("Document");
 }
 
 void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
-  CollectFeatures(Ctx, File, 0);
+  // Documents and folders at any depth, in document order, walked by sibling and parent links
+  // (no recursion, however deep the file). The names are matched exactly; any other spelling
+  // ("folder") is passed over with everything below it.
+  TQor_XML& X = *File.Document;
+  TQor_XMLCursorGuard Guard(X);
+  const IXMLNode Top = X.CurrentNode();
+  auto IsContainer = [&X](const IXMLNode& N) {
+    const std::string Name = X.ElementName(N);
+    return Name == "Folder" || Name == "Document";
+  };
+  auto NextElement = [](IXMLNode N) {
+    while (N && N.NodeType() != ntElement) N = N.NextSibling();
+    return N;
+  };
+  for (IXMLNode N = NextElement(Top.FirstChild()); N;) {
+    const bool Container = IsContainer(N);
+    if (!Container && X.ElementName(N) == "Placemark") {
+      X.Iterate(N);
+      CollectPlacemark(Ctx, File);
+    }
+    IXMLNode Next = Container ? NextElement(N.FirstChild()) : IXMLNode();
+    for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());
+    N = Next;
+  }
 }
 
 int FindHoleOwner(const TKmlFileContext& File, const IXMLNode& Element) {

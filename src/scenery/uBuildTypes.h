@@ -60,6 +60,7 @@ struct TFeature {
   std::string Guid;            // the tag's guid, braced
   std::string Uuid;            // generated per file: {00000000-0000-0000-0000-000000000001}...
   TIslands Islands;            // holes, in attach order
+  size_t RingHoles = 0;        // the first RingHoles islands are the polygon's own inner rings
   int SlopeX = 0, SlopeY = 0;  // Waterpoly
   TFeature_FreewayTraffic FreewayTraffic;
   TFeature_SceneryObject_ExclusionRectangle ExclusionRectangle;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
@@ -49,26 +50,23 @@ int FindPropertyLine(const std::vector<std::string>& Lines, const std::string& N
   return -1;
 }
 
-// One part of a coordinate tuple. Plain decimals ("-8.5401", "47") take the quick road; any
-// other text goes through the library's conversion (blanks, "+", non-numeric text giving 0,
-// malformed numbers raising).
-double TupleNumber(std::string_view Part) {
-  size_t I = 0;
-  if (I < Part.size() && Part[I] == '-') ++I;
-  const size_t IntStart = I;
-  while (I < Part.size() && Part[I] >= '0' && Part[I] <= '9') ++I;
-  bool Plain = I > IntStart;
-  if (Plain && I < Part.size() && Part[I] == '.') {
-    const size_t FracStart = ++I;
-    while (I < Part.size() && Part[I] >= '0' && Part[I] <= '9') ++I;
-    Plain = I > FracStart;
+// One part of a coordinate tuple: Which is 0 for the longitude, 1 for the latitude, 2 for the
+// altitude. Longitude and latitude must be there and lie on the globe; an altitude left out is 0.
+double TupleNumber(std::string_view Part, int Which, size_t Vertex) {
+  static const char* const kPartNames[3] = {"longitude", "latitude", "altitude"};
+  const std::string Where = "vertex " + std::to_string(Vertex + 1) + ": ";
+  if (Part.empty()) {
+    if (Which == 2) return 0;
+    throw EConvertError(Where + "the " + kPartNames[Which] + " is missing");
   }
-  if (Plain && I == Part.size()) {
-    double X = 0;
-    auto R = std::from_chars(Part.data(), Part.data() + Part.size(), X, std::chars_format::fixed);
-    if (R.ec == std::errc() && R.ptr == Part.data() + Part.size()) return X;
-  }
-  return qorStrToFloat(std::string(Part), '.');
+  double X = 0;
+  if (!qorTryReadFloat(Part, X))
+    throw EConvertError(Where + "the " + kPartNames[Which] + " '" + std::string(Part) + "' is not a finite number");
+  const double Limit = Which == 0 ? 180 : 90;
+  if (Which < 2 && !(X >= -Limit && X <= Limit))
+    throw EConvertError(Where + "the " + kPartNames[Which] + " " + std::string(Part) + " lies outside -" +
+                        std::to_string(int(Limit)) + " to " + std::to_string(int(Limit)));
+  return X;
 }
 
 void AppendFixed(std::string& Out, double X, int Decimals) {
@@ -93,35 +91,53 @@ TFeatureType FeatureTypeFromName(const std::string& Name) {
 
 TPoints ParseCoordinates(std::string_view Text) {
   TPoints P;
-  size_t I = 0;
   const size_t N = Text.size();
-  // Counted first, so that each vertex list is allocated once at its size: a large ring would
-  // otherwise cost up to twice its size while the lists grow.
+  // Counted first, so that each vertex list is allocated once at (about) its size: a large ring
+  // would otherwise cost up to twice its size while the lists grow.
   size_t Tuples = 0;
   for (size_t K = 0; K < N; ++K)
     if (!IsXmlSpace(Text[K]) && (K == 0 || IsXmlSpace(Text[K - 1]))) ++Tuples;
   P.Longitudes.reserve(Tuples);
   P.Latitudes.reserve(Tuples);
   P.Altitudes.reserve(Tuples);
-  while (I < N) {
+  size_t I = 0;
+  for (;;) {
     while (I < N && IsXmlSpace(Text[I])) ++I;
-    size_t Start = I;
-    while (I < N && !IsXmlSpace(Text[I])) ++I;
-    if (I == Start) break;
-    // Fields 1 to 3 of the tuple split at ","; missing fields give 0, further ones are ignored.
-    std::string_view Tuple(Text.data() + Start, I - Start);
+    if (I == N) break;
+    // One tuple: its parts are separated by commas, and white space next to a comma belongs to
+    // the tuple ("8.5, 47.2, 0" is one vertex), as globe viewers read it. Parts after the
+    // third are ignored.
+    const size_t Vertex = P.Count();
     double Values[3] = {0, 0, 0};
-    for (int Field = 0; Field < 3; ++Field) {
-      size_t Comma = Tuple.find(',');
-      Values[Field] = TupleNumber(Tuple.substr(0, Comma));
-      if (Comma == std::string_view::npos) break;
-      Tuple.remove_prefix(Comma + 1);
+    for (int Part = 0;; ++Part) {
+      const size_t Start = I;
+      while (I < N && Text[I] != ',' && !IsXmlSpace(Text[I])) ++I;
+      const std::string_view Field = Text.substr(Start, I - Start);
+      size_t After = I;
+      while (After < N && IsXmlSpace(Text[After])) ++After;
+      const bool Comma = After < N && Text[After] == ',';
+      if (Part < 3) Values[Part] = TupleNumber(Field, Part, Vertex);
+      if (!Comma) {
+        if (Part == 0) TupleNumber(std::string_view(), 1, Vertex);  // no latitude
+        break;
+      }
+      I = After + 1;
+      while (I < N && IsXmlSpace(Text[I])) ++I;
     }
     P.Longitudes.push_back(Values[0]);
     P.Latitudes.push_back(Values[1]);
     P.Altitudes.push_back(Values[2]);
   }
   return P;
+}
+
+TPoints ParsePlacemarkCoordinates(std::string_view Text, const std::string& Placemark, const std::string& FileName) {
+  try {
+    return ParseCoordinates(Text);
+  } catch (Exception& E) {
+    E.SetMessage("Placemark \"" + Placemark + "\" in " + FileName + ", coordinates: " + E.Message());
+    throw;
+  }
 }
 
 std::string FormatCoordinates(const TPoints& Points) {
@@ -219,14 +235,79 @@ std::string GetPlacemarkDescription(TQor_XML& XML) {
 }
 
 std::string GetPlacemarkName(TQor_XML& XML) {
-  std::string Name;
-  for (IXMLNode Child = XML.CurrentNode().FirstChild(); Child; Child = Child.NextSibling()) {
-    if (Child.NodeType() != ntElement || !AnsiSameText(Child.NodeName(), "name")) continue;
-    for (IXMLNode Part = Child.FirstChild(); Part; Part = Part.NextSibling())
-      if (Part.NodeType() == ntText || Part.NodeType() == ntCData) Name += Part.NodeValue();
-    break;
+  for (IXMLNode Child = XML.CurrentNode().FirstChild(); Child; Child = Child.NextSibling())
+    if (Child.NodeType() == ntElement && AnsiSameText(XML.ElementName(Child), "name")) return Child.JoinedText();
+  return std::string();
+}
+
+std::vector<IXMLNode> MultiGeometryMembers(const TQor_XML& XML, const IXMLNode& Multi) {
+  std::vector<IXMLNode> Members;
+  std::vector<IXMLNode> Pending;  // a stack: the next member on top
+  auto PushChildren = [&](const IXMLNode& Parent) {
+    const size_t Mark = Pending.size();
+    for (IXMLNode C = Parent.FirstChild(); C; C = C.NextSibling())
+      if (C.NodeType() == ntElement) Pending.push_back(C);
+    std::reverse(Pending.begin() + std::ptrdiff_t(Mark), Pending.end());
+  };
+  PushChildren(Multi);
+  while (!Pending.empty()) {
+    IXMLNode M = std::move(Pending.back());
+    Pending.pop_back();
+    if (XML.ElementName(M) == "MultiGeometry")
+      PushChildren(M);
+    else
+      Members.push_back(std::move(M));
   }
-  return Name;
+  return Members;
+}
+
+IXMLNode PlacemarkGeometry(const TQor_XML& XML, const IXMLNode& Placemark, int& Kind, int& Count) {
+  Kind = 0;
+  Count = 0;
+  IXMLNode Multi;
+  for (const char* Name : {"Polygon", "LineString", "MultiGeometry"})
+    for (IXMLNode C = Placemark.FirstChild(); C; C = C.NextSibling()) {
+      if (C.NodeType() != ntElement || XML.ElementName(C) != Name) continue;
+      if (Name[0] == 'M') {
+        Multi = C;
+        break;
+      }
+      Kind = Name[0] == 'P' ? 1 : 2;
+      Count = 1;
+      return C;
+    }
+  if (!Multi) return IXMLNode();
+  IXMLNode First;
+  for (const IXMLNode& M : MultiGeometryMembers(XML, Multi)) {
+    const std::string Name = XML.ElementName(M);
+    if (Name != "Polygon" && Name != "LineString") continue;
+    if (++Count == 1) {
+      First = M;
+      Kind = Name == "Polygon" ? 1 : 2;
+    }
+  }
+  return First;
+}
+
+const std::vector<std::string>& KmlNamespaces() {
+  static const std::vector<std::string> Names = {
+      "http://www.opengis.net/kml/2.2", "http://earth.google.com/kml/2.2", "http://earth.google.com/kml/2.1",
+      "http://earth.google.com/kml/2.0"};
+  return Names;
+}
+
+void PrepareKmlDocument(TQor_XML& XML) {
+  XML.SetLocalNamespaces(KmlNamespaces());
+  XML.OnCheckDocument = [](TQor_XML& Doc) {
+    const IXMLNode Root = Doc.Document().DocumentElement();
+    const std::string Name = Doc.ElementName(Root);
+    // A prefix that is still there is bound to another namespace (or to none).
+    if (Name.find(':') == std::string::npos)
+      for (const char* Kml : {"kml", "Document", "Folder", "Placemark"})
+        if (AnsiSameText(Name, Kml)) return;
+    throw EXMLDocError(Doc.GetFilename() + " is not a KML file: its root element is <" + Root.NodeName() +
+                       ">, where KML has <kml> (or <Document>) in the KML namespace");
+  };
 }
 
 std::vector<std::string> GetPropertyLines(TQor_XML& XML) {

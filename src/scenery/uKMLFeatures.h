@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 #include "platform/rtl/Variants.h"
+#include "platform/xml/XMLIntf.h"
 
 class TQor_XML;
 
@@ -68,11 +69,17 @@ struct TTagLookup {
   std::string Guid;  // braced: "{...}"
 };
 
-// KML coordinate text -> vertices. Tuples are separated by any XML white space; empty tuples
-// are skipped (an empty text gives no vertex); a tuple "lon,lat[,alt]" with a missing or
-// non-numeric part gives 0 for it, while a part made of number characters that is no number
-// ("1.2.3", "8.5+") raises EConvertError. Numbers use "." whatever the locale.
+// KML coordinate text -> vertices. Tuples are separated by any XML white space, except that
+// white space next to a comma continues the tuple ("8.5, 47.2, 0"); an empty text gives no
+// vertex. A tuple is "lon,lat[,alt]" (further parts ignored), each part a number as
+// qorTryReadFloat reads it. A missing altitude is 0; a missing or unreadable part, a value that
+// is not a finite number, a longitude outside -180..180 or a latitude outside -90..90 raises
+// EConvertError naming the vertex ("vertex 3: the latitude 91 lies outside -90 to 90"). Numbers
+// use "." whatever the locale.
 TPoints ParseCoordinates(std::string_view Text);
+// ParseCoordinates, a failure naming the placemark and the file first:
+// Placemark "Pond" in area.kml, coordinates: vertex 2: the longitude 'NaN' is not a finite number
+TPoints ParsePlacemarkCoordinates(std::string_view Text, const std::string& Placemark, const std::string& FileName);
 // One line "%.14f,%.14f,%.2f " per vertex, lines joined with CR LF.
 std::string FormatCoordinates(const TPoints& Points);
 void ReversePoints(TPoints& Points);
@@ -85,6 +92,23 @@ void SwapIfGreater(double& A, double& B);
 void GetOrderedBounds(const TPoints& Points, double& MinLat, double& MinLon, double& MaxLon,
                       double& MaxLat);
 
+// The members of a MultiGeometry element in document order, of any kind, those of nested
+// MultiGeometry elements in their place (walked without recursion).
+std::vector<IXMLNode> MultiGeometryMembers(const TQor_XML& XML, const IXMLNode& Multi);
+// The geometry of a placemark that its vertex lists show: its "Polygon" child, else its
+// "LineString" child, else the first polygon or line of its "MultiGeometry". Kind: 1 polygon,
+// 2 line, 0 none (nil result); Count: the number of polygons and lines it has in all.
+IXMLNode PlacemarkGeometry(const TQor_XML& XML, const IXMLNode& Placemark, int& Kind, int& Count);
+
+// The namespaces of KML (2.2, and the older Google ones), whose elements are matched by their
+// local name whatever prefix a file gives them.
+const std::vector<std::string>& KmlNamespaces();
+// Makes XML read its files as KML: elements of the KML namespaces are matched by their local
+// name (and new ones take the file's prefix), and a file whose root element is not a KML
+// element ("kml", "Document", "Folder" or "Placemark", any letter case) is refused when it
+// loads: "FILE is not a KML file: its root element is <svg>, ...".
+void PrepareKmlDocument(TQor_XML& XML);
+
 // The first line of Description, upper-cased and trimmed, looked up in Tags (case-insensitive);
 // "POLYGONHOLE" resolves without the table.
 TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description);
@@ -92,8 +116,8 @@ TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description);
 // The cursor's element's own "description" text, else its parent element's. The cursor stays.
 std::string GetPlacemarkDescription(TQor_XML& XML);
 // The text of the cursor's element's "name" child (name matched ignoring case), for messages
-// and logs: its text and CDATA children joined, comments and anything else passed over; empty
-// without one. Never fails on the shape of the name.
+// and logs: its text and CDATA children joined ("Road<br/>x" gives "Roadx"), comments and
+// anything else passed over; empty without one. Never fails on the shape of the name.
 std::string GetPlacemarkName(TQor_XML& XML);
 // A property line of the current element's own description (name ignoring case); Default when
 // absent or empty; otherwise the value as a string variant.

@@ -84,8 +84,12 @@ TEST_F(MainFormTreesTest, ButtonsFollowTheFocusedRow) {
     EXPECT_TRUE(F->butExpand->Enabled() && F->butCollapse->Enabled()) << Name;
     EXPECT_FALSE(F->butEdit->Enabled());
   }
-  // The XML tab shows the focused placemark, nothing for a folder.
+  // The XML tab shows the focused placemark, nothing for a folder; hidden, it is filled when
+  // it is shown.
+  F->ShowPage(F->tsProperties);
   Kml()->SetFocusedNode(Row("Wiese"));
+  EXPECT_EQ(F->memXML->Lines()->Text().find("<name>Wiese</name>"), std::string::npos);
+  F->ShowPage(F->tsXML);
   EXPECT_NE(F->memXML->Lines()->Text().find("<name>Wiese</name>"), std::string::npos);
   Kml()->SetFocusedNode(Row("Straßen"));
   EXPECT_EQ(F->memXML->Lines()->Count(), 0);
@@ -145,6 +149,7 @@ TEST_F(MainFormTreesTest, ATagChosenForSelectedPlacemarksReplacesTheirDescriptio
   EXPECT_TRUE(F->IsKmlModified());
   // The grid shows the new type's rows with their defaults.
   EXPECT_NE(F->vgProperties->GetRowByCaption("HeadingType"), nullptr);
+  F->ShowPage(F->tsXML);
   EXPECT_NE(F->memXML->Lines()->Text().find("Poplar"), std::string::npos);
 }
 

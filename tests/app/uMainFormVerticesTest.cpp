@@ -24,7 +24,8 @@ protected:
         "Water", KmlPolygon("Pond", "Lake", "8.123456789012345678,47.5,12.345 8.2,47.6,0 -122.25,-33.125,-7",
                             "8.15,47.55,0 8.16,47.55,0 8.16,47.56,0") +
                      KmlLine("Track", "Road_2Lane", "1,2,3\n4,5,6") + KmlPoint("Spot", "Lake") +
-                     KmlLine("Broken", "Road_2Lane", "1.2.3,4,5") +
+                     KmlLine("Broken", "Road_2Lane", "1.2.3,4,5") + KmlLine("Nowhere", "Road_2Lane", "1,2 3,1e308") +
+                     KmlLine("NoNumber", "Road_2Lane", "NaN,1") +
                      "<Placemark><name>Ringless</name><Polygon><tessellate>1</tessellate></Polygon></Placemark>")));
   }
   TcxTreeList* Grid() const { return F->tlVertices; }
@@ -64,7 +65,9 @@ TEST_F(MainFormVerticesTest, FoldersPointsAndUnreadableGeometry) {
       {"Water", false, {}},  // a folder: empty, no editing
       {"Spot", true, {}},    // a point: empty, "Edit" then says why not
       {"Ringless", true, {}},
-      {"Broken", false, {"'1.2.3' is not a valid floating point value."}},
+      {"Broken", false, {"Placemark \"Broken\" in " + KmlFile + ", coordinates: vertex 1: the longitude '1.2.3' is not a finite number."}},
+      {"Nowhere", false, {"Placemark \"Nowhere\" in " + KmlFile + ", coordinates: vertex 2: the latitude 1e308 lies outside -90 to 90."}},
+      {"NoNumber", false, {"Placemark \"NoNumber\" in " + KmlFile + ", coordinates: vertex 1: the longitude 'NaN' is not a finite number."}},
   };
   for (const auto& C : Cases) {
     Focus("Pond");
@@ -115,6 +118,37 @@ TEST_F(MainFormVerticesTest, GridAndPointsRoundTripAnEmptyCellGivesZero) {
   Grid()->GetItem(1)->SetValue(3, Variant());
   GridToPoints(Back, Grid());
   EXPECT_EQ(Back.Altitudes, (std::vector<double>{7.0, 0.0}));
+}
+
+// The columns fitted on the rows with the widest texts are as wide as when every row is measured.
+TEST_F(MainFormVerticesTest, ColumnsFitTheWidestValuesWhereverTheyAre) {
+  TPoints Points;
+  for (int I = 0; I < 300; ++I) {
+    Points.Longitudes.push_back(I == 150 ? -179.12345678901234 : 8.5);
+    Points.Latitudes.push_back(I == 77 ? -89.98765432109876 : 47);
+    Points.Altitudes.push_back(I == 200 ? -123456789.25 : 0);
+  }
+  PointsToGrid(Points, Grid());
+  std::vector<int> Fitted;
+  for (int C = 0; C < 4; ++C) Fitted.push_back(Grid()->GetColumn(C)->Width());
+  Grid()->ApplyBestFit();
+  for (int C = 0; C < 4; ++C) EXPECT_EQ(Fitted[size_t(C)], Grid()->GetColumn(C)->Width()) << C;
+  EXPECT_EQ(Grid()->GetCount(), 300);
+  EXPECT_EQ(Grid()->GetItem(299)->GetText(0), "300");
+}
+
+// Values of any size keep every digit on their way through the grid (no fixed-size text).
+TEST_F(MainFormVerticesTest, LargeValuesRoundTripExactly) {
+  TPoints Points;
+  Points.Longitudes = {-179.123456789012345, 180};
+  Points.Latitudes = {-90, 89.5};
+  Points.Altitudes = {1e63, -1.7e308};
+  PointsToGrid(Points, Grid());
+  TPoints Back;
+  GridToPoints(Back, Grid());
+  EXPECT_EQ(Back.Altitudes, Points.Altitudes);
+  EXPECT_EQ(Back.Longitudes, (std::vector<double>{-179.12345678901235, 180}));  // 14 decimals
+  EXPECT_EQ(ParseCoordinates(FormatCoordinates(Back)), Back);
 }
 
 }  // namespace

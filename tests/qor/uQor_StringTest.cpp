@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/rtl/Exceptions.h"
@@ -77,6 +78,32 @@ TEST(QorString, Numbers) {
   // The user's separator is used for DecSep 0 and is never changed by the conversion.
   EXPECT_THROW(qorStrToFloat("12.5", 0), EConvertError);
   EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
+}
+
+// Every form a standard float reader takes, "." whatever the locale; anything else, and what is
+// not a finite number, is refused without touching the value.
+TEST(QorString, ReadFloatTakesTheStandardForms) {
+  TFormatSettings comma = FormatSettings();
+  comma.DecimalSeparator = ',';
+  TFormatSettingsScope scope(comma);
+  const std::pair<const char*, double> Good[] = {
+      {"0", 0},        {"-0", -0.0},     {"12", 12},          {"+3.5", 3.5},       {".5", 0.5},
+      {"5.", 5},       {"-.25", -0.25},  {"1e5", 1e5},        {"1E+5", 1e5},       {"+2.5e-3", 2.5e-3},
+      {"-1.2345678901e-05", -1.2345678901e-05}, {"1e308", 1e308}, {"1e-400", 0}, {"-1e-400", -0.0},
+      {"47.123456789012345678", 47.123456789012345678}, {"0000012.5000", 12.5},
+  };
+  for (auto& [Text, Expected] : Good) {
+    double Value = 99;
+    EXPECT_TRUE(qorTryReadFloat(Text, Value)) << Text;
+    EXPECT_EQ(Value, Expected) << Text;
+    EXPECT_EQ(std::signbit(Value), std::signbit(Expected)) << Text;
+  }
+  for (const char* Bad : {"", " 1", "1 ", "+", "-", ".", "e5", "1e", "1e+", "1.2.3", "1,5", "++1", "+-1", "0x1p3",
+                          "inf", "-Infinity", "NaN", "nan(1)", "1e400", "-1e309", "1d5", "1_000", "\xef\xbc\x91"}) {
+    double Value = 99;
+    EXPECT_FALSE(qorTryReadFloat(Bad, Value)) << Bad;
+    EXPECT_EQ(Value, 99) << Bad;
+  }
 }
 
 TEST(QorString, CutTexts) {

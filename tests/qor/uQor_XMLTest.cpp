@@ -77,8 +77,8 @@ TEST_F(QorXML, WalksAGlobeViewerFile) {
     xml.Next();
     EXPECT_EQ(xml.GetValue("name").AsString(), "Lake");
     EXPECT_TRUE(xml.GetValue("description").IsNull());
-    // An element with element children is no value.
-    EXPECT_THROW(xml.GetValue("Polygon"), Exception);
+    // An element holding only elements has no text of its own.
+    EXPECT_TRUE(xml.GetValue("Polygon").IsNull());
     xml.SelectParent();
     EXPECT_EQ(xml.NodeName(), "Folder");
   }
@@ -166,6 +166,72 @@ TEST_F(QorXML, ALoadErrorLeavesTheStateAsItWas) {
   EXPECT_THROW(xml.SetActive(true), Exception);
   EXPECT_FALSE(xml.GetActive());
   EXPECT_TRUE(r.calls.empty());
+}
+
+// Elements whose prefix is bound to a local namespace answer to their local name in every
+// lookup, and new elements under them take the prefix; other prefixes stay part of the name.
+TEST_F(QorXML, LocalNamespacesMatchByLocalNameWhateverThePrefix) {
+  fs::path dir = Folder("prefixed");
+  const std::string text =
+      "<k:kml xmlns:k=\"urn:a\" xmlns:o=\"urn:other\"><k:Document><q:Folder xmlns:q=\"urn:a\">"
+      "<k:name>F</k:name><q:Placemark><k:name>P</k:name><o:name>other</o:name></q:Placemark>"
+      "</q:Folder><o:Folder/></k:Document></k:kml>";
+  std::ofstream(dir / "p.xml") << text;
+  xml.SetLocalNamespaces({"urn:a"});
+  Open(dir / "p.xml");
+  EXPECT_EQ(xml.ElementName(xml.CurrentNode()), "kml");
+  EXPECT_TRUE(xml.HasChild("Document"));
+  xml.SelectChildren("document");
+  xml.SelectChildren("Folder");
+  ASSERT_FALSE(xml.Eof());
+  EXPECT_EQ(xml.CurrentNode().NodeName(), "q:Folder");
+  xml.Next();
+  EXPECT_TRUE(xml.Eof());  // o:Folder is another namespace's
+  xml.SelectRoot();
+  xml.SelectChildren("Document");
+  xml.SelectChildren("Folder");
+  EXPECT_EQ(xml.GetValue("name").AsString(), "F");
+  xml.SelectChildren("Placemark");
+  EXPECT_EQ(xml.GetValue("name").AsString(), "P");
+  EXPECT_EQ(xml.GetValue("o:name").AsString(), "other");
+  // New elements take the prefix of the element they are placed in.
+  xml.SetValue("description", Variant(std::string("Road")));
+  EXPECT_EQ(xml.AddChild("open").NodeName(), "q:open");
+  EXPECT_NE(xml.CurrentNode().XML().find("<q:description>Road</q:description>"), std::string::npos);
+  // Without local namespaces the names are the written ones.
+  xml.SetLocalNamespaces({});
+  EXPECT_TRUE(xml.GetValue("name").IsNull());
+  EXPECT_EQ(xml.GetValue("k:name").AsString(), "P");
+}
+
+// A document the check refuses is closed again before any listener hears of it.
+TEST_F(QorXML, ARefusedDocumentStaysClosed) {
+  fs::path dir = Folder("refused");
+  std::ofstream(dir / "svg.xml") << "<svg><g/></svg>";
+  Recorder r;
+  xml.Listeners().Add(&r);
+  xml.OnCheckDocument = [](TQor_XML& X) {
+    if (X.NodeName() != "kml") throw Exception("not wanted: " + X.NodeName());
+  };
+  xml.SetFilename((dir / "svg.xml").string());
+  EXPECT_EQ(MessageOf([&] { xml.SetActive(true); }), "not wanted: svg");
+  EXPECT_FALSE(xml.GetActive());
+  EXPECT_TRUE(xml.Eof());
+  EXPECT_TRUE(r.calls.empty());
+  std::ofstream(dir / "svg.xml") << "<kml/>";
+  xml.SetActive(true);
+  EXPECT_TRUE(xml.GetActive());
+  EXPECT_EQ(r.calls.size(), 1u);
+}
+
+// A value holding elements besides its text reads as its text joined; writing it gives one text.
+TEST_F(QorXML, AValueWithElementsReadsAsItsJoinedText) {
+  fs::path dir = Folder("mixed");
+  std::ofstream(dir / "m.kml") << "<Placemark><description>Road<br/>x<![CDATA[<y>]]><!--c--></description></Placemark>";
+  Open(dir / "m.kml");
+  EXPECT_EQ(xml.GetValue("description").AsString(), "Roadx<y>");
+  xml.SetValue("description", Variant(std::string("Road\nLanes=2")));
+  EXPECT_EQ(xml.CurrentNode().XML(), "<Placemark><description>Road\nLanes=2</description></Placemark>");
 }
 
 TEST_F(QorXML, ChangingTheFileNameClosesTheDocument) {

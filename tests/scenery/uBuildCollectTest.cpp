@@ -172,7 +172,7 @@ TEST_F(BuildCollect, BadInputNamesThePlacemarkAndTheProperty) {
       {Placemark("t", "Tree\npitchVariance=" + Long, Line("1,1")),
        "Placemark \"t\", pitchVariance: '" + Long.substr(0, 80) + "\u2026' is not a valid integer value"},
       {Placemark("r", "Road_2Lane", Line("1,1 2,1.2.3")),
-       "Placemark \"r\", coordinates: '1.2.3' is not a valid floating point value"},
+       "Placemark \"r\" in " + (Dir / "bad5.kml").string() + ", coordinates: vertex 2: the latitude '1.2.3' is not a finite number"},
       {Placemark("lake", "Lake", "<Polygon><LinearRing/></Polygon>"),
        "Placemark \"lake\", outerBoundaryIs: TQor_XML.GetValue - End of iteration"},
       {Placemark("lake", "Lake", "<Polygon><outerBoundaryIs/></Polygon>"),
@@ -207,19 +207,16 @@ TEST_F(BuildCollect, DeleteOldOutputsRemovesBothCasesOfExtensions) {
   EXPECT_TRUE(fs::exists(Dir / "RDXOTHER.shp"));
 }
 
-TEST_F(BuildCollect, DeeplyNestedFoldersAreRefused) {
+// Folders and documents are walked at any depth without using the stack per level.
+TEST_F(BuildCollect, DeeplyNestedFoldersAreWalked) {
+  const int Depth = 200000;
   std::string Deep;
-  for (int I = 0; I < 256; ++I) Deep += "<Folder>";
+  Deep.reserve(size_t(Depth) * 40);
+  for (int I = 0; I < Depth; ++I) Deep += I % 2 ? "<Folder>" : "<Document>";
   Deep += Placemark("r", "Road_2Lane", Line("1,1 2,2"));
-  for (int I = 0; I < 256; ++I) Deep += "</Folder>";
-  Collect(Kml(Deep));
-  EXPECT_EQ(File.Features.size(), 1u);
-  File.Document.reset();
-  File.Features.clear();
-  try {
-    Collect(Kml("<Folder>" + Deep + "</Folder>"), "deeper.kml");
-    ADD_FAILURE() << "no exception";
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Message(), "Folders are nested more than 256 levels deep");
-  }
+  for (int I = Depth - 1; I >= 0; --I) Deep += I % 2 ? "</Folder>" : "</Document>";
+  Collect(Kml(Deep + Placemark("after", "Road_2Lane", Line("3,3 4,4"))));
+  ASSERT_EQ(File.Features.size(), 2u);
+  EXPECT_EQ(File.Features[0].Name, "r");
+  EXPECT_EQ(File.Features[1].Name, "after");
 }

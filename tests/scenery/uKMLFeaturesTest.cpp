@@ -29,8 +29,18 @@ TEST(KMLFeatures, ParseCoordinatesSeparatorsAndMissingParts) {
       // tuples separated by line breaks or tabs alone stay apart
       {"1,2,3\n4,5,6\r\n7,8,9\t10,11,12", Pts({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}})},
       {"\n\t\t-122.08,37.42,0\n\t\t-122.09,37.43,0\n\t", Pts({{-122.08, 37.42, 0}, {-122.09, 37.43, 0}})},
-      {"abc,2,x", Pts({{0, 2, 0}})},
       {"-0.5,+1", Pts({{-0.5, 1, 0}})},
+      // white space next to a comma continues the tuple
+      {"8.5, 47.2, 0   8.52 ,47.2,0", Pts({{8.5, 47.2, 0}, {8.52, 47.2, 0}})},
+      {"1 , 2 ,\n 3\t4,5", Pts({{1, 2, 3}, {4, 5, 0}})},
+      {"1,2,", Pts({{1, 2, 0}})},
+      // every form a standard float reader takes
+      {"-1.2345678901e-05,5E1,1e3", Pts({{-1.2345678901e-05, 50, 1000}})},
+      {"+.5,-5.,+0", Pts({{0.5, -5, 0}})},
+      {"180,-90 -180,90,1e300", Pts({{180, -90, 0}, {-180, 90, 1e300}})},
+      {"1e-400,0", Pts({{0, 0, 0}})},
+      // parts after the third are ignored
+      {"1,2,3,x", Pts({{1, 2, 3}})},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -38,15 +48,42 @@ TEST(KMLFeatures, ParseCoordinatesSeparatorsAndMissingParts) {
   }
 }
 
-TEST(KMLFeatures, CoordinateNumbersConvertAsTheLibraryDoes) {
-  for (const char* Part : {"0", "-0", "12", "-8.5401", "47.123456789012345678", "+3.5", ".5", "5.",
-                           "abc", "1e5", "0.1", "179.99999999999999"}) {
-    SCOPED_TRACE(Part);
-    EXPECT_EQ(ParseCoordinates(std::string(Part) + ",0").Longitudes.at(0),
-              qorStrToFloat(Part, '.'));
+// A part that is no finite number, or a position off the globe, is an error that says which
+// vertex and which part, never a 0.
+TEST(KMLFeatures, CoordinatesThatAreNoPositionFail) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"NaN,1", "vertex 1: the longitude 'NaN' is not a finite number"},
+      {"1,2 inf,1", "vertex 2: the longitude 'inf' is not a finite number"},
+      {"1,2,nan", "vertex 1: the altitude 'nan' is not a finite number"},
+      {"1e308,2", "vertex 1: the longitude 1e308 lies outside -180 to 180"},
+      {"1,-1e308", "vertex 1: the latitude -1e308 lies outside -90 to 90"},
+      {"1,1e400", "vertex 1: the latitude '1e400' is not a finite number"},
+      {"180.0001,0", "vertex 1: the longitude 180.0001 lies outside -180 to 180"},
+      {"0,90.5", "vertex 1: the latitude 90.5 lies outside -90 to 90"},
+      {"abc,2,x", "vertex 1: the longitude 'abc' is not a finite number"},
+      {"1.2.3,4", "vertex 1: the longitude '1.2.3' is not a finite number"},
+      {"-,1", "vertex 1: the longitude '-' is not a finite number"},
+      {"1-2,1", "vertex 1: the longitude '1-2' is not a finite number"},
+      {"0x10,1", "vertex 1: the longitude '0x10' is not a finite number"},
+      {"1e,1", "vertex 1: the longitude '1e' is not a finite number"},
+      {"1,2 3", "vertex 2: the latitude is missing"},
+      {",2", "vertex 1: the longitude is missing"},
+      {"1,,3", "vertex 1: the latitude is missing"},
+  };
+  for (auto& [Text, Message] : Cases) {
+    try {
+      ParseCoordinates(Text);
+      ADD_FAILURE() << "no error: " << Text;
+    } catch (const EConvertError& E) {
+      EXPECT_EQ(E.Message(), Message) << Text;
+    }
   }
-  for (const char* Bad : {"1.2.3,4", "-,1", "1-2"})  // a malformed number fails the file
-    EXPECT_THROW(ParseCoordinates(Bad), Exception) << Bad;
+  try {
+    ParsePlacemarkCoordinates("8.5,47 8.6,NaN", "Pond", "area.kml");
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(E.Message(), "Placemark \"Pond\" in area.kml, coordinates: vertex 2: the latitude 'NaN' is not a finite number");
+  }
 }
 
 TEST(KMLFeatures, FormatCoordinatesExactText) {

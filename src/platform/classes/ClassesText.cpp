@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Currency.h"
@@ -296,14 +297,27 @@ class TTextToBinary {
 public:
   TTextToBinary(TStream& in, TStream& out) : FParser(&in), FWriter(&out) {}
 
+  // Objects, lists and collections are frames on a stack of the converter's own, not calls,
+  // so that the nesting of a text never costs the program's stack; the nesting limit holds as
+  // it always did.
   void Run() {
     FWriter.WriteSignature();
-    ConvertObject();
+    BeginObject();
+    while (!FFrames.empty()) Step();
   }
 
 private:
+  enum class TFrameKind { Object, List, Collection };
+  struct TFrame {
+    TFrameKind Kind;
+    bool Children = false;   // an object past its properties
+    bool InItem = false;     // a collection inside an item's properties
+    Integer ListDepth = 0;   // a collection: the list depth around it
+  };
+
+  // A value or frame about to open at the depth of the frames plus one.
   void Enter() {
-    if (++FDepth > MaxTextNesting) FParser.Error("Nesting too deep");
+    if (Integer(FFrames.size()) + 1 > MaxTextNesting) FParser.Error("Nesting too deep");
   }
 
   bool AtObject() const {
@@ -312,7 +326,8 @@ private:
             FParser.TokenSymbolIs("inline"));
   }
 
-  void ConvertObject() {
+  // Reads an object's header and opens its frame.
+  void BeginObject() {
     Enter();
     if (!AtObject()) FParser.Error("Object expected");
     TFilerFlags flags;
@@ -349,13 +364,77 @@ private:
     FWriter.WritePrefix(flags, pos);
     WriteName(cls);
     WriteName(name);
-    while (!AtObject() && !FParser.TokenSymbolIs("end")) ConvertProperty();
-    FWriter.WriteListEnd();
-    while (AtObject()) ConvertObject();
-    FWriter.WriteListEnd();
-    FParser.CheckTokenSymbol("end");
-    FParser.NextToken();
-    --FDepth;
+    FFrames.push_back({TFrameKind::Object});
+  }
+
+  // One step of the innermost frame: a property, a child object, a list element, an item, or
+  // the end of the frame.
+  void Step() {
+    TFrame& f = FFrames.back();
+    switch (f.Kind) {
+      case TFrameKind::Object:
+        if (!f.Children) {
+          if (!AtObject() && !FParser.TokenSymbolIs("end")) {
+            ConvertProperty();
+            return;
+          }
+          FWriter.WriteListEnd();
+          f.Children = true;
+        }
+        if (AtObject()) {
+          BeginObject();
+          return;
+        }
+        FWriter.WriteListEnd();
+        FParser.CheckTokenSymbol("end");
+        FParser.NextToken();
+        FFrames.pop_back();
+        return;
+      case TFrameKind::List:
+        if (FParser.Token() == ')') {
+          --FListDepth;
+          FParser.NextToken();
+          FWriter.WriteListEnd();
+          FFrames.pop_back();
+          return;
+        }
+        if (FParser.Token() == toEOF) FParser.Error("')' expected");
+        ConvertValue();
+        return;
+      case TFrameKind::Collection:
+        if (f.InItem) {
+          if (!FParser.TokenSymbolIs("end")) {
+            ConvertProperty();
+            return;
+          }
+          FWriter.WriteListEnd();
+          FParser.NextToken();
+          f.InItem = false;
+          return;
+        }
+        if (FParser.Token() == '>') {
+          FWriter.WriteListEnd();
+          FParser.NextToken();
+          FListDepth = f.ListDepth;
+          FFrames.pop_back();
+          return;
+        }
+        FParser.CheckTokenSymbol("item");
+        FParser.NextToken();
+        if (FParser.Token() == '[') {
+          FParser.NextToken();
+          FParser.CheckToken(toInteger);
+          Int64 order = FParser.TokenInt();
+          if (order < INT32_MIN || order > INT32_MAX) FParser.Error("Invalid integer");
+          FWriter.WriteInteger(order);
+          FParser.NextToken();
+          FParser.CheckToken(']');
+          FParser.NextToken();
+        }
+        FWriter.WriteListBegin();
+        f.InItem = true;
+        return;
+    }
   }
 
   void WriteName(const String& s) {
@@ -383,6 +462,7 @@ private:
     ConvertValue();
   }
 
+  // A value: written at once, or, for a list or a collection, its frame opened.
   void ConvertValue() {
     Enter();
     switch (FParser.Token()) {
@@ -465,13 +545,7 @@ private:
         FParser.NextToken();
         FWriter.WriteListBegin();
         ++FListDepth;
-        while (FParser.Token() != ')') {
-          if (FParser.Token() == toEOF) FParser.Error("')' expected");
-          ConvertValue();
-        }
-        --FListDepth;
-        FParser.NextToken();
-        FWriter.WriteListEnd();
+        FFrames.push_back({TFrameKind::List});
         break;
       case '{': {
         String bytes = FParser.HexToBinary();
@@ -482,37 +556,17 @@ private:
         break;
       }
       case '<': {
-        const Integer listDepth = FListDepth;
+        TFrame f{TFrameKind::Collection};
+        f.ListDepth = FListDepth;
         FListDepth = 0;  // the properties of an item are no list elements
         FParser.NextToken();
         FWriter.WriteValue(vaCollection);
-        while (FParser.Token() != '>') {
-          FParser.CheckTokenSymbol("item");
-          FParser.NextToken();
-          if (FParser.Token() == '[') {
-            FParser.NextToken();
-            FParser.CheckToken(toInteger);
-            Int64 order = FParser.TokenInt();
-            if (order < INT32_MIN || order > INT32_MAX) FParser.Error("Invalid integer");
-            FWriter.WriteInteger(order);
-            FParser.NextToken();
-            FParser.CheckToken(']');
-            FParser.NextToken();
-          }
-          FWriter.WriteListBegin();
-          while (!FParser.TokenSymbolIs("end")) ConvertProperty();
-          FWriter.WriteListEnd();
-          FParser.NextToken();
-        }
-        FWriter.WriteListEnd();
-        FParser.NextToken();
-        FListDepth = listDepth;
+        FFrames.push_back(f);
         break;
       }
       default:
         FParser.Error("Invalid property value");
     }
-    --FDepth;
   }
 
   // NAN, INF and -INF, with the suffix "s" of a single or "d" of a date as the numbers have
@@ -542,7 +596,7 @@ private:
 
   TParser FParser;
   TWriter FWriter;
-  Integer FDepth = 0;
+  std::vector<TFrame> FFrames;
   Integer FListDepth = 0;
 };
 

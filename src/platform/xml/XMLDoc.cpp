@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -96,6 +97,31 @@ void TXMLDocument::SetDocumentElement(const IXMLNode& element) {
   if (old == element) return;
   if (old) ChildNodes().ReplaceNode(old, element);
   else ChildNodes().Add(element);
+}
+
+std::vector<std::pair<String, String>> TXMLDocument::NamespacePrefixes() const {
+  CheckActive();
+  std::vector<std::pair<String, String>> Found;
+  const pugi::xml_node Top = FStore->DocumentElement();
+  // In document order by sibling and parent links: no recursion, however deep the tree.
+  for (pugi::xml_node n = Top; n;) {
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (std::strncmp(name, "xmlns:", 6) != 0) continue;
+      std::pair<String, String> entry(name + 6, bx_xml::text::DecodeAttribute(a.value()));
+      if (std::find(Found.begin(), Found.end(), entry) == Found.end()) Found.push_back(std::move(entry));
+    }
+    pugi::xml_node next = n.first_child();
+    while (next && next.type() != pugi::node_element) next = next.next_sibling();
+    if (!next) {
+      for (pugi::xml_node up = n; up && up != Top && !next; up = up.parent()) {
+        next = up.next_sibling();
+        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+      }
+    }
+    n = next;
+  }
+  return Found;
 }
 
 bool TXMLDocument::IsEmptyDoc() const { return !FStore || !FStore->DocumentElement(); }

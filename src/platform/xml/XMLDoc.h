@@ -40,6 +40,8 @@
 
 #include <iosfwd>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/System.h"
 #include "platform/xml/XMLIntf.h"
@@ -73,6 +75,11 @@ public:
 
   // The encoding the declaration names ("" without one).
   String Encoding() const;
+
+  // Every namespace prefix declared in the document's tree (an attribute xmlns:prefix="name"
+  // on any element), with the namespace name, in document order; a prefix declared the same
+  // way twice is listed once. The default namespace (xmlns="...") is not listed.
+  std::vector<std::pair<String, String>> NamespacePrefixes() const;
 
   // Loading makes the document active. LoadFromFile with an empty name loads FileName, else
   // it loads the named file and makes it the FileName. The other loads leave FileName as is.

@@ -194,6 +194,23 @@ String IXMLNode::Text() const {
   throw EXMLDocError(kNotSingleText);
 }
 
+String IXMLNode::JoinedText() const {
+  Check();
+  xml_node n = TXMLStore::Node(*this);
+  if (n.type() != pugi::node_element) return Text();
+  int count;
+  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  if (count == 0) return "";
+  if (count == 1 && only.type() == pugi::node_pcdata) return bx_xml::text::Decode(only.value());
+  if (count == 1 && only.type() == pugi::node_cdata) return only.value();
+  String joined;
+  for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_pcdata && FStore->IsVisible(c)) joined += bx_xml::text::Decode(c.value());
+    else if (c.type() == pugi::node_cdata) joined += c.value();
+  }
+  return joined;
+}
+
 bool IXMLNode::TextView(std::string_view& View) const {
   Check();
   xml_node n = TXMLStore::Node(*this);

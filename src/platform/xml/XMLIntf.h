@@ -106,6 +106,10 @@ public:
   // any other content raises EXMLDocError "Element does not contain a single text node".
   // Other nodes: as NodeValue.
   String Text() const;
+  // Element: its text and CDATA children joined in document order, child elements (with what
+  // they hold), comments and instructions passed over ("Road<br/>x" gives "Roadx"); the same as
+  // Text() when that has an answer, and never raises for mixed content. Other nodes: as Text().
+  String JoinedText() const;
   // Text() without a copy where it can be had: true with View on the stored text when it reads
   // as it is stored (no reference to decode in it); false when it must be decoded, or for a
   // node other than an element (Text() then gives it). Raises as Text() does. View stays valid

@@ -1,5 +1,7 @@
 #include "platform/xml/XMLStore.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -691,9 +693,15 @@ std::shared_ptr<TXMLStore> TXMLStore::CreateEmpty() {
   return store;
 }
 
+TXMLReleaseOnFree::~TXMLReleaseOnFree() {
+  // Small documents are not worth the walk over the allocator's free lists.
+  if (LoadedBytes >= (size_t(4) << 20)) ::malloc_trim(0);
+}
+
 std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url,
                                             const std::function<std::string()>& original) {
   auto store = std::make_shared<TXMLStore>();
+  store->Release.LoadedBytes = buffer.Size();
   const unsigned char* u = reinterpret_cast<const unsigned char*>(buffer.Data());
   size_t size = buffer.Size();
 

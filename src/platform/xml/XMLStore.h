@@ -55,7 +55,16 @@ private:
   size_t FSize;
 };
 
+// Hands the memory of a large document back to the system once the document is freed (the
+// allocator would otherwise keep the freed pages for the process). The first member of the
+// store, so that it acts after everything else of the store is gone.
+struct TXMLReleaseOnFree {
+  size_t LoadedBytes = 0;
+  ~TXMLReleaseOnFree();
+};
+
 struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
+  TXMLReleaseOnFree Release;
   pugi::xml_document Doc;
   pugi::xml_node Limbo;  // holder of removed and not yet inserted nodes
 

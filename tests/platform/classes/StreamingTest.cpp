@@ -627,3 +627,28 @@ TEST(Streaming, RandomlyDamagedInputNeverCrashes) {
 }
 
 }  // namespace
+
+// Objects, lists and collections nest in the text form up to the converter's limit (the
+// converter keeps its own stack of them); one level more is refused with a message.
+TEST(TextForm, NestingUpToTheLimitConvertsAndOneMoreIsRefused) {
+  auto Nested = [](int Objects, int Lists) {
+    String Text;
+    for (int I = 0; I < Objects; ++I) Text += "object O" + std::to_string(I) + ": TComponent\n";
+    Text += "  Tag = " + String(size_t(Lists), '(') + "1" + String(size_t(Lists), ')') + "\n";
+    Text += "  Items = <\n    item\n      Value = (<item Inner = 2 end>)\n    end>\n";
+    for (int I = 0; I < Objects; ++I) Text += "end\n";
+    return Text;
+  };
+  // 60 objects, then a value 40 lists deep: 100 levels.
+  const String Binary = TextToBinary(Nested(60, 39));
+  const String Back = BinaryToText(Binary);
+  EXPECT_EQ(TextToBinary(Back), Binary);
+  EXPECT_NE(Back.find("Inner = 2"), String::npos);
+  try {
+    TextToBinary(Nested(60, 40));
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_NE(E.Message().find("Nesting too deep"), String::npos) << E.Message();
+  }
+  EXPECT_THROW(TextToBinary(Nested(101, 0)), Exception);
+}

@@ -671,3 +671,26 @@ TEST(XMLDoc, DamagedFilesLoadOrFailCleanly) {
   EXPECT_GT(loaded, 20);
   EXPECT_GT(refused, 20);
 }
+
+// The prefixes a document declares anywhere in its tree, each once, in document order.
+TEST(XMLDoc, NamespacePrefixesOfTheWholeTree) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<k:kml xmlns:k='urn:a' xmlns='urn:d'><k:Document><x:a xmlns:x='urn:&amp;b'><y:b xmlns:y='urn:a'/>"
+                  "</x:a><c xmlns:k='urn:a'/><d xmlns:k='urn:c'/></k:Document></k:kml>");
+  const std::vector<std::pair<String, String>> expected = {{"k", "urn:a"}, {"x", "urn:&b"}, {"y", "urn:a"}, {"k", "urn:c"}};
+  EXPECT_EQ(doc.NamespacePrefixes(), expected);
+  doc.LoadFromXML("<a/>");
+  EXPECT_TRUE(doc.NamespacePrefixes().empty());
+}
+
+// The text children of an element joined, whatever else it holds; a plain text as Text().
+TEST(XMLDoc, JoinedTextReadsMixedContent) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<p><a>x &amp; y</a><b>Road<br/>x<![CDATA[<z>]]><!--c--><i>no</i>!</b><c/><d>\n  <e/>\n</d></p>");
+  const IXMLNode p = doc.DocumentElement();
+  EXPECT_EQ(p.ChildNodes()[0].JoinedText(), "x & y");
+  EXPECT_THROW(p.ChildNodes()[1].Text(), EXMLDocError);
+  EXPECT_EQ(p.ChildNodes()[1].JoinedText(), "Roadx<z>!");
+  EXPECT_EQ(p.ChildNodes()[2].JoinedText(), "");
+  EXPECT_EQ(p.ChildNodes()[3].JoinedText(), "");  // indentation is no text
+}
