@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/controls/ShellInternal.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Png.h"
 
@@ -202,6 +203,7 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
   }
   Out.iIcon = Icon;
   if (Flags & SHGFI_DISPLAYNAME) {
+    Name = Utf8Repaired(Name);  // shown: invalid bytes visible
     std::strncpy(Out.szDisplayName, Name.c_str(), sizeof Out.szDisplayName - 1);
     Out.szDisplayName[sizeof Out.szDisplayName - 1] = 0;
   }

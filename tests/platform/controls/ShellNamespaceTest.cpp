@@ -105,8 +105,11 @@ TEST(ShellNamespaceTest, AbsolutePathsParseThroughComputerAndTheDeepestMount) {
       {T.Path("home//data"), T.Path("home/data"), 0},
       {"/", "/", 2},
       {T.Path("home/missing"), "", 0},
-      {T.Path("home/../home"), "", 0},  // no walking out by ".."
-      {T.Path("home/./data"), "", 0},
+      // "." and ".." go where the file system goes, never into the list.
+      {T.Path("home/../home"), T.Path("home"), 0},
+      {T.Path("home/./data"), T.Path("home/data"), 0},
+      {T.Path("media/usb/photos/.."), T.Path("media/usb"), 2},
+      {T.Path("home/missing/.."), "", 0},
       {"relative/path", "", 0},
       {"C:\\", "", 0},
   };
