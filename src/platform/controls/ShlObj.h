@@ -21,6 +21,7 @@
 
 #include "platform/controls/ImageList.h"
 #include "platform/rtl/ComObj.h"
+#include "platform/win/FileApi.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/Windows.h"
 
@@ -57,7 +58,6 @@ long ShellTaskAllocations();
 constexpr UINT STRRET_WSTR = 0;
 constexpr UINT STRRET_OFFSET = 1;
 constexpr UINT STRRET_CSTR = 2;
-constexpr int MAX_PATH = 260;
 struct STRRET {
   UINT uType = STRRET_CSTR;
   union {
@@ -223,8 +223,6 @@ constexpr UINT SHGFI_DISPLAYNAME = 0x200;
 constexpr UINT SHGFI_TYPENAME = 0x400;
 constexpr UINT SHGFI_ATTRIBUTES = 0x800;
 constexpr UINT SHGFI_SYSICONINDEX = 0x4000;
-constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 struct SHFILEINFOA {
   void* hIcon = nullptr;
   int iIcon = 0;
