@@ -242,6 +242,27 @@ enum TShellIcon { siFile, siFolder, siFolderOpen, siHome, siComputer, siDrive, s
 // always our drawn set (tests). Only before the list is first used.
 void ShellUseThemeIcons(bool Value);
 
+// ---- Opening an item --------------------------------------------------------------------------------
+// ShellExecuteExA opens a file, folder or URL as ShellExecute does (the desktop's program, through
+// the replaceable launcher of platform/win/ShellApi.h). With SEE_MASK_IDLIST (or INVOKEIDLIST) the
+// item is the absolute list lpIDList: its file-system path is opened (its exact bytes); an item
+// without one (Computer, the desktop of a home without a desktop folder) answers FALSE.
+constexpr ULONG SEE_MASK_IDLIST = 0x4;
+constexpr ULONG SEE_MASK_INVOKEIDLIST = 0xC;
+struct SHELLEXECUTEINFOA {
+  DWORD cbSize = sizeof(SHELLEXECUTEINFOA);
+  ULONG fMask = 0;
+  HWND hwnd = nullptr;
+  const char* lpVerb = nullptr;
+  const char* lpFile = nullptr;
+  const char* lpParameters = nullptr;
+  const char* lpDirectory = nullptr;
+  int nShow = 0;
+  HINSTANCE hInstApp = nullptr;  // the ShellExecute result (above 32: success)
+  void* lpIDList = nullptr;
+};
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* Info);
+
 // ---- Change notices -------------------------------------------------------------------------------
 constexpr LONG SHCNE_RENAMEITEM = 0x1;
 constexpr LONG SHCNE_CREATE = 0x2;
