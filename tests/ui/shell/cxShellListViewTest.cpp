@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/controls/ListView.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/ShellApi.h"
+#include "ShellControlsTestUtil.h"
+#include "ui/shell/cxShellListView.h"
+
+using namespace shelltest;
+
+namespace {
+
+class cxShellListTest : public ShellTest {
+protected:
+  // A shell list view on a form, rooted at a folder of the test tree.
+  TcxShellListView* MakeList(const String& RootRel, TViewStyle Style = vsReport) {
+    FForm = MakeForm(0, 0, 500, 400);
+    FForm->Show();
+    auto* L = new TcxShellListView(FForm);
+    L->SetBounds(0, 0, 480, 380);
+    L->SetViewStyle(Style);
+    L->Root()->SetCustomPath(FTree->Path(RootRel));
+    L->Root()->SetBrowseFolder(bfCustomPath);
+    L->SetParent(FForm);
+    L->HandleNeeded();
+    return L;
+  }
+  static std::vector<String> Captions(TcxShellListView* L) {
+    std::vector<String> Out;
+    TcxInnerShellListView* I = L->InnerListView();
+    for (int K = 0; K < I->Items()->Count(); ++K) Out.push_back(I->Items()->Item(K)->Caption());
+    return Out;
+  }
+  void Key(TcxShellListView* L, UINT Vk) {
+    L->InnerListView()->SetFocus();
+    InjectKeyPress(Vk);
+    ProcessMessages();
+  }
+  TForm* FForm = nullptr;
+};
+
+TEST(cxShellListDetailsTest, KilobytesAreRoundedUpInGroupsOfThree) {
+  struct TCase {
+    uint64_t Bytes;
+    const char* Text;
+  } Cases[] = {
+      {0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {999 * 1024, "999 KB"}, {1000 * 1024, "1 000 KB"},
+      {1234567890, "1 205 633 KB"}, {1ULL << 40, "1 073 741 824 KB"},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(cxShellKilobytesText(C.Bytes), C.Text) << C.Bytes;
+}
+
+TEST_F(cxShellListTest, ListsTheFolderFoldersFirstWithDetails) {
+  FTree->MakeDir("home/l/zeta");
+  FTree->MakeDir("home/l/alpha");
+  FTree->MakeFile("home/l/empty.txt", "");
+  FTree->MakeFile("home/l/one.kml", "x");
+  FTree->MakeFile("home/l/kilo.txt", std::string(1025, 'k'));
+  FTree->MakeFile("home/l/.hidden", "h");
+  FTree->MakeLink("home/l/kilo.txt", "home/l/link.txt");
+  auto* L = MakeList("home/l");
+  EXPECT_EQ(L->Width(), 480);
+  EXPECT_EQ(Captions(L), (std::vector<String>{"alpha", "zeta", "empty.txt", "kilo.txt", "link.txt", "one.kml"}));
+  TcxInnerShellListView* I = L->InnerListView();
+  ASSERT_EQ(I->Columns()->Count(), 4);
+  EXPECT_EQ(I->Column(0)->Caption(), "Name");
+  EXPECT_EQ(I->Column(1)->Caption(), "Size");
+  EXPECT_EQ(I->Column(1)->Alignment(), taRightJustify);
+  EXPECT_EQ(I->Column(3)->Caption(), "Modified");
+  struct TCase {
+    int Row;
+    const char* Size;
+  } Cases[] = {{0, "0 KB"}, {2, "0 KB"}, {3, "2 KB"}, {4, "2 KB"}, {5, "1 KB"}};
+  for (const TCase& C : Cases) {
+    TListItem* It = I->Items()->Item(C.Row);
+    ASSERT_GE(It->SubItems()->Count(), 3) << C.Row;
+    EXPECT_EQ(It->SubItems()->Get(0), C.Size) << It->Caption();
+    EXPECT_FALSE(It->SubItems()->Get(2).empty()) << It->Caption();
+  }
+  EXPECT_EQ(I->Items()->Item(4)->OverlayIndex(), 1);  // the link's overlay
+  // Hidden items with the option, ghosted.
+  L->Options()->SetShowHidden(true);
+  EXPECT_EQ(Captions(L).at(2), ".hidden");
+  EXPECT_TRUE(I->Items()->Item(2)->Cut());
+  // An empty folder shows nothing; a message for an index that went is ignored.
+  FTree->MakeDir("home/empty");
+  L->Root()->SetCustomPath(FTree->Path("home/empty"));
+  EXPECT_EQ(I->Items()->Count(), 0);
+  PostMessage(I->Handle(), SHM_ITEMINFOREADY, 5, 0);
+  ProcessMessages();
+  EXPECT_EQ(I->Items()->Count(), 0);
+}
+
+TEST_F(cxShellListTest, NavigationByKeysAndOpeningFiles) {
+  FTree->MakeDir("home/n/sub/deeper");
+  FTree->MakeFile("home/n/doc.kml");
+  auto* L = MakeList("home/n");
+  std::vector<String> Log;
+  L->OnBeforeNavigation = [&](TObject* S, LPCITEMIDLIST, const String& P) {
+    EXPECT_EQ(S, L);
+    Log.push_back("before " + P);
+  };
+  L->OnAfterNavigation = [&](TObject*, LPCITEMIDLIST, const String& P) { Log.push_back("after " + P); };
+  TcxInnerShellListView* I = L->InnerListView();
+  I->SetItemIndex(0);
+  Key(L, VK_RETURN);
+  EXPECT_EQ(Log, (std::vector<String>{"before " + FTree->Path("home/n/sub"), "after " + FTree->Path("home/n/sub")}));
+  EXPECT_EQ(Captions(L), (std::vector<String>{"deeper"}));
+  // Up twice: past the folder the list started from.
+  Key(L, VK_BACK);
+  Key(L, VK_BACK);
+  EXPECT_EQ(L->Root()->GetParsingPath(), FTree->Path("home"));
+  // A file opens through the desktop.
+  std::vector<TShellExecuteRequest> Launched;
+  TShellLauncher Previous = SetShellLauncher([&](const TShellExecuteRequest& R) {
+    Launched.push_back(R);
+    return true;
+  });
+  TPidlPtr Folder(ParsePath(FTree->Path("home/n")));
+  L->NavigateTo(Folder.get());
+  ASSERT_EQ(Captions(L), (std::vector<String>{"sub", "doc.kml"}));
+  I->SetItemIndex(1);
+  Key(L, VK_RETURN);
+  SetShellLauncher(Previous);
+  ASSERT_EQ(Launched.size(), 1u);
+  EXPECT_EQ(Launched[0].File, FTree->Path("home/n/doc.kml"));
+  // The desktop has nothing above it.
+  TPidlPtr Desktop(EmptyPidl());
+  L->NavigateTo(Desktop.get());
+  EXPECT_EQ(PidlItemCount(L->Root()->Pidl()), 0);
+  Log.clear();
+  Key(L, VK_BACK);
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(cxShellListTest, F5KeepsTheSelectionAndNoticesRefill) {
+  FTree->MakeFile("home/f/a.txt");
+  FTree->MakeFile("home/f/b.txt");
+  auto* L = MakeList("home/f");
+  TcxInnerShellListView* I = L->InnerListView();
+  L->Options()->SetTrackShellChanges(false);
+  I->Refill();
+  I->SetItemIndex(1);
+  FTree->MakeFile("home/f/0-first.txt");
+  Key(L, VK_F5);
+  EXPECT_EQ(Captions(L), (std::vector<String>{"0-first.txt", "a.txt", "b.txt"}));
+  EXPECT_EQ(I->ItemIndex(), 2);  // b.txt again
+  std::filesystem::remove(FTree->Path("home/f/b.txt"));
+  Key(L, VK_F5);
+  EXPECT_EQ(I->ItemIndex(), -1);
+  // With change tracking a new file shows by itself.
+  L->Options()->SetTrackShellChanges(true);
+  L->InnerListView()->Refill();
+  FTree->MakeFile("home/f/c.txt");
+  ASSERT_TRUE(PumpUntil([&] { return Captions(L).size() == 3; }));
+  EXPECT_EQ(Captions(L).back(), "c.txt");
+}
+
+TEST_F(cxShellListTest, RenamingFindsItsItemAndANoticeWaitsForTheEdit) {
+  FTree->MakeFile("home/r/before.txt");
+  FTree->MakeFile("home/r/taken.txt");
+  auto* L = MakeList("home/r");
+  TcxInnerShellListView* I = L->InnerListView();
+  I->SetFocus();
+  ASSERT_TRUE(I->Items()->Item(0)->EditCaption());
+  // A file made meanwhile moves "before.txt" to another index: the notice waits, the rename
+  // still finds its item.
+  FTree->MakeFile("home/r/a-new.txt");
+  PumpUntil([&] { return I->Stale(); }, 2000);
+  EXPECT_TRUE(I->Stale());
+  EXPECT_EQ(Captions(L).size(), 2u);
+  SetWindowText(I->EditHandle(), "after.txt");
+  SendMessage(I->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+  ProcessMessages();
+  EXPECT_TRUE(std::filesystem::exists(FTree->Path("home/r/after.txt")));
+  EXPECT_FALSE(std::filesystem::exists(FTree->Path("home/r/before.txt")));
+  EXPECT_FALSE(I->Stale());
+  EXPECT_EQ(Captions(L), (std::vector<String>{"a-new.txt", "after.txt", "taken.txt"}));
+}
+
+TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
+  for (int K = 0; K < 400; ++K) FTree->MakeFile("home/t/f" + std::to_string(10000 + K));
+  for (TViewStyle Style : {vsReport, vsSmallIcon, vsIcon, vsList}) {
+    auto* L = MakeList("home/t", Style);
+    TcxInnerShellListView* I = L->InnerListView();
+    ASSERT_EQ(I->Items()->Count(), 400);
+    const int Bar = Style == vsList ? SB_HORZ : SB_VERT;
+    SCROLLINFO Si;
+    Si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(I->Handle(), Bar, &Si)) << int(Style);
+    const int Last = Si.nMax - std::max(int(Si.nPage) - 1, 0);
+    int Pos = Last;
+    L->HandleScrollForTest(Bar == SB_HORZ ? sbHorizontal : sbVertical, scTrack, Pos);
+    EXPECT_EQ(GetScrollPos(I->Handle(), Bar), Last) << int(Style);
+    EXPECT_EQ(Pos, Last) << int(Style);
+    delete L;
+  }
+}
+
+}  // namespace
