@@ -246,6 +246,10 @@ private:
 TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {
   FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
   FRoot = std::make_unique<TcxShellTreeRoot>(this, nullptr);
+  FRoot->OnRootChanged = [this](TObject*) {
+    if (FListView && FListView->HandleAllocated() && !(Parent() && Parent()->ComponentState().Contains(csLoading)))
+      SendMessage(FListView->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
+  };
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FDragDropSettings->OnChange = [this](TObject* S) { DragSettingsChanged(S); };
   FOptions = std::make_unique<TcxShellOptions>(this);
@@ -260,6 +264,7 @@ TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : T
 }
 
 TcxCustomInnerShellTreeView::~TcxCustomInnerShellTreeView() {
+  SetListView(nullptr);
   UnregisterShellChangeNotify(FChangeRegistration);
   if (HandleAllocated()) RevokeDragDrop(Handle());
   if (FDropTarget) {
@@ -514,6 +519,43 @@ void TcxCustomInnerShellTreeView::Change(TTreeNode* Node) {
   TCustomTreeView::Change(Node);
   if (!Link.Alive()) return;
   if (Selected()) BuildTree(Selected(), !FNavigating);
+  if (Link.Alive() && !FNavigating) SynchronizeLinked();
+}
+
+void TcxCustomInnerShellTreeView::SetListView(TcxCustomInnerShellListView* Value) {
+  if (FListView == Value) return;
+  if (FListView) {
+    FListView->FTreeView = nullptr;
+    FListView->RemoveFreeNotification(this);
+    RemoveFreeNotification(FListView);
+  }
+  FListView = Value;
+  if (!FListView) return;
+  if (FListView->FTreeView && FListView->FTreeView != this) FListView->FTreeView->SetListView(nullptr);
+  FListView->FTreeView = this;
+  FListView->FreeNotification(this);
+  FreeNotification(FListView);
+  SynchronizeLinked();
+}
+
+void TcxCustomInnerShellTreeView::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomTreeView::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FListView) FListView = nullptr;
+}
+
+void TcxCustomInnerShellTreeView::SynchronizeLinked() {
+  if (!FListView || cxShellSynchronizing() || !HandleAllocated()) return;
+  TTreeNode* Node = Selected() ? Selected() : Items()->GetFirstNode();
+  if (!Node) return;
+  TPidlPtr Folder(GetNodePidl(Node));
+  if (!Folder) return;
+  bool Old = cxShellSynchronizing();
+  cxShellSynchronizing() = true;
+  struct TEnd {
+    bool Old;
+    ~TEnd() { cxShellSynchronizing() = Old; }
+  } End{Old};
+  FListView->NavigateTo(Folder.get());
 }
 
 LPITEMIDLIST TcxCustomInnerShellTreeView::GetNodePidl(TTreeNode* Node) {

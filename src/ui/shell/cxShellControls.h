@@ -16,6 +16,10 @@
 #include "ui/shell/cxShellCommon.h"
 
 class TcxCustomInnerShellTreeView;
+class TcxCustomInnerShellListView;
+
+// Set while linked shell controls follow each other, so that none echoes the move back.
+bool& cxShellSynchronizing();
 
 using TcxShellAddFolderEvent = std::function<void(TObject* Sender, TcxShellFolder* AFolder, bool& ACanAdd)>;
 
@@ -109,6 +113,12 @@ public:
   // The watched folder's registration (tests).
   const TcxShellChangeRegistration& ChangeRegistration() const { return FChangeRegistration; }
   void RegisterShellChanges(TTreeNode* Node);
+  // The linked list view: it shows the folder selected here, and its navigation selects here.
+  TcxCustomInnerShellListView* ListView() const { return FListView; }
+  void SetListView(TcxCustomInnerShellListView* Value);
+  // Moves the linked controls to the selected folder (the top node's without a selection).
+  void SynchronizeLinked();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TcxShellAddFolderEvent OnAddFolder;
   std::function<void(TObject*)> OnRootChangedHook;
@@ -176,6 +186,7 @@ private:
   TTreeNode* FDropNode = nullptr;
   TcxShellTreeDropTarget* FDropTarget = nullptr;  // counted: released with the tree
   TcxShellChangeRegistration FChangeRegistration;
+  TcxCustomInnerShellListView* FListView = nullptr;  // guarded by free notification
 };
 
 class TcxInnerShellTreeView : public TcxCustomInnerShellTreeView {
@@ -185,8 +196,6 @@ public:
 };
 
 // ---- The inner shell list ----------------------------------------------------------------------------
-
-class TcxCustomInnerShellListView;
 
 // The report view's texts of an item after its name: size in kilobytes, type and modification
 // time for a file-system item (Item->Details).
@@ -272,6 +281,9 @@ public:
   // A change notice came while a menu, an edit or a drag ran: one refill follows at its end.
   bool Stale() const { return FStale; }
   void SetViewStyle(TViewStyle Value);
+  // The linked tree (set through the tree's SetListView).
+  TcxCustomInnerShellTreeView* TreeView() const { return FTreeView; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TcxShellAddFolderEvent OnAddFolder;
   TcxShellNavigationEvent OnBeforeNavigation;
@@ -314,6 +326,8 @@ private:
   bool FStale = false;
   // The relative list of the item being renamed, taken when its edit began.
   TPidlPtr FEditPidl;
+  TcxCustomInnerShellTreeView* FTreeView = nullptr;  // guarded by free notification
+  friend class TcxCustomInnerShellTreeView;
 };
 
 class TcxInnerShellListView : public TcxCustomInnerShellListView {

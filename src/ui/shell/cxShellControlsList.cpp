@@ -17,9 +17,6 @@
 
 namespace {
 
-// The synchronising flag shared by the linked shell controls (a list moved by a tree does not
-// move the tree back).
-bool ShellListSynchronizing = false;
 
 // Type names by extension: looked up once per extension.
 std::mutex ShellTypeNamesLock;
@@ -45,6 +42,11 @@ String ShellTypeNameOf(const String& FileName) {
 }
 
 }  // namespace
+
+bool& cxShellSynchronizing() {
+  static bool Flag = false;
+  return Flag;
+}
 
 String cxShellKilobytesText(uint64_t Bytes) {
   const uint64_t Kb = Bytes / 1024 + (Bytes % 1024 ? 1 : 0);
@@ -146,6 +148,10 @@ void TcxShellListViewOptions::Assign(TPersistent* Source) {
 TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : TCustomListView(AOwner) {
   FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
   FRoot = std::make_unique<TcxShellListRoot>(this, nullptr);
+  FRoot->OnRootChanged = [this](TObject*) {
+    if (FTreeView && FTreeView->HandleAllocated() && !(Parent() && Parent()->ComponentState().Contains(csLoading)))
+      SendMessage(FTreeView->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
+  };
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FOptions = std::make_unique<TcxShellListViewOptions>(this);
   FProducer = std::make_unique<TcxShellListViewProducer>(this);
@@ -160,6 +166,7 @@ TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : T
 }
 
 TcxCustomInnerShellListView::~TcxCustomInnerShellListView() {
+  if (FTreeView) FTreeView->SetListView(nullptr);
   UnregisterShellChangeNotify(FChangeRegistration);
   FProducer.reset();  // cancels its requests first
   FOptions.reset();
@@ -203,6 +210,11 @@ void TcxCustomInnerShellListView::Refill() {
     MSG M;
     while (PeekMessage(&M, Handle(), SHM_ITEMINFOREADY, SHM_ITEMINFOREADY, PM_REMOVE)) {
     }
+    // Notices already queued are seen by this refill: their pairs are freed, no refill follows.
+    while (PeekMessage(&M, Handle(), SHM_REFRESHAFTERDROP, SHM_REFRESHAFTERDROP, PM_REMOVE))
+      if (M.lParam != 0)
+        if (HANDLE Lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(M.wParam), 0, nullptr, nullptr))
+          SHChangeNotification_Unlock(Lock);
   }
   if (!HandleAllocated()) return;
   TcxObjectLinkScope Link(this);
@@ -275,16 +287,22 @@ void TcxCustomInnerShellListView::Navigate(LPCITEMIDLIST List) {
   if (!Link.Alive()) return;
   FRoot->SetPidl(Target.get());
   if (!Link.Alive()) return;
+  // The linked tree selects the folder now shown (it does not move this list back).
+  if (!cxShellSynchronizing() && FTreeView && FTreeView->HandleAllocated() && FRoot->Pidl()) {
+    TPidlPtr Shown(CopyPidl(FRoot->Pidl()));
+    SendMessage(FTreeView->Handle(), SHM_SELECTFOLDER, WPARAM(Shown.get()), 0);
+    if (!Link.Alive()) return;
+  }
   if (OnAfterNavigation) OnAfterNavigation(this, FRoot->Pidl(), FRoot->GetParsingPath());
 }
 
 void TcxCustomInnerShellListView::NavigateTo(LPCITEMIDLIST List) {
   if (!List) return;
-  bool Old = ShellListSynchronizing;
-  ShellListSynchronizing = true;
+  bool Old = cxShellSynchronizing();
+  cxShellSynchronizing() = true;
   struct TEnd {
     bool Old;
-    ~TEnd() { ShellListSynchronizing = Old; }
+    ~TEnd() { cxShellSynchronizing() = Old; }
   } End{Old};
   SHFILEINFOA Info;
   Info.dwAttributes = SFGAO_FOLDER;
@@ -459,4 +477,9 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
     default: break;
   }
   TCustomListView::WndProc(M);
+}
+
+void TcxCustomInnerShellListView::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomListView::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FTreeView) FTreeView = nullptr;
 }

@@ -201,3 +201,45 @@ TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
 }
 
 }  // namespace
+
+#include "ui/shell/cxShellTreeView.h"
+
+namespace {
+
+// Tree and list linked: each follows the other's folder, without echoing it back.
+TEST_F(cxShellListTest, TreeAndListFollowEachOther) {
+  FTree->MakeDir("home/e/a/a1");
+  FTree->MakeDir("home/e/b");
+  FTree->MakeFile("home/e/a/file.txt");
+  auto* L = MakeList("home/e");
+  auto* T = new TcxShellTreeView(FForm);
+  T->SetBounds(0, 0, 200, 300);
+  T->Root()->SetCustomPath(FTree->Path("home/e"));
+  T->Root()->SetBrowseFolder(bfCustomPath);
+  T->SetParent(FForm);
+  T->HandleNeeded();
+  T->SetShellListView(L);
+  EXPECT_EQ(T->ShellListView(), L);
+  // A pick in the tree shows in the list.
+  T->SetPath(FTree->Path("home/e/a"));
+  TTreeNode* A = T->InnerTreeView()->Selected();
+  ASSERT_TRUE(A);
+  T->InnerTreeView()->SetSelected(T->InnerTreeView()->Items()->GetFirstNode());
+  T->InnerTreeView()->SetSelected(A);
+  EXPECT_EQ(L->Root()->GetParsingPath(), FTree->Path("home/e/a"));
+  EXPECT_EQ(Captions(L), (std::vector<String>{"a1", "file.txt"}));
+  // Opening a folder in the list, then going up, moves the tree.
+  L->InnerListView()->SetItemIndex(0);
+  Key(L, VK_RETURN);
+  EXPECT_EQ(T->Path(), FTree->Path("home/e/a/a1"));
+  Key(L, VK_BACK);
+  Key(L, VK_BACK);
+  EXPECT_EQ(T->Path(), FTree->Path("home/e"));
+  // Either side may go first.
+  delete L;
+  EXPECT_EQ(T->ShellListView(), nullptr);
+  T->SetPath(FTree->Path("home/e/b"));
+  EXPECT_EQ(T->Path(), FTree->Path("home/e/b"));
+}
+
+}  // namespace
