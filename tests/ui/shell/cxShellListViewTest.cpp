@@ -202,6 +202,9 @@ TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
 
 }  // namespace
 
+#include "platform/gdi/Surface.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/shell/cxShellTreeView.h"
 
 namespace {
@@ -240,6 +243,41 @@ TEST_F(cxShellListTest, TreeAndListFollowEachOther) {
   EXPECT_EQ(T->ShellListView(), nullptr);
   T->SetPath(FTree->Path("home/e/b"));
   EXPECT_EQ(T->Path(), FTree->Path("home/e/b"));
+}
+
+// The list in its four styles: folders first, a ghosted hidden file, the link's overlay, the
+// selection and a drop highlight.
+TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
+  FTree->MakeDir("home/s/maps");
+  FTree->MakeFile("home/s/a.kml", "a");
+  FTree->MakeFile("home/s/.hidden", "h");
+  FTree->MakeLink("home/s/a.kml", "home/s/link.kml");
+  const struct {
+    TViewStyle Style;
+    const char* Name;
+  } Styles[] = {{vsIcon, "cxShellListIcon"}, {vsSmallIcon, "cxShellListSmallIcon"}, {vsList, "cxShellListList"},
+                {vsReport, "cxShellListReport"}};
+  for (const auto& S : Styles) {
+    auto* L = MakeList("home/s", S.Style);
+    L->Options()->SetTrackShellChanges(false);
+    L->Options()->SetShowHidden(true);
+    L->SetBounds(0, 0, 240, 120);  // the report shows name and size: the type name is the machine's
+    TcxInnerShellListView* I = L->InnerListView();
+    ASSERT_EQ(I->Items()->Count(), 4);
+    I->SetItemIndex(2);  // a.kml
+    ListView_SetItemState(I->Handle(), 3, LVIS_DROPHILITED, LVIS_DROPHILITED);  // link.kml
+    ProcessMessages();
+    UpdateScreen();
+    RECT W;
+    GetWindowRect(L->Handle(), &W);
+    TBitmap Captured(W.right - W.left, W.bottom - W.top);
+    Surface* Sf = GetBitmapSurface(Captured.Handle());
+    for (int y = W.top; y < W.bottom; ++y)
+      for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
+    ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", S.Name);
+    delete L;
+  }
 }
 
 }  // namespace
