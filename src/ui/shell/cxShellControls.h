@@ -302,6 +302,9 @@ protected:
   void DblClick() override;
   bool CanEdit(TListItem* Item) override;
   void Edit(TListItem* Item, String& S, bool Accepted) override;
+  // With context menus on and items selected, the shell's menu of the selected items; else the
+  // control's own popup menu.
+  void DoContextPopup(TPoint MousePos, bool& Handled) override;
   void RootChanged();
   void DoAddFolder(TcxShellFolder* AFolder, bool& ACanAdd);
   void UpdateColumnsFromDetails();

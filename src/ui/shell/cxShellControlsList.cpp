@@ -433,6 +433,39 @@ void TcxCustomInnerShellListView::Edit(TListItem* Item, String& S, bool Accepted
   if (FBusy > 0) EndBusy();
 }
 
+void TcxCustomInnerShellListView::DoContextPopup(TPoint MousePos, bool& Handled) {
+  if (!FOptions->ContextMenus() || !HandleAllocated() || SelCount() == 0 || !FProducer->ShellFolder()) {
+    TCustomListView::DoContextPopup(MousePos, Handled);
+    return;
+  }
+  Handled = true;
+  // The folder and copies of the items' lists are held for the menu's time, not the producer's
+  // lock: a refill while the menu is open (it only marks the list stale) frees nothing it uses.
+  TComPtr<IShellFolder> Folder(FProducer->ShellFolder());
+  std::vector<TPidlPtr> Owned;
+  FProducer->BeginRead();
+  for (int I = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); I >= 0;
+       I = ListView_GetNextItem(Handle(), I, LVNI_SELECTED))
+    if (I < FProducer->ItemCount()) Owned.emplace_back(CopyPidl(FProducer->Item(I)->Pidl));
+  FProducer->EndRead();
+  if (Owned.empty()) return;
+  std::vector<LPCITEMIDLIST> Items;
+  for (const TPidlPtr& P : Owned) Items.push_back(P.get());
+  TPoint At = MousePos;
+  if (At.x == -1 && At.y == -1) {
+    const int Focus = ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED);
+    RECT R{LVIR_LABEL, 0, 0, 0};
+    if (Focus >= 0 && SendMessage(Handle(), LVM_GETITEMRECT, WPARAM(Focus), reinterpret_cast<LPARAM>(&R)))
+      At = TPoint{R.left, R.bottom};
+    else
+      At = TPoint{0, 0};
+  }
+  TcxObjectLinkScope Link(this);
+  ++FBusy;
+  ShowShellContextMenu(Handle(), Folder.Get(), Items, ClientToScreen(At));
+  if (Link.Alive()) EndBusy();
+}
+
 void TcxCustomInnerShellListView::ShellNotice(WPARAM WParam, LPARAM LParam) {
   if (LParam != 0)
     if (HANDLE Lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(WParam), 0, nullptr, nullptr))
@@ -467,13 +500,6 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
       if (!(Parent() && Parent()->ComponentState().Contains(csLoading)) && M.WParam)
         FRoot->AssignFromLinked(reinterpret_cast<TcxCustomShellRoot*>(M.WParam));
       return;
-    case WM_CONTEXTMENU: {
-      TcxObjectLinkScope Link(this);
-      ++FBusy;
-      TCustomListView::WndProc(M);
-      if (Link.Alive()) EndBusy();
-      return;
-    }
     default: break;
   }
   TCustomListView::WndProc(M);

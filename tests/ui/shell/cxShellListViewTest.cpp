@@ -202,8 +202,10 @@ TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
 
 }  // namespace
 
+#include "platform/controls/NativeMenus.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/shell/cxShellTreeView.h"
 
@@ -278,6 +280,60 @@ TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
     ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", S.Name);
     delete L;
   }
+}
+
+// A right click on a selected item runs the shell's menu for the selection; a notice while it is
+// open only marks the list stale, and the list is filled again once the menu has closed. Without
+// a selection the control's own popup menu shows.
+TEST_F(cxShellListTest, TheShellsMenuOfTheSelectionAndNoticesMeanwhile) {
+  FTree->MakeDir("home/m/maps");
+  FTree->MakeFile("home/m/notes.txt");
+  auto* L = MakeList("home/m");
+  TcxInnerShellListView* I = L->InnerListView();
+  I->SetItemIndex(0);  // maps
+  ProcessMessages();
+  bool Shown = false, StaleMeanwhile = false;
+  // "Open", "New Folder": the second entry, once a file came meanwhile.
+  cxtest::TIdleScript Script({[&] {
+    Shown = TrackedPopupMenuWindow() != nullptr;
+    FTree->MakeFile("home/m/made-meanwhile.txt");
+    PumpUntil([&] { return I->Stale(); }, 2000);
+    StaleMeanwhile = I->Stale() && Captions(L).size() == 2;
+    InjectKeyPress(VK_DOWN);
+    InjectKeyPress(VK_DOWN);
+    InjectKeyPress(VK_RETURN);
+  }});
+  RECT R{LVIR_LABEL, 0, 0, 0};
+  ASSERT_TRUE(SendMessage(I->Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&R)));
+  const TPoint At = I->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+  InjectClick(At.x, At.y, 1);
+  ProcessMessages();
+  EXPECT_TRUE(Shown);
+  EXPECT_TRUE(StaleMeanwhile);
+  EXPECT_FALSE(I->Stale());
+  EXPECT_TRUE(std::filesystem::is_directory(FTree->Path("home/m/maps/New Folder")));
+  EXPECT_EQ(Captions(L), (std::vector<String>{"maps", "made-meanwhile.txt", "notes.txt"}));
+  // No selection: the control's own menu.
+  auto* Own = new TPopupMenu(FForm);
+  auto* OwnItem = new TMenuItem(FForm);
+  OwnItem->SetCaption("Own");
+  Own->Items()->Add(OwnItem);
+  I->SetPopupMenu(Own);
+  I->ClearSelection();
+  struct TOwnCounter {
+    int N = 0;
+    void Popup(TObject*) { ++N; }
+  } OwnShown;
+  Own->OnPopup = TNotifyEvent(&OwnShown, &TOwnCounter::Popup);
+  int ShellMenus = 0;
+  cxtest::TIdleScript OwnScript({[&] {
+    if (TrackedPopupMenuWindow()) ++ShellMenus;
+    InjectKeyPress(VK_ESCAPE);
+  }});
+  InjectClick(I->ClientToScreen(TPoint{200, 300}).x, I->ClientToScreen(TPoint{200, 300}).y, 1);
+  ProcessMessages();
+  EXPECT_EQ(OwnShown.N, 1);
+  EXPECT_EQ(ShellMenus, 0);
 }
 
 }  // namespace
