@@ -211,6 +211,18 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
     std::strncpy(Out.szTypeName, TypeName.c_str(), sizeof Out.szTypeName - 1);
     Out.szTypeName[sizeof Out.szTypeName - 1] = 0;
   }
+  if ((Flags & SHGFI_ATTRIBUTES) && (Flags & SHGFI_PIDL)) {
+    // The item's own attributes, as its folder gives them (SHGFI_ATTR_SPECIFIED: only those asked
+    // for in dwAttributes).
+    const ULONG Asked = (Flags & SHGFI_ATTR_SPECIFIED) ? Out.dwAttributes : 0;
+    TComPtr<IShellFolder> Desktop;
+    LPCITEMIDLIST Items[] = {reinterpret_cast<LPCITEMIDLIST>(Path)};
+    ULONG A = Asked;
+    if (SUCCEEDED(SHGetDesktopFolder(Desktop.Receive())) && SUCCEEDED(Desktop->GetAttributesOf(1, Items, &A)))
+      Attrs = A;
+    else if (Asked)
+      Attrs &= Asked;
+  }
   if (Flags & SHGFI_ATTRIBUTES) Out.dwAttributes = Attrs;
   if (Flags & SHGFI_SYSICONINDEX) return reinterpret_cast<DWORD_PTR>(SmallIcons());
   return 1;

@@ -223,6 +223,8 @@ constexpr UINT SHGFI_DISPLAYNAME = 0x200;
 constexpr UINT SHGFI_TYPENAME = 0x400;
 constexpr UINT SHGFI_ATTRIBUTES = 0x800;
 constexpr UINT SHGFI_SYSICONINDEX = 0x4000;
+// With SHGFI_ATTRIBUTES: only the attributes asked for in dwAttributes are answered.
+constexpr UINT SHGFI_ATTR_SPECIFIED = 0x20000;
 struct SHFILEINFOA {
   void* hIcon = nullptr;
   int iIcon = 0;
