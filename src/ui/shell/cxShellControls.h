@@ -305,6 +305,8 @@ protected:
   // With context menus on and items selected, the shell's menu of the selected items; else the
   // control's own popup menu.
   void DoContextPopup(TPoint MousePos, bool& Handled) override;
+  // The shell's description of the item (with Options.ShowToolTip).
+  String GetInfoTip(TListItem* Item) override;
   void RootChanged();
   void DoAddFolder(TcxShellFolder* AFolder, bool& ACanAdd);
   void UpdateColumnsFromDetails();

@@ -155,6 +155,8 @@ TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : T
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FOptions = std::make_unique<TcxShellListViewOptions>(this);
   FProducer = std::make_unique<TcxShellListViewProducer>(this);
+  FOptions->OnShowToolTipChanged = [this](TObject*) { SetShowInfoTips(FOptions->ShowToolTip()); };
+  SetShowInfoTips(FOptions->ShowToolTip());
   SHFILEINFOA Info;
   FSmallImages = reinterpret_cast<HIMAGELIST>(
       SHGetFileInfoA("C:\\", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
@@ -464,6 +466,15 @@ void TcxCustomInnerShellListView::DoContextPopup(TPoint MousePos, bool& Handled)
   ++FBusy;
   ShowShellContextMenu(Handle(), Folder.Get(), Items, ClientToScreen(At));
   if (Link.Alive()) EndBusy();
+}
+
+String TcxCustomInnerShellListView::GetInfoTip(TListItem* Item) {
+  if (!Item || !HandleAllocated()) return String();
+  char Buffer[1024] = {};
+  FProducer->BeginRead();
+  FProducer->GetInfoTip(Handle(), Item->Index(), int(sizeof Buffer), Buffer);
+  FProducer->EndRead();
+  return Buffer;
 }
 
 void TcxCustomInnerShellListView::ShellNotice(WPARAM WParam, LPARAM LParam) {

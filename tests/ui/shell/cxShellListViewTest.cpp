@@ -336,4 +336,21 @@ TEST_F(cxShellListTest, TheShellsMenuOfTheSelectionAndNoticesMeanwhile) {
   EXPECT_EQ(ShellMenus, 0);
 }
 
+// The tip of an item is the shell's description of it, while the option is on.
+TEST_F(cxShellListTest, InfoTipsFollowTheOption) {
+  FTree->MakeFile("home/i/tip.txt");
+  auto* L = MakeList("home/i");
+  struct TTipList : TcxInnerShellListView {
+    static String TipOf(TcxInnerShellListView* AList, TListItem* AItem) {
+      return (AList->*(&TTipList::GetInfoTip))(AItem);
+    }
+  };
+  TcxInnerShellListView* I = L->InnerListView();
+  EXPECT_TRUE(I->ShowInfoTips());
+  EXPECT_EQ(TTipList::TipOf(I, I->Items()->Item(0)), FTree->Path("home/i/tip.txt"));
+  L->Options()->SetShowToolTip(false);
+  EXPECT_FALSE(I->ShowInfoTips());
+  EXPECT_EQ(TTipList::TipOf(I, I->Items()->Item(0)), "");
+}
+
 }  // namespace
