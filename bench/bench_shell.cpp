@@ -1,7 +1,10 @@
 // The shell tree over a folder of 10 000 and 100 000 subfolders: expanding it (enumerating,
 // sorting, testing each subfolder for sub-items, making the nodes), scrolling to its end, the
 // rebuild of a change notice with it expanded, the refresh after one folder was added, and
-// resolving the path of the last subfolder.
+// resolving the path of the last subfolder. The shell list over a folder of as many empty files:
+// a refill to its first paint, a page per style, 1 000 Page Down and a thumb drag to the end in
+// report style while the worker's pass runs (rows fetched per step counted), and F5 on the last
+// item.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for work that
 // must see every item (expanding, rebuilding, refreshing), about 1 for what costs what is on
@@ -22,6 +25,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
 #include "ui/shell/cxShellControls.h"
+#include "ui/shell/cxShellListView.h"
 
 namespace {
 
@@ -133,6 +137,131 @@ void BM_ResolveLast(benchmark::State& state) {
   }
 }
 
+// The folder "<tmp>/bx-bench-shell/files-<count>" with its empty files, made once.
+std::string FilesFolder(int ACount) {
+  fs::path Folder = fs::temp_directory_path() / "bx-bench-shell" / ("files-" + std::to_string(ACount));
+  fs::path Done = Folder / ".complete";
+  if (!fs::exists(Done)) {
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    char Name[32];
+    for (int I = 0; I < ACount; ++I) {
+      std::snprintf(Name, sizeof Name, "file%06d.txt", I);
+      std::ofstream(Folder / Name);
+    }
+    std::ofstream(Done.string()) << "done";
+  }
+  return Folder.string();
+}
+
+// Counts the rows the list asks for.
+class TCountingShellList : public TcxInnerShellListView {
+public:
+  using TcxInnerShellListView::TcxInnerShellListView;
+  long Fetches = 0;
+
+protected:
+  bool OwnerDataFetch(TListItem* Item) override {
+    ++Fetches;
+    return TcxInnerShellListView::OwnerDataFetch(Item);
+  }
+};
+
+struct TListFixture {
+  std::unique_ptr<TForm> Form;
+  TCountingShellList* List = nullptr;
+
+  explicit TListFixture(int ACount, TViewStyle AStyle = vsReport) {
+    const std::string Folder = FilesFolder(ACount);
+    static bool Started = false;
+    if (!Started) {
+      InitScreen(1024, 768);
+      ShellUseThemeIcons(false);
+      Started = true;
+    }
+    Form = std::make_unique<TForm>(nullptr, 0);
+    Form->SetBounds(0, 0, 600, 600);
+    List = new TCountingShellList(Form.get());
+    List->SetBounds(0, 0, 580, 580);
+    List->SetViewStyle(AStyle);
+    List->Options()->SetTrackShellChanges(false);
+    List->Root()->SetCustomPath(Folder);
+    List->Root()->SetBrowseFolder(bfCustomPath);
+    List->SetParent(Form.get());
+    Form->Show();
+    ProcessMessages();
+  }
+  void Paint() {
+    List->Repaint();
+    ProcessMessages();
+  }
+};
+
+void BM_ListRefillToFirstPaint(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.List->Refill();
+    F.Paint();
+  }
+}
+
+void BM_ListPagePerStyle(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  long Fetches = 0, Pages = 0;
+  for (auto _ : state)
+    for (TViewStyle Style : {vsIcon, vsSmallIcon, vsList, vsReport}) {
+      F.List->SetViewStyle(Style);
+      const long Before = F.List->Fetches;
+      F.Paint();
+      Fetches += F.List->Fetches - Before;
+      ++Pages;
+    }
+  state.counters["fetches_per_page"] = double(Fetches) / double(std::max(1L, Pages));
+}
+
+void BM_ListPageDown1000(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  long Fetches = 0;
+  for (auto _ : state) {
+    F.List->SetItemIndex(0);
+    const long Before = F.List->Fetches;
+    for (int I = 0; I < 1000; ++I) {
+      SendMessage(F.List->Handle(), WM_KEYDOWN, VK_NEXT, 0);
+      F.Paint();
+    }
+    Fetches += F.List->Fetches - Before;
+  }
+  state.counters["fetches_per_step"] = double(Fetches) / double(state.iterations()) / 1000.0;
+}
+
+void BM_ListThumbToEnd(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  long Fetches = 0;
+  for (auto _ : state) {
+    SendMessage(F.List->Handle(), LVM_SCROLL, 0, -(1 << 30));
+    F.Paint();
+    const long Before = F.List->Fetches;
+    SendMessage(F.List->Handle(), LVM_SCROLL, 0, 1 << 30);
+    F.Paint();
+    Fetches += F.List->Fetches - Before;
+  }
+  state.counters["fetches_per_drag"] = double(Fetches) / double(state.iterations());
+}
+
+void BM_ListF5OnTheLast(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    F.List->SetItemIndex(F.List->Items()->Count() - 1);
+    F.List->RefreshKeepingSelection();
+    F.Paint();
+  }
+}
+
+BENCHMARK(BM_ListRefillToFirstPaint)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPagePerStyle)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPageDown1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListThumbToEnd)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListF5OnTheLast)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expand)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollToEnd)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoticeRebuild)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -3,12 +3,19 @@
 // them across (Ctrl copies, Ctrl+Shift links), never overwrites, and refuses a folder dropped
 // into itself.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/ShellInternal.h"
@@ -82,8 +89,145 @@ std::vector<std::string> DraggedPaths(IDataObject* Data) {
   return Paths;
 }
 
+// Whether the folder Path is Folder itself or one of the folders Folder lies in, however either
+// is reached: along Folder's real path (links resolved), each folder is compared with Path by
+// device and inode, so a link or a bind of the same folder is found too. An entry that is no
+// folder (a link to a folder included: copying or moving it moves the link) holds nothing.
 bool IsSameOrBelow(const std::string& Path, const std::string& Folder) {
-  return Path == Folder || (Folder.size() > Path.size() && Folder.compare(0, Path.size() + 1, Path + "/") == 0);
+  struct stat Item;
+  if (::lstat(Path.c_str(), &Item) != 0) return false;
+  if (!S_ISDIR(Item.st_mode)) return false;
+  char* Real = ::realpath(Folder.c_str(), nullptr);
+  if (!Real) return true;  // a target that cannot be placed takes nothing
+  std::string At = Real;
+  std::free(Real);
+  for (;;) {
+    struct stat St;
+    if (::stat(At.c_str(), &St) == 0 && St.st_dev == Item.st_dev && St.st_ino == Item.st_ino) return true;
+    if (At == "/" || At.empty()) return false;
+    const size_t Slash = At.find_last_of('/');
+    At = Slash == 0 ? std::string("/") : At.substr(0, Slash);
+  }
+}
+
+// Whether two paths name one folder, however each is reached.
+bool SameFolder(const std::string& A, const std::string& B) {
+  struct stat Sa, Sb;
+  return ::stat(A.c_str(), &Sa) == 0 && ::stat(B.c_str(), &Sb) == 0 && Sa.st_dev == Sb.st_dev && Sa.st_ino == Sb.st_ino;
+}
+
+// Removes what a failed copy made, deepest entries first, with an explicit stack (the tree may be
+// as deep as its source).
+void RemoveMadeTree(const std::string& Top) {
+  struct TPending {
+    std::string Path;
+    bool Listed;
+  };
+  std::vector<TPending> Stack{{Top, false}};
+  while (!Stack.empty()) {
+    TPending& P = Stack.back();
+    struct stat St;
+    if (::lstat(P.Path.c_str(), &St) != 0) {
+      Stack.pop_back();
+      continue;
+    }
+    if (!S_ISDIR(St.st_mode)) {
+      ::unlink(P.Path.c_str());
+      Stack.pop_back();
+      continue;
+    }
+    if (P.Listed) {
+      ::rmdir(P.Path.c_str());
+      Stack.pop_back();
+      continue;
+    }
+    P.Listed = true;
+    const std::string Dir = P.Path;  // the stack may move while children are pushed
+    if (DIR* D = ::opendir(Dir.c_str())) {
+      while (dirent* E = ::readdir(D)) {
+        const std::string N = E->d_name;
+        if (N != "." && N != "..") Stack.push_back({JoinPath(Dir, N), false});
+      }
+      ::closedir(D);
+    }
+  }
+}
+
+bool CopyRegularFile(const std::string& From, const std::string& To, mode_t Mode) {
+  const int In = ::open(From.c_str(), O_RDONLY | O_CLOEXEC);
+  if (In < 0) return false;
+  const int Out = ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode & 07777);
+  if (Out < 0) {
+    ::close(In);
+    return false;
+  }
+  bool Ok = true;
+  char Buffer[65536];
+  for (;;) {
+    const ssize_t N = ::read(In, Buffer, sizeof Buffer);
+    if (N == 0) break;
+    if (N < 0) {
+      if (errno == EINTR) continue;
+      Ok = false;
+      break;
+    }
+    for (ssize_t Done = 0; Done < N;) {
+      const ssize_t W = ::write(Out, Buffer + Done, size_t(N - Done));
+      if (W < 0) {
+        if (errno == EINTR) continue;
+        Ok = false;
+        break;
+      }
+      Done += W;
+    }
+    if (!Ok) break;
+  }
+  ::close(In);
+  if (::close(Out) != 0) Ok = false;
+  return Ok;
+}
+
+// Copies an entry (a folder with everything in it; links as links) to To, which does not exist.
+// The walk keeps its folders on an explicit stack; a folder met a second time (a bind inside its
+// own tree) fails the copy. A copy that fails midway removes what it made and reports false.
+bool CopyTree(const std::string& From, const std::string& To) {
+  struct TJob {
+    std::string From, To;
+  };
+  std::vector<TJob> Stack{{From, To}};
+  std::set<std::pair<dev_t, ino_t>> SeenFolders;
+  bool Ok = true;
+  while (Ok && !Stack.empty()) {
+    const TJob Job = std::move(Stack.back());
+    Stack.pop_back();
+    struct stat St;
+    if (::lstat(Job.From.c_str(), &St) != 0) {
+      Ok = false;
+    } else if (S_ISLNK(St.st_mode)) {
+      std::vector<char> Target(size_t(St.st_size > 0 ? St.st_size : PATH_MAX) + 1);
+      const ssize_t N = ::readlink(Job.From.c_str(), Target.data(), Target.size());
+      Ok = N >= 0 && size_t(N) < Target.size() &&
+           ::symlink(std::string(Target.data(), size_t(N)).c_str(), Job.To.c_str()) == 0;
+    } else if (S_ISREG(St.st_mode)) {
+      Ok = CopyRegularFile(Job.From, Job.To, St.st_mode);
+    } else if (S_ISDIR(St.st_mode)) {
+      if (!SeenFolders.insert({St.st_dev, St.st_ino}).second || ::mkdir(Job.To.c_str(), (St.st_mode & 07777) | S_IRWXU) != 0) {
+        Ok = false;
+      } else if (DIR* D = ::opendir(Job.From.c_str())) {
+        while (dirent* E = ::readdir(D)) {
+          const std::string N = E->d_name;
+          if (N != "." && N != "..") Stack.push_back({JoinPath(Job.From, N), JoinPath(Job.To, N)});
+        }
+        ::closedir(D);
+      } else {
+        Ok = false;
+      }
+    } else {
+      Ok = false;  // devices, pipes and sockets are not copied
+    }
+  }
+  if (!Ok) RemoveMadeTree(To);
+  return Ok;
 }
 
 class TFolderDropTarget final : public TInterfacedObject<IDropTarget> {
@@ -124,8 +268,9 @@ public:
       const std::string To = JoinPath(FFolder, From.substr(Slash + 1));
       std::error_code Ec;
       if (fs::symlink_status(To, Ec).type() != fs::file_type::not_found) continue;  // never overwrites
+      Ec.clear();
       if (Chosen == DROPEFFECT_MOVE) fs::rename(From, To, Ec);
-      else if (Chosen == DROPEFFECT_COPY) fs::copy(From, To, fs::copy_options::recursive | fs::copy_options::copy_symlinks, Ec);
+      else if (Chosen == DROPEFFECT_COPY) { if (!CopyTree(From, To)) Ec = std::make_error_code(std::errc::io_error); }
       else fs::create_symlink(From, To, Ec);
       Any = Any || !Ec;
     }
@@ -142,7 +287,7 @@ private:
     for (const std::string& P : FPaths) {
       if (IsSameOrBelow(P, FFolder)) return DROPEFFECT_NONE;
       const size_t Slash = P.find_last_of('/');
-      if ((Slash == 0 ? std::string("/") : P.substr(0, Slash)) == FFolder && !(Keys & MK_CONTROL))
+      if (SameFolder(Slash == 0 ? std::string("/") : P.substr(0, Slash), FFolder) && !(Keys & MK_CONTROL))
         return DROPEFFECT_NONE;  // moving an item where it is
     }
     DWORD Want;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/controls/ShellInternal.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Png.h"
 
@@ -202,12 +203,25 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
   }
   Out.iIcon = Icon;
   if (Flags & SHGFI_DISPLAYNAME) {
+    Name = Utf8Repaired(Name);  // shown: invalid bytes visible
     std::strncpy(Out.szDisplayName, Name.c_str(), sizeof Out.szDisplayName - 1);
     Out.szDisplayName[sizeof Out.szDisplayName - 1] = 0;
   }
   if (Flags & SHGFI_TYPENAME) {
     std::strncpy(Out.szTypeName, TypeName.c_str(), sizeof Out.szTypeName - 1);
     Out.szTypeName[sizeof Out.szTypeName - 1] = 0;
+  }
+  if ((Flags & SHGFI_ATTRIBUTES) && (Flags & SHGFI_PIDL)) {
+    // The item's own attributes, as its folder gives them (SHGFI_ATTR_SPECIFIED: only those asked
+    // for in dwAttributes).
+    const ULONG Asked = (Flags & SHGFI_ATTR_SPECIFIED) ? Out.dwAttributes : 0;
+    TComPtr<IShellFolder> Desktop;
+    LPCITEMIDLIST Items[] = {reinterpret_cast<LPCITEMIDLIST>(Path)};
+    ULONG A = Asked;
+    if (SUCCEEDED(SHGetDesktopFolder(Desktop.Receive())) && SUCCEEDED(Desktop->GetAttributesOf(1, Items, &A)))
+      Attrs = A;
+    else if (Asked)
+      Attrs &= Asked;
   }
   if (Flags & SHGFI_ATTRIBUTES) Out.dwAttributes = Attrs;
   if (Flags & SHGFI_SYSICONINDEX) return reinterpret_cast<DWORD_PTR>(SmallIcons());

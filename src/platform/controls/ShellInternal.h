@@ -35,7 +35,12 @@ TLocation Locate(LPCITEMIDLIST Absolute);
 TLocation LocateItems(const std::vector<TItemBytes>& Items);
 // The absolute list of an absolute path through Computer and the deepest mount; null when the
 // path is not absolute, names "." or "..", or (MustExist) an entry is missing.
+// "." and ".." parts are resolved as the file system resolves them (see ResolveDotParts).
 LPITEMIDLIST ParseAbsolutePath(const std::string& Path, bool MustExist = true);
+bool HasDotParts(const std::string& Path);
+// An absolute path with its "." and ".." parts taken away as the file system takes them; false
+// when it cannot be followed (a part before them that is no folder, or missing).
+bool ResolveDotParts(const std::string& Path, std::string& Resolved);
 std::string JoinPath(const std::string& Folder, const std::string& Name);
 
 // The context menu of file-system items (their paths); E_INVALIDARG without items.

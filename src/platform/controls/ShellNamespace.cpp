@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "platform/controls/ShellInternal.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace bx_controls::shell {
 namespace {
@@ -405,7 +406,7 @@ public:
       All.insert(All.end(), Rel.begin(), Rel.end());
       TLocation L = LocateItems(All);
       if (Rel.empty() || L.Kind == TLocation::lkInvalid) return E_INVALIDARG;
-      std::string Tip = L.Kind == TLocation::lkPath ? L.Path : L.Name;
+      std::string Tip = Utf8Repaired(L.Kind == TLocation::lkPath ? L.Path : L.Name);
       auto* Q = new TQueryInfo(Tip);
       Q->AddRef();
       *Out = static_cast<IQueryInfo*>(Q);
@@ -462,7 +463,9 @@ public:
       if ((Flags & SHGDN_INFOLDER) && Last[2] == kEntry) return SetStrRet(Name, ItemData(Last));
       return SetStrRet(Name, L.Path);
     }
-    return SetStrRet(Name, ShownName(Last));
+    // A name is shown with its invalid bytes visible (U+FFFD); only the parsing names above
+    // carry the entry's exact bytes.
+    return SetStrRet(Name, Utf8Repaired(ShownName(Last)));
   }
 
   HRESULT SetNameOf(HWND, LPCITEMIDLIST Pidl, const char16_t* NewName, DWORD, LPITEMIDLIST* Out) override {
@@ -546,6 +549,14 @@ private:
       if (FWhere.Kind == TLocation::lkComputer || FWhere.Path.empty()) return false;
     }
     if (Text[0] == '/') return false;
+    if (HasDotParts(Text)) {
+      // Resolved as the file system does; the result must still lie below this folder.
+      std::string Resolved;
+      if (!ResolveDotParts(JoinPath(FWhere.Path, Text), Resolved)) return false;
+      const std::string Base = FWhere.Path == "/" ? "/" : FWhere.Path + "/";
+      if (Resolved.compare(0, Base.size(), Base) != 0 || Resolved.size() == Base.size()) return false;
+      return ParseRelative(Resolved.substr(Base.size()), Rel);
+    }
     std::string Folder = FWhere.Path;
     size_t Start = 0;
     while (Start <= Text.size()) {
@@ -650,15 +661,61 @@ TLocation Locate(LPCITEMIDLIST Absolute) { return LocateItems(SplitList(Absolute
 
 std::string ShellTrashDir() { return Env()->TrashDir; }
 
+bool HasDotParts(const std::string& Path) {
+  for (size_t Start = 0; Start <= Path.size();) {
+    size_t End = Path.find('/', Start);
+    if (End == std::string::npos) End = Path.size();
+    const size_t N = End - Start;
+    if ((N == 1 && Path[Start] == '.') || (N == 2 && Path[Start] == '.' && Path[Start + 1] == '.')) return true;
+    Start = End + 1;
+  }
+  return false;
+}
+
+bool ResolveDotParts(const std::string& Path, std::string& Resolved) {
+  if (Path.empty() || Path[0] != '/') return false;
+  // The parts are taken one after the other, as the file system takes them: "." stays in a
+  // folder, ".." goes to the folder above the one reached so far (past a link, the one above
+  // its target); either needs the part before it to be a folder.
+  std::string At = "/";
+  for (size_t Start = 1; Start <= Path.size();) {
+    size_t End = Path.find('/', Start);
+    if (End == std::string::npos) End = Path.size();
+    const std::string Part = Path.substr(Start, End - Start);
+    Start = End + 1;
+    if (Part.empty()) continue;
+    if (Part == "." || Part == "..") {
+      struct stat St;
+      if (::stat(At.c_str(), &St) != 0 || !S_ISDIR(St.st_mode)) return false;
+      if (Part == "..") {
+        char* Real = ::realpath(At.c_str(), nullptr);
+        if (!Real) return false;
+        At = Real;
+        std::free(Real);
+        At = ParentOf(At);
+        if (At.empty()) At = "/";
+      }
+      continue;
+    }
+    At = JoinPath(At, Part);
+  }
+  Resolved = At;
+  return true;
+}
+
 LPITEMIDLIST ParseAbsolutePath(const std::string& Path, bool MustExist) {
   if (Path.empty() || Path[0] != '/') return nullptr;
+  if (HasDotParts(Path)) {
+    std::string Resolved;
+    if (!ResolveDotParts(Path, Resolved) || HasDotParts(Resolved)) return nullptr;
+    return ParseAbsolutePath(Resolved, MustExist);
+  }
   std::vector<std::string> Parts;
   size_t Start = 1;
   while (Start < Path.size()) {
     size_t End = Path.find('/', Start);
     if (End == std::string::npos) End = Path.size();
     std::string Part = Path.substr(Start, End - Start);
-    if (Part == "." || Part == "..") return nullptr;
     if (!Part.empty()) Parts.push_back(Part);
     Start = End + 1;
   }

@@ -21,6 +21,7 @@
 
 #include "platform/controls/ImageList.h"
 #include "platform/rtl/ComObj.h"
+#include "platform/win/FileApi.h"
 #include "platform/win/Ole2.h"
 #include "platform/win/Windows.h"
 
@@ -57,7 +58,6 @@ long ShellTaskAllocations();
 constexpr UINT STRRET_WSTR = 0;
 constexpr UINT STRRET_OFFSET = 1;
 constexpr UINT STRRET_CSTR = 2;
-constexpr int MAX_PATH = 260;
 struct STRRET {
   UINT uType = STRRET_CSTR;
   union {
@@ -223,8 +223,8 @@ constexpr UINT SHGFI_DISPLAYNAME = 0x200;
 constexpr UINT SHGFI_TYPENAME = 0x400;
 constexpr UINT SHGFI_ATTRIBUTES = 0x800;
 constexpr UINT SHGFI_SYSICONINDEX = 0x4000;
-constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// With SHGFI_ATTRIBUTES: only the attributes asked for in dwAttributes are answered.
+constexpr UINT SHGFI_ATTR_SPECIFIED = 0x20000;
 struct SHFILEINFOA {
   void* hIcon = nullptr;
   int iIcon = 0;
@@ -243,6 +243,27 @@ enum TShellIcon { siFile, siFolder, siFolderOpen, siHome, siComputer, siDrive, s
 // Where the icons come from: the installed icon theme (Adwaita PNGs, a missing one drawn) or
 // always our drawn set (tests). Only before the list is first used.
 void ShellUseThemeIcons(bool Value);
+
+// ---- Opening an item --------------------------------------------------------------------------------
+// ShellExecuteExA opens a file, folder or URL as ShellExecute does (the desktop's program, through
+// the replaceable launcher of platform/win/ShellApi.h). With SEE_MASK_IDLIST (or INVOKEIDLIST) the
+// item is the absolute list lpIDList: its file-system path is opened (its exact bytes); an item
+// without one (Computer, the desktop of a home without a desktop folder) answers FALSE.
+constexpr ULONG SEE_MASK_IDLIST = 0x4;
+constexpr ULONG SEE_MASK_INVOKEIDLIST = 0xC;
+struct SHELLEXECUTEINFOA {
+  DWORD cbSize = sizeof(SHELLEXECUTEINFOA);
+  ULONG fMask = 0;
+  HWND hwnd = nullptr;
+  const char* lpVerb = nullptr;
+  const char* lpFile = nullptr;
+  const char* lpParameters = nullptr;
+  const char* lpDirectory = nullptr;
+  int nShow = 0;
+  HINSTANCE hInstApp = nullptr;  // the ShellExecute result (above 32: success)
+  void* lpIDList = nullptr;
+};
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* Info);
 
 // ---- Change notices -------------------------------------------------------------------------------
 constexpr LONG SHCNE_RENAMEITEM = 0x1;

@@ -26,6 +26,21 @@ struct _TREEITEM {
   // checked before use (IndexInParent, RowOf).
   size_t at = 0;
   size_t rowAt = 0;
+
+  _TREEITEM() = default;
+  _TREEITEM(const _TREEITEM&) = delete;
+  _TREEITEM& operator=(const _TREEITEM&) = delete;
+  // The items below go one after the other, not one destructor inside the next: a branch may be
+  // as deep as what it shows.
+  ~_TREEITEM() {
+    std::vector<std::unique_ptr<_TREEITEM>> pending = std::move(kids);
+    while (!pending.empty()) {
+      std::unique_ptr<_TREEITEM> item = std::move(pending.back());
+      pending.pop_back();
+      for (auto& k : item->kids) pending.push_back(std::move(k));
+      item->kids.clear();
+    }
+  }
 };
 
 namespace bx_controls {
@@ -159,6 +174,7 @@ struct TreeViewState final : ItemViewState {
   HTREEITEM Insert(const TVINSERTSTRUCT* is);
 
   void Forget(Item* i);
+  void ForgetOne(Item* i);
   // Deletes the item (or all with &root); the selection moves to a neighbour.
   BOOL Delete(Item* i);
   void DeleteChildren(Item* i);

@@ -238,12 +238,17 @@ void TreeViewState::UserExpand(Item* i, WPARAM code) {
 }
 
 void TreeViewState::ExpandAll(Item* i) {
-  UserExpand(i, TVE_EXPAND);
-  if (!Live(i) || !(i->state & TVIS_EXPANDED)) return;
-  std::vector<Item*> kids;
-  for (auto& k : i->kids) kids.push_back(k.get());
-  for (Item* k : kids)
-    if (Live(k)) ExpandAll(k);
+  // Each item before the items below it, with an explicit stack (the items listed before each
+  // expansion, which may add or remove items through its notifications).
+  std::vector<Item*> pending{i};
+  while (!pending.empty()) {
+    Item* at = pending.back();
+    pending.pop_back();
+    if (!Live(at)) continue;
+    UserExpand(at, TVE_EXPAND);
+    if (!Live(at) || !(at->state & TVIS_EXPANDED)) continue;
+    for (auto k = at->kids.rbegin(); k != at->kids.rend(); ++k) pending.push_back(k->get());
+  }
 }
 
 void TreeViewState::EnsureVisible(Item* i) {
@@ -323,15 +328,30 @@ HTREEITEM TreeViewState::Insert(const TVINSERTSTRUCT* is) {
     if (size_t(row) != rows.size()) rowHintsValid = false;
     raw->rowAt = size_t(row);
     rows.insert(rows.begin() + row, raw);
-    if (raw->state & TVIS_EXPANDED) Dirty();
+    // A new item has no children yet: open or not, it is one row (no rebuild per insert).
   }
   UpdateScrollBars();
   InvalidateRect(hwnd, nullptr, TRUE);
   return raw;
 }
 
-void TreeViewState::Forget(Item* i) {
-  for (auto& k : i->kids) Forget(k.get());
+void TreeViewState::Forget(Item* top) {
+  // The items below first, then the item: with an explicit stack of (item, next child).
+  std::vector<std::pair<Item*, size_t>> stack{{top, 0}};
+  while (!stack.empty()) {
+    auto& [at, next] = stack.back();
+    if (next < at->kids.size()) {
+      Item* k = at->kids[next++].get();
+      stack.emplace_back(k, 0);
+      continue;
+    }
+    Item* i = at;
+    stack.pop_back();
+    ForgetOne(i);
+  }
+}
+
+void TreeViewState::ForgetOne(Item* i) {
   NMTREEVIEW nm;
   Describe(i, nm.itemOld);
   Notify(TVN_DELETEITEM, &nm.hdr);

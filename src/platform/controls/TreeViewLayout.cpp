@@ -21,10 +21,18 @@ const std::vector<TreeItem*>& TreeViewState::Rows() {
 }
 
 void TreeViewState::AddRows(Item* parent) {
-  for (auto& k : parent->kids) {
+  // Depth first with an explicit stack of (folder, next child): as deep as the expanded branches.
+  std::vector<std::pair<Item*, size_t>> stack{{parent, 0}};
+  while (!stack.empty()) {
+    auto& [at, next] = stack.back();
+    if (next >= at->kids.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Item* k = at->kids[next++].get();
     k->rowAt = rows.size();
-    rows.push_back(k.get());
-    if (k->state & TVIS_EXPANDED) AddRows(k.get());
+    rows.push_back(k);
+    if (k->state & TVIS_EXPANDED) stack.emplace_back(k, 0);
   }
 }
 

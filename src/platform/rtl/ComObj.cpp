@@ -87,13 +87,10 @@ int CoInitializeCount() { return ComInitCount; }
 
 std::u16string Utf8ToOle(const std::string& Text) {
   std::u16string Out;
+  Out.reserve(Text.size());
   for (size_t I = 0; I < Text.size();) {
-    uint32_t C = uint8_t(Text[I]);
-    int Extra = C >= 0xF0 ? 3 : C >= 0xE0 ? 2 : C >= 0xC0 ? 1 : 0;
-    if (Extra) C &= 0x3Fu >> Extra;
-    ++I;
-    for (int K = 0; K < Extra && I < Text.size() && (uint8_t(Text[I]) & 0xC0) == 0x80; ++K, ++I)
-      C = C << 6 | (uint8_t(Text[I]) & 0x3F);
+    // A byte of an invalid sequence comes back as U+DC00 + the byte (a lone low surrogate).
+    char32_t C = Utf8Decode(Text, I);
     if (C >= 0x10000) {
       C -= 0x10000;
       Out += char16_t(0xD800 + (C >> 10));
@@ -111,6 +108,10 @@ std::string OleToUtf8(const std::u16string& Text) {
     uint32_t C = Text[I];
     if (C >= 0xD800 && C < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000)
       C = 0x10000 + ((C - 0xD800) << 10) + (Text[++I] - 0xDC00);
+    else if (C >= 0xDC80 && C <= 0xDCFF) {
+      Out += char(C - 0xDC00);  // the byte that Utf8ToOle could not decode
+      continue;
+    }
     if (C < 0x80) {
       Out += char(C);
     } else if (C < 0x800) {

@@ -124,7 +124,9 @@ void CoUninitialize();
 // Starts of the calling thread not yet ended (tests check the pairing).
 int CoInitializeCount();
 
-// OLE strings are UTF-16; the system's strings are UTF-8.
+// OLE strings are UTF-16; the system's strings are UTF-8. Text that is not UTF-8 (a file name
+// is any bytes) passes unchanged both ways: each byte of an invalid sequence travels as the lone
+// low surrogate U+DC00 + the byte, and only such a surrogate turns back into its byte.
 std::u16string Utf8ToOle(const std::string& Text);
 std::string OleToUtf8(const std::u16string& Text);
 std::string OleToUtf8(const char16_t* Text);

@@ -230,20 +230,46 @@ TTreeNode* TTreeNode::GetPrevVisible() const {
 }
 
 void TTreeNode::Expand(bool Recurse) {
-  TreeView()->ExpandNode(this, true);
-  if (!Recurse) return;
-  std::vector<TTreeNode*> kids = FChildren;
-  for (TTreeNode* k : kids)
-    if (std::find(FChildren.begin(), FChildren.end(), k) != FChildren.end()) k->Expand(true);
+  if (!Recurse) {
+    TreeView()->ExpandNode(this, true);
+    return;
+  }
+  // Each node before the nodes below it, with an explicit stack: a branch is as deep as what it
+  // shows. A node freed by a handler meanwhile is passed over.
+  TTreeNodes* owner = FOwner;
+  std::vector<TTreeNode*> pending{this};
+  while (!pending.empty()) {
+    TTreeNode* n = pending.back();
+    pending.pop_back();
+    if (!owner->IsLive(n)) continue;
+    n->TreeView()->ExpandNode(n, true);
+    if (!owner->IsLive(n)) continue;
+    for (auto k = n->FChildren.rbegin(); k != n->FChildren.rend(); ++k) pending.push_back(*k);
+  }
 }
 
 void TTreeNode::Collapse(bool Recurse) {
-  if (Recurse) {
-    std::vector<TTreeNode*> kids = FChildren;
-    for (TTreeNode* k : kids)
-      if (std::find(FChildren.begin(), FChildren.end(), k) != FChildren.end()) k->Collapse(true);
+  if (!Recurse) {
+    TreeView()->ExpandNode(this, false);
+    return;
   }
-  TreeView()->ExpandNode(this, false);
+  // The nodes below first, then the node itself, with an explicit stack of (node, next child).
+  TTreeNodes* owner = FOwner;
+  std::vector<std::pair<TTreeNode*, size_t>> stack{{this, 0}};
+  while (!stack.empty()) {
+    auto [n, next] = stack.back();
+    if (!owner->IsLive(n)) {
+      stack.pop_back();
+      continue;
+    }
+    if (next < n->FChildren.size()) {
+      ++stack.back().second;
+      stack.emplace_back(n->FChildren[next], 0);
+      continue;
+    }
+    stack.pop_back();
+    n->TreeView()->ExpandNode(n, false);
+  }
 }
 
 void TTreeNode::MakeVisible() {
@@ -455,26 +481,51 @@ void TTreeNodes::Delete(TTreeNode* Node) {
 }
 
 void TTreeNodes::DeleteBranches(const std::vector<TTreeNode*>& Branches, const std::function<void()>& DropNative) {
-  std::function<void(TTreeNode*)> mark = [&](TTreeNode* n) {
+  // Every walk over a branch keeps its own stack: a branch is as deep as what it shows.
+  std::vector<TTreeNode*> marking(Branches.begin(), Branches.end());
+  while (!marking.empty()) {
+    TTreeNode* n = marking.back();
+    marking.pop_back();
     n->FDeleting = true;
-    for (TTreeNode* k : n->FChildren) mark(k);
-  };
-  for (TTreeNode* b : Branches) mark(b);
+    marking.insert(marking.end(), n->FChildren.begin(), n->FChildren.end());
+  }
   DropNative();
   for (TTreeNode* b : Branches) TellDeletion(b);
   for (size_t i = Branches.size(); i-- > 0;) FreeBranch(Branches[i]);
 }
 
 void TTreeNodes::TellDeletion(TTreeNode* Node) {
-  // By index: a handler may add nodes (they are told and freed too).
-  for (size_t i = 0; i < Node->FChildren.size(); ++i) TellDeletion(Node->FChildren[i]);
-  Node->FItemId = nullptr;
-  FOwner->Delete(Node);
+  // The nodes below first, by index: a handler may add nodes (they are told and freed too).
+  std::vector<std::pair<TTreeNode*, size_t>> stack{{Node, 0}};
+  while (!stack.empty()) {
+    auto [n, next] = stack.back();
+    if (next < n->FChildren.size()) {
+      ++stack.back().second;
+      stack.emplace_back(n->FChildren[next], 0);
+      continue;
+    }
+    stack.pop_back();
+    n->FItemId = nullptr;
+    FOwner->Delete(n);
+  }
 }
 
-void TTreeNodes::FreeBranch(TTreeNode* Node) {
-  Node->FDeleting = true;
-  while (!Node->FChildren.empty()) FreeBranch(Node->FChildren.back());
+void TTreeNodes::FreeBranch(TTreeNode* Top) {
+  // The last child first, each node after the nodes below it.
+  std::vector<TTreeNode*> stack{Top};
+  while (!stack.empty()) {
+    TTreeNode* n = stack.back();
+    n->FDeleting = true;
+    if (!n->FChildren.empty()) {
+      stack.push_back(n->FChildren.back());
+      continue;
+    }
+    stack.pop_back();
+    FreeLeaf(n);
+  }
+}
+
+void TTreeNodes::FreeLeaf(TTreeNode* Node) {
   auto& sibs = Siblings(Node->FParent);
   if (int at = Node->Index(); at >= 0) sibs.erase(sibs.begin() + at);
   --FCount;
@@ -484,10 +535,19 @@ void TTreeNodes::FreeBranch(TTreeNode* Node) {
   delete Node;
 }
 
-void TTreeNodes::DeleteNode(TTreeNode* Node) {
-  Node->FDeleting = true;
-  while (!Node->FChildren.empty()) DeleteNode(Node->FChildren.back());
-  Release(Node);
+void TTreeNodes::DeleteNode(TTreeNode* Top) {
+  // The last child first, each node after the nodes below it, with an explicit stack.
+  std::vector<TTreeNode*> stack{Top};
+  while (!stack.empty()) {
+    TTreeNode* n = stack.back();
+    n->FDeleting = true;
+    if (!n->FChildren.empty()) {
+      stack.push_back(n->FChildren.back());
+      continue;
+    }
+    stack.pop_back();
+    Release(n);
+  }
 }
 
 void TTreeNodes::Detach(TTreeNode* Node) {
@@ -779,15 +839,35 @@ void TCustomTreeView::InsertNative(TTreeNode* Node, HTREEITEM After) {
   Node->FItemId = TreeView_InsertItem(Handle(), &is);
 }
 
-void TCustomTreeView::InsertSubtree(TTreeNode* Node) {
-  const auto& sibs = FTreeNodes->Siblings(Node->FParent);
-  int at = Node->Index();
-  HTREEITEM after = at <= 0 ? TVI_FIRST : sibs[size_t(at - 1)]->FItemId;
-  InsertNative(Node, after);
-  for (TTreeNode* k : Node->FChildren) InsertSubtree(k);
+namespace {
+// Each node of a branch before the nodes below it, front to back, with an explicit stack (a
+// branch is as deep as what the tree shows).
+template <class F>
+void ForEachInBranch(TTreeNode* Top, F&& Visit) {
+  std::vector<TTreeNode*> pending{Top};
+  while (!pending.empty()) {
+    TTreeNode* n = pending.back();
+    pending.pop_back();
+    Visit(n);
+    for (int i = n->Count(); i-- > 0;) pending.push_back(n->Item(i));
+  }
+}
+}  // namespace
+
+void TCustomTreeView::InsertSubtree(TTreeNode* Top) {
+  ForEachInBranch(Top, [this](TTreeNode* Node) {
+    const auto& sibs = FTreeNodes->Siblings(Node->FParent);
+    int at = Node->Index();
+    HTREEITEM after = at <= 0 ? TVI_FIRST : sibs[size_t(at - 1)]->FItemId;
+    InsertNative(Node, after);
+  });
 }
 
-void TCustomTreeView::SaveNativeState(TTreeNode* Node) {
+void TCustomTreeView::SaveNativeState(TTreeNode* Top) {
+  ForEachInBranch(Top, [this](TTreeNode* Node) { SaveOneNativeState(Node); });
+}
+
+void TCustomTreeView::SaveOneNativeState(TTreeNode* Node) {
   if (Node->FItemId && HandleAllocated()) {
     TVITEM item;
     item.mask = TVIF_HANDLE | TVIF_STATE | TVIF_CHILDREN;
@@ -800,7 +880,6 @@ void TCustomTreeView::SaveNativeState(TTreeNode* Node) {
       Node->FHasChildren = Node->FChildren.empty() ? item.cChildren != 0 : Node->FHasChildren;
     }
   }
-  for (TTreeNode* k : Node->FChildren) SaveNativeState(k);
 }
 
 void TCustomTreeView::CreateWnd() {
@@ -1203,11 +1282,7 @@ void TCustomTreeView::Dispatch(TMessage& M) {
       FIndent = Indent();
       TFlagScope keep(FRecreating);
       TWinControl::Dispatch(M);
-      std::function<void(TTreeNode*)> forget = [&](TTreeNode* n) {
-        n->FItemId = nullptr;
-        for (TTreeNode* k : n->FChildren) forget(k);
-      };
-      for (TTreeNode* r : FTreeNodes->FRoots) forget(r);
+      for (TTreeNode* r : FTreeNodes->FRoots) ForEachInBranch(r, [](TTreeNode* n) { n->FItemId = nullptr; });
       return;
     }
     default: break;

@@ -233,6 +233,9 @@ private:
   void DeleteBranches(const std::vector<TTreeNode*>& Branches, const std::function<void()>& DropNative);
   void TellDeletion(TTreeNode* Node);
   void FreeBranch(TTreeNode* Node);
+  // Takes a node without children out of its list and frees it.
+  void FreeLeaf(TTreeNode* Node);
+  bool IsLive(const TTreeNode* Node) const { return FLive.count(Node) > 0; }
 
   TCustomTreeView* FOwner;
   std::vector<TTreeNode*> FRoots;
@@ -379,6 +382,7 @@ private:
   void InsertNative(TTreeNode* Node, HTREEITEM After);
   void InsertSubtree(TTreeNode* Node);
   void SaveNativeState(TTreeNode* Node);
+  void SaveOneNativeState(TTreeNode* Node);
   bool ExpandNode(TTreeNode* Node, bool Expanding);
   bool SortNodes(TTreeNode* Parent, const std::function<int(TTreeNode*, TTreeNode*)>& Less, bool Recurse);
   void ReorderNative(TTreeNode* Parent);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/rtl/SysUtils.h"
 #include "ui/shell/cxShellCommon.h"
 
 const char* const cxNamesFromDesktopMarker = "::{9C211B58-E6F1-456A-9F22-7B3B418A7BB1}";
@@ -14,6 +15,13 @@ String UpperText(const String& S) {
   String R = S;
   for (char& C : R) C = char(std::toupper(uint8_t(C)));
   return R;
+}
+
+// Whether an item's display name, upper-cased, is Upper. A name whose bytes are no UTF-8 shows
+// them as U+FFFD: such a display name stands for several names and is never taken back as one.
+bool DisplayNameMatches(IShellFolder* Folder, LPCITEMIDLIST Item, const String& Upper) {
+  if (UpperText(GetDisplayNameInFolder(Folder, Item)) != Upper) return false;
+  return IsValidUtf8(GetDisplayNameInFolder(Folder, Item, SHGDN_INFOLDER | SHGDN_FORPARSING));
 }
 
 bool StartsWithDrive(const String& S) { return S.size() >= 2 && std::isalpha(uint8_t(S[0])) && S[1] == ':'; }
@@ -143,7 +151,7 @@ LPITEMIDLIST FindChildByName(IShellFolder* Folder, const String& Name, int Flags
   LPITEMIDLIST Item = nullptr;
   ULONG Got = 0;
   while (Enum->Next(1, &Item, &Got) == S_OK && Got == 1 && Item) {
-    if (UpperText(GetDisplayNameInFolder(Folder, Item)) == Upper) return Item;
+    if (DisplayNameMatches(Folder, Item, Upper)) return Item;
     FreePidl(Item);
     Item = nullptr;
   }
@@ -172,7 +180,7 @@ LPITEMIDLIST ResolveNamesPath(const String& Path, TcxCustomShellRoot* Root, int 
     ULONG Got = 0;
     TPidlPtr Found;
     while (Enum->Next(1, &Item, &Got) == S_OK && Got == 1 && Item) {
-      if (UpperText(GetDisplayNameInFolder(Folder.Get(), Item)) == Upper) {
+      if (DisplayNameMatches(Folder.Get(), Item, Upper)) {
         Found.reset(Item);
         break;
       }

@@ -246,6 +246,10 @@ private:
 TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {
   FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
   FRoot = std::make_unique<TcxShellTreeRoot>(this, nullptr);
+  FRoot->OnRootChanged = [this](TObject*) {
+    if (FListView && FListView->HandleAllocated() && !(Parent() && Parent()->ComponentState().Contains(csLoading)))
+      SendMessage(FListView->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
+  };
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FDragDropSettings->OnChange = [this](TObject* S) { DragSettingsChanged(S); };
   FOptions = std::make_unique<TcxShellOptions>(this);
@@ -260,6 +264,7 @@ TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : T
 }
 
 TcxCustomInnerShellTreeView::~TcxCustomInnerShellTreeView() {
+  SetListView(nullptr);
   UnregisterShellChangeNotify(FChangeRegistration);
   if (HandleAllocated()) RevokeDragDrop(Handle());
   if (FDropTarget) {
@@ -514,31 +519,76 @@ void TcxCustomInnerShellTreeView::Change(TTreeNode* Node) {
   TCustomTreeView::Change(Node);
   if (!Link.Alive()) return;
   if (Selected()) BuildTree(Selected(), !FNavigating);
+  if (Link.Alive() && !FNavigating) SynchronizeLinked();
+}
+
+void TcxCustomInnerShellTreeView::SetListView(TcxCustomInnerShellListView* Value) {
+  if (FListView == Value) return;
+  if (FListView) {
+    FListView->FTreeView = nullptr;
+    FListView->RemoveFreeNotification(this);
+    RemoveFreeNotification(FListView);
+  }
+  FListView = Value;
+  if (!FListView) return;
+  if (FListView->FTreeView && FListView->FTreeView != this) FListView->FTreeView->SetListView(nullptr);
+  FListView->FTreeView = this;
+  FListView->FreeNotification(this);
+  FreeNotification(FListView);
+  SynchronizeLinked();
+}
+
+void TcxCustomInnerShellTreeView::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomTreeView::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FListView) FListView = nullptr;
+}
+
+void TcxCustomInnerShellTreeView::SynchronizeLinked() {
+  if (!FListView || cxShellSynchronizing() || !HandleAllocated()) return;
+  TTreeNode* Node = Selected() ? Selected() : Items()->GetFirstNode();
+  if (!Node) return;
+  TPidlPtr Folder(GetNodePidl(Node));
+  if (!Folder) return;
+  bool Old = cxShellSynchronizing();
+  cxShellSynchronizing() = true;
+  struct TEnd {
+    bool Old;
+    ~TEnd() { cxShellSynchronizing() = Old; }
+  } End{Old};
+  FListView->NavigateTo(Folder.get());
 }
 
 LPITEMIDLIST TcxCustomInnerShellTreeView::GetNodePidl(TTreeNode* Node) {
   if (!Node) return nullptr;
-  TcxShellTreeItemProducer* P = ProducerOf(Node);
-  if (P && P->FolderPidl()) return CopyPidl(P->FolderPidl());
-  if (!Node->Parent()) return CopyPidl(FRoot->Pidl());
-  TcxShellTreeItemProducer* Parent = ProducerOf(Node->Parent());
-  LPITEMIDLIST ParentList = GetNodePidl(Node->Parent());
-  if (!ParentList) return nullptr;
-  LPITEMIDLIST Result = nullptr;
-  if (Parent && Node->Index() < Parent->ItemCount()) {
-    Result = ConcatPidls(ParentList, Parent->Item(Node->Index())->Pidl);
-  } else {
+  // Up to the nearest node that knows its list (or the top), then down again item by item: a
+  // loop each way, whatever the depth.
+  std::vector<TTreeNode*> Below;
+  TTreeNode* Known = Node;
+  for (;;) {
+    TcxShellTreeItemProducer* P = ProducerOf(Known);
+    if ((P && P->FolderPidl()) || !Known->Parent()) break;
+    Below.push_back(Known);
+    Known = Known->Parent();
+  }
+  TcxShellTreeItemProducer* KnownProducer = ProducerOf(Known);
+  TPidlPtr List(KnownProducer && KnownProducer->FolderPidl() ? CopyPidl(KnownProducer->FolderPidl())
+                                                             : CopyPidl(FRoot->Pidl()));
+  for (size_t I = Below.size(); List && I-- > 0;) {
+    TTreeNode* N = Below[I];
+    TcxShellTreeItemProducer* Parent = ProducerOf(N->Parent());
+    if (Parent && N->Index() < Parent->ItemCount()) {
+      List.reset(ConcatPidls(List.get(), Parent->Item(N->Index())->Pidl));
+      continue;
+    }
     // Found by name, binding to each folder from the top down.
     TComPtr<IShellFolder> Folder;
-    DesktopFolder()->BindToObject(ParentList, nullptr, IID_IShellFolder, Folder.ReceiveVoid());
-    if (PidlItemCount(ParentList) == 0) Folder = DesktopFolder();
-    if (LPITEMIDLIST Child = FindChildByName(Folder.Get(), Node->Text(), EnumFlags())) {
-      Result = ConcatPidls(ParentList, Child);
-      FreePidl(Child);
-    }
+    DesktopFolder()->BindToObject(List.get(), nullptr, IID_IShellFolder, Folder.ReceiveVoid());
+    if (PidlItemCount(List.get()) == 0) Folder = DesktopFolder();
+    LPITEMIDLIST Child = FindChildByName(Folder.Get(), N->Text(), EnumFlags());
+    List.reset(Child ? ConcatPidls(List.get(), Child) : nullptr);
+    FreePidl(Child);
   }
-  FreePidl(ParentList);
-  return Result;
+  return List.release();
 }
 
 TTreeNode* TcxCustomInnerShellTreeView::FindNodeByPidl(LPCITEMIDLIST List) {
@@ -661,16 +711,18 @@ void TcxCustomInnerShellTreeView::ShellChangeNotify(WPARAM WParam, LPARAM LParam
   TTreeNode* Top = TopItem();
   int TopIndex = Top ? Top->AbsoluteIndex() : -1;
   std::vector<TPidlPtr> Expanded;
-  std::function<void(TTreeNode*)> SaveExpanded = [&](TTreeNode* N) {
-    for (TTreeNode* C = N->GetFirstChild(); C; C = C->GetNextSibling()) {
-      if (!C->Expanded()) continue;
-      Expanded.emplace_back(GetNodePidl(C));
-      SaveExpanded(C);
-    }
-  };
   if (TTreeNode* First = Items()->GetFirstNode(); First && First->Expanded()) {
     Expanded.emplace_back(EmptyPidl());  // the top node
-    SaveExpanded(First);
+    // The expanded nodes in tree order, with an explicit stack (as deep as the user opened).
+    std::vector<TTreeNode*> Pending;
+    for (int I = First->Count(); I-- > 0;) Pending.push_back(First->Item(I));
+    while (!Pending.empty()) {
+      TTreeNode* N = Pending.back();
+      Pending.pop_back();
+      if (!N->Expanded()) continue;
+      Expanded.emplace_back(GetNodePidl(N));
+      for (int I = N->Count(); I-- > 0;) Pending.push_back(N->Item(I));
+    }
   }
   TPidlPtr Selection;
   if (TTreeNode* S = Selected()) Selection.reset(S->Parent() ? GetNodePidl(S) : CopyPidl(FRoot->Pidl()));
@@ -805,9 +857,11 @@ void TcxCustomInnerShellTreeView::Edit(TTreeNode* Node, String& S, bool Accepted
   if (!Link.Alive() || !Accepted || !Node->Parent()) return;
   TcxShellTreeItemProducer* Parent = ProducerOf(Node->Parent());
   if (!Parent || Node->Index() >= Parent->ItemCount() || !Parent->ShellFolder()) return;
+  TcxShellItemInfo* Item = Parent->Item(Node->Index());
+  // The label shows the name (invalid bytes as U+FFFD): left as it was, it renames nothing.
+  if (S == Item->Name) return;
   // Our own rename is no change to rebuild for.
   UnregisterShellChangeNotify(FChangeRegistration);
-  TcxShellItemInfo* Item = Parent->Item(Node->Index());
   std::u16string W = Utf8ToOle(S);
   LPITEMIDLIST NewPidl = nullptr;
   if (SUCCEEDED(Parent->ShellFolder()->SetNameOf(Handle(), Item->Pidl, W.c_str(), SHGDN_INFOLDER | SHGDN_FORPARSING,

@@ -16,6 +16,10 @@
 #include "ui/shell/cxShellCommon.h"
 
 class TcxCustomInnerShellTreeView;
+class TcxCustomInnerShellListView;
+
+// Set while linked shell controls follow each other, so that none echoes the move back.
+bool& cxShellSynchronizing();
 
 using TcxShellAddFolderEvent = std::function<void(TObject* Sender, TcxShellFolder* AFolder, bool& ACanAdd)>;
 
@@ -109,6 +113,12 @@ public:
   // The watched folder's registration (tests).
   const TcxShellChangeRegistration& ChangeRegistration() const { return FChangeRegistration; }
   void RegisterShellChanges(TTreeNode* Node);
+  // The linked list view: it shows the folder selected here, and its navigation selects here.
+  TcxCustomInnerShellListView* ListView() const { return FListView; }
+  void SetListView(TcxCustomInnerShellListView* Value);
+  // Moves the linked controls to the selected folder (the top node's without a selection).
+  void SynchronizeLinked();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TcxShellAddFolderEvent OnAddFolder;
   std::function<void(TObject*)> OnRootChangedHook;
@@ -176,10 +186,157 @@ private:
   TTreeNode* FDropNode = nullptr;
   TcxShellTreeDropTarget* FDropTarget = nullptr;  // counted: released with the tree
   TcxShellChangeRegistration FChangeRegistration;
+  TcxCustomInnerShellListView* FListView = nullptr;  // guarded by free notification
 };
 
 class TcxInnerShellTreeView : public TcxCustomInnerShellTreeView {
   BX_CLASS(TcxInnerShellTreeView, TcxCustomInnerShellTreeView)
 public:
   using TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView;
+};
+
+// ---- The inner shell list ----------------------------------------------------------------------------
+
+// The report view's texts of an item after its name: size in kilobytes, type and modification
+// time for a file-system item (Item->Details).
+void cxShellFillDetails(TcxShellItemInfo* Item, IShellFolder* Folder);
+// "1 205 633 KB": the ceiling of Bytes / 1024, digits in groups of three.
+String cxShellKilobytesText(uint64_t Bytes);
+
+class TcxShellListViewProducer : public TcxCustomItemProducer {
+  BX_CLASS(TcxShellListViewProducer, TcxCustomItemProducer)
+public:
+  explicit TcxShellListViewProducer(TcxCustomInnerShellListView* AOwner);
+  ~TcxShellListViewProducer() override;
+  bool CanQueueAll() override { return true; }
+  bool AcceptItem(TcxShellFolder* AFolder) override;
+  DWORD GetEnumFlags() override;
+  TcxShellItemsInfoGatherer* GetGatherer() override;
+  bool GetShowInfoTips() override;
+  void FetchDetails(IShellFolder* AFolder, int WidthUnit) override;
+  // From the item-information thread: posted for priority requests only.
+  void NotifyItemInfoReady(int ItemIndex, bool Priority) override;
+
+private:
+  TcxCustomInnerShellListView* FList;
+};
+
+class TcxShellListRoot : public TcxCustomShellRoot {
+  BX_CLASS(TcxShellListRoot, TcxCustomShellRoot)
+public:
+  TcxShellListRoot(TcxCustomInnerShellListView* AList, HWND AParentWindow);
+
+protected:
+  void RootUpdated() override;
+
+private:
+  TcxCustomInnerShellListView* FList;
+};
+
+class TcxShellListViewOptions : public TcxShellOptions {
+  BX_CLASS(TcxShellListViewOptions, TcxShellOptions)
+public:
+  static void PublishProperties(TPublisher<TcxShellListViewOptions>& P);
+  using TcxShellOptions::TcxShellOptions;
+  void Assign(TPersistent* Source) override;
+  // Double click and Enter open folders, Backspace goes up.
+  bool AutoNavigate() const { return FAutoNavigate; }
+  void SetAutoNavigate(bool Value) { FAutoNavigate = Value; }
+
+private:
+  bool FAutoNavigate = true;
+};
+
+// Before navigating: the new folder's absolute list and parsing path; after: the same of the
+// folder now shown.
+using TcxShellNavigationEvent = std::function<void(TObject* Sender, LPCITEMIDLIST APidl, const String& APath)>;
+
+class TcxCustomInnerShellListView : public TCustomListView, public IcxContainerInnerControl {
+  BX_CLASS(TcxCustomInnerShellListView, TCustomListView)
+public:
+  explicit TcxCustomInnerShellListView(TComponent* AOwner);
+  ~TcxCustomInnerShellListView() override;
+
+  TWinControl* GetControl() override { return this; }
+  TcxContainer* GetControlContainer() override { return FContainer; }
+  TcxContainer* Container() const { return FContainer; }
+  void SetContainer(TcxContainer* Value) { FContainer = Value; }
+
+  TcxShellListRoot* Root() const { return FRoot.get(); }
+  TcxShellListViewOptions* Options() const { return FOptions.get(); }
+  TcxDragDropSettings* DragDropSettings() const { return FDragDropSettings.get(); }
+  TcxShellItemsInfoGatherer* ItemsInfoGatherer() const { return FItemsInfoGatherer.get(); }
+  TcxShellListViewProducer* Producer() const { return FProducer.get(); }
+
+  // Lists the root folder again from scratch.
+  void Refill();
+  // Shows the folder of an absolute list (nothing for a list that is no folder, or the one shown).
+  void NavigateTo(LPCITEMIDLIST List);
+  // F5: lists again and selects the item that was selected when it is still there.
+  void RefreshKeepingSelection();
+  // Opens the item at Index: a folder is navigated into, anything else handed to the desktop.
+  void OpenItem(int Index);
+  // Goes to the folder above the one shown (nothing on the desktop).
+  void NavigateUp();
+  // A change notice came while a menu, an edit or a drag ran: one refill follows at its end.
+  bool Stale() const { return FStale; }
+  void SetViewStyle(TViewStyle Value);
+  // The linked tree (set through the tree's SetListView).
+  TcxCustomInnerShellTreeView* TreeView() const { return FTreeView; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  TcxShellAddFolderEvent OnAddFolder;
+  TcxShellNavigationEvent OnBeforeNavigation;
+  TcxShellNavigationEvent OnAfterNavigation;
+  std::function<void(TObject*)> OnRootChangedHook;
+
+  void WndProc(TMessage& Message) override;
+
+protected:
+  friend class TcxShellListViewProducer;
+  friend class TcxShellListRoot;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  bool OwnerDataFetch(TListItem* Item) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void DblClick() override;
+  bool CanEdit(TListItem* Item) override;
+  void Edit(TListItem* Item, String& S, bool Accepted) override;
+  // With context menus on and items selected, the shell's menu of the selected items; else the
+  // control's own popup menu.
+  void DoContextPopup(TPoint MousePos, bool& Handled) override;
+  // The shell's description of the item (with Options.ShowToolTip).
+  String GetInfoTip(TListItem* Item) override;
+  void RootChanged();
+  void DoAddFolder(TcxShellFolder* AFolder, bool& ACanAdd);
+  void UpdateColumnsFromDetails();
+
+private:
+  void Navigate(LPCITEMIDLIST List);
+  void ShellNotice(WPARAM WParam, LPARAM LParam);
+  // A menu or an edit ended: the refill that waited for it runs now.
+  void EndBusy();
+
+  std::unique_ptr<TcxShellItemsInfoGatherer> FItemsInfoGatherer;
+  std::unique_ptr<TcxShellListRoot> FRoot;
+  std::unique_ptr<TcxDragDropSettings> FDragDropSettings;
+  std::unique_ptr<TcxShellListViewOptions> FOptions;
+  std::unique_ptr<TcxShellListViewProducer> FProducer;
+  HIMAGELIST FSmallImages = nullptr;
+  HIMAGELIST FLargeImages = nullptr;
+  TcxContainer* FContainer = nullptr;
+  TcxShellChangeRegistration FChangeRegistration;
+  bool FRefilling = false;
+  int FBusy = 0;
+  bool FStale = false;
+  // The relative list of the item being renamed, taken when its edit began.
+  TPidlPtr FEditPidl;
+  TcxCustomInnerShellTreeView* FTreeView = nullptr;  // guarded by free notification
+  friend class TcxCustomInnerShellTreeView;
+};
+
+class TcxInnerShellListView : public TcxCustomInnerShellListView {
+  BX_CLASS(TcxInnerShellListView, TcxCustomInnerShellListView)
+public:
+  using TcxCustomInnerShellListView::TcxCustomInnerShellListView;
 };

@@ -4,6 +4,7 @@
 // Sender.
 
 #include "ui/shell/cxShellControls.h"
+#include "ui/shell/cxShellListView.h"
 
 class TcxCustomShellTreeView : public TcxContainer {
   BX_CLASS(TcxCustomShellTreeView, TcxContainer)
@@ -31,6 +32,14 @@ public:
   void SetRightClickSelect(bool Value) { FInnerTreeView->SetRightClickSelect(Value); }
   TcxShellTreeRoot* Root() const { return FInnerTreeView->Root(); }
   void SetRoot(TcxCustomShellRoot* Value) { FInnerTreeView->Root()->Assign(Value); }
+  // The linked list view: it shows the folder selected here, and its navigation selects here.
+  TcxCustomShellListView* ShellListView() const {
+    TcxCustomInnerShellListView* L = FInnerTreeView->ListView();
+    return L ? dynamic_cast<TcxCustomShellListView*>(L->Container()) : nullptr;
+  }
+  void SetShellListView(TcxCustomShellListView* Value) {
+    FInnerTreeView->SetListView(Value ? Value->InnerListView() : nullptr);
+  }
   bool ShowButtons() const { return FInnerTreeView->ShowButtons(); }
   void SetShowButtons(bool Value) { FInnerTreeView->SetShowButtons(Value); }
   bool ShowInfoTips() const { return FInnerTreeView->ShellInfoTips(); }

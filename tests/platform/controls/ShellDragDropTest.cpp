@@ -2,6 +2,7 @@
 // folder's drop target with its effects per key state, its refusals and what a drop does.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +165,80 @@ TEST_F(ShellDragDropTest, DropsMoveCopyAndLinkButNeverOverwrite) {
     EXPECT_EQ(SUCCEEDED(r), std::string(name) == "dst") << name;
     CoTaskMemFree(item);
   }
+}
+
+// Every way of reaching a folder below the dragged one is refused before anything is written:
+// the folder itself, through a link to it or above it, and through a bind of it.
+TEST_F(ShellDragDropTest, AFolderIsNeverDroppedIntoItselfThroughALinkOrABind) {
+  FTree->MakeDir("home/src/sub/deeper");
+  FTree->MakeFile("home/src/file.txt");
+  FTree->MakeLink("home/src", "home/lnk");
+  FTree->MakeLink("home/src/sub", "home/sublnk");
+  FTree->MakeDir("home/dst");
+  TComPtr<IDataObject> data = DataOf(FTree->Path("home"), {"src"});
+  ASSERT_TRUE(data);
+  constexpr DWORD all = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+  auto dropOn = [&](const std::string& AFolder, DWORD AKeys) {
+    TComPtr<IDropTarget> t = TargetOf(AFolder);
+    EXPECT_TRUE(t) << AFolder;
+    if (!t) return DWORD(0xFFFF);
+    DWORD e = all;
+    t->DragEnter(data.Get(), AKeys, POINTL{}, &e);
+    const DWORD entered = e;
+    e = all;
+    EXPECT_EQ(t->Drop(data.Get(), AKeys, POINTL{}, &e), S_OK);
+    EXPECT_EQ(entered, e) << AFolder;
+    return e;
+  };
+  auto entriesOf = [&](const std::string& ARel) {
+    size_t n = 0;
+    for (auto it = std::filesystem::recursive_directory_iterator(FTree->Path(ARel)); it != decltype(it)(); ++it) ++n;
+    return n;
+  };
+  const size_t before = entriesOf("home/src");
+  for (const char* rel : {"home/lnk/sub", "home/lnk/sub/deeper", "home/sublnk", "home/lnk"}) {
+    for (DWORD keys : {DWORD(MK_LBUTTON), DWORD(MK_LBUTTON | MK_CONTROL), DWORD(MK_LBUTTON | MK_CONTROL | MK_SHIFT)})
+      EXPECT_EQ(dropOn(FTree->Path(rel), keys), DROPEFFECT_NONE) << rel << " keys " << keys;
+  }
+  EXPECT_EQ(entriesOf("home/src"), before);
+  EXPECT_TRUE(std::filesystem::is_directory(FTree->Path("home/src/sub")));
+  // A folder beside it takes it.
+  EXPECT_EQ(dropOn(FTree->Path("home/dst"), MK_LBUTTON | MK_CONTROL), DROPEFFECT_COPY);
+  EXPECT_TRUE(std::filesystem::exists(FTree->Path("home/dst/src/sub/deeper")));
+  EXPECT_TRUE(std::filesystem::exists(FTree->Path("home/dst/src/file.txt")));
+
+  // The same folder bound elsewhere (needs the right to mount; skipped where there is none).
+  FTree->MakeDir("home/bound");
+  if (::mount(FTree->Path("home/src").c_str(), FTree->Path("home/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "no bind mount here";
+  struct TUnmount {
+    std::string Path;
+    ~TUnmount() { ::umount(Path.c_str()); }
+  } unmount{FTree->Path("home/bound")};
+  for (const char* rel : {"home/bound/sub", "home/bound/sub/deeper", "home/bound"})
+    EXPECT_EQ(dropOn(FTree->Path(rel), MK_LBUTTON | MK_CONTROL), DROPEFFECT_NONE) << rel;
+  EXPECT_EQ(entriesOf("home/src"), before);
+}
+
+// A copy that cannot finish leaves nothing of itself behind, and the source as it was.
+TEST_F(ShellDragDropTest, ACopyThatFailsMidwayRemovesWhatItMade) {
+  FTree->MakeFile("home/src/a/one.txt", "1");
+  FTree->MakeFile("home/src/a/two.txt", "2");
+  FTree->MakeFile("home/src/b/c/three.txt", "3");
+  ASSERT_EQ(::mkfifo(FTree->Path("home/src/b/c/pipe").c_str(), 0600), 0);  // not copied: the copy fails
+  FTree->MakeDir("home/dst");
+  TComPtr<IDataObject> data = DataOf(FTree->Path("home"), {"src"});
+  TComPtr<IDropTarget> dst = TargetOf(FTree->Path("home/dst"));
+  ASSERT_TRUE(data && dst);
+  DWORD e = DROPEFFECT_COPY;
+  dst->DragEnter(data.Get(), MK_LBUTTON | MK_CONTROL, POINTL{}, &e);
+  EXPECT_EQ(e, DROPEFFECT_COPY);
+  e = DROPEFFECT_COPY;
+  EXPECT_EQ(dst->Drop(data.Get(), MK_LBUTTON | MK_CONTROL, POINTL{}, &e), S_OK);
+  EXPECT_EQ(e, DROPEFFECT_NONE);
+  EXPECT_FALSE(std::filesystem::exists(FTree->Path("home/dst/src")));
+  EXPECT_TRUE(std::filesystem::is_empty(FTree->Path("home/dst")));
+  EXPECT_TRUE(std::filesystem::exists(FTree->Path("home/src/b/c/three.txt")));
 }
 
 }  // namespace

@@ -105,8 +105,11 @@ TEST(ShellNamespaceTest, AbsolutePathsParseThroughComputerAndTheDeepestMount) {
       {T.Path("home//data"), T.Path("home/data"), 0},
       {"/", "/", 2},
       {T.Path("home/missing"), "", 0},
-      {T.Path("home/../home"), "", 0},  // no walking out by ".."
-      {T.Path("home/./data"), "", 0},
+      // "." and ".." go where the file system goes, never into the list.
+      {T.Path("home/../home"), T.Path("home"), 0},
+      {T.Path("home/./data"), T.Path("home/data"), 0},
+      {T.Path("media/usb/photos/.."), T.Path("media/usb"), 2},
+      {T.Path("home/missing/.."), "", 0},
       {"relative/path", "", 0},
       {"C:\\", "", 0},
   };
@@ -274,6 +277,37 @@ TEST(ShellNamespaceTest, RenameNeverOverwritesAndRefusesPaths) {
   EXPECT_EQ(NameOf(F.Get(), New), "new name");
   EXPECT_TRUE(std::filesystem::is_directory(T.Path("home/r/new name")));
   for (LPITEMIDLIST P : {Folder, Old, New}) CoTaskMemFree(P);
+}
+
+// The attributes of an item's list: all of them, or only those asked for.
+TEST(ShellNamespaceTest, FileInfoAttributesOfAListAllOrAsked) {
+  TShellTestTree T;
+  T.MakeDir("home/dir");
+  T.MakeFile("home/f.txt");
+  T.MakeLink("home/f.txt", "home/link.txt");
+  struct TCase {
+    const char* Rel;
+    bool Specified;
+    ULONG Asked, Present, Absent;
+  } Cases[] = {
+      {"home/dir", false, 0, SFGAO_FOLDER | SFGAO_FILESYSTEM, SFGAO_LINK},
+      {"home/f.txt", false, 0, SFGAO_FILESYSTEM, SFGAO_FOLDER | SFGAO_LINK},
+      {"home/link.txt", true, SFGAO_LINK | SFGAO_SHARE, SFGAO_LINK, ~ULONG(SFGAO_LINK)},
+      {"home/dir", true, SFGAO_LINK | SFGAO_SHARE, 0, ~0u},
+      {"home/dir", true, SFGAO_FOLDER, SFGAO_FOLDER, ~ULONG(SFGAO_FOLDER)},
+  };
+  for (const TCase& C : Cases) {
+    LPITEMIDLIST P = ParsePath(T.Path(C.Rel));
+    ASSERT_TRUE(P) << C.Rel;
+    SHFILEINFOA Info;
+    Info.dwAttributes = C.Asked;
+    ASSERT_NE(SHGetFileInfoA(reinterpret_cast<const char*>(P), 0, &Info, sizeof Info,
+                             SHGFI_PIDL | SHGFI_ATTRIBUTES | (C.Specified ? SHGFI_ATTR_SPECIFIED : 0)),
+              0u);
+    EXPECT_EQ(Info.dwAttributes & C.Present, C.Present) << C.Rel << " asked " << C.Asked;
+    EXPECT_EQ(Info.dwAttributes & C.Absent, 0u) << C.Rel << " asked " << C.Asked;
+    CoTaskMemFree(P);
+  }
 }
 
 TEST(ShellNamespaceTest, FileInfoGivesTheImageListAlsoForMissingPaths) {

@@ -208,4 +208,29 @@ TEST(ComObjTest, GuidTextsResultsAndRuntimeStarts) {
   EXPECT_EQ(Utf8ToOle("\xF0\x9F\x98\x80").size(), 2u);
 }
 
+// A file name is any bytes: every one of them comes back from the OLE form as it was, and no
+// invalid sequence is read as a character it only resembles.
+TEST(ComObjTest, BytesThatAreNoUtf8TravelThroughOleStringsUnchanged) {
+  struct TCase {
+    const char* What;
+    std::string Bytes;
+    std::u16string Ole;
+  } Cases[] = {
+      {"a lone Latin-1 byte", "lat\xE9", u"lat\xDCE9"},
+      {"an overlong dot pair", "\xC0\xAE\xC0\xAE", u"\xDCC0\xDCAE\xDCC0\xDCAE"},
+      {"only invalid bytes", "\xFF\xFE\x80", u"\xDCFF\xDCFE\xDC80"},
+      {"a surrogate in UTF-8", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+      {"a truncated sequence", "a\xE2\x82", u"a\xDCE2\xDC82"},
+      {"a newline", "a\nb", u"a\nb"},
+      {"valid text beside", "\xC3\xA9\xE9", u"\x00E9\xDCE9"},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(Utf8ToOle(C.Bytes), C.Ole) << C.What;
+    EXPECT_EQ(OleToUtf8(Utf8ToOle(C.Bytes)), C.Bytes) << C.What;
+  }
+  // A lone high surrogate or a low one of no byte keeps its old three-byte form.
+  EXPECT_EQ(OleToUtf8(std::u16string(1, char16_t(0xD800))), "\xED\xA0\x80");
+  EXPECT_EQ(OleToUtf8(std::u16string(1, char16_t(0xDC10))), "\xED\xB0\x90");
+}
+
 }  // namespace

@@ -492,6 +492,57 @@ TEST_F(ComCtrlsViewsTest, DeletionNoticesFreeTheNodesData) {
   EXPECT_EQ(ev.Log, (std::vector<String>{"deletion d1", "deletion d"}));
 }
 
+// A branch is as deep as what the tree shows (a folder tree, a document): expanding, collapsing,
+// making the window, painting, making it again and freeing a chain of nodes far deeper than the
+// stack could follow by recursion. (The chain is opened while the tree has no window: each
+// expansion of a live tree lays out all its rows again.)
+TEST_F(ComCtrlsViewsTest, AVeryDeepChainExpandsPaintsCollapsesAndGoes) {
+  constexpr int kDepth = 40000;
+  TTreeEvents& ev = FTreeEvents;
+  auto* t = new TTreeView(Form());
+  t->SetBounds(10, 10, 200, 200);
+  t->OnDeletion = TTVExpandedEvent(&ev, &TTreeEvents::Deletion);
+  auto buildChain = [&] {
+    TTreeNode* n = nullptr;
+    for (int i = 0; i < kDepth; ++i) n = t->Items()->AddChildObject(n, i == 0 ? "top" : "n", new int(i));
+    return n;
+  };
+  TTreeNode* deepest = buildChain();
+  ASSERT_EQ(t->Items()->Count(), kDepth);
+  ASSERT_FALSE(t->HandleAllocated());
+  t->FullExpand();
+  EXPECT_TRUE(deepest->Parent()->Expanded());
+  t->FullCollapse();
+  EXPECT_FALSE(t->Items()->GetFirstNode()->Expanded());
+  EXPECT_FALSE(deepest->Parent()->Expanded());
+  t->FullExpand();
+  t->SetParent(Form());
+  t->HandleNeeded();
+  EXPECT_TRUE(deepest->Parent()->Expanded());
+  EXPECT_EQ(int(TreeView_GetCount(t->Handle())), kDepth);
+  t->Repaint();  // the rows of the whole open chain
+  Pump();
+  t->RecreateWnd();  // the nodes keep their state through a new window
+  t->HandleNeeded();
+  EXPECT_TRUE(deepest->Parent()->Expanded());
+  t->Items()->GetFirstNode()->Collapse(false);
+  t->Items()->Clear();
+  EXPECT_EQ(ev.Freed, kDepth);
+  EXPECT_EQ(int(TreeView_GetCount(t->Handle())), 0);
+  // A branch freed directly, one deleted, and the rest with the view.
+  buildChain();
+  delete t->Items()->GetFirstNode()->Item(0);
+  EXPECT_EQ(ev.Freed, 2 * kDepth - 1);
+  t->Items()->GetFirstNode()->Delete();
+  buildChain();
+  t->Items()->GetFirstNode()->Delete();
+  EXPECT_EQ(ev.Freed, 3 * kDepth);
+  EXPECT_EQ(t->Items()->Count(), 0);
+  buildChain();
+  delete t;
+  EXPECT_EQ(ev.Freed, 4 * kDepth);
+}
+
 TEST_F(ComCtrlsViewsTest, TreeSortsItsNodesAndTheNativeItems) {
   TTreeView* t = MakeTree();
   TTreeNodes* items = t->Items();

@@ -252,4 +252,82 @@ TEST_F(cxShellTreeTest, StressRequestsRefreshesRebuildsAndDestruction) {
   SUCCEED();
 }
 
+// File names are bytes. Whatever its display name shows, a node's path is the entry's exact
+// bytes, the path selects the node again, and a display name is never taken back as a name.
+TEST_F(cxShellTreeTest, NamesThatAreNoUtf8KeepTheirExactBytes) {
+  struct TCase {
+    const char* What;
+    std::string Name;   // on disk
+    std::string Shown;  // in the tree
+  } Cases[] = {
+      {"a lone Latin-1 byte", "lat\xE9", "lat\xEF\xBF\xBD"},
+      {"an overlong \"..\"", "\xC0\xAE\xC0\xAE", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a newline", "new\nline", "new\nline"},
+      {"only invalid bytes", "\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const TCase& C : Cases) FTree->MakeDir("home/b/" + C.Name + "/inner");
+  FTree->MakeDir("home/b/other");
+  auto* T = MakeTree("home/b");
+  TTreeNode* Top = T->Items()->GetFirstNode();
+  ASSERT_EQ(Top->Count(), int(std::size(Cases)) + 1);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    const String Exact = FTree->Path("home/b/" + C.Name);
+    TTreeNode* Node = Child(Top, C.Shown);
+    ASSERT_TRUE(Node);
+    T->SetSelected(Node);
+    EXPECT_EQ(T->Path(), Exact);
+    // The path, given back, selects the same node (from elsewhere), and one below it too.
+    T->SetSelected(Child(Top, "other"));
+    T->SetPath(Exact);
+    EXPECT_EQ(T->Selected(), Node);
+    T->SetPath(Exact + "/inner");
+    ASSERT_TRUE(T->Selected());
+    EXPECT_EQ(T->Path(), Exact + "/inner");
+    // The shown name does not name the entry: neither as a path nor as a name in the root.
+    for (const String& Typed : {FTree->Path("home/b/" + C.Shown), String(C.Shown)}) {
+      if (C.Shown == C.Name) break;
+      TPidlPtr Got(ResolvePath(Typed, T->Root(), T->EnumFlags(), true));
+      EXPECT_EQ(Got, nullptr) << Typed;
+    }
+  }
+  // The overlong form is no way up: its node is not the root.
+  T->SetPath(FTree->Path("home/b/\xC0\xAE\xC0\xAE"));
+  EXPECT_NE(T->Selected(), Top);
+}
+
+// "." and ".." in a typed path go where the file system goes: ".." after a link leaves the
+// link's target, not the folder the link is in.
+TEST_F(cxShellTreeTest, TypedDotPartsResolveAsTheFileSystemDoes) {
+  FTree->MakeDir("home/d/a/x");
+  FTree->MakeDir("home/d/far/away");
+  FTree->MakeDir("home/d/near");
+  FTree->MakeLink("home/d/far/away", "home/d/a/lnk");
+  FTree->MakeFile("home/d/a/file.txt");
+  auto* T = MakeTree("home/d");
+  const String Base = FTree->Path("home/d");
+  struct TCase {
+    String Typed;
+    String Expected;  // "" : nothing found
+  } Cases[] = {
+      {Base + "/a/./x", Base + "/a/x"},
+      {Base + "/a/x/..", Base + "/a"},
+      {Base + "/a/x/../../near", Base + "/near"},
+      {Base + "/a/lnk/..", Base + "/far"},
+      {Base + "/a/lnk/../away", Base + "/far/away"},
+      {Base + "/a/file.txt/..", ""},  // a file holds no "."
+      {Base + "/a/missing/..", ""},
+      {Base + "/..", ""},  // above the root
+      {"a/./x", Base + "/a/x"},
+      {"a/x/../../near", Base + "/near"},
+      {"a/../..", ""},
+  };
+  for (const TCase& C : Cases) {
+    TPidlPtr Got(ResolvePath(C.Typed, T->Root(), T->EnumFlags(), true));
+    EXPECT_EQ(Got ? PidlToPath(Got.get()) : String(), C.Expected) << C.Typed;
+  }
+  T->SetPath(Base + "/a/lnk/../away");
+  EXPECT_EQ(T->Path(), Base + "/far/away");
+}
+
 }  // namespace

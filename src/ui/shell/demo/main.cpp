@@ -3,13 +3,15 @@
 // folder and OK brings the chosen folder back into the edit. Shown in a desktop window through
 // SDL2.
 //
-//   shell_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--folder PATH]
+//   shell_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--folder PATH] [--browse PATH]
 //
 // --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
 // each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
 // ends; --report prints "shown" once the form is up, "button N at X Y" for each row's button on
 // the screen, and "row N: PATH" whenever a dialog closed with OK; --folder fills the first row's
-// edit.
+// edit. --browse shows a file pane instead: a shell tree linked with a shell list (report view)
+// rooted at PATH; with --report it prints "list at X Y" (the list's first row on the screen),
+// "tree at X Y" (the tree's top node) and "list: PATH" / "tree: PATH" whenever either moves.
 
 #include <cstdio>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 #include "ui/shell/cxShellBrowserDialog.h"
+#include "ui/shell/cxShellTreeView.h"
 #include "ui/foundation/cxLookAndFeels.h"
 
 namespace {
@@ -51,16 +54,67 @@ struct TRows {
 
 }  // namespace
 
+// The file pane of --browse: a tree and a list that follow each other.
+struct TTreeLog {
+  TcxShellTreeView* Tree = nullptr;
+  bool Report = false;
+  void Changed(TObject*, TTreeNode*) {
+    if (Report && Tree) std::printf("tree: %s\n", Tree->Path().c_str());
+    std::fflush(stdout);
+  }
+};
+
+int RunBrowsePane(const std::string& Root, const vcldemo::TDemoOptions& Opt) {
+  TTreeLog TreeLog;  // outlives the form
+  auto form = std::make_unique<TForm>(nullptr, 0);
+  form->SetCaption("Brelvox files");
+  form->SetBounds(10, 10, 700, 420);
+  auto* Tree = new TcxShellTreeView(form.get());
+  Tree->SetParent(form.get());
+  Tree->SetBounds(8, 8, 220, 370);
+  Tree->Root()->SetCustomPath(Root);
+  Tree->Root()->SetBrowseFolder(bfCustomPath);
+  auto* List = new TcxShellListView(form.get());
+  List->SetParent(form.get());
+  List->SetBounds(236, 8, 448, 370);
+  List->SetViewStyle(vsReport);
+  List->Root()->SetCustomPath(Root);
+  List->Root()->SetBrowseFolder(bfCustomPath);
+  Tree->SetShellListView(List);
+  const bool Report = Opt.Report;
+  List->OnAfterNavigation = [Report](TObject*, LPCITEMIDLIST, const String& Path) {
+    if (Report) std::printf("list: %s\n", Path.c_str());
+    std::fflush(stdout);
+  };
+  TreeLog.Tree = Tree;
+  TreeLog.Report = Report;
+  Tree->OnChange = TTVChangedEvent(&TreeLog, &TTreeLog::Changed);
+  form->Show();
+  Application().ProcessMessages();
+  UpdateScreen();
+  if (Report) {
+    const TPoint l = List->InnerListView()->ClientToScreen(TPoint{40, 26});
+    const TPoint t = Tree->InnerTreeView()->ClientToScreen(TPoint{40, 8});
+    std::printf("list at %d %d\ntree at %d %d\n", int(l.x), int(l.y), int(t.x), int(t.y));
+  }
+  vcldemo::RunMainForm(form.get(), Opt.Seconds, Opt.Report);
+  vcldemo::SaveDemoScreen(Opt.Save);
+  std::fflush(stdout);
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  std::string save, folder;
+  std::string save, folder, browse;
   vcldemo::TDemoOptions opt;
   opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
   if (!vcldemo::ParseDemoOptions(argc, argv, opt,
-                                 {{"--folder", "PATH", [&](const char* v) { folder = v; }}}))
+                                 {{"--folder", "PATH", [&](const char* v) { folder = v; }},
+                                  {"--browse", "PATH", [&](const char* v) { browse = v; }}}))
     return 2;
   return vcldemo::RunDemo("shell_demo", [&] {
     vcldemo::TDemoScreen screen;
     if (!screen.Open("Brelvox folders", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
+    if (!browse.empty()) return RunBrowsePane(browse, opt);
     {
       TRows rows;
       rows.Report = opt.Report;
