@@ -64,10 +64,7 @@ void TcxCheckListBoxItem::SetState(TcxCheckBoxState Value) {
   // The integer format keeps no grayed items.
   if (Value == cbsGrayed && Box && Box->EditValueFormat() == cvfInteger) Value = cbsUnchecked;
   if (Value == FState) return;
-  if (Box && !L->StatesLocked()) {
-    TcxObjectLinkScope Self(this);
-    if (!Box->NoteStatesChanging() || !Self.Alive()) return;
-  }
+  if (Box && !L->StatesLocked() && !Box->NoteStatesChanging()) return;
   FState = Value;
   if (!Inner) return;
   Inner->InvalidateCheck(Index());
@@ -76,10 +73,7 @@ void TcxCheckListBoxItem::SetState(TcxCheckBoxState Value) {
 
 void TcxCheckListBoxItem::SetText(const String& Value) {
   if (Value == FText) return;
-  if (TcxCheckListBoxItems* Owner = Items(); Owner && Owner->UpdateCount() == 0) {
-    TcxObjectLinkScope Self(this);
-    if (!Owner->NoteChanging() || !Self.Alive()) return;
-  }
+  if (TcxCheckListBoxItems* Owner = Items(); Owner && Owner->UpdateCount() == 0 && !Owner->NoteChanging()) return;
   FText = Value;
   TcxCheckListBoxItems* L = Items();
   if (!L) return;
@@ -119,8 +113,7 @@ TcxCheckListBoxItems::TcxCheckListBoxItems(TcxCustomInnerCheckListBox* AOwner)
 bool TcxCheckListBoxItems::NoteChanging() {
   TcxCustomCheckListBox* Box = FInnerList ? FInnerList->CheckListBox() : nullptr;
   if (!Box || Box->IsDestroying()) return true;
-  TcxObjectLinkScope Link(this);
-  return Box->NoteStatesChanging() && Link.Alive();
+  return Box->NoteStatesChanging();
 }
 
 TcxCheckListBoxItem* TcxCheckListBoxItems::Add() {

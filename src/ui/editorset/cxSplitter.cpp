@@ -3,8 +3,6 @@
 
 #include "ui/editorset/cxSplitter.h"
 
-#include <memory>
-
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Rects.h"
@@ -322,24 +320,26 @@ namespace {
 
 // Holds the splitter counted busy and its parent's alignment off while the neighbour is resized,
 // and gives both back however that ends: a neighbour's resize handler may raise, or free the
-// splitter or the parent.
+// splitter (and with it, when it goes, its parent). The parent is touched only while the splitter
+// lives and still sits on it.
 class TSplitterApplyingScope {
 public:
-  TSplitterApplyingScope(TObject* ASplitter, int& ACount) : FSplitter(ASplitter), FCount(ACount) { ++FCount; }
+  TSplitterApplyingScope(TControl* ASplitter, int& ACount) : FControl(ASplitter), FSplitter(ASplitter), FCount(ACount) {
+    ++FCount;
+  }
   ~TSplitterApplyingScope() {
-    if (FParent && FParentLink->Alive()) FParent->EnableAlign();
+    EnableAlign();
     if (!FReleased && FSplitter.Alive()) --FCount;
   }
   TSplitterApplyingScope(const TSplitterApplyingScope&) = delete;
   TSplitterApplyingScope& operator=(const TSplitterApplyingScope&) = delete;
   bool Alive() const { return FSplitter.Alive(); }
   void DisableAlign(TWinControl* AParent) {
-    FParentLink = std::make_unique<TcxObjectLinkScope>(AParent);
     FParent = AParent;
     FParent->DisableAlign();
   }
   void EnableAlign() {
-    if (FParent && FParentLink->Alive()) FParent->EnableAlign();
+    if (FParent && FSplitter.Alive() && FControl->Parent() == FParent) FParent->EnableAlign();
     FParent = nullptr;
   }
   void Release() {
@@ -348,11 +348,11 @@ public:
   }
 
 private:
+  TControl* FControl;
   TcxObjectLinkScope FSplitter;
   int& FCount;
   bool FReleased = false;
   TWinControl* FParent = nullptr;
-  std::unique_ptr<TcxObjectLinkScope> FParentLink;
 };
 
 }  // namespace
