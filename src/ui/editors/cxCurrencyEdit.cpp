@@ -127,6 +127,24 @@ void TcxCustomCurrencyEditProperties::PrepareDisplayValue(const Variant& AEditVa
 
 void TcxCurrencyEditProperties::PublishProperties(TPublisher<TcxCurrencyEditProperties>& P) {
   using T = TcxCurrencyEditProperties;
+  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
+  P.Property("AssignedValues", &T::AssignedValues, [](T& O, TcxTextEditPropertiesValues* V) { O.SetAssignedValues(V); });
+  P.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
+  P.Property("ClearKey", &T::ClearKey, &T::SetClearKey).Default(0);
+  P.Property("DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat).Stored(&T::IsDisplayFormatStored);
+  P.Property("EditFormat", &T::EditFormat, &T::SetEditFormat).Stored(&T::IsEditFormatStored);
+  P.Property("EchoMode", &T::EchoMode, &T::SetEchoMode).Default(eemNormal);
+  P.Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  P.Property("MaxValue", &T::MaxValue, &T::SetMaxValue).Stored(&T::IsMaxValueStored);
+  P.Property("MinValue", &T::MinValue, &T::SetMinValue).Stored(&T::IsMinValueStored);
+  P.Property("PasswordChar", [](const T& O) { return Integer(O.PasswordChar()); },
+             [](T& O, Integer V) { O.SetPasswordChar(char32_t(V)); })
+      .Default(0);
+  P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly).Stored(&T::IsReadOnlyStored);
+  P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
+      .Stored(&T::IsUseLeftAlignmentOnEditingStored);
   P.Property("DecimalPlaces", &T::DecimalPlaces, &T::SetDecimalPlaces).Default(2);
   P.Property("Nullable", &T::Nullable, &T::SetNullable).Default(true);
   P.Property("NullString", &T::NullString, &T::SetNullString).StoredFunction([](const TObject* O) {
@@ -241,7 +259,15 @@ TcxCurrencyEdit::TcxCurrencyEdit(TComponent* AOwner) : TcxCustomCurrencyEdit(AOw
 
 void TcxCurrencyEdit::PublishProperties(TPublisher<TcxCurrencyEdit>& P) {
   using T = TcxCurrencyEdit;
+  P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+  P.Property("BeepOnEnter", &T::BeepOnEnter, &T::SetBeepOnEnter).Default(true);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
   P.Property("Properties", &T::Properties, &T::SetProperties);
+  P.Property("Style", &T::Style, &T::SetStyle);
+  P.Property("StyleDisabled", &T::StyleDisabled, &T::SetStyleDisabled);
+  P.Property("StyleFocused", &T::StyleFocused, &T::SetStyleFocused);
+  P.Property("StyleHot", &T::StyleHot, &T::SetStyleHot);
   P.Property("Value", &T::Value, &T::SetValue).Stored(false);
 }
 
