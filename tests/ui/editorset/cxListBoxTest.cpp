@@ -10,6 +10,7 @@
 #include "platform/controls/NativeControls.h"
 #include "platform/win/Keys.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/editorset/cxListBox.h"
 
 using namespace estest;

@@ -8,6 +8,7 @@
 
 #include "ButtonTestUtil.h"
 #include "platform/win/Keys.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/editorset/cxRadioGroup.h"
 
 using namespace estest;
