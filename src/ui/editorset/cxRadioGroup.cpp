@@ -1042,6 +1042,14 @@ void TcxCustomRadioGroup::Loaded() {
   }
 }
 
+void TcxCustomRadioGroup::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TcxCustomGroupBox::GetChildren(
+      [&](TComponent* Child) {
+        if (!dynamic_cast<TcxCustomRadioGroupButton*>(Child)) Proc(Child);
+      },
+      Root);
+}
+
 void TcxCustomRadioGroup::Dispatch(TMessage& Message) {
   TcxObjectLinkScope Link(this);
   switch (Message.Msg) {

@@ -325,6 +325,8 @@ public:
   bool Focused() const override;
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
+  // The child buttons are the group's own parts, never written to form data.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
   friend class TcxCustomRadioGroupButton;

@@ -295,6 +295,14 @@ TEST_F(RadioGroupTest, LoadingFiresNothing) {
   EXPECT_EQ(G->ItemIndex(), 1);
   EXPECT_EQ(G->EditValue(), Variant(Integer(7)));
   EXPECT_TRUE(E.Log.empty());
+  // The child buttons are the group's own parts: never written, and the text reads back alike.
+  const String Written = ComponentToText(G);
+  EXPECT_EQ(Written.find("RadioGroupButton"), String::npos) << Written;
+  auto* Again = new TcxRadioGroup(Form);
+  Again->SetParent(Form);
+  TextToComponent(Written, Again);
+  EXPECT_EQ(Again->ButtonCount(), 2);
+  EXPECT_EQ(Again->ItemIndex(), 1);
 }
 
 // A radio group of seven items in three columns in the four looks and the native one; the fifth
