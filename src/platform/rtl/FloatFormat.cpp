@@ -514,18 +514,24 @@ bool TryStrToFloat(const String& s, double& value) {
   return TryStrToFloat(s, value, NeutralFormatSettings());
 }
 
-bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings) {
+namespace {
+
+// The text of a number in the form from_chars reads: [-]digits[.digits][e[-]digits], from the
+// accepted input (blanks around, a sign, the settings' decimal separator, an exponent). False for
+// anything else; Nonzero tells whether a digit other than 0 occurs in the mantissa.
+bool NormalizeFloatText(const String& s, const TFormatSettings& settings, String& text, bool& nonzero) {
   size_t i = 0, n = s.size();
   while (i < n && IsBlank(s[i])) ++i;
   while (n > i && IsBlank(s[n - 1])) --n;
   if (i >= n) return false;
-  String text;  // normalised: [-]digits[.digits][e[-]digits]
+  text.clear();
   text.reserve(n - i + 2);
   if (s[i] == '+' || s[i] == '-') {
     if (s[i] == '-') text += '-';
     ++i;
   }
-  bool anyDigit = false, nonzero = false, point = false;
+  bool anyDigit = false, point = false;
+  nonzero = false;
   for (; i < n; ++i) {
     char c = s[i];
     if (c >= '0' && c <= '9') {
@@ -554,12 +560,19 @@ bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settin
     }
     if (!expDigit) return false;
   }
-  if (i != n) return false;
+  return i == n;
+}
+
+template <class TFloat>
+bool TryStrToFloatOf(const String& s, TFloat& value, const TFormatSettings& settings) {
+  String text;
+  bool nonzero = false;
+  if (!NormalizeFloatText(s, settings, text, nonzero)) return false;
   if (!nonzero) {
-    value = text[0] == '-' ? -0.0 : 0.0;
+    value = text[0] == '-' ? -TFloat(0) : TFloat(0);
     return true;
   }
-  double result = 0;
+  TFloat result = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(first, last, result);
@@ -567,6 +580,18 @@ bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settin
   if (std::isinf(result) || result == 0) return false;
   value = result;
   return true;
+}
+
+}  // namespace
+
+bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings) {
+  return TryStrToFloatOf(s, value, settings);
+}
+
+bool TryStrToFloat(const String& s, Extended& value) { return TryStrToFloat(s, value, NeutralFormatSettings()); }
+
+bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& settings) {
+  return TryStrToFloatOf(s, value, settings);
 }
 
 double StrToFloat(const String& s) { return StrToFloat(s, NeutralFormatSettings()); }

@@ -50,6 +50,11 @@ String FormatFloat(const String& format, double value, const TFormatSettings& se
 // denormal (5e-324), e.g. "1e-330". Zero in any form ("0", "0e-999") is accepted.
 bool TryStrToFloat(const String& s, double& value);
 bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings);
+// The same into the extended type (long double), whose range is far wider: "1e-330" and "1e400"
+// read as themselves; only values beyond the extended range fail. Callers that need the double
+// range check the magnitude themselves.
+bool TryStrToFloat(const String& s, Extended& value);
+bool TryStrToFloat(const String& s, Extended& value, const TFormatSettings& settings);
 // Raise EConvertError "'x' is not a valid floating point value".
 double StrToFloat(const String& s);
 double StrToFloat(const String& s, const TFormatSettings& settings);

@@ -64,6 +64,7 @@ void TcxCheckListBoxItem::SetState(TcxCheckBoxState Value) {
   // The integer format keeps no grayed items.
   if (Value == cbsGrayed && Box && Box->EditValueFormat() == cvfInteger) Value = cbsUnchecked;
   if (Value == FState) return;
+  if (Box && !L->StatesLocked() && !Box->NoteStatesChanging()) return;
   FState = Value;
   if (!Inner) return;
   Inner->InvalidateCheck(Index());
@@ -72,6 +73,7 @@ void TcxCheckListBoxItem::SetState(TcxCheckBoxState Value) {
 
 void TcxCheckListBoxItem::SetText(const String& Value) {
   if (Value == FText) return;
+  if (TcxCheckListBoxItems* Owner = Items(); Owner && Owner->UpdateCount() == 0 && !Owner->NoteChanging()) return;
   FText = Value;
   TcxCheckListBoxItems* L = Items();
   if (!L) return;
@@ -108,6 +110,23 @@ void TcxCheckListBoxItem::Assign(TPersistent* Source) {
 TcxCheckListBoxItems::TcxCheckListBoxItems(TcxCustomInnerCheckListBox* AOwner)
     : TOwnedCollection(AOwner, TcxCheckListBoxItem::StaticClass()), FInnerList(AOwner) {}
 
+bool TcxCheckListBoxItems::NoteChanging() {
+  TcxCustomCheckListBox* Box = FInnerList ? FInnerList->CheckListBox() : nullptr;
+  if (!Box || Box->IsDestroying()) return true;
+  return Box->NoteStatesChanging();
+}
+
+TcxCheckListBoxItem* TcxCheckListBoxItems::Add() {
+  if (UpdateCount() == 0 && !NoteChanging()) return nullptr;
+  return static_cast<TcxCheckListBoxItem*>(TOwnedCollection::Add());
+}
+
+void TcxCheckListBoxItems::BeginUpdate() {
+  // A bracket compares the value at its end with the value at its start.
+  if (UpdateCount() == 0) NoteChanging();
+  TOwnedCollection::BeginUpdate();
+}
+
 int TcxCheckListBoxItems::IndexOfText(const String& AText) const {
   for (int I = 0; I < Count(); ++I)
     if (AreStringsEqual(Items(I)->Text(), AText, false)) return I;
@@ -115,6 +134,7 @@ int TcxCheckListBoxItems::IndexOfText(const String& AText) const {
 }
 
 void TcxCheckListBoxItems::Notify(TCollectionItem* AItem, TCollectionNotification AAction) {
+  if (AAction == cnDeleting && UpdateCount() == 0) NoteChanging();
   TOwnedCollection::Notify(AItem, AAction);
   if (!FInnerList || !FInnerList->CheckListBox() || FInnerList->CheckListBox()->IsDestroying()) return;
   // The list's strings follow additions and removals at once outside a bracket; inside one the
@@ -624,6 +644,13 @@ void TcxCustomCheckListBox::FlushEditValue() {
   FEditValue = Value;
 }
 
+bool TcxCustomCheckListBox::NoteStatesChanging() {
+  if (!OnEditValueChanged || !FEncodePending || !FStatesDerived) return true;
+  TcxObjectLinkScope Link(this);
+  FlushEditValue();
+  return Link.Alive();
+}
+
 void TcxCustomCheckListBox::MarkStatesChanged() {
   FStatesDerived = true;
   FDecodePending = false;
@@ -673,6 +700,8 @@ void TcxCustomCheckListBox::SetEditValueFormat(TcxCheckStatesValueFormat Value) 
   if (Value == FEditValueFormat) return;
   EnsureStatesDecoded();
   if (FStatesDerived) {
+    TcxObjectLinkScope Link(this);
+    if (!NoteStatesChanging() || !Link.Alive()) return;
     if (Value == cvfInteger) {
       TcxCheckListBoxItems* L = Items();
       L->LockStates();

@@ -72,7 +72,7 @@ class TcxCheckListBoxItems : public TOwnedCollection, public IcxCheckItemCaption
 public:
   explicit TcxCheckListBoxItems(TcxCustomInnerCheckListBox* AOwner);
 
-  TcxCheckListBoxItem* Add() { return static_cast<TcxCheckListBoxItem*>(TOwnedCollection::Add()); }
+  TcxCheckListBoxItem* Add();
   TcxCheckListBoxItem* Items(int AIndex) const { return ItemsAs<TcxCheckListBoxItem>(AIndex); }
   TcxCheckListBoxItem* operator[](int AIndex) const { return Items(AIndex); }
   // The first item whose text equals AText regardless of case, -1 when none.
@@ -88,12 +88,17 @@ public:
   void UnlockStates() { --FStatesLock; }
   bool StatesLocked() const { return FStatesLock > 0; }
 
+  void BeginUpdate() override;
+
 protected:
   void Update(TCollectionItem* AItem) override;
   void Notify(TCollectionItem* AItem, TCollectionNotification AAction) override;
 
 private:
   friend class TcxCheckListBoxItem;
+  // Before a change outside a bracket (see TcxCustomCheckListBox::NoteStatesChanging); false when
+  // the list went away meanwhile.
+  bool NoteChanging();
   friend class TcxCustomCheckListBox;
   void SyncStrings(TStrings* Strings);
   TcxCustomInnerCheckListBox* FInnerList;
@@ -282,6 +287,10 @@ protected:
 
   // The pending direction of synchronisation between the states and the value.
   void MarkStatesChanged();
+  // Called before the states, the items or their texts change: with OnEditValueChanged assigned,
+  // states changed unobserved are encoded now, so that the change is compared with the value just
+  // before it. False when the list went away meanwhile.
+  bool NoteStatesChanging();
   void EnsureStatesDecoded() const;
 
 private:

@@ -80,6 +80,7 @@ TBitmap* TcxCustomLabelProperties::Glyph() {
 }
 
 void TcxCustomLabelProperties::SetGlyph(TBitmap* Value) {
+  ++FGlyphVersion;
   if (Value) {
     BeginUpdate();
     Glyph()->Assign(Value);
@@ -91,7 +92,10 @@ void TcxCustomLabelProperties::SetGlyph(TBitmap* Value) {
 }
 
 bool TcxCustomLabelProperties::FGlyphEmpty() const { return FGlyph->Width() <= 0 || FGlyph->Height() <= 0; }
-void TcxCustomLabelProperties::GlyphChanged(TObject*) { Changed(); }
+void TcxCustomLabelProperties::GlyphChanged(TObject*) {
+  ++FGlyphVersion;
+  Changed();
+}
 
 TPoint TcxCustomLabelProperties::GetEffectOffsets() const {
   if (FLabelEffect == cxleNormal) return TPoint{0, 0};
@@ -236,7 +240,8 @@ void TcxCustomLabelViewData::CalculateViewInfo(TcxCanvas& ACanvas, const TRect& 
                "|" + std::to_string(V->TextColor) + "|" + std::to_string(V->Enabled) + "|" +
                std::to_string(V->TextArea.right - V->TextArea.left) + "x" +
                std::to_string(V->TextArea.bottom - V->TextArea.top) + "|" + std::to_string(V->NativeStyle) + "|" +
-               std::to_string(uintptr_t(V->Glyph)) + "|" + std::to_string(int(V->Alignment->Horz())) +
+               std::to_string(uintptr_t(V->Glyph)) + ":" + std::to_string(Props->GlyphVersion()) + "|" +
+               std::to_string(int(V->Alignment->Horz())) +
                std::to_string(int(V->Alignment->Vert()));
   if (F) Key += "|" + F->Name() + std::to_string(F->Height()) + std::to_string(F->Style().Bits()) + std::to_string(F->Color());
   V->NoteContent(Key);

@@ -47,6 +47,8 @@ public:
   TBitmap* Glyph();
   void SetGlyph(TBitmap* Value);
   bool HasGlyph() const { return FGlyph && !FGlyphEmpty(); }
+  // Counts every change of the glyph's picture, so that a cached look can tell it apart.
+  Cardinal GlyphVersion() const { return FGlyphVersion; }
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
 
@@ -82,6 +84,7 @@ private:
   int FAngle = 0;
   int FPenWidth = 1;
   std::unique_ptr<TBitmap> FGlyph;
+  Cardinal FGlyphVersion = 0;
   bool FWordWrap = false;
 };
 

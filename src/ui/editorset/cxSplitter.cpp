@@ -316,19 +316,56 @@ bool TcxCustomSplitter::AcceptSize(int& NewSize) {
   return Result;
 }
 
+namespace {
+
+// Holds the splitter counted busy and its parent's alignment off while the neighbour is resized,
+// and gives both back however that ends: a neighbour's resize handler may raise, or free the
+// splitter (and with it, when it goes, its parent). The parent is touched only while the splitter
+// lives and still sits on it.
+class TSplitterApplyingScope {
+public:
+  TSplitterApplyingScope(TControl* ASplitter, int& ACount) : FControl(ASplitter), FSplitter(ASplitter), FCount(ACount) {
+    ++FCount;
+  }
+  ~TSplitterApplyingScope() {
+    EnableAlign();
+    if (!FReleased && FSplitter.Alive()) --FCount;
+  }
+  TSplitterApplyingScope(const TSplitterApplyingScope&) = delete;
+  TSplitterApplyingScope& operator=(const TSplitterApplyingScope&) = delete;
+  bool Alive() const { return FSplitter.Alive(); }
+  void DisableAlign(TWinControl* AParent) {
+    FParent = AParent;
+    FParent->DisableAlign();
+  }
+  void EnableAlign() {
+    if (FParent && FSplitter.Alive() && FControl->Parent() == FParent) FParent->EnableAlign();
+    FParent = nullptr;
+  }
+  void Release() {
+    if (!FReleased && FSplitter.Alive()) --FCount;
+    FReleased = true;
+  }
+
+private:
+  TControl* FControl;
+  TcxObjectLinkScope FSplitter;
+  int& FCount;
+  bool FReleased = false;
+  TWinControl* FParent = nullptr;
+};
+
+}  // namespace
+
 bool TcxCustomSplitter::ApplySize() {
   if (!FControl || FNewSize == FLastPatchSize) return true;
-  TcxObjectLinkScope Link(this);
-  ++FApplying;
+  TSplitterApplyingScope Applying(this, FApplying);
   Application().ProcessMessages();
-  if (!Link.Alive()) return false;
+  if (!Applying.Alive()) return false;
   TControl* C = FControl;
   TWinControl* P = Parent();
-  if (!C || !P) {
-    --FApplying;
-    return true;
-  }
-  P->DisableAlign();
+  if (!C || !P) return true;
+  Applying.DisableAlign(P);
   switch (Align()) {
     case alTop: C->SetBounds(C->Left(), C->Top(), C->Width(), FNewSize); break;
     case alBottom: C->SetBounds(C->Left(), C->Top() + C->Height() - FNewSize, C->Width(), FNewSize); break;
@@ -336,7 +373,8 @@ bool TcxCustomSplitter::ApplySize() {
     case alRight: C->SetBounds(C->Left() + C->Width() - FNewSize, C->Top(), FNewSize, C->Height()); break;
     default: break;
   }
-  P->EnableAlign();
+  Applying.EnableAlign();
+  if (!Applying.Alive()) return false;
   if (FLastPatchSize <= 0 && FControl) {
     switch (Align()) {
       case alTop: SetTop(C->Top() + C->Height()); break;
@@ -348,10 +386,10 @@ bool TcxCustomSplitter::ApplySize() {
   }
   FLastPatchSize = FNewSize;
   Application().ProcessMessages();
-  if (!Link.Alive()) return false;
-  --FApplying;
+  if (!Applying.Alive()) return false;
+  Applying.Release();
   DoMoved();
-  return Link.Alive();
+  return Applying.Alive();
 }
 
 // ---- Open and close -------------------------------------------------------------------------------------------

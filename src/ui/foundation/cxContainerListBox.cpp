@@ -184,6 +184,9 @@ void TcxCustomInnerListBox::DoMouseLeave(TControl*) {
 
 void TcxCustomInnerListBox::SearchIncrementally(uint32_t& Key) {
   if (!AutoComplete()) return;
+  // Only a character that extends the text, or Backspace, searches: Esc, Ctrl+C and the other
+  // control characters leave the selection and the search text alone.
+  if (Key < 32 && Key != 8) return;
   const Cardinal Now = GetTickCount();
   if (Now - FLastSearchTime >= Cardinal(AutoCompleteDelay())) FSearchText.clear();
   FLastSearchTime = Now;
@@ -192,12 +195,12 @@ void TcxCustomInnerListBox::SearchIncrementally(uint32_t& Key) {
     while (!FSearchText.empty() && (static_cast<unsigned char>(FSearchText.back()) & 0xC0) == 0x80)
       FSearchText.pop_back();
     if (!FSearchText.empty()) FSearchText.pop_back();
-  } else if (Key >= 32) {
+  } else {
     FSearchText += Utf8Encode(char32_t(Key));
   }
   const uint32_t Typed = Key;
   auto Consume = [&] {
-    if (Typed != 8 && Typed != 13 && Typed != 27) Key = 0;
+    if (Typed != 8) Key = 0;
   };
   TcxObjectLinkScope Link(this);
   if (FSearchText.empty()) {

@@ -182,6 +182,8 @@ void TcxControl::CheckCornerRule() {
 void TcxControl::DescribeScrollBars() {
   if (FCalculatingScrollBars) return;
   FCalculatingScrollBars = true;
+  // A descendant's answer may free the control: nothing of it is read after that.
+  TcxObjectLinkScope Link(this);
   try {
     FHScrollBar->Data().Visible = false;
     FVScrollBar->Data().Visible = false;
@@ -194,7 +196,7 @@ void TcxControl::DescribeScrollBars() {
       const bool H = IsHScrollBarVisible(), V = IsVScrollBarVisible();
       Seen.push_back({H, V});
       CalcScrollBarsInfo();
-      if (!FHScrollBar) break;  // the control went away
+      if (!Link.Alive()) return;  // the control went away
       const std::pair<bool, bool> Now{IsHScrollBarVisible(), IsVScrollBarVisible()};
       if (Now.first == H && Now.second == V) break;
       auto Again = std::find(Seen.begin(), Seen.end(), Now);
@@ -214,10 +216,10 @@ void TcxControl::DescribeScrollBars() {
     }
     if (FHScrollBar) CheckCornerRule();
   } catch (...) {
-    FCalculatingScrollBars = false;
+    if (Link.Alive()) FCalculatingScrollBars = false;
     throw;
   }
-  FCalculatingScrollBars = false;
+  if (Link.Alive()) FCalculatingScrollBars = false;
 }
 
 void TcxControl::RecalcScrollBars() {

@@ -271,3 +271,37 @@ TEST(FloatFormat, ValReadsWholeNumbersAndReportsWhereItStopped) {
     EXPECT_EQ(V, C.Value) << C.Text;
   }
 }
+
+// The extended reading keeps what the double range loses: tiny and huge values read as
+// themselves; the locale's decimal separator; what no number is stays refused.
+TEST(FloatFormatExtendedTest, TryStrToFloatIntoExtended) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long double value;
+  };
+  const Case cases[] = {
+      {"1.5", true, 1.5L},     {" -2.25 ", true, -2.25L}, {"1e-330", true, 1e-330L}, {"1e400", true, 1e400L},
+      {"0e-999", true, 0.0L},  {"1e99999", false, 0},    {"", false, 0},            {"1,5", false, 0},
+      {"1e", false, 0},        {"abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    Extended v = -1;
+    EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  // Through double the same texts read 0 (refused) or overflow.
+  double d = -1;
+  EXPECT_FALSE(TryStrToFloat("1e-330", d));
+  EXPECT_FALSE(TryStrToFloat("1e400", d));
+  // Locale separators: a comma where the settings say so.
+  TFormatSettings comma = NeutralFormatSettings();
+  comma.DecimalSeparator = ',';
+  Extended v = 0;
+  EXPECT_TRUE(TryStrToFloat("2,5", v, comma));
+  EXPECT_EQ(v, 2.5L);
+  EXPECT_FALSE(TryStrToFloat("2.5", v, comma));
+}
+

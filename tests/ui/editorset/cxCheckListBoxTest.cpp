@@ -81,6 +81,49 @@ TEST_F(CheckListBoxTest, CheckingItemsMakesTheIntegerValue) {
   EXPECT_EQ(L->EditValue().AsInt64(), 7);
 }
 
+// A handler assigned after changes nobody watched is compared with the value just before each
+// change, never with the value from before those changes: each kind of change below ends where
+// the stale value was, and still counts.
+TEST_F(CheckListBoxTest, AHandlerAssignedLateSeesTheNextChange) {
+  struct TCase {
+    const char* What;
+    TcxCheckStatesValueFormat Format;
+    std::function<void(TcxCheckListBox*)> Unwatched, Watched;
+  };
+  const TCase Cases[] = {
+      {"state", cvfInteger, [](TcxCheckListBox* L) { L->Items()->Items(0)->SetState(cbsChecked); },
+       [](TcxCheckListBox* L) { L->Items()->Items(0)->SetState(cbsUnchecked); }},
+      {"added item", cvfStatesString, [](TcxCheckListBox* L) { L->Items()->Delete(2); },
+       [](TcxCheckListBox* L) { L->Items()->Add(); }},
+      {"deleted item", cvfStatesString, [](TcxCheckListBox* L) { L->Items()->Add(); },
+       [](TcxCheckListBox* L) { L->Items()->Delete(3); }},
+      {"text", cvfCaptions, [](TcxCheckListBox* L) { L->Items()->Items(0)->SetText("x"); },
+       [](TcxCheckListBox* L) { L->Items()->Items(0)->SetText("a"); }},
+      {"bracket", cvfInteger, [](TcxCheckListBox* L) { L->Items()->Items(1)->SetState(cbsChecked); },
+       [](TcxCheckListBox* L) {
+         L->Items()->BeginUpdate();
+         L->Items()->Items(1)->SetState(cbsUnchecked);
+         L->Items()->EndUpdate();
+       }},
+  };
+  for (const TCase& C : Cases) {
+    TcxCheckListBox* L = MakeList({"a", "b", "c"});
+    L->SetEditValueFormat(C.Format);
+    // The value follows the states from here on.
+    L->Items()->Items(0)->SetState(cbsChecked);
+    if (C.Format != cvfCaptions) L->Items()->Items(0)->SetState(cbsUnchecked);
+    const Variant Start = L->EditValue();
+    C.Unwatched(L);
+    TCheckListEvents E;
+    L->OnEditValueChanged = TNotifyEvent(&E, &TCheckListEvents::ValueChanged);
+    C.Watched(L);
+    const Variant End = L->EditValue();
+    EXPECT_TRUE(End.VarType() == Start.VarType() && End == Start) << C.What;
+    EXPECT_EQ(E.ValueChanges, 1) << C.What;
+    delete L;
+  }
+}
+
 TEST_F(CheckListBoxTest, ClicksToggleThroughTheStatesOfTheFormat) {
   TcxCheckListBox* L = MakeList({"one", "two"});
   L->SetAllowGrayed(true);

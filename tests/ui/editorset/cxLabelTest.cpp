@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <set>
 
 #include "platform/gdi/Blit.h"
@@ -231,6 +232,45 @@ TEST_F(LabelTest, CacheIsDrawnOnlyWhenStale) {
     V->PaintOn(C);
   }
   EXPECT_LE(GdiLiveObjectCount(), Objects);
+}
+
+// Every glyph change draws the cache anew, though the settings keep the same bitmap object: a new
+// picture assigned, the glyph drawn on in place, the glyph taken away.
+TEST_F(LabelTest, EveryGlyphChangeShowsAtOnce) {
+  TcxLabel* L = MakeLabel("WWWW", 120, 40);
+  L->Style()->Font()->SetSize(20);
+  L->Style()->Font()->SetStyle(TFontStyles{fsBold});
+  auto Solid = [](TColor C) {
+    auto B = std::make_unique<TBitmap>(4, 4);
+    B->Canvas()->Brush()->SetColor(C);
+    B->Canvas()->FillRect(TRect{0, 0, 4, 4});
+    return B;
+  };
+  TcxCustomLabelViewInfo* V = L->LabelViewInfo();
+  auto Shows = [&](TColor C) {
+    Pump();
+    TBitmap B(L->Width(), L->Height());
+    TcxCanvas Canvas(B.Canvas());
+    V->PaintOn(Canvas);  // through the cache, as a paint of the label
+    for (int Y = 0; Y < B.Height(); ++Y)
+      for (int X = 0; X < B.Width(); ++X)
+        if (B.Canvas()->Pixels(X, Y) == C) return true;
+    return false;
+  };
+  auto Blue = Solid(clBlue);
+  L->Properties()->SetGlyph(Blue.get());
+  ASSERT_TRUE(Shows(clBlue));
+  auto Red = Solid(clRed);
+  L->Properties()->SetGlyph(Red.get());
+  EXPECT_TRUE(Shows(clRed));
+  EXPECT_FALSE(Shows(clBlue));
+  L->Properties()->Glyph()->Canvas()->Brush()->SetColor(clLime);
+  L->Properties()->Glyph()->Canvas()->FillRect(TRect{0, 0, 4, 4});
+  EXPECT_TRUE(Shows(clLime));
+  EXPECT_FALSE(Shows(clRed));
+  L->Properties()->SetGlyph(nullptr);
+  EXPECT_FALSE(Shows(clLime));
+  EXPECT_TRUE(Shows(clBlack));
 }
 
 TEST_F(LabelTest, FocusAndAccelerator) {

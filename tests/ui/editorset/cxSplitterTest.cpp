@@ -404,6 +404,38 @@ TEST_F(SplitterTest, APressOrReleaseMetWhileApplyingASizeStartsOrEndsNoDrag) {
   EXPECT_FALSE(L.Splitter->IsLineShown());
 }
 
+// A neighbour whose resize handler raises: the splitter is not left busy (it takes the next press)
+// and the form lays out again.
+TEST_F(SplitterTest, ARaisingNeighbourLeavesTheSplitterAndTheFormWorking) {
+  TLayout L = MakeLayout(salLeft);
+  struct TRaiseOnce {
+    bool Armed = true;
+    void Resize(TObject*) {
+      if (!Armed) return;
+      Armed = false;
+      throw Exception("resize refused");
+    }
+  } Raise;
+  L.Neighbour->OnResize = TNotifyEvent(&Raise, &TRaiseOnce::Resize);
+  try {
+    L.Splitter->CloseSplitter();
+  } catch (const Exception&) {
+  }
+  EXPECT_FALSE(Raise.Armed);
+  EXPECT_FALSE(L.Form->AlignDisabled());
+  // The form aligns again: a wider form gives the rest the room.
+  const int RestWidth = L.Rest->Width();
+  L.Form->SetWidth(L.Form->Width() + 40);
+  Pump();
+  EXPECT_EQ(L.Rest->Width(), RestWidth + 40);
+  // And a drag on the splitter sizes the neighbour.
+  L.Splitter->OpenSplitter();
+  Pump();
+  const int Before = L.Neighbour->Width();
+  Drag(OffZone(L.Splitter), 20, 0);
+  EXPECT_EQ(L.Neighbour->Width(), Before + 20);
+}
+
 TEST_F(SplitterTest, DraggingAClosedSplitterOpenBelowTheMinimumRestoresTheSavedSize) {
   TLayout L = MakeLayout(salLeft);
   Click(OnZone(L.Splitter));

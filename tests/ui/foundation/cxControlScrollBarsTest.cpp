@@ -19,9 +19,14 @@ public:
   bool Pixel = true, ReserveBars = false, AllowHide = true;
   enum { None, PendingCycle, ActualCycle } Cycle = None;
   int Describes = 0;
+  bool FreeWhileDescribing = false;
   bool IsPixelScrollBar(TScrollBarKind) override { return Pixel; }
   void CalcScrollBarsInfo() override {
     ++Describes;
+    if (FreeWhileDescribing) {
+      delete this;
+      return;
+    }
     if (Cycle == PendingCycle) {  // each answer undoes the other: never settles
       SetScrollBarInfo(sbHorizontal, 0, 100, 1, IsVScrollBarVisible() ? 200 : 10, 0, true, true);
       SetScrollBarInfo(sbVertical, 0, 100, 1, IsHScrollBarVisible() ? 10 : 200, 0, true, true);
@@ -165,6 +170,17 @@ TEST_F(ControlScrollBarsTest, AnswersThatNeverSettleEndWithTheChangingBarShownDi
   EXPECT_TRUE(HShown() || VShown());
   EXPECT_FALSE((HShown() && C->HScrollBar()->Enabled()) && (VShown() && C->VScrollBar()->Enabled()));
   EXPECT_LT(C->Describes, 50);
+}
+
+// A descendant freed while it describes its bars: the control base reads nothing of it afterwards
+// (the sanitizers see any read).
+TEST_F(ControlScrollBarsTest, AControlFreedWhileDescribingItsBarsIsLeftAlone) {
+  Make(500, 500);
+  TcxObjectLinkScope Link(C);
+  C->FreeWhileDescribing = true;
+  C->RecalcScrollBars();
+  EXPECT_FALSE(Link.Alive());
+  Pump();
 }
 
 }  // namespace

@@ -123,6 +123,42 @@ TEST_F(InnerListBoxTest, SearchFollowsTheTypedCodePointsAndPauses) {
   }
 }
 
+// Esc, Ctrl+C and other control characters are no search keys: after a pause they would
+// otherwise empty the text and select the first item, and without one repeat the last search.
+TEST_F(InnerListBoxTest, ControlCharactersLeaveTheSelectionAlone) {
+  for (const char* S : {"apple", "banana", "cherry"}) L->Items()->Add(S);
+  struct TClickCount {
+    int N = 0;
+    void Click(TObject*) { ++N; }
+  } Clicks;
+  L->OnClick = TNotifyEvent(&Clicks, &TClickCount::Click);
+  L->SetFocus();
+  Pump();
+  InjectChar('c');
+  Pump();
+  ASSERT_EQ(L->ItemIndex(), 2);
+  ASSERT_EQ(Clicks.N, 1);
+  L->SetItemIndex(1);  // moved away by other means: a repeated search would come back to 2
+  struct TCase {
+    uint32_t Char;
+    int AdvanceMs;
+  };
+  for (const TCase& K : {TCase{27, 100}, TCase{3, 100}, TCase{27, 600}, TCase{3, 600}, TCase{1, 600}}) {
+    Wait(K.AdvanceMs);
+    uint32_t Key = K.Char;
+    L->SearchIncrementally(Key);
+    EXPECT_EQ(Key, K.Char) << "not consumed: " << K.Char;
+    EXPECT_EQ(L->ItemIndex(), 1) << K.Char << " after " << K.AdvanceMs;
+    EXPECT_EQ(L->SearchText(), "c") << K.Char;
+  }
+  EXPECT_EQ(Clicks.N, 1);
+  // Through the window the same: Esc reaches the list box and changes nothing.
+  InjectChar(27);
+  Pump();
+  EXPECT_EQ(L->ItemIndex(), 1);
+  EXPECT_EQ(Clicks.N, 1);
+}
+
 TEST_F(InnerListBoxTest, TabAndEnterAreTheContainersKeys) {
   Fill(5);
   struct TPressWatch {

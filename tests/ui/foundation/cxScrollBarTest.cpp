@@ -4,6 +4,7 @@
 #include "ControlsTestUtil.h"
 
 #include "dxThemeFake.h"
+#include "ui/foundation/dxThemeConsts.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace cxtest;
@@ -236,6 +237,19 @@ TEST_F(ScrollBarTest, TheMinimalThumbOfTheThemedLook) {
   Bar->LookAndFeel()->SetNativeStyle(false);
   Bar->LookAndFeel()->SetNativeStyle(true);
   EXPECT_EQ(Bar->MinThumbSize(), 8);  // never below 8
+}
+
+// Each orientation measures its own gripper: the horizontal one (part 8) across a horizontal bar,
+// the vertical one (part 9) along a vertical bar.
+TEST_F(ScrollBarTest, TheMinimalThumbReadsTheGripperOfItsOrientation) {
+  ThemeFakeScope Theme;
+  Theme.Fake->PartSizes[SBP_GRIPPERHORZ] = SIZE{20, 5};
+  Theme.Fake->PartSizes[SBP_GRIPPERVERT] = SIZE{5, 30};
+  for (auto [Kind, Expected] : {std::pair{sbHorizontal, 24}, std::pair{sbVertical, 34}}) {
+    MakeBar(Kind, 200);
+    Bar->LookAndFeel()->SetNativeStyle(true);
+    EXPECT_EQ(Bar->MinThumbSize(), Expected) << (Kind == sbHorizontal ? "horizontal" : "vertical");
+  }
 }
 
 }  // namespace

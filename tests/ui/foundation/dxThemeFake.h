@@ -27,6 +27,8 @@ public:
   // Colours answered by GetThemeColor, by property id; missing ones fail.
   std::map<int, COLORREF> Colors;
   SIZE PartSize{13, 13};
+  // Sizes of single parts (by part id), answered before PartSize.
+  std::map<int, SIZE> PartSizes;
   // Content margins of GetThemeBackgroundContentRect.
   RECT ContentMargins{2, 2, 2, 2};
   // DrawThemeBackground fills the rectangle with this colour (so pixel tests see it).
@@ -100,8 +102,9 @@ public:
     ARegion = CreateRectRgnIndirect(&R);
     return S_OK;
   }
-  HRESULT GetThemePartSize(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE& APartSize) override {
-    APartSize = PartSize;
+  HRESULT GetThemePartSize(HTHEME, HDC, int APartId, int, const RECT*, THEMESIZE, SIZE& APartSize) override {
+    auto It = PartSizes.find(APartId);
+    APartSize = It != PartSizes.end() ? It->second : PartSize;
     return S_OK;
   }
   HRESULT GetThemeColor(HTHEME, int, int, int APropId, COLORREF& AColor) override {

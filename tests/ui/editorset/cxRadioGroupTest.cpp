@@ -1,0 +1,335 @@
+// The radio group: columns by both rules, item rectangles, the value mapping, ItemIndex bounds,
+// the children kept in step with the items, arrows between the cells, user choices refused by a
+// read-only group or OnEditing, click and change events, the children's look, no items at all.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ButtonTestUtil.h"
+#include "platform/win/Keys.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/editorset/cxRadioGroup.h"
+
+using namespace estest;
+
+namespace {
+
+struct TGroupEvents {
+  std::vector<std::string> Log;
+  bool AllowEditing = true;
+  void GroupClick(TObject*) { Log.push_back("group click"); }
+  void ButtonClick(TObject*) { Log.push_back("button click"); }
+  void Change(TObject*) { Log.push_back("change"); }
+  void Editing(TObject*, bool& Allow) { Allow = AllowEditing; }
+};
+
+class RadioGroupTest : public EditorSetTest {
+protected:
+  TcxRadioGroup* MakeGroup(std::initializer_list<const char*> ACaptions, int AColumns = 1) {
+    if (!Form) {
+      Form = MakeForm(0, 0, 500, 400);
+      Form->Show();
+    }
+    auto* G = new TcxRadioGroup(Form);
+    G->SetParent(Form);
+    G->SetBounds(10, 10, 240, 150);
+    G->SetCaption("Group");
+    G->Properties()->SetColumns(AColumns);
+    G->Properties()->Items()->BeginUpdate();
+    for (const char* C : ACaptions) G->Properties()->Items()->Add()->SetCaption(C);
+    G->Properties()->Items()->EndUpdate();
+    Pump();
+    return G;
+  }
+  TForm* Form = nullptr;
+};
+
+TEST(RadioGroupLayoutTest, ColumnsAndRowsByBothRules) {
+  struct TCase {
+    int Count, Columns;
+    bool Fill;
+    int ExpectedColumns, ExpectedRows;
+  };
+  const TCase Cases[] = {
+      {4, 3, true, 2, 2},  {4, 3, false, 3, 2},  {7, 3, true, 3, 3}, {7, 3, false, 3, 3}, {5, 10, false, 5, 1},
+      {1, 1, false, 1, 1}, {3, 0, false, 1, 3},  {0, 3, false, 0, 0}, {0, 3, true, 0, 0},
+  };
+  for (const TCase& C : Cases) {
+    int Columns = -1, Rows = -1;
+    CalculateButtonGroupGrid(C.Count, C.Columns, C.Fill, Columns, Rows);
+    EXPECT_EQ(Columns, C.ExpectedColumns) << C.Count << " in " << C.Columns << " fill " << C.Fill;
+    EXPECT_EQ(Rows, C.ExpectedRows) << C.Count << " in " << C.Columns << " fill " << C.Fill;
+  }
+}
+
+// Item rectangles: column width from the client width, rows share the height, the spare pixels of
+// the height split above and below; standalone and in-place metrics; no items: no rectangles.
+TEST(RadioGroupLayoutTest, ItemRectangles) {
+  const TRect Bounds{0, 0, 185, 105}, Extents{2, 15, 2, 2};
+  const TcxButtonGroupLayout Standalone = CalculateButtonGroupLayout(7, 3, false, Bounds, Extents, 6, -6, 0);
+  ASSERT_EQ(Standalone.ItemRects.size(), 7u);
+  EXPECT_EQ(Standalone.ItemRects[0], (TRect{8, 15, 66, 44}));
+  EXPECT_EQ(Standalone.ItemRects[4], (TRect{66, 44, 124, 73}));
+  EXPECT_EQ(Standalone.ItemRects[6], (TRect{124, 15, 182, 44}));
+  const TcxButtonGroupLayout InPlace =
+      CalculateButtonGroupLayout(4, 3, false, TRect{10, 20, 110, 60}, TRect{0, 0, 0, 0}, 1, -2, 0);
+  EXPECT_EQ(InPlace.Columns, 3);
+  EXPECT_EQ(InPlace.Rows, 2);
+  EXPECT_EQ(InPlace.ItemRects[3], (TRect{10 + 32 + 1, 40, 10 + 64 + 1, 60}));  // column 1, row 1
+  const TcxButtonGroupLayout None = CalculateButtonGroupLayout(0, 3, false, Bounds, Extents, 6, -6, 0);
+  EXPECT_TRUE(None.ItemRects.empty());
+  EXPECT_EQ(None.Columns, 0);
+}
+
+// Items with Null values match by caption (case-sensitive), others by value, the first in order.
+TEST_F(RadioGroupTest, ValueMapping) {
+  TcxRadioGroup* G = MakeGroup({"Red", "Green"});
+  TcxCustomRadioGroupProperties* P = G->Properties();
+  EXPECT_EQ(P->GetItemIndexByValue(Variant("Green")), 1);
+  EXPECT_EQ(P->GetItemIndexByValue(Variant("green")), -1);
+  EXPECT_EQ(P->GetEditValueByIndex(1), Variant("Green"));
+  P->SetDefaultValue(Variant("none"));
+  EXPECT_EQ(P->GetEditValueByIndex(-1), Variant("none"));
+  // A valued item and a captioned one: the first in order wins, either way round.
+  P->Items()->Clear();
+  TcxRadioGroupItem* Valued = P->Items()->Add();
+  Valued->SetCaption("two");
+  Valued->SetValue(Variant(Integer(2)));
+  P->Items()->Add()->SetCaption("2");
+  EXPECT_EQ(P->GetItemIndexByValue(Variant(Integer(2))), 0);
+  P->Items()->Items(0)->SetIndex(1);
+  EXPECT_EQ(P->GetItemIndexByValue(Variant(Integer(2))), 0);
+  EXPECT_EQ(P->Items()->Items(0)->Caption(), "2");
+  // The display text: the caption, or DefaultCaption for no match.
+  P->SetDefaultCaption("(none)");
+  EXPECT_EQ(P->GetDisplayText(Variant("x")), "(none)");
+  EXPECT_EQ(P->GetDisplayText(Variant("2")), "2");
+  EXPECT_EQ(P->GetOperationFlags(), 1455 | 0x210);
+  P->Items()->Clear();
+  EXPECT_EQ(P->GetOperationFlags(), 1423 | 0x210);
+}
+
+TEST_F(RadioGroupTest, ItemIndexIsClampedAndNoneTakesTheDefaultValue) {
+  TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
+  G->Properties()->SetDefaultValue(Variant("nothing"));
+  G->SetItemIndex(5);
+  EXPECT_EQ(G->ItemIndex(), 2);
+  EXPECT_EQ(G->EditValue(), Variant("C"));
+  EXPECT_TRUE(G->Buttons(2)->Checked());
+  G->SetItemIndex(-7);
+  EXPECT_EQ(G->ItemIndex(), -1);
+  EXPECT_EQ(G->EditValue(), Variant("nothing"));
+  for (int I = 0; I < 3; ++I) EXPECT_FALSE(G->Buttons(I)->Checked());
+  // A value that matches nothing selects nothing.
+  G->SetItemIndex(1);
+  G->SetEditValueIfAllowed(Variant("Z"));
+  EXPECT_EQ(G->ItemIndex(), -1);
+}
+
+// One child per item on its rectangle; removing an item frees only its child; replacing the items
+// makes children to the new count.
+TEST_F(RadioGroupTest, ChildrenFollowTheItems) {
+  TcxRadioGroup* G = MakeGroup({"A", "B", "C", "D"}, 2);
+  ASSERT_EQ(G->ButtonCount(), 4);
+  const TcxButtonGroupLayout L = G->CalculateLayout();
+  for (int I = 0; I < 4; ++I) {
+    EXPECT_EQ(G->Buttons(I)->BoundsRect(), L.ItemRects[size_t(I)]) << I;
+    EXPECT_EQ(G->Buttons(I)->Caption(), G->Properties()->Items()->Items(I)->Caption());
+    EXPECT_EQ(G->Buttons(I)->Column(), I / 2);
+    EXPECT_EQ(G->Buttons(I)->Row(), I % 2);
+  }
+  TcxCustomRadioGroupButton* A = G->Buttons(0);
+  TcxCustomRadioGroupButton* C = G->Buttons(2);
+  TcxObjectLinkScope BLink(G->Buttons(1));
+  G->Properties()->Items()->Delete(1);
+  EXPECT_EQ(G->ButtonCount(), 3);
+  EXPECT_FALSE(BLink.Alive());
+  EXPECT_EQ(G->Buttons(0), A);
+  EXPECT_EQ(G->Buttons(1), C);
+  EXPECT_EQ(C->Caption(), "C");
+  G->Properties()->Items()->Add()->SetCaption("E");
+  EXPECT_EQ(G->ButtonCount(), 4);
+  EXPECT_EQ(G->Buttons(3)->Caption(), "E");
+  TcxRadioGroupItems Other(nullptr);
+  Other.Add()->SetCaption("X");
+  Other.Add()->SetCaption("Y");
+  G->Properties()->SetItems(&Other);
+  EXPECT_EQ(G->ButtonCount(), 2);
+  EXPECT_EQ(G->Buttons(1)->Caption(), "Y");
+}
+
+// Seven items in three columns (3, 3, 1): the arrows from every cell.
+TEST_F(RadioGroupTest, ArrowsMoveBetweenNeighbouringCells) {
+  TcxRadioGroup* G = MakeGroup({"0", "1", "2", "3", "4", "5", "6"}, 3);
+  struct TCase {
+    int From;
+    UINT Key;
+    int To;
+  };
+  const TCase Cases[] = {
+      {0, VK_DOWN, 1},  {1, VK_DOWN, 2},  {2, VK_DOWN, 2},  {3, VK_DOWN, 4},   {5, VK_DOWN, 5},   {6, VK_DOWN, 6},
+      {0, VK_UP, 0},    {1, VK_UP, 0},    {6, VK_UP, 6},    {0, VK_RIGHT, 3},  {3, VK_RIGHT, 6},  {4, VK_RIGHT, 4},
+      {5, VK_RIGHT, 5}, {2, VK_RIGHT, 5}, {0, VK_LEFT, 0},  {4, VK_LEFT, 1},   {6, VK_LEFT, 3},
+  };
+  for (const TCase& C : Cases) {
+    G->Buttons(C.From)->SetFocus();
+    Pump();
+    ASSERT_TRUE(G->Buttons(C.From)->Focused());
+    InjectKeyPress(C.Key);
+    Pump();
+    EXPECT_TRUE(G->Buttons(C.To)->Focused()) << C.From << " key " << C.Key << " expected " << C.To;
+    EXPECT_EQ(G->ItemIndex(), C.To) << C.From << " key " << C.Key;
+  }
+}
+
+// A click chooses the item: the button's OnClick, then the group's, and one OnChange; a read-only
+// group or an OnEditing refusal keeps the selection.
+TEST_F(RadioGroupTest, ClicksChooseUnlessRefused) {
+  TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
+  TGroupEvents E;
+  G->OnClick = TNotifyEvent(&E, &TGroupEvents::GroupClick);
+  G->Properties()->OnChange = TNotifyEvent(&E, &TGroupEvents::Change);
+  G->Buttons(1)->OnClick = TNotifyEvent(&E, &TGroupEvents::ButtonClick);
+  auto ClickOn = [&](int I) {
+    const TPoint P = At(G->Buttons(I), 6, G->Buttons(I)->Height() / 2);
+    InjectClick(P.x, P.y);
+    Pump();
+  };
+  ClickOn(1);
+  EXPECT_EQ(G->ItemIndex(), 1);
+  EXPECT_EQ(E.Log, (std::vector<std::string>{"button click", "group click", "change"}));
+  E.Log.clear();
+  G->Properties()->SetReadOnly(true);
+  ClickOn(2);
+  EXPECT_EQ(G->ItemIndex(), 1);
+  EXPECT_TRUE(E.Log.empty());
+  G->Properties()->SetReadOnly(false);
+  E.AllowEditing = false;
+  G->OnEditing = TcxEditEditingEvent(&E, &TGroupEvents::Editing);
+  ClickOn(0);
+  EXPECT_EQ(G->ItemIndex(), 1);
+  E.AllowEditing = true;
+  ClickOn(0);
+  EXPECT_EQ(G->ItemIndex(), 0);
+}
+
+// The children's look: in place by the look-and-feel kind, standalone by the border style.
+TEST_F(RadioGroupTest, ChildLookFollowsTheBorderStyle) {
+  TcxRadioGroup* G = MakeGroup({"A", "B"});
+  struct TCase {
+    TcxEditBorderStyle Border;
+    TcxLookAndFeelKind Kind;
+  };
+  const TCase Cases[] = {{ebsNone, lfStandard},  {ebs3D, lfStandard},        {ebsSingle, lfFlat},
+                         {ebsThick, lfFlat},     {ebsFlat, lfFlat},           {ebsUltraFlat, lfUltraFlat},
+                         {ebsOffice11, lfOffice11}};
+  for (const TCase& C : Cases) {
+    G->Style()->SetBorderStyle(C.Border);
+    G->UpdateButtons();
+    EXPECT_EQ(G->Buttons(0)->LookAndFeel()->GetKind(), C.Kind) << int(C.Border);
+  }
+}
+
+// No items: no children, no rectangles, and painting and resizing are harmless.
+TEST_F(RadioGroupTest, NoItemsPlaceNothing) {
+  TcxRadioGroup* G = MakeGroup({});
+  EXPECT_EQ(G->ButtonCount(), 0);
+  EXPECT_TRUE(G->CalculateLayout().ItemRects.empty());
+  G->SetBounds(10, 10, 100, 60);
+  G->Properties()->SetColumns(4);
+  G->Invalidate();
+  Pump();
+  EXPECT_EQ(G->ItemIndex(), -1);
+  G->SetItemIndex(0);
+  EXPECT_EQ(G->ItemIndex(), -1);
+}
+
+TEST_F(RadioGroupTest, ANewGroupAndItsRegistration) {
+  Form = MakeForm(0, 0, 300, 200);
+  auto* G = new TcxRadioGroup(Form);
+  EXPECT_EQ(G->Width(), 185);
+  EXPECT_EQ(G->Height(), 105);
+  EXPECT_TRUE(G->TabStop());
+  EXPECT_EQ(G->ItemIndex(), -1);
+  EXPECT_EQ(G->Properties()->Columns(), 1);
+  G->Properties()->SetColumns(0);
+  EXPECT_EQ(G->Properties()->Columns(), 1);
+  cxRadioGroupRegister();
+  TcxRegisteredClasses* R = GetEditPropertiesRegistry();
+  const int I = R->GetIndexByClass(TcxRadioGroupProperties::StaticClass());
+  ASSERT_GE(I, 0);
+  EXPECT_EQ(R->CaptionOf(I), "RadioGroup|Represents a group of radio buttons");
+  cxRadioGroupUnregister();
+  EXPECT_LT(R->GetIndexByClass(TcxRadioGroupProperties::StaticClass()), 0);
+}
+
+// Read from form text: the items, their values and the chosen item arrive without OnClick or
+// OnChange.
+TEST_F(RadioGroupTest, LoadingFiresNothing) {
+  RegisterClass(TcxRadioGroup::StaticClass());
+  Form = MakeForm(0, 0, 300, 200);
+  auto* G = new TcxRadioGroup(Form);
+  G->SetParent(Form);
+  TGroupEvents E;
+  G->OnClick = TNotifyEvent(&E, &TGroupEvents::GroupClick);
+  G->Properties()->OnChange = TNotifyEvent(&E, &TGroupEvents::Change);
+  TextToComponent("object G: TcxRadioGroup\n"
+                  "  Caption = 'Loaded'\n"
+                  "  Properties.Columns = 2\n"
+                  "  Properties.Items = <\n"
+                  "    item\n"
+                  "      Caption = 'A'\n"
+                  "    end\n"
+                  "    item\n"
+                  "      Caption = 'B'\n"
+                  "      Value = 7\n"
+                  "    end>\n"
+                  "  ItemIndex = 1\n"
+                  "end\n",
+                  G);
+  Form->Show();
+  Pump();
+  EXPECT_EQ(G->Properties()->Columns(), 2);
+  ASSERT_EQ(G->ButtonCount(), 2);
+  EXPECT_EQ(G->ItemIndex(), 1);
+  EXPECT_EQ(G->EditValue(), Variant(Integer(7)));
+  EXPECT_TRUE(E.Log.empty());
+  // The child buttons are the group's own parts: never written, and the text reads back alike.
+  const String Written = ComponentToText(G);
+  EXPECT_EQ(Written.find("RadioGroupButton"), String::npos) << Written;
+  auto* Again = new TcxRadioGroup(Form);
+  Again->SetParent(Form);
+  TextToComponent(Written, Again);
+  EXPECT_EQ(Again->ButtonCount(), 2);
+  EXPECT_EQ(Again->ItemIndex(), 1);
+}
+
+// A radio group of seven items in three columns in the four looks and the native one; the fifth
+// item chosen.
+TEST_F(RadioGroupTest, ReferenceImageStandalone) {
+  SetVisualStyles(true);
+  Form = MakeForm(0, 0, 3 * 194 + 4, 2 * 120 + 4);
+  Form->SetBorderStyle(bsNone);
+  const TcxLookAndFeelKind Kinds[] = {lfStandard, lfFlat, lfUltraFlat, lfOffice11, lfStandard};
+  for (int Look = 0; Look < 5; ++Look) {
+    auto* G = new TcxRadioGroup(Form);
+    G->SetParent(Form);
+    G->SetBounds(4 + (Look % 3) * 194, 4 + (Look / 3) * 120, 190, 116);
+    G->SetCaption("Look");
+    G->Style()->LookAndFeel()->SetKind(Kinds[Look]);
+    G->Style()->LookAndFeel()->SetNativeStyle(Look == 4);
+    G->Properties()->SetColumns(3);
+    G->Properties()->Items()->BeginUpdate();
+    for (const char* C : {"One", "Two", "Three", "Four", "Five", "Six", "Seven"})
+      G->Properties()->Items()->Add()->SetCaption(C);
+    G->Properties()->Items()->EndUpdate();
+    G->SetItemIndex(4);
+  }
+  Form->Show();
+  Pump();
+  ExpectBitmapMatchesReference(Capture(Form)->Handle(), "tests/ui/editorset", "ui_editorset", "cxRadioGroupLooks");
+}
+
+}  // namespace
+
