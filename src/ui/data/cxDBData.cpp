@@ -2,6 +2,8 @@
 
 #include "ui/data/cxDBData.h"
 
+#include "platform/db/DB.h"
+
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
@@ -10,17 +12,9 @@
 
 // ---- field-name lists ----------------------------------------------------------------------------
 
-String cxExtractFieldName(const String& AFieldNames, size_t& APosition) {
-  size_t end = APosition;
-  while (end < AFieldNames.size() && AFieldNames[end] != ';') ++end;
-  String name = Trim(AFieldNames.substr(std::min(APosition, AFieldNames.size()), end - std::min(APosition, end)));
-  APosition = end < AFieldNames.size() ? end + 1 : end;
-  return name;
-}
-
 bool HasSeveralFieldNames(const String& AFieldNames) {
   size_t position = 0;
-  cxExtractFieldName(AFieldNames, position);
+  ExtractFieldName(AFieldNames, position);
   return position < AFieldNames.size();
 }
 
@@ -34,7 +28,7 @@ Integer FieldNameCount(const String& AFieldNames) {
   Integer count = 0;
   size_t position = 0;
   while (position < AFieldNames.size()) {
-    cxExtractFieldName(AFieldNames, position);
+    ExtractFieldName(AFieldNames, position);
     ++count;
   }
   return count;
@@ -43,7 +37,7 @@ Integer FieldNameCount(const String& AFieldNames) {
 void SplitFieldNames(const String& AFieldNames, TStrings* AList) {
   AList->Clear();
   size_t position = 0;
-  while (position < AFieldNames.size()) AList->Add(cxExtractFieldName(AFieldNames, position));
+  while (position < AFieldNames.size()) AList->Add(ExtractFieldName(AFieldNames, position));
 }
 
 // ---- adapter list ----------------------------------------------------------------------------------

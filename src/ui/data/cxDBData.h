@@ -13,8 +13,7 @@ class TStrings;
 // Field-name lists: names separated by semicolons (blanks around a name do not count).
 // The routines over the data set's field objects themselves come with the data-set layer.
 
-// The next name of a list from APosition (0-based), which moves past the separator.
-String cxExtractFieldName(const String& AFieldNames, size_t& APosition);
+// The next name of a list is ExtractFieldName of the data-set layer (platform/db/DB.h).
 // Encloses the name in "[" and "]" unless it is a valid identifier.
 void QuoteFieldName(String& AName);
 // Equal names whatever their case (locale-aware upper case).

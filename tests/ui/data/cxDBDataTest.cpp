@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Lists.h"
-#include "platform/vcl/DB.h"
+#include "platform/db/DB.h"
+#include "platform/db/MemDS.h"
 #include "ui/data/cxDBData.h"
 #include "ui/data/cxDBFilter.h"
 
@@ -22,15 +23,15 @@ class TFurtherSet : public TDerivedSet {
 public:
   using TDerivedSet::TDerivedSet;
 };
-class TOtherSet : public TDataSet {
-  BX_CLASS(TOtherSet, TDataSet)
+class TOtherSet : public TMemoryDataSet {
+  BX_CLASS(TOtherSet, TMemoryDataSet)
 public:
-  using TDataSet::TDataSet;
+  using TMemoryDataSet::TMemoryDataSet;
 };
-class TMyQuery : public TDataSet {
-  BX_CLASS(TMyQuery, TDataSet)
+class TMyQuery : public TMemoryDataSet {
+  BX_CLASS(TMyQuery, TMemoryDataSet)
 public:
-  using TDataSet::TDataSet;
+  using TMemoryDataSet::TMemoryDataSet;
 };
 
 class TAdapterA : public TcxDBAdapterItem {
