@@ -1,0 +1,1030 @@
+// The data controller over a data set: mode settings, the data link, the provider, fields
+// bound by name, the value reader and the controller with its keys.
+
+#include "ui/data/cxDBDataController.h"
+
+#include <algorithm>
+
+#include "platform/classes/TypInfo.h"
+#include "platform/db/DBFilter.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+bool DBDataSetEditing(TDataSet* ADataSet) {
+  if (!ADataSet) return false;
+  TDataSetState s = ADataSet->State();
+  return s == dsEdit || s == dsInsert || s == dsSetKey;
+}
+
+// The ';'-separated names of a text, trimmed.
+std::vector<String> DBSplitNames(const String& ANames) {
+  std::vector<String> names;
+  size_t pos = 0;
+  while (pos < ANames.size()) {
+    String name = ExtractFieldName(ANames, pos);
+    if (!name.empty()) names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+// ---- mode settings ---------------------------------------------------------------------------------
+
+void TcxDBDataModeController::PublishProperties(TPublisher<TcxDBDataModeController>& P) {
+  P.Property("DetailInSQLMode", &TcxDBDataModeController::DetailInSQLMode, &TcxDBDataModeController::SetDetailInSQLMode)
+      .Default(false);
+  P.Property("GridMode", &TcxDBDataModeController::GridMode, &TcxDBDataModeController::SetGridMode).Default(false);
+  P.Property("GridModeBufferCount", &TcxDBDataModeController::GridModeBufferCount,
+             &TcxDBDataModeController::SetGridModeBufferCount)
+      .Default(0);
+  P.Property("SmartRefresh", &TcxDBDataModeController::SmartRefresh, &TcxDBDataModeController::SetSmartRefresh)
+      .Default(false);
+  P.Property("SyncMode", &TcxDBDataModeController::SyncMode, &TcxDBDataModeController::SetSyncMode).Default(true);
+  P.Field("OnDetailFirst", &TcxDBDataModeController::OnDetailFirst);
+  P.Field("OnDetailIsCurrentQuery", &TcxDBDataModeController::OnDetailIsCurrentQuery);
+}
+
+TcxDBDataModeController::TcxDBDataModeController(TcxDBDataController* ADataController)
+    : FDataController(ADataController) {}
+
+TPersistent* TcxDBDataModeController::GetOwner() const { return FDataController; }
+
+void TcxDBDataModeController::Assign(TPersistent* Source) {
+  auto* s = dynamic_cast<TcxDBDataModeController*>(Source);
+  if (!s) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FDetailInSQLMode = s->FDetailInSQLMode;
+  FDetailSynchronized = s->FDetailSynchronized;
+  SetGridMode(s->FGridMode);
+  SetGridModeBufferCount(s->FGridModeBufferCount);
+  SetSmartRefresh(s->FSmartRefresh);
+  FInsertSynchronized = s->FInsertSynchronized;
+  SetSyncMode(s->FSyncMode);
+  OnDetailFirst = s->OnDetailFirst;
+  OnDetailIsCurrentQuery = s->OnDetailIsCurrentQuery;
+}
+
+void TcxDBDataModeController::SetGridMode(bool AValue) {
+  if (AValue == FGridMode) return;
+  const bool before = FDataController && FDataController->IsGridMode();
+  FGridMode = AValue;
+  if (FDataController && FDataController->IsGridMode() != before) {
+    // The effective mode changed: the controller starts over.
+    FDataController->DBProvider()->SetCurrentRecordIndex(-1);
+    FDataController->ResetStorage();
+    FDataController->DataChanged(dckAll, -1, -1);
+  }
+}
+
+void TcxDBDataModeController::SetGridModeBufferCount(Integer AValue) {
+  if (AValue < 0) AValue = 0;
+  if (AValue == FGridModeBufferCount) return;
+  FGridModeBufferCount = AValue;
+  if (FDataController) FDataController->DBProvider()->UpdateGridMode();
+}
+
+void TcxDBDataModeController::SetSmartRefresh(bool AValue) {
+  if (AValue == FSmartRefresh) return;
+  FSmartRefresh = AValue;
+  if (FDataController && !FDataController->IsGridMode()) FDataController->DBProvider()->SourceScrolled(0);
+}
+
+void TcxDBDataModeController::SetSyncMode(bool AValue) {
+  if (AValue == FSyncMode) return;
+  FSyncMode = AValue;
+  if (FDataController && FDataController->DBProvider()->IsActive()) FDataController->DBProvider()->SourceScrolled(0);
+}
+
+bool TcxDBDataModeController::IsCurrentQuery(const String& ANames, const Variant& AValues) {
+  TDataSet* ds = FDataController ? FDataController->GetDataSet() : nullptr;
+  if (OnDetailIsCurrentQuery) return OnDetailIsCurrentQuery(this, ds, ANames, AValues);
+  auto* adapter = static_cast<TcxDBProviderDetailFilterAdapter*>(
+      ds ? DetailFilterAdapters()->AdapterOf(ds->ClassType()) : nullptr);
+  return adapter && adapter->IsCurrentParams(ds, ANames, AValues);
+}
+
+void TcxDBDataModeController::DetailFirst(const String& ANames, const Variant& AValues, bool& AReopened) {
+  AReopened = false;
+  TDataSet* ds = FDataController ? FDataController->GetDataSet() : nullptr;
+  if (OnDetailFirst) {
+    OnDetailFirst(this, ds, ANames, AValues, AReopened);
+    return;
+  }
+  if (!ds) return;
+  auto* adapter = static_cast<TcxDBProviderDetailFilterAdapter*>(DetailFilterAdapters()->AdapterOf(ds->ClassType()));
+  if (!adapter) throw EcxInvalidDataControllerOperation("DetailFilterController not found");
+  adapter->MoveToFirstDetail(ds, ANames, AReopened, FDetailInSQLMode, AValues);
+}
+
+// ---- detail filter adapter ---------------------------------------------------------------------------
+
+namespace {
+TParams* DBParamsOf(TDataSet* ADataSet) {
+  if (!ADataSet || !IsPublishedProp(ADataSet, "Params")) return nullptr;
+  return dynamic_cast<TParams*>(GetObjectProp(ADataSet, "Params"));
+}
+}  // namespace
+
+bool TcxDBProviderDetailFilterAdapter::IsCurrentParams(TDataSet* ADataSet, const String& AKeyFieldNames,
+                                                       const Variant& AKeyValues) {
+  TParams* params = DBParamsOf(ADataSet);
+  if (!params) return false;
+  try {
+    return VarSameValue(params->ParamValues(AKeyFieldNames), AKeyValues);
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+}
+
+void TcxDBProviderDetailFilterAdapter::ReopenWithParams(TDataSet* ADataSet, const String& AKeyFieldNames,
+                                                        bool& AReopened, const Variant& AKeyValues) {
+  TParams* params = DBParamsOf(ADataSet);
+  if (!params) return;
+  if (IsCurrentParams(ADataSet, AKeyFieldNames, AKeyValues)) {
+    ADataSet->First();
+    return;
+  }
+  ADataSet->DisableControls();
+  try {
+    ADataSet->Close();
+    params->SetParamValues(AKeyFieldNames, AKeyValues);
+    ADataSet->Open();
+  } catch (...) {
+    ADataSet->EnableControls();
+    throw;
+  }
+  ADataSet->EnableControls();
+  AReopened = true;
+}
+
+void TcxDBProviderDetailFilterAdapter::MoveToFirstDetail(TDataSet* ADataSet, const String& AKeyFieldNames,
+                                                         bool& AReopened, bool ASQLMode, const Variant& AKeyValues) {
+  if (ASQLMode)
+    ReopenWithParams(ADataSet, AKeyFieldNames, AReopened, AKeyValues);
+  else
+    ADataSet->Locate(AKeyFieldNames, AKeyValues, {});
+}
+
+TcxDBAdapterList* DetailFilterAdapters() {
+  static TcxDBAdapterList* list = [] {
+    static TcxDBAdapterList instance;
+    instance.RegisterAdapter(TDataSet::StaticClass(), TcxDBProviderDetailFilterAdapter::StaticClass());
+    return &instance;
+  }();
+  return list;
+}
+
+// ---- assigned fields --------------------------------------------------------------------------------
+
+void TcxDBDataAssignedFields::AddField(TField* AField) {
+  if (AField && !Contains(AField)) FFields.push_back(AField);
+}
+
+void TcxDBDataAssignedFields::AddFields(const std::vector<TField*>& AFields) {
+  for (TField* f : AFields) AddField(f);
+}
+
+void TcxDBDataAssignedFields::AddFieldsByName(TDataSet* ADataSet, const String& AFieldNames) {
+  std::vector<TField*> fields;
+  ADataSet->GetFieldList(fields, AFieldNames);
+  AddFields(fields);
+}
+
+bool TcxDBDataAssignedFields::Contains(TField* AField) const {
+  return std::find(FFields.begin(), FFields.end(), AField) != FFields.end();
+}
+
+// ---- data link ---------------------------------------------------------------------------------------
+
+TcxDBDataLink::TcxDBDataLink(TcxDBDataProvider* AProvider) : FProvider(AProvider) { SetVisualControl(true); }
+
+void TcxDBDataLink::ActiveChanged() {
+  FProvider->ActiveChanging = true;
+  try {
+    FProvider->SourceActiveChanged(Active());
+  } catch (...) {
+    FProvider->ActiveChanging = false;
+    throw;
+  }
+  FProvider->ActiveChanging = false;
+}
+
+void TcxDBDataLink::DataEvent(TDataEvent AEvent, NativeInt AInfo) {
+  TDataLink::DataEvent(AEvent, AInfo);
+  if (AEvent == deDisabledStateChange && AInfo == 0) FLayoutChanged = true;
+}
+
+void TcxDBDataLink::DataSetChanged() {
+  if (FLayoutChanged) {
+    LayoutChanged();
+    return;
+  }
+  TcxDBDataController* controller = FProvider->DBController();
+  if (FProvider->IsBusy()) {
+    DataSetScrolled(0);
+    return;
+  }
+  if (controller->IsGridMode()) {
+    FProvider->FUpdatingGridMode = true;
+    controller->BeginUpdate();
+    try {
+      FProvider->UpdateGridMode();
+      controller->CheckBookmark(-1);
+    } catch (...) {
+      FProvider->FUpdatingGridMode = false;
+      controller->EndUpdate();
+      throw;
+    }
+    FProvider->FUpdatingGridMode = false;
+    controller->EndUpdate();
+    return;
+  }
+  if (!DBDataSetEditing(DataSet())) FProvider->SourceDataChanged(dckAll, -1, -1);
+}
+
+void TcxDBDataLink::DataSetScrolled(Integer ADistance) { FProvider->SourceScrolled(ADistance); }
+
+void TcxDBDataLink::EditingChanged() {
+  if (!FProvider->IsSyncMode()) return;
+  if (!Active() || !DBDataSetEditing(DataSet())) FProvider->ResetEditing();
+}
+
+void TcxDBDataLink::FocusControl(TField** AField) {}
+
+void TcxDBDataLink::LayoutChanged() {
+  FLayoutChanged = false;
+  FProvider->SourceLayoutChanged(3);
+}
+
+void TcxDBDataLink::RecordChanged(TField*) { FProvider->EndChanging(); }
+
+void TcxDBDataLink::UpdateData() {
+  FProvider->UpdateEditorData();
+  FProvider->EndChanging();
+}
+
+// ---- provider -------------------------------------------------------------------------------------------
+
+TcxDBDataProvider::TcxDBDataProvider(TcxCustomDataController* AOwner)
+    : TcxCustomDataProvider(AOwner),
+      FAssignedFields(std::make_unique<TcxDBDataAssignedFields>()),
+      FDataLink(std::make_unique<TcxDBDataLink>(this)) {}
+
+TcxDBDataProvider::~TcxDBDataProvider() { FDataLink->SetDataSource(nullptr); }
+
+TcxDBDataController* TcxDBDataProvider::DBController() const {
+  return static_cast<TcxDBDataController*>(DataController());
+}
+
+void TcxDBDataProvider::SetDataSource(TDataSource* AValue) {
+  if (AValue == FDataLink->DataSource()) return;
+  FDataLink->SetDataSource(AValue);
+}
+
+bool TcxDBDataProvider::IsGridMode() const {
+  TDataSet* ds = DataSet();
+  return DBController()->ModeSettings()->GridMode() && !(ds && ds->IsUniDirectional()) && !LoadAllNeeded &&
+         DBController()->GetDetailMode() != 1;
+}
+
+bool TcxDBDataProvider::HasExternalEditBuffer() const { return DataSet() && DataSet()->State() != dsInactive; }
+
+bool TcxDBDataProvider::IsSyncMode() const {
+  TDataSet* ds = DataSet();
+  return ds && ds->Active() && (IsGridMode() || DBController()->ModeSettings()->SyncMode()) && !ds->IsUniDirectional();
+}
+
+bool TcxDBDataProvider::IsActive() const {
+  TDataSet* ds = DataSet();
+  return ds && ds->Active() && !ds->ControlsDisabled();
+}
+
+bool TcxDBDataProvider::HasSourceFields() const {
+  TDataSet* ds = DataSet();
+  return ds && ds->FieldCount() > 0 && (ds->Active() || !ds->DefaultFields());
+}
+
+bool TcxDBDataProvider::IsBof() const {
+  TDataSet* ds = DataSet();
+  return !ds || ds->Bof() || !FDataLink->Active();
+}
+
+bool TcxDBDataProvider::IsEof() const {
+  TDataSet* ds = DataSet();
+  return !ds || ds->Eof() || !FDataLink->Active();
+}
+
+void TcxDBDataProvider::MoveFirst() {
+  TcxCustomDataProvider::MoveFirst();
+  if (DataSet()) DataSet()->First();
+}
+
+void TcxDBDataProvider::MovePrior() {
+  if (DataSet()) DataSet()->Prior();
+}
+
+void TcxDBDataProvider::MoveNext() {
+  if (DataSet()) DataSet()->Next();
+}
+
+void TcxDBDataProvider::MoveLast() {
+  if (DataSet()) DataSet()->Last();
+}
+
+void TcxDBDataProvider::MoveBy(Integer ADistance) {
+  if (DataSet()) DataSet()->MoveBy(ADistance);
+}
+
+void TcxDBDataProvider::ScrollBy(Integer ADistance) {
+  if (!IsGridMode() || ADistance == 0 || !IsActive()) return;
+  if (ADistance < 0)
+    DataSet()->MoveBy(ADistance - FDataLink->ActiveRecord());
+  else
+    DataSet()->MoveBy(ADistance + (FDataLink->RecordCount() - FDataLink->ActiveRecord() - 1));
+}
+
+void TcxDBDataProvider::SavePosition() {
+  TDataSet* ds = DataSet();
+  FSavePos = TSavePosition();
+  if (!ds || !ds->Active()) return;
+  FSavePos.Bookmark = ds->Bookmark();
+  FSavePos.ActiveRecord = FDataLink->ActiveRecord();
+  FSavePos.Bof = ds->Bof();
+  FSavePos.Eof = ds->Eof();
+}
+
+void TcxDBDataProvider::RestorePosition() {
+  TDataSet* ds = DataSet();
+  if (!ds || FSavePos.Bookmark.empty() || !ds->BookmarkValid(FSavePos.Bookmark)) return;
+  try {
+    ds->SetBookmark(FSavePos.Bookmark);
+    const Integer a = FDataLink->ActiveRecord(), s = FSavePos.ActiveRecord, b = FDataLink->BufferCount();
+    // The record returns to the same row of the window.
+    if (a > s) {
+      ds->MoveBy(b - 1 - s);
+      ds->MoveBy(s - b + 1);
+    } else if (a < s) {
+      ds->MoveBy(-s);
+      ds->MoveBy(s);
+    }
+    if (FSavePos.Bof && !ds->Bof()) ds->Prior();
+    if (FSavePos.Eof && !ds->Eof()) ds->Next();
+  } catch (const EDatabaseError&) {
+  }
+}
+
+void TcxDBDataProvider::BeginLock() {
+  TcxCustomDataProvider::BeginLock();
+  TDataSet* ds = DataSet();
+  if (!ds) return;
+  ds->DisableControls();
+  if (ds->Active() && DBDataSetEditing(ds)) ds->Cancel();
+}
+
+void TcxDBDataProvider::EndLock() {
+  // Controls come back while the lock is still held: the data set's change notice finds this
+  // provider busy and only resynchronises.
+  if (DataSet()) DataSet()->EnableControls();
+  TcxCustomDataProvider::EndLock();
+}
+
+bool TcxDBDataProvider::IsBusy() const {
+  return FLockCount > 0 || (IsLocating() && (IsKeyNavigation() || IsGridMode()));
+}
+
+bool TcxDBDataProvider::IsKeyNavigation() const { return DBController()->KeyField() && !IsGridMode(); }
+
+Integer TcxDBDataProvider::BufferCount() const {
+  Integer n = DBController()->ModeSettings()->GridModeBufferCount();
+  return n != 0 ? n : DBController()->GetDefaultBufferCount();
+}
+
+String TcxDBDataProvider::GetBufferDisplayText(Integer ARecordIndex, TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  TField* f = field ? field->DataSetField() : nullptr;
+  if (!f) return TcxCustomDataProvider::GetBufferDisplayText(ARecordIndex, AField);
+  if (ARecordIndex >= 0 && ARecordIndex < FDataLink->RecordCount()) {
+    const Integer saved = FDataLink->ActiveRecord();
+    FDataLink->SetActiveRecord(ARecordIndex);
+    String text;
+    try {
+      text = f->DisplayText();
+    } catch (...) {
+      FDataLink->SetActiveRecord(saved);
+      throw;
+    }
+    FDataLink->SetActiveRecord(saved);
+    return text;
+  }
+  return IsInserting() ? f->DisplayText() : String();
+}
+
+Variant TcxDBDataProvider::GetBufferValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  TField* f = field ? field->DataSetField() : nullptr;
+  if (!f) return TcxCustomDataProvider::GetBufferValue(ARecordIndex, AField);
+  if (ARecordIndex >= 0 && ARecordIndex < FDataLink->RecordCount()) {
+    const Integer saved = FDataLink->ActiveRecord();
+    FDataLink->SetActiveRecord(ARecordIndex);
+    Variant value;
+    try {
+      value = GetDataSetFieldValue(f);
+    } catch (...) {
+      FDataLink->SetActiveRecord(saved);
+      throw;
+    }
+    FDataLink->SetActiveRecord(saved);
+    return value;
+  }
+  return IsInserting() ? GetDataSetFieldValue(f) : Null();
+}
+
+Integer TcxDBDataProvider::GetSyncRecordIndex() const {
+  if (IsGridMode()) return FDataLink->ActiveRecord();
+  return FCurrentRecordIndex;
+}
+
+TClass TcxDBDataProvider::ReaderClass() const { return TcxValueDefDBReader::StaticClass(); }
+
+std::unique_ptr<TcxValueDefReader> TcxDBDataProvider::CreateReader() { return std::make_unique<TcxValueDefDBReader>(); }
+
+void TcxDBDataProvider::LoadBuffer() {
+  if (!IsGridMode() || !FDataLink->Active()) return;
+  FDataLink->SetBufferCount(BufferCount());
+  DBController()->DataStorage()->ClearAll(false);
+  DBController()->DataStorage()->SetRecordCount(FDataLink->RecordCount());
+  FCurrentRecordIndex = FDataLink->ActiveRecord();
+}
+
+void TcxDBDataProvider::UpdateGridMode() {
+  if (!FDataLink->Active() || !IsGridMode()) return;
+  const Integer n = DBController()->GetRecordCount();
+  FDataLink->SetBufferCount(BufferCount());
+  FCurrentRecordIndex = FDataLink->ActiveRecord();
+  if (n != FDataLink->RecordCount() || IsInserting()) {
+    SourceDataChanged(dckAll, -1, -1);
+  } else {
+    SourceDataChanged(dckRecord, -1, -1);
+    DBController()->SyncFocusedRecord();
+  }
+}
+
+void TcxDBDataProvider::SourceScrolled(Integer ADistance) {
+  if (IsGridMode()) {
+    FCurrentRecordIndex = FDataLink->ActiveRecord();
+    if (ADistance != 0) DBController()->DataChanged(dckRecord, -1, -1);
+  } else if (FCurrentRecordIndex >= 0) {
+    FCurrentRecordIndex += ADistance;
+  }
+  TcxCustomDataProvider::SourceScrolled(ADistance);
+}
+
+bool TcxDBDataProvider::IsEditing() const {
+  if (IsReadOnly()) return TcxCustomDataProvider::IsEditing();
+  return DBDataSetEditing(DataSet());
+}
+
+bool TcxDBDataProvider::IsInserting() const { return DataSet() && DataSet()->State() == dsInsert; }
+
+bool TcxDBDataProvider::CanModify() const {
+  TDataSet* ds = DataSet();
+  return ds && ds->Active() && ds->CanModify() && IsSyncMode();
+}
+
+void TcxDBDataProvider::Edit() {
+  if (IsReadOnly()) {
+    TcxCustomDataProvider::Edit();
+    return;
+  }
+  DataSet()->Edit();
+}
+
+void TcxDBDataProvider::Post() {
+  if (IsReadOnly()) {
+    TcxCustomDataProvider::Post();
+    return;
+  }
+  DataSet()->CheckBrowseMode();
+}
+
+void TcxDBDataProvider::Cancel() {
+  if (IsReadOnly()) {
+    TcxCustomDataProvider::Cancel();
+    return;
+  }
+  if (DataSet()) DataSet()->Cancel();
+}
+
+void TcxDBDataProvider::Insert() {
+  TDataSet* ds = DataSet();
+  if (!ds) return;
+  FInInsert = true;
+  try {
+    ds->Insert();
+  } catch (...) {
+    FInInsert = false;
+    throw;
+  }
+  FInInsert = false;
+}
+
+void TcxDBDataProvider::Append() {
+  TDataSet* ds = DataSet();
+  if (!ds) return;
+  FInInsert = true;
+  try {
+    ds->Append();
+  } catch (...) {
+    FInInsert = false;
+    throw;
+  }
+  FInInsert = false;
+}
+
+void TcxDBDataProvider::DeleteFocused() {
+  TDataSet* ds = DataSet();
+  if (!ds || DataController()->GetFocusedRecordIndex() < 0) return;
+  ds->Delete();
+}
+
+Variant TcxDBDataProvider::GetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  TField* f = field ? field->DataSetField() : nullptr;
+  if (!f) {
+    if (AField && AField->IsUnbound()) return TcxCustomDataProvider::GetEditValue(ARecordIndex, AField, AKind);
+    return Null();
+  }
+  if (AKind == evkText) return !f->IsNull() || f->OnGetText.Assigned() ? Variant(f->Text()) : Null();
+  if (AKind == evkKeys && !f->KeyFields().empty()) return f->DataSet()->FieldValues(f->KeyFields());
+  return f->IsNull() ? Null() : f->Value();
+}
+
+bool TcxDBDataProvider::SetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind,
+                                     const Variant& AValue) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  TField* f = field ? field->DataSetField() : nullptr;
+  if (!f) {
+    if (AField && AField->IsUnbound()) return TcxCustomDataProvider::SetEditValue(ARecordIndex, AField, AKind, AValue);
+    return false;
+  }
+  if (AKind == evkText || f->OnSetText.Assigned())
+    f->SetText(VarToStr(AValue));
+  else if (AKind == evkKeys && !f->KeyFields().empty())
+    f->DataSet()->SetFieldValues(f->KeyFields(), AValue);
+  else
+    SetDataSetFieldValue(f, AValue);
+  return true;
+}
+
+bool TcxDBDataProvider::BookmarkValid(const TBookmarkStr& ABookmark) const {
+  return DataSet() && DataSet()->BookmarkValid(ABookmark);
+}
+
+Integer TcxDBDataProvider::CompareBookmarks(const TBookmarkStr& A, const TBookmarkStr& B) const {
+  if (!FDataLink->Active()) return -1;
+  return DataSet()->CompareBookmarks(A, B);
+}
+
+// ---- fields -----------------------------------------------------------------------------------------------
+
+TcxValueTypeClass ValueTypeOfField(TField* AField) {
+  if (!AField) return TcxStringValueType::Class();
+  switch (AField->DataType()) {
+    case ftString: return TcxStringValueType::Class();
+    case ftWideString: return TcxWideStringValueType::Class();
+    case ftSmallint: return TcxSmallintValueType::Class();
+    case ftInteger: case ftAutoInc: return TcxIntegerValueType::Class();
+    case ftWord: return TcxWordValueType::Class();
+    case ftBoolean: return TcxBooleanValueType::Class();
+    case ftFloat: case ftCurrency: return TcxFloatValueType::Class();
+    case ftBCD: return TcxCurrencyValueType::Class();
+    case ftDate: case ftTime: case ftDateTime: return TcxDateTimeValueType::Class();
+    case ftLargeint: return TcxLargeIntValueType::Class();
+    case ftFMTBcd: return TcxFMTBcdValueType::Class();
+    default: return TcxVariantValueType::Class();
+  }
+}
+
+TcxDBDataField::~TcxDBDataField() {
+  if (FField && DataController()) FField->RemoveFreeNotification(DataController()->Notifier());
+}
+
+TField* TcxDBDataField::DataSetField() const {
+  if (auto* ref = dynamic_cast<TcxDBDataField*>(ReferenceField())) return ref->DataSetField();
+  return FField;
+}
+
+void TcxDBDataField::SetDataSetField(TField* AValue) {
+  if (ReferenceField()) return;
+  if (AValue && AValue->ComponentState().Contains(csDestroying)) AValue = nullptr;
+  if (AValue == FField) return;
+  TComponent* notifier = DataController() ? DataController()->Notifier() : nullptr;
+  if (FField && notifier) FField->RemoveFreeNotification(notifier);
+  FField = AValue;
+  if (FField && notifier) FField->FreeNotification(notifier);
+}
+
+bool TcxDBDataField::IsLookup() const {
+  TField* f = DataSetField();
+  return f && f->Lookup();
+}
+
+void TcxDBDataField::UpdateFromDataSetField() {
+  if (ReferenceField()) return;
+  TField* f = FField;
+  const bool t = FieldHasTextFormat(f, !IsInternal());
+  const TcxValueTypeClass v = ValueTypeOfField(f);
+  const bool c = IsPlainCurrencyField(f);
+  if (v != ValueTypeClass() || c != FIsCurrency || t != TextStored()) {
+    LockValueDef();
+    ChangeTextStored(t);
+    ChangeValueType(v);
+    FIsCurrency = c;
+    UnlockValueDef();
+  }
+}
+
+void TcxDBDataField::ComponentRemoved(TComponent* AComponent) {
+  if (ReferenceField()) return;
+  TcxCustomDataField::ComponentRemoved(AComponent);
+  if (AComponent == FField) {
+    FField = nullptr;
+    NotifyLayoutChanged();
+  }
+}
+
+bool TcxDBDataField::CanEditValue(Integer AEditValueSource) const {
+  const bool a = TcxCustomDataField::CanEditValue(AEditValueSource);
+  if (IsUnbound()) return a;
+  TField* f = DataSetField();
+  if (!f || !a) return false;
+  if (f->Lookup()) return AEditValueSource == evkKeys && IsLookupKeyModifiable(f);
+  return CanModifyField(f, AEditValueSource == 0);
+}
+
+bool TcxDBDataField::IsUnbound() const {
+  return !IsInternal() && FFieldName.empty() && !DataSetField() && ValueDef() != nullptr;
+}
+
+bool TcxDBDataField::IsInternalForReading() const {
+  auto* controller = static_cast<TcxDBDataController*>(DataController());
+  if (DataSetField() && controller && !controller->IsGridMode()) return false;
+  return true;
+}
+
+// ---- reader ----------------------------------------------------------------------------------------------------
+
+namespace {
+TcxDBDataField* DBFieldOfDef(TcxValueDef* ADef) {
+  return ADef ? dynamic_cast<TcxDBDataField*>(ADef->FieldLink()) : nullptr;
+}
+}  // namespace
+
+String TcxValueDefDBReader::ReaderDisplayText(TcxValueDef* ADef) {
+  TcxDBDataField* field = DBFieldOfDef(ADef);
+  if (field && field->DataSetField()) return field->DataSetField()->DisplayText();
+  return TcxValueDefReader::ReaderDisplayText(ADef);
+}
+
+Variant TcxValueDefDBReader::ReaderValue(TcxValueDef* ADef) {
+  TcxDBDataField* field = DBFieldOfDef(ADef);
+  if (field && field->DataSetField()) return GetDataSetFieldValue(field->DataSetField());
+  return TcxValueDefReader::ReaderValue(ADef);
+}
+
+bool TcxValueDefDBReader::ReaderSkips(TcxValueDef* ADef) {
+  TcxDBDataField* field = DBFieldOfDef(ADef);
+  return !field || field->IsInternalForReading();
+}
+
+// ---- controller ---------------------------------------------------------------------------------------------------
+
+TcxDBDataController::TcxDBDataController(TComponent* AOwner)
+    : TcxCustomDataController(AOwner), FModeSettings(std::make_unique<TcxDBDataModeController>(nullptr)) {
+  // The settings reach the controller once the controller is whole.
+  FModeSettings = std::make_unique<TcxDBDataModeController>(this);
+}
+
+TcxDBDataController::~TcxDBDataController() {
+  if (Provider()) DBProvider()->SetDataSource(nullptr);
+  FKeySubFields.clear();
+  if (FKeyField) {
+    TcxDBDataField* key = FKeyField;
+    FKeyField = nullptr;
+    delete key;
+  }
+}
+
+TClass TcxDBDataController::GetProviderClass() const { return TcxDBDataProvider::StaticClass(); }
+
+TClass TcxDBDataController::GetFieldClass() const { return TcxDBDataField::StaticClass(); }
+
+TDataSource* TcxDBDataController::DataSource() const { return DBProvider()->DataSource(); }
+
+void TcxDBDataController::SetDataSource(TDataSource* AValue) {
+  if (AValue == DataSource()) return;
+  InvalidateKeyMap();
+  DBProvider()->SetDataSource(AValue);
+  DoDataSourceChanged();
+}
+
+TDataSet* TcxDBDataController::GetDataSet() const { return Provider() ? DBProvider()->DataSet() : nullptr; }
+
+TcxCustomDataField* TcxDBDataController::AddItemField(TObject* AItem) {
+  TcxCustomDataField* field = TcxCustomDataController::AddItemField(AItem);
+  return field;
+}
+
+String TcxDBDataController::GetItemFieldName(Integer AItemIndex) const {
+  auto* field = dynamic_cast<TcxDBDataField*>(Fields()->Items(AItemIndex));
+  return field ? field->FieldName() : String();
+}
+
+void TcxDBDataController::SetItemFieldName(Integer AItemIndex, const String& AValue) {
+  auto* field = dynamic_cast<TcxDBDataField*>(Fields()->Items(AItemIndex));
+  if (!field || field->FieldName() == AValue) return;
+  field->SetFieldName(AValue);
+  UpdateField(field);
+  DataChanged(dckAll, -1, -1);
+}
+
+TField* TcxDBDataController::GetItemDataSetField(Integer AItemIndex) const {
+  auto* field = dynamic_cast<TcxDBDataField*>(Fields()->Items(AItemIndex));
+  return field ? field->DataSetField() : nullptr;
+}
+
+bool TcxDBDataController::IsDataSetSequenced() const { return GetDataSet() && GetDataSet()->IsSequenced(); }
+
+Integer TcxDBDataController::GetDataSetRecNo() const {
+  TDataSet* ds = GetDataSet();
+  return ds && ds->Active() ? ds->RecNo() : -1;
+}
+
+void TcxDBDataController::SetDataSetRecNo(Integer AValue) {
+  if (TDataSet* ds = GetDataSet()) ds->SetRecNo(AValue);
+}
+
+Integer TcxDBDataController::GetDataSetRecordCount() const {
+  TDataSet* ds = GetDataSet();
+  return ds && ds->Active() ? ds->RecordCount() : 0;
+}
+
+void TcxDBDataController::UpdateField(TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  if (!field || field->ReferenceField()) return;
+  TDataSet* ds = GetDataSet();
+  TField* f = nullptr;
+  if (ds && !field->FieldName().empty()) {
+    f = ds->FindField(field->FieldName());
+    if (!f) f = ds->AggFields()->FindField(field->FieldName());
+  }
+  field->SetDataSetField(f);
+  field->UpdateFromDataSetField();
+}
+
+bool TcxDBDataController::IsSourceField(TcxCustomDataField* AField) const {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  return TcxCustomDataController::IsSourceField(AField) || (field && field->DataSetField());
+}
+
+// ---- keys ------------------------------------------------------------------------------------------------------
+
+void TcxDBDataController::SetKeyFieldNames(const String& AValue) {
+  if (AValue == FKeyFieldNames) return;
+  FKeyFieldNames = AValue;
+  InvalidateKeyMap();
+  for (TcxDBDataField* sub : FKeySubFields) delete sub;
+  FKeySubFields.clear();
+  if (FKeyField) {
+    TcxDBDataField* key = FKeyField;
+    FKeyField = nullptr;
+    delete key;
+  }
+  if (!AValue.empty()) {
+    FKeyField = static_cast<TcxDBDataField*>(AddInternalField());
+    FKeyField->SetFieldName(AValue);
+    for (const String& name : DBSplitNames(AValue)) {
+      auto* sub = static_cast<TcxDBDataField*>(AddInternalField());
+      sub->SetFieldName(name);
+      FKeySubFields.push_back(sub);
+      UpdateField(sub);
+    }
+  }
+  DataChanged(dckAll, -1, -1);
+}
+
+void TcxDBDataController::GetKeyFields(std::vector<TcxCustomDataField*>& AList) {
+  AList.clear();
+  for (TcxDBDataField* sub : FKeySubFields) AList.push_back(sub);
+}
+
+void TcxDBDataController::GetKeyDataSetFields(std::vector<TField*>& AList) const {
+  AList.clear();
+  for (TcxDBDataField* sub : FKeySubFields) {
+    TField* f = sub->DataSetField();
+    if (!f) throw EcxInvalidDataControllerOperation("Key Field not found");
+    AList.push_back(f);
+  }
+}
+
+Variant TcxDBDataController::GetDataSetKeyValues() const {
+  std::vector<TField*> fields;
+  GetKeyDataSetFields(fields);
+  return GetDataSetFieldValues(GetDataSet(), fields);
+}
+
+bool TcxDBDataController::HasRecordKeys() const { return FKeyField && !IsGridMode(); }
+
+Variant TcxDBDataController::GetRecordId(Integer ARecordIndex) {
+  if (ARecordIndex < 0 || ARecordIndex >= GetRecordCount())
+    throw EcxInvalidDataControllerOperation("Record index out of range (" + IntToStr(ARecordIndex) + ")");
+  std::vector<TcxCustomDataField*> fields;
+  GetKeyFields(fields);
+  return GetKeyValues(ARecordIndex, fields);
+}
+
+String TcxDBDataController::KeyTextOf(const Variant& AKeyValues) const {
+  const size_t count = FKeySubFields.size();
+  String key;
+  for (size_t i = 0; i < count; ++i) {
+    const Variant& v = count == 1 ? AKeyValues : AKeyValues[VarArrayLowBound(AKeyValues, 1) + Integer(i)];
+    String part = bx_db::ValueKeyText(v, false);
+    key += IntToStr(Int64(part.size()));
+    key += ':';
+    key += part;
+  }
+  return key;
+}
+
+void TcxDBDataController::BuildKeyMap() {
+  FKeyMap.clear();
+  std::vector<TcxCustomDataField*> fields;
+  GetKeyFields(fields);
+  const Integer n = GetRecordCount();
+  for (Integer r = 0; r < n; ++r) FKeyMap.emplace(KeyTextOf(GetKeyValues(r, fields)), r);
+  FKeyMapValid = true;
+}
+
+Integer TcxDBDataController::FindBufferRecordByKey(const Variant& AKeyValues) {
+  std::vector<TcxCustomDataField*> fields;
+  GetKeyFields(fields);
+  for (Integer r = 0; r < GetRecordCount(); ++r)
+    if (VarSameValue(GetKeyValues(r, fields), AKeyValues)) return r;
+  return -1;
+}
+
+Integer TcxDBDataController::FindRecordIndexByKey(const Variant& AKeyValues) {
+  if (!FKeyField || FKeySubFields.empty()) return -1;
+  // Several key fields take an array of exactly that many values, read from its low bound.
+  if (FKeySubFields.size() > 1 && (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(FKeySubFields.size())))
+    return -1;
+  if (IsGridMode()) return FindBufferRecordByKey(AKeyValues);
+  if (!FKeyMapValid) BuildKeyMap();
+  auto it = FKeyMap.find(KeyTextOf(AKeyValues));
+  return it == FKeyMap.end() ? -1 : it->second;
+}
+
+bool TcxDBDataController::LocateByKey(const Variant& AKeyValues) {
+  const Integer r = FindRecordIndexByKey(AKeyValues);
+  if (r < 0) {
+    if (!IsGridMode() || !GetDataSet()) return false;
+    Provider()->LockLocate();
+    bool found = false;
+    try {
+      found = GetDataSet()->Locate(FKeyFieldNames, AKeyValues, {});
+    } catch (...) {
+      Provider()->UnlockLocate();
+      throw;
+    }
+    Provider()->UnlockLocate();
+    if (found) SyncFocusedRecord();
+    return found;
+  }
+  FocusRecord(r);
+  return GetFocusedRecordIndex() == r;
+}
+
+// ---- focus and loading --------------------------------------------------------------------------------------------
+
+bool TcxDBDataController::IsGridMode() const { return Provider() && DBProvider()->IsGridMode(); }
+
+bool TcxDBDataController::IsSmartRefresh() const {
+  return DBProvider()->IsKeyNavigation() && !IsGridMode() && FModeSettings->SmartRefresh();
+}
+
+Integer TcxDBDataController::GetActiveRecordIndex() const {
+  if (IsGridMode()) return DBProvider()->DataLink()->ActiveRecord();
+  return TcxCustomDataController::GetActiveRecordIndex();
+}
+
+bool TcxDBDataController::IsDataChangeLocked() const {
+  return TcxCustomDataController::IsDataChangeLocked() ||
+         (IsGridMode() && GetDataSet() && GetDataSet()->State() == dsInsert);
+}
+
+void TcxDBDataController::LeaveEditState() {
+  if (FInLeaveEditState) return;
+  FInLeaveEditState = true;
+  try {
+    TDataSet* ds = GetDataSet();
+    if (ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+      ds->UpdateRecord();
+      if (ds->Modified())
+        ds->Post();
+      else
+        ds->Cancel();
+    }
+  } catch (...) {
+    FInLeaveEditState = false;
+    throw;
+  }
+  FInLeaveEditState = false;
+}
+
+bool TcxDBDataController::SyncDataSetPos(Integer ARecordIndex) {
+  if (ARecordIndex < 0) return false;
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return false;
+  TcxDBDataProvider* provider = DBProvider();
+  if (provider->IsKeyNavigation()) {
+    const Variant k = GetRecordId(ARecordIndex);
+    if (ARecordIndex == provider->CurrentRecordIndex() && VarSameValue(k, GetDataSetKeyValues())) {
+      LeaveEditState();
+      return true;
+    }
+    LeaveEditState();
+    const bool found = ds->Locate(FKeyFieldNames, k, {});
+    if (found) provider->SetCurrentRecordIndex(ARecordIndex);
+    return found;
+  }
+  LeaveEditState();
+  const Integer current = IsGridMode() ? provider->DataLink()->ActiveRecord() : provider->CurrentRecordIndex();
+  ds->MoveBy(ARecordIndex - current);
+  return true;
+}
+
+bool TcxDBDataController::CanFocusRecord(Integer ARecordIndex) {
+  TcxDBDataProvider* provider = DBProvider();
+  if (!provider->IsSyncMode()) return TcxCustomDataController::CanFocusRecord(ARecordIndex);
+  provider->LockLocate();
+  bool result = false;
+  try {
+    result = SyncDataSetPos(ARecordIndex);
+  } catch (...) {
+    provider->UnlockLocate();
+    throw;
+  }
+  provider->UnlockLocate();
+  return result;
+}
+
+void TcxDBDataController::SyncFocusWithDataSet() {
+  TcxDBDataProvider* provider = DBProvider();
+  TDataSet* ds = GetDataSet();
+  if (!provider->IsKeyNavigation() || !ds || !ds->Active() || ds->State() == dsInsert) return;
+  Variant k;
+  try {
+    k = GetDataSetKeyValues();
+  } catch (const EcxInvalidDataControllerOperation&) {
+    return;
+  }
+  const Integer r = FindRecordIndexByKey(k);
+  if (r >= 0) provider->SetCurrentRecordIndex(r);
+}
+
+void TcxDBDataController::SyncFocusedRecord() {
+  if (Provider() && DBProvider()->IsSyncMode()) SyncFocusWithDataSet();
+  TcxCustomDataController::SyncFocusedRecord();
+}
+
+void TcxDBDataController::LoadStorage() {
+  InvalidateKeyMap();
+  TcxDBDataProvider* provider = DBProvider();
+  TDataSet* ds = GetDataSet();
+  // The record that is current in the data set becomes the current record index once read.
+  TBookmarkStr current = ds && ds->Active() ? ds->Bookmark() : TBookmarkStr();
+  Integer found = -1;
+  if (!IsGridMode() && ds && ds->Active()) {
+    // Records are read in the data set's order: the current record's position is its index.
+    const Integer recNo = ds->RecNo();
+    found = recNo > 0 ? recNo - 1 : -1;
+  }
+  provider->SetCurrentRecordIndex(found);
+  TcxCustomDataController::LoadStorage();
+  (void)current;
+}
+
+void TcxDBDataController::DeleteStoredRecord(Integer ARecordIndex) {
+  InvalidateKeyMap();
+  TcxCustomDataController::DeleteStoredRecord(ARecordIndex);
+}
+
+void TcxDBDataController::ResetStorage() {
+  if (!IsGridMode() && Provider()) DBProvider()->DataLink()->SetBufferCount(1);
+  InvalidateKeyMap();
+  TcxCustomDataController::ResetStorage();
+}

@@ -1,0 +1,331 @@
+#pragma once
+// The data controller over a data set: its records come from a data set reached through a
+// data source (all records loaded, or in grid mode only the window of records the data set
+// shows), its fields are bound to the data set's fields by name, and it navigates by key.
+//
+// The pieces: TcxDBDataModeController (how the controller works), TcxDBDataLink (the data set's
+// notifications), TcxDBDataProvider (the data set as the controller's record source),
+// TcxDBDataField (a field bound by name), TcxValueDefDBReader (reads the current data-set
+// record into a storage record) and TcxDBDataController.
+//
+// Key navigation keeps a map from key values to records while keys are used, so that finding a
+// record by key, following the data set's current record and posting cost no walk over the
+// records.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/DB.h"
+#include "ui/data/cxCustomData.h"
+#include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxDBData.h"
+#include "ui/data/cxDataStorage.h"
+
+class TcxDBDataController;
+class TcxDBDataProvider;
+
+using TcxDBDataModeControllerDetailFirstEvent =
+    Event<void(TObject* Sender, TDataSet* ADataSet, const String& AMasterDetailKeyFieldNames,
+               const Variant& AMasterDetailKeyValues, bool& AReopened)>;
+using TcxDBDataModeControllerDetailIsCurrentQueryEvent =
+    Event<bool(TObject* Sender, TDataSet* ADataSet, const String& AMasterDetailKeyFieldNames,
+               const Variant& AMasterDetailKeyValues)>;
+
+// How the data-set controller works.
+class TcxDBDataModeController : public TPersistent {
+  BX_CLASS(TcxDBDataModeController, TPersistent)
+public:
+  static void PublishProperties(TPublisher<TcxDBDataModeController>& P);
+  explicit TcxDBDataModeController(TcxDBDataController* ADataController);
+
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override;
+  TcxDBDataController* DataController() const { return FDataController; }
+
+  bool DetailInSQLMode() const { return FDetailInSQLMode; }
+  void SetDetailInSQLMode(bool AValue) { FDetailInSQLMode = AValue; }
+  bool DetailSynchronized() const { return FDetailSynchronized; }
+  void SetDetailSynchronized(bool AValue) { FDetailSynchronized = AValue; }
+  bool GridMode() const { return FGridMode; }
+  void SetGridMode(bool AValue);
+  // 0 asks the controller's default (100).
+  Integer GridModeBufferCount() const { return FGridModeBufferCount; }
+  void SetGridModeBufferCount(Integer AValue);
+  bool SmartRefresh() const { return FSmartRefresh; }
+  void SetSmartRefresh(bool AValue);
+  bool InsertSynchronized() const { return FInsertSynchronized; }
+  void SetInsertSynchronized(bool AValue) { FInsertSynchronized = AValue; }
+  bool SyncMode() const { return FSyncMode; }
+  void SetSyncMode(bool AValue);
+
+  TcxDBDataModeControllerDetailFirstEvent OnDetailFirst;
+  TcxDBDataModeControllerDetailIsCurrentQueryEvent OnDetailIsCurrentQuery;
+
+  virtual bool IsCurrentQuery(const String& AMasterDetailKeyFieldNames, const Variant& AMasterDetailKeyValues);
+  virtual void DetailFirst(const String& AMasterDetailKeyFieldNames, const Variant& AMasterDetailKeyValues,
+                           bool& AReopened);
+
+private:
+  TcxDBDataController* FDataController;
+  bool FDetailInSQLMode = false;
+  bool FDetailSynchronized = true;
+  bool FGridMode = false;
+  Integer FGridModeBufferCount = 0;
+  bool FSmartRefresh = false;
+  bool FInsertSynchronized = true;
+  bool FSyncMode = true;
+};
+
+// The default way a detail data set is limited to one master record: through the data set's
+// published "Params" (re-run with the key values), or by locating the first matching record.
+class TcxDBProviderDetailFilterAdapter : public TcxDBAdapterItem {
+  BX_CLASS(TcxDBProviderDetailFilterAdapter, TcxDBAdapterItem)
+public:
+  using TOwnerType = TcxDBAdapterList;
+  explicit TcxDBProviderDetailFilterAdapter(TcxDBAdapterList* AList) : TcxDBAdapterItem(AList) {}
+  virtual bool IsCurrentParams(TDataSet* ADataSet, const String& AKeyFieldNames, const Variant& AKeyValues);
+  virtual void ReopenWithParams(TDataSet* ADataSet, const String& AKeyFieldNames, bool& AReopened,
+                                const Variant& AKeyValues);
+  virtual void MoveToFirstDetail(TDataSet* ADataSet, const String& AKeyFieldNames, bool& AReopened, bool ASQLMode,
+                                 const Variant& AKeyValues);
+};
+
+TcxDBAdapterList* DetailFilterAdapters();
+
+// The fields the system itself filled in a new record.
+class TcxDBDataAssignedFields : public TObject {
+  BX_CLASS(TcxDBDataAssignedFields, TObject)
+public:
+  void AddField(TField* AField);
+  void AddFields(const std::vector<TField*>& AFields);
+  void AddFieldsByName(TDataSet* ADataSet, const String& AFieldNames);
+  void ClearFields() { FFields.clear(); }
+  bool IsEmpty() const { return FFields.empty(); }
+  bool Contains(TField* AField) const;
+
+private:
+  std::vector<TField*> FFields;
+};
+
+class TcxDBDataLink : public TDataLink {
+  BX_CLASS(TcxDBDataLink, TDataLink)
+public:
+  explicit TcxDBDataLink(TcxDBDataProvider* AProvider);
+  TcxDBDataProvider* Provider() const { return FProvider; }
+  bool PreventLayoutChanged = false;
+
+protected:
+  void ActiveChanged() override;
+  void DataEvent(TDataEvent AEvent, NativeInt AInfo) override;
+  void DataSetChanged() override;
+  void DataSetScrolled(Integer ADistance) override;
+  void EditingChanged() override;
+  void FocusControl(TField** AField) override;
+  void LayoutChanged() override;
+  void RecordChanged(TField* AField) override;
+  void UpdateData() override;
+
+private:
+  TcxDBDataProvider* FProvider;
+  bool FLayoutChanged = false;
+};
+
+class TcxDBDataProvider : public TcxCustomDataProvider {
+  BX_CLASS(TcxDBDataProvider, TcxCustomDataProvider)
+public:
+  using TOwnerType = TcxCustomDataController;
+  explicit TcxDBDataProvider(TcxCustomDataController* AOwner);
+  ~TcxDBDataProvider() override;
+
+  TcxDBDataController* DBController() const;
+  TcxDBDataLink* DataLink() const { return FDataLink.get(); }
+  TDataSet* DataSet() const { return FDataLink->DataSet(); }
+  TDataSource* DataSource() const { return FDataLink->DataSource(); }
+  void SetDataSource(TDataSource* AValue);
+  TcxDBDataAssignedFields* AssignedFields() const { return FAssignedFields.get(); }
+
+  bool AcceptsRecordSource() const override { return false; }
+  bool IsGridMode() const override;
+  bool HasExternalEditBuffer() const override;
+  bool IsSyncMode() const override;
+  bool IsActive() const override;
+  bool HasSourceFields() const override;
+  bool IsBof() const override;
+  bool IsEof() const override;
+  void MoveFirst() override;
+  void MovePrior() override;
+  void MoveNext() override;
+  void MoveLast() override;
+  void MoveBy(Integer ADistance) override;
+  void ScrollBy(Integer ADistance) override;
+  void SavePosition() override;
+  void RestorePosition() override;
+  void BeginLock() override;
+  void EndLock() override;
+  String GetBufferDisplayText(Integer ARecordIndex, TcxCustomDataField* AField) override;
+  Variant GetBufferValue(Integer ARecordIndex, TcxCustomDataField* AField) override;
+  Integer GetSyncRecordIndex() const override;
+  TClass ReaderClass() const override;
+  std::unique_ptr<TcxValueDefReader> CreateReader() override;
+  void LoadBuffer() override;
+  void SourceScrolled(Integer ADistance) override;
+
+  // Editing through the data set.
+  bool IsEditing() const override;
+  bool IsInserting() const override;
+  bool CanModify() const override;
+  void Edit() override;
+  void Post() override;
+  void Cancel() override;
+  void Insert() override;
+  void Append() override;
+  void DeleteFocused() override;
+  Variant GetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind) override;
+  bool SetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind,
+                    const Variant& AValue) override;
+
+  virtual bool BookmarkValid(const TBookmarkStr& ABookmark) const;
+  virtual Integer CompareBookmarks(const TBookmarkStr& A, const TBookmarkStr& B) const;
+
+  // The data set is busy with an operation of a provider (this or another on the same set).
+  bool IsBusy() const;
+  bool IsKeyNavigation() const;
+  Integer BufferCount() const;
+  void UpdateGridMode();
+  Integer CurrentRecordIndex() const { return FCurrentRecordIndex; }
+  void SetCurrentRecordIndex(Integer AValue) { FCurrentRecordIndex = AValue; }
+
+private:
+  friend class TcxDBDataLink;
+  friend class TcxDBDataController;
+  struct TSavePosition {
+    TBookmarkStr Bookmark;
+    bool Bof = false;
+    bool Eof = false;
+    Integer ActiveRecord = 0;
+  };
+  std::unique_ptr<TcxDBDataAssignedFields> FAssignedFields;
+  std::unique_ptr<TcxDBDataLink> FDataLink;
+  Integer FCurrentRecordIndex = -1;
+  TSavePosition FSavePos;
+  bool FUpdatingGridMode = false;
+  bool FInInsert = false;
+};
+
+// A controller field bound by name to a field object of the data set.
+class TcxDBDataField : public TcxCustomDataField {
+  BX_CLASS(TcxDBDataField, TcxCustomDataField)
+public:
+  using TOwnerType = TcxCustomDataFieldList;
+  explicit TcxDBDataField(TcxCustomDataFieldList* AFieldList) : TcxCustomDataField(AFieldList) {}
+  ~TcxDBDataField() override;
+
+  void ComponentRemoved(TComponent* AComponent) override;
+  bool CanEditValue(Integer AEditValueSource) const override;
+  bool IsUnbound() const override;
+  bool IsInternalForReading() const override;
+
+  // The bound field (following the reference chain).
+  TField* DataSetField() const;
+  void SetDataSetField(TField* AValue);
+  const String& FieldName() const { return FFieldName; }
+  void SetFieldName(const String& AValue) { FFieldName = AValue; }
+  bool IsCurrency() const { return FIsCurrency; }
+  bool IsLookup() const;
+  // Takes value type, text keeping and currency from the bound field.
+  void UpdateFromDataSetField();
+
+private:
+  TField* FField = nullptr;
+  String FFieldName;
+  bool FIsCurrency = false;
+};
+
+// The value type that holds a field's values.
+TcxValueTypeClass ValueTypeOfField(TField* AField);
+
+class TcxValueDefDBReader : public TcxValueDefReader {
+  BX_CLASS(TcxValueDefDBReader, TcxValueDefReader)
+public:
+  String ReaderDisplayText(TcxValueDef* ADef) override;
+  Variant ReaderValue(TcxValueDef* ADef) override;
+  bool ReaderSkips(TcxValueDef* ADef) override;
+};
+
+class TcxDBDataController : public TcxCustomDataController {
+  BX_CLASS(TcxDBDataController, TcxCustomDataController)
+public:
+  explicit TcxDBDataController(TComponent* AOwner);
+  ~TcxDBDataController() override;
+
+  TClass GetProviderClass() const override;
+  TClass GetFieldClass() const override;
+
+  TcxDBDataProvider* DBProvider() const { return static_cast<TcxDBDataProvider*>(Provider()); }
+  TcxDBDataModeController* ModeSettings() const { return FModeSettings.get(); }
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* AValue);
+  TDataSet* GetDataSet() const;
+  const String& KeyFieldNames() const { return FKeyFieldNames; }
+  void SetKeyFieldNames(const String& AValue);
+  virtual void DoDataSourceChanged() {}
+  virtual Integer GetDefaultBufferCount() const { return 100; }
+
+  // Items: the controller's columns, each bound to a data-set field by name.
+  String GetItemFieldName(Integer AItemIndex) const;
+  void SetItemFieldName(Integer AItemIndex, const String& AValue);
+  TField* GetItemDataSetField(Integer AItemIndex) const;
+
+  bool IsDataSetSequenced() const;
+  Integer GetDataSetRecNo() const;
+  void SetDataSetRecNo(Integer AValue);
+  Integer GetDataSetRecordCount() const;
+
+  // Keys.
+  void GetKeyDataSetFields(std::vector<TField*>& AList) const;
+  Variant GetDataSetKeyValues() const;
+  // The record holding the key values (an array for several key fields); -1 when none.
+  Integer FindRecordIndexByKey(const Variant& AKeyValues);
+  // Focuses the record of the key (grid mode: outside the window the data set locates it).
+  bool LocateByKey(const Variant& AKeyValues);
+  Integer FindBufferRecordByKey(const Variant& AKeyValues);
+  Variant GetRecordId(Integer ARecordIndex) override;
+
+  // Overrides of the base controller.
+  bool IsGridMode() const override;
+  bool IsSmartRefresh() const override;
+  bool HasRecordKeys() const override;
+  bool NeedsFieldRefresh() const override { return true; }
+  bool CanFocusRecord(Integer ARecordIndex) override;
+  void GetKeyFields(std::vector<TcxCustomDataField*>& AList) override;
+  void UpdateField(TcxCustomDataField* AField) override;
+  void LoadStorage() override;
+  void SyncFocusedRecord() override;
+  void DeleteStoredRecord(Integer ARecordIndex) override;
+  bool IsDataChangeLocked() const override;
+  bool IsSourceField(TcxCustomDataField* AField) const override;
+  Integer GetActiveRecordIndex() const override;
+  void ResetStorage() override;
+  TcxCustomDataField* AddItemField(TObject* AItem) override;
+
+  virtual bool SyncDataSetPos(Integer ARecordIndex);
+  void LeaveEditState();
+  void SyncFocusWithDataSet();
+
+private:
+  friend class TcxDBDataProvider;
+  friend class TcxDBDataLink;
+  TcxDBDataField* KeyField() const { return FKeyField; }
+  void InvalidateKeyMap() { FKeyMapValid = false; }
+  void BuildKeyMap();
+  String KeyTextOf(const Variant& AKeyValues) const;
+
+  std::unique_ptr<TcxDBDataModeController> FModeSettings;
+  String FKeyFieldNames;
+  TcxDBDataField* FKeyField = nullptr;
+  std::vector<TcxDBDataField*> FKeySubFields;
+  std::unordered_map<String, Integer> FKeyMap;
+  bool FKeyMapValid = false;
+  bool FInLeaveEditState = false;
+};

@@ -1,0 +1,172 @@
+// The data controller bound to a data set: loaded mode following the data set, keys, changes
+// made by other code, grid mode over a window of the data set.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/db/MemDS.h"
+#include "platform/rtl/SysUtils.h"
+#include "ui/data/cxDBDataController.h"
+
+namespace {
+
+class TDBTestItem : public TObject {
+  BX_CLASS(TDBTestItem, TObject)
+};
+
+// Id (auto-increment), Name "N<i>", Amount i * 1.5, Group i % 3.
+std::unique_ptr<TMemoryDataSet> MakeOrdersLike(Integer ACount) {
+  auto ds = std::make_unique<TMemoryDataSet>(nullptr);
+  ds->FieldDefs()->Add("Id", ftAutoInc);
+  ds->FieldDefs()->Add("Name", ftString, 20);
+  ds->FieldDefs()->Add("Amount", ftFloat);
+  ds->FieldDefs()->Add("Group", ftInteger);
+  std::vector<std::vector<Variant>> rows;
+  for (Integer i = 1; i <= ACount; ++i)
+    rows.push_back({Null(), Variant("N" + IntToStr(i)), Variant(i * 1.5), Variant(i % 3)});
+  ds->AddRecords(std::move(rows));
+  ds->Open();
+  return ds;
+}
+
+struct TDBControllerFixture {
+  std::unique_ptr<TMemoryDataSet> ds;
+  TDataSource source{nullptr};
+  TcxDBDataController dc{nullptr};
+  std::vector<std::unique_ptr<TDBTestItem>> items;
+  Integer name = -1, amount = -1;
+  explicit TDBControllerFixture(Integer ACount, bool AGridMode = false, Integer ABuffer = 0) : ds(MakeOrdersLike(ACount)) {
+    source.SetDataSet(ds.get());
+    name = AddItem("Name");
+    amount = AddItem("Amount");
+    dc.ModeSettings()->SetGridModeBufferCount(ABuffer);
+    dc.ModeSettings()->SetGridMode(AGridMode);
+    dc.SetDataSource(&source);
+  }
+  Integer AddItem(const String& AFieldName) {
+    items.push_back(std::make_unique<TDBTestItem>());
+    dc.AddItemField(items.back().get());
+    const Integer index = dc.GetItemCount() - 1;
+    dc.SetItemFieldName(index, AFieldName);
+    return index;
+  }
+  String FocusedName() { return VarToStr(dc.GetValue(dc.GetFocusedRecordIndex(), name)); }
+};
+
+TEST(cxDBDataController, LoadedModeReadsEveryRecordAndFollowsTheDataSet) {
+  TDBControllerFixture f(20);
+  ASSERT_EQ(f.dc.GetRecordCount(), 20);
+  EXPECT_EQ(VarToStr(f.dc.GetValue(4, f.name)), "N5");
+  EXPECT_DOUBLE_EQ(f.dc.GetValue(4, f.amount).AsDouble(), 7.5);
+  EXPECT_EQ(f.dc.GetItemFieldName(f.name), "Name");
+  EXPECT_EQ(f.dc.GetItemDataSetField(f.name), f.ds->FieldByName("Name"));
+  EXPECT_EQ(f.dc.GetItemValueTypeClass(f.amount), TcxFloatValueType::Class());
+  EXPECT_EQ(f.dc.GetDataSetRecordCount(), 20);
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 0);
+  f.ds->MoveBy(6);
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 6);
+  f.ds->Prior();
+  EXPECT_EQ(f.FocusedName(), "N6");
+  f.dc.FocusRecord(12);
+  EXPECT_EQ(f.ds->RecNo(), 13);
+  EXPECT_EQ(f.dc.GetDataSetRecNo(), 13);
+  f.dc.SetDataSetRecNo(3);
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 2);
+  f.ds->Close();
+  EXPECT_EQ(f.dc.GetRecordCount(), 0);
+  EXPECT_EQ(f.dc.GetDataSetRecordCount(), 0);
+  f.ds->Open();
+  EXPECT_EQ(f.dc.GetRecordCount(), 20);
+}
+
+TEST(cxDBDataController, KeysFindAndLocateRecords) {
+  TDBControllerFixture f(30);
+  f.dc.SetKeyFieldNames("Id");
+  EXPECT_TRUE(f.dc.HasRecordKeys());
+  EXPECT_EQ(f.dc.GetRecordId(3).AsInteger(), 4);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(7)), 6);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(70)), -1);
+  ASSERT_TRUE(f.dc.LocateByKey(Variant(15)));
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 14);
+  EXPECT_EQ(f.ds->RecNo(), 15);
+  // The data set moves by other code: the focus follows by key.
+  f.ds->Locate("Name", Variant("N22"), {});
+  EXPECT_EQ(f.FocusedName(), "N22");
+
+  f.dc.SetKeyFieldNames("Group;Id");
+  Variant id = f.dc.GetRecordId(4);
+  ASSERT_TRUE(VarIsArray(id));
+  EXPECT_EQ(id.ElementCount(), 2);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(5)), -1) << "a scalar for two key fields finds nothing";
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(2), Variant(5)})), 4);
+  // An array counted from 1 is read from its low bound.
+  Variant fromOne = VarArrayCreate({1, 2}, varVariant);
+  fromOne.PutElement(1, Variant(0));
+  fromOne.PutElement(2, Variant(9));
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(fromOne), 8);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(0), Variant(9), Variant(1)})), -1);
+
+  f.dc.SetKeyFieldNames("Nope");
+  EXPECT_THROW(f.dc.GetDataSetKeyValues(), EcxInvalidDataControllerOperation);
+  f.dc.SetKeyFieldNames("");
+  EXPECT_FALSE(f.dc.HasRecordKeys());
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(1)), -1);
+}
+
+TEST(cxDBDataController, ChangesByOtherCodeShowInTheController) {
+  TDBControllerFixture f(10);
+  f.dc.SetKeyFieldNames("Id");
+  f.ds->SetRecNo(4);
+  f.ds->Edit();
+  f.ds->FieldByName("Name")->SetAsString("Four");
+  f.ds->Post();
+  EXPECT_EQ(VarToStr(f.dc.GetValue(3, f.name)), "Four");
+  f.ds->Delete();
+  EXPECT_EQ(f.dc.GetRecordCount(), 9);
+  EXPECT_EQ(f.FocusedName(), "N5") << "the next record is current after a delete";
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(5)), 3) << "the key map follows the reload";
+  f.ds->Append();
+  f.ds->FieldByName("Name")->SetAsString("New");
+  f.ds->Post();
+  EXPECT_EQ(f.dc.GetRecordCount(), 10);
+  EXPECT_EQ(f.FocusedName(), "New");
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(11)), 9);
+  // Edits through the controller reach the data set.
+  f.dc.FocusRecord(0);
+  f.dc.Edit();
+  f.dc.SetEditValue(f.name, Variant("First"), evkValue);
+  f.dc.Post();
+  EXPECT_EQ(f.ds->State(), dsBrowse);
+  f.ds->First();
+  EXPECT_EQ(f.ds->FieldByName("Name")->AsString(), "First");
+}
+
+TEST(cxDBDataController, GridModeHoldsTheWindowOfTheDataSet) {
+  TDBControllerFixture f(1000, true, 10);
+  ASSERT_TRUE(f.dc.IsGridMode());
+  EXPECT_EQ(f.dc.GetRecordCount(), 10);
+  EXPECT_EQ(VarToStr(f.dc.GetValue(9, f.name)), "N10");
+  for (Integer i = 0; i < 12; ++i) f.dc.GotoNext();
+  EXPECT_EQ(f.ds->RecNo(), 13);
+  EXPECT_EQ(f.dc.GetRecordCount(), 10);
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 9);
+  EXPECT_EQ(VarToStr(f.dc.GetValue(0, f.name)), "N4");
+  EXPECT_EQ(f.FocusedName(), "N13");
+  f.dc.GotoLast();
+  EXPECT_EQ(f.ds->RecNo(), 1000);
+  EXPECT_EQ(VarToStr(f.dc.GetValue(0, f.name)), "N991");
+  f.dc.Scroll(-10);
+  EXPECT_EQ(f.ds->RecNo(), 981);
+  f.dc.FocusRecord(5);
+  EXPECT_EQ(f.ds->RecNo(), 986);
+  f.dc.SetKeyFieldNames("Id");
+  EXPECT_FALSE(f.dc.HasRecordKeys()) << "grid mode navigates on the data set, not by key";
+  ASSERT_TRUE(f.dc.LocateByKey(Variant(500)));
+  EXPECT_EQ(f.ds->RecNo(), 500);
+  EXPECT_EQ(f.FocusedName(), "N500");
+  f.dc.GotoFirst();
+  EXPECT_EQ(f.FocusedName(), "N1");
+}
+
+}  // namespace
