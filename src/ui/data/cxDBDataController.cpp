@@ -701,6 +701,86 @@ bool TcxValueDefDBReader::ReaderSkips(TcxValueDef* ADef) {
   return !field || field->IsInternalForReading();
 }
 
+// ---- filter criteria -------------------------------------------------------------------------------------
+
+TcxDBDataFilterCriteria::TcxDBDataFilterCriteria(TcxCustomDataController* ADataController)
+    : TcxDataFilterCriteria(ADataController) {}
+
+void TcxDBDataFilterCriteria::SetAutoDataSetFilter(bool AValue) {
+  if (AValue == FAutoDataSetFilter) return;
+  FAutoDataSetFilter = AValue;
+  Changed();
+}
+
+void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool AValue) {
+  if (AValue == FIgnoreOrigin) return;
+  FIgnoreOrigin = AValue;
+  Changed();
+}
+
+bool TcxDBDataFilterCriteria::IsDataSetFilterInEffect() const {
+  auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
+  return FAutoDataSetFilter && !(controller && controller->IsSmartRefresh());
+}
+
+bool TcxDBDataFilterCriteria::IsFiltering() const {
+  return TcxDataFilterCriteria::IsFiltering() && !OnBeforeChange.Assigned() && !IsDataSetFilterInEffect();
+}
+
+void TcxDBDataFilterCriteria::DoChanged() {
+  if (Additional()) return;
+  auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
+  if (!Destroying() && controller && !controller->IsDestroying()) {
+    TDataSet* ds = controller->GetDataSet();
+    if (DBDataSetEditing(ds)) {
+      try {
+        controller->LeaveEditState();
+      } catch (...) {
+        SetActive(false);
+        throw;
+      }
+    }
+    if (!controller->IsLoading() && OnBeforeChange) OnBeforeChange(this, ds, FilterText());
+    if (IsDataSetFilterInEffect() && ds) {
+      const String text = FilterText();
+      const TFilterOptions options =
+          Options().Contains(fcoCaseInsensitive) ? TFilterOptions{foCaseInsensitive} : TFilterOptions{};
+      const bool filtered = Active() && !text.empty();
+      if (ds->Filter() != text || ds->FilterOptions() != options || ds->Filtered() != filtered) {
+        ds->DisableControls();
+        try {
+          ds->SetFilter(text);
+          ds->SetFilterOptions(options);
+          ds->SetFiltered(filtered);
+        } catch (...) {
+          ds->EnableControls();
+          throw;
+        }
+        ds->EnableControls();
+      }
+    }
+  }
+  TcxDataFilterCriteria::DoChanged();
+}
+
+void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
+  TcxDataFilterCriteria::Assign(Source);
+  if (auto* s = dynamic_cast<TcxDBDataFilterCriteria*>(Source)) {
+    BeginUpdate();
+    SetAutoDataSetFilter(s->FAutoDataSetFilter);
+    SetIgnoreOrigin(s->FIgnoreOrigin);
+    EndUpdate();
+  }
+}
+
+void TcxDBDataFilterCriteria::AssignEvents(TPersistent* Source) {
+  TcxDataFilterCriteria::AssignEvents(Source);
+  if (auto* s = dynamic_cast<TcxDBDataFilterCriteria*>(Source)) {
+    OnBeforeChange = s->OnBeforeChange;
+    OnFormatFilterTextValue = s->OnFormatFilterTextValue;
+  }
+}
+
 // ---- controller ---------------------------------------------------------------------------------------------------
 
 TcxDBDataController::TcxDBDataController(TComponent* AOwner)
@@ -722,6 +802,16 @@ TcxDBDataController::~TcxDBDataController() {
 TClass TcxDBDataController::GetProviderClass() const { return TcxDBDataProvider::StaticClass(); }
 
 TClass TcxDBDataController::GetFieldClass() const { return TcxDBDataField::StaticClass(); }
+
+TClass TcxDBDataController::GetFilterCriteriaClass() const { return TcxDBDataFilterCriteria::StaticClass(); }
+
+String TcxDBDataController::GetItemFilterFieldName(Integer AItemIndex) const {
+  auto* field = dynamic_cast<TcxDBDataField*>(Fields()->Items(AItemIndex));
+  TField* f = field ? field->DataSetField() : nullptr;
+  if (!f) return TcxCustomDataController::GetItemFilterFieldName(AItemIndex);
+  auto* criteria = dynamic_cast<TcxDBDataFilterCriteria*>(Filter());
+  return GetFilterFieldName(f, !criteria || criteria->IgnoreOrigin());
+}
 
 TDataSource* TcxDBDataController::DataSource() const { return DBProvider()->DataSource(); }
 

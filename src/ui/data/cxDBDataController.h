@@ -18,6 +18,7 @@
 
 #include "platform/db/DB.h"
 #include "ui/data/cxCustomData.h"
+#include "ui/data/cxCustomDataFilter.h"
 #include "ui/data/cxCustomDataProvider.h"
 #include "ui/data/cxDBData.h"
 #include "ui/data/cxDataStorage.h"
@@ -253,6 +254,39 @@ public:
   bool ReaderSkips(TcxValueDef* ADef) override;
 };
 
+class TcxDBDataFilterCriteria;
+using TcxDBDataFilterBeforeChangeEvent =
+    Event<void(TcxDBDataFilterCriteria* Sender, TDataSet* ADataSet, const String& AFilterText)>;
+using TcxDBDataFilterFormatFilterTextValueEvent =
+    Event<void(TcxDBDataFilterCriteria* Sender, const Variant& AValue, String& ADisplayValue)>;
+
+// The controller's filter; with AutoDataSetFilter the data set filters by the criteria's text
+// instead of the controller in memory (unless smart refresh keeps copies of the records).
+class TcxDBDataFilterCriteria : public TcxDataFilterCriteria {
+  BX_CLASS(TcxDBDataFilterCriteria, TcxDataFilterCriteria)
+public:
+  using TOwnerType = TcxCustomDataController;
+  explicit TcxDBDataFilterCriteria(TcxCustomDataController* ADataController);
+
+  bool AutoDataSetFilter() const { return FAutoDataSetFilter; }
+  void SetAutoDataSetFilter(bool AValue);
+  bool IgnoreOrigin() const { return FIgnoreOrigin; }
+  void SetIgnoreOrigin(bool AValue);
+  TcxDBDataFilterBeforeChangeEvent OnBeforeChange;
+  TcxDBDataFilterFormatFilterTextValueEvent OnFormatFilterTextValue;
+
+  bool IsFiltering() const override;
+  void DoChanged() override;
+  void Assign(TPersistent* Source) override;
+  void AssignEvents(TPersistent* Source) override;
+  // The data set filters: AutoDataSetFilter is set and the controller keeps no copies.
+  bool IsDataSetFilterInEffect() const;
+
+private:
+  bool FAutoDataSetFilter = false;
+  bool FIgnoreOrigin = true;
+};
+
 class TcxDBDataController : public TcxCustomDataController {
   BX_CLASS(TcxDBDataController, TcxCustomDataController)
 public:
@@ -261,6 +295,8 @@ public:
 
   TClass GetProviderClass() const override;
   TClass GetFieldClass() const override;
+  TClass GetFilterCriteriaClass() const override;
+  String GetItemFilterFieldName(Integer AItemIndex) const override;
 
   TcxDBDataProvider* DBProvider() const { return static_cast<TcxDBDataProvider*>(Provider()); }
   TcxDBDataModeController* ModeSettings() const { return FModeSettings.get(); }

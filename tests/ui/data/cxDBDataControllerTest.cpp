@@ -169,4 +169,28 @@ TEST(cxDBDataController, GridModeHoldsTheWindowOfTheDataSet) {
   EXPECT_EQ(f.FocusedName(), "N1");
 }
 
+TEST(cxDBDataController, AutoDataSetFilterFiltersInTheDataSet) {
+  TDBControllerFixture f(20);
+  auto* criteria = dynamic_cast<TcxDBDataFilterCriteria*>(f.dc.Filter());
+  ASSERT_NE(criteria, nullptr);
+  criteria->SetAutoDataSetFilter(true);
+  criteria->SetActive(true);
+  criteria->AddItem(nullptr, f.items[size_t(f.name)].get(), foLike, Variant("N1%"), "N1%");
+  EXPECT_TRUE(f.ds->Filtered());
+  EXPECT_EQ(f.ds->Filter(), "(Name LIKE 'N1%')");
+  EXPECT_EQ(f.ds->RecordCount(), 11);
+  EXPECT_EQ(f.dc.GetRecordCount(), 11) << "the controller holds what the data set lets through";
+  EXPECT_FALSE(criteria->IsFiltering());
+  EXPECT_FALSE(f.dc.IsFilterActive());
+  criteria->SetActive(false);
+  EXPECT_FALSE(f.ds->Filtered());
+  EXPECT_EQ(f.dc.GetRecordCount(), 20);
+  // Without AutoDataSetFilter the controller filters in memory and the data set keeps all.
+  criteria->SetAutoDataSetFilter(false);
+  criteria->SetActive(true);
+  EXPECT_TRUE(criteria->IsFiltering());
+  EXPECT_EQ(f.dc.GetRowCount(), 11);
+  EXPECT_EQ(f.ds->RecordCount(), 20);
+}
+
 }  // namespace
