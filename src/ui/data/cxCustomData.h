@@ -981,21 +981,21 @@ public:
   // Selection.
   virtual bool CanSelectRow(Integer) { return true; }
   Integer GetSelectedCount() const;
-  Integer GetSelectedRowIndex(Integer AIndex) const;
-  bool IsRowSelected(Integer ARowIndex) const;
+  virtual Integer GetSelectedRowIndex(Integer AIndex) const;
+  virtual bool IsRowSelected(Integer ARowIndex) const;
   virtual bool IsRecordSelected(Integer ARecordIndex) const;
   void ChangeRowSelection(Integer ARowIndex, bool ASelect);
   virtual void ChangeRecordSelection(Integer ARecordIndex, bool ASelected);
   void SelectRows(Integer AFromRowIndex, Integer AToRowIndex);
-  void SelectAll();
-  void SelectFromAnchor(Integer ARowIndex, bool AKeepSelection);
+  virtual void SelectAll();
+  virtual void SelectFromAnchor(Integer ARowIndex, bool AKeepSelection);
   void SelectFocusedRow();
   virtual void ClearSelection();
   virtual void ResetSelectionToFocused();
   void ClearSelectionAnchor();
-  Integer GetSelectionAnchorRowIndex() const;
-  bool IsSelectionAnchorSet() const;
-  void SetSelectionAnchor(Integer ARowIndex);
+  virtual Integer GetSelectionAnchorRowIndex() const;
+  virtual bool IsSelectionAnchorSet() const;
+  virtual void SetSelectionAnchor(Integer ARowIndex);
   bool FocusSelectedRow(Integer AIndex);
   void SetFocusedSelected(bool ASelected);
   virtual Variant GetRowSelectionKey(Integer ARowIndex) { return Variant(ARowIndex); }

@@ -233,6 +233,7 @@ void TcxDBDataLink::DataSetChanged() {
     controller->BeginUpdate();
     try {
       FProvider->UpdateGridMode();
+      if (!controller->IsSingleSelect() && controller->DBSelection()) controller->DBSelection()->DropInvalidBookmarks();
       controller->CheckBookmark(-1);
     } catch (...) {
       FProvider->FUpdatingGridMode = false;
@@ -784,9 +785,9 @@ void TcxDBDataFilterCriteria::AssignEvents(TPersistent* Source) {
 // ---- controller ---------------------------------------------------------------------------------------------------
 
 TcxDBDataController::TcxDBDataController(TComponent* AOwner)
-    : TcxCustomDataController(AOwner), FModeSettings(std::make_unique<TcxDBDataModeController>(nullptr)) {
-  // The settings reach the controller once the controller is whole.
-  FModeSettings = std::make_unique<TcxDBDataModeController>(this);
+    : TcxCustomDataController(AOwner), FModeSettings(std::make_unique<TcxDBDataModeController>(this)) {
+  // The row model was made by the base constructor, before this class could name its selection.
+  DataControllerInfo()->RecreateSelection();
 }
 
 TcxDBDataController::~TcxDBDataController() {
@@ -1117,4 +1118,333 @@ void TcxDBDataController::ResetStorage() {
   if (!IsGridMode() && Provider()) DBProvider()->DataLink()->SetBufferCount(1);
   InvalidateKeyMap();
   TcxCustomDataController::ResetStorage();
+}
+
+// ---- grid-mode selection --------------------------------------------------------------------------------------
+
+TcxDBDataController* TcxDBDataSelection::DBController() const {
+  return static_cast<TcxDBDataController*>(FDataController);
+}
+
+bool TcxDBDataSelection::IsGridMode() const { return FDataController && DBController()->IsGridMode(); }
+
+void TcxDBDataSelection::ClearAnchor() {
+  TcxDataSelection::ClearAnchor();
+  FAnchorBookmark.clear();
+}
+
+void TcxDBDataSelection::InternalAdd(Integer AIndex, Integer ARowIndex, Integer ARecordIndex, Integer ALevel) {
+  TcxDataSelection::InternalAdd(AIndex, ARowIndex, ARecordIndex, ALevel);
+  if (!IsGridMode() || FInBulk) return;
+  const TBookmarkStr b = GetRowBookmark(ARowIndex);
+  if (AIndex < 0 || AIndex >= Integer(FBookmarks.size()))
+    FBookmarks.push_back(b);
+  else
+    FBookmarks.insert(FBookmarks.begin() + AIndex, b);
+}
+
+void TcxDBDataSelection::InternalClear() {
+  TcxDataSelection::InternalClear();
+  FBookmarks.clear();
+}
+
+void TcxDBDataSelection::InternalDelete(Integer AIndex) {
+  TcxDataSelection::InternalDelete(AIndex);
+  if (!IsGridMode() || FInBulk || AIndex < 0 || AIndex >= Integer(FBookmarks.size())) return;
+  if (FBookmarks[size_t(AIndex)] == FAnchorBookmark) FAnchorBookmark.clear();
+  FBookmarks.erase(FBookmarks.begin() + AIndex);
+}
+
+bool TcxDBDataSelection::FindByRow(Integer ARowIndex, Integer& AIndex) const {
+  if (!IsGridMode()) return TcxDataSelection::FindByRow(ARowIndex, AIndex);
+  return FindBookmark(GetRowBookmark(ARowIndex), AIndex);
+}
+
+TBookmarkStr TcxDBDataSelection::GetRowBookmark(Integer ARowIndex) const {
+  if (!IsGridMode()) return TBookmarkStr();
+  TcxDBDataLink* link = DBController()->DBProvider()->DataLink();
+  TDataSet* ds = link->DataSet();
+  if (!ds) return TBookmarkStr();
+  const Integer saved = link->ActiveRecord();
+  link->SetActiveRecord(ARowIndex);
+  TBookmarkStr b = ds->Bookmark();
+  link->SetActiveRecord(saved);
+  return b;
+}
+
+bool TcxDBDataSelection::FindBookmark(const TBookmarkStr& ABookmark, Integer& AIndex) const {
+  TcxDBDataProvider* provider = DBController()->DBProvider();
+  Integer low = 0, high = Integer(FBookmarks.size()) - 1;
+  while (low <= high) {
+    const Integer middle = low + (high - low) / 2;
+    const Integer c = provider->CompareBookmarks(FBookmarks[size_t(middle)], ABookmark);
+    if (c < 0)
+      low = middle + 1;
+    else if (c > 0)
+      high = middle - 1;
+    else {
+      AIndex = middle;
+      return true;
+    }
+  }
+  AIndex = low;
+  return false;
+}
+
+void TcxDBDataSelection::SyncEntryCount() {
+  FInBulk = true;
+  ResizeEntries(Integer(FBookmarks.size()));
+  FInBulk = false;
+}
+
+void TcxDBDataSelection::SelectAllRecords() {
+  TcxDBDataController* controller = DBController();
+  TDataSet* ds = controller->GetDataSet();
+  if (!IsGridMode() || !ds) return;
+  TcxDBDataProvider* provider = controller->DBProvider();
+  provider->BeginLock();
+  try {
+    provider->SavePosition();
+    provider->MoveFirst();
+    InternalClear();
+    while (!provider->IsEof()) {
+      FBookmarks.push_back(ds->Bookmark());
+      provider->MoveNext();
+    }
+    // The last record: MoveNext at the end only sets EOF.
+    SyncEntryCount();
+  } catch (...) {
+    FBookmarks.clear();
+    SyncEntryCount();
+    provider->RestorePosition();
+    provider->EndLock();
+    Changed();
+    throw;
+  }
+  provider->RestorePosition();
+  provider->EndLock();
+  Changed();
+  controller->AfterStorageLoad();
+}
+
+bool TcxDBDataSelection::FastExtend(const TBookmarkStr& AFrom, const TBookmarkStr& ATo, bool AForward, bool AKeep) {
+  if (AKeep || FBookmarks.empty()) return false;
+  TcxDBDataProvider* provider = DBController()->DBProvider();
+  TDataSet* ds = DBController()->GetDataSet();
+  auto same = [provider](const TBookmarkStr& a, const TBookmarkStr& b) { return provider->CompareBookmarks(a, b) == 0; };
+  const size_t n = FBookmarks.size();
+  if (same(AFrom, ATo)) {
+    FBookmarks.clear();
+    FBookmarks.push_back(AFrom);
+    return true;
+  }
+  if (AForward) {
+    if (n >= 2 && same(FBookmarks[n - 2], ATo)) {
+      if (!same(FBookmarks.front(), AFrom)) return false;
+      FBookmarks.pop_back();
+      return true;
+    }
+    ds->SetBookmark(ATo);
+    ds->Prior();
+    if (same(FBookmarks.back(), ds->Bookmark()) && same(FBookmarks.front(), AFrom)) {
+      FBookmarks.push_back(ATo);
+      return true;
+    }
+    return false;
+  }
+  if (n >= 2 && same(FBookmarks[1], AFrom)) {
+    if (!same(FBookmarks.back(), ATo)) return false;
+    FBookmarks.erase(FBookmarks.begin());
+    return true;
+  }
+  ds->SetBookmark(AFrom);
+  ds->Next();
+  if (same(FBookmarks.front(), ds->Bookmark()) && same(FBookmarks.back(), ATo)) {
+    FBookmarks.insert(FBookmarks.begin(), AFrom);
+    return true;
+  }
+  return false;
+}
+
+void TcxDBDataSelection::FullRange(const TBookmarkStr& AFrom, const TBookmarkStr& ATo, bool AKeep) {
+  TcxDBDataController* controller = DBController();
+  TcxDBDataProvider* provider = controller->DBProvider();
+  TDataSet* ds = controller->GetDataSet();
+  if (!AKeep) FBookmarks.clear();
+  // One walk from AFrom to ATo merged with the bookmarks already selected (both in the data
+  // set's order) into a new list: each bookmark is placed once, never inserted one by one.
+  std::vector<TBookmarkStr> merged;
+  merged.reserve(FBookmarks.size());
+  size_t i = 0;
+  ds->SetBookmark(AFrom);
+  for (;;) {
+    const TBookmarkStr c = ds->Bookmark();
+    while (i < FBookmarks.size() && provider->CompareBookmarks(FBookmarks[i], c) < 0) merged.push_back(FBookmarks[i++]);
+    if (i < FBookmarks.size() && provider->CompareBookmarks(FBookmarks[i], c) == 0) ++i;
+    merged.push_back(c);
+    if (provider->CompareBookmarks(c, ATo) >= 0) break;
+    ds->Next();
+    if (ds->Eof() && ds->Bookmark() == c) break;
+  }
+  while (i < FBookmarks.size()) merged.push_back(FBookmarks[i++]);
+  FBookmarks.swap(merged);
+}
+
+void TcxDBDataSelection::SelectRange(const TBookmarkStr& ABookmark, bool AKeepSelection) {
+  TcxDBDataController* controller = DBController();
+  TDataSet* ds = controller->GetDataSet();
+  if (!IsGridMode() || !ds || (ds->State() == dsInsert && ds->Eof())) return;
+  TcxDBDataProvider* provider = controller->DBProvider();
+  provider->BeginLock();
+  try {
+    provider->SavePosition();
+    TBookmarkStr from = FAnchorBookmark, to = ABookmark;
+    const bool forward = provider->CompareBookmarks(from, to) < 0;
+    if (!forward) std::swap(from, to);
+    if (!FastExtend(from, to, forward, AKeepSelection)) FullRange(from, to, AKeepSelection);
+    SyncEntryCount();
+  } catch (...) {
+    FBookmarks.clear();
+    SyncEntryCount();
+    provider->RestorePosition();
+    provider->EndLock();
+    Changed();
+    throw;
+  }
+  provider->RestorePosition();
+  provider->EndLock();
+  Changed();
+  controller->AfterStorageLoad();
+}
+
+bool TcxDBDataSelection::DropInvalidBookmarks() {
+  TcxDBDataProvider* provider = DBController()->DBProvider();
+  // Compacts the list in one pass (the entries follow the list's length).
+  size_t kept = 0;
+  for (size_t i = 0; i < FBookmarks.size(); ++i) {
+    const TBookmarkStr& b = FBookmarks[i];
+    if (b.empty() || !provider->BookmarkValid(b)) {
+      if (b == FAnchorBookmark) FAnchorBookmark.clear();
+      continue;
+    }
+    if (kept != i) FBookmarks[kept] = std::move(FBookmarks[i]);
+    ++kept;
+  }
+  const bool dropped = kept != FBookmarks.size();
+  FBookmarks.resize(kept);
+  if (dropped) {
+    SyncEntryCount();
+    Changed();
+  }
+  return dropped;
+}
+
+TClass TcxDBDataController::GetSelectionClass() const { return TcxDBDataSelection::StaticClass(); }
+
+TcxDBDataSelection* TcxDBDataController::DBSelection() const {
+  return dynamic_cast<TcxDBDataSelection*>(DataControllerInfo()->Selection());
+}
+
+void TcxDBDataController::SelectAll() {
+  if (!IsGridMode() || !DBSelection()) {
+    TcxCustomDataController::SelectAll();
+    return;
+  }
+  if (IsSingleSelect()) return;
+  BeginUpdate();
+  try {
+    DBSelection()->SelectAllRecords();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TcxDBDataController::SelectFromAnchor(Integer ARowIndex, bool AKeepSelection) {
+  if (!IsGridMode() || !DBSelection()) {
+    TcxCustomDataController::SelectFromAnchor(ARowIndex, AKeepSelection);
+    return;
+  }
+  if (IsSingleSelect() || ARowIndex < 0 || ARowIndex >= GetRowCount()) return;
+  if (DBSelection()->AnchorBookmark().empty()) return;
+  BeginUpdate();
+  try {
+    DBSelection()->SelectRange(DBSelection()->GetRowBookmark(GetRowInfo(ARowIndex).RecordIndex), AKeepSelection);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TcxDBDataController::SetSelectionAnchor(Integer ARowIndex) {
+  if (!IsGridMode() || !DBSelection()) {
+    TcxCustomDataController::SetSelectionAnchor(ARowIndex);
+    return;
+  }
+  if (ARowIndex < 0 || ARowIndex >= GetRowCount()) return;
+  DBSelection()->SetAnchorBookmark(DBSelection()->GetRowBookmark(GetRowInfo(ARowIndex).RecordIndex));
+}
+
+Integer TcxDBDataController::GetSelectionAnchorRowIndex() const {
+  if (!IsGridMode()) return TcxCustomDataController::GetSelectionAnchorRowIndex();
+  return -1;
+}
+
+bool TcxDBDataController::IsSelectionAnchorSet() const {
+  if (!IsGridMode() || !DBSelection()) return TcxCustomDataController::IsSelectionAnchorSet();
+  return !DBSelection()->AnchorBookmark().empty();
+}
+
+Integer TcxDBDataController::GetSelectedRowIndex(Integer AIndex) const {
+  if (!IsGridMode() || !DBSelection() || IsSingleSelect()) return TcxCustomDataController::GetSelectedRowIndex(AIndex);
+  TcxDBDataSelection* selection = DBSelection();
+  if (AIndex < 0 || AIndex >= Integer(selection->Bookmarks().size())) return -1;
+  const Integer rows = DBProvider()->DataLink()->RecordCount();
+  if (rows == 0) return -1;
+  TcxDBDataProvider* provider = DBProvider();
+  const TBookmarkStr& b = selection->Bookmarks()[size_t(AIndex)];
+  if (provider->CompareBookmarks(selection->GetRowBookmark(0), b) > 0 ||
+      provider->CompareBookmarks(b, selection->GetRowBookmark(rows - 1)) > 0)
+    return -1;
+  for (Integer row = 0; row < rows; ++row)
+    if (selection->GetRowBookmark(row) == b) return GetRowIndexByRecordIndex(row);
+  return -1;
+}
+
+TBookmarkStr TcxDBDataController::GetSelectedBookmark(Integer AIndex) const {
+  if (!IsGridMode()) throw EcxInvalidDataControllerOperation("DataController not in GridMode");
+  if (IsSingleSelect()) return GetDataSet() ? GetDataSet()->Bookmark() : TBookmarkStr();
+  return DBSelection()->Bookmarks().at(size_t(AIndex));
+}
+
+TBookmarkStr TcxDBDataController::GetAnchorBookmark() const {
+  if (!IsGridMode()) throw EcxInvalidDataControllerOperation("DataController not in GridMode");
+  return DBSelection()->AnchorBookmark();
+}
+
+void TcxDBDataProvider::DeleteSelected() {
+  TcxDBDataController* controller = DBController();
+  TDataSet* ds = DataSet();
+  if (!controller->IsGridMode() || !ds || !controller->DBSelection()) {
+    TcxCustomDataProvider::DeleteSelected();
+    return;
+  }
+  TcxDBDataSelection* selection = controller->DBSelection();
+  ds->DisableControls();
+  try {
+    for (Integer i = Integer(selection->Bookmarks().size()) - 1; i >= 0; --i) {
+      const TBookmarkStr b = selection->Bookmarks()[size_t(i)];
+      if (ds->BookmarkValid(b)) {
+        ds->SetBookmark(b);
+        ds->Delete();
+      }
+      selection->Delete(i);
+    }
+  } catch (...) {
+    ds->EnableControls();
+    throw;
+  }
+  ds->EnableControls();
 }

@@ -20,6 +20,7 @@
 #include "ui/data/cxCustomData.h"
 #include "ui/data/cxCustomDataFilter.h"
 #include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxCustomDataRows.h"
 #include "ui/data/cxDBData.h"
 #include "ui/data/cxDataStorage.h"
 
@@ -182,6 +183,7 @@ public:
   void Insert() override;
   void Append() override;
   void DeleteFocused() override;
+  void DeleteSelected() override;
   Variant GetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind) override;
   bool SetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind,
                     const Variant& AValue) override;
@@ -254,6 +256,42 @@ public:
   bool ReaderSkips(TcxValueDef* ADef) override;
 };
 
+// The selection in grid mode: bookmarks of the data set, in the data set's order, one per
+// selection entry; outside grid mode the plain selection.
+class TcxDBDataSelection : public TcxDataSelection {
+  BX_CLASS(TcxDBDataSelection, TcxDataSelection)
+public:
+  using TOwnerType = TcxCustomDataController;
+  explicit TcxDBDataSelection(TcxCustomDataController* ADataController) : TcxDataSelection(ADataController) {}
+
+  void ClearAnchor() override;
+  void InternalAdd(Integer AIndex, Integer ARowIndex, Integer ARecordIndex, Integer ALevel) override;
+  void InternalClear() override;
+  void InternalDelete(Integer AIndex) override;
+  bool FindByRow(Integer ARowIndex, Integer& AIndex) const override;
+
+  TBookmarkStr GetRowBookmark(Integer ARowIndex) const;
+  bool FindBookmark(const TBookmarkStr& ABookmark, Integer& AIndex) const;
+  void SelectAllRecords();
+  void SelectRange(const TBookmarkStr& ABookmark, bool AKeepSelection);
+  // Drops the entries whose bookmark is empty or no longer valid, in one pass; true when any
+  // went.
+  bool DropInvalidBookmarks();
+  void SyncEntryCount();
+  const std::vector<TBookmarkStr>& Bookmarks() const { return FBookmarks; }
+  const TBookmarkStr& AnchorBookmark() const { return FAnchorBookmark; }
+  void SetAnchorBookmark(const TBookmarkStr& AValue) { FAnchorBookmark = AValue; }
+
+private:
+  TcxDBDataController* DBController() const;
+  bool IsGridMode() const;
+  bool FastExtend(const TBookmarkStr& AFrom, const TBookmarkStr& ATo, bool AForward, bool AKeep);
+  void FullRange(const TBookmarkStr& AFrom, const TBookmarkStr& ATo, bool AKeep);
+  std::vector<TBookmarkStr> FBookmarks;
+  TBookmarkStr FAnchorBookmark;
+  bool FInBulk = false;
+};
+
 class TcxDBDataFilterCriteria;
 using TcxDBDataFilterBeforeChangeEvent =
     Event<void(TcxDBDataFilterCriteria* Sender, TDataSet* ADataSet, const String& AFilterText)>;
@@ -296,6 +334,7 @@ public:
   TClass GetProviderClass() const override;
   TClass GetFieldClass() const override;
   TClass GetFilterCriteriaClass() const override;
+  TClass GetSelectionClass() const override;
   String GetItemFilterFieldName(Integer AItemIndex) const override;
 
   TcxDBDataProvider* DBProvider() const { return static_cast<TcxDBDataProvider*>(Provider()); }
@@ -344,6 +383,17 @@ public:
   Integer GetActiveRecordIndex() const override;
   void ResetStorage() override;
   TcxCustomDataField* AddItemField(TObject* AItem) override;
+
+  // Selection: in grid mode over the data set's bookmarks.
+  void SelectAll() override;
+  void SelectFromAnchor(Integer ARowIndex, bool AKeepSelection) override;
+  void SetSelectionAnchor(Integer ARowIndex) override;
+  Integer GetSelectionAnchorRowIndex() const override;
+  bool IsSelectionAnchorSet() const override;
+  Integer GetSelectedRowIndex(Integer AIndex) const override;
+  TBookmarkStr GetSelectedBookmark(Integer AIndex) const;
+  TBookmarkStr GetAnchorBookmark() const;
+  TcxDBDataSelection* DBSelection() const;
 
   virtual bool SyncDataSetPos(Integer ARecordIndex);
   void LeaveEditState();

@@ -193,4 +193,55 @@ TEST(cxDBDataController, AutoDataSetFilterFiltersInTheDataSet) {
   EXPECT_EQ(f.ds->RecordCount(), 20);
 }
 
+TEST(cxDBDataController, GridModeSelectsByBookmarks) {
+  TDBControllerFixture f(1000, true, 10);
+  f.dc.SetMultiSelect(true);
+  f.dc.GotoNext();  // buffer rows hold N1..N10, N2 current
+  f.dc.SetSelectionAnchor(1);
+  f.dc.SelectFromAnchor(5, false);
+  ASSERT_EQ(f.dc.GetSelectedCount(), 5);
+  EXPECT_TRUE(f.dc.IsRowSelected(3));
+  EXPECT_FALSE(f.dc.IsRowSelected(6));
+  // One row further and back again: the range grows and shrinks at its end.
+  f.dc.SelectFromAnchor(6, false);
+  EXPECT_EQ(f.dc.GetSelectedCount(), 6);
+  f.dc.SelectFromAnchor(5, false);
+  EXPECT_EQ(f.dc.GetSelectedCount(), 5);
+  f.dc.SelectFromAnchor(1, false);
+  EXPECT_EQ(f.dc.GetSelectedCount(), 1) << "anchor to itself: one record";
+  // Upwards from the anchor and keeping what is selected: only the missing ones join.
+  f.dc.SetSelectionAnchor(8);
+  f.dc.SelectFromAnchor(6, true);
+  EXPECT_EQ(f.dc.GetSelectedCount(), 4);
+  EXPECT_EQ(f.dc.GetSelectedBookmark(0), f.dc.DBSelection()->GetRowBookmark(1));
+  // Selected records scrolled out of the window have no row.
+  for (Integer i = 0; i < 30; ++i) f.dc.GotoNext();
+  EXPECT_EQ(f.dc.GetSelectedRowIndex(0), -1);
+  f.dc.SelectAll();
+  EXPECT_EQ(f.dc.GetSelectedCount(), 1000);
+  EXPECT_EQ(f.ds->RecNo(), 32) << "select all walks the data set and comes back";
+  // Deleting the selection deletes in the data set.
+  f.dc.GotoFirst();
+  f.dc.SetSelectionAnchor(2);
+  f.dc.SelectFromAnchor(4, false);
+  f.dc.DeleteSelection();
+  EXPECT_EQ(f.ds->RecordCount(), 997);
+  f.ds->First();
+  f.ds->MoveBy(2);
+  EXPECT_EQ(f.ds->FieldByName("Name")->AsString(), "N6");
+  // Records deleted by other code leave the selection at the next data-set change.
+  f.dc.SetSelectionAnchor(0);
+  f.dc.SelectFromAnchor(3, false);
+  ASSERT_EQ(f.dc.GetSelectedCount(), 4);
+  f.ds->First();
+  f.ds->Delete();
+  EXPECT_EQ(f.dc.GetSelectedCount(), 3);
+  EXPECT_THROW(
+      {
+        TDBControllerFixture loaded(3);
+        loaded.dc.GetAnchorBookmark();
+      },
+      EcxInvalidDataControllerOperation);
+}
+
 }  // namespace
