@@ -805,6 +805,8 @@ protected:
   virtual bx_db::TRecordId CursorFind(const std::vector<Integer>& ADefs, const std::vector<Variant>& AValues,
                                       TLocateOptions AOptions) const;
   virtual bool GetCanModify() const { return !FReadOnly; }
+  // Whether the cursor hands out bookmarks (without them Bookmark is empty).
+  virtual bool BookmarksSupported() const { return true; }
   // New values of a record being inserted (auto-increment keys and defaults).
   virtual void InitRecordValues(std::vector<Variant>& AValues) {}
 

@@ -349,7 +349,7 @@ TRecordId TDataSet::DecodeBookmark(const TBookmarkStr& ABookmark) {
 }
 
 TBookmarkStr TDataSet::Bookmark() const {
-  if (!Active()) return "";
+  if (!Active() || !BookmarksSupported()) return "";
   const Integer row = FActiveRow >= 0 ? FActiveRow : CurrentRow();
   TRecordId id = RowRecord(row);
   return id ? EncodeBookmark(id) : TBookmarkStr();

@@ -8,6 +8,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/db/DBFilter.h"
 #include "platform/rtl/SysUtils.h"
+#include "ui/data/cxDataUtils.h"
 
 namespace {
 
@@ -224,6 +225,7 @@ void TcxDBDataLink::DataSetChanged() {
     return;
   }
   TcxDBDataController* controller = FProvider->DBController();
+  if (FProvider->IsOtherProviderLocked()) return;
   if (FProvider->IsBusy()) {
     DataSetScrolled(0);
     return;
@@ -270,12 +272,122 @@ void TcxDBDataLink::UpdateData() {
 
 // ---- provider -------------------------------------------------------------------------------------------
 
+namespace {
+// Every data-set provider, in order of creation: providers on one data set find each other here.
+std::vector<TcxDBDataProvider*>& DBProviderRegistry() {
+  static std::vector<TcxDBDataProvider*> registry;
+  return registry;
+}
+
+bool DBProviderRegistered(const TcxDBDataProvider* AProvider) {
+  const auto& registry = DBProviderRegistry();
+  return std::find(registry.begin(), registry.end(), AProvider) != registry.end();
+}
+}  // namespace
+
 TcxDBDataProvider::TcxDBDataProvider(TcxCustomDataController* AOwner)
     : TcxCustomDataProvider(AOwner),
       FAssignedFields(std::make_unique<TcxDBDataAssignedFields>()),
-      FDataLink(std::make_unique<TcxDBDataLink>(this)) {}
+      FDataLink(std::make_unique<TcxDBDataLink>(this)) {
+  DBProviderRegistry().push_back(this);
+}
 
-TcxDBDataProvider::~TcxDBDataProvider() { FDataLink->SetDataSource(nullptr); }
+TcxDBDataProvider::~TcxDBDataProvider() {
+  *FAlive = false;
+  auto& registry = DBProviderRegistry();
+  registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+  for (TcxDBDataProvider* other : registry)
+    other->FListeners.erase(std::remove(other->FListeners.begin(), other->FListeners.end(), this),
+                            other->FListeners.end());
+  FDataLink->SetDataSource(nullptr);
+}
+
+bool TcxDBDataProvider::FindByText(const String& AText, TField* AField, bool AForward, bool ANext) {
+  TDataSet* ds = DataSet();
+  if (IsEditing() || !ds || !ds->Active() || !AField || (ds->Bof() && ds->Eof())) return false;
+  TcxDBDataController* controller = DBController();
+  auto matches = [&] { return SameTextOrStartsWith(AField->DisplayText(), AText, true); };
+  if (!ANext && matches()) {
+    controller->SyncFocusedRecord();
+    return true;
+  }
+  bool found = false;
+  BeginLock();
+  try {
+    SavePosition();
+    TBookmarkStr stop;
+    bool ended = false;
+    // One step; a run off the end ends the search (ANext) or wraps to the other end, where
+    // the starting record becomes the stop mark.
+    auto step = [&] {
+      if (AForward)
+        ds->Next();
+      else
+        ds->Prior();
+      if (AForward ? !ds->Eof() : !ds->Bof()) return;
+      if (ANext) {
+        ended = true;
+      } else if (AForward) {
+        ds->First();
+      } else {
+        ds->Last();
+      }
+      stop = FSavePos.Bookmark;
+    };
+    // However the data set answers its bookmarks, no walk visits more than every record once.
+    const Integer limit = ds->RecordCount() + 1;
+    Integer steps = 0;
+    if (ANext) step();
+    while (!ended && steps <= limit) {
+      if (!stop.empty() && ds->Bookmark() == stop) break;
+      if (matches()) {
+        found = true;
+        break;
+      }
+      step();
+      ++steps;
+    }
+    if (!found) RestorePosition();
+  } catch (...) {
+    EndLock();
+    throw;
+  }
+  EndLock();
+  if (found) controller->DataChanged(dckRecord, -1, -1);
+  controller->AfterStorageLoad();
+  return found;
+}
+
+bool TcxDBDataProvider::IsOtherProviderLocked() {
+  TDataSet* ds = DataSet();
+  if (!ds) return false;
+  for (TcxDBDataProvider* other : DBProviderRegistry()) {
+    if (other == this || other->DataSet() != ds) continue;
+    if (other->FLockCount > 0 || (other->IsLocating() && IsKeyNavigation())) {
+      if (std::find(other->FListeners.begin(), other->FListeners.end(), this) == other->FListeners.end())
+        other->FListeners.push_back(this);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TcxDBDataProvider::NotifyListeners() {
+  if (FInNotify) return;
+  auto alive = FAlive;
+  FInNotify = true;
+  // The list is taken out first: a listener's handler may free providers (this one too), and
+  // a provider that is no longer registered is skipped.
+  std::vector<TcxDBDataProvider*> listeners;
+  listeners.swap(FListeners);
+  for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+    TcxDBDataProvider* listener = *it;
+    if (!DBProviderRegistered(listener)) continue;
+    listener->FDataLink->NotifyDataSetChanged();
+    if (!*alive) return;
+  }
+  FInNotify = false;
+}
 
 TcxDBDataController* TcxDBDataProvider::DBController() const {
   return static_cast<TcxDBDataController*>(DataController());
@@ -394,7 +506,11 @@ void TcxDBDataProvider::EndLock() {
 }
 
 bool TcxDBDataProvider::IsBusy() const {
-  return FLockCount > 0 || (IsLocating() && (IsKeyNavigation() || IsGridMode()));
+  if (FLockCount > 0 || FInNotify || (IsLocating() && (IsKeyNavigation() || IsGridMode()))) return true;
+  TDataSet* ds = DataSet();
+  for (TcxDBDataProvider* other : DBProviderRegistry())
+    if (other != this && other->DataSet() == ds && other->FInNotify) return true;
+  return false;
 }
 
 bool TcxDBDataProvider::IsKeyNavigation() const { return DBController()->KeyField() && !IsGridMode(); }
@@ -1107,6 +1223,27 @@ void TcxDBDataController::LoadStorage() {
   provider->SetCurrentRecordIndex(found);
   TcxCustomDataController::LoadStorage();
   (void)current;
+}
+
+bool TcxDBDataController::SourceSearch(const String& AText, bool AForward, bool ANext) {
+  auto* field = dynamic_cast<TcxDBDataField*>(FSearchField);
+  TField* f = field ? field->DataSetField() : nullptr;
+  if (!f) return false;
+  Search()->LockSearch();
+  bool found = false;
+  try {
+    found = DBProvider()->FindByText(AText, f, AForward, ANext);
+  } catch (...) {
+    Search()->UnlockSearch();
+    throw;
+  }
+  Search()->UnlockSearch();
+  return found;
+}
+
+void TcxDBDataController::DoStorageLoaded() {
+  TcxCustomDataController::DoStorageLoaded();
+  if (Provider()) DBProvider()->NotifyListeners();
 }
 
 void TcxDBDataController::DeleteStoredRecord(Integer ARecordIndex) {

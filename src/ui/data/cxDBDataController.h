@@ -116,6 +116,8 @@ public:
   explicit TcxDBDataLink(TcxDBDataProvider* AProvider);
   TcxDBDataProvider* Provider() const { return FProvider; }
   bool PreventLayoutChanged = false;
+  // The data set changed while another provider held it: the change reaches this link now.
+  void NotifyDataSetChanged() { DataSetChanged(); }
 
 protected:
   void ActiveChanged() override;
@@ -193,6 +195,17 @@ public:
 
   // The data set is busy with an operation of a provider (this or another on the same set).
   bool IsBusy() const;
+  // Another provider on the same data set holds it (locked, or locating while this one
+  // navigates by key): this provider then waits among its listeners.
+  bool IsOtherProviderLocked();
+  // Grid-mode incremental search on the data set: the next record (forward or back) whose display
+  // text of AField begins with the text; ANext starts after the current record and stops at the
+  // end, otherwise the search wraps and stops where it began. Every search ends after one pass.
+  bool FindByText(const String& AText, TField* AField, bool AForward, bool ANext);
+  // Tells the providers that waited for this one, the last first; each leaves the list.
+  void NotifyListeners();
+  bool IsNotifying() const { return FInNotify; }
+  Integer ListenerCount() const { return Integer(FListeners.size()); }
   bool IsKeyNavigation() const;
   Integer BufferCount() const;
   void UpdateGridMode();
@@ -214,6 +227,9 @@ private:
   TSavePosition FSavePos;
   bool FUpdatingGridMode = false;
   bool FInInsert = false;
+  bool FInNotify = false;
+  std::vector<TcxDBDataProvider*> FListeners;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // A controller field bound by name to a field object of the data set.
@@ -378,6 +394,8 @@ public:
   void LoadStorage() override;
   void SyncFocusedRecord() override;
   void DeleteStoredRecord(Integer ARecordIndex) override;
+  void DoStorageLoaded() override;
+  bool SourceSearch(const String& AText, bool AForward, bool ANext) override;
   bool IsDataChangeLocked() const override;
   bool IsSourceField(TcxCustomDataField* AField) const override;
   Integer GetActiveRecordIndex() const override;

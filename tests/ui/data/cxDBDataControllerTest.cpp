@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/MemDS.h"
@@ -242,6 +243,95 @@ TEST(cxDBDataController, GridModeSelectsByBookmarks) {
         loaded.dc.GetAnchorBookmark();
       },
       EcxInvalidDataControllerOperation);
+}
+
+// A controller on the fixture's data source that counts the data set's resynchronisations and
+// may run a hook there.
+class TWatchedController : public TcxDBDataController {
+  BX_CLASS(TWatchedController, TcxDBDataController)
+public:
+  explicit TWatchedController(TDataSource* ASource) : TcxDBDataController(nullptr) {
+    AddItemField(&FItem);
+    SetItemFieldName(0, "Name");
+    SetKeyFieldNames("Id");
+    SetDataSource(ASource);
+  }
+  Integer Scrolls = 0;
+  std::function<void()> OnScrolled;
+  void DoDataScrolled() override {
+    TcxDBDataController::DoDataScrolled();
+    ++Scrolls;
+    if (OnScrolled) OnScrolled();
+  }
+
+private:
+  TDBTestItem FItem;
+};
+
+TEST(cxDBDataController, ProvidersOnOneDataSetWaitForEachOther) {
+  TDBControllerFixture f(5);
+  auto third = std::make_unique<TWatchedController>(&f.source);
+  TWatchedController second(&f.source);
+  ASSERT_EQ(second.GetRecordCount(), 5);
+  // While the first controller holds the data set, the others wait for it instead of
+  // reading the data set it moves.
+  f.dc.DBProvider()->BeginLock();
+  f.ds->Last();
+  f.dc.DBProvider()->EndLock();
+  EXPECT_EQ(f.dc.DBProvider()->ListenerCount(), 2);
+  second.Scrolls = 0;
+  // The second hears first (the last to wait) and frees the third meanwhile: the third, no
+  // longer registered, is skipped.
+  second.OnScrolled = [&third] { third.reset(); };
+  f.dc.AfterStorageLoad();
+  EXPECT_EQ(second.Scrolls, 1);
+  EXPECT_EQ(third, nullptr);
+  EXPECT_EQ(f.dc.DBProvider()->ListenerCount(), 0);
+  EXPECT_EQ(second.GetFocusedRecordIndex(), 4) << "the waiting controller follows the data set by key";
+}
+
+class TNoBookmarkDataSet : public TMemoryDataSet {
+  BX_CLASS(TNoBookmarkDataSet, TMemoryDataSet)
+public:
+  using TMemoryDataSet::TMemoryDataSet;
+
+protected:
+  bool BookmarksSupported() const override { return false; }
+};
+
+TEST(cxDBDataController, GridModeIncrementalSearchWalksTheDataSetOnce) {
+  TDBControllerFixture f(200, true, 10);
+  ASSERT_TRUE(f.dc.Search()->Locate(f.name, "n19"));
+  EXPECT_EQ(f.FocusedName(), "N19");
+  ASSERT_TRUE(f.dc.Search()->LocateNext(true));
+  EXPECT_EQ(f.FocusedName(), "N190");
+  f.ds->Last();  // N200
+  EXPECT_FALSE(f.dc.Search()->LocateNext(true)) << "search-next stops at the end";
+  EXPECT_EQ(f.ds->RecNo(), 200);
+  // From the middle the search wraps to the first record and stops where it began.
+  f.dc.SetDataSetRecNo(150);
+  ASSERT_TRUE(f.dc.Search()->Locate(f.name, "N3"));
+  EXPECT_EQ(f.FocusedName(), "N3") << "wrapped past the end";
+  f.dc.SetDataSetRecNo(150);
+  EXPECT_FALSE(f.dc.Search()->Locate(f.name, "X"));
+  EXPECT_EQ(f.ds->RecNo(), 150);
+
+  // A data set without bookmarks: the start has no mark to stop at, the search still ends.
+  TNoBookmarkDataSet plain(nullptr);
+  plain.FieldDefs()->Add("Name", ftString, 10);
+  plain.AddRecords({{Variant("a")}, {Variant("b")}, {Variant("c")}});
+  plain.Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(&plain);
+  TcxDBDataController dc(nullptr);
+  TDBTestItem item;
+  dc.AddItemField(&item);
+  dc.SetItemFieldName(0, "Name");
+  dc.ModeSettings()->SetGridMode(true);
+  dc.SetDataSource(&source);
+  plain.Next();
+  EXPECT_FALSE(dc.Search()->Locate(0, "zz"));
+  plain.Close();
 }
 
 }  // namespace
