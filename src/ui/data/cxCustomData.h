@@ -1079,7 +1079,7 @@ public:
   TcxCustomDataRelation* GetMasterRelation() const { return FMasterRelation; }
   bool IsDetailMode() const { return FMasterRelation != nullptr; }
   Integer GetDetailMode() const;
-  void SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex);
+  virtual void SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex);
   bool IsDetailExpanded(Integer ARecordIndex);
   bool ChangeDetailExpanding(Integer ARecordIndex, bool AExpanded);
   Integer GetDetailActiveRelationIndex(Integer ARecordIndex);
@@ -1095,6 +1095,8 @@ public:
   virtual TcxCustomDataController* GetDetailDataControllerOf(TObject*) { return nullptr; }
   virtual bool CanChangeDetailExpanding(Integer ARecordIndex, bool AExpanded);
   virtual TClass GetRelationClass() const;
+  // A new relation of this controller's relation list (descendants make their own kind).
+  virtual TcxCustomDataRelation* NewRelation(TcxCustomDataRelationList* AList, TObject* AItem);
   void ReleaseAllDetails();
   void CollapseAllDetails();
   void SetPatternRelation(TcxCustomDataRelation* ARelation, bool APattern);

@@ -29,6 +29,20 @@ std::vector<String> DBSplitNames(const String& ANames) {
   return names;
 }
 
+// Key values equal field by field (arrays element by element from their low bounds).
+bool DBKeyValuesEqual(const Variant& A, const Variant& B) {
+  if (VarIsArray(A) || VarIsArray(B)) {
+    if (!VarIsArray(A) || !VarIsArray(B) || A.ElementCount() != B.ElementCount()) return false;
+    const Integer la = VarArrayLowBound(A, 1), lb = VarArrayLowBound(B, 1);
+    for (Integer i = 0; i < A.ElementCount(); ++i)
+      if (bx_db::CompareFieldValues(A[la + i], B[lb + i], false) != 0) return false;
+    return true;
+  }
+  return bx_db::CompareFieldValues(A, B, false) == 0;
+}
+
+bool DBKeyValuesEmpty(const Variant& AValues) { return AValues.IsEmpty() || AValues.IsNull(); }
+
 }  // namespace
 
 // ---- mode settings ---------------------------------------------------------------------------------
@@ -225,7 +239,7 @@ void TcxDBDataLink::DataSetChanged() {
     return;
   }
   TcxDBDataController* controller = FProvider->DBController();
-  if (FProvider->IsOtherProviderLocked()) return;
+  if (FProvider->IsOtherProviderLocked() || controller->IsSQLDetailPending()) return;
   if (FProvider->IsBusy()) {
     DataSetScrolled(0);
     return;
@@ -358,6 +372,24 @@ bool TcxDBDataProvider::FindByText(const String& AText, TField* AField, bool AFo
   return found;
 }
 
+bool TcxDBDataProvider::IsOtherDetailLocked() const {
+  TDataSet* ds = DataSet();
+  if (!ds) return false;
+  for (TcxDBDataProvider* other : DBProviderRegistry())
+    if (other != this && other->DataSet() == ds && other->FLockCount > 0 && other->DataController()->GetDetailMode() != 0)
+      return true;
+  return false;
+}
+
+void TcxDBDataProvider::SourceLayoutChanged(Integer AKind) {
+  if (!IsOtherDetailLocked()) {
+    TcxCustomDataProvider::SourceLayoutChanged(AKind);
+    return;
+  }
+  // Another detail reopened the data set for its master record: only the field objects are new.
+  if (IsActive()) DBController()->UpdateFields();
+}
+
 bool TcxDBDataProvider::IsOtherProviderLocked() {
   TDataSet* ds = DataSet();
   if (!ds) return false;
@@ -408,7 +440,13 @@ bool TcxDBDataProvider::HasExternalEditBuffer() const { return DataSet() && Data
 
 bool TcxDBDataProvider::IsSyncMode() const {
   TDataSet* ds = DataSet();
-  return ds && ds->Active() && (IsGridMode() || DBController()->ModeSettings()->SyncMode()) && !ds->IsUniDirectional();
+  const bool r =
+      ds && ds->Active() && (IsGridMode() || DBController()->ModeSettings()->SyncMode()) && !ds->IsUniDirectional();
+  TcxDBDataController* controller = DBController();
+  if (controller->GetDetailMode() == 0) return r;
+  // A detail follows the data set only when it navigates by key (several details share it).
+  if (!controller->ModeSettings()->DetailSynchronized() || controller->ModeSettings()->DetailInSQLMode()) return false;
+  return IsKeyNavigation() ? r : r && IsGridMode();
 }
 
 bool TcxDBDataProvider::IsActive() const {
@@ -428,12 +466,38 @@ bool TcxDBDataProvider::IsBof() const {
 
 bool TcxDBDataProvider::IsEof() const {
   TDataSet* ds = DataSet();
-  return !ds || ds->Eof() || !FDataLink->Active();
+  if (!ds) return true;
+  TcxDBDataController* controller = DBController();
+  if (controller->GetDetailMode() == 0 || IsGridMode()) return ds->Eof() || !FDataLink->Active();
+  // A detail's records end where the master's key range ends.
+  const Variant& values = controller->MasterDetailKeyValues();
+  if (DBKeyValuesEmpty(values) || ds->Eof() || !FDataLink->Active()) return true;
+  if (DBDataSetEditing(ds)) return false;
+  try {
+    return !DBKeyValuesEqual(ds->FieldValues(controller->DetailKeyNames()), values);
+  } catch (const EDatabaseError&) {
+    return true;
+  }
 }
 
 void TcxDBDataProvider::MoveFirst() {
   TcxCustomDataProvider::MoveFirst();
-  if (DataSet()) DataSet()->First();
+  TDataSet* ds = DataSet();
+  if (!ds) return;
+  TcxDBDataController* controller = DBController();
+  if (controller->GetDetailMode() == 0 || IsGridMode()) {
+    ds->First();
+    return;
+  }
+  const Variant& values = controller->MasterDetailKeyValues();
+  if (DBKeyValuesEmpty(values)) return;
+  bool reopened = false;
+  controller->ModeSettings()->DetailFirst(controller->DetailKeyNames(), values, reopened);
+  if (reopened) {
+    // A data set with default fields made them anew: the controller binds its fields again.
+    if (ds->DefaultFields()) FRecreatedFieldsAfterFirst = true;
+    SavePosition();
+  }
 }
 
 void TcxDBDataProvider::MovePrior() {
@@ -818,6 +882,54 @@ bool TcxValueDefDBReader::ReaderSkips(TcxValueDef* ADef) {
   return !field || field->IsInternalForReading();
 }
 
+// ---- relations ------------------------------------------------------------------------------------------------
+
+TcxDBDataRelation::~TcxDBDataRelation() {
+  std::vector<TcxDBDataField*> fields;
+  fields.swap(FMasterKeyFields);
+  for (TcxDBDataField* f : fields) delete f;
+}
+
+void TcxDBDataRelation::FieldRemoved(TcxCustomDataField* AField) {
+  FMasterKeyFields.erase(std::remove(FMasterKeyFields.begin(), FMasterKeyFields.end(), AField), FMasterKeyFields.end());
+}
+
+void TcxDBDataRelation::BindMasterKeyFields(const String& AMasterKeyNames) {
+  auto* master = dynamic_cast<TcxDBDataController*>(MasterController());
+  std::vector<TcxDBDataField*> old;
+  old.swap(FMasterKeyFields);
+  for (TcxDBDataField* f : old) delete f;
+  if (!master) return;
+  for (const String& name : DBSplitNames(AMasterKeyNames)) {
+    auto* field = static_cast<TcxDBDataField*>(master->AddInternalField());
+    field->SetFieldName(name);
+    master->UpdateField(field);
+    FMasterKeyFields.push_back(field);
+  }
+  // The master reads the key fields' values with its records.
+  master->DataChanged(dckAll, -1, -1);
+}
+
+bool TcxDBDataRelation::IsLinked() const { return !FMasterKeyFields.empty() && !GetDetailKeyNames().empty(); }
+
+Variant TcxDBDataRelation::MasterKeyValues(Integer AMasterRecordIndex) const {
+  TcxCustomDataController* master = MasterController();
+  if (!master || !IsLinked() || AMasterRecordIndex < 0 || AMasterRecordIndex >= master->GetRecordCount())
+    return Variant();
+  std::vector<TcxCustomDataField*> fields(FMasterKeyFields.begin(), FMasterKeyFields.end());
+  return master->GetKeyValues(AMasterRecordIndex, fields);
+}
+
+String TcxDBDataRelation::GetDetailKeyNames() const {
+  auto* detail = dynamic_cast<TcxDBDataController*>(DetailDataController());
+  return detail ? detail->DetailKeyNames() : String();
+}
+
+String TcxDBDataRelation::GetMasterKeyNames() const {
+  auto* detail = dynamic_cast<TcxDBDataController*>(DetailDataController());
+  return detail ? detail->MasterKeyNames() : String();
+}
+
 // ---- filter criteria -------------------------------------------------------------------------------------
 
 TcxDBDataFilterCriteria::TcxDBDataFilterCriteria(TcxCustomDataController* ADataController)
@@ -990,7 +1102,9 @@ void TcxDBDataController::UpdateField(TcxCustomDataField* AField) {
     if (!f) f = ds->AggFields()->FindField(field->FieldName());
   }
   field->SetDataSetField(f);
-  field->UpdateFromDataSetField();
+  // Only a field bound to a data-set field takes its value type from it: internal fields of
+  // the controller (record handles, detail objects) keep theirs.
+  if (f) field->UpdateFromDataSetField();
 }
 
 bool TcxDBDataController::IsSourceField(TcxCustomDataField* AField) const {
@@ -1215,7 +1329,7 @@ void TcxDBDataController::LoadStorage() {
   // The record that is current in the data set becomes the current record index once read.
   TBookmarkStr current = ds && ds->Active() ? ds->Bookmark() : TBookmarkStr();
   Integer found = -1;
-  if (!IsGridMode() && ds && ds->Active()) {
+  if (!IsGridMode() && ds && ds->Active() && GetDetailMode() == 0) {
     // Records are read in the data set's order: the current record's position is its index.
     const Integer recNo = ds->RecNo();
     found = recNo > 0 ? recNo - 1 : -1;
@@ -1474,6 +1588,52 @@ bool TcxDBDataSelection::DropInvalidBookmarks() {
     Changed();
   }
   return dropped;
+}
+
+TcxCustomDataRelation* TcxDBDataController::NewRelation(TcxCustomDataRelationList* AList, TObject* AItem) {
+  return new TcxDBDataRelation(AList, AItem);
+}
+
+void TcxDBDataController::SetDetailKeyNames(const String& AValue) {
+  if (AValue == FDetailKeyNames) return;
+  FDetailKeyNames = AValue;
+  if (GetMasterRelation()) GetMasterRelation()->Changed();
+}
+
+void TcxDBDataController::SetMasterKeyNames(const String& AValue) {
+  if (AValue == FMasterKeyNames) return;
+  FMasterKeyNames = AValue;
+  auto* relation = dynamic_cast<TcxDBDataRelation*>(GetMasterRelation());
+  if (relation && GetDetailMode() == 1) relation->BindMasterKeyFields(FMasterKeyNames);
+}
+
+void TcxDBDataController::SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex) {
+  BeginUpdate();
+  try {
+    TcxCustomDataController::SetMasterRelation(ARelation, AMasterRecordIndex);
+    auto* relation = dynamic_cast<TcxDBDataRelation*>(ARelation);
+    if (relation && AMasterRecordIndex == -1 && !FMasterKeyNames.empty()) relation->BindMasterKeyFields(FMasterKeyNames);
+    FMasterDetailKeyValues =
+        relation && AMasterRecordIndex >= 0 ? relation->MasterKeyValues(AMasterRecordIndex) : Variant();
+    if (relation && AMasterRecordIndex >= 0) DoLayoutChanged(2);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+bool TcxDBDataController::IsSQLDetailPending() const {
+  if (GetDetailMode() == 0 || !FModeSettings->DetailInSQLMode()) return false;
+  if (!FModeSettings->DetailSynchronized()) return true;
+  if (DBKeyValuesEmpty(FMasterDetailKeyValues)) return false;
+  TDataSet* ds = GetDataSet();
+  if (!ds || !ds->Active()) return false;
+  try {
+    return ds->IsEmpty() || !DBKeyValuesEqual(ds->FieldValues(FDetailKeyNames), FMasterDetailKeyValues);
+  } catch (const EDatabaseError&) {
+    return true;
+  }
 }
 
 TClass TcxDBDataController::GetSelectionClass() const { return TcxDBDataSelection::StaticClass(); }

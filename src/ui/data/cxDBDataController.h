@@ -20,6 +20,7 @@
 #include "ui/data/cxCustomData.h"
 #include "ui/data/cxCustomDataFilter.h"
 #include "ui/data/cxCustomDataProvider.h"
+#include "ui/data/cxCustomDataRelations.h"
 #include "ui/data/cxCustomDataRows.h"
 #include "ui/data/cxDBData.h"
 #include "ui/data/cxDataStorage.h"
@@ -174,6 +175,9 @@ public:
   std::unique_ptr<TcxValueDefReader> CreateReader() override;
   void LoadBuffer() override;
   void SourceScrolled(Integer ADistance) override;
+  void SourceLayoutChanged(Integer AKind) override;
+  // Another locked provider on the same data set belongs to a detail controller.
+  bool IsOtherDetailLocked() const;
 
   // Editing through the data set.
   bool IsEditing() const override;
@@ -308,6 +312,29 @@ private:
   bool FInBulk = false;
 };
 
+// A master-detail relation of a data-set controller: it holds the master key fields (internal
+// fields of the master controller bound to the detail's MasterKeyNames), whose values in a
+// master record are the key values the detail shows.
+class TcxDBDataRelation : public TcxCustomDataRelation {
+  BX_CLASS(TcxDBDataRelation, TcxCustomDataRelation)
+public:
+  TcxDBDataRelation(TcxCustomDataRelationList* ARelationList, TObject* AItem)
+      : TcxCustomDataRelation(ARelationList, AItem) {}
+  ~TcxDBDataRelation() override;
+  void FieldRemoved(TcxCustomDataField* AField) override;
+  // Binds the master key fields to the names (';'-separated) of the master's data set.
+  void BindMasterKeyFields(const String& AMasterKeyNames);
+  // A master key field exists and the detail names its detail key fields.
+  virtual bool IsLinked() const;
+  // The master key values of a master record: one value, or an array for several fields.
+  Variant MasterKeyValues(Integer AMasterRecordIndex) const;
+  String GetDetailKeyNames() const;
+  String GetMasterKeyNames() const;
+
+private:
+  std::vector<TcxDBDataField*> FMasterKeyFields;
+};
+
 class TcxDBDataFilterCriteria;
 using TcxDBDataFilterBeforeChangeEvent =
     Event<void(TcxDBDataFilterCriteria* Sender, TDataSet* ADataSet, const String& AFilterText)>;
@@ -351,6 +378,7 @@ public:
   TClass GetFieldClass() const override;
   TClass GetFilterCriteriaClass() const override;
   TClass GetSelectionClass() const override;
+  TcxCustomDataRelation* NewRelation(TcxCustomDataRelationList* AList, TObject* AItem) override;
   String GetItemFilterFieldName(Integer AItemIndex) const override;
 
   TcxDBDataProvider* DBProvider() const { return static_cast<TcxDBDataProvider*>(Provider()); }
@@ -361,6 +389,17 @@ public:
   const String& KeyFieldNames() const { return FKeyFieldNames; }
   void SetKeyFieldNames(const String& AValue);
   virtual void DoDataSourceChanged() {}
+  // Master-detail: the detail's fields that hold the master's key, and the master's key fields.
+  const String& DetailKeyNames() const { return FDetailKeyNames; }
+  void SetDetailKeyNames(const String& AValue);
+  const String& MasterKeyNames() const { return FMasterKeyNames; }
+  void SetMasterKeyNames(const String& AValue);
+  // The master record's key values this detail shows (Unassigned outside a detail).
+  const Variant& MasterDetailKeyValues() const { return FMasterDetailKeyValues; }
+  void SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex) override;
+  // A detail in SQL mode whose data set holds another master's records (its query was run for
+  // another detail): a change of the data set is not its own.
+  bool IsSQLDetailPending() const;
   virtual Integer GetDefaultBufferCount() const { return 100; }
 
   // Items: the controller's columns, each bound to a data-set field by name.
@@ -432,4 +471,7 @@ private:
   std::unordered_map<String, Integer> FKeyMap;
   bool FKeyMapValid = false;
   bool FInLeaveEditState = false;
+  String FDetailKeyNames;
+  String FMasterKeyNames;
+  Variant FMasterDetailKeyValues;
 };

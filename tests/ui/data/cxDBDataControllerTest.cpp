@@ -334,4 +334,122 @@ TEST(cxDBDataController, GridModeIncrementalSearchWalksTheDataSetOnce) {
   plain.Close();
 }
 
+// ---- orders and lines ------------------------------------------------------------------------------------------
+
+// Orders 1..3 with 2, 0 and 3 lines; the lines are kept in order of OrderId (contiguous).
+struct TOrdersAndLines {
+  TMemoryDataSet orders{nullptr};
+  TMemoryDataSet lines{nullptr};
+  TMemoryQuery linesQuery{nullptr};
+  TDataSource ordersSource{nullptr}, linesSource{nullptr}, querySource{nullptr};
+  TOrdersAndLines() {
+    orders.FieldDefs()->Add("Id", ftAutoInc);
+    orders.FieldDefs()->Add("Customer", ftString, 20);
+    orders.AddRecords({{Null(), Variant("Ada")}, {Null(), Variant("Bob")}, {Null(), Variant("Cy")}});
+    std::vector<std::vector<Variant>> rows = {{Variant(3), Variant(1), Variant("bolt")},
+                                              {Variant(1), Variant(1), Variant("nut")},
+                                              {Variant(3), Variant(2), Variant("gear")},
+                                              {Variant(1), Variant(2), Variant("pin")},
+                                              {Variant(3), Variant(3), Variant("cog")}};
+    for (TMemoryDataSet* ds : {&lines, static_cast<TMemoryDataSet*>(&linesQuery)}) {
+      ds->FieldDefs()->Add("OrderId", ftInteger);
+      ds->FieldDefs()->Add("LineNo", ftInteger);
+      ds->FieldDefs()->Add("Part", ftString, 20);
+      ds->AddRecords(rows);
+    }
+    lines.SetIndexFieldNames("OrderId;LineNo");
+    linesQuery.SetIndexFieldNames("LineNo");
+    linesQuery.Params()->CreateParam(ftInteger, "OrderId")->SetValue(Variant(1));
+    orders.Open();
+    lines.Open();
+    linesQuery.Open();
+    ordersSource.SetDataSet(&orders);
+    linesSource.SetDataSet(&lines);
+    querySource.SetDataSet(&linesQuery);
+  }
+};
+
+// The master of the test: it makes a detail controller for a master record the way a grid
+// does, from its pattern's settings.
+class TOrdersController : public TcxDBDataController {
+  BX_CLASS(TOrdersController, TcxDBDataController)
+public:
+  TOrdersController() : TcxDBDataController(nullptr) {}
+  TcxDBDataController* Pattern = nullptr;
+  TDBTestItem PartItem;
+
+protected:
+  TObject* CreateDetailLinkObject(TcxCustomDataRelation* ARelation, Integer ARecordIndex) override {
+    auto* detail = new TcxDBDataController(nullptr);
+    detail->AddItemField(&PartItem);
+    detail->SetItemFieldName(0, "Part");
+    detail->SetDetailKeyNames(Pattern->DetailKeyNames());
+    detail->SetMasterKeyNames(Pattern->MasterKeyNames());
+    detail->ModeSettings()->Assign(Pattern->ModeSettings());
+    detail->SetMasterRelation(ARelation, ARecordIndex);
+    detail->SetDataSource(Pattern->DataSource());
+    return detail;
+  }
+  TcxCustomDataController* GetDetailDataControllerOf(TObject* ALinkObject) override {
+    return dynamic_cast<TcxCustomDataController*>(ALinkObject);
+  }
+};
+
+std::vector<String> DetailParts(TcxCustomDataController* ADetail) {
+  std::vector<String> parts;
+  for (Integer r = 0; r < ADetail->GetRecordCount(); ++r) parts.push_back(VarToStr(ADetail->GetValue(r, 0)));
+  return parts;
+}
+
+TEST(cxDBDataController, OrdersAndLinesTheDetailFollowsTheMaster) {
+  for (bool sqlMode : {false, true}) {
+    TOrdersAndLines data;
+    TOrdersController master;
+    TDBTestItem customer, relationItem;
+    master.AddItemField(&customer);
+    master.SetItemFieldName(0, "Customer");
+    master.SetKeyFieldNames("Id");
+    TcxDBDataController pattern(nullptr);
+    master.Pattern = &pattern;
+    pattern.SetDetailKeyNames("OrderId");
+    pattern.ModeSettings()->SetDetailInSQLMode(sqlMode);
+    pattern.SetDataSource(sqlMode ? &data.querySource : &data.linesSource);
+    TcxCustomDataRelation* relation = master.Relations()->Add(&relationItem);
+    ASSERT_TRUE(dynamic_cast<TcxDBDataRelation*>(relation));
+    pattern.SetMasterRelation(relation, -1);
+    pattern.SetMasterKeyNames("Id");
+    master.SetDataSource(&data.ordersSource);
+    ASSERT_EQ(master.GetRecordCount(), 3);
+    EXPECT_EQ(static_cast<TcxDBDataRelation*>(relation)->MasterKeyValues(2).AsInteger(), 3);
+
+    const struct {
+      Integer order;
+      std::vector<String> parts;
+    } cases[] = {{0, {"nut", "pin"}}, {1, {}}, {2, {"bolt", "gear", "cog"}}, {0, {"nut", "pin"}}};
+    for (const auto& c : cases) {
+      master.FocusRecord(c.order);
+      TcxCustomDataController* detail = master.GetDetailDataController(c.order, 0);
+      ASSERT_NE(detail, nullptr);
+      EXPECT_EQ(detail->GetDetailMode(), 2);
+      EXPECT_EQ(DetailParts(detail), c.parts) << (sqlMode ? "SQL mode, order " : "locate, order ") << c.order + 1;
+    }
+    // An edit of a line on the data-set side shows in the detail (the query still holds the
+    // lines of order 3, the last it was run for).
+    TDataSet* lines = sqlMode ? static_cast<TDataSet*>(&data.linesQuery) : &data.lines;
+    TcxCustomDataController* detail = master.GetDetailDataController(2, 0);
+    ASSERT_TRUE(lines->Locate("Part", Variant("gear"), {})) << sqlMode;
+    lines->Edit();
+    lines->FieldByName("Part")->SetAsString("wheel");
+    lines->Post();
+    EXPECT_EQ(DetailParts(detail), (std::vector<String>{"bolt", "wheel", "cog"})) << sqlMode;
+    // The master's own edits show in the master.
+    data.orders.First();
+    data.orders.Edit();
+    data.orders.FieldByName("Customer")->SetAsString("Ann");
+    data.orders.Post();
+    EXPECT_EQ(VarToStr(master.GetValue(0, 0)), "Ann");
+    master.Relations()->Clear();
+  }
+}
+
 }  // namespace
