@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/classes/TypInfo.h"
+#include "platform/rtl/Variants.h"
 
 namespace {
 Integer FieldTypeKey(TFieldType AType) { return Integer(AType) & 127; }
@@ -32,9 +33,10 @@ TcxEditRepositoryItem* TcxEditDBRegisteredRepositoryItems::GetItemForField(TFiel
   if (!AField) return GetFallbackItem();
   if (AField->Lookup()) return GetLookupEntryItem();
   if (IsA<TNumericField>(AField)) {
-    PPropInfo prop = GetPropInfo(AField, "currency");
-    if (prop && prop->Kind == tkEnumeration && prop->EnumType == BooleanTypeInfo() && GetOrdProp(AField, prop) != 0)
-      return GetCurrencyEntryItem();
+    if (IsPublishedProp(AField, "currency")) {
+      Variant currency = GetPropValue(AField, "currency", false);
+      if (currency.VarType() == varBoolean && currency.AsBoolean()) return GetCurrencyEntryItem();
+    }
   }
   return EntryItemOfType(AField->DataType());
 }
