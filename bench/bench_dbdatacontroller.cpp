@@ -9,7 +9,8 @@
 // load, sort and select all; per step, page, locate or post otherwise). The table at the end
 // gives, per operation, the time at both counts and their ratio: 10 means linear growth,
 // about 12 n log n; grid-mode steps and pages, posting in grid mode and an indexed locate
-// should stay near 1.
+// should stay near 1. The first locate of a key list builds the data set's value index and the
+// controller's key map (O(n) once); it runs before the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -130,6 +131,9 @@ void BM_GridModeSteps(benchmark::State& state) {
 void LocateKeys(benchmark::State& state, bool AGridMode, const char* AName) {
   const Integer n = Integer(state.range(0));
   TBenchController b(n, AGridMode);
+  // The data set's value index and the controller's key map are built by the first search:
+  // that one is not timed.
+  b.dc.LocateByKey(Variant(Integer(n / 3)));
   for (auto _ : state) {
     uint32_t x = 777;
     const auto start = std::chrono::steady_clock::now();
