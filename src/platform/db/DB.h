@@ -846,6 +846,8 @@ private:
   void UpdateWindows(TWindowMove AMove);
   void PlaceWindow(TDataLink* ALink, TWindowMove AMove) const;
   void ApplyFilterChange();
+  // Rebuilds the order under the filter in effect after a refused change.
+  void RestoreFilterView();
   bool RecordMatches(bx_db::TRecordId AId, const std::vector<TField*>& AFields, const std::vector<Variant>& AValues,
                      TLocateOptions AOptions) const;
   bx_db::TRecordId FindRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues,

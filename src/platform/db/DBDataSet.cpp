@@ -791,22 +791,54 @@ void TDataSet::SetFilter(const String& AValue) {
   if (Active() && FFiltered && expr)
     expr->Bind([this](const String& AName) { return FFieldDefs->IndexOf(AName); },
                [this](Integer ADef) { return FFieldDefs->Items(ADef)->DataType(); });
-  FFilterText = AValue;
-  FFilterExpr = std::move(expr);
-  if (Active() && FFiltered) ApplyFilterChange();
+  String oldText = AValue;
+  std::swap(oldText, FFilterText);
+  std::swap(expr, FFilterExpr);
+  if (!Active() || !FFiltered) return;
+  try {
+    ApplyFilterChange();
+  } catch (const EDatabaseError&) {
+    // A condition that cannot be evaluated on the records: the filter in effect stays.
+    FFilterText = oldText;
+    FFilterExpr = std::move(expr);
+    RestoreFilterView();
+    throw;
+  }
 }
 
 void TDataSet::SetFiltered(bool AValue) {
   if (AValue == FFiltered) return;
   if (AValue && Active()) BindFilter();
   FFiltered = AValue;
-  if (Active()) ApplyFilterChange();
+  if (!Active()) return;
+  try {
+    ApplyFilterChange();
+  } catch (const EDatabaseError&) {
+    FFiltered = !AValue;
+    RestoreFilterView();
+    throw;
+  }
 }
 
 void TDataSet::SetFilterOptions(TFilterOptions AValue) {
   if (AValue == FFilterOptions) return;
+  const TFilterOptions old = FFilterOptions;
   FFilterOptions = AValue;
-  if (Active() && FFiltered) ApplyFilterChange();
+  if (!Active() || !FFiltered) return;
+  try {
+    ApplyFilterChange();
+  } catch (const EDatabaseError&) {
+    FFilterOptions = old;
+    RestoreFilterView();
+    throw;
+  }
+}
+
+void TDataSet::RestoreFilterView() {
+  CursorRefilter();
+  if (!FCurrent || CursorPosition(FCurrent) < 0) FCurrent = CursorCount() > 0 ? CursorRecord(0) : 0;
+  UpdateWindows(wmKeep);
+  DataEvent(deDataSetChange, 0);
 }
 
 void TDataSet::ApplyFilterChange() {

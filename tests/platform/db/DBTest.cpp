@@ -428,7 +428,7 @@ TEST(DBFilter, OptionsAndErrors) {
   EXPECT_EQ(ds->RecordCount(), 0);
   ds->SetFilterOptions({});
   const char* broken[] = {"Name =", "(Name = 'a'", "Name = 'a')", "Name ~ 1", "Name = 'open", "AND",
-                          "Name BETWEEN 1", "Group IN (1 2)", "Nope = 1", ""};
+                          "Name BETWEEN 1", "Group IN (1 2)", "Nope = 1", "Amount = 'abc'", ""};
   for (const char* text : broken) {
     if (!*text) continue;
     EXPECT_THROW(ds->SetFilter(text), EDatabaseError) << text;

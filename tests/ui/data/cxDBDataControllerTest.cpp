@@ -452,4 +452,76 @@ TEST(cxDBDataController, OrdersAndLinesTheDetailFollowsTheMaster) {
   }
 }
 
+// ---- mode settings, detail filter adapter, positions --------------------------------------------------------------
+
+TEST(cxDBDataModeController, SettingsAndTheDetailFilterAdapter) {
+  TDBControllerFixture f(300, true, 0);
+  TcxDBDataModeController* mode = f.dc.ModeSettings();
+  mode->SetGridModeBufferCount(-5);
+  EXPECT_EQ(mode->GridModeBufferCount(), 0);
+  EXPECT_EQ(f.dc.DBProvider()->DataLink()->BufferCount(), 100) << "0 asks the controller's default";
+  EXPECT_TRUE(mode->InsertSynchronized());
+  EXPECT_TRUE(mode->DetailSynchronized());
+  TcxDBDataModeController copy(nullptr);
+  copy.Assign(mode);
+  EXPECT_TRUE(copy.GridMode());
+
+  auto* adapter = static_cast<TcxDBProviderDetailFilterAdapter*>(
+      DetailFilterAdapters()->AdapterOf(TMemoryQuery::StaticClass()));
+  ASSERT_NE(adapter, nullptr);
+  TMemoryQuery q(nullptr);
+  q.FieldDefs()->Add("OrderId", ftInteger);
+  q.AddRecords({{Variant(1)}, {Variant(2)}, {Variant(2)}});
+  q.Params()->CreateParam(ftInteger, "OrderId")->SetValue(Variant(2));
+  q.Open();
+  struct TOpenCounter {
+    Integer Count = 0;
+    void Opened(TDataSet*) { ++Count; }
+  } opens;
+  q.AfterOpen = TDataSetNotifyEvent(&opens, &TOpenCounter::Opened);
+  bool reopened = false;
+  EXPECT_TRUE(adapter->IsCurrentParams(&q, "OrderId", Variant(2)));
+  adapter->ReopenWithParams(&q, "OrderId", reopened, Variant(2));
+  EXPECT_FALSE(reopened) << "equal parameters: no reopen";
+  EXPECT_EQ(opens.Count, 0);
+  adapter->ReopenWithParams(&q, "OrderId", reopened, Variant(1));
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(opens.Count, 1);
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_FALSE(q.ControlsDisabled());
+  // A data set without "Params": not current, and nothing happens.
+  reopened = false;
+  EXPECT_FALSE(adapter->IsCurrentParams(f.ds.get(), "Group", Variant(1)));
+  adapter->ReopenWithParams(f.ds.get(), "Group", reopened, Variant(1));
+  EXPECT_FALSE(reopened);
+  q.Close();
+}
+
+TEST(cxDBDataProvider, PositionsReturnToTheirWindowRow) {
+  TDBControllerFixture f(1000, true, 100);
+  TcxDBDataProvider* p = f.dc.DBProvider();
+  f.dc.SetDataSetRecNo(500);
+  f.ds->MoveBy(40 - p->DataLink()->ActiveRecord());
+  ASSERT_EQ(p->DataLink()->ActiveRecord(), 40);
+  const Integer recNo = f.ds->RecNo();
+  p->SavePosition();
+  f.ds->Last();
+  p->RestorePosition();
+  EXPECT_EQ(f.ds->RecNo(), recNo);
+  EXPECT_EQ(p->DataLink()->ActiveRecord(), 40);
+  f.ds->First();
+  p->RestorePosition();
+  EXPECT_EQ(p->DataLink()->ActiveRecord(), 40);
+  // Scrolling by one from the last window row moves one record past the window.
+  f.ds->MoveBy(99 - p->DataLink()->ActiveRecord());
+  const Integer last = f.ds->RecNo();
+  f.dc.Scroll(1);
+  EXPECT_EQ(f.ds->RecNo(), last + 1);
+  // A lock cancels an edit of the data set.
+  f.ds->Edit();
+  p->BeginLock();
+  EXPECT_EQ(f.ds->State(), dsBrowse);
+  p->EndLock();
+}
+
 }  // namespace
