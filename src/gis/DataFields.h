@@ -18,7 +18,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
-#include "platform/vcl/DB.h"
+#include "platform/db/DB.h"
 #include "platform/vcl/Graphics.h"
 
 class Variant;

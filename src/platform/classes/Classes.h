@@ -59,6 +59,11 @@ using TCollectionItemClass = TClass;
 
 enum TOperation { opInsert, opRemove };
 
+// The horizontal alignment of a caption or text (panels, labels, list view columns, the
+// suite's painters and data-set fields).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+BX_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+
 enum TComponentStateItem {
   csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
   csFixups, csFreeNotification, csInline, csDesignInstance

@@ -453,6 +453,33 @@ String GetPropValue(const TObject* Instance, const String& PropName) {
   }
 }
 
+Variant GetPropValue(const TObject* Instance, const String& PropName, bool PreferStrings) {
+  PPropInfo p = Need(Instance, PropName);
+  switch (p->Kind) {
+    case tkInteger:
+      return Variant(Integer(GetOrdProp(Instance, p)));
+    case tkInt64:
+      return Variant(static_cast<long long>(GetOrdProp(Instance, p)));
+    case tkEnumeration:
+      if (p->EnumType == BooleanTypeInfo()) return Variant(GetOrdProp(Instance, p) != 0);
+      if (PreferStrings) return Variant(GetEnumName(p->EnumType, Integer(GetOrdProp(Instance, p))));
+      return Variant(Integer(GetOrdProp(Instance, p)));
+    case tkSet:
+      if (PreferStrings) return Variant(SetToString(p->EnumType, uint32_t(GetOrdProp(Instance, p)), false));
+      return Variant(Integer(GetOrdProp(Instance, p)));
+    case tkChar:
+    case tkString:
+      return Variant(GetPropValue(Instance, PropName));
+    case tkFloat:
+      if (p->FloatType == ftCurr) return Variant(Currency::FromRaw(GetOrdProp(Instance, p)));
+      return Variant(GetFloatProp(Instance, p));
+    case tkVariant:
+      return GetVariantProp(Instance, PropName);
+    default:
+      InvalidType(p);
+  }
+}
+
 void SetPropValue(TObject* Instance, const String& PropName, const String& Value) {
   PPropInfo p = Need(Instance, PropName);
   switch (p->Kind) {

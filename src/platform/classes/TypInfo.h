@@ -420,6 +420,11 @@ void SetMethodProp(TObject* Instance, const String& PropName, const std::any& Va
 // method properties cannot be set from text (EPropertyError).
 String GetPropValue(const TObject* Instance, const String& PropName);
 void SetPropValue(TObject* Instance, const String& PropName, const String& Value);
+// Any property as a variant of its kind: integers as Integer (Int64 for 64-bit), booleans as
+// Boolean, other enumerations and sets by name when PreferStrings (else their ordinal), floats
+// as Double (currency as Currency), strings and variants as they are. Raises EPropertyError for
+// an unknown name and for class and method properties.
+Variant GetPropValue(const TObject* Instance, const String& PropName, bool PreferStrings);
 
 // Stored rule and default check used by the writer.
 bool IsStoredProp(const TObject* Instance, PPropInfo Prop);

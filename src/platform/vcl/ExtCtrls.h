@@ -31,10 +31,7 @@ private:
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
 BX_ENUM_NAMES(TPanelBevel, "bvNone", "bvLowered", "bvRaised", "bvSpace")
-// The horizontal alignment of a caption or text (panels, labels, list view columns and the
-// suite's painters).
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-BX_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+// TAlignment (the horizontal alignment of a caption or text) comes from the object model.
 
 // A container with an optional bevel and a centred caption.
 class TCustomPanel : public TCustomControl {

@@ -981,21 +981,21 @@ public:
   // Selection.
   virtual bool CanSelectRow(Integer) { return true; }
   Integer GetSelectedCount() const;
-  Integer GetSelectedRowIndex(Integer AIndex) const;
-  bool IsRowSelected(Integer ARowIndex) const;
+  virtual Integer GetSelectedRowIndex(Integer AIndex) const;
+  virtual bool IsRowSelected(Integer ARowIndex) const;
   virtual bool IsRecordSelected(Integer ARecordIndex) const;
   void ChangeRowSelection(Integer ARowIndex, bool ASelect);
   virtual void ChangeRecordSelection(Integer ARecordIndex, bool ASelected);
   void SelectRows(Integer AFromRowIndex, Integer AToRowIndex);
-  void SelectAll();
-  void SelectFromAnchor(Integer ARowIndex, bool AKeepSelection);
+  virtual void SelectAll();
+  virtual void SelectFromAnchor(Integer ARowIndex, bool AKeepSelection);
   void SelectFocusedRow();
   virtual void ClearSelection();
   virtual void ResetSelectionToFocused();
   void ClearSelectionAnchor();
-  Integer GetSelectionAnchorRowIndex() const;
-  bool IsSelectionAnchorSet() const;
-  void SetSelectionAnchor(Integer ARowIndex);
+  virtual Integer GetSelectionAnchorRowIndex() const;
+  virtual bool IsSelectionAnchorSet() const;
+  virtual void SetSelectionAnchor(Integer ARowIndex);
   bool FocusSelectedRow(Integer AIndex);
   void SetFocusedSelected(bool ASelected);
   virtual Variant GetRowSelectionKey(Integer ARowIndex) { return Variant(ARowIndex); }
@@ -1079,7 +1079,7 @@ public:
   TcxCustomDataRelation* GetMasterRelation() const { return FMasterRelation; }
   bool IsDetailMode() const { return FMasterRelation != nullptr; }
   Integer GetDetailMode() const;
-  void SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex);
+  virtual void SetMasterRelation(TcxCustomDataRelation* ARelation, Integer AMasterRecordIndex);
   bool IsDetailExpanded(Integer ARecordIndex);
   bool ChangeDetailExpanding(Integer ARecordIndex, bool AExpanded);
   Integer GetDetailActiveRelationIndex(Integer ARecordIndex);
@@ -1095,6 +1095,8 @@ public:
   virtual TcxCustomDataController* GetDetailDataControllerOf(TObject*) { return nullptr; }
   virtual bool CanChangeDetailExpanding(Integer ARecordIndex, bool AExpanded);
   virtual TClass GetRelationClass() const;
+  // A new relation of this controller's relation list (descendants make their own kind).
+  virtual TcxCustomDataRelation* NewRelation(TcxCustomDataRelationList* AList, TObject* AItem);
   void ReleaseAllDetails();
   void CollapseAllDetails();
   void SetPatternRelation(TcxCustomDataRelation* ARelation, bool APattern);

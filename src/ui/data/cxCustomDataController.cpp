@@ -714,6 +714,10 @@ TClass TcxCustomDataController::GetSummaryGroupItemLinkClass() const {
 }
 TClass TcxCustomDataController::GetRelationClass() const { return TcxCustomDataRelation::StaticClass(); }
 
+TcxCustomDataRelation* TcxCustomDataController::NewRelation(TcxCustomDataRelationList* AList, TObject* AItem) {
+  return new TcxCustomDataRelation(AList, AItem);
+}
+
 TcxCustomDataField* TcxCustomDataController::AddField() {
   auto* field = static_cast<TcxCustomDataField*>(GetFieldClass()->CreateInstance(FFields.get()));
   FFields->Add(field);

@@ -32,13 +32,16 @@ public:
   void DefineProperties(TFiler* Filer) override;
 
   void RemoveItemByField(TcxCustomDataField* AField);
-  bool IsFiltering() const;
+  // Whether the controller filters its rows in memory with this criteria.
+  virtual bool IsFiltering() const;
   std::unique_ptr<TcxDataFilterValueList> CreateDataValueList();
   TcxCustomDataController* DataController() const { return FDataController; }
   bool Active() const { return FActive; }
   void SetActive(bool Value);
   // An additional filter (made by the controller's AddFilter) does not refilter the rows.
   void SetAdditional(bool Value) { FAdditional = Value; }
+  bool Additional() const { return FAdditional; }
+  bool Destroying() const { return FDestroying; }
   TcxDataFilterGetValueListEvent OnGetValueList;
 
 private:

@@ -133,7 +133,8 @@ TcxCustomDataRelation* TcxCustomDataRelationList::FindByItem(TObject* AItem) con
 }
 
 TcxCustomDataRelation* TcxCustomDataRelationList::Add(TObject* AItem) {
-  auto* relation = static_cast<TcxCustomDataRelation*>(new TcxCustomDataRelation(this, AItem));
+  TcxCustomDataRelation* relation =
+      FDataController ? FDataController->NewRelation(this, AItem) : new TcxCustomDataRelation(this, AItem);
   AddRelation(relation);
   return relation;
 }

@@ -258,14 +258,19 @@ TcxCustomDataControllerInfo::TcxCustomDataControllerInfo(TcxCustomDataController
     : FDataController(ADataController) {
   FSortingList.OnChanged = [this] { FChanges |= dcSorting; };
   FGroupingList.OnChanged = [this] { FChanges |= dcGrouping | dcSorting | dcSummary; };
+  RecreateSelection();
+}
+
+void TcxCustomDataControllerInfo::RecreateSelection() {
   // The controller names the selection class; one it cannot make falls back to the plain one.
-  const TClass selectionClass = ADataController ? ADataController->GetSelectionClass() : nullptr;
-  TObject* selection = selectionClass && selectionClass->Creatable() ? selectionClass->CreateInstance(ADataController) : nullptr;
+  TcxCustomDataController* controller = FDataController;
+  const TClass selectionClass = controller ? controller->GetSelectionClass() : nullptr;
+  TObject* selection = selectionClass && selectionClass->Creatable() ? selectionClass->CreateInstance(controller) : nullptr;
   if (auto* made = dynamic_cast<TcxDataSelection*>(selection))
     FSelection.reset(made);
   else {
     delete selection;
-    FSelection.reset(new TcxDataSelection(ADataController));
+    FSelection.reset(new TcxDataSelection(controller));
   }
   FSelection->OnChanged = [this] {
     FChanges |= dcSelection;

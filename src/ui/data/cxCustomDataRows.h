@@ -259,7 +259,7 @@ public:
   virtual void ResizeEntries(Integer ACount);
   void Add(Integer AIndex, Integer ARowIndex, Integer ARecordIndex, Integer ALevel);
   // Binary search by row; a miss answers false with the insertion position.
-  bool FindByRow(Integer ARowIndex, Integer& AIndex) const;
+  virtual bool FindByRow(Integer ARowIndex, Integer& AIndex) const;
   void Clear();
   void ClearWithAnchor();
   void Delete(Integer AIndex);
@@ -450,6 +450,9 @@ public:
 
   // Selection.
   TcxDataSelection* Selection() const { return FSelection.get(); }
+  // Makes the selection anew from the controller's selection class (a descendant controller
+  // calls it from its constructor, once its own class answers).
+  void RecreateSelection();
   void ChangeRowSelection(Integer ARowIndex, bool ASelect);
   void RecalcSelectionRows();
   TcxCustomDataController* DataController() const { return FDataController; }

@@ -1,7 +1,7 @@
 #include "ui/data/cxDBFilter.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/DB.h"
+#include "platform/db/DB.h"
 
 String TcxFilterSQLNullOperator::OperatorSymbol() { return "IS"; }
 

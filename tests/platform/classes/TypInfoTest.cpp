@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Variants.h"
+
 #include "platform/classes/TestComponents.h"
 
 namespace {
@@ -134,6 +136,30 @@ TEST(PropertyAccess, GetAndSetByName) {
   EXPECT_THROW(SetPropValue(&c, "Letter", "\xC3\x41"), EPropertyError);  // not UTF-8
   EXPECT_THROW(SetPropValue(&c, "Letter", "\xE2\x82"), EPropertyError);  // cut short
   EXPECT_EQ(GetPropValue(&c, "Letter"), "R");
+}
+
+TEST(PropertyAccess, ValuesAsVariantsOfTheirKind) {
+  TTestComponent c(nullptr);
+  c.Width = 7;
+  c.Visible = false;
+  c.Kind = skTriangle;
+  c.Caption = "x";
+  c.Ratio = 0.5;
+  const struct {
+    const char* prop;
+    bool preferStrings;
+    TVarType type;
+    const char* text;
+  } cases[] = {{"Width", false, varInteger, "7"},     {"Visible", false, varBoolean, "False"},
+               {"Kind", true, varString, "skTriangle"}, {"Caption", false, varString, "x"},
+               {"Ratio", false, varDouble, "0.5"}};
+  for (const auto& k : cases) {
+    Variant v = GetPropValue(&c, k.prop, k.preferStrings);
+    EXPECT_EQ(v.VarType(), k.type) << k.prop;
+    EXPECT_EQ(VarToStr(v), k.text) << k.prop;
+  }
+  EXPECT_EQ(GetPropValue(&c, "Kind", false).VarType(), varInteger);
+  EXPECT_THROW(GetPropValue(&c, "Nope", false), EPropertyError);
 }
 
 TEST(PropertyAccess, ErrorsAreClear) {

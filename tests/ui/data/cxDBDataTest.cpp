@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/Lists.h"
-#include "platform/vcl/DB.h"
+#include "platform/db/DB.h"
+#include "platform/db/MemDS.h"
 #include "ui/data/cxDBData.h"
 #include "ui/data/cxDBFilter.h"
+#include "ui/data/cxCustomData.h"
 
 namespace {
 
@@ -22,15 +26,15 @@ class TFurtherSet : public TDerivedSet {
 public:
   using TDerivedSet::TDerivedSet;
 };
-class TOtherSet : public TDataSet {
-  BX_CLASS(TOtherSet, TDataSet)
+class TOtherSet : public TMemoryDataSet {
+  BX_CLASS(TOtherSet, TMemoryDataSet)
 public:
-  using TDataSet::TDataSet;
+  using TMemoryDataSet::TMemoryDataSet;
 };
-class TMyQuery : public TDataSet {
-  BX_CLASS(TMyQuery, TDataSet)
+class TMyQuery : public TMemoryDataSet {
+  BX_CLASS(TMyQuery, TMemoryDataSet)
 public:
-  using TDataSet::TDataSet;
+  using TMemoryDataSet::TMemoryDataSet;
 };
 
 class TAdapterA : public TcxDBAdapterItem {
@@ -141,4 +145,119 @@ TEST(cxDBFieldNames, ListsQuotingAndComparison) {
   EXPECT_TRUE(SameFieldName("Größe", "grÖße"));  // upper case by the locale, not only ASCII
   EXPECT_TRUE(SameFieldName("Name", "nAME"));
   EXPECT_FALSE(SameFieldName("Name", "Names"));
+}
+
+namespace {
+
+// A data set with one field of each kind the routines look at.
+std::unique_ptr<TMemoryDataSet> MakeFieldRoutineSet() {
+  auto ds = std::make_unique<TMemoryDataSet>(nullptr);
+  ds->FieldDefs()->Add("Id", ftInteger);
+  ds->FieldDefs()->Add("My Name", ftString, 10);
+  ds->FieldDefs()->Add("Wide", ftWideString, 10);
+  ds->FieldDefs()->Add("Price", ftFloat);
+  ds->FieldDefs()->Add("Notes", ftMemo);
+  ds->FieldDefs()->Add("Flag", ftBoolean);
+  ds->FieldDefs()->Add("When", ftDateTime);
+  ds->FieldDefs()->Add("Fixed", ftBCD);
+  ds->AddRecords({{Variant(1), Variant("a"), Variant("w"), Variant(2.5), Variant("m"), Variant(true), Null(),
+                   Variant(Currency::FromRaw(10000))}});
+  ds->Open();
+  return ds;
+}
+
+struct TTextHandlers {
+  void SetText(TField*, const String&) {}
+  void GetText(TField*, String& AText, bool) { AText = "t"; }
+};
+
+}  // namespace
+
+TEST(cxDBFieldRoutines, ValuesOfOneOrSeveralFields) {
+  auto ds = MakeFieldRoutineSet();
+  std::vector<TField*> fields;
+  ds->GetFieldList(fields, "Id;My Name");
+  Variant v = GetDataSetFieldValues(ds.get(), fields);
+  ASSERT_TRUE(VarIsArray(v));
+  EXPECT_EQ(VarArrayLowBound(v, 1), 0);
+  EXPECT_EQ(VarArrayHighBound(v, 1), 1);
+  EXPECT_EQ(VarToStr(v[1]), "a");
+  EXPECT_TRUE(GetDataSetFieldValues(ds.get(), {}).IsNull());
+  EXPECT_EQ(GetDataSetFieldValue(ds->FieldByName("Wide")).VarType(), varOleStr);
+  EXPECT_TRUE(GetDataSetFieldValue(ds->FieldByName("When")).IsNull());
+
+  ds->Edit();
+  SetDataSetFieldValue(ds->FieldByName("When"), Variant(45000.5));
+  EXPECT_EQ(ds->FieldByName("When")->Value().VarType(), varDate);
+  // An array whose bounds start at 1 is read from its low bound.
+  Variant fromOne = VarArrayCreate({1, 2}, varVariant);
+  fromOne.PutElement(1, Variant(7));
+  fromOne.PutElement(2, Variant("b"));
+  SetDataSetFieldValues(ds.get(), fields, fromOne);
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 7);
+  EXPECT_EQ(ds->FieldByName("My Name")->AsString(), "b");
+  // A value that does not fit the field list changes nothing.
+  Variant three = VarArrayOf({Variant(8), Variant("c"), Variant(1)});
+  EXPECT_THROW(SetDataSetFieldValues(ds.get(), fields, three), EcxInvalidDataControllerOperation);
+  EXPECT_THROW(SetDataSetFieldValues(ds.get(), fields, Variant(8)), EcxInvalidDataControllerOperation);
+  EXPECT_EQ(ds->FieldByName("Id")->AsInteger(), 7);
+  ds->Cancel();
+}
+
+TEST(cxDBFieldRoutines, FilterNamesAndModifiability) {
+  auto ds = MakeFieldRoutineSet();
+  EXPECT_EQ(GetFilterFieldName(ds->FieldByName("My Name"), true), "[My Name]");
+  EXPECT_EQ(GetFilterFieldName(ds->FieldByName("Id"), false), "Id");
+  ds->FieldByName("Id")->SetOrigin("T.ID");
+  EXPECT_EQ(GetFilterFieldName(ds->FieldByName("Id"), false), "T.ID");
+  EXPECT_EQ(GetFilterFieldName(ds->FieldByName("Id"), true), "Id");
+  EXPECT_EQ(GetFilterFieldName(nullptr, false), "");
+
+  TField* notes = ds->FieldByName("Notes");
+  EXPECT_TRUE(CanModifyField(notes, true));
+  EXPECT_FALSE(CanModifyField(notes, false));
+  TTextHandlers handlers;
+  notes->OnSetText = TFieldSetTextEvent(&handlers, &TTextHandlers::SetText);
+  EXPECT_TRUE(CanModifyField(notes, false));
+  ds->FieldByName("Id")->SetReadOnly(true);
+  EXPECT_FALSE(CanModifyField(ds->FieldByName("Id"), true));
+  EXPECT_FALSE(IsLookupKeyModifiable(ds->FieldByName("Price")));  // no key fields
+  ds->FieldByName("Price")->SetKeyFields("My Name");
+  EXPECT_TRUE(IsLookupKeyModifiable(ds->FieldByName("Price")));
+  ds->FieldByName("Price")->SetKeyFields("My Name;Id");
+  EXPECT_FALSE(IsLookupKeyModifiable(ds->FieldByName("Price")));
+}
+
+TEST(cxDBFieldRoutines, TextFormatsAndPlainCurrency) {
+  auto ds = MakeFieldRoutineSet();
+  auto* price = static_cast<TFloatField*>(ds->FieldByName("Price"));
+  auto* fixed = static_cast<TBCDField*>(ds->FieldByName("Fixed"));
+  TTextHandlers handlers;
+  const struct {
+    const char* what;
+    std::function<void()> setup;
+    TField* field;
+    bool flag;
+    bool hasTextFormat;
+    bool plainCurrency;
+  } cases[] = {
+      {"plain float", [] {}, price, false, false, false},
+      {"memo with flag", [] {}, ds->FieldByName("Notes"), true, true, false},
+      {"boolean without flag", [] {}, ds->FieldByName("Flag"), false, false, false},
+      {"date without format", [] {}, ds->FieldByName("When"), false, false, false},
+      {"currency float", [&] { price->SetCurrency(true); }, price, false, true, true},
+      {"currency BCD", [&] { fixed->SetCurrency(true); }, fixed, false, true, true},
+      {"currency with a format", [&] { price->SetDisplayFormat("0.0"); }, price, false, true, false},
+      {"edit mask", [&] { ds->FieldByName("My Name")->SetEditMask("000"); }, ds->FieldByName("My Name"), false, true,
+       false},
+      {"text handler", [&] { fixed->OnGetText = TFieldGetTextEvent(&handlers, &TTextHandlers::GetText); }, fixed, false,
+       true, false},
+      {"date with format", [&] { static_cast<TDateTimeField*>(ds->FieldByName("When"))->SetDisplayFormat("yyyy"); },
+       ds->FieldByName("When"), false, true, false},
+  };
+  for (const auto& c : cases) {
+    c.setup();
+    EXPECT_EQ(FieldHasTextFormat(c.field, c.flag), c.hasTextFormat) << c.what;
+    EXPECT_EQ(IsPlainCurrencyField(c.field), c.plainCurrency) << c.what;
+  }
 }
