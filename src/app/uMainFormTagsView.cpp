@@ -111,7 +111,9 @@ const TTagIndex& TMainForm::TagIndex() {
 }
 
 void TMainForm::tlTags1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
-  if (Key != 'A' || !Shift.Contains(ssCtrl)) return;
+  // While a cell is edited, Ctrl+A selects the editor's text.
+  if (Key != 'A' || !Shift.Contains(ssCtrl) || tlTags1->TreeList()->Controller()->EditingController()->IsEditing())
+    return;
   Key = 0;
   tlTags1->TreeList()->SelectAll();
 }

@@ -424,7 +424,8 @@ void TVerticesForm::butDeleteClick(TObject*) {
 }
 
 void TVerticesForm::tlVerticesKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key != VK_DELETE) return;
+  // While a cell is edited, Delete deletes characters of the editor, not the vertex.
+  if (Key != VK_DELETE || tlVertices->Controller()->EditingController()->IsEditing()) return;
   Key = 0;
   DeleteFocusedVertex();
 }

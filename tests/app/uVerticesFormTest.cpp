@@ -361,6 +361,28 @@ TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialo
   EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
 }
 
+// Delete in a cell being edited deletes a character of the editor: no question, no row lost.
+TEST_F(VerticesFormTest, DeleteInACellEditorIsTheEditorsKey) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  FocusRow(0);
+  Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+  Grid()->SetFocus();
+  Pump();
+  InjectKeyPress(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  auto* Edit = dynamic_cast<TcxCustomTextEdit*>(Grid()->Controller()->EditingController()->Edit());
+  ASSERT_NE(Edit, nullptr);
+  const String Before = Edit->Text();
+  InjectKeyPress(VK_HOME);
+  InjectKeyPress(VK_DELETE);
+  Pump();
+  EXPECT_EQ(Grid()->GetCount(), 2);
+  EXPECT_TRUE(Shown().empty());
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  EXPECT_EQ(Edit->Text(), Before.substr(1));
+}
+
 TEST_F(VerticesFormTest, NumbersReadAndShowWithAPointWhateverTheLocale) {
   TFormatSettings Comma = FormatSettings();
   Comma.DecimalSeparator = ',';
