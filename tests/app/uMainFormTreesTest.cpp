@@ -16,6 +16,7 @@
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
 #include "ui/grids/cxVGrid.h"
 #include "ui/grids/cxVGridViewInfo.h"
 
