@@ -12,7 +12,11 @@
 #include "platform/vcl/Controls.h"
 #include "platform/win/Keys.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
+#include "ui/grids/cxVGrid.h"
+#include "platform/win/Screen.h"
 
 namespace {
 
@@ -97,6 +101,62 @@ TEST_F(MainFormKeyboardTest, TabGoesOnFromAClickedBox) {
   EXPECT_EQ(FocusName(), "butBuild");
   Press(VK_TAB);
   EXPECT_EQ(FocusName(), "memLog");
+}
+
+// Alt+Down, Alt+Up and F4 open the list of a drop-down cell, whether its editor is shown yet or
+// not, and close it again, in the KML tree (the tag) and in the property grid (a value list);
+// the focused row stays.
+TEST_F(MainFormKeyboardTest, DropDownCellsToggleTheirListByKeys) {
+  TcxTreeList* Kml = F->tlKML1->TreeList();
+  TcxEditingControl* Grids[] = {Kml, F->vgProperties};
+  auto Focus = [&](int AGrid) {
+    if (AGrid == 0) {
+      Kml->SetFocus();
+      Kml->SetFocusedNode(Kml->FindNodeByText("Aussichtspunkt", Kml->GetColumn(0)));
+      Kml->SetFocusedColumn(Kml->GetColumn(1));
+    } else {
+      Kml->SetFocusedNode(Kml->FindNodeByText("A3 beide Richtungen", Kml->GetColumn(0)));
+      Pump();
+      F->vgProperties->SetFocus();
+      F->vgProperties->SetFocusedRow(F->vgProperties->GetRowByCaption("TrafficDirection"));
+    }
+    Pump();
+  };
+  auto Combo = [&](int AGrid) {
+    return dynamic_cast<TcxCustomComboBox*>(Grids[AGrid]->Controller()->EditingController()->Edit());
+  };
+  for (int G = 0; G < 2; ++G)
+    for (bool Shown : {false, true})
+      for (UINT Key : {UINT(VK_DOWN), UINT(VK_UP), UINT(VK_F4)}) {
+        SCOPED_TRACE(std::string(G == 0 ? "tree" : "property grid") + (Shown ? ", editor shown" : ", editor not shown") +
+                     ", key " + std::to_string(Key));
+        Focus(G);
+        const std::string Row = Kml->GetFocusedNode()->GetText(0);
+        if (Shown) {
+          Press(VK_F2);
+          ASSERT_NE(Combo(G), nullptr);
+        } else {
+          ASSERT_FALSE(Grids[G]->Controller()->EditingController()->IsEditing());
+        }
+        const UINT Modifier = Key == VK_F4 ? 0 : VK_MENU;
+        Press(Key, Modifier);
+        ASSERT_NE(Combo(G), nullptr);
+        EXPECT_TRUE(Combo(G)->DroppedDown());
+        EXPECT_EQ(Kml->GetFocusedNode()->GetText(0), Row);
+        Press(Key, Modifier);
+        ASSERT_NE(Combo(G), nullptr);
+        EXPECT_FALSE(Combo(G)->DroppedDown());
+        Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+      }
+  // A plain Down still moves to the next row.
+  Focus(1);
+  Kml->SetFocus();
+  Kml->SetFocusedNode(Kml->GetItem(0));
+  Kml->SetFocusedColumn(Kml->GetColumn(1));
+  Pump();
+  Press(VK_DOWN);
+  EXPECT_EQ(Kml->GetFocusedNode(), Kml->GetItem(0)->GetNext());
 }
 
 }  // namespace
