@@ -289,6 +289,7 @@ TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
     auto* P = static_cast<TcxMaskEditProperties*>(Columns[I]->Properties());
     P->SetMaskKind(emkRegExpr);
     P->SetEditMask(Masks[I - 1]);
+    P->SetBeepOnError(true);  // a refused character is heard
   }
   tlVertices->OnKeyDown = TKeyEvent(this, &TVerticesForm::tlVerticesKeyDown);
   tlVertices->OnEditValueChanged = TcxTreeListColumnChangedEvent(this, &TVerticesForm::tlVerticesEditValueChanged);
