@@ -38,6 +38,9 @@ void TMainForm::SetupTagFeatureColumn() {
   MakeDropDownColumn(tlTags1->TreeList()->GetColumn(2), lsFixedList);
   for (const char* Name : kTagFeatureNames) AddFeatureName(Name);
   tlTags1->TreeList()->OptionsCustomizing()->SetColumnMoving(false);
+  // Every column as wide as its texts (the guids above all); a narrow view scrolls sideways.
+  tlTags1->TreeList()->OptionsView()->SetColumnAutoWidth(false);
+  tlTags1->TreeList()->ApplyBestFit();
 }
 
 void TMainForm::AddFeatureName(const String& AName) {

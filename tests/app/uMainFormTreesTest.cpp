@@ -317,6 +317,24 @@ TEST_F(MainFormTreesTest, CtrlAInACellEditorSelectsItsTextNotTheRows) {
   }
 }
 
+// The tags view keeps every column as wide as its texts: a view too narrow for them scrolls
+// sideways instead of cutting the guid off.
+TEST_F(MainFormTreesTest, TheTagsViewScrollsSidewaysRatherThanCutTheGuid) {
+  bx_app::ActivatePage(F->tsOptions);
+  Pump();
+  TcxTreeListColumn* Guid = Tags()->GetColumn(3);
+  int GuidText = 0;
+  for (int I = 0; I < Tags()->AbsoluteCount(); ++I)
+    GuidText = std::max(GuidText, Tags()->Canvas()->TextWidth(Tags()->AbsoluteItem(I)->GetText(3)));
+  ASSERT_GT(GuidText, 100);
+  EXPECT_GE(Guid->GetRealWidth(), GuidText);
+  F->tlTags1->SetAlign(alNone);
+  F->tlTags1->SetWidth(300);
+  Pump();
+  EXPECT_GE(Guid->GetRealWidth(), GuidText);
+  EXPECT_TRUE(Tags()->IsHScrollBarVisible());
+}
+
 TEST_F(MainFormTreesTest, TagsViewSelectAllAndReloadQuestion) {
   uint16_t Key = 'A';
   F->tlTags1KeyDown(F->tlTags1, Key, TShiftState{ssCtrl});
