@@ -387,7 +387,9 @@ TEST_F(MainFormEndToEndTest, AboutBoxAndExitByKeysAlone) {
     SetIdleHandler(nullptr);
     ASSERT_TRUE(User.Stuck().empty()) << "stuck at: " << User.Stuck() << "; done: " << User.Done();
     ASSERT_TRUE(User.Finished()) << User.Done();
-    if (!TypedAhead) EXPECT_TRUE(AboutSeen);
+    if (!TypedAhead) {
+      EXPECT_TRUE(AboutSeen);
+    }
     const std::string Ini = ReadFileText(FFolders->ConfigFile("Brelvox.INI"));
     EXPECT_NE(Ini.find("KMLFILE_001=" + Lakeside), std::string::npos) << Ini;
     EXPECT_NE(Ini.find("RememberWindowPositionAndSize=0"), std::string::npos) << Ini;
