@@ -74,6 +74,7 @@ String AboutFormResource() {
              "  Font.Name = 'Tahoma'\n"
              "  Font.Height = -11\n"
              "  Position = poScreenCenter\n"
+             "  ActiveControl = cxButton5\n"
              "  OnCreate = FormCreate\n"
              "  object gbHeader: TcxGroupBox\n"
              "    Left = 8\n"

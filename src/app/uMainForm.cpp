@@ -40,6 +40,7 @@
 #include "ui/editorset/cxSplitter.h"
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/grids/cxTL.h"
+#include "ui/grids/cxTLViewInfo.h"
 #include "ui/grids/cxVGrid.h"
 #include "platform/xml/XMLIntf.h"
 #include "ui/shell/cxShellBrowserDialog.h"
@@ -846,7 +847,10 @@ void TMainForm::tlKML1SelectionChanged(TObject* Sender) {
 }
 
 void TMainForm::tlKML1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
-  if (Key != 'A' || !Shift.Contains(ssCtrl)) return;
+  // The grid hands its cell editor's keys here too: while a cell is edited they are the
+  // editor's (Ctrl+A selects its text), never a command on rows.
+  if (Key != 'A' || !Shift.Contains(ssCtrl) || tlKML1->TreeList()->Controller()->EditingController()->IsEditing())
+    return;
   Key = 0;
   tlKML1->TreeList()->SelectAll();
   FShapeDirty = true;

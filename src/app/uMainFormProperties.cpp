@@ -168,6 +168,8 @@ void TMainForm::AddEditorRow(const String& ACaption, bool AReadOnly, int AKind, 
   if (!AMask.empty()) {
     E->SetMaskKind(emkRegExpr);
     E->SetEditMask(AMask);
+    // A refused character is heard, so that a number never changes without a word.
+    E->SetBeepOnError(true);
   }
   if (AKind == prkInteger || AKind == prkNumber) {
     E->SetMinValue(AMin);

@@ -38,6 +38,9 @@ void TMainForm::SetupTagFeatureColumn() {
   MakeDropDownColumn(tlTags1->TreeList()->GetColumn(2), lsFixedList);
   for (const char* Name : kTagFeatureNames) AddFeatureName(Name);
   tlTags1->TreeList()->OptionsCustomizing()->SetColumnMoving(false);
+  // Every column as wide as its texts (the guids above all); a narrow view scrolls sideways.
+  tlTags1->TreeList()->OptionsView()->SetColumnAutoWidth(false);
+  tlTags1->TreeList()->ApplyBestFit();
 }
 
 void TMainForm::AddFeatureName(const String& AName) {
@@ -111,7 +114,9 @@ const TTagIndex& TMainForm::TagIndex() {
 }
 
 void TMainForm::tlTags1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
-  if (Key != 'A' || !Shift.Contains(ssCtrl)) return;
+  // While a cell is edited, Ctrl+A selects the editor's text.
+  if (Key != 'A' || !Shift.Contains(ssCtrl) || tlTags1->TreeList()->Controller()->EditingController()->IsEditing())
+    return;
   Key = 0;
   tlTags1->TreeList()->SelectAll();
 }

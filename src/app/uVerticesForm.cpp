@@ -292,6 +292,7 @@ TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
     auto* P = static_cast<TcxMaskEditProperties*>(Columns[I]->Properties());
     P->SetMaskKind(emkRegExpr);
     P->SetEditMask(Masks[I - 1]);
+    P->SetBeepOnError(true);  // a refused character is heard
   }
   tlVertices->OnKeyDown = TKeyEvent(this, &TVerticesForm::tlVerticesKeyDown);
   tlVertices->OnEditValueChanged = TcxTreeListColumnChangedEvent(this, &TVerticesForm::tlVerticesEditValueChanged);
@@ -431,7 +432,8 @@ void TVerticesForm::butDeleteClick(TObject*) {
 }
 
 void TVerticesForm::tlVerticesKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key != VK_DELETE) return;
+  // While a cell is edited, Delete deletes characters of the editor, not the vertex.
+  if (Key != VK_DELETE || tlVertices->Controller()->EditingController()->IsEditing()) return;
   Key = 0;
   DeleteFocusedVertex();
 }

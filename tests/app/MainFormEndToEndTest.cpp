@@ -22,6 +22,7 @@
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/ComCtrlsViews.h"
 #include "platform/win/Messages.h"
+#include "ui/bars/dxBarItems.h"
 #include "qor/uQor_XML.h"
 #include "ui/editors/cxMemo.h"
 #include "ui/editors/cxTextEdit.h"
@@ -342,6 +343,61 @@ TEST_F(MainFormEndToEndTest, TagSaveBuildCloseAndStartAgain) {
   EXPECT_TRUE(F->IsTagResolved(Point));
 }
 
+
+// The keyboard alone: an option switched off in its menu, the about box opened from the Help
+// menu and closed by Enter, then the program ended from the File menu. Once key by key, once
+// typed ahead in one go (the about box's loop then takes its Enter from the same queue as the
+// menu that opened it, and the keys after it are still there for the main window).
+TEST_F(MainFormEndToEndTest, AboutBoxAndExitByKeysAlone) {
+  for (bool TypedAhead : {false, true}) {
+    SCOPED_TRACE(TypedAhead ? "typed ahead" : "key by key");
+    CopySample("brelvox_tags.xml");
+    const std::string Lakeside = CopySample("project/Lakeside.kml");
+    ForceDirectories(FFolders->Path("config"));
+    WriteFileText(FFolders->ConfigFile("Brelvox.INI"), "[KMLFiles]\r\nKMLFILE_001=" + Lakeside + "\r\n");
+    TMainForm* F = nullptr;
+    bool AboutSeen = false;
+    TUserAtScreen User(FClock);
+    User.When("main window shown", [&] { return F && F->Visible() && !DialogInFront(F); }, [] {
+      U::KeyWith(VK_MENU, 'O');
+      U::Key('W');
+    });
+    User.When("option off", [&] { return !F->miSaveWindowPositionAndSize->Down(); }, [&] {
+      U::KeyWith(VK_MENU, 'H');
+      U::Key(VK_RETURN);
+      if (TypedAhead) {
+        U::Key(VK_RETURN);
+        U::KeyWith(VK_MENU, 'F');
+        U::Key('E');
+      }
+    });
+    if (!TypedAhead) {
+      User.When("about box", [&] { return DialogInFront(F) != nullptr; }, [&] {
+        AboutSeen = DialogInFront(F)->Caption().find("About") != std::string::npos;
+        U::Key(VK_RETURN);
+      });
+      User.When("about box closed", [&] { return !DialogInFront(F); }, [] {
+        U::KeyWith(VK_MENU, 'F');
+        U::Key('E');
+      });
+    }
+    User.Start();
+    F = Launch();
+    FApp->Run();
+    SetIdleHandler(nullptr);
+    ASSERT_TRUE(User.Stuck().empty()) << "stuck at: " << User.Stuck() << "; done: " << User.Done();
+    ASSERT_TRUE(User.Finished()) << User.Done();
+    if (!TypedAhead) {
+      EXPECT_TRUE(AboutSeen);
+    }
+    const std::string Ini = ReadFileText(FFolders->ConfigFile("Brelvox.INI"));
+    EXPECT_NE(Ini.find("KMLFILE_001=" + Lakeside), std::string::npos) << Ini;
+    EXPECT_NE(Ini.find("RememberWindowPositionAndSize=0"), std::string::npos) << Ini;
+    EXPECT_TRUE(Asked().empty());
+    FApp.reset();
+    Application().Initialize();
+  }
+}
 
 // Bad input, answered on the screen: a missing tags file, a malformed KML file and a saving
 // that cannot write each show a message that names the file, the window goes on, and no file

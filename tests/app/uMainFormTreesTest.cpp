@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "MainFormTestUtil.h"
+#include "app/uMainFormInternal.h"
 #include "app/uQor_XMLTreelist.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/win/Keys.h"
@@ -280,6 +281,65 @@ TEST_F(MainFormTreesTest, VerticesAndShapeTabsRefreshLazilyAndOncePerBurstOfChan
 
 // The tags view: Ctrl+A selects every tag; Reload asks first when the file changed and reads
 // the file anew (No keeps the changes); the tags' Notepad asks first too.
+// While a cell's editor has the focus its keys are the editor's: Ctrl+A selects the text being
+// edited (typing replaces it) and no command on rows runs, in the KML tree and the tags view.
+TEST_F(MainFormTreesTest, CtrlAInACellEditorSelectsItsTextNotTheRows) {
+  struct {
+    const char* What;
+    TcxTreeList* Tree;
+    const char* Name;
+  } Cases[] = {{"KML tree", Kml(), "Wiese"}, {"tags view", Tags(), "Meadow"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TcxTreeList* T = C.Tree;
+    if (T == Tags()) bx_app::ActivatePage(F->tsOptions);
+    Pump();
+    std::vector<String> Before;
+    for (int I = 0; I < T->AbsoluteCount(); ++I) Before.push_back(T->AbsoluteItem(I)->GetText(0));
+    T->SetFocus();
+    T->SetFocusedNode(Row(T, C.Name));
+    T->SetFocusedColumn(T->GetColumn(0));
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(T->Controller()->EditingController()->IsEditing());
+    InjectKey(VK_CONTROL, true);
+    InjectKeyPress('A');
+    InjectKey(VK_CONTROL, false);
+    InjectText("X");
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    EXPECT_EQ(T->GetSelectionCount(), 1);
+    ASSERT_EQ(size_t(T->AbsoluteCount()), Before.size());
+    for (int I = 0; I < T->AbsoluteCount(); ++I)
+      EXPECT_EQ(T->AbsoluteItem(I)->GetText(0), Before[size_t(I)] == C.Name ? String("X") : Before[size_t(I)]) << I;
+    // Outside the editor Ctrl+A still selects every row.
+    InjectKey(VK_CONTROL, true);
+    InjectKeyPress('A');
+    InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(T->GetSelectionCount(), T->AbsoluteCount());
+  }
+}
+
+// The tags view keeps every column as wide as its texts: a view too narrow for them scrolls
+// sideways instead of cutting the guid off.
+TEST_F(MainFormTreesTest, TheTagsViewScrollsSidewaysRatherThanCutTheGuid) {
+  bx_app::ActivatePage(F->tsOptions);
+  Pump();
+  TcxTreeListColumn* Guid = Tags()->GetColumn(3);
+  int GuidText = 0;
+  for (int I = 0; I < Tags()->AbsoluteCount(); ++I)
+    GuidText = std::max(GuidText, Tags()->Canvas()->TextWidth(Tags()->AbsoluteItem(I)->GetText(3)));
+  ASSERT_GT(GuidText, 100);
+  EXPECT_GE(Guid->GetRealWidth(), GuidText);
+  F->tlTags1->SetAlign(alNone);
+  F->tlTags1->SetWidth(300);
+  Pump();
+  EXPECT_GE(Guid->GetRealWidth(), GuidText);
+  EXPECT_TRUE(Tags()->IsHScrollBarVisible());
+}
+
 TEST_F(MainFormTreesTest, TagsViewSelectAllAndReloadQuestion) {
   uint16_t Key = 'A';
   F->tlTags1KeyDown(F->tlTags1, Key, TShiftState{ssCtrl});

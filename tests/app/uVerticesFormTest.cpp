@@ -14,6 +14,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Screen.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxMaskEdit.h"
@@ -359,6 +360,64 @@ TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialo
   EXPECT_FALSE(Close());
   EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
   EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+}
+
+// Delete in a cell being edited deletes a character of the editor: no question, no row lost.
+TEST_F(VerticesFormTest, DeleteInACellEditorIsTheEditorsKey) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  FocusRow(0);
+  Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+  Grid()->SetFocus();
+  Pump();
+  InjectKeyPress(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  auto* Edit = dynamic_cast<TcxCustomTextEdit*>(Grid()->Controller()->EditingController()->Edit());
+  ASSERT_NE(Edit, nullptr);
+  const String Before = Edit->Text();
+  InjectKeyPress(VK_HOME);
+  InjectKeyPress(VK_DELETE);
+  Pump();
+  EXPECT_EQ(Grid()->GetCount(), 2);
+  EXPECT_TRUE(Shown().empty());
+  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+  EXPECT_EQ(Edit->Text(), Before.substr(1));
+}
+
+// A decimal comma (the number pad's decimal key on a German keyboard) types the point in a
+// coordinate cell; in the elevation cell, which takes no point, it is refused with a beep.
+TEST_F(VerticesFormTest, ADecimalCommaTypesThePointAndARefusedOneBeeps) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  struct {
+    int Column;
+    const char* Typed;
+    const char* Shown;
+    int Beeps;
+  } Cases[] = {{1, "12,5", "12.5", 0}, {2, "-8,52", "-8.52", 0}, {3, "12,5", "125", 1}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    FocusRow(0);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(C.Column));
+    Grid()->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    auto* Edit = dynamic_cast<TcxCustomTextEdit*>(Grid()->Controller()->EditingController()->Edit());
+    ASSERT_NE(Edit, nullptr);
+    Edit->SelectAll();
+    const int Beeps = MessageBeepCount();
+    InjectText(C.Typed);
+    Pump();
+    EXPECT_EQ(Edit->Text(), C.Shown);
+    EXPECT_EQ(MessageBeepCount() - Beeps, C.Beeps);
+    InjectKeyPress(VK_RETURN);
+    Pump();
+  }
+  TPoints P;
+  GridToPoints(P, Grid());
+  EXPECT_DOUBLE_EQ(P.Longitudes[0], 12.5);
+  EXPECT_DOUBLE_EQ(P.Latitudes[0], -8.52);
+  EXPECT_DOUBLE_EQ(P.Altitudes[0], 125);
 }
 
 TEST_F(VerticesFormTest, NumbersReadAndShowWithAPointWhateverTheLocale) {

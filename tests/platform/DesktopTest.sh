@@ -5,9 +5,11 @@
 # control foundation's demo scrolls by the wheel and takes a choice from its drop-down's list; the
 # bar manager's demo takes commands from its menus by mouse, accelerators and F10; the editor
 # set's demo picks from its combo box by keys and mouse and opens and closes its popup editor by
-# its button, Alt+Down, a press outside and the desktop taking the keyboard away.
+# its button, Alt+Down, a press outside and the desktop taking the keyboard away; the program
+# itself, by keys alone, shows its about box from the Help menu, closes it with Enter and ends
+# from the File menu, keeping its project list in its settings file.
 #
-#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO [EDITORSET_DEMO]]]]
+#   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO [EDITORSET_DEMO [BRELVOX]]]]]
 #
 # Starts its own Xvfb on a free display (the desktop of whoever runs it is left alone). Exits
 # 77 (skipped) when Xvfb, xdotool or setxkbmap is missing.
@@ -19,6 +21,8 @@ out=${3:-$(mktemp -d)}
 foundation_demo=${4:-}
 bars_demo=${5:-}
 editorset_demo=${6:-}
+brelvox=${7:-}
+samples=$(cd "$(dirname "$0")/../../samples" && pwd)
 mkdir -p "$out"
 
 for tool in Xvfb xdotool setxkbmap; do
@@ -232,4 +236,36 @@ if [ -n "$editorset_demo" ]; then
   closed=$(grep -c '^popup closed 0$' "$out/editorset_demo.txt")
   [ "$closed" = 3 ] || fail "the popup editor's popup closed $closed times with no reason, not 3"
   echo "the editor set demo picked Tower and closed its popup by the button, outside and the desktop"
+fi
+
+# --- The program by keys alone: Alt+H, Enter (the about box), Enter; Alt+F, E ---------------------
+if [ -n "$brelvox" ]; then
+  home="$out/brelvox"
+  rm -rf "$home"
+  mkdir -p "$home/config/brelvox" "$home/data"
+  cp "$samples/brelvox_tags.xml" "$home/data/"
+  cp "$samples/project/Lakeside.kml" "$home/data/"
+  kml="$home/data/Lakeside.kml"
+  printf '[KMLFiles]\r\nKMLFILE_001=%s\r\n' "$kml" >"$home/config/brelvox/Brelvox.INI"
+  (cd "$home/data" && XDG_CONFIG_HOME="$home/config" exec "$brelvox") >"$out/brelvox.txt" 2>"$out/brelvox.err" &
+  app=$!
+  window=$(wait_window "Brelvox") || fail "the program's window did not appear"
+  sleep 3  # the main window opens the listed file
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --delay 200 alt+h Return
+  sleep 1.5
+  # The about box is modal: the File menu's Exit does not reach the main window behind it.
+  xdotool key --delay 200 alt+f e
+  sleep 1
+  kill -0 $app 2>/dev/null || fail "the program ended while its about box should be open: $(cat "$out/brelvox.err")"
+  xdotool key --delay 200 Return
+  sleep 1
+  kill -0 $app 2>/dev/null || fail "the program ended after its about box: $(cat "$out/brelvox.err")"
+  xdotool key --delay 200 alt+f e
+  wait_exit $app 30
+  status=$?
+  [ $status -eq 0 ] || fail "the program ended with status $status: $(cat "$out/brelvox.err")"
+  grep -q "^KMLFILE_001=$kml" "$home/config/brelvox/Brelvox.INI" ||
+    fail "the settings file does not list the project file: $(cat "$home/config/brelvox/Brelvox.INI")"
+  echo "the program showed its about box and ended by keys, keeping its project list"
 fi

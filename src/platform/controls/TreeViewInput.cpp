@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Keys.h"
 
 namespace bx_controls {
@@ -123,18 +125,37 @@ void TreeViewState::KeyDown(UINT vk) {
   }
 }
 
+// Whether a text starts with a typed prefix, ignoring the case of ASCII letters.
+static bool TreeTextStartsWith(const std::string& AText, const std::string& APrefix) {
+  if (AText.size() < APrefix.size()) return false;
+  for (size_t k = 0; k < APrefix.size(); ++k)
+    if (std::tolower(static_cast<unsigned char>(AText[k])) != std::tolower(static_cast<unsigned char>(APrefix[k])))
+      return false;
+  return true;
+}
+
 void TreeViewState::Char(uint32_t ch) {
-  if (ch < 0x20 || ch == '+' || ch == '-' || ch == '*' || ch >= 0x80) return;
+  if (ch < 0x20 || ch == 0x7F || ch == '+' || ch == '-' || ch == '*') return;
   if (ch == ' ' && CheckBoxes()) return;  // the space bar toggled the check box
   const auto& r = Rows();
   if (r.empty()) return;
-  int start = caret ? RowOf(caret) : -1;
-  int n = int(r.size());
-  for (int k = 1; k <= n; ++k) {
-    Item* i = rows[size_t((start + k + n) % n)];
-    std::string t = Text(i);
-    if (!t.empty() && std::tolower(static_cast<unsigned char>(t[0])) == std::tolower(int(ch))) {
-      Select(i, TVC_BYKEYBOARD);
+  const DWORD now = DWORD(GetTickCount());
+  if (now - typedAt > 1000) typed.clear();
+  typedAt = now;
+  std::string one;
+  Utf8Append(one, char32_t(ch));
+  const bool repeat = typed == one || (typed.size() == 1 && one.size() == 1 &&
+                                       std::tolower(static_cast<unsigned char>(typed[0])) ==
+                                           std::tolower(static_cast<unsigned char>(one[0])));
+  if (!repeat) typed += one;
+  // A new or repeated letter looks after the selected item; a longer prefix from it on.
+  const int start = caret ? RowOf(caret) : -1;
+  const int n = int(r.size());
+  const int first = typed.size() > one.size() && !repeat ? 0 : 1;
+  for (int k = first; k < n + first; ++k) {
+    Item* i = rows[size_t(((start + k) % n + n) % n)];
+    if (TreeTextStartsWith(Text(i), typed)) {
+      if (i != caret) Select(i, TVC_BYKEYBOARD);
       return;
     }
   }

@@ -205,8 +205,12 @@ struct TreeViewState final : ItemViewState {
 
   // ---- Keys and mouse (TreeViewInput.cpp) ----
   void KeyDown(UINT vk);
-  // Typing selects the next visible item whose text starts with the character.
+  // Typing selects the next visible item whose text starts with what was typed: characters typed
+  // within a second of each other make one prefix ("tmp" finds tmp, not the next item with t);
+  // the same letter again steps through the items starting with it.
   void Char(uint32_t ch);
+  std::string typed;  // type-ahead prefix
+  DWORD typedAt = 0;
   void MouseDown(POINT pt, bool dbl);
   // TVS_SINGLEEXPAND: a click opens the item clicked and closes the branch of the item that lost
   // the selection (its expanded items that are no ancestors of the new one).

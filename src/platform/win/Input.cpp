@@ -374,12 +374,25 @@ static void UpdateKeyState(UINT vk, bool down) {
   if (vk == VK_LMENU || vk == VK_RMENU) set(VK_MENU);
 }
 
+// Takes the entry off the queue by its number, wherever it stands now; false when a nested loop
+// took it meanwhile.
+static bool TakeInput(uint64_t seq) {
+  State& s = S();
+  auto it = std::find_if(s.input.begin(), s.input.end(), [&](const RawInput& x) { return x.seq == seq; });
+  if (it == s.input.end()) return false;
+  s.input.erase(it);
+  return true;
+}
+
+// A key or character entry. When it is taken (*consumed), it leaves the queue before anything
+// acts on it: a keyboard hook may run a menu command whose dialog pumps this same queue.
 static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fmax, bool remove, bool* consumed) {
   State& s = S();
   *consumed = false;
   HWND target = W(s.focus) ? s.focus : s.active;
   if (r.kind == RawInput::Char) {
     if (!W(target)) {
+      TakeInput(r.seq);
       *consumed = true;
       return false;
     }
@@ -392,7 +405,10 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
     m.pt = s.cursorPos;
     if (!MsgInFilter(m, filter, fmin, fmax)) return false;
     *msg = m;
-    *consumed = remove;
+    if (remove) {
+      TakeInput(r.seq);
+      *consumed = true;
+    }
     return true;
   }
   bool alt = (s.keyState[VK_MENU] & 0x80) || ((r.vk == VK_MENU || r.vk == VK_LMENU || r.vk == VK_RMENU) && r.down);
@@ -415,6 +431,7 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
   m.pt = s.cursorPos;
   if (!W(target)) {
     if (remove) {
+      TakeInput(r.seq);
       noteAlt();
       UpdateKeyState(r.vk, r.down);
       *consumed = true;
@@ -434,6 +451,7 @@ static bool CookKey(const RawInput& r, MSG* msg, HWND filter, UINT fmin, UINT fm
     *msg = m;
     return true;
   }
+  TakeInput(r.seq);
   *consumed = true;
   noteAlt();
   UpdateKeyState(r.vk, r.down);
@@ -470,27 +488,54 @@ bool FindKeyText(DWORD id, std::u32string& text) {
 
 bool CookInput(MSG* msg, HWND filter, UINT fmin, UINT fmax, bool remove) {
   State& s = S();
+  // Entries are named by their number, never by a position kept across a call: hit tests,
+  // hooks and activation run window procedures that may pump this queue in a nested loop.
+  // After such a call the walk goes on from where the entry stands now, or from the start
+  // when it is gone.
+  auto resume = [&](uint64_t seq, size_t from) -> size_t {
+    for (size_t k = std::min(from, s.input.size()); k < s.input.size(); ++k)
+      if (s.input[k].seq == seq) return k;
+    for (size_t k = 0; k < std::min(from, s.input.size()); ++k)
+      if (s.input[k].seq == seq) return k;
+    return SIZE_MAX;
+  };
+  // Where the walk goes on once the entry at i was taken: at the entry that followed it.
+  auto next = [&](uint64_t followingSeq) -> size_t {
+    size_t k = followingSeq ? resume(followingSeq, 0) : SIZE_MAX;
+    return k == SIZE_MAX ? 0 : k;
+  };
   for (size_t i = 0; i < s.input.size();) {
-    RawInput r = s.input[i];
+    const RawInput r = s.input[i];
+    const uint64_t following = i + 1 < s.input.size() ? s.input[i + 1].seq : 0;
     if (r.kind == RawInput::Key || r.kind == RawInput::Char) {
       bool consumed = false;
       bool got = CookKey(r, msg, filter, fmin, fmax, remove, &consumed);
-      if (consumed) s.input.erase(s.input.begin() + ptrdiff_t(i));
       if (got) return true;
-      if (!consumed) ++i;
+      if (consumed) {
+        i = next(following);
+        continue;
+      }
+      ++i;
       continue;
     }
     Cooked c = CookMouse(r);
+    size_t at = resume(r.seq, i);
+    if (at == SIZE_MAX) {
+      i = 0;
+      continue;
+    }
+    i = at;
     if (!c.valid) {
       if (remove || i == 0) {
         // Nobody under the mouse: the event only moves the state.
+        TakeInput(r.seq);
         if (r.kind == RawInput::Button) {
           Cooked dummy;
           dummy.logical = (s.swapButtons && r.button < 2) ? 1 - r.button : r.button;
           UpdateButtonState(dummy, r);
         }
         if (r.kind == RawInput::Move) TrackLeaveOnMove(nullptr, HTNOWHERE);
-        s.input.erase(s.input.begin() + ptrdiff_t(i));
+        i = next(following);
         continue;
       }
       ++i;
@@ -514,11 +559,12 @@ bool CookInput(MSG* msg, HWND filter, UINT fmin, UINT fmax, bool remove) {
       *msg = c.msg;
       return true;
     }
-    s.input.erase(s.input.begin() + ptrdiff_t(i));
+    TakeInput(r.seq);
     if (DeliverMouse(c, r)) {
       *msg = c.msg;
       return true;
     }
+    i = next(following);
   }
   return false;
 }
@@ -579,6 +625,7 @@ std::u32string bx_win::DecodeUtf8(const std::string& utf8) {
 static void Push(RawInput r) {
   State& s = S();
   r.time = DWORD(GetTickCount64());
+  r.seq = ++s.inputSeq;
   if (r.kind == RawInput::Move && !s.input.empty() && s.input.back().kind == RawInput::Move)
     s.input.back() = r;  // moves coalesce
   else
@@ -801,6 +848,7 @@ BOOL ReleaseCapture() {
     r.kind = RawInput::Move;
     r.pt = s.cursorPos;
     r.time = DWORD(GetTickCount64());
+    r.seq = ++s.inputSeq;
     s.input.push_back(r);
   }
   return TRUE;

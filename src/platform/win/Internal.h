@@ -74,6 +74,8 @@ struct Wnd {
 
 struct RawInput {
   enum Kind { Move, Button, Wheel, Key, Char } kind = Move;
+  // Names the entry while it is cooked: acting on it may run a nested loop that takes others.
+  uint64_t seq = 0;
   POINT pt;
   int button = 0;
   bool down = false;
@@ -138,6 +140,7 @@ struct State {
   HWND lastActiveBeforeDeactivate = nullptr;
 
   std::deque<RawInput> input;
+  uint64_t inputSeq = 0;
   std::deque<KeyText> keyTexts;
   DWORD nextKeyTextId = 1;
   HWND focus = nullptr, active = nullptr, capture = nullptr;

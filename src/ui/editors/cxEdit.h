@@ -575,6 +575,9 @@ public:
   virtual int GetFeatureFlags() { return 0; }
   virtual int GetOperationFlags();
   virtual bool IsActivationKey(char32_t AKey) { return false; }
+  // A key that opens or closes the editor's popup (none for editors without one); a grid opens
+  // the cell's editor for it.
+  virtual bool IsPopupToggleKey(uint16_t Key, TShiftState Shift) { return false; }
   virtual bool AcceptsEditValue(const Variant& AValue) { return true; }
   virtual bool KeepsEntryValue() { return false; }
   virtual void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditing);

@@ -374,6 +374,34 @@ void TcxCustomMaskEdit::HandleEditKeyPress(char32_t& Key) {
     TcxCustomTextEdit::HandleEditKeyPress(Key);
     return;
   }
+  if (Key == U',') {
+    // A decimal comma (what the number pad's decimal key types in many layouts) is a point
+    // where the mask takes a point and no comma, so "12,5" never becomes 125.
+    const String Before = Text();
+    char32_t Comma = Key;
+    FMode->QuietRefusals = true;
+    bool Native = false;
+    try {
+      Native = FMode->DoTypeChar(Comma);
+    } catch (...) {
+      if (Link.Alive()) FMode->QuietRefusals = false;
+      throw;
+    }
+    if (!Link.Alive()) {
+      Key = 0;
+      return;
+    }
+    FMode->QuietRefusals = false;
+    if (Native) {
+      Key = Comma;
+      return;
+    }
+    if (Text() != Before) {
+      Key = 0;
+      return;
+    }
+    Key = U'.';
+  }
   const bool Native = Key == 8 ? FMode->DoBackspace() : FMode->DoTypeChar(Key);
   if (!Link.Alive() || !Native) Key = 0;
 }

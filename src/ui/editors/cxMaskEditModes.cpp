@@ -43,7 +43,7 @@ IcxMaskEditModeProperties& TcxMaskEditCustomMode::PropertiesInEffect() const {
 }
 
 void TcxMaskEditCustomMode::BeepIfEnabled() const {
-  if (PropertiesInEffect().GetMaskBeepOnError()) MessageBeep(0);
+  if (!QuietRefusals && PropertiesInEffect().GetMaskBeepOnError()) MessageBeep(0);
 }
 
 bool TcxMaskEditCustomMode::EditorAvailable() const { return FEdit && !FEdit->IsInnerEditAbsent(); }

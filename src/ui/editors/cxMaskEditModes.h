@@ -166,6 +166,8 @@ class TcxMaskEditCustomMode : public TObject {
 
   IcxMaskEditModeProperties& PropertiesInEffect() const;
   void BeepIfEnabled() const;
+  // While set, a refused character makes no sound (a character only tried).
+  bool QuietRefusals = false;
   bool EditorAvailable() const;
 
   IcxMaskEditModeEditor* Edit() const { return FEdit; }

@@ -665,6 +665,11 @@ bool TcxCustomDropDownEdit::CanStepLookup(bool AFromWheel) {
   return true;
 }
 
+bool TcxCustomDropDownEditProperties::IsPopupToggleKey(uint16_t Key, TShiftState Shift) {
+  const bool Alt = Shift.Contains(ssAlt);
+  return ((Key == VK_UP || Key == VK_DOWN) && Alt) || (Key == VK_F4 && !Alt);
+}
+
 void TcxCustomDropDownEdit::HandleEditKeyDown(uint16_t& Key, TShiftState Shift) {
   TcxObjectLinkScope Link(this);
   const bool Alt = Shift.Contains(ssAlt);

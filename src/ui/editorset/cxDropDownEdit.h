@@ -38,6 +38,8 @@ public:
   int GlyphButtonIndex() const { return FGlyphButtonIndex; }
   // Moves the glyph to another button (made bkGlyph; the old one loses its glyph).
   void SetGlyphButtonIndex(int Value);
+  // Alt+Down, Alt+Up, and F4 without Alt.
+  bool IsPopupToggleKey(uint16_t Key, TShiftState Shift) override;
   bool ImmediateDropDown() const { return FImmediateDropDown; }
   void SetImmediateDropDown(bool Value) { FImmediateDropDown = Value; }
   bool ImmediatePopup() const { return FImmediatePopup; }

@@ -493,13 +493,18 @@ void TcxContainer::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TcxContainer::GetTabOrderList(std::vector<TWinControl*>& List) {
-  if (UsesDefaultTabOrder()) {
-    TcxControl::GetTabOrderList(List);
-    return;
-  }
+  // The controls inside (a group box's fields and buttons) always follow the container, so
+  // that Tab reaches them.
+  TcxControl::GetTabOrderList(List);
+  if (UsesDefaultTabOrder()) return;
+  // While the inner control is active it stands in the container's place, once.
   TCustomForm* Form = GetParentForm();
-  if (FInnerControl && Form && Form->ActiveControl() == FInnerControl && CanFocus())
-    std::replace(List.begin(), List.end(), static_cast<TWinControl*>(this), FInnerControl);
+  if (!FInnerControl || !Form || Form->ActiveControl() != FInnerControl || !CanFocus()) return;
+  auto Self = std::find(List.begin(), List.end(), static_cast<TWinControl*>(this));
+  if (Self == List.end()) return;
+  *Self = nullptr;
+  List.erase(std::remove(List.begin(), List.end(), FInnerControl), List.end());
+  std::replace(List.begin(), List.end(), static_cast<TWinControl*>(nullptr), FInnerControl);
 }
 
 bool TcxContainer::HandleInnerControlMessage(TMessage& Message) {

@@ -974,6 +974,7 @@ public:
   virtual void FocusedStateChanged();
   virtual void DblClick() {}
   virtual TCursor GetCursor(int X, int Y) { return crDefault; }
+  bool OpensEditorPopup(uint16_t Key, TShiftState Shift);
   virtual void KeyDown(uint16_t& Key, TShiftState Shift);
   virtual void KeyPress(uint32_t& Key);
   virtual void KeyUp(uint16_t& Key, TShiftState Shift) {}

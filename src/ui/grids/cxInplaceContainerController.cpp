@@ -393,8 +393,34 @@ void TcxCustomControlController::FocusedStateChanged() {
   RefreshSelectionParams();
 }
 
+// A cell whose editor has a popup (a drop-down list) opens its editor for the popup's toggle
+// key (Alt+Down, Alt+Up, F4) and hands it the key, so that the list opens as it does while the
+// editor is shown; the key then moves no row.
+bool TcxCustomControlController::OpensEditorPopup(uint16_t Key, TShiftState Shift) {
+  if (Key != VK_UP && Key != VK_DOWN && Key != VK_F4) return false;
+  if (FEditingController->IsEditing() || !FFocusedItem) return false;
+  TcxEditCellViewInfo* Cell = GetFocusedCellViewInfo(FFocusedItem);
+  const int Record = Cell ? Cell->GetDataRecordIndex() : GetFocusedRecordIndex();
+  if (Record < 0) return false;
+  TcxCustomEditProperties* P = FFocusedItem->GetEditProperties(Record);
+  FFocusedItem->GetEditingProperties(Record, P);
+  if (!P || !P->IsPopupToggleKey(Key, Shift)) return false;
+  TcxObjectLinkScope Link(FEditingControl);
+  FFocusedItem->SetEditing(true);
+  if (!Link.Alive()) return true;
+  TcxCustomEdit* E = FEditingController->Edit();
+  if (!FEditingController->IsEditing() || !E || !E->HandleAllocated()) return true;
+  E->Perform(Shift.Contains(ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, Key, 0);
+  return true;
+}
+
 void TcxCustomControlController::KeyDown(uint16_t& Key, TShiftState Shift) {
   TcxObjectLinkScope Link(FEditingControl);
+  if (!BlockRecordKeyboardHandling && OpensEditorPopup(Key, Shift)) {
+    if (Link.Alive()) Key = 0;
+    return;
+  }
+  if (!Link.Alive()) return;
   if (!BlockRecordKeyboardHandling) {
     if (IsIncSearching()) Key = IncSearchKeyDown(Key, Shift);
     if (!Link.Alive()) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -494,6 +495,36 @@ TEST_F(TreeViewTest, KeyboardNavigation) {
   EXPECT_EQ(TreeView_GetSelection(t), a);
   EXPECT_EQ(Codes({TVN_KEYDOWN}).size(), 15u);
   (void)a1x;
+}
+
+// Typing finds items by the typed prefix: "tmp" selects tmp, not the next item with t; after a
+// pause a letter starts a new search; the same letter again steps through its items.
+TEST_F(TreeViewTest, TypingSearchesByThePrefix) {
+  HWND t = MakeTree(TVS_HASBUTTONS | TVS_LINESATROOT, 10, 10, 200, 200);
+  HTREEITEM root = Add(t, TVI_ROOT, "/");
+  std::map<std::string, HTREEITEM> at;
+  for (const char* n : {"bin", "proc", "root", "sys", "tmp", "Tools", "usr"}) at[n] = Add(t, root, n);
+  TreeView_Expand(t, root, TVE_EXPAND);
+  SetFocus(t);
+  TreeView_SelectItem(t, root);
+  ProcessMessages();
+  auto Type = [&](const char* AText) {
+    for (const char* c = AText; *c; ++c) InjectChar(uint32_t(*c));
+    ProcessMessages();
+  };
+  Type("tmp");
+  EXPECT_EQ(TreeView_GetSelection(t), at["tmp"]);
+  FClock.Advance(1500);
+  Type("t");  // a new search after the pause: the next item with t
+  EXPECT_EQ(TreeView_GetSelection(t), at["Tools"]);
+  Type("t");  // the same letter steps on, round to the first
+  EXPECT_EQ(TreeView_GetSelection(t), at["tmp"]);
+  FClock.Advance(1500);
+  Type("PR");
+  EXPECT_EQ(TreeView_GetSelection(t), at["proc"]);
+  FClock.Advance(1500);
+  Type("sx");  // nothing starts with "sx": the selection stays on sys
+  EXPECT_EQ(TreeView_GetSelection(t), at["sys"]);
 }
 
 TEST_F(TreeViewTest, ScrollingFollowsTheScrollBarAndEnsureVisible) {

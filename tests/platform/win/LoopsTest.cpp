@@ -256,3 +256,49 @@ TEST_F(WinTest, NonFocusPopupMadeUnderAMessageWindowThenMovedToTheDesktop) {
   EXPECT_EQ(SetFocus(popup), nullptr);  // it never takes the focus
   EXPECT_EQ(GetFocus(), edit);
 }
+
+namespace {
+HHOOK gModalKeyHook = nullptr;
+bool gInModalKey = false;
+// 'M' opens a "dialog": a loop of its own that takes keys off the same queue until Enter is
+// released, inside the hook, as a menu command started by a key does.
+LRESULT RunModalOnM(int code, WPARAM w, LPARAM l) {
+  if (code == HC_ACTION && w == 'M' && !(l & (LPARAM(1) << 31)) && !gInModalKey) {
+    gInModalKey = true;
+    MSG m;
+    while (GetMessage(&m, nullptr, 0, 0)) {
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+      if (m.message == WM_KEYUP && m.wParam == VK_RETURN) break;
+    }
+    gInModalKey = false;
+    return 1;
+  }
+  return CallNextHookEx(gModalKeyHook, code, w, l);
+}
+}  // namespace
+
+TEST_F(WinTest, AKeyWhoseHookRunsAModalLoopLeavesTheQueueWhole) {
+  HWND w = MakeTop(10, 10, 200, 150);
+  Pump();
+  gModalKeyHook = SetWindowsHookEx(WH_KEYBOARD, RunModalOnM, nullptr, GetCurrentThreadId());
+  // Typed ahead: the key that opens the dialog, Enter that closes it, then more keys; and
+  // once with nothing after Enter.
+  for (bool More : {true, false}) {
+    SCOPED_TRACE(More ? "keys after Enter" : "Enter last");
+    InjectKeyPress('M');
+    InjectKeyPress(VK_RETURN);
+    if (More)
+      for (UINT K : {UINT('A'), UINT('B'), UINT('C')}) InjectKeyPress(K);
+    Log().Clear();
+    Pump();
+    std::vector<WPARAM> Downs;
+    for (const auto& R : Log().Of(WM_KEYDOWN)) Downs.push_back(R.wParam);
+    std::vector<WPARAM> Expected{VK_RETURN};
+    if (More) Expected.insert(Expected.end(), {'A', 'B', 'C'});
+    EXPECT_EQ(Downs, Expected);
+    EXPECT_EQ(Log().Count(w, WM_KEYUP), More ? 5 : 2);  // 'M' and Enter went up in the dialog's loop
+    EXPECT_EQ(GetInputState(), FALSE);
+  }
+  UnhookWindowsHookEx(gModalKeyHook);
+}

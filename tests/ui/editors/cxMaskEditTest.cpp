@@ -211,6 +211,12 @@ TEST_F(MaskEditTest, ApplicationMasks) {
       {"any character stands for the point", "[0-9]{0,1}.[0-9]{0,2}", "1x5", "1x5", 3, 0, ""},
       {"the point must come", "[0-9]{0,1}.[0-9]{0,2}", "1", "1", 1, 0, "The edit value is invalid"},
       {"the point given", "[0-9]{0,1}.[0-9]{0,2}", "1.5", "1.5", 3, 0, ""},
+      // A decimal comma (the number pad's decimal key in many layouts) is the point.
+      {"a decimal comma is the point", VertexMask, "12,5", "12.5", 4, 0, ""},
+      {"a negative decimal comma", VertexMask, "-8,52", "-8.52", 5, 0, ""},
+      {"a second comma is refused", VertexMask, "1,2,3", "1.23", 4, 1, ""},
+      {"a comma where no point fits", ElevationMask, "12,5", "125", 3, 1, ""},
+      {"a comma the mask takes stays", "[0-9]{0,1}[,]{0,1}[0-9]{0,2}", "1,5", "1,5", 3, 0, ""},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);

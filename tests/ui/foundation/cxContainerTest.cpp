@@ -126,6 +126,45 @@ TEST_F(ContainerTest, TabLeavesTheContainerThoughTheInnerControlHadTheKey) {
   EXPECT_EQ(GetFocus(), C->List->Handle());
 }
 
+// A container that holds controls of its own (as a group box holds fields): Tab walks into
+// them and out again, both ways; the inner control of another container stands in its place
+// once.
+TEST_F(ContainerTest, TabWalksThroughTheControlsInsideAContainer) {
+  Make();
+  auto* Box = new TcxContainer(Form);
+  Box->SetParent(Form);
+  Box->SetBounds(20, 150, 200, 100);
+  Box->SetTabOrder(C->TabOrder() + 1);
+  auto* InA = new TProbe(Form);
+  InA->SetParent(Box);
+  InA->SetBounds(10, 10, 40, 20);
+  auto* InB = new TProbe(Form);
+  InB->SetParent(Box);
+  InB->SetBounds(10, 50, 40, 20);
+  Pump();
+  Before->SetFocus();
+  Pump();
+  const std::vector<HWND> Forward = {C->List->Handle(), Box->Handle(), InA->Handle(), InB->Handle(), After->Handle(),
+                                     Before->Handle()};
+  std::vector<HWND> Walk, Back;
+  for (size_t I = 0; I < Forward.size(); ++I) {
+    InjectKeyPress(VK_TAB);
+    Pump();
+    Walk.push_back(GetFocus());
+  }
+  EXPECT_EQ(Walk, Forward);
+  for (size_t I = 0; I < Forward.size(); ++I) {
+    InjectKey(VK_SHIFT, true);
+    InjectKeyPress(VK_TAB);
+    InjectKey(VK_SHIFT, false);
+    Pump();
+    Back.push_back(GetFocus());
+  }
+  std::vector<HWND> Backward(Forward.rbegin() + 1, Forward.rend());
+  Backward.push_back(Forward.back());
+  EXPECT_EQ(Back, Backward);
+}
+
 TEST_F(ContainerTest, APlatformFontChangeKeepsTheStyleFontUnassigned) {
   Make();
   EXPECT_FALSE(C->Style()->AssignedValues().Contains(csvFont));
