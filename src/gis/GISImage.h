@@ -337,6 +337,13 @@ private:
   bool FVertexBandShown = false;
   TSVOShapeObject* FSketchShape = nullptr;
   std::shared_ptr<const bool> FSketchAlive;
+  // Buckets of the selected shape's segments for the hover hit tests: built for the shape
+  // that is selected, again after each edit.
+  struct TSegmentBuckets;
+  std::shared_ptr<TSegmentBuckets> FBuckets;
+  TSegmentBuckets* Buckets(TSVOManyPointsShape* Shape);
+  void ShapeEdited() { FBuckets.reset(); }
+  TSegmentHit FindSegment(int X, int Y, bool WantInside);
 
   std::vector<TSVOShapeList*> FShapeLists;  // layer order, 0 on top
   int FImageLayerCount = 0;

@@ -111,6 +111,72 @@ void TSVOGISImage::DrawPickOutline() {
 
 // ---- hit tests ----------------------------------------------------------------------------
 
+// A grid over the shape's extent; each cell lists the segments (part, first vertex) whose box
+// touches it. A part of one point is listed as its vertex alone.
+struct TSVOGISImage::TSegmentBuckets {
+  const TSVOShapeObject* Shape = nullptr;
+  std::shared_ptr<const bool> Alive;
+  TSVOExtent Extent{};
+  int Points = -1;
+  int NX = 1, NY = 1;
+  double CellW = 1, CellH = 1;
+  std::vector<std::vector<std::pair<int, int>>> Cells;
+
+  static int Cell(double V, int N) {
+    if (!(V >= 1)) return 0;  // NaN too
+    return V >= N - 1 ? N - 1 : int(V);
+  }
+  int Column(double X) const { return Cell(std::floor((X - Extent.minX) / CellW), NX); }
+  int Row(double Y) const { return Cell(std::floor((Y - Extent.minY) / CellH), NY); }
+  // The entries of the cells touching the box, in part and segment order, each once.
+  std::vector<std::pair<int, int>> Query(double MinX, double MinY, double MaxX, double MaxY) const {
+    std::vector<std::pair<int, int>> out;
+    if (MaxX < Extent.minX || MinX > Extent.maxX || MaxY < Extent.minY || MinY > Extent.maxY) return out;
+    for (int r = Row(MinY); r <= Row(MaxY); ++r)
+      for (int c = Column(MinX); c <= Column(MaxX); ++c) {
+        const auto& cell = Cells[size_t(r) * size_t(NX) + size_t(c)];
+        out.insert(out.end(), cell.begin(), cell.end());
+      }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+};
+
+TSVOGISImage::TSegmentBuckets* TSVOGISImage::Buckets(TSVOManyPointsShape* Shape) {
+  if (FBuckets && FBuckets->Shape == Shape && FBuckets->Alive && *FBuckets->Alive &&
+      FBuckets->Points == Shape->NumPoints() && FBuckets->Extent.minX == Shape->ExtentRef().minX &&
+      FBuckets->Extent.maxX == Shape->ExtentRef().maxX && FBuckets->Extent.minY == Shape->ExtentRef().minY &&
+      FBuckets->Extent.maxY == Shape->ExtentRef().maxY)
+    return FBuckets.get();
+  auto b = std::make_shared<TSegmentBuckets>();
+  b->Shape = Shape;
+  b->Alive = Shape->AliveLink();
+  b->Points = Shape->NumPoints();
+  b->Extent = Shape->ExtentRef();
+  const int n = std::max(Shape->NumPoints(), 1);
+  const int side = std::clamp(int(std::sqrt(double(n))), 1, 512);
+  b->NX = b->NY = side;
+  b->CellW = std::max((b->Extent.maxX - b->Extent.minX) / side, 1e-12);
+  b->CellH = std::max((b->Extent.maxY - b->Extent.minY) / side, 1e-12);
+  b->Cells.assign(size_t(side) * size_t(side), {});
+  for (int i = 0; i < Shape->Parts()->Count(); ++i) {
+    TSVOShapePointArray* part = Shape->Parts()->Part(i);
+    const int count = part->Count();
+    for (int k = 0; k < count; ++k) {
+      if (k + 1 == count && count > 1) break;
+      const TShapePoint& p = part->At(k);
+      const TShapePoint& q = count > 1 ? part->At(k + 1) : p;
+      const int c0 = b->Column(std::min(p.X, q.X)), c1 = b->Column(std::max(p.X, q.X));
+      const int r0 = b->Row(std::min(p.Y, q.Y)), r1 = b->Row(std::max(p.Y, q.Y));
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) b->Cells[size_t(r) * size_t(side) + size_t(c)].emplace_back(i, k);
+    }
+  }
+  FBuckets = std::move(b);
+  return FBuckets.get();
+}
+
 TSVOGISImage::TVertexHit TSVOGISImage::HitVertex(int X, int Y) {
   TVertexHit hit;
   TSVOShapeObject* shape = LiveSelected();
@@ -123,21 +189,24 @@ TSVOGISImage::TVertexHit TSVOGISImage::HitVertex(int X, int Y) {
   }
   auto* many = dynamic_cast<TSVOManyPointsShape*>(shape);
   if (!many || FView.ScaleX == 0 || FView.ScaleY == 0) return hit;
-  // Only vertices within the radius can hit: skip parts whose extent lies farther away.
+  // Only vertices of segments in the buckets around the mouse can be within the radius.
   const TDoublePoint w = ScreenToWorldPlain(X, Y);
   const double rx = (r + 1) * FView.ScaleX, ry = (r + 1) * FView.ScaleY;
-  for (int i = 0; i < many->Parts()->Count(); ++i) {
+  for (const auto& [i, k] : Buckets(many)->Query(w.X - rx, w.Y - ry, w.X + rx, w.Y + ry)) {
     TSVOShapePointArray* part = many->Parts()->Part(i);
-    if (part->Count() == 0) continue;
-    const TSVOExtent& e = part->GetExtent();
-    if (w.X < e.minX - rx || w.X > e.maxX + rx || w.Y < e.minY - ry || w.Y > e.maxY + ry) continue;
-    for (int k = 0; k < part->Count(); ++k)
-      if (near(PixelOf(part->At(k).X, part->At(k).Y))) return TVertexHit{i, k};
+    for (int v = k; v <= std::min(k + 1, part->Count() - 1); ++v) {
+      const TVertexHit h{i, v};
+      if ((hit.Part < 0 || h.Part < hit.Part || (h.Part == hit.Part && h.Point < hit.Point)) &&
+          near(PixelOf(part->At(v).X, part->At(v).Y)))
+        hit = h;
+    }
   }
   return hit;
 }
 
-TSVOGISImage::TSegmentHit TSVOGISImage::HitSegment(int X, int Y) {
+TSVOGISImage::TSegmentHit TSVOGISImage::HitSegment(int X, int Y) { return FindSegment(X, Y, true); }
+
+TSVOGISImage::TSegmentHit TSVOGISImage::FindSegment(int X, int Y, bool WantInside) {
   TSegmentHit hit;
   auto* many = dynamic_cast<TSVOManyPointsShape*>(LiveSelected());
   if (!many || FView.ScaleX == 0) return hit;
@@ -146,15 +215,17 @@ TSVOGISImage::TSegmentHit TSVOGISImage::HitSegment(int X, int Y) {
   // The extent is widened by the tolerance: a level line has an extent of no height.
   const TSVOExtent& e = many->ExtentRef();
   if (!(w.X > e.minX - tol && w.X < e.maxX + tol && w.Y > e.minY - tol && w.Y < e.maxY + tol)) return hit;
+  for (const auto& [i, k] : Buckets(many)->Query(w.X - tol, w.Y - tol, w.X + tol, w.Y + tol)) {
+    TSVOShapePointArray* part = many->Parts()->Part(i);
+    if (k + 1 >= part->Count()) continue;
+    const TDoublePoint a{part->At(k).X, part->At(k).Y}, b{part->At(k + 1).X, part->At(k + 1).Y};
+    if (TSVOShapeFunctions::IsNearSegment(a, b, w.X, w.Y, tol)) return TSegmentHit{i, k, true, false};
+  }
+  if (!WantInside || many->ShapeType() != stPolygon) return hit;
   for (int i = 0; i < many->Parts()->Count(); ++i) {
     TSVOShapePointArray* part = many->Parts()->Part(i);
-    for (int k = 0; k + 1 < part->Count(); ++k) {
-      const TDoublePoint a{part->At(k).X, part->At(k).Y}, b{part->At(k + 1).X, part->At(k + 1).Y};
-      if (TSVOShapeFunctions::IsNearSegment(a, b, w.X, w.Y, tol)) return TSegmentHit{i, k, true, false};
-    }
-    if (many->ShapeType() == stPolygon && part->Count() > 2 &&
-        TSVOCommonFunctions::ContainsPointInRing(nullptr, *part, w.X, w.Y) && hit.Part < 0)
-      hit = TSegmentHit{i, -1, false, true};
+    if (part->Count() > 2 && TSVOCommonFunctions::ContainsPointInRing(nullptr, *part, w.X, w.Y))
+      return TSegmentHit{i, -1, false, true};
   }
   return hit;
 }
@@ -203,10 +274,12 @@ void TSVOGISImage::FinishSketch() {
       part->Append(first);
     }
     poly->PointsEdited();
+    ShapeEdited();
     StoreMeasure(poly, "AREA", poly->Area());
     StoreMeasure(poly, "PERIMETER", poly->Perimeter());
   } else if (auto* line = dynamic_cast<TSVOLineShape*>(shape)) {
     line->PointsEdited();
+    ShapeEdited();
     StoreMeasure(line, "PERIMETER", line->Length());
   }
   if (!*alive) return;
@@ -340,7 +413,7 @@ void TSVOGISImage::EditMouseMove(TShiftState Shift, int X, int Y, bool Dragging)
       FNodeHot = HitVertex(X, Y).Part >= 0;
       SetCursor(FNodeHot ? crNodeDeleteHot : crNodeDelete);
     } else if (FMode == moNodeAdd) {
-      FNodeHot = HitSegment(X, Y).OnSegment;
+      FNodeHot = FindSegment(X, Y, false).OnSegment;
       SetCursor(FNodeHot ? crNodeAddHot : crNodeAdd);
     }
     return;
@@ -419,6 +492,7 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
       part->DeleteRange(k + 1, n - 1);
       line->Parts()->Add(tail);
       line->PointsEdited();
+      ShapeEdited();
       RedrawMap();
       if (!*alive) return;
       CopyBitmapToScreen();
@@ -445,6 +519,7 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
               part->SetPoint(k, TDoublePoint{part->At(k).X + dx, part->At(k).Y + dy});
           }
           many->PointsEdited();
+          ShapeEdited();
         }
         FDragOffset = TPoint{0, 0};
         RedrawMap();
@@ -465,6 +540,7 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
       SaveUndo();
       many->Parts()->Part(hit.Part)->InsertPoint(hit.Segment + 1, world);
       many->PointsEdited();
+      ShapeEdited();
       RedrawMap();
       if (!*alive) return;
       CopyBitmapToScreen();
@@ -491,6 +567,7 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
         part->Delete(hit.Point);
       }
       many->PointsEdited();
+      ShapeEdited();
       RedrawMap();
       if (!*alive) return;
       CopyBitmapToScreen();
@@ -515,6 +592,7 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
         part->SetPoint(FVertexHit.Point, world);
         if (ring && FVertexHit.Point == 0) part->SetPoint(part->Count() - 1, world);
         many->PointsEdited();
+        ShapeEdited();
       }
       FVertexHit = TVertexHit{};
       try {
@@ -605,6 +683,7 @@ void TSVOGISImage::SketchRelease(TMouseButton Button, TShiftState Shift, int X, 
       if (sketch && sketch->ShapeList() == list && sketch->NumParts() > 0) {
         sketch->Parts()->Part(sketch->Parts()->Count() - 1)->Append(TShapePoint{world.X, world.Y, 0, 0});
         sketch->PointsEdited();
+        ShapeEdited();
         added = sketch;
       } else {
         auto* part = new TSVOShapePointArray();

@@ -9,6 +9,7 @@
 #include "GisTestUtil.h"
 #include "gis/DataFields.h"
 #include "gis/GISImage.h"
+#include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeList.h"
 #include "platform/rtl/Variants.h"
 
@@ -361,6 +362,66 @@ TEST_F(MapEdit, CuttingALineStartsTheNewPartAtTheCutVertex) {
   EXPECT_DOUBLE_EQ(second[0].X, 150);
   EXPECT_DOUBLE_EQ(second[2].Y, 250);
   EXPECT_DOUBLE_EQ(line->ExtentRef().maxY, 250);
+}
+
+TEST_F(MapVertices, HitTestsFollowTheShapeAfterItMoves) {
+  Select(moPick);
+  EXPECT_EQ(map->HitVertex(Px(200, 200).x, Px(200, 200).y).Point, 2);
+  const TPoint from = Px(130, 140), to{from.x + 25, from.y + 15};
+  Drag(map, from, to);
+  const TPoint moved = map->WorldToScreen(TDoublePoint{PartPoints(poly)[2].X, PartPoints(poly)[2].Y});
+  EXPECT_NEAR(moved.x, Px(200, 200).x, 27);
+  EXPECT_GT(moved.x, Px(200, 200).x);
+  const TSVOGISImage::TVertexHit hit = map->HitVertex(moved.x, moved.y);
+  EXPECT_EQ(hit.Part, 0);
+  EXPECT_EQ(hit.Point, 2);
+  EXPECT_EQ(map->HitVertex(Px(200, 200).x, Px(200, 200).y).Part, -1);
+  const TSVOGISImage::TSegmentHit seg = map->HitSegment(moved.x, moved.y + 5);
+  EXPECT_EQ(seg.Segment, 1);
+  EXPECT_TRUE(seg.OnSegment);
+}
+
+// The hover tests on a shape of many vertices give what a walk over every vertex and segment
+// gives.
+TEST_F(MapEdit, HitTestsOnAManyVertexShapeAgreeWithAFullWalk) {
+  TSVOGISImage* map = MakeMap();
+  TSVOShapeList* list = AttachList(map, stPolygon);
+  auto ring = std::make_unique<TDoublePointArray>();
+  const int n = 1500;
+  for (int i = 0; i <= n; ++i) {
+    const double t = 2 * std::acos(-1.0) * (i % n) / n, r = 150 + 40 * std::sin(7 * t);
+    ring->SetPoint(i, DoublePoint(200 + r * std::cos(t), 200 + r * std::sin(t)));
+  }
+  auto* poly = new TSVOPolygonShape(list, ring.get());
+  map->RedrawMap();
+  Pump();
+  map->SetMode(moPick);
+  Click(map, map->WorldToScreen(TDoublePoint{200, 200}));
+  Wait();
+  ASSERT_EQ(map->SelectedShape(), poly);
+  TSVOShapePointArray* part = poly->Parts()->Part(0);
+  const double tol = map->PickNodeRadius() * map->View().ScaleX;
+  int vertexHits = 0, segmentHits = 0;
+  for (int y = 1; y < 279; y += 6)
+    for (int x = 1; x < 343; x += 6) {
+      int want = -1;
+      for (int k = 0; k < part->Count() && want < 0; ++k) {
+        const TPoint p = map->WorldToScreen(TDoublePoint{part->At(k).X, part->At(k).Y});
+        if (std::abs(p.x - x) < map->PickNodeRadius() && std::abs(p.y - y) < map->PickNodeRadius()) want = k;
+      }
+      ASSERT_EQ(map->HitVertex(x, y).Point, want) << x << "," << y;
+      vertexHits += want >= 0;
+      const TDoublePoint w = map->ScreenToWorldPlain(x, y);
+      int wantSeg = -1;
+      for (int k = 0; k + 1 < part->Count() && wantSeg < 0; ++k)
+        if (TSVOShapeFunctions::IsNearSegment(TDoublePoint{part->At(k).X, part->At(k).Y},
+                                              TDoublePoint{part->At(k + 1).X, part->At(k + 1).Y}, w.X, w.Y, tol))
+          wantSeg = k;
+      ASSERT_EQ(map->HitSegment(x, y).Segment, wantSeg) << x << "," << y;
+      segmentHits += wantSeg >= 0;
+    }
+  EXPECT_GT(vertexHits, 5);
+  EXPECT_GT(segmentHits, 20);
 }
 
 }  // namespace
