@@ -12,6 +12,7 @@
 #include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeList.h"
 #include "platform/rtl/Variants.h"
+#include "platform/win/ScreenReference.h"
 
 using namespace gistest;
 
@@ -422,6 +423,80 @@ TEST_F(MapEdit, HitTestsOnAManyVertexShapeAgreeWithAFullWalk) {
     }
   EXPECT_GT(vertexHits, 5);
   EXPECT_GT(segmentHits, 20);
+}
+
+// An edit sequence as the user sees it: a square gets a vertex on its top edge, the vertex is
+// dragged up, a corner is deleted and a line is cut and its first half moved.
+class MapEditPicture : public MapEdit {
+protected:
+  MapEditPicture() {
+    FScreenWidth = 240;
+    FScreenHeight = 200;
+  }
+  void SetUp() override {
+    MapEdit::SetUp();
+    FForm = std::make_unique<TForm>(nullptr, 0);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(0, 0, 240, 200);
+    FForm->SetColor(clBtnFace);
+    FForm->Show();
+  }
+};
+
+TEST_F(MapEditPicture, AnEditSequence) {
+  auto* map = new TSVOGISImage(FForm.get());
+  map->SetParent(FForm.get());
+  map->SetBounds(10, 10, 220, 180);
+  map->HandleNeeded();
+  TSVOShapeList* polys = AttachList(map, stPolygon);
+  auto square = Points({{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}});
+  auto* poly = new TSVOPolygonShape(polys, square.get());
+  poly->Styles()->Brush()->SetColor(clNavy);
+  auto* lines = new TSVOShapeList();
+  FLists.emplace_back(lines);
+  lines->TakeShapeType(stLine);
+  auto path = Points({{40, 360}, {120, 360}, {200, 360}, {280, 360}, {360, 360}});
+  auto* line = new TSVOLineShape(lines, path.get());
+  line->Styles()->Pen()->SetColor(clMaroon);
+  map->AddShapeList(lines);
+  map->SetActiveShapeList(polys);
+  map->SetMapExtent(TSVOExtent{0, 400, 400, 0});
+  map->RedrawMap();
+  Pump();
+  const auto px = [&](double X, double Y) { return map->WorldToScreen(TDoublePoint{X, Y}); };
+
+  map->SetMode(moNodeAdd);
+  Click(map, px(200, 200));  // selects the square
+  Wait();
+  ASSERT_EQ(map->SelectedShape(), poly);
+  Click(map, px(200, 300));  // a vertex on the top edge
+  Wait();
+  ASSERT_EQ(poly->NumPoints(), 6);
+  map->SetMode(moPick);
+  const TPoint top = px(200, 300);
+  MoveTo(map, top);
+  ASSERT_EQ(map->Mode(), moNodePick);
+  Press(map, top);
+  MoveTo(map, TPoint{top.x, top.y - 10});
+  Release(map, TPoint{top.x, top.y - 20});
+  Wait();
+  map->SetMode(moNodeDelete);
+  Click(map, px(300, 100));  // the lower right corner goes
+  Wait();
+  ASSERT_EQ(poly->NumPoints(), 5);
+
+  map->SetMode(moPick);
+  Click(map, px(80, 360));  // selects the line
+  Wait();
+  ASSERT_EQ(map->SelectedShape(), line);
+  map->SetMode(moCut);
+  Click(map, px(200, 360));
+  Wait();
+  ASSERT_EQ(line->NumParts(), 2);
+  map->SetMode(moPick);
+  Drag(map, px(80, 360), px(80, 340));
+  Pump();
+  ExpectScreenMatchesReference("tests/gis/reference", "gis", "map-edit-sequence");
 }
 
 }  // namespace
