@@ -425,6 +425,70 @@ TEST_F(MapEdit, HitTestsOnAManyVertexShapeAgreeWithAFullWalk) {
   EXPECT_GT(segmentHits, 20);
 }
 
+TEST_F(MapEdit, DeletingLineVerticesStopsAtTwoPoints) {
+  TSVOGISImage* map = MakeMap();
+  TSVOShapeList* list = AttachList(map, stLine);
+  auto pts = Points({{50, 200}, {150, 200}, {250, 200}});
+  auto* line = new TSVOLineShape(list, pts.get());
+  map->RedrawMap();
+  Pump();
+  map->SetMode(moNodeDelete);
+  Click(map, map->WorldToScreen(TDoublePoint{100, 200}));
+  Wait();
+  ASSERT_EQ(map->SelectedShape(), line);
+  Click(map, map->WorldToScreen(TDoublePoint{50, 200}));  // vertex 0 itself
+  Wait();
+  std::vector<TDoublePoint> got = PartPoints(line);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_DOUBLE_EQ(got[0].X, 150);
+  EXPECT_DOUBLE_EQ(line->ExtentRef().minX, 150);
+  Click(map, map->WorldToScreen(TDoublePoint{250, 200}));
+  EXPECT_EQ(PartPoints(line).size(), 2u);
+}
+
+TEST_F(MapEdit, AClickInPointModeAddsAPointAndACutDeletesIt) {
+  TSVOGISImage* map = MakeMap();
+  TSVOShapeList* list = AttachList(map, stPoint);
+  map->SetMode(moNewPoint);
+  const TDoublePoint w = map->ScreenToWorldPlain(120, 90);
+  Click(map, TPoint{120, 90});
+  ASSERT_EQ(list->Count(), 1);
+  auto* point = dynamic_cast<TSVOPointShape*>(list->Shapes(0));
+  ASSERT_NE(point, nullptr);
+  EXPECT_NEAR(point->Position().X, w.X, 1e-9);
+  EXPECT_NEAR(point->Position().Y, w.Y, 1e-9);
+  Wait();
+  map->SetMode(moPick);
+  const TPoint at = map->WorldToScreen(TDoublePoint{point->Position().X, point->Position().Y});
+  Click(map, at);
+  Wait();
+  ASSERT_EQ(map->SelectedShape(), point);
+  map->SetMode(moCut);
+  Click(map, at);
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(map->SelectedShape(), nullptr);
+}
+
+TEST_F(MapVertices, AHandledNodePickLeavesTheVertex) {
+  Select(moPick);
+  struct THandler {
+    int N = 0;
+    void Pick(TObject*, TMouseButton, TShiftState, int, int, bool& Handled) {
+      ++N;
+      Handled = true;
+    }
+  } h;
+  map->OnNodePick = TGISMouseEvent(&h, &THandler::Pick);
+  const TPoint v = Px(200, 200);
+  MoveTo(map, v);
+  ASSERT_EQ(map->Mode(), moNodePick);
+  Drag(map, v, TPoint{v.x + 20, v.y});
+  EXPECT_EQ(h.N, 2);
+  EXPECT_DOUBLE_EQ(PartPoints(poly)[2].X, 200);
+  EXPECT_EQ(map->UndoCount(), 0);
+}
+
+
 // An edit sequence as the user sees it: a square gets a vertex on its top edge, the vertex is
 // dragged up, a corner is deleted and a line is cut and its first half moved.
 class MapEditPicture : public MapEdit {
