@@ -323,7 +323,7 @@ private:
     TSVOShapeList* List = nullptr;
     TSVOShapeObject* Shape = nullptr;
     std::shared_ptr<const bool> Alive;
-    int Kind = 0;  // 1 point, 3 line, 5 polygon
+    int Kind = 0;  // 1 point, 2 line, 5 polygon
     TDoublePoint Position{};
     std::vector<std::vector<TShapePoint>> Parts;
   };

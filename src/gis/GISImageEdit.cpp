@@ -167,10 +167,23 @@ TSVOGISImage::TSegmentBuckets* TSVOGISImage::Buckets(TSVOManyPointsShape* Shape)
       if (k + 1 == count && count > 1) break;
       const TShapePoint& p = part->At(k);
       const TShapePoint& q = count > 1 ? part->At(k + 1) : p;
-      const int c0 = b->Column(std::min(p.X, q.X)), c1 = b->Column(std::max(p.X, q.X));
-      const int r0 = b->Row(std::min(p.Y, q.Y)), r1 = b->Row(std::max(p.Y, q.Y));
-      for (int r = r0; r <= r1; ++r)
+      // Row by row, only the columns the segment crosses in that row (one more each side for
+      // rounding): a long slanted segment does not fill its whole box.
+      const double y0 = std::min(p.Y, q.Y), y1 = std::max(p.Y, q.Y);
+      const int r0 = b->Row(y0), r1 = b->Row(y1);
+      for (int r = r0; r <= r1; ++r) {
+        const double lo = r == r0 ? y0 : std::max(y0, b->Extent.minY + r * b->CellH);
+        const double hi = r == r1 ? y1 : std::min(y1, b->Extent.minY + (r + 1) * b->CellH);
+        double xa = std::min(p.X, q.X), xb = std::max(p.X, q.X);
+        if (q.Y != p.Y) {
+          const double ta = (lo - p.Y) / (q.Y - p.Y), tb = (hi - p.Y) / (q.Y - p.Y);
+          xa = p.X + ta * (q.X - p.X);
+          xb = p.X + tb * (q.X - p.X);
+          if (xb < xa) std::swap(xa, xb);
+        }
+        const int c0 = std::max(b->Column(xa) - 1, 0), c1 = std::min(b->Column(xb) + 1, side - 1);
         for (int c = c0; c <= c1; ++c) b->Cells[size_t(r) * size_t(side) + size_t(c)].emplace_back(i, k);
+      }
     }
   }
   FBuckets = std::move(b);
@@ -245,7 +258,7 @@ void TSVOGISImage::SaveUndo() {
     rec.Position = TDoublePoint{point->Position().X, point->Position().Y};
   } else if (auto* many = dynamic_cast<TSVOManyPointsShape*>(shape);
              many && (shape->ShapeType() == stLine || shape->ShapeType() == stPolygon)) {
-    rec.Kind = shape->ShapeType() == stLine ? 3 : 5;
+    rec.Kind = shape->ShapeType() == stLine ? 2 : 5;
     for (int i = 0; i < many->Parts()->Count(); ++i) {
       TSVOShapePointArray* part = many->Parts()->Part(i);
       rec.Parts.emplace_back(part->Points(), part->Points() + part->Count());
@@ -475,7 +488,8 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
       if (hit.Part < 0) break;
       if (shape->ShapeType() == stPoint) {
         TSVOShapeList* list = shape->ShapeList();
-        if (list) list->Delete(list->IndexOf(shape));
+        const int index = list ? list->IndexOf(shape) : -1;
+        if (index >= 0) list->Delete(index);
         if (!*alive) return;
         RedrawMap();
         break;

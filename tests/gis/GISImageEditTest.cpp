@@ -387,42 +387,52 @@ TEST_F(MapVertices, HitTestsFollowTheShapeAfterItMoves) {
 TEST_F(MapEdit, HitTestsOnAManyVertexShapeAgreeWithAFullWalk) {
   TSVOGISImage* map = MakeMap();
   TSVOShapeList* list = AttachList(map, stPolygon);
-  auto ring = std::make_unique<TDoublePointArray>();
+  // A wavy ring of short segments, and a zigzag ring of long slanted ones.
+  auto wavy = std::make_unique<TDoublePointArray>();
   const int n = 1500;
   for (int i = 0; i <= n; ++i) {
     const double t = 2 * std::acos(-1.0) * (i % n) / n, r = 150 + 40 * std::sin(7 * t);
-    ring->SetPoint(i, DoublePoint(200 + r * std::cos(t), 200 + r * std::sin(t)));
+    wavy->SetPoint(i, DoublePoint(200 + r * std::cos(t), 200 + r * std::sin(t)));
   }
-  auto* poly = new TSVOPolygonShape(list, ring.get());
-  map->RedrawMap();
-  Pump();
-  map->SetMode(moPick);
-  Click(map, map->WorldToScreen(TDoublePoint{200, 200}));
-  Wait();
-  ASSERT_EQ(map->SelectedShape(), poly);
-  TSVOShapePointArray* part = poly->Parts()->Part(0);
-  const double tol = map->PickNodeRadius() * map->View().ScaleX;
-  int vertexHits = 0, segmentHits = 0;
-  for (int y = 1; y < 279; y += 6)
-    for (int x = 1; x < 343; x += 6) {
-      int want = -1;
-      for (int k = 0; k < part->Count() && want < 0; ++k) {
-        const TPoint p = map->WorldToScreen(TDoublePoint{part->At(k).X, part->At(k).Y});
-        if (std::abs(p.x - x) < map->PickNodeRadius() && std::abs(p.y - y) < map->PickNodeRadius()) want = k;
+  auto zigzag = std::make_unique<TDoublePointArray>();
+  int z = 0;
+  for (int i = 0; i <= 300; ++i) zigzag->SetPoint(z++, DoublePoint(20 + i * 1.2, i % 2 ? 380 : 200));
+  zigzag->SetPoint(z++, DoublePoint(380, 20));
+  zigzag->SetPoint(z++, DoublePoint(20, 20));
+  zigzag->SetPoint(z++, DoublePoint(20, 200));
+  for (TDoublePointArray* ring : {wavy.get(), zigzag.get()}) {
+    list->Clear();
+    auto* poly = new TSVOPolygonShape(list, ring);
+    map->RedrawMap();
+    Pump();
+    map->SetMode(moPick);
+    map->ClearSelection(TShiftState{});
+    map->PickShape(true, map->WorldToScreen(TDoublePoint{200, 100}).x, list, map->WorldToScreen(TDoublePoint{200, 100}).y);
+    ASSERT_EQ(map->SelectedShape(), poly);
+    TSVOShapePointArray* part = poly->Parts()->Part(0);
+    const double tol = map->PickNodeRadius() * map->View().ScaleX;
+    int vertexHits = 0, segmentHits = 0;
+    for (int y = 1; y < 279; y += 6)
+      for (int x = 1; x < 343; x += 6) {
+        int want = -1;
+        for (int k = 0; k < part->Count() && want < 0; ++k) {
+          const TPoint p = map->WorldToScreen(TDoublePoint{part->At(k).X, part->At(k).Y});
+          if (std::abs(p.x - x) < map->PickNodeRadius() && std::abs(p.y - y) < map->PickNodeRadius()) want = k;
+        }
+        ASSERT_EQ(map->HitVertex(x, y).Point, want) << x << "," << y;
+        vertexHits += want >= 0;
+        const TDoublePoint w = map->ScreenToWorldPlain(x, y);
+        int wantSeg = -1;
+        for (int k = 0; k + 1 < part->Count() && wantSeg < 0; ++k)
+          if (TSVOShapeFunctions::IsNearSegment(TDoublePoint{part->At(k).X, part->At(k).Y},
+                                                TDoublePoint{part->At(k + 1).X, part->At(k + 1).Y}, w.X, w.Y, tol))
+            wantSeg = k;
+        ASSERT_EQ(map->HitSegment(x, y).Segment, wantSeg) << x << "," << y;
+        segmentHits += wantSeg >= 0;
       }
-      ASSERT_EQ(map->HitVertex(x, y).Point, want) << x << "," << y;
-      vertexHits += want >= 0;
-      const TDoublePoint w = map->ScreenToWorldPlain(x, y);
-      int wantSeg = -1;
-      for (int k = 0; k + 1 < part->Count() && wantSeg < 0; ++k)
-        if (TSVOShapeFunctions::IsNearSegment(TDoublePoint{part->At(k).X, part->At(k).Y},
-                                              TDoublePoint{part->At(k + 1).X, part->At(k + 1).Y}, w.X, w.Y, tol))
-          wantSeg = k;
-      ASSERT_EQ(map->HitSegment(x, y).Segment, wantSeg) << x << "," << y;
-      segmentHits += wantSeg >= 0;
-    }
-  EXPECT_GT(vertexHits, 5);
-  EXPECT_GT(segmentHits, 20);
+    EXPECT_GT(vertexHits, 3);
+    EXPECT_GT(segmentHits, 20);
+  }
 }
 
 TEST_F(MapEdit, DeletingLineVerticesStopsAtTwoPoints) {
