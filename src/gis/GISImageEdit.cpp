@@ -128,18 +128,14 @@ struct TSVOGISImage::TSegmentBuckets {
   }
   int Column(double X) const { return Cell(std::floor((X - Extent.minX) / CellW), NX); }
   int Row(double Y) const { return Cell(std::floor((Y - Extent.minY) / CellH), NY); }
-  // The entries of the cells touching the box, in part and segment order, each once.
-  std::vector<std::pair<int, int>> Query(double MinX, double MinY, double MaxX, double MaxY) const {
-    std::vector<std::pair<int, int>> out;
-    if (MaxX < Extent.minX || MinX > Extent.maxX || MaxY < Extent.minY || MinY > Extent.maxY) return out;
+  // Calls Visit with every entry of the cells touching the box (an entry may come more than
+  // once: callers keep the least hit).
+  template <class F>
+  void Visit(double MinX, double MinY, double MaxX, double MaxY, F&& Visit) const {
+    if (MaxX < Extent.minX || MinX > Extent.maxX || MaxY < Extent.minY || MinY > Extent.maxY) return;
     for (int r = Row(MinY); r <= Row(MaxY); ++r)
-      for (int c = Column(MinX); c <= Column(MaxX); ++c) {
-        const auto& cell = Cells[size_t(r) * size_t(NX) + size_t(c)];
-        out.insert(out.end(), cell.begin(), cell.end());
-      }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+      for (int c = Column(MinX); c <= Column(MaxX); ++c)
+        for (const auto& e : Cells[size_t(r) * size_t(NX) + size_t(c)]) Visit(e.first, e.second);
   }
 };
 
@@ -205,7 +201,7 @@ TSVOGISImage::TVertexHit TSVOGISImage::HitVertex(int X, int Y) {
   // Only vertices of segments in the buckets around the mouse can be within the radius.
   const TDoublePoint w = ScreenToWorldPlain(X, Y);
   const double rx = (r + 1) * FView.ScaleX, ry = (r + 1) * FView.ScaleY;
-  for (const auto& [i, k] : Buckets(many)->Query(w.X - rx, w.Y - ry, w.X + rx, w.Y + ry)) {
+  Buckets(many)->Visit(w.X - rx, w.Y - ry, w.X + rx, w.Y + ry, [&](int i, int k) {
     TSVOShapePointArray* part = many->Parts()->Part(i);
     for (int v = k; v <= std::min(k + 1, part->Count() - 1); ++v) {
       const TVertexHit h{i, v};
@@ -213,7 +209,7 @@ TSVOGISImage::TVertexHit TSVOGISImage::HitVertex(int X, int Y) {
           near(PixelOf(part->At(v).X, part->At(v).Y)))
         hit = h;
     }
-  }
+  });
   return hit;
 }
 
@@ -228,12 +224,14 @@ TSVOGISImage::TSegmentHit TSVOGISImage::FindSegment(int X, int Y, bool WantInsid
   // The extent is widened by the tolerance: a level line has an extent of no height.
   const TSVOExtent& e = many->ExtentRef();
   if (!(w.X > e.minX - tol && w.X < e.maxX + tol && w.Y > e.minY - tol && w.Y < e.maxY + tol)) return hit;
-  for (const auto& [i, k] : Buckets(many)->Query(w.X - tol, w.Y - tol, w.X + tol, w.Y + tol)) {
+  Buckets(many)->Visit(w.X - tol, w.Y - tol, w.X + tol, w.Y + tol, [&](int i, int k) {
+    if (hit.Part >= 0 && (i > hit.Part || (i == hit.Part && k >= hit.Segment))) return;
     TSVOShapePointArray* part = many->Parts()->Part(i);
-    if (k + 1 >= part->Count()) continue;
+    if (k + 1 >= part->Count()) return;
     const TDoublePoint a{part->At(k).X, part->At(k).Y}, b{part->At(k + 1).X, part->At(k + 1).Y};
-    if (TSVOShapeFunctions::IsNearSegment(a, b, w.X, w.Y, tol)) return TSegmentHit{i, k, true, false};
-  }
+    if (TSVOShapeFunctions::IsNearSegment(a, b, w.X, w.Y, tol)) hit = TSegmentHit{i, k, true, false};
+  });
+  if (hit.Part >= 0) return hit;
   if (!WantInside || many->ShapeType() != stPolygon) return hit;
   for (int i = 0; i < many->Parts()->Count(); ++i) {
     TSVOShapePointArray* part = many->Parts()->Part(i);
