@@ -86,14 +86,14 @@ protected:
   std::vector<std::unique_ptr<TSVOShapeList>> FLists;
 };
 
-TSVOManyPointsShape* Many(TSVOShapeList* List, int I) { return dynamic_cast<TSVOManyPointsShape*>(List->Shapes(I)); }
+TSVOManyPointsShape* EditShape(TSVOShapeList* List, int I) { return dynamic_cast<TSVOManyPointsShape*>(List->Shapes(I)); }
 
-void ExpectPoint(const TShapePoint& P, const TDoublePoint& Q) {
+void ExpectEditPoint(const TShapePoint& P, const TDoublePoint& Q) {
   EXPECT_NEAR(P.X, Q.X, 1e-9);
   EXPECT_NEAR(P.Y, Q.Y, 1e-9);
 }
 
-std::vector<TDoublePoint> PartPoints(TSVOManyPointsShape* S, int Part = 0) {
+std::vector<TDoublePoint> EditPartPoints(TSVOManyPointsShape* S, int Part = 0) {
   std::vector<TDoublePoint> out;
   TSVOShapePointArray* p = S->Parts()->Part(Part);
   for (int i = 0; i < p->Count(); ++i) out.push_back(TDoublePoint{p->At(i).X, p->At(i).Y});
@@ -106,11 +106,11 @@ TEST_F(MapEdit, ADrawnRectangleIsAClosedRingOfFivePoints) {
   map->SetMode(moNewRect);
   Drag(map, TPoint{50, 60}, TPoint{150, 120});
   ASSERT_EQ(list->Count(), 1);
-  TSVOManyPointsShape* s = Many(list, 0);
+  TSVOManyPointsShape* s = EditShape(list, 0);
   ASSERT_EQ(s->NumPoints(), 5);
   const TDoublePoint a = map->ScreenToWorldPlain(50, 60), b = map->ScreenToWorldPlain(150, 120);
   const TDoublePoint want[] = {a, {b.X, a.Y}, b, {a.X, b.Y}, a};
-  for (int i = 0; i < 5; ++i) ExpectPoint(s->Parts()->Part(0)->At(i), want[i]);
+  for (int i = 0; i < 5; ++i) ExpectEditPoint(s->Parts()->Part(0)->At(i), want[i]);
   EXPECT_NEAR(s->ExtentRef().minX, a.X, 1e-9);
   EXPECT_NEAR(s->ExtentRef().maxY, a.Y, 1e-9);
 }
@@ -121,16 +121,16 @@ TEST_F(MapEdit, ADrawnEllipseHasNinetyOneEllipsePointsClosed) {
   map->SetMode(moNewEllipse);
   Drag(map, TPoint{150, 140}, TPoint{200, 170});
   ASSERT_EQ(list->Count(), 1);
-  TSVOManyPointsShape* s = Many(list, 0);
+  TSVOManyPointsShape* s = EditShape(list, 0);
   ASSERT_EQ(s->NumPoints(), 91);
   const TDoublePoint c = map->ScreenToWorldPlain(150, 140), m = map->ScreenToWorldPlain(200, 170);
   const double ra = m.X - c.X, rb = m.Y - c.Y;
   TSVOShapePointArray* p = s->Parts()->Part(0);
   for (int k : {0, 10, 45, 89}) {
     const double t = 4.0 * k * std::acos(-1.0) / 180;
-    ExpectPoint(p->At(k), TDoublePoint{c.X + ra * std::cos(t), c.Y + rb * std::sin(t)});
+    ExpectEditPoint(p->At(k), TDoublePoint{c.X + ra * std::cos(t), c.Y + rb * std::sin(t)});
   }
-  ExpectPoint(p->At(90), TDoublePoint{p->At(0).X, p->At(0).Y});
+  ExpectEditPoint(p->At(90), TDoublePoint{p->At(0).X, p->At(0).Y});
 }
 
 TEST_F(MapEdit, APolygonSketchedByClicksClosesOnADoubleClickAndStoresItsArea) {
@@ -154,7 +154,7 @@ TEST_F(MapEdit, APolygonSketchedByClicksClosesOnADoubleClickAndStoresItsArea) {
   ASSERT_EQ(list->Count(), 1);
   auto* s = dynamic_cast<TSVOPolygonShape*>(list->Shapes(0));
   ASSERT_NE(s, nullptr);
-  const std::vector<TDoublePoint> got = PartPoints(s);
+  const std::vector<TDoublePoint> got = EditPartPoints(s);
   ASSERT_EQ(got.size(), 4u);
   const TDoublePoint want[] = {wa, wb, wc, wa};
   for (size_t i = 0; i < 4; ++i) {
@@ -232,7 +232,7 @@ protected:
 TEST_F(MapVertices, DeletingAVertexTakesTheVertexUnderTheMouseAndShrinksTheExtent) {
   Select(moNodeDelete);
   Click(map, Px(150, 250));
-  const std::vector<TDoublePoint> got = PartPoints(poly);
+  const std::vector<TDoublePoint> got = EditPartPoints(poly);
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(poly->NumPoints(), 5);
   EXPECT_DOUBLE_EQ(got[2].X, 200);
@@ -248,7 +248,7 @@ TEST_F(MapVertices, DeletingTheFirstVertexMovesTheClosingOneAndARingKeepsFourPoi
   Select(moNodeDelete);
   Click(map, Px(100, 100));
   Wait();
-  std::vector<TDoublePoint> got = PartPoints(poly);
+  std::vector<TDoublePoint> got = EditPartPoints(poly);
   ASSERT_EQ(got.size(), 5u);
   EXPECT_DOUBLE_EQ(got[0].X, 200);
   EXPECT_DOUBLE_EQ(got[0].Y, 100);
@@ -256,9 +256,9 @@ TEST_F(MapVertices, DeletingTheFirstVertexMovesTheClosingOneAndARingKeepsFourPoi
   EXPECT_DOUBLE_EQ(got[4].Y, 100);
   Click(map, Px(150, 250));
   Wait();
-  EXPECT_EQ(PartPoints(poly).size(), 4u);
+  EXPECT_EQ(EditPartPoints(poly).size(), 4u);
   Click(map, Px(200, 200));  // a triangle keeps its corners
-  EXPECT_EQ(PartPoints(poly).size(), 4u);
+  EXPECT_EQ(EditPartPoints(poly).size(), 4u);
   EXPECT_TRUE(poly->Parts()->Part(0)->IsClosed());
 }
 
@@ -271,7 +271,7 @@ TEST_F(MapVertices, DraggingTheFirstVertexMovesTheClosingOneAndWidensTheListExte
   MoveTo(map, TPoint{v0.x - 15, v0.y + 10});
   const TDoublePoint w = map->ScreenToWorldPlain(to.x, to.y);
   Release(map, to);
-  const std::vector<TDoublePoint> got = PartPoints(poly);
+  const std::vector<TDoublePoint> got = EditPartPoints(poly);
   ASSERT_EQ(got.size(), 6u);
   EXPECT_NEAR(got[0].X, w.X, 1e-9);
   EXPECT_NEAR(got[5].X, w.X, 1e-9);
@@ -288,7 +288,7 @@ TEST_F(MapVertices, PickingMovesTheWholeShape) {
   const TPoint from = Px(130, 140), to{from.x + 20, from.y - 10};
   Drag(map, from, to);
   const TDoublePoint a = map->ScreenToWorldPlain(from.x, from.y), b = map->ScreenToWorldPlain(to.x, to.y);
-  const std::vector<TDoublePoint> got = PartPoints(poly);
+  const std::vector<TDoublePoint> got = EditPartPoints(poly);
   EXPECT_NEAR(got[3].X, 150 + b.X - a.X, 1e-9);
   EXPECT_NEAR(got[3].Y, 250 + b.Y - a.Y, 1e-9);
   EXPECT_NEAR(poly->ExtentRef().maxY, 250 + b.Y - a.Y, 1e-9);
@@ -302,7 +302,7 @@ TEST_F(MapVertices, AHandledPickLeavesTheShapeWhereItWas) {
   map->OnPick = TGISMouseEvent(&h, &THandler::Pick);
   const TPoint from = Px(130, 140);
   Drag(map, from, TPoint{from.x + 20, from.y - 10});
-  EXPECT_DOUBLE_EQ(PartPoints(poly)[3].Y, 250);
+  EXPECT_DOUBLE_EQ(EditPartPoints(poly)[3].Y, 250);
 }
 
 TEST_F(MapVertices, TheUndoLogKeepsItsLimitAndForgetsFreedShapes) {
@@ -333,7 +333,7 @@ TEST_F(MapEdit, AddingAVertexOnTheSegmentFromTwoToThreeMakesItVertexThree) {
   const TPoint at = map->WorldToScreen(TDoublePoint{200, 200});
   Click(map, at);
   ASSERT_EQ(line->NumPoints(), 6);
-  const std::vector<TDoublePoint> got = PartPoints(line);
+  const std::vector<TDoublePoint> got = EditPartPoints(line);
   EXPECT_NEAR(got[3].X, map->ScreenToWorldPlain(at.x, at.y).X, 1e-9);
   EXPECT_DOUBLE_EQ(got[4].X, 250);
 }
@@ -356,7 +356,7 @@ TEST_F(MapEdit, CuttingALineStartsTheNewPartAtTheCutVertex) {
   Click(map, map->WorldToScreen(TDoublePoint{150, 200}));
   ASSERT_EQ(line->NumParts(), 2);
   EXPECT_EQ(line->NumPoints(), 6);
-  const std::vector<TDoublePoint> first = PartPoints(line, 0), second = PartPoints(line, 1);
+  const std::vector<TDoublePoint> first = EditPartPoints(line, 0), second = EditPartPoints(line, 1);
   ASSERT_EQ(first.size(), 3u);
   ASSERT_EQ(second.size(), 3u);
   EXPECT_DOUBLE_EQ(first[2].X, 150);
@@ -370,7 +370,7 @@ TEST_F(MapVertices, HitTestsFollowTheShapeAfterItMoves) {
   EXPECT_EQ(map->HitVertex(Px(200, 200).x, Px(200, 200).y).Point, 2);
   const TPoint from = Px(130, 140), to{from.x + 25, from.y + 15};
   Drag(map, from, to);
-  const TPoint moved = map->WorldToScreen(TDoublePoint{PartPoints(poly)[2].X, PartPoints(poly)[2].Y});
+  const TPoint moved = map->WorldToScreen(TDoublePoint{EditPartPoints(poly)[2].X, EditPartPoints(poly)[2].Y});
   EXPECT_NEAR(moved.x, Px(200, 200).x, 27);
   EXPECT_GT(moved.x, Px(200, 200).x);
   const TSVOGISImage::TVertexHit hit = map->HitVertex(moved.x, moved.y);
@@ -448,12 +448,12 @@ TEST_F(MapEdit, DeletingLineVerticesStopsAtTwoPoints) {
   ASSERT_EQ(map->SelectedShape(), line);
   Click(map, map->WorldToScreen(TDoublePoint{50, 200}));  // vertex 0 itself
   Wait();
-  std::vector<TDoublePoint> got = PartPoints(line);
+  std::vector<TDoublePoint> got = EditPartPoints(line);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_DOUBLE_EQ(got[0].X, 150);
   EXPECT_DOUBLE_EQ(line->ExtentRef().minX, 150);
   Click(map, map->WorldToScreen(TDoublePoint{250, 200}));
-  EXPECT_EQ(PartPoints(line).size(), 2u);
+  EXPECT_EQ(EditPartPoints(line).size(), 2u);
 }
 
 TEST_F(MapEdit, AClickInPointModeAddsAPointAndACutDeletesIt) {
@@ -494,7 +494,7 @@ TEST_F(MapVertices, AHandledNodePickLeavesTheVertex) {
   ASSERT_EQ(map->Mode(), moNodePick);
   Drag(map, v, TPoint{v.x + 20, v.y});
   EXPECT_EQ(h.N, 2);
-  EXPECT_DOUBLE_EQ(PartPoints(poly)[2].X, 200);
+  EXPECT_DOUBLE_EQ(EditPartPoints(poly)[2].X, 200);
   EXPECT_EQ(map->UndoCount(), 0);
 }
 
