@@ -222,6 +222,99 @@ BX_GIS_BENCH(BM_PickShape1000);
 BX_GIS_BENCH(BM_SmallRubberBand);
 BX_GIS_BENCH(BM_Clear)->Iterations(2);
 
+// Editing: a map whose only shape is a polygon ring of n vertices, selected. Hover times 1000
+// vertex and segment hit tests around the ring; a vertex insert is a hover and a click in
+// moNodeAdd on one of its segments (the map redraws the ring afterwards).
+struct TEditWorld {
+  std::unique_ptr<TForm> Form;
+  TSVOGISImage* Map = nullptr;
+  std::unique_ptr<TSVOShapeList> List;
+  TSVOPolygonShape* Ring = nullptr;
+};
+std::map<int, std::unique_ptr<TEditWorld>> gEditWorlds;
+
+TEditWorld& EditWorld(int N) {
+  auto& w = gEditWorlds[N];
+  if (!w) {
+    w = std::make_unique<TEditWorld>();
+    w->Form = std::make_unique<TForm>(nullptr, 0);
+    w->Form->SetBounds(0, 0, 600, 500);
+    w->Form->Show();
+    w->Map = new TSVOGISImage(w->Form.get());
+    w->Map->SetParent(w->Form.get());
+    w->Map->SetBounds(0, 0, 547, 483);
+    w->List = std::make_unique<TSVOShapeList>();
+    TDoublePointArray pts;
+    for (int i = 0; i <= N; ++i) {
+      const double t = 2 * M_PI * (i % N) / N, r = 400 + 50 * std::sin(9 * t);
+      pts.SetPoint(i, DoublePoint(500 + r * std::cos(t), 500 + r * std::sin(t)));
+    }
+    w->Ring = new TSVOPolygonShape(w->List.get(), &pts);
+    w->Map->AddShapeList(w->List.get());
+    w->Map->SetActiveShapeList(w->List.get());
+    w->Map->SetMapExtent(TSVOExtent{0, 1000, 1000, 0});
+    w->Map->RedrawMap();
+    w->Map->PickShape(true, w->Map->WorldToScreen(DoublePoint(500, 500)).x, w->List.get(),
+                      w->Map->WorldToScreen(DoublePoint(500, 500)).y);
+  }
+  // Only this world's form is shown, so that the mouse reaches its map.
+  for (auto& [n, other] : gEditWorlds)
+    if (other && n != N) other->Form->Hide();
+  w->Form->Show();
+  Application().ProcessMessages();
+  return *w;
+}
+
+void BM_EditHover1000(benchmark::State& state) {
+  TEditWorld& w = EditWorld(int(state.range(0)));
+  w.Map->HitVertex(0, 0);  // the buckets are built once per selection
+  Timed(state, [&] {
+    for (int i = 0; i < 1000; ++i) {
+      const double t = 2 * M_PI * i / 1000, r = 400 + 50 * std::sin(9 * t);
+      const TPoint p = w.Map->WorldToScreen(DoublePoint(500 + r * std::cos(t), 500 + r * std::sin(t)));
+      benchmark::DoNotOptimize(w.Map->HitVertex(p.x + 1, p.y));
+      benchmark::DoNotOptimize(w.Map->HitSegment(p.x, p.y + 1));
+    }
+  });
+}
+
+// Vertex hit tests 10 pixels inside the ring, where no vertex is hit. (HitSegment there also
+// asks whether the point is inside the polygon, a walk over its rings.)
+void BM_EditHoverOff1000(benchmark::State& state) {
+  TEditWorld& w = EditWorld(int(state.range(0)));
+  w.Map->HitVertex(0, 0);
+  Timed(state, [&] {
+    for (int i = 0; i < 1000; ++i) {
+      const double t = 2 * M_PI * i / 1000, r = 400 + 50 * std::sin(9 * t) - 10 * w.Map->View().ScaleX;
+      const TPoint p = w.Map->WorldToScreen(DoublePoint(500 + r * std::cos(t), 500 + r * std::sin(t)));
+      benchmark::DoNotOptimize(w.Map->HitVertex(p.x, p.y));
+    }
+  });
+}
+
+void BM_EditVertexInsert(benchmark::State& state) {
+  TEditWorld& w = EditWorld(int(state.range(0)));
+  w.Map->SetMode(moNodeAdd);
+  int i = 0;
+  Timed(state, [&] {
+    const TShapePoint& a = w.Ring->Parts()->Part(0)->At(i % 1000);
+    const TShapePoint& b = w.Ring->Parts()->Part(0)->At(i % 1000 + 1);
+    ++i;
+    const TPoint p = w.Map->ClientToScreen(w.Map->WorldToScreen(DoublePoint((a.X + b.X) / 2, (a.Y + b.Y) / 2)));
+    InjectMouseMove(p.x, p.y);
+    Application().ProcessMessages();
+    InjectMouseButton(0, true);
+    InjectMouseButton(0, false);
+    Application().ProcessMessages();
+  });
+  state.counters["vertices_added"] = double(w.Ring->NumPoints() - state.range(0) - 1);
+  w.Map->SetMode(moPick);
+}
+
+BENCHMARK(BM_EditHover1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditHoverOff1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditVertexInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // Projections: a million points forward and inverse per projection (points per second), and
 // through one transform (UTM on Clarke 1866 to Lambert conformal on International 1924, with a
 // datum shift on each side).
@@ -445,6 +538,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   gWorlds.clear();
+  gEditWorlds.clear();
   ShutdownScreen();
   return 0;
 }

@@ -14,7 +14,12 @@
 // Image layers (AttachImage) are drawn first, under the shape lists: at their own pixel size
 // while the map is not zoomed, resampled with ImageStretchMethod's filter when it is.
 //
-// Not here yet (seams): the legend and shape editing (those modes only set cursors).
+// Editing (GISImageEdit.cpp): moPick moves whole shapes, moNodeAdd, moNodePick and
+// moNodeDelete add, drag and delete vertices of the selected shape, moCut splits a line at a
+// vertex, and the moNew... modes sketch rectangles, ellipses, lines, polygons and points into
+// the active shape list. A line or polygon sketch ends with a double click (FinishSketch).
+//
+// Not here yet (seam): the legend.
 
 #include <array>
 #include <memory>
@@ -238,6 +243,32 @@ public:
   Integer UndoLimit() const { return FUndoLimit; }
   void SetUndoLimit(Integer Value) { FUndoLimit = Value; }
 
+  // ---- editing
+  // The vertex of the selected shape within PickNodeRadius pixels of (X, Y), the first one in
+  // part and point order; (-1, -1) when none.
+  struct TVertexHit {
+    int Part = -1;
+    int Point = -1;
+  };
+  TVertexHit HitVertex(int X, int Y);
+  // The first segment of the selected shape within PickNodeRadius pixels of (X, Y); Inside
+  // when a polygon part holds the point.
+  struct TSegmentHit {
+    int Part = -1;
+    int Segment = -1;
+    bool OnSegment = false;
+    bool Inside = false;
+  };
+  TSegmentHit HitSegment(int X, int Y);
+  // Records the selected shape's geometry in the undo log (at most UndoLimit entries, the
+  // oldest dropped; entries whose shape has gone are dropped first).
+  void SaveUndo();
+  int UndoCount() const { return int(FUndoLog.size()); }
+  // Closes the sketched ring (or ends the line), fills "AREA" and "PERIMETER" when the list
+  // has those fields, and shows the list's extent.
+  void FinishSketch();
+  bool SketchInProgress() const { return FSketching; }
+
   TGISMouseEvent OnAddShape, OnDistance, OnGrab, OnNodePick, OnPick, OnShapeID, OnZoomIn, OnZoomOut;
   TAddShapeListEvent OnAddShapeList;
   TAfterShapeAddedEvent OnAfterShapeAdded;
@@ -257,6 +288,7 @@ protected:
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   virtual void DrawImageLayers();
+  void DblClick() override;
 
 private:
   void SyncListViewHandler(TObject* Sender) { SyncListView(static_cast<TSVOShapeList*>(Sender)); }
@@ -273,6 +305,45 @@ private:
   void DrawShapeEverywhere(TSVOShapeList* List, TSVOShapeObject* Shape);
   bool IsDrawingMode(TMode M) const { return M >= moNewRect && M <= moNewPoint; }
   void CheckZoomStep();
+  static bool IsEditMode(TMode M) { return M >= moPick && M <= moNewPoint; }
+  void EditMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EditMouseMove(TShiftState Shift, int X, int Y, bool Dragging);
+  void EditMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void EditRelease(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void SketchRelease(TMouseButton Button, TShiftState Shift, int X, int Y);
+  TCanvas* XorCanvas();
+  void DrawSketchBand(const TPoint& To);
+  void DrawVertexBand();
+  void DrawPickOutline();
+  TPoint PixelOf(double X, double Y) const;
+  TSVOShapeObject* LiveSelected();
+
+  // One entry of the undo log: the shape (linked weakly) and a copy of its geometry.
+  struct TUndoRecord {
+    TSVOShapeList* List = nullptr;
+    TSVOShapeObject* Shape = nullptr;
+    std::shared_ptr<const bool> Alive;
+    int Kind = 0;  // 1 point, 2 line, 5 polygon
+    TDoublePoint Position{};
+    std::vector<std::vector<TShapePoint>> Parts;
+  };
+  std::vector<TUndoRecord> FUndoLog;
+  bool FPickedMoved = false;
+  bool FSketching = false;
+  bool FSketchDoubleClicked = false;
+  bool FNodeHot = false;
+  TVertexHit FVertexHit;
+  TPoint FVertexBand[3]{};
+  bool FVertexBandShown = false;
+  TSVOShapeObject* FSketchShape = nullptr;
+  std::shared_ptr<const bool> FSketchAlive;
+  // Buckets of the selected shape's segments for the hover hit tests: built for the shape
+  // that is selected, again after each edit.
+  struct TSegmentBuckets;
+  std::shared_ptr<TSegmentBuckets> FBuckets;
+  TSegmentBuckets* Buckets(TSVOManyPointsShape* Shape);
+  void ShapeEdited() { FBuckets.reset(); }
+  TSegmentHit FindSegment(int X, int Y, bool WantInside);
 
   std::vector<TSVOShapeList*> FShapeLists;  // layer order, 0 on top
   int FImageLayerCount = 0;

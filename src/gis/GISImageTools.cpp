@@ -53,6 +53,12 @@ void TSVOGISImage::SetMode(TMode Value) {
   FCrossHairShown = false;
   if (!FModeCursorOff) UpdateModeCursor(Value);
   if (IsDrawingMode(FMode)) FAnchor = TPoint{-1, -1};
+  if (Value != FMode) {
+    FSketching = false;  // a mode change ends a line or polygon sketch
+    FSketchShape = nullptr;
+    FSketchAlive.reset();
+    FNodeHot = false;
+  }
   FMode = Value;
 }
 
@@ -122,6 +128,8 @@ void TSVOGISImage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     FFirstMeasure = true;
     bool handled = false;
     OnDistance(this, Button, Shift, X, Y, handled);
+  } else if (IsEditMode(FMode)) {
+    EditMouseDown(Button, Shift, X, Y);
   }
 }
 
@@ -182,6 +190,10 @@ void TSVOGISImage::MouseMove(TShiftState Shift, int X, int Y) {
     DrawCrossHair(mouse);
     FCrossHairShown = true;
     CopyBitmapToScreen();
+  }
+  if (IsEditMode(FMode)) {
+    EditMouseMove(Shift, X, Y, Shift.Contains(ssLeft) && FPressHere);
+    if (!*alive) return;
   }
   FLastMouse = mouse;
 }
@@ -268,7 +280,7 @@ void TSVOGISImage::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
           }
           OnDistance(this, Button, Shift, X, Y, handled);
           break;
-        default: break;
+        default: EditMouseUp(Button, Shift, X, Y); break;
       }
     }
   } catch (...) {

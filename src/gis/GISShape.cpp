@@ -595,3 +595,27 @@ bool TSVOPolygonShape::ContainsPoint(double X, double Y) const {
     if (TSVOCommonFunctions::ContainsPointInRing(nullptr, *FParts.Part(i), X, Y)) return true;
   return false;
 }
+
+void TSVOManyPointsShape::PointsEdited() {
+  TSVOExtent e = EmptyExtent;
+  bool any = false;
+  int points = 0, parts = 0;
+  for (int i = 0; i < FParts.Count(); ++i) {
+    TSVOShapePointArray* part = FParts.Part(i);
+    if (!part || part->Count() == 0) continue;
+    ++parts;
+    points += part->Count();
+    if (any) {
+      TSVOExtent u;
+      TSVOCommonFunctions::UnionExtent(e, part->GetExtent(), u);
+      e = u;
+    } else {
+      e = part->GetExtent();
+      any = true;
+    }
+  }
+  FNumParts = parts;
+  FNumPoints = points;
+  ResetMeasures(-1);
+  StoreExtent(e, false);
+}

@@ -281,6 +281,10 @@ public:
   // Appends a point to part PartIndex (PartIndex = the part count starts a new part; beyond
   // that shows "Requested shape parts array exceeds allowed range." and does nothing).
   void AddPoint(int PartIndex, double X, double Y);
+  // After points were edited in place: counts parts and points again, measures the parts'
+  // and the shape's extents again (the list measures its own again) and drops the measure
+  // caches.
+  void PointsEdited();
 
   void DrawLabels(TCanvas* Canvas, const TSVOViewParams& View) override;
   void LoadFromStream(TStream& Stream) override;
