@@ -192,6 +192,11 @@ public:
   ~TdxBarControl() override;
   TdxBar* Bar() const { return FBar; }
   HFONT BarFontHandle() const override;
+  // A control of an edit or combo made for a turn of the items other than the one the bar's
+  // controls were last checked for: the next Rebuild checks them all again.
+  void WindowItemControlMade(bool ARotated) {
+    if (FControlsTurn != int(ARotated)) FControlsTurn = -1;
+  }
 
   // ---- Placed by code: dock sites then use the bar's Row and OneOnRow ----
   void BeginInternalChange() { ++FInternalChangeCount; }
@@ -387,6 +392,9 @@ protected:
   bool FMoving = false;
   // Set while Rebuild gives a floating bar the size of its items.
   bool FFittingFloatingSize = false;
+  // Whether the bar's edit and combo controls were made for turned items (1) or not (0), as
+  // the last Rebuild found them; -1: not known.
+  int FControlsTurn = -1;
   bool FHasHiddenItems = false;
   bool FSavedFocusValid = false;
   int FCloseButtonState = 0;

@@ -546,13 +546,17 @@ void TdxBarControl::Rebuild() {
     return;
   FItemTextHeight = 0;
   // A window item shows as a plain button on a bar that turns its items and with its editor
-  // elsewhere: a control made for the other case gives way to a new one.
+  // elsewhere: a control made for the other case gives way to a new one. Only a change of the
+  // turn (or a control made for another one) needs the walk over the links.
   const bool rotated = IsRotatedBar(this);
-  for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
-    TdxBarItemLink* link = FItemLinks->VisibleItems(i);
-    if (TdxBarItemControl* control = link->Control();
-        control && IsA<TdxBarWindowItem>(link->Item()) && (dynamic_cast<TdxBarWinControl*>(control) != nullptr) == rotated)
-      link->DestroyControl();
+  if (FControlsTurn != int(rotated)) {
+    for (int i = 0; i < FItemLinks->VisibleItemCount(); ++i) {
+      TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+      if (TdxBarItemControl* control = link->Control(); control && IsA<TdxBarWindowItem>(link->Item()) &&
+                                                        (dynamic_cast<TdxBarWinControl*>(control) != nullptr) == rotated)
+        link->DestroyControl();
+    }
+    FControlsTurn = int(rotated);
   }
   if (FDockingStyle == dsNone && FBar && !FMoving && !FFittingFloatingSize) {
     // A floating bar takes the height its items need at its width (more links: more lines).

@@ -99,6 +99,7 @@ bool TdxBarControl::CaptionButtonsMouse(TMessage& Message) {
       if (!IsCaptionButtonEnabled(i, 3)) return true;
       FPressedCaptionButton = i;
       FCaptionButtonInside = true;
+      bx_ui_bars::SetCaptionButtonTracker(this);
       SetCapture(FHandle);
       InvalidateCaptionButtons();
       return true;
@@ -125,6 +126,7 @@ bool TdxBarControl::CaptionButtonsMouse(TMessage& Message) {
       const int i = FPressedCaptionButton;
       const bool inside = CaptionButtonAt(p) == i;
       FPressedCaptionButton = -1;
+      bx_ui_bars::SetCaptionButtonTracker(nullptr);
       if (GetCapture() == FHandle) ReleaseCapture();
       InvalidateCaptionButtons();
       if (!inside) return true;
@@ -140,6 +142,7 @@ bool TdxBarControl::CaptionButtonsMouse(TMessage& Message) {
     case WM_CANCELMODE:
       if (FPressedCaptionButton >= 0) {
         FPressedCaptionButton = -1;
+        bx_ui_bars::SetCaptionButtonTracker(nullptr);
         InvalidateCaptionButtons();
       }
       return false;

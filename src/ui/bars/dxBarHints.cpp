@@ -132,7 +132,8 @@ void TdxBarHintWindow::ActivateHint(TPoint APoint, const String& AText, TdxBarMa
   const int w = r.right - r.left + 6, h = r.bottom - r.top + 6;
   int x = APoint.x, y = APoint.y;
   if (x + w > work.right) x = work.right - w;
-  if (y + h > work.bottom) y = APoint.y - 20 - h - 20;
+  // The point lies 20 pixels under the cursor: flipped above, the hint ends at the cursor.
+  if (y + h > work.bottom) y = APoint.y - 20 - h;
   x = std::max(x, int(work.left));
   y = std::max(y, int(work.top));
   SetWindowPos(Handle(), HWND_TOPMOST, x, y, w, h, SWP_NOACTIVATE);
@@ -143,7 +144,10 @@ void TdxBarHintWindow::ActivateHint(TPoint APoint, const String& AText, TdxBarMa
 void TdxBarHintWindow::Paint() {
   HDC dc = Canvas()->Handle();
   RECT r = ClientRect();
-  FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
+  {
+    TGdiObject<HBRUSH> back(CreateSolidBrush(ColorToRGB(Application().HintColor())));
+    FillRect(dc, &r, back.Get());
+  }
   DrawEdge(dc, &r, BDR_RAISEDOUTER, BF_RECT);
   RECT t{r.left + 1 + 2, r.top + 1 + 2, r.right - 1 + 2, r.bottom - 1 + 2};
   TSelectObject font(dc, FFont.Get());

@@ -173,6 +173,27 @@ bool IsButtonPress(WPARAM AMsg) {
 
 }  // namespace
 
+namespace {
+TCustomdxBarControl*& CaptionButtonTrackerSlot() {
+  static TCustomdxBarControl* tracker = nullptr;
+  return tracker;
+}
+}  // namespace
+
+void bx_ui_bars::SetCaptionButtonTracker(TCustomdxBarControl* AControl) { CaptionButtonTrackerSlot() = AControl; }
+
+bool bx_ui_bars::CaptionButtonTracking() {
+  TCustomdxBarControl* tracker = CaptionButtonTrackerSlot();
+  if (!tracker) return false;
+  // A bar freed while its button was down tracks nothing any more.
+  if (!IsLiveBarControl(tracker)) {
+    CaptionButtonTrackerSlot() = nullptr;
+    return false;
+  }
+  auto* bar = dynamic_cast<TdxBarControl*>(tracker);
+  return bar && bar->PressedCaptionButton() >= 0;
+}
+
 bool bx_ui_bars::LeftPressInMouseHook(POINT& APoint) {
   const THookState& s = Hooks();
   if (!s.LeftPressInHook) return false;
@@ -183,7 +204,10 @@ bool bx_ui_bars::LeftPressInMouseHook(POINT& APoint) {
 LRESULT BarKeyboardHookProc(int Code, WPARAM Key, LPARAM KeyData) {
   THookState& s = Hooks();
   auto next = [&]() -> LRESULT { return s.DirectCall ? 0 : CallNextHookEx(s.Keyboard, Code, Key, KeyData); };
-  if (Code == HC_NOREMOVE || Code < 0 || Key == VK_PROCESSKEY) return next();
+  if (Code == HC_NOREMOVE) return next();
+  // A caption button is held down: no key acts meanwhile.
+  if (bx_ui_bars::CaptionButtonTracking()) return 1;
+  if (Code < 0 || Key == VK_PROCESSKEY) return next();
   const bool keyUp = (KeyData & 0x80000000) != 0;
   if (s.KeyForwarded && keyUp && Key == s.ForwardedKey) {
     s.KeyForwarded = false;

@@ -50,6 +50,10 @@ bool HooksInstalled();
 // While the mouse hook closes menus for a left press: true, with the press's screen point.
 bool LeftPressInMouseHook(POINT& APoint);
 void ResetHookState();
+// The bar control holding a caption button (minimize, restore, close) down, if any: the
+// keyboard hook swallows every key meanwhile.
+void SetCaptionButtonTracker(TCustomdxBarControl* AControl);
+bool CaptionButtonTracking();
 
 // The drag cursors drawn by the unit, registered as named resources once.
 void RegisterBarCursorResources();

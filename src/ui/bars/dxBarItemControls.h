@@ -6,6 +6,7 @@
 // goes or is hidden.
 
 #include "platform/classes/Classes.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Windows.h"
 #include "platform/vcl/Menus.h"
@@ -265,6 +266,10 @@ public:
   // Set when the list opened with the mouse button still down: its release is not a choice.
   bool WaitForCapture = false;
   void Dispatch(TMessage& Message) override;
+  // The list takes a copy of the font of the bar control that shows the clicked link (the
+  // manager's font when there is none); ListFont is that copy, null before the first drop-down.
+  void UseFontOf(TCustomdxBarControl* ABar);
+  HFONT ListFont() const { return FFont.Get(); }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -275,6 +280,7 @@ protected:
 private:
   void Choose();
   TdxBarCustomCombo* FCombo;
+  TGdiObject<HFONT> FFont;
 };
 
 class TdxBarSubItemControl : public TdxBarButtonControl {

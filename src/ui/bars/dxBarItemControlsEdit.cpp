@@ -616,9 +616,17 @@ void TdxBarDropDownListBox::CreateParams(TCreateParams& Params) {
   Params.WindowClassStyle |= CS_SAVEBITS;
 }
 
+void TdxBarDropDownListBox::UseFontOf(TCustomdxBarControl* ABar) {
+  HFONT source = ABar ? ABar->BarFontHandle() : nullptr;
+  if (!source)
+    if (TdxBarManager* M = FCombo->BarManager()) source = M->BarFontHandle();
+  FFont.Reset(source ? CopyFontHandle(source) : nullptr);
+  if (HandleAllocated() && FFont.Get()) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Get()), 0);
+}
+
 void TdxBarDropDownListBox::CreateWnd() {
   TCustomListBox::CreateWnd();
-  if (TdxBarManager* M = FCombo->BarManager()) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(M->BarFontHandle()), 0);
+  if (HFONT font = FCombo->ListFontHandle()) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   // The list draws and tracks as focused while the focus stays in the combo's editor: a press
   // in it must not take the focus, or the editor's loss of it would close the list.
   TMessage focus{WM_SETFOCUS, 0, 0, 0};
@@ -627,8 +635,8 @@ void TdxBarDropDownListBox::CreateWnd() {
 
 void TdxBarDropDownListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
   TCanvas* canvas = Canvas();
-  if (TdxBarManager* M = FCombo->BarManager())
-    if (canvas) SelectObject(canvas->Handle(), M->BarFontHandle());
+  if (HFONT font = FCombo->ListFontHandle())
+    if (canvas) SelectObject(canvas->Handle(), font);
   const bool selected = State.Contains(odSelected);
   if (canvas) {
     SetBkColor(canvas->Handle(), ColorToRGB(selected ? clHighlight : clWindow));
@@ -692,15 +700,23 @@ void TdxBarDropDownListBox::Dispatch(TMessage& Message) {
     case WM_MOUSEMOVE: {
       const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
       const TRect client = ClientRect();
-      if (WaitForCapture && GetCapture() == FHandle && Contains(client, p)) WaitForCapture = false;
+      if (WaitForCapture && GetCapture() == FHandle && Contains(client, p)) {
+        // The opening press counts as made here: the list tracks from now on as if pressed
+        // at this point (and keeps tracking when the mouse leaves it again).
+        WaitForCapture = false;
+        TMessage press{WM_LBUTTONDOWN, MK_LBUTTON, Message.LParam, 0};
+        DefaultHandler(press);
+        if (!alive.Alive()) return;
+      }
+      const int before = ItemIndex();
       TCustomListBox::Dispatch(Message);
       if (!alive.Alive()) return;
       const int index = ItemAtPos(p, true);
-      if (index >= 0 && index != ItemIndex()) {
-        SetItemIndex(index);
+      if (index >= 0 && index != ItemIndex()) SetItemIndex(index);
+      // The row under the mouse, or the one the list's own tracking took, shows in the combo.
+      if (ItemIndex() >= 0 && ItemIndex() != before)
         if (TdxBarItemLink* link = FCombo->ActiveLink())
-          if (auto* control = dynamic_cast<TdxBarComboControl*>(link->Control())) control->SetCurItemIndex(index);
-      }
+          if (auto* control = dynamic_cast<TdxBarComboControl*>(link->Control())) control->SetCurItemIndex(ItemIndex());
       return;
     }
     case WM_LBUTTONDOWN:

@@ -3,6 +3,7 @@
 #include "ui/bars/dxBarItemLinks.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <climits>
 #include <cmath>
 #include <iterator>
@@ -367,10 +368,13 @@ void TdxBarItemLink::CreateControl() {
   TCustomdxBarControl* bar = BarControl();
   if (!bar || bar->IsDestroying()) return;
   TClass controlClass = nullptr;
-  if (IsA<TdxBarWindowItem>(FItem) && IsRotatedBar(bar))
+  const bool windowItem = IsA<TdxBarWindowItem>(FItem), rotated = windowItem && IsRotatedBar(bar);
+  if (rotated)
     controlClass = TdxBarButtonControl::StaticClass();
   else
     controlClass = FindItemControlClass(FItem->ClassType());
+  if (windowItem)
+    if (auto* toolbar = dynamic_cast<TdxBarControl*>(bar)) toolbar->WindowItemControlMade(rotated);
   if (!controlClass) return;
   FControl = static_cast<TdxBarItemControl*>(controlClass->CreateInstance(this));
   if (FControl) TdxBarItemLinks::AddToSlots(Links()->FWithControl, this, &TdxBarItemLink::FControlSlot);
@@ -565,7 +569,13 @@ TdxBarItemLink* TdxBarItemLinks::Add() { return static_cast<TdxBarItemLink*>(TCo
 
 TdxBarItemLink* TdxBarItemLinks::AddItem(TdxBarItem* AItem) {
   TdxBarItemLink* link = Add();
-  link->SetItem(AItem);
+  try {
+    link->SetItem(AItem);
+  } catch (...) {
+    // A refused item (a sub-item inside itself) leaves no empty link behind.
+    delete link;
+    throw;
+  }
   return link;
 }
 
@@ -955,25 +965,44 @@ void TdxBarItemLinks::UpdateActions() {
 }
 
 bool TdxBarItemLinks::FindShortCut(TShortCut AShortCut) {
-  if (AShortCut == 0) return false;
-  UpdateActions();
-  // The links with the shortcut and those that search further, in list order.
-  const TLookupIndex& index = Index();
-  std::vector<TdxBarItemLink*> candidates;
-  const auto found = index.ShortCuts.find(AShortCut);
-  if (found == index.ShortCuts.end()) {
-    candidates = index.Containers;
-  } else {
-    candidates.reserve(found->second.size() + index.Containers.size());
-    std::merge(found->second.begin(), found->second.end(), index.Containers.begin(), index.Containers.end(),
-               std::back_inserter(candidates),
-               [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FAvailableIndex < b->FAvailableIndex; });
-  }
-  for (TdxBarItemLink* l : candidates) {
+  // Sub-menus and drop-down menus are searched where their link stands, depth first, with a
+  // stack of our own: a form text may nest sub-items as deep as it likes, or in a ring (each
+  // list is searched once).
+  struct TFrame {
+    std::vector<TdxBarItemLink*> Candidates;
+    size_t Next = 0;
+  };
+  std::vector<TFrame> stack;
+  std::unordered_set<const TdxBarItemLinks*> searched;
+  auto enter = [&](TdxBarItemLinks* ALinks) {
+    if (!searched.insert(ALinks).second) return;
+    ALinks->UpdateActions();
+    // The links with the shortcut and those that search further, in list order.
+    const TLookupIndex& index = ALinks->Index();
+    TFrame frame;
+    const auto found = index.ShortCuts.find(AShortCut);
+    if (found == index.ShortCuts.end()) {
+      frame.Candidates = index.Containers;
+    } else {
+      frame.Candidates.reserve(found->second.size() + index.Containers.size());
+      std::merge(found->second.begin(), found->second.end(), index.Containers.begin(), index.Containers.end(),
+                 std::back_inserter(frame.Candidates),
+                 [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FAvailableIndex < b->FAvailableIndex; });
+    }
+    stack.push_back(std::move(frame));
+  };
+  enter(this);
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    if (frame.Next == frame.Candidates.size()) {
+      stack.pop_back();
+      continue;
+    }
+    TdxBarItemLink* l = frame.Candidates[frame.Next++];
     TdxBarItem* item = l->FItem;
     if (!item || !item->GetEnabled()) continue;
     if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item)) {
-      if (sub->FindShortCut(AShortCut)) return true;
+      enter(sub->ItemLinks());
       continue;
     }
     if (item->IsShortCutClickable() && item->ShortCut() == AShortCut) {
@@ -981,9 +1010,8 @@ bool TdxBarItemLinks::FindShortCut(TShortCut AShortCut) {
       return true;
     }
     if (auto* button = dynamic_cast<TdxBarButton*>(item);
-        button && button->ButtonStyle() == bsDropDown && button->DropDownMenu() &&
-        button->DropDownMenu()->FindShortCut(AShortCut))
-      return true;
+        button && button->ButtonStyle() == bsDropDown && button->DropDownMenu())
+      enter(button->DropDownMenu()->ItemLinks());
   }
   return false;
 }
@@ -1143,12 +1171,20 @@ TCustomdxBarControl* TdxBarItemLinks::CreateBarControl() {
 }
 
 bool TdxBarItemLinks::HasItem(TdxBarItem* AItem) const {
-  for (int i = 0; i < Count(); ++i) {
-    TdxBarItem* item = Items(i)->FItem;
-    if (!item) continue;
-    if (item == AItem) return true;
-    if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item); sub && sub->ItemLinks() != this && sub->ItemLinks()->HasItem(AItem))
-      return true;
+  // The item among these links or in the sub-menus below them, at any depth: walked with a
+  // stack of our own, each list once (a form text may nest sub-items deeply or in a ring).
+  std::vector<const TdxBarItemLinks*> pending{this};
+  std::unordered_set<const TdxBarItemLinks*> seen{this};
+  while (!pending.empty()) {
+    const TdxBarItemLinks* links = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < links->Count(); ++i) {
+      TdxBarItem* item = links->Items(i)->FItem;
+      if (!item) continue;
+      if (item == AItem) return true;
+      if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(item); sub && seen.insert(sub->ItemLinks()).second)
+        pending.push_back(sub->ItemLinks());
+    }
   }
   return false;
 }

@@ -434,6 +434,8 @@ public:
   int FindPrefix(const String& AText) const;
   // The widest string, measured once per change of the strings or the font.
   int WidestItem();
+  // The font the drop-down list measures and draws in.
+  HFONT ListFontHandle() const;
 
 protected:
   void ItemsChanged(TObject* Sender);

@@ -280,9 +280,8 @@ void TdxBarCustomCombo::MeasureItem(int Index, int& Height) {
   if (FItemHeight > 0) Height = FItemHeight;
   else {
     TCanvas* canvas = GetCanvas();
-    TdxBarManager* M = BarManager();
     HDC dc = canvas ? canvas->Handle() : nullptr;
-    TSelectObject font(dc, M ? M->BarFontHandle() : nullptr);
+    TSelectObject font(dc, ListFontHandle());
     SIZE s{0, 0};
     if (dc) GetTextExtentPoint32(dc, "Qq", &s);
     Height = s.cy;
@@ -292,18 +291,22 @@ void TdxBarCustomCombo::MeasureItem(int Index, int& Height) {
 
 void TdxBarCustomCombo::GetItemWidth(int Index, int& Width) {
   TCanvas* canvas = GetCanvas();
-  TdxBarManager* M = BarManager();
   HDC dc = canvas ? canvas->Handle() : nullptr;
-  TSelectObject font(dc, M ? M->BarFontHandle() : nullptr);
+  TSelectObject font(dc, ListFontHandle());
   const String s = FItems->Get(Index);
   SIZE size{0, 0};
   if (dc) GetTextExtentPoint32(dc, s, &size);
   Width = size.cx + 2;
 }
 
-int TdxBarCustomCombo::WidestItem() {
+HFONT TdxBarCustomCombo::ListFontHandle() const {
+  if (HFONT font = FListBox ? FListBox->ListFont() : nullptr) return font;
   TdxBarManager* M = BarManager();
-  HFONT font = M ? M->BarFontHandle() : nullptr;
+  return M ? M->BarFontHandle() : nullptr;
+}
+
+int TdxBarCustomCombo::WidestItem() {
+  HFONT font = ListFontHandle();
   if (FWidestItem >= 0 && FWidestFont == font) return FWidestItem;
   int widest = 0;
   for (int i = 0; i < FItems->Count(); ++i) {
@@ -337,12 +340,15 @@ int TdxBarCustomCombo::GetDropDownWidth() {
 
 void TdxBarCustomCombo::InitDropDownWindow() {
   FListBox->Items()->Assign(*FItems);
+  // The list is a window of its own, not a child of the bar: its rows take their heights from
+  // here (the list's font, OnMeasureItem), not from a parent's measuring.
   int height = 4;
   const int n = std::min(FDropDownCount, FItems->Count());
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < FItems->Count(); ++i) {
     int h = 0;
     MeasureItem(i, h);
-    height += h;
+    SendMessage(FListBox->Handle(), LB_SETITEMHEIGHT, WPARAM(i), MAKELPARAM(std::clamp(h, 1, 255), 0));
+    if (i < n) height += h;
   }
   SetWindowPos(FListBox->Handle(), nullptr, 0, 0, GetDropDownWidth(), height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -362,6 +368,9 @@ bool TdxBarCustomCombo::IsDropDownKey(uint16_t Key, TShiftState Shift) {
 void TdxBarCustomCombo::DropDown(int X, int Y) {
   TdxBarItemLink* link = ActiveLink();
   if (link && link->BarControl()) FListBox->SetParentWindow(link->BarControl()->Handle());
+  FListBox->UseFontOf(link ? link->BarControl() : nullptr);
+  // A new font: the widest string is measured again.
+  FWidestItem = -1;
   TcxObjectLinkScope alive(this);
   TCustomdxBarCombo::DropDown(X, Y);
   if (alive.Alive()) SyncListWithText();

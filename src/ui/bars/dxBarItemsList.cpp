@@ -210,8 +210,12 @@ String TdxBarListItem::EntryCaption(int N, const String& S) {
   String text;
   GetDisplayText(S, text);
   if (!FShowNumbers) return text;
-  // 1 to 9, then the letters from A on (past Z the following code points).
-  const String number = N < 9 ? String(1, char('1' + N)) : EncodeCodePoint(char32_t(N + 56));
+  // 1 to 9, then the letters from A on (past Z the following code points, passing over the
+  // surrogate block, which is no character; past the last code point an entry has no number).
+  char32_t code = char32_t(N) + 56;
+  if (code >= 0xD800) code += 0x800;
+  if (N >= 9 && code > 0x10FFFF) return text;
+  const String number = N < 9 ? String(1, char('1' + N)) : EncodeCodePoint(code);
   return "&" + number + " " + text;
 }
 

@@ -151,6 +151,8 @@ TdxBarManager::~TdxBarManager() {
   if (FOwnerForm && FOwnerForm->ComponentState().Contains(csDestroying)) SaveLayoutOnOwnerDestruction();
   Destroying();
   ClearObjectLinks(this);
+  for (TdxBarGroup* group : FGroups) group->FBarManager = nullptr;
+  FGroups.clear();
   FLookAndFeel.reset();
   FThemeNotificator.reset();
   ManagerDestroying(this);
@@ -930,4 +932,7 @@ void TdxBarManager::SetName(const String& NewName) {
 void TdxBarManager::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (TdxBarItem* item : FItems)
     if (item->Owner() == Root && item->Category() >= 0) Proc(item);
+  const std::vector<TdxBarGroup*> groups = FGroups;
+  for (TdxBarGroup* group : groups)
+    if (group->Owner() == Root) Proc(group);
 }

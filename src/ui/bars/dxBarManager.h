@@ -148,6 +148,17 @@ public:
   bool CanResetBars() const { return FReadStateCount == 1 && FAllowReset; }
   int ReadStateCount() const { return FReadStateCount; }
 
+  // ---- Groups ----
+  int GroupCount() const { return int(FGroups.size()); }
+  TdxBarGroup* Groups(int Index) const {
+    return Index >= 0 && Index < GroupCount() ? FGroups[size_t(Index)] : nullptr;
+  }
+  // Appends the group (once) and makes this its manager.
+  void AddGroup(TdxBarGroup* AGroup);
+  void RemoveGroup(TdxBarGroup* AGroup);
+  // A new group owned by the owner form, added to the manager.
+  TdxBarGroup* CreateGroup();
+
   // ---- Collections ----
   int ItemCount() const { return int(FItems.size()); }
   TdxBarItem* Items(int Index) const;
@@ -503,6 +514,8 @@ private:
   TCustomImageList *FImages = nullptr, *FLargeImages = nullptr, *FHotImages = nullptr, *FDisabledImages = nullptr,
                    *FDisabledLargeImages = nullptr;
   std::vector<TdxBarItem*> FItems;
+  std::vector<TdxBarGroup*> FGroups;
+  friend class TdxBarGroup;
   std::vector<TdxDockControl*> FDockControls;
   std::vector<TdxBarPopupMenu*> FPopupMenus;
   std::unique_ptr<std::vector<TdxBar*>> FDeferredBars;
@@ -522,3 +535,53 @@ private:
   HBRUSH FThemedToolbarBrush = nullptr;
   bool FColorCachesBuilt = false;
 };
+
+// A set of items and nested groups whose Enabled and Visible are switched together. A group
+// belongs to a manager (streamed as its child); its members are not owned.
+class TdxBarGroup : public TComponent {
+  BX_CLASS(TdxBarGroup, TComponent)
+public:
+  static void PublishProperties(TPublisher<TdxBarGroup>& P);
+  explicit TdxBarGroup(TComponent* AOwner);
+  ~TdxBarGroup() override;
+
+  TdxBarManager* BarManager() const { return FBarManager; }
+  int Count() const { return int(FItems.size()); }
+  TComponent* Items(int Index) const { return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr; }
+  int IndexOf(TComponent* AComponent) const;
+  // Nothing for null, a member, or a component that is neither an item nor a group; a group
+  // that is this one or holds it at any depth raises "You cannot create recursive groups".
+  void Add(TComponent* AComponent);
+  void Remove(TComponent* AComponent);
+  void MoveMember(int CurIndex, int NewIndex);
+  // Whether AGroup is this group or a member group of it at any depth.
+  bool Contains(const TdxBarGroup* AGroup) const;
+  int Index() const;
+  void SetIndex(int Value);
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  TdxBarItemVisible Visible() const { return FVisible; }
+  void SetVisible(TdxBarItemVisible Value);
+
+  // While read from a form text the group is a child of the manager it is read under.
+  bool HasParent() const override { return FBarManager != nullptr || ComponentState().Contains(csReading); }
+  TComponent* GetParentComponent() const override { return FBarManager; }
+  void SetParentComponent(TComponent* Value) override;
+
+protected:
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  friend class TdxBarManager;
+  // Applies Enabled (AEnabled) or Visible to every member, nested groups included.
+  void ApplyToMembers(bool AEnabled);
+  TdxBarManager* FBarManager = nullptr;
+  bool FEnabled = true;
+  std::vector<TComponent*> FItems;
+  TdxBarItemVisible FVisible = ivAlways;
+  std::unique_ptr<TStringList> FNames;
+};
+

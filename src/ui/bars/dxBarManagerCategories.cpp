@@ -2,6 +2,7 @@
 // the visibility of each category and of its items, and their pseudo-properties in the form.
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -219,4 +220,204 @@ void TdxBarManager::SetCategoryItemsVisible(int Index, TdxBarItemVisible Value) 
     }
   if (!FDesigning) SetLockUpdate(locked);
   if (Value != old) DesignerModified();
+}
+
+// ---- Groups ------------------------------------------------------------------------------------------
+
+void TdxBarManager::AddGroup(TdxBarGroup* AGroup) {
+  if (!AGroup) return;
+  if (AGroup->FBarManager && AGroup->FBarManager != this) AGroup->FBarManager->RemoveGroup(AGroup);
+  if (std::find(FGroups.begin(), FGroups.end(), AGroup) == FGroups.end()) FGroups.push_back(AGroup);
+  AGroup->FBarManager = this;
+}
+
+void TdxBarManager::RemoveGroup(TdxBarGroup* AGroup) {
+  auto it = std::find(FGroups.begin(), FGroups.end(), AGroup);
+  if (it == FGroups.end()) return;
+  FGroups.erase(it);
+  AGroup->FBarManager = nullptr;
+}
+
+TdxBarGroup* TdxBarManager::CreateGroup() {
+  auto* group = new TdxBarGroup(FOwnerForm);
+  AddGroup(group);
+  return group;
+}
+
+void TdxBarGroup::PublishProperties(TPublisher<TdxBarGroup>& P) {
+  using G = TdxBarGroup;
+  P.Property("Enabled", &G::Enabled, &G::SetEnabled).Default(true);
+  P.Property("Visible", &G::Visible, &G::SetVisible).Default(ivAlways);
+}
+
+TdxBarGroup::TdxBarGroup(TComponent* AOwner) : TComponent(AOwner) {}
+
+TdxBarGroup::~TdxBarGroup() {
+  Destroying();
+  if (FBarManager) FBarManager->RemoveGroup(this);
+  for (TComponent* member : FItems) member->RemoveFreeNotification(this);
+  FItems.clear();
+}
+
+int TdxBarGroup::IndexOf(TComponent* AComponent) const {
+  auto it = std::find(FItems.begin(), FItems.end(), AComponent);
+  return it == FItems.end() ? -1 : int(it - FItems.begin());
+}
+
+bool TdxBarGroup::Contains(const TdxBarGroup* AGroup) const {
+  // Member groups nest as deep as a form text says: walked with a stack of our own.
+  std::vector<const TdxBarGroup*> pending{this};
+  std::unordered_set<const TdxBarGroup*> seen{this};
+  while (!pending.empty()) {
+    const TdxBarGroup* g = pending.back();
+    pending.pop_back();
+    if (g == AGroup) return true;
+    for (TComponent* member : g->FItems)
+      if (auto* sub = dynamic_cast<TdxBarGroup*>(member); sub && seen.insert(sub).second) pending.push_back(sub);
+  }
+  return false;
+}
+
+void TdxBarGroup::Add(TComponent* AComponent) {
+  if (!AComponent || IndexOf(AComponent) >= 0) return;
+  auto* group = dynamic_cast<TdxBarGroup*>(AComponent);
+  if (!group && !dynamic_cast<TdxBarItem*>(AComponent)) return;
+  if (group && group->Contains(this)) throw Exception(TranslateResourceText("You cannot create recursive groups"));
+  FItems.push_back(AComponent);
+  AComponent->FreeNotification(this);
+}
+
+void TdxBarGroup::Remove(TComponent* AComponent) {
+  const int i = IndexOf(AComponent);
+  if (i < 0) return;
+  FItems.erase(FItems.begin() + i);
+  AComponent->RemoveFreeNotification(this);
+}
+
+void TdxBarGroup::MoveMember(int CurIndex, int NewIndex) {
+  if (CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count() || CurIndex == NewIndex) return;
+  TComponent* member = FItems[size_t(CurIndex)];
+  FItems.erase(FItems.begin() + CurIndex);
+  FItems.insert(FItems.begin() + NewIndex, member);
+}
+
+int TdxBarGroup::Index() const {
+  if (!FBarManager) return -1;
+  auto& groups = FBarManager->FGroups;
+  auto it = std::find(groups.begin(), groups.end(), this);
+  return it == groups.end() ? -1 : int(it - groups.begin());
+}
+
+void TdxBarGroup::SetIndex(int Value) {
+  const int cur = Index();
+  if (cur < 0) return;
+  auto& groups = FBarManager->FGroups;
+  Value = std::clamp(Value, 0, int(groups.size()) - 1);
+  if (Value == cur) return;
+  groups.erase(groups.begin() + cur);
+  groups.insert(groups.begin() + Value, this);
+}
+
+void TdxBarGroup::ApplyToMembers(bool AEnabled) {
+  // Nested groups take the value too, each once, without a stack per level.
+  std::vector<TdxBarGroup*> pending{this};
+  std::unordered_set<TdxBarGroup*> seen{this};
+  while (!pending.empty()) {
+    TdxBarGroup* g = pending.back();
+    pending.pop_back();
+    // A copy: an item's handler may change the members meanwhile.
+    const std::vector<TComponent*> members = g->FItems;
+    std::vector<TdxBarGroup*> nested;
+    for (TComponent* member : members) {
+      if (auto* item = dynamic_cast<TdxBarItem*>(member)) {
+        if (AEnabled) item->SetEnabled(FEnabled);
+        else item->SetVisible(FVisible);
+      } else if (auto* sub = dynamic_cast<TdxBarGroup*>(member); sub && seen.insert(sub).second) {
+        if (AEnabled) sub->FEnabled = FEnabled;
+        else sub->FVisible = FVisible;
+        nested.push_back(sub);
+      }
+    }
+    // Member order: the first nested group is taken next.
+    pending.insert(pending.end(), nested.rbegin(), nested.rend());
+  }
+}
+
+void TdxBarGroup::SetEnabled(bool Value) {
+  FEnabled = Value;
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+  TdxBarManager* M = FBarManager;
+  const bool locked = M && M->LockUpdate();
+  if (M) M->SetLockUpdate(true);
+  TcxObjectLinkScope managerAlive(M);
+  try {
+    ApplyToMembers(true);
+  } catch (...) {
+    if (M && managerAlive.Alive()) M->SetLockUpdate(locked);
+    throw;
+  }
+  if (M && managerAlive.Alive()) M->SetLockUpdate(locked);
+}
+
+void TdxBarGroup::SetVisible(TdxBarItemVisible Value) {
+  // An ordinal outside the enumeration (an edited form text) changes nothing.
+  if (Value < ivNever || Value > ivAlways) return;
+  FVisible = Value;
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+  TdxBarManager* M = FBarManager;
+  const bool locked = M && M->LockUpdate();
+  if (M) M->SetLockUpdate(true);
+  TcxObjectLinkScope managerAlive(M);
+  try {
+    ApplyToMembers(false);
+  } catch (...) {
+    if (M && managerAlive.Alive()) M->SetLockUpdate(locked);
+    throw;
+  }
+  if (M && managerAlive.Alive()) M->SetLockUpdate(locked);
+}
+
+void TdxBarGroup::SetParentComponent(TComponent* Value) {
+  if (auto* manager = dynamic_cast<TdxBarManager*>(Value)) manager->AddGroup(this);
+}
+
+void TdxBarGroup::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Items",
+      [this](TReader* R) {
+        if (!FNames) FNames = std::make_unique<TStringList>();
+        FNames->Clear();
+        R->ReadListBegin();
+        while (!R->EndOfList()) FNames->Add(R->ReadString());
+        R->ReadListEnd();
+      },
+      [this](TWriter* W) {
+        W->WriteListBegin();
+        for (TComponent* member : FItems) W->WriteString(member->Name());
+        W->WriteListEnd();
+      },
+      !FItems.empty());
+}
+
+void TdxBarGroup::Loaded() {
+  TComponent::Loaded();
+  if (!FNames) return;
+  std::unique_ptr<TStringList> names = std::move(FNames);
+  TComponent* form = FBarManager ? static_cast<TComponent*>(FBarManager->OwnerForm()) : Owner();
+  if (!form) return;
+  // A member that is no longer on the form, or one that would make a ring, is dropped.
+  for (int i = 0; i < names->Count(); ++i)
+    if (TComponent* member = form->FindComponent(names->Get(i))) try {
+        Add(member);
+      } catch (const Exception&) {
+      }
+}
+
+void TdxBarGroup::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent != this) {
+    auto it = std::find(FItems.begin(), FItems.end(), AComponent);
+    if (it != FItems.end()) FItems.erase(it);
+  }
 }

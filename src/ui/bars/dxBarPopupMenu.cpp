@@ -277,6 +277,17 @@ void TdxBarPopupMenuLink::Assign(TPersistent* Source) {
   FProcessChildren = src->FProcessChildren;
 }
 
+namespace {
+
+// Reaches the protected context-popup handling of any control.
+struct PopupLinkControlAccess : TControl {
+  static void Run(TControl* AControl, TPoint APoint, bool& AHandled) {
+    (AControl->*&PopupLinkControlAccess::DoContextPopup)(APoint, AHandled);
+  }
+};
+
+}  // namespace
+
 bool TdxBarPopupMenuLink::ShowForWindow(HWND AWnd, TPoint APoint) {
   if (!FControl) return false;
   MSG pending;
@@ -299,8 +310,11 @@ bool TdxBarPopupMenuLink::ShowForWindow(HWND AWnd, TPoint APoint) {
   ClientToScreen(AWnd, &screen);
   TPoint local = FControl->ScreenToClient(TPoint{screen.x, screen.y});
   bool handled = false;
-  // The control's own context-popup handling comes first.
-  if (FControl->OnContextPopup) FControl->OnContextPopup(FControl, local, handled);
+  // The control's own context-popup handling comes first: its DoContextPopup, which controls
+  // override (editor buttons, containers) and which fires OnContextPopup.
+  TcxObjectLinkScope controlAlive(FControl);
+  PopupLinkControlAccess::Run(FControl, local, handled);
+  if (!controlAlive.Alive()) return true;
   if (handled) return true;
   bool allow = FPopupMenu != nullptr;
   int x = local.x, y = local.y;

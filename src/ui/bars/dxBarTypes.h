@@ -18,6 +18,7 @@ class TWinControl;
 class TdxBarManager;
 class TdxBarManagerList;
 class TdxBarManagerCategories;
+class TdxBarGroup;
 class TdxBars;
 class TdxBar;
 class TdxBarItemLink;

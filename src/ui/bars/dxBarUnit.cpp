@@ -90,6 +90,8 @@ void dxBarInitialize() {
   u.Managers = std::make_unique<TdxBarManagerList>();
   UpdateScreenColorDepth();
   CreateBarCheckerBrush();
+  // Groups are read from form texts beside the items.
+  RegisterClass(TdxBarGroup::StaticClass());
   for (const TItemClassRow& row : ItemClassRows()) RegisterBarItemClass(row.Item, row.Control, row.Visible);
   bx_ui_bars::RegisterBarCursorResources();
   bx_ui_bars::RegisterBarBitmapResources();
@@ -108,6 +110,7 @@ void dxBarFinalize() {
   u.Managers.reset();
   std::vector<TItemClassRow> rows = ItemClassRows();
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) UnregisterBarItemClass(it->Item);
+  UnRegisterClass(TdxBarGroup::StaticClass());
   u.Registry.clear();
   u.BarControls.clear();
   u.LiveBarControls.clear();

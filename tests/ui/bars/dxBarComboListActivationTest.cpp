@@ -29,6 +29,7 @@ protected:
     tools->SetRow(1);
     tools->SetDockingStyle(dsTop);
     tools->SetVisible(true);
+    FTools = tools;
     Pump();
     FEdit->SetFocus();
     Pump();
@@ -58,6 +59,7 @@ protected:
   TEdit* FEdit = nullptr;
   TdxBarCombo* FCombo = nullptr;
   TdxBarItemLink* FLink = nullptr;
+  TdxBar* FTools = nullptr;
 };
 
 TEST_F(ComboListActivationTest, ChoosingWithTheMouseKeepsTheFormActiveAndGivesTheFocusBack) {
@@ -82,6 +84,50 @@ TEST_F(ComboListActivationTest, ChoosingWithTheMouseKeepsTheFormActiveAndGivesTh
   EXPECT_EQ(GetActiveWindow(), FForm->Handle());
   EXPECT_EQ(GetFocus(), FEdit->Handle());
   EXPECT_FALSE(FLink->BarControl()->IsActive());
+}
+
+TEST_F(ComboListActivationTest, TheListTakesTheFontOfTheBarShowingTheClickedLink) {
+  FTools->SetUseOwnFont(true);
+  FTools->Font()->SetSize(20);
+  Pump();
+  HWND list = DropByMouse();
+  ASSERT_TRUE(list);
+  // The rows are as high as the bar's font, not the manager's smaller one.
+  HDC dc = GetDC(nullptr);
+  SIZE bar{0, 0}, manager{0, 0};
+  {
+    TSelectObject font(dc, FTools->Font()->Handle());
+    GetTextExtentPoint32(dc, "Qq", &bar);
+  }
+  {
+    TSelectObject font(dc, FMenu.Manager->BarFontHandle());
+    GetTextExtentPoint32(dc, "Qq", &manager);
+  }
+  ReleaseDC(nullptr, dc);
+  ASSERT_GT(bar.cy, manager.cy);
+  EXPECT_EQ(int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0)), bar.cy);
+  Key(VK_ESCAPE);
+}
+
+TEST_F(ComboListActivationTest, APressHeldFromTheButtonIntoTheListTracksLikeAPressInTheList) {
+  TdxBarComboControl* control = Control();
+  ASSERT_TRUE(control);
+  const TRect b = control->ButtonRect();
+  MoveTo(FLink->BarControl()->ClientToScreen(TPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2}));
+  InjectMouseButton(0, true);
+  Pump();
+  HWND list = FCombo->GetDropDownWindow();
+  ASSERT_TRUE(list && IsWindowVisible(list));
+  // Into the list on the first row, then below it with the button still down: the list keeps
+  // tracking, so the last row is taken, as a press in the list would.
+  MoveTo(RowCentre(list, 0));
+  RECT w;
+  GetWindowRect(list, &w);
+  MoveTo(TPoint{(w.left + w.right) / 2, w.bottom + 15});
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(FCombo->ItemIndex(), 2);
 }
 
 }  // namespace

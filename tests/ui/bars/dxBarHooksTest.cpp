@@ -146,6 +146,23 @@ TEST_F(BarHooksTest, HintTextsTakeTheShortcutAndStayOnTheScreen) {
   MoveTo(Centre(bar->VisibleItems(0)));
   Wait(1100);
   ASSERT_TRUE(HintShown());
-  EXPECT_LT(BarHintWindow()->Top() + BarHintWindow()->Height(), Centre(bar->VisibleItems(0)).y);
+  // Flipped, the hint ends at the cursor, 20 pixels above the point under it.
+  EXPECT_EQ(BarHintWindow()->Top() + BarHintWindow()->Height(), Centre(bar->VisibleItems(0)).y);
   Application().SetHintShortCuts(true);
+}
+
+TEST_F(BarHooksTest, TheHintIsFilledWithTheApplicationsHintColour) {
+  MakeMenuForm();
+  const TColor old = Application().HintColor();
+  Application().SetHintColor(TColor(0x20C040));
+  MoveTo(Centre(FMenu.MainMenu->ItemLinks()->VisibleItems(0)));
+  Wait(1100);
+  ASSERT_TRUE(HintShown());
+  RECT w;
+  GetWindowRect(BarHintWindow()->Handle(), &w);
+  // Inside the raised edge, right of and below the text.
+  UpdateScreen();
+  // The screen reads red, green, blue from the high byte down.
+  EXPECT_EQ(ScreenPixel(w.right - 3, w.bottom - 3) & 0xFFFFFFu, 0x40C020u);
+  Application().SetHintColor(old);
 }

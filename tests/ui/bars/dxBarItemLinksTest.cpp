@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <pthread.h>
 #include <tuple>
 
 #include "ui/bars/BarsTestUtil.h"
@@ -216,4 +217,92 @@ TEST_F(ItemLinksTest, AnExpandedMenuDrawsExactlyTheLinksPastTheSplitAsRarelyUsed
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
   }
+}
+
+// Runs AWork on a thread with a small stack: a walk that takes stack per level of nesting
+// overflows it long before the nesting a form text may hold.
+void RunOnSmallStack(void (*AWork)(void*), void* AData) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 64 * 1024);
+  struct TCall {
+    void (*Work)(void*);
+    void* Data;
+  } call{AWork, AData};
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, [](void* p) -> void* {
+    auto* c = static_cast<TCall*>(p);
+    c->Work(c->Data);
+    return nullptr;
+  }, &call), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// Sub-items nested deeply: searching them for a shortcut and refusing a sub-item inside itself
+// take no stack per level.
+TEST_F(ItemLinksTest, DeeplyNestedSubItemsAreSearchedWithoutAStackPerLevel) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  constexpr int kDepth = 5000;
+  // Owned by no component (the test frees them), so that making them costs no walk over the
+  // form's components per item.
+  std::vector<std::unique_ptr<TdxBarSubItem>> owned;
+  std::vector<TdxBarSubItem*> chain;
+  chain.reserve(kDepth);
+  for (int i = 0; i < kDepth; ++i) {
+    owned.push_back(std::make_unique<TdxBarSubItem>(nullptr));
+    TdxBarSubItem* sub = owned.back().get();
+    if (!chain.empty()) chain.back()->ItemLinks()->AddItem(sub);
+    chain.push_back(sub);
+  }
+  TdxBarButton* deepest = Button(M, "miDeepest", "Deepest", ivAlways);
+  deepest->SetShortCut(scCtrl | 'Q');
+  chain.back()->ItemLinks()->AddItem(deepest);
+  struct TWalks {
+    std::vector<TdxBarSubItem*>* Chain;
+    TdxBarButton* Deepest;
+    bool Missing = true, HasDeepest = false, HasTop = true;
+  } walks{&chain, deepest};
+  RunOnSmallStack(
+      [](void* p) {
+        auto* w = static_cast<TWalks*>(p);
+        w->Missing = w->Chain->front()->ItemLinks()->FindShortCut(scCtrl | 'W');
+        w->HasDeepest = w->Chain->front()->ItemLinks()->HasItem(w->Deepest);
+        w->HasTop = w->Chain->back()->ItemLinks()->HasItem(w->Chain->front());
+      },
+      &walks);
+  EXPECT_FALSE(walks.Missing);
+  EXPECT_TRUE(walks.HasDeepest);
+  EXPECT_FALSE(walks.HasTop);
+  // The shortcut is found at the bottom of the chain and clicks the button.
+  deepest->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+  EXPECT_TRUE(chain.front()->ItemLinks()->FindShortCut(scCtrl | 'Q'));
+  EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"miDeepest"});
+  // The first sub-item under the last one would make a ring: refused.
+  EXPECT_THROW(chain.back()->ItemLinks()->AddItem(chain.front()), Exception);
+  EXPECT_EQ(chain.back()->ItemLinks()->Count(), 1);
+  // From the top down: each sub-item takes its links with it.
+  for (auto& sub : owned) sub.reset();
+}
+
+// A drop-down button may lead back into the menu it stands in: a search for a shortcut ends.
+TEST_F(ItemLinksTest, AShortcutSearchThroughARingOfMenusEnds) {
+  TForm* form = MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  auto* popup = new TdxBarPopupMenu(form);
+  TdxBarSubItem* sub = Sub(M, "miRingSub", "Ring");
+  auto* button = new TdxBarButton(form);
+  button->SetCaption("Back");
+  button->SetButtonStyle(bsDropDown);
+  sub->ItemLinks()->AddItem(button);
+  popup->ItemLinks()->AddItem(sub);
+  button->SetDropDownMenu(popup);
+  EXPECT_FALSE(popup->ItemLinks()->FindShortCut(scCtrl | 'Q'));
+  TdxBarButton* found = Button(M, "miFound", "Found", ivAlways);
+  found->SetShortCut(scCtrl | 'Q');
+  found->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+  popup->ItemLinks()->AddItem(found);
+  EXPECT_TRUE(sub->ItemLinks()->FindShortCut(scCtrl | 'Q'));
+  EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"miFound"});
 }

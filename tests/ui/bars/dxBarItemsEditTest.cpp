@@ -329,7 +329,10 @@ TEST_F(BarItemsEditTest, ListItemCaptionsPastNineAreLettersAndValidText) {
   const struct {
     int N;
     const char* Caption;
-  } cases[] = {{0, "&1 x"}, {8, "&9 x"}, {9, "&A x"}, {34, "&Z x"}, {72, "&\xC2\x80 x"}, {100, "&\xC2\x9C x"}};
+  } cases[] = {{0, "&1 x"}, {8, "&9 x"}, {9, "&A x"}, {34, "&Z x"}, {72, "&\xC2\x80 x"}, {100, "&\xC2\x9C x"},
+                 // The last code point before the surrogate block, then the first after it.
+                 {55239, "&\xED\x9F\xBF x"}, {55240, "&\xEE\x80\x80 x"}, {63431, "&\xEF\xBF\xBF x"},
+                 {63432, "&\xF0\x90\x80\x80 x"}, {1112007, "&\xF4\x8F\xBF\xBF x"}, {1112008, "x"}};
   for (const auto& c : cases) EXPECT_EQ(list->EntryCaption(c.N, "x"), c.Caption) << c.N;
   list->SetShowNumbers(false);
   EXPECT_EQ(list->EntryCaption(3, "x"), "x");

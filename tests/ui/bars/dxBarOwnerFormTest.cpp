@@ -270,3 +270,34 @@ TEST_F(OwnerFormTest, TheMainMenusLoneCloseButtonRunsTheManagersEvent) {
   ClickAt(bar->ClientToScreen(TPoint{(close.left + close.right) / 2, (close.top + close.bottom) / 2}));
   EXPECT_EQ(counter.Count, 1);
 }
+
+TEST_F(OwnerFormTest, KeysDoNothingWhileACaptionButtonIsHeldDown) {
+  TForm* child = MakeMaximizedMDIChild();
+  TdxBarControl* bar = MainMenuWindow();
+  ASSERT_TRUE(bar->HasMDIButtons());
+  auto* probe = new TProbe(child);
+  probe->SetParent(child);
+  probe->Watch = {WM_KEYDOWN};
+  Pump();
+  probe->SetFocus();
+  Pump();
+  auto keyDowns = [&] { return int(probe->Log.size()); };
+  // Before: a key reaches the focused control.
+  Key('K');
+  ASSERT_EQ(keyDowns(), 1);
+  probe->Log.clear();
+  const TRect restore = bar->GetCaptionButtonRect(1);
+  const TPoint at = bar->ClientToScreen(TPoint{(restore.left + restore.right) / 2, (restore.top + restore.bottom) / 2});
+  MoveTo(at);
+  InjectMouseButton(0, true);
+  Pump();
+  ASSERT_EQ(bar->PressedCaptionButton(), 1);
+  // Held down: no key reaches anything, nor enters the menu.
+  Key('K');
+  Key(VK_F10);
+  EXPECT_EQ(keyDowns(), 0);
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_FALSE(IsZoomed(child->Handle()));
+}

@@ -75,7 +75,49 @@ struct TLinkAction {
   }
 };
 
+// A control with its own context-popup handling, as editor buttons and containers have.
+class TOwnPopupPanel : public TCustomControl {
+  BX_CLASS(TOwnPopupPanel, TCustomControl)
+public:
+  explicit TOwnPopupPanel(TComponent* AOwner) : TCustomControl(AOwner) {}
+  bool Handles = true;
+  int Calls = 0;
+
+protected:
+  void DoContextPopup(TPoint MousePos, bool& Handled) override {
+    ++Calls;
+    TCustomControl::DoContextPopup(MousePos, Handled);
+    if (Handles) Handled = true;
+  }
+};
+
 }  // namespace
+
+TEST_F(PopupMenuLinksTest, TheControlsOwnContextPopupHandlingComesFirstAndMayKeepTheMenuBack) {
+  MakePanelWithMenu();
+  auto* own = new TOwnPopupPanel(FForm);
+  own->SetParent(FForm);
+  own->SetBounds(340, 60, 60, 60);
+  struct TEvents {
+    int Count = 0;
+    void Popup(TObject*, TPoint, bool&) { ++Count; }
+  } events;
+  own->OnContextPopup = TContextPopupEvent(&events, &TEvents::Popup);
+  FLink->SetControl(own);
+  Pump();
+  // Handled by the control: no menu, and the control's event fired through its own handling.
+  RightClickAt(At(own, 20, 20));
+  EXPECT_EQ(own->Calls, 1);
+  EXPECT_EQ(events.Count, 1);
+  EXPECT_TRUE(FShown.At.empty());
+  // Left to the link: the menu comes up.
+  own->Handles = false;
+  RightClickAt(At(own, 20, 20));
+  EXPECT_EQ(own->Calls, 2);
+  EXPECT_EQ(events.Count, 2);
+  EXPECT_EQ(FShown.At.size(), 1u);
+  EXPECT_EQ(ActiveBarControl(), nullptr);
+}
 
 TEST_F(PopupMenuLinksTest, ARightReleaseOverAChildShowsThePanelsMenuAtTheCursorOnlyWithProcessChildren) {
   MakePanelWithMenu();
