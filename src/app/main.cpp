@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ovcstate.h"
 #include "app/uMainForm.h"
 #include "app/BrelvoxApp.h"
 #include "platform/rtl/Exceptions.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
       TBrelvoxApplication app(shot.empty());
       TMainForm* form = app.CreateMainForm();
       if (!shot.empty()) {
+        // A picture only: the window's place (kept in the settings file) is not written back.
+        if (form->OvcFormState1) form->OvcFormState1->SetActive(false);
         app.PaintFirstFrame();
         if (!SaveScreenPng(shot)) {
           std::fprintf(stderr, "brelvox: cannot write %s\n", shot.c_str());
@@ -51,7 +54,6 @@ int main(int argc, char** argv) {
       } else {
         app.Run();
       }
-      (void)form;
     }
     ShutdownScreen();
     return result;
