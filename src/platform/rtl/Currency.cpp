@@ -118,7 +118,7 @@ void SplitCurrency(Int64 raw, bool& negative, String& integerDigits, String& fra
   UInt64 magnitude = negative ? UInt64(0) - UInt64(raw) : UInt64(raw);
   integerDigits = Digits(magnitude / 10000);
   fraction = Digits(magnitude % 10000);
-  while (fraction.size() < 4) fraction.insert(0, "0");
+  if (fraction.size() < 4) fraction.insert(0, 4 - fraction.size(), '0');
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ bool InRange(double value) { return std::isfinite(value) && std::fabs(value) < 1
 
 String Pad(Int64 value, int digits) {
   String s = std::to_string(value < 0 ? -value : value);
-  while (int(s.size()) < digits) s.insert(0, "0");
+  if (int(s.size()) < digits) s.insert(0, size_t(digits - int(s.size())), '0');
   return value < 0 ? "-" + s : s;
 }
 

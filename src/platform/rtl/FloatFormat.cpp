@@ -380,7 +380,8 @@ String ApplyPicture(const String& section, const TPictureInfo& info, const TFloa
   }
   while (int(fraction.size()) > info.DecimalZeros && !fraction.empty() && fraction.back() == '0')
     fraction.pop_back();
-  while (int(integerDigits.size()) < info.IntegerZeros) integerDigits.insert(0, "0");
+  if (int(integerDigits.size()) < info.IntegerZeros)
+    integerDigits.insert(0, size_t(info.IntegerZeros - int(integerDigits.size())), '0');
   if (int(fraction.size()) > info.DecimalPlaces) fraction.resize(size_t(info.DecimalPlaces));
 
   String out;

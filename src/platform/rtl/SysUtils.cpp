@@ -834,7 +834,7 @@ String Format(const String& format, const TVarRec* args, size_t count,
           FormatError(format);
         }
         text = PadDigits(std::to_string(magnitude), precision);
-        if (negative) text = "-" + text;  // not insert(): GCC 12 warns falsely about it
+        if (negative) text.insert(0, 1, '-');
         break;
       }
       case 'x': {

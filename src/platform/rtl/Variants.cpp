@@ -354,7 +354,9 @@ String VarTypeAsText(TVarType varType) {
       break;
   }
   if (const TCustomVariantType* ct = FindCustomVariantType(varType)) return ct->Name();
-  return "$" + IntToHex(varType, 4);
+  String name = IntToHex(varType, 4);
+  name.insert(0, 1, '$');
+  return name;
 }
 
 // ---- conversions to C++ values -------------------------------------------------------------
