@@ -342,7 +342,10 @@ private:
   struct TSegmentBuckets;
   std::shared_ptr<TSegmentBuckets> FBuckets;
   TSegmentBuckets* Buckets(TSVOManyPointsShape* Shape);
-  void ShapeEdited() { FBuckets.reset(); }
+  // A shape's points changed: its extents and measures, and the hover buckets.
+  void ShapePointsEdited(TSVOManyPointsShape* Shape);
+  // Redraws after an edit, shows it and tells OnShapeChange; false when the map went meanwhile.
+  bool ShowShapeChange();
   TSegmentHit FindSegment(int X, int Y, bool WantInside);
 
   std::vector<TSVOShapeList*> FShapeLists;  // layer order, 0 on top

@@ -284,13 +284,11 @@ void TSVOGISImage::FinishSketch() {
       const TShapePoint first = part->At(0);  // Append may move the points
       part->Append(first);
     }
-    poly->PointsEdited();
-    ShapeEdited();
+    ShapePointsEdited(poly);
     StoreMeasure(poly, "AREA", poly->Area());
     StoreMeasure(poly, "PERIMETER", poly->Perimeter());
   } else if (auto* line = dynamic_cast<TSVOLineShape*>(shape)) {
-    line->PointsEdited();
-    ShapeEdited();
+    ShapePointsEdited(line);
     StoreMeasure(line, "PERIMETER", line->Length());
   }
   if (!*alive) return;
@@ -503,12 +501,8 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
       for (int i = k; i < n; ++i) tail->Append(part->At(i));
       part->DeleteRange(k + 1, n - 1);
       line->Parts()->Add(tail);
-      line->PointsEdited();
-      ShapeEdited();
-      RedrawMap();
-      if (!*alive) return;
-      CopyBitmapToScreen();
-      OnShapeChange(this);
+      ShapePointsEdited(line);
+      if (!ShowShapeChange()) return;
       break;
     }
     case moPick: {
@@ -530,14 +524,10 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
             for (int k = 0; k < part->Count(); ++k)
               part->SetPoint(k, TDoublePoint{part->At(k).X + dx, part->At(k).Y + dy});
           }
-          many->PointsEdited();
-          ShapeEdited();
+          ShapePointsEdited(many);
         }
         FDragOffset = TPoint{0, 0};
-        RedrawMap();
-        if (!*alive) return;
-        CopyBitmapToScreen();
-        OnShapeChange(this);
+        if (!ShowShapeChange()) return;
       }
       FPickedMoved = false;
       break;
@@ -551,12 +541,8 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
       if (!many || hit.Segment < 0) break;
       SaveUndo();
       many->Parts()->Part(hit.Part)->InsertPoint(hit.Segment + 1, world);
-      many->PointsEdited();
-      ShapeEdited();
-      RedrawMap();
-      if (!*alive) return;
-      CopyBitmapToScreen();
-      OnShapeChange(this);
+      ShapePointsEdited(many);
+      if (!ShowShapeChange()) return;
       break;
     }
     case moNodeDelete: {
@@ -578,12 +564,8 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
       } else {
         part->Delete(hit.Point);
       }
-      many->PointsEdited();
-      ShapeEdited();
-      RedrawMap();
-      if (!*alive) return;
-      CopyBitmapToScreen();
-      OnShapeChange(this);
+      ShapePointsEdited(many);
+      if (!ShowShapeChange()) return;
       break;
     }
     case moNodePick: {
@@ -603,8 +585,7 @@ void TSVOGISImage::EditRelease(TMouseButton Button, TShiftState Shift, int X, in
         const bool ring = IsRing(shape, part);
         part->SetPoint(FVertexHit.Point, world);
         if (ring && FVertexHit.Point == 0) part->SetPoint(part->Count() - 1, world);
-        many->PointsEdited();
-        ShapeEdited();
+        ShapePointsEdited(many);
       }
       FVertexHit = TVertexHit{};
       try {
@@ -694,8 +675,7 @@ void TSVOGISImage::SketchRelease(TMouseButton Button, TShiftState Shift, int X, 
                          : nullptr;
       if (sketch && sketch->ShapeList() == list && sketch->NumParts() > 0) {
         sketch->Parts()->Part(sketch->Parts()->Count() - 1)->Append(TShapePoint{world.X, world.Y, 0, 0});
-        sketch->PointsEdited();
-        ShapeEdited();
+        ShapePointsEdited(sketch);
         added = sketch;
       } else {
         auto* part = new TSVOShapePointArray();
@@ -723,4 +703,18 @@ void TSVOGISImage::SketchRelease(TMouseButton Button, TShiftState Shift, int X, 
   OnDistance(this, Button, Shift, X, Y, handled);
   if (!*alive) return;
   if (added) OnAfterShapeAdded(list, added);
+}
+
+void TSVOGISImage::ShapePointsEdited(TSVOManyPointsShape* Shape) {
+  Shape->PointsEdited();
+  FBuckets.reset();
+}
+
+bool TSVOGISImage::ShowShapeChange() {
+  auto alive = AliveLink();
+  RedrawMap();
+  if (!*alive) return false;
+  CopyBitmapToScreen();
+  OnShapeChange(this);
+  return *alive;
 }
