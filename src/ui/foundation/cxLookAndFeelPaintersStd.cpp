@@ -58,7 +58,7 @@ void ClassicTabEdge(TcxCanvas& ACanvas, const TRect& ARect, bool AVertical, TcxB
       R.bottom -= ABorders.Contains(bBottom) ? 2 : 1;
       ACanvas.SetPixel(R.left + 1, R.top - 1, clBtnHighlight);
       ACanvas.SetPixel(R.left + 1, R.bottom, clBtnHighlight);
-    } else if (ABorders.Contains(bLeft)) {
+    } else if ((ASide == bTop || ASide == bBottom) && ABorders.Contains(bLeft)) {
       R.left += 1;
     }
     Fill(ACanvas, R, ASide == bBottom ? clBtnShadow : clBtnHighlight);

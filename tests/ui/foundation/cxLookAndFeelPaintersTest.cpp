@@ -394,6 +394,46 @@ TEST(PainterFilter, CloseCrossMovesWhenPressed) {
   EXPECT_EQ(U.At(6, 6), Rgb(clHighlightText));
 }
 
+// ---- Tab edges ----------------------------------------------------------------------------------------------
+
+// The classic tab edges, shared by the standard and flat looks: each side's strip is shortened
+// by the rules of its side and filled with the side's colour.
+TEST(PainterTabs, ClassicTabEdgesPerSide) {
+  ClassicColors Classic;
+  struct Case {
+    const char* Name;
+    bool Vertical;
+    TcxBorder Side;
+    TcxBorders Borders;
+    TRect Strip;
+    TColor Color;
+    TRect Ink;
+    int Count;
+  } Cases[] = {
+      // A vertical tab's right side keeps its strip whatever the left border does.
+      {"vertical right", true, bRight, {bLeft, bTop, bRight}, MakeRect(11, 2, 12, 12), clBtnHighlight,
+       MakeRect(11, 2, 12, 12), 10},
+      {"vertical top", true, bTop, {bLeft, bTop}, MakeRect(2, 2, 12, 3), clBtnHighlight, MakeRect(3, 2, 12, 3), 9},
+      {"vertical top, no left", true, bTop, {bTop}, MakeRect(2, 2, 12, 3), clBtnHighlight, MakeRect(2, 2, 12, 3), 10},
+      {"vertical bottom", true, bBottom, {bLeft, bBottom}, MakeRect(2, 11, 12, 12), clBtnShadow,
+       MakeRect(3, 11, 12, 12), 9},
+      {"vertical left", true, bLeft, {bLeft, bTop, bBottom}, MakeRect(2, 2, 3, 12), clBtnHighlight,
+       MakeRect(2, 3, 4, 11), 8},
+      {"horizontal right", false, bRight, {bTop, bRight, bBottom}, MakeRect(11, 2, 12, 12), clBtnShadow,
+       MakeRect(11, 4, 12, 11), 7},
+      {"horizontal top", false, bTop, {bLeft, bTop, bRight}, MakeRect(2, 2, 12, 3), clBtnHighlight,
+       MakeRect(2, 2, 12, 4), 10},
+  };
+  for (const auto* P : {Standard(), Flat()})
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(std::string(P->ClassName()) + " " + C.Name);
+      Sheet S(14, 14, clRed);
+      P->DrawTabEdge(S.Canvas, C.Strip, C.Vertical, C.Borders, C.Side);
+      EXPECT_EQ(S.Ink(), C.Ink);
+      EXPECT_EQ(S.Count(C.Color), C.Count);
+    }
+}
+
 // ---- Frames and fills ------------------------------------------------------------------------------------------
 
 TEST(PainterFrames, StandardAndFlatButtonFrames) {
