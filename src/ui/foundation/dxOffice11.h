@@ -22,6 +22,23 @@ extern TColor dxOffice11Colors[dxOffice11ColorCount + 1];
 // dxOffice11Colors[N] by number; black for a number outside 1..79.
 TColor dxOffice11Color(int N);
 
+// The colours the Office 2003 tab style draws with, by role (entries of the set above):
+// the band and page gradient (the toolbar gradient, light to dark), the active tab and a hot
+// navigator button (white into the band's light end, so the active tab joins the page), a
+// pressed button (the band gradient reversed), the two lines of a separator (the header's dark
+// and light edges), the frame, and the glyph colours (the Office 2003 painter's).
+inline TColor Office11BackgroundColor1() { return dxOffice11Color(3); }
+inline TColor Office11BackgroundColor2() { return dxOffice11Color(4); }
+inline TColor Office11SelectedColor1() { return dxOffice11Color(20); }
+inline TColor Office11SelectedColor2() { return dxOffice11Color(3); }
+inline TColor Office11PressedColor1() { return dxOffice11Color(4); }
+inline TColor Office11PressedColor2() { return dxOffice11Color(3); }
+inline TColor Office11SeparatorColor1() { return dxOffice11Color(21); }
+inline TColor Office11SeparatorColor2() { return dxOffice11Color(22); }
+inline TColor Office11BorderColor() { return dxOffice11Color(39); }
+inline TColor Office11TextColor() { return dxOffice11Color(52); }
+inline TColor Office11DisabledTextColor() { return dxOffice11Color(53); }
+
 // The solid brush of colour N (19, 20, 21, 22, 32, 39, 41, 42, 47, 48, 49, 50 or 56) while the
 // set is referenced; null otherwise or for another number. A handle read before a
 // recomputation is invalid afterwards.

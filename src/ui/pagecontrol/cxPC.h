@@ -453,7 +453,8 @@ public:
   virtual TColor GetTabColor(int AVisibleIndex) = 0;
   // A new region (the caller owns it) in which the tab is drawn.
   virtual std::unique_ptr<TcxRegion> GetTabClipRegion(int AVisibleIndex);
-  virtual TcxRegionOperation GetTabClipRegionOperation() { return roIntersect; }
+  // How the tab's region combines with the clip while the tab is drawn.
+  virtual TcxRegionOperation GetTabClipRegionOperation(int AVisibleIndex) { return roIntersect; }
   virtual void GetTabTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) = 0;
   virtual void GetTabCompressedTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) = 0;
   virtual void GetTabThemeParams(int AVisibleIndex, int& APart, int& AState);

@@ -34,8 +34,9 @@ TPoint SwapTabsDistance(const TPoint& ADistance);
 // The navigator button glyphs: scroll arrows, the go-dialog arrow and the close cross (normal or
 // small), at the glyph origin, in the brush and pen colours of the canvas.
 enum TcxPCGlyph { pgArrowUp, pgArrowDown, pgArrowLeft, pgArrowRight, pgGoDialog, pgClose, pgSmallClose };
+// An arrow is filled with AFillColor when one is given (a hollow arrow), else with AColor.
 void DrawNavigatorGlyph(TcxCanvas& ACanvas, TcxPCGlyph AGlyph, const TPoint& AOrigin, bool AVerticalControl,
-                        TColor AColor);
+                        TColor AColor, TColor AFillColor = clNone);
 
 // ---- The standard painter --------------------------------------------------------------------------
 
@@ -131,6 +132,308 @@ protected:
 private:
   std::vector<TButtonPosition> FButtonPositions;
   TRect FButtonsRegion{};
+};
+
+// ---- Tabs and Flat ------------------------------------------------------------------------------------
+
+// The classic raised tabs of the platform's tab control; natively themed through the "Tab" theme
+// class when the look and feel asks for it and the theme is there.
+class TcxPCTabsPainter : public TcxPCStandardPainter {
+public:
+  class TPainterClass : public TcxPCStandardPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCTabsPainter"; }
+    TcxPCStyleID GetStyleID() const override { return 1; }
+    String GetStyleName() const override { return "Tabs"; }
+    bool IsDefaultForLookAndFeel(TcxLookAndFeel* ALookAndFeel) const override;
+    bool IsDefaultForNativeStyle(TcxLookAndFeel* ALookAndFeel) const override;
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCTabsPainter(TcxCustomTabControl* AParent) : TcxPCStandardPainter(AParent) {}
+
+  // ---- Operations the tabs painter adds
+  virtual TColor GetTabCornerColor() { return clBtnFace; }
+  virtual void DrawTabCorners(int AVisibleIndex);
+  virtual void DrawTabEdges(int AVisibleIndex);
+
+  // ---- Answers
+  bool IsNativePainting() override;
+  bool IsFramePainted() override { return true; }
+  int GetButtonHeight() override;
+  int GetButtonWidth(TcxPCNavigatorButton AButton) override;
+  TcxPCNavigatorButtonState GetButtonGlyphOffset(TcxPCNavigatorButton AButton, TPoint& AOffset) override;
+  int GetTabContentHeight() override { return TcxPCStandardPainter::GetTabContentHeight() - 3; }
+  TcxRegionOperation GetTabClipRegionOperation(int AVisibleIndex) override;
+  TColor GetTabColor(int AVisibleIndex) override;
+  void GetTabCorrection(int AVisibleIndex, TRect& AOffsets) override;
+  void GetTabImageMargins(int AVisibleIndex, TRect& AMargins) override;
+  void GetTabTextMargins(int AVisibleIndex, TRect& AMargins) override;
+  void GetTabTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void GetTabCompressedTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void CalculateTabsArea(TcxPCNavigatorButtons AButtons, TcxPCTabsAreaInfo& AInfo) override;
+  void GetFrameBounds(TRect& AMargins) override;
+  void GetPageBounds(TRect& AMargins) override;
+  void GetTabThemeParams(int AVisibleIndex, int& APart, int& AState) override;
+  std::unique_ptr<TcxRegion> GetTabClipRegion(int AVisibleIndex) override;
+  void DrawTabs() override;
+  void DrawTabFrame(int AVisibleIndex) override;
+  void DrawNativeTabBackground(int AVisibleIndex) override;
+  void DrawNavigatorButton(TcxPCNavigatorButton AButton, const TRect& R) override;
+  void DrawPageArea() override;
+  void PaintControl() override;
+  void SetTabContentRects(int AVisibleIndex, const TRect& AImageRect, const TRect& ATextRect) override;
+  void RepaintTab(int AVisibleIndex, TcxTabChange AKind) override;
+
+protected:
+  // The tab's rectangle in the native drawing: the active tab one pixel longer towards the page.
+  TRect NativeTabRect(int AVisibleIndex);
+  // The side of the page the tab's row lies on, as a tab position.
+  TcxTabPosition TabSide(int AVisibleIndex);
+
+private:
+  void DrawActiveTabBase(int AVisibleIndex, const TRect& R);
+  void DrawThemedPage(HDC DC, bool AOnControl);
+  // The memory device context of one native paint (null outside it).
+  HDC FMemoryDC = nullptr;
+};
+
+// The tabs painter's shapes with single edges.
+class TcxPCFlatPainter : public TcxPCTabsPainter {
+public:
+  class TPainterClass : public TcxPCTabsPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCFlatPainter"; }
+    TcxPCStyleID GetStyleID() const override { return 7; }
+    String GetStyleName() const override { return "Flat"; }
+    bool IsDefaultForLookAndFeel(TcxLookAndFeel* ALookAndFeel) const override;
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCFlatPainter(TcxCustomTabControl* AParent) : TcxPCTabsPainter(AParent) {}
+
+  TColor GetTabCornerColor() override;
+  void DrawTabEdges(int AVisibleIndex) override;
+  int GetFrameWidth() override { return 1; }
+  int GetButtonHeight() override { return TcxPCTabsPainter::GetButtonHeight() - 2; }
+  int GetButtonWidth(TcxPCNavigatorButton AButton) override { return TcxPCTabsPainter::GetButtonWidth(AButton) - 2; }
+  TcxPCNavigatorButtonState GetButtonGlyphOffset(TcxPCNavigatorButton AButton, TPoint& AOffset) override;
+  TcxRegionOperation GetTabClipRegionOperation(int AVisibleIndex) override { return roIntersect; }
+  std::unique_ptr<TcxRegion> GetTabClipRegion(int AVisibleIndex) override;
+  void DrawButtonFrame(TRect& R, TcxPCNavigatorButtonState AState) override;
+  void DrawPageFrame(const TRect& R) override;
+};
+
+// ---- Buttons and FlatButtons -----------------------------------------------------------------------------
+
+// What the two push-button styles share.
+class TcxPCButtonedPainter : public TcxPCStandardPainter {
+public:
+  explicit TcxPCButtonedPainter(TcxCustomTabControl* AParent) : TcxPCStandardPainter(AParent) {}
+  TColor GetTabColor(int AVisibleIndex) override;
+  bool IsTabPressedLook(int AVisibleIndex) override;
+  TcxPCNavigatorButtonState GetButtonGlyphOffset(TcxPCNavigatorButton AButton, TPoint& AOffset) override;
+  void GetFrameBounds(TRect& AMargins) override;
+};
+
+class TcxPCButtonsPainter : public TcxPCButtonedPainter {
+public:
+  class TPainterClass : public TcxPCStandardPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCButtonsPainter"; }
+    int GetTabsKind() const override { return 1; }
+    TcxPCStyleID GetStyleID() const override { return 2; }
+    String GetStyleName() const override { return "Buttons"; }
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCButtonsPainter(TcxCustomTabControl* AParent) : TcxPCButtonedPainter(AParent) {}
+  bool IsTabPressedLook(int AVisibleIndex) override;
+  void GetTabTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void GetTabCompressedTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void DrawTabFrame(int AVisibleIndex) override;
+};
+
+class TcxPCFlatButtonsPainter : public TcxPCButtonedPainter {
+public:
+  class TPainterClass : public TcxPCStandardPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCFlatButtonsPainter"; }
+    int GetTabsKind() const override { return 2; }
+    TcxPCStyleID GetStyleID() const override { return 3; }
+    String GetStyleName() const override { return "FlatButtons"; }
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCFlatButtonsPainter(TcxCustomTabControl* AParent) : TcxPCButtonedPainter(AParent) {}
+  void GetTabTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void GetTabCompressedTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void DrawTab(int AVisibleIndex) override;
+  void DrawTabFrame(int AVisibleIndex) override;
+};
+
+// ---- ExtraFlat, UltraFlat and Office11 ---------------------------------------------------------------------
+
+// The light tint of the button face that inactive flat tabs and their band take: each channel
+// of 236 or more becomes 255, any other gains 20. Computed when the painters start.
+TColor LightTabColor();
+void ComputeLightTabColor();
+
+// Tabs standing on a band across the control; only the active tab is outlined.
+class TcxPCExtraFlatPainter : public TcxPCStandardPainter {
+public:
+  class TPainterClass : public TcxPCStandardPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCExtraFlatPainter"; }
+    TcxPCStyleID GetStyleID() const override { return 5; }
+    String GetStyleName() const override { return "ExtraFlat"; }
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCExtraFlatPainter(TcxCustomTabControl* AParent) : TcxPCStandardPainter(AParent) {}
+
+  // ---- Operations the flat styles add
+  virtual int GetRowBandDepth() { return 3; }
+  virtual TRect GetActiveTabFocusBounds(int AVisibleIndex);
+  virtual void GetTabSeparatorInsets(int& ALeading, int& ATrailing);
+  virtual void FillTabBand(TcxCanvas& ACanvas, const TRect& R, int AVisibleIndex);
+  virtual void AdjustPageBounds(TRect& AMargins);
+  virtual TColor GetPageStripColor() { return clBtnFace; }
+  virtual TRect GetPageStripBounds();
+  virtual TRect GetTabBandBounds(int AVisibleIndex, bool ANormal);
+  virtual int GetTabSeparatorWidth() { return 1; }
+  virtual bool HasFrameAroundRows() { return false; }
+  virtual void DrawActiveTabBorder(TRect& R);
+  virtual void FillTabSeparator(const TRect& R);
+  virtual void DrawRowBand(const TRect& R, int ARow);
+
+  // ---- Answers
+  int GetFrameWidth() override { return 1; }
+  int GetMinTabHeight() override { return 17; }
+  int GetImageTextDistance() override { return 6; }
+  void GetTabImageMargins(int AVisibleIndex, TRect& AMargins) override;
+  void GetTabTextMargins(int AVisibleIndex, TRect& AMargins) override;
+  void GetTabTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void GetTabCompressedTextOffsets(int AVisibleIndex, int& ABefore, int& AAfter) override;
+  void GetTabCorrection(int AVisibleIndex, TRect& AOffsets) override;
+  TColor GetTabColor(int AVisibleIndex) override;
+  TColor GetPageColor() override;
+  TColor GetBackgroundColor() override { return clBtnFace; }
+  int GetButtonHeight() override { return 13; }
+  int GetButtonWidth(TcxPCNavigatorButton AButton) override { return 13; }
+  int GetButtonsDistance(TcxPCNavigatorButton AButton1, TcxPCNavigatorButton AButton2) override;
+  int GetButtonsRegionSideOffset() override { return 6; }
+  int GetButtonsRegionEndOffset() override;
+  TColor GetButtonColor(TcxPCNavigatorButtonState AState) override;
+  TColor GetButtonGlyphColor(TcxPCNavigatorButtonState AState) override;
+  TcxPCButtonDrawParams GetButtonDrawParams(TcxPCNavigatorButton AButton) override;
+  TcxPCNavigatorButtonState GetButtonGlyphOffset(TcxPCNavigatorButton AButton, TPoint& AOffset) override;
+  void DrawButtonFrame(TRect& R, TcxPCNavigatorButtonState AState) override;
+  int CalculateTabNormalWidth(TcxTab* ATab) override;
+  int GetMinTabNormalWidth() override;
+  int GetTabContentHeight() override { return TcxPCStandardPainter::GetTabContentHeight() - 3; }
+  int CalculateTabNormalHeight() override;
+  TPoint GetTabsDistance() override;
+  void CalculateTabsArea(TcxPCNavigatorButtons AButtons, TcxPCTabsAreaInfo& AInfo) override;
+  void GetPageBounds(TRect& AMargins) override;
+  void GetFrameBounds(TRect& AMargins) override;
+  void PaintTabControl() override;
+  void DrawPageArea() override;
+  void DrawFrame() override;
+  void DrawTabs() override;
+  void DrawTabFrame(int AVisibleIndex) override;
+  void RepaintTab(int AVisibleIndex, TcxTabChange AKind) override;
+
+protected:
+  // The light tint, the active-tab border colours (left or up, right or down).
+  virtual void GetActiveTabBorderColors(TColor& AFirst, TColor& ASecond);
+  bool TabsShown();
+  TcxTabPosition TabSide(int AVisibleIndex);
+  // The band rectangle of a row: its first tab's band across the whole control.
+  TRect RowBandBounds(int AFirstVisibleIndex);
+  // The row that holds the active tab, or the row next to the page without one.
+  int ActiveRowPosition();
+};
+
+class TcxPCUltraFlatPainter : public TcxPCExtraFlatPainter {
+public:
+  class TPainterClass : public TcxPCExtraFlatPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCUltraFlatPainter"; }
+    TcxPCStyleID GetStyleID() const override { return 6; }
+    String GetStyleName() const override { return "UltraFlat"; }
+    bool IsDefaultForLookAndFeel(TcxLookAndFeel* ALookAndFeel) const override;
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCUltraFlatPainter(TcxCustomTabControl* AParent) : TcxPCExtraFlatPainter(AParent) {}
+
+  TRect GetActiveTabFocusBounds(int AVisibleIndex) override;
+  void GetTabSeparatorInsets(int& ALeading, int& ATrailing) override;
+  void DrawRowBand(const TRect& R, int ARow) override;
+  int GetButtonHeight() override { return 15; }
+  int GetButtonWidth(TcxPCNavigatorButton AButton) override;
+  int GetButtonsDistance(TcxPCNavigatorButton AButton1, TcxPCNavigatorButton AButton2) override;
+  int GetButtonsRegionSideOffset() override { return 3; }
+  TColor GetButtonColor(TcxPCNavigatorButtonState AState) override;
+  TcxPCButtonDrawParams GetButtonDrawParams(TcxPCNavigatorButton AButton) override;
+  TcxPCNavigatorButtonState GetButtonGlyphOffset(TcxPCNavigatorButton AButton, TPoint& AOffset) override;
+  void DrawButtonFrame(TRect& R, TcxPCNavigatorButtonState AState) override;
+  void DrawFrame() override;
+
+protected:
+  void GetActiveTabBorderColors(TColor& AFirst, TColor& ASecond) override;
+};
+
+class TcxPCOffice11Painter : public TcxPCUltraFlatPainter {
+public:
+  class TPainterClass : public TcxPCUltraFlatPainter::TPainterClass {
+  public:
+    const char* ClassName() const override { return "TcxPCOffice11Painter"; }
+    TcxPCStyleID GetStyleID() const override { return 8; }
+    String GetStyleName() const override { return "Office11"; }
+    bool IsDefaultForLookAndFeel(TcxLookAndFeel* ALookAndFeel) const override;
+    std::unique_ptr<TcxPCCustomPainter> Create(TcxCustomTabControl* AParent) const override;
+  };
+  static TcxPCPainterClass Class();
+  TcxPCPainterClass ClassType() const override { return Class(); }
+  explicit TcxPCOffice11Painter(TcxCustomTabControl* AParent) : TcxPCUltraFlatPainter(AParent) {}
+
+  static TColor GetOffice11BorderColor();
+
+  int GetRowBandDepth() override { return 1; }
+  int GetTabSeparatorWidth() override { return 2; }
+  void GetTabSeparatorInsets(int& ALeading, int& ATrailing) override;
+  bool HasFrameAroundRows() override { return IsFramePainted(); }
+  TColor GetPageStripColor() override;
+  TRect GetPageStripBounds() override;
+  TColor GetBackgroundColor() override { return GetOffice11BorderColor(); }
+  TColor GetButtonGlyphColor(TcxPCNavigatorButtonState AState) override;
+  bool NeedsRedrawOnResize() override;
+  bool IsTabDrawnByEvent(int AVisibleIndex) override;
+  void AdjustPageBounds(TRect& AMargins) override;
+  void DrawPageArea() override;
+  void DrawFrame() override;
+  void FillPageArea() override;
+  void FillTabBand(TcxCanvas& ACanvas, const TRect& R, int AVisibleIndex) override;
+  void FillTabSeparator(const TRect& R) override;
+  void DrawRowBand(const TRect& R, int ARow) override;
+  void DrawButtonFrame(TRect& R, TcxPCNavigatorButtonState AState) override;
+  void FillButton(const TRect& R, TcxPCNavigatorButtonState AState) override;
+  void PrepareTabTextBitmap(TBitmap* ABitmap, const TRect& ARect, int AVisibleIndex) override;
+
+protected:
+  void GetActiveTabBorderColors(TColor& AFirst, TColor& ASecond) override;
+  // The two ends of a gradient: the pair, or (without pcoGradient) their blend twice.
+  void GradientEnds(TColor A1, TColor A2, TColor& AFrom, TColor& ATo);
+  // Fills R with the band gradient by the tab side (vertical controls band the other way).
+  void FillGradient(TcxCanvas& ACanvas, const TRect& R, TColor AFrom, TColor ATo);
 };
 
 // ---- Slanted and OneNote ------------------------------------------------------------------------------

@@ -754,23 +754,31 @@ void TcxPCOneNotePainter::DrawActiveTabBase(int AVisibleIndex) {
 
 // ---- Unit start and end ---------------------------------------------------------------------------------------
 
+namespace {
+std::vector<TcxPCPainterClass> StylesInRegistrationOrder() {
+  return {TcxPCTabsPainter::Class(),     TcxPCButtonsPainter::Class(),   TcxPCFlatButtonsPainter::Class(),
+          TcxPCExtraFlatPainter::Class(), TcxPCUltraFlatPainter::Class(), TcxPCFlatPainter::Class(),
+          TcxPCOffice11Painter::Class(),  TcxPCSlantedPainter::Class(),   TcxPCOneNotePainter::Class()};
+}
+}  // namespace
+
 void cxInitializePCPainters() {
   if (GPaintersStarted) return;
   GPaintersStarted = true;
+  ComputeLightTabColor();
   cxRegisterPageControlClasses();
   SelectOneNoteTabColors();
   GPaletteNotifier = std::make_unique<TcxSystemPaletteChangedNotifier>(true);
   GPaletteNotifier->OnPaletteChanged = Event<void()>(&SelectOneNoteTabColors);
-  // In the order of the style table; the other styles take their places before these.
-  RegisterPCPainterClass(TcxPCSlantedPainter::Class());
-  RegisterPCPainterClass(TcxPCOneNotePainter::Class());
+  // In the order of the style table: both look-ups scan from the last registration back, so a
+  // later style wins over an earlier one that answers the same.
+  for (TcxPCPainterClass Class : StylesInRegistrationOrder()) RegisterPCPainterClass(Class);
 }
 
 void cxFinalizePCPainters() {
   if (!GPaintersStarted) return;
   GPaintersStarted = false;
-  UnregisterPCPainterClass(TcxPCSlantedPainter::Class());
-  UnregisterPCPainterClass(TcxPCOneNotePainter::Class());
+  for (TcxPCPainterClass Class : StylesInRegistrationOrder()) UnregisterPCPainterClass(Class);
   GPaletteNotifier.reset();
   cxFreeMeasureCanvas();
 }

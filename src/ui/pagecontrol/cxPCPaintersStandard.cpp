@@ -108,12 +108,12 @@ void LineWithEnd(TcxCanvas& C, int X1, int Y1, int X2, int Y2) {
 }  // namespace
 
 void DrawNavigatorGlyph(TcxCanvas& ACanvas, TcxPCGlyph AGlyph, const TPoint& AOrigin, bool AVerticalControl,
-                        TColor AColor) {
+                        TColor AColor, TColor AFillColor) {
   ACanvas.GetPen().SetColor(AColor);
   ACanvas.GetPen().SetStyle(psSolid);
   ACanvas.GetPen().SetWidth(1);
   ACanvas.GetBrush().SetStyle(bsSolid);
-  ACanvas.GetBrush().SetColor(AColor);
+  ACanvas.GetBrush().SetColor(AFillColor == clNone ? AColor : AFillColor);
   const int X = AOrigin.x, Y = AOrigin.y;
   auto Triangle = [&](int S, TPoint A, TPoint B, TPoint C) {
     (void)S;
@@ -406,7 +406,7 @@ void TcxPCStandardPainter::DrawNavigatorButton(TcxPCNavigatorButton AButton, con
     DrawNavigatorGlyph(*Canvas(), Glyph, TPoint{Origin.x + 1, Origin.y + 1}, Vertical, clBtnHighlight);
     DrawNavigatorGlyph(*Canvas(), Glyph, Origin, Vertical, clBtnShadow);
   } else {
-    DrawNavigatorGlyph(*Canvas(), Glyph, Origin, Vertical, Params.BrushColor);
+    DrawNavigatorGlyph(*Canvas(), Glyph, Origin, Vertical, Params.PenColor, Params.BrushColor);
   }
 }
 
@@ -440,7 +440,7 @@ void TcxPCStandardPainter::DrawTabs() {
 void TcxPCStandardPainter::DrawTab(int AVisibleIndex) {
   std::unique_ptr<TcxRegion> Region = GetTabClipRegion(AVisibleIndex);
   SaveClipRegion();
-  Canvas()->SetClipRegion(*Region, GetTabClipRegionOperation());
+  Canvas()->SetClipRegion(*Region, GetTabClipRegionOperation(AVisibleIndex));
   try {
     if (!(IsOwnerDrawTabs() && DoOwnerDrawTab(AVisibleIndex))) {
       if (IsNativePainting()) DrawNativeTabBackground(AVisibleIndex);

@@ -184,7 +184,53 @@ TEST_F(PageControlTest, StyleNumbersWithoutAPainterAreIgnored) {
   EXPECT_EQ(PC->Painter(), Painter) << "the same style keeps its painter";
   PC->SetStyle(0);
   EXPECT_EQ(PC->Style(), 0);
-  EXPECT_EQ(PC->Painter()->ClassType(), TcxPCSlantedPainter::Class()) << "no style claims the look: the first one";
+  EXPECT_EQ(PC->Painter()->ClassType(), TcxPCUltraFlatPainter::Class()) << "the default look is ultra-flat";
+}
+
+// The nine styles as the unit registers them, and Style 0 through every kind and native style.
+TEST_F(PageControlTest, TheNineStylesAndStyleZeroFollowingTheLook) {
+  const std::pair<int, const char*> Registered[] = {{1, "Tabs"},     {2, "Buttons"},  {3, "FlatButtons"},
+                                                    {5, "ExtraFlat"}, {6, "UltraFlat"}, {7, "Flat"},
+                                                    {8, "Office11"},  {9, "Slanted"},  {10, "OneNote"}};
+  ASSERT_EQ(PaintersFactory()->PainterClassCount(), 9);
+  for (int I = 0; I < 9; ++I) {
+    EXPECT_EQ(PaintersFactory()->PainterClasses(I)->GetStyleID(), Registered[I].first);
+    EXPECT_EQ(PaintersFactory()->PainterClasses(I)->GetStyleName(), Registered[I].second);
+  }
+  EXPECT_EQ(TcxPCButtonsPainter::Class()->GetTabsKind(), 1);
+  EXPECT_EQ(TcxPCFlatButtonsPainter::Class()->GetTabsKind(), 2);
+  EXPECT_TRUE(TcxPCFlatButtonsPainter::Class()->HasPushButtonTabs());
+  EXPECT_TRUE(TcxPCButtonsPainter::Class()->AllowsMultiSelect());
+  EXPECT_FALSE(TcxPCOffice11Painter::Class()->AllowsMultiSelect());
+
+  ThemeFakeScope Themes(true);
+  TForm* Form = MakeForm();
+  TcxPageControl* PC = MakePageControl(Form, {"A", "B"}, 0);
+  struct TCase {
+    TcxLookAndFeelKind Kind;
+    bool Native;
+    bool TabThemeAvailable;
+    TcxPCPainterClass Class;
+  } Cases[] = {
+      {lfStandard, false, true, TcxPCTabsPainter::Class()},
+      {lfFlat, false, true, TcxPCFlatPainter::Class()},
+      {lfUltraFlat, false, true, TcxPCUltraFlatPainter::Class()},
+      {lfOffice11, false, true, TcxPCOffice11Painter::Class()},
+      {lfOffice11, true, true, TcxPCTabsPainter::Class()},
+      {lfFlat, true, true, TcxPCTabsPainter::Class()},
+      {lfUltraFlat, true, false, TcxPCUltraFlatPainter::Class()},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(int(C.Kind)) + (C.Native ? " native" : "") + (C.TabThemeAvailable ? "" : " no Tab"));
+    Themes.Fake->MissingClasses.clear();
+    if (!C.TabThemeAvailable) Themes.Fake->MissingClasses.insert("TAB");
+    CloseAllCachedThemes();
+    PC->LookAndFeel()->SetNativeStyle(C.Native);
+    PC->LookAndFeel()->SetKind(C.Kind);
+    PC->UpdateStyleFromLookAndFeel();
+    EXPECT_EQ(PC->Style(), 0);
+    EXPECT_EQ(PC->Painter()->ClassType(), C.Class);
+  }
 }
 
 TEST_F(PageControlTest, OneNoteCannotRotate) {
