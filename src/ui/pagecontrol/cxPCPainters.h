@@ -199,6 +199,12 @@ private:
   HDC FMemoryDC = nullptr;
 };
 
+// Native tab drawing: the (turn, mirror) that brings a tab's themed picture, drawn as for a tab
+// on top, into the tab's orientation, and the turn that then brings its upright content into
+// place, both by the tab's content position.
+void GetNativeTabBackgroundTurn(int AContentPosition, int& ATurn, bool& AMirror);
+int GetNativeTabContentTurn(int AContentPosition);
+
 // The tabs painter's shapes with single edges.
 class TcxPCFlatPainter : public TcxPCTabsPainter {
 public:

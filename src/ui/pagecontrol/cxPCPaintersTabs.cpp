@@ -119,8 +119,9 @@ TRect GrowTowardsPage(const TRect& R, TcxTabPosition ASide, int APixels) {
   }
 }
 
-// (turn, mirror) that brings a top-tab picture into the tab's orientation, by content position.
-void NativeBackgroundTurn(int AContentPosition, int& ATurn, bool& AMirror) {
+}  // namespace
+
+void GetNativeTabBackgroundTurn(int AContentPosition, int& ATurn, bool& AMirror) {
   ATurn = 0;
   AMirror = false;
   switch (AContentPosition) {
@@ -135,14 +136,15 @@ void NativeBackgroundTurn(int AContentPosition, int& ATurn, bool& AMirror) {
   }
 }
 
-// The turn that brings the upright content into place, by content position.
-int NativeContentTurn(int AContentPosition) {
+int GetNativeTabContentTurn(int AContentPosition) {
   switch (AContentPosition) {
     case 2: case 4: case 7: case 11: return 1;
     case 3: case 5: case 8: case 12: return 2;
     default: return 0;
   }
 }
+
+namespace {
 
 // A rectangle of a W x H bitmap as it lies after the bitmap's turn.
 TRect TurnRect(const TRect& R, int AWidth, int AHeight, int ATurn) {
@@ -402,7 +404,7 @@ void TcxPCTabsPainter::DrawTabFrame(int AVisibleIndex) {
     TBitmap* Bitmap = Tab->DrawingBitmap();
     const TRect Place = NativeTabRect(AVisibleIndex);
     if (Bitmap && !Bitmap->Empty()) {
-      const int Turn = NativeContentTurn(Tab->GetContentPosition());
+      const int Turn = GetNativeTabContentTurn(Tab->GetContentPosition());
       const int W = Bitmap->Width(), H = Bitmap->Height();
       TcxCanvas::RotateBitmap(*Bitmap, Turn, false);
       FTabContentRects.TextRect = OffsetRectBy(TurnRect(FTabContentRects.TextRect, W, H, Turn), Place.left, Place.top);
@@ -551,7 +553,7 @@ void TcxPCTabsPainter::DrawNativeTabBackground(int AVisibleIndex) {
   DrawThemeBackgroundRect(OpenCachedTheme(tokTab), DC, Part, State, Whole);
   int Turn;
   bool Mirror;
-  NativeBackgroundTurn(Tab->GetContentPosition(), Turn, Mirror);
+  GetNativeTabBackgroundTurn(Tab->GetContentPosition(), Turn, Mirror);
   TcxCanvas::RotateBitmap(*Bitmap, Turn, Mirror);
 }
 
