@@ -132,11 +132,16 @@ void TcxPCFlatButtonsPainter::DrawTab(int AVisibleIndex) {
     Follows = AVisibleIndex + 1 <= Last && ParentInfo()->VisibleTabs(AVisibleIndex + 1)->RowIndex() == Tab->RowIndex();
   } else if (C->RowCount() > 1 && Tab->RowIndex() < C->RowCount() - 1) {
     // Turned tabs: a separator stands between this tab and the next row's tab at the same place.
+    // Rows follow each other in visible order, so the next row starts after this row's tabs.
     const bool Vertical = IsVerticalControl();
     const TRect R = Tab->GetBounds();
-    for (int V = std::max(First, 0); V <= Last && !Follows; ++V) {
+    const int Row = Tab->RowIndex();
+    int V = AVisibleIndex + 1;
+    while (V <= Last && ParentInfo()->VisibleTabs(V)->RowIndex() == Row) ++V;
+    for (; V <= Last && !Follows; ++V) {
       TcxTab* Other = ParentInfo()->VisibleTabs(V);
-      if (Other->RowIndex() != Tab->RowIndex() + 1 || !Other->IsShown()) continue;
+      if (Other->RowIndex() != Row + 1) break;
+      if (!Other->IsShown()) continue;
       const TRect O = Other->GetBounds();
       Follows = Vertical ? O.top == R.top : O.left == R.left;
     }

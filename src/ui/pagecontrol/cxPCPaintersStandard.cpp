@@ -434,7 +434,9 @@ void TcxPCStandardPainter::InvalidateNavigatorArea() {
 void TcxPCStandardPainter::DrawTabs() {
   int First, Last;
   ParentControl()->GetShownTabRange(First, Last);
-  for (int V = std::max(First, 0); V <= Last; ++V) DrawTab(V);
+  // Tabs outside the row groups (the rows a multi-line control has no room for) cost nothing.
+  for (int V = std::max(First, 0); V <= Last; ++V)
+    if (ParentInfo()->VisibleTabs(V)->IsShown()) DrawTab(V);
 }
 
 void TcxPCStandardPainter::DrawTab(int AVisibleIndex) {

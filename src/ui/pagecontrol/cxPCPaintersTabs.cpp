@@ -354,14 +354,15 @@ void TcxPCTabsPainter::GetTabThemeParams(int AVisibleIndex, int& APart, int& ASt
   TcxCustomTabControl* C = ParentControl();
   TcxTab* Tab = ParentInfo()->VisibleTabs(AVisibleIndex);
   const bool Active = Tab->IsMainTab();
-  std::vector<std::pair<int, int>> Rows;
-  C->GetLineIndexBounds(Rows);
-  const int Row = Tab->RowPosition();
-  const bool HasRow = Row >= 0 && Row < int(Rows.size());
-  const bool RowStart = HasRow && Rows[size_t(Row)].first == AVisibleIndex;
-  const bool Simple = !C->MultiLine() || C->RaggedRight();
-  bool RowEnd = Simple ? AVisibleIndex == ParentInfo()->VisibleTabCount() - 1
-                       : HasRow && Rows[size_t(Row)].second == AVisibleIndex;
+  // A row's tabs follow each other in visible order: its neighbours tell where the tab sits.
+  const int Count = ParentInfo()->VisibleTabCount();
+  const bool MultiLine = C->MultiLine();
+  const bool RowStart = AVisibleIndex == 0 || (MultiLine && ParentInfo()->VisibleTabs(AVisibleIndex - 1)->RowIndex() !=
+                                                                Tab->RowIndex());
+  const bool Simple = !MultiLine || C->RaggedRight();
+  bool RowEnd = Simple ? AVisibleIndex == Count - 1
+                       : AVisibleIndex == Count - 1 ||
+                             ParentInfo()->VisibleTabs(AVisibleIndex + 1)->RowIndex() != Tab->RowIndex();
   if (Active && RowEnd && Simple) RowEnd = false;
   // Inactive: 2 at a row start, 1 in the middle, 3 at the end; active: 6, 5, 7.
   if (RowStart) APart = Active ? 6 : 2;

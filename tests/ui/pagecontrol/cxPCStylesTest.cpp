@@ -37,6 +37,10 @@ protected:
   }
   static COLORREF Rgb(TColor C) { return ColorToRGB(C); }
   TForm* FForm = nullptr;
+
+public:
+  void CountDrawnTab(TcxCustomTabControl*, TcxTab*, bool&) { ++FDrawnTabs; }
+  int FDrawnTabs = 0;
 };
 
 }  // namespace
@@ -497,4 +501,28 @@ TEST_F(StylesTest, FlatButtonsFocusMarkShowsTheThinRaisedFrame) {
   Key(VK_LEFT);
   UpdateScreen();
   EXPECT_EQ(At(TC, R.left, R.top), Rgb(clBtnFace)) << "no frame on a plain tab";
+}
+
+// A paint draws the tabs on screen only: the rows a multi-line control has no room for are
+// skipped, whatever the style.
+TEST_F(StylesTest, APaintDrawsOnlyTheTabsOnScreen) {
+  std::vector<std::string> Captions;
+  for (int I = 0; I < 300; ++I) Captions.push_back("Tab " + std::to_string(I));
+  for (int Style : {1, 2, 3, 5, 7, 8}) {
+    SCOPED_TRACE(Style);
+    FForms.clear();
+    FForm = nullptr;
+    TcxCustomTabControl* TC = Control(Style, tpTop, Captions);
+    TC->SetMultiLine(true);
+    TC->SetOwnerDraw(true);
+    TC->OnDrawTab = TcxDrawTabEvent(static_cast<StylesTest*>(this), &StylesTest::CountDrawnTab);
+    ShowAndPaint();
+    int Shown = 0;
+    for (int V = 0; V < TC->VisibleTabList()->Count(); ++V) Shown += TC->VisibleTabList()->GetTab(V)->IsShown();
+    ASSERT_LT(Shown, 300) << "more rows than room";
+    FDrawnTabs = 0;
+    TC->Invalidate();
+    TC->Update();
+    EXPECT_EQ(FDrawnTabs, Shown);
+  }
 }
