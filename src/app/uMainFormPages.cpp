@@ -24,6 +24,7 @@ void BuildMainPages(TMainForm& AForm, TWinControl* AParent) {
   Pages->SetName("cxPageControl1");
   Pages->SetParent(AParent);
   Pages->SetAlign(alClient);
+  Pages->SetStyle(9);  // Slanted, whatever the look and feel
   Pages->SetTabHeight(25);
   AForm.cxPageControl1 = Pages;
   AForm.tsProject = AddMainFormPage(&AForm, Pages, "tsProject", "Project");
@@ -37,6 +38,7 @@ void BuildKMLItemPages(TMainForm& AForm, TWinControl* AParent) {
   Pages->SetName("pcKMLItem");
   Pages->SetParent(AParent);
   Pages->SetAlign(alClient);
+  Pages->SetStyle(9);  // Slanted, whatever the look and feel
   Pages->SetTabPosition(tpBottom);
   AForm.pcKMLItem = Pages;
   AForm.tsProperties = AddMainFormPage(&AForm, Pages, "tsProperties", "Properties");
