@@ -125,3 +125,29 @@ TEST_F(StyleSheetTest, TabsAndFlatNativelyThemed) {
   Sheet(1, "cxPCStyleTabsNative", true);
   Sheet(7, "cxPCStyleFlatNative", true);
 }
+
+// Turned tabs at the left and three rows with ScrollOpposite, one style per family: Tabs,
+// Buttons, UltraFlat.
+TEST_F(StyleSheetTest, TurnedTabsAndThreeRowsPerFamily) {
+  TForm* Form = MakeForm(0, 0, 640, 470);
+  int X = 8;
+  for (int Style : {1, 2, 6}) {
+    TcxCustomTabControl* Turned = MakeTabControl(Form, {"Alpha", "Beta", "Gamma"}, Style);
+    Turned->SetBounds(X, 8, 200, 150);
+    Turned->SetTabPosition(tpLeft);
+    Turned->SetRotate(true);
+    Turned->SetTabIndex(1);
+    TcxCustomTabControl* Rows =
+        MakeTabControl(Form, {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"}, Style);
+    Rows->SetBounds(X, 166, 200, 260);
+    Rows->SetTabWidth(60);
+    Rows->SetMultiLine(true);
+    Rows->SetScrollOpposite(true);
+    Rows->SetTabIndex(4);
+    X += 208;
+  }
+  Form->Show();
+  Pump();
+  auto Image = CaptureSheet(Form);
+  ExpectBitmapMatchesReference(Image->Handle(), "tests/ui/pagecontrol", "ui_pagecontrol", "cxPCStyleRowsAndTurns");
+}

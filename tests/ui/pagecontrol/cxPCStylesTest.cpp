@@ -526,3 +526,48 @@ TEST_F(StylesTest, APaintDrawsOnlyTheTabsOnScreen) {
     EXPECT_EQ(FDrawnTabs, Shown);
   }
 }
+
+// The active tab's border on its three outer sides: the sides facing left or up in the first
+// colour, those facing right or down in the second; tabs at the bottom also get the second colour
+// at the border's left-top corner.
+TEST_F(StylesTest, FlatStylesActiveTabBorders) {
+  struct TCase {
+    int Style;
+    TcxTabPosition Position;
+    TColor First, Second;
+  } Cases[] = {{5, tpTop, clWhite, clBlack},   {5, tpBottom, clWhite, clBlack}, {6, tpTop, clBlack, clBlack},
+               {6, tpLeft, clBlack, clBlack}, {8, tpRight, Office11BorderColor(), Office11BorderColor()}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Style) + " " + std::to_string(int(C.Position)));
+    FForms.clear();
+    FForm = nullptr;
+    TcxCustomTabControl* TC = Control(C.Style, C.Position, {"One", "Two", "Three"});
+    TC->SetTabIndex(1);
+    ShowAndPaint();
+    const TRect R = TC->VisibleTabList()->GetTab(1)->GetBounds();
+    const int MX = (R.left + R.right) / 2, MY = (R.top + R.bottom) / 2;
+    switch (C.Position) {
+      case tpTop:
+        EXPECT_EQ(At(TC, R.left, MY), Rgb(C.First));
+        EXPECT_EQ(At(TC, MX, R.top), Rgb(C.First));
+        EXPECT_EQ(At(TC, R.right - 1, MY), Rgb(C.Second));
+        break;
+      case tpBottom:
+        EXPECT_EQ(At(TC, R.left, MY), Rgb(C.First));
+        EXPECT_EQ(At(TC, MX, R.bottom - 1), Rgb(C.Second));
+        EXPECT_EQ(At(TC, R.right - 1, MY), Rgb(C.Second));
+        EXPECT_EQ(At(TC, R.left, R.top), Rgb(C.Second)) << "the corner";
+        break;
+      case tpLeft:
+        EXPECT_EQ(At(TC, MX, R.top), Rgb(C.First));
+        EXPECT_EQ(At(TC, R.left, MY), Rgb(C.First));
+        EXPECT_EQ(At(TC, MX, R.bottom - 1), Rgb(C.Second));
+        break;
+      case tpRight:
+        EXPECT_EQ(At(TC, MX, R.top), Rgb(C.First));
+        EXPECT_EQ(At(TC, R.right - 1, MY), Rgb(C.Second));
+        EXPECT_EQ(At(TC, MX, R.bottom - 1), Rgb(C.Second));
+        break;
+    }
+  }
+}
