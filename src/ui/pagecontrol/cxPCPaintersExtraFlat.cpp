@@ -237,7 +237,6 @@ void TcxPCExtraFlatPainter::CalculateTabsArea(TcxPCNavigatorButtons AButtons, Tc
   AInfo.TopLeftRowsExtension = Position == tpTop || Position == tpLeft ? 1 : 0;
   AInfo.BottomRightRowsExtension = Position == tpBottom || Position == tpRight ? -1 : 0;
   AInfo.RowGroupsMinDistance = GetTabsDistance().y - 1;
-  if (C->Rotate()) AInfo.RowGroupsMinDistance = GetTabsDistance().x - 1;
   CalculateButtonsPositions(AButtons);
 }
 
