@@ -3,14 +3,16 @@
 // the bottom), both in the Slanted style, every page with an edit, shown in a desktop window
 // through SDL2.
 //
-//   pagecontrol_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--width N]
+//   pagecontrol_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--width N] [--style N]
 //
 // --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
 // each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
 // ends; --report prints every tab's centre on the screen ("tab Build at 95 46"), then "shown" once
 // the form is on the screen, every page change as it happens ("outer Build", "inner XML") and the
 // active pages at the end; --width makes the window that wide (a narrow one shows the arrows of
-// the outer tab row).
+// the outer tab row); --style draws both page controls in another tab style (1 Tabs, 2 Buttons,
+// 3 FlatButtons, 5 ExtraFlat, 6 UltraFlat, 7 Flat, 8 Office11, 9 Slanted, 10 OneNote, 0 the
+// look and feel's).
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,10 +61,12 @@ TcxTabSheet* AddPage(TComponent* AOwner, TcxPageControl* APC, const char* ACapti
 
 int main(int argc, char** argv) {
   int width = 520;
+  int style = 9;
   vcldemo::TDemoOptions opt;
   opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
   if (!vcldemo::ParseDemoOptions(argc, argv, opt,
-                                 {{"--width", "N", [&](const char* v) { width = std::atoi(v); }}}))
+                                 {{"--width", "N", [&](const char* v) { width = std::atoi(v); }},
+                                  {"--style", "N", [&](const char* v) { style = std::atoi(v); }}}))
     return 2;
   return vcldemo::RunDemo("pagecontrol_demo", [&] {
     vcldemo::TDemoScreen screen;
@@ -79,13 +83,13 @@ int main(int argc, char** argv) {
       demo.Outer->SetAlign(alClient);
       demo.Outer->SetTabHeight(25);
       demo.Outer->LookAndFeel()->SetNativeStyle(true);
-      demo.Outer->SetStyle(9);
+      demo.Outer->SetStyle(style);
       for (const char* caption : {"Project", "Build", "Brelvox_Tags.XML"}) AddPage(form.get(), demo.Outer, caption);
       demo.Inner = new TcxPageControl(form.get());
       demo.Inner->SetParent(demo.Outer->Pages(0));
       demo.Inner->SetBounds(170, 8, 320, 260);
       demo.Inner->SetTabPosition(tpBottom);
-      demo.Inner->SetStyle(9);
+      demo.Inner->SetStyle(style);
       for (const char* caption : {"Properties", "Vertices", "XML", "Shape"}) AddPage(form.get(), demo.Inner, caption);
       demo.Outer->OnChange = TNotifyEvent(&demo, &TDemo::OuterChange);
       demo.Inner->OnChange = TNotifyEvent(&demo, &TDemo::InnerChange);
