@@ -376,6 +376,23 @@ TEST_F(StylesTest, TabsFirstActiveTabAtTheLeftEdge) {
   EXPECT_EQ(At(Top, 1, Active.bottom), Rgb(cl3DLight));
 }
 
+TEST_F(StylesTest, TabsActiveTabAtTheRightEdgeKeepsTheFramesShadow) {
+  // Rows of a multi-line control are stretched to the row's length: a row's last tab reaches
+  // the control's right edge when it is active.
+  TcxCustomTabControl* Top = Control(1, tpTop, {"One", "Two", "Three", "Four"});
+  Top->SetWidth(200);
+  Top->SetTabWidth(70);
+  Top->SetMultiLine(true);
+  Top->SetTabIndex(3);
+  ShowAndPaint();
+  ASSERT_GE(Top->RowCount(), 2);
+  const TRect Active = Top->VisibleTabList()->GetTab(3)->GetBounds();
+  ASSERT_GE(Active.right, Top->Width());
+  EXPECT_EQ(At(Top, Active.right - 2, Active.bottom), Rgb(clBtnShadow));
+  EXPECT_EQ(At(Top, Active.right - 1, Active.bottom), Rgb(cl3DDkShadow));
+  EXPECT_EQ(At(Top, Active.right - 5, Active.bottom), Rgb(clBtnFace));
+}
+
 TEST_F(StylesTest, FlatStylesSeparatorsAndBands) {
   for (int Style : {5, 6, 8}) {
     SCOPED_TRACE(Style);
