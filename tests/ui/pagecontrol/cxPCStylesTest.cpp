@@ -7,6 +7,7 @@
 #include "platform/gdi/SysColors.h"
 #include "ui/foundation/LookAndFeelTestUtil.h"
 #include "ui/foundation/dxOffice11.h"
+#include "ui/foundation/dxThemeFake.h"
 
 using namespace pctest;
 
@@ -587,4 +588,41 @@ TEST_F(StylesTest, FlatStylesActiveTabBorders) {
         break;
     }
   }
+}
+
+// Native drawing through the recording theme fake: tabs by their place in the row and state,
+// the pane, and the navigator buttons (arrows and the go-dialog button from "Spin", the close
+// button from "Window") in their states.
+TEST_F(StylesTest, NativeTabsDrawThemePartsInTheirStates) {
+  ThemeFakeScope Themes(true);
+  CloseAllCachedThemes();
+  TcxCustomTabControl* TC = Control(1, tpTop, {"One", "Two", "Three", "Four", "Five", "Six", "Seven"});
+  TC->LookAndFeel()->SetNativeStyle(true);
+  TC->SetOptions(TcxPCOptions{pcoCloseButton, pcoGoDialog});
+  TC->SetWidth(220);
+  TC->SetTabIndex(0);
+  ShowAndPaint();
+  ASSERT_TRUE(TC->Painter()->IsNativePainting());
+  ASSERT_TRUE(TC->NavigatorButtons().Contains(nbBottomRight));
+  Themes.Fake->Log.clear();
+  TC->Invalidate();
+  TC->Update();
+  auto Handle = [&](const char* AClass) {
+    for (const auto& [H, Name] : Themes.Fake->Open)
+      if (Name == AClass) return std::to_string(H);
+    return std::string("none");
+  };
+  auto Drawn = [&](const char* AClass, int APart, int AState) {
+    const std::string Entry = "Background " + Handle(AClass) + " " + std::to_string(APart) + " " + std::to_string(AState);
+    return std::find(Themes.Fake->Log.begin(), Themes.Fake->Log.end(), Entry) != Themes.Fake->Log.end();
+  };
+  EXPECT_TRUE(Drawn("Tab", 6, 3)) << "the active tab at the row's start";
+  EXPECT_TRUE(Drawn("Tab", 1, 1)) << "a tab in the middle";
+  EXPECT_TRUE(Drawn("Tab", 9, 0)) << "the pane";
+  EXPECT_TRUE(Drawn("Spin", 4, 4)) << "the left arrow, disabled at the start of the row";
+  EXPECT_TRUE(Drawn("Spin", 3, 1)) << "the right arrow";
+  EXPECT_TRUE(Drawn("Spin", 2, 1)) << "the go-dialog button";
+  EXPECT_TRUE(Drawn("Window", 19, 1)) << "the close button";
+  EXPECT_EQ(Painter(TC)->GetButtonHeight(), 17);
+  EXPECT_EQ(Painter(TC)->GetButtonWidth(nbTopLeft), 17);
 }
