@@ -1427,7 +1427,8 @@ void TCustomListBox::Dispatch(TMessage& M) {
 void RegisterStdCtrls() {
   RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
                    TCheckBox::StaticClass(), TRadioButton::StaticClass(), TListBox::StaticClass(), TGroupBox::StaticClass(),
-                   TScrollBar::StaticClass(), TBevel::StaticClass(), TSplitter::StaticClass()});
+                   TScrollBar::StaticClass(), TBevel::StaticClass(), TSplitter::StaticClass(),
+                   TComboBox::StaticClass()});
 }
 
 namespace {
