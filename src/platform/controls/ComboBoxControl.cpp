@@ -361,6 +361,11 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 void ComboBoxState::Created() {
   const DWORD st = St();
+  // The scroll bars a caller asks for belong to the list, not to the field.
+  if (st & (WS_VSCROLL | WS_HSCROLL)) {
+    SetWindowLongPtr(hwnd, GWL_STYLE, LONG_PTR(st & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
   DWORD ls = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
   // The owner-draw styles are given once the list reports to the combo (below).
   DWORD ownerDraw = 0;
@@ -369,6 +374,7 @@ void ComboBoxState::Created() {
   if (st & CBS_HASSTRINGS) ls |= LBS_HASSTRINGS;
   if (st & CBS_SORT) ls |= LBS_SORT;
   if (st & CBS_DISABLENOSCROLL) ls |= LBS_DISABLENOSCROLL;
+  if (st & WS_HSCROLL) ls |= WS_HSCROLL;
   list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WC_LISTBOX, "", ls, 0, 0, 10, 10, hwnd,
                         reinterpret_cast<HMENU>(intptr_t(kListId)), nullptr, nullptr);
   if (list) {

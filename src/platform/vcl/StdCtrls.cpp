@@ -1005,6 +1005,10 @@ void TCustomListBox::PublishProperties(TPublisher<TCustomListBox>& P) {
              [](TCustomListBox& l, TLBGetDataObjectEvent v) { l.OnDataObject = v; });
   P.Property("OnDataFind", [](const TCustomListBox& l) { return l.OnDataFind; },
              [](TCustomListBox& l, TLBFindDataEvent v) { l.OnDataFind = v; });
+  P.Property("OnDrawItem", [](const TCustomListBox& l) { return l.OnDrawItem; },
+             [](TCustomListBox& l, TDrawItemEvent v) { l.OnDrawItem = v; });
+  P.Property("OnMeasureItem", [](const TCustomListBox& l) { return l.OnMeasureItem; },
+             [](TCustomListBox& l, TMeasureItemEvent v) { l.OnMeasureItem = v; });
 }
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)

@@ -149,7 +149,7 @@ TCustomComboBox::~TCustomComboBox() { FCanvas->FreeHandle(); }
 void TCustomComboBox::CreateParams(TCreateParams& P) {
   TWinControl::CreateParams(P);
   CreateSubClass(P, WC_COMBOBOX);
-  P.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
+  P.Style |= CBS_AUTOHSCROLL;
   switch (FStyle) {
     case csDropDown: P.Style |= CBS_DROPDOWN; break;
     case csSimple: P.Style |= CBS_SIMPLE; break;

@@ -48,15 +48,21 @@ const char* const kPickFrame =
     "      '3')\n"
     "    OnChange = ListClick\n"
     "  end\n"
-    "  object Size: TSpinEdit\n"
+    "  object Box: TPanel\n"
     "    Left = 4\n"
-    "    Top = 40\n"
-    "    Width = 50\n"
-    "    MaxLength = 1\n"
-    "    MinValue = 1\n"
-    "    MaxValue = 7\n"
-    "    Value = 1\n"
-    "    EditorEnabled = False\n"
+    "    Top = 36\n"
+    "    Width = 80\n"
+    "    Height = 30\n"
+    "    object Size: TSpinEdit\n"
+    "      Left = 4\n"
+    "      Top = 4\n"
+    "      Width = 50\n"
+    "      MaxLength = 1\n"
+    "      MinValue = 1\n"
+    "      MaxValue = 7\n"
+    "      Value = 1\n"
+    "      EditorEnabled = False\n"
+    "    end\n"
     "  end\n"
     "end\n";
 
@@ -67,8 +73,10 @@ const char* const kHostForm =
     "  inline Frame1: TPickFrame\n"
     "    Left = 10\n"
     "    Top = 20\n"
-    "    inherited Size: TSpinEdit\n"
-    "      MaxValue = 20\n"
+    "    inherited Box: TPanel\n"
+    "      inherited Size: TSpinEdit\n"
+    "        MaxValue = 20\n"
+    "      end\n"
     "    end\n"
     "  end\n"
     "  object Accept: TBitBtn\n"
@@ -122,6 +130,21 @@ TEST_F(FramesAndPickers, AnInlineFrameReadsItsOwnResourceAndTheFormsChanges) {
   std::unique_ptr<TPickFrame> loose(CreateFrameOf<TPickFrame>(nullptr));
   EXPECT_NE(loose->FindComponent("Lines"), nullptr);
   EXPECT_EQ(loose->Width(), 200);
+}
+
+TEST_F(FramesAndPickers, AFormThatFailsAfterItsFrameLeavesNothingBehind) {
+  // The frame's own read made its controls; the form's read fails later and frees the frame,
+  // and its controls with it, without touching them afterwards.
+  RegisterFormResource("THostForm",
+                       "object HostForm: THostForm\n"
+                       "  inline Frame1: TPickFrame\n"
+                       "  end\n"
+                       "  object Broken: TNoSuchClass\n"
+                       "  end\n"
+                       "end\n");
+  const int before = Screen().FormCount();
+  EXPECT_ANY_THROW(CreateFormOf<THostForm>(nullptr));
+  EXPECT_EQ(Screen().FormCount(), before);
 }
 
 TEST_F(FramesAndPickers, ComboBoxChoosesByKeysAndDrawsItsItems) {
