@@ -8,6 +8,7 @@
 
 #include "gis/DataFields.h"
 #include "gis/GISImage.h"
+#include "gis/VAZLegend.h"
 #include "gis/GISShapeList.h"
 #include "gis/GISShapeOverlap.h"
 #include "platform/gdi/Primitives.h"
@@ -417,6 +418,7 @@ void TSVOGISImage::SetActiveShapeList(TSVOShapeList* List) {
   if (List == FActiveList) return;
   ClearSelection(TShiftState{});
   FActiveList = List;
+  if (FLegend) FLegend->SelectItem(FLegend->IndexOfItem(List));
 }
 
 void TSVOGISImage::BlinkShape(TSVOShapeList* List, int Index) {
