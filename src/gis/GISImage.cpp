@@ -109,6 +109,7 @@ int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
   if (List->Image() && List->Image() != this) List->Image()->RemoveShapeList(List);
   if (List->Image() == this) RemoveShapeList(List);
   List->SetImage(this);
+  if (List->SelectionCount() > 0) ++FListsSelecting;
   List->SetCanvas(FBitmap->Canvas());
   List->OnDraw = TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler);
   List->OnAfterShapeAdded = TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded);
@@ -145,6 +146,7 @@ bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
   if (FActiveList == List) FActiveList = nullptr;
   if (FSelectedShape && FSelectedShape->ShapeList() == List) FSelectedShape = nullptr;
   // Nothing of the list points here any more: it may outlive the map.
+  if (List->SelectionCount() > 0) --FListsSelecting;
   List->SetImage(nullptr);
   List->SetInImage(false);
   List->SetCanvas(nullptr);

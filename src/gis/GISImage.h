@@ -140,6 +140,9 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Tells the legend that the layers changed (nothing while it is updating).
   void LegendLayersChanged();
+  // An attached list's selection became non-empty (true) or empty (false): clearing the
+  // selection looks at the lists only while some list has one.
+  void ListSelectionChanged(bool NowSelected) { FListsSelecting += NowSelected ? 1 : -1; }
 
   // ---- view
   void RedrawMap() override;
@@ -414,6 +417,7 @@ private:
   Integer FUndoLimit = 20;
   std::vector<TSVOImageLayer*> FImageLayers;
   TSVOLegend* FLegend = nullptr;
+  int FListsSelecting = 0;  // attached lists with a selection
   std::unique_ptr<TSVOPieCharts> FPieCharts = std::make_unique<TSVOPieCharts>();
   TAliveLink FAlive;
 };

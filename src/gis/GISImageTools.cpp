@@ -399,10 +399,11 @@ void TSVOGISImage::SelectInRect(const TRect& R) {
 }
 
 void TSVOGISImage::ClearSelection(TShiftState Shift) {
-  if (Shift.Contains(ssCtrl)) return;
+  if (Shift.Contains(ssCtrl) || FListsSelecting <= 0) return;
   bool any = false;
   for (int i = ShapeListCount() - 1; i >= 0; --i) {
     TSVOShapeList* l = FShapeLists[size_t(i)];
+    if (l->SelectionCount() == 0) continue;
     std::vector<TSVOShapeObject*> selected = l->Selection();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
       l->DeselectShape(*it);

@@ -171,6 +171,9 @@ void TSVOLegend::Gather() {
     if (FOptions.Contains(stImage))
       for (int i = 0; i < FMap->ImageLayerCount(); ++i) FItems.push_back(FMap->ImageLayers(i));
   }
+  FIndexOf.clear();
+  FIndexOf.reserve(FItems.size());
+  for (size_t i = 0; i < FItems.size(); ++i) FIndexOf.emplace(FItems[i], int(i));
   FItemsValid = true;
   FTotalHeight = -1;
   const int n = int(FItems.size());
@@ -191,8 +194,8 @@ TSVOGISObject* TSVOLegend::Items(int I) {
 int TSVOLegend::IndexOfItem(const TSVOGISObject* Item) {
   Gather();
   if (!Item) return -1;
-  const auto it = std::find(FItems.begin(), FItems.end(), Item);
-  return it == FItems.end() ? -1 : int(it - FItems.begin());
+  const auto it = FIndexOf.find(Item);
+  return it == FIndexOf.end() ? -1 : it->second;
 }
 
 void TSVOLegend::SelectItem(int I) {

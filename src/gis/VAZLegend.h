@@ -10,6 +10,7 @@
 // items and the total height are kept until the map's layers, a collapse or the options change.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "gis/GISImage.h"
@@ -136,6 +137,7 @@ private:
   TSVOGISImage* FMap = nullptr;
   TScrollBar* FScrollBar = nullptr;  // a child, owned by the legend
   std::vector<TSVOGISObject*> FItems;
+  std::unordered_map<const TSVOGISObject*, int> FIndexOf;  // item -> its index in FItems
   bool FItemsValid = false;
   int FTotalHeight = -1;  // -1: to be summed again
   int FFirst = 0;

@@ -262,6 +262,31 @@ TEST_F(Legend, AMarkClickOpensTheStyleWindowAndOkCopiesTheStyleBack) {
   EXPECT_EQ(land->Styles()->Brush()->FillStyle(), 12);
 }
 
+TEST_F(Legend, ChoosingAnotherListClearsEverySelection) {
+  // The map looks at the lists' selections only while one has any: the count must follow
+  // selections made in the lists, lists detached and attached with a selection, and clears.
+  TSVOShapeList* a = List(stPolygon, "A");
+  TSVOShapeList* b = List(stPolygon, "B");
+  TSVOShapeList* c = List(stLine, "C");
+  ASSERT_EQ(map->ActiveShapeList(), c);  // the last added
+  a->Select(0);
+  b->Select(0);
+  map->SetActiveShapeList(a);
+  EXPECT_EQ(a->SelectionCount(), 0);
+  EXPECT_EQ(b->SelectionCount(), 0);
+  a->Select(0);
+  map->RemoveShapeList(a);
+  map->AddShapeList(a);
+  map->SetActiveShapeList(b);
+  EXPECT_EQ(a->SelectionCount(), 0);
+  b->Select(0);
+  b->Clear();
+  c->Select(0);
+  map->SetActiveShapeList(c);
+  map->SetActiveShapeList(a);
+  EXPECT_EQ(c->SelectionCount(), 0);
+}
+
 TEST_F(Legend, FreeingEitherSideLeavesTheOtherWhole) {
   List(stPolygon, "Land");
   delete legend;
