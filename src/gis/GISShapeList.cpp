@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gis/DataFields.h"
+#include "gis/DataSetLink.h"
 #include "gis/GISImage.h"
 #include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeOverlap.h"
@@ -79,6 +80,10 @@ TSVOShapeList::~TSVOShapeList() {
   FSubLists.reset();
   Clear();
   if (FInImage && FImage) FImage->ListDestroyed(this);
+  if (TSVODataSetLink* link = FDataSetLink) {
+    FDataSetLink = nullptr;
+    link->ShapeListDestroyed(this);
+  }
   if (FDataGrid && FDataGrid->DataFields() == FDataFields) FDataGrid->SetDataFields(nullptr);
   if (FOwnsDataFields) delete FDataFields;
   FDataFields = nullptr;
