@@ -22,6 +22,8 @@
 #include "gis/GISShapeList.h"
 #include "gis/ProjectionsUnit.h"
 #include "gis/ResampleUnit.h"
+#include "gis/VAZLegend.h"
+#include "platform/controls/NativeControls.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -505,6 +507,87 @@ void BM_RedrawZoomedWithPieCharts(benchmark::State& state) {
 BX_GIS_BENCH(BM_RedrawZoomedWithPieCharts);
 
 // Prints the growth table after the console report.
+// The legend over a map of n layers (empty polygon lists): a paint scrolled to the middle, a
+// wheel notch (with the repaint) and a click on a panel's caption (select, active list, repaint).
+struct TLegendWorld {
+  std::unique_ptr<TForm> Form;
+  TSVOGISImage* Map = nullptr;
+  TSVOLegend* Legend = nullptr;
+  std::vector<std::unique_ptr<TSVOShapeList>> Lists;
+};
+std::map<int, std::unique_ptr<TLegendWorld>> gLegendWorlds;
+
+TLegendWorld& LegendWorld(int N) {
+  auto& w = gLegendWorlds[N];
+  if (!w) {
+    w = std::make_unique<TLegendWorld>();
+    w->Form = std::make_unique<TForm>(nullptr, 0);
+    w->Form->SetBounds(0, 0, 500, 400);
+    w->Map = new TSVOGISImage(w->Form.get());
+    w->Map->SetParent(w->Form.get());
+    w->Map->SetBounds(0, 0, 300, 380);
+    w->Legend = new TSVOLegend(w->Form.get());
+    w->Legend->SetParent(w->Form.get());
+    w->Legend->SetBounds(300, 0, 190, 380);
+    w->Map->SetLegend(w->Legend);
+    w->Legend->BeginUpdate();
+    for (int i = 0; i < N; ++i) {
+      auto list = std::make_unique<TSVOShapeList>();
+      list->TakeShapeType(stPolygon);
+      list->SetCaption("Layer " + std::to_string(i));
+      // Appended below the others; the first fixes the view, so the rest add without a refit.
+      w->Map->InsertShapeList(w->Map->ShapeListCount() - 1, list.get());
+      if (i == 0) w->Map->ZoomToRect(TSVOExtent{0, 100, 100, 0});
+      w->Lists.push_back(std::move(list));
+    }
+    w->Legend->EndUpdate();
+    w->Legend->SetFirstShown(N / 2);
+  }
+  for (auto& [n, other] : gLegendWorlds)
+    if (other && n != N) other->Form->Hide();
+  w->Form->Show();
+  Application().ProcessMessages();
+  return *w;
+}
+
+void BM_LegendPaint(benchmark::State& state) {
+  TLegendWorld& w = LegendWorld(int(state.range(0)));
+  for (auto _ : state) {
+    w.Legend->Repaint();
+    UpdateScreen();
+  }
+}
+
+void BM_LegendWheel(benchmark::State& state) {
+  TLegendWorld& w = LegendWorld(int(state.range(0)));
+  w.Legend->SetFocus();
+  const TPoint inside = w.Legend->ClientToScreen(TPoint{60, 60});
+  InjectMouseMove(inside.x, inside.y);
+  int delta = -120;
+  for (auto _ : state) {
+    InjectMouseWheel(delta);
+    Application().ProcessMessages();
+    UpdateScreen();
+    delta = -delta;
+  }
+}
+
+void BM_LegendClick(benchmark::State& state) {
+  TLegendWorld& w = LegendWorld(int(state.range(0)));
+  int k = 0;
+  for (auto _ : state) {
+    const TRect r = w.Legend->PanelRect(w.Legend->FirstShown() + (k++ % 5));
+    const TPoint p = w.Legend->ClientToScreen(TPoint{r.left + 100, r.top + 10});
+    InjectClick(p.x, p.y);
+    Application().ProcessMessages();
+    UpdateScreen();
+  }
+}
+
+BX_GIS_BENCH(BM_LegendPaint);
+BX_GIS_BENCH(BM_LegendWheel);
+BX_GIS_BENCH(BM_LegendClick);
+
 class TGrowthReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -531,6 +614,7 @@ private:
 
 int main(int argc, char** argv) {
   InitScreen(800, 600);
+  InitNativeControls();
   TScriptedResponder responder;
   TModalResponderScope scope(responder);
   benchmark::Initialize(&argc, argv);
@@ -539,6 +623,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   gWorlds.clear();
   gEditWorlds.clear();
+  gLegendWorlds.clear();
   ShutdownScreen();
   return 0;
 }

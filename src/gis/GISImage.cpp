@@ -2,6 +2,8 @@
 
 #include "gis/GISImage.h"
 
+#include "gis/VAZLegend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,6 +20,7 @@ bool IsEmptyMapExtent(const TSVOExtent& E) {
 
 void TSVOGISImage::PublishProperties(TPublisher<TSVOGISImage>& P) {
   P.Property("ArrowSize", &TSVOGISImage::ArrowSize, &TSVOGISImage::SetArrowSize).Default(15);
+  P.Property("Legend", &TSVOGISImage::Legend, &TSVOGISImage::SetLegend);
   P.Property("BlinkCount", &TSVOGISImage::BlinkCount, &TSVOGISImage::SetBlinkCount).Default(3);
   P.Property("BlinkRate", &TSVOGISImage::BlinkRate, &TSVOGISImage::SetBlinkRate).Default(150);
   P.Property("BlinkSelection", &TSVOGISImage::BlinkSelection, &TSVOGISImage::SetBlinkSelection).Default(false);
@@ -58,7 +61,7 @@ void TSVOGISImage::PublishProperties(TPublisher<TSVOGISImage>& P) {
   P.Field("OnShapeChange", &TSVOGISImage::OnShapeChange);
 }
 
-void RegisterGISClasses() { RegisterClass(TSVOGISImage::StaticClass()); }
+void RegisterGISClasses() { RegisterClasses({TSVOGISImage::StaticClass(), TSVOLegend::StaticClass()}); }
 
 TSVOGISImage::TSVOGISImage(TComponent* AOwner) : TSVOCustomGISCanvas(AOwner) {
   RegisterMapCursors();
@@ -73,6 +76,7 @@ TSVOGISImage::TSVOGISImage(TComponent* AOwner) : TSVOCustomGISCanvas(AOwner) {
 }
 
 TSVOGISImage::~TSVOGISImage() {
+  SetLegend(nullptr);
   FActiveList = nullptr;  // nothing is drawn on the way out
   FSelectedShape = nullptr;
   while (!FShapeLists.empty()) RemoveShapeList(FShapeLists.back());
@@ -105,6 +109,7 @@ int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
   if (List->Image() && List->Image() != this) List->Image()->RemoveShapeList(List);
   if (List->Image() == this) RemoveShapeList(List);
   List->SetImage(this);
+  if (List->SelectionCount() > 0) ++FListsSelecting;
   List->SetCanvas(FBitmap->Canvas());
   List->OnDraw = TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler);
   List->OnAfterShapeAdded = TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded);
@@ -126,7 +131,9 @@ int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
     ComputeLayersExtent();
     ZoomAll();
   }
+  auto alive = FAlive.Watch();
   OnAddShapeList(this, List);
+  if (*alive) LegendLayersChanged();
   return position;
 }
 
@@ -139,13 +146,82 @@ bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
   if (FActiveList == List) FActiveList = nullptr;
   if (FSelectedShape && FSelectedShape->ShapeList() == List) FSelectedShape = nullptr;
   // Nothing of the list points here any more: it may outlive the map.
+  if (List->SelectionCount() > 0) --FListsSelecting;
   List->SetImage(nullptr);
   List->SetInImage(false);
   List->SetCanvas(nullptr);
   if (List->OnDraw == TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler)) List->OnDraw = nullptr;
   if (List->OnAfterShapeAdded == TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded))
     List->OnAfterShapeAdded = nullptr;
+  LegendLayersChanged();
   return true;
+}
+
+bool TSVOGISImage::MoveShapeList(TSVOShapeList* Source, TSVOShapeList* Target) {
+  if (!Source || !Target || Source == Target || Source->ParentList() != Target->ParentList()) return false;
+  const auto at = [this](TSVOShapeList* l) {
+    const auto it = std::find(FShapeLists.begin(), FShapeLists.end(), l);
+    return it == FShapeLists.end() ? -1 : int(it - FShapeLists.begin());
+  };
+  // A list's block: the list and the lists below it whose ancestors include it.
+  const auto blockSize = [this](int start) {
+    TSVOShapeList* head = FShapeLists[size_t(start)];
+    int n = 1;
+    for (size_t i = size_t(start) + 1; i < FShapeLists.size(); ++i) {
+      bool inside = false;
+      for (TSVOShapeList* p = FShapeLists[i]->ParentList(); p; p = p->ParentList())
+        if (p == head) {
+          inside = true;
+          break;
+        }
+      if (!inside) break;
+      ++n;
+    }
+    return n;
+  };
+  const int s = at(Source), t = at(Target);
+  if (s < 0 || t < 0) return false;
+  const int sn = blockSize(s), tn = blockSize(t);
+  std::vector<TSVOShapeList*> block(FShapeLists.begin() + s, FShapeLists.begin() + s + sn);
+  FShapeLists.erase(FShapeLists.begin() + s, FShapeLists.begin() + s + sn);
+  // Down: after the target's block; up: before the target.
+  const int insertAt = t > s ? t - sn + tn : t;
+  FShapeLists.insert(FShapeLists.begin() + insertAt, block.begin(), block.end());
+  if (TSVOShapeList* parent = Source->ParentList()) {
+    TSubShapeList* subs = parent->SubLists();
+    const int from = subs->IndexOf(Source), to = subs->IndexOf(Target);
+    if (from >= 0 && to >= 0) subs->Move(from, to);
+  }
+  LegendLayersChanged();
+  return true;
+}
+
+void TSVOGISImage::SetLegend(TSVOLegend* Value) {
+  if (Value == FLegend) return;
+  TSVOLegend* old = FLegend;
+  FLegend = Value;
+  if (old) {
+    old->RemoveFreeNotification(this);
+    if (old->Map() == this) old->SetMap(nullptr);
+  }
+  if (FLegend) {
+    FLegend->FreeNotification(this);
+    FLegend->SetMap(this);
+  }
+}
+
+void TSVOGISImage::Notification(TComponent* AComponent, TOperation Operation) {
+  TSVOCustomGISCanvas::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FLegend) FLegend = nullptr;
+}
+
+void TSVOGISImage::LegendLayersChanged() {
+  if (!FLegend || FLegend->Updating()) return;
+  try {
+    FLegend->LayersChanged();
+  } catch (...) {
+    // A legend that cannot take the change does not stop the map's.
+  }
 }
 
 void TSVOGISImage::ListDestroyed(TSVOShapeList* List) {

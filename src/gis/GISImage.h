@@ -61,6 +61,7 @@ using TGISMouseEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftSt
 using TAddShapeListEvent = Event<void(TObject* Sender, TSVOShapeList* AShapeList)>;
 
 class TSVOImageLayer;
+class TSVOLegend;
 // Before an image layer draws (Sender the map): setting CancelImage skips the picture.
 using TGISImageEvent = Event<void(TObject* Sender, TSVOImageLayer* AnImage, bool& CancelImage)>;
 // Replaces the resampling of a zoomed picture: fill Destination (sized) from BitmapToScale.
@@ -129,6 +130,19 @@ public:
   // Called by lists and shapes that go, so that nothing here points at them.
   void ListDestroyed(TSVOShapeList* List);
   void ShapeDestroyed(TSVOShapeObject* Shape);
+  // Moves Source with its sub-lists before Target (moving up) or after Target and its sub-lists
+  // (moving down); both must have the same parent list, whose sub-list order follows. False
+  // (nothing moved) when the parents differ or a list is not attached.
+  bool MoveShapeList(TSVOShapeList* Source, TSVOShapeList* Target);
+  // The legend that lists the layers (not owned; told of layer changes and the active list).
+  TSVOLegend* Legend() const { return FLegend; }
+  void SetLegend(TSVOLegend* Value);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Tells the legend that the layers changed (nothing while it is updating).
+  void LegendLayersChanged();
+  // An attached list's selection became non-empty (true) or empty (false): clearing the
+  // selection looks at the lists only while some list has one.
+  void ListSelectionChanged(bool NowSelected) { FListsSelecting += NowSelected ? 1 : -1; }
 
   // ---- view
   void RedrawMap() override;
@@ -402,6 +416,8 @@ private:
   bool FShowCrossHairs = false;
   Integer FUndoLimit = 20;
   std::vector<TSVOImageLayer*> FImageLayers;
+  TSVOLegend* FLegend = nullptr;
+  int FListsSelecting = 0;  // attached lists with a selection
   std::unique_ptr<TSVOPieCharts> FPieCharts = std::make_unique<TSVOPieCharts>();
   TAliveLink FAlive;
 };

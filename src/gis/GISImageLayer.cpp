@@ -27,6 +27,7 @@ TSVOImageLayer::~TSVOImageLayer() {
     layers.erase(std::remove(layers.begin(), layers.end(), this), layers.end());
     map->FImageLayerCount = int(layers.size());
     if (layers.empty()) map->FImageAspect = false;
+    map->LegendLayersChanged();
   }
 }
 
@@ -132,6 +133,7 @@ TSVOImageLayer* TSVOGISImage::AttachImage(const TBitmap& Picture, const TSVOExte
   l->SetExtent(Extent);
   ComputeLayersExtent();
   ZoomAll();
+  LegendLayersChanged();
   return l;
 }
 

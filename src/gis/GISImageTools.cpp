@@ -8,6 +8,7 @@
 
 #include "gis/DataFields.h"
 #include "gis/GISImage.h"
+#include "gis/VAZLegend.h"
 #include "gis/GISShapeList.h"
 #include "gis/GISShapeOverlap.h"
 #include "platform/gdi/Primitives.h"
@@ -398,10 +399,11 @@ void TSVOGISImage::SelectInRect(const TRect& R) {
 }
 
 void TSVOGISImage::ClearSelection(TShiftState Shift) {
-  if (Shift.Contains(ssCtrl)) return;
+  if (Shift.Contains(ssCtrl) || FListsSelecting <= 0) return;
   bool any = false;
   for (int i = ShapeListCount() - 1; i >= 0; --i) {
     TSVOShapeList* l = FShapeLists[size_t(i)];
+    if (l->SelectionCount() == 0) continue;
     std::vector<TSVOShapeObject*> selected = l->Selection();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
       l->DeselectShape(*it);
@@ -417,6 +419,7 @@ void TSVOGISImage::SetActiveShapeList(TSVOShapeList* List) {
   if (List == FActiveList) return;
   ClearSelection(TShiftState{});
   FActiveList = List;
+  if (FLegend) FLegend->SelectItem(FLegend->IndexOfItem(List));
 }
 
 void TSVOGISImage::BlinkShape(TSVOShapeList* List, int Index) {

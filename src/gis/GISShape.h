@@ -24,6 +24,8 @@ class TSVOGISImage;
 class TStream;
 
 enum TSVOShapeType { stNull, stPoint, stMultipoint, stLine, stMatrix, stPolygon, stImage, stLabel, stOther, stGrid };
+BX_ENUM_NAMES(TSVOShapeType, "stNull", "stPoint", "stMultipoint", "stLine", "stMatrix", "stPolygon", "stImage",
+              "stLabel", "stOther", "stGrid")
 using TSVOShapeTypeSet = TSet<TSVOShapeType>;
 
 // "Null", "Points", "Multipoints", "Lines", "Matrix", "Polygons", "Image", "Label", "Unknown", "".

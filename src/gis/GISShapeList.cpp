@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gis/DataFields.h"
+#include "gis/DataSetLink.h"
 #include "gis/GISImage.h"
 #include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeOverlap.h"
@@ -79,6 +80,10 @@ TSVOShapeList::~TSVOShapeList() {
   FSubLists.reset();
   Clear();
   if (FInImage && FImage) FImage->ListDestroyed(this);
+  if (TSVODataSetLink* link = FDataSetLink) {
+    FDataSetLink = nullptr;
+    link->ShapeListDestroyed(this);
+  }
   if (FDataGrid && FDataGrid->DataFields() == FDataFields) FDataGrid->SetDataFields(nullptr);
   if (FOwnsDataFields) delete FDataFields;
   FDataFields = nullptr;
@@ -161,6 +166,7 @@ void TSVOShapeList::Clear() {
   for (TSVOShapeObject* s : FSelection)
     if (s) s->SetSelectionSlot(-1);
   FSelection.clear();
+  if (FSelectionCount > 0 && Image()) Image()->ListSelectionChanged(false);
   FSelectionCount = 0;
   TSVORecords* records = Records();
   for (int i = records->TotalCount() - 1; i >= 0; --i) {
@@ -278,7 +284,7 @@ int TSVOShapeList::Blink(int Index, int Count, int DelayMs, bool Select) {
 void TSVOShapeList::AddToSelection(TSVOShapeObject* Shape) {
   Shape->SetSelectionSlot(int(FSelection.size()));
   FSelection.push_back(Shape);
-  ++FSelectionCount;
+  if (FSelectionCount++ == 0 && Image()) Image()->ListSelectionChanged(true);
 }
 
 void TSVOShapeList::RemoveFromSelection(TSVOShapeObject* Shape) {
@@ -287,6 +293,7 @@ void TSVOShapeList::RemoveFromSelection(TSVOShapeObject* Shape) {
   FSelection[size_t(slot)] = nullptr;
   Shape->SetSelectionSlot(-1);
   --FSelectionCount;
+  if (FSelectionCount == 0 && Image()) Image()->ListSelectionChanged(false);
   if (FSelectionCount == 0)
     FSelection.clear();
   else if (int(FSelection.size()) > 2 * FSelectionCount + 16)

@@ -18,6 +18,7 @@ class TFileParameters;
 class TSVOShapeOverlap;
 class TSVOShapeList;
 class TSVOCustomDataGrid;
+class TSVODataSetLink;
 class TStringList;
 
 using TAfterShapeAddedEvent = Event<void(TObject* Sender, TSVOShapeObject* AShapeObject)>;
@@ -157,6 +158,10 @@ public:
   // The type of the first typed shape (the constructors and Add set it).
   void TakeShapeType(TSVOShapeType Type) { FShapeType = Type; }
 
+  // The data-set link serving the list (not owned; released when the list goes).
+  TSVODataSetLink* DataSetLink() const { return FDataSetLink; }
+  void SetDataSetLink(TSVODataSetLink* Value) { FDataSetLink = Value; }
+
   TSVOCustomDataGrid* DataGrid() const { return FDataGrid; }
   TObject* DataControl() const { return FDataControl; }
   // A data grid is bound to the list's fields (unless it shows them already); any other
@@ -193,6 +198,7 @@ private:
   bool FProgressive = false;
   int FPointRecordCount = 0;
   TSVOShapeList* FParentList = nullptr;
+  TSVODataSetLink* FDataSetLink = nullptr;
   bool FExtentDirty = true;
   TSVOViewParams FView;
   bool FShowLabels = false;

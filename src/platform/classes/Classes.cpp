@@ -671,3 +671,18 @@ Integer TBits::OpenBit() const {
   while (FSetBelow < FBits.size() && FBits[FSetBelow]) ++FSetBelow;
   return Integer(FSetBelow);
 }
+
+// ---- TComponentWatch ---------------------------------------------------------------------------------
+
+TComponentWatch::TComponentWatch(TComponent* Target) : TComponent(nullptr), FTarget(Target) {
+  if (FTarget) FTarget->FreeNotification(this);
+}
+
+TComponentWatch::~TComponentWatch() {
+  if (FTarget) FTarget->RemoveFreeNotification(this);
+}
+
+void TComponentWatch::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FTarget) FTarget = nullptr;
+}

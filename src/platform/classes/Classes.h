@@ -629,6 +629,28 @@ private:
 
 BX_DECLARE_EXCEPTION(EBitsError, Exception)
 
+// A weak link to a component for code that calls out (an event, a handler) and must learn
+// afterwards whether the component it runs for still exists:
+//   TComponentWatch self(this);
+//   OnChange(this);
+//   if (!self) return;
+class TComponentWatch final : public TComponent {
+  BX_CLASS(TComponentWatch, TComponent)
+public:
+  explicit TComponentWatch(TComponent* Target);
+  ~TComponentWatch() override;
+  TComponentWatch(const TComponentWatch&) = delete;
+  TComponentWatch& operator=(const TComponentWatch&) = delete;
+  TComponent* Target() const { return FTarget; }
+  explicit operator bool() const { return FTarget != nullptr; }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TComponent* FTarget;
+};
+
 // A growable array of bits. Reading past the end gives false; writing past the end grows the
 // array. A negative index raises EBitsError "Bits index out of range".
 class TBits : public TObject {

@@ -2,6 +2,7 @@
 // the in-program form resources.
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -735,6 +736,8 @@ void TReader::ReadData(TComponent* Instance) {
   TComponent* oldOwner = FOwner;
   FParent = Instance->GetChildParent();
   FOwner = Instance->GetChildOwner();
+  // Inside a component read inline (a frame), the controls of its own controls belong to it.
+  if (!FOwner && oldOwner && oldOwner != FRoot && oldOwner->ComponentState().Contains(csInline)) FOwner = oldOwner;
   if (!FOwner) FOwner = FRoot ? FRoot : Instance;
   try {
     while (!EndOfList()) ReadComponent(nullptr);
@@ -859,8 +862,15 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
       if (!FCreated->Created(loaded[i])) survivors.push_back(loaded[i]);
     if (Root && !FCreated->Created(Root)) survivors.push_back(Root);
     loaded.resize(loadedBefore);
+    // A survivor may belong to a component this read made (the controls of a frame read
+    // inline, made by the frame's own read): it goes with its owner.
+    std::vector<std::unique_ptr<TComponentWatch>> watches;
+    watches.reserve(survivors.size());
+    for (TComponent* c : survivors) watches.push_back(std::make_unique<TComponentWatch>(c));
     FCreated->FreeAll();
-    for (TComponent* c : survivors) {
+    for (const auto& w : watches) {
+      TComponent* c = w->Target();
+      if (!c) continue;
       c->ExcludeState(csReading);
       c->ExcludeState(csLoading);
     }

@@ -154,10 +154,16 @@ HWND DialogChild(HWND parent, const char* cls, const char* text, DWORD style, in
 // was taken by another procedure); true when the class is there.
 bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, int cursor = IDC_ARROW);
 
+// A list box told this sends its owner-draw requests (WM_MEASUREITEM, WM_DRAWITEM) to the
+// window in wParam instead of its parent: the drop-down list of a combo box, a popup whose
+// parent would be the combo's top-level window, reports to the combo.
+constexpr UINT kLbSetDrawTarget = 0x01BF;
+
 void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterScrollBarClass();
+void RegisterComboBoxClass();
 
 }  // namespace bx_controls

@@ -105,6 +105,8 @@ struct ListBoxState final : ControlState {
     return px;
   }
   int Count() const { return int(items.size()); }
+  HWND drawTarget = nullptr;  // kLbSetDrawTarget
+  HWND DrawTarget() const { return drawTarget && IsWindow(drawTarget) ? drawTarget : GetParent(hwnd); }
   bool Valid(int i) const { return i >= 0 && i < Count(); }
   RECT Client() const {
     RECT r;
@@ -128,7 +130,7 @@ struct ListBoxState final : ControlState {
     mis.itemWidth = UINT(Client().right);
     mis.itemHeight = UINT(itemHeight);
     mis.itemData = Valid(index) ? items[size_t(index)].data : 0;
-    HWND parent = GetParent(hwnd);
+    HWND parent = DrawTarget();
     if (parent) SendMessage(parent, WM_MEASUREITEM, WPARAM(mis.CtlID), reinterpret_cast<LPARAM>(&mis));
   }
 
@@ -448,7 +450,7 @@ struct ListBoxState final : ControlState {
     }
     if (focused && (index == caret || !Valid(index))) dis.itemState |= ODS_FOCUS;
     if (!IsWindowEnabled(hwnd)) dis.itemState |= ODS_DISABLED;
-    HWND parent = GetParent(hwnd);
+    HWND parent = DrawTarget();
     if (parent) SendMessage(parent, WM_DRAWITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
   }
 
@@ -521,6 +523,9 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 
     // ---- Items -------------------------------------------------------------------------------
+    case kLbSetDrawTarget:
+      b.drawTarget = reinterpret_cast<HWND>(wParam);
+      return 0;
     case LB_ADDSTRING:
       if (b.St() & LBS_NODATA) return LB_ERR;
       return b.Insert(-1, reinterpret_cast<const char*>(lParam), lParam);

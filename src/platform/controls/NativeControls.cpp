@@ -172,4 +172,5 @@ void InitNativeControls() {
   bx_controls::RegisterButtonClass();
   bx_controls::RegisterStaticClass();
   bx_controls::RegisterScrollBarClass();
+  bx_controls::RegisterComboBoxClass();
 }

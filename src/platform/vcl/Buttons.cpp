@@ -271,18 +271,25 @@ void TSpeedButton::Paint() {
 }
 
 void TSpeedButton::DrawContent(const TRect& Client, TButtonState State, bool PressedShift) {
-  TCanvas* c = Canvas();
+  DrawButtonContent(Canvas(), Font(), Caption(), FGlyph.get(), FNumGlyphs, FLayout, FMargin, FSpacing, Client, State,
+                    PressedShift);
+}
+
+void DrawButtonContent(TCanvas* c, TFont* Font, const String& text, TBitmap* Glyph, TNumGlyphs NumGlyphs,
+                       TButtonLayout Layout, int Margin, int Spacing, const TRect& Client, TButtonState State,
+                       bool PressedShift) {
+  const int FNumGlyphs = std::max(1, NumGlyphs);
+  const TButtonLayout FLayout = Layout;
   const int cw = Client.right - Client.left, ch = Client.bottom - Client.top;
   // Glyph size (one image of the strip).
   int gw = 0, gh = 0;
-  if (!FGlyph->Empty()) {
-    gw = FGlyph->Width() / FNumGlyphs;
-    gh = FGlyph->Height();
+  if (Glyph && !Glyph->Empty()) {
+    gw = Glyph->Width() / FNumGlyphs;
+    gh = Glyph->Height();
   }
   // Caption size.
-  c->Font()->Assign(Font());
+  c->Font()->Assign(Font);
   int tw = 0, th = 0;
-  const String& text = Caption();
   if (!text.empty()) {
     RECT tr{0, 0, cw, 0};
     c->RequiredState(TCanvasState{csHandleValid, csFontValid});
@@ -293,7 +300,7 @@ void TSpeedButton::DrawContent(const TRect& Client, TButtonState State, bool Pre
   const bool horizontal = FLayout == blGlyphLeft || FLayout == blGlyphRight;
   const int extent = horizontal ? cw : ch;
   const int gExt = horizontal ? gw : gh, tExt = horizontal ? tw : th;
-  int margin = FMargin, spacing = FSpacing;
+  int margin = Margin, spacing = Spacing;
   if (gExt == 0 || tExt == 0) spacing = 0;
   if (margin < 0) {
     if (spacing < 0) {
@@ -356,9 +363,9 @@ void TSpeedButton::DrawContent(const TRect& Client, TButtonState State, bool Pre
       case bsExclusive: index = 3; break;
     }
     if (index >= FNumGlyphs) index = 0;
-    const TColor transparent = FGlyph->Canvas()->Pixels(0, FGlyph->Height() - 1);
+    const TColor transparent = Glyph->Canvas()->Pixels(0, Glyph->Height() - 1);
     TBitmap image(gw, gh);
-    image.Canvas()->CopyRect(TRect{0, 0, gw, gh}, FGlyph->Canvas(), TRect{index * gw, 0, index * gw + gw, gh});
+    image.Canvas()->CopyRect(TRect{0, 0, gw, gh}, Glyph->Canvas(), TRect{index * gw, 0, index * gw + gw, gh});
     if (State == bsDisabled && FNumGlyphs < 2) {
       // No disabled image: the shape embossed in highlight and shadow.
       for (int pass = 0; pass < 2; ++pass) {
@@ -394,7 +401,7 @@ void TSpeedButton::DrawContent(const TRect& Client, TButtonState State, bool Pre
   }
 }
 
-void RegisterButtons() { RegisterClasses({TSpeedButton::StaticClass()}); }
+void RegisterButtons() { RegisterClasses({TSpeedButton::StaticClass(), TBitBtn::StaticClass()}); }
 
 namespace {
 const bool kRegistered = (RegisterButtons(), true);

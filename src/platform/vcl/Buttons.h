@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 BX_ENUM_NAMES(TButtonLayout, "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom")
@@ -79,5 +80,58 @@ private:
   bool FDragging = false, FMouseInControl = false;
   TButtonState FState = bsUp;
 };
+
+// ---- Bitmap button ---------------------------------------------------------------------------------
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+BX_ENUM_NAMES(TBitBtnKind, "bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort", "bkRetry",
+              "bkIgnore", "bkAll")
+
+// A push button with a glyph beside its caption. A Kind other than bkCustom gives the button
+// that kind's caption, modal result, default or cancel role and glyph (a caption or glyph set
+// afterwards stays); the glyph strip works as a speed button's.
+class TBitBtn : public TButton {
+  BX_CLASS(TBitBtn, TButton)
+public:
+  static void PublishProperties(TPublisher<TBitBtn>& P);
+  explicit TBitBtn(TComponent* AOwner);
+  ~TBitBtn() override;
+
+  TBitBtnKind Kind() const { return FKind; }
+  void SetKind(TBitBtnKind Value);
+  // The glyph drawn: the one set, else the kind's.
+  TBitmap* Glyph() const { return FGlyph.get(); }
+  void SetGlyph(TBitmap* Value);
+  TNumGlyphs NumGlyphs() const { return FNumGlyphs; }
+  void SetNumGlyphs(TNumGlyphs Value);
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout Value);
+  int Margin() const { return FMargin; }
+  void SetMargin(int Value);
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int Value);
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void SetButtonStyle(bool ADefault) override;
+
+private:
+  void DrawItem(const struct DRAWITEMSTRUCT& Item);
+  void GlyphChanged(TObject* Sender);
+  std::unique_ptr<TBitmap> FGlyph;
+  std::unique_ptr<TBitmap> FKindGlyph;  // the kind's own picture
+  std::unique_ptr<TCanvas> FCanvas;
+  TBitBtnKind FKind = bkCustom;
+  TNumGlyphs FNumGlyphs = 1;
+  TButtonLayout FLayout = blGlyphLeft;
+  int FMargin = -1, FSpacing = 4;
+  bool FIsFocused = false;
+};
+
+// Lays out and draws a glyph strip (one image per state, as a speed button's) and a caption
+// inside Client on c; pressed content moves a pixel down (and right where there is room).
+void DrawButtonContent(TCanvas* c, TFont* Font, const String& Caption, TBitmap* Glyph, TNumGlyphs NumGlyphs,
+                       TButtonLayout Layout, int Margin, int Spacing, const TRect& Client, TButtonState State,
+                       bool PressedShift);
 
 void RegisterButtons();

@@ -11,6 +11,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/gdi/Text.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ControlsInternal.h"
 #include "platform/vcl/Forms.h"

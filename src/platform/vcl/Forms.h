@@ -270,6 +270,40 @@ public:
   TForm(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy) {}
 };
 
+// ---- Frames -------------------------------------------------------------------------------------
+// A frame: a panel of controls with a form resource of its own (registered under its class name
+// like a form's), placed on forms and other frames. A descendant class reads its resource the
+// first time it is made: from the form reader when a form's resource holds it inline (the
+// form's entries then change the frame's and its controls' properties), or from
+// AfterConstruction (CreateFrameOf) when code makes it.
+class TCustomFrame : public TCustomControl {
+  BX_CLASS(TCustomFrame, TCustomControl)
+public:
+  static void PublishProperties(TPublisher<TCustomFrame>& P);
+  explicit TCustomFrame(TComponent* AOwner);
+  // Reads the frame's resource unless it was read already.
+  void AfterConstruction();
+  void ReadState(TReader* Reader) override;
+  TComponent* GetChildOwner() override { return this; }
+
+private:
+  bool FResourceRead = false;
+};
+
+class TFrame : public TCustomFrame {
+  BX_CLASS(TFrame, TCustomFrame)
+public:
+  explicit TFrame(TComponent* AOwner) : TCustomFrame(AOwner) {}
+};
+
+// A frame of class T made by code, its resource read.
+template <class T>
+T* CreateFrameOf(TComponent* AOwner) {
+  auto frame = std::make_unique<T>(AOwner);
+  frame->AfterConstruction();
+  return frame.release();
+}
+
 // The form class with the given owner, the way the application creates it.
 template <class T>
 T* CreateFormOf(TComponent* AOwner) {

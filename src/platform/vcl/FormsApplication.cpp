@@ -22,19 +22,21 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/UtilityWindow.h"
+#include "platform/vcl/Spin.h"
 #include "platform/win/Screen.h"
 #include "platform/win/SystemInfo.h"
 
 // ---- TApplication --------------------------------------------------------------------------------
 
 void RegisterVclClasses() {
-  RegisterClasses({TForm::StaticClass(), TPanel::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
+  RegisterClasses({TForm::StaticClass(), TFrame::StaticClass(), TPanel::StaticClass(), TTimer::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass(), TMenuItem::StaticClass(), TActionList::StaticClass(),
                    TAction::StaticClass()});
   // The standard controls too: a program that reads forms but names none of these units in its
   // code would otherwise leave their registrations out of the link.
   RegisterStdCtrls();
   RegisterButtons();
+  RegisterSpin();
   RegisterComCtrlsBars();
   RegisterComCtrlsViews();
 }

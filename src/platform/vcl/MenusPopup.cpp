@@ -79,7 +79,7 @@ void PaintMenu(HWND h, HDC dc) {
     RECT tr{r.left + 20, r.top, r.right - 16, r.bottom};
     DrawText(dc, item->Caption(), &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     String sc = ShortCutToText(item->ShortCut());
-    if (item->Count() > 0) sc = ">";
+    if (item->Count() > 0) sc.assign(1, '>');  // (assigning a literal trips a false -Wrestrict of GCC 12)
     if (!sc.empty()) DrawText(dc, sc, &tr, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
 }

@@ -1005,6 +1005,10 @@ void TCustomListBox::PublishProperties(TPublisher<TCustomListBox>& P) {
              [](TCustomListBox& l, TLBGetDataObjectEvent v) { l.OnDataObject = v; });
   P.Property("OnDataFind", [](const TCustomListBox& l) { return l.OnDataFind; },
              [](TCustomListBox& l, TLBFindDataEvent v) { l.OnDataFind = v; });
+  P.Property("OnDrawItem", [](const TCustomListBox& l) { return l.OnDrawItem; },
+             [](TCustomListBox& l, TDrawItemEvent v) { l.OnDrawItem = v; });
+  P.Property("OnMeasureItem", [](const TCustomListBox& l) { return l.OnMeasureItem; },
+             [](TCustomListBox& l, TMeasureItemEvent v) { l.OnMeasureItem = v; });
 }
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
@@ -1427,7 +1431,8 @@ void TCustomListBox::Dispatch(TMessage& M) {
 void RegisterStdCtrls() {
   RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
                    TCheckBox::StaticClass(), TRadioButton::StaticClass(), TListBox::StaticClass(), TGroupBox::StaticClass(),
-                   TScrollBar::StaticClass(), TBevel::StaticClass(), TSplitter::StaticClass()});
+                   TScrollBar::StaticClass(), TBevel::StaticClass(), TSplitter::StaticClass(),
+                   TComboBox::StaticClass()});
 }
 
 namespace {

@@ -435,6 +435,79 @@ public:
   explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
 };
 
+// ---- Combo box --------------------------------------------------------------------------------------
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+BX_ENUM_NAMES(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
+
+// A combo box over the native "ComboBox" class. csDropDown and csSimple let the user type the
+// text; the other styles choose one of the items (the owner-drawn ones draw it through
+// OnDrawItem / DrawItem, the field with odComboBoxEdit in the state). A choice by the user
+// raises OnSelect (or, without a handler, OnChange); typing raises OnChange.
+class TCustomComboBox : public TWinControl {
+  BX_CLASS(TCustomComboBox, TWinControl)
+public:
+  static void PublishProperties(TPublisher<TCustomComboBox>& P);
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+
+  // The items (a live view of the native list; kept while there is no window).
+  TStrings* Items() const { return FItems.get(); }
+  void SetItems(TStrings* Value);
+  int ItemIndex();
+  void SetItemIndex(int Value);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle Value);
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int Value);
+  // How many items the open list shows before it scrolls.
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int Value);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  bool DroppedDown();
+  void SetDroppedDown(bool Value);
+  String GetText() const override;
+  void SetText(const String& Value) override;
+  String Text() const { return GetText(); }
+  void Clear();
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnSelect;
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  virtual void Change();
+  virtual void Select();
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
+  bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
+
+private:
+  friend class TComboBoxStrings;
+  std::unique_ptr<TStrings> FItems;
+  std::unique_ptr<TStrings> FSaveItems;  // the items while there is no window
+  std::unique_ptr<TControlCanvas> FCanvas;
+  TComboBoxStyle FStyle = csDropDown;
+  int FItemHeight = 16;
+  int FDropDownCount = 8;
+  bool FSorted = false;
+  int FSaveItemIndex = -1;
+};
+
+class TComboBox : public TCustomComboBox {
+  BX_CLASS(TComboBox, TCustomComboBox)
+public:
+  explicit TComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
+};
+
 // ---- Scroll bar -------------------------------------------------------------------------------------
 enum TScrollBarKind { sbHorizontal, sbVertical };
 BX_ENUM_NAMES(TScrollBarKind, "sbHorizontal", "sbVertical")

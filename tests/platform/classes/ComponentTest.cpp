@@ -346,3 +346,24 @@ TEST(Collection, IndexFollowsEveryChangeOfTheOrder) {
   other.Clear();
   EXPECT_EQ(other.Count(), 0);
 }
+
+TEST(ComponentWatch, TellsWhetherTheComponentStillExists) {
+  TComponent owner(nullptr);
+  auto* owned = new TComponent(&owner);
+  auto loose = std::make_unique<TComponent>(nullptr);
+  TComponentWatch ownedWatch(owned), looseWatch(loose.get());
+  {
+    // A watch that goes first leaves nothing behind in the component.
+    TComponentWatch shortLived(loose.get());
+    EXPECT_TRUE(shortLived);
+  }
+  EXPECT_TRUE(ownedWatch);
+  EXPECT_TRUE(looseWatch);
+  delete owned;
+  loose.reset();
+  EXPECT_FALSE(ownedWatch);
+  EXPECT_FALSE(looseWatch);
+  EXPECT_EQ(ownedWatch.Target(), nullptr);
+  TComponentWatch none(nullptr);
+  EXPECT_FALSE(none);
+}

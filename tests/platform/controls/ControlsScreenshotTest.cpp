@@ -58,6 +58,11 @@ protected:
 
     HWND hbar = Make(WC_SCROLLBAR, "", SBS_HORZ, 170, 200, 210, 17, 30);
     HWND vbar = Make(WC_SCROLLBAR, "", SBS_VERT, 363, 222, 17, 70, 31);
+    HWND combo = Make(WC_COMBOBOX, "", CBS_DROPDOWNLIST, 170, 228, 185, 22, 32);
+    for (const char* s : {"Solid", "Dashed"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    HWND typed = Make(WC_COMBOBOX, "", CBS_DROPDOWN | CBS_AUTOHSCROLL, 170, 258, 185, 22, 33);
+    SendMessage(typed, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Typed text"));
     SCROLLINFO si;
     si.fMask = SIF_ALL;
     si.nMax = 99;
