@@ -1229,6 +1229,10 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     buffer = TXMLBuffer(utf8.data(), utf8.size());
     size = buffer.Size();
   }
+  // Names and values are 31-bit offsets into the text.
+  if (size >= kOwned - 16)
+    throw EXMLDocError(url + ": the document is too large (" + std::to_string(size) +
+                       " bytes as UTF-8; at most 2 GiB can be loaded)");
   const char* text = buffer.Data();
   const char* what = nullptr;
   size_t bad = FindInvalidUtf8(text + start, size - start, what);

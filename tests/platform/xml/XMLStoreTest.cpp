@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/xml/XMLDoc.h"
@@ -169,4 +170,21 @@ TEST(XMLStore, ChangedTextsAreNotSharedWithCopies) {
   EXPECT_EQ(name.Text(), "changed name!!!");
   name.SetText("");
   EXPECT_EQ(doc.XML(), "<r><p id=\"changed\"><name></name><?pi changed pi?></p></r>");
+}
+
+// Nodes are told apart across documents: the same place in two documents loaded from one text
+// is two nodes, also as keys of a hash set.
+TEST(XMLStore, NodesOfTwoDocumentsAreDistinct) {
+  TXMLDocument one, two;
+  one.LoadFromXML("<a><b/></a>");
+  two.LoadFromXML("<a><b/></a>");
+  EXPECT_NE(one.DocumentElement(), two.DocumentElement());
+  EXPECT_NE(one.DocumentElement().FirstChild(), two.DocumentElement().FirstChild());
+  EXPECT_EQ(one.DocumentElement(), one.DocumentElement().FirstChild().ParentNode());
+  std::unordered_set<IXMLNode> nodes{one.DocumentElement(), two.DocumentElement(), one.DocumentElement()};
+  EXPECT_EQ(nodes.size(), 2u);
+  // A reloaded document is another document: its nodes are not those handed out before.
+  IXMLNode before = one.DocumentElement();
+  one.LoadFromXML("<a><b/></a>");
+  EXPECT_NE(before, one.DocumentElement());
 }
