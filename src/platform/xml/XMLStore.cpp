@@ -1,6 +1,8 @@
 #include "platform/xml/XMLStore.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstdio>
 
 #include <algorithm>
@@ -670,9 +672,26 @@ struct TPreScan {
 
 }  // namespace
 
+namespace bx_xml {
+
+// Maps the pages of a large block that is about to be written through at once, one call
+// instead of a fault per page. Where the system cannot, the pages come as they are touched.
+void Prefault(void* p, size_t bytes) {
+  if (bytes < (size_t(1) << 20)) return;
+  static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace bx_xml
+
 TXMLBuffer::TXMLBuffer(size_t size) : FData(nullptr), FSize(size) {
   FData = static_cast<char*>(std::malloc(size ? size : 1));
   if (!FData) throw std::bad_alloc();
+  bx_xml::Prefault(FData, size);
 }
 
 TXMLBuffer::TXMLBuffer(const char* data, size_t size) : TXMLBuffer(size) {
@@ -1256,6 +1275,8 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   if (commonForm && pre.ErrorOffset == std::string::npos) {
     store->FRecs.reserve(pre.Nodes + pre.TopGaps.size() + 8);
     store->FKinds.reserve(pre.Nodes + pre.TopGaps.size() + 8);
+    bx_xml::Prefault(store->FRecs.data(), store->FRecs.capacity() * sizeof(TRec));
+    bx_xml::Prefault(store->FKinds.data(), store->FKinds.capacity());
     TXMLFastParse reader{*store, buffer.Data(), size, {}, 0, 0, 0};
     fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
            reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
