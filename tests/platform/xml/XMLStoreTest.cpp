@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -72,6 +75,11 @@ TEST(XMLStore, BothReadersGiveTheSameDocumentAndSavesKeepEveryByte) {
       {"empty forms", "<a><b></b><c/><d /><e>\n</e><f> </f><g></g ></a  >", true},
       {"no declaration, trailing white space", "<a/>\n\n \t\n", true},
       {"names", "<k:a xmlns:k=\"urn:k\" _b.c-d=\"1\"><k:b:c/><_x1/></k:a>", true},
+      {"one attribute twice", "<a b=\"1\" b='2'/>", true},
+      {"odd comments", "<a><!---x--><!-- x ---><!--->-->t</a>", true},
+      {"markup characters in text and values", "<a v=\"a>b ]]> c\">x > y ]]> &z</a\t\r\n>", true},
+      {"empty document", "", true},
+      {"comments alone", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", true},
       {"processing instruction", "<?xml version=\"1.0\"?>\n<?style href=\"a.css\"?>\n<a><?p  data ?></a>", false},
       {"document type", "<!DOCTYPE kml>\n<kml/>\n", false},
       {"spaces around =", "<a b = \"1\" c= '2'/>", false},
@@ -91,8 +99,9 @@ TEST(XMLStore, BothReadersGiveTheSameDocumentAndSavesKeepEveryByte) {
     // An edit next to the indentation goes the same way in both.
     for (auto* store : {fast.get(), general.get()}) {
       IXMLNode root = store->Handle(store->DocumentElement());
+      if (!root) root = store->Handle(store->Root());
       root.AddChild("added").SetText("new & text");
-      root.SetAttribute("changed", "it's \"so\"");
+      if (root.NodeType() == ntElement) root.SetAttribute("changed", "it's \"so\"");
     }
     EXPECT_EQ(SavedBytes(*fast), SavedBytes(*general));
   }
@@ -187,4 +196,36 @@ TEST(XMLStore, NodesOfTwoDocumentsAreDistinct) {
   IXMLNode before = one.DocumentElement();
   one.LoadFromXML("<a><b/></a>");
   EXPECT_NE(before, one.DocumentElement());
+}
+
+// The project's own files (samples, test data, the fuzzers' saved inputs) read alike through
+// both readers: the same model and bytes, or the same error.
+TEST(XMLStore, TheProjectsFilesReadAlikeThroughBothReaders) {
+  const std::string root = BX_SOURCE_DIR;
+  int common = 0;
+  for (const char* folder : {"/samples", "/samples/project", "/tests/platform/xml/data", "/tests/platform/xml/data/fuzz",
+                             "/tests/app/data/fuzz", "/tests/qor/data"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root + folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || name.find(".ini") != std::string::npos || name.find("form_state") == 0) continue;
+      SCOPED_TRACE(entry.path().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string errors[2];
+      std::shared_ptr<TXMLStore> stores[2];
+      for (int k = 0; k < 2; ++k) {
+        try {
+          stores[k] = ParseWith(text, k == 0);
+        } catch (const EDOMParseError& e) {
+          errors[k] = e.Message();
+        }
+      }
+      EXPECT_EQ(errors[0], errors[1]);
+      if (!stores[0] || !stores[1]) continue;
+      common += stores[0]->ParsedFast;
+      EXPECT_EQ(ModelOf(stores[0]->Handle(stores[0]->Root())), ModelOf(stores[1]->Handle(stores[1]->Root())));
+      EXPECT_EQ(SavedBytes(*stores[0]), SavedBytes(*stores[1]));
+    }
+  }
+  EXPECT_GE(common, 5);  // the sample projects and KML test files at least
 }
