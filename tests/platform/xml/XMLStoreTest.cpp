@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -228,4 +229,40 @@ TEST(XMLStore, TheProjectsFilesReadAlikeThroughBothReaders) {
     }
   }
   EXPECT_GE(common, 5);  // the sample projects and KML test files at least
+}
+
+// Texts put together at random from pieces of markup, well-formed or not, read alike through
+// both readers (fixed seed: the same texts every run).
+TEST(XMLStore, RandomTextsReadAlikeThroughBothReaders) {
+  const char* pieces[] = {"<a>", "</a>", "<b x='1'>", "</b>", "<c/>", "<d y=\"2\" z='3'/>", "t", " ", "\n", "\r\n", "\t",
+                          "&amp;", "&x;", "<!--c-->", "<!---->", "<![CDATA[x]]>", "<?p d?>", "<a b = '1'>", "</a >",
+                          "<", ">", "\"", "'", "=", "--", "]]>", "<?xml version='1.0'?>", "<!DOCTYPE a>", "<e\n/>",
+                          "\xC3\xA9", "<f g=\"<\"/>", "</", "/>", "<!--", "-->"};
+  std::mt19937 random(5);
+  int common = 0, loaded = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int count = 1 + int(random() % 12);
+    if (random() % 3 == 0) text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (random() % 2 == 0) text += "<a>";
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    if (random() % 2 == 0) text += "</a>";
+    std::string errors[2];
+    std::shared_ptr<TXMLStore> stores[2];
+    for (int k = 0; k < 2; ++k) {
+      try {
+        stores[k] = ParseWith(text, k == 0);
+      } catch (const EDOMParseError& e) {
+        errors[k] = e.Message();
+      }
+    }
+    ASSERT_EQ(errors[0], errors[1]) << text;
+    if (!stores[0]) continue;
+    ++loaded;
+    common += stores[0]->ParsedFast;
+    ASSERT_EQ(ModelOf(stores[0]->Handle(stores[0]->Root())), ModelOf(stores[1]->Handle(stores[1]->Root()))) << text;
+    ASSERT_EQ(SavedBytes(*stores[0]), SavedBytes(*stores[1])) << text;
+  }
+  EXPECT_GT(common, 100);  // the comparison covered both readers' work
+  EXPECT_GT(loaded - common, 50);
 }
