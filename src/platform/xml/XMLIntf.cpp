@@ -4,8 +4,6 @@
 
 #include "platform/xml/XMLStore.h"
 
-using xml_node = TXNode;
-
 EDOMParseError::EDOMParseError(String url, Integer line, Integer linePos, Int64 filePos, String reason)
     : EXMLDocError(url + ", line " + std::to_string(line) + ", column " + std::to_string(linePos) + ": " + reason),
       FURL(std::move(url)),
@@ -18,9 +16,9 @@ namespace {
 
 const char* const kNotSingleText = "Element does not contain a single text node";
 
-bool IsTextLike(xml_node n) { return n.type() == xkPcdata || n.type() == xkCdata; }
+bool IsTextLike(TXNode n) { return n.type() == xkPcdata || n.type() == xkCdata; }
 
-bool HasAttributes(xml_node n) { return n.type() == xkElement || n.type() == xkDeclaration; }
+bool HasAttributes(TXNode n) { return n.type() == xkElement || n.type() == xkDeclaration; }
 
 String SanitizeComment(const String& s) {
   String out;
@@ -42,11 +40,11 @@ String SanitizePlain(const String& s) {
 
 // Checks that node may become a child of parent; raises otherwise. replacing is a child of
 // parent that the node is going to replace (it does not count as a second document element).
-void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, xml_node replacing = {}) {
+void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, TXNode replacing = {}) {
   if (!node) throw EXMLDocError("Invalid node: nil");
   TXMLStore* store = TXMLStore::Of(owner);
   if (TXMLStore::Of(node) != store) throw EXMLDocError("The node belongs to another document");
-  xml_node parent = TXMLStore::Node(owner), n = TXMLStore::Node(node);
+  TXNode parent = TXMLStore::Node(owner), n = TXMLStore::Node(node);
   if (parent.type() != xkElement && parent.type() != xkDocument)
     throw EXMLDocError("This node cannot have child nodes");
   switch (n.type()) {
@@ -57,27 +55,27 @@ void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, xml_node repla
       break;
     default: break;
   }
-  for (xml_node p = parent; p; p = p.parent())
+  for (TXNode p = parent; p; p = p.parent())
     if (p == n) throw EXMLDocError("A node cannot be inserted into itself or its descendants");
   if (parent.type() == xkDocument) {
     if (IsTextLike(n)) throw EXMLDocError("Text is not allowed outside the document element");
     if (n.type() == xkElement) {
-      xml_node root = store->DocumentElement();
+      TXNode root = store->DocumentElement();
       if (root && root != n && root != replacing) throw EXMLDocError("Only one top level element is allowed");
     }
   }
 }
 
 // The only child the model shows, or null when there are none or several (*count tells).
-xml_node OnlyVisibleChild(TXMLStore* store, xml_node n, int* count = nullptr) {
-  xml_node only;
+TXNode OnlyVisibleChild(TXMLStore* store, TXNode n, int* count = nullptr) {
+  TXNode only;
   int seen = 0;
-  for (xml_node c = n.first_child(); c && seen < 2; c = c.next_sibling())
+  for (TXNode c = n.first_child(); c && seen < 2; c = c.next_sibling())
     if (store->IsVisible(c)) {
       if (++seen == 1) only = c;
     }
   if (count) *count = seen;
-  return seen == 1 ? only : xml_node();
+  return seen == 1 ? only : TXNode();
 }
 
 }  // namespace
@@ -106,7 +104,7 @@ TNodeType IXMLNode::NodeType() const {
 
 String IXMLNode::NodeName() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
     case xkElement:
     case xkPi: return n.name();
@@ -138,7 +136,7 @@ String IXMLNode::Prefix() const {
 
 String IXMLNode::NodeValue() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
     case xkElement: return Text();
     case xkPcdata: return bx_xml::text::Decode(n.value());
@@ -161,7 +159,7 @@ String IXMLNode::NodeValue() const {
 void IXMLNode::SetNodeValue(const String& value) const {
   Check();
   TXMLStore* store = FStore.get();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
     case xkElement: SetText(value); return;
     case xkPcdata:
@@ -184,10 +182,10 @@ void IXMLNode::SetNodeValue(const String& value) const {
 
 String IXMLNode::Text() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.type() != xkElement) return n.type() == xkDocument ? String() : NodeValue();
   int count;
-  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  TXNode only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) return "";
   if (only.type() == xkPcdata) return bx_xml::text::Decode(only.value());
   if (only.type() == xkCdata) return only.value();
@@ -196,15 +194,15 @@ String IXMLNode::Text() const {
 
 String IXMLNode::JoinedText() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.type() != xkElement) return Text();
   int count;
-  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  TXNode only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) return "";
   if (count == 1 && only.type() == xkPcdata) return bx_xml::text::Decode(only.value());
   if (count == 1 && only.type() == xkCdata) return only.value();
   String joined;
-  for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+  for (TXNode c = n.first_child(); c; c = c.next_sibling()) {
     if (c.type() == xkPcdata && FStore->IsVisible(c)) joined += bx_xml::text::Decode(c.value());
     else if (c.type() == xkCdata) joined += c.value();
   }
@@ -213,10 +211,10 @@ String IXMLNode::JoinedText() const {
 
 bool IXMLNode::TextView(std::string_view& View) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.type() != xkElement) return false;
   int count;
-  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  TXNode only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) {
     View = {};
     return true;
@@ -230,12 +228,12 @@ bool IXMLNode::TextView(std::string_view& View) const {
 void IXMLNode::SetText(const String& value) const {
   Check();
   TXMLStore* store = FStore.get();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.type() != xkElement) {
     SetNodeValue(value);
     return;
   }
-  xml_node only = OnlyVisibleChild(store, n);
+  TXNode only = OnlyVisibleChild(store, n);
   if (only.type() == xkPcdata) {
     only.set_value(bx_xml::text::EncodeText(value).c_str());
   } else if (only.type() == xkCdata) {
@@ -250,7 +248,7 @@ void IXMLNode::SetText(const String& value) const {
 
 bool IXMLNode::IsTextElement() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.type() != xkElement) return false;
   return IsTextLike(OnlyVisibleChild(FStore.get(), n));
 }
@@ -262,8 +260,8 @@ IXMLNode IXMLNode::ParentNode() const {
 
 bool IXMLNode::HasChildNodes() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
-  for (xml_node c = n.first_child(); c; c = c.next_sibling())
+  TXNode n = TXMLStore::Node(*this);
+  for (TXNode c = n.first_child(); c; c = c.next_sibling())
     if (FStore->IsVisible(c)) return true;
   return false;
 }
@@ -278,18 +276,18 @@ IXMLNode IXMLNode::LastChild() const { return ChildNodes().Last(); }
 
 IXMLNode IXMLNode::NextSibling() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (!FStore->ModelParent(n)) return {};
-  for (xml_node s = n.next_sibling(); s; s = s.next_sibling())
+  for (TXNode s = n.next_sibling(); s; s = s.next_sibling())
     if (FStore->IsVisible(s)) return FStore->Handle(s);
   return {};
 }
 
 IXMLNode IXMLNode::PreviousSibling() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (!FStore->ModelParent(n)) return {};
-  for (xml_node s = n.previous_sibling(); s; s = s.previous_sibling())
+  for (TXNode s = n.previous_sibling(); s; s = s.previous_sibling())
     if (FStore->IsVisible(s)) return FStore->Handle(s);
   return {};
 }
@@ -297,7 +295,7 @@ IXMLNode IXMLNode::PreviousSibling() const {
 IXMLNode IXMLNode::AddChild(const String& name, Integer index) const {
   Check();
   if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid element name \"" + name + "\"");
-  xml_node parent = TXMLStore::Node(*this);
+  TXNode parent = TXMLStore::Node(*this);
   if (parent.type() != xkElement && parent.type() != xkDocument)
     throw EXMLDocError("This node cannot have child nodes");
   IXMLNode child = FStore->Handle(FStore->NewNode(xkElement, name));
@@ -307,7 +305,7 @@ IXMLNode IXMLNode::AddChild(const String& name, Integer index) const {
 
 IXMLNode IXMLNode::CloneNode(bool deep) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
     case xkDocument:
     case xkDeclaration:
@@ -325,7 +323,7 @@ String IXMLNode::Attribute(const String& name) const {
 
 void IXMLNode::SetAttribute(const String& name, const String& value) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (!HasAttributes(n)) throw EXMLDocError("This node cannot have attributes");
   if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid attribute name \"" + name + "\"");
   if (n.type() == xkDeclaration &&
@@ -345,7 +343,7 @@ bool IXMLNode::HasAttribute(const String& name) const {
 
 void IXMLNode::RemoveAttribute(const String& name) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.remove_attribute(name.c_str())) {
     FStore->RawTags.erase(n.id());
     FStore->Changed(n, false);
@@ -373,7 +371,7 @@ namespace {
 const std::vector<uint32_t>& Kids(const IXMLNode& owner) {
   static const std::vector<uint32_t> none;
   if (!owner) throw EXMLDocError("Invalid node: nil");
-  xml_node n = TXMLStore::Node(owner);
+  TXNode n = TXMLStore::Node(owner);
   if (n.type() != xkElement && n.type() != xkDocument) return none;
   return TXMLStore::Of(owner)->Children(n);
 }
@@ -394,7 +392,7 @@ IXMLNode IXMLNodeList::Nodes(Integer index) const {
 
 IXMLNode IXMLNodeList::FindNode(const String& name) const {
   for (uint32_t k : Kids(FOwner)) {
-    xml_node n = TXMLStore::Of(FOwner)->At(k);
+    TXNode n = TXMLStore::Of(FOwner)->At(k);
     if (n.type() == xkElement && name == n.name()) return TXMLStore::Of(FOwner)->Handle(n);
   }
   return {};
@@ -422,7 +420,7 @@ Integer IXMLNodeList::IndexOf(const IXMLNode& node) const {
 Integer IXMLNodeList::IndexOf(const String& name) const {
   const auto& kids = Kids(FOwner);
   for (size_t i = 0; i < kids.size(); ++i) {
-    xml_node n = TXMLStore::Of(FOwner)->At(kids[i]);
+    TXNode n = TXMLStore::Of(FOwner)->At(kids[i]);
     if (n.type() == xkElement && name == n.name()) return Integer(i);
   }
   return -1;
@@ -437,14 +435,14 @@ void IXMLNodeList::Insert(Integer index, const IXMLNode& node) const {
   if (!FOwner) throw EXMLDocError("Invalid node: nil");
   CheckInsertable(FOwner, node);
   TXMLStore* store = TXMLStore::Of(FOwner);
-  xml_node parent = TXMLStore::Node(FOwner), n = TXMLStore::Node(node);
+  TXNode parent = TXMLStore::Node(FOwner), n = TXMLStore::Node(node);
   bool here = store->ModelParent(n) == parent;
   Integer count = Count() - ((here && store->IsVisible(n)) ? 1 : 0);
   if (index == -1) index = count;
   if (index < 0 || index > count) IndexError(index);
   if (here) store->Detach(n);
   const auto& kids = store->Children(parent);
-  xml_node ref = store->At(size_t(index) < kids.size() ? kids[size_t(index)] : 0);
+  TXNode ref = store->At(size_t(index) < kids.size() ? kids[size_t(index)] : 0);
   store->InsertBefore(parent, n, ref);
 }
 
