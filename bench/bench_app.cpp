@@ -6,7 +6,7 @@
 // a tag chosen for one row, and Ctrl+A with a tag chosen for every row.
 //
 // The resident memory of a 100 000-placemark file while open, and after a small file took its
-// place, as counters.
+// place, as counters; loading and saving the document alone, without the window.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for opening
 // and for tagging every row, which must touch every placemark; near 1 for the others, which
@@ -32,6 +32,7 @@
 #include "app/uQor_XMLTreelist.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
+#include "platform/xml/XMLDoc.h"
 #include "qor/uQor_XML.h"
 #include "ui/grids/cxTL.h"
 #include "ui/grids/cxTLViewInfo.h"
@@ -189,6 +190,30 @@ void BM_OpenKmlMemory(benchmark::State& state) {
   state.counters["AfterSmall_MB"] = After - Before;
 }
 BENCHMARK(BM_OpenKmlMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The document alone: the file loaded into the XML document model, and saved unchanged (the
+// bytes of the file, indentation kept), without the window.
+void BM_KmlDocumentLoad(benchmark::State& state) {
+  TAppScope Scope;
+  const std::string Kml = MakeKml(int(state.range(0)));
+  for (auto _ : state) {
+    TXMLDocument Document;
+    Document.LoadFromFile(Kml);
+    benchmark::DoNotOptimize(Document.DocumentElement());
+  }
+}
+BENCHMARK(BM_KmlDocumentLoad)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_KmlDocumentSave(benchmark::State& state) {
+  TAppScope Scope;
+  const std::string Kml = MakeKml(int(state.range(0)));
+  const std::string Saved = BenchFolder() + "/saved.kml";
+  TXMLDocument Document;
+  Document.LoadFromFile(Kml);
+  for (auto _ : state) Document.SaveToFile(Saved);
+  if (std::filesystem::file_size(Saved) != std::filesystem::file_size(Kml)) state.SkipWithError("saved bytes differ");
+}
+BENCHMARK(BM_KmlDocumentSave)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The window with a generated file open, expanded and painted.
 struct TOpenKml {

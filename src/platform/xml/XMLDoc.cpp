@@ -80,7 +80,7 @@ void TXMLDocument::CheckActive() const {
 
 IXMLNode TXMLDocument::Node() const {
   CheckActive();
-  return FStore->Handle(FStore->Doc);
+  return FStore->Handle(FStore->Root());
 }
 
 IXMLNodeList TXMLDocument::ChildNodes() const { return IXMLNodeList(Node()); }
@@ -102,21 +102,21 @@ void TXMLDocument::SetDocumentElement(const IXMLNode& element) {
 std::vector<std::pair<String, String>> TXMLDocument::NamespacePrefixes() const {
   CheckActive();
   std::vector<std::pair<String, String>> Found;
-  const pugi::xml_node Top = FStore->DocumentElement();
+  const TXNode Top = FStore->DocumentElement();
   // In document order by sibling and parent links: no recursion, however deep the tree.
-  for (pugi::xml_node n = Top; n;) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+  for (TXNode n = Top; n;) {
+    for (TXAttr a = n.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       if (std::strncmp(name, "xmlns:", 6) != 0) continue;
       std::pair<String, String> entry(name + 6, bx_xml::text::DecodeAttribute(a.value()));
       if (std::find(Found.begin(), Found.end(), entry) == Found.end()) Found.push_back(std::move(entry));
     }
-    pugi::xml_node next = n.first_child();
-    while (next && next.type() != pugi::node_element) next = next.next_sibling();
+    TXNode next = n.first_child();
+    while (next && next.type() != xkElement) next = next.next_sibling();
     if (!next) {
-      for (pugi::xml_node up = n; up && up != Top && !next; up = up.parent()) {
+      for (TXNode up = n; up && up != Top && !next; up = up.parent()) {
         next = up.next_sibling();
-        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+        while (next && next.type() != xkElement) next = next.next_sibling();
       }
     }
     n = next;
@@ -133,13 +133,13 @@ IXMLNode TXMLDocument::CreateNode(const String& nameOrData, TNodeType type, cons
   switch (type) {
     case ntElement: {
       if (!bx_xml::text::IsValidName(nameOrData)) throw EXMLDocError("Invalid element name \"" + nameOrData + "\"");
-      return FStore->Handle(FStore->NewNode(pugi::node_element, nameOrData));
+      return FStore->Handle(FStore->NewNode(xkElement, nameOrData));
     }
     case ntText:
     case ntCData:
     case ntComment: {
       IXMLNode n = FStore->Handle(FStore->NewNode(
-          type == ntText ? pugi::node_pcdata : type == ntCData ? pugi::node_cdata : pugi::node_comment, ""));
+          type == ntText ? xkPcdata : type == ntCData ? xkCdata : xkComment, ""));
       n.SetNodeValue(nameOrData);
       return n;
     }
@@ -147,7 +147,7 @@ IXMLNode TXMLDocument::CreateNode(const String& nameOrData, TNodeType type, cons
       // Any spelling of xml is the declaration's, which a file may only have at its start.
       if (!bx_xml::text::IsValidName(nameOrData) || SameText(nameOrData, "xml"))
         throw EXMLDocError("Invalid processing instruction target \"" + nameOrData + "\"");
-      IXMLNode n = FStore->Handle(FStore->NewNode(pugi::node_pi, nameOrData));
+      IXMLNode n = FStore->Handle(FStore->NewNode(xkPi, nameOrData));
       n.SetNodeValue(data);
       return n;
     }
@@ -163,8 +163,8 @@ IXMLNode TXMLDocument::AddChild(const String& name) {
 
 String TXMLDocument::Encoding() const {
   CheckActive();
-  for (pugi::xml_node c = FStore->Doc.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_declaration) return bx_xml::text::DecodeAttribute(c.attribute("encoding").value());
+  for (TXNode c = FStore->Root().first_child(); c; c = c.next_sibling())
+    if (c.type() == xkDeclaration) return bx_xml::text::DecodeAttribute(c.attribute("encoding").value());
   return "";
 }
 
@@ -255,5 +255,5 @@ void TXMLDocument::SaveToXML(String& xml) const { xml = XML(); }
 
 String TXMLDocument::XML() const {
   CheckActive();
-  return FStore->Serialize(FStore->Doc, TXMLEncoding::Utf8);
+  return FStore->Serialize(FStore->Root(), TXMLEncoding::Utf8);
 }

@@ -4,8 +4,6 @@
 
 #include "platform/xml/XMLStore.h"
 
-using pugi::xml_node;
-
 EDOMParseError::EDOMParseError(String url, Integer line, Integer linePos, Int64 filePos, String reason)
     : EXMLDocError(url + ", line " + std::to_string(line) + ", column " + std::to_string(linePos) + ": " + reason),
       FURL(std::move(url)),
@@ -18,9 +16,9 @@ namespace {
 
 const char* const kNotSingleText = "Element does not contain a single text node";
 
-bool IsTextLike(xml_node n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
+bool IsTextLike(TXNode n) { return n.type() == xkPcdata || n.type() == xkCdata; }
 
-bool HasAttributes(xml_node n) { return n.type() == pugi::node_element || n.type() == pugi::node_declaration; }
+bool HasAttributes(TXNode n) { return n.type() == xkElement || n.type() == xkDeclaration; }
 
 String SanitizeComment(const String& s) {
   String out;
@@ -42,42 +40,42 @@ String SanitizePlain(const String& s) {
 
 // Checks that node may become a child of parent; raises otherwise. replacing is a child of
 // parent that the node is going to replace (it does not count as a second document element).
-void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, xml_node replacing = {}) {
+void CheckInsertable(const IXMLNode& owner, const IXMLNode& node, TXNode replacing = {}) {
   if (!node) throw EXMLDocError("Invalid node: nil");
   TXMLStore* store = TXMLStore::Of(owner);
   if (TXMLStore::Of(node) != store) throw EXMLDocError("The node belongs to another document");
-  xml_node parent = TXMLStore::Node(owner), n = TXMLStore::Node(node);
-  if (parent.type() != pugi::node_element && parent.type() != pugi::node_document)
+  TXNode parent = TXMLStore::Node(owner), n = TXMLStore::Node(node);
+  if (parent.type() != xkElement && parent.type() != xkDocument)
     throw EXMLDocError("This node cannot have child nodes");
   switch (n.type()) {
-    case pugi::node_document: throw EXMLDocError("The document node cannot be inserted");
-    case pugi::node_declaration:
-    case pugi::node_doctype:
-      if (parent.type() != pugi::node_document) throw EXMLDocError("The node cannot be inserted here");
+    case xkDocument: throw EXMLDocError("The document node cannot be inserted");
+    case xkDeclaration:
+    case xkDoctype:
+      if (parent.type() != xkDocument) throw EXMLDocError("The node cannot be inserted here");
       break;
     default: break;
   }
-  for (xml_node p = parent; p; p = p.parent())
+  for (TXNode p = parent; p; p = p.parent())
     if (p == n) throw EXMLDocError("A node cannot be inserted into itself or its descendants");
-  if (parent.type() == pugi::node_document) {
+  if (parent.type() == xkDocument) {
     if (IsTextLike(n)) throw EXMLDocError("Text is not allowed outside the document element");
-    if (n.type() == pugi::node_element) {
-      xml_node root = store->DocumentElement();
+    if (n.type() == xkElement) {
+      TXNode root = store->DocumentElement();
       if (root && root != n && root != replacing) throw EXMLDocError("Only one top level element is allowed");
     }
   }
 }
 
 // The only child the model shows, or null when there are none or several (*count tells).
-xml_node OnlyVisibleChild(TXMLStore* store, xml_node n, int* count = nullptr) {
-  xml_node only;
+TXNode OnlyVisibleChild(TXMLStore* store, TXNode n, int* count = nullptr) {
+  TXNode only;
   int seen = 0;
-  for (xml_node c = n.first_child(); c && seen < 2; c = c.next_sibling())
+  for (TXNode c = n.first_child(); c && seen < 2; c = c.next_sibling())
     if (store->IsVisible(c)) {
       if (++seen == 1) only = c;
     }
   if (count) *count = seen;
-  return seen == 1 ? only : xml_node();
+  return seen == 1 ? only : TXNode();
 }
 
 }  // namespace
@@ -92,30 +90,30 @@ void IXMLNode::Check() const {
 TNodeType IXMLNode::NodeType() const {
   Check();
   switch (TXMLStore::Node(*this).type()) {
-    case pugi::node_element: return ntElement;
-    case pugi::node_pcdata: return ntText;
-    case pugi::node_cdata: return ntCData;
-    case pugi::node_comment: return ntComment;
-    case pugi::node_pi:
-    case pugi::node_declaration: return ntProcessingInstr;
-    case pugi::node_doctype: return ntDocType;
-    case pugi::node_document: return ntDocument;
+    case xkElement: return ntElement;
+    case xkPcdata: return ntText;
+    case xkCdata: return ntCData;
+    case xkComment: return ntComment;
+    case xkPi:
+    case xkDeclaration: return ntProcessingInstr;
+    case xkDoctype: return ntDocType;
+    case xkDocument: return ntDocument;
     default: return ntReserved;
   }
 }
 
 String IXMLNode::NodeName() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
-    case pugi::node_element:
-    case pugi::node_pi: return n.name();
-    case pugi::node_declaration: return "xml";
-    case pugi::node_pcdata: return "#text";
-    case pugi::node_cdata: return "#cdata-section";
-    case pugi::node_comment: return "#comment";
-    case pugi::node_document: return "#document";
-    case pugi::node_doctype: {
+    case xkElement:
+    case xkPi: return n.name();
+    case xkDeclaration: return "xml";
+    case xkPcdata: return "#text";
+    case xkCdata: return "#cdata-section";
+    case xkComment: return "#comment";
+    case xkDocument: return "#document";
+    case xkDoctype: {
       String v = n.value();
       size_t end = v.find_first_of(" \t\r\n[");
       return v.substr(0, end);
@@ -138,17 +136,17 @@ String IXMLNode::Prefix() const {
 
 String IXMLNode::NodeValue() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
-    case pugi::node_element: return Text();
-    case pugi::node_pcdata: return bx_xml::text::Decode(n.value());
-    case pugi::node_cdata:
-    case pugi::node_comment:
-    case pugi::node_pi:
-    case pugi::node_doctype: return n.value();
-    case pugi::node_declaration: {
+    case xkElement: return Text();
+    case xkPcdata: return bx_xml::text::Decode(n.value());
+    case xkCdata:
+    case xkComment:
+    case xkPi:
+    case xkDoctype: return n.value();
+    case xkDeclaration: {
       String v;
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      for (TXAttr a = n.first_attribute(); a; a = a.next_attribute()) {
         if (!v.empty()) v += ' ';
         v += String(a.name()) + "=\"" + bx_xml::text::DecodeAttribute(a.value()) + "\"";
       }
@@ -161,20 +159,20 @@ String IXMLNode::NodeValue() const {
 void IXMLNode::SetNodeValue(const String& value) const {
   Check();
   TXMLStore* store = FStore.get();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
-    case pugi::node_element: SetText(value); return;
-    case pugi::node_pcdata:
+    case xkElement: SetText(value); return;
+    case xkPcdata:
       n.set_value(bx_xml::text::EncodeText(value).c_str());
       store->Changed(n);  // may change what the model shows
       return;
-    case pugi::node_cdata: n.set_value(SanitizePlain(value).c_str()); break;
-    case pugi::node_comment: n.set_value(SanitizeComment(value).c_str()); break;
-    case pugi::node_pi: {
+    case xkCdata: n.set_value(SanitizePlain(value).c_str()); break;
+    case xkComment: n.set_value(SanitizeComment(value).c_str()); break;
+    case xkPi: {
       String v = SanitizePlain(value);
       for (size_t pos = 0; (pos = v.find("?>", pos)) != String::npos; pos += 3) v.replace(pos, 2, "? >");
       n.set_value(v.c_str());
-      store->RawTags.erase(n.internal_object());
+      store->RawTags.erase(n.id());
       break;
     }
     default: throw EXMLDocError("The value of this node cannot be set");
@@ -184,45 +182,45 @@ void IXMLNode::SetNodeValue(const String& value) const {
 
 String IXMLNode::Text() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
-  if (n.type() != pugi::node_element) return n.type() == pugi::node_document ? String() : NodeValue();
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement) return n.type() == xkDocument ? String() : NodeValue();
   int count;
-  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  TXNode only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) return "";
-  if (only.type() == pugi::node_pcdata) return bx_xml::text::Decode(only.value());
-  if (only.type() == pugi::node_cdata) return only.value();
+  if (only.type() == xkPcdata) return bx_xml::text::Decode(only.value());
+  if (only.type() == xkCdata) return only.value();
   throw EXMLDocError(kNotSingleText);
 }
 
 String IXMLNode::JoinedText() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
-  if (n.type() != pugi::node_element) return Text();
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement) return Text();
   int count;
-  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  TXNode only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) return "";
-  if (count == 1 && only.type() == pugi::node_pcdata) return bx_xml::text::Decode(only.value());
-  if (count == 1 && only.type() == pugi::node_cdata) return only.value();
+  if (count == 1 && only.type() == xkPcdata) return bx_xml::text::Decode(only.value());
+  if (count == 1 && only.type() == xkCdata) return only.value();
   String joined;
-  for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_pcdata && FStore->IsVisible(c)) joined += bx_xml::text::Decode(c.value());
-    else if (c.type() == pugi::node_cdata) joined += c.value();
+  for (TXNode c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == xkPcdata && FStore->IsVisible(c)) joined += bx_xml::text::Decode(c.value());
+    else if (c.type() == xkCdata) joined += c.value();
   }
   return joined;
 }
 
 bool IXMLNode::TextView(std::string_view& View) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
-  if (n.type() != pugi::node_element) return false;
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement) return false;
   int count;
-  xml_node only = OnlyVisibleChild(FStore.get(), n, &count);
+  TXNode only = OnlyVisibleChild(FStore.get(), n, &count);
   if (count == 0) {
     View = {};
     return true;
   }
-  if (only.type() == pugi::node_pcdata && std::strchr(only.value(), '&')) return false;
-  if (only.type() != pugi::node_pcdata && only.type() != pugi::node_cdata) throw EXMLDocError(kNotSingleText);
+  if (only.type() == xkPcdata && std::strchr(only.value(), '&')) return false;
+  if (only.type() != xkPcdata && only.type() != xkCdata) throw EXMLDocError(kNotSingleText);
   View = only.value();
   return true;
 }
@@ -230,28 +228,28 @@ bool IXMLNode::TextView(std::string_view& View) const {
 void IXMLNode::SetText(const String& value) const {
   Check();
   TXMLStore* store = FStore.get();
-  xml_node n = TXMLStore::Node(*this);
-  if (n.type() != pugi::node_element) {
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement) {
     SetNodeValue(value);
     return;
   }
-  xml_node only = OnlyVisibleChild(store, n);
-  if (only.type() == pugi::node_pcdata) {
+  TXNode only = OnlyVisibleChild(store, n);
+  if (only.type() == xkPcdata) {
     only.set_value(bx_xml::text::EncodeText(value).c_str());
-  } else if (only.type() == pugi::node_cdata) {
+  } else if (only.type() == xkCdata) {
     only.set_value(SanitizePlain(value).c_str());
   } else {
     store->ClearContent(n);
-    if (value.empty()) store->OpenCloseEmpty.insert(n.internal_object());
-    else n.append_child(pugi::node_pcdata).set_value(bx_xml::text::EncodeText(value).c_str());
+    if (value.empty()) store->OpenCloseEmpty.insert(n.id());
+    else n.append_child(xkPcdata).set_value(bx_xml::text::EncodeText(value).c_str());
   }
   store->Changed(n);
 }
 
 bool IXMLNode::IsTextElement() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
-  if (n.type() != pugi::node_element) return false;
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement) return false;
   return IsTextLike(OnlyVisibleChild(FStore.get(), n));
 }
 
@@ -262,8 +260,8 @@ IXMLNode IXMLNode::ParentNode() const {
 
 bool IXMLNode::HasChildNodes() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
-  for (xml_node c = n.first_child(); c; c = c.next_sibling())
+  TXNode n = TXMLStore::Node(*this);
+  for (TXNode c = n.first_child(); c; c = c.next_sibling())
     if (FStore->IsVisible(c)) return true;
   return false;
 }
@@ -278,18 +276,18 @@ IXMLNode IXMLNode::LastChild() const { return ChildNodes().Last(); }
 
 IXMLNode IXMLNode::NextSibling() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (!FStore->ModelParent(n)) return {};
-  for (xml_node s = n.next_sibling(); s; s = s.next_sibling())
+  for (TXNode s = n.next_sibling(); s; s = s.next_sibling())
     if (FStore->IsVisible(s)) return FStore->Handle(s);
   return {};
 }
 
 IXMLNode IXMLNode::PreviousSibling() const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (!FStore->ModelParent(n)) return {};
-  for (xml_node s = n.previous_sibling(); s; s = s.previous_sibling())
+  for (TXNode s = n.previous_sibling(); s; s = s.previous_sibling())
     if (FStore->IsVisible(s)) return FStore->Handle(s);
   return {};
 }
@@ -297,21 +295,21 @@ IXMLNode IXMLNode::PreviousSibling() const {
 IXMLNode IXMLNode::AddChild(const String& name, Integer index) const {
   Check();
   if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid element name \"" + name + "\"");
-  xml_node parent = TXMLStore::Node(*this);
-  if (parent.type() != pugi::node_element && parent.type() != pugi::node_document)
+  TXNode parent = TXMLStore::Node(*this);
+  if (parent.type() != xkElement && parent.type() != xkDocument)
     throw EXMLDocError("This node cannot have child nodes");
-  IXMLNode child = FStore->Handle(FStore->NewNode(pugi::node_element, name));
+  IXMLNode child = FStore->Handle(FStore->NewNode(xkElement, name));
   ChildNodes().Insert(index, child);
   return child;
 }
 
 IXMLNode IXMLNode::CloneNode(bool deep) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   switch (n.type()) {
-    case pugi::node_document:
-    case pugi::node_declaration:
-    case pugi::node_doctype: throw EXMLDocError("This node cannot be cloned");
+    case xkDocument:
+    case xkDeclaration:
+    case xkDoctype: throw EXMLDocError("This node cannot be cloned");
     default: break;
   }
   return FStore->Handle(FStore->Clone(n, deep));
@@ -319,22 +317,22 @@ IXMLNode IXMLNode::CloneNode(bool deep) const {
 
 String IXMLNode::Attribute(const String& name) const {
   Check();
-  pugi::xml_attribute a = TXMLStore::Node(*this).attribute(name.c_str());
+  TXAttr a = TXMLStore::Node(*this).attribute(name.c_str());
   return a ? bx_xml::text::DecodeAttribute(a.value()) : String();
 }
 
 void IXMLNode::SetAttribute(const String& name, const String& value) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (!HasAttributes(n)) throw EXMLDocError("This node cannot have attributes");
   if (!bx_xml::text::IsValidName(name)) throw EXMLDocError("Invalid attribute name \"" + name + "\"");
-  if (n.type() == pugi::node_declaration &&
+  if (n.type() == xkDeclaration &&
       (!bx_xml::text::IsDeclarationName(name) || !bx_xml::text::IsDeclarationValue(value)))
     throw EXMLDocError("The XML declaration cannot hold " + name + "=\"" + value + "\"");
-  pugi::xml_attribute a = n.attribute(name.c_str());
+  TXAttr a = n.attribute(name.c_str());
   if (!a) a = n.append_attribute(name.c_str());
   a.set_value(bx_xml::text::EncodeAttribute(value).c_str());
-  FStore->RawTags.erase(n.internal_object());
+  FStore->RawTags.erase(n.id());
   FStore->Changed(n, false);
 }
 
@@ -345,9 +343,9 @@ bool IXMLNode::HasAttribute(const String& name) const {
 
 void IXMLNode::RemoveAttribute(const String& name) const {
   Check();
-  xml_node n = TXMLStore::Node(*this);
+  TXNode n = TXMLStore::Node(*this);
   if (n.remove_attribute(name.c_str())) {
-    FStore->RawTags.erase(n.internal_object());
+    FStore->RawTags.erase(n.id());
     FStore->Changed(n, false);
   }
 }
@@ -355,7 +353,7 @@ void IXMLNode::RemoveAttribute(const String& name) const {
 std::vector<String> IXMLNode::AttributeNames() const {
   Check();
   std::vector<String> names;
-  for (pugi::xml_attribute a = TXMLStore::Node(*this).first_attribute(); a; a = a.next_attribute())
+  for (TXAttr a = TXMLStore::Node(*this).first_attribute(); a; a = a.next_attribute())
     names.emplace_back(a.name());
   return names;
 }
@@ -370,11 +368,11 @@ String IXMLNode::XML() const {
 
 namespace {
 
-const std::vector<pugi::xml_node_struct*>& Kids(const IXMLNode& owner) {
-  static const std::vector<pugi::xml_node_struct*> none;
+const std::vector<uint32_t>& Kids(const IXMLNode& owner) {
+  static const std::vector<uint32_t> none;
   if (!owner) throw EXMLDocError("Invalid node: nil");
-  xml_node n = TXMLStore::Node(owner);
-  if (n.type() != pugi::node_element && n.type() != pugi::node_document) return none;
+  TXNode n = TXMLStore::Node(owner);
+  if (n.type() != xkElement && n.type() != xkDocument) return none;
   return TXMLStore::Of(owner)->Children(n);
 }
 
@@ -389,31 +387,31 @@ Integer IXMLNodeList::Count() const { return Integer(Kids(FOwner).size()); }
 IXMLNode IXMLNodeList::Nodes(Integer index) const {
   const auto& kids = Kids(FOwner);
   if (index < 0 || size_t(index) >= kids.size()) IndexError(index);
-  return TXMLStore::Of(FOwner)->Handle(xml_node(kids[size_t(index)]));
+  return TXMLStore::Of(FOwner)->Handle(TXMLStore::Of(FOwner)->At(kids[size_t(index)]));
 }
 
 IXMLNode IXMLNodeList::FindNode(const String& name) const {
-  for (pugi::xml_node_struct* k : Kids(FOwner)) {
-    xml_node n(k);
-    if (n.type() == pugi::node_element && name == n.name()) return TXMLStore::Of(FOwner)->Handle(n);
+  for (uint32_t k : Kids(FOwner)) {
+    TXNode n = TXMLStore::Of(FOwner)->At(k);
+    if (n.type() == xkElement && name == n.name()) return TXMLStore::Of(FOwner)->Handle(n);
   }
   return {};
 }
 
 IXMLNode IXMLNodeList::First() const {
   const auto& kids = Kids(FOwner);
-  return kids.empty() ? IXMLNode() : TXMLStore::Of(FOwner)->Handle(xml_node(kids.front()));
+  return kids.empty() ? IXMLNode() : TXMLStore::Of(FOwner)->Handle(TXMLStore::Of(FOwner)->At(kids.front()));
 }
 
 IXMLNode IXMLNodeList::Last() const {
   const auto& kids = Kids(FOwner);
-  return kids.empty() ? IXMLNode() : TXMLStore::Of(FOwner)->Handle(xml_node(kids.back()));
+  return kids.empty() ? IXMLNode() : TXMLStore::Of(FOwner)->Handle(TXMLStore::Of(FOwner)->At(kids.back()));
 }
 
 Integer IXMLNodeList::IndexOf(const IXMLNode& node) const {
   const auto& kids = Kids(FOwner);
   if (!node || TXMLStore::Of(node) != TXMLStore::Of(FOwner)) return -1;
-  pugi::xml_node_struct* target = TXMLStore::Node(node).internal_object();
+  uint32_t target = TXMLStore::Node(node).id();
   for (size_t i = 0; i < kids.size(); ++i)
     if (kids[i] == target) return Integer(i);
   return -1;
@@ -422,8 +420,8 @@ Integer IXMLNodeList::IndexOf(const IXMLNode& node) const {
 Integer IXMLNodeList::IndexOf(const String& name) const {
   const auto& kids = Kids(FOwner);
   for (size_t i = 0; i < kids.size(); ++i) {
-    xml_node n(kids[i]);
-    if (n.type() == pugi::node_element && name == n.name()) return Integer(i);
+    TXNode n = TXMLStore::Of(FOwner)->At(kids[i]);
+    if (n.type() == xkElement && name == n.name()) return Integer(i);
   }
   return -1;
 }
@@ -437,14 +435,14 @@ void IXMLNodeList::Insert(Integer index, const IXMLNode& node) const {
   if (!FOwner) throw EXMLDocError("Invalid node: nil");
   CheckInsertable(FOwner, node);
   TXMLStore* store = TXMLStore::Of(FOwner);
-  xml_node parent = TXMLStore::Node(FOwner), n = TXMLStore::Node(node);
+  TXNode parent = TXMLStore::Node(FOwner), n = TXMLStore::Node(node);
   bool here = store->ModelParent(n) == parent;
   Integer count = Count() - ((here && store->IsVisible(n)) ? 1 : 0);
   if (index == -1) index = count;
   if (index < 0 || index > count) IndexError(index);
   if (here) store->Detach(n);
   const auto& kids = store->Children(parent);
-  xml_node ref(size_t(index) < kids.size() ? kids[size_t(index)] : nullptr);
+  TXNode ref = store->At(size_t(index) < kids.size() ? kids[size_t(index)] : 0);
   store->InsertBefore(parent, n, ref);
 }
 
@@ -477,7 +475,7 @@ IXMLNode IXMLNodeList::ReplaceNode(const IXMLNode& oldNode, const IXMLNode& newN
 }
 
 void IXMLNodeList::Clear() const {
-  std::vector<pugi::xml_node_struct*> kids = Kids(FOwner);
+  std::vector<uint32_t> kids = Kids(FOwner);
   TXMLStore* store = TXMLStore::Of(FOwner);
-  for (pugi::xml_node_struct* k : kids) store->Detach(xml_node(k));
+  for (uint32_t k : kids) store->Detach(store->At(k));
 }

@@ -86,7 +86,7 @@ public:
   // Lets a handle be used like the interface pointer it stands for: Node->Text().
   const IXMLNode* operator->() const { return this; }
 
-  friend bool operator==(const IXMLNode& a, const IXMLNode& b) { return a.FNode == b.FNode; }
+  friend bool operator==(const IXMLNode& a, const IXMLNode& b) { return a.FNode == b.FNode && a.FStore == b.FStore; }
   friend bool operator==(const IXMLNode& a, std::nullptr_t) { return a.FNode == nullptr; }
 
   // Kind and name: the tag of an element, "#text", "#cdata-section", "#comment",
@@ -144,8 +144,10 @@ public:
   // The node as XML text, as a save would write it (UTF-8).
   String XML() const;
 
-  // Identity, for hashing.
+  // Identity of the node within its document (nodes of two documents may share it), and its
+  // document's storage: together they tell one node from every other.
   const void* Id() const { return FNode; }
+  const void* DocumentId() const { return FStore.get(); }
 
 private:
   friend class IXMLNodeList;
@@ -155,7 +157,7 @@ private:
   void Check() const;
 
   std::shared_ptr<TXMLStore> FStore;
-  void* FNode = nullptr;  // pugi::xml_node_struct of FStore
+  void* FNode = nullptr;  // the node's index in FStore
 };
 
 // The live child list of a node. Index operations count the children that the model shows
@@ -213,5 +215,7 @@ private:
 
 template <>
 struct std::hash<IXMLNode> {
-  size_t operator()(const IXMLNode& n) const noexcept { return std::hash<const void*>()(n.Id()); }
+  size_t operator()(const IXMLNode& n) const noexcept {
+    return std::hash<const void*>()(n.Id()) * 31u + std::hash<const void*>()(n.DocumentId());
+  }
 };

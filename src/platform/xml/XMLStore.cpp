@@ -1,6 +1,9 @@
 #include "platform/xml/XMLStore.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +11,8 @@
 #include <string_view>
 
 #include "platform/rtl/SysUtils.h"
+
+#include <pugixml.hpp>
 
 // ---------------------------------------------------------------------------------------------
 // Text coding
@@ -332,8 +337,8 @@ size_t FindInvalidUtf8(const char* s, size_t n, const char*& what) {
   throw EDOMParseError(url, line, col, Int64(offset), reason);
 }
 
-void AppendAttributes(std::string& out, pugi::xml_node n) {
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+void AppendAttributes(std::string& out, TXNode n) {
+  for (TXAttr a = n.first_attribute(); a; a = a.next_attribute()) {
     out += ' ';
     out += a.name();
     out += "=\"";
@@ -346,19 +351,19 @@ void AppendAttributes(std::string& out, pugi::xml_node n) {
 }
 
 // The plain form of the part of a tag that a raw spelling may replace.
-void CanonicalTag(std::string& out, pugi::xml_node n) {
+void CanonicalTag(std::string& out, TXNode n) {
   out.clear();
   switch (n.type()) {
-    case pugi::node_element:
+    case xkElement:
       out += '<';
       out += n.name();
       AppendAttributes(out, n);
       break;
-    case pugi::node_declaration:
+    case xkDeclaration:
       out += "<?xml";
       AppendAttributes(out, n);
       break;
-    case pugi::node_pi:
+    case xkPi:
       out += "<?";
       out += n.name();
       if (*n.value()) {
@@ -366,7 +371,7 @@ void CanonicalTag(std::string& out, pugi::xml_node n) {
         out += n.value();
       }
       break;
-    case pugi::node_doctype:
+    case xkDoctype:
       out += "<!DOCTYPE ";
       out += n.value();
       break;
@@ -425,6 +430,7 @@ struct TPreScan {
   std::string Trailing;
   size_t ErrorOffset = std::string::npos;
   const char* Error = nullptr;
+  size_t Nodes = 0;  // markup other than end tags, and text inside elements: the parsed nodes
 
   void Fail(size_t offset, const char* reason) {
     if (ErrorOffset == std::string::npos) {
@@ -559,12 +565,14 @@ struct TPreScan {
               Fail(k, "Text is not allowed outside the document element");
               break;
             }
+        if (depth > 0) ++Nodes;
         i = j;
         continue;
       }
       size_t begin = i;
       bool topNode = depth == 0;
       std::string_view rest(s + i, n - i);
+      if (rest.substr(0, 2) != "</") ++Nodes;
       if (rest.substr(0, 4) == "<!--") {
         size_t e = find(i + 4, "-->");
         if (e == std::string::npos) return;
@@ -664,32 +672,545 @@ struct TPreScan {
 
 }  // namespace
 
+namespace bx_xml {
+
+// Maps the pages of a large block that is about to be written through at once, one call
+// instead of a fault per page. Where the system cannot, the pages come as they are touched.
+void Prefault(void* p, size_t bytes) {
+  if (bytes < (size_t(1) << 20)) return;
+  static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace bx_xml
+
 TXMLBuffer::TXMLBuffer(size_t size) : FData(nullptr), FSize(size) {
-  FData = static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1));
+  FData = static_cast<char*>(std::malloc(size ? size : 1));
   if (!FData) throw std::bad_alloc();
+  bx_xml::Prefault(FData, size);
 }
 
 TXMLBuffer::TXMLBuffer(const char* data, size_t size) : TXMLBuffer(size) {
   if (size) std::memcpy(FData, data, size);
 }
 
-TXMLBuffer::~TXMLBuffer() {
-  if (FData) pugi::get_memory_deallocation_function()(FData);
+TXMLBuffer::~TXMLBuffer() { std::free(FData); }
+
+// ---------------------------------------------------------------------------------------------
+// Nodes and attributes
+
+TXKind TXNode::type() const { return I ? TXKind(S->FKinds[I] & 0x0F) : xkNull; }
+
+const char* TXNode::name() const {
+  if (!I) return "";
+  switch (type()) {
+    case xkElement:
+    case xkPi: return S->Str(S->FRecs[I].Str);
+    case xkDeclaration: return "xml";
+    default: return "";
+  }
+}
+
+const char* TXNode::value() const {
+  if (!I) return "";
+  switch (type()) {
+    case xkPcdata:
+    case xkCdata:
+    case xkComment:
+    case xkDoctype: return S->Str(S->FRecs[I].Str);
+    case xkPi: {
+      auto it = S->FPiValues.find(I);
+      return it == S->FPiValues.end() ? "" : S->Str(it->second);
+    }
+    default: return "";
+  }
+}
+
+void TXNode::set_name(const char* v) const {
+  if (!I) return;
+  if (type() == xkElement || type() == xkPi) S->SetStr(S->FRecs[I].Str, v);
+}
+
+void TXNode::set_value(const char* v) const {
+  if (!I) return;
+  switch (type()) {
+    case xkPcdata:
+    case xkCdata:
+    case xkComment:
+    case xkDoctype: S->SetStr(S->FRecs[I].Str, v); break;
+    case xkPi: {
+      uint32_t& field = S->FPiValues[I];
+      S->SetStr(field, v);
+      break;
+    }
+    default: break;
+  }
+}
+
+TXNode TXNode::parent() const { return I ? TXNode(S, S->FRecs[I].Parent) : TXNode(); }
+TXNode TXNode::first_child() const { return I ? TXNode(S, S->FRecs[I].First) : TXNode(); }
+TXNode TXNode::next_sibling() const { return I ? TXNode(S, S->FRecs[I].Next) : TXNode(); }
+
+TXNode TXNode::last_child() const {
+  if (!I) return {};
+  const uint32_t first = S->FRecs[I].First;
+  return first ? TXNode(S, S->FRecs[first].PrevC) : TXNode();
+}
+
+TXNode TXNode::previous_sibling() const {
+  if (!I || !S->FRecs[I].Parent) return {};
+  const uint32_t prev = S->FRecs[I].PrevC;
+  return S->FRecs[prev].Next ? TXNode(S, prev) : TXNode();  // the first child's PrevC is the last
+}
+
+TXAttr TXNode::first_attribute() const {
+  if (!I || !(S->FKinds[I] & TXMLStore::kHasAttributes)) return {};
+  auto it = S->FFirstAttr.find(I);
+  return it == S->FFirstAttr.end() ? TXAttr() : TXAttr(S, it->second);
+}
+
+TXAttr TXNode::attribute(const char* name) const {
+  for (TXAttr a = first_attribute(); a; a = a.next_attribute())
+    if (std::strcmp(a.name(), name) == 0) return a;
+  return {};
+}
+
+TXAttr TXNode::append_attribute(const char* name) const {
+  if (type() != xkElement && type() != xkDeclaration) return {};
+  const uint32_t a = uint32_t(S->FAttrs.size());
+  S->FAttrs.push_back({0, 0, 0});
+  S->SetStr(S->FAttrs[a].Name, name);
+  TXAttr last;
+  for (TXAttr x = first_attribute(); x; x = x.next_attribute()) last = x;
+  if (last) S->FAttrs[last.id()].Next = a;
+  else {
+    S->FFirstAttr[I] = a;
+    S->FKinds[I] |= TXMLStore::kHasAttributes;
+  }
+  return TXAttr(S, a);
+}
+
+bool TXNode::remove_attribute(const char* name) const {
+  TXAttr prev;
+  for (TXAttr a = first_attribute(); a; prev = a, a = a.next_attribute()) {
+    if (std::strcmp(a.name(), name) != 0) continue;
+    const uint32_t next = S->FAttrs[a.id()].Next;
+    if (prev) S->FAttrs[prev.id()].Next = next;
+    else if (next) S->FFirstAttr[I] = next;
+    else {
+      S->FFirstAttr.erase(I);
+      S->FKinds[I] &= uint8_t(~TXMLStore::kHasAttributes);
+    }
+    return true;
+  }
+  return false;
+}
+
+TXNode TXNode::append_child(TXKind kind) const { return insert_child_before(kind, TXNode()); }
+
+TXNode TXNode::prepend_child(TXKind kind) const { return insert_child_before(kind, first_child()); }
+
+TXNode TXNode::insert_child_before(TXKind kind, TXNode ref) const {
+  if (!I || !S->AllowChild(type(), kind)) return {};
+  if (ref && ref.parent() != *this) return {};
+  const uint32_t n = S->NewRec(kind);
+  S->Link(I, n, ref.id());
+  return TXNode(S, n);
+}
+
+TXNode TXNode::append_move(TXNode n) const { return insert_move_before(n, TXNode()); }
+
+TXNode TXNode::insert_move_before(TXNode n, TXNode ref) const {
+  if (!I || !n || !S->AllowChild(type(), n.type()) || S->IsAncestorOrSelf(n.id(), I)) return {};
+  if (ref && (ref.parent() != *this || ref == n)) return {};
+  if (n.parent()) S->Unlink(n.id());
+  S->Link(I, n.id(), ref.id());
+  return n;
+}
+
+TXNode TXNode::append_copy(TXNode n) const {
+  if (!I || !n || !S->AllowChild(type(), n.type())) return {};
+  return TXNode(S, S->CopyTree(n.id(), I));
+}
+
+const char* TXAttr::name() const { return I ? S->Str(S->FAttrs[I].Name) : ""; }
+const char* TXAttr::value() const { return I ? S->Str(S->FAttrs[I].Value) : ""; }
+TXAttr TXAttr::next_attribute() const { return I ? TXAttr(S, S->FAttrs[I].Next) : TXAttr(); }
+void TXAttr::set_value(const char* v) const {
+  if (I) S->SetStr(S->FAttrs[I].Value, v);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Store
 
-TXMLStore::TXMLStore() = default;
+TXMLStore::TXMLStore() {
+  // Record 0 is "no node", record 1 the document; attribute 0 is "no attribute".
+  FRecs.push_back({0, 0, 0, 0, 0});
+  FKinds.push_back(xkNull);
+  FRecs.push_back({0, 0, 0, 0, 0});
+  FKinds.push_back(xkDocument);
+  FAttrs.push_back({0, 0, 0});
+}
+
+void TXMLStore::SetStr(uint32_t& field, const char* v) {
+  if (!*v) {
+    if (field & kOwned) FOwned[field & ~kOwned].reset();
+    field = 0;
+    return;
+  }
+  const size_t n = std::strlen(v) + 1;
+  std::unique_ptr<char[]> copy(new char[n]);
+  std::memcpy(copy.get(), v, n);
+  if (field & kOwned) {
+    FOwned[field & ~kOwned] = std::move(copy);  // after the copy: v may be the old text
+    return;
+  }
+  if (FOwned.size() >= kOwned) throw std::bad_alloc();
+  FOwned.push_back(std::move(copy));
+  field = kOwned | uint32_t(FOwned.size() - 1);
+}
+
+void TXMLStore::ResetTree() {
+  FRecs.resize(2);
+  FKinds.resize(2);
+  FRecs[1] = {0, 0, 0, 0, 0};
+  FAttrs.resize(1);
+  FFirstAttr.clear();
+  FPiValues.clear();
+}
+
+uint32_t TXMLStore::CopyStr(uint32_t s) {
+  if (!(s & kOwned)) return s;
+  uint32_t copy = 0;
+  SetStr(copy, Str(s));
+  return copy;
+}
+
+uint32_t TXMLStore::NewRec(TXKind kind) {
+  if (FRecs.size() >= 0xFFFFFFF0u) throw std::bad_alloc();
+  FRecs.push_back({0, 0, 0, 0, 0});
+  FKinds.push_back(kind);
+  return uint32_t(FRecs.size() - 1);
+}
+
+bool TXMLStore::AllowChild(TXKind parent, TXKind child) const {
+  if (parent != xkDocument && parent != xkElement) return false;
+  if (child == xkDocument || child == xkNull) return false;
+  if ((child == xkDeclaration || child == xkDoctype) && parent != xkDocument) return false;
+  return true;
+}
+
+bool TXMLStore::IsAncestorOrSelf(uint32_t a, uint32_t n) const {
+  for (; n; n = FRecs[n].Parent)
+    if (n == a) return true;
+  return false;
+}
+
+void TXMLStore::Link(uint32_t parent, uint32_t n, uint32_t before) {
+  TRec& r = FRecs[n];
+  r.Parent = parent;
+  uint32_t& first = FRecs[parent].First;
+  if (!before) {
+    r.Next = 0;
+    if (!first) {
+      first = n;
+      r.PrevC = n;
+    } else {
+      const uint32_t last = FRecs[first].PrevC;
+      FRecs[last].Next = n;
+      r.PrevC = last;
+      FRecs[first].PrevC = n;
+    }
+    return;
+  }
+  const uint32_t prev = FRecs[before].PrevC;
+  if (FRecs[prev].Next) FRecs[prev].Next = n;
+  else first = n;
+  r.PrevC = prev;
+  r.Next = before;
+  FRecs[before].PrevC = n;
+}
+
+void TXMLStore::Unlink(uint32_t n) {
+  TRec& r = FRecs[n];
+  const uint32_t parent = r.Parent;
+  if (r.Next) FRecs[r.Next].PrevC = r.PrevC;
+  else FRecs[FRecs[parent].First].PrevC = r.PrevC;
+  if (FRecs[r.PrevC].Next) FRecs[r.PrevC].Next = r.Next;
+  else FRecs[parent].First = r.Next;
+  r.Parent = r.Next = r.PrevC = 0;
+}
+
+// A copy of the subtree of n appended to parent, walked without recursion.
+uint32_t TXMLStore::CopyTree(uint32_t n, uint32_t parent) {
+  auto copyOne = [&](uint32_t from, uint32_t to) {
+    const uint32_t c = NewRec(TXKind(FKinds[from] & 0x0F));
+    FRecs[c].Str = CopyStr(FRecs[from].Str);
+    auto pi = FPiValues.find(from);
+    if (pi != FPiValues.end()) {
+      const uint32_t v = CopyStr(pi->second);
+      FPiValues[c] = v;
+    }
+    uint32_t last = 0;
+    for (TXAttr a = TXNode(this, from).first_attribute(); a; a = a.next_attribute()) {
+      const uint32_t k = uint32_t(FAttrs.size());
+      const uint32_t name = CopyStr(FAttrs[a.id()].Name), value = CopyStr(FAttrs[a.id()].Value);
+      FAttrs.push_back({name, value, 0});
+      if (last) FAttrs[last].Next = k;
+      else {
+        FFirstAttr[c] = k;
+        FKinds[c] |= kHasAttributes;
+      }
+      last = k;
+    }
+    Link(to, c, 0);
+    return c;
+  };
+  const uint32_t top = copyOne(n, parent);
+  if (IsAncestorOrSelf(n, parent)) return top;  // a copy into its own subtree takes the node alone
+  uint32_t s = n, d = top;
+  for (;;) {
+    if (FRecs[s].First) {
+      s = FRecs[s].First;
+      d = copyOne(s, d);
+      continue;
+    }
+    while (s != n && !FRecs[s].Next) {
+      s = FRecs[s].Parent;
+      d = FRecs[d].Parent;
+    }
+    if (s == n) break;
+    s = FRecs[s].Next;
+    d = copyOne(s, FRecs[d].Parent);
+  }
+  return top;
+}
+
+// Reads the common form of a document straight into the store's records: the declaration at the
+// start, elements with attributes written name="value" or name='value', text, CDATA sections
+// and comments. Anything else (processing instructions, a document type, names with characters
+// beyond ASCII, white space around "=", "<" in an attribute value, "--" in a comment) and every
+// error leave the buffer and the store untouched and answer false: the general parser then reads
+// the document and gives the errors their reasons. The tree built here is the one the general
+// parser builds from the same text; the terminating NULs are written only once all is read.
+struct TXMLFastParse {
+  TXMLStore& Store;
+  char* T;
+  size_t N;
+  std::vector<uint32_t> Ends;  // where each string of the tree ends, NUL-terminated at the end
+  size_t Elements = 0;
+  size_t TopNodes = 0;
+  uint32_t Declaration = 0;
+
+  static bool NameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
+  static bool NameChar(unsigned char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+  uint32_t Str(size_t from, size_t to) {  // the text [from, to) of the buffer
+    if (to == from) return 0;
+    Ends.push_back(uint32_t(to));
+    return uint32_t(from) + 1;
+  }
+  uint32_t Add(TXKind kind, uint32_t parent, uint32_t str) {
+    const uint32_t c = Store.NewRec(kind);
+    Store.FRecs[c].Str = str;
+    Store.Link(parent, c, 0);
+    return c;
+  }
+  // The end of a name starting at i, or i when there is none.
+  size_t Name(size_t i) const {
+    if (i >= N || !NameStart(static_cast<unsigned char>(T[i]))) return i;
+    size_t k = i + 1;
+    while (k < N && NameChar(static_cast<unsigned char>(T[k]))) ++k;
+    return k;
+  }
+  // Attributes of node from k up to what ends the tag; k is left on that end. False: not the
+  // common form.
+  bool Attributes(uint32_t node, size_t& k, std::vector<std::pair<std::string_view, std::string_view>>* seen = nullptr) {
+    uint32_t last = 0;
+    for (;;) {
+      const size_t spaced = k;
+      while (k < N && IsWs(T[k])) ++k;
+      if (k >= N) return false;
+      const char c = T[k];
+      if (c == '>' || c == '/' || c == '?') return true;
+      if (k == spaced) return false;
+      const size_t nameEnd = Name(k);
+      if (nameEnd == k || nameEnd + 1 >= N || T[nameEnd] != '=') return false;
+      const char quote = T[nameEnd + 1];
+      if (quote != '"' && quote != '\'') return false;
+      const size_t from = nameEnd + 2;
+      const void* q = std::memchr(T + from, quote, N - from);
+      if (!q) return false;
+      const size_t to = size_t(static_cast<const char*>(q) - T);
+      if (std::memchr(T + from, '<', to - from)) return false;
+      if (seen) seen->emplace_back(std::string_view(T + k, nameEnd - k), std::string_view(T + from, to - from));
+      const uint32_t a = uint32_t(Store.FAttrs.size());
+      const uint32_t name = Str(k, nameEnd);
+      Store.FAttrs.push_back({name, Str(from, to), 0});
+      if (last) Store.FAttrs[last].Next = a;
+      else {
+        Store.FFirstAttr[node] = a;
+        Store.FKinds[node] |= TXMLStore::kHasAttributes;
+      }
+      last = a;
+      k = to + 1;
+    }
+  }
+
+  bool Run(size_t start, const TDeclaration& declaration) {
+    std::string_view v(T, N);
+    struct TOpen {
+      uint32_t Node;
+      size_t Name, NameEnd;
+    };
+    std::vector<TOpen> open;
+    uint32_t parent = 1;
+    size_t i = start;
+    while (i < N) {
+      if (T[i] != '<') {
+        const void* lt = std::memchr(T + i, '<', N - i);
+        if (!lt) {
+          if (parent != 1) return false;
+          break;  // white space after the document element
+        }
+        const size_t j = size_t(static_cast<const char*>(lt) - T);
+        if (parent != 1) Add(xkPcdata, parent, Str(i, j));
+        i = j;
+        continue;
+      }
+      if (parent == 1) ++TopNodes;
+      std::string_view rest = v.substr(i);
+      if (rest.substr(0, 4) == "<!--") {
+        const size_t e = v.find("-->", i + 4);
+        if (e == std::string_view::npos || v.substr(i + 4, e - i - 4).find("--") != std::string_view::npos) return false;
+        Add(xkComment, parent, Str(i + 4, e));
+        i = e + 3;
+      } else if (rest.substr(0, 9) == "<![CDATA[") {
+        const size_t e = v.find("]]>", i + 9);
+        if (e == std::string_view::npos || parent == 1) return false;
+        Add(xkCdata, parent, Str(i + 9, e));
+        i = e + 3;
+      } else if (rest.substr(0, 2) == "<?") {
+        if (i != start || !declaration.Present || Declaration) return false;
+        Declaration = Add(xkDeclaration, parent, 0);
+        size_t k = i + 5;
+        std::vector<std::pair<std::string_view, std::string_view>> seen;
+        if (!Attributes(Declaration, k, &seen) || v.substr(k, 2) != "?>" || k + 2 != start + declaration.End) return false;
+        if (seen.size() != declaration.Attributes.size()) return false;
+        for (size_t a = 0; a < seen.size(); ++a)
+          if (seen[a].first != declaration.Attributes[a].first || seen[a].second != declaration.Attributes[a].second) return false;
+        i = k + 2;
+      } else if (rest.substr(0, 2) == "</") {
+        if (open.empty()) return false;
+        const TOpen& top = open.back();
+        const size_t nameEnd = Name(i + 2);
+        if (v.substr(i + 2, nameEnd - i - 2) != v.substr(top.Name, top.NameEnd - top.Name)) return false;
+        size_t k = nameEnd;
+        while (k < N && IsWs(T[k])) ++k;
+        if (k >= N || T[k] != '>') return false;
+        open.pop_back();
+        parent = open.empty() ? 1 : open.back().Node;
+        i = k + 1;
+      } else {
+        const size_t nameEnd = Name(i + 1);
+        if (nameEnd == i + 1) return false;
+        const uint32_t e = Add(xkElement, parent, Str(i + 1, nameEnd));
+        ++Elements;
+        size_t k = nameEnd;
+        if (!Attributes(e, k)) return false;
+        if (T[k] == '>') {
+          open.push_back({e, i + 1, nameEnd});
+          parent = e;
+          i = k + 1;
+        } else if (T[k] == '/' && k + 1 < N && T[k + 1] == '>') {
+          i = k + 2;
+        } else {
+          return false;
+        }
+      }
+    }
+    return open.empty();
+  }
+};
+
+// Builds the store's records from the parser's tree, in document order, in the same walk.
+struct TXMLConvert {
+  static void Run(TXMLStore& store, pugi::xml_document& doc, const char* base, size_t size, size_t nodes,
+                  size_t attributes, std::vector<uint32_t>& specials) {
+    // Room for the white space between top-level nodes and the holder as well, so that they do
+    // not make the arrays grow.
+    store.FRecs.reserve(nodes + 64);
+    store.FKinds.reserve(nodes + 64);
+    store.FAttrs.reserve(attributes + 1);
+    auto str = [&](const char* p) -> uint32_t {
+      if (!*p) return 0;
+      if (p >= base && p < base + size) return uint32_t(p - base) + 1;
+      uint32_t own = 0;
+      store.SetStr(own, p);
+      return own;
+    };
+    pugi::xml_node root = doc;
+    pugi::xml_node n = root.first_child();
+    uint32_t parent = 1;
+    while (n) {
+      TXKind kind;
+      switch (n.type()) {
+        case pugi::node_element: kind = xkElement; break;
+        case pugi::node_pcdata: kind = xkPcdata; break;
+        case pugi::node_cdata: kind = xkCdata; break;
+        case pugi::node_comment: kind = xkComment; break;
+        case pugi::node_pi: kind = xkPi; break;
+        case pugi::node_declaration: kind = xkDeclaration; break;
+        case pugi::node_doctype: kind = xkDoctype; break;
+        default: kind = xkNull; break;
+      }
+      uint32_t c = 0;
+      if (kind != xkNull) {
+        c = store.NewRec(kind);
+        store.FRecs[c].Str = str(kind == xkElement || kind == xkPi ? n.name() : n.value());
+        if (kind == xkPi && *n.value()) store.FPiValues[c] = str(n.value());
+        uint32_t last = 0;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          const uint32_t k = uint32_t(store.FAttrs.size());
+          store.FAttrs.push_back({str(a.name()), str(a.value()), 0});
+          if (last) store.FAttrs[last].Next = k;
+          else {
+            store.FFirstAttr[c] = k;
+            store.FKinds[c] |= TXMLStore::kHasAttributes;
+          }
+          last = k;
+        }
+        store.Link(parent, c, 0);
+        if (kind == xkPi || kind == xkDeclaration || kind == xkDoctype) specials.push_back(c);
+      }
+      if (c && n.first_child()) {
+        n = n.first_child();
+        parent = c;
+        continue;
+      }
+      while (n && !n.next_sibling()) {
+        n = n.parent();
+        if (n == root) n = pugi::xml_node();
+        else parent = store.FRecs[parent].Parent;
+      }
+      if (n) n = n.next_sibling();
+    }
+  }
+};
 
 std::shared_ptr<TXMLStore> TXMLStore::CreateEmpty() {
   auto store = std::make_shared<TXMLStore>();
-  store->Limbo = store->Doc.append_child(pugi::node_element);
+  TXNode doc = store->Root();
+  store->Limbo = doc.append_child(xkElement);
   store->Limbo.set_name("holder");
-  pugi::xml_node decl = store->Doc.append_child(pugi::node_declaration);
-  decl.append_attribute("version") = "1.0";
-  decl.append_attribute("encoding") = "UTF-8";
-  store->Doc.append_child(pugi::node_pcdata).set_value(store->Newline.c_str());
+  TXNode decl = doc.append_child(xkDeclaration);
+  decl.append_attribute("version").set_value("1.0");
+  decl.append_attribute("encoding").set_value("UTF-8");
+  doc.append_child(xkPcdata).set_value(store->Newline.c_str());
   return store;
 }
 
@@ -699,7 +1220,7 @@ TXMLReleaseOnFree::~TXMLReleaseOnFree() {
 }
 
 std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url,
-                                            const std::function<std::string()>& original) {
+                                            const std::function<std::string()>& original, bool commonForm) {
   auto store = std::make_shared<TXMLStore>();
   store->Release.LoadedBytes = buffer.Size();
   const unsigned char* u = reinterpret_cast<const unsigned char*>(buffer.Data());
@@ -727,6 +1248,10 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     buffer = TXMLBuffer(utf8.data(), utf8.size());
     size = buffer.Size();
   }
+  // Names and values are 31-bit offsets into the text.
+  if (size >= kOwned - 16)
+    throw EXMLDocError(url + ": the document is too large (" + std::to_string(size) +
+                       " bytes as UTF-8; at most 2 GiB can be loaded)");
   const char* text = buffer.Data();
   const char* what = nullptr;
   size_t bad = FindInvalidUtf8(text + start, size - start, what);
@@ -742,86 +1267,121 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     if (converted) again = SingleByteToUtf8(again.data(), again.size(), enc);
     ParseFail(again.data(), again.size(), offset, url, reason);
   };
-  const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) &
-                         ~(pugi::parse_eol | pugi::parse_escapes | pugi::parse_wconv_attribute);
-  // The last character that is not white space (the parser overwrites the text in place).
-  const size_t last = std::string_view(text, size).find_last_not_of(" \t\r\n");
-  const char lastChar = last == std::string_view::npos ? 0 : text[last];
-  pugi::xml_parse_result r = store->Doc.load_buffer_inplace_own(buffer.Release(), size, flags, pugi::encoding_utf8);
-  if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
-  if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element) {
-    if (pre.ErrorOffset < size_t(r.offset)) fail(pre.ErrorOffset, pre.Error);  // the first error counts
-    // A text cut off (a download or copy that stopped half-way) makes the parser stop at its
-    // end with whatever it was reading; say so, at the place where the text ends.
-    if (last != std::string_view::npos && last >= start && (lastChar != '>' || size_t(r.offset) >= last))
-      fail(last + 1, "The file ends early");
-    fail(size_t(r.offset), r.description());
+  // The common form is read straight into the store; the general parser reads the rest, and
+  // every document with an error, whose reason and place it tells.
+  std::vector<uint32_t> ours;
+  bool agree = true;
+  bool fast = false;
+  if (commonForm && pre.ErrorOffset == std::string::npos) {
+    store->FRecs.reserve(pre.Nodes + pre.TopGaps.size() + 8);
+    store->FKinds.reserve(pre.Nodes + pre.TopGaps.size() + 8);
+    bx_xml::Prefault(store->FRecs.data(), store->FRecs.capacity() * sizeof(TRec));
+    bx_xml::Prefault(store->FKinds.data(), store->FKinds.capacity());
+    TXMLFastParse reader{*store, buffer.Data(), size, {}, 0, 0, 0};
+    fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
+           reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
+    if (fast) {
+      for (uint32_t e : reader.Ends) buffer.Data()[e] = 0;
+      if (reader.Declaration) ours.push_back(reader.Declaration);
+    } else {
+      store->ResetTree();
+    }
   }
-  if (pre.ErrorOffset != std::string::npos) fail(pre.ErrorOffset, pre.Error);
+  store->ParsedFast = fast;
+  if (!fast) {
+    const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) &
+                           ~(pugi::parse_eol | pugi::parse_escapes | pugi::parse_wconv_attribute);
+    // The last character that is not white space (the parser overwrites the text in place).
+    const size_t last = std::string_view(text, size).find_last_not_of(" \t\r\n");
+    const char lastChar = last == std::string_view::npos ? 0 : text[last];
+    // The parser's tree is a step: once read into the store's records it goes, and the store keeps
+    // the buffer that the records point into.
+    pugi::xml_document doc;
+    pugi::xml_parse_result r = doc.load_buffer_inplace(buffer.Data(), size, flags, pugi::encoding_utf8);
+    if (r.status == pugi::status_out_of_memory) throw std::bad_alloc();
+    if (r.status != pugi::status_ok && r.status != pugi::status_no_document_element) {
+      if (pre.ErrorOffset < size_t(r.offset)) fail(pre.ErrorOffset, pre.Error);  // the first error counts
+      // A text cut off (a download or copy that stopped half-way) makes the parser stop at its
+      // end with whatever it was reading; say so, at the place where the text ends.
+      if (last != std::string_view::npos && last >= start && (lastChar != '>' || size_t(r.offset) >= last))
+        fail(last + 1, "The file ends early");
+      fail(size_t(r.offset), r.description());
+    }
+    if (pre.ErrorOffset != std::string::npos) fail(pre.ErrorOffset, pre.Error);
 
-  // The top level: its white space is kept as hidden text; anything else there is an error,
-  // and so is a second document element.
-  std::vector<pugi::xml_node> top;
-  for (pugi::xml_node c = store->Doc.first_child(); c; c = c.next_sibling()) top.push_back(c);
-  std::vector<pugi::xml_node> specials;
-  size_t elementCount = 0;
-  {
-    pugi::xml_node root = store->Doc;
-    pugi::xml_node n = root.first_child();
-    while (n) {
-      pugi::xml_node_type t = n.type();
-      if (t == pugi::node_element) ++elementCount;
-      else if (t == pugi::node_declaration || t == pugi::node_pi || t == pugi::node_doctype) specials.push_back(n);
-      if (n.first_child()) {
-        n = n.first_child();
-        continue;
+    // The top level: its white space is kept as hidden text; anything else there is an error,
+    // and so is a second document element.
+    std::vector<pugi::xml_node> top;
+    for (pugi::xml_node c = doc.first_child(); c; c = c.next_sibling()) top.push_back(c);
+    std::vector<pugi::xml_node> specials;
+    size_t elementCount = 0, nodeCount = 0, attributeCount = 0;
+    {
+      pugi::xml_node root = doc;
+      pugi::xml_node n = root.first_child();
+      while (n) {
+        pugi::xml_node_type t = n.type();
+        ++nodeCount;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) ++attributeCount;
+        if (t == pugi::node_element) ++elementCount;
+        else if (t == pugi::node_declaration || t == pugi::node_pi || t == pugi::node_doctype) specials.push_back(n);
+        if (n.first_child()) {
+          n = n.first_child();
+          continue;
+        }
+        while (n && !n.next_sibling()) {
+          n = n.parent();
+          if (n == root) n = pugi::xml_node();
+        }
+        if (n) n = n.next_sibling();
       }
-      while (n && !n.next_sibling()) {
-        n = n.parent();
-        if (n == root) n = pugi::xml_node();
+    }
+    // The declaration, processing instructions and document type are written back from their
+    // text, so the parser must have read each of them exactly as the pre-scan did; where the two
+    // differ the markup is malformed in a way the parser let pass.
+    for (size_t k = 0; k < std::max(specials.size(), pre.Specials.size()); ++k) {
+      if (k >= specials.size() || k >= pre.Specials.size()) {
+        fail(k < pre.SpecialAt.size() ? pre.SpecialAt[k] : size_t(specials[k].offset_debug()), "Malformed markup");
       }
-      if (n) n = n.next_sibling();
+      if (!SameSpecial(specials[k], pre.Specials[k], declaration, pre.SpecialAt[k] == start)) {
+        const pugi::xml_node_type t = specials[k].type();
+        fail(pre.SpecialAt[k], t == pugi::node_doctype ? "Malformed document type declaration"
+                               : t == pugi::node_pi    ? "Malformed processing instruction"
+                                                       : "Malformed XML declaration");
+      }
     }
-  }
-  // The declaration, processing instructions and document type are written back from their
-  // text, so the parser must have read each of them exactly as the pre-scan did; where the two
-  // differ the markup is malformed in a way the parser let pass.
-  for (size_t k = 0; k < std::max(specials.size(), pre.Specials.size()); ++k) {
-    if (k >= specials.size() || k >= pre.Specials.size()) {
-      fail(k < pre.SpecialAt.size() ? pre.SpecialAt[k] : size_t(specials[k].offset_debug()), "Malformed markup");
-    }
-    if (!SameSpecial(specials[k], pre.Specials[k], declaration, pre.SpecialAt[k] == start)) {
-      const pugi::xml_node_type t = specials[k].type();
-      fail(pre.SpecialAt[k], t == pugi::node_doctype ? "Malformed document type declaration"
-                             : t == pugi::node_pi    ? "Malformed processing instruction"
-                                                     : "Malformed XML declaration");
-    }
-  }
 
-  bool agree = pre.Elements.size() == elementCount && pre.TopGaps.size() == top.size();
-  if (!agree) {
-    int roots = 0;
-    for (pugi::xml_node c : top)
-      if (c.type() == pugi::node_element && ++roots > 1) fail(size_t(c.offset_debug() - 1), "Only one top level element is allowed");
-  }
+    agree = pre.Elements.size() == elementCount && pre.TopGaps.size() == top.size();
+    if (!agree) {
+      int roots = 0;
+      for (pugi::xml_node c : top)
+        if (c.type() == pugi::node_element && ++roots > 1) fail(size_t(c.offset_debug() - 1), "Only one top level element is allowed");
+    }
 
+    TXMLConvert::Run(*store, doc, buffer.Data(), size, nodeCount, attributeCount, ours);
+    doc.reset();
+    if (store->Release.LoadedBytes >= (size_t(4) << 20)) ::malloc_trim(0);
+  }
+  store->FBuffer = std::move(buffer);
+
+  TXNode root = store->Root();
   if (agree) {
-    for (size_t k = 0; k < top.size(); ++k)
-      if (!pre.TopGaps[k].empty()) store->Doc.insert_child_before(pugi::node_pcdata, top[k]).set_value(pre.TopGaps[k].c_str());
-    if (!pre.Trailing.empty()) store->Doc.append_child(pugi::node_pcdata).set_value(pre.Trailing.c_str());
+    std::vector<TXNode> topNodes;
+    for (TXNode c = root.first_child(); c; c = c.next_sibling()) topNodes.push_back(c);
+    for (size_t k = 0; k < topNodes.size(); ++k)
+      if (!pre.TopGaps[k].empty()) root.insert_child_before(xkPcdata, topNodes[k]).set_value(pre.TopGaps[k].c_str());
+    if (!pre.Trailing.empty()) root.append_child(xkPcdata).set_value(pre.Trailing.c_str());
 
     size_t element = 0, raw = 0, endRaw = 0;
-    pugi::xml_node root = store->Doc;
-    pugi::xml_node n = root.first_child();
+    TXNode n = root.first_child();
     while (n) {
-      if (n.type() == pugi::node_element) {
+      if (n.type() == xkElement) {
         if (endRaw < pre.EndRaw.size() && pre.EndRaw[endRaw].first == element)
-          store->RawEndTags.emplace(n.internal_object(), std::move(pre.EndRaw[endRaw++].second));
+          store->RawEndTags.emplace(n.id(), std::move(pre.EndRaw[endRaw++].second));
         uint8_t f = pre.Elements[element++];
         if (f & TPreScan::OpenClose) {
-          if (!n.first_child()) store->OpenCloseEmpty.insert(n.internal_object());
+          if (!n.first_child()) store->OpenCloseEmpty.insert(n.id());
         }
-        if (f & TPreScan::Raw) store->RawTags.emplace(n.internal_object(), std::move(pre.ElementRaw[raw++]));
+        if (f & TPreScan::Raw) store->RawTags.emplace(n.id(), std::move(pre.ElementRaw[raw++]));
       }
       if (n.first_child()) {
         n = n.first_child();
@@ -829,115 +1389,115 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       }
       while (n && !n.next_sibling()) {
         n = n.parent();
-        if (n == root) n = pugi::xml_node();
+        if (n == root) n = TXNode();
       }
       if (n) n = n.next_sibling();
     }
   }
   std::string canon;
-  for (size_t k = 0; k < specials.size(); ++k) {
-    CanonicalTag(canon, specials[k]);
-    if (canon != pre.Specials[k]) store->RawTags.emplace(specials[k].internal_object(), std::move(pre.Specials[k]));
+  for (size_t k = 0; k < ours.size() && k < pre.Specials.size(); ++k) {
+    CanonicalTag(canon, store->At(ours[k]));
+    if (canon != pre.Specials[k]) store->RawTags.emplace(ours[k], std::move(pre.Specials[k]));
   }
 
-  store->Limbo = store->Doc.prepend_child(pugi::node_element);
+  store->Limbo = root.prepend_child(xkElement);
   store->Limbo.set_name("holder");
   return store;
 }
 
 
-bool TXMLStore::IsVisible(pugi::xml_node child) const {
+bool TXMLStore::IsVisible(TXNode child) const {
   if (child == Limbo) return false;
-  if (child.type() == pugi::node_pcdata) {
-    if (child.parent().type() == pugi::node_document) return false;
+  if (child.type() == xkPcdata) {
+    if (child.parent().type() == xkDocument) return false;
     if ((child.previous_sibling() || child.next_sibling()) && bx_xml::text::IsBlank(child.value())) return false;
   }
   return true;
 }
 
-const std::vector<pugi::xml_node_struct*>& TXMLStore::Children(pugi::xml_node parent) {
+const std::vector<uint32_t>& TXMLStore::Children(TXNode parent) {
   if (FCacheVersion != Version) {
     FChildCache.clear();
     FCacheVersion = Version;
   }
-  auto it = FChildCache.find(parent.internal_object());
+  auto it = FChildCache.find(parent.id());
   if (it != FChildCache.end()) return it->second;
   if (FChildCache.size() >= 4096) FChildCache.clear();
-  auto& list = FChildCache[parent.internal_object()];
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-    if (IsVisible(c)) list.push_back(c.internal_object());
+  auto& list = FChildCache[parent.id()];
+  for (TXNode c = parent.first_child(); c; c = c.next_sibling())
+    if (IsVisible(c)) list.push_back(c.id());
   return list;
 }
 
-pugi::xml_node TXMLStore::DocumentElement() const {
-  for (pugi::xml_node c = Doc.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element && c != Limbo) return c;
+TXNode TXMLStore::DocumentElement() const {
+  for (TXNode c = Root().first_child(); c; c = c.next_sibling())
+    if (c.type() == xkElement && c != Limbo) return c;
   return {};
 }
 
-pugi::xml_node TXMLStore::ModelParent(pugi::xml_node n) const {
-  pugi::xml_node p = n.parent();
+TXNode TXMLStore::ModelParent(TXNode n) const {
+  TXNode p = n.parent();
   if (!p || p == Limbo) return {};
   return p;
 }
 
-void TXMLStore::Detach(pugi::xml_node n) {
-  pugi::xml_node parent = n.parent();
+void TXMLStore::Detach(TXNode n) {
+  TXNode parent = n.parent();
   if (!parent || parent == Limbo) return;
-  pugi::xml_node prev = n.previous_sibling();
-  bool tidy = n.type() != pugi::node_pcdata && prev && prev.type() == pugi::node_pcdata && bx_xml::text::IsBlank(prev.value());
+  TXNode prev = n.previous_sibling();
+  bool tidy = n.type() != xkPcdata && prev && prev.type() == xkPcdata && bx_xml::text::IsBlank(prev.value());
   Changed(parent);
   Limbo.append_move(n);
   if (tidy) Limbo.append_move(prev);
   // Indentation left alone in an element whose last child went goes too: <a>\n</a> would
   // otherwise show as a text child.
-  if (n.type() != pugi::node_pcdata && parent.type() == pugi::node_element && parent.first_child()) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-      if (c.type() != pugi::node_pcdata || !bx_xml::text::IsBlank(c.value())) return;
-    while (pugi::xml_node c = parent.first_child()) Limbo.append_move(c);
-    OpenCloseEmpty.insert(parent.internal_object());
+  if (n.type() != xkPcdata && parent.type() == xkElement && parent.first_child()) {
+    for (TXNode c = parent.first_child(); c; c = c.next_sibling())
+      if (c.type() != xkPcdata || !bx_xml::text::IsBlank(c.value())) return;
+    while (TXNode c = parent.first_child()) Limbo.append_move(c);
+    OpenCloseEmpty.insert(parent.id());
   }
 }
 
-void TXMLStore::InsertBefore(pugi::xml_node parent, pugi::xml_node n, pugi::xml_node ref) {
+void TXMLStore::InsertBefore(TXNode parent, TXNode n, TXNode ref) {
   // The XML declaration stays the first node of the document: it goes nowhere else and nothing
   // goes before it, since a file with anything before its declaration does not load.
-  if (parent.type() == pugi::node_document) {
-    pugi::xml_node first;
-    for (pugi::xml_node c = parent.first_child(); c && !first; c = c.next_sibling())
-      if (c != Limbo && c != n && c.type() != pugi::node_pcdata) first = c;
-    if ((ref && ref.type() == pugi::node_declaration) || (n.type() == pugi::node_declaration && first && ref != first))
+  if (parent.type() == xkDocument) {
+    TXNode first;
+    for (TXNode c = parent.first_child(); c && !first; c = c.next_sibling())
+      if (c != Limbo && c != n && c.type() != xkPcdata) first = c;
+    if ((ref && ref.type() == xkDeclaration) || (n.type() == xkDeclaration && first && ref != first))
       throw EXMLDocError("The XML declaration can only be the first node of the document");
-  } else if (n.type() == pugi::node_declaration) {
+  } else if (n.type() == xkDeclaration) {
     throw EXMLDocError("The XML declaration can only be the first node of the document");
   }
   if (ModelParent(n)) Detach(n);
-  bool isBlock = n.type() == pugi::node_element || n.type() == pugi::node_comment || n.type() == pugi::node_pi;
-  auto blank = [](pugi::xml_node x) { return x && x.type() == pugi::node_pcdata && bx_xml::text::IsBlank(x.value()); };
-  pugi::xml_node moved;
-  if (parent.type() == pugi::node_document) {
+  bool isBlock = n.type() == xkElement || n.type() == xkComment || n.type() == xkPi;
+  auto blank = [](TXNode x) { return x && x.type() == xkPcdata && bx_xml::text::IsBlank(x.value()); };
+  TXNode moved;
+  if (parent.type() == xkDocument) {
     if (ref) {
       moved = parent.insert_move_before(n, ref);
-      if (moved && isBlock) parent.insert_child_before(pugi::node_pcdata, ref).set_value(Newline.c_str());
+      if (moved && isBlock) parent.insert_child_before(xkPcdata, ref).set_value(Newline.c_str());
     } else {
-      pugi::xml_node last = parent.last_child();
-      if (last && last != Limbo && !blank(last)) parent.append_child(pugi::node_pcdata).set_value(Newline.c_str());
+      TXNode last = parent.last_child();
+      if (last && last != Limbo && !blank(last)) parent.append_child(xkPcdata).set_value(Newline.c_str());
       moved = parent.append_move(n);
-      if (moved && last && last != Limbo && blank(last)) parent.append_child(pugi::node_pcdata).set_value(Newline.c_str());
+      if (moved && last && last != Limbo && blank(last)) parent.append_child(xkPcdata).set_value(Newline.c_str());
     }
   } else if (ref) {
-    pugi::xml_node w = ref.previous_sibling();
+    TXNode w = ref.previous_sibling();
     std::string indent = isBlock && blank(w) ? w.value() : "";
     moved = parent.insert_move_before(n, ref);
-    if (moved && !indent.empty()) parent.insert_child_before(pugi::node_pcdata, ref).set_value(indent.c_str());
+    if (moved && !indent.empty()) parent.insert_child_before(xkPcdata, ref).set_value(indent.c_str());
   } else {
-    pugi::xml_node t = parent.last_child();
+    TXNode t = parent.last_child();
     if (isBlock && blank(t)) {
-      pugi::xml_node last = t.previous_sibling();
-      pugi::xml_node w = last ? last.previous_sibling() : pugi::xml_node();
+      TXNode last = t.previous_sibling();
+      TXNode w = last ? last.previous_sibling() : TXNode();
       std::string indent = blank(w) ? w.value() : (!last ? t.value() : "");
       moved = parent.insert_move_before(n, t);
-      if (moved && !indent.empty()) parent.insert_child_before(pugi::node_pcdata, moved).set_value(indent.c_str());
+      if (moved && !indent.empty()) parent.insert_child_before(xkPcdata, moved).set_value(indent.c_str());
     } else {
       moved = parent.append_move(n);
     }
@@ -946,39 +1506,42 @@ void TXMLStore::InsertBefore(pugi::xml_node parent, pugi::xml_node n, pugi::xml_
   Changed(parent);
 }
 
-pugi::xml_node TXMLStore::NewNode(pugi::xml_node_type type, const std::string& name) {
-  pugi::xml_node n = Limbo.append_child(type);
+TXNode TXMLStore::NewNode(TXKind type, const std::string& name) {
+  TXNode n = Limbo.append_child(type);
   if (!n) throw EXMLDocError("The node cannot be created");
   if (!name.empty()) n.set_name(name.c_str());
   return n;
 }
 
-pugi::xml_node TXMLStore::Clone(pugi::xml_node n, bool deep) {
-  pugi::xml_node c;
-  if (deep || n.type() != pugi::node_element) {
+TXNode TXMLStore::Clone(TXNode n, bool deep) {
+  TXNode c;
+  if (deep || n.type() != xkElement) {
     c = Limbo.append_copy(n);
   } else {
-    c = Limbo.append_child(pugi::node_element);
+    c = Limbo.append_child(xkElement);
     if (c) {
       c.set_name(n.name());
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) c.append_copy(a);
+      for (TXAttr a = n.first_attribute(); a; a = a.next_attribute()) {
+        const std::string value = a.value();
+        c.append_attribute(a.name()).set_value(value.c_str());
+      }
     }
   }
   if (!c) throw EXMLDocError("The node cannot be cloned");
   if (RawTags.empty() && OpenCloseEmpty.empty() && RawEndTags.empty()) return c;
   // Carry the recorded spellings over to the copy, walking both trees in step.
-  pugi::xml_node s = n, d = c;
+  TXNode s = n, d = c;
   for (;;) {
-    auto raw = RawTags.find(s.internal_object());
+    auto raw = RawTags.find(s.id());
     if (raw != RawTags.end()) {
       std::string copy = raw->second;
-      RawTags.emplace(d.internal_object(), std::move(copy));
+      RawTags.emplace(d.id(), std::move(copy));
     }
-    if (OpenCloseEmpty.count(s.internal_object())) OpenCloseEmpty.insert(d.internal_object());
-    auto rawEnd = RawEndTags.find(s.internal_object());
+    if (OpenCloseEmpty.count(s.id())) OpenCloseEmpty.insert(d.id());
+    auto rawEnd = RawEndTags.find(s.id());
     if (rawEnd != RawEndTags.end()) {
       std::string copy = rawEnd->second;
-      RawEndTags.emplace(d.internal_object(), std::move(copy));
+      RawEndTags.emplace(d.id(), std::move(copy));
     }
     if (!deep) break;
     if (s.first_child()) {
@@ -997,8 +1560,8 @@ pugi::xml_node TXMLStore::Clone(pugi::xml_node n, bool deep) {
   return c;
 }
 
-void TXMLStore::ClearContent(pugi::xml_node element) {
-  while (pugi::xml_node c = element.first_child()) Limbo.append_move(c);
+void TXMLStore::ClearContent(TXNode element) {
+  while (TXNode c = element.first_child()) Limbo.append_move(c);
   Changed(element);
 }
 
@@ -1062,8 +1625,8 @@ private:
 }  // namespace
 
 TXMLEncoding TXMLStore::DeclaredEncoding() const {
-  for (pugi::xml_node c = Doc.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_declaration) continue;
+  for (TXNode c = Root().first_child(); c; c = c.next_sibling()) {
+    if (c.type() != xkDeclaration) continue;
     std::string name = bx_xml::text::DecodeAttribute(c.attribute("encoding").value());
     TXMLEncoding enc;
     if (!EncodingFromName(name, enc)) throw EXMLDocError("Unsupported encoding \"" + name + "\"");
@@ -1072,25 +1635,25 @@ TXMLEncoding TXMLStore::DeclaredEncoding() const {
   return TXMLEncoding::Utf8;
 }
 
-std::string TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc) const {
+std::string TXMLStore::Serialize(TXNode top, TXMLEncoding enc) const {
   std::string s;
   Serialize(top, enc, [&s](const char* p, size_t n) { s.append(p, n); });
   return s;
 }
 
-void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& sink) const {
+void TXMLStore::Serialize(TXNode top, TXMLEncoding enc, const TXMLSink& sink) const {
   std::string s;
   s.reserve(1 << 16);
   TOut out(s, enc);
-  auto open = [&](pugi::xml_node n) {
-    auto raw = RawTags.find(n.internal_object());
+  auto open = [&](TXNode n) {
+    auto raw = RawTags.find(n.id());
     switch (n.type()) {
-      case pugi::node_element:
+      case xkElement:
         if (raw != RawTags.end()) out.Raw(raw->second);
         else {
           out.Raw("<");
           out.Raw(n.name());
-          for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          for (TXAttr a = n.first_attribute(); a; a = a.next_attribute()) {
             out.Raw(" ");
             out.Raw(a.name());
             out.Raw("=\"");
@@ -1106,8 +1669,8 @@ void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& 
           }
         }
         if (n.first_child()) out.Raw(">");
-        else if (OpenCloseEmpty.count(n.internal_object())) {
-          auto rawEnd = RawEndTags.find(n.internal_object());
+        else if (OpenCloseEmpty.count(n.id())) {
+          auto rawEnd = RawEndTags.find(n.id());
           out.Raw(">");
           if (rawEnd != RawEndTags.end()) out.Raw(rawEnd->second);
           else {
@@ -1119,8 +1682,8 @@ void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& 
           out.Raw("/>");
         }
         break;
-      case pugi::node_pcdata: out.Text(n.value()); break;
-      case pugi::node_cdata: {
+      case xkPcdata: out.Text(n.value()); break;
+      case xkCdata: {
         out.Raw("<![CDATA[");
         std::string v = n.value();
         for (size_t pos = 0; (pos = v.find("]]>", pos)) != std::string::npos; pos += 15) v.replace(pos, 3, "]]]]><![CDATA[>");
@@ -1128,27 +1691,27 @@ void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& 
         out.Raw("]]>");
         break;
       }
-      case pugi::node_comment:
+      case xkComment:
         out.Raw("<!--");
         out.Raw(n.value());
         out.Raw("-->");
         break;
-      case pugi::node_pi:
-      case pugi::node_declaration:
-      case pugi::node_doctype: {
+      case xkPi:
+      case xkDeclaration:
+      case xkDoctype: {
         std::string canon;
         if (raw != RawTags.end()) canon = raw->second;
         else CanonicalTag(canon, n);
         out.Raw(canon);
-        out.Raw(n.type() == pugi::node_doctype ? ">" : "?>");
+        out.Raw(n.type() == xkDoctype ? ">" : "?>");
         break;
       }
       default: break;
     }
   };
-  auto close = [&](pugi::xml_node n) {
-    if (n.type() == pugi::node_element && n.first_child()) {
-      auto raw = RawEndTags.find(n.internal_object());
+  auto close = [&](TXNode n) {
+    if (n.type() == xkElement && n.first_child()) {
+      auto raw = RawEndTags.find(n.id());
       if (raw != RawEndTags.end()) out.Raw(raw->second);
       else {
         out.Raw("</");
@@ -1161,8 +1724,8 @@ void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& 
   // Iterative walk: no recursion however deep the tree is. The text goes to the sink in
   // pieces of about 64 KB.
   auto walk = [&] {
-  pugi::xml_node n;
-  if (top.type() == pugi::node_document) {
+  TXNode n;
+  if (top.type() == xkDocument) {
     n = top.first_child();
     while (n == Limbo) n = n.next_sibling();
     if (!n) return;
@@ -1181,7 +1744,7 @@ void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& 
     }
     for (;;) {
       if (n == top) return;
-      pugi::xml_node next = n.next_sibling();
+      TXNode next = n.next_sibling();
       while (next && next == Limbo) next = next.next_sibling();
       if (next) {
         n = next;
@@ -1203,5 +1766,5 @@ void TXMLStore::Serialize(pugi::xml_node top, TXMLEncoding enc, const TXMLSink& 
 void TXMLStore::SerializeDocument(const TXMLSink& sink) const {
   TXMLEncoding enc = DeclaredEncoding();
   if (Bom && enc == TXMLEncoding::Utf8) sink("\xEF\xBB\xBF", 3);
-  Serialize(Doc, enc, sink);
+  Serialize(Root(), enc, sink);
 }

@@ -2,17 +2,23 @@
 // Storage of one loaded document, shared by the document object and every node handle. Only
 // the XML units include this header.
 //
-// The tree lives in a pugixml document, parsed without entity expansion, without line-end
-// or attribute-whitespace conversion and with whitespace text kept, so that text, attribute
-// values, CDATA sections and comments hold the bytes of the file. Getters decode, setters
-// encode. What pugixml does not keep is recorded beside the tree: the exact start tag of an
-// element (or declaration) whose spelling differs from the plain form, end tags with white
-// space, elements written as
-// <a></a> instead of <a/>, and the white space between the top-level nodes (as hidden text
-// nodes of the document). Nodes taken out of the tree are moved under a hidden holder
-// element and are never destroyed before the storage itself, so that handles stay valid.
-
-#include <pugixml.hpp>
+// The file is parsed in place (without entity expansion, without line-end or
+// attribute-whitespace conversion and with whitespace text kept), so that text, attribute
+// values, CDATA sections and comments hold the bytes of the file. The parsed buffer stays with
+// the store and the tree lies beside it as compact records: per node its kind, four 32-bit
+// links (parent, first child, next sibling, previous sibling, the first child's being the last
+// child) and its name or value as a 32-bit reference into the buffer, or to a string of the
+// store's own once the node was changed. Attributes are records of their own, reached from
+// their element through a table, since most elements have none. A large file thus costs little
+// more than its own bytes and a record of 21 bytes per node, where a heap node per element
+// would cost three times the file.
+//
+// Getters decode, setters encode. What the parser does not keep is recorded beside the tree: the
+// exact start tag of an element (or declaration) whose spelling differs from the plain form,
+// end tags with white space, elements written as <a></a> instead of <a/>, and the white space
+// between the top-level nodes (as hidden text nodes of the document). Nodes taken out of the
+// tree are moved under a hidden holder element and are never destroyed before the storage
+// itself, so that handles stay valid.
 
 #include <cstdint>
 #include <functional>
@@ -28,12 +34,13 @@
 
 enum class TXMLEncoding { Utf8, Latin1, Cp1252, Ascii };
 
-// Bytes of a document to parse, in memory of pugixml's allocator, so that the parsed document
-// can take the buffer over instead of copying it.
+// Bytes of a document to parse. The store keeps them once parsed: names and values of the tree
+// point into them.
 class TXMLBuffer {
 public:
   explicit TXMLBuffer(size_t size);  // raises std::bad_alloc
   TXMLBuffer(const char* data, size_t size);
+  TXMLBuffer() : FData(nullptr), FSize(0) {}
   TXMLBuffer(TXMLBuffer&& other) noexcept : FData(other.FData), FSize(other.FSize) { other.FData = nullptr; }
   TXMLBuffer& operator=(TXMLBuffer&& other) noexcept {
     std::swap(FData, other.FData);
@@ -44,11 +51,6 @@ public:
   char* Data() const { return FData; }
   size_t Size() const { return FSize; }
   void Shrink(size_t size) { if (size < FSize) FSize = size; }
-  char* Release() {
-    char* p = FData;
-    FData = nullptr;
-    return p;
-  }
 
 private:
   char* FData;
@@ -63,71 +65,197 @@ struct TXMLReleaseOnFree {
   ~TXMLReleaseOnFree();
 };
 
+// Node kinds of the store.
+enum TXKind : uint8_t {
+  xkNull,
+  xkDocument,
+  xkElement,
+  xkPcdata,
+  xkCdata,
+  xkComment,
+  xkPi,
+  xkDeclaration,
+  xkDoctype
+};
+
+struct TXMLStore;
+class TXNode;
+
+// An attribute of an element or of the declaration (a light reference, like TXNode).
+class TXAttr {
+public:
+  TXAttr() = default;
+  TXAttr(TXMLStore* s, uint32_t i) : S(s), I(i) {}
+  explicit operator bool() const { return I != 0; }
+  const char* name() const;
+  const char* value() const;
+  TXAttr next_attribute() const;
+  void set_value(const char* v) const;
+  uint32_t id() const { return I; }
+
+private:
+  TXMLStore* S = nullptr;
+  uint32_t I = 0;
+};
+
+// A node of a store: the store and the node's index (0: no node). Reading a missing relative
+// (the parent of the document, the next sibling of the last child) gives the null node, and
+// every query of the null node answers empty.
+class TXNode {
+public:
+  TXNode() = default;
+  TXNode(TXMLStore* s, uint32_t i) : S(i ? s : nullptr), I(i) {}
+  explicit operator bool() const { return I != 0; }
+  bool operator!() const { return I == 0; }
+  friend bool operator==(TXNode a, TXNode b) { return a.I == b.I; }
+  friend bool operator!=(TXNode a, TXNode b) { return a.I != b.I; }
+  uint32_t id() const { return I; }
+
+  TXKind type() const;
+  const char* name() const;   // element, processing instruction; "" otherwise
+  const char* value() const;  // text, CDATA, comment, processing instruction, document type
+  void set_name(const char* v) const;
+  void set_value(const char* v) const;
+
+  TXNode parent() const;
+  TXNode first_child() const;
+  TXNode last_child() const;
+  TXNode next_sibling() const;
+  TXNode previous_sibling() const;
+
+  TXAttr first_attribute() const;
+  TXAttr attribute(const char* name) const;
+  TXAttr append_attribute(const char* name) const;
+  bool remove_attribute(const char* name) const;
+
+  // New nodes and moves; null when the kind cannot go there (as the parser would never place
+  // it), when ref is no child of this node, or when a node would go into its own subtree.
+  TXNode append_child(TXKind kind) const;
+  TXNode prepend_child(TXKind kind) const;
+  TXNode insert_child_before(TXKind kind, TXNode ref) const;
+  TXNode append_move(TXNode n) const;
+  TXNode insert_move_before(TXNode n, TXNode ref) const;
+  TXNode append_copy(TXNode n) const;  // with its whole subtree
+
+private:
+  TXMLStore* S = nullptr;
+  uint32_t I = 0;
+};
+
 struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   TXMLReleaseOnFree Release;
-  pugi::xml_document Doc;
-  pugi::xml_node Limbo;  // holder of removed and not yet inserted nodes
+  TXNode Limbo;  // holder of removed and not yet inserted nodes
 
-  std::unordered_map<pugi::xml_node_struct*, std::string> RawTags;
-  std::unordered_map<pugi::xml_node_struct*, std::string> RawEndTags;  // "</a " without the '>'
-  std::unordered_set<pugi::xml_node_struct*> OpenCloseEmpty;
+  std::unordered_map<uint32_t, std::string> RawTags;
+  std::unordered_map<uint32_t, std::string> RawEndTags;  // "</a " without the '>'
+  std::unordered_set<uint32_t> OpenCloseEmpty;
 
   bool Bom = false;
   std::string Newline = "\n";
   bool Modified = false;
   uint64_t Version = 0;
+  bool ParsedFast = false;  // read by the reader of the common form (for tests)
 
   TXMLStore();
+  TXMLStore(const TXMLStore&) = delete;
+  TXMLStore& operator=(const TXMLStore&) = delete;
 
   // A store holding the parsed bytes (in any supported encoding). Raises EDOMParseError.
   // The parse works in place; original gives the bytes once more when an error found after
-  // parsing needs its line and column.
+  // parsing needs its line and column. commonForm false leaves every document to the general
+  // parser (tests compare the two readers).
   static std::shared_ptr<TXMLStore> Parse(TXMLBuffer bytes, const String& url,
-                                          const std::function<std::string()>& original);
+                                          const std::function<std::string()>& original, bool commonForm = true);
   // A fresh document with an XML declaration.
   static std::shared_ptr<TXMLStore> CreateEmpty();
+
+  TXNode Root() { return TXNode(this, 1); }  // the document node
+  TXNode Root() const { return TXNode(const_cast<TXMLStore*>(this), 1); }
+  TXNode At(uint32_t id) { return TXNode(this, id); }
 
   // Records a change at node where: the document is modified when where is part of its tree
   // (changes to nodes outside the tree do not count). structural: the model's child lists
   // may have changed.
-  void Changed(pugi::xml_node where, bool structural = true) {
+  void Changed(TXNode where, bool structural = true) {
     if (structural) ++Version;
     if (InTree(where)) Modified = true;
   }
-  bool InTree(pugi::xml_node n) const {
+  bool InTree(TXNode n) const {
     for (; n; n = n.parent()) {
       if (n == Limbo) return false;
-      if (n.type() == pugi::node_document) return true;
+      if (n.type() == xkDocument) return true;
     }
     return false;
   }
 
-  IXMLNode Handle(pugi::xml_node n) { return n ? IXMLNode(shared_from_this(), n.internal_object()) : IXMLNode(); }
-  static pugi::xml_node Node(const IXMLNode& h) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(h.FNode)); }
+  IXMLNode Handle(TXNode n) {
+    return n ? IXMLNode(shared_from_this(), reinterpret_cast<void*>(uintptr_t(n.id()))) : IXMLNode();
+  }
+  static TXNode Node(const IXMLNode& h) { return TXNode(h.FStore.get(), uint32_t(reinterpret_cast<uintptr_t>(h.FNode))); }
   static TXMLStore* Of(const IXMLNode& h) { return h.FStore.get(); }
 
   // The children the model shows.
-  bool IsVisible(pugi::xml_node child) const;
-  const std::vector<pugi::xml_node_struct*>& Children(pugi::xml_node parent);
-  pugi::xml_node DocumentElement() const;
-  pugi::xml_node ModelParent(pugi::xml_node n) const;
+  bool IsVisible(TXNode child) const;
+  const std::vector<uint32_t>& Children(TXNode parent);
+  TXNode DocumentElement() const;
+  TXNode ModelParent(TXNode n) const;
 
   // Tree changes (they call Changed).
-  void Detach(pugi::xml_node n);  // to the holder, with its indentation
-  void InsertBefore(pugi::xml_node parent, pugi::xml_node n, pugi::xml_node ref);  // ref null: append
-  pugi::xml_node NewNode(pugi::xml_node_type type, const std::string& name);
-  pugi::xml_node Clone(pugi::xml_node n, bool deep);
-  void ClearContent(pugi::xml_node element);
+  void Detach(TXNode n);  // to the holder, with its indentation
+  void InsertBefore(TXNode parent, TXNode n, TXNode ref);  // ref null: append
+  TXNode NewNode(TXKind type, const std::string& name);
+  TXNode Clone(TXNode n, bool deep);
+  void ClearContent(TXNode element);
 
   // Serialising. The declared encoding decides the bytes of a whole document.
   TXMLEncoding DeclaredEncoding() const;
   using TXMLSink = std::function<void(const char*, size_t)>;
-  std::string Serialize(pugi::xml_node n, TXMLEncoding enc) const;
-  void Serialize(pugi::xml_node n, TXMLEncoding enc, const TXMLSink& sink) const;
+  std::string Serialize(TXNode n, TXMLEncoding enc) const;
+  void Serialize(TXNode n, TXMLEncoding enc, const TXMLSink& sink) const;
   void SerializeDocument(const TXMLSink& sink) const;  // raises before writing on a bad encoding
 
 private:
-  std::unordered_map<pugi::xml_node_struct*, std::vector<pugi::xml_node_struct*>> FChildCache;
+  friend class TXNode;
+  friend class TXAttr;
+  friend struct TXMLConvert;
+  friend struct TXMLFastParse;
+  void ResetTree();  // back to the document node alone
+
+  // Strings: 0 is the empty string, 1..2^31 an offset (+1) into the parsed buffer, with the
+  // high bit set an index into the store's own strings.
+  static constexpr uint32_t kOwned = 0x80000000u;
+  const char* Str(uint32_t s) const {
+    if (s == 0) return "";
+    if (s & kOwned) return FOwned[s & ~kOwned].get();
+    return FBuffer.Data() + (s - 1);
+  }
+  void SetStr(uint32_t& field, const char* v);
+  uint32_t CopyStr(uint32_t s);  // the same text for another node (own strings are not shared)
+
+  struct TRec {
+    uint32_t Parent, First, Next, PrevC, Str;  // PrevC of a first child: the last child
+  };
+  struct TAttrRec {
+    uint32_t Name, Value, Next;
+  };
+  static constexpr uint8_t kHasAttributes = 0x80;  // in FKinds: an entry in FFirstAttr
+
+  uint32_t NewRec(TXKind kind);
+  bool AllowChild(TXKind parent, TXKind child) const;
+  void Link(uint32_t parent, uint32_t n, uint32_t before);  // before 0: at the end
+  void Unlink(uint32_t n);
+  bool IsAncestorOrSelf(uint32_t a, uint32_t n) const;
+  uint32_t CopyTree(uint32_t n, uint32_t parent);
+
+  TXMLBuffer FBuffer;
+  std::vector<std::unique_ptr<char[]>> FOwned{1};
+  std::vector<TRec> FRecs;
+  std::vector<uint8_t> FKinds;
+  std::vector<TAttrRec> FAttrs;
+  std::unordered_map<uint32_t, uint32_t> FFirstAttr;
+  std::unordered_map<uint32_t, uint32_t> FPiValues;  // value of each processing instruction
+
+  std::unordered_map<uint32_t, std::vector<uint32_t>> FChildCache;
   uint64_t FCacheVersion = ~uint64_t(0);
 };
 

@@ -45,7 +45,10 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 
 std::string Names(const IXMLNodeList& list) {
   std::string s;
-  for (IXMLNode n : list) s += (s.empty() ? "" : ",") + n.NodeName();
+  for (IXMLNode n : list) {
+    if (!s.empty()) s += ',';
+    s += n.NodeName();
+  }
   return s;
 }
 

@@ -1,0 +1,268 @@
+// The document's storage: the reader of the common form against the general parser, files of
+// every odd shape saved back byte for byte, and own strings of changed nodes kept apart from
+// the copies of those nodes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/xml/XMLDoc.h"
+#include "platform/xml/XMLStore.h"
+
+namespace {
+
+// Every node as the model shows it, one per line, with its attributes; walked without
+// recursion.
+std::string ModelOf(const IXMLNode& root) {
+  std::string out;
+  std::vector<std::pair<IXMLNode, int>> stack{{root, 0}};
+  while (!stack.empty()) {
+    auto [node, depth] = stack.back();
+    stack.pop_back();
+    out += std::string(size_t(depth), ' ') + std::to_string(int(node.NodeType())) + " " + node.NodeName();
+    if (node.NodeType() != ntElement && node.NodeType() != ntDocument) out += " = [" + node.NodeValue() + "]";
+    if (node.NodeType() == ntElement)
+      for (const String& name : node.AttributeNames()) out += " " + name + "=[" + node.Attribute(name) + "]";
+    out += "\n";
+    IXMLNodeList children = node.ChildNodes();
+    for (Integer i = children.Count() - 1; i >= 0; --i) stack.emplace_back(children[i], depth + 1);
+  }
+  return out;
+}
+
+std::shared_ptr<TXMLStore> ParseWith(const std::string& text, bool commonForm) {
+  return TXMLStore::Parse(TXMLBuffer(text.data(), text.size()), "XML text", [&text] { return text; }, commonForm);
+}
+
+std::string SavedBytes(const TXMLStore& store) {
+  std::string out;
+  store.SerializeDocument([&out](const char* p, size_t n) { out.append(p, n); });
+  return out;
+}
+
+}  // namespace
+
+// Each file loads to the same model through either reader, and saves to its own bytes. The
+// common form (declaration, elements, attributes in either quotes, text, CDATA, comments) is
+// read without the general parser; the rest falls to it.
+TEST(XMLStore, BothReadersGiveTheSameDocumentAndSavesKeepEveryByte) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool common;
+  } cases[] = {
+      {"indented KML",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n"
+       "\t<Style id=\"s0\">\n\t\t<LineStyle>\n\t\t\t<color>ff00ffff</color>\n\t\t</LineStyle>\n\t</Style>\n"
+       "\t<Folder>\n\t\t<Placemark>\n\t\t\t<name>P0</name>\n\t\t\t<description>Lake</description>\n"
+       "\t\t\t<Polygon><outerBoundaryIs><LinearRing><coordinates>8.1,47.1,0 8.2,47.1,0 8.1,47.1,0</coordinates>"
+       "</LinearRing></outerBoundaryIs></Polygon>\n\t\t</Placemark>\n\t</Folder>\n</Document>\n</kml>\n",
+       true},
+      {"line ends CRLF", "<?xml version='1.0'?>\r\n<a>\r\n  <b x='1'>t\r\nu</b>\r\n</a>\r\n", true},
+      {"byte order mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>caf\xC3\xA9</a>\n", true},
+      {"both quote kinds", "<a one=\"it's\" two='say \"hi\"' three=\"\" four='&amp;&lt;&#233;&bad;'/>", true},
+      {"white space in values", "<a v=\"1\t2\n3\r\n4\"  \n w='x' />", true},
+      {"CDATA", "<a><![CDATA[<b>&amp; ]] > ]]><![CDATA[]]>\n  <![CDATA[x]]></a>", true},
+      {"comments", "<!-- first -->\n<a><!----><!-- in -->x<!-- y --></a>\n<!-- last -->\n\n", true},
+      {"entities in text", "<a>x &amp; y &lt; z &#x41;&#66; &unknown; &amp</a>", true},
+      {"mixed content", "<description>Road<br/>x <b>bold</b> end</description>", true},
+      {"empty forms", "<a><b></b><c/><d /><e>\n</e><f> </f><g></g ></a  >", true},
+      {"no declaration, trailing white space", "<a/>\n\n \t\n", true},
+      {"names", "<k:a xmlns:k=\"urn:k\" _b.c-d=\"1\"><k:b:c/><_x1/></k:a>", true},
+      {"one attribute twice", "<a b=\"1\" b='2'/>", true},
+      {"odd comments", "<a><!---x--><!-- x ---><!--->-->t</a>", true},
+      {"markup characters in text and values", "<a v=\"a>b ]]> c\">x > y ]]> &z</a\t\r\n>", true},
+      {"empty document", "", true},
+      {"comments alone", "<?xml version=\"1.0\"?>\n<!-- nothing -->\n", true},
+      {"processing instruction", "<?xml version=\"1.0\"?>\n<?style href=\"a.css\"?>\n<a><?p  data ?></a>", false},
+      {"document type", "<!DOCTYPE kml>\n<kml/>\n", false},
+      {"spaces around =", "<a b = \"1\" c= '2'/>", false},
+      {"names beyond ASCII", "<caf\xC3\xA9 \xC3\xA9t\xC3\xA9=\"1\"/>", false},
+      {"dashes in a comment", "<a><!-- a -- b --></a>", false},
+      {"single-byte encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a b='\xE9'>\xE9t\xE9</a>\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fast = ParseWith(c.text, true);
+    auto general = ParseWith(c.text, false);
+    EXPECT_EQ(fast->ParsedFast, c.common);
+    EXPECT_FALSE(general->ParsedFast);
+    EXPECT_EQ(ModelOf(fast->Handle(fast->Root())), ModelOf(general->Handle(general->Root())));
+    EXPECT_EQ(SavedBytes(*fast), c.text);
+    EXPECT_EQ(SavedBytes(*general), c.text);
+    // An edit next to the indentation goes the same way in both.
+    for (auto* store : {fast.get(), general.get()}) {
+      IXMLNode root = store->Handle(store->DocumentElement());
+      if (!root) root = store->Handle(store->Root());
+      root.AddChild("added").SetText("new & text");
+      if (root.NodeType() == ntElement) root.SetAttribute("changed", "it's \"so\"");
+    }
+    EXPECT_EQ(SavedBytes(*fast), SavedBytes(*general));
+  }
+}
+
+// A document that is no common form or has an error is read by the general parser, whatever
+// the reader of the common form had read of it: the errors keep their reasons and places.
+TEST(XMLStore, MalformedTextsGiveTheGeneralParsersErrors) {
+  struct Case {
+    const char* text;
+    const char* reason;
+    Integer line, column;
+  } cases[] = {
+      {"<a>\n  <b>x</c>\n</a>", "Start-end tags mismatch", 2, 9},
+      {"<a>\n  <b x=\"1\"y=\"2\"/>\n</a>", nullptr, 2, 0},
+      {"<a>\n  <b x=1/>\n</a>", nullptr, 2, 0},
+      {"<a>\n  <1b/>\n</a>", nullptr, 2, 0},
+      {"<a>\n  <b>\n</a>", "Start-end tags mismatch", 3, 0},
+      {"<a></a><b/>", "Only one top level element is allowed", 1, 8},
+      {"<a>x</a>\ny", "Text is not allowed outside the document element", 2, 1},
+  };
+  for (const Case& c : cases) {
+    for (bool commonForm : {true, false}) {
+      SCOPED_TRACE(std::string(c.text) + (commonForm ? " (common form first)" : ""));
+      try {
+        ParseWith(c.text, commonForm);
+        ADD_FAILURE() << "no error";
+      } catch (const EDOMParseError& e) {
+        if (c.reason) {
+          EXPECT_EQ(e.Reason(), c.reason);
+        }
+        EXPECT_EQ(e.Line(), c.line);
+        if (c.column) {
+          EXPECT_EQ(e.LinePos(), c.column);
+        }
+      }
+    }
+  }
+  // Both readers agree on the whole message for each of them.
+  for (const Case& c : cases) {
+    std::string messages[2];
+    for (int k = 0; k < 2; ++k) {
+      try {
+        ParseWith(c.text, k == 0);
+      } catch (const EDOMParseError& e) {
+        messages[k] = e.Message();
+      }
+    }
+    EXPECT_EQ(messages[0], messages[1]) << c.text;
+  }
+}
+
+// Text the store holds for a changed node belongs to that node alone: a copy of the node gets
+// its own, so that changing one never changes the other.
+TEST(XMLStore, ChangedTextsAreNotSharedWithCopies) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<r><p id=\"1\"><name>A</name><?pi old?></p></r>");
+  IXMLNode p = doc.DocumentElement().FirstChild();
+  p.SetAttribute("id", "changed");
+  p.ChildNodes()[0].SetText("changed name");
+  p.ChildNodes()[1].SetNodeValue("changed pi");
+  for (bool deep : {true, false}) {
+    IXMLNode copy = p.CloneNode(deep);
+    copy.SetAttribute("id", "copy");
+    if (deep) {
+      copy.ChildNodes()[0].SetText("copy name");
+      copy.ChildNodes()[1].SetNodeValue("copy pi");
+    }
+    EXPECT_EQ(p.XML(), "<p id=\"changed\"><name>changed name</name><?pi changed pi?></p>");
+    EXPECT_EQ(copy.XML(), deep ? "<p id=\"copy\"><name>copy name</name><?pi copy pi?></p>" : "<p id=\"copy\"/>");
+  }
+  // A text set to its own value, and set again and again, stays right.
+  IXMLNode name = p.ChildNodes()[0];
+  for (int i = 0; i < 3; ++i) name.SetText(name.Text() + "!");
+  EXPECT_EQ(name.Text(), "changed name!!!");
+  name.SetText("");
+  EXPECT_EQ(doc.XML(), "<r><p id=\"changed\"><name></name><?pi changed pi?></p></r>");
+}
+
+// Nodes are told apart across documents: the same place in two documents loaded from one text
+// is two nodes, also as keys of a hash set.
+TEST(XMLStore, NodesOfTwoDocumentsAreDistinct) {
+  TXMLDocument one, two;
+  one.LoadFromXML("<a><b/></a>");
+  two.LoadFromXML("<a><b/></a>");
+  EXPECT_NE(one.DocumentElement(), two.DocumentElement());
+  EXPECT_NE(one.DocumentElement().FirstChild(), two.DocumentElement().FirstChild());
+  EXPECT_EQ(one.DocumentElement(), one.DocumentElement().FirstChild().ParentNode());
+  std::unordered_set<IXMLNode> nodes{one.DocumentElement(), two.DocumentElement(), one.DocumentElement()};
+  EXPECT_EQ(nodes.size(), 2u);
+  // A reloaded document is another document: its nodes are not those handed out before.
+  IXMLNode before = one.DocumentElement();
+  one.LoadFromXML("<a><b/></a>");
+  EXPECT_NE(before, one.DocumentElement());
+}
+
+// The project's own files (samples, test data, the fuzzers' saved inputs) read alike through
+// both readers: the same model and bytes, or the same error.
+TEST(XMLStore, TheProjectsFilesReadAlikeThroughBothReaders) {
+  const std::string root = BX_SOURCE_DIR;
+  int common = 0;
+  for (const char* folder : {"/samples", "/samples/project", "/tests/platform/xml/data", "/tests/platform/xml/data/fuzz",
+                             "/tests/app/data/fuzz", "/tests/qor/data"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root + folder)) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || name.find(".ini") != std::string::npos || name.find("form_state") == 0) continue;
+      SCOPED_TRACE(entry.path().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::string errors[2];
+      std::shared_ptr<TXMLStore> stores[2];
+      for (int k = 0; k < 2; ++k) {
+        try {
+          stores[k] = ParseWith(text, k == 0);
+        } catch (const EDOMParseError& e) {
+          errors[k] = e.Message();
+        }
+      }
+      EXPECT_EQ(errors[0], errors[1]);
+      if (!stores[0] || !stores[1]) continue;
+      common += stores[0]->ParsedFast;
+      EXPECT_EQ(ModelOf(stores[0]->Handle(stores[0]->Root())), ModelOf(stores[1]->Handle(stores[1]->Root())));
+      EXPECT_EQ(SavedBytes(*stores[0]), SavedBytes(*stores[1]));
+    }
+  }
+  EXPECT_GE(common, 5);  // the sample projects and KML test files at least
+}
+
+// Texts put together at random from pieces of markup, well-formed or not, read alike through
+// both readers (fixed seed: the same texts every run).
+TEST(XMLStore, RandomTextsReadAlikeThroughBothReaders) {
+  const char* pieces[] = {"<a>", "</a>", "<b x='1'>", "</b>", "<c/>", "<d y=\"2\" z='3'/>", "t", " ", "\n", "\r\n", "\t",
+                          "&amp;", "&x;", "<!--c-->", "<!---->", "<![CDATA[x]]>", "<?p d?>", "<a b = '1'>", "</a >",
+                          "<", ">", "\"", "'", "=", "--", "]]>", "<?xml version='1.0'?>", "<!DOCTYPE a>", "<e\n/>",
+                          "\xC3\xA9", "<f g=\"<\"/>", "</", "/>", "<!--", "-->"};
+  std::mt19937 random(5);
+  int common = 0, loaded = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int count = 1 + int(random() % 12);
+    if (random() % 3 == 0) text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    if (random() % 2 == 0) text += "<a>";
+    for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    if (random() % 2 == 0) text += "</a>";
+    std::string errors[2];
+    std::shared_ptr<TXMLStore> stores[2];
+    for (int k = 0; k < 2; ++k) {
+      try {
+        stores[k] = ParseWith(text, k == 0);
+      } catch (const EDOMParseError& e) {
+        errors[k] = e.Message();
+      }
+    }
+    ASSERT_EQ(errors[0], errors[1]) << text;
+    if (!stores[0]) continue;
+    ++loaded;
+    common += stores[0]->ParsedFast;
+    ASSERT_EQ(ModelOf(stores[0]->Handle(stores[0]->Root())), ModelOf(stores[1]->Handle(stores[1]->Root()))) << text;
+    ASSERT_EQ(SavedBytes(*stores[0]), SavedBytes(*stores[1])) << text;
+  }
+  EXPECT_GT(common, 100);  // the comparison covered both readers' work
+  EXPECT_GT(loaded - common, 50);
+}
