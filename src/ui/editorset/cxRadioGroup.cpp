@@ -811,11 +811,14 @@ TcxCustomRadioGroup::TcxCustomRadioGroup(TComponent* AOwner) : TcxCustomGroupBox
 }
 
 TcxCustomRadioGroup::~TcxCustomRadioGroup() {
-  for (TcxCustomRadioGroupButton* B : FButtons) {
+  // Each child leaves the list before it goes: freeing it realigns the group, which asks the
+  // remaining children (focus, layout) and must not meet one half destroyed.
+  while (!FButtons.empty()) {
+    TcxCustomRadioGroupButton* B = FButtons.back();
+    FButtons.pop_back();
     B->FGroup = nullptr;
     delete B;
   }
-  FButtons.clear();
 }
 
 int TcxCustomRadioGroup::ItemIndex() {
