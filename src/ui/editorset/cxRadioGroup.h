@@ -344,6 +344,12 @@ protected:
   void DoEnter() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(uint32_t& Key) override;
+  // The mouse and dragging over a child reach the group too, in the group's coordinates.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
 
 private:
   friend class TcxCustomRadioGroup;
