@@ -132,7 +132,7 @@ private:
   // Value index: 0 none built, 1 strings, 2 numbers, 3 mixed (walk).
   int FIndexKind = 0;
   std::unordered_map<String, int> FStringIndex;
-  std::map<double, int> FNumberIndex;
+  std::unordered_map<double, int> FNumberIndex;
   std::unordered_map<String, int> FTextIndex;  // lower-case description -> first item
   bool FTextIndexValid = false;
 };

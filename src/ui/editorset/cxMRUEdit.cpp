@@ -160,8 +160,16 @@ void TcxCustomMRUEdit::AddMRUItem(const String& AText) {
     if (!Link.Alive()) return;
     P = ActiveProperties();
     L = P->LookupItems();
-    L->Insert(0, AText);
-    P->TrimMRUList();
+    // One change told for the insertion and the trim.
+    L->BeginUpdate();
+    try {
+      L->Insert(0, AText);
+      P->TrimMRUList();
+    } catch (...) {
+      L->EndUpdate();
+      throw;
+    }
+    L->EndUpdate();
   } else {
     L->Move(At, 0);
   }
