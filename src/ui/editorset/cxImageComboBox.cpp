@@ -263,15 +263,31 @@ int TcxCustomImageComboBoxProperties::FindItemByValue(const Variant& AValue) {
   return -1;
 }
 
+void TcxCustomImageComboBoxProperties::BuildTextIndex() {
+  FTextIndex.clear();
+  FLowerDescriptions.clear();
+  FLowerDescriptions.reserve(size_t(FItems->Count()));
+  for (int I = 0; I < FItems->Count(); ++I) {
+    FLowerDescriptions.push_back(AnsiLowerCase(FItems->Items(I)->Description()));
+    FTextIndex.emplace(FLowerDescriptions.back(), I);
+  }
+  FTextIndexValid = true;
+}
+
 int TcxCustomImageComboBoxProperties::FindItemByText(const String& AText) {
   if (!FShowDescriptions) return -1;
-  if (!FTextIndexValid) {
-    FTextIndex.clear();
-    for (int I = 0; I < FItems->Count(); ++I) FTextIndex.emplace(AnsiLowerCase(FItems->Items(I)->Description()), I);
-    FTextIndexValid = true;
-  }
+  if (!FTextIndexValid) BuildTextIndex();
   const auto It = FTextIndex.find(AnsiLowerCase(AText));
   return It == FTextIndex.end() ? -1 : It->second;
+}
+
+int TcxCustomImageComboBoxProperties::FindItemByPrefix(const String& APrefix, int AStart) {
+  if (!FShowDescriptions || APrefix.empty()) return -1;
+  if (!FTextIndexValid) BuildTextIndex();
+  const String Prefix = AnsiLowerCase(APrefix);
+  for (int I = std::max(0, AStart); I < int(FLowerDescriptions.size()); ++I)
+    if (FLowerDescriptions[size_t(I)].compare(0, Prefix.size(), Prefix) == 0) return I;
+  return -1;
 }
 
 void TcxCustomImageComboBoxProperties::GetDisplayOfValue(const Variant& AValue, String& ADescription,
@@ -391,14 +407,7 @@ int TcxImageComboBoxLookupData::FindItemIndex(const String& AText) {
 
 int TcxImageComboBoxLookupData::FindPrefixItem(const String& APrefix, int AStart) {
   TcxCustomImageComboBoxProperties* P = ImageProperties();
-  if (!P || APrefix.empty() || !P->ShowDescriptions()) return -1;
-  const String Prefix = AnsiLowerCase(APrefix);
-  const int Count = P->Items()->Count();
-  for (int I = std::max(0, AStart); I < Count; ++I) {
-    const String D = AnsiLowerCase(P->Items()->Items(I)->Description());
-    if (D.compare(0, Prefix.size(), Prefix) == 0) return I;
-  }
-  return -1;
+  return P ? P->FindItemByPrefix(APrefix, AStart) : -1;
 }
 
 TcxCustomTextEditLookupData::TListFactory TcxImageComboBoxLookupData::GetListClass() { return &MakeImageComboListBox; }

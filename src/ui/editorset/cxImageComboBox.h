@@ -88,6 +88,9 @@ public:
   int FindItemByValue(const Variant& AValue);
   // With ShowDescriptions, the first item whose description equals the text ignoring case.
   int FindItemByText(const String& AText);
+  // With ShowDescriptions, the first item from AStart on whose description begins with the
+  // prefix ignoring case (the lower-case descriptions are kept per change of the items).
+  int FindItemByPrefix(const String& APrefix, int AStart);
   // The description (empty without ShowDescriptions) and image of a value.
   void GetDisplayOfValue(const Variant& AValue, String& ADescription, int& AImageIndex);
   // The item's description or the default one, whatever ShowDescriptions says.
@@ -134,7 +137,9 @@ private:
   std::unordered_map<String, int> FStringIndex;
   std::unordered_map<double, int> FNumberIndex;
   std::unordered_map<String, int> FTextIndex;  // lower-case description -> first item
+  std::vector<String> FLowerDescriptions;
   bool FTextIndexValid = false;
+  void BuildTextIndex();
 };
 
 class TcxImageComboBoxProperties : public TcxCustomImageComboBoxProperties {

@@ -108,6 +108,13 @@ TEST_F(ImageComboTest, ValuesMapToTheFirstMatchingItem) {
   EXPECT_EQ(Text, "Red");  // for grids and filters, whatever ShowDescriptions says
   P.SetShowDescriptions(true);
   EXPECT_EQ(P.FindItemByText("gREEN"), 1);
+  // Prefixes from a start item; the lower-case copies follow a changed description.
+  EXPECT_EQ(P.FindItemByPrefix("g", 0), 1);
+  EXPECT_EQ(P.FindItemByPrefix("G", 2), -1);
+  EXPECT_EQ(P.FindItemByPrefix("", 0), -1);
+  P.Items()->Items(4)->SetDescription("Grey");
+  EXPECT_EQ(P.FindItemByPrefix("gr", 2), 4);
+  EXPECT_EQ(P.FindItemByText("grey"), 4);
   EXPECT_EQ(P.GetOperationFlags(), 0x31C | 0x20 | 0x40);
 }
 
