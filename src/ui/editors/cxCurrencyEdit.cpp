@@ -102,6 +102,17 @@ bool TcxCustomCurrencyEditProperties::IsEditingTextValid(const String& AText) {
   return ParseCurrencyText(AText, V);
 }
 
+bool TcxCustomCurrencyEditProperties::AcceptTextValue(Variant& AValue) {
+  if (!TcxCustomTextEditProperties::AcceptTextValue(AValue)) return false;
+  String Text;
+  try {
+    Text = VarToStr(AValue);
+  } catch (const EVariantError&) {
+    return false;
+  }
+  return Text.empty() || Text == FNullString || IsEditingTextValid(Text);
+}
+
 Variant TcxCustomCurrencyEditProperties::TextToEditValue(const String& AText) {
   double V = 0;
   if (!AText.empty() && AText != FNullString && ParseCurrencyText(AText, V)) return Variant(V);
@@ -245,6 +256,46 @@ void TcxCustomCurrencyEdit::PrepareValue(const Variant& ADisplayValue, Variant& 
     Text.clear();
   }
   AEditValue = ActiveProperties()->TextToEditValue(Text);
+}
+
+void TcxCustomCurrencyEdit::RefreshTextFromValue(bool AEditing) {
+  if (!InnerEdit()) return;
+  Variant Display;
+  ActiveProperties()->PrepareDisplayValue(GetEditValue(), Display, AEditing);
+  String Text;
+  try {
+    Text = VarToStr(Display);
+  } catch (const EVariantError&) {
+    return;
+  }
+  if (Text == this->Text()) return;
+  TcxObjectLinkScope Link(this);
+  LockChangeEvents(true);
+  try {
+    SetInnerEditValue(Variant(Text));
+  } catch (...) {
+    if (Link.Alive()) LockChangeEvents(false);
+    throw;
+  }
+  if (Link.Alive()) LockChangeEvents(false, false);
+}
+
+void TcxCustomCurrencyEdit::SynchronizeDisplayValue() {
+  TcxObjectLinkScope Link(this);
+  TcxCustomTextEdit::SynchronizeDisplayValue();
+  if (Link.Alive() && !Focused() && !IsInplace()) RefreshTextFromValue(false);
+}
+
+void TcxCustomCurrencyEdit::DoEnter() {
+  TcxObjectLinkScope Link(this);
+  RefreshTextFromValue(true);
+  if (Link.Alive()) TcxCustomTextEdit::DoEnter();
+}
+
+void TcxCustomCurrencyEdit::DoExit() {
+  TcxObjectLinkScope Link(this);
+  TcxCustomTextEdit::DoExit();
+  if (Link.Alive() && !Focused() && !IsInplace()) RefreshTextFromValue(false);
 }
 
 void TcxCustomCurrencyEdit::PasteFromClipboard() {

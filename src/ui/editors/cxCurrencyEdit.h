@@ -35,6 +35,8 @@ public:
   String GetClassDisplayFormat() override;
   int GetFormatOptions() override { return efoDisplayFormat | efoCurrency; }
   bool IsNumericValueMode() override { return true; }
+  // A text the editor may hold: empty, the NullString, or one the editing check passes.
+  bool AcceptTextValue(Variant& AValue) override;
   bool UsesThousandSeparators(bool AEditing) override { return FUseThousandSeparator && !AEditing; }
   void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditing) override;
 
@@ -75,6 +77,12 @@ public:
   void HandleEditKeyPress(char32_t& Key) override;
   void PrepareValue(const Variant& ADisplayValue, Variant& AEditValue, bool AEditFocused) override;
   void PasteFromClipboard() override;
+  void DoEnter() override;
+  void DoExit() override;
+  void SynchronizeDisplayValue() override;
+  // The text made again from the value: the editing form, or (not focused) the display form
+  // with the NullString or the currency format.
+  void RefreshTextFromValue(bool AEditing);
 
 private:
   void InitializeCurrencyEdit();

@@ -82,9 +82,10 @@ void TcxCalculatorEngine::EnsureValid() {
 }
 
 void TcxCalculatorEngine::Reset() {
+  TcxObjectLinkScope Link(this);
   FStatus = csFirst;
   SetDisplayValue(0);
-  FOperator = cbEqual;
+  if (Link.Alive()) FOperator = cbEqual;
 }
 
 void TcxCalculatorEngine::FullReset() {
@@ -100,13 +101,15 @@ void TcxCalculatorEngine::PasteText(const String& AText) {
     for (size_t At = Text.find(Currency); At != String::npos; At = Text.find(Currency, At)) Text.erase(At, Currency.size());
   Extended V = 0;
   if (!TryStrToFloat(RemoveThousandSeparators(Trim(Text)), V, FormatSettings())) V = 0;
+  TcxObjectLinkScope Link(this);
   SetDisplayValue(V);
-  if (FStatus != csError) FStatus = csValid;
+  if (Link.Alive() && FStatus != csError) FStatus = csValid;
 }
 
 // ---- Keys -------------------------------------------------------------------------------------------------------
 
 void TcxCalculatorEngine::ApplyOperator(int B) {
+  TcxObjectLinkScope Link(this);
   if (FStatus == csValid) {
     FStatus = csFirst;
     Extended R = GetDisplayValue();
@@ -127,7 +130,7 @@ void TcxCalculatorEngine::ApplyOperator(int B) {
       case cbAdd: SetDisplayValue(FOperand + R); break;
       default: break;
     }
-    if (FStatus == csError) return;
+    if (!Link.Alive() || FStatus == csError) return;
   }
   FOperator = B;
   FOperand = GetDisplayValue();
@@ -145,6 +148,7 @@ void TcxCalculatorEngine::PressButton(int AButton) {
   const int Precision = std::max(2, FPrecision);
   if (AButton == cbDecimal) {
     EnsureValid();
+    if (!Link.Alive()) return;
     const String Text = GetDisplayText();
     if (Text.find(FormatSettings().DecimalSeparator) == String::npos)
       SetDisplayText(Text + String(1, FormatSettings().DecimalSeparator));
@@ -152,6 +156,7 @@ void TcxCalculatorEngine::PressButton(int AButton) {
   }
   if (AButton >= cbNum0 && AButton <= cbNum9) {
     EnsureValid();
+    if (!Link.Alive()) return;
     String Text = GetDisplayText();
     if (Text == "0") Text.clear();
     const size_t Minus = Text.find('-');
@@ -167,6 +172,7 @@ void TcxCalculatorEngine::PressButton(int AButton) {
   switch (AButton) {
     case cbBack: {
       EnsureValid();
+      if (!Link.Alive()) return;
       String Text = GetDisplayText();
       if (Text.size() <= 1 || (Text.size() == 2 && Text[0] == '-')) Text = "0";
       else Text.pop_back();
@@ -202,7 +208,7 @@ void TcxCalculatorEngine::PressButton(int AButton) {
     case cbMR:
       FStatus = csFirst;
       EnsureValid();
-      SetDisplayValue(FMemory);
+      if (Link.Alive()) SetDisplayValue(FMemory);
       break;
     case cbMC:
       FMemory = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/controls/NativeControls.h"
+#include "platform/gdi/Rects.h"
 #include "platform/vcl/ControlsMessages.h"
 #include "platform/win/Keys.h"
 #include "platform/win/SystemInfo.h"

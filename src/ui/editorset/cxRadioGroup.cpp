@@ -755,6 +755,50 @@ void TcxCustomRadioGroupButton::Click() {
   FGroup->Click();
 }
 
+void TcxCustomRadioGroupButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TcxObjectLinkScope Link(this);
+  TcxRadioButton::MouseDown(Button, Shift, X, Y);
+  if (!Link.Alive() || !FGroup) return;
+  TcxCustomRadioGroup* Group = FGroup;
+  TcxObjectLinkScope GroupLink(Group);
+  Group->SetInnerControlMouseDown(true);
+  try {
+    Group->MouseDown(Button, Shift, X + Left(), Y + Top());
+  } catch (...) {
+    if (GroupLink.Alive()) Group->SetInnerControlMouseDown(false);
+    throw;
+  }
+  if (GroupLink.Alive()) Group->SetInnerControlMouseDown(false);
+}
+
+void TcxCustomRadioGroupButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TcxObjectLinkScope Link(this);
+  TcxRadioButton::MouseMove(Shift, X, Y);
+  if (Link.Alive() && FGroup) FGroup->MouseMove(Shift, X + Left(), Y + Top());
+}
+
+void TcxCustomRadioGroupButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TcxObjectLinkScope Link(this);
+  TcxRadioButton::MouseUp(Button, Shift, X, Y);
+  if (Link.Alive() && FGroup) FGroup->MouseUp(Button, Shift, X + Left(), Y + Top());
+}
+
+void TcxCustomRadioGroupButton::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  if (!FGroup) {
+    TcxRadioButton::DragOver(Source, X, Y, State, Accept);
+    return;
+  }
+  FGroup->DragOver(Source, X + Left(), Y + Top(), State, Accept);
+}
+
+void TcxCustomRadioGroupButton::DragDrop(TObject* Source, int X, int Y) {
+  if (!FGroup) {
+    TcxRadioButton::DragDrop(Source, X, Y);
+    return;
+  }
+  FGroup->DragDrop(Source, X + Left(), Y + Top());
+}
+
 void TcxCustomRadioGroupButton::KeyDown(uint16_t& Key, TShiftState Shift) {
   TcxObjectLinkScope Link(this);
   if (FGroup) FGroup->KeyDown(Key, Shift);
@@ -811,11 +855,14 @@ TcxCustomRadioGroup::TcxCustomRadioGroup(TComponent* AOwner) : TcxCustomGroupBox
 }
 
 TcxCustomRadioGroup::~TcxCustomRadioGroup() {
-  for (TcxCustomRadioGroupButton* B : FButtons) {
+  // Each child leaves the list before it goes: freeing it realigns the group, which asks the
+  // remaining children (focus, layout) and must not meet one half destroyed.
+  while (!FButtons.empty()) {
+    TcxCustomRadioGroupButton* B = FButtons.back();
+    FButtons.pop_back();
     B->FGroup = nullptr;
     delete B;
   }
-  FButtons.clear();
 }
 
 int TcxCustomRadioGroup::ItemIndex() {

@@ -239,6 +239,8 @@ public:
   void GetValueDisplayText(const Variant& AEditValue, String& AText) override;
   void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditing) override;
   TClass GetContainerClass() override;
+  TcxCustomEditViewDataClass GetViewDataClass() override;
+  TClass GetViewInfoClass() override;
   void Assign(TPersistent* Source) override;
 
 protected:
@@ -247,6 +249,58 @@ protected:
 private:
   String FDefaultCaption;
   Variant FDefaultValue = Null();
+};
+
+// ---- Painted view (cells and printouts: no child windows) --------------------------------------------------
+
+// One item as painted: bounds, place, caption, button style, state, look.
+struct TcxRadioGroupButtonViewInfo {
+  TRect Bounds{};
+  int Column = 0, Row = 0;
+  String Caption;
+  TcxEditButtonStyle ButtonStyle = bts3D;
+  TcxButtonState State = cxbsNormal;
+  bool Native = false, Transparent = false;
+  int ThemePart = 2, ThemeState = 1;
+};
+
+class TcxCustomRadioGroupViewInfo : public TcxGroupBoxViewInfo {
+  BX_CLASS(TcxCustomRadioGroupViewInfo, TcxGroupBoxViewInfo)
+public:
+  explicit TcxCustomRadioGroupViewInfo(TObject* AOwner = nullptr) : TcxGroupBoxViewInfo(AOwner) {}
+  std::vector<TcxRadioGroupButtonViewInfo> Items;
+  int ItemIndex = -1;  // the checked item
+  // Left, vertically centred, prefix shown, single line; the word-wrap set after width-limited
+  // measuring with WordWrap.
+  int CaptionFlags = 0;
+  TSize GlyphSize{};
+  bool PaintsItems = true;  // false where child windows show the items
+  bool ItemsDesigning = false;
+
+  void PaintFrameAndBackground(TcxCanvas& ACanvas) override;
+  void Offset(int DX, int DY) override;
+  // The glyph rectangle of an item.
+  TRect GlyphRectOf(int AIndex) const;
+  void PaintItem(TcxCanvas& ACanvas, int AIndex);
+};
+
+class TcxCustomRadioGroupViewData : public TcxGroupBoxViewData {
+  BX_CLASS(TcxCustomRadioGroupViewData, TcxGroupBoxViewData)
+public:
+  using TcxGroupBoxViewData::TcxGroupBoxViewData;
+  // Set by width-limited measuring with WordWrap: the view's captions wrap.
+  bool WordWrapCaptions = false;
+  void EditValueToDrawValue(TcxCanvas& ACanvas, const Variant& AEditValue, TcxCustomEditViewInfo* AViewInfo) override;
+  void CalculateViewInfo(TcxCanvas& ACanvas, const TRect& ABounds, bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                         TShiftState AShift, int AButton, const TPoint& P) override;
+  void GetContentSize(TcxCanvas& ACanvas, const Variant& AEditValue, TSize& ASize,
+                      const TcxEditSizeProperties& AEditSizeProperties) override;
+  // The button style of the items: in place by the look and feel, standalone by the border.
+  TcxEditButtonStyle ItemButtonStyle();
+
+private:
+  int FCheckedIndex = -1;
+  bool FHasValue = false;
 };
 
 class TcxRadioGroupProperties : public TcxCustomRadioGroupProperties {
@@ -290,6 +344,12 @@ protected:
   void DoEnter() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(uint32_t& Key) override;
+  // The mouse and dragging over a child reach the group too, in the group's coordinates.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
 
 private:
   friend class TcxCustomRadioGroup;
@@ -322,6 +382,8 @@ public:
   TClass GetPropertiesClass() override { return TcxRadioGroupProperties::StaticClass(); }
   void ApplyEditValue(const Variant& Value, bool AIsUserAction) override;
   void ClearEditValue() override { SetItemIndex(-1); }
+  // A click that activates the group in a cell goes on to the child under it.
+  void ActivateInplaceByMouse(TShiftState AShift, int X, int Y, TcxCustomEditData*& AEditData) override;
   bool Focused() const override;
   void Loaded() override;
   void Dispatch(TMessage& Message) override;

@@ -31,6 +31,12 @@ protected:
     TextEditTest::TearDown();
     FSettings.reset();
   }
+  static void SetClipboard(const std::string& AText) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardText(AText);
+    CloseClipboard();
+  }
   TcxCurrencyEdit* MakeCurrency() {
     auto* E = MakeEdit<TcxCurrencyEdit>(20, 20, 160, 21);
     Watch(E);
@@ -152,6 +158,61 @@ TEST_F(CurrencyEditTest, NullShowsTheNullStringOrZero) {
   Pump();
   EXPECT_TRUE(VarIsNull(E->EditValue()));
   EXPECT_EQ(E->ActiveProperties()->GetDisplayText(E->EditValue()), "(empty)");
+  // The editor itself shows it while not focused, and the editing form when focused again.
+  EXPECT_EQ(E->Text(), "(empty)");
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(E->Text(), "");
+  E->SetValue(1234.5);
+  EXPECT_EQ(E->Text(), "1234.5");
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(E->Text(), "$1,234.50");
+  EXPECT_EQ(E->Value(), 1234.5);
+  // Not nullable: 0 in the currency format.
+  E->Properties()->SetNullable(false);
+  E->SetEditValue(Null());
+  EXPECT_EQ(E->Text(), "$0.00");
+  // Focused again and left without a change, the value stays.
+  E->Properties()->SetNullable(true);
+  E->SetValue(7);
+  E->SetFocus();
+  Pump();
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(E->Value(), 7);
+  EXPECT_EQ(E->Text(), "$7.00");
+}
+
+// The editing check guards every way text gets in, not only typing: set text and paste.
+TEST_F(CurrencyEditTest, TheTextCheckGuardsWholeTexts) {
+  TcxCurrencyEdit* E = MakeCurrency();
+  E->SetFocus();
+  Pump();
+  const struct {
+    const char* Text;
+    bool Taken;
+  } cases[] = {{"12.5", true}, {"abc", false}, {"1e400", false}, {"", true}, {"1,234.50", true}, {"--1", false}};
+  for (const auto& c : cases) {
+    E->SetText("3");
+    E->SetText(c.Text);
+    EXPECT_EQ(E->Text(), c.Taken ? c.Text : "3") << c.Text;
+  }
+  E->SetText("3");
+  E->SelectAll();
+  SetClipboard("12x");
+  E->PasteFromClipboard();
+  EXPECT_EQ(E->Text(), "3");
+  SetClipboard("42");
+  E->PasteFromClipboard();
+  EXPECT_EQ(E->Text(), "42");
+  // The NullString itself may stand in the text; an edit format lets anything in.
+  E->Properties()->SetNullString("n/a");
+  E->SetText("n/a");
+  EXPECT_EQ(E->Text(), "n/a");
+  E->Properties()->SetEditFormat("0.000");
+  E->SetText("abc");
+  EXPECT_EQ(E->Text(), "abc");
 }
 
 TEST_F(CurrencyEditTest, ValueKeepsTheBoundsInForce) {

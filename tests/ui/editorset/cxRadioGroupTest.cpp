@@ -2,6 +2,7 @@
 // the children kept in step with the items, arrows between the cells, user choices refused by a
 // read-only group or OnEditing, click and change events, the children's look, no items at all.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,53 @@ TEST_F(RadioGroupTest, ClicksChooseUnlessRefused) {
 }
 
 // The children's look: in place by the look-and-feel kind, standalone by the border style.
+// The mouse and dragging over a child reach the group, in the group's coordinates.
+struct TDragAccess : TControl {
+  using TControl::TControl;
+  static auto Over() { return &TDragAccess::DragOver; }
+  static auto Drop() { return &TDragAccess::DragDrop; }
+};
+
+TEST_F(RadioGroupTest, ChildrenForwardMouseAndDragging) {
+  TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
+  struct TLog {
+    std::vector<std::string> Lines;
+    void Down(TObject*, TMouseButton, TShiftState, int X, int Y) { Lines.push_back("down " + Point(X, Y)); }
+    void Move(TObject*, TShiftState, int X, int Y) { Lines.push_back("move " + Point(X, Y)); }
+    void Up(TObject*, TMouseButton, TShiftState, int X, int Y) { Lines.push_back("up " + Point(X, Y)); }
+    void Over(TObject*, TObject*, int X, int Y, TDragState, bool& Accept) {
+      Lines.push_back("over " + Point(X, Y));
+      Accept = true;
+    }
+    void Dropped(TObject*, TObject*, int X, int Y) { Lines.push_back("drop " + Point(X, Y)); }
+    static std::string Point(int X, int Y) { return std::to_string(X) + "," + std::to_string(Y); }
+  } L;
+  G->OnMouseDown = TMouseEvent(&L, &TLog::Down);
+  G->OnMouseMove = TMouseMoveEvent(&L, &TLog::Move);
+  G->OnMouseUp = TMouseEvent(&L, &TLog::Up);
+  G->OnDragOver = TDragOverEvent(&L, &TLog::Over);
+  G->OnDragDrop = TDragDropEvent(&L, &TLog::Dropped);
+  TcxCustomRadioGroupButton* B = G->Buttons(1);
+  const int X = B->Left() + 6, Y = B->Top() + 4;
+  const TPoint P = At(B, 6, 4);
+  InjectMouseMove(P.x, P.y);
+  Pump();
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseButton(0, false);
+  Pump();
+  const std::string Where = TLog::Point(X, Y);
+  EXPECT_NE(std::find(L.Lines.begin(), L.Lines.end(), "move " + Where), L.Lines.end());
+  EXPECT_NE(std::find(L.Lines.begin(), L.Lines.end(), "down " + Where), L.Lines.end());
+  EXPECT_NE(std::find(L.Lines.begin(), L.Lines.end(), "up " + Where), L.Lines.end());
+  L.Lines.clear();
+  bool Accept = false;
+  (B->*TDragAccess::Over())(G, 6, 4, dsDragMove, Accept);
+  (B->*TDragAccess::Drop())(G, 6, 4);
+  EXPECT_TRUE(Accept);
+  EXPECT_EQ(L.Lines, (std::vector<std::string>{"over " + Where, "drop " + Where}));
+}
+
 TEST_F(RadioGroupTest, ChildLookFollowsTheBorderStyle) {
   TcxRadioGroup* G = MakeGroup({"A", "B"});
   struct TCase {

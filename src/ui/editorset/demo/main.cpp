@@ -1,7 +1,8 @@
 // The editor set's demonstration program: a panel beside a splitter with the simple hot zone,
 // a "Paths" group of labels, a "Build Progress" group whose bar advances every second, a date
-// editor with its drop-down calendar, a combo box of feature names and a popup editor lending a
-// panel with a check box, in a desktop window through SDL2.
+// editor with its drop-down calendar, a combo box of feature names, a popup editor lending a
+// panel with a check box, a calculator editor, an MRU editor and a radio group of valued items,
+// in a desktop window through SDL2.
 //
 //   editorset_demo [--seconds N] [--scale N] [--report] [--save FILE.png]
 //
@@ -11,23 +12,29 @@
 // the screen, the screen place of every row when the combo's list opens ("row NAME at X Y"),
 // the reason each time the popup editor's popup closes ("popup closed R") and, at the end, the
 // panel's width, the splitter's state, the bar's position, the date editor's, combo box's and
-// popup editor's texts and the lent check box's state; --save writes the screen as PNG when the
-// program ends.
+// popup editor's texts and the lent check box's state, the calculator editor's value, the MRU
+// list and the radio group's value (with --report the places of the calculator's button, the MRU
+// editor and the radio items are printed too); --save writes the screen as PNG when the program
+// ends.
 
 #include <cstdio>
 #include <string>
 
 #include "platform/controls/NativeControls.h"
+#include "platform/rtl/Variants.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
+#include "ui/editorset/cxCalc.h"
 #include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
 #include "ui/editorset/cxGroupBox.h"
 #include "ui/editorset/cxLabel.h"
+#include "ui/editorset/cxMRUEdit.h"
 #include "ui/editorset/cxProgressBar.h"
+#include "ui/editorset/cxRadioGroup.h"
 #include "ui/editorset/cxSplitter.h"
 
 namespace {
@@ -139,6 +146,23 @@ int main(int argc, char** argv) {
       popup->SetBounds(170, 256, 130, 21);
       popup->Properties()->SetPopupControl(lent);
       popup->SetText("options");
+      auto* calc = new TcxCalcEdit(form.get());
+      calc->SetParent(rest);
+      calc->SetBounds(10, 288, 121, 21);
+      auto* recent = new TcxMRUEdit(form.get());
+      recent->SetParent(rest);
+      recent->SetBounds(170, 288, 130, 21);
+      recent->Properties()->SetMaxItemCount(5);
+      auto* priority = new TcxRadioGroup(form.get());
+      priority->SetParent(rest);
+      priority->SetBounds(10, 318, 300, 60);
+      priority->SetCaption("Priority");
+      priority->Properties()->SetColumns(3);
+      for (int i = 0; i < 3; ++i) {
+        TcxRadioGroupItem* item = priority->Properties()->Items()->Add();
+        item->SetCaption(i == 0 ? "Low" : i == 1 ? "Normal" : "High");
+        item->SetValue(Variant(i + 1));
+      }
       TStepper stepper{bar};
       auto timer = std::make_unique<TTimer>(nullptr);
       timer->SetInterval(1000);
@@ -154,6 +178,12 @@ int main(int argc, char** argv) {
         const TRect button = popup->ViewInfo()->Button(0)->Bounds;
         PrintAt("popup button", popup, TPoint{(button.left + button.right) / 2, (button.top + button.bottom) / 2});
         PrintAt("outside", panel, TPoint{panel->Width() / 2, panel->Height() / 2});
+        const TRect calcButton = calc->ViewInfo()->Button(0)->Bounds;
+        PrintAt("calc button", calc,
+                TPoint{(calcButton.left + calcButton.right) / 2, (calcButton.top + calcButton.bottom) / 2});
+        PrintAt("recent", recent, TPoint{20, recent->Height() / 2});
+        for (int i = 0; i < priority->ButtonCount(); ++i)
+          PrintAt(("item " + std::to_string(i)).c_str(), priority->Buttons(i), TPoint{6, priority->Buttons(i)->Height() / 2});
       }
       vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
       vcldemo::SaveDemoScreen(opt.Save);
@@ -162,6 +192,11 @@ int main(int argc, char** argv) {
                     panel->Width(), splitter->State() == ssOpened ? "open" : "closed", bar->Position(),
                     date->Text().c_str(), combo->Text().c_str(), popup->Text().c_str(),
                     option->Checked() ? "checked" : "unchecked");
+        std::string recents;
+        for (int i = 0; i < recent->Properties()->LookupItems()->Count(); ++i)
+          recents += (i ? "," : "") + recent->Properties()->LookupItems()->Strings(i);
+        std::printf("calc: %g\nrecent: %s\npriority: %s\n", calc->Value(), recents.c_str(),
+                    VarToStr(priority->EditValue()).c_str());
         std::fflush(stdout);
       }
       timer.reset();
