@@ -678,6 +678,9 @@ void TDataSet::Post() {
     FCurrent = FEditId;
   }
   FEditValues.clear();
+  // The data set stands on the posted record: an append no longer leaves it past the end.
+  FBof = false;
+  FEof = false;
   if (CursorPosition(FCurrent) < 0) {
     // The record left the current order (the filter no longer takes it): the one now at its
     // row becomes current.
@@ -695,9 +698,15 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
   if (!IsEditingState(FState)) return;
   if (!CallEvent(BeforeCancel)) return;
+  const bool wasInsert = FState == dsInsert;
   FInsertRow = -1;
   FEditValues.clear();
   if (FCurrent && CursorPosition(FCurrent) < 0) FCurrent = CursorCount() > 0 ? CursorRecord(0) : 0;
+  // A cancelled append leaves the data set on the record it stood on, not past the end.
+  if (wasInsert) {
+    FBof = CursorCount() == 0;
+    FEof = CursorCount() == 0;
+  }
   auto alive = FAlive;
   SetState(dsBrowse);
   if (!*alive) return;

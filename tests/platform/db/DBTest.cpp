@@ -490,6 +490,25 @@ TEST(DBEditing, CheckBrowseModePostsModifiedAndCancelsUnmodified) {
   EXPECT_EQ(ds->RecNo(), 1);
 }
 
+TEST(DBEditing, AnAppendEndedStandsOnARecordNotPastTheEnd) {
+  auto ds = MakeNumbered(3);
+  ds->First();
+  ds->Append();
+  EXPECT_TRUE(ds->Eof()) << "while appending the data set is past its end";
+  ds->FieldByName("Name")->SetAsString("added");
+  ds->Post();
+  EXPECT_FALSE(ds->Eof());
+  EXPECT_FALSE(ds->Bof());
+  EXPECT_EQ(ds->FieldByName("Name")->AsString(), "added");
+  ds->First();
+  ds->Append();
+  ds->Cancel();
+  EXPECT_FALSE(ds->Eof());
+  EXPECT_EQ(ds->RecNo(), 1) << "back on the record it stood on";
+  ds->Next();
+  EXPECT_EQ(ds->RecNo(), 2);
+}
+
 TEST(DBEditing, FieldValuesBySemicolonListCheckTheCountFirst) {
   auto ds = MakeNumbered(2);
   Variant v = ds->FieldValues("Name;Group");
