@@ -268,7 +268,10 @@ void TcxDBDataLink::DataSetChanged() {
     return;
   }
   if (!DBDataSetEditing(ds)) {
-    if (FProvider->IsSmartRefresh()) {
+    // Smart refresh applies what the controller posted or deleted; any other change of the
+    // data set (a filter, a refresh, a delete by other code) is read again.
+    if (FProvider->IsSmartRefresh() &&
+        (FProvider->FUpdatingRecordIndex != NoRecordIndex || FProvider->FInOwnDelete)) {
       FProvider->ApplyPostedRecord();
       if (!*alive) return;
       DataSetScrolled(0);

@@ -279,6 +279,7 @@ private:
   bool FInsertOperation = false;
   bool FDataSetCurrent = false;
   bool FPostLocate = false;
+  bool FInOwnDelete = false;
   Integer FUpdatingPrevFocusedRecordIndex = -1;
   Integer FUpdatingRecordIndex = NoRecordIndex;
   bool FUpdatingRecordIsInserting = false;

@@ -260,10 +260,16 @@ void TcxDBDataProvider::Cancel() {
     return;
   }
   if (IsSmartRefresh()) {
-    // The controller's copy of the record goes back (a new one goes away) at once.
+    // The controller's copy of the record goes back (a new one goes away) at once: the data
+    // set's change that follows needs no reload.
     TcxDBDataController* controller = DBController();
-    TDBFlagScope scope(controller->FUnboundCopy, true);
-    TcxCustomDataProvider::Cancel();
+    {
+      TDBFlagScope scope(controller->FUnboundCopy, true);
+      TcxCustomDataProvider::Cancel();
+    }
+    TDBFlagScope own(FInOwnDelete, true);
+    CancelDataSet();
+    return;
   }
   CancelDataSet();
 }
@@ -412,6 +418,7 @@ void TcxDBDataProvider::DeleteFocused() {
   const bool smart = IsSmartRefresh();
   if (smart) FUpdatingPrevFocusedRecordIndex = focused;
   {
+    TDBFlagScope own(FInOwnDelete, true);
     TDBControlsDisabled disabled(ds);
     try {
       ds->Delete();
@@ -444,6 +451,7 @@ void TcxDBDataProvider::DeleteRecordList(std::vector<Integer>& AList) {
   const bool smart = IsSmartRefresh();
   std::vector<Integer> removed;
   {
+    TDBFlagScope own(FInOwnDelete, smart);
     TDBControlsDisabled disabled(ds);
     if (IsKeyNavigation()) {
       // The keys first: each record is then found in the data set through its index, so the

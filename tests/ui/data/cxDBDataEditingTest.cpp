@@ -271,3 +271,146 @@ TEST(cxDBDataMasterDetail, SQLDetailRunsItsQueryAgainWhenFocused) {
 }
 
 }  // namespace
+
+// ---- smart refresh and inserts begun in the data set ------------------------------------------------------------
+
+namespace {
+
+// Counts the controller's full loads.
+class TSRController : public TcxDBDataController {
+  BX_CLASS(TSRController, TcxDBDataController)
+public:
+  TSRController() : TcxDBDataController(nullptr) {}
+  Integer Loads = 0;
+  void LoadStorage() override {
+    ++Loads;
+    TcxDBDataController::LoadStorage();
+  }
+};
+
+// Id (auto-increment), Name "N<i>", Group i % 3; the controller shows Name and Group, keyed by Id.
+struct TSRFixture {
+  TMemoryDataSet ds{nullptr};
+  TDataSource source{nullptr};
+  TSRController dc;
+  TMDItem nameItem, groupItem;
+  TSRFixture(Integer ACount, bool ASmartRefresh) {
+    ds.FieldDefs()->Add("Id", ftAutoInc);
+    ds.FieldDefs()->Add("Name", ftString, 20);
+    ds.FieldDefs()->Add("Group", ftInteger);
+    std::vector<std::vector<Variant>> rows;
+    for (Integer i = 1; i <= ACount; ++i) rows.push_back({Null(), Variant("N" + IntToStr(i)), Variant(i % 3)});
+    ds.AddRecords(std::move(rows));
+    ds.Open();
+    source.SetDataSet(&ds);
+    dc.AddItemField(&nameItem);
+    dc.SetItemFieldName(0, "Name");
+    dc.AddItemField(&groupItem);
+    dc.SetItemFieldName(1, "Group");
+    dc.SetKeyFieldNames("Id");
+    dc.ModeSettings()->SetSmartRefresh(ASmartRefresh);
+    dc.SetDataSource(&source);
+  }
+  String Name(Integer ARecord) { return VarToStr(dc.GetValue(ARecord, 0)); }
+};
+
+}  // namespace
+
+TEST(cxDBDataSmartRefresh, PostsUpdateTheControllersCopyWithoutAReload) {
+  for (bool smart : {false, true}) {
+    TSRFixture f(10, smart);
+    ASSERT_EQ(f.dc.IsSmartRefresh(), smart);
+    const Integer loads = f.dc.Loads;
+    f.dc.FocusRecord(3);
+    ASSERT_TRUE(f.dc.SetEditValue(0, Variant("four"), evkValue));
+    f.dc.Post();
+    EXPECT_EQ(f.ds.State(), dsBrowse);
+    EXPECT_EQ(f.Name(3), "four") << smart;
+    EXPECT_EQ(f.dc.Loads, smart ? loads : loads + 1) << "smart refresh reads back the one record";
+    // Other code edits the current record.
+    f.ds.SetRecNo(7);
+    f.ds.Edit();
+    f.ds.FieldByName("Name")->SetAsString("seven");
+    f.ds.Post();
+    EXPECT_EQ(f.Name(6), "seven") << smart;
+    EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 6);
+  }
+  TSRFixture f(10, true);
+  const Integer loads = f.dc.Loads;
+  // A new record gets its auto-increment key from the data set and stays.
+  f.dc.Append();
+  ASSERT_EQ(f.dc.GetRecordCount(), 11) << "the append has its record at once";
+  f.dc.SetEditValue(0, Variant("new"), evkValue);
+  f.dc.Post();
+  EXPECT_EQ(f.dc.GetRecordCount(), 11);
+  EXPECT_EQ(f.dc.GetRecordId(10).AsInteger(), 11);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(11)), 10);
+  EXPECT_EQ(f.Name(10), "new");
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 10);
+  // A new record nobody typed into is cancelled by the post.
+  f.dc.Append();
+  f.dc.Post();
+  EXPECT_EQ(f.dc.GetRecordCount(), 11);
+  EXPECT_EQ(f.ds.RecordCount(), 11);
+  EXPECT_EQ(f.dc.Loads, loads);
+}
+
+TEST(cxDBDataSmartRefresh, APostedRecordTheDataSetLeftGoesFromTheController) {
+  TSRFixture f(9, true);
+  f.ds.SetFilter("Group <> 2");
+  f.ds.SetFiltered(true);
+  ASSERT_EQ(f.dc.GetRecordCount(), 6);
+  const Integer loads = f.dc.Loads;
+  f.dc.FocusRecord(1);  // N3, group 0
+  ASSERT_EQ(f.Name(1), "N3");
+  f.dc.SetEditValue(1, Variant(2), evkValue);
+  f.dc.Post();
+  EXPECT_EQ(f.ds.RecordCount(), 5) << "the data set no longer shows the record";
+  EXPECT_EQ(f.dc.GetRecordCount(), 5);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(3)), -1);
+  EXPECT_EQ(f.dc.Loads, loads);
+  EXPECT_EQ(VarToStr(f.dc.GetValue(f.dc.GetFocusedRecordIndex(), 0)), f.ds.FieldByName("Name")->AsString());
+  f.ds.SetFiltered(false);
+  EXPECT_EQ(f.dc.GetRecordCount(), 9) << "a reload brings it back";
+}
+
+TEST(cxDBDataSmartRefresh, InsertsBegunByOtherCodeGetTheirRecord) {
+  struct TCase {
+    bool smart;
+    bool append;
+    bool post;
+  } cases[] = {{false, true, true}, {false, false, false}, {true, true, true}, {true, false, true}, {true, false, false}};
+  for (const TCase& c : cases) {
+    const String label = String(c.smart ? "smart " : "plain ") + (c.append ? "append " : "insert ") + (c.post ? "post" : "cancel");
+    TSRFixture f(6, c.smart);
+    f.ds.SetRecNo(3);
+    ASSERT_EQ(f.dc.GetFocusedRecordIndex(), 2);
+    if (c.append)
+      f.ds.Append();
+    else
+      f.ds.Insert();
+    ASSERT_EQ(f.dc.GetRecordCount(), 7) << label;
+    const Integer editing = f.dc.GetEditingRecordIndex();
+    EXPECT_EQ(editing, c.append ? 6 : 2) << label << ": at the end, or before the focused record";
+    EXPECT_EQ(f.dc.GetFocusedRecordIndex(), editing) << label;
+    f.ds.FieldByName("Name")->SetAsString("X");
+    EXPECT_EQ(f.Name(editing), "X") << label << ": the new record shows the typed value";
+    if (c.post)
+      f.ds.Post();
+    else
+      f.ds.Cancel();
+    EXPECT_EQ(f.dc.GetRecordCount(), c.post ? 7 : 6) << label;
+    if (c.post) {
+      const Integer r = f.dc.FindRecordIndexByKey(Variant(7));
+      ASSERT_GE(r, 0) << label;
+      EXPECT_EQ(f.Name(r), "X") << label;
+    }
+    EXPECT_EQ(f.ds.State(), dsBrowse);
+  }
+  // With insert synchronisation off the controller waits for the post.
+  TSRFixture f(3, false);
+  f.dc.ModeSettings()->SetInsertSynchronized(false);
+  f.ds.Append();
+  EXPECT_EQ(f.dc.GetRecordCount(), 3);
+  f.ds.Cancel();
+}
