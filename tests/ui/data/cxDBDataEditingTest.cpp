@@ -414,3 +414,28 @@ TEST(cxDBDataSmartRefresh, InsertsBegunByOtherCodeGetTheirRecord) {
   EXPECT_EQ(f.dc.GetRecordCount(), 3);
   f.ds.Cancel();
 }
+
+TEST(cxDBDataDeleting, ASelectionDeletesExactlyItsRecords) {
+  struct TCase {
+    const char* keys;
+    bool smart;
+  } cases[] = {{"Id", false}, {"Id", true}, {"", false}};
+  const std::vector<String> left = {"N1", "N2", "N3", "N5", "N6", "N7", "N9"};
+  for (const TCase& c : cases) {
+    TSRFixture f(10, c.smart);
+    f.dc.SetKeyFieldNames(c.keys);
+    f.dc.SetMultiSelect(true);
+    const Integer loads = f.dc.Loads;
+    f.dc.FocusRecord(5);
+    for (Integer r : {3, 7, 9}) f.dc.ChangeRecordSelection(r, true);
+    ASSERT_EQ(f.dc.GetSelectedCount(), 3);
+    f.dc.DeleteSelection();
+    std::vector<String> names;
+    for (f.ds.First(); !f.ds.Eof(); f.ds.Next()) names.push_back(f.ds.FieldByName("Name")->AsString());
+    EXPECT_EQ(names, left) << "keys '" << c.keys << "', smart " << c.smart;
+    std::vector<String> shown;
+    for (Integer r = 0; r < f.dc.GetRecordCount(); ++r) shown.push_back(f.Name(r));
+    EXPECT_EQ(shown, left) << "keys '" << c.keys << "', smart " << c.smart;
+    if (c.smart) EXPECT_EQ(f.dc.Loads, loads) << "smart refresh deletes its copies without a reload";
+  }
+}
