@@ -320,6 +320,25 @@ private:
 // The value type that holds a field's values.
 TcxValueTypeClass ValueTypeOfField(TField* AField);
 
+// A summary item bound by name to a field of the data set (through an internal field of the
+// controller that reads the field's values).
+class TcxDBDataSummaryItem : public TcxDataSummaryItem {
+  BX_CLASS(TcxDBDataSummaryItem, TcxDataSummaryItem)
+public:
+  static void PublishProperties(TPublisher<TcxDBDataSummaryItem>& P);
+  explicit TcxDBDataSummaryItem(TCollection* ACollection) : TcxDataSummaryItem(ACollection) {}
+  ~TcxDBDataSummaryItem() override;
+  const String& FieldName() const { return FFieldName; }
+  void SetFieldName(const String& AValue);
+  TcxCustomDataField* DataField() const override;
+  bool IsCurrencyType(TVarType AVarType) const override;
+  void Assign(TPersistent* Source) override;
+
+private:
+  String FFieldName;
+  TcxCustomDataField* FDataField = nullptr;
+};
+
 class TcxValueDefDBReader : public TcxValueDefReader {
   BX_CLASS(TcxValueDefDBReader, TcxValueDefReader)
 public:
@@ -537,6 +556,7 @@ public:
   void DoRecordDeleted(Integer ARecordIndex) override;
   void DoRecordInserted(Integer ARecordIndex) override;
   void DoRecordLoaded(Integer ARecordIndex) override;
+  TClass GetSummaryItemClass() const override;
   void BeginInternalRead() override { FUnboundCopy = true; }
   void EndInternalRead() override { FUnboundCopy = false; }
   bool IsUnboundCopy() const { return FUnboundCopy; }

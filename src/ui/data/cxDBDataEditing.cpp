@@ -806,3 +806,68 @@ void TcxDBDataController::SyncFocusWithDataSet() {
   const Integer r = FindRecordIndexByKey(k);
   if (r >= 0) provider->SetCurrentRecordIndex(r);
 }
+
+// ---- summary items bound to data-set fields -------------------------------------------------------------------
+
+void TcxDBDataSummaryItem::PublishProperties(TPublisher<TcxDBDataSummaryItem>& P) {
+  P.Property("FieldName", &TcxDBDataSummaryItem::FieldName, &TcxDBDataSummaryItem::SetFieldName);
+}
+
+TClass TcxDBDataController::GetSummaryItemClass() const { return TcxDBDataSummaryItem::StaticClass(); }
+
+TcxDBDataSummaryItem::~TcxDBDataSummaryItem() {
+  TcxCustomDataField* field = FDataField;
+  FDataField = nullptr;
+  if (!field) return;
+  if (FField == field) FField = nullptr;
+  // While the controller is destroyed its field list frees the field.
+  TcxCustomDataController* controller = field->DataController();
+  if (controller && !controller->IsDestroying()) delete field;
+}
+
+void TcxDBDataSummaryItem::SetFieldName(const String& AValue) {
+  if (AValue == FFieldName) return;
+  FFieldName = AValue;
+  auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
+  if (!controller) return;
+  if (AValue.empty()) {
+    TcxCustomDataField* field = FDataField;
+    FDataField = nullptr;
+    if (FField == field) SetField(nullptr);
+    delete field;
+    controller->DataChanged(dckAll, -1, -1);
+    return;
+  }
+  if (!FDataField) FDataField = controller->AddInternalField();
+  auto* field = static_cast<TcxDBDataField*>(FDataField);
+  field->SetFieldName(AValue);
+  controller->UpdateField(field);
+  SetField(field);
+  // The values come with the next load.
+  controller->DataChanged(dckAll, -1, -1);
+}
+
+TcxCustomDataField* TcxDBDataSummaryItem::DataField() const {
+  return FDataField ? FDataField : TcxDataSummaryItem::DataField();
+}
+
+bool TcxDBDataSummaryItem::IsCurrencyType(TVarType AVarType) const {
+  auto* field = dynamic_cast<TcxDBDataField*>(DataField());
+  if (field && field->DataSetField()) return field->IsCurrency();
+  return TcxDataSummaryItem::IsCurrencyType(AVarType);
+}
+
+void TcxDBDataSummaryItem::Assign(TPersistent* Source) {
+  TcxDataSummaryItem::Assign(Source);
+  if (auto* source = dynamic_cast<TcxDBDataSummaryItem*>(Source)) {
+    TCollection* collection = Collection();
+    if (collection) collection->BeginUpdate();
+    try {
+      SetFieldName(source->FFieldName);
+    } catch (...) {
+      if (collection) collection->EndUpdate();
+      throw;
+    }
+    if (collection) collection->EndUpdate();
+  }
+}

@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "ui/data/cxCustomDataRelations.h"
 #include "ui/data/cxDBDataController.h"
+#include "ui/data/cxDataUtils.h"
 
 namespace {
 
@@ -437,5 +438,44 @@ TEST(cxDBDataDeleting, ASelectionDeletesExactlyItsRecords) {
     for (Integer r = 0; r < f.dc.GetRecordCount(); ++r) shown.push_back(f.Name(r));
     EXPECT_EQ(shown, left) << "keys '" << c.keys << "', smart " << c.smart;
     if (c.smart) EXPECT_EQ(f.dc.Loads, loads) << "smart refresh deletes its copies without a reload";
+  }
+}
+
+// ---- summary items bound by field name -----------------------------------------------------------------------------
+
+TEST(cxDBDataSummaryItems, BoundByFieldNameAndCurrencyFromTheField) {
+  for (bool currency : {true, false}) {
+    TMemoryDataSet ds(nullptr);
+    ds.FieldDefs()->Add("Name", ftString, 10);
+    ds.FieldDefs()->Add("Amount", ftFloat);
+    ds.AddRecords({{Variant("a"), Variant(1.5)}, {Variant("b"), Variant(3.0)}, {Variant("c"), Variant(10.5)}});
+    ds.Open();
+    static_cast<TFloatField*>(ds.FieldByName("Amount"))->SetCurrency(currency);
+    TDataSource source(nullptr);
+    source.SetDataSet(&ds);
+    TcxDBDataController dc(nullptr);
+    TMDItem nameItem;
+    dc.AddItemField(&nameItem);
+    dc.SetItemFieldName(0, "Name");
+    dc.SetDataSource(&source);
+    auto* item = dynamic_cast<TcxDBDataSummaryItem*>(dc.Summary()->FooterSummaryItems()->Add());
+    ASSERT_NE(item, nullptr) << "the controller's summary items are bound by field name";
+    item->SetKind(skSum);
+    item->SetFieldName("Amount");
+    ASSERT_NE(item->DataField(), nullptr);
+    EXPECT_EQ(dc.GetItemCount(), 1) << "the field is the controller's own, no item";
+    EXPECT_DOUBLE_EQ(dc.Summary()->FooterSummaryValues()[0].AsDouble(), 15.0);
+    EXPECT_EQ(item->IsCurrencyType(varDouble), currency);
+    const String money = FormatFloat(StringReplace("%s;-%s", "%s", CurrencyDisplayFormat(), rfReplaceAll), 15.0,
+                                     FormatSettings());
+    EXPECT_EQ(dc.Summary()->GetFooterSummaryText(0) == money, currency) << dc.Summary()->GetFooterSummaryText(0);
+    // A new value in the data set reaches the sum.
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName("Amount")->SetAsFloat(20.5);
+    ds.Post();
+    EXPECT_DOUBLE_EQ(dc.Summary()->FooterSummaryValues()[0].AsDouble(), 25.0);
+    item->SetFieldName("");
+    EXPECT_EQ(item->DataField(), nullptr);
   }
 }
