@@ -816,7 +816,47 @@ TcxValueTypeClass ValueTypeOfField(TField* AField) {
 }
 
 TcxDBDataField::~TcxDBDataField() {
+  if (FParentField) {
+    auto& siblings = FParentField->FSubFields;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    FParentField = nullptr;
+  }
+  FreeSubFields();
   if (FField && DataController()) FField->RemoveFreeNotification(DataController()->Notifier());
+}
+
+const std::vector<TcxDBDataField*>& TcxDBDataField::SubFields() const {
+  if (auto* ref = dynamic_cast<TcxDBDataField*>(ReferenceField())) return ref->SubFields();
+  return FSubFields;
+}
+
+Integer TcxDBDataField::SubFieldCount() const { return Integer(SubFields().size()); }
+
+TcxDBDataField* TcxDBDataField::GetSubField(Integer AIndex) const { return SubFields().at(size_t(AIndex)); }
+
+void TcxDBDataField::AddSubField(TcxDBDataField* ASubField) {
+  if (!ASubField || std::find(FSubFields.begin(), FSubFields.end(), ASubField) != FSubFields.end()) return;
+  if (ASubField->FParentField) throw EcxInvalidDataControllerOperation("ADataField.FParentField <> nil");
+  FSubFields.push_back(ASubField);
+  ASubField->FParentField = this;
+}
+
+void TcxDBDataField::FreeSubFields() {
+  std::vector<TcxDBDataField*> fields;
+  fields.swap(FSubFields);
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    (*it)->FParentField = nullptr;
+    delete *it;
+  }
+}
+
+void TcxDBDataField::ExpandField(TcxDBDataField* AField, std::vector<TcxDBDataField*>& AList) {
+  if (!AField) return;
+  if (AField->SubFieldCount() == 0) {
+    AList.push_back(AField);
+    return;
+  }
+  for (Integer i = 0; i < AField->SubFieldCount(); ++i) AList.push_back(AField->GetSubField(i));
 }
 
 TField* TcxDBDataField::DataSetField() const {
@@ -868,7 +908,12 @@ bool TcxDBDataField::CanEditValue(Integer AEditValueSource) const {
   if (IsUnbound()) return a;
   TField* f = DataSetField();
   if (!f || !a) return false;
-  if (f->Lookup()) return AEditValueSource == evkKeys && IsLookupKeyModifiable(f);
+  if (f->Lookup()) {
+    if (AEditValueSource != evkKeys || SubFieldCount() == 0) return false;
+    for (Integer i = 0; i < SubFieldCount(); ++i)
+      if (!GetSubField(i)->CanEditValue(0)) return false;
+    return true;
+  }
   return CanModifyField(f, AEditValueSource == 0);
 }
 
@@ -1064,7 +1109,18 @@ String TcxDBDataController::GetItemFilterFieldName(Integer AItemIndex) const {
   TField* f = field ? field->DataSetField() : nullptr;
   if (!f) return TcxCustomDataController::GetItemFilterFieldName(AItemIndex);
   auto* criteria = dynamic_cast<TcxDBDataFilterCriteria*>(Filter());
-  return GetFilterFieldName(f, !criteria || criteria->IgnoreOrigin());
+  const bool ignoreOrigin = !criteria || criteria->IgnoreOrigin();
+  if (f->Lookup()) {
+    // A lookup filters by its key fields.
+    String names;
+    for (Integer i = 0; i < field->SubFieldCount(); ++i) {
+      TField* key = field->GetSubField(i)->DataSetField();
+      if (!names.empty()) names += ";";
+      names += key ? GetFilterFieldName(key, ignoreOrigin) : field->GetSubField(i)->FieldName();
+    }
+    return names;
+  }
+  return GetFilterFieldName(f, ignoreOrigin);
 }
 
 TDataSource* TcxDBDataController::DataSource() const { return DBProvider()->DataSource(); }
@@ -1091,8 +1147,7 @@ String TcxDBDataController::GetItemFieldName(Integer AItemIndex) const {
 void TcxDBDataController::SetItemFieldName(Integer AItemIndex, const String& AValue) {
   auto* field = dynamic_cast<TcxDBDataField*>(Fields()->Items(AItemIndex));
   if (!field || field->FieldName() == AValue) return;
-  field->SetFieldName(AValue);
-  UpdateField(field);
+  SetFieldNames(field, AValue, false);
   DataChanged(dckAll, -1, -1);
 }
 
@@ -1129,7 +1184,67 @@ void TcxDBDataController::UpdateField(TcxCustomDataField* AField) {
   field->SetDataSetField(f);
   // Only a field bound to a data-set field takes its value type from it: internal fields of
   // the controller (record handles, detail objects) keep theirs.
-  if (f) field->UpdateFromDataSetField();
+  if (!f) return;
+  field->UpdateFromDataSetField();
+  if (f->Lookup()) {
+    // The lookup's key fields become its sub-fields (bound again when they are already).
+    const std::vector<String> names = DBSplitNames(f->KeyFields());
+    bool same = Integer(names.size()) == field->SubFieldCount();
+    for (Integer i = 0; same && i < field->SubFieldCount(); ++i)
+      same = SameText(field->GetSubField(i)->FieldName(), names[size_t(i)]);
+    if (same) {
+      for (Integer i = 0; i < field->SubFieldCount(); ++i) UpdateField(field->GetSubField(i));
+    } else {
+      SetFieldNames(field, f->KeyFields(), true);
+    }
+  } else if (field->SubFieldCount() > 0) {
+    field->FreeSubFields();
+  }
+}
+
+void TcxDBDataController::SetFieldNames(TcxDBDataField* AField, const String& ANames, bool ASub) {
+  if (!AField) return;
+  AField->FreeSubFields();
+  if (!ASub && AField->FieldName() != ANames) {
+    Fields()->UnlinkReferences(AField);
+    AField->SetFieldName(ANames);
+  }
+  const std::vector<String> names = DBSplitNames(ANames);
+  if (ASub || names.size() > 1) {
+    BeginUpdate();
+    try {
+      for (const String& name : names) {
+        auto* sub = static_cast<TcxDBDataField*>(AddInternalField());
+        sub->SetFieldName(name);
+        AField->AddSubField(sub);
+        UpdateField(sub);
+      }
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+    if (!ASub) UpdateField(AField);
+    return;
+  }
+  UpdateField(AField);
+}
+
+Variant TcxDBDataController::GetGroupValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  if (!field || !field->IsLookup() || field->SubFieldCount() == 0)
+    return TcxCustomDataController::GetGroupValue(ARecordIndex, AField);
+  if (field->SubFieldCount() == 1) return GetFieldValue(ARecordIndex, field->GetSubField(0));
+  std::vector<Variant> values;
+  for (Integer i = 0; i < field->SubFieldCount(); ++i) values.push_back(GetFieldValue(ARecordIndex, field->GetSubField(i)));
+  return VarArrayOf(values);
+}
+
+Variant TcxDBDataController::GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  if (!field || !field->IsLookup()) return TcxCustomDataController::GetFilterValue(ARecordIndex, AField);
+  if (field->SubFieldCount() == 0) return Null();
+  return GetGroupValue(ARecordIndex, AField);
 }
 
 bool TcxDBDataController::IsSourceField(TcxCustomDataField* AField) const {

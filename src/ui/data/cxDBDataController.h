@@ -311,9 +311,22 @@ public:
   // Takes value type, text keeping and currency from the bound field.
   void UpdateFromDataSetField();
 
+  // Sub-fields: one per key field of a lookup field, or per name of a field bound to several
+  // names (following the reference chain).
+  Integer SubFieldCount() const;
+  TcxDBDataField* GetSubField(Integer AIndex) const;
+  TcxDBDataField* ParentField() const { return FParentField; }
+  void AddSubField(TcxDBDataField* ASubField);
+  void FreeSubFields();
+  // The field's sub-fields, or the field itself when it has none.
+  static void ExpandField(TcxDBDataField* AField, std::vector<TcxDBDataField*>& AList);
+
 private:
+  const std::vector<TcxDBDataField*>& SubFields() const;
   TField* FField = nullptr;
   String FFieldName;
+  std::vector<TcxDBDataField*> FSubFields;
+  TcxDBDataField* FParentField = nullptr;
   bool FIsCurrency = false;
 };
 
@@ -557,6 +570,11 @@ public:
   void DoRecordInserted(Integer ARecordIndex) override;
   void DoRecordLoaded(Integer ARecordIndex) override;
   TClass GetSummaryItemClass() const override;
+  // Binds a field to ';'-separated data-set field names: several names, or ASub (a lookup
+  // field's key fields), make one internal sub-field per name.
+  void SetFieldNames(TcxDBDataField* AField, const String& ANames, bool ASub);
+  Variant GetGroupValue(Integer ARecordIndex, TcxCustomDataField* AField) override;
+  Variant GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField) override;
   void BeginInternalRead() override { FUnboundCopy = true; }
   void EndInternalRead() override { FUnboundCopy = false; }
   bool IsUnboundCopy() const { return FUnboundCopy; }

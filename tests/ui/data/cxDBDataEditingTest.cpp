@@ -479,3 +479,71 @@ TEST(cxDBDataSummaryItems, BoundByFieldNameAndCurrencyFromTheField) {
     EXPECT_EQ(item->DataField(), nullptr);
   }
 }
+
+// ---- lookup fields and fields bound to several names --------------------------------------------------------------
+
+TEST(cxDBDataFields, LookupFieldsSplitIntoTheirKeyFields) {
+  TMemoryDataSet customers(nullptr);
+  customers.FieldDefs()->Add("A", ftInteger);
+  customers.FieldDefs()->Add("B", ftInteger);
+  customers.FieldDefs()->Add("Name", ftString, 20);
+  customers.AddRecords({{Variant(1), Variant(1), Variant("Ada")}, {Variant(1), Variant(2), Variant("Bob")}});
+  customers.Open();
+  TMemoryDataSet orders(nullptr);
+  orders.FieldDefs()->Add("Id", ftInteger);
+  orders.FieldDefs()->Add("CustA", ftInteger);
+  orders.FieldDefs()->Add("CustB", ftInteger);
+  for (Integer i = 0; i < 3; ++i) orders.FieldDefs()->Items(i)->CreateField(&orders)->SetDataSet(&orders);
+  auto* lookup = new TStringField(&orders);
+  lookup->SetFieldName("Customer");
+  lookup->SetFieldKind(fkLookup);
+  lookup->SetKeyFields("CustA;CustB");
+  lookup->SetLookupDataSet(&customers);
+  lookup->SetLookupKeyFields("A;B");
+  lookup->SetLookupResultField("Name");
+  lookup->SetDataSet(&orders);
+  orders.AddRecords({{Variant(10), Variant(1), Variant(2)}, {Variant(11), Variant(1), Variant(1)}});
+  orders.Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(&orders);
+  TcxDBDataController dc(nullptr);
+  TMDItem customerItem, pairItem;
+  dc.AddItemField(&customerItem);
+  dc.SetItemFieldName(0, "Customer");
+  dc.AddItemField(&pairItem);
+  dc.SetItemFieldName(1, "CustA;CustB");
+  dc.SetDataSource(&source);
+  ASSERT_EQ(dc.GetRecordCount(), 2);
+
+  auto* field = static_cast<TcxDBDataField*>(dc.GetItemField(0));
+  ASSERT_TRUE(field->IsLookup());
+  ASSERT_EQ(field->SubFieldCount(), 2);
+  EXPECT_EQ(field->GetSubField(1)->FieldName(), "CustB");
+  EXPECT_EQ(field->GetSubField(1)->DataSetField(), orders.FieldByName("CustB"));
+  EXPECT_EQ(VarToStr(dc.GetValue(0, 0)), "Bob");
+  EXPECT_TRUE(field->CanEditValue(evkKeys)) << "a lookup is edited by its keys";
+  EXPECT_FALSE(field->CanEditValue(evkValue));
+  EXPECT_FALSE(field->CanEditValue(evkText));
+  const Variant keys = dc.GetFilterValue(1, field);
+  ASSERT_TRUE(VarIsArray(keys));
+  EXPECT_EQ(keys[VarArrayLowBound(keys, 1)].AsInteger(), 1);
+  EXPECT_EQ(keys[VarArrayLowBound(keys, 1) + 1].AsInteger(), 1);
+  EXPECT_EQ(dc.GetItemFilterFieldName(0), "CustA;CustB");
+
+  // Bound again (a layout change): the same sub-fields stay.
+  TcxDBDataField* first = field->GetSubField(0);
+  dc.UpdateFields();
+  ASSERT_EQ(field->SubFieldCount(), 2);
+  EXPECT_EQ(field->GetSubField(0), first);
+
+  // A field bound to two names is made of two sub-fields.
+  auto* pair = static_cast<TcxDBDataField*>(dc.GetItemField(1));
+  ASSERT_EQ(pair->SubFieldCount(), 2);
+  EXPECT_EQ(pair->GetSubField(0)->DataSetField(), orders.FieldByName("CustA"));
+  // A sub-field belongs to one field only.
+  EXPECT_THROW(pair->AddSubField(first), EcxInvalidDataControllerOperation);
+  dc.SetItemFieldName(1, "Id");
+  EXPECT_EQ(pair->SubFieldCount(), 0);
+  EXPECT_EQ(pair->DataSetField(), orders.FieldByName("Id"));
+  orders.Close();
+}
