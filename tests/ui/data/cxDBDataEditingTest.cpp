@@ -547,3 +547,44 @@ TEST(cxDBDataFields, LookupFieldsSplitIntoTheirKeyFields) {
   EXPECT_EQ(pair->DataSetField(), orders.FieldByName("Id"));
   orders.Close();
 }
+
+TEST(cxDBDataSmartRefresh, GridModeInsertsShowInTheWindow) {
+  TMemoryDataSet ds(nullptr);
+  ds.FieldDefs()->Add("Id", ftAutoInc);
+  ds.FieldDefs()->Add("Name", ftString, 20);
+  std::vector<std::vector<Variant>> rows;
+  for (Integer i = 1; i <= 50; ++i) rows.push_back({Null(), Variant("N" + IntToStr(i))});
+  ds.AddRecords(std::move(rows));
+  ds.Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(&ds);
+  TcxDBDataController dc(nullptr);
+  TMDItem nameItem;
+  dc.AddItemField(&nameItem);
+  dc.SetItemFieldName(0, "Name");
+  dc.ModeSettings()->SetGridModeBufferCount(10);
+  dc.ModeSettings()->SetGridMode(true);
+  dc.SetDataSource(&source);
+  ASSERT_TRUE(dc.IsGridMode());
+  for (bool byController : {true, false}) {
+    dc.GotoFirst();
+    dc.GotoNext();
+    dc.GotoNext();
+    if (byController)
+      dc.Insert();
+    else
+      ds.Insert();
+    ASSERT_EQ(ds.State(), dsInsert) << byController;
+    EXPECT_TRUE(dc.DBProvider()->IsEditing());
+    const Integer editing = dc.GetEditingRecordIndex();
+    ASSERT_GE(editing, 0) << byController;
+    ds.FieldByName("Name")->SetAsString(byController ? "mine" : "theirs");
+    EXPECT_EQ(VarToStr(dc.GetValue(dc.GetFocusedRecordIndex(), 0)), byController ? "mine" : "theirs") << byController;
+    ds.Post();
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_EQ(ds.FieldByName("Name")->AsString(), byController ? "mine" : "theirs");
+    EXPECT_EQ(VarToStr(dc.GetValue(dc.GetFocusedRecordIndex(), 0)), byController ? "mine" : "theirs") << byController;
+    EXPECT_EQ(dc.GetRecordCount(), 10);
+  }
+  EXPECT_EQ(ds.RecordCount(), 52);
+}
