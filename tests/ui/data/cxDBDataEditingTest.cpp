@@ -197,7 +197,9 @@ TEST(cxDBDataMasterDetail, CancelledNewLastDetailRecordReturnsToTheDetail) {
   f.data.lines.First();  // "nut", a line of order 1
   detail->Append();
   ASSERT_EQ(f.data.lines.State(), dsInsert);
-  detail->Cancel();
+  // The provider's cancel, as when the detail leaves its edit state while another row takes
+  // the focus (the controller's own Cancel focuses its row again, which moves the data set).
+  detail->DBProvider()->Cancel();
   EXPECT_EQ(f.data.lines.State(), dsBrowse);
   EXPECT_EQ(f.data.lines.FieldByName("OrderId")->AsInteger(), 3) << "the data set stays on the detail's records";
   EXPECT_EQ(f.CurrentPart(), "cog");
