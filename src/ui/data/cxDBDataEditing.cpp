@@ -572,8 +572,9 @@ void TcxDBDataController::ReadRecordFromDataSet(Integer ARecordIndex) {
   std::unique_ptr<TcxValueDefReader> reader = Provider()->CreateReader();
   DataStorage()->FillRecord(ARecordIndex, *reader);
   if (keyed) KeyMapRecordRead(ARecordIndex, old);
+  // The edited record shows its new values; the rows are rebuilt only once the record is
+  // posted (ApplyPostedRecord), not at every value typed.
   if (!DBProvider()->FInCanInitEditing) Change(ncRecord);
-  if (ARecordIndex >= 0) DataChanged(dckRecord, -1, ARecordIndex);
 }
 
 void TcxDBDataController::RememberUpdatingRecord() {
