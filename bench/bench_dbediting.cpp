@@ -42,7 +42,7 @@ struct TEditBench {
     ds.FieldDefs()->Add("Price", ftFloat);
     std::vector<std::vector<Variant>> rows;
     rows.reserve(size_t(ACount));
-    for (Integer i = 0; i < ACount; ++i) rows.push_back({Null(), Variant("name " + std::to_string(i)), Variant(i * 0.5)});
+    for (Integer i = 0; i < ACount; ++i) rows.push_back({Null(), Variant(std::string("name ").append(std::to_string(i))), Variant(i * 0.5)});
     ds.AddRecords(std::move(rows));
     ds.Open();
     source.SetDataSet(&ds);
@@ -155,7 +155,7 @@ struct TMasterDetailBench {
     orders.FieldDefs()->Add("Id", ftAutoInc);
     orders.FieldDefs()->Add("Customer", ftString, 20);
     std::vector<std::vector<Variant>> rows;
-    for (Integer i = 0; i < orderCount; ++i) rows.push_back({Null(), Variant("customer " + std::to_string(i))});
+    for (Integer i = 0; i < orderCount; ++i) rows.push_back({Null(), Variant(std::string("customer ").append(std::to_string(i)))});
     orders.AddRecords(std::move(rows));
     lines.FieldDefs()->Add("OrderId", ftInteger);
     lines.FieldDefs()->Add("LineNo", ftInteger);
@@ -164,7 +164,7 @@ struct TMasterDetailBench {
     // Every other order has lines: half the questions answer no.
     for (Integer i = 0; i < ALines; ++i) {
       const Integer order = 1 + 2 * ((i / 10) % (orderCount / 2));
-      rows.push_back({Variant(order), Variant(i), Variant("part " + std::to_string(i))});
+      rows.push_back({Variant(order), Variant(i), Variant(std::string("part ").append(std::to_string(i)))});
     }
     lines.AddRecords(std::move(rows));
     lines.SetIndexFieldNames("OrderId;LineNo");

@@ -302,7 +302,7 @@ struct TSRFixture {
     ds.FieldDefs()->Add("Name", ftString, 20);
     ds.FieldDefs()->Add("Group", ftInteger);
     std::vector<std::vector<Variant>> rows;
-    for (Integer i = 1; i <= ACount; ++i) rows.push_back({Null(), Variant("N" + IntToStr(i)), Variant(i % 3)});
+    for (Integer i = 1; i <= ACount; ++i) rows.push_back({Null(), Variant(String("N").append(IntToStr(i))), Variant(i % 3)});
     ds.AddRecords(std::move(rows));
     ds.Open();
     source.SetDataSet(&ds);
@@ -439,7 +439,9 @@ TEST(cxDBDataDeleting, ASelectionDeletesExactlyItsRecords) {
     std::vector<String> shown;
     for (Integer r = 0; r < f.dc.GetRecordCount(); ++r) shown.push_back(f.Name(r));
     EXPECT_EQ(shown, left) << "keys '" << c.keys << "', smart " << c.smart;
-    if (c.smart) EXPECT_EQ(f.dc.Loads, loads) << "smart refresh deletes its copies without a reload";
+    if (c.smart) {
+      EXPECT_EQ(f.dc.Loads, loads) << "smart refresh deletes its copies without a reload";
+    }
   }
 }
 
@@ -555,7 +557,7 @@ TEST(cxDBDataSmartRefresh, GridModeInsertsShowInTheWindow) {
   ds.FieldDefs()->Add("Id", ftAutoInc);
   ds.FieldDefs()->Add("Name", ftString, 20);
   std::vector<std::vector<Variant>> rows;
-  for (Integer i = 1; i <= 50; ++i) rows.push_back({Null(), Variant("N" + IntToStr(i))});
+  for (Integer i = 1; i <= 50; ++i) rows.push_back({Null(), Variant(String("N").append(IntToStr(i)))});
   ds.AddRecords(std::move(rows));
   ds.Open();
   TDataSource source(nullptr);
