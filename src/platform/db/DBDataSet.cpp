@@ -431,10 +431,41 @@ const std::vector<Variant>* TDataSet::ActiveValues() const {
 
 Variant TDataSet::FieldValue(const TField* AField) const {
   if (AField->FFieldKind == fkLookup) return LookupFieldValue(AField);
+  if (AField->FFieldKind == fkCalculated || AField->FFieldKind == fkInternalCalc) return CalculatedFieldValue(AField);
   if (AField->FFieldNo <= 0) return Null();
   const std::vector<Variant>* values = ActiveValues();
   if (!values || size_t(AField->FFieldNo) > values->size()) return Null();
   return (*values)[size_t(AField->FFieldNo - 1)];
+}
+
+Variant TDataSet::CalculatedFieldValue(const TField* AField) const {
+  auto find = [this](const TField* AFind) -> Variant {
+    for (const auto& entry : FCalcValues)
+      if (entry.first == AFind) return entry.second;
+    return Null();
+  };
+  // Inside the handler the fields it has set so far read back.
+  if (FCalculating) return find(AField);
+  if (!OnCalcFields || !ActiveValues()) return Null();
+  auto* self = const_cast<TDataSet*>(this);
+  auto alive = FAlive;
+  FCalcValues.clear();
+  FCalculating = true;
+  try {
+    self->OnCalcFields(self);
+  } catch (...) {
+    if (*alive) {
+      FCalculating = false;
+      FCalcValues.clear();
+    }
+    throw;
+  }
+  // The handler may have freed the data set, and the field with it.
+  if (!*alive) return Null();
+  FCalculating = false;
+  Variant value = find(AField);
+  FCalcValues.clear();
+  return value;
 }
 
 Variant TDataSet::LookupFieldValue(const TField* AField) const {
@@ -446,6 +477,19 @@ Variant TDataSet::LookupFieldValue(const TField* AField) const {
 }
 
 void TDataSet::SetFieldValue(TField* AField, const Variant& AValue) {
+  if (FCalculating) {
+    // OnCalcFields sets the calculated fields only.
+    if (AField->FFieldKind != fkCalculated && AField->FFieldKind != fkInternalCalc)
+      DataSetError("Field '" + AField->DisplayName() + "' cannot be modified while fields are calculated");
+    const Variant converted = AField->Convert(AValue);
+    for (auto& entry : FCalcValues)
+      if (entry.first == AField) {
+        entry.second = converted;
+        return;
+      }
+    FCalcValues.emplace_back(AField, converted);
+    return;
+  }
   if (!IsEditingState(FState)) DataSetError("Dataset not in edit or insert mode");
   if (AField->FReadOnly || AField->FFieldKind != fkData || AField->FFieldNo <= 0)
     DataSetError("Field '" + AField->DisplayName() + "' cannot be modified");

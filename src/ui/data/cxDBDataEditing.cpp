@@ -329,9 +329,12 @@ void TcxDBDataProvider::SetInitialValue(Integer ARecordIndex, TcxCustomDataField
 
 void TcxDBDataProvider::InitNewRecord(Integer ARecordIndex, const std::vector<Variant>& AGroupValues) {
   TcxDBDataController* controller = DBController();
+  auto alive = FAlive;
   if (FInInsert || FInCanInitEditing || IsOtherProviderInserting()) {
     FAssignedFields->ClearFields();
+    // The new-record event is the application's: it may free the controller.
     TcxCustomDataProvider::InitNewRecord(ARecordIndex, AGroupValues);
+    if (!*alive) return;
     TDataSet* ds = DataSet();
     const Variant& keys = controller->MasterDetailKeyValues();
     if ((controller->GetOptions() & dcoAssignMasterKeysOnInsert) && controller->GetDetailMode() != 0 && ds &&
@@ -342,6 +345,7 @@ void TcxDBDataProvider::InitNewRecord(Integer ARecordIndex, const std::vector<Va
       FAssignedFields->AddFields(fields);
     }
     controller->DoNewRecordInit(ARecordIndex);
+    if (!*alive) return;
   }
   controller->RememberUpdatingRecord();
 }

@@ -592,3 +592,36 @@ TEST(cxDBDataSmartRefresh, GridModeInsertsShowInTheWindow) {
   }
   EXPECT_EQ(ds.RecordCount(), 52);
 }
+
+namespace {
+struct TMDCalc {
+  void Calc(TDataSet* ADataSet) {
+    ADataSet->FieldByName("Twice")->SetAsInteger(ADataSet->FieldByName("N")->AsInteger() * 2);
+  }
+};
+}  // namespace
+
+TEST(cxDBDataFields, CalculatedFieldsShowTheirValues) {
+  TMemoryDataSet ds(nullptr);
+  ds.FieldDefs()->Add("N", ftInteger);
+  ds.FieldDefs()->Items(0)->CreateField(&ds)->SetDataSet(&ds);
+  auto* twice = new TIntegerField(&ds);
+  twice->SetFieldName("Twice");
+  twice->SetFieldKind(fkCalculated);
+  twice->SetDataSet(&ds);
+  TMDCalc calc;
+  ds.OnCalcFields = TDataSetNotifyEvent(&calc, &TMDCalc::Calc);
+  ds.AddRecords({{Variant(1)}, {Variant(5)}, {Variant(7)}});
+  ds.Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(&ds);
+  TcxDBDataController dc(nullptr);
+  TMDItem item;
+  dc.AddItemField(&item);
+  dc.SetItemFieldName(0, "Twice");
+  dc.SetDataSource(&source);
+  ASSERT_EQ(dc.GetRecordCount(), 3);
+  EXPECT_EQ(dc.GetValue(1, 0).AsInteger(), 10);
+  EXPECT_EQ(dc.GetValue(2, 0).AsInteger(), 14);
+  ds.Close();
+}
