@@ -462,6 +462,9 @@ class TcxDBDataController : public TcxCustomDataController {
 public:
   explicit TcxDBDataController(TComponent* AOwner);
   ~TcxDBDataController() override;
+  // From another data-set controller also its mode settings, data source, key names and
+  // OnDetailHasRecords.
+  void Assign(TPersistent* Source) override;
 
   TClass GetProviderClass() const override;
   TClass GetFieldClass() const override;

@@ -876,3 +876,15 @@ void TcxDBDataSummaryItem::Assign(TPersistent* Source) {
     if (collection) collection->EndUpdate();
   }
 }
+
+void TcxDBDataController::Assign(TPersistent* Source) {
+  TcxCustomDataController::Assign(Source);
+  auto* source = dynamic_cast<TcxDBDataController*>(Source);
+  if (!source || source == this) return;
+  FModeSettings->Assign(source->FModeSettings.get());
+  SetDataSource(source->DataSource());
+  SetKeyFieldNames(source->KeyFieldNames());
+  SetDetailKeyNames(source->DetailKeyNames());
+  SetMasterKeyNames(source->MasterKeyNames());
+  OnDetailHasRecords = source->OnDetailHasRecords;
+}

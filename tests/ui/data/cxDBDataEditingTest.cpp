@@ -625,3 +625,19 @@ TEST(cxDBDataFields, CalculatedFieldsShowTheirValues) {
   EXPECT_EQ(dc.GetValue(2, 0).AsInteger(), 14);
   ds.Close();
 }
+
+TEST(cxDBDataMasterDetail, AssignCopiesTheDataSetSettings) {
+  TMDFixture f(true);
+  TMDHasRecordsProbe probe;
+  f.pattern.OnDetailHasRecords = TcxDBDataControllerDetailHasRecordsEvent(&probe, &TMDHasRecordsProbe::Handle);
+  f.pattern.ModeSettings()->SetSmartRefresh(true);
+  TcxDBDataController copy(nullptr);
+  copy.Assign(&f.pattern);
+  EXPECT_EQ(copy.DataSource(), &f.data.querySource);
+  EXPECT_EQ(copy.KeyFieldNames(), "OrderId;LineNo");
+  EXPECT_EQ(copy.DetailKeyNames(), "OrderId");
+  EXPECT_EQ(copy.MasterKeyNames(), "Id");
+  EXPECT_TRUE(copy.ModeSettings()->DetailInSQLMode());
+  EXPECT_TRUE(copy.ModeSettings()->SmartRefresh());
+  EXPECT_TRUE(copy.OnDetailHasRecords.Assigned());
+}
