@@ -641,3 +641,26 @@ TEST(cxDBDataMasterDetail, AssignCopiesTheDataSetSettings) {
   EXPECT_TRUE(copy.ModeSettings()->SmartRefresh());
   EXPECT_TRUE(copy.OnDetailHasRecords.Assigned());
 }
+
+TEST(cxDBDataDeleting, TheFocusedRecordGoesFromBothSides) {
+  for (bool smart : {false, true}) {
+    TSRFixture f(10, smart);
+    const Integer loads = f.dc.Loads;
+    f.dc.FocusRecord(4);  // N5
+    f.dc.DeleteFocused();
+    EXPECT_EQ(f.ds.RecordCount(), 9) << smart;
+    EXPECT_EQ(f.dc.GetRecordCount(), 9) << smart;
+    EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(5)), -1) << smart;
+    EXPECT_EQ(f.Name(f.dc.GetFocusedRecordIndex()), "N6") << smart;
+    EXPECT_EQ(f.ds.FieldByName("Name")->AsString(), "N6") << smart;
+    if (smart) {
+      EXPECT_EQ(f.dc.Loads, loads) << "smart refresh deletes its copy without a reload";
+    }
+    // The last record: the new last one is focused.
+    f.dc.FocusRecord(8);
+    f.dc.DeleteFocused();
+    EXPECT_EQ(f.dc.GetRecordCount(), 8);
+    EXPECT_EQ(f.Name(f.dc.GetFocusedRecordIndex()), "N9") << smart;
+    EXPECT_EQ(f.ds.FieldByName("Name")->AsString(), "N9") << smart;
+  }
+}
