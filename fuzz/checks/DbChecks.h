@@ -17,7 +17,7 @@ inline std::string CheckDbFilter(const uint8_t* Data, size_t Size) {
   ds.FieldDefs()->Add("Day", ftDateTime);
   std::vector<std::vector<Variant>> rows;
   for (Integer i = 0; i < 20; ++i)
-    rows.push_back({Variant(i), Variant("N" + std::to_string(i)), Variant(i * 0.5), i % 4 ? Variant(45000.0 + i) : Null()});
+    rows.push_back({Variant(i), Variant(std::string("N").append(std::to_string(i))), Variant(i * 0.5), i % 4 ? Variant(45000.0 + i) : Null()});
   ds.AddRecords(std::move(rows));
   ds.Open();
   ds.SetFilter("Id < 10");

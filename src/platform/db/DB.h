@@ -673,7 +673,8 @@ public:
   void SetActive(bool AValue);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
-  TDataSetState State() const { return FState; }
+  // dsCalcFields while OnCalcFields runs.
+  TDataSetState State() const { return FCalculating ? dsCalcFields : FState; }
   bool Bof() const { return FBof; }
   bool Eof() const { return FEof; }
   bool IsEmpty() const;
@@ -827,6 +828,8 @@ private:
 
   enum TWindowMove { wmKeep, wmFirst, wmLast, wmJump };
   Variant FieldValue(const TField* AField) const;
+  // A calculated field's value: OnCalcFields runs for the record the fields read.
+  Variant CalculatedFieldValue(const TField* AField) const;
   void SetFieldValue(TField* AField, const Variant& AValue);
   const std::vector<Variant>* ActiveValues() const;
   Variant LookupFieldValue(const TField* AField) const;
@@ -878,6 +881,9 @@ private:
   bool FDisabledLayoutChanged = false;
   bool FDisabledChanged = false;
   mutable const std::vector<Variant>* FFilterValues = nullptr;
+  // The values OnCalcFields gave the calculated fields of the record being read.
+  mutable bool FCalculating = false;
+  mutable std::vector<std::pair<const TField*, Variant>> FCalcValues;
   std::shared_ptr<bool> FAlive;
 };
 

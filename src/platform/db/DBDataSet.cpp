@@ -431,10 +431,41 @@ const std::vector<Variant>* TDataSet::ActiveValues() const {
 
 Variant TDataSet::FieldValue(const TField* AField) const {
   if (AField->FFieldKind == fkLookup) return LookupFieldValue(AField);
+  if (AField->FFieldKind == fkCalculated || AField->FFieldKind == fkInternalCalc) return CalculatedFieldValue(AField);
   if (AField->FFieldNo <= 0) return Null();
   const std::vector<Variant>* values = ActiveValues();
   if (!values || size_t(AField->FFieldNo) > values->size()) return Null();
   return (*values)[size_t(AField->FFieldNo - 1)];
+}
+
+Variant TDataSet::CalculatedFieldValue(const TField* AField) const {
+  auto find = [this](const TField* AFind) -> Variant {
+    for (const auto& entry : FCalcValues)
+      if (entry.first == AFind) return entry.second;
+    return Null();
+  };
+  // Inside the handler the fields it has set so far read back.
+  if (FCalculating) return find(AField);
+  if (!OnCalcFields || !ActiveValues()) return Null();
+  auto* self = const_cast<TDataSet*>(this);
+  auto alive = FAlive;
+  FCalcValues.clear();
+  FCalculating = true;
+  try {
+    self->OnCalcFields(self);
+  } catch (...) {
+    if (*alive) {
+      FCalculating = false;
+      FCalcValues.clear();
+    }
+    throw;
+  }
+  // The handler may have freed the data set, and the field with it.
+  if (!*alive) return Null();
+  FCalculating = false;
+  Variant value = find(AField);
+  FCalcValues.clear();
+  return value;
 }
 
 Variant TDataSet::LookupFieldValue(const TField* AField) const {
@@ -446,6 +477,19 @@ Variant TDataSet::LookupFieldValue(const TField* AField) const {
 }
 
 void TDataSet::SetFieldValue(TField* AField, const Variant& AValue) {
+  if (FCalculating) {
+    // OnCalcFields sets the calculated fields only.
+    if (AField->FFieldKind != fkCalculated && AField->FFieldKind != fkInternalCalc)
+      DataSetError("Field '" + AField->DisplayName() + "' cannot be modified while fields are calculated");
+    const Variant converted = AField->Convert(AValue);
+    for (auto& entry : FCalcValues)
+      if (entry.first == AField) {
+        entry.second = converted;
+        return;
+      }
+    FCalcValues.emplace_back(AField, converted);
+    return;
+  }
   if (!IsEditingState(FState)) DataSetError("Dataset not in edit or insert mode");
   if (AField->FReadOnly || AField->FFieldKind != fkData || AField->FFieldNo <= 0)
     DataSetError("Field '" + AField->DisplayName() + "' cannot be modified");
@@ -678,6 +722,9 @@ void TDataSet::Post() {
     FCurrent = FEditId;
   }
   FEditValues.clear();
+  // The data set stands on the posted record: an append no longer leaves it past the end.
+  FBof = false;
+  FEof = false;
   if (CursorPosition(FCurrent) < 0) {
     // The record left the current order (the filter no longer takes it): the one now at its
     // row becomes current.
@@ -695,9 +742,15 @@ void TDataSet::Post() {
 void TDataSet::Cancel() {
   if (!IsEditingState(FState)) return;
   if (!CallEvent(BeforeCancel)) return;
+  const bool wasInsert = FState == dsInsert;
   FInsertRow = -1;
   FEditValues.clear();
   if (FCurrent && CursorPosition(FCurrent) < 0) FCurrent = CursorCount() > 0 ? CursorRecord(0) : 0;
+  // A cancelled append leaves the data set on the record it stood on, not past the end.
+  if (wasInsert) {
+    FBof = CursorCount() == 0;
+    FEof = CursorCount() == 0;
+  }
   auto alive = FAlive;
   SetState(dsBrowse);
   if (!*alive) return;

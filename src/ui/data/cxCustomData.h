@@ -790,6 +790,9 @@ public:
   void UnlockDataChanged() { --FDataChangedLockCount; }
   virtual bool IsDataChangeLocked() const { return FDataChangedLockCount > 0; }
   void LockForLocate();
+  Integer GridModeNoticeLockCount() const { return FGridModeNoticeLockCount; }
+  // The record a deletion leaves focused (-1: none yet).
+  Integer NearestRecordIndex() const { return FNearestRecordIndex; }
   void UnlockAfterLocate();
   virtual void DoLayoutChanged(Integer AKind);
   virtual void DoDataScrolled();

@@ -125,7 +125,10 @@ String TcxDataSummaryItem::FormatValue(const Variant& AValue, bool AIsFooter) {
     text = VarToStr(AValue);
   } else {
     String format = FFormat;
-    if (format.empty() && SummaryItems()) format = SummaryItems()->DefaultFormat(AValue.VarType(), FKind, AIsFooter);
+    // An item may count its values as currency whatever their variant type (a float field
+    // marked as currency).
+    const TVarType type = IsCurrencyType(AValue.VarType()) ? TVarType(varCurrency) : AValue.VarType();
+    if (format.empty() && SummaryItems()) format = SummaryItems()->DefaultFormat(type, FKind, AIsFooter);
     if (AValue.VarType() == varDate && FKind != skCount) {
       const TDateTime value = AValue.AsDateTime();
       if (TimePart(value) == 0)

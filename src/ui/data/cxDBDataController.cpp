@@ -226,6 +226,7 @@ void TcxDBDataLink::ActiveChanged() {
     throw;
   }
   FProvider->ActiveChanging = false;
+  FProvider->FInSetDataSource = DataSet() && DataSet()->State() == dsInsert;
 }
 
 void TcxDBDataLink::DataEvent(TDataEvent AEvent, NativeInt AInfo) {
@@ -244,6 +245,8 @@ void TcxDBDataLink::DataSetChanged() {
     DataSetScrolled(0);
     return;
   }
+  TDataSet* ds = DataSet();
+  auto alive = FProvider->FAlive;
   if (controller->IsGridMode()) {
     FProvider->FUpdatingGridMode = true;
     controller->BeginUpdate();
@@ -251,23 +254,75 @@ void TcxDBDataLink::DataSetChanged() {
       FProvider->UpdateGridMode();
       if (!controller->IsSingleSelect() && controller->DBSelection()) controller->DBSelection()->DropInvalidBookmarks();
       controller->CheckBookmark(-1);
+      if (ds && ds->State() == dsInsert && !FProvider->InsertingInProgress) FProvider->InsertSynchronize();
     } catch (...) {
-      FProvider->FUpdatingGridMode = false;
-      controller->EndUpdate();
+      if (*alive) {
+        FProvider->FUpdatingGridMode = false;
+        controller->EndUpdate();
+      }
       throw;
     }
+    if (!*alive) return;
     FProvider->FUpdatingGridMode = false;
     controller->EndUpdate();
     return;
   }
-  if (!DBDataSetEditing(DataSet())) FProvider->SourceDataChanged(dckAll, -1, -1);
+  if (!DBDataSetEditing(ds)) {
+    // Smart refresh applies what the controller posted or deleted; any other change of the
+    // data set (a filter, a refresh, a delete by other code) is read again.
+    if (FProvider->IsSmartRefresh() &&
+        (FProvider->FUpdatingRecordIndex != NoRecordIndex || FProvider->FInOwnDelete)) {
+      FProvider->ApplyPostedRecord();
+      if (!*alive) return;
+      DataSetScrolled(0);
+    } else {
+      FProvider->SourceDataChanged(dckAll, -1, -1);
+    }
+    if (*alive) FProvider->ForgetUpdatingRecord();
+    return;
+  }
+  // An insert begun in the data set (by this provider or by other code) gets its record in the
+  // controller too.
+  if (ds->State() == dsInsert && !FProvider->FInserting && !FProvider->InsertingInProgress &&
+      (controller->GetDetailMode() == 0 || FProvider->IsDataSetCurrent()) && controller->GetDetailMode() != 1 &&
+      controller->ModeSettings()->InsertSynchronized() && FProvider->IsSyncMode())
+    FProvider->InsertSynchronize();
 }
 
 void TcxDBDataLink::DataSetScrolled(Integer ADistance) { FProvider->SourceScrolled(ADistance); }
 
 void TcxDBDataLink::EditingChanged() {
   if (!FProvider->IsSyncMode()) return;
-  if (!Active() || !DBDataSetEditing(DataSet())) FProvider->ResetEditing();
+  TcxDBDataController* controller = FProvider->DBController();
+  TDataSet* ds = DataSet();
+  if (Active() && DBDataSetEditing(ds)) {
+    if (ds->State() == dsEdit) {
+      const bool copy = controller->FUnboundCopy;
+      controller->FUnboundCopy = true;
+      try {
+        FProvider->BeginEditing();
+      } catch (...) {
+        controller->FUnboundCopy = copy;
+        throw;
+      }
+      controller->FUnboundCopy = copy;
+    } else if (ds->State() == dsInsert && FProvider->FInSetDataSource && !ds->ControlsDisabled() &&
+               controller->IsGridMode() && !FProvider->FInInsert) {
+      FProvider->InsertSynchronize();
+    }
+  } else {
+    // The edit ended. With smart refresh a record posted from the new-item row stays as a
+    // record of its own until the posted record is applied.
+    const Integer editing = FProvider->EditingRecordIndex();
+    if (FProvider->IsSmartRefresh() && editing != NoRecordIndex && editing < 0 &&
+        editing == controller->NewItemRecordIndexIfAny() && FProvider->FUpdatingRecordIsInserting) {
+      const Integer r = controller->AppendRecordNoNotice();
+      FProvider->FUpdatingNewRecordIndex = r;
+      controller->CopyRecord(editing, r);
+    }
+    FProvider->ResetEditing();
+  }
+  FProvider->FInSetDataSource = false;
 }
 
 void TcxDBDataLink::FocusControl(TField** AField) {}
@@ -277,10 +332,11 @@ void TcxDBDataLink::LayoutChanged() {
   FProvider->SourceLayoutChanged(3);
 }
 
-void TcxDBDataLink::RecordChanged(TField*) { FProvider->EndChanging(); }
+void TcxDBDataLink::RecordChanged(TField* AField) { FProvider->RecordChanged(AField); }
 
 void TcxDBDataLink::UpdateData() {
   FProvider->UpdateEditorData();
+  if (FProvider->IsSmartRefresh()) RecordChanged(nullptr);
   FProvider->EndChanging();
 }
 
@@ -293,6 +349,12 @@ std::vector<TcxDBDataProvider*>& DBProviderRegistry() {
   return registry;
 }
 
+bool DBProviderRegistered(const TcxDBDataProvider* AProvider);
+}  // namespace
+
+const std::vector<TcxDBDataProvider*>& TcxDBDataProvider::DBProviders() { return DBProviderRegistry(); }
+
+namespace {
 bool DBProviderRegistered(const TcxDBDataProvider* AProvider) {
   const auto& registry = DBProviderRegistry();
   return std::find(registry.begin(), registry.end(), AProvider) != registry.end();
@@ -444,8 +506,10 @@ bool TcxDBDataProvider::IsSyncMode() const {
       ds && ds->Active() && (IsGridMode() || DBController()->ModeSettings()->SyncMode()) && !ds->IsUniDirectional();
   TcxDBDataController* controller = DBController();
   if (controller->GetDetailMode() == 0) return r;
-  // A detail follows the data set only when it navigates by key (several details share it).
-  if (!controller->ModeSettings()->DetailSynchronized() || controller->ModeSettings()->DetailInSQLMode()) return false;
+  // A detail follows the data set only when it navigates by key (several details share it),
+  // or in SQL mode while the query holds its rows.
+  if (!controller->ModeSettings()->DetailSynchronized()) return false;
+  if (controller->ModeSettings()->DetailInSQLMode()) return r && IsDataSetCurrent();
   return IsKeyNavigation() ? r : r && IsGridMode();
 }
 
@@ -498,6 +562,7 @@ void TcxDBDataProvider::MoveFirst() {
     if (ds->DefaultFields()) FRecreatedFieldsAfterFirst = true;
     SavePosition();
   }
+  SetDataSetCurrent(true);
 }
 
 void TcxDBDataProvider::MovePrior() {
@@ -570,10 +635,18 @@ void TcxDBDataProvider::EndLock() {
 }
 
 bool TcxDBDataProvider::IsBusy() const {
-  if (FLockCount > 0 || FInNotify || (IsLocating() && (IsKeyNavigation() || IsGridMode()))) return true;
   TDataSet* ds = DataSet();
-  for (TcxDBDataProvider* other : DBProviderRegistry())
-    if (other != this && other->DataSet() == ds && other->FInNotify) return true;
+  // The first provider on the data set that holds it decides.
+  for (TcxDBDataProvider* p : DBProviderRegistry()) {
+    if (p->DataSet() != ds) continue;
+    const bool locked = p->FLockCount > 0;
+    const bool locating = p->IsLocating() && (IsKeyNavigation() || IsGridMode());
+    if (!locked && !p->FInNotify && !locating) continue;
+    if (p->FInNotify) return !FPostLocate;
+    if (FPostLocate) return false;
+    if (IsGridMode()) return DBController()->GridModeNoticeLockCount() == 0;
+    return true;
+  }
   return false;
 }
 
@@ -684,54 +757,6 @@ void TcxDBDataProvider::Edit() {
   DataSet()->Edit();
 }
 
-void TcxDBDataProvider::Post() {
-  if (IsReadOnly()) {
-    TcxCustomDataProvider::Post();
-    return;
-  }
-  DataSet()->CheckBrowseMode();
-}
-
-void TcxDBDataProvider::Cancel() {
-  if (IsReadOnly()) {
-    TcxCustomDataProvider::Cancel();
-    return;
-  }
-  if (DataSet()) DataSet()->Cancel();
-}
-
-void TcxDBDataProvider::Insert() {
-  TDataSet* ds = DataSet();
-  if (!ds) return;
-  FInInsert = true;
-  try {
-    ds->Insert();
-  } catch (...) {
-    FInInsert = false;
-    throw;
-  }
-  FInInsert = false;
-}
-
-void TcxDBDataProvider::Append() {
-  TDataSet* ds = DataSet();
-  if (!ds) return;
-  FInInsert = true;
-  try {
-    ds->Append();
-  } catch (...) {
-    FInInsert = false;
-    throw;
-  }
-  FInInsert = false;
-}
-
-void TcxDBDataProvider::DeleteFocused() {
-  TDataSet* ds = DataSet();
-  if (!ds || DataController()->GetFocusedRecordIndex() < 0) return;
-  ds->Delete();
-}
-
 Variant TcxDBDataProvider::GetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind) {
   auto* field = dynamic_cast<TcxDBDataField*>(AField);
   TField* f = field ? field->DataSetField() : nullptr;
@@ -791,7 +816,47 @@ TcxValueTypeClass ValueTypeOfField(TField* AField) {
 }
 
 TcxDBDataField::~TcxDBDataField() {
+  if (FParentField) {
+    auto& siblings = FParentField->FSubFields;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    FParentField = nullptr;
+  }
+  FreeSubFields();
   if (FField && DataController()) FField->RemoveFreeNotification(DataController()->Notifier());
+}
+
+const std::vector<TcxDBDataField*>& TcxDBDataField::SubFields() const {
+  if (auto* ref = dynamic_cast<TcxDBDataField*>(ReferenceField())) return ref->SubFields();
+  return FSubFields;
+}
+
+Integer TcxDBDataField::SubFieldCount() const { return Integer(SubFields().size()); }
+
+TcxDBDataField* TcxDBDataField::GetSubField(Integer AIndex) const { return SubFields().at(size_t(AIndex)); }
+
+void TcxDBDataField::AddSubField(TcxDBDataField* ASubField) {
+  if (!ASubField || std::find(FSubFields.begin(), FSubFields.end(), ASubField) != FSubFields.end()) return;
+  if (ASubField->FParentField) throw EcxInvalidDataControllerOperation("ADataField.FParentField <> nil");
+  FSubFields.push_back(ASubField);
+  ASubField->FParentField = this;
+}
+
+void TcxDBDataField::FreeSubFields() {
+  std::vector<TcxDBDataField*> fields;
+  fields.swap(FSubFields);
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    (*it)->FParentField = nullptr;
+    delete *it;
+  }
+}
+
+void TcxDBDataField::ExpandField(TcxDBDataField* AField, std::vector<TcxDBDataField*>& AList) {
+  if (!AField) return;
+  if (AField->SubFieldCount() == 0) {
+    AList.push_back(AField);
+    return;
+  }
+  for (Integer i = 0; i < AField->SubFieldCount(); ++i) AList.push_back(AField->GetSubField(i));
 }
 
 TField* TcxDBDataField::DataSetField() const {
@@ -843,7 +908,12 @@ bool TcxDBDataField::CanEditValue(Integer AEditValueSource) const {
   if (IsUnbound()) return a;
   TField* f = DataSetField();
   if (!f || !a) return false;
-  if (f->Lookup()) return AEditValueSource == evkKeys && IsLookupKeyModifiable(f);
+  if (f->Lookup()) {
+    if (AEditValueSource != evkKeys || SubFieldCount() == 0) return false;
+    for (Integer i = 0; i < SubFieldCount(); ++i)
+      if (!GetSubField(i)->CanEditValue(0)) return false;
+    return true;
+  }
   return CanModifyField(f, AEditValueSource == 0);
 }
 
@@ -1039,7 +1109,18 @@ String TcxDBDataController::GetItemFilterFieldName(Integer AItemIndex) const {
   TField* f = field ? field->DataSetField() : nullptr;
   if (!f) return TcxCustomDataController::GetItemFilterFieldName(AItemIndex);
   auto* criteria = dynamic_cast<TcxDBDataFilterCriteria*>(Filter());
-  return GetFilterFieldName(f, !criteria || criteria->IgnoreOrigin());
+  const bool ignoreOrigin = !criteria || criteria->IgnoreOrigin();
+  if (f->Lookup()) {
+    // A lookup filters by its key fields.
+    String names;
+    for (Integer i = 0; i < field->SubFieldCount(); ++i) {
+      TField* key = field->GetSubField(i)->DataSetField();
+      if (!names.empty()) names += ";";
+      names += key ? GetFilterFieldName(key, ignoreOrigin) : field->GetSubField(i)->FieldName();
+    }
+    return names;
+  }
+  return GetFilterFieldName(f, ignoreOrigin);
 }
 
 TDataSource* TcxDBDataController::DataSource() const { return DBProvider()->DataSource(); }
@@ -1066,8 +1147,7 @@ String TcxDBDataController::GetItemFieldName(Integer AItemIndex) const {
 void TcxDBDataController::SetItemFieldName(Integer AItemIndex, const String& AValue) {
   auto* field = dynamic_cast<TcxDBDataField*>(Fields()->Items(AItemIndex));
   if (!field || field->FieldName() == AValue) return;
-  field->SetFieldName(AValue);
-  UpdateField(field);
+  SetFieldNames(field, AValue, false);
   DataChanged(dckAll, -1, -1);
 }
 
@@ -1104,7 +1184,67 @@ void TcxDBDataController::UpdateField(TcxCustomDataField* AField) {
   field->SetDataSetField(f);
   // Only a field bound to a data-set field takes its value type from it: internal fields of
   // the controller (record handles, detail objects) keep theirs.
-  if (f) field->UpdateFromDataSetField();
+  if (!f) return;
+  field->UpdateFromDataSetField();
+  if (f->Lookup()) {
+    // The lookup's key fields become its sub-fields (bound again when they are already).
+    const std::vector<String> names = DBSplitNames(f->KeyFields());
+    bool same = Integer(names.size()) == field->SubFieldCount();
+    for (Integer i = 0; same && i < field->SubFieldCount(); ++i)
+      same = SameText(field->GetSubField(i)->FieldName(), names[size_t(i)]);
+    if (same) {
+      for (Integer i = 0; i < field->SubFieldCount(); ++i) UpdateField(field->GetSubField(i));
+    } else {
+      SetFieldNames(field, f->KeyFields(), true);
+    }
+  } else if (field->SubFieldCount() > 0) {
+    field->FreeSubFields();
+  }
+}
+
+void TcxDBDataController::SetFieldNames(TcxDBDataField* AField, const String& ANames, bool ASub) {
+  if (!AField) return;
+  AField->FreeSubFields();
+  if (!ASub && AField->FieldName() != ANames) {
+    Fields()->UnlinkReferences(AField);
+    AField->SetFieldName(ANames);
+  }
+  const std::vector<String> names = DBSplitNames(ANames);
+  if (ASub || names.size() > 1) {
+    BeginUpdate();
+    try {
+      for (const String& name : names) {
+        auto* sub = static_cast<TcxDBDataField*>(AddInternalField());
+        sub->SetFieldName(name);
+        AField->AddSubField(sub);
+        UpdateField(sub);
+      }
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+    if (!ASub) UpdateField(AField);
+    return;
+  }
+  UpdateField(AField);
+}
+
+Variant TcxDBDataController::GetGroupValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  if (!field || !field->IsLookup() || field->SubFieldCount() == 0)
+    return TcxCustomDataController::GetGroupValue(ARecordIndex, AField);
+  if (field->SubFieldCount() == 1) return GetFieldValue(ARecordIndex, field->GetSubField(0));
+  std::vector<Variant> values;
+  for (Integer i = 0; i < field->SubFieldCount(); ++i) values.push_back(GetFieldValue(ARecordIndex, field->GetSubField(i)));
+  return VarArrayOf(values);
+}
+
+Variant TcxDBDataController::GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField) {
+  auto* field = dynamic_cast<TcxDBDataField*>(AField);
+  if (!field || !field->IsLookup()) return TcxCustomDataController::GetFilterValue(ARecordIndex, AField);
+  if (field->SubFieldCount() == 0) return Null();
+  return GetGroupValue(ARecordIndex, AField);
 }
 
 bool TcxDBDataController::IsSourceField(TcxCustomDataField* AField) const {
@@ -1233,9 +1373,7 @@ bool TcxDBDataController::LocateByKey(const Variant& AKeyValues) {
 
 bool TcxDBDataController::IsGridMode() const { return Provider() && DBProvider()->IsGridMode(); }
 
-bool TcxDBDataController::IsSmartRefresh() const {
-  return DBProvider()->IsKeyNavigation() && !IsGridMode() && FModeSettings->SmartRefresh();
-}
+bool TcxDBDataController::IsSmartRefresh() const { return Provider() && DBProvider()->IsSmartRefresh(); }
 
 Integer TcxDBDataController::GetActiveRecordIndex() const {
   if (IsGridMode()) return DBProvider()->DataLink()->ActiveRecord();
@@ -1245,25 +1383,6 @@ Integer TcxDBDataController::GetActiveRecordIndex() const {
 bool TcxDBDataController::IsDataChangeLocked() const {
   return TcxCustomDataController::IsDataChangeLocked() ||
          (IsGridMode() && GetDataSet() && GetDataSet()->State() == dsInsert);
-}
-
-void TcxDBDataController::LeaveEditState() {
-  if (FInLeaveEditState) return;
-  FInLeaveEditState = true;
-  try {
-    TDataSet* ds = GetDataSet();
-    if (ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
-      ds->UpdateRecord();
-      if (ds->Modified())
-        ds->Post();
-      else
-        ds->Cancel();
-    }
-  } catch (...) {
-    FInLeaveEditState = false;
-    throw;
-  }
-  FInLeaveEditState = false;
 }
 
 bool TcxDBDataController::SyncDataSetPos(Integer ARecordIndex) {
@@ -1288,35 +1407,6 @@ bool TcxDBDataController::SyncDataSetPos(Integer ARecordIndex) {
   return true;
 }
 
-bool TcxDBDataController::CanFocusRecord(Integer ARecordIndex) {
-  TcxDBDataProvider* provider = DBProvider();
-  if (!provider->IsSyncMode()) return TcxCustomDataController::CanFocusRecord(ARecordIndex);
-  provider->LockLocate();
-  bool result = false;
-  try {
-    result = SyncDataSetPos(ARecordIndex);
-  } catch (...) {
-    provider->UnlockLocate();
-    throw;
-  }
-  provider->UnlockLocate();
-  return result;
-}
-
-void TcxDBDataController::SyncFocusWithDataSet() {
-  TcxDBDataProvider* provider = DBProvider();
-  TDataSet* ds = GetDataSet();
-  if (!provider->IsKeyNavigation() || !ds || !ds->Active() || ds->State() == dsInsert) return;
-  Variant k;
-  try {
-    k = GetDataSetKeyValues();
-  } catch (const EcxInvalidDataControllerOperation&) {
-    return;
-  }
-  const Integer r = FindRecordIndexByKey(k);
-  if (r >= 0) provider->SetCurrentRecordIndex(r);
-}
-
 void TcxDBDataController::SyncFocusedRecord() {
   if (Provider() && DBProvider()->IsSyncMode()) SyncFocusWithDataSet();
   TcxCustomDataController::SyncFocusedRecord();
@@ -1326,8 +1416,6 @@ void TcxDBDataController::LoadStorage() {
   InvalidateKeyMap();
   TcxDBDataProvider* provider = DBProvider();
   TDataSet* ds = GetDataSet();
-  // The record that is current in the data set becomes the current record index once read.
-  TBookmarkStr current = ds && ds->Active() ? ds->Bookmark() : TBookmarkStr();
   Integer found = -1;
   if (!IsGridMode() && ds && ds->Active() && GetDetailMode() == 0) {
     // Records are read in the data set's order: the current record's position is its index.
@@ -1336,7 +1424,7 @@ void TcxDBDataController::LoadStorage() {
   }
   provider->SetCurrentRecordIndex(found);
   TcxCustomDataController::LoadStorage();
-  (void)current;
+  provider->ClearPostLocate();
 }
 
 bool TcxDBDataController::SourceSearch(const String& AText, bool AForward, bool ANext) {
@@ -1626,7 +1714,7 @@ void TcxDBDataController::SetMasterRelation(TcxCustomDataRelation* ARelation, In
 bool TcxDBDataController::IsSQLDetailPending() const {
   if (GetDetailMode() == 0 || !FModeSettings->DetailInSQLMode()) return false;
   if (!FModeSettings->DetailSynchronized()) return true;
-  if (DBKeyValuesEmpty(FMasterDetailKeyValues)) return false;
+  if (DBProvider()->IsDataSetCurrent() || DBKeyValuesEmpty(FMasterDetailKeyValues)) return false;
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active()) return false;
   try {

@@ -119,6 +119,8 @@ public:
   bool PreventLayoutChanged = false;
   // The data set changed while another provider held it: the change reaches this link now.
   void NotifyDataSetChanged() { DataSetChanged(); }
+  // The controls' pending values are written into the data set.
+  void PostEditorData() { UpdateData(); }
 
 protected:
   void ActiveChanged() override;
@@ -178,6 +180,8 @@ public:
   void SourceLayoutChanged(Integer AKind) override;
   // Another locked provider on the same data set belongs to a detail controller.
   bool IsOtherDetailLocked() const;
+  // Every data-set provider, in order of creation.
+  static const std::vector<TcxDBDataProvider*>& DBProviders();
 
   // Editing through the data set.
   bool IsEditing() const override;
@@ -193,6 +197,43 @@ public:
   Variant GetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind) override;
   bool SetEditValue(Integer ARecordIndex, TcxCustomDataField* AField, TcxEditValueKind AKind,
                     const Variant& AValue) override;
+  bool IsModified() const override;
+  bool CanDelete() const override;
+  bool BeginChangeRecord(Integer ARecordIndex) override;
+  void DeleteRecordList(std::vector<Integer>& AList) override;
+  void PostEditorData() override;
+  void EndDelete() override;
+  void LockLocate() override;
+  void SetInitialValue(Integer ARecordIndex, TcxCustomDataField* AField, const Variant& AValue) override;
+  void InitNewRecord(Integer ARecordIndex, const std::vector<Variant>& AGroupValues) override;
+  bool IsOtherProviderInserting() const override;
+  // Whether the master record has detail records in the detail data set (a detail by Locate
+  // asks the data set; the controller's OnDetailHasRecords may decide instead).
+  bool HasDetailRecords(Integer ARecordIndex, Integer ARelationIndex) override;
+
+  // The data set's record was changed by the user: fields the system filled in a new record
+  // (master keys, group values, initial values) do not count.
+  virtual bool IsUserModified() const;
+  // Cancels the data set's edit; a detail cancelling a new record at its end goes back to its
+  // last record, so that the data set stays on a record of the detail's master.
+  virtual void CancelDataSet();
+  // The data set's current record changed while it is edited.
+  virtual void RecordChanged(TField* AField);
+  // Starts an insert (or append) in the data set, finishing an edit first.
+  void InsertInDataSet(bool AAppend);
+  // Smart refresh: the controller's copy of the posted record is read again (or dropped when
+  // the data set moved elsewhere) instead of reloading every record.
+  void ApplyPostedRecord();
+  void ForgetUpdatingRecord();
+  Integer UpdatingRecordIndex() const { return FUpdatingRecordIndex; }
+  bool IsSmartRefresh() const;
+  // The data set holds this detail's records and stands on one of them (details of several
+  // master records share a data set).
+  void SetDataSetCurrent(bool AValue);
+  bool IsDataSetCurrent() const;
+  void MarkPostLocate();
+  void ClearPostLocate() { FPostLocate = false; }
+  bool IsCanInitEditingAnywhere() const;
 
   virtual bool BookmarkValid(const TBookmarkStr& ABookmark) const;
   virtual Integer CompareBookmarks(const TBookmarkStr& A, const TBookmarkStr& B) const;
@@ -219,6 +260,7 @@ public:
 private:
   friend class TcxDBDataLink;
   friend class TcxDBDataController;
+  void InsertSynchronize();
   struct TSavePosition {
     TBookmarkStr Bookmark;
     bool Bof = false;
@@ -232,6 +274,16 @@ private:
   bool FUpdatingGridMode = false;
   bool FInInsert = false;
   bool FInNotify = false;
+  bool FInCanInitEditing = false;
+  bool FInSetDataSource = false;
+  bool FInsertOperation = false;
+  bool FDataSetCurrent = false;
+  bool FPostLocate = false;
+  bool FInOwnDelete = false;
+  Integer FUpdatingPrevFocusedRecordIndex = -1;
+  Integer FUpdatingRecordIndex = NoRecordIndex;
+  bool FUpdatingRecordIsInserting = false;
+  Integer FUpdatingNewRecordIndex = -1;
   std::vector<TcxDBDataProvider*> FListeners;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
@@ -259,14 +311,46 @@ public:
   // Takes value type, text keeping and currency from the bound field.
   void UpdateFromDataSetField();
 
+  // Sub-fields: one per key field of a lookup field, or per name of a field bound to several
+  // names (following the reference chain).
+  Integer SubFieldCount() const;
+  TcxDBDataField* GetSubField(Integer AIndex) const;
+  TcxDBDataField* ParentField() const { return FParentField; }
+  void AddSubField(TcxDBDataField* ASubField);
+  void FreeSubFields();
+  // The field's sub-fields, or the field itself when it has none.
+  static void ExpandField(TcxDBDataField* AField, std::vector<TcxDBDataField*>& AList);
+
 private:
+  const std::vector<TcxDBDataField*>& SubFields() const;
   TField* FField = nullptr;
   String FFieldName;
+  std::vector<TcxDBDataField*> FSubFields;
+  TcxDBDataField* FParentField = nullptr;
   bool FIsCurrency = false;
 };
 
 // The value type that holds a field's values.
 TcxValueTypeClass ValueTypeOfField(TField* AField);
+
+// A summary item bound by name to a field of the data set (through an internal field of the
+// controller that reads the field's values).
+class TcxDBDataSummaryItem : public TcxDataSummaryItem {
+  BX_CLASS(TcxDBDataSummaryItem, TcxDataSummaryItem)
+public:
+  static void PublishProperties(TPublisher<TcxDBDataSummaryItem>& P);
+  explicit TcxDBDataSummaryItem(TCollection* ACollection) : TcxDataSummaryItem(ACollection) {}
+  ~TcxDBDataSummaryItem() override;
+  const String& FieldName() const { return FFieldName; }
+  void SetFieldName(const String& AValue);
+  TcxCustomDataField* DataField() const override;
+  bool IsCurrencyType(TVarType AVarType) const override;
+  void Assign(TPersistent* Source) override;
+
+private:
+  String FFieldName;
+  TcxCustomDataField* FDataField = nullptr;
+};
 
 class TcxValueDefDBReader : public TcxValueDefReader {
   BX_CLASS(TcxValueDefDBReader, TcxValueDefReader)
@@ -368,11 +452,19 @@ private:
   bool FIgnoreOrigin = true;
 };
 
+// Asked whether a master record has detail records (AHasRecords starts true).
+using TcxDBDataControllerDetailHasRecordsEvent =
+    Event<void(TcxDBDataController* Sender, Integer ARecordIndex, bool& AHasRecords,
+               const Variant& AMasterDetailKeyValues, const String& ADetailKeyFieldNames, Integer ARelationIndex)>;
+
 class TcxDBDataController : public TcxCustomDataController {
   BX_CLASS(TcxDBDataController, TcxCustomDataController)
 public:
   explicit TcxDBDataController(TComponent* AOwner);
   ~TcxDBDataController() override;
+  // From another data-set controller also its mode settings, data source, key names and
+  // OnDetailHasRecords.
+  void Assign(TPersistent* Source) override;
 
   TClass GetProviderClass() const override;
   TClass GetFieldClass() const override;
@@ -453,14 +545,52 @@ public:
   TcxDBDataSelection* DBSelection() const;
 
   virtual bool SyncDataSetPos(Integer ARecordIndex);
-  void LeaveEditState();
+  void LeaveEditState() override;
   void SyncFocusWithDataSet();
+
+  // Master-detail.
+  TcxDBDataControllerDetailHasRecordsEvent OnDetailHasRecords;
+  bool CanLeaveFocusedRow() override;
+  void DoFocusedRecordChanged() override;
+  void SyncDetailPosition() override;
+  // A detail in SQL mode whose data set holds another master record's rows runs its query
+  // again for its own master record.
+  void CheckCurrentQuery();
+  // The data set of a detail level moved (by other code): the masters above locate the master
+  // records of its current record, expand them and answer the detail controller that shows
+  // the record (this controller when there is none).
+  TcxDBDataController* SyncMasterChain();
+  virtual void DoDataSetCurrentChanged(bool) {}
+  virtual void DoNewRecordInit(Integer) {}
+
+  // Editing with the data set.
+  // The storage record is filled from the data set's current record.
+  void ReadRecordFromDataSet(Integer ARecordIndex);
+  // While editing, the edited record is read again from the data set and remembered for the
+  // smart refresh after the post.
+  void RememberUpdatingRecord();
+  void DoRecordDeleted(Integer ARecordIndex) override;
+  void DoRecordInserted(Integer ARecordIndex) override;
+  void DoRecordLoaded(Integer ARecordIndex) override;
+  TClass GetSummaryItemClass() const override;
+  // Binds a field to ';'-separated data-set field names: several names, or ASub (a lookup
+  // field's key fields), make one internal sub-field per name.
+  void SetFieldNames(TcxDBDataField* AField, const String& ANames, bool ASub);
+  Variant GetGroupValue(Integer ARecordIndex, TcxCustomDataField* AField) override;
+  Variant GetFilterValue(Integer ARecordIndex, TcxCustomDataField* AField) override;
+  void BeginInternalRead() override { FUnboundCopy = true; }
+  void EndInternalRead() override { FUnboundCopy = false; }
+  bool IsUnboundCopy() const { return FUnboundCopy; }
 
 private:
   friend class TcxDBDataProvider;
   friend class TcxDBDataLink;
   TcxDBDataField* KeyField() const { return FKeyField; }
   void InvalidateKeyMap() { FKeyMapValid = false; }
+  // The key of record r changed from AOldKey (the map follows without a rebuild).
+  void KeyMapRecordRead(Integer ARecordIndex, const String& AOldKeyText);
+  String RecordKeyText(Integer ARecordIndex);
+  bool CanFollowMasterChain();
   void BuildKeyMap();
   String KeyTextOf(const Variant& AKeyValues) const;
 
@@ -471,6 +601,11 @@ private:
   std::unordered_map<String, Integer> FKeyMap;
   bool FKeyMapValid = false;
   bool FInLeaveEditState = false;
+  bool FInCheckCurrentQuery = false;
+  bool FInResetDataSetCurrent = false;
+  bool FUnboundCopy = false;
+  bool FUpdateDataSetPos = false;
+  bool FInSyncMasterChain = false;
   String FDetailKeyNames;
   String FMasterKeyNames;
   Variant FMasterDetailKeyValues;

@@ -490,6 +490,75 @@ TEST(DBEditing, CheckBrowseModePostsModifiedAndCancelsUnmodified) {
   EXPECT_EQ(ds->RecNo(), 1);
 }
 
+TEST(DBEditing, AnAppendEndedStandsOnARecordNotPastTheEnd) {
+  auto ds = MakeNumbered(3);
+  ds->First();
+  ds->Append();
+  EXPECT_TRUE(ds->Eof()) << "while appending the data set is past its end";
+  ds->FieldByName("Name")->SetAsString("added");
+  ds->Post();
+  EXPECT_FALSE(ds->Eof());
+  EXPECT_FALSE(ds->Bof());
+  EXPECT_EQ(ds->FieldByName("Name")->AsString(), "added");
+  ds->First();
+  ds->Append();
+  ds->Cancel();
+  EXPECT_FALSE(ds->Eof());
+  EXPECT_EQ(ds->RecNo(), 1) << "back on the record it stood on";
+  ds->Next();
+  EXPECT_EQ(ds->RecNo(), 2);
+}
+
+// Qty * Price into the calculated field Total; counts the handler's calls.
+struct TCalcTotals {
+  Integer Calls = 0;
+  TDataSetState SeenState = dsInactive;
+  void Calc(TDataSet* ADataSet) {
+    ++Calls;
+    SeenState = ADataSet->State();
+    ADataSet->FieldByName("Total")->SetAsFloat(ADataSet->FieldByName("Qty")->AsFloat() *
+                                              ADataSet->FieldByName("Price")->AsFloat());
+    // A field the handler set reads back while it runs.
+    ADataSet->FieldByName("Total")->SetAsFloat(ADataSet->FieldByName("Total")->AsFloat() + 0.0);
+  }
+  void WritesData(TDataSet* ADataSet) { ADataSet->FieldByName("Qty")->SetAsInteger(1); }
+};
+
+TEST(DBEditing, CalculatedFieldsComeFromOnCalcFields) {
+  TMemoryDataSet ds(nullptr);
+  ds.FieldDefs()->Add("Qty", ftInteger);
+  ds.FieldDefs()->Add("Price", ftFloat);
+  for (Integer i = 0; i < 2; ++i) ds.FieldDefs()->Items(i)->CreateField(&ds)->SetDataSet(&ds);
+  auto* total = new TFloatField(&ds);
+  total->SetFieldName("Total");
+  total->SetFieldKind(fkCalculated);
+  total->SetDataSet(&ds);
+  ds.AddRecords({{Variant(2), Variant(1.5)}, {Variant(4), Variant(0.25)}});
+  ds.Open();
+  EXPECT_TRUE(total->IsNull()) << "no handler: no value";
+  TCalcTotals calc;
+  ds.OnCalcFields = TDataSetNotifyEvent(&calc, &TCalcTotals::Calc);
+  EXPECT_DOUBLE_EQ(total->AsFloat(), 3.0);
+  EXPECT_EQ(calc.SeenState, dsCalcFields);
+  EXPECT_EQ(ds.State(), dsBrowse);
+  ds.Next();
+  EXPECT_DOUBLE_EQ(total->AsFloat(), 1.0);
+  // The edited values count while the record is edited.
+  ds.Edit();
+  ds.FieldByName("Qty")->SetAsInteger(8);
+  EXPECT_DOUBLE_EQ(total->AsFloat(), 2.0);
+  ds.Cancel();
+  EXPECT_DOUBLE_EQ(total->AsFloat(), 1.0);
+  EXPECT_FALSE(total->CanModify());
+  EXPECT_THROW(total->SetAsFloat(5), EDatabaseError) << "only the handler sets calculated fields";
+  // The handler cannot change the data.
+  ds.OnCalcFields = TDataSetNotifyEvent(&calc, &TCalcTotals::WritesData);
+  EXPECT_THROW(total->AsFloat(), EDatabaseError);
+  EXPECT_EQ(ds.State(), dsBrowse);
+  EXPECT_EQ(ds.FieldByName("Qty")->AsInteger(), 4);
+  ds.Close();
+}
+
 TEST(DBEditing, FieldValuesBySemicolonListCheckTheCountFirst) {
   auto ds = MakeNumbered(2);
   Variant v = ds->FieldValues("Name;Group");

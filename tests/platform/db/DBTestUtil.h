@@ -22,7 +22,7 @@ inline std::unique_ptr<TMemoryDataSet> MakeNumbered(Integer ACount, bool AOpen =
   ds->FieldDefs()->Add("Group", ftInteger);
   std::vector<std::vector<Variant>> rows;
   for (Integer i = 1; i <= ACount; ++i)
-    rows.push_back({Null(), Variant("N" + IntToStr(i)), Variant(i * 1.5), Variant(i % 3)});
+    rows.push_back({Null(), Variant(String("N").append(IntToStr(i))), Variant(i * 1.5), Variant(i % 3)});
   ds->AddRecords(std::move(rows));
   if (AOpen) ds->Open();
   return ds;

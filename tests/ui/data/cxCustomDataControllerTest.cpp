@@ -714,7 +714,7 @@ TEST(cxDataControllerSort, CopiedKeysSortLikeRecordComparisons) {
   }
   for (Integer r = 0; r < 300; ++r) {
     const Integer v = Integer(rng() % 40);
-    const Variant text = v % 9 == 0 ? Null() : Variant("k" + std::to_string(v % 13));
+    const Variant text = v % 9 == 0 ? Null() : Variant(std::string("k").append(std::to_string(v % 13)));
     const Variant number = v % 7 == 0 ? Null() : Variant(v % 5);
     const Variant real = Variant(double(rng() % 100) / 4);
     for (TcxCustomDataController* dc : {static_cast<TcxCustomDataController*>(&fast), static_cast<TcxCustomDataController*>(&plain)}) {

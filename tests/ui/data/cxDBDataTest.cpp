@@ -168,7 +168,7 @@ std::unique_ptr<TMemoryDataSet> MakeFieldRoutineSet() {
 
 struct TTextHandlers {
   void SetText(TField*, const String&) {}
-  void GetText(TField*, String& AText, bool) { AText = "t"; }
+  void GetText(TField*, String& AText, bool) { AText.assign(1, 't'); }
 };
 
 }  // namespace

@@ -198,14 +198,14 @@ TEST(cxDataStorage, AddingAndRemovingFieldsWithRecords) {
   storage.SetRecordCount(3);
   for (Integer r = 0; r < 3; ++r) {
     storage.PutValue(r, a, Variant(r * 10));
-    storage.PutValue(r, t, Variant("t" + std::to_string(r)));
-    storage.PutDisplayText(r, t, "shown " + std::to_string(r));
+    storage.PutValue(r, t, Variant(std::string("t").append(std::to_string(r))));
+    storage.PutDisplayText(r, t, std::string("shown ").append(std::to_string(r)));
   }
   TcxValueDef* c = storage.ValueDefs()->AddDefinition(TcxFloatValueType::Class(), true, nullptr);
   for (Integer r = 0; r < 3; ++r) {
     EXPECT_EQ(storage.ValueOf(r, a).AsInteger(), r * 10);
-    EXPECT_EQ(storage.ValueOf(r, t).AsString(), "t" + std::to_string(r));
-    EXPECT_EQ(storage.DisplayTextOf(r, t), "shown " + std::to_string(r));
+    EXPECT_EQ(storage.ValueOf(r, t).AsString(), std::string("t").append(std::to_string(r)));
+    EXPECT_EQ(storage.DisplayTextOf(r, t), std::string("shown ").append(std::to_string(r)));
     EXPECT_TRUE(storage.ValueOf(r, c).IsNull());
   }
   storage.PutValue(2, c, Variant(1.5));
@@ -262,7 +262,7 @@ TEST(cxLookupList, FindAndInsert) {
   EXPECT_EQ(index, 0);
   for (int k : {5, 1, 9, 3}) {
     ASSERT_FALSE(list.Find(Variant(k), index));
-    list.Insert(index, Variant(k), "v" + std::to_string(k));
+    list.Insert(index, Variant(k), std::string("v").append(std::to_string(k)));
   }
   ASSERT_TRUE(list.Find(Variant(9), index));
   EXPECT_EQ(index, 3);
@@ -338,7 +338,7 @@ TEST(cxDataStorage, ManyDefinitionsComeAndGoKeepingValues) {
       const Integer v = valueOf(AKey, r < 0 ? 2 : r);
       storage.PutValue(r, ADef, text ? Variant(std::to_string(v)) : Variant(v));
     }
-    if (ADef->KeepsDisplayText()) storage.PutDisplayText(1, ADef, "k" + std::to_string(AKey));
+    if (ADef->KeepsDisplayText()) storage.PutDisplayText(1, ADef, std::string("k").append(std::to_string(AKey)));
   };
   auto check = [&](const char* AWhen) {
     SCOPED_TRACE(AWhen);

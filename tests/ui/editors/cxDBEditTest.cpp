@@ -166,6 +166,32 @@ TEST(cxEditDBRegisteredRepositoryItems, ItemForEachKindOfField) {
   ds.Close();
 }
 
+TEST(cxEditDBRegisteredRepositoryItems, EditorUnitsRegisterAndRemoveTheirEntries) {
+  // What an editor unit does at start-up and shut-down: one item per field type, entries
+  // removed by type and version, the rest cleared.
+  TRegistryFixture f;
+  TcxEditRepositoryItem* date = f.repository.CreateItem(TcxEditRepositoryTextItem::StaticClass());
+  TcxEditRepositoryItem* stamp = f.repository.CreateItem(TcxEditRepositoryTextItem::StaticClass());
+  f.registry.AddTypeEntry(ftDate, -1, date);
+  f.registry.AddTypeEntry(ftTimeStamp, -1, stamp);
+  EXPECT_EQ(f.registry.EntryItemOfType(ftDate), date);
+  EXPECT_EQ(f.registry.EntryItemOfType(ftTimeStamp), stamp);
+  EXPECT_EQ(f.registry.EntryItemOfType(ftDateTime), f.mask) << "a type without entry gets the default";
+  f.registry.RemoveTypeEntry(ftDate, 5);
+  EXPECT_EQ(f.registry.EntryItemOfType(ftDate), date) << "another version removes nothing";
+  f.registry.RemoveTypeEntry(ftDate, -1);
+  EXPECT_EQ(f.registry.EntryItemOfType(ftDate), f.mask);
+  f.registry.RemoveCurrencyEntry(-1);
+  EXPECT_EQ(f.registry.GetCurrencyEntryItem(), f.mask);
+  f.registry.ClearAllEntries();
+  EXPECT_EQ(f.registry.GetLookupEntryItem(), nullptr) << "nothing left, not even the default";
+  EXPECT_EQ(f.registry.EntryItemOfType(ftTimeStamp), nullptr);
+  // Items freed after the entries went leave nothing dangling.
+  delete stamp;
+  delete f.lookup;
+  EXPECT_EQ(f.registry.EntryItemOfType(ftBoolean), nullptr);
+}
+
 TEST(cxEditRegisteredRepositoryItems, EntriesKeepTheirOrderAndFollowTheirItems) {
   TcxEditRepository repository(nullptr);
   TcxEditRegisteredRepositoryItems registry;
