@@ -116,6 +116,9 @@ public:
   // The linked list view: it shows the folder selected here, and its navigation selects here.
   TcxCustomInnerShellListView* ListView() const { return FListView; }
   void SetListView(TcxCustomInnerShellListView* Value);
+  // The linked shell combo box: it gets the folder shown here (45378) and root changes (45379).
+  TWinControl* ComboBox() const { return FComboBox; }
+  void SetComboBox(TWinControl* Value);
   // Moves the linked controls to the selected folder (the top node's without a selection).
   void SynchronizeLinked();
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -187,6 +190,7 @@ private:
   TcxShellTreeDropTarget* FDropTarget = nullptr;  // counted: released with the tree
   TcxShellChangeRegistration FChangeRegistration;
   TcxCustomInnerShellListView* FListView = nullptr;  // guarded by free notification
+  TWinControl* FComboBox = nullptr;                  // guarded by free notification
 };
 
 class TcxInnerShellTreeView : public TcxCustomInnerShellTreeView {
@@ -283,6 +287,9 @@ public:
   void SetViewStyle(TViewStyle Value);
   // The linked tree (set through the tree's SetListView).
   TcxCustomInnerShellTreeView* TreeView() const { return FTreeView; }
+  // The linked shell combo box: it gets the folder shown here (45378) and root changes (45379).
+  TWinControl* ComboBox() const { return FComboBox; }
+  void SetComboBox(TWinControl* Value);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TcxShellAddFolderEvent OnAddFolder;
@@ -332,6 +339,7 @@ private:
   // The relative list of the item being renamed, taken when its edit began.
   TPidlPtr FEditPidl;
   TcxCustomInnerShellTreeView* FTreeView = nullptr;  // guarded by free notification
+  TWinControl* FComboBox = nullptr;                  // guarded by free notification
   friend class TcxCustomInnerShellTreeView;
 };
 

@@ -149,8 +149,12 @@ TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : T
   FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
   FRoot = std::make_unique<TcxShellListRoot>(this, nullptr);
   FRoot->OnRootChanged = [this](TObject*) {
-    if (FTreeView && FTreeView->HandleAllocated() && !(Parent() && Parent()->ComponentState().Contains(csLoading)))
+    if (Parent() && Parent()->ComponentState().Contains(csLoading)) return;
+    TcxObjectLinkScope Link(this);
+    if (FTreeView && FTreeView->HandleAllocated())
       SendMessage(FTreeView->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
+    if (Link.Alive() && FComboBox && FComboBox->HandleAllocated())
+      SendMessage(FComboBox->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
   };
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FOptions = std::make_unique<TcxShellListViewOptions>(this);
@@ -293,6 +297,12 @@ void TcxCustomInnerShellListView::Navigate(LPCITEMIDLIST List) {
   if (!cxShellSynchronizing() && FTreeView && FTreeView->HandleAllocated() && FRoot->Pidl()) {
     TPidlPtr Shown(CopyPidl(FRoot->Pidl()));
     SendMessage(FTreeView->Handle(), SHM_SELECTFOLDER, WPARAM(Shown.get()), 0);
+    if (!Link.Alive()) return;
+  }
+  // And the linked combo box shows it.
+  if (!cxShellSynchronizing() && FComboBox && FComboBox->HandleAllocated() && FRoot->Pidl()) {
+    TPidlPtr Shown(CopyPidl(FRoot->Pidl()));
+    SendMessage(FComboBox->Handle(), SHM_SELECTFOLDER, WPARAM(Shown.get()), 0);
     if (!Link.Alive()) return;
   }
   if (OnAfterNavigation) OnAfterNavigation(this, FRoot->Pidl(), FRoot->GetParsingPath());
@@ -519,4 +529,12 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
 void TcxCustomInnerShellListView::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListView::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FTreeView) FTreeView = nullptr;
+  if (Operation == opRemove && AComponent == FComboBox) FComboBox = nullptr;
+}
+
+void TcxCustomInnerShellListView::SetComboBox(TWinControl* Value) {
+  if (FComboBox == Value) return;
+  if (FComboBox) FComboBox->RemoveFreeNotification(this);
+  FComboBox = Value;
+  if (FComboBox) FComboBox->FreeNotification(this);
 }
