@@ -200,6 +200,44 @@ TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
   }
 }
 
+// Past 65 535 rows the bar's position no longer fits 16 bits: the drag and its release still
+// reach the last row. The owner-data list is given the count (its rows need no files).
+TEST_F(cxShellListTest, ThumbDragPastSixteenBitsReachesTheLastRow) {
+  FTree->MakeDir("home/big");
+  for (TViewStyle Style : {vsReport, vsSmallIcon, vsIcon}) {
+    auto* L = MakeList("home/big", Style);
+    L->Options()->SetTrackShellChanges(false);
+    TcxInnerShellListView* I = L->InnerListView();
+    SCROLLINFO Si;
+    Si.fMask = SIF_ALL;
+    // Enough rows (of cells in the icon styles) to pass 16 bits.
+    int Count = 100000;
+    I->Items()->SetCount(Count);
+    ProcessMessages();
+    ASSERT_TRUE(GetScrollInfo(I->Handle(), SB_VERT, &Si)) << int(Style);
+    if (Si.nMax < 70000) {
+      Count = int(int64_t(Count) * 70000 / std::max(Si.nMax, 1)) + 1000;
+      I->Items()->SetCount(Count);
+      ProcessMessages();
+      ASSERT_TRUE(GetScrollInfo(I->Handle(), SB_VERT, &Si)) << int(Style);
+    }
+    const int Last = Si.nMax - std::max(int(Si.nPage) - 1, 0);
+    ASSERT_GT(Last, 65535) << int(Style);
+    for (TScrollCode Code : {scTrack, scPosition}) {
+      int Pos = 0;
+      L->HandleScrollForTest(sbVertical, scTop, Pos);
+      Pos = Last;
+      L->HandleScrollForTest(sbVertical, Code, Pos);
+      EXPECT_EQ(GetScrollPos(I->Handle(), SB_VERT), Last) << int(Style) << " " << int(Code);
+      EXPECT_EQ(Pos, Last);
+    }
+    if (Style == vsReport) {
+      EXPECT_EQ(ListView_GetTopIndex(I->Handle()) + int(SendMessage(I->Handle(), LVM_GETCOUNTPERPAGE, 0, 0)), Count);
+    }
+    delete L;
+  }
+}
+
 }  // namespace
 
 #include "platform/controls/NativeMenus.h"
