@@ -68,6 +68,7 @@ private:
 };
 
 class TcxShellTreeDropTarget;
+class TcxShellListDropTarget;
 
 class TcxCustomInnerShellTreeView : public TCustomTreeView, public IcxContainerInnerControl {
   BX_CLASS(TcxCustomInnerShellTreeView, TCustomTreeView)
@@ -284,6 +285,12 @@ public:
   void NavigateUp();
   // A change notice came while a menu, an edit or a drag ran: one refill follows at its end.
   bool Stale() const { return FStale; }
+  // The item shown as the drop target (-1: none, or the folder itself).
+  int DropIndex() const;
+  // The drop target of an item (-1: the folder shown); a new reference, null for none.
+  IDropTarget* FindItemDropTarget(int Index);
+  // Drags the selected items out as shell items (begin-drag notification of either button).
+  void DragSelectionOut();
   void SetViewStyle(TViewStyle Value);
   // The linked tree (set through the tree's SetListView).
   TcxCustomInnerShellTreeView* TreeView() const { return FTreeView; }
@@ -338,6 +345,8 @@ private:
   bool FStale = false;
   // The relative list of the item being renamed, taken when its edit began.
   TPidlPtr FEditPidl;
+  TcxShellListDropTarget* FDropTarget = nullptr;  // counted: released with the list
+  friend class TcxShellListDropTarget;
   TcxCustomInnerShellTreeView* FTreeView = nullptr;  // guarded by free notification
   TWinControl* FComboBox = nullptr;                  // guarded by free notification
   friend class TcxCustomInnerShellTreeView;
