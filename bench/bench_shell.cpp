@@ -2,7 +2,8 @@
 // sorting, testing each subfolder for sub-items, making the nodes), scrolling to its end, the
 // rebuild of a change notice with it expanded, the refresh after one folder was added, and
 // resolving the path of the last subfolder. The shell list over a folder of as many empty files:
-// a refill to its first paint, a page per style, 1 000 Page Down and a thumb drag to the end in
+// a refill to its first paint, a page per style, 1 000 Page Down (turning to Page Up at the
+// end, so that every step moves) and a thumb drag to the end in
 // report style while the worker's pass runs (rows fetched per step counted), and F5 on the last
 // item.
 //
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/ListView.h"
 #include "platform/controls/ShlObj.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
@@ -219,19 +221,29 @@ void BM_ListPagePerStyle(benchmark::State& state) {
   state.counters["fetches_per_page"] = double(Fetches) / double(std::max(1L, Pages));
 }
 
+// Every step moves a page: at the end the keys turn to Page Up (10 000 rows are only some 300
+// pages, and a Page Down at the end moves nothing, which made the small folder's run cheaper per
+// step and its growth ratio look like 2.7).
 void BM_ListPageDown1000(benchmark::State& state) {
   TListFixture F(int(state.range(0)));
-  long Fetches = 0;
+  long Fetches = 0, Still = 0;
   for (auto _ : state) {
     F.List->SetItemIndex(0);
     const long Before = F.List->Fetches;
+    WPARAM Key = VK_NEXT;
     for (int I = 0; I < 1000; ++I) {
-      SendMessage(F.List->Handle(), WM_KEYDOWN, VK_NEXT, 0);
+      const int Focus = ListView_GetNextItem(F.List->Handle(), -1, LVNI_FOCUSED);
+      SendMessage(F.List->Handle(), WM_KEYDOWN, Key, 0);
       F.Paint();
+      if (ListView_GetNextItem(F.List->Handle(), -1, LVNI_FOCUSED) == Focus) {
+        ++Still;
+        Key = Key == VK_NEXT ? VK_PRIOR : VK_NEXT;
+      }
     }
     Fetches += F.List->Fetches - Before;
   }
   state.counters["fetches_per_step"] = double(Fetches) / double(state.iterations()) / 1000.0;
+  state.counters["steps_not_moving"] = double(Still) / double(state.iterations());
 }
 
 void BM_ListThumbToEnd(benchmark::State& state) {
