@@ -320,6 +320,33 @@ TEST_F(cxShellComboTest, TypedTextByKind) {
   EXPECT_EQ(C->Text(), "a1");
 }
 
+// Relative text is looked for in the drop-down's selected folder first; a special folder's name
+// is found anywhere below the root.
+TEST_F(cxShellComboTest, TypedTextFromTheSelectedFolderAndSpecialFolderNames) {
+  FTree.reset();
+  FTree = std::make_unique<TShellTestTree>("XDG_MUSIC_DIR=\"$HOME/x/Tunes\"\n");
+  FTree->MakeDir("home/x/Tunes");
+  FTree->MakeDir("home/a/a1");
+  cxShellRefillSpecialFolderTable();
+  bool Listed = false;
+  for (const auto& Row : cxShellSpecialFolderTable()) Listed = Listed || Row.DisplayName == "Tunes";
+  ASSERT_TRUE(Listed);
+  auto* C = MakeCombo("home");
+  C->DisplayValueToEditValue(Variant("Tunes"));
+  EXPECT_EQ(Value(C), "x/Tunes");
+  EXPECT_EQ(C->Path(), FTree->Path("home/x/Tunes"));
+  // "a1" lies in the folder the drop-down selects, not in the root.
+  Pick(C, "home/a");
+  OpenWith(C, {[&] { InjectKeyPress(VK_ESCAPE); }});
+  ASSERT_TRUE(C->PopupTreeView());
+  EXPECT_EQ(C->PopupTreeView()->InnerTreeView()->Path(), FTree->Path("home/a"));
+  C->DisplayValueToEditValue(Variant("a1"));
+  EXPECT_EQ(Value(C), "a/a1");
+  // A stored relative value is still found from the root whatever is selected.
+  C->DisplayValueToEditValue(Variant("x"));
+  EXPECT_EQ(Value(C), "x");
+}
+
 TEST_F(cxShellComboTest, TheDropDownByKeysAndMouse) {
   FTree->MakeDir("home/k/a");
   FTree->MakeDir("home/k/b");
