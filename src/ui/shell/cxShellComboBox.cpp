@@ -87,6 +87,7 @@ TcxCustomShellComboBoxProperties::TcxCustomShellComboBoxProperties(TPersistent* 
   SetImmediateDropDown(false);
   SetPopupAutoSize(false);
   BeginUpdate();
+  SetIncrementalSearch(false);
   SetPopupSysPanelStyle(PopupSizeable());
   EndUpdate(false);
   SetValidateOnEnter(true);
@@ -266,6 +267,7 @@ void TcxShellComboBoxProperties::PublishProperties(TPublisher<TcxShellComboBoxPr
   P.Property("DropDownWidth", &T::DropDownWidth, &T::SetDropDownWidth).Default(250);
   P.Property("FastSearch", &T::FastSearch, &T::SetFastSearch).Default(false);
   P.Property("ImmediatePost", &T::ImmediatePost, &T::SetImmediatePost).Default(false);
+  P.Property("IncrementalSearch", &T::IncrementalSearch, &T::SetIncrementalSearch).Default(false);
   P.Property("ReadOnly", [](const T& p) { return const_cast<T&>(p).GetReadOnly(); }, &T::SetReadOnly)
       .StoredFunction([](const TObject* o) { return static_cast<const T*>(o)->IsReadOnlyStored(); });
   P.Property("ShowFullPath", &T::ShowFullPath, &T::SetShowFullPath).Default(sfpNever);

@@ -89,6 +89,7 @@ TEST_F(cxShellComboTest, DefaultsRegistrationAndCopying) {
   TcxShellComboBoxProperties P(nullptr);
   EXPECT_TRUE(P.DropDownSizeable());
   EXPECT_FALSE(P.FastSearch());
+  EXPECT_FALSE(P.IncrementalSearch());
   EXPECT_EQ(P.Root()->BrowseFolder(), bfDesktop);
   EXPECT_EQ(P.ShowFullPath(), sfpNever);
   EXPECT_TRUE(P.StoreRelativePath());
