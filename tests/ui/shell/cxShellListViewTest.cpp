@@ -245,6 +245,7 @@ TEST_F(cxShellListTest, ThumbDragPastSixteenBitsReachesTheLastRow) {
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/ScreenReference.h"
+#include "ui/foundation/cxLookAndFeels.h"
 #include "ui/shell/cxShellTreeView.h"
 
 namespace {
@@ -318,6 +319,34 @@ TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
     ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", S.Name);
     delete L;
   }
+}
+
+// The list's container in the ultra-flat look: its border and its own scroll bar.
+TEST_F(cxShellListTest, TheUltraFlatLook) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
+  FTree->MakeDir("home/s/maps");
+  FTree->MakeFile("home/s/a.kml", "a");
+  FTree->MakeLink("home/s/a.kml", "home/s/link.kml");
+  auto* L = MakeList("home/s", vsReport);
+  L->Options()->SetTrackShellChanges(false);
+  L->Style()->LookAndFeel()->SetKind(lfUltraFlat);
+  L->Style()->LookAndFeel()->SetNativeStyle(false);
+  L->SetBounds(0, 0, 240, 100);
+  TcxInnerShellListView* I = L->InnerListView();
+  ASSERT_EQ(I->Items()->Count(), 3);
+  I->SetItemIndex(1);
+  ProcessMessages();
+  Wait(200);
+  L->Repaint();
+  ProcessMessages();
+  UpdateScreen();
+  RECT W;
+  GetWindowRect(L->Handle(), &W);
+  TBitmap Captured(W.right - W.left, W.bottom - W.top);
+  Surface* Sf = GetBitmapSurface(Captured.Handle());
+  for (int y = W.top; y < W.bottom; ++y)
+    for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
+  ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", "cxShellListUltraFlat");
 }
 
 // A right click on a selected item runs the shell's menu for the selection; a notice while it is
