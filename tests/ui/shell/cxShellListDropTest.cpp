@@ -206,4 +206,43 @@ TEST_F(cxShellListDropTest, TheSelectionIsDraggedOutAsShellItems) {
   EXPECT_TRUE(std::filesystem::is_directory(FTree->Path("home/p/dst")));
 }
 
+// A change notice while a drag is over the list only marks it stale: the list is filled again
+// once, when the drag has left.
+TEST_F(cxShellListDropTest, ANoticeDuringADragWaitsForItsEnd) {
+  FTree->MakeDir("home/p/dst");
+  FTree->MakeDir("home/src/one");
+  FList = MakeList("home/p");
+  FList->Options()->SetTrackShellChanges(true);
+  FList->Refill();
+  ProcessMessages();
+  const int Before = FList->Items()->Count();
+  TComPtr<IDataObject> Data = DataOf("home/src", "one");
+  TComPtr<TListDropSource> Source(new TListDropSource);
+  const TPoint Over = FList->ClientToScreen(TPoint{200, 250});
+  bool StaleMeanwhile = false;
+  int CountMeanwhile = -1;
+  InjectMouseMove(395, 295);
+  InjectMouseButton(0, true);
+  ProcessMessages();
+  {
+    cxtest::TIdleScript Script({[&] { InjectMouseMove(Over.x, Over.y); },
+                                [&] {
+                                  FTree->MakeFile("home/p/made-meanwhile.txt");
+                                  PumpUntil([&] { return FList->Stale(); }, 2000);
+                                  StaleMeanwhile = FList->Stale();
+                                  CountMeanwhile = FList->Items()->Count();
+                                  InjectKeyPress(VK_ESCAPE);
+                                }});
+    DWORD Effect = 0;
+    EXPECT_EQ(DoDragDrop(Data.Get(), Source.Get(), DROPEFFECT_MOVE, &Effect), DRAGDROP_S_CANCEL);
+  }
+  InjectMouseButton(0, false);
+  ProcessMessages();
+  EXPECT_TRUE(StaleMeanwhile);
+  EXPECT_EQ(CountMeanwhile, Before);
+  EXPECT_FALSE(FList->Stale());
+  EXPECT_GE(IndexOf(FList, "made-meanwhile.txt"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(FTree->Path("home/src/one")));
+}
+
 }  // namespace
