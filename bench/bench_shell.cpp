@@ -2,9 +2,11 @@
 // sorting, testing each subfolder for sub-items, making the nodes), scrolling to its end, the
 // rebuild of a change notice with it expanded, the refresh after one folder was added, and
 // resolving the path of the last subfolder. The shell list over a folder of as many empty files:
-// a refill to its first paint, a page per style, 1 000 Page Down and a thumb drag to the end in
+// a refill to its first paint, a page per style, 1 000 Page Down (turning to Page Up at the
+// end, so that every step moves) and a thumb drag to the end in
 // report style while the worker's pass runs (rows fetched per step counted), and F5 on the last
-// item.
+// item, one change notice, a burst of 1 000, cancelling the queue of every item. The combo box
+// resolving a typed relative path.
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for work that
 // must see every item (expanding, rebuilding, refreshing), about 1 for what costs what is on
@@ -21,9 +23,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/ListView.h"
+#include "platform/controls/NativeControls.h"
 #include "platform/controls/ShlObj.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
+#include "ui/shell/cxShellComboBox.h"
 #include "ui/shell/cxShellControls.h"
 #include "ui/shell/cxShellListView.h"
 
@@ -219,19 +224,29 @@ void BM_ListPagePerStyle(benchmark::State& state) {
   state.counters["fetches_per_page"] = double(Fetches) / double(std::max(1L, Pages));
 }
 
+// Every step moves a page: at the end the keys turn to Page Up (10 000 rows are only some 300
+// pages, and a Page Down at the end moves nothing, which made the small folder's run cheaper per
+// step and its growth ratio look like 2.7).
 void BM_ListPageDown1000(benchmark::State& state) {
   TListFixture F(int(state.range(0)));
-  long Fetches = 0;
+  long Fetches = 0, Still = 0;
   for (auto _ : state) {
     F.List->SetItemIndex(0);
     const long Before = F.List->Fetches;
+    WPARAM Key = VK_NEXT;
     for (int I = 0; I < 1000; ++I) {
-      SendMessage(F.List->Handle(), WM_KEYDOWN, VK_NEXT, 0);
+      const int Focus = ListView_GetNextItem(F.List->Handle(), -1, LVNI_FOCUSED);
+      SendMessage(F.List->Handle(), WM_KEYDOWN, Key, 0);
       F.Paint();
+      if (ListView_GetNextItem(F.List->Handle(), -1, LVNI_FOCUSED) == Focus) {
+        ++Still;
+        Key = Key == VK_NEXT ? VK_PRIOR : VK_NEXT;
+      }
     }
     Fetches += F.List->Fetches - Before;
   }
   state.counters["fetches_per_step"] = double(Fetches) / double(state.iterations()) / 1000.0;
+  state.counters["steps_not_moving"] = double(Still) / double(state.iterations());
 }
 
 void BM_ListThumbToEnd(benchmark::State& state) {
@@ -257,6 +272,75 @@ void BM_ListF5OnTheLast(benchmark::State& state) {
   }
 }
 
+// A change notice: the folder listed again.
+void BM_ListOneNotice(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    SendMessage(F.List->Handle(), SHM_REFRESHAFTERDROP, 0, 0);
+    F.Paint();
+  }
+}
+
+// A burst of 1 000 notices: the first refill drops the others still queued.
+void BM_ListBurstOf1000Notices(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  for (auto _ : state) {
+    for (int I = 0; I < 1000; ++I) PostMessage(F.List->Handle(), SHM_REFRESHAFTERDROP, 0, 0);
+    F.Paint();
+  }
+}
+
+// Cancelling the requests of every item (queued again, untimed, before each cancel).
+void BM_ListCancelQueue(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  TcxShellListViewProducer* P = F.List->Producer();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // One pause of the worker around all the requests (each would wait for its own otherwise).
+    F.List->ItemsInfoGatherer()->Pause();
+    for (int I = 0; I < P->ItemCount(); ++I) P->RequestItemInfo(I, false);
+    F.List->ItemsInfoGatherer()->Resume();
+    state.ResumeTiming();
+    P->CancelRequests();
+  }
+}
+
+// One priority request from the window thread: its pause of the worker is acknowledged at once
+// (the worker used to see it only at its next 10 ms round).
+void BM_ListRequestOne(benchmark::State& state) {
+  TListFixture F(int(state.range(0)));
+  TcxShellListViewProducer* P = F.List->Producer();
+  const int Last = P->ItemCount() - 1;
+  for (auto _ : state) P->RequestItemInfo(Last, true);
+}
+
+// The combo box resolving typed text: the relative path of the last subfolder, then its name as
+// a folder of the drop-down would not know it (found by the shell's parse, not by a walk).
+void BM_ComboResolveTyped(benchmark::State& state) {
+  const std::string Parent = BigFolderParent(int(state.range(0)));
+  static bool Started = false;
+  if (!Started) {
+    InitScreen(1024, 768);
+    InitNativeControls();
+    ShellUseThemeIcons(false);
+    Started = true;
+  }
+  auto Form = std::make_unique<TForm>(nullptr, 0);
+  auto* Combo = new TcxShellComboBox(Form.get());
+  Combo->Properties()->Root()->SetCustomPath(Parent);
+  Combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
+  Combo->SetParent(Form.get());
+  Form->Show();
+  ProcessMessages();
+  char Name[48];
+  std::snprintf(Name, sizeof Name, "big/folder%06d", int(state.range(0)) - 1);
+  for (auto _ : state) {
+    Combo->DisplayValueToEditValue(Variant(String(Name)));
+    benchmark::DoNotOptimize(Combo->AbsolutePidl());
+    Combo->DisplayValueToEditValue(Variant(String()));
+  }
+}
+
 BENCHMARK(BM_ListRefillToFirstPaint)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPagePerStyle)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPageDown1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -267,6 +351,11 @@ BENCHMARK(BM_ScrollToEnd)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchma
 BENCHMARK(BM_NoticeRebuild)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOneAdded)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResolveLast)->Arg(10000)->Arg(100000)->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListOneNotice)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBurstOf1000Notices)->Arg(10000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListCancelQueue)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListRequestOne)->Arg(10000)->Arg(100000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComboResolveTyped)->Arg(10000)->Arg(100000)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

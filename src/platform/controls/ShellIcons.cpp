@@ -1,4 +1,5 @@
-// The system image list of the shell (small icons and overlays) and the file information
+// The system image lists of the shell (16 x 16 and 32 x 32, the same icons and overlays at the
+// same indexes; a file's icon is its type's generic icon, by name) and the file information
 // routine; the shell library's entries bound at run time.
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Png.h"
+#include "platform/rtl/MimeInfo.h"
 
 namespace bx_controls::shell {
 namespace {
@@ -19,6 +21,23 @@ std::atomic<bool> UseThemeIcons{true};
 std::atomic<bool> EntriesAvailable{true};
 std::once_flag IconsOnce;
 HIMAGELIST SystemSmallIcons = nullptr;
+HIMAGELIST SystemLargeIcons = nullptr;
+
+// The generic icons of file types (the desktop's names, MimeInfo.h), after the fixed icons; a
+// drawn one is the file with a band of its colour.
+struct TGenericIcon {
+  const char* Name;
+  uint32_t Colour;
+};
+constexpr TGenericIcon GenericIcons[] = {
+    {"image-x-generic", 0xFF2E9E4Fu},        {"audio-x-generic", 0xFFE08A1Eu},
+    {"video-x-generic", 0xFF8E44ADu},        {"package-x-generic", 0xFF8B5A2Bu},
+    {"font-x-generic", 0xFF34495Eu},         {"x-office-document", 0xFF2A6FDBu},
+    {"x-office-spreadsheet", 0xFF1E8449u},   {"x-office-presentation", 0xFFD35400u},
+    {"x-office-drawing", 0xFFC0392Bu},       {"application-x-executable", 0xFF7F8C8Du},
+    {"text-x-script", 0xFF16A085u},          {"text-html", 0xFF2980B9u},
+};
+constexpr int GenericIconCount = int(sizeof GenericIcons / sizeof GenericIcons[0]);
 
 // ---- Drawn icons ----------------------------------------------------------------------------------
 struct TIconPainter {
@@ -118,10 +137,19 @@ const char* ThemeIconFile(TShellIcon Which) {
   }
 }
 
-int AddThemeIcon(HIMAGELIST List, TShellIcon Which) {
-  const char* File = ThemeIconFile(Which);
-  if (!File) return -1;
-  HBITMAP B = LoadPngBitmap(std::string("/usr/share/icons/Adwaita/16x16/") + File);
+// The theme's file of icon I (fixed or generic); null for none.
+std::string ThemeIconPath(int I) {
+  if (I < siIconCount) {
+    const char* File = ThemeIconFile(TShellIcon(I));
+    return File ? File : "";
+  }
+  return std::string("mimetypes/") + GenericIcons[I - siIconCount].Name + ".png";
+}
+
+int AddThemeIcon(HIMAGELIST List, int I, int Size) {
+  const std::string File = ThemeIconPath(I);
+  if (File.empty()) return -1;
+  HBITMAP B = LoadPngBitmap("/usr/share/icons/Adwaita/" + std::to_string(Size) + "x" + std::to_string(Size) + "/" + File);
   if (!B) return -1;
   int Index = ImageList_Add(List, B, nullptr);
   DeleteObject(B);
@@ -129,22 +157,57 @@ int AddThemeIcon(HIMAGELIST List, TShellIcon Which) {
   return -1;
 }
 
-void FillSystemIcons() {
-  SystemSmallIcons = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, siIconCount, 4);
-  for (int I = 0; I < siIconCount; ++I) {
-    auto Which = TShellIcon(I);
-    if (UseThemeIcons && AddThemeIcon(SystemSmallIcons, Which) == I) continue;
-    TIconPainter P;
-    DrawIcon(Which, P);
-    ImageList_InsertPixels(SystemSmallIcons, -1, P.Pixels);
+void DrawAnyIcon(int I, TIconPainter& P) {
+  if (I < siIconCount) {
+    DrawIcon(TShellIcon(I), P);
+    return;
   }
-  ImageList_SetOverlayImage(SystemSmallIcons, siShareOverlay, 1);
-  ImageList_SetOverlayImage(SystemSmallIcons, siLinkOverlay, 2);
+  DrawIcon(siFile, P);
+  P.Fill(4, 2, 12, 5, GenericIcons[I - siIconCount].Colour);
+}
+
+void FillSystemIcons() {
+  const int Count = siIconCount + GenericIconCount;
+  SystemSmallIcons = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, Count, 4);
+  SystemLargeIcons = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, Count, 4);
+  for (int I = 0; I < Count; ++I) {
+    TIconPainter P;
+    DrawAnyIcon(I, P);
+    if (!UseThemeIcons || AddThemeIcon(SystemSmallIcons, I, 16) != I) {
+      ImageList_InsertPixels(SystemSmallIcons, -1, P.Pixels);
+    }
+    if (!UseThemeIcons || AddThemeIcon(SystemLargeIcons, I, 32) != I) {
+      // The drawn icon at twice its size.
+      uint32_t Large[32 * 32];
+      for (int Y = 0; Y < 32; ++Y)
+        for (int X = 0; X < 32; ++X) Large[Y * 32 + X] = P.Pixels[(Y / 2) * 16 + X / 2];
+      ImageList_InsertPixels(SystemLargeIcons, -1, Large);
+    }
+  }
+  for (HIMAGELIST L : {SystemSmallIcons, SystemLargeIcons}) {
+    ImageList_SetOverlayImage(L, siShareOverlay, 1);
+    ImageList_SetOverlayImage(L, siLinkOverlay, 2);
+  }
 }
 
 HIMAGELIST SmallIcons() {
   std::call_once(IconsOnce, FillSystemIcons);
   return SystemSmallIcons;
+}
+
+HIMAGELIST LargeIcons() {
+  std::call_once(IconsOnce, FillSystemIcons);
+  return SystemLargeIcons;
+}
+
+// A file's icon: its type's generic icon, found by its name alone (never its content), else
+// the plain file.
+int FileIconOf(const std::string& Name) {
+  const String Generic = MimeTypeGenericIcon(MimeTypeOfFileName(Name));
+  if (Generic.empty()) return siFile;
+  for (int K = 0; K < GenericIconCount; ++K)
+    if (Generic == GenericIcons[K].Name) return siIconCount + K;
+  return siFile;
 }
 
 TShellIcon IconOf(const TLocation& L, bool Folder, bool Open) {
@@ -173,6 +236,7 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
   SHFILEINFOA& Out = Info && InfoSize >= sizeof(SHFILEINFOA) ? *Info : Scratch;
   bool Open = Flags & SHGFI_OPENICON;
   TShellIcon Icon = siFile;
+  int IconIndex = -1;  // a file's generic icon, else Icon
   std::string Name, TypeName;
   ULONG Attrs = 0;
   if (Flags & SHGFI_PIDL) {
@@ -184,6 +248,7 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
     if (L.Kind == TLocation::lkPath && !Folder && lstat(L.Path.c_str(), &St) != 0) return 0;  // gone
     Icon = IconOf(L, Folder, Open);
     Name = L.Name;
+    if (Icon == siFile) IconIndex = FileIconOf(Name);
     TypeName = Folder ? "Folder" : "File";
     Attrs = Folder ? SFGAO_FOLDER : 0;
     if (L.Kind == TLocation::lkPath) Attrs |= SFGAO_FILESYSTEM;
@@ -199,9 +264,10 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
     Icon = Folder ? (Open ? siFolderOpen : siFolder) : siFile;
     auto Slash = P.find_last_of("/\\");
     Name = Slash == std::string::npos ? P : P.substr(Slash + 1);
+    if (Icon == siFile) IconIndex = FileIconOf(Name);
     TypeName = Folder ? "Folder" : "File";
   }
-  Out.iIcon = Icon;
+  Out.iIcon = IconIndex >= 0 ? IconIndex : int(Icon);
   if (Flags & SHGFI_DISPLAYNAME) {
     Name = Utf8Repaired(Name);  // shown: invalid bytes visible
     std::strncpy(Out.szDisplayName, Name.c_str(), sizeof Out.szDisplayName - 1);
@@ -224,7 +290,8 @@ DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* In
       Attrs &= Asked;
   }
   if (Flags & SHGFI_ATTRIBUTES) Out.dwAttributes = Attrs;
-  if (Flags & SHGFI_SYSICONINDEX) return reinterpret_cast<DWORD_PTR>(SmallIcons());
+  if (Flags & SHGFI_SYSICONINDEX)
+    return reinterpret_cast<DWORD_PTR>((Flags & SHGFI_SMALLICON) ? SmallIcons() : LargeIcons());
   return 1;
 }
 

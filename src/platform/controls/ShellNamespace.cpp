@@ -583,13 +583,15 @@ private:
 // ---- Lists ----------------------------------------------------------------------------------------
 
 TItemBytes MakeItem(uint8_t Kind, const std::string& Data, uint8_t Flags) {
-  TItemBytes Item;
-  size_t Size = 3 + (Kind == kMount ? 1 : 0) + Data.size();
-  Item.push_back(uint8_t(Size & 0xFF));
-  Item.push_back(uint8_t(Size >> 8));
-  Item.push_back(Kind);
-  if (Kind == kMount) Item.push_back(Flags);
-  Item.insert(Item.end(), Data.begin(), Data.end());
+  // Sized at once and filled in place (GCC's release build warned falsely about the appends).
+  const size_t Head = Kind == kMount ? 4 : 3;
+  const size_t Size = Head + Data.size();
+  TItemBytes Item(Size);
+  Item[0] = uint8_t(Size & 0xFF);
+  Item[1] = uint8_t(Size >> 8);
+  Item[2] = Kind;
+  if (Kind == kMount) Item[3] = Flags;
+  if (!Data.empty()) std::memcpy(Item.data() + Head, Data.data(), Data.size());
   return Item;
 }
 

@@ -237,7 +237,9 @@ struct SHFILEINFOA {
 // touching the disk); for a list of an item that does not exist the result is 0.
 DWORD_PTR SHGetFileInfoA(const char* Path, DWORD FileAttributes, SHFILEINFOA* Info, UINT InfoSize, UINT Flags);
 
-// The icons of the system image list (16 by 16, and the overlays 1 shared, 2 link).
+// The icons of the system image lists (16 by 16 with SHGFI_SMALLICON, else 32 by 32; the
+// overlays 1 shared, 2 link), followed by the generic icons of file types: a file's icon is its
+// type's generic icon by its name (MimeInfo.h), else siFile.
 enum TShellIcon { siFile, siFolder, siFolderOpen, siHome, siComputer, siDrive, siRemovable, siDesktop,
                   siTrash, siShareOverlay, siLinkOverlay, siIconCount };
 // Where the icons come from: the installed icon theme (Adwaita PNGs, a missing one drawn) or

@@ -8,6 +8,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniText.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/MimeInfo.h"
 
 // --- The tree -----------------------------------------------------------------------------------
 
@@ -226,6 +227,22 @@ public:
   TRegKey Root;
   bool LoadFailed = false;
   bool Loaded = false;
+  // The classes root has no file: it answers from the desktop's file types (MimeInfo.h), a
+  // file extension's key naming its type and a type's key its description, as default values.
+  bool ClassesRoot = false;
+
+  void AddClassKey(const String& name) {
+    if (!ClassesRoot || name.empty() || Root.Child(name)) return;
+    String text;
+    if (name.size() > 1 && name[0] == '.')
+      text = MimeTypeOfFileName("x" + name);
+    else if (name.find('/') != String::npos)
+      text = MimeTypeComment(name);
+    if (text.empty()) return;
+    TRegValue v;
+    v.Text = text;
+    Root.AddChild(name)->Values.push_back(std::move(v));
+  }
   struct {
     bool Exists = false;
     Int64 Size = -1;
@@ -271,7 +288,9 @@ public:
   // The key at an absolute path ("" = root); with Create, missing keys are made.
   TRegKey* Find(const String& path, bool create) {
     TRegKey* k = &Root;
-    for (const auto& part : SplitPath(path)) {
+    const std::vector<String> parts = SplitPath(path);
+    if (!parts.empty()) AddClassKey(parts.front());
+    for (const auto& part : parts) {
       TRegKey* next = k->Child(part);
       if (!next) {
         if (!create) return nullptr;
@@ -285,8 +304,14 @@ public:
 
 // --- TSettingsStore -------------------------------------------------------------------------------
 
+namespace {
+const char* const ClassesRootName = "HKEY_CLASSES_ROOT";
+}  // namespace
+
 TSettingsStore::TSettingsStore(const String& RootName)
-    : FData(std::make_unique<TStoreData>()), FRootName(RootName) {}
+    : FData(std::make_unique<TStoreData>()), FRootName(RootName) {
+  FData->ClassesRoot = TIniText::SameName(FRootName, ClassesRootName);
+}
 
 TSettingsStore::~TSettingsStore() = default;
 
@@ -294,6 +319,7 @@ void TSettingsStore::SetRootName(const String& RootName) {
   if (RootName == FRootName) return;
   FRootName = RootName;
   FData = std::make_unique<TStoreData>();
+  FData->ClassesRoot = TIniText::SameName(FRootName, ClassesRootName);
   CloseKey();
 }
 
@@ -302,6 +328,10 @@ String TSettingsStore::FileName() const {
 }
 
 void TSettingsStore::Refresh() {
+  if (FData->ClassesRoot) {
+    FData->Loaded = true;
+    return;
+  }
   const String file = FileName();
   struct stat st{};
   const bool exists = ::stat(file.c_str(), &st) == 0;
@@ -329,6 +359,11 @@ void TSettingsStore::Refresh() {
 }
 
 void TSettingsStore::Save() {
+  if (FData->ClassesRoot) {
+    // Nothing is kept: the keys come back from the file types as they are.
+    FData->Root = TRegKey();
+    throw ERegistryException(String(ClassesRootName) + " is read-only");
+  }
   const String file = FileName();
   if (FData->LoadFailed)
     throw ERegistryException("Unable to write to " + file + ". The file could not be read, so it is left as it is");
@@ -395,6 +430,7 @@ bool TSettingsStore::DeleteKey(const String& Key) {
   const String path = ResolvePath(Key);
   if (path.empty()) return false;   // the root itself stays
   Refresh();
+  if (FData->ClassesRoot && FData->Find(path, false)) Save();   // refused: read-only
   const auto parts = SplitPath(path);
   TRegKey* parent = FData->Find(JoinPath(parts, parts.size() - 1), false);
   if (!parent) return false;

@@ -13,6 +13,10 @@
 // and "@" instead of "Name" for the key's default (unnamed) value. Key and value names compare
 // without regard to case and keep their first case. Key paths use "\" between keys.
 //
+// The root "HKEY_CLASSES_ROOT" has no file and is read-only: a file extension's key (".kml")
+// holds the file type as its default value, the type's key its description (MimeInfo.h);
+// writing to it raises ERegistryException.
+//
 // Every change is written at once through a temporary file and a rename; the store reads the
 // file again when another store (or process) has changed it. Lines the store cannot parse are
 // kept and written back unchanged. Failures to write raise ERegistryException naming the file.

@@ -369,6 +369,7 @@ private:
   int FPauseCount = 0;
   TEvent FPauseEvent;
   TEvent FStopEvent;
+  TEvent FWakeEvent{false, false};  // auto-reset: wakes the worker from its wait
 };
 
 // ---- Change notices -------------------------------------------------------------------------------

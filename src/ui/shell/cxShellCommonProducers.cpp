@@ -321,6 +321,7 @@ TcxShellItemsInfoGatherer::~TcxShellItemsInfoGatherer() {
 
 void TcxShellItemsInfoGatherer::StopThread() {
   FStopEvent.SetEvent();
+  FWakeEvent.SetEvent();
   if (FThread) FThread->WaitFor();
 }
 
@@ -329,12 +330,16 @@ void TcxShellItemsInfoGatherer::Pause() {
   // A stale acknowledgement of the last pause must not count for this one.
   FPauseAck.ResetEvent();
   FPauseEvent.SetEvent();
+  FWakeEvent.SetEvent();  // an idle worker acknowledges at once, not at its next round
   if (FThread && !FThread->Finished()) FPauseAck.WaitFor(INFINITE);
 }
 
 void TcxShellItemsInfoGatherer::Resume() {
   if (FPauseCount <= 0) return;
-  if (--FPauseCount == 0) FPauseEvent.ResetEvent();
+  if (--FPauseCount == 0) {
+    FPauseEvent.ResetEvent();
+    FWakeEvent.SetEvent();  // requests queued meanwhile start now
+  }
 }
 
 int TcxShellItemsInfoGatherer::QueuedCount() {
@@ -413,7 +418,9 @@ void TcxShellItemsInfoGatherer::ThreadProc() {
     }
     if (FStopEvent.IsSet()) break;
     if (FPauseEvent.IsSet()) FPauseAck.SetEvent();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Until a pause, a resume or the stop wakes it (the state is looked at again after every
+    // wake, so none is lost); a queue filled otherwise is seen within 10 ms.
+    FWakeEvent.WaitFor(10);
   }
   // A pause asked while stopping is acknowledged too.
   FPauseAck.SetEvent();

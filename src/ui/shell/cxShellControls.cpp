@@ -247,8 +247,12 @@ TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : T
   FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
   FRoot = std::make_unique<TcxShellTreeRoot>(this, nullptr);
   FRoot->OnRootChanged = [this](TObject*) {
-    if (FListView && FListView->HandleAllocated() && !(Parent() && Parent()->ComponentState().Contains(csLoading)))
+    if (Parent() && Parent()->ComponentState().Contains(csLoading)) return;
+    TcxObjectLinkScope Link(this);
+    if (FListView && FListView->HandleAllocated())
       SendMessage(FListView->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
+    if (Link.Alive() && FComboBox && FComboBox->HandleAllocated())
+      SendMessage(FComboBox->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
   };
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FDragDropSettings->OnChange = [this](TObject* S) { DragSettingsChanged(S); };
@@ -541,14 +545,28 @@ void TcxCustomInnerShellTreeView::SetListView(TcxCustomInnerShellListView* Value
 void TcxCustomInnerShellTreeView::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomTreeView::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FListView) FListView = nullptr;
+  if (Operation == opRemove && AComponent == FComboBox) FComboBox = nullptr;
+}
+
+void TcxCustomInnerShellTreeView::SetComboBox(TWinControl* Value) {
+  if (FComboBox == Value) return;
+  if (FComboBox) FComboBox->RemoveFreeNotification(this);
+  FComboBox = Value;
+  if (FComboBox) FComboBox->FreeNotification(this);
 }
 
 void TcxCustomInnerShellTreeView::SynchronizeLinked() {
-  if (!FListView || cxShellSynchronizing() || !HandleAllocated()) return;
+  if ((!FListView && !FComboBox) || cxShellSynchronizing() || !HandleAllocated()) return;
   TTreeNode* Node = Selected() ? Selected() : Items()->GetFirstNode();
   if (!Node) return;
   TPidlPtr Folder(GetNodePidl(Node));
   if (!Folder) return;
+  if (FComboBox && FComboBox->HandleAllocated()) {
+    TcxObjectLinkScope Link(this);
+    SendMessage(FComboBox->Handle(), SHM_SELECTFOLDER, WPARAM(Folder.get()), 0);
+    if (!Link.Alive() || !FListView) return;
+  }
+  if (!FListView) return;
   bool Old = cxShellSynchronizing();
   cxShellSynchronizing() = true;
   struct TEnd {
@@ -1010,6 +1028,11 @@ void TcxCustomInnerShellTreeView::WndProc(TMessage& M) {
       return;
     case SHM_SHELLNOTIFY: ShellChangeNotify(M.WParam, M.LParam); return;
     case SHM_RESTORESELECTION: RestoreSelection(reinterpret_cast<LPITEMIDLIST>(M.WParam)); return;
+    case WM_DESTROY:
+      // The window may go with its parent's, without DestroyWnd: the drop target's registration
+      // (and the reference it holds) ends with the window either way.
+      RevokeDragDrop(Handle());
+      break;
     case CN_NOTIFY: {
       // Nodes leave the tree as shell items, not through the class library's drag.
       const auto* Hdr = reinterpret_cast<const NMHDR*>(M.LParam);

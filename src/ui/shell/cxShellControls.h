@@ -68,6 +68,7 @@ private:
 };
 
 class TcxShellTreeDropTarget;
+class TcxShellListDropTarget;
 
 class TcxCustomInnerShellTreeView : public TCustomTreeView, public IcxContainerInnerControl {
   BX_CLASS(TcxCustomInnerShellTreeView, TCustomTreeView)
@@ -116,6 +117,9 @@ public:
   // The linked list view: it shows the folder selected here, and its navigation selects here.
   TcxCustomInnerShellListView* ListView() const { return FListView; }
   void SetListView(TcxCustomInnerShellListView* Value);
+  // The linked shell combo box: it gets the folder shown here (45378) and root changes (45379).
+  TWinControl* ComboBox() const { return FComboBox; }
+  void SetComboBox(TWinControl* Value);
   // Moves the linked controls to the selected folder (the top node's without a selection).
   void SynchronizeLinked();
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -187,6 +191,7 @@ private:
   TcxShellTreeDropTarget* FDropTarget = nullptr;  // counted: released with the tree
   TcxShellChangeRegistration FChangeRegistration;
   TcxCustomInnerShellListView* FListView = nullptr;  // guarded by free notification
+  TWinControl* FComboBox = nullptr;                  // guarded by free notification
 };
 
 class TcxInnerShellTreeView : public TcxCustomInnerShellTreeView {
@@ -280,9 +285,18 @@ public:
   void NavigateUp();
   // A change notice came while a menu, an edit or a drag ran: one refill follows at its end.
   bool Stale() const { return FStale; }
+  // The item shown as the drop target (-1: none, or the folder itself).
+  int DropIndex() const;
+  // The drop target of an item (-1: the folder shown); a new reference, null for none.
+  IDropTarget* FindItemDropTarget(int Index);
+  // Drags the selected items out as shell items (begin-drag notification of either button).
+  void DragSelectionOut();
   void SetViewStyle(TViewStyle Value);
   // The linked tree (set through the tree's SetListView).
   TcxCustomInnerShellTreeView* TreeView() const { return FTreeView; }
+  // The linked shell combo box: it gets the folder shown here (45378) and root changes (45379).
+  TWinControl* ComboBox() const { return FComboBox; }
+  void SetComboBox(TWinControl* Value);
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TcxShellAddFolderEvent OnAddFolder;
@@ -331,7 +345,10 @@ private:
   bool FStale = false;
   // The relative list of the item being renamed, taken when its edit began.
   TPidlPtr FEditPidl;
+  TcxShellListDropTarget* FDropTarget = nullptr;  // counted: released with the list
+  friend class TcxShellListDropTarget;
   TcxCustomInnerShellTreeView* FTreeView = nullptr;  // guarded by free notification
+  TWinControl* FComboBox = nullptr;                  // guarded by free notification
   friend class TcxCustomInnerShellTreeView;
 };
 

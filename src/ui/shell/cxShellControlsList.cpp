@@ -43,6 +43,125 @@ String ShellTypeNameOf(const String& FileName) {
 
 }  // namespace
 
+// What the list registers for drops: it passes the drag on to the drop target of the item under
+// the cursor (the shown folder's own where no item is) and shows that item highlighted. The
+// targets are the shell's, so its rules (no folder into itself, also through a link or a bind)
+// hold here as in the tree.
+class TcxShellListDropTarget final : public TInterfacedObject<IDropTarget> {
+public:
+  explicit TcxShellListDropTarget(TcxCustomInnerShellListView* AList) : FList(AList) {}
+  void Detach() {
+    LeaveTarget();
+    FData = TComPtr<IDataObject>();
+    FList = nullptr;
+  }
+  HRESULT QueryInterface(const IID& Iid, void** Object) override {
+    if (!Object) return E_POINTER;
+    *Object = nullptr;
+    if (Iid != IID_IUnknown && Iid != IID_IDropTarget) return E_NOINTERFACE;
+    *Object = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT DragEnter(IDataObject* Data, DWORD Keys, POINTL Point, DWORD* Effect) override {
+    if (!FList || !Effect) return E_FAIL;
+    FData = TComPtr<IDataObject>(Data);
+    if (!FOver) {
+      FOver = true;
+      ++FList->FBusy;  // notices meanwhile wait for the end of the drag
+    }
+    if (!Track(Point)) {
+      *Effect = DROPEFFECT_NONE;
+      return S_OK;
+    }
+    return FTarget->DragEnter(Data, Keys, Point, Effect);
+  }
+  HRESULT DragOver(DWORD Keys, POINTL Point, DWORD* Effect) override {
+    if (!FList || !Effect) return E_FAIL;
+    IDropTarget* Was = FTarget.Get();
+    if (!Track(Point)) {
+      *Effect = DROPEFFECT_NONE;
+      return S_OK;
+    }
+    if (FTarget.Get() != Was) {
+      DWORD Entered = *Effect;
+      if (HRESULT R = FTarget->DragEnter(FData.Get(), Keys, Point, &Entered); FAILED(R)) return R;
+    }
+    return FTarget->DragOver(Keys, Point, Effect);
+  }
+  HRESULT DragLeave() override {
+    FData = TComPtr<IDataObject>();
+    LeaveTarget();
+    EndOver();
+    return S_OK;
+  }
+  HRESULT Drop(IDataObject* Data, DWORD Keys, POINTL Point, DWORD* Effect) override {
+    if (!FList || !Effect) return E_FAIL;
+    IDropTarget* Was = FTarget.Get();
+    HRESULT R = S_OK;
+    if (!Track(Point)) {
+      *Effect = DROPEFFECT_NONE;
+    } else {
+      if (FTarget.Get() != Was) {
+        DWORD Entered = *Effect;
+        R = FTarget->DragEnter(Data, Keys, Point, &Entered);
+      }
+      if (SUCCEEDED(R)) R = FTarget->Drop(Data, Keys, Point, Effect);
+      // Dropped on the folder shown: it lists its items again.
+      if (FList && FDropIndex < 0) FList->FStale = true;
+    }
+    FData = TComPtr<IDataObject>();
+    LeaveTarget();
+    EndOver();
+    return R;
+  }
+  int DropIndex() const { return FDropIndex; }
+
+private:
+  void EndOver() {
+    if (!FOver) return;
+    FOver = false;
+    if (FList) FList->EndBusy();
+  }
+  // The target under the point; false for none (the old one is left).
+  bool Track(const POINTL& Point) {
+    POINT P{Point.x, Point.y};
+    ::ScreenToClient(FList->Handle(), &P);
+    LVHITTESTINFO Hit{};
+    Hit.pt = P;
+    const int Index = int(SendMessage(FList->Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit)));
+    const int Item = Index >= 0 && (Hit.flags & LVHT_ONITEM) ? Index : -1;
+    if (Item == FDropIndex && FTarget) return true;
+    LeaveTarget();
+    IDropTarget* Found = FList->FindItemDropTarget(Item);
+    if (!Found) return false;
+    FTarget = TComPtr<IDropTarget>(Found);
+    Found->Release();  // the pointer holds the one reference
+    SetDropIndex(Item);
+    return true;
+  }
+  void SetDropIndex(int Index) {
+    if (FList && FList->HandleAllocated() && FDropIndex >= 0)
+      ListView_SetItemState(FList->Handle(), FDropIndex, 0, LVIS_DROPHILITED);
+    FDropIndex = Index;
+    if (FList && FList->HandleAllocated() && Index >= 0)
+      ListView_SetItemState(FList->Handle(), Index, LVIS_DROPHILITED, LVIS_DROPHILITED);
+  }
+  void LeaveTarget() {
+    if (FTarget) {
+      TComPtr<IDropTarget> T = FTarget;
+      FTarget = TComPtr<IDropTarget>();
+      T->DragLeave();
+    }
+    SetDropIndex(-1);
+  }
+  TcxCustomInnerShellListView* FList;
+  TComPtr<IDataObject> FData;
+  TComPtr<IDropTarget> FTarget;
+  int FDropIndex = -1;
+  bool FOver = false;
+};
+
 bool& cxShellSynchronizing() {
   static bool Flag = false;
   return Flag;
@@ -149,8 +268,12 @@ TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : T
   FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
   FRoot = std::make_unique<TcxShellListRoot>(this, nullptr);
   FRoot->OnRootChanged = [this](TObject*) {
-    if (FTreeView && FTreeView->HandleAllocated() && !(Parent() && Parent()->ComponentState().Contains(csLoading)))
+    if (Parent() && Parent()->ComponentState().Contains(csLoading)) return;
+    TcxObjectLinkScope Link(this);
+    if (FTreeView && FTreeView->HandleAllocated())
       SendMessage(FTreeView->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
+    if (Link.Alive() && FComboBox && FComboBox->HandleAllocated())
+      SendMessage(FComboBox->Handle(), SHM_ROOTCHANGED, WPARAM(static_cast<TcxCustomShellRoot*>(FRoot.get())), 0);
   };
   FDragDropSettings = std::make_unique<TcxDragDropSettings>();
   FOptions = std::make_unique<TcxShellListViewOptions>(this);
@@ -170,6 +293,12 @@ TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : T
 TcxCustomInnerShellListView::~TcxCustomInnerShellListView() {
   if (FTreeView) FTreeView->SetListView(nullptr);
   UnregisterShellChangeNotify(FChangeRegistration);
+  if (HandleAllocated()) RevokeDragDrop(Handle());
+  if (FDropTarget) {
+    FDropTarget->Detach();
+    FDropTarget->Release();
+    FDropTarget = nullptr;
+  }
   FProducer.reset();  // cancels its requests first
   FOptions.reset();
   FDragDropSettings.reset();
@@ -181,13 +310,72 @@ void TcxCustomInnerShellListView::CreateWnd() {
   TCustomListView::CreateWnd();
   ListView_SetImageList(Handle(), FSmallImages, LVSIL_SMALL);
   ListView_SetImageList(Handle(), FLargeImages, LVSIL_NORMAL);
+  if (!FDropTarget) {
+    FDropTarget = new TcxShellListDropTarget(this);
+    FDropTarget->AddRef();
+  }
+  RegisterDragDrop(Handle(), FDropTarget);
   if (!FRoot->Pidl()) FRoot->CheckRoot();
   Refill();
 }
 
 void TcxCustomInnerShellListView::DestroyWnd() {
   UnregisterShellChangeNotify(FChangeRegistration);
+  if (HandleAllocated()) RevokeDragDrop(Handle());
   TCustomListView::DestroyWnd();
+}
+
+int TcxCustomInnerShellListView::DropIndex() const { return FDropTarget ? FDropTarget->DropIndex() : -1; }
+
+IDropTarget* TcxCustomInnerShellListView::FindItemDropTarget(int Index) {
+  IDropTarget* Target = nullptr;
+  IShellFolder* Folder = FProducer->ShellFolder();
+  if (!Folder) return nullptr;
+  if (Index < 0) {
+    Folder->CreateViewObject(Handle(), IID_IDropTarget, reinterpret_cast<void**>(&Target));
+    return Target;
+  }
+  TPidlPtr Item;
+  bool IsFolder = false;
+  FProducer->BeginRead();
+  if (Index < FProducer->ItemCount()) {
+    Item.reset(CopyPidl(FProducer->Item(Index)->Pidl));
+    IsFolder = FProducer->Item(Index)->IsFolder;
+  }
+  FProducer->EndRead();
+  if (!Item) return nullptr;
+  if (IsFolder) {
+    TComPtr<IShellFolder> Sub;
+    if (SUCCEEDED(Folder->BindToObject(Item.get(), nullptr, IID_IShellFolder, Sub.ReceiveVoid())) && Sub)
+      Sub->CreateViewObject(Handle(), IID_IDropTarget, reinterpret_cast<void**>(&Target));
+    return Target;
+  }
+  LPCITEMIDLIST Items[] = {Item.get()};
+  Folder->GetUIObjectOf(Handle(), 1, Items, IID_IDropTarget, nullptr, reinterpret_cast<void**>(&Target));
+  return Target;
+}
+
+void TcxCustomInnerShellListView::DragSelectionOut() {
+  if (!HandleAllocated()) return;
+  // The selected items' lists, copied, and the folder, held for the drag's time.
+  std::vector<TPidlPtr> Lists;
+  TComPtr<IShellFolder> Folder(FProducer->ShellFolder());
+  FProducer->BeginRead();
+  for (int I = ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); I >= 0;
+       I = ListView_GetNextItem(Handle(), I, LVNI_SELECTED))
+    if (I < FProducer->ItemCount()) Lists.emplace_back(CopyPidl(FProducer->Item(I)->Pidl));
+  FProducer->EndRead();
+  if (Lists.empty() || !Folder) return;
+  std::vector<LPCITEMIDLIST> Items;
+  for (const TPidlPtr& L : Lists) Items.push_back(L.get());
+  TcxObjectLinkScope Link(this);
+  ++FBusy;
+  DWORD Effect = DROPEFFECT_NONE;
+  cxShellDragItems(this, Handle(), Folder.Get(), Items, FDragDropSettings->DropEffectValue(), &Effect);
+  if (!Link.Alive()) return;
+  // The items moved away (or anything else changed meanwhile): listed again.
+  if (Effect == DROPEFFECT_MOVE) FStale = true;
+  EndBusy();
 }
 
 void TcxCustomInnerShellListView::DoAddFolder(TcxShellFolder* AFolder, bool& ACanAdd) {
@@ -293,6 +481,12 @@ void TcxCustomInnerShellListView::Navigate(LPCITEMIDLIST List) {
   if (!cxShellSynchronizing() && FTreeView && FTreeView->HandleAllocated() && FRoot->Pidl()) {
     TPidlPtr Shown(CopyPidl(FRoot->Pidl()));
     SendMessage(FTreeView->Handle(), SHM_SELECTFOLDER, WPARAM(Shown.get()), 0);
+    if (!Link.Alive()) return;
+  }
+  // And the linked combo box shows it.
+  if (!cxShellSynchronizing() && FComboBox && FComboBox->HandleAllocated() && FRoot->Pidl()) {
+    TPidlPtr Shown(CopyPidl(FRoot->Pidl()));
+    SendMessage(FComboBox->Handle(), SHM_SELECTFOLDER, WPARAM(Shown.get()), 0);
     if (!Link.Alive()) return;
   }
   if (OnAfterNavigation) OnAfterNavigation(this, FRoot->Pidl(), FRoot->GetParsingPath());
@@ -507,6 +701,20 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
       if (!ComponentState().Contains(csLoading)) Refill();
       return;
     case SHM_REFRESHAFTERDROP: ShellNotice(M.WParam, M.LParam); return;
+    case WM_DESTROY:
+      // The window may go with its parent's, without DestroyWnd.
+      RevokeDragDrop(Handle());
+      break;
+    case CN_NOTIFY: {
+      // Items leave the list as shell items, not through the class library's drag.
+      const auto* Hdr = reinterpret_cast<const NMHDR*>(M.LParam);
+      if (Hdr && (Hdr->code == LVN_BEGINDRAG || Hdr->code == LVN_BEGINRDRAG) && FDragDropSettings->AllowDragObjects() &&
+          ListView_GetSelectedCount(Handle()) > 0) {
+        DragSelectionOut();
+        return;
+      }
+      break;
+    }
     case SHM_ROOTCHANGED:
       if (!(Parent() && Parent()->ComponentState().Contains(csLoading)) && M.WParam)
         FRoot->AssignFromLinked(reinterpret_cast<TcxCustomShellRoot*>(M.WParam));
@@ -519,4 +727,12 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
 void TcxCustomInnerShellListView::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListView::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FTreeView) FTreeView = nullptr;
+  if (Operation == opRemove && AComponent == FComboBox) FComboBox = nullptr;
+}
+
+void TcxCustomInnerShellListView::SetComboBox(TWinControl* Value) {
+  if (FComboBox == Value) return;
+  if (FComboBox) FComboBox->RemoveFreeNotification(this);
+  FComboBox = Value;
+  if (FComboBox) FComboBox->FreeNotification(this);
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/controls/ShellTestTree.h"
+#include "platform/rtl/MimeInfo.h"
 #include "ControlTestUtil.h"
 
 using namespace shelltest;
@@ -316,10 +317,29 @@ TEST(ShellNamespaceTest, FileInfoGivesTheImageListAlsoForMissingPaths) {
   SHFILEINFOA Info;
   DWORD_PTR List = SHGetFileInfoA("C:\\", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   ASSERT_NE(List, 0u);
-  EXPECT_EQ(ImageList_GetImageCount(reinterpret_cast<HIMAGELIST>(List)), int(siIconCount));
+  // The small and the large list: the same icons at the same indexes, 16 and 32 pixels, with
+  // the overlays (the fixed icons, then the generic icons of file types).
+  DWORD_PTR Large = SHGetFileInfoA("C:\\", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX);
+  ASSERT_NE(Large, 0u);
+  EXPECT_NE(Large, List);
+  const struct {
+    DWORD_PTR Images;
+    int Size;
+  } Lists[] = {{List, 16}, {Large, 32}};
+  for (const auto& L : Lists) {
+    auto* H = reinterpret_cast<HIMAGELIST>(L.Images);
+    EXPECT_GT(ImageList_GetImageCount(H), int(siIconCount));
+    EXPECT_EQ(ImageList_GetImageCount(H), ImageList_GetImageCount(reinterpret_cast<HIMAGELIST>(List)));
+    int W = 0, Hh = 0;
+    ImageList_GetIconSize(H, &W, &Hh);
+    EXPECT_EQ(W, L.Size);
+    EXPECT_EQ(Hh, L.Size);
+    EXPECT_EQ(ImageList_GetOverlayImage(H, 1), int(siShareOverlay));
+    EXPECT_EQ(ImageList_GetOverlayImage(H, 2), int(siLinkOverlay));
+  }
   EXPECT_EQ(SHGetFileInfoA("C:\\CXDUMMYFOLDER", FILE_ATTRIBUTE_DIRECTORY, &Info, sizeof Info,
                            SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | SHGFI_OPENICON),
-            List);
+            Large);
   EXPECT_EQ(Info.iIcon, int(siFolderOpen));
 
   struct TCase {
@@ -334,7 +354,7 @@ TEST(ShellNamespaceTest, FileInfoGivesTheImageListAlsoForMissingPaths) {
     ASSERT_TRUE(P) << C.Path;
     EXPECT_EQ(SHGetFileInfoA(reinterpret_cast<const char*>(P), 0, &Info, sizeof Info,
                              SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME),
-              List);
+              Large);
     EXPECT_EQ(Info.iIcon, int(C.Icon)) << C.Path;
     CoTaskMemFree(P);
   }
@@ -343,6 +363,58 @@ TEST(ShellNamespaceTest, FileInfoGivesTheImageListAlsoForMissingPaths) {
   std::filesystem::remove(T.Path("home/f.txt"));
   EXPECT_EQ(SHGetFileInfoA(reinterpret_cast<const char*>(Gone), 0, &Info, sizeof Info, SHGFI_PIDL | SHGFI_SYSICONINDEX), 0u);
   CoTaskMemFree(Gone);
+}
+
+// A file's icon is its type's generic icon, by its name alone; a file of no known type, or of a
+// type whose generic icon is not among ours, gets the plain file.
+TEST(ShellNamespaceTest, FilesGetTheGenericIconOfTheirType) {
+  TShellTestTree T;
+  ShellUseThemeIcons(false);
+  const std::string Data = T.Path("xdg");
+  T.MakeFile("xdg/mime/globs2", "50:image/png:*.png\n50:application/x-tar:*.tar\n50:text/x-odd:*.odd\n");
+  T.MakeFile("xdg/mime/generic-icons", "image/png:image-x-generic\napplication/x-tar:package-x-generic\n"
+                                       "text/x-odd:no-such-generic-icon\n");
+  MimeInfoUseDataFolders({Data});
+  struct TRestore {
+    ~TRestore() { MimeInfoUseDataFolders({}); }
+  } Restore;
+  T.MakeFile("home/a.png", "not a picture at all");
+  T.MakeFile("home/B.PNG");
+  T.MakeFile("home/c.tar");
+  T.MakeFile("home/d.odd");
+  T.MakeFile("home/e.unknown", "\x89PNG\r\n");  // a picture's bytes: the name counts, not these
+  SHFILEINFOA Info;
+  auto IconOf = [&](const std::string& Rel) {
+    LPITEMIDLIST P = ParsePath(T.Path(Rel));
+    Info.iIcon = -1;
+    SHGetFileInfoA(reinterpret_cast<const char*>(P), 0, &Info, sizeof Info, SHGFI_PIDL | SHGFI_SYSICONINDEX);
+    CoTaskMemFree(P);
+    return Info.iIcon;
+  };
+  const int Png = IconOf("home/a.png"), Tar = IconOf("home/c.tar");
+  EXPECT_GE(Png, int(siIconCount));
+  EXPECT_GE(Tar, int(siIconCount));
+  EXPECT_NE(Png, Tar);
+  EXPECT_EQ(IconOf("home/B.PNG"), Png);
+  EXPECT_EQ(IconOf("home/d.odd"), int(siFile));
+  EXPECT_EQ(IconOf("home/e.unknown"), int(siFile));
+  // By path without the disk, too; folders stay folders.
+  SHGetFileInfoA("C:\\x\\photo.png", FILE_ATTRIBUTE_NORMAL, &Info, sizeof Info,
+                 SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
+  EXPECT_EQ(Info.iIcon, Png);
+  SHGetFileInfoA("C:\\x\\pics.png", FILE_ATTRIBUTE_DIRECTORY, &Info, sizeof Info,
+                 SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
+  EXPECT_EQ(Info.iIcon, int(siFolder));
+  // The generic icon is drawn apart from the plain file, in both sizes.
+  for (UINT Size : {UINT(SHGFI_SMALLICON), 0u}) {
+    auto* H = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &Info, sizeof Info, SHGFI_SYSICONINDEX | Size));
+    int W = 0, Hh = 0;
+    ImageList_GetIconSize(H, &W, &Hh);
+    std::vector<uint32_t> A(size_t(W * Hh)), B(size_t(W * Hh));
+    ASSERT_TRUE(ImageList_GetImagePixels(H, Png, A.data()));
+    ASSERT_TRUE(ImageList_GetImagePixels(H, siFile, B.data()));
+    EXPECT_NE(A, B) << W;
+  }
 }
 
 TEST(ShellNamespaceTest, EntriesSwitchOff) {

@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MimeInfo.h"
+#include "platform/rtl/SettingsStore.h"
 
 namespace {
 
@@ -94,6 +96,46 @@ TEST_F(MimeInfoTest, LoadedOnceAndSafeFromManyThreads) {
   EXPECT_EQ(MimeTypeOfFileName("f.kml"), "text/x-user-kml");
   MimeInfoUseDataFolders({FDir + "/user", FDir + "/system"});
   EXPECT_EQ(MimeTypeOfFileName("f.kml"), "text/x-later");
+}
+
+// The settings store's classes root answers from the file types, read-only, with no file.
+TEST_F(MimeInfoTest, TheClassesRootOfTheSettingsAnswersFromTheFileTypes) {
+  TSettingsStore S("HKEY_CLASSES_ROOT");
+  struct TCase {
+    const char* Key;
+    const char* Default;  // null: no such key
+  } Cases[] = {
+      {".kml", "text/x-user-kml"},
+      {".KML", "text/x-user-kml"},
+      {".brelvox", "application/x-brelvox-project"},
+      {"application/vnd.google-earth.kml+xml", "KML geographic data & more"},
+      {".unknown", nullptr},
+      {"application/gzip", nullptr},  // a type without a description
+      {"kml", nullptr},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(S.KeyExists(std::string("\\") + C.Key), C.Default != nullptr) << C.Key;
+    ASSERT_EQ(S.OpenKeyReadOnly(std::string("\\") + C.Key), C.Default != nullptr) << C.Key;
+    if (!C.Default) continue;
+    EXPECT_EQ(S.GetDataType(""), rdString);
+    EXPECT_EQ(S.ReadString(""), C.Default) << C.Key;
+    S.CloseKey();
+  }
+  // Nothing is written, and a refused change leaves what the types say.
+  ASSERT_TRUE(S.OpenKeyReadOnly(".kml"));
+  EXPECT_THROW(S.WriteString("", "changed"), ERegistryException);
+  EXPECT_EQ(S.ReadString(""), "text/x-user-kml");
+  EXPECT_THROW(S.WriteInteger("n", 1), ERegistryException);
+  EXPECT_FALSE(S.ValueExists("n"));
+  S.CloseKey();
+  EXPECT_THROW(S.OpenKey(".new", true), ERegistryException);
+  EXPECT_FALSE(S.KeyExists(".new"));
+  EXPECT_THROW(S.DeleteKey(".kml"), ERegistryException);
+  EXPECT_TRUE(S.KeyExists(".kml"));
+  EXPECT_FALSE(std::filesystem::exists(S.FileName()));
+  // Another root of the same store is a file again.
+  S.SetRootName("HKEY_CURRENT_USER");
+  EXPECT_FALSE(S.KeyExists(".kml"));
 }
 
 }  // namespace

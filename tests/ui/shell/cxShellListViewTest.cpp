@@ -200,6 +200,44 @@ TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
   }
 }
 
+// Past 65 535 rows the bar's position no longer fits 16 bits: the drag and its release still
+// reach the last row. The owner-data list is given the count (its rows need no files).
+TEST_F(cxShellListTest, ThumbDragPastSixteenBitsReachesTheLastRow) {
+  FTree->MakeDir("home/big");
+  for (TViewStyle Style : {vsReport, vsSmallIcon, vsIcon}) {
+    auto* L = MakeList("home/big", Style);
+    L->Options()->SetTrackShellChanges(false);
+    TcxInnerShellListView* I = L->InnerListView();
+    SCROLLINFO Si;
+    Si.fMask = SIF_ALL;
+    // Enough rows (of cells in the icon styles) to pass 16 bits.
+    int Count = 100000;
+    I->Items()->SetCount(Count);
+    ProcessMessages();
+    ASSERT_TRUE(GetScrollInfo(I->Handle(), SB_VERT, &Si)) << int(Style);
+    if (Si.nMax < 70000) {
+      Count = int(int64_t(Count) * 70000 / std::max(Si.nMax, 1)) + 1000;
+      I->Items()->SetCount(Count);
+      ProcessMessages();
+      ASSERT_TRUE(GetScrollInfo(I->Handle(), SB_VERT, &Si)) << int(Style);
+    }
+    const int Last = Si.nMax - std::max(int(Si.nPage) - 1, 0);
+    ASSERT_GT(Last, 65535) << int(Style);
+    for (TScrollCode Code : {scTrack, scPosition}) {
+      int Pos = 0;
+      L->HandleScrollForTest(sbVertical, scTop, Pos);
+      Pos = Last;
+      L->HandleScrollForTest(sbVertical, Code, Pos);
+      EXPECT_EQ(GetScrollPos(I->Handle(), SB_VERT), Last) << int(Style) << " " << int(Code);
+      EXPECT_EQ(Pos, Last);
+    }
+    if (Style == vsReport) {
+      EXPECT_EQ(ListView_GetTopIndex(I->Handle()) + int(SendMessage(I->Handle(), LVM_GETCOUNTPERPAGE, 0, 0)), Count);
+    }
+    delete L;
+  }
+}
+
 }  // namespace
 
 #include "platform/controls/NativeMenus.h"
@@ -207,6 +245,7 @@ TEST_F(cxShellListTest, ThumbDragReachesTheLastRowInEveryStyle) {
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/ScreenReference.h"
+#include "ui/foundation/cxLookAndFeels.h"
 #include "ui/shell/cxShellTreeView.h"
 
 namespace {
@@ -280,6 +319,34 @@ TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
     ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", S.Name);
     delete L;
   }
+}
+
+// The list's container in the ultra-flat look: its border and its own scroll bar.
+TEST_F(cxShellListTest, TheUltraFlatLook) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
+  FTree->MakeDir("home/s/maps");
+  FTree->MakeFile("home/s/a.kml", "a");
+  FTree->MakeLink("home/s/a.kml", "home/s/link.kml");
+  auto* L = MakeList("home/s", vsReport);
+  L->Options()->SetTrackShellChanges(false);
+  L->Style()->LookAndFeel()->SetKind(lfUltraFlat);
+  L->Style()->LookAndFeel()->SetNativeStyle(false);
+  L->SetBounds(0, 0, 240, 100);
+  TcxInnerShellListView* I = L->InnerListView();
+  ASSERT_EQ(I->Items()->Count(), 3);
+  I->SetItemIndex(1);
+  ProcessMessages();
+  Wait(200);
+  L->Repaint();
+  ProcessMessages();
+  UpdateScreen();
+  RECT W;
+  GetWindowRect(L->Handle(), &W);
+  TBitmap Captured(W.right - W.left, W.bottom - W.top);
+  Surface* Sf = GetBitmapSurface(Captured.Handle());
+  for (int y = W.top; y < W.bottom; ++y)
+    for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
+  ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", "cxShellListUltraFlat");
 }
 
 // A right click on a selected item runs the shell's menu for the selection; a notice while it is

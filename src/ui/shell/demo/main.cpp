@@ -9,9 +9,10 @@
 // each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
 // ends; --report prints "shown" once the form is up, "button N at X Y" for each row's button on
 // the screen, and "row N: PATH" whenever a dialog closed with OK; --folder fills the first row's
-// edit. --browse shows a file pane instead: a shell tree linked with a shell list (report view)
-// rooted at PATH; with --report it prints "list at X Y" (the list's first row on the screen),
-// "tree at X Y" (the tree's top node) and "list: PATH" / "tree: PATH" whenever either moves.
+// edit. --browse shows a file pane instead: a shell combo box above a shell tree and a shell
+// list (report view), all linked and rooted at PATH; with --report it prints "list at X Y" (the
+// list's first row on the screen), "tree at X Y" (the tree's top node), "combo at X Y" (the
+// combo box's text) and "list: PATH" / "tree: PATH" / "combo: VALUE" whenever one moves.
 
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "platform/vcl/demo/DemoRun.h"
 #include "platform/win/Screen.h"
 #include "ui/shell/cxShellBrowserDialog.h"
+#include "ui/shell/cxShellComboBox.h"
 #include "ui/shell/cxShellTreeView.h"
 #include "ui/foundation/cxLookAndFeels.h"
 
@@ -54,12 +56,17 @@ struct TRows {
 
 }  // namespace
 
-// The file pane of --browse: a tree and a list that follow each other.
+// The file pane of --browse: a combo box, a tree and a list that follow each other.
 struct TTreeLog {
   TcxShellTreeView* Tree = nullptr;
+  TcxShellComboBox* Combo = nullptr;
   bool Report = false;
   void Changed(TObject*, TTreeNode*) {
     if (Report && Tree) std::printf("tree: %s\n", Tree->Path().c_str());
+    std::fflush(stdout);
+  }
+  void ComboChanged(TObject*) {
+    if (Report && Combo) std::printf("combo: %s\n", VarToStr(Combo->EditValue()).c_str());
     std::fflush(stdout);
   }
 };
@@ -68,19 +75,26 @@ int RunBrowsePane(const std::string& Root, const vcldemo::TDemoOptions& Opt) {
   TTreeLog TreeLog;  // outlives the form
   auto form = std::make_unique<TForm>(nullptr, 0);
   form->SetCaption("Brelvox files");
-  form->SetBounds(10, 10, 700, 420);
+  form->SetBounds(10, 10, 700, 450);
+  auto* Combo = new TcxShellComboBox(form.get());
+  Combo->SetParent(form.get());
+  Combo->SetBounds(8, 8, 320, 21);
+  Combo->Properties()->Root()->SetCustomPath(Root);
+  Combo->Properties()->Root()->SetBrowseFolder(bfCustomPath);
   auto* Tree = new TcxShellTreeView(form.get());
   Tree->SetParent(form.get());
-  Tree->SetBounds(8, 8, 220, 370);
+  Tree->SetBounds(8, 38, 220, 370);
   Tree->Root()->SetCustomPath(Root);
   Tree->Root()->SetBrowseFolder(bfCustomPath);
   auto* List = new TcxShellListView(form.get());
   List->SetParent(form.get());
-  List->SetBounds(236, 8, 448, 370);
+  List->SetBounds(236, 38, 448, 370);
   List->SetViewStyle(vsReport);
   List->Root()->SetCustomPath(Root);
   List->Root()->SetBrowseFolder(bfCustomPath);
   Tree->SetShellListView(List);
+  Combo->SetShellTreeView(Tree);
+  Combo->SetShellListView(List);
   const bool Report = Opt.Report;
   List->OnAfterNavigation = [Report](TObject*, LPCITEMIDLIST, const String& Path) {
     if (Report) std::printf("list: %s\n", Path.c_str());
@@ -89,13 +103,17 @@ int RunBrowsePane(const std::string& Root, const vcldemo::TDemoOptions& Opt) {
   TreeLog.Tree = Tree;
   TreeLog.Report = Report;
   Tree->OnChange = TTVChangedEvent(&TreeLog, &TTreeLog::Changed);
+  TreeLog.Combo = Combo;
+  Combo->Properties()->OnEditValueChanged = TNotifyEvent(&TreeLog, &TTreeLog::ComboChanged);
   form->Show();
   Application().ProcessMessages();
   UpdateScreen();
   if (Report) {
     const TPoint l = List->InnerListView()->ClientToScreen(TPoint{40, 26});
     const TPoint t = Tree->InnerTreeView()->ClientToScreen(TPoint{40, 8});
-    std::printf("list at %d %d\ntree at %d %d\n", int(l.x), int(l.y), int(t.x), int(t.y));
+    const TPoint c = Combo->ClientToScreen(TPoint{40, 10});
+    std::printf("list at %d %d\ntree at %d %d\ncombo at %d %d\n", int(l.x), int(l.y), int(t.x), int(t.y),
+                int(c.x), int(c.y));
   }
   vcldemo::RunMainForm(form.get(), Opt.Seconds, Opt.Report);
   vcldemo::SaveDemoScreen(Opt.Save);
