@@ -25,6 +25,8 @@ void BuildMainPages(TMainForm& AForm, TWinControl* AParent) {
   Pages->SetParent(AParent);
   Pages->SetAlign(alClient);
   Pages->SetTabHeight(25);
+  // Themed tabs while visual styles are on, the look-and-feel's own look without them.
+  Pages->LookAndFeel()->SetNativeStyle(true);
   AForm.cxPageControl1 = Pages;
   AForm.tsProject = AddMainFormPage(&AForm, Pages, "tsProject", "Project");
   AForm.tsBuild = AddMainFormPage(&AForm, Pages, "tsBuild", "Build");
