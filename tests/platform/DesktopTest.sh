@@ -8,7 +8,8 @@
 # its button, Alt+Down, a press outside and the desktop taking the keyboard away; the program
 # itself, by keys alone, adds a sample file through its file dialog, shows its about box from
 # the Help menu, closes it with Enter and ends from the File menu, keeping the file in its
-# settings file, and keeps a file added by Ctrl+O when it is killed.
+# settings file, keeps a file added by Ctrl+O when it is killed, and takes "12,5" typed on the
+# German keypad into a longitude of its vertex editor as 12.5.
 #
 #   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO [EDITORSET_DEMO [BRELVOX]]]]]
 #
@@ -302,4 +303,39 @@ if [ -n "$brelvox" ]; then
   [ $status -eq 0 ] || fail "the program ended with status $status after the restart: $(cat "$out/brelvox.err")"
   lists_kml || fail "the file is no longer listed after the restart: $(cat "$ini")"
   echo "a file added by Ctrl+O was still listed after a kill and at the next start"
+
+  # The keypad's decimal key of a German keyboard types ',' (kpdl:comma, NumLock on): "12,5"
+  # typed so into a longitude of the vertex editor stays 12.5 and is saved so. The points
+  # clicked are those of the window at its size of 1024 x 768.
+  setxkbmap de -option kpdl:comma || fail "setxkbmap de -option kpdl:comma"
+  cp "$samples/project/Airfield.kml" "$home/data/"
+  airfield="$home/data/Airfield.kml"
+  printf '[Options]\r\nRunSDKTools=0\r\n[KMLFiles]\r\nKMLFILE_001=%s\r\n' "$airfield" >"$ini"
+  start_brelvox
+  xdotool key Num_Lock
+  xdotool mousemove --window "$window" 175 510 click 1  # the row "Pappelallee"
+  sleep 1
+  xdotool mousemove --window "$window" 530 663 click 1  # the Vertices tab
+  sleep 1
+  xdotool mousemove --window "$window" 438 347 click 1  # Edit: the vertex editor
+  sleep 1.5
+  xdotool mousemove --window "$window" 400 208 click 1  # the first longitude
+  sleep 0.5
+  xdotool key --delay 150 F2 ctrl+a 1 2 KP_Separator 5 Return
+  sleep 0.5
+  xdotool mousemove --window "$window" 135 171 click 1  # Close: save the vertices? Yes
+  sleep 1
+  xdotool key --delay 200 Return
+  sleep 1
+  xdotool key --delay 200 alt+f e  # the file changed: save it? Yes
+  sleep 1
+  xdotool key --delay 200 y
+  wait_exit $app 30
+  status=$?
+  xdotool key Num_Lock
+  setxkbmap de
+  [ $status -eq 0 ] || fail "the program ended with status $status after the vertex edit: $(cat "$out/brelvox.err")"
+  grep -q "12\.50000000000000,47\.21100000000000" "$airfield" ||
+    fail "12,5 typed on the German keypad was not saved as 12.5: $(grep -A2 '<coordinates>' "$airfield" | head -12)"
+  echo "12,5 typed on the German keypad into a longitude was saved as 12.5"
 fi
