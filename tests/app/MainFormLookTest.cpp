@@ -77,26 +77,49 @@ TEST_F(MainFormLookTest, TheSettingChoosesTheLookAndClassicOverridesItForOneRun)
 // Switching visual styles while the window is up swaps the painters and draws the window in
 // the other look, the same as a start in that look.
 TEST_F(MainFormLookTest, SwitchingVisualStylesAtRunTimeRedrawsInTheOtherLook) {
+  // A project with a file open, so that the KML tree shows rows, folders and expand buttons.
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  ForceDirectories(FFolders->Path("config"));
+  WriteFileText(FFolders->ConfigFile("Brelvox.INI"), "[Options]\nRunSDKTools=0\n[KMLFiles]\nKMLFILE_001=" + Lakeside + "\n");
+  // The Project and Build pages as a start in either look shows them (each taken twice after a
+  // start, so that the focus has the same past). Left out: the tags page, which keeps the column
+  // widths fitted at the start, and the rows of the project list, whose focused row shows the
+  // inactive selection after a start but not after the relayout of a switch (the selection
+  // itself is kept).
+  auto Shoot = [&](TMainForm* F) {
+    std::vector<std::vector<uint32_t>> Pages;
+    for (TcxTabSheet* Page : {F->tsProject, F->tsBuild}) {
+      F->ShowPage(Page);
+      Pump();
+      Pages.push_back(ScreenPixels());
+    }
+    const TPoint TopLeft = F->tlProject->ClientToScreen(TPoint{0, 0});
+    for (int Y = 0; Y < F->tlProject->ClientHeight(); ++Y)
+      for (int X = 0; X < F->tlProject->ClientWidth(); ++X)
+        Pages[0][size_t(TopLeft.y + Y) * kAppScreenWidth + size_t(TopLeft.x + X)] = 0;
+    F->ShowPage(F->tsProject);
+    Pump();
+    return Pages;
+  };
   TMainForm* F = Start(TAppLook::Themed);
-  F->ShowPage(F->tsBuild);
-  Pump();
   ExpectThemed(F, true);
-  const std::vector<uint32_t> Themed = ScreenPixels();
+  Shoot(F);
+  const auto Themed = Shoot(F);
   Stop();
   F = Start(TAppLook::Classic);
-  F->ShowPage(F->tsBuild);
-  Pump();
-  const std::vector<uint32_t> Classic = ScreenPixels();
-  ASSERT_NE(Themed, Classic);
+  Shoot(F);
+  const auto Classic = Shoot(F);
+  for (size_t I = 0; I < Themed.size(); ++I) EXPECT_NE(Themed[I], Classic[I]) << "page " << I;
 
   UxTheme::SetVisualStylesEnabledForSession(true);
   Pump();
   ExpectThemed(F, true);
-  EXPECT_EQ(ScreenPixels(), Themed);
+  EXPECT_TRUE(Shoot(F) == Themed) << "switched on, the window is not drawn as a themed start draws it";
   UxTheme::SetVisualStylesEnabledForSession(false);
   Pump();
   ExpectThemed(F, false);
-  EXPECT_EQ(ScreenPixels(), Classic);
+  EXPECT_TRUE(Shoot(F) == Classic) << "switched off, the window is not drawn as a classic start draws it";
 }
 
 // Themed, the splitter beside the KML tree shows its parent's background, the colour it has
