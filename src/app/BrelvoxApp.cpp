@@ -3,17 +3,27 @@
 #include "app/uMainForm.h"
 #include "app/uMainFormInternal.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Screen.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxContainer.h"
 #include "ui/foundation/cxControls.h"
+#include "ui/foundation/dxUxThemePlatform.h"
 
-TBrelvoxApplication::TBrelvoxApplication(bool AShowOnScreen) {
+TBrelvoxApplication::TBrelvoxApplication(bool AShowOnScreen, TAppLook ALook) {
   if (AShowOnScreen) {
     FOnScreen = std::make_unique<TFormResponder>();
     FOnScreenScope = std::make_unique<TModalResponderScope>(*FOnScreen);
   }
+  // The look first: the controls made later ask the provider whether visual styles are on,
+  // and the bar manager and the scroll bars hear of a change only when it was there first.
+  switch (ALook) {
+    case TAppLook::Setting: UxTheme::ReloadVisualStylesSetting(); break;
+    case TAppLook::Classic: UxTheme::SetVisualStylesEnabledForSession(false); break;
+    case TAppLook::Themed: UxTheme::SetVisualStylesEnabledForSession(true); break;
+  }
+  dxInstallPlatformThemeProvider();
   InitNativeControls();
   bx_app::StartPageControls();
   dxBarInitialize();
@@ -32,6 +42,8 @@ TBrelvoxApplication::~TBrelvoxApplication() {
   bx_app::EndPageControls();
   cxFinalizeContainer();
   cxFinalizeControls();
+  dxSetThemeProvider(nullptr);
+  UxTheme::SetVisualStylesEnabledForSession(FVisualStylesBefore);
   FOnScreenScope.reset();
 }
 

@@ -15,15 +15,26 @@ class TModalResponderScope;
 constexpr int kAppScreenWidth = 1024;
 constexpr int kAppScreenHeight = 768;
 
+// The look the program draws in. The platform's visual-style provider is installed in every
+// case, so the look can change while the program runs (the desktop switching visual styles
+// on or off swaps the painters of the bars, editors, grids and page controls).
+enum class TAppLook {
+  Setting,  // the user's setting ("\Software\Brelvox\Appearance", "VisualStyles"; missing: on)
+  Classic,  // visual styles off for this run (--classic), the setting left as it is
+  Themed,   // visual styles on for this run, the setting left as it is
+};
+
 class TBrelvoxApplication {
 public:
   // Starts the units; the screen must exist. With AShowOnScreen every question and message is
   // a dialog on the screen from the start on, those of the main window's creation included
   // (before the message loop runs, they would otherwise only reach standard error); the
   // program does so whenever it has a display.
-  explicit TBrelvoxApplication(bool AShowOnScreen = false);
+  // ALook: the look of this run (the setting, or one look whatever the setting says).
+  explicit TBrelvoxApplication(bool AShowOnScreen = false, TAppLook ALook = TAppLook::Setting);
   // Frees the main form if it is still there (without its closing questions), ends the
-  // units and removes the close handler.
+  // units, uninstalls the visual-style provider, puts visual styles back as they were before
+  // and removes the close handler.
   ~TBrelvoxApplication();
   TBrelvoxApplication(const TBrelvoxApplication&) = delete;
   TBrelvoxApplication& operator=(const TBrelvoxApplication&) = delete;
@@ -43,4 +54,5 @@ public:
 private:
   std::unique_ptr<TFormResponder> FOnScreen;
   std::unique_ptr<TModalResponderScope> FOnScreenScope;
+  bool FVisualStylesBefore = true;
 };

@@ -1,7 +1,10 @@
 // Brelvox: the program. Shows the main window in a desktop window through SDL2 (a screen of
 // 1024 x 768, smaller when the desktop is), or paints its first frame on the in-memory screen.
 //
-//   brelvox [--headless FILE.png]
+//   brelvox [--classic] [--headless FILE.png]
+//
+// The program draws in the platform's visual style unless the setting "VisualStyles" of
+// "\Software\Brelvox\Appearance" is 0; --classic draws the classic look for this run.
 //
 // --headless paints the main window on the in-memory screen, writes the screen as PNG and ends
 // (without the closing questions and without writing the settings). The program reads its tags
@@ -20,10 +23,12 @@
 
 int main(int argc, char** argv) {
   std::string shot;
+  TAppLook look = TAppLook::Setting;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--headless") && i + 1 < argc) shot = argv[++i];
+    else if (!std::strcmp(argv[i], "--classic")) look = TAppLook::Classic;
     else {
-      std::fprintf(stderr, "usage: %s [--headless FILE.png]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--classic] [--headless FILE.png]\n", argv[0]);
       return 2;
     }
   }
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
       // With a display, messages of the start (a tags file that cannot be read) are dialogs too.
-      TBrelvoxApplication app(shot.empty());
+      TBrelvoxApplication app(shot.empty(), look);
       TMainForm* form = app.CreateMainForm();
       if (!shot.empty()) {
         // A picture only: the window's place (kept in the settings file) is not written back.

@@ -226,6 +226,8 @@ void TMainForm::BuildMenu() {
   miFileNewProject = MenuButton(this, "miFileNewProject", "&New Project", ivNever, scCtrl | 'N');
   miFileOpenProject = MenuButton(this, "miFileOpenProject", "&Open Project", ivNever, scCtrl | 'O');
   miFileSaveProject = MenuButton(this, "miFileSaveProject", "&Save Project", ivNever, scCtrl | 'S');
+  // Ctrl+O is free: Open Project, which also names it, is never shown and so never runs.
+  miFileAddKML = MenuButton(this, "miFileAddKML", "&Add KML...", ivAlways, scCtrl | 'O');
   miExit = MenuButton(this, "miExit", "&Exit", ivAlways);
   miSaveBackups = MenuButton(this, "miSaveBackups", "Save &Backups", ivAlways, 0, true);
   miSaveWindowPositionAndSize =
@@ -241,6 +243,7 @@ void TMainForm::BuildMenu() {
   LinkItem(miFile->ItemLinks(), miFileNewProject);
   LinkItem(miFile->ItemLinks(), miFileOpenProject);
   LinkItem(miFile->ItemLinks(), miFileSaveProject);
+  LinkItem(miFile->ItemLinks(), miFileAddKML);
   LinkItem(miFile->ItemLinks(), miExit, true);
   LinkItem(miOptions->ItemLinks(), miSaveBackups);
   LinkItem(miOptions->ItemLinks(), miSaveWindowPositionAndSize);
@@ -252,6 +255,7 @@ void TMainForm::BuildMenu() {
   LinkItem(miDebug->ItemLinks(), miDebug_ConvertLibraryObjects);
 
   miExit->OnClick = TNotifyEvent(this, &TMainForm::miExitClick);
+  miFileAddKML->OnClick = TNotifyEvent(this, &TMainForm::butAddKMLClick);
   miSaveBackups->OnClick = TNotifyEvent(this, &TMainForm::miSaveBackupsClick);
 
   TdxBar* MainMenu = dxBarManager1->Bars()->Add();

@@ -227,6 +227,9 @@ public:
   TdxBarButton* miFileNewProject = nullptr;
   TdxBarButton* miFileOpenProject = nullptr;
   TdxBarButton* miFileSaveProject = nullptr;
+  // "Add KML..." (Ctrl+O): the Project page's Add KML from the keyboard (tool bar buttons take
+  // no focus).
+  TdxBarButton* miFileAddKML = nullptr;
   TdxBarButton* miExit = nullptr;
   TdxBarButton* miSaveBackups = nullptr;
   TdxBarButton* miSaveWindowPositionAndSize = nullptr;

@@ -26,6 +26,8 @@ void BuildMainPages(TMainForm& AForm, TWinControl* AParent) {
   Pages->SetAlign(alClient);
   Pages->SetStyle(9);  // Slanted, whatever the look and feel
   Pages->SetTabHeight(25);
+  // Themed tabs while visual styles are on, the look-and-feel's own look without them.
+  Pages->LookAndFeel()->SetNativeStyle(true);
   AForm.cxPageControl1 = Pages;
   AForm.tsProject = AddMainFormPage(&AForm, Pages, "tsProject", "Project");
   AForm.tsBuild = AddMainFormPage(&AForm, Pages, "tsBuild", "Build");

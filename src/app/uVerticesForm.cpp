@@ -294,10 +294,38 @@ TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
     P->SetEditMask(Masks[I - 1]);
     P->SetBeepOnError(true);  // a refused character is heard
   }
+  static_cast<TcxMaskEditProperties*>(tlcVerticeLong->Properties())->OnValidate =
+      TcxEditValidateEvent(this, &TVerticesForm::tlcVerticeLongValidate);
+  static_cast<TcxMaskEditProperties*>(tlcVerticeLat->Properties())->OnValidate =
+      TcxEditValidateEvent(this, &TVerticesForm::tlcVerticeLatValidate);
   tlVertices->OnKeyDown = TKeyEvent(this, &TVerticesForm::tlVerticesKeyDown);
   tlVertices->OnEditValueChanged = TcxTreeListColumnChangedEvent(this, &TVerticesForm::tlVerticesEditValueChanged);
   tlVertices->OnFocusedNodeChanged =
       TcxTreeListFocusedChangedEvent(this, &TVerticesForm::tlVerticesFocusedNodeChanged);
+}
+
+namespace {
+
+// Refuses a typed coordinate outside -ALimit to ALimit ("The longitude 180.5 lies outside -180
+// to 180", as the Vertices tab says of a file); other texts are left to the mask's own check.
+void RefuseOutOfRange(const Variant& ADisplayValue, const char* AName, int ALimit, String& AErrorText, bool& AError) {
+  if (AError || !VarIsStr(ADisplayValue)) return;
+  const String Text = VarToStr(ADisplayValue);
+  double Value = 0;
+  if (Text.empty() || !qorTryReadFloat(Text, Value) || (Value >= -ALimit && Value <= ALimit)) return;
+  AError = true;
+  AErrorText = std::string("The ") + AName + " " + Text + " lies outside -" + std::to_string(ALimit) + " to " +
+               std::to_string(ALimit);
+}
+
+}  // namespace
+
+void TVerticesForm::tlcVerticeLongValidate(TObject*, Variant& DisplayValue, String& ErrorText, bool& Error) {
+  RefuseOutOfRange(DisplayValue, "longitude", 180, ErrorText, Error);
+}
+
+void TVerticesForm::tlcVerticeLatValidate(TObject*, Variant& DisplayValue, String& ErrorText, bool& Error) {
+  RefuseOutOfRange(DisplayValue, "latitude", 90, ErrorText, Error);
 }
 
 TVerticesForm::~TVerticesForm() {
@@ -305,6 +333,8 @@ TVerticesForm::~TVerticesForm() {
   tlVertices->OnFocusedNodeChanged = nullptr;
   tlVertices->OnEditValueChanged = nullptr;
   tlVertices->OnKeyDown = nullptr;
+  for (TcxTreeListColumn* Column : {tlcVerticeLong, tlcVerticeLat})
+    static_cast<TcxMaskEditProperties*>(Column->Properties())->OnValidate = nullptr;
 }
 
 void TVerticesForm::PublishProperties(TPublisher<TVerticesForm>& P) {

@@ -71,6 +71,9 @@ public:
   void butSetElevationClick(TObject* Sender);
   void butChangeTypeClick(TObject* Sender);
   void tlVerticesKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  // A typed longitude or latitude outside what a KML coordinate holds is refused while editing.
+  void tlcVerticeLongValidate(TObject* Sender, Variant& DisplayValue, String& ErrorText, bool& Error);
+  void tlcVerticeLatValidate(TObject* Sender, Variant& DisplayValue, String& ErrorText, bool& Error);
   void tlVerticesEditValueChanged(TObject* Sender, TcxTreeListColumn* AColumn);
   void tlVerticesFocusedNodeChanged(TObject* Sender, TcxTreeListNode* APrevious, TcxTreeListNode* AFocused);
 

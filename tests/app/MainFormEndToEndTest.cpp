@@ -399,6 +399,53 @@ TEST_F(MainFormEndToEndTest, AboutBoxAndExitByKeysAlone) {
   }
 }
 
+// Add KML from the keyboard: the File menu's "Add KML..." (Alt+F, A) and its shortcut Ctrl+O
+// open the file dialog, where the file is typed; the program then ends by Alt+F, E and its
+// settings file lists the file.
+TEST_F(MainFormEndToEndTest, AddKmlByKeysAlone) {
+  const struct {
+    const char* Name;
+    void (*Open)();
+  } Ways[] = {
+      {"Alt+F, A", [] {
+         U::KeyWith(VK_MENU, 'F');
+         U::Key('A');
+       }},
+      {"Ctrl+O", [] { U::KeyWith(VK_CONTROL, 'O'); }},
+  };
+  for (const auto& W : Ways) {
+    SCOPED_TRACE(W.Name);
+    CopySample("brelvox_tags.xml");
+    const std::string Lakeside = CopySample("project/Lakeside.kml");
+    std::filesystem::remove(FFolders->ConfigFile("Brelvox.INI"));
+    TMainForm* F = nullptr;
+    std::string Filter;
+    TUserAtScreen User(FClock);
+    User.When("main window shown", [&] { return F && F->Visible() && !DialogInFront(F); }, [&] { W.Open(); });
+    User.When("file dialog", [] { return FileDialogInFront(); }, [&] {
+      Filter = F->fdAddKML->Filter();
+      U::Type("Lakeside.kml");
+      U::Key(VK_RETURN);
+    });
+    User.When("row added", [&] { return !FileDialogInFront() && F->tlProject->GetCount() == 1; }, [] {
+      U::KeyWith(VK_MENU, 'F');
+      U::Key('E');
+    });
+    User.Start();
+    F = Launch();
+    FApp->Run();
+    SetIdleHandler(nullptr);
+    ASSERT_TRUE(User.Stuck().empty()) << "stuck at: " << User.Stuck() << "; done: " << User.Done();
+    ASSERT_TRUE(User.Finished()) << User.Done();
+    EXPECT_EQ(Filter, "KML files|*.KML|All files|*.*");
+    const std::string Ini = ReadFileText(FFolders->ConfigFile("Brelvox.INI"));
+    EXPECT_NE(Ini.find("KMLFILE_001=" + Lakeside), std::string::npos) << Ini;
+    EXPECT_TRUE(Asked().empty());
+    FApp.reset();
+    Application().Initialize();
+  }
+}
+
 // Bad input, answered on the screen: a missing tags file, a malformed KML file and a saving
 // that cannot write each show a message that names the file, the window goes on, and no file
 // is changed or lost.

@@ -19,8 +19,8 @@ using apptest::MainFormTest;
 // The fixed folder of the sample project (its paths are part of the pictures).
 const char* const kShotProject = "/tmp/brelvox-screenshots/project";
 
-TEST_F(MainFormTest, ThreePagesWithTheSampleProject) {
-  CopySample("brelvox_tags.xml");
+// The sample project written into the fixed folder and listed in the settings file.
+void WriteShotProject() {
   std::filesystem::remove_all(kShotProject);
   std::filesystem::create_directories(kShotProject);
   for (const char* Name : {"Lakeside.kml", "Airfield.kml"})
@@ -30,9 +30,11 @@ TEST_F(MainFormTest, ThreePagesWithTheSampleProject) {
   WriteFileText(Settings, std::string("[Options]\nOutputFolder=/tmp/brelvox-screenshots/out\nRunSDKTools=0\n"
                                       "[KMLFiles]\nKMLFILE_001=") +
                               kShotProject + "/Lakeside.kml\nKMLFILE_002=" + kShotProject + "/Airfield.kml\n");
-  TMainForm* F = Start();
-  // On the Project page: the meadow of the first file tagged as a library object and focused
-  // (its properties in the grid), and the untagged point at the bottom in red.
+}
+
+// On the Project page: the meadow of the first file tagged as a library object and focused
+// (its properties in the grid), and the untagged point at the bottom in red.
+void TagAndFocusTheMeadow(TMainForm* F) {
   TcxTreeList* Kml = F->tlKML1->TreeList();
   TcxTreeListNode* Meadow = Kml->FindNodeByText("Wiese", Kml->GetColumn(0));
   ASSERT_NE(Meadow, nullptr);
@@ -43,14 +45,33 @@ TEST_F(MainFormTest, ThreePagesWithTheSampleProject) {
   Kml->OnEdited(Kml, Kml->GetColumn(1));
   ASSERT_NE(F->vgProperties->GetRowByCaption("Pitch"), nullptr);
   EXPECT_FALSE(F->IsTagResolved(Kml->FindNodeByText("Aussichtspunkt", Kml->GetColumn(0))));
-  struct {
-    TcxTabSheet* Page;
-    const char* Name;
-  } Pages[] = {{F->tsProject, "MainFormProject"}, {F->tsBuild, "MainFormBuild"}, {F->tsOptions, "MainFormTags"}};
-  for (const auto& P : Pages) {
-    F->ShowPage(P.Page);
-    Pump();
-    ExpectScreenMatchesReference("tests/app/reference", "app", P.Name);
+}
+
+// Each page in both looks: the classic one (visual styles off) and the themed one the program
+// shows by default.
+TEST_F(MainFormTest, ThreePagesWithTheSampleProject) {
+  CopySample("brelvox_tags.xml");
+  WriteShotProject();
+  const struct {
+    TAppLook Look;
+    const char* Suffix;
+  } Looks[] = {{TAppLook::Classic, ""}, {TAppLook::Themed, "Themed"}};
+  for (const auto& L : Looks) {
+    SCOPED_TRACE(L.Suffix);
+    TMainForm* F = Start(L.Look);
+    TagAndFocusTheMeadow(F);
+    struct {
+      TcxTabSheet* Page;
+      const char* Name;
+    } Pages[] = {{F->tsProject, "MainFormProject"}, {F->tsBuild, "MainFormBuild"}, {F->tsOptions, "MainFormTags"}};
+    for (const auto& P : Pages) {
+      F->ShowPage(P.Page);
+      Pump();
+      ExpectScreenMatchesReference("tests/app/reference", "app", std::string(P.Name) + L.Suffix);
+    }
+    // The next start finds the project as it was written (the tag change is not saved).
+    Stop();
+    WriteShotProject();
   }
 }
 

@@ -30,9 +30,10 @@ protected:
     FFolders.reset();
     ControlsTest::TearDown();
   }
-  // Starts the program's units and creates the main window (FormCreate runs).
-  TMainForm* Start() {
-    FApp = std::make_unique<TBrelvoxApplication>();
+  // Starts the program's units and creates the main window (FormCreate runs). The tests'
+  // pictures and pixels are of the classic look unless a test asks for another.
+  TMainForm* Start(TAppLook ALook = TAppLook::Classic) {
+    FApp = std::make_unique<TBrelvoxApplication>(false, ALook);
     TMainForm* Form = FApp->CreateMainForm();
     Pump();
     return Form;

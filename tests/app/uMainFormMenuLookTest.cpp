@@ -7,7 +7,6 @@
 #include "platform/controls/UxTheme.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
-#include "ui/foundation/dxUxThemePlatform.h"
 
 namespace {
 
@@ -15,18 +14,16 @@ using apptest::MainFormTest;
 
 TEST_F(MainFormTest, TheMenuFollowsTheVisualStyles) {
   CopySample("brelvox_tags.xml");
-  const bool Was = UxTheme::VisualStylesEnabled();
-  dxInstallPlatformThemeProvider();
-  UxTheme::SetVisualStylesEnabledForSession(true);
-  TMainForm* Form = Start();
+  TMainForm* Form = Start(TAppLook::Themed);
   ASSERT_TRUE(Form);
   EXPECT_EQ(Form->dxBarManager1->PainterClass(), TdxBarItemControlXPPainter::Instance());
   UxTheme::SetVisualStylesEnabledForSession(false);
   Pump();
   EXPECT_EQ(Form->dxBarManager1->PainterClass(), TdxBarItemControlFlatPainter::Instance());
+  UxTheme::SetVisualStylesEnabledForSession(true);
+  Pump();
+  EXPECT_EQ(Form->dxBarManager1->PainterClass(), TdxBarItemControlXPPainter::Instance());
   Stop();
-  dxSetThemeProvider(nullptr);
-  UxTheme::SetVisualStylesEnabledForSession(Was);
 }
 
 }  // namespace

@@ -453,6 +453,51 @@ TEST_F(VerticesFormTest, NumbersReadAndShowWithAPointWhateverTheLocale) {
   EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 9.5);
 }
 
+// The masks take up to 999.x; a longitude outside -180 to 180 or a latitude outside -90 to 90
+// is refused while editing with a message naming it, and the cell keeps its value.
+TEST_F(VerticesFormTest, ACoordinateOutOfRangeIsRefusedWhileEditing) {
+  const struct {
+    int Column;
+    const char* Typed;
+    const char* Refusal;  // null: taken
+  } Cases[] = {
+      {1, "180", nullptr},   {1, "-180", nullptr},
+      {1, "180.5", "The longitude 180.5 lies outside -180 to 180."},
+      {1, "-999.9", "The longitude -999.9 lies outside -180 to 180."},
+      {2, "90", nullptr},    {2, "-90", nullptr},
+      {2, "90.01", "The latitude 90.01 lies outside -90 to 90."},
+      {2, "-135", "The latitude -135 lies outside -90 to 90."},
+      {3, "99999", nullptr},  // the elevation has no such range
+  };
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    FocusRow(0);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(C.Column));
+    Grid()->SetFocus();
+    Pump();
+    const double Before = Grid()->GetItem(0)->GetValue(C.Column).AsDouble();
+    FAnswers.Requests.clear();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    InjectText(C.Typed);
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    if (C.Refusal) {
+      EXPECT_EQ(Shown(), std::vector<std::string>{C.Refusal});
+      InjectKeyPress(VK_ESCAPE);
+      Pump();
+      EXPECT_FALSE(Grid()->Controller()->EditingController()->IsEditing());
+      EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(C.Column).AsDouble(), Before);
+    } else {
+      EXPECT_TRUE(Shown().empty());
+      EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(C.Column).AsDouble(), std::stod(C.Typed));
+    }
+  }
+}
+
 TEST_F(VerticesFormTest, ABaseFormThatF12PullsBackIntoViewWhateverHasTheFocus) {
   ASSERT_NE(OpenEditor("Track"), nullptr);
   EXPECT_NE(dynamic_cast<TQor_Form*>(Dialog.get()), nullptr);

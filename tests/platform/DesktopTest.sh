@@ -6,8 +6,10 @@
 # bar manager's demo takes commands from its menus by mouse, accelerators and F10; the editor
 # set's demo picks from its combo box by keys and mouse and opens and closes its popup editor by
 # its button, Alt+Down, a press outside and the desktop taking the keyboard away; the program
-# itself, by keys alone, shows its about box from the Help menu, closes it with Enter and ends
-# from the File menu, keeping its project list in its settings file.
+# itself, by keys alone, adds a sample file through its file dialog, shows its about box from
+# the Help menu, closes it with Enter and ends from the File menu, keeping the file in its
+# settings file, keeps a file added by Ctrl+O when it is killed, and takes "12,5" typed on the
+# German keypad into a longitude of its vertex editor as 12.5.
 #
 #   DesktopTest.sh VCL_DEMO WIN_DEMO [OUTPUT_DIR [FOUNDATION_DEMO [BARS_DEMO [EDITORSET_DEMO [BRELVOX]]]]]
 #
@@ -238,7 +240,11 @@ if [ -n "$editorset_demo" ]; then
   echo "the editor set demo picked Tower and closed its popup by the button, outside and the desktop"
 fi
 
-# --- The program by keys alone: Alt+H, Enter (the about box), Enter; Alt+F, E ---------------------
+# --- The program by keys alone ------------------------------------------------------------------
+# A sample file added through the file dialog (Alt+F, A, its path typed, Enter), Alt+H, Enter
+# (the about box), Enter; Alt+F, E: status 0 and the settings file lists the file. Then the same
+# file added by Ctrl+O and the program killed: the settings file lists it all the same, and the
+# next start shows it.
 if [ -n "$brelvox" ]; then
   home="$out/brelvox"
   rm -rf "$home"
@@ -246,12 +252,27 @@ if [ -n "$brelvox" ]; then
   cp "$samples/brelvox_tags.xml" "$home/data/"
   cp "$samples/project/Lakeside.kml" "$home/data/"
   kml="$home/data/Lakeside.kml"
-  printf '[KMLFiles]\r\nKMLFILE_001=%s\r\n' "$kml" >"$home/config/brelvox/Brelvox.INI"
-  (cd "$home/data" && XDG_CONFIG_HOME="$home/config" exec "$brelvox") >"$out/brelvox.txt" 2>"$out/brelvox.err" &
-  app=$!
-  window=$(wait_window "Brelvox") || fail "the program's window did not appear"
-  sleep 3  # the main window opens the listed file
-  xdotool windowfocus --sync "$window" 2>/dev/null
+  ini="$home/config/brelvox/Brelvox.INI"
+  start_brelvox() {
+    (cd "$home/data" && XDG_CONFIG_HOME="$home/config" exec "$brelvox") >>"$out/brelvox.txt" 2>>"$out/brelvox.err" &
+    app=$!
+    window=$(wait_window "Brelvox") || fail "the program's window did not appear"
+    sleep 2
+    xdotool windowfocus --sync "$window" 2>/dev/null
+  }
+  # Types the file's path into the file dialog (a window inside the program's desktop window).
+  choose_kml() {
+    sleep 1.5
+    xdotool type --delay 40 "$kml"
+    xdotool key --delay 200 Return
+    sleep 3  # the file opens
+  }
+  lists_kml() { grep -q "^KMLFILE_001=$kml" "$ini"; }
+  : >"$out/brelvox.txt"
+  : >"$out/brelvox.err"
+  start_brelvox
+  xdotool key --delay 200 alt+f a
+  choose_kml
   xdotool key --delay 200 alt+h Return
   sleep 1.5
   # The about box is modal: the File menu's Exit does not reach the main window behind it.
@@ -265,7 +286,56 @@ if [ -n "$brelvox" ]; then
   wait_exit $app 30
   status=$?
   [ $status -eq 0 ] || fail "the program ended with status $status: $(cat "$out/brelvox.err")"
-  grep -q "^KMLFILE_001=$kml" "$home/config/brelvox/Brelvox.INI" ||
-    fail "the settings file does not list the project file: $(cat "$home/config/brelvox/Brelvox.INI")"
-  echo "the program showed its about box and ended by keys, keeping its project list"
+  lists_kml || fail "the settings file does not list the file added: $(cat "$ini")"
+  echo "the program added a file through its file dialog, showed its about box and ended by keys, keeping the file"
+
+  rm -f "$ini"
+  start_brelvox
+  xdotool key --delay 200 ctrl+o
+  choose_kml
+  kill -9 $app
+  wait $app 2>/dev/null
+  lists_kml || fail "after a kill the settings file does not list the file added: $(cat "$ini" 2>/dev/null)"
+  start_brelvox
+  xdotool key --delay 200 alt+f e
+  wait_exit $app 30
+  status=$?
+  [ $status -eq 0 ] || fail "the program ended with status $status after the restart: $(cat "$out/brelvox.err")"
+  lists_kml || fail "the file is no longer listed after the restart: $(cat "$ini")"
+  echo "a file added by Ctrl+O was still listed after a kill and at the next start"
+
+  # The keypad's decimal key of a German keyboard types ',' (kpdl:comma, NumLock on): "12,5"
+  # typed so into a longitude of the vertex editor stays 12.5 and is saved so. The points
+  # clicked are those of the window at its size of 1024 x 768.
+  setxkbmap de -option kpdl:comma || fail "setxkbmap de -option kpdl:comma"
+  cp "$samples/project/Airfield.kml" "$home/data/"
+  airfield="$home/data/Airfield.kml"
+  printf '[Options]\r\nRunSDKTools=0\r\n[KMLFiles]\r\nKMLFILE_001=%s\r\n' "$airfield" >"$ini"
+  start_brelvox
+  xdotool key Num_Lock
+  xdotool mousemove --window "$window" 175 510 click 1  # the row "Pappelallee"
+  sleep 1
+  xdotool mousemove --window "$window" 530 663 click 1  # the Vertices tab
+  sleep 1
+  xdotool mousemove --window "$window" 438 347 click 1  # Edit: the vertex editor
+  sleep 1.5
+  xdotool mousemove --window "$window" 400 208 click 1  # the first longitude
+  sleep 0.5
+  xdotool key --delay 150 F2 ctrl+a 1 2 KP_Separator 5 Return
+  sleep 0.5
+  xdotool mousemove --window "$window" 135 171 click 1  # Close: save the vertices? Yes
+  sleep 1
+  xdotool key --delay 200 Return
+  sleep 1
+  xdotool key --delay 200 alt+f e  # the file changed: save it? Yes
+  sleep 1
+  xdotool key --delay 200 y
+  wait_exit $app 30
+  status=$?
+  xdotool key Num_Lock
+  setxkbmap de
+  [ $status -eq 0 ] || fail "the program ended with status $status after the vertex edit: $(cat "$out/brelvox.err")"
+  grep -q "12\.50000000000000,47\.21100000000000" "$airfield" ||
+    fail "12,5 typed on the German keypad was not saved as 12.5: $(grep -A2 '<coordinates>' "$airfield" | head -12)"
+  echo "12,5 typed on the German keypad into a longitude was saved as 12.5"
 fi

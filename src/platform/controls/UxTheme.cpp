@@ -595,6 +595,14 @@ void BroadcastThemeChanged() {
     if (IsWindow(h)) EnumChildWindows(h, CALLBACK_SendThemeChanged, 0);
 }
 
+// Visual styles switched on or off: the themed look changes and with it the colours drawn from
+// the style, so the windows hear both, as after a change of the desktop's theme (controls that
+// keep metrics of their look lay out again on the colour change).
+void BroadcastVisualStylesSwitched() {
+  BroadcastThemeChanged();
+  if (ScreenInitialized()) BroadcastSystemMessage(WM_SYSCOLORCHANGE, 0, 0);
+}
+
 bool Active() { return VisualStylesEnabled(); }
 
 const TThemeData* Data(HTHEME theme) {
@@ -867,20 +875,20 @@ void SetVisualStylesEnabled(bool enabled) {
   TState& s = St();
   const bool was = VisualStylesEnabled();
   s.enabled = enabled;
-  if (was != enabled) BroadcastThemeChanged();
+  if (was != enabled) BroadcastVisualStylesSwitched();
 }
 
 void SetVisualStylesEnabledForSession(bool enabled) {
   TState& s = St();
   const bool was = VisualStylesEnabled();
   s.enabled = enabled;
-  if (was != enabled) BroadcastThemeChanged();
+  if (was != enabled) BroadcastVisualStylesSwitched();
 }
 
 void ReloadVisualStylesSetting() {
   TState& s = St();
   VisualStylesEnabled();
-  if (LoadSettings(s)) BroadcastThemeChanged();
+  if (LoadSettings(s)) BroadcastVisualStylesSwitched();
 }
 
 void SetVisualStyleName(const std::string& styleName, const std::string& colourName) {

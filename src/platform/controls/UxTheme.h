@@ -10,7 +10,8 @@
 // same key names the style and its colour variant (see SetVisualStyleName). Off,
 // IsThemeActive and IsAppThemed answer false and OpenThemeData returns 0, so every caller takes
 // its unthemed path. SetVisualStylesEnabled writes the setting and, when the state changes,
-// sends WM_THEMECHANGED to every top-level window.
+// sends WM_THEMECHANGED to every window and then WM_SYSCOLORCHANGE to every top-level window
+// (the colours drawn follow the look, as after a change of the desktop's theme).
 //
 // Theme handles are small numbers from a table; a closed or unknown handle makes every call
 // fail (E_FAIL / false) without touching the DC. Everything runs on the window thread.

@@ -112,6 +112,12 @@ void TWinControl::Dispatch(TMessage& M) {
     case WM_CONTEXTMENU: WMContextMenu(M); return;
     case WM_MOUSEACTIVATE: WMMouseActivate(M); return;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(M); return;
+    case WM_PRINTCLIENT:
+      // The client area drawn into the DC given (a themed child showing its parent's background
+      // asks for it), as the window would paint it.
+      if (M.Result != 1 && (!(M.LParam & PRF_CHECKVISIBLE) || Visible()) && M.WParam) PaintHandler(M);
+      else DefaultHandler(M);
+      return;
     case WM_THEMECHANGED:
       // The graphic controls inside draw in the new look with the next paint.
       DefaultHandler(M);

@@ -404,11 +404,14 @@ TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
   HWND child = CountingWindow(top);
   ASSERT_TRUE(top && child);
   gThemeChanged = 0;
+  gColoursChanged = 0;
 
   HTHEME before = OpenThemeData(nullptr, "Button");
   ASSERT_NE(before, 0u);
   SetVisualStylesEnabled(false);
   EXPECT_EQ(gThemeChanged, 2);  // the top-level window and its child
+  // The colours drawn follow the look: the top-level window hears of the change too.
+  EXPECT_EQ(gColoursChanged, 1);
   EXPECT_FALSE(IsThemeActive());
   EXPECT_FALSE(IsAppThemed());
   EXPECT_EQ(OpenThemeData(nullptr, "Button"), 0u);
@@ -433,8 +436,17 @@ TEST_F(UxThemeTest, SettingSwitchesVisualStylesOffAndBroadcasts) {
   // Setting the same state again sends nothing; switching on sends again.
   SetVisualStylesEnabled(false);
   EXPECT_EQ(gThemeChanged, 2);
+  EXPECT_EQ(gColoursChanged, 1);
   SetVisualStylesEnabled(true);
   EXPECT_EQ(gThemeChanged, 4);
+  EXPECT_EQ(gColoursChanged, 2);
+  // For this run only, the same.
+  SetVisualStylesEnabledForSession(false);
+  EXPECT_EQ(gThemeChanged, 6);
+  EXPECT_EQ(gColoursChanged, 3);
+  SetVisualStylesEnabledForSession(true);
+  EXPECT_EQ(gThemeChanged, 8);
+  EXPECT_EQ(gColoursChanged, 4);
   EXPECT_TRUE(IsThemeActive());
   EXPECT_EQ(GetCurrentThemeName(&file, &colour, &size), S_OK);
   EXPECT_EQ(file, "Brelvox");

@@ -1,6 +1,7 @@
 #include "VclTestUtil.h"
 
 #include "platform/controls/NativeControls.h"
+#include "platform/gdi/DC.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -774,4 +775,54 @@ TEST_F(ControlsTest, OnlyTheLeftButtonCapturesTheMouse) {
     Pump();
     EXPECT_EQ(GetCapture(), nullptr) << button;
   }
+}
+
+namespace {
+
+// A control that fills its client area with one colour.
+class TFilledControl : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+}  // namespace
+
+// WM_PRINTCLIENT draws the client area into the DC it brings, as a paint would (a themed child
+// asks its parent so for the background behind it); with PRF_CHECKVISIBLE a hidden window draws
+// nothing.
+TEST_F(ControlsTest, PrintClientPaintsIntoTheGivenDC) {
+  TForm* f = MakeForm(10, 10, 200, 150);
+  auto* c = new TFilledControl(f);
+  c->SetParent(f);
+  c->SetBounds(10, 10, 40, 30);
+  f->Show();
+  Pump();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 30);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  auto fill = [&](COLORREF colour) {
+    RECT all{0, 0, 40, 30};
+    HBRUSH b = CreateSolidBrush(colour);
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+  };
+  fill(RGB(0, 0, 255));
+  SendMessage(c->Handle(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 39, 29), RGB(255, 0, 0));
+  c->SetVisible(false);
+  fill(RGB(0, 0, 255));
+  SendMessage(c->Handle(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_CHECKVISIBLE);
+  EXPECT_EQ(GetPixel(dc, 20, 15), RGB(0, 0, 255));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }

@@ -1,0 +1,143 @@
+// The main window's look: themed by default, classic by the setting or for one run, and
+// swapped while the program runs when visual styles are switched.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainFormTestUtil.h"
+#include "app/uQor_XMLTreelist.h"
+#include "platform/controls/UxTheme.h"
+#include "platform/rtl/SettingsStore.h"
+#include "platform/win/ScreenReference.h"
+#include "ui/bars/dxBarManager.h"
+#include "ui/editorset/cxSplitter.h"
+#include "ui/foundation/cxLookAndFeelPainters.h"
+#include "ui/grids/cxTL.h"
+
+namespace {
+
+using apptest::MainFormTest;
+
+// Every pixel of the screen as it shows.
+std::vector<uint32_t> ScreenPixels() {
+  std::vector<uint32_t> Pixels;
+  Pixels.reserve(size_t(kAppScreenWidth) * kAppScreenHeight);
+  for (int Y = 0; Y < kAppScreenHeight; ++Y)
+    for (int X = 0; X < kAppScreenWidth; ++X) Pixels.push_back(ScreenPixel(X, Y));
+  return Pixels;
+}
+
+class MainFormLookTest : public MainFormTest {
+protected:
+  // Stores the setting as the user's settings store holds it; -1 removes it.
+  static void StoreSetting(int AValue) {
+    TSettingsStore Store;
+    Store.OpenKey("\\Software\\Brelvox\\Appearance", true);
+    if (AValue < 0) Store.DeleteValue("VisualStyles");
+    else Store.WriteInteger("VisualStyles", AValue);
+  }
+  static int StoredSetting() {
+    TSettingsStore Store;
+    if (!Store.OpenKeyReadOnly("\\Software\\Brelvox\\Appearance") || !Store.ValueExists("VisualStyles")) return -1;
+    return Store.ReadInteger("VisualStyles");
+  }
+  // The painters of the window: the menu's and the KML tree's (the screen shows the rest).
+  static void ExpectThemed(TMainForm* F, bool AThemed) {
+    EXPECT_EQ(F->dxBarManager1->GetRealStyle(), AThemed ? bmsXP : bmsFlat);
+    const TcxLookAndFeelPainterClass Tree = F->tlKML1->TreeList()->LookAndFeel()->GetPainter();
+    EXPECT_EQ(Tree, AThemed ? static_cast<TcxLookAndFeelPainterClass>(TcxWinXPLookAndFeelPainter::Instance())
+                            : static_cast<TcxLookAndFeelPainterClass>(TcxUltraFlatLookAndFeelPainter::Instance()));
+  }
+};
+
+TEST_F(MainFormLookTest, TheSettingChoosesTheLookAndClassicOverridesItForOneRun) {
+  const struct {
+    int Stored;  // -1: no setting
+    TAppLook Look;
+    bool Themed;
+  } Cases[] = {
+      {-1, TAppLook::Setting, true},  {1, TAppLook::Setting, true},  {0, TAppLook::Setting, false},
+      {-1, TAppLook::Classic, false}, {1, TAppLook::Classic, false}, {0, TAppLook::Themed, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Stored) + " " + std::to_string(int(C.Look)));
+    StoreSetting(C.Stored);
+    const bool Before = UxTheme::VisualStylesEnabled();
+    TMainForm* F = Start(C.Look);
+    ExpectThemed(F, C.Themed);
+    Stop();
+    // A look for one run leaves the setting as it was, and the run's end the visual styles.
+    EXPECT_EQ(StoredSetting(), C.Stored);
+    EXPECT_EQ(UxTheme::VisualStylesEnabled(), Before);
+  }
+}
+
+// Switching visual styles while the window is up swaps the painters and draws the window in
+// the other look, the same as a start in that look.
+TEST_F(MainFormLookTest, SwitchingVisualStylesAtRunTimeRedrawsInTheOtherLook) {
+  // A project with a file open, so that the KML tree shows rows, folders and expand buttons.
+  CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  ForceDirectories(FFolders->Path("config"));
+  WriteFileText(FFolders->ConfigFile("Brelvox.INI"), "[Options]\nRunSDKTools=0\n[KMLFiles]\nKMLFILE_001=" + Lakeside + "\n");
+  // The Project and Build pages as a start in either look shows them (each taken twice after a
+  // start, so that the focus has the same past). Left out: the tags page, which keeps the column
+  // widths fitted at the start, and the rows of the project list, whose focused row shows the
+  // inactive selection after a start but not after the relayout of a switch (the selection
+  // itself is kept).
+  auto Shoot = [&](TMainForm* F) {
+    std::vector<std::vector<uint32_t>> Pages;
+    for (TcxTabSheet* Page : {F->tsProject, F->tsBuild}) {
+      F->ShowPage(Page);
+      Pump();
+      Pages.push_back(ScreenPixels());
+    }
+    const TPoint TopLeft = F->tlProject->ClientToScreen(TPoint{0, 0});
+    for (int Y = 0; Y < F->tlProject->ClientHeight(); ++Y)
+      for (int X = 0; X < F->tlProject->ClientWidth(); ++X)
+        Pages[0][size_t(TopLeft.y + Y) * kAppScreenWidth + size_t(TopLeft.x + X)] = 0;
+    F->ShowPage(F->tsProject);
+    Pump();
+    return Pages;
+  };
+  TMainForm* F = Start(TAppLook::Themed);
+  ExpectThemed(F, true);
+  Shoot(F);
+  const auto Themed = Shoot(F);
+  Stop();
+  F = Start(TAppLook::Classic);
+  Shoot(F);
+  const auto Classic = Shoot(F);
+  for (size_t I = 0; I < Themed.size(); ++I) EXPECT_NE(Themed[I], Classic[I]) << "page " << I;
+
+  UxTheme::SetVisualStylesEnabledForSession(true);
+  Pump();
+  ExpectThemed(F, true);
+  EXPECT_TRUE(Shoot(F) == Themed) << "switched on, the window is not drawn as a themed start draws it";
+  UxTheme::SetVisualStylesEnabledForSession(false);
+  Pump();
+  ExpectThemed(F, false);
+  EXPECT_TRUE(Shoot(F) == Classic) << "switched off, the window is not drawn as a classic start draws it";
+}
+
+// Themed, the splitter beside the KML tree shows its parent's background, the colour it has
+// in the classic look too (it was drawn black).
+TEST_F(MainFormLookTest, TheThemedSplitterShowsItsParentsBackground) {
+  TMainForm* F = Start(TAppLook::Themed);
+  Pump();
+  TcxSplitter* S = F->cxSplitter2;
+  ASSERT_TRUE(S->Visible());
+  const TPoint TopLeft = S->ClientToScreen(TPoint{0, 0});
+  ASSERT_TRUE(S->ParentColor());
+  const uint32_t Rgb = ColorToRGB(S->Color());  // 0x00BBGGRR, as the classic look fills it
+  const uint32_t Face = ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
+  int Wrong = 0;
+  for (int Y = 0; Y < S->Height(); ++Y)
+    for (int X = 0; X < S->Width(); ++X)
+      if ((ScreenPixel(TopLeft.x + X, TopLeft.y + Y) & 0xFFFFFFu) != Face) ++Wrong;
+  EXPECT_EQ(Wrong, 0) << "pixels of the splitter that are not its parent's colour";
+}
+
+}  // namespace
