@@ -391,8 +391,9 @@ TEST_F(TreeListCustomizingFormTest, AFailingDropStillReleasesTheTreeList) {
   TcxTreeListItemsCustomizeListBox* L = T->Customizing()->ColumnList();
   PressAndMove(EntryPoint(L, 0), HeaderPoint(T, 2), 6);
   ASSERT_TRUE(L->Dragging());
+  // Ended without a drop, the drag's own refill of the lists raises.
   T->Counting()->RaiseOnRefill = true;
-  EXPECT_THROW(L->EndDragging(true), Exception);
+  EXPECT_THROW(L->EndDragging(false), Exception);
   EXPECT_FALSE(L->Dragging());
   EXPECT_FALSE(T->IsLocked());
   EXPECT_EQ(T->DragAndDropState(), ddsNone);
