@@ -169,8 +169,10 @@ void TcxTreeListDragAndDropObject::ApplyDrop() {
     if (!Allowed) return;
     TL->BeginUpdate();
     try {
-      C->SetVisible(true);
+      // The place first: shown while it still has the drag's stand-in index, a hidden column
+      // would be numbered into its row at the front.
       C->Position()->SetPosition(Target->Index(), I->ColIndex, I->InsertRow, I->RowIndex);
+      C->SetVisible(true);
     } catch (...) {
       TL->EndUpdate();
       throw;

@@ -300,6 +300,10 @@ TEST_F(TreeListCustomizingFormTest, AnEntryDraggedOntoTheHeadersShowsItsColumnWh
   const TRect H3 = T->GetColumn(3)->ViewInfo()->Header->DisplayRect;
   PressAndMove(EntryPoint(L, 0), T->ClientToScreen(TPoint{H3.left + 10, (H3.top + H3.bottom) / 2}), 6);
   EXPECT_TRUE(L->Dragging());
+  // The window's watch lets a drag from its own list run.
+  EXPECT_EQ(Screen().ActiveForm(), FormOf(T));
+  Wait(30);
+  EXPECT_TRUE(L->Dragging());
   EXPECT_EQ(T->Customizing()->ListDragObject(), L->DragObject());
   EXPECT_EQ(T->DragAndDropState(), ddsInProcess);
   EXPECT_TRUE(L->Accepted());
@@ -316,6 +320,22 @@ TEST_F(TreeListCustomizingFormTest, AnEntryDraggedOntoTheHeadersShowsItsColumnWh
   Release();
   EXPECT_FALSE(T->GetColumn(1)->Visible());
   EXPECT_EQ(Entries(L), "c1");
+}
+
+TEST_F(TreeListCustomizingFormTest, TheLastColumnOfABandComesBackBeforeTheHeaderItIsDroppedOn) {
+  TCountingTreeList* T = MakeBanded({});
+  // Band B1 holds c2 and c3 and gets c1 too, so that the hidden column is the band's last.
+  T->GetColumn(1)->SetBand(T->Bands()->Items(1));
+  T->GetColumn(1)->SetVisible(false);
+  Pump();
+  ShowColumns(T);
+  Pump();
+  TcxTreeListItemsCustomizeListBox* L = T->Customizing()->ColumnList();
+  ASSERT_EQ(Entries(L), "c1");
+  const TRect H3 = T->GetColumn(3)->ViewInfo()->Header->DisplayRect;
+  PressAndMove(EntryPoint(L, 0), T->ClientToScreen(TPoint{H3.left + 5, (H3.top + H3.bottom) / 2}), 6);
+  Release();
+  EXPECT_EQ(BandColumns(T, 1), "c2,c1,c3");
 }
 
 TEST_F(TreeListCustomizingFormTest, ADragStartsOnlyPastTheThresholdOrOnAnotherEntry) {

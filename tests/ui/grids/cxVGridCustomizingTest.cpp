@@ -280,6 +280,8 @@ TEST_F(VGridCustomizingTest, CategoriesAreMadeByKeysThroughTheDialogAndDeletedWi
     Cust()->NewButton()->Click();
     Pump();
   }
+  // The window is active again.
+  EXPECT_EQ(Screen().ActiveForm(), Window());
   EXPECT_EQ(DialogCaption, "New Category");
   EXPECT_EQ(LabelCaption, "&Category:");
   const TRect W = Window()->BoundsRect();
@@ -305,6 +307,33 @@ TEST_F(VGridCustomizingTest, CategoriesAreMadeByKeysThroughTheDialogAndDeletedWi
   Cust()->CategoryList()->SetItemIndex(-1);
   Cust()->DeleteCategory(nullptr);
   EXPECT_EQ(Entries(Cust()->CategoryList()), "Extra,Water");
+  Cust()->SetVisible(false);
+  Pump();
+}
+
+TEST_F(VGridCustomizingTest, ACategoryIsDeletedByKeys) {
+  Build();
+  AddCategory(G, nullptr, "Spare")->SetVisible(false);
+  ShowCategories();
+  Window()->SetFocus();
+  Cust()->CategoryList()->SetFocus();
+  Pump();
+  ASSERT_TRUE(Cust()->CategoryList()->Focused());
+  Key(VK_DOWN);
+  EXPECT_EQ(Cust()->CategoryList()->ItemIndex(), 1);
+  EXPECT_TRUE(Cust()->DeleteButton()->Enabled());
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('D');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Entries(Cust()->CategoryList()), "Extra");
+  // Ctrl+Tab goes back to the rows.
+  Cust()->CategoryList()->SetFocus();
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress(VK_TAB);
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(Cust()->TabPages()->ActivePage(), Cust()->RowsPage());
   Cust()->SetVisible(false);
   Pump();
 }
