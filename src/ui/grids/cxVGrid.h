@@ -993,6 +993,8 @@ public:
   void AddItem(TcxCustomInplaceEditContainer* AItem) override;
   void RemoveItem(TcxCustomInplaceEditContainer* AItem) override;
   void AfterLayoutChanged() override;
+  // The customizing window's lists draw in the grid's look: they repaint with it.
+  void HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) override;
   void DataChanged() override;
   void RecreateViewInfo() override;
   void DoEndUpdate() override;

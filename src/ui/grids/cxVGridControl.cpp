@@ -745,6 +745,12 @@ void TcxCustomVerticalGrid::RemoveItem(TcxCustomInplaceEditContainer* AItem) {
   TcxExtEditingControl::RemoveItem(AItem);
 }
 
+void TcxCustomVerticalGrid::HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) {
+  TcxObjectLinkScope Link(this);
+  TcxExtEditingControl::HandleLookAndFeelChange(Sender, AChangedValues);
+  if (Link.Alive() && FCustomizing && FCustomizing->Visible()) FCustomizing->RepaintLists();
+}
+
 void TcxCustomVerticalGrid::AfterLayoutChanged() {
   TcxExtEditingControl::AfterLayoutChanged();
   // The lists follow the rows once per change of the rows, never on a scroll.
