@@ -465,6 +465,32 @@ TEST_F(TreeListCustomizingFormTest, ClosingAndShowingAgainListensOnce) {
   EXPECT_FALSE(Other->Customizing()->IsPointOverForm(TPoint{FormOf(Other)->Left() - 1, FormOf(Other)->Top()}));
 }
 
+// The whole round on a banded tree list: an entry dragged onto the headers, a header dragged
+// onto the window, the window hidden and shown again, the tree list freed while it is shown.
+TEST_F(TreeListCustomizingFormTest, EndToEndOnABandedTreeList) {
+  TCountingTreeList* T = MakeBanded({0});
+  ShowColumns(T);
+  Pump();
+  TcxTreeListItemsCustomizeListBox* L = T->Customizing()->ColumnList();
+  const TRect H1 = T->GetColumn(1)->ViewInfo()->Header->DisplayRect;
+  PressAndMove(EntryPoint(L, 0), T->ClientToScreen(TPoint{H1.right - 5, (H1.top + H1.bottom) / 2}), 6);
+  Release();
+  EXPECT_EQ(BandColumns(T, 0), "c1,c0");
+  PressAndMove(HeaderPoint(T, 3), Middle(FormOf(T)->BoundsRect()), 6);
+  Release();
+  EXPECT_FALSE(T->GetColumn(3)->Visible());
+  EXPECT_EQ(Entries(L), "c3");
+  const TPoint Place{FormOf(T)->Left(), FormOf(T)->Top()};
+  T->Customizing()->SetVisible(false);
+  T->Customizing()->SetVisible(true);
+  Pump();
+  EXPECT_EQ((TPoint{FormOf(T)->Left(), FormOf(T)->Top()}), Place);
+  EXPECT_EQ(Entries(T->Customizing()->ColumnList()), "c3");
+  HWND Window = FormOf(T)->Handle();
+  delete T;
+  EXPECT_FALSE(IsWindow(Window));
+}
+
 TEST_F(TreeListCustomizingFormTest, TheWindowGoesWithItsTreeList) {
   for (bool Dragging : {false, true}) {
     TCountingTreeList* T = MakeBanded({1});

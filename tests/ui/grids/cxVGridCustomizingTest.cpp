@@ -410,6 +410,58 @@ TEST_F(VGridCustomizingTest, ADragOutOfTheListClosesTheEditorWithoutPosting) {
   Pump();
 }
 
+// The whole round as a user makes it: a row hidden by a drag, two categories made and one
+// deleted, the row dragged back, the window closed by its close box.
+TEST_F(VGridCustomizingTest, EndToEndOnAPropertyGrid) {
+  Build();
+  G->SetDragMode(dmManual);
+  Show();
+  GridDrag(At(G, RowPoint(Kind, true).x, RowPoint(Kind, true).y), Cust()->RowList()->ClientToScreen(TPoint{20, 20}));
+  ASSERT_FALSE(Kind->Visible());
+  ShowCategories();
+  for (const char* Caption : {"Roads", "Water"}) {
+    cxtest::TIdleScript Script({[&] { InjectText(Caption); }, [&] { InjectKeyPress(VK_RETURN); }});
+    Cust()->NewButton()->Click();
+    Pump();
+  }
+  ASSERT_EQ(Entries(Cust()->CategoryList()), "Extra,Roads,Water");
+  InjectClick(EntryPoint(Cust()->CategoryList(), 1).x, EntryPoint(Cust()->CategoryList(), 1).y);
+  Pump();
+  InjectKey(VK_MENU, true);
+  InjectKeyPress('D');
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_EQ(Entries(Cust()->CategoryList()), "Extra,Water");
+  Cust()->ActivateRowsPage();
+  Pump();
+  ASSERT_EQ(Entries(Cust()->RowList()), "Kind");
+  PressAndMove(EntryPoint(Cust()->RowList(), 0), At(G, 20, G->ClientHeight() - 4), 8);
+  Release();
+  EXPECT_TRUE(Kind->Visible());
+  EXPECT_EQ(Kind->ParentRow(), nullptr);
+  EXPECT_EQ(Entries(Cust()->RowList()), "");
+  const TPoint Box = [&] {
+    RECT W;
+    GetWindowRect(Window()->Handle(), &W);
+    for (int Y = W.top + 1; Y < W.top + 40; ++Y)
+      for (int X = W.right - 1; X > W.right - 60; --X)
+        if (SendMessage(Window()->Handle(), WM_NCHITTEST, 0, LPARAM((uint32_t(Y) << 16) | uint16_t(X))) == HTCLOSE)
+          return TPoint{X, Y};
+    return TPoint{-1, -1};
+  }();
+  ASSERT_GE(Box.x, 0);
+  InjectClick(Box.x, Box.y);
+  Pump();
+  EXPECT_FALSE(Cust()->Visible());
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_EQ(G->DragMode(), dmManual);
+  // The new category stays, hidden, for the next opening.
+  Show();
+  EXPECT_EQ(Entries(Cust()->CategoryList()), "Extra,Water");
+  Cust()->SetVisible(false);
+  Pump();
+}
+
 TEST_F(VGridCustomizingTest, TheWindowGoesWithItsGrid) {
   Build();
   Show();
