@@ -7,7 +7,9 @@
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 1 for what works
 // on the rows on screen or per row, for finding by caption (the row list keeps the captions
 // indexed), for collapsing and expanding (the shown list takes or gives up the category's rows
-// in one splice) and for scrolling the bands (a scroll keeps the split into bands).
+// in one splice) and for scrolling the bands (a scroll keeps the split into bands). With the
+// customizing window shown and every tenth row hidden: refilling its lists (one walk over the
+// rows, so reported per row) and scrolling by a page (the lists are not touched).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 
 #include "BenchGrowth.h"
 #include "BenchGrowthReporter.h"
+#include "platform/controls/NativeControls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Screen.h"
@@ -224,6 +227,50 @@ void BM_RowByCaption(benchmark::State& state) {
   });
 }
 
+// The grid with every tenth row hidden and its customizing window shown.
+std::map<int, std::unique_ptr<TVGridFixture>>& CustomizingFixtures() {
+  static std::map<int, std::unique_ptr<TVGridFixture>> M;
+  return M;
+}
+
+TVGridFixture& WithCustomizing(int ARows) {
+  auto& F = CustomizingFixtures()[ARows];
+  if (!F) {
+    InitNativeControls();  // the window's list boxes and page control
+    F = std::make_unique<TVGridFixture>(ARows);
+    F->Grid->BeginUpdate();
+    for (int I = 0; I < F->Grid->Rows()->Count(); I += 10) F->Grid->Rows()->Items(I)->SetVisible(false);
+    F->Grid->EndUpdate();
+    F->Grid->Customizing()->SetVisible(true);
+  }
+  F->Form->BringToFront();
+  ProcessMessages();
+  UpdateScreen();
+  return *F;
+}
+
+void BM_CustomizingRefreshLists(benchmark::State& state) {
+  TVGridFixture& F = WithCustomizing(int(state.range(0)));
+  int N = 0;
+  const auto Start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    F.Grid->Customizing()->RefreshLists();
+    ++N;
+  }
+  if (N > 0)
+    benchgrowth::Report(state, "customizing: RefreshLists (per row)",
+                        benchgrowth::Since(Start) / N / double(state.range(0)));
+}
+
+void BM_CustomizingScrollByPage(benchmark::State& state) {
+  TVGridFixture& F = WithCustomizing(int(state.range(0)));
+  int Step = 0;
+  Measure(state, "customizing shown: scroll by page", F, [&] {
+    int Pos = 0;
+    F.Grid->HandleScroll(sbVertical, (Step++ / 20) % 2 == 0 ? scPageDown : scPageUp, Pos);
+  });
+}
+
 #define BX_VGRID_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_FillInOneUpdate)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearRows)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -236,6 +283,8 @@ BX_VGRID_BENCH(BM_FocusDownKey);
 BX_VGRID_BENCH(BM_CollapseExpand);
 BX_VGRID_BENCH(BM_RowByCaption);
 BX_VGRID_BENCH(BM_BandsScrollByBand);
+BX_VGRID_BENCH(BM_CustomizingRefreshLists);
+BX_VGRID_BENCH(BM_CustomizingScrollByPage);
 
 }  // namespace
 

@@ -269,6 +269,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     }
     Wnd* r = Root(pw);
     owner = r ? r->handle : nullptr;
+    // A window owned by a topmost window is topmost too, so that it can stand above its owner.
+    if (r && (r->exStyle & WS_EX_TOPMOST)) exStyle |= WS_EX_TOPMOST;
   }
   if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CLIPSIBLINGS | WS_CAPTION;
 

@@ -499,6 +499,7 @@ public:
   TcxCustomInplaceEditContainer* Items(int AIndex) const { return FItems[size_t(AIndex)]; }
   TcxDragImageHelper* DragImageObject() const { return FDragImageObject.get(); }
   TPoint DragPos() const { return FDragPos; }
+  void SetDragPos(const TPoint& P) { FDragPos = P; }
   TcxEditStyle* EditStyle() const { return FEditStyle.get(); }
   bool IsLayoutChanged() const { return FLayoutChanged; }
   void SetLayoutChangedFlag(bool Value) { FLayoutChanged = Value; }

@@ -1177,11 +1177,17 @@ protected:
   ~IcxTreeListCustomizingListener() = default;
 };
 
+class TcxTreeListCustomizationForm;
+class TcxTreeListItemsCustomizeListBox;
+class TcxTreeListDragAndDropObject;
+class TcxTreeListHeaderViewInfo;
+class TPageControl;
+class TTabSheet;
+
 // The customizing object every tree list owns: the tool window listing the hidden bands and
 // columns, which a header dragged onto it hides and a list entry dragged out of it shows. The
-// window itself is not part of this control: the object keeps the state (visible flag, row
-// count, the listener registration) and answers as hidden; a descendant that brings the window
-// makes, shows, refills and frees it through the protected operations.
+// window lives while the object is shown and while the user has only closed it; hiding from code
+// frees it and keeps its place for the next showing.
 class TcxTreeListCustomizing : public TcxOwnedInterfacedPersistent, public IcxTreeListCustomizingListener {
   BX_CLASS(TcxTreeListCustomizing, TcxOwnedInterfacedPersistent)
 public:
@@ -1197,30 +1203,65 @@ public:
   void SetRowCount(int Value) { FRowCount = Value < 2 ? 2 : Value; }
   // The window's screen position when it was last closed; (-1000, -1000) until then.
   TPoint LastPosition{-1000, -1000};
+  // The lists' selected entries remembered over a close (-1 none).
+  int LastBandIndex = -1, LastColumnIndex = -1;
   void ShowBandsPage();
   void ShowColumnsPage();
   bool IsPointOverForm(const TPoint& AScreenPoint);
   void Assign(TPersistent* Source) override;
-  virtual void Invalidate() { InvalidateLists(); }
-  virtual void InvalidateLists() {}
+  virtual void Invalidate();
+  virtual void InvalidateLists();
   void ControlDestroying(TcxCustomTreeListControl*) override {}
-  // Refills the lists of a shown window.
+  // Refills the lists that are placed on the window.
   void ColumnsChanged() override { RefillLists(); }
+  // A band's or column's header leaves the lists at once (the band or column is being freed).
+  void HeaderDestroying(TcxTreeListHeaderViewInfo* AHeader);
+
+  // The window and its parts (null while hidden).
+  TcxTreeListCustomizationForm* Form() const { return FForm.get(); }
+  TcxTreeListItemsCustomizeListBox* BandList() const { return FBandList; }
+  TcxTreeListItemsCustomizeListBox* ColumnList() const { return FColumnList; }
+  TPageControl* PageControl() const { return FPageControl; }
+  TTabSheet* BandsPage() const { return FBandsPage; }
+  TTabSheet* ColumnsPage() const { return FColumnsPage; }
+  // The height of a list line: "Wg" in the window's font plus 4.
+  int LineHeight() const { return FLineHeight; }
+  // The drag that started in one of the lists (null otherwise).
+  TcxTreeListDragAndDropObject* ListDragObject() const { return FListDragObject; }
+  void SetListDragObject(TcxTreeListDragAndDropObject* Value) { FListDragObject = Value; }
+
+  // The window's width in widths of "0", and what a list line adds to the height of "Wg".
+  virtual TSize GetFormMetrics() { return TSize{28, 4}; }
 
 protected:
+  friend class TcxTreeListCustomizationForm;
   // Something to list: bands shown in their own list, or headers with at least one column.
   bool CanShow();
-  virtual void ShowForm() {}
+  virtual void ShowForm();
+  virtual void CreateForm();
+  virtual void ArrangeControls();
+  virtual void FormActivate(TObject* Sender) {}
+  virtual void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormVisibleChanged(TObject* Sender);
   // Closes the window and leaves the control's listeners.
   virtual void DestroyForm();
-  virtual bool IsFormShown() { return false; }
-  virtual TRect GetFormBounds() { return TRect{}; }
-  virtual void ActivatePage(bool ABandsPage) {}
-  virtual void RefillLists() {}
+  virtual bool IsFormShown();
+  virtual TRect GetFormBounds();
+  virtual void ActivatePage(bool ABandsPage);
+  virtual void RefillLists();
 
 private:
+  TcxTreeListItemsCustomizeListBox* FBandList = nullptr;
+  TcxTreeListDragAndDropObject* FListDragObject = nullptr;
+  std::unique_ptr<TcxTreeListCustomizationForm> FForm;
+  TcxTreeListItemsCustomizeListBox* FColumnList = nullptr;
+  int FLineHeight = 0;
+  TPageControl* FPageControl = nullptr;
   int FRowCount = 10;
+  TTabSheet* FBandsPage = nullptr;
+  TTabSheet* FColumnsPage = nullptr;
   bool FVisible = false;
+  bool FDestroyingForm = false;
 };
 
 class TcxCustomTreeListControl : public TcxExtEditingControl, public ILayoutStoredObject, public ILayoutStoredParent {
@@ -1336,6 +1377,10 @@ public:
   void AddCustomizingListener(IcxTreeListCustomizingListener* AListener);
   void RemoveCustomizingListener(IcxTreeListCustomizingListener* AListener);
   bool IsCustomizingNoticePending() const { return FCustomizingNoticePending; }
+  // A band or column was shown or hidden: the customizing lists hear of it with the next layout.
+  void CustomizingItemsChanged() { FCustomizingNoticePending = true; }
+  // How many notices the listeners got so far (a drop tells them once).
+  unsigned CustomizingNoticeCount() const { return FCustomizingNoticeCount; }
   // A column going away: the control's lists, the preview and the layout forget it.
   void ForgetColumn(TcxTreeListColumn* AColumn);
   void ApplyBestFit();
@@ -1549,6 +1594,7 @@ private:
   std::unique_ptr<TcxTreeListCustomizing> FCustomizing;
   std::vector<IcxTreeListCustomizingListener*> FCustomizingListeners;
   bool FCustomizingNoticePending = false;
+  unsigned FCustomizingNoticeCount = 0;
   std::vector<TcxTreeListColumn*> FSortedColumns;
   int FSortUpdateCount = 0;
   std::vector<TcxDataSortInfo> FSortInfo;

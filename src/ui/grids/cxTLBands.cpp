@@ -96,6 +96,7 @@ TcxTreeListBand::TcxTreeListBand(TCollection* ACollection) : TcxInterfacedCollec
 
 TcxTreeListBand::~TcxTreeListBand() {
   TcxCustomTreeListControl* TL = TreeList();
+  if (TL && TL->Customizing()) TL->Customizing()->HeaderDestroying(FViewInfo->Header.get());
   if (TL && !TL->IsControlDestroying()) {
     if (TL->HitTest()) {
       if (TL->HitTest()->HitBand == this) TL->HitTest()->HitBand = nullptr;
@@ -163,6 +164,7 @@ void TcxTreeListBand::SetMinWidth(int Value) {
 void TcxTreeListBand::SetVisible(bool Value) {
   if (Value == FVisible) return;
   FVisible = Value;
+  if (TcxCustomTreeListControl* TL = TreeList()) TL->CustomizingItemsChanged();
   VisibleChanged();
 }
 

@@ -407,6 +407,8 @@ TcxTreeListColumn::~TcxTreeListColumn() {
   // Everything of the control that knows the column forgets it here: later, in the base item's
   // destructor, the column is no longer one.
   if (TcxCustomTreeListControl* TL = TreeList()) {
+    // The customizing lists hold the column's header: it leaves them before anything paints.
+    if (TcxTreeListCustomizing* C = TL->Customizing()) C->HeaderDestroying(FViewInfo->Header.get());
     FSortOrder = soNone;
     TL->ForgetColumn(this);
     SetBand(nullptr);
@@ -449,6 +451,7 @@ void TcxTreeListColumn::Changed() {
 void TcxTreeListColumn::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
+  if (TcxCustomTreeListControl* TL = TreeList()) TL->CustomizingItemsChanged();
   if (FBand) {
     FBand->Changed();
   } else if (TcxCustomTreeListControl* TL = TreeList()) {

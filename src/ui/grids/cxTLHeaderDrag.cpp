@@ -124,6 +124,7 @@ void TcxTreeListDragAndDropObject::FinishDragging(bool Accepted) {
   // A release ends the drag as accepted; where it lands decides.
   const bool DropAccepted = Accepted && FDropInfo && FDropInfo->Accepted;
   TcxTreeListHeaderViewInfo* H = DragHeader();
+  const unsigned NoticesBefore = TL->CustomizingNoticeCount();
   if (FColumnWasHidden && !DropAccepted && H && H->IsColumn)
     H->Column()->Position()->SetIndexesDirect(H->Column()->Position()->RowIndex(), FSavedColIndex);
   if (C->DragCancel || !FDropInfo || (!DropAccepted && !TL->Customizing()->Visible())) {
@@ -147,7 +148,10 @@ void TcxTreeListDragAndDropObject::FinishDragging(bool Accepted) {
   TL->ViewChanged();
   TL->NotifyDesignerModified();
   TL->SetDefaultLayout(false);
-  TL->Customizing()->ColumnsChanged();
+  // The lists are refilled once after the drag: a band or column shown or hidden by the drop
+  // told them already (or will, at the end of the update that holds the drop).
+  if (TL->CustomizingNoticeCount() == NoticesBefore && !TL->IsCustomizingNoticePending())
+    TL->Customizing()->ColumnsChanged();
 }
 
 void TcxTreeListDragAndDropObject::ApplyDrop() {
@@ -165,8 +169,10 @@ void TcxTreeListDragAndDropObject::ApplyDrop() {
     if (!Allowed) return;
     TL->BeginUpdate();
     try {
-      C->SetVisible(true);
+      // The place first: shown while it still has the drag's stand-in index, a hidden column
+      // would be numbered into its row at the front.
       C->Position()->SetPosition(Target->Index(), I->ColIndex, I->InsertRow, I->RowIndex);
+      C->SetVisible(true);
     } catch (...) {
       TL->EndUpdate();
       throw;

@@ -66,9 +66,14 @@ IcxDragSizing* TcxTreeListHeaderViewInfo::GetSizingObject() const {
   return Band();
 }
 
-void TcxTreeListHeaderViewInfo::Calculate() {
+void TcxTreeListHeaderViewInfo::CalculateViewParams() {
   TcxCustomTreeListControl* TL = TreeList();
   ViewParams = IsColumn ? TL->Styles()->GetColumnHeaderParams(Column()) : TL->Styles()->GetBandHeaderParams(Band());
+}
+
+void TcxTreeListHeaderViewInfo::Calculate() {
+  TcxCustomTreeListControl* TL = TreeList();
+  CalculateViewParams();
   if (!Visible) return;
   TextRect = InflateRectBy(DisplayRect, -2, -2);
   SortMarkRect = TRect{};
@@ -154,6 +159,11 @@ TcxTreeListColumnViewInfo::~TcxTreeListColumnViewInfo() {
       if (H->PressedHeader == Header.get()) H->PressedHeader = nullptr;
       if (H->HitItem() == Header.get() || H->HitItem() == Footer.get()) H->Reset();
     }
+}
+
+TcxTreeListHeaderViewInfo* TcxTreeListColumnViewInfo::EnsureHeader() {
+  if (!Header) Header = std::make_unique<TcxTreeListHeaderViewInfo>(this, Column->TreeList(), true);
+  return Header.get();
 }
 
 void TcxTreeListColumnViewInfo::Calculate(TcxTreeListViewInfo* AViewInfo, TcxTreeListBandViewInfo* ABand) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/ExtCtrls.h"
+#include "ui/editorset/cxListBox.h"
 #include "ui/grids/cxTL.h"
 
 class TcxTreeListNodesViewInfo;
@@ -53,6 +55,8 @@ public:
   void Calculate() override;
   void ScrollHorz(int ADistance) override;
   void CalculateState();
+  // The colours and font of the header from the styles.
+  void CalculateViewParams();
   // The pressed header is released: a column header sorts and fires the header click.
   void PressedChanged(bool AReleased);
 };
@@ -66,6 +70,8 @@ public:
   std::unique_ptr<TcxTreeListHeaderViewInfo> Header;
   std::unique_ptr<TcxTreeListViewInfoItem> Footer;
   int XOffset = 0, YOffset = 0;
+  // The header, made when first needed (a column never shown has none before).
+  TcxTreeListHeaderViewInfo* EnsureHeader();
   void Calculate(TcxTreeListViewInfo* AViewInfo, TcxTreeListBandViewInfo* ABand);
 };
 
@@ -585,3 +591,83 @@ public:
 // The width a column's cell of the node needs (best fit).
 int CalculateCellWidth(TcxTemporaryCellViewInfo* ACell, TcxTreeListColumn* AColumn, TcxTreeListNode* ANode,
                        bool AFocused, int AHeight);
+
+// ---- Customizing form ------------------------------------------------------------------------------------
+
+// The tool window of the customizing object: a popup owned by the tree list's window. While a
+// drag from one of its lists runs, a 10 ms timer watches that the window stays the active one.
+class TcxTreeListCustomizationForm : public TForm {
+  BX_CLASS(TcxTreeListCustomizationForm, TForm)
+public:
+  explicit TcxTreeListCustomizationForm(TcxTreeListCustomizing* ACustomizing);
+  ~TcxTreeListCustomizationForm() override;
+  TcxTreeListCustomizing* Customizing() const { return FCustomizing; }
+  TcxTreeListItemsCustomizeListBox* WatchedList() const { return FWatchedList; }
+  TTimer* WatchTimer() const { return FWatchTimer; }
+  // Starts watching a list's drag; StopWatching ends it (the drag ended or the list goes).
+  void StartWatching(TcxTreeListItemsCustomizeListBox* AList);
+  void StopWatching(TcxTreeListItemsCustomizeListBox* AList);
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+
+private:
+  void WatchTimerTick(TObject* Sender);
+  TcxTreeListItemsCustomizeListBox* FWatchedList = nullptr;
+  TTimer* FWatchTimer = nullptr;
+  TcxTreeListCustomizing* FCustomizing;
+};
+
+// A list of the customizing form: each entry is drawn as the header of a hidden band or column
+// (its object is that header's view info) and is dragged out onto the tree list to show it.
+class TcxTreeListItemsCustomizeListBox : public TcxListBox {
+  BX_CLASS(TcxTreeListItemsCustomizeListBox, TcxListBox)
+public:
+  TcxTreeListItemsCustomizeListBox(TComponent* AOwner, TcxCustomTreeListControl* ATreeList, bool ABands);
+  ~TcxTreeListItemsCustomizeListBox() override;
+
+  bool IsBandList() const { return FBands; }
+  TcxCustomTreeListControl* TreeList() const { return FTreeList; }
+  bool Accepted() const { return FAccepted; }
+  int PressedIndex() const { return FPressedIndex; }
+  TcxTreeListDragAndDropObject* DragObject() const { return FDragObject.get(); }
+  bool Dragging() const { return FDragObject != nullptr; }
+  TcxTreeListHeaderViewInfo* HeaderAt(int AIndex) const;
+  // Rebuilds the entries in one walk, keeping the selection (lowered when the list got shorter).
+  void Refill();
+  // Ends a drag without a drop and without asking the tree list (it is going, or the list is).
+  void AbandonDrag();
+  // Removes the entry of a header that is being freed.
+  void RemoveHeader(TcxTreeListHeaderViewInfo* AHeader);
+
+  virtual void BeginDragging();
+  virtual void DrawItem(TcxCanvas* ACanvas, int AIndex, const TRect& ARect);
+  virtual void StopDragging(bool AAccepted);
+  virtual void EndDragging(bool AAccepted);
+  virtual void PrepareDragItem();
+  virtual int GetItemHeight();
+  virtual void MeasureItem(int AIndex, int& AHeight);
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void DoFocusChanged() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void Resize() override;
+
+private:
+  void DrawItemHandler(TcxListBox* AControl, TcxCanvas* ACanvas, int AIndex, TRect ARect, TOwnerDrawState AState);
+  void MeasureItemHandler(TcxListBox* AControl, int AIndex, int& AHeight);
+  // The end of a drag: with ACombine the drop info's verdict joins the list's.
+  void FinishListDrag(bool AAccepted, bool ACombine);
+  bool FAccepted = false;
+  int FPressedIndex = -1;
+  std::unique_ptr<TcxTreeListDragAndDropObject> FDragObject;
+  bool FBands;
+  TPoint FPressPoint{};
+  TPoint FListOrigin{};
+  TCursor FSavedCursor = crDefault;
+  TcxCustomTreeListControl* FTreeList;
+};

@@ -781,19 +781,88 @@ using TcxVerticalGridEditingEvent =
     Event<void(TObject* Sender, TcxCustomEditorRowProperties* ARowProperties, bool& Allow)>;
 using TcxVerticalGridItemChangedEvent = Event<void(TObject* Sender, TcxCustomRow* AOldRow, int AOldCellIndex)>;
 
-// Until the customizing form exists: an object whose form is never visible, with the hooks the
-// controller calls.
+class TcxVerticalGridItemsCustomizeListBox;
+class TcxButton;
+class TPanel;
+class TPageControl;
+class TTabSheet;
+
+// The grid's customizing object: the tool window listing the hidden rows ("Rows") and hidden
+// categories ("Categories", where categories are also created and deleted). The window exists
+// only while shown; its place and list settings stay here.
 class TcxVerticalGridCustomizing : public TcxOwnedInterfacedPersistent {
   BX_CLASS(TcxVerticalGridCustomizing, TcxOwnedInterfacedPersistent)
 public:
   using TOwnerType = TPersistent;
-  using TcxOwnedInterfacedPersistent::TcxOwnedInterfacedPersistent;
-  virtual bool Visible() const { return false; }
-  virtual void ShowCategoryPage() {}
-  virtual void ShowRowPage() {}
-  virtual void ComponentsChanged() {}
-  // Screen point over the visible form.
-  virtual bool PointInForm(const TPoint& AScreenPoint) const { return false; }
+  explicit TcxVerticalGridCustomizing(TPersistent* AOwner);
+  ~TcxVerticalGridCustomizing() override;
+  void Assign(TPersistent* Source) override;
+
+  TcxCustomVerticalGrid* OwnerGrid() const;
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  int ListRowCount() const { return FListRowCount; }
+  void SetListRowCount(int Value) { FListRowCount = Value > 1 ? Value : 2; }
+  bool CategoryButtonsVisible() const { return FCategoryButtonsVisible; }
+  void SetCategoryButtonsVisible(bool Value);
+
+  // The window and its parts (null while hidden).
+  TForm* CustomizingForm() const { return FCustomizingForm; }
+  TcxVerticalGridItemsCustomizeListBox* CategoryList() const { return FCategoryList; }
+  TcxVerticalGridItemsCustomizeListBox* RowList() const { return FRowList; }
+  TPageControl* TabPages() const { return FTabPages; }
+  TTabSheet* RowsPage() const { return FRowsPage; }
+  TTabSheet* CategoriesPage() const { return FCategoriesPage; }
+  TPanel* ButtonPanel() const { return FButtonPanel; }
+  TcxButton* NewButton() const { return FNewButton; }
+  TcxButton* DeleteButton() const { return FDeleteButton; }
+  int ListLineHeight() const { return FListLineHeight; }
+  // The window's last screen position; (-10000, -10000) while there is none.
+  TPoint FormPosition{-10000, -10000};
+  // The item each list selects when the window is next shown (-1 none).
+  int LastCategoryIndex = 0, LastRowIndex = 0;
+
+  virtual void BuildLayout();
+  // The screen point lies in a visible list of the shown window.
+  virtual bool IsPointOverLists(const TPoint& AScreenPoint);
+  virtual void CreateCategory(TObject* Sender);
+  virtual void CreateControls();
+  virtual void FormClose(TObject* Sender, TCloseAction& Action);
+  virtual void FormShow(TObject* Sender);
+  virtual void RepaintLists();
+  // The window's width in digit widths, and what a list line adds to the height of "Wg".
+  virtual TSize GetFormMetrics() { return TSize{31, 4}; }
+  virtual void RefreshLists();
+  virtual void RefreshAfterChange() { RefreshLists(); }
+
+  void ShowForm();
+  void UpdateButtons(TObject* Sender = nullptr);
+  void DeleteCategory(TObject* Sender);
+  void ActivateCategoriesPage();
+  void ActivateRowsPage();
+  // A row is being freed: its entry leaves the lists at once.
+  void RowDestroying(TcxCustomRow* ARow);
+
+protected:
+  void CreateCustomizingForm();
+  void CreateCategoryButtons();
+  void DestroyControls();
+
+private:
+  TcxVerticalGridItemsCustomizeListBox* FCategoryList = nullptr;
+  TForm* FCustomizingForm = nullptr;
+  TcxVerticalGridItemsCustomizeListBox* FRowList = nullptr;
+  int FListLineHeight = 0;
+  TPageControl* FTabPages = nullptr;
+  TPanel* FButtonPanel = nullptr;
+  TcxButton* FNewButton = nullptr;
+  TcxButton* FDeleteButton = nullptr;
+  int FListRowCount = 10;
+  TDragMode FSavedDragMode = dmManual;
+  bool FCategoryButtonsVisible = true;
+  TTabSheet* FCategoriesPage = nullptr;
+  TTabSheet* FRowsPage = nullptr;
+  bool FVisible = false;
 };
 
 class TcxCustomVerticalGrid : public TcxExtEditingControl, public ILayoutStoredObject, public ILayoutStoredParent {
@@ -924,6 +993,8 @@ public:
   void AddItem(TcxCustomInplaceEditContainer* AItem) override;
   void RemoveItem(TcxCustomInplaceEditContainer* AItem) override;
   void AfterLayoutChanged() override;
+  // The customizing window's lists draw in the grid's look: they repaint with it.
+  void HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) override;
   void DataChanged() override;
   void RecreateViewInfo() override;
   void DoEndUpdate() override;
@@ -949,6 +1020,7 @@ private:
 
   std::unique_ptr<TFont> FCategoryFont;
   std::unique_ptr<TcxVerticalGridCustomizing> FCustomizing;
+  bool FCustomizingListsStale = false;
   std::unique_ptr<TChangeLink> FImageChangeLink;
   TImageList* FImages = nullptr;
   bool FNewLoad = false;

@@ -529,6 +529,7 @@ void TcxCustomVerticalGrid::SetLeftVisibleRecord(int Value) {
 }
 
 void TcxCustomVerticalGrid::ShownRowsChanged() {
+  FCustomizingListsStale = true;
   if (TcxvgCustomViewInfo* VI = VGViewInfo()) VI->MarkShownRowsStale();
 }
 
@@ -540,6 +541,8 @@ void TcxCustomVerticalGrid::RowsLayoutChanged() {
 }
 
 void TcxCustomVerticalGrid::RowDestroying(TcxCustomRow* ARow) {
+  // The customizing lists hold hidden rows: a freed one leaves them before anything paints.
+  if (FCustomizing) FCustomizing->RowDestroying(ARow);
   if (TcxvgCustomViewInfo* VI = VGViewInfo()) {
     if (TcxCustomRowViewInfo* R = ARow->ViewInfo()) {
       std::erase(VI->RowViewInfoList, R);
@@ -742,8 +745,21 @@ void TcxCustomVerticalGrid::RemoveItem(TcxCustomInplaceEditContainer* AItem) {
   TcxExtEditingControl::RemoveItem(AItem);
 }
 
+void TcxCustomVerticalGrid::HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) {
+  TcxObjectLinkScope Link(this);
+  TcxExtEditingControl::HandleLookAndFeelChange(Sender, AChangedValues);
+  if (Link.Alive() && FCustomizing && FCustomizing->Visible()) FCustomizing->RepaintLists();
+}
+
 void TcxCustomVerticalGrid::AfterLayoutChanged() {
   TcxExtEditingControl::AfterLayoutChanged();
+  // The lists follow the rows once per change of the rows, never on a scroll.
+  if (FCustomizingListsStale && FCustomizing && FCustomizing->Visible()) {
+    FCustomizingListsStale = false;
+    TcxObjectLinkScope Link(this);
+    FCustomizing->RefreshLists();
+    if (!Link.Alive()) return;
+  }
   OnLayoutChanged(this);
 }
 

@@ -45,7 +45,7 @@ void TcxvgHitTest::DoCalculate() {
 bool TcxvgHitTest::IsOverCustomizingForm() {
   TcxVerticalGridCustomizing* C = Grid()->Customizing();
   if (!C || !C->Visible() || !Grid()->HandleAllocated()) return false;
-  return C->PointInForm(Grid()->ClientToScreen(HitPoint));
+  return C->IsPointOverLists(Grid()->ClientToScreen(HitPoint));
 }
 
 void TcxvgHitTest::CalcBandsHitTest(TcxvgCustomViewInfo* VI) {
@@ -491,9 +491,9 @@ void TcxvgController::StartDrag(TDragObject*& DragObject) {
   FDragFromCustomizing = C && C->Visible() && HitTest()->HitAt(vghc_HitCustomizingForm);
   if (C && C->Visible() && FDraggedRow) {
     if (dynamic_cast<TcxCategoryRow*>(FDraggedRow))
-      C->ShowCategoryPage();
+      C->ActivateCategoriesPage();
     else
-      C->ShowRowPage();
+      C->ActivateRowsPage();
   }
 }
 
@@ -553,7 +553,7 @@ void TcxvgController::DragDrop(TObject* Source, int X, int Y) {
       throw;
     }
     G->EndUpdate();
-    if (C) C->ComponentsChanged();
+    if (C) C->RefreshAfterChange();
   }
 }
 

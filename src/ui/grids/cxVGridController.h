@@ -100,6 +100,8 @@ public:
   int ActiveCellIndex() const { return FActiveCellIndex; }
   bool DragFromCustomizing() const { return FDragFromCustomizing; }
   TcxCustomRow* DraggedRow() const { return FDraggedRow; }
+  // A drag out of the customizing window drags this row.
+  void SetDraggedRow(TcxCustomRow* ARow) { FDraggedRow = ARow; }
   bool EditorOnFocus() const { return FEditorOnFocus; }
   TcxCustomRow* ActiveRow() const { return FActiveRow; }
   bool IncSearchLocked = false;

@@ -27,6 +27,18 @@ TEST_F(WinTest, TreeOwnersAndZOrder) {
   EXPECT_TRUE(IsWindow(b));
 }
 
+// A dialog owned by a stay-on-top tool window comes above it, not below the topmost band.
+TEST_F(WinTest, AWindowOwnedByATopmostWindowIsTopmostToo) {
+  HWND tool = MakeTop(10, 10, 100, 100, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+  HWND dialog = MakeTop(20, 20, 50, 50, WS_POPUP | WS_VISIBLE, 0, tool);
+  HWND plain = MakeTop(30, 30, 50, 50, WS_POPUP | WS_VISIBLE);
+  EXPECT_NE(GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetWindowLong(plain, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(nullptr), dialog);
+  EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), tool);
+}
+
 TEST_F(WinTest, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst) {
   HWND p = MakeTop(10, 10, 100, 100);
   HWND c = MakeChild(p, 0, 0, 10, 10, WS_CHILD | WS_VISIBLE, 5);

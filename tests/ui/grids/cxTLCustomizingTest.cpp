@@ -95,11 +95,12 @@ protected:
   }
 };
 
-TEST_F(TreeListCustomizingTest, WithoutItsWindowTheCustomizingCountsAsHidden) {
+TEST_F(TreeListCustomizingTest, TheCustomizingShowsItsWindowAndStoresItsRowCount) {
   TcxTreeList* T = MakeTree(2);
   ASSERT_NE(T->Customizing(), nullptr);
   T->Customizing()->SetVisible(true);
-  EXPECT_FALSE(T->Customizing()->Visible());
+  EXPECT_TRUE(T->Customizing()->Visible());
+  ASSERT_NE(T->Customizing()->Form(), nullptr);
   EXPECT_FALSE(T->Customizing()->IsPointOverForm(TPoint{0, 0}));
   // Row counts below two are stored as two; assigning copies the count.
   for (auto [Given, Stored] : {std::pair{0, 2}, {1, 2}, {2, 2}, {7, 7}}) {

@@ -7,13 +7,15 @@
 // --seconds ends the program after N seconds (0 = until the form is closed); --report prints
 // "shown" once the form is on the screen, then the screen position of the "Pitch" value, the
 // "AltitudeIsAgl" value and the "HeadingType" value (so that a script can click and type into
-// them), each edit as "edited: CAPTION=VALUE", and at the end every row's value; --save writes
-// the screen as PNG when the program ends.
+// them), each edit as "edited: CAPTION=VALUE", and at the end every row's value and the rows
+// hidden ("hidden: CAPTION,..."); --save writes the screen as PNG when the program ends.
+// F2 shows and hides the grid's customizing window (hidden rows, new categories).
 
 #include <cstdio>
 #include <string>
 
 #include "platform/vcl/demo/DemoRun.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Screen.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
@@ -96,6 +98,11 @@ struct TDemoGrid {
     std::printf("edited: %s=%s\n", ARowProperties->Caption().c_str(), VarToStr(ARowProperties->Value()).c_str());
     std::fflush(stdout);
   }
+  void KeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key != VK_F2) return;
+    Key = 0;
+    Grid->Customizing()->SetVisible(!Grid->Customizing()->Visible());
+  }
   // The screen point of a row's value, in desktop pixels.
   TPoint ValuePoint(const char* ACaption) {
     TcxCustomRow* R = Grid->GetRowByCaption(ACaption);
@@ -128,6 +135,8 @@ int main(int argc, char** argv) {
       demo.Report = opt.Report;
       demo.Fill();
       grid->OnEdited = TcxVerticalGridChangedEvent(&demo, &TDemoGrid::Edited);
+      form->SetKeyPreview(true);
+      form->OnKeyDown = TKeyEvent(&demo, &TDemoGrid::KeyDown);
       form->Show();
       Application().ProcessMessages();
       UpdateScreen();
@@ -146,8 +155,16 @@ int main(int argc, char** argv) {
           auto* row = dynamic_cast<TcxEditorRow*>(grid->GetRowByCaption(caption));
           std::printf("%s=%s\n", caption, row ? VarToStr(row->Properties()->Value()).c_str() : "?");
         }
+        std::string hidden;
+        for (int i = 0; i < grid->Rows()->Count(); ++i)
+          if (TcxCustomRow* row = grid->Rows()->Items(i); !row->Visible())
+            hidden += (hidden.empty() ? "" : ",") + row->CaptionProperties()->Caption();
+        std::printf("hidden: %s\n", hidden.c_str());
         std::fflush(stdout);
       }
+      grid->Customizing()->SetVisible(false);
+      Application().ProcessMessages();
+      form->OnKeyDown = TKeyEvent();
       form.reset();
       cxFinalizeInplaceContainer();
       cxFinalizeContainer();

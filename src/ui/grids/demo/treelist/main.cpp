@@ -10,13 +10,15 @@
 // ends; --report prints every column header's and every row's centre on the screen ("header
 // name at 60 52", "row Seestrasse at 60 90"), then "shown" once the form is on the screen, every
 // focus change as it happens ("focused Dorfgasse") and, at the end, the column order ("columns
-// tag name") and the focused row.
+// tag name") and the focused row. F2 shows and hides the customizing window (hidden bands and
+// columns, dragged back onto the headers).
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/vcl/demo/DemoRun.h"
+#include "platform/win/Keys.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/grids/cxTL.h"
 #include "ui/grids/cxTLViewInfo.h"
@@ -32,6 +34,11 @@ struct TDemo {
   void FocusedNodeChanged(TObject*, TcxTreeListNode*, TcxTreeListNode* ANode) {
     if (Report && ANode) std::printf("focused %s\n", VarToStr(ANode->GetValue(0)).c_str());
     std::fflush(stdout);
+  }
+  void KeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key != VK_F2) return;
+    Key = 0;
+    Tree->Customizing()->SetVisible(!Tree->Customizing()->Visible());
   }
 };
 
@@ -86,6 +93,8 @@ int main(int argc, char** argv) {
       T->EndUpdate();
       T->FullExpand();
       T->OnFocusedNodeChanged = TcxTreeListFocusedChangedEvent(&demo, &TDemo::FocusedNodeChanged);
+      form->SetKeyPreview(true);
+      form->OnKeyDown = TKeyEvent(&demo, &TDemo::KeyDown);
       form->Show();
       T->SetFocus();
       Application().ProcessMessages();
