@@ -94,6 +94,28 @@ void DrawCloseCross(HDC DC, const TRect& R, COLORREF AColor) {
   }
 }
 
+// The flat look's cross of a close button: R shrinks by 3 across and 4 down, the width is made
+// even and the height equal to it; two crossing diagonals, each two pixels thick.
+void DrawFlatCloseCross(HDC DC, const TRect& R, COLORREF AColor) {
+  const int left = R.left + 3, top = R.top + 4;
+  int size = R.right - R.left - 6;
+  size -= size % 2;
+  if (size <= 0) return;
+  TGdiObject<HBRUSH> brush(CreateSolidBrush(AColor));
+  auto dot = [&](int X, int Y) {
+    if (X < left || X >= left + size) return;
+    RECT r{X, Y, X + 1, Y + 1};
+    FillRect(DC, &r, brush);
+  };
+  for (int i = 0; i < size; ++i) {
+    const int y = top + i;
+    dot(left + i, y);
+    dot(left + i + 1, y);
+    dot(left + size - 1 - i, y);
+    dot(left + size - 2 - i, y);
+  }
+}
+
 }  // namespace
 
 // ---- Base ---------------------------------------------------------------------------------------------
@@ -340,7 +362,10 @@ void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC
   DrawToolbarText(DC, S, t, S.Enabled ? clBtnText : clBtnShadow);
 }
 
-void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, bool AVertical) const {
+void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                    bool AVertical) const {
+  // The strips on both sides of the etched line show the bar's background.
+  FillWith(DC, R, GetBarBrush(ABar));
   RECT r = R;
   if (AVertical) {
     r.top = (R.top + R.bottom) / 2 - 1;
@@ -357,9 +382,23 @@ void TdxBarItemControlPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC
   FillWith(DC, R, GetMenuBrush(ABar->BarManager()));
 }
 
-void TdxBarItemControlPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, const TRect& R) const {
+void TdxBarItemControlPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  // Button-face lines on the left and at the top, a raised outer edge on the right and at the
+  // bottom.
+  if (R.right - R.left < 2 || R.bottom - R.top < 2) return;
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillWith(DC, TRect{R.left, R.top, R.right - 1, R.top + 1}, face);
+  FillWith(DC, TRect{R.left, R.top, R.left + 1, R.bottom - 1}, face);
   RECT r = R;
-  DrawEdge(DC, &r, EDGE_RAISED, BF_RECT);
+  DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+  // A detachable menu: a raised inner edge one pixel inside on the left, at the top and on the
+  // right, and a button-face frame round its detach caption.
+  auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+  if (!menu || !menu->IsDetachable()) return;
+  RECT inner{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1};
+  DrawEdge(DC, &inner, BDR_RAISEDINNER, BF_LEFT | BF_TOP | BF_RIGHT);
+  const TRect d = menu->GetDetachBarRect();
+  FrameWith(DC, TRect{d.left - 1, d.top - 1, d.right + 1, d.bottom + 1}, face);
 }
 
 void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const {
@@ -657,7 +696,7 @@ void TdxBarItemControlFlatPainter::DrawCloseButton(TdxBarControl* ABar, HDC DC, 
   } else {
     FillWith(DC, R, GetSysColorBrush(COLOR_INACTIVECAPTION));
   }
-  DrawCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_CAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
+  DrawFlatCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_CAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
 }
 
 void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
@@ -693,7 +732,9 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
   bool highlighted = S.Selected && !S.DroppedDown && whiteFace;
   if (!S.SubItem && !S.DroppedDown)
     highlighted = highlighted || S.Pressed || (S.Down && S.Selected) || (whiteFace && S.Down);
-  TColor text = !S.Enabled ? clBtnShadow : highlighted ? clHighlightText : clBtnText;
+  // A disabled caption is in gray text: the flat look keeps the caption's colour, so it is never
+  // embossed on a bar.
+  TColor text = !S.Enabled ? clGrayText : highlighted ? clHighlightText : clBtnText;
   // The image with both flat options: a silhouette when disabled, lifted while hot, lightened
   // while idle; the caption takes the rest of the button.
   const TRect t = S.ShowsImage ? DrawToolbarImage(DC, S, true, GetDisabledImageColor(M), true) : S.R;
@@ -796,11 +837,20 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
   FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
   FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, selected ? GetSelectedBrush(M) : rest);
+  // The caption keeps the button-text colour unless the button face is white; a disabled one is
+  // in gray text while kept or selected, else (on a white face) embossed.
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
-  const TColor text = !S.Enabled ? clBtnShadow : (selected && whiteFace) ? clHighlightText : clBtnText;
+  const TColor text = !S.Enabled ? clGrayText : (selected && whiteFace) ? clHighlightText : clBtnText;
+  const bool embossed = !S.Enabled && whiteFace && !selected;
   TRect t{strip.right + 8, inner.top, inner.right - h, inner.bottom};
-  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
-  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
+  auto caption = [&](const String& AText, UINT AFormat, bool AShowAccel) {
+    if (embossed)
+      DrawItemText(DC, AText, TRect{t.left + 1, t.top + 1, t.right + 1, t.bottom + 1}, AFormat, clBtnHighlight,
+                   AShowAccel);
+    DrawItemText(DC, AText, t, AFormat, embossed ? clBtnShadow : text, AShowAccel);
+  };
+  caption(S.Caption, DT_LEFT, S.ShowAccel);
+  if (!S.ShortCutText.empty()) caption(S.ShortCutText, DT_RIGHT | DT_NOPREFIX, false);
   if (S.SubItem) DrawMenuArrow(DC, inner, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
@@ -1056,8 +1106,15 @@ void TdxBarItemControlXPPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC D
   const int f = GetFloatingFrameWidth(M);
   const TRect caption{R.left + f, R.top + f, R.right - f, R.top + f + ACaptionHeight};
   FillWith(DC, caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  // The text bounds as the flat look has them: clear of the close button and the mark.
   TRect text = caption;
-  text.left += 4;
+  text.left += 2;
+  if (ABar->CanClose()) text.right = std::min(text.right, ABar->GetCloseButtonRect().left);
+  if (const TRect mark = ABar->GetMarkRect(); mark.right > mark.left) {
+    text.left += 2;
+    text.right = std::min(text.right, mark.left);
+  }
+  if (text.right <= text.left) return;
   DrawItemText(DC, ABar->Bar() ? ABar->Bar()->Caption() : String(), text, DT_LEFT | DT_NOPREFIX,
                TColor(GetSysColor(COLOR_CAPTIONTEXT)), false);
 }
