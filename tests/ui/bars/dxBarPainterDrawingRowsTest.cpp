@@ -132,17 +132,25 @@ TEST_F(PainterDrawingRowsTest, FlatDisabledCaptionsAreInGrayText) {
   const TdxBarItemControlPainter* flat = TdxBarItemControlFlatPainter::Instance();
   TBitmap target(120, 24);
   HDC dc = target.Canvas()->Handle();
+  TdxBarSubMenuControl* menu = nullptr;
   const struct {
     const char* What;
-    bool InMenu, Selected, WhiteFace, Embossed;
+    bool InMenu, Selected, WhiteFace, Embossed, EditCaption;
   } cases[] = {
-      {"toolbar", false, false, false, false},
-      {"toolbar, hot", false, true, false, false},
-      {"menu", true, false, false, false},
-      {"menu, selected", true, true, false, false},
-      {"menu, selected, white face", true, true, true, false},
-      {"menu, white face", true, false, true, true},
+      {"toolbar", false, false, false, false, false},
+      {"toolbar, hot", false, true, false, false, false},
+      {"menu", true, false, false, false, false},
+      {"menu, selected", true, true, false, false, false},
+      {"menu, selected, white face", true, true, true, false, false},
+      {"menu, white face", true, false, true, true, false},
+      {"edit caption on a toolbar", false, false, false, false, true},
+      {"edit caption in a menu, selected", true, true, false, false, true},
+      {"edit caption in a menu, selected, white face", true, true, true, false, true},
+      {"edit caption in a menu, white face", true, false, true, true, true},
   };
+  Key('H', {VK_MENU});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     TSysColoursScope white;
@@ -154,11 +162,19 @@ TEST_F(PainterDrawingRowsTest, FlatDisabledCaptionsAreInGrayText) {
     s.Enabled = false;
     s.Selected = c.Selected;
     s.InMenu = c.InMenu;
-    if (c.InMenu) flat->DrawMenuItem(bar, dc, s);
-    else flat->DrawToolbarItem(bar, dc, s);
+    if (c.EditCaption) {
+      TRect rest = s.R;
+      flat->DrawEditWithCaption(c.InMenu ? static_cast<TCustomdxBarControl*>(menu) : bar, dc, s, 80, rest);
+    } else if (c.InMenu) {
+      flat->DrawMenuItem(menu, dc, s);
+    } else {
+      flat->DrawToolbarItem(bar, dc, s);
+    }
     EXPECT_EQ(Count(dc, s.R, gray) > 0, !c.Embossed);
     EXPECT_EQ(Count(dc, s.R, shadow) > 0, c.Embossed);
   }
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
 }
 
 // The flat close button: the cross lies in the button shrunk by 3 across and 4 down, as high as
