@@ -17,6 +17,7 @@
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarOffice11Colors.h"
+#include "ui/foundation/LookAndFeelTestUtil.h"
 
 using namespace bartest;
 
@@ -276,12 +277,16 @@ TEST_F(ClassicLooksTest, Office11DockBackgrounds) {
 
 namespace {
 
-enum class TClassicLook { Standard, Enhanced, Office11 };
+// Office11Blue: the Office 2003 look with the XP blue scheme ("Luna" in "NormalColor") active.
+enum class TClassicLook { Standard, Enhanced, Office11, Office11Blue };
 
 class ClassicLooksPictureTest : public BarsPictureTest, public testing::WithParamInterface<TClassicLook> {
 protected:
   static const char* Name(TClassicLook ALook) {
     return ALook == TClassicLook::Standard ? "Standard" : ALook == TClassicLook::Enhanced ? "Enhanced" : "Office11";
+  }
+  static std::string ImageName(TClassicLook ALook) {
+    return std::string("dxBarLook") + Name(ALook) + (ALook == TClassicLook::Office11Blue ? "Blue" : "");
   }
   TBarsSheet FSheet{360, 150};
 };
@@ -293,6 +298,11 @@ protected:
 // and the Help menu with its separator and a selected entry.
 TEST_P(ClassicLooksPictureTest, ToolbarAndMenus) {
   const TClassicLook look = GetParam();
+  std::unique_ptr<lftest::SchemeScope> blue;
+  if (look == TClassicLook::Office11Blue) {
+    blue = std::make_unique<lftest::SchemeScope>(u"C:\\Windows\\Resources\\Themes\\Luna\\Luna.msstyles", u"NormalColor");
+    ASSERT_TRUE(IsOffice11SchemeThemed());
+  }
   TForm* form = MakeMenuForm();
   TdxBarManager* m = FMenu.Manager;
   m->SetStyle(look == TClassicLook::Standard   ? bmsStandard
@@ -341,13 +351,15 @@ TEST_P(ClassicLooksPictureTest, ToolbarAndMenus) {
   FSheet.Snap(form);
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
-  FSheet.ExpectMatches(std::string("dxBarLook") + Name(look));
+  FSheet.ExpectMatches(ImageName(look));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ClassicLooksPictureTest,
-                         testing::Values(TClassicLook::Standard, TClassicLook::Enhanced, TClassicLook::Office11),
+                         testing::Values(TClassicLook::Standard, TClassicLook::Enhanced, TClassicLook::Office11,
+                                         TClassicLook::Office11Blue),
                          [](const testing::TestParamInfo<TClassicLook>& AInfo) {
                            return std::string(AInfo.param == TClassicLook::Standard   ? "Standard"
                                               : AInfo.param == TClassicLook::Enhanced ? "Enhanced"
-                                                                                     : "Office11");
+                                              : AInfo.param == TClassicLook::Office11 ? "Office11"
+                                                                                     : "Office11Blue");
                          });
