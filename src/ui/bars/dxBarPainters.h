@@ -408,6 +408,9 @@ public:
   HBRUSH GetBarOwnerBrush(TdxBarManager* ABarManager) const override;
   TColor GetDisabledImageColor(TdxBarManager* ABarManager) const override;
   int GetComboButtonWidth(TdxBarManager*) const override { return 13; }
+  // While visual styles are available the size grip is the visual-styles look's.
+  TSize GetSizeGripSize(TdxBarManager* ABarManager) const override;
+  void DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   // The dock: a horizontal gradient of the two dock colours (one colour on a dock at a side).
   void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
   // Docked bordered toolbars: the toolbar gradient across their thickness; the main menu lies on

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/ThemeParts.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -15,6 +16,8 @@
 #include "ui/bars/dxBarOffice11Colors.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarRoutines.h"
+#include "ui/foundation/dxThemeManager.h"
+#include "ui/foundation/dxUxTheme.h"
 
 using namespace dxBarOffice11;
 
@@ -137,6 +140,24 @@ HBRUSH TdxBarItemControlOffice11Painter::GetBorderBrush(TdxBarManager*) const {
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetSeparatorBrush(TdxBarManager*) const {
   return O11Brush(SeparatorDark, COLOR_BTNSHADOW);
+}
+
+TSize TdxBarItemControlOffice11Painter::GetSizeGripSize(TdxBarManager* ABarManager) const {
+  if (OpenCachedTheme(tokStatus)) return TdxBarItemControlXPPainter::Instance()->GetSizeGripSize(ABarManager);
+  return TdxBarItemControlPainter::GetSizeGripSize(ABarManager);
+}
+
+void TdxBarItemControlOffice11Painter::DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  if (!OpenCachedTheme(tokStatus)) {
+    TdxBarItemControlPainter::DrawSizeGrip(ABar, DC, R);
+    return;
+  }
+  // The bar's own background under the themed grip.
+  DrawBarBackground(ABar, DC, R);
+  if (HTHEME theme = OpenCachedTheme(tokStatus)) {
+    const RECT r = R;
+    DrawThemeBackground(theme, DC, UxTheme::SP_GRIPPER, 0, &r, nullptr);
+  }
 }
 
 TColor TdxBarItemControlOffice11Painter::GetDisabledImageColor(TdxBarManager*) const {

@@ -363,3 +363,24 @@ INSTANTIATE_TEST_SUITE_P(Looks, ClassicLooksPictureTest,
                                               : AInfo.param == TClassicLook::Office11 ? "Office11"
                                                                                      : "Office11Blue");
                          });
+
+// With visual styles the Office 2003 look's size grip is the visual-styles look's ("Status"
+// gripper 3, its size); without them the classic grip of the scroll-bar arrow's size.
+TEST_F(ClassicLooksTest, Office11SizeGripFollowsVisualStyles) {
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* office = TdxBarItemControlOffice11Painter::Instance();
+  EXPECT_EQ(office->GetSizeGripSize(FMenu.Manager),
+            (TSize{GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL)}));
+  ThemeFakeScope fake;
+  fake.Fake->PartSize = SIZE{9, 11};
+  EXPECT_EQ(office->GetSizeGripSize(FMenu.Manager), (TSize{9, 11}));
+  TBitmap target(20, 20);
+  const size_t from = fake.Fake->Log.size();
+  office->DrawSizeGrip(bar, target.Canvas()->Handle(), TRect{0, 0, 20, 20});
+  bool gripper = false;
+  for (size_t i = from; i < fake.Fake->Log.size(); ++i)
+    gripper = gripper || (fake.Fake->Log[i].rfind("Background ", 0) == 0 &&
+                          fake.Fake->Log[i].size() >= 4 && fake.Fake->Log[i].compare(fake.Fake->Log[i].size() - 4, 4, " 3 0") == 0);
+  EXPECT_TRUE(gripper);
+}
