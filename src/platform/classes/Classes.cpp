@@ -493,19 +493,19 @@ TOwnedCollection::TOwnedCollection(TPersistent* AOwner, TCollectionItemClass Ite
 
 namespace {
 
-struct TRegistry {
+struct TClassRegistry {
   std::recursive_mutex Lock;
   std::map<String, TClass> Classes;  // upper-case name -> class
   std::vector<TClass> Groups;        // group classes
   std::map<TClass, TClass> GroupOf;  // class -> group class
 };
 
-TRegistry& Registry() {
-  static TRegistry r;
+TClassRegistry& Registry() {
+  static TClassRegistry r;
   return r;
 }
 
-void RegisterOne(TRegistry& r, TClass AClass, const String& Name) {
+void RegisterOne(TClassRegistry& r, TClass AClass, const String& Name) {
   String key = UpperCase(Name);
   auto it = r.Classes.find(key);
   if (it != r.Classes.end()) {
@@ -519,7 +519,7 @@ void RegisterOne(TRegistry& r, TClass AClass, const String& Name) {
 
 void RegisterClass(TClass AClass) {
   if (!AClass) return;
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   for (TClass c = AClass; c; c = c->Parent) {
     RegisterOne(r, c, c->Name);
@@ -532,13 +532,13 @@ void RegisterClasses(std::initializer_list<TClass> Classes) {
 }
 
 void RegisterClassAlias(TClass AClass, const String& Alias) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   RegisterOne(r, AClass, Alias);
 }
 
 void UnRegisterClass(TClass AClass) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   for (auto it = r.Classes.begin(); it != r.Classes.end();)
     if (it->second == AClass)
@@ -552,7 +552,7 @@ void UnRegisterClasses(std::initializer_list<TClass> Classes) {
 }
 
 TClass GetClass(const String& ClassName) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   auto it = r.Classes.find(UpperCase(ClassName));
   return it == r.Classes.end() ? nullptr : it->second;
@@ -565,7 +565,7 @@ TClass FindClass(const String& ClassName) {
 }
 
 void StartClassGroup(TClass AClass) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   if (std::find(r.Groups.begin(), r.Groups.end(), AClass) == r.Groups.end())
     r.Groups.push_back(AClass);
@@ -573,13 +573,13 @@ void StartClassGroup(TClass AClass) {
 }
 
 void GroupDescendentsWith(TClass AClass, TClass AClassGroup) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   r.GroupOf[AClass] = ClassGroupOf(AClassGroup);
 }
 
 TClass ClassGroupOf(TClass AClass) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   for (TClass c = AClass; c; c = c->Parent) {
     auto it = r.GroupOf.find(c);
@@ -589,7 +589,7 @@ TClass ClassGroupOf(TClass AClass) {
 }
 
 void ActivateClassGroup(TClass AClass) {
-  TRegistry& r = Registry();
+  TClassRegistry& r = Registry();
   std::lock_guard<std::recursive_mutex> lock(r.Lock);
   auto it = std::find(r.Groups.begin(), r.Groups.end(), AClass);
   if (it != r.Groups.end()) std::rotate(r.Groups.begin(), it, it + 1);

@@ -136,6 +136,11 @@ void TCustomIniFile::EraseSection(const String& Section) {
   if (FData->EraseSection(Section)) Changed();
 }
 
+void TCustomIniFile::EraseSections(const std::vector<String>& Sections) {
+  BeforeRead();
+  if (FData->EraseSections(Sections)) Changed();
+}
+
 void TCustomIniFile::DeleteKey(const String& Section, const String& Ident) {
   BeforeRead();
   if (FData->DeleteKey(Section, Ident)) Changed();

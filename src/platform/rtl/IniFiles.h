@@ -64,6 +64,8 @@ public:
   std::vector<std::pair<String, String>> SectionValues(const String& Section);
 
   void EraseSection(const String& Section);
+  // Erases every section named in Sections in one pass.
+  void EraseSections(const std::vector<String>& Sections);
   void DeleteKey(const String& Section, const String& Ident);
   // Writes pending changes (TMemIniFile); TIniFile has none.
   virtual void UpdateFile() = 0;

@@ -73,11 +73,13 @@ String TIniText::QuoteValue(const String& Value) {
 
 void TIniText::Clear() {
   Lines.clear();
+  Invalidate();
   CRLF = false;
   Bom = false;
 }
 
 void TIniText::Parse(const String& Content) {
+  Invalidate();
   size_t start = 0;
   if (Content.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     Bom = true;
@@ -128,21 +130,40 @@ void TIniText::ForEachSection(const String& Section, F&& f) const {
   }
 }
 
+String TIniText::EntryKey(const String& SectionKey, const String& Ident) {
+  return SectionKey + '\x01' + AnsiFoldedKey(Ident);
+}
+
+void TIniText::IndexLine(size_t I) const {
+  const TLine& l = Lines[I];
+  if (l.Kind == lkSection) {
+    FIndexSection = AnsiFoldedKey(l.Name);
+    FSectionIndex[FIndexSection].push_back(I);
+  } else if (l.Kind == lkEntry && !FSectionIndex.empty()) {
+    // The first entry of a name counts (entries before any header belong to no section).
+    FEntryIndex.emplace(EntryKey(FIndexSection, l.Name), I);
+  }
+}
+
+void TIniText::BuildIndex() const {
+  if (FIndexValid) return;
+  FSectionIndex.clear();
+  FEntryIndex.clear();
+  FIndexSection.clear();
+  for (size_t i = 0; i < Lines.size(); ++i) IndexLine(i);
+  FIndexValid = true;
+}
+
 size_t TIniText::FindSection(const String& Section) const {
-  const String name = TrimBlanks(Section);
-  for (size_t i = 0; i < Lines.size(); ++i)
-    if (Lines[i].Kind == lkSection && SameName(Lines[i].Name, name)) return i;
-  return npos;
+  BuildIndex();
+  const auto it = FSectionIndex.find(AnsiFoldedKey(TrimBlanks(Section)));
+  return it == FSectionIndex.end() || it->second.empty() ? npos : it->second.front();
 }
 
 size_t TIniText::FindEntry(const String& Section, const String& Ident) const {
-  const String key = TrimBlanks(Ident);
-  size_t found = npos;
-  ForEachSection(Section, [&](size_t head, size_t end) {
-    for (size_t i = head + 1; i < end && found == npos; ++i)
-      if (Lines[i].Kind == lkEntry && SameName(Lines[i].Name, key)) found = i;
-  });
-  return found;
+  BuildIndex();
+  const auto it = FEntryIndex.find(EntryKey(AnsiFoldedKey(TrimBlanks(Section)), TrimBlanks(Ident)));
+  return it == FEntryIndex.end() ? npos : it->second;
 }
 
 bool TIniText::SetValue(const String& Section, const String& Ident, const String& Value) {
@@ -169,7 +190,14 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
       if (Lines[end].Kind == lkEntry) insertAt = end + 1;
       ++end;
     }
-    Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    if (insertAt == Lines.size() && FIndexValid && FIndexSection == AnsiFoldedKey(Lines[head].Name)) {
+      // Added at the end, under the last section: the index grows with it.
+      Lines.push_back(std::move(entry));
+      IndexLine(Lines.size() - 1);
+    } else {
+      Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+      Invalidate();
+    }
     return true;
   }
   if (!Lines.empty() && !TrimBlanks(Lines.back().Raw).empty()) Lines.push_back(TLine());
@@ -178,23 +206,31 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   header.Name = TrimBlanks(Section);
   header.Raw = "[" + header.Name + "]";
   Lines.push_back(std::move(header));
+  if (FIndexValid) IndexLine(Lines.size() - 1);
   Lines.push_back(std::move(entry));
+  if (FIndexValid) IndexLine(Lines.size() - 1);
   return true;
 }
 
-bool TIniText::EraseSection(const String& Section) {
-  const String name = TrimBlanks(Section);
-  bool changed = false;
-  for (size_t i = 0; i < Lines.size();) {
-    if (Lines[i].Kind == lkSection && SameName(Lines[i].Name, name)) {
-      size_t end = i + 1;
-      while (end < Lines.size() && Lines[end].Kind != lkSection) ++end;
-      Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(i), Lines.begin() + static_cast<std::ptrdiff_t>(end));
+bool TIniText::EraseSection(const String& Section) { return EraseSections({Section}); }
+
+bool TIniText::EraseSections(const std::vector<String>& Sections) {
+  std::unordered_map<String, bool> doomed;
+  for (const String& s : Sections) doomed.emplace(AnsiFoldedKey(TrimBlanks(s)), true);
+  // One pass: the kept lines move down over the erased ones.
+  size_t out = 0;
+  bool erasing = false, changed = false;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    if (Lines[i].Kind == lkSection) erasing = doomed.count(AnsiFoldedKey(Lines[i].Name)) != 0;
+    if (erasing) {
       changed = true;
-    } else {
-      ++i;
+      continue;
     }
+    if (out != i) Lines[out] = std::move(Lines[i]);
+    ++out;
   }
+  Lines.resize(out);
+  if (changed) Invalidate();
   return changed;
 }
 
@@ -207,18 +243,15 @@ bool TIniText::DeleteKey(const String& Section, const String& Ident) {
   });
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(*it));
+  if (!doomed.empty()) Invalidate();
   return !doomed.empty();
 }
 
 std::vector<String> TIniText::Sections() const {
   std::vector<String> result;
-  for (const auto& l : Lines) {
-    if (l.Kind != lkSection) continue;
-    bool seen = false;
-    for (const auto& r : result)
-      if (SameName(r, l.Name)) seen = true;
-    if (!seen) result.push_back(l.Name);
-  }
+  std::unordered_map<String, bool> seen;
+  for (const auto& l : Lines)
+    if (l.Kind == lkSection && seen.emplace(AnsiFoldedKey(l.Name), true).second) result.push_back(l.Name);
   return result;
 }
 

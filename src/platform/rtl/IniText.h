@@ -4,6 +4,7 @@
 // lines, malformed text) are carried along untouched. Used by IniFiles.cpp and SettingsStore.cpp;
 // not a public API.
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
   // Sets or adds the entry; false when nothing changed.
   bool SetValue(const String& Section, const String& Ident, const String& Value);
   bool EraseSection(const String& Section);
+  // Erases every section named in Sections in one pass over the lines; false when none was
+  // there.
+  bool EraseSections(const std::vector<String>& Sections);
   bool DeleteKey(const String& Section, const String& Ident);
 
   std::vector<String> Sections() const;
@@ -68,6 +72,16 @@ private:
   // Calls F(headerIndex, endIndex) for every header of Section; endIndex is one past its last line.
   template <typename F>
   void ForEachSection(const String& Section, F&& f) const;
+  // The index of headers and first entries by name without regard to case, built at the first
+  // look-up after a change that moved lines and kept up to date by lines added at the end.
+  void BuildIndex() const;
+  void IndexLine(size_t I) const;
+  static String EntryKey(const String& SectionKey, const String& Ident);
+  mutable std::unordered_map<String, std::vector<size_t>> FSectionIndex;
+  mutable std::unordered_map<String, size_t> FEntryIndex;
+  mutable String FIndexSection;   // the section key of the last indexed line
+  mutable bool FIndexValid = false;
+  void Invalidate() { FIndexValid = false; }
 };
 
 // Replaces the content of Strings with Items under one update lock (the name lists the INI file

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniText.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/MimeInfo.h"
+#include "platform/rtl/SysUtils.h"
 
 // --- The tree -----------------------------------------------------------------------------------
 
@@ -22,6 +24,8 @@ struct TRegValue {
   std::vector<Byte> Bytes;   // rdBinary
 };
 
+// A key with its subkeys and values, each found by name through an index that ignores case
+// (built when first asked after a removal or a rename, kept up to date by additions).
 struct TRegKey {
   String Name;
   std::vector<std::unique_ptr<TRegKey>> Children;
@@ -29,28 +33,68 @@ struct TRegKey {
   std::vector<String> ExtraLines;   // lines of this section we could not read, kept as they were
 
   TRegKey* Child(const String& name) const {
-    for (const auto& c : Children)
-      if (TIniText::SameName(c->Name, name)) return c.get();
-    return nullptr;
+    IndexChildren();
+    const auto it = ChildIndex.find(AnsiFoldedKey(name));
+    return it == ChildIndex.end() ? nullptr : it->second;
   }
   TRegKey* AddChild(const String& name) {
-    Children.push_back(std::make_unique<TRegKey>());
-    Children.back()->Name = name;
-    return Children.back().get();
+    auto k = std::make_unique<TRegKey>();
+    k->Name = name;
+    return Adopt(std::move(k));
+  }
+  TRegKey* Adopt(std::unique_ptr<TRegKey> AKey) {
+    TRegKey* k = AKey.get();
+    Children.push_back(std::move(AKey));
+    if (ChildIndexValid) ChildIndex.emplace(AnsiFoldedKey(k->Name), k);
+    return k;
+  }
+  void EraseChild(std::vector<std::unique_ptr<TRegKey>>::iterator it) {
+    Children.erase(it);
+    ChildIndexValid = false;
   }
   TRegValue* Value(const String& name) {
-    for (auto& v : Values)
-      if (TIniText::SameName(v.Name, name)) return &v;
-    return nullptr;
+    IndexValues();
+    const auto it = ValueIndex.find(AnsiFoldedKey(name));
+    return it == ValueIndex.end() ? nullptr : &Values[it->second];
   }
+  TRegValue& AddValue(TRegValue v) {
+    Values.push_back(std::move(v));
+    if (ValueIndexValid) ValueIndex.emplace(AnsiFoldedKey(Values.back().Name), Values.size() - 1);
+    return Values.back();
+  }
+  void EraseValue(std::vector<TRegValue>::iterator it) {
+    Values.erase(it);
+    ValueIndexValid = false;
+  }
+  void ValueRenamed() { ValueIndexValid = false; }
   std::unique_ptr<TRegKey> Clone(const String& newName) const {
     auto k = std::make_unique<TRegKey>();
     k->Name = newName;
     k->Values = Values;
+    k->ValueIndexValid = false;
     k->ExtraLines = ExtraLines;
-    for (const auto& c : Children) k->Children.push_back(c->Clone(c->Name));
+    for (const auto& c : Children) k->Adopt(c->Clone(c->Name));
     return k;
   }
+
+private:
+  // The first of several entries of one name is the one found.
+  void IndexChildren() const {
+    if (ChildIndexValid) return;
+    ChildIndex.clear();
+    for (const auto& c : Children) ChildIndex.emplace(AnsiFoldedKey(c->Name), c.get());
+    ChildIndexValid = true;
+  }
+  void IndexValues() {
+    if (ValueIndexValid) return;
+    ValueIndex.clear();
+    for (size_t i = 0; i < Values.size(); ++i) ValueIndex.emplace(AnsiFoldedKey(Values[i].Name), i);
+    ValueIndexValid = true;
+  }
+  mutable std::unordered_map<String, TRegKey*> ChildIndex;
+  mutable bool ChildIndexValid = true;
+  std::unordered_map<String, size_t> ValueIndex;
+  bool ValueIndexValid = true;
 };
 
 std::vector<String> SplitPath(const String& path) {
@@ -272,7 +316,7 @@ public:
         if (TRegValue* old = current->Value(v.Name))
           *old = std::move(v);   // a repeated value: the last one counts
         else
-          current->Values.push_back(std::move(v));
+          current->AddValue(std::move(v));
       } else {
         current->ExtraLines.push_back(raw);
       }
@@ -327,11 +371,23 @@ String TSettingsStore::FileName() const {
   return CombinePath(CombinePath(GetUserConfigDir(), "registry"), FRootName + ".reg");
 }
 
+void TSettingsStore::BeginUpdate() { ++FUpdateCount; }
+
+void TSettingsStore::EndUpdate() {
+  if (FUpdateCount <= 0) return;
+  if (--FUpdateCount > 0 || !FDirty) return;
+  FDirty = false;
+  Save();
+}
+
 void TSettingsStore::Refresh() {
   if (FData->ClassesRoot) {
     FData->Loaded = true;
     return;
   }
+  // Inside a batch the tree in memory is the truth: no reading again (the changes not yet
+  // written would be lost).
+  if (FUpdateCount > 0 && FData->Loaded) return;
   const String file = FileName();
   struct stat st{};
   const bool exists = ::stat(file.c_str(), &st) == 0;
@@ -367,6 +423,11 @@ void TSettingsStore::Save() {
   const String file = FileName();
   if (FData->LoadFailed)
     throw ERegistryException("Unable to write to " + file + ". The file could not be read, so it is left as it is");
+  if (FUpdateCount > 0) {
+    FDirty = true;
+    return;
+  }
+  ++FWriteCount;
   try {
     ForceDirectories(ExtractFileDir(file));
     WriteFileText(file, FData->Serialize());
@@ -437,7 +498,7 @@ bool TSettingsStore::DeleteKey(const String& Key) {
   auto& kids = parent->Children;
   for (auto it = kids.begin(); it != kids.end(); ++it) {
     if (!TIniText::SameName((*it)->Name, parts.back())) continue;
-    kids.erase(it);
+    parent->EraseChild(it);
     // The current key went with it when it lies at or below the deleted key.
     const auto cur = SplitPath(FCurrentPath);
     bool below = cur.size() >= parts.size();
@@ -494,13 +555,13 @@ bool TSettingsStore::MoveKey(const String& OldName, const String& NewName, bool 
   if (inside) return false;
   auto copy = src->Clone(toParts.back());
   TRegKey* parent = FData->Find(JoinPath(toParts, toParts.size() - 1), true);
-  parent->Children.push_back(std::move(copy));
+  parent->Adopt(std::move(copy));
   if (Delete) {
     TRegKey* oldParent = FData->Find(JoinPath(fromParts, fromParts.size() - 1), false);
     auto& kids = oldParent->Children;
     for (auto it = kids.begin(); it != kids.end(); ++it)
       if (it->get() == src) {
-        kids.erase(it);
+        oldParent->EraseChild(it);
         break;
       }
     const auto cur = SplitPath(FCurrentPath);
@@ -536,7 +597,7 @@ bool TSettingsStore::DeleteValue(const String& Name) {
   if (!k) return false;
   for (auto it = k->Values.begin(); it != k->Values.end(); ++it) {
     if (!TIniText::SameName(it->Name, Name)) continue;
-    k->Values.erase(it);
+    k->EraseValue(it);
     Save();
     return true;
   }
@@ -550,6 +611,7 @@ bool TSettingsStore::RenameValue(const String& OldName, const String& NewName) {
   if (!v) return false;
   if (TRegValue* other = FindValue(k, NewName); other && other != v) return false;
   v->Name = NewName;
+  k->ValueRenamed();
   Save();
   return true;
 }
@@ -591,9 +653,9 @@ String TSettingsStore::ReadString(const String& Name) {
 namespace {
 TRegValue& PutValue(TRegKey* key, const String& name) {
   if (TRegValue* v = key->Value(name)) return *v;
-  key->Values.emplace_back();
-  key->Values.back().Name = name;
-  return key->Values.back();
+  TRegValue v;
+  v.Name = name;
+  return key->AddValue(std::move(v));
 }
 }  // namespace
 

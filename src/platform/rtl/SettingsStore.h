@@ -17,8 +17,9 @@
 // holds the file type as its default value, the type's key its description (MimeInfo.h);
 // writing to it raises ERegistryException.
 //
-// Every change is written at once through a temporary file and a rename; the store reads the
-// file again when another store (or process) has changed it. Lines the store cannot parse are
+// Every change is written at once through a temporary file and a rename (or once per batch,
+// see BeginUpdate); the store reads the file again when another store (or process) has
+// changed it. Keys and values are found through indexes that ignore case. Lines the store cannot parse are
 // kept and written back unchanged. Failures to write raise ERegistryException naming the file.
 
 #include <memory>
@@ -107,12 +108,25 @@ public:
   Integer ReadBinaryData(const String& Name, void* Buffer, Integer BufSize);
   void WriteBinaryData(const String& Name, const void* Buffer, Integer BufSize);
 
+  // Batches: between BeginUpdate and the matching EndUpdate changes stay in memory and the file
+  // is neither read again nor written; the outermost EndUpdate writes it once when something
+  // changed (raising as a single write would; the changes are then dropped and the file read
+  // again at the next access). Batches nest.
+  void BeginUpdate();
+  void EndUpdate();
+  bool Updating() const { return FUpdateCount > 0; }
+  // The file writes made by this store so far.
+  int WriteCount() const { return FWriteCount; }
+
 private:
   class TStoreData;
   std::unique_ptr<TStoreData> FData;
   String FRootName;
   String FCurrentPath;
   bool FHasCurrentKey = false;
+  int FUpdateCount = 0;
+  bool FDirty = false;
+  int FWriteCount = 0;
 
   String ResolvePath(const String& Key) const;
   void Refresh();

@@ -468,6 +468,20 @@ bool AnsiSameStr(const String& a, const String& b) { return a == b; }
 
 bool AnsiSameText(const String& a, const String& b) { return CompareFolded(a, b) == 0; }
 
+String AnsiFoldedKey(const String& s) {
+  // Each collation key in three bytes: equal keys make equal strings and the reverse.
+  String key;
+  key.reserve(s.size() * 3);
+  size_t pos = 0;
+  while (pos < s.size()) {
+    const char32_t k = NextKey(s, pos);
+    key += char((k >> 16) & 0xFF);
+    key += char((k >> 8) & 0xFF);
+    key += char(k & 0xFF);
+  }
+  return key;
+}
+
 // ---- trimming, quoting, replacing ---------------------------------------------------------
 
 String Trim(const String& s) {

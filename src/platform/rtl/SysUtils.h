@@ -37,6 +37,9 @@ Integer AnsiCompareStr(const String& a, const String& b);
 Integer AnsiCompareText(const String& a, const String& b);
 bool AnsiSameStr(const String& a, const String& b);
 bool AnsiSameText(const String& a, const String& b);
+// A key that two texts share exactly when AnsiSameText holds for them (for hashing names
+// without regard to case).
+String AnsiFoldedKey(const String& s);
 
 // Single code points.
 char32_t UnicodeToUpper(char32_t c);

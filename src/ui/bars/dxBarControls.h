@@ -521,6 +521,8 @@ public:
   virtual bool AllowsRightClick() const;
   // The cursor in this menu: the parent keeps the sub-item that opened it selected.
   void KeepOpenerSelected();
+  // The popup menu's own background bitmap when this is a popup menu's window (null else).
+  TBitmap* PopupBackgroundBitmap() const;
   // The width of the side bar at the left: the BarSize of the popup menu or sub-item whose
   // links the menu shows.
   int GetBarSize() const;

@@ -537,6 +537,11 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   if (barSize > 0) PaintSideBar(DC, TRect{client.left + 1, client.top + 1, client.left + 1 + barSize, client.bottom - 1});
 }
 
+TBitmap* TdxBarSubMenuControl::PopupBackgroundBitmap() const {
+  auto* popup = FItemLinks ? dynamic_cast<TdxBarPopupMenu*>(FItemLinks->Owner()) : nullptr;
+  return popup ? popup->BackgroundBitmap() : nullptr;
+}
+
 int TdxBarSubMenuControl::GetBarSize() const {
   TObject* owner = FItemLinks ? FItemLinks->Owner() : nullptr;
   if (auto* popup = dynamic_cast<TdxBarPopupMenu*>(owner)) return popup->BarSize();

@@ -652,7 +652,7 @@ void TdxBarControl::PaintBar(HDC DC) {
   const TdxBarItemControlPainter* painter = Painter();
   const TRect client = ClientRect();
   painter->DrawBarBackground(this, DC, client);
-  if (const TRect grip = GetSizeGripRect(); grip.right > grip.left) DrawTransparentSizeGrip(DC, grip);
+  if (const TRect grip = GetSizeGripRect(); grip.right > grip.left) painter->DrawSizeGrip(this, DC, grip);
   if (FDockingStyle == dsNone) {
     painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
     if (CanClose()) painter->DrawCloseButton(this, DC, GetCloseButtonRect(), FCloseButtonState);

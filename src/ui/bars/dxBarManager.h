@@ -6,6 +6,7 @@
 // form. One manager per form; every live manager stands in the global manager list, and the
 // first one installs the thread hooks that give the menus the keyboard and outside clicks.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ private:
   void ReadVisibles(TReader* Reader);
   void WriteVisibles(TWriter* Writer);
   void FreeData(Integer Index);
+  // Gives every item of the manager the category the function maps its category to.
+  void Renumber(const std::function<int(int)>& ANewCategory);
   TdxBarManager* FBarManager;
   bool FMoving = false;
 };

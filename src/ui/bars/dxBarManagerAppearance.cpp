@@ -35,13 +35,16 @@ TdxBarManagerStyle TdxBarManager::GetRealStyle() const {
 }
 
 TdxBarItemControlPainterClass TdxBarManager::GetPainterClass() const {
-  // The standard, enhanced and Office 11 looks draw with the base painter for now.
+  // The visual-styles look falls back to the enhanced one while styles are unavailable.
   switch (GetRealStyle()) {
+    case bmsStandard: return TdxBarItemControlStandardPainter::Instance();
     case bmsFlat: return TdxBarItemControlFlatPainter::Instance();
+    case bmsOffice11: return TdxBarItemControlOffice11Painter::Instance();
     case bmsXP:
       if (FThemesAvailable) return TdxBarItemControlXPPainter::Instance();
-      return TdxBarItemControlPainter::Instance();
-    default: return TdxBarItemControlPainter::Instance();
+      return TdxBarItemControlEnhancedPainter::Instance();
+    case bmsEnhanced:
+    default: return TdxBarItemControlEnhancedPainter::Instance();
   }
 }
 

@@ -2,6 +2,7 @@
 // the visibility of each category and of its items, and their pseudo-properties in the form.
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -59,9 +60,20 @@ void TdxBarManagerCategories::Clear() {
   TStringList::Clear();
 }
 
+void TdxBarManagerCategories::Renumber(const std::function<int(int)>& ANewCategory) {
+  // One pass over the items, whatever the number of categories that move.
+  for (int i = 0; i < FBarManager->ItemCount(); ++i) {
+    TdxBarItem* item = FBarManager->Items(i);
+    item->FCategory = ANewCategory(item->Category());
+  }
+}
+
 void TdxBarManagerCategories::Insert(Integer Index, const String& S) {
-  if (!FMoving && Index >= 0 && Index < Count())
-    for (Integer i = Count() - 1; i >= Index; --i) MoveCategoryItems(i, i + 1);
+  if (!FMoving && Index >= 0 && Index < Count()) {
+    const int count = Count();
+    // The items of the categories from Index on move up by one.
+    Renumber([&](int C) { return C >= Index && C < count ? C + 1 : C; });
+  }
   TStringList::Insert(Index, S);
 }
 
@@ -80,7 +92,9 @@ void TdxBarManagerCategories::Delete(Integer Index) {
   TcxObjectLinkScope alive(FBarManager);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
   if (!alive.Alive()) return;
-  for (Integer i = Index + 1; i < Count(); ++i) MoveCategoryItems(i, i - 1);
+  const int count = Count();
+  // The items of the later categories move down by one.
+  Renumber([&](int C) { return C > Index && C < count ? C - 1 : C; });
   FreeData(Index);
   TStringList::Delete(Index);
   if (Count() == 0) Add(TranslateResourceText("Default"));
@@ -101,19 +115,21 @@ void TdxBarManagerCategories::Exchange(Integer Index1, Integer Index2) {
 
 void TdxBarManagerCategories::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count() || CurIndex == NewIndex) return;
-  std::vector<TdxBarItem*> moved;
-  for (int i = 0; i < FBarManager->ItemCount(); ++i)
-    if (FBarManager->Items(i)->Category() == CurIndex) moved.push_back(FBarManager->Items(i));
-  for (TdxBarItem* item : moved) item->FCategory = -1000;
-  // The categories between shift one place towards the moved category's old place.
-  if (CurIndex < NewIndex)
-    for (Integer i = CurIndex + 1; i <= NewIndex; ++i) MoveCategoryItems(i, i - 1);
-  else
-    for (Integer i = CurIndex - 1; i >= NewIndex; --i) MoveCategoryItems(i, i + 1);
-  for (TdxBarItem* item : moved) item->FCategory = NewIndex;
-  FMoving = true;
+  // The moved category's items go to NewIndex; the categories between shift one place towards
+  // its old place.
+  Renumber([&](int C) {
+    if (C == CurIndex) return int(NewIndex);
+    if (CurIndex < NewIndex && C > CurIndex && C <= NewIndex) return C - 1;
+    if (NewIndex < CurIndex && C >= NewIndex && C < CurIndex) return C + 1;
+    return C;
+  });
+  // The list's own move deletes and inserts: those leave the items alone.
+  struct TMovingScope {
+    bool& Flag;
+    explicit TMovingScope(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TMovingScope() { Flag = false; }
+  } moving(FMoving);
   TStringList::Move(CurIndex, NewIndex);
-  FMoving = false;
 }
 
 void TdxBarManagerCategories::ReadItemsVisibles(TReader* Reader) {

@@ -94,6 +94,28 @@ void DrawCloseCross(HDC DC, const TRect& R, COLORREF AColor) {
   }
 }
 
+// The flat look's cross of a close button: R shrinks by 3 across and 4 down, the width is made
+// even and the height equal to it; two crossing diagonals, each two pixels thick.
+void DrawFlatCloseCross(HDC DC, const TRect& R, COLORREF AColor) {
+  const int left = R.left + 3, top = R.top + 4;
+  int size = R.right - R.left - 6;
+  size -= size % 2;
+  if (size <= 0) return;
+  TGdiObject<HBRUSH> brush(CreateSolidBrush(AColor));
+  auto dot = [&](int X, int Y) {
+    if (X < left || X >= left + size) return;
+    RECT r{X, Y, X + 1, Y + 1};
+    FillRect(DC, &r, brush);
+  };
+  for (int i = 0; i < size; ++i) {
+    const int y = top + i;
+    dot(left + i, y);
+    dot(left + i + 1, y);
+    dot(left + size - 1 - i, y);
+    dot(left + size - 2 - i, y);
+  }
+}
+
 }  // namespace
 
 // ---- Base ---------------------------------------------------------------------------------------------
@@ -279,8 +301,46 @@ TRect TdxBarItemControlPainter::DrawToolbarImage(HDC DC, const TItemState& S, bo
   return rest;
 }
 
+bool TdxBarItemControlPainter::DrawBarOwnBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) {
+  auto* toolbar = dynamic_cast<TdxBarControl*>(ABar);
+  TdxBar* bar = toolbar ? toolbar->Bar() : nullptr;
+  if (!bar) return false;
+  if (TBitmap* own = bar->BackgroundBitmap(); own && !own->Empty()) {
+    FillRectOrTile(DC, R, R, own, clNone, nullptr);
+    return true;
+  }
+  if (bar->Color() != clDefault) {
+    FillSolid(DC, R, ColorToRGB(bar->Color()));
+    return true;
+  }
+  return false;
+}
+
+TBitmap* TdxBarItemControlPainter::BackgroundBitmapOf(TCustomdxBarControl* ABar) {
+  TdxBarManager* M = ABar ? ABar->BarManager() : nullptr;
+  TBitmap* bitmap = nullptr;
+  if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar)) {
+    bitmap = menu->PopupBackgroundBitmap();
+    if ((!bitmap || bitmap->Empty()) && M && M->Backgrounds()) bitmap = M->Backgrounds()->SubMenu();
+  } else if (dynamic_cast<TdxBarControl*>(ABar) && M && M->Backgrounds()) {
+    bitmap = M->Backgrounds()->Bar();
+  }
+  return bitmap && !bitmap->Empty() ? bitmap : nullptr;
+}
+
 void TdxBarItemControlPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  if (DrawBarOwnBackground(ABar, DC, R)) return;
+  if (TBitmap* bitmap = BackgroundBitmapOf(ABar)) {
+    FillRectOrTile(DC, R, R, bitmap, clNone, nullptr);
+    return;
+  }
   FillWith(DC, R, GetBarBrush(ABar));
+}
+
+void TdxBarItemControlPainter::DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  if (R.right <= R.left || R.bottom <= R.top) return;
+  DrawBarBackground(ABar, DC, R);
+  DrawTransparentSizeGrip(DC, R);
 }
 
 void TdxBarItemControlPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const {
@@ -325,7 +385,7 @@ void TdxBarItemControlPainter::DrawMenuExpandButton(TCustomdxBarControl*, HDC DC
 }
 
 void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  FillWith(DC, S.R, GetBarBrush(ABar));
+  DrawBarBackground(ABar, DC, S.R);
   RECT r = S.R;
   if (S.Down || S.Pressed || S.DroppedDown) DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT);
   else if (S.Selected && S.Enabled) DrawEdge(DC, &r, BDR_RAISEDINNER, BF_RECT);
@@ -340,7 +400,10 @@ void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC
   DrawToolbarText(DC, S, t, S.Enabled ? clBtnText : clBtnShadow);
 }
 
-void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl*, HDC DC, const TRect& R, bool AVertical) const {
+void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                    bool AVertical) const {
+  // The strips on both sides of the etched line show the bar's background.
+  DrawBarBackground(ABar, DC, R);
   RECT r = R;
   if (AVertical) {
     r.top = (R.top + R.bottom) / 2 - 1;
@@ -354,12 +417,30 @@ void TdxBarItemControlPainter::DrawToolbarSeparator(TCustomdxBarControl*, HDC DC
 }
 
 void TdxBarItemControlPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
+  if (TBitmap* bitmap = BackgroundBitmapOf(ABar)) {
+    FillRectOrTile(DC, R, R, bitmap, clNone, nullptr);
+    return;
+  }
   FillWith(DC, R, GetMenuBrush(ABar->BarManager()));
 }
 
-void TdxBarItemControlPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, const TRect& R) const {
+void TdxBarItemControlPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  // Button-face lines on the left and at the top, a raised outer edge on the right and at the
+  // bottom.
+  if (R.right - R.left < 2 || R.bottom - R.top < 2) return;
+  HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  FillWith(DC, TRect{R.left, R.top, R.right - 1, R.top + 1}, face);
+  FillWith(DC, TRect{R.left, R.top, R.left + 1, R.bottom - 1}, face);
   RECT r = R;
-  DrawEdge(DC, &r, EDGE_RAISED, BF_RECT);
+  DrawEdge(DC, &r, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+  // A detachable menu: a raised inner edge one pixel inside on the left, at the top and on the
+  // right, and a button-face frame round its detach caption.
+  auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+  if (!menu || !menu->IsDetachable()) return;
+  RECT inner{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1};
+  DrawEdge(DC, &inner, BDR_RAISEDINNER, BF_LEFT | BF_TOP | BF_RIGHT);
+  const TRect d = menu->GetDetachBarRect();
+  FrameWith(DC, TRect{d.left - 1, d.top - 1, d.right + 1, d.bottom + 1}, face);
 }
 
 void TdxBarItemControlPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const {
@@ -443,7 +524,7 @@ namespace {
 // pixels after the strip and the shortcut right-aligned before the arrow column.
 template <class TDrawCheck>
 void DrawClassicMenuButton(HDC DC, const TdxBarItemControlPainter::TItemState& S, HBRUSH ASelected, HBRUSH ABar,
-                           HBRUSH ABackground, TColor AText, bool AClassicGlyph, TDrawCheck ADrawCheck) {
+                           HBRUSH ABackground, TColor ATextColour, bool AClassicGlyph, TDrawCheck ADrawCheck) {
   const TdxBarMenuButtonParts parts = MenuButtonItemParts(S.R);
   const bool noImage = !S.Glyph || S.Glyph->Empty();
   const bool stripSelected = S.Selected && noImage && !S.Down;
@@ -453,17 +534,25 @@ void DrawClassicMenuButton(HDC DC, const TdxBarItemControlPainter::TItemState& S
   FillMenuButtonItem(DC, parts, S.Selected, stripSelected, ASelected, ABar, ABackground);
   const int h = S.R.bottom - S.R.top;
   TRect t = parts.Caption;
-  TdxBarItemControlPainter::DrawItemText(DC, S.Caption, t, DT_LEFT, AText, S.ShowAccel);
+  // A disabled caption is embossed (a highlight copy one pixel right and down under the text),
+  // but drawn once on the selection.
+  const bool embossed = !S.Enabled && !S.Selected;
+  auto caption = [&](const String& AText, const TRect& R, UINT AFormat, bool AShowAccel) {
+    if (embossed)
+      TdxBarItemControlPainter::DrawItemText(DC, AText, TRect{R.left + 1, R.top + 1, R.right + 1, R.bottom + 1},
+                                             AFormat, clBtnHighlight, AShowAccel);
+    TdxBarItemControlPainter::DrawItemText(DC, AText, R, AFormat, ATextColour, AShowAccel);
+  };
+  caption(S.Caption, t, DT_LEFT, S.ShowAccel);
   t.right = std::max(t.left, S.R.right - (h + 5));
-  if (!S.ShortCutText.empty())
-    TdxBarItemControlPainter::DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, AText, false);
+  if (!S.ShortCutText.empty()) caption(S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, false);
 }
 
 }  // namespace
 
 void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
   const HBRUSH bar = GetMenuBrush(ABar->BarManager());
-  const TColor text = !S.Enabled ? clBtnShadow : S.Selected ? clHighlightText : clBtnText;
+  const TColor text = !S.Enabled ? (S.Selected ? clGrayText : clBtnShadow) : S.Selected ? clHighlightText : clBtnText;
   DrawClassicMenuButton(DC, S, GetSysColorBrush(COLOR_HIGHLIGHT), bar, bar, text, true, [&](const TRect& AColumn) {
     RECT c = Inflated(AColumn, 2);
     DrawEdge(DC, &c, BDR_SUNKENOUTER, BF_RECT);
@@ -576,7 +665,7 @@ void TdxBarItemControlFlatPainter::DrawSelectionFrame(HDC DC, const TRect& R) co
 }
 
 void TdxBarItemControlFlatPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
-  FillWith(DC, R, GetBarBrush(ABar));
+  TdxBarItemControlPainter::DrawBarBackground(ABar, DC, R);
 }
 
 void TdxBarItemControlFlatPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const {
@@ -657,7 +746,7 @@ void TdxBarItemControlFlatPainter::DrawCloseButton(TdxBarControl* ABar, HDC DC, 
   } else {
     FillWith(DC, R, GetSysColorBrush(COLOR_INACTIVECAPTION));
   }
-  DrawCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_CAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
+  DrawFlatCloseCross(DC, R, AState == 0 ? GetSysColor(COLOR_CAPTIONTEXT) : GetSysColor(COLOR_BTNTEXT));
 }
 
 void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
@@ -683,7 +772,10 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
     if (S.Selected && S.Enabled && (S.Pressed || S.Down)) fill = GetDownHotBrush(M);
     else if (S.Selected && S.Enabled) fill = GetSelectedBrush(M);
     else if (S.Down) fill = GetDownBrush(M);
-    FillWith(DC, S.R, fill);
+    else fill = nullptr;
+    // An idle item shows the bar's background (its bitmap or colour included).
+    if (fill) FillWith(DC, S.R, fill);
+    else DrawBarBackground(ABar, DC, S.R);
     if ((S.Selected && S.Enabled) || S.Down) DrawSelectionFrame(DC, S.R);
   }
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
@@ -693,7 +785,9 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
   bool highlighted = S.Selected && !S.DroppedDown && whiteFace;
   if (!S.SubItem && !S.DroppedDown)
     highlighted = highlighted || S.Pressed || (S.Down && S.Selected) || (whiteFace && S.Down);
-  TColor text = !S.Enabled ? clBtnShadow : highlighted ? clHighlightText : clBtnText;
+  // A disabled caption is in gray text: the flat look keeps the caption's colour, so it is never
+  // embossed on a bar.
+  TColor text = !S.Enabled ? clGrayText : highlighted ? clHighlightText : clBtnText;
   // The image with both flat options: a silhouette when disabled, lifted while hot, lightened
   // while idle; the caption takes the rest of the button.
   const TRect t = S.ShowsImage ? DrawToolbarImage(DC, S, true, GetDisabledImageColor(M), true) : S.R;
@@ -702,7 +796,7 @@ void TdxBarItemControlFlatPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HD
 
 void TdxBarItemControlFlatPainter::DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
                                                         bool AVertical) const {
-  FillWith(DC, R, GetBarBrush(ABar));
+  DrawBarBackground(ABar, DC, R);
   const int offset = (GetToolbarSeparatorSize() - 1) / 2;
   if (AVertical) FillWith(DC, TRect{R.left + 2, R.top + offset, R.right - 2, R.top + offset + 1}, GetSysColorBrush(COLOR_BTNSHADOW));
   else FillWith(DC, TRect{R.left + offset, R.top + 2, R.left + offset + 1, R.bottom - 2}, GetSysColorBrush(COLOR_BTNSHADOW));
@@ -711,6 +805,10 @@ void TdxBarItemControlFlatPainter::DrawToolbarSeparator(TCustomdxBarControl* ABa
 void TdxBarItemControlFlatPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
                                                       int AItemHeight) const {
   TdxBarManager* M = ABar->BarManager();
+  if (BackgroundBitmapOf(ABar)) {
+    TdxBarItemControlPainter::DrawMenuBackground(ABar, DC, R, AItemHeight);
+    return;
+  }
   FillWith(DC, R, GetMenuBrush(M));
   // The image column is the light band at the left.
   FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, M->FlatFaceBrush());
@@ -727,6 +825,22 @@ void TdxBarItemControlFlatPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC
     FillWith(DC, TRect{d.right, d.top, d.right + 1, d.bottom + 1}, window);
     FillWith(DC, TRect{d.left, d.bottom, d.right, d.bottom + 1}, window);
   }
+  DrawMenuJoint(ABar, DC, R);
+}
+
+void TdxBarItemControlFlatPainter::FillOpenedJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& AJoint,
+                                                   TCustomdxBarControl*, const TRect&) const {
+  FillWith(DC, AJoint, ABar->BarManager()->FlatFaceBrush());
+}
+
+void TdxBarItemControlFlatPainter::FillMenuColumn(TCustomdxBarControl* ABar, HDC DC, const TRect& APart,
+                                                  const TRect&) const {
+  FillWith(DC, APart, ABar->BarManager()->FlatFaceBrush());
+}
+
+HBRUSH TdxBarItemControlFlatPainter::GetSeparatorBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNSHADOW); }
+
+void TdxBarItemControlFlatPainter::DrawMenuJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
   // The joint with the opened item of a bar above: its edge stays open.
   TCustomdxBarControl* parent = ABar->ParentBar();
   if (!parent || parent->IsMenuLike() || !parent->HandleAllocated() || !ABar->HandleAllocated()) return;
@@ -743,12 +857,12 @@ void TdxBarItemControlFlatPainter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC
     // Below or above the item: the top or the bottom line.
     const int l = std::max(a.x + 1, int(window.left)) - window.left, r = std::min(b.x - 1, int(window.right)) - window.left;
     const int y = b.y == window.top ? R.top : R.bottom - 1;
-    if (r > l) FillWith(DC, TRect{l - dx + R.left + dx, y, r - dx + R.left + dx, y + 1}, M->FlatFaceBrush());
+    if (r > l) FillOpenedJoint(ABar, DC, TRect{l - dx + R.left + dx, y, r - dx + R.left + dx, y + 1}, parent, item);
   } else if (b.x == window.left || a.x == window.right) {
     // Right or left of the item: the left or the right line.
     const int t = std::max(a.y + 1, int(window.top)) - window.top, bt = std::min(b.y - 1, int(window.bottom)) - window.top;
     const int x = b.x == window.left ? R.left : R.right - 1;
-    if (bt > t) FillWith(DC, TRect{x, t - dy + R.top + dy, x + 1, bt - dy + R.top + dy}, M->FlatFaceBrush());
+    if (bt > t) FillOpenedJoint(ABar, DC, TRect{x, t - dy + R.top + dy, x + 1, bt - dy + R.top + dy}, parent, item);
   }
 }
 
@@ -771,17 +885,33 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
   // used items' colour instead of the menu's.
   TGdiObject<HBRUSH> rare(S.RarelyUsed ? CreateSolidBrush(RareItemsColor()) : nullptr);
   const HBRUSH rest = S.RarelyUsed ? HBRUSH(rare) : GetMenuBrush(M);
+  // The menu's background bitmap shows through the idle parts of an entry that is not rarely
+  // used.
+  TBitmap* bitmap = S.RarelyUsed ? nullptr : BackgroundBitmapOf(ABar);
+  auto fillRest = [&](const TRect& R) {
+    if (bitmap) FillRectOrTile(DC, R, R, bitmap, clNone, nullptr);
+    else FillWith(DC, R, rest);
+  };
   if (selected) {
     DrawSelectionFrame(DC, S.R);
   } else {
     // The ring of the image column and the ring of the rest meet edge to edge, so the light
     // band keeps its width on the item's first and last rows.
-    FrameWith(DC, column, M->FlatFaceBrush());
-    FrameWith(DC, TRect{column.right, S.R.top, S.R.right, S.R.bottom}, rest);
+    TSaveDC ring(DC);
+    ExcludeClipRect(DC, column.left + 1, column.top + 1, column.right - 1, column.bottom - 1);
+    FillMenuColumn(ABar, DC, column, column);
+    const TRect after{column.right, S.R.top, S.R.right, S.R.bottom};
+    if (bitmap) {
+      ExcludeClipRect(DC, after.left + 1, after.top + 1, after.right - 1, after.bottom - 1);
+      fillRest(after);
+    } else {
+      FrameWith(DC, after, rest);
+    }
   }
   const TRect inner = Inflated(S.R, 1);
   TRect imageArea{inner.left, inner.top, column.right - 1, inner.bottom};
-  FillWith(DC, imageArea, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
+  if (selected) FillWith(DC, imageArea, GetSelectedBrush(M));
+  else FillMenuColumn(ABar, DC, imageArea, column);
   if (S.Down) {
     // A checked item: the selection frame on the image area's edge, the down colours inside
     // it, and the item's image when it has one, else the check mark.
@@ -794,13 +924,25 @@ void TdxBarItemControlFlatPainter::DrawMenuItem(TCustomdxBarControl* ABar, HDC D
     DrawMenuItemGlyph(DC, Inflated(imageArea, 1), S, false, clNone, false, true);
   }
   const TRect strip{imageArea.right, inner.top, imageArea.right + 2, inner.bottom};
-  FillWith(DC, strip, selected ? GetSelectedBrush(M) : M->FlatFaceBrush());
-  FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, selected ? GetSelectedBrush(M) : rest);
+  if (selected) FillWith(DC, strip, GetSelectedBrush(M));
+  else if (StripFollowsColumn()) FillMenuColumn(ABar, DC, strip, column);
+  else fillRest(strip);
+  if (selected) FillWith(DC, TRect{strip.right, inner.top, inner.right, inner.bottom}, GetSelectedBrush(M));
+  else fillRest(TRect{strip.right, inner.top, inner.right, inner.bottom});
+  // The caption keeps the button-text colour unless the button face is white; a disabled one is
+  // in gray text while kept or selected, else (on a white face) embossed.
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
-  const TColor text = !S.Enabled ? clBtnShadow : (selected && whiteFace) ? clHighlightText : clBtnText;
+  const TColor text = !S.Enabled ? clGrayText : (selected && whiteFace) ? clHighlightText : clBtnText;
+  const bool embossed = !S.Enabled && whiteFace && !selected;
   TRect t{strip.right + 8, inner.top, inner.right - h, inner.bottom};
-  DrawItemText(DC, S.Caption, t, DT_LEFT, text, S.ShowAccel);
-  if (!S.ShortCutText.empty()) DrawItemText(DC, S.ShortCutText, t, DT_RIGHT | DT_NOPREFIX, text, false);
+  auto caption = [&](const String& AText, UINT AFormat, bool AShowAccel) {
+    if (embossed)
+      DrawItemText(DC, AText, TRect{t.left + 1, t.top + 1, t.right + 1, t.bottom + 1}, AFormat, clBtnHighlight,
+                   AShowAccel);
+    DrawItemText(DC, AText, t, AFormat, embossed ? clBtnShadow : text, AShowAccel);
+  };
+  caption(S.Caption, DT_LEFT, S.ShowAccel);
+  if (!S.ShortCutText.empty()) caption(S.ShortCutText, DT_RIGHT | DT_NOPREFIX, false);
   if (S.SubItem) DrawMenuArrow(DC, inner, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
@@ -824,12 +966,13 @@ void TdxBarItemControlFlatPainter::DrawDropDownPart(TCustomdxBarControl* ABar, H
     const TRect inner = Inflated(part, 1);
     // While its menu is open the opened outline of the whole button shows the state.
     if (!S.DroppedDown) {
-      if (hot) DrawSelectionFrame(DC, part);
-      else FrameWith(DC, part, GetBarBrush(ABar));
-      HBRUSH fill = GetBarBrush(ABar);
-      if (hot && S.Pressed) fill = GetDownHotBrush(M);
-      else if (hot) fill = GetSelectedBrush(M);
-      FillWith(DC, inner, fill);
+      // An idle part shows the bar's background, frame ring included.
+      if (hot) {
+        DrawSelectionFrame(DC, part);
+        FillWith(DC, inner, S.Pressed ? GetDownHotBrush(M) : GetSelectedBrush(M));
+      } else {
+        DrawBarBackground(ABar, DC, part);
+      }
     }
     DrawDropArrow(DC, inner, true, true, hot && !S.DroppedDown && whiteFace, S.Enabled && S.ArrowEnabled);
     return;
@@ -863,12 +1006,12 @@ void TdxBarItemControlFlatPainter::DrawMenuSeparator(TCustomdxBarControl* ABar, 
   auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar);
   TdxBarItemControl* below = menu ? menu->ItemControlAt(TPoint{R.left, R.bottom}) : nullptr;
   const bool rare = below && below->Link() && menu->IsRarelyUsed(below->Link());
-  FillWith(DC, TRect{R.left, R.top, R.left + AItemHeight, R.bottom}, M->FlatFaceBrush());
+  const TRect column{R.left, R.top, R.left + AItemHeight, R.bottom};
+  FillMenuColumn(ABar, DC, column, column);
   if (rare) FillSolid(DC, TRect{R.left + AItemHeight, R.top, R.right, R.bottom}, RareItemsColor());
   else FillWith(DC, TRect{R.left + AItemHeight, R.top, R.right, R.bottom}, GetMenuBrush(M));
   const int y = (R.top + R.bottom) / 2;
-  FillWith(DC, TRect{R.left + AItemHeight + GetMenuSeparatorIndent(M), y, R.right + 1, y + 1},
-           GetSysColorBrush(COLOR_BTNSHADOW));
+  FillWith(DC, TRect{R.left + AItemHeight + GetMenuSeparatorIndent(M), y, R.right + 1, y + 1}, GetSeparatorBrush(M));
 }
 
 // ---- Visual styles -----------------------------------------------------------------------------------
@@ -1019,6 +1162,7 @@ HBRUSH TdxBarItemControlXPPainter::GetDownBrush(TdxBarManager*) const {
 HBRUSH TdxBarItemControlXPPainter::GetDownHotBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
 
 void TdxBarItemControlXPPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  if (DrawBarOwnBackground(ABar, DC, R)) return;
   // A floating bar shows the status bar's background part, laid over its whole window.
   if (dynamic_cast<TdxBarControl*>(ABar) && ABar->DockingStyle() == dsNone)
     if (HTHEME theme = OpenCachedTheme(tokStatus)) {
@@ -1028,6 +1172,18 @@ void TdxBarItemControlXPPainter::DrawBarBackground(TCustomdxBarControl* ABar, HD
       if (DrawThemeBackground(theme, DC, 0, 0, &client, nullptr) == S_OK) return;
     }
   FillWith(DC, R, GetBarBrush(ABar));
+}
+
+void TdxBarItemControlXPPainter::DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  HTHEME theme = OpenCachedTheme(tokStatus);
+  if (!theme) {
+    TdxBarItemControlFlatPainter::DrawSizeGrip(ABar, DC, R);
+    return;
+  }
+  if (R.right <= R.left || R.bottom <= R.top) return;
+  DrawBarBackground(ABar, DC, R);
+  const RECT r = R;
+  DrawThemeBackground(theme, DC, UxTheme::SP_GRIPPER, 0, &r, nullptr);
 }
 
 void TdxBarItemControlXPPainter::DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const {
@@ -1056,8 +1212,15 @@ void TdxBarItemControlXPPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC D
   const int f = GetFloatingFrameWidth(M);
   const TRect caption{R.left + f, R.top + f, R.right - f, R.top + f + ACaptionHeight};
   FillWith(DC, caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  // The text bounds as the flat look has them: clear of the close button and the mark.
   TRect text = caption;
-  text.left += 4;
+  text.left += 2;
+  if (ABar->CanClose()) text.right = std::min(text.right, ABar->GetCloseButtonRect().left);
+  if (const TRect mark = ABar->GetMarkRect(); mark.right > mark.left) {
+    text.left += 2;
+    text.right = std::min(text.right, mark.left);
+  }
+  if (text.right <= text.left) return;
   DrawItemText(DC, ABar->Bar() ? ABar->Bar()->Caption() : String(), text, DT_LEFT | DT_NOPREFIX,
                TColor(GetSysColor(COLOR_CAPTIONTEXT)), false);
 }
@@ -1168,8 +1331,9 @@ void TdxBarItemControlXPPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC
   DrawMenuArrow(DC, arrow, GetSubItemArrowSize(false), ColorToRGB(enabled ? clBtnText : clGrayText));
 }
 
-void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int) const {
-  FillWith(DC, R, GetMenuBrush(ABar->BarManager()));
+void TdxBarItemControlXPPainter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                    int AItemHeight) const {
+  TdxBarItemControlPainter::DrawMenuBackground(ABar, DC, R, AItemHeight);
 }
 
 void TdxBarItemControlXPPainter::DrawMenuBorder(TCustomdxBarControl*, HDC DC, const TRect& R) const {

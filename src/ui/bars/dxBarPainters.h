@@ -127,6 +127,8 @@ public:
   virtual int GetToolbarSeparatorSize() const { return 6; }
   // A bar window's background (docked or floating).
   virtual void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
+  // The size grip of a status-bar-like bar: the bar's background, then the grip's lines.
+  virtual void DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
   // The border inside a docked bar window (and the grip of a movable bar).
   virtual void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const;
   virtual void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const;
@@ -227,21 +229,66 @@ public:
 protected:
   virtual HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const;
   virtual HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const;
+  // What a bar shows before any look: its own background bitmap tiled from its client origin,
+  // else its own colour. False when it has neither (the look paints).
+  static bool DrawBarOwnBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R);
+  // The bitmap a bar or menu tiles in the plain looks: a toolbar the manager's bar background,
+  // a menu its popup menu's own bitmap, else the manager's sub-menu background; null when empty.
+  static TBitmap* BackgroundBitmapOf(TCustomdxBarControl* ABar);
 };
 
+// The classic look: one-pixel 3-D edges by state (hot raised, pressed or down sunken), checked
+// buttons on the checkerboard, two grip bars, the system's caption close button.
 class TdxBarItemControlStandardPainter : public TdxBarItemControlPainter {
 public:
   static const TdxBarItemControlStandardPainter* Instance();
   const char* ClassName() const override { return "TdxBarItemControlStandardPainter"; }
+  int GetGripOffset(TdxBarManager* ABarManager) const override { return 2; }
+  // The offset, two grip bars and a pixel.
+  int GetGripSize(TdxBarManager* ABarManager) const override { return GetGripOffset(ABarManager) + 2 * 3 + 1; }
+  int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const override { return 2; }
+  int GetButtonFrameWidth() const override { return 1; }
   bool IsSmallCaption(const TRect&) const override { return false; }
   void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   void DrawSunkenFrame(HDC DC, TRect& R) const override;
+  // A checked button lies on the checkerboard (button face under the mouse); the edge by state;
+  // the content moves one pixel while down and one more while pressed.
+  void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  // A raised edge round the bar, then the grip bars of a movable bar.
+  void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // The raised edge, two button-face frames, then the caption.
+  void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  // A frame in the caption colour round the system's caption close button, pushed while pressed.
+  void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  // The three-dimensional check mark: silver, black and white strokes, or the disabled relief.
+  void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
+
+protected:
+  // The number of grip bars and how much shorter than the bar's thickness they are at each end.
+  virtual int GripBarCount() const { return 2; }
+  virtual int GripBarShortening() const { return 0; }
 };
 
+// The classic look with one grip bar, a full-length mark with the customize arrow and quick
+// customization.
 class TdxBarItemControlEnhancedPainter : public TdxBarItemControlStandardPainter {
 public:
   static const TdxBarItemControlEnhancedPainter* Instance();
   const char* ClassName() const override { return "TdxBarItemControlEnhancedPainter"; }
+  int GetGripOffset(TdxBarManager* ABarManager) const override { return 1; }
+  int GetGripSize(TdxBarManager* ABarManager) const override { return GetGripOffset(ABarManager) + 3 + 2; }
+  int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const override { return 12; }
+  bool AllowsQuickCustomizing() const override { return true; }
+  // A strip 11 pixels across the bar's whole thickness at its far end.
+  TRect CalcMarkButtonBounds(const TRect& AInner, bool AVertical) const override;
+  // The edge by state (hot raised, open sunken), else a frame in the bar's background; the
+  // customize arrow and the chevrons in button text.
+  void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
+                      bool AHidesItems) const override;
+
+protected:
+  int GripBarCount() const override { return 1; }
+  int GripBarShortening() const override { return 1; }
 };
 
 class TdxBarItemControlFlatPainter : public TdxBarItemControlPainter {
@@ -327,12 +374,77 @@ protected:
   virtual HBRUSH GetDownBrush(TdxBarManager* M) const;
   virtual HBRUSH GetDownHotBrush(TdxBarManager* M) const;
   virtual HBRUSH GetBorderBrush(TdxBarManager* M) const;
+  // The line of a menu's group separator.
+  virtual HBRUSH GetSeparatorBrush(TdxBarManager* M) const;
+  // A part (APart) of a menu's image column (AColumn, the whole column of the row): the flat
+  // face.
+  virtual void FillMenuColumn(TCustomdxBarControl* ABar, HDC DC, const TRect& APart, const TRect& AColumn) const;
+  // Whether the 2-pixel strip after a menu item's image column looks like the column.
+  virtual bool StripFollowsColumn() const { return true; }
+  // The edge of a menu that touches the opened item (AItem, in AParent's client coordinates) of
+  // the bar it opened from: the flat face.
+  virtual void FillOpenedJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& AJoint, TCustomdxBarControl* AParent,
+                               const TRect& AItem) const;
+  // Leaves a menu's edge open where it touches the opened item of the bar above.
+  void DrawMenuJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
 };
 
+// The Office 2003 look: gradient toolbars with rounded ends on a gradient dock, gradient hot
+// and pressed buttons framed in the scheme's border colour, dotted grips, menus with a gradient
+// image column; every colour from the Office 2003 colour set (see dxBarOffice11Colors).
 class TdxBarItemControlOffice11Painter : public TdxBarItemControlFlatPainter {
 public:
   static const TdxBarItemControlOffice11Painter* Instance();
   const char* ClassName() const override { return "TdxBarItemControlOffice11Painter"; }
+  // The flat grip offset and the gripper's indent of 2.
+  int GetGripOffset(TdxBarManager* ABarManager) const override { return 1 + 2; }
+  int GetGripSize(TdxBarManager* ABarManager) const override { return GetGripOffset(ABarManager) + 3 + 2; }
+  int GetFloatingFrameWidth(TdxBarManager*) const override { return 3; }
+  int GetFloatingFrameHeight(TdxBarManager*) const override { return 3; }
+  int GetNoGripIndent(TdxBarManager*) const override { return 2; }
+  // The main menu has borders only across its thickness (2 pixels); other bars 2 all round.
+  TRect GetBorderSizes(TdxBar* ABar, TdxBarDockingStyle AStyle) const override;
+  bool PaintsOwnBackgrounds() const override { return true; }
+  HBRUSH GetBarOwnerBrush(TdxBarManager* ABarManager) const override;
+  TColor GetDisabledImageColor(TdxBarManager* ABarManager) const override;
+  int GetComboButtonWidth(TdxBarManager*) const override { return 13; }
+  // While visual styles are available the size grip is the visual-styles look's.
+  TSize GetSizeGripSize(TdxBarManager* ABarManager) const override;
+  void DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // The dock: a horizontal gradient of the two dock colours (one colour on a dock at a side).
+  void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
+  // Docked bordered toolbars: the toolbar gradient across their thickness; the main menu lies on
+  // the dock's gradient; other bars a top-to-bottom gradient of the toolbar colours.
+  void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // The rounded ends and the dotted grip of a docked bar.
+  void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  void DrawToolbarSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AVertical) const override;
+  void DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const override;
+  void DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
+                      bool AHidesItems) const override;
+  void DrawSelectionFrame(HDC DC, const TRect& R) const override;
+  void DrawEditFrame(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, bool AReadOnly, TRect& R) const override;
+  void GetEditColors(TCustomdxBarControl* ABar, bool AEnabled, bool AReadOnly, TColor& AText,
+                     TColor& ABack) const override;
+  void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
+
+protected:
+  HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const override;
+  HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const override;
+  HBRUSH GetSelectedBrush(TdxBarManager* M) const override;
+  HBRUSH GetDownBrush(TdxBarManager* M) const override;
+  HBRUSH GetDownHotBrush(TdxBarManager* M) const override;
+  HBRUSH GetBorderBrush(TdxBarManager* M) const override;
+  HBRUSH GetSeparatorBrush(TdxBarManager* M) const override;
+  void FillMenuColumn(TCustomdxBarControl* ABar, HDC DC, const TRect& APart, const TRect& AColumn) const override;
+  bool StripFollowsColumn() const override { return false; }
+  void FillOpenedJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& AJoint, TCustomdxBarControl* AParent,
+                       const TRect& AItem) const override;
 };
 
 // The visual-styles look: toolbar buttons, separators, grips, caption and MDI buttons, edits,
@@ -374,6 +486,8 @@ public:
   void DrawDockBackground(TdxDockControl* ADockControl, HDC DC, const TRect& R) const override;
   // Docked bars in the toolbar fill, floating bars on the "Status" background part.
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
+  // The bar's background, then the "Status" gripper part.
+  void DrawSizeGrip(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   // The "Rebar" gripper of a movable bar, 2 pixels inside the bar.
   void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
   // The flat frame round a caption in the caption colours of the owner form's state.

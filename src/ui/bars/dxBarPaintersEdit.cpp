@@ -188,9 +188,18 @@ void TdxBarItemControlFlatPainter::DrawEditWithCaption(TCustomdxBarControl* ABar
   }
   TRect text = caption;
   text.right -= 5;
+  // The caption keeps the button-text colour unless the button face is white; disabled, it is in
+  // gray text while kept or selected in a menu, else (on a white face) embossed.
   const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
-  const TColor color = !S.Enabled ? clBtnShadow : (menu && S.Selected && whiteFace) ? clHighlightText : clBtnText;
-  DrawItemText(DC, S.Caption, text, DT_RIGHT, color, S.ShowAccel);
+  const bool lit = menu && S.Selected;
+  const TColor color = !S.Enabled ? clGrayText : (lit && whiteFace) ? clHighlightText : clBtnText;
+  if (!S.Enabled && whiteFace && !lit) {
+    DrawItemText(DC, S.Caption, TRect{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1}, DT_RIGHT,
+                 clBtnHighlight, S.ShowAccel);
+    DrawItemText(DC, S.Caption, text, DT_RIGHT, clBtnShadow, S.ShowAccel);
+  } else {
+    DrawItemText(DC, S.Caption, text, DT_RIGHT, color, S.ShowAccel);
+  }
   R.left = caption.right;
 }
 

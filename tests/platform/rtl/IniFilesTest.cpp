@@ -313,3 +313,54 @@ TEST(IniFiles, MalformedFilesNeverCrashOrLoseLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The look-ups go through an index: they find the same entry as a walk over the lines would
+// (the first header of a section, the first entry of a name, names in any case, entries added
+// in the middle, sections repeated, entries before any header belonging to none), also after
+// keys and many sections are erased at once.
+TEST(IniFiles, IndexedLookUpsAndErasingManySectionsAtOnce) {
+  const std::string f = SysTestDir() + "/indexed.ini";
+  WriteFileText(f,
+                "Loose=before any section\n"
+                "[Bar0]\nCaption=Main\nCaption=Second\n"
+                "[Bar1]\nCaption=Tools\n"
+                "[bar0]\nRow=3\n"
+                "[Other]\nKeep=1\n");
+  TMemIniFile ini(f);
+  const struct {
+    const char* Section;
+    const char* Ident;
+    const char* Value;
+  } reads[] = {{"BAR0", "caption", "Main"}, {"bar0", "ROW", "3"},   {"Bar1", "Caption", "Tools"},
+               {"", "Loose", "-"},          {"Other", "keep", "1"}, {"Bar2", "Caption", "-"}};
+  for (const auto& r : reads) EXPECT_EQ(ini.ReadString(r.Section, r.Ident, "-"), r.Value) << r.Section << "." << r.Ident;
+  // Added in the middle of the file (after Bar1's last entry), then at the end.
+  ini.WriteString("Bar1", "Row", "7");
+  ini.WriteString("Other", "Added", "x");
+  for (int i = 0; i < 300; ++i) ini.WriteInteger("Many" + std::to_string(i % 30), "Key" + std::to_string(i), i);
+  EXPECT_EQ(ini.ReadString("bar1", "row", "-"), "7");
+  EXPECT_EQ(ini.ReadString("OTHER", "ADDED", "-"), "x");
+  EXPECT_EQ(ini.ReadInteger("many29", "key299", -1), 299);
+  EXPECT_EQ(ini.ReadString("Bar0", "Row", "-"), "3");
+  std::vector<String> doomed;
+  for (int i = 0; i < 30; i += 2) doomed.push_back("MANY" + std::to_string(i));
+  doomed.push_back("bar0");
+  ini.EraseSections(doomed);
+  EXPECT_FALSE(ini.SectionExists("Bar0"));
+  EXPECT_EQ(ini.ReadString("Bar0", "Row", "-"), "-");
+  EXPECT_EQ(ini.ReadInteger("Many0", "Key0", -1), -1);
+  EXPECT_EQ(ini.ReadInteger("Many1", "Key1", -1), 1);
+  EXPECT_EQ(ini.ReadString("Bar1", "Caption", "-"), "Tools");
+  EXPECT_EQ(ini.SectionNames().size(), 1u + 1u + 15u);   // Bar1, Other and the odd Many
+  ini.DeleteKey("bar1", "CAPTION");
+  EXPECT_EQ(ini.ReadString("Bar1", "Caption", "-"), "-");
+  EXPECT_EQ(ini.ReadString("Bar1", "Row", "-"), "7");
+  ini.UpdateFile();
+  TMemIniFile again(f);
+  EXPECT_EQ(again.ReadString("Other", "Added", "-"), "x");
+  EXPECT_EQ(again.ReadString("", "Loose", "-"), "-");
+}
+
+}  // namespace

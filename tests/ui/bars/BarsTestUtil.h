@@ -33,6 +33,7 @@
 #include "ui/foundation/ControlsTestUtil.h"
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/dxOffice11.h"
 #include "ui/foundation/dxUxThemePlatform.h"
 
 namespace bartest {
@@ -122,6 +123,9 @@ protected:
     FConfig = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_bars/config");
     UxTheme::SetVisualStylesEnabled(false);
     dxSetThemeProvider(nullptr);
+    // The Office 2003 colours are process-wide: computed again from this test's system colours,
+    // whatever an earlier test left them at.
+    RecalcOffice11Colors();
   }
   void TearDown() override {
     FForms.clear();

@@ -44,7 +44,7 @@ TEST_F(BarsTest, ThePlainLookLaysOutAndPaintsTheMenuGroupSeparator) {
   Key('H', {VK_MENU});
   TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
   ASSERT_TRUE(menu);
-  ASSERT_STREQ(menu->Painter()->ClassName(), "TdxBarItemControlPainter");
+  ASSERT_STREQ(menu->Painter()->ClassName(), "TdxBarItemControlEnhancedPainter");
   TdxBarItemLinks* links = FMenu.Help->ItemLinks();
   const TRect about = links->VisibleItems(0)->ItemRect(), manual = links->VisibleItems(1)->ItemRect();
   ASSERT_EQ(links->VisibleItems(1)->Item(), FMenu.OnlineManual);
@@ -111,7 +111,7 @@ TEST_F(BarsTest, AFloatingBarsCaptionAndCloseButtonInThePlainLook) {
   TdxBarControl* control = bar->Control();
   ASSERT_TRUE(control);
   const TdxBarItemControlPainter* painter = control->Painter();
-  ASSERT_STREQ(painter->ClassName(), "TdxBarItemControlPainter");
+  ASSERT_STREQ(painter->ClassName(), "TdxBarItemControlEnhancedPainter");
   const int small = painter->GetSmallCaptionHeight(FMenu.Manager);
   const TRect caption = control->GetCaptionClientRect(), close = control->GetCloseButtonRect();
   EXPECT_EQ(caption.bottom - caption.top, small);
@@ -280,7 +280,7 @@ TEST_F(BarsTest, ThePlainLookDrawsToolbarImages) {
   const std::vector<TdxBarItemLink*> links = AddImageToolbar(M);
   TdxBarControl* bar = dynamic_cast<TdxBarControl*>(links[0]->BarControl());
   ASSERT_TRUE(bar);
-  ASSERT_STREQ(bar->Painter()->ClassName(), "TdxBarItemControlPainter");
+  ASSERT_STREQ(bar->Painter()->ClassName(), "TdxBarItemControlEnhancedPainter");
   UpdateScreen();
   // The box of the pixels of a colour inside a client rectangle (empty when there are none).
   auto box = [&](const TRect& R, uint32_t AColour) {

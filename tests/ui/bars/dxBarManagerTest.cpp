@@ -145,7 +145,7 @@ TEST_F(BarManagerTest, RealStyleAndPainterFollowTheLookAndFeel) {
   m->StyleChanged();
   EXPECT_EQ(m->PainterClass(), TdxBarItemControlFlatPainter::Instance());
   m->SetStyle(bmsEnhanced);
-  EXPECT_EQ(m->PainterClass(), TdxBarItemControlPainter::Instance());
+  EXPECT_EQ(m->PainterClass(), TdxBarItemControlEnhancedPainter::Instance());
 }
 
 TEST_F(BarManagerTest, PainterMetrics) {

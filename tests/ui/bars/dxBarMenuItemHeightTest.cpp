@@ -49,7 +49,7 @@ TEST_F(MenuItemHeightTest, ButtonRowsFollowTheTextHeightAsTheLookAdjustsItAndSub
   const Look looks[] = {
       {TLook::Flat, "flat", 2, 3, 1},
       {TLook::XP, "visual styles", 1, 0, 0},
-      {TLook::Enhanced, "enhanced", 0, 0, 0},
+      {TLook::Enhanced, "enhanced", 0, 0, 1},
   };
   struct Row {
     const char* Caption;

@@ -226,7 +226,7 @@ TEST_F(BarTablesTest, ImageSizesOfLargeIcons) {
 
 TEST_F(BarTablesTest, RealStyleAndPainterForEveryKindOfLook) {
   TdxBarManager* m = new TdxBarManager(MakeForm());
-  enum TPainterKind { pkBase, pkFlat, pkXP };
+  enum TPainterKind { pkStandard, pkEnhanced, pkFlat, pkOffice11, pkXP };
   struct Case {
     TdxBarManagerStyle Style;
     TcxLookAndFeelKind Kind;
@@ -236,27 +236,29 @@ TEST_F(BarTablesTest, RealStyleAndPainterForEveryKindOfLook) {
   };
   const Case cases[] = {
       // A style of its own ignores the look and feel.
-      {bmsStandard, lfUltraFlat, true, true, bmsStandard, pkBase},
-      {bmsEnhanced, lfOffice11, false, false, bmsEnhanced, pkBase},
+      {bmsStandard, lfUltraFlat, true, true, bmsStandard, pkStandard},
+      {bmsEnhanced, lfOffice11, false, false, bmsEnhanced, pkEnhanced},
       {bmsFlat, lfStandard, true, true, bmsFlat, pkFlat},
-      {bmsOffice11, lfFlat, false, true, bmsOffice11, pkBase},
-      // XP draws themed only with visual styles on.
+      {bmsOffice11, lfFlat, false, true, bmsOffice11, pkOffice11},
+      {bmsOffice11, lfFlat, false, false, bmsOffice11, pkOffice11},
+      // XP draws themed only with visual styles on, else enhanced.
       {bmsXP, lfFlat, false, true, bmsXP, pkXP},
-      {bmsXP, lfFlat, true, false, bmsXP, pkBase},
+      {bmsXP, lfFlat, true, false, bmsXP, pkEnhanced},
       // The look and feel: its kind, or XP when it asks for the native look and themes are on.
-      {bmsUseLookAndFeel, lfFlat, false, false, bmsEnhanced, pkBase},
-      {bmsUseLookAndFeel, lfStandard, false, true, bmsStandard, pkBase},
+      {bmsUseLookAndFeel, lfFlat, false, false, bmsEnhanced, pkEnhanced},
+      {bmsUseLookAndFeel, lfStandard, false, true, bmsStandard, pkStandard},
       {bmsUseLookAndFeel, lfUltraFlat, false, true, bmsFlat, pkFlat},
-      {bmsUseLookAndFeel, lfOffice11, false, false, bmsOffice11, pkBase},
+      {bmsUseLookAndFeel, lfOffice11, false, false, bmsOffice11, pkOffice11},
       {bmsUseLookAndFeel, lfUltraFlat, true, false, bmsFlat, pkFlat},
-      {bmsUseLookAndFeel, lfStandard, true, false, bmsStandard, pkBase},
+      {bmsUseLookAndFeel, lfStandard, true, false, bmsStandard, pkStandard},
       {bmsUseLookAndFeel, lfUltraFlat, true, true, bmsXP, pkXP},
       {bmsUseLookAndFeel, lfOffice11, true, true, bmsXP, pkXP},
       {bmsUseLookAndFeel, lfFlat, true, true, bmsXP, pkXP},
   };
-  const TdxBarItemControlPainterClass painters[] = {TdxBarItemControlPainter::Instance(),
-                                                    TdxBarItemControlFlatPainter::Instance(),
-                                                    TdxBarItemControlXPPainter::Instance()};
+  const TdxBarItemControlPainterClass painters[] = {
+      TdxBarItemControlStandardPainter::Instance(), TdxBarItemControlEnhancedPainter::Instance(),
+      TdxBarItemControlFlatPainter::Instance(), TdxBarItemControlOffice11Painter::Instance(),
+      TdxBarItemControlXPPainter::Instance()};
   for (const Case& c : cases) {
     UseVisualStyles(c.Themes);
     m->SetStyle(c.Style);

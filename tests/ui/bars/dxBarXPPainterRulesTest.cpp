@@ -163,6 +163,7 @@ TEST_F(XPPainterRulesTest, EachElementIsDrawnByItsThemePartAndState) {
       {"grip of a horizontal bar", [&] { xp->DrawDockedBarBorder(top, dc, TRect{0, 0, 80, 30}); }, {"Rebar 1 1"}},
       {"grip of a vertical bar", [&] { xp->DrawDockedBarBorder(left, dc, TRect{0, 0, 30, 80}); }, {"Rebar 2 1"}},
       {"floating background", [&] { xp->DrawBarBackground(free, dc, r); }, {"Status 0 0"}},
+      {"size grip", [&] { xp->DrawSizeGrip(top, dc, r); }, {"Status 3 0"}},
       {"close button", [&] { xp->DrawCloseButton(free, dc, TRect{0, 0, 13, 13}, 0); }, {"Window 19 1"}},
       {"hot close button", [&] { xp->DrawCloseButton(free, dc, TRect{0, 0, 13, 13}, 1); }, {"Window 19 2"}},
       {"pressed close button", [&] { xp->DrawCloseButton(free, dc, TRect{0, 0, 13, 13}, 2); }, {"Window 19 3"}},

@@ -1,0 +1,133 @@
+// TRegistry over the settings store: its values and keys, one file write per batch with
+// LazyWrite (at Flush or when freed) and one per change without it, a failed write reported by
+// Flush with the file kept; and the store's name indexes, which ignore case and stay right
+// across removals and renames.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "RtlTestTools.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/Registry.h"
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = SysTestDir();
+    FScope = std::make_unique<TUserConfigDirScope>(FDir + "/config");
+  }
+  std::string FDir;
+  std::unique_ptr<TUserConfigDirScope> FScope;
+};
+
+TEST_F(RegistryTest, ValuesAndKeysRoundTripWithOneWritePerBatch) {
+  const Byte blob[] = {1, 2, 250};
+  {
+    TRegistry reg;
+    EXPECT_EQ(reg.RootKey(), "HKEY_CURRENT_USER");
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Brelvox\\Bars", true));
+    for (int i = 0; i < 50; ++i) reg.WriteInteger("Value" + std::to_string(i), i);
+    reg.WriteString("Caption", "Main menu");
+    reg.WriteBool("Visible", true);
+    reg.WriteBinaryData("Layout", blob, 3);
+    ASSERT_TRUE(reg.OpenKey("Bar0", true));
+    EXPECT_EQ(reg.CurrentPath(), "Software\\Brelvox\\Bars\\Bar0");
+    EXPECT_EQ(reg.Store().WriteCount(), 0) << "nothing written before the batch ends";
+    EXPECT_FALSE(FileExists(reg.Store().FileName()));
+  }
+  EXPECT_TRUE(FileExists(FDir + "/config/registry/HKEY_CURRENT_USER.reg"));
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKeyReadOnly("\\Software\\Brelvox\\Missing"));
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Brelvox\\Bars"));
+  EXPECT_EQ(reg.ReadInteger("Value49"), 49);
+  EXPECT_EQ(reg.ReadString("Caption"), "Main menu");
+  EXPECT_TRUE(reg.ReadBool("Visible"));
+  EXPECT_EQ(reg.GetDataSize("Layout"), 3);
+  EXPECT_EQ(reg.GetDataSize("Missing"), -1);
+  Byte back[3] = {};
+  EXPECT_EQ(reg.ReadBinaryData("Layout", back, 3), 3);
+  EXPECT_EQ(back[2], 250);
+  EXPECT_TRUE(reg.ValueExists("caption"));
+  EXPECT_TRUE(reg.KeyExists("BAR0"));
+  TStringList names;
+  reg.GetKeyNames(names);
+  ASSERT_EQ(names.Count(), 1);
+  EXPECT_EQ(names.Strings(0), "Bar0");
+  EXPECT_TRUE(reg.DeleteKey("Bar0"));
+  EXPECT_FALSE(reg.KeyExists("Bar0"));
+  reg.Flush();
+  EXPECT_EQ(reg.Store().WriteCount(), 1);
+  reg.Flush();
+  EXPECT_EQ(reg.Store().WriteCount(), 1) << "nothing pending, nothing written";
+}
+
+TEST_F(RegistryTest, WithoutLazyWriteEveryChangeIsWritten) {
+  TRegistry reg;
+  reg.SetLazyWrite(false);
+  ASSERT_TRUE(reg.OpenKey("\\Software\\X", true));
+  const int before = reg.Store().WriteCount();
+  reg.WriteInteger("A", 1);
+  reg.WriteInteger("B", 2);
+  EXPECT_EQ(reg.Store().WriteCount(), before + 2);
+  TSettingsStore other;
+  ASSERT_TRUE(other.OpenKey("\\Software\\X", false));
+  EXPECT_EQ(other.ReadInteger("B"), 2);
+}
+
+TEST_F(RegistryTest, AFailedFlushRaisesAndKeepsTheFile) {
+  WriteFileText(FDir + "/config", "a file where the folder should be");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("\\Software\\X", true));
+  reg.WriteInteger("A", 1);
+  EXPECT_THROW(reg.Flush(), ERegistryException);
+  EXPECT_EQ(ReadFileText(FDir + "/config"), "a file where the folder should be");
+  // Freeing it afterwards raises nothing.
+}
+
+// The indexes: a name found in any case, the first case kept; after a value's rename and a
+// key's removal the old names are gone and the others still found; names beyond ASCII fold too.
+TEST_F(RegistryTest, NamesAreFoundWithoutRegardToCaseAcrossChanges) {
+  TSettingsStore store;
+  store.BeginUpdate();
+  ASSERT_TRUE(store.OpenKey("\\Root", true));
+  for (int i = 0; i < 200; ++i) {
+    store.CreateKey("Key" + std::to_string(i));
+    store.WriteInteger("Value" + std::to_string(i), i);
+  }
+  store.WriteInteger("Émile", 7);
+  const struct {
+    const char* Name;
+    bool Key, Exists;
+  } before[] = {{"KEY150", true, true},     {"key0", true, true},     {"VALUE199", false, true},
+                {"value7", false, true},    {"Value200", false, false}, {"ÉMILE", false, true},
+                {"émile", false, true},     {"Emile", false, false}};
+  for (const auto& c : before)
+    EXPECT_EQ(c.Key ? store.KeyExists(c.Name) : store.ValueExists(c.Name), c.Exists) << c.Name;
+  EXPECT_TRUE(store.RenameValue("value7", "Seven"));
+  EXPECT_TRUE(store.DeleteValue("VALUE8"));
+  EXPECT_TRUE(store.DeleteKey("KEY150"));
+  const struct {
+    const char* Name;
+    bool Key, Exists;
+  } after[] = {{"Value7", false, false}, {"seven", false, true},  {"Value8", false, false},
+               {"Value9", false, true},  {"Key150", true, false}, {"Key151", true, true},
+               {"Key149", true, true}};
+  for (const auto& c : after)
+    EXPECT_EQ(c.Key ? store.KeyExists(c.Name) : store.ValueExists(c.Name), c.Exists) << c.Name;
+  EXPECT_EQ(store.ReadInteger("VALUE9"), 9);
+  EXPECT_EQ(store.ValueNames()[7], "Seven") << "a renamed value keeps its place and takes the new case";
+  store.EndUpdate();
+  EXPECT_EQ(store.WriteCount(), 1);
+  TSettingsStore other;
+  ASSERT_TRUE(other.OpenKey("\\root", false));
+  EXPECT_EQ(other.ReadInteger("SEVEN"), 7);
+  EXPECT_FALSE(other.KeyExists("key150"));
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The standard, enhanced and Office 2003 looks of the bars: their metrics, what they draw by
+// state (checked buttons on the checkerboard, grip bars, the 3-D check mark, the solid fills of
+// the Office 2003 look without a themed scheme, its dock backgrounds), and reference images of a
+// docked toolbar and the open menus in each look.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/SysColors.h"
+#include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarOffice11Colors.h"
+#include "ui/foundation/LookAndFeelTestUtil.h"
+
+using namespace bartest;
+
+namespace {
+
+constexpr COLORREF kLooksUntouched = RGB(255, 0, 0);
+
+class ClassicLooksTest : public BarsTest {
+protected:
+  static void ClearRed(TBitmap& ABitmap) {
+    RECT all{0, 0, ABitmap.Width(), ABitmap.Height()};
+    TGdiObject<HBRUSH> red(CreateSolidBrush(kLooksUntouched));
+    FillRect(ABitmap.Canvas()->Handle(), &all, red);
+  }
+  // The menu form with a movable toolbar "Tools" of one button docked at the top, in a style.
+  TdxBarControl* StyledToolbar(TdxBarManagerStyle AStyle) {
+    MakeMenuForm();
+    FMenu.Manager->SetStyle(AStyle);
+    TdxBar* tools = FMenu.Manager->Bars()->Add();
+    tools->SetCaption("Tools");
+    tools->ItemLinks()->AddItem(Button(FMenu.Manager, "Build", "Build", ivAlways))->SetUserPaintStyle(psCaption);
+    tools->SetDockingStyle(dsTop);
+    tools->SetVisible(true);
+    Pump();
+    return tools->Control();
+  }
+  static TdxBarItemControlPainter::TItemState Item(const TRect& R, const char* ACaption) {
+    TdxBarItemControlPainter::TItemState s;
+    s.R = R;
+    s.Caption = ACaption;
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(ClassicLooksTest, MetricsPerLook) {
+  TdxBarManager* m = new TdxBarManager(MakeForm());
+  const struct {
+    TdxBarManagerStyle Style;
+    const char* Painter;
+    int GripOffset, GripSize, SeparatorIndent, FrameWidth;
+    bool QuickCustomizing;
+  } cases[] = {
+      {bmsStandard, "TdxBarItemControlStandardPainter", 2, 9, 2, 1, false},
+      {bmsEnhanced, "TdxBarItemControlEnhancedPainter", 1, 6, 12, 1, true},
+      {bmsOffice11, "TdxBarItemControlOffice11Painter", 3, 8, 8, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Painter);
+    m->SetStyle(c.Style);
+    const TdxBarItemControlPainter* p = m->PainterClass();
+    ASSERT_STREQ(p->ClassName(), c.Painter);
+    EXPECT_EQ(m->GripOffset(), c.GripOffset);
+    EXPECT_EQ(m->GripSize(), c.GripSize);
+    EXPECT_EQ(p->GetMenuSeparatorIndent(m), c.SeparatorIndent);
+    EXPECT_EQ(p->GetButtonFrameWidth(), c.FrameWidth);
+    EXPECT_EQ(p->AllowsQuickCustomizing(), c.QuickCustomizing);
+  }
+  // The Office 2003 look: a 3-pixel floating frame, a 13-pixel combo button, the main menu's
+  // borders only across its thickness.
+  const TdxBarItemControlPainter* office = TdxBarItemControlOffice11Painter::Instance();
+  EXPECT_EQ(office->GetFloatingFrameWidth(m), 3);
+  EXPECT_EQ(office->GetFloatingFrameHeight(m), 3);
+  EXPECT_EQ(office->GetComboButtonWidth(m), 13);
+  TdxBar* main = m->Bars()->Add();
+  main->SetIsMainMenu(true);
+  TdxBar* other = m->Bars()->Add();
+  EXPECT_EQ(office->GetBorderSizes(main, dsTop), (TRect{0, 2, 0, 2}));
+  EXPECT_EQ(office->GetBorderSizes(main, dsLeft), (TRect{2, 0, 2, 0}));
+  EXPECT_EQ(office->GetBorderSizes(other, dsTop), (TRect{2, 2, 2, 2}));
+  // The mark: a corner of 11 x 9 (9 x 11 on a vertical bar) in the standard look, a strip 11
+  // across the whole thickness in the enhanced one.
+  const TRect inner{0, 0, 100, 24};
+  EXPECT_EQ(TdxBarItemControlStandardPainter::Instance()->CalcMarkButtonBounds(inner, false), (TRect{89, 0, 100, 9}));
+  EXPECT_EQ(TdxBarItemControlEnhancedPainter::Instance()->CalcMarkButtonBounds(inner, false), (TRect{89, 0, 100, 24}));
+  const TRect tall{0, 0, 24, 100};
+  EXPECT_EQ(TdxBarItemControlStandardPainter::Instance()->CalcMarkButtonBounds(tall, true), (TRect{15, 89, 24, 100}));
+  EXPECT_EQ(TdxBarItemControlEnhancedPainter::Instance()->CalcMarkButtonBounds(tall, true), (TRect{0, 89, 24, 100}));
+}
+
+// A checked button that is not hot lies on the checkerboard of button highlight and face; under
+// the mouse on the button face. Its edge is sunken either way.
+TEST_F(ClassicLooksTest, ACheckedStandardButtonLiesOnTheCheckerboardUnlessHot) {
+  TdxBarControl* bar = StyledToolbar(bmsStandard);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  ASSERT_STREQ(p->ClassName(), "TdxBarItemControlStandardPainter");
+  TBitmap target(30, 24);
+  HDC dc = target.Canvas()->Handle();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shadow = GetSysColor(COLOR_BTNSHADOW);
+  for (const bool hot : {false, true}) {
+    SCOPED_TRACE(hot ? "hot" : "not hot");
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 30, 24}, "");
+    s.ShowsCaption = false;
+    s.Down = true;
+    s.Selected = hot;
+    p->DrawToolbarItem(bar, dc, s);
+    EXPECT_EQ(GetPixel(dc, 0, 0), shadow) << "sunken edge";
+    EXPECT_EQ(GetPixel(dc, 29, 23), light) << "sunken edge";
+    const COLORREF a = GetPixel(dc, 10, 10), b = GetPixel(dc, 11, 10);
+    if (hot) {
+      EXPECT_EQ(a, face);
+      EXPECT_EQ(b, face);
+    } else {
+      EXPECT_NE(a, b);
+      EXPECT_TRUE((a == face && b == light) || (a == light && b == face));
+    }
+  }
+}
+
+// The grip of a movable docked bar: two grip bars 3 pixels thick from 2 pixels inside the
+// raised edge's inner frame in the standard look (9 pixels in all), one, a pixel shorter at
+// both ends, in the enhanced look (6 pixels).
+TEST_F(ClassicLooksTest, GripBarsOfTheClassicLooks) {
+  const struct {
+    TdxBarManagerStyle Style;
+    std::vector<int> Starts;  // the grip bars' left edges
+    int Top;                  // where they start down the bar
+  } cases[] = {{bmsStandard, {4, 7}, 2}, {bmsEnhanced, {3}, 3}};
+  for (const auto& c : cases) {
+    TdxBarControl* bar = StyledToolbar(c.Style);
+    ASSERT_TRUE(bar);
+    SCOPED_TRACE(bar->Painter()->ClassName());
+    TBitmap target(60, 26);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    bar->Painter()->DrawDockedBarBorder(bar, dc, TRect{0, 0, 60, 26});
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    for (int x = 2; x < 13; ++x) {
+      const bool start = std::find(c.Starts.begin(), c.Starts.end(), x) != c.Starts.end();
+      const bool end = std::find(c.Starts.begin(), c.Starts.end(), x - 2) != c.Starts.end();
+      const COLORREF at = GetPixel(dc, x, 12);
+      if (start) EXPECT_EQ(at, light) << x;
+      else if (end) EXPECT_EQ(at, shadow) << x;
+      else if (x - 1 >= 0 && std::find(c.Starts.begin(), c.Starts.end(), x - 1) != c.Starts.end())
+        EXPECT_EQ(at, GetSysColor(COLOR_BTNFACE)) << x;
+      else EXPECT_EQ(at, kLooksUntouched) << x;
+    }
+    EXPECT_EQ(GetPixel(dc, c.Starts[0] + 1, c.Top), light) << "the grip's top";
+    EXPECT_EQ(GetPixel(dc, c.Starts[0] + 1, c.Top - 1), kLooksUntouched) << "above the grip";
+  }
+}
+
+// The standard check mark's black strokes turn white (and the white ones black) on a black
+// button face.
+TEST_F(ClassicLooksTest, TheStandardCheckMarkSwapsBlackAndWhiteOnABlackFace) {
+  TBitmap target(20, 20);
+  HDC dc = target.Canvas()->Handle();
+  const TRect r{0, 0, 20, 20};
+  const TPoint at = CheckMarkOrigin(r, 1);
+  struct TFace {
+    COLORREF Saved = GetSysColor(COLOR_BTNFACE);
+    void Set(COLORREF C) {
+      const INT i = COLOR_BTNFACE;
+      SetSysColors(1, &i, &C);
+    }
+    ~TFace() { Set(Saved); }
+  } face;
+  const struct {
+    COLORREF Face, Dark, Light;
+  } cases[] = {{face.Saved, RGB(0, 0, 0), RGB(255, 255, 255)}, {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)}};
+  for (const auto& c : cases) {
+    face.Set(c.Face);
+    ClearRed(target);
+    TdxBarItemControlStandardPainter::Instance()->DrawCheckMark(dc, r, true, clBtnText);
+    // The shape's first point (x + 1, y + 2) in silver, the black copies below it, then white.
+    EXPECT_EQ(GetPixel(dc, at.x + 1, at.y + 2), RGB(192, 192, 192));
+    EXPECT_EQ(GetPixel(dc, at.x + 1, at.y + 3), c.Dark);
+    EXPECT_EQ(GetPixel(dc, at.x + 1, at.y + 4), c.Dark);
+    EXPECT_EQ(GetPixel(dc, at.x + 1, at.y + 5), c.Light);
+  }
+}
+
+// Without a themed scheme every hot and down colour pair is one colour: a hot button is solid
+// in the hot colour, a hot pressed or checked one in the down colour, a checked one that is not
+// hot in the solid down colour; disabled captions are in the disabled text colour, never
+// embossed.
+TEST_F(ClassicLooksTest, Office11FillsWithoutAThemedScheme) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  ASSERT_STREQ(p->ClassName(), "TdxBarItemControlOffice11Painter");
+  ASSERT_FALSE(IsOffice11SchemeThemed());
+  TBitmap target(60, 24);
+  HDC dc = target.Canvas()->Handle();
+  const struct {
+    const char* What;
+    bool Selected, Pressed, Down;
+    int Fill;
+  } cases[] = {
+      {"hot", true, false, false, HotColor1},
+      {"hot and pressed", true, true, false, DownColor1},
+      {"hot and checked", true, false, true, DownColor1},
+      {"checked", false, false, true, DownSolidColor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 60, 24}, "");
+    s.ShowsCaption = false;
+    s.Selected = c.Selected;
+    s.Pressed = c.Pressed;
+    s.Down = c.Down;
+    p->DrawToolbarItem(bar, dc, s);
+    for (const TPoint& at : {TPoint{1, 1}, TPoint{30, 12}, TPoint{58, 22}})
+      EXPECT_EQ(GetPixel(dc, at.x, at.y), ColorToRGB(Color(c.Fill))) << at.x << "," << at.y;
+    EXPECT_NE(GetPixel(dc, 0, 0), ColorToRGB(Color(c.Fill))) << "the selection frame";
+  }
+  ClearRed(target);
+  TdxBarItemControlPainter::TItemState off = Item(TRect{0, 0, 60, 24}, "WWW");
+  off.Enabled = false;
+  p->DrawToolbarItem(bar, dc, off);
+  int disabled = 0, relief = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 60; ++x) {
+      disabled += GetPixel(dc, x, y) == ColorToRGB(Color(DisabledTextColor));
+      relief += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNHIGHLIGHT);
+    }
+  EXPECT_GT(disabled, 0);
+  EXPECT_EQ(relief, 0);
+}
+
+// The dock: a left dock is solid in the first dock colour, a top dock a gradient from the first
+// dock colour at its left to the second at its right.
+TEST_F(ClassicLooksTest, Office11DockBackgrounds) {
+  using namespace dxBarOffice11;
+  StyledToolbar(bmsOffice11);
+  TdxDockControl* top = nullptr;
+  TdxDockControl* left = nullptr;
+  for (int i = 0; i < FMenu.Manager->DockControlCount(); ++i) {
+    TdxDockControl* d = FMenu.Manager->DockControls(i);
+    if (d->DockingStyle() == dsTop) top = d;
+    if (d->DockingStyle() == dsLeft) left = d;
+  }
+  ASSERT_TRUE(top && left);
+  const TdxBarItemControlPainter* p = TdxBarItemControlOffice11Painter::Instance();
+  TBitmap target(200, 40);
+  HDC dc = target.Canvas()->Handle();
+  ClearRed(target);
+  p->DrawDockBackground(left, dc, TRect{0, 0, 30, 40});
+  EXPECT_EQ(GetPixel(dc, 0, 0), ColorToRGB(Color(DockColor1)));
+  EXPECT_EQ(GetPixel(dc, 29, 39), ColorToRGB(Color(DockColor1)));
+  const TRect site = top->ClientRect();
+  ASSERT_GT(site.right - site.left, 100);
+  TBitmap wide(site.right, 10);
+  HDC wdc = wide.Canvas()->Handle();
+  p->DrawDockBackground(top, wdc, TRect{0, 0, site.right, 10});
+  EXPECT_EQ(GetPixel(wdc, 0, 5), ColorToRGB(Color(DockColor1)));
+  EXPECT_EQ(GetPixel(wdc, site.right - 1, 5), ColorToRGB(Color(DockColor2)));
+}
+
+// ---- Reference images ---------------------------------------------------------------------------------
+
+namespace {
+
+// Office11Blue: the Office 2003 look with the XP blue scheme ("Luna" in "NormalColor") active.
+enum class TClassicLook { Standard, Enhanced, Office11, Office11Blue };
+
+class ClassicLooksPictureTest : public BarsPictureTest, public testing::WithParamInterface<TClassicLook> {
+protected:
+  static const char* Name(TClassicLook ALook) {
+    return ALook == TClassicLook::Standard ? "Standard" : ALook == TClassicLook::Enhanced ? "Enhanced" : "Office11";
+  }
+  static std::string ImageName(TClassicLook ALook) {
+    return std::string("dxBarLook") + Name(ALook) + (ALook == TClassicLook::Office11Blue ? "Blue" : "");
+  }
+  TBarsSheet FSheet{360, 150};
+};
+
+}  // namespace
+
+// A docked toolbar with its grip: a checked image button, "Build", a separator, "&Check", a
+// drop-down button and the mark; then "Build" hot, the Options menu open (two checked entries)
+// and the Help menu with its separator and a selected entry.
+TEST_P(ClassicLooksPictureTest, ToolbarAndMenus) {
+  const TClassicLook look = GetParam();
+  std::unique_ptr<lftest::SchemeScope> blue;
+  if (look == TClassicLook::Office11Blue) {
+    blue = std::make_unique<lftest::SchemeScope>(u"C:\\Windows\\Resources\\Themes\\Luna\\Luna.msstyles", u"NormalColor");
+    ASSERT_TRUE(IsOffice11SchemeThemed());
+  }
+  TForm* form = MakeMenuForm();
+  TdxBarManager* m = FMenu.Manager;
+  m->SetStyle(look == TClassicLook::Standard   ? bmsStandard
+              : look == TClassicLook::Enhanced ? bmsEnhanced
+                                               : bmsOffice11);
+  m->SetCanCustomize(true);
+  auto glyph = std::make_unique<TBitmap>();
+  glyph->SetSize(16, 16);
+  glyph->Canvas()->Brush()->SetColor(clRed);
+  glyph->Canvas()->FillRect(TRect{0, 0, 16, 16});
+  glyph->Canvas()->Brush()->SetColor(clBlue);
+  glyph->Canvas()->FillRect(TRect{4, 4, 12, 12});
+  glyph->Canvas()->Brush()->SetColor(clLime);
+  glyph->Canvas()->FillRect(TRect{0, 15, 1, 16});
+  TdxBar* tools = m->Bars()->Add();
+  tools->SetCaption("Tools");
+  tools->SetDockingStyle(dsTop);
+  TdxBarButton* checked = Button(m, "Pin", "Pin", ivAlways);
+  checked->SetButtonStyle(bsChecked);
+  checked->SetDown(true);
+  checked->SetGlyph(glyph.get());
+  tools->ItemLinks()->AddItem(checked)->SetUserPaintStyle(psStandard);
+  TdxBarItemLink* build = tools->ItemLinks()->AddItem(Button(m, "Build", "Build", ivAlways));
+  build->SetUserPaintStyle(psCaption);
+  TdxBarItemLink* check = tools->ItemLinks()->AddItem(Button(m, "Check", "&Check", ivAlways));
+  check->SetUserPaintStyle(psCaption);
+  check->SetBeginGroup(true);
+  TdxBarButton* drop = Button(m, "Drop", "Drop", ivAlways);
+  drop->SetButtonStyle(bsDropDown);
+  tools->ItemLinks()->AddItem(drop)->SetUserPaintStyle(psCaption);
+  tools->SetVisible(true);
+  Pump();
+  ASSERT_STREQ(tools->Control()->Painter()->ClassName(),
+               (std::string("TdxBarItemControl") + Name(look) + "Painter").c_str());
+  MoveTo(form->ClientToScreen(TPoint{340, 140}));
+  FSheet.Snap(form);
+  MoveTo(Centre(build));
+  FSheet.Snap(form);
+  MoveTo(form->ClientToScreen(TPoint{340, 140}));
+  Key('O', {VK_MENU});
+  FSheet.Snap(form);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  Key('H', {VK_MENU});
+  Key(VK_DOWN);
+  FSheet.Snap(form);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  FSheet.ExpectMatches(ImageName(look));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ClassicLooksPictureTest,
+                         testing::Values(TClassicLook::Standard, TClassicLook::Enhanced, TClassicLook::Office11,
+                                         TClassicLook::Office11Blue),
+                         [](const testing::TestParamInfo<TClassicLook>& AInfo) {
+                           return std::string(AInfo.param == TClassicLook::Standard   ? "Standard"
+                                              : AInfo.param == TClassicLook::Enhanced ? "Enhanced"
+                                              : AInfo.param == TClassicLook::Office11 ? "Office11"
+                                                                                     : "Office11Blue");
+                         });
+
+// With visual styles the Office 2003 look's size grip is the visual-styles look's ("Status"
+// gripper 3, its size); without them the classic grip of the scroll-bar arrow's size.
+TEST_F(ClassicLooksTest, Office11SizeGripFollowsVisualStyles) {
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* office = TdxBarItemControlOffice11Painter::Instance();
+  EXPECT_EQ(office->GetSizeGripSize(FMenu.Manager),
+            (TSize{GetSystemMetrics(SM_CXHSCROLL), GetSystemMetrics(SM_CYHSCROLL)}));
+  ThemeFakeScope fake;
+  fake.Fake->PartSize = SIZE{9, 11};
+  EXPECT_EQ(office->GetSizeGripSize(FMenu.Manager), (TSize{9, 11}));
+  TBitmap target(20, 20);
+  const size_t from = fake.Fake->Log.size();
+  office->DrawSizeGrip(bar, target.Canvas()->Handle(), TRect{0, 0, 20, 20});
+  bool gripper = false;
+  for (size_t i = from; i < fake.Fake->Log.size(); ++i)
+    gripper = gripper || (fake.Fake->Log[i].rfind("Background ", 0) == 0 &&
+                          fake.Fake->Log[i].size() >= 4 && fake.Fake->Log[i].compare(fake.Fake->Log[i].size() - 4, 4, " 3 0") == 0);
+  EXPECT_TRUE(gripper);
+}
