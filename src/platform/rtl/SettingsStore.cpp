@@ -285,7 +285,7 @@ public:
     if (text.empty()) return;
     TRegValue v;
     v.Text = text;
-    Root.AddChild(name)->Values.push_back(std::move(v));
+    Root.AddChild(name)->AddValue(std::move(v));
   }
   struct {
     bool Exists = false;
