@@ -9,6 +9,13 @@
 # -Wsubobject-linkage misfires in batched compilation: a file-local type used by a class of the
 # same file looks to the compiler as if it came from a header.
 set(BX_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-subobject-linkage)
+# GCC 12 with optimisation reports std::string copies it inlined into our code as overlapping or
+# overflowing (-Wrestrict, -Wstringop-overflow) where no such access can happen (GCC bugs
+# 105329 and 105651, mended in GCC 13): the warnings point into the standard library's own
+# headers and move with the batches of the batched compilation.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND BX_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict> $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>)
+endif()
 
 if(BX_TESTS)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bx_test_paths.cpp CONTENT
