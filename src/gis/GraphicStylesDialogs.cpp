@@ -328,14 +328,29 @@ T* Part(const TComponent* Owner, const char* Name) {
   return dynamic_cast<T*>(const_cast<TComponent*>(Owner)->FindComponent(Name));
 }
 
-// Runs a colour dialog from a colour button; true when a colour was chosen (then on the button).
-bool PickColour(TColorDialog* Dialog, TSpeedButtonColor* Button) {
-  if (!Dialog || !Button) return false;
-  Dialog->SetColor(Button->Color());
-  if (!Dialog->Execute()) return false;
-  Button->SetColor(Dialog->Color());
-  Button->Invalidate();
+// Runs the window's colour dialog from the colour button Sender; true when a colour was chosen
+// (then shown on the button and in Colour).
+bool ChooseButtonColour(TComponent* Window, TObject* Sender, TColor& Colour) {
+  auto* button = dynamic_cast<TSpeedButtonColor*>(Sender);
+  auto* dialog = Part<TColorDialog>(Window, "ColorsDialog");
+  if (!dialog || !button) return false;
+  dialog->SetColor(button->Color());
+  if (!dialog->Execute()) return false;
+  button->SetColor(dialog->Color());
+  button->Invalidate();
+  Colour = dialog->Color();
   return true;
+}
+
+// Copies Styles into a style window's own style (made when missing) and shows its colours on
+// the window's colour buttons.
+void LoadWindowStyles(TComponent* Window, std::unique_ptr<TGraphicStyles>& Own, TGraphicStyles* Styles) {
+  if (!Own) Own = std::make_unique<TGraphicStyles>();
+  if (Styles) Own->AssignStyles(Styles);
+  if (auto* b = Part<TSpeedButtonColor>(Window, "SpeedButtonColorLines")) b->SetColor(Own->Pen()->Color());
+  if (auto* b = Part<TSpeedButtonColor>(Window, "SpeedButtonColorShapeFill")) b->SetColor(Own->Brush()->Color());
+  if (auto* b = Part<TSpeedButtonColor>(Window, "SpeedButtonColorBitmapBackground"))
+    b->SetColor(Own->Brush()->BackgroundColor());
 }
 
 // Keeps a window inside the screen: pulled left or up when it would pass the right or bottom.
@@ -631,33 +646,28 @@ void TGraphicStylesOnlyForm::FormDestroy(TObject*) {
 }
 
 void TGraphicStylesOnlyForm::SetStyles(TGraphicStyles* Styles) {
-  if (!FStyles) FStyles = std::make_unique<TGraphicStyles>();
-  if (Styles) FStyles->AssignStyles(Styles);
+  LoadWindowStyles(this, FStyles, Styles);
   if (TFrameGraphicStyles* frame = Frame()) frame->SetStyles(FStyles.get());
-  if (auto* b = Part<TSpeedButtonColor>(this, "SpeedButtonColorLines")) b->SetColor(FStyles->Pen()->Color());
-  if (auto* b = Part<TSpeedButtonColor>(this, "SpeedButtonColorShapeFill")) b->SetColor(FStyles->Brush()->Color());
-  if (auto* b = Part<TSpeedButtonColor>(this, "SpeedButtonColorBitmapBackground"))
-    b->SetColor(FStyles->Brush()->BackgroundColor());
 }
 
 void TGraphicStylesOnlyForm::SpeedButtonColorLinesClick(TObject* Sender) {
-  auto* button = dynamic_cast<TSpeedButtonColor*>(Sender);
-  if (!FStyles || !PickColour(Part<TColorDialog>(this, "ColorsDialog"), button)) return;
-  FStyles->Pen()->SetColor(button->Color());
+  TColor colour = clNone;
+  if (!FStyles || !ChooseButtonColour(this, Sender, colour)) return;
+  FStyles->Pen()->SetColor(colour);
   if (TFrameGraphicStyles* frame = Frame()) frame->RefreshStyles();
 }
 
 void TGraphicStylesOnlyForm::SpeedButtonColorShapeFillClick(TObject* Sender) {
-  auto* button = dynamic_cast<TSpeedButtonColor*>(Sender);
-  if (!FStyles || !PickColour(Part<TColorDialog>(this, "ColorsDialog"), button)) return;
-  FStyles->Brush()->SetColor(button->Color());
+  TColor colour = clNone;
+  if (!FStyles || !ChooseButtonColour(this, Sender, colour)) return;
+  FStyles->Brush()->SetColor(colour);
   if (TFrameGraphicStyles* frame = Frame()) frame->RefreshStyles();
 }
 
 void TGraphicStylesOnlyForm::SpeedButtonColorBitmapBackgroundClick(TObject* Sender) {
-  auto* button = dynamic_cast<TSpeedButtonColor*>(Sender);
-  if (!FStyles || !PickColour(Part<TColorDialog>(this, "ColorsDialog"), button)) return;
-  FStyles->Brush()->SetBackgroundColor(button->Color());
+  TColor colour = clNone;
+  if (!FStyles || !ChooseButtonColour(this, Sender, colour)) return;
+  FStyles->Brush()->SetBackgroundColor(colour);
   if (TFrameGraphicStyles* frame = Frame()) frame->RefreshStyles();
 }
 
@@ -686,11 +696,8 @@ void TPointTypeOnlyForm::FormDestroy(TObject*) {
 }
 
 void TPointTypeOnlyForm::SetStyles(TGraphicStyles* Styles) {
-  if (!FStyles) FStyles = std::make_unique<TGraphicStyles>();
-  if (Styles) FStyles->AssignStyles(Styles);
+  LoadWindowStyles(this, FStyles, Styles);
   if (TFramePointStyles* frame = Frame()) frame->SetStyles(FStyles.get());
-  if (auto* b = Part<TSpeedButtonColor>(this, "SpeedButtonColorLines")) b->SetColor(FStyles->Pen()->Color());
-  if (auto* b = Part<TSpeedButtonColor>(this, "SpeedButtonColorShapeFill")) b->SetColor(FStyles->Brush()->Color());
 }
 
 void TPointTypeOnlyForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -711,16 +718,16 @@ void TPointTypeOnlyForm::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 }
 
 void TPointTypeOnlyForm::SpeedButtonColorLinesClick(TObject* Sender) {
-  auto* button = dynamic_cast<TSpeedButtonColor*>(Sender);
-  if (!FStyles || !PickColour(Part<TColorDialog>(this, "ColorsDialog"), button)) return;
-  FStyles->Pen()->SetColor(button->Color());
+  TColor colour = clNone;
+  if (!FStyles || !ChooseButtonColour(this, Sender, colour)) return;
+  FStyles->Pen()->SetColor(colour);
   if (TFramePointStyles* frame = Frame()) frame->RefreshStyles();
 }
 
 void TPointTypeOnlyForm::SpeedButtonColorShapeFillClick(TObject* Sender) {
-  auto* button = dynamic_cast<TSpeedButtonColor*>(Sender);
-  if (!FStyles || !PickColour(Part<TColorDialog>(this, "ColorsDialog"), button)) return;
-  FStyles->Brush()->SetColor(button->Color());
+  TColor colour = clNone;
+  if (!FStyles || !ChooseButtonColour(this, Sender, colour)) return;
+  FStyles->Brush()->SetColor(colour);
   if (TFramePointStyles* frame = Frame()) frame->RefreshStyles();
 }
 

@@ -57,4 +57,24 @@ bool SwapImageList(TComponent* owner, TCustomImageList*& Slot, TCustomImageList*
   return true;
 }
 
+TOwnerDrawCanvas::TOwnerDrawCanvas(TControlCanvas& Canvas, TWinControl& Control, HDC DC, bool Selected)
+    : FCanvas(Canvas) {
+  FCanvas.FreeHandle();
+  FCanvas.Lock();
+  FCanvas.SetHandle(DC);
+  FCanvas.SetFont(Control.Font());
+  FCanvas.Brush()->SetStyle(bsSolid);
+  if (Selected) {
+    FCanvas.Brush()->SetColor(clHighlight);
+    FCanvas.Font()->SetColor(clHighlightText);
+  } else {
+    FCanvas.Brush()->SetColor(Control.Color());
+  }
+}
+
+TOwnerDrawCanvas::~TOwnerDrawCanvas() {
+  FCanvas.SetHandle(nullptr);
+  FCanvas.Unlock();
+}
+
 }  // namespace bx_vcl

@@ -36,4 +36,18 @@ TPoint PointOf(LPARAM l);
 // brush of a system colour, else the context's own brush set to the colour (nothing to free).
 HBRUSH ControlColorBrush(HDC DC, TColor Colour);
 
+// The canvas of an owner-drawn item (WM_DRAWITEM of a list or combo box) while the item is
+// drawn: the item's context, the control's font, and the selection colours (highlight when
+// selected, else the control's colour); locked, and given back however the drawing ends.
+class TOwnerDrawCanvas {
+public:
+  TOwnerDrawCanvas(TControlCanvas& Canvas, TWinControl& Control, HDC DC, bool Selected);
+  ~TOwnerDrawCanvas();
+  TOwnerDrawCanvas(const TOwnerDrawCanvas&) = delete;
+  TOwnerDrawCanvas& operator=(const TOwnerDrawCanvas&) = delete;
+
+private:
+  TControlCanvas& FCanvas;
+};
+
 }  // namespace bx_vcl

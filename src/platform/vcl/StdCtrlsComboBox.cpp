@@ -315,28 +315,12 @@ void TCustomComboBox::Dispatch(TMessage& M) {
       auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(M.LParam);
       if (!dis) return;
       const TOwnerDrawState state = OwnerDrawStateOf(dis->itemState);
-      FCanvas->FreeHandle();
-      FCanvas->Lock();
-      try {
-        FCanvas->SetHandle(dis->hDC);
-        FCanvas->SetFont(Font());
-        FCanvas->Brush()->SetStyle(bsSolid);
-        if (state.Contains(odSelected)) {
-          FCanvas->Brush()->SetColor(clHighlight);
-          FCanvas->Font()->SetColor(clHighlightText);
-        } else {
-          FCanvas->Brush()->SetColor(Color());
-        }
+      {
+        bx_vcl::TOwnerDrawCanvas canvas(*FCanvas, *this, dis->hDC, state.Contains(odSelected));
         // The field without a choice is only filled.
         if (int(dis->itemID) >= 0) DrawItem(int(dis->itemID), dis->rcItem, state);
         else FCanvas->FillRect(dis->rcItem);
-      } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
-        throw;
       }
-      FCanvas->SetHandle(nullptr);
-      FCanvas->Unlock();
       M.Result = 1;
       return;
     }
