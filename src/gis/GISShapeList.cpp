@@ -352,13 +352,20 @@ bool TSVOShapeList::DeselectShape(TSVOShapeObject* Shape) {
 
 void TSVOShapeList::ResetShapes() {
   TSVORecords* records = Records();
-  for (int i = 0; i < records->Count(); ++i) {
-    TSVOShapeObject* s = records->Records(i)->Shape();
+  // Shapes a filter hides are the list's too.
+  for (int i = 0; i < records->TotalCount(); ++i) {
+    TSVOShapeObject* s = records->AllRecords(i)->Shape();
     if (!s) continue;
     s->SetStyles(FStyles.get());
     s->ClearSelectionFlags();
     if (TSVODataRecord* r = s->DataRecord()) r->SetTextColor(r->TextColor() ^ 0xFF0000);
   }
+}
+
+void TSVOShapeList::ApplyStylesToShapes() {
+  TSVORecords* records = Records();
+  for (int i = 0; i < records->TotalCount(); ++i)
+    if (TSVOShapeObject* s = records->AllRecords(i)->Shape()) s->SetStyles(FStyles.get());
 }
 
 void TSVOShapeList::ShapeDestroyed(TSVOShapeObject* Shape) {

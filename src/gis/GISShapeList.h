@@ -122,6 +122,8 @@ public:
   std::vector<TSVOShapeObject*> Selection() const;
   int SelectionCount() const { return FSelectionCount; }
   void ResetShapes();
+  // Every shape, filtered out or not, takes the list's drawing style (a layer restyled as a whole).
+  void ApplyStylesToShapes();
 
   // The nearest shape to (X, Y) by the list's type: Index and the distance (-1 for polygons,
   // whose hit is the first containing shape, and when nothing applies).

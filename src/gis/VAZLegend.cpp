@@ -736,8 +736,11 @@ bool TSVOLegend::DefaultWindowAction(TMouseButton Button, TShiftState Shift, Tle
   }
   if (!self) return false;
   if (changed) {
+    // The layer is restyled as a whole: its shapes draw in the new style at once.
+    if (auto* list = dynamic_cast<TSVOShapeList*>(item)) list->ApplyStylesToShapes();
     FTotalHeight = -1;
     Repaint();
+    if (FMap) FMap->RedrawMap();
   }
   return changed;
 }

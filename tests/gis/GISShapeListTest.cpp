@@ -46,6 +46,30 @@ TEST_F(ShapeLists, TypeRulesExtentAndClear) {
   EXPECT_EQ(dynamic_cast<TSVOLineShape*>(list.NewShape())->ShapeList(), &list);
 }
 
+// Restyling a layer reaches the shapes its filter hides as well.
+TEST_F(ShapeLists, ShapesHiddenByTheFilterTakeTheListsStyleToo) {
+  TSVOShapeList list;
+  list.TakeShapeType(stPolygon);
+  TSVODataField* f = list.DataFields()->NewField();
+  f->SetName("AREA");
+  f->SetDataType(ftFloat);
+  std::vector<TSVOShapeObject*> shapes;
+  for (int i = 0; i < 2; ++i) {
+    shapes.push_back(new TSVOPolygonShape(&list, Points({{0, 0}, {1, 0}, {1, 1}, {0, 0}}).get()));
+    list.Records()->GoTo(shapes.back()->DataRecord());
+    list.Records()->SetValueByName("AREA", i == 0 ? "5" : "15");
+  }
+  list.Records()->SetFilterText("area > 10");
+  list.Records()->SetFiltered(true);
+  ASSERT_FALSE(shapes[0]->Visible());
+  for (auto apply : {&TSVOShapeList::ResetShapes, &TSVOShapeList::ApplyStylesToShapes}) {
+    const int fill = apply == &TSVOShapeList::ResetShapes ? 9 : 12;
+    list.Styles()->Brush()->SetFillStyle(fill);
+    (list.*apply)();
+    for (TSVOShapeObject* s : shapes) EXPECT_EQ(s->Styles()->Brush()->FillStyle(), fill);
+  }
+}
+
 TEST_F(ShapeLists, SelectionKeepsItsOrderAndFollowsShapes) {
   TSVOShapeList list;
   std::vector<TSVOShapeObject*> s;

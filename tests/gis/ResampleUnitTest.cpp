@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -265,5 +266,99 @@ TEST(ResampleOracleTest, SevenFiltersAgainstImageMagickAtFactorThree) {
     ASSERT_GT(diff.Count, 300);
     EXPECT_LE(diff.Max, 2);
     EXPECT_LE(diff.Sum / diff.Count, 0.6);
+  }
+}
+
+// ---- Pillow ----------------------------------------------------------------------------------
+
+namespace {
+
+// Debian's interpreter, which sees Debian's Pillow (another python3 on the path may not).
+String PillowPython() {
+  if (!FileExists("/usr/bin/python3")) return String();
+  if (ExecuteProcess({"/usr/bin/python3", "-c", "import PIL.Image"}).ExitCode != 0) return String();
+  return "/usr/bin/python3";
+}
+
+// The source with P edge pixels repeated on every side.
+std::unique_ptr<TBitmap> PaddedWithEdges(TBitmap& Src, int P) {
+  const int w = Src.Width(), h = Src.Height();
+  return MakeBitmap(w + 2 * P, h + 2 * P, [&](int x, int y) {
+    return At(Src, std::clamp(x - P, 0, w - 1), std::clamp(y - P, 0, h - 1));
+  });
+}
+
+// True when the destination index I's box taps meet a source pixel at exactly half the box:
+// the two implementations settle such ties to opposite sides.
+bool BoxTie(int I, int SrcSize, int DstSize) {
+  const double s = double(SrcSize - 1) / double(DstSize - 1);
+  const double center = I * s, half = 0.5 * std::max(s, 1.0);
+  for (int j = int(std::floor(center - half)) - 1; j <= int(std::ceil(center + half)) + 1; ++j)
+    if (std::abs(std::abs(center - j) - half) < 1e-3) return true;
+  return false;
+}
+
+}  // namespace
+
+// Pillow samples the same positions as ours when it resizes the edge-padded source from the
+// box (p + 0.5 - 0.5s, ..., p + 0.5 - 0.5s + D s), s = (S - 1) / (D - 1): destination i's centre
+// falls on padded pixel p + i s, our source position i s. Non-integer ratios both ways.
+TEST(ResampleOracleTest, BoxTriangleAndLanczosAgainstPillowAtNonIntegerRatios) {
+  const String python = PillowPython();
+  if (python.empty()) GTEST_SKIP() << "Pillow is not installed";
+  const std::string dir = std::string(BX_TEST_OUTPUT_DIR) + "/gis/resample-pillow";
+  ForceDirectories(dir);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> value(48, 208);
+  struct TCase {
+    TStrechMethod Method;
+    const char* Pillow;
+  };
+  // Both round their own sums (floats here, fixed point there): within one level.
+  const TCase cases[] = {{stBox, "BOX"}, {stTriangle, "BILINEAR"}, {stLanczos3, "LANCZOS"}};
+  for (auto [S, D] : {std::pair{50, 23}, std::pair{23, 50}}) {
+    auto src = MakeBitmap(S, S, [&](int, int) {
+      return TRGB{uint8_t(value(random)), uint8_t(value(random)), uint8_t(value(random))};
+    });
+    const double s = double(S - 1) / double(D - 1);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(ResampleFilters[c.Method].Name) + " " + std::to_string(S) + " -> " + std::to_string(D));
+      const double width = ResampleFilters[c.Method].Support * std::max(s, 1.0);
+      const int p = int(std::ceil(width)) + 2;
+      auto padded = PaddedWithEdges(*src, p);
+      const std::string in = dir + "/in-" + std::to_string(S) + ".ppm";
+      const std::string out = dir + "/out-" + std::to_string(S) + "-" + c.Pillow + ".ppm";
+      WritePpm(in, *padded);
+      const double b0 = p + 0.5 - 0.5 * s, b1 = b0 + D * s;
+      std::ostringstream script;
+      script.precision(17);
+      script << "import sys\nfrom PIL import Image\n"
+             << "im = Image.open(sys.argv[1]).convert('RGB')\n"
+             << "im.resize((" << D << ", " << D << "), Image." << c.Pillow << ", box=(" << b0 << ", " << b0 << ", "
+             << b1 << ", " << b1 << ")).save(sys.argv[2])\n";
+      ASSERT_EQ(ExecuteProcess({python, "-c", script.str(), in, out}).ExitCode, 0);
+      int w, h;
+      std::vector<uint8_t> pil;
+      ASSERT_TRUE(ReadPpm(out, w, h, pil));
+      ASSERT_EQ(w, D);
+      auto ours = Resized(*src, D, D, c.Method);
+      // Interior only: none of our taps mirrored at the edges.
+      auto interior = [&](int i) { return i * s - width >= 0 && i * s + width <= S - 1; };
+      TDiff diff;
+      for (int y = 0; y < D; ++y)
+        for (int x = 0; x < D; ++x) {
+          if (!interior(x) || !interior(y)) continue;
+          if (c.Method == stBox && (BoxTie(x, S, D) || BoxTie(y, S, D))) continue;
+          const TRGB a = At(*ours, x, y);
+          const uint8_t* q = &pil[(size_t(y) * w + size_t(x)) * 3];
+          for (int d : {std::abs(a.R - q[0]), std::abs(a.G - q[1]), std::abs(a.B - q[2])}) {
+            diff.Max = std::max(diff.Max, d);
+            diff.Sum += d;
+            ++diff.Count;
+          }
+        }
+      ASSERT_GT(diff.Count, 100);
+      EXPECT_LE(diff.Max, 1) << "mean " << diff.Sum / diff.Count;
+    }
   }
 }

@@ -4,12 +4,14 @@
 #include <functional>
 
 #include "GisTestUtil.h"
+#include "gis/DataFields.h"
 #include "gis/DrawMarkUnit.h"
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
 #include "gis/GraphicStylesDialogs.h"
 #include "gis/VAZLegend.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/rtl/Variants.h"
 #include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/Text.h"
@@ -45,6 +47,11 @@ protected:
     Application().OnIdle = nullptr;
     FForm.reset();
     FLists.clear();
+    // The legend keeps its style windows for the program's life; the screen goes with the test.
+    for (Integer i = Application().ComponentCount() - 1; i >= 0; --i) {
+      TComponent* c = Application().Components(i);
+      if (dynamic_cast<TGraphicStylesOnlyForm*>(c) || dynamic_cast<TPointTypeOnlyForm*>(c)) delete c;
+    }
     gistest::GisScreenTest::TearDown();
     FSettings.reset();
     SetTextFontFileOverride("");
@@ -78,6 +85,26 @@ protected:
     const TPoint p = At(Index, X, DY);
     InjectClick(p.x, p.y);
     Pump();
+  }
+  // Mouse input on the map, in its client coordinates.
+  void MapMove(TPoint P) {
+    const TPoint p = map->ClientToScreen(P);
+    InjectMouseMove(p.x, p.y);
+    Pump();
+  }
+  void MapPress(TPoint P) {
+    MapMove(P);
+    InjectMouseButton(0, true);
+    Pump();
+  }
+  void MapRelease(TPoint P) {
+    MapMove(P);
+    InjectMouseButton(0, false);
+    Pump();
+  }
+  void MapClick(TPoint P) {
+    MapPress(P);
+    MapRelease(P);
   }
   int ShowModalStep(std::function<void()> Step, std::function<void()> Action) {
     struct TIdle {
@@ -301,6 +328,170 @@ TEST_F(Legend, FreeingEitherSideLeavesTheOtherWhole) {
   delete map;
   EXPECT_EQ(legend->Map(), nullptr);
   Pump();  // paints only the bevel
+}
+
+// A designer's session on one map: a legend over a polygon list with a sub-list and a line
+// list with records; a layer switched off, a panel dragged, a fill chosen through a mark, a
+// filter, a sketched polygon, vertex edits and a cut line.
+TEST_F(Legend, AMapSessionEndToEnd) {
+  if (!std::filesystem::exists(kLegendFont)) GTEST_SKIP() << "test font missing";
+  // Land: three squares whose AREA records say 5, 15 and 25; Parks below it; Roads on top.
+  auto* land = new TSVOShapeList();
+  FLists.emplace_back(land);
+  land->TakeShapeType(stPolygon);
+  land->SetCaption("Land");
+  land->SetTitle("Land");
+  land->Styles()->Brush()->SetColor(clOlive);
+  for (const char* name : {"AREA", "PERIMETER"}) {
+    TSVODataField* f = land->DataFields()->NewField();
+    f->SetName(name);
+    f->SetDataType(ftFloat);
+  }
+  std::vector<TSVOPolygonShape*> squares;
+  for (int i = 0; i < 3; ++i) {
+    const double x = 20 + 120.0 * i;
+    auto pts = Points({{x, 240}, {x + 100, 240}, {x + 100, 340}, {x, 340}, {x, 240}});
+    squares.push_back(new TSVOPolygonShape(land, pts.get()));
+    land->Records()->GoTo(squares.back()->DataRecord());
+    land->Records()->SetValueByName("AREA", std::to_string(5 + 10 * i));
+  }
+  map->AddShapeList(land);
+  TSVOShapeList* parks = List(stPolygon, "Parks", land, clLime);
+  auto* roads = new TSVOShapeList();
+  FLists.emplace_back(roads);
+  roads->TakeShapeType(stLine);
+  roads->SetCaption("Roads");
+  roads->SetTitle("Roads");
+  roads->Styles()->Pen()->SetColor(clMaroon);
+  auto road = Points({{20, 160}, {140, 170}, {260, 160}, {380, 170}});
+  auto* line = new TSVOLineShape(roads, road.get());
+  map->AddShapeList(roads);
+  map->SetMapExtent(TSVOExtent{0, 0, 400, 400});
+  map->RedrawMap();
+  Pump();
+  ASSERT_EQ(map->ShapeLists(0), roads);
+  ASSERT_EQ(legend->ItemCount(), 3);
+
+  // The roads' check box hides them.
+  ClickPanel(legend->IndexOfItem(roads), 10, 10);
+  EXPECT_FALSE(roads->Visible());
+  // The roads' panel dragged below the land (with its parks): they now draw first.
+  const TPoint from = At(legend->IndexOfItem(roads), 90, 10), to = At(legend->IndexOfItem(land), 90, 10);
+  InjectMouseMove(from.x, from.y);
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseMove(to.x, to.y - 3);
+  Pump();
+  InjectMouseMove(to.x, to.y);
+  InjectMouseButton(0, false);
+  Pump();
+  ASSERT_EQ(map->ShapeLists(0), land);
+  ASSERT_EQ(map->ShapeLists(1), parks);
+  ASSERT_EQ(map->ShapeLists(2), roads);
+  // "Colors" from the land's mark: pattern 12, then OK applies it to the layer.
+  const int li = legend->IndexOfItem(land);
+  ClickPanel(li, 90, 10);
+  bool shown = false;
+  ShowModalStep(
+      [&] {
+        auto* form = dynamic_cast<TGraphicStylesOnlyForm*>(Screen().ActiveForm());
+        shown = form != nullptr;
+        if (!form) return;
+        form->Frame()->ListBoxFill()->SetItemIndex(12);
+        form->Frame()->ListBoxFillClick(nullptr);
+        form->SetModalResult(mrOk);
+      },
+      [&] { ClickPanel(li, 30, 10); });
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(land->Styles()->Brush()->FillStyle(), 12);
+  map->RedrawMap();
+  Pump();
+  ExpectScreenMatchesReference("tests/gis/reference", "gis", "map-session-styled");
+
+  // The filter keeps the square of AREA 15 alone.
+  land->Records()->SetFilterText("area > 10 and area < 20");
+  land->Records()->SetFiltered(true);
+  map->RedrawMap();
+  Pump();
+  EXPECT_FALSE(squares[0]->Visible());
+  EXPECT_TRUE(squares[1]->Visible());
+  EXPECT_FALSE(squares[2]->Visible());
+  // Drawn pixels (not the map's white) inside each square.
+  auto inked = [&](double X) {
+    const TPoint a = map->ClientToScreen(map->WorldToScreen(TDoublePoint{X + 10, 330}));
+    const TPoint b = map->ClientToScreen(map->WorldToScreen(TDoublePoint{X + 90, 250}));
+    int n = 0;
+    for (int y = a.y; y <= b.y; ++y)
+      for (int x = a.x; x <= b.x; ++x) n += ScreenPixel(x, y) != 0xFFFFFF;
+    return n;
+  };
+  EXPECT_EQ(inked(20), 0);
+  EXPECT_GT(inked(140), 0);
+  EXPECT_EQ(inked(260), 0);
+  land->Records()->SetFiltered(false);
+
+  // A polygon sketched by clicks and a double click gets its AREA.
+  map->SetActiveShapeList(land);
+  map->SetMode(moNewPolygon);
+  const TDoublePoint wa{40, 40}, wb{140, 40}, wc{140, 120};
+  for (const TDoublePoint& w : {wa, wb}) {
+    MapClick(map->WorldToScreen(w));
+    FClock.Advance(2000);
+  }
+  MapClick(map->WorldToScreen(wc));
+  MapClick(map->WorldToScreen(wc));  // the double click ends the sketch
+  EXPECT_FALSE(map->SketchInProgress());
+  ASSERT_EQ(land->Count(), 4);
+  TSVOShapeObject* sketched = land->Shapes(3);
+  ASSERT_EQ(sketched->Records(), land->Records());
+  ASSERT_TRUE(land->Records()->GoTo(sketched->DataRecord()));
+  // The clicked pixels' world points make a right triangle.
+  auto world = [&](TDoublePoint W) {
+    const TPoint p = map->WorldToScreen(W);
+    return map->ScreenToWorldPlain(p.x, p.y);
+  };
+  const TDoublePoint pa = world(wa), pb = world(wb), pc = world(wc);
+  const double area = std::fabs((pb.X - pa.X) * (pc.Y - pb.Y)) / 2;
+  EXPECT_NEAR(double(land->Records()->GetValueByName("AREA")), area, 1e-6 * area);
+
+  // The square of AREA 15: a vertex added on its top edge, dragged up, then deleted.
+  TSVOPolygonShape* square = squares[1];
+  map->SetMode(moNodeAdd);
+  MapClick(map->WorldToScreen(TDoublePoint{170, 290}));  // selects it
+  FClock.Advance(2000);
+  ASSERT_EQ(map->SelectedShape(), square);
+  MapClick(map->WorldToScreen(TDoublePoint{190, 340}));
+  FClock.Advance(2000);
+  ASSERT_EQ(square->NumPoints(), 6);
+  map->SetMode(moPick);
+  const TPoint v = map->WorldToScreen(TDoublePoint{190, 340});
+  MapMove(v);
+  EXPECT_EQ(map->Mode(), moNodePick);
+  MapPress(v);
+  MapMove(TPoint{v.x, v.y - 10});
+  MapMove(TPoint{v.x, v.y - 20});
+  MapRelease(TPoint{v.x, v.y - 20});
+  FClock.Advance(2000);
+  const double top = map->ScreenToWorldPlain(v.x, v.y - 20).Y;
+  EXPECT_NEAR(square->ExtentRef().maxY, top, 1e-9);
+  map->SetMode(moNodeDelete);
+  MapClick(TPoint{v.x, v.y - 20});
+  FClock.Advance(2000);
+  EXPECT_EQ(square->NumPoints(), 5);
+  EXPECT_DOUBLE_EQ(square->ExtentRef().maxY, 340);
+
+  // The roads back on, their line cut at its second vertex.
+  ClickPanel(legend->IndexOfItem(roads), 10, 10);
+  EXPECT_TRUE(roads->Visible());
+  map->SetActiveShapeList(roads);
+  map->SetMode(moPick);
+  MapClick(map->WorldToScreen(TDoublePoint{80, 165}));
+  FClock.Advance(2000);
+  ASSERT_EQ(map->SelectedShape(), line);
+  map->SetMode(moCut);
+  MapClick(map->WorldToScreen(TDoublePoint{140, 170}));
+  EXPECT_EQ(line->NumParts(), 2);
+  EXPECT_EQ(line->NumPoints(), 5);
 }
 
 TEST_F(Legend, DrawnLikeThis) {
