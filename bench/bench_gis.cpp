@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "gis/DataSetLink.h"
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
 #include "gis/ProjectionsUnit.h"
 #include "gis/ResampleUnit.h"
 #include "gis/VAZLegend.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/db/MemDS.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -587,6 +589,75 @@ void BM_LegendClick(benchmark::State& state) {
 BX_GIS_BENCH(BM_LegendPaint);
 BX_GIS_BENCH(BM_LegendWheel);
 BX_GIS_BENCH(BM_LegendClick);
+
+// ---- data-set link ----------------------------------------------------------------------------
+
+// A polygon list of N shapes with a name, an area and a count per record.
+std::unique_ptr<TSVOShapeList> LinkedList(int N) {
+  auto list = std::make_unique<TSVOShapeList>();
+  list->TakeShapeType(stPolygon);
+  const struct {
+    const char* Name;
+    TFieldType Type;
+  } fields[] = {{"NAME", ftString}, {"AREA", ftFloat}, {"COUNT", ftInteger}};
+  for (const auto& d : fields) {
+    TSVODataField* f = list->DataFields()->NewField();
+    f->SetName(d.Name);
+    f->SetDataType(d.Type);
+    f->SetWidth(12);
+  }
+  TSVORecords* records = list->Records();
+  TDoublePointArray pts;
+  for (int i = 0; i < N; ++i) {
+    const double x = i % 1000, y = i / 1000;
+    pts.SetCount(0);
+    pts.SetPoint(0, DoublePoint(x, y));
+    pts.SetPoint(1, DoublePoint(x + 0.8, y));
+    pts.SetPoint(2, DoublePoint(x + 0.8, y + 0.8));
+    pts.SetPoint(3, DoublePoint(x, y));
+    auto* shape = new TSVOPolygonShape(list.get(), &pts);
+    records->GoTo(shape->DataRecord());
+    records->SetValueByName("NAME", "shape " + std::to_string(i));
+    records->SetValueByName("AREA", std::to_string(i * 0.5));
+    records->SetValueByName("COUNT", std::to_string(i));
+  }
+  return list;
+}
+
+// Binding a list of N records to an empty memory data set: the columns and every row.
+void BM_LinkPopulate(benchmark::State& state) {
+  const int n = int(state.range(0));
+  auto list = LinkedList(n);
+  for (auto _ : state) {
+    TMemoryDataSet data(nullptr);
+    TSVODataSetLink link(nullptr);
+    link.SetDataSet(&data);
+    link.SetShapeList(list.get());
+    benchmark::DoNotOptimize(data.RecordCount());
+    link.SetShapeList(nullptr);
+  }
+  state.counters["rows"] = n;
+}
+
+// Scrolling the bound data set from its first row to its last, the collection following.
+void BM_LinkFullScroll(benchmark::State& state) {
+  const int n = int(state.range(0));
+  auto list = LinkedList(n);
+  TMemoryDataSet data(nullptr);
+  TSVODataSetLink link(nullptr);
+  link.SetDataSet(&data);
+  link.SetShapeList(list.get());
+  for (auto _ : state) {
+    data.First();
+    while (!data.Eof()) data.Next();
+    benchmark::DoNotOptimize(list->Records()->CurrentRecord());
+  }
+  link.SetShapeList(nullptr);
+  state.counters["rows"] = n;
+}
+
+BX_GIS_BENCH(BM_LinkPopulate)->Iterations(1);
+BX_GIS_BENCH(BM_LinkFullScroll)->Iterations(2);
 
 class TGrowthReporter : public benchmark::ConsoleReporter {
 public:
