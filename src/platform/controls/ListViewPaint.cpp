@@ -9,6 +9,8 @@
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
+#include "platform/controls/ThemeParts.h"
+#include "platform/controls/UxTheme.h"
 
 namespace bx_controls {
 
@@ -31,19 +33,35 @@ void ListViewState::Paint() {
 }
 
 void ListViewState::PaintHeader(HDC dc, const RECT& client, int h) {
-  FillSolid(dc, RECT{0, 0, client.right, h}, GetSysColor(COLOR_BTNFACE));
+  // With visual styles the header items are the theme's; the area after the last column is an
+  // empty item of its own.
+  UxTheme::HTHEME theme = UxTheme::OpenThemeData(hwnd, "Header");
   COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  if (!theme) FillSolid(dc, RECT{0, 0, client.right, h}, GetSysColor(COLOR_BTNFACE));
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   int x = -xOffset;
   for (auto& c : columns) {
     RECT cell{x, 0, x + c.cx, h};
-    FillSolid(dc, RECT{cell.right - 1, 2, cell.right, h - 2}, shadow);
+    if (theme) {
+      if (cell.right > 0 && cell.left < client.right)
+        UxTheme::DrawThemeBackground(theme, dc, UxTheme::HP_HEADERITEM, UxTheme::HIS_NORMAL, &cell, nullptr);
+    } else {
+      FillSolid(dc, RECT{cell.right - 1, 2, cell.right, h - 2}, shadow);
+    }
     RECT text{cell.left + 6, 0, cell.right - 6, h};
     UINT align = c.fmt == LVCFMT_RIGHT ? DT_RIGHT : c.fmt == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     DrawText(dc, c.text, &text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     x += c.cx;
   }
-  FillSolid(dc, RECT{0, h - 1, client.right, h}, shadow);
+  if (theme) {
+    if (x < client.right) {
+      RECT rest{x, 0, client.right, h};
+      UxTheme::DrawThemeBackground(theme, dc, UxTheme::HP_HEADERITEM, UxTheme::HIS_NORMAL, &rest, nullptr);
+    }
+    UxTheme::CloseThemeData(theme);
+  } else {
+    FillSolid(dc, RECT{0, h - 1, client.right, h}, shadow);
+  }
 }
 
 LRESULT ListViewState::CustomDraw(HDC dc, DWORD stage, int i, int sub, const RECT& rc, UINT itemState, COLORREF& text, COLORREF& back) {

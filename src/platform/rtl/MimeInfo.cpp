@@ -4,11 +4,13 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -82,6 +84,23 @@ public:
     }
     FComments.emplace(Type, Text);
     return Text;
+  }
+
+  // Every ".suffix" a pattern names and every type with a description, sorted; made once.
+  std::vector<String> ClassKeyNames() {
+    std::lock_guard<std::mutex> Guard(FKeyNamesLock);
+    if (FKeyNamesMade) return FKeyNames;
+    std::set<String> Types;
+    for (const auto& [Suffix, Globs] : FBySuffix) {
+      FKeyNames.push_back(Suffix);
+      for (const TMimeGlob& G : Globs) Types.insert(G.Type);
+    }
+    for (const TMimeGlob& G : FOthers) Types.insert(G.Type);
+    for (const String& T : Types)
+      if (!Comment(T).empty()) FKeyNames.push_back(T);
+    std::sort(FKeyNames.begin(), FKeyNames.end());
+    FKeyNamesMade = true;
+    return FKeyNames;
   }
 
   String GenericIcon(const String& Type) const {
@@ -161,6 +180,9 @@ private:
   std::unordered_map<String, String> FIcons;
   std::mutex FCommentsLock;
   std::unordered_map<String, String> FComments;
+  std::mutex FKeyNamesLock;
+  bool FKeyNamesMade = false;
+  std::vector<String> FKeyNames;
 };
 
 std::mutex MimeDatabaseLock;
@@ -202,6 +224,8 @@ std::shared_ptr<TMimeDatabase> MimeDatabase() {
 String MimeTypeOfFileName(const String& FileName) { return MimeDatabase()->TypeOf(FileName); }
 String MimeTypeComment(const String& MimeType) { return MimeDatabase()->Comment(MimeType); }
 String MimeTypeGenericIcon(const String& MimeType) { return MimeDatabase()->GenericIcon(MimeType); }
+
+std::vector<String> MimeClassKeyNames() { return MimeDatabase()->ClassKeyNames(); }
 
 void MimeInfoUseDataFolders(const std::vector<String>& DataFolders) {
   std::lock_guard<std::mutex> Guard(MimeDatabaseLock);

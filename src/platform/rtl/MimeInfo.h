@@ -21,6 +21,10 @@ String MimeTypeComment(const String& MimeType);
 // The type's generic icon name ("text-x-generic", "package-x-generic", ...); "" for none.
 String MimeTypeGenericIcon(const String& MimeType);
 
+// The keys of the settings' classes root: every file-name suffix a pattern names (".kml") and
+// every type with a description, sorted. Made once per database.
+std::vector<String> MimeClassKeyNames();
+
 // Reads the database from these data folders (each with its "mime" folder) from now on; an
 // empty list goes back to the environment's. For tests.
 void MimeInfoUseDataFolders(const std::vector<String>& DataFolders);

@@ -517,12 +517,15 @@ bool TSettingsStore::KeyExists(const String& Key) {
 
 bool TSettingsStore::HasSubKeys() {
   Refresh();
+  if (FData->ClassesRoot && SplitPath(FCurrentPath).empty()) return !MimeClassKeyNames().empty();
   const TRegKey* k = FData->Find(FCurrentPath, false);
   return k && !k->Children.empty();
 }
 
 std::vector<String> TSettingsStore::KeyNames() {
   Refresh();
+  // The classes root lists every key the file types give, not only those asked for so far.
+  if (FData->ClassesRoot && SplitPath(FCurrentPath).empty()) return MimeClassKeyNames();
   std::vector<String> names;
   if (const TRegKey* k = FData->Find(FCurrentPath, false))
     for (const auto& c : k->Children) names.push_back(c->Name);

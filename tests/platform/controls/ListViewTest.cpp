@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/Clock.h"
@@ -459,7 +460,18 @@ TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
   EXPECT_EQ(ScreenPixel(icon0.left + 8, icon0.top + 8), 0x00A000u);
   EXPECT_EQ(ScreenPixel(label1.right - 3, label1.top + 2), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
   EXPECT_EQ(ScreenPixel(label0.right - 3, label0.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
-  EXPECT_EQ(ScreenPixel(200, 3), Rgb(GetSysColor(COLOR_BTNFACE)));  // the header band
+  // The header band: classic button face; with visual styles the theme's items, the area after
+  // the last column an empty item of its own.
+  const bool styled = UxTheme::VisualStylesEnabled();
+  for (bool on : {false, true}) {
+    UxTheme::SetVisualStylesEnabledForSession(on);
+    InvalidateRect(l, nullptr, TRUE);
+    UpdateScreen();
+    const uint32_t band = on ? 0xFFFFFFu : Rgb(GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(ScreenPixel(60, 3), band) << on;
+    EXPECT_EQ(ScreenPixel(200, 3), band) << on;
+  }
+  UxTheme::SetVisualStylesEnabledForSession(styled);
   DestroyWindow(l);
   ImageList_Destroy(small);
 }

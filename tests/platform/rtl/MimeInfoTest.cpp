@@ -121,6 +121,11 @@ TEST_F(MimeInfoTest, TheClassesRootOfTheSettingsAnswersFromTheFileTypes) {
     EXPECT_EQ(S.ReadString(""), C.Default) << C.Key;
     S.CloseKey();
   }
+  // The root lists every key the types give (also those never asked for), and each one opens.
+  const std::vector<String> keys = {".brelvox", ".gz", ".kml", ".tar.gz", ".txt", "application/vnd.google-earth.kml+xml"};
+  EXPECT_EQ(S.KeyNames(), keys);
+  EXPECT_TRUE(S.HasSubKeys());
+  for (const String& k : keys) EXPECT_TRUE(S.KeyExists("\\" + k)) << k;
   // Nothing is written, and a refused change leaves what the types say.
   ASSERT_TRUE(S.OpenKeyReadOnly(".kml"));
   EXPECT_THROW(S.WriteString("", "changed"), ERegistryException);

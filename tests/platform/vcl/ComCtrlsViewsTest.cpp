@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/controls/UxTheme.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/TreeView.h"
 #include "platform/gdi/Text.h"
@@ -1116,12 +1117,20 @@ const char* kViewsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class ComCtrlsViewsPictureTest : public VclTest {
 protected:
+  // The pictures show the classic look, whatever the visual-style setting says.
   void SetUp() override {
     if (!std::filesystem::exists(kViewsFont)) GTEST_SKIP() << "font missing: " << kViewsFont;
     VclTest::SetUp();
+    FStyled = UxTheme::VisualStylesEnabled();
+    UxTheme::SetVisualStylesEnabledForSession(false);
     ShutdownScreen();
     InitScreen(420, 220);
   }
+  void TearDown() override {
+    UxTheme::SetVisualStylesEnabledForSession(FStyled);
+    VclTest::TearDown();
+  }
+  bool FStyled = false;
   // Compares the screen with the reference image (BX_UPDATE_REFERENCES=1 rewrites it).
   void Compare(const std::string& name) {
     ExpectScreenMatchesReference("tests/platform/vcl/data", "vcl", name);

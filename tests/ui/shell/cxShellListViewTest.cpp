@@ -241,11 +241,15 @@ TEST_F(cxShellListTest, ThumbDragPastSixteenBitsReachesTheLastRow) {
 }  // namespace
 
 #include "platform/controls/NativeMenus.h"
+#include "platform/controls/SettingsScope.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/foundation/cxLookAndFeels.h"
+#include "ui/foundation/dxUxTheme.h"
+#include "ui/foundation/dxUxThemePlatform.h"
 #include "ui/shell/cxShellTreeView.h"
 
 namespace {
@@ -288,8 +292,16 @@ TEST_F(cxShellListTest, TreeAndListFollowEachOther) {
 
 // The list in its four styles: folders first, a ghosted hidden file, the link's overlay, the
 // selection and a drop highlight.
+// The classic look for a test whose references were drawn without visual styles.
+struct TClassicLookScope {
+  bool Was = UxTheme::VisualStylesEnabled();
+  TClassicLookScope() { UxTheme::SetVisualStylesEnabledForSession(false); }
+  ~TClassicLookScope() { UxTheme::SetVisualStylesEnabledForSession(Was); }
+};
+
 TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
   if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
+  TClassicLookScope classic;
   FTree->MakeDir("home/s/maps");
   FTree->MakeFile("home/s/a.kml", "a");
   FTree->MakeFile("home/s/.hidden", "h");
@@ -324,6 +336,7 @@ TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
 // The list's container in the ultra-flat look: its border and its own scroll bar.
 TEST_F(cxShellListTest, TheUltraFlatLook) {
   if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
+  TClassicLookScope classic;
   FTree->MakeDir("home/s/maps");
   FTree->MakeFile("home/s/a.kml", "a");
   FTree->MakeLink("home/s/a.kml", "home/s/link.kml");
@@ -347,6 +360,38 @@ TEST_F(cxShellListTest, TheUltraFlatLook) {
   for (int y = W.top; y < W.bottom; ++y)
     for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
   ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", "cxShellListUltraFlat");
+}
+
+// The native look with visual styles: the list's themed frame and both themed scroll bars.
+TEST_F(cxShellListTest, TheNativeLook) {
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
+  TFreshSettingsScope config(std::string(BX_TEST_OUTPUT_DIR) + "/ui_shell/native-config");
+  UxTheme::SetVisualStylesEnabledForSession(true);
+  dxInstallPlatformThemeProvider();
+  FTree->MakeDir("home/n/maps");
+  FTree->MakeFile("home/n/a.kml", "a");
+  FTree->MakeLink("home/n/a.kml", "home/n/link.kml");
+  auto* L = MakeList("home/n", vsReport);
+  L->Options()->SetTrackShellChanges(false);
+  L->Style()->LookAndFeel()->SetNativeStyle(true);
+  L->SetBounds(0, 0, 240, 100);
+  TcxInnerShellListView* I = L->InnerListView();
+  ASSERT_EQ(I->Items()->Count(), 3);
+  I->SetItemIndex(1);
+  ProcessMessages();
+  Wait(200);
+  L->Repaint();
+  ProcessMessages();
+  UpdateScreen();
+  RECT W;
+  GetWindowRect(L->Handle(), &W);
+  TBitmap Captured(W.right - W.left, W.bottom - W.top);
+  Surface* Sf = GetBitmapSurface(Captured.Handle());
+  for (int y = W.top; y < W.bottom; ++y)
+    for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
+  ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", "cxShellListNative");
+  dxSetThemeProvider(nullptr);
+  UxTheme::SetVisualStylesEnabledForSession(false);
 }
 
 // A right click on a selected item runs the shell's menu for the selection; a notice while it is
