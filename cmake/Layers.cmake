@@ -59,6 +59,12 @@ function(bx_layer name folder)
       target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src
                                  ${CMAKE_SOURCE_DIR}/fuzz)
       target_compile_options(test_${name} PRIVATE ${BX_WARNINGS})
+      # The tests' own code (assertion macros full of temporaries) leaves out the sanitizer's
+      # use-after-scope checks, which cost a fifth of its compile time; the libraries under
+      # test keep every check.
+      if(BX_SANITIZE)
+        target_compile_options(test_${name} PRIVATE -fno-sanitize-address-use-after-scope)
+      endif()
       # The folders reach the tests through one generated source, so no test object depends
       # on where the clone lies (the compiler cache serves every clone).
       target_link_libraries(test_${name} PRIVATE bx_test_paths)
