@@ -144,6 +144,10 @@ void BM_ImageCombo(benchmark::State& state) {
     String Text = LastText, Tail;
     E->LookupData()->LocateText(Text, Tail, false, false);
     Report(state, "image combo: locate the last by typed text", Since(Start));
+    // The prefix index alone: a prefix all items share, searched from the last item on.
+    Start = std::chrono::steady_clock::now();
+    for (int I = 0; I < Repeats; ++I) Found += P->FindItemByPrefix("item", int(N - 1));
+    Report(state, "image combo: find the last by a shared prefix", Since(Start) / Repeats);
     benchmark::DoNotOptimize(Found);
   }
 }

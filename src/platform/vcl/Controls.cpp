@@ -1333,6 +1333,37 @@ void TWinControl::ScaleChildren(int M, int D) {
   }
 }
 
+void TWinControl::FlipChildren(bool AllLevels) {
+  // An explicit stack: form data decide how deep the children nest.
+  std::vector<TWinControl*> Pending{this};
+  while (!Pending.empty()) {
+    TWinControl* w = Pending.back();
+    Pending.pop_back();
+    w->FlipOwnChildren();
+    if (!AllLevels) continue;
+    for (int i = 0; i < w->ControlCount(); ++i)
+      if (TControl* c = w->Controls(i); c->IsWindowed()) Pending.push_back(static_cast<TWinControl*>(c));
+  }
+}
+
+void TWinControl::FlipOwnChildren() {
+  if (ControlCount() == 0) return;
+  const int clientWidth = ClientWidth();
+  DisableAlign();
+  try {
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Align() == alLeft) c->SetAlign(alRight);
+      else if (c->Align() == alRight) c->SetAlign(alLeft);
+      c->SetBounds(clientWidth - c->Left() - c->Width(), c->Top(), c->Width(), c->Height());
+    }
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+}
+
 void TWinControl::PaintTo(HDC DC, int X, int Y) {
   int saved = SaveDC(DC);
   OffsetViewportOrgEx(DC, X, Y, nullptr);

@@ -353,10 +353,11 @@ public:
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
+  // The setters are virtual so that a control made of parts can hand the setting on to them.
   TDragMode DragMode() const { return FDragMode; }
-  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
   TDragKind DragKind() const { return FDragKind; }
-  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  virtual void SetDragKind(TDragKind Value) { FDragKind = Value; }
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor Value) { FDragCursor = Value; }
   // Starts dragging this control (DragKind dkDrag) or docking it (dkDock): at once, or once the
@@ -668,6 +669,10 @@ public:
   // Scales the bounds (and own fonts) of this control and all its children by M / D.
   void ScaleBy(int M, int D);
   void ScaleChildren(int M, int D);
+  // Mirrors the children from left to right inside the client area (alLeft and alRight swap);
+  // AllLevels also mirrors the children's children. Each control mirrors its own children in
+  // FlipOwnChildren, which a control that places its parts itself may leave empty.
+  void FlipChildren(bool AllLevels);
 
   // Every child's Perform of CM_DIALOGKEY or CM_DIALOGCHAR.
   void Dispatch(TMessage& Message) override;
@@ -712,6 +717,7 @@ public:
 
 protected:
   friend class TControl;
+  virtual void FlipOwnChildren();
   virtual void CreateParams(TCreateParams& Params);
   // Makes the control a subclass of an existing window class (a native control): its window
   // gets that class's style, cursor and background, and DefaultHandler calls its procedure.

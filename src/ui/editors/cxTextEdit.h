@@ -616,53 +616,130 @@ private:
 
 // ---- Lookup editors' lookup data ------------------------------------------------------------------------------
 
-// The settings of the lookup editors, as far as their lookup data uses them; the base answers
-// none, 0 or false (the lookup combo box answers from its grid).
-class TcxCustomLookupEditProperties : public TcxCustomTextEditProperties {
-  BX_CLASS(TcxCustomLookupEditProperties, TcxCustomTextEditProperties)
+// A close-up report of a lookup list: accepted or not.
+using TcxLookupListCloseUpEvent = Event<void(TObject* Sender, bool AAccept)>;
+
+// What the lookup data of the lookup editors asks of their settings: the list, its data and the
+// editor's drop-down. The lookup editors' settings implement it (they own the grid); the
+// answers of a plain implementation are none, 0 or false.
+class IcxLookupEditSettings {
 public:
-  using TcxCustomTextEditProperties::TcxCustomTextEditProperties;
-
-  int DropDownRows() const { return FDropDownRows; }
-  void SetDropDownRows(int Value) {
-    if (Value >= 1 && Value != FDropDownRows) {
-      FDropDownRows = Value;
-      Changed();
-    }
-  }
-
-  virtual TWinControl* GetLookupListControl() { return GetLookupGrid(); }
+  // The list side.
+  virtual TWinControl* GetPopupListControl() { return nullptr; }
+  virtual bool SnapsPopupHeight() { return false; }
+  virtual int GetListColumnCount() { return 0; }
   virtual TWinControl* GetLookupGrid() { return nullptr; }
-  virtual TcxCustomDataController* GetLookupGridDataController() { return nullptr; }
-  virtual int GetLookupGridWidth() { return 0; }
-  virtual int GetLookupGridHeight(int ARowCount) { return 0; }
-  virtual bool IsPointOnLookupGridRow(const TPoint& P) { return false; }
-  virtual void MakeFocusedRowVisible() {}
-  TLookupDataFactory GetLookupDataClass() override;
+  virtual TcxCustomDataController* GetListDataController() { return nullptr; }
+  virtual int GetListColumnsWidth() { return 0; }
+  virtual int SnapPopupHeight(int AHeight) { return AHeight; }
+  virtual int GetPopupHeightForRows(int ARowCount) { return 0; }
+  virtual bool IsPointOverListRow(const TPoint& P) { return false; }
+  virtual void ListClosed() {}
+  virtual void ListShown(const String& ATypedPrefix) {}
+  virtual void HookListEvents(const TcxLookupListCloseUpEvent& ACloseUp, const TNotifyEvent& AOnClick,
+                              const TNotifyEvent& AOnDataChanged) {}
+  virtual void BeforeListShown() {}
+  virtual void RememberListCursor() {}
+  virtual void ShowFocusedListRow() {}
+  virtual void ReleaseListCapture() {}
+  virtual void StopListeningToListData() {}
+  virtual int FindRecordByText(int AColumnIndex, const String& AText, bool APartial) { return -1; }
+  virtual int GetDisplayColumnSetting() { return 0; }
+  virtual void GetKeyDisplayText(const Variant& AKey, String& AText) { AText.clear(); }
+  virtual bool IsIncrementalFilteringActive() { return false; }
+  virtual int GetDisplayColumnIndex() { return -1; }
+  virtual void GetEmptyKey(Variant& AKey) { AKey = Null(); }
+  virtual void ListDataChanged() {}
+  virtual void StartListeningToListData() {}
+  virtual bool IsLookupLocked() { return false; }
+  virtual bool IsListDataLocked() { return false; }
+  virtual bool KeyIsListText() { return false; }
+  virtual void LockListData() {}
+  virtual void UnlockListData() {}
+  virtual void SetDisplayColumnIndex(int AIndex) {}
+  virtual void DetachLookupGrid() {}
+  virtual bool IsDefinedByLookupField() { return false; }
+  virtual bool HasLookupField() { return false; }
+  // The key of a record (the record index for the plain settings) and the record of a key (-1
+  // for none: a Null, non-integer or unknown key).
+  virtual Variant GetRecordKey(int ARecordIndex) { return Variant(ARecordIndex); }
+  virtual int FindRecordByKey(const Variant& AKey) { return -1; }
+  // The settings' own state.
+  virtual int GetDropDownRows() { return 8; }
+  virtual bool IsEditListStyle() { return false; }
+  virtual void LockLookup() {}
+  virtual void UnlockLookup() {}
+  virtual bool IsInListDataChange() { return false; }
+  // The editor's drop-down, as the lookup data needs it.
+  virtual void StyleListFor(TcxCustomTextEdit* AEdit) {}
+  virtual bool IsPopupShowingFor(TcxCustomTextEdit* AEdit) { return false; }
+  virtual void ClosePopupFor(TcxCustomTextEdit* AEdit, int AReason) {}
+  virtual void RefitPopupFor(TcxCustomTextEdit* AEdit) {}
 
 protected:
-  int FDropDownRows = 8;
+  ~IcxLookupEditSettings() = default;
 };
 
 // The lookup data of the lookup editors: the list is the lookup grid of the editor's effective
-// settings, asked anew at every step.
+// settings, asked anew at every step; the key is a Variant.
 class TcxCustomLookupEditLookupData : public TcxCustomTextEditLookupData {
   BX_CLASS(TcxCustomLookupEditLookupData, TcxCustomTextEditLookupData)
 public:
   using TcxCustomTextEditLookupData::TcxCustomTextEditLookupData;
+  ~TcxCustomLookupEditLookupData() override;
 
   // The effective settings as lookup settings (null when they are not).
-  TcxCustomLookupEditProperties* LookupProperties();
+  IcxLookupEditSettings* LookupProperties();
+  const Variant& Key() const { return FKey; }
+  bool IsListShownPhase() const { return FListShown; }
   // Fires OnLookupKeyChanged / OnLookupItemChosen with this object as the sender.
   void DoLookupKeyChanged() { FOnLookupKeyChanged(this); }
   void DoLookupItemChosen() { FOnLookupItemChosen(this); }
+  // Focuses the record whose display text is the text (whole, ignoring case); true when found.
+  bool FocusRecordByText(const String& AText);
+  // Gives back the list data lock the open phase took (once; nothing when none is held).
+  void ReleaseListDataLock();
 
+  // IcxTextEditLookupData
+  bool AllowsListResize(TSize& ASize, int& AMaxHeight) override;
+  void HandlePopupFinalize() override;
+  void HandleEditorDestroying() override;
+  void HandlePopupInit() override;
+  void HandleTextChanged(const String& AText) override;
+  bool IsItemText(const String& AText) override;
   TWinControl* GetListControl() override;
+  Variant KeyAsVariant() override { return FKey; }
+  void GetDisplayTextOfKey(const Variant& AKey, String& AText) override;
   TSize GetListPreferredSize() override;
+  void MoveCurrentKey(int ADirection, bool ACyclic) override;
   void PrepareList(TWinControl* AParent) override;
+  bool IsEmpty() override;
   bool IsPointInList(const TPoint& P) override;
+  bool LocatePrefix(String& AText, String& ATail, bool AFromCurrent) override;
   void SetListBounds(const TRect& R) override;
+  void RefreshList() override {}
+  void CommitListSelection() override;
+  void SetCurrentKey(const Variant& AKey) override;
+  void SyncListWithText() override;
+
+protected:
+  void ListCloseUp(TObject* Sender, bool AAccept);
+  void SyncListWithKey();
+  void ChooseRecord(int ARecordIndex);
+  void ClearSelectionMark();
+  void FitPopup();
+  void FollowText(bool ACheckPopup);
+  int FindByIncrementalFilter(const String& AText);
+
+private:
+  bool FListShown = false;
+  bool FListDataLocked = false;  // the open phase's LockListData, released once
+  IcxLookupEditSettings* FLockedSettings = nullptr;
+  Variant FKey = Null();
 };
+
+// The lookup data class of the lookup editors' settings.
+TcxCustomTextEditLookupData* cxMakeLookupEditLookupData(TcxCustomTextEdit* AEdit);
 
 // ---- View data and view info -------------------------------------------------------------------------------
 

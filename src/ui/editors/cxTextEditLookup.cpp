@@ -362,51 +362,359 @@ void TcxCustomEditListBox::Dispatch(TMessage& Message) {
 // ---- The lookup editors' lookup data ------------------------------------------------------------------------
 
 namespace {
-TcxCustomTextEditLookupData* MakeLookupEditLookupData(TcxCustomTextEdit* AEdit) {
-  return new TcxCustomLookupEditLookupData(AEdit);
+
+// The settings' lock count for the duration of a scope (data changes then do not re-notify).
+class TLookupSettingsLock {
+public:
+  explicit TLookupSettingsLock(IcxLookupEditSettings* ASettings) : FSettings(ASettings) {
+    if (FSettings) FSettings->LockLookup();
+  }
+  ~TLookupSettingsLock() {
+    if (FSettings) FSettings->UnlockLookup();
+  }
+  TLookupSettingsLock(const TLookupSettingsLock&) = delete;
+  TLookupSettingsLock& operator=(const TLookupSettingsLock&) = delete;
+
+private:
+  IcxLookupEditSettings* FSettings;
+};
+
+// The first characters of AText, as many code points as APrefix has.
+String LeadingCodePoints(const String& AText, const String& APrefix) {
+  return AText.substr(0, Utf8ByteOffset(AText, Utf8Length(APrefix)));
 }
+
 }  // namespace
 
-TcxCustomTextEditProperties::TLookupDataFactory TcxCustomLookupEditProperties::GetLookupDataClass() {
-  return &MakeLookupEditLookupData;
+TcxCustomTextEditLookupData* cxMakeLookupEditLookupData(TcxCustomTextEdit* AEdit) {
+  return new TcxCustomLookupEditLookupData(AEdit);
 }
 
-TcxCustomLookupEditProperties* TcxCustomLookupEditLookupData::LookupProperties() {
-  return dynamic_cast<TcxCustomLookupEditProperties*>(FOwner->GetEffectiveProperties());
+TcxCustomLookupEditLookupData::~TcxCustomLookupEditLookupData() { ReleaseListDataLock(); }
+
+IcxLookupEditSettings* TcxCustomLookupEditLookupData::LookupProperties() {
+  return dynamic_cast<IcxLookupEditSettings*>(FOwner->GetEffectiveProperties());
+}
+
+void TcxCustomLookupEditLookupData::ReleaseListDataLock() {
+  if (!FListDataLocked) return;
+  FListDataLocked = false;
+  if (FLockedSettings) FLockedSettings->UnlockListData();
+  FLockedSettings = nullptr;
 }
 
 TWinControl* TcxCustomLookupEditLookupData::GetListControl() {
-  TcxCustomLookupEditProperties* P = LookupProperties();
-  return P ? P->GetLookupListControl() : nullptr;
+  IcxLookupEditSettings* P = LookupProperties();
+  return P ? P->GetPopupListControl() : nullptr;
+}
+
+bool TcxCustomLookupEditLookupData::AllowsListResize(TSize& ASize, int& AMaxHeight) {
+  if (AMaxHeight > 0 && AMaxHeight < ASize.cy) ASize.cy = AMaxHeight;
+  IcxLookupEditSettings* P = LookupProperties();
+  if (P && P->SnapsPopupHeight()) ASize.cy = P->SnapPopupHeight(ASize.cy);
+  return true;
+}
+
+void TcxCustomLookupEditLookupData::HandleEditorDestroying() {
+  if (IcxLookupEditSettings* P = LookupProperties()) P->DetachLookupGrid();
+}
+
+void TcxCustomLookupEditLookupData::HandleTextChanged(const String& AText) {
+  if (IcxLookupEditSettings* P = LookupProperties()) P->ListShown(AText);
+}
+
+bool TcxCustomLookupEditLookupData::IsItemText(const String& AText) {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P) return false;
+  const int Column = P->GetDisplayColumnIndex();
+  return Column >= 0 && P->GetListDataController() && P->FindRecordByText(Column, AText, false) >= 0;
+}
+
+void TcxCustomLookupEditLookupData::GetDisplayTextOfKey(const Variant& AKey, String& AText) {
+  AText.clear();
+  if (IcxLookupEditSettings* P = LookupProperties()) P->GetKeyDisplayText(AKey, AText);
 }
 
 TSize TcxCustomLookupEditLookupData::GetListPreferredSize() {
-  TcxCustomLookupEditProperties* P = LookupProperties();
+  IcxLookupEditSettings* P = LookupProperties();
   if (!P) return TSize{0, 0};
-  int Rows = P->DropDownRows();
-  if (TcxCustomDataController* Data = P->GetLookupGridDataController())
-    Rows = std::min<int>(Rows, Data->GetRowCount());
-  if (Rows < 1) Rows = 1;
-  return TSize{P->GetLookupGridWidth(), P->GetLookupGridHeight(Rows)};
+  int Rows = P->GetDropDownRows();
+  if (TcxCustomDataController* Data = P->GetListDataController()) Rows = std::min<int>(Rows, Data->GetRowCount());
+  return TSize{P->GetListColumnsWidth(), P->GetPopupHeightForRows(std::max(Rows, 1))};
 }
 
 void TcxCustomLookupEditLookupData::PrepareList(TWinControl* AParent) {
-  TcxCustomLookupEditProperties* P = LookupProperties();
+  IcxLookupEditSettings* P = LookupProperties();
   if (TWinControl* Grid = P ? P->GetLookupGrid() : nullptr) Grid->SetParent(AParent);
 }
 
+bool TcxCustomLookupEditLookupData::IsEmpty() {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P || P->GetDisplayColumnIndex() < 0) return true;
+  TcxCustomDataController* DC = P->GetListDataController();
+  return !DC || DC->GetRecordCount() == 0;
+}
+
 bool TcxCustomLookupEditLookupData::IsPointInList(const TPoint& P) {
-  TcxCustomLookupEditProperties* Props = LookupProperties();
+  IcxLookupEditSettings* Props = LookupProperties();
   TWinControl* Grid = Props ? Props->GetLookupGrid() : nullptr;
   if (!Grid) return false;
-  return Props->IsPointOnLookupGridRow(Grid->ScreenToClient(P));
+  return Props->IsPointOverListRow(Grid->ScreenToClient(P));
 }
 
 void TcxCustomLookupEditLookupData::SetListBounds(const TRect& R) {
-  TcxCustomLookupEditProperties* P = LookupProperties();
+  IcxLookupEditSettings* P = LookupProperties();
   TWinControl* Grid = P ? P->GetLookupGrid() : nullptr;
   if (!Grid) return;
   Grid->SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
   Grid->HandleNeeded();
-  P->MakeFocusedRowVisible();
+  P->ShowFocusedListRow();
+}
+
+// ---- Keys and records
+
+void TcxCustomLookupEditLookupData::SetCurrentKey(const Variant& AKey) {
+  FKey = AKey;
+  SyncListWithKey();
+}
+
+void TcxCustomLookupEditLookupData::SyncListWithKey() {
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr;
+  if (!DC) return;
+  // A key that names no record (Null, not a number, out of range) focuses none.
+  DC->FocusRecord(P->FindRecordByKey(FKey));
+  P->ShowFocusedListRow();
+}
+
+void TcxCustomLookupEditLookupData::ChooseRecord(int ARecordIndex) {
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr;
+  if (!DC) return;
+  DC->FocusRecord(ARecordIndex);
+  FKey = P->GetRecordKey(ARecordIndex);
+  DC->SetFocusedSelected(true);
+}
+
+void TcxCustomLookupEditLookupData::ClearSelectionMark() {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr) DC->SetFocusedSelected(false);
+}
+
+bool TcxCustomLookupEditLookupData::FocusRecordByText(const String& AText) {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P || P->GetDisplayColumnIndex() < 0 || !P->GetListDataController()) return false;
+  const int Record = P->FindRecordByText(P->GetDisplayColumnIndex(), AText, false);
+  if (Record < 0) {
+    ClearSelectionMark();
+    return false;
+  }
+  ChooseRecord(Record);
+  return true;
+}
+
+void TcxCustomLookupEditLookupData::MoveCurrentKey(int ADirection, bool ACyclic) {
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr;
+  if (!DC || DC->GetRecordCount() == 0) return;
+  {
+    TLookupSettingsLock Lock(P);
+    DC->ResetIncrementalFilter();
+    FitPopup();
+  }
+  const int Page = P->GetDropDownRows();
+  P->LockListData();
+  try {
+    switch (ADirection) {
+      case lmFirst: DC->GotoFirst(); break;
+      case lmLast: DC->GotoLast(); break;
+      default:
+        SyncListWithKey();
+        if (ADirection == lmNext || ADirection == lmPageDown) {
+          if (ACyclic && DC->IsEOF())
+            DC->GotoFirst();
+          else if (ADirection == lmNext)
+            DC->GotoNext();
+          else
+            DC->MoveBy(Page);
+        } else {
+          if (ACyclic && DC->IsBOF())
+            DC->GotoLast();
+          else if (ADirection == lmPrev)
+            DC->GotoPrev();
+          else
+            DC->MoveBy(-Page);
+        }
+        break;
+    }
+  } catch (...) {
+    P->UnlockListData();
+    throw;
+  }
+  P->UnlockListData();
+  const int Record = DC->GetFocusedRecordIndex();
+  FKey = P->GetRecordKey(Record);
+  if (Record >= 0) DC->SetFocusedSelected(true);
+  DoLookupItemChosen();
+}
+
+// ---- Completion and the text
+
+void TcxCustomLookupEditLookupData::FitPopup() {
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr;
+  if (!FListShown || !DC || !P->IsPopupShowingFor(FOwner)) return;
+  const int Rows = std::max(1, std::min(DC->GetRowCount(), P->GetDropDownRows()));
+  const int Wanted = P->GetPopupHeightForRows(Rows);
+  TWinControl* Grid = P->GetLookupGrid();
+  if (Grid && Grid->ClientHeight() != Wanted) P->RefitPopupFor(FOwner);
+}
+
+int TcxCustomLookupEditLookupData::FindByIncrementalFilter(const String& AText) {
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P->GetListDataController();
+  const int Column = P->GetDisplayColumnIndex();
+  int Record = -1;
+  if (!AText.empty()) {
+    const String Previous = DC->IsIncrementalFilter() ? DC->GetIncrementalFilterText() : String();
+    Record = DC->SetIncrementalFilter(Column, AText);
+    if (Record < 0) {
+      // A fixed list keeps showing the last text that matched something.
+      if (!P->IsEditListStyle()) {
+        if (Previous.empty())
+          DC->ResetIncrementalFilter();
+        else
+          DC->SetIncrementalFilter(Column, Previous);
+      }
+      Record = -1;
+    }
+  } else {
+    DC->ResetIncrementalFilter();
+    Record = P->FindRecordByText(Column, AText, true);
+  }
+  FitPopup();
+  return Record;
+}
+
+bool TcxCustomLookupEditLookupData::LocatePrefix(String& AText, String& ATail, bool) {
+  ATail.clear();
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr;
+  const int Column = P ? P->GetDisplayColumnIndex() : -1;
+  if (!DC || Column < 0) return false;
+  TLookupSettingsLock Lock(P);
+  const int Record = FListShown && P->IsIncrementalFilteringActive() ? FindByIncrementalFilter(AText)
+                                                                     : P->FindRecordByText(Column, AText, true);
+  if (Record < 0) {
+    ClearSelectionMark();
+    return false;
+  }
+  ChooseRecord(Record);
+  const String Display = DC->GetDisplayText(Record, Column);
+  // As many characters as were typed, in the list's letter case; never part of a character.
+  const String Head = LeadingCodePoints(Display, AText);
+  ATail = Display.substr(Head.size());
+  AText = Head;
+  return true;
+}
+
+void TcxCustomLookupEditLookupData::FollowText(bool ACheckPopup) {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P || P->IsInListDataChange()) return;
+  if (ACheckPopup && !P->IsPopupShowingFor(FOwner)) return;
+  TcxCustomDataController* DC = P->GetListDataController();
+  const int Column = P->GetDisplayColumnIndex();
+  const String Text = static_cast<TcxCustomTextEdit*>(FOwner)->Text();
+  if (FListShown && P->IsIncrementalFilteringActive() && DC && DC->IsIncrementalFilter() &&
+      DC->GetIncrementalFilterText() != Text) {
+    DC->ChangeIncrementalFilterText(Text);
+    FitPopup();
+  }
+  if (!DC) return;
+  bool Found = false;
+  if (Column >= 0) {
+    const int Focused = DC->GetFocusedRecordIndex();
+    if (FListShown && Focused >= 0 && AnsiSameText(DC->GetDisplayText(Focused, Column), Text)) {
+      Found = true;
+    } else {
+      const int Record = P->FindRecordByText(Column, Text, false);
+      if (Record >= 0) {
+        ChooseRecord(Record);
+        Found = true;
+      }
+    }
+  }
+  DC->SetFocusedSelected(Found);
+}
+
+void TcxCustomLookupEditLookupData::SyncListWithText() {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P) return;
+  TLookupSettingsLock Lock(P);
+  FollowText(true);
+}
+
+void TcxCustomLookupEditLookupData::CommitListSelection() {
+  IcxLookupEditSettings* P = LookupProperties();
+  TcxCustomDataController* DC = P ? P->GetListDataController() : nullptr;
+  if (!DC) return;
+  if (DC->GetSelectedCount() != 1 || DC->GetSelectedRowIndex(0) != DC->GetFocusedRowIndex()) return;
+  FKey = P->GetRecordKey(DC->GetFocusedRecordIndex());
+  DoLookupItemChosen();
+}
+
+// ---- The open phase
+
+void TcxCustomLookupEditLookupData::HandlePopupInit() {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P) return;
+  TLookupSettingsLock Lock(P);
+  ReleaseListDataLock();
+  P->LockListData();
+  FListDataLocked = true;
+  FLockedSettings = P;
+  try {
+    P->BeforeListShown();
+    P->HookListEvents(TcxLookupListCloseUpEvent(this, &TcxCustomLookupEditLookupData::ListCloseUp), TNotifyEvent(),
+                      TNotifyEvent());
+    P->StyleListFor(FOwner);
+    P->RememberListCursor();
+    FListShown = true;
+    SyncListWithKey();
+    FollowText(false);
+  } catch (...) {
+    // A failed start gives the lock back at once.
+    FListShown = false;
+    P->HookListEvents(TcxLookupListCloseUpEvent(), TNotifyEvent(), TNotifyEvent());
+    ReleaseListDataLock();
+    throw;
+  }
+}
+
+void TcxCustomLookupEditLookupData::HandlePopupFinalize() {
+  IcxLookupEditSettings* P = LookupProperties();
+  if (!P) {
+    FListShown = false;
+    ReleaseListDataLock();
+    return;
+  }
+  TLookupSettingsLock Lock(P);
+  try {
+    if (TcxCustomDataController* DC = P->GetListDataController()) DC->ResetIncrementalFilter();
+    FListShown = false;
+    P->HookListEvents(TcxLookupListCloseUpEvent(), TNotifyEvent(), TNotifyEvent());
+    P->ReleaseListCapture();
+    P->ListClosed();
+  } catch (...) {
+    FListShown = false;
+    ReleaseListDataLock();
+    throw;
+  }
+  ReleaseListDataLock();
+}
+
+void TcxCustomLookupEditLookupData::ListCloseUp(TObject*, bool AAccept) {
+  if (!FListShown) return;
+  // The editor's close-up handlers may free the editor and this object: nothing follows.
+  if (IcxLookupEditSettings* P = LookupProperties()) P->ClosePopupFor(FOwner, AAccept ? 4 : 3);
 }

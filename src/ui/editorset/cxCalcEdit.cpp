@@ -334,6 +334,8 @@ void TcxCustomCalcEdit::HandlePropertiesChanged(TObject* Sender) {
   TcxCustomPopupEdit::HandlePropertiesChanged(Sender);
   if (!InnerEdit() || !FCalculator) return;
   TcxCustomCalcEditProperties* P = ActiveProperties();
+  // A change of the system's number formats changes no calculator setting.
+  if (P->IsFormatChanging() || Properties()->IsFormatChanging()) return;
   FCalculator->SetBeepOnError(P->BeepOnError());
   FCalculator->SetPrecision(P->Precision());
   if (Properties()->PopupControl() != FCalculator) {

@@ -263,14 +263,70 @@ int TcxCustomImageComboBoxProperties::FindItemByValue(const Variant& AValue) {
   return -1;
 }
 
+// ---- Prefix index ---------------------------------------------------------------------------------------------
+
+void TcxTextPrefixIndex::Clear() {
+  FSorted.clear();
+  FLevels.clear();
+}
+
+void TcxTextPrefixIndex::Build(std::vector<String> ATexts) {
+  Clear();
+  const size_t N = ATexts.size();
+  if (N == 0) return;
+  std::vector<int> Order(N);
+  for (size_t I = 0; I < N; ++I) Order[I] = int(I);
+  std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) { return ATexts[size_t(A)] < ATexts[size_t(B)]; });
+  FSorted.reserve(N);
+  for (int I : Order) FSorted.push_back(std::move(ATexts[size_t(I)]));
+  FLevels.push_back(std::move(Order));
+  for (size_t Block = 1; Block < N; Block *= 2) {
+    const std::vector<int>& Below = FLevels.back();
+    std::vector<int> Level(N);
+    for (size_t Start = 0; Start < N; Start += 2 * Block) {
+      const size_t Mid = std::min(Start + Block, N), End = std::min(Start + 2 * Block, N);
+      std::merge(Below.begin() + std::ptrdiff_t(Start), Below.begin() + std::ptrdiff_t(Mid),
+                 Below.begin() + std::ptrdiff_t(Mid), Below.begin() + std::ptrdiff_t(End),
+                 Level.begin() + std::ptrdiff_t(Start));
+    }
+    FLevels.push_back(std::move(Level));
+  }
+}
+
+int TcxTextPrefixIndex::Find(const String& APrefix, int AStart) const {
+  if (FSorted.empty()) return -1;
+  AStart = std::max(AStart, 0);
+  // The run of texts that begin with the prefix.
+  const auto First = std::lower_bound(FSorted.begin(), FSorted.end(), APrefix);
+  const auto Last = std::partition_point(First, FSorted.end(), [&](const String& S) {
+    return S.compare(0, APrefix.size(), APrefix) == 0;
+  });
+  size_t Pos = size_t(First - FSorted.begin());
+  const size_t End = size_t(Last - FSorted.begin());
+  int Best = -1;
+  // Cover the run with aligned blocks, the largest that fit; in each, the first number >= AStart.
+  while (Pos < End) {
+    size_t Level = 0;
+    while (Level + 1 < FLevels.size() && Pos % (size_t(2) << Level) == 0 && Pos + (size_t(2) << Level) <= End) ++Level;
+    const size_t Size = size_t(1) << Level;
+    const std::vector<int>& Numbers = FLevels[Level];
+    const auto B = Numbers.begin() + std::ptrdiff_t(Pos), E = Numbers.begin() + std::ptrdiff_t(Pos + Size);
+    const auto It = std::lower_bound(B, E, AStart);
+    if (It != E && (Best < 0 || *It < Best)) Best = *It;
+    Pos += Size;
+  }
+  return Best;
+}
+
 void TcxCustomImageComboBoxProperties::BuildTextIndex() {
   FTextIndex.clear();
-  FLowerDescriptions.clear();
-  FLowerDescriptions.reserve(size_t(FItems->Count()));
+  std::vector<String> Lower;
+  Lower.reserve(size_t(FItems->Count()));
   for (int I = 0; I < FItems->Count(); ++I) {
-    FLowerDescriptions.push_back(AnsiLowerCase(FItems->Items(I)->Description()));
-    FTextIndex.emplace(FLowerDescriptions.back(), I);
+    Lower.push_back(AnsiLowerCase(FItems->Items(I)->Description()));
+    FTextIndex.emplace(Lower.back(), I);
   }
+  FPrefixIndex.Build(std::move(Lower));
   FTextIndexValid = true;
 }
 
@@ -284,10 +340,7 @@ int TcxCustomImageComboBoxProperties::FindItemByText(const String& AText) {
 int TcxCustomImageComboBoxProperties::FindItemByPrefix(const String& APrefix, int AStart) {
   if (!FShowDescriptions || APrefix.empty()) return -1;
   if (!FTextIndexValid) BuildTextIndex();
-  const String Prefix = AnsiLowerCase(APrefix);
-  for (int I = std::max(0, AStart); I < int(FLowerDescriptions.size()); ++I)
-    if (FLowerDescriptions[size_t(I)].compare(0, Prefix.size(), Prefix) == 0) return I;
-  return -1;
+  return FPrefixIndex.Find(AnsiLowerCase(APrefix), AStart);
 }
 
 void TcxCustomImageComboBoxProperties::GetDisplayOfValue(const Variant& AValue, String& ADescription,

@@ -18,6 +18,21 @@
 
 class TcxCustomImageComboBoxProperties;
 
+// Finds, among texts numbered 0..n-1, the first from a start number on that begins with a prefix,
+// in logarithmic time: the texts sorted once, and over that order a tree of blocks whose numbers
+// are kept sorted (the texts with a prefix form one run of the sorted order).
+class TcxTextPrefixIndex {
+public:
+  void Build(std::vector<String> ATexts);
+  void Clear();
+  // The smallest number >= AStart whose text begins with APrefix (byte-wise); -1 for none.
+  int Find(const String& APrefix, int AStart) const;
+
+private:
+  std::vector<String> FSorted;             // the texts in byte order
+  std::vector<std::vector<int>> FLevels;   // level k: numbers sorted within blocks of 2^k
+};
+
 enum TcxImageAlign { iaLeft, iaRight };
 BX_ENUM_NAMES(TcxImageAlign, "iaLeft", "iaRight")
 
@@ -89,7 +104,7 @@ public:
   // With ShowDescriptions, the first item whose description equals the text ignoring case.
   int FindItemByText(const String& AText);
   // With ShowDescriptions, the first item from AStart on whose description begins with the
-  // prefix ignoring case (the lower-case descriptions are kept per change of the items).
+  // prefix ignoring case (a prefix index made once per change of the items).
   int FindItemByPrefix(const String& APrefix, int AStart);
   // The description (empty without ShowDescriptions) and image of a value.
   void GetDisplayOfValue(const Variant& AValue, String& ADescription, int& AImageIndex);
@@ -137,7 +152,7 @@ private:
   std::unordered_map<String, int> FStringIndex;
   std::unordered_map<double, int> FNumberIndex;
   std::unordered_map<String, int> FTextIndex;  // lower-case description -> first item
-  std::vector<String> FLowerDescriptions;
+  TcxTextPrefixIndex FPrefixIndex;             // over the lower-case descriptions
   bool FTextIndexValid = false;
   void BuildTextIndex();
 };

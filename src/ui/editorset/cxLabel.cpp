@@ -17,6 +17,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "ui/editors/cxEditUtils.h"
+#include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/editorset/cxExtEditUtils.h"
 #include "ui/foundation/cxClasses.h"
 
@@ -26,9 +27,13 @@ void cxRegisterLabel() {
   TcxRegisteredClasses* R = GetEditPropertiesRegistry();
   if (R->GetIndexByClass(TcxLabelProperties::StaticClass()) < 0)
     R->Register(TcxLabelProperties::StaticClass(), TranslateResourceText("Label|Represents a Label"));
+  RegisterFilterEditHelper(TcxLabelProperties::StaticClass(), TcxFilterTextEditHelper::StaticClass());
 }
 
-void cxUnregisterLabel() { GetEditPropertiesRegistry()->Unregister(TcxLabelProperties::StaticClass()); }
+void cxUnregisterLabel() {
+  GetEditPropertiesRegistry()->Unregister(TcxLabelProperties::StaticClass());
+  UnregisterFilterEditHelper(TcxLabelProperties::StaticClass(), TcxFilterTextEditHelper::StaticClass());
+}
 
 // ---- Settings ----------------------------------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
 #include "ui/editors/cxEditUtils.h"
+#include "ui/editors/cxSpinEdit.h"
 #include "ui/editorset/cxExtEditUtils.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/dxThemeConsts.h"
@@ -29,9 +30,28 @@ void cxRegisterProgressBar() {
   TcxRegisteredClasses* R = GetEditPropertiesRegistry();
   if (R->GetIndexByClass(TcxProgressBarProperties::StaticClass()) < 0)
     R->Register(TcxProgressBarProperties::StaticClass(), TranslateResourceText("ProgressBar|Represents a ProgressBar"));
+  RegisterFilterEditHelper(TcxProgressBarProperties::StaticClass(), TcxFilterProgressBarHelper::StaticClass());
 }
 
-void cxUnregisterProgressBar() { GetEditPropertiesRegistry()->Unregister(TcxProgressBarProperties::StaticClass()); }
+void cxUnregisterProgressBar() {
+  GetEditPropertiesRegistry()->Unregister(TcxProgressBarProperties::StaticClass());
+  UnregisterFilterEditHelper(TcxProgressBarProperties::StaticClass(), TcxFilterProgressBarHelper::StaticClass());
+}
+
+void TcxFilterProgressBarHelper::InitializeSettings(TcxCustomEditProperties* AProperties,
+                                                    TcxCustomEditProperties* ASource, bool AKeepButtons) {
+  TcxFilterSpinEditHelper::InitializeSettings(AProperties, ASource, AKeepButtons);
+  auto* Spin = dynamic_cast<TcxCustomSpinEditProperties*>(AProperties);
+  if (!Spin) return;
+  Spin->BeginUpdate();
+  Spin->Buttons()->Add();
+  Spin->Buttons()->Add();
+  if (auto* Bar = dynamic_cast<TcxCustomProgressBarProperties*>(ASource)) {
+    Spin->SetMinValue(Bar->Min());
+    Spin->SetMaxValue(Bar->Max());
+  }
+  Spin->EndUpdate();
+}
 
 // ---- Settings -------------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/editors/cxTextEdit.h"
+#include "ui/editorset/cxFilterControlUtils.h"
 
 class TBitmap;
 
@@ -228,7 +229,17 @@ public:
   TClass GetPropertiesClass() override { return TcxProgressBarProperties::StaticClass(); }
 };
 
+// The filter value editor of a progress-bar column: a spin editor with two buttons whose limits
+// are the bar's Min and Max.
+class TcxFilterProgressBarHelper : public TcxFilterSpinEditHelper {
+  BX_CLASS(TcxFilterProgressBarHelper, TcxFilterSpinEditHelper)
+public:
+  using TcxFilterSpinEditHelper::TcxFilterSpinEditHelper;
+  void InitializeSettings(TcxCustomEditProperties* AProperties, TcxCustomEditProperties* ASource,
+                          bool AKeepButtons) override;
+};
+
 // The progress bar's entry in the registry of editor kinds (made with the registry's first use
-// by this unit).
+// by this unit) and in the registry of filter value editors.
 void cxRegisterProgressBar();
 void cxUnregisterProgressBar();

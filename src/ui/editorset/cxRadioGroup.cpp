@@ -812,6 +812,27 @@ void TcxCustomRadioGroupButton::KeyPress(uint32_t& Key) {
   if (Link.Alive() && Key != 0) TcxRadioButton::KeyPress(Key);
 }
 
+void TcxCustomRadioGroupButton::WndProc(TMessage& Message) {
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && FGroup &&
+      FGroup->DragMode() == dmAutomatic && !RadioButtonDesigning(FGroup)) {
+    if (!Dragging()) FGroup->BeginAutoDrag();
+    return;
+  }
+  TcxRadioButton::WndProc(Message);
+}
+
+bool TcxCustomRadioGroupButton::ExecuteAction(TBasicAction* Action) {
+  TcxObjectLinkScope Link(this);
+  if (TcxRadioButton::ExecuteAction(Action)) return true;
+  return Link.Alive() && FGroup && FGroup->DataBinding() && FGroup->DataBinding()->ExecuteAction(Action);
+}
+
+bool TcxCustomRadioGroupButton::UpdateAction(TBasicAction* Action) {
+  TcxObjectLinkScope Link(this);
+  if (TcxRadioButton::UpdateAction(Action)) return true;
+  return Link.Alive() && FGroup && FGroup->DataBinding() && FGroup->DataBinding()->UpdateAction(Action);
+}
+
 void TcxCustomRadioGroupButton::Dispatch(TMessage& Message) {
   if (Message.Msg == CN_COMMAND && FGroup &&
       (HIWORD(Message.WParam) == BN_CLICKED || HIWORD(Message.WParam) == BN_DOUBLECLICKED)) {
@@ -964,6 +985,8 @@ void TcxCustomRadioGroup::SyncButtonCount() {
   const int Changed = Items->ChangedItemIndex();
   auto MakeButton = [&] {
     auto* B = new TcxCustomRadioGroupButton(this, this);
+    B->SetDragMode(DragMode());
+    B->SetDragKind(DragKind());
     B->SetParent(this);
     return B;
   };
@@ -1097,6 +1120,40 @@ void TcxCustomRadioGroup::GetChildren(const TGetChildProc& Proc, TComponent* Roo
       Root);
 }
 
+void TcxCustomRadioGroup::GetTabOrderList(std::vector<TWinControl*>& List) {
+  TcxCustomGroupBox::GetTabOrderList(List);
+  auto IsButton = [this](TWinControl* W) { return std::find(FButtons.begin(), FButtons.end(), W) != FButtons.end(); };
+  // The children go where the group stands (or where the first of them stood).
+  auto Place = std::find_if(List.begin(), List.end(),
+                            [&](TWinControl* W) { return W == static_cast<TWinControl*>(this) || IsButton(W); });
+  size_t At = size_t(Place - List.begin());
+  if (Place != List.end() && *Place == static_cast<TWinControl*>(this)) ++At;
+  List.erase(std::remove_if(List.begin() + std::ptrdiff_t(std::min(At, List.size())), List.end(), IsButton), List.end());
+  if (!TabStop()) {
+    const auto Self = std::find(List.begin(), List.end(), static_cast<TWinControl*>(this));
+    if (Self != List.end()) {
+      if (size_t(Self - List.begin()) < At) --At;
+      List.erase(Self);
+    }
+  }
+  At = std::min(At, List.size());
+  if (ItemIndex() < 0) return;
+  std::vector<TWinControl*> Enabled;
+  for (TcxCustomRadioGroupButton* B : FButtons)
+    if (B->Enabled()) Enabled.push_back(B);
+  List.insert(List.begin() + std::ptrdiff_t(At), Enabled.begin(), Enabled.end());
+}
+
+void TcxCustomRadioGroup::SetDragMode(TDragMode Value) {
+  TcxCustomGroupBox::SetDragMode(Value);
+  for (TcxCustomRadioGroupButton* B : FButtons) B->SetDragMode(Value);
+}
+
+void TcxCustomRadioGroup::SetDragKind(TDragKind Value) {
+  TcxCustomGroupBox::SetDragKind(Value);
+  for (TcxCustomRadioGroupButton* B : FButtons) B->SetDragKind(Value);
+}
+
 void TcxCustomRadioGroup::Dispatch(TMessage& Message) {
   TcxObjectLinkScope Link(this);
   switch (Message.Msg) {
@@ -1105,12 +1162,16 @@ void TcxCustomRadioGroup::Dispatch(TMessage& Message) {
       TcxCustomGroupBox::Dispatch(Message);
       if (Link.Alive()) UpdateButtons();
       return;
-    case CM_DIALOGCHAR:
-      // The caption's accelerator focuses the first child.
-      TcxCustomGroupBox::Dispatch(Message);
-      if (Link.Alive() && Message.Result != 0 && ButtonCount() > 0 && FButtons.front()->CanFocus())
-        FButtons.front()->SetFocus();
+    case CM_DIALOGCHAR: {
+      // The caption's accelerator focuses the first child in tab order that can take the focus.
+      if (!IsAccel(uint16_t(Message.WParam), Caption()) || !CanFocus()) break;
+      Message.Result = 1;
+      TcxCustomRadioGroupButton* First = nullptr;
+      for (TcxCustomRadioGroupButton* B : FButtons)
+        if (B->CanFocus() && B->Enabled() && (!First || B->TabOrder() < First->TabOrder())) First = B;
+      if (First) First->SetFocus();
       return;
+    }
     default: break;
   }
   TcxCustomGroupBox::Dispatch(Message);

@@ -332,7 +332,12 @@ public:
   bool UsesParentThemedBackground() override;
   bool CanFocus() override;
   void Dispatch(TMessage& Message) override;
+  // A left press or double click on a child of a group in automatic drag mode drags the group.
+  void WndProc(TMessage& Message) override;
   void Click() override;
+  // Actions the button does not handle itself go to the group's data binding.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   // IcxContainerInnerControl
   TWinControl* GetControl() override { return this; }
   TcxContainer* GetControlContainer() override;
@@ -389,6 +394,12 @@ public:
   void Dispatch(TMessage& Message) override;
   // The child buttons are the group's own parts, never written to form data.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+  // Without TabStop the group leaves the tab order; with an item chosen its enabled children
+  // stand in it, in item order.
+  void GetTabOrderList(std::vector<TWinControl*>& List) override;
+  // Every child drags and docks as the group does.
+  void SetDragMode(TDragMode Value) override;
+  void SetDragKind(TDragKind Value) override;
 
 protected:
   friend class TcxCustomRadioGroupButton;
@@ -396,6 +407,8 @@ protected:
   void HandlePropertiesChanged(TObject* Sender) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void Resize() override;
+  // The children stay where the columns put them.
+  void FlipOwnChildren() override {}
   void SyncButtonCount();
   // A child entered while unchecked: its item is chosen as the user's edit.
   void ButtonEntered(TcxCustomRadioGroupButton* AButton);

@@ -334,6 +334,9 @@ protected:
 // ---- TcxControl ----------------------------------------------------------------------------------------
 
 enum TcxControlBorderStyle { cxcbsNone, cxcbsDefault };
+// Which lines a grid draws between its cells.
+enum TcxGridLines { glBoth, glNone, glVertical, glHorizontal };
+BX_ENUM_NAMES(TcxGridLines, "glBoth", "glNone", "glVertical", "glHorizontal")
 BX_ENUM_NAMES(TcxControlBorderStyle, "cxcbsNone", "cxcbsDefault")
 // The key groups a control claims in its WM_GETDLGCODE answer.
 enum TcxKey { kAll, kArrows, kChars, kTab };

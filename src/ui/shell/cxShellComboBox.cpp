@@ -929,9 +929,13 @@ void cxShellComboBoxRegister() {
   if (Registry->GetIndexByClass(TcxShellComboBoxProperties::StaticClass()) < 0)
     Registry->Register(TcxShellComboBoxProperties::StaticClass(),
                        "ShellComboBox|Represents a combo box with a dropdown shell tree view");
+  RegisterFilterEditHelper(TcxShellComboBoxProperties::StaticClass(), TcxFilterShellComboBoxHelper::StaticClass());
 }
 
-void cxShellComboBoxUnregister() { GetEditPropertiesRegistry()->Unregister(TcxShellComboBoxProperties::StaticClass()); }
+void cxShellComboBoxUnregister() {
+  GetEditPropertiesRegistry()->Unregister(TcxShellComboBoxProperties::StaticClass());
+  UnregisterFilterEditHelper(TcxShellComboBoxProperties::StaticClass(), TcxFilterShellComboBoxHelper::StaticClass());
+}
 
 namespace {
 // The start-up registration of the shell combo box among the editor kinds.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
+#include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/shell/cxShellTreeView.h"
 
 class TcxCustomShellComboBox;
@@ -274,6 +275,15 @@ public:
   void SetProperties(TcxShellComboBoxProperties* Value) { TcxCustomEdit::Properties()->Assign(Value); }
 };
 
-// The registration of the combo box's settings among the editor kinds (done at start-up).
+// The filter value editor of a shell combo box column: prepared as a mask editor's.
+class TcxFilterShellComboBoxHelper : public TcxFilterMaskEditHelper {
+  BX_CLASS(TcxFilterShellComboBoxHelper, TcxFilterMaskEditHelper)
+public:
+  using TcxFilterMaskEditHelper::TcxFilterMaskEditHelper;
+  TClass GetValueEditorClass() override { return TcxShellComboBox::StaticClass(); }
+};
+
+// The registration of the combo box's settings among the editor kinds and the filter value
+// editors (done at start-up).
 void cxShellComboBoxRegister();
 void cxShellComboBoxUnregister();

@@ -427,6 +427,58 @@ TEST_F(ControlsTest, ClicksAndMouseEventsOfGraphicControls) {
   EXPECT_EQ(log, (std::vector<String>{"down0:5,6", "up"}));
 }
 
+// A control made of parts hears of its drag settings however they are written (code or form data).
+struct TDragSettingsPanel : TPanel {
+  using TPanel::TPanel;
+  std::vector<String> Heard;
+  void SetDragMode(TDragMode Value) override {
+    TPanel::SetDragMode(Value);
+    Heard.push_back("mode");
+  }
+  void SetDragKind(TDragKind Value) override {
+    TPanel::SetDragKind(Value);
+    Heard.push_back("kind");
+  }
+};
+
+TEST_F(ControlsTest, DragSettingsReachDescendantsAndChildrenFlip) {
+  TForm* f = MakeForm(10, 10, 300, 200);
+  auto* p = new TDragSettingsPanel(f);
+  p->SetParent(f);
+  p->SetBounds(0, 0, 200, 100);
+  TControl* asControl = p;
+  asControl->SetDragMode(dmAutomatic);
+  SetEnumProp(p, "DragKind", "dkDock");
+  EXPECT_EQ(p->DragMode(), dmAutomatic);
+  EXPECT_EQ(p->DragKind(), dkDock);
+  EXPECT_EQ(p->Heard, (std::vector<String>{"mode", "kind"}));
+
+  // Mirroring: positions inside the client area, alLeft and alRight swapped; nested children
+  // only with AllLevels.
+  f->Show();
+  auto* a = new TPanel(f);
+  a->SetParent(p);
+  a->SetBounds(10, 5, 30, 20);
+  auto* side = new TPanel(f);
+  side->SetParent(p);
+  side->SetWidth(25);
+  side->SetAlign(alLeft);
+  auto* inner = new TPanel(f);
+  inner->SetParent(a);
+  inner->SetBounds(2, 2, 6, 6);
+  const int cw = p->ClientWidth(), sideLeft = side->Left();
+  p->FlipChildren(false);
+  EXPECT_EQ(a->Left(), cw - 40);
+  EXPECT_EQ(side->Align(), alRight);
+  EXPECT_EQ(side->Left() + side->Width(), cw - sideLeft);
+  EXPECT_EQ(inner->Left(), 2);
+  p->FlipChildren(true);
+  EXPECT_EQ(a->Left(), 10);
+  EXPECT_EQ(side->Align(), alLeft);
+  EXPECT_EQ(side->Left(), sideLeft);
+  EXPECT_EQ(inner->Left(), a->ClientWidth() - 8);
+}
+
 }  // namespace
 
 namespace {

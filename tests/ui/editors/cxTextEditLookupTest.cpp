@@ -47,21 +47,25 @@ public:
 };
 
 // A lookup grid stand-in: rows of 16 pixels under a header of 20.
-class TFakeLookupProperties : public TcxCustomLookupEditProperties {
-  BX_CLASS(TFakeLookupProperties, TcxCustomLookupEditProperties)
+class TFakeLookupProperties : public TcxCustomTextEditProperties, public IcxLookupEditSettings {
+  BX_CLASS(TFakeLookupProperties, TcxCustomTextEditProperties)
 public:
-  using TcxCustomLookupEditProperties::TcxCustomLookupEditProperties;
+  using TcxCustomTextEditProperties::TcxCustomTextEditProperties;
   TWinControl* Grid = nullptr;
   TcxCustomDataController* Data = nullptr;
   int FocusedRowShown = 0;
+  int Rows = 8;
+  TLookupDataFactory GetLookupDataClass() override { return &cxMakeLookupEditLookupData; }
+  TWinControl* GetPopupListControl() override { return Grid; }
   TWinControl* GetLookupGrid() override { return Grid; }
-  TcxCustomDataController* GetLookupGridDataController() override { return Data; }
-  int GetLookupGridWidth() override { return 150; }
-  int GetLookupGridHeight(int ARowCount) override { return ARowCount * 16 + 20; }
-  bool IsPointOnLookupGridRow(const TPoint& P) override {
+  TcxCustomDataController* GetListDataController() override { return Data; }
+  int GetListColumnsWidth() override { return 150; }
+  int GetPopupHeightForRows(int ARowCount) override { return ARowCount * 16 + 20; }
+  bool IsPointOverListRow(const TPoint& P) override {
     return Grid && P.x >= 0 && P.x < Grid->Width() && P.y >= 20 && P.y < Grid->Height();
   }
-  void MakeFocusedRowVisible() override { ++FocusedRowShown; }
+  void ShowFocusedListRow() override { ++FocusedRowShown; }
+  int GetDropDownRows() override { return Rows; }
 };
 
 class TFakeLookupEdit : public TcxCustomTextEdit {
@@ -276,8 +280,6 @@ TEST_F(TextEditLookupTest, TheLookupEditorsUseTheirGrid) {
   const TSize Size = L->GetListPreferredSize();
   EXPECT_EQ(Size.cx, 150);
   EXPECT_EQ(Size.cy, 8 * 16 + 20);
-  E->Fake()->SetDropDownRows(0);  // refused
-  EXPECT_EQ(E->Fake()->DropDownRows(), 8);
   // Fewer rows than the drop-down shows: that many, and never less than one.
   TcxDataController Rows(nullptr);
   Rows.SetRecordCount(3);

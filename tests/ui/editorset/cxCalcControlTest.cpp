@@ -433,6 +433,24 @@ TEST_F(CalcControlTest, ADisplayFormatShowsWhileNotFocused) {
   EXPECT_EQ(E->Text(), "2.50");
 }
 
+// A settings change hands BeepOnError and the precision to the popup calculator; a change of the
+// system's number formats leaves the calculator as it is.
+TEST_F(CalcControlTest, OnlySettingsChangesReachTheCalculator) {
+  TcxCalcEdit* E = MakeCalcEdit();
+  TcxPopupCalculator* C = E->Calculator();
+  ASSERT_NE(C, nullptr);
+  E->Properties()->SetPrecision(6);
+  EXPECT_EQ(C->Precision(), 6);
+  C->SetPrecision(3);
+  C->SetBeepOnError(!E->Properties()->BeepOnError());
+  E->Properties()->FormatChanged();
+  EXPECT_EQ(C->Precision(), 3);
+  EXPECT_NE(C->BeepOnError(), E->Properties()->BeepOnError());
+  E->Properties()->SetQuickClose(!E->Properties()->QuickClose());
+  EXPECT_EQ(C->Precision(), 6);
+  EXPECT_EQ(C->BeepOnError(), E->Properties()->BeepOnError());
+}
+
 TEST_F(CalcControlTest, PopupCalculatesOnTheText) {
   TcxCalcEdit* E = MakeCalcEdit();
   E->SetValue(200);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -116,6 +118,27 @@ TEST_F(ImageComboTest, ValuesMapToTheFirstMatchingItem) {
   EXPECT_EQ(P.FindItemByPrefix("gr", 2), 4);
   EXPECT_EQ(P.FindItemByText("grey"), 4);
   EXPECT_EQ(P.GetOperationFlags(), 0x31C | 0x20 | 0x40);
+}
+
+// The prefix index answers as a walk from the start item would, for every prefix and start:
+// duplicates, empty texts, prefixes longer than the texts, texts past the last match, and a
+// count that is no power of two.
+TEST(TextPrefixIndexTest, AnswersAsTheWalk) {
+  const std::vector<String> Texts = {"apron", "", "ap", "runway", "apron", "taxiway", "apron b", "a",
+                                     "run", "runway 09", "z", "apron", "\xc3\xa9" "cole", "ta"};
+  TcxTextPrefixIndex Index;
+  Index.Build(Texts);
+  const char* Prefixes[] = {"", "a", "ap", "apron", "apron ", "apron bb", "r", "run", "runway", "t", "ta",
+                            "x", "z", "zz", "\xc3", "\xc3\xa9"};
+  for (const char* Prefix : Prefixes)
+    for (int Start = -1; Start <= int(Texts.size()); ++Start) {
+      int Walk = -1;
+      for (int I = std::max(Start, 0); I < int(Texts.size()) && Walk < 0; ++I)
+        if (Texts[size_t(I)].compare(0, std::strlen(Prefix), Prefix) == 0) Walk = I;
+      EXPECT_EQ(Index.Find(Prefix, Start), Walk) << "\"" << Prefix << "\" from " << Start;
+    }
+  Index.Build({});
+  EXPECT_EQ(Index.Find("a", 0), -1);
 }
 
 TEST_F(ImageComboTest, NewItemsTakeTheirImages) {

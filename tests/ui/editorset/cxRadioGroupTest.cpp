@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "ButtonTestUtil.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ControlsMessages.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/Keys.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/editorset/cxRadioGroup.h"
@@ -351,6 +354,129 @@ TEST_F(RadioGroupTest, LoadingFiresNothing) {
   TextToComponent(Written, Again);
   EXPECT_EQ(Again->ButtonCount(), 2);
   EXPECT_EQ(Again->ItemIndex(), 1);
+}
+
+// Tab order: the group leaves it without TabStop; with an item chosen its enabled children stand
+// at its place. The caption's accelerator focuses the first child in tab order.
+TEST_F(RadioGroupTest, TabOrderAndCaptionAccelerator) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Before = new TEdit(Form);
+  Before->SetParent(Form);
+  TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
+  G->SetTabOrder(1);
+  auto* After = new TEdit(Form);
+  After->SetParent(Form);
+  After->SetBounds(300, 10, 80, 24);
+  G->Properties()->Items()->Items(2)->SetEnabled(false);
+  Pump();
+  auto Order = [&] {
+    std::vector<TWinControl*> List;
+    Form->GetTabOrderList(List);
+    std::vector<TWinControl*> Ours;
+    for (TWinControl* W : List)
+      if (W == Before || W == After || W == G || W->Parent() == G) Ours.push_back(W);
+    return Ours;
+  };
+  using TList = std::vector<TWinControl*>;
+  EXPECT_EQ(Order(), (TList{Before, G, After}));
+  G->SetItemIndex(1);
+  EXPECT_EQ(Order(), (TList{Before, G, G->Buttons(0), G->Buttons(1), After}));
+  G->SetTabStop(false);
+  EXPECT_EQ(Order(), (TList{Before, G->Buttons(0), G->Buttons(1), After}));
+  G->SetItemIndex(-1);
+  EXPECT_EQ(Order(), (TList{Before, After}));
+
+  G->SetCaption("&Fuel");
+  EXPECT_EQ(G->Perform(CM_DIALOGCHAR, 'X'), 0);
+  EXPECT_EQ(G->Perform(CM_DIALOGCHAR, 'F'), 1);
+  Pump();
+  EXPECT_TRUE(G->Buttons(0)->Focused());
+  Before->SetFocus();
+  G->Buttons(1)->SetTabOrder(0);
+  EXPECT_EQ(G->Perform(CM_DIALOGCHAR, 'f'), 1);
+  Pump();
+  EXPECT_TRUE(G->Buttons(1)->Focused());
+}
+
+// Actions a child does not handle reach the group's data binding.
+struct TActionBinding : TcxEditDataBinding {
+  using TcxEditDataBinding::TcxEditDataBinding;
+  std::vector<std::string> Log;
+  bool ExecuteAction(TBasicAction*) override {
+    Log.push_back("execute");
+    return true;
+  }
+  bool UpdateAction(TBasicAction*) override {
+    Log.push_back("update");
+    return false;
+  }
+};
+
+class TActionRadioGroup : public TcxRadioGroup {
+public:
+  explicit TActionRadioGroup(TComponent* AOwner) : TcxRadioGroup(AOwner) { UpdateEditorClasses(); }
+  TcxEditDataBindingClass GetDataBindingClass() override { return &cxMakeEditDataBinding<TActionBinding>; }
+  TActionBinding* Binding() const { return static_cast<TActionBinding*>(DataBinding()); }
+};
+
+TEST_F(RadioGroupTest, ChildActionsGoToTheDataBinding) {
+  Form = MakeForm(0, 0, 300, 200);
+  auto* G = new TActionRadioGroup(Form);
+  G->SetParent(Form);
+  G->Properties()->Items()->Add()->SetCaption("A");
+  ASSERT_EQ(G->ButtonCount(), 1);
+  TAction Action(nullptr);
+  EXPECT_TRUE(G->Buttons(0)->ExecuteAction(&Action));
+  EXPECT_FALSE(G->Buttons(0)->UpdateAction(&Action));
+  EXPECT_TRUE(G->Buttons(0)->Perform(CM_ACTIONEXECUTE, 0, LPARAM(&Action)) != 0);
+  EXPECT_EQ(G->Binding()->Log, (std::vector<std::string>{"execute", "update", "execute"}));
+  // The plain binding handles none.
+  TcxRadioGroup* Plain = MakeGroup({"A"});
+  EXPECT_FALSE(Plain->Buttons(0)->ExecuteAction(&Action));
+}
+
+// DragMode and DragKind reach every child, also those made later; a press on a child of a group
+// in automatic drag mode drags the group and leaves the item unchosen. FlipChildren keeps the
+// columns where they are.
+TEST_F(RadioGroupTest, ChildrenDragTheGroupAndStayUnflipped) {
+  TcxRadioGroup* G = MakeGroup({"A", "B"});
+  G->SetDragMode(dmAutomatic);
+  G->SetDragKind(dkDock);
+  G->Properties()->Items()->Add()->SetCaption("C");
+  Pump();
+  for (int I = 0; I < G->ButtonCount(); ++I) {
+    EXPECT_EQ(G->Buttons(I)->DragMode(), dmAutomatic) << I;
+    EXPECT_EQ(G->Buttons(I)->DragKind(), dkDock) << I;
+  }
+  G->SetDragKind(dkDrag);
+  EXPECT_EQ(G->Buttons(2)->DragKind(), dkDrag);
+  struct TStarts {
+    std::vector<TObject*> Senders;
+    void Start(TObject* Sender, TDragObject*&) { Senders.push_back(Sender); }
+  } Starts;
+  G->OnStartDrag = TStartDragEvent(&Starts, &TStarts::Start);
+  const TPoint P = At(G->Buttons(1), 6, G->Buttons(1)->Height() / 2);
+  InjectMouseMove(P.x, P.y);
+  InjectMouseButton(0, true);
+  Pump();
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Starts.Senders, (std::vector<TObject*>{G}));
+  EXPECT_EQ(G->ItemIndex(), -1);
+  G->SetDragMode(dmManual);
+  InjectMouseButton(0, true);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(G->ItemIndex(), 1);
+  EXPECT_EQ(Starts.Senders.size(), 1u);
+
+  std::vector<TRect> Places;
+  for (int I = 0; I < G->ButtonCount(); ++I) Places.push_back(G->Buttons(I)->BoundsRect());
+  const int Left = G->Left();
+  Form->FlipChildren(true);
+  EXPECT_EQ(G->Left(), Form->ClientWidth() - Left - G->Width());
+  for (int I = 0; I < G->ButtonCount(); ++I) EXPECT_TRUE(G->Buttons(I)->BoundsRect() == Places[size_t(I)]) << I;
 }
 
 // A radio group of seven items in three columns in the four looks and the native one; the fifth
