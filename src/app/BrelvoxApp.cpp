@@ -7,6 +7,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/win/Screen.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/editorset/cxEditorSetStartUp.h"
 #include "ui/foundation/cxContainer.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/dxUxThemePlatform.h"
@@ -27,6 +28,8 @@ TBrelvoxApplication::TBrelvoxApplication(bool AShowOnScreen, TAppLook ALook) {
   InitNativeControls();
   bx_app::StartPageControls();
   dxBarInitialize();
+  // Every editor kind, repository item class and default editor before the first form.
+  cxStartEditorUnits();
   Application().Initialize();
   Application().SetTitle("Brelvox");
   SetDesktopCloseHandler(&TBrelvoxApplication::DesktopCloseRequested);
@@ -38,6 +41,7 @@ TBrelvoxApplication::~TBrelvoxApplication() {
     Application().SetMainForm(nullptr);
     delete Form;
   }
+  cxStopEditorUnits();
   dxBarFinalize();
   bx_app::EndPageControls();
   cxFinalizeContainer();

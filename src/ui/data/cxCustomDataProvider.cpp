@@ -41,6 +41,7 @@ void TcxCustomRecordSource::RemoveProvider(TcxCustomDataProvider* AProvider) {
 TcxCustomDataProvider::TcxCustomDataProvider(TcxCustomDataController* AOwner) : FDataController(AOwner) {}
 
 TcxCustomDataProvider::~TcxCustomDataProvider() {
+  *FAlive = false;
   DiscardSavedCopy();
   if (FRecordSource) FRecordSource->RemoveProvider(this);
   FRecordSource = nullptr;
@@ -321,11 +322,17 @@ void TcxCustomDataProvider::BeginEditing() {
 void TcxCustomDataProvider::InsertRecordCore(bool AAppend) {
   TcxCustomDataController* dc = FDataController;
   if (!HasExternalEditBuffer() && IsInserting() && !FChanging && !FModified) return;
+  // Each handler on the way (posting the edited record, the insert's events, focusing the new
+  // record) may free the controller and with it this provider: the insert then stops quietly.
+  auto alive = FAlive;
   if (IsEditing() && (FChanging || FModified) && !HasExternalEditBuffer()) {
     if (FChanging) PostEditorData();
+    if (!*alive) return;
     Post();
+    if (!*alive) return;
   }
   dc->FireRecordInserting();
+  if (!*alive) return;
   dc->BeginUpdate();
   try {
     std::vector<Variant> groupValues;
@@ -364,15 +371,19 @@ void TcxCustomDataProvider::InsertRecordCore(bool AAppend) {
       if (FNextNeighbour >= dc->GetRecordCount()) FNextNeighbour = NoRecordIndex;
     }
     InitNewRecord(FEditingRecordIndex, groupValues);
+    if (!*alive) return;
     EndChanging();
     FInserting = true;
   } catch (...) {
-    dc->EndUpdate();
+    if (*alive) dc->EndUpdate();
     throw;
   }
   dc->Change(ncRecord);
+  if (!*alive) return;
   dc->EndUpdate();
+  if (!*alive) return;
   if (FEditingRecordIndex >= 0) dc->FocusRecord(FEditingRecordIndex);
+  if (!*alive) return;
   dc->FireRecordInserted();
 }
 

@@ -195,6 +195,11 @@ protected:
   bool FModified = false;
   bool FRecreatedFieldsAfterFirst = false;
   bool FInserting = false;
+
+protected:
+  // False once the provider is gone: code that called a handler (which may free the controller
+  // and with it the provider) checks it before going on.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 using TcxCustomDataProviderClass = TClass;

@@ -297,14 +297,18 @@ void TcxDBDataLink::EditingChanged() {
   TDataSet* ds = DataSet();
   if (Active() && DBDataSetEditing(ds)) {
     if (ds->State() == dsEdit) {
+      // Beginning the edit may insert from the new-item row, whose handlers may free the
+      // controller (and this link with it).
+      auto alive = FProvider->FAlive;
       const bool copy = controller->FUnboundCopy;
       controller->FUnboundCopy = true;
       try {
         FProvider->BeginEditing();
       } catch (...) {
-        controller->FUnboundCopy = copy;
+        if (*alive) controller->FUnboundCopy = copy;
         throw;
       }
+      if (!*alive) return;
       controller->FUnboundCopy = copy;
     } else if (ds->State() == dsInsert && FProvider->FInSetDataSource && !ds->ControlsDisabled() &&
                controller->IsGridMode() && !FProvider->FInInsert) {

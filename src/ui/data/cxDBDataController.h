@@ -285,7 +285,6 @@ private:
   bool FUpdatingRecordIsInserting = false;
   Integer FUpdatingNewRecordIndex = -1;
   std::vector<TcxDBDataProvider*> FListeners;
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // A controller field bound by name to a field object of the data set.

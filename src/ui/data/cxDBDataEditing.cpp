@@ -56,14 +56,21 @@ private:
 // Sets a flag for the block and restores it however the block is left.
 class TDBFlagScope {
 public:
-  TDBFlagScope(bool& AFlag, bool AValue) : FFlag(AFlag), FOld(AFlag) { FFlag = AValue; }
-  ~TDBFlagScope() { FFlag = FOld; }
+  // With an alive flag the flag is put back only while its owner lives.
+  TDBFlagScope(bool& AFlag, bool AValue, std::shared_ptr<bool> AAlive = {})
+      : FFlag(AFlag), FOld(AFlag), FAlive(std::move(AAlive)) {
+    FFlag = AValue;
+  }
+  ~TDBFlagScope() {
+    if (!FAlive || *FAlive) FFlag = FOld;
+  }
   TDBFlagScope(const TDBFlagScope&) = delete;
   TDBFlagScope& operator=(const TDBFlagScope&) = delete;
 
 private:
   bool& FFlag;
   bool FOld;
+  std::shared_ptr<bool> FAlive;
 };
 
 }  // namespace
@@ -219,7 +226,7 @@ void TcxDBDataProvider::InsertInDataSet(bool AAppend) {
 }
 
 void TcxDBDataProvider::Insert() {
-  TDBFlagScope scope(FInsertOperation, true);
+  TDBFlagScope scope(FInsertOperation, true, FAlive);
   InsertInDataSet(false);
 }
 
@@ -228,7 +235,7 @@ void TcxDBDataProvider::Append() { InsertInDataSet(true); }
 void TcxDBDataProvider::InsertSynchronize() {
   TDataSet* ds = DataSet();
   if (!ds) return;
-  TDBFlagScope scope(InsertingInProgress, true);
+  TDBFlagScope scope(InsertingInProgress, true, FAlive);
   // An append lands at the end; an insert (also by other code in the middle) before the
   // focused record.
   InsertRecordCore(ds->Eof() && !FInsertOperation);

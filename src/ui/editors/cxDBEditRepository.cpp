@@ -104,16 +104,20 @@ TcxEditDBRegisteredRepositoryItems* GetDefaultEditDBRepositoryItems() {
     instance = std::make_unique<TcxEditDBRegisteredRepositoryItems>();
     TcxEditRepository* repository = GetDefaultEditRepository();
     instance->SetFallbackItem(StartUpVersion, repository->CreateItem(TcxEditRepositoryMaskItem::StaticClass()));
+    instance->AddCurrencyEntry(StartUpVersion, repository->CreateItem(TcxEditRepositoryCurrencyItem::StaticClass()));
     instance->AddTypeEntry(ftTime, StartUpVersion, repository->CreateItem(TcxEditRepositoryTimeItem::StaticClass()));
     instance->AddTypeEntry(ftMemo, StartUpVersion, repository->CreateItem(TcxEditRepositoryMemoItem::StaticClass()));
   }
   return instance.get();
 }
 
+bool cxDBEditRepositoryExists() { return DBEditRepositoryItemsInstance() != nullptr; }
+
 void cxFinalizeDBEditRepository() {
   auto& instance = DBEditRepositoryItemsInstance();
   if (!instance) return;
   instance->RemoveFallbackItem(StartUpVersion);
+  instance->RemoveCurrencyEntry(StartUpVersion);
   instance->RemoveTypeEntry(ftTime, StartUpVersion);
   instance->RemoveTypeEntry(ftMemo, StartUpVersion);
   instance.reset();

@@ -4,9 +4,9 @@
 // entry of their own, everything else the default (the masked text editor's item).
 //
 // The global registry is made on first request. This folder registers the default item and
-// the items of its own editors (time, memo); the units of the other editors register theirs
-// (currency, lookup combo box, check box, date, image, blob) through AddCurrencyEntry,
-// AddLookupEntry and AddTypeEntry, and until they do those fields get the default item.
+// the items of its own editors (currency, time, memo); the editor set's start-up registers the
+// rest (check box, date, blob; lookup combo box and image when their units are there) through
+// AddLookupEntry and AddTypeEntry, and until it does those fields get the default item.
 
 #include "platform/db/DB.h"
 #include "ui/editors/cxEditRepositoryItems.h"
@@ -42,5 +42,6 @@ private:
 // The global registry, filled at its first request with the items of this folder's editors
 // (made in the default edit repository).
 TcxEditDBRegisteredRepositoryItems* GetDefaultEditDBRepositoryItems();
+bool cxDBEditRepositoryExists();
 // Removes the start-up entries and frees the registry (the next request makes it anew).
 void cxFinalizeDBEditRepository();

@@ -914,30 +914,11 @@ TcxRegisteredClasses* GetEditPropertiesRegistry();
 // A repository that hosts create items in on demand; made on first use.
 TcxEditRepository* GetDefaultEditRepository();
 
-// The default repository item of each value type (its editor class registered for the type):
-// GetItem makes the item in the default repository on first request; none for a type without
-// a registered class.
+// The default repository item of each data value type (cxEditRepositoryItems.h); made on first
+// use, filled by the editors' start-up.
 class TcxValueType;
 using TcxValueTypeClass = const TcxValueType*;
-class TcxEditDataRegisteredRepositoryItems : public TObject {
-  BX_CLASS(TcxEditDataRegisteredRepositoryItems, TObject)
-public:
-  ~TcxEditDataRegisteredRepositoryItems() override;
-  // A later registration for the same type replaces the earlier one.
-  void Register(TcxValueTypeClass AValueTypeClass, TClass ARepositoryItemClass);
-  void Unregister(TClass ARepositoryItemClass);
-  TcxEditRepositoryItem* GetItem(TcxValueTypeClass AValueTypeClass);
-
-private:
-  struct TEntry {
-    TcxValueTypeClass ValueTypeClass;
-    TClass ItemClass;
-    TcxEditRepositoryItem* Item;
-  };
-  std::vector<TEntry> FEntries;
-  std::unique_ptr<TcxFreeNotificator> FNotificator;
-  void ItemFreed(TObject* Sender, TComponent* AComponent);
-};
+class TcxEditDataRegisteredRepositoryItems;
 TcxEditDataRegisteredRepositoryItems* EditDataRepositoryItemsRegistry();
 // Frees what the unit made (registry, default repository, default style controller); the next
 // use makes them anew. Live settings objects stay listed.

@@ -12,6 +12,7 @@
 #include "ui/data/cxVariants.h"
 #include "ui/editors/cxEdit.h"
 #include "ui/editors/cxEditInternal.h"
+#include "ui/editors/cxEditRepositoryItems.h"
 
 namespace {
 
@@ -109,54 +110,16 @@ TcxEditDataRegisteredRepositoryItems* EditDataRepositoryItemsRegistry() {
   return S.DataItems.get();
 }
 
+void cxFreeEditDataRepositoryItemsRegistry() { UnitState().DataItems.reset(); }
+
+bool cxEditDataRepositoryItemsRegistryExists() { return UnitState().DataItems != nullptr; }
+
 void cxFinalizeEdit() {
   TEditUnitState& S = UnitState();
   S.DataItems.reset();
   S.Registry.reset();
   S.DefaultRepository.reset();
   bx_ui_editors::FreeDefaultEditStyleController();
-}
-
-// ---- Default repository items of value types ------------------------------------------------------------------
-
-TcxEditDataRegisteredRepositoryItems::~TcxEditDataRegisteredRepositoryItems() {
-  if (FNotificator)
-    for (TEntry& E : FEntries) FNotificator->UnwatchComponent(E.Item);
-}
-
-void TcxEditDataRegisteredRepositoryItems::Register(TcxValueTypeClass AValueTypeClass, TClass ARepositoryItemClass) {
-  for (TEntry& E : FEntries)
-    if (E.ValueTypeClass == AValueTypeClass) {
-      E.ItemClass = ARepositoryItemClass;
-      E.Item = nullptr;
-      return;
-    }
-  FEntries.push_back(TEntry{AValueTypeClass, ARepositoryItemClass, nullptr});
-}
-
-void TcxEditDataRegisteredRepositoryItems::Unregister(TClass ARepositoryItemClass) {
-  std::erase_if(FEntries, [&](const TEntry& E) { return E.ItemClass == ARepositoryItemClass; });
-}
-
-TcxEditRepositoryItem* TcxEditDataRegisteredRepositoryItems::GetItem(TcxValueTypeClass AValueTypeClass) {
-  for (TEntry& E : FEntries) {
-    if (E.ValueTypeClass != AValueTypeClass) continue;
-    if (!E.Item) {
-      E.Item = GetDefaultEditRepository()->CreateItem(E.ItemClass);
-      if (!FNotificator) {
-        FNotificator = std::make_unique<TcxFreeNotificator>();
-        FNotificator->OnComponentRemoved = TcxComponentRemovedEvent(this, &TcxEditDataRegisteredRepositoryItems::ItemFreed);
-      }
-      FNotificator->WatchComponent(E.Item);
-    }
-    return E.Item;
-  }
-  return nullptr;
-}
-
-void TcxEditDataRegisteredRepositoryItems::ItemFreed(TObject*, TComponent* AComponent) {
-  for (TEntry& E : FEntries)
-    if (E.Item == AComponent) E.Item = nullptr;
 }
 
 // ---- TcxEditRepositoryItem ---------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
   }
 
 BX_REPOSITORY_ITEM_PUBLISH(TcxEditRepositoryTextItem)
+BX_REPOSITORY_ITEM_PUBLISH(TcxEditRepositoryButtonItem)
+BX_REPOSITORY_ITEM_PUBLISH(TcxEditRepositoryCurrencyItem)
 BX_REPOSITORY_ITEM_PUBLISH(TcxEditRepositoryMaskItem)
 BX_REPOSITORY_ITEM_PUBLISH(TcxEditRepositorySpinItem)
 BX_REPOSITORY_ITEM_PUBLISH(TcxEditRepositoryMemoItem)
@@ -22,15 +24,16 @@ TcxEditRegisteredRepositoryItems::~TcxEditRegisteredRepositoryItems() {
   ClearEntries();
 }
 
-bool TcxEditRegisteredRepositoryItems::FindEntry(const TEntries& AEntries, Integer AKey, Integer AVersion,
+bool TcxEditRegisteredRepositoryItems::FindEntry(const TEntries& AEntries, TKey AKey, Integer AVersion,
                                                  Integer& AIndex) const {
   Integer low = 0, high = Integer(AEntries.size()) - 1;
   bool found = false;
+  auto order = [](auto A, auto B) { return A < B ? -1 : (B < A ? 1 : 0); };
   while (low <= high) {
     const Integer middle = low + (high - low) / 2;
     const TEntry& e = AEntries[size_t(middle)];
-    Int64 c = Int64(e.Key) - AKey;
-    if (c == 0 && AVersion != AnyVersion) c = Int64(e.Version) - AVersion;
+    int c = order(e.Key, AKey);
+    if (c == 0 && AVersion != AnyVersion) c = order(e.Version, AVersion);
     if (c < 0) {
       low = middle + 1;
     } else {
@@ -45,7 +48,7 @@ bool TcxEditRegisteredRepositoryItems::FindEntry(const TEntries& AEntries, Integ
   return found;
 }
 
-Integer TcxEditRegisteredRepositoryItems::AddEntry(TEntries& AEntries, Integer AKey, TcxEditRepositoryItem* AItem,
+Integer TcxEditRegisteredRepositoryItems::AddEntry(TEntries& AEntries, TKey AKey, TcxEditRepositoryItem* AItem,
                                                    Integer AVersion) {
   Integer index;
   if (FindEntry(AEntries, AKey, AVersion, index)) return index;
@@ -72,11 +75,11 @@ bool TcxEditRegisteredRepositoryItems::HoldsItem(const TcxEditRepositoryItem* AI
   return holds(FFallbackEntries) || holds(FKeyedEntries);
 }
 
-void TcxEditRegisteredRepositoryItems::SetItemForKey(Integer AKey, Integer AVersion, TcxEditRepositoryItem* AItem) {
+void TcxEditRegisteredRepositoryItems::SetItemForKey(TKey AKey, Integer AVersion, TcxEditRepositoryItem* AItem) {
   AddEntry(FKeyedEntries, AKey, AItem, AVersion);
 }
 
-void TcxEditRegisteredRepositoryItems::RemoveItemForKey(Integer AKey, Integer AVersion) {
+void TcxEditRegisteredRepositoryItems::RemoveItemForKey(TKey AKey, Integer AVersion) {
   Integer index;
   if (FindEntry(FKeyedEntries, AKey, AVersion, index)) RemoveEntryAt(FKeyedEntries, index);
 }
@@ -94,7 +97,7 @@ TcxEditRepositoryItem* TcxEditRegisteredRepositoryItems::GetFallbackItem() const
   return FFallbackEntries.empty() ? nullptr : FFallbackEntries.front().Item;
 }
 
-TcxEditRepositoryItem* TcxEditRegisteredRepositoryItems::GetItemForKey(Integer AKey) const {
+TcxEditRepositoryItem* TcxEditRegisteredRepositoryItems::GetItemForKey(TKey AKey) const {
   Integer index;
   if (AKey != 0 && FindEntry(FKeyedEntries, AKey, AnyVersion, index)) return FKeyedEntries[size_t(index)].Item;
   return GetFallbackItem();

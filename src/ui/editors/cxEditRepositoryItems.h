@@ -1,10 +1,13 @@
 #pragma once
 // Repository items of the editors of this folder (each holds the settings object of its editor
 // kind), and the registry that chooses a repository item by a key: keyed entries and fallback
-// entries, each kept in ascending order of key, then version.
+// entries, each kept in ascending order of key, then version. Keys are as wide as a pointer, so a
+// class reference can be a key.
 
 #include <vector>
 
+#include "ui/editors/cxButtonEdit.h"
+#include "ui/editors/cxCurrencyEdit.h"
 #include "ui/editors/cxEdit.h"
 #include "ui/editors/cxHyperLinkEdit.h"
 #include "ui/editors/cxMaskEdit.h"
@@ -28,19 +31,22 @@
   };
 
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryTextItem, TcxTextEditProperties)
+BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryButtonItem, TcxButtonEditProperties)
+BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryCurrencyItem, TcxCurrencyEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryMaskItem, TcxMaskEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositorySpinItem, TcxSpinEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryMemoItem, TcxMemoProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryTimeItem, TcxTimeEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryHyperLinkItem, TcxHyperLinkEditProperties)
 
-// Chooses a repository item by a 32-bit key. Each entry holds a key, a version and an item; the
+// Chooses a repository item by a key. Each entry holds a key, a version and an item; the
 // registry listens to every item it holds, and an item that goes away leaves every entry.
 class TcxEditRegisteredRepositoryItems : public TcxInterfacedPersistent, public IcxEditRepositoryItemListener {
   BX_CLASS(TcxEditRegisteredRepositoryItems, TcxInterfacedPersistent)
 public:
+  using TKey = NativeInt;
   struct TEntry {
-    Integer Key;
+    TKey Key;
     Integer Version;
     TcxEditRepositoryItem* Item;
   };
@@ -51,22 +57,23 @@ public:
   explicit TcxEditRegisteredRepositoryItems(TPersistent* AOwner = nullptr);
   ~TcxEditRegisteredRepositoryItems() override;
 
-  // Bisection by key, then version; false with the insertion index when absent.
-  bool FindEntry(const TEntries& AEntries, Integer AKey, Integer AVersion, Integer& AIndex) const;
+  // Bisection by key, then version (values compared, never their differences); false with the
+  // insertion index when absent.
+  bool FindEntry(const TEntries& AEntries, TKey AKey, Integer AVersion, Integer& AIndex) const;
   // An entry of that key and version stays as it is (its index is returned); otherwise the new
   // one goes to its sorted place and the registry listens to its item.
-  virtual Integer AddEntry(TEntries& AEntries, Integer AKey, TcxEditRepositoryItem* AItem, Integer AVersion);
+  virtual Integer AddEntry(TEntries& AEntries, TKey AKey, TcxEditRepositoryItem* AItem, Integer AVersion);
   void RemoveEntryAt(TEntries& AEntries, Integer AIndex);
 
-  void SetItemForKey(Integer AKey, Integer AVersion, TcxEditRepositoryItem* AItem);
-  void RemoveItemForKey(Integer AKey, Integer AVersion);
+  void SetItemForKey(TKey AKey, Integer AVersion, TcxEditRepositoryItem* AItem);
+  void RemoveItemForKey(TKey AKey, Integer AVersion);
   void SetFallbackItem(Integer AVersion, TcxEditRepositoryItem* AItem);
   void RemoveFallbackItem(Integer AVersion);
   // The first fallback entry's item; none when there is none.
   virtual TcxEditRepositoryItem* GetFallbackItem() const;
   // A non-zero key with an entry of any version gives that entry's item; otherwise the
   // fallback item.
-  TcxEditRepositoryItem* GetItemForKey(Integer AKey) const;
+  TcxEditRepositoryItem* GetItemForKey(TKey AKey) const;
   // Removes every fallback entry, then every keyed entry, each from the last.
   void ClearEntries();
 
@@ -93,3 +100,26 @@ private:
   TEntries FFallbackEntries;
   TEntries FKeyedEntries;
 };
+
+// The default repository item of each data value type, keyed by the value-type class itself.
+// The editors' start-up fills the global instance (EditDataRepositoryItemsRegistry()): the text
+// item for every type without an entry, the check box for Boolean values, and so on.
+class TcxEditDataRegisteredRepositoryItems : public TcxEditRegisteredRepositoryItems {
+  BX_CLASS(TcxEditDataRegisteredRepositoryItems, TcxEditRegisteredRepositoryItems)
+public:
+  using TcxEditRegisteredRepositoryItems::TcxEditRegisteredRepositoryItems;
+  static TKey KeyOf(TcxValueTypeClass AValueTypeClass) { return reinterpret_cast<TKey>(AValueTypeClass); }
+  TcxEditRepositoryItem* GetItemForValueType(TcxValueTypeClass AValueTypeClass) const {
+    return GetItemForKey(KeyOf(AValueTypeClass));
+  }
+  void SetItemForValueType(TcxValueTypeClass AValueTypeClass, Integer AVersion, TcxEditRepositoryItem* AItem) {
+    SetItemForKey(KeyOf(AValueTypeClass), AVersion, AItem);
+  }
+  void RemoveItemForValueType(TcxValueTypeClass AValueTypeClass, Integer AVersion) {
+    RemoveItemForKey(KeyOf(AValueTypeClass), AVersion);
+  }
+};
+// Frees the global instance of the data-type registry (its entries end with it); the next
+// request makes an empty one.
+void cxFreeEditDataRepositoryItemsRegistry();
+bool cxEditDataRepositoryItemsRegistryExists();

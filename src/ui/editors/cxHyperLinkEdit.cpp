@@ -141,9 +141,6 @@ void cxRegisterHyperLinkEditProperties() {
                        "HyperLink|Represents a text editor with hyperlink functionality");
 }
 
-namespace {
-const bool HyperLinkEditRegistered = (cxRegisterHyperLinkEditProperties(), true);
-}  // namespace
 
 // ---- Style and view ------------------------------------------------------------------------------------------
 

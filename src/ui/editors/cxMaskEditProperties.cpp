@@ -243,7 +243,3 @@ void cxRegisterMaskEditProperties() {
     Registry->Register(TcxMaskEditProperties::StaticClass(), "MaskEdit|Represents a generic masked edit control.");
 }
 
-namespace {
-// The start-up registration of the mask editor.
-const bool MaskEditRegistered = (cxRegisterMaskEditProperties(), true);
-}  // namespace

@@ -116,9 +116,6 @@ void cxRegisterMemoProperties() {
     Registry->Register(TcxMemoProperties::StaticClass(), "Memo|Represents an edit control that allows editing memo data");
 }
 
-namespace {
-const bool MemoRegistered = (cxRegisterMemoProperties(), true);
-}  // namespace
 
 // ---- View ------------------------------------------------------------------------------------------------------
 

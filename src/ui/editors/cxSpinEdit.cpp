@@ -311,9 +311,6 @@ void cxRegisterSpinEditProperties() {
     Registry->Register(TcxSpinEditProperties::StaticClass(), "SpinEdit|Represents a spin editor");
 }
 
-namespace {
-const bool SpinEditRegistered = (cxRegisterSpinEditProperties(), true);
-}  // namespace
 
 // ---- View ------------------------------------------------------------------------------------------------------
 

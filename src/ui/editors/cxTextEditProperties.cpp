@@ -718,7 +718,3 @@ void cxRegisterTextEditProperties() {
     Registry->Register(TcxTextEditProperties::StaticClass(), "TextEdit|Represents a single line text editor");
 }
 
-namespace {
-// The start-up registration of the text editor.
-const bool TextEditRegistered = (cxRegisterTextEditProperties(), true);
-}  // namespace

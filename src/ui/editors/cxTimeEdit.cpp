@@ -240,9 +240,6 @@ void cxRegisterTimeEditProperties() {
     Registry->Register(TcxTimeEditProperties::StaticClass(), "TimeEdit|Represents an editor displaying time values");
 }
 
-namespace {
-const bool TimeEditRegistered = (cxRegisterTimeEditProperties(), true);
-}  // namespace
 
 // ---- The editor --------------------------------------------------------------------------------------------------
 

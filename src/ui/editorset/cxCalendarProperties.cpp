@@ -517,6 +517,3 @@ void cxRegisterDateEditProperties() {
     Registry->Register(TcxDateEditProperties::StaticClass(), cxSDateEditRegistration);
 }
 
-namespace {
-const bool DateEditRegistered = (cxRegisterDateEditProperties(), true);
-}  // namespace

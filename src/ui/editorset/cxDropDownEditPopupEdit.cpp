@@ -272,7 +272,3 @@ void cxDropDownEditUnregister() {
   Registry->Unregister(TcxPopupEditProperties::StaticClass());
 }
 
-namespace {
-// The start-up registration of the combo box and the popup editor.
-const bool DropDownEditRegistered = (cxDropDownEditRegister(), true);
-}  // namespace

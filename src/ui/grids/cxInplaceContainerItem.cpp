@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "ui/grids/cxInplaceContainer.h"
 #include "ui/grids/cxInplaceContainerInternal.h"
+#include "ui/editors/cxEditRepositoryItems.h"
 
 // ---- Value types by name ----------------------------------------------------------------------------------
 
@@ -74,7 +75,7 @@ TcxCustomInplaceEditContainer* TcxCustomItemDataBinding::Item() const {
 }
 
 TcxEditRepositoryItem* TcxCustomItemDataBinding::GetDefaultRepositoryItem() {
-  return EditDataRepositoryItemsRegistry()->GetItem(GetValueTypeClass());
+  return EditDataRepositoryItemsRegistry()->GetItemForValueType(GetValueTypeClass());
 }
 
 IcxEditDefaultValuesProvider* TcxCustomItemDataBinding::GetDefaultValuesProvider(TcxCustomEditProperties*) {

@@ -1811,3 +1811,54 @@ TEST(cxDataControllerFilter, FurtherFiltersLeaveTheirListAndDropRemovedFields) {
   f.DC.Filters()->Clear();
   EXPECT_EQ(f.DC.Filters()->Count(), 0);
 }
+
+namespace {
+
+// A handler of the insert's events that frees the controller: the insert stops quietly.
+struct TFreeingInsertHandler {
+  TcxDataController* Controller = nullptr;
+  std::string FreeOn;
+  std::vector<std::string> Heard;
+  void Free(const char* AEvent) {
+    Heard.push_back(AEvent);
+    if (FreeOn == AEvent && Controller) {
+      delete Controller;
+      Controller = nullptr;
+    }
+  }
+  void Inserting(TcxCustomDataController*) { Free("inserting"); }
+  void Created(TcxCustomDataController*, Integer) { Free("created"); }
+  void Inserted(TcxCustomDataController*) { Free("inserted"); }
+};
+
+TEST(cxDataControllerInsert, AHandlerThatFreesTheControllerEndsTheInsert) {
+  const struct {
+    const char* FreeOn;
+    bool Append;
+    const char* Heard;
+  } cases[] = {{"inserting", true, "inserting"},           {"created", true, "inserting created"},
+               {"inserted", true, "inserting created inserted"}, {"inserting", false, "inserting"},
+               {"created", false, "inserting created"},     {"inserted", false, "inserting created inserted"}};
+  for (const auto& c : cases) {
+    TTestItem item;
+    TFreeingInsertHandler handler;
+    handler.FreeOn = c.FreeOn;
+    handler.Controller = new TcxDataController(nullptr);
+    handler.Controller->AddItemField(&item)->ChangeValueType(TcxStringValueType::Class());
+    handler.Controller->SetRecordCount(2);
+    handler.Controller->OnRecordInserting = TcxDataControllerNotifyEvent(&handler, &TFreeingInsertHandler::Inserting);
+    handler.Controller->OnRecordCreated = TcxDataControllerRecordEvent(&handler, &TFreeingInsertHandler::Created);
+    handler.Controller->OnRecordInserted = TcxDataControllerNotifyEvent(&handler, &TFreeingInsertHandler::Inserted);
+    if (c.Append)
+      handler.Controller->Append();
+    else
+      handler.Controller->Insert();
+    std::string heard;
+    for (const std::string& h : handler.Heard) heard += (heard.empty() ? "" : " ") + h;
+    EXPECT_EQ(heard, c.Heard) << c.FreeOn << (c.Append ? " append" : " insert");
+    EXPECT_EQ(handler.Controller, nullptr);
+    delete handler.Controller;
+  }
+}
+
+}  // namespace

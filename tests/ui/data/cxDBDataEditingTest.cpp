@@ -664,3 +664,71 @@ TEST(cxDBDataDeleting, TheFocusedRecordGoesFromBothSides) {
     EXPECT_EQ(f.ds.FieldByName("Name")->AsString(), "N9") << smart;
   }
 }
+
+namespace {
+
+// Frees the controller from one of its insert events.
+struct TDBFreeingInsertHandler {
+  TcxDBDataController* Controller = nullptr;
+  std::string FreeOn;
+  std::string Heard;
+  void Free(const char* AEvent) {
+    Heard += (Heard.empty() ? "" : " ") + std::string(AEvent);
+    if (FreeOn == AEvent && Controller) {
+      delete Controller;
+      Controller = nullptr;
+    }
+  }
+  void Inserting(TcxCustomDataController*) { Free("inserting"); }
+  void Created(TcxCustomDataController*, Integer) { Free("created"); }
+  void Inserted(TcxCustomDataController*) { Free("inserted"); }
+};
+
+}  // namespace
+
+TEST(cxDBDataInsert, AHandlerThatFreesTheControllerEndsTheInsert) {
+  // By the controller or by other code on the data set, loaded and in grid mode: the data set
+  // goes on with its insert, the freed controller is never touched again.
+  for (const char* freeOn : {"inserting", "created", "inserted"})
+    for (bool gridMode : {false, true})
+      for (int how = 0; how < 3; ++how) {  // controller Append, controller Insert, data set Append
+        TMemoryDataSet ds(nullptr);
+        ds.FieldDefs()->Add("Id", ftAutoInc);
+        ds.FieldDefs()->Add("Name", ftString, 20);
+        ds.AddRecords({{Null(), Variant("a")}, {Null(), Variant("b")}, {Null(), Variant("c")}});
+        ds.Open();
+        TDataSource source(nullptr);
+        source.SetDataSet(&ds);
+        TMDItem nameItem;
+        TDBFreeingInsertHandler handler;
+        handler.FreeOn = freeOn;
+        handler.Controller = new TcxDBDataController(nullptr);
+        TcxDBDataController* dc = handler.Controller;
+        dc->AddItemField(&nameItem);
+        dc->SetItemFieldName(0, "Name");
+        dc->ModeSettings()->SetGridModeBufferCount(2);
+        dc->ModeSettings()->SetGridMode(gridMode);
+        dc->SetDataSource(&source);
+        dc->OnRecordInserting = TcxDataControllerNotifyEvent(&handler, &TDBFreeingInsertHandler::Inserting);
+        dc->OnRecordCreated = TcxDataControllerRecordEvent(&handler, &TDBFreeingInsertHandler::Created);
+        dc->OnRecordInserted = TcxDataControllerNotifyEvent(&handler, &TDBFreeingInsertHandler::Inserted);
+        const std::string what = std::string(freeOn) + (gridMode ? " grid" : " loaded") + " way " + std::to_string(how);
+        if (how == 0)
+          dc->Append();
+        else if (how == 1)
+          dc->Insert();
+        else
+          ds.Append();
+        // A record begun by other code is made by the data set: no "created" for it.
+        const bool heard = handler.Heard.find(freeOn) != std::string::npos;
+        EXPECT_EQ(heard, how < 2 || std::string(freeOn) != "created") << what << " heard: " << handler.Heard;
+        EXPECT_EQ(handler.Controller == nullptr, heard) << what << " heard: " << handler.Heard;
+        // The data set lives on and takes the record or drops it.
+        if (ds.State() == dsInsert) {
+          ds.FieldByName("Name")->SetAsString("new");
+          ds.Post();
+        }
+        EXPECT_EQ(ds.State(), dsBrowse) << what;
+        delete handler.Controller;
+      }
+}

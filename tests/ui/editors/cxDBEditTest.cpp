@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/db/MemDS.h"
 #include "ui/editors/cxDBEdit.h"
@@ -221,6 +225,58 @@ TEST(cxEditRegisteredRepositoryItems, EntriesKeepTheirOrderAndFollowTheirItems) 
   EXPECT_EQ(registry.GetItemForKey(9), nullptr);
 }
 
+TEST(cxEditRegisteredRepositoryItems, KeysAndVersionsAtTheEndsOfTheirRanges) {
+  // Ordering by differences overflows here (keys of opposite sign as wide as a pointer, versions
+  // -1 against 2147483647): the bisection then misses entries and inserts out of order.
+  TcxEditRepository repository(nullptr);
+  TcxEditRegisteredRepositoryItems registry;
+  using TKey = TcxEditRegisteredRepositoryItems::TKey;
+  const TKey keys[] = {std::numeric_limits<TKey>::max(), std::numeric_limits<TKey>::min(), -5, 5,
+                       std::numeric_limits<TKey>::min() + 1, 1, -1};
+  std::vector<TcxEditRepositoryItem*> items;
+  for (TKey key : keys) {
+    items.push_back(repository.CreateItem(TcxEditRepositoryTextItem::StaticClass()));
+    registry.SetItemForKey(key, -1, items.back());
+  }
+  for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(registry.GetItemForKey(keys[i]), items[i]) << keys[i];
+  const auto& entries = registry.KeyedEntries();
+  for (size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].Key, entries[i].Key);
+  // Versions at both ends of one key: each found and removed exactly.
+  auto* high = repository.CreateItem(TcxEditRepositoryTextItem::StaticClass());
+  auto* low = repository.CreateItem(TcxEditRepositoryTextItem::StaticClass());
+  registry.SetItemForKey(40, 2147483647, high);
+  registry.SetItemForKey(40, -1, low);
+  registry.SetItemForKey(40, -2147483647 - 1, low);
+  EXPECT_EQ(registry.GetItemForKey(40), low) << "any version: the lowest first";
+  registry.RemoveItemForKey(40, -1);
+  registry.RemoveItemForKey(40, -2147483647 - 1);
+  EXPECT_EQ(registry.GetItemForKey(40), high);
+  EXPECT_EQ(low->ListenerCount(), 0);
+  // A class reference keeps its full width as a key: two keys that share their low 32 bits differ.
+  const TKey wide = TKey(uintptr_t(1) << 40) | 7;
+  registry.SetItemForKey(wide, -1, low);
+  EXPECT_EQ(registry.GetItemForKey(7), registry.GetFallbackItem());
+  EXPECT_EQ(registry.GetItemForKey(wide), low);
+}
+
+TEST(cxEditRegisteredRepositoryItems, TheRegistryLeavesItsItemsWhenItGoes) {
+  TcxEditRepository repository(nullptr);
+  auto* a = repository.CreateItem(TcxEditRepositoryTextItem::StaticClass());
+  auto* b = repository.CreateItem(TcxEditRepositoryTextItem::StaticClass());
+  {
+    TcxEditRegisteredRepositoryItems registry;
+    registry.SetFallbackItem(-1, a);
+    registry.SetItemForKey(3, -1, b);
+    registry.SetItemForKey(4, -1, a);
+    EXPECT_EQ(a->ListenerCount(), 1);
+    EXPECT_EQ(b->ListenerCount(), 1);
+  }
+  // No listener left to call into a freed registry.
+  EXPECT_EQ(a->ListenerCount(), 0);
+  EXPECT_EQ(b->ListenerCount(), 0);
+  delete a;
+}
+
 TEST(cxEditDBRegisteredRepositoryItems, TheGlobalRegistryHoldsThisFolderEditors) {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
   EXPECT_EQ(registry, GetDefaultEditDBRepositoryItems());
@@ -229,7 +285,7 @@ TEST(cxEditDBRegisteredRepositoryItems, TheGlobalRegistryHoldsThisFolderEditors)
   EXPECT_TRUE(IsA<TcxEditRepositoryMaskItem>(registry->EntryItemOfType(ftInteger)));
   EXPECT_TRUE(IsA<TcxEditRepositoryTimeItem>(registry->EntryItemOfType(ftTime)));
   EXPECT_TRUE(IsA<TcxEditRepositoryMemoItem>(registry->EntryItemOfType(ftMemo)));
-  EXPECT_TRUE(IsA<TcxEditRepositoryMaskItem>(registry->GetCurrencyEntryItem())) << "till the currency editor registers";
+  EXPECT_TRUE(IsA<TcxEditRepositoryCurrencyItem>(registry->GetCurrencyEntryItem()));
   cxFinalizeDBEditRepository();
   EXPECT_NE(GetDefaultEditDBRepositoryItems(), nullptr);
   cxFinalizeDBEditRepository();

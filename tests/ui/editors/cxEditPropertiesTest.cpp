@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditTestUtil.h"
+#include "ui/editors/cxEditRepositoryItems.h"
 #include "ui/data/cxDataStorage.h"
 #include "platform/rtl/Streams.h"
 
@@ -395,8 +396,8 @@ TEST_F(EditStyleTest, AssignCopiesTheEditValuesWithOneNotice) {
   EXPECT_EQ(B->Style()->Color(), clYellow);
 }
 
-// The default repository item of a value type: made in the default repository on first
-// request, kept, made anew when freed; none for a type without a registration.
+// The default repository item of a value type: an entry per value-type class, the fallback for
+// every other type, entries gone with their items.
 class TValueTypeRepositoryItem : public TcxEditRepositoryItem {
   BX_CLASS(TValueTypeRepositoryItem, TcxEditRepositoryItem)
 public:
@@ -407,19 +408,20 @@ public:
 
 TEST_F(PropertiesTest, DefaultRepositoryItemsOfValueTypes) {
   TcxEditDataRegisteredRepositoryItems* R = EditDataRepositoryItemsRegistry();
-  EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), nullptr);
-  R->Register(TcxStringValueType::Class(), TValueTypeRepositoryItem::StaticClass());
-  TcxEditRepositoryItem* Item = R->GetItem(TcxStringValueType::Class());
-  ASSERT_NE(Item, nullptr);
-  EXPECT_EQ(Item->Repository(), GetDefaultEditRepository());
-  EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), Item);
-  EXPECT_EQ(R->GetItem(TcxIntegerValueType::Class()), nullptr);
+  EXPECT_EQ(R->GetItemForValueType(TcxStringValueType::Class()), nullptr);
+  TcxEditRepositoryItem* Item = GetDefaultEditRepository()->CreateItem(TValueTypeRepositoryItem::StaticClass());
+  TcxEditRepositoryItem* Fallback = GetDefaultEditRepository()->CreateItem(TValueTypeRepositoryItem::StaticClass());
+  R->SetItemForValueType(TcxStringValueType::Class(), -1, Item);
+  EXPECT_EQ(R->GetItemForValueType(TcxStringValueType::Class()), Item);
+  EXPECT_EQ(R->GetItemForValueType(TcxIntegerValueType::Class()), nullptr);
+  R->SetFallbackItem(-1, Fallback);
+  EXPECT_EQ(R->GetItemForValueType(TcxIntegerValueType::Class()), Fallback);
+  EXPECT_EQ(R->GetItemForValueType(nullptr), Fallback) << "key 0 always gives the fallback";
   delete Item;
-  TcxEditRepositoryItem* Again = R->GetItem(TcxStringValueType::Class());
-  ASSERT_NE(Again, nullptr);
-  EXPECT_TRUE(dynamic_cast<TValueTypeRepositoryItem*>(Again));
-  R->Unregister(TValueTypeRepositoryItem::StaticClass());
-  EXPECT_EQ(R->GetItem(TcxStringValueType::Class()), nullptr);
+  EXPECT_EQ(R->GetItemForValueType(TcxStringValueType::Class()), Fallback);
+  R->RemoveFallbackItem(-1);
+  EXPECT_EQ(R->GetItemForValueType(TcxStringValueType::Class()), nullptr);
+  EXPECT_EQ(Fallback->ListenerCount(), 0);
 }
 
 }  // namespace
