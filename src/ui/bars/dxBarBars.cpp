@@ -13,6 +13,7 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
+#include "ui/foundation/cxClasses.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/foundation/cxClasses.h"
 
@@ -58,6 +59,7 @@ TdxBar::TdxBar(TCollection* Collection) : TCollectionItem(Collection) {
 }
 
 TdxBar::~TdxBar() {
+  ClearObjectLinks(this);
   TdxBarManager* manager = BarManager();
   if (manager && !manager->IsDestroying()) {
     manager->DesignerModified();
@@ -536,11 +538,7 @@ TdxDockControl* TdxBar::RealDockControl() const {
   return bars ? bars->DockControls(DockingStyle()) : nullptr;
 }
 
-void TdxBar::Reset() {
-  TdxBarManager* manager = BarManager();
-  // Resetting needs the owner form's design copy, which is not made here.
-  if (!manager || !manager->LoadDesignCopy()) return;
-}
+// TdxBar::Reset is in dxBarLayoutStorage.cpp, beside the design copy it reads.
 
 bool TdxBar::ResetWithConfirmation() {
   if (!CanReset()) return false;

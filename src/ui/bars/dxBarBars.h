@@ -114,7 +114,8 @@ public:
   void ApplyDocking(TdxBarDockingStyle AStyle, TdxDockControl* ADockControl) { ChangeDockingState(AStyle, ADockControl); }
   // The effective dock site: DockControl, else the form-edge site of DockingStyle (null floating).
   TdxDockControl* RealDockControl() const;
-  // Resetting needs the owner form's design copy, which this system does not make.
+  // Takes back the designed links (everything with the manager's UseFullReset) from the owner
+  // form's design copy; nothing without one or for a bar the design did not have.
   void Reset();
   bool ResetWithConfirmation();
   // False when the bar's or the manager's NotDocking holds all five sides.

@@ -60,4 +60,8 @@ void RegisterBarCursorResources();
 // The window-menu glyphs "DXBARCLOSE", "DXBARRESTORE", "DXBARMAXIMIZE" and "DXBARMINIMIZE".
 void RegisterBarBitmapResources();
 
+// Set while a bar is reset from the design copy: assigned links take the owner form's item of
+// the design item's name.
+bool& ResettingLinks();
+
 }  // namespace bx_ui_bars

@@ -11,6 +11,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Keys.h"
 #include "ui/bars/dxBarBars.h"
@@ -21,6 +22,7 @@
 #include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/bars/dxBarInternal.h"
 #include "ui/foundation/cxClasses.h"
 
 namespace {
@@ -161,6 +163,15 @@ TdxBarManager* TdxBarItemLink::BarManager() const { return Links() ? Links()->Ba
 
 TCustomdxBarControl* TdxBarItemLink::BarControl() const { return Links() ? Links()->BarControl() : nullptr; }
 
+// The item a link copied from ASource gets: its own, or, while a bar is reset from the design
+// copy, the owner form's item of that name (null when the form has none any more).
+TdxBarItem* TdxBarItemLink::AssignedItem(TdxBarManager* ATarget, const TdxBarItemLink* ASource) {
+  TdxBarItem* item = ASource->FItem;
+  if (!item || !bx_ui_bars::ResettingLinks()) return item;
+  TCustomForm* form = ATarget ? ATarget->OwnerForm() : nullptr;
+  return form ? dynamic_cast<TdxBarItem*>(form->FindComponent(item->Name())) : nullptr;
+}
+
 void TdxBarItemLink::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TdxBarItemLink*>(Source);
   if (!src) {
@@ -172,7 +183,7 @@ void TdxBarItemLink::Assign(TPersistent* Source) {
   FUserGlyph->Assign(src->FUserGlyph.get());
   FUserPaintStyle = src->FUserPaintStyle;
   FUserWidth = src->FUserWidth;
-  SetItem(src->FItem);
+  SetItem(AssignedItem(BarManager(), src));
   FUserDefine = src->FUserDefine;
   SetBeginGroup(src->EffectiveBeginGroup());
   SetVisible(src->FVisible);
@@ -589,7 +600,11 @@ void TdxBarItemLinks::Assign(TPersistent* Source) {
   try {
     BeginUpdate();
     while (Count() > 0) delete Items(Count() - 1);
-    for (int i = 0; i < src->Count(); ++i) Add()->Assign(src->Items(i));
+    for (int i = 0; i < src->Count(); ++i) {
+      // A link whose item is gone from the form (a reset) is left out.
+      if (src->Items(i)->FItem && !TdxBarItemLink::AssignedItem(FBarManager, src->Items(i))) continue;
+      Add()->Assign(src->Items(i));
+    }
     EndUpdate();
   } catch (...) {
     FAssigning = false;
@@ -874,10 +889,29 @@ void TdxBarItemLinks::ApplyLoadedState(bool AApplyVisible) {
     if (Items(i)->FLoadedRecentIndex >= 0) stored.push_back(Items(i));
   std::stable_sort(stored.begin(), stored.end(),
                    [](TdxBarItemLink* a, TdxBarItemLink* b) { return a->FLoadedRecentIndex < b->FLoadedRecentIndex; });
-  for (TdxBarItemLink* l : stored) {
-    l->SetUseCount(l->FLoadedUseCount);
-    l->MoveInRecentOrder(l->FLoadedRecentIndex);
-    l->FLoadedRecentIndex = -1;
+  // The usual case, a whole list read back: the positions are 0, 1, 2... Moving the links one
+  // by one to them gives them the front of the order in that sequence, which one pass of
+  // splices does without a walk of the order per link.
+  bool leading = !(FBarControl && FBarControl->IsMenuLike() && FBarControl->HandleAllocated() &&
+                   IsWindowVisible(FBarControl->Handle()));
+  for (size_t i = 0; leading && i < stored.size(); ++i)
+    leading = stored[i]->FLoadedRecentIndex == int(i) && stored[i]->FInRecent;
+  if (leading && !stored.empty()) {
+    auto cursor = FRecent.begin();
+    for (TdxBarItemLink* l : stored) {
+      l->SetUseCount(l->FLoadedUseCount);
+      if (l->FRecentPos == cursor) ++cursor;
+      else FRecent.splice(cursor, FRecent, l->FRecentPos);
+      l->FLoadedRecentIndex = -1;
+    }
+    RecentTreeInvalidate();
+    RecentOrderChanged();
+  } else {
+    for (TdxBarItemLink* l : stored) {
+      l->SetUseCount(l->FLoadedUseCount);
+      l->MoveInRecentOrder(l->FLoadedRecentIndex);
+      l->FLoadedRecentIndex = -1;
+    }
   }
   Rebuild();
   NotifyBarControl();

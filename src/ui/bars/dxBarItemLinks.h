@@ -151,6 +151,7 @@ public:
 private:
   friend class TdxBarItemLinks;
   friend class TdxBarItem;
+  static TdxBarItem* AssignedItem(TdxBarManager* ATarget, const TdxBarItemLink* ASource);
   void ApplyMostRecentlyUsed();
   void DoSetVisible(bool Value);
 

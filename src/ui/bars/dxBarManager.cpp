@@ -86,6 +86,9 @@ TdxBarManager::TdxBarManager(TComponent* AOwner) : TComponent(AOwner) {
   dxBarInitialize();
   CheckOwner(AOwner);
   FConstructionFailed = false;
+  // The form tells the manager first as it goes, while its items and bars are whole: the
+  // layout is saved then.
+  FOwnerForm->FreeNotification(this);
   InstallHooks(this);
 
   FBackgrounds = std::make_unique<TdxBarBackgrounds>(this);
@@ -738,36 +741,7 @@ void TdxBarManager::ShowDeferredBars(TdxDockControl* ADockControl) {
 
 void TdxBarManager::EndDeferredBarShow() { FDeferredBars.reset(); }
 
-// ---- Layout storage -----------------------------------------------------------------------------------
-
-namespace {
-
-int& LayoutSavesOfProcess() {
-  static int count = 0;
-  return count;
-}
-
-}  // namespace
-
-int TdxBarManager::ProcessLayoutSaveCount() { return LayoutSavesOfProcess(); }
-
-void TdxBarManager::SaveLayoutToRegistry(const String&) {
-  ++FLayoutSaveCount;
-  ++LayoutSavesOfProcess();
-}
-void TdxBarManager::LoadLayoutFromRegistry(const String&) {}
-void TdxBarManager::SaveLayoutToIniFile(const String&) {
-  ++FLayoutSaveCount;
-  ++LayoutSavesOfProcess();
-}
-void TdxBarManager::LoadLayoutFromIniFile(const String&) {}
-
-void TdxBarManager::SaveLayoutOnOwnerDestruction() {
-  if (FLayoutSavedOnDestruction || FDesigning) return;
-  FLayoutSavedOnDestruction = true;
-  if (FStoreInRegistry) SaveLayoutToRegistry(FRegistryPath);
-  if (FStoreInIniFile) SaveLayoutToIniFile(FIniFileName);
-}
+// The layout storage is in dxBarLayoutStorage.cpp.
 
 // ---- Events ------------------------------------------------------------------------------------------
 
@@ -875,7 +849,7 @@ void TdxBarManager::Loaded() {
     bar->ItemLinks()->ApplyLoadedState(true);
     bar->ApplyPendingState();
   }
-  if (!FDesigning) {
+  if (!FDesigning && !ReadingDesignCopy()) {
     if (FStoreInRegistry) LoadLayoutFromRegistry(FRegistryPath);
     if (FStoreInIniFile) LoadLayoutFromIniFile(FIniFileName);
   }
@@ -894,6 +868,7 @@ void TdxBarManager::Loaded() {
 void TdxBarManager::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
+  if (AComponent == FOwnerForm && FOwnerForm->ComponentState().Contains(csDestroying)) SaveLayoutOnOwnerDestruction();
   if (AComponent == FImages) SetImages(nullptr);
   if (AComponent == FLargeImages) SetLargeImages(nullptr);
   if (AComponent == FHotImages) SetHotImages(nullptr);

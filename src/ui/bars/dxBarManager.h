@@ -219,14 +219,30 @@ public:
   bool IsDetachingMenu() const { return FDetachingMenu; }
   void SetDetachingMenu(bool Value) { FDetachingMenu = Value; }
 
-  // ---- Layout storage: nothing is stored or read back in this system yet ----
+  // ---- Layout storage (dxBarLayoutStorage.cpp) ----
+  // The bars, their links and a few options kept in the settings store under the key made
+  // from ARegistryPath (a path naming the root saves and loads nothing), or in the sections of
+  // an INI file prefixed by the owner form's and the manager's names (a bare file name lives in
+  // the configuration folder). Each save writes its file once; nothing happens for an empty
+  // path or name. Loading walks the keys and sections that exist.
   void SaveLayoutToRegistry(const String& ARegistryPath);
   void LoadLayoutFromRegistry(const String& ARegistryPath);
   void SaveLayoutToIniFile(const String& AFileName);
   void LoadLayoutFromIniFile(const String& AFileName);
-  // The owner form's design copy a full reset needs; none is made.
-  TCustomForm* LoadDesignCopy() { return nullptr; }
-  void ResetUsageData() {}
+  // The owner-qualified name of a dock control ("Form1.dxBarDockControl1") and back: a path
+  // with a "." starts at a global component (a form by name), one without at the owner form;
+  // another class than a dock control raises EInvalidCast; null when nothing has that name.
+  String DockControlPath(TdxBarDockControl* ADockControl) const;
+  TdxBarDockControl* DockControlByPath(const String& APath) const;
+  // A new form without owner (the caller frees it) holding a fresh manager read from the owner
+  // form's resource, events left out and storage off; null when the form has no resource.
+  TCustomForm* LoadDesignCopy();
+  // True while a design copy is read (its manager neither loads nor saves a layout).
+  static bool ReadingDesignCopy();
+  // Every link list takes back the designed most-recently-used state.
+  void ResetAllLinksFromDesignCopy();
+  // Asks first; Yes resets the usage data of every link list.
+  void ResetUsageData();
   int LayoutSaveCount() const { return FLayoutSaveCount; }
   // The layouts saved by every manager of the process so far (a manager saves as its form
   // goes, so its own count goes with it).
