@@ -140,6 +140,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Font()->SetHeight(-11);
   SetPosition(poScreenCenter);
   SetShowHint(true);
+  // First, so that every control is made in the look it keeps.
+  cxLookAndFeelController1 = Named<TcxLookAndFeelController>(this, "cxLookAndFeelController1");
+  cxLookAndFeelController1->SetNativeStyle(true);
 
   XML_KML1 = Named<TQor_XML>(this, "XML_KML1");
   XML_KML1->SetSaveBackups(true);

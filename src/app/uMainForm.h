@@ -44,6 +44,7 @@ class TSaveDialog;
 class TToolBar;
 class TToolButton;
 class TXPManifest;
+class TcxLookAndFeelController;
 class TMainFormBuildHost;
 class TSVOGISImage;
 class TSVOShapeList;
@@ -215,6 +216,9 @@ public:
   TcxShellBrowserDialog* sbFWToolsFolder = nullptr;
   TcxShellBrowserDialog* sbOutputFolder = nullptr;
   TXPManifest* XPManifest1 = nullptr;
+  // Sets the look of every control of the program: themed while the platform's visual styles
+  // are on, ultra flat without them (and again when they are switched while running).
+  TcxLookAndFeelController* cxLookAndFeelController1 = nullptr;
   TOvcFormState* OvcFormState1 = nullptr;
   TOvcIniFileStore* OvcIniFileStore1 = nullptr;
   TIdHTTP* idHTTP = nullptr;

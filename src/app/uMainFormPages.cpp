@@ -24,10 +24,9 @@ void BuildMainPages(TMainForm& AForm, TWinControl* AParent) {
   Pages->SetName("cxPageControl1");
   Pages->SetParent(AParent);
   Pages->SetAlign(alClient);
-  Pages->SetStyle(9);  // Slanted, whatever the look and feel
+  // The style follows the look and feel (the form's controller): themed tabs while visual
+  // styles are on, ultra flat ones without them.
   Pages->SetTabHeight(25);
-  // Themed tabs while visual styles are on, the look-and-feel's own look without them.
-  Pages->LookAndFeel()->SetNativeStyle(true);
   AForm.cxPageControl1 = Pages;
   AForm.tsProject = AddMainFormPage(&AForm, Pages, "tsProject", "Project");
   AForm.tsBuild = AddMainFormPage(&AForm, Pages, "tsBuild", "Build");
@@ -40,7 +39,6 @@ void BuildKMLItemPages(TMainForm& AForm, TWinControl* AParent) {
   Pages->SetName("pcKMLItem");
   Pages->SetParent(AParent);
   Pages->SetAlign(alClient);
-  Pages->SetStyle(9);  // Slanted, whatever the look and feel
   Pages->SetTabPosition(tpBottom);
   AForm.pcKMLItem = Pages;
   AForm.tsProperties = AddMainFormPage(&AForm, Pages, "tsProperties", "Properties");

@@ -1230,6 +1230,13 @@ TPoint TWinControl::ClientOrigin() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // The size the control agrees to (an auto-sized editor answers with its own height) is the
+  // one the window takes; otherwise the window keeps the asked size while the control paints
+  // only its own.
+  if ((AWidth != Width() || AHeight != Height()) && !CanResize(AWidth, AHeight)) {
+    AWidth = Width();
+    AHeight = Height();
+  }
   int w = AWidth, h = AHeight;
   DoConstraints(w, h);
   if (FHandle && FBoundsUpdating == 0 && (ALeft != FLeft || ATop != FTop || w != FWidth || h != FHeight)) {

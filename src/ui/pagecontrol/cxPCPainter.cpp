@@ -694,7 +694,9 @@ int TcxPCCustomPainter::GetMaxTabTextHeight() {
 
 void TcxPCCustomPainter::GetThemedPageMargins(TRect& AMargins) {
   TRect Content{0, 0, 100, 100};
-  GetThemeBackgroundContentRectRef(OpenCachedTheme(tokTab), Canvas()->Handle(), 9, 0, TRect{0, 0, 100, 100}, Content);
+  // Measured on the screen: a control laid out before it has a parent has no window to ask.
+  GetThemeBackgroundContentRectRef(OpenCachedTheme(tokTab), GetMeasureCanvas().Handle(), 9, 0, TRect{0, 0, 100, 100},
+                                   Content);
   AMargins = TRect{Content.left, Content.top, 100 - Content.right, 100 - Content.bottom};
   if (IsStockXPTheme()) {
     const int M = std::max<int>(AMargins.left, AMargins.top);

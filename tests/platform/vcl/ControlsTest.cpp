@@ -878,3 +878,36 @@ TEST_F(ControlsTest, PrintClientPaintsIntoTheGivenDC) {
   DeleteObject(bitmap);
   DeleteDC(dc);
 }
+
+namespace {
+
+// A windowed control that keeps its own height whatever it is asked (as an auto-sized editor).
+class TFixedHeightControl : public TCustomControl {
+public:
+  using TCustomControl::TCustomControl;
+
+protected:
+  bool CanResize(int& NewWidth, int& NewHeight) override {
+    NewHeight = 17;
+    return TCustomControl::CanResize(NewWidth, NewHeight);
+  }
+};
+
+}  // namespace
+
+// The window takes the size the control agrees to, not the one asked for: otherwise the rest of
+// the window is painted by nobody and shows what was on the screen before.
+TEST_F(ControlsTest, TheWindowTakesTheSizeTheControlAgreesTo) {
+  TForm* f = MakeForm(10, 10, 200, 150);
+  auto* c = new TFixedHeightControl(f);
+  c->SetParent(f);
+  f->Show();
+  Pump();
+  ASSERT_TRUE(c->HandleAllocated());
+  c->SetBounds(10, 20, 120, 21);
+  EXPECT_EQ(c->Height(), 17);
+  RECT r{};
+  GetWindowRect(c->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 120);
+  EXPECT_EQ(r.bottom - r.top, 17);
+}

@@ -626,3 +626,23 @@ TEST_F(StylesTest, NativeTabsDrawThemePartsInTheirStates) {
   EXPECT_EQ(Painter(TC)->GetButtonHeight(), 17);
   EXPECT_EQ(Painter(TC)->GetButtonWidth(nbTopLeft), 17);
 }
+
+// A page control made while a form's controller asks for the native style (themes available)
+// takes the native tabs at once, before it has a parent: measuring its themed page margins then
+// must not need a window of its own.
+TEST_F(StylesTest, ANativePageControlCanBeMadeBeforeItHasAParent) {
+  ThemeFakeScope Themes(true);
+  CloseAllCachedThemes();
+  TForm* F = MakeForm(0, 0, 300, 200);
+  auto* Controller = new TcxLookAndFeelController(F);
+  Controller->SetNativeStyle(true);
+  TcxPageControl* Pages = nullptr;
+  ASSERT_NO_THROW(Pages = new TcxPageControl(F));
+  EXPECT_TRUE(Pages->Painter()->IsNativePainting());
+  Pages->SetParent(F);
+  Pages->SetAlign(alClient);
+  F->Show();
+  Pump();
+  EXPECT_TRUE(Pages->HandleAllocated());
+  delete Controller;
+}
