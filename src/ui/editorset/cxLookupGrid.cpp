@@ -195,7 +195,7 @@ void TcxLookupGridColumn::SetValueTypeClass(TcxValueTypeClass Value) {
 
 TcxEditRepositoryItem* TcxLookupGridColumn::GetDefaultRepositoryItem() {
   TcxValueTypeClass Type = GetValueTypeClass();
-  return Type ? EditDataRepositoryItemsRegistry()->GetItem(Type) : nullptr;
+  return Type ? EditDataRepositoryItemsRegistry()->GetItemForValueType(Type) : nullptr;
 }
 
 TFont* TcxLookupGridColumn::GetFont() {
