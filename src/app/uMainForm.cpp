@@ -312,6 +312,9 @@ void TMainForm::BuildProjectPage() {
   tlProject->OptionsView()->SetColumnAutoWidth(true);
   tlProject->OptionsBehavior()->SetSorting(false);
   tlProject->OptionsData()->SetDeleting(false);
+  // A list of files: its rows are selected, not its cells, so the focused file keeps its
+  // selection colour whichever cell was focused last (a change of look focuses one).
+  tlProject->OptionsSelection()->SetCellSelect(false);
   tlcEnabled = tlProject->CreateColumn();
   static_cast<TcxItemDataBinding*>(tlcEnabled->DataBinding())->SetValueType("Boolean");
   tlcEnabled->SetVisible(false);
@@ -900,6 +903,16 @@ void TMainForm::Dispatch(TMessage& Message) {
     case WM_REFRESHSHAPE:
       UpdateWindow(Handle());
       RefreshShapeTab();
+      return;
+    case WM_SYSCOLORCHANGE:
+      // A switch of visual styles comes with it; the controls take the new look while it is
+      // passed on, the columns are fitted to it afterwards.
+      TForm::Dispatch(Message);
+      PostFitTagColumns();
+      return;
+    case WM_FITTAGCOLUMNS:
+      FFitTagColumnsPosted = false;
+      FitTagColumns();
       return;
   }
   TForm::Dispatch(Message);

@@ -59,6 +59,9 @@ struct TTagRow;
 // The private messages the window posts itself to refresh a tab once it is shown.
 constexpr unsigned WM_REFRESHVERTICES = 0x0400 + 1;
 constexpr unsigned WM_REFRESHSHAPE = 0x0400 + 2;
+// The look changed (visual styles or system colours): the tags view fits its columns again once
+// every control has taken the new look.
+constexpr unsigned WM_FITTAGCOLUMNS = 0x0400 + 3;
 
 // The caption at start ("Brelvox" and the version).
 extern const char* const kMainFormCaption;
@@ -179,6 +182,9 @@ public:
 
   // ---- Tags page and the tag column of the KML tree
   void SetupTagFeatureColumn();
+  // The tags view's columns as wide as their texts (at the start and after a change of look).
+  void FitTagColumns();
+  void PostFitTagColumns();
   void AddFeatureName(const String& AName);
   void SetupKmlTagColumn();
   void FillTagCombo();
@@ -415,6 +421,7 @@ private:
   TcxCustomRow* FLastCategoryRow = nullptr;
   bool FShapeDirty = false;
   bool FVerticesDirty = false;
+  bool FFitTagColumnsPosted = false;
   int FVerticesRefreshCount = 0;
   int FShapeRefreshCount = 0;
   std::unique_ptr<TTagIndex> FTagIndex;

@@ -25,6 +25,8 @@ void ActivatePage(TcxTabSheet* APage);
 bool IsActivePage(TcxTabSheet* APage);
 // Where a page's tab is on the screen (empty while its page control is not laid out).
 RECT PageTabScreenRect(TcxTabSheet* APage);
+// Whether the page's control draws its tabs in the platform's visual style.
+bool PageTabsDrawNative(TcxTabSheet* APage);
 // The page control's painters, started before any window and ended after the last.
 void StartPageControls();
 void EndPageControls();

@@ -67,6 +67,10 @@ RECT PageTabScreenRect(TcxTabSheet* APage) {
   return TRect{TopLeft.x, TopLeft.y, TopLeft.x + R.right - R.left, TopLeft.y + R.bottom - R.top};
 }
 
+bool PageTabsDrawNative(TcxTabSheet* APage) {
+  return APage && APage->PageControl() && APage->PageControl()->Painter()->IsNativePainting();
+}
+
 void StartPageControls() { cxInitializePCPainters(); }
 void EndPageControls() { cxFinalizePCPainters(); }
 

@@ -38,8 +38,19 @@ void TMainForm::SetupTagFeatureColumn() {
   MakeDropDownColumn(tlTags1->TreeList()->GetColumn(2), lsFixedList);
   for (const char* Name : kTagFeatureNames) AddFeatureName(Name);
   tlTags1->TreeList()->OptionsCustomizing()->SetColumnMoving(false);
-  // Every column as wide as its texts (the guids above all); a narrow view scrolls sideways.
   tlTags1->TreeList()->OptionsView()->SetColumnAutoWidth(false);
+  FitTagColumns();
+}
+
+void TMainForm::PostFitTagColumns() {
+  if (FFitTagColumnsPosted || !HandleAllocated()) return;
+  FFitTagColumnsPosted = true;
+  PostMessage(Handle(), WM_FITTAGCOLUMNS, 0, 0);
+}
+
+void TMainForm::FitTagColumns() {
+  // Every column as wide as its texts (the guids above all) in the look the view has now; a
+  // narrow view scrolls sideways.
   tlTags1->TreeList()->ApplyBestFit();
 }
 

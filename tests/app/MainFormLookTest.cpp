@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MainFormTestUtil.h"
+#include "app/uMainFormInternal.h"
 #include "app/uQor_XMLTreelist.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/rtl/SettingsStore.h"
@@ -15,6 +16,7 @@
 #include "ui/editorset/cxSplitter.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/grids/cxTL.h"
+#include "ui/grids/cxVGrid.h"
 
 namespace {
 
@@ -27,6 +29,16 @@ std::vector<uint32_t> ScreenPixels() {
   for (int Y = 0; Y < kAppScreenHeight; ++Y)
     for (int X = 0; X < kAppScreenWidth; ++X) Pixels.push_back(ScreenPixel(X, Y));
   return Pixels;
+}
+
+// How two screens differ: the number of pixels and the first of them ("" when equal).
+std::string ScreenDifference(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
+  size_t Count = 0, First = 0;
+  for (size_t I = 0; I < A.size() && I < B.size(); ++I)
+    if (A[I] != B[I] && Count++ == 0) First = I;
+  if (Count == 0) return "";
+  return std::to_string(Count) + " pixels differ, the first at " + std::to_string(First % kAppScreenWidth) + "," +
+         std::to_string(First / kAppScreenWidth);
 }
 
 class MainFormLookTest : public MainFormTest {
@@ -46,9 +58,15 @@ protected:
   // The painters of the window: the menu's and the KML tree's (the screen shows the rest).
   static void ExpectThemed(TMainForm* F, bool AThemed) {
     EXPECT_EQ(F->dxBarManager1->GetRealStyle(), AThemed ? bmsXP : bmsFlat);
-    const TcxLookAndFeelPainterClass Tree = F->tlKML1->TreeList()->LookAndFeel()->GetPainter();
-    EXPECT_EQ(Tree, AThemed ? static_cast<TcxLookAndFeelPainterClass>(TcxWinXPLookAndFeelPainter::Instance())
-                            : static_cast<TcxLookAndFeelPainterClass>(TcxUltraFlatLookAndFeelPainter::Instance()));
+    const TcxLookAndFeelPainterClass Expected =
+        AThemed ? static_cast<TcxLookAndFeelPainterClass>(TcxWinXPLookAndFeelPainter::Instance())
+                : static_cast<TcxLookAndFeelPainterClass>(TcxUltraFlatLookAndFeelPainter::Instance());
+    // The trees, the project list and the property grid through the form's controller.
+    EXPECT_EQ(F->tlKML1->TreeList()->LookAndFeel()->GetPainter(), Expected);
+    EXPECT_EQ(F->tlProject->LookAndFeel()->GetPainter(), Expected);
+    EXPECT_EQ(F->vgProperties->LookAndFeel()->GetPainter(), Expected);
+    EXPECT_EQ(bx_app::PageTabsDrawNative(F->tsBuild), AThemed);
+    EXPECT_EQ(bx_app::PageTabsDrawNative(F->tsVertices), AThemed);
   }
 };
 
@@ -82,22 +100,16 @@ TEST_F(MainFormLookTest, SwitchingVisualStylesAtRunTimeRedrawsInTheOtherLook) {
   const std::string Lakeside = CopySample("project/Lakeside.kml");
   ForceDirectories(FFolders->Path("config"));
   WriteFileText(FFolders->ConfigFile("Brelvox.INI"), "[Options]\nRunSDKTools=0\n[KMLFiles]\nKMLFILE_001=" + Lakeside + "\n");
-  // The Project and Build pages as a start in either look shows them (each taken twice after a
-  // start, so that the focus has the same past). Left out: the tags page, which keeps the column
-  // widths fitted at the start, and the rows of the project list, whose focused row shows the
-  // inactive selection after a start but not after the relayout of a switch (the selection
-  // itself is kept).
+  // Every page as a start in either look shows it (each taken twice after a start, so that the
+  // focus has the same past): the project list's focused row with its inactive selection, the
+  // tags page's columns fitted to the look's metrics.
   auto Shoot = [&](TMainForm* F) {
     std::vector<std::vector<uint32_t>> Pages;
-    for (TcxTabSheet* Page : {F->tsProject, F->tsBuild}) {
+    for (TcxTabSheet* Page : {F->tsProject, F->tsBuild, F->tsOptions}) {
       F->ShowPage(Page);
       Pump();
       Pages.push_back(ScreenPixels());
     }
-    const TPoint TopLeft = F->tlProject->ClientToScreen(TPoint{0, 0});
-    for (int Y = 0; Y < F->tlProject->ClientHeight(); ++Y)
-      for (int X = 0; X < F->tlProject->ClientWidth(); ++X)
-        Pages[0][size_t(TopLeft.y + Y) * kAppScreenWidth + size_t(TopLeft.x + X)] = 0;
     F->ShowPage(F->tsProject);
     Pump();
     return Pages;
@@ -110,16 +122,20 @@ TEST_F(MainFormLookTest, SwitchingVisualStylesAtRunTimeRedrawsInTheOtherLook) {
   F = Start(TAppLook::Classic);
   Shoot(F);
   const auto Classic = Shoot(F);
-  for (size_t I = 0; I < Themed.size(); ++I) EXPECT_NE(Themed[I], Classic[I]) << "page " << I;
+  for (size_t I = 0; I < Themed.size(); ++I) EXPECT_NE(ScreenDifference(Themed[I], Classic[I]), "") << "page " << I;
 
   UxTheme::SetVisualStylesEnabledForSession(true);
   Pump();
   ExpectThemed(F, true);
-  EXPECT_TRUE(Shoot(F) == Themed) << "switched on, the window is not drawn as a themed start draws it";
+  const auto SwitchedOn = Shoot(F);
+  for (size_t I = 0; I < Themed.size(); ++I)
+    EXPECT_EQ(ScreenDifference(SwitchedOn[I], Themed[I]), "") << "switched on, page " << I << " against a themed start";
   UxTheme::SetVisualStylesEnabledForSession(false);
   Pump();
   ExpectThemed(F, false);
-  EXPECT_TRUE(Shoot(F) == Classic) << "switched off, the window is not drawn as a classic start draws it";
+  const auto SwitchedOff = Shoot(F);
+  for (size_t I = 0; I < Classic.size(); ++I)
+    EXPECT_EQ(ScreenDifference(SwitchedOff[I], Classic[I]), "") << "switched off, page " << I << " against a classic start";
 }
 
 // Themed, the splitter beside the KML tree shows its parent's background, the colour it has

@@ -565,6 +565,8 @@ int TcxCustomInplaceEditContainer::CalculateEditHeight(TcxEditCellViewInfo* ACel
   if (!VD || !FEditingControl) return 0;
   TcxCanvas* Canvas = GetControlCanvas();
   VD->Style()->SetFont(ACell->ViewParams.Font ? ACell->ViewParams.Font : FEditingControl->Font());
+  // The cell's own buttons, not those of the cell the shared view data drew last.
+  VD->Style()->SetButtonTransparency(ACell->GetButtonTransparency());
   // The cell's line limit, not the one the shared view data kept from the last cell it drew.
   VD->MaxLineCount = ACell->GetMaxLineCount();
   TcxEditSizeProperties SP;
@@ -601,6 +603,8 @@ int TcxCustomInplaceEditContainer::CalculateEditWidth(TcxEditCellViewInfo* ACell
   if (!VD || !FEditingControl) return 0;
   TcxCanvas* Canvas = GetControlCanvas();
   VD->Style()->SetFont(ACell->ViewParams.Font ? ACell->ViewParams.Font : FEditingControl->Font());
+  // The cell's own buttons, not those of the cell the shared view data drew last.
+  VD->Style()->SetButtonTransparency(ACell->GetButtonTransparency());
   // The cell's line limit, not the one the shared view data kept from the last cell it drew.
   VD->MaxLineCount = ACell->GetMaxLineCount();
   TcxEditSizeProperties SP;
