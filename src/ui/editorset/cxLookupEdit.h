@@ -32,7 +32,7 @@ public:
 
   // Whether a key goes to the open list: PgUp, PgDn, Up and Down unless Alt is held, Home and
   // End only with Ctrl.
-  virtual bool IsListKey(uint16_t Key, TShiftState Shift);
+  bool IsListChar(uint16_t Key, TShiftState Shift) override;
 
   // IcxLookupEditSettings: the list side answers nothing here.
   TWinControl* GetPopupListControl() override { return GetLookupGrid(); }
@@ -128,9 +128,6 @@ public:
   void SynchronizeDisplayValue() override;
   // The settings in effect give their grid and the list data lock up before they change.
   void BeforeRepositoryItemChange() override;
-
-protected:
-  void HandleEditKeyDown(uint16_t& Key, TShiftState Shift) override;
 
 private:
   void InitLookupEdit();

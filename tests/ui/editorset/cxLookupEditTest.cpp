@@ -83,7 +83,7 @@ TEST_F(LookupEditTest, TheBaseSettingsAnswerNothing) {
                         {VK_PRIOR, {}, true},     {VK_NEXT, {ssAlt}, false},   {VK_END, {}, false},
                         {VK_END, {ssCtrl}, true}, {VK_HOME, {}, false},        {VK_HOME, {ssCtrl}, true},
                         {VK_LEFT, {}, false},     {VK_RETURN, {}, false}};
-  for (const TCase& C : Keys) EXPECT_EQ(P.IsListKey(C.Key, C.Shift), C.ToList) << C.Key;
+  for (const TCase& C : Keys) EXPECT_EQ(P.IsListChar(C.Key, C.Shift), C.ToList) << C.Key;
 }
 
 TEST_F(LookupEditTest, AnEditorWithoutColumnsShowsNothing) {
