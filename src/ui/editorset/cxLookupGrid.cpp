@@ -251,6 +251,12 @@ void TcxLookupGridColumn::Assign(TPersistent* Source) {
 TcxLookupGridColumns::TcxLookupGridColumns(TcxCustomLookupGrid* AGrid, TCollectionItemClass AColumnClass)
     : TCollection(AColumnClass), FGrid(AGrid) {}
 
+TcxLookupGridColumns::TcxLookupGridColumns(TPersistent* AGrid)
+    : TcxLookupGridColumns(dynamic_cast<TcxCustomLookupGrid*>(AGrid),
+                           dynamic_cast<TcxCustomLookupGrid*>(AGrid)
+                               ? dynamic_cast<TcxCustomLookupGrid*>(AGrid)->GetColumnClass()
+                               : TcxLookupGridColumn::StaticClass()) {}
+
 TPersistent* TcxLookupGridColumns::GetOwner() const { return FGrid; }
 
 void TcxLookupGridColumns::BeginUpdate() {
@@ -391,6 +397,22 @@ TcxCustomLookupGrid::~TcxCustomLookupGrid() {
   DestroySubobjects();
   FOptions.reset();
   FColumns.reset();
+}
+
+void TcxCustomLookupGrid::UpdateGridClasses() {
+  if (FColumns->Count() == 0 &&
+      (FColumns->ClassType() != GetColumnsClass() || FColumns->ItemClass() != GetColumnClass()))
+    FColumns.reset(static_cast<TcxLookupGridColumns*>(GetColumnsClass()->CreateInstance(this)));
+  if (!FDataController || FDataController->ClassType() != GetDataControllerClass()) {
+    DestroyDataController();
+    CreateDataController();
+  }
+  if (!FPainter || !FViewInfo || FPainter->ClassType() != GetPainterClass() ||
+      FViewInfo->ClassType() != GetViewInfoClass()) {
+    DestroySubobjects();
+    CreateSubobjects();
+  }
+  Change(lgcLayout);
 }
 
 TClass TcxCustomLookupGrid::GetColumnClass() { return TcxLookupGridColumn::StaticClass(); }

@@ -111,7 +111,10 @@ private:
 class TcxLookupGridColumns : public TCollection {
   BX_CLASS(TcxLookupGridColumns, TCollection)
 public:
+  using TOwnerType = TPersistent;
   TcxLookupGridColumns(TcxCustomLookupGrid* AGrid, TCollectionItemClass AColumnClass);
+  // Made from its class: the owner is the grid, the items of the grid's column class.
+  explicit TcxLookupGridColumns(TPersistent* AGrid);
 
   TcxCustomLookupGrid* Grid() const { return FGrid; }
   TcxLookupGridColumn* Add() { return static_cast<TcxLookupGridColumn*>(TCollection::Add()); }
@@ -212,6 +215,12 @@ class TcxCustomLookupGrid : public TcxControl {
 public:
   explicit TcxCustomLookupGrid(TComponent* AOwner);
   ~TcxCustomLookupGrid() override;
+
+  // A C++ constructor reaches only its own class's virtual operations: a descendant that names
+  // other classes for its columns, data controller, painter or view info calls this at the end
+  // of its constructor, and the parts of those classes replace the first ones (columns only
+  // while there are none).
+  void UpdateGridClasses();
 
   // Update lock: EndUpdate applies the pending changes at zero.
   void BeginUpdate();
