@@ -35,7 +35,7 @@ int TcxCustomLookupEditProperties::GetOperationFlags() {
   return Flags;
 }
 
-bool TcxCustomLookupEditProperties::IsListKey(uint16_t Key, TShiftState Shift) {
+bool TcxCustomLookupEditProperties::IsListChar(uint16_t Key, TShiftState Shift) {
   switch (Key) {
     case VK_PRIOR:
     case VK_NEXT:
@@ -222,6 +222,12 @@ void TcxCustomLookupEdit::SynchronizeDisplayValue() {
   if (TcxCustomLookupEditLookupData* L = LookupEditData()) L->SetCurrentKey(GetEditValue());
 }
 
+void TcxCustomLookupEdit::BeforeRepositoryItemChange() {
+  TcxCustomComboBox::BeforeRepositoryItemChange();
+  if (TcxCustomLookupEditLookupData* L = LookupEditData()) L->ReleaseListDataLock();
+  if (TcxCustomLookupEditProperties* P = ActiveProperties()) P->DetachLookupGrid();
+}
+
 TSize TcxCustomLookupEdit::GetPopupContentSize() {
   return LookupData() ? LookupData()->GetListPreferredSize() : TSize{0, 0};
 }
@@ -257,19 +263,6 @@ void TcxCustomLookupEdit::ConvertDisplayToEditValue(const Variant& ADisplayValue
 
 void TcxCustomLookupEdit::PrepareValue(const Variant& ADisplayValue, Variant& AEditValue, bool) {
   ConvertDisplayToEditValue(ADisplayValue, AEditValue);
-}
-
-void TcxCustomLookupEdit::HandleEditKeyDown(uint16_t& Key, TShiftState Shift) {
-  TcxCustomLookupEditProperties* P = ActiveProperties();
-  if (P && HasOpenPopup() && P->IsListKey(Key, Shift)) {
-    TWinControl* List = P->GetPopupListControl();
-    if (List && List->HandleAllocated()) {
-      SendMessage(List->Handle(), WM_KEYDOWN, WPARAM(Key), 0);
-      Key = 0;
-      return;
-    }
-  }
-  TcxCustomComboBox::HandleEditKeyDown(Key, Shift);
 }
 
 // ---- Registration ------------------------------------------------------------------------------------------

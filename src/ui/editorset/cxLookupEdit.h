@@ -32,7 +32,7 @@ public:
 
   // Whether a key goes to the open list: PgUp, PgDn, Up and Down unless Alt is held, Home and
   // End only with Ctrl.
-  virtual bool IsListKey(uint16_t Key, TShiftState Shift);
+  bool IsListChar(uint16_t Key, TShiftState Shift) override;
 
   // IcxLookupEditSettings: the list side answers nothing here.
   TWinControl* GetPopupListControl() override { return GetLookupGrid(); }
@@ -126,9 +126,8 @@ public:
 
   // The text follows the value; while the popup is open the list follows the key.
   void SynchronizeDisplayValue() override;
-
-protected:
-  void HandleEditKeyDown(uint16_t& Key, TShiftState Shift) override;
+  // The settings in effect give their grid and the list data lock up before they change.
+  void BeforeRepositoryItemChange() override;
 
 private:
   void InitLookupEdit();

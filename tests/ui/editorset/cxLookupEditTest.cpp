@@ -37,6 +37,14 @@ protected:
   int ChosenCount = 0;
 };
 
+// A repository item holding plain lookup settings.
+class TPlainLookupItem : public TcxEditRepositoryItem {
+  BX_CLASS(TPlainLookupItem, TcxEditRepositoryItem)
+public:
+  explicit TPlainLookupItem(TComponent* AOwner) : TcxEditRepositoryItem(AOwner) { RecreateProperties(); }
+  TClass GetEditPropertiesClass() override { return TPlainLookupProperties::StaticClass(); }
+};
+
 const std::vector<std::string> Places = {"Apron|ground", "Hangar|building", "Runway|ground", "Taxiway|ground",
                                           "Tower|building", "Ramp|ground"};
 
@@ -75,7 +83,7 @@ TEST_F(LookupEditTest, TheBaseSettingsAnswerNothing) {
                         {VK_PRIOR, {}, true},     {VK_NEXT, {ssAlt}, false},   {VK_END, {}, false},
                         {VK_END, {ssCtrl}, true}, {VK_HOME, {}, false},        {VK_HOME, {ssCtrl}, true},
                         {VK_LEFT, {}, false},     {VK_RETURN, {}, false}};
-  for (const TCase& C : Keys) EXPECT_EQ(P.IsListKey(C.Key, C.Shift), C.ToList) << C.Key;
+  for (const TCase& C : Keys) EXPECT_EQ(P.IsListChar(C.Key, C.Shift), C.ToList) << C.Key;
 }
 
 TEST_F(LookupEditTest, AnEditorWithoutColumnsShowsNothing) {
@@ -237,6 +245,24 @@ TEST_F(LookupEditTest, TheOpenPhaseHoldsTheListDataLockOnce) {
   }
   Data(E)->HandlePopupFinalize();
   EXPECT_FALSE(D->IsDataChangeLocked());
+}
+
+// The settings in effect change while the list is open: their grid leaves the popup window (which
+// would free it with itself) and the list data lock is given back.
+TEST_F(LookupEditTest, ChangingTheRepositoryItemWhileOpenDetachesTheGrid) {
+  TPlainLookupEdit* E = MakeLookup(Places);
+  TcxLookupGrid* OldGrid = E->Plain()->Grid();
+  TcxCustomDataController* OldData = DC(E);
+  Open(E);
+  ASSERT_TRUE(E->HasOpenPopup());
+  ASSERT_NE(OldGrid->Parent(), nullptr);
+  auto* Item = new TPlainLookupItem(Form);
+  FillGrid(static_cast<TPlainLookupProperties*>(Item->Properties())->Grid(), {"Name"}, {"One", "Two"});
+  E->SetRepositoryItem(Item);
+  EXPECT_EQ(OldGrid->Parent(), nullptr);
+  EXPECT_FALSE(OldData->IsDataChangeLocked());
+  Key(VK_ESCAPE);
+  E->SetRepositoryItem(nullptr);
 }
 
 TEST_F(LookupEditTest, TypingFiltersTheListAndThePopupFollows) {

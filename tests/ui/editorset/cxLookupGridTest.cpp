@@ -2,6 +2,7 @@
 // clicks, scrolling, hit tests, the mouse, auto-scroll on the test clock, and the guards around
 // calls into user code.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "LookupTestUtil.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Screen.h"
+#include "ui/data/cxCustomDataProvider.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 
 using namespace lookuptest;
@@ -21,6 +23,39 @@ std::vector<std::string> NumberedRows(int ACount) {
   for (int I = 0; I < ACount; ++I) Rows.push_back("Name" + std::to_string(100000 + I) + "|F" + std::to_string(I % 7));
   return Rows;
 }
+
+// A window of 20 loaded records over a source of 100, as a data set in grid mode shows it.
+class TWindowProvider : public TcxCustomDataProvider {
+  BX_CLASS(TWindowProvider, TcxCustomDataProvider)
+public:
+  using TOwnerType = TcxCustomDataController;
+  explicit TWindowProvider(TcxCustomDataController* AOwner) : TcxCustomDataProvider(AOwner) {}
+  static inline int First = 0;
+  static inline std::vector<int> Scrolls;
+  bool IsGridMode() const override { return true; }
+  bool IsBof() const override { return First == 0; }
+  bool IsEof() const override { return First + 20 >= 100; }
+  void ScrollBy(Integer ADistance) override {
+    Scrolls.push_back(ADistance);
+    First = std::max(0, std::min(First + ADistance, 80));
+  }
+};
+
+class TWindowController : public TcxLookupGridDataController {
+  BX_CLASS(TWindowController, TcxLookupGridDataController)
+public:
+  using TOwnerType = TComponent;
+  explicit TWindowController(TComponent* AOwner) : TcxLookupGridDataController(AOwner) {}
+  TClass GetProviderClass() const override { return TWindowProvider::StaticClass(); }
+};
+
+// A grid naming its own data controller class: set up by UpdateGridClasses.
+class TWindowGrid : public TcxLookupGrid {
+  BX_CLASS(TWindowGrid, TcxLookupGrid)
+public:
+  explicit TWindowGrid(TComponent* AOwner) : TcxLookupGrid(AOwner) { UpdateGridClasses(); }
+  TClass GetDataControllerClass() override { return TWindowController::StaticClass(); }
+};
 
 class LookupGridTest : public estest::EditorSetTest {
 protected:
@@ -393,6 +428,52 @@ TEST_F(LookupGridTest, HitTests) {
   const TcxLookupGridHitInfo Outside = Grid->HitTest(TPoint{-1, P.y});
   EXPECT_EQ(Outside.Kind, lghtNone);
   EXPECT_FALSE(Grid->IsPointOverRow(TPoint{P.x, 3}));
+}
+
+TEST_F(LookupGridTest, GridModeMovesTheDataSetWindowAtTheEdges) {
+  TWindowProvider::First = 0;
+  TWindowProvider::Scrolls.clear();
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* G = new TWindowGrid(Form);
+  G->SetParent(Form);
+  G->SetBounds(10, 10, 250, 200);
+  FillGrid(G, {"Name", "Feature"}, NumberedRows(20));
+  Pump();
+  ASSERT_NE(dynamic_cast<TWindowController*>(G->DataController()), nullptr);
+  G->DataController()->Provider();  // made on first use
+  ASSERT_TRUE(G->IsGridMode());
+  EXPECT_EQ(G->ExtraScrollRowBefore(), 0);
+  EXPECT_EQ(G->ExtraScrollRowAfter(), 1);
+  // Down at the last loaded row scrolls the window instead of leaving the rows.
+  G->DataController()->FocusRow(19);
+  SendMessage(G->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(TWindowProvider::Scrolls.size(), 1u);
+  EXPECT_EQ(TWindowProvider::Scrolls[0], 1);
+  EXPECT_EQ(G->FocusedRowIndex(), 19);
+  // Up at the first loaded row, away from the beginning.
+  EXPECT_EQ(G->ExtraScrollRowBefore(), 1);
+  G->DataController()->FocusRow(0);
+  SendMessage(G->Handle(), WM_KEYDOWN, VK_UP, 0);
+  ASSERT_EQ(TWindowProvider::Scrolls.size(), 2u);
+  EXPECT_EQ(TWindowProvider::Scrolls[1], -1);
+  EXPECT_EQ(G->FocusedRowIndex(), 0);
+  // The thumb: tracking is inert, the release sets the top row.
+  TWindowProvider::First = 30;
+  G->SetTopRowIndex(2);
+  int Position = 9;
+  G->HandleScroll(sbVertical, scTrack, Position);
+  EXPECT_EQ(G->TopRowIndex(), 2);
+  EXPECT_EQ(Position, 1 + 2);
+  Position = 1 + 5;
+  G->HandleScroll(sbVertical, scPosition, Position);
+  EXPECT_EQ(G->TopRowIndex(), 5);
+  // A top row before the window scrolls it back and clamps to 0.
+  TWindowProvider::Scrolls.clear();
+  G->SetTopRowIndex(-3);
+  ASSERT_EQ(TWindowProvider::Scrolls.size(), 1u);
+  EXPECT_EQ(TWindowProvider::Scrolls[0], -3);
+  EXPECT_EQ(G->TopRowIndex(), 0);
 }
 
 struct TCloseUpLog {
