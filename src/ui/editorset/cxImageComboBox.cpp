@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/NativeControls.h"
 #include "platform/gdi/Rects.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/SysUtils.h"
