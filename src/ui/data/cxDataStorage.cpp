@@ -622,30 +622,111 @@ void TcxDataStorage::ClearStreamOrder() { FStreamOrder.clear(); }
 
 // ---- TcxLookupList ---------------------------------------------------------------------------------
 
+void TcxLookupList::Clear() {
+  FNodes.clear();
+  FRoot = -1;
+}
+
+void TcxLookupList::Update(Integer ANode) {
+  TNode& N = FNodes[size_t(ANode)];
+  N.Size = 1 + SizeOf(N.Left) + SizeOf(N.Right);
+}
+
+void TcxLookupList::Split(Integer ANode, Integer ACount, Integer& ALeft, Integer& ARight) {
+  if (ANode < 0) {
+    ALeft = ARight = -1;
+    return;
+  }
+  TNode& N = FNodes[size_t(ANode)];
+  if (SizeOf(N.Left) >= ACount) {
+    Integer L = -1, R = -1;
+    Split(N.Left, ACount, L, R);
+    FNodes[size_t(ANode)].Left = R;
+    Update(ANode);
+    ALeft = L;
+    ARight = ANode;
+  } else {
+    Integer L = -1, R = -1;
+    Split(N.Right, ACount - SizeOf(N.Left) - 1, L, R);
+    FNodes[size_t(ANode)].Right = L;
+    Update(ANode);
+    ALeft = ANode;
+    ARight = R;
+  }
+}
+
+Integer TcxLookupList::Merge(Integer ALeft, Integer ARight) {
+  if (ALeft < 0) return ARight;
+  if (ARight < 0) return ALeft;
+  if (FNodes[size_t(ALeft)].Priority > FNodes[size_t(ARight)].Priority) {
+    FNodes[size_t(ALeft)].Right = Merge(FNodes[size_t(ALeft)].Right, ARight);
+    Update(ALeft);
+    return ALeft;
+  }
+  FNodes[size_t(ARight)].Left = Merge(ALeft, FNodes[size_t(ARight)].Left);
+  Update(ARight);
+  return ARight;
+}
+
 bool TcxLookupList::Find(const Variant& AKeyValue, Integer& AIndex) const {
-  Integer low = 0, high = Count() - 1;
-  while (low <= high) {
-    const Integer mid = (low + high) / 2;
-    const Integer r = CompareVariantValues(FItems[size_t(mid)].KeyValue, AKeyValue);
+  // The items are in key order: a descent from the root is the binary search.
+  Integer Node = FRoot, Before = 0;
+  while (Node >= 0) {
+    const TNode& N = FNodes[size_t(Node)];
+    const Integer r = CompareVariantValues(N.Item.KeyValue, AKeyValue);
     if (r == 0) {
-      AIndex = mid;
+      // The first of equal keys, as the search over a vector finds one of them: go on left.
+      Integer Index = Before + SizeOf(N.Left);
+      Integer Left = N.Left, LeftBefore = Before;
+      while (Left >= 0) {
+        const TNode& M = FNodes[size_t(Left)];
+        if (CompareVariantValues(M.Item.KeyValue, AKeyValue) == 0) {
+          Index = LeftBefore + SizeOf(M.Left);
+          Left = M.Left;
+        } else {
+          LeftBefore += SizeOf(M.Left) + 1;
+          Left = M.Right;
+        }
+      }
+      AIndex = Index;
       return true;
     }
-    if (r < 0)
-      low = mid + 1;
-    else
-      high = mid - 1;
+    if (r < 0) {
+      Before += SizeOf(N.Left) + 1;
+      Node = N.Right;
+    } else {
+      Node = N.Left;
+    }
   }
-  AIndex = low;
+  AIndex = Before;
   return false;
 }
 
 void TcxLookupList::Insert(Integer AIndex, const Variant& AKeyValue, const String& ADisplayText) {
   if (AIndex < 0 || AIndex > Count()) IndexError(AIndex);
-  FItems.insert(FItems.begin() + AIndex, TcxLookupListItem{AKeyValue, ADisplayText});
+  FSeed ^= FSeed << 13;
+  FSeed ^= FSeed >> 17;
+  FSeed ^= FSeed << 5;
+  FNodes.push_back(TNode{TcxLookupListItem{AKeyValue, ADisplayText}, FSeed, 1, -1, -1});
+  const Integer Node = Integer(FNodes.size()) - 1;
+  Integer L = -1, R = -1;
+  Split(FRoot, AIndex, L, R);
+  FRoot = Merge(Merge(L, Node), R);
 }
 
 const TcxLookupListItem& TcxLookupList::GetItem(Integer AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) IndexError(AIndex);
-  return FItems[size_t(AIndex)];
+  Integer Node = FRoot;
+  while (true) {
+    const TNode& N = FNodes[size_t(Node)];
+    const Integer LeftSize = SizeOf(N.Left);
+    if (AIndex < LeftSize) {
+      Node = N.Left;
+    } else if (AIndex == LeftSize) {
+      return N.Item;
+    } else {
+      AIndex -= LeftSize + 1;
+      Node = N.Right;
+    }
+  }
 }

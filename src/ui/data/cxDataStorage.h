@@ -434,17 +434,32 @@ struct TcxLookupListItem {
   String DisplayText;
 };
 
+// Kept in a balanced tree ordered by position (a treap with subtree sizes), so that an insertion
+// at the insertion point Find gives costs log n, not a move of every later item.
 class TcxLookupList : public TObject {
   BX_CLASS(TcxLookupList, TObject)
 public:
   TcxLookupList() = default;
-  void Clear() { FItems.clear(); }
-  Integer Count() const { return Integer(FItems.size()); }
+  void Clear();
+  Integer Count() const { return Integer(FNodes.size()); }
   // Binary search by key; Index is the item or the insertion point.
   bool Find(const Variant& AKeyValue, Integer& AIndex) const;
   void Insert(Integer AIndex, const Variant& AKeyValue, const String& ADisplayText);
   const TcxLookupListItem& GetItem(Integer AIndex) const;
 
 private:
-  std::vector<TcxLookupListItem> FItems;
+  struct TNode {
+    TcxLookupListItem Item;
+    uint32_t Priority;
+    Integer Size;
+    Integer Left, Right;  // -1: none
+  };
+  Integer SizeOf(Integer ANode) const { return ANode < 0 ? 0 : FNodes[size_t(ANode)].Size; }
+  void Update(Integer ANode);
+  // Splits the tree at a position: the first ACount items go left.
+  void Split(Integer ANode, Integer ACount, Integer& ALeft, Integer& ARight);
+  Integer Merge(Integer ALeft, Integer ARight);
+  std::vector<TNode> FNodes;
+  Integer FRoot = -1;
+  uint32_t FSeed = 2463534242u;
 };

@@ -296,9 +296,9 @@ void TcxCustomDropDownEdit::FreePopupWindow() {
   W->OnBeforeClose = W->OnAfterClose = W->OnBeforeShow = W->OnAfterShow = TNotifyEvent();
   W->OnCloseQuery = TCloseQueryEvent();
   if (W->IsOpen()) W->CloseUp();
-  // The list belongs to the lookup data, not to the window that shows it.
+  // The list belongs to the lookup data (or its settings), not to the window that shows it.
   if (LookupData())
-    if (TWinControl* List = LookupData()->List(); List && List->Parent() == W) List->SetParent(nullptr);
+    if (TWinControl* List = LookupData()->GetListControl(); List && List->Parent() == W) List->SetParent(nullptr);
   delete W;
 }
 

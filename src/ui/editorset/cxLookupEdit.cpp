@@ -222,6 +222,12 @@ void TcxCustomLookupEdit::SynchronizeDisplayValue() {
   if (TcxCustomLookupEditLookupData* L = LookupEditData()) L->SetCurrentKey(GetEditValue());
 }
 
+void TcxCustomLookupEdit::BeforeRepositoryItemChange() {
+  TcxCustomComboBox::BeforeRepositoryItemChange();
+  if (TcxCustomLookupEditLookupData* L = LookupEditData()) L->ReleaseListDataLock();
+  if (TcxCustomLookupEditProperties* P = ActiveProperties()) P->DetachLookupGrid();
+}
+
 TSize TcxCustomLookupEdit::GetPopupContentSize() {
   return LookupData() ? LookupData()->GetListPreferredSize() : TSize{0, 0};
 }

@@ -126,6 +126,8 @@ public:
 
   // The text follows the value; while the popup is open the list follows the key.
   void SynchronizeDisplayValue() override;
+  // The settings in effect give their grid and the list data lock up before they change.
+  void BeforeRepositoryItemChange() override;
 
 protected:
   void HandleEditKeyDown(uint16_t& Key, TShiftState Shift) override;

@@ -363,11 +363,6 @@ bool TcxLookupGridDataController::IsDestroying() const { return !FGrid || TcxDat
 
 bool TcxLookupGridDataController::IsLoading() const { return FGrid && TcxDataController::IsLoading(); }
 
-void TcxLookupGridDataController::UpdateControl(TcxUpdateControlInfo* AInfo) {
-  TcxDataController::UpdateControl(AInfo);
-  if (TcxCustomLookupGrid* G = Grid()) G->DataControllerNotification(AInfo);
-}
-
 TObject* TcxLookupGridDataController::GetItem(Integer AIndex) const {
   TcxCustomLookupGrid* G = Grid();
   if (G && G->Columns() && AIndex >= 0 && AIndex < G->Columns()->Count()) return G->Columns()->Items(AIndex);
@@ -417,14 +412,18 @@ void TcxCustomLookupGrid::DestroySubobjects() {
 }
 
 void TcxCustomLookupGrid::CreateDataController() {
-  FDataController.reset(static_cast<TcxLookupGridDataController*>(GetDataControllerClass()->CreateInstance(this)));
+  FDataController.reset(static_cast<TcxCustomDataController*>(GetDataControllerClass()->CreateInstance(this)));
+  FDataController->OnUpdateControl =
+      Event<void(TcxUpdateControlInfo*)>(this, &TcxCustomLookupGrid::DataControllerNotification);
 }
 
 void TcxCustomLookupGrid::DestroyDataController() {
   // Freed from inside one of the controller's own hooks: the controller lives on, detached,
   // until the call that ran the hook has returned.
-  if (FDataControllerKeeper && FDataController) {
-    FDataController->DetachGrid();
+  if (FDataController) FDataController->OnUpdateControl = Event<void(TcxUpdateControlInfo*)>();
+  auto* Detachable = dynamic_cast<IcxLookupGridDataController*>(FDataController.get());
+  if (FDataControllerKeeper && Detachable) {
+    Detachable->DetachGrid();
     *FDataControllerKeeper = std::move(FDataController);
     return;
   }
@@ -686,7 +685,7 @@ int TcxCustomLookupGrid::ExtraScrollRowBefore() { return IsGridMode() && !FDataC
 
 int TcxCustomLookupGrid::ExtraScrollRowAfter() { return IsGridMode() && !FDataController->IsEOF() ? 1 : 0; }
 
-void TcxCustomLookupGrid::CalcScrollBarsInfo() {
+void TcxCustomLookupGrid::FillScrollBarInfo() {
   const int Before = ExtraScrollRowBefore();
   SetScrollBarInfo(sbHorizontal, 0, -1, 1, 1, 0, false, true);
   SetScrollBarInfo(sbVertical, 0, Before + RowCount() - 1 + ExtraScrollRowAfter(), 1, VisibleRowCount(),
@@ -860,14 +859,14 @@ void TcxCustomLookupGrid::HeaderMouseDown(int AColumnIndex, TShiftState AShift) 
   TcxLookupGridColumn* Column = FColumns->Items(AColumnIndex);
   if (!Column->Sorting()) return;
   // Sorting runs the controller's sorting and comparison hooks, which may free the grid.
-  std::unique_ptr<TcxLookupGridDataController> Keeper;
-  std::unique_ptr<TcxLookupGridDataController>* const PreviousKeeper = FDataControllerKeeper;
+  std::unique_ptr<TcxCustomDataController> Keeper;
+  std::unique_ptr<TcxCustomDataController>* const PreviousKeeper = FDataControllerKeeper;
   FDataControllerKeeper = &Keeper;
   TcxObjectLinkScope Link(this);
   struct TKeeperReset {
     TcxObjectLinkScope& Link;
     TcxCustomLookupGrid* Grid;
-    std::unique_ptr<TcxLookupGridDataController>* Previous;
+    std::unique_ptr<TcxCustomDataController>* Previous;
     ~TKeeperReset() {
       if (Link.Alive()) Grid->FDataControllerKeeper = Previous;
     }

@@ -169,18 +169,28 @@ private:
 
 // ---- Data controller ----------------------------------------------------------------------------
 
+// What a lookup grid asks of its data controller beyond the controller's own operations: when the
+// grid is freed by a hook the controller is running, the controller lives on until that call
+// returns, cut off from the grid (it then counts as destroying and no longer reads its owner).
+// A grid's data controller class implements it; the data-set variant's does too.
+class IcxLookupGridDataController {
+public:
+  virtual void DetachGrid() = 0;
+
+protected:
+  ~IcxLookupGridDataController() = default;
+};
+
 // The item of index i is column i of the owning grid.
-class TcxLookupGridDataController : public TcxDataController {
+class TcxLookupGridDataController : public TcxDataController, public IcxLookupGridDataController {
   BX_CLASS(TcxLookupGridDataController, TcxDataController)
 public:
   using TOwnerType = TComponent;
   explicit TcxLookupGridDataController(TComponent* AOwner);
   TcxCustomLookupGrid* Grid() const { return FGrid; }
-  // The grid went while the controller was running one of its hooks.
-  void DetachGrid() { FGrid = nullptr; }
+  void DetachGrid() override { FGrid = nullptr; }
   bool IsDestroying() const override;
   bool IsLoading() const override;
-  void UpdateControl(TcxUpdateControlInfo* AInfo) override;
   TObject* GetItem(Integer AIndex) const override;
 
 private:
@@ -211,7 +221,7 @@ public:
   TcxLookupGridColumns* Columns() const { return FColumns.get(); }
   TcxLookupGridOptions* Options() const { return FOptions.get(); }
   void SetOptions(TcxLookupGridOptions* Value) { FOptions->Assign(Value); }
-  TcxLookupGridDataController* DataController() const { return FDataController.get(); }
+  TcxCustomDataController* DataController() const { return FDataController.get(); }
   TcxLookupGridViewInfo* ViewInfo() const { return FViewInfo.get(); }
   TcxLookupGridPainter* Painter() const { return FPainter.get(); }
   TcxLookupGridColumn* FocusedColumn() const { return FFocusedColumn; }
@@ -258,7 +268,9 @@ public:
   int GetBorderSize() override;
   void AttachScrollBarControls() override;
   void HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) override;
-  void CalcScrollBarsInfo() override;
+  // The bars' description for RecalcScrollBars: FillScrollBarInfo.
+  void CalcScrollBarsInfo() override { FillScrollBarInfo(); }
+  virtual void FillScrollBarInfo();
   void HandleScroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
   void HandleColorChange() override;
   void HandleBoundsChange() override;
@@ -329,10 +341,10 @@ private:
   std::unique_ptr<TcxTimer> FAutoScrollTimer;
   int FTopRowIndex = 0;
   std::unique_ptr<TcxLookupGridViewInfo> FViewInfo;
-  std::unique_ptr<TcxLookupGridDataController> FDataController;
+  std::unique_ptr<TcxCustomDataController> FDataController;
   bool FDestroyingGrid = false;
   bool FReleasingButton = false;
-  std::unique_ptr<TcxLookupGridDataController>* FDataControllerKeeper = nullptr;
+  std::unique_ptr<TcxCustomDataController>* FDataControllerKeeper = nullptr;
 };
 
 class TcxLookupGrid : public TcxCustomLookupGrid {

@@ -173,6 +173,8 @@ void TcxLookupGridViewInfo::LayoutRows() {
   const int First = FTopRowFit == lgtfNone ? FGrid->TopRowIndex() : FInternalTopRowIndex;
   for (int R = First; Backward ? R >= 0 : R < Count; R += Backward ? -1 : 1) {
     if (R < 0 || R >= Count) break;
+    // A row that would start at or below the client bottom is not on screen at all.
+    if (PartVisibleRowCount > 0 && Y >= ClientBottom) break;
     AddRow(R, Y);
     ++PartVisibleRowCount;
     if (ClientBottom < RowsRect.bottom) break;

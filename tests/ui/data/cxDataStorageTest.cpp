@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <random>
 
@@ -270,6 +271,42 @@ TEST(cxLookupList, FindAndInsert) {
   EXPECT_EQ(list.GetItem(0).KeyValue.AsInteger(), 1);
   EXPECT_FALSE(list.Find(Variant(4), index));
   EXPECT_EQ(index, 2);
+}
+
+// The cache of a grid-mode lookup grows by one key per miss: the list answers as a sorted vector
+// would, for keys met in random order, repeated keys and text keys.
+TEST(cxLookupList, AnswersAsASortedVector) {
+  std::mt19937 random(11);
+  TcxLookupList list;
+  std::vector<std::pair<int, std::string>> model;
+  for (int step = 0; step < 3000; ++step) {
+    const int key = int(random() % 2000);
+    Integer index = -1;
+    const auto it = std::lower_bound(model.begin(), model.end(), key,
+                                     [](const std::pair<int, std::string>& a, int k) { return a.first < k; });
+    const bool inModel = it != model.end() && it->first == key;
+    ASSERT_EQ(list.Find(Variant(key), index), inModel) << step;
+    ASSERT_EQ(index, Integer(it - model.begin())) << step;
+    if (!inModel) {
+      list.Insert(index, Variant(key), std::to_string(key));
+      model.insert(it, {key, std::to_string(key)});
+    }
+  }
+  ASSERT_EQ(list.Count(), Integer(model.size()));
+  for (size_t i = 0; i < model.size(); ++i) {
+    EXPECT_EQ(list.GetItem(Integer(i)).KeyValue.AsInteger(), model[i].first);
+    EXPECT_EQ(list.GetItem(Integer(i)).DisplayText, model[i].second);
+  }
+  EXPECT_THROW(list.GetItem(list.Count()), Exception);
+  EXPECT_THROW(list.Insert(list.Count() + 1, Variant(1), "x"), Exception);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  Integer index = -1;
+  EXPECT_FALSE(list.Find(Variant("a"), index));
+  list.Insert(0, Variant("b"), "B");
+  list.Insert(0, Variant("a"), "A");
+  ASSERT_TRUE(list.Find(Variant("b"), index));
+  EXPECT_EQ(index, 1);
 }
 
 TEST(cxDataStorage, ChangingSlotShapesKeepsValues) {

@@ -189,6 +189,48 @@ TEST_F(LookupGridTest, RowBordersFollowTheGridLines) {
   EXPECT_FALSE(VI()->Rows[2]->Borders.Contains(bBottom));
 }
 
+TEST_F(LookupGridTest, ColoursFollowTheSelectionMarkAndTheFocusedColumn) {
+  MakeGrid(5);
+  TcxCustomDataController* DC = Grid->DataController();
+  const auto Background = [&](int ARow, int ACell) {
+    return VI()->FindRow(ARow)->Items(ACell)->EditViewInfo->BackgroundColor;
+  };
+  DC->FocusRow(1);
+  DC->SetFocusedSelected(false);
+  EXPECT_EQ(Background(1, 0), Grid->Color());
+  DC->SetFocusedSelected(true);
+  EXPECT_EQ(Background(1, 0), VI()->GetSelectionColor());
+  EXPECT_EQ(Background(1, 1), VI()->GetSelectionColor());
+  EXPECT_EQ(Background(2, 0), Grid->Color());
+  // A focused column keeps its cell of the highlighted row in the normal colours.
+  Grid->Options()->SetRowSelect(false);
+  Grid->FocusColumnByIndex(1);
+  EXPECT_EQ(Background(1, 0), VI()->GetSelectionColor());
+  EXPECT_EQ(Background(1, 1), Grid->Color());
+  EXPECT_EQ(VI()->FindRow(1)->Items(1)->EditViewInfo->TextColor, Grid->Font()->Color());
+}
+
+TEST_F(LookupGridTest, HeightsForRowsAndSnapping) {
+  MakeGrid(20);
+  const int Header = VI()->HeadersRect.bottom - VI()->HeadersRect.top;
+  const int Step = VI()->RowMinHeight() + 1;
+  const int Border = Grid->LookAndFeel()->GetPainter()->BorderWidth();
+  EXPECT_EQ(Grid->GetHeightForRows(3), Header + 3 * Step + 2 * Border);
+  EXPECT_EQ(Grid->SnapHeightToRows(Grid->GetHeightForRows(3) + Step - 1), Grid->GetHeightForRows(3));
+  EXPECT_EQ(Grid->SnapHeightToRows(1), Grid->GetHeightForRows(1));
+  Grid->SetPopupMode(true);
+  EXPECT_EQ(Grid->GetHeightForRows(3), Header + 3 * Step);
+  Grid->Options()->SetGridLines(glNone);
+  EXPECT_EQ(Grid->GetHeightForRows(3), Header + 3 * (Step - 1));
+  Grid->Options()->SetShowHeader(false);
+  EXPECT_EQ(Grid->GetHeightForRows(2), 2 * (Step - 1));
+  // A grid of exactly that height shows that many whole rows.
+  Grid->SetBounds(Grid->Left(), Grid->Top(), Grid->Width(), Grid->GetHeightForRows(4));
+  Pump();
+  EXPECT_EQ(Grid->VisibleRowCount(), 4);
+  EXPECT_EQ(VI()->PartVisibleRowCount, 4);
+}
+
 TEST_F(LookupGridTest, VisibleRowsAndTheTopRowFit) {
   MakeGrid(100);
   const int Step = VI()->RowMinHeight() + 1;
