@@ -393,6 +393,13 @@ TcxCustomLookupGrid::~TcxCustomLookupGrid() {
   FColumns.reset();
 }
 
+void TcxCustomLookupGrid::ReplaceColumnsAndDataController(std::unique_ptr<TcxLookupGridColumns> AColumns) {
+  DestroyDataController();
+  FFocusedColumn = nullptr;
+  FColumns = std::move(AColumns);
+  CreateDataController();
+}
+
 TClass TcxCustomLookupGrid::GetColumnClass() { return TcxLookupGridColumn::StaticClass(); }
 TClass TcxCustomLookupGrid::GetColumnsClass() { return TcxLookupGridColumns::StaticClass(); }
 TClass TcxCustomLookupGrid::GetDataControllerClass() { return TcxLookupGridDataController::StaticClass(); }
