@@ -94,6 +94,7 @@ class TFieldDefs;
 class TDataSet;
 class TDataSource;
 class TDataLink;
+class TDataSetField;
 class TParams;
 class TList;
 
@@ -550,6 +551,19 @@ private:
   Variant FAggValue = Null();
 };
 
+// A field of a parent data set whose value is a nested data set (ftDataSet).
+class TDataSetField : public TField {
+  BX_CLASS(TDataSetField, TField)
+public:
+  explicit TDataSetField(TComponent* AOwner);
+  ~TDataSetField() override;
+  TDataSet* NestedDataSet() const { return FNestedDataSet; }
+
+private:
+  friend class TDataSet;
+  TDataSet* FNestedDataSet = nullptr;
+};
+
 // The field class that holds a field type's values (null for types without one).
 TClass DefaultFieldClass(TFieldType AType);
 
@@ -684,6 +698,15 @@ public:
   void SetReadOnly(bool AValue) { FReadOnly = AValue; }
   virtual bool IsUniDirectional() const { return false; }
   virtual bool IsSequenced() const { return true; }
+
+  // The source of the master data set of a detail set (none here; a descendant with a master
+  // answers it).
+  TDataSource* DataSource() const { return GetDataSource(); }
+  virtual TDataSource* GetDataSource() const { return nullptr; }
+  // The field of the parent data set whose value this nested data set is (none when not
+  // nested). Either side going ends the link.
+  TDataSetField* DataSetField() const { return FDataSetField; }
+  void SetDataSetField(TDataSetField* AValue);
 
   // Navigation
   void First();
@@ -820,9 +843,14 @@ protected:
   // Whether a value matches a field definition's kind ("1" for an integer is converted).
   Variant ConvertForDef(Integer ADef, const Variant& AValue) const;
   void SetState(TDataSetState AValue);
+  // The records a descendant accepts changed (a master moved): the order is rebuilt and the
+  // data set goes to its first record.
+  void ReapplyFilter();
 
 private:
   friend class TField;
+  friend class TDataSetField;
+  TDataSetField* FDataSetField = nullptr;
   friend class TDataLink;
   friend class TDataSource;
 

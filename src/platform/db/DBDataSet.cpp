@@ -34,6 +34,7 @@ TDataSet::TDataSet(TComponent* AOwner)
 
 TDataSet::~TDataSet() {
   *FAlive = false;
+  SetDataSetField(nullptr);
   // Descendants close in their own destructors (the cursor is theirs); what is left here
   // needs no virtual call.
   FState = dsInactive;
@@ -892,6 +893,18 @@ void TDataSet::RestoreFilterView() {
   if (!FCurrent || CursorPosition(FCurrent) < 0) FCurrent = CursorCount() > 0 ? CursorRecord(0) : 0;
   UpdateWindows(wmKeep);
   DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::SetDataSetField(TDataSetField* AValue) {
+  if (AValue == FDataSetField) return;
+  if (AValue && AValue->FNestedDataSet) AValue->FNestedDataSet->FDataSetField = nullptr;
+  if (FDataSetField) FDataSetField->FNestedDataSet = nullptr;
+  FDataSetField = AValue;
+  if (AValue) AValue->FNestedDataSet = this;
+}
+
+void TDataSet::ReapplyFilter() {
+  if (Active()) ApplyFilterChange();
 }
 
 void TDataSet::ApplyFilterChange() {

@@ -536,6 +536,12 @@ TGraphicField::TGraphicField(TComponent* AOwner) : TBlobField(AOwner) { SetDataT
 
 TVariantField::TVariantField(TComponent* AOwner) : TField(AOwner) { SetDataType(ftVariant); }
 
+TDataSetField::TDataSetField(TComponent* AOwner) : TField(AOwner) { SetDataType(ftDataSet); }
+
+TDataSetField::~TDataSetField() {
+  if (FNestedDataSet) FNestedDataSet->FDataSetField = nullptr;
+}
+
 void TAggregateField::PublishProperties(TPublisher<TAggregateField>& P) {
   P.Property("currency", &TAggregateField::GetCurrency, &TAggregateField::SetCurrency).Default(false);
 }

@@ -11,11 +11,80 @@ void TMemoryDataSet::PublishProperties(TPublisher<TMemoryDataSet>& P) {
   P.Property("IndexFieldNames", &TMemoryDataSet::IndexFieldNames, &TMemoryDataSet::SetIndexFieldNames);
 }
 
-TMemoryDataSet::TMemoryDataSet(TComponent* AOwner) : TDataSet(AOwner) { FRecords.emplace_back(); }
+// Tells its detail set of every move and change of the master.
+class TMemoryMasterLink : public TDataLink {
+public:
+  explicit TMemoryMasterLink(TMemoryDataSet* ADetail) : FDetail(ADetail) {}
+
+protected:
+  void ActiveChanged() override { FDetail->MasterChanged(); }
+  void DataSetChanged() override { FDetail->MasterChanged(); }
+  void RecordChanged(TField* AField) override {
+    if (!AField) FDetail->MasterChanged();
+  }
+
+private:
+  TMemoryDataSet* FDetail;
+};
+
+TMemoryDataSet::TMemoryDataSet(TComponent* AOwner) : TDataSet(AOwner), FMasterLink(std::make_unique<TMemoryMasterLink>(this)) {
+  FRecords.emplace_back();
+}
 
 TMemoryDataSet::~TMemoryDataSet() {
   BeforeDestruction();
+  FMasterLink->SetDataSource(nullptr);
   Close();
+}
+
+// ---- master and detail -----------------------------------------------------------------------------
+
+TDataSource* TMemoryDataSet::MasterSource() const { return FMasterLink->DataSource(); }
+
+void TMemoryDataSet::SetMasterSource(TDataSource* AValue) {
+  if (AValue == MasterSource()) return;
+  // A master chain that comes back to this set would tell its changes round for ever.
+  std::vector<const TDataSet*> met;
+  for (TDataSet* master = AValue ? AValue->DataSet() : nullptr; master; master = master->DataSource() ? master->DataSource()->DataSet() : nullptr) {
+    if (master == this) throw EDatabaseError("Circular datalinks are not allowed");
+    if (std::find(met.begin(), met.end(), master) != met.end()) break;
+    met.push_back(master);
+  }
+  FMasterLink->SetDataSource(AValue);
+  MasterChanged();
+}
+
+void TMemoryDataSet::SetMasterFields(const String& AValue) {
+  if (AValue == FMasterFields) return;
+  FMasterFields = AValue;
+  MasterChanged();
+}
+
+void TMemoryDataSet::ReadMasterValues() {
+  FMasterValues.clear();
+  TDataSet* master = FMasterLink->DataSet();
+  FHasMasterRecord = master && master->Active() && !master->IsEmpty();
+  if (!FHasMasterRecord) return;
+  size_t pos = 0;
+  while (pos < FMasterFields.size()) FMasterValues.push_back(master->FieldByName(ExtractFieldName(FMasterFields, pos))->Value());
+}
+
+bool TMemoryDataSet::MasterAccepts(const std::vector<Variant>& AValues) const {
+  if (!MasterSource()) return true;
+  if (!FHasMasterRecord) return false;
+  const size_t n = std::min(FMasterValues.size(), FIndexDefs.size());
+  for (size_t i = 0; i < n; ++i) {
+    const Variant& m = FMasterValues[i];
+    const Variant& v = AValues[size_t(FIndexDefs[i])];
+    if (m.IsNull() || v.IsNull() || bx_db::CompareFieldValues(v, m, false) != 0) return false;
+  }
+  return true;
+}
+
+void TMemoryDataSet::MasterChanged() {
+  if (!Active()) return;
+  ReadMasterValues();
+  ReapplyFilter();
 }
 
 TMemoryDataSet::TRecord* TMemoryDataSet::Find(TRecordId AId) const {
@@ -117,6 +186,7 @@ void TMemoryDataSet::SetIndexFieldNames(const String& AValue) {
 
 void TMemoryDataSet::InternalOpen() {
   ParseIndexFields();
+  ReadMasterValues();
   const size_t width = size_t(FieldDefs()->Count());
   for (auto& r : FRecords)
     if (r && r->Values.size() != width) r->Values.resize(width, Null());

@@ -38,6 +38,16 @@ public:
   // Records stored (whatever the filter).
   Integer StoredCount() const { return FStoredCount; }
 
+  // Master and detail: with a master source, only the records whose index fields
+  // (IndexFieldNames, in order) hold the values of the master's MasterFields at its current
+  // record show; each move of the master shows its details from the first. No master record
+  // (or a Null master value): no records.
+  TDataSource* MasterSource() const;
+  void SetMasterSource(TDataSource* AValue);
+  const String& MasterFields() const { return FMasterFields; }
+  void SetMasterFields(const String& AValue);
+  TDataSource* GetDataSource() const override { return MasterSource(); }
+
 protected:
   void InternalOpen() override;
   void InternalClose() override;
@@ -53,7 +63,10 @@ protected:
                               TLocateOptions AOptions) const override;
   // Whether a stored record belongs to the current order (the filter, and a query's
   // parameters).
-  virtual bool Accepts(const std::vector<Variant>& AValues) const { return FilterAccepts(AValues); }
+  virtual bool Accepts(const std::vector<Variant>& AValues) const {
+    return FilterAccepts(AValues) && MasterAccepts(AValues);
+  }
+  bool MasterAccepts(const std::vector<Variant>& AValues) const;
   void RebuildView();
 
 private:
@@ -86,6 +99,13 @@ private:
   std::vector<Integer> FIndexDefs;
   Int64 FAutoIncValue = 0;
   mutable std::vector<std::unique_ptr<TValueIndex>> FValueIndexes;
+  friend class TMemoryMasterLink;
+  void MasterChanged();
+  void ReadMasterValues();
+  std::unique_ptr<TDataLink> FMasterLink;
+  String FMasterFields;
+  bool FHasMasterRecord = false;
+  std::vector<Variant> FMasterValues;
 };
 
 class TMemoryQuery : public TMemoryDataSet {

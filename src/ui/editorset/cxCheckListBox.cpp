@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/controls/NativeControls.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Text.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ControlsMessages.h"

@@ -415,6 +415,13 @@ void TcxCustomLookupGrid::UpdateGridClasses() {
   Change(lgcLayout);
 }
 
+void TcxCustomLookupGrid::ReplaceColumnsAndDataController(std::unique_ptr<TcxLookupGridColumns> AColumns) {
+  DestroyDataController();
+  FFocusedColumn = nullptr;
+  FColumns = std::move(AColumns);
+  CreateDataController();
+}
+
 TClass TcxCustomLookupGrid::GetColumnClass() { return TcxLookupGridColumn::StaticClass(); }
 TClass TcxCustomLookupGrid::GetColumnsClass() { return TcxLookupGridColumns::StaticClass(); }
 TClass TcxCustomLookupGrid::GetDataControllerClass() { return TcxLookupGridDataController::StaticClass(); }

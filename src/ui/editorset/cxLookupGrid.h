@@ -67,7 +67,8 @@ public:
   bool IsWidthStored() const { return FWidthAssigned; }
   // The editor settings the column's cells are drawn with.
   TcxCustomEditProperties* Properties() { return GetEffectiveRepositoryItem()->Properties(); }
-  TcxLookupGridDefaultValuesProvider* DefaultValuesProvider() const { return FDefaultValuesProvider.get(); }
+  // The provider the column's editor settings get (a descendant may keep its own kind).
+  virtual TcxCustomEditDefaultValuesProvider* DefaultValuesProvider() const { return FDefaultValuesProvider.get(); }
 
   void Assign(TPersistent* Source) override;
   void SetIndex(Integer Value) override;
@@ -331,6 +332,10 @@ protected:
   void WndProc(TMessage& Message) override;
 
   void ApplyPendingChanges();
+  // For a descendant's constructor (virtual calls in this constructor reach this class's
+  // choices): the empty columns collection replaced and the data controller made again from
+  // GetDataControllerClass.
+  void ReplaceColumnsAndDataController(std::unique_ptr<TcxLookupGridColumns> AColumns);
   void ApplyTopRowIndex(int AValue, bool ARecalcOnly);
   int CheckTopRowIndex(int AValue);
   void AutoScrollTimerTick(TObject* Sender);

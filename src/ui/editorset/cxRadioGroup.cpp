@@ -7,6 +7,7 @@
 
 #include "platform/controls/NativeControls.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
 #include "platform/vcl/ControlsMessages.h"
 #include "platform/vcl/Menus.h"

@@ -374,6 +374,74 @@ TEST(DBLocate, LookupFieldsReadThroughTheKeyMap) {
   orders.Close();
 }
 
+// Master and detail: the detail shows the records of the master's current record, follows its
+// moves and names the master through DataSource; a nested set knows its parent field.
+TEST(DBMasterDetail, DetailFollowsTheMasterAndNestedSetsKnowTheirParent) {
+  auto master = dbtest::MakeNumbered(3);  // Id 1..3
+  TDataSource masterSource(nullptr);
+  masterSource.SetDataSet(master.get());
+  TMemoryDataSet detail(nullptr);
+  detail.FieldDefs()->Add("Line", ftInteger);
+  detail.FieldDefs()->Add("Owner", ftInteger);
+  detail.AddRecords({{Variant(1), Variant(1)}, {Variant(2), Variant(2)}, {Variant(3), Variant(1)}, {Variant(4), Null()}});
+  EXPECT_EQ(detail.DataSource(), nullptr);
+  detail.SetIndexFieldNames("Owner");
+  detail.SetMasterFields("Id");
+  detail.SetMasterSource(&masterSource);
+  EXPECT_EQ(detail.DataSource(), &masterSource);
+  detail.Open();
+  auto lines = [&] {
+    std::string s;
+    for (detail.First(); !detail.Eof(); detail.Next()) s += detail.FieldByName("Line")->AsString().c_str();
+    return s;
+  };
+  EXPECT_EQ(lines(), "13");
+  master->Next();
+  EXPECT_EQ(lines(), "2");
+  master->Next();
+  EXPECT_EQ(lines(), "");
+  master->First();
+  EXPECT_EQ(detail.RecordCount(), 2);
+  master->Close();  // no master record: no details
+  EXPECT_EQ(detail.RecordCount(), 0);
+  master->Open();
+  EXPECT_EQ(lines(), "13");
+  detail.SetMasterSource(nullptr);
+  EXPECT_EQ(detail.RecordCount(), 4);
+  TDataSource own(nullptr);
+  own.SetDataSet(&detail);
+  EXPECT_THROW(detail.SetMasterSource(&own), EDatabaseError);
+  // A chain of masters coming back to the detail is refused too (it would notify for ever).
+  detail.SetMasterSource(&masterSource);
+  TMemoryDataSet top(nullptr);
+  TDataSource topSource(nullptr);
+  topSource.SetDataSet(&top);
+  master->SetMasterSource(&topSource);
+  EXPECT_THROW(top.SetMasterSource(&own), EDatabaseError);
+  EXPECT_EQ(top.MasterSource(), nullptr);
+  master->SetMasterSource(nullptr);
+  detail.SetMasterSource(nullptr);
+
+  // Nested: the field and the set know each other until either goes.
+  auto* parentField = new TDataSetField(master.get());
+  parentField->SetFieldName("Lines");
+  TMemoryDataSet nested(nullptr);
+  nested.SetDataSetField(parentField);
+  EXPECT_EQ(nested.DataSetField(), parentField);
+  EXPECT_EQ(parentField->NestedDataSet(), &nested);
+  EXPECT_EQ(parentField->DataType(), ftDataSet);
+  {
+    TMemoryDataSet other(nullptr);
+    other.SetDataSetField(parentField);  // a field holds one nested set
+    EXPECT_EQ(nested.DataSetField(), nullptr);
+    EXPECT_EQ(parentField->NestedDataSet(), &other);
+  }
+  EXPECT_EQ(parentField->NestedDataSet(), nullptr);
+  nested.SetDataSetField(parentField);
+  delete parentField;
+  EXPECT_EQ(nested.DataSetField(), nullptr);
+}
+
 // ---- filter ------------------------------------------------------------------------------------------------
 
 TEST(DBFilter, EveryFormTheCriteriaWrite) {

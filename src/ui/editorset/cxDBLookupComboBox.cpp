@@ -1,0 +1,540 @@
+// The data-set lookup editors: settings over a list data source, lookup-field definitions, grid
+// mode with its key text cache, and the lookup combo box.
+
+#include "ui/editorset/cxDBLookupComboBox.h"
+
+#include <algorithm>
+
+#include "platform/db/DB.h"
+#include "platform/rtl/SysUtils.h"
+#include "ui/data/cxVariants.h"
+#include "ui/editors/cxDBEdit.h"
+#include "ui/foundation/cxClasses.h"
+
+// ---- Data-set lookup settings ------------------------------------------------------------------------------------
+
+TcxCustomDBLookupEditProperties::TcxCustomDBLookupEditProperties(TPersistent* AOwner)
+    : TcxCustomLookupEditProperties(AOwner) {}
+
+TcxCustomDBLookupEditProperties::~TcxCustomDBLookupEditProperties() {
+  FLookupFieldNotificator.reset();
+  FRetiredNotificator.reset();
+  FOwnListSource.reset();
+  FLookupCache.reset();
+}
+
+TField* TcxCustomDBLookupEditProperties::BoundField() const {
+  auto* Provider = dynamic_cast<TcxCustomDBEditDefaultValuesProvider*>(GetDefaultValuesProvider());
+  return Provider ? Provider->Field() : nullptr;
+}
+
+TDataSet* TcxCustomDBLookupEditProperties::ListDataSet() {
+  TcxDBDataController* DC = GetListDataSetController();
+  return DC ? DC->GetDataSet() : nullptr;
+}
+
+void TcxCustomDBLookupEditProperties::CheckNotDefinedByLookupField() {
+  if (FLookupField && !FSynchronizing) throw EDatabaseError(cxSPropertyAlreadyDefinedByLookupField);
+}
+
+void TcxCustomDBLookupEditProperties::SetGridMode(bool Value) {
+  if (Value == GridMode()) return;
+  if (Value) FLookupCache = std::make_unique<TcxDBLookupKeyCache>();
+  else FLookupCache.reset();
+  Changed();
+}
+
+String TcxCustomDBLookupEditProperties::KeyFieldNames() {
+  TcxDBDataController* DC = GetListDataSetController();
+  return DC ? DC->KeyFieldNames() : String();
+}
+
+void TcxCustomDBLookupEditProperties::SetKeyFieldNames(const String& Value) {
+  CheckNotDefinedByLookupField();
+  if (TcxDBDataController* DC = GetListDataSetController()) DC->SetKeyFieldNames(Value);
+}
+
+void TcxCustomDBLookupEditProperties::Changed() {
+  if (FLookupCache) FLookupCache->Clear();
+  if (TcxDBDataController* DC = GetListDataSetController()) DC->ModeSettings()->SetGridMode(GridMode());
+  InitLookupField();
+  EnsureLookupResultColumn();
+  TcxCustomLookupEditProperties::Changed();
+}
+
+void TcxCustomDBLookupEditProperties::DropDefaultValuesProvider() {
+  TcxCustomLookupEditProperties::DropDefaultValuesProvider();
+  BeginUpdate();
+  try {
+    Changed();
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+}
+
+void TcxCustomDBLookupEditProperties::InitLookupField() {
+  TField* Bound = BoundField();
+  // A field being freed (its notice is running) is no field any more.
+  if (Bound && FFreeingComponent && Bound == FFreeingComponent) Bound = nullptr;
+  TField* Field = Bound && !Bound->ComponentState().Contains(csDestroying) && Bound->Lookup() ? Bound : nullptr;
+  if (Field != FLookupField) {
+    FLookupField = Field;
+    // A notificator let go earlier (inside its own callback) can go now.
+    FRetiredNotificator.reset();
+    if (Field) {
+      if (!FOwnListSource) FOwnListSource = std::make_unique<TDataSource>(nullptr);
+      if (FLookupFieldNotificator) FLookupFieldNotificator->OnComponentRemoved = TcxComponentRemovedEvent();
+      FRetiredNotificator = std::move(FLookupFieldNotificator);
+      FLookupFieldNotificator = std::make_unique<TcxFreeNotificator>(nullptr);
+      FLookupFieldNotificator->OnComponentRemoved =
+          TcxComponentRemovedEvent(this, &TcxCustomDBLookupEditProperties::LookupFieldFreed);
+      FLookupFieldNotificator->WatchComponent(Field);
+      FOwnListSource->SetDataSet(Field->LookupDataSet());
+      if (TcxDBDataController* DC = GetListDataSetController()) {
+        FSynchronizing = true;
+        try {
+          DC->SetDataSource(FOwnListSource.get());
+          if (IndexOfListColumn(Field->LookupResultField()) < 0) SetListColumnsFieldNames(Field->LookupResultField());
+          DC->SetKeyFieldNames(Field->LookupKeyFields());
+          SetDisplayColumnIndex(0);
+        } catch (...) {
+          FSynchronizing = false;
+          throw;
+        }
+        FSynchronizing = false;
+      }
+    } else {
+      // Inside the notificator's own callback it may not be freed: it is retired instead.
+      if (FLookupFieldNotificator) FLookupFieldNotificator->OnComponentRemoved = TcxComponentRemovedEvent();
+      FRetiredNotificator = std::move(FLookupFieldNotificator);
+      if (TcxDBDataController* DC = GetListDataSetController(); DC && FOwnListSource &&
+                                                                 DC->DataSource() == FOwnListSource.get())
+        DC->SetDataSource(nullptr);
+      FOwnListSource.reset();
+    }
+  }
+  TcxDBDataController* DC = GetListDataSetController();
+  cxCheckCircularDataLink(Bound, DC ? DC->GetDataSet() : nullptr);
+}
+
+void TcxCustomDBLookupEditProperties::EnsureLookupResultColumn() {
+  if (FLookupField) AddListFieldColumn(FLookupField->LookupResultField());
+}
+
+void TcxCustomDBLookupEditProperties::LookupFieldFreed(TObject*, TComponent* AComponent) {
+  TComponent* const Saved = FFreeingComponent;
+  FFreeingComponent = AComponent;
+  try {
+    InitLookupField();
+  } catch (...) {
+    FFreeingComponent = Saved;
+    throw;
+  }
+  FFreeingComponent = Saved;
+}
+
+int TcxCustomDBLookupEditProperties::GetDisplayColumnSetting() {
+  if (!FLookupField) return TcxCustomLookupEditProperties::GetDisplayColumnSetting();
+  return std::max(0, IndexOfListColumn(FLookupField->LookupResultField()));
+}
+
+void TcxCustomDBLookupEditProperties::SetDisplayColumnIndex(int AIndex) {
+  CheckNotDefinedByLookupField();
+  TcxCustomLookupEditProperties::SetDisplayColumnIndex(AIndex);
+}
+
+void TcxCustomDBLookupEditProperties::GetKeyDisplayText(const Variant& AKey, String& AText) {
+  AText.clear();
+  const int Column = GetDisplayColumnIndex();
+  TcxDBDataController* DC = GetListDataSetController();
+  if (Column < 0 || !DC) return;
+  if (FLookupCache) {
+    if (FLookupCache->Find(AKey, AText)) return;
+    LockListData();
+    try {
+      TDataSet* DataSet = DC->GetDataSet();
+      TField* Display = GetListColumnField(Column);
+      if (DataSet && DataSet->Active() && Display) {
+        try {
+          if (DataSet->Locate(KeyFieldNames(), AKey, TLocateOptions{})) AText = Display->AsString();
+        } catch (const EVariantError&) {
+        } catch (const EDatabaseError&) {
+        }
+      }
+    } catch (...) {
+      UnlockListData();
+      throw;
+    }
+    UnlockListData();
+    FLookupCache->Add(AKey, AText);
+    return;
+  }
+  int Record = -1;
+  try {
+    Record = DC->FindRecordIndexByKey(AKey);
+  } catch (const EVariantError&) {
+    Record = -1;
+  }
+  if (Record >= 0) AText = DC->GetDisplayText(Record, Column);
+}
+
+int TcxCustomDBLookupEditProperties::FindRecordByText(int AColumnIndex, const String& AText, bool APartial) {
+  if (!GridMode()) return TcxCustomLookupEditProperties::FindRecordByText(AColumnIndex, AText, APartial);
+  TcxDBDataController* DC = GetListDataSetController();
+  if (!DC) return -1;
+  int Result = -1;
+  LockListData();
+  try {
+    TDataSet* DataSet = DC->GetDataSet();
+    if (DataSet && DataSet->Active() && AColumnIndex >= 0 && AColumnIndex < GetListColumnCount()) {
+      String Name;
+      GetListColumnFieldName(AColumnIndex, Name);
+      TLocateOptions Options{loCaseInsensitive};
+      if (APartial) Options.Include(loPartialKey);
+      try {
+        if (DataSet->Locate(Name, Variant(AText), Options)) Result = DC->GetFocusedRecordIndex();
+      } catch (const EVariantError&) {
+      } catch (const EDatabaseError&) {
+      }
+    }
+  } catch (...) {
+    UnlockListData();
+    throw;
+  }
+  UnlockListData();
+  return Result;
+}
+
+bool TcxCustomDBLookupEditProperties::IsIncrementalFilteringActive() {
+  return !GridMode() && IncrementalFiltering();
+}
+
+bool TcxCustomDBLookupEditProperties::KeyIsListText() {
+  if (DropDownListStyle() != lsEditList) return false;
+  const String Keys = KeyFieldNames();
+  if (Keys.empty() || Keys.find(';') != String::npos) return false;
+  TDataSet* DataSet = ListDataSet();
+  const int Column = GetDisplayColumnIndex();
+  return DataSet && Column >= 0 && DataSet->FindField(Keys) && DataSet->FindField(Keys) == GetListColumnField(Column);
+}
+
+void TcxCustomDBLookupEditProperties::GetEmptyKey(Variant& AKey) {
+  const String Keys = KeyFieldNames();
+  int Count = Keys.empty() ? 0 : 1;
+  for (char C : Keys) Count += C == ';';
+  if (Count <= 1) {
+    AKey = Null();
+    return;
+  }
+  std::vector<Variant> Nulls(size_t(Count), Null());
+  AKey = VarArrayOf(Nulls);
+}
+
+Variant TcxCustomDBLookupEditProperties::GetRecordKey(int ARecordIndex) {
+  TcxDBDataController* DC = GetListDataSetController();
+  if (!DC || ARecordIndex < 0) return Null();
+  return DC->GetRecordId(ARecordIndex);
+}
+
+int TcxCustomDBLookupEditProperties::FindRecordByKey(const Variant& AKey) {
+  TcxDBDataController* DC = GetListDataSetController();
+  if (!DC) return -1;
+  try {
+    return DC->FindRecordIndexByKey(AKey);
+  } catch (const EVariantError&) {
+    return -1;
+  }
+}
+
+void TcxCustomDBLookupEditProperties::LockListData() {
+  TcxCustomLookupEditProperties::LockListData();
+  if (!GridMode()) return;
+  if (TcxDBDataController* DC = GetListDataSetController()) {
+    DC->LockForLocate();
+    ++FGridModeLockCount;
+  }
+}
+
+void TcxCustomDBLookupEditProperties::UnlockListData() {
+  if (FGridModeLockCount > 0) {
+    --FGridModeLockCount;
+    if (TcxDBDataController* DC = GetListDataSetController()) DC->UnlockAfterLocate();
+  }
+  TcxCustomLookupEditProperties::UnlockListData();
+}
+
+int TcxCustomDBLookupEditProperties::GetEditValueSource(bool AEditFocused) {
+  if (FLookupField) return AEditFocused ? 2 : 1;
+  return TcxCustomLookupEditProperties::GetEditValueSource(AEditFocused);
+}
+
+TClass TcxCustomDBLookupEditProperties::GetContainerClass() { return TcxLookupComboBox::StaticClass(); }
+
+void TcxCustomDBLookupEditProperties::Assign(TPersistent* Source) {
+  auto* S = dynamic_cast<TcxCustomDBLookupEditProperties*>(Source);
+  if (!S) {
+    TcxCustomLookupEditProperties::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  try {
+    TcxCustomLookupEditProperties::Assign(Source);
+    if (!FLookupField) SetKeyFieldNames(S->KeyFieldNames());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+// ---- Lookup combo box settings ---------------------------------------------------------------------------------
+
+void TcxLookupComboBoxProperties::PublishProperties(TPublisher<TcxLookupComboBoxProperties>& P) {
+  using T = TcxLookupComboBoxProperties;
+  P.Property("DropDownAutoSize", &T::DropDownAutoSize, &T::SetDropDownAutoSize).Default(false);
+  P.Property("DropDownHeight", &T::DropDownHeight, &T::SetDropDownHeight).Default(0);
+  P.Property("DropDownSizeable", &T::DropDownSizeable, &T::SetDropDownSizeable).Default(false);
+  P.Property("DropDownWidth", &T::DropDownWidth, &T::SetDropDownWidth).Default(0);
+  P.Property("GridMode", &T::GridMode, &T::SetGridMode).Default(false);
+  P.Property("IncrementalFiltering", &T::IncrementalFiltering, &T::SetIncrementalFiltering).Default(true);
+  P.Property("KeyFieldNames", [](const T& c) { return const_cast<T&>(c).KeyFieldNames(); }, &T::SetKeyFieldNames);
+  P.Property("ListColumns", &T::ListColumns, &T::SetListColumns);
+  P.Property("ListFieldIndex", &T::ListFieldIndex, &T::SetListFieldIndex).Default(0);
+  P.Property("ListOptions", &T::ListOptions, &T::SetListOptions);
+  P.Property("ListSource", &T::ListSource, &T::SetListSource);
+}
+
+TcxLookupComboBoxProperties::TcxLookupComboBoxProperties(TPersistent* AOwner)
+    : TcxCustomDBLookupEditProperties(AOwner), FGrid(std::make_unique<TcxLookupDBGrid>(nullptr)) {
+  FGrid->SetPopupMode(true);
+  FGrid->Options()->OnChanged = TNotifyEvent(this, &TcxLookupComboBoxProperties::ListOptionsChanged);
+  StartListeningToListData();
+}
+
+TcxLookupComboBoxProperties::~TcxLookupComboBoxProperties() {
+  StopListeningToListData();
+  FGrid.reset();
+}
+
+void TcxLookupComboBoxProperties::SetListColumns(TcxLookupDBGridColumns* Value) {
+  if (!FGrid) return;
+  FGrid->Columns()->Assign(Value);
+  EnsureLookupResultColumn();
+  ClampDisplayColumn();
+}
+
+String TcxLookupComboBoxProperties::ListFieldNames() const {
+  String R;
+  if (!FGrid) return R;
+  for (int I = 0; I < FGrid->Columns()->Count(); ++I) {
+    if (I > 0) R += ";";
+    R += FGrid->Columns()->Items(I)->FieldName();
+  }
+  return R;
+}
+
+void TcxLookupComboBoxProperties::SetListFieldNames(const String& Value) {
+  if (!FGrid) return;
+  const bool Differs = Value != ListFieldNames();
+  // The list's own data notices of the new columns are not a change of these settings: only a
+  // different text is signalled.
+  LockLookup();
+  BeginListUpdate();
+  try {
+    FGrid->SetListFieldNames(Value);
+    EnsureLookupResultColumn();
+    ClampDisplayColumn();
+  } catch (...) {
+    EndListUpdate();
+    UnlockLookup();
+    throw;
+  }
+  EndListUpdate();
+  UnlockLookup();
+  if (Differs) Changed();
+}
+
+void TcxLookupComboBoxProperties::SetListOptions(TcxLookupGridOptions* Value) {
+  if (FGrid) FGrid->Options()->Assign(Value);
+}
+
+TDataSource* TcxLookupComboBoxProperties::ListSource() const {
+  return LookupField() || !FGrid ? nullptr : FGrid->DataSource();
+}
+
+void TcxLookupComboBoxProperties::SetListSource(TDataSource* Value) {
+  CheckNotDefinedByLookupField();
+  if (!FGrid) return;
+  cxCheckCircularDataLink(BoundField(), Value ? Value->DataSet() : nullptr);
+  FGrid->SetDataSource(Value);
+  Changed();
+}
+
+void TcxLookupComboBoxProperties::ClampDisplayColumn() {
+  const int Count = GetListColumnCount();
+  if (Count > 0 && TcxCustomLookupEditProperties::GetDisplayColumnSetting() >= Count) {
+    const bool Saved = FSynchronizing;
+    FSynchronizing = true;
+    TcxCustomLookupEditProperties::SetDisplayColumnIndex(Count - 1);
+    FSynchronizing = Saved;
+  }
+}
+
+void TcxLookupComboBoxProperties::BeginListUpdate() {
+  if (FGrid) FGrid->BeginUpdate();
+}
+
+void TcxLookupComboBoxProperties::EndListUpdate() {
+  if (FGrid) FGrid->EndUpdate();
+}
+
+void TcxLookupComboBoxProperties::AddListFieldColumn(const String& AFieldName) {
+  if (!FGrid || AFieldName.empty() || IndexOfListColumn(AFieldName) >= 0) return;
+  TcxLookupDBGridColumn* Column = FGrid->Columns()->Add();
+  Column->SetFieldName(AFieldName);
+  Column->SetIndex(0);
+}
+
+void TcxLookupComboBoxProperties::SetListColumnsFieldNames(const String& AText) {
+  if (FGrid) FGrid->SetListFieldNames(AText);
+}
+
+TField* TcxLookupComboBoxProperties::GetListColumnField(int AIndex) {
+  if (!FGrid || AIndex < 0 || AIndex >= FGrid->Columns()->Count()) return nullptr;
+  return FGrid->Columns()->Items(AIndex)->GetField();
+}
+
+void TcxLookupComboBoxProperties::GetListColumnFieldName(int AIndex, String& AName) {
+  AName.clear();
+  if (FGrid && AIndex >= 0 && AIndex < FGrid->Columns()->Count()) AName = FGrid->Columns()->Items(AIndex)->FieldName();
+}
+
+int TcxLookupComboBoxProperties::IndexOfListColumn(const String& AFieldName) {
+  TcxLookupDBGridColumn* C = FGrid ? FGrid->Columns()->ColumnByFieldName(AFieldName) : nullptr;
+  return C ? C->Index() : -1;
+}
+
+TcxDBDataController* TcxLookupComboBoxProperties::GetListDataSetController() {
+  return FGrid ? FGrid->DBDataController() : nullptr;
+}
+
+int TcxLookupComboBoxProperties::GetListColumnsWidth() {
+  int W = 0;
+  if (FGrid)
+    for (int I = 0; I < FGrid->Columns()->Count(); ++I) W += FGrid->Columns()->Items(I)->Width();
+  return W;
+}
+
+void TcxLookupComboBoxProperties::HookListEvents(const TcxLookupListCloseUpEvent& ACloseUp, const TNotifyEvent&,
+                                                 const TNotifyEvent&) {
+  if (FGrid) FGrid->OnCloseUpNotify = ACloseUp;
+}
+
+void TcxLookupComboBoxProperties::RememberListCursor() {
+  if (FGrid) FGrid->RememberCursorPos();
+}
+
+void TcxLookupComboBoxProperties::ShowFocusedListRow() {
+  if (FGrid) FGrid->MakeFocusedRowVisible();
+}
+
+void TcxLookupComboBoxProperties::ReleaseListCapture() {
+  if (FGrid && FGrid->HandleAllocated() && GetCapture() == FGrid->Handle()) ReleaseCapture();
+}
+
+void TcxLookupComboBoxProperties::StyleList(TcxLookAndFeel* ALookAndFeel, TColor AColor, TFont* AFont) {
+  if (!FGrid) return;
+  if (ALookAndFeel) FGrid->LookAndFeel()->SetMasterLookAndFeel(ALookAndFeel);
+  FGrid->SetColor(AColor);
+  if (AFont) FGrid->Font()->Assign(AFont);
+}
+
+void TcxLookupComboBoxProperties::DetachLookupGrid() {
+  if (FGrid && FGrid->Parent()) FGrid->SetParent(nullptr);
+}
+
+void TcxLookupComboBoxProperties::Assign(TPersistent* Source) {
+  auto* S = dynamic_cast<TcxLookupComboBoxProperties*>(Source);
+  if (!S) {
+    TcxCustomDBLookupEditProperties::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  try {
+    SetGridMode(S->GridMode());
+    SetListOptions(S->ListOptions());
+    if (!LookupField()) {
+      SetListSource(S->ListSource());
+      SetListColumns(S->ListColumns());
+    }
+    TcxCustomDBLookupEditProperties::Assign(Source);
+    if (LookupField()) SetListColumns(S->ListColumns());
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+// ---- Editor --------------------------------------------------------------------------------------------------------
+
+TcxCustomLookupComboBox::TcxCustomLookupComboBox(TComponent* AOwner) : TcxCustomLookupEdit(AOwner) {
+  UpdateEditorClasses();
+}
+
+bool TcxCustomLookupComboBox::IsValidChar(char32_t AChar) {
+  auto* P = dynamic_cast<TcxCustomDBLookupEditProperties*>(ActiveProperties());
+  TField* Display = P ? P->GetListColumnField(P->GetDisplayColumnIndex()) : nullptr;
+  return !Display || Display->IsValidChar(AChar);
+}
+
+void TcxCustomLookupComboBox::KeyPress(uint32_t& Key) {
+  if (Key >= 32 && !IsValidChar(char32_t(Key))) {
+    Key = 0;
+    return;
+  }
+  TcxCustomLookupEdit::KeyPress(Key);
+}
+
+void TcxLookupComboBox::PublishProperties(TPublisher<TcxLookupComboBox>& P) {
+  using T = TcxLookupComboBox;
+  P.Property("Properties", [](const T& c) { return c.Properties(); }, &T::SetProperties);
+}
+
+// ---- Filter helper and registration -------------------------------------------------------------------------------
+
+bool TcxFilterLookupComboBoxHelper::KeepsDefaultValuesProvider(TcxCustomEditProperties* ASource) {
+  auto* P = dynamic_cast<TcxCustomLookupEditProperties*>(ASource);
+  return P && P->IsDefinedByLookupField();
+}
+
+void TcxFilterLookupComboBoxHelper::InitializeSettings(TcxCustomEditProperties* AProperties,
+                                                       TcxCustomEditProperties* ASource, bool AKeepButtons) {
+  TcxFilterComboBoxHelper::InitializeSettings(AProperties, ASource, AKeepButtons);
+  auto* P = dynamic_cast<TcxCustomLookupEditProperties*>(AProperties);
+  if (!P) return;
+  P->SetDropDownAutoSize(true);
+  P->SetDropDownListStyle(lsFixedList);
+  P->SetPopupSizeable(true);
+  P->SetIncrementalFiltering(true);
+}
+
+void TcxFilterLookupComboBoxHelper::ReadFilterValue(TcxCustomEdit* AValueEditor, TcxCustomEditProperties*,
+                                                    String& ADisplayText, Variant& AValue) {
+  AValue = AValueEditor->EditValue();
+  ADisplayText.clear();
+  if (auto* E = dynamic_cast<TcxCustomLookupEdit*>(AValueEditor))
+    if (E->LookupData()) E->LookupData()->GetDisplayTextOfKey(AValue, ADisplayText);
+}
+
+void cxLookupComboBoxRegister() {
+  cxLookupEditRegister(TcxLookupComboBoxProperties::StaticClass());
+  RegisterFilterEditHelper(TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass());
+}
+
+void cxLookupComboBoxUnregister() {
+  cxLookupEditUnregister(TcxLookupComboBoxProperties::StaticClass());
+  UnregisterFilterEditHelper(TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass());
+}

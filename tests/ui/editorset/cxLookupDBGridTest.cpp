@@ -1,0 +1,103 @@
+// The lookup grid over a data set: columns from field names, default captions and widths from
+// the fields, ColumnByFieldName, rows from the data set, and the grid-mode bar following RecNo.
+
+#include <string>
+#include <vector>
+
+#include "ButtonTestUtil.h"
+#include "platform/db/MemDS.h"
+#include "platform/gdi/Text.h"
+#include "ui/editorset/cxLookupDBGrid.h"
+#include "ui/foundation/cxGraphics.h"
+
+namespace {
+
+class LookupDBGridTest : public estest::EditorSetTest {
+protected:
+  void SetUp() override {
+    EditorSetTest::SetUp();
+    Tags = std::make_unique<TMemoryDataSet>(nullptr);
+    Tags->FieldDefs()->Add("Name", ftString, 20);
+    Tags->FieldDefs()->Add("Code", ftInteger);
+    std::vector<std::vector<Variant>> Rows;
+    for (int I = 1; I <= 50; ++I) Rows.push_back({Variant(String("Tag") + std::to_string(I)), Variant(I)});
+    Tags->AddRecords(std::move(Rows));
+    Tags->Open();
+    Source = std::make_unique<TDataSource>(nullptr);
+    Source->SetDataSet(Tags.get());
+    Form = MakeForm(0, 0, 400, 300);
+    Form->Show();
+    Grid = new TcxLookupDBGrid(Form);
+    Grid->SetParent(Form);
+    Grid->SetBounds(10, 10, 250, 200);
+    Grid->SetDataSource(Source.get());
+    Grid->SetKeyFieldNames("Code");
+  }
+  void TearDown() override {
+    delete Grid;
+    Source.reset();
+    Tags.reset();
+    EditorSetTest::TearDown();
+  }
+  std::unique_ptr<TMemoryDataSet> Tags;
+  std::unique_ptr<TDataSource> Source;
+  TForm* Form = nullptr;
+  TcxLookupDBGrid* Grid = nullptr;
+};
+
+TEST_F(LookupDBGridTest, ColumnsFromFieldNamesAndTheirDefaults) {
+  Grid->SetListFieldNames("Name;Code");
+  ASSERT_EQ(Grid->Columns()->Count(), 2);
+  EXPECT_EQ(Grid->Columns()->Items(0)->FieldName(), "Name");
+  EXPECT_EQ(Grid->Columns()->Items(1)->FieldName(), "Code");
+  EXPECT_EQ(Grid->Columns()->Items(0)->GetField(), Tags->FieldByName("Name"));
+  EXPECT_EQ(Grid->Columns()->Items(0)->Caption(), "Name");
+  EXPECT_EQ(Grid->Columns()->ColumnByFieldName("cODE"), Grid->Columns()->Items(1));
+  EXPECT_EQ(Grid->Columns()->ColumnByFieldName("Other"), nullptr);
+  EXPECT_EQ(Grid->RowCount(), 50);
+  EXPECT_EQ(Grid->DataController()->GetDisplayText(2, 0), "Tag3");
+  // Width: "0" times DisplayWidth plus 4, at least the header's width for the caption.
+  Tags->FieldByName("Code")->SetDisplayWidth(10);
+  Tags->FieldByName("Code")->SetDisplayLabel("A long code caption here");
+  TcxLookupDBGridColumn* Code = Grid->Columns()->Items(1);
+  const int Zero = GetFontTextWidth(*Grid->Font(), "0");
+  EXPECT_GE(Code->Width(), Zero * 10 + 4);
+  Grid->Options()->SetShowHeader(false);
+  EXPECT_EQ(Code->Width(), std::max(Zero * 10 + 4, Code->MinWidth()));
+  Grid->Options()->SetShowHeader(true);
+  EXPECT_GT(Code->Width(), GetFontTextWidth(*Grid->Font(), "A long code caption here"));
+  // A name no field has: the caption is the name, the width 64 (at least MinWidth).
+  Grid->SetListFieldNames("Missing");
+  ASSERT_EQ(Grid->Columns()->Count(), 1);
+  EXPECT_EQ(Grid->Columns()->Items(0)->Caption(), "Missing");
+  EXPECT_EQ(Grid->Columns()->Items(0)->Width(), 64);
+  Grid->Columns()->Items(0)->SetMinWidth(80);
+  EXPECT_EQ(Grid->Columns()->Items(0)->Width(), 80);
+  Grid->SetListFieldNames("");
+  EXPECT_EQ(Grid->Columns()->Count(), 0);
+  // Copying a column copies its field name first.
+  Grid->SetListFieldNames("Name;Code");
+  Grid->Columns()->Items(1)->Assign(Grid->Columns()->Items(0));
+  EXPECT_EQ(Grid->Columns()->Items(1)->FieldName(), "Name");
+}
+
+// Grid mode over a sequenced data set: the bar is the data set's records; tracking the thumb
+// waits, its release moves the data set.
+TEST_F(LookupDBGridTest, GridModeBarFollowsRecNo) {
+  Grid->SetListFieldNames("Name");
+  Grid->DBDataController()->ModeSettings()->SetGridMode(true);
+  Pump();
+  Tags->First();
+  int Position = 20;
+  Grid->HandleScroll(sbVertical, scTrack, Position);
+  EXPECT_EQ(Tags->RecNo(), 1);
+  Position = 20;
+  Grid->HandleScroll(sbVertical, scPosition, Position);
+  EXPECT_EQ(Tags->RecNo(), 21);
+  EXPECT_EQ(Position, 20);
+  Grid->HandleScroll(sbVertical, scLineDown, Position);
+  EXPECT_EQ(Tags->RecNo(), 22);
+  EXPECT_EQ(Position, 21);
+}
+
+}  // namespace
