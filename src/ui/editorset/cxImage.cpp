@@ -634,11 +634,7 @@ TcxCustomImage::TcxCustomImage(TComponent* AOwner, bool AIsInplace) : TcxCustomE
 }
 
 TcxCustomImage::~TcxCustomImage() {
-  // A menu still running belongs to the call that runs it.
-  if (FMenuRunning)
-    (void)FContextMenu.release();
-  else
-    FContextMenu.reset();
+  FContextMenu.reset();
   if (TcxImageViewInfo* VI = ImageViewInfo())
     if (!VI->FreePicture) VI->Picture = nullptr;
   if (FPicture) FPicture->OnChange = nullptr;
@@ -997,24 +993,9 @@ void TcxCustomImage::DoContextPopup(TPoint MousePos, bool& Handled) {
   TPoint P = MousePos.x == -1 && MousePos.y == -1 ? TPoint{10, 10} : MousePos;
   PrepareContextMenu();
   P = ClientToScreen(P);
-  // The menu runs its own loop, and the chosen command (run before Popup returns) may free the
-  // editor: the editor then leaves the menu to this call, which frees it once it is done.
-  TcxObjectLinkScope Link(this);
-  TPopupMenu* Menu = FContextMenu.get();
-  FMenuRunning = true;
-  try {
-    Menu->Popup(P.x, P.y);
-  } catch (...) {
-    if (Link.Alive())
-      FMenuRunning = false;
-    else
-      delete Menu;
-    throw;
-  }
-  if (Link.Alive())
-    FMenuRunning = false;
-  else
-    delete Menu;
+  // The menu runs its own loop; the chosen command runs last, after the menu closed, and may
+  // free the editor: nothing is touched after Popup.
+  FContextMenu->Popup(P.x, P.y);
 }
 
 // ---- Scrolling ------------------------------------------------------------------------------------------------------

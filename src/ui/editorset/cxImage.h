@@ -294,7 +294,6 @@ private:
   std::unique_ptr<TPopupMenu> FContextMenu;
   bool FFromValue = false;
   bool FDialogShown = false;
-  bool FMenuRunning = false;
   std::unique_ptr<TPicture> FPicture;
 };
 

@@ -24,6 +24,8 @@
 #include "platform/win/Keys.h"
 #include "platform/win/ScreenReference.h"
 #include "platform/win/Windows.h"
+#include "ui/data/cxData.h"
+#include "ui/data/cxDataStorage.h"
 #include "ui/editorset/cxImage.h"
 #include "ui/foundation/ControlsTestUtil.h"
 #include "ui/foundation/cxGraphics.h"
@@ -228,6 +230,17 @@ TEST_F(ImageTest, EveryByteKeptThroughEditorAndClipboard) {
   EXPECT_EQ(ValueBytes(Other), Bytes);
   // Equal values compare equal byte for byte.
   EXPECT_TRUE(VarToStr(A->EditValue()) == VarToStr(Other->EditValue()));
+  // Through a data controller's string field and back into an editor.
+  TcxDataController DC(nullptr);
+  TObject Item;
+  DC.AddItemField(&Item)->ChangeValueType(TcxStringValueType::Class());
+  const Integer Record = DC.AppendRecord();
+  DC.SetValue(Record, 0, A->EditValue());
+  const Variant Stored = DC.GetValue(Record, 0);
+  EXPECT_EQ(VarToStr(Stored), Bytes);
+  TcxImage* Third = MakeImage();
+  Third->SetEditValue(Stored);
+  EXPECT_EQ(ValueBytes(Third), Bytes);
 }
 
 TEST_F(ImageTest, GraphicClassListAndNames) {
