@@ -463,6 +463,17 @@ TRect TcxImageViewInfo::PictureDestination() const {
   return D;
 }
 
+void TcxImageViewInfo::DrawFocusFrame(TCanvas& C, const TRect& R) {
+  // An outline in a plain pen of the text colour (what the frame drawing left selected may be
+  // the background's), the inside left alone.
+  C.Pen()->SetStyle(psSolid);
+  C.Pen()->SetWidth(1);
+  C.Pen()->SetColor(TextColor);
+  C.Brush()->SetStyle(bsClear);
+  C.Rectangle(R);
+  C.Brush()->SetStyle(bsSolid);
+}
+
 void TcxImageViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
   if (PictureEmpty(Picture)) {
     TcxCustomEditViewInfo::PaintFrameAndBackground(ACanvas);
@@ -474,11 +485,7 @@ void TcxImageViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
       ACanvas.DrawTextWithFlags(Caption, ClientRect, true, cxAlignHCenter | cxAlignVCenter | cxSingleLine);
       C.Brush()->SetStyle(bsSolid);
     }
-    if (ShowFocusRect) {
-      C.Brush()->SetStyle(bsClear);
-      C.Rectangle(ClientRect);
-      C.Brush()->SetStyle(bsSolid);
-    }
+    if (ShowFocusRect) DrawFocusFrame(C, ClientRect);
     return;
   }
   PaintImage(ACanvas);
@@ -526,10 +533,7 @@ void TcxImageViewInfo::PaintImage(TcxCanvas& ACanvas) {
   }
   bool Shrunk = false;
   if (ShowFocusRect) {
-    TCanvas& C = *ACanvas.Canvas();
-    C.Brush()->SetStyle(bsClear);
-    C.Rectangle(R);
-    C.Brush()->SetStyle(bsSolid);
+    DrawFocusFrame(*ACanvas.Canvas(), R);
     R = TRect{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1};
     Shrunk = true;
   }
@@ -739,6 +743,8 @@ void TcxCustomImage::HandlePictureChange(TObject*) {
   if (!Link.Alive()) return;
   if (!LockChangeEvents(false) || !Link.Alive()) return;
   RecalcScrollBars();
+  // The picture shows anew (the refresh repaints only what the frame's state changed).
+  if (Link.Alive() && HandleAllocated()) Invalidate();
 }
 
 void TcxCustomImage::HandlePropertiesChanged(TObject* Sender) {
@@ -749,6 +755,14 @@ void TcxCustomImage::HandlePropertiesChanged(TObject* Sender) {
   RecalcScrollBars();
   if (!Link.Alive()) return;
   TcxCustomEdit::HandlePropertiesChanged(Sender);
+  // Centring, stretching, the caption or the focus frame may have changed: all of it repaints.
+  if (Link.Alive() && HandleAllocated()) Invalidate();
+}
+
+void TcxCustomImage::HandleFocusStateChange() {
+  TcxCustomEdit::HandleFocusStateChange();
+  // The focus frame comes and goes with the focus (the state refresh repaints only the border).
+  if (HandleAllocated() && ActiveProperties()->ShowFocusRect()) Invalidate();
 }
 
 void TcxCustomImage::FireAssignPicture() {

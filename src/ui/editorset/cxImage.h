@@ -15,6 +15,7 @@
 #include "ui/editors/cxEdit.h"
 
 class TBitmap;
+class TCanvas;
 class TGraphic;
 class TImageList;
 class TPicture;
@@ -195,6 +196,7 @@ public:
   TPicture* OwnPicture();
 
 private:
+  void DrawFocusFrame(TCanvas& C, const TRect& R);
   void DrawGraphic(TcxCanvas& ACanvas, const TRect& D, const TRect& R);
   std::unique_ptr<TPicture> FOwnPicture;
 };
@@ -267,6 +269,7 @@ public:
   Variant GetEditValue() override;
   void ApplyEditValue(const Variant& Value, bool AIsUserAction) override;
   void HandlePropertiesChanged(TObject* Sender) override;
+  void HandleFocusStateChange() override;
   bool StoresEditValue() override { return false; }
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(uint32_t& Key) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ButtonTestUtil.h"
+#include "platform/gdi/MetafileTestUtil.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/Streams.h"
@@ -78,6 +79,13 @@ String IconBytes() {
   TIcon I;
   I.AssignBitmap(QuarterBitmap(8, 8).get());
   return Saved(I);
+}
+
+// A 96 x 48 enhanced metafile with a red box.
+String MetafileBytes() {
+  mftest::TEmfBuilder B;
+  B.Brush(1, 0x0000FF).Select(1).Rec(mftest::kEmrRectangle, {10, 10, 40, 30});
+  return B.Bytes();
 }
 
 // The 8-byte header some writers put before the picture: count 1, type 0x0100, size of the rest.
@@ -449,7 +457,8 @@ TEST_F(ImageTest, CopyEachClassPasteIntoEachGraphicClass) {
   const TSource Sources[] = {{"bitmap", BmpBytes(4, 2), TBitmap::StaticClass()},
                              {"icon", IconBytes(), TIcon::StaticClass()},
                              {"JPEG", JpegBytes(4, 2), TJPEGImage::StaticClass()},
-                             {"PNG", PngBytes(4, 2), TPngImage::StaticClass()}};
+                             {"PNG", PngBytes(4, 2), TPngImage::StaticClass()},
+                             {"metafile", MetafileBytes(), TMetafile::StaticClass()}};
   const TClass Targets[] = {TBitmap::StaticClass(), TIcon::StaticClass(), TMetafile::StaticClass(),
                             TJPEGImage::StaticClass(), TPngImage::StaticClass(), nullptr};
   TcxImage* From = MakeImage();
@@ -460,19 +469,27 @@ TEST_F(ImageTest, CopyEachClassPasteIntoEachGraphicClass) {
     ASSERT_NE(From->Picture()->Graphic(), nullptr) << S.Name;
     Clipboard()->Clear();
     From->CopyToClipboard();
-    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP)) << S.Name << ": pixels go as a bitmap";
+    const bool Meta = S.Class == TMetafile::StaticClass();
+    EXPECT_EQ(Clipboard()->HasFormat(CF_BITMAP), !Meta) << S.Name << ": pixels go as a bitmap";
+    EXPECT_EQ(Clipboard()->HasFormat(CF_METAFILEPICT), Meta) << S.Name << ": a metafile as itself";
     for (TClass T : Targets) {
       const String TName = T ? T->ClassName() : "none";
       To->Picture()->SetGraphic(nullptr);
       To->Properties()->SetGraphicClass(T);
       To->PasteFromClipboard();
       TGraphic* G = To->Picture()->Graphic();
-      if (T == TIcon::StaticClass() || T == TMetafile::StaticClass()) {
+      // A metafile pastes into the metafile class and into an editor without a class; pixels
+      // into any class but the icon and metafile ones.
+      const bool Pastes = Meta ? (T == TMetafile::StaticClass() || !T)
+                               : (T != TIcon::StaticClass() && T != TMetafile::StaticClass());
+      if (!Pastes) {
         EXPECT_EQ(G, nullptr) << S.Name << " into " << TName << ": nothing pasted";
         continue;
       }
       ASSERT_NE(G, nullptr) << S.Name << " into " << TName;
-      const TClass Made = T == TJPEGImage::StaticClass() || T == TPngImage::StaticClass() ? T : TBitmap::StaticClass();
+      const TClass Made = Meta ? TMetafile::StaticClass()
+                          : T == TJPEGImage::StaticClass() || T == TPngImage::StaticClass() ? T
+                                                                                            : TBitmap::StaticClass();
       EXPECT_EQ(G->ClassType(), Made) << S.Name << " into " << TName;
       EXPECT_EQ(G->Width(), From->Picture()->Width()) << S.Name << " into " << TName;
       // What is pasted reads back through the class (a JPEG paste stores a JPEG).
@@ -822,50 +839,84 @@ TEST_F(ImageTest, OffScreenBitmapFallsBackWhenOutOfResources) {
   EXPECT_EQ(Direct.Canvas()->Pixels(2, 2), Out.Canvas()->Pixels(2, 2));
 }
 
+// The focus frame shows in the text colour whatever pen the frame drawing left behind, with a
+// picture and without one.
+TEST_F(ImageTest, FocusFrameIsDrawnInTheTextColour) {
+  TcxImage* I = MakeImage(80, 60);
+  TcxImage* Other = MakeImage(80, 60);
+  Other->SetLeft(200);
+  I->Style()->SetTextColor(clBlack);
+  for (bool WithPicture : {true, false}) {
+    I->SetEditValue(WithPicture ? Variant(BmpBytes(10, 10)) : Null());
+    Other->SetFocus();
+    Pump();
+    const TRect R = I->ImageViewInfo()->ClientRect;
+    const int MidY = (R.top + R.bottom) / 2;
+    EXPECT_EQ(PixelOf(I, R.left, MidY), 0xFFFFFFu) << WithPicture << ": not focused";
+    // Focus alone brings the frame.
+    I->SetFocus();
+    Pump();
+    ASSERT_TRUE(I->ImageViewInfo()->ShowFocusRect);
+    EXPECT_EQ(PixelOf(I, R.left, MidY), 0x000000u) << WithPicture;
+    EXPECT_EQ(PixelOf(I, R.left + 1, R.top + 1), 0xFFFFFFu) << WithPicture;
+    // A settings change repaints.
+    I->Properties()->SetShowFocusRect(false);
+    Pump();
+    EXPECT_EQ(PixelOf(I, R.left, MidY), 0xFFFFFFu) << WithPicture;
+    I->Properties()->SetShowFocusRect(true);
+  }
+}
+
 // ---- Looks -----------------------------------------------------------------------------------------------------------
 
-// Seven image editors on a sheet: a caption without a picture; a centred bitmap; a stretched
-// one; one scrolled; the focus frame; a transparent PNG over a grey background; and the
-// context menu's images.
+// Image editors on a sheet, one row per look (standard, flat, ultra flat, Office 11, native):
+// a caption without a picture; a centred bitmap; a stretched one; one scrolled; the focus frame;
+// a transparent PNG over a grey background; then the context menu's six images.
 TEST_F(ImageTest, ReferenceImageLooks) {
-  Form = MakeForm(0, 0, 4 * 84 + 4, 2 * 64 + 4);
+  SetVisualStyles(true);
+  const TcxLookAndFeelKind Kinds[] = {lfStandard, lfFlat, lfUltraFlat, lfOffice11, lfStandard};
+  Form = MakeForm(0, 0, 6 * 84 + 4, 5 * 64 + 30);
   Form->SetBorderStyle(bsNone);
   Form->Show();
-  std::vector<TcxImage*> Images;
-  for (int K = 0; K < 6; ++K) {
-    auto* I = new TcxImage(Form);
-    I->SetParent(Form);
-    I->SetBounds(4 + (K % 4) * 84, 4 + (K / 4) * 64, 80, 60);
-    I->Style()->SetColor(K == 5 ? clSilver : clWhite);
-    I->Properties()->SetShowFocusRect(K == 4);
-    Images.push_back(I);
+  TcxImage* Focused = nullptr;
+  for (int Look = 0; Look < 5; ++Look) {
+    std::vector<TcxImage*> Images;
+    for (int K = 0; K < 6; ++K) {
+      auto* I = new TcxImage(Form);
+      I->SetParent(Form);
+      I->SetBounds(4 + K * 84, 4 + Look * 64, 80, 60);
+      I->Style()->SetColor(K == 5 ? clSilver : clWhite);
+      I->Style()->LookAndFeel()->SetKind(Kinds[Look]);
+      I->Style()->LookAndFeel()->SetNativeStyle(Look == 4);
+      I->Properties()->SetShowFocusRect(K == 4);
+      Images.push_back(I);
+    }
+    Images[0]->Properties()->SetCaption("Empty");
+    Images[1]->SetEditValue(Variant(BmpBytes(30, 20)));
+    Images[2]->Properties()->SetStretch(true);
+    Images[2]->SetEditValue(Variant(BmpBytes(30, 20)));
+    Images[3]->Properties()->SetCenter(false);
+    Images[3]->SetEditValue(Variant(BmpBytes(200, 120)));
+    Images[4]->SetEditValue(Variant(BmpBytes(30, 20)));
+    Images[5]->Properties()->SetGraphicClass(TPngImage::StaticClass());
+    Images[5]->Properties()->SetStretch(true);
+    Images[5]->SetEditValue(Variant(PngBytes(12, 8)));
+    Pump();
+    int Pos = 80;
+    Images[3]->HandleScroll(sbHorizontal, scPosition, Pos);
+    if (Look == 0) Focused = Images[4];
   }
-  Images[0]->Properties()->SetCaption("Empty");
-  Images[1]->SetEditValue(Variant(BmpBytes(30, 20)));
-  Images[2]->Properties()->SetStretch(true);
-  Images[2]->SetEditValue(Variant(BmpBytes(30, 20)));
-  Images[3]->Properties()->SetCenter(false);
-  Images[3]->SetEditValue(Variant(BmpBytes(200, 120)));
-  Images[4]->SetEditValue(Variant(BmpBytes(30, 20)));
-  Images[5]->Properties()->SetGraphicClass(TPngImage::StaticClass());
-  Images[5]->Properties()->SetStretch(true);
-  Images[5]->SetEditValue(Variant(PngBytes(12, 8)));
+  Focused->SetFocus();
   Pump();
-  int Pos = 80;
-  Images[3]->HandleScroll(sbHorizontal, scPosition, Pos);
-  Images[4]->SetFocus();
-  Pump();
-  // The menu's six images in the last cell.
-  auto* Menu = new TcxImage(Form);
-  Menu->SetParent(Form);
-  Menu->SetBounds(4 + 2 * 84, 4 + 64, 164, 60);
-  Menu->Style()->SetColor(clBtnFace);
-  Menu->Properties()->SetCaption(" ");
-  Pump();
+  EXPECT_TRUE(Focused->Focused());
+  EXPECT_TRUE(Focused->ImageViewInfo()->ShowFocusRect);
   auto Sheet = Capture(Form);
+  // The menu's six images along the bottom.
   TImageList* Glyphs = MenuImages();
   ASSERT_EQ(Glyphs->Count(), 6);
-  for (int K = 0; K < 6; ++K) Glyphs->Draw(Sheet->Canvas(), 4 + 2 * 84 + 8 + K * 24, 4 + 64 + 22, K, true);
+  Sheet->Canvas()->Brush()->SetColor(clBtnFace);
+  Sheet->Canvas()->FillRect(TRect{0, 5 * 64 + 4, Sheet->Width(), Sheet->Height()});
+  for (int K = 0; K < 6; ++K) Glyphs->Draw(Sheet->Canvas(), 8 + K * 24, 5 * 64 + 8, K, true);
   ExpectBitmapMatchesReference(Sheet->Handle(), "tests/ui/editorset", "ui_editorset", "cxImageLooks");
 }
 
