@@ -41,6 +41,32 @@ std::unique_ptr<TMetafile> ClipboardMetafile() {
   return m;
 }
 
+// A ".bmp" file of a packed DIB: the file header with the offset of the bits.
+std::string BmpFileOfDib(const std::string& dib) {
+  auto u32 = [&](size_t at) {
+    return at + 4 <= dib.size() ? uint32_t(uint8_t(dib[at])) | (uint32_t(uint8_t(dib[at + 1])) << 8) |
+                                      (uint32_t(uint8_t(dib[at + 2])) << 16) | (uint32_t(uint8_t(dib[at + 3])) << 24)
+                                : 0u;
+  };
+  auto u16 = [&](size_t at) { return at + 2 <= dib.size() ? uint32_t(uint8_t(dib[at])) | (uint32_t(uint8_t(dib[at + 1])) << 8) : 0u; };
+  const uint32_t headerSize = u32(0);
+  uint64_t table = 0;  // colour table and bit masks
+  if (headerSize >= 40) {
+    const uint32_t bits = u16(14), used = u32(32), compression = u32(16);
+    table = (used ? used : (bits <= 8 ? (uint64_t(1) << bits) : 0)) * 4;
+    if (compression == 3 && headerSize == 40) table += 12;
+  } else if (headerSize == 12) {
+    const uint32_t bits = u16(10);
+    table = bits <= 8 ? (uint64_t(1) << bits) * 3 : 0;  // three-byte entries
+  }
+  const uint64_t offset = 14 + uint64_t(headerSize) + table;
+  const uint64_t size = 14 + dib.size();
+  std::string file = "BM";
+  for (uint64_t v : {size, uint64_t(0), offset})
+    for (int i = 0; i < 4; ++i) file += char((v >> (8 * i)) & 0xFF);
+  return file + dib;
+}
+
 }  // namespace
 
 TClipboard::~TClipboard() {
@@ -104,6 +130,13 @@ void TClipboard::Assign(TPersistent* Source) {
   else
     b.Assign(g);
   SetClipboardBitmap(b.Handle());
+  // The pixels as they are (depth, colours, alpha) as a packed DIB too: a bitmap pasted in this
+  // program comes back byte for byte.
+  TMemoryStream ms;
+  b.SaveToStream(ms);
+  ms.SetPosition(0);
+  const std::string file = ms.ReadBytes(ms.Size());
+  if (file.size() > 14) SetClipboardBytes(CF_DIB, file.substr(14));
 }
 
 void TClipboard::AssignTo(TPersistent* Dest) {
@@ -118,6 +151,17 @@ void TClipboard::AssignTo(TPersistent* Dest) {
     return;
   }
   if (auto* b = dynamic_cast<TBitmap*>(Dest)) {
+    if (IsClipboardFormatAvailable(CF_DIB) && IsClipboardFormatAvailable(CF_BITMAP)) {
+      try {
+        TMemoryStream ms;
+        ms.WriteBytes(BmpFileOfDib(GetClipboardBytes(CF_DIB)));
+        ms.SetPosition(0);
+        b->LoadFromStream(ms);
+        return;
+      } catch (const EInvalidGraphic&) {
+        // not a DIB this program reads: the bitmap below
+      }
+    }
     if (HBITMAP h = IsClipboardFormatAvailable(CF_BITMAP) ? GetClipboardBitmap() : nullptr) {
       b->SetHandle(h);
       return;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/PngImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/Blit.h"
@@ -135,13 +136,30 @@ void TPngImage::SetTransparentValue(bool Value) {
 void TPngImage::Draw(TCanvas* ACanvas, const TRect& R) {
   if (!ACanvas || !FImage || R.right <= R.left || R.bottom <= R.top) return;
   const int w = FImage->Width(), h = FImage->Height();
+  HDC dest = ACanvas->Handle();
+  const int dw = R.right - R.left, dh = R.bottom - R.top;
+  // Drawn at its own size, only the part the canvas shows is prepared: a large picture scrolled
+  // in a small window costs what is visible.
+  int sx = 0, sy = 0, sw = w, sh = h;
+  TRect to = R;
+  RECT clip;
+  if (dw == w && dh == h && GetClipBox(dest, &clip) != 0) {
+    const int l = std::max(R.left, int(clip.left)), t = std::max(R.top, int(clip.top));
+    const int r = std::min(R.right, int(clip.right)), b = std::min(R.bottom, int(clip.bottom));
+    if (r <= l || b <= t) return;
+    sx = l - R.left;
+    sy = t - R.top;
+    sw = r - l;
+    sh = b - t;
+    to = TRect{l, t, r, b};
+  }
   // Premultiplied for blending; an opaque picture (or one drawn opaque) is simply copied.
   const bool blend = FHasAlpha && GetTransparent();
-  auto pm = std::make_unique<Surface>(w, h, 32);
-  for (int y = 0; y < h; ++y) {
-    const auto* s = reinterpret_cast<const uint32_t*>(FImage->ScanLine(y));
+  auto pm = std::make_unique<Surface>(sw, sh, 32);
+  for (int y = 0; y < sh; ++y) {
+    const auto* s = reinterpret_cast<const uint32_t*>(FImage->ScanLine(sy + y)) + sx;
     auto* d = reinterpret_cast<uint32_t*>(pm->ScanLine(y));
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < sw; ++x) {
       const uint32_t c = s[x], a = blend ? c >> 24 : 255;
       const uint32_t r = ((c >> 16) & 0xFF) * a / 255, g = ((c >> 8) & 0xFF) * a / 255, b = (c & 0xFF) * a / 255;
       d[x] = (a << 24) | (r << 16) | (g << 8) | b;
@@ -151,12 +169,11 @@ void TPngImage::Draw(TCanvas* ACanvas, const TRect& R) {
   if (!bmp.Get()) return;
   TOwnedDC dc(CreateCompatibleDC(nullptr));
   TSelectObject sel(dc.Get(), bmp.Get());
-  HDC dest = ACanvas->Handle();
-  const int dw = R.right - R.left, dh = R.bottom - R.top;
+  const int tw = to.right - to.left, th = to.bottom - to.top;
   if (blend) {
     BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dest, R.left, R.top, dw, dh, dc.Get(), 0, 0, w, h, bf);
+    AlphaBlend(dest, to.left, to.top, tw, th, dc.Get(), 0, 0, sw, sh, bf);
   } else {
-    StretchBlt(dest, R.left, R.top, dw, dh, dc.Get(), 0, 0, w, h, SRCCOPY);
+    StretchBlt(dest, to.left, to.top, tw, th, dc.Get(), 0, 0, sw, sh, SRCCOPY);
   }
 }

@@ -62,6 +62,11 @@ TEST_F(ClipbrdTest, PicturesGoAsBitmapsOfTheirPixels) {
   pic.Assign(Clipboard());
   ASSERT_NE(dynamic_cast<TBitmap*>(pic.Graphic()), nullptr);
   ExpectPainted(pic.Bitmap());
+  EXPECT_EQ(pic.Bitmap()->PixelFormat(), pf24bit) << "the depth is kept";
+  TMemoryStream a, c;
+  b.SaveToStream(a);
+  pic.Bitmap()->SaveToStream(c);
+  EXPECT_EQ(a.Size(), c.Size()) << "the same bytes back";
 
   // Any other graphic: its pixels. The clipboard takes a picture too, and into any graphic.
   TPngImage png;

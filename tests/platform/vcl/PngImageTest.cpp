@@ -148,6 +148,26 @@ TEST(PngImage, DrawsBlendedAndGoesToAndFromBitmaps) {
   EXPECT_EQ(SavedBytes(jpeg).substr(0, 2), "\xFF\xD8");
 }
 
+// Drawn at its own size partly outside the canvas: the visible part lands where it belongs.
+TEST(PngImage, DrawsTheVisiblePartOfALargePicture) {
+  std::vector<uint32_t> px(8 * 6);
+  for (int i = 0; i < 48; ++i) px[size_t(i)] = 0xFF000000u | uint32_t(i * 5);  // blue 0, 5, 10, ...
+  TPngImage p;
+  LoadPng(p, PngBytes(8, 6, px));
+  TBitmap canvas;
+  canvas.SetPixelFormat(pf24bit);
+  canvas.SetSize(4, 3);
+  p.Draw(canvas.Canvas(), TRect{-3, -2, 5, 4});
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(canvas.Canvas()->Pixels(x, y), TColor(((y + 2) * 8 + (x + 3)) * 5 << 16)) << x << ", " << y;
+  // Wholly outside: nothing drawn.
+  canvas.Canvas()->Brush()->SetColor(clWhite);
+  canvas.Canvas()->FillRect(TRect{0, 0, 4, 3});
+  p.Draw(canvas.Canvas(), TRect{10, 10, 18, 16});
+  EXPECT_EQ(canvas.Canvas()->Pixels(0, 0), clWhite);
+}
+
 TEST(PngImage, RegisteredForPngFiles) {
   EXPECT_EQ(GraphicClassForExtension(".PNG"), TPngImage::StaticClass());
   EXPECT_EQ(GraphicExtension(TPngImage::StaticClass()), "png");
