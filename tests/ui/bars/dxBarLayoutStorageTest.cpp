@@ -741,6 +741,29 @@ TEST_F(BarDesignCopyTest, ResettingABarTakesBackItsDesign) {
   EXPECT_EQ(custom->ItemLinks()->Count(), 0);
 }
 
+// A reset from the customizing asks first; only OK resets.
+TEST_F(BarDesignCopyTest, AResetWithConfirmationAsksFirst) {
+  Open();
+  TdxBar* tools = Bar("Tools");
+  for (int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer);
+    delete tools->ItemLinks()->Items(0);
+    FResponder.Requests.clear();
+    FResponder.Answers = {answer};
+    EXPECT_EQ(tools->ResetWithConfirmation(), answer == IDOK);
+    ASSERT_EQ(FResponder.Requests.size(), 1u);
+    EXPECT_EQ(FResponder.Requests[0].Text, "Are you sure you want to reset the changes made to the 'Tools' toolbar?");
+    EXPECT_EQ(FResponder.Requests[0].Caption, Application().Title());
+    EXPECT_EQ(FResponder.Requests[0].Flags, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    EXPECT_EQ(Names(tools->ItemLinks()), answer == IDOK ? "bNew bOpen bSave" : "bOpen bSave");
+  }
+  // A bar made at run time is not offered a reset.
+  TdxBar* custom = FManager->Bars()->Add();
+  FResponder.Requests.clear();
+  EXPECT_FALSE(custom->ResetWithConfirmation());
+  EXPECT_TRUE(FResponder.Requests.empty());
+}
+
 // Resetting the usage data asks first (the system's own text); Yes gives every list its
 // designed most-recently-used flags back, No changes nothing.
 TEST_F(BarDesignCopyTest, ResettingUsageDataAsksFirst) {
