@@ -45,10 +45,11 @@ void Load(TdxBarManager* M, TStoreKind AKind) {
 class TStoreEdit {
 public:
   TStoreEdit(TStoreKind AKind, const String& AIniPrefix) : FKind(AKind), FPrefix(AIniPrefix) {}
+  // Makes the place when it is missing.
   void SetInteger(const String& APlace, const String& AName, int AValue) {
     if (FKind == TStoreKind::Registry) {
       TRegistry reg;
-      ASSERT_TRUE(reg.OpenKey(Key(APlace), false)) << APlace;
+      ASSERT_TRUE(reg.OpenKey(Key(APlace), true)) << APlace;
       if (AName == "UserDefine") {
         const Byte b = Byte(AValue);
         reg.WriteBinaryData(AName, &b, 1);
@@ -399,6 +400,34 @@ TEST_F(BarLayoutStorageTest, EditedStoresLoadWhatTheyCan) {
       DeleteFile(GetUserConfigDir() + "/" + kIniFile);
       DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");
     }
+}
+
+// Places whose names only look like the layout's, and a far bar number under a huge count:
+// skipped, and no bars are made for numbers nobody stored.
+TEST_F(BarLayoutStorageTest, PlacesWithStrangeNumbersAreSkipped) {
+  for (TStoreKind kind : {TStoreKind::Registry, TStoreKind::Ini}) {
+    SCOPED_TRACE(StoreName(kind));
+    Customize(MenuOn("LayoutForm"));
+    Save(FMenu.Manager, kind);
+    FForms.clear();
+    TStoreEdit store(kind, "LayoutForm.dxBarManager1.");
+    store.SetInteger("Main", "BarCount", 2000000000);
+    for (const char* place : {"Bar01", "Bar-1", "Bar999999999", "Bar1234567890123", "Barx"}) {
+      store.SetInteger(place, "Row", 0);
+      store.SetInteger(place, "ItemLinkCount", 0);
+    }
+    store.SetInteger("Bar1", "ItemLinkCount", 2000000000);
+    for (const char* place : {"Bar1\\ItemLink99999999999", "Bar1\\ItemLinkx", "Bar1\\ItemLink07"})
+      store.SetInteger(place, "BeginGroup", 1);
+    TAppMenu& m = MenuOn("LayoutForm");
+    Load(m.Manager, kind);
+    EXPECT_EQ(m.Manager->Bars()->Count(), 2);
+    EXPECT_EQ(m.Standard->Caption(), "Standard Tools");
+    EXPECT_EQ(m.Standard->ItemLinks()->Count(), 4);
+    FForms.clear();
+    DeleteFile(GetUserConfigDir() + "/" + kIniFile);
+    DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");
+  }
 }
 
 // A registry path naming the root saves nothing (it would clear every key of the user's
