@@ -538,13 +538,9 @@ TdxDockControl* TdxBar::RealDockControl() const {
   return bars ? bars->DockControls(DockingStyle()) : nullptr;
 }
 
-// TdxBar::Reset is in dxBarLayoutStorage.cpp, beside the design copy it reads.
+// TdxBar::Reset and ResetWithConfirmation are in dxBarLayoutStorage.cpp, beside the design
+// copy they read.
 
-bool TdxBar::ResetWithConfirmation() {
-  if (!CanReset()) return false;
-  Reset();
-  return true;
-}
 
 bool TdxBar::CanMove() const {
   TdxBarManager* manager = BarManager();

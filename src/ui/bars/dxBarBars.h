@@ -117,6 +117,8 @@ public:
   // Takes back the designed links (everything with the manager's UseFullReset) from the owner
   // form's design copy; nothing without one or for a bar the design did not have.
   void Reset();
+  // Asks "Are you sure you want to reset the changes made to the '<caption>' toolbar?" (OK,
+  // Cancel) first; false when the bar cannot be reset or the answer was not OK.
   bool ResetWithConfirmation();
   // False when the bar's or the manager's NotDocking holds all five sides.
   bool CanMove() const;

@@ -892,3 +892,12 @@ void TdxBar::Reset() {
   }
   manager->DoBarAfterReset(this);
 }
+
+bool TdxBar::ResetWithConfirmation() {
+  if (!CanReset()) return false;
+  const int answer = MessageBox(0, Format("Are you sure you want to reset the changes made to the '%s' toolbar?", {FCaption}),
+                                Application().Title(), MB_OKCANCEL | MB_ICONEXCLAMATION);
+  if (answer != IDOK) return false;
+  Reset();
+  return true;
+}

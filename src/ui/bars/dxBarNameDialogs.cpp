@@ -1,5 +1,6 @@
 #include "ui/bars/dxBarNameDialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarUnit.h"
 
 String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName) {
   const String base = AClassName.size() > 1 ? AClassName.substr(1) : AClassName;
@@ -175,4 +177,207 @@ bool ShowBarNameDialog(String& AName, int AKind, int AOperation, TdxBar* ABar, T
   if (dialog->ShowModal() != mrOk) return false;
   AName = dialog->EName()->Text();
   return true;
+}
+
+// ---- The add-item dialog ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const kItemAddEditorResource =
+    "object dxBarItemAddEditor: TdxBarItemAddEditor\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  BorderStyle = bsDialog\n"
+    "  FormStyle = fsStayOnTop\n"
+    "  Position = poScreenCenter\n"
+    "  Caption = 'Add New Tarnplex Item'\n"
+    "  ClientHeight = 150\n"
+    "  ClientWidth = 282\n"
+    "  Color = clBtnFace\n"
+    "  OnCloseQuery = FormCloseQuery\n"
+    "  object Label1: TLabel\n"
+    "    Left = 8\n"
+    "    Top = 11\n"
+    "    Caption = 'Name:'\n"
+    "  end\n"
+    "  object Label2: TLabel\n"
+    "    Left = 8\n"
+    "    Top = 39\n"
+    "    Caption = 'Caption:'\n"
+    "  end\n"
+    "  object Label3: TLabel\n"
+    "    Left = 8\n"
+    "    Top = 67\n"
+    "    Caption = 'Type:'\n"
+    "  end\n"
+    "  object Label4: TLabel\n"
+    "    Left = 8\n"
+    "    Top = 95\n"
+    "    Caption = 'Category:'\n"
+    "  end\n"
+    "  object Edit1: TEdit\n"
+    "    Left = 72\n"
+    "    Top = 8\n"
+    "    Width = 202\n"
+    "    Height = 21\n"
+    "    TabOrder = 0\n"
+    "  end\n"
+    "  object Edit2: TEdit\n"
+    "    Left = 72\n"
+    "    Top = 36\n"
+    "    Width = 202\n"
+    "    Height = 21\n"
+    "    TabOrder = 1\n"
+    "    Text = 'New Item'\n"
+    "  end\n"
+    "  object ComboBox1: TComboBox\n"
+    "    Left = 72\n"
+    "    Top = 64\n"
+    "    Width = 202\n"
+    "    Height = 21\n"
+    "    Style = csDropDownList\n"
+    "    TabOrder = 2\n"
+    "    OnChange = ComboBox1Change\n"
+    "  end\n"
+    "  object ComboBox2: TComboBox\n"
+    "    Left = 72\n"
+    "    Top = 92\n"
+    "    Width = 202\n"
+    "    Height = 21\n"
+    "    Style = csDropDownList\n"
+    "    TabOrder = 3\n"
+    "  end\n"
+    "  object BOk: TButton\n"
+    "    Left = 118\n"
+    "    Top = 119\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    Caption = 'OK'\n"
+    "    Default = True\n"
+    "    ModalResult = 1\n"
+    "    TabOrder = 4\n"
+    "  end\n"
+    "  object BCancel: TButton\n"
+    "    Left = 199\n"
+    "    Top = 119\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    Cancel = True\n"
+    "    Caption = 'Cancel'\n"
+    "    ModalResult = 2\n"
+    "    TabOrder = 5\n"
+    "  end\n"
+    "end\n";
+
+TForm*& ShownAddItemDialog() {
+  static TForm* dialog = nullptr;
+  return dialog;
+}
+
+}  // namespace
+
+class TdxBarItemAddEditor : public TForm {
+  BX_CLASS(TdxBarItemAddEditor, TForm)
+public:
+  static void PublishProperties(TPublisher<TdxBarItemAddEditor>& P) {
+    P.Method("FormCloseQuery", &TdxBarItemAddEditor::FormCloseQuery);
+    P.Method("ComboBox1Change", &TdxBarItemAddEditor::ComboBox1Change);
+  }
+  explicit TdxBarItemAddEditor(TComponent* AOwner) : TForm(AOwner, 0) {}
+
+  TEdit* Edit1() const { return dynamic_cast<TEdit*>(FindComponent("Edit1")); }
+  TEdit* Edit2() const { return dynamic_cast<TEdit*>(FindComponent("Edit2")); }
+  TComboBox* ComboBox1() const { return dynamic_cast<TComboBox*>(FindComponent("ComboBox1")); }
+  TComboBox* ComboBox2() const { return dynamic_cast<TComboBox*>(FindComponent("ComboBox2")); }
+
+  TClass ChosenClass() {
+    const int i = ComboBox1()->ItemIndex();
+    return i >= 0 && i < int(FClasses.size()) ? FClasses[size_t(i)] : nullptr;
+  }
+  void ComboBox1Change(TObject*) {
+    if (TClass c = ChosenClass()) Edit1()->SetText(dxBarNewItemName(FManager, c->Name));
+  }
+  void FormCloseQuery(TObject*, bool& CanClose) {
+    if (ModalResult() != mrOk) return;
+    TClass c = ChosenClass();
+    TCustomForm* owner = FManager ? FManager->OwnerForm() : nullptr;
+    if (!c || !owner) {
+      CanClose = false;
+      return;
+    }
+    std::unique_ptr<TdxBarItem> item;
+    try {
+      TObject* made = c->CreateInstance(owner);
+      item.reset(dynamic_cast<TdxBarItem*>(made));
+      if (!item) {
+        delete made;
+        throw EInvalidCast("Invalid class typecast");
+      }
+      item->SetName(Edit1()->Text());
+      item->SetCategory(std::max(0, ComboBox2()->ItemIndex()));
+      item->SetCaption(Edit2()->Text());
+      FManager->DesignerModified();
+    } catch (const Exception&) {
+      // A name the form refuses (taken or invalid): a fresh one is proposed.
+      item.reset();
+      ComboBox1Change(nullptr);
+      CanClose = false;
+      return;
+    }
+    FItem = item.release();
+  }
+
+  TdxBarManager* FManager = nullptr;
+  std::vector<TClass> FClasses;
+  TdxBarItem* FItem = nullptr;
+};
+
+namespace {
+
+void RegisterAddItemDialog() {
+  static const bool Registered = [] {
+    RegisterClasses({TdxBarItemAddEditor::StaticClass(), TLabel::StaticClass(), TEdit::StaticClass(),
+                     TButton::StaticClass(), TComboBox::StaticClass()});
+    RegisterFormResource("TdxBarItemAddEditor", kItemAddEditorResource);
+    return true;
+  }();
+  (void)Registered;
+}
+
+}  // namespace
+
+TForm* dxBarAddItemDialog() { return ShownAddItemDialog(); }
+
+TdxBarItem* ShowAddItemDialog(TdxBarManager* AManager, int ACategory) {
+  if (!AManager) return nullptr;
+  RegisterAddItemDialog();
+  std::unique_ptr<TdxBarItemAddEditor> dialog(CreateFormOf<TdxBarItemAddEditor>(nullptr));
+  dialog->FManager = AManager;
+  TStrings* categories = dialog->ComboBox2()->Items();
+  for (int i = 0; i < AManager->Categories()->Count(); ++i) categories->Add(AManager->Categories()->Get(i));
+  dialog->ComboBox2()->SetItemIndex(ACategory >= 0 && ACategory < categories->Count() ? ACategory : 0);
+  for (int i = 0; i < VisibleItemClassCount(); ++i) {
+    dialog->FClasses.push_back(VisibleItemClass(i));
+    dialog->ComboBox1()->Items()->Add(VisibleItemClass(i)->Name);
+  }
+  dialog->ComboBox1()->SetItemIndex(0);
+  dialog->ComboBox1Change(nullptr);
+  dialog->SetActiveControl(dialog->Edit1());
+  TForm*& shown = ShownAddItemDialog();
+  TForm* previous = shown;
+  shown = dialog.get();
+  int result = mrCancel;
+  try {
+    result = dialog->ShowModal();
+  } catch (...) {
+    shown = previous;
+    throw;
+  }
+  shown = previous;
+  if (result != mrOk) {
+    // Made but not wanted (the dialog closed another way after OK was refused): nothing stays.
+    delete dialog->FItem;
+    return nullptr;
+  }
+  return dialog->FItem;
 }

@@ -20,3 +20,12 @@ String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName);
 bool ShowBarNameDialog(String& AName, int AKind, int AOperation, TdxBar* ABar, TdxBarManager* AManager);
 // The dialog while it is shown (null otherwise), for those who drive it.
 TForm* dxBarNameDialog();
+
+// The add-item dialog: the manager's categories (ACategory selected, the first when outside
+// the list), the item classes visible in customizing (the first selected), the proposed name
+// following the chosen class, the caption "New Item". OK makes the item, owned by the
+// manager's owner form; a name the form refuses frees it, proposes a new name and keeps the
+// dialog open. The new item, or null when cancelled.
+TdxBarItem* ShowAddItemDialog(TdxBarManager* AManager, int ACategory);
+// The add-item dialog while it is shown (null otherwise).
+TForm* dxBarAddItemDialog();

@@ -45,10 +45,11 @@ void Load(TdxBarManager* M, TStoreKind AKind) {
 class TStoreEdit {
 public:
   TStoreEdit(TStoreKind AKind, const String& AIniPrefix) : FKind(AKind), FPrefix(AIniPrefix) {}
+  // Makes the place when it is missing.
   void SetInteger(const String& APlace, const String& AName, int AValue) {
     if (FKind == TStoreKind::Registry) {
       TRegistry reg;
-      ASSERT_TRUE(reg.OpenKey(Key(APlace), false)) << APlace;
+      ASSERT_TRUE(reg.OpenKey(Key(APlace), true)) << APlace;
       if (AName == "UserDefine") {
         const Byte b = Byte(AValue);
         reg.WriteBinaryData(AName, &b, 1);
@@ -401,6 +402,34 @@ TEST_F(BarLayoutStorageTest, EditedStoresLoadWhatTheyCan) {
     }
 }
 
+// Places whose names only look like the layout's, and a far bar number under a huge count:
+// skipped, and no bars are made for numbers nobody stored.
+TEST_F(BarLayoutStorageTest, PlacesWithStrangeNumbersAreSkipped) {
+  for (TStoreKind kind : {TStoreKind::Registry, TStoreKind::Ini}) {
+    SCOPED_TRACE(StoreName(kind));
+    Customize(MenuOn("LayoutForm"));
+    Save(FMenu.Manager, kind);
+    FForms.clear();
+    TStoreEdit store(kind, "LayoutForm.dxBarManager1.");
+    store.SetInteger("Main", "BarCount", 2000000000);
+    for (const char* place : {"Bar01", "Bar-1", "Bar999999999", "Bar1234567890123", "Barx"}) {
+      store.SetInteger(place, "Row", 0);
+      store.SetInteger(place, "ItemLinkCount", 0);
+    }
+    store.SetInteger("Bar1", "ItemLinkCount", 2000000000);
+    for (const char* place : {"Bar1\\ItemLink99999999999", "Bar1\\ItemLinkx", "Bar1\\ItemLink07"})
+      store.SetInteger(place, "BeginGroup", 1);
+    TAppMenu& m = MenuOn("LayoutForm");
+    Load(m.Manager, kind);
+    EXPECT_EQ(m.Manager->Bars()->Count(), 2);
+    EXPECT_EQ(m.Standard->Caption(), "Standard Tools");
+    EXPECT_EQ(m.Standard->ItemLinks()->Count(), 4);
+    FForms.clear();
+    DeleteFile(GetUserConfigDir() + "/" + kIniFile);
+    DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");
+  }
+}
+
 // A registry path naming the root saves nothing (it would clear every key of the user's
 // store); empty names do nothing at all.
 TEST_F(BarLayoutStorageTest, ARootPathLeavesTheStoreAlone) {
@@ -739,6 +768,29 @@ TEST_F(BarDesignCopyTest, ResettingABarTakesBackItsDesign) {
   EXPECT_FALSE(custom->CanReset());
   custom->Reset();
   EXPECT_EQ(custom->ItemLinks()->Count(), 0);
+}
+
+// A reset from the customizing asks first; only OK resets.
+TEST_F(BarDesignCopyTest, AResetWithConfirmationAsksFirst) {
+  Open();
+  TdxBar* tools = Bar("Tools");
+  for (int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer);
+    delete tools->ItemLinks()->Items(0);
+    FResponder.Requests.clear();
+    FResponder.Answers = {answer};
+    EXPECT_EQ(tools->ResetWithConfirmation(), answer == IDOK);
+    ASSERT_EQ(FResponder.Requests.size(), 1u);
+    EXPECT_EQ(FResponder.Requests[0].Text, "Are you sure you want to reset the changes made to the 'Tools' toolbar?");
+    EXPECT_EQ(FResponder.Requests[0].Caption, Application().Title());
+    EXPECT_EQ(FResponder.Requests[0].Flags, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
+    EXPECT_EQ(Names(tools->ItemLinks()), answer == IDOK ? "bNew bOpen bSave" : "bOpen bSave");
+  }
+  // A bar made at run time is not offered a reset.
+  TdxBar* custom = FManager->Bars()->Add();
+  FResponder.Requests.clear();
+  EXPECT_FALSE(custom->ResetWithConfirmation());
+  EXPECT_TRUE(FResponder.Requests.empty());
 }
 
 // Resetting the usage data asks first (the system's own text); Yes gives every list its

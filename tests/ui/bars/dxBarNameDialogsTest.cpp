@@ -9,6 +9,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarNameDialogs.h"
+#include "ui/bars/dxBarUnit.h"
 
 using namespace bartest;
 
@@ -133,6 +134,105 @@ TEST_F(BarsTest, NewItemsTakeTheSmallestFreeNumber) {
     EXPECT_EQ(dxBarNewItemName(M, "TdxBarButton"), s.Expected) << "after " << s.Add;
   }
   EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem"), "dxBarSubItem1");
+}
+
+}  // namespace
+
+namespace {
+
+class BarAddItemDialogTest : public BarsTest {
+protected:
+  template <class T>
+  static T* Part(const char* AName) {
+    return dynamic_cast<T*>(dxBarAddItemDialog()->FindComponent(AName));
+  }
+  static std::string Lines(TComboBox* ACombo) {
+    std::string s;
+    for (int i = 0; i < ACombo->Items()->Count(); ++i) s += (i ? "," : "") + ACombo->Items()->Get(i);
+    return s;
+  }
+};
+
+// The lists: the categories with the given one chosen (the first outside the list), the item
+// classes visible in customizing with the first chosen and its proposed name; Esc makes nothing.
+TEST_F(BarAddItemDialogTest, TheListsAndTheProposedName) {
+  TForm* form = MakeForm();
+  TdxBarManager* M = MakeMainMenu(form).Manager;
+  M->Categories()->Add("File");
+  M->Categories()->Add("Help");
+  std::string classes;
+  for (int i = 0; i < VisibleItemClassCount(); ++i) classes += (i ? "," : "") + std::string(VisibleItemClass(i)->Name);
+  ASSERT_GT(VisibleItemClassCount(), 1);
+  const struct {
+    int Category, Chosen;
+  } cases[] = {{1, 1}, {2, 2}, {-1, 0}, {3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Category);
+    const int items = M->ItemCount();
+    std::string categoryLines, classLines, caption, name, secondName, title;
+    int chosen = -1, chosenClass = -1;
+    bool focused = false;
+    cxtest::TIdleScript script({[&] {
+                                  title = dxBarAddItemDialog()->Caption();
+                                  categoryLines = Lines(Part<TComboBox>("ComboBox2"));
+                                  chosen = Part<TComboBox>("ComboBox2")->ItemIndex();
+                                  classLines = Lines(Part<TComboBox>("ComboBox1"));
+                                  chosenClass = Part<TComboBox>("ComboBox1")->ItemIndex();
+                                  name = Part<TEdit>("Edit1")->Text();
+                                  caption = Part<TEdit>("Edit2")->Text();
+                                  focused = Part<TEdit>("Edit1")->Focused();
+                                  // Another type proposes a name of its own.
+                                  TComboBox* types = Part<TComboBox>("ComboBox1");
+                                  types->SetItemIndex(1);
+                                  types->OnChange(types);
+                                  secondName = Part<TEdit>("Edit1")->Text();
+                                },
+                                [&] { InjectKeyPress(VK_ESCAPE); }});
+    EXPECT_EQ(ShowAddItemDialog(M, c.Category), nullptr);
+    EXPECT_EQ(title, "Add New Tarnplex Item");
+    EXPECT_EQ(categoryLines, "Default,File,Help");
+    EXPECT_EQ(chosen, c.Chosen);
+    EXPECT_EQ(classLines, classes);
+    EXPECT_EQ(chosenClass, 0);
+    EXPECT_EQ(name, String(VisibleItemClass(0)->Name).substr(1) + "1");
+    EXPECT_EQ(secondName, String(VisibleItemClass(1)->Name).substr(1) + "1");
+    EXPECT_EQ(caption, "New Item");
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(M->ItemCount(), items);
+  }
+}
+
+// OK makes the item on the owner form with the name, category and caption; a name the form
+// already has frees the attempt, proposes a new name and keeps the dialog open.
+TEST_F(BarAddItemDialogTest, OKMakesTheItemAndATakenNameIsRefused) {
+  TForm* form = MakeForm();
+  TdxBarManager* M = MakeMainMenu(form).Manager;
+  M->Categories()->Add("File");
+  const int items = M->ItemCount();
+  bool stillOpen = false;
+  std::string proposed;
+  cxtest::TIdleScript script({[&] {
+                                Part<TEdit>("Edit1")->SetText("miExit");
+                                Part<TEdit>("Edit2")->SetText("Quit");
+                                InjectKeyPress(VK_RETURN);
+                              },
+                              [&] {
+                                stillOpen = dxBarAddItemDialog() != nullptr;
+                                proposed = Part<TEdit>("Edit1")->Text();
+                              },
+                              [&] { InjectKeyPress(VK_RETURN); }});
+  TdxBarItem* item = ShowAddItemDialog(M, 1);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(proposed, String(VisibleItemClass(0)->Name).substr(1) + "1");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->ClassType(), VisibleItemClass(0));
+  EXPECT_EQ(item->Name(), proposed);
+  EXPECT_EQ(item->Owner(), form);
+  EXPECT_EQ(item->BarManager(), M);
+  EXPECT_EQ(item->Category(), 1);
+  EXPECT_EQ(item->Caption(), "Quit");
+  EXPECT_EQ(M->ItemCount(), items + 1);
+  EXPECT_EQ(dynamic_cast<TdxBarButton*>(form->FindComponent("miExit"))->Caption(), "&Exit");
 }
 
 }  // namespace
