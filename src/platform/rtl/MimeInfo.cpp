@@ -4,11 +4,13 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -44,7 +46,24 @@ public:
     for (const String& M : FMimeFolders) {
       LoadGlobs(MimeReadFile(M + "/globs2"));
       LoadIcons(MimeReadFile(M + "/generic-icons"));
+      LoadTypes(MimeReadFile(M + "/types"));
     }
+  }
+
+  std::vector<String> Extensions() const {
+    std::vector<String> Out;
+    Out.reserve(FBySuffix.size());
+    for (const auto& Entry : FBySuffix) Out.push_back(Entry.first);
+    std::sort(Out.begin(), Out.end());
+    return Out;
+  }
+
+  std::vector<String> KnownTypes() const {
+    std::set<String> Types(FTypes.begin(), FTypes.end());
+    for (const auto& Entry : FBySuffix)
+      for (const TMimeGlob& G : Entry.second) Types.insert(G.Type);
+    for (const TMimeGlob& G : FOthers) Types.insert(G.Type);
+    return std::vector<String>(Types.begin(), Types.end());
   }
 
   String TypeOf(const String& FileName) const {
@@ -113,6 +132,13 @@ private:
     }
   }
 
+  void LoadTypes(const String& Text) {
+    std::istringstream In(Text);
+    String Line;
+    while (std::getline(In, Line))
+      if (!Line.empty() && Line[0] != '#' && Line.find('/') != String::npos) FTypes.push_back(Line);
+  }
+
   void LoadIcons(const String& Text) {
     std::istringstream In(Text);
     String Line;
@@ -159,6 +185,7 @@ private:
   std::unordered_map<String, std::vector<TMimeGlob>> FBySuffix;
   std::vector<TMimeGlob> FOthers;
   std::unordered_map<String, String> FIcons;
+  std::vector<String> FTypes;
   std::mutex FCommentsLock;
   std::unordered_map<String, String> FComments;
 };
@@ -202,6 +229,8 @@ std::shared_ptr<TMimeDatabase> MimeDatabase() {
 String MimeTypeOfFileName(const String& FileName) { return MimeDatabase()->TypeOf(FileName); }
 String MimeTypeComment(const String& MimeType) { return MimeDatabase()->Comment(MimeType); }
 String MimeTypeGenericIcon(const String& MimeType) { return MimeDatabase()->GenericIcon(MimeType); }
+std::vector<String> MimeFileExtensions() { return MimeDatabase()->Extensions(); }
+std::vector<String> MimeKnownTypes() { return MimeDatabase()->KnownTypes(); }
 
 void MimeInfoUseDataFolders(const std::vector<String>& DataFolders) {
   std::lock_guard<std::mutex> Guard(MimeDatabaseLock);

@@ -21,6 +21,12 @@ String MimeTypeComment(const String& MimeType);
 // The type's generic icon name ("text-x-generic", "package-x-generic", ...); "" for none.
 String MimeTypeGenericIcon(const String& MimeType);
 
+// Every file extension the database gives a type ("*.ext" patterns without wildcards, as
+// ".ext" in lower case, also ".tar.gz") and every type it names (in its patterns and its
+// "types" files); each once, sorted.
+std::vector<String> MimeFileExtensions();
+std::vector<String> MimeKnownTypes();
+
 // Reads the database from these data folders (each with its "mime" folder) from now on; an
 // empty list goes back to the environment's. For tests.
 void MimeInfoUseDataFolders(const std::vector<String>& DataFolders);
