@@ -46,7 +46,24 @@ public:
     for (const String& M : FMimeFolders) {
       LoadGlobs(MimeReadFile(M + "/globs2"));
       LoadIcons(MimeReadFile(M + "/generic-icons"));
+      LoadTypes(MimeReadFile(M + "/types"));
     }
+  }
+
+  std::vector<String> Extensions() const {
+    std::vector<String> Out;
+    Out.reserve(FBySuffix.size());
+    for (const auto& Entry : FBySuffix) Out.push_back(Entry.first);
+    std::sort(Out.begin(), Out.end());
+    return Out;
+  }
+
+  std::vector<String> KnownTypes() const {
+    std::set<String> Types(FTypes.begin(), FTypes.end());
+    for (const auto& Entry : FBySuffix)
+      for (const TMimeGlob& G : Entry.second) Types.insert(G.Type);
+    for (const TMimeGlob& G : FOthers) Types.insert(G.Type);
+    return std::vector<String>(Types.begin(), Types.end());
   }
 
   String TypeOf(const String& FileName) const {
@@ -86,23 +103,6 @@ public:
     return Text;
   }
 
-  // Every ".suffix" a pattern names and every type with a description, sorted; made once.
-  std::vector<String> ClassKeyNames() {
-    std::lock_guard<std::mutex> Guard(FKeyNamesLock);
-    if (FKeyNamesMade) return FKeyNames;
-    std::set<String> Types;
-    for (const auto& [Suffix, Globs] : FBySuffix) {
-      FKeyNames.push_back(Suffix);
-      for (const TMimeGlob& G : Globs) Types.insert(G.Type);
-    }
-    for (const TMimeGlob& G : FOthers) Types.insert(G.Type);
-    for (const String& T : Types)
-      if (!Comment(T).empty()) FKeyNames.push_back(T);
-    std::sort(FKeyNames.begin(), FKeyNames.end());
-    FKeyNamesMade = true;
-    return FKeyNames;
-  }
-
   String GenericIcon(const String& Type) const {
     auto Found = FIcons.find(Type);
     return Found == FIcons.end() ? String() : Found->second;
@@ -130,6 +130,13 @@ private:
       else
         FOthers.push_back(std::move(G));
     }
+  }
+
+  void LoadTypes(const String& Text) {
+    std::istringstream In(Text);
+    String Line;
+    while (std::getline(In, Line))
+      if (!Line.empty() && Line[0] != '#' && Line.find('/') != String::npos) FTypes.push_back(Line);
   }
 
   void LoadIcons(const String& Text) {
@@ -178,11 +185,9 @@ private:
   std::unordered_map<String, std::vector<TMimeGlob>> FBySuffix;
   std::vector<TMimeGlob> FOthers;
   std::unordered_map<String, String> FIcons;
+  std::vector<String> FTypes;
   std::mutex FCommentsLock;
   std::unordered_map<String, String> FComments;
-  std::mutex FKeyNamesLock;
-  bool FKeyNamesMade = false;
-  std::vector<String> FKeyNames;
 };
 
 std::mutex MimeDatabaseLock;
@@ -224,8 +229,8 @@ std::shared_ptr<TMimeDatabase> MimeDatabase() {
 String MimeTypeOfFileName(const String& FileName) { return MimeDatabase()->TypeOf(FileName); }
 String MimeTypeComment(const String& MimeType) { return MimeDatabase()->Comment(MimeType); }
 String MimeTypeGenericIcon(const String& MimeType) { return MimeDatabase()->GenericIcon(MimeType); }
-
-std::vector<String> MimeClassKeyNames() { return MimeDatabase()->ClassKeyNames(); }
+std::vector<String> MimeFileExtensions() { return MimeDatabase()->Extensions(); }
+std::vector<String> MimeKnownTypes() { return MimeDatabase()->KnownTypes(); }
 
 void MimeInfoUseDataFolders(const std::vector<String>& DataFolders) {
   std::lock_guard<std::mutex> Guard(MimeDatabaseLock);

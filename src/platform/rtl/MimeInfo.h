@@ -21,9 +21,11 @@ String MimeTypeComment(const String& MimeType);
 // The type's generic icon name ("text-x-generic", "package-x-generic", ...); "" for none.
 String MimeTypeGenericIcon(const String& MimeType);
 
-// The keys of the settings' classes root: every file-name suffix a pattern names (".kml") and
-// every type with a description, sorted. Made once per database.
-std::vector<String> MimeClassKeyNames();
+// Every file extension the database gives a type ("*.ext" patterns without wildcards, as
+// ".ext" in lower case, also ".tar.gz") and every type it names (in its patterns and its
+// "types" files); each once, sorted.
+std::vector<String> MimeFileExtensions();
+std::vector<String> MimeKnownTypes();
 
 // Reads the database from these data folders (each with its "mime" folder) from now on; an
 // empty list goes back to the environment's. For tests.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -287,6 +288,15 @@ public:
     v.Text = text;
     Root.AddChild(name)->AddValue(std::move(v));
   }
+  // The classes root's keys are made as they are asked for; a listing of the root makes all of
+  // them once: every extension the types name, then every type with a description.
+  bool AllClassKeys = false;
+  void AddAllClassKeys() {
+    if (!ClassesRoot || AllClassKeys) return;
+    AllClassKeys = true;
+    for (const String& e : MimeFileExtensions()) AddClassKey(e);
+    for (const String& t : MimeKnownTypes()) AddClassKey(t);
+  }
   struct {
     bool Exists = false;
     Int64 Size = -1;
@@ -517,18 +527,20 @@ bool TSettingsStore::KeyExists(const String& Key) {
 
 bool TSettingsStore::HasSubKeys() {
   Refresh();
-  if (FData->ClassesRoot && SplitPath(FCurrentPath).empty()) return !MimeClassKeyNames().empty();
+  if (FData->ClassesRoot && FCurrentPath.empty()) FData->AddAllClassKeys();
   const TRegKey* k = FData->Find(FCurrentPath, false);
   return k && !k->Children.empty();
 }
 
 std::vector<String> TSettingsStore::KeyNames() {
   Refresh();
-  // The classes root lists every key the file types give, not only those asked for so far.
-  if (FData->ClassesRoot && SplitPath(FCurrentPath).empty()) return MimeClassKeyNames();
+  const bool classesRoot = FData->ClassesRoot && FCurrentPath.empty();
+  if (classesRoot) FData->AddAllClassKeys();
   std::vector<String> names;
   if (const TRegKey* k = FData->Find(FCurrentPath, false))
     for (const auto& c : k->Children) names.push_back(c->Name);
+  // Keys asked for earlier came first: the listing is in name order.
+  if (classesRoot) std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -438,6 +438,8 @@ public:
   // maRandom: R (below 100) chooses unfold below 33, slide below 66, else fade.
   static TdxBarMenuAnimations RandomAnimationKind(int R) { return R < 33 ? maUnfold : R < 66 ? maSlide : maFade; }
   int ItemHeight() const;
+  // The height of the expand button's row at the bottom of a menu that shows its recent items.
+  int ExpandRowHeight() const;
   // The column at the right end of the rows where a drop-down button has its arrow part:
   // three quarters of the item height, plus 1.
   int ArrowColumnWidth() const { return ItemHeight() / 4 * 3 + 1; }

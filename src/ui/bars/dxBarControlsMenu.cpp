@@ -60,6 +60,10 @@ void TdxBarSubMenuControl::CreateParams(TCreateParams& Params) {
 
 int TdxBarSubMenuControl::ItemHeight() const { return Painter()->GetMenuItemHeight(ItemTextHeight()); }
 
+int TdxBarSubMenuControl::ExpandRowHeight() const {
+  return Painter()->GetMenuExpandRowHeight(ItemTextHeight());
+}
+
 int TdxBarSubMenuControl::GlyphColumnWidth() const { return Painter()->AdjustMenuGlyphSize(ItemTextHeight()); }
 
 int TdxBarSubMenuControl::LinkHeight(TdxBarItemLink* ALink) const {
@@ -102,7 +106,7 @@ TSize TdxBarSubMenuControl::CalcMenuSize() {
     if (i > FTopIndex && link->EffectiveBeginGroup()) h += painter->GetMenuSeparatorHeight();
     h += LinkHeight(link);
   }
-  if (HasExpandButton()) h += ItemHeight();
+  if (HasExpandButton()) h += ExpandRowHeight();
   h += DetachOffset();
   if (w == 0) return TSize{100, std::max(h, ItemHeight()) + extra.cy};
   return TSize{w + GetBarSize() + extra.cx, h + extra.cy};
@@ -120,7 +124,7 @@ void TdxBarSubMenuControl::LayoutMenu() {
   // The arrows take an item's height each, at the top while links lie above and at the
   // bottom while links lie below.
   int y = margins.top + DetachOffset() + (FTopIndex > 0 ? h : 0);
-  int bottom = client.bottom - margins.bottom - (HasExpandButton() ? h : 0);
+  int bottom = client.bottom - margins.bottom - (HasExpandButton() ? ExpandRowHeight() : 0);
   FCanScrollDown = false;
   for (int pass = 0; pass < 2; ++pass) {
     int at = y;
@@ -200,7 +204,7 @@ int TdxBarSubMenuControl::ScrollArrowAt(const TPoint& AClientPoint) const {
   RECT client;
   GetClientRect(FHandle, &client);
   if (CanScrollUp() && AClientPoint.y >= margins.top && AClientPoint.y < margins.top + h) return -1;
-  const int bottom = client.bottom - margins.bottom - (HasExpandButton() ? h : 0);
+  const int bottom = client.bottom - margins.bottom - (HasExpandButton() ? ExpandRowHeight() : 0);
   if (FCanScrollDown && AClientPoint.y >= bottom - h && AClientPoint.y < bottom) return 1;
   return 0;
 }
@@ -529,7 +533,7 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const int half = std::max(2, h / 3 - 2);
   if (CanScrollUp())
     DrawMenuScrollArrow(DC, TRect{items.left, items.top, items.right, items.top + h}, half, true);
-  const int arrowBottom = items.bottom - (HasExpandButton() ? h : 0);
+  const int arrowBottom = items.bottom - (HasExpandButton() ? ExpandRowHeight() : 0);
   if (FCanScrollDown)
     DrawMenuScrollArrow(DC, TRect{items.left, arrowBottom - h, items.right, arrowBottom}, half, false);
   if (HasExpandButton()) painter->DrawMenuExpandButton(this, DC, GetExpandButtonRect(), FMarkState);
@@ -832,7 +836,7 @@ TRect TdxBarSubMenuControl::GetExpandButtonRect() const {
   RECT client;
   GetClientRect(FHandle, &client);
   const TRect margins = Painter()->GetMenuItemsMargins();
-  return TRect{client.left + margins.left + GetBarSize(), client.bottom - margins.bottom - ItemHeight(),
+  return TRect{client.left + margins.left + GetBarSize(), client.bottom - margins.bottom - ExpandRowHeight(),
                client.right - margins.right, client.bottom - margins.bottom};
 }
 

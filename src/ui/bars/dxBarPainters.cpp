@@ -62,19 +62,11 @@ COLORREF RareItemsColor() {
   return RGB(up(GetRValue(face)), up(GetGValue(face)), up(GetBValue(face)));
 }
 
-// A double arrow pointing down, centred in R: two chevrons of half-width 2, 3 pixels apart.
-void DrawExpandArrows(HDC DC, const TRect& R, COLORREF AColor) {
-  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, AColor));
-  TSelectObject sel(DC, pen);
-  const int cx = (R.left + R.right) / 2, top = (R.top + R.bottom) / 2 - 3;
-  for (int chevron = 0; chevron < 2; ++chevron)
-    for (int i = 0; i < 3; ++i) {
-      const int y = top + chevron * 3 + i;
-      MoveToEx(DC, cx - 2 + i, y, nullptr);
-      LineTo(DC, cx - 2 + i + 1, y);
-      MoveToEx(DC, cx + 2 - i, y, nullptr);
-      LineTo(DC, cx + 2 - i + 1, y);
-    }
+// The expand row's height from its starting value: a row whose check size is odd becomes
+// twice that size + 4, so that the glyph's two chevrons split evenly.
+int ExpandRowHeightFrom(const TdxBarItemControlPainter* APainter, int AStart) {
+  const int n = APainter->GetMenuCheckSize(AStart);
+  return n > 0 && n % 2 ? 2 * n + 4 : AStart;
 }
 
 // The cross of a close button: two diagonals two pixels thick, inset by a quarter of R.
@@ -381,7 +373,31 @@ void TdxBarItemControlPainter::DrawMenuExpandButton(TCustomdxBarControl*, HDC DC
     RECT r = R;
     DrawEdge(DC, &r, AState == 2 ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
   }
-  DrawExpandArrows(DC, R, GetSysColor(COLOR_BTNTEXT));
+  DrawMenuExpandGlyph(DC, R, AState != 0);
+}
+
+int TdxBarItemControlPainter::GetMenuExpandRowHeight(int AItemTextHeight) const {
+  return ExpandRowHeightFrom(this, AItemTextHeight - 6 + 1);
+}
+
+void TdxBarItemControlPainter::DrawMenuExpandGlyph(HDC DC, const TRect& R, bool ASelected) const {
+  // n polylines, each a chevron from (x, y) down to (x + n/2, y + n/2) and up to (x + n + 1,
+  // y - 1) (the end point left out): the first n/2 one line below the other, the rest n/2
+  // lines further down.
+  const int n = GetMenuCheckSize(R.bottom - R.top);
+  if (n < 2) return;
+  const int half = n / 2;
+  const int width = n + 1, height = n + 2 * half;
+  const int x = R.left + (R.right - R.left - width) / 2, top = R.top + (R.bottom - R.top - height) / 2;
+  const bool whiteFace = ColorToRGB(clBtnFace) == RGB(255, 255, 255);
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(whiteFace && ASelected ? COLOR_BTNFACE : COLOR_BTNTEXT)));
+  TSelectObject sel(DC, pen);
+  for (int i = 0; i < n; ++i) {
+    const int y = top + i + (i >= half ? half : 0);
+    MoveToEx(DC, x, y, nullptr);
+    LineTo(DC, x + half, y + half);
+    LineTo(DC, x + n + 1, y - 1);
+  }
 }
 
 void TdxBarItemControlPainter::DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
@@ -733,7 +749,11 @@ void TdxBarItemControlFlatPainter::DrawMenuExpandButton(TCustomdxBarControl* ABa
     FillWith(DC, R, AState == 2 ? GetDownHotBrush(M) : GetSelectedBrush(M));
     DrawSelectionFrame(DC, R);
   }
-  DrawExpandArrows(DC, R, GetSysColor(COLOR_BTNTEXT));
+  DrawMenuExpandGlyph(DC, R, AState != 0);
+}
+
+int TdxBarItemControlFlatPainter::GetMenuExpandRowHeight(int AItemTextHeight) const {
+  return ExpandRowHeightFrom(this, AItemTextHeight - 6 - 1);
 }
 
 void TdxBarItemControlFlatPainter::DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const {

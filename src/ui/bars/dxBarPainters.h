@@ -156,6 +156,12 @@ public:
   // The expand button at the bottom of a menu that shows only its recent items: a double
   // arrow pointing down, in a state (0 normal, 1 hot, 2 pressed).
   virtual void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
+  // The expand button's row height for the text height of "0" + 6: the height of "0" + 1, made
+  // so that the check size of the row (the glyph's size) is even.
+  virtual int GetMenuExpandRowHeight(int AItemTextHeight) const;
+  // The expand button's glyph: two chevrons pointing down, centred in R, of the check size of
+  // R's height; button text, or button face on a white button face while the row is hot.
+  virtual void DrawMenuExpandGlyph(HDC DC, const TRect& R, bool ASelected) const;
   // The detach bar of a detachable menu: its height for the menu's text height, its place
   // inside the window rectangle, and its drawing (hot under the cursor).
   virtual int GetDetachCaptionHeight(int ATextHeight) const;
@@ -226,7 +232,43 @@ public:
   virtual int GetDropDownListBorderWidth() const { return 1; }
   virtual void DrawDropDownListBorder(HDC DC, const TRect& R) const;
 
+  // ---- Edit-like items with buttons: spin, ellipsis and push buttons, progress bars, headers ----
+  // Button states: 0 normal, 1 hot, 2 pressed.
+  // A disabled block (a dot of an ellipsis): button shadow.
+  virtual void DrawEtchedBlock(HDC DC, const TRect& R) const;
+  // The face of a small button inside an edit: none in the plain look.
+  virtual void DrawEditButtonFace(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const {}
+  // The face, then three square dots (side = width div 7, two sides apart) near the bottom.
+  virtual void DrawEllipsisButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const;
+  // A push button with its caption centred, moved by one pixel while pressed.
+  virtual void DrawPushButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                              int AState) const;
+  // The two arrows of a spin button, up in the upper half and down in the lower one; the half
+  // under the mouse (0 none, 1 up, 2 down) is hot, and pressed while held.
+  virtual void DrawSpinArrows(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AHotHalf,
+                              int APressedHalf) const;
+  // One pixel of the bar's background on the left and right; R shrinks by them.
+  virtual void DrawSpinSides(TCustomdxBarControl* ABar, HDC DC, TRect& R) const;
+  virtual TColor GetProgressColor(TdxBarManager* ABarManager) const { return clHighlight; }
+  virtual int GetProgressMinHeight(TdxBarManager* ABarManager) const { return 12; }
+  // The share (APosition - AMin) / (AMax - AMin) of the bar, from the left (from the bottom
+  // when vertical): solid, or in blocks two thirds of the thickness long with 2-pixel gaps; the
+  // rest shows the bar's background.
+  virtual void DrawProgressBar(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AMin, int AMax, int APosition,
+                               bool ASolid, bool AVertical) const;
+  virtual HBRUSH GetHeaderBrush(TdxBarManager* ABarManager) const;
+  // A header band (the selected brush when selected), the caption 5 pixels in, an arrow at the
+  // right end when enabled.
+  virtual void DrawHeaderItem(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                              bool ASelected) const;
+  // The quick-customize menu: the square check column at the left of an entry R (side = R's
+  // height) becomes R; then the selection of the entry.
+  virtual void DrawCustomizeCheckColumn(TCustomdxBarControl* ABar, HDC DC, TRect& R, bool ASelected) const;
+  virtual void DrawCustomizeSelection(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool ASelected) const {}
+
 protected:
+  // The caption and arrow colours of a header item.
+  virtual TColor GetHeaderTextColor(bool ASelected) const;
   virtual HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const;
   virtual HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const;
   // What a bar shows before any look: its own background bitmap tiled from its client origin,
@@ -262,6 +304,10 @@ public:
   void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   // The three-dimensional check mark: silver, black and white strokes, or the disabled relief.
   void DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor AColor) const override;
+  // Highlight one pixel right and down, button shadow in place.
+  void DrawEtchedBlock(HDC DC, const TRect& R) const override;
+  // Hot: a raised edge, sunken while pressed; else a frame in the bar brush; the bar brush inside.
+  void DrawEditButtonFace(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const override;
 
 protected:
   // The number of grip bars and how much shorter than the bar's thickness they are at each end.
@@ -353,9 +399,28 @@ public:
     const int n = (ATextHeight - 4) / 2;
     return n >= 5 && n % 2 ? n + 1 : n;
   }
+  // The expand row starts from the height of "0" less 1.
+  int GetMenuExpandRowHeight(int AItemTextHeight) const override;
   TRect InflateMenuDetachBounds(const TRect& R) const override;
   void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override;
   void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
+  // Hot: the selection frame round the selected brush (down-hot while pressed); else the bar brush.
+  void DrawEditButtonFace(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const override;
+  // A frame in button shadow, a frame in button face, the caption centred.
+  void DrawPushButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                      int AState) const override;
+  // Arrows without relief: button text (button face while hot on a white button face), button
+  // shadow when disabled.
+  void DrawSpinArrows(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AHotHalf,
+                      int APressedHalf) const override;
+  // Unselected: the band framed and filled in the header brush; selected: the selection frame
+  // round the selected brush.
+  void DrawHeaderItem(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                      bool ASelected) const override;
+  // Unselected, a ring in the column brush round the square; R becomes the square shrunk by 1.
+  void DrawCustomizeCheckColumn(TCustomdxBarControl* ABar, HDC DC, TRect& R, bool ASelected) const override;
+  // Selected: the selection frame and a 2-pixel strip in the selected brush right of the column.
+  void DrawCustomizeSelection(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool ASelected) const override;
   // One-pixel frame in the highlight colour (highlight text on a black button face).
   virtual void DrawSelectionFrame(HDC DC, const TRect& R) const;
   // The glyph flat on the bar, the face in the selected or pressed colours.
@@ -387,6 +452,9 @@ protected:
                                const TRect& AItem) const;
   // Leaves a menu's edge open where it touches the opened item of the bar above.
   void DrawMenuJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const;
+  // The ring round the quick-customize menu's check column: the flat face.
+  virtual HBRUSH GetCustomizeColumnBrush(TdxBarManager* M) const;
+  TColor GetHeaderTextColor(bool ASelected) const override;
 };
 
 // The Office 2003 look: gradient toolbars with rounded ends on a gradient dock, gradient hot
@@ -432,8 +500,16 @@ public:
   void GetEditColors(TCustomdxBarControl* ABar, bool AEnabled, bool AReadOnly, TColor& AText,
                      TColor& ABack) const override;
   void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
+  // Hot as Flat; disabled: a frame in the disabled text colour round button face; otherwise a
+  // frame in the bar brush round the face colour.
+  void DrawEditButtonFace(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const override;
+  // While visual styles are available the visual-styles look's push button, else Flat's.
+  void DrawPushButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                      int AState) const override;
+  HBRUSH GetHeaderBrush(TdxBarManager* ABarManager) const override;
 
 protected:
+  HBRUSH GetCustomizeColumnBrush(TdxBarManager* M) const override;
   HBRUSH GetMenuBrush(TdxBarManager* ABarManager) const override;
   HBRUSH GetBarBrush(TCustomdxBarControl* ABar) const override;
   HBRUSH GetSelectedBrush(TdxBarManager* M) const override;
@@ -508,6 +584,13 @@ public:
   void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override {
     TdxBarItemControlPainter::DrawMenuExpandButton(ABar, DC, R, AState);
   }
+  // Menus measure their check size and expand row as the plain look does.
+  int GetMenuCheckSize(int ATextHeight) const override {
+    return TdxBarItemControlPainter::GetMenuCheckSize(ATextHeight);
+  }
+  int GetMenuExpandRowHeight(int AItemTextHeight) const override {
+    return TdxBarItemControlPainter::GetMenuExpandRowHeight(AItemTextHeight);
+  }
   void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override {
     TdxBarItemControlPainter::DrawMenuDetachCaption(ABar, DC, R, AHot);
   }
@@ -535,6 +618,29 @@ public:
   // A caption button: the caption colour, hot or pressed the selection frame round the selected
   // or down-hot brush; a drop arrow 7 wide and 4 high in the caption text colour.
   void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
+  // Edit-like items: the plain look's edit-button face (none), etched block, header and quick
+  // customize column; the ellipsis, push button, spin and progress bar as theme parts.
+  void DrawEditButtonFace(TCustomdxBarControl*, HDC, const TRect&, bool, int) const override {}
+  void DrawEllipsisButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const override;
+  void DrawPushButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                      int AState) const override;
+  void DrawSpinArrows(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AHotHalf,
+                      int APressedHalf) const override;
+  void DrawSpinSides(TCustomdxBarControl*, HDC, TRect&) const override {}
+  // The fill colour of the "Progress" chunk part (the highlight without one); the chunk's height
+  // and the bar's vertical content margins.
+  TColor GetProgressColor(TdxBarManager* ABarManager) const override;
+  int GetProgressMinHeight(TdxBarManager* ABarManager) const override;
+  void DrawProgressBar(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AMin, int AMax, int APosition,
+                       bool ASolid, bool AVertical) const override;
+  void DrawHeaderItem(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
+                      bool ASelected) const override {
+    TdxBarItemControlPainter::DrawHeaderItem(ABar, DC, R, ACaption, AEnabled, ASelected);
+  }
+  void DrawCustomizeCheckColumn(TCustomdxBarControl* ABar, HDC DC, TRect& R, bool ASelected) const override {
+    TdxBarItemControlPainter::DrawCustomizeCheckColumn(ABar, DC, R, ASelected);
+  }
+  void DrawCustomizeSelection(TCustomdxBarControl*, HDC, const TRect&, bool) const override {}
 
 protected:
   // Menus keep the plain menu colours: the menu brush, the highlight for a selected entry.
@@ -544,4 +650,7 @@ protected:
   // The checkerboard of a checked button, the button face under the mouse.
   HBRUSH GetDownBrush(TdxBarManager* M) const override;
   HBRUSH GetDownHotBrush(TdxBarManager* M) const override;
+  TColor GetHeaderTextColor(bool ASelected) const override {
+    return TdxBarItemControlPainter::GetHeaderTextColor(ASelected);
+  }
 };

@@ -1505,6 +1505,8 @@ public:
   TcxTreeListNode* DragNode = nullptr;
 
   // The editing frame.
+  // The customizing window's lists draw in the tree list's look: they repaint with it.
+  void HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) override;
   TClass GetControllerClass() override;
   TClass GetControlStylesClass() override;
   TClass GetDataControllerClass() override;

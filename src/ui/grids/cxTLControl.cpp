@@ -71,6 +71,12 @@ void TcxCustomTreeListControl::CreateSubClasses() {
 
 void TcxCustomTreeListControl::DestroySubClasses() { TcxExtEditingControl::DestroySubClasses(); }
 
+void TcxCustomTreeListControl::HandleLookAndFeelChange(TcxLookAndFeel* Sender, TcxLookAndFeelValues AChangedValues) {
+  TcxObjectLinkScope Link(this);
+  TcxExtEditingControl::HandleLookAndFeelChange(Sender, AChangedValues);
+  if (Link.Alive() && FCustomizing && FCustomizing->Visible()) FCustomizing->InvalidateLists();
+}
+
 TClass TcxCustomTreeListControl::GetControllerClass() { return TcxTreeListController::StaticClass(); }
 TClass TcxCustomTreeListControl::GetControlStylesClass() { return TcxTreeListStyles::StaticClass(); }
 TClass TcxCustomTreeListControl::GetDataControllerClass() { return TcxControlDataController::StaticClass(); }

@@ -111,8 +111,12 @@ void TcxTreeListCustomizing::Invalidate() {
 }
 
 void TcxTreeListCustomizing::InvalidateLists() {
-  if (FBandList) FBandList->Invalidate();
-  if (FColumnList) FColumnList->Invalidate();
+  // The entries are drawn by the inner list box: the container's frame alone is not enough.
+  for (TcxTreeListItemsCustomizeListBox* L : {FBandList, FColumnList}) {
+    if (!L) continue;
+    L->Invalidate();
+    if (L->GetInnerListBox()) L->GetInnerListBox()->Invalidate();
+  }
 }
 
 void TcxTreeListCustomizing::RefillLists() {

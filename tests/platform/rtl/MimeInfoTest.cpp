@@ -37,6 +37,9 @@ protected:
           "  <comment xml:lang=\"de\">KML-Datei</comment>\n"
           "  <comment>KML geographic data &amp; more</comment>\n"
           "</mime-type>\n");
+    // A type named only by the "types" list, with a description.
+    Write("system/mime/types", "image/x-typed\ntext/plain\n");
+    Write("system/mime/image/x-typed.xml", "<mime-type type=\"image/x-typed\"><comment>Typed image</comment></mime-type>\n");
     Write("system/mime/generic-icons", "application/gzip:package-x-generic\ntext/plain:text-x-generic\n");
     Write("user/mime/generic-icons", "text/plain:user-text-icon\n");
     MimeInfoUseDataFolders({FDir + "/user", FDir + "/system"});
@@ -121,11 +124,6 @@ TEST_F(MimeInfoTest, TheClassesRootOfTheSettingsAnswersFromTheFileTypes) {
     EXPECT_EQ(S.ReadString(""), C.Default) << C.Key;
     S.CloseKey();
   }
-  // The root lists every key the types give (also those never asked for), and each one opens.
-  const std::vector<String> keys = {".brelvox", ".gz", ".kml", ".tar.gz", ".txt", "application/vnd.google-earth.kml+xml"};
-  EXPECT_EQ(S.KeyNames(), keys);
-  EXPECT_TRUE(S.HasSubKeys());
-  for (const String& k : keys) EXPECT_TRUE(S.KeyExists("\\" + k)) << k;
   // Nothing is written, and a refused change leaves what the types say.
   ASSERT_TRUE(S.OpenKeyReadOnly(".kml"));
   EXPECT_THROW(S.WriteString("", "changed"), ERegistryException);
@@ -138,6 +136,16 @@ TEST_F(MimeInfoTest, TheClassesRootOfTheSettingsAnswersFromTheFileTypes) {
   EXPECT_THROW(S.DeleteKey(".kml"), ERegistryException);
   EXPECT_TRUE(S.KeyExists(".kml"));
   EXPECT_FALSE(std::filesystem::exists(S.FileName()));
+  // Listing the root gives every extension with a type and every type with a description,
+  // whatever was asked before; the listing is made once (a later change of the files shows in
+  // a new store).
+  EXPECT_EQ(S.KeyNames(), (std::vector<String>{".brelvox", ".gz", ".kml", ".tar.gz", ".txt",
+                                              "application/vnd.google-earth.kml+xml", "image/x-typed"}));
+  EXPECT_TRUE(S.HasSubKeys());
+  ASSERT_TRUE(S.OpenKeyReadOnly("\\.tar.gz"));
+  EXPECT_EQ(S.ReadString(""), "application/x-compressed-tar");
+  EXPECT_TRUE(S.KeyNames().empty());
+  S.CloseKey();
   // Another root of the same store is a file again.
   S.SetRootName("HKEY_CURRENT_USER");
   EXPECT_FALSE(S.KeyExists(".kml"));

@@ -335,13 +335,18 @@ TEST_F(MainMenuTest, ARecentMenuShowsItsUsedItemsUntilExpanded) {
   ASSERT_TRUE(menu);
   EXPECT_EQ(help->VisibleItemCount(), 2);
   EXPECT_TRUE(menu->HasExpandButton());
+  // The expand row is as high as the look makes it from the height of "0", not an item high.
+  const TRect expand = menu->GetExpandButtonRect();
+  EXPECT_EQ(expand.bottom - expand.top, menu->ExpandRowHeight());
+  EXPECT_LT(menu->ExpandRowHeight(), menu->ItemHeight());
+  EXPECT_EQ(menu->ExpandRowHeight(), menu->Painter()->GetMenuExpandRowHeight(menu->ItemTextHeight()));
   const int collapsed = menu->Height();
   // Ctrl+Down shows the rest at once; Forum is drawn as rarely used.
   Key(VK_DOWN, {VK_CONTROL});
   EXPECT_EQ(help->VisibleItemCount(), 3);
   EXPECT_FALSE(menu->HasExpandButton());
-  // The expand button's room (one item height) now holds Forum's row.
-  EXPECT_EQ(menu->Height(), collapsed - menu->ItemHeight() + menu->LinkHeight(help->Items(2)));
+  // The expand button's row now holds Forum's row.
+  EXPECT_EQ(menu->Height(), collapsed - menu->ExpandRowHeight() + menu->LinkHeight(help->Items(2)));
   EXPECT_GT(help->Items(2)->ItemRect().bottom, help->Items(1)->ItemRect().bottom);
   EXPECT_EQ(Selected(menu), "&About");
   EXPECT_FALSE(menu->IsRarelyUsed(help->Items(0)));

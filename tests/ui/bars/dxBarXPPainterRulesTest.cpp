@@ -61,6 +61,21 @@ TEST_F(XPPainterRulesTest, MetricsFollowTheThemesPartSizesAndMargins) {
   EXPECT_EQ(Metrics(m), (std::vector<int>{0, 11, 9, 11, 8, 8, 9, 11, 9, 11, 0}));
 }
 
+// The progress bar's height and colour come from the "Progress" parts: the chunk's height and
+// the bar's vertical content margins; the chunk's fill colour, the highlight without one.
+TEST_F(XPPainterRulesTest, ProgressMetricsFollowTheTheme) {
+  UseVisualStyles(true);
+  TdxBarManager* m = XPManager();
+  ThemeFakeScope fake;
+  fake.Fake->PartSize = SIZE{9, 11};
+  fake.Fake->ContentMargins = RECT{4, 3, 4, 5};
+  const TdxBarItemControlPainter* xp = TdxBarItemControlXPPainter::Instance();
+  EXPECT_EQ(xp->GetProgressMinHeight(m), 11 + 3 + 5);
+  EXPECT_EQ(xp->GetProgressColor(m), clHighlight);
+  fake.Fake->Colors[UxTheme::TMT_FILLCOLOR] = RGB(10, 200, 30);
+  EXPECT_EQ(xp->GetProgressColor(m), TColor(RGB(10, 200, 30)));
+}
+
 TEST_F(XPPainterRulesTest, ArrowsAreThreePixelsWiderThanThePlainOnes) {
   UseVisualStyles(true);
   TdxBarManager* m = XPManager();
@@ -172,6 +187,23 @@ TEST_F(XPPainterRulesTest, EachElementIsDrawnByItsThemePartAndState) {
       {"MDI close pressed on it", [&] { xp->DrawMdiButton(top, dc, r, 2, true, true, true); }, {"Window 20 3"}},
       {"MDI close pressed off it", [&] { xp->DrawMdiButton(top, dc, r, 2, true, false, true); }, {"Window 20 1"}},
       {"disabled MDI close", [&] { xp->DrawMdiButton(top, dc, r, 2, false, false, false); }, {"Window 20 4"}},
+      {"push button", [&] { xp->DrawPushButton(top, dc, r, "Go", true, 0); }, {}},
+      {"hot push button", [&] { xp->DrawPushButton(top, dc, r, "Go", true, 1); }, {"ToolBar 1 2"}},
+      {"pressed push button", [&] { xp->DrawPushButton(top, dc, r, "Go", true, 2); }, {"ToolBar 1 3"}},
+      {"Office 2003 hot push button",
+       [&] { TdxBarItemControlOffice11Painter::Instance()->DrawPushButton(top, dc, r, "Go", true, 1); },
+       {"ToolBar 1 2"}},
+      {"ellipsis button", [&] { xp->DrawEllipsisButton(top, dc, r, true, 0); }, {"ToolBar 1 1"}},
+      {"hot ellipsis button", [&] { xp->DrawEllipsisButton(top, dc, r, true, 1); }, {"ToolBar 1 2"}},
+      {"disabled ellipsis button", [&] { xp->DrawEllipsisButton(top, dc, r, false, 1); }, {"ToolBar 1 4"}},
+      {"spin, up hot", [&] { xp->DrawSpinArrows(top, dc, r, true, 1, 0); }, {"Spin 1 2", "Spin 2 1"}},
+      {"spin, down pressed", [&] { xp->DrawSpinArrows(top, dc, r, true, 2, 2); }, {"Spin 1 1", "Spin 2 3"}},
+      {"disabled spin", [&] { xp->DrawSpinArrows(top, dc, r, false, 1, 0); }, {"Spin 1 4", "Spin 2 4"}},
+      {"progress bar", [&] { xp->DrawProgressBar(top, dc, r, 0, 10, 5, false, false); }, {"Progress 1 0", "Progress 3 0"}},
+      {"vertical progress bar", [&] { xp->DrawProgressBar(top, dc, r, 0, 10, 5, false, true); },
+       {"Progress 2 0", "Progress 4 0"}},
+      {"solid progress bar", [&] { xp->DrawProgressBar(top, dc, r, 0, 10, 5, true, false); }, {"Progress 1 0"}},
+      {"empty progress bar", [&] { xp->DrawProgressBar(top, dc, r, 0, 10, 0, false, false); }, {"Progress 1 0"}},
   };
   for (const auto& c : cases) {
     const size_t from = fake.Fake->Log.size();

@@ -5,6 +5,8 @@
 
 #include "dxThemeFake.h"
 #include "ui/foundation/dxThemeConsts.h"
+#include "ui/foundation/dxUxThemePlatform.h"
+#include "platform/controls/UxTheme.h"
 #include "platform/rtl/Exceptions.h"
 
 using namespace cxtest;
@@ -249,6 +251,35 @@ TEST_F(ScrollBarTest, TheMinimalThumbReadsTheGripperOfItsOrientation) {
     MakeBar(Kind, 200);
     Bar->LookAndFeel()->SetNativeStyle(true);
     EXPECT_EQ(Bar->MinThumbSize(), Expected) << (Kind == sbHorizontal ? "horizontal" : "vertical");
+  }
+}
+
+// With visual styles the tracks on both sides of the thumb are the theme's track parts, in
+// both orientations: the theme's light face colour, not the white of a list beside them.
+TEST_F(ScrollBarTest, ThemedTracksArePaintedInBothOrientations) {
+  UxTheme::SetVisualStylesEnabled(true);
+  dxInstallPlatformThemeProvider();
+  std::vector<COLORREF> Tracks;
+  for (const TScrollBarKind Kind : {sbVertical, sbHorizontal}) {
+    SCOPED_TRACE(Kind == sbHorizontal ? "horizontal" : "vertical");
+    MakeBar(Kind, 200);
+    Bar->LookAndFeel()->SetNativeStyle(true);
+    ASSERT_EQ(Bar->Painter(), TcxWinXPLookAndFeelPainter::Instance());
+    Bar->SetRangeAndPosition(0, 100, 40, 20, false);
+    Pump();
+    for (const TcxScrollBarPartKind Part : {spkPageBefore, spkPageAfter}) {
+      const TRect R = Bar->PartRect(Part);
+      ASSERT_FALSE(RectIsEmpty(R));
+      const TPoint P = Screen((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+      Tracks.push_back(ScreenPixel(P.x, P.y) & 0xFFFFFF);
+    }
+  }
+  UxTheme::SetVisualStylesEnabled(false);
+  dxSetThemeProvider(nullptr);
+  ASSERT_EQ(Tracks.size(), 4u);
+  for (const COLORREF C : Tracks) {
+    EXPECT_NE(C, RGB(255, 255, 255));
+    EXPECT_EQ(C, Tracks[0]);
   }
 }
 

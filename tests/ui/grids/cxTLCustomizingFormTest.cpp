@@ -537,5 +537,45 @@ TEST_F(TreeListCustomizingFormTest, AColumnFreedWhileTheWindowIsShownLeavesItsLi
   EXPECT_EQ(Entries(Columns), "c0,c2,c3");
 }
 
+// The entries are drawn as the tree list's headers: a change of its look and feel repaints the
+// lists at once in the new look, as the window shows them when opened again (the entries are
+// drawn by the list's inner list box, which kept the old look).
+TEST_F(TreeListCustomizingFormTest, ALookAndFeelChangeRepaintsTheListsInTheNewLook) {
+  TCountingTreeList* T = MakeBanded({0, 2});
+  T->LookAndFeel()->SetNativeStyle(false);
+  T->LookAndFeel()->SetKind(lfStandard);
+  ShowColumns(T);
+  Pump();
+  // Wholly on the screen.
+  FormOf(T)->SetBounds(20, 200, FormOf(T)->Width(), FormOf(T)->Height());
+  Pump();
+  TcxTreeListItemsCustomizeListBox* L = T->Customizing()->ColumnList();
+  ASSERT_EQ(Entries(L), "c0,c2");
+  const auto OnScreen = [&] {
+    UpdateScreen();
+    const TRect First = L->ItemRectOf(0), Last = L->ItemRectOf(1);
+    const TPoint O = L->ClientToScreen(TPoint{First.left, First.top});
+    std::vector<uint32_t> Pixels;
+    for (int Y = 0; Y < Last.bottom - First.top; ++Y)
+      for (int X = 0; X < First.right - First.left; ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
+    return Pixels;
+  };
+  const auto Standard = OnScreen();
+  T->LookAndFeel()->SetKind(lfUltraFlat);
+  Pump();
+  const auto AfterChange = OnScreen();
+  // What a fresh opening of the window shows in the new look.
+  T->Customizing()->SetVisible(false);
+  Pump();
+  ShowColumns(T);
+  Pump();
+  FormOf(T)->SetBounds(20, 200, FormOf(T)->Width(), FormOf(T)->Height());
+  Pump();
+  L = T->Customizing()->ColumnList();
+  const auto Reopened = OnScreen();
+  EXPECT_NE(Reopened, Standard) << "the two looks draw the entries alike: the test shows nothing";
+  EXPECT_EQ(AfterChange, Reopened);
+}
+
 }  // namespace
 }  // namespace tltest

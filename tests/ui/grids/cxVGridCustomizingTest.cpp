@@ -471,3 +471,37 @@ TEST_F(VGridCustomizingTest, TheWindowGoesWithItsGrid) {
 }
 
 }  // namespace
+
+// The lists draw their entries as the grid's headers: a change of the grid's look and feel
+// repaints them at once in the new look, as a repaint asked for by hand would.
+TEST_F(VGridCustomizingTest, ALookAndFeelChangeRepaintsTheListsInTheNewLook) {
+  Build();
+  Height->SetVisible(false);
+  Kind->SetVisible(false);
+  G->LookAndFeel()->SetNativeStyle(false);
+  G->LookAndFeel()->SetKind(lfStandard);
+  Show();
+  TcxVerticalGridItemsCustomizeListBox* L = Cust()->RowList();
+  ASSERT_EQ(Entries(L), "Height,Kind");
+  // The entries as they are on the screen now.
+  const auto OnScreen = [&] {
+    UpdateScreen();
+    const TRect R = L->ItemRect(1);
+    const TPoint O = L->ClientToScreen(TPoint{R.left, L->ItemRect(0).top});
+    std::vector<uint32_t> Pixels;
+    for (int Y = 0; Y < R.bottom - L->ItemRect(0).top; ++Y)
+      for (int X = 0; X < R.right - R.left; ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
+    return Pixels;
+  };
+  const auto Standard = OnScreen();
+  G->LookAndFeel()->SetKind(lfUltraFlat);
+  Pump();
+  const auto AfterChange = OnScreen();
+  L->Repaint();
+  Pump();
+  const auto Repainted = OnScreen();
+  EXPECT_NE(Repainted, Standard) << "the two looks draw the entries alike: the test shows nothing";
+  EXPECT_EQ(AfterChange, Repainted);
+  Cust()->SetVisible(false);
+  Pump();
+}

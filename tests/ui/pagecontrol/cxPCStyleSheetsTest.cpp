@@ -1,9 +1,11 @@
 // Reference images of the tab styles on the headless screen: one sheet per style with tabs on
 // all four sides (an active, a hot, a disabled and a highlighted tab on each; the push-button
-// styles also a multi-selected tab), the focus mark on the top control, and a narrow control
-// showing its navigator buttons. With BX_UPDATE_REFERENCES=1 the references are rewritten.
+// styles also a multi-selected tab), the focus mark on the top control, and narrow controls
+// showing their navigator buttons normal, disabled, hot and pressed. With
+// BX_UPDATE_REFERENCES=1 the references are rewritten.
 
 #include "PageControlTestUtil.h"
+#include "platform/gdi/Blit.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/foundation/LookAndFeelTestUtil.h"
 #include "ui/foundation/dxOffice11.h"
@@ -50,9 +52,23 @@ protected:
     TC->SetTabIndex(0);
     return TC;
   }
+  // The screen point in the middle of a control's navigator button.
+  static TPoint NavigatorButtonCentre(TcxCustomTabControl* AControl, TcxPCNavigatorButton AButton) {
+    auto* Painter = dynamic_cast<TcxPCStandardPainter*>(AControl->Painter());
+    if (Painter)
+      for (const auto& B : Painter->ButtonPositions())
+        if (B.Button == AButton)
+          return AControl->ClientToScreen(
+              TPoint{(B.Bounds.left + B.Bounds.right) / 2, (B.Bounds.top + B.Bounds.bottom) / 2});
+    ADD_FAILURE() << "no such navigator button";
+    return TPoint{0, 0};
+  }
   // The sheet of a style: the four sides (the controls at the bottom and at the right with the
-  // page frame asked for), and two narrow controls showing their navigator buttons, the mouse
-  // over the second one's right arrow.
+  // page frame asked for), and three narrow controls showing their navigator buttons, the mouse
+  // over the second one's right arrow and held down on the third one's. One mouse cannot do
+  // both at once: the sheet is taken with the mouse over the second, and the third control's
+  // part is taken while the button is held (the press scrolls once; the repeat timer runs on
+  // the test clock, which does not move, so it never fires).
   void Sheet(int AStyle, const std::string& AName, bool ANative = false) {
     TForm* Form = MakeForm(0, 0, 600, 470);
     std::vector<TcxCustomTabControl*> Controls{
@@ -70,26 +86,44 @@ protected:
     Hot->SetHotTrack(true);
     Hot->SetTabPosition(tpBottom);
     Hot->SetTabIndex(0);
+    TcxCustomTabControl* Held = MakeTabControl(Form, {"One", "Two", "Three", "Four", "Five", "Six"}, AStyle);
+    Held->SetBounds(424, 364, 168, 66);
+    Held->SetTabIndex(0);
     Controls.push_back(Narrow);
     Controls.push_back(Hot);
+    Controls.push_back(Held);
     for (TcxCustomTabControl* C : Controls) C->LookAndFeel()->SetNativeStyle(ANative);
     Form->Show();
     Controls[0]->SetFocus();
     for (int I = 0; I < 4; ++I) Controls[size_t(I)]->Tabs()->SetHotTab(1);
     Pump();
     ASSERT_FALSE(Narrow->NavigatorButtons().Empty()) << "narrow enough for the arrows";
-    auto* Painter = dynamic_cast<TcxPCStandardPainter*>(Hot->Painter());
-    ASSERT_NE(Painter, nullptr);
-    for (const auto& B : Painter->ButtonPositions())
-      if (B.Button == nbBottomRight) {
-        const TPoint P = Hot->ClientToScreen(TPoint{(B.Bounds.left + B.Bounds.right) / 2, (B.Bounds.top + B.Bounds.bottom) / 2});
-        InjectMouseMove(P.x - 30, P.y - 30);
-        Pump();
-        InjectMouseMove(P.x, P.y);
-      }
+    ASSERT_FALSE(Held->NavigatorButtons().Empty()) << "narrow enough for the arrows";
+    // The third control's right arrow held down.
+    const TPoint Press = NavigatorButtonCentre(Held, nbBottomRight);
+    InjectMouseMove(Press.x, Press.y);
+    Pump();
+    InjectMouseButton(0, true);
+    Pump();
+    EXPECT_EQ(Held->NavigatorButtonState(nbBottomRight), nbsPressed);
+    EXPECT_EQ(Held->FirstVisibleTab(), 1) << "the press scrolls once";
+    auto HeldImage = CaptureSheet(Form);
+    InjectMouseButton(0, false);
+    Pump();
+    EXPECT_EQ(Held->FirstVisibleTab(), 1) << "the repeat timer never fired";
+    // The press took the focus; the focus mark belongs on the top control.
+    Controls[0]->SetFocus();
+    // The mouse over the second control's right arrow.
+    const TPoint P = NavigatorButtonCentre(Hot, nbBottomRight);
+    InjectMouseMove(P.x - 30, P.y - 30);
+    Pump();
+    InjectMouseMove(P.x, P.y);
     Pump();
     EXPECT_EQ(Hot->NavigatorButtonState(nbBottomRight), nbsHotTrack);
     auto Image = CaptureSheet(Form);
+    // The held control's part as it was while the button was down.
+    BitBlt(Image->Canvas()->Handle(), Held->Left(), Held->Top(), Held->Width(), Held->Height(),
+           HeldImage->Canvas()->Handle(), Held->Left(), Held->Top(), SRCCOPY);
     ExpectBitmapMatchesReference(Image->Handle(), "tests/ui/pagecontrol", "ui_pagecontrol", AName);
     FForms.clear();
   }

@@ -7,6 +7,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/ShellApi.h"
 #include "ShellControlsTestUtil.h"
+#include "platform/controls/UxTheme.h"
+#include "ui/foundation/dxUxThemePlatform.h"
 #include "ui/shell/cxShellListView.h"
 
 using namespace shelltest;
@@ -333,65 +335,45 @@ TEST_F(cxShellListTest, TheFourStylesOnTheScreen) {
   }
 }
 
-// The list's container in the ultra-flat look: its border and its own scroll bar.
-TEST_F(cxShellListTest, TheUltraFlatLook) {
+// The list's container in the ultra-flat look and in the native look with visual styles: its
+// border and its own scroll bars (the horizontal one too: the columns are wider than the list).
+TEST_F(cxShellListTest, TheUltraFlatAndNativeLooks) {
   if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
   TClassicLookScope classic;
   FTree->MakeDir("home/s/maps");
   FTree->MakeFile("home/s/a.kml", "a");
   FTree->MakeLink("home/s/a.kml", "home/s/link.kml");
-  auto* L = MakeList("home/s", vsReport);
-  L->Options()->SetTrackShellChanges(false);
-  L->Style()->LookAndFeel()->SetKind(lfUltraFlat);
-  L->Style()->LookAndFeel()->SetNativeStyle(false);
-  L->SetBounds(0, 0, 240, 100);
-  TcxInnerShellListView* I = L->InnerListView();
-  ASSERT_EQ(I->Items()->Count(), 3);
-  I->SetItemIndex(1);
-  ProcessMessages();
-  Wait(200);
-  L->Repaint();
-  ProcessMessages();
-  UpdateScreen();
-  RECT W;
-  GetWindowRect(L->Handle(), &W);
-  TBitmap Captured(W.right - W.left, W.bottom - W.top);
-  Surface* Sf = GetBitmapSurface(Captured.Handle());
-  for (int y = W.top; y < W.bottom; ++y)
-    for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
-  ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", "cxShellListUltraFlat");
-}
-
-// The native look with visual styles: the list's themed frame and both themed scroll bars.
-TEST_F(cxShellListTest, TheNativeLook) {
-  if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "test font missing";
-  TFreshSettingsScope config(std::string(BX_TEST_OUTPUT_DIR) + "/ui_shell/native-config");
-  UxTheme::SetVisualStylesEnabledForSession(true);
-  dxInstallPlatformThemeProvider();
-  FTree->MakeDir("home/n/maps");
-  FTree->MakeFile("home/n/a.kml", "a");
-  FTree->MakeLink("home/n/a.kml", "home/n/link.kml");
-  auto* L = MakeList("home/n", vsReport);
-  L->Options()->SetTrackShellChanges(false);
-  L->Style()->LookAndFeel()->SetNativeStyle(true);
-  L->SetBounds(0, 0, 240, 100);
-  TcxInnerShellListView* I = L->InnerListView();
-  ASSERT_EQ(I->Items()->Count(), 3);
-  I->SetItemIndex(1);
-  ProcessMessages();
-  Wait(200);
-  L->Repaint();
-  ProcessMessages();
-  UpdateScreen();
-  RECT W;
-  GetWindowRect(L->Handle(), &W);
-  TBitmap Captured(W.right - W.left, W.bottom - W.top);
-  Surface* Sf = GetBitmapSurface(Captured.Handle());
-  for (int y = W.top; y < W.bottom; ++y)
-    for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
-  ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell", "cxShellListNative");
+  for (const bool Native : {false, true}) {
+    SCOPED_TRACE(Native);
+    UxTheme::SetVisualStylesEnabled(Native);
+    if (Native) dxInstallPlatformThemeProvider();
+    else dxSetThemeProvider(nullptr);
+    auto* L = MakeList("home/s", vsReport);
+    L->Options()->SetTrackShellChanges(false);
+    L->Style()->LookAndFeel()->SetKind(lfUltraFlat);
+    L->Style()->LookAndFeel()->SetNativeStyle(Native);
+    L->SetBounds(0, 0, 240, 100);
+    TcxInnerShellListView* I = L->InnerListView();
+    ASSERT_EQ(I->Items()->Count(), 3);
+    I->SetItemIndex(1);
+    ProcessMessages();
+    Wait(200);
+    L->Repaint();
+    ProcessMessages();
+    UpdateScreen();
+    RECT W;
+    GetWindowRect(L->Handle(), &W);
+    TBitmap Captured(W.right - W.left, W.bottom - W.top);
+    Surface* Sf = GetBitmapSurface(Captured.Handle());
+    for (int y = W.top; y < W.bottom; ++y)
+      for (int x = W.left; x < W.right; ++x) Sf->SetPixel32(x - W.left, y - W.top, 0xFF000000u | ScreenPixel(x, y));
+    ExpectBitmapMatchesReference(Captured.Handle(), "tests/ui/shell", "ui_shell",
+                                 Native ? "cxShellListNative" : "cxShellListUltraFlat");
+    FForms.clear();
+    FForm = nullptr;
+  }
+  UxTheme::SetVisualStylesEnabled(false);
   dxSetThemeProvider(nullptr);
-  UxTheme::SetVisualStylesEnabledForSession(false);
 }
 
 // A right click on a selected item runs the shell's menu for the selection; a notice while it is
