@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
 #include "platform/gdi/SysColors.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"

@@ -9,6 +9,7 @@
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/gdi/Text.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarDockControl.h"
