@@ -161,6 +161,7 @@ TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl
     : TdxBarSubMenuControl(ABarManager), FOwnerBar(AOwnerBar) {}
 
 void TdxBarQuickControl::CloseMenu() {
+  StopQuickCloseTimer(this);
   if (!IsShown()) return;
   TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar : nullptr;
   // A press on the mark closes the drop-down here (through the mouse hook) before the bar

@@ -30,6 +30,8 @@ bool CustomizingFormOpen() {
   return false;
 }
 
+TdxBarCustomizingFormHandler GCustomizingFormHandler = nullptr;
+
 // The quick drop-down whose close timer runs, and the timer.
 TcxObjectLink* GTimedQuickControl = nullptr;
 UINT_PTR GQuickCloseTimer = 0;
@@ -236,6 +238,10 @@ void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar) {
   }
 }
 
+void StopQuickCloseTimer(TdxBarQuickControl* AControl) {
+  if (GTimedQuickControl && GTimedQuickControl->Target == AControl) StopQuickCloseTimer();
+}
+
 void StopQuickCloseTimer() {
   if (GQuickCloseTimer) KillTimer(nullptr, GQuickCloseTimer);
   GQuickCloseTimer = 0;
@@ -333,4 +339,28 @@ TdxBarToolbarsPopup* ShowToolbarsPopup(TWinControl* AControl, TdxBarManager* AMa
   if (AControl && AControl->HandleAllocated()) popup->OwnerWindow = AControl->Handle();
   popup->ShowAnimated();
   return popupAlive.Alive() ? popup : nullptr;
+}
+
+// ---- Customizing mode ----------------------------------------------------------------------------------
+
+void SetCustomizingFormHandler(TdxBarCustomizingFormHandler AHandler) { GCustomizingFormHandler = AHandler; }
+
+void TdxBarManager::SetCustomizing(bool Value) {
+  if (Value == FIsCustomizing) return;
+  if (Value && (CustomizingFormOpen() || !GCustomizingFormHandler)) return;
+  TcxObjectLinkScope alive(this);
+  // Every bar of this manager closes its menus and drops its selection.
+  CloseAllMenus();
+  if (!alive.Alive()) return;
+  for (TCustomdxBarControl* bar : std::vector<TCustomdxBarControl*>(BarControlList()))
+    if (IsLiveBarControl(bar) && bar->BarManager() == this && bar->SelectedControl()) bar->SetSelectedControl(nullptr);
+  FIsCustomizing = Value;
+  // Customizing shows links that are hidden otherwise.
+  for (int i = 0; FBars && i < FBars->Count(); ++i) FBars->Items(i)->ItemLinks()->Rebuild();
+  for (int i = 0; i < ItemCount(); ++i)
+    if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(Items(i))) sub->ItemLinks()->Rebuild();
+  if (GCustomizingFormHandler) GCustomizingFormHandler(this, Value);
+  if (!alive.Alive()) return;
+  for (TCustomdxBarControl* bar : std::vector<TCustomdxBarControl*>(BarControlList()))
+    if (IsLiveBarControl(bar) && bar->BarManager() == this && !bar->IsMenuLike()) bar->Rebuild();
 }

@@ -45,11 +45,19 @@ TdxBarQuickSubItem* MakeQuickSubItem(TdxBarControl* AOwnerBar);
 // The width of the check column the quick-customization menu gives each row (0 elsewhere).
 int QuickCheckColumnWidth(const TdxBarSubMenuControl* AMenu);
 
+// The customize dialog: shown (AShow) or closed for a manager by the handler the dialog's unit
+// registers. Without one, SetCustomizing never switches customizing on (a mode without its
+// dialog would leave the user no way out).
+using TdxBarCustomizingFormHandler = void (*)(TdxBarManager* AManager, bool AShow);
+void SetCustomizingFormHandler(TdxBarCustomizingFormHandler AHandler);
+
 // The quick drop-down's close timer: started when another bar's selection changes while the
 // drop-down is open and not the active menu; 200 ms later, when the manager's selected item
 // lies on another root bar, the drop-down closes.
 void StartQuickCloseTimer(TdxBarQuickControl* AControl);
 void StopQuickCloseTimer();
+// Stops it when it runs for AControl.
+void StopQuickCloseTimer(TdxBarQuickControl* AControl);
 // A bar selected an item: an open quick drop-down elsewhere starts its close timer.
 void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar);
 constexpr unsigned kQuickCloseDelay = 200;

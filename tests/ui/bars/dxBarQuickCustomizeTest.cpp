@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/bars/BarsTestUtil.h"
@@ -286,4 +287,63 @@ TEST_F(QuickCustomizeTest, ReferenceImageAddOrRemoveButtonsOpen) {
   TBarsSheet sheet(380, 290);
   sheet.Snap(origin);
   sheet.ExpectMatches("dxBarQuickAddOrRemove");
+}
+
+namespace {
+
+std::vector<std::pair<TdxBarManager*, bool>> GCustomizeFormCalls;
+void RecordCustomizeForm(TdxBarManager* AManager, bool AShow) { GCustomizeFormCalls.emplace_back(AManager, AShow); }
+
+// Registers the recording dialog for a scope.
+struct TCustomizeFormScope {
+  TCustomizeFormScope() {
+    GCustomizeFormCalls.clear();
+    SetCustomizingFormHandler(&RecordCustomizeForm);
+  }
+  ~TCustomizeFormScope() { SetCustomizingFormHandler(nullptr); }
+};
+
+}  // namespace
+
+// Customizing mode comes with the customize dialog: without one nothing switches on. With it,
+// "Customize..." in the list of toolbars closes the menu and switches on; links shown only
+// while customizing appear, the dialog is shown, and no other manager can start customizing
+// meanwhile; switching off hides the links again and closes the dialog.
+TEST_F(QuickCustomizeTest, CustomizingModeComesWithItsDialog) {
+  MakeQuickToolsForm(700, true);
+  TdxBarItemLink* extra = FQuickTools->ItemLinks()->AddItem(Button(FMenu.Manager, "Extra", "Extra", ivInCustomizing));
+  Pump();
+  EXPECT_EQ(extra->VisibleIndex(), -1);
+  FMenu.Manager->SetCustomizing(true);
+  EXPECT_FALSE(FMenu.Manager->IsCustomizing()) << "no dialog, no customizing";
+
+  TCustomizeFormScope dialog;
+  ClickAt(QuickTools()->ClientToScreen(TPoint{3, 3}), 1);
+  TdxBarToolbarsPopup* popup = OpenToolbarsPopup();
+  ASSERT_TRUE(popup);
+  TdxBarItemLinks* links = popup->ItemLinks();
+  TdxBarItemLink* customize = links->VisibleItems(links->VisibleItemCount() - 1);
+  ASSERT_EQ(customize->Caption(), "&Customize...");
+  EXPECT_TRUE(customize->Item()->Enabled());
+  ClickAt(Centre(customize));
+  EXPECT_FALSE(OpenToolbarsPopup());
+  EXPECT_TRUE(FMenu.Manager->IsCustomizing());
+  ASSERT_EQ(GCustomizeFormCalls.size(), 1u);
+  EXPECT_EQ(GCustomizeFormCalls[0], std::make_pair(FMenu.Manager, true));
+  EXPECT_GE(extra->VisibleIndex(), 0) << "shown while customizing";
+  // Another manager waits until this one is done.
+  TForm* other = MakeForm(300, 300, 200, 100);
+  auto* second = new TdxBarManager(other);
+  second->SetCanCustomize(true);
+  second->SetCustomizing(true);
+  EXPECT_FALSE(second->IsCustomizing());
+  // Off again.
+  FMenu.Manager->SetCustomizing(false);
+  EXPECT_FALSE(FMenu.Manager->IsCustomizing());
+  ASSERT_EQ(GCustomizeFormCalls.size(), 2u);
+  EXPECT_EQ(GCustomizeFormCalls[1], std::make_pair(FMenu.Manager, false));
+  EXPECT_EQ(extra->VisibleIndex(), -1);
+  second->SetCustomizing(true);
+  EXPECT_TRUE(second->IsCustomizing());
+  second->SetCustomizing(false);
 }
