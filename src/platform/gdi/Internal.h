@@ -317,4 +317,8 @@ inline POINT LogToDev(const DCObj* dc, int x, int y) {
 // Cosmetic style patterns (lengths in pixels, on/off alternating).
 const std::vector<int>& DashPattern(UINT style);
 
+// Called after SetSysColors or ResetSysColors changed the table: the window layer installs one
+// that tells the windows (WM_SYSCOLORCHANGE) and repaints; nullptr for none.
+using TSysColorsChangedHandler = void (*)();
+void SetSysColorsChangedHandler(TSysColorsChangedHandler handler);
 }  // namespace bx_gdi

@@ -78,6 +78,12 @@ HBRUSH GetSysColorBrush(int index) {
   return t.brushes[index];
 }
 
+namespace {
+bx_gdi::TSysColorsChangedHandler GChangedHandler = nullptr;
+}  // namespace
+
+void bx_gdi::SetSysColorsChangedHandler(TSysColorsChangedHandler handler) { GChangedHandler = handler; }
+
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
   if (count < 0 || (count > 0 && (!indexes || !colours))) return FALSE;
   Table& t = table();
@@ -87,6 +93,8 @@ BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
     t.colours[k] = colours[i] & 0xFFFFFF;
     if (BrushObj* b = GetBrush(t.brushes[k])) b->colour = t.colours[k];
   }
+  // As the system does: every call tells the windows, whether or not a colour differed.
+  if (count > 0 && GChangedHandler) GChangedHandler();
   return TRUE;
 }
 
@@ -104,8 +112,11 @@ HBRUSH CreateScrollTrackBrush() {
 
 void ResetSysColors() {
   Table& t = table();
+  bool changed = false;
   for (int i = 0; i < SYS_COLOR_COUNT; ++i) {
+    changed = changed || t.colours[i] != kDefaults[i];
     t.colours[i] = kDefaults[i];
     if (BrushObj* b = GetBrush(t.brushes[i])) b->colour = kDefaults[i];
   }
+  if (changed && GChangedHandler) GChangedHandler();
 }

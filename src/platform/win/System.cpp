@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Internal.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/Primitives.h"
@@ -192,8 +193,19 @@ void RemoveScreenStartHandler(int id) {
   list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }), list.end());
 }
 
+namespace {
+// The system colours changed (gdi's SetSysColors/ResetSysColors): every top-level and message
+// window hears WM_SYSCOLORCHANGE and the screen repaints. Only on the window thread of a screen.
+void TellSysColorsChanged() {
+  if (!ScreenInitialized() || !OnWindowThread()) return;
+  BroadcastSystemMessage(WM_SYSCOLORCHANGE, 0, 0);
+  InvalidateRect(nullptr, nullptr, TRUE);
+}
+}  // namespace
+
 void InitScreen(int width, int height, std::unique_ptr<TDisplayBackend> backend) {
   State& s = S();
+  bx_gdi::SetSysColorsChangedHandler(&TellSysColorsChanged);
   if (s.screen) ShutdownScreen();
   s.windowThread = std::this_thread::get_id();
   width = std::clamp(width, 1, 16384);
@@ -718,10 +730,7 @@ void SetReportedVersion(DWORD platformId, DWORD major, DWORD minor) {
 
 BOOL ChangeSystemColors(int count, const INT* indexes, const COLORREF* colours) {
   CheckInit();
-  if (!SetSysColors(count, indexes, colours)) return FALSE;
-  BroadcastSystemMessage(WM_SYSCOLORCHANGE, 0, 0);
-  InvalidateRect(nullptr, nullptr, TRUE);
-  return TRUE;
+  return SetSysColors(count, indexes, colours);
 }
 DWORD GetLastError() { return S().lastError; }
 void SetLastError(DWORD error) { S().lastError = error; }

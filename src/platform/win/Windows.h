@@ -823,6 +823,8 @@ constexpr UINT SPI_GETKEYBOARDCUES = 0x100A;
 constexpr UINT SPI_GETMENUUNDERLINES = SPI_GETKEYBOARDCUES;
 constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
 constexpr UINT SPI_SETWHEELSCROLLLINES = 0x0069;
+// The wheel-lines setting that asks for one page per notch instead of a number of lines.
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFFu;
 constexpr UINT SPI_GETMENUSHOWDELAY = 0x006A;
 constexpr UINT SPI_GETWHEELSCROLLCHARS = 0x006C;
 constexpr UINT SPI_GETMOUSEHOVERWIDTH = 0x0062;
@@ -876,8 +878,8 @@ constexpr UINT MB_ICONASTERISK = 0x00000040;
 BOOL MessageBeep(UINT type);
 // The beeps asked for since the screen started (the headless screen makes no sound; tests count).
 int MessageBeepCount();
-// Changes system colours (gdi's SetSysColors), tells every top-level and message window with
-// WM_SYSCOLORCHANGE and repaints the screen.
+// Changes system colours: gdi's SetSysColors, which (as ResetSysColors) tells every top-level and
+// message window with WM_SYSCOLORCHANGE and repaints the screen once a screen runs.
 BOOL ChangeSystemColors(int count, const INT* indexes, const COLORREF* colours);
 DWORD GetLastError();
 void SetLastError(DWORD error);

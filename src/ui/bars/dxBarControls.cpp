@@ -19,6 +19,7 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarPopupMenu.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarShadow.h"
 #include "ui/bars/dxBarUnit.h"
@@ -214,6 +215,7 @@ void TCustomdxBarControl::SetSelectedControl(TdxBarItemControl* AControl) {
   else FBarManager->SetSelectedItemControl(AControl);
   if (old && ContainsControl(old)) RepaintItem(old);
   if (AControl) RepaintItem(AControl);
+  if (AControl) QuickDropDownSelectionChanged(this);
   // The hint starts again for the new selection; none hides it and opens the grace time.
   if (AControl || IsMenuLike() || FMarkState == 0) FBarManager->RequestHint(true);
 }

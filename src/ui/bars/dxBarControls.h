@@ -425,14 +425,16 @@ public:
 
   // Shows the menu and enters menu mode: the kind of animation is chosen from the manager of
   // the chain's root toolbar; a fade goes through the window system's animation where it has
-  // one (never on the 9x family), every other kind shows the finished menu at once. A popup
-  // menu's OnPopup fires once the window shows.
+  // one (never on the 9x family), unfolding and sliding grow the window frame by frame on its
+  // timer. A popup menu's OnPopup fires once the window shows.
   virtual void ShowAnimated();
-  // Ends a running animation of this menu; the menus draw no frames, so nothing runs.
-  void StopAnimation() {}
-  // The opener asks for a frame animation; it stays set only for the unfolding and sliding
-  // kinds of a menu with links outside customizing.
-  bool Animate = false;
+  // Ends a running animation of this menu at once: final place and size, repainted.
+  void StopAnimation();
+  // Asks for a frame animation (set until the menu shows); it stays set only for the unfolding
+  // and sliding kinds of a menu with links outside customizing, and while the animation runs.
+  bool Animate = true;
+  // Paints the whole client area into DC (the image the animation shows part by part).
+  void PaintInto(HDC DC);
   // The kind chosen for this showing.
   TdxBarMenuAnimations AnimationKind() const { return FAnimationKind; }
   // maRandom: R (below 100) chooses unfold below 33, slide below 66, else fade.

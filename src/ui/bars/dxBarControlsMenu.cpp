@@ -11,6 +11,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/SystemInfo.h"
+#include "ui/bars/dxBarAnimation.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -19,6 +20,7 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarPopupMenu.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
@@ -35,6 +37,7 @@ constexpr UINT_PTR kExpandTimerId = 3;
 TdxBarSubMenuControl::TdxBarSubMenuControl(TdxBarManager* ABarManager) : TCustomdxBarControl(ABarManager) {}
 
 TdxBarSubMenuControl::~TdxBarSubMenuControl() {
+  bx_ui_bars::FinishMenuAnimation(this, false);
   if (FItemLinks && FItemLinks->BarControl() == this) CollapseContainerItems();
   // Links that went before the menu leave only their watches to let go.
   for (TExpandedContainer& expanded : FContainerLinks) {
@@ -90,7 +93,7 @@ int TdxBarSubMenuControl::LinkWidth(TdxBarItemLink* ALink) const {
     if (TShortCut sc = ALink->Item()->ShortCut()) w += bx_ui_bars::BarTextWidth(font, ShortCutToText(sc)) + ith - 6;
   if (dynamic_cast<TdxBarEdit*>(ALink->Item()))
     return bx_ui_bars::EditLinkSize(const_cast<TdxBarSubMenuControl*>(this), ALink).cx;
-  return Painter()->AdjustMenuButtonWidth(w);
+  return Painter()->AdjustMenuButtonWidth(w) + QuickCheckColumnWidth(this);
 }
 
 TSize TdxBarSubMenuControl::CalcMenuSize() {
@@ -263,12 +266,13 @@ void TdxBarSubMenuControl::ShowAnimated() {
   TdxBarManager* manager = root && root->BarManager() ? root->BarManager() : FBarManager;
   FAnimationKind = manager->MenuAnimations();
   if (FAnimationKind == maRandom) FAnimationKind = RandomAnimationKind(Random(100));
-  Animate = Animate && FAnimationKind != maNone && FAnimationKind != maFade && FItemLinks &&
-            FItemLinks->VisibleItemCount() > 0 && !manager->IsCustomizing();
   HandleNeeded();
   ExpandContainerItems();
   if (!opening.Alive()) return;
   UpdateVisibleCount();
+  // Frames only for a menu with links to show, outside customizing.
+  Animate = Animate && FAnimationKind != maNone && FAnimationKind != maFade && FItemLinks &&
+            FItemLinks->VisibleItemCount() > 0 && !manager->IsCustomizing();
   PlaceMenu();
   TcxObjectLinkScope alive(this);
   FShown = true;
@@ -280,9 +284,18 @@ void TdxBarSubMenuControl::ShowAnimated() {
     if (!alive.Alive()) return;
     dxBarUser32().AnimateWindow(FHandle, 150, AW_BLEND);
   }
-  // The frames of unfolding and sliding are not drawn: the finished menu shows at once.
-  Animate = false;
-  if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+  // Unfolding and sliding: the window stays hidden until the first frame shows it; it grows
+  // from the side it opened towards.
+  if (Animate && AllowAnimation && !IsWindowVisible(FHandle)) {
+    RECT wr;
+    GetWindowRect(FHandle, &wr);
+    bx_ui_bars::StartMenuAnimation(this, wr.left < FPosition.x, wr.top < FPosition.y);
+    if (!alive.Alive()) return;
+  }
+  if (bx_ui_bars::AnimatedMenu() != this) {
+    Animate = false;
+    if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+  }
   PlayMenuSound(0);
   // A popup menu tells its OnPopup once the window shows.
   if (alive.Alive() && OnPopupCallback) OnPopupCallback();
@@ -493,7 +506,16 @@ void DrawMenuScrollArrow(HDC DC, const TRect& R, int AHalf, bool AUp) {
 
 }  // namespace
 
+void TdxBarSubMenuControl::StopAnimation() { bx_ui_bars::FinishMenuAnimation(this); }
+
+void TdxBarSubMenuControl::PaintInto(HDC DC) {
+  TSelectObject font(DC, BarFontHandle());
+  PaintBar(DC);
+}
+
 void TdxBarSubMenuControl::PaintBar(HDC DC) {
+  // While the window grows, it shows its part of the finished image.
+  if (bx_ui_bars::PaintAnimationFrame(this, DC)) return;
   const TdxBarItemControlPainter* painter = Painter();
   const TRect client = ClientRect();
   const TRect margins = painter->GetMenuItemsMargins();
@@ -703,6 +725,20 @@ void TdxBarSubMenuControl::KeepOpenerSelected() {
 }
 
 void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == bx_ui_bars::kMenuAnimationTimerId) {
+    bx_ui_bars::MenuAnimationTick(this);
+    return;
+  }
+  // No input reaches a growing menu: a key press, a button press or a move finishes the
+  // animation first (the releases of the keystroke that opened it do not).
+  if (bx_ui_bars::AnimatedMenu() == this &&
+      (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN || Message.Msg == WM_MOUSEMOVE ||
+       Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_MBUTTONDOWN ||
+       Message.Msg == WM_LBUTTONDBLCLK || Message.Msg == WM_DESTROY)) {
+    TcxObjectLinkScope alive(this);
+    StopAnimation();
+    if (!alive.Alive()) return;
+  }
   // The right button acts as the left one where the menu allows it.
   if ((Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_RBUTTONUP) &&
       AllowsRightClick()) {

@@ -925,6 +925,17 @@ void TdxBarControl::Dispatch(TMessage& Message) {
         return;
       }
       break;
+    case WM_RBUTTONDOWN: {
+      // Outside customizing a right click lists the toolbars at the cursor.
+      if (GetCapture() == FHandle) ReleaseCapture();
+      TcxObjectLinkScope alive(this);
+      TCustomdxBarControl::Dispatch(Message);
+      if (!alive.Alive() || FBarManager->IsCustomizingOrDesigning()) return;
+      POINT p;
+      GetCursorPos(&p);
+      FBarManager->ShowToolbarsPopup(this, TPoint{p.x, p.y});
+      return;
+    }
     case WM_DESTROY:
       StopMarkTimer();
       // A window the system destroys outside a change by code: its site learns it.

@@ -11,6 +11,7 @@
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
 
@@ -97,6 +98,7 @@ void TdxBarControl::SetMarkState(int AState) {
     }
     FQuickLinks->BeginUpdate();
     FQuickLinks->Clear();
+    DiscardTemporaryItems();
     for (int i = 0; i < FItemLinks->CanVisibleItemCount(); ++i) {
       TdxBarItemLink* link = FItemLinks->CanVisibleItems(i);
       if (link->VisibleIndex() >= 0 && HasPlace(link->ItemRect())) continue;
@@ -104,6 +106,8 @@ void TdxBarControl::SetMarkState(int AState) {
       copy->Assign(link);
       copy->SetSourceLink(link);
     }
+    // "Add or Remove Buttons" ends the list in a group of its own.
+    if (Painter()->AllowsQuickCustomizing()) FQuickLinks->AddItem(MakeQuickSubItem(this))->SetBeginGroup(true);
     FQuickLinks->EndUpdate();
     if (FQuickLinks->VisibleItemCount() > 0) {
       auto* quick = new TdxBarQuickControl(FBarManager, this);
@@ -157,6 +161,7 @@ TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl
     : TdxBarSubMenuControl(ABarManager), FOwnerBar(AOwnerBar) {}
 
 void TdxBarQuickControl::CloseMenu() {
+  StopQuickCloseTimer(this);
   if (!IsShown()) return;
   TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar : nullptr;
   // A press on the mark closes the drop-down here (through the mouse hook) before the bar

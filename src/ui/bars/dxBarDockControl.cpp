@@ -584,6 +584,15 @@ void TdxDockControl::Dispatch(TMessage& Message) {
       ReleaseDC(Handle(), dc);
       return;
     }
+    case WM_RBUTTONDOWN:
+      // Outside customizing and designing a right click on the site lists the toolbars.
+      if (FBarManager && !FBarManager->IsCustomizingOrDesigning()) {
+        POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+        ::ClientToScreen(Handle(), &p);
+        FBarManager->ShowToolbarsPopup(this, TPoint{p.x, p.y});
+        return;
+      }
+      break;
     case WM_MOUSEACTIVATE:
       // A click on a site never activates it: the owner form comes to the top instead.
       if (FBarManager && !IsDesigning()) {

@@ -302,18 +302,32 @@ public:
   explicit TdxBarContainerItemControl(TdxBarItemLink* ALink) : TdxBarSubItemControl(ALink) {}
 };
 
+// "Reset Toolbar" and "Customize..." in "Add or Remove Buttons": an empty check column at the
+// left, then the button.
 class TdxBarQuickCustExtButtonControl : public TdxBarButtonControl {
   BX_CLASS(TdxBarQuickCustExtButtonControl, TdxBarButtonControl)
 public:
   explicit TdxBarQuickCustExtButtonControl(TdxBarItemLink* ALink) : TdxBarButtonControl(ALink) {}
   bool MayListInQuickCustomization() const override { return false; }
+  bool PaintsItself() const override { return true; }
+  void PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) override;
 };
 
+// A toolbar link in "Add or Remove Buttons": its caption, image and shortcut, with a check
+// mark in the check column while the link is visible. A click toggles the link and leaves the
+// menu open; an accelerator only selects it.
 class TdxBarQuickCustItemControl : public TdxBarButtonControl {
   BX_CLASS(TdxBarQuickCustItemControl, TdxBarButtonControl)
 public:
   explicit TdxBarQuickCustItemControl(TdxBarItemLink* ALink) : TdxBarButtonControl(ALink) {}
   bool MayListInQuickCustomization() const override { return false; }
+  bool CanClickByAccel() const override { return false; }
+  bool CloseMenusOnClick() const override { return false; }
+  void Click(bool AKeyboard) override;
+  String GetHint() const override;
+  TShortCut GetShortCut() const override;
+  bool PaintsItself() const override { return true; }
+  void PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) override;
 };
 
 class TSystemMenuSubItemControl : public TdxBarSubItemControl {

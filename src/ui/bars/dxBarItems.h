@@ -605,16 +605,38 @@ public:
   explicit TdxBarQuickCustExtButton(TComponent* AOwner) : TdxBarButton(AOwner) {}
 };
 
+// One shared item lists every link of a toolbar in "Add or Remove Buttons": each of its links
+// stands for a toolbar link (its source), and a click shows or hides that link.
 class TdxBarQuickCustItem : public TdxBarButton {
   BX_CLASS(TdxBarQuickCustItem, TdxBarButton)
 public:
   explicit TdxBarQuickCustItem(TComponent* AOwner) : TdxBarButton(AOwner) {}
+  // The toolbar link ALink stands for (null for another item's link, or when it is gone).
+  static TdxBarItemLink* SourceOf(const TdxBarItemLink* ALink);
+  void Click() override;
 };
 
+class TcxObjectLink;
+class TdxBarControl;
+
+// "Add or Remove Buttons" of a toolbar's quick drop-down: opening it lists the toolbar's links.
 class TdxBarQuickSubItem : public TdxBarSubItem {
   BX_CLASS(TdxBarQuickSubItem, TdxBarSubItem)
 public:
   explicit TdxBarQuickSubItem(TComponent* AOwner) : TdxBarSubItem(AOwner) {}
+  ~TdxBarQuickSubItem() override;
+  // The toolbar whose links the menu lists (null once it is gone).
+  TdxBarControl* OwnerBar() const;
+  void SetOwnerBar(TdxBarControl* Value);
+  void DoPopup() override;
+
+private:
+  friend class TdxBarQuickCustItem;
+  void ResetClick(TObject* Sender);
+  void ReleaseSources();
+  TcxObjectLink* FOwnerBar = nullptr;
+  // Weak links to the listed toolbar links (a listed link's Data points at its entry).
+  std::vector<TcxObjectLink*> FSources;
 };
 
 class TSystemMenuSubItem : public TCustomdxBarSubItem {

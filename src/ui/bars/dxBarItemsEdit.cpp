@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/NativeControls.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Primitives.h"

@@ -565,11 +565,6 @@ void TdxBarManager::CloseAllMenus() {
 
 void TdxBarManager::ItemChanged(TdxBarItem* AItem) {}
 
-void TdxBarManager::SetCustomizing(bool Value) {
-  // The customize dialog is not built: customizing is never switched on.
-  FIsCustomizing = false;
-}
-
 // ---- Items ----------------------------------------------------------------------------------------
 
 TdxBarItem* TdxBarManager::Items(int Index) const {

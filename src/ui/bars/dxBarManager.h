@@ -323,8 +323,8 @@ public:
   virtual void DoHelpButtonClick();
   virtual void DoShowCustomizingPopup(TdxBarItemLinks* ALinks);
   virtual void DoShowToolbarsPopup(TdxBarItemLinks* ALinks);
-  // The toolbars popup lists no toolbars in this system: it shows nothing.
-  void ShowToolbarsPopup(TWinControl* AControl, const TPoint& AScreenPoint) {}
+  // The list of toolbars at a screen point (the routine of the quick-customization unit).
+  void ShowToolbarsPopup(TWinControl* AControl, const TPoint& AScreenPoint);
 
   // ---- Recent items ----
   // The use count a link marked MostRecentlyUsed gets: 0 at 100 per cent, else the smallest

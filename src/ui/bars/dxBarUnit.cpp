@@ -13,6 +13,7 @@
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarRoutines.h"
 
@@ -106,6 +107,7 @@ void dxBarFinalize() {
   TUnitState& u = U();
   if (!u.Initialized || u.Finalizing) return;
   u.Finalizing = true;
+  StopQuickCloseTimer();
   // The managers go first (the last one removes the hooks and the hint window).
   u.Managers.reset();
   std::vector<TItemClassRow> rows = ItemClassRows();

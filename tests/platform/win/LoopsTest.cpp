@@ -1,6 +1,8 @@
 // Nested loops driven through the idle handler, transparent hit testing, printing into memory,
 // and the swallowing of one message by a replaced procedure.
 
+#include <functional>
+
 #include "WinTestUtil.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
@@ -214,17 +216,44 @@ TEST_F(WinTest, KeyboardHookSeesPeeksAndSwallowsKeys) {
 TEST_F(WinTest, ChangingSystemColoursTellsAndRepaints) {
   HWND top = MakeTop(10, 10, 200, 150);
   HWND msgOnly = CreateWindowEx(0, kLogClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND child = MakeChild(top, 150, 100, 20, 20, WS_CHILD | WS_VISIBLE, 3);
   Pump();
-  Log().Clear();
-  INT idx = COLOR_WINDOW;
-  COLORREF green = RGB(0, 200, 0);
-  ASSERT_TRUE(ChangeSystemColors(1, &idx, &green));
-  EXPECT_EQ(Log().Count(top, WM_SYSCOLORCHANGE), 1);
-  EXPECT_EQ(Log().Count(msgOnly, WM_SYSCOLORCHANGE), 1);
-  Pump();
-  POINT p{5, 5};
-  ClientToScreen(top, &p);
-  EXPECT_EQ(ScreenPixel(p.x, p.y), 0x00C800u);
+  // Each way of changing the table tells the top-level and message windows once (children are
+  // told by their parents) and repaints; resetting to colours already in place tells nobody.
+  struct Case {
+    const char* name;
+    COLORREF window;  // COLOR_WINDOW afterwards
+    int told;
+    std::function<void()> change;
+  };
+  const INT idx = COLOR_WINDOW;
+  const Case cases[] = {
+      {"ChangeSystemColors", RGB(0, 200, 0), 1,
+       [&] {
+         COLORREF c = RGB(0, 200, 0);
+         ASSERT_TRUE(ChangeSystemColors(1, &idx, &c));
+       }},
+      {"SetSysColors", RGB(0, 0, 200), 1,
+       [&] {
+         COLORREF c = RGB(0, 0, 200);
+         ASSERT_TRUE(SetSysColors(1, &idx, &c));
+       }},
+      {"ResetSysColors", GetSysColor(COLOR_WINDOW), 1, [] { ResetSysColors(); }},
+      {"ResetSysColors again", GetSysColor(COLOR_WINDOW), 0, [] { ResetSysColors(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().Clear();
+    c.change();
+    EXPECT_EQ(Log().Count(top, WM_SYSCOLORCHANGE), c.told);
+    EXPECT_EQ(Log().Count(msgOnly, WM_SYSCOLORCHANGE), c.told);
+    EXPECT_EQ(Log().Count(child, WM_SYSCOLORCHANGE), 0);
+    Pump();
+    POINT p{5, 5};
+    ClientToScreen(top, &p);
+    const COLORREF w = c.window;
+    EXPECT_EQ(ScreenPixel(p.x, p.y), uint32_t(GetRValue(w)) << 16 | uint32_t(GetGValue(w)) << 8 | GetBValue(w));
+  }
   ResetSysColors();
 }
 

@@ -111,6 +111,11 @@ TEST_F(WinTest, BroadcastsReachTopLevelAndMessageWindows) {
   UINT got = 0;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &got, 0);
   EXPECT_EQ(got, 7u);
+  // The page-per-notch setting is kept as it is (4 294 967 295), not clipped to a line count.
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &got, 0);
+  EXPECT_EQ(got, 4294967295u);
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
   Log().Clear();
   SendNotifyMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(Log().Of(WM_SYSCOLORCHANGE).size(), 2u);

@@ -56,8 +56,11 @@ inline std::vector<uint32_t> ScreenPixels(const TRect& R) {
   UpdateScreen();
   std::vector<uint32_t> pixels;
   pixels.reserve(size_t(std::max(0, R.right - R.left) * std::max(0, R.bottom - R.top)));
+  // Composed once: with layered windows (menu shadows) each single pixel would compose the screen.
+  const Surface& screen = ComposeScreen();
   for (int y = R.top; y < R.bottom; ++y)
-    for (int x = R.left; x < R.right; ++x) pixels.push_back(0xFF000000u | ScreenPixel(x, y));
+    for (int x = R.left; x < R.right; ++x)
+      pixels.push_back(0xFF000000u | (screen.GetPixel32(x, y) & 0xFFFFFFu));
   return pixels;
 }
 

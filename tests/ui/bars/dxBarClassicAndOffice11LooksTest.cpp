@@ -273,6 +273,40 @@ TEST_F(ClassicLooksTest, Office11DockBackgrounds) {
   EXPECT_EQ(GetPixel(wdc, site.right - 1, 5), ColorToRGB(Color(DockColor2)));
 }
 
+// Changing a system colour tells the windows: the Office 2003 colours follow and the docked
+// toolbar's dock repaints in them, with nobody computing them again by hand.
+TEST_F(ClassicLooksTest, Office11ColoursFollowASystemColourChange) {
+  using namespace dxBarOffice11;
+  StyledToolbar(bmsOffice11);
+  TdxDockControl* top = nullptr;
+  for (int i = 0; i < FMenu.Manager->DockControlCount(); ++i)
+    if (FMenu.Manager->DockControls(i)->DockingStyle() == dsTop) top = FMenu.Manager->DockControls(i);
+  ASSERT_TRUE(top);
+  const TPoint corner = top->ClientToScreen(TPoint{0, 0});
+  const auto pixelOf = [](TColor AColor) {  // the screen's 0xRRGGBB
+    const COLORREF c = ColorToRGB(AColor);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  const TColor before = Color(DockColor1);
+  ASSERT_EQ(ScreenPixel(corner.x, corner.y) & 0xFFFFFFu, pixelOf(before));
+  struct TFace {
+    COLORREF Saved = GetSysColor(COLOR_BTNFACE);
+    ~TFace() {
+      const INT i = COLOR_BTNFACE;
+      SetSysColors(1, &i, &Saved);
+    }
+  } face;
+  const INT index = COLOR_BTNFACE;
+  const COLORREF olive = RGB(160, 170, 90);
+  SetSysColors(1, &index, &olive);
+  Pump();
+  const TColor after = Color(DockColor1);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(ScreenPixel(corner.x, corner.y) & 0xFFFFFFu, pixelOf(after));
+  RecalcOffice11Colors();
+  EXPECT_EQ(Color(DockColor1), after) << "already computed from the new colours";
+}
+
 // ---- Reference images ---------------------------------------------------------------------------------
 
 namespace {

@@ -84,7 +84,7 @@ TEST_F(FloatingMarkTest, AHotMarkIsWatchedEvery50Milliseconds) {
   EXPECT_EQ(bar->MarkState(), 0);
 }
 
-TEST_F(FloatingMarkTest, APressWithNothingToListLeavesTheMarkHot) {
+TEST_F(FloatingMarkTest, APressWithEveryButtonShownListsOnlyAddOrRemoveButtons) {
   TForm* form = MakeMenuForm();
   TdxBar* tools = FloatingTools(form);
   TdxBarControl* bar = tools->Control();
@@ -92,7 +92,15 @@ TEST_F(FloatingMarkTest, APressWithNothingToListLeavesTheMarkHot) {
   const TPoint on = ScreenCentre(bar, bar->GetMarkRect());
   MoveTo(on);
   ClickAt(on);
-  // Every button has its place on the bar: no drop-down, the mark returns to hot.
+  // Every button has its place on the bar: the drop-down offers "Add or Remove Buttons" alone;
+  // Esc closes it and the mark under the cursor is hot again.
+  EXPECT_EQ(bar->MarkState(), 2);
+  TdxBarQuickControl* quick = bar->QuickControl();
+  ASSERT_TRUE(quick);
+  ASSERT_EQ(quick->ItemLinks()->VisibleItemCount(), 1);
+  EXPECT_EQ(quick->ItemLinks()->VisibleItems(0)->Caption(), "&Add or Remove Buttons");
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(bar->QuickControl());
   EXPECT_EQ(bar->MarkState(), 1);
   EXPECT_TRUE(tools->Visible());
   UpdateScreen();

@@ -112,13 +112,15 @@ TEST_F(BarMenuShowTest, OnlyAFadeGoesThroughTheWindowAnimationAndOnlyWhereTheSys
     FMenu.Manager->SetMenuAnimations(c.Kind);
     WatchAnimateWindow(c.Entry);
     GAnimateCalls.clear();
-    // The menu opened from the bar asks for frames; none are drawn, so it is shown at once.
+    // The menu opened from the bar asks for frames: unfolding and sliding show the window with
+    // their first frame, every other kind shows it at once.
     Key('H', {VK_MENU});
     TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+    const bool frames = c.Kind == maUnfold || c.Kind == maSlide;
+    EXPECT_EQ(IsWindowVisible(menu->Handle()), !frames);
     EXPECT_EQ(menu->AnimationKind(), c.Kind);
-    EXPECT_FALSE(menu->Animate);
+    EXPECT_EQ(menu->Animate, frames);
     ASSERT_EQ(int(GAnimateCalls.size()), c.Animations);
     if (c.Animations) {
       EXPECT_EQ(GAnimateCalls[0].Wnd, menu->Handle());

@@ -142,7 +142,10 @@ TEST_F(MoreButtonsTest, TheDropDownListsTheHiddenButtonsAndAPickRunsOne) {
   EXPECT_EQ(bar->MarkState(), 2);
   TdxBarQuickControl* quick = bar->QuickControl();
   ASSERT_TRUE(quick && quick->IsShown());
-  EXPECT_EQ(Captions(quick->ItemLinks()), hidden);
+  // The hidden buttons, then "Add or Remove Buttons" in a group of its own.
+  std::vector<std::string> listed = hidden;
+  listed.push_back("&Add or Remove Buttons");
+  EXPECT_EQ(Captions(quick->ItemLinks()), listed);
   EXPECT_EQ(PlayedSounds(), std::vector<std::string>{"MenuPopup"});
   // Under the mark, its right edge on the mark's.
   RECT w;
@@ -183,7 +186,7 @@ TEST_F(MoreButtonsTest, TheMarkAgainOrEscClosesTheDropDown) {
   // A press elsewhere.
   ClickAt(MarkCentre());
   ASSERT_TRUE(bar->QuickControl());
-  ClickAt(FForms.back()->ClientToScreen(TPoint{100, 150}));
+  ClickAt(FForms.back()->ClientToScreen(TPoint{5, 150}));
   EXPECT_FALSE(bar->QuickControl());
   EXPECT_EQ(bar->MarkState(), 0);
   EXPECT_TRUE(FMenu.Clicks.empty());

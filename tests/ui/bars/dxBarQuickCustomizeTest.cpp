@@ -1,0 +1,349 @@
+// Quick customization and the list of toolbars: "Add or Remove Buttons" at the end of a
+// toolbar's quick drop-down (a check row per toolbar link that shows or hides it, "Customize..."
+// when the manager allows customizing), the drop-down's close timer, and the right-click list
+// of toolbars. A reference image shows the drop-down with "Add or Remove Buttons" open.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarQuickCustomize.h"
+
+using namespace bartest;
+
+namespace {
+
+class QuickCustomizeTest : public BarsTest {
+protected:
+  // Eight caption buttons "Build".."Hide" on a toolbar on its own row under the main menu, on
+  // a form of AWidth (220: the last ones have no room); the manager may allow customizing.
+  void MakeQuickToolsForm(int AWidth, bool ACanCustomize = false) {
+    TForm* form = MakeForm(20, 20, AWidth, 220);
+    MakeMainMenu(form);
+    FMenu.Manager->SetCanCustomize(ACanCustomize);
+    FQuickTools = FMenu.Manager->Bars()->Add();
+    FQuickTools->SetCaption("Tools");
+    FQuickTools->SetDockingStyle(dsTop);
+    FQuickTools->SetRow(1);
+    FQuickTools->SetOneOnRow(true);
+    TNotifyEvent click(&FMenu, &TAppMenu::Clicked);
+    for (const char* caption : {"Build", "Check", "Clean", "Deploy", "Export", "Filter", "Group", "Hide"}) {
+      TdxBarButton* b = Button(FMenu.Manager, caption, caption, ivAlways);
+      b->OnClick = click;
+      FQuickTools->ItemLinks()->AddItem(b)->SetUserPaintStyle(psCaption);
+    }
+    form->Show();
+    Pump();
+    FQuickTools->SetVisible(true);
+    Pump();
+  }
+  TdxBarControl* QuickTools() const { return FQuickTools->Control(); }
+  TPoint QuickMarkCentre() const {
+    const TRect r = QuickTools()->GetMarkScreenRect();
+    return TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  static std::vector<std::string> ShownCaptions(TdxBarItemLinks* ALinks) {
+    std::vector<std::string> result;
+    for (int i = 0; i < ALinks->VisibleItemCount(); ++i) result.push_back(ALinks->VisibleItems(i)->Caption());
+    return result;
+  }
+  // Opens the quick drop-down and in it "Add or Remove Buttons"; answers its menu.
+  TdxBarSubMenuControl* OpenAddOrRemove() {
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    if (!quick) return nullptr;
+    TdxBarItemLinks* links = quick->ItemLinks();
+    TdxBarItemLink* last = links->VisibleItems(links->VisibleItemCount() - 1);
+    auto* sub = dynamic_cast<TdxBarQuickSubItem*>(last->Item());
+    if (!sub) return nullptr;
+    ClickAt(Centre(last));
+    return MenuOf(sub);
+  }
+  // The open list of toolbars (null when none is shown).
+  static TdxBarToolbarsPopup* OpenToolbarsPopup() {
+    for (TCustomdxBarControl* c : BarControlList())
+      if (auto* p = dynamic_cast<TdxBarToolbarsPopup*>(c); p && p->IsShown()) return p;
+    return nullptr;
+  }
+  TdxBar* FQuickTools = nullptr;
+};
+
+}  // namespace
+
+// The drop-down lists the links without room, then "Add or Remove Buttons" beginning a group,
+// enabled only while the toolbar allows quick customizing; a toolbar with room for everything
+// still offers it.
+TEST_F(QuickCustomizeTest, TheQuickDropDownEndsWithAddOrRemoveButtons) {
+  const struct {
+    int FormWidth;
+    bool Allow;
+    std::vector<std::string> Listed;
+  } cases[] = {
+      {700, true, {"&Add or Remove Buttons"}},
+      {220, true, {"Export", "Filter", "Group", "Hide", "&Add or Remove Buttons"}},
+      {220, false, {"Export", "Filter", "Group", "Hide", "&Add or Remove Buttons"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.FormWidth) + (c.Allow ? " allowed" : " not allowed"));
+    MakeQuickToolsForm(c.FormWidth, true);
+    FQuickTools->SetAllowQuickCustomizing(c.Allow);
+    Pump();
+    ASSERT_TRUE(QuickTools()->HasMark());
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_TRUE(quick && quick->IsShown());
+    TdxBarItemLinks* links = quick->ItemLinks();
+    EXPECT_EQ(ShownCaptions(links), c.Listed);
+    TdxBarItemLink* last = links->VisibleItems(links->VisibleItemCount() - 1);
+    if (c.Listed.size() > 1) {
+      EXPECT_TRUE(last->BeginGroup());
+    }
+    EXPECT_EQ(last->Item()->Enabled(), c.Allow);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(QuickTools()->QuickControl());
+    FForms.clear();
+  }
+}
+
+// "Add or Remove Buttons" lists every link of the toolbar with a check while it is visible;
+// a click hides or shows the link on the toolbar and leaves the menu open with the row's check
+// changed. "Customize..." follows in a group of its own only when the manager allows
+// customizing.
+TEST_F(QuickCustomizeTest, AddOrRemoveButtonsShowsAndHidesTheToolbarsLinks) {
+  for (bool canCustomize : {false, true}) {
+    SCOPED_TRACE(canCustomize ? "can customize" : "cannot customize");
+    MakeQuickToolsForm(220, canCustomize);
+    TdxBarSubMenuControl* menu = OpenAddOrRemove();
+    ASSERT_TRUE(menu && menu->IsShown());
+    TdxBarItemLinks* rows = menu->ItemLinks();
+    std::vector<std::string> expected{"Build", "Check", "Clean", "Deploy", "Export", "Filter", "Group", "Hide"};
+    if (canCustomize) expected.push_back("&Customize...");
+    ASSERT_EQ(ShownCaptions(rows), expected);
+    if (canCustomize) {
+      EXPECT_TRUE(rows->VisibleItems(8)->BeginGroup());
+    }
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(TdxBarQuickCustItem::SourceOf(rows->VisibleItems(i)), FQuickTools->ItemLinks()->Items(i)) << i;
+
+    // The check column of "Clean": the painted row with the check, without it, with it again.
+    TdxBarItemLink* clean = rows->VisibleItems(2);
+    const TRect r = clean->ItemRect();
+    const int side = r.bottom - r.top;
+    const TPoint at = menu->ClientToScreen(TPoint{r.left, r.top});
+    const std::vector<uint32_t> checked = ScreenPixels(TRect{at.x, at.y, at.x + side, at.y + side});
+    ClickAt(Centre(clean));
+    EXPECT_FALSE(FQuickTools->ItemLinks()->Items(2)->Visible());
+    EXPECT_EQ(FQuickTools->ItemLinks()->Items(2)->VisibleIndex(), -1) << "gone from the toolbar";
+    ASSERT_TRUE(menu->IsShown()) << "the menu stays open";
+    Pump();
+    EXPECT_NE(ScreenPixels(TRect{at.x, at.y, at.x + side, at.y + side}), checked);
+    ClickAt(Centre(clean));
+    EXPECT_TRUE(FQuickTools->ItemLinks()->Items(2)->Visible());
+    Pump();
+    EXPECT_EQ(ScreenPixels(TRect{at.x, at.y, at.x + side, at.y + side}), checked);
+    EXPECT_TRUE(FMenu.Clicks.empty()) << "the buttons themselves never ran";
+    FForms.clear();
+  }
+}
+
+// The rows are wider than plain menu rows by the check column.
+TEST_F(QuickCustomizeTest, RowsMakeRoomForTheCheckColumn) {
+  MakeQuickToolsForm(220);
+  TdxBarSubMenuControl* menu = OpenAddOrRemove();
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(QuickCheckColumnWidth(menu), menu->GlyphColumnWidth());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(QuickCheckColumnWidth(quick), 0);
+  EXPECT_GE(menu->ItemLinks()->VisibleItems(0)->ItemRect().right - menu->ItemLinks()->VisibleItems(0)->ItemRect().left,
+            menu->LinkWidth(menu->ItemLinks()->VisibleItems(0)) - 1);
+}
+
+// Where the drop-down opens: under the mark with its right edge on the mark's on a horizontal
+// bar, right of the mark at its top on a vertical one, and above the mark when a bar near the
+// bottom of the work area leaves no room below.
+TEST_F(QuickCustomizeTest, TheDropDownOpensBesideTheMarkInsideTheWorkArea) {
+  const struct {
+    const char* What;
+    TdxBarDockingStyle Dock;
+    int FormTop, FormHeight;
+  } cases[] = {
+      {"top dock", dsTop, 20, 220},
+      {"left dock", dsLeft, 20, 220},
+      {"bottom dock at the screen's bottom", dsBottom, 600 - 160, 160},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TForm* form = MakeForm(20, c.FormTop, 220, c.FormHeight);
+    MakeMainMenu(form);
+    FQuickTools = FMenu.Manager->Bars()->Add();
+    FQuickTools->SetCaption("Tools");
+    FQuickTools->SetDockingStyle(c.Dock);
+    for (const char* caption : {"Build", "Check", "Clean", "Deploy", "Export", "Filter", "Group", "Hide", "Index"})
+      FQuickTools->ItemLinks()->AddItem(Button(FMenu.Manager, caption, caption, ivAlways))->SetUserPaintStyle(psCaption);
+    form->Show();
+    Pump();
+    FQuickTools->SetVisible(true);
+    Pump();
+    ASSERT_TRUE(QuickTools()->HasMark());
+    const TRect mark = QuickTools()->GetMarkScreenRect();
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_TRUE(quick && quick->IsShown());
+    RECT w;
+    GetWindowRect(quick->Handle(), &w);
+    if (c.Dock == dsLeft) {
+      EXPECT_EQ(w.left, mark.right);
+      EXPECT_EQ(w.top, mark.top);
+    } else if (c.Dock == dsTop) {
+      EXPECT_EQ(w.top, mark.bottom);
+      EXPECT_EQ(w.right, mark.right);
+    } else {
+      EXPECT_EQ(w.bottom, mark.top);
+      EXPECT_EQ(w.right, mark.right);
+    }
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
+}
+
+// Moving from the quick drop-down to an item of another toolbar closes the drop-down 200 ms
+// later (on the test clock), not before.
+TEST_F(QuickCustomizeTest, SelectingOnAnotherToolbarClosesTheDropDownAfter200ms) {
+  MakeQuickToolsForm(220);
+  TdxBar* other = FMenu.Manager->Bars()->Add();
+  other->SetCaption("Other");
+  other->SetDockingStyle(dsTop);
+  other->SetRow(2);
+  other->SetOneOnRow(true);
+  other->ItemLinks()->AddItem(Button(FMenu.Manager, "Zoom", "Zoom", ivAlways))->SetUserPaintStyle(psCaption);
+  other->SetVisible(true);
+  Pump();
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  TdxBarItemLink* zoom = other->ItemLinks()->Items(0);
+  ASSERT_TRUE(zoom->Control());
+  other->Control()->SelectItem(zoom->Control());
+  Wait(190);
+  EXPECT_TRUE(QuickTools()->QuickControl()) << "still open after 190 ms";
+  Wait(20);
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  EXPECT_NE(QuickTools()->MarkState(), 2);
+}
+
+// A right click on a toolbar or on an empty part of the dock site lists the bars the user may
+// close (not hidden ones, not the main menu, not one that does not allow closing), checked
+// while visible, then "Customize..." when the manager allows customizing; a pick shows or
+// hides the bar. With nothing to list no menu shows.
+TEST_F(QuickCustomizeTest, ARightClickListsTheToolbars) {
+  MakeQuickToolsForm(420);
+  TdxBar* secret = FMenu.Manager->Bars()->Add();
+  secret->SetCaption("Secret");
+  secret->SetHidden(true);
+  TdxBar* fixed = FMenu.Manager->Bars()->Add();
+  fixed->SetCaption("Fixed");
+  fixed->SetAllowClose(false);
+  FMenu.Manager->SetCanCustomize(true);
+  const TPoint onTools = QuickTools()->ClientToScreen(TPoint{3, 3});
+  ClickAt(onTools, 1);
+  TdxBarToolbarsPopup* popup = OpenToolbarsPopup();
+  ASSERT_TRUE(popup);
+  TdxBarItemLinks* links = popup->ItemLinks();
+  EXPECT_EQ(ShownCaptions(links), (std::vector<std::string>{"Standard", "Tools", "&Customize..."}));
+  auto down = [&](int i) { return static_cast<TdxBarButton*>(links->VisibleItems(i)->Item())->Down(); };
+  EXPECT_FALSE(down(0));
+  EXPECT_TRUE(down(1));
+  EXPECT_TRUE(links->VisibleItems(2)->BeginGroup());
+  ClickAt(Centre(links->VisibleItems(0)));
+  EXPECT_TRUE(FMenu.Standard->Visible());
+  EXPECT_FALSE(OpenToolbarsPopup());
+  // Through the dock site, without customizing: the bars only; a pick hides "Tools".
+  FMenu.Manager->SetCanCustomize(false);
+  TdxDockControl* site = FMenu.Manager->Bars()->DockControls(dsTop);
+  SendMessage(site->Handle(), WM_RBUTTONDOWN, 0, MAKELPARAM(site->Width() - 2, site->Height() - 2));
+  Pump();
+  popup = OpenToolbarsPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(ShownCaptions(popup->ItemLinks()), (std::vector<std::string>{"Standard", "Tools"}));
+  ClickAt(Centre(popup->ItemLinks()->VisibleItems(1)));
+  EXPECT_FALSE(FQuickTools->Visible());
+  // Nothing to list: no menu.
+  FMenu.Standard->SetAllowClose(false);
+  FQuickTools->SetAllowClose(false);
+  EXPECT_FALSE(ShowToolbarsPopup(site, FMenu.Manager, site->ClientToScreen(TPoint{5, 5})));
+  EXPECT_FALSE(OpenToolbarsPopup());
+}
+
+TEST_F(QuickCustomizeTest, ReferenceImageAddOrRemoveButtonsOpen) {
+  MakeQuickToolsForm(220);
+  TdxBarSubMenuControl* menu = OpenAddOrRemove();
+  ASSERT_TRUE(menu);
+  MoveTo(Centre(menu->ItemLinks()->VisibleItems(1)));
+  const TPoint origin = QuickTools()->ClientToScreen(TPoint{0, 0});
+  TBarsSheet sheet(380, 290);
+  sheet.Snap(origin);
+  sheet.ExpectMatches("dxBarQuickAddOrRemove");
+}
+
+namespace {
+
+std::vector<std::pair<TdxBarManager*, bool>> GCustomizeFormCalls;
+void RecordCustomizeForm(TdxBarManager* AManager, bool AShow) { GCustomizeFormCalls.emplace_back(AManager, AShow); }
+
+// Registers the recording dialog for a scope.
+struct TCustomizeFormScope {
+  TCustomizeFormScope() {
+    GCustomizeFormCalls.clear();
+    SetCustomizingFormHandler(&RecordCustomizeForm);
+  }
+  ~TCustomizeFormScope() { SetCustomizingFormHandler(nullptr); }
+};
+
+}  // namespace
+
+// Customizing mode comes with the customize dialog: without one nothing switches on. With it,
+// "Customize..." in the list of toolbars closes the menu and switches on; links shown only
+// while customizing appear, the dialog is shown, and no other manager can start customizing
+// meanwhile; switching off hides the links again and closes the dialog.
+TEST_F(QuickCustomizeTest, CustomizingModeComesWithItsDialog) {
+  MakeQuickToolsForm(700, true);
+  TdxBarItemLink* extra = FQuickTools->ItemLinks()->AddItem(Button(FMenu.Manager, "Extra", "Extra", ivInCustomizing));
+  Pump();
+  EXPECT_EQ(extra->VisibleIndex(), -1);
+  FMenu.Manager->SetCustomizing(true);
+  EXPECT_FALSE(FMenu.Manager->IsCustomizing()) << "no dialog, no customizing";
+
+  TCustomizeFormScope dialog;
+  ClickAt(QuickTools()->ClientToScreen(TPoint{3, 3}), 1);
+  TdxBarToolbarsPopup* popup = OpenToolbarsPopup();
+  ASSERT_TRUE(popup);
+  TdxBarItemLinks* links = popup->ItemLinks();
+  TdxBarItemLink* customize = links->VisibleItems(links->VisibleItemCount() - 1);
+  ASSERT_EQ(customize->Caption(), "&Customize...");
+  EXPECT_TRUE(customize->Item()->Enabled());
+  ClickAt(Centre(customize));
+  EXPECT_FALSE(OpenToolbarsPopup());
+  EXPECT_TRUE(FMenu.Manager->IsCustomizing());
+  ASSERT_EQ(GCustomizeFormCalls.size(), 1u);
+  EXPECT_EQ(GCustomizeFormCalls[0], std::make_pair(FMenu.Manager, true));
+  EXPECT_GE(extra->VisibleIndex(), 0) << "shown while customizing";
+  // Another manager waits until this one is done.
+  TForm* other = MakeForm(300, 300, 200, 100);
+  auto* second = new TdxBarManager(other);
+  second->SetCanCustomize(true);
+  second->SetCustomizing(true);
+  EXPECT_FALSE(second->IsCustomizing());
+  // Off again.
+  FMenu.Manager->SetCustomizing(false);
+  EXPECT_FALSE(FMenu.Manager->IsCustomizing());
+  ASSERT_EQ(GCustomizeFormCalls.size(), 2u);
+  EXPECT_EQ(GCustomizeFormCalls[1], std::make_pair(FMenu.Manager, false));
+  EXPECT_EQ(extra->VisibleIndex(), -1);
+  second->SetCustomizing(true);
+  EXPECT_TRUE(second->IsCustomizing());
+  second->SetCustomizing(false);
+}
