@@ -345,6 +345,10 @@ bool TcxCustomEditListBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoin
   if (!HandleAllocated()) return false;
   UINT Lines = 3;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);
+  if (Lines == WHEEL_PAGESCROLL) {  // a page per notch
+    SendMessage(Handle(), WM_VSCROLL, WheelDelta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+    return true;
+  }
   for (UINT I = 0; I < Lines; ++I) SendMessage(Handle(), WM_VSCROLL, WheelDelta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
   return true;
 }

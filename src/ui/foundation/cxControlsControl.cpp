@@ -227,7 +227,17 @@ bool TcxControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos
   int Direction;
   if (Kind == mwskHorizontal) Direction = WheelDelta > 0 ? 1 : 2;
   else Direction = WheelDelta > 0 ? 3 : 4;
-  for (int I = 0; I < Mouse().WheelScrollLines() && Link.Alive(); ++I) ScrollStep(Direction);
+  const int Lines = Mouse().WheelScrollLines();
+  if (Lines < 0) {  // WHEEL_PAGESCROLL: a page per notch
+    if (!HasScrollBars()) return true;
+    CreateScrollBars();
+    if (!FHScrollBar) return true;
+    TcxControlScrollBar* Bar = Direction <= 2 ? FHScrollBar : FVScrollBar;
+    int Position = Bar->Position();
+    HandleScroll(Bar->Kind(), Direction % 2 ? scPageUp : scPageDown, Position);
+    return true;
+  }
+  for (int I = 0; I < Lines && Link.Alive(); ++I) ScrollStep(Direction);
   return true;
 }
 

@@ -186,6 +186,16 @@ TEST_F(ControlBaseTest, TheWheelTakesThreeLineSteps) {
   Pump();
   ASSERT_EQ(C->Scrolls.size(), 3u);
   EXPECT_EQ(C->Scrolls[0].first, scLineUp);
+  // The system's "one page at a time": one page step per notch.
+  UINT Was = 3;
+  SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &Was, 0);
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+  C->Scrolls.clear();
+  InjectMouseWheel(-120);
+  Pump();
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, Was, nullptr, 0);
+  ASSERT_EQ(C->Scrolls.size(), 1u);
+  EXPECT_EQ(C->Scrolls[0], std::make_pair(scPageDown, sbVertical));
   C->VRange = 0;  // no vertical bar: the wheel is not the control's
   C->RecalcScrollBars();
   C->Scrolls.clear();
