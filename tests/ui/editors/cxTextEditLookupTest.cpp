@@ -247,6 +247,12 @@ TEST_F(TextEditLookupTest, TheListWindowMeasuresScrollsAndTracksTheMouse) {
   InjectMouseWheel(-120);
   Pump();
   EXPECT_EQ(List->TopIndex(), int(Lines));
+  // "One page at a time": a page per notch (not four billion line steps).
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0);
+  InjectMouseWheel(-120);
+  Pump();
+  SystemParametersInfo(SPI_SETWHEELSCROLLLINES, Lines, nullptr, 0);
+  EXPECT_GT(List->TopIndex(), int(Lines) + 1);
   // Hovering selects the item under the mouse and reports it ...
   const TPoint Second = At(List, 10, Height + Height / 2);
   InjectMouseMove(Second.x, Second.y);
