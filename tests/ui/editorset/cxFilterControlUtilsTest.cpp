@@ -341,7 +341,9 @@ TEST_F(FilterValueEditorTest, CheckBoxListReadAndShown) {
     H->ReadFilterValue(Combo, &Check, Text, Value);
     EXPECT_EQ(VarToStr(Value), C.Value);
     EXPECT_EQ(Text, C.Text);
-    if (C.Item < 0) EXPECT_TRUE(VarIsNull(Value));
+    if (C.Item < 0) {
+      EXPECT_TRUE(VarIsNull(Value));
+    }
   }
 }
 
