@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
 #include "ui/editorset/cxDropDownEdit.h"

@@ -2,6 +2,7 @@
 // Repository items of the editor set's editors (each holds the settings object of its kind).
 
 #include "ui/editors/cxEditRepositoryItems.h"
+#include "ui/editorset/cxBlobEdit.h"
 #include "ui/editorset/cxCalc.h"
 #include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
@@ -18,6 +19,7 @@ BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryDateItem, TcxDateEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryCheckBoxItem, TcxCheckBoxProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
+BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryBlobItem, TcxBlobEditProperties)
 
 // An image list that goes away leaves the item's Images and LargeImages.
 class TcxEditRepositoryImageComboBoxItem : public TcxEditRepositoryItem {

@@ -23,7 +23,7 @@ void RegisterRepositoryItemClasses() {
       TcxEditRepositoryPopupItem::StaticClass(),      TcxEditRepositoryCalcItem::StaticClass(),
       TcxEditRepositoryDateItem::StaticClass(),       TcxEditRepositoryCurrencyItem::StaticClass(),
       TcxEditRepositorySpinItem::StaticClass(),       TcxEditRepositoryMemoItem::StaticClass(),
-      TcxEditRepositoryImageComboBoxItem::StaticClass(), /* the blob item's place */
+      TcxEditRepositoryImageComboBoxItem::StaticClass(), TcxEditRepositoryBlobItem::StaticClass(),
       TcxEditRepositoryCheckBoxItem::StaticClass(),   TcxEditRepositoryTimeItem::StaticClass(),
       TcxEditRepositoryMRUItem::StaticClass(),        TcxEditRepositoryHyperLinkItem::StaticClass(),
       TcxEditRepositoryRadioGroupItem::StaticClass(),
@@ -37,6 +37,7 @@ void RegisterRepositoryItemClasses() {
 // The items of the field types whose editors live here (the editors folder's own items come with
 // the registry itself).
 const TFieldType DateFieldTypes[] = {ftDate, ftDateTime, ftTimeStamp};
+const TFieldType BlobFieldTypes[] = {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary};
 
 void StartDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
@@ -45,6 +46,8 @@ void StartDBDefaults() {
                          repository->CreateItem(TcxEditRepositoryCheckBoxItem::StaticClass()));
   for (TFieldType type : DateFieldTypes)
     registry->AddTypeEntry(type, DefaultsVersion, repository->CreateItem(TcxEditRepositoryDateItem::StaticClass()));
+  for (TFieldType type : BlobFieldTypes)
+    registry->AddTypeEntry(type, DefaultsVersion, repository->CreateItem(TcxEditRepositoryBlobItem::StaticClass()));
 }
 
 void StopDBDefaults() {
@@ -52,6 +55,7 @@ void StopDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
   registry->RemoveTypeEntry(ftBoolean, DefaultsVersion);
   for (TFieldType type : DateFieldTypes) registry->RemoveTypeEntry(type, DefaultsVersion);
+  for (TFieldType type : BlobFieldTypes) registry->RemoveTypeEntry(type, DefaultsVersion);
   cxFinalizeDBEditRepository();
 }
 
@@ -91,6 +95,7 @@ void cxProvideEditorSetUnits() {
   cxSetEditUnitSteps(TcxEditUnit::DropDownEdit, "cxDropDownEdit", &cxDropDownEditRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::DateEdit, "cxCalendar", &cxRegisterDateEditProperties, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::ImageComboBox, "cxImageComboBox", &cxImageComboBoxRegister, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::BlobEdit, "cxBlobEdit", &cxBlobEditStart, &cxBlobEditStop);
   cxSetEditUnitSteps(TcxEditUnit::CalcEdit, "cxCalc", &cxCalcEditRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::CheckBox, "cxCheckBox", &cxCheckBoxRegister, &FreeCheckMarkMask);
   cxSetEditUnitSteps(TcxEditUnit::MRUEdit, "cxMRUEdit", &cxMRUEditRegister, nullptr);

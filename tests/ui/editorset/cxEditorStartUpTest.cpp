@@ -47,6 +47,7 @@ const char* const BuildRows[] = {
     "CurrencyEdit|Represents an editor enabling editing currency data",
     "Memo|Represents an edit control that allows editing memo data",
     "ImageComboBox|Represents an editor displaying the list of images and text strings within the dropdown window",
+    "BlobEdit|Represents the BLOB editor",
     "CalcEdit|Represents an edit control with a dropdown calculator window",
     "CheckBox|Represents a check box control that allows selecting an option",
     "HyperLink|Represents a text editor with hyperlink functionality",
@@ -155,6 +156,8 @@ TEST_F(EditorStartUpTest, DefaultItemsOfFieldTypes) {
       {ftBoolean, TcxEditRepositoryCheckBoxItem::StaticClass()}, {ftDate, TcxEditRepositoryDateItem::StaticClass()},
       {ftDateTime, TcxEditRepositoryDateItem::StaticClass()}, {ftTimeStamp, TcxEditRepositoryDateItem::StaticClass()},
       {ftTime, TcxEditRepositoryTimeItem::StaticClass()},     {ftMemo, TcxEditRepositoryMemoItem::StaticClass()},
+      {ftFmtMemo, TcxEditRepositoryBlobItem::StaticClass()},  {ftBlob, TcxEditRepositoryBlobItem::StaticClass()},
+      {ftBytes, TcxEditRepositoryBlobItem::StaticClass()},    {ftTypedBinary, TcxEditRepositoryBlobItem::StaticClass()},
   };
   for (const auto& c : cases) EXPECT_EQ(r->EntryItemOfType(c.Type)->ClassType(), c.Item) << int(c.Type);
   EXPECT_NE(r->EntryItemOfType(ftDate), r->EntryItemOfType(ftDateTime)) << "each type its own item";
