@@ -543,6 +543,8 @@ void TcxCustomBlobEdit::SetupPopupWindow() {
     TcxCustomPopupEdit::SetupPopupWindow();
     return;
   }
+  // The buttons close the popup: no close button of its own.
+  Style()->SetPopupCloseButton(false);
   TcxCustomPopupEdit::SetupPopupWindow();
   if (!link.Alive() || !PopupWindow()) return;
   TcxCustomEditPopupWindowViewInfo* VI = PopupWindow()->ViewInfo();

@@ -13,7 +13,9 @@
 #include "platform/gdi/Resources.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/gdi/Blit.h"
 #include "platform/win/Keys.h"
+#include "platform/win/ScreenReference.h"
 #include "ui/editorset/cxBlobEdit.h"
 #include "ui/editorset/cxButtons.h"
 
@@ -348,6 +350,68 @@ TEST_F(BlobEditTest, ATypedCharacterOpensThePopup) {
     delete E;
     Pump();
   }
+}
+
+TEST_F(BlobEditTest, LooksOfTheClosedEditorAndItsPopup) {
+  // Columns: flat, standard, ultra-flat, Office 11, themed. Rows: memo icon, empty picture icon,
+  // OLE icon, BLOB icon of no value, the memo's first line, "(MEMO)", and a focused memo editor
+  // (focus frame around the icon).
+  const struct {
+    TcxLookAndFeelKind Kind;
+    bool Native;
+  } looks[] = {{lfFlat, false}, {lfStandard, false}, {lfUltraFlat, false}, {lfOffice11, false}, {lfStandard, true}};
+  const struct {
+    TcxBlobEditKind Kind;
+    TcxBlobPaintStyle Style;
+    Variant Value;
+  } rows[] = {{bekMemo, bpsIcon, Variant("memo")},          {bekPict, bpsIcon, Null()},
+              {bekOle, bpsIcon, Variant("ole")},            {bekBlob, bpsIcon, Null()},
+              {bekMemo, bpsText, Variant("First line\r\nsecond")}, {bekMemo, bpsDefault, Variant("x")},
+              {bekMemo, bpsIcon, Variant("focused")}};
+  const int W = 120, H = 21, Gap = 4, Rows = int(std::size(rows));
+  TBitmap sheet(5 * (W + Gap) + Gap, Rows * (H + Gap) + Gap);
+  sheet.Canvas()->Brush()->SetColor(clWhite);
+  sheet.Canvas()->FillRect(TRect{0, 0, sheet.Width(), sheet.Height()});
+  for (int look = 0; look < 5; ++look) {
+    SetVisualStyles(looks[look].Native);
+    for (int row = 0; row < Rows; ++row) {
+      TcxBlobEdit* E = MakeBlob(rows[row].Kind, rows[row].Value);
+      E->SetBounds(10, 10, W, H);
+      E->Style()->LookAndFeel()->SetKind(looks[look].Kind);
+      E->Style()->LookAndFeel()->SetNativeStyle(looks[look].Native);
+      E->Properties()->SetBlobPaintStyle(rows[row].Style);
+      if (row == Rows - 1) E->SetFocus();
+      Pump();
+      std::unique_ptr<TBitmap> image = Capture(E);
+      BitBlt(sheet.Canvas()->Handle(), Gap + look * (W + Gap), Gap + row * (H + Gap), image->Width(), image->Height(),
+             image->Canvas()->Handle(), 0, 0, SRCCOPY);
+      delete E;
+      Pump();
+    }
+  }
+  SetVisualStyles(false);
+  ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/editorset", "ui_editorset", "cxBlobEditLooks");
+}
+
+TEST_F(BlobEditTest, ThePopupMemoWithItsButtons) {
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant("Runway 09/27\r\nasphalt"));
+  E->Style()->LookAndFeel()->SetKind(lfStandard);
+  E->Properties()->SetPopupWidth(200);
+  E->Properties()->SetPopupHeight(150);
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  InjectText("!");
+  Pump();
+  TWinControl* popup = E->PopupWindow();
+  ASSERT_NE(popup, nullptr);
+  UpdateScreen();
+  const TPoint at = popup->ClientToScreen(TPoint{0, 0});
+  TBitmap shot(popup->Width(), popup->Height());
+  Surface* S = GetBitmapSurface(shot.Handle());
+  for (int y = 0; y < popup->Height(); ++y)
+    for (int x = 0; x < popup->Width(); ++x) S->SetPixel32(x, y, 0xFF000000u | ScreenPixel(at.x + x, at.y + y));
+  ExpectBitmapMatchesReference(shot.Handle(), "tests/ui/editorset", "ui_editorset", "cxBlobEditPopup");
+  Key(VK_ESCAPE);
 }
 
 struct TBlobFreer {
