@@ -40,6 +40,35 @@ bool PngWrite(const std::string& fileName, int w, int h, const std::vector<uint3
   return FreeImage_Save(FIF_PNG, fi.p, fileName.c_str(), PNG_DEFAULT) != 0;
 }
 
+// Pixels are 0xAARRGGBB, rows top-down; the PNG file's bytes are appended to out.
+bool PngWriteMemory(int w, int h, const uint32_t* pixels, bool withAlpha, std::vector<uint8_t>& out) {
+  int bpp = withAlpha ? 32 : 24;
+  FiBitmap fi(FreeImage_Allocate(w, h, bpp, 0x00FF0000, 0x0000FF00, 0x000000FF));
+  if (!fi.p) return false;
+  for (int y = 0; y < h; ++y) {
+    BYTE* dst = FreeImage_GetScanLine(fi.p, h - 1 - y);
+    const uint32_t* src = pixels + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) {
+      BYTE* p = dst + size_t(x) * size_t(bpp / 8);
+      p[FI_RGBA_BLUE] = BYTE(src[x]);
+      p[FI_RGBA_GREEN] = BYTE(src[x] >> 8);
+      p[FI_RGBA_RED] = BYTE(src[x] >> 16);
+      if (withAlpha) p[FI_RGBA_ALPHA] = BYTE(src[x] >> 24);
+    }
+  }
+  FIMEMORY* mem = FreeImage_OpenMemory(nullptr, 0);
+  if (!mem) return false;
+  bool ok = FreeImage_SaveToMemory(FIF_PNG, fi.p, mem, PNG_DEFAULT) != 0;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  if (ok && FreeImage_AcquireMemory(mem, &data, &size) && data)
+    out.insert(out.end(), data, data + size);
+  else
+    ok = false;
+  FreeImage_CloseMemory(mem);
+  return ok;
+}
+
 bool PngRead(const std::string& fileName, int& w, int& h, std::vector<uint32_t>& pixels, int64_t maxPixels) {
   if (FreeImage_GetFileType(fileName.c_str(), 0) != FIF_PNG) return false;
   FiBitmap raw(FreeImage_Load(FIF_PNG, fileName.c_str(), PNG_DEFAULT));

@@ -38,6 +38,8 @@ BX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 BX_DECLARE_EXCEPTION(EInvalidCast, Exception)
 BX_DECLARE_EXCEPTION(EInvalidPointer, Exception)
 BX_DECLARE_EXCEPTION(EOutOfMemory, Exception)
+// The window system could not make an object (a bitmap too large for what is left).
+BX_DECLARE_EXCEPTION(EOutOfResources, EOutOfMemory)
 BX_DECLARE_EXCEPTION(EOSError, Exception)
 BX_DECLARE_EXCEPTION(EInOutError, Exception)
 BX_DECLARE_EXCEPTION(EIniFileException, Exception)

@@ -239,3 +239,13 @@ const bool kRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDial
                                            TColorDialog::StaticClass(), TFontDialog::StaticClass()}),
                           true);
 }  // namespace
+
+// ---- Picture dialogs ------------------------------------------------------------------------
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
+  SetFilter(GraphicFilter(TGraphic::StaticClass()));
+}
+
+TSavePictureDialog::TSavePictureDialog(TComponent* AOwner) : TOpenPictureDialog(AOwner) {
+  SetOptions(Options() + ofOverwritePrompt);
+}

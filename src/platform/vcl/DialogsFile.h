@@ -192,3 +192,21 @@ private:
   std::unique_ptr<TFont> FFont;
   int FMinFontSize = 0, FMaxFontSize = 0;
 };
+
+// The open and save dialogs for pictures: the filter starts as every registered picture type
+// (GraphicFilter of TGraphic). No preview pane: the answer goes through the same responder and
+// checks as the file dialogs'.
+class TOpenPictureDialog : public TOpenDialog {
+  BX_CLASS(TOpenPictureDialog, TOpenDialog)
+public:
+  explicit TOpenPictureDialog(TComponent* AOwner);
+};
+
+class TSavePictureDialog : public TOpenPictureDialog {
+  BX_CLASS(TSavePictureDialog, TOpenPictureDialog)
+public:
+  explicit TSavePictureDialog(TComponent* AOwner);
+
+protected:
+  bool IsSave() const override { return true; }
+};

@@ -505,6 +505,11 @@ private:
   std::unique_ptr<TCanvas> FCanvas;
 };
 
+// The most pixels a bitmap may have before SetSize raises EOutOfResources, as if the window
+// system had run out (0, the default: only its real limits). Returns the previous limit; for
+// tests of what callers do when a bitmap cannot be made.
+int64_t SetBitmapPixelLimit(int64_t Limit);
+
 // An icon: the images of an ".ico" file. The largest, deepest image is drawn; the file's bytes
 // are kept and saved unchanged (an icon made from pixels is written as 32-bit images).
 class TIcon : public TGraphic {
@@ -550,23 +555,42 @@ private:
   int FRequestedWidth = 0, FRequestedHeight = 0;
 };
 
-// Metafiles are not supported: an empty picture whose reading raises EInvalidGraphic.
+// A metafile: an enhanced metafile (EMF) or a Windows metafile with its placeable header (WMF).
+// The file's bytes are checked when read (a damaged one raises EInvalidGraphic and leaves the
+// picture empty), kept, and written back unchanged. The size comes from the header: the EMF
+// frame (0.01 mm) at 96 dots per inch, the WMF box in its units per inch. Drawing plays the
+// records onto the rectangle.
 class TMetafile : public TGraphic {
   BX_CLASS(TMetafile, TGraphic)
 public:
-  TMetafile() = default;
+  TMetafile();
+  ~TMetafile() override;
+  void Assign(TPersistent* Source) override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
-  bool Empty() const override { return true; }
+  bool Empty() const override { return FData.empty(); }
   int Width() const override { return FWidth; }
   int Height() const override { return FHeight; }
-  void SetWidth(int Value) override { FWidth = Value; }
-  void SetHeight(int Value) override { FHeight = Value; }
-  void Draw(TCanvas* ACanvas, const TRect& R) override {}
+  // The size it is drawn at by default (the picture itself stays as it is).
+  void SetWidth(int Value) override;
+  void SetHeight(int Value) override;
+  void Draw(TCanvas* ACanvas, const TRect& R) override;
+  // True for an EMF (also for an empty metafile); false for a WMF.
   bool Enhanced() const { return FEnhanced; }
   void SetEnhanced(bool Value) { FEnhanced = Value; }
+  // The file's bytes as read.
+  const std::vector<uint8_t>& Data() const { return FData; }
+
+protected:
+  // To a bitmap: the records played on white at the metafile's size.
+  void AssignTo(TPersistent* Dest) override;
+  // Metafiles draw only what their records draw: they count as transparent.
+  bool GetTransparent() const override { return true; }
 
 private:
+  void Clear();
+  std::vector<uint8_t> FData;
+  void* FHandle = nullptr;  // the played form, made on first draw
   int FWidth = 0, FHeight = 0;
   bool FEnhanced = true;
 };

@@ -1,6 +1,8 @@
 // TGraphic and TBitmap.
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,10 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Graphics.h"
+
+namespace {
+int64_t GBitmapPixelLimit = 0;  // 0: only the window system's limits
+}  // namespace
 
 // ---- TGraphic --------------------------------------------------------------------------------
 
@@ -315,17 +321,31 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     FHeight = AHeight;
     return;
   }
-  if (!Surface::SizeAllowed(AWidth, AHeight)) throw EInvalidGraphic("Bitmap too large");
+  // A bitmap the window system cannot make: beyond its limits, beyond a test's limit, or no
+  // memory left for the pixels.
+  if (!Surface::SizeAllowed(AWidth, AHeight) ||
+      (GBitmapPixelLimit > 0 && int64_t(AWidth) * int64_t(AHeight) > GBitmapPixelLimit))
+    throw EOutOfResources("Not enough storage is available to process this command");
   Surface* old = GetSurface();
   std::unique_ptr<Surface> n;
-  if (old) {
-    n = Convert(*old, AWidth, AHeight, FPixelFormat, true);
-  } else {
-    n = NewSurface(AWidth, AHeight, FPixelFormat);
-    if (FPixelFormat == pf1bit) n->ColorTable() = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    n->Fill(0xFFFFFFFF);
+  try {
+    if (old) {
+      n = Convert(*old, AWidth, AHeight, FPixelFormat, true);
+    } else {
+      n = NewSurface(AWidth, AHeight, FPixelFormat);
+      if (FPixelFormat == pf1bit) n->ColorTable() = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+      n->Fill(0xFFFFFFFF);
+    }
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough storage is available to process this command");
   }
   NewImage(std::move(n), FPixelFormat);
+}
+
+int64_t SetBitmapPixelLimit(int64_t Limit) {
+  const int64_t old = GBitmapPixelLimit;
+  GBitmapPixelLimit = Limit;
+  return old;
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {

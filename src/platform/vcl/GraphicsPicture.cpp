@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Jpeg.h"
+#include "platform/vcl/PngImage.h"
 
 // ---- Registry --------------------------------------------------------------------------------
 
@@ -33,6 +34,7 @@ String NormalExt(String e) {
 std::vector<FileFormat>& Formats() {
   static std::vector<FileFormat> list = [] {
     std::vector<FileFormat> l;
+    l.push_back({"png", "Portable Network Graphics", TPngImage::StaticClass()});
     l.push_back({"jpg", "JPEG Image File", TJPEGImage::StaticClass()});
     l.push_back({"jpeg", "JPEG Image File", TJPEGImage::StaticClass()});
     l.push_back({"bmp", "Bitmaps", TBitmap::StaticClass()});
@@ -105,6 +107,7 @@ std::unique_ptr<TGraphic> NewGraphic(TClass GraphicClass) {
   if (GraphicClass == TIcon::StaticClass()) return std::make_unique<TIcon>();
   if (GraphicClass == TMetafile::StaticClass()) return std::make_unique<TMetafile>();
   if (GraphicClass == TJPEGImage::StaticClass()) return std::make_unique<TJPEGImage>();
+  if (GraphicClass == TPngImage::StaticClass()) return std::make_unique<TPngImage>();
   if (!GraphicClass->Creatable())
     throw EInvalidGraphic(String("Cannot create a picture of class ") + GraphicClass->ClassName());
   std::unique_ptr<TObject> o(GraphicClass->CreateInstance(nullptr));
@@ -279,14 +282,6 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
   DeleteDC(dc);
   DeleteObject(bmp);
 }
-
-// ---- TMetafile -------------------------------------------------------------------------------
-
-void TMetafile::LoadFromStream(TStream&) {
-  throw EInvalidGraphic("Metafiles are not supported");
-}
-
-void TMetafile::SaveToStream(TStream&) {}
 
 // ---- TPicture --------------------------------------------------------------------------------
 

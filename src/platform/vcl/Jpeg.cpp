@@ -44,6 +44,13 @@ void TJPEGImage::Assign(TPersistent* Source) {
     Changed(this);
     return;
   }
+  if (auto* g = dynamic_cast<TGraphic*>(Source)) {
+    // Any other picture is compressed from its pixels.
+    TBitmap b;
+    b.Assign(g);
+    Assign(&b);
+    return;
+  }
   TGraphic::Assign(Source);
 }
 

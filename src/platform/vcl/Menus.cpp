@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/win/Windows.h"
 
@@ -191,6 +192,21 @@ void TMenuItem::PublishProperties(TPublisher<TMenuItem>& P) {
 }
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TBitmap* TMenuItem::Bitmap() {
+  if (!FBitmap) FBitmap = std::make_unique<TBitmap>();
+  return FBitmap.get();
+}
+
+void TMenuItem::SetBitmap(TBitmap* Value) {
+  if (!Value) {
+    FBitmap.reset();
+    return;
+  }
+  Bitmap()->Assign(Value);
+}
+
+bool TMenuItem::HasBitmap() const { return FBitmap && !FBitmap->Empty(); }
 
 TMenuItem::~TMenuItem() {
   BeforeDestruction();

@@ -50,6 +50,7 @@ class TBasicAction;
 class TCustomImageList;
 class TMenuActionLink;
 class TCanvas;
+class TBitmap;
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 enum TPopupAlignment { paLeft, paRight, paCenter };
@@ -85,6 +86,12 @@ public:
   void SetShortCut(TShortCut Value) { FShortCut = Value; }
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int Value) { FImageIndex = Value; }
+  // A picture of the item's own, drawn in popup menus when the menu's image list gives none
+  // (transparent bitmaps leave out their transparent colour). Made empty on first read and
+  // owned; setting copies the bitmap, null frees it.
+  TBitmap* Bitmap();
+  void SetBitmap(TBitmap* Value);
+  bool HasBitmap() const;
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
   TMenuBreak Break() const { return FBreak; }
@@ -141,6 +148,7 @@ private:
   TMenu* FMenu = nullptr;  // set on the root item of a menu
   std::vector<TMenuItem*> FItems;
   std::unique_ptr<TMenuActionLink> FActionLink;
+  std::unique_ptr<TBitmap> FBitmap;
 };
 
 class TMenu : public TComponent {

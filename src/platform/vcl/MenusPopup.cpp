@@ -11,6 +11,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Screen.h"
@@ -69,6 +70,16 @@ void PaintMenu(HWND h, HDC dc) {
       canvas.SetHandle(dc);
       images->Draw(&canvas, r.left + 2, r.top + (kItemHeight - images->Height()) / 2, item->ImageIndex(),
                    item->Enabled());
+      canvas.SetHandle(nullptr);
+    } else if (item->HasBitmap()) {
+      // The item's own picture, centred in the image column (at most 16 x 16 of it).
+      TSaveDC saved(dc);
+      TCanvas canvas;
+      canvas.SetHandle(dc);
+      TBitmap* b = item->Bitmap();
+      const int w = std::min(b->Width(), 16), h = std::min(b->Height(), 16);
+      const int x = r.left + 2 + (16 - w) / 2, y = r.top + (kItemHeight - h) / 2;
+      canvas.StretchDraw(TRect{x, y, x + w, y + h}, b);
       canvas.SetHandle(nullptr);
     } else if (item->Checked()) {
       RECT mark{r.left + 6, r.top + 7, r.left + 12, r.top + 13};

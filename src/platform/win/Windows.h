@@ -714,6 +714,9 @@ BOOL SetCaretBlinkTime(UINT ms);
 // ---- Clipboard ------------------------------------------------------------------------------------------------
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_METAFILEPICT = 3;
+constexpr UINT CF_DIB = 8;
+constexpr UINT CF_ENHMETAFILE = 14;
 constexpr UINT CF_UNICODETEXT = 13;
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();

@@ -8,6 +8,7 @@
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
+#include "ui/editorset/cxImage.h"
 #include "ui/editorset/cxImageComboBox.h"
 #include "ui/editorset/cxMRUEdit.h"
 #include "ui/editorset/cxRadioGroup.h"
@@ -20,6 +21,7 @@ BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryCheckBoxItem, TcxCheckBoxProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryMRUItem, TcxMRUEditProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryRadioGroupItem, TcxRadioGroupProperties)
 BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryBlobItem, TcxBlobEditProperties)
+BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryImageItem, TcxImageProperties)
 
 // An image list that goes away leaves the item's Images and LargeImages.
 class TcxEditRepositoryImageComboBoxItem : public TcxEditRepositoryItem {

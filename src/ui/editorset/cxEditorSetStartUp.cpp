@@ -18,7 +18,7 @@ constexpr Integer DefaultsVersion = -1;
 void RegisterRepositoryItemClasses() {
   const TClass classes[] = {
       TcxEditRepositoryItem::StaticClass(),           TcxEditRepositoryTextItem::StaticClass(),
-      TcxEditRepositoryButtonItem::StaticClass(),     /* the image item's place */
+      TcxEditRepositoryButtonItem::StaticClass(),     TcxEditRepositoryImageItem::StaticClass(),
       TcxEditRepositoryComboBoxItem::StaticClass(),   TcxEditRepositoryMaskItem::StaticClass(),
       TcxEditRepositoryPopupItem::StaticClass(),      TcxEditRepositoryCalcItem::StaticClass(),
       TcxEditRepositoryDateItem::StaticClass(),       TcxEditRepositoryCurrencyItem::StaticClass(),
@@ -46,6 +46,7 @@ void StartDBDefaults() {
                          repository->CreateItem(TcxEditRepositoryCheckBoxItem::StaticClass()));
   for (TFieldType type : DateFieldTypes)
     registry->AddTypeEntry(type, DefaultsVersion, repository->CreateItem(TcxEditRepositoryDateItem::StaticClass()));
+  registry->AddTypeEntry(ftGraphic, DefaultsVersion, repository->CreateItem(TcxEditRepositoryImageItem::StaticClass()));
   for (TFieldType type : BlobFieldTypes)
     registry->AddTypeEntry(type, DefaultsVersion, repository->CreateItem(TcxEditRepositoryBlobItem::StaticClass()));
 }
@@ -55,6 +56,7 @@ void StopDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
   registry->RemoveTypeEntry(ftBoolean, DefaultsVersion);
   for (TFieldType type : DateFieldTypes) registry->RemoveTypeEntry(type, DefaultsVersion);
+  registry->RemoveTypeEntry(ftGraphic, DefaultsVersion);
   for (TFieldType type : BlobFieldTypes) registry->RemoveTypeEntry(type, DefaultsVersion);
   cxFinalizeDBEditRepository();
 }
@@ -93,6 +95,7 @@ void StopDataDefaults() {
 void cxProvideEditorSetUnits() {
   cxProvideEditUnits();
   cxSetEditUnitSteps(TcxEditUnit::DropDownEdit, "cxDropDownEdit", &cxDropDownEditRegister, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::Image, "cxImage", &cxRegisterImage, &cxUnregisterImage);
   cxSetEditUnitSteps(TcxEditUnit::DateEdit, "cxCalendar", &cxRegisterDateEditProperties, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::ImageComboBox, "cxImageComboBox", &cxImageComboBoxRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::BlobEdit, "cxBlobEdit", &cxBlobEditStart, &cxBlobEditStop);

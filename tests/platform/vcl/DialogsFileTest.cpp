@@ -101,6 +101,29 @@ TEST_F(DialogsFileTest, SaveAsksBeforeOverwriting) {
   EXPECT_EQ(d.FileName(), In("new.txt"));
 }
 
+TEST_F(DialogsFileTest, PictureDialogsOfferEveryPictureTypeAndAskTheResponder) {
+  TOpenPictureDialog open(nullptr);
+  TSavePictureDialog save(nullptr);
+  EXPECT_EQ(open.Filter(), GraphicFilter(TGraphic::StaticClass()));
+  EXPECT_EQ(save.Filter(), GraphicFilter(TGraphic::StaticClass()));
+  EXPECT_NE(open.Filter().find("*.png"), std::string::npos);
+  open.SetInitialDir(Dir);
+  save.SetInitialDir(Dir);
+  save.SetDefaultExt("png");
+  Touch("pic.png");
+  Files.FileAnswers = {Chose({"pic.png"}), Chose({"pic"}), Chose({"other"})};
+  Files.Answers = {IDNO};
+  EXPECT_TRUE(open.Execute());
+  EXPECT_EQ(open.FileName(), In("pic.png"));
+  EXPECT_FALSE(Files.FileRequests[0].Save);
+  // Saving over an existing picture asks first; a new name needs no question.
+  EXPECT_FALSE(save.Execute());
+  EXPECT_TRUE(Files.FileRequests[1].Save);
+  EXPECT_EQ(Files.Requests.size(), 1u);
+  EXPECT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName(), In("other.png"));
+}
+
 TEST_F(DialogsFileTest, ColorDialogAsksTheResponder) {
   TColorDialog d(nullptr);
   d.SetColor(clRed);

@@ -8,6 +8,7 @@
 #include "platform/controls/NativeControls.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Primitives.h"
+#include "platform/rtl/Lists.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Spin.h"

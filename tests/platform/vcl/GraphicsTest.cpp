@@ -17,6 +17,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Jpeg.h"
+#include "platform/vcl/PngImage.h"
 
 namespace {
 
@@ -270,6 +271,25 @@ TEST(Bitmap, ScanLinesSizesAndFormats) {
   EXPECT_TRUE(copy.Empty());
 }
 
+TEST(Bitmap, BitmapsThatCannotBeMadeRaiseOutOfResources) {
+  TBitmap b;
+  b.SetSize(4, 4);
+  // Beyond what the window system makes at all, and beyond a limit a test sets.
+  EXPECT_THROW(b.SetSize(70000, 70000), EOutOfResources);
+  const int64_t old = SetBitmapPixelLimit(100);
+  EXPECT_THROW(b.SetSize(20, 20), EOutOfResources);
+  try {
+    b.SetSize(11, 10);
+    ADD_FAILURE() << "no exception";
+  } catch (const EOutOfMemory&) {  // the kind callers that run out of memory catch
+  }
+  b.SetSize(10, 10);
+  SetBitmapPixelLimit(old);
+  EXPECT_EQ(b.Width(), 10);
+  b.SetSize(20, 20);
+  EXPECT_EQ(b.Width(), 20);
+}
+
 TEST(Bitmap, TransparentDrawLeavesTheKeyColourAlone) {
   auto dest = WhiteBitmap(10, 10);
   dest->Canvas()->Brush()->SetColor(clGreen);
@@ -378,7 +398,7 @@ TEST(Pictures, DamagedFilesRaiseAndLeaveThePictureEmpty) {
     meta.LoadFromStream(s4);
     ADD_FAILURE() << "metafile read";
   } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "Metafiles are not supported");
+    EXPECT_EQ(e.Message().rfind("Invalid metafile", 0), 0u) << e.Message();
   }
   EXPECT_TRUE(meta.Empty());
 
@@ -532,11 +552,12 @@ TEST(Pictures, RegistryFiltersAndExtensions) {
   EXPECT_EQ(GraphicExtension(TIcon::StaticClass()), "ico");
   EXPECT_EQ(GraphicFilter(TBitmap::StaticClass()), "Bitmaps (*.bmp)|*.bmp");
   EXPECT_EQ(GraphicFilter(TGraphic::StaticClass()),
-            "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
-            "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
+            "All (*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
+            "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
             "Icons (*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
   EXPECT_EQ(GraphicClassForExtension(".BMP"), TBitmap::StaticClass());
-  EXPECT_EQ(GraphicClassForExtension("png"), nullptr);
+  EXPECT_EQ(GraphicClassForExtension("png"), TPngImage::StaticClass());
+  EXPECT_EQ(GraphicClassForExtension("gif"), nullptr);
   RegisterFileFormat("dib", "Device Independent Bitmaps", TBitmap::StaticClass());
   EXPECT_EQ(GraphicClassForExtension("dib"), TBitmap::StaticClass());
   EXPECT_EQ(GraphicFileMask(TBitmap::StaticClass()), "*.dib;*.bmp");
@@ -551,8 +572,9 @@ TEST(Pictures, RegistryFiltersAndExtensions) {
   RegisterFileFormat("bmp", "Bitmaps", TBitmap::StaticClass());
   RegisterFileFormat("jpeg", "JPEG Image File", TJPEGImage::StaticClass());
   RegisterFileFormat("jpg", "JPEG Image File", TJPEGImage::StaticClass());
+  RegisterFileFormat("png", "Portable Network Graphics", TPngImage::StaticClass());
   EXPECT_EQ(GraphicClassForExtension("dib"), nullptr);
-  EXPECT_EQ(GraphicFileMask(TGraphic::StaticClass()), "*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf");
+  EXPECT_EQ(GraphicFileMask(TGraphic::StaticClass()), "*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf");
 }
 
 TEST(Pictures, ColoursByName) {

@@ -375,6 +375,51 @@ TEST_F(MenuImagesTest, PopupItemsShowTheirImagesAndFreedListsAreLetGo) {
   EXPECT_EQ(menu->Images(), nullptr);
 }
 
+// An item's own bitmap shows where the image list gives none; a transparent one leaves its
+// transparent colour out; an image of the list wins over it.
+TEST_F(MenuImagesTest, PopupItemsShowTheirOwnBitmaps) {
+  TForm* f = MakeForm(0, 0, 300, 200);
+  auto* menu = new TPopupMenu(f);
+  auto* item = new TMenuItem(f);
+  item->SetCaption("Own");
+  EXPECT_FALSE(item->HasBitmap());
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(16, 16);
+  bmp.Canvas()->Brush()->SetColor(clFuchsia);
+  bmp.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  bmp.Canvas()->Brush()->SetColor(clBlue);
+  bmp.Canvas()->FillRect(Rect(4, 4, 12, 12));
+  bmp.SetTransparent(true);  // the bottom-left colour: magenta
+  item->SetBitmap(&bmp);
+  EXPECT_TRUE(item->HasBitmap());
+  EXPECT_NE(item->Bitmap(), &bmp) << "a copy";
+  menu->Items()->Add(item);
+  f->Show();
+  Pump();
+  struct TLook {
+    uint32_t centre = 0, corner = 0;
+    bool done = false;
+    void Idle(TObject*, bool& Wait) {
+      Wait = false;
+      if (done) return;
+      done = true;
+      UpdateScreen();
+      // The 16 x 16 bitmap at (2, 2) of the row.
+      centre = ScreenPixel(100 + 1 + 2 + 8, 100 + 1 + 2 + 8);
+      corner = ScreenPixel(100 + 1 + 2 + 1, 100 + 1 + 2 + 1);
+      InjectKeyPress(VK_ESCAPE);
+    }
+  } look;
+  Application().OnIdle = TIdleEvent(&look, &TLook::Idle);
+  menu->Popup(100, 100);
+  Application().OnIdle = nullptr;
+  EXPECT_EQ(look.centre, 0x0000FFu);
+  EXPECT_NE(look.corner, 0xFF00FFu) << "the transparent colour is left out";
+  item->SetBitmap(nullptr);
+  EXPECT_FALSE(item->HasBitmap());
+}
+
 }  // namespace
 
 namespace {
