@@ -203,6 +203,11 @@ public:
   explicit operator Int64() const { return AsInt64(); }
   explicit operator double() const { return AsDouble(); }
   explicit operator String() const { return AsString(); }
+  // The text of a string kind without a copy (an empty text for every other kind).
+  const String& StringRef() const noexcept {
+    static const String Empty;
+    return IsString() ? FStr : Empty;
+  }
 
   // Payload of a custom kind (nullptr for other kinds).
   const TCustomVarData* CustomData() const noexcept { return FCustom.get(); }

@@ -12,6 +12,8 @@ BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryDateItem)
 BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryCheckBoxItem)
 BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryMRUItem)
 BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryRadioGroupItem)
+BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryBlobItem)
+BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryImageItem)
 BX_EDITORSET_ITEM_PUBLISH(TcxEditRepositoryImageComboBoxItem)
 
 void TcxEditRepositoryImageComboBoxItem::Notification(TComponent* AComponent, TOperation Operation) {

@@ -18,12 +18,12 @@ constexpr Integer DefaultsVersion = -1;
 void RegisterRepositoryItemClasses() {
   const TClass classes[] = {
       TcxEditRepositoryItem::StaticClass(),           TcxEditRepositoryTextItem::StaticClass(),
-      TcxEditRepositoryButtonItem::StaticClass(),     /* the image item's place */
+      TcxEditRepositoryButtonItem::StaticClass(),     TcxEditRepositoryImageItem::StaticClass(),
       TcxEditRepositoryComboBoxItem::StaticClass(),   TcxEditRepositoryMaskItem::StaticClass(),
       TcxEditRepositoryPopupItem::StaticClass(),      TcxEditRepositoryCalcItem::StaticClass(),
       TcxEditRepositoryDateItem::StaticClass(),       TcxEditRepositoryCurrencyItem::StaticClass(),
       TcxEditRepositorySpinItem::StaticClass(),       TcxEditRepositoryMemoItem::StaticClass(),
-      TcxEditRepositoryImageComboBoxItem::StaticClass(), /* the blob item's place */
+      TcxEditRepositoryImageComboBoxItem::StaticClass(), TcxEditRepositoryBlobItem::StaticClass(),
       TcxEditRepositoryCheckBoxItem::StaticClass(),   TcxEditRepositoryTimeItem::StaticClass(),
       TcxEditRepositoryMRUItem::StaticClass(),        TcxEditRepositoryHyperLinkItem::StaticClass(),
       TcxEditRepositoryRadioGroupItem::StaticClass(),
@@ -37,6 +37,7 @@ void RegisterRepositoryItemClasses() {
 // The items of the field types whose editors live here (the editors folder's own items come with
 // the registry itself).
 const TFieldType DateFieldTypes[] = {ftDate, ftDateTime, ftTimeStamp};
+const TFieldType BlobFieldTypes[] = {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary};
 
 void StartDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
@@ -45,6 +46,9 @@ void StartDBDefaults() {
                          repository->CreateItem(TcxEditRepositoryCheckBoxItem::StaticClass()));
   for (TFieldType type : DateFieldTypes)
     registry->AddTypeEntry(type, DefaultsVersion, repository->CreateItem(TcxEditRepositoryDateItem::StaticClass()));
+  registry->AddTypeEntry(ftGraphic, DefaultsVersion, repository->CreateItem(TcxEditRepositoryImageItem::StaticClass()));
+  for (TFieldType type : BlobFieldTypes)
+    registry->AddTypeEntry(type, DefaultsVersion, repository->CreateItem(TcxEditRepositoryBlobItem::StaticClass()));
 }
 
 void StopDBDefaults() {
@@ -52,6 +56,8 @@ void StopDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
   registry->RemoveTypeEntry(ftBoolean, DefaultsVersion);
   for (TFieldType type : DateFieldTypes) registry->RemoveTypeEntry(type, DefaultsVersion);
+  registry->RemoveTypeEntry(ftGraphic, DefaultsVersion);
+  for (TFieldType type : BlobFieldTypes) registry->RemoveTypeEntry(type, DefaultsVersion);
   cxFinalizeDBEditRepository();
 }
 
@@ -89,8 +95,10 @@ void StopDataDefaults() {
 void cxProvideEditorSetUnits() {
   cxProvideEditUnits();
   cxSetEditUnitSteps(TcxEditUnit::DropDownEdit, "cxDropDownEdit", &cxDropDownEditRegister, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::Image, "cxImage", &cxRegisterImage, &cxUnregisterImage);
   cxSetEditUnitSteps(TcxEditUnit::DateEdit, "cxCalendar", &cxRegisterDateEditProperties, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::ImageComboBox, "cxImageComboBox", &cxImageComboBoxRegister, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::BlobEdit, "cxBlobEdit", &cxBlobEditStart, &cxBlobEditStop);
   cxSetEditUnitSteps(TcxEditUnit::CalcEdit, "cxCalc", &cxCalcEditRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::CheckBox, "cxCheckBox", &cxCheckBoxRegister, &FreeCheckMarkMask);
   cxSetEditUnitSteps(TcxEditUnit::MRUEdit, "cxMRUEdit", &cxMRUEditRegister, nullptr);

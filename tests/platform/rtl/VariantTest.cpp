@@ -596,3 +596,12 @@ TEST(Variant, EveryKindAgainstEveryKind) {
 }
 
 }  // namespace
+
+TEST(VariantStringRef, TheTextOfStringKindsWithoutACopy) {
+  const Variant s("line one\r\nline two");
+  EXPECT_EQ(s.StringRef(), "line one\r\nline two");
+  EXPECT_EQ(&s.StringRef(), &s.StringRef()) << "the variant's own text";
+  EXPECT_EQ(Variant::FromUString("wide").StringRef(), "wide");
+  EXPECT_EQ(Variant(42).StringRef(), "");
+  EXPECT_EQ(Null().StringRef(), "");
+}

@@ -41,12 +41,14 @@ const char* const BuildRows[] = {
     "ButtonEdit|Represents an edit control with embedded buttons",
     "ComboBox|Represents the combo box editor",
     "PopupEdit|Represents an edit control with a dropdown list",
+    "Image|Represents an image editor",
     "SpinEdit|Represents a spin editor",
     "TimeEdit|Represents an editor displaying time values",
     "DateEdit|Represents an edit control with a dropdown calendar",
     "CurrencyEdit|Represents an editor enabling editing currency data",
     "Memo|Represents an edit control that allows editing memo data",
     "ImageComboBox|Represents an editor displaying the list of images and text strings within the dropdown window",
+    "BlobEdit|Represents the BLOB editor",
     "CalcEdit|Represents an edit control with a dropdown calculator window",
     "CheckBox|Represents a check box control that allows selecting an option",
     "HyperLink|Represents a text editor with hyperlink functionality",
@@ -155,6 +157,8 @@ TEST_F(EditorStartUpTest, DefaultItemsOfFieldTypes) {
       {ftBoolean, TcxEditRepositoryCheckBoxItem::StaticClass()}, {ftDate, TcxEditRepositoryDateItem::StaticClass()},
       {ftDateTime, TcxEditRepositoryDateItem::StaticClass()}, {ftTimeStamp, TcxEditRepositoryDateItem::StaticClass()},
       {ftTime, TcxEditRepositoryTimeItem::StaticClass()},     {ftMemo, TcxEditRepositoryMemoItem::StaticClass()},
+      {ftGraphic, TcxEditRepositoryImageItem::StaticClass()}, {ftFmtMemo, TcxEditRepositoryBlobItem::StaticClass()},  {ftBlob, TcxEditRepositoryBlobItem::StaticClass()},
+      {ftBytes, TcxEditRepositoryBlobItem::StaticClass()},    {ftTypedBinary, TcxEditRepositoryBlobItem::StaticClass()},
   };
   for (const auto& c : cases) EXPECT_EQ(r->EntryItemOfType(c.Type)->ClassType(), c.Item) << int(c.Type);
   EXPECT_NE(r->EntryItemOfType(ftDate), r->EntryItemOfType(ftDateTime)) << "each type its own item";
@@ -177,6 +181,9 @@ TEST_F(EditorStartUpTest, RepositoryItemsReadBackFromAForm) {
       "  end\n"
       "  object MRUItem: TcxEditRepositoryMRUItem\n"
       "  end\n"
+      "  object ImageItem: TcxEditRepositoryImageItem\n"
+      "    Properties.Stretch = True\n"
+      "  end\n"
       "end\n";
   TMemoryStream source, binary;
   source.Write(text, Integer(strlen(text)));
@@ -185,7 +192,7 @@ TEST_F(EditorStartUpTest, RepositoryItemsReadBackFromAForm) {
   binary.SetPosition(0);
   TcxEditRepository repository(nullptr);
   ReadComponent(binary, &repository);
-  ASSERT_EQ(repository.Count(), 5);
+  ASSERT_EQ(repository.Count(), 6);
   auto* check = dynamic_cast<TcxEditRepositoryCheckBoxItem*>(repository.Items(0));
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->Name(), "CheckItem");
@@ -196,6 +203,9 @@ TEST_F(EditorStartUpTest, RepositoryItemsReadBackFromAForm) {
   EXPECT_EQ(combo->Properties()->DropDownRows(), 12);
   EXPECT_TRUE(IsA<TcxEditRepositoryButtonItem>(repository.Items(3)));
   EXPECT_TRUE(IsA<TcxEditRepositoryMRUItem>(repository.Items(4)));
+  auto* image = dynamic_cast<TcxEditRepositoryImageItem*>(repository.Items(5));
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->Properties()->Stretch());
 }
 
 TEST_F(EditorStartUpTest, AnImageComboItemLeavesAFreedImageList) {

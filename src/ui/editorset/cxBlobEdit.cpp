@@ -1,0 +1,660 @@
+#include "ui/editorset/cxBlobEdit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/Resources.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/win/Keys.h"
+#include "ui/editors/cxEditTextUtils.h"
+#include "ui/editorset/cxButtons.h"
+#include "platform/vcl/Dialogs.h"
+#include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxGeometry.h"
+
+// ---- Icons ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int BlobIconSize = 16;
+constexpr uint32_t BlobMask = 0xFF808000u;  // the olive mask colour
+
+const char* const BlobBitmapNames[8] = {"CXBMBLOB_BLOB_NULL", "CXBMBLOB_BLOB", "CXBMBLOB_MEMO_NULL", "CXBMBLOB_MEMO",
+                                        "CXBMBLOB_PICT_NULL", "CXBMBLOB_PICT", "CXBMBLOB_OLE_NULL", "CXBMBLOB_OLE"};
+
+// A sheet with a folded corner; the filled icons carry their kind's mark, the null ones an
+// empty grey sheet.
+std::vector<uint32_t> DrawBlobIcon(int AIndex) {
+  const int N = BlobIconSize;
+  std::vector<uint32_t> px(size_t(N * N), BlobMask);
+  auto put = [&](int x, int y, uint32_t c) {
+    if (x >= 0 && y >= 0 && x < N && y < N) px[size_t(y * N + x)] = c;
+  };
+  const bool filled = AIndex % 2 == 1;
+  const uint32_t edge = filled ? 0xFF000000u : 0xFF808080u, paper = 0xFFFFFFFFu;
+  for (int y = 1; y <= 14; ++y)
+    for (int x = 2; x <= 13; ++x) {
+      const bool corner = x >= 10 && y <= 4 && (x - 10) > (y - 1);
+      if (corner) continue;
+      const bool border = x == 2 || y == 14 || x == 13 || y == 1 || ((x - 10) == (y - 1) && x >= 10);
+      put(x, y, border ? edge : paper);
+    }
+  for (int i = 0; i <= 3; ++i) put(10, 1 + i, edge), put(10 + i, 4, edge);
+  if (!filled) return px;
+  const int kind = AIndex / 2;  // 0 blob, 1 memo, 2 picture, 3 OLE
+  if (kind == 0) {
+    // Bits: rows of short and long dashes.
+    for (int y = 6; y <= 12; y += 2)
+      for (int x = 4; x <= 11; ++x)
+        if (((x + y) / 2) % 3 != 0) put(x, y, 0xFF000080u);
+  } else if (kind == 1) {
+    for (int y = 6; y <= 12; y += 2)
+      for (int x = 4; x <= (y == 12 ? 8 : 11); ++x) put(x, y, 0xFF000000u);
+  } else if (kind == 2) {
+    for (int y = 6; y <= 12; ++y)
+      for (int x = 4; x <= 11; ++x) put(x, y, y <= 9 ? 0xFF00A0FFu : 0xFF008000u);
+    put(9, 7, 0xFFFFFF00u), put(10, 7, 0xFFFFFF00u), put(9, 8, 0xFFFFFF00u), put(10, 8, 0xFFFFFF00u);
+  } else {
+    for (int y = 6; y <= 9; ++y)
+      for (int x = 4; x <= 7; ++x) put(x, y, 0xFFC00000u);
+    for (int y = 9; y <= 12; ++y)
+      for (int x = 8; x <= 11; ++x)
+        if ((x - 9.5) * (x - 9.5) + (y - 10.5) * (y - 10.5) <= 4.5) put(x, y, 0xFF0000C0u);
+  }
+  return px;
+}
+
+std::unique_ptr<TImageList>& BlobImagesHolder() {
+  static std::unique_ptr<TImageList> images;
+  return images;
+}
+
+}  // namespace
+
+TImageList* BlobImages() { return BlobImagesHolder().get(); }
+
+void LoadBlobImages() {
+  for (int i = 0; i < 8; ++i)
+    if (!HasResource(TResourceKind::Bitmap, TResourceKey::FromName(BlobBitmapNames[i])))
+      RegisterBitmapResource(TResourceKey::FromName(BlobBitmapNames[i]), BlobIconSize, BlobIconSize, DrawBlobIcon(i));
+  std::unique_ptr<TBitmap> first = std::make_unique<TBitmap>();
+  first->LoadFromResourceName(BlobBitmapNames[0]);
+  auto images = std::make_unique<TImageList>(first->Width(), first->Height());
+  for (int i = 0; i < 8; ++i) {
+    TBitmap b;
+    b.LoadFromResourceName(BlobBitmapNames[i]);
+    images->AddMasked(&b, TColor(0x008080));
+  }
+  BlobImagesHolder() = std::move(images);
+}
+
+void FreeBlobImages() { BlobImagesHolder().reset(); }
+
+// ---- Settings -------------------------------------------------------------------------------------------------
+
+TcxCustomBlobEditProperties::TcxCustomBlobEditProperties(TPersistent* AOwner) : TcxCustomPopupEditProperties(AOwner) {
+  SetImmediatePopup(true);
+  SetPopupMinWidth(160);
+  SetPopupMinHeight(140);
+  SetPopupWidth(250);
+  SetPopupHeight(200);
+  if (Buttons()->Count() > 0) Buttons()->Items(0)->SetKind(bkEllipsis);
+}
+
+void TcxCustomBlobEditProperties::SetBlobEditKind(TcxBlobEditKind Value) {
+  if (Value == FBlobEditKind) return;
+  FBlobEditKind = Value;
+  if (Buttons()->Count() > 0)
+    Buttons()->Items(0)->SetKind(Value == bekMemo || Value == bekPict ? bkDown : bkEllipsis);
+  Changed();
+}
+
+void TcxCustomBlobEditProperties::SetBlobPaintStyle(TcxBlobPaintStyle Value) {
+  if (Value == FBlobPaintStyle) return;
+  FBlobPaintStyle = Value;
+  Changed();
+}
+
+void TcxCustomBlobEditProperties::ResolveBlobEditKind() {
+  if (FBlobEditKind != bekAuto) return;
+  IcxEditDefaultValuesProvider* provider = GetDefaultValuesProvider();
+  if (provider && !provider->IsDataAvailable()) return;
+  LockChangedNotification(true);
+  TcxBlobEditKind kind = bekBlob;
+  if (provider) {
+    switch (provider->GetDefaultBlobKind()) {
+      case 2: kind = bekPict; break;
+      case 3: kind = bekMemo; break;
+      case 4: kind = bekOle; break;
+      default: kind = bekBlob; break;
+    }
+  }
+  SetBlobEditKind(kind);
+  LockChangedNotification(false);
+}
+
+void TcxCustomBlobEditProperties::Assign(TPersistent* Source) {
+  auto* S = dynamic_cast<TcxCustomBlobEditProperties*>(Source);
+  if (!S) {
+    TcxCustomPopupEditProperties::Assign(Source);
+    return;
+  }
+  BeginUpdate();
+  try {
+    TcxCustomPopupEditProperties::Assign(Source);
+    FAlwaysSaveData = S->FAlwaysSaveData;
+    SetBlobEditKind(S->FBlobEditKind);
+    SetBlobPaintStyle(S->FBlobPaintStyle);
+    FMemoAutoReplace = S->FMemoAutoReplace;
+    FMemoWantReturns = S->FMemoWantReturns;
+    FMemoWantTabs = S->FMemoWantTabs;
+    FMemoOEMConvert = S->FMemoOEMConvert;
+    FMemoWordWrap = S->FMemoWordWrap;
+    FMemoMaxLength = S->FMemoMaxLength;
+    FMemoCharCase = S->FMemoCharCase;
+    FMemoScrollBars = S->FMemoScrollBars;
+    FPictureAutoSize = S->FPictureAutoSize;
+    FPictureFilter = S->FPictureFilter;
+    FShowExPopupItems = S->FShowExPopupItems;
+    FShowPicturePopup = S->FShowPicturePopup;
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+TClass TcxCustomBlobEditProperties::GetContainerClass() { return TcxBlobEdit::StaticClass(); }
+TClass TcxCustomBlobEditProperties::GetViewInfoClass() { return TcxBlobEditViewInfo::StaticClass(); }
+TcxCustomEditViewDataClass TcxCustomBlobEditProperties::GetViewDataClass() {
+  return cxEditViewDataClass<TcxBlobEditViewData>();
+}
+
+bool TcxCustomBlobEditProperties::CompareDisplayValues(const Variant& AValue1, const Variant& AValue2) {
+  ResolveBlobEditKind();
+  return FBlobPaintStyle == bpsText && FBlobEditKind == bekMemo && VarIsStr(AValue1) && VarIsStr(AValue2) &&
+         VarToStr(AValue1) == VarToStr(AValue2);
+}
+
+void TcxCustomBlobEditProperties::GetValueDisplayText(const Variant& AEditValue, String& AText) {
+  AText.clear();
+  if (VarIsNull(AEditValue)) return;
+  switch (FBlobEditKind) {
+    case bekMemo: AText = GetBlobDisplayText(AEditValue, this, false); break;
+    case bekPict: AText = TranslateResourceText("(PICTURE)"); break;
+    case bekOle: AText = "OLE"; break;
+    case bekBlob: AText = "BLOB"; break;
+    case bekAuto: break;
+  }
+}
+
+int TcxCustomBlobEditProperties::GetFeatureFlags() {
+  return TcxCustomPopupEditProperties::GetFeatureFlags() | (FBlobEditKind == bekPict ? 1 : 0);
+}
+
+void TcxBlobEditProperties::PublishProperties(TPublisher<TcxBlobEditProperties>& P) {
+  using T = TcxBlobEditProperties;
+  P.Property("AlwaysSaveData", &T::AlwaysSaveData, &T::SetAlwaysSaveData).Default(true);
+  P.Property("BlobEditKind", &T::BlobEditKind, &T::SetBlobEditKind).Default(bekAuto);
+  P.Property("BlobPaintStyle", &T::BlobPaintStyle, &T::SetBlobPaintStyle).Default(bpsIcon);
+  P.Property("ImmediatePopup", &T::ImmediatePopup, &T::SetImmediatePopup).Default(true);
+  P.Property("MemoAutoReplace", &T::MemoAutoReplace, &T::SetMemoAutoReplace).Default(false);
+  P.Property("MemoCharCase", &T::MemoCharCase, &T::SetMemoCharCase).Default(ecNormal);
+  P.Property("MemoMaxLength", &T::MemoMaxLength, &T::SetMemoMaxLength).Default(0);
+  P.Property("MemoOEMConvert", &T::MemoOEMConvert, &T::SetMemoOEMConvert).Default(false);
+  P.Property("MemoScrollBars", &T::MemoScrollBars, &T::SetMemoScrollBars).Default(ssNone);
+  P.Property("MemoWantReturns", &T::MemoWantReturns, &T::SetMemoWantReturns).Default(true);
+  P.Property("MemoWantTabs", &T::MemoWantTabs, &T::SetMemoWantTabs).Default(true);
+  P.Property("MemoWordWrap", &T::MemoWordWrap, &T::SetMemoWordWrap).Default(true);
+  P.Property("PictureAutoSize", &T::PictureAutoSize, &T::SetPictureAutoSize).Default(true);
+  P.Property("PictureFilter", &T::PictureFilter, &T::SetPictureFilter);
+  P.Property("PopupHeight", &T::PopupHeight, &T::SetPopupHeight).Default(200);
+  P.Property("PopupWidth", &T::PopupWidth, &T::SetPopupWidth).Default(250);
+  P.Property("ShowExPopupItems", &T::ShowExPopupItems, &T::SetShowExPopupItems).Default(true);
+  P.Property("ShowPicturePopup", &T::ShowPicturePopup, &T::SetShowPicturePopup).Default(true);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnCloseUp", &T::OnCloseUp);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnInitPopup", &T::OnInitPopup);
+  P.Field("OnPopup", &T::OnPopup);
+  P.Field("OnValidate", &T::OnValidate);
+}
+
+// ---- Routines -------------------------------------------------------------------------------------------------
+
+String GetBlobDisplayText(const Variant& AValue, TcxCustomBlobEditProperties* AProperties, bool AEditing) {
+  const TcxBlobEditKind kind = AProperties->BlobEditKind();
+  if (AEditing && kind == bekMemo && VarIsStr(AValue)) return VarToStr(AValue);
+  switch (AProperties->BlobPaintStyle()) {
+    case bpsDefault:
+      if (kind == bekMemo) return TranslateResourceText(VarIsNull(AValue) ? "(memo)" : "(MEMO)");
+      if (kind == bekPict) return TranslateResourceText(VarIsNull(AValue) ? "(picture)" : "(PICTURE)");
+      return String();
+    case bpsText: {
+      if (kind != bekMemo || !VarIsStr(AValue)) return String();
+      // Only as far as the first line break: a long memo costs its first line, not its length.
+      const String& text = AValue.StringRef();
+      const size_t end = text.find_first_of("\r\n");
+      return end == String::npos ? text : text.substr(0, end);
+    }
+    case bpsIcon: break;
+  }
+  return String();
+}
+
+int GetPopupKeyResult(uint16_t& Key, TShiftState Shift, bool AEnterCloses, bool AAlwaysSaveData) {
+  int result = 0;
+  if ((Key == VK_F4 && !Shift.Contains(ssAlt)) || Key == VK_ESCAPE ||
+      ((Key == VK_UP || Key == VK_DOWN) && Shift.Contains(ssAlt)))
+    result = AAlwaysSaveData && Key != VK_ESCAPE ? mrOk : mrCancel;
+  else if (Key == VK_RETURN && (AEnterCloses || Shift.Contains(ssCtrl)))
+    result = mrOk;
+  if (result != 0) Key = 0;
+  return result;
+}
+
+bool BlobPopupKeepsContent(int AModalResult, bool AAlwaysSaveData, bool AChanged,
+                           const std::function<bool()>& ARequestEditing) {
+  if (!AChanged) return false;
+  if (!(AModalResult == mrOk || (AModalResult != mrCancel && AAlwaysSaveData))) return false;
+  return ARequestEditing();
+}
+
+TcxBlobPopupButtonPlacement CalcBlobPopupButtons(TcxEditPopupCorner ACorner, int AWindowWidth, const TRect& AGrip,
+                                                 int AMinPanelHeight, int AButtonHeight, int AButtonWidth, bool AHasOk) {
+  const int A = AButtonHeight, W = AButtonWidth, P = AMinPanelHeight;
+  const bool gripRight = ACorner == ecoTopRight || ACorner == ecoBottomRight;
+  int M;
+  if (gripRight) {
+    M = W + A / 6 + (AWindowWidth - AGrip.left);
+  } else {
+    M = W + 2 * (A / 6);
+    if (M - W < AGrip.left) M = AGrip.left + W;
+  }
+  TcxBlobPopupButtonPlacement result;
+  result.AnchoredToBottom = ACorner == ecoBottomLeft || ACorner == ecoBottomRight;
+  const int T = result.AnchoredToBottom ? AGrip.bottom - A - (P - A) / 2 + 2 : AGrip.top + (P - A) / 2 - 2;
+  result.Cancel = TRect{AWindowWidth - M, T, AWindowWidth - M + W, T + A};
+  if (AHasOk) {
+    const int left = result.Cancel.left - A / 3 - W;
+    result.Ok = TRect{left, T, left + W, T + A};
+  }
+  return result;
+}
+
+// ---- View -----------------------------------------------------------------------------------------------------
+
+void TcxBlobEditViewInfo::Offset(int DX, int DY) {
+  TcxCustomTextEditViewInfo::Offset(DX, DY);
+  IconRect = OffsetRectBy(IconRect, DX, DY);
+}
+
+void TcxBlobEditViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
+  if (IconIndex >= 0) Text.clear();
+  TcxCustomTextEditViewInfo::PaintFrameAndBackground(ACanvas);
+  TImageList* images = BlobImages();
+  if (IconIndex < 0 || !images || IconIndex >= images->Count()) return;
+  TRect R{};
+  if (!IntersectRects(R, IconRect, ClientRect)) return;
+  std::unique_ptr<TcxRegion> saved = ACanvas.GetClipRegion();
+  ACanvas.IntersectClipRect(R);
+  images->Draw(ACanvas.Canvas(), IconRect.left, IconRect.top, IconIndex, Enabled);
+  ACanvas.SetClipRegion(saved, roSet);
+}
+
+void TcxBlobEditViewData::EditValueToDisplayText(const Variant& AEditValue, String& AText) {
+  auto* P = dynamic_cast<TcxCustomBlobEditProperties*>(Properties);
+  AText = P ? GetBlobDisplayText(AEditValue, P, false) : String();
+}
+
+void TcxBlobEditViewData::EditValueToDrawValue(TcxCanvas& ACanvas, const Variant& AEditValue,
+                                               TcxCustomEditViewInfo* AViewInfo) {
+  auto* P = dynamic_cast<TcxCustomBlobEditProperties*>(Properties);
+  if (P) P->ResolveBlobEditKind();
+  FIconIndex = -1;
+  if (P && P->BlobPaintStyle() == bpsIcon) {
+    int base = 0;
+    switch (P->BlobEditKind()) {
+      case bekMemo: base = 2; break;
+      case bekPict: base = 4; break;
+      case bekOle: base = 6; break;
+      // An unresolved kind (no data) shows the BLOB icons.
+      default: base = 0; break;
+    }
+    const bool empty = VarIsNull(AEditValue) || (VarIsStr(AEditValue) && AEditValue.StringRef().empty());
+    FIconIndex = base + (empty ? 0 : 1);
+  } else {
+    TcxCustomDropDownEditViewData::EditValueToDrawValue(ACanvas, AEditValue, AViewInfo);
+  }
+  if (auto* V = dynamic_cast<TcxBlobEditViewInfo*>(AViewInfo)) {
+    V->IconIndex = FIconIndex;
+    if (FIconIndex >= 0) V->Text.clear();
+  }
+}
+
+void TcxBlobEditViewData::CalculateViewInfo(TcxCanvas& ACanvas, const TRect& ABounds, bool AIsMouseEvent,
+                                            TcxCustomEditViewInfo* AViewInfo, TShiftState AShift, int AButton,
+                                            const TPoint& P) {
+  TcxCustomDropDownEditViewData::CalculateViewInfo(ACanvas, ABounds, AIsMouseEvent, AViewInfo, AShift, AButton, P);
+  auto* V = dynamic_cast<TcxBlobEditViewInfo*>(AViewInfo);
+  if (!V) return;
+  TImageList* images = BlobImages();
+  const int w = images ? images->Width() : BlobIconSize, h = images ? images->Height() : BlobIconSize;
+  const TRect& C = V->ClientRect;
+  const int left = C.left + (C.right - C.left - w) / 2, top = C.top + (C.bottom - C.top - h) / 2;
+  V->IconRect = TRect{left, top, left + w, top + h};
+  if (Edit) EditValueToDrawValue(ACanvas, Edit->EditValue(), V);
+  else V->IconIndex = FIconIndex;
+  if (V->IconIndex >= 0) V->Text.clear();
+}
+
+void TcxBlobEditViewData::GetContentSize(TcxCanvas& ACanvas, const Variant& AEditValue, TSize& ASize,
+                                         const TcxEditSizeProperties& AEditSizeProperties) {
+  TcxCustomDropDownEditViewData::GetContentSize(ACanvas, AEditValue, ASize, AEditSizeProperties);
+  auto* P = dynamic_cast<TcxCustomBlobEditProperties*>(Properties);
+  if (P && P->BlobPaintStyle() == bpsIcon) ASize.cx += BlobImages() ? BlobImages()->Width() : BlobIconSize;
+}
+
+int TcxBlobEditViewData::GetTextFlags() {
+  int flags = cxtlSingleLine | cxtlVCenter | cxtlKeepLeftInside | cxtlKeepTopInside;
+  if (!IsInplace || (PaintOptions & epoShowEndEllipsis)) flags |= cxtlEndEllipsis;
+  return flags;
+}
+
+// ---- The popup memo ---------------------------------------------------------------------------------------------
+
+void TcxPopupMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (BlobEdit) {
+    TcxCustomBlobEditProperties* P = BlobEdit->ActiveProperties();
+    const int result = GetPopupKeyResult(Key, Shift, !P->MemoWantReturns(), P->AlwaysSaveData());
+    if (result != 0) {
+      FSwallowChar = true;
+      BlobEdit->ClosePopupWithResult(result);
+      return;
+    }
+  }
+  FSwallowChar = false;
+  TcxMemo::KeyDown(Key, Shift);
+}
+
+void TcxPopupMemo::HandleEditKeyPress(char32_t& Key) {
+  if (FSwallowChar) {
+    FSwallowChar = false;
+    if (Key == 13 || Key == 10 || Key == 27) {
+      Key = 0;
+      return;
+    }
+  }
+  if (ReplaceOnNextChar && Key >= 32) {
+    ReplaceOnNextChar = false;
+    if (Properties()->GetReadOnly()) {
+      Key = 0;
+      return;
+    }
+    TcxObjectLinkScope link(this);
+    SetEditValue(Variant(Utf8Encode(Key)));
+    if (!link.Alive()) return;
+    SetSelectionStart(1);
+    SetChangedInSession(true);
+    if (BlobEdit) BlobEdit->PopupContentChanged();
+    Key = 0;
+    return;
+  }
+  TcxMemo::HandleEditKeyPress(Key);
+}
+
+// ---- The editor -------------------------------------------------------------------------------------------------
+
+TcxCustomBlobEdit::TcxCustomBlobEdit(TComponent* AOwner) : TcxCustomPopupEdit(AOwner) {
+  UpdateEditorClasses();
+  RecreatePopupWindow();
+  ForcePaintedText = true;
+  SetControlStyle(ControlStyle() - csSetCaption);
+  SetTabStop(true);
+  HandlePropertiesChanged(Properties());
+}
+
+TcxCustomBlobEdit::TcxCustomBlobEdit(TComponent* AOwner, bool AIsInplace) : TcxCustomPopupEdit(AOwner, AIsInplace) {
+  UpdateEditorClasses();
+  RecreatePopupWindow();
+  ForcePaintedText = true;
+  SetControlStyle(ControlStyle() - csSetCaption);
+  SetTabStop(true);
+  HandlePropertiesChanged(Properties());
+}
+
+TcxCustomBlobEdit::~TcxCustomBlobEdit() { DestroyPopupContent(); }
+
+bool TcxCustomBlobEdit::PopupReadOnly() {
+  return ActiveProperties()->GetReadOnly() || !DataBinding()->IsDataAvailable();
+}
+
+void TcxCustomBlobEdit::CreatePopupContent() {
+  TcxCustomBlobEditProperties* P = ActiveProperties();
+  P->ResolveBlobEditKind();
+  if (P->BlobEditKind() != bekMemo) {
+    // Only memo texts are edited here so far; the other kinds open no popup.
+    DestroyPopupContent();
+    return;
+  }
+  if (!dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) {
+    DestroyPopupContent();
+    auto memo = std::make_unique<TcxPopupMemo>(nullptr);
+    memo->BlobEdit = this;
+    memo->OnEditing = TcxEditEditingEvent(this, &TcxCustomBlobEdit::PopupContentEditing);
+    memo->Style()->SetBorderStyle(ebsNone);
+    memo->Properties()->OnChange = TNotifyEvent(this, &TcxCustomBlobEdit::EnableOkButton);
+    FPopupControl = std::move(memo);
+  }
+  auto* memo = static_cast<TcxPopupMemo*>(FPopupControl.get());
+  memo->ReplaceOnNextChar = FAutoReplacePending;
+  const bool readOnly = PopupReadOnly();
+  TcxMemoProperties* MP = static_cast<TcxMemoProperties*>(memo->Properties());
+  MP->SetReadOnly(readOnly);
+  MP->SetCharCase(P->MemoCharCase());
+  MP->SetMaxLength(P->MemoMaxLength());
+  MP->SetScrollBars(P->MemoScrollBars());
+  MP->SetWantReturns(P->MemoWantReturns());
+  MP->SetWantTabs(P->MemoWantTabs());
+  MP->SetWordWrap(P->MemoWordWrap());
+  P->SetPopupAutoSize(false);
+  memo->SetEditValue(EditValue());
+  memo->SetChangedInSession(false);
+  memo->Style()->SetColor(Style()->Color());
+  P->SetPopupControl(memo);
+  P->SetPopupSysPanelStyle(true);
+  if (Properties() != P) {
+    Properties()->SetPopupControl(memo);
+    Properties()->SetPopupSysPanelStyle(true);
+  }
+  CreatePopupButtons(readOnly);
+}
+
+void TcxCustomBlobEdit::CreatePopupButtons(bool AReadOnly) {
+  const String closeCaption = TranslateResourceText(AReadOnly ? "&Close" : "&Cancel");
+  const String okCaption = TranslateResourceText("&OK");
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(Font());
+  const int W = std::max(measure.Canvas()->TextWidth(okCaption + "00"), measure.Canvas()->TextWidth(closeCaption + "00"));
+  const int H = MulDiv(measure.Canvas()->TextHeight("Wg"), 20, 13);
+  FButtonWidth = W;
+  auto setup = [&](std::unique_ptr<TcxButton>& AButton, const String& ACaption) {
+    if (!AButton) {
+      AButton = std::make_unique<TcxButton>(nullptr);
+      AButton->SetUseSystemPaint(false);
+      AButton->OnClick = TNotifyEvent(this, &TcxCustomBlobEdit::ButtonClicked);
+    }
+    AButton->SetCaption(ACaption);
+    AButton->Font()->Assign(Font());
+    AButton->SetHeight(H);
+    AButton->SetWidth(W);
+  };
+  setup(FCancelButton, closeCaption);
+  FCancelButton->SetCancel(true);
+  FCancelButton->SetModalResult(mrCancel);
+  if (AReadOnly) {
+    FOkButton.reset();
+  } else {
+    setup(FOkButton, okCaption);
+    FOkButton->SetModalResult(mrOk);
+    FOkButton->SetEnabled(FPopupControl && FPopupControl->ModifiedAfterEnter());
+    FOkButton->SetDefault(false);
+  }
+  if (PopupWindow()) PopupWindow()->SetMinSysPanelHeight(H + H / 3);
+  const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+  ActiveProperties()->SetPopupMinWidth(scrollBar + (FOkButton ? 2 * (H / 3 + W) : H / 3 + W) + H / 2);
+}
+
+void TcxCustomBlobEdit::DestroyPopupContent() {
+  if (FPopupControl) {
+    if (Properties() && Properties()->PopupControl() == FPopupControl.get()) Properties()->SetPopupControl(nullptr);
+    if (TcxCustomBlobEditProperties* P = dynamic_cast<TcxCustomBlobEditProperties*>(GetEffectiveProperties()))
+      if (P->PopupControl() == FPopupControl.get()) P->SetPopupControl(nullptr);
+  }
+  FOkButton.reset();
+  FCancelButton.reset();
+  FPopupControl.reset();
+}
+
+bool TcxCustomBlobEdit::CanOpenPopup() {
+  return FPopupControl != nullptr || ActiveProperties()->BlobEditKind() == bekMemo ||
+         ActiveProperties()->BlobEditKind() == bekAuto;
+}
+
+void TcxCustomBlobEdit::CreatePopupWindow() {
+  TcxCustomPopupEdit::CreatePopupWindow();
+  // The popup runs in the program's own message loop, as the calculator's does.
+  if (FPopupWindow) FPopupWindow->SetModal(false);
+}
+
+void TcxCustomBlobEdit::InitPopup() {
+  FModalResult = mrNone;
+  TcxObjectLinkScope link(this);
+  TcxCustomPopupEdit::InitPopup();
+  if (!link.Alive()) return;
+  CreatePopupContent();
+}
+
+void TcxCustomBlobEdit::SetupPopupWindow() {
+  TcxObjectLinkScope link(this);
+  if (!FCancelButton) {
+    TcxCustomPopupEdit::SetupPopupWindow();
+    return;
+  }
+  // The buttons close the popup: no close button of its own.
+  Style()->SetPopupCloseButton(false);
+  TcxCustomPopupEdit::SetupPopupWindow();
+  if (!link.Alive() || !PopupWindow()) return;
+  TcxCustomEditPopupWindowViewInfo* VI = PopupWindow()->ViewInfo();
+  const TcxBlobPopupButtonPlacement place =
+      CalcBlobPopupButtons(VI->SizeGripCorner, PopupWindow()->Width(), VI->SizeGripRect, VI->MinSysPanelHeight,
+                           FCancelButton->Height(), FButtonWidth, FOkButton != nullptr);
+  const TAnchors anchors = place.AnchoredToBottom ? TAnchors{akRight, akBottom} : TAnchors{akTop, akRight};
+  FCancelButton->SetParent(PopupWindow());
+  FCancelButton->SetBoundsRect(place.Cancel);
+  FCancelButton->SetAnchors(anchors);
+  if (FOkButton) {
+    FOkButton->SetParent(PopupWindow());
+    FOkButton->SetBoundsRect(place.Ok);
+    FOkButton->SetAnchors(anchors);
+  }
+}
+
+TWinControl* TcxCustomBlobEdit::GetPopupFocusControl() {
+  if (FPopupControl) return FPopupControl.get();
+  return TcxCustomPopupEdit::GetPopupFocusControl();
+}
+
+void TcxCustomBlobEdit::ClosePopupWithResult(int AModalResult) {
+  FModalResult = AModalResult;
+  PostClosePopup(AModalResult == mrOk ? crEnter : crCancel);
+}
+
+void TcxCustomBlobEdit::ButtonClicked(TObject* Sender) {
+  if (Sender == FOkButton.get()) ClosePopupWithResult(mrOk);
+  else if (Sender == FCancelButton.get()) ClosePopupWithResult(mrCancel);
+}
+
+void TcxCustomBlobEdit::PopupContentChanged() { EnableOkButton(nullptr); }
+
+void TcxCustomBlobEdit::EnableOkButton(TObject*) {
+  if (!FOkButton) return;
+  FOkButton->SetEnabled(true);
+  FOkButton->SetDefault(true);
+}
+
+void TcxCustomBlobEdit::PopupContentEditing(TObject*, bool& CanEdit) { CanEdit = CanModify(); }
+
+void TcxCustomBlobEdit::SavePopupContent() {
+  auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get());
+  if (!memo) return;
+  TcxObjectLinkScope link(this);
+  SetEditValueIfAllowed(Variant(memo->Lines()->Text()));
+  if (!link.Alive()) return;
+  SetPendingChange(true);
+}
+
+void TcxCustomBlobEdit::HandlePopupClosed(TObject* Sender) {
+  TcxObjectLinkScope link(this);
+  // A close by Esc, Cancel or Close discards; by focus loss or an outside click only with
+  // AlwaysSaveData keeps.
+  if (FModalResult == mrNone && LastCloseReason() == crCancel) FModalResult = mrCancel;
+  const bool changed = FPopupControl && FPopupControl->ModifiedAfterEnter();
+  LockChangeEvents(true);
+  const bool keep = BlobPopupKeepsContent(FModalResult, ActiveProperties()->AlwaysSaveData(), changed,
+                                          [this] { return RequestEditing(); });
+  if (!link.Alive()) return;
+  if (keep) {
+    SavePopupContent();
+    if (!link.Alive()) return;
+    if (ActiveProperties()->ImmediatePost() && NeedsPostEditValue() && ValidateDisplayText(false)) {
+      if (!link.Alive()) return;
+      CommitEditValue(false);
+      if (!link.Alive()) return;
+    }
+  }
+  LockChangeEvents(false);
+  if (!link.Alive()) return;
+  TcxCustomPopupEdit::HandlePopupClosed(Sender);
+  if (!link.Alive()) return;
+  Invalidate();
+}
+
+void TcxCustomBlobEdit::HandlePropertiesChanged(TObject* Sender) {
+  if (ComponentState().Contains(csDestroying)) return;
+  TcxCustomPopupEdit::HandlePropertiesChanged(Sender);
+}
+
+void TcxCustomBlobEdit::HandleEditKeyPress(char32_t& Key) {
+  TcxCustomBlobEditProperties* P = ActiveProperties();
+  P->ResolveBlobEditKind();
+  // A character that opens the popup is replayed into the memo, which with MemoAutoReplace takes
+  // it as its whole text; a read-only memo drops it.
+  FAutoReplacePending = Key >= 32 && !HasOpenPopup() && P->BlobEditKind() == bekMemo && P->MemoAutoReplace();
+  TcxObjectLinkScope link(this);
+  TcxCustomPopupEdit::HandleEditKeyPress(Key);
+  if (link.Alive()) FAutoReplacePending = false;
+}
+
+// ---- Published editor and registration ---------------------------------------------------------------------
+
+TcxBlobEdit::TcxBlobEdit(TComponent* AOwner) : TcxCustomBlobEdit(AOwner) {
+  UpdateEditorClasses();
+  HandlePropertiesChanged(Properties());
+}
+
+void TcxBlobEdit::PublishProperties(TPublisher<TcxBlobEdit>& P) {
+  using T = TcxBlobEdit;
+  P.Property("Properties", &T::Properties, &T::SetProperties);
+}
+
+void cxBlobEditStart() {
+  LoadBlobImages();
+  TcxRegisteredClasses* R = GetEditPropertiesRegistry();
+  if (R->GetIndexByClass(TcxBlobEditProperties::StaticClass()) < 0)
+    R->Register(TcxBlobEditProperties::StaticClass(), cxSBlobEditRegistration);
+}
+
+void cxBlobEditStop() { FreeBlobImages(); }

@@ -1,0 +1,226 @@
+#pragma once
+// The blob editor: shows a BLOB value (a memo text, a picture, an OLE object or raw data) in one
+// line as an icon or a short text, and edits memo texts in a popup memo with Cancel and OK
+// buttons in the popup's system panel.
+
+#include <memory>
+
+#include "ui/editors/cxMemo.h"
+#include "ui/editorset/cxDropDownEditPopupEdit.h"
+#include "ui/editorset/cxDropDownEditPopupWindow.h"
+
+class TcxButton;
+class TcxCustomBlobEdit;
+class TImageList;
+
+enum TcxBlobEditKind { bekAuto, bekMemo, bekPict, bekOle, bekBlob };
+BX_ENUM_NAMES(TcxBlobEditKind, "bekAuto", "bekMemo", "bekPict", "bekOle", "bekBlob")
+enum TcxBlobPaintStyle { bpsDefault, bpsIcon, bpsText };
+BX_ENUM_NAMES(TcxBlobPaintStyle, "bpsDefault", "bpsIcon", "bpsText")
+
+inline constexpr char cxSBlobEditRegistration[] = "BlobEdit|Represents the BLOB editor";
+
+// The eight icons (null and filled for BLOB, memo, picture, OLE) from the "CXBMBLOB_*" bitmaps;
+// made by the unit's start, none before.
+TImageList* BlobImages();
+// Registers the bitmaps and builds the icon list (the unit's start step does both).
+void LoadBlobImages();
+void FreeBlobImages();
+
+class TcxCustomBlobEditProperties : public TcxCustomPopupEditProperties {
+  BX_CLASS(TcxCustomBlobEditProperties, TcxCustomPopupEditProperties)
+public:
+  explicit TcxCustomBlobEditProperties(TPersistent* AOwner);
+
+  bool AlwaysSaveData() const { return FAlwaysSaveData; }
+  void SetAlwaysSaveData(bool Value) { FAlwaysSaveData = Value; }
+  TcxBlobEditKind BlobEditKind() const { return FBlobEditKind; }
+  // Button 0 becomes a down button for memo and picture kinds, an ellipsis for the others.
+  void SetBlobEditKind(TcxBlobEditKind Value);
+  TcxBlobPaintStyle BlobPaintStyle() const { return FBlobPaintStyle; }
+  void SetBlobPaintStyle(TcxBlobPaintStyle Value);
+  bool MemoAutoReplace() const { return FMemoAutoReplace; }
+  void SetMemoAutoReplace(bool Value) { FMemoAutoReplace = Value; }
+  bool MemoWantReturns() const { return FMemoWantReturns; }
+  void SetMemoWantReturns(bool Value) { FMemoWantReturns = Value; }
+  bool MemoWantTabs() const { return FMemoWantTabs; }
+  void SetMemoWantTabs(bool Value) { FMemoWantTabs = Value; }
+  bool MemoOEMConvert() const { return FMemoOEMConvert; }
+  void SetMemoOEMConvert(bool Value) { FMemoOEMConvert = Value; }
+  bool MemoWordWrap() const { return FMemoWordWrap; }
+  void SetMemoWordWrap(bool Value) { FMemoWordWrap = Value; }
+  int MemoMaxLength() const { return FMemoMaxLength; }
+  void SetMemoMaxLength(int Value) { FMemoMaxLength = Value; }
+  TEditCharCase MemoCharCase() const { return FMemoCharCase; }
+  void SetMemoCharCase(TEditCharCase Value) { FMemoCharCase = Value; }
+  TScrollStyle MemoScrollBars() const { return FMemoScrollBars; }
+  void SetMemoScrollBars(TScrollStyle Value) { FMemoScrollBars = Value; }
+  bool PictureAutoSize() const { return FPictureAutoSize; }
+  void SetPictureAutoSize(bool Value) { FPictureAutoSize = Value; }
+  const String& PictureFilter() const { return FPictureFilter; }
+  void SetPictureFilter(const String& Value) { FPictureFilter = Value; }
+  bool ShowExPopupItems() const { return FShowExPopupItems; }
+  void SetShowExPopupItems(bool Value) { FShowExPopupItems = Value; }
+  bool ShowPicturePopup() const { return FShowPicturePopup; }
+  void SetShowPicturePopup(bool Value) { FShowPicturePopup = Value; }
+
+  // An automatic kind taken from the default-values provider's BLOB kind (BLOB without a
+  // provider); stays automatic while the provider has no data.
+  void ResolveBlobEditKind();
+
+  void Assign(TPersistent* Source) override;
+  TClass GetContainerClass() override;
+  TClass GetViewInfoClass() override;
+  TcxCustomEditViewDataClass GetViewDataClass() override;
+  bool CompareDisplayValues(const Variant& AValue1, const Variant& AValue2) override;
+  void GetValueDisplayText(const Variant& AEditValue, String& AText) override;
+  int GetFeatureFlags() override;
+  bool AcceptsEditValue(const Variant&) override { return true; }
+  bool OpensPopupOnClick() override { return true; }
+
+private:
+  bool FAlwaysSaveData = true;
+  TcxBlobEditKind FBlobEditKind = bekAuto;
+  TcxBlobPaintStyle FBlobPaintStyle = bpsIcon;
+  bool FMemoAutoReplace = false, FMemoWantReturns = true, FMemoWantTabs = true, FMemoOEMConvert = false,
+       FMemoWordWrap = true;
+  int FMemoMaxLength = 0;
+  TEditCharCase FMemoCharCase = ecNormal;
+  TScrollStyle FMemoScrollBars = ssNone;
+  bool FPictureAutoSize = true;
+  String FPictureFilter;
+  bool FShowExPopupItems = true, FShowPicturePopup = true;
+};
+
+class TcxBlobEditProperties : public TcxCustomBlobEditProperties {
+  BX_CLASS(TcxBlobEditProperties, TcxCustomBlobEditProperties)
+public:
+  static void PublishProperties(TPublisher<TcxBlobEditProperties>& P);
+  using TcxCustomBlobEditProperties::TcxCustomBlobEditProperties;
+};
+
+// The closed editor's text of a value: the memo text itself while editing a memo; otherwise by
+// the paint style ("(memo)"/"(MEMO)", "(picture)"/"(PICTURE)", or the memo's first line).
+String GetBlobDisplayText(const Variant& AValue, TcxCustomBlobEditProperties* AProperties, bool AEditing);
+
+// What a key in the popup does: 1 closes keeping the content (mrOk), 2 discards it (mrCancel),
+// 0 nothing. A closing key is zeroed.
+int GetPopupKeyResult(uint16_t& Key, TShiftState Shift, bool AEnterCloses, bool AAlwaysSaveData);
+// Whether a closed popup's content becomes the value: changed, closed by OK (or not by Cancel
+// with AlwaysSaveData), and the editing request granted (asked only then).
+bool BlobPopupKeepsContent(int AModalResult, bool AAlwaysSaveData, bool AChanged, const std::function<bool()>& ARequestEditing);
+
+// Where the Cancel (and OK) buttons go in the popup's system panel for a grip corner.
+struct TcxBlobPopupButtonPlacement {
+  TRect Cancel{}, Ok{};
+  bool AnchoredToBottom = false;
+};
+TcxBlobPopupButtonPlacement CalcBlobPopupButtons(TcxEditPopupCorner ACorner, int AWindowWidth, const TRect& AGrip,
+                                                 int AMinPanelHeight, int AButtonHeight, int AButtonWidth, bool AHasOk);
+
+class TcxBlobEditViewInfo : public TcxCustomTextEditViewInfo {
+  BX_CLASS(TcxBlobEditViewInfo, TcxCustomTextEditViewInfo)
+public:
+  explicit TcxBlobEditViewInfo(TObject* AOwner = nullptr) : TcxCustomTextEditViewInfo(AOwner) {}
+  TRect IconRect{};
+  int IconIndex = -1;  // -1: text mode
+  void PaintFrameAndBackground(TcxCanvas& ACanvas) override;
+  void Offset(int DX, int DY) override;
+};
+
+class TcxBlobEditViewData : public TcxCustomDropDownEditViewData {
+  BX_CLASS(TcxBlobEditViewData, TcxCustomDropDownEditViewData)
+public:
+  using TcxCustomDropDownEditViewData::TcxCustomDropDownEditViewData;
+  void EditValueToDrawValue(TcxCanvas& ACanvas, const Variant& AEditValue, TcxCustomEditViewInfo* AViewInfo) override;
+  void EditValueToDisplayText(const Variant& AEditValue, String& AText) override;
+  void CalculateViewInfo(TcxCanvas& ACanvas, const TRect& ABounds, bool AIsMouseEvent, TcxCustomEditViewInfo* AViewInfo,
+                         TShiftState AShift, int AButton, const TPoint& P) override;
+  void GetContentSize(TcxCanvas& ACanvas, const Variant& AEditValue, TSize& ASize,
+                      const TcxEditSizeProperties& AEditSizeProperties) override;
+  int GetTextFlags() override;
+
+private:
+  int FIconIndex = -1;
+};
+
+// The popup's memo: keys that close the popup go to the blob editor first.
+class TcxPopupMemo : public TcxMemo {
+  BX_CLASS(TcxPopupMemo, TcxMemo)
+public:
+  explicit TcxPopupMemo(TComponent* AOwner) : TcxMemo(AOwner) {}
+  TcxCustomBlobEdit* BlobEdit = nullptr;  // the owning editor
+  // The next typed character replaces the whole text (a character that opened the popup).
+  bool ReplaceOnNextChar = false;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void HandleEditKeyPress(char32_t& Key) override;
+
+private:
+  bool FSwallowChar = false;  // the character of a key that closed the popup
+};
+
+class TcxCustomBlobEdit : public TcxCustomPopupEdit {
+  BX_CLASS(TcxCustomBlobEdit, TcxCustomPopupEdit)
+public:
+  explicit TcxCustomBlobEdit(TComponent* AOwner);
+  TcxCustomBlobEdit(TComponent* AOwner, bool AIsInplace);
+  ~TcxCustomBlobEdit() override;
+
+  TcxCustomBlobEditProperties* Properties() const {
+    return static_cast<TcxCustomBlobEditProperties*>(TcxCustomEdit::Properties());
+  }
+  TcxCustomBlobEditProperties* ActiveProperties() {
+    return static_cast<TcxCustomBlobEditProperties*>(GetEffectiveProperties());
+  }
+  TcxCustomEdit* PopupContent() const { return FPopupControl.get(); }
+  TcxButton* CancelButton() const { return FCancelButton.get(); }
+  TcxButton* OkButton() const { return FOkButton.get(); }
+  // The popup's result as its buttons and keys set it (0 for a close by focus loss).
+  int PopupModalResult() const { return FModalResult; }
+  // Closes the popup with a result (1 OK, 2 Cancel), as the popup's buttons and keys do.
+  void ClosePopupWithResult(int AModalResult);
+  // The popup's content changed: the OK button becomes enabled and default.
+  void PopupContentChanged();
+
+  TClass GetPropertiesClass() override { return TcxCustomBlobEditProperties::StaticClass(); }
+  bool CanOpenPopup() override;
+  void CreatePopupWindow() override;
+  void InitPopup() override;
+  void SetupPopupWindow() override;
+  TWinControl* GetPopupFocusControl() override;
+  void HandlePopupClosed(TObject* Sender) override;
+  void HandlePropertiesChanged(TObject* Sender) override;
+  void HandleEditKeyPress(char32_t& Key) override;
+
+  void CreatePopupContent();
+  void DestroyPopupContent();
+
+private:
+  void CreatePopupButtons(bool AReadOnly);
+  void SavePopupContent();
+  void EnableOkButton(TObject* Sender);
+  void PopupContentEditing(TObject* Sender, bool& CanEdit);
+  void ButtonClicked(TObject* Sender);
+  bool PopupReadOnly();
+  std::unique_ptr<TcxCustomEdit> FPopupControl;
+  std::unique_ptr<TcxButton> FCancelButton, FOkButton;
+  int FButtonWidth = 0;
+  int FModalResult = 0;
+  bool FAutoReplacePending = false;
+};
+
+class TcxBlobEdit : public TcxCustomBlobEdit {
+  BX_CLASS(TcxBlobEdit, TcxCustomBlobEdit)
+public:
+  static void PublishProperties(TPublisher<TcxBlobEdit>& P);
+  explicit TcxBlobEdit(TComponent* AOwner);
+  TcxBlobEditProperties* Properties() const {
+    return static_cast<TcxBlobEditProperties*>(TcxCustomEdit::Properties());
+  }
+  void SetProperties(TcxBlobEditProperties* Value) { TcxCustomEdit::Properties()->Assign(Value); }
+  TClass GetPropertiesClass() override { return TcxBlobEditProperties::StaticClass(); }
+};
+
+// The unit's start (icons, then the editor kind "BlobEdit") and end (icons freed).
+void cxBlobEditStart();
+void cxBlobEditStop();
