@@ -6,6 +6,7 @@
 #include "ui/editors/cxDBEditRepository.h"
 #include "ui/editors/cxEditStartUp.h"
 #include "ui/editorset/cxCheckBox.h"
+#include "ui/editorset/cxDBLookupComboBox.h"
 #include "ui/editorset/cxEditorSetRepositoryItems.h"
 #include "ui/editorset/cxLabel.h"
 #include "ui/editorset/cxProgressBar.h"
@@ -103,6 +104,8 @@ void cxProvideEditorSetUnits() {
   cxSetEditUnitSteps(TcxEditUnit::CheckBox, "cxCheckBox", &cxCheckBoxRegister, &FreeCheckMarkMask);
   cxSetEditUnitSteps(TcxEditUnit::MRUEdit, "cxMRUEdit", &cxMRUEditRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::RadioGroup, "cxRadioGroup", &cxRadioGroupRegister, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::LookupComboBox, "cxDBLookupComboBox", &cxLookupComboBoxRegister,
+                     &cxLookupComboBoxUnregister);
   cxSetEditUnitSteps(TcxEditUnit::Label, "cxLabel", &cxRegisterLabel, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::ProgressBar, "cxProgressBar", &cxRegisterProgressBar, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::RepositoryItems, "cxEditRepositoryItems", &RegisterRepositoryItemClasses, nullptr);

@@ -12,8 +12,9 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxButtons.h"
-#include "ui/editorset/cxCheckBox.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
 

@@ -51,6 +51,7 @@ const char* const BuildRows[] = {
     "BlobEdit|Represents the BLOB editor",
     "CalcEdit|Represents an edit control with a dropdown calculator window",
     "CheckBox|Represents a check box control that allows selecting an option",
+    "LookupComboBox|Represents a lookup combo box control",
     "HyperLink|Represents a text editor with hyperlink functionality",
     "MRUEdit|Represents a text editor displaying the list of most recently used items (MRU) within a dropdown window",
     "RadioGroup|Represents a group of radio buttons",
