@@ -27,7 +27,7 @@ int HexValue(char c) {
 
 
 // A float as the text form writes it: whole numbers keep a ".0".
-String FloatText(double v) {
+String TextFormFloatText(double v) {
   String s = bx_classes::FloatText(v);
   if (std::isfinite(v) && s.find('.') == String::npos && s.find('E') == String::npos) s += ".0";
   return s;
@@ -161,16 +161,16 @@ private:
         break;
       case vaExtended:
       case vaDouble:
-        line += FloatText(FReader.ReadFloat());
+        line += TextFormFloatText(FReader.ReadFloat());
         break;
       case vaSingle:
-        line += FloatText(FReader.ReadSingle()) + "s";
+        line += TextFormFloatText(FReader.ReadSingle()) + "s";
         break;
       case vaCurrency:
         line += CurrToStr(Currency::FromRaw(FReader.ReadCurrency())) + "c";
         break;
       case vaDate:
-        line += FloatText(FReader.ReadDate()) + "d";
+        line += TextFormFloatText(FReader.ReadDate()) + "d";
         break;
       case vaString:
       case vaLString:

@@ -456,7 +456,7 @@ struct EditState final : ControlState {
   }
 };
 
-int Arg(WPARAM w) { return int(intptr_t(w)); }
+int EditArg(WPARAM w) { return int(intptr_t(w)); }
 
 void EditState::FocusChanged() {
   if (focused) {
@@ -614,7 +614,7 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return MAKELONG(std::min(s, 0xFFFF), std::min(en, 0xFFFF));
     }
     case EM_SETSEL: {
-      int s = Arg(wParam), en = int(lParam);
+      int s = EditArg(wParam), en = int(lParam);
       if (s == -1) {
         t.MoveCaret(t.Caret(), false);
       } else {
@@ -635,23 +635,23 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     // ---- Lines and scrolling -------------------------------------------------------------------
     case EM_GETLINECOUNT: return std::max(1, t.RowCount());
     case EM_LINEINDEX: {
-      int line = Arg(wParam);
+      int line = EditArg(wParam);
       if (line == -1) line = t.RowOf(t.Caret());
       if (line < 0 || line >= t.RowCount()) return -1;
       return t.Rows()[size_t(line)].start;
     }
     case EM_LINELENGTH: {
-      const int pos = Arg(wParam);
+      const int pos = EditArg(wParam);
       if (t.Rows().empty()) return 0;
       const TEditText::TRow& r = t.Rows()[size_t(t.RowOf(pos < 0 ? t.Caret() : std::min(pos, t.Length())))];
       return r.end - r.start;
     }
     case EM_LINEFROMCHAR: {
-      const int pos = Arg(wParam);
+      const int pos = EditArg(wParam);
       return t.RowOf(pos < 0 ? t.SelStart() : std::min(pos, t.Length()));
     }
     case EM_GETLINE: {
-      const int line = Arg(wParam);
+      const int line = EditArg(wParam);
       char* buffer = reinterpret_cast<char*>(lParam);
       if (!buffer || line < 0 || line >= t.RowCount()) return 0;
       const int size = *reinterpret_cast<WORD*>(buffer);
@@ -667,13 +667,13 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case EM_LINESCROLL:
       if (!e->Multi()) return FALSE;
-      e->ScrollTo(e->firstRow + int(lParam), e->Wraps() ? 0 : e->xOffset + Arg(wParam) * e->aveCharWidth);
+      e->ScrollTo(e->firstRow + int(lParam), e->Wraps() ? 0 : e->xOffset + EditArg(wParam) * e->aveCharWidth);
       return TRUE;
     case EM_SCROLL: {
       if (!e->Multi()) return FALSE;
       const int before = e->firstRow;
       const int page = std::max(1, e->VisibleRows() - 1);
-      switch (Arg(wParam)) {
+      switch (EditArg(wParam)) {
         case SB_LINEUP: e->ScrollTo(before - 1, e->xOffset); break;
         case SB_LINEDOWN: e->ScrollTo(before + 1, e->xOffset); break;
         case SB_PAGEUP: e->ScrollTo(before - page, e->xOffset); break;
@@ -748,7 +748,7 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_POSFROMCHAR: {
-      const int pos = Arg(wParam);
+      const int pos = EditArg(wParam);
       if (pos < 0 || pos > t.Length()) return -1;
       const POINT p = e->PosOf(pos);
       return MAKELONG(p.x, p.y);

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kDialogClass = "BxFileDialog";
+constexpr const char* kFileDialogClass = "BxFileDialog";
 constexpr int kWidth = 440, kHeight = 330;
 
 struct TFileDialog {
@@ -184,7 +184,7 @@ BOOL Run(OPENFILENAME* ofn, bool save) {
   const std::string title = !ofn->Title.empty() ? ofn->Title : save ? "Save As" : "Open";
   d.modal.Owner = ofn->hwndOwner;
   // On the screen whole: a small screen gets a smaller dialog (the layout follows the size).
-  HWND dlg = CreateModalDialog(d.modal, title.c_str(), kWidth, kHeight, kDialogClass);
+  HWND dlg = CreateModalDialog(d.modal, title.c_str(), kWidth, kHeight, kFileDialogClass);
   if (!dlg) return FALSE;
   d.hwnd = dlg;
   RECT c;

@@ -505,7 +505,7 @@ struct ListBoxState final : ControlState {
   }
 };
 
-int Arg(WPARAM w) { return int(intptr_t(w)); }
+int ListBoxArg(WPARAM w) { return int(intptr_t(w)); }
 
 LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   ListBoxState& b = *this;
@@ -531,11 +531,11 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return b.Insert(-1, reinterpret_cast<const char*>(lParam), lParam);
     case LB_INSERTSTRING: {
       if (b.St() & LBS_NODATA) return LB_ERR;
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       return b.Insert(index < 0 ? b.Count() : index, reinterpret_cast<const char*>(lParam), lParam);
     }
     case LB_DELETESTRING: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       b.items.erase(b.items.begin() + index);
       b.TextsChanged();
@@ -552,7 +552,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case LB_GETCOUNT: return b.Count();
     case LB_GETTEXT: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index) || !lParam) return LB_ERR;
       if (!b.HasStrings()) {
         *reinterpret_cast<ULONG_PTR*>(lParam) = b.items[size_t(index)].data;
@@ -562,16 +562,16 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return CopyText(t, reinterpret_cast<char*>(lParam), int(t.size()) + 1);
     }
     case LB_GETTEXTLEN: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       return b.HasStrings() ? LRESULT(b.items[size_t(index)].text.size()) : LRESULT(sizeof(ULONG_PTR));
     }
     case LB_GETITEMDATA: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       return b.Valid(index) ? LRESULT(b.items[size_t(index)].data) : LB_ERR;
     }
     case LB_SETITEMDATA: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       b.items[size_t(index)].data = ULONG_PTR(lParam);
       return TRUE;
@@ -579,7 +579,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_SETCOUNT: {
       // Virtual lists (LBS_NODATA): only the number of items; the owner draws them.
       if (!(b.St() & LBS_NODATA)) return LB_ERR;
-      const int n = std::max(0, Arg(wParam));
+      const int n = std::max(0, ListBoxArg(wParam));
       b.items.resize(size_t(n));
       b.TextsChanged();
       if (b.curSel >= n) b.curSel = -1;
@@ -590,13 +590,13 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case LB_INITSTORAGE:
-      b.items.reserve(b.items.size() + size_t(std::max(0, Arg(wParam))));
+      b.items.reserve(b.items.size() + size_t(std::max(0, ListBoxArg(wParam))));
       return b.Count();
 
     // ---- Selection --------------------------------------------------------------------------------
     case LB_SETCURSEL: {
       if (b.Multi()) return LB_ERR;
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       b.SetCurSel(index);
       if (b.Valid(index)) b.EnsureVisible(index);
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -617,7 +617,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case LB_GETSEL: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       return b.Multi() ? (b.items[size_t(index)].selected ? 1 : 0) : (index == b.curSel ? 1 : 0);
     }
@@ -628,7 +628,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_GETSELITEMS: {
       if (!b.Multi()) return LB_ERR;
       int* out = reinterpret_cast<int*>(lParam);
-      const int max = Arg(wParam);
+      const int max = ListBoxArg(wParam);
       int n = 0;
       for (int i = 0; i < b.Count() && n < max && out; ++i)
         if (b.items[size_t(i)].selected) out[n++] = i;
@@ -643,14 +643,14 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SELITEMRANGEEX: {
       if (!b.Multi()) return LB_ERR;
-      const int first = Arg(wParam), last = int(lParam);
+      const int first = ListBoxArg(wParam), last = int(lParam);
       if (first <= last) b.SelectRange(first, std::min(last, b.Count() - 1), true, false);
       else b.SelectRange(last, std::min(first, b.Count() - 1), false, false);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
     case LB_SETCARETINDEX: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       b.caret = index;
       b.EnsureVisible(index);
@@ -659,17 +659,17 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_GETCARETINDEX: return b.Count() ? b.caret : 0;
     case LB_SETANCHORINDEX: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (!b.Valid(index)) return LB_ERR;
       b.anchor = index;
       return 0;
     }
     case LB_GETANCHORINDEX: return b.anchor;
-    case LB_FINDSTRING: return b.Find(Arg(wParam), reinterpret_cast<const char*>(lParam), false);
-    case LB_FINDSTRINGEXACT: return b.Find(Arg(wParam), reinterpret_cast<const char*>(lParam), true);
+    case LB_FINDSTRING: return b.Find(ListBoxArg(wParam), reinterpret_cast<const char*>(lParam), false);
+    case LB_FINDSTRINGEXACT: return b.Find(ListBoxArg(wParam), reinterpret_cast<const char*>(lParam), true);
     case LB_SELECTSTRING: {
       if (b.Multi()) return LB_ERR;
-      const int found = b.Find(Arg(wParam), reinterpret_cast<const char*>(lParam), false);
+      const int found = b.Find(ListBoxArg(wParam), reinterpret_cast<const char*>(lParam), false);
       if (found >= 0) {
         b.SetCurSel(found);
         b.EnsureVisible(found);
@@ -680,7 +680,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
     // ---- Geometry ---------------------------------------------------------------------------------
     case LB_SETTOPINDEX: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (index < 0 || (index >= b.Count() && b.Count() > 0)) return LB_ERR;
       b.SetTop(index);
       return 0;
@@ -690,7 +690,7 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       const int h = int(LOWORD(uintptr_t(lParam)));
       if (h <= 0 || h > 255) return LB_ERR;
       if (b.Variable()) {
-        const int index = Arg(wParam);
+        const int index = ListBoxArg(wParam);
         if (!b.Valid(index)) return LB_ERR;
         b.items[size_t(index)].height = h;
       } else {
@@ -701,12 +701,12 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case LB_GETITEMHEIGHT: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       if (b.Variable()) return b.Valid(index) ? b.items[size_t(index)].height : LB_ERR;
       return b.itemHeight;
     }
     case LB_GETITEMRECT: {
-      const int index = Arg(wParam);
+      const int index = ListBoxArg(wParam);
       RECT* r = reinterpret_cast<RECT*>(lParam);
       if (!r || (!b.Valid(index) && !(index == 0 && b.Count() == 0))) return LB_ERR;
       *r = b.ItemRect(index);
@@ -721,19 +721,19 @@ LRESULT ListBoxState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return MAKELONG(i, outside ? 1 : 0);
     }
     case LB_SETHORIZONTALEXTENT:
-      b.extent = std::max(0, Arg(wParam));
+      b.extent = std::max(0, ListBoxArg(wParam));
       b.xOffset = std::clamp(b.xOffset, 0, std::max(0, b.extent - int(b.Client().right)));
       b.Redraw();
       return 0;
     case LB_GETHORIZONTALEXTENT: return b.extent;
     case LB_SETCOLUMNWIDTH:
-      b.columnWidth = std::max(0, Arg(wParam));
+      b.columnWidth = std::max(0, ListBoxArg(wParam));
       b.topIndex = std::clamp(b.topIndex, 0, b.MaxTop());
       b.Redraw();
       return TRUE;
     case LB_SETTABSTOPS: {
       if (!(b.St() & LBS_USETABSTOPS)) return FALSE;
-      const int count = Arg(wParam);
+      const int count = ListBoxArg(wParam);
       const INT* stops = reinterpret_cast<const INT*>(lParam);
       if (count < 0 || (count > 0 && !stops)) return FALSE;
       b.tabStops.assign(stops, stops + count);

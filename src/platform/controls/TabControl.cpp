@@ -306,7 +306,7 @@ struct TabState final : ControlState {
   }
 };
 
-int Arg(WPARAM w) { return int(intptr_t(w)); }
+int TabArg(WPARAM w) { return int(intptr_t(w)); }
 
 LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   TabState& t = *this;
@@ -383,7 +383,7 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_GETITEMCOUNT: return t.Count();
     case TCM_INSERTITEM: {
       const TCITEM* src = reinterpret_cast<const TCITEM*>(lParam);
-      int index = Arg(wParam);
+      int index = TabArg(wParam);
       if (!src || index < 0) return -1;
       index = std::min(index, t.Count());
       TTabItem it;
@@ -402,7 +402,7 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_SETITEM:
     case TCM_GETITEM: {
       TCITEM* item = reinterpret_cast<TCITEM*>(lParam);
-      const int index = Arg(wParam);
+      const int index = TabArg(wParam);
       if (!item || !t.Valid(index)) return FALSE;
       TTabItem& it = t.items[size_t(index)];
       if (msg == TCM_GETITEM) {
@@ -420,7 +420,7 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case TCM_DELETEITEM: {
-      const int index = Arg(wParam);
+      const int index = TabArg(wParam);
       if (!t.Valid(index)) return FALSE;
       t.items.erase(t.items.begin() + index);
       if (t.curSel == index) t.curSel = -1;
@@ -439,7 +439,7 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_GETCURSEL: return t.curSel;
     case TCM_SETCURSEL: {
       const int old = t.curSel;
-      const int index = Arg(wParam);
+      const int index = TabArg(wParam);
       if (index != -1 && !t.Valid(index)) return -1;
       t.curSel = t.curFocus = index;
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -447,13 +447,13 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case TCM_GETCURFOCUS: return t.curFocus;
     case TCM_SETCURFOCUS: {
-      const int index = Arg(wParam);
+      const int index = TabArg(wParam);
       if (t.Valid(index)) t.Select(index);
       return 0;
     }
     case TCM_GETITEMRECT: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
-      const int index = Arg(wParam);
+      const int index = TabArg(wParam);
       if (!r || !t.Valid(index)) return FALSE;
       *r = t.items[size_t(index)].rect;
       return TRUE;
@@ -502,13 +502,13 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case TCM_SETMINTABWIDTH: {
       const int old = t.minWidth;
-      t.minWidth = Arg(lParam);
+      t.minWidth = TabArg(lParam);
       t.Relayout();
       return old;
     }
     case TCM_GETROWCOUNT: return t.rows;
     case TCM_HIGHLIGHTITEM: {
-      const int index = Arg(wParam);
+      const int index = TabArg(wParam);
       if (!t.Valid(index)) return FALSE;
       if (LOWORD(uintptr_t(lParam))) t.items[size_t(index)].state |= TCIS_HIGHLIGHTED;
       else t.items[size_t(index)].state &= ~TCIS_HIGHLIGHTED;
@@ -518,7 +518,7 @@ LRESULT TabState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_DESELECTALL: return 0;
     case TCM_SETITEMEXTRA: return TRUE;
     case TCM_REMOVEIMAGE: {
-      const int image = Arg(wParam);
+      const int image = TabArg(wParam);
       for (TTabItem& it : t.items) {
         if (it.image == image) it.image = -1;
         else if (it.image > image) --it.image;

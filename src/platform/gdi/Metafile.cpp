@@ -22,10 +22,10 @@ namespace {
 
 // ---- Little-endian reading ------------------------------------------------------------------------
 
-uint32_t U32(const BYTE* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-int32_t I32(const BYTE* p) { return int32_t(U32(p)); }
-uint16_t U16(const BYTE* p) { return uint16_t(p[0] | (p[1] << 8)); }
-int16_t I16(const BYTE* p) { return int16_t(U16(p)); }
+uint32_t MetaU32(const BYTE* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
+int32_t MetaI32(const BYTE* p) { return int32_t(MetaU32(p)); }
+uint16_t MetaU16(const BYTE* p) { return uint16_t(p[0] | (p[1] << 8)); }
+int16_t I16(const BYTE* p) { return int16_t(MetaU16(p)); }
 
 [[noreturn]] void Refuse(const char* why) { throw EInvalidGraphic(std::string("Invalid metafile: ") + why); }
 
@@ -49,19 +49,19 @@ bool EmfRecordFits(DWORD type, const BYTE* r, size_t n) {
   auto fixed = [&](size_t need) { return n >= need; };
   switch (type) {
     case EMR_POLYGON:
-    case EMR_POLYLINE: return fixed(28) && uint64_t(U32(r + 24)) * 8 <= n - 28;
+    case EMR_POLYLINE: return fixed(28) && uint64_t(MetaU32(r + 24)) * 8 <= n - 28;
     case EMR_POLYGON16:
-    case EMR_POLYLINE16: return fixed(28) && uint64_t(U32(r + 24)) * 4 <= n - 28;
+    case EMR_POLYLINE16: return fixed(28) && uint64_t(MetaU32(r + 24)) * 4 <= n - 28;
     case EMR_POLYPOLYLINE:
     case EMR_POLYPOLYGON:
     case EMR_POLYPOLYLINE16:
     case EMR_POLYPOLYGON16: {
       if (!fixed(32)) return false;
-      const uint64_t polys = U32(r + 24), points = U32(r + 28);
+      const uint64_t polys = MetaU32(r + 24), points = MetaU32(r + 28);
       const uint64_t each = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16 ? 4 : 8;
       if (polys * 4 + points * each > n - 32) return false;
       uint64_t total = 0;  // the counts must add up to the points given
-      for (uint64_t i = 0; i < polys; ++i) total += U32(r + 32 + i * 4);
+      for (uint64_t i = 0; i < polys; ++i) total += MetaU32(r + 32 + i * 4);
       return total == points;
     }
     case EMR_SETWINDOWEXTEX:
@@ -92,12 +92,12 @@ bool EmfRecordFits(DWORD type, const BYTE* r, size_t n) {
     case EMR_EXTCREATEFONTINDIRECTW: return fixed(104);
     case EMR_EXTTEXTOUTW: {
       if (!fixed(76)) return false;
-      const uint64_t chars = U32(r + 44), off = U32(r + 48);
+      const uint64_t chars = MetaU32(r + 44), off = MetaU32(r + 48);
       return off <= n && chars * 2 <= n - off;
     }
     case EMR_STRETCHDIBITS: {
       if (!fixed(80)) return false;
-      const uint64_t offBmi = U32(r + 48), cbBmi = U32(r + 52), offBits = U32(r + 56), cbBits = U32(r + 60);
+      const uint64_t offBmi = MetaU32(r + 48), cbBmi = MetaU32(r + 52), offBits = MetaU32(r + 56), cbBits = MetaU32(r + 60);
       return offBmi + cbBmi <= n && offBits + cbBits <= n && cbBmi >= 12;
     }
     default: return true;
@@ -157,23 +157,23 @@ bool WmfRecordFits(uint16_t f, const BYTE* p, size_t n) {
     case META_CHORD: return n >= 16;
     case META_CREATEFONTINDIRECT: return n >= 18;
     case META_POLYGON:
-    case META_POLYLINE: return n >= 2 && uint64_t(U16(p)) * 4 <= n - 2;
+    case META_POLYLINE: return n >= 2 && uint64_t(MetaU16(p)) * 4 <= n - 2;
     case META_POLYPOLYGON: {
       if (n < 2) return false;
-      const uint64_t polys = U16(p);
+      const uint64_t polys = MetaU16(p);
       if (polys * 2 > n - 2) return false;
       uint64_t points = 0;
-      for (uint64_t i = 0; i < polys; ++i) points += U16(p + 2 + i * 2);
+      for (uint64_t i = 0; i < polys; ++i) points += MetaU16(p + 2 + i * 2);
       return points * 4 <= n - 2 - polys * 2;
     }
     case META_TEXTOUT: {
       if (n < 2) return false;
-      const uint64_t len = U16(p), padded = (len + 1) & ~uint64_t(1);
+      const uint64_t len = MetaU16(p), padded = (len + 1) & ~uint64_t(1);
       return 2 + padded + 4 <= n;
     }
     case META_EXTTEXTOUT: {
       if (n < 8) return false;
-      const uint64_t len = U16(p + 4), opts = U16(p + 6);
+      const uint64_t len = MetaU16(p + 4), opts = MetaU16(p + 6);
       const uint64_t rect = (opts & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 0;
       return 8 + rect + len <= n;
     }
@@ -199,10 +199,10 @@ TMetafileData* Data(HENHMETAFILE mf) { return reinterpret_cast<TMetafileData*>(m
 // Checks the EMF; fills the count of records and the object table size.
 void CheckEmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects, ENHMETAHEADER* header) {
   if (!d || size < kEmfHeaderSize) Refuse("too short for a header");
-  if (U32(d) != EMR_HEADER) Refuse("no header record");
-  const uint32_t headerSize = U32(d + 4);
-  if (U32(d + 40) != ENHMETA_SIGNATURE) Refuse("wrong signature");
-  const uint32_t nBytes = U32(d + 48), nRecords = U32(d + 52);
+  if (MetaU32(d) != EMR_HEADER) Refuse("no header record");
+  const uint32_t headerSize = MetaU32(d + 4);
+  if (MetaU32(d + 40) != ENHMETA_SIGNATURE) Refuse("wrong signature");
+  const uint32_t nBytes = MetaU32(d + 48), nRecords = MetaU32(d + 52);
   if (headerSize < kEmfHeaderSize || headerSize % 4 != 0 || headerSize > size) Refuse("bad header size");
   if (nBytes < headerSize || nBytes > size) Refuse("size field beyond the bytes");
   if (nRecords < 2 || uint64_t(nRecords) > nBytes / 8 || nRecords > METAFILE_MAX_RECORDS)
@@ -213,7 +213,7 @@ void CheckEmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects, 
   DWORD last = 0;
   while (off < nBytes) {
     if (nBytes - off < 8) Refuse("record header cut off");
-    const DWORD type = U32(d + off), n = U32(d + off + 4);
+    const DWORD type = MetaU32(d + off), n = MetaU32(d + off + 4);
     if (n < 8 || n % 4 != 0 || n > nBytes - off) Refuse("record size beyond the bytes");
     if (++count > nRecords) Refuse("more records than the header says");
     if (count > 1 && type == EMR_HEADER) Refuse("a second header");
@@ -225,32 +225,32 @@ void CheckEmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects, 
   if (last != EMR_EOF) Refuse("no end record");
   if (count != nRecords) Refuse("fewer records than the header says");
   if (records) *records = count;
-  if (objects) *objects = U16(d + 56);
+  if (objects) *objects = MetaU16(d + 56);
   if (header) {
-    header->iType = U32(d);
+    header->iType = MetaU32(d);
     header->nSize = headerSize;
-    header->rclBounds = RECTL{I32(d + 8), I32(d + 12), I32(d + 16), I32(d + 20)};
-    header->rclFrame = RECTL{I32(d + 24), I32(d + 28), I32(d + 32), I32(d + 36)};
-    header->dSignature = U32(d + 40);
-    header->nVersion = U32(d + 44);
+    header->rclBounds = RECTL{MetaI32(d + 8), MetaI32(d + 12), MetaI32(d + 16), MetaI32(d + 20)};
+    header->rclFrame = RECTL{MetaI32(d + 24), MetaI32(d + 28), MetaI32(d + 32), MetaI32(d + 36)};
+    header->dSignature = MetaU32(d + 40);
+    header->nVersion = MetaU32(d + 44);
     header->nBytes = nBytes;
     header->nRecords = nRecords;
-    header->nHandles = U16(d + 56);
-    header->sReserved = U16(d + 58);
-    header->nDescription = U32(d + 60);
-    header->offDescription = U32(d + 64);
-    header->nPalEntries = U32(d + 68);
-    header->szlDevice = SIZEL{I32(d + 72), I32(d + 76)};
-    header->szlMillimeters = SIZEL{I32(d + 80), I32(d + 84)};
+    header->nHandles = MetaU16(d + 56);
+    header->sReserved = MetaU16(d + 58);
+    header->nDescription = MetaU32(d + 60);
+    header->offDescription = MetaU32(d + 64);
+    header->nPalEntries = MetaU32(d + 68);
+    header->szlDevice = SIZEL{MetaI32(d + 72), MetaI32(d + 76)};
+    header->szlMillimeters = SIZEL{MetaI32(d + 80), MetaI32(d + 84)};
   }
 }
 
 void CheckWmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects) {
   if (!d || size < kWmfHeaderSize) Refuse("too short for a header");
-  const uint16_t type = U16(d), headerWords = U16(d + 2);
+  const uint16_t type = MetaU16(d), headerWords = MetaU16(d + 2);
   if ((type != 1 && type != 2) || headerWords != 9) Refuse("not a Windows metafile header");
-  const uint64_t totalWords = U32(d + 6);
-  const uint32_t nObjects = U16(d + 10);
+  const uint64_t totalWords = MetaU32(d + 6);
+  const uint32_t nObjects = MetaU16(d + 10);
   if (totalWords * 2 > size || totalWords * 2 < kWmfHeaderSize + 6) Refuse("size field beyond the bytes");
   const size_t end = size_t(totalWords * 2);
   // Object slots are taken lowest-free first and given back on deletion: simulated here, so
@@ -261,8 +261,8 @@ void CheckWmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects) 
   bool eof = false;
   while (off < end) {
     if (end - off < 6) Refuse("record header cut off");
-    const uint64_t words = U32(d + off);
-    const uint16_t f = U16(d + off + 4);
+    const uint64_t words = MetaU32(d + off);
+    const uint16_t f = MetaU16(d + off + 4);
     if (words < 3 || words * 2 > end - off) Refuse("record size beyond the bytes");
     if (++count > METAFILE_MAX_RECORDS) Refuse("too many records");
     const size_t n = size_t(words * 2);
@@ -273,11 +273,11 @@ void CheckWmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects) 
       if (it == used.end()) Refuse("more objects than the header's table");
       *it = true;
     } else if (f == META_DELETEOBJECT) {
-      const uint16_t i = U16(d + off + 6);
+      const uint16_t i = MetaU16(d + off + 6);
       if (i >= nObjects) Refuse("object index beyond the table");
       if (!used.empty()) used[i] = false;
     } else if (f == META_SELECTOBJECT) {
-      if (U16(d + off + 6) >= nObjects) Refuse("object index beyond the table");
+      if (MetaU16(d + off + 6) >= nObjects) Refuse("object index beyond the table");
     }
     off += n;
     if (f == META_EOF) {
@@ -296,9 +296,9 @@ std::string Utf8FromUtf16(const BYTE* p, size_t units) {
   std::string out;
   out.reserve(units);
   for (size_t i = 0; i < units; ++i) {
-    uint32_t c = U16(p + i * 2);
+    uint32_t c = MetaU16(p + i * 2);
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
-      const uint32_t lo = U16(p + (i + 1) * 2);
+      const uint32_t lo = MetaU16(p + (i + 1) * 2);
       if (lo >= 0xDC00 && lo < 0xE000) {
         c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
         ++i;
@@ -383,7 +383,7 @@ public:
     const BYTE* d = FMF.Bytes.data();
     size_t off = 0;
     for (uint32_t i = 0; i < FMF.Records; ++i) {
-      const DWORD type = U32(d + off), n = U32(d + off + 4);
+      const DWORD type = MetaU32(d + off), n = MetaU32(d + off + 4);
       EmfRecord(type, d + off, n);
       off += n;
     }
@@ -393,8 +393,8 @@ public:
     const BYTE* d = FMF.Bytes.data();
     size_t off = kWmfHeaderSize;
     for (uint32_t i = 0; i < FMF.Records; ++i) {
-      const size_t n = size_t(U32(d + off)) * 2;
-      WmfRecord(U16(d + off + 4), d + off + 6, n - 6);
+      const size_t n = size_t(MetaU32(d + off)) * 2;
+      WmfRecord(MetaU16(d + off + 4), d + off + 6, n - 6);
       off += n;
     }
   }
@@ -544,55 +544,55 @@ private:
   void EmfRecord(DWORD type, const BYTE* r, size_t n) {
     (void)n;
     switch (type) {
-      case EMR_SETMAPMODE: FMap.MapMode = I32(r + 8); break;
+      case EMR_SETMAPMODE: FMap.MapMode = MetaI32(r + 8); break;
       case EMR_SETWINDOWEXTEX:
-        FMap.WExtX = I32(r + 8) ? I32(r + 8) : 1;
-        FMap.WExtY = I32(r + 12) ? I32(r + 12) : 1;
+        FMap.WExtX = MetaI32(r + 8) ? MetaI32(r + 8) : 1;
+        FMap.WExtY = MetaI32(r + 12) ? MetaI32(r + 12) : 1;
         break;
       case EMR_SETWINDOWORGEX:
-        FMap.WOrgX = I32(r + 8);
-        FMap.WOrgY = I32(r + 12);
+        FMap.WOrgX = MetaI32(r + 8);
+        FMap.WOrgY = MetaI32(r + 12);
         break;
       case EMR_SETVIEWPORTEXTEX:
-        FMap.VExtX = I32(r + 8) ? I32(r + 8) : 1;
-        FMap.VExtY = I32(r + 12) ? I32(r + 12) : 1;
+        FMap.VExtX = MetaI32(r + 8) ? MetaI32(r + 8) : 1;
+        FMap.VExtY = MetaI32(r + 12) ? MetaI32(r + 12) : 1;
         break;
       case EMR_SETVIEWPORTORGEX:
-        FMap.VOrgX = I32(r + 8);
-        FMap.VOrgY = I32(r + 12);
+        FMap.VOrgX = MetaI32(r + 8);
+        FMap.VOrgY = MetaI32(r + 12);
         break;
-      case EMR_SETBKMODE: SetBkMode(FDC, I32(r + 8)); break;
-      case EMR_SETPOLYFILLMODE: SetPolyFillMode(FDC, I32(r + 8)); break;
-      case EMR_SETTEXTALIGN: SetTextAlign(FDC, U32(r + 8)); break;
-      case EMR_SETTEXTCOLOR: SetTextColor(FDC, U32(r + 8) & 0xFFFFFF); break;
-      case EMR_SETBKCOLOR: SetBkColor(FDC, U32(r + 8) & 0xFFFFFF); break;
+      case EMR_SETBKMODE: SetBkMode(FDC, MetaI32(r + 8)); break;
+      case EMR_SETPOLYFILLMODE: SetPolyFillMode(FDC, MetaI32(r + 8)); break;
+      case EMR_SETTEXTALIGN: SetTextAlign(FDC, MetaU32(r + 8)); break;
+      case EMR_SETTEXTCOLOR: SetTextColor(FDC, MetaU32(r + 8) & 0xFFFFFF); break;
+      case EMR_SETBKCOLOR: SetBkColor(FDC, MetaU32(r + 8) & 0xFFFFFF); break;
       case EMR_SAVEDC: Save(); break;
-      case EMR_RESTOREDC: Restore(I32(r + 8)); break;
-      case EMR_SELECTOBJECT: Select(U32(r + 8)); break;
-      case EMR_DELETEOBJECT: Delete(U32(r + 8)); break;
-      case EMR_CREATEPEN: Store(U32(r + 8), MakePen(U32(r + 12), I32(r + 16), U32(r + 24))); break;
-      case EMR_CREATEBRUSHINDIRECT: Store(U32(r + 8), MakeBrush(U32(r + 12), U32(r + 16), U32(r + 20))); break;
+      case EMR_RESTOREDC: Restore(MetaI32(r + 8)); break;
+      case EMR_SELECTOBJECT: Select(MetaU32(r + 8)); break;
+      case EMR_DELETEOBJECT: Delete(MetaU32(r + 8)); break;
+      case EMR_CREATEPEN: Store(MetaU32(r + 8), MakePen(MetaU32(r + 12), MetaI32(r + 16), MetaU32(r + 24))); break;
+      case EMR_CREATEBRUSHINDIRECT: Store(MetaU32(r + 8), MakeBrush(MetaU32(r + 12), MetaU32(r + 16), MetaU32(r + 20))); break;
       case EMR_EXTCREATEFONTINDIRECTW: {
         const BYTE* f = r + 12;
         LOGFONT lf;
-        lf.lfHeight = I32(f);
-        lf.lfWidth = I32(f + 4);
-        lf.lfEscapement = I32(f + 8);
-        lf.lfOrientation = I32(f + 12);
-        lf.lfWeight = I32(f + 16);
+        lf.lfHeight = MetaI32(f);
+        lf.lfWidth = MetaI32(f + 4);
+        lf.lfEscapement = MetaI32(f + 8);
+        lf.lfOrientation = MetaI32(f + 12);
+        lf.lfWeight = MetaI32(f + 16);
         lf.lfItalic = f[20];
         lf.lfUnderline = f[21];
         lf.lfStrikeOut = f[22];
         lf.lfCharSet = f[23];
         SetLogFontFaceName(lf, Utf8FromUtf16(f + 28, 32).c_str());
-        Store(U32(r + 8), MakeFont(lf));
+        Store(MetaU32(r + 8), MakeFont(lf));
         break;
       }
-      case EMR_MOVETOEX: MoveToEx(FDC, X(I32(r + 8)), Y(I32(r + 12)), nullptr); break;
-      case EMR_LINETO: LineTo(FDC, X(I32(r + 8)), Y(I32(r + 12))); break;
+      case EMR_MOVETOEX: MoveToEx(FDC, X(MetaI32(r + 8)), Y(MetaI32(r + 12)), nullptr); break;
+      case EMR_LINETO: LineTo(FDC, X(MetaI32(r + 8)), Y(MetaI32(r + 12))); break;
       case EMR_EXCLUDECLIPRECT:
       case EMR_INTERSECTCLIPRECT: {
-        const RECT b = Box(I32(r + 8), I32(r + 12), I32(r + 16), I32(r + 20));
+        const RECT b = Box(MetaI32(r + 8), MetaI32(r + 12), MetaI32(r + 16), MetaI32(r + 20));
         if (type == EMR_EXCLUDECLIPRECT)
           ExcludeClipRect(FDC, b.left, b.top, b.right, b.bottom);
         else
@@ -601,7 +601,7 @@ private:
       }
       case EMR_RECTANGLE:
       case EMR_ELLIPSE: {
-        const RECT b = Box(I32(r + 8), I32(r + 12), I32(r + 16), I32(r + 20));
+        const RECT b = Box(MetaI32(r + 8), MetaI32(r + 12), MetaI32(r + 16), MetaI32(r + 20));
         if (type == EMR_RECTANGLE)
           Rectangle(FDC, b.left, b.top, b.right, b.bottom);
         else
@@ -609,16 +609,16 @@ private:
         break;
       }
       case EMR_ROUNDRECT: {
-        const RECT b = Box(I32(r + 8), I32(r + 12), I32(r + 16), I32(r + 20));
-        RoundRect(FDC, b.left, b.top, b.right, b.bottom, int(std::lround(I32(r + 24) * ScaleLenX())),
-                  int(std::lround(I32(r + 28) * ScaleLenY())));
+        const RECT b = Box(MetaI32(r + 8), MetaI32(r + 12), MetaI32(r + 16), MetaI32(r + 20));
+        RoundRect(FDC, b.left, b.top, b.right, b.bottom, int(std::lround(MetaI32(r + 24) * ScaleLenX())),
+                  int(std::lround(MetaI32(r + 28) * ScaleLenY())));
         break;
       }
       case EMR_ARC:
       case EMR_CHORD:
       case EMR_PIE: {
-        const RECT b = Box(I32(r + 8), I32(r + 12), I32(r + 16), I32(r + 20));
-        const int xs = X(I32(r + 24)), ys = Y(I32(r + 28)), xe = X(I32(r + 32)), ye = Y(I32(r + 36));
+        const RECT b = Box(MetaI32(r + 8), MetaI32(r + 12), MetaI32(r + 16), MetaI32(r + 20));
+        const int xs = X(MetaI32(r + 24)), ys = Y(MetaI32(r + 28)), xe = X(MetaI32(r + 32)), ye = Y(MetaI32(r + 36));
         if (type == EMR_ARC) Arc(FDC, b.left, b.top, b.right, b.bottom, xs, ys, xe, ye);
         if (type == EMR_CHORD) Chord(FDC, b.left, b.top, b.right, b.bottom, xs, ys, xe, ye);
         if (type == EMR_PIE) Pie(FDC, b.left, b.top, b.right, b.bottom, xs, ys, xe, ye);
@@ -629,11 +629,11 @@ private:
       case EMR_POLYGON16:
       case EMR_POLYLINE16: {
         const bool small = type == EMR_POLYGON16 || type == EMR_POLYLINE16;
-        const uint32_t count = U32(r + 24);
+        const uint32_t count = MetaU32(r + 24);
         FPoints.resize(count);
         for (uint32_t i = 0; i < count; ++i) {
           const BYTE* p = r + 28 + size_t(i) * (small ? 4 : 8);
-          FPoints[i] = small ? POINT{X(I16(p)), Y(I16(p + 2))} : POINT{X(I32(p)), Y(I32(p + 4))};
+          FPoints[i] = small ? POINT{X(I16(p)), Y(I16(p + 2))} : POINT{X(MetaI32(p)), Y(MetaI32(p + 4))};
         }
         Poly(type == EMR_POLYGON || type == EMR_POLYGON16 ? 0 : 1, FPoints, FCounts);
         break;
@@ -643,29 +643,29 @@ private:
       case EMR_POLYPOLYLINE16:
       case EMR_POLYPOLYGON16: {
         const bool small = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16;
-        const uint32_t polys = U32(r + 24), count = U32(r + 28);
+        const uint32_t polys = MetaU32(r + 24), count = MetaU32(r + 28);
         FCounts.resize(polys);
-        for (uint32_t i = 0; i < polys; ++i) FCounts[i] = INT(U32(r + 32 + size_t(i) * 4));
+        for (uint32_t i = 0; i < polys; ++i) FCounts[i] = INT(MetaU32(r + 32 + size_t(i) * 4));
         const BYTE* base = r + 32 + size_t(polys) * 4;
         FPoints.resize(count);
         for (uint32_t i = 0; i < count; ++i) {
           const BYTE* p = base + size_t(i) * (small ? 4 : 8);
-          FPoints[i] = small ? POINT{X(I16(p)), Y(I16(p + 2))} : POINT{X(I32(p)), Y(I32(p + 4))};
+          FPoints[i] = small ? POINT{X(I16(p)), Y(I16(p + 2))} : POINT{X(MetaI32(p)), Y(MetaI32(p + 4))};
         }
         Poly(type == EMR_POLYPOLYGON || type == EMR_POLYPOLYGON16 ? 2 : 3, FPoints, FCounts);
         break;
       }
       case EMR_EXTTEXTOUTW: {
-        const uint32_t chars = U32(r + 44), off = U32(r + 48), options = U32(r + 52);
-        const RECT clip = Box(I32(r + 56), I32(r + 60), I32(r + 64), I32(r + 68));
+        const uint32_t chars = MetaU32(r + 44), off = MetaU32(r + 48), options = MetaU32(r + 52);
+        const RECT clip = Box(MetaI32(r + 56), MetaI32(r + 60), MetaI32(r + 64), MetaI32(r + 68));
         const std::string text = Utf8FromUtf16(r + off, chars);
-        ExtTextOut(FDC, X(I32(r + 36)), Y(I32(r + 40)), options & (ETO_OPAQUE | ETO_CLIPPED),
+        ExtTextOut(FDC, X(MetaI32(r + 36)), Y(MetaI32(r + 40)), options & (ETO_OPAQUE | ETO_CLIPPED),
                    (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &clip : nullptr, text);
         break;
       }
       case EMR_STRETCHDIBITS: {
-        const uint32_t offBmi = U32(r + 48), cbBmi = U32(r + 52), offBits = U32(r + 56), cbBits = U32(r + 60);
-        Blit(I32(r + 24), I32(r + 28), I32(r + 72), I32(r + 76), I32(r + 32), I32(r + 36), I32(r + 40), I32(r + 44),
+        const uint32_t offBmi = MetaU32(r + 48), cbBmi = MetaU32(r + 52), offBits = MetaU32(r + 56), cbBits = MetaU32(r + 60);
+        Blit(MetaI32(r + 24), MetaI32(r + 28), MetaI32(r + 72), MetaI32(r + 76), MetaI32(r + 32), MetaI32(r + 36), MetaI32(r + 40), MetaI32(r + 44),
              r + offBmi, cbBmi, r + offBits, cbBits);
         break;
       }
@@ -680,19 +680,19 @@ private:
       case META_SETWINDOWEXT: SetWmfWindow(FMap.WOrgX, FMap.WOrgY, I16(p + 2), I16(p)); break;
       case META_SETBKMODE: SetBkMode(FDC, I16(p)); break;
       case META_SETPOLYFILLMODE: SetPolyFillMode(FDC, I16(p)); break;
-      case META_SETTEXTALIGN: SetTextAlign(FDC, U16(p)); break;
-      case META_SETTEXTCOLOR: SetTextColor(FDC, U32(p) & 0xFFFFFF); break;
-      case META_SETBKCOLOR: SetBkColor(FDC, U32(p) & 0xFFFFFF); break;
+      case META_SETTEXTALIGN: SetTextAlign(FDC, MetaU16(p)); break;
+      case META_SETTEXTCOLOR: SetTextColor(FDC, MetaU32(p) & 0xFFFFFF); break;
+      case META_SETBKCOLOR: SetBkColor(FDC, MetaU32(p) & 0xFFFFFF); break;
       case META_SAVEDC: Save(); break;
       case META_RESTOREDC: Restore(I16(p)); break;
-      case META_SELECTOBJECT: Select(U16(p)); break;
+      case META_SELECTOBJECT: Select(MetaU16(p)); break;
       case META_DELETEOBJECT:
-        Delete(U16(p));
+        Delete(MetaU16(p));
         FTaken.resize(FObjects.size(), false);
-        if (U16(p) < FTaken.size()) FTaken[U16(p)] = false;
+        if (MetaU16(p) < FTaken.size()) FTaken[MetaU16(p)] = false;
         break;
-      case META_CREATEPENINDIRECT: Take(MakePen(U16(p), I16(p + 2), U32(p + 6))); break;
-      case META_CREATEBRUSHINDIRECT: Take(MakeBrush(U16(p), U32(p + 2), U16(p + 6))); break;
+      case META_CREATEPENINDIRECT: Take(MakePen(MetaU16(p), I16(p + 2), MetaU32(p + 6))); break;
+      case META_CREATEBRUSHINDIRECT: Take(MakeBrush(MetaU16(p), MetaU32(p + 2), MetaU16(p + 6))); break;
       case META_CREATEFONTINDIRECT: {
         LOGFONT lf;
         lf.lfHeight = I16(p);
@@ -750,17 +750,17 @@ private:
       }
       case META_POLYGON:
       case META_POLYLINE: {
-        const uint16_t count = U16(p);
+        const uint16_t count = MetaU16(p);
         FPoints.resize(count);
         for (uint16_t i = 0; i < count; ++i) FPoints[i] = POINT{X(I16(p + 2 + i * 4)), Y(I16(p + 4 + i * 4))};
         Poly(f == META_POLYGON ? 0 : 1, FPoints, FCounts);
         break;
       }
       case META_POLYPOLYGON: {
-        const uint16_t polys = U16(p);
+        const uint16_t polys = MetaU16(p);
         FCounts.resize(polys);
         size_t total = 0;
-        for (uint16_t i = 0; i < polys; ++i) total += FCounts[i] = U16(p + 2 + i * 2);
+        for (uint16_t i = 0; i < polys; ++i) total += FCounts[i] = MetaU16(p + 2 + i * 2);
         const BYTE* base = p + 2 + size_t(polys) * 2;
         FPoints.resize(total);
         for (size_t i = 0; i < total; ++i) FPoints[i] = POINT{X(I16(base + i * 4)), Y(I16(base + i * 4 + 2))};
@@ -768,14 +768,14 @@ private:
         break;
       }
       case META_TEXTOUT: {
-        const uint16_t len = U16(p);
+        const uint16_t len = MetaU16(p);
         const size_t padded = (size_t(len) + 1) & ~size_t(1);
         const std::string text = Utf8FromLatin1(p + 2, len);
         TextOut(FDC, X(I16(p + 4 + padded)), Y(I16(p + 2 + padded)), text);
         break;
       }
       case META_EXTTEXTOUT: {
-        const uint16_t len = U16(p + 4), options = U16(p + 6);
+        const uint16_t len = MetaU16(p + 4), options = MetaU16(p + 6);
         const bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
         RECT clip{};
         if (hasRect) clip = Box(I16(p + 8), I16(p + 10), I16(p + 12), I16(p + 14));

@@ -14,7 +14,7 @@ using namespace bx_gdi;
 namespace bx_gdi {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kShapesPi = 3.14159265358979323846;
 }
 
 void DrawShape(DCObj* dc, Target& t, std::vector<Span>* fill, StrokeSpans& stroke) {
@@ -58,7 +58,7 @@ void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, doub
   if (ry < 0) ry = 0;
   double a0 = std::atan2(-(ys - cy) * (rx > 0 ? rx : 1), (xs - cx) * (ry > 0 ? ry : 1));
   double a1 = std::atan2(-(ye - cy) * (rx > 0 ? rx : 1), (xe - cx) * (ry > 0 ? ry : 1));
-  if (a1 <= a0) a1 += 2 * kPi;
+  if (a1 <= a0) a1 += 2 * kShapesPi;
   double sweep = a1 - a0;
   int n = std::clamp(int((rx + ry) * sweep / 2), 4, 2048);
   for (int i = 0; i <= n; ++i) {
@@ -437,10 +437,10 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ew, int eh)
         all.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
       }
     };
-    corner(rc.right - w, rc.top, 0, kPi / 2);
-    corner(rc.left, rc.top, kPi / 2, kPi);
-    corner(rc.left, rc.bottom - h, kPi, 1.5 * kPi);
-    corner(rc.right - w, rc.bottom - h, 1.5 * kPi, 2 * kPi);
+    corner(rc.right - w, rc.top, 0, kShapesPi / 2);
+    corner(rc.left, rc.top, kShapesPi / 2, kShapesPi);
+    corner(rc.left, rc.bottom - h, kShapesPi, 1.5 * kShapesPi);
+    corner(rc.right - w, rc.bottom - h, 1.5 * kShapesPi, 2 * kShapesPi);
     POINT o = LogToDev(d, 0, 0);
     for (size_t i = 0; i < all.size(); ++i) {
       if (i == 0)

@@ -44,16 +44,16 @@ const COLORREF kDefaults[SYS_COLOR_COUNT] = {
     RGB(212, 208, 200),  // menu bar
 };
 
-struct Table {
+struct SysColorTable {
   COLORREF colours[SYS_COLOR_COUNT];
   HBRUSH brushes[SYS_COLOR_COUNT] = {};
-  Table() {
+  SysColorTable() {
     for (int i = 0; i < SYS_COLOR_COUNT; ++i) colours[i] = kDefaults[i];
   }
 };
 
-Table& table() {
-  static Table t;
+SysColorTable& sysColorTable() {
+  static SysColorTable t;
   return t;
 }
 
@@ -61,12 +61,12 @@ Table& table() {
 
 COLORREF GetSysColor(int index) {
   if (index < 0 || index >= SYS_COLOR_COUNT) return 0;
-  return table().colours[index];
+  return sysColorTable().colours[index];
 }
 
 HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= SYS_COLOR_COUNT) return nullptr;
-  Table& t = table();
+  SysColorTable& t = sysColorTable();
   BrushObj* b = GetBrush(t.brushes[index]);
   if (!b) {
     auto o = std::make_unique<BrushObj>();
@@ -86,7 +86,7 @@ void bx_gdi::SetSysColorsChangedHandler(TSysColorsChangedHandler handler) { GCha
 
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
   if (count < 0 || (count > 0 && (!indexes || !colours))) return FALSE;
-  Table& t = table();
+  SysColorTable& t = sysColorTable();
   for (int i = 0; i < count; ++i) {
     int k = indexes[i];
     if (k < 0 || k >= SYS_COLOR_COUNT) continue;
@@ -111,7 +111,7 @@ HBRUSH CreateScrollTrackBrush() {
 }
 
 void ResetSysColors() {
-  Table& t = table();
+  SysColorTable& t = sysColorTable();
   bool changed = false;
   for (int i = 0; i < SYS_COLOR_COUNT; ++i) {
     changed = changed || t.colours[i] != kDefaults[i];

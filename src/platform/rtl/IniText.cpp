@@ -10,7 +10,7 @@
 
 namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsIniBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 bool TIniText::SameName(const String& A, const String& B) {
@@ -31,8 +31,8 @@ bool TIniText::SameName(const String& A, const String& B) {
 
 String TIniText::TrimBlanks(const String& S) {
   size_t b = 0, e = S.size();
-  while (b < e && IsBlank(S[b])) ++b;
-  while (e > b && IsBlank(S[e - 1])) --e;
+  while (b < e && IsIniBlank(S[b])) ++b;
+  while (e > b && IsIniBlank(S[e - 1])) --e;
   return S.substr(b, e - b);
 }
 
@@ -66,7 +66,7 @@ TIniText::TLine TIniText::ParseLine(const String& Raw) {
 }
 
 String TIniText::QuoteValue(const String& Value) {
-  bool quote = !Value.empty() && (IsBlank(Value.front()) || IsBlank(Value.back()));
+  bool quote = !Value.empty() && (IsIniBlank(Value.front()) || IsIniBlank(Value.back()));
   if (Value.size() >= 2 && (Value[0] == '"' || Value[0] == '\'') && Value.back() == Value[0]) quote = true;
   return quote ? "\"" + Value + "\"" : Value;
 }

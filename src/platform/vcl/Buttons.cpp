@@ -404,5 +404,5 @@ void DrawButtonContent(TCanvas* c, TFont* Font, const String& text, TBitmap* Gly
 void RegisterButtons() { RegisterClasses({TSpeedButton::StaticClass(), TBitBtn::StaticClass()}); }
 
 namespace {
-const bool kRegistered = (RegisterButtons(), true);
+const bool kButtonsRegistered = (RegisterButtons(), true);
 }  // namespace

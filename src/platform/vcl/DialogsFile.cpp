@@ -235,7 +235,7 @@ bool TFontDialog::Execute() {
 }
 
 namespace {
-const bool kRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+const bool kFileDialogsRegistered = (RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
                                            TColorDialog::StaticClass(), TFontDialog::StaticClass()}),
                           true);
 }  // namespace

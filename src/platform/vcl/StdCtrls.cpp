@@ -1421,5 +1421,5 @@ void RegisterStdCtrls() {
 
 namespace {
 // Form resources name the standard controls: register them with the program.
-const bool kRegistered = (RegisterStdCtrls(), true);
+const bool kStdCtrlsRegistered = (RegisterStdCtrls(), true);
 }  // namespace

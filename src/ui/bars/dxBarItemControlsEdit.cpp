@@ -49,7 +49,7 @@ TShiftState CurrentShift() {
 
 bool IsMouseMessage(UINT msg) { return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSEWHEEL; }
 
-bool Contains(const TRect& R, const TPoint& P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
+bool EditRectContains(const TRect& R, const TPoint& P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
 
 }  // namespace
 
@@ -307,7 +307,7 @@ void TdxBarWinControl::WndProc(TMessage& Message) {
     if (Message.Msg != WM_MOUSEWHEEL && bar->HandleAllocated()) MapWindowPoints(FWindow, bar->Handle(), &p, 1);
     const TPoint q{p.x, p.y};
     // Clicks on the caption part do nothing.
-    if (Message.Msg != WM_MOUSEWHEEL && !Contains(GetEditorRect(), q) && Contains(FLink->ItemRect(), q)) return;
+    if (Message.Msg != WM_MOUSEWHEEL && !EditRectContains(GetEditorRect(), q) && EditRectContains(FLink->ItemRect(), q)) return;
   }
   DefaultHandler(Message);
 }
@@ -533,7 +533,7 @@ void TCustomdxBarComboControl::WndProc(TMessage& Message) {
   if (IsLiveBarControl(FBar) && FBar->HandleAllocated()) MapWindowPoints(FWindow, FBar->Handle(), &q, 1);
   TRect area = FButtonRect;
   if (!combo->ShowEditor()) area.left = GetEditorRect().left;
-  if (Contains(area, TPoint{q.x, q.y})) SetDroppedDown(!FDroppedDown);
+  if (EditRectContains(area, TPoint{q.x, q.y})) SetDroppedDown(!FDroppedDown);
 }
 
 TdxBarCustomCombo* TdxBarComboControl::Combo() const { return dynamic_cast<TdxBarCustomCombo*>(Item()); }
@@ -700,7 +700,7 @@ void TdxBarDropDownListBox::Dispatch(TMessage& Message) {
     case WM_MOUSEMOVE: {
       const TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
       const TRect client = ClientRect();
-      if (WaitForCapture && GetCapture() == FHandle && Contains(client, p)) {
+      if (WaitForCapture && GetCapture() == FHandle && EditRectContains(client, p)) {
         // The opening press counts as made here: the list tracks from now on as if pressed
         // at this point (and keeps tracking when the mouse leaves it again).
         WaitForCapture = false;
@@ -779,7 +779,7 @@ void bx_ui_bars::PressWindowControl(TCustomdxBarControl* ABar, TdxBarItemControl
   if (!combo || !combo->ComboItem()) return;
   TRect area = combo->ButtonRect();
   if (!combo->ComboItem()->ShowEditor()) area.left = combo->WindowRect().left;
-  if (Contains(area, AClientPoint)) combo->SetDroppedDown(!combo->DroppedDown());
+  if (EditRectContains(area, AClientPoint)) combo->SetDroppedDown(!combo->DroppedDown());
 }
 
 bool bx_ui_bars::IsOpenDropDownWindow(HWND AWnd) {

@@ -64,7 +64,7 @@ void DrawText(TcxCanvas& ACanvas, const String& AText, const TRect& R, int AFlag
   ACanvas.GetBrush().SetStyle(bsSolid);
 }
 
-int Round(double V) { return int(std::nearbyint(V)); }
+int RoundToPixel(double V) { return int(std::nearbyint(V)); }
 
 }  // namespace bx_ui_foundation
 
@@ -99,7 +99,7 @@ void CalcArrowPoints(const TRect& ARect, TPoint (&P)[3], bool ASquare, TcxArrowD
     int W = (Width - 1) / 2;
     if (W % 2 == 0) ++W;
     const int H = W / 2 + 1;
-    const int Top = Round((R.top + R.bottom - H) / 2.0);
+    const int Top = RoundToPixel((R.top + R.bottom - H) / 2.0);
     const int X0 = (R.left + R.right - W) / 2, Apex = (R.left + R.right - 1) / 2;
     if (ADirection == adUp) {
       P[0] = {Apex, Top};
@@ -114,7 +114,7 @@ void CalcArrowPoints(const TRect& ARect, TPoint (&P)[3], bool ASquare, TcxArrowD
     int H = (Height - 1) / 2;
     if (H % 2 == 0) ++H;
     const int W = H / 2 + 1;
-    const int Left = Round((R.left + R.right - W) / 2.0);
+    const int Left = RoundToPixel((R.left + R.right - W) / 2.0);
     const int Y0 = (R.top + R.bottom - H) / 2, Apex = (R.top + R.bottom - 1) / 2;
     if (ADirection == adLeft) {
       P[0] = {Left, Apex};
@@ -209,7 +209,7 @@ void TcxCustomLookAndFeelPainter::DrawDropDownTriangle(TcxCanvas& ACanvas, const
   int W = (R.right - R.left) / 2;
   if (W % 2 == 0) ++W;
   const int H = W / 2 + 1;
-  const int X0 = (R.left + R.right - W) / 2, Y0 = Round((R.top + R.bottom - H) / 2.0);
+  const int X0 = (R.left + R.right - W) / 2, Y0 = RoundToPixel((R.top + R.bottom - H) / 2.0);
   FillPolygon(ACanvas, {{X0, Y0}, {X0 + W - 1, Y0}, {X0 + (W - 1) / 2, Y0 + H - 1}}, AColor);
 }
 

@@ -18,7 +18,7 @@ const TcxOffice11LookAndFeelPainter* TcxOffice11LookAndFeelPainter::Instance() {
 }
 
 namespace {
-constexpr TColor clPureBlue = 0xFF0000;
+constexpr TColor clUltraFlatPureBlue = 0xFF0000;
 
 void FillUltraFlatScrollPage(TcxCanvas& ACanvas, const TRect& R, bool APressed) {
   HBRUSH Brush = CreatePatternBrush(cxScrollBarPageBitmap(APressed));
@@ -175,7 +175,7 @@ void TcxUltraFlatLookAndFeelPainter::DrawFilterDropDownButton(TcxCanvas& ACanvas
   Frame(ACanvas, R, ButtonFrameColor(AState));
   const TRect Inner = InflateRectBy(R, -1, -1);
   Fill(ACanvas, Inner, ButtonBackgroundColor(AState));
-  DrawDropDownTriangle(ACanvas, Inner, AActive ? clPureBlue : ButtonGlyphColor(AState, clDefault));
+  DrawDropDownTriangle(ACanvas, Inner, AActive ? clUltraFlatPureBlue : ButtonGlyphColor(AState, clDefault));
 }
 
 void TcxUltraFlatLookAndFeelPainter::DrawTabEdge(TcxCanvas& ACanvas, const TRect& ARect, bool AVertical,

@@ -37,7 +37,7 @@ int Gv(COLORREF C) { return GetGValue(C); }
 int Bv(COLORREF C) { return GetBValue(C); }
 BYTE ClampByte(int V) { return BYTE(std::clamp(V, 0, 255)); }
 TColor MakeColor(int AR, int AG, int AB) { return TColor(RGB(ClampByte(AR), ClampByte(AG), ClampByte(AB))); }
-COLORREF Rgb(TColor C) { return ColorToRGB(C); }
+COLORREF Office11Rgb(TColor C) { return ColorToRGB(C); }
 
 TColor Sys(TColor C) { return TColor(ColorToRGB(C)); }
 
@@ -273,7 +273,7 @@ void RecolorOffice11SubMenuBitmap(TBitmap& ABitmap) {
   if (!S || S->Width() < 1 || S->Height() < 1) return;
   const COLORREF Background = FromArgb(S->GetPixel32(0, 0));
   const COLORREF Black = RGB(0, 0, 0);
-  TColor A = TColor(Rgb(dxOffice11Colors[3])), Bc = TColor(Rgb(dxOffice11Colors[4]));
+  TColor A = TColor(Office11Rgb(dxOffice11Colors[3])), Bc = TColor(Office11Rgb(dxOffice11Colors[4]));
   if (A == Bc) Bc = A != clBlack ? clBlack : clWhite;
   int Smallest = 255, Largest = 1;
   for (int Y = 0; Y < S->Height(); ++Y)
@@ -289,7 +289,7 @@ void RecolorOffice11SubMenuBitmap(TBitmap& ABitmap) {
       if (P == Background || P == Black) continue;
       // A single grey level has no range to spread: it takes the light colour A.
       int Percent = Largest > Smallest ? cxMulDiv(Rv(P) - Smallest, 100, Largest - Smallest) : 100;
-      S->SetPixel32(X, Y, ToArgb(Rgb(BlendColorsPercent(A, Bc, Percent))));
+      S->SetPixel32(X, Y, ToArgb(Office11Rgb(BlendColorsPercent(A, Bc, Percent))));
     }
 }
 
@@ -297,7 +297,7 @@ namespace {
 
 void CreateBrushesAndBitmaps() {
   TOffice11State& S = Office11State();
-  for (int N : BrushNumbers) S.Brushes[size_t(N)] = CreateSolidBrush(Rgb(dxOffice11Colors[N]));
+  for (int N : BrushNumbers) S.Brushes[size_t(N)] = CreateSolidBrush(Office11Rgb(dxOffice11Colors[N]));
   S.SubMenuExpand = LoadResourceBitmap("DXSUBMENUEXPAND");
   if (S.SubMenuExpand) RecolorOffice11SubMenuBitmap(*S.SubMenuExpand);
   S.ExpandMinus = LoadResourceBitmap("DXEXPANDBUTTON_MINUS");
@@ -381,37 +381,37 @@ int Office11MidTonePercent() {
 // ---- Colour routines ----------------------------------------------------------------------------
 
 TColor BlendColorsPercent(TColor A, TColor AB, int APercent) {
-  COLORREF Ca = Rgb(A), Cb = Rgb(AB);
+  COLORREF Ca = Office11Rgb(A), Cb = Office11Rgb(AB);
   auto Ch = [&](int X, int Y) { return std::min(255, cxMulDiv(X, APercent, 100) + cxMulDiv(Y, 100 - APercent, 100)); };
   return NearestScreenColor(MakeColor(Ch(Rv(Ca), Rv(Cb)), Ch(Gv(Ca), Gv(Cb)), Ch(Bv(Ca), Bv(Cb))));
 }
 
 TColor ScaleColorPercent(TColor AColor, int APercent) {
-  COLORREF C = Rgb(AColor);
+  COLORREF C = Office11Rgb(AColor);
   auto Ch = [&](int V) { return int(std::nearbyint(double(APercent) * V / 100.0)); };
   return MakeColor(Ch(Rv(C)), Ch(Gv(C)), Ch(Bv(C)));
 }
 
 TColor ButtonFaceTint(bool AStrong) {
-  COLORREF C = Rgb(clBtnFace);
+  COLORREF C = Office11Rgb(clBtnFace);
   auto Ch = [&](int V) { return AStrong ? V * 127 / 255 + 128 : V - V * 4 / 255 + 4; };
   return NearestScreenColor(MakeColor(Ch(Rv(C)), Ch(Gv(C)), Ch(Bv(C))));
 }
 
-bool ButtonFaceIsBlack() { return Rgb(clBtnFace) == RGB(0, 0, 0); }
-bool ButtonFaceIsWhite() { return Rgb(clBtnFace) == RGB(255, 255, 255); }
-bool IsHighContrastColoredText() { return ButtonFaceIsBlack() && Rgb(clBtnText) != RGB(255, 255, 255); }
+bool ButtonFaceIsBlack() { return Office11Rgb(clBtnFace) == RGB(0, 0, 0); }
+bool ButtonFaceIsWhite() { return Office11Rgb(clBtnFace) == RGB(255, 255, 255); }
+bool IsHighContrastColoredText() { return ButtonFaceIsBlack() && Office11Rgb(clBtnText) != RGB(255, 255, 255); }
 
 // ---- Fills --------------------------------------------------------------------------------------
 
 void FillRectWithColor(HDC DC, const TRect& R, TColor AColor) {
-  HBRUSH H = CreateSolidBrush(Rgb(AColor));
+  HBRUSH H = CreateSolidBrush(Office11Rgb(AColor));
   FillRect(DC, &R, H);
   DeleteObject(H);
 }
 
 void FrameRectWithColor(HDC DC, const TRect& R, TColor AColor) {
-  HBRUSH H = CreateSolidBrush(Rgb(AColor));
+  HBRUSH H = CreateSolidBrush(Office11Rgb(AColor));
   FrameRect(DC, &R, H);
   DeleteObject(H);
 }
@@ -430,7 +430,7 @@ TRect BandRect(const TRect& R, bool AHorizontal, int AStart, int AEnd) {
 }  // namespace
 
 void GradientFillRect(HDC DC, const TRect& R, TColor AColor1, bool AHorizontal, TColor AColor2) {
-  COLORREF C1 = Rgb(AColor1), C2 = Rgb(AColor2);
+  COLORREF C1 = Office11Rgb(AColor1), C2 = Office11Rgb(AColor2);
   if (C1 == C2) {
     FillRectWithColor(DC, R, TColor(C1));
     return;
@@ -454,7 +454,7 @@ void GradientFillRect(HDC DC, const TRect& R, TColor AColor1, bool AHorizontal, 
 }
 
 TColor GradientColorAt(const TRect& R, int ACoordinate, TColor AColor1, bool AHorizontal, TColor AColor2) {
-  COLORREF C1 = Rgb(AColor1), C2 = Rgb(AColor2);
+  COLORREF C1 = Office11Rgb(AColor1), C2 = Office11Rgb(AColor2);
   const int E = Extent(R, AHorizontal);
   const int N = std::min(E, 256);
   if (N <= 0 || C1 == C2) return TColor(C1);
@@ -472,7 +472,7 @@ TColor GradientColorAt(const TRect& R, int ACoordinate, TColor AColor1, bool AHo
 }
 
 void GradientFillRectMidTone(HDC DC, const TRect& R, TColor AColor1, bool AHorizontal, TColor AColor2) {
-  COLORREF Ca = Rgb(AColor1), Cb = Rgb(AColor2);
+  COLORREF Ca = Office11Rgb(AColor1), Cb = Office11Rgb(AColor2);
   if (Ca == Cb) {
     FillRectWithColor(DC, R, TColor(Ca));
     return;
@@ -558,8 +558,8 @@ void DrawOffice11DropArrowSized(HDC DC, const TRect& R, bool ADown, int ASize, b
     P[1] = {X0, Y0 + 2 * S - 2};
     P[2] = {X0 + S - 1, Y0 + S - 1};
   }
-  HPEN Pen = CreatePen(PS_SOLID, 1, Rgb(Color));
-  HBRUSH Brush = CreateSolidBrush(Rgb(Color));
+  HPEN Pen = CreatePen(PS_SOLID, 1, Office11Rgb(Color));
+  HBRUSH Brush = CreateSolidBrush(Office11Rgb(Color));
   HGDIOBJ OldPen = SelectObject(DC, Pen);
   HGDIOBJ OldBrush = SelectObject(DC, Brush);
   Polygon(DC, P, 3);

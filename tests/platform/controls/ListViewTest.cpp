@@ -430,7 +430,7 @@ TEST_F(ListViewTest, DragsAndInfoTips) {
   EXPECT_EQ(CountOf(NM_CLICK), 0);  // a drag is no click
 }
 
-uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+uint32_t ListViewRgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
 
 TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
   HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
@@ -458,8 +458,8 @@ TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
   UpdateScreen();
   RECT icon0 = Rect(l, 0, LVIR_ICON), label1 = Rect(l, 1, LVIR_LABEL), label0 = Rect(l, 0, LVIR_LABEL);
   EXPECT_EQ(ScreenPixel(icon0.left + 8, icon0.top + 8), 0x00A000u);
-  EXPECT_EQ(ScreenPixel(label1.right - 3, label1.top + 2), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
-  EXPECT_EQ(ScreenPixel(label0.right - 3, label0.top + 2), Rgb(GetSysColor(COLOR_WINDOW)));
+  EXPECT_EQ(ScreenPixel(label1.right - 3, label1.top + 2), ListViewRgb(GetSysColor(COLOR_HIGHLIGHT)));
+  EXPECT_EQ(ScreenPixel(label0.right - 3, label0.top + 2), ListViewRgb(GetSysColor(COLOR_WINDOW)));
   // The header band: classic button face; with visual styles the theme's items, the area after
   // the last column an empty item of its own.
   const bool styled = UxTheme::VisualStylesEnabled();
@@ -467,7 +467,7 @@ TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
     UxTheme::SetVisualStylesEnabledForSession(on);
     InvalidateRect(l, nullptr, TRUE);
     UpdateScreen();
-    const uint32_t band = on ? 0xFFFFFFu : Rgb(GetSysColor(COLOR_BTNFACE));
+    const uint32_t band = on ? 0xFFFFFFu : ListViewRgb(GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(ScreenPixel(60, 3), band) << on;
     EXPECT_EQ(ScreenPixel(200, 3), band) << on;
   }

@@ -9,7 +9,7 @@ namespace {
 std::vector<UINT> gCodes;
 bool gRefuse = false;
 
-LRESULT ParentProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+LRESULT TabParentProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (msg == WM_NOTIFY) {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(l);
     gCodes.push_back(hdr->code);
@@ -22,7 +22,7 @@ LRESULT ParentProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 class TabControlTest : public CommonControlTest {
 protected:
   void SetUp() override {
-    OpenScreen(ParentProc, "TabTestParent");
+    OpenScreen(TabParentProc, "TabTestParent");
     if (HasFatalFailure()) return;
     InitTabControl();
     gCodes.clear();

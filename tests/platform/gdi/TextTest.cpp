@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* kTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr uint32_t kWhite = 0xFFFFFF;
+const char* kTextTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr uint32_t kTextWhite = 0xFFFFFF;
 
 int Low(DWORD v) { return int(v & 0xFFFF); }
 int High(DWORD v) { return int(v >> 16); }
@@ -34,8 +34,8 @@ protected:
   static constexpr int W = 240, H = 160;
 
   void SetUp() override {
-    if (!std::filesystem::exists(kTestFont)) GTEST_SKIP() << "test font missing: " << kTestFont;
-    SetTextFontFileOverride(kTestFont);
+    if (!std::filesystem::exists(kTextTestFont)) GTEST_SKIP() << "test font missing: " << kTextTestFont;
+    SetTextFontFileOverride(kTextTestFont);
     FDC = CreateCompatibleDC(nullptr);
     ASSERT_NE(FDC, nullptr);
     BITMAPINFO bi;
@@ -88,7 +88,7 @@ protected:
     TInk ink;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x)
-        if (Pixel(x, y) != kWhite) {
+        if (Pixel(x, y) != kTextWhite) {
           ink.Left = std::min(ink.Left, x);
           ink.Top = std::min(ink.Top, y);
           ink.Right = std::max(ink.Right, x + 1);
@@ -109,7 +109,7 @@ protected:
   }
   bool RowInked(int y, int x0, int x1) const {
     for (int x = x0; x < x1; ++x)
-      if (Pixel(x, y) == kWhite) return false;
+      if (Pixel(x, y) == kTextWhite) return false;
     return true;
   }
 
@@ -522,7 +522,7 @@ TEST_F(TextTest, TextColourAndAntialiasing) {
   std::set<uint32_t> colours;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) colours.insert(Pixel(x, y));
-  EXPECT_EQ(colours, (std::set<uint32_t>{kWhite, 0x0000FF}));  // plain pixels
+  EXPECT_EQ(colours, (std::set<uint32_t>{kTextWhite, 0x0000FF}));  // plain pixels
 
   Clear();
   UseFont(-16, ANTIALIASED_QUALITY);
@@ -571,8 +571,8 @@ TEST_F(TextTest, ExplicitCharacterDistances) {
   EXPECT_GE(ink.Width(), 40);
   // The three strokes are 20 pixels apart.
   int firstCol = ink.Left;
-  EXPECT_NE(Pixel(firstCol + 20, 10 + FTm.tmAscent - 2), kWhite);
-  EXPECT_NE(Pixel(firstCol + 40, 10 + FTm.tmAscent - 2), kWhite);
+  EXPECT_NE(Pixel(firstCol + 20, 10 + FTm.tmAscent - 2), kTextWhite);
+  EXPECT_NE(Pixel(firstCol + 40, 10 + FTm.tmAscent - 2), kTextWhite);
 }
 
 TEST_F(TextTest, UnderlineAndStrikeOutBars) {
@@ -668,8 +668,8 @@ TEST_F(TextTest, TextOutlinesGoIntoThePath) {
   ASSERT_FALSE(ink.Empty());
   // The ring of the O is filled, its inside is not (alternate fill).
   const int cx = (ink.Left + ink.Right) / 2, cy = (ink.Top + ink.Bottom) / 2;
-  EXPECT_EQ(Pixel(cx, cy), kWhite);
-  EXPECT_NE(Pixel(ink.Left + 1, cy), kWhite);
+  EXPECT_EQ(Pixel(cx, cy), kTextWhite);
+  EXPECT_NE(Pixel(ink.Left + 1, cy), kTextWhite);
 }
 
 TEST_F(TextTest, FontListEnumeratesFamilies) {

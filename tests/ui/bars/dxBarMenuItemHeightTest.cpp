@@ -14,7 +14,7 @@ using namespace bartest;
 
 namespace {
 
-enum class TLook { Flat, XP, Enhanced };
+enum class TItemHeightLook { Flat, XP, Enhanced };
 
 class MenuItemHeightTest : public BarsTest {
 protected:
@@ -40,16 +40,16 @@ protected:
 
 TEST_F(MenuItemHeightTest, ButtonRowsFollowTheTextHeightAsTheLookAdjustsItAndSubItemRowsTheMenusItemHeight) {
   struct Look {
-    TLook Kind;
+    TItemHeightLook Kind;
     const char* Name;
     int Adjust;    // added to the text height for a button row
     int SubExtra;  // a sub-item row over the text height
     int Frame;     // a lowered button's frame, per side
   };
   const Look looks[] = {
-      {TLook::Flat, "flat", 2, 3, 1},
-      {TLook::XP, "visual styles", 1, 0, 0},
-      {TLook::Enhanced, "enhanced", 0, 0, 1},
+      {TItemHeightLook::Flat, "flat", 2, 3, 1},
+      {TItemHeightLook::XP, "visual styles", 1, 0, 0},
+      {TItemHeightLook::Enhanced, "enhanced", 0, 0, 1},
   };
   struct Row {
     const char* Caption;
@@ -67,11 +67,11 @@ TEST_F(MenuItemHeightTest, ButtonRowsFollowTheTextHeightAsTheLookAdjustsItAndSub
   for (const Look& look : looks) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(look.Name) + ": " + row.Caption);
-      if (look.Kind == TLook::XP) UseVisualStyles(true);
+      if (look.Kind == TItemHeightLook::XP) UseVisualStyles(true);
       MakeMenuForm();
       TdxBarManager* M = FMenu.Manager;
-      if (look.Kind == TLook::XP) M->LookAndFeel()->SetNativeStyle(true);
-      if (look.Kind == TLook::Enhanced) M->SetStyle(bmsEnhanced);
+      if (look.Kind == TItemHeightLook::XP) M->LookAndFeel()->SetNativeStyle(true);
+      if (look.Kind == TItemHeightLook::Enhanced) M->SetStyle(bmsEnhanced);
       if (row.Large) M->SetLargeIcons(true);
       TdxBarButton* b = Button(M, "", row.Caption, ivAlways);
       b->SetButtonStyle(row.Style);
@@ -104,18 +104,18 @@ TEST_F(MenuItemHeightTest, ButtonRowsFollowTheTextHeightAsTheLookAdjustsItAndSub
 // base look 3 pixels, Flat 2, visual styles 1.
 TEST_F(MenuItemHeightTest, ASubMenuRisesAboveTheEntryItOpensFrom) {
   struct Look {
-    TLook Kind;
+    TItemHeightLook Kind;
     const char* Name;
     int Raise;
   };
-  const Look looks[] = {{TLook::Flat, "flat", 2}, {TLook::XP, "visual styles", 1}, {TLook::Enhanced, "enhanced", 3}};
+  const Look looks[] = {{TItemHeightLook::Flat, "flat", 2}, {TItemHeightLook::XP, "visual styles", 1}, {TItemHeightLook::Enhanced, "enhanced", 3}};
   for (const Look& look : looks) {
     SCOPED_TRACE(look.Name);
-    if (look.Kind == TLook::XP) UseVisualStyles(true);
+    if (look.Kind == TItemHeightLook::XP) UseVisualStyles(true);
     MakeMenuForm();
     TdxBarManager* M = FMenu.Manager;
-    if (look.Kind == TLook::XP) M->LookAndFeel()->SetNativeStyle(true);
-    if (look.Kind == TLook::Enhanced) M->SetStyle(bmsEnhanced);
+    if (look.Kind == TItemHeightLook::XP) M->LookAndFeel()->SetNativeStyle(true);
+    if (look.Kind == TItemHeightLook::Enhanced) M->SetStyle(bmsEnhanced);
     TdxBarSubItem* sub = Sub(M, "", "S&ub");
     sub->ItemLinks()->AddItem(Button(M, "", "&Inner", ivAlways));
     TdxBarItemLink* subLink = FMenu.Options->ItemLinks()->AddItem(sub);

@@ -19,8 +19,8 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A small 32-bit bitmap filled white, with a TcxCanvas over its canvas.
-struct Sheet {
-  explicit Sheet(int W = 48, int H = 32) : Bitmap(W, H), Canvas(Bitmap.Canvas()) {
+struct CanvasSheet {
+  explicit CanvasSheet(int W = 48, int H = 32) : Bitmap(W, H), Canvas(Bitmap.Canvas()) {
     Canvas.FillRect(MakeRect(0, 0, W, H), clWhite);
   }
   // Read from the surface, whatever the canvas's clip region.
@@ -77,7 +77,7 @@ TEST(cxCanvas, TextFlagsConversion) {
 }
 
 TEST(cxCanvas, FillRectTilesFromTheCanvasOrigin) {
-  Sheet s;
+  CanvasSheet s;
   auto tile = MakeTile();
   s.Canvas.FillRect(MakeRect(10, 10, 40, 20), tile.get());
   // Parts of the tiles at (0, 0), (16, 0) and (32, 0), each clipped to the rectangle.
@@ -91,7 +91,7 @@ TEST(cxCanvas, FillRectTilesFromTheCanvasOrigin) {
 }
 
 TEST(cxCanvas, TilesLeftOfTheOriginLeaveNoGap) {
-  Sheet s;
+  CanvasSheet s;
   auto tile = MakeTile();
   s.Canvas.SetWindowOrigin({-24, -20});  // logical (-24, -20) is pixel (0, 0)
   s.Canvas.FillRect(MakeRect(-20, -18, 10, 8), tile.get());
@@ -120,7 +120,7 @@ TEST(cxCanvas, FrameRectStripsStayInsideTheRectangle) {
       {TcxBorders{}, 2, cxEmptyRect},
   };
   for (const Case& c : cases) {
-    Sheet s;
+    CanvasSheet s;
     s.Canvas.FrameRect(r, clRed, false, c.Borders, c.Width);
     EXPECT_EQ(s.Ink(), c.ExpectedInk) << c.Width;
     if (!RectIsEmpty(c.ExpectedInk)) {
@@ -128,12 +128,12 @@ TEST(cxCanvas, FrameRectStripsStayInsideTheRectangle) {
     }
   }
   // A ring of width 1 leaves the inside alone; an empty rectangle draws nothing.
-  Sheet s;
+  CanvasSheet s;
   s.Canvas.FrameRect(r, clBlue);
   EXPECT_EQ(s.At(10, 5), RGB(0, 0, 255));
   EXPECT_EQ(s.At(19, 10), RGB(0, 0, 255));
   EXPECT_EQ(s.At(11, 6), kWhite);
-  Sheet e;
+  CanvasSheet e;
   e.Canvas.FrameRect(MakeRect(5, 5, 5, 9), clBlue, false, cxBordersAll, 3);
   EXPECT_EQ(e.Ink(), cxEmptyRect);
 }
@@ -154,7 +154,7 @@ TEST(cxCanvas, ThreeDEdgeColours) {
   const COLORREF cols[] = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)};
   SetSysColors(4, idx, cols);
   for (const Case& c : cases) {
-    Sheet s;
+    CanvasSheet s;
     s.Canvas.Draw3DEdge(MakeRect(2, 2, 12, 10), c.Sunken, cxBordersAll, c.Outer);
     EXPECT_EQ(s.At(2, 5), GetSysColor(c.LeftTop));
     EXPECT_EQ(s.At(6, 2), GetSysColor(c.LeftTop));
@@ -167,7 +167,7 @@ TEST(cxCanvas, ThreeDEdgeColours) {
 }
 
 TEST(cxCanvas, TwoColorFrameAndInversion) {
-  Sheet s;
+  CanvasSheet s;
   s.Canvas.DrawTwoColorFrame(MakeRect(0, 0, 10, 10), clRed, 2, TcxBorders{bLeft, bBottom}, clBlue);
   EXPECT_EQ(s.At(1, 0), RGB(255, 0, 0));
   EXPECT_EQ(s.At(1, 9), RGB(0, 0, 255));
@@ -216,7 +216,7 @@ TEST(cxCanvas, RotateBitmap) {
 }
 
 TEST(cxCanvas, ClipRegions) {
-  Sheet s;
+  CanvasSheet s;
   auto clip = s.Canvas.GetClipRegion();
   RECT box;
   GetRgnBox(clip->Handle(), &box);
@@ -241,7 +241,7 @@ TEST(cxCanvas, ClipRegions) {
   EXPECT_EQ(s.At(15, 11), kWhite);
 
   // Relative regions follow the window origin.
-  Sheet t;
+  CanvasSheet t;
   t.Canvas.SetWindowOrigin({-5, -5});
   auto rel = TcxRegion::CreateFromRect(MakeRect(0, 0, 2, 2));
   t.Canvas.SetClipRegion(rel, roSet, true, false);
@@ -263,20 +263,20 @@ TEST(cxCanvas, BitmapGlyph) {
   glyph.Canvas()->FillRect(MakeRect(1, 1, 3, 3));
   glyph.SetTransparentColor(clFuchsia);
   {
-    Sheet s;
+    CanvasSheet s;
     s.Canvas.DrawBitmapGlyph(2, 2, glyph, true, clNone);
     EXPECT_EQ(s.Ink(), MakeRect(3, 3, 5, 5));
     EXPECT_EQ(s.Canvas.GetBrush().Style(), bsSolid);
   }
   {
-    Sheet s;
+    CanvasSheet s;
     s.Canvas.DrawBitmapGlyph(2, 2, glyph, true, clYellow);
     EXPECT_EQ(s.At(2, 2), RGB(255, 255, 0));
     EXPECT_EQ(s.At(3, 3), RGB(0, 0, 0));
   }
   {
     // Disabled: embossed, the highlight one pixel right and down, the shadow in place.
-    Sheet s;
+    CanvasSheet s;
     s.Canvas.DrawBitmapGlyph(2, 2, glyph, false, clBtnFace);
     EXPECT_EQ(s.At(2, 2), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(s.At(3, 3), GetSysColor(COLOR_BTNSHADOW));
@@ -288,7 +288,7 @@ TEST(cxCanvas, BitmapGlyph) {
 TEST_F(cxCanvasText, DrawTextWithFlags) {
   // An empty text draws nothing and changes nothing.
   {
-    Sheet s;
+    CanvasSheet s;
     s.Canvas.GetBrush().SetStyle(bsClear);
     s.Canvas.GetFont().SetColor(clRed);
     s.Canvas.DrawTextWithFlags("", MakeRect(0, 0, 40, 20), false, cxSingleLine);
@@ -300,7 +300,7 @@ TEST_F(cxCanvasText, DrawTextWithFlags) {
   // the highlight copy ends where the enabled text ends.
   const TRect r = MakeRect(0, 0, 48, 30);
   const int flags = cxSingleLine | cxAlignRight | cxAlignVCenter;
-  Sheet enabled;
+  CanvasSheet enabled;
   enabled.Canvas.GetBrush().SetStyle(bsClear);
   enabled.Canvas.GetFont().SetColor(clBlack);
   enabled.Canvas.DrawTextWithFlags("Ab", r, true, flags);
@@ -312,7 +312,7 @@ TEST_F(cxCanvasText, DrawTextWithFlags) {
   const INT idx[] = {COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
   const COLORREF cols[] = {RGB(255, 255, 255), RGB(0, 0, 0)};
   SetSysColors(2, idx, cols);  // the highlight copy vanishes on white: only the shadow shows
-  Sheet disabled;
+  CanvasSheet disabled;
   disabled.Canvas.GetFont().SetColor(clRed);
   disabled.Canvas.DrawTextWithFlags("Ab", r, false, flags);
   const TRect d = disabled.Ink();
@@ -324,14 +324,14 @@ TEST_F(cxCanvasText, DrawTextWithFlags) {
   // With a visible highlight colour, the highlight copy ends where the enabled text does.
   const COLORREF cols2[] = {RGB(0, 200, 0), RGB(0, 0, 0)};
   SetSysColors(2, idx, cols2);
-  Sheet both;
+  CanvasSheet both;
   both.Canvas.DrawTextWithFlags("Ab", r, false, flags);
   EXPECT_EQ(both.Ink().right, e.right);
   ResetSysColors();
 }
 
 TEST_F(cxCanvasText, TextMeasuring) {
-  Sheet s;
+  CanvasSheet s;
   EXPECT_EQ(s.Canvas.TextExtent(""), (SIZE{0, 0}));
   const SIZE ab = s.Canvas.TextExtent("Ab");
   EXPECT_GT(ab.cx, 0);
@@ -367,7 +367,7 @@ TEST(cxCanvas, ImageListItems) {
   EXPECT_EQ(images.AddMasked(&strip, clFuchsia), 0);
   ASSERT_EQ(images.Count(), 2);
 
-  Sheet s;
+  CanvasSheet s;
   s.Canvas.DrawImageListItem(images, 10, 10, 1);
   EXPECT_EQ(s.Ink(), MakeRect(11, 11, 12, 12));
   EXPECT_EQ(s.At(11, 11), RGB(255, 0, 0));
@@ -375,7 +375,7 @@ TEST(cxCanvas, ImageListItems) {
   s.Canvas.DrawImageListItem(images, 0, 0, -1);
   EXPECT_EQ(s.Ink(), MakeRect(11, 11, 12, 12));
 
-  Sheet d;
+  CanvasSheet d;
   d.Canvas.GetFont().SetColor(clRed);
   d.Canvas.DrawImageListItem(images, 0, 0, 0, false);
   EXPECT_EQ(d.At(1, 1), GetSysColor(COLOR_BTNSHADOW));

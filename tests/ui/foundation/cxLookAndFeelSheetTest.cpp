@@ -24,7 +24,7 @@ namespace {
 
 constexpr int CellW = 30, CellH = 26, Variants = 4, LookGap = 8;
 constexpr int LookW = CellW * Variants + LookGap;
-constexpr int Looks = 5;
+constexpr int kSheetLooks = 5;
 
 const TcxButtonState States[Variants] = {cxbsNormal, cxbsHot, cxbsPressed, cxbsDisabled};
 
@@ -153,13 +153,13 @@ std::vector<TElement> Elements() {
 }
 
 void RenderSheet(TcxCanvas& C, int AHeight) {
-  C.FillRect(MakeRect(0, 0, Looks * LookW, AHeight), clBtnFace);
+  C.FillRect(MakeRect(0, 0, kSheetLooks * LookW, AHeight), clBtnFace);
   const auto Rows = Elements();
-  const TcxCustomLookAndFeelPainter* Painters[Looks] = {
+  const TcxCustomLookAndFeelPainter* Painters[kSheetLooks] = {
       TcxFlatLookAndFeelPainter::Instance(), TcxStandardLookAndFeelPainter::Instance(),
       TcxUltraFlatLookAndFeelPainter::Instance(), TcxOffice11LookAndFeelPainter::Instance(),
       TcxWinXPLookAndFeelPainter::Instance()};
-  for (int L = 0; L < Looks; ++L) {
+  for (int L = 0; L < kSheetLooks; ++L) {
     // The themed look draws through a stand-in visual style with every class available.
     std::unique_ptr<ThemeFakeScope> Themes;
     if (L == 4) Themes = std::make_unique<ThemeFakeScope>(true);
@@ -215,7 +215,7 @@ TEST(LookAndFeelSheet, EveryElementInAllFiveLooksMatchesTheReference) {
   AddOffice11ColorsRef();
   RefreshSharedImages();
   const int Height = int(Elements().size()) * CellH;
-  TBitmap Bitmap(Looks * LookW, Height);
+  TBitmap Bitmap(kSheetLooks * LookW, Height);
   {
     TcxCanvas Canvas(Bitmap.Canvas());
     RenderSheet(Canvas, Height);

@@ -12,15 +12,15 @@
 
 namespace {
 
-class TStoredNode : public TObject, public ILayoutStoredObject, public ILayoutStoredParent {
+class TStorageStoredNode : public TObject, public ILayoutStoredObject, public ILayoutStoredParent {
 public:
-  explicit TStoredNode(const String& AName) : Name(AName) {}
+  explicit TStorageStoredNode(const String& AName) : Name(AName) {}
   String Name;
   Integer Width = 0;
   bool Shown = false;
   double Scale = 0;
   String Caption;
-  std::vector<std::unique_ptr<TStoredNode>> Children;
+  std::vector<std::unique_ptr<TStorageStoredNode>> Children;
   std::vector<String> Asked;
   bool MakeMissing = true;
 
@@ -47,20 +47,20 @@ public:
   TObject* CreateStoredChild(const String& AName, const String& AClass) override {
     Asked.push_back(AName + ":" + AClass);
     if (!MakeMissing) return nullptr;
-    Children.push_back(std::make_unique<TStoredNode>(AName));
+    Children.push_back(std::make_unique<TStorageStoredNode>(AName));
     return Children.back().get();
   }
   void DeleteStoredChild(const String&, TObject*) override {}
 };
 
 TEST(cxStorage, ValuesAndChildrenComeBackAndMissingChildrenAreMadeAgain) {
-  TStoredNode Root("grid");
+  TStorageStoredNode Root("grid");
   Root.Width = 150;
   Root.Shown = true;
   Root.Scale = 0.25;
   Root.Caption = "a = b; c";
-  Root.Children.push_back(std::make_unique<TStoredNode>("row1"));
-  Root.Children.push_back(std::make_unique<TStoredNode>("row2"));
+  Root.Children.push_back(std::make_unique<TStorageStoredNode>("row1"));
+  Root.Children.push_back(std::make_unique<TStorageStoredNode>("row2"));
   Root.Children[1]->Width = -3;
   TMemIniFile Ini(BX_TEST_OUTPUT_DIR + std::string("/cxStorageTest.ini"));
   Ini.Clear();
@@ -70,8 +70,8 @@ TEST(cxStorage, ValuesAndChildrenComeBackAndMissingChildrenAreMadeAgain) {
   EXPECT_FALSE(Ini.ValueExists("grid", "Nothing"));
   EXPECT_EQ(Ini.ReadString("grid/row2", "Width", ""), "i:-3");
 
-  TStoredNode Back("grid");
-  Back.Children.push_back(std::make_unique<TStoredNode>("row2"));
+  TStorageStoredNode Back("grid");
+  Back.Children.push_back(std::make_unique<TStorageStoredNode>("row2"));
   TcxStorage::RestoreFrom(&Back, Ini);
   EXPECT_EQ(Back.Width, 150);
   EXPECT_TRUE(Back.Shown);
@@ -82,7 +82,7 @@ TEST(cxStorage, ValuesAndChildrenComeBackAndMissingChildrenAreMadeAgain) {
   EXPECT_EQ(Back.Asked[0], String("row1:") + "TObject");
   EXPECT_EQ(Back.Children.size(), 2u);
 
-  TStoredNode Refusing("grid");
+  TStorageStoredNode Refusing("grid");
   Refusing.MakeMissing = false;
   TcxStorage::RestoreFrom(&Refusing, Ini);
   EXPECT_EQ(Refusing.Children.size(), 0u);

@@ -6,7 +6,7 @@
 #include "ui/foundation/dxThemeManager.h"
 
 namespace {
-struct Counter {
+struct ThemeCounter {
   int Calls = 0;
   void Changed() { ++Calls; }
 };
@@ -33,9 +33,9 @@ TEST(dxTheme, WithoutTheLibraryNothingIsCalled) {
   EXPECT_FALSE(ThemeLibraryPresent());
   EXPECT_TRUE(fake->Log.empty());
   // A notificator made without the library is never called and goes away quietly.
-  Counter counter;
+  ThemeCounter counter;
   auto n = std::make_unique<TdxThemeChangedNotificator>();
-  n->OnThemeChanged = Event<void()>(&counter, &Counter::Changed);
+  n->OnThemeChanged = Event<void()>(&counter, &ThemeCounter::Changed);
   {
     ThemeFakeScope scope;
     scope.SwitchThemes(true);
@@ -88,11 +88,11 @@ TEST(dxTheme, CacheOpensOncePerKind) {
 TEST(dxTheme, ThemeSwitchClosesHandlesAndTellsNotificators) {
   ThemeFakeScope scope;
   auto& fake = *scope.Fake;
-  Counter first, second;
+  ThemeCounter first, second;
   TdxThemeChangedNotificator n1;
-  n1.OnThemeChanged = Event<void()>(&first, &Counter::Changed);
+  n1.OnThemeChanged = Event<void()>(&first, &ThemeCounter::Changed);
   auto n2 = std::make_unique<TdxThemeChangedNotificator>();
-  n2->OnThemeChanged = Event<void()>(&second, &Counter::Changed);
+  n2->OnThemeChanged = Event<void()>(&second, &ThemeCounter::Changed);
 
   OpenCachedTheme(tokButton, u"Button;Edit");
   OpenCachedTheme(tokScrollBar);
