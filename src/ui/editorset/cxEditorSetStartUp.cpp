@@ -40,9 +40,21 @@ void RegisterRepositoryItemClasses() {
 const TFieldType DateFieldTypes[] = {ftDate, ftDateTime, ftTimeStamp};
 const TFieldType BlobFieldTypes[] = {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary};
 
+// Lookup fields: a lookup combo box without grid lines or header whose text must name a list row.
+TcxEditRepositoryItem* CreateLookupFieldItem(TcxEditRepository* ARepository) {
+  auto* item = static_cast<TcxEditRepositoryLookupComboBoxItem*>(
+      ARepository->CreateItem(TcxEditRepositoryLookupComboBoxItem::StaticClass()));
+  TcxLookupComboBoxProperties* properties = item->Properties();
+  properties->ListOptions()->SetGridLines(glNone);
+  properties->SetDropDownListStyle(lsEditFixedList);
+  properties->ListOptions()->SetShowHeader(false);
+  return item;
+}
+
 void StartDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
   TcxEditRepository* repository = GetDefaultEditRepository();
+  registry->AddLookupEntry(DefaultsVersion, CreateLookupFieldItem(repository));
   registry->AddTypeEntry(ftBoolean, DefaultsVersion,
                          repository->CreateItem(TcxEditRepositoryCheckBoxItem::StaticClass()));
   for (TFieldType type : DateFieldTypes)
