@@ -266,7 +266,17 @@ void TcxCustomDBLookupEditProperties::UnlockListData() {
   TcxCustomLookupEditProperties::UnlockListData();
 }
 
+void TcxCustomDBLookupEditProperties::FollowBoundField() {
+  TField* Bound = BoundField();
+  if (Bound && FFreeingComponent && Bound == FFreeingComponent) Bound = nullptr;
+  TField* Field = Bound && !Bound->ComponentState().Contains(csDestroying) && Bound->Lookup() ? Bound : nullptr;
+  if (Field != FLookupField) InitLookupField();
+}
+
 int TcxCustomDBLookupEditProperties::GetEditValueSource(bool AEditFocused) {
+  // Settings outside an editor (a repository item, a grid column's) hear of a new provider only
+  // when they are asked: whether a lookup field defines them decides where values come from.
+  FollowBoundField();
   if (FLookupField) return AEditFocused ? 2 : 1;
   return TcxCustomLookupEditProperties::GetEditValueSource(AEditFocused);
 }
@@ -591,10 +601,8 @@ void TcxEditRepositoryLookupComboBoxItem::PublishProperties(TPublisher<TcxEditRe
 void cxLookupComboBoxRegister() {
   cxLookupEditRegister(TcxLookupComboBoxProperties::StaticClass());
   RegisterClass(TcxEditRepositoryLookupComboBoxItem::StaticClass());
-  RegisterFilterEditHelper(TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass());
 }
 
 void cxLookupComboBoxUnregister() {
   cxLookupEditUnregister(TcxLookupComboBoxProperties::StaticClass());
-  UnregisterFilterEditHelper(TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass());
 }

@@ -69,6 +69,9 @@ protected:
   bool FSynchronizing = false;
   // Raises the lookup-field error unless synchronising.
   void CheckNotDefinedByLookupField();
+  // Takes up the lookup definition of the bound field when it changed unannounced (the provider
+  // of settings that no editor owns is assigned without a change notice).
+  void FollowBoundField();
 
 private:
   int FGridModeLockCount = 0;
@@ -184,7 +187,7 @@ public:
   }
 };
 
-// "LookupComboBox" among the editor kinds, its repository item among the classes form files name,
-// and its filter value editor (for the start-up list).
+// "LookupComboBox" among the editor kinds and its repository item among the classes form files
+// name (for the start-up list; its filter value editor comes with the filter helpers' pairs).
 void cxLookupComboBoxRegister();
 void cxLookupComboBoxUnregister();

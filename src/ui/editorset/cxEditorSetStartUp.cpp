@@ -8,6 +8,7 @@
 #include "ui/editorset/cxCheckBox.h"
 #include "ui/editorset/cxDBLookupComboBox.h"
 #include "ui/editorset/cxEditorSetRepositoryItems.h"
+#include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/editorset/cxLabel.h"
 #include "ui/editorset/cxProgressBar.h"
 
@@ -120,6 +121,8 @@ void cxProvideEditorSetUnits() {
                      &cxLookupComboBoxUnregister);
   cxSetEditUnitSteps(TcxEditUnit::Label, "cxLabel", &cxRegisterLabel, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::ProgressBar, "cxProgressBar", &cxRegisterProgressBar, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::FilterControlUtils, "cxFilterControlUtils", &cxFilterControlUtilsRegister,
+                     &cxFilterControlUtilsUnregister);
   cxSetEditUnitSteps(TcxEditUnit::RepositoryItems, "cxEditRepositoryItems", &RegisterRepositoryItemClasses, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::DBDefaults, "cxDBEditRepository", &StartDBDefaults, &StopDBDefaults);
   cxSetEditUnitSteps(TcxEditUnit::DataDefaults, "cxEditDataRepositoryItems", &StartDataDefaults, &StopDataDefaults);

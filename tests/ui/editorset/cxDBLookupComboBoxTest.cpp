@@ -204,11 +204,20 @@ TEST_F(DBLookupComboTest, KeysAndListFieldNames) {
 }
 
 TEST_F(DBLookupComboTest, RegistrationAndFilterHelper) {
-  cxLookupComboBoxRegister();
+  // The start-up list fills the filter registry with the lookup pair and takes it out at the end.
+  cxStartEditorUnits();
   EXPECT_EQ(FilterEditsController()->FindHelperClass(TcxLookupComboBoxProperties::StaticClass()),
             TcxFilterLookupComboBoxHelper::StaticClass());
+  EXPECT_EQ(FilterEditsController()->FindHelperClass(TcxTextEditProperties::StaticClass()),
+            TcxFilterTextEditHelper::StaticClass());
+  while (cxEditUnitsStarted()) cxStopEditorUnits();
+  EXPECT_FALSE(FilterEditsControllerExists() &&
+               FilterEditsController()->FindHelperClass(TcxLookupComboBoxProperties::StaticClass()));
+
+  cxFilterControlUtilsRegister();
   TcxCustomFilterEditHelper* H = FilterEditsController()->FindHelper(TcxLookupComboBoxProperties::StaticClass());
   ASSERT_NE(H, nullptr);
+  EXPECT_EQ(H->ClassType(), TcxFilterLookupComboBoxHelper::StaticClass());
   EXPECT_EQ(H->GetValueEditorClass(), TcxLookupComboBox::StaticClass());
   Variant Anything(String("abc"));
   EXPECT_TRUE(H->AcceptsValue(TcxIntegerValueType::Class(), Anything));
@@ -219,9 +228,36 @@ TEST_F(DBLookupComboTest, RegistrationAndFilterHelper) {
       cxFilterOperator(fcoEqual) | cxFilterOperator(fcoNotEqual) | cxFilterOperator(fcoBlanks) | cxFilterOperator(fcoNonBlanks);
   EXPECT_EQ(H->GetOperatorSet(P.get(), TcxStringValueType::Class(), false), Expected);
   EXPECT_EQ(H->GetOperatorSet(P.get(), TcxStringValueType::Class(), true), Expected);
-  cxLookupComboBoxUnregister();
-  EXPECT_NE(FilterEditsController()->FindHelperClass(TcxLookupComboBoxProperties::StaticClass()),
-            TcxFilterLookupComboBoxHelper::StaticClass());
+
+  // The value editor: the column's list, as a sizeable fixed list that filters while typing.
+  TcxLookupComboBoxProperties Column(nullptr);
+  Column.SetListSource(CustomerSource.get());
+  Column.SetKeyFieldNames("CustId");
+  Column.SetListFieldNames("CustName");
+  Column.SetIncrementalFiltering(false);
+  Column.SetDropDownRows(3);
+  TcxLookupComboBox ValueEditor(nullptr);
+  H->InitializeSettings(ValueEditor.Properties(), &Column, false);
+  TcxLookupComboBoxProperties* V = ValueEditor.Properties();
+  EXPECT_EQ(V->ListSource(), CustomerSource.get());
+  EXPECT_EQ(V->KeyFieldNames(), "CustId");
+  EXPECT_EQ(V->ListFieldNames(), "CustName");
+  EXPECT_EQ(V->DropDownRows(), 8);
+  EXPECT_FALSE(V->ImmediateDropDown());
+  EXPECT_TRUE(V->DropDownAutoSize());
+  EXPECT_EQ(V->DropDownListStyle(), lsFixedList);
+  EXPECT_TRUE(V->DropDownSizeable());
+  EXPECT_TRUE(V->IncrementalFiltering());
+  // The condition's value is the key, its text the list's text of that key.
+  ValueEditor.SetEditValue(Variant(3));
+  String Text;
+  Variant Value;
+  H->ReadFilterValue(&ValueEditor, &Column, Text, Value);
+  EXPECT_EQ(VarToStr(Value), "3");
+  EXPECT_EQ(Text, "Cy");
+  cxFilterControlUtilsUnregister();
+  EXPECT_FALSE(FilterEditsControllerExists() &&
+               FilterEditsController()->FindHelperClass(TcxLookupComboBoxProperties::StaticClass()));
 }
 
 // ---- What the lookup combo box publishes ---------------------------------------------------------------------
