@@ -311,7 +311,9 @@ void TcxLookupComboBoxProperties::PublishProperties(TPublisher<TcxLookupComboBox
   P.Property("DropDownWidth", &T::DropDownWidth, &T::SetDropDownWidth).Default(0);
   P.Property("GridMode", &T::GridMode, &T::SetGridMode).Default(false);
   P.Property("IncrementalFiltering", &T::IncrementalFiltering, &T::SetIncrementalFiltering).Default(true);
-  P.Property("KeyFieldNames", [](const T& c) { return const_cast<T&>(c).KeyFieldNames(); }, &T::SetKeyFieldNames);
+  // Names a lookup field defines are its own: stored, they would be refused when read back.
+  P.Property("KeyFieldNames", [](const T& c) { return const_cast<T&>(c).KeyFieldNames(); }, &T::SetKeyFieldNames)
+      .StoredFunction([](const TObject* o) { return static_cast<const T*>(o)->LookupField() == nullptr; });
   P.Property("ListColumns", &T::ListColumns, &T::SetListColumns).StoredFunction([](const TObject* o) {
     return static_cast<const T*>(o)->ListColumns() && static_cast<const T*>(o)->ListColumns()->Count() > 0;
   });
@@ -319,7 +321,10 @@ void TcxLookupComboBoxProperties::PublishProperties(TPublisher<TcxLookupComboBox
   P.Property("ListFieldNames", &T::ListFieldNames, &T::SetListFieldNames).Stored(false);
   P.Property("ListFieldIndex", [](const T& c) { return const_cast<T&>(c).GetDisplayColumnSetting(); },
              &T::SetListFieldIndex)
-      .Default(0);
+      .StoredFunction([](const TObject* o) {
+        auto* p = const_cast<T*>(static_cast<const T*>(o));
+        return p->LookupField() == nullptr && p->GetDisplayColumnSetting() != 0;
+      });
   P.Property("ListOptions", &T::ListOptions, &T::SetListOptions);
   P.Property("ListSource", &T::ListSource, &T::SetListSource);
   P.Property("OnSortingChanged", &T::OnSortingChanged, &T::SetOnSortingChanged);

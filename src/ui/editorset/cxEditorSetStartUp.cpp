@@ -119,8 +119,8 @@ void cxProvideEditorSetUnits() {
   cxSetEditUnitSteps(TcxEditUnit::RadioGroup, "cxRadioGroup", &cxRadioGroupRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::LookupComboBox, "cxDBLookupComboBox", &cxLookupComboBoxRegister,
                      &cxLookupComboBoxUnregister);
-  cxSetEditUnitSteps(TcxEditUnit::Label, "cxLabel", &cxRegisterLabel, nullptr);
-  cxSetEditUnitSteps(TcxEditUnit::ProgressBar, "cxProgressBar", &cxRegisterProgressBar, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::Label, "cxLabel", &cxRegisterLabel, &cxUnregisterLabel);
+  cxSetEditUnitSteps(TcxEditUnit::ProgressBar, "cxProgressBar", &cxRegisterProgressBar, &cxUnregisterProgressBar);
   cxSetEditUnitSteps(TcxEditUnit::FilterControlUtils, "cxFilterControlUtils", &cxFilterControlUtilsRegister,
                      &cxFilterControlUtilsUnregister);
   cxSetEditUnitSteps(TcxEditUnit::RepositoryItems, "cxEditRepositoryItems", &RegisterRepositoryItemClasses, nullptr);

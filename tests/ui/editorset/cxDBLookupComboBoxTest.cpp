@@ -119,6 +119,9 @@ TEST_F(DBLookupComboTest, ALookupFieldDefinesTheSettings) {
   EXPECT_EQ(ErrorOf([&] { P->SetKeyFieldNames("CustName"); }), Defined);
   EXPECT_EQ(ErrorOf([&] { P->SetListSource(CustomerSource.get()); }), Defined);
   EXPECT_EQ(ErrorOf([&] { P->SetListFieldIndex(0); }), Defined);
+  // What the field defines is not stored: read back it would be refused.
+  for (const char* Name : {"KeyFieldNames", "ListFieldIndex"})
+    EXPECT_FALSE(IsStoredProp(P.get(), GetPropInfo(P.get(), Name))) << Name;
   String Text;
   P->GetKeyDisplayText(Variant(2), Text);
   EXPECT_EQ(Text, "Bob");
@@ -211,8 +214,7 @@ TEST_F(DBLookupComboTest, RegistrationAndFilterHelper) {
   EXPECT_EQ(FilterEditsController()->FindHelperClass(TcxTextEditProperties::StaticClass()),
             TcxFilterTextEditHelper::StaticClass());
   while (cxEditUnitsStarted()) cxStopEditorUnits();
-  EXPECT_FALSE(FilterEditsControllerExists() &&
-               FilterEditsController()->FindHelperClass(TcxLookupComboBoxProperties::StaticClass()));
+  EXPECT_FALSE(FilterEditsControllerExists()) << "every pair goes at the stop, and the registry with the last";
 
   cxFilterControlUtilsRegister();
   TcxCustomFilterEditHelper* H = FilterEditsController()->FindHelper(TcxLookupComboBoxProperties::StaticClass());
