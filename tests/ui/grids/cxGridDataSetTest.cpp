@@ -234,6 +234,18 @@ TEST_F(GridLookupFieldTest, ALookupFieldIsEditedInPlaceByTheLookupEntrysComboBox
   ASSERT_NE(Entry, nullptr);
   ASSERT_EQ(C->GetDefaultEditProperties(), Entry->Properties());
   EXPECT_EQ(G->Text(0, 0), "Bob");
+  // The cells show the field's text: the record that is not focused has ink inside its cell.
+  G->Invalidate();
+  Pump();
+  UpdateScreen();
+  const TRect Cell = G->CellRect(1, 0);
+  int Ink = 0;
+  for (int Y = Cell.top + 3; Y < Cell.bottom - 3; ++Y)
+    for (int X = Cell.left + 3; X < Cell.right - 3; ++X) {
+      const TPoint P = At(G, X, Y);
+      Ink += (ScreenPixel(P.x, P.y) & 0xFFFFFFu) != 0xFFFFFFu;
+    }
+  EXPECT_GT(Ink, 20) << "the text of Ada";
 
   ClickCell(G, 0, 0);
   auto* E = dynamic_cast<TcxLookupComboBox*>(G->Editor());
