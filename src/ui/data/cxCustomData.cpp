@@ -153,8 +153,9 @@ void TcxCustomDataFieldList::Add(TcxCustomDataField* AField) {
   const bool numbered = FFirstStaleIndex >= Count();
   FItems.insert(FItems.begin() + at, AField);
   AField->FListIndex = at;
+  // The fields after it moved up one: their stored indexes, the one at `at` included, are stale.
   if (at < Count() - 1)
-    MarkIndexesStale(at + 1);
+    MarkIndexesStale(at);
   else if (numbered)
     FFirstStaleIndex = Count();
   if (AField->IsInternal()) ++FInternalCount;

@@ -16,6 +16,8 @@ enum class TcxEditUnit : int {
   TextEdit, MaskEdit, ButtonEdit, DropDownEdit /* combo box, then popup editor */, Image, SpinEdit, TimeEdit,
   DateEdit, CurrencyEdit, Memo, ImageComboBox, BlobEdit, CalcEdit, CheckBox, HyperLink, MRUEdit, RadioGroup,
   LookupComboBox, Label, ShellComboBox, ProgressBar,
+  // The filter edit helpers of the editor kinds above.
+  FilterControlUtils,
   // Repository item classes for form streaming, the default items of data-set field types and
   // the default items of data value types (the last).
   RepositoryItems, DBDefaults, DataDefaults,

@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "ui/data/cxVariants.h"
 #include "ui/editors/cxDBEdit.h"
+#include "ui/editorset/cxDropDownEditInternal.h"
 #include "ui/foundation/cxClasses.h"
 
 // ---- Data-set lookup settings ------------------------------------------------------------------------------------
@@ -265,7 +266,17 @@ void TcxCustomDBLookupEditProperties::UnlockListData() {
   TcxCustomLookupEditProperties::UnlockListData();
 }
 
+void TcxCustomDBLookupEditProperties::FollowBoundField() {
+  TField* Bound = BoundField();
+  if (Bound && FFreeingComponent && Bound == FFreeingComponent) Bound = nullptr;
+  TField* Field = Bound && !Bound->ComponentState().Contains(csDestroying) && Bound->Lookup() ? Bound : nullptr;
+  if (Field != FLookupField) InitLookupField();
+}
+
 int TcxCustomDBLookupEditProperties::GetEditValueSource(bool AEditFocused) {
+  // Settings outside an editor (a repository item, a grid column's) hear of a new provider only
+  // when they are asked: whether a lookup field defines them decides where values come from.
+  FollowBoundField();
   if (FLookupField) return AEditFocused ? 2 : 1;
   return TcxCustomLookupEditProperties::GetEditValueSource(AEditFocused);
 }
@@ -293,17 +304,71 @@ void TcxCustomDBLookupEditProperties::Assign(TPersistent* Source) {
 
 void TcxLookupComboBoxProperties::PublishProperties(TPublisher<TcxLookupComboBoxProperties>& P) {
   using T = TcxLookupComboBoxProperties;
+  // This unit's and the lookup editor's own properties first.
   P.Property("DropDownAutoSize", &T::DropDownAutoSize, &T::SetDropDownAutoSize).Default(false);
   P.Property("DropDownHeight", &T::DropDownHeight, &T::SetDropDownHeight).Default(0);
   P.Property("DropDownSizeable", &T::DropDownSizeable, &T::SetDropDownSizeable).Default(false);
   P.Property("DropDownWidth", &T::DropDownWidth, &T::SetDropDownWidth).Default(0);
   P.Property("GridMode", &T::GridMode, &T::SetGridMode).Default(false);
   P.Property("IncrementalFiltering", &T::IncrementalFiltering, &T::SetIncrementalFiltering).Default(true);
-  P.Property("KeyFieldNames", [](const T& c) { return const_cast<T&>(c).KeyFieldNames(); }, &T::SetKeyFieldNames);
-  P.Property("ListColumns", &T::ListColumns, &T::SetListColumns);
-  P.Property("ListFieldIndex", &T::ListFieldIndex, &T::SetListFieldIndex).Default(0);
+  // Names a lookup field defines are its own: stored, they would be refused when read back.
+  P.Property("KeyFieldNames", [](const T& c) { return const_cast<T&>(c).KeyFieldNames(); }, &T::SetKeyFieldNames)
+      .StoredFunction([](const TObject* o) { return static_cast<const T*>(o)->LookupField() == nullptr; });
+  P.Property("ListColumns", &T::ListColumns, &T::SetListColumns).StoredFunction([](const TObject* o) {
+    return static_cast<const T*>(o)->ListColumns() && static_cast<const T*>(o)->ListColumns()->Count() > 0;
+  });
+  // The columns carry the names; the text is a shorthand for writing them.
+  P.Property("ListFieldNames", &T::ListFieldNames, &T::SetListFieldNames).Stored(false);
+  P.Property("ListFieldIndex", [](const T& c) { return const_cast<T&>(c).GetDisplayColumnSetting(); },
+             &T::SetListFieldIndex)
+      .StoredFunction([](const TObject* o) {
+        auto* p = const_cast<T*>(static_cast<const T*>(o));
+        return p->LookupField() == nullptr && p->GetDisplayColumnSetting() != 0;
+      });
   P.Property("ListOptions", &T::ListOptions, &T::SetListOptions);
   P.Property("ListSource", &T::ListSource, &T::SetListSource);
+  P.Property("OnSortingChanged", &T::OnSortingChanged, &T::SetOnSortingChanged);
+  // The combo box's and the drop-down editor's.
+  P.Property("DropDownListStyle", &T::DropDownListStyle, &T::SetDropDownListStyle).Default(lsEditFixedList);
+  P.Property("DropDownRows", &T::DropDownRows, &T::SetDropDownRows).Default(8);
+  P.Property("ImmediateDropDown", &T::ImmediateDropDown, &T::SetImmediateDropDown).Default(true);
+  P.Property("PopupAlignment", &T::PopupAlignment, &T::SetPopupAlignment).Default(taLeftJustify);
+  P.Property("ButtonGlyph", [](const T& p) { return const_cast<T&>(p).ButtonGlyph(); }, &T::SetButtonGlyph)
+      .StoredFunction([](const TObject* o) { return const_cast<T*>(static_cast<const T*>(o))->IsButtonGlyphStored(); });
+  P.Property("PostPopupValueOnTab", &T::PostPopupValueOnTab, &T::SetPostPopupValueOnTab).Default(false);
+  P.Property("Revertable", &T::Revertable, &T::SetRevertable).Default(false);
+  P.Field("OnCloseUp", &T::OnCloseUp);
+  P.Field("OnInitPopup", &T::OnInitPopup);
+  P.Field("OnPopup", &T::OnPopup);
+  // The text editor's.
+  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored(&T::StoresAlignment);
+  P.Property("AutoSelect", &T::AutoSelect, &T::SetAutoSelect).Default(true);
+  P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
+  P.Property("CharCase", &T::CharCase, &T::SetCharCase).Default(ecNormal);
+  P.Property("ClearKey", &T::ClearKey, &T::SetClearKey).Default(0);
+  P.Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  P.Property("ImmediatePost", &T::ImmediatePost, &T::SetImmediatePost).Default(false);
+  P.Property("MaxLength", &T::MaxLength, &T::SetMaxLength).Stored(&T::IsMaxLengthStored);
+  P.Property("OEMConvert", &T::OEMConvert, &T::SetOEMConvert).Default(false);
+  P.Property("ReadOnly", [](const T& p) { return const_cast<T&>(p).GetReadOnly(); }, &T::SetReadOnly)
+      .StoredFunction([](const TObject* o) { return static_cast<const T*>(o)->IsReadOnlyStored(); });
+  P.Property("UseLeftAlignmentOnEditing", &T::UseLeftAlignmentOnEditing, &T::SetUseLeftAlignmentOnEditing)
+      .Stored(&T::IsUseLeftAlignmentOnEditingStored);
+  P.Property("ValidateOnEnter", &T::ValidateOnEnter, &T::SetValidateOnEnter).Default(true);
+  P.Field("OnChange", &T::OnChange);
+  P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnNewLookupDisplayText", &T::OnNewLookupDisplayText);
+  P.Field("OnValidate", &T::OnValidate);
+}
+
+TcxDataControllerNotifyEvent TcxLookupComboBoxProperties::OnSortingChanged() const {
+  return FGrid ? FGrid->DataController()->OnSortingChange : TcxDataControllerNotifyEvent();
+}
+
+void TcxLookupComboBoxProperties::SetOnSortingChanged(const TcxDataControllerNotifyEvent& Value) {
+  if (FGrid) FGrid->DataController()->OnSortingChange = Value;
 }
 
 TcxLookupComboBoxProperties::TcxLookupComboBoxProperties(TPersistent* AOwner)
@@ -500,7 +565,11 @@ void TcxCustomLookupComboBox::KeyPress(uint32_t& Key) {
 
 void TcxLookupComboBox::PublishProperties(TPublisher<TcxLookupComboBox>& P) {
   using T = TcxLookupComboBox;
+  P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+  P.Property("EditValue", [](const T& E) { return const_cast<T&>(E).GetEditValue(); },
+             [](T& E, Variant V) { E.SetEditValue(V); });
   P.Property("Properties", [](const T& c) { return c.Properties(); }, &T::SetProperties);
+  bx_ui_editorset::PublishDropDownControlTail(P);
 }
 
 // ---- Filter helper and registration -------------------------------------------------------------------------------
@@ -529,12 +598,16 @@ void TcxFilterLookupComboBoxHelper::ReadFilterValue(TcxCustomEdit* AValueEditor,
     if (E->LookupData()) E->LookupData()->GetDisplayTextOfKey(AValue, ADisplayText);
 }
 
+void TcxEditRepositoryLookupComboBoxItem::PublishProperties(TPublisher<TcxEditRepositoryLookupComboBoxItem>& P) {
+  using T = TcxEditRepositoryLookupComboBoxItem;
+  P.Property("Properties", &T::Properties, &T::SetProperties);
+}
+
 void cxLookupComboBoxRegister() {
   cxLookupEditRegister(TcxLookupComboBoxProperties::StaticClass());
-  RegisterFilterEditHelper(TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass());
+  RegisterClass(TcxEditRepositoryLookupComboBoxItem::StaticClass());
 }
 
 void cxLookupComboBoxUnregister() {
   cxLookupEditUnregister(TcxLookupComboBoxProperties::StaticClass());
-  UnregisterFilterEditHelper(TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass());
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ui/editors/cxEditRepositoryItems.h"
 #include "ui/editorset/cxDBLookupEditLinks.h"
 #include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/editorset/cxLookupDBGrid.h"
@@ -68,6 +69,9 @@ protected:
   bool FSynchronizing = false;
   // Raises the lookup-field error unless synchronising.
   void CheckNotDefinedByLookupField();
+  // Takes up the lookup definition of the bound field when it changed unannounced (the provider
+  // of settings that no editor owns is assigned without a change notice).
+  void FollowBoundField();
 
 private:
   int FGridModeLockCount = 0;
@@ -101,6 +105,9 @@ public:
   void SetDropDownSizeable(bool Value) { SetPopupSizeable(Value); }
   int DropDownWidth() const { return PopupWidth(); }
   void SetDropDownWidth(int Value) { SetPopupWidth(Value); }
+  // The list data controller's sorting notice.
+  TcxDataControllerNotifyEvent OnSortingChanged() const;
+  void SetOnSortingChanged(const TcxDataControllerNotifyEvent& Value);
 
   void BeginListUpdate() override;
   void AddListFieldColumn(const String& AFieldName) override;
@@ -157,6 +164,10 @@ public:
   void SetProperties(TcxLookupComboBoxProperties* Value) { TcxCustomEdit::Properties()->Assign(Value); }
 };
 
+// A repository item holding lookup combo box settings (form files name it once the lookup combo
+// box's unit has started).
+BX_REPOSITORY_ITEM_CLASS(TcxEditRepositoryLookupComboBoxItem, TcxLookupComboBoxProperties)
+
 // The lookup combo box's filter value editor: a lookup combo box of the column's list.
 class TcxFilterLookupComboBoxHelper : public TcxFilterComboBoxHelper {
   BX_CLASS(TcxFilterLookupComboBoxHelper, TcxFilterComboBoxHelper)
@@ -176,6 +187,7 @@ public:
   }
 };
 
-// "LookupComboBox" among the editor kinds and its filter value editor (for the start-up list).
+// "LookupComboBox" among the editor kinds and its repository item among the classes form files
+// name (for the start-up list; its filter value editor comes with the filter helpers' pairs).
 void cxLookupComboBoxRegister();
 void cxLookupComboBoxUnregister();

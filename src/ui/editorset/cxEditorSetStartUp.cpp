@@ -8,6 +8,7 @@
 #include "ui/editorset/cxCheckBox.h"
 #include "ui/editorset/cxDBLookupComboBox.h"
 #include "ui/editorset/cxEditorSetRepositoryItems.h"
+#include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/editorset/cxLabel.h"
 #include "ui/editorset/cxProgressBar.h"
 
@@ -40,9 +41,21 @@ void RegisterRepositoryItemClasses() {
 const TFieldType DateFieldTypes[] = {ftDate, ftDateTime, ftTimeStamp};
 const TFieldType BlobFieldTypes[] = {ftBytes, ftVarBytes, ftBlob, ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary};
 
+// Lookup fields: a lookup combo box without grid lines or header whose text must name a list row.
+TcxEditRepositoryItem* CreateLookupFieldItem(TcxEditRepository* ARepository) {
+  auto* item = static_cast<TcxEditRepositoryLookupComboBoxItem*>(
+      ARepository->CreateItem(TcxEditRepositoryLookupComboBoxItem::StaticClass()));
+  TcxLookupComboBoxProperties* properties = item->Properties();
+  properties->ListOptions()->SetGridLines(glNone);
+  properties->SetDropDownListStyle(lsEditFixedList);
+  properties->ListOptions()->SetShowHeader(false);
+  return item;
+}
+
 void StartDBDefaults() {
   TcxEditDBRegisteredRepositoryItems* registry = GetDefaultEditDBRepositoryItems();
   TcxEditRepository* repository = GetDefaultEditRepository();
+  registry->AddLookupEntry(DefaultsVersion, CreateLookupFieldItem(repository));
   registry->AddTypeEntry(ftBoolean, DefaultsVersion,
                          repository->CreateItem(TcxEditRepositoryCheckBoxItem::StaticClass()));
   for (TFieldType type : DateFieldTypes)
@@ -106,8 +119,10 @@ void cxProvideEditorSetUnits() {
   cxSetEditUnitSteps(TcxEditUnit::RadioGroup, "cxRadioGroup", &cxRadioGroupRegister, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::LookupComboBox, "cxDBLookupComboBox", &cxLookupComboBoxRegister,
                      &cxLookupComboBoxUnregister);
-  cxSetEditUnitSteps(TcxEditUnit::Label, "cxLabel", &cxRegisterLabel, nullptr);
-  cxSetEditUnitSteps(TcxEditUnit::ProgressBar, "cxProgressBar", &cxRegisterProgressBar, nullptr);
+  cxSetEditUnitSteps(TcxEditUnit::Label, "cxLabel", &cxRegisterLabel, &cxUnregisterLabel);
+  cxSetEditUnitSteps(TcxEditUnit::ProgressBar, "cxProgressBar", &cxRegisterProgressBar, &cxUnregisterProgressBar);
+  cxSetEditUnitSteps(TcxEditUnit::FilterControlUtils, "cxFilterControlUtils", &cxFilterControlUtilsRegister,
+                     &cxFilterControlUtilsUnregister);
   cxSetEditUnitSteps(TcxEditUnit::RepositoryItems, "cxEditRepositoryItems", &RegisterRepositoryItemClasses, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::DBDefaults, "cxDBEditRepository", &StartDBDefaults, &StopDBDefaults);
   cxSetEditUnitSteps(TcxEditUnit::DataDefaults, "cxEditDataRepositoryItems", &StartDataDefaults, &StopDataDefaults);

@@ -15,6 +15,7 @@
 #include "ui/editorset/cxCalc.h"
 #include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDBLookupComboBox.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxImageComboBox.h"
 #include "ui/editorset/cxMRUEdit.h"
@@ -425,6 +426,7 @@ const TFilterHelperPair FilterHelperPairs[] = {
     {&TcxDateEditProperties::StaticClass, &TcxFilterDateEditHelper::StaticClass},
     {&TcxHyperLinkEditProperties::StaticClass, &TcxFilterHyperLinkEditHelper::StaticClass},
     {&TcxImageComboBoxProperties::StaticClass, &TcxFilterImageComboBoxHelper::StaticClass},
+    {&TcxLookupComboBoxProperties::StaticClass, &TcxFilterLookupComboBoxHelper::StaticClass},
     {&TcxMaskEditProperties::StaticClass, &TcxFilterMaskEditHelper::StaticClass},
     {&TcxMemoProperties::StaticClass, &TcxFilterMemoHelper::StaticClass},
     {&TcxMRUEditProperties::StaticClass, &TcxFilterMRUEditHelper::StaticClass},

@@ -349,6 +349,8 @@ protected:
   // Makes the options and styles again from the class operations: a descendant whose classes
   // differ calls it at the end of its constructor (the class operations answer for it only then).
   void RecreateOptionsAndStyles();
+  // The same for the data binding (GetDataBindingClass).
+  void RecreateDataBinding();
 
 private:
   // Frees the own settings: first the open editor that uses them closes without accepting and

@@ -267,6 +267,10 @@ void TcxCustomInplaceEditContainer::RecreateOptionsAndStyles() {
   FStyles.reset(static_cast<TcxEditContainerStyles*>(GetStylesClass()->CreateInstance(this)));
 }
 
+void TcxCustomInplaceEditContainer::RecreateDataBinding() {
+  FDataBinding.reset(static_cast<TcxCustomItemDataBinding*>(GetDataBindingClass()->CreateInstance(this)));
+}
+
 TcxCustomInplaceEditContainer::~TcxCustomInplaceEditContainer() {
   ClearObjectLinks(this);
   FDestroyingItem = true;

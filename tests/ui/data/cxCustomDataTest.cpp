@@ -416,6 +416,23 @@ TEST(cxDataControllerNotifier, PassesRemovals) {
 // Fields found by their items and numbered by their places through moves, removals from the
 // middle, internal fields after them, an item given to another field and two fields sharing an
 // item.
+// An item field goes in before the internal fields; the internal field it pushed along is still
+// found at its new place, and a freed internal field leaves the list (a lookup list's key field
+// used to stay behind, freed, and be freed again with the controller).
+TEST(cxDataFields, AFieldPushedAlongByAnInsertIsStillFound) {
+  TDataFixture f;
+  TcxCustomDataFieldList* list = f.DC.Fields();
+  TcxCustomDataField* key = f.DC.AddInternalField();
+  TcxCustomDataField* keyPart = f.DC.AddInternalField();
+  f.AddItem(TcxIntegerValueType::Class());
+  EXPECT_EQ(key->Index(), 1);
+  EXPECT_EQ(keyPart->Index(), 2);
+  delete key;
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->Items(1), keyPart);
+  EXPECT_EQ(keyPart->Index(), 1);
+}
+
 TEST(cxDataFields, FoundByItemAndPlaceThroughChanges) {
   TDataFixture f;
   TcxCustomDataFieldList* list = f.DC.Fields();

@@ -19,6 +19,7 @@
 #include "ui/editorset/cxCalc.h"
 #include "ui/editorset/cxCalendar.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxDBLookupComboBox.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/editorset/cxImageComboBox.h"
@@ -122,6 +123,7 @@ TEST(FilterEditHelperTest, TheRegistryAnswersForDerivedSettings) {
       {TcxDateEditProperties::StaticClass(), TcxFilterDateEditHelper::StaticClass()},
       {TcxHyperLinkEditProperties::StaticClass(), TcxFilterHyperLinkEditHelper::StaticClass()},
       {TcxImageComboBoxProperties::StaticClass(), TcxFilterImageComboBoxHelper::StaticClass()},
+      {TcxLookupComboBoxProperties::StaticClass(), TcxFilterLookupComboBoxHelper::StaticClass()},
       {TcxMaskEditProperties::StaticClass(), TcxFilterMaskEditHelper::StaticClass()},
       {TcxMemoProperties::StaticClass(), TcxFilterMemoHelper::StaticClass()},
       {TFilterTestMemoProperties::StaticClass(), TcxFilterMemoHelper::StaticClass()},

@@ -1,5 +1,7 @@
 // The test grid bound to a data set in grid mode: the new-item row begins an insert in the data
 // set, posts it and cancels it, and a handler that frees the grid during that insert is survived.
+// A lookup field without an editor of its own is edited in place by the lookup combo box the
+// default repository gives lookup fields.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,10 @@
 #include "platform/db/MemDS.h"
 #include "platform/rtl/SysUtils.h"
 #include "ui/data/cxDBDataController.h"
+#include "ui/editors/cxDBEdit.h"
+#include "ui/editors/cxDBEditRepository.h"
+#include "ui/editorset/cxDBLookupComboBox.h"
+#include "ui/editorset/cxEditorSetStartUp.h"
 
 namespace gridtest {
 namespace {
@@ -138,6 +144,127 @@ TEST_F(GridDataSetTest, AGridFreedByItsInsertHandlerLeavesTheDataSetWhole) {
   DataSet.FieldByName("Name")->SetAsString("Apron");
   DataSet.Post();
   EXPECT_EQ(DataSet.RecordCount(), 31);
+}
+
+// ---- A lookup field edited in place -------------------------------------------------------------------------
+
+// The binding of a data-set field's column: without an editor of its own the column takes the
+// default repository's item for its field, and its editor defaults come from that field.
+class TFieldBinding : public TcxItemDataBinding {
+  BX_CLASS(TFieldBinding, TcxItemDataBinding)
+public:
+  using TOwnerType = TPersistent;
+  explicit TFieldBinding(TPersistent* AOwner) : TcxItemDataBinding(AOwner) { RecreateDefaultValuesProvider(); }
+  TField* Field() const {
+    TcxCustomInplaceEditContainer* I = Item();
+    TcxEditingControl* C = I ? I->EditingControl() : nullptr;
+    auto* DC = C ? dynamic_cast<TcxDBDataController*>(C->DataController()) : nullptr;
+    return DC && I->ItemIndex() >= 0 ? DC->GetItemDataSetField(I->ItemIndex()) : nullptr;
+  }
+  TcxEditRepositoryItem* GetDefaultRepositoryItem() override {
+    return GetDefaultEditDBRepositoryItems()->GetItemForField(Field());
+  }
+  IcxEditDefaultValuesProvider* GetDefaultValuesProvider(TcxCustomEditProperties* AProperties) override {
+    static_cast<TcxCustomDBEditDefaultValuesProvider*>(DefaultValuesProvider())->SetField(Field());
+    return TcxItemDataBinding::GetDefaultValuesProvider(AProperties);
+  }
+  TcxCustomEditDefaultValuesProviderClass GetDefaultValuesProviderClass() override {
+    return &cxMakeDefaultValuesProvider<TcxCustomDBEditDefaultValuesProvider>;
+  }
+};
+
+class TFieldColumn : public TTestColumn {
+  BX_CLASS(TFieldColumn, TTestColumn)
+public:
+  using TOwnerType = TComponent;
+  explicit TFieldColumn(TComponent* AOwner) : TTestColumn(AOwner) { RecreateDataBinding(); }
+  TClass GetDataBindingClass() override { return TFieldBinding::StaticClass(); }
+};
+
+class GridLookupFieldTest : public GridTest {
+protected:
+  TMemoryDataSet Customers{nullptr};
+  TMemoryDataSet Orders{nullptr};
+  TDataSource OrderSource{nullptr};
+  void SetUp() override {
+    GridTest::SetUp();
+    cxStartEditorUnits();
+    Customers.FieldDefs()->Add("CustId", ftInteger);
+    Customers.FieldDefs()->Add("CustName", ftString, 20);
+    Customers.AddRecords({{Variant(1), Variant("Ada")}, {Variant(2), Variant("Bob")}, {Variant(3), Variant("Cy")}});
+    Customers.Open();
+    Orders.FieldDefs()->Add("OrderId", ftInteger);
+    Orders.FieldDefs()->Add("CustId", ftInteger);
+    for (int I = 0; I < 2; ++I) Orders.FieldDefs()->Items(I)->CreateField(&Orders)->SetDataSet(&Orders);
+    auto* Customer = new TStringField(&Orders);
+    Customer->SetFieldName("Customer");
+    Customer->SetFieldKind(fkLookup);
+    Customer->SetKeyFields("CustId");
+    Customer->SetLookupDataSet(&Customers);
+    Customer->SetLookupKeyFields("CustId");
+    Customer->SetLookupResultField("CustName");
+    Customer->SetDataSet(&Orders);
+    Orders.AddRecords({{Variant(10), Variant(2)}, {Variant(11), Variant(1)}});
+    Orders.Open();
+    OrderSource.SetDataSet(&Orders);
+  }
+  void TearDown() override {
+    // The grid goes (with the forms) before the start-up's items and the data sets.
+    GridTest::TearDown();
+    cxStopEditorUnits();
+  }
+};
+
+TEST_F(GridLookupFieldTest, ALookupFieldIsEditedInPlaceByTheLookupEntrysComboBox) {
+  Form = MakeForm(0, 0, 300, 200);
+  Form->Show();
+  auto* G = new TDBTestGrid(Form);
+  G->SetParent(Form);
+  G->SetBounds(10, 10, 200, 120);
+  auto* C = new TFieldColumn(G);
+  C->Width = 120;
+  C->SetEditingControl(G);
+  G->DB()->SetItemFieldName(0, "Customer");
+  G->DB()->SetKeyFieldNames("OrderId");
+  G->DB()->SetDataSource(&OrderSource);
+  G->SetFocus();
+  Pump();
+  // The column's settings are the lookup entry's, defined by the lookup field.
+  auto* Entry = dynamic_cast<TcxEditRepositoryLookupComboBoxItem*>(GetDefaultEditDBRepositoryItems()->GetLookupEntryItem());
+  ASSERT_NE(Entry, nullptr);
+  ASSERT_EQ(C->GetDefaultEditProperties(), Entry->Properties());
+  EXPECT_EQ(G->Text(0, 0), "Bob");
+  // The cells show the field's text: the record that is not focused has ink inside its cell.
+  G->Invalidate();
+  Pump();
+  UpdateScreen();
+  const TRect Cell = G->CellRect(1, 0);
+  int Ink = 0;
+  for (int Y = Cell.top + 3; Y < Cell.bottom - 3; ++Y)
+    for (int X = Cell.left + 3; X < Cell.right - 3; ++X) {
+      const TPoint P = At(G, X, Y);
+      Ink += (ScreenPixel(P.x, P.y) & 0xFFFFFFu) != 0xFFFFFFu;
+    }
+  EXPECT_GT(Ink, 20) << "the text of Ada";
+
+  ClickCell(G, 0, 0);
+  auto* E = dynamic_cast<TcxLookupComboBox*>(G->Editor());
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->Properties()->LookupField(), Orders.FieldByName("Customer"));
+  EXPECT_EQ(E->Text(), "Bob");
+  Key(VK_F4);
+  ASSERT_TRUE(E->HasOpenPopup());
+  EXPECT_EQ(E->Properties()->GetListDataController()->GetRowCount(), 3);
+  Key(VK_DOWN);
+  Key(VK_RETURN);  // chooses Cy
+  EXPECT_FALSE(E->HasOpenPopup());
+  EXPECT_EQ(E->Text(), "Cy");
+  Key(VK_RETURN);  // posts
+  EXPECT_EQ(G->Editor(), nullptr);
+  ASSERT_TRUE(Orders.Locate("OrderId", Variant(10), {}));
+  EXPECT_EQ(Orders.FieldByName("CustId")->AsInteger(), 3);
+  EXPECT_EQ(Orders.FieldByName("Customer")->AsString(), "Cy");
+  EXPECT_EQ(G->Text(0, 0), "Cy");
 }
 
 }  // namespace
