@@ -388,15 +388,25 @@ void CustomizingLeftPress(TCustomdxBarControl* ABar, const TPoint& P) {
   TdxBarItemControl* control = inClient ? ABar->ItemControlAt(P) : nullptr;
   if (control && control->BarManager() != manager) return;
   TcxObjectLinkScope alive(ABar);
+  auto* sub = dynamic_cast<TCustomdxBarSubItem*>(control ? control->Item() : nullptr);
+  auto* subMenu = sub ? dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl()) : nullptr;
+  const bool subOpen = subMenu && IsLiveBarControl(subMenu) && subMenu->IsShown();
   if (control && control == ABar->SelectedControl() && control == manager->SelectedItemControl()) {
-    // A press on the selection again switches its active state.
+    // A press on the selection again switches its active state (a sub-item's menu opens or
+    // closes with it).
     TcxObjectLinkScope controlAlive(control);
     if (control->Active()) control->ControlInactivate();
     else control->ControlActivate();
     if (!alive.Alive() || !controlAlive.Alive()) return;
+    if (sub && subOpen) ABar->CloseChildMenu();
+    else if (sub) ABar->OpenSubMenu(control, true);
+    if (!alive.Alive() || !controlAlive.Alive()) return;
     ABar->RepaintItem(control);
   } else if (control || !inClient) {
     ABar->HotItemChanged(control);
+    if (!alive.Alive()) return;
+    // A sub-item's menu opens at once, so that links can be dragged into and out of it.
+    if (sub && !subOpen && ABar->ContainsControl(control)) ABar->OpenSubMenu(control, true);
     if (!alive.Alive()) return;
   }
   if (!control || !ABar->ContainsControl(control) || !control->Link()) return;
@@ -673,7 +683,8 @@ private:
       auto* sub = dynamic_cast<TCustomdxBarSubItem*>(AControl->Item());
       if (ABar->SelectedControl() != AControl) ABar->SetSelectedControl(AControl);
       if (!alive.Alive() || !ABar->ContainsControl(AControl)) return;
-      const bool open = sub && sub->ItemLinks()->BarControl() && IsLiveBarControl(sub->ItemLinks()->BarControl());
+      auto* menu = sub ? dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl()) : nullptr;
+      const bool open = menu && IsLiveBarControl(menu) && menu->IsShown();
       if (!open && sub && AItem && TdxBarItem::CanAddToLinks(sub, AItem)) ABar->SelectAndOpen(AControl);
       return;
     }
