@@ -425,6 +425,9 @@ public:
   explicit TdxBarSubMenuControl(TdxBarManager* ABarManager);
   ~TdxBarSubMenuControl() override;
   bool IsMenuLike() const override { return true; }
+  // A menu opened from a menu that works as a plain menu while customizing (a customizing
+  // popup's "Add Item") works as a plain menu too.
+  bool IsCustomizing() const override;
   // Drops while customizing: only menus of a popup menu or of a sub-item that allows
   // customizing; none over a scroll arrow or the expand button.
   bool IsCustomizable() const override;

@@ -215,6 +215,12 @@ TdxBarItemControl* TdxBarControl::GetDropTarget(const TPoint& AClientPoint, bool
   return nullptr;
 }
 
+bool TdxBarSubMenuControl::IsCustomizing() const {
+  if (FParentBar && IsLiveBarControl(FParentBar) && FParentBar->IsMenuLike() && !FParentBar->IsCustomizing())
+    return false;
+  return TCustomdxBarControl::IsCustomizing();
+}
+
 bool TdxBarSubMenuControl::IsCustomizable() const {
   if (!TCustomdxBarControl::IsCustomizable() || IsQuickCustomizationMenu() || IsA<TdxBarQuickControl>(this))
     return false;

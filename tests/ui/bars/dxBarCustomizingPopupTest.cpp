@@ -181,3 +181,74 @@ TEST_F(CustomizingPopupTest, TheCustomizingPopupOfALink) {
   ExpectWindowShot(popup->Handle(), 2, "dxBarCustomizingPopup");
   Key(VK_ESCAPE);
 }
+
+namespace {
+
+// A form being designed: its components (the manager among them) are designing.
+class TDesignedForm : public TForm {
+public:
+  explicit TDesignedForm(TComponent* AOwner) : TForm(AOwner) {}
+  void StartDesigning() { SetDesigning(true); }
+};
+
+}  // namespace
+
+// At design time the popup also adds items and offers the link's visibility and recent use; new
+// items are named after their class with the smallest number no item uses in any letter case,
+// and land behind the link.
+TEST_F(CustomizingPopupTest, AtDesignTimeNewItemsAreNamedAfterTheirClass) {
+  auto* form = new TDesignedForm(nullptr);
+  FForms.emplace_back(form);
+  form->SetBounds(20, 20, 420, 260);
+  form->StartDesigning();
+  auto* manager = new TdxBarManager(form);
+  manager->SetName("dxBarManager1");
+  manager->Categories()->Add("Default");
+  ASSERT_TRUE(manager->IsDesigning());
+  TdxBar* bar = manager->Bars()->Add();
+  bar->SetCaption("Tools");
+  bar->SetDockingStyle(dsTop);
+  TdxBarButton* taken = Button(manager, "DXBARBUTTON1", "Taken", ivAlways);
+  TdxBarItemLink* first = bar->ItemLinks()->AddItem(taken);
+  bar->ItemLinks()->AddItem(Button(manager, "Other", "Other", ivAlways));
+  form->Show();
+  Pump();
+  bar->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(bar->Control());
+  for (int round = 0; round < 2; ++round) {
+    TdxBarCustomizingPopup* popup = OpenPopup(first);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->EntryOffset(), 3);
+    const std::vector<std::string> entries = Entries(popup);
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(entries.begin(), entries.begin() + 3),
+              (std::vector<std::string>{"Add &SubItem", "Add &Button", "Add &Item"}));
+    EXPECT_TRUE(Entry(popup, "&Caption:"));
+    EXPECT_TRUE(Entry(popup, "&Visible"));
+    EXPECT_TRUE(Entry(popup, "&Most recently used"));
+    ClickAt(Centre(Entry(popup, "Add &Button")));
+  }
+  std::vector<std::string> names;
+  for (int i = 0; i < bar->ItemLinks()->Count(); ++i) names.push_back(bar->ItemLinks()->Items(i)->Item()->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"DXBARBUTTON1", "dxBarButton3", "dxBarButton2", "Other"}));
+  TdxBarItem* made = manager->ItemByName("dxBarButton2");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->Caption(), "New Item");
+  EXPECT_EQ(made->Category(), 0);
+  EXPECT_EQ(made->Owner(), form);
+  // "Add Item" lists the item classes as a plain menu; choosing one adds an item of it.
+  TdxBarCustomizingPopup* popup = OpenPopup(first);
+  ASSERT_TRUE(popup);
+  auto* addItem = dynamic_cast<TCustomdxBarSubItem*>(Entry(popup, "Add &Item")->Item());
+  ASSERT_TRUE(addItem);
+  ClickAt(Centre(Entry(popup, "Add &Item")));
+  TdxBarSubMenuControl* classes = MenuOf(addItem);
+  ASSERT_TRUE(classes && classes->IsShown());
+  EXPECT_FALSE(classes->IsCustomizing());
+  TdxBarItemLink* firstClass = addItem->ItemLinks()->VisibleItems(0);
+  const std::string className = firstClass->Caption();
+  ClickAt(Centre(firstClass));
+  ASSERT_EQ(bar->ItemLinks()->Count(), 5);
+  EXPECT_EQ(std::string(bar->ItemLinks()->Items(1)->Item()->ClassName()), className);
+}
