@@ -202,13 +202,10 @@ TdxBarItemControl* TdxBarControl::GetDropTarget(const TPoint& AClientPoint, bool
     if (align == iaCenter || align == iaRight) return control;
     // A gap in front of a line's last link: the drop goes in front of the first link of the
     // line that ends past the point.
-    for (int j = i; j >= from; --j) {
+    for (int j = from; j < i; ++j) {
       TdxBarItemLink* before = FItemLinks->VisibleItems(j);
       const TRect b = before->ItemRect();
-      if (!across(b) && j < i) break;
-      if (along(b, false) > at && before->Control() && (j == from || !across(FItemLinks->VisibleItems(j - 1)->ItemRect()) ||
-                                                         along(FItemLinks->VisibleItems(j - 1)->ItemRect(), false) <= at))
-        return before->Control();
+      if (before->Control() && across(b) && along(b, false) > at) return before->Control();
     }
     return control;
   }

@@ -390,3 +390,32 @@ TEST_F(DragLinksTest, ACommandDroppedOnAnEmptyToolbar) {
   EXPECT_EQ(empty->ItemLinks()->Items(0)->Item(), command);
   EXPECT_FALSE(FMenu.Manager->IsDragging());
 }
+
+// In a wrapped floating bar a point past the last link of a shorter line drops behind that link.
+TEST_F(DragLinksTest, PastTheEndOfALineTheLinesLastLinkTakesTheDrop) {
+  MakeToolsForm();
+  const TRect gamma = ToolLink("Gamma")->ItemRect();
+  const TRect delta = ToolLink("Delta")->ItemRect();
+  FTools->SetFloatLeft(150);
+  FTools->SetFloatTop(150);
+  FTools->SetFloatClientWidth((gamma.right - gamma.left) + (delta.right - delta.left) + 2);
+  FTools->SetDockingStyle(dsNone);
+  Pump();
+  TdxBarControl* bar = FTools->Control();
+  ASSERT_TRUE(bar && bar->DockingStyle() == dsNone);
+  const TRect alpha = ToolLink("Alpha")->ItemRect();
+  const TRect beta = ToolLink("Beta")->ItemRect();
+  const TRect gamma2 = ToolLink("Gamma")->ItemRect();
+  ASSERT_EQ(alpha.top, beta.top);
+  ASSERT_GT(gamma2.top, beta.top) << "the group moved to the second line";
+  RECT client;
+  GetClientRect(bar->Handle(), &client);
+  ASSERT_LT(beta.right + 2, client.right) << "the first line is the shorter one";
+  bool inSeparator = true, vertical = true, before = true;
+  TdxBarItemControl* control =
+      bar->GetDropTarget(TPoint{beta.right + 1, (beta.top + beta.bottom) / 2}, inSeparator, vertical, before);
+  ASSERT_TRUE(control);
+  EXPECT_EQ(control->Link()->Caption(), "Beta");
+  EXPECT_FALSE(inSeparator);
+  EXPECT_FALSE(before);
+}
