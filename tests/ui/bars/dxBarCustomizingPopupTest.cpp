@@ -252,3 +252,25 @@ TEST_F(CustomizingPopupTest, AtDesignTimeNewItemsAreNamedAfterTheirClass) {
   ASSERT_EQ(bar->ItemLinks()->Count(), 5);
   EXPECT_EQ(std::string(bar->ItemLinks()->Items(1)->Item()->ClassName()), className);
 }
+
+// A press on a menu of the menu bar opens it while customizing; a right click on a link in it
+// opens that link's popup, whose "Delete" takes the link out of the menu.
+TEST_F(CustomizingPopupTest, ALinkInAnOpenMenuHasItsPopupToo) {
+  MakeToolsForm();
+  TdxBarItemLink* file = FMenu.MainMenu->ItemLinks()->Items(0);
+  ClickAt(At(file, 0.5));
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.File);
+  ASSERT_TRUE(menu && menu->IsShown());
+  TdxBarItemLinks* links = FMenu.File->ItemLinks();
+  TdxBarItemLink* exit = links->VisibleItems(links->VisibleItemCount() - 1);
+  ASSERT_EQ(exit->Item(), FMenu.Exit);
+  const int count = links->Count();
+  TdxBarCustomizingPopup* popup = OpenPopup(exit);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(CustomizingPopupLink(), exit);
+  EXPECT_EQ(CustomizingPopupLinks(), links);
+  ClickAt(Centre(Entry(popup, "&Delete")));
+  EXPECT_EQ(links->Count(), count - 1);
+  EXPECT_FALSE(links->HasItem(FMenu.Exit));
+  EXPECT_EQ(CustomizingPopupLink(), nullptr);
+}
