@@ -419,3 +419,24 @@ TEST_F(DragLinksTest, PastTheEndOfALineTheLinesLastLinkTakesTheDrop) {
   EXPECT_FALSE(inSeparator);
   EXPECT_FALSE(before);
 }
+
+// The mark in each look: inverted over what the look paints (Standard, Enhanced, Office 11),
+// behind "Alpha" at Beta's leading edge.
+TEST_F(DragLinksTest, TheMarkInEachLook) {
+  MakeToolsForm();
+  TBarsSheet sheet(240, 30);
+  for (TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsOffice11}) {
+    FMenu.Manager->SetStyle(style);
+    Pump();
+    TdxBarControl* bar = FTools->Control();
+    ASSERT_TRUE(bar);
+    TdxBarDropPlace place;
+    place.Control = ToolLink("Alpha")->Control();
+    dxBarShowInsertionMark(bar, place);
+    RECT w;
+    GetWindowRect(bar->Handle(), &w);
+    sheet.Snap(TPoint{w.left, w.top});
+    dxBarHideInsertionMark();
+  }
+  sheet.ExpectMatches("dxBarDragMarkLooks");
+}
