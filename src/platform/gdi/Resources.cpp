@@ -42,9 +42,9 @@ Registry& registry() {
 uint32_t Rd32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t Rd16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-HBITMAP LoadKey(const TResourceKey& key) {
+HBITMAP LoadKey(const TResourceKey& key, TResourceKind kind = TResourceKind::Bitmap) {
   Registry& r = registry();
-  Key k = MakeKey(TResourceKind::Bitmap, key);
+  Key k = MakeKey(kind, key);
   auto pit = r.pixelBitmaps.find(k);
   if (pit != r.pixelBitmaps.end()) {
     auto& [w, h, pixels] = pit->second;
@@ -65,8 +65,15 @@ void RegisterResource(TResourceKind kind, const TResourceKey& key, std::vector<u
 }
 
 void RegisterBitmapResource(const TResourceKey& key, int width, int height, std::vector<uint32_t> pixels) {
+  RegisterPixelResource(TResourceKind::Bitmap, key, width, height, std::move(pixels));
+}
+
+HBITMAP LoadResourceBitmap(TResourceKind kind, const TResourceKey& key) { return LoadKey(key, kind); }
+
+void RegisterPixelResource(TResourceKind kind, const TResourceKey& key, int width, int height,
+                           std::vector<uint32_t> pixels) {
   if (!Surface::SizeAllowed(width, height) || pixels.size() != size_t(width) * size_t(height)) return;
-  Key k = MakeKey(TResourceKind::Bitmap, key);
+  Key k = MakeKey(kind, key);
   registry().blobs.erase(k);
   registry().pixelBitmaps[k] = {width, height, std::move(pixels)};
 }

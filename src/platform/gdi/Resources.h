@@ -23,6 +23,12 @@ struct TResourceKey {
 void RegisterResource(TResourceKind kind, const TResourceKey& key, std::vector<uint8_t> bytes);
 // A bitmap given as 32-bit top-down pixels 0xAARRGGBB.
 void RegisterBitmapResource(const TResourceKey& key, int width, int height, std::vector<uint32_t> pixels);
+// A resource of another kind (a cursor's or an icon's picture) given the same way.
+void RegisterPixelResource(TResourceKind kind, const TResourceKey& key, int width, int height,
+                           std::vector<uint32_t> pixels);
+// A new bitmap from a resource of the kind, given as pixels or as a packed DIB (the caller
+// deletes it); nullptr when absent or malformed.
+HBITMAP LoadResourceBitmap(TResourceKind kind, const TResourceKey& key);
 void RegisterStringResource(int id, std::string text);
 bool UnregisterResource(TResourceKind kind, const TResourceKey& key);
 

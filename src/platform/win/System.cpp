@@ -793,9 +793,8 @@ HCURSOR LoadCursor(HINSTANCE, int id) {
 
 HCURSOR LoadCursor(HINSTANCE, const char* name) {
   if (!name || !HasResource(TResourceKind::Cursor, TResourceKey::FromName(name))) return nullptr;
-  const auto* bytes = FindResource(TResourceKind::Cursor, TResourceKey::FromName(name));
   auto c = std::make_unique<CursorObj>();
-  if (bytes && !bytes->empty()) c->bitmap = CreateBitmapFromDIB(bytes->data(), bytes->size());
+  c->bitmap = LoadResourceBitmap(TResourceKind::Cursor, TResourceKey::FromName(name));
   CursorObj* p = c.get();
   OwnCursors()[p] = std::move(c);
   return reinterpret_cast<HCURSOR>(p);

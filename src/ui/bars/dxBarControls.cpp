@@ -19,6 +19,7 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarPopupMenu.h"
+#include "ui/bars/dxBarDragLinks.h"
 #include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarShadow.h"
@@ -397,6 +398,7 @@ void TCustomdxBarControl::Paint() {
   HDC dc = Canvas()->Handle();
   TSelectObject font(dc, BarFontHandle());
   PaintBar(dc);
+  bx_ui_bars::PaintCustomizingMarks(this, dc);
 }
 
 void TCustomdxBarControl::PaintBar(HDC DC) {}
@@ -533,6 +535,10 @@ void TCustomdxBarControl::UpdateShadow() {
 }
 
 void TCustomdxBarControl::Dispatch(TMessage& Message) {
+  // While customizing, presses on links drag them or open their customizing popup.
+  if (((Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) || Message.Msg == WM_CAPTURECHANGED) &&
+      bx_ui_bars::CustomizingMouseMessage(this, Message))
+    return;
   switch (Message.Msg) {
     case WM_WINDOWPOSCHANGED: {
       TCustomControl::Dispatch(Message);

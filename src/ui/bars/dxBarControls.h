@@ -118,6 +118,18 @@ public:
   // SetWindowPos with SWP_FRAMECHANGED and nothing else changed.
   void FrameChanged();
 
+  // ---- Dropping dragged links while customizing (dxBarDragLinks.cpp) ----
+  // Links may be dropped on the window: the manager customizes.
+  virtual bool IsCustomizable() const;
+  // The separator strip in front of a control that begins a group (empty when it shows none).
+  virtual TRect SeparatorRect(TdxBarItemControl* AControl) const { return TRect{}; }
+  // The item control a drop at the client point goes to (null for none): the first whose item
+  // rectangle or separator holds the point; AInSeparator: the point lies on the separator;
+  // ABefore: on the leading half (of the item, or of its separator); AVertical: the links are
+  // stacked downwards.
+  virtual TdxBarItemControl* GetDropTarget(const TPoint& AClientPoint, bool& AInSeparator, bool& AVertical,
+                                           bool& ABefore) const;
+
   // Posted when a link became visible or hidden: Rebuild.
   static constexpr UINT WM_DXBAR_RECALC = WM_USER + 1;
   void Dispatch(TMessage& Message) override;
@@ -243,6 +255,12 @@ public:
   void ToggleDocking();
   // Whether the caption's close button may act.
   virtual bool CloseButtonAllowed() const { return true; }
+  // Drops while customizing: also the bar's AllowCustomizing; past the last link of a line the
+  // drop goes behind the line's end.
+  bool IsCustomizable() const override;
+  TRect SeparatorRect(TdxBarItemControl* AControl) const override;
+  TdxBarItemControl* GetDropTarget(const TPoint& AClientPoint, bool& AInSeparator, bool& AVertical,
+                                   bool& ABefore) const override;
 
   // ---- Minimize, restore and close of a maximized MDI child, at the main menu's end ----
   // The bar is the main menu, the manager knows a maximized child and the active child has
@@ -407,6 +425,15 @@ public:
   explicit TdxBarSubMenuControl(TdxBarManager* ABarManager);
   ~TdxBarSubMenuControl() override;
   bool IsMenuLike() const override { return true; }
+  // A menu opened from a menu that works as a plain menu while customizing (a customizing
+  // popup's "Add Item") works as a plain menu too.
+  bool IsCustomizing() const override;
+  // Drops while customizing: only menus of a popup menu or of a sub-item that allows
+  // customizing; none over a scroll arrow or the expand button.
+  bool IsCustomizable() const override;
+  TRect SeparatorRect(TdxBarItemControl* AControl) const override;
+  TdxBarItemControl* GetDropTarget(const TPoint& AClientPoint, bool& AInSeparator, bool& AVertical,
+                                   bool& ABefore) const override;
   // Stops the hover delay that would open or close a sub-menu (a press or key acts at once).
   void CancelSubMenuDelay();
 

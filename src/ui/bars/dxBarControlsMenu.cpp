@@ -739,6 +739,12 @@ void TdxBarSubMenuControl::Dispatch(TMessage& Message) {
     StopAnimation();
     if (!alive.Alive()) return;
   }
+  // While customizing the right button opens a link's customizing popup.
+  if ((Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_RBUTTONUP) &&
+      IsCustomizing()) {
+    TCustomdxBarControl::Dispatch(Message);
+    return;
+  }
   // The right button acts as the left one where the menu allows it.
   if ((Message.Msg == WM_RBUTTONDOWN || Message.Msg == WM_RBUTTONDBLCLK || Message.Msg == WM_RBUTTONUP) &&
       AllowsRightClick()) {

@@ -554,6 +554,7 @@ TdxBarItemLinks::TdxBarItemLinks(TdxBarManager* ABarManager, TObject* AOwner)
 
 TdxBarItemLinks::~TdxBarItemLinks() {
   FDestroying = true;
+  ClearObjectLinks(this);
   if (FBarControl) {
     TCustomdxBarControl* control = FBarControl;
     FBarControl = nullptr;

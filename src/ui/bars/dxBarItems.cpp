@@ -690,6 +690,7 @@ void TdxBarSubItem::PublishProperties(TPublisher<TdxBarSubItem>& P) {
   P.Property("Glyph", &S::Glyph, &S::SetGlyph);
   P.Property("ImageIndex", &S::ImageIndex, &S::SetImageIndex).Default(-1);
   P.Property("ItemLinks", &S::ItemLinks, &S::SetItemLinks);
+  P.Property("AllowCustomizing", &S::AllowCustomizing, &S::SetAllowCustomizing).Default(true);
   P.Property("BarSize", &S::BarSize, &S::SetBarSize).Default(0);
   P.Property("Detachable", &S::Detachable, &S::SetDetachable).Default(false);
   P.Property("DetachingBar", &S::DetachingBarIndex, &S::SetDetachingBarIndex).Default(-1);

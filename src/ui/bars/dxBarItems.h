@@ -511,6 +511,12 @@ class TdxBarSubItem : public TCustomdxBarSubItem {
 public:
   static void PublishProperties(TPublisher<TdxBarSubItem>& P);
   explicit TdxBarSubItem(TComponent* AOwner) : TCustomdxBarSubItem(AOwner) {}
+  // Links may be dragged into and out of its menu while customizing.
+  bool AllowCustomizing() const { return FAllowCustomizing; }
+  void SetAllowCustomizing(bool Value) { FAllowCustomizing = Value; }
+
+private:
+  bool FAllowCustomizing = true;
 };
 
 // Items whose links are made from other content when their menu opens (a list of strings,

@@ -259,8 +259,14 @@ public:
   HWND ActiveMDIChild() const;
   bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
 
-  // ---- Customizing: the dialog is not built, customizing is never on ----
+  // ---- Customizing: on only while a customize dialog shows (see the quick-customization unit) ----
   void SetCustomizing(bool Value);
+  // The modal drag of a link (ALink) or of a command without a link (ALink null) while
+  // customizing; returns when the drag ends (dxBarDragLinks.cpp).
+  void BarItemDragAndDrop(TdxBarItem* AItem, TdxBarItemLink* ALink);
+  // The window that holds the mouse during the drag: the customize dialog while it is open, else
+  // the application's window when visible, else the owner form's.
+  HWND DragCaptureWindow() const;
 
   // ---- Appearance ----
   TdxBarManagerStyle GetRealStyle() const;

@@ -58,14 +58,7 @@ public:
           for (int dx = -1; dx <= 1 && !nearInk; ++dx) nearInk = Get(x + dx, y + dy) == kInk;
         if (nearInk) out[size_t(y * kSize + x)] = kPaper;
       }
-    // Packed as a bitmap resource first: the cursor keeps the same packed picture.
-    const TResourceKey key = TResourceKey::FromName(AName);
-    RegisterBitmapResource(key, kSize, kSize, std::move(out));
-    if (const std::vector<uint8_t>* bytes = FindResource(TResourceKind::Bitmap, key)) {
-      std::vector<uint8_t> copy = *bytes;
-      UnregisterResource(TResourceKind::Bitmap, key);
-      RegisterResource(TResourceKind::Cursor, key, std::move(copy));
-    }
+    RegisterPixelResource(TResourceKind::Cursor, TResourceKey::FromName(AName), kSize, kSize, std::move(out));
   }
 
 private:

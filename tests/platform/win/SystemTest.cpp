@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Resources.h"
+#include "platform/gdi/Surface.h"
 #include "platform/win/SystemInfo.h"
 
 TEST_F(WinTest, TreeOwnersAndZOrder) {
@@ -228,6 +230,25 @@ TEST_F(WinTest, ClipboardText) {
   EXPECT_EQ(GetClipboardText(), "Grüße");
   EXPECT_EQ(GetClipboardBytes(fmt), std::string("\0\1", 2));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+// A cursor registered as pixels (as the bar suite's drag cursors are) loads by name with its
+// picture: opaque pixels are the cursor, the rest shows through.
+TEST_F(WinTest, CursorsFromPixelResources) {
+  RegisterPixelResource(TResourceKind::Cursor, TResourceKey::FromName("TestDragCursor"), 2, 2,
+                        {0xFF000000u, 0x00000000u, 0xFFFFFFFFu, 0x00000000u});
+  HCURSOR c = LoadCursor(nullptr, "TESTDRAGCURSOR");
+  ASSERT_NE(c, nullptr);
+  ICONINFO info;
+  ASSERT_TRUE(GetIconInfo(c, &info));
+  ASSERT_NE(info.hbmColor, nullptr);
+  EXPECT_EQ(GetBitmapSurface(info.hbmColor)->GetPixel32(0, 1) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(GetBitmapSurface(info.hbmMask)->GetPixel32(0, 0) & 0xFFFFFFu, 0u);
+  EXPECT_EQ(GetBitmapSurface(info.hbmMask)->GetPixel32(1, 0) & 0xFFFFFFu, 0xFFFFFFu);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  EXPECT_EQ(LoadCursor(nullptr, "NoSuchCursor"), nullptr);
+  UnregisterResource(TResourceKind::Cursor, TResourceKey::FromName("TestDragCursor"));
 }
 
 TEST_F(WinTest, CursorsAndCaret) {
