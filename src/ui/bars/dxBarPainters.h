@@ -308,6 +308,11 @@ public:
   void DrawEtchedBlock(HDC DC, const TRect& R) const override;
   // Hot: a raised edge, sunken while pressed; else a frame in the bar brush; the bar brush inside.
   void DrawEditButtonFace(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const override;
+  // A combo's button R: selected and enabled a raised edge (sunken while dropped down), else a
+  // frame in button highlight (the bar brush when disabled); a strip of that border left of it,
+  // the bar brush inside and the arrow in button text (embossed when disabled).
+  void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
+                       bool ADroppedDown) const override;
 
 protected:
   // The number of grip bars and how much shorter than the bar's thickness they are at each end.
