@@ -569,7 +569,9 @@ void DrawClassicMenuButton(HDC DC, const TdxBarItemControlPainter::TItemState& S
 }  // namespace
 
 void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  const HBRUSH bar = GetMenuBrush(ABar->BarManager());
+  // A rarely used entry lies on the rare-items colour, as the plain look's entries do.
+  TGdiObject<HBRUSH> rare(S.RarelyUsed ? CreateSolidBrush(RareItemsColor()) : nullptr);
+  const HBRUSH bar = S.RarelyUsed ? HBRUSH(rare) : GetMenuBrush(ABar->BarManager());
   const TColor text = !S.Enabled ? (S.Selected ? clGrayText : clBtnShadow) : S.Selected ? clHighlightText : clBtnText;
   DrawClassicMenuButton(DC, S, GetSysColorBrush(COLOR_HIGHLIGHT), bar, bar, text, true, [&](const TRect& AColumn) {
     RECT c = Inflated(AColumn, 2);

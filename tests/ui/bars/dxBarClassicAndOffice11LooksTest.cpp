@@ -291,6 +291,45 @@ TEST_F(ClassicLooksTest, StandardComboButtonsByState) {
   }
 }
 
+// In the classic looks an expanded menu's rarely used entries lie on the rare-items colour (the
+// button face lightened by 20), the others on the menu's own.
+TEST_F(ClassicLooksTest, RarelyUsedEntriesOfTheClassicLooks) {
+  for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+    SCOPED_TRACE(style);
+    MakeMenuForm();
+    FMenu.Manager->SetStyle(style);
+    FMenu.Manager->SetMenusShowRecentItemsFirst(true);
+    TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+    help->Items(0)->SetUseCount(40);
+    help->Items(1)->SetUseCount(40);
+    help->Items(2)->SetUseCount(20);
+    help->Items(1)->MoveInRecentOrder(0);
+    help->Items(0)->MoveInRecentOrder(0);
+    Key('H', {VK_MENU});
+    Key(VK_DOWN, {VK_CONTROL});
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+    ASSERT_TRUE(menu);
+    auto restPixel = [&](TdxBarItemLink* ALink) {
+      const TRect r = ALink->ItemRect();
+      const TPoint p = menu->ClientToScreen(TPoint{r.right - 4, (r.top + r.bottom) / 2});
+      return ScreenPixels(TRect{p.x, p.y, p.x + 1, p.y + 1}).front() & 0xFFFFFFu;
+    };
+    auto screenOf = [](COLORREF C) { return uint32_t(GetRValue(C)) << 16 | uint32_t(GetGValue(C)) << 8 | GetBValue(C); };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF rare = RGB(std::min(255, GetRValue(face) + 20), std::min(255, GetGValue(face) + 20),
+                              std::min(255, GetBValue(face) + 20));
+    const bool recent = style != bmsStandard;
+    ASSERT_EQ(menu->IsRarelyUsed(help->Items(2)), recent);
+    // The keyboard selection lies on the first or second entry, depending on the look.
+    TdxBarItemLink* plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
+    EXPECT_EQ(restPixel(plain), screenOf(face));
+    EXPECT_EQ(restPixel(help->Items(2)), screenOf(recent ? rare : face));
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
+}
+
 // The dock: a left dock is solid in the first dock colour, a top dock a gradient from the first
 // dock colour at its left to the second at its right.
 TEST_F(ClassicLooksTest, Office11DockBackgrounds) {
