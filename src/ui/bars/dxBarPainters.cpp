@@ -581,6 +581,20 @@ void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* A
   if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
 }
 
+void TdxBarItemControlStandardPainter::DrawMenuGroupSeparatorExtra(TCustomdxBarControl*, HDC DC, const TRect& R,
+                                                                   bool ARarelyUsed, bool ABeginsRun,
+                                                                   int AStripsBottom) const {
+  if (ARarelyUsed) {
+    const int inset = GetMenuItemsMargins().left;
+    const int bottom = std::max(int(R.bottom), AStripsBottom);
+    FillSolid(DC, TRect{R.left - inset, R.top, R.left, bottom}, RareItemsColor());
+    FillSolid(DC, TRect{R.right, R.top, R.right + 2, bottom}, RareItemsColor());
+    if (bottom > R.bottom) FillSolid(DC, TRect{R.left, R.bottom, R.right, bottom}, RareItemsColor());
+  }
+  if (ABeginsRun)
+    FillWith(DC, TRect{R.left, R.top - 1, R.right, R.top}, GetSysColorBrush(ARarelyUsed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+}
+
 void TdxBarItemControlStandardPainter::DrawSunkenFrame(HDC DC, TRect& R) const { DrawSunkenOuterFrame(DC, R); }
 
 void TdxBarItemControlPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {

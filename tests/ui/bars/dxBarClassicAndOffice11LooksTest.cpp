@@ -292,7 +292,9 @@ TEST_F(ClassicLooksTest, StandardComboButtonsByState) {
 }
 
 // In the classic looks an expanded menu's rarely used entries lie on the rare-items colour (the
-// button face lightened by 20), the others on the menu's own.
+// button face lightened by 20), the others on the menu's own; a run of them is set off by a
+// shadow line above it and the rare colour in the menu's side insets, down to the menu's bottom
+// after the last entry.
 TEST_F(ClassicLooksTest, RarelyUsedEntriesOfTheClassicLooks) {
   for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
     SCOPED_TRACE(style);
@@ -324,6 +326,18 @@ TEST_F(ClassicLooksTest, RarelyUsedEntriesOfTheClassicLooks) {
     TdxBarItemLink* plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
     EXPECT_EQ(restPixel(plain), screenOf(face));
     EXPECT_EQ(restPixel(help->Items(2)), screenOf(recent ? rare : face));
+    const TRect forum = help->Items(2)->ItemRect();
+    auto at = [&](int X, int Y) {
+      const TPoint p = menu->ClientToScreen(TPoint{X, Y});
+      return ScreenPixels(TRect{p.x, p.y, p.x + 1, p.y + 1}).front() & 0xFFFFFFu;
+    };
+    const int mid = (forum.top + forum.bottom) / 2;
+    EXPECT_EQ(at(forum.left - 1, mid), screenOf(recent ? rare : face)) << "left inset";
+    EXPECT_EQ(at(forum.right, mid), screenOf(recent ? rare : face)) << "right inset (inside the border)";
+    EXPECT_EQ(at(forum.left + 40, forum.bottom), screenOf(recent ? rare : face)) << "below the last entry";
+    if (recent) {
+      EXPECT_EQ(at(forum.left + 60, forum.top - 1), screenOf(GetSysColor(COLOR_BTNSHADOW))) << "the line above the run";
+    }
     Key(VK_ESCAPE);
     Key(VK_ESCAPE);
     FForms.clear();
