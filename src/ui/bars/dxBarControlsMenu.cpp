@@ -552,6 +552,19 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
       }
     }
   }
+  // Runs of rarely used entries, once every entry is painted (a run's line lies on the entry
+  // above it): only the shown entries.
+  if (FItemLinks && FRecentSplit >= 0) {
+    const int last = FItemLinks->VisibleItemCount() - 1;
+    for (int i = FTopIndex; i <= last; ++i) {
+      TdxBarItemLink* link = FItemLinks->VisibleItems(i);
+      const TRect r = link->ItemRect();
+      if (r.bottom <= r.top) break;
+      const bool rare = IsRarelyUsed(link);
+      const bool beginsRun = i > FTopIndex && rare != IsRarelyUsed(FItemLinks->VisibleItems(i - 1));
+      painter->DrawMenuGroupSeparatorExtra(this, DC, r, rare, beginsRun, i == last ? client.bottom : r.bottom);
+    }
+  }
   const int half = std::max(2, h / 3 - 2);
   if (CanScrollUp())
     DrawMenuScrollArrow(DC, TRect{items.left, items.top, items.right, items.top + h}, half, true);

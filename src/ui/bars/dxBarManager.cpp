@@ -855,6 +855,9 @@ void TdxBarManager::Loaded() {
       data->HasPending = false;
       SetCategoryItemsVisible(i, data->PendingItemsVisible);
     }
+  // The items are read after the manager and are still loading here: what the categories gave
+  // them waits as their loaded visibility, applied now.
+  for (TdxBarItem* item : std::vector<TdxBarItem*>(FItems)) item->ApplyLoadedVisible();
   FRealigning = true;
   for (TdxDockControl* dock : std::vector<TdxDockControl*>(FDockControls)) dock->Realign();
   FRealigning = false;

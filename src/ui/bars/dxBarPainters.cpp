@@ -569,7 +569,9 @@ void DrawClassicMenuButton(HDC DC, const TdxBarItemControlPainter::TItemState& S
 }  // namespace
 
 void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const {
-  const HBRUSH bar = GetMenuBrush(ABar->BarManager());
+  // A rarely used entry lies on the rare-items colour, as the plain look's entries do.
+  TGdiObject<HBRUSH> rare(S.RarelyUsed ? CreateSolidBrush(RareItemsColor()) : nullptr);
+  const HBRUSH bar = S.RarelyUsed ? HBRUSH(rare) : GetMenuBrush(ABar->BarManager());
   const TColor text = !S.Enabled ? (S.Selected ? clGrayText : clBtnShadow) : S.Selected ? clHighlightText : clBtnText;
   DrawClassicMenuButton(DC, S, GetSysColorBrush(COLOR_HIGHLIGHT), bar, bar, text, true, [&](const TRect& AColumn) {
     RECT c = Inflated(AColumn, 2);
@@ -577,6 +579,20 @@ void TdxBarItemControlStandardPainter::DrawMenuButtonItem(TCustomdxBarControl* A
     DrawCheckMark(DC, AColumn, S.Enabled, text);
   });
   if (S.SubItem) DrawMenuArrow(DC, S.R, GetSubItemArrowSize(false), ColorToRGB(text));
+}
+
+void TdxBarItemControlStandardPainter::DrawMenuGroupSeparatorExtra(TCustomdxBarControl*, HDC DC, const TRect& R,
+                                                                   bool ARarelyUsed, bool ABeginsRun,
+                                                                   int AStripsBottom) const {
+  if (ARarelyUsed) {
+    const int inset = GetMenuItemsMargins().left;
+    const int bottom = std::max(int(R.bottom), AStripsBottom);
+    FillSolid(DC, TRect{R.left - inset, R.top, R.left, bottom}, RareItemsColor());
+    FillSolid(DC, TRect{R.right, R.top, R.right + 2, bottom}, RareItemsColor());
+    if (bottom > R.bottom) FillSolid(DC, TRect{R.left, R.bottom, R.right, bottom}, RareItemsColor());
+  }
+  if (ABeginsRun)
+    FillWith(DC, TRect{R.left, R.top - 1, R.right, R.top}, GetSysColorBrush(ARarelyUsed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
 }
 
 void TdxBarItemControlStandardPainter::DrawSunkenFrame(HDC DC, TRect& R) const { DrawSunkenOuterFrame(DC, R); }

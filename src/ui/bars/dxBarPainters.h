@@ -153,6 +153,11 @@ public:
     return TRect{S.R.right - S.ArrowWidth, S.R.top, S.R.right, S.R.bottom};
   }
   virtual void DrawMenuSeparator(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AItemHeight) const;
+  // Runs of rarely used entries in an expanded menu, drawn round an entry R once the entries are
+  // painted: ABeginsRun, the entry starts a run of rarely used or of other entries; its strips
+  // reach down to AStripsBottom (below the last entry, the menu's bottom). Nothing in the base.
+  virtual void DrawMenuGroupSeparatorExtra(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool ARarelyUsed,
+                                           bool ABeginsRun, int AStripsBottom) const {}
   // The expand button at the bottom of a menu that shows only its recent items: a double
   // arrow pointing down, in a state (0 normal, 1 hot, 2 pressed).
   virtual void DrawMenuExpandButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AState) const;
@@ -292,6 +297,11 @@ public:
   int GetButtonFrameWidth() const override { return 1; }
   bool IsSmallCaption(const TRect&) const override { return false; }
   void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  // A one-pixel line right above an entry that starts a run, in button highlight (button shadow
+  // above rarely used ones); a rarely used entry's strips in the menu's side insets (2 pixels
+  // each side, down to the menu's bottom after the last entry) lie on the rare-items colour.
+  void DrawMenuGroupSeparatorExtra(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool ARarelyUsed,
+                                   bool ABeginsRun, int AStripsBottom) const override;
   void DrawSunkenFrame(HDC DC, TRect& R) const override;
   // A checked button lies on the checkerboard (button face under the mouse); the edge by state;
   // the content moves one pixel while down and one more while pressed.
@@ -308,6 +318,11 @@ public:
   void DrawEtchedBlock(HDC DC, const TRect& R) const override;
   // Hot: a raised edge, sunken while pressed; else a frame in the bar brush; the bar brush inside.
   void DrawEditButtonFace(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AEnabled, int AState) const override;
+  // A combo's button R: selected and enabled a raised edge (sunken while dropped down), else a
+  // frame in button highlight (the bar brush when disabled); a strip of that border left of it,
+  // the bar brush inside and the arrow in button text (embossed when disabled).
+  void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
+                       bool ADroppedDown) const override;
 
 protected:
   // The number of grip bars and how much shorter than the bar's thickness they are at each end.

@@ -228,6 +228,28 @@ void TdxBarItemControlFlatPainter::SelectEditText(HWND AEdit, bool ATextChanged)
   SendMessage(AEdit, EM_SETSEL, 0, -1);
 }
 
+void TdxBarItemControlStandardPainter::DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S,
+                                                       const TRect& R, bool ADroppedDown) const {
+  const HBRUSH bar = GetBarBrush(ABar);
+  const bool hot = S.Selected && S.Enabled;
+  if (hot) {
+    RECT r = R;
+    DrawEdge(DC, &r, ADroppedDown ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  } else {
+    EditFrame(DC, R, S.Enabled ? GetSysColorBrush(COLOR_BTNHIGHLIGHT) : bar);
+  }
+  // The strip left of the button takes the border's brush: the bar's own on a raised button.
+  EditFill(DC, TRect{R.left - 1, R.top, R.left, R.bottom}, hot || !S.Enabled ? bar : GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  EditFill(DC, EditShrunk(R, 1), bar);
+  const int size = (R.right - R.left) / 2;
+  if (S.Enabled) {
+    DrawDownTriangle(DC, R, size, GetSysColor(COLOR_BTNTEXT));
+  } else {
+    DrawDownTriangle(DC, TRect{R.left + 1, R.top + 1, R.right + 1, R.bottom + 1}, size, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawDownTriangle(DC, R, size, GetSysColor(COLOR_BTNSHADOW));
+  }
+}
+
 void TdxBarItemControlFlatPainter::DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S,
                                                    const TRect& R, bool ADroppedDown) const {
   TdxBarManager* M = ABar->BarManager();

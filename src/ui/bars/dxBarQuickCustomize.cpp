@@ -57,20 +57,23 @@ void QuickCloseTimerFired(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-// The check column at the row's left: as wide as the row is high (painted as the menu's image
-// column; the mark drawn in it when AChecked). Answers the rest of the row.
-TRect PaintCheckColumn(TdxBarItemControl* AControl, HDC DC, const TdxBarItemControlPainter::TItemState& S,
-                       bool AChecked) {
-  const int side = std::max(0, std::min(int(S.R.bottom - S.R.top), int(S.R.right - S.R.left)));
-  const TRect column{S.R.left, S.R.top, S.R.left + side, S.R.bottom};
-  if (AChecked && AControl->Painter()) AControl->Painter()->DrawCheckMark(DC, column, S.Enabled, clMenuText);
-  return TRect{column.right, S.R.top, S.R.right, S.R.bottom};
-}
-
-void PaintQuickButton(TdxBarItemControl* AControl, HDC DC, TdxBarItemControlPainter::TItemState S) {
+// A row of the quick-customization menu, drawn through the painter in one place: the button in
+// the row right of the check column (as wide as the row is high), then the column (the looks
+// that frame it do so unless the row is selected) with the check mark when AChecked, then the
+// selection over the whole row (the looks that draw one join the column to the selected button).
+void PaintQuickCustomizeRow(TdxBarItemControl* AControl, HDC DC, TdxBarItemControlPainter::TItemState S,
+                            bool AChecked) {
   TCustomdxBarControl* bar = AControl->Bar();
-  if (!bar || !AControl->Painter()) return;
-  AControl->Painter()->DrawMenuButtonItem(bar, DC, S);
+  TdxBarItemControlPainterClass painter = AControl->Painter();
+  if (!bar || !painter) return;
+  const TRect row = S.R;
+  const int side = std::max(0, std::min(int(row.bottom - row.top), int(row.right - row.left)));
+  S.R.left = row.left + side;
+  painter->DrawMenuButtonItem(bar, DC, S);
+  TRect column = row;
+  painter->DrawCustomizeCheckColumn(bar, DC, column, S.Selected);
+  if (AChecked) painter->DrawCheckMark(DC, column, S.Enabled, clMenuText);
+  painter->DrawCustomizeSelection(bar, DC, row, S.Selected);
 }
 
 }  // namespace
@@ -195,7 +198,6 @@ TShortCut TdxBarQuickCustItemControl::GetShortCut() const {
 void TdxBarQuickCustItemControl::PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) {
   TdxBarItemLink* source = TdxBarQuickCustItem::SourceOf(Link());
   TdxBarItemControlPainter::TItemState state = S;
-  state.R = PaintCheckColumn(this, DC, S, source && source->Visible());
   if (source) {
     state.Caption = source->Caption();
     state.Glyph = source->Glyph();
@@ -208,13 +210,11 @@ void TdxBarQuickCustItemControl::PaintItem(HDC DC, const TdxBarItemControlPainte
     const TShortCut sc = GetShortCut();
     state.ShortCutText = sc ? ShortCutToText(sc) : String();
   }
-  PaintQuickButton(this, DC, state);
+  PaintQuickCustomizeRow(this, DC, state, source && source->Visible());
 }
 
 void TdxBarQuickCustExtButtonControl::PaintItem(HDC DC, const TdxBarItemControlPainter::TItemState& S) {
-  TdxBarItemControlPainter::TItemState state = S;
-  state.R = PaintCheckColumn(this, DC, S, false);
-  PaintQuickButton(this, DC, state);
+  PaintQuickCustomizeRow(this, DC, S, false);
 }
 
 // ---- The close timer of the quick drop-down ---------------------------------------------------------------

@@ -244,6 +244,106 @@ TEST_F(ClassicLooksTest, Office11FillsWithoutAThemedScheme) {
   EXPECT_EQ(relief, 0);
 }
 
+// The classic looks' combo button: idle a frame in button highlight with a highlight strip left
+// of it, hot a raised edge (sunken while dropped down) with the strip in the bar brush, disabled
+// a frame and strip in the bar brush; the bar brush inside and the arrow in button text, embossed
+// when disabled.
+TEST_F(ClassicLooksTest, StandardComboButtonsByState) {
+  TdxBarControl* bar = StyledToolbar(bmsEnhanced);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shadow = GetSysColor(COLOR_BTNSHADOW), text = GetSysColor(COLOR_BTNTEXT);
+  const struct {
+    const char* What;
+    bool Enabled, Selected, DroppedDown;
+    COLORREF TopLeft, BottomRight, Strip, Arrow;
+  } cases[] = {
+      {"idle", true, false, false, light, light, light, text},
+      {"hot", true, true, false, light, shadow, face, text},
+      {"dropped down", true, true, true, shadow, light, face, text},
+      {"disabled", false, false, false, face, face, face, shadow},
+  };
+  const TRect button{10, 2, 23, 20};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap target(30, 24);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 2, 23, 20}, "");
+    s.Enabled = c.Enabled;
+    s.Selected = c.Selected;
+    p->DrawComboButton(bar, dc, s, button, c.DroppedDown);
+    EXPECT_EQ(GetPixel(dc, 10, 2), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 22, 19), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 9, 10), c.Strip);
+    EXPECT_EQ(GetPixel(dc, 8, 10), kLooksUntouched);
+    EXPECT_EQ(GetPixel(dc, 12, 4), face) << "the inside";
+    // The arrow: 5 wide (half the button, made odd), its top line through the middle.
+    int arrow = 0, relief = 0;
+    for (int y = 3; y < 19; ++y)
+      for (int x = 11; x < 22; ++x) {
+        arrow += GetPixel(dc, x, y) == c.Arrow;
+        relief += GetPixel(dc, x, y) == light;
+      }
+    EXPECT_EQ(arrow, 5 + 3 + 1);
+    EXPECT_EQ(relief, c.Enabled ? 0 : 5) << "embossed only when disabled: the highlight copy shows below right";
+  }
+}
+
+// In the classic looks an expanded menu's rarely used entries lie on the rare-items colour (the
+// button face lightened by 20), the others on the menu's own; a run of them is set off by a
+// shadow line above it and the rare colour in the menu's side insets, down to the menu's bottom
+// after the last entry.
+TEST_F(ClassicLooksTest, RarelyUsedEntriesOfTheClassicLooks) {
+  for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+    SCOPED_TRACE(style);
+    MakeMenuForm();
+    FMenu.Manager->SetStyle(style);
+    FMenu.Manager->SetMenusShowRecentItemsFirst(true);
+    TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+    help->Items(0)->SetUseCount(40);
+    help->Items(1)->SetUseCount(40);
+    help->Items(2)->SetUseCount(20);
+    help->Items(1)->MoveInRecentOrder(0);
+    help->Items(0)->MoveInRecentOrder(0);
+    Key('H', {VK_MENU});
+    Key(VK_DOWN, {VK_CONTROL});
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+    ASSERT_TRUE(menu);
+    auto restPixel = [&](TdxBarItemLink* ALink) {
+      const TRect r = ALink->ItemRect();
+      const TPoint p = menu->ClientToScreen(TPoint{r.right - 4, (r.top + r.bottom) / 2});
+      return ScreenPixels(TRect{p.x, p.y, p.x + 1, p.y + 1}).front() & 0xFFFFFFu;
+    };
+    auto screenOf = [](COLORREF C) { return uint32_t(GetRValue(C)) << 16 | uint32_t(GetGValue(C)) << 8 | GetBValue(C); };
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF rare = RGB(std::min(255, GetRValue(face) + 20), std::min(255, GetGValue(face) + 20),
+                              std::min(255, GetBValue(face) + 20));
+    const bool recent = style != bmsStandard;
+    ASSERT_EQ(menu->IsRarelyUsed(help->Items(2)), recent);
+    // The keyboard selection lies on the first or second entry, depending on the look.
+    TdxBarItemLink* plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
+    EXPECT_EQ(restPixel(plain), screenOf(face));
+    EXPECT_EQ(restPixel(help->Items(2)), screenOf(recent ? rare : face));
+    const TRect forum = help->Items(2)->ItemRect();
+    auto at = [&](int X, int Y) {
+      const TPoint p = menu->ClientToScreen(TPoint{X, Y});
+      return ScreenPixels(TRect{p.x, p.y, p.x + 1, p.y + 1}).front() & 0xFFFFFFu;
+    };
+    const int mid = (forum.top + forum.bottom) / 2;
+    EXPECT_EQ(at(forum.left - 1, mid), screenOf(recent ? rare : face)) << "left inset";
+    EXPECT_EQ(at(forum.right, mid), screenOf(recent ? rare : face)) << "right inset (inside the border)";
+    EXPECT_EQ(at(forum.left + 40, forum.bottom), screenOf(recent ? rare : face)) << "below the last entry";
+    if (recent) {
+      EXPECT_EQ(at(forum.left + 60, forum.top - 1), screenOf(GetSysColor(COLOR_BTNSHADOW))) << "the line above the run";
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
+}
+
 // The dock: a left dock is solid in the first dock colour, a top dock a gradient from the first
 // dock colour at its left to the second at its right.
 TEST_F(ClassicLooksTest, Office11DockBackgrounds) {
@@ -386,6 +486,71 @@ TEST_P(ClassicLooksPictureTest, ToolbarAndMenus) {
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
   FSheet.ExpectMatches(ImageName(look));
+}
+
+// The other places of each look: a docked toolbar with an edit showing its caption and a combo,
+// a toolbar docked at the left (its captions turned), a floating toolbar with its caption; then
+// Help used mostly for About and Online Manual, expanded, so that Brelvox Forum shows as rarely
+// used (the standard look shows every entry as it is).
+TEST_P(ClassicLooksPictureTest, EditsSidesFloatingAndRarelyUsedItems) {
+  const TClassicLook look = GetParam();
+  std::unique_ptr<lftest::SchemeScope> blue;
+  if (look == TClassicLook::Office11Blue) {
+    blue = std::make_unique<lftest::SchemeScope>(u"C:\\Windows\\Resources\\Themes\\Luna\\Luna.msstyles", u"NormalColor");
+    ASSERT_TRUE(IsOffice11SchemeThemed());
+  }
+  TForm* form = MakeMenuForm();
+  TdxBarManager* m = FMenu.Manager;
+  m->SetStyle(look == TClassicLook::Standard   ? bmsStandard
+              : look == TClassicLook::Enhanced ? bmsEnhanced
+                                               : bmsOffice11);
+  auto* edit = new TdxBarEdit(form);
+  edit->SetCaption("Fi&nd");
+  edit->SetShowCaption(true);
+  edit->SetWidth(80);
+  edit->SetText("tower");
+  auto* combo = new TdxBarCombo(form);
+  combo->SetCaption("Fruit");
+  combo->SetWidth(80);
+  for (const char* s : {"Apple", "Banana", "Cherry"}) combo->Items()->Add(s);
+  combo->SetItemIndex(1);
+  TdxBar* find = m->Bars()->Add();
+  find->SetCaption("Find");
+  find->SetDockingStyle(dsTop);
+  find->SetRow(1);
+  find->SetOneOnRow(true);
+  find->ItemLinks()->AddItem(edit);
+  find->ItemLinks()->AddItem(combo);
+  find->SetVisible(true);
+  TdxBar* side = AddTools(true);
+  side->SetDockingStyle(dsLeft);
+  side->SetVisible(true);
+  TdxBar* floating = m->Bars()->Add();
+  floating->SetCaption("Float");
+  for (const char* caption : {"Pin", "Zoom"})
+    floating->ItemLinks()->AddItem(Button(m, caption, caption, ivAlways))->SetUserPaintStyle(psCaption);
+  floating->SetFloatLeft(form->ClientToScreen(TPoint{180, 110}).x);
+  floating->SetFloatTop(form->ClientToScreen(TPoint{180, 110}).y);
+  floating->SetDockingStyle(dsNone);
+  floating->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(side->Control() && side->Control()->IsVertical());
+  ASSERT_TRUE(floating->Control() && floating->Control()->DockingStyle() == dsNone);
+  MoveTo(form->ClientToScreen(TPoint{400, 230}));
+  TBarsSheet sheet(400, 230);
+  sheet.Snap(form);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  Key('H', {VK_MENU});
+  Key(VK_DOWN, {VK_CONTROL});
+  sheet.Snap(form);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  sheet.ExpectMatches(ImageName(look) + "Places");
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ClassicLooksPictureTest,

@@ -154,3 +154,65 @@ TEST_F(BarGroupsTest, AFormTextHoldingGroupsIsReadAndWrittenBack) {
   form.reset();
   UnregisterFormResource("TGroupsForm");
 }
+
+namespace {
+
+// Three categories whose stored items visibilities hold values outside the enumeration around a
+// valid one; "Water" is hidden from customizing.
+const char* const kCategoriesForm = R"(object GroupsForm: TGroupsForm
+  Left = 20
+  Top = 20
+  Width = 300
+  Height = 200
+  object dxBarManager1: TdxBarManager
+    Categories.Strings = (
+      'Default'
+      'Water'
+      'Roads')
+    Categories.ItemsVisibles = (
+      7
+      0
+      -1)
+    Categories.Visibles = (
+      True
+      False
+      True)
+    Style = bmsFlat
+    object miLakes: TdxBarButton
+      Caption = 'Lakes'
+      Category = 1
+      Visible = ivAlways
+    end
+    object miRoad: TdxBarButton
+      Caption = 'Road'
+      Category = 2
+      Visible = ivAlways
+    end
+  end
+end
+)";
+
+}  // namespace
+
+// A category's stored items visibility reaches its items when the form loads (the items are read
+// after the manager and were still loading when it applied the value, which was then lost);
+// stored values outside the enumeration are unreadable: those categories keep their items shown.
+TEST_F(BarGroupsTest, StoredCategoryVisibilitiesReachTheirItemsWhenAFormLoads) {
+  RegisterClass(TGroupsForm::StaticClass());
+  RegisterClass(TdxBarManager::StaticClass());
+  RegisterFormResource("TGroupsForm", kCategoriesForm);
+  std::unique_ptr<TGroupsForm> form(CreateFormOf<TGroupsForm>(nullptr));
+  auto* M = dynamic_cast<TdxBarManager*>(form->FindComponent("dxBarManager1"));
+  auto* lakes = dynamic_cast<TdxBarItem*>(form->FindComponent("miLakes"));
+  auto* road = dynamic_cast<TdxBarItem*>(form->FindComponent("miRoad"));
+  ASSERT_TRUE(M && lakes && road);
+  EXPECT_EQ(M->CategoryItemsVisible(0), ivAlways);
+  EXPECT_EQ(M->CategoryItemsVisible(1), ivNever);
+  EXPECT_EQ(M->CategoryItemsVisible(2), ivAlways);
+  EXPECT_EQ(lakes->Visible(), ivNever);
+  EXPECT_EQ(road->Visible(), ivAlways);
+  EXPECT_TRUE(M->CategoryVisible(0));
+  EXPECT_FALSE(M->CategoryVisible(1));
+  form.reset();
+  UnregisterFormResource("TGroupsForm");
+}

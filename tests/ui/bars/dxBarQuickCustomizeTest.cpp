@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarQuickCustomize.h"
+#include "ui/foundation/LookAndFeelTestUtil.h"
 
 using namespace bartest;
 
@@ -130,7 +132,9 @@ TEST_F(QuickCustomizeTest, AddOrRemoveButtonsShowsAndHidesTheToolbarsLinks) {
       EXPECT_EQ(TdxBarQuickCustItem::SourceOf(rows->VisibleItems(i)), FQuickTools->ItemLinks()->Items(i)) << i;
 
     // The check column of "Clean": the painted row with the check, without it, with it again.
+    // The row is selected throughout (the looks that draw a selection frame the column too).
     TdxBarItemLink* clean = rows->VisibleItems(2);
+    MoveTo(Centre(clean));
     const TRect r = clean->ItemRect();
     const int side = r.bottom - r.top;
     const TPoint at = menu->ClientToScreen(TPoint{r.left, r.top});
@@ -288,6 +292,112 @@ TEST_F(QuickCustomizeTest, ReferenceImageAddOrRemoveButtonsOpen) {
   sheet.Snap(origin);
   sheet.ExpectMatches("dxBarQuickAddOrRemove");
 }
+
+// The rows of "Add or Remove Buttons" take their check column and their selection from the
+// look: the flat looks ring the column of an idle row and, for the selected row, frame the whole
+// row and join the column to the selected button with a strip in the selected colour; the
+// classic looks leave the column alone and select the button only.
+TEST_F(QuickCustomizeTest, TheCheckColumnAndSelectionFollowTheLook) {
+  const struct {
+    const char* What;
+    TdxBarManagerStyle Style;
+    bool VisualStyles;
+    bool Ringed;
+  } looks[] = {
+      {"enhanced", bmsEnhanced, false, false},
+      {"flat", bmsFlat, false, true},
+      {"office 2003", bmsOffice11, false, true},
+      {"visual styles", bmsXP, true, false},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.What);
+    UseVisualStyles(look.VisualStyles);
+    MakeQuickToolsForm(220);
+    FMenu.Manager->SetStyle(look.Style);
+    Pump();
+    ASSERT_EQ(QuickTools()->Painter() == TdxBarItemControlXPPainter::Instance(), look.VisualStyles);
+    TdxBarSubMenuControl* menu = OpenAddOrRemove();
+    ASSERT_TRUE(menu && menu->IsShown());
+    TdxBarItemLinks* rows = menu->ItemLinks();
+    MoveTo(Centre(rows->VisibleItems(1)));
+    Pump();
+    ASSERT_EQ(Selected(menu), "Check");
+    // Rows "Build" (idle) and "Check" (selected), both checked: the column and the row's
+    // middle line on the screen.
+    const TRect idle = rows->VisibleItems(0)->ItemRect(), hot = rows->VisibleItems(1)->ItemRect();
+    const int side = idle.bottom - idle.top;
+    auto column = [&](const TRect& R) {
+      const TPoint at = menu->ClientToScreen(TPoint{R.left, R.top});
+      return ScreenPixels(TRect{at.x, at.y, at.x + side, at.y + side});
+    };
+    auto middle = [&](const TRect& R) {
+      const TPoint at = menu->ClientToScreen(TPoint{R.left, (R.top + R.bottom) / 2});
+      return ScreenPixels(TRect{at.x, at.y, at.x + (R.right - R.left), at.y + 1});
+    };
+    const std::vector<uint32_t> idleLine = middle(idle), hotLine = middle(hot);
+    ASSERT_EQ(hotLine.size(), size_t(hot.right - hot.left));
+    const uint32_t selectedFill = hotLine[size_t(side) + 3];  // inside the selected button
+    if (look.Ringed) {
+      EXPECT_NE(column(idle), column(hot)) << "the selection frames the column too";
+      EXPECT_EQ(hotLine.front(), hotLine.back()) << "one frame round the whole row";
+      EXPECT_NE(hotLine.front(), selectedFill);
+      EXPECT_EQ(hotLine[size_t(side)], selectedFill) << "the strip joins column and button";
+      EXPECT_EQ(hotLine[size_t(side) + 1], selectedFill);
+      EXPECT_NE(hotLine[1], selectedFill) << "the column's inside keeps its colour";
+      EXPECT_EQ(idleLine.front(), idleLine[size_t(side) - 1]) << "the ring of an idle column";
+    } else {
+      EXPECT_EQ(column(idle), column(hot)) << "the selection leaves the column alone";
+      EXPECT_NE(hotLine[size_t(side) - 1], selectedFill);
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
+  UseVisualStyles(false);
+}
+
+namespace {
+
+// The Office 2003 look in the XP blue scheme besides the plain looks.
+enum class TQuickLook { Enhanced, Office11, Office11Blue };
+
+class QuickCustomizeLooksTest : public QuickCustomizeTest, public testing::WithParamInterface<TQuickLook> {};
+
+}  // namespace
+
+// The quick drop-down with "Add or Remove Buttons" open and "Check" selected, in each look that
+// offers quick customizing (the standard look's mark opens nothing).
+TEST_P(QuickCustomizeLooksTest, AddOrRemoveButtonsOpen) {
+  if (!std::filesystem::exists(TestFontFile())) GTEST_SKIP() << "test font missing";
+  const TQuickLook look = GetParam();
+  std::unique_ptr<lftest::SchemeScope> blue;
+  if (look == TQuickLook::Office11Blue) {
+    blue = std::make_unique<lftest::SchemeScope>(u"C:\\Windows\\Resources\\Themes\\Luna\\Luna.msstyles", u"NormalColor");
+    ASSERT_TRUE(IsOffice11SchemeThemed());
+  }
+  MakeQuickToolsForm(220, true);
+  FMenu.Manager->SetStyle(look == TQuickLook::Enhanced ? bmsEnhanced : bmsOffice11);
+  Pump();
+  TdxBarSubMenuControl* menu = OpenAddOrRemove();
+  ASSERT_TRUE(menu);
+  MoveTo(Centre(menu->ItemLinks()->VisibleItems(1)));
+  TBarsSheet sheet(380, 320);
+  sheet.Snap(QuickTools()->ClientToScreen(TPoint{0, 0}));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  sheet.ExpectMatches(std::string("dxBarQuickAddOrRemove") +
+                      (look == TQuickLook::Enhanced   ? "Enhanced"
+                       : look == TQuickLook::Office11 ? "Office11"
+                                                      : "Office11Blue"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, QuickCustomizeLooksTest,
+                         testing::Values(TQuickLook::Enhanced, TQuickLook::Office11, TQuickLook::Office11Blue),
+                         [](const testing::TestParamInfo<TQuickLook>& AInfo) {
+                           return std::string(AInfo.param == TQuickLook::Enhanced   ? "Enhanced"
+                                              : AInfo.param == TQuickLook::Office11 ? "Office11"
+                                                                                   : "Office11Blue");
+                         });
 
 namespace {
 
