@@ -1,8 +1,10 @@
 #include "platform/rtl/IniText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
@@ -24,6 +26,14 @@ bool TIniText::SameName(const String& A, const String& B) {
       if (Lower(A[i]) != Lower(B[i])) return false;
     }
     if (ascii) return true;
+  } else {
+    // ASCII names of different lengths differ: no need to fold them.
+    auto isAscii = [](const String& S) {
+      for (const char c : S)
+        if (static_cast<unsigned char>(c) & 0x80) return false;
+      return true;
+    };
+    if (isAscii(A) && isAscii(B)) return false;
   }
   // Names beyond ASCII ("Größe", "ÉTAT") compare with Unicode case folding.
   return AnsiSameText(A, B);
@@ -86,6 +96,7 @@ void TIniText::Parse(const String& Content) {
     start = 3;
   }
   CRLF = Content.find("\r\n") != String::npos;
+  Lines.reserve(Lines.size() + static_cast<size_t>(std::count(Content.begin(), Content.end(), '\n')) + 1);
   while (start < Content.size()) {
     size_t end = Content.find('\n', start);
     String eol;
@@ -130,40 +141,79 @@ void TIniText::ForEachSection(const String& Section, F&& f) const {
   }
 }
 
-String TIniText::EntryKey(const String& SectionKey, const String& Ident) {
-  return SectionKey + '\x01' + AnsiFoldedKey(Ident);
+size_t TIniText::TSectionIndex::Find(const String& Key) const {
+  if (Table) {
+    const auto it = Table->find(Key);
+    return it == Table->end() ? npos : it->second;
+  }
+  for (const auto& e : Entries)
+    if (e.first == Key) return e.second;
+  return npos;
+}
+
+void TIniText::TSectionIndex::Add(String Key, size_t Line) {
+  // The first entry of a name counts.
+  if (Table) {
+    Table->emplace(std::move(Key), Line);
+    return;
+  }
+  if (Find(Key) != npos) return;
+  Entries.emplace_back(std::move(Key), Line);
+  if (Entries.size() <= 16) return;
+  Table = std::make_unique<std::unordered_map<String, size_t>>();
+  Table->reserve(Entries.size() * 2);
+  for (auto& e : Entries) Table->emplace(std::move(e.first), e.second);
+  Entries.clear();
+  Entries.shrink_to_fit();
 }
 
 void TIniText::IndexLine(size_t I) const {
   const TLine& l = Lines[I];
   if (l.Kind == lkSection) {
-    FIndexSection = AnsiFoldedKey(l.Name);
-    FSectionIndex[FIndexSection].push_back(I);
-  } else if (l.Kind == lkEntry && !FSectionIndex.empty()) {
-    // The first entry of a name counts (entries before any header belong to no section).
-    FEntryIndex.emplace(EntryKey(FIndexSection, l.Name), I);
+    auto [it, added] = FSections.try_emplace(AnsiFoldedKey(l.Name));
+    TSectionIndex& s = it->second;
+    if (added) {
+      s.Header = I;
+      FAskedValid = false;   // a section asked for in vain may exist now
+    } else {
+      s.OneHeader = false;
+    }
+    s.LastLine = I;
+    FIndexSection = &s;
+  } else if (l.Kind == lkEntry && FIndexSection) {
+    // Entries before any header belong to no section.
+    FIndexSection->LastLine = I;
+    FIndexSection->Add(AnsiFoldedKey(l.Name), I);
   }
 }
 
 void TIniText::BuildIndex() const {
   if (FIndexValid) return;
-  FSectionIndex.clear();
-  FEntryIndex.clear();
-  FIndexSection.clear();
+  FSections.clear();
+  FIndexSection = nullptr;
+  FAskedValid = false;
   for (size_t i = 0; i < Lines.size(); ++i) IndexLine(i);
   FIndexValid = true;
 }
 
-size_t TIniText::FindSection(const String& Section) const {
+TIniText::TSectionIndex* TIniText::SectionIndex(const String& Section) const {
   BuildIndex();
-  const auto it = FSectionIndex.find(AnsiFoldedKey(TrimBlanks(Section)));
-  return it == FSectionIndex.end() || it->second.empty() ? npos : it->second.front();
+  if (FAskedValid && FAskedSection == Section) return FAskedIndex;
+  const auto it = FSections.find(AnsiFoldedKey(TrimBlanks(Section)));
+  FAskedSection = Section;
+  FAskedIndex = it == FSections.end() ? nullptr : &it->second;
+  FAskedValid = true;
+  return FAskedIndex;
+}
+
+size_t TIniText::FindSection(const String& Section) const {
+  const TSectionIndex* s = SectionIndex(Section);
+  return s ? s->Header : npos;
 }
 
 size_t TIniText::FindEntry(const String& Section, const String& Ident) const {
-  BuildIndex();
-  const auto it = FEntryIndex.find(EntryKey(AnsiFoldedKey(TrimBlanks(Section)), TrimBlanks(Ident)));
-  return it == FEntryIndex.end() ? npos : it->second;
+  const TSectionIndex* s = SectionIndex(Section);
+  return s ? s->Find(AnsiFoldedKey(TrimBlanks(Ident))) : npos;
 }
 
 bool TIniText::SetValue(const String& Section, const String& Ident, const String& Value) {
@@ -181,16 +231,18 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   entry.Name = key;
   entry.Value = Value;
   entry.Raw = key + "=" + QuoteValue(Value);
-  const size_t head = FindSection(Section);
-  if (head != npos) {
-    // After the last entry of the section (comments and blank lines after it stay below).
-    size_t end = head + 1;
-    size_t insertAt = head + 1;
-    while (end < Lines.size() && Lines[end].Kind != lkSection) {
-      if (Lines[end].Kind == lkEntry) insertAt = end + 1;
-      ++end;
+  if (TSectionIndex* s = SectionIndex(Section)) {
+    // After the last entry of the section's first header (comments and blank lines after it
+    // stay below).
+    size_t insertAt = s->Header + 1;
+    if (s == FIndexSection && s->OneHeader) {
+      // The last section of the file: its last entry is known.
+      insertAt = s->LastLine + 1;
+    } else {
+      for (size_t end = s->Header + 1; end < Lines.size() && Lines[end].Kind != lkSection; ++end)
+        if (Lines[end].Kind == lkEntry) insertAt = end + 1;
     }
-    if (insertAt == Lines.size() && FIndexValid && FIndexSection == AnsiFoldedKey(Lines[head].Name)) {
+    if (insertAt == Lines.size() && s == FIndexSection) {
       // Added at the end, under the last section: the index grows with it.
       Lines.push_back(std::move(entry));
       IndexLine(Lines.size() - 1);
@@ -206,9 +258,9 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   header.Name = TrimBlanks(Section);
   header.Raw = "[" + header.Name + "]";
   Lines.push_back(std::move(header));
-  if (FIndexValid) IndexLine(Lines.size() - 1);
+  IndexLine(Lines.size() - 1);
   Lines.push_back(std::move(entry));
-  if (FIndexValid) IndexLine(Lines.size() - 1);
+  IndexLine(Lines.size() - 1);
   return true;
 }
 
@@ -257,13 +309,11 @@ std::vector<String> TIniText::Sections() const {
 
 std::vector<std::pair<String, String>> TIniText::Values(const String& Section) const {
   std::vector<std::pair<String, String>> result;
+  std::unordered_set<String> seen;   // the first entry of a name counts
   ForEachSection(Section, [&](size_t head, size_t end) {
     for (size_t i = head + 1; i < end; ++i) {
-      if (Lines[i].Kind != lkEntry) continue;
-      bool seen = false;
-      for (const auto& r : result)
-        if (SameName(r.first, Lines[i].Name)) seen = true;
-      if (!seen) result.emplace_back(Lines[i].Name, Lines[i].Value);
+      if (Lines[i].Kind == lkEntry && seen.emplace(AnsiFoldedKey(Lines[i].Name)).second)
+        result.emplace_back(Lines[i].Name, Lines[i].Value);
     }
   });
   return result;

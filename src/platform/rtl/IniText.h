@@ -4,6 +4,7 @@
 // lines, malformed text) are carried along untouched. Used by IniFiles.cpp and SettingsStore.cpp;
 // not a public API.
 
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -72,16 +73,35 @@ private:
   // Calls F(headerIndex, endIndex) for every header of Section; endIndex is one past its last line.
   template <typename F>
   void ForEachSection(const String& Section, F&& f) const;
-  // The index of headers and first entries by name without regard to case, built at the first
-  // look-up after a change that moved lines and kept up to date by lines added at the end.
+  // The index of sections by name without regard to case, built at the first look-up after a
+  // change that moved lines and kept up to date by lines added at the end. Each section keeps
+  // its first header, the first entry of each name under any of its headers, and where its
+  // lines end when it has a single header.
+  struct TSectionIndex {
+    size_t Header = npos;        // the first header
+    size_t LastLine = npos;      // the last header or entry indexed under the section
+    bool OneHeader = true;
+    // Entries by folded name: a short list while there are few, a hash table beyond.
+    std::vector<std::pair<String, size_t>> Entries;
+    std::unique_ptr<std::unordered_map<String, size_t>> Table;
+    size_t Find(const String& Key) const;
+    void Add(String Key, size_t Line);
+  };
   void BuildIndex() const;
   void IndexLine(size_t I) const;
-  static String EntryKey(const String& SectionKey, const String& Ident);
-  mutable std::unordered_map<String, std::vector<size_t>> FSectionIndex;
-  mutable std::unordered_map<String, size_t> FEntryIndex;
-  mutable String FIndexSection;   // the section key of the last indexed line
+  // The index of Section, nullptr when it has no header.
+  TSectionIndex* SectionIndex(const String& Section) const;
+  mutable std::unordered_map<String, TSectionIndex> FSections;
+  mutable TSectionIndex* FIndexSection = nullptr;   // the section of the last indexed line
+  // The last section asked for, as given, and its index (reading runs section by section).
+  mutable String FAskedSection;
+  mutable TSectionIndex* FAskedIndex = nullptr;
+  mutable bool FAskedValid = false;
   mutable bool FIndexValid = false;
-  void Invalidate() { FIndexValid = false; }
+  void Invalidate() {
+    FIndexValid = false;
+    FAskedValid = false;
+  }
 };
 
 // Replaces the content of Strings with Items under one update lock (the name lists the INI file

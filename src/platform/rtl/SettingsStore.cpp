@@ -25,15 +25,22 @@ struct TRegValue {
   std::vector<Byte> Bytes;   // rdBinary
 };
 
-// A key with its subkeys and values, each found by name through an index that ignores case
-// (built when first asked after a removal or a rename, kept up to date by additions).
+// A key with its subkeys and values, each found by name without regard to case: by a walk
+// while there are few, through an index beyond (built when first asked after a removal or a
+// rename, kept up to date by additions).
 struct TRegKey {
   String Name;
   std::vector<std::unique_ptr<TRegKey>> Children;
   std::vector<TRegValue> Values;
   std::vector<String> ExtraLines;   // lines of this section we could not read, kept as they were
 
+  // The first of several entries of one name is the one found.
   TRegKey* Child(const String& name) const {
+    if (Children.size() <= kWalkLimit) {
+      for (const auto& c : Children)
+        if (TIniText::SameName(c->Name, name)) return c.get();
+      return nullptr;
+    }
     IndexChildren();
     const auto it = ChildIndex.find(AnsiFoldedKey(name));
     return it == ChildIndex.end() ? nullptr : it->second;
@@ -54,6 +61,11 @@ struct TRegKey {
     ChildIndexValid = false;
   }
   TRegValue* Value(const String& name) {
+    if (Values.size() <= kWalkLimit) {
+      for (auto& v : Values)
+        if (TIniText::SameName(v.Name, name)) return &v;
+      return nullptr;
+    }
     IndexValues();
     const auto it = ValueIndex.find(AnsiFoldedKey(name));
     return it == ValueIndex.end() ? nullptr : &Values[it->second];
@@ -72,30 +84,32 @@ struct TRegKey {
     auto k = std::make_unique<TRegKey>();
     k->Name = newName;
     k->Values = Values;
-    k->ValueIndexValid = false;
     k->ExtraLines = ExtraLines;
     for (const auto& c : Children) k->Adopt(c->Clone(c->Name));
     return k;
   }
 
 private:
-  // The first of several entries of one name is the one found.
+  // Up to this many subkeys or values are found by a walk (no index to build or keep).
+  static constexpr size_t kWalkLimit = 8;
   void IndexChildren() const {
     if (ChildIndexValid) return;
     ChildIndex.clear();
+    ChildIndex.reserve(Children.size());
     for (const auto& c : Children) ChildIndex.emplace(AnsiFoldedKey(c->Name), c.get());
     ChildIndexValid = true;
   }
   void IndexValues() {
     if (ValueIndexValid) return;
     ValueIndex.clear();
+    ValueIndex.reserve(Values.size());
     for (size_t i = 0; i < Values.size(); ++i) ValueIndex.emplace(AnsiFoldedKey(Values[i].Name), i);
     ValueIndexValid = true;
   }
   mutable std::unordered_map<String, TRegKey*> ChildIndex;
-  mutable bool ChildIndexValid = true;
+  mutable bool ChildIndexValid = false;
   std::unordered_map<String, size_t> ValueIndex;
-  bool ValueIndexValid = true;
+  bool ValueIndexValid = false;
 };
 
 std::vector<String> SplitPath(const String& path) {
@@ -305,7 +319,7 @@ public:
   } Stamp;
 
   void Parse(const String& content) {
-    Root = TRegKey();
+    ResetRoot();
     TRegKey* current = &Root;
     size_t start = 0;
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
@@ -339,8 +353,21 @@ public:
     return out;
   }
 
+  // A new tree (the old one's keys are gone).
+  void ResetRoot() {
+    Root = TRegKey();
+    Forget();
+  }
+  // Removes a subkey of parent (and the keys below it).
+  void EraseChild(TRegKey* parent, std::vector<std::unique_ptr<TRegKey>>::iterator it) {
+    parent->EraseChild(it);
+    Forget();
+  }
+
   // The key at an absolute path ("" = root); with Create, missing keys are made.
   TRegKey* Find(const String& path, bool create) {
+    // The last key found answers again (values are read and written key by key).
+    if (FoundKey && path == FoundPath) return FoundKey;
     TRegKey* k = &Root;
     const std::vector<String> parts = SplitPath(path);
     if (!parts.empty()) AddClassKey(parts.front());
@@ -352,8 +379,16 @@ public:
       }
       k = next;
     }
+    FoundPath = path;
+    FoundKey = k;
     return k;
   }
+
+private:
+  // The last key found and its path; forgotten when keys go.
+  String FoundPath;
+  TRegKey* FoundKey = nullptr;
+  void Forget() { FoundKey = nullptr; }
 };
 
 // --- TSettingsStore -------------------------------------------------------------------------------
@@ -409,7 +444,7 @@ void TSettingsStore::Refresh() {
       s.Inode == inode)
     return;
   FData->LoadFailed = false;
-  FData->Root = TRegKey();
+  FData->ResetRoot();
   if (exists) {
     try {
       FData->Parse(ReadFileText(file));
@@ -427,7 +462,7 @@ void TSettingsStore::Refresh() {
 void TSettingsStore::Save() {
   if (FData->ClassesRoot) {
     // Nothing is kept: the keys come back from the file types as they are.
-    FData->Root = TRegKey();
+    FData->ResetRoot();
     throw ERegistryException(String(ClassesRootName) + " is read-only");
   }
   const String file = FileName();
@@ -508,7 +543,7 @@ bool TSettingsStore::DeleteKey(const String& Key) {
   auto& kids = parent->Children;
   for (auto it = kids.begin(); it != kids.end(); ++it) {
     if (!TIniText::SameName((*it)->Name, parts.back())) continue;
-    parent->EraseChild(it);
+    FData->EraseChild(parent, it);
     // The current key went with it when it lies at or below the deleted key.
     const auto cur = SplitPath(FCurrentPath);
     bool below = cur.size() >= parts.size();
@@ -576,7 +611,7 @@ bool TSettingsStore::MoveKey(const String& OldName, const String& NewName, bool 
     auto& kids = oldParent->Children;
     for (auto it = kids.begin(); it != kids.end(); ++it)
       if (it->get() == src) {
-        oldParent->EraseChild(it);
+        FData->EraseChild(oldParent, it);
         break;
       }
     const auto cur = SplitPath(FCurrentPath);

@@ -130,4 +130,69 @@ TEST_F(RegistryTest, NamesAreFoundWithoutRegardToCaseAcrossChanges) {
   EXPECT_FALSE(other.KeyExists("key150"));
 }
 
+// Keys of few and of many names: names found without regard to case on either side of the
+// size where an index takes over, a repeated value in the file read as its last line.
+TEST_F(RegistryTest, FewAndManyNamesAreFoundAlike) {
+  for (const int n : {3, 8, 9, 30}) {
+    SCOPED_TRACE(n);
+    TSettingsStore store;
+    store.BeginUpdate();
+    const String key = "\\Sizes\\N" + std::to_string(n);
+    ASSERT_TRUE(store.OpenKey(key, true));
+    for (int i = 0; i < n; ++i) {
+      store.CreateKey("Sub" + std::to_string(i));
+      store.WriteInteger("Val" + std::to_string(i), i);
+      // Every name so far answers, in another case.
+      EXPECT_EQ(store.ReadInteger("VAL0"), 0);
+      EXPECT_TRUE(store.KeyExists("sub" + std::to_string(i)));
+    }
+    store.WriteInteger("val1", 100);   // the same value
+    EXPECT_EQ(store.ValueNames().size(), size_t(n));
+    EXPECT_TRUE(store.RenameValue("VAL0", "First"));
+    EXPECT_TRUE(store.DeleteValue("val2"));
+    EXPECT_TRUE(store.DeleteKey("SUB0"));
+    EXPECT_FALSE(store.ValueExists("Val0"));
+    EXPECT_EQ(store.ReadInteger("first"), 0);
+    EXPECT_FALSE(store.ValueExists("Val2"));
+    EXPECT_FALSE(store.KeyExists("Sub0"));
+    EXPECT_EQ(store.ReadInteger("VAL1"), 100);
+    EXPECT_TRUE(store.KeyExists("SUB" + std::to_string(n - 1)));
+    store.EndUpdate();
+  }
+  // A value written twice in the file: the last line counts.
+  ForceDirectories(FDir + "/config/registry");
+  WriteFileText(FDir + "/config/registry/HKEY_CURRENT_USER.reg", "[Twice]\n\"A\"=dword:00000001\n\"a\"=dword:00000002\n");
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\twice", false));
+  EXPECT_EQ(store.ReadInteger("A"), 2);
+  EXPECT_EQ(store.ValueNames().size(), 1u);
+}
+
+// A key looked up once is remembered; deleting, moving or reading the file again forgets it, so
+// a key that went is never found (nor written into) again.
+TEST_F(RegistryTest, KeysThatGoAreNotFoundAgain) {
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\A\\B", true));
+  store.WriteInteger("V", 1);
+  ASSERT_TRUE(store.DeleteKey("\\A"));
+  EXPECT_FALSE(store.OpenKey("\\A\\B", false));
+  EXPECT_FALSE(store.KeyExists("\\A\\B"));
+  ASSERT_TRUE(store.OpenKey("\\A\\B", true));
+  EXPECT_FALSE(store.ValueExists("V"));
+  store.WriteInteger("V", 2);
+  ASSERT_TRUE(store.MoveKey("\\A", "\\C"));
+  EXPECT_FALSE(store.KeyExists("\\A\\B"));
+  ASSERT_TRUE(store.OpenKey("\\C\\B", false));
+  EXPECT_EQ(store.ReadInteger("V"), 2);
+  // Another store changes the file: this one reads it again.
+  TSettingsStore other;
+  ASSERT_TRUE(other.DeleteKey("\\C"));
+  EXPECT_FALSE(store.KeyExists("\\C\\B"));
+  EXPECT_FALSE(store.ValueExists("V"));
+  store.WriteInteger("V", 3);
+  TSettingsStore third;
+  ASSERT_TRUE(third.OpenKey("\\C\\B", false));
+  EXPECT_EQ(third.ReadInteger("V"), 3);
+}
+
 }  // namespace
