@@ -88,6 +88,8 @@ void PaintStretched(benchmark::State& state, TClass AClass, const String& AValue
     TBitmap target(400, 300);
     TcxCanvas canvas(target.Canvas());
     for (auto _ : state) image->ImageViewInfo()->PaintOn(canvas);
+    // How often the scaled picture was drawn anew (the first paint; later ones copy it).
+    state.counters["renders"] = double(image->ImageViewInfo()->PictureRenderCount);
   }
 }
 
@@ -104,14 +106,16 @@ void BM_ScrollLargeTransparentPng(benchmark::State& state) {
   {
     TForm form(nullptr, 0);
     form.SetBounds(0, 0, 420, 320);
+    form.Show();
     auto* image = new TcxImage(&form);
     image->SetParent(&form);
     image->SetBounds(0, 0, 400, 300);
     image->Properties()->SetGraphicClass(TPngImage::StaticClass());
     image->Properties()->SetCenter(false);
-    image->SetEditValue(Variant(PngValue(8000, 8000)));
-    form.Show();
     Application().ProcessMessages();
+    image->SetEditValue(Variant(PngValue(8000, 8000)));
+    Application().ProcessMessages();
+    if (!image->VScrollBar() || !image->VScrollBar()->Visible()) state.SkipWithError("the picture does not scroll");
     TBitmap target(400, 300);
     TcxCanvas canvas(target.Canvas());
     long before = 0, after = 0;
@@ -123,6 +127,8 @@ void BM_ScrollLargeTransparentPng(benchmark::State& state) {
       after = ResidentKb();
     }
     state.counters["rss_growth_kb"] = double(after - before);
+    state.counters["last_top"] = double(image->ImageViewInfo()->TopLeft.y);
+    state.counters["renders"] = double(image->ImageViewInfo()->PictureRenderCount);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/rtl/Exceptions.h"
@@ -46,32 +47,40 @@ String TIniText::TrimBlanks(const String& S) {
   return S.substr(b, e - b);
 }
 
-TIniText::TLine TIniText::ParseLine(const String& Raw) {
+TIniText::TLine TIniText::ParseLine(String Raw) {
+  // Read through views of the raw text: the name and the value are its only copies.
+  auto trim = [](std::string_view S) {
+    size_t b = 0, e = S.size();
+    while (b < e && IsBlank(S[b])) ++b;
+    while (e > b && IsBlank(S[e - 1])) --e;
+    return S.substr(b, e - b);
+  };
   TLine line;
-  line.Raw = Raw;
   // Carriage returns at the end of the text (left at the end of a file, or before a CR LF)
   // are no part of a name or value: a value cannot hold them.
   size_t end = Raw.size();
   while (end > 0 && Raw[end - 1] == '\r') --end;
-  const String t = TrimBlanks(Raw.substr(0, end));
-  if (t.empty() || t[0] == ';' || t[0] == '#') return line;
-  if (t[0] == '[') {
-    const auto close = t.find(']');
-    if (close == String::npos) return line;   // malformed header: kept as text
-    line.Kind = lkSection;
-    line.Name = TrimBlanks(t.substr(1, close - 1));
-    return line;
+  const std::string_view t = trim(std::string_view(Raw).substr(0, end));
+  if (!t.empty() && t[0] != ';' && t[0] != '#') {
+    if (t[0] == '[') {
+      const auto close = t.find(']');
+      if (close != std::string_view::npos) {   // else a malformed header, kept as text
+        line.Kind = lkSection;
+        line.Name = String(trim(t.substr(1, close - 1)));
+      }
+    } else if (const auto eq = t.find('='); eq != std::string_view::npos) {
+      const std::string_view name = trim(t.substr(0, eq));
+      std::string_view value = trim(t.substr(eq + 1));
+      if (!name.empty()) {
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+          value = value.substr(1, value.size() - 2);
+        line.Kind = lkEntry;
+        line.Name = String(name);
+        line.Value = String(value);
+      }
+    }
   }
-  const auto eq = t.find('=');
-  if (eq == String::npos) return line;
-  String name = TrimBlanks(t.substr(0, eq));
-  if (name.empty()) return line;
-  String value = TrimBlanks(t.substr(eq + 1));
-  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-    value = value.substr(1, value.size() - 2);
-  line.Kind = lkEntry;
-  line.Name = std::move(name);
-  line.Value = std::move(value);
+  line.Raw = std::move(Raw);
   return line;
 }
 

@@ -61,7 +61,7 @@ public:
 
   static bool SameName(const String& A, const String& B);
   static String TrimBlanks(const String& S);
-  static TLine ParseLine(const String& Raw);
+  static TLine ParseLine(String Raw);
   // The value as it is written after "=", quoted when reading would otherwise change it.
   static String QuoteValue(const String& Value);
   static bool ParseInteger(const String& S, Integer& Value);

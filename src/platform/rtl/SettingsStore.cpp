@@ -366,29 +366,55 @@ public:
 
   // The key at an absolute path ("" = root); with Create, missing keys are made.
   TRegKey* Find(const String& path, bool create) {
-    // The last key found answers again (values are read and written key by key).
+    // The last key found answers again (values are read and written key by key), and a path
+    // below the last key's parent starts there (keys are mostly visited sibling by sibling).
     if (FoundKey && path == FoundPath) return FoundKey;
     TRegKey* k = &Root;
-    const std::vector<String> parts = SplitPath(path);
-    if (!parts.empty()) AddClassKey(parts.front());
-    for (const auto& part : parts) {
-      TRegKey* next = k->Child(part);
-      if (!next) {
-        if (!create) return nullptr;
-        next = k->AddChild(part);
+    size_t i = 0;
+    if (ParentKey && !ParentPath.empty() && path.size() > ParentPath.size() && path[ParentPath.size()] == '\\' &&
+        path.compare(0, ParentPath.size(), ParentPath) == 0) {
+      k = ParentKey;
+      i = ParentPath.size() + 1;
+    }
+    TRegKey* parent = nullptr;
+    size_t parentEnd = 0;   // where the parent's path ends: before the last name's separator
+    bool first = i == 0;
+    while (i <= path.size()) {
+      size_t j = path.find('\\', i);
+      if (j == String::npos) j = path.size();
+      if (j > i) {
+        const String part = path.substr(i, j - i);
+        if (first) AddClassKey(part);
+        first = false;
+        TRegKey* next = k->Child(part);
+        if (!next) {
+          if (!create) return nullptr;
+          next = k->AddChild(part);
+        }
+        parent = k;
+        parentEnd = i == 0 ? 0 : i - 1;
+        k = next;
       }
-      k = next;
+      i = j + 1;
     }
     FoundPath = path;
     FoundKey = k;
+    if (parent) {
+      ParentPath = path.substr(0, parentEnd);
+      ParentKey = parent;
+    }
     return k;
   }
 
 private:
-  // The last key found and its path; forgotten when keys go.
-  String FoundPath;
+  // The last key found and its parent, with their paths; forgotten when keys go.
+  String FoundPath, ParentPath;
   TRegKey* FoundKey = nullptr;
-  void Forget() { FoundKey = nullptr; }
+  TRegKey* ParentKey = nullptr;
+  void Forget() {
+    FoundKey = nullptr;
+    ParentKey = nullptr;
+  }
 };
 
 // --- TSettingsStore -------------------------------------------------------------------------------

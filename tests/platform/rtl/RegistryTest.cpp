@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
@@ -193,6 +194,42 @@ TEST_F(RegistryTest, KeysThatGoAreNotFoundAgain) {
   TSettingsStore third;
   ASSERT_TRUE(third.OpenKey("\\C\\B", false));
   EXPECT_EQ(third.ReadInteger("V"), 3);
+}
+
+// Keys visited one after another, in the file and by path: siblings, a name that only begins
+// like another, separators doubled or leading, another case.
+TEST_F(RegistryTest, NeighbouringKeysFindTheirOwnPlace) {
+  ForceDirectories(FDir + "/config/registry");
+  WriteFileText(FDir + "/config/registry/HKEY_CURRENT_USER.reg",
+                "[Top\\Bar]\n\"V\"=dword:00000001\n"
+                "[Top\\BarX]\n\"V\"=dword:00000002\n"
+                "[Top\\Bar\\Link1]\n\"V\"=dword:00000003\n"
+                "[Top\\Bar\\Link2]\n\"V\"=dword:00000004\n"
+                "[\\Top\\\\Bar\\Link3]\n\"V\"=dword:00000005\n"
+                "[top\\BAR\\link1]\n\"W\"=dword:00000006\n");
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\Top", false));
+  EXPECT_EQ(store.KeyNames(), (std::vector<String>{"Bar", "BarX"}));
+  ASSERT_TRUE(store.OpenKey("\\Top\\Bar", false));
+  EXPECT_EQ(store.KeyNames(), (std::vector<String>{"Link1", "Link2", "Link3"}));
+  const struct {
+    const char* Path;
+    const char* Name;
+    int Value;
+  } reads[] = {{"\\Top\\Bar\\Link2", "V", 4}, {"\\Top\\Bar\\Link1", "W", 6}, {"\\Top\\BarX", "V", 2},
+               {"\\Top\\Bar", "V", 1},        {"\\TOP\\bar\\link3", "v", 5}, {"\\Top\\Bar\\Link1", "V", 3}};
+  for (const auto& r : reads) {
+    ASSERT_TRUE(store.OpenKey(r.Path, false)) << r.Path;
+    EXPECT_EQ(store.ReadInteger(r.Name), r.Value) << r.Path;
+  }
+  EXPECT_FALSE(store.OpenKey("\\Top\\Bar\\Link4", false));
+  EXPECT_FALSE(store.OpenKey("\\Top\\BarX\\Link1", false));
+  ASSERT_TRUE(store.OpenKey("\\Top\\Bar\\Link4", true));
+  store.WriteInteger("V", 7);
+  ASSERT_TRUE(store.OpenKey("\\Top\\Bar", false));
+  EXPECT_EQ(store.KeyNames().size(), 4u);
+  ASSERT_TRUE(store.OpenKey("\\Top\\BarX", false));
+  EXPECT_TRUE(store.KeyNames().empty());
 }
 
 }  // namespace
