@@ -16,7 +16,9 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-bool TIniText::SameName(const String& A, const String& B) {
+bool TIniText::SameName(const String& A, const String& B) { return SameName(std::string_view(A), std::string_view(B)); }
+
+bool TIniText::SameName(std::string_view A, std::string_view B) {
   bool ascii = true;
   if (A.size() == B.size()) {
     for (size_t i = 0; i < A.size(); ++i) {
@@ -29,7 +31,7 @@ bool TIniText::SameName(const String& A, const String& B) {
     if (ascii) return true;
   } else {
     // ASCII names of different lengths differ: no need to fold them.
-    auto isAscii = [](const String& S) {
+    auto isAscii = [](std::string_view S) {
       for (const char c : S)
         if (static_cast<unsigned char>(c) & 0x80) return false;
       return true;
@@ -37,7 +39,7 @@ bool TIniText::SameName(const String& A, const String& B) {
     if (isAscii(A) && isAscii(B)) return false;
   }
   // Names beyond ASCII ("Größe", "ÉTAT") compare with Unicode case folding.
-  return AnsiSameText(A, B);
+  return AnsiSameText(String(A), String(B));
 }
 
 String TIniText::TrimBlanks(const String& S) {
@@ -66,7 +68,7 @@ TIniText::TLine TIniText::ParseLine(String Raw) {
       const auto close = t.find(']');
       if (close != std::string_view::npos) {   // else a malformed header, kept as text
         line.Kind = lkSection;
-        line.Name = String(trim(t.substr(1, close - 1)));
+        line.SetName(Raw, trim(t.substr(1, close - 1)));
       }
     } else if (const auto eq = t.find('='); eq != std::string_view::npos) {
       const std::string_view name = trim(t.substr(0, eq));
@@ -75,11 +77,12 @@ TIniText::TLine TIniText::ParseLine(String Raw) {
         if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
           value = value.substr(1, value.size() - 2);
         line.Kind = lkEntry;
-        line.Name = String(name);
-        line.Value = String(value);
+        line.SetName(Raw, name);
+        line.SetValue(Raw, value);
       }
     }
   }
+  if (Raw.size() > UINT32_MAX) line = TLine();   // no name or value is looked for in such a line
   line.Raw = std::move(Raw);
   return line;
 }
@@ -88,6 +91,17 @@ String TIniText::QuoteValue(const String& Value) {
   bool quote = !Value.empty() && (IsBlank(Value.front()) || IsBlank(Value.back()));
   if (Value.size() >= 2 && (Value[0] == '"' || Value[0] == '\'') && Value.back() == Value[0]) quote = true;
   return quote ? "\"" + Value + "\"" : Value;
+}
+
+TIniText::TLine TIniText::MakeEntry(const String& Key, const String& Value) {
+  TLine l;
+  l.Kind = lkEntry;
+  const String quoted = QuoteValue(Value);
+  l.Raw = Key + "=" + quoted;
+  l.NameSize = static_cast<uint32_t>(Key.size());
+  l.ValueAt = static_cast<uint32_t>(Key.size() + 1 + (quoted.size() - Value.size()) / 2);
+  l.ValueSize = static_cast<uint32_t>(Value.size());
+  return l;
 }
 
 void TIniText::Clear() {
@@ -108,17 +122,19 @@ void TIniText::Parse(const String& Content) {
   Lines.reserve(Lines.size() + static_cast<size_t>(std::count(Content.begin(), Content.end(), '\n')) + 1);
   while (start < Content.size()) {
     size_t end = Content.find('\n', start);
-    String eol;
+    TLine::TEol eol = TLine::eolNone;
     if (end == String::npos) {
       end = Content.size();
+    } else if (end > start && Content[end - 1] == '\r') {
+      eol = TLine::eolCRLF;
+      --end;
     } else {
-      eol = end > start && Content[end - 1] == '\r' ? "\r\n" : "\n";
-      if (eol.size() == 2) --end;
+      eol = TLine::eolLF;
     }
     TLine line = ParseLine(Content.substr(start, end - start));
-    start = end + eol.size();
-    line.EndsFile = eol.empty();
-    line.Eol = std::move(eol);
+    start = end + (eol == TLine::eolCRLF ? 2 : eol == TLine::eolLF ? 1 : 0);
+    line.EndsFile = eol == TLine::eolNone;
+    line.Eol = eol;
     Lines.push_back(std::move(line));
   }
 }
@@ -129,8 +145,8 @@ String TIniText::Serialize() const {
   for (size_t i = 0; i < Lines.size(); ++i) {
     const TLine& l = Lines[i];
     out += l.Raw;
-    if (!l.Eol.empty())
-      out += l.Eol;
+    if (l.Eol != TLine::eolNone)
+      out += l.Eol == TLine::eolCRLF ? "\r\n" : "\n";
     else if (!l.EndsFile || i + 1 < Lines.size())
       // A new line, or the old last line with lines added after it: the file's usual break.
       // Text that ends in a carriage return gets CR LF, so that reading finds the same text.
@@ -143,56 +159,65 @@ template <typename F>
 void TIniText::ForEachSection(const String& Section, F&& f) const {
   const String name = TrimBlanks(Section);
   for (size_t i = 0; i < Lines.size(); ++i) {
-    if (Lines[i].Kind != lkSection || !SameName(Lines[i].Name, name)) continue;
+    if (Lines[i].Kind != lkSection || !SameName(Lines[i].NameView(), std::string_view(name))) continue;
     size_t end = i + 1;
     while (end < Lines.size() && Lines[end].Kind != lkSection) ++end;
     f(i, end);
   }
 }
 
-size_t TIniText::TSectionIndex::Find(const String& Key) const {
-  if (Table) {
-    const auto it = Table->find(Key);
-    return it == Table->end() ? npos : it->second;
+size_t TIniText::FindIn(const TSectionIndex& S, const String& Ident) const {
+  if (S.Table) {
+    const auto it = S.Table->find(AnsiFoldedKey(Ident));
+    return it == S.Table->end() ? npos : it->second;
   }
-  for (const auto& e : Entries)
-    if (e.first == Key) return e.second;
+  // A few entries: the first of the name under the headers in file order.
+  auto walk = [&](size_t Header) {
+    for (size_t i = Header + 1; i < Lines.size() && Lines[i].Kind != lkSection; ++i)
+      if (Lines[i].Kind == lkEntry && SameName(Lines[i].NameView(), std::string_view(Ident))) return i;
+    return npos;
+  };
+  if (const size_t i = walk(S.Header); i != npos) return i;
+  for (const size_t h : S.MoreHeaders)
+    if (const size_t i = walk(h); i != npos) return i;
   return npos;
 }
 
-void TIniText::TSectionIndex::Add(String Key, size_t Line) {
-  // The first entry of a name counts.
-  if (Table) {
-    Table->emplace(std::move(Key), Line);
+void TIniText::AddEntry(TSectionIndex& S, size_t Line) const {
+  S.LastLine = Line;
+  ++S.EntryCount;
+  if (S.Table) {
+    // The first entry of a name counts.
+    S.Table->emplace(AnsiFoldedKey(Lines[Line].Name()), Line);
     return;
   }
-  if (Find(Key) != npos) return;
-  Entries.emplace_back(std::move(Key), Line);
-  if (Entries.size() <= 16) return;
-  Table = std::make_unique<std::unordered_map<String, size_t>>();
-  Table->reserve(Entries.size() * 2);
-  for (auto& e : Entries) Table->emplace(std::move(e.first), e.second);
-  Entries.clear();
-  Entries.shrink_to_fit();
+  if (S.EntryCount <= 16) return;
+  S.Table = std::make_unique<std::unordered_map<String, size_t>>();
+  S.Table->reserve(S.EntryCount * 2);
+  auto add = [&](size_t Header) {
+    for (size_t i = Header + 1; i < Lines.size() && i <= Line && Lines[i].Kind != lkSection; ++i)
+      if (Lines[i].Kind == lkEntry) S.Table->emplace(AnsiFoldedKey(Lines[i].Name()), i);
+  };
+  add(S.Header);
+  for (const size_t h : S.MoreHeaders) add(h);
 }
 
 void TIniText::IndexLine(size_t I) const {
   const TLine& l = Lines[I];
   if (l.Kind == lkSection) {
-    auto [it, added] = FSections.try_emplace(AnsiFoldedKey(l.Name));
+    auto [it, added] = FSections.try_emplace(AnsiFoldedKey(l.Name()));
     TSectionIndex& s = it->second;
     if (added) {
       s.Header = I;
       FAskedValid = false;   // a section asked for in vain may exist now
     } else {
-      s.OneHeader = false;
+      s.MoreHeaders.push_back(I);
     }
     s.LastLine = I;
     FIndexSection = &s;
   } else if (l.Kind == lkEntry && FIndexSection) {
     // Entries before any header belong to no section.
-    FIndexSection->LastLine = I;
-    FIndexSection->Add(AnsiFoldedKey(l.Name), I);
+    AddEntry(*FIndexSection, I);
   }
 }
 
@@ -222,7 +247,7 @@ size_t TIniText::FindSection(const String& Section) const {
 
 size_t TIniText::FindEntry(const String& Section, const String& Ident) const {
   const TSectionIndex* s = SectionIndex(Section);
-  return s ? s->Find(AnsiFoldedKey(TrimBlanks(Ident))) : npos;
+  return s ? FindIn(*s, TrimBlanks(Ident)) : npos;
 }
 
 bool TIniText::SetValue(const String& Section, const String& Ident, const String& Value) {
@@ -230,21 +255,20 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   const size_t at = FindEntry(Section, key);
   if (at != npos) {
     TLine& l = Lines[at];
-    if (l.Value == Value) return false;
-    l.Value = Value;
-    l.Raw = l.Name + "=" + QuoteValue(Value);
+    if (l.ValueView() == std::string_view(Value)) return false;
+    const TLine::TEol eol = l.Eol;
+    const bool endsFile = l.EndsFile;
+    l = MakeEntry(l.Name(), Value);
+    l.Eol = eol;
+    l.EndsFile = endsFile;
     return true;
   }
-  TLine entry;
-  entry.Kind = lkEntry;
-  entry.Name = key;
-  entry.Value = Value;
-  entry.Raw = key + "=" + QuoteValue(Value);
+  TLine entry = MakeEntry(key, Value);
   if (TSectionIndex* s = SectionIndex(Section)) {
     // After the last entry of the section's first header (comments and blank lines after it
     // stay below).
     size_t insertAt = s->Header + 1;
-    if (s == FIndexSection && s->OneHeader) {
+    if (s == FIndexSection && s->MoreHeaders.empty()) {
       // The last section of the file: its last entry is known.
       insertAt = s->LastLine + 1;
     } else {
@@ -264,8 +288,10 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   if (!Lines.empty() && !TrimBlanks(Lines.back().Raw).empty()) Lines.push_back(TLine());
   TLine header;
   header.Kind = lkSection;
-  header.Name = TrimBlanks(Section);
-  header.Raw = "[" + header.Name + "]";
+  const String name = TrimBlanks(Section);
+  header.Raw = "[" + name + "]";
+  header.NameAt = 1;
+  header.NameSize = static_cast<uint32_t>(name.size());
   Lines.push_back(std::move(header));
   IndexLine(Lines.size() - 1);
   Lines.push_back(std::move(entry));
@@ -282,7 +308,7 @@ bool TIniText::EraseSections(const std::vector<String>& Sections) {
   size_t out = 0;
   bool erasing = false, changed = false;
   for (size_t i = 0; i < Lines.size(); ++i) {
-    if (Lines[i].Kind == lkSection) erasing = doomed.count(AnsiFoldedKey(Lines[i].Name)) != 0;
+    if (Lines[i].Kind == lkSection) erasing = doomed.count(AnsiFoldedKey(Lines[i].Name())) != 0;
     if (erasing) {
       changed = true;
       continue;
@@ -300,7 +326,7 @@ bool TIniText::DeleteKey(const String& Section, const String& Ident) {
   std::vector<size_t> doomed;
   ForEachSection(Section, [&](size_t head, size_t end) {
     for (size_t i = head + 1; i < end; ++i)
-      if (Lines[i].Kind == lkEntry && SameName(Lines[i].Name, key)) doomed.push_back(i);
+      if (Lines[i].Kind == lkEntry && SameName(Lines[i].NameView(), std::string_view(key))) doomed.push_back(i);
   });
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(*it));
@@ -312,7 +338,7 @@ std::vector<String> TIniText::Sections() const {
   std::vector<String> result;
   std::unordered_map<String, bool> seen;
   for (const auto& l : Lines)
-    if (l.Kind == lkSection && seen.emplace(AnsiFoldedKey(l.Name), true).second) result.push_back(l.Name);
+    if (l.Kind == lkSection && seen.emplace(AnsiFoldedKey(l.Name()), true).second) result.push_back(l.Name());
   return result;
 }
 
@@ -321,8 +347,8 @@ std::vector<std::pair<String, String>> TIniText::Values(const String& Section) c
   std::unordered_set<String> seen;   // the first entry of a name counts
   ForEachSection(Section, [&](size_t head, size_t end) {
     for (size_t i = head + 1; i < end; ++i) {
-      if (Lines[i].Kind == lkEntry && seen.emplace(AnsiFoldedKey(Lines[i].Name)).second)
-        result.emplace_back(Lines[i].Name, Lines[i].Value);
+      if (Lines[i].Kind == lkEntry && seen.emplace(AnsiFoldedKey(Lines[i].Name())).second)
+        result.emplace_back(Lines[i].Name(), Lines[i].Value());
     }
   });
   return result;
