@@ -127,6 +127,7 @@ void BM_ScrollLargeTransparentPng(benchmark::State& state) {
       after = ResidentKb();
     }
     state.counters["rss_growth_kb"] = double(after - before);
+    state.counters["rss_mb"] = double(after) / 1024;
     state.counters["last_top"] = double(image->ImageViewInfo()->TopLeft.y);
     state.counters["renders"] = double(image->ImageViewInfo()->PictureRenderCount);
   }
