@@ -491,13 +491,13 @@ void TSettingsStore::Save() {
     FData->ResetRoot();
     throw ERegistryException(String(ClassesRootName) + " is read-only");
   }
-  const String file = FileName();
   if (FData->LoadFailed)
-    throw ERegistryException("Unable to write to " + file + ". The file could not be read, so it is left as it is");
+    throw ERegistryException("Unable to write to " + FileName() + ". The file could not be read, so it is left as it is");
   if (FUpdateCount > 0) {
     FDirty = true;
     return;
   }
+  const String file = FileName();
   ++FWriteCount;
   try {
     ForceDirectories(ExtractFileDir(file));
@@ -520,7 +520,11 @@ void TSettingsStore::Save() {
 }
 
 String TSettingsStore::ResolvePath(const String& Key) const {
-  if (!Key.empty() && Key[0] == '\\') return JoinPath(SplitPath(Key), static_cast<size_t>(-1));
+  if (!Key.empty() && Key[0] == '\\') {
+    // An absolute path without empty names is its own form.
+    if (Key.size() > 1 && Key.back() != '\\' && Key.find("\\\\") == String::npos) return Key.substr(1);
+    return JoinPath(SplitPath(Key), static_cast<size_t>(-1));
+  }
   std::vector<String> parts = SplitPath(FCurrentPath);
   for (auto& p : SplitPath(Key)) parts.push_back(std::move(p));
   return JoinPath(parts, parts.size());
