@@ -335,10 +335,15 @@ bool TIniText::DeleteKey(const String& Section, const String& Ident) {
 }
 
 std::vector<String> TIniText::Sections() const {
+  // The first header of each name, from the index, in file order.
+  BuildIndex();
+  std::vector<size_t> heads;
+  heads.reserve(FSections.size());
+  for (const auto& entry : FSections) heads.push_back(entry.second.Header);
+  std::sort(heads.begin(), heads.end());
   std::vector<String> result;
-  std::unordered_map<String, bool> seen;
-  for (const auto& l : Lines)
-    if (l.Kind == lkSection && seen.emplace(AnsiFoldedKey(l.Name()), true).second) result.push_back(l.Name());
+  result.reserve(heads.size());
+  for (const size_t h : heads) result.push_back(Lines[h].Name());
   return result;
 }
 

@@ -381,6 +381,7 @@ TEST(IniFiles, LargeSectionsRepeatedHeadersAndAddedEntries) {
                {"Big", "K41", "-"},   {"Tail", "A", "-"}};
   for (const auto& r : reads) EXPECT_EQ(ini.ReadString(r.Section, r.Ident, "-"), r.Value) << r.Section << "." << r.Ident;
   EXPECT_EQ(ini.SectionKeys("Big").size(), 41u);   // K0..K40, each once
+  EXPECT_EQ(ini.SectionNames(), (std::vector<String>{"Big", "Split", "Tail"}));
   // After the last entry of the last section, above its comment.
   ini.WriteString("Tail", "Y", "2");
   EXPECT_NE(ini.GetText().find("[Tail]\nX=1\nY=2\n; tail note\n"), String::npos) << ini.GetText();
@@ -397,6 +398,7 @@ TEST(IniFiles, LargeSectionsRepeatedHeadersAndAddedEntries) {
   for (int i = 0; i < 30; ++i)
     EXPECT_EQ(ini.ReadString("FRESH", "KEY" + std::to_string(i), "-"), i == 3 ? "changed" : std::to_string(i)) << i;
   EXPECT_EQ(ini.SectionKeys("fresh").size(), 31u);
+  EXPECT_EQ(ini.SectionNames(), (std::vector<String>{"Big", "Split", "Tail", "Fresh"}));
   EXPECT_EQ(ini.ReadString("Big", "Added", "-"), "a");
   EXPECT_EQ(ini.ReadString("Tail", "Y", "-"), "2");
   ini.UpdateFile();
