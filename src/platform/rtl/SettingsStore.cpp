@@ -34,6 +34,35 @@ struct TRegKey {
   std::vector<TRegValue> Values;
   std::vector<String> ExtraLines;   // lines of this section we could not read, kept as they were
 
+  TRegKey() = default;
+  TRegKey(TRegKey&&) = default;
+  TRegKey& operator=(TRegKey&&) = delete;   // would free the old keys level by level
+  // Back to an empty key without a name.
+  void Clear() {
+    {
+      TRegKey doomed;   // takes the keys below and frees them key by key
+      doomed.Children = std::move(Children);
+    }
+    Children.clear();
+    Name.clear();
+    Values.clear();
+    ExtraLines.clear();
+    ChildIndex.clear();
+    ChildIndexValid = false;
+    ValueIndex.clear();
+    ValueIndexValid = false;
+  }
+  // The keys below are freed one by one, however deep a file nests them.
+  ~TRegKey() {
+    std::vector<std::unique_ptr<TRegKey>> pending = std::move(Children);
+    while (!pending.empty()) {
+      std::unique_ptr<TRegKey> k = std::move(pending.back());
+      pending.pop_back();
+      for (auto& c : k->Children) pending.push_back(std::move(c));
+      k->Children.clear();
+    }
+  }
+
   // The first of several entries of one name is the one found.
   TRegKey* Child(const String& name) const {
     if (Children.size() <= kWalkLimit) {
@@ -80,13 +109,23 @@ struct TRegKey {
     ValueIndexValid = false;
   }
   void ValueRenamed() { ValueIndexValid = false; }
+  // A copy of the key and everything below it (an explicit stack: no recursion per level).
   std::unique_ptr<TRegKey> Clone(const String& newName) const {
-    auto k = std::make_unique<TRegKey>();
-    k->Name = newName;
-    k->Values = Values;
-    k->ExtraLines = ExtraLines;
-    for (const auto& c : Children) k->Adopt(c->Clone(c->Name));
-    return k;
+    auto copyOne = [](const TRegKey& from, const String& name) {
+      auto k = std::make_unique<TRegKey>();
+      k->Name = name;
+      k->Values = from.Values;
+      k->ExtraLines = from.ExtraLines;
+      return k;
+    };
+    auto top = copyOne(*this, newName);
+    std::vector<std::pair<const TRegKey*, TRegKey*>> pending{{this, top.get()}};
+    while (!pending.empty()) {
+      const auto [from, to] = pending.back();
+      pending.pop_back();
+      for (const auto& c : from->Children) pending.emplace_back(c.get(), to->Adopt(copyOne(*c, c->Name)));
+    }
+    return top;
   }
 
 private:
@@ -269,14 +308,32 @@ String FormatValue(const TRegValue& v) {
   return line;
 }
 
-void WriteKey(const TRegKey& key, const String& path, bool isRoot, String& out) {
-  if (!isRoot || !key.Values.empty() || !key.ExtraLines.empty()) {
-    if (!out.empty()) out += '\n';
-    out += "[" + path + "]\n";
-    for (const auto& v : key.Values) out += FormatValue(v) + "\n";
-    for (const auto& l : key.ExtraLines) out += l + "\n";
+// The sections of the tree in order, parents before their children (an explicit stack: no
+// recursion per level of keys).
+void WriteKey(const TRegKey& root, String& out) {
+  std::vector<std::pair<const TRegKey*, String>> pending{{&root, String()}};
+  while (!pending.empty()) {
+    const TRegKey* key = pending.back().first;
+    const String path = std::move(pending.back().second);
+    pending.pop_back();
+    const bool isRoot = key == &root;
+    if (!isRoot || !key->Values.empty() || !key->ExtraLines.empty()) {
+      if (!out.empty()) out += '\n';
+      out += '[';
+      out += path;
+      out += "]\n";
+      for (const auto& v : key->Values) {
+        out += FormatValue(v);
+        out += '\n';
+      }
+      for (const auto& l : key->ExtraLines) {
+        out += l;
+        out += '\n';
+      }
+    }
+    for (auto it = key->Children.rbegin(); it != key->Children.rend(); ++it)
+      pending.emplace_back(it->get(), isRoot ? (*it)->Name : path + "\\" + (*it)->Name);
   }
-  for (const auto& c : key.Children) WriteKey(*c, isRoot ? c->Name : path + "\\" + c->Name, false, out);
 }
 
 }  // namespace
@@ -349,14 +406,14 @@ public:
 
   String Serialize() const {
     String out;
-    WriteKey(Root, String(), true, out);
+    WriteKey(Root, out);
     return out;
   }
 
   // A new tree (the old one's keys are gone).
   void ResetRoot() {
-    Root = TRegKey();
     Forget();
+    Root.Clear();
   }
   // Removes a subkey of parent (and the keys below it).
   void EraseChild(TRegKey* parent, std::vector<std::unique_ptr<TRegKey>>::iterator it) {

@@ -232,4 +232,57 @@ TEST_F(RegistryTest, NeighbouringKeysFindTheirOwnPlace) {
   EXPECT_TRUE(store.KeyNames().empty());
 }
 
+// A file nesting keys 100 000 levels deep is read, answered and freed without a call per level
+// (it overflowed the stack when the store was freed); a deep key is moved and written back whole.
+TEST_F(RegistryTest, DeeplyNestedKeysAreReadFreedMovedAndWritten) {
+  String deep = "k";
+  for (int i = 1; i < 100000; ++i) deep += "\\k";
+  ForceDirectories(FDir + "/config/registry");
+  const std::string file = FDir + "/config/registry/HKEY_CURRENT_USER.reg";
+  WriteFileText(file, "[" + deep + "]\n\"V\"=dword:00000007\n[Other]\n\"W\"=dword:00000001\n");
+  {
+    TSettingsStore store;
+    ASSERT_TRUE(store.OpenKey("\\" + deep, false));
+    EXPECT_EQ(store.ReadInteger("V"), 7);
+  }
+  {
+    TSettingsStore store;
+    EXPECT_TRUE(store.KeyExists("\\K\\k\\K"));
+    EXPECT_TRUE(store.DeleteKey("\\k"));
+    EXPECT_FALSE(store.KeyExists("\\k"));
+  }
+  {
+    TSettingsStore again;
+    EXPECT_FALSE(again.KeyExists("\\k"));
+    ASSERT_TRUE(again.OpenKey("\\Other", false));
+    EXPECT_EQ(again.ReadInteger("W"), 1);
+    // 2 000 levels with a value on every hundredth, moved (copied whole) and written.
+    again.BeginUpdate();
+    String path = "\\Other";
+    for (int i = 0; i < 2000; ++i) {
+      path += "\\L" + std::to_string(i);
+      if (i % 100 == 0) {
+        ASSERT_TRUE(again.OpenKey(path, true));
+        again.WriteInteger("Depth", i);
+      }
+    }
+    ASSERT_TRUE(again.CreateKey(path));
+    ASSERT_TRUE(again.MoveKey("\\Other", "\\Moved"));
+    again.EndUpdate();
+  }
+  TSettingsStore last;
+  EXPECT_FALSE(last.KeyExists("\\Other"));
+  String path = "\\Moved";
+  for (int i = 0; i < 2000; ++i) {
+    path += "\\L" + std::to_string(i);
+    if (i % 100 == 0) {
+      ASSERT_TRUE(last.OpenKey(path, false)) << i;
+      EXPECT_EQ(last.ReadInteger("Depth"), i);
+    }
+  }
+  EXPECT_TRUE(last.KeyExists(path));
+  ASSERT_TRUE(last.OpenKey("\\Moved", false));
+  EXPECT_EQ(last.ReadInteger("W"), 1);
+}
+
 }  // namespace
