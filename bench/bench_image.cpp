@@ -1,7 +1,9 @@
 // The image editor's pictures: a 4000 x 3000 JPEG and PNG value painted stretched into a
-// 400 x 300 editor; an unstretched 8000 x 8000 transparent PNG scrolled line by line (the
-// resident memory must stay flat: the off-screen bitmap covers only what is visible); and
-// metafiles of 10 000 and 100 000 records played (the time per record must not grow).
+// 400 x 300 editor (again, from the scaled picture kept by the first paint, and after a change
+// of the picture, which scales it anew); an unstretched 8000 x 8000 transparent PNG scrolled
+// line by line (the resident memory must stay flat: the off-screen bitmap covers only what is
+// visible); and metafiles of 10 000 and 100 000 records played (the time per record must not
+// grow).
 //
 // The table at the end gives the growth of the time per record from 10 000 to 100 000.
 
@@ -72,7 +74,8 @@ String JpegValue(int w, int h) {
   return ms.ReadBytes(ms.Size());
 }
 
-void PaintStretched(benchmark::State& state, TClass AClass, const String& AValue) {
+// AFresh: every paint prepares the scaled picture anew, as the first paint after a change does.
+void PaintStretched(benchmark::State& state, TClass AClass, const String& AValue, bool AFresh = false) {
   benchscreen::TScreenScope screen;
   {
     TForm form(nullptr, 0);
@@ -87,7 +90,12 @@ void PaintStretched(benchmark::State& state, TClass AClass, const String& AValue
     Application().ProcessMessages();
     TBitmap target(400, 300);
     TcxCanvas canvas(target.Canvas());
-    for (auto _ : state) image->ImageViewInfo()->PaintOn(canvas);
+    for (auto _ : state) {
+      if (AFresh) image->ImageViewInfo()->PictureChanged();
+      image->ImageViewInfo()->PaintOn(canvas);
+    }
+    // How often the scaled picture was drawn anew (the first paint; later ones copy it).
+    state.counters["renders"] = double(image->ImageViewInfo()->PictureRenderCount);
   }
 }
 
@@ -99,19 +107,29 @@ void BM_PaintPngStretched(benchmark::State& state) {
   PaintStretched(state, TPngImage::StaticClass(), PngValue(4000, 3000));
 }
 
+void BM_PaintJpegStretchedAfterChange(benchmark::State& state) {
+  PaintStretched(state, TJPEGImage::StaticClass(), JpegValue(4000, 3000), true);
+}
+
+void BM_PaintPngStretchedAfterChange(benchmark::State& state) {
+  PaintStretched(state, TPngImage::StaticClass(), PngValue(4000, 3000), true);
+}
+
 void BM_ScrollLargeTransparentPng(benchmark::State& state) {
   benchscreen::TScreenScope screen;
   {
     TForm form(nullptr, 0);
     form.SetBounds(0, 0, 420, 320);
+    form.Show();
     auto* image = new TcxImage(&form);
     image->SetParent(&form);
     image->SetBounds(0, 0, 400, 300);
     image->Properties()->SetGraphicClass(TPngImage::StaticClass());
     image->Properties()->SetCenter(false);
-    image->SetEditValue(Variant(PngValue(8000, 8000)));
-    form.Show();
     Application().ProcessMessages();
+    image->SetEditValue(Variant(PngValue(8000, 8000)));
+    Application().ProcessMessages();
+    if (!image->VScrollBar() || !image->VScrollBar()->Visible()) state.SkipWithError("the picture does not scroll");
     TBitmap target(400, 300);
     TcxCanvas canvas(target.Canvas());
     long before = 0, after = 0;
@@ -123,6 +141,9 @@ void BM_ScrollLargeTransparentPng(benchmark::State& state) {
       after = ResidentKb();
     }
     state.counters["rss_growth_kb"] = double(after - before);
+    state.counters["rss_mb"] = double(after) / 1024;
+    state.counters["last_top"] = double(image->ImageViewInfo()->TopLeft.y);
+    state.counters["renders"] = double(image->ImageViewInfo()->PictureRenderCount);
   }
 }
 
@@ -177,6 +198,8 @@ void BM_PlayMetafile(benchmark::State& state) {
 
 BENCHMARK(BM_PaintJpegStretched)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PaintPngStretched)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PaintJpegStretchedAfterChange)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PaintPngStretchedAfterChange)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScrollLargeTransparentPng)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_PlayMetafile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -65,7 +65,7 @@ bool TCustomIniFile::ValueExists(const String& Section, const String& Ident) {
 String TCustomIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
   BeforeRead();
   const size_t i = FData->FindEntry(Section, Ident);
-  return i == TIniText::npos ? Default : FData->Lines[i].Value;
+  return i == TIniText::npos ? Default : FData->Lines[i].Value();
 }
 
 void TCustomIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {

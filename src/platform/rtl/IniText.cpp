@@ -1,8 +1,11 @@
 #include "platform/rtl/IniText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Lists.h"
@@ -13,7 +16,9 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 bool IsIniBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-bool TIniText::SameName(const String& A, const String& B) {
+bool TIniText::SameName(const String& A, const String& B) { return SameName(std::string_view(A), std::string_view(B)); }
+
+bool TIniText::SameName(std::string_view A, std::string_view B) {
   bool ascii = true;
   if (A.size() == B.size()) {
     for (size_t i = 0; i < A.size(); ++i) {
@@ -24,9 +29,17 @@ bool TIniText::SameName(const String& A, const String& B) {
       if (Lower(A[i]) != Lower(B[i])) return false;
     }
     if (ascii) return true;
+  } else {
+    // ASCII names of different lengths differ: no need to fold them.
+    auto isAscii = [](std::string_view S) {
+      for (const char c : S)
+        if (static_cast<unsigned char>(c) & 0x80) return false;
+      return true;
+    };
+    if (isAscii(A) && isAscii(B)) return false;
   }
   // Names beyond ASCII ("Größe", "ÉTAT") compare with Unicode case folding.
-  return AnsiSameText(A, B);
+  return AnsiSameText(String(A), String(B));
 }
 
 String TIniText::TrimBlanks(const String& S) {
@@ -36,32 +49,41 @@ String TIniText::TrimBlanks(const String& S) {
   return S.substr(b, e - b);
 }
 
-TIniText::TLine TIniText::ParseLine(const String& Raw) {
+TIniText::TLine TIniText::ParseLine(String Raw) {
+  // Read through views of the raw text: the name and the value are its only copies.
+  auto trim = [](std::string_view S) {
+    size_t b = 0, e = S.size();
+    while (b < e && IsBlank(S[b])) ++b;
+    while (e > b && IsBlank(S[e - 1])) --e;
+    return S.substr(b, e - b);
+  };
   TLine line;
-  line.Raw = Raw;
   // Carriage returns at the end of the text (left at the end of a file, or before a CR LF)
   // are no part of a name or value: a value cannot hold them.
   size_t end = Raw.size();
   while (end > 0 && Raw[end - 1] == '\r') --end;
-  const String t = TrimBlanks(Raw.substr(0, end));
-  if (t.empty() || t[0] == ';' || t[0] == '#') return line;
-  if (t[0] == '[') {
-    const auto close = t.find(']');
-    if (close == String::npos) return line;   // malformed header: kept as text
-    line.Kind = lkSection;
-    line.Name = TrimBlanks(t.substr(1, close - 1));
-    return line;
+  const std::string_view t = trim(std::string_view(Raw).substr(0, end));
+  if (!t.empty() && t[0] != ';' && t[0] != '#') {
+    if (t[0] == '[') {
+      const auto close = t.find(']');
+      if (close != std::string_view::npos) {   // else a malformed header, kept as text
+        line.Kind = lkSection;
+        line.SetName(Raw, trim(t.substr(1, close - 1)));
+      }
+    } else if (const auto eq = t.find('='); eq != std::string_view::npos) {
+      const std::string_view name = trim(t.substr(0, eq));
+      std::string_view value = trim(t.substr(eq + 1));
+      if (!name.empty()) {
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+          value = value.substr(1, value.size() - 2);
+        line.Kind = lkEntry;
+        line.SetName(Raw, name);
+        line.SetValue(Raw, value);
+      }
+    }
   }
-  const auto eq = t.find('=');
-  if (eq == String::npos) return line;
-  String name = TrimBlanks(t.substr(0, eq));
-  if (name.empty()) return line;
-  String value = TrimBlanks(t.substr(eq + 1));
-  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-    value = value.substr(1, value.size() - 2);
-  line.Kind = lkEntry;
-  line.Name = std::move(name);
-  line.Value = std::move(value);
+  if (Raw.size() > UINT32_MAX) line = TLine();   // no name or value is looked for in such a line
+  line.Raw = std::move(Raw);
   return line;
 }
 
@@ -69,6 +91,17 @@ String TIniText::QuoteValue(const String& Value) {
   bool quote = !Value.empty() && (IsIniBlank(Value.front()) || IsIniBlank(Value.back()));
   if (Value.size() >= 2 && (Value[0] == '"' || Value[0] == '\'') && Value.back() == Value[0]) quote = true;
   return quote ? "\"" + Value + "\"" : Value;
+}
+
+TIniText::TLine TIniText::MakeEntry(const String& Key, const String& Value) {
+  TLine l;
+  l.Kind = lkEntry;
+  const String quoted = QuoteValue(Value);
+  l.Raw = Key + "=" + quoted;
+  l.NameSize = static_cast<uint32_t>(Key.size());
+  l.ValueAt = static_cast<uint32_t>(Key.size() + 1 + (quoted.size() - Value.size()) / 2);
+  l.ValueSize = static_cast<uint32_t>(Value.size());
+  return l;
 }
 
 void TIniText::Clear() {
@@ -86,19 +119,22 @@ void TIniText::Parse(const String& Content) {
     start = 3;
   }
   CRLF = Content.find("\r\n") != String::npos;
+  Lines.reserve(Lines.size() + static_cast<size_t>(std::count(Content.begin(), Content.end(), '\n')) + 1);
   while (start < Content.size()) {
     size_t end = Content.find('\n', start);
-    String eol;
+    TLine::TEol eol = TLine::eolNone;
     if (end == String::npos) {
       end = Content.size();
+    } else if (end > start && Content[end - 1] == '\r') {
+      eol = TLine::eolCRLF;
+      --end;
     } else {
-      eol = end > start && Content[end - 1] == '\r' ? "\r\n" : "\n";
-      if (eol.size() == 2) --end;
+      eol = TLine::eolLF;
     }
     TLine line = ParseLine(Content.substr(start, end - start));
-    start = end + eol.size();
-    line.EndsFile = eol.empty();
-    line.Eol = std::move(eol);
+    start = end + (eol == TLine::eolCRLF ? 2 : eol == TLine::eolLF ? 1 : 0);
+    line.EndsFile = eol == TLine::eolNone;
+    line.Eol = eol;
     Lines.push_back(std::move(line));
   }
 }
@@ -109,8 +145,8 @@ String TIniText::Serialize() const {
   for (size_t i = 0; i < Lines.size(); ++i) {
     const TLine& l = Lines[i];
     out += l.Raw;
-    if (!l.Eol.empty())
-      out += l.Eol;
+    if (l.Eol != TLine::eolNone)
+      out += l.Eol == TLine::eolCRLF ? "\r\n" : "\n";
     else if (!l.EndsFile || i + 1 < Lines.size())
       // A new line, or the old last line with lines added after it: the file's usual break.
       // Text that ends in a carriage return gets CR LF, so that reading finds the same text.
@@ -123,47 +159,95 @@ template <typename F>
 void TIniText::ForEachSection(const String& Section, F&& f) const {
   const String name = TrimBlanks(Section);
   for (size_t i = 0; i < Lines.size(); ++i) {
-    if (Lines[i].Kind != lkSection || !SameName(Lines[i].Name, name)) continue;
+    if (Lines[i].Kind != lkSection || !SameName(Lines[i].NameView(), std::string_view(name))) continue;
     size_t end = i + 1;
     while (end < Lines.size() && Lines[end].Kind != lkSection) ++end;
     f(i, end);
   }
 }
 
-String TIniText::EntryKey(const String& SectionKey, const String& Ident) {
-  return SectionKey + '\x01' + AnsiFoldedKey(Ident);
+size_t TIniText::FindIn(const TSectionIndex& S, const String& Ident) const {
+  if (S.Table) {
+    const auto it = S.Table->find(AnsiFoldedKey(Ident));
+    return it == S.Table->end() ? npos : it->second;
+  }
+  // A few entries: the first of the name under the headers in file order.
+  auto walk = [&](size_t Header) {
+    for (size_t i = Header + 1; i < Lines.size() && Lines[i].Kind != lkSection; ++i)
+      if (Lines[i].Kind == lkEntry && SameName(Lines[i].NameView(), std::string_view(Ident))) return i;
+    return npos;
+  };
+  if (const size_t i = walk(S.Header); i != npos) return i;
+  for (const size_t h : S.MoreHeaders)
+    if (const size_t i = walk(h); i != npos) return i;
+  return npos;
+}
+
+void TIniText::AddEntry(TSectionIndex& S, size_t Line) const {
+  S.LastLine = Line;
+  ++S.EntryCount;
+  if (S.Table) {
+    // The first entry of a name counts.
+    S.Table->emplace(AnsiFoldedKey(Lines[Line].Name()), Line);
+    return;
+  }
+  if (S.EntryCount <= 16) return;
+  S.Table = std::make_unique<std::unordered_map<String, size_t>>();
+  S.Table->reserve(S.EntryCount * 2);
+  auto add = [&](size_t Header) {
+    for (size_t i = Header + 1; i < Lines.size() && i <= Line && Lines[i].Kind != lkSection; ++i)
+      if (Lines[i].Kind == lkEntry) S.Table->emplace(AnsiFoldedKey(Lines[i].Name()), i);
+  };
+  add(S.Header);
+  for (const size_t h : S.MoreHeaders) add(h);
 }
 
 void TIniText::IndexLine(size_t I) const {
   const TLine& l = Lines[I];
   if (l.Kind == lkSection) {
-    FIndexSection = AnsiFoldedKey(l.Name);
-    FSectionIndex[FIndexSection].push_back(I);
-  } else if (l.Kind == lkEntry && !FSectionIndex.empty()) {
-    // The first entry of a name counts (entries before any header belong to no section).
-    FEntryIndex.emplace(EntryKey(FIndexSection, l.Name), I);
+    auto [it, added] = FSections.try_emplace(AnsiFoldedKey(l.Name()));
+    TSectionIndex& s = it->second;
+    if (added) {
+      s.Header = I;
+      FAskedValid = false;   // a section asked for in vain may exist now
+    } else {
+      s.MoreHeaders.push_back(I);
+    }
+    s.LastLine = I;
+    FIndexSection = &s;
+  } else if (l.Kind == lkEntry && FIndexSection) {
+    // Entries before any header belong to no section.
+    AddEntry(*FIndexSection, I);
   }
 }
 
 void TIniText::BuildIndex() const {
   if (FIndexValid) return;
-  FSectionIndex.clear();
-  FEntryIndex.clear();
-  FIndexSection.clear();
+  FSections.clear();
+  FIndexSection = nullptr;
+  FAskedValid = false;
   for (size_t i = 0; i < Lines.size(); ++i) IndexLine(i);
   FIndexValid = true;
 }
 
-size_t TIniText::FindSection(const String& Section) const {
+TIniText::TSectionIndex* TIniText::SectionIndex(const String& Section) const {
   BuildIndex();
-  const auto it = FSectionIndex.find(AnsiFoldedKey(TrimBlanks(Section)));
-  return it == FSectionIndex.end() || it->second.empty() ? npos : it->second.front();
+  if (FAskedValid && FAskedSection == Section) return FAskedIndex;
+  const auto it = FSections.find(AnsiFoldedKey(TrimBlanks(Section)));
+  FAskedSection = Section;
+  FAskedIndex = it == FSections.end() ? nullptr : &it->second;
+  FAskedValid = true;
+  return FAskedIndex;
+}
+
+size_t TIniText::FindSection(const String& Section) const {
+  const TSectionIndex* s = SectionIndex(Section);
+  return s ? s->Header : npos;
 }
 
 size_t TIniText::FindEntry(const String& Section, const String& Ident) const {
-  BuildIndex();
-  const auto it = FEntryIndex.find(EntryKey(AnsiFoldedKey(TrimBlanks(Section)), TrimBlanks(Ident)));
-  return it == FEntryIndex.end() ? npos : it->second;
+  const TSectionIndex* s = SectionIndex(Section);
+  return s ? FindIn(*s, TrimBlanks(Ident)) : npos;
 }
 
 bool TIniText::SetValue(const String& Section, const String& Ident, const String& Value) {
@@ -171,26 +255,27 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   const size_t at = FindEntry(Section, key);
   if (at != npos) {
     TLine& l = Lines[at];
-    if (l.Value == Value) return false;
-    l.Value = Value;
-    l.Raw = l.Name + "=" + QuoteValue(Value);
+    if (l.ValueView() == std::string_view(Value)) return false;
+    const TLine::TEol eol = l.Eol;
+    const bool endsFile = l.EndsFile;
+    l = MakeEntry(l.Name(), Value);
+    l.Eol = eol;
+    l.EndsFile = endsFile;
     return true;
   }
-  TLine entry;
-  entry.Kind = lkEntry;
-  entry.Name = key;
-  entry.Value = Value;
-  entry.Raw = key + "=" + QuoteValue(Value);
-  const size_t head = FindSection(Section);
-  if (head != npos) {
-    // After the last entry of the section (comments and blank lines after it stay below).
-    size_t end = head + 1;
-    size_t insertAt = head + 1;
-    while (end < Lines.size() && Lines[end].Kind != lkSection) {
-      if (Lines[end].Kind == lkEntry) insertAt = end + 1;
-      ++end;
+  TLine entry = MakeEntry(key, Value);
+  if (TSectionIndex* s = SectionIndex(Section)) {
+    // After the last entry of the section's first header (comments and blank lines after it
+    // stay below).
+    size_t insertAt = s->Header + 1;
+    if (s == FIndexSection && s->MoreHeaders.empty()) {
+      // The last section of the file: its last entry is known.
+      insertAt = s->LastLine + 1;
+    } else {
+      for (size_t end = s->Header + 1; end < Lines.size() && Lines[end].Kind != lkSection; ++end)
+        if (Lines[end].Kind == lkEntry) insertAt = end + 1;
     }
-    if (insertAt == Lines.size() && FIndexValid && FIndexSection == AnsiFoldedKey(Lines[head].Name)) {
+    if (insertAt == Lines.size() && s == FIndexSection) {
       // Added at the end, under the last section: the index grows with it.
       Lines.push_back(std::move(entry));
       IndexLine(Lines.size() - 1);
@@ -203,12 +288,14 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
   if (!Lines.empty() && !TrimBlanks(Lines.back().Raw).empty()) Lines.push_back(TLine());
   TLine header;
   header.Kind = lkSection;
-  header.Name = TrimBlanks(Section);
-  header.Raw = "[" + header.Name + "]";
+  const String name = TrimBlanks(Section);
+  header.Raw = "[" + name + "]";
+  header.NameAt = 1;
+  header.NameSize = static_cast<uint32_t>(name.size());
   Lines.push_back(std::move(header));
-  if (FIndexValid) IndexLine(Lines.size() - 1);
+  IndexLine(Lines.size() - 1);
   Lines.push_back(std::move(entry));
-  if (FIndexValid) IndexLine(Lines.size() - 1);
+  IndexLine(Lines.size() - 1);
   return true;
 }
 
@@ -221,7 +308,7 @@ bool TIniText::EraseSections(const std::vector<String>& Sections) {
   size_t out = 0;
   bool erasing = false, changed = false;
   for (size_t i = 0; i < Lines.size(); ++i) {
-    if (Lines[i].Kind == lkSection) erasing = doomed.count(AnsiFoldedKey(Lines[i].Name)) != 0;
+    if (Lines[i].Kind == lkSection) erasing = doomed.count(AnsiFoldedKey(Lines[i].Name())) != 0;
     if (erasing) {
       changed = true;
       continue;
@@ -239,7 +326,7 @@ bool TIniText::DeleteKey(const String& Section, const String& Ident) {
   std::vector<size_t> doomed;
   ForEachSection(Section, [&](size_t head, size_t end) {
     for (size_t i = head + 1; i < end; ++i)
-      if (Lines[i].Kind == lkEntry && SameName(Lines[i].Name, key)) doomed.push_back(i);
+      if (Lines[i].Kind == lkEntry && SameName(Lines[i].NameView(), std::string_view(key))) doomed.push_back(i);
   });
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(*it));
@@ -248,22 +335,25 @@ bool TIniText::DeleteKey(const String& Section, const String& Ident) {
 }
 
 std::vector<String> TIniText::Sections() const {
+  // The first header of each name, from the index, in file order.
+  BuildIndex();
+  std::vector<size_t> heads;
+  heads.reserve(FSections.size());
+  for (const auto& entry : FSections) heads.push_back(entry.second.Header);
+  std::sort(heads.begin(), heads.end());
   std::vector<String> result;
-  std::unordered_map<String, bool> seen;
-  for (const auto& l : Lines)
-    if (l.Kind == lkSection && seen.emplace(AnsiFoldedKey(l.Name), true).second) result.push_back(l.Name);
+  result.reserve(heads.size());
+  for (const size_t h : heads) result.push_back(Lines[h].Name());
   return result;
 }
 
 std::vector<std::pair<String, String>> TIniText::Values(const String& Section) const {
   std::vector<std::pair<String, String>> result;
+  std::unordered_set<String> seen;   // the first entry of a name counts
   ForEachSection(Section, [&](size_t head, size_t end) {
     for (size_t i = head + 1; i < end; ++i) {
-      if (Lines[i].Kind != lkEntry) continue;
-      bool seen = false;
-      for (const auto& r : result)
-        if (SameName(r.first, Lines[i].Name)) seen = true;
-      if (!seen) result.emplace_back(Lines[i].Name, Lines[i].Value);
+      if (Lines[i].Kind == lkEntry && seen.emplace(AnsiFoldedKey(Lines[i].Name())).second)
+        result.emplace_back(Lines[i].Name(), Lines[i].Value());
     }
   });
   return result;

@@ -4,6 +4,9 @@
 // lines, malformed text) are carried along untouched. Used by IniFiles.cpp and SettingsStore.cpp;
 // not a public API.
 
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -19,13 +22,27 @@ public:
   enum TLineKind { lkOther, lkSection, lkEntry };
   struct TLine {
     TLineKind Kind = lkOther;
-    String Raw;     // the line as written, without its line break
-    String Name;    // section or key name (trimmed)
-    String Value;   // entry value (trimmed, quotes removed)
-    // The line break that ended the line in the file ("\r\n" or "\n"); empty for lines added
-    // later, which get the file's usual break, and for a last line that had none (EndsFile).
-    String Eol;
+    // The line break that ended the line in the file; none for lines added later, which get
+    // the file's usual break, and for a last line that had none (EndsFile).
+    enum TEol : uint8_t { eolNone, eolLF, eolCRLF } Eol = eolNone;
     bool EndsFile = false;
+    String Raw;     // the line as written, without its line break
+    // Where the section or key name (trimmed) and the entry value (trimmed, quotes removed)
+    // lie in Raw.
+    uint32_t NameAt = 0, NameSize = 0, ValueAt = 0, ValueSize = 0;
+    std::string_view NameView() const { return std::string_view(Raw).substr(NameAt, NameSize); }
+    std::string_view ValueView() const { return std::string_view(Raw).substr(ValueAt, ValueSize); }
+    String Name() const { return String(NameView()); }
+    String Value() const { return String(ValueView()); }
+    // Name and Value as the parts of Raw that APart views.
+    void SetName(const String& ARaw, std::string_view APart) {
+      NameAt = static_cast<uint32_t>(APart.data() - ARaw.data());
+      NameSize = static_cast<uint32_t>(APart.size());
+    }
+    void SetValue(const String& ARaw, std::string_view APart) {
+      ValueAt = static_cast<uint32_t>(APart.data() - ARaw.data());
+      ValueSize = static_cast<uint32_t>(APart.size());
+    }
   };
 
   std::vector<TLine> Lines;
@@ -59,10 +76,13 @@ public:
   static void CheckValue(const String& Ident, const String& Value);
 
   static bool SameName(const String& A, const String& B);
+  static bool SameName(std::string_view A, std::string_view B);
   static String TrimBlanks(const String& S);
-  static TLine ParseLine(const String& Raw);
+  static TLine ParseLine(String Raw);
   // The value as it is written after "=", quoted when reading would otherwise change it.
   static String QuoteValue(const String& Value);
+  // An entry line Key=Value (the value quoted when needed).
+  static TLine MakeEntry(const String& Key, const String& Value);
   static bool ParseInteger(const String& S, Integer& Value);
   static bool ParseFloat(const String& S, double& Value);
   // Shortest general form with up to 15 significant digits and "." ("0.1", "1E-6", "1.5E20").
@@ -72,16 +92,35 @@ private:
   // Calls F(headerIndex, endIndex) for every header of Section; endIndex is one past its last line.
   template <typename F>
   void ForEachSection(const String& Section, F&& f) const;
-  // The index of headers and first entries by name without regard to case, built at the first
-  // look-up after a change that moved lines and kept up to date by lines added at the end.
+  // The index of sections by name without regard to case, built at the first look-up after a
+  // change that moved lines and kept up to date by lines added at the end. Each section keeps
+  // its first header, the first entry of each name under any of its headers, and where its
+  // lines end when it has a single header.
+  struct TSectionIndex {
+    size_t Header = npos;          // the first header
+    size_t LastLine = npos;        // the last header or entry indexed under the section
+    size_t EntryCount = 0;
+    std::vector<size_t> MoreHeaders;   // the further headers of the name, if any
+    // Entries by folded name once there are many (a few are found by a walk of the lines).
+    std::unique_ptr<std::unordered_map<String, size_t>> Table;
+  };
+  size_t FindIn(const TSectionIndex& S, const String& Ident) const;
+  void AddEntry(TSectionIndex& S, size_t Line) const;
   void BuildIndex() const;
   void IndexLine(size_t I) const;
-  static String EntryKey(const String& SectionKey, const String& Ident);
-  mutable std::unordered_map<String, std::vector<size_t>> FSectionIndex;
-  mutable std::unordered_map<String, size_t> FEntryIndex;
-  mutable String FIndexSection;   // the section key of the last indexed line
+  // The index of Section, nullptr when it has no header.
+  TSectionIndex* SectionIndex(const String& Section) const;
+  mutable std::unordered_map<String, TSectionIndex> FSections;
+  mutable TSectionIndex* FIndexSection = nullptr;   // the section of the last indexed line
+  // The last section asked for, as given, and its index (reading runs section by section).
+  mutable String FAskedSection;
+  mutable TSectionIndex* FAskedIndex = nullptr;
+  mutable bool FAskedValid = false;
   mutable bool FIndexValid = false;
-  void Invalidate() { FIndexValid = false; }
+  void Invalidate() {
+    FIndexValid = false;
+    FAskedValid = false;
+  }
 };
 
 // Replaces the content of Strings with Items under one update lock (the name lists the INI file

@@ -25,15 +25,51 @@ struct TRegValue {
   std::vector<Byte> Bytes;   // rdBinary
 };
 
-// A key with its subkeys and values, each found by name through an index that ignores case
-// (built when first asked after a removal or a rename, kept up to date by additions).
+// A key with its subkeys and values, each found by name without regard to case: by a walk
+// while there are few, through an index beyond (built when first asked after a removal or a
+// rename, kept up to date by additions).
 struct TRegKey {
   String Name;
   std::vector<std::unique_ptr<TRegKey>> Children;
   std::vector<TRegValue> Values;
   std::vector<String> ExtraLines;   // lines of this section we could not read, kept as they were
 
+  TRegKey() = default;
+  TRegKey(TRegKey&&) = default;
+  TRegKey& operator=(TRegKey&&) = delete;   // would free the old keys level by level
+  // Back to an empty key without a name.
+  void Clear() {
+    {
+      TRegKey doomed;   // takes the keys below and frees them key by key
+      doomed.Children = std::move(Children);
+    }
+    Children.clear();
+    Name.clear();
+    Values.clear();
+    ExtraLines.clear();
+    ChildIndex.clear();
+    ChildIndexValid = false;
+    ValueIndex.clear();
+    ValueIndexValid = false;
+  }
+  // The keys below are freed one by one, however deep a file nests them.
+  ~TRegKey() {
+    std::vector<std::unique_ptr<TRegKey>> pending = std::move(Children);
+    while (!pending.empty()) {
+      std::unique_ptr<TRegKey> k = std::move(pending.back());
+      pending.pop_back();
+      for (auto& c : k->Children) pending.push_back(std::move(c));
+      k->Children.clear();
+    }
+  }
+
+  // The first of several entries of one name is the one found.
   TRegKey* Child(const String& name) const {
+    if (Children.size() <= kWalkLimit) {
+      for (const auto& c : Children)
+        if (TIniText::SameName(c->Name, name)) return c.get();
+      return nullptr;
+    }
     IndexChildren();
     const auto it = ChildIndex.find(AnsiFoldedKey(name));
     return it == ChildIndex.end() ? nullptr : it->second;
@@ -54,6 +90,11 @@ struct TRegKey {
     ChildIndexValid = false;
   }
   TRegValue* Value(const String& name) {
+    if (Values.size() <= kWalkLimit) {
+      for (auto& v : Values)
+        if (TIniText::SameName(v.Name, name)) return &v;
+      return nullptr;
+    }
     IndexValues();
     const auto it = ValueIndex.find(AnsiFoldedKey(name));
     return it == ValueIndex.end() ? nullptr : &Values[it->second];
@@ -68,34 +109,46 @@ struct TRegKey {
     ValueIndexValid = false;
   }
   void ValueRenamed() { ValueIndexValid = false; }
+  // A copy of the key and everything below it (an explicit stack: no recursion per level).
   std::unique_ptr<TRegKey> Clone(const String& newName) const {
-    auto k = std::make_unique<TRegKey>();
-    k->Name = newName;
-    k->Values = Values;
-    k->ValueIndexValid = false;
-    k->ExtraLines = ExtraLines;
-    for (const auto& c : Children) k->Adopt(c->Clone(c->Name));
-    return k;
+    auto copyOne = [](const TRegKey& from, const String& name) {
+      auto k = std::make_unique<TRegKey>();
+      k->Name = name;
+      k->Values = from.Values;
+      k->ExtraLines = from.ExtraLines;
+      return k;
+    };
+    auto top = copyOne(*this, newName);
+    std::vector<std::pair<const TRegKey*, TRegKey*>> pending{{this, top.get()}};
+    while (!pending.empty()) {
+      const auto [from, to] = pending.back();
+      pending.pop_back();
+      for (const auto& c : from->Children) pending.emplace_back(c.get(), to->Adopt(copyOne(*c, c->Name)));
+    }
+    return top;
   }
 
 private:
-  // The first of several entries of one name is the one found.
+  // Up to this many subkeys or values are found by a walk (no index to build or keep).
+  static constexpr size_t kWalkLimit = 8;
   void IndexChildren() const {
     if (ChildIndexValid) return;
     ChildIndex.clear();
+    ChildIndex.reserve(Children.size());
     for (const auto& c : Children) ChildIndex.emplace(AnsiFoldedKey(c->Name), c.get());
     ChildIndexValid = true;
   }
   void IndexValues() {
     if (ValueIndexValid) return;
     ValueIndex.clear();
+    ValueIndex.reserve(Values.size());
     for (size_t i = 0; i < Values.size(); ++i) ValueIndex.emplace(AnsiFoldedKey(Values[i].Name), i);
     ValueIndexValid = true;
   }
   mutable std::unordered_map<String, TRegKey*> ChildIndex;
-  mutable bool ChildIndexValid = true;
+  mutable bool ChildIndexValid = false;
   std::unordered_map<String, size_t> ValueIndex;
-  bool ValueIndexValid = true;
+  bool ValueIndexValid = false;
 };
 
 std::vector<String> SplitPath(const String& path) {
@@ -255,14 +308,32 @@ String FormatValue(const TRegValue& v) {
   return line;
 }
 
-void WriteKey(const TRegKey& key, const String& path, bool isRoot, String& out) {
-  if (!isRoot || !key.Values.empty() || !key.ExtraLines.empty()) {
-    if (!out.empty()) out += '\n';
-    out += "[" + path + "]\n";
-    for (const auto& v : key.Values) out += FormatValue(v) + "\n";
-    for (const auto& l : key.ExtraLines) out += l + "\n";
+// The sections of the tree in order, parents before their children (an explicit stack: no
+// recursion per level of keys).
+void WriteKey(const TRegKey& root, String& out) {
+  std::vector<std::pair<const TRegKey*, String>> pending{{&root, String()}};
+  while (!pending.empty()) {
+    const TRegKey* key = pending.back().first;
+    const String path = std::move(pending.back().second);
+    pending.pop_back();
+    const bool isRoot = key == &root;
+    if (!isRoot || !key->Values.empty() || !key->ExtraLines.empty()) {
+      if (!out.empty()) out += '\n';
+      out += '[';
+      out += path;
+      out += "]\n";
+      for (const auto& v : key->Values) {
+        out += FormatValue(v);
+        out += '\n';
+      }
+      for (const auto& l : key->ExtraLines) {
+        out += l;
+        out += '\n';
+      }
+    }
+    for (auto it = key->Children.rbegin(); it != key->Children.rend(); ++it)
+      pending.emplace_back(it->get(), isRoot ? (*it)->Name : path + "\\" + (*it)->Name);
   }
-  for (const auto& c : key.Children) WriteKey(*c, isRoot ? c->Name : path + "\\" + c->Name, false, out);
 }
 
 }  // namespace
@@ -305,7 +376,7 @@ public:
   } Stamp;
 
   void Parse(const String& content) {
-    Root = TRegKey();
+    ResetRoot();
     TRegKey* current = &Root;
     size_t start = 0;
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
@@ -335,24 +406,71 @@ public:
 
   String Serialize() const {
     String out;
-    WriteKey(Root, String(), true, out);
+    WriteKey(Root, out);
     return out;
+  }
+
+  // A new tree (the old one's keys are gone).
+  void ResetRoot() {
+    Forget();
+    Root.Clear();
+  }
+  // Removes a subkey of parent (and the keys below it).
+  void EraseChild(TRegKey* parent, std::vector<std::unique_ptr<TRegKey>>::iterator it) {
+    parent->EraseChild(it);
+    Forget();
   }
 
   // The key at an absolute path ("" = root); with Create, missing keys are made.
   TRegKey* Find(const String& path, bool create) {
+    // The last key found answers again (values are read and written key by key), and a path
+    // below the last key's parent starts there (keys are mostly visited sibling by sibling).
+    if (FoundKey && path == FoundPath) return FoundKey;
     TRegKey* k = &Root;
-    const std::vector<String> parts = SplitPath(path);
-    if (!parts.empty()) AddClassKey(parts.front());
-    for (const auto& part : parts) {
-      TRegKey* next = k->Child(part);
-      if (!next) {
-        if (!create) return nullptr;
-        next = k->AddChild(part);
+    size_t i = 0;
+    if (ParentKey && !ParentPath.empty() && path.size() > ParentPath.size() && path[ParentPath.size()] == '\\' &&
+        path.compare(0, ParentPath.size(), ParentPath) == 0) {
+      k = ParentKey;
+      i = ParentPath.size() + 1;
+    }
+    TRegKey* parent = nullptr;
+    size_t parentEnd = 0;   // where the parent's path ends: before the last name's separator
+    bool first = i == 0;
+    while (i <= path.size()) {
+      size_t j = path.find('\\', i);
+      if (j == String::npos) j = path.size();
+      if (j > i) {
+        const String part = path.substr(i, j - i);
+        if (first) AddClassKey(part);
+        first = false;
+        TRegKey* next = k->Child(part);
+        if (!next) {
+          if (!create) return nullptr;
+          next = k->AddChild(part);
+        }
+        parent = k;
+        parentEnd = i == 0 ? 0 : i - 1;
+        k = next;
       }
-      k = next;
+      i = j + 1;
+    }
+    FoundPath = path;
+    FoundKey = k;
+    if (parent) {
+      ParentPath = path.substr(0, parentEnd);
+      ParentKey = parent;
     }
     return k;
+  }
+
+private:
+  // The last key found and its parent, with their paths; forgotten when keys go.
+  String FoundPath, ParentPath;
+  TRegKey* FoundKey = nullptr;
+  TRegKey* ParentKey = nullptr;
+  void Forget() {
+    FoundKey = nullptr;
+    ParentKey = nullptr;
   }
 };
 
@@ -409,7 +527,7 @@ void TSettingsStore::Refresh() {
       s.Inode == inode)
     return;
   FData->LoadFailed = false;
-  FData->Root = TRegKey();
+  FData->ResetRoot();
   if (exists) {
     try {
       FData->Parse(ReadFileText(file));
@@ -427,16 +545,16 @@ void TSettingsStore::Refresh() {
 void TSettingsStore::Save() {
   if (FData->ClassesRoot) {
     // Nothing is kept: the keys come back from the file types as they are.
-    FData->Root = TRegKey();
+    FData->ResetRoot();
     throw ERegistryException(String(ClassesRootName) + " is read-only");
   }
-  const String file = FileName();
   if (FData->LoadFailed)
-    throw ERegistryException("Unable to write to " + file + ". The file could not be read, so it is left as it is");
+    throw ERegistryException("Unable to write to " + FileName() + ". The file could not be read, so it is left as it is");
   if (FUpdateCount > 0) {
     FDirty = true;
     return;
   }
+  const String file = FileName();
   ++FWriteCount;
   try {
     ForceDirectories(ExtractFileDir(file));
@@ -459,7 +577,11 @@ void TSettingsStore::Save() {
 }
 
 String TSettingsStore::ResolvePath(const String& Key) const {
-  if (!Key.empty() && Key[0] == '\\') return JoinPath(SplitPath(Key), static_cast<size_t>(-1));
+  if (!Key.empty() && Key[0] == '\\') {
+    // An absolute path without empty names is its own form.
+    if (Key.size() > 1 && Key.back() != '\\' && Key.find("\\\\") == String::npos) return Key.substr(1);
+    return JoinPath(SplitPath(Key), static_cast<size_t>(-1));
+  }
   std::vector<String> parts = SplitPath(FCurrentPath);
   for (auto& p : SplitPath(Key)) parts.push_back(std::move(p));
   return JoinPath(parts, parts.size());
@@ -508,7 +630,7 @@ bool TSettingsStore::DeleteKey(const String& Key) {
   auto& kids = parent->Children;
   for (auto it = kids.begin(); it != kids.end(); ++it) {
     if (!TIniText::SameName((*it)->Name, parts.back())) continue;
-    parent->EraseChild(it);
+    FData->EraseChild(parent, it);
     // The current key went with it when it lies at or below the deleted key.
     const auto cur = SplitPath(FCurrentPath);
     bool below = cur.size() >= parts.size();
@@ -576,7 +698,7 @@ bool TSettingsStore::MoveKey(const String& OldName, const String& NewName, bool 
     auto& kids = oldParent->Children;
     for (auto it = kids.begin(); it != kids.end(); ++it)
       if (it->get() == src) {
-        oldParent->EraseChild(it);
+        FData->EraseChild(oldParent, it);
         break;
       }
     const auto cur = SplitPath(FCurrentPath);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
@@ -469,12 +470,34 @@ bool AnsiSameStr(const String& a, const String& b) { return a == b; }
 bool AnsiSameText(const String& a, const String& b) { return CompareFolded(a, b) == 0; }
 
 String AnsiFoldedKey(const String& s) {
-  // Each collation key in three bytes: equal keys make equal strings and the reverse.
-  String key;
-  key.reserve(s.size() * 3);
-  size_t pos = 0;
-  while (pos < s.size()) {
+  // ASCII names, nearly all of them: their lower case, made without decoding.
+  size_t ascii = 0;
+  while (ascii < s.size() && !(static_cast<unsigned char>(s[ascii]) & 0x80)) ++ascii;
+  if (ascii == s.size()) {
+    String key = s;
+    for (char& c : key) c = AsciiLower(c);
+    return key;
+  }
+  // Otherwise the folds of the code points (invalid bytes above all of them): one byte each
+  // when every fold is ASCII (a Kelvin sign folds to "k"), else a lead byte no ASCII key has
+  // and three bytes each. Equal keys make equal folds and the reverse.
+  std::vector<char32_t> folds;
+  folds.reserve(s.size());
+  bool narrow = true;
+  for (size_t pos = 0; pos < s.size();) {
     const char32_t k = NextKey(s, pos);
+    narrow = narrow && k < 0x80;
+    folds.push_back(k);
+  }
+  String key;
+  if (narrow) {
+    key.reserve(folds.size());
+    for (const char32_t k : folds) key += char(k);
+    return key;
+  }
+  key.reserve(1 + folds.size() * 3);
+  key += char(0x80);
+  for (const char32_t k : folds) {
     key += char((k >> 16) & 0xFF);
     key += char((k >> 8) & 0xFF);
     key += char(k & 0xFF);

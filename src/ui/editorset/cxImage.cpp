@@ -494,14 +494,29 @@ void TcxImageViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
 void TcxImageViewInfo::DrawGraphic(TcxCanvas& ACanvas, const TRect& D, const TRect& R) {
   TGraphic* G = Picture->Graphic();
   TCanvas& C = *ACanvas.Canvas();
-  if (Transparent || !G->Transparent()) {
+  const bool GraphicTransparent = G->Transparent();
+  // Over what lies beneath (a transparent editor), and an opaque graphic at its own size: straight
+  // onto the canvas (which clips it to the visible part).
+  const bool Scaled = ImgWidth(D) != G->Width() || ImgHeight(D) != G->Height();
+  if (Transparent || (!GraphicTransparent && !Scaled)) {
+    FRendered.Valid = false;
     C.StretchDraw(D, G);
     return;
   }
-  // A transparent graphic goes over the background through the off-screen bitmap, which
-  // covers only the visible part of the picture (the same pixels as drawing directly).
+  // Otherwise through the off-screen bitmap, which covers only the visible part of the picture
+  // (the same pixels as drawing directly) and is kept: a graphic scaled or blended over the
+  // background is prepared once, and painting it again copies the visible part.
   const TRect V = ImgIntersect(D, R);
   if (ImgEmpty(V)) return;
+  auto SameRect = [](const TRect& A, const TRect& B) {
+    return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+  };
+  if (TempBitmap && FRendered.Valid && FRendered.Graphic == G && FRendered.GraphicTransparent == GraphicTransparent &&
+      SameRect(FRendered.Destination, D) && SameRect(FRendered.Visible, V) && FRendered.Background == BackgroundColor) {
+    C.Draw(V.left, V.top, TempBitmap.get());
+    return;
+  }
+  FRendered.Valid = false;
   try {
     if (!TempBitmap) TempBitmap = std::make_unique<TBitmap>();
     if (TempBitmap->Width() != ImgWidth(V) || TempBitmap->Height() != ImgHeight(V)) {
@@ -513,10 +528,18 @@ void TcxImageViewInfo::DrawGraphic(TcxCanvas& ACanvas, const TRect& D, const TRe
     B.Brush()->SetColor(BackgroundColor);
     B.FillRect(TRect{0, 0, ImgWidth(V), ImgHeight(V)});
     B.StretchDraw(TRect{D.left - V.left, D.top - V.top, D.right - V.left, D.bottom - V.top}, G);
+    ++PictureRenderCount;
+    FRendered.Valid = true;
+    FRendered.Graphic = G;
+    FRendered.GraphicTransparent = GraphicTransparent;
+    FRendered.Destination = D;
+    FRendered.Visible = V;
+    FRendered.Background = BackgroundColor;
     C.Draw(V.left, V.top, TempBitmap.get());
   } catch (const EOutOfResources&) {
     // No bitmap to be had: the background and the graphic straight onto the canvas.
     TempBitmap.reset();
+    FRendered.Valid = false;
     ACanvas.FillRect(ClientRect, BackgroundColor);
     C.StretchDraw(D, G);
   }
@@ -581,6 +604,7 @@ void TcxImageViewData::EditValueToDrawValue(TcxCanvas&, const Variant& AEditValu
     // A value is decoded once: painting the same bytes again reuses the picture.
     if (!VI->HasDecodedValue || VI->DecodedClass != C || VI->DecodedValue != Bytes) {
       LoadPictureFromValue(Pic, C, AEditValue);
+      VI->PictureChanged();
       VI->DecodedValue = Bytes;
       VI->DecodedClass = C;
       VI->HasDecodedValue = true;
@@ -704,6 +728,7 @@ void TcxCustomImage::ApplyEditValue(const Variant& Value, bool) {
 }
 
 void TcxCustomImage::HandlePictureChange(TObject*) {
+  if (TcxImageViewInfo* VI = ImageViewInfo()) VI->PictureChanged();
   if (IsDestroying()) return;
   TcxObjectLinkScope Link(this);
   LockChangeEvents(true);

@@ -184,6 +184,11 @@ public:
   // (for tests and diagnostics).
   int DecodeCount = 0;
   int TempBitmapAllocations = 0;
+  // How many times the off-screen bitmap was drawn anew; while the picture, its place, the
+  // visible part and the background stay, a paint copies the bitmap kept from the last one.
+  int PictureRenderCount = 0;
+  // The picture changed: the next paint draws it anew.
+  void PictureChanged() { FRendered.Valid = false; }
 
   void PaintFrameAndBackground(TcxCanvas& ACanvas) override;
   // Only a caption shown in place of an empty picture depends on the state alone.
@@ -199,6 +204,14 @@ private:
   void DrawFocusFrame(TCanvas& C, const TRect& R);
   void DrawGraphic(TcxCanvas& ACanvas, const TRect& D, const TRect& R);
   std::unique_ptr<TPicture> FOwnPicture;
+  // What the off-screen bitmap shows.
+  struct {
+    bool Valid = false;
+    const TGraphic* Graphic = nullptr;
+    bool GraphicTransparent = false;
+    TRect Destination{}, Visible{};
+    TColor Background = 0;
+  } FRendered;
 };
 
 class TcxImageViewData : public TcxCustomEditViewData {

@@ -202,6 +202,23 @@ TEST(SysUtils, Comparisons) {
   EXPECT_GT(AnsiCompareText("\xff", "\xf4\x8f\xbf\xbf"), 0);
 }
 
+// The key for hashing names without regard to case: two texts share it exactly when
+// AnsiSameText holds, whether they are ASCII, fold to ASCII or not.
+TEST(SysUtils, FoldedKeysMatchSameText) {
+  const char* const texts[] = {
+      "ItemName", "ITEMNAME", "itemname", "ItemNam", "ItemName ", "", "K", "k",
+      "\xE2\x84\xAA",                 // Kelvin sign: folds to "k"
+      "\xE2\x84\xAA" "ey", "KEY", "key", "Größe", "GRÖSSE", "grÖße", "ϑ", "θ", "Θ",
+      "a\xff", "a\xfe", "A\xFF", "a\xef\xbf\xbd", "İ", "i", "ı", "I",
+  };
+  for (const char* a : texts)
+    for (const char* b : texts)
+      EXPECT_EQ(AnsiFoldedKey(a) == AnsiFoldedKey(b), AnsiSameText(a, b)) << a << " / " << b;
+  // The texts with an embedded zero are compared whole.
+  EXPECT_NE(AnsiFoldedKey(String("a\0b", 3)), AnsiFoldedKey(String("a\0c", 3)));
+  EXPECT_EQ(AnsiFoldedKey(String("a\0b", 3)), AnsiFoldedKey(String("A\0B", 3)));
+}
+
 TEST(SysUtils, TrimQuoteReplace) {
   EXPECT_EQ(Trim("\t a b \r\n"), "a b");
   EXPECT_EQ(TrimLeft("  x "), "x ");

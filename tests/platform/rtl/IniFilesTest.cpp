@@ -363,4 +363,49 @@ TEST(IniFiles, IndexedLookUpsAndErasingManySectionsAtOnce) {
   EXPECT_EQ(again.ReadString("", "Loose", "-"), "-");
 }
 
+// Sections of many keys and of several headers, entries added after the last one of a section
+// (comments below it stay below), and a section asked for before it exists.
+TEST(IniFiles, LargeSectionsRepeatedHeadersAndAddedEntries) {
+  const std::string f = SysTestDir() + "/sections.ini";
+  std::string text = "[Big]\n";
+  for (int i = 0; i < 40; ++i) text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  text += "k5=dup\n[Split]\nA=1\n[big]\nK40=late\nK0=other\n[Tail]\nX=1\n; tail note\n";
+  WriteFileText(f, text);
+  TMemIniFile ini(f);
+  const struct {
+    const char* Section;
+    const char* Ident;
+    const char* Value;
+  } reads[] = {{"BIG", "k5", "5"},    {"big", "K39", "39"}, {"Big", "k40", "late"},
+               {"Big", "K0", "0"},    {"split", "a", "1"},  {"tail", "x", "1"},
+               {"Big", "K41", "-"},   {"Tail", "A", "-"}};
+  for (const auto& r : reads) EXPECT_EQ(ini.ReadString(r.Section, r.Ident, "-"), r.Value) << r.Section << "." << r.Ident;
+  EXPECT_EQ(ini.SectionKeys("Big").size(), 41u);   // K0..K40, each once
+  EXPECT_EQ(ini.SectionNames(), (std::vector<String>{"Big", "Split", "Tail"}));
+  // After the last entry of the last section, above its comment.
+  ini.WriteString("Tail", "Y", "2");
+  EXPECT_NE(ini.GetText().find("[Tail]\nX=1\nY=2\n; tail note\n"), String::npos) << ini.GetText();
+  // Into the first of two headers: after its last entry.
+  ini.WriteString("BIG", "Added", "a");
+  EXPECT_NE(ini.GetText().find("k5=dup\nAdded=a\n[Split]"), String::npos);
+  // Asked for, then made, then filled beyond a short list of entries.
+  EXPECT_EQ(ini.ReadString("Fresh", "A", "-"), "-");
+  EXPECT_FALSE(ini.SectionExists("Fresh"));
+  ini.WriteString("Fresh", "A", "1");
+  EXPECT_EQ(ini.ReadString("Fresh", "A", "-"), "1");
+  for (int i = 0; i < 30; ++i) ini.WriteInteger("Fresh", "Key" + std::to_string(i), i);
+  ini.WriteString("Fresh", "key3", "changed");   // the same key, in another case
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(ini.ReadString("FRESH", "KEY" + std::to_string(i), "-"), i == 3 ? "changed" : std::to_string(i)) << i;
+  EXPECT_EQ(ini.SectionKeys("fresh").size(), 31u);
+  EXPECT_EQ(ini.SectionNames(), (std::vector<String>{"Big", "Split", "Tail", "Fresh"}));
+  EXPECT_EQ(ini.ReadString("Big", "Added", "-"), "a");
+  EXPECT_EQ(ini.ReadString("Tail", "Y", "-"), "2");
+  ini.UpdateFile();
+  TMemIniFile again(f);
+  EXPECT_EQ(again.GetText(), ini.GetText());
+  EXPECT_EQ(again.ReadString("big", "k40", "-"), "late");
+  EXPECT_EQ(again.ReadString("fresh", "key29", "-"), "29");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
@@ -128,6 +129,160 @@ TEST_F(RegistryTest, NamesAreFoundWithoutRegardToCaseAcrossChanges) {
   ASSERT_TRUE(other.OpenKey("\\root", false));
   EXPECT_EQ(other.ReadInteger("SEVEN"), 7);
   EXPECT_FALSE(other.KeyExists("key150"));
+}
+
+// Keys of few and of many names: names found without regard to case on either side of the
+// size where an index takes over, a repeated value in the file read as its last line.
+TEST_F(RegistryTest, FewAndManyNamesAreFoundAlike) {
+  for (const int n : {3, 8, 9, 30}) {
+    SCOPED_TRACE(n);
+    TSettingsStore store;
+    store.BeginUpdate();
+    const String key = "\\Sizes\\N" + std::to_string(n);
+    ASSERT_TRUE(store.OpenKey(key, true));
+    for (int i = 0; i < n; ++i) {
+      store.CreateKey("Sub" + std::to_string(i));
+      store.WriteInteger("Val" + std::to_string(i), i);
+      // Every name so far answers, in another case.
+      EXPECT_EQ(store.ReadInteger("VAL0"), 0);
+      EXPECT_TRUE(store.KeyExists("sub" + std::to_string(i)));
+    }
+    store.WriteInteger("val1", 100);   // the same value
+    EXPECT_EQ(store.ValueNames().size(), size_t(n));
+    EXPECT_TRUE(store.RenameValue("VAL0", "First"));
+    EXPECT_TRUE(store.DeleteValue("val2"));
+    EXPECT_TRUE(store.DeleteKey("SUB0"));
+    EXPECT_FALSE(store.ValueExists("Val0"));
+    EXPECT_EQ(store.ReadInteger("first"), 0);
+    EXPECT_FALSE(store.ValueExists("Val2"));
+    EXPECT_FALSE(store.KeyExists("Sub0"));
+    EXPECT_EQ(store.ReadInteger("VAL1"), 100);
+    EXPECT_TRUE(store.KeyExists("SUB" + std::to_string(n - 1)));
+    store.EndUpdate();
+  }
+  // A value written twice in the file: the last line counts.
+  ForceDirectories(FDir + "/config/registry");
+  WriteFileText(FDir + "/config/registry/HKEY_CURRENT_USER.reg", "[Twice]\n\"A\"=dword:00000001\n\"a\"=dword:00000002\n");
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\twice", false));
+  EXPECT_EQ(store.ReadInteger("A"), 2);
+  EXPECT_EQ(store.ValueNames().size(), 1u);
+}
+
+// A key looked up once is remembered; deleting, moving or reading the file again forgets it, so
+// a key that went is never found (nor written into) again.
+TEST_F(RegistryTest, KeysThatGoAreNotFoundAgain) {
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\A\\B", true));
+  store.WriteInteger("V", 1);
+  ASSERT_TRUE(store.DeleteKey("\\A"));
+  EXPECT_FALSE(store.OpenKey("\\A\\B", false));
+  EXPECT_FALSE(store.KeyExists("\\A\\B"));
+  ASSERT_TRUE(store.OpenKey("\\A\\B", true));
+  EXPECT_FALSE(store.ValueExists("V"));
+  store.WriteInteger("V", 2);
+  ASSERT_TRUE(store.MoveKey("\\A", "\\C"));
+  EXPECT_FALSE(store.KeyExists("\\A\\B"));
+  ASSERT_TRUE(store.OpenKey("\\C\\B", false));
+  EXPECT_EQ(store.ReadInteger("V"), 2);
+  // Another store changes the file: this one reads it again.
+  TSettingsStore other;
+  ASSERT_TRUE(other.DeleteKey("\\C"));
+  EXPECT_FALSE(store.KeyExists("\\C\\B"));
+  EXPECT_FALSE(store.ValueExists("V"));
+  store.WriteInteger("V", 3);
+  TSettingsStore third;
+  ASSERT_TRUE(third.OpenKey("\\C\\B", false));
+  EXPECT_EQ(third.ReadInteger("V"), 3);
+}
+
+// Keys visited one after another, in the file and by path: siblings, a name that only begins
+// like another, separators doubled or leading, another case.
+TEST_F(RegistryTest, NeighbouringKeysFindTheirOwnPlace) {
+  ForceDirectories(FDir + "/config/registry");
+  WriteFileText(FDir + "/config/registry/HKEY_CURRENT_USER.reg",
+                "[Top\\Bar]\n\"V\"=dword:00000001\n"
+                "[Top\\BarX]\n\"V\"=dword:00000002\n"
+                "[Top\\Bar\\Link1]\n\"V\"=dword:00000003\n"
+                "[Top\\Bar\\Link2]\n\"V\"=dword:00000004\n"
+                "[\\Top\\\\Bar\\Link3]\n\"V\"=dword:00000005\n"
+                "[top\\BAR\\link1]\n\"W\"=dword:00000006\n");
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\Top", false));
+  EXPECT_EQ(store.KeyNames(), (std::vector<String>{"Bar", "BarX"}));
+  ASSERT_TRUE(store.OpenKey("\\Top\\Bar", false));
+  EXPECT_EQ(store.KeyNames(), (std::vector<String>{"Link1", "Link2", "Link3"}));
+  const struct {
+    const char* Path;
+    const char* Name;
+    int Value;
+  } reads[] = {{"\\Top\\Bar\\Link2", "V", 4}, {"\\Top\\Bar\\Link1", "W", 6}, {"\\Top\\BarX", "V", 2},
+               {"\\Top\\Bar", "V", 1},        {"\\TOP\\bar\\link3", "v", 5}, {"\\Top\\Bar\\Link1", "V", 3}};
+  for (const auto& r : reads) {
+    ASSERT_TRUE(store.OpenKey(r.Path, false)) << r.Path;
+    EXPECT_EQ(store.ReadInteger(r.Name), r.Value) << r.Path;
+  }
+  EXPECT_FALSE(store.OpenKey("\\Top\\Bar\\Link4", false));
+  EXPECT_FALSE(store.OpenKey("\\Top\\BarX\\Link1", false));
+  ASSERT_TRUE(store.OpenKey("\\Top\\Bar\\Link4", true));
+  store.WriteInteger("V", 7);
+  ASSERT_TRUE(store.OpenKey("\\Top\\Bar", false));
+  EXPECT_EQ(store.KeyNames().size(), 4u);
+  ASSERT_TRUE(store.OpenKey("\\Top\\BarX", false));
+  EXPECT_TRUE(store.KeyNames().empty());
+}
+
+// A file nesting keys 100 000 levels deep is read, answered and freed without a call per level
+// (it overflowed the stack when the store was freed); a deep key is moved and written back whole.
+TEST_F(RegistryTest, DeeplyNestedKeysAreReadFreedMovedAndWritten) {
+  String deep = "k";
+  for (int i = 1; i < 100000; ++i) deep += "\\k";
+  ForceDirectories(FDir + "/config/registry");
+  const std::string file = FDir + "/config/registry/HKEY_CURRENT_USER.reg";
+  WriteFileText(file, "[" + deep + "]\n\"V\"=dword:00000007\n[Other]\n\"W\"=dword:00000001\n");
+  {
+    TSettingsStore store;
+    ASSERT_TRUE(store.OpenKey("\\" + deep, false));
+    EXPECT_EQ(store.ReadInteger("V"), 7);
+  }
+  {
+    TSettingsStore store;
+    EXPECT_TRUE(store.KeyExists("\\K\\k\\K"));
+    EXPECT_TRUE(store.DeleteKey("\\k"));
+    EXPECT_FALSE(store.KeyExists("\\k"));
+  }
+  {
+    TSettingsStore again;
+    EXPECT_FALSE(again.KeyExists("\\k"));
+    ASSERT_TRUE(again.OpenKey("\\Other", false));
+    EXPECT_EQ(again.ReadInteger("W"), 1);
+    // 2 000 levels with a value on every hundredth, moved (copied whole) and written.
+    again.BeginUpdate();
+    String path = "\\Other";
+    for (int i = 0; i < 2000; ++i) {
+      path += "\\L" + std::to_string(i);
+      if (i % 100 == 0) {
+        ASSERT_TRUE(again.OpenKey(path, true));
+        again.WriteInteger("Depth", i);
+      }
+    }
+    ASSERT_TRUE(again.CreateKey(path));
+    ASSERT_TRUE(again.MoveKey("\\Other", "\\Moved"));
+    again.EndUpdate();
+  }
+  TSettingsStore last;
+  EXPECT_FALSE(last.KeyExists("\\Other"));
+  String path = "\\Moved";
+  for (int i = 0; i < 2000; ++i) {
+    path += "\\L" + std::to_string(i);
+    if (i % 100 == 0) {
+      ASSERT_TRUE(last.OpenKey(path, false)) << i;
+      EXPECT_EQ(last.ReadInteger("Depth"), i);
+    }
+  }
+  EXPECT_TRUE(last.KeyExists(path));
+  ASSERT_TRUE(last.OpenKey("\\Moved", false));
+  EXPECT_EQ(last.ReadInteger("W"), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -837,6 +838,107 @@ TEST_F(ImageTest, OffScreenBitmapFallsBackWhenOutOfResources) {
   EXPECT_EQ(VI->TempBitmap, nullptr);
   EXPECT_EQ(Direct.Canvas()->Pixels(30, 20), Middle);
   EXPECT_EQ(Direct.Canvas()->Pixels(2, 2), Out.Canvas()->Pixels(2, 2));
+}
+
+// A 64 x 48 PNG of a colour gradient whose alpha rises from left to right.
+String GradientPng() {
+  Surface S(64, 48, 32);
+  for (int Y = 0; Y < 48; ++Y)
+    for (int X = 0; X < 64; ++X)
+      reinterpret_cast<uint32_t*>(S.ScanLine(Y))[X] =
+          (uint32_t(X * 4) << 24) | (uint32_t(X * 4) << 16) | (uint32_t(Y * 5) << 8) | uint32_t(255 - X * 2);
+  std::vector<uint8_t> V = EncodePng(S, true);
+  return String(V.begin(), V.end());
+}
+
+// Whether A and B hold the same pixels inside R.
+bool SamePixels(TBitmap& A, TBitmap& B, const TRect& R, std::string& Where) {
+  for (int Y = R.top; Y < R.bottom; ++Y)
+    for (int X = R.left; X < R.right; ++X)
+      if (A.Canvas()->Pixels(X, Y) != B.Canvas()->Pixels(X, Y)) {
+        Where = std::to_string(X) + "," + std::to_string(Y);
+        return false;
+      }
+  return true;
+}
+
+// A picture scaled or blended over the background is drawn once into the off-screen bitmap and
+// copied from it while nothing changed, with the pixels of drawing it afresh; a change of the
+// picture's pixels or of the editor's size draws it anew.
+TEST_F(ImageTest, PreparedPictureIsKeptBetweenPaints) {
+  struct TCase {
+    const char* Name;
+    String Bytes;
+    TClass Class;
+    bool Stretch, Center;
+  };
+  const TCase Cases[] = {
+      {"transparent png stretched", GradientPng(), TPngImage::StaticClass(), true, true},
+      {"jpeg stretched", JpegBytes(64, 48), TJPEGImage::StaticClass(), true, false},
+      {"bitmap enlarged", BmpBytes(30, 20), TBitmap::StaticClass(), true, true},
+      {"transparent png at its size", PngBytes(200, 150), TPngImage::StaticClass(), false, false},
+      {"metafile stretched", MetafileBytes(), TMetafile::StaticClass(), true, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TcxImage* I = MakeImage(120, 90);
+    I->Properties()->SetShowFocusRect(false);
+    I->Properties()->SetGraphicClass(C.Class);
+    I->Properties()->SetStretch(C.Stretch);
+    I->Properties()->SetCenter(C.Center);
+    I->SetEditValue(Variant(C.Bytes));
+    Pump();
+    TcxImageViewInfo* VI = I->ImageViewInfo();
+    ASSERT_NE(I->Picture()->Graphic(), nullptr);
+    TBitmap First(120, 90), Again(120, 90);
+    TcxCanvas FirstCanvas(First.Canvas()), AgainCanvas(Again.Canvas());
+    VI->PaintOn(FirstCanvas);
+    const int Renders = VI->PictureRenderCount;
+    EXPECT_GE(Renders, 1);
+    VI->PaintOn(AgainCanvas);
+    EXPECT_EQ(VI->PictureRenderCount, Renders) << "kept between paints";
+    const TRect R = VI->ClientRect;
+    const TRect D = VI->PictureDestination();
+    const TRect V{std::max(D.left, R.left), std::max(D.top, R.top), std::min(D.right, R.right),
+                  std::min(D.bottom, R.bottom)};
+    std::string Where;
+    EXPECT_TRUE(SamePixels(First, Again, TRect{0, 0, 120, 90}, Where)) << Where;
+    // Drawn directly over the background, without the off-screen bitmap.
+    TBitmap Direct(120, 90);
+    Direct.Canvas()->Brush()->SetColor(VI->BackgroundColor);
+    Direct.Canvas()->FillRect(TRect{0, 0, 120, 90});
+    Direct.Canvas()->StretchDraw(D, I->Picture()->Graphic());
+    EXPECT_TRUE(SamePixels(First, Direct, V, Where)) << Where;
+    // A new size draws it anew (the window's own paint does).
+    const int Before = VI->PictureRenderCount;
+    I->SetBounds(10, 10, 100, 80);
+    Pump();
+    TBitmap Smaller(100, 80);
+    TcxCanvas SmallerCanvas(Smaller.Canvas());
+    VI->PaintOn(SmallerCanvas);
+    EXPECT_EQ(VI->PictureRenderCount, Before + 1);
+    delete I;
+  }
+  // Pixels changed in place (the same graphic, the same size) draw it anew.
+  TcxImage* I = MakeImage(120, 90);
+  I->Properties()->SetShowFocusRect(false);
+  I->Properties()->SetGraphicClass(TBitmap::StaticClass());
+  I->Properties()->SetStretch(true);
+  I->SetEditValue(Variant(BmpBytes(30, 20)));
+  Pump();
+  TcxImageViewInfo* VI = I->ImageViewInfo();
+  TBitmap Out(120, 90);
+  TcxCanvas Canvas(Out.Canvas());
+  VI->PaintOn(Canvas);
+  const TRect D = VI->PictureDestination();
+  const int Renders = VI->PictureRenderCount;
+  EXPECT_EQ(Out.Canvas()->Pixels(D.left + 2, D.top + 2), clRed);
+  TCanvas* PC = I->Picture()->Bitmap()->Canvas();
+  PC->Brush()->SetColor(clBlack);
+  PC->FillRect(TRect{0, 0, 30, 20});
+  VI->PaintOn(Canvas);
+  EXPECT_EQ(VI->PictureRenderCount, Renders + 1);
+  EXPECT_EQ(Out.Canvas()->Pixels(D.left + 2, D.top + 2), clBlack);
 }
 
 // The focus frame shows in the text colour whatever pen the frame drawing left behind, with a
