@@ -181,6 +181,10 @@ Currency TField::AsCurrency() const {
 
 String TField::GetText(bool) const { return VarToStr(GetValue()); }
 
+void TField::PropertyChanged() {
+  if (FDataSet && FDataSet->Active()) FDataSet->DataEvent(deLayoutChange, 0);
+}
+
 String TField::GetTextFor(bool ADisplayText) const {
   if (OnGetText) {
     String text;

@@ -153,8 +153,10 @@ void TcxCustomDataFieldList::Add(TcxCustomDataField* AField) {
   const bool numbered = FFirstStaleIndex >= Count();
   FItems.insert(FItems.begin() + at, AField);
   AField->FListIndex = at;
+  // The fields behind it moved one place on; their numbers still say where they were, from
+  // `at` on, so the numbering is stale from there.
   if (at < Count() - 1)
-    MarkIndexesStale(at + 1);
+    MarkIndexesStale(at);
   else if (numbered)
     FFirstStaleIndex = Count();
   if (AField->IsInternal()) ++FInternalCount;

@@ -504,6 +504,11 @@ bool TcxDBDataProvider::IsGridMode() const {
 
 bool TcxDBDataProvider::HasExternalEditBuffer() const { return DataSet() && DataSet()->State() != dsInactive; }
 
+// With smart refresh the controller's copies stand for the data set's records, and over a data
+// set that cannot be modified only the controller edits: either way the unbound values of an
+// edited record have no other place to come back from when the edit is cancelled.
+bool TcxDBDataProvider::KeepsSavedCopy() const { return IsSmartRefresh() || IsReadOnly(); }
+
 bool TcxDBDataProvider::IsSyncMode() const {
   TDataSet* ds = DataSet();
   const bool r =

@@ -155,6 +155,7 @@ public:
   bool AcceptsRecordSource() const override { return false; }
   bool IsGridMode() const override;
   bool HasExternalEditBuffer() const override;
+  bool KeepsSavedCopy() const override;
   bool IsSyncMode() const override;
   bool IsActive() const override;
   bool HasSourceFields() const override;

@@ -1053,3 +1053,43 @@ TEST(DBFieldTexts, NumbersFollowTheUsersSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Properties that change how a field shows tell the links of an open data set.
+TEST(DBFieldTexts, DisplayPropertiesTellTheLinks) {
+  TWindowFixture f(3, 1);
+  auto* amount = static_cast<TFloatField*>(f.ds->FieldByName("Amount"));
+  auto* group = static_cast<TIntegerField*>(f.ds->FieldByName("Group"));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* log;
+  } cases[] = {
+      {"display format", [&] { amount->SetDisplayFormat("0.00"); }, "layout"},
+      {"the same format", [&] { amount->SetDisplayFormat("0.00"); }, ""},
+      {"currency", [&] { amount->SetCurrency(true); }, "layout"},
+      {"edit format", [&] { group->SetEditFormat("0"); }, "layout"},
+      {"display label", [&] { group->SetDisplayLabel("Kind"); }, "layout"},
+      {"visible", [&] { group->SetVisible(false); }, "layout"},
+      {"alignment", [&] { group->SetAlignment(taCenter); }, "layout"},
+      {"precision", [&] { amount->SetPrecision(4); }, "layout"},
+  };
+  for (const auto& c : cases) {
+    f.link.Log.clear();
+    c.change();
+    EXPECT_EQ(Joined(f.link.Log), c.log) << c.what;
+  }
+  EXPECT_EQ(amount->DisplayText(), "1.50");
+  // Disabled controls hear of it when enabled again, a closed data set tells nobody.
+  f.ds->DisableControls();
+  amount->SetDisplayFormat("0.0");
+  f.link.Log.clear();
+  f.ds->EnableControls();
+  EXPECT_EQ(Joined(f.link.Log), "disabled-state(0) changed");
+  TStringField loose(nullptr);
+  loose.SetDisplayLabel("free");
+  EXPECT_EQ(loose.DisplayLabel(), "free");
+}
+
+}  // namespace
