@@ -702,3 +702,70 @@ TEST(cxDBDataFields, ColumnsAddedAfterTheKeyFieldsLeaveThemFindable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two detail keys: the parameters are compared and set from an array counted from any bound;
+// an array of another length neither matches nor reopens.
+TEST(cxDBDataModeController, TheDetailFilterAdapterTakesSeveralKeys) {
+  auto* adapter = static_cast<TcxDBProviderDetailFilterAdapter*>(
+      DetailFilterAdapters()->AdapterOf(TMemoryQuery::StaticClass()));
+  ASSERT_NE(adapter, nullptr);
+  TMemoryQuery q(nullptr);
+  q.FieldDefs()->Add("OrderId", ftInteger);
+  q.FieldDefs()->Add("Line", ftInteger);
+  q.AddRecords({{Variant(1), Variant(1)}, {Variant(1), Variant(2)}, {Variant(2), Variant(1)}});
+  q.Params()->CreateParam(ftInteger, "OrderId")->SetValue(Variant(1));
+  q.Params()->CreateParam(ftInteger, "Line")->SetValue(Variant(1));
+  q.Open();
+  Variant fromOne = VarArrayCreate({1, 2}, varVariant);
+  fromOne.PutElement(1, Variant(1));
+  fromOne.PutElement(2, Variant(2));
+  EXPECT_FALSE(adapter->IsCurrentParams(&q, "OrderId;Line", fromOne));
+  bool reopened = false;
+  adapter->ReopenWithParams(&q, "OrderId;Line", reopened, fromOne);
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(q.Params()->ParamByName("Line")->Value().AsInteger(), 2);
+  EXPECT_TRUE(adapter->IsCurrentParams(&q, "OrderId;Line", fromOne));
+  EXPECT_EQ(q.RecordCount(), 1);
+  const Variant wrong = VarArrayOf({Variant(2), Variant(1), Variant(9)});
+  EXPECT_FALSE(adapter->IsCurrentParams(&q, "OrderId;Line", wrong));
+  EXPECT_FALSE(adapter->IsCurrentParams(&q, "OrderId;Line", Variant(2)));
+  reopened = false;
+  EXPECT_ANY_THROW(adapter->ReopenWithParams(&q, "OrderId;Line", reopened, wrong));
+  EXPECT_FALSE(q.ControlsDisabled());
+  EXPECT_TRUE(q.Active()) << "refused before the query closed";
+  EXPECT_FALSE(reopened);
+  EXPECT_EQ(q.Params()->ParamByName("OrderId")->Value().AsInteger(), 1) << "nothing written";
+  // Locating the first detail by two keys from a shifted array.
+  TMemoryDataSet table(nullptr);
+  table.FieldDefs()->Add("OrderId", ftInteger);
+  table.FieldDefs()->Add("Line", ftInteger);
+  table.AddRecords({{Variant(1), Variant(1)}, {Variant(2), Variant(1)}, {Variant(2), Variant(2)}});
+  table.Open();
+  Variant fromFive = VarArrayCreate({5, 6}, varVariant);
+  fromFive.PutElement(5, Variant(2));
+  fromFive.PutElement(6, Variant(2));
+  reopened = false;
+  adapter->MoveToFirstDetail(&table, "OrderId;Line", reopened, false, fromFive);
+  EXPECT_EQ(table.RecNo(), 3);
+  q.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// In grid mode keys are looked up in the window: an array counted from 1 finds its record too.
+TEST(cxDBDataController, GridModeKeysReadAnArrayFromItsLowBound) {
+  TDBControllerFixture f(30, true, 10);
+  f.dc.SetKeyFieldNames("Group;Id");
+  Variant fromOne = VarArrayCreate({1, 2}, varVariant);
+  fromOne.PutElement(1, Variant(1));
+  fromOne.PutElement(2, Variant(4));
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(fromOne), 3);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), Variant(4)})), 3);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(2), Variant(4)})), -1);
+}
+
+}  // namespace
