@@ -1114,6 +1114,7 @@ TcxDBDataController::TcxDBDataController(TComponent* AOwner)
 }
 
 TcxDBDataController::~TcxDBDataController() {
+  MarkDestroying();
   if (Provider()) DBProvider()->SetDataSource(nullptr);
   FKeySubFields.clear();
   if (FKeyField) {

@@ -796,3 +796,17 @@ TEST(cxDBDataMasterDetail, LeavingARecordPostsItOrCancelsWhatTheSystemFilled) {
   EXPECT_EQ(f.data.lines.RecordCount(), count) << "a record with only the master key is dropped";
   EXPECT_EQ(MDParts(f.Detail(0)), (std::vector<String>{"nut2", "pin"}));
 }
+// A detail controller that goes (its relation cleared) lets go of the shared data set quietly:
+// it neither reloads nor moves its master to the record that data set stands on (it did, and
+// the details it made on the way were never freed).
+TEST(cxDBDataMasterDetail, ADetailThatGoesLeavesItsMasterWhereItIs) {
+  TMDFixture f;
+  ASSERT_NE(f.Detail(2), nullptr);
+  ASSERT_TRUE(f.data.orders.Locate("Id", Variant(3), {}));
+  ASSERT_EQ(f.master.GetFocusedRecordIndex(), 2);
+  ASSERT_EQ(f.CurrentPart(), "nut") << "the lines stand on a line of order 1";
+  f.master.Relations()->Clear();
+  EXPECT_EQ(f.master.GetFocusedRecordIndex(), 2);
+  EXPECT_EQ(f.data.orders.FieldByName("Id")->AsInteger(), 3) << "the master data set stays";
+  EXPECT_EQ(f.CurrentPart(), "nut");
+}
