@@ -810,3 +810,19 @@ TEST(cxDBDataMasterDetail, ADetailThatGoesLeavesItsMasterWhereItIs) {
   EXPECT_EQ(f.data.orders.FieldByName("Id")->AsInteger(), 3) << "the master data set stays";
   EXPECT_EQ(f.CurrentPart(), "nut");
 }
+
+// A master whose focus moves first posts what its details were editing, also details of
+// records far from the focused one; details freed meanwhile are skipped.
+TEST(cxDBDataMasterDetail, AMasterMovingPostsItsDetailsEdits) {
+  TMDFixture f;
+  TcxDBDataController* third = f.Detail(2);  // bolt, gear, cog
+  ASSERT_NE(f.Detail(0), nullptr);
+  f.master.FocusRecord(2);
+  third->FocusRecord(1);
+  third->Edit();
+  third->SetEditValue(0, Variant("gear2"), evkValue);
+  ASSERT_EQ(f.data.lines.State(), dsEdit);
+  f.master.FocusRecord(0);
+  EXPECT_EQ(f.data.lines.State(), dsBrowse);
+  EXPECT_TRUE(f.data.lines.Locate("Part", Variant("gear2"), {})) << "the detail's edit was posted";
+}
