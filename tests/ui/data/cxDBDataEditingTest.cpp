@@ -824,5 +824,7 @@ TEST(cxDBDataMasterDetail, AMasterMovingPostsItsDetailsEdits) {
   ASSERT_EQ(f.data.lines.State(), dsEdit);
   f.master.FocusRecord(0);
   EXPECT_EQ(f.data.lines.State(), dsBrowse);
-  EXPECT_TRUE(f.data.lines.Locate("Part", Variant("gear2"), {})) << "the detail's edit was posted";
+  EXPECT_EQ(f.master.GetFocusedRecordIndex(), 0);
+  EXPECT_EQ(f.data.orders.FieldByName("Id")->AsInteger(), 1);
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"bolt", "gear2", "cog"})) << "the detail's edit was posted";
 }
