@@ -2,15 +2,15 @@
 // auto-increment key, a text, a float and a date: filling and opening the data set, loading
 // the controller, grid mode with a window of 100 rows (stepping and paging over 10 000 records
 // from several places, going to the last record), locating 1 000 keys in both modes, sorting by
-// the text and by the float, posting one value (loaded mode reloads, grid mode does not) and
-// selecting all in grid mode.
+// the text and by the float, posting one value (loaded mode reloads, smart refresh reads back
+// the one record, grid mode refills its window) and selecting all in grid mode.
 //
 // Each operation reports "ns_per_op" (the time of one operation: per record for fill, open,
 // load, sort and select all; per step, page, locate or post otherwise). The table at the end
 // gives, per operation, the time at both counts and their ratio: 10 means linear growth,
-// about 12 n log n; grid-mode steps and pages, posting in grid mode and an indexed locate
-// should stay near 1. The first locate of a key list builds the data set's value index and the
-// controller's key map (O(n) once); it runs before the timing.
+// about 12 n log n; grid-mode steps and pages, posting with smart refresh or in grid mode and
+// an indexed locate should stay near 1. The first locate of a key list builds the data set's
+// value index and the controller's key map (O(n) once); it runs before the timing.
 
 #include <benchmark/benchmark.h>
 
@@ -163,9 +163,10 @@ void BM_Sort(benchmark::State& state) {
   }
 }
 
-void PostOne(benchmark::State& state, bool AGridMode, const char* AName) {
+void PostOne(benchmark::State& state, bool AGridMode, const char* AName, bool ASmartRefresh = false) {
   const Integer n = Integer(state.range(0));
   TBenchController b(n, AGridMode);
+  b.dc.ModeSettings()->SetSmartRefresh(ASmartRefresh);
   b.dc.SetDataSetRecNo(n / 2);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -177,6 +178,7 @@ void PostOne(benchmark::State& state, bool AGridMode, const char* AName) {
 }
 
 void BM_PostLoaded(benchmark::State& state) { PostOne(state, false, "post one value, loaded (reloads)"); }
+void BM_PostSmart(benchmark::State& state) { PostOne(state, false, "post one value, smart refresh", true); }
 void BM_PostGrid(benchmark::State& state) { PostOne(state, true, "post one value, grid mode"); }
 
 void BM_GridSelectAll(benchmark::State& state) {
@@ -199,6 +201,7 @@ BX_DB_BENCH(BM_LocateLoaded);
 BX_DB_BENCH(BM_LocateGrid);
 BX_DB_BENCH(BM_Sort);
 BX_DB_BENCH(BM_PostLoaded);
+BX_DB_BENCH(BM_PostSmart);
 BX_DB_BENCH(BM_PostGrid);
 BX_DB_BENCH(BM_GridSelectAll);
 

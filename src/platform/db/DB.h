@@ -140,17 +140,17 @@ public:
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool AValue) { FReadOnly = AValue; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool AValue) { FVisible = AValue; }
+  void SetVisible(bool AValue) { ChangeProperty(FVisible, AValue); }
   String DisplayLabel() const { return FDisplayLabel.empty() ? FFieldName : FDisplayLabel; }
-  void SetDisplayLabel(const String& AValue) { FDisplayLabel = AValue; }
+  void SetDisplayLabel(const String& AValue) { ChangeProperty(FDisplayLabel, AValue); }
   String DisplayName() const { return DisplayLabel(); }
   // Characters wide in a grid; 0 asks the field's default (its size for text, 10 otherwise).
   Integer DisplayWidth() const;
-  void SetDisplayWidth(Integer AValue) { FDisplayWidth = AValue; }
+  void SetDisplayWidth(Integer AValue) { ChangeProperty(FDisplayWidth, AValue); }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment AValue) { FAlignment = AValue; }
+  void SetAlignment(TAlignment AValue) { ChangeProperty(FAlignment, AValue); }
   const String& EditMask() const { return FEditMask; }
-  void SetEditMask(const String& AValue) { FEditMask = AValue; }
+  void SetEditMask(const String& AValue) { ChangeProperty(FEditMask, AValue); }
   const String& Origin() const { return FOrigin; }
   void SetOrigin(const String& AValue) { FOrigin = AValue; }
 
@@ -217,6 +217,15 @@ protected:
   // The value converted to the field's kind; raises EDatabaseError when it cannot be.
   virtual Variant Convert(const Variant& AValue) const { return AValue; }
   void SetDataType(TFieldType AType) { FDataType = AType; }
+  // A property that changes how the field shows: the links of an open data set hear of a layout
+  // change, so that controls bound to the field show it anew.
+  void PropertyChanged();
+  template <class T, class V>
+  void ChangeProperty(T& AField, const V& AValue) {
+    if (AField == AValue) return;
+    AField = AValue;
+    PropertyChanged();
+  }
   [[noreturn]] void ConvertError(const String& AText) const;
 
 private:
@@ -272,9 +281,9 @@ class TNumericField : public TField {
 public:
   explicit TNumericField(TComponent* AOwner);
   const String& DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const String& AValue) { FDisplayFormat = AValue; }
+  void SetDisplayFormat(const String& AValue) { ChangeProperty(FDisplayFormat, AValue); }
   const String& EditFormat() const { return FEditFormat; }
-  void SetEditFormat(const String& AValue) { FEditFormat = AValue; }
+  void SetEditFormat(const String& AValue) { ChangeProperty(FEditFormat, AValue); }
   bool IsValidChar(char32_t AChar) const override;
 
 private:
@@ -342,14 +351,14 @@ public:
   static void PublishProperties(TPublisher<TFloatField>& P);
   explicit TFloatField(TComponent* AOwner);
   bool GetCurrency() const { return FCurrency; }
-  void SetCurrency(bool AValue) { FCurrency = AValue; }
+  void SetCurrency(bool AValue) { ChangeProperty(FCurrency, AValue); }
   double MinValue() const { return FMinValue; }
   void SetMinValue(double AValue) { FMinValue = AValue; }
   double MaxValue() const { return FMaxValue; }
   void SetMaxValue(double AValue) { FMaxValue = AValue; }
   // Significant digits of the general format (15 by default).
   Integer Precision() const { return FPrecision; }
-  void SetPrecision(Integer AValue) { FPrecision = AValue < 2 ? 2 : AValue > 15 ? 15 : AValue; }
+  void SetPrecision(Integer AValue) { ChangeProperty(FPrecision, AValue < 2 ? 2 : AValue > 15 ? 15 : AValue); }
 
   bool IsValidChar(char32_t AChar) const override;
 
@@ -376,13 +385,13 @@ public:
   static void PublishProperties(TPublisher<TBCDField>& P);
   explicit TBCDField(TComponent* AOwner);
   bool GetCurrency() const { return FCurrency; }
-  void SetCurrency(bool AValue) { FCurrency = AValue; }
+  void SetCurrency(bool AValue) { ChangeProperty(FCurrency, AValue); }
   Currency MinValue() const { return FMinValue; }
   void SetMinValue(Currency AValue) { FMinValue = AValue; }
   Currency MaxValue() const { return FMaxValue; }
   void SetMaxValue(Currency AValue) { FMaxValue = AValue; }
   Integer Precision() const { return FPrecision; }
-  void SetPrecision(Integer AValue) { FPrecision = AValue; }
+  void SetPrecision(Integer AValue) { ChangeProperty(FPrecision, AValue); }
 
   bool IsValidChar(char32_t AChar) const override;
 
@@ -403,9 +412,9 @@ public:
   static void PublishProperties(TPublisher<TFMTBCDField>& P);
   explicit TFMTBCDField(TComponent* AOwner);
   bool GetCurrency() const { return FCurrency; }
-  void SetCurrency(bool AValue) { FCurrency = AValue; }
+  void SetCurrency(bool AValue) { ChangeProperty(FCurrency, AValue); }
   Integer Precision() const { return FPrecision; }
-  void SetPrecision(Integer AValue) { FPrecision = AValue; }
+  void SetPrecision(Integer AValue) { ChangeProperty(FPrecision, AValue); }
 
   bool IsValidChar(char32_t AChar) const override;
 
@@ -423,7 +432,7 @@ public:
   explicit TBooleanField(TComponent* AOwner);
   // "True;False" by default: the texts for true and false.
   const String& DisplayValues() const { return FDisplayValues; }
-  void SetDisplayValues(const String& AValue) { FDisplayValues = AValue; }
+  void SetDisplayValues(const String& AValue) { ChangeProperty(FDisplayValues, AValue); }
 
 protected:
   String GetText(bool ADisplayText) const override;
@@ -439,7 +448,7 @@ class TDateTimeField : public TField {
 public:
   explicit TDateTimeField(TComponent* AOwner);
   const String& DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const String& AValue) { FDisplayFormat = AValue; }
+  void SetDisplayFormat(const String& AValue) { ChangeProperty(FDisplayFormat, AValue); }
 
 protected:
   String GetText(bool ADisplayText) const override;
@@ -467,7 +476,7 @@ class TSQLTimeStampField : public TField {
 public:
   explicit TSQLTimeStampField(TComponent* AOwner);
   const String& DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const String& AValue) { FDisplayFormat = AValue; }
+  void SetDisplayFormat(const String& AValue) { ChangeProperty(FDisplayFormat, AValue); }
 
 protected:
   String GetText(bool ADisplayText) const override;
@@ -533,11 +542,11 @@ public:
   static void PublishProperties(TPublisher<TAggregateField>& P);
   explicit TAggregateField(TComponent* AOwner);
   const String& DisplayFormat() const { return FDisplayFormat; }
-  void SetDisplayFormat(const String& AValue) { FDisplayFormat = AValue; }
+  void SetDisplayFormat(const String& AValue) { ChangeProperty(FDisplayFormat, AValue); }
   bool GetCurrency() const { return FCurrency; }
-  void SetCurrency(bool AValue) { FCurrency = AValue; }
+  void SetCurrency(bool AValue) { ChangeProperty(FCurrency, AValue); }
   Integer Precision() const { return FPrecision; }
-  void SetPrecision(Integer AValue) { FPrecision = AValue; }
+  void SetPrecision(Integer AValue) { ChangeProperty(FPrecision, AValue); }
   void SetAggregateValue(const Variant& AValue) { FAggValue = AValue; }
 
 protected:

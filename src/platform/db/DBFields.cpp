@@ -181,6 +181,10 @@ Currency TField::AsCurrency() const {
 
 String TField::GetText(bool) const { return VarToStr(GetValue()); }
 
+void TField::PropertyChanged() {
+  if (FDataSet && FDataSet->Active()) FDataSet->DataEvent(deLayoutChange, 0);
+}
+
 String TField::GetTextFor(bool ADisplayText) const {
   if (OnGetText) {
     String text;
@@ -247,7 +251,7 @@ String TIntegerField::GetText(bool ADisplayText) const {
   Variant v = GetValue();
   if (v.IsNull() || v.IsEmpty()) return "";
   const String& format = ADisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
-  if (!format.empty()) return FormatFloat(format, v.AsDouble());
+  if (!format.empty()) return FormatFloat(format, v.AsDouble(), FormatSettings());
   return IntToStr(v.AsInt64());
 }
 
@@ -282,7 +286,7 @@ String TLargeintField::GetText(bool ADisplayText) const {
   Variant v = GetValue();
   if (v.IsNull() || v.IsEmpty()) return "";
   const String& format = ADisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
-  if (!format.empty()) return FormatFloat(format, v.AsDouble());
+  if (!format.empty()) return FormatFloat(format, v.AsDouble(), FormatSettings());
   return IntToStr(v.AsInt64());
 }
 
@@ -308,6 +312,15 @@ void TFloatField::PublishProperties(TPublisher<TFloatField>& P) {
 TFloatField::TFloatField(TComponent* AOwner) : TNumericField(AOwner) { SetDataType(ftFloat); }
 
 namespace {
+// A number's neutral text ("." as decimal point, no thousand separators) in the user's settings.
+String LocalDecimalText(String AText) {
+  const char separator = FormatSettings().DecimalSeparator;
+  if (separator != '.')
+    for (char& c : AText)
+      if (c == '.') c = separator;
+  return AText;
+}
+
 bool FloatFieldCharValid(char32_t AChar) {
   return (AChar >= '0' && AChar <= '9') || AChar == '+' || AChar == '-' || AChar == 'e' || AChar == 'E' ||
          AChar == '.' || AChar == char32_t(FormatSettings().DecimalSeparator);
@@ -316,10 +329,11 @@ bool FloatFieldCharValid(char32_t AChar) {
 String FloatFieldText(double AValue, bool ADisplayText, const String& ADisplayFormat, const String& AEditFormat,
                       bool ACurrency, Integer APrecision) {
   const String& format = ADisplayText || AEditFormat.empty() ? ADisplayFormat : AEditFormat;
-  if (!format.empty()) return FormatFloat(format, AValue);
+  if (!format.empty()) return FormatFloat(format, AValue, FormatSettings());
   if (ACurrency)
-    return FloatToStrF(AValue, ADisplayText ? ffCurrency : ffFixed, 15, FormatSettings().CurrencyDecimals);
-  return FloatToStrF(AValue, ffGeneral, APrecision, 0);
+    return FloatToStrF(AValue, ADisplayText ? ffCurrency : ffFixed, 15, FormatSettings().CurrencyDecimals,
+                       FormatSettings());
+  return FloatToStrF(AValue, ffGeneral, APrecision, 0, FormatSettings());
 }
 }  // namespace
 
@@ -371,10 +385,11 @@ String TBCDField::GetText(bool ADisplayText) const {
   Variant v = GetValue();
   if (v.IsNull() || v.IsEmpty()) return "";
   const String& format = ADisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
-  if (!format.empty()) return FormatFloat(format, v.AsDouble());
+  if (!format.empty()) return FormatFloat(format, v.AsDouble(), FormatSettings());
   if (FCurrency)
-    return CurrToStrF(v.AsCurrency(), ADisplayText ? ffCurrency : ffFixed, FormatSettings().CurrencyDecimals);
-  return CurrToStr(v.AsCurrency());
+    return CurrToStrF(v.AsCurrency(), ADisplayText ? ffCurrency : ffFixed, FormatSettings().CurrencyDecimals,
+                      FormatSettings());
+  return CurrToStr(v.AsCurrency(), FormatSettings());
 }
 
 Variant TBCDField::Convert(const Variant& AValue) const {
@@ -411,10 +426,11 @@ String TFMTBCDField::GetText(bool ADisplayText) const {
   Variant v = GetValue();
   if (v.IsNull() || v.IsEmpty()) return "";
   const String& format = ADisplayText || EditFormat().empty() ? DisplayFormat() : EditFormat();
-  if (!format.empty()) return FormatFloat(format, v.AsDouble());
+  if (!format.empty()) return FormatFloat(format, v.AsDouble(), FormatSettings());
   if (FCurrency)
-    return FloatToStrF(v.AsDouble(), ADisplayText ? ffCurrency : ffFixed, 15, FormatSettings().CurrencyDecimals);
-  return VarToStr(v);
+    return FloatToStrF(v.AsDouble(), ADisplayText ? ffCurrency : ffFixed, 15, FormatSettings().CurrencyDecimals,
+                       FormatSettings());
+  return LocalDecimalText(VarToStr(v));
 }
 
 TBooleanField::TBooleanField(TComponent* AOwner) : TField(AOwner) { SetDataType(ftBoolean); }
@@ -556,12 +572,13 @@ String TAggregateField::GetText(bool ADisplayText) const {
   if (v.IsNull() || v.IsEmpty()) return "";
   if (!FDisplayFormat.empty()) {
     try {
-      return FormatFloat(FDisplayFormat, v.AsDouble());
+      return FormatFloat(FDisplayFormat, v.AsDouble(), FormatSettings());
     } catch (const EVariantError&) {
       return VarToStr(v);
     }
   }
-  if (FCurrency && VarIsNumeric(v)) return FloatToStrF(v.AsDouble(), ffCurrency, 15, FormatSettings().CurrencyDecimals);
+  if (FCurrency && VarIsNumeric(v))
+    return FloatToStrF(v.AsDouble(), ffCurrency, 15, FormatSettings().CurrencyDecimals, FormatSettings());
   return VarToStr(v);
 }
 

@@ -1187,6 +1187,9 @@ public:
   virtual void FireDetailCollapse(Integer ARecordIndex) { OnDetailCollapse(this, ARecordIndex); }
 
 protected:
+  // A descendant's destructor says so before it lets go of its source, so that what the
+  // source tells on the way (no longer active) reloads and moves nothing.
+  void MarkDestroying() { FDestroying = true; }
   virtual TClass GetFieldClass() const;
   virtual TcxCustomDataProvider* CreateProvider();
   virtual TcxDataFilterCriteria* CreateFilterCriteria();

@@ -168,6 +168,7 @@ void TcxCustomDataController::SetActive(bool Value) {
 
 void TcxCustomDataController::ActiveChanged(bool AActive) {
   FActive = AActive;
+  if (FDestroying) return;
   TcxDataListenerLink link(this);
   // A provider not made yet is not active (and is not made here: a controller that becomes
   // active in its constructor still gets its descendant's provider later).

@@ -605,14 +605,21 @@ Integer TcxCustomDataController::FindRecordByFieldValues(Integer AKeyRecordIndex
 
 void TcxCustomDataController::ForEachExistingDetail(const std::function<void(TcxCustomDataController*)>& AProc) {
   if (!FRelations || !FRelations->DetailField()) return;
-  // Collected first: the procedure may release link objects.
+  // The details made for this controller's records are attached to their relations: the walk
+  // costs the details that exist, not the records (it runs at every focus move). Collected
+  // first: the procedure may release link objects, and a detail freed meanwhile is skipped.
   std::vector<TcxCustomDataController*> details;
-  for (Integer r = 0; r < GetRecordCount(); ++r)
-    if (TcxDetailObject* d = FRelations->StoredDetailObject(r))
-      for (Integer i = 0; i < d->InfoCount(); ++i)
-        if (TcxCustomDataController* detail = GetDetailDataControllerOf(d->GetLinkObject(i)))
-          if (detail != this) details.push_back(detail);
-  for (TcxCustomDataController* detail : details) AProc(detail);
+  for (Integer i = 0; i < FRelations->Count(); ++i)
+    for (TcxCustomDataController* detail : FRelations->GetRelation(i)->RecordDetails())
+      if (detail != this) details.push_back(detail);
+  for (TcxCustomDataController* detail : details) {
+    bool attached = false;
+    for (Integer i = 0; i < FRelations->Count() && !attached; ++i) {
+      const auto& list = FRelations->GetRelation(i)->RecordDetails();
+      attached = std::find(list.begin(), list.end(), detail) != list.end();
+    }
+    if (attached) AProc(detail);
+  }
 }
 
 void TcxCustomDataController::DoBeforeFocusedRowChange(Integer) {

@@ -315,7 +315,7 @@ void TcxCustomDataProvider::BeginEditing() {
       FPrevNeighbour = dc->GetRowInfo(row > 0 ? row - 1 : row).RecordIndex;
   }
   if (FEditingRecordIndex == NoRecordIndex) return;
-  if (!HasExternalEditBuffer() && !FInserting) SaveCopy(FEditingRecordIndex);
+  if ((!HasExternalEditBuffer() || KeepsSavedCopy()) && !FInserting) SaveCopy(FEditingRecordIndex);
   dc->Change(ncRecord);
 }
 

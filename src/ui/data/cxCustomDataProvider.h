@@ -71,6 +71,9 @@ public:
   virtual bool IsSourceSorting();
   virtual bool IsGridMode() const { return false; }
   virtual bool HasExternalEditBuffer() const { return false; }
+  // The provider keeps a copy of an edited record for cancelling although the values live in
+  // an edit buffer of their own (values that buffer does not hold come back from the copy).
+  virtual bool KeepsSavedCopy() const { return false; }
   virtual bool IsOtherProviderInserting() const { return false; }
   virtual bool HasSourceRecordIds();
   virtual bool IsSyncMode() const { return false; }

@@ -149,7 +149,7 @@ bool TcxDBProviderDetailFilterAdapter::IsCurrentParams(TDataSet* ADataSet, const
   TParams* params = DBParamsOf(ADataSet);
   if (!params) return false;
   try {
-    return VarSameValue(params->ParamValues(AKeyFieldNames), AKeyValues);
+    return SameDBKeyValues(params->ParamValues(AKeyFieldNames), AKeyValues);
   } catch (const EDatabaseError&) {
     return false;
   }
@@ -163,6 +163,11 @@ void TcxDBProviderDetailFilterAdapter::ReopenWithParams(TDataSet* ADataSet, cons
     ADataSet->First();
     return;
   }
+  // Values that do not fit the names are refused before the data set closes.
+  Integer names = 0;
+  for (size_t pos = 0; pos < AKeyFieldNames.size(); ++names) ExtractFieldName(AKeyFieldNames, pos);
+  if (names > 1 && (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != names))
+    throw EDatabaseError("The values do not match the " + IntToStr(Int64(names)) + " parameters");
   ADataSet->DisableControls();
   try {
     ADataSet->Close();
@@ -504,6 +509,11 @@ bool TcxDBDataProvider::IsGridMode() const {
 
 bool TcxDBDataProvider::HasExternalEditBuffer() const { return DataSet() && DataSet()->State() != dsInactive; }
 
+// With smart refresh the controller's copies stand for the data set's records, and over a data
+// set that cannot be modified only the controller edits: either way the unbound values of an
+// edited record have no other place to come back from when the edit is cancelled.
+bool TcxDBDataProvider::KeepsSavedCopy() const { return IsSmartRefresh() || IsReadOnly(); }
+
 bool TcxDBDataProvider::IsSyncMode() const {
   TDataSet* ds = DataSet();
   const bool r =
@@ -801,6 +811,17 @@ Integer TcxDBDataProvider::CompareBookmarks(const TBookmarkStr& A, const TBookma
 
 // ---- fields -----------------------------------------------------------------------------------------------
 
+bool SameDBKeyValues(const Variant& A, const Variant& B) {
+  if (VarIsArray(A) || VarIsArray(B)) {
+    if (!VarIsArray(A) || !VarIsArray(B) || A.ElementCount() != B.ElementCount()) return false;
+    const Integer la = VarArrayLowBound(A, 1), lb = VarArrayLowBound(B, 1);
+    for (Integer i = 0; i < A.ElementCount(); ++i)
+      if (bx_db::CompareFieldValues(A[la + i], B[lb + i], false) != 0) return false;
+    return true;
+  }
+  return bx_db::CompareFieldValues(A, B, false) == 0;
+}
+
 TcxValueTypeClass ValueTypeOfField(TField* AField) {
   if (!AField) return TcxStringValueType::Class();
   switch (AField->DataType()) {
@@ -1093,6 +1114,7 @@ TcxDBDataController::TcxDBDataController(TComponent* AOwner)
 }
 
 TcxDBDataController::~TcxDBDataController() {
+  MarkDestroying();
   if (Provider()) DBProvider()->SetDataSource(nullptr);
   FKeySubFields.clear();
   if (FKeyField) {
@@ -1338,7 +1360,7 @@ Integer TcxDBDataController::FindBufferRecordByKey(const Variant& AKeyValues) {
   std::vector<TcxCustomDataField*> fields;
   GetKeyFields(fields);
   for (Integer r = 0; r < GetRecordCount(); ++r)
-    if (VarSameValue(GetKeyValues(r, fields), AKeyValues)) return r;
+    if (SameDBKeyValues(GetKeyValues(r, fields), AKeyValues)) return r;
   return -1;
 }
 

@@ -155,6 +155,7 @@ public:
   bool AcceptsRecordSource() const override { return false; }
   bool IsGridMode() const override;
   bool HasExternalEditBuffer() const override;
+  bool KeepsSavedCopy() const override;
   bool IsSyncMode() const override;
   bool IsActive() const override;
   bool HasSourceFields() const override;
@@ -331,6 +332,10 @@ private:
 
 // The value type that holds a field's values.
 TcxValueTypeClass ValueTypeOfField(TField* AField);
+
+// Whether two key values are the same: two single values, or two arrays of as many elements,
+// each read from its own low bound.
+bool SameDBKeyValues(const Variant& A, const Variant& B);
 
 // A summary item bound by name to a field of the data set (through an internal field of the
 // controller that reads the field's values).

@@ -16,17 +16,6 @@ bool DBEditingState(TDataSet* ADataSet) {
   return s == dsEdit || s == dsInsert || s == dsSetKey;
 }
 
-bool DBEditKeysEqual(const Variant& A, const Variant& B) {
-  if (VarIsArray(A) || VarIsArray(B)) {
-    if (!VarIsArray(A) || !VarIsArray(B) || A.ElementCount() != B.ElementCount()) return false;
-    const Integer la = VarArrayLowBound(A, 1), lb = VarArrayLowBound(B, 1);
-    for (Integer i = 0; i < A.ElementCount(); ++i)
-      if (bx_db::CompareFieldValues(A[la + i], B[lb + i], false) != 0) return false;
-    return true;
-  }
-  return bx_db::CompareFieldValues(A, B, false) == 0;
-}
-
 bool DBEditKeyEmpty(const Variant& AValue) { return AValue.IsEmpty() || AValue.IsNull(); }
 
 // Enables the data set's controls again however the block is left.
@@ -384,7 +373,7 @@ void TcxDBDataProvider::ApplyPostedRecord() {
     std::vector<TField*> keyFields;
     controller->GetKeyDataSetFields(keyFields);
     const bool autoIncKey = keyFields.size() == 1 && keyFields[0]->DataType() == ftAutoInc;
-    if (r >= 0 && DBEditKeysEqual(k1, k2)) {
+    if (r >= 0 && SameDBKeyValues(k1, k2)) {
       controller->ReadRecordFromDataSet(r);
     } else if (FUpdatingRecordIsInserting && DBEditKeyEmpty(k1) && autoIncKey &&
                controller->FindRecordIndexByKey(k2) < 0) {
@@ -765,7 +754,7 @@ TcxDBDataController* TcxDBDataController::SyncMasterChain() {
     const Variant v = ds->FieldValues(FDetailKeyNames);
     const Variant w = masterDs->FieldValues(FMasterKeyNames);
     bool positioned = true;
-    if (!DBEditKeysEqual(v, w) || master->IsDetailSyncing()) {
+    if (!SameDBKeyValues(v, w) || master->IsDetailSyncing()) {
       master->Provider()->LockLocate();
       try {
         positioned = masterDs->Locate(FMasterKeyNames, v, {});

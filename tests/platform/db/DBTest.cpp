@@ -762,3 +762,334 @@ TEST(DBQuery, KeepsTheRowsItsParamsMatchAtOpen) {
 }
 
 }  // namespace
+
+// ---- further tables: windows of 1 and 100 rows, handlers freeing the data set, parameters, texts ----------------
+
+namespace {
+
+TEST(DBWindow, LinksOfOneAndOfAHundredRows) {
+  struct TStep {
+    const char* what;
+    std::function<void(TDataSet*)> move;
+    Integer active;
+    const char* log;
+    Integer recNo;
+  };
+  const std::vector<TStep> one = {
+      {"one: by five", [](TDataSet* d) { d->MoveBy(5); }, 0, "scrolled(5)", 6},
+      {"one: next", [](TDataSet* d) { d->Next(); }, 0, "scrolled(1)", 7},
+      {"one: back three", [](TDataSet* d) { d->MoveBy(-3); }, 0, "scrolled(-3)", 4},
+      {"one: last", [](TDataSet* d) { d->Last(); }, 0, "scrolled(996)", 1000},
+      {"one: past the end", [](TDataSet* d) { d->Next(); }, 0, "", 1000},
+      {"one: first", [](TDataSet* d) { d->First(); }, 0, "scrolled(-999)", 1},
+      {"one: before the start", [](TDataSet* d) { d->Prior(); }, 0, "", 1},
+      {"one: jump", [](TDataSet* d) { d->SetRecNo(500); }, 0, "changed", 500},
+  };
+  const std::vector<TStep> hundred = {
+      {"hundred: inside", [](TDataSet* d) { d->MoveBy(50); }, 50, "scrolled(0)", 51},
+      {"hundred: to the last row", [](TDataSet* d) { d->MoveBy(49); }, 99, "scrolled(0)", 100},
+      {"hundred: past the end by one", [](TDataSet* d) { d->Next(); }, 99, "scrolled(1)", 101},
+      {"hundred: back to the first row", [](TDataSet* d) { d->MoveBy(-99); }, 0, "scrolled(0)", 2},
+      {"hundred: past the start", [](TDataSet* d) { d->Prior(); }, 0, "scrolled(-1)", 1},
+      {"hundred: last", [](TDataSet* d) { d->Last(); }, 99, "scrolled(900)", 1000},
+      {"hundred: first", [](TDataSet* d) { d->First(); }, 0, "scrolled(-900)", 1},
+      {"hundred: a page past the end", [](TDataSet* d) { d->MoveBy(150); }, 99, "scrolled(51)", 151},
+  };
+  for (const auto& [buffer, steps] : {std::pair{Integer(1), one}, std::pair{Integer(100), hundred}}) {
+    TWindowFixture f(1000, buffer);
+    for (const auto& s : steps) {
+      f.link.Log.clear();
+      s.move(f.ds.get());
+      EXPECT_EQ(f.link.ActiveRecord(), s.active) << s.what;
+      EXPECT_EQ(Joined(f.link.Log), s.log) << s.what;
+      EXPECT_EQ(f.ds->RecNo(), s.recNo) << s.what;
+      EXPECT_EQ(f.link.RecordCount(), buffer) << s.what;
+      EXPECT_EQ(f.ActiveName(), "N" + IntToStr(s.recNo)) << s.what;
+    }
+  }
+}
+
+// A handler of every event of every operation frees the data set: the operation stops there,
+// touches nothing of the freed set and leaves the link alone.
+TEST(DBEvents, EveryHandlerMayFreeTheDataSet) {
+  const struct {
+    const char* op;
+    std::function<void(TDataSet*)> prepare;
+    std::function<void(TDataSet*)> run;
+    std::vector<TDataSetNotifyEvent TDataSet::*> events;
+  } cases[] = {
+      {"edit", [](TDataSet*) {}, [](TDataSet* d) { d->Edit(); }, {&TDataSet::BeforeEdit, &TDataSet::AfterEdit}},
+      {"post",
+       [](TDataSet* d) {
+         d->Edit();
+         d->FieldByName("Name")->SetAsString("x");
+       },
+       [](TDataSet* d) { d->Post(); },
+       {&TDataSet::BeforePost, &TDataSet::AfterPost}},
+      {"cancel", [](TDataSet* d) { d->Edit(); }, [](TDataSet* d) { d->Cancel(); },
+       {&TDataSet::BeforeCancel, &TDataSet::AfterCancel}},
+      {"insert", [](TDataSet*) {}, [](TDataSet* d) { d->Insert(); },
+       {&TDataSet::BeforeInsert, &TDataSet::OnNewRecord, &TDataSet::AfterInsert, &TDataSet::BeforeScroll,
+        &TDataSet::AfterScroll}},
+      {"append", [](TDataSet*) {}, [](TDataSet* d) { d->Append(); },
+       {&TDataSet::BeforeInsert, &TDataSet::OnNewRecord, &TDataSet::AfterInsert}},
+      {"delete", [](TDataSet*) {}, [](TDataSet* d) { d->Delete(); },
+       {&TDataSet::BeforeDelete, &TDataSet::AfterDelete, &TDataSet::BeforeScroll, &TDataSet::AfterScroll}},
+      {"next", [](TDataSet*) {}, [](TDataSet* d) { d->Next(); }, {&TDataSet::BeforeScroll, &TDataSet::AfterScroll}},
+      {"last", [](TDataSet*) {}, [](TDataSet* d) { d->Last(); }, {&TDataSet::BeforeScroll, &TDataSet::AfterScroll}},
+      {"locate", [](TDataSet*) {}, [](TDataSet* d) { d->Locate("Name", Variant("N3"), {}); },
+       {&TDataSet::BeforeScroll, &TDataSet::AfterScroll}},
+      {"close", [](TDataSet*) {}, [](TDataSet* d) { d->Close(); }, {&TDataSet::BeforeClose, &TDataSet::AfterClose}},
+      {"open", [](TDataSet* d) { d->Close(); }, [](TDataSet* d) { d->Open(); },
+       {&TDataSet::BeforeOpen, &TDataSet::AfterOpen, &TDataSet::AfterScroll}},
+  };
+  struct TFreer {
+    std::unique_ptr<TMemoryDataSet>* Owner;
+    void Free(TDataSet*) { Owner->reset(); }
+  };
+  for (const auto& c : cases)
+    for (auto event : c.events) {
+      auto ds = MakeNumbered(5);
+      TDataSource source(nullptr);
+      source.SetDataSet(ds.get());
+      TRecordingLink link;
+      link.SetBufferCount(3);
+      link.SetDataSource(&source);
+      c.prepare(ds.get());
+      TFreer freer{&ds};
+      (ds.get()->*event) = TDataSetNotifyEvent(&freer, &TFreer::Free);
+      TMemoryDataSet* raw = ds.get();
+      try {
+        c.run(raw);
+      } catch (const EDatabaseError&) {
+        // A refused operation is fine; touching the freed set is not.
+      }
+      EXPECT_EQ(ds, nullptr) << c.op << ": the handler ran";
+      EXPECT_EQ(link.DataSet(), nullptr) << c.op;
+      EXPECT_FALSE(link.Active()) << c.op;
+    }
+}
+
+TEST(DBQuery, SeveralParamsTakeAnArrayFromItsLowBoundAndCheckTheCountFirst) {
+  TMemoryQuery q(nullptr);
+  q.FieldDefs()->Add("OrderId", ftInteger);
+  q.FieldDefs()->Add("Line", ftInteger);
+  q.AddRecords({{Variant(1), Variant(1)}, {Variant(2), Variant(1)}, {Variant(1), Variant(2)}});
+  q.Params()->CreateParam(ftInteger, "OrderId")->SetValue(Variant(1));
+  q.Params()->CreateParam(ftInteger, "Line")->SetValue(Variant(1));
+  Variant fromFive = VarArrayCreate({5, 6}, varVariant);
+  fromFive.PutElement(5, Variant(1));
+  fromFive.PutElement(6, Variant(2));
+  q.Params()->SetParamValues("OrderId;Line", fromFive);
+  EXPECT_EQ(q.Params()->ParamByName("OrderId")->Value().AsInteger(), 1);
+  EXPECT_EQ(q.Params()->ParamByName("Line")->Value().AsInteger(), 2);
+  q.Open();
+  EXPECT_EQ(q.RecordCount(), 1);
+  q.Close();
+  const Variant wrong[] = {VarArrayOf({Variant(2)}), VarArrayOf({Variant(2), Variant(1), Variant(3)}), Variant(2),
+                           Null()};
+  for (const Variant& v : wrong) {
+    EXPECT_THROW(q.Params()->SetParamValues("OrderId;Line", v), EDatabaseError) << VarToStr(v);
+    EXPECT_EQ(q.Params()->ParamByName("OrderId")->Value().AsInteger(), 1) << "nothing written: " << VarToStr(v);
+    EXPECT_EQ(q.Params()->ParamByName("Line")->Value().AsInteger(), 2) << "nothing written: " << VarToStr(v);
+  }
+  const Variant read = q.Params()->ParamValues("OrderId;Line");
+  ASSERT_TRUE(VarIsArray(read));
+  EXPECT_EQ(VarArrayLowBound(read, 1), 0);
+  EXPECT_EQ(read[1].AsInteger(), 2);
+}
+
+// The texts of the field classes the first table leaves out, with a value and without one.
+TEST(DBFieldTexts, TheOtherClasses) {
+  TFormatSettings saved = FormatSettings();
+  FormatSettings().CurrencyString = "$";
+  FormatSettings().CurrencyFormat = 0;
+  FormatSettings().CurrencyDecimals = 2;
+  FormatSettings().DecimalSeparator = '.';
+  FormatSettings().ShortDateFormat = "yyyy-mm-dd";
+  FormatSettings().DateSeparator = '-';
+  FormatSettings().NegCurrFormat = 1;
+  FormatSettings().LongTimeFormat = "hh:nn:ss";
+  FormatSettings().TimeSeparator = ':';
+  TMemoryDataSet ds(nullptr);
+  const struct {
+    const char* name;
+    TFieldType type;
+    Integer size;
+  } defs[] = {{"W", ftWideString, 10}, {"Small", ftSmallint, 0}, {"Word", ftWord, 0},     {"Large", ftLargeint, 0},
+              {"T", ftTime, 0},        {"DT", ftDateTime, 0},    {"FMT", ftFMTBcd, 0},    {"Guid", ftGuid, 38},
+              {"Bytes", ftBytes, 4},   {"Blob", ftBlob, 0},      {"Pic", ftGraphic, 0},   {"FMemo", ftFmtMemo, 0},
+              {"Cur", ftCurrency, 0}};
+  for (const auto& d : defs) ds.FieldDefs()->Add(d.name, d.type, d.size);
+  const TDateTime when = EncodeDate(2024, 3, 5) + EncodeTime(14, 30, 15, 0);
+  ds.AddRecords({{Variant("wide"), Variant(-12), Variant(65535), Variant(Int64(9000000000)),
+                  Variant::FromDateTime(EncodeTime(14, 30, 15, 0)), Variant::FromDateTime(when), Variant(2.25),
+                  Variant("{00000000-0000-0000-0000-000000000001}"), Variant("ab"), Variant("xyz"), Variant("img"),
+                  Variant("rich"), Variant(-4.5)},
+                 std::vector<Variant>(std::size(defs), Null())});
+  ds.Open();
+  const struct {
+    const char* field;
+    const char* display;
+    const char* edit;
+    const char* displayNull;
+    TAlignment alignment;
+  } cases[] = {
+      {"W", "wide", "wide", "", taLeftJustify},
+      {"Small", "-12", "-12", "", taRightJustify},
+      {"Word", "65535", "65535", "", taRightJustify},
+      {"Large", "9000000000", "9000000000", "", taRightJustify},
+      {"T", "14:30:15", "14:30:15", "", taLeftJustify},
+      {"DT", "2024-03-05 14:30:15", "2024-03-05 14:30:15", "", taLeftJustify},
+      {"FMT", "2.25", "2.25", "", taRightJustify},
+      {"Guid", "{00000000-0000-0000-0000-000000000001}", "{00000000-0000-0000-0000-000000000001}", "", taLeftJustify},
+      {"Bytes", "(Bytes)", "(Bytes)", "(Bytes)", taLeftJustify},
+      {"Blob", "(BLOB)", "(BLOB)", "(Blob)", taLeftJustify},
+      {"Pic", "(GRAPHIC)", "(GRAPHIC)", "(Graphic)", taLeftJustify},
+      {"FMemo", "(MEMO)", "rich", "(Memo)", taLeftJustify},
+      {"Cur", "-$4.50", "-4.50", "", taRightJustify},
+  };
+  for (const auto& c : cases) {
+    ds.First();
+    TField* f = ds.FieldByName(c.field);
+    EXPECT_EQ(f->DisplayText(), c.display) << c.field;
+    EXPECT_EQ(f->Text(), c.edit) << c.field;
+    EXPECT_EQ(f->Alignment(), c.alignment) << c.field;
+    ds.Next();
+    EXPECT_EQ(f->DisplayText(), c.displayNull) << c.field << " without a value";
+  }
+  // Values out of a class's range are refused, the record keeps its value.
+  ds.First();
+  ds.Edit();
+  const struct {
+    const char* field;
+    const char* text;
+  } refused[] = {{"Small", "40000"}, {"Word", "-1"}, {"Large", "1e40"}, {"DT", "not a date"}, {"Small", "1.5"}};
+  for (const auto& r : refused) {
+    const String before = ds.FieldByName(r.field)->Text();
+    EXPECT_THROW(ds.FieldByName(r.field)->SetAsString(r.text), EDatabaseError) << r.field << " " << r.text;
+    EXPECT_EQ(ds.FieldByName(r.field)->Text(), before) << r.field;
+  }
+  ds.Cancel();
+  TAggregateField total(nullptr);
+  total.SetAggregateValue(Variant(1234.5));
+  EXPECT_EQ(total.DisplayText(), "1234.5");
+  total.SetDisplayFormat("#,##0.00");
+  EXPECT_EQ(total.DisplayText(), "1,234.50");
+  EXPECT_TRUE(IsPublishedProp(&total, "currency"));
+  ds.Close();
+  FormatSettings() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers show in the user's settings, as dates already do: separators, currency string and
+// its place; typed text in those settings is read back.
+TEST(DBFieldTexts, NumbersFollowTheUsersSettings) {
+  TFormatSettings saved = FormatSettings();
+  FormatSettings().DecimalSeparator = ',';
+  FormatSettings().ThousandSeparator = '.';
+  FormatSettings().CurrencyString = "EUR";
+  FormatSettings().CurrencyFormat = 3;  // "1,00 EUR"
+  FormatSettings().NegCurrFormat = 8;   // "-1,00 EUR"
+  FormatSettings().CurrencyDecimals = 2;
+  TMemoryDataSet ds(nullptr);
+  ds.FieldDefs()->Add("F", ftFloat);
+  ds.FieldDefs()->Add("C", ftCurrency);
+  ds.FieldDefs()->Add("BCD", ftBCD);
+  ds.FieldDefs()->Add("FMT", ftFMTBcd);
+  ds.FieldDefs()->Add("I", ftInteger);
+  ds.AddRecords({{Variant(2.5), Variant(-1234.5), Variant(Currency::FromRaw(12345)), Variant(2.25), Variant(1234)}});
+  ds.Open();
+  auto* f = static_cast<TFloatField*>(ds.FieldByName("F"));
+  auto* bcd = static_cast<TBCDField*>(ds.FieldByName("BCD"));
+  auto* fmt = static_cast<TFMTBCDField*>(ds.FieldByName("FMT"));
+  auto* i = static_cast<TIntegerField*>(ds.FieldByName("I"));
+  struct TCase {
+    const char* what;
+    std::function<String()> text;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {"float", [&] { return f->DisplayText(); }, "2,5"},
+      {"float to edit", [&] { return f->Text(); }, "2,5"},
+      {"currency", [&] { return ds.FieldByName("C")->DisplayText(); }, "-1.234,50 EUR"},
+      {"currency to edit", [&] { return ds.FieldByName("C")->Text(); }, "-1234,50"},
+      {"BCD", [&] { return bcd->DisplayText(); }, "1,2345"},
+      {"FMTBcd", [&] { return fmt->DisplayText(); }, "2,25"},
+      {"integer format", [&] {
+         i->SetDisplayFormat("#,##0.0");
+         return i->DisplayText();
+       }, "1.234,0"},
+      {"float format", [&] {
+         f->SetDisplayFormat("0.00");
+         return f->DisplayText();
+       }, "2,50"},
+      {"BCD currency", [&] {
+         bcd->SetCurrency(true);
+         return bcd->DisplayText();
+       }, "1,23 EUR"},
+      {"FMTBcd currency", [&] {
+         fmt->SetCurrency(true);
+         return fmt->DisplayText();
+       }, "2,25 EUR"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text(), c.expected) << c.what;
+  TAggregateField total(nullptr);
+  total.SetAggregateValue(Variant(1234.5));
+  total.SetCurrency(true);
+  EXPECT_EQ(total.DisplayText(), "1.234,50 EUR");
+  // What the field shows for editing reads back.
+  ds.Edit();
+  f->SetAsString("3,75");
+  EXPECT_DOUBLE_EQ(f->AsFloat(), 3.75);
+  ds.FieldByName("C")->SetAsString(ds.FieldByName("C")->Text());
+  EXPECT_DOUBLE_EQ(ds.FieldByName("C")->AsFloat(), -1234.5);
+  ds.Cancel();
+  ds.Close();
+  FormatSettings() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// Properties that change how a field shows tell the links of an open data set.
+TEST(DBFieldTexts, DisplayPropertiesTellTheLinks) {
+  TWindowFixture f(3, 1);
+  auto* amount = static_cast<TFloatField*>(f.ds->FieldByName("Amount"));
+  auto* group = static_cast<TIntegerField*>(f.ds->FieldByName("Group"));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* log;
+  } cases[] = {
+      {"display format", [&] { amount->SetDisplayFormat("0.00"); }, "layout"},
+      {"the same format", [&] { amount->SetDisplayFormat("0.00"); }, ""},
+      {"currency", [&] { amount->SetCurrency(true); }, "layout"},
+      {"edit format", [&] { group->SetEditFormat("0"); }, "layout"},
+      {"display label", [&] { group->SetDisplayLabel("Kind"); }, "layout"},
+      {"visible", [&] { group->SetVisible(false); }, "layout"},
+      {"alignment", [&] { group->SetAlignment(taCenter); }, "layout"},
+      {"precision", [&] { amount->SetPrecision(4); }, "layout"},
+  };
+  for (const auto& c : cases) {
+    f.link.Log.clear();
+    c.change();
+    EXPECT_EQ(Joined(f.link.Log), c.log) << c.what;
+  }
+  EXPECT_EQ(amount->DisplayText(), "1.50");
+  // Disabled controls hear of it when enabled again, a closed data set tells nobody.
+  f.ds->DisableControls();
+  amount->SetDisplayFormat("0.0");
+  f.link.Log.clear();
+  f.ds->EnableControls();
+  EXPECT_EQ(Joined(f.link.Log), "disabled-state(0) changed");
+  TStringField loose(nullptr);
+  loose.SetDisplayLabel("free");
+  EXPECT_EQ(loose.DisplayLabel(), "free");
+}
+
+}  // namespace

@@ -525,3 +525,247 @@ TEST(cxDBDataProvider, PositionsReturnToTheirWindowRow) {
 }
 
 }  // namespace
+
+// ---- edge cases of the bound fields, the mode settings and editing ------------------------------------------------
+
+namespace {
+
+// Value type, kept texts and the currency flag each bound field takes from its data-set field.
+TEST(cxDBDataFields, ValueTypeTextsAndCurrencyComeFromTheField) {
+  TMemoryDataSet ds(nullptr);
+  ds.FieldDefs()->Add("Plain", ftString, 10);
+  ds.FieldDefs()->Add("Fixed", ftFixedChar, 4);
+  ds.FieldDefs()->Add("Money", ftFloat);
+  ds.FieldDefs()->Add("Shown", ftFloat);
+  ds.FieldDefs()->Add("Count", ftInteger);
+  ds.AddRecords({{Variant("a"), Variant("abcd"), Variant(1.5), Variant(2.5), Variant(3)}});
+  ds.Open();
+  EXPECT_EQ(ds.FieldByName("Fixed")->DataType(), ftFixedChar);
+  static_cast<TFloatField*>(ds.FieldByName("Money"))->SetCurrency(true);
+  static_cast<TFloatField*>(ds.FieldByName("Shown"))->SetCurrency(true);
+  static_cast<TFloatField*>(ds.FieldByName("Shown"))->SetDisplayFormat("0.0");
+  TDataSource source(nullptr);
+  source.SetDataSet(&ds);
+  TcxDBDataController dc(nullptr);
+  const struct {
+    const char* name;
+    TcxValueTypeClass type;
+    bool currency;
+    bool textStored;
+    const char* text;
+  } cases[] = {
+      {"Plain", TcxStringValueType::Class(), false, false, "a"},
+      {"Fixed", TcxVariantValueType::Class(), false, false, "abcd"},
+      {"Money", TcxFloatValueType::Class(), true, true, "1.5"},
+      {"Shown", TcxFloatValueType::Class(), false, true, "2.5"},
+      {"Count", TcxIntegerValueType::Class(), false, false, "3"},
+  };
+  std::vector<std::unique_ptr<TDBTestItem>> items;
+  for (const auto& c : cases) {
+    items.push_back(std::make_unique<TDBTestItem>());
+    dc.AddItemField(items.back().get());
+    dc.SetItemFieldName(dc.GetItemCount() - 1, c.name);
+  }
+  dc.SetDataSource(&source);
+  ASSERT_EQ(dc.GetRecordCount(), 1);
+  for (Integer i = 0; i < Integer(std::size(cases)); ++i) {
+    const auto& c = cases[i];
+    auto* field = static_cast<TcxDBDataField*>(dc.GetItemField(i));
+    EXPECT_EQ(dc.GetItemValueTypeClass(i), c.type) << c.name;
+    EXPECT_EQ(field->IsCurrency(), c.currency) << c.name;
+    EXPECT_EQ(field->TextStored(), c.textStored) << c.name;
+    EXPECT_EQ(VarToStr(dc.GetValue(0, i)), c.text) << c.name;
+  }
+  // A display format given later drops the currency flag; the controller hears of it through
+  // the data set and shows the new texts.
+  static_cast<TFloatField*>(ds.FieldByName("Money"))->SetDisplayFormat("0.00");
+  auto* money = static_cast<TcxDBDataField*>(dc.GetItemField(2));
+  EXPECT_FALSE(money->IsCurrency());
+  EXPECT_TRUE(money->TextStored());
+  EXPECT_EQ(dc.GetDisplayText(0, 2), "1.50");
+  ds.Close();
+}
+
+TEST(cxDBDataModeController, GridModeWhileGroupedChangesOnlyTheProperty) {
+  TDBControllerFixture f(50);
+  f.dc.ChangeGroupIndex(f.name, 0);
+  ASSERT_EQ(f.dc.GetRecordCount(), 50);
+  f.dc.FocusRecord(7);
+  f.dc.ModeSettings()->SetGridMode(true);
+  EXPECT_TRUE(f.dc.ModeSettings()->GridMode());
+  EXPECT_FALSE(f.dc.IsGridMode()) << "grouping needs every record";
+  EXPECT_EQ(f.dc.GetRecordCount(), 50);
+  EXPECT_EQ(f.dc.GetFocusedRecordIndex(), 7) << "the controller was not started over";
+  f.dc.ChangeGroupIndex(f.name, -1);
+  f.dc.ModeSettings()->SetGridMode(false);
+  f.dc.ModeSettings()->SetGridMode(true);
+  EXPECT_TRUE(f.dc.IsGridMode());
+  EXPECT_EQ(f.dc.GetRecordCount(), 50) << "a window of the default 100 rows holds all 50";
+}
+
+TEST(cxDBDataEditing, AReadOnlyDataSetLeavesUnboundColumnsEditable) {
+  TDBControllerFixture f(5);
+  f.dc.SetKeyFieldNames("Id");
+  TDBTestItem unboundItem;
+  f.dc.AddItemField(&unboundItem);
+  const Integer unbound = f.dc.GetItemCount() - 1;
+  f.dc.SetItemValueTypeClass(unbound, TcxStringValueType::Class());
+  f.ds->SetReadOnly(true);
+  ASSERT_TRUE(f.dc.GetItemField(unbound)->IsUnbound());
+  f.dc.FocusRecord(2);
+  f.dc.Edit();
+  EXPECT_EQ(f.ds->State(), dsBrowse) << "the data set cannot be edited";
+  ASSERT_TRUE(f.dc.SetEditValue(unbound, Variant("note"), evkValue));
+  EXPECT_EQ(VarToStr(f.dc.GetEditValue(unbound, evkValue)), "note");
+  f.dc.Cancel();
+  EXPECT_TRUE(f.dc.GetValue(2, unbound).IsNull()) << "cancelled";
+  f.dc.Edit();
+  f.dc.SetEditValue(unbound, Variant("kept"), evkValue);
+  f.dc.Post();
+  EXPECT_EQ(VarToStr(f.dc.GetValue(2, unbound)), "kept");
+  EXPECT_EQ(f.FocusedName(), "N3");
+}
+
+TEST(cxDBDataController, SmartRefreshFiltersInMemoryEvenWithAutoDataSetFilter) {
+  TDBControllerFixture f(20);
+  f.dc.ModeSettings()->SetSmartRefresh(true);
+  f.dc.SetKeyFieldNames("Id");
+  auto* criteria = static_cast<TcxDBDataFilterCriteria*>(f.dc.Filter());
+  criteria->SetAutoDataSetFilter(true);
+  criteria->SetOptions(criteria->Options() + fcoCaseInsensitive);
+  criteria->AddItem(nullptr, f.items[size_t(f.name)].get(), foLike, Variant("n1%"), "n1%");
+  criteria->SetActive(true);
+  EXPECT_FALSE(f.ds->Filtered()) << "the controller keeps copies: it filters them itself";
+  EXPECT_TRUE(criteria->IsFiltering());
+  EXPECT_EQ(f.dc.GetRowCount(), 11);
+  // Without smart refresh the data set takes the text and the options.
+  f.dc.ModeSettings()->SetSmartRefresh(false);
+  criteria->Changed();
+  EXPECT_TRUE(f.ds->Filtered());
+  EXPECT_TRUE(f.ds->FilterOptions().Contains(foCaseInsensitive));
+  EXPECT_EQ(f.ds->RecordCount(), 11);
+  EXPECT_FALSE(criteria->IsFiltering());
+}
+
+}  // namespace
+
+namespace {
+
+// An unbound column's value typed into a record of the data set comes back as it was when the
+// edit is cancelled, with and without smart refresh.
+TEST(cxDBDataEditing, CancelBringsBackTheUnboundValues) {
+  for (bool smart : {false, true}) {
+    TDBControllerFixture f(5);
+    f.dc.SetKeyFieldNames("Id");
+    f.dc.ModeSettings()->SetSmartRefresh(smart);
+    TDBTestItem unboundItem;
+    f.dc.AddItemField(&unboundItem);
+    const Integer unbound = f.dc.GetItemCount() - 1;
+    f.dc.SetItemValueTypeClass(unbound, TcxStringValueType::Class());
+    f.dc.SetValue(1, unbound, Variant("before"));
+    f.dc.FocusRecord(1);
+    f.dc.Edit();
+    ASSERT_EQ(f.ds->State(), dsEdit) << smart;
+    f.dc.SetEditValue(unbound, Variant("typed"), evkValue);
+    f.dc.SetEditValue(f.name, Variant("renamed"), evkValue);
+    f.dc.Cancel();
+    EXPECT_EQ(f.ds->State(), dsBrowse) << smart;
+    EXPECT_EQ(f.FocusedName(), "N2") << smart;
+    if (smart) {
+      EXPECT_EQ(VarToStr(f.dc.GetValue(1, unbound)), "before") << "the controller's copy stands";
+    }
+    EXPECT_EQ(f.ds->FieldByName("Name")->AsString(), "N2") << smart;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Columns added while the key fields (internal fields, kept behind the columns) exist move
+// those fields one place on: each is still found, changed and freed as itself.
+TEST(cxDBDataFields, ColumnsAddedAfterTheKeyFieldsLeaveThemFindable) {
+  for (const char* keys : {"Id", "Group;Id"}) {
+    auto f = std::make_unique<TDBControllerFixture>(10);
+    f->dc.SetKeyFieldNames(keys);
+    TcxCustomDataFieldList* fields = f->dc.Fields();
+    TDBTestItem column;
+    f->dc.AddItemField(&column);
+    // The key fields go first (freed while the list still numbers them where they were).
+    f->dc.SetKeyFieldNames("Id");
+    for (Integer i = 0; i < fields->Count(); ++i) EXPECT_EQ(fields->IndexOf(fields->Items(i)), i) << keys << " " << i;
+    EXPECT_EQ(f->dc.FindRecordIndexByKey(Variant(7)), 6) << keys;
+    f->dc.SetItemFieldName(f->dc.GetItemCount() - 1, "Group");
+    EXPECT_EQ(f->dc.GetValue(4, f->dc.GetItemCount() - 1).AsInteger(), 2) << keys;
+    f.reset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two detail keys: the parameters are compared and set from an array counted from any bound;
+// an array of another length neither matches nor reopens.
+TEST(cxDBDataModeController, TheDetailFilterAdapterTakesSeveralKeys) {
+  auto* adapter = static_cast<TcxDBProviderDetailFilterAdapter*>(
+      DetailFilterAdapters()->AdapterOf(TMemoryQuery::StaticClass()));
+  ASSERT_NE(adapter, nullptr);
+  TMemoryQuery q(nullptr);
+  q.FieldDefs()->Add("OrderId", ftInteger);
+  q.FieldDefs()->Add("Line", ftInteger);
+  q.AddRecords({{Variant(1), Variant(1)}, {Variant(1), Variant(2)}, {Variant(2), Variant(1)}});
+  q.Params()->CreateParam(ftInteger, "OrderId")->SetValue(Variant(1));
+  q.Params()->CreateParam(ftInteger, "Line")->SetValue(Variant(1));
+  q.Open();
+  Variant fromOne = VarArrayCreate({1, 2}, varVariant);
+  fromOne.PutElement(1, Variant(1));
+  fromOne.PutElement(2, Variant(2));
+  EXPECT_FALSE(adapter->IsCurrentParams(&q, "OrderId;Line", fromOne));
+  bool reopened = false;
+  adapter->ReopenWithParams(&q, "OrderId;Line", reopened, fromOne);
+  EXPECT_TRUE(reopened);
+  EXPECT_EQ(q.Params()->ParamByName("Line")->Value().AsInteger(), 2);
+  EXPECT_TRUE(adapter->IsCurrentParams(&q, "OrderId;Line", fromOne));
+  EXPECT_EQ(q.RecordCount(), 1);
+  const Variant wrong = VarArrayOf({Variant(2), Variant(1), Variant(9)});
+  EXPECT_FALSE(adapter->IsCurrentParams(&q, "OrderId;Line", wrong));
+  EXPECT_FALSE(adapter->IsCurrentParams(&q, "OrderId;Line", Variant(2)));
+  reopened = false;
+  EXPECT_ANY_THROW(adapter->ReopenWithParams(&q, "OrderId;Line", reopened, wrong));
+  EXPECT_FALSE(q.ControlsDisabled());
+  EXPECT_TRUE(q.Active()) << "refused before the query closed";
+  EXPECT_FALSE(reopened);
+  EXPECT_EQ(q.Params()->ParamByName("OrderId")->Value().AsInteger(), 1) << "nothing written";
+  // Locating the first detail by two keys from a shifted array.
+  TMemoryDataSet table(nullptr);
+  table.FieldDefs()->Add("OrderId", ftInteger);
+  table.FieldDefs()->Add("Line", ftInteger);
+  table.AddRecords({{Variant(1), Variant(1)}, {Variant(2), Variant(1)}, {Variant(2), Variant(2)}});
+  table.Open();
+  Variant fromFive = VarArrayCreate({5, 6}, varVariant);
+  fromFive.PutElement(5, Variant(2));
+  fromFive.PutElement(6, Variant(2));
+  reopened = false;
+  adapter->MoveToFirstDetail(&table, "OrderId;Line", reopened, false, fromFive);
+  EXPECT_EQ(table.RecNo(), 3);
+  q.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// In grid mode keys are looked up in the window: an array counted from 1 finds its record too.
+TEST(cxDBDataController, GridModeKeysReadAnArrayFromItsLowBound) {
+  TDBControllerFixture f(30, true, 10);
+  f.dc.SetKeyFieldNames("Group;Id");
+  Variant fromOne = VarArrayCreate({1, 2}, varVariant);
+  fromOne.PutElement(1, Variant(1));
+  fromOne.PutElement(2, Variant(4));
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(fromOne), 3);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), Variant(4)})), 3);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(2), Variant(4)})), -1);
+}
+
+}  // namespace

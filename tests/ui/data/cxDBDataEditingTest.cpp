@@ -732,3 +732,99 @@ TEST(cxDBDataInsert, AHandlerThatFreesTheControllerEndsTheInsert) {
         delete handler.Controller;
       }
 }
+
+// ---- master and detail from either side -------------------------------------------------------------------------
+
+TEST(cxDBDataMasterDetail, ChangesOnTheDataSetSideShowInTheDetail) {
+  TMDFixture f;
+  TcxDBDataController* third = f.Detail(2);  // bolt, gear, cog
+  ASSERT_EQ(MDParts(third), (std::vector<String>{"bolt", "gear", "cog"}));
+  TDataSet& lines = f.data.lines;
+  // A line of order 3 added by other code, then one cancelled, then one of another order.
+  lines.Append();
+  lines.FieldByName("OrderId")->SetAsInteger(3);
+  lines.FieldByName("LineNo")->SetAsInteger(4);
+  lines.FieldByName("Part")->SetAsString("spring");
+  lines.Post();
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"bolt", "gear", "cog", "spring"}));
+  lines.Append();
+  lines.FieldByName("OrderId")->SetAsInteger(3);
+  lines.FieldByName("Part")->SetAsString("dropped");
+  lines.Cancel();
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"bolt", "gear", "cog", "spring"}));
+  lines.Append();
+  lines.FieldByName("OrderId")->SetAsInteger(1);
+  lines.FieldByName("LineNo")->SetAsInteger(3);
+  lines.FieldByName("Part")->SetAsString("washer");
+  lines.Post();
+  EXPECT_EQ(MDParts(f.Detail(0)), (std::vector<String>{"nut", "pin", "washer"}));
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"bolt", "gear", "cog", "spring"}));
+  // A line deleted by other code leaves its detail.
+  ASSERT_TRUE(lines.Locate("Part", Variant("gear"), {}));
+  lines.Delete();
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"bolt", "cog", "spring"}));
+  // An edit through the detail controller reaches the data set; a cancelled one does not.
+  TcxDBDataController* detail = f.Detail(2);
+  detail->FocusRecord(0);
+  detail->Edit();
+  detail->SetEditValue(0, Variant("BOLT"), evkValue);
+  detail->Post();
+  ASSERT_TRUE(lines.Locate("Part", Variant("BOLT"), {}));
+  EXPECT_EQ(lines.FieldByName("OrderId")->AsInteger(), 3);
+  detail->FocusRecord(1);
+  detail->Edit();
+  detail->SetEditValue(0, Variant("nothing"), evkValue);
+  detail->Cancel();
+  EXPECT_FALSE(lines.Locate("Part", Variant("nothing"), {}));
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"BOLT", "cog", "spring"}));
+}
+
+TEST(cxDBDataMasterDetail, LeavingARecordPostsItOrCancelsWhatTheSystemFilled) {
+  TMDFixture f;
+  TcxDBDataController* first = f.Detail(0);  // nut, pin
+  first->FocusRecord(0);
+  first->Edit();
+  first->SetEditValue(0, Variant("nut2"), evkValue);
+  first->FocusRecord(1);
+  EXPECT_EQ(f.data.lines.State(), dsBrowse) << "leaving a modified record posts it";
+  EXPECT_EQ(MDParts(f.Detail(0)), (std::vector<String>{"nut2", "pin"}));
+  const Integer count = f.data.lines.RecordCount();
+  f.Detail(0)->Append();
+  ASSERT_EQ(f.data.lines.State(), dsInsert);
+  f.Detail(0)->FocusRecord(0);
+  EXPECT_EQ(f.data.lines.State(), dsBrowse);
+  EXPECT_EQ(f.data.lines.RecordCount(), count) << "a record with only the master key is dropped";
+  EXPECT_EQ(MDParts(f.Detail(0)), (std::vector<String>{"nut2", "pin"}));
+}
+// A detail controller that goes (its relation cleared) lets go of the shared data set quietly:
+// it neither reloads nor moves its master to the record that data set stands on (it did, and
+// the details it made on the way were never freed).
+TEST(cxDBDataMasterDetail, ADetailThatGoesLeavesItsMasterWhereItIs) {
+  TMDFixture f;
+  ASSERT_NE(f.Detail(2), nullptr);
+  ASSERT_TRUE(f.data.orders.Locate("Id", Variant(3), {}));
+  ASSERT_EQ(f.master.GetFocusedRecordIndex(), 2);
+  ASSERT_EQ(f.CurrentPart(), "nut") << "the lines stand on a line of order 1";
+  f.master.Relations()->Clear();
+  EXPECT_EQ(f.master.GetFocusedRecordIndex(), 2);
+  EXPECT_EQ(f.data.orders.FieldByName("Id")->AsInteger(), 3) << "the master data set stays";
+  EXPECT_EQ(f.CurrentPart(), "nut");
+}
+
+// A master whose focus moves first posts what its details were editing, also details of
+// records far from the focused one; details freed meanwhile are skipped.
+TEST(cxDBDataMasterDetail, AMasterMovingPostsItsDetailsEdits) {
+  TMDFixture f;
+  TcxDBDataController* third = f.Detail(2);  // bolt, gear, cog
+  ASSERT_NE(f.Detail(0), nullptr);
+  f.master.FocusRecord(2);
+  third->FocusRecord(1);
+  third->Edit();
+  third->SetEditValue(0, Variant("gear2"), evkValue);
+  ASSERT_EQ(f.data.lines.State(), dsEdit);
+  f.master.FocusRecord(0);
+  EXPECT_EQ(f.data.lines.State(), dsBrowse);
+  EXPECT_EQ(f.master.GetFocusedRecordIndex(), 0);
+  EXPECT_EQ(f.data.orders.FieldByName("Id")->AsInteger(), 1);
+  EXPECT_EQ(MDParts(f.Detail(2)), (std::vector<String>{"bolt", "gear2", "cog"})) << "the detail's edit was posted";
+}
