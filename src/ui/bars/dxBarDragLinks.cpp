@@ -78,7 +78,7 @@ TPendingLinkDrag& PendingLinkDrag() {
 bool GHaveGrabPoint = false;
 TPoint GGrabPoint{};
 
-bool PointIn(const TRect& R, const TPoint& P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
+bool DragPointIn(const TRect& R, const TPoint& P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
 bool RectEmpty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 
 TdxBarItemLink* VisibleNeighbour(TdxBarItemLink* ALink, int AStep) {
@@ -135,9 +135,9 @@ TdxBarItemControl* TCustomdxBarControl::GetDropTarget(const TPoint& AClientPoint
     TdxBarItemControl* control = link->Control();
     if (!control || control->BarManager() != FBarManager) continue;
     TRect area = r;
-    if (!PointIn(r, AClientPoint)) {
+    if (!DragPointIn(r, AClientPoint)) {
       const TRect separator = SeparatorRect(control);
-      if (RectEmpty(separator) || !PointIn(separator, AClientPoint)) continue;
+      if (RectEmpty(separator) || !DragPointIn(separator, AClientPoint)) continue;
       area = separator;
       AInSeparator = true;
     }
@@ -174,7 +174,7 @@ TdxBarItemControl* TdxBarControl::GetDropTarget(const TPoint& AClientPoint, bool
   if (!FItemLinks || !HandleAllocated()) return nullptr;
   RECT client;
   GetClientRect(FHandle, &client);
-  if (!PointIn(TRect{client.left, client.top, client.right, client.bottom}, AClientPoint)) return nullptr;
+  if (!DragPointIn(TRect{client.left, client.top, client.right, client.bottom}, AClientPoint)) return nullptr;
   AInSeparator = false;
   ABefore = false;
   // Beside the links of a line: the line's last link decides.
@@ -240,7 +240,7 @@ TdxBarItemControl* TdxBarSubMenuControl::GetDropTarget(const TPoint& AClientPoin
   AInSeparator = false;
   ABefore = false;
   if (ScrollArrowAt(AClientPoint) != 0) return nullptr;
-  if (HasExpandButton() && PointIn(GetExpandButtonRect(), AClientPoint)) return nullptr;
+  if (HasExpandButton() && DragPointIn(GetExpandButtonRect(), AClientPoint)) return nullptr;
   return TCustomdxBarControl::GetDropTarget(AClientPoint, AInSeparator, AVertical, ABefore);
 }
 
@@ -387,7 +387,7 @@ void CustomizingLeftPress(TCustomdxBarControl* ABar, const TPoint& P) {
   TdxBarManager* manager = ABar->BarManager();
   RECT client;
   GetClientRect(ABar->Handle(), &client);
-  const bool inClient = PointIn(TRect{client.left, client.top, client.right, client.bottom}, P);
+  const bool inClient = DragPointIn(TRect{client.left, client.top, client.right, client.bottom}, P);
   TdxBarItemControl* control = inClient ? ABar->ItemControlAt(P) : nullptr;
   if (control && control->BarManager() != manager) return;
   TcxObjectLinkScope alive(ABar);
@@ -469,7 +469,7 @@ bool bx_ui_bars::CustomizingMouseMessage(TCustomdxBarControl* ABar, TMessage& Me
       const int cx = std::max(1, GetSystemMetrics(SM_CXDRAG)), cy = std::max(1, GetSystemMetrics(SM_CYDRAG));
       const TRect dragRect{pending.DownPos.x - cx / 2, pending.DownPos.y - cy / 2, pending.DownPos.x + cx / 2,
                            pending.DownPos.y + cy / 2};
-      if (PointIn(dragRect, p)) return true;
+      if (DragPointIn(dragRect, p)) return true;
       TdxBarManager* manager = ABar->BarManager();
       TdxBarItem* item = manager->DraggingItem();
       TdxBarItemLink* link = manager->DraggingItemLink();
@@ -619,7 +619,7 @@ private:
         if (!control || !control->HandleAllocated() || !IsWindowVisible(control->Handle())) continue;
         RECT w;
         GetWindowRect(control->Handle(), &w);
-        if (PointIn(TRect{w.left, w.top, w.right, w.bottom}, FPoint)) {
+        if (DragPointIn(TRect{w.left, w.top, w.right, w.bottom}, FPoint)) {
           bar = control;
           break;
         }
