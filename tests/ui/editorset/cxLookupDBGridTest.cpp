@@ -100,4 +100,45 @@ TEST_F(LookupDBGridTest, GridModeBarFollowsRecNo) {
   EXPECT_EQ(Position, 21);
 }
 
+// Grid mode over more records than the window holds: page steps of the bar and Page Down go on
+// past the last loaded row to the data set's last record (and back up to its first).
+TEST_F(LookupDBGridTest, GridModePagesPastTheLoadedWindow) {
+  std::vector<std::vector<Variant>> Rows;
+  for (int I = 51; I <= 260; ++I) Rows.push_back({Variant(String("Tag") + std::to_string(I)), Variant(I)});
+  Tags->Close();
+  Tags->AddRecords(std::move(Rows));
+  Tags->Open();
+  Grid->SetListFieldNames("Name");
+  Grid->DBDataController()->ModeSettings()->SetGridMode(true);
+  Grid->DBDataController()->ModeSettings()->SetGridModeBufferCount(40);
+  Pump();
+  for (const bool ByKey : {false, true}) {
+    SCOPED_TRACE(ByKey ? "Page Down" : "bar page step");
+    Tags->First();
+    Grid->DataController()->FocusRow(0);
+    int Position = 0, Steps = 0;
+    while (Tags->RecNo() < Tags->RecordCount() && Steps < 200) {
+      if (ByKey)
+        SendMessage(Grid->Handle(), WM_KEYDOWN, VK_NEXT, 0);
+      else
+        Grid->HandleScroll(sbVertical, scPageDown, Position);
+      Pump();
+      ++Steps;
+    }
+    EXPECT_EQ(Tags->RecNo(), 260);
+    EXPECT_LT(Steps, 60);
+    Steps = 0;
+    while (Tags->RecNo() > 1 && Steps < 200) {
+      if (ByKey)
+        SendMessage(Grid->Handle(), WM_KEYDOWN, VK_PRIOR, 0);
+      else
+        Grid->HandleScroll(sbVertical, scPageUp, Position);
+      Pump();
+      ++Steps;
+    }
+    EXPECT_EQ(Tags->RecNo(), 1);
+    EXPECT_LT(Steps, 60);
+  }
+}
+
 }  // namespace
