@@ -8,6 +8,7 @@
 #include "platform/db/MemDS.h"
 #include "platform/gdi/Text.h"
 #include "ui/editorset/cxLookupDBGrid.h"
+#include "ui/foundation/cxScrollBar.h"
 #include "ui/foundation/cxGraphics.h"
 
 namespace {
@@ -139,6 +140,43 @@ TEST_F(LookupDBGridTest, GridModePagesPastTheLoadedWindow) {
     EXPECT_EQ(Tags->RecNo(), 1);
     EXPECT_LT(Steps, 60);
   }
+}
+
+// On the screen: dragging the bar's thumb moves neither the data set nor the rows (the bar keeps
+// the record number); the release sets the record number to the thumb's position.
+TEST_F(LookupDBGridTest, GridModeThumbDragWaitsForTheRelease) {
+  Grid->SetListFieldNames("Name");
+  Grid->DBDataController()->ModeSettings()->SetGridMode(true);
+  Grid->DBDataController()->ModeSettings()->SetGridModeBufferCount(20);
+  Tags->First();
+  Pump();
+  ASSERT_TRUE(Grid->IsVScrollBarVisible());
+  TcxScrollBar* Bar = Grid->VScrollBar();
+  const TRect Thumb = Bar->PartRect(spkThumb);
+  ASSERT_FALSE(RectIsEmpty(Thumb));
+  const TPoint Start = Bar->ClientToScreen(TPoint{(Thumb.left + Thumb.right) / 2, (Thumb.top + Thumb.bottom) / 2});
+  const int Top = Grid->TopRowIndex();
+  const String FirstShown = Grid->DataController()->GetDisplayText(Grid->FocusedRowIndex(), 0);
+  InjectMouseMove(Start.x, Start.y);
+  InjectMouseButton(0, true);
+  Pump();
+  ASSERT_EQ(Bar->PressedPart(), spkThumb);
+  InjectMouseMove(Start.x, Start.y + 60);
+  Pump();
+  // The thumb follows the mouse; the bar's position stays the record number minus 1.
+  EXPECT_EQ(Bar->PartRect(spkThumb).top, Thumb.top + 60);
+  const int Dragged = Bar->PositionFromThumb();
+  EXPECT_GT(Dragged, 5);
+  EXPECT_EQ(Bar->Position(), 0);
+  EXPECT_EQ(Tags->RecNo(), 1);  // tracking is inert
+  EXPECT_EQ(Grid->TopRowIndex(), Top);
+  EXPECT_EQ(Grid->DataController()->GetDisplayText(Grid->FocusedRowIndex(), 0), FirstShown);
+  InjectMouseButton(0, false);
+  Pump();
+  EXPECT_EQ(Tags->RecNo(), Dragged + 1);  // the release moves the data set to the thumb's record
+  EXPECT_EQ(Grid->DataController()->GetDisplayText(Grid->FocusedRowIndex(), 0),
+            String("Tag") + std::to_string(Dragged + 1));
+  EXPECT_EQ(Bar->Position(), Dragged);
 }
 
 }  // namespace
