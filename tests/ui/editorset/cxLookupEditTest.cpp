@@ -317,4 +317,35 @@ TEST_F(LookupEditTest, DownAndEnterInTheOpenListChooseARow) {
   EXPECT_EQ(E->GetEditValue().AsInteger(), 2);
 }
 
+// An unchanged text is not compared with the list again: a change of the settings or of the list
+// keeps the key of a stand-alone editor whose text the list no longer holds (or never held); and
+// the editor shows the same text focused and unfocused.
+TEST_F(LookupEditTest, AnUnchangedTextKeepsItsKey) {
+  for (const TcxEditDropDownListStyle Style : {lsEditList, lsFixedList}) {
+    SCOPED_TRACE(int(Style));
+    TPlainLookupEdit* E = MakeLookup(Places);
+    E->Properties()->SetDropDownListStyle(Style);
+    E->SetEditValue(Variant(2));
+    Pump();
+    EXPECT_EQ(E->GetEditingText(), "Runway");
+    E->SetFocus();
+    Pump();
+    EXPECT_EQ(E->GetEditingText(), "Runway");
+    Form->SetFocusedControl(nullptr);
+    Pump();
+    EXPECT_EQ(E->GetEditingText(), "Runway");
+    // The list renames the row; the settings change: the key stays.
+    DC(E)->SetValue(2, 0, Variant("Main runway"));
+    E->Properties()->SetDropDownRows(5);
+    Pump();
+    EXPECT_EQ(VarToStr(E->EditValue()), "2");
+    // A key naming no row yet: its empty text is left alone too.
+    E->SetEditValue(Variant(40));
+    E->Properties()->SetDropDownRows(6);
+    Pump();
+    EXPECT_EQ(VarToStr(E->EditValue()), "40");
+    delete E;
+  }
+}
+
 }  // namespace
