@@ -348,4 +348,38 @@ TEST_F(LookupEditTest, AnUnchangedTextKeepsItsKey) {
   }
 }
 
+// A change handler run by a chosen item may free the editor (and its lookup data and settings):
+// a key step on the closed editor and a wheel turn end quietly.
+struct TFreeOnChange {
+  TPlainLookupEdit* Edit = nullptr;
+  int Calls = 0;
+  void Changed(TObject*) {
+    ++Calls;
+    delete Edit;
+    Edit = nullptr;
+  }
+};
+
+TEST_F(LookupEditTest, AChangeHandlerThatFreesTheEditorEndsTheStep) {
+  for (const bool Wheel : {false, true}) {
+    SCOPED_TRACE(Wheel ? "wheel" : "Down");
+    TPlainLookupEdit* E = MakeLookup(Places);
+    E->SetEditValue(Variant(1));
+    E->SetFocus();
+    Pump();
+    TFreeOnChange Freer{E};
+    E->Properties()->OnEditValueChanged = TNotifyEvent(&Freer, &TFreeOnChange::Changed);
+    if (Wheel) {
+      const TPoint P = E->ClientToScreen(TPoint{20, 10});
+      InjectMouseMove(P.x, P.y);
+      InjectMouseWheel(-120);
+      Pump();
+    } else {
+      Key(VK_DOWN);
+    }
+    EXPECT_EQ(Freer.Calls, 1);
+    EXPECT_EQ(Freer.Edit, nullptr);
+  }
+}
+
 }  // namespace
