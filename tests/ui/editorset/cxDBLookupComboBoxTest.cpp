@@ -212,28 +212,4 @@ TEST_F(DBLookupComboTest, RegistrationAndFilterHelper) {
             TcxFilterLookupComboBoxHelper::StaticClass());
 }
 
-// Copying settings: the list source and columns come before the inherited settings, so the
-// display column of the source survives (it would be clamped to the columns there are).
-TEST_F(DBLookupComboTest, AssignCopiesTheListBeforeTheDisplayColumn) {
-  TcxLookupComboBoxProperties Source(nullptr);
-  Source.SetListSource(CustomerSource.get());
-  Source.SetKeyFieldNames("CustId");
-  Source.SetListFieldNames("CustId;CustName");
-  Source.SetListFieldIndex(1);
-  Source.SetGridMode(true);
-  Source.SetIncrementalFiltering(false);
-  Source.ListOptions()->SetGridLines(glNone);
-  P->Assign(&Source);
-  EXPECT_EQ(P->ListSource(), CustomerSource.get());
-  EXPECT_EQ(P->KeyFieldNames(), "CustId");
-  EXPECT_EQ(P->ListFieldNames(), "CustId;CustName");
-  EXPECT_EQ(P->ListFieldIndex(), 1);
-  EXPECT_TRUE(P->GridMode());
-  EXPECT_FALSE(P->IncrementalFiltering());
-  EXPECT_EQ(P->ListOptions()->GridLines(), glNone);
-  String Text;
-  P->GetKeyDisplayText(Variant(3), Text);
-  EXPECT_EQ(Text, "Cy");
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ButtonTestUtil.h"
 #include "platform/db/MemDS.h"
 #include "platform/gdi/Text.h"
+#include "ui/editorset/cxDBLookupComboBox.h"
 #include "ui/editorset/cxLookupDBGrid.h"
 #include "ui/foundation/cxScrollBar.h"
 #include "ui/foundation/cxGraphics.h"
@@ -177,6 +178,31 @@ TEST_F(LookupDBGridTest, GridModeThumbDragWaitsForTheRelease) {
   EXPECT_EQ(Grid->DataController()->GetDisplayText(Grid->FocusedRowIndex(), 0),
             String("Tag") + std::to_string(Dragged + 1));
   EXPECT_EQ(Bar->Position(), Dragged);
+}
+
+// Copying lookup combo box settings: the list source and columns come before the inherited
+// settings, so the display column of the source survives (it would be clamped to the columns
+// there are).
+TEST_F(LookupDBGridTest, ComboSettingsCopyTheListBeforeTheDisplayColumn) {
+  TcxLookupComboBoxProperties From(nullptr), To(nullptr);
+  From.SetListSource(Source.get());
+  From.SetKeyFieldNames("Code");
+  From.SetListFieldNames("Code;Name");
+  From.SetListFieldIndex(1);
+  From.SetGridMode(true);
+  From.SetIncrementalFiltering(false);
+  From.ListOptions()->SetGridLines(glNone);
+  To.Assign(&From);
+  EXPECT_EQ(To.ListSource(), Source.get());
+  EXPECT_EQ(To.KeyFieldNames(), "Code");
+  EXPECT_EQ(To.ListFieldNames(), "Code;Name");
+  EXPECT_EQ(To.ListFieldIndex(), 1);
+  EXPECT_TRUE(To.GridMode());
+  EXPECT_FALSE(To.IncrementalFiltering());
+  EXPECT_EQ(To.ListOptions()->GridLines(), glNone);
+  String Text;
+  To.GetKeyDisplayText(Variant(7), Text);
+  EXPECT_EQ(Text, "Tag7");
 }
 
 }  // namespace
