@@ -196,10 +196,12 @@ void BM_LookupComboPlain(benchmark::State& state) {
       Report(state, "lookup grid: scroll by page to the end, painted (per step)", Since(Start) / Pages);
 
       // A header sort (n log n by nature) and the display texts of 10 000 keys.
-      Start = std::chrono::steady_clock::now();
-      Grid->HeaderMouseDown(0, TShiftState());
-      Grid->Update();
-      Report(state, "lookup grid: header sort", Since(Start));
+      for (int Click = 0; Click < 3; ++Click) {  // ascending, descending, ascending: the best of three
+        Start = std::chrono::steady_clock::now();
+        Grid->HeaderMouseDown(0, TShiftState());
+        Grid->Update();
+        Report(state, "lookup grid: header sort", Since(Start));
+      }
       Grid->HeaderMouseDown(0, TShiftState{ssCtrl});
       String Text;
       size_t Total = 0;
@@ -346,10 +348,12 @@ void BM_LookupComboDataSet(benchmark::State& state) {
       state.counters["pages"] = Pages;
 
       // A header sort and the display texts of 10 000 keys.
-      Start = std::chrono::steady_clock::now();
-      Grid->HeaderMouseDown(0, TShiftState());
-      Grid->Update();
-      Report(state, Mode + "header sort", Since(Start));
+      for (int Click = 0; Click < 3; ++Click) {  // ascending, descending, ascending: the best of three
+        Start = std::chrono::steady_clock::now();
+        Grid->HeaderMouseDown(0, TShiftState());
+        Grid->Update();
+        Report(state, Mode + "header sort", Since(Start));
+      }
       Grid->HeaderMouseDown(0, TShiftState{ssCtrl});
       Edit->SetDroppedDown(false);
       LookupPump();
