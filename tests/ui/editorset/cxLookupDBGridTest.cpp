@@ -68,6 +68,12 @@ TEST_F(LookupDBGridTest, ColumnsFromFieldNamesAndTheirDefaults) {
   EXPECT_EQ(Code->Width(), std::max(Zero * 10 + 4, Code->MinWidth()));
   Grid->Options()->SetShowHeader(true);
   EXPECT_GT(Code->Width(), GetFontTextWidth(*Grid->Font(), "A long code caption here"));
+  // In a font whose "0" is 7 pixels wide, DisplayWidth 10 under a short caption gives 74.
+  Tags->FieldByName("Code")->SetDisplayLabel("No");
+  int Size = 6;
+  while (Size < 20 && (Grid->Font()->SetSize(Size), GetFontTextWidth(*Grid->Font(), "0")) != 7) ++Size;
+  ASSERT_EQ(GetFontTextWidth(*Grid->Font(), "0"), 7);
+  EXPECT_EQ(Code->Width(), 74);
   // A name no field has: the caption is the name, the width 64 (at least MinWidth).
   Grid->SetListFieldNames("Missing");
   ASSERT_EQ(Grid->Columns()->Count(), 1);
