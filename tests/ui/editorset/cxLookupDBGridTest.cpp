@@ -211,4 +211,28 @@ TEST_F(LookupDBGridTest, ComboSettingsCopyTheListBeforeTheDisplayColumn) {
   EXPECT_EQ(Text, "Tag7");
 }
 
+// A closed grid-mode lookup combo box over a list data set that another control moves: the
+// combo box looks its key's text up without leaving the data set on the key's record.
+TEST_F(LookupDBGridTest, AGridModeComboLeavesASharedListWhereItIs) {
+  auto* E = new TcxLookupComboBox(Form);
+  E->SetParent(Form);
+  E->SetBounds(10, 220, 150, 21);
+  E->Properties()->SetListSource(Source.get());
+  E->Properties()->SetKeyFieldNames("Code");
+  E->Properties()->SetListFieldNames("Name");
+  E->Properties()->SetGridMode(true);
+  E->SetEditValue(Variant(3));
+  Pump();
+  EXPECT_EQ(E->GetEditingText(), "Tag3");
+  Tags->First();
+  Tags->MoveBy(30);
+  Pump();
+  EXPECT_EQ(Tags->RecNo(), 31);
+  E->Properties()->Changed();  // the key's text read anew
+  Pump();
+  EXPECT_EQ(Tags->RecNo(), 31);
+  EXPECT_EQ(E->GetEditingText(), "Tag3");
+  delete E;
+}
+
 }  // namespace
