@@ -955,6 +955,9 @@ public:
   virtual void KeyToEditValue(const Variant& AKey, Variant& AEditValue);
   virtual int KeyToIndex(const Variant& AKey);
   virtual bool IsUnboundStandalone();
+  // Whether the text is compared with the list again although the user did not change it
+  // (here: for an editor neither in place nor bound to a data set).
+  virtual bool ComparesUnchangedTextWithList() { return IsUnboundStandalone(); }
   virtual void ResetSearchMatchIfLookup();
   virtual void HandleInnerSelectionSet(TObject* Sender) {}
   virtual void SetTextAsUserEdit(const String& AText);

@@ -374,7 +374,7 @@ void TcxCustomTextEdit::ValidateListText() {
   const int Style = EditingStyle();
   TcxObjectLinkScope Link(this);
   if (Style == esEditList || Style == esFixedList) {
-    if (FEditModified || IsUnboundStandalone()) {
+    if (FEditModified || ComparesUnchangedTextWithList()) {
       Variant Value(GetEditingText());
       if (!P->AcceptTextValue(Value)) {
         SaveModifiedFlags();

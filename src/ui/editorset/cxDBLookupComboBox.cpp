@@ -158,11 +158,14 @@ void TcxCustomDBLookupEditProperties::GetKeyDisplayText(const Variant& AKey, Str
       TDataSet* DataSet = DC->GetDataSet();
       TField* Display = GetListColumnField(Column);
       if (DataSet && DataSet->Active() && Display) {
+        // A key's text does not move the list data set: others may show it.
+        const TBookmarkStr Back = DataSet->Bookmark();
         try {
           if (DataSet->Locate(KeyFieldNames(), AKey, TLocateOptions{})) AText = Display->AsString();
         } catch (const EVariantError&) {
         } catch (const EDatabaseError&) {
         }
+        if (!Back.empty() && DataSet->BookmarkValid(Back)) DataSet->GotoBookmark(Back);
       }
     } catch (...) {
       UnlockListData();

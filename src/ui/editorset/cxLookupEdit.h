@@ -128,6 +128,9 @@ public:
   void SynchronizeDisplayValue() override;
   // The settings in effect give their grid and the list data lock up before they change.
   void BeforeRepositoryItemChange() override;
+  // The text is compared with the list only after the user changed it: the key of an
+  // unchanged text stays, whatever the list holds now.
+  bool ComparesUnchangedTextWithList() override { return false; }
 
 private:
   void InitLookupEdit();

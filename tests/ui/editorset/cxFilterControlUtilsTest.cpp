@@ -107,6 +107,21 @@ class TFilterTestMemoProperties : public TcxCustomMemoProperties {
 public:
   using TcxCustomMemoProperties::TcxCustomMemoProperties;
 };
+class TFilterTestMaskProperties : public TcxCustomMaskEditProperties {
+  BX_CLASS(TFilterTestMaskProperties, TcxCustomMaskEditProperties)
+public:
+  using TcxCustomMaskEditProperties::TcxCustomMaskEditProperties;
+};
+class TFilterTestComboProperties : public TcxCustomComboBoxProperties {
+  BX_CLASS(TFilterTestComboProperties, TcxCustomComboBoxProperties)
+public:
+  using TcxCustomComboBoxProperties::TcxCustomComboBoxProperties;
+};
+class TFilterTestLabelProperties : public TcxLabelProperties {
+  BX_CLASS(TFilterTestLabelProperties, TcxLabelProperties)
+public:
+  using TcxLabelProperties::TcxLabelProperties;
+};
 
 TEST(FilterEditHelperTest, TheRegistryAnswersForDerivedSettings) {
   cxFilterControlUtilsRegister();
@@ -127,6 +142,9 @@ TEST(FilterEditHelperTest, TheRegistryAnswersForDerivedSettings) {
       {TcxMaskEditProperties::StaticClass(), TcxFilterMaskEditHelper::StaticClass()},
       {TcxMemoProperties::StaticClass(), TcxFilterMemoHelper::StaticClass()},
       {TFilterTestMemoProperties::StaticClass(), TcxFilterMemoHelper::StaticClass()},
+      {TFilterTestMaskProperties::StaticClass(), TcxFilterMaskEditHelper::StaticClass()},
+      {TFilterTestComboProperties::StaticClass(), TcxFilterComboBoxHelper::StaticClass()},
+      {TFilterTestLabelProperties::StaticClass(), TcxFilterTextEditHelper::StaticClass()},
       {TcxMRUEditProperties::StaticClass(), TcxFilterMRUEditHelper::StaticClass()},
       {TcxRadioGroupProperties::StaticClass(), TcxFilterRadioGroupHelper::StaticClass()},
       {TcxSpinEditProperties::StaticClass(), TcxFilterSpinEditHelper::StaticClass()},
@@ -142,7 +160,10 @@ TEST(FilterEditHelperTest, TheRegistryAnswersForDerivedSettings) {
     ASSERT_NE(H, nullptr) << C.Settings->ClassName();
     EXPECT_EQ(H->ClassType(), C.Helper);
     EXPECT_EQ(H, FilterEditsController()->FindHelper(C.Settings));  // one shared instance
-    Pairs += C.Settings != TFilterTestMemoProperties::StaticClass();
+    Pairs += C.Settings != TFilterTestMemoProperties::StaticClass() &&
+             C.Settings != TFilterTestMaskProperties::StaticClass() &&
+             C.Settings != TFilterTestComboProperties::StaticClass() &&
+             C.Settings != TFilterTestLabelProperties::StaticClass();
   }
   EXPECT_EQ(FilterEditsController()->Count(), Pairs);
   // Keyed by the custom base: the pair names the published class, the registry its parent.

@@ -317,4 +317,69 @@ TEST_F(LookupEditTest, DownAndEnterInTheOpenListChooseARow) {
   EXPECT_EQ(E->GetEditValue().AsInteger(), 2);
 }
 
+// An unchanged text is not compared with the list again: a change of the settings or of the list
+// keeps the key of a stand-alone editor whose text the list no longer holds (or never held); and
+// the editor shows the same text focused and unfocused.
+TEST_F(LookupEditTest, AnUnchangedTextKeepsItsKey) {
+  for (const TcxEditDropDownListStyle Style : {lsEditList, lsFixedList}) {
+    SCOPED_TRACE(int(Style));
+    TPlainLookupEdit* E = MakeLookup(Places);
+    E->Properties()->SetDropDownListStyle(Style);
+    E->SetEditValue(Variant(2));
+    Pump();
+    EXPECT_EQ(E->GetEditingText(), "Runway");
+    E->SetFocus();
+    Pump();
+    EXPECT_EQ(E->GetEditingText(), "Runway");
+    Form->SetFocusedControl(nullptr);
+    Pump();
+    EXPECT_EQ(E->GetEditingText(), "Runway");
+    // The list renames the row; the settings change: the key stays.
+    DC(E)->SetValue(2, 0, Variant("Main runway"));
+    E->Properties()->SetDropDownRows(5);
+    Pump();
+    EXPECT_EQ(VarToStr(E->EditValue()), "2");
+    // A key naming no row yet: its empty text is left alone too.
+    E->SetEditValue(Variant(40));
+    E->Properties()->SetDropDownRows(6);
+    Pump();
+    EXPECT_EQ(VarToStr(E->EditValue()), "40");
+    delete E;
+  }
+}
+
+// A change handler run by a chosen item may free the editor (and its lookup data and settings):
+// a key step on the closed editor and a wheel turn end quietly.
+struct TFreeOnChange {
+  TPlainLookupEdit* Edit = nullptr;
+  int Calls = 0;
+  void Changed(TObject*) {
+    ++Calls;
+    delete Edit;
+    Edit = nullptr;
+  }
+};
+
+TEST_F(LookupEditTest, AChangeHandlerThatFreesTheEditorEndsTheStep) {
+  for (const bool Wheel : {false, true}) {
+    SCOPED_TRACE(Wheel ? "wheel" : "Down");
+    TPlainLookupEdit* E = MakeLookup(Places);
+    E->SetEditValue(Variant(1));
+    E->SetFocus();
+    Pump();
+    TFreeOnChange Freer{E};
+    E->Properties()->OnEditValueChanged = TNotifyEvent(&Freer, &TFreeOnChange::Changed);
+    if (Wheel) {
+      const TPoint P = E->ClientToScreen(TPoint{20, 10});
+      InjectMouseMove(P.x, P.y);
+      InjectMouseWheel(-120);
+      Pump();
+    } else {
+      Key(VK_DOWN);
+    }
+    EXPECT_EQ(Freer.Calls, 1);
+    EXPECT_EQ(Freer.Edit, nullptr);
+  }
+}
+
 }  // namespace
