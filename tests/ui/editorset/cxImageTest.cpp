@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ButtonTestUtil.h"
+#include "PictureTestUtil.h"
 #include "platform/gdi/MetafileTestUtil.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/Surface.h"
@@ -35,45 +36,11 @@ namespace {
 
 // ---- Picture bytes of each kind -------------------------------------------------------------------------------
 
-// A w x h 24-bit bitmap in four colour quarters.
-std::unique_ptr<TBitmap> QuarterBitmap(int W, int H) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetPixelFormat(pf24bit);
-  B->SetSize(W, H);
-  TCanvas* C = B->Canvas();
-  const TColor Colors[] = {clRed, clLime, clBlue, clYellow};
-  for (int Q = 0; Q < 4; ++Q) {
-    C->Brush()->SetColor(Colors[Q]);
-    C->FillRect(TRect{(Q % 2) * W / 2, (Q / 2) * H / 2, (Q % 2 + 1) * W / 2 + (Q % 2) * (W % 2),
-                      (Q / 2 + 1) * H / 2 + (Q / 2) * (H % 2)});
-  }
-  return B;
-}
-
-String Saved(TGraphic& G) {
-  TMemoryStream S;
-  G.SaveToStream(S);
-  S.SetPosition(0);
-  return S.ReadBytes(S.Size());
-}
-
-String BmpBytes(int W = 4, int H = 2) { return Saved(*QuarterBitmap(W, H)); }
-
-String JpegBytes(int W = 16, int H = 8) {
-  TJPEGImage J;
-  J.Assign(QuarterBitmap(W, H).get());
-  return Saved(J);
-}
-
-// A PNG with a transparent left half and a half-transparent red right half.
-String PngBytes(int W = 6, int H = 4) {
-  Surface S(W, H, 32);
-  for (int Y = 0; Y < H; ++Y)
-    for (int X = 0; X < W; ++X)
-      reinterpret_cast<uint32_t*>(S.ScanLine(Y))[X] = X < W / 2 ? 0x00000000u : 0x80FF0000u;
-  std::vector<uint8_t> V = EncodePng(S, true);
-  return String(V.begin(), V.end());
-}
+using pictest::BmpBytes;
+using pictest::JpegBytes;
+using pictest::PngBytes;
+using pictest::QuarterBitmap;
+using pictest::Saved;
 
 String IconBytes() {
   TIcon I;
