@@ -348,6 +348,32 @@ TEST_F(BlobEditTest, AMemoEditedInThePopup) {
   EXPECT_EQ(VarToStr(E->EditValue()), "xy");
 }
 
+// The popup memo is kept between popups: opened again after a change, it shows the new value,
+// not the text typed into it the time before.
+TEST_F(BlobEditTest, APopupMemoOpenedAgainShowsTheValue) {
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant("Runway"));
+  for (const char* typed : {" 09", "/27"}) {
+    OpenPopup(E);
+    Key(VK_END, true);
+    InjectText(typed);
+    Pump();
+    Key(VK_RETURN, true);
+  }
+  EXPECT_EQ(VarToStr(E->EditValue()), "Runway 09/27");
+  // A value set from outside replaces a text typed into a memo.
+  auto* M = new TcxMemo(Form);
+  M->SetParent(Form);
+  M->SetBounds(10, 100, 150, 60);
+  Pump();
+  M->SetFocus();
+  Pump();
+  InjectText("x");
+  Pump();
+  M->SetEditValue(Variant("fresh"));
+  EXPECT_EQ(VarToStr(M->EditValue()), "fresh");
+  EXPECT_EQ(M->Lines()->Text(), "fresh");
+}
+
 TEST_F(BlobEditTest, ReadOnlyContentHasOnlyAClosingButton) {
   TcxBlobEdit* E = MakeBlob(bekMemo, Variant("fixed"));
   E->Properties()->SetReadOnly(true);

@@ -28,6 +28,7 @@
 #include "platform/win/Windows.h"
 #include "ui/data/cxData.h"
 #include "ui/data/cxDataStorage.h"
+#include "ui/editorset/cxBlobEdit.h"
 #include "ui/editorset/cxImage.h"
 #include "ui/foundation/ControlsTestUtil.h"
 #include "ui/foundation/cxGraphics.h"
@@ -890,7 +891,9 @@ TEST_F(ImageTest, ReferenceImageLooks) {
 // ---- End to end ------------------------------------------------------------------------------------------------------
 
 // Two editors: a PNG loaded through the dialog, saved as JPEG, copied, pasted into a JPEG-class
-// editor, and deleted there from the keyboard menu.
+// editor, and deleted there from the keyboard menu; then two blob editors: a memo edited in its
+// popup and closed by Ctrl+Enter and by F4 with AlwaysSaveData on and off, and a picture loaded
+// in its popup.
 TEST_F(ImageTest, EndToEndLoadSaveCopyPasteDelete) {
   TcxImage* A = MakeImage();
   TcxImage* B = MakeImage();
@@ -931,6 +934,60 @@ TEST_F(ImageTest, EndToEndLoadSaveCopyPasteDelete) {
   EXPECT_TRUE(Script.Done());
   EXPECT_EQ(B->Picture()->Graphic(), nullptr);
   EXPECT_NE(A->Picture()->Graphic(), nullptr);
+
+  // Two blob editors beside them, by keyboard: a memo edited in its popup, and a picture loaded
+  // in the popup image through the same dialog.
+  auto MakeBlobEdit = [&](TcxBlobEditKind Kind, int Top) {
+    auto* E = new TcxBlobEdit(Form);
+    E->SetParent(Form);
+    E->SetBounds(10, Top, 160, 21);
+    E->Properties()->SetBlobEditKind(Kind);
+    return E;
+  };
+  TcxBlobEdit* Memo = MakeBlobEdit(bekMemo, 150);
+  TcxBlobEdit* Pict = MakeBlobEdit(bekPict, 180);
+  Memo->SetEditValue(Variant("Runway"));
+  auto Type = [&](const char* Text, UINT CloseKey, bool Ctrl) {
+    Memo->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F4);
+    Pump();
+    ASSERT_TRUE(Memo->DroppedDown());
+    InjectKey(VK_CONTROL, true);
+    InjectKeyPress(VK_END);
+    InjectKey(VK_CONTROL, false);
+    InjectText(Text);
+    Pump();
+    if (Ctrl) InjectKey(VK_CONTROL, true);
+    InjectKeyPress(CloseKey);
+    if (Ctrl) InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(Memo->DroppedDown());
+  };
+  Type(" 09", VK_RETURN, true);
+  EXPECT_EQ(VarToStr(Memo->EditValue()), "Runway 09");
+  Memo->Properties()->SetAlwaysSaveData(true);
+  Type("/27", VK_F4, false);
+  EXPECT_EQ(VarToStr(Memo->EditValue()), "Runway 09/27");
+  Memo->Properties()->SetAlwaysSaveData(false);
+  Type(" lost", VK_F4, false);
+  EXPECT_EQ(VarToStr(Memo->EditValue()), "Runway 09/27");
+
+  Pict->SetFocus();
+  Pump();
+  InjectKeyPress(VK_F4);
+  Pump();
+  ASSERT_TRUE(Pict->DroppedDown());
+  ASSERT_NE(Pict->PopupImage(), nullptr);
+  Files().FileAnswers.push_back(TFileDialogAnswer{true, {Png}, 0});  // the script's next answer
+  cxtest::TIdleScript Load({[&] { InjectKeyPress(VK_UP); }, [&] { InjectKeyPress(VK_UP); },
+                            [&] { InjectKeyPress(VK_RETURN); }});
+  InjectKeyPress(VK_APPS);
+  Pump();
+  Pump();
+  EXPECT_TRUE(Load.Done());
+  EXPECT_FALSE(Pict->DroppedDown()) << "loading closes the popup";
+  EXPECT_EQ(VarToStr(Pict->EditValue()), PngBytes(40, 30)) << "the file is the value, byte for byte";
 }
 
 }  // namespace
