@@ -10,6 +10,7 @@
 #include "platform/win/Keys.h"
 #include "ui/editors/cxEditTextUtils.h"
 #include "ui/editorset/cxButtons.h"
+#include "ui/editorset/cxDropDownEditInternal.h"
 #include "platform/vcl/Dialogs.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxGeometry.h"
@@ -248,6 +249,12 @@ int TcxCustomBlobEditProperties::GetFeatureFlags() {
 void TcxBlobEditProperties::PublishProperties(TPublisher<TcxBlobEditProperties>& P) {
   using T = TcxBlobEditProperties;
   P.Property("AlwaysSaveData", &T::AlwaysSaveData, &T::SetAlwaysSaveData).Default(true);
+  P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
+  P.Property("ClearKey", &T::ClearKey, &T::SetClearKey).Default(0);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  P.Property("ImmediatePost", &T::ImmediatePost, &T::SetImmediatePost).Default(false);
+  P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly).Stored(&T::IsReadOnlyStored);
   P.Property("BlobEditKind", &T::BlobEditKind, &T::SetBlobEditKind).Default(bekAuto);
   P.Property("BlobPaintStyle", &T::BlobPaintStyle, &T::SetBlobPaintStyle).Default(bpsIcon);
   P.Property("ImmediatePopup", &T::ImmediatePopup, &T::SetImmediatePopup).Default(true);
@@ -269,7 +276,9 @@ void TcxBlobEditProperties::PublishProperties(TPublisher<TcxBlobEditProperties>&
   P.Property("ShowExPopupItems", &T::ShowExPopupItems, &T::SetShowExPopupItems).Default(true);
   P.Property("ShowPicturePopup", &T::ShowPicturePopup, &T::SetShowPicturePopup).Default(true);
   P.Field("OnAssignPicture", &T::OnAssignPicture);
+  P.Field("OnButtonClick", &T::OnButtonClick);
   P.Field("OnChange", &T::OnChange);
+  P.Field("OnCloseQuery", &T::OnCloseQuery);
   P.Field("OnCloseUp", &T::OnCloseUp);
   P.Field("OnEditValueChanged", &T::OnEditValueChanged);
   P.Field("OnGetGraphicClass", &T::OnGetGraphicClass);
@@ -834,6 +843,25 @@ void TcxCustomBlobEdit::HandlePropertiesChanged(TObject* Sender) {
   if (TcxPopupImage* image = PopupImage()) image->Properties()->SetGraphicClass(ActiveProperties()->PictureGraphicClass());
 }
 
+void TcxCustomBlobEdit::HandleColorChange() {
+  TcxObjectLinkScope link(this);
+  TcxCustomPopupEdit::HandleColorChange();
+  if (!link.Alive() || ComponentState().Contains(csDestroying) || !HasOpenPopup()) return;
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get()))
+    memo->Style()->SetColor(GetCurrentStateStyle()->Color());
+}
+
+void TcxCustomBlobEdit::HandleFontChange() {
+  TcxObjectLinkScope link(this);
+  TcxCustomPopupEdit::HandleFontChange();
+  if (!link.Alive() || ComponentState().Contains(csDestroying) || !HasOpenPopup()) return;
+  TFont* font = GetCurrentStateStyle()->GetEffectiveFont();
+  if (!font) return;
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) memo->Style()->Font()->Assign(font);
+  if (FOkButton) FOkButton->Font()->Assign(font);
+  if (FCancelButton) FCancelButton->Font()->Assign(font);
+}
+
 void TcxCustomBlobEdit::HandleEditKeyPress(char32_t& Key) {
   TcxCustomBlobEditProperties* P = ActiveProperties();
   P->ResolveBlobEditKind();
@@ -854,7 +882,10 @@ TcxBlobEdit::TcxBlobEdit(TComponent* AOwner) : TcxCustomBlobEdit(AOwner) {
 
 void TcxBlobEdit::PublishProperties(TPublisher<TcxBlobEdit>& P) {
   using T = TcxBlobEdit;
+  P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
   P.Property("Properties", &T::Properties, &T::SetProperties);
+  P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
+  bx_ui_editorset::PublishDropDownControlTail(P);
 }
 
 void cxBlobEditStart() {

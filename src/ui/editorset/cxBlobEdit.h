@@ -233,6 +233,9 @@ public:
   void HandlePopupClosed(TObject* Sender) override;
   void HandlePropertiesChanged(TObject* Sender) override;
   void HandleEditKeyPress(char32_t& Key) override;
+  // An open popup's memo and buttons follow the editor's colour and font.
+  void HandleColorChange() override;
+  void HandleFontChange() override;
 
   void CreatePopupContent();
   void DestroyPopupContent();

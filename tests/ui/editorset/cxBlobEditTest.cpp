@@ -374,6 +374,23 @@ TEST_F(BlobEditTest, APopupMemoOpenedAgainShowsTheValue) {
   EXPECT_EQ(M->Lines()->Text(), "fresh");
 }
 
+TEST_F(BlobEditTest, AnOpenPopupFollowsTheEditorsColourAndFont) {
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant("text"));
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  auto* memo = static_cast<TcxMemo*>(E->PopupContent());
+  E->Style()->SetColor(clYellow);
+  EXPECT_EQ(memo->Style()->Color(), clYellow);
+  E->Style()->Font()->SetSize(15);
+  EXPECT_EQ(memo->Style()->Font()->Size(), 15);
+  EXPECT_EQ(E->OkButton()->Font()->Size(), 15);
+  EXPECT_EQ(E->CancelButton()->Font()->Size(), 15);
+  Key(VK_ESCAPE);
+  // Closed, the popup's content is left as it is.
+  E->Style()->SetColor(clAqua);
+  EXPECT_EQ(memo->Style()->Color(), clYellow);
+}
+
 TEST_F(BlobEditTest, ReadOnlyContentHasOnlyAClosingButton) {
   TcxBlobEdit* E = MakeBlob(bekMemo, Variant("fixed"));
   E->Properties()->SetReadOnly(true);

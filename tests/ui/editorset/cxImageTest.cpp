@@ -888,6 +888,26 @@ TEST_F(ImageTest, ReferenceImageLooks) {
   ExpectBitmapMatchesReference(Sheet->Handle(), "tests/ui/editorset", "ui_editorset", "cxImageLooks");
 }
 
+// The context menu as it opens from the keyboard over an editor with a picture: the six command
+// items with their images (Paste disabled: nothing on the clipboard), the separator before Load.
+TEST_F(ImageTest, ReferenceImageContextMenu) {
+  Form = MakeForm(0, 0, 240, 200);
+  Form->SetBorderStyle(bsNone);
+  Form->Show();
+  TcxImage* I = MakeImage(80, 60);
+  I->SetEditValue(Variant(BmpBytes(30, 20)));
+  I->SetFocus();
+  Pump();
+  std::unique_ptr<TBitmap> Shot;
+  cxtest::TIdleScript Script({[&] { Shot = Capture(Form); }, [&] { InjectKeyPress(VK_ESCAPE); }});
+  InjectKeyPress(VK_APPS);
+  Pump();
+  Pump();
+  EXPECT_TRUE(Script.Done());
+  ASSERT_NE(Shot, nullptr);
+  ExpectBitmapMatchesReference(Shot->Handle(), "tests/ui/editorset", "ui_editorset", "cxImageMenu");
+}
+
 // ---- End to end ------------------------------------------------------------------------------------------------------
 
 // Two editors: a PNG loaded through the dialog, saved as JPEG, copied, pasted into a JPEG-class
