@@ -549,6 +549,8 @@ void TcxCustomBlobEdit::CreatePopupContent() {
   const bool readOnly = PopupReadOnly();
   TcxMemoProperties* MP = static_cast<TcxMemoProperties*>(memo->Properties());
   MP->SetCharCase(P->MemoCharCase());
+  MP->SetImeMode(P->ImeMode());
+  MP->SetImeName(P->ImeName());
   MP->SetMaxLength(P->MemoMaxLength());
   MP->SetScrollBars(P->MemoScrollBars());
   MP->SetWantReturns(P->MemoWantReturns());
@@ -841,6 +843,10 @@ void TcxCustomBlobEdit::HandlePropertiesChanged(TObject* Sender) {
   TcxCustomPopupEdit::HandlePropertiesChanged(Sender);
   if (!link.Alive()) return;
   if (TcxPopupImage* image = PopupImage()) image->Properties()->SetGraphicClass(ActiveProperties()->PictureGraphicClass());
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) {
+    memo->Properties()->SetImeMode(ActiveProperties()->ImeMode());
+    memo->Properties()->SetImeName(ActiveProperties()->ImeName());
+  }
 }
 
 void TcxCustomBlobEdit::HandleColorChange() {

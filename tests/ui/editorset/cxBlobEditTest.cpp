@@ -385,6 +385,9 @@ TEST_F(BlobEditTest, AnOpenPopupFollowsTheEditorsColourAndFont) {
   EXPECT_EQ(memo->Style()->Font()->Size(), 15);
   EXPECT_EQ(E->OkButton()->Font()->Size(), 15);
   EXPECT_EQ(E->CancelButton()->Font()->Size(), 15);
+  // The input method settings reach it as well.
+  E->Properties()->SetImeName("Pinyin");
+  EXPECT_EQ(static_cast<TcxCustomTextEditProperties*>(memo->Properties())->ImeName(), "Pinyin");
   Key(VK_ESCAPE);
   // Closed, the popup's content is left as it is.
   E->Style()->SetColor(clAqua);
