@@ -11,6 +11,7 @@
 #include "ui/foundation/cxContainer.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/foundation/dxUxThemePlatform.h"
+#include "ui/shell/cxShellComboBox.h"
 
 TBrelvoxApplication::TBrelvoxApplication(bool AShowOnScreen, TAppLook ALook) {
   if (AShowOnScreen) {
@@ -28,7 +29,9 @@ TBrelvoxApplication::TBrelvoxApplication(bool AShowOnScreen, TAppLook ALook) {
   InitNativeControls();
   bx_app::StartPageControls();
   dxBarInitialize();
-  // Every editor kind, repository item class and default editor before the first form.
+  // Every editor kind (the shell combo box's too), repository item class and default editor
+  // before the first form.
+  cxProvideShellComboBoxUnit();
   cxStartEditorUnits();
   Application().Initialize();
   Application().SetTitle("Brelvox");

@@ -7,6 +7,7 @@
 #include "ui/editors/cxEdit.h"
 #include "ui/editors/cxEditPaintUtils.h"
 #include "ui/editors/cxEditUtils.h"
+#include "ui/editors/cxFormats.h"
 #include "ui/editors/cxHyperLinkEdit.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editors/cxMemo.h"
@@ -75,6 +76,10 @@ void cxStopEditUnits() {
 void cxProvideEditUnits() {
   cxSetEditUnitSteps(TcxEditUnit::PaintUtils, "cxEditPaintUtils", [] { cxSolidBrushCache(); },
                      &cxFinalizeEditPaintUtils);
+  // The format controller is made on first use; the date routines hold no table of their own
+  // (their keyword texts are read at each use), so their stop has nothing to release.
+  cxSetEditUnitSteps(TcxEditUnit::Formats, "cxFormats", nullptr, &cxFinalizeFormats);
+  cxSetEditUnitSteps(TcxEditUnit::DateUtils, "cxDateUtils", nullptr, nullptr);
   cxSetEditUnitSteps(TcxEditUnit::EditBase, "cxEdit", &EditBaseStart, &cxFinalizeEdit);
   cxSetEditUnitSteps(TcxEditUnit::EditUtils, "cxEditUtils", nullptr, &cxFinalizeEditUtils);
   cxSetEditUnitSteps(TcxEditUnit::TextEdit, "cxTextEdit", &cxRegisterTextEditProperties, nullptr);

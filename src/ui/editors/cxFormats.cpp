@@ -597,8 +597,19 @@ bool TcxFormatController::HandleListenerMessage(Cardinal AMsg, NativeUInt AWPara
   return false;
 }
 
-TcxFormatController& GetFormatController() {
+namespace {
+std::unique_ptr<TcxFormatController>& FormatControllerHolder() {
   static std::unique_ptr<TcxFormatController> controller;
+  return controller;
+}
+}  // namespace
+
+TcxFormatController& GetFormatController() {
+  std::unique_ptr<TcxFormatController>& controller = FormatControllerHolder();
   if (!controller) controller = std::make_unique<TcxFormatController>();
   return *controller;
 }
+
+TcxFormatController* FindFormatController() { return FormatControllerHolder().get(); }
+
+void cxFinalizeFormats() { FormatControllerHolder().reset(); }

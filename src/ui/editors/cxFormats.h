@@ -189,3 +189,8 @@ private:
 
 // The one controller of the process, made on first use.
 TcxFormatController& GetFormatController();
+// The controller when it was made (null before and after the unit's stop).
+TcxFormatController* FindFormatController();
+// The unit's stop: frees the controller (with its listener window) when it exists. Listeners
+// still alive are simply no longer told; a later use makes a controller anew.
+void cxFinalizeFormats();

@@ -680,6 +680,17 @@ void TcxCustomMemo::InnerTextChanged(bool AUserChange) {
   if (Link.Alive()) FUserAction = Saved;
 }
 
+void TcxCustomMemo::ApplyEditValue(const Variant& Value, bool AIsUserAction) {
+  // The display is made from the value being applied: a text typed earlier that was never read
+  // back must not replace it.
+  const bool Stale = FEditValueStale;
+  FEditValueStale = false;
+  TcxObjectLinkScope Link(this);
+  TcxCustomTextEdit::ApplyEditValue(Value, AIsUserAction);
+  // Refused (no editing): the typed text still stands for the value.
+  if (Link.Alive() && Stale && !VarEqualsSameType(FEditValue, Value)) FEditValueStale = true;
+}
+
 void TcxCustomMemo::SetInnerEditValue(const Variant& Value) {
   FEditValueStale = false;
   TcxCustomTextEdit::SetInnerEditValue(Value);

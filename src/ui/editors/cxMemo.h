@@ -277,6 +277,8 @@ public:
   TClass GetInnerEditClass() override;
   Variant GetEditValue() override;
   void SynchronizeEditValue() override;
+  // A value set from outside replaces what was typed before (not read back from the old text).
+  void ApplyEditValue(const Variant& Value, bool AIsUserAction) override;
   void SetInnerEditValue(const Variant& Value) override;
   void HandlePropertiesChanged(TObject* Sender) override;
   void HandleEditKeyDown(uint16_t& Key, TShiftState Shift) override;

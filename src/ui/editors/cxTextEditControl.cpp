@@ -38,7 +38,8 @@ void TcxCustomTextEdit::InitializeTextEdit() {
 
 TcxCustomTextEdit::~TcxCustomTextEdit() {
   FTextAtDestruction = GetEditingText();
-  GetFormatController().RemoveListener(this);
+  // A controller already stopped is not made again only to forget this one.
+  if (TcxFormatController* Formats = FindFormatController()) Formats->RemoveListener(this);
   if (FLookupData) FLookupData->HandleEditorDestroying();
   FLookupData.reset();
   if (TcxCustomInnerTextEdit* Inner = InnerTextEdit()) Inner->OnSelectionSet = TNotifyEvent();

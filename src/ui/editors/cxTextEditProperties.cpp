@@ -199,7 +199,8 @@ TcxCustomTextEditProperties::TcxCustomTextEditProperties(TPersistent* AOwner) : 
 }
 
 TcxCustomTextEditProperties::~TcxCustomTextEditProperties() {
-  GetFormatController().RemoveListener(this);
+  // A controller already stopped is not made again only to forget this one.
+  if (TcxFormatController* Formats = FindFormatController()) Formats->RemoveListener(this);
   FLookupItems->SetOnChange(TNotifyEvent());
   FLookupItems.reset();
 }

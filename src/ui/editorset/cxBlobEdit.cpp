@@ -10,6 +10,7 @@
 #include "platform/win/Keys.h"
 #include "ui/editors/cxEditTextUtils.h"
 #include "ui/editorset/cxButtons.h"
+#include "ui/editorset/cxDropDownEditInternal.h"
 #include "platform/vcl/Dialogs.h"
 #include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxGeometry.h"
@@ -94,7 +95,8 @@ void FreeBlobImages() { BlobImagesHolder().reset(); }
 
 // ---- Settings -------------------------------------------------------------------------------------------------
 
-TcxCustomBlobEditProperties::TcxCustomBlobEditProperties(TPersistent* AOwner) : TcxCustomPopupEditProperties(AOwner) {
+TcxCustomBlobEditProperties::TcxCustomBlobEditProperties(TPersistent* AOwner)
+    : TcxCustomPopupEditProperties(AOwner), FPictureGraphicClass(GetDefaultPictureGraphicClass()) {
   SetImmediatePopup(true);
   SetPopupMinWidth(160);
   SetPopupMinHeight(140);
@@ -115,6 +117,52 @@ void TcxCustomBlobEditProperties::SetBlobPaintStyle(TcxBlobPaintStyle Value) {
   if (Value == FBlobPaintStyle) return;
   FBlobPaintStyle = Value;
   Changed();
+}
+
+void TcxCustomBlobEditProperties::SetPictureGraphicClass(TClass Value) {
+  if (Value == FPictureGraphicClass) return;
+  FPictureGraphicClass = Value;
+  Changed();
+}
+
+TClass TcxCustomBlobEditProperties::GetDefaultPictureGraphicClass() {
+  return TcxCustomImageProperties::GetDefaultGraphicClass();
+}
+
+String TcxCustomBlobEditProperties::PictureGraphicClassName() const {
+  return FPictureGraphicClass ? String(FPictureGraphicClass->ClassName()) : String();
+}
+
+void TcxCustomBlobEditProperties::SetPictureGraphicClassName(const String& Value) {
+  if (Value.empty()) {
+    SetPictureGraphicClass(nullptr);
+    return;
+  }
+  if (TClass C = FindGraphicClassByName(Value)) SetPictureGraphicClass(C);
+}
+
+bool TcxCustomBlobEditProperties::IsPictureGraphicClassNameStored() const {
+  return FPictureGraphicClass != GetDefaultPictureGraphicClass();
+}
+
+TClass TcxCustomBlobEditProperties::GetGraphicClass(TObject* AItem, Integer ARecordIndex, bool APastingFromClipboard) {
+  if (FPictureGraphicClass) return FPictureGraphicClass;
+  TClass C = APastingFromClipboard ? TBitmap::StaticClass() : nullptr;
+  OnGetGraphicClass(AItem, ARecordIndex, APastingFromClipboard, C);
+  return C;
+}
+
+void TcxCustomBlobEditProperties::DefineProperties(TFiler* Filer) {
+  TcxCustomPopupEditProperties::DefineProperties(Filer);
+  // An empty class name is not stored as such (the default class would come back on reading):
+  // a flag says so instead.
+  Filer->DefineProperty(
+      "IsPictureGraphicClassNameEmpty",
+      [this](TReader* R) {
+        R->ReadBoolean();
+        SetPictureGraphicClass(nullptr);
+      },
+      [](TWriter* W) { W->WriteBoolean(true); }, FPictureGraphicClass == nullptr);
 }
 
 void TcxCustomBlobEditProperties::ResolveBlobEditKind() {
@@ -157,8 +205,12 @@ void TcxCustomBlobEditProperties::Assign(TPersistent* Source) {
     FMemoScrollBars = S->FMemoScrollBars;
     FPictureAutoSize = S->FPictureAutoSize;
     FPictureFilter = S->FPictureFilter;
+    SetPictureGraphicClass(S->FPictureGraphicClass);
+    FPictureTransparency = S->FPictureTransparency;
     FShowExPopupItems = S->FShowExPopupItems;
     FShowPicturePopup = S->FShowPicturePopup;
+    OnAssignPicture = S->OnAssignPicture;
+    OnGetGraphicClass = S->OnGetGraphicClass;
   } catch (...) {
     EndUpdate();
     throw;
@@ -197,6 +249,12 @@ int TcxCustomBlobEditProperties::GetFeatureFlags() {
 void TcxBlobEditProperties::PublishProperties(TPublisher<TcxBlobEditProperties>& P) {
   using T = TcxBlobEditProperties;
   P.Property("AlwaysSaveData", &T::AlwaysSaveData, &T::SetAlwaysSaveData).Default(true);
+  P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
+  P.Property("ClearKey", &T::ClearKey, &T::SetClearKey).Default(0);
+  P.Property("ImeMode", &T::ImeMode, &T::SetImeMode).Default(imDontCare);
+  P.Property("ImeName", &T::ImeName, &T::SetImeName);
+  P.Property("ImmediatePost", &T::ImmediatePost, &T::SetImmediatePost).Default(false);
+  P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly).Stored(&T::IsReadOnlyStored);
   P.Property("BlobEditKind", &T::BlobEditKind, &T::SetBlobEditKind).Default(bekAuto);
   P.Property("BlobPaintStyle", &T::BlobPaintStyle, &T::SetBlobPaintStyle).Default(bpsIcon);
   P.Property("ImmediatePopup", &T::ImmediatePopup, &T::SetImmediatePopup).Default(true);
@@ -210,13 +268,20 @@ void TcxBlobEditProperties::PublishProperties(TPublisher<TcxBlobEditProperties>&
   P.Property("MemoWordWrap", &T::MemoWordWrap, &T::SetMemoWordWrap).Default(true);
   P.Property("PictureAutoSize", &T::PictureAutoSize, &T::SetPictureAutoSize).Default(true);
   P.Property("PictureFilter", &T::PictureFilter, &T::SetPictureFilter);
+  P.Property("PictureGraphicClassName", &T::PictureGraphicClassName, &T::SetPictureGraphicClassName)
+      .StoredFunction([](const TObject* O) { return static_cast<const T*>(O)->IsPictureGraphicClassNameStored(); });
+  P.Property("PictureTransparency", &T::PictureTransparency, &T::SetPictureTransparency).Default(gtDefault);
   P.Property("PopupHeight", &T::PopupHeight, &T::SetPopupHeight).Default(200);
   P.Property("PopupWidth", &T::PopupWidth, &T::SetPopupWidth).Default(250);
   P.Property("ShowExPopupItems", &T::ShowExPopupItems, &T::SetShowExPopupItems).Default(true);
   P.Property("ShowPicturePopup", &T::ShowPicturePopup, &T::SetShowPicturePopup).Default(true);
+  P.Field("OnAssignPicture", &T::OnAssignPicture);
+  P.Field("OnButtonClick", &T::OnButtonClick);
   P.Field("OnChange", &T::OnChange);
+  P.Field("OnCloseQuery", &T::OnCloseQuery);
   P.Field("OnCloseUp", &T::OnCloseUp);
   P.Field("OnEditValueChanged", &T::OnEditValueChanged);
+  P.Field("OnGetGraphicClass", &T::OnGetGraphicClass);
   P.Field("OnInitPopup", &T::OnInitPopup);
   P.Field("OnPopup", &T::OnPopup);
   P.Field("OnValidate", &T::OnValidate);
@@ -405,6 +470,19 @@ void TcxPopupMemo::HandleEditKeyPress(char32_t& Key) {
   TcxMemo::HandleEditKeyPress(Key);
 }
 
+// ---- The popup image --------------------------------------------------------------------------------------------
+
+void TcxPopupImage::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (BlobEdit) {
+    const int result = GetPopupKeyResult(Key, Shift, true, BlobEdit->ActiveProperties()->AlwaysSaveData());
+    if (result != 0) {
+      BlobEdit->ClosePopupWithResult(result);
+      return;
+    }
+  }
+  TcxImage::KeyDown(Key, Shift);
+}
+
 // ---- The editor -------------------------------------------------------------------------------------------------
 
 TcxCustomBlobEdit::TcxCustomBlobEdit(TComponent* AOwner) : TcxCustomPopupEdit(AOwner) {
@@ -431,29 +509,48 @@ bool TcxCustomBlobEdit::PopupReadOnly() {
   return ActiveProperties()->GetReadOnly() || !DataBinding()->IsDataAvailable();
 }
 
+template <class TControlClass>
+TControlClass* TcxCustomBlobEdit::CreatePopupControl() {
+  if (FPopupControl && !dynamic_cast<TControlClass*>(FPopupControl.get())) DestroyPopupContent();
+  if (!FPopupControl) {
+    auto control = std::make_unique<TControlClass>(nullptr);
+    control->BlobEdit = this;
+    control->OnEditing = TcxEditEditingEvent(this, &TcxCustomBlobEdit::PopupContentEditing);
+    control->Style()->SetBorderStyle(ebsNone);
+    control->Properties()->OnChange = TNotifyEvent(this, &TcxCustomBlobEdit::EnableOkButton);
+    FPopupControl = std::move(control);
+  }
+  auto* control = static_cast<TControlClass*>(FPopupControl.get());
+  control->Properties()->SetReadOnly(PopupReadOnly());
+  TcxCustomBlobEditProperties* P = ActiveProperties();
+  P->SetPopupControl(control);
+  P->SetPopupSysPanelStyle(true);
+  if (Properties() != P) {
+    Properties()->SetPopupControl(control);
+    Properties()->SetPopupSysPanelStyle(true);
+  }
+  return control;
+}
+
 void TcxCustomBlobEdit::CreatePopupContent() {
   TcxCustomBlobEditProperties* P = ActiveProperties();
   P->ResolveBlobEditKind();
+  if (P->BlobEditKind() == bekPict) {
+    CreatePictureContent();
+    return;
+  }
   if (P->BlobEditKind() != bekMemo) {
-    // Only memo texts are edited here so far; the other kinds open no popup.
+    // OLE objects and raw data have no popup content.
     DestroyPopupContent();
     return;
   }
-  if (!dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) {
-    DestroyPopupContent();
-    auto memo = std::make_unique<TcxPopupMemo>(nullptr);
-    memo->BlobEdit = this;
-    memo->OnEditing = TcxEditEditingEvent(this, &TcxCustomBlobEdit::PopupContentEditing);
-    memo->Style()->SetBorderStyle(ebsNone);
-    memo->Properties()->OnChange = TNotifyEvent(this, &TcxCustomBlobEdit::EnableOkButton);
-    FPopupControl = std::move(memo);
-  }
-  auto* memo = static_cast<TcxPopupMemo*>(FPopupControl.get());
+  auto* memo = CreatePopupControl<TcxPopupMemo>();
   memo->ReplaceOnNextChar = FAutoReplacePending;
   const bool readOnly = PopupReadOnly();
   TcxMemoProperties* MP = static_cast<TcxMemoProperties*>(memo->Properties());
-  MP->SetReadOnly(readOnly);
   MP->SetCharCase(P->MemoCharCase());
+  MP->SetImeMode(P->ImeMode());
+  MP->SetImeName(P->ImeName());
   MP->SetMaxLength(P->MemoMaxLength());
   MP->SetScrollBars(P->MemoScrollBars());
   MP->SetWantReturns(P->MemoWantReturns());
@@ -463,13 +560,41 @@ void TcxCustomBlobEdit::CreatePopupContent() {
   memo->SetEditValue(EditValue());
   memo->SetChangedInSession(false);
   memo->Style()->SetColor(Style()->Color());
-  P->SetPopupControl(memo);
-  P->SetPopupSysPanelStyle(true);
-  if (Properties() != P) {
-    Properties()->SetPopupControl(memo);
-    Properties()->SetPopupSysPanelStyle(true);
-  }
   CreatePopupButtons(readOnly);
+}
+
+bool TcxCustomBlobEdit::CreatePictureContent() {
+  TcxCustomBlobEditProperties* P = ActiveProperties();
+  auto* image = CreatePopupControl<TcxPopupImage>();
+  TcxCustomImageProperties* IP = image->Properties();
+  IP->SetShowFocusRect(false);
+  IP->SetStretch(true);
+  IP->SetCustomFilter(P->PictureFilter());
+  IP->SetGraphicTransparency(P->PictureTransparency());
+  IP->OnClosePopup = TcxEditClosePopupEvent(this, &TcxCustomBlobEdit::HandlePopupImageClose);
+  // The menu offers what the settings allow; read anew at every popup.
+  TcxPopupMenuItems items{pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave};
+  if (!P->ShowPicturePopup()) items = TcxPopupMenuItems{};
+  else if (!P->ShowExPopupItems()) items = TcxPopupMenuItems{pmiCut, pmiCopy, pmiPaste, pmiDelete};
+  IP->PopupMenuLayout()->SetMenuItems(items);
+  IP->SetGraphicClass(P->PictureGraphicClass());
+  image->OnGetGraphicClass = TcxImageEditGraphicClassEvent(this, &TcxCustomBlobEdit::PopupImageGraphicClass);
+  IP->OnGetGraphicClass = TcxImageGraphicClassEvent(this, &TcxCustomBlobEdit::PopupImagePropertiesGraphicClass);
+  // The class may come from a handler, which may free this editor (and the image with it).
+  TcxObjectLinkScope link(this);
+  const TClass graphicClass = GetGraphicClass(false);
+  if (!link.Alive()) return false;
+  image = PopupImage();
+  if (!image) return false;
+  LoadPictureFromValue(image->Picture(), graphicClass, EditValue());
+  if (!link.Alive()) return false;
+  image = PopupImage();
+  if (!image) return false;
+  image->SetChangedInSession(false);
+  image->Style()->LookAndFeel()->SetMasterLookAndFeel(PopupControlsLookAndFeel());
+  P->SetPopupAutoSize(P->PictureAutoSize());
+  CreatePopupButtons(PopupReadOnly());
+  return true;
 }
 
 void TcxCustomBlobEdit::CreatePopupButtons(bool AReadOnly) {
@@ -488,6 +613,7 @@ void TcxCustomBlobEdit::CreatePopupButtons(bool AReadOnly) {
     }
     AButton->SetCaption(ACaption);
     AButton->Font()->Assign(Font());
+    AButton->LookAndFeel()->SetMasterLookAndFeel(PopupControlsLookAndFeel());
     AButton->SetHeight(H);
     AButton->SetWidth(W);
   };
@@ -519,8 +645,8 @@ void TcxCustomBlobEdit::DestroyPopupContent() {
 }
 
 bool TcxCustomBlobEdit::CanOpenPopup() {
-  return FPopupControl != nullptr || ActiveProperties()->BlobEditKind() == bekMemo ||
-         ActiveProperties()->BlobEditKind() == bekAuto;
+  const TcxBlobEditKind kind = ActiveProperties()->BlobEditKind();
+  return FPopupControl != nullptr || kind == bekMemo || kind == bekPict || kind == bekAuto;
 }
 
 void TcxCustomBlobEdit::CreatePopupWindow() {
@@ -567,6 +693,40 @@ TWinControl* TcxCustomBlobEdit::GetPopupFocusControl() {
   return TcxCustomPopupEdit::GetPopupFocusControl();
 }
 
+TSize TcxCustomBlobEdit::GetPopupContentSize() {
+  TcxCustomBlobEditProperties* P = ActiveProperties();
+  if (TcxPopupImage* image = PopupImage(); image && P->BlobEditKind() == bekPict && P->PictureAutoSize())
+    return TSize{image->Picture()->Width() + 4, image->Picture()->Height() + 4};
+  return TcxCustomPopupEdit::GetPopupContentSize();
+}
+
+Variant TcxCustomBlobEdit::GetEditingValue() {
+  if (HasOpenPopup()) {
+    if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) return Variant(memo->Lines()->Text());
+    if (TcxPopupImage* image = PopupImage()) return image->EditValue();
+  }
+  return EditValue();
+}
+
+TClass TcxCustomBlobEdit::GetGraphicClass(bool APastingFromClipboard) {
+  TcxCustomBlobEditProperties* P = ActiveProperties();
+  if (IsInplace())
+    return P->GetGraphicClass(InplacePosition().Item, InplacePosition().RecordIndex, APastingFromClipboard);
+  if (P->PictureGraphicClass()) return P->PictureGraphicClass();
+  TClass C = APastingFromClipboard ? TBitmap::StaticClass() : nullptr;
+  OnGetGraphicClass(this, APastingFromClipboard, C);
+  return C;
+}
+
+void TcxCustomBlobEdit::PopupImageGraphicClass(TObject*, bool APastingFromClipboard, TClass& AGraphicClass) {
+  AGraphicClass = GetGraphicClass(APastingFromClipboard);
+}
+
+void TcxCustomBlobEdit::PopupImagePropertiesGraphicClass(TObject*, Integer, bool APastingFromClipboard,
+                                                         TClass& AGraphicClass) {
+  AGraphicClass = GetGraphicClass(APastingFromClipboard);
+}
+
 void TcxCustomBlobEdit::ClosePopupWithResult(int AModalResult) {
   FModalResult = AModalResult;
   PostClosePopup(AModalResult == mrOk ? crEnter : crCancel);
@@ -580,7 +740,8 @@ void TcxCustomBlobEdit::ButtonClicked(TObject* Sender) {
 void TcxCustomBlobEdit::PopupContentChanged() { EnableOkButton(nullptr); }
 
 void TcxCustomBlobEdit::EnableOkButton(TObject*) {
-  if (!FOkButton) return;
+  // Only a change of the content counts: the popup image also reports changes of its settings.
+  if (!FOkButton || !FPopupControl || !FPopupControl->ModifiedAfterEnter()) return;
   FOkButton->SetEnabled(true);
   FOkButton->SetDefault(true);
 }
@@ -588,12 +749,64 @@ void TcxCustomBlobEdit::EnableOkButton(TObject*) {
 void TcxCustomBlobEdit::PopupContentEditing(TObject*, bool& CanEdit) { CanEdit = CanModify(); }
 
 void TcxCustomBlobEdit::SavePopupContent() {
-  auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get());
-  if (!memo) return;
+  Variant value;
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get()))
+    value = Variant(memo->Lines()->Text());
+  else if (TcxPopupImage* image = PopupImage())
+    value = image->EditValue();  // the picture's bytes, or Null
+  else
+    return;
   TcxObjectLinkScope link(this);
-  SetEditValueIfAllowed(Variant(memo->Lines()->Text()));
+  SetEditValueIfAllowed(value);
   if (!link.Alive()) return;
   SetPendingChange(true);
+}
+
+void TcxCustomBlobEdit::ConfirmPopupPicture() {
+  TcxPopupImage* image = PopupImage();
+  if (!image) return;
+  TcxObjectLinkScope link(this);
+  LockEditValueChanging(true);
+  try {
+    // The handlers see the popup's picture; any of them may free this editor (and the image).
+    Properties()->OnAssignPicture(this, image->Picture());
+    if (link.Alive() && RepositoryItem() && (image = PopupImage()) != nullptr)
+      ActiveProperties()->OnAssignPicture(this, image->Picture());
+    if (link.Alive()) {
+      SaveModifiedFlags();
+      try {
+        SetChangedInSession(false);
+        RequestEditing();
+      } catch (...) {
+        if (link.Alive()) RestoreModifiedFlags();
+        throw;
+      }
+      if (link.Alive()) RestoreModifiedFlags();
+    }
+  } catch (...) {
+    if (link.Alive()) LockEditValueChanging(false);
+    throw;
+  }
+  if (link.Alive()) LockEditValueChanging(false);
+}
+
+void TcxCustomBlobEdit::HandlePopupImageClose(TcxCustomEdit*, TcxEditCloseUpReason AReason) {
+  TcxObjectLinkScope link(this);
+  if (HasOpenPopup()) {
+    // A file loaded while the popup stays open (its dialog answered without taking the
+    // activation) closes it keeping the picture, as a dialog that takes the activation does.
+    if (AReason != crEnter) return;
+    if (TcxPopupImage* image = PopupImage()) image->SetChangedInSession(true);
+    ClosePopupWithResult(mrOk);
+    return;
+  }
+  // The dialog took the activation and the popup closed meanwhile: the loaded file becomes the
+  // value now.
+  if (AReason == crEnter) {
+    SavePopupContent();
+    if (!link.Alive()) return;
+  }
+  FireClosePopup(AReason);
 }
 
 void TcxCustomBlobEdit::HandlePopupClosed(TObject* Sender) {
@@ -608,6 +821,8 @@ void TcxCustomBlobEdit::HandlePopupClosed(TObject* Sender) {
   if (!link.Alive()) return;
   if (keep) {
     SavePopupContent();
+    if (!link.Alive()) return;
+    ConfirmPopupPicture();
     if (!link.Alive()) return;
     if (ActiveProperties()->ImmediatePost() && NeedsPostEditValue() && ValidateDisplayText(false)) {
       if (!link.Alive()) return;
@@ -624,7 +839,33 @@ void TcxCustomBlobEdit::HandlePopupClosed(TObject* Sender) {
 
 void TcxCustomBlobEdit::HandlePropertiesChanged(TObject* Sender) {
   if (ComponentState().Contains(csDestroying)) return;
+  TcxObjectLinkScope link(this);
   TcxCustomPopupEdit::HandlePropertiesChanged(Sender);
+  if (!link.Alive()) return;
+  if (TcxPopupImage* image = PopupImage()) image->Properties()->SetGraphicClass(ActiveProperties()->PictureGraphicClass());
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) {
+    memo->Properties()->SetImeMode(ActiveProperties()->ImeMode());
+    memo->Properties()->SetImeName(ActiveProperties()->ImeName());
+  }
+}
+
+void TcxCustomBlobEdit::HandleColorChange() {
+  TcxObjectLinkScope link(this);
+  TcxCustomPopupEdit::HandleColorChange();
+  if (!link.Alive() || ComponentState().Contains(csDestroying) || !HasOpenPopup()) return;
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get()))
+    memo->Style()->SetColor(GetCurrentStateStyle()->Color());
+}
+
+void TcxCustomBlobEdit::HandleFontChange() {
+  TcxObjectLinkScope link(this);
+  TcxCustomPopupEdit::HandleFontChange();
+  if (!link.Alive() || ComponentState().Contains(csDestroying) || !HasOpenPopup()) return;
+  TFont* font = GetCurrentStateStyle()->GetEffectiveFont();
+  if (!font) return;
+  if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) memo->Style()->Font()->Assign(font);
+  if (FOkButton) FOkButton->Font()->Assign(font);
+  if (FCancelButton) FCancelButton->Font()->Assign(font);
 }
 
 void TcxCustomBlobEdit::HandleEditKeyPress(char32_t& Key) {
@@ -647,7 +888,10 @@ TcxBlobEdit::TcxBlobEdit(TComponent* AOwner) : TcxCustomBlobEdit(AOwner) {
 
 void TcxBlobEdit::PublishProperties(TPublisher<TcxBlobEdit>& P) {
   using T = TcxBlobEdit;
+  P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
   P.Property("Properties", &T::Properties, &T::SetProperties);
+  P.Property("Text", [](const T& c) { return const_cast<T&>(c).Text(); }, &T::SetText);
+  bx_ui_editorset::PublishDropDownControlTail(P);
 }
 
 void cxBlobEditStart() {

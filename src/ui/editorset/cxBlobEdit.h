@@ -1,11 +1,12 @@
 #pragma once
 // The blob editor: shows a BLOB value (a memo text, a picture, an OLE object or raw data) in one
-// line as an icon or a short text, and edits memo texts in a popup memo with Cancel and OK
-// buttons in the popup's system panel.
+// line as an icon or a short text, and edits memo texts in a popup memo and pictures in a popup
+// image editor, with Cancel and OK buttons in the popup's system panel.
 
 #include <memory>
 
 #include "ui/editors/cxMemo.h"
+#include "ui/editorset/cxImage.h"
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
 #include "ui/editorset/cxDropDownEditPopupWindow.h"
 
@@ -63,12 +64,33 @@ public:
   void SetShowExPopupItems(bool Value) { FShowExPopupItems = Value; }
   bool ShowPicturePopup() const { return FShowPicturePopup; }
   void SetShowPicturePopup(bool Value) { FShowPicturePopup = Value; }
+  // The class pictures are read and pasted with in the popup image (none: decided per value).
+  TClass PictureGraphicClass() const { return FPictureGraphicClass; }
+  void SetPictureGraphicClass(TClass Value);
+  // The class's name ("" for none); an empty name sets none, an unknown one changes nothing.
+  String PictureGraphicClassName() const;
+  void SetPictureGraphicClassName(const String& Value);
+  bool IsPictureGraphicClassNameStored() const;
+  TcxImageTransparency PictureTransparency() const { return FPictureTransparency; }
+  void SetPictureTransparency(TcxImageTransparency Value) { FPictureTransparency = Value; }
+
+  // Fired when a picture from the popup is taken over.
+  TcxImageAssignPictureEvent OnAssignPicture;
+  // Lets the application choose the graphic class per record (PictureGraphicClass none).
+  TcxImageGraphicClassEvent OnGetGraphicClass;
+
+  // The first class of the image editor's GraphicClassList (none when the list is empty).
+  static TClass GetDefaultPictureGraphicClass();
+  // PictureGraphicClass when set; else TBitmap when pasting (none otherwise), which
+  // OnGetGraphicClass may change.
+  TClass GetGraphicClass(TObject* AItem, Integer ARecordIndex, bool APastingFromClipboard = false);
 
   // An automatic kind taken from the default-values provider's BLOB kind (BLOB without a
   // provider); stays automatic while the provider has no data.
   void ResolveBlobEditKind();
 
   void Assign(TPersistent* Source) override;
+  void DefineProperties(TFiler* Filer) override;
   TClass GetContainerClass() override;
   TClass GetViewInfoClass() override;
   TcxCustomEditViewDataClass GetViewDataClass() override;
@@ -90,6 +112,8 @@ private:
   bool FPictureAutoSize = true;
   String FPictureFilter;
   bool FShowExPopupItems = true, FShowPicturePopup = true;
+  TClass FPictureGraphicClass;
+  TcxImageTransparency FPictureTransparency = gtDefault;
 };
 
 class TcxBlobEditProperties : public TcxCustomBlobEditProperties {
@@ -159,6 +183,16 @@ private:
   bool FSwallowChar = false;  // the character of a key that closed the popup
 };
 
+// The popup's image editor: keys that close the popup go to the blob editor first; Enter
+// always closes.
+class TcxPopupImage : public TcxImage {
+  BX_CLASS(TcxPopupImage, TcxImage)
+public:
+  explicit TcxPopupImage(TComponent* AOwner) : TcxImage(AOwner) {}
+  TcxCustomBlobEdit* BlobEdit = nullptr;  // the owning editor
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+};
+
 class TcxCustomBlobEdit : public TcxCustomPopupEdit {
   BX_CLASS(TcxCustomBlobEdit, TcxCustomPopupEdit)
 public:
@@ -173,6 +207,12 @@ public:
     return static_cast<TcxCustomBlobEditProperties*>(GetEffectiveProperties());
   }
   TcxCustomEdit* PopupContent() const { return FPopupControl.get(); }
+  // The popup's image editor while the content is a picture (null otherwise).
+  TcxPopupImage* PopupImage() const { return dynamic_cast<TcxPopupImage*>(FPopupControl.get()); }
+  // Lets a standalone editor choose the graphic class (PictureGraphicClass none).
+  TcxImageEditGraphicClassEvent OnGetGraphicClass;
+  // The class the popup image reads the value with (pasting: the class a pasted bitmap becomes).
+  TClass GetGraphicClass(bool APastingFromClipboard = false);
   TcxButton* CancelButton() const { return FCancelButton.get(); }
   TcxButton* OkButton() const { return FOkButton.get(); }
   // The popup's result as its buttons and keys set it (0 for a close by focus loss).
@@ -188,16 +228,29 @@ public:
   void InitPopup() override;
   void SetupPopupWindow() override;
   TWinControl* GetPopupFocusControl() override;
+  TSize GetPopupContentSize() override;
+  Variant GetEditingValue() override;
   void HandlePopupClosed(TObject* Sender) override;
   void HandlePropertiesChanged(TObject* Sender) override;
   void HandleEditKeyPress(char32_t& Key) override;
+  // An open popup's memo and buttons follow the editor's colour and font.
+  void HandleColorChange() override;
+  void HandleFontChange() override;
 
   void CreatePopupContent();
   void DestroyPopupContent();
 
 private:
+  template <class TControlClass>
+  TControlClass* CreatePopupControl();
+  bool CreatePictureContent();
   void CreatePopupButtons(bool AReadOnly);
   void SavePopupContent();
+  void ConfirmPopupPicture();
+  void HandlePopupImageClose(TcxCustomEdit* Sender, TcxEditCloseUpReason AReason);
+  void PopupImageGraphicClass(TObject* Sender, bool APastingFromClipboard, TClass& AGraphicClass);
+  void PopupImagePropertiesGraphicClass(TObject* AItem, Integer ARecordIndex, bool APastingFromClipboard,
+                                        TClass& AGraphicClass);
   void EnableOkButton(TObject* Sender);
   void PopupContentEditing(TObject* Sender, bool& CanEdit);
   void ButtonClicked(TObject* Sender);

@@ -405,6 +405,7 @@ void TcxCustomImageProperties::ValidateDisplayValue(Variant&, String&, bool& AEr
 
 void TcxImageProperties::PublishProperties(TPublisher<TcxImageProperties>& P) {
   using T = TcxImageProperties;
+  P.Property("AssignedValues", &T::AssignedValues, &T::SetAssignedValues);
   P.Property("Caption", &T::Caption, &T::SetCaption);
   P.Property("Center", &T::Center, &T::SetCenter).Default(true);
   P.Property("ClearKey", &T::ClearKey, &T::SetClearKey).Default(0);
@@ -1098,9 +1099,13 @@ void TcxCustomImage::ApplyScrollOffset() {
 void TcxImage::PublishProperties(TPublisher<TcxImage>& P) {
   using T = TcxImage;
   P.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(false);
+  P.Property("Constraints", &T::Constraints, [](T& c, TSizeConstraints* v) { c.Constraints()->Assign(v); });
   P.Property("Picture", &T::Picture, &T::SetPicture);
   P.Property("Properties", &T::Properties, &T::SetProperties);
+  P.Field("OnEditing", &T::OnEditing);
+  P.Field("OnEndDock", &T::OnEndDock);
   P.Field("OnGetGraphicClass", &T::OnGetGraphicClass);
+  P.Field("OnStartDock", &T::OnStartDock);
 }
 
 TcxImage::TcxImage(TComponent* AOwner) : TcxCustomImage(AOwner) { UpdateEditorClasses(); }

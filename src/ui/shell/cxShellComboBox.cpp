@@ -9,6 +9,7 @@
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/ImageList.h"
 #include "platform/vcl/Forms.h"
+#include "ui/editors/cxEditStartUp.h"
 
 namespace {
 
@@ -91,7 +92,6 @@ TcxCustomShellComboBoxProperties::TcxCustomShellComboBoxProperties(TPersistent* 
   SetPopupSysPanelStyle(PopupSizeable());
   EndUpdate(false);
   SetValidateOnEnter(true);
-  cxShellComboBoxRegister();
 }
 
 TcxCustomShellComboBoxProperties::~TcxCustomShellComboBoxProperties() = default;
@@ -937,7 +937,7 @@ void cxShellComboBoxUnregister() {
   UnregisterFilterEditHelper(TcxShellComboBoxProperties::StaticClass(), TcxFilterShellComboBoxHelper::StaticClass());
 }
 
-namespace {
-// The start-up registration of the shell combo box among the editor kinds.
-const bool ShellComboBoxRegistered = (cxShellComboBoxRegister(), true);
-}  // namespace
+void cxProvideShellComboBoxUnit() {
+  cxSetEditUnitSteps(TcxEditUnit::ShellComboBox, "cxShellComboBox", &cxShellComboBoxRegister,
+                     &cxShellComboBoxUnregister);
+}

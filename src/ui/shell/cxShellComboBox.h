@@ -287,3 +287,6 @@ public:
 // editors (done at start-up).
 void cxShellComboBoxRegister();
 void cxShellComboBoxUnregister();
+// Hands the two in as the shell combo box's place of the editor units' start-up list (a program
+// does so before it starts the list).
+void cxProvideShellComboBoxUnit();

@@ -1,14 +1,24 @@
 // The blob editor: display texts per kind and paint style, comparing display values, the kind
 // taken from the data, icons, keys and the close rules of the popup, the popup's buttons in the
-// four grip corners, the memo edited in the popup by keys, and a handler that frees the editor.
+// four grip corners, the memo edited in the popup by keys, pictures edited in the popup image
+// (its menu, graphic classes, loading a file, the close rules), and handlers that free the editor.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ButtonTestUtil.h"
+#include "PictureTestUtil.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/DialogsFile.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/PngImage.h"
+#include "ui/foundation/ControlsTestUtil.h"
 #include "platform/gdi/Rects.h"
 #include "platform/gdi/Resources.h"
 #include "platform/vcl/Dialogs.h"
@@ -31,9 +41,28 @@ protected:
     cxBlobEditStart();
   }
   void TearDown() override {
+    Clipboard()->Clear();
+    FFileScope.reset();
     EditorSetTest::TearDown();
     cxBlobEditStop();
   }
+  // Scripted answers to the file dialogs.
+  TScriptedFileResponder& Files() {
+    if (!FFileScope) FFileScope = std::make_unique<TModalResponderScope>(FFiles);
+    return FFiles;
+  }
+  // A file in the test's own output folder.
+  static std::string OutFile(const std::string& AName) {
+    const std::filesystem::path dir = std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_editorset" / "cxblob";
+    std::filesystem::create_directories(dir);
+    return (dir / AName).string();
+  }
+  static String Bytes(TcxCustomEdit* E) {
+    const Variant V = E->EditValue();
+    return VarIsNull(V) ? String("<null>") : VarToStr(V);
+  }
+  TScriptedFileResponder FFiles;
+  std::unique_ptr<TModalResponderScope> FFileScope;
   TcxBlobEdit* MakeBlob(TcxBlobEditKind AKind, const Variant& AValue, int AX = 10, int AY = 10) {
     if (!Form) {
       Form = MakeForm(0, 0, 420, 320);
@@ -319,6 +348,52 @@ TEST_F(BlobEditTest, AMemoEditedInThePopup) {
   EXPECT_EQ(VarToStr(E->EditValue()), "xy");
 }
 
+// The popup memo is kept between popups: opened again after a change, it shows the new value,
+// not the text typed into it the time before.
+TEST_F(BlobEditTest, APopupMemoOpenedAgainShowsTheValue) {
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant("Runway"));
+  for (const char* typed : {" 09", "/27"}) {
+    OpenPopup(E);
+    Key(VK_END, true);
+    InjectText(typed);
+    Pump();
+    Key(VK_RETURN, true);
+  }
+  EXPECT_EQ(VarToStr(E->EditValue()), "Runway 09/27");
+  // A value set from outside replaces a text typed into a memo.
+  auto* M = new TcxMemo(Form);
+  M->SetParent(Form);
+  M->SetBounds(10, 100, 150, 60);
+  Pump();
+  M->SetFocus();
+  Pump();
+  InjectText("x");
+  Pump();
+  M->SetEditValue(Variant("fresh"));
+  EXPECT_EQ(VarToStr(M->EditValue()), "fresh");
+  EXPECT_EQ(M->Lines()->Text(), "fresh");
+}
+
+TEST_F(BlobEditTest, AnOpenPopupFollowsTheEditorsColourAndFont) {
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant("text"));
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  auto* memo = static_cast<TcxMemo*>(E->PopupContent());
+  E->Style()->SetColor(clYellow);
+  EXPECT_EQ(memo->Style()->Color(), clYellow);
+  E->Style()->Font()->SetSize(15);
+  EXPECT_EQ(memo->Style()->Font()->Size(), 15);
+  EXPECT_EQ(E->OkButton()->Font()->Size(), 15);
+  EXPECT_EQ(E->CancelButton()->Font()->Size(), 15);
+  // The input method settings reach it as well.
+  E->Properties()->SetImeName("Pinyin");
+  EXPECT_EQ(static_cast<TcxCustomTextEditProperties*>(memo->Properties())->ImeName(), "Pinyin");
+  Key(VK_ESCAPE);
+  // Closed, the popup's content is left as it is.
+  E->Style()->SetColor(clAqua);
+  EXPECT_EQ(memo->Style()->Color(), clYellow);
+}
+
 TEST_F(BlobEditTest, ReadOnlyContentHasOnlyAClosingButton) {
   TcxBlobEdit* E = MakeBlob(bekMemo, Variant("fixed"));
   E->Properties()->SetReadOnly(true);
@@ -435,6 +510,510 @@ TEST_F(BlobEditTest, AnEditingHandlerThatFreesTheEditorOnClose) {
   Key(VK_RETURN, true);
   Pump();
   EXPECT_EQ(freer.Edit, nullptr);
+}
+
+// ---- Pictures in the popup --------------------------------------------------------------------------------------
+
+TEST_F(BlobEditTest, PictureGraphicClassNameStreamsIncludingTheEmptyName) {
+  Form = MakeForm(0, 0, 400, 300);
+  struct TCase {
+    const char* Name;
+    TClass Class;
+    const char* Stored;  // what the text holds
+  };
+  const TCase cases[] = {{"default", TBitmap::StaticClass(), nullptr},
+                         {"JPEG", TJPEGImage::StaticClass(), "PictureGraphicClassName = 'TJPEGImage'"},
+                         {"none", nullptr, "IsPictureGraphicClassNameEmpty = True"}};
+  for (const TCase& c : cases) {
+    auto* E = new TcxBlobEdit(Form);
+    E->SetName("Blob1");
+    E->Properties()->SetPictureGraphicClass(c.Class);
+    const String text = ComponentToText(E);
+    if (c.Stored)
+      EXPECT_NE(text.find(c.Stored), String::npos) << c.Name << "\n" << text;
+    else
+      EXPECT_EQ(text.find("PictureGraphicClass"), String::npos) << c.Name << "\n" << text;
+    delete E;
+    auto* again = new TcxBlobEdit(Form);
+    EXPECT_EQ(again->Properties()->PictureGraphicClass(), TBitmap::StaticClass()) << "made afresh";
+    TextToComponent(text, again);
+    EXPECT_EQ(again->Properties()->PictureGraphicClass(), c.Class) << c.Name;
+    delete again;
+  }
+  // Names: case ignored, an unknown one changes nothing, an empty one means none.
+  TcxBlobEditProperties p(nullptr);
+  p.SetPictureGraphicClassName("tjpegimage");
+  EXPECT_EQ(p.PictureGraphicClass(), TJPEGImage::StaticClass());
+  p.SetPictureGraphicClassName("TNoSuchGraphic");
+  EXPECT_EQ(p.PictureGraphicClassName(), "TJPEGImage");
+  p.SetPictureGraphicClassName("");
+  EXPECT_EQ(p.PictureGraphicClass(), nullptr);
+  EXPECT_EQ(p.PictureGraphicClassName(), "");
+  // Assign takes the picture settings and both handlers along.
+  struct THandlers {
+    void Assign(TObject*, TPicture*) {}
+    void Class(TObject*, Integer, bool, TClass&) {}
+  } h;
+  p.SetPictureGraphicClass(TPngImage::StaticClass());
+  p.SetPictureTransparency(gtTransparent);
+  p.SetPictureFilter("PNG|*.png");
+  p.OnAssignPicture = TcxImageAssignPictureEvent(&h, &THandlers::Assign);
+  p.OnGetGraphicClass = TcxImageGraphicClassEvent(&h, &THandlers::Class);
+  TcxBlobEditProperties q(nullptr);
+  q.Assign(&p);
+  EXPECT_EQ(q.PictureGraphicClass(), TPngImage::StaticClass());
+  EXPECT_EQ(q.PictureTransparency(), gtTransparent);
+  EXPECT_EQ(q.PictureFilter(), "PNG|*.png");
+  EXPECT_TRUE(q.OnAssignPicture == p.OnAssignPicture);
+  EXPECT_TRUE(q.OnGetGraphicClass == p.OnGetGraphicClass);
+}
+
+TEST_F(BlobEditTest, APictureOpensInThePopupImage) {
+  const String value = pictest::BmpBytes(100, 80);
+  TcxBlobEdit* E = MakeBlob(bekPict, Variant(value));
+  E->Properties()->SetPictureFilter("Bitmaps|*.bmp");
+  E->Properties()->SetPictureTransparency(gtOpaque);
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  TcxPopupImage* image = E->PopupImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Parent(), E->PopupWindow());
+  EXPECT_TRUE(image->Focused());
+  EXPECT_EQ(Bytes(image), value);
+  EXPECT_TRUE(image->Properties()->Stretch());
+  EXPECT_FALSE(image->Properties()->ShowFocusRect());
+  EXPECT_EQ(image->Properties()->CustomFilter(), "Bitmaps|*.bmp");
+  EXPECT_EQ(image->Properties()->GraphicTransparency(), gtOpaque);
+  EXPECT_EQ(image->Properties()->GraphicClass(), TBitmap::StaticClass());
+  EXPECT_EQ(image->Style()->BorderStyle(), ebsNone);
+  // The popup takes the picture's size, with the frame of 2 on each side.
+  const TSize size = E->GetPopupContentSize();
+  EXPECT_EQ(size.cx, 104);
+  EXPECT_EQ(size.cy, 84);
+  ASSERT_NE(E->OkButton(), nullptr);
+  EXPECT_FALSE(E->OkButton()->Enabled()) << "nothing changed yet";
+  EXPECT_FALSE(E->OkButton()->Default());
+  // A paste changes the content: OK becomes enabled and the default button.
+  Clipboard()->Assign(pictest::QuarterBitmap(6, 6).get());
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_INSERT);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  EXPECT_EQ(image->Picture()->Width(), 6);
+  EXPECT_TRUE(E->OkButton()->Enabled());
+  EXPECT_TRUE(E->OkButton()->Default());
+  EXPECT_EQ(Bytes(E), value) << "the value changes when the popup closes";
+  EXPECT_EQ(E->GetEditingValue().StringRef(), Bytes(image)) << "what is being edited is the popup's picture";
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Bytes(E), value);
+  // Without auto size the popup keeps the size the settings give it.
+  E->Properties()->SetPictureAutoSize(false);
+  OpenPopup(E);
+  EXPECT_NE(E->GetPopupContentSize().cx, 104);
+  Key(VK_ESCAPE);
+  // A read-only editor shows the picture with only a closing button.
+  E->Properties()->SetReadOnly(true);
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  EXPECT_TRUE(E->PopupImage()->Properties()->GetReadOnly());
+  EXPECT_EQ(E->CancelButton()->Caption(), "&Close");
+  EXPECT_EQ(E->OkButton(), nullptr);
+  Key(VK_ESCAPE);
+  // A change of kind makes the popup content anew.
+  E->Properties()->SetReadOnly(false);
+  E->Properties()->SetBlobEditKind(bekMemo);
+  E->SetEditValue(Variant("text"));
+  OpenPopup(E);
+  EXPECT_EQ(E->PopupImage(), nullptr);
+  EXPECT_NE(dynamic_cast<TcxPopupMemo*>(E->PopupContent()), nullptr);
+  Key(VK_ESCAPE);
+}
+
+// Modal result x AlwaysSaveData for a changed picture: how the popup closes decides whether the
+// pasted picture becomes the value, and the picture is announced when it does.
+TEST_F(BlobEditTest, TheCloseMatrixOfAPicture) {
+  enum TClose { kEnter, kF4, kEsc, kAltUp, kOk, kCancel, kOutside };
+  const struct {
+    const char* Name;
+    TClose How;
+    bool AlwaysSave;
+    bool Kept;
+  } cases[] = {
+      {"Enter", kEnter, false, true},         {"F4 saving", kF4, true, true},
+      {"F4 not saving", kF4, false, false},   {"Esc", kEsc, true, false},
+      {"Alt+Up saving", kAltUp, true, true},  {"Alt+Up not saving", kAltUp, false, false},
+      {"OK", kOk, false, true},               {"Cancel", kCancel, true, false},
+      {"outside saving", kOutside, true, true}, {"outside not saving", kOutside, false, false},
+  };
+  struct TAssigned {
+    int Calls = 0;
+    TObject* Sender = nullptr;
+    int Width = 0;
+    void Hit(TObject* S, TPicture* P) {
+      ++Calls;
+      Sender = S;
+      Width = P ? P->Width() : -1;
+    }
+  };
+  const String before = pictest::BmpBytes(8, 8);
+  for (const auto& c : cases) {
+    TcxBlobEdit* E = MakeBlob(bekPict, Variant(before));
+    E->Properties()->SetAlwaysSaveData(c.AlwaysSave);
+    TAssigned assigned;
+    E->Properties()->OnAssignPicture = TcxImageAssignPictureEvent(&assigned, &TAssigned::Hit);
+    OpenPopup(E);
+    ASSERT_TRUE(E->DroppedDown()) << c.Name;
+    Clipboard()->Assign(pictest::QuarterBitmap(6, 4).get());
+    E->PopupImage()->RunMenuCommand(2);
+    Pump();
+    const String pasted = Bytes(E->PopupImage());
+    ASSERT_NE(pasted, before);
+    auto click = [&](TControl* C) {
+      const TPoint at = C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2});
+      InjectClick(at.x, at.y);
+      Pump();
+    };
+    switch (c.How) {
+      case kEnter: Key(VK_RETURN); break;
+      case kF4: Key(VK_F4); break;
+      case kEsc: Key(VK_ESCAPE); break;
+      case kAltUp:
+        InjectKey(VK_MENU, true);
+        InjectKeyPress(VK_UP);
+        InjectKey(VK_MENU, false);
+        Pump();
+        break;
+      case kOk: click(E->OkButton()); break;
+      case kCancel: click(E->CancelButton()); break;
+      case kOutside: {
+        const TPoint at = Form->ClientToScreen(TPoint{Form->ClientWidth() - 5, Form->ClientHeight() - 5});
+        InjectClick(at.x, at.y);
+        Pump();
+        break;
+      }
+    }
+    Pump();
+    EXPECT_FALSE(E->DroppedDown()) << c.Name;
+    EXPECT_EQ(Bytes(E), c.Kept ? pasted : before) << c.Name;
+    EXPECT_EQ(assigned.Calls, c.Kept ? 1 : 0) << c.Name;
+    if (c.Kept) {
+      EXPECT_EQ(assigned.Sender, E) << c.Name;
+      EXPECT_EQ(assigned.Width, 6) << c.Name;
+      EXPECT_TRUE(E->EditModified()) << c.Name;
+    }
+    delete E;
+    Pump();
+  }
+}
+
+TEST_F(BlobEditTest, ThePopupImagesMenuFollowsTheSettings) {
+  // Items: cut, copy, paste, delete, separator, load, save.
+  const struct {
+    bool ShowPopup, ShowEx;
+    const char* Visible;  // one letter per item
+  } cases[] = {{true, true, "1111111"}, {true, false, "1111000"}, {false, true, ""}, {false, false, ""}};
+  for (const auto& c : cases) {
+    TcxBlobEdit* E = MakeBlob(bekPict, Variant(pictest::BmpBytes()));
+    E->Properties()->SetShowPicturePopup(c.ShowPopup);
+    E->Properties()->SetShowExPopupItems(c.ShowEx);
+    OpenPopup(E);
+    TcxPopupImage* image = E->PopupImage();
+    ASSERT_NE(image, nullptr);
+    if (!*c.Visible) {
+      EXPECT_TRUE(image->Properties()->PopupMenuLayout()->MenuItems().Empty());
+    } else {
+      image->PrepareContextMenu();
+      std::string visible;
+      for (int i = 0; i < 7; ++i) visible += image->ContextMenu()->Items()->Items(i)->Visible() ? '1' : '0';
+      EXPECT_EQ(visible, c.Visible) << c.ShowPopup << c.ShowEx;
+    }
+    Key(VK_ESCAPE);
+    delete E;
+    Pump();
+  }
+}
+
+TEST_F(BlobEditTest, TheGraphicClassComesFromTheBlobEditor) {
+  // A set class reads and pastes: a bitmap pasted into a JPEG-class popup becomes a JPEG.
+  TcxBlobEdit* E = MakeBlob(bekPict, Null());
+  E->Properties()->SetPictureGraphicClass(TJPEGImage::StaticClass());
+  OpenPopup(E);
+  ASSERT_NE(E->PopupImage(), nullptr);
+  EXPECT_EQ(E->PopupImage()->Properties()->GraphicClass(), TJPEGImage::StaticClass());
+  // A change of the settings reaches the open popup.
+  E->Properties()->SetPictureGraphicClass(TPngImage::StaticClass());
+  EXPECT_EQ(E->PopupImage()->Properties()->GraphicClass(), TPngImage::StaticClass());
+  E->Properties()->SetPictureGraphicClass(TJPEGImage::StaticClass());
+  Clipboard()->Assign(pictest::QuarterBitmap(16, 8).get());
+  E->PopupImage()->RunMenuCommand(2);
+  Key(VK_RETURN);
+  String v = Bytes(E);
+  ASSERT_GE(v.size(), 2u);
+  EXPECT_EQ(uint8_t(v[0]), 0xFF);
+  EXPECT_EQ(uint8_t(v[1]), 0xD8) << "a JPEG value";
+  // Without a class the editor's own event decides, asked by the popup image both when reading
+  // the value and when pasting.
+  struct TChooser {
+    std::vector<bool> Asked;
+    void Choose(TObject* Sender, bool APasting, TClass& AClass) {
+      Asked.push_back(APasting);
+      EXPECT_TRUE(dynamic_cast<TcxBlobEdit*>(Sender) != nullptr);
+      if (APasting) AClass = TPngImage::StaticClass();
+      else AClass = TJPEGImage::StaticClass();
+    }
+  } chooser;
+  E->Properties()->SetPictureGraphicClass(nullptr);
+  E->OnGetGraphicClass = TcxImageEditGraphicClassEvent(&chooser, &TChooser::Choose);
+  OpenPopup(E);
+  ASSERT_NE(E->PopupImage(), nullptr);
+  EXPECT_NE(dynamic_cast<TJPEGImage*>(E->PopupImage()->Picture()->Graphic()), nullptr) << "read as a JPEG";
+  Clipboard()->Assign(pictest::QuarterBitmap(6, 4).get());
+  E->PopupImage()->RunMenuCommand(2);
+  EXPECT_NE(dynamic_cast<TPngImage*>(E->PopupImage()->Picture()->Graphic()), nullptr) << "pasted as a PNG";
+  Key(VK_RETURN);
+  v = Bytes(E);
+  ASSERT_GE(v.size(), 4u);
+  EXPECT_EQ(v.substr(1, 3), "PNG");
+  ASSERT_GE(chooser.Asked.size(), 2u);
+  EXPECT_FALSE(chooser.Asked.front());
+  EXPECT_TRUE(chooser.Asked.back());
+  // The settings' rule for cells: the class when set, else the event with the cell's item and
+  // record (TBitmap when pasting, none otherwise, to begin with).
+  struct TCellChooser {
+    TObject* Item = nullptr;
+    Integer Record = -2;
+    TClass Given = nullptr;
+    void Choose(TObject* AItem, Integer ARecord, bool, TClass& AClass) {
+      Item = AItem;
+      Record = ARecord;
+      Given = AClass;
+    }
+  } cell;
+  TcxBlobEditProperties p(nullptr);
+  p.OnGetGraphicClass = TcxImageGraphicClassEvent(&cell, &TCellChooser::Choose);
+  EXPECT_EQ(p.GetGraphicClass(nullptr, 0, false), TBitmap::StaticClass()) << "a set class answers alone";
+  EXPECT_EQ(cell.Record, -2);
+  p.SetPictureGraphicClass(nullptr);
+  EXPECT_EQ(p.GetGraphicClass(E, 7, true), TBitmap::StaticClass());
+  EXPECT_EQ(cell.Item, E);
+  EXPECT_EQ(cell.Record, 7);
+  EXPECT_EQ(p.GetGraphicClass(E, 8, false), nullptr);
+  EXPECT_EQ(cell.Given, nullptr);
+}
+
+// A responder for the load dialog that shows a window of its own while it answers, taking the
+// activation as a real dialog does (the popup closes behind it).
+struct TActivatingResponder : public TScriptedFileResponder {
+  std::function<void()> During;
+  TFileDialogAnswer FileDialog(const TFileDialogRequest& R) override {
+    if (During) During();
+    return TScriptedFileResponder::FileDialog(R);
+  }
+};
+
+TEST_F(BlobEditTest, LoadingAFileFromThePopupsMenuClosesItWithTheFileAsTheValue) {
+  const std::string file = OutFile("load.png");
+  const String png = pictest::PngBytes(12, 10);
+  std::ofstream(file, std::ios::binary) << png;
+  const String before = pictest::BmpBytes(8, 8);
+  struct TCloses {
+    std::vector<TcxEditCloseUpReason> Reasons;
+    void Hit(TcxCustomEdit*, TcxEditCloseUpReason R) { Reasons.push_back(R); }
+  };
+  struct TAssigned {
+    int Calls = 0;
+    void Hit(TObject*, TPicture*) { ++Calls; }
+  };
+  // From the keyboard: the menu key, up over Save to Load, Enter.
+  auto loadFromMenu = [&] {
+    cxtest::TIdleScript script({[&] { InjectKeyPress(VK_UP); }, [&] { InjectKeyPress(VK_UP); },
+                                [&] { InjectKeyPress(VK_RETURN); }});
+    InjectKeyPress(VK_APPS);
+    Pump();
+    Pump();
+    EXPECT_TRUE(script.Done());
+  };
+  for (bool activates : {false, true})
+    for (bool chosen : {true, false}) {
+      const std::string name = std::string(activates ? "a dialog window" : "answered in place") +
+                               (chosen ? ", chosen" : ", cancelled");
+      TcxBlobEdit* E = MakeBlob(bekPict, Variant(before));
+      E->Properties()->SetPictureGraphicClass(nullptr);
+      TCloses closes;
+      TAssigned assigned;
+      E->Properties()->OnClosePopup = TcxEditClosePopupEvent(&closes, &TCloses::Hit);
+      E->Properties()->OnAssignPicture = TcxImageAssignPictureEvent(&assigned, &TAssigned::Hit);
+      TActivatingResponder responder;
+      bool closedBehind = false;
+      if (activates)
+        responder.During = [&] {
+          auto dialog = std::make_unique<TForm>(nullptr, 0);
+          dialog->SetBounds(600, 400, 120, 80);
+          dialog->Show();
+          Pump();
+          closedBehind = !E->DroppedDown();
+        };
+      responder.FileAnswers = {chosen ? TFileDialogAnswer{true, {file}, 0} : TFileDialogAnswer{}};
+      TModalResponderScope scope(responder);
+      OpenPopup(E);
+      ASSERT_TRUE(E->DroppedDown()) << name;
+      loadFromMenu();
+      Pump();
+      ASSERT_EQ(responder.FileRequests.size(), 1u) << name;
+      EXPECT_EQ(responder.FileRequests[0].Filter, GraphicFilter(TGraphic::StaticClass())) << name;
+      EXPECT_EQ(closedBehind, activates) << name;
+      // A chosen file closes the popup and becomes the value; a cancelled dialog leaves the
+      // value (and a popup still open stays open).
+      EXPECT_EQ(E->DroppedDown(), !activates && !chosen) << name;
+      EXPECT_EQ(Bytes(E), chosen ? png : before) << name;
+      if (chosen) {
+        EXPECT_TRUE(E->EditModified()) << name;
+      }
+      if (activates) {
+        // The popup's own closing behind the dialog reports first; the loading reports last.
+        ASSERT_FALSE(closes.Reasons.empty()) << name;
+        EXPECT_EQ(closes.Reasons.back(), chosen ? crEnter : crCancel) << name;
+      }
+      // Closed by its own OK, the popup announces the picture it hands over.
+      EXPECT_EQ(assigned.Calls, !activates && chosen ? 1 : 0) << name;
+      if (E->DroppedDown()) Key(VK_ESCAPE);
+      delete E;
+      Pump();
+    }
+}
+
+// Each handler frees the blob editor (and with it the popup image that called it): what called
+// it ends quietly.
+TEST_F(BlobEditTest, HandlersThatFreeTheEditorAroundThePopupImage) {
+  struct TKiller {
+    TcxBlobEdit** Edit;
+    void Free() {
+      delete *Edit;
+      *Edit = nullptr;
+    }
+    void EditClass(TObject*, bool, TClass&) { Free(); }
+    void Assign(TObject*, TPicture*) { Free(); }
+    void Close(TcxCustomEdit*, TcxEditCloseUpReason) { Free(); }
+    void Notify(TObject*) { Free(); }
+  };
+  TcxBlobEdit* E = nullptr;
+  TKiller killer{&E};
+  auto fresh = [&] {
+    E = MakeBlob(bekPict, Variant(pictest::BmpBytes(8, 8)));
+    return E;
+  };
+  // Asked for the class while the popup content is made.
+  fresh()->Properties()->SetPictureGraphicClass(nullptr);
+  E->OnGetGraphicClass = TcxImageEditGraphicClassEvent(&killer, &TKiller::EditClass);
+  OpenPopup(E);
+  Pump();
+  EXPECT_EQ(E, nullptr) << "opening";
+  // Asked for the class while pasting in the popup.
+  struct TLateKiller {
+    TKiller* Killer;
+    void EditClass(TObject* S, bool APasting, TClass& C) {
+      if (APasting) Killer->EditClass(S, APasting, C);
+    }
+  } late{&killer};
+  fresh()->Properties()->SetPictureGraphicClass(nullptr);
+  E->OnGetGraphicClass = TcxImageEditGraphicClassEvent(&late, &TLateKiller::EditClass);
+  OpenPopup(E);
+  ASSERT_NE(E, nullptr);
+  Clipboard()->Assign(pictest::QuarterBitmap(4, 4).get());
+  E->PopupImage()->RunMenuCommand(2);
+  Pump();
+  EXPECT_EQ(E, nullptr) << "pasting";
+  // The picture announced on closing.
+  fresh()->Properties()->OnAssignPicture = TcxImageAssignPictureEvent(&killer, &TKiller::Assign);
+  OpenPopup(E);
+  E->PopupImage()->RunMenuCommand(3);
+  Key(VK_RETURN);
+  EXPECT_EQ(E, nullptr) << "announcing";
+  // The value's change handler while the popup's content is saved.
+  fresh()->Properties()->OnEditValueChanged = TNotifyEvent(&killer, &TKiller::Notify);
+  OpenPopup(E);
+  E->PopupImage()->RunMenuCommand(3);
+  Key(VK_RETURN);
+  EXPECT_EQ(E, nullptr) << "saving";
+  // The load dialog's loop, with the popup open.
+  const std::string file = OutFile("free.bmp");
+  std::ofstream(file, std::ios::binary) << pictest::BmpBytes(5, 5);
+  {
+    TActivatingResponder responder;
+    responder.During = [&] { killer.Free(); };
+    responder.FileAnswers = {TFileDialogAnswer{true, {file}, 0}};
+    TModalResponderScope scope(responder);
+    fresh();
+    OpenPopup(E);
+    E->PopupImage()->RunMenuCommand(4);
+    Pump();
+    EXPECT_EQ(E, nullptr) << "the dialog";
+  }
+  // The close handler after a file was loaded behind a closed popup.
+  {
+    TActivatingResponder responder;
+    responder.During = [&] {
+      auto dialog = std::make_unique<TForm>(nullptr, 0);
+      dialog->SetBounds(600, 400, 120, 80);
+      dialog->Show();
+      Pump();
+    };
+    responder.FileAnswers = {TFileDialogAnswer{true, {file}, 0}};
+    TModalResponderScope scope(responder);
+    fresh()->Properties()->OnClosePopup = TcxEditClosePopupEvent(&killer, &TKiller::Close);
+    OpenPopup(E);
+    E->PopupImage()->RunMenuCommand(4);
+    Pump();
+    EXPECT_EQ(E, nullptr) << "the close handler";
+  }
+}
+
+// The popup with a picture in each look (flat, standard, ultra-flat, Office 11, themed), then a
+// read-only one with its single "&Close" button.
+TEST_F(BlobEditTest, ThePicturePopupInEachLook) {
+  // The popup's look follows the editor's button style.
+  const struct {
+    TcxLookAndFeelKind Kind;
+    TcxEditButtonStyle Buttons;
+    bool Native, ReadOnly;
+  } looks[] = {{lfFlat, btsFlat, false, false},         {lfStandard, bts3D, false, false},
+               {lfUltraFlat, btsUltraFlat, false, false}, {lfOffice11, btsOffice11, false, false},
+               {lfStandard, btsDefault, true, false},     {lfStandard, bts3D, false, true}};
+  std::vector<std::unique_ptr<TBitmap>> shots;
+  for (const auto& look : looks) {
+    SetVisualStyles(look.Native);
+    TcxBlobEdit* E = MakeBlob(bekPict, Variant(pictest::BmpBytes(120, 72)));
+    E->Style()->LookAndFeel()->SetKind(look.Kind);
+    E->Style()->LookAndFeel()->SetNativeStyle(look.Native);
+    E->Style()->SetButtonStyle(look.Buttons);
+    E->Properties()->SetReadOnly(look.ReadOnly);
+    OpenPopup(E);
+    ASSERT_TRUE(E->DroppedDown());
+    TWinControl* popup = E->PopupWindow();
+    UpdateScreen();
+    const TPoint at = popup->ClientToScreen(TPoint{0, 0});
+    auto shot = std::make_unique<TBitmap>(popup->Width(), popup->Height());
+    Surface* S = GetBitmapSurface(shot->Handle());
+    for (int y = 0; y < popup->Height(); ++y)
+      for (int x = 0; x < popup->Width(); ++x) S->SetPixel32(x, y, 0xFF000000u | ScreenPixel(at.x + x, at.y + y));
+    shots.push_back(std::move(shot));
+    Key(VK_ESCAPE);
+    delete E;
+    Pump();
+  }
+  SetVisualStyles(false);
+  // Three to a row on a white sheet.
+  const int gap = 4;
+  int cellW = 0, cellH = 0;
+  for (const auto& s : shots) cellW = std::max(cellW, s->Width()), cellH = std::max(cellH, s->Height());
+  TBitmap sheet(3 * (cellW + gap) + gap, 2 * (cellH + gap) + gap);
+  sheet.Canvas()->Brush()->SetColor(clWhite);
+  sheet.Canvas()->FillRect(TRect{0, 0, sheet.Width(), sheet.Height()});
+  for (size_t i = 0; i < shots.size(); ++i)
+    BitBlt(sheet.Canvas()->Handle(), gap + int(i % 3) * (cellW + gap), gap + int(i / 3) * (cellH + gap),
+           shots[i]->Width(), shots[i]->Height(), shots[i]->Canvas()->Handle(), 0, 0, SRCCOPY);
+  ExpectBitmapMatchesReference(sheet.Handle(), "tests/ui/editorset", "ui_editorset", "cxBlobEditPicturePopup");
 }
 
 }  // namespace

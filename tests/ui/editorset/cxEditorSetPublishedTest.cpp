@@ -1,5 +1,5 @@
 // What the editor set's classes publish, so form text can name it: the check box, combo box,
-// popup editor and push button with their settings objects.
+// popup editor, push button, blob editor and image editor with their settings objects.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,12 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
+#include "ui/editorset/cxBlobEdit.h"
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxDropDownEditComboBox.h"
 #include "ui/editorset/cxDropDownEditPopupEdit.h"
+#include "ui/editorset/cxImage.h"
 
 namespace {
 
@@ -70,6 +72,27 @@ TEST(EditorSetPublishedTest, EachClassPublishesItsList) {
        "PopupWidth ReadOnly UseLeftAlignmentOnEditing ValidateOnEnter OnChange OnCloseQuery OnCloseUp "
        "OnEditValueChanged OnInitPopup OnPopup OnValidate"},
       {TcxPopupEdit::StaticClass(), PopupControl},
+      {TcxBlobEditProperties::StaticClass(),
+       "AlwaysSaveData AssignedValues BlobEditKind BlobPaintStyle ClearKey ImeMode ImeName ImmediatePopup "
+       "ImmediatePost MemoAutoReplace MemoCharCase MemoMaxLength MemoOEMConvert MemoScrollBars MemoWantReturns "
+       "MemoWantTabs MemoWordWrap PictureAutoSize PictureFilter PictureGraphicClassName PictureTransparency "
+       "PopupHeight PopupWidth ReadOnly ShowExPopupItems ShowPicturePopup OnAssignPicture OnButtonClick OnChange "
+       "OnCloseQuery OnCloseUp OnEditValueChanged OnGetGraphicClass OnInitPopup OnPopup OnValidate"},
+      {TcxBlobEdit::StaticClass(),
+       "AutoSize BeepOnEnter BiDiMode ImeMode ImeName ParentBiDiMode ParentColor ParentFont PopupMenu Properties "
+       "ShowHint Style StyleDisabled StyleFocused StyleHot TabOrder TabStop Text Anchors Constraints DragCursor "
+       "DragKind DragMode Enabled ParentShowHint Visible OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver "
+       "OnEditing OnEndDock OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp "
+       "OnStartDock OnStartDrag"},
+      {TcxImageProperties::StaticClass(),
+       "AssignedValues Caption Center ClearKey CustomFilter GraphicClassName GraphicTransparency ImmediatePost "
+       "PopupMenuLayout ReadOnly ShowFocusRect Stretch OnAssignPicture OnChange OnCustomClick OnEditValueChanged "
+       "OnGetGraphicClass"},
+      {TcxImage::StaticClass(),
+       "AutoSize Picture Properties Style StyleDisabled StyleFocused StyleHot ParentColor PopupMenu TabOrder TabStop "
+       "Align Anchors Constraints DragCursor DragKind DragMode Enabled ParentShowHint Visible OnClick OnContextPopup "
+       "OnDblClick OnDragDrop OnDragOver OnEditing OnEndDock OnEndDrag OnEnter OnExit OnGetGraphicClass OnKeyDown "
+       "OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnStartDock OnStartDrag"},
       {TcxButton::StaticClass(),
        "Kind Colors DropDownMenu Glyph NumGlyphs Layout Margin Spacing LookAndFeel PopupAlignment PopupMenu "
        "UseSystemPaint OnDropDownMenuPopup OnGetDrawParams Action Anchors BiDiMode Cancel Caption Constraints "

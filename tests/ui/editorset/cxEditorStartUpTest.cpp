@@ -17,9 +17,14 @@
 #include "platform/db/DB.h"
 #include "ui/data/cxDataStorage.h"
 #include "ui/editors/cxDBEditRepository.h"
+#include "ui/editors/cxDateUtils.h"
 #include "ui/editors/cxEditStartUp.h"
+#include "ui/editors/cxFormats.h"
+#include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxEditorSetRepositoryItems.h"
 #include "ui/editorset/cxEditorSetStartUp.h"
+#include "ui/editorset/cxLabel.h"
+#include "ui/editorset/cxProgressBar.h"
 #include "ui/foundation/cxClasses.h"
 
 using namespace estest;
@@ -77,7 +82,61 @@ TEST_F(EditorStartUpTest, EveryEditorKindOnceInTheRegistrysOrder) {
   // The units start in the list's order: the framework's first, the defaults last.
   EXPECT_STREQ(cxEditUnitName(TcxEditUnit::EditBase), "cxEdit");
   EXPECT_EQ(cxEditUnitCounter(TcxEditUnit::DataDefaults), -1);
-  EXPECT_EQ(cxEditUnitName(TcxEditUnit::ShellComboBox), nullptr) << "the shell layer's place";
+  EXPECT_EQ(cxEditUnitName(TcxEditUnit::ShellComboBox), nullptr) << "the shell layer hands in its own";
+}
+
+// The formats unit's stop frees the format controller; settings freed after the stop do not
+// make it again, and a new start serves new editors with a controller made anew.
+TEST_F(EditorStartUpTest, StoppingFreesTheFormatControllerAndAStartMakesItAnew) {
+  cxStartEditorUnits();
+  EXPECT_STREQ(cxEditUnitName(TcxEditUnit::Formats), "cxFormats");
+  EXPECT_STREQ(cxEditUnitName(TcxEditUnit::DateUtils), "cxDateUtils");
+  auto before = std::make_unique<TcxTextEditProperties>(nullptr);
+  ASSERT_NE(FindFormatController(), nullptr);
+  EXPECT_TRUE(FindFormatController()->HasListener(before.get()));
+  cxStopEditorUnits();
+  EXPECT_EQ(FindFormatController(), nullptr);
+  before.reset();
+  EXPECT_EQ(FindFormatController(), nullptr) << "not made again to forget a listener";
+  cxStartEditorUnits();
+  auto after = std::make_unique<TcxTextEditProperties>(nullptr);
+  TcxFormatController* controller = FindFormatController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->HasListener(after.get()));
+  EXPECT_FALSE(controller->DateEditFormat().empty());
+  TDateTime date = 0;
+  EXPECT_TRUE(ParseDateText("today", date));
+  IcxFormatChangeListener* const listener = after.get();
+  after.reset();
+  EXPECT_FALSE(controller->HasListener(listener));
+  cxStopEditorUnits();
+  EXPECT_EQ(FindFormatController(), nullptr);
+  EXPECT_EQ(cxEditUnitCounter(TcxEditUnit::Formats), 0);
+}
+
+// A later layer (the shell combo box's) hands in its steps for its own place: they run between
+// the label's and the progress bar's registrations, and stop in reverse order, once.
+namespace shellplace {
+std::vector<std::string> Seen;
+bool Registered(TClass AClass) { return GetEditPropertiesRegistry()->GetIndexByClass(AClass) >= 0; }
+void Start() {
+  Seen.push_back(std::string("start") + (Registered(TcxLabelProperties::StaticClass()) ? " after label" : "") +
+                 (Registered(TcxProgressBarProperties::StaticClass()) ? " after progress bar" : ""));
+}
+void Stop() { Seen.push_back("stop"); }
+}  // namespace shellplace
+
+TEST_F(EditorStartUpTest, ALaterLayerTakesItsPlaceInTheList) {
+  shellplace::Seen.clear();
+  cxSetEditUnitSteps(TcxEditUnit::ShellComboBox, "shell", &shellplace::Start, &shellplace::Stop);
+  cxStartEditorUnits();
+  cxStartEditorUnits();
+  EXPECT_STREQ(cxEditUnitName(TcxEditUnit::ShellComboBox), "shell") << "providing the editor set's units keeps it";
+  EXPECT_EQ(cxEditUnitCounter(TcxEditUnit::ShellComboBox), -2);
+  cxStopEditorUnits();
+  cxStopEditorUnits();
+  EXPECT_EQ(shellplace::Seen, (std::vector<std::string>{"start after label", "stop"}));
+  cxSetEditUnitSteps(TcxEditUnit::ShellComboBox, nullptr, nullptr, nullptr);
 }
 
 TEST_F(EditorStartUpTest, ASecondStartChangesNothingAndStoppingLeavesNothing) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ButtonTestUtil.h"
+#include "PictureTestUtil.h"
 #include "platform/gdi/MetafileTestUtil.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/Surface.h"
@@ -28,6 +29,7 @@
 #include "platform/win/Windows.h"
 #include "ui/data/cxData.h"
 #include "ui/data/cxDataStorage.h"
+#include "ui/editorset/cxBlobEdit.h"
 #include "ui/editorset/cxImage.h"
 #include "ui/foundation/ControlsTestUtil.h"
 #include "ui/foundation/cxGraphics.h"
@@ -36,45 +38,11 @@ namespace {
 
 // ---- Picture bytes of each kind -------------------------------------------------------------------------------
 
-// A w x h 24-bit bitmap in four colour quarters.
-std::unique_ptr<TBitmap> QuarterBitmap(int W, int H) {
-  auto B = std::make_unique<TBitmap>();
-  B->SetPixelFormat(pf24bit);
-  B->SetSize(W, H);
-  TCanvas* C = B->Canvas();
-  const TColor Colors[] = {clRed, clLime, clBlue, clYellow};
-  for (int Q = 0; Q < 4; ++Q) {
-    C->Brush()->SetColor(Colors[Q]);
-    C->FillRect(TRect{(Q % 2) * W / 2, (Q / 2) * H / 2, (Q % 2 + 1) * W / 2 + (Q % 2) * (W % 2),
-                      (Q / 2 + 1) * H / 2 + (Q / 2) * (H % 2)});
-  }
-  return B;
-}
-
-String Saved(TGraphic& G) {
-  TMemoryStream S;
-  G.SaveToStream(S);
-  S.SetPosition(0);
-  return S.ReadBytes(S.Size());
-}
-
-String BmpBytes(int W = 4, int H = 2) { return Saved(*QuarterBitmap(W, H)); }
-
-String JpegBytes(int W = 16, int H = 8) {
-  TJPEGImage J;
-  J.Assign(QuarterBitmap(W, H).get());
-  return Saved(J);
-}
-
-// A PNG with a transparent left half and a half-transparent red right half.
-String PngBytes(int W = 6, int H = 4) {
-  Surface S(W, H, 32);
-  for (int Y = 0; Y < H; ++Y)
-    for (int X = 0; X < W; ++X)
-      reinterpret_cast<uint32_t*>(S.ScanLine(Y))[X] = X < W / 2 ? 0x00000000u : 0x80FF0000u;
-  std::vector<uint8_t> V = EncodePng(S, true);
-  return String(V.begin(), V.end());
-}
+using pictest::BmpBytes;
+using pictest::JpegBytes;
+using pictest::PngBytes;
+using pictest::QuarterBitmap;
+using pictest::Saved;
 
 String IconBytes() {
   TIcon I;
@@ -1022,10 +990,32 @@ TEST_F(ImageTest, ReferenceImageLooks) {
   ExpectBitmapMatchesReference(Sheet->Handle(), "tests/ui/editorset", "ui_editorset", "cxImageLooks");
 }
 
+// The context menu as it opens from the keyboard over an editor with a picture: the six command
+// items with their images (Paste disabled: nothing on the clipboard), the separator before Load.
+TEST_F(ImageTest, ReferenceImageContextMenu) {
+  Form = MakeForm(0, 0, 240, 200);
+  Form->SetBorderStyle(bsNone);
+  Form->Show();
+  TcxImage* I = MakeImage(80, 60);
+  I->SetEditValue(Variant(BmpBytes(30, 20)));
+  I->SetFocus();
+  Pump();
+  std::unique_ptr<TBitmap> Shot;
+  cxtest::TIdleScript Script({[&] { Shot = Capture(Form); }, [&] { InjectKeyPress(VK_ESCAPE); }});
+  InjectKeyPress(VK_APPS);
+  Pump();
+  Pump();
+  EXPECT_TRUE(Script.Done());
+  ASSERT_NE(Shot, nullptr);
+  ExpectBitmapMatchesReference(Shot->Handle(), "tests/ui/editorset", "ui_editorset", "cxImageMenu");
+}
+
 // ---- End to end ------------------------------------------------------------------------------------------------------
 
 // Two editors: a PNG loaded through the dialog, saved as JPEG, copied, pasted into a JPEG-class
-// editor, and deleted there from the keyboard menu.
+// editor, and deleted there from the keyboard menu; then two blob editors: a memo edited in its
+// popup and closed by Ctrl+Enter and by F4 with AlwaysSaveData on and off, and a picture loaded
+// in its popup.
 TEST_F(ImageTest, EndToEndLoadSaveCopyPasteDelete) {
   TcxImage* A = MakeImage();
   TcxImage* B = MakeImage();
@@ -1066,6 +1056,60 @@ TEST_F(ImageTest, EndToEndLoadSaveCopyPasteDelete) {
   EXPECT_TRUE(Script.Done());
   EXPECT_EQ(B->Picture()->Graphic(), nullptr);
   EXPECT_NE(A->Picture()->Graphic(), nullptr);
+
+  // Two blob editors beside them, by keyboard: a memo edited in its popup, and a picture loaded
+  // in the popup image through the same dialog.
+  auto MakeBlobEdit = [&](TcxBlobEditKind Kind, int Top) {
+    auto* E = new TcxBlobEdit(Form);
+    E->SetParent(Form);
+    E->SetBounds(10, Top, 160, 21);
+    E->Properties()->SetBlobEditKind(Kind);
+    return E;
+  };
+  TcxBlobEdit* Memo = MakeBlobEdit(bekMemo, 150);
+  TcxBlobEdit* Pict = MakeBlobEdit(bekPict, 180);
+  Memo->SetEditValue(Variant("Runway"));
+  auto Type = [&](const char* Text, UINT CloseKey, bool Ctrl) {
+    Memo->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F4);
+    Pump();
+    ASSERT_TRUE(Memo->DroppedDown());
+    InjectKey(VK_CONTROL, true);
+    InjectKeyPress(VK_END);
+    InjectKey(VK_CONTROL, false);
+    InjectText(Text);
+    Pump();
+    if (Ctrl) InjectKey(VK_CONTROL, true);
+    InjectKeyPress(CloseKey);
+    if (Ctrl) InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(Memo->DroppedDown());
+  };
+  Type(" 09", VK_RETURN, true);
+  EXPECT_EQ(VarToStr(Memo->EditValue()), "Runway 09");
+  Memo->Properties()->SetAlwaysSaveData(true);
+  Type("/27", VK_F4, false);
+  EXPECT_EQ(VarToStr(Memo->EditValue()), "Runway 09/27");
+  Memo->Properties()->SetAlwaysSaveData(false);
+  Type(" lost", VK_F4, false);
+  EXPECT_EQ(VarToStr(Memo->EditValue()), "Runway 09/27");
+
+  Pict->SetFocus();
+  Pump();
+  InjectKeyPress(VK_F4);
+  Pump();
+  ASSERT_TRUE(Pict->DroppedDown());
+  ASSERT_NE(Pict->PopupImage(), nullptr);
+  Files().FileAnswers.push_back(TFileDialogAnswer{true, {Png}, 0});  // the script's next answer
+  cxtest::TIdleScript Load({[&] { InjectKeyPress(VK_UP); }, [&] { InjectKeyPress(VK_UP); },
+                            [&] { InjectKeyPress(VK_RETURN); }});
+  InjectKeyPress(VK_APPS);
+  Pump();
+  Pump();
+  EXPECT_TRUE(Load.Done());
+  EXPECT_FALSE(Pict->DroppedDown()) << "loading closes the popup";
+  EXPECT_EQ(VarToStr(Pict->EditValue()), PngBytes(40, 30)) << "the file is the value, byte for byte";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/win/ScreenReference.h"
 #include "ShellControlsTestUtil.h"
 #include "ui/editors/InplaceTestGrid.h"
+#include "ui/editors/cxEditStartUp.h"
+#include "ui/editorset/cxFilterControlUtils.h"
 #include "ui/shell/cxShellComboBox.h"
 
 using namespace shelltest;
@@ -101,11 +103,24 @@ TEST_F(cxShellComboTest, DefaultsRegistrationAndCopying) {
   EXPECT_TRUE(P.ValidateOnEnter());
   EXPECT_EQ(P.LookupFlags(), cxEnumFolders);
 
+  // The registrations belong to the combo box's place in the editor units' start-up list: none
+  // before the list starts (making settings registers nothing), both while it runs, none after.
   TcxRegisteredClasses* Registry = GetEditPropertiesRegistry();
-  const Integer Index = Registry->GetIndexByClass(TcxShellComboBoxProperties::StaticClass());
+  const TClass Settings = TcxShellComboBoxProperties::StaticClass();
+  EXPECT_LT(Registry->GetIndexByClass(Settings), 0);
+  EXPECT_NE(FilterEditsController()->FindHelperClass(Settings), TcxFilterShellComboBoxHelper::StaticClass());
+  cxProvideShellComboBoxUnit();
+  EXPECT_STREQ(cxEditUnitName(TcxEditUnit::ShellComboBox), "cxShellComboBox");
+  cxStartEditUnits();
+  const Integer Index = Registry->GetIndexByClass(Settings);
   ASSERT_GE(Index, 0);
   EXPECT_EQ(Registry->CaptionOf(Index), "ShellComboBox|Represents a combo box with a dropdown shell tree view");
   EXPECT_EQ(Registry->DescriptionOf(Index), "ShellComboBox");
+  EXPECT_EQ(FilterEditsController()->FindHelperClass(Settings), TcxFilterShellComboBoxHelper::StaticClass());
+  cxStopEditUnits();
+  EXPECT_LT(GetEditPropertiesRegistry()->GetIndexByClass(Settings), 0);
+  EXPECT_NE(FilterEditsController()->FindHelperClass(Settings), TcxFilterShellComboBoxHelper::StaticClass());
+  cxSetEditUnitSteps(TcxEditUnit::ShellComboBox, nullptr, nullptr, nullptr);
 
   // Every writer tells the settings' listeners once per real change.
   int Changes = 0;
