@@ -14,6 +14,7 @@
 #include "platform/vcl/ImgList.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -563,7 +564,7 @@ void TdxBarManager::CloseAllMenus() {
   if (TCustomdxBarControl* active = ActiveBarControl(); active && active->BarManager() == this) active->CloseChain();
 }
 
-void TdxBarManager::ItemChanged(TdxBarItem* AItem) {}
+void TdxBarManager::ItemChanged(TdxBarItem* AItem) { RefreshCategoryOf(AItem); }
 
 // ---- Items ----------------------------------------------------------------------------------------
 
@@ -582,6 +583,7 @@ void TdxBarManager::RemoveItem(TdxBarItem* AItem) {
   FItems.erase(FItems.begin() + index);
   for (int i = index; i < ItemCount(); ++i) FItems[size_t(i)]->FIndexInManager = i;
   AItem->FIndexInManager = -1;
+  RefreshCategoryOf(AItem);
 }
 
 int TdxBarManager::IndexOfItem(const TdxBarItem* AItem) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarQuickCustomize.h"
 
@@ -300,7 +301,7 @@ struct TCustomizeFormScope {
     GCustomizeFormCalls.clear();
     SetCustomizingFormHandler(&RecordCustomizeForm);
   }
-  ~TCustomizeFormScope() { SetCustomizingFormHandler(nullptr); }
+  ~TCustomizeFormScope() { RegisterCustomizingForm(); }
 };
 
 }  // namespace
@@ -314,6 +315,7 @@ TEST_F(QuickCustomizeTest, CustomizingModeComesWithItsDialog) {
   TdxBarItemLink* extra = FQuickTools->ItemLinks()->AddItem(Button(FMenu.Manager, "Extra", "Extra", ivInCustomizing));
   Pump();
   EXPECT_EQ(extra->VisibleIndex(), -1);
+  SetCustomizingFormHandler(nullptr);
   FMenu.Manager->SetCustomizing(true);
   EXPECT_FALSE(FMenu.Manager->IsCustomizing()) << "no dialog, no customizing";
 
