@@ -86,6 +86,9 @@ String NewToolbarCaption(TdxBarManager* AManager) {
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TListBox(AOwner) { SetStyle(lbOwnerDrawFixed); }
 
+// Handlers run from the list's messages may free the dialog: their weak links go dead here.
+TCheckListBox::~TCheckListBox() { ClearObjectLinks(this); }
+
 TdxBar* TCheckListBox::BarOfLine(int AIndex) {
   if (AIndex < 0 || AIndex >= Items()->Count()) return nullptr;
   return static_cast<TdxBar*>(Items()->Objects(AIndex));
@@ -187,6 +190,8 @@ TCommandsListBox::TCommandsListBox(TComponent* AOwner) : TListBox(AOwner) {
   SetStyle(lbOwnerDrawFixed);
   SetItemHeight(22);
 }
+
+TCommandsListBox::~TCommandsListBox() { ClearObjectLinks(this); }
 
 TdxBarItem* TCommandsListBox::ItemOfLine(int AIndex) {
   if (AIndex < 0 || AIndex >= Items()->Count()) return nullptr;
@@ -550,6 +555,7 @@ void TdxBarCustomizingForm::BBarNewClick(TObject*) {
   bar->SetFloatLeft(x);
   bar->SetFloatTop(y);
   bar->SetDockingStyle(dsNone);
+  if (!alive.Alive()) return;
   if (FBarsList->LineOfBar(bar) < 0) FBarsList->Items()->AddObject(bar->Caption(), bar);
   bar->SetVisible(true);
   if (!alive.Alive()) return;

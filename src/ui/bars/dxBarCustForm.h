@@ -109,6 +109,7 @@ class TCheckListBox : public TListBox {
   BX_CLASS(TCheckListBox, TListBox)
 public:
   explicit TCheckListBox(TComponent* AOwner);
+  ~TCheckListBox() override;
   TdxBarManager* BarManager() const { return FBarManager; }
   void SetBarManager(TdxBarManager* Value) { FBarManager = Value; }
   // The bar of a line (null outside the lines).
@@ -134,6 +135,7 @@ class TCommandsListBox : public TListBox {
   BX_CLASS(TCommandsListBox, TListBox)
 public:
   explicit TCommandsListBox(TComponent* AOwner);
+  ~TCommandsListBox() override;
   TdxBarManager* BarManager() const { return FBarManager; }
   void SetBarManager(TdxBarManager* Value) { FBarManager = Value; }
   // The item of a line, and the line under a client point (-1 when none).

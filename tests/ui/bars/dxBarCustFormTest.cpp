@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Buttons.h"
@@ -459,6 +460,86 @@ TEST_F(CustomizeFormTest, TheWheelScrollsTheListUnderTheMouse) {
     EXPECT_EQ(commands->TopIndex(), r.Top);
   }
   SystemParametersInfo(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+}
+
+namespace {
+std::vector<std::pair<TdxBarManager*, TdxBarItem*>> GCustDrags;
+void RecordCustDrag(TdxBarManager* AManager, TdxBarItem* AItem) { GCustDrags.emplace_back(AManager, AItem); }
+void EndCustomizingOnVisibleChange(TdxBarManager* AManager, TdxBar*) { AManager->SetCustomizing(false); }
+}  // namespace
+
+// Pressing on a command and moving past the drag threshold hands the item to the link
+// dragging; a press without a move only selects.
+TEST_F(CustomizeFormTest, DraggingACommandStartsTheItemDrag) {
+  ASSERT_TRUE(Open());
+  ShowPage(1);
+  TCommandsListBox* commands = Dialog()->CommandsList();
+  GCustDrags.clear();
+  SetBarItemDragAndDropHandler(&RecordCustDrag);
+  const TPoint p = LinePoint(commands, 1, 40);
+  EXPECT_EQ(commands->ItemAt(commands->ScreenToClient(p)), commands->ItemOfLine(1));
+  ClickAt(p);
+  EXPECT_TRUE(GCustDrags.empty()) << "a click is no drag";
+  EXPECT_EQ(commands->ItemIndex(), 1);
+  const TPoint q = LinePoint(commands, 2, 40);
+  InjectMouseMove(q.x, q.y);
+  InjectMouseButton(0, true);
+  InjectMouseMove(q.x + 12, q.y + 6);
+  InjectMouseButton(0, false);
+  Pump();
+  SetBarItemDragAndDropHandler(nullptr);
+  ASSERT_EQ(GCustDrags.size(), 1u);
+  EXPECT_EQ(GCustDrags[0].first, FMenu.Manager);
+  EXPECT_EQ(GCustDrags[0].second, commands->ItemOfLine(2));
+  EXPECT_EQ(commands->ItemIndex(), 2);
+}
+
+// A handler that ends customizing while the check list shows a bar: the dialog goes at once
+// and nothing touches it afterwards. The help button runs the manager's event; the name
+// dialog opened from the dialog takes its font.
+TEST_F(CustomizeFormTest, HandlersMayCloseTheDialog) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  M->Font()->SetName("DejaVu Serif");
+  M->SetShowHelpButton(true);
+  int helps = 0;
+  TCall help{[&](TObject*) { ++helps; }};
+  M->OnHelpButtonClick = help.Event();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  EXPECT_EQ(Dialog()->Font()->Name(), "DejaVu Serif");
+  std::string nameFont;
+  {
+    cxtest::TIdleScript script({[&] {
+      nameFont = dxBarNameDialog()->Font()->Name();
+      InjectKeyPress(VK_ESCAPE);
+    }});
+    Part<TButton>("BBarNew")->Click();
+  }
+  EXPECT_EQ(nameFont, "DejaVu Serif");
+  TSpeedButton* helpButton = Part<TSpeedButton>("BHelp");
+  EXPECT_TRUE(helpButton->Visible());
+  ClickCentre(helpButton);
+  EXPECT_EQ(helps, 1);
+
+  M->OnBarVisibleChange = &EndCustomizingOnVisibleChange;
+  TCheckListBox* list = Dialog()->BarsList();
+  ClickAt(LinePoint(list, 1, list->CheckWidth() / 2));
+  Pump();
+  EXPECT_FALSE(Dialog());
+  EXPECT_FALSE(M->IsCustomizing());
+  EXPECT_TRUE(FMenu.Standard->Visible());
+  EXPECT_TRUE(IsWindowEnabled(M->OwnerForm()->Handle()));
+}
+
+// The owner form goes while the dialog is open: the dialog goes with its manager.
+TEST_F(CustomizeFormTest, TheDialogGoesWithTheOwnerForm) {
+  ASSERT_TRUE(Open());
+  ShowPage(1);
+  FForms.clear();
+  Pump();
+  EXPECT_FALSE(Dialog());
+  EXPECT_EQ(FHideCount, 0) << "a manager that is going hears nothing more";
 }
 
 // The command list's look follows the manager's item painter.
