@@ -225,7 +225,9 @@ void TCommandsListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS:
       TListBox::Dispatch(Message);
-      if (ItemIndex() < 0 && Items()->Count() > 0) {
+      // A press selects the line under the mouse itself; the keyboard gets the first line.
+      if (ItemIndex() < 0 && Items()->Count() > 0 && GetKeyState(VK_LBUTTON) >= 0 &&
+          GetKeyState(VK_RBUTTON) >= 0) {
         SetItemIndex(0);
         Click();
       }
@@ -287,6 +289,7 @@ TdxBarCustomizingForm::TdxBarCustomizingForm(TdxBarManager* AManager) : TForm(nu
   LCategoriesClick(nullptr);
   ReadOptions();
   PageControl->SetActivePage(TabSheet1);
+  SetActiveControl(FBarsList);
 }
 
 TdxBarCustomizingForm::~TdxBarCustomizingForm() {

@@ -460,6 +460,17 @@ TEST_F(CustomizeFormTest, TheWheelScrollsTheListUnderTheMouse) {
     EXPECT_EQ(commands->TopIndex(), r.Top);
   }
   SystemParametersInfo(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0);
+  // A click on the scrolled list selects the line under the mouse and keeps the list where it
+  // is; the keyboard's first visit selects the first line.
+  ASSERT_EQ(commands->ItemIndex(), -1);
+  ClickAt(LinePoint(commands, 3, 40));
+  EXPECT_EQ(commands->ItemIndex(), 3);
+  EXPECT_EQ(commands->TopIndex(), 1);
+  commands->SetItemIndex(-1);
+  Part<TButton>("BClose")->SetFocus();
+  commands->SetFocus();
+  Pump();
+  EXPECT_EQ(commands->ItemIndex(), 0);
 }
 
 namespace {
@@ -540,6 +551,30 @@ TEST_F(CustomizeFormTest, TheDialogGoesWithTheOwnerForm) {
   Pump();
   EXPECT_FALSE(Dialog());
   EXPECT_EQ(FHideCount, 0) << "a manager that is going hears nothing more";
+}
+
+// Floating toolbars that hide with an inactive owner form stay while the dialog is active:
+// the owner form hears the dialog's activation as its own.
+TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  M->SetHideFloatingBarsWhenInactive(true);
+  FMenu.Standard->SetFloatLeft(M->OwnerForm()->Left() + 40);
+  FMenu.Standard->SetFloatTop(M->OwnerForm()->Top() + 120);
+  FMenu.Standard->SetDockingStyle(dsNone);
+  FMenu.Standard->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(FMenu.Standard->Control());
+  HWND floating = FMenu.Standard->Control()->Handle();
+  EXPECT_TRUE(IsWindowVisible(floating));
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
+  EXPECT_TRUE(IsWindowVisible(floating));
+  EXPECT_TRUE(M->OwnerActive());
+  M->SetCustomizing(false);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(floating));
 }
 
 // The command list's look follows the manager's item painter.
