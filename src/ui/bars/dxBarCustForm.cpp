@@ -791,6 +791,11 @@ void TdxBarCustomizingForm::Dispatch(TMessage& Message) {
 
 TdxBarCustomizingForm* CustomizingForm() { return CustState().Form; }
 
+HWND CustomizingFormWindowOf(TdxBarManager* AManager) {
+  TdxBarCustomizingForm* f = CustState().Form;
+  return f && AManager && f->BarManager() == AManager && f->HandleAllocated() ? f->Handle() : nullptr;
+}
+
 void ShowCustomizingForm(TdxBarManager* AManager, bool AShow) {
   TCustFormState& s = CustState();
   if (!AManager) return;

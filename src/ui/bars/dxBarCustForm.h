@@ -259,6 +259,9 @@ private:
 void ShowCustomizingForm(TdxBarManager* AManager, bool AShow);
 // The open dialog, or null.
 TdxBarCustomizingForm* CustomizingForm();
+// The open dialog's window when it customizes AManager, else null (a link dropped over it is
+// removed; the link dragging asks through this).
+HWND CustomizingFormWindowOf(TdxBarManager* AManager);
 void RefreshCustomizingFormStyle();
 void RefreshHelpButton();
 void RemoveBarFromList(TdxBar* ABar);

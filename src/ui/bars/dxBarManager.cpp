@@ -344,7 +344,7 @@ void TdxBarManager::SetShowCloseButton(bool Value) {
 
 void TdxBarManager::SetHelpButtonGlyph(TBitmap* Value) { FHelpButtonGlyph->Assign(Value); }
 
-void TdxBarManager::HelpButtonGlyphChanged(TObject* Sender) {}
+void TdxBarManager::HelpButtonGlyphChanged(TObject* Sender) { RefreshHelpButton(); }
 
 void TdxBarManager::SetHideFloatingBarsWhenInactive(bool Value) {
   if (FHideFloatingBarsWhenInactive == Value) return;
@@ -420,6 +420,7 @@ void TdxBarManager::SetLargeIcons(bool Value) {
   if (FLargeIcons == Value) return;
   FLargeIcons = Value;
   LargeIconsChanged();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetLookAndFeel(TcxLookAndFeel* Value) { FLookAndFeel->Assign(Value); }
@@ -434,12 +435,14 @@ void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations Value) {
   if (FMenuAnimations == Value) return;
   FMenuAnimations = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetMenusShowRecentItemsFirst(bool Value) {
   if (FMenusShowRecentItemsFirst == Value) return;
   FMenusShowRecentItemsFirst = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetMostRecentItemsPercents(Byte Value) {
@@ -472,18 +475,21 @@ void TdxBarManager::SetShowFullMenusAfterDelay(bool Value) {
   if (FShowFullMenusAfterDelay == Value) return;
   FShowFullMenusAfterDelay = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetShowHint(bool Value) {
   if (FShowHint == Value) return;
   FShowHint = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetShowShortCutInHint(bool Value) {
   if (FShowShortCutInHint == Value) return;
   FShowShortCutInHint = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetStyle(TdxBarManagerStyle Value) {

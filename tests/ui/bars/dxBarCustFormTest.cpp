@@ -105,6 +105,8 @@ TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
     EXPECT_TRUE(M->IsCustomizing());
     EXPECT_TRUE(Dialog()->Visible());
     EXPECT_EQ(Dialog()->BarManager(), M);
+  EXPECT_EQ(CustomizingFormWindowOf(M), Dialog()->Handle());
+  EXPECT_EQ(CustomizingFormWindowOf(nullptr), nullptr);
     EXPECT_FALSE(IsWindowEnabled(owner->Handle())) << "the owner form waits";
     EXPECT_EQ(FShowCount, opened);
     // Asking again shows nothing new.
@@ -114,6 +116,7 @@ TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
     way.Close();
     Pump();
     EXPECT_FALSE(Dialog());
+    EXPECT_EQ(CustomizingFormWindowOf(M), nullptr);
     EXPECT_FALSE(M->IsCustomizing());
     EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
     EXPECT_EQ(FHideCount, opened);
@@ -193,6 +196,11 @@ TEST_F(CustomizeFormTest, OptionsFollowTheStyleAndWriteTheManager) {
     EXPECT_EQ(Part<TCheckBox>(s.Large)->Checked(), !large);
     ClickControl(Part<TCheckBox>(s.Hint1), TPoint{6, 8});
     EXPECT_EQ(M->ShowHint(), !hint);
+    // Options changed elsewhere show at once.
+    M->SetLargeIcons(large);
+    EXPECT_EQ(Part<TCheckBox>(s.Large)->Checked(), large);
+    M->SetShowShortCutInHint(!M->ShowShortCutInHint());
+    EXPECT_EQ(Part<TCheckBox>(s.Hint2)->Checked(), M->ShowShortCutInHint());
     combo->SetFocus();
     Pump();
     const int before = combo->ItemIndex();
