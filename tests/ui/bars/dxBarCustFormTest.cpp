@@ -81,8 +81,8 @@ protected:
 };
 
 // The dialog comes with customizing and ends it: the events fire once each way, the owner form
-// waits while it is open, and every way of closing it (Close, the switch, the window's close)
-// turns customizing off and enables the form again.
+// waits while it is open, and every way of closing it (Close, the switch, Esc, the window's
+// close) turns customizing off and enables the form again.
 TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
   TdxBarManager* M = MakeCustomizableMenu();
   TForm* owner = static_cast<TForm*>(M->OwnerForm());
@@ -91,6 +91,7 @@ TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
     std::function<void()> Close;
   } ways[] = {{"Close button", [&] { ClickCentre(Part<TButton>("BClose")); }},
               {"customizing off", [&] { M->SetCustomizing(false); }},
+              {"Esc", [&] { Key(VK_ESCAPE); }},
               {"window closed", [&] {
                  Dialog()->Close();
                  Pump();
