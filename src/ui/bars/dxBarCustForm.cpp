@@ -869,8 +869,16 @@ void RefreshOptions() {
 
 void RefreshCategoryOf(TdxBarItem* AItem) {
   TdxBarCustomizingForm* f = CustomizingForm();
-  if (f && AItem && f->BarManager() == AItem->BarManager() && AItem->Category() == f->ShownCategory())
-    RefreshCommands();
+  if (!f || !AItem || f->BarManager() != AItem->BarManager() || AItem->Category() != f->ShownCategory()) return;
+  // While the form that holds the items goes, its items go one by one: the list is emptied
+  // once instead of being listed again for each of them.
+  TdxBarManager* M = f->BarManager();
+  TCustomForm* owner = M ? M->OwnerForm() : nullptr;
+  if ((M && M->IsDestroying()) || (owner && owner->ComponentState().Contains(csDestroying))) {
+    if (f->CommandsList()->Items()->Count() > 0) f->CommandsList()->Items()->Clear();
+    return;
+  }
+  RefreshCommands();
 }
 
 void RegisterCustomizingForm() { SetCustomizingFormHandler(&ShowCustomizingForm); }
