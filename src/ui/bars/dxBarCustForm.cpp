@@ -768,6 +768,8 @@ bool TdxBarCustomizingForm::ScrollListUnderWheel(int AWheelDelta, const TPoint& 
   if (lines == WHEEL_PAGESCROLL || lines > UINT(INT_MAX)) {
     SendMessage(list->Handle(), WM_VSCROLL, up ? SB_PAGEUP : SB_PAGEDOWN, 0);
   } else {
+    // More lines than the list has scroll no further.
+    lines = std::min(lines, UINT(std::max(1, list->Count())));
     for (UINT i = 0; i < lines; ++i) SendMessage(list->Handle(), WM_VSCROLL, up ? SB_LINEUP : SB_LINEDOWN, 0);
   }
   return true;

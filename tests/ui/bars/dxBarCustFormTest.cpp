@@ -429,8 +429,8 @@ TEST_F(CustomizeFormTest, CommandsByCategory) {
 }
 
 // The wheel over the command list while the focus is elsewhere: the system's line count
-// scrolls that many lines; page scrolling scrolls one page (one message, however large the
-// setting's number is).
+// scrolls that many lines (no more than the list has); page scrolling scrolls one page (one
+// message, however large the setting's number is).
 TEST_F(CustomizeFormTest, TheWheelScrollsTheListUnderTheMouse) {
   TdxBarManager* M = MakeCustomizableMenu();
   M->Categories()->Add("Many");
@@ -449,6 +449,8 @@ TEST_F(CustomizeFormTest, TheWheelScrollsTheListUnderTheMouse) {
   // One page as the list itself scrolls it.
   SendMessage(commands->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
   const int page = commands->TopIndex();
+  SendMessage(commands->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  const int bottom = commands->TopIndex();
   commands->SetTopIndex(0);
   ASSERT_GT(page, 3);
   Part<TButton>("BClose")->SetFocus();
@@ -459,7 +461,8 @@ TEST_F(CustomizeFormTest, TheWheelScrollsTheListUnderTheMouse) {
     UINT Lines;
     int Delta, Top;
   } rows[] = {{3, -WHEEL_DELTA, 3}, {3, WHEEL_DELTA, 0}, {1, -WHEEL_DELTA, 1},
-              {WHEEL_PAGESCROLL, -WHEEL_DELTA, 1 + page}, {WHEEL_PAGESCROLL, WHEEL_DELTA, 1}};
+              {WHEEL_PAGESCROLL, -WHEEL_DELTA, 1 + page}, {WHEEL_PAGESCROLL, WHEEL_DELTA, 1},
+              {2000000000, -WHEEL_DELTA, bottom}, {2000000000, WHEEL_DELTA, 0}, {1, -WHEEL_DELTA, 1}};
   MoveTo(LinePoint(commands, 1, 40));
   for (const auto& r : rows) {
     SCOPED_TRACE(r.Lines);
