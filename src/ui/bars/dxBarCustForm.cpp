@@ -883,4 +883,7 @@ void RefreshCategoryOf(TdxBarItem* AItem) {
   RefreshCommands();
 }
 
-void RegisterCustomizingForm() { SetCustomizingFormHandler(&ShowCustomizingForm); }
+void RegisterCustomizingForm() {
+  // A stand-in registered before the unit started (a test's) is kept.
+  if (!CustomizingFormHandler()) SetCustomizingFormHandler(&ShowCustomizingForm);
+}

@@ -273,5 +273,6 @@ void RefreshCommands();
 void RefreshOptions();
 // Lists the commands again when the item's category is the one shown.
 void RefreshCategoryOf(TdxBarItem* AItem);
-// The bar unit registers the dialog with the customizing switch when it starts.
+// The bar unit registers the dialog with the customizing switch when it starts (unless another
+// handler is registered already).
 void RegisterCustomizingForm();

@@ -18,6 +18,7 @@
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarNameDialogs.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 
 using namespace bartest;
 
@@ -122,6 +123,25 @@ TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
     EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
     EXPECT_EQ(FHideCount, opened);
   }
+}
+
+void StandInCustomizeForm(TdxBarManager*, bool) {}
+
+// The unit registers the dialog when it starts, unless a stand-in was registered before.
+TEST_F(CustomizeFormTest, TheUnitRegistersTheDialogUnlessAStandInIs) {
+  ASSERT_FALSE(dxBarInitialized());
+  SetCustomizingFormHandler(&StandInCustomizeForm);
+  TdxBarManager* M = MakeCustomizableMenu();
+  EXPECT_EQ(CustomizingFormHandler(), &StandInCustomizeForm);
+  M->SetCustomizing(true);
+  EXPECT_TRUE(M->IsCustomizing());
+  EXPECT_FALSE(Dialog());
+  M->SetCustomizing(false);
+  SetCustomizingFormHandler(nullptr);
+  RegisterCustomizingForm();
+  EXPECT_EQ(CustomizingFormHandler(), &ShowCustomizingForm);
+  M->SetCustomizing(true);
+  EXPECT_TRUE(Dialog());
 }
 
 // Every caption and tab text of the dialog; the design-time pages have no tab at run time; the

@@ -301,7 +301,7 @@ struct TCustomizeFormScope {
     GCustomizeFormCalls.clear();
     SetCustomizingFormHandler(&RecordCustomizeForm);
   }
-  ~TCustomizeFormScope() { RegisterCustomizingForm(); }
+  ~TCustomizeFormScope() { SetCustomizingFormHandler(&ShowCustomizingForm); }
 };
 
 }  // namespace
