@@ -609,6 +609,27 @@ TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
   EXPECT_TRUE(IsWindowVisible(floating));
 }
 
+// The owner form waits while the dialog is open, yet its toolbars take presses: a press on a
+// docked toolbar reaches the bar (its link is selected for customizing) instead of beeping,
+// and the dialog stays in front.
+TEST_F(CustomizeFormTest, ToolbarsOnTheWaitingFormTakePresses) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  TdxBarItemLink* link = FMenu.Standard->ItemLinks()->AddItem(FMenu.Exit);
+  FMenu.Standard->SetVisible(true);
+  Pump();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  ASSERT_EQ(GetActiveWindow(), Dialog()->Handle());
+  ASSERT_FALSE(IsWindowEnabled(M->OwnerForm()->Handle()));
+  ASSERT_TRUE(link->Control());
+  const int beeps = MessageBeepCount();
+  ClickAt(Centre(link));
+  EXPECT_EQ(MessageBeepCount(), beeps);
+  EXPECT_EQ(M->SelectedItemControl(), link->Control());
+  EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
+}
+
 // The command list's look follows the manager's item painter.
 TEST_F(CustomizeFormTest, ThePainterFollowsTheStyle) {
   MakeMenuForm();
