@@ -8,7 +8,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/vcl/Forms.h"
 #include "ui/bars/dxBarControls.h"
-#include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"

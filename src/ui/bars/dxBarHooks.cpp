@@ -13,7 +13,7 @@
 #include "platform/win/Keys.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
-#include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
@@ -282,10 +282,8 @@ bool RedirectToCustomizedBar(WPARAM Msg, const MOUSEHOOKSTRUCT* AInfo) {
   TdxBarManager* manager = ManagerOfForm(form);
   if ((!manager || !manager->IsCustomizing()) && BarManagerList())
     manager = BarManagerList()->FirstCustomizingManager();
-  TdxBarCustomizingForm* dialog = CustomizingForm();
-  if (!manager || !manager->IsCustomizing() || !dialog || !dialog->HandleAllocated() ||
-      GetActiveWindow() != dialog->Handle())
-    return false;
+  HWND dialog = manager && manager->IsCustomizing() ? CustomizingFormWindowOf(manager) : nullptr;
+  if (!dialog || GetActiveWindow() != dialog) return false;
   TdxBars* bars = manager->Bars();
   TdxBarControl* target = nullptr;
   for (int i = 0; bars && i < bars->Count() && !target; ++i) {
@@ -303,7 +301,7 @@ bool RedirectToCustomizedBar(WPARAM Msg, const MOUSEHOOKSTRUCT* AInfo) {
   SendMessage(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(int(hit), int(msg)));
   if (!IsWindow(wnd)) return true;
   if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg = msg - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
-  if (msg != WM_MOUSEMOVE) SetForegroundWindow(dialog->Handle());
+  if (msg != WM_MOUSEMOVE) SetForegroundWindow(dialog);
   const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
   WPARAM keys = 0;
   if (GetAsyncKeyState(VK_CONTROL) & 0x8000) keys |= MK_CONTROL;

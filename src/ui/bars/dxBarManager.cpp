@@ -14,7 +14,7 @@
 #include "platform/vcl/ImgList.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
-#include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"

@@ -8,7 +8,7 @@
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
-#include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"

@@ -9,7 +9,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/vcl/Forms.h"
-#include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
