@@ -259,7 +259,7 @@ public:
   HWND ActiveMDIChild() const;
   bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
 
-  // ---- Customizing: switched on only with the customize dialog ----
+  // ---- Customizing: the dialog is not built, customizing is never on ----
   void SetCustomizing(bool Value);
 
   // ---- Appearance ----
