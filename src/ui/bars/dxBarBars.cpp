@@ -8,6 +8,7 @@
 #include "platform/gdi/Objects.h"
 #include "platform/vcl/Forms.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
@@ -60,6 +61,7 @@ TdxBar::TdxBar(TCollection* Collection) : TCollectionItem(Collection) {
 
 TdxBar::~TdxBar() {
   ClearObjectLinks(this);
+  RemoveBarFromList(this);
   TdxBarManager* manager = BarManager();
   if (manager && !manager->IsDestroying()) {
     manager->DesignerModified();
@@ -215,6 +217,7 @@ void TdxBar::SetCaption(const String& Value) {
   if (TdxBarControl* c = Control()) c->UpdateCaption();
   if (FName.empty() && !Loading() && BarManager()) SetUniqueName(Value);
   if (BarManager()) BarManager()->DesignerModified();
+  UpdateBarInList(this);
 }
 
 void TdxBar::SetColor(TColor Value) {
@@ -453,6 +456,7 @@ void TdxBar::SetVisible(bool Value) {
   FVisible = Value;
   if (Value) ShowWindowOf();
   else HideWindowOf();
+  UpdateBarInList(this);
   if (manager) {
     manager->UndeferBarShow(this);
     if (!manager->IsDestroying() && manager->OnBarVisibleChange) manager->OnBarVisibleChange(manager, this);

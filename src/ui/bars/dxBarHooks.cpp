@@ -13,6 +13,7 @@
 #include "platform/win/Keys.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
@@ -270,10 +271,57 @@ LRESULT BarKeyboardHookProc(int Code, WPARAM Key, LPARAM KeyData) {
   return next();
 }
 
+namespace {
+
+// A press on a form the customize dialog disabled: while the dialog is active the first bar of
+// the customizing manager under the cursor gets the message instead (a non-client message as
+// its client one, the key flags from the keys' state now), and the dialog comes to the front.
+bool RedirectToCustomizedBar(WPARAM Msg, const MOUSEHOOKSTRUCT* AInfo) {
+  auto* form = dynamic_cast<TCustomForm*>(TWinControl::FindControl(AInfo->hwnd));
+  if (!form) return false;
+  TdxBarManager* manager = ManagerOfForm(form);
+  if ((!manager || !manager->IsCustomizing()) && BarManagerList())
+    manager = BarManagerList()->FirstCustomizingManager();
+  HWND dialog = manager && manager->IsCustomizing() ? CustomizingFormWindowOf(manager) : nullptr;
+  if (!dialog || GetActiveWindow() != dialog) return false;
+  TdxBars* bars = manager->Bars();
+  TdxBarControl* target = nullptr;
+  for (int i = 0; bars && i < bars->Count() && !target; ++i) {
+    TdxBarControl* c = bars->Items(i)->Control();
+    if (!c || !IsLiveBarControl(c) || !c->HandleAllocated() || !IsWindowVisible(c->Handle())) continue;
+    RECT r;
+    GetWindowRect(c->Handle(), &r);
+    if (PtInRect(&r, AInfo->pt)) target = c;
+  }
+  if (!target) return false;
+  HWND wnd = target->Handle();
+  UINT msg = UINT(Msg);
+  const LRESULT hit = SendMessage(wnd, WM_NCHITTEST, 0, MAKELPARAM(AInfo->pt.x, AInfo->pt.y));
+  if (!IsWindow(wnd)) return true;
+  SendMessage(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(int(hit), int(msg)));
+  if (!IsWindow(wnd)) return true;
+  if (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK) msg = msg - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+  if (msg != WM_MOUSEMOVE) SetForegroundWindow(dialog);
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+  WPARAM keys = 0;
+  if (GetAsyncKeyState(VK_CONTROL) & 0x8000) keys |= MK_CONTROL;
+  if (GetAsyncKeyState(VK_SHIFT) & 0x8000) keys |= MK_SHIFT;
+  if (GetAsyncKeyState(swapped ? VK_RBUTTON : VK_LBUTTON) & 0x8000) keys |= MK_LBUTTON;
+  if (GetAsyncKeyState(VK_MBUTTON) & 0x8000) keys |= MK_MBUTTON;
+  if (GetAsyncKeyState(swapped ? VK_LBUTTON : VK_RBUTTON) & 0x8000) keys |= MK_RBUTTON;
+  POINT p = AInfo->pt;
+  ScreenToClient(wnd, &p);
+  if (IsWindow(wnd)) SendMessage(wnd, msg, keys, MAKELPARAM(p.x, p.y));
+  return true;
+}
+
+}  // namespace
+
 LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
   THookState& s = Hooks();
   auto* info = reinterpret_cast<MOUSEHOOKSTRUCT*>(Data);
   if (Code < 0) return CallNextHookEx(s.Mouse, Code, Msg, Data);
+  if (info && info->wHitTestCode == UINT(HTERROR) && RedirectToCustomizedBar(Msg, info)) return 1;
   if (ActiveBarControl() && !s.InMouseHook) {
     const bool auxRelease = Msg == WM_RBUTTONUP || Msg == WM_NCRBUTTONUP || Msg == WM_MBUTTONUP || Msg == WM_NCMBUTTONUP;
     if (auxRelease) {

@@ -14,6 +14,7 @@
 #include "platform/vcl/ImgList.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -343,7 +344,7 @@ void TdxBarManager::SetShowCloseButton(bool Value) {
 
 void TdxBarManager::SetHelpButtonGlyph(TBitmap* Value) { FHelpButtonGlyph->Assign(Value); }
 
-void TdxBarManager::HelpButtonGlyphChanged(TObject* Sender) {}
+void TdxBarManager::HelpButtonGlyphChanged(TObject* Sender) { RefreshHelpButton(); }
 
 void TdxBarManager::SetHideFloatingBarsWhenInactive(bool Value) {
   if (FHideFloatingBarsWhenInactive == Value) return;
@@ -419,6 +420,7 @@ void TdxBarManager::SetLargeIcons(bool Value) {
   if (FLargeIcons == Value) return;
   FLargeIcons = Value;
   LargeIconsChanged();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetLookAndFeel(TcxLookAndFeel* Value) { FLookAndFeel->Assign(Value); }
@@ -433,12 +435,14 @@ void TdxBarManager::SetMenuAnimations(TdxBarMenuAnimations Value) {
   if (FMenuAnimations == Value) return;
   FMenuAnimations = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetMenusShowRecentItemsFirst(bool Value) {
   if (FMenusShowRecentItemsFirst == Value) return;
   FMenusShowRecentItemsFirst = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetMostRecentItemsPercents(Byte Value) {
@@ -471,18 +475,21 @@ void TdxBarManager::SetShowFullMenusAfterDelay(bool Value) {
   if (FShowFullMenusAfterDelay == Value) return;
   FShowFullMenusAfterDelay = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetShowHint(bool Value) {
   if (FShowHint == Value) return;
   FShowHint = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetShowShortCutInHint(bool Value) {
   if (FShowShortCutInHint == Value) return;
   FShowShortCutInHint = Value;
   DesignerModified();
+  RefreshOptions();
 }
 
 void TdxBarManager::SetStyle(TdxBarManagerStyle Value) {
@@ -563,7 +570,7 @@ void TdxBarManager::CloseAllMenus() {
   if (TCustomdxBarControl* active = ActiveBarControl(); active && active->BarManager() == this) active->CloseChain();
 }
 
-void TdxBarManager::ItemChanged(TdxBarItem* AItem) {}
+void TdxBarManager::ItemChanged(TdxBarItem* AItem) { RefreshCategoryOf(AItem); }
 
 // ---- Items ----------------------------------------------------------------------------------------
 
@@ -582,6 +589,7 @@ void TdxBarManager::RemoveItem(TdxBarItem* AItem) {
   FItems.erase(FItems.begin() + index);
   for (int i = index; i < ItemCount(); ++i) FItems[size_t(i)]->FIndexInManager = i;
   AItem->FIndexInManager = -1;
+  RefreshCategoryOf(AItem);
 }
 
 int TdxBarManager::IndexOfItem(const TdxBarItem* AItem) const {

@@ -146,7 +146,7 @@ public:
   bool IsDragging() const { return FDraggingItem != nullptr; }
   // Closes the open menu chain of the bar control with the menu focus (nothing without one).
   void CloseAllMenus();
-  // The customize dialog's command list would refresh here; the dialog is not built.
+  // The customize dialog lists the item's category again when it shows it.
   void ItemChanged(TdxBarItem* AItem);
   bool CanResetBars() const { return FReadStateCount == 1 && FAllowReset; }
   int ReadStateCount() const { return FReadStateCount; }

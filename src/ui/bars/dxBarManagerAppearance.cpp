@@ -8,6 +8,7 @@
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
@@ -67,6 +68,7 @@ void TdxBarManager::StyleChanged() {
     if (IsLiveBarControl(control) && control->BarManager() == this) control->Rebuild();
   RefreshBarsAndDocks();
   FStyleChanging = false;
+  RefreshCustomizingFormStyle();
 }
 
 void TdxBarManager::CalcImageSizes() {

@@ -9,6 +9,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarUnit.h"
@@ -156,6 +157,8 @@ TForm* dxBarNameDialog() { return ShownNameDialog(); }
 bool ShowBarNameDialog(String& AName, int AKind, int AOperation, TdxBar* ABar, TdxBarManager* AManager) {
   RegisterBarNameDialog();
   std::unique_ptr<TdxBarNameEd> dialog(CreateFormOf<TdxBarNameEd>(nullptr));
+  // The customize dialog's font, when these are opened from it.
+  if (TdxBarCustomizingForm* customize = CustomizingForm()) dialog->Font()->Assign(customize->Font());
   dialog->FKind = AKind;
   dialog->FManager = AManager;
   dialog->FBar = ABar;
@@ -352,6 +355,8 @@ TdxBarItem* ShowAddItemDialog(TdxBarManager* AManager, int ACategory) {
   if (!AManager) return nullptr;
   RegisterAddItemDialog();
   std::unique_ptr<TdxBarItemAddEditor> dialog(CreateFormOf<TdxBarItemAddEditor>(nullptr));
+  // The customize dialog's font, when these are opened from it.
+  if (TdxBarCustomizingForm* customize = CustomizingForm()) dialog->Font()->Assign(customize->Font());
   dialog->FManager = AManager;
   TStrings* categories = dialog->ComboBox2()->Items();
   for (int i = 0; i < AManager->Categories()->Count(); ++i) categories->Add(AManager->Categories()->Get(i));

@@ -344,6 +344,7 @@ TdxBarToolbarsPopup* ShowToolbarsPopup(TWinControl* AControl, TdxBarManager* AMa
 // ---- Customizing mode ----------------------------------------------------------------------------------
 
 void SetCustomizingFormHandler(TdxBarCustomizingFormHandler AHandler) { GCustomizingFormHandler = AHandler; }
+TdxBarCustomizingFormHandler CustomizingFormHandler() { return GCustomizingFormHandler; }
 
 void TdxBarManager::SetCustomizing(bool Value) {
   if (Value == FIsCustomizing) return;

@@ -50,6 +50,7 @@ int QuickCheckColumnWidth(const TdxBarSubMenuControl* AMenu);
 // dialog would leave the user no way out).
 using TdxBarCustomizingFormHandler = void (*)(TdxBarManager* AManager, bool AShow);
 void SetCustomizingFormHandler(TdxBarCustomizingFormHandler AHandler);
+TdxBarCustomizingFormHandler CustomizingFormHandler();
 
 // The quick drop-down's close timer: started when another bar's selection changes while the
 // drop-down is open and not the active menu; 200 ms later, when the manager's selected item

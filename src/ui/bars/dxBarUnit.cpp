@@ -9,6 +9,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/vcl/Forms.h"
+#include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
@@ -99,6 +100,7 @@ void dxBarInitialize() {
   static const char* const names[] = {"DXBARDRAGCURSOR", "DXBARDRAGCOPYCURSOR", "DXBARDRAGNODROPCURSOR",
                                       "DXBAREDITSIZINGCURSOR"};
   for (int i = 0; i < 4; ++i) Screen().SetCursors(crdxBarDrag + i, LoadCursor(nullptr, names[i]));
+  RegisterCustomizingForm();
 }
 
 bool dxBarInitialized() { return U().Initialized; }

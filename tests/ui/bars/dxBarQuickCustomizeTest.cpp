@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/foundation/LookAndFeelTestUtil.h"
@@ -410,7 +411,7 @@ struct TCustomizeFormScope {
     GCustomizeFormCalls.clear();
     SetCustomizingFormHandler(&RecordCustomizeForm);
   }
-  ~TCustomizeFormScope() { SetCustomizingFormHandler(nullptr); }
+  ~TCustomizeFormScope() { SetCustomizingFormHandler(&ShowCustomizingForm); }
 };
 
 }  // namespace
@@ -424,6 +425,7 @@ TEST_F(QuickCustomizeTest, CustomizingModeComesWithItsDialog) {
   TdxBarItemLink* extra = FQuickTools->ItemLinks()->AddItem(Button(FMenu.Manager, "Extra", "Extra", ivInCustomizing));
   Pump();
   EXPECT_EQ(extra->VisibleIndex(), -1);
+  SetCustomizingFormHandler(nullptr);
   FMenu.Manager->SetCustomizing(true);
   EXPECT_FALSE(FMenu.Manager->IsCustomizing()) << "no dialog, no customizing";
 

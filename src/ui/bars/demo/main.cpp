@@ -3,6 +3,7 @@
 // shown in a desktop window through SDL2.
 //
 //   bars_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--visual-styles] [--more]
+//             [--customize]
 //
 // --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
 // each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
@@ -11,7 +12,8 @@
 // the check buttons at the end; --visual-styles draws with the visual styles on; --more adds a
 // docked toolbar "Tools" (caption buttons, an edit and a combo), a floating toolbar "Find", and
 // to the Options menu a sub-menu with a nested one, the edit and the combo, and a sub-menu
-// too long for the screen.
+// too long for the screen; --customize lets the user customize (the right-click list of
+// toolbars offers "Customize...", which opens the customize dialog).
 
 #include <cstdio>
 #include <memory>
@@ -137,12 +139,13 @@ void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDe
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool styles = false, more = false;
+  bool styles = false, more = false, customize = false;
   vcldemo::TDemoOptions opt;
   opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
   if (!vcldemo::ParseDemoOptions(argc, argv, opt,
                                  {{"--visual-styles", nullptr, [&](const char*) { styles = true; }},
-                                  {"--more", nullptr, [&](const char*) { more = true; }}}))
+                                  {"--more", nullptr, [&](const char*) { more = true; }},
+                                  {"--customize", nullptr, [&](const char*) { customize = true; }}}))
     return 2;
   return vcldemo::RunDemo("bars_demo", [&] {
     vcldemo::TDemoScreen screen;
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
       manager->SetStyle(bmsUseLookAndFeel);
       manager->LookAndFeel()->SetKind(lfUltraFlat);
       manager->LookAndFeel()->SetNativeStyle(styles);
-      manager->SetCanCustomize(false);
+      manager->SetCanCustomize(customize);
       TForm* f = form.get();
       TdxBarSubItem* file = Sub(f, "miFile", "&File");
       TdxBarSubItem* options = Sub(f, "miOptions", "&Options");
@@ -193,6 +196,9 @@ int main(int argc, char** argv) {
         link(bar->ItemLinks(), item);
       bar->SetVisible(true);
       if (more) AddMore(f, manager, options, demo);
+      // The customize dialog lists the commands of the default category.
+      if (customize)
+        for (int i = 0; i < manager->ItemCount(); ++i) manager->Items(i)->SetCategory(0);
       auto* edit = new TEdit(f);
       edit->SetParent(f);
       edit->SetBounds(20, 60, 200, 22);
