@@ -16,6 +16,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarDragLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarNameDialogs.h"
@@ -885,5 +886,11 @@ void RefreshCategoryOf(TdxBarItem* AItem) {
 
 void RegisterCustomizingForm() {
   // A stand-in registered before the unit started (a test's) is kept.
-  if (!CustomizingFormHandler()) SetCustomizingFormHandler(&ShowCustomizingForm);
+  if (!CustomizingFormHandler()) {
+    SetCustomizingFormHandler(&ShowCustomizingForm);
+    // A drag over the dialog counts as over no bar, and the drag keeps the mouse there.
+    SetCustomizingFormWindowQuery(&CustomizingFormWindowOf);
+  }
+  // A command dragged out of the command list becomes a link where it is dropped.
+  if (!BarItemDragAndDropHandler()) SetBarItemDragAndDropHandler(&dxBarDragCommand);
 }
