@@ -72,7 +72,9 @@ wait_window() {
   return 1
 }
 
-# Waits for a demo started with --report to say its windows are shown.
+# Waits for a demo started with --report to say its windows are shown. The window is looked up
+# by its title only after that: the desktop may replace a window it has just made (a loaded
+# machine showed a demo's first window id gone by the time the mouse was moved there).
 wait_shown() {
   for _ in $(seq 300); do
     if grep -q '^shown$' "$1" 2>/dev/null; then
@@ -101,8 +103,8 @@ wait_exit() {
 # --- Typing on a German keyboard into the class library demo, shown at scale 2 ---------------
 "$vcl_demo" --scale 2 --report --save "$out/vcl_demo.png" --seconds 60 >"$out/vcl_demo.txt" 2>"$out/vcl_demo.err" &
 demo=$!
-window=$(wait_window "Brelvox class library") || fail "the class library demo's window did not appear"
 wait_shown "$out/vcl_demo.txt" || fail "the class library demo's form did not show"
+window=$(wait_window "Brelvox class library") || fail "the class library demo's window did not appear"
 # The edit sits at (53, 202)-(161, 223) of the demo's screen: click its middle, doubled.
 xdotool mousemove --window "$window" 210 424 click 1
 sleep 0.3
@@ -121,8 +123,8 @@ echo "typed on a German keyboard: $got"
 # --- The window-system demo ends when its last window is closed ------------------------------
 "$win_demo" --report --seconds 60 >"$out/win_demo.txt" 2>&1 &
 demo=$!
-window=$(wait_window "Brelvox window system") || fail "the window-system demo's window did not appear"
 wait_shown "$out/win_demo.txt" || fail "the window-system demo's windows did not show"
+window=$(wait_window "Brelvox window system") || fail "the window-system demo's window did not appear"
 # The close boxes: the second window (300, 200, 420 x 300) lies on the first (60, 50, 420 x 300).
 xdotool mousemove --window "$window" 705 213 click 1
 sleep 0.5
@@ -138,8 +140,8 @@ if [ -n "$foundation_demo" ]; then
   "$foundation_demo" --report --save "$out/foundation_demo.png" --seconds 8 >"$out/foundation_demo.txt" \
     2>"$out/foundation_demo.err" &
   demo=$!
-  window=$(wait_window "Brelvox control foundation") || fail "the foundation demo's window did not appear"
   wait_shown "$out/foundation_demo.txt" || fail "the foundation demo's form did not show"
+  window=$(wait_window "Brelvox control foundation") || fail "the foundation demo's window did not appear"
   # One notch down over the view (10, 10)-(270, 310) of the form's client area, below the caption.
   xdotool mousemove --window "$window" 100 150 click 5
   sleep 0.3
@@ -164,8 +166,8 @@ fi
 if [ -n "$bars_demo" ]; then
   "$bars_demo" --report --save "$out/bars_demo.png" --seconds 30 >"$out/bars_demo.txt" 2>"$out/bars_demo.err" &
   demo=$!
-  window=$(wait_window "Brelvox menus") || fail "the bar demo's window did not appear"
   wait_shown "$out/bars_demo.txt" || fail "the bar demo's form did not show"
+  window=$(wait_window "Brelvox menus") || fail "the bar demo's window did not appear"
   read -r x y < <(sed -n 's/^menu Options at //p' "$out/bars_demo.txt")
   [ -n "$x" ] || fail "the bar demo did not say where its Options menu is"
   # A click opens Options; its accelerator W toggles "Remember Window Position and Size".
@@ -194,8 +196,8 @@ if [ -n "$editorset_demo" ]; then
   "$editorset_demo" --report --save "$out/editorset_demo.png" --seconds 15 >"$out/editorset_demo.txt" \
     2>"$out/editorset_demo.err" &
   demo=$!
-  window=$(wait_window "Brelvox editor set") || fail "the editor set demo's window did not appear"
   wait_shown "$out/editorset_demo.txt" || fail "the editor set demo's form did not show"
+  window=$(wait_window "Brelvox editor set") || fail "the editor set demo's window did not appear"
   at() { sed -n "s/^$1 at //p" "$out/editorset_demo.txt" | tail -1; }
   read -r cx cy < <(at combo)
   read -r px py < <(at "popup button")
