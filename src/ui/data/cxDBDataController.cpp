@@ -29,17 +29,6 @@ std::vector<String> DBSplitNames(const String& ANames) {
   return names;
 }
 
-// Key values equal field by field (arrays element by element from their low bounds).
-bool DBKeyValuesEqual(const Variant& A, const Variant& B) {
-  if (VarIsArray(A) || VarIsArray(B)) {
-    if (!VarIsArray(A) || !VarIsArray(B) || A.ElementCount() != B.ElementCount()) return false;
-    const Integer la = VarArrayLowBound(A, 1), lb = VarArrayLowBound(B, 1);
-    for (Integer i = 0; i < A.ElementCount(); ++i)
-      if (bx_db::CompareFieldValues(A[la + i], B[lb + i], false) != 0) return false;
-    return true;
-  }
-  return bx_db::CompareFieldValues(A, B, false) == 0;
-}
 
 bool DBKeyValuesEmpty(const Variant& AValues) { return AValues.IsEmpty() || AValues.IsNull(); }
 
@@ -552,7 +541,7 @@ bool TcxDBDataProvider::IsEof() const {
   if (DBKeyValuesEmpty(values) || ds->Eof() || !FDataLink->Active()) return true;
   if (DBDataSetEditing(ds)) return false;
   try {
-    return !DBKeyValuesEqual(ds->FieldValues(controller->DetailKeyNames()), values);
+    return !SameDBKeyValues(ds->FieldValues(controller->DetailKeyNames()), values);
   } catch (const EDatabaseError&) {
     return true;
   }
@@ -1744,7 +1733,7 @@ bool TcxDBDataController::IsSQLDetailPending() const {
   TDataSet* ds = GetDataSet();
   if (!ds || !ds->Active()) return false;
   try {
-    return ds->IsEmpty() || !DBKeyValuesEqual(ds->FieldValues(FDetailKeyNames), FMasterDetailKeyValues);
+    return ds->IsEmpty() || !SameDBKeyValues(ds->FieldValues(FDetailKeyNames), FMasterDetailKeyValues);
   } catch (const EDatabaseError&) {
     return true;
   }
