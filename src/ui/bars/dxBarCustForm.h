@@ -41,6 +41,9 @@ public:
   virtual TColor GetTextColor(bool ASelected) const;
 
 protected:
+  // An edit item's caption and the gap after it; gives where the edit box starts.
+  int DrawEditItemCaption(TCanvas* ACanvas, const TRect& R, bool ASelected, const String& ACaption,
+                          TdxBarItem* AItem) const;
   // Shared steps of the line: the glyph (image-list image or bitmap) centred in a box.
   static void DrawGlyph(TCanvas* ACanvas, const TRect& ABox, TdxBarItem* AItem);
   static bool HasGlyph(TdxBarItem* AItem);

@@ -150,8 +150,10 @@ void TdxBarCustomizingFormPainter::DrawItem(TCanvas* ACanvas, const TRect& R, bo
   }
 }
 
-void TdxBarCustomizingFormPainter::DrawEditItem(TCanvas* ACanvas, const TRect& R, bool ASelected,
-                                                const String& ACaption, TdxBarItem* AItem) const {
+// An edit item's caption in the line's colour and the gap after it in the plain one; gives where
+// the edit box starts.
+int TdxBarCustomizingFormPainter::DrawEditItemCaption(TCanvas* ACanvas, const TRect& R, bool ASelected,
+                                                      const String& ACaption, TdxBarItem* AItem) const {
   HDC DC = ACanvas->Handle();
   const TColor line = GetBrushColor(ASelected, AItem), plain = GetBrushColor(false, AItem);
   const int captionWidth = ACanvas->TextWidth(ACaption) + 3;
@@ -160,7 +162,14 @@ void TdxBarCustomizingFormPainter::DrawEditItem(TCanvas* ACanvas, const TRect& R
   CustText(ACanvas, TRect{caption.left + 1, R.top, caption.right, R.bottom}, ACaption, GetTextColor(ASelected));
   const TRect gap{caption.right, R.top, std::min(R.right, caption.right + kCustEditGap), R.bottom};
   CustFill(DC, gap, plain);
-  TRect edit{gap.right, R.top, R.right, R.bottom};
+  return gap.right;
+}
+
+void TdxBarCustomizingFormPainter::DrawEditItem(TCanvas* ACanvas, const TRect& R, bool ASelected,
+                                                const String& ACaption, TdxBarItem* AItem) const {
+  HDC DC = ACanvas->Handle();
+  const TColor plain = GetBrushColor(false, AItem);
+  TRect edit{DrawEditItemCaption(ACanvas, R, ASelected, ACaption, AItem), R.top, R.right, R.bottom};
   if (edit.right <= edit.left) return;
   if (ASelected) CustEdge(DC, edit, BDR_SUNKENOUTER, BF_RECT);
   else CustFrame(DC, edit, plain);
@@ -330,14 +339,7 @@ void TdxBarCustomizingFormXPPainter::DrawEditItem(TCanvas* ACanvas, const TRect&
     return;
   }
   HDC DC = ACanvas->Handle();
-  const TColor line = GetBrushColor(ASelected, AItem), plain = GetBrushColor(false, AItem);
-  const int captionWidth = ACanvas->TextWidth(ACaption) + 3;
-  const TRect caption{R.left, R.top, std::min(R.right, R.left + captionWidth), R.bottom};
-  CustFill(DC, caption, line);
-  CustText(ACanvas, TRect{caption.left + 1, R.top, caption.right, R.bottom}, ACaption, GetTextColor(ASelected));
-  const TRect gap{caption.right, R.top, std::min(R.right, caption.right + kCustEditGap), R.bottom};
-  CustFill(DC, gap, plain);
-  const TRect box{gap.right, R.top, R.right, R.bottom};
+  const TRect box{DrawEditItemCaption(ACanvas, R, ASelected, ACaption, AItem), R.top, R.right, R.bottom};
   if (box.right <= box.left) return;
   DrawThemeBackground(edit, DC, UxTheme::EP_EDITTEXT, UxTheme::ETS_NORMAL, box, nullptr);
   if (dynamic_cast<TCustomdxBarCombo*>(AItem)) {
