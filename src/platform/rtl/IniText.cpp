@@ -53,8 +53,8 @@ TIniText::TLine TIniText::ParseLine(String Raw) {
   // Read through views of the raw text: the name and the value are its only copies.
   auto trim = [](std::string_view S) {
     size_t b = 0, e = S.size();
-    while (b < e && IsBlank(S[b])) ++b;
-    while (e > b && IsBlank(S[e - 1])) --e;
+    while (b < e && IsIniBlank(S[b])) ++b;
+    while (e > b && IsIniBlank(S[e - 1])) --e;
     return S.substr(b, e - b);
   };
   TLine line;
