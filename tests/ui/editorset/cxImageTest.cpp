@@ -415,6 +415,37 @@ TEST_F(ImageTest, ScrollsALargePictureByLinesAndStopsAtTheEnd) {
   EXPECT_FALSE(I->HScrollBar()->Visible());
 }
 
+// A picture set before the editor has a window (as a form file sets it while loading) scrolls
+// once the editor is shown, without anything else changing first.
+TEST_F(ImageTest, APictureSetBeforeTheWindowExistsScrollsOnceShown) {
+  struct Case {
+    const char* Name;
+    bool ParentFirst;  // in a hidden form when the picture comes, else without a parent yet
+  };
+  for (const Case C : {Case{"parent set afterwards", false}, Case{"form shown afterwards", true}}) {
+    SCOPED_TRACE(C.Name);
+    TForm* F = MakeForm(0, 0, 600, 400);
+    auto* I = new TcxImage(F);
+    if (C.ParentFirst) I->SetParent(F);
+    I->SetBounds(10, 10, 100, 100);
+    I->Properties()->SetCenter(false);
+    I->Picture()->SetGraphic(QuarterBitmap(300, 400).get());
+    ASSERT_FALSE(I->HandleAllocated());
+    if (!C.ParentFirst) I->SetParent(F);
+    F->Show();
+    Pump();
+    ASSERT_TRUE(I->HandleAllocated());
+    ASSERT_NE(I->VScrollBar(), nullptr);
+    EXPECT_TRUE(I->HScrollBar()->Visible());
+    EXPECT_TRUE(I->VScrollBar()->Visible());
+    int Pos = 0;
+    I->HandleScroll(sbVertical, scLineDown, Pos);
+    EXPECT_EQ(Pos, 8);
+    EXPECT_EQ(I->ImageViewInfo()->TopLeft.y, 8);
+    F->Hide();
+  }
+}
+
 // ---- Commands, keys and the clipboard ---------------------------------------------------------------------------
 
 TEST_F(ImageTest, CopyEachClassPasteIntoEachGraphicClass) {
