@@ -418,20 +418,38 @@ TEST_F(ImageTest, ScrollsALargePictureByLinesAndStopsAtTheEnd) {
 // A picture set before the editor has a window (as a form file sets it while loading) scrolls
 // once the editor is shown, without anything else changing first.
 TEST_F(ImageTest, APictureSetBeforeTheWindowExistsScrollsOnceShown) {
+  enum TWay { wParentAfterwards, wFormShownAfterwards, wReadFromFormText };
   struct Case {
     const char* Name;
-    bool ParentFirst;  // in a hidden form when the picture comes, else without a parent yet
+    TWay Way;
   };
-  for (const Case C : {Case{"parent set afterwards", false}, Case{"form shown afterwards", true}}) {
+  // The form text of an editor holding the picture, for the editor read from it.
+  String Text;
+  {
+    TcxImage Source(nullptr);
+    Source.SetName("Image1");
+    Source.SetBounds(10, 10, 100, 100);
+    Source.Properties()->SetCenter(false);
+    Source.Picture()->SetGraphic(QuarterBitmap(300, 400).get());
+    Text = ComponentToText(&Source);
+  }
+  for (const Case C : {Case{"parent set afterwards", wParentAfterwards},
+                       Case{"form shown afterwards", wFormShownAfterwards},
+                       Case{"read from a form text", wReadFromFormText}}) {
     SCOPED_TRACE(C.Name);
     TForm* F = MakeForm(0, 0, 600, 400);
     auto* I = new TcxImage(F);
-    if (C.ParentFirst) I->SetParent(F);
-    I->SetBounds(10, 10, 100, 100);
-    I->Properties()->SetCenter(false);
-    I->Picture()->SetGraphic(QuarterBitmap(300, 400).get());
+    if (C.Way != wParentAfterwards) I->SetParent(F);
+    if (C.Way == wReadFromFormText) {
+      TextToComponent(Text, I);
+    } else {
+      I->SetBounds(10, 10, 100, 100);
+      I->Properties()->SetCenter(false);
+      I->Picture()->SetGraphic(QuarterBitmap(300, 400).get());
+    }
     ASSERT_FALSE(I->HandleAllocated());
-    if (!C.ParentFirst) I->SetParent(F);
+    ASSERT_EQ(I->Picture()->Height(), 400);
+    if (C.Way == wParentAfterwards) I->SetParent(F);
     F->Show();
     Pump();
     ASSERT_TRUE(I->HandleAllocated());
