@@ -1053,6 +1053,12 @@ void TcxCustomImage::CalcScrollBarsInfo() {
   ApplyScrollOffset();
 }
 
+void TcxCustomImage::CreateHandle() {
+  TcxObjectLinkScope Link(this);
+  TcxCustomEdit::CreateHandle();
+  if (Link.Alive() && HandleAllocated()) RecalcScrollBars();
+}
+
 void TcxCustomImage::HandleScroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) {
   if (ACode == scLineUp)
     APosition -= 8;

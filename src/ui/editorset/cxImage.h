@@ -287,6 +287,9 @@ public:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(uint32_t& Key) override;
   bool HasScrollBars() const override { return true; }
+  // The layout (and with it the room the picture has) exists only with the window: a picture
+  // set before, as a form file sets it while loading, gets its scroll bars here.
+  void CreateHandle() override;
   void CalcScrollBarsInfo() override;
   void HandleScroll(TScrollBarKind AKind, TScrollCode ACode, int& APosition) override;
   void RecalcScrollBars() override;

@@ -415,6 +415,55 @@ TEST_F(ImageTest, ScrollsALargePictureByLinesAndStopsAtTheEnd) {
   EXPECT_FALSE(I->HScrollBar()->Visible());
 }
 
+// A picture set before the editor has a window (as a form file sets it while loading) scrolls
+// once the editor is shown, without anything else changing first.
+TEST_F(ImageTest, APictureSetBeforeTheWindowExistsScrollsOnceShown) {
+  enum TWay { wParentAfterwards, wFormShownAfterwards, wReadFromFormText };
+  struct Case {
+    const char* Name;
+    TWay Way;
+  };
+  // The form text of an editor holding the picture, for the editor read from it.
+  String Text;
+  {
+    TcxImage Source(nullptr);
+    Source.SetName("Image1");
+    Source.SetBounds(10, 10, 100, 100);
+    Source.Properties()->SetCenter(false);
+    Source.Picture()->SetGraphic(QuarterBitmap(300, 400).get());
+    Text = ComponentToText(&Source);
+  }
+  for (const Case C : {Case{"parent set afterwards", wParentAfterwards},
+                       Case{"form shown afterwards", wFormShownAfterwards},
+                       Case{"read from a form text", wReadFromFormText}}) {
+    SCOPED_TRACE(C.Name);
+    TForm* F = MakeForm(0, 0, 600, 400);
+    auto* I = new TcxImage(F);
+    if (C.Way != wParentAfterwards) I->SetParent(F);
+    if (C.Way == wReadFromFormText) {
+      TextToComponent(Text, I);
+    } else {
+      I->SetBounds(10, 10, 100, 100);
+      I->Properties()->SetCenter(false);
+      I->Picture()->SetGraphic(QuarterBitmap(300, 400).get());
+    }
+    ASSERT_FALSE(I->HandleAllocated());
+    ASSERT_EQ(I->Picture()->Height(), 400);
+    if (C.Way == wParentAfterwards) I->SetParent(F);
+    F->Show();
+    Pump();
+    ASSERT_TRUE(I->HandleAllocated());
+    ASSERT_NE(I->VScrollBar(), nullptr);
+    EXPECT_TRUE(I->HScrollBar()->Visible());
+    EXPECT_TRUE(I->VScrollBar()->Visible());
+    int Pos = 0;
+    I->HandleScroll(sbVertical, scLineDown, Pos);
+    EXPECT_EQ(Pos, 8);
+    EXPECT_EQ(I->ImageViewInfo()->TopLeft.y, 8);
+    F->Hide();
+  }
+}
+
 // ---- Commands, keys and the clipboard ---------------------------------------------------------------------------
 
 TEST_F(ImageTest, CopyEachClassPasteIntoEachGraphicClass) {
