@@ -5,6 +5,7 @@
 #include "platform/controls/NativeControls.h"
 #include "platform/controls/ThemeParts.h"
 #include "platform/controls/UxTheme.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
 #include "platform/gdi/SysColors.h"

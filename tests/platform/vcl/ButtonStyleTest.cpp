@@ -5,6 +5,7 @@
 
 #include "VclTestUtil.h"
 #include "platform/controls/NativeControls.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/vcl/StdCtrls.h"
 
