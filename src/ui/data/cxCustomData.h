@@ -1190,6 +1190,9 @@ protected:
   // A descendant's destructor says so before it lets go of its source, so that what the
   // source tells on the way (no longer active) reloads and moves nothing.
   void MarkDestroying() { FDestroying = true; }
+  // Set while this master makes a detail focus its first row (the master chain of a detail
+  // level consults it).
+  void SetDetailSyncing(bool AValue) { FDetailSync = AValue; }
   virtual TClass GetFieldClass() const;
   virtual TcxCustomDataProvider* CreateProvider();
   virtual TcxDataFilterCriteria* CreateFilterCriteria();

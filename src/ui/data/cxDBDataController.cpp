@@ -1423,8 +1423,16 @@ bool TcxDBDataController::SyncDataSetPos(Integer ARecordIndex) {
 }
 
 void TcxDBDataController::SyncFocusedRecord() {
+  // A move of the focus made by this controller (FocusRow) leaves the details to it; a move
+  // that follows the data set takes the focused record's detail along.
+  // Not while a detail level positions this master on the record of its own current record.
+  const bool followsDataSet =
+      Provider() && DBProvider()->IsSyncMode() && !DataControllerInfo()->IsFocusing() && !FUpdateDataSetPos;
+  const Integer before = GetFocusedRecordIndex();
   if (Provider() && DBProvider()->IsSyncMode()) SyncFocusWithDataSet();
+  TcxDataListenerLink link(this);
   TcxCustomDataController::SyncFocusedRecord();
+  if (followsDataSet && link.DataController() && GetFocusedRecordIndex() != before) MoveSynchronizedDetailToFirst();
 }
 
 void TcxDBDataController::LoadStorage() {

@@ -551,6 +551,9 @@ public:
   virtual bool SyncDataSetPos(Integer ARecordIndex);
   void LeaveEditState() override;
   void SyncFocusWithDataSet();
+  // The focus followed this data set to another record: the synchronised detail that record
+  // already has focuses its first row and takes the detail data set there.
+  void MoveSynchronizedDetailToFirst();
 
   // Master-detail.
   TcxDBDataControllerDetailHasRecordsEvent OnDetailHasRecords;

@@ -808,6 +808,30 @@ void TcxDBDataController::SyncFocusWithDataSet() {
   if (r >= 0) provider->SetCurrentRecordIndex(r);
 }
 
+void TcxDBDataController::MoveSynchronizedDetailToFirst() {
+  const Integer record = GetFocusedRecordIndex();
+  if (record < 0 || GetDetailMode() == 1) return;
+  const Integer relation = GetDetailActiveRelationIndex(record);
+  if (relation < 0 || !HasDetailLinkObject(record, relation)) return;  // no detail is made here
+  auto* detail = dynamic_cast<TcxDBDataController*>(GetDetailDataController(record, relation));
+  if (!detail || detail == this || !detail->ModeSettings()->DetailSynchronized() || detail->GetRowCount() == 0 ||
+      detail->IsNewItemRowFocused() || !detail->DBProvider()->IsSyncMode())
+    return;
+  TcxDataListenerLink selfLink(this);
+  const bool oldSync = IsDetailSyncing();
+  SetDetailSyncing(true);
+  try {
+    if (detail->GetFocusedRowIndex() != 0)
+      detail->FocusRow(0);
+    else if (detail->GetFocusedRecordIndex() >= 0)
+      detail->CanFocusRecord(detail->GetFocusedRecordIndex());  // focused already: the data set follows
+  } catch (...) {
+    if (selfLink.DataController()) SetDetailSyncing(oldSync);
+    throw;
+  }
+  if (selfLink.DataController()) SetDetailSyncing(oldSync);
+}
+
 // ---- summary items bound to data-set fields -------------------------------------------------------------------
 
 void TcxDBDataSummaryItem::PublishProperties(TPublisher<TcxDBDataSummaryItem>& P) {

@@ -796,6 +796,67 @@ TEST(cxDBDataMasterDetail, LeavingARecordPostsItOrCancelsWhatTheSystemFilled) {
   EXPECT_EQ(f.data.lines.RecordCount(), count) << "a record with only the master key is dropped";
   EXPECT_EQ(MDParts(f.Detail(0)), (std::vector<String>{"nut2", "pin"}));
 }
+// Other code moving the master data set (a step or a scroll: a jump reloads the master and
+// makes its details anew) takes the synchronised detail of the new master record to its first
+// line (also when that detail has another row or its first row focused);
+// a record without lines, a detail that is not synchronised and a record without detail leave
+// the lines where they are. The master's own focus moves leave the details' focus alone.
+TEST(cxDBDataMasterDetail, MovingTheMasterDataSetTakesTheDetailToItsFirstRecord) {
+  TMDFixture f;
+  TDataSet& orders = f.data.orders;
+  auto moveTo = [&](Integer AId) { orders.MoveBy(AId - orders.FieldByName("Id")->AsInteger()); };
+  TcxDBDataController* third = f.Detail(2);   // bolt, gear, cog
+  TcxDBDataController* second = f.Detail(1);  // no lines
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_FALSE(f.master.HasDetailLinkObject(3, 0));
+  const struct {
+    Integer orderId;
+    Integer detailFocus;  // row the detail of order 3 focuses first, -1: leave it
+    bool synchronized;
+    String part;  // the line the lines data set stands on afterwards
+  } cases[] = {
+      {3, -1, true, "bolt"},  // nothing focused yet
+      {1, -1, true, "nut"},   // the detail of order 1, made before the moves
+      {3, 2, true, "bolt"},   // another row focused
+      {1, -1, true, "nut"},
+      {3, 0, true, "bolt"},   // the first row focused already, the lines elsewhere
+      {2, -1, true, "bolt"},  // order 2 has no lines
+      {4, -1, true, "bolt"},  // order 4 has a line but no detail made
+      {1, -1, true, "nut"},
+      {3, 2, false, "nut"},   // a detail that does not follow
+  };
+  ASSERT_NE(f.Detail(0), nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orderId);
+    third->ModeSettings()->SetDetailSynchronized(true);
+    if (c.detailFocus >= 0) {
+      f.master.FocusRecord(2);
+      third->FocusRecord(c.detailFocus);
+      moveTo(1);
+      ASSERT_EQ(f.CurrentPart(), "nut");
+    }
+    third->ModeSettings()->SetDetailSynchronized(c.synchronized);
+    moveTo(c.orderId);
+    ASSERT_TRUE(f.master.HasDetailLinkObject(2, 0)) << "the master was not reloaded";
+    EXPECT_EQ(f.master.GetFocusedRecordIndex(), c.orderId - 1);
+    EXPECT_EQ(orders.FieldByName("Id")->AsInteger(), c.orderId) << "the master data set stays where it was moved";
+    EXPECT_EQ(f.CurrentPart(), c.part);
+    if (c.orderId == 3 && c.synchronized) {
+      EXPECT_EQ(third->GetFocusedRecordIndex(), 0);
+    }
+  }
+  EXPECT_EQ(second->GetRecordCount(), 0);
+  EXPECT_FALSE(f.master.HasDetailLinkObject(3, 0)) << "no detail is made for a record without one";
+  // The master focused through the controller: the detail keeps its focused row.
+  third->ModeSettings()->SetDetailSynchronized(true);
+  f.master.FocusRecord(2);
+  third->FocusRecord(2);
+  f.master.FocusRecord(0);
+  f.master.FocusRecord(2);
+  EXPECT_EQ(third->GetFocusedRecordIndex(), 2);
+}
+
 // A detail controller that goes (its relation cleared) lets go of the shared data set quietly:
 // it neither reloads nor moves its master to the record that data set stands on (it did, and
 // the details it made on the way were never freed).
