@@ -12,6 +12,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/SystemInfo.h"
 #include "ui/bars/dxBarAnimation.h"
+#include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"

@@ -7,6 +7,7 @@
 #include "platform/win/Messages.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/foundation/cxClasses.h"

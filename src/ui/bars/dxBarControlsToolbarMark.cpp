@@ -9,6 +9,7 @@
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
+#include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarQuickCustomize.h"

@@ -1,6 +1,8 @@
 // Dragging links while customizing: the press that becomes a drag, the drop places the bar
 // windows answer, the insertion mark, and the manager's modal drag loop with its drop rules.
 
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
 #include "ui/bars/dxBarDragLinks.h"
 
 #include <algorithm>

@@ -8,6 +8,8 @@
 // place.
 
 #include "platform/classes/Classes.h"
+#include "platform/vcl/ControlsMessages.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/win/Windows.h"
 
 class TCustomdxBarControl;

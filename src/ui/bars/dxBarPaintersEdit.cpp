@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
+#include "platform/gdi/Rects.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
 #include "platform/vcl/Graphics.h"

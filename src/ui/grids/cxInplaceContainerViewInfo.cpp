@@ -1,6 +1,7 @@
 // The control view info with its cell list, the laid-out elements and edit cells, the painter
 // (buffered or direct, with per-cell custom drawing) and the control styles.
 
+#include "platform/gdi/DC.h"
 #include "platform/vcl/Graphics.h"
 #include "ui/grids/cxInplaceContainer.h"
 

@@ -20,6 +20,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/controls/ShlObj.h"
 #include "platform/rtl/Threads.h"
+#include "platform/vcl/Graphics.h"
 
 class TWinControl;
 class TStringList;
