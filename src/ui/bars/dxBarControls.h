@@ -413,6 +413,8 @@ protected:
   // Whether the bar's edit and combo controls were made for turned items (1) or not (0), as
   // the last Rebuild found them; -1: not known.
   int FControlsTurn = -1;
+  // The single-line length of the links when the bar was last laid out docked (-1: not yet).
+  int FDockedFullLength = -1;
   bool FHasHiddenItems = false;
   bool FSavedFocusValid = false;
   int FCloseButtonState = 0;

@@ -574,6 +574,20 @@ void TdxBarControl::Rebuild() {
     }
   }
   const bool vertical = IsVertical();
+  if (FDockingStyle != dsNone && FDockControl && FBar) {
+    // Links added or removed change the length a docked bar needs: its dock gives it the new
+    // one (else a new link stays off the end, a removed one leaves a gap).
+    const int full = vertical ? GetSingleLineHeight(FDockingStyle) : GetSingleLineWidth(FDockingStyle);
+    const bool changed = FDockedFullLength >= 0 && full != FDockedFullLength;
+    FDockedFullLength = full;
+    if (changed) {
+      TcxObjectLinkScope alive(this);
+      FDockControl->Realign();
+      if (!alive.Alive() || !HandleAllocated()) return;
+    }
+  } else {
+    FDockedFullLength = -1;
+  }
   const TRect insets = FrameInsets();
   RECT client;
   GetClientRect(FHandle, &client);

@@ -15,9 +15,13 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
+#include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarNameDialogs.h"
 
 using namespace bartest;
 
@@ -860,6 +864,161 @@ TEST_F(BarDesignCopyTest, TheUsersLayoutComesBackWithTheFormFromEitherStore) {
     EXPECT_EQ(form->Clicks, clicks + 1);
     Bar("Tools")->Reset();
     EXPECT_EQ(Names(Bar("Tools")->ItemLinks()), "bNew bOpen bSave");
+    FForm.reset();
+  }
+}
+
+// End to end through the customize dialog, with the injected mouse and keys: on the commands
+// page the user drags "Print" onto "Tools", drags the link "New" behind it, adds the toolbar
+// "Custom 1" through the name dialog and drops "Bold" on it, unchecks "Format" and closes the
+// dialog. The form goes (saving to both stores) and comes back with that layout from either
+// store alone; the dialog's Reset then takes "Tools" back to its design.
+TEST_F(BarDesignCopyTest, TheDialogsChangesComeBackWithTheFormFromEitherStore) {
+  Open();
+  const auto dialog = [] { return CustomizingForm(); };
+  // Opens customizing and moves the dialog beside the form, clear of its toolbars.
+  const auto openDialog = [&] {
+    FManager->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(dialog());
+    dialog()->SetBounds(FForm->Left() + FForm->Width() + 40, FForm->Top(), dialog()->Width(), dialog()->Height());
+    Pump();
+  };
+  const auto centre = [](TControl* AControl, const TRect& R) {
+    return AControl->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+  };
+  const auto clickButton = [&](const char* AName) {
+    auto* b = dialog()->Part<TButton>(AName);
+    ASSERT_TRUE(b) << AName;
+    ClickAt(centre(b, TRect{0, 0, b->Width(), b->Height()}));
+  };
+  const auto showPage = [&](int AIndex) {
+    ClickAt(centre(dialog()->Pages(), dialog()->Pages()->TabRect(AIndex)));
+    ASSERT_EQ(dialog()->Pages()->ActivePageIndex(), AIndex);
+  };
+  // A point of a bar's link to an item, at the fraction AX of its width.
+  const auto linkPoint = [&](const char* ABar, const char* AItem, double AX) {
+    TdxBarItemLinks* links = Bar(ABar)->ItemLinks();
+    for (int i = 0; i < links->Count(); ++i) {
+      TdxBarItemLink* l = links->Items(i);
+      if (l->Item() && l->Item()->Name() == AItem && l->Control()) {
+        const TRect r = l->ItemRect();
+        return l->BarControl()->ClientToScreen(
+            TPoint{r.left + int((r.right - r.left) * AX), (r.top + r.bottom) / 2});
+      }
+    }
+    ADD_FAILURE() << AItem << " is not shown on " << ABar;
+    return TPoint{};
+  };
+  // The middle of the command list's line showing an item.
+  const auto commandPoint = [&](const char* AItem) {
+    TCommandsListBox* list = dialog()->CommandsList();
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      if (list->ItemOfLine(i) && list->ItemOfLine(i)->Name() == AItem) return centre(list, list->ItemRect(i));
+    ADD_FAILURE() << AItem << " is not listed";
+    return TPoint{};
+  };
+  // Presses at AFrom, moves past the drag threshold, and inside the drag moves to ATo and
+  // releases the button there.
+  const auto drag = [&](TPoint AFrom, TPoint ATo) {
+    cxtest::TIdleScript script({[ATo] { InjectMouseMove(ATo.x, ATo.y); }, [] { InjectMouseButton(0, false); }});
+    InjectMouseMove(AFrom.x, AFrom.y);
+    Pump();
+    InjectMouseButton(0, true);
+    InjectMouseMove(AFrom.x + 12, AFrom.y + 8);
+    Pump();
+    EXPECT_TRUE(script.Done()) << "no drag ran";
+    EXPECT_FALSE(FManager->IsDragging());
+  };
+
+  openDialog();
+  // A command from the list goes behind "Save"; the link "New" moves behind "Print".
+  showPage(1);
+  drag(commandPoint("bPrint"), linkPoint("Tools", "bSave", 0.8));
+  EXPECT_EQ(Names(Bar("Tools")->ItemLinks()), "bNew bOpen bSave bPrint");
+  drag(linkPoint("Tools", "bNew", 0.5), linkPoint("Tools", "bPrint", 0.8));
+  EXPECT_EQ(Names(Bar("Tools")->ItemLinks()), "bOpen bSave bPrint bNew");
+
+  // New...: the name dialog proposes "Custom 1"; the new toolbar floats, shown, and takes "Bold".
+  showPage(0);
+  std::string proposed;
+  {
+    cxtest::TIdleScript script({[&] {
+      if (TForm* names = dxBarNameDialog())
+        if (auto* edit = dynamic_cast<TEdit*>(names->FindComponent("EName"))) proposed = edit->Text();
+      InjectKeyPress(VK_RETURN);
+    }});
+    clickButton("BBarNew");
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(proposed, "Custom 1");
+  TdxBar* custom = Bar("Custom 1");
+  ASSERT_TRUE(custom);
+  ASSERT_TRUE(custom->Visible());
+  ASSERT_TRUE(custom->Control());
+  EXPECT_EQ(custom->DockingStyle(), dsNone);
+  const TPoint customFloat{custom->FloatLeft(), custom->FloatTop()};
+  showPage(1);
+  TdxBarControl* customWindow = custom->Control();
+  drag(commandPoint("bBold"), centre(customWindow, customWindow->ClientRect()));
+  EXPECT_EQ(Names(custom->ItemLinks()), "bBold");
+
+  // "Format" is unchecked on the toolbars page; Close ends customizing.
+  showPage(0);
+  TCheckListBox* bars = dialog()->BarsList();
+  int formatLine = -1;
+  for (int i = 0; i < bars->Items()->Count(); ++i)
+    if (bars->BarOfLine(i) == Bar("Format")) formatLine = i;
+  ASSERT_GE(formatLine, 0);
+  const TRect line = bars->ItemRect(formatLine);
+  ClickAt(bars->ClientToScreen(TPoint{line.left + bars->CheckWidth() / 2, (line.top + line.bottom) / 2}));
+  EXPECT_FALSE(Bar("Format")->Visible());
+  clickButton("BClose");
+  EXPECT_FALSE(FManager->IsCustomizing());
+  EXPECT_FALSE(dialog());
+
+  FForm.reset();
+  const String registry = ReadFileText(RegistryFile());
+  const String ini = ReadFileText(IniFile());
+  ASSERT_FALSE(registry.empty());
+  ASSERT_FALSE(ini.empty());
+  for (TStoreKind kind : {TStoreKind::Registry, TStoreKind::Ini}) {
+    SCOPED_TRACE(StoreName(kind));
+    // Only the one store holds the layout.
+    WriteFileText(RegistryFile(), kind == TStoreKind::Registry ? registry : String());
+    DeleteFile(IniFile());
+    if (kind == TStoreKind::Ini) WriteFileText(IniFile(), ini);
+    Open();
+    ASSERT_EQ(FManager->Bars()->Count(), 4);
+    EXPECT_EQ(Names(Bar("Tools")->ItemLinks()), "bOpen bSave bPrint bNew");
+    ASSERT_TRUE(Bar("Custom 1"));
+    EXPECT_EQ(Names(Bar("Custom 1")->ItemLinks()), "bBold");
+    EXPECT_TRUE(Bar("Custom 1")->Visible());
+    EXPECT_EQ(Bar("Custom 1")->DockingStyle(), dsNone);
+    EXPECT_EQ(Bar("Custom 1")->FloatLeft(), customFloat.x);
+    EXPECT_EQ(Bar("Custom 1")->FloatTop(), customFloat.y);
+    EXPECT_FALSE(Bar("Format")->Visible());
+    EXPECT_TRUE(Bar("Tools")->Visible());
+
+    // Reset on the toolbars page asks, then gives "Tools" its designed links back.
+    openDialog();
+    showPage(0);
+    TCheckListBox* list = dialog()->BarsList();
+    int toolsLine = -1;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      if (list->BarOfLine(i) == Bar("Tools")) toolsLine = i;
+    ASSERT_GE(toolsLine, 0);
+    const TRect r = list->ItemRect(toolsLine);
+    ClickAt(list->ClientToScreen(TPoint{r.left + 40, (r.top + r.bottom) / 2}));
+    EXPECT_TRUE(Bar("Tools")->Visible()) << "a click on the text only selects";
+    FResponder.Requests.clear();
+    FResponder.Answers = {IDOK};
+    clickButton("BBarReset");
+    ASSERT_EQ(FResponder.Requests.size(), 1u);
+    EXPECT_EQ(FResponder.Requests[0].Text, "Are you sure you want to reset the changes made to the 'Tools' toolbar?");
+    EXPECT_EQ(Names(Bar("Tools")->ItemLinks()), "bNew bOpen bSave");
+    clickButton("BClose");
+    EXPECT_FALSE(FManager->IsCustomizing());
     FForm.reset();
   }
 }

@@ -57,6 +57,45 @@ protected:
   std::vector<TdxBarButton*> FButtons;
 };
 
+// A docked bar follows its links: a link added to the shown bar gets its place at the end (the
+// bar grows), and the bar shrinks back when a link goes; on a top and on a left dock.
+TEST_F(ToolbarLayoutTest, ADockedBarGrowsAndShrinksWithItsLinks) {
+  for (TdxBarDockingStyle side : {dsTop, dsLeft}) {
+    SCOPED_TRACE(int(side));
+    TForm* form = MakeForm(20, 20, 420, 300);
+    MakeMainMenu(form);
+    TdxBar* bar = FMenu.Manager->Bars()->Add();
+    bar->SetCaption("Docked");
+    for (const char* caption : {"AAAA", "BBBB", "CCCC"}) {
+      auto* b = Button(FMenu.Manager, (std::string("d") + caption).c_str(), caption, ivAlways);
+      if (caption[0] != 'C') bar->ItemLinks()->AddItem(b)->SetUserPaintStyle(psCaption);
+      else FButtons.push_back(b);
+    }
+    bar->SetDockingStyle(side);
+    bar->SetRow(1);
+    form->Show();
+    bar->SetVisible(true);
+    Pump();
+    ASSERT_TRUE(bar->Control());
+    const bool vertical = side == dsLeft;
+    const auto length = [&] { return vertical ? bar->Control()->Height() : bar->Control()->Width(); };
+    const int before = length();
+    TdxBarItemLink* added = bar->ItemLinks()->AddItem(FButtons.back());
+    added->SetUserPaintStyle(psCaption);
+    Pump();
+    const TRect r = added->ItemRect();
+    EXPECT_TRUE(r.right > r.left && r.bottom > r.top) << "the new link has no place";
+    EXPECT_GT(length(), before);
+    EXPECT_FALSE(bar->Control()->HasHiddenItems());
+    delete added;
+    Pump();
+    EXPECT_EQ(length(), before);
+    FButtons.clear();
+    FForms.clear();
+    dxBarFinalize();
+  }
+}
+
 TEST_F(ToolbarLayoutTest, OnlyTheLastLinkIsAlignedAndItEndsTheLine) {
   TForm* form = MakeMenuForm();
   TdxBar* bar = FloatingBar(form, 3, 300);
