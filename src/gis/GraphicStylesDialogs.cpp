@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gis/DrawMarkUnit.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Keys.h"
 

@@ -8,6 +8,7 @@
 #include "gis/GISShapeList.h"
 #include "gis/GraphicStylesDialogs.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"

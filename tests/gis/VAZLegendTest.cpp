@@ -1,5 +1,6 @@
 // The legend of the map control.
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
