@@ -23,6 +23,7 @@
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxGeometry.h"
 
 namespace {
 
@@ -80,8 +81,6 @@ TPendingLinkDrag& PendingLinkDrag() {
 bool GHaveGrabPoint = false;
 TPoint GGrabPoint{};
 
-bool DragPointIn(const TRect& R, const TPoint& P) { return P.x >= R.left && P.x < R.right && P.y >= R.top && P.y < R.bottom; }
-bool RectEmpty(const TRect& R) { return R.right <= R.left || R.bottom <= R.top; }
 
 TdxBarItemLink* VisibleNeighbour(TdxBarItemLink* ALink, int AStep) {
   TdxBarItemLinks* links = ALink ? ALink->Links() : nullptr;
@@ -133,13 +132,13 @@ TdxBarItemControl* TCustomdxBarControl::GetDropTarget(const TPoint& AClientPoint
   for (int i = from; i < to; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect r = link->ItemRect();
-    if (RectEmpty(r)) break;
+    if (RectIsEmpty(r)) break;
     TdxBarItemControl* control = link->Control();
     if (!control || control->BarManager() != FBarManager) continue;
     TRect area = r;
-    if (!DragPointIn(r, AClientPoint)) {
+    if (!PtInRect(&r, AClientPoint)) {
       const TRect separator = SeparatorRect(control);
-      if (RectEmpty(separator) || !DragPointIn(separator, AClientPoint)) continue;
+      if (RectIsEmpty(separator) || !PtInRect(&separator, AClientPoint)) continue;
       area = separator;
       AInSeparator = true;
     }
@@ -176,7 +175,7 @@ TdxBarItemControl* TdxBarControl::GetDropTarget(const TPoint& AClientPoint, bool
   if (!FItemLinks || !HandleAllocated()) return nullptr;
   RECT client;
   GetClientRect(FHandle, &client);
-  if (!DragPointIn(TRect{client.left, client.top, client.right, client.bottom}, AClientPoint)) return nullptr;
+  if (!PtInRect(&client, AClientPoint)) return nullptr;
   AInSeparator = false;
   ABefore = false;
   // Beside the links of a line: the line's last link decides.
@@ -195,7 +194,7 @@ TdxBarItemControl* TdxBarControl::GetDropTarget(const TPoint& AClientPoint, bool
   for (int i = from; i < to; ++i) {
     TdxBarItemLink* link = FItemLinks->VisibleItems(i);
     const TRect r = link->ItemRect();
-    if (RectEmpty(r)) break;
+    if (RectIsEmpty(r)) break;
     TdxBarItemControl* control = link->Control();
     if (!control || !control->EndsRow() || control->BarManager() != FBarManager || !across(r)) continue;
     if (at >= along(r, true)) return control;
@@ -242,7 +241,10 @@ TdxBarItemControl* TdxBarSubMenuControl::GetDropTarget(const TPoint& AClientPoin
   AInSeparator = false;
   ABefore = false;
   if (ScrollArrowAt(AClientPoint) != 0) return nullptr;
-  if (HasExpandButton() && DragPointIn(GetExpandButtonRect(), AClientPoint)) return nullptr;
+  if (HasExpandButton()) {
+    const TRect expand = GetExpandButtonRect();
+    if (PtInRect(&expand, AClientPoint)) return nullptr;
+  }
   return TCustomdxBarControl::GetDropTarget(AClientPoint, AInSeparator, AVertical, ABefore);
 }
 
@@ -274,14 +276,14 @@ void dxBarInsertionMarkStrokes(const TdxBarDropPlace& APlace, TRect AStrokes[6])
   TRect r = target->ItemRect();
   bool leading = true;
   TdxBarItemLink* next = VisibleNeighbour(target, 1);
-  if (next && RectEmpty(next->ItemRect())) next = nullptr;
+  if (next && RectIsEmpty(next->ItemRect())) next = nullptr;
   if (!APlace.AtGroupBoundary) {
     if (!APlace.Before) {
       if (!next || APlace.Control->EndsRow() || next->BeginGroup()) leading = false;
       else r = next->ItemRect();
     }
   } else if (APlace.Before) {
-    if (TdxBarItemLink* previous = VisibleNeighbour(target, -1); previous && !RectEmpty(previous->ItemRect())) {
+    if (TdxBarItemLink* previous = VisibleNeighbour(target, -1); previous && !RectIsEmpty(previous->ItemRect())) {
       r = previous->ItemRect();
       leading = false;
     }
@@ -350,7 +352,7 @@ void bx_ui_bars::PaintCustomizingMarks(TCustomdxBarControl* ABar, HDC DC) {
     } else if (ABar->SelectedControl() && ABar->SelectedControl() == manager->SelectedItemControl()) {
       framed = ABar->SelectedControl();
     }
-    if (framed && framed->Link() && !RectEmpty(framed->Link()->ItemRect())) {
+    if (framed && framed->Link() && !RectIsEmpty(framed->Link()->ItemRect())) {
       const TRect r = framed->Link()->ItemRect();
       if (ABar->IsMenuLike() && IsA<TdxBarSubItemControl>(framed)) {
         const TRect outline[4] = {{r.left, r.top, r.right, r.top + 2},
@@ -389,7 +391,7 @@ void CustomizingLeftPress(TCustomdxBarControl* ABar, const TPoint& P) {
   TdxBarManager* manager = ABar->BarManager();
   RECT client;
   GetClientRect(ABar->Handle(), &client);
-  const bool inClient = DragPointIn(TRect{client.left, client.top, client.right, client.bottom}, P);
+  const bool inClient = PtInRect(&client, P);
   TdxBarItemControl* control = inClient ? ABar->ItemControlAt(P) : nullptr;
   if (control && control->BarManager() != manager) return;
   TcxObjectLinkScope alive(ABar);
@@ -471,7 +473,7 @@ bool bx_ui_bars::CustomizingMouseMessage(TCustomdxBarControl* ABar, TMessage& Me
       const int cx = std::max(1, GetSystemMetrics(SM_CXDRAG)), cy = std::max(1, GetSystemMetrics(SM_CYDRAG));
       const TRect dragRect{pending.DownPos.x - cx / 2, pending.DownPos.y - cy / 2, pending.DownPos.x + cx / 2,
                            pending.DownPos.y + cy / 2};
-      if (DragPointIn(dragRect, p)) return true;
+      if (PtInRect(&dragRect, p)) return true;
       TdxBarManager* manager = ABar->BarManager();
       TdxBarItem* item = manager->DraggingItem();
       TdxBarItemLink* link = manager->DraggingItemLink();
@@ -621,7 +623,7 @@ private:
         if (!control || !control->HandleAllocated() || !IsWindowVisible(control->Handle())) continue;
         RECT w;
         GetWindowRect(control->Handle(), &w);
-        if (DragPointIn(TRect{w.left, w.top, w.right, w.bottom}, FPoint)) {
+        if (PtInRect(&w, FPoint)) {
           bar = control;
           break;
         }
