@@ -923,12 +923,7 @@ public:
         if (Near) Out[size_t(y * 32 + x)] = 0xFFFFFFFFu;
       }
     const TResourceKey Key = TResourceKey::FromName(AName);
-    RegisterBitmapResource(Key, 32, 32, std::move(Out));
-    if (const std::vector<uint8_t>* Bytes = FindResource(TResourceKind::Bitmap, Key)) {
-      std::vector<uint8_t> Copy = *Bytes;
-      UnregisterResource(TResourceKind::Bitmap, Key);
-      RegisterResource(TResourceKind::Cursor, Key, std::move(Copy));
-    }
+    RegisterPixelResource(TResourceKind::Cursor, Key, 32, 32, std::move(Out));
   }
 
 private:

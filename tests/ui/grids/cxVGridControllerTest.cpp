@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VGridTestUtil.h"
+#include "platform/gdi/Surface.h"
 #include "platform/vcl/ImgList.h"
 
 namespace {
@@ -261,7 +262,18 @@ TEST_F(VGridControllerTest, DraggingRows) {
     C()->HitTest()->HitTestPoint(T.P.x, T.P.y);
     EXPECT_EQ(Helper.GetDragCursor(T.P), T.Cursor) << T.P.x << "," << T.P.y;
   }
-  EXPECT_NE(Screen().Cursors(crcxVGridNoDrag), nullptr);
+  // Each drag cursor is the grid's own picture, not a bare handle.
+  for (TCursor Id : {crcxVGridInsert, crcxVGridAddChild, crcxVGridAdd, crcxVGridHide, crcxVGridNoDrag}) {
+    ICONINFO Info{};
+    ASSERT_TRUE(GetIconInfo(Screen().Cursors(Id), &Info)) << Id;
+    ASSERT_NE(Info.hbmColor, nullptr) << Id;
+    // The pointer's tip is black and shown; the far corner lets the screen through.
+    EXPECT_EQ(GetBitmapSurface(Info.hbmColor)->GetPixel32(1, 3) & 0xFFFFFFu, 0u) << Id;
+    EXPECT_EQ(GetBitmapSurface(Info.hbmMask)->GetPixel32(1, 3) & 0xFFFFFFu, 0u) << Id;
+    EXPECT_EQ(GetBitmapSurface(Info.hbmMask)->GetPixel32(31, 31) & 0xFFFFFFu, 0xFFFFFFu) << Id;
+    if (Info.hbmColor) DeleteObject(Info.hbmColor);
+    if (Info.hbmMask) DeleteObject(Info.hbmMask);
+  }
 }
 
 TEST_F(VGridControllerTest, HitCodes) {
