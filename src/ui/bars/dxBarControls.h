@@ -671,6 +671,8 @@ protected:
 
 private:
   void PaintFrame();
+  // Lets the links go and frees the temporary bar (unless the manager freed it already).
+  void FreeQuickBar();
   void StartAnimation(TdxBarMenuAnimations AKind, bool AGrowLeft, bool AGrowUp);
   void AnimationTick();
   TdxBarControl* FOwnerBar;

@@ -470,7 +470,12 @@ TdxBarQuickControl::~TdxBarQuickControl() {
   if (FOwnerBar && IsLiveBarControl(FOwnerBar) && !FOwnerBar->IsDestroying() && FOwnerBar->QuickControl() == this)
     FOwnerBar->QuickControlClosed(this, false);
   FOwnerBar = nullptr;
+  FreeQuickBar();
+}
+
+void TdxBarQuickControl::FreeQuickBar() {
   // The links go with the bar; this window lets them go first.
+  DestroyControls();
   if (FItemLinks && FItemLinks->BarControl() == this) FItemLinks->SetBarControl(nullptr);
   SetItemLinks(nullptr);
   const bool barAlive = FQuickBarLink && FQuickBarLink->Target;
@@ -579,7 +584,10 @@ void TdxBarQuickControl::CloseMenu() {
   if (owner && ownerAlive.Alive() && IsLiveBarControl(owner)) owner->QuickControlClosed(this, pressOnMark);
   if (!alive.Alive()) return;
   FOwnerBar = nullptr;
-  DestroyControls();
+  // The temporary bar goes now, not with the window: a layout stored before the window is freed
+  // (a picked button may close the form) must not find it among the manager's bars.
+  FreeQuickBar();
+  if (!alive.Alive()) return;
   FClosing = false;
   bx_ui_bars::ReleaseLater(this);
 }

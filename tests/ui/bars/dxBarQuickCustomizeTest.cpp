@@ -530,9 +530,12 @@ TEST_F(QuickCustomizeTest, TheDropDownIsAToolbarOverATemporaryHiddenBar) {
   ASSERT_EQ(QuickTools()->QuickControl(), quick) << "still open";
   Key(VK_ESCAPE);
   EXPECT_FALSE(QuickTools()->QuickControl());
+  // The bar goes as the drop-down closes: a layout stored before the window is freed (a picked
+  // button may close the form) never holds it.
+  EXPECT_EQ(bars->Count(), before);
   Pump();
   EXPECT_FALSE(IsLiveBarControl(quick));
-  EXPECT_EQ(bars->Count(), before) << "the temporary bar went with the window";
+  EXPECT_EQ(bars->Count(), before);
 }
 
 // The drop-down lies on the look's quick-control brush (the classic looks: the toolbar's own
@@ -768,4 +771,45 @@ TEST_F(QuickCustomizeTest, TheKeysReachTheMarkAndOpenTheDropDown) {
   EXPECT_FALSE(bar->IsActive());
   EXPECT_FALSE(bar->MarkSelected());
   EXPECT_FALSE(ActiveBarControl());
+}
+
+// The form (and its manager with the drop-down's bar) goes while the drop-down is open, or while
+// it waits to be freed after closing: nothing is freed twice or used after it went.
+TEST_F(QuickCustomizeTest, TheFormGoesQuietlyWithTheDropDownOpenOrClosing) {
+  for (bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst ? "closing" : "open");
+    MakeQuickToolsForm(220);
+    ClickAt(QuickMarkCentre());
+    ASSERT_TRUE(QuickTools()->QuickControl());
+    if (closeFirst) Key(VK_ESCAPE);
+    FForms.clear();
+    Pump();
+    EXPECT_FALSE(ActiveBarControl());
+    for (TCustomdxBarControl* c : BarControlList()) EXPECT_FALSE(IsA<TdxBarQuickControl>(c));
+  }
+}
+
+namespace {
+
+int GQuickBarsAtClick = -1;
+void RecordBarsAtClick(TObject* Sender) {
+  if (auto* item = dynamic_cast<TdxBarItem*>(Sender)) GQuickBarsAtClick = item->BarManager()->Bars()->Count();
+}
+
+}  // namespace
+
+// A button picked from the drop-down runs once the drop-down closed: by then the temporary bar
+// is gone from the manager's bars (a layout the button stores, or a form it closes, never finds
+// it).
+TEST_F(QuickCustomizeTest, APickedButtonRunsWithoutTheTemporaryBar) {
+  MakeQuickToolsForm(220);
+  const int before = FMenu.Manager->Bars()->Count();
+  FMenu.Manager->ItemByName("Filter")->OnClick = TNotifyEvent(&RecordBarsAtClick);
+  GQuickBarsAtClick = -1;
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick);
+  ASSERT_EQ(FMenu.Manager->Bars()->Count(), before + 1);
+  ClickAt(Centre(quick->ItemLinks()->VisibleItems(1)));
+  EXPECT_EQ(GQuickBarsAtClick, before);
 }
