@@ -637,8 +637,9 @@ public:
   // The "&Add or Remove Buttons" sub-item (null when the look offers no quick customizing).
   TdxBarQuickSubItem* QuickSubItem() const;
   bool IsQuickCustomizationMenu() const override { return true; }
-  // The window touches the rectangle of the mark that opened it.
-  bool AdjoinsOwner() const { return IsParentItemAdjacent(); }
+  // The window touches the rectangle of the mark that opened it, or the owning bar names it as
+  // its open drop-down.
+  bool AdjoinsOwner() const;
   // The owning toolbar's form.
   TCustomForm* OwnerForm() const;
   // Sizes the window for its links (plus the frame), places it at the mark's screen rectangle

@@ -492,6 +492,10 @@ TdxBarQuickSubItem* TdxBarQuickControl::QuickSubItem() const {
   return nullptr;
 }
 
+bool TdxBarQuickControl::AdjoinsOwner() const {
+  return IsParentItemAdjacent() || (FOwnerBar && IsLiveBarControl(FOwnerBar) && FOwnerBar->QuickControl() == this);
+}
+
 TCustomForm* TdxBarQuickControl::OwnerForm() const {
   return FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar->BarManager()->OwnerForm() : FBarManager->OwnerForm();
 }

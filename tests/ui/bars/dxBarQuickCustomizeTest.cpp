@@ -491,6 +491,7 @@ TEST_F(QuickCustomizeTest, TheDropDownIsAToolbarOverATemporaryHiddenBar) {
   EXPECT_FALSE(quick->IsMenuLike());
   EXPECT_EQ(quick->OwnerBarControl(), QuickTools());
   EXPECT_EQ(quick->OwnerForm(), FMenu.Manager->OwnerForm());
+  EXPECT_TRUE(quick->AdjoinsOwner());
   TdxBar* bar = quick->Bar();
   ASSERT_TRUE(bar);
   ASSERT_EQ(bars->Count(), before + 1);
@@ -669,6 +670,15 @@ TEST_F(QuickCustomizeTest, KeysWalkTheDropDownAndOpenAddOrRemoveButtons) {
   Key(VK_MENU);
   EXPECT_FALSE(QuickTools()->QuickControl());
   EXPECT_FALSE(ActiveBarControl());
+
+  // An accelerator runs its button.
+  FQuickTools->ItemLinks()->Items(6)->SetUserCaption("G&roup");
+  Pump();
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  Key('R');
+  EXPECT_EQ(FMenu.Clicks, (std::vector<std::string>{"Filter", "Group"}));
+  EXPECT_FALSE(QuickTools()->QuickControl());
 }
 
 // Hidden by someone else while not in menu mode, the drop-down is dropped by its bar's mark.
