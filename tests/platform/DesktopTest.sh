@@ -3,10 +3,11 @@
 # the class library demo's edit at scale 2 (clicks and keys through xdotool), File > Exit ends
 # it; closing both windows of the window-system demo with their close boxes ends that one; the
 # control foundation's demo scrolls by the wheel and takes a choice from its drop-down's list; the
-# bar manager's demo takes commands from its menus by mouse, accelerators and F10; the editor
-# set's demo picks from its combo box by keys and mouse and opens and closes its popup editor by
-# its button, Alt+Down, a press outside and the desktop taking the keyboard away; the program
-# itself, by keys alone, adds a sample file through its file dialog, shows its about box from
+# bar manager's demo takes commands from its menus by mouse, accelerators and F10 and from a
+# toolbar's quick drop-down by mouse and keys; the editor set's demo picks from its combo box by
+# keys and mouse and opens and closes its popup editor by its button, Alt+Down, a press outside
+# and the desktop taking the keyboard away; the program itself, by keys alone, adds a sample file
+# through its file dialog, shows its about box from
 # the Help menu, closes it with Enter and ends from the File menu, keeping the file in its
 # settings file, keeps a file added by Ctrl+O when it is killed, and takes "12,5" typed on the
 # German keypad into a longitude of its vertex editor as 12.5.
@@ -189,6 +190,29 @@ if [ -n "$bars_demo" ]; then
   [ "$got" = "$want" ] || fail "the bar demo ran '$got', not '$want'"
   grep -q '^backups 0 window 0$' "$out/bars_demo.txt" || fail "the bar demo's check buttons did not turn off"
   echo "the bar demo ran its commands from the menus"
+  # A toolbar too short for its buttons: the mark's drop-down opens by a click and runs "Deploy"
+  # by Down, Right, Enter; by keys alone F10, Ctrl+Tab to the toolbar, End and Right to the mark,
+  # Enter drops it down and Right, Right, Enter run "Export"; Alt+F, E exits.
+  "$bars_demo" --more --narrow --report --seconds 30 >"$out/bars_quick.txt" 2>"$out/bars_quick.err" &
+  demo=$!
+  wait_shown "$out/bars_quick.txt" || fail "the narrow bar demo's form did not show"
+  window=$(wait_window "Brelvox menus") || fail "the narrow bar demo's window did not appear"
+  read -r x y < <(sed -n 's/^mark at //p' "$out/bars_quick.txt")
+  [ -n "$x" ] || fail "the narrow bar demo did not say where its toolbar's mark is"
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+  sleep 0.5
+  xdotool key --delay 150 Down Right Return
+  sleep 0.3
+  xdotool key --delay 150 F10 ctrl+Tab End Right Return Right Right Return
+  sleep 0.3
+  xdotool key --delay 150 alt+f e
+  wait_exit $demo 15
+  status=$?
+  [ $status -eq 0 ] || fail "the narrow bar demo ended with status $status: $(cat "$out/bars_quick.err")"
+  got=$(grep '^click ' "$out/bars_quick.txt" | tr '\n' ';')
+  want='click Deploy;click Export;click miExit;'
+  [ "$got" = "$want" ] || fail "the narrow bar demo ran '$got', not '$want'"
+  echo "the bar demo ran buttons from a toolbar's quick drop-down by mouse and keys"
 fi
 
 # --- The editor set: the combo box by keys and mouse, the popup editor's ways of closing --------

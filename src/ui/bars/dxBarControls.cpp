@@ -171,6 +171,10 @@ bool TCustomdxBarControl::IsDestroying() const { return ComponentState().Contain
 
 bool TCustomdxBarControl::IsCustomizing() const { return FBarManager->IsCustomizingOrDesigning(); }
 
+bool TCustomdxBarControl::IsQuickCustomizationMenu() const {
+  return FItemLinks && dynamic_cast<TdxBarQuickSubItem*>(FItemLinks->Owner()) != nullptr;
+}
+
 void TCustomdxBarControl::SetItemLinks(TdxBarItemLinks* Value) {
   if (FItemLinks == Value) return;
   DestroyControls();

@@ -21,6 +21,8 @@
 class TdxBarShadow;
 class TcxObjectLink;
 class TdxBarQuickControl;
+class TdxBarQuickSubItem;
+class TCustomForm;
 
 class TCustomdxBarControl : public TCustomControl {
   BX_CLASS(TCustomdxBarControl, TCustomControl)
@@ -54,7 +56,9 @@ public:
   virtual bool IsMenuLike() const { return false; }
   // The manager is customizing or designing.
   virtual bool IsCustomizing() const;
-  virtual bool IsQuickCustomizationMenu() const { return false; }
+  // The links belong to the "Add or Remove Buttons" sub-item of a quick drop-down (the quick
+  // drop-down itself answers true as well).
+  virtual bool IsQuickCustomizationMenu() const;
 
   // ---- Selection ----
   TdxBarItemControl* SelectedControl() const { return FSelectedControl; }
@@ -295,6 +299,10 @@ public:
   // for open (nothing to list leaves it hot), 0 normal; the mark is redrawn.
   void SetMarkState(int AState) override;
   TdxBarQuickControl* QuickControl() const { return FQuickControl; }
+  // In keyboard menu mode the mark follows the last shown link: it is selected (drawn hot) with
+  // no link selected, and Enter or the opening arrow drops its drop-down down with the first
+  // link selected.
+  bool MarkSelected() const { return FMarkSelected; }
   // The drop-down tells its bar it closed; APressOnMark: the click that closed it lies on the
   // mark and must not open it again.
   void QuickControlClosed(TdxBarQuickControl* AControl, bool APressOnMark);
@@ -401,10 +409,12 @@ protected:
   bool CaptionButtonsMouse(TMessage& Message);
   int FPressedCaptionButton = -1, FHotCaptionButton = -1;
   bool FCaptionButtonInside = false;
-  // The links of the drop-down: copies of the bar's links that have no place on it.
-  std::unique_ptr<TdxBarItemLinks> FQuickLinks;
   TdxBarQuickControl* FQuickControl = nullptr;
   bool FIgnoreMarkPress = false;
+  bool FMarkSelected = false;
+  void SetMarkSelected(bool Value);
+  // The mark's state as drawn: hot while selected by the keys.
+  int MarkPaintState() const { return FMarkState == 0 && FMarkSelected ? 1 : FMarkState; }
   TdxBar* FBar;
   int FInternalChangeCount = 0;
   bool FMoving = false;
@@ -613,21 +623,65 @@ protected:
   int DetachOffset() const;
 };
 
-// The drop-down of a toolbar's "More Buttons" mark: the links that have no room on the bar,
-// each standing for its toolbar link (a click counts as a use of that link). It opens under
-// the mark (beside it on a vertical bar) as a root menu and closes like one.
-class TdxBarQuickControl : public TdxBarSubMenuControl {
-  BX_CLASS(TdxBarQuickControl, TdxBarSubMenuControl)
+// The drop-down of a toolbar's "More Buttons" mark: a toolbar window over a temporary hidden
+// bar of the manager (freed with the window) whose links are copies of the owning bar's links
+// that have no room there, each standing for its own link (a click counts as a use of it),
+// wrapped in lines, then "&Add or Remove Buttons". It opens at the mark in menu mode, on the
+// look's quick-control brush inside its frame, and closes like a root menu.
+class TdxBarQuickControl : public TdxBarControl {
+  BX_CLASS(TdxBarQuickControl, TdxBarControl)
 public:
   TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl* AOwnerBar);
+  ~TdxBarQuickControl() override;
   TdxBarControl* OwnerBarControl() const { return FOwnerBar; }
+  // The "&Add or Remove Buttons" sub-item (null when the look offers no quick customizing).
+  TdxBarQuickSubItem* QuickSubItem() const;
   bool IsQuickCustomizationMenu() const override { return true; }
-  void CloseMenu() override;
+  // The window touches the rectangle of the mark that opened it, or the owning bar names it as
+  // its open drop-down.
+  bool AdjoinsOwner() const;
+  // The owning toolbar's form.
+  TCustomForm* OwnerForm() const;
+  // Sizes the window for its links (plus the frame), places it at the mark's screen rectangle
+  // (right of it on a vertical bar, else below it, right-aligned unless the look opens
+  // drop-downs at the left), kept inside the work area, and shows it without activation in
+  // menu mode.
+  void ShowAt(const TRect& AButtonRect);
+  bool IsShown() const { return FShown; }
+  // Hides the window, leaves menu mode and tells the owning bar; the window goes once its
+  // message returns.
+  void CloseMenu();
+  void CloseChain() override;
   // The owning bar goes: the drop-down closes without telling it.
   void DetachOwner() { FOwnerBar = nullptr; }
+  bool ShadowWanted() const override;
+  void Dispatch(TMessage& Message) override;
+  // The frame round the links (the manager's bar border width and height on each side).
+  TSize FrameSize() const;
+  // The manager's unfolding or sliding menu animation (a random kind chosen once per showing)
+  // grows the hidden window frame by frame from the mark's side on its timer; a key or closing
+  // ends it at once.
+  bool Animating() const;
+  void StopAnimation();
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  bool HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) override;
+  bool IsDragPoint(const TPoint&) const override { return false; }
+  void PaintBar(HDC DC) override;
 
 private:
+  void PaintFrame();
+  // Lets the links go and frees the temporary bar (unless the manager freed it already).
+  void FreeQuickBar();
+  void StartAnimation(TdxBarMenuAnimations AKind, bool AGrowLeft, bool AGrowUp);
+  void AnimationTick();
   TdxBarControl* FOwnerBar;
+  // The temporary bar, watched: the manager may free it first while it goes.
+  TdxBar* FQuickBar;
+  TcxObjectLink* FQuickBarLink = nullptr;
+  bool FShown = false;
+  bool FClosing = false;
 };
 
 // The window classes CreateBarControl makes (tests put recording descendants in their place).

@@ -671,7 +671,7 @@ void TdxBarControl::PaintBar(HDC DC) {
     painter->DrawFloatingBarFrame(this, DC, client, FloatingCaptionHeight());
     if (CanClose()) painter->DrawCloseButton(this, DC, GetCloseButtonRect(), FCloseButtonState);
     if (const TRect mark = GetMarkRect(); mark.right > mark.left)
-      painter->DrawFloatingMarkButton(this, DC, mark, FMarkState);
+      painter->DrawFloatingMarkButton(this, DC, mark, MarkPaintState());
   } else {
     painter->DrawDockedBarBorder(this, DC, client);
   }
@@ -739,7 +739,7 @@ void TdxBarControl::PaintBar(HDC DC) {
   if (FDockingStyle != dsNone) {
     const TRect mark = GetMarkRect();
     if (mark.right > mark.left && mark.bottom > mark.top)
-      painter->DrawMarkButton(this, DC, mark, FMarkState, vertical, FHasHiddenItems);
+      painter->DrawMarkButton(this, DC, mark, MarkPaintState(), vertical, FHasHiddenItems);
   }
 }
 
@@ -794,6 +794,7 @@ void TdxBarControl::ExitMenuMode() {
 
 void TdxBarControl::SetActive(bool Value) {
   TCustomdxBarControl::SetActive(Value);
+  if (!Value) SetMarkSelected(false);
   if (!Value && FBarManager->KeyboardMenuBarControl() == this) ExitMenuMode();
 }
 
@@ -1058,6 +1059,32 @@ bool TdxBarControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
   auto editTabbed = [&]() {
     if (AKey == VK_TAB && FSelectedControl && FSelectedControl->IsWindowControl()) FSelectedControl->Click(true);
   };
+  const bool forward = AKey == next || (AKey == VK_TAB && GetKeyState(VK_SHIFT) >= 0);
+  const bool backward = AKey == prev || (AKey == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+  if (FMarkSelected) {
+    // The mark: the walk goes on from either end; Enter or the opening arrow drops it down.
+    TcxObjectLinkScope alive(this);
+    if (forward || backward || AKey == VK_HOME || AKey == VK_END) {
+      SetMarkSelected(false);
+      select(forward || AKey == VK_HOME ? FItemLinks->First() : FItemLinks->Last());
+      return true;
+    }
+    if (AKey == VK_RETURN || AKey == open || AKey == openToo) {
+      SetMarkSelected(false);
+      SetMarkState(2);
+      if (!alive.Alive()) return true;
+      if (TdxBarQuickControl* quick = FQuickControl; quick && quick->ItemLinks())
+        if (TdxBarItemLink* first = quick->ItemLinks()->First()) quick->SelectItem(first->Control());
+      return true;
+    }
+  } else if (forward && ASelected && ASelected == FItemLinks->Last() && HasMark() &&
+             Painter()->AllowsQuickCustomizing() && !IsCustomizing() && !FChildMenu) {
+    // Past the last shown link lies the mark.
+    TcxObjectLinkScope alive(this);
+    SelectItem(nullptr);
+    if (alive.Alive()) SetMarkSelected(true);
+    return true;
+  }
   if (AKey == next || (AKey == VK_TAB && GetKeyState(VK_SHIFT) >= 0)) {
     TcxObjectLinkScope alive(this);
     select(FItemLinks->Next(ASelected));
@@ -1091,7 +1118,15 @@ bool TdxBarControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
   return AKey == open || AKey == openToo;
 }
 
+void TdxBarControl::SetMarkSelected(bool Value) {
+  if (FMarkSelected == Value) return;
+  FMarkSelected = Value;
+  InvalidateMark();
+}
+
 void TdxBarControl::MouseMoveOver(TdxBarItemControl* AControl) {
+  // The mouse takes the selection from the keys.
+  if (AControl && FMarkSelected) SetMarkSelected(false);
   // While a menu of the bar is open, another sub-item opens its menu at once.
   if (FChildMenu && AControl && AControl != FSelectedControl) {
     if (IsA<TdxBarSubItemControl>(AControl)) {

@@ -92,42 +92,18 @@ void TdxBarControl::SetMarkState(int AState) {
     FBarManager->RequestHint(false);
     if (!FItemLinks || !alive.Alive()) return;
     // The drop-down lists copies of the links that have no place on the bar, each standing
-    // for its own link.
-    if (!FQuickLinks) {
-      FQuickLinks = std::make_unique<TdxBarItemLinks>(FBarManager, this);
-      FQuickLinks->SetUseRecentItems(false);
-    }
-    FQuickLinks->BeginUpdate();
-    FQuickLinks->Clear();
-    DiscardTemporaryItems();
-    for (int i = 0; i < FItemLinks->CanVisibleItemCount(); ++i) {
-      TdxBarItemLink* link = FItemLinks->CanVisibleItems(i);
-      if (link->VisibleIndex() >= 0 && HasPlace(link->ItemRect())) continue;
-      TdxBarItemLink* copy = FQuickLinks->Add();
-      copy->Assign(link);
-      copy->SetSourceLink(link);
-    }
-    // "Add or Remove Buttons" ends the list in a group of its own.
-    if (Painter()->AllowsQuickCustomizing()) FQuickLinks->AddItem(MakeQuickSubItem(this))->SetBeginGroup(true);
-    FQuickLinks->EndUpdate();
-    if (FQuickLinks->VisibleItemCount() > 0) {
-      auto* quick = new TdxBarQuickControl(FBarManager, this);
-      FQuickLinks->SetBarControl(quick);
-      quick->SetItemLinks(FQuickLinks.get());
-      const TRect mark = GetMarkScreenRect();
-      quick->SetPosition(IsVertical() ? TPoint{mark.right, mark.top} : TPoint{mark.left, mark.bottom});
-      quick->AlignToOpenerRight = !IsVertical();
-      quick->ExclusionRect = mark;
-      quick->ParentItemRect = mark;
-      if (IsVertical()) quick->OpenerWidth = mark.right - mark.left;
-      else quick->OpenerHeight = mark.bottom - mark.top;
+    // for its own link, then "Add or Remove Buttons".
+    auto* quick = new TdxBarQuickControl(FBarManager, this);
+    TcxObjectLinkScope quickAlive(quick);
+    if (quick->ItemLinks() && quick->ItemLinks()->VisibleItemCount() > 0) {
       FQuickControl = quick;
-      TcxObjectLinkScope quickAlive(quick);
-      quick->ShowAnimated();
+      quick->ShowAt(GetMarkScreenRect());
       if (!alive.Alive()) return;
       if (quickAlive.Alive() && quick->IsShown()) return;
-      FQuickControl = nullptr;
+      if (FQuickControl == quick) FQuickControl = nullptr;
     }
+    if (quickAlive.Alive() && !quick->IsShown()) delete quick;
+    if (!alive.Alive()) return;
     // Nothing to list: the mark stays hot.
     FMarkState = 1;
     InvalidateMark();
@@ -153,27 +129,7 @@ void TdxBarControl::QuickControlClosed(TdxBarQuickControl* AControl, bool APress
   POINT p;
   GetCursorPos(&p);
   FMarkState = Contains(GetMarkScreenRect(), TPoint{p.x, p.y}) ? 1 : 0;
+  // Back in this bar's keyboard menu mode, the mark is selected again.
+  FMarkSelected = FActive && !APressOnMark;
   InvalidateMark();
-}
-
-// ---- TdxBarQuickControl -------------------------------------------------------------------------------
-
-TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl* AOwnerBar)
-    : TdxBarSubMenuControl(ABarManager), FOwnerBar(AOwnerBar) {}
-
-void TdxBarQuickControl::CloseMenu() {
-  StopQuickCloseTimer(this);
-  if (!IsShown()) return;
-  TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar : nullptr;
-  // A press on the mark closes the drop-down here (through the mouse hook) before the bar
-  // sees it: the bar then ignores that press.
-  bool pressOnMark = false;
-  POINT p;
-  if (owner && bx_ui_bars::LeftPressInMouseHook(p)) {
-    const TRect mark = owner->GetMarkScreenRect();
-    pressOnMark = p.x >= mark.left && p.x < mark.right && p.y >= mark.top && p.y < mark.bottom;
-  }
-  TcxObjectLinkScope ownerAlive(owner);
-  TdxBarSubMenuControl::CloseMenu();
-  if (owner && ownerAlive.Alive() && IsLiveBarControl(owner)) owner->QuickControlClosed(this, pressOnMark);
 }

@@ -338,7 +338,10 @@ LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
         const bool leftRelease = Msg == WM_LBUTTONUP || Msg == WM_NCLBUTTONUP;
         if (leftRelease) {
           if (OverItemControl(info->pt)) break;
-          if (focus->IsCustomizing() || (focus->IsMenuLike() && !focus->ParentBar())) break;
+          // A root menu (or the quick drop-down) stays open for the release of the press that
+          // opened it.
+          if (focus->IsCustomizing() || ((focus->IsMenuLike() || IsA<TdxBarQuickControl>(focus)) && !focus->ParentBar()))
+            break;
           focus->CloseChain();
         } else if (IsButtonPress(Msg)) {
           focus->CloseChain();

@@ -122,7 +122,8 @@ void TdxBarSubItemControl::DropDown(bool AByMouse) {
   menu->SetParentBar(FBar);
   FBar->SetChildMenu(menu);
   const TRect r = FLink->ItemRect();
-  const bool side = FBar->IsMenuLike() || FBar->IsVertical();
+  // Beside the item in a menu, on a vertical bar and on the quick drop-down; else below it.
+  const bool side = FBar->IsMenuLike() || FBar->IsVertical() || IsA<TdxBarQuickControl>(FBar);
   menu->SetPosition(FBar->ClientToScreen(side ? TPoint{r.right, r.top - SubMenuRaise()} : TPoint{r.left, r.bottom}));
   menu->ExclusionRect = TRect{FBar->ClientToScreen(TPoint{r.left, r.top}).x, FBar->ClientToScreen(TPoint{r.left, r.top}).y,
                               FBar->ClientToScreen(TPoint{r.right, r.bottom}).x,
@@ -193,7 +194,8 @@ void TdxBarButtonControl::DropDown(bool AByMouse) {
   if (!FActive) ControlActivate();
   Repaint();
   const TRect r = FLink->ItemRect();
-  const bool side = FBar->IsMenuLike() || FBar->IsVertical();
+  // Beside the item in a menu, on a vertical bar and on the quick drop-down; else below it.
+  const bool side = FBar->IsMenuLike() || FBar->IsVertical() || IsA<TdxBarQuickControl>(FBar);
   const TPoint anchor = FBar->ClientToScreen(side ? TPoint{r.right, r.top - SubMenuRaise()} : TPoint{r.left, r.bottom});
   TcxObjectLinkScope alive(this);
   button->DropDown(this, anchor.x, anchor.y, AByMouse);

@@ -21,6 +21,7 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
+#include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/dxThemeManager.h"
 #include "ui/foundation/dxUxTheme.h"
 
@@ -172,7 +173,44 @@ HBRUSH TdxBarItemControlPainter::GetBarOwnerBrush(TdxBarManager* M) const { retu
 
 HBRUSH TdxBarItemControlPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_BTNFACE); }
 
-HBRUSH TdxBarItemControlPainter::GetBarBrush(TCustomdxBarControl*) const { return GetSysColorBrush(COLOR_BTNFACE); }
+HBRUSH TdxBarItemControlPainter::GetBarBrush(TCustomdxBarControl* ABar) const {
+  if (HBRUSH quick = QuickBrushOf(ABar)) return quick;
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+HBRUSH TdxBarItemControlPainter::QuickBrushOf(TCustomdxBarControl* ABar) const {
+  auto* quick = dynamic_cast<TdxBarQuickControl*>(ABar);
+  return quick ? GetQuickControlBrush(quick) : nullptr;
+}
+
+HBRUSH TdxBarItemControlPainter::GetQuickControlBrush(TCustomdxBarControl* ABar) const {
+  // The owning toolbar's bar brush.
+  auto* quick = dynamic_cast<TdxBarQuickControl*>(ABar);
+  TdxBarControl* owner = quick ? quick->OwnerBarControl() : nullptr;
+  if (owner && owner != ABar && IsLiveBarControl(owner)) return GetBarBrush(owner);
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+namespace {
+
+// The ring between the window rectangle R and its client area (AWidth at the sides, AHeight at
+// the top and bottom), from AFrom pixels in.
+void FillQuickFrameRing(HDC DC, const TRect& R, int AWidth, int AHeight, int AFrom, HBRUSH ABrush) {
+  const TRect inner{R.left + AWidth, R.top + AHeight, R.right - AWidth, R.bottom - AHeight};
+  const TRect outer{R.left + AFrom, R.top + AFrom, R.right - AFrom, R.bottom - AFrom};
+  if (outer.right <= outer.left || outer.bottom <= outer.top) return;
+  FillWith(DC, TRect{outer.left, outer.top, outer.right, std::max(outer.top, inner.top)}, ABrush);
+  FillWith(DC, TRect{outer.left, std::min(outer.bottom, inner.bottom), outer.right, outer.bottom}, ABrush);
+  FillWith(DC, TRect{outer.left, inner.top, std::max(outer.left, inner.left), inner.bottom}, ABrush);
+  FillWith(DC, TRect{std::min(outer.right, inner.right), inner.top, outer.right, inner.bottom}, ABrush);
+}
+
+}  // namespace
+
+void TdxBarItemControlPainter::DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AWidth,
+                                                     int AHeight) const {
+  FillQuickFrameRing(DC, R, AWidth, AHeight, 0, GetQuickControlBrush(ABar));
+}
 
 int TdxBarItemControlPainter::ItemTextHeight(HFONT AFont) {
   HDC dc = GetDC(nullptr);
@@ -323,6 +361,11 @@ TBitmap* TdxBarItemControlPainter::BackgroundBitmapOf(TCustomdxBarControl* ABar)
 }
 
 void TdxBarItemControlPainter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  // A quick drop-down lies on the look's quick-control brush.
+  if (HBRUSH quick = QuickBrushOf(ABar)) {
+    FillWith(DC, R, quick);
+    return;
+  }
   if (DrawBarOwnBackground(ABar, DC, R)) return;
   if (TBitmap* bitmap = BackgroundBitmapOf(ABar)) {
     FillRectOrTile(DC, R, R, bitmap, clNone, nullptr);
@@ -681,11 +724,24 @@ HBRUSH TdxBarItemControlFlatPainter::GetBarOwnerBrush(TdxBarManager* M) const { 
 HBRUSH TdxBarItemControlFlatPainter::GetMenuBrush(TdxBarManager*) const { return GetSysColorBrush(COLOR_WINDOW); }
 
 HBRUSH TdxBarItemControlFlatPainter::GetBarBrush(TCustomdxBarControl* ABar) const {
+  if (HBRUSH quick = QuickBrushOf(ABar)) return quick;
   // The main menu and status-bar-like bars keep the button face; other bars the flat face.
   auto* toolbar = dynamic_cast<TdxBarControl*>(ABar);
   TdxBar* bar = toolbar ? toolbar->Bar() : nullptr;
   if (bar && (bar->IsMainMenu() || bar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
   return ABar->BarManager()->FlatFaceBrush();
+}
+
+HBRUSH TdxBarItemControlFlatPainter::GetQuickControlBrush(TCustomdxBarControl*) const {
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
+void TdxBarItemControlFlatPainter::DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AWidth,
+                                                         int AHeight) const {
+  // The flat border, a frame in button highlight, then the quick-control brush.
+  FrameWith(DC, R, ABar->BarManager()->FlatBorderBrush());
+  FrameWith(DC, Inflated(R, 1), GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+  FillQuickFrameRing(DC, R, AWidth, AHeight, 2, GetQuickControlBrush(ABar));
 }
 
 HBRUSH TdxBarItemControlFlatPainter::GetSelectedBrush(TdxBarManager* M) const { return M->FlatHotBrush(); }
@@ -1188,6 +1244,7 @@ TColor TdxBarItemControlXPPainter::GetDisabledImageColor(TdxBarManager*) const {
 }
 
 HBRUSH TdxBarItemControlXPPainter::GetBarBrush(TCustomdxBarControl* ABar) const {
+  if (HBRUSH quick = QuickBrushOf(ABar)) return quick;
   return XPToolbarBrush(ABar->BarManager());
 }
 

@@ -270,6 +270,15 @@ public:
   // height) becomes R; then the selection of the entry.
   virtual void DrawCustomizeCheckColumn(TCustomdxBarControl* ABar, HDC DC, TRect& R, bool ASelected) const;
   virtual void DrawCustomizeSelection(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool ASelected) const {}
+  // The background of a quick drop-down window (the owning toolbar's bar brush here); a quick
+  // drop-down's bar brush is this one, so its items lie on it.
+  virtual HBRUSH GetQuickControlBrush(TCustomdxBarControl* ABar) const;
+  // The frame of a quick drop-down window: R is the window rectangle (window coordinates) and
+  // the frame AWidth wide at the sides, AHeight at the top and bottom. Here rings in the
+  // quick-control brush.
+  virtual void DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AWidth, int AHeight) const;
+  // The quick-control brush when ABar is a quick drop-down window, else null.
+  HBRUSH QuickBrushOf(TCustomdxBarControl* ABar) const;
 
 protected:
   // The caption and arrow colours of a header item.
@@ -310,6 +319,7 @@ public:
   void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
   // The raised edge, two button-face frames, then the caption.
   void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  void DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AWidth, int AHeight) const override;
   // A frame in the caption colour round the system's caption close button, pushed while pressed.
   void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   // The three-dimensional check mark: silver, black and white strokes, or the disabled relief.
@@ -381,6 +391,8 @@ public:
   void DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  HBRUSH GetQuickControlBrush(TCustomdxBarControl* ABar) const override;
+  void DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AWidth, int AHeight) const override;
   bool HotTracksCloseButton() const override { return true; }
   void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
@@ -502,6 +514,8 @@ public:
   // The rounded ends and the dotted grip of a docked bar.
   void DrawDockedBarBorder(TdxBarControl* ABar, HDC DC, const TRect& R) const override;
   void DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R, int ACaptionHeight) const override;
+  HBRUSH GetQuickControlBrush(TCustomdxBarControl* ABar) const override;
+  void DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R, int AWidth, int AHeight) const override;
   void DrawCloseButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
   void DrawToolbarItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;

@@ -122,7 +122,17 @@ HBRUSH TdxBarItemControlOffice11Painter::GetBarOwnerBrush(TdxBarManager*) const 
   return O11Brush(FaceColor, COLOR_BTNFACE);
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetMenuBrush(TdxBarManager*) const { return O11Brush(MenuColor, COLOR_WINDOW); }
+HBRUSH TdxBarItemControlOffice11Painter::GetQuickControlBrush(TCustomdxBarControl*) const {
+  return O11Brush(MenuColor, COLOR_WINDOW);
+}
+void TdxBarItemControlOffice11Painter::DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                             int AWidth, int AHeight) const {
+  // A frame in the border colour, then the quick-control brush down to the links.
+  TdxBarItemControlPainter::DrawQuickControlFrame(ABar, DC, R, AWidth, AHeight);
+  O11Frame(DC, R, Color(BorderColor));
+}
 HBRUSH TdxBarItemControlOffice11Painter::GetBarBrush(TCustomdxBarControl* ABar) const {
+  if (HBRUSH quick = QuickBrushOf(ABar)) return quick;
   TdxBar* bar = O11BarOf(ABar);
   if (bar && (bar->IsMainMenu() || bar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
   return O11Brush(MenuColor, COLOR_WINDOW);
@@ -179,6 +189,11 @@ void TdxBarItemControlOffice11Painter::DrawDockBackground(TdxDockControl* ADockC
 }
 
 void TdxBarItemControlOffice11Painter::DrawBarBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
+  // The quick drop-down has no gradient: the base draws its quick-control brush.
+  if (QuickBrushOf(ABar)) {
+    TdxBarItemControlPainter::DrawBarBackground(ABar, DC, R);
+    return;
+  }
   if (DrawBarOwnBackground(ABar, DC, R)) return;
   const TRect client = ABar->ClientRect();
   TdxBar* bar = O11BarOf(ABar);
@@ -289,11 +304,15 @@ void TdxBarItemControlOffice11Painter::DrawToolbarItem(TCustomdxBarControl* ABar
   const bool selected = S.Selected && S.Enabled, pressedOrDown = S.Pressed || S.Down || S.DroppedDown;
   const bool across = GradientAcross(ABar);
   const bool opened = S.DroppedDown && (S.SubItem || S.ArrowWidth > 0);
+  const bool quickMenu = ABar->IsQuickCustomizationMenu();
   // The fill: an opened item the toolbar gradient; hot, pressed or checked items the gradient
   // of their state colours (one solid colour where the pair is equal); others the background.
+  // On the quick drop-down solid colours instead: hot, or the face colour pressed or down.
   const TRect whole = opened ? TRect{S.R.left, S.R.top, S.R.right + std::max(0, S.ArrowWidth), S.R.bottom} : S.R;
-  if (opened) {
+  if (opened && !quickMenu) {
     GradientFillRect(DC, whole, Color(BarColor1), across, Color(BarColor2));
+  } else if (quickMenu && (selected || (pressedOrDown && S.Enabled))) {
+    FillRectWithColor(DC, whole, Color(pressedOrDown ? FaceColor : HotColor1));
   } else if (selected && !pressedOrDown) {
     GradientFillRect(DC, S.R, Color(HotColor1), across, Color(HotColor2));
   } else if (selected) {
@@ -373,7 +392,11 @@ void TdxBarItemControlOffice11Painter::DrawMenuBorder(TCustomdxBarControl* ABar,
 
 void TdxBarItemControlOffice11Painter::FillOpenedJoint(TCustomdxBarControl* ABar, HDC DC, const TRect& AJoint,
                                                        TCustomdxBarControl* AParent, const TRect& AItem) const {
-  // The joint continues the toolbar gradient of the opened item.
+  // The joint continues the toolbar gradient of the opened item (the quick drop-down has none).
+  if (AParent && AParent->IsQuickCustomizationMenu()) {
+    TdxBarItemControlFlatPainter::FillOpenedJoint(ABar, DC, AJoint, AParent, AItem);
+    return;
+  }
   const bool across = GradientAcross(AParent);
   const int at = across ? AItem.right - 1 : AItem.bottom - 1;
   FillRectWithColor(DC, AJoint, GradientColorAt(AItem, at, Color(BarColor1), across, Color(BarColor2)));

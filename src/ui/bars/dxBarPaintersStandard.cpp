@@ -90,6 +90,14 @@ void TdxBarItemControlStandardPainter::DrawDockedBarBorder(TdxBarControl* ABar, 
   }
 }
 
+void TdxBarItemControlStandardPainter::DrawQuickControlFrame(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                             int AWidth, int AHeight) const {
+  // A raised edge, then the quick-control brush down to the links.
+  TdxBarItemControlPainter::DrawQuickControlFrame(ABar, DC, R, AWidth, AHeight);
+  RECT r = R;
+  DrawEdge(DC, &r, EDGE_RAISED, BF_RECT);
+}
+
 void TdxBarItemControlStandardPainter::DrawFloatingBarFrame(TdxBarControl* ABar, HDC DC, const TRect& R,
                                                             int ACaptionHeight) const {
   TdxBarItemControlPainter::DrawFloatingBarFrame(ABar, DC, R, ACaptionHeight);

@@ -1,21 +1,30 @@
-// Quick customization: "Add or Remove Buttons" in a toolbar's quick drop-down (a check row per
-// toolbar link, "Reset Toolbar", "Customize..."), the close timer of the drop-down, and the
-// right-click list of toolbars.
+// Quick customization: the quick drop-down of a toolbar's mark (a toolbar window over a
+// temporary hidden bar), "Add or Remove Buttons" in it (a check row per toolbar link, "Reset
+// Toolbar", "Customize..."), the close timer of the drop-down, and the right-click list of
+// toolbars.
 
 #include "ui/bars/dxBarQuickCustomize.h"
 
 #include <algorithm>
 
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
+#include "ui/bars/dxBarAnimation.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
+#include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
+#include "ui/foundation/cxControls.h"
 
 namespace {
 
@@ -364,4 +373,411 @@ void TdxBarManager::SetCustomizing(bool Value) {
   if (!alive.Alive()) return;
   for (TCustomdxBarControl* bar : std::vector<TCustomdxBarControl*>(BarControlList()))
     if (IsLiveBarControl(bar) && bar->BarManager() == this && !bar->IsMenuLike()) bar->Rebuild();
+}
+
+// ---- The quick drop-down ------------------------------------------------------------------------------
+
+namespace {
+
+// The temporary hidden bar of a quick drop-down: no quick customizing, closing or reset of its
+// own, its links wrapped in lines without a border or mark, in the owning bar's font.
+TdxBar* NewQuickBar(TdxBarManager* AManager, TdxBarControl* AOwnerBar) {
+  TdxBar* bar = AManager->Bars()->Add();
+  bar->SetHidden(true);
+  bar->SetAllowQuickCustomizing(false);
+  bar->SetAllowClose(false);
+  bar->SetAllowCustomizing(false);
+  bar->SetAllowReset(false);
+  bar->SetMultiLine(true);
+  bar->SetShowMark(false);
+  bar->SetBorderStyle(bbsNone);
+  if (TdxBar* owner = AOwnerBar ? AOwnerBar->Bar() : nullptr) {
+    bar->SetCaption(owner->Caption());
+    bar->SetFont(owner->Font());
+    bar->SetUseOwnFont(owner->UseOwnFont());
+  }
+  bar->ItemLinks()->SetUseRecentItems(false);
+  return bar;
+}
+
+bool QuickHasPlace(const TRect& R) { return R.right > R.left && R.bottom > R.top; }
+
+// The one running animation of a quick drop-down: the plan, the frame so far, the window's
+// final rectangle, the frame round the client area and the image of the finished window.
+constexpr UINT_PTR kQuickAnimationTimerId = 0xDB5B;
+struct TQuickAnimation {
+  TcxObjectLink* Control = nullptr;
+  bx_ui_bars::TMenuAnimationPlan Plan;
+  int Frame = 0;
+  TRect Final{};
+  int FrameW = 0, FrameH = 0;
+  HDC Image = nullptr;
+  HBITMAP Bitmap = nullptr;
+  HGDIOBJ OldBitmap = nullptr;
+};
+
+TQuickAnimation& QuickAnimation() {
+  static TQuickAnimation state;
+  return state;
+}
+
+void FreeQuickAnimation() {
+  TQuickAnimation& a = QuickAnimation();
+  ReleaseObjectLink(a.Control);
+  if (a.Image) {
+    SelectObject(a.Image, a.OldBitmap);
+    DeleteDC(a.Image);
+  }
+  if (a.Bitmap) DeleteObject(a.Bitmap);
+  a.Image = nullptr;
+  a.Bitmap = nullptr;
+  a.OldBitmap = nullptr;
+  a.Frame = 0;
+}
+
+}  // namespace
+
+TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl* AOwnerBar)
+    : TdxBarControl(ABarManager, NewQuickBar(ABarManager, AOwnerBar)), FOwnerBar(AOwnerBar), FQuickBar(FBar) {
+  FQuickBarLink = CreateObjectLink(FQuickBar);
+  // Laid out as a horizontal bar that wraps, outside any dock site.
+  TdxBarControl::SetDockingStyle(dsTop);
+  TdxBarItemLinks* links = FQuickBar->ItemLinks();
+  links->BeginUpdate();
+  DiscardTemporaryItems();
+  // The owning bar's links that are not shown (no place in its visible list, or an empty
+  // rectangle because they did not fit), each copied and standing for its own link.
+  if (TdxBarItemLinks* own = AOwnerBar ? AOwnerBar->ItemLinks() : nullptr) {
+    for (int i = 0; i < own->CanVisibleItemCount(); ++i) {
+      TdxBarItemLink* link = own->CanVisibleItems(i);
+      if (link->VisibleIndex() >= 0 && QuickHasPlace(link->ItemRect())) continue;
+      TdxBarItemLink* copy = links->Add();
+      copy->Assign(link);
+      copy->SetSourceLink(link);
+    }
+  }
+  // "Add or Remove Buttons" ends the list in a group of its own.
+  if (AOwnerBar && Painter()->AllowsQuickCustomizing())
+    links->AddItem(MakeQuickSubItem(AOwnerBar))->SetBeginGroup(true);
+  links->EndUpdate();
+  links->SetBarControl(this);
+  SetItemLinks(links);
+}
+
+TdxBarQuickControl::~TdxBarQuickControl() {
+  StopQuickCloseTimer(this);
+  if (Animating()) FreeQuickAnimation();
+  if (FOwnerBar && IsLiveBarControl(FOwnerBar) && !FOwnerBar->IsDestroying() && FOwnerBar->QuickControl() == this)
+    FOwnerBar->QuickControlClosed(this, false);
+  FOwnerBar = nullptr;
+  FreeQuickBar();
+}
+
+void TdxBarQuickControl::FreeQuickBar() {
+  // The links go with the bar; this window lets them go first.
+  DestroyControls();
+  if (FItemLinks && FItemLinks->BarControl() == this) FItemLinks->SetBarControl(nullptr);
+  SetItemLinks(nullptr);
+  const bool barAlive = FQuickBarLink && FQuickBarLink->Target;
+  ReleaseObjectLink(FQuickBarLink);
+  TdxBar* bar = FQuickBar;
+  FQuickBar = nullptr;
+  FBar = nullptr;
+  if (barAlive && !FBarManager->IsDestroying()) delete bar;
+}
+
+TdxBarQuickSubItem* TdxBarQuickControl::QuickSubItem() const {
+  for (int i = 0; FItemLinks && i < FItemLinks->Count(); ++i)
+    if (auto* sub = dynamic_cast<TdxBarQuickSubItem*>(FItemLinks->Items(i)->Item())) return sub;
+  return nullptr;
+}
+
+bool TdxBarQuickControl::AdjoinsOwner() const {
+  return IsParentItemAdjacent() || (FOwnerBar && IsLiveBarControl(FOwnerBar) && FOwnerBar->QuickControl() == this);
+}
+
+TCustomForm* TdxBarQuickControl::OwnerForm() const {
+  return FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar->BarManager()->OwnerForm() : FBarManager->OwnerForm();
+}
+
+TSize TdxBarQuickControl::FrameSize() const { return TSize{FBarManager->BarBorderWidth(), FBarManager->BarBorderHeight()}; }
+
+void TdxBarQuickControl::CreateParams(TCreateParams& Params) {
+  TdxBarControl::CreateParams(Params);
+  // A popup over everything, owned by the form, with a frame of its own.
+  Params.Style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  Params.ExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  TCustomForm* form = OwnerForm();
+  Params.WndParent = form && form->HandleAllocated() ? form->Handle() : nullptr;
+}
+
+bool TdxBarQuickControl::ShadowWanted() const { return TCustomdxBarControl::ShadowWanted(); }
+
+void TdxBarQuickControl::ShowAt(const TRect& AButtonRect) {
+  if (FShown || !FItemLinks) return;
+  TcxObjectLinkScope alive(this);
+  HandleNeeded();
+  // The links wrap at the width of the widest of them.
+  TSize size;
+  CalcSizeForWidth(dsTop, 0, size);
+  const TSize frame = FrameSize();
+  const int w = size.cx + 2 * frame.cx, h = size.cy + 2 * frame.cy;
+  const bool vertical = FOwnerBar && IsLiveBarControl(FOwnerBar) && FOwnerBar->IsVertical();
+  TPoint pos = vertical ? TPoint{AButtonRect.right, AButtonRect.top} : TPoint{AButtonRect.right - w, AButtonRect.bottom};
+  const TRect work = GetWorkAreaAtPoint(pos);
+  if (vertical) {
+    // Left of the button when it would pass the right edge; inside the top and bottom.
+    if (pos.x + w > work.right) pos.x = AButtonRect.left - w;
+    pos.y = std::max(int(work.top), std::min(pos.y, int(work.bottom) - h));
+  } else {
+    // Inside the left and right edges; above the button when it would pass the bottom.
+    pos.x = std::max(int(work.left), std::min(pos.x, int(work.right) - w));
+    if (pos.y + h > work.bottom) pos.y = AButtonRect.top - h;
+  }
+  ParentItemRect = AButtonRect;
+  SetWindowPos(FHandle, HWND_TOPMOST, pos.x, pos.y, w, h, SWP_NOACTIVATE);
+  if (!alive.Alive()) return;
+  Rebuild();
+  FShown = true;
+  // Menu mode: the keys come here, a press outside closes the drop-down.
+  SetActive(true);
+  if (!alive.Alive()) return;
+  TdxBarMenuAnimations kind = FBarManager->MenuAnimations();
+  if (kind == maRandom) kind = TdxBarSubMenuControl::RandomAnimationKind(int(Random(100)));
+  if (kind == maUnfold || kind == maSlide) {
+    // The window grows from the mark's side: leftwards when it lies left of the mark's left
+    // edge, upwards when above the mark.
+    StartAnimation(kind, pos.x < AButtonRect.left, pos.y < AButtonRect.top);
+    if (!alive.Alive()) return;
+  }
+  if (kind == maFade && dxBarUser32().AnimateWindow && !IsWin9x()) {
+    DispatchPaintMessages();
+    if (!alive.Alive()) return;
+    dxBarUser32().AnimateWindow(FHandle, 150, AW_BLEND);
+    if (!alive.Alive()) return;
+  }
+  if (!Animating() && !IsWindowVisible(FHandle)) ShowWindow(FHandle, SW_SHOWNOACTIVATE);
+  PlayMenuSound(0);
+}
+
+void TdxBarQuickControl::CloseMenu() {
+  StopQuickCloseTimer(this);
+  if (!FShown || FClosing) return;
+  FClosing = true;
+  if (Animating()) {
+    if (HandleAllocated()) KillTimer(FHandle, kQuickAnimationTimerId);
+    FreeQuickAnimation();
+  }
+  TcxObjectLinkScope alive(this);
+  TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar : nullptr;
+  // A press on the mark closes the drop-down here (through the mouse hook) before the bar
+  // sees it: the bar then ignores that press.
+  bool pressOnMark = false;
+  POINT p;
+  if (owner && bx_ui_bars::LeftPressInMouseHook(p)) {
+    const TRect mark = owner->GetMarkScreenRect();
+    pressOnMark = p.x >= mark.left && p.x < mark.right && p.y >= mark.top && p.y < mark.bottom;
+  }
+  CloseChildMenu();
+  if (!alive.Alive()) return;
+  FShown = false;
+  if (HandleAllocated()) ShowWindow(FHandle, SW_HIDE);
+  SetActive(false);
+  if (!alive.Alive()) return;
+  TcxObjectLinkScope ownerAlive(owner);
+  if (owner && ownerAlive.Alive() && IsLiveBarControl(owner)) owner->QuickControlClosed(this, pressOnMark);
+  if (!alive.Alive()) return;
+  FOwnerBar = nullptr;
+  // The temporary bar goes now, not with the window: a layout stored before the window is freed
+  // (a picked button may close the form) must not find it among the manager's bars.
+  FreeQuickBar();
+  if (!alive.Alive()) return;
+  FClosing = false;
+  bx_ui_bars::ReleaseLater(this);
+}
+
+void TdxBarQuickControl::CloseChain() {
+  TcxObjectLinkScope alive(this);
+  // The owning bar's menu mode (the keys opened the drop-down) ends with it.
+  TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) && FOwnerBar->IsActive() ? FOwnerBar : nullptr;
+  TcxObjectLinkScope ownerAlive(owner);
+  CloseMenu();
+  if (owner && ownerAlive.Alive() && IsLiveBarControl(owner)) owner->CloseChain();
+  if (alive.Alive()) DispatchPaintMessages();
+}
+
+bool TdxBarQuickControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelected) {
+  // The wrapped buttons are walked in their order with either pair of arrows; Right (or Enter)
+  // opens "Add or Remove Buttons" beside it.
+  if (AKey == VK_RIGHT && FSelectedControl && IsA<TdxBarSubItemControl>(FSelectedControl)) {
+    OpenSubMenu(FSelectedControl, false);
+    return true;
+  }
+  if (AKey == VK_ESCAPE) {
+    // One level: back to the owning bar's menu mode when the keys opened the drop-down.
+    CloseMenu();
+    return true;
+  }
+  if (AKey == VK_DOWN || AKey == VK_RIGHT) {
+    if (TdxBarItemLink* next = FItemLinks->Next(ASelected)) SelectItem(next->Control());
+    return true;
+  }
+  if (AKey == VK_UP || AKey == VK_LEFT) {
+    if (TdxBarItemLink* prev = FItemLinks->Prev(ASelected)) SelectItem(prev->Control());
+    return true;
+  }
+  return TdxBarControl::HandleNavigationKey(AKey, ASelected);
+}
+
+bool TdxBarQuickControl::Animating() const {
+  const TQuickAnimation& a = QuickAnimation();
+  return a.Control && a.Control->Target == this;
+}
+
+void TdxBarQuickControl::StartAnimation(TdxBarMenuAnimations AKind, bool AGrowLeft, bool AGrowUp) {
+  FreeQuickAnimation();
+  if (!HandleAllocated()) return;
+  RECT wr, cr;
+  GetWindowRect(FHandle, &wr);
+  GetClientRect(FHandle, &cr);
+  const bx_ui_bars::TMenuAnimationPlan plan =
+      bx_ui_bars::PlanMenuAnimation(AKind, cr.right - cr.left, cr.bottom - cr.top, AGrowLeft, AGrowUp);
+  if (plan.FrameCount() <= 0 || plan.W <= 0 || plan.H <= 0) return;
+  TQuickAnimation& a = QuickAnimation();
+  // The finished drop-down, painted once into the image.
+  HDC screen = GetDC(nullptr);
+  a.Image = CreateCompatibleDC(screen);
+  a.Bitmap = CreateCompatibleBitmap(screen, plan.W, plan.H);
+  ReleaseDC(nullptr, screen);
+  a.OldBitmap = SelectObject(a.Image, a.Bitmap);
+  {
+    TSelectObject font(a.Image, BarFontHandle());
+    TdxBarControl::PaintBar(a.Image);
+  }
+  a.Plan = plan;
+  a.Frame = 0;
+  a.Final = TRect{int(wr.left), int(wr.top), int(wr.right), int(wr.bottom)};
+  a.FrameW = (wr.right - wr.left) - plan.W;
+  a.FrameH = (wr.bottom - wr.top) - plan.H;
+  a.Control = CreateObjectLink(this);
+  if (!SetTimer(FHandle, kQuickAnimationTimerId, bx_ui_bars::kMenuAnimationInterval, nullptr)) FreeQuickAnimation();
+}
+
+void TdxBarQuickControl::AnimationTick() {
+  if (!Animating()) {
+    if (HandleAllocated()) KillTimer(FHandle, kQuickAnimationTimerId);
+    return;
+  }
+  TQuickAnimation& a = QuickAnimation();
+  const int frame = ++a.Frame;
+  if (frame > a.Plan.FrameCount()) {
+    StopAnimation();
+    return;
+  }
+  const TSize size = a.Plan.FrameSize(frame);
+  const TPoint at = a.Plan.FrameOrigin(frame, TPoint{a.Final.left, a.Final.top});
+  TcxObjectLinkScope alive(this);
+  SetWindowPos(FHandle, nullptr, at.x, at.y, size.cx + a.FrameW, size.cy + a.FrameH,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  if (!alive.Alive() || !Animating()) return;
+  // The whole shown part, every frame: the window keeps no pixels across a resize.
+  HDC dc = GetDC(FHandle);
+  PaintBar(dc);
+  ReleaseDC(FHandle, dc);
+  ValidateRect(FHandle, nullptr);
+  PaintFrame();
+  if (frame >= a.Plan.FrameCount()) StopAnimation();
+}
+
+void TdxBarQuickControl::StopAnimation() {
+  if (!Animating()) return;
+  const TRect final = QuickAnimation().Final;
+  FreeQuickAnimation();
+  if (!HandleAllocated()) return;
+  KillTimer(FHandle, kQuickAnimationTimerId);
+  if (!FShown || IsDestroying()) return;
+  SetWindowPos(FHandle, nullptr, final.left, final.top, final.right - final.left, final.bottom - final.top,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+  InvalidateRect(FHandle, nullptr, TRUE);
+  UpdateWindow(FHandle);
+}
+
+void TdxBarQuickControl::PaintBar(HDC DC) {
+  // While the window grows, it shows its part of the finished image.
+  if (Animating()) {
+    const TQuickAnimation& a = QuickAnimation();
+    if (!a.Image) return;
+    const TRect part = a.Frame > 0 ? a.Plan.ShownPart(a.Frame) : a.Plan.First;
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    if (w > 0 && h > 0) BitBlt(DC, 0, 0, w, h, a.Image, part.left, part.top, SRCCOPY);
+    return;
+  }
+  TdxBarControl::PaintBar(DC);
+}
+
+void TdxBarQuickControl::PaintFrame() {
+  if (!HandleAllocated()) return;
+  HDC dc = GetWindowDC(FHandle);
+  if (!dc) return;
+  RECT w;
+  GetWindowRect(FHandle, &w);
+  const TSize frame = FrameSize();
+  Painter()->DrawQuickControlFrame(this, dc, TRect{0, 0, int(w.right - w.left), int(w.bottom - w.top)}, frame.cx,
+                                   frame.cy);
+  ReleaseDC(FHandle, dc);
+}
+
+void TdxBarQuickControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_TIMER:
+      if (Message.WParam == kQuickAnimationTimerId) {
+        AnimationTick();
+        return;
+      }
+      break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      // A key ends the animation at once.
+      StopAnimation();
+      break;
+    case WM_NCCALCSIZE: {
+      // The frame: the manager's bar border on each side.
+      const TSize frame = FrameSize();
+      if (auto* r = reinterpret_cast<RECT*>(Message.LParam)) {
+        r->left += frame.cx;
+        r->top += frame.cy;
+        r->right -= frame.cx;
+        r->bottom -= frame.cy;
+        if (r->right < r->left) r->right = r->left;
+        if (r->bottom < r->top) r->bottom = r->top;
+      }
+      Message.Result = 0;
+      return;
+    }
+    case WM_NCHITTEST: {
+      // No moving or sizing: outside the links' area lies the border.
+      const TPoint p = ScreenToClient(TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)});
+      const TRect client = ClientRect();
+      Message.Result = p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom ? HTCLIENT
+                                                                                                             : HTBORDER;
+      return;
+    }
+    case WM_NCPAINT:
+      PaintFrame();
+      Message.Result = 0;
+      return;
+    case WM_RBUTTONDOWN:
+      // No list of toolbars here.
+      Message.Result = DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
+      return;
+    case WM_WINDOWPOSCHANGED: {
+      TdxBarControl::Dispatch(Message);
+      // Hidden while not in menu mode (not by its own closing): the owning bar's mark drops it.
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+      if (pos && (pos->flags & SWP_HIDEWINDOW) && FShown && !FActive && !FClosing)
+        if (TdxBarControl* owner = FOwnerBar; owner && IsLiveBarControl(owner)) owner->SetMarkState(0);
+      return;
+    }
+  }
+  TdxBarControl::Dispatch(Message);
 }

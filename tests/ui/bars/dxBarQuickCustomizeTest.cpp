@@ -13,7 +13,9 @@
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
+#include "ui/bars/dxBarOffice11Colors.h"
 #include "ui/bars/dxBarQuickCustomize.h"
+#include "ui/bars/dxBarShadow.h"
 #include "ui/foundation/LookAndFeelTestUtil.h"
 
 using namespace bartest;
@@ -161,9 +163,14 @@ TEST_F(QuickCustomizeTest, RowsMakeRoomForTheCheckColumn) {
   TdxBarSubMenuControl* menu = OpenAddOrRemove();
   ASSERT_TRUE(menu);
   EXPECT_EQ(QuickCheckColumnWidth(menu), menu->GlyphColumnWidth());
+  // The drop-down is a toolbar window; it and the menu of "Add or Remove Buttons" count as the
+  // quick-customization menu.
   TdxBarQuickControl* quick = QuickTools()->QuickControl();
   ASSERT_TRUE(quick);
-  EXPECT_EQ(QuickCheckColumnWidth(quick), 0);
+  EXPECT_FALSE(quick->IsMenuLike());
+  EXPECT_TRUE(quick->IsQuickCustomizationMenu());
+  EXPECT_TRUE(menu->IsQuickCustomizationMenu());
+  EXPECT_EQ(menu->ParentBar(), quick);
   EXPECT_GE(menu->ItemLinks()->VisibleItems(0)->ItemRect().right - menu->ItemLinks()->VisibleItems(0)->ItemRect().left,
             menu->LinkWidth(menu->ItemLinks()->VisibleItems(0)) - 1);
 }
@@ -458,4 +465,361 @@ TEST_F(QuickCustomizeTest, CustomizingModeComesWithItsDialog) {
   second->SetCustomizing(true);
   EXPECT_TRUE(second->IsCustomizing());
   second->SetCustomizing(false);
+}
+
+namespace {
+
+// The screen's colour at a point as a colour reference.
+COLORREF QuickScreenColour(int X, int Y) {
+  const uint32_t v = ScreenPixel(X, Y);
+  return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+}  // namespace
+
+// The drop-down is a toolbar window over a temporary hidden bar of the manager (gone with the
+// window): the hidden buttons lie side by side and wrap, "Add or Remove Buttons" on a line of
+// its own below them; the frame round the links is the manager's bar border and answers as a
+// border; a right click on it lists no toolbars.
+TEST_F(QuickCustomizeTest, TheDropDownIsAToolbarOverATemporaryHiddenBar) {
+  MakeQuickToolsForm(220);
+  TdxBars* bars = FMenu.Manager->Bars();
+  const int before = bars->Count();
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick && quick->IsShown());
+  EXPECT_FALSE(quick->IsMenuLike());
+  EXPECT_EQ(quick->OwnerBarControl(), QuickTools());
+  EXPECT_EQ(quick->OwnerForm(), FMenu.Manager->OwnerForm());
+  EXPECT_TRUE(quick->AdjoinsOwner());
+  TdxBar* bar = quick->Bar();
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(bars->Count(), before + 1);
+  EXPECT_EQ(bars->Items(before), bar);
+  EXPECT_TRUE(bar->Hidden());
+  EXPECT_FALSE(bar->AllowQuickCustomizing());
+  EXPECT_EQ(bar->UseOwnFont(), FQuickTools->UseOwnFont());
+  EXPECT_EQ(bar->ItemLinks(), quick->ItemLinks());
+
+  TdxBarItemLinks* links = quick->ItemLinks();
+  ASSERT_EQ(links->VisibleItemCount(), 5);
+  const TRect client = quick->ClientRect();
+  const TRect first = links->VisibleItems(0)->ItemRect(), second = links->VisibleItems(1)->ItemRect();
+  EXPECT_EQ(second.top, first.top) << "toolbar buttons side by side";
+  EXPECT_GE(second.left, first.right);
+  EXPECT_GT(links->VisibleItems(3)->ItemRect().top, first.top) << "the buttons wrap";
+  const TRect add = links->VisibleItems(4)->ItemRect();
+  for (int i = 0; i < 5; ++i) {
+    const TRect r = links->VisibleItems(i)->ItemRect();
+    EXPECT_TRUE(r.right > r.left && r.right <= client.right && r.bottom <= client.bottom) << i;
+    if (i < 4) {
+      EXPECT_LE(r.bottom, add.top) << i;
+    }
+  }
+
+  RECT w;
+  GetWindowRect(quick->Handle(), &w);
+  EXPECT_EQ(w.right - w.left, client.right + 2 * FMenu.Manager->BarBorderWidth());
+  EXPECT_EQ(w.bottom - w.top, client.bottom + 2 * FMenu.Manager->BarBorderHeight());
+  auto hit = [&](const TPoint& P) { return SendMessage(quick->Handle(), WM_NCHITTEST, 0, MAKELPARAM(P.x, P.y)); };
+  EXPECT_EQ(hit(TPoint{w.left, w.top}), HTBORDER);
+  EXPECT_EQ(hit(TPoint{w.right - 1, (w.top + w.bottom) / 2}), HTBORDER);
+  EXPECT_EQ(hit(Centre(links->VisibleItems(0))), HTCLIENT);
+
+  ClickAt(Centre(links->VisibleItems(0)), 1);
+  EXPECT_FALSE(OpenToolbarsPopup());
+  ASSERT_EQ(QuickTools()->QuickControl(), quick) << "still open";
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  // The bar goes as the drop-down closes: a layout stored before the window is freed (a picked
+  // button may close the form) never holds it.
+  EXPECT_EQ(bars->Count(), before);
+  Pump();
+  EXPECT_FALSE(IsLiveBarControl(quick));
+  EXPECT_EQ(bars->Count(), before);
+}
+
+// The drop-down lies on the look's quick-control brush (the classic looks: the toolbar's own
+// face; flat: the window colour; Office 2003: the menu colour, without the toolbar gradient)
+// inside the look's frame (flat: its border colour; Office 2003: the border colour), rings of
+// the brush down to the links.
+TEST_F(QuickCustomizeTest, TheDropDownLiesOnTheLooksQuickBrushInsideItsFrame) {
+  const struct {
+    const char* What;
+    TdxBarManagerStyle Style;
+    COLORREF Brush;
+    int Outer;  // the frame's outer colour (-1: not checked)
+  } looks[] = {
+      {"enhanced", bmsEnhanced, COLORREF(GetSysColor(COLOR_BTNFACE)), -1},
+      {"flat", bmsFlat, COLORREF(GetSysColor(COLOR_WINDOW)), -2},
+      {"office 2003", bmsOffice11, COLORREF(ColorToRGB(dxBarOffice11::Color(dxBarOffice11::MenuColor))),
+       int(ColorToRGB(dxBarOffice11::Color(dxBarOffice11::BorderColor)))},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.What);
+    MakeQuickToolsForm(220);
+    FMenu.Manager->SetStyle(look.Style);
+    Pump();
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_TRUE(quick && quick->IsShown());
+    UpdateScreen();
+    const COLORREF outer = look.Outer == -2 ? ColorToRGB(FMenu.Manager->FlatBorderColor()) : COLORREF(look.Outer);
+    TdxBarItemLinks* links = quick->ItemLinks();
+    // The top-left corner of the first (idle) button, and beside the last button of a line.
+    const TRect hide = links->VisibleItems(3)->ItemRect();
+    const TPoint corner = quick->ClientToScreen(TPoint{0, 0});
+    const TPoint beside = quick->ClientToScreen(TPoint{hide.right + 2, hide.bottom - 2});
+    ASSERT_LT(hide.right + 2, quick->ClientRect().right);
+    EXPECT_EQ(QuickScreenColour(corner.x, corner.y), look.Brush);
+    EXPECT_EQ(QuickScreenColour(beside.x, beside.y), look.Brush);
+    RECT w;
+    GetWindowRect(quick->Handle(), &w);
+    const int mid = (w.top + w.bottom) / 2, frame = FMenu.Manager->BarBorderWidth();
+    EXPECT_EQ(QuickScreenColour(w.left + frame - 1, mid), look.Brush) << "the ring next to the links";
+    if (look.Outer != -1) {
+      EXPECT_EQ(QuickScreenColour(w.left, mid), outer);
+      EXPECT_EQ(QuickScreenColour(w.right - 1, w.bottom - 1), outer);
+    }
+    if (look.Style == bmsFlat) {
+      EXPECT_NE(look.Brush, COLORREF(ColorToRGB(FMenu.Manager->FlatFaceColor()))) << "not the toolbar's face";
+    }
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
+}
+
+// Office 2003 on the quick drop-down: a hot button is filled with the hot colour and the opened
+// "Add or Remove Buttons" with the face colour, each solid (no gradient across the item).
+TEST_F(QuickCustomizeTest, Office11FillsItemsOfTheDropDownSolid) {
+  using namespace dxBarOffice11;
+  MakeQuickToolsForm(220);
+  FMenu.Manager->SetStyle(bmsOffice11);
+  Pump();
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick);
+  TdxBarItemLinks* links = quick->ItemLinks();
+  auto fill = [&](TdxBarItemLink* ALink) {
+    UpdateScreen();
+    const TRect r = ALink->ItemRect();
+    const TPoint top = quick->ClientToScreen(TPoint{r.left + 2, r.top + 1});
+    const TPoint bottom = quick->ClientToScreen(TPoint{r.left + 2, r.bottom - 2});
+    return std::make_pair(QuickScreenColour(top.x, top.y), QuickScreenColour(bottom.x, bottom.y));
+  };
+  MoveTo(Centre(links->VisibleItems(0)));
+  ASSERT_EQ(Selected(quick), "Export");
+  const COLORREF hot = ColorToRGB(Color(HotColor1));
+  EXPECT_EQ(fill(links->VisibleItems(0)), std::make_pair(hot, hot));
+  TdxBarItemLink* add = links->VisibleItems(4);
+  ClickAt(Centre(add));
+  TdxBarSubMenuControl* menu = MenuOf(static_cast<TdxBarQuickSubItem*>(add->Item()));
+  ASSERT_TRUE(menu && menu->IsShown());
+  const COLORREF face = ColorToRGB(Color(FaceColor));
+  EXPECT_EQ(fill(add), std::make_pair(face, face));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// The keys in the drop-down: either pair of arrows walks the wrapped buttons, Right (or Enter)
+// on "Add or Remove Buttons" opens its menu beside it with its first row selected, Esc closes
+// one level; Enter runs the selected button and closes everything; Alt closes the drop-down.
+TEST_F(QuickCustomizeTest, KeysWalkTheDropDownAndOpenAddOrRemoveButtons) {
+  MakeQuickToolsForm(220);
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick && quick->IsActive());
+  EXPECT_EQ(Selected(quick), "");
+  Key(VK_DOWN);
+  EXPECT_EQ(Selected(quick), "Export");
+  Key(VK_RIGHT);
+  EXPECT_EQ(Selected(quick), "Filter");
+  Key(VK_DOWN);
+  EXPECT_EQ(Selected(quick), "Group");
+  Key(VK_UP);
+  EXPECT_EQ(Selected(quick), "Filter");
+  Key(VK_LEFT);
+  EXPECT_EQ(Selected(quick), "Export");
+  Key(VK_END);
+  EXPECT_EQ(Selected(quick), "&Add or Remove Buttons");
+  Key(VK_RIGHT);
+  TdxBarItemLink* add = quick->ItemLinks()->VisibleItems(4);
+  TdxBarSubMenuControl* menu = MenuOf(static_cast<TdxBarQuickSubItem*>(add->Item()));
+  ASSERT_TRUE(menu && menu->IsShown());
+  EXPECT_EQ(Selected(menu), "Build");
+  RECT m;
+  GetWindowRect(menu->Handle(), &m);
+  EXPECT_EQ(m.left, quick->ClientToScreen(TPoint{add->ItemRect().right, 0}).x) << "beside the item";
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(MenuOf(static_cast<TdxBarQuickSubItem*>(add->Item())));
+  ASSERT_EQ(QuickTools()->QuickControl(), quick);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(QuickTools()->QuickControl());
+
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  Key(VK_DOWN);
+  Key(VK_RIGHT);
+  Key(VK_RETURN);
+  EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"Filter"});
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  EXPECT_FALSE(ActiveBarControl());
+
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  Key(VK_MENU);
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  EXPECT_FALSE(ActiveBarControl());
+
+  // An accelerator runs its button.
+  FQuickTools->ItemLinks()->Items(6)->SetUserCaption("G&roup");
+  Pump();
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  Key('R');
+  EXPECT_EQ(FMenu.Clicks, (std::vector<std::string>{"Filter", "Group"}));
+  EXPECT_FALSE(QuickTools()->QuickControl());
+}
+
+// Hidden by someone else while not in menu mode, the drop-down is dropped by its bar's mark.
+TEST_F(QuickCustomizeTest, HiddenOutsideMenuModeTheMarkDropsIt) {
+  MakeQuickToolsForm(220);
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick);
+  quick->SetActive(false);
+  ShowWindow(quick->Handle(), SW_HIDE);
+  Pump();
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  EXPECT_EQ(QuickTools()->MarkState(), 0);
+}
+
+// The manager's menu animation: sliding grows the hidden drop-down from the mark frame by
+// frame to its place; a key ends it at once (and acts). The flat look casts its shadow.
+TEST_F(QuickCustomizeTest, TheDropDownSlidesOpenAndCastsTheLooksShadow) {
+  MakeQuickToolsForm(220);
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick);
+  EXPECT_FALSE(quick->Animating()) << "no animation by default";
+  ASSERT_TRUE(quick->Painter()->HasShadow());
+  EXPECT_TRUE(quick->Shadow()->Visible());
+  RECT final;
+  GetWindowRect(quick->Handle(), &final);
+  Key(VK_ESCAPE);
+
+  FMenu.Manager->SetMenuAnimations(maSlide);
+  ClickAt(QuickMarkCentre());
+  quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick && quick->Animating());
+  RECT w;
+  GetWindowRect(quick->Handle(), &w);
+  EXPECT_TRUE(!IsWindowVisible(quick->Handle()) || w.bottom - w.top < final.bottom - final.top);
+  Wait(20);
+  ASSERT_TRUE(quick->Animating());
+  GetWindowRect(quick->Handle(), &w);
+  EXPECT_TRUE(IsWindowVisible(quick->Handle()));
+  EXPECT_EQ(w.top, final.top) << "it grows downwards from the mark";
+  EXPECT_LT(w.bottom - w.top, final.bottom - final.top);
+  Wait(300);
+  EXPECT_FALSE(quick->Animating());
+  GetWindowRect(quick->Handle(), &w);
+  EXPECT_TRUE(w.left == final.left && w.top == final.top && w.right == final.right && w.bottom == final.bottom);
+  Key(VK_ESCAPE);
+
+  ClickAt(QuickMarkCentre());
+  quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick && quick->Animating());
+  Key(VK_DOWN);
+  EXPECT_FALSE(quick->Animating());
+  GetWindowRect(quick->Handle(), &w);
+  EXPECT_TRUE(w.left == final.left && w.top == final.top && w.right == final.right && w.bottom == final.bottom);
+  EXPECT_EQ(Selected(quick), "Export");
+  Key(VK_ESCAPE);
+}
+
+// In keyboard menu mode the mark follows the last shown button: Right from it selects the mark
+// (drawn hot, no button selected) and Enter or Down drops the drop-down down with its first
+// button selected. Esc there goes back to the mark in the bar's menu mode, Right wraps to the
+// first button; a button run from the drop-down ends menu mode altogether.
+TEST_F(QuickCustomizeTest, TheKeysReachTheMarkAndOpenTheDropDown) {
+  MakeQuickToolsForm(220);
+  TdxBarControl* bar = QuickTools();
+  const TRect mark = bar->GetMarkScreenRect();
+  UpdateScreen();
+  const std::vector<uint32_t> idle = ScreenPixels(mark);
+  bar->EnterMenuMode(nullptr);
+  ASSERT_TRUE(bar->IsActive());
+  Key(VK_END);
+  ASSERT_EQ(Selected(bar), "Deploy");
+  Key(VK_RIGHT);
+  EXPECT_TRUE(bar->MarkSelected());
+  EXPECT_EQ(Selected(bar), "");
+  UpdateScreen();
+  EXPECT_NE(ScreenPixels(mark), idle) << "the selected mark is drawn hot";
+  Key(VK_RETURN);
+  TdxBarQuickControl* quick = bar->QuickControl();
+  ASSERT_TRUE(quick && quick->IsShown());
+  EXPECT_EQ(Selected(quick), "Export");
+  EXPECT_EQ(ActiveBarControl(), quick);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(bar->QuickControl());
+  EXPECT_EQ(ActiveBarControl(), bar);
+  EXPECT_TRUE(bar->MarkSelected());
+  Key(VK_RIGHT);
+  EXPECT_FALSE(bar->MarkSelected());
+  EXPECT_EQ(Selected(bar), "Build");
+  Key(VK_END);
+  Key(VK_RIGHT);
+  ASSERT_TRUE(bar->MarkSelected());
+  Key(VK_DOWN);
+  ASSERT_TRUE(bar->QuickControl());
+  Key(VK_RIGHT);
+  Key(VK_RETURN);
+  EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"Filter"});
+  EXPECT_FALSE(bar->QuickControl());
+  EXPECT_FALSE(bar->IsActive());
+  EXPECT_FALSE(bar->MarkSelected());
+  EXPECT_FALSE(ActiveBarControl());
+}
+
+// The form (and its manager with the drop-down's bar) goes while the drop-down is open, or while
+// it waits to be freed after closing: nothing is freed twice or used after it went.
+TEST_F(QuickCustomizeTest, TheFormGoesQuietlyWithTheDropDownOpenOrClosing) {
+  for (bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst ? "closing" : "open");
+    MakeQuickToolsForm(220);
+    ClickAt(QuickMarkCentre());
+    ASSERT_TRUE(QuickTools()->QuickControl());
+    if (closeFirst) Key(VK_ESCAPE);
+    FForms.clear();
+    Pump();
+    EXPECT_FALSE(ActiveBarControl());
+    for (TCustomdxBarControl* c : BarControlList()) EXPECT_FALSE(IsA<TdxBarQuickControl>(c));
+  }
+}
+
+namespace {
+
+int GQuickBarsAtClick = -1;
+void RecordBarsAtClick(TObject* Sender) {
+  if (auto* item = dynamic_cast<TdxBarItem*>(Sender)) GQuickBarsAtClick = item->BarManager()->Bars()->Count();
+}
+
+}  // namespace
+
+// A button picked from the drop-down runs once the drop-down closed: by then the temporary bar
+// is gone from the manager's bars (a layout the button stores, or a form it closes, never finds
+// it).
+TEST_F(QuickCustomizeTest, APickedButtonRunsWithoutTheTemporaryBar) {
+  MakeQuickToolsForm(220);
+  const int before = FMenu.Manager->Bars()->Count();
+  FMenu.Manager->ItemByName("Filter")->OnClick = TNotifyEvent(&RecordBarsAtClick);
+  GQuickBarsAtClick = -1;
+  ClickAt(QuickMarkCentre());
+  TdxBarQuickControl* quick = QuickTools()->QuickControl();
+  ASSERT_TRUE(quick);
+  ASSERT_EQ(FMenu.Manager->Bars()->Count(), before + 1);
+  ClickAt(Centre(quick->ItemLinks()->VisibleItems(1)));
+  EXPECT_EQ(GQuickBarsAtClick, before);
 }

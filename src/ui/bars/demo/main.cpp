@@ -81,7 +81,7 @@ TdxBarSubItem* Sub(TForm* AForm, const char* AName, const char* ACaption, TdxBar
 }
 
 // The extra bars and menus of --more.
-void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDemo& ADemo) {
+void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDemo& ADemo, bool ANarrow) {
   auto* find = new TdxBarEdit(AForm);
   find->SetName("edFind");
   find->SetCaption("Fi&nd");
@@ -103,6 +103,10 @@ void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDe
   }
   tools->ItemLinks()->AddItem(find)->SetBeginGroup(true);
   tools->ItemLinks()->AddItem(kind);
+  // Two more buttons that a narrow form has no room for.
+  if (ANarrow)
+    for (const char* caption : {"&Deploy", "&Export"})
+      tools->ItemLinks()->AddItem(Button(AForm, "", caption, ivAlways, 0, false, ADemo))->SetUserPaintStyle(psCaption);
   tools->SetDockingStyle(dsTop);
   tools->SetRow(1);
   tools->SetOneOnRow(true);
@@ -139,13 +143,15 @@ void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDe
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool styles = false, more = false, customize = false;
+  bool styles = false, more = false, customize = false, narrow = false;
   vcldemo::TDemoOptions opt;
   opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
   if (!vcldemo::ParseDemoOptions(argc, argv, opt,
                                  {{"--visual-styles", nullptr, [&](const char*) { styles = true; }},
                                   {"--more", nullptr, [&](const char*) { more = true; }},
-                                  {"--customize", nullptr, [&](const char*) { customize = true; }}}))
+                                  {"--customize", nullptr, [&](const char*) { customize = true; }},
+                                  // A form too narrow for the toolbar of --more (two buttons longer): its mark lists the rest.
+                                  {"--narrow", nullptr, [&](const char*) { narrow = true; }}}))
     return 2;
   return vcldemo::RunDemo("bars_demo", [&] {
     vcldemo::TDemoScreen screen;
@@ -158,7 +164,7 @@ int main(int argc, char** argv) {
       auto form = std::make_unique<TForm>(nullptr, 0);
       demo.Form = form.get();
       form->SetCaption("Brelvox");
-      form->SetBounds(10, 10, 520, 340);
+      form->SetBounds(10, 10, narrow ? 300 : 520, 340);
       auto* manager = new TdxBarManager(form.get());
       manager->SetName("dxBarManager1");
       manager->SetStyle(bmsUseLookAndFeel);
@@ -195,7 +201,7 @@ int main(int argc, char** argv) {
                                static_cast<TdxBarItem*>(help)})
         link(bar->ItemLinks(), item);
       bar->SetVisible(true);
-      if (more) AddMore(f, manager, options, demo);
+      if (more) AddMore(f, manager, options, demo, narrow);
       // The customize dialog lists the commands of the default category.
       if (customize)
         for (int i = 0; i < manager->ItemCount(); ++i) manager->Items(i)->SetCategory(0);
@@ -215,6 +221,10 @@ int main(int argc, char** argv) {
           const TPoint p = bar->Control()->ClientToScreen(TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
           std::printf("menu %s at %d %d\n", StripAmpersands(links->VisibleItems(i)->Caption()).c_str(), int(p.x), int(p.y));
         }
+        // The mark of the second toolbar, when it shows one.
+        if (TdxBar* tools = more ? manager->Bars()->Items(1) : nullptr; tools && tools->Control())
+          if (const TRect m = tools->Control()->GetMarkScreenRect(); m.right > m.left)
+            std::printf("mark at %d %d\n", int(m.left + m.right) / 2, int(m.top + m.bottom) / 2);
       }
       vcldemo::RunMainForm(form.get(), opt.Seconds, opt.Report);
       vcldemo::SaveDemoScreen(opt.Save);
