@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustomizingPopup.h"
 #include "ui/bars/dxBarNameDialogs.h"
 #include "ui/bars/dxBarQuickCustomize.h"
 
@@ -607,6 +609,171 @@ TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
   M->SetCustomizing(false);
   Pump();
   EXPECT_TRUE(IsWindowVisible(floating));
+}
+
+// The owner form hears the dialog's activation as its own: back from another window, the
+// waiting form counts as active again (its floating toolbar is shown) while the dialog keeps the
+// keyboard and stays the application's active form; the activation that only moves between the
+// dialog and its form is not passed back.
+TEST_F(CustomizeFormTest, TheOwnerFormHearsTheDialogsActivation) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  auto* owner = static_cast<TForm*>(M->OwnerForm());
+  M->SetHideFloatingBarsWhenInactive(true);
+  FMenu.Standard->SetFloatLeft(owner->Left() + 40);
+  FMenu.Standard->SetFloatTop(owner->Top() + 120);
+  FMenu.Standard->SetDockingStyle(dsNone);
+  FMenu.Standard->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(FMenu.Standard->Control());
+  HWND floating = FMenu.Standard->Control()->Handle();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  EXPECT_FALSE(owner->Active()) << "switched with its own form: nothing passed back";
+
+  TForm* other = MakeForm(500, 400, 200, 120);
+  other->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other->Handle());
+  EXPECT_FALSE(M->OwnerActive());
+  EXPECT_FALSE(IsWindowVisible(floating));
+
+  SetActiveWindow(dialog);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(owner->Active());
+  EXPECT_TRUE(M->OwnerActive());
+  EXPECT_TRUE(IsWindowVisible(floating));
+  EXPECT_EQ(Screen().ActiveForm(), Dialog());
+  EXPECT_EQ(GetAncestor(GetFocus(), GA_ROOT), dialog);
+  EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+
+  // Leaving the dialog for another window leaves the form too.
+  SetActiveWindow(other->Handle());
+  Pump();
+  EXPECT_FALSE(owner->Active());
+  M->SetCustomizing(false);
+  Pump();
+  EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+}
+
+// An activation refreshes the shown page's selection: on the commands page the link selected
+// on a bar gives way to the command list (its description shows), unless the link's customizing
+// popup is open. The waiting owner form, activated, hands its activation to the dialog.
+TEST_F(CustomizeFormTest, AnActivationRefreshesThePagesSelection) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  TdxBarItemLink* link = FMenu.Standard->ItemLinks()->AddItem(FMenu.Exit);
+  FMenu.Standard->SetVisible(true);
+  Pump();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND owner = M->OwnerForm()->Handle();
+  ShowPage(1);
+  Dialog()->CategoriesList()->SetItemIndex(1);
+  Dialog()->LCategoriesClick(nullptr);
+  Dialog()->CommandsList()->SetItemIndex(0);  // "About", with its description
+  auto* description = Part<TLabel>("DescriptionLabel");
+  const struct {
+    const char* Way;
+    std::function<void()> Activate;
+  } ways[] = {{"the dialog again",
+               [&] {
+                 TForm* other = MakeForm(500, 400, 200, 120);
+                 other->Show();
+                 Pump();
+                 SetActiveWindow(Dialog()->Handle());
+                 Pump();
+               }},
+              {"the waiting form", [&] { SendMessage(owner, WM_ACTIVATE, WA_ACTIVE, 0); }}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    ASSERT_TRUE(link->Control());
+    M->SetSelectedItemControl(link->Control());
+    description->SetCaption("");
+    way.Activate();
+    EXPECT_EQ(M->SelectedItemControl(), nullptr);
+    EXPECT_EQ(description->Caption(), "Shows the version");
+  }
+  // The customizing popup of the link keeps it selected.
+  ClickAt(Centre(link), 1);
+  ASSERT_TRUE(CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown());
+  ASSERT_TRUE(M->SelectedItemControl());
+  SendMessage(owner, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(M->SelectedItemControl());
+  Key(VK_ESCAPE);
+}
+
+// The dialog opens in the middle of the work area and keeps with the form it customizes: a
+// move of the form takes it along (the whole dialog kept on the work area), a new size does not;
+// raised, the form stays below it; minimized or hidden, the form takes the dialog away and
+// brings it back active. Without customizing the form moves alone.
+TEST_F(CustomizeFormTest, TheDialogFollowsTheOwnerForm) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  auto* owner = static_cast<TForm*>(M->OwnerForm());
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  const TRect work = Screen().WorkAreaRect();
+  auto place = [&] {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+  };
+  const TRect first = place();
+  EXPECT_EQ(first.left, work.left + (work.right - work.left - (first.right - first.left)) / 2);
+  EXPECT_EQ(first.top, work.top + (work.bottom - work.top - (first.bottom - first.top)) / 2);
+
+  const int w = first.right - first.left, h = first.bottom - first.top;
+  const struct {
+    const char* Way;
+    int Left, Top, Width, Height;  // the form's new bounds
+    int DialogLeft, DialogTop;     // where the dialog is then
+  } moves[] = {
+      {"dragged", 60, 50, 420, 260, first.left + 40, first.top + 30},
+      {"resized", 60, 50, 500, 300, first.left + 40, first.top + 30},
+      {"dragged back", 20, 20, 500, 300, first.left, first.top},
+      {"dragged far right", 400, 20, 500, 300, work.right - w, first.top},
+      {"dragged far down", 400, 500, 500, 300, work.right - w, work.bottom - h},
+      {"dragged home", 20, 20, 500, 300, std::max(work.left, work.right - w - 380), std::max(work.top, work.bottom - h - 480)},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.Way);
+    owner->SetBounds(m.Left, m.Top, m.Width, m.Height);
+    Pump();
+    EXPECT_EQ(place().left, m.DialogLeft);
+    EXPECT_EQ(place().top, m.DialogTop);
+    EXPECT_EQ(place().right - place().left, w);
+  }
+
+  // Raised, the form stays below its dialog.
+  SetWindowPos(owner->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  const TRect d = place();
+  EXPECT_EQ(WindowFromPoint(POINT{d.left + 5, d.top + 5}), dialog);
+
+  for (const char* way : {"minimized", "hidden"}) {
+    SCOPED_TRACE(way);
+    if (std::string(way) == "minimized") ShowWindow(owner->Handle(), SW_MINIMIZE);
+    else ShowWindow(owner->Handle(), SW_HIDE);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_TRUE(M->IsCustomizing());
+    ShowWindow(owner->Handle(), std::string(way) == "minimized" ? SW_RESTORE : SW_SHOW);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(place().left, d.left) << "a form shown again brings the dialog back where it was";
+  }
+
+  M->SetCustomizing(false);
+  Pump();
+  owner->SetBounds(100, 100, 420, 260);
+  Pump();
+  EXPECT_FALSE(Dialog());
 }
 
 // The owner form waits while the dialog is open, yet its toolbars take presses: a press on a
