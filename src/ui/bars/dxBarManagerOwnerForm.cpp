@@ -228,8 +228,10 @@ void TdxBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForce, HWND
       menu->CloseChain();
   }
   if (!FHideFloatingBarsWhenInactive && !AForce) return;
-  // A window of the program that is not a form (a dialog of the window system) keeps them.
+  // A window of the program that is not a form (a dialog of the window system) keeps them, and
+  // so does the customize dialog this manager customizes with.
   if (AOtherWindow && IsWindow(AOtherWindow) && !FormOfWindow(AOtherWindow)) return;
+  if (AOtherWindow && FIsCustomizing && AOtherWindow == CustomizingFormWindowOf(this)) return;
   for (TdxBarControl* control : windows)
     if (control->HandleAllocated())
       SetWindowPos(control->Handle(), nullptr, 0, 0, 0, 0,

@@ -127,6 +127,72 @@ TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
   }
 }
 
+// The forms of every manager wait while the dialog is open and are enabled again when it
+// closes, except a form that was disabled already; another manager cannot start customizing
+// meanwhile, and its toolbars list offers "&Customize..." disabled. A waiting form freed
+// meanwhile is no trouble when the dialog closes.
+TEST_F(CustomizeFormTest, EveryManagersFormWaitsWhileTheDialogIsOpen) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  HWND menuForm = M->OwnerForm()->Handle();
+  struct TOtherForm {
+    TForm* Form;
+    TdxBarManager* Manager;
+  };
+  auto makeOther = [&](int ALeft) {
+    TForm* form = MakeForm(ALeft, 320, 160, 120);
+    auto* manager = new TdxBarManager(form);
+    manager->SetCanCustomize(true);
+    TdxBar* bar = manager->Bars()->Add();
+    bar->SetCaption("Extra");
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    form->Show();
+    Pump();
+    return TOtherForm{form, manager};
+  };
+  const TOtherForm enabled = makeOther(200), disabled = makeOther(400), freed = makeOther(600);
+  HWND freedWindow = freed.Form->Handle();
+  EnableWindow(disabled.Form->Handle(), FALSE);
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  for (HWND w : {menuForm, enabled.Form->Handle(), disabled.Form->Handle(), freedWindow})
+    EXPECT_FALSE(IsWindowEnabled(w));
+  enabled.Manager->SetCustomizing(true);
+  EXPECT_FALSE(enabled.Manager->IsCustomizing());
+  EXPECT_EQ(Dialog()->BarManager(), M);
+  EXPECT_EQ(FShowCount, 1);
+  TdxBarItemLinks links(enabled.Manager, nullptr);
+  AddCustomizeLink(enabled.Manager, &links, false, TdxBarButton::StaticClass());
+  ASSERT_EQ(links.Count(), 1);
+  EXPECT_FALSE(links.Items(0)->Item()->Enabled());
+  DiscardTemporaryItems();
+  std::erase_if(FForms, [&](const std::unique_ptr<TForm>& f) { return f.get() == freed.Form; });
+  Pump();
+  ASSERT_TRUE(Dialog());
+  M->SetCustomizing(false);
+  Pump();
+  EXPECT_TRUE(IsWindowEnabled(menuForm));
+  EXPECT_TRUE(IsWindowEnabled(enabled.Form->Handle()));
+  EXPECT_FALSE(IsWindowEnabled(disabled.Form->Handle())) << "it was disabled before";
+}
+
+// The dialog's window: a popup with caption, system menu and dialog frame, owned by the form
+// it customizes, centred on the work area.
+TEST_F(CustomizeFormTest, TheDialogsWindow) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  const LONG_PTR style = GetWindowLongPtr(dialog, GWL_STYLE);
+  EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  EXPECT_FALSE(style & WS_CHILD);
+  EXPECT_TRUE(GetWindowLongPtr(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), M->OwnerForm()->Handle());
+  EXPECT_EQ(Dialog()->BorderStyle(), bsDialog);
+}
+
 void StandInCustomizeForm(TdxBarManager*, bool) {}
 
 // The unit registers the dialog when it starts, unless a stand-in was registered before.
@@ -588,7 +654,8 @@ TEST_F(CustomizeFormTest, TheDialogGoesWithTheOwnerForm) {
 }
 
 // Floating toolbars that hide with an inactive owner form stay while the dialog is active:
-// the owner form hears the dialog's activation as its own.
+// the owner form hears the dialog's activation as its own, and losing the activation to the
+// dialog hides nothing.
 TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
   TdxBarManager* M = MakeCustomizableMenu();
   M->SetHideFloatingBarsWhenInactive(true);
@@ -606,6 +673,9 @@ TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
   EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
   EXPECT_TRUE(IsWindowVisible(floating));
   EXPECT_TRUE(M->OwnerActive());
+  // The form losing the activation to the dialog does not take them away even for a moment.
+  SendMessage(M->OwnerForm()->Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Dialog()->Handle()));
+  EXPECT_TRUE(IsWindowVisible(floating));
   M->SetCustomizing(false);
   Pump();
   EXPECT_TRUE(IsWindowVisible(floating));
