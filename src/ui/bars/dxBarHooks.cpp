@@ -14,6 +14,7 @@
 #include "platform/win/Keys.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -378,6 +379,13 @@ LRESULT BarCallWndProcHookProc(int Code, WPARAM Flag, LPARAM Data) {
       if (!(bar && (bar->IsMenuLike() || HWND(cwp->lParam) == parent)) && parent && IsWindowVisible(parent))
         if (auto* parentForm = dynamic_cast<TCustomForm*>(TWinControl::FindControl(parent)))
           if (TdxBarManager* pm = ManagerOfForm(parentForm)) pm->HandleOwnerFormMessage(cwp->message, cwp->wParam, cwp->lParam);
+    }
+    // The customize dialog of an MDI child's manager keeps with the frame it lives in.
+    if (cwp->message == WM_WINDOWPOSCHANGED && CustomizingForm()) {
+      TCustomForm* mainForm = Application().MainForm();
+      if (mainForm && mainForm->FormStyle() == fsMDIForm && mainForm->HandleAllocated() &&
+          mainForm->Handle() == cwp->hwnd && !AnyPopupMenuShown())
+        CustomizingForm()->FollowOwnerForm();
     }
     s.InCallWndProc = false;
   }

@@ -846,6 +846,36 @@ TEST_F(CustomizeFormTest, TheDialogFollowsTheOwnerForm) {
   EXPECT_FALSE(Dialog());
 }
 
+// The dialog of an MDI child's manager keeps with the frame: a move of the frame (which the
+// child never hears of) takes the dialog along.
+TEST_F(CustomizeFormTest, TheDialogOfAnMDIChildFollowsTheFrame) {
+  TForm* frame = MakeForm(20, 20, 420, 300);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  Pump();
+  Application().SetMainForm(frame);
+  TForm* child = MakeForm(10, 10, 200, 120);
+  child->SetFormStyle(fsMDIChild);
+  auto* manager = new TdxBarManager(child);
+  manager->SetCanCustomize(true);
+  child->Show();
+  Pump();
+  manager->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  RECT before, after;
+  GetWindowRect(dialog, &before);
+  frame->SetBounds(60, 50, 420, 300);
+  Pump();
+  GetWindowRect(dialog, &after);
+  EXPECT_EQ(after.left, before.left + 40);
+  EXPECT_EQ(after.top, before.top + 30);
+  manager->SetCustomizing(false);
+  Pump();
+  Application().SetMainForm(nullptr);
+}
+
 // The owner form waits while the dialog is open, yet its toolbars take presses: a press on a
 // docked toolbar reaches the bar (its link is selected for customizing) instead of beeping,
 // and the dialog stays in front.
