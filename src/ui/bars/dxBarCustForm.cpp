@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Windows.h"
@@ -36,12 +37,30 @@ struct TCustFormState {
   std::vector<HWND> DisabledWindows;
   bool Destroying = false;
   TdxBarItemDragAndDropHandler DragHandler = nullptr;
+  // Dialogs whose window went without them, freed from a hidden window once their own
+  // messages have returned.
+  std::vector<std::unique_ptr<TdxBarCustomizingForm>> Leftovers;
+  HWND LeftoverWindow = nullptr;
 };
 
 TCustFormState& CustState() {
   static TCustFormState state;
   return state;
 }
+
+constexpr UINT WM_DXBAR_FREECUSTOMIZINGFORM = WM_USER + 3;
+
+struct TLeftoverReleaser {
+  void WndProc(TMessage& Message) {
+    TCustFormState& s = CustState();
+    if (Message.Msg == WM_DXBAR_FREECUSTOMIZINGFORM) {
+      std::vector<std::unique_ptr<TdxBarCustomizingForm>> leftovers;
+      leftovers.swap(s.Leftovers);
+      return;
+    }
+    Message.Result = DefWindowProc(s.LeftoverWindow, Message.Msg, Message.WParam, Message.LParam);
+  }
+} GLeftoverReleaser;
 
 void EnableDisabledOwnerForms() {
   std::vector<HWND> windows;
@@ -296,6 +315,11 @@ TdxBarCustomizingForm::TdxBarCustomizingForm(TdxBarManager* AManager) : TForm(nu
 
 TdxBarCustomizingForm::~TdxBarCustomizingForm() {
   TCustFormState& s = CustState();
+  if (FWindowGone) {
+    // Customizing ended when the window went; the manager may be gone since.
+    ClearObjectLinks(this);
+    return;
+  }
   if (s.Form == this) s.Form = nullptr;
   EnableDisabledOwnerForms();
   ClearObjectLinks(this);
@@ -847,8 +871,36 @@ void TdxBarCustomizingForm::FollowOwnerForm() {
   }
 }
 
+// The window goes without the dialog (the owner form's window is made anew, taking the windows
+// it owns along): customizing ends at once, and the dialog goes once its messages have returned.
+void TdxBarCustomizingForm::WindowGone() {
+  TCustFormState& s = CustState();
+  FWindowGone = true;
+  s.Form = nullptr;
+  s.Leftovers.emplace_back(this);
+  EnableDisabledOwnerForms();
+  if (FBarManager) {
+    s.Destroying = true;
+    try {
+      FBarManager->SetCustomizing(false);
+    } catch (...) {
+      Application().HandleException(this);
+    }
+    s.Destroying = false;
+  }
+  // Posted last: a message loop run by the handlers above must not free the dialog meanwhile.
+  if (!s.LeftoverWindow) s.LeftoverWindow = AllocateHWnd(TWndMethod(&GLeftoverReleaser, &TLeftoverReleaser::WndProc));
+  PostMessage(s.LeftoverWindow, WM_DXBAR_FREECUSTOMIZINGFORM, 0, 0);
+}
+
 void TdxBarCustomizingForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_DESTROY: {
+      TForm::Dispatch(Message);
+      TCustFormState& s = CustState();
+      if (s.Form == this && !s.Destroying && !FWindowGone && !ComponentState().Contains(csDestroying)) WindowGone();
+      return;
+    }
     case WM_ACTIVATE: {
       TcxObjectLinkScope alive(this);
       const WPARAM state = Message.WParam;
@@ -879,6 +931,15 @@ TdxBarCustomizingForm* CustomizingForm() { return CustState().Form; }
 HWND CustomizingFormWindowOf(TdxBarManager* AManager) {
   TdxBarCustomizingForm* f = CustState().Form;
   return f && AManager && f->BarManager() == AManager && f->HandleAllocated() ? f->Handle() : nullptr;
+}
+
+void FreeCustomizingFormLeftovers() {
+  TCustFormState& s = CustState();
+  std::vector<std::unique_ptr<TdxBarCustomizingForm>> leftovers;
+  leftovers.swap(s.Leftovers);
+  leftovers.clear();
+  if (s.LeftoverWindow) DeallocateHWnd(s.LeftoverWindow);
+  s.LeftoverWindow = nullptr;
 }
 
 void ShowCustomizingForm(TdxBarManager* AManager, bool AShow) {

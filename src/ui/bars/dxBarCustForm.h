@@ -236,10 +236,12 @@ private:
   // The window the dialog follows, and where it was last seen (not minimized).
   HWND FollowedWindow() const;
   void PassActivationToOwner(WPARAM AState, LPARAM AOtherWindow);
+  void WindowGone();
   TdxBarManager* FBarManager;
   TRect FFollowedRect{};
   bool FFollowing = false;         // the followed window's place is known
   bool FHiddenWithOwner = false;   // hidden because the followed window is
+  bool FWindowGone = false;        // the window went without the dialog
   TCheckListBox* FBarsList = nullptr;
   TCommandsListBox* FCommandsList = nullptr;
   bool FSelectingItem = false;    // the dialog itself changes the selection

@@ -643,6 +643,42 @@ TEST_F(CustomizeFormTest, HandlersMayCloseTheDialog) {
   EXPECT_TRUE(IsWindowEnabled(M->OwnerForm()->Handle()));
 }
 
+// The dialog's window going without the dialog (the owner form's window made anew takes the
+// windows it owns along) ends customizing: the hide event fires once, the form takes input
+// again, and the dialog opens again later.
+TEST_F(CustomizeFormTest, TheDialogsWindowGoingEndsCustomizing) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  auto* owner = static_cast<TForm*>(M->OwnerForm());
+  const struct {
+    const char* Way;
+    std::function<void()> Go;
+  } ways[] = {{"the owner's window made anew", [&] { owner->RecreateWnd(); }},
+              {"the window destroyed", [&] { DestroyWindow(Dialog()->Handle()); }}};
+  int opened = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    M->SetCustomizing(true);
+    Pump();
+    ++opened;
+    ASSERT_TRUE(Dialog());
+    way.Go();
+    EXPECT_FALSE(M->IsCustomizing());
+    EXPECT_FALSE(Dialog());
+    EXPECT_EQ(FHideCount, opened);
+    Pump();
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    M->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(Dialog());
+    EXPECT_TRUE(IsWindowVisible(Dialog()->Handle()));
+    EXPECT_EQ(FShowCount, opened + 1);
+    M->SetCustomizing(false);
+    Pump();
+    EXPECT_EQ(FHideCount, opened + 1);
+    ++opened;
+  }
+}
+
 // The owner form goes while the dialog is open: the dialog goes with its manager.
 TEST_F(CustomizeFormTest, TheDialogGoesWithTheOwnerForm) {
   ASSERT_TRUE(Open());
