@@ -912,6 +912,48 @@ TEST_F(CustomizeFormTest, TheDialogOfAnMDIChildFollowsTheFrame) {
   Application().SetMainForm(nullptr);
 }
 
+// Customizing the toolbars of an MDI child: a press on the child's docked toolbar reaches it
+// (its link is selected), whether or not the frame has a manager of its own.
+TEST_F(CustomizeFormTest, ToolbarsOfAWaitingMDIChildTakePresses) {
+  for (const bool frameManager : {false, true}) {
+    SCOPED_TRACE(frameManager ? "frame with a manager" : "frame without a manager");
+    TForm* frame = MakeForm(20, 20, 420, 300);
+    frame->SetFormStyle(fsMDIForm);
+    if (frameManager) new TdxBarManager(frame);
+    frame->Show();
+    Pump();
+    Application().SetMainForm(frame);
+    TForm* child = MakeForm(10, 10, 260, 160);
+    child->SetFormStyle(fsMDIChild);
+    auto* manager = new TdxBarManager(child);
+    manager->SetCanCustomize(true);
+    auto* button = new TdxBarButton(child);
+    button->SetCaption("Survey");
+    TdxBar* bar = manager->Bars()->Add();
+    bar->SetCaption("Child tools");
+    bar->SetDockingStyle(dsTop);
+    TdxBarItemLink* link = bar->ItemLinks()->AddItem(button);
+    bar->SetVisible(true);
+    child->Show();
+    Pump();
+    manager->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(Dialog());
+    ASSERT_EQ(GetActiveWindow(), Dialog()->Handle());
+    ASSERT_TRUE(link->Control());
+    const int beeps = MessageBeepCount();
+    ClickAt(Centre(link));
+    EXPECT_EQ(manager->SelectedItemControl(), link->Control());
+    EXPECT_EQ(MessageBeepCount(), beeps);
+    EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
+    manager->SetCustomizing(false);
+    Pump();
+    Application().SetMainForm(nullptr);
+    FForms.clear();
+    Pump();
+  }
+}
+
 // The owner form waits while the dialog is open, yet its toolbars take presses: a press on a
 // docked toolbar reaches the bar (its link is selected for customizing) instead of beeping,
 // and the dialog stays in front.
