@@ -729,9 +729,12 @@ void TCustomForm::Dispatch(TMessage& M) {
     }
     case WM_ACTIVATE:
       if (LOWORD(M.WParam) != WA_INACTIVE) {
+        // The screen's active form is the window really activated: an activation handed on to
+        // a form by hand (a tool window making its owner look active) leaves it alone.
+        const bool really = FHandle && GetActiveWindow() == FHandle;
+        if (really) Screen().SetActiveForm(this);
         if (!FActive) {
           FActive = true;
-          Screen().SetActiveForm(this);
           Activate();
         }
         SetWindowFocus();

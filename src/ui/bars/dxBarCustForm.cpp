@@ -12,10 +12,12 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarCustomizingPopup.h"
 #include "ui/bars/dxBarDragLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
@@ -35,12 +37,30 @@ struct TCustFormState {
   std::vector<HWND> DisabledWindows;
   bool Destroying = false;
   TdxBarItemDragAndDropHandler DragHandler = nullptr;
+  // Dialogs whose window went without them, freed from a hidden window once their own
+  // messages have returned.
+  std::vector<std::unique_ptr<TdxBarCustomizingForm>> Leftovers;
+  HWND LeftoverWindow = nullptr;
 };
 
 TCustFormState& CustState() {
   static TCustFormState state;
   return state;
 }
+
+constexpr UINT WM_DXBAR_FREECUSTOMIZINGFORM = WM_USER + 3;
+
+struct TLeftoverReleaser {
+  void WndProc(TMessage& Message) {
+    TCustFormState& s = CustState();
+    if (Message.Msg == WM_DXBAR_FREECUSTOMIZINGFORM) {
+      std::vector<std::unique_ptr<TdxBarCustomizingForm>> leftovers;
+      leftovers.swap(s.Leftovers);
+      return;
+    }
+    Message.Result = DefWindowProc(s.LeftoverWindow, Message.Msg, Message.WParam, Message.LParam);
+  }
+} GLeftoverReleaser;
 
 void EnableDisabledOwnerForms() {
   std::vector<HWND> windows;
@@ -295,6 +315,11 @@ TdxBarCustomizingForm::TdxBarCustomizingForm(TdxBarManager* AManager) : TForm(nu
 
 TdxBarCustomizingForm::~TdxBarCustomizingForm() {
   TCustFormState& s = CustState();
+  if (FWindowGone) {
+    // Customizing ended when the window went; the manager may be gone since.
+    ClearObjectLinks(this);
+    return;
+  }
   if (s.Form == this) s.Form = nullptr;
   EnableDisabledOwnerForms();
   ClearObjectLinks(this);
@@ -776,8 +801,117 @@ bool TdxBarCustomizingForm::ScrollListUnderWheel(int AWheelDelta, const TPoint& 
   return true;
 }
 
+// ---- Activation and the followed window ---------------------------------------------------------------
+
+void TdxBarCustomizingForm::RefreshSelection() {
+  TTabSheet* page = PageControl->ActivePage();
+  if (page == TabSheet1) {
+    UpdateBarButtons();
+    FBarsList->Invalidate();
+  } else if (page == TabSheet2) {
+    LCommandsClick(nullptr);
+  }
+}
+
+// The owner form hears the dialog's activation as its own, so that it and its floating bars
+// look active while the user works in the dialog; not when the activation moves between the
+// two (the owner's manager hands its own activation to the dialog that way).
+void TdxBarCustomizingForm::PassActivationToOwner(WPARAM AState, LPARAM AOtherWindow) {
+  TCustomForm* owner = FBarManager ? FBarManager->OwnerForm() : nullptr;
+  if (!owner || !owner->HandleAllocated()) return;
+  HWND w = owner->Handle();
+  if (reinterpret_cast<HWND>(AOtherWindow) == w) return;
+  SendMessage(w, WM_ACTIVATE, AState, AOtherWindow);
+}
+
+HWND TdxBarCustomizingForm::FollowedWindow() const {
+  TCustomForm* owner = FBarManager ? FBarManager->OwnerForm() : nullptr;
+  if (!owner || !owner->HandleAllocated()) return nullptr;
+  return GetAncestor(owner->Handle(), GA_ROOT);
+}
+
+void TdxBarCustomizingForm::FollowOwnerForm() {
+  HWND followed = FollowedWindow();
+  if (!followed || !HandleAllocated()) return;
+  if (!IsWindowVisible(followed) || IsIconic(followed)) {
+    // Only a window seen shown since the dialog opened takes the dialog away with it.
+    if (FFollowing && IsWindowVisible(Handle())) {
+      FHiddenWithOwner = true;
+      ShowWindow(Handle(), SW_HIDE);
+    }
+    return;
+  }
+  RECT now;
+  GetWindowRect(followed, &now);
+  const TRect r{now.left, now.top, now.right, now.bottom};
+  const TRect was = FFollowedRect;
+  // A drag of the window takes the dialog along; a new size (maximizing, restoring) does not.
+  if (FFollowing && (r.left != was.left || r.top != was.top) && r.right - r.left == was.right - was.left &&
+      r.bottom - r.top == was.bottom - was.top && !FHiddenWithOwner) {
+    const TRect d = BoundsRect();
+    const int w = d.right - d.left, h = d.bottom - d.top;
+    int x = d.left + r.left - was.left, y = d.top + r.top - was.top;
+    // The whole dialog stays on the work area it lands on.
+    const TRect area = GetWorkAreaAtPoint(TPoint{x + w / 2, y + h / 2});
+    if (x + w > area.right) x = area.right - w;
+    if (x < area.left) x = area.left;
+    if (y + h > area.bottom) y = area.bottom - h;
+    if (y < area.top) y = area.top;
+    if (x != d.left || y != d.top)
+      SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  FFollowedRect = r;
+  FFollowing = true;
+  if (FHiddenWithOwner) {
+    FHiddenWithOwner = false;
+    ShowWindow(Handle(), SW_SHOWNA);
+    // The waiting form cannot take the activation back: the dialog takes it.
+    HWND active = GetActiveWindow();
+    if (!active || active == followed) SetActiveWindow(Handle());
+  }
+}
+
+// The window goes without the dialog (the owner form's window is made anew, taking the windows
+// it owns along): customizing ends at once, and the dialog goes once its messages have returned.
+void TdxBarCustomizingForm::WindowGone() {
+  TCustFormState& s = CustState();
+  FWindowGone = true;
+  s.Form = nullptr;
+  s.Leftovers.emplace_back(this);
+  EnableDisabledOwnerForms();
+  if (FBarManager) {
+    s.Destroying = true;
+    try {
+      FBarManager->SetCustomizing(false);
+    } catch (...) {
+      Application().HandleException(this);
+    }
+    s.Destroying = false;
+  }
+  // Posted last: a message loop run by the handlers above must not free the dialog meanwhile.
+  if (!s.LeftoverWindow) s.LeftoverWindow = AllocateHWnd(TWndMethod(&GLeftoverReleaser, &TLeftoverReleaser::WndProc));
+  PostMessage(s.LeftoverWindow, WM_DXBAR_FREECUSTOMIZINGFORM, 0, 0);
+}
+
 void TdxBarCustomizingForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_DESTROY: {
+      TForm::Dispatch(Message);
+      TCustFormState& s = CustState();
+      if (s.Form == this && !s.Destroying && !FWindowGone && !ComponentState().Contains(csDestroying)) WindowGone();
+      return;
+    }
+    case WM_ACTIVATE: {
+      TcxObjectLinkScope alive(this);
+      const WPARAM state = Message.WParam;
+      const LPARAM other = Message.LParam;
+      TForm::Dispatch(Message);
+      if (!alive.Alive()) return;
+      PassActivationToOwner(state, other);
+      // The customizing popup of a link keeps the link selected while it is open.
+      if (alive.Alive() && LOWORD(state) != WA_INACTIVE && !CurrentCustomizingPopup()) RefreshSelection();
+      return;
+    }
     case WM_MOUSEWHEEL:
       if (ScrollListUnderWheel(GET_WHEEL_DELTA_WPARAM(Message.WParam),
                                TPoint{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)})) {
@@ -797,6 +931,15 @@ TdxBarCustomizingForm* CustomizingForm() { return CustState().Form; }
 HWND CustomizingFormWindowOf(TdxBarManager* AManager) {
   TdxBarCustomizingForm* f = CustState().Form;
   return f && AManager && f->BarManager() == AManager && f->HandleAllocated() ? f->Handle() : nullptr;
+}
+
+void FreeCustomizingFormLeftovers() {
+  TCustFormState& s = CustState();
+  std::vector<std::unique_ptr<TdxBarCustomizingForm>> leftovers;
+  leftovers.swap(s.Leftovers);
+  leftovers.clear();
+  if (s.LeftoverWindow) DeallocateHWnd(s.LeftoverWindow);
+  s.LeftoverWindow = nullptr;
 }
 
 void ShowCustomizingForm(TdxBarManager* AManager, bool AShow) {
@@ -822,6 +965,8 @@ void ShowCustomizingForm(TdxBarManager* AManager, bool AShow) {
     form->OnClose = TCloseEvent(form, &TdxBarCustomizingForm::FormClose);
     s.Form = form;
     form->Show();
+    // Where the owner's window is, so that the dialog can follow its moves.
+    if (s.Form == form) form->FollowOwnerForm();
     return;
   }
   if (!s.Destroying) {

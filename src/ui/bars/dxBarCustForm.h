@@ -215,6 +215,13 @@ public:
   // wheel line count of lines, or one page when the system asks for page scrolling. True when
   // the wheel went to a list box.
   bool ScrollListUnderWheel(int AWheelDelta, const TPoint& AScreenPoint);
+  // The dialog keeps with the window of the form it customizes (the frame of an MDI child):
+  // dragged along as far as the window moves (kept on the work area), hidden while it is
+  // hidden or minimized and shown again with it. Its owner's messages call this.
+  void FollowOwnerForm();
+  // Brings the shown page's selection up to date (the toolbar buttons, or the command's
+  // description; the bars' selected link gives way to the command list's).
+  void RefreshSelection();
   void Dispatch(TMessage& Message) override;
 
 protected:
@@ -226,7 +233,15 @@ private:
   void UpdateBarButtons();
   void UpdateOptionStates();
   bool IsDesigning() const;
+  // The window the dialog follows, and where it was last seen (not minimized).
+  HWND FollowedWindow() const;
+  void PassActivationToOwner(WPARAM AState, LPARAM AOtherWindow);
+  void WindowGone();
   TdxBarManager* FBarManager;
+  TRect FFollowedRect{};
+  bool FFollowing = false;         // the followed window's place is known
+  bool FHiddenWithOwner = false;   // hidden because the followed window is
+  bool FWindowGone = false;        // the window went without the dialog
   TCheckListBox* FBarsList = nullptr;
   TCommandsListBox* FCommandsList = nullptr;
   bool FSelectingItem = false;    // the dialog itself changes the selection

@@ -30,6 +30,8 @@ void RefreshCommands();
 void RefreshOptions();
 // Lists the commands again when the item's category is the one shown.
 void RefreshCategoryOf(TdxBarItem* AItem);
+// Frees dialogs whose window went without them (the bar unit's end).
+void FreeCustomizingFormLeftovers();
 // The bar unit registers the dialog with the customizing switch when it starts (unless another
 // handler is registered already).
 void RegisterCustomizingForm();

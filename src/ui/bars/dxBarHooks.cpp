@@ -14,6 +14,7 @@
 #include "platform/win/Keys.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarCustFormRoutines.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -316,6 +317,26 @@ bool RedirectToCustomizedBar(WPARAM Msg, const MOUSEHOOKSTRUCT* AInfo) {
   return true;
 }
 
+// Customizing the toolbars of an MDI child at run time: the child waits (disabled), so a mouse
+// message over it lands on the frame or its client window. It counts as a message on the
+// waiting child (non-client, HTERROR) and may go to the child's bar under the cursor.
+bool RedirectFromMDIFrame(WPARAM Msg, const MOUSEHOOKSTRUCT* AInfo) {
+  if (Msg < WM_MOUSEMOVE || Msg > WM_MBUTTONDBLCLK || !BarManagerList()) return false;
+  TdxBarManager* manager = BarManagerList()->FirstCustomizingManager();
+  TCustomForm* child = manager && !manager->IsDesigning() ? manager->OwnerForm() : nullptr;
+  if (!child || child->FormStyle() != fsMDIChild || !child->HandleAllocated()) return false;
+  HWND client = GetParent(child->Handle());
+  HWND frame = client ? GetParent(client) : nullptr;
+  if (!client || (AInfo->hwnd != frame && AInfo->hwnd != client)) return false;
+  POINT p = AInfo->pt;
+  ScreenToClient(client, &p);
+  if (ChildWindowFromPoint(client, p) != child->Handle()) return false;
+  MOUSEHOOKSTRUCT info = *AInfo;
+  info.hwnd = child->Handle();
+  info.wHitTestCode = UINT(HTERROR);
+  return RedirectToCustomizedBar(Msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, &info);
+}
+
 }  // namespace
 
 LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
@@ -323,6 +344,7 @@ LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
   auto* info = reinterpret_cast<MOUSEHOOKSTRUCT*>(Data);
   if (Code < 0) return CallNextHookEx(s.Mouse, Code, Msg, Data);
   if (info && info->wHitTestCode == UINT(HTERROR) && RedirectToCustomizedBar(Msg, info)) return 1;
+  if (info && RedirectFromMDIFrame(Msg, info)) return 1;
   if (ActiveBarControl() && !s.InMouseHook) {
     const bool auxRelease = Msg == WM_RBUTTONUP || Msg == WM_NCRBUTTONUP || Msg == WM_MBUTTONUP || Msg == WM_NCMBUTTONUP;
     if (auxRelease) {
@@ -381,6 +403,13 @@ LRESULT BarCallWndProcHookProc(int Code, WPARAM Flag, LPARAM Data) {
       if (!(bar && (bar->IsMenuLike() || HWND(cwp->lParam) == parent)) && parent && IsWindowVisible(parent))
         if (auto* parentForm = dynamic_cast<TCustomForm*>(TWinControl::FindControl(parent)))
           if (TdxBarManager* pm = ManagerOfForm(parentForm)) pm->HandleOwnerFormMessage(cwp->message, cwp->wParam, cwp->lParam);
+    }
+    // The customize dialog of an MDI child's manager keeps with the frame it lives in.
+    if (cwp->message == WM_WINDOWPOSCHANGED && CustomizingForm()) {
+      TCustomForm* mainForm = Application().MainForm();
+      if (mainForm && mainForm->FormStyle() == fsMDIForm && mainForm->HandleAllocated() &&
+          mainForm->Handle() == cwp->hwnd && !AnyPopupMenuShown())
+        CustomizingForm()->FollowOwnerForm();
     }
     s.InCallWndProc = false;
   }

@@ -17,6 +17,7 @@
 #include "platform/win/Messages.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarItemControls.h"
@@ -25,6 +26,7 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxClasses.h"
 #include "ui/foundation/cxControls.h"
 
 namespace {
@@ -75,8 +77,16 @@ void TdxBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
         if (bar && bar->BarManager() == this) break;
       }
       FOwnerActive = active;
+      TcxObjectLinkScope alive(this);
       UpdateFloatingBarsVisibility(active, false, other);
+      if (!alive.Alive()) return;
       if (childManager && childManager != this) childManager->HandleOwnerFormMessage(Msg, WParam, LParam);
+      if (!alive.Alive() || !FOwnerForm) return;
+      // Activated while its customize dialog keeps it waiting: the dialog is what the user
+      // works in, so the dialog hears of it (as switched with the form: it passes nothing back).
+      if (active && !FUpdatingFloatingBars && FOwnerForm->HandleAllocated() && !IsWindowEnabled(FOwnerForm->Handle()))
+        if (HWND dialog = CustomizingFormWindowOf(this))
+          SendMessage(dialog, WM_ACTIVATE, WParam, reinterpret_cast<LPARAM>(FOwnerForm->Handle()));
       break;
     }
     case WM_SYSCOLORCHANGE:
@@ -114,6 +124,9 @@ void TdxBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
         FOwnerActive = false;
         UpdateFloatingBarsVisibility(false, true, nullptr);
       }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      if (FIsCustomizing && CustomizingFormWindowOf(this)) CustomizingForm()->FollowOwnerForm();
       break;
     case WM_HELP:
       if (!FDesigning) HandleHelp(LParam);
@@ -215,8 +228,10 @@ void TdxBarManager::UpdateFloatingBarsVisibility(bool AActive, bool AForce, HWND
       menu->CloseChain();
   }
   if (!FHideFloatingBarsWhenInactive && !AForce) return;
-  // A window of the program that is not a form (a dialog of the window system) keeps them.
+  // A window of the program that is not a form (a dialog of the window system) keeps them, and
+  // so does the customize dialog this manager customizes with.
   if (AOtherWindow && IsWindow(AOtherWindow) && !FormOfWindow(AOtherWindow)) return;
+  if (AOtherWindow && FIsCustomizing && AOtherWindow == CustomizingFormWindowOf(this)) return;
   for (TdxBarControl* control : windows)
     if (control->HandleAllocated())
       SetWindowPos(control->Handle(), nullptr, 0, 0, 0, 0,

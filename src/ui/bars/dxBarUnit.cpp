@@ -122,6 +122,7 @@ void dxBarFinalize() {
   bx_ui_bars::ResetMouseTracking();
   bx_ui_bars::ResetHookState();
   bx_ui_bars::FreeReleaseWindow();
+  FreeCustomizingFormLeftovers();
   u.TemporaryItems.clear();
   u.Finalizing = false;
   u.Initialized = false;

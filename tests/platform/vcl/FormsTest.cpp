@@ -247,6 +247,31 @@ TEST_F(FormsTest, EventsComeInOrder) {
                                       "hide", "deactivate", "destroy"}));
 }
 
+// The screen's active form is the form whose window is really active: a tool window handing
+// its activation by hand to the form waiting for it makes that form active (its events run)
+// without taking the screen's active form from the tool window, and the form, really activated
+// later while it still counts as active, becomes the screen's active form again.
+TEST_F(FormsTest, TheScreensActiveFormIsTheWindowReallyActivated) {
+  TForm* owner = MakeForm(10, 10, 300, 200);
+  owner->Show();
+  Pump();
+  TForm* tool = MakeForm(60, 60, 150, 100);
+  tool->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), tool->Handle());
+  ASSERT_FALSE(owner->Active());
+  EnableWindow(owner->Handle(), FALSE);
+  SendMessage(owner->Handle(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(tool->Handle()));
+  EXPECT_TRUE(owner->Active());
+  EXPECT_EQ(Screen().ActiveForm(), tool);
+  EXPECT_EQ(Application().ActiveWindow(), uintptr_t(tool->Handle()));
+  EnableWindow(owner->Handle(), TRUE);
+  tool->Hide();
+  Pump();
+  EXPECT_EQ(GetActiveWindow(), owner->Handle());
+  EXPECT_EQ(Screen().ActiveForm(), owner);
+}
+
 // An error of the form's own OnCreate is shown in the error box, and the form is made and shown
 // all the same.
 TEST_F(FormsTest, AnErrorOfOnCreateIsShownAndTheFormIsMadeAllTheSame) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarCustomizingPopup.h"
 #include "ui/bars/dxBarNameDialogs.h"
 #include "ui/bars/dxBarQuickCustomize.h"
 
@@ -123,6 +125,72 @@ TEST_F(CustomizeFormTest, TheDialogComesAndGoesWithCustomizing) {
     EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
     EXPECT_EQ(FHideCount, opened);
   }
+}
+
+// The forms of every manager wait while the dialog is open and are enabled again when it
+// closes, except a form that was disabled already; another manager cannot start customizing
+// meanwhile, and its toolbars list offers "&Customize..." disabled. A waiting form freed
+// meanwhile is no trouble when the dialog closes.
+TEST_F(CustomizeFormTest, EveryManagersFormWaitsWhileTheDialogIsOpen) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  HWND menuForm = M->OwnerForm()->Handle();
+  struct TOtherForm {
+    TForm* Form;
+    TdxBarManager* Manager;
+  };
+  auto makeOther = [&](int ALeft) {
+    TForm* form = MakeForm(ALeft, 320, 160, 120);
+    auto* manager = new TdxBarManager(form);
+    manager->SetCanCustomize(true);
+    TdxBar* bar = manager->Bars()->Add();
+    bar->SetCaption("Extra");
+    bar->SetDockingStyle(dsTop);
+    bar->SetVisible(true);
+    form->Show();
+    Pump();
+    return TOtherForm{form, manager};
+  };
+  const TOtherForm enabled = makeOther(200), disabled = makeOther(400), freed = makeOther(600);
+  HWND freedWindow = freed.Form->Handle();
+  EnableWindow(disabled.Form->Handle(), FALSE);
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  for (HWND w : {menuForm, enabled.Form->Handle(), disabled.Form->Handle(), freedWindow})
+    EXPECT_FALSE(IsWindowEnabled(w));
+  enabled.Manager->SetCustomizing(true);
+  EXPECT_FALSE(enabled.Manager->IsCustomizing());
+  EXPECT_EQ(Dialog()->BarManager(), M);
+  EXPECT_EQ(FShowCount, 1);
+  TdxBarItemLinks links(enabled.Manager, nullptr);
+  AddCustomizeLink(enabled.Manager, &links, false, TdxBarButton::StaticClass());
+  ASSERT_EQ(links.Count(), 1);
+  EXPECT_FALSE(links.Items(0)->Item()->Enabled());
+  DiscardTemporaryItems();
+  std::erase_if(FForms, [&](const std::unique_ptr<TForm>& f) { return f.get() == freed.Form; });
+  Pump();
+  ASSERT_TRUE(Dialog());
+  M->SetCustomizing(false);
+  Pump();
+  EXPECT_TRUE(IsWindowEnabled(menuForm));
+  EXPECT_TRUE(IsWindowEnabled(enabled.Form->Handle()));
+  EXPECT_FALSE(IsWindowEnabled(disabled.Form->Handle())) << "it was disabled before";
+}
+
+// The dialog's window: a popup with caption, system menu and dialog frame, owned by the form
+// it customizes, centred on the work area.
+TEST_F(CustomizeFormTest, TheDialogsWindow) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  const LONG_PTR style = GetWindowLongPtr(dialog, GWL_STYLE);
+  EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  EXPECT_FALSE(style & WS_CHILD);
+  EXPECT_TRUE(GetWindowLongPtr(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), M->OwnerForm()->Handle());
+  EXPECT_EQ(Dialog()->BorderStyle(), bsDialog);
 }
 
 void StandInCustomizeForm(TdxBarManager*, bool) {}
@@ -575,6 +643,42 @@ TEST_F(CustomizeFormTest, HandlersMayCloseTheDialog) {
   EXPECT_TRUE(IsWindowEnabled(M->OwnerForm()->Handle()));
 }
 
+// The dialog's window going without the dialog (the owner form's window made anew takes the
+// windows it owns along) ends customizing: the hide event fires once, the form takes input
+// again, and the dialog opens again later.
+TEST_F(CustomizeFormTest, TheDialogsWindowGoingEndsCustomizing) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  auto* owner = static_cast<TForm*>(M->OwnerForm());
+  const struct {
+    const char* Way;
+    std::function<void()> Go;
+  } ways[] = {{"the owner's window made anew", [&] { owner->RecreateWnd(); }},
+              {"the window destroyed", [&] { DestroyWindow(Dialog()->Handle()); }}};
+  int opened = 0;
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    M->SetCustomizing(true);
+    Pump();
+    ++opened;
+    ASSERT_TRUE(Dialog());
+    way.Go();
+    EXPECT_FALSE(M->IsCustomizing());
+    EXPECT_FALSE(Dialog());
+    EXPECT_EQ(FHideCount, opened);
+    Pump();
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    M->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(Dialog());
+    EXPECT_TRUE(IsWindowVisible(Dialog()->Handle()));
+    EXPECT_EQ(FShowCount, opened + 1);
+    M->SetCustomizing(false);
+    Pump();
+    EXPECT_EQ(FHideCount, opened + 1);
+    ++opened;
+  }
+}
+
 // The owner form goes while the dialog is open: the dialog goes with its manager.
 TEST_F(CustomizeFormTest, TheDialogGoesWithTheOwnerForm) {
   ASSERT_TRUE(Open());
@@ -586,7 +690,8 @@ TEST_F(CustomizeFormTest, TheDialogGoesWithTheOwnerForm) {
 }
 
 // Floating toolbars that hide with an inactive owner form stay while the dialog is active:
-// the owner form hears the dialog's activation as its own.
+// the owner form hears the dialog's activation as its own, and losing the activation to the
+// dialog hides nothing.
 TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
   TdxBarManager* M = MakeCustomizableMenu();
   M->SetHideFloatingBarsWhenInactive(true);
@@ -604,9 +709,249 @@ TEST_F(CustomizeFormTest, FloatingBarsStayWhileTheDialogIsActive) {
   EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
   EXPECT_TRUE(IsWindowVisible(floating));
   EXPECT_TRUE(M->OwnerActive());
+  // The form losing the activation to the dialog does not take them away even for a moment.
+  SendMessage(M->OwnerForm()->Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Dialog()->Handle()));
+  EXPECT_TRUE(IsWindowVisible(floating));
   M->SetCustomizing(false);
   Pump();
   EXPECT_TRUE(IsWindowVisible(floating));
+}
+
+// The owner form hears the dialog's activation as its own: back from another window, the
+// waiting form counts as active again (its floating toolbar is shown) while the dialog keeps the
+// keyboard and stays the application's active form; the activation that only moves between the
+// dialog and its form is not passed back.
+TEST_F(CustomizeFormTest, TheOwnerFormHearsTheDialogsActivation) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  auto* owner = static_cast<TForm*>(M->OwnerForm());
+  M->SetHideFloatingBarsWhenInactive(true);
+  FMenu.Standard->SetFloatLeft(owner->Left() + 40);
+  FMenu.Standard->SetFloatTop(owner->Top() + 120);
+  FMenu.Standard->SetDockingStyle(dsNone);
+  FMenu.Standard->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(FMenu.Standard->Control());
+  HWND floating = FMenu.Standard->Control()->Handle();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  EXPECT_FALSE(owner->Active()) << "switched with its own form: nothing passed back";
+
+  TForm* other = MakeForm(500, 400, 200, 120);
+  other->Show();
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), other->Handle());
+  EXPECT_FALSE(M->OwnerActive());
+  EXPECT_FALSE(IsWindowVisible(floating));
+
+  SetActiveWindow(dialog);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(owner->Active());
+  EXPECT_TRUE(M->OwnerActive());
+  EXPECT_TRUE(IsWindowVisible(floating));
+  EXPECT_EQ(Screen().ActiveForm(), Dialog());
+  EXPECT_EQ(GetAncestor(GetFocus(), GA_ROOT), dialog);
+  EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+
+  // Leaving the dialog for another window leaves the form too.
+  SetActiveWindow(other->Handle());
+  Pump();
+  EXPECT_FALSE(owner->Active());
+  M->SetCustomizing(false);
+  Pump();
+  EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+}
+
+// An activation refreshes the shown page's selection: on the commands page the link selected
+// on a bar gives way to the command list (its description shows), unless the link's customizing
+// popup is open. The waiting owner form, activated, hands its activation to the dialog.
+TEST_F(CustomizeFormTest, AnActivationRefreshesThePagesSelection) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  TdxBarItemLink* link = FMenu.Standard->ItemLinks()->AddItem(FMenu.Exit);
+  FMenu.Standard->SetVisible(true);
+  Pump();
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND owner = M->OwnerForm()->Handle();
+  ShowPage(1);
+  Dialog()->CategoriesList()->SetItemIndex(1);
+  Dialog()->LCategoriesClick(nullptr);
+  Dialog()->CommandsList()->SetItemIndex(0);  // "About", with its description
+  auto* description = Part<TLabel>("DescriptionLabel");
+  const struct {
+    const char* Way;
+    std::function<void()> Activate;
+  } ways[] = {{"the dialog again",
+               [&] {
+                 TForm* other = MakeForm(500, 400, 200, 120);
+                 other->Show();
+                 Pump();
+                 SetActiveWindow(Dialog()->Handle());
+                 Pump();
+               }},
+              {"the waiting form", [&] { SendMessage(owner, WM_ACTIVATE, WA_ACTIVE, 0); }}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Way);
+    ASSERT_TRUE(link->Control());
+    M->SetSelectedItemControl(link->Control());
+    description->SetCaption("");
+    way.Activate();
+    EXPECT_EQ(M->SelectedItemControl(), nullptr);
+    EXPECT_EQ(description->Caption(), "Shows the version");
+  }
+  // The customizing popup of the link keeps it selected.
+  ClickAt(Centre(link), 1);
+  ASSERT_TRUE(CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown());
+  ASSERT_TRUE(M->SelectedItemControl());
+  SendMessage(owner, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_TRUE(M->SelectedItemControl());
+  Key(VK_ESCAPE);
+}
+
+// The dialog opens in the middle of the work area and keeps with the form it customizes: a
+// move of the form takes it along (the whole dialog kept on the work area), a new size does not;
+// raised, the form stays below it; minimized or hidden, the form takes the dialog away and
+// brings it back active. Without customizing the form moves alone.
+TEST_F(CustomizeFormTest, TheDialogFollowsTheOwnerForm) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  auto* owner = static_cast<TForm*>(M->OwnerForm());
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  const TRect work = Screen().WorkAreaRect();
+  auto place = [&] {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    return TRect{r.left, r.top, r.right, r.bottom};
+  };
+  const TRect first = place();
+  EXPECT_EQ(first.left, work.left + (work.right - work.left - (first.right - first.left)) / 2);
+  EXPECT_EQ(first.top, work.top + (work.bottom - work.top - (first.bottom - first.top)) / 2);
+
+  const int w = first.right - first.left, h = first.bottom - first.top;
+  const struct {
+    const char* Way;
+    int Left, Top, Width, Height;  // the form's new bounds
+    int DialogLeft, DialogTop;     // where the dialog is then
+  } moves[] = {
+      {"dragged", 60, 50, 420, 260, first.left + 40, first.top + 30},
+      {"resized", 60, 50, 500, 300, first.left + 40, first.top + 30},
+      {"dragged back", 20, 20, 500, 300, first.left, first.top},
+      {"dragged far right", 400, 20, 500, 300, work.right - w, first.top},
+      {"dragged far down", 400, 500, 500, 300, work.right - w, work.bottom - h},
+      {"dragged home", 20, 20, 500, 300, std::max(work.left, work.right - w - 380), std::max(work.top, work.bottom - h - 480)},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.Way);
+    owner->SetBounds(m.Left, m.Top, m.Width, m.Height);
+    Pump();
+    EXPECT_EQ(place().left, m.DialogLeft);
+    EXPECT_EQ(place().top, m.DialogTop);
+    EXPECT_EQ(place().right - place().left, w);
+  }
+
+  // Raised, the form stays below its dialog.
+  SetWindowPos(owner->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  const TRect d = place();
+  EXPECT_EQ(WindowFromPoint(POINT{d.left + 5, d.top + 5}), dialog);
+
+  for (const char* way : {"minimized", "hidden"}) {
+    SCOPED_TRACE(way);
+    if (std::string(way) == "minimized") ShowWindow(owner->Handle(), SW_MINIMIZE);
+    else ShowWindow(owner->Handle(), SW_HIDE);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_TRUE(M->IsCustomizing());
+    ShowWindow(owner->Handle(), std::string(way) == "minimized" ? SW_RESTORE : SW_SHOW);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(place().left, d.left) << "a form shown again brings the dialog back where it was";
+  }
+
+  M->SetCustomizing(false);
+  Pump();
+  owner->SetBounds(100, 100, 420, 260);
+  Pump();
+  EXPECT_FALSE(Dialog());
+}
+
+// The dialog of an MDI child's manager keeps with the frame: a move of the frame (which the
+// child never hears of) takes the dialog along.
+TEST_F(CustomizeFormTest, TheDialogOfAnMDIChildFollowsTheFrame) {
+  TForm* frame = MakeForm(20, 20, 420, 300);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  Pump();
+  Application().SetMainForm(frame);
+  TForm* child = MakeForm(10, 10, 200, 120);
+  child->SetFormStyle(fsMDIChild);
+  auto* manager = new TdxBarManager(child);
+  manager->SetCanCustomize(true);
+  child->Show();
+  Pump();
+  manager->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  HWND dialog = Dialog()->Handle();
+  RECT before, after;
+  GetWindowRect(dialog, &before);
+  frame->SetBounds(60, 50, 420, 300);
+  Pump();
+  GetWindowRect(dialog, &after);
+  EXPECT_EQ(after.left, before.left + 40);
+  EXPECT_EQ(after.top, before.top + 30);
+  manager->SetCustomizing(false);
+  Pump();
+  Application().SetMainForm(nullptr);
+}
+
+// Customizing the toolbars of an MDI child: a press on the child's docked toolbar reaches it
+// (its link is selected), whether or not the frame has a manager of its own.
+TEST_F(CustomizeFormTest, ToolbarsOfAWaitingMDIChildTakePresses) {
+  for (const bool frameManager : {false, true}) {
+    SCOPED_TRACE(frameManager ? "frame with a manager" : "frame without a manager");
+    TForm* frame = MakeForm(20, 20, 420, 300);
+    frame->SetFormStyle(fsMDIForm);
+    if (frameManager) new TdxBarManager(frame);
+    frame->Show();
+    Pump();
+    Application().SetMainForm(frame);
+    TForm* child = MakeForm(10, 10, 260, 160);
+    child->SetFormStyle(fsMDIChild);
+    auto* manager = new TdxBarManager(child);
+    manager->SetCanCustomize(true);
+    auto* button = new TdxBarButton(child);
+    button->SetCaption("Survey");
+    TdxBar* bar = manager->Bars()->Add();
+    bar->SetCaption("Child tools");
+    bar->SetDockingStyle(dsTop);
+    TdxBarItemLink* link = bar->ItemLinks()->AddItem(button);
+    bar->SetVisible(true);
+    child->Show();
+    Pump();
+    manager->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(Dialog());
+    ASSERT_EQ(GetActiveWindow(), Dialog()->Handle());
+    ASSERT_TRUE(link->Control());
+    const int beeps = MessageBeepCount();
+    ClickAt(Centre(link));
+    EXPECT_EQ(manager->SelectedItemControl(), link->Control());
+    EXPECT_EQ(MessageBeepCount(), beeps);
+    EXPECT_EQ(GetActiveWindow(), Dialog()->Handle());
+    manager->SetCustomizing(false);
+    Pump();
+    Application().SetMainForm(nullptr);
+    FForms.clear();
+    Pump();
+  }
 }
 
 // The owner form waits while the dialog is open, yet its toolbars take presses: a press on a
