@@ -168,8 +168,10 @@ void TIniText::ForEachSection(const String& Section, F&& f) const {
 
 size_t TIniText::FindIn(const TSectionIndex& S, const String& Ident) const {
   if (S.Table) {
-    const auto it = S.Table->find(AnsiFoldedKey(Ident));
-    return it == S.Table->end() ? npos : it->second;
+    const uint32_t at = S.Table->Find(FoldedNameHash(Ident), [&](uint32_t Line) {
+      return SameName(Lines[Line].NameView(), std::string_view(Ident));
+    });
+    return at == TNameIndex::npos ? npos : at;
   }
   // A few entries: the first of the name under the headers in file order.
   auto walk = [&](size_t Header) {
@@ -186,45 +188,53 @@ size_t TIniText::FindIn(const TSectionIndex& S, const String& Ident) const {
 void TIniText::AddEntry(TSectionIndex& S, size_t Line) const {
   S.LastLine = Line;
   ++S.EntryCount;
+  // The first entry of a name counts.
+  auto add = [&](size_t I) {
+    const std::string_view name = Lines[I].NameView();
+    S.Table->Insert(FoldedNameHash(name), static_cast<uint32_t>(I),
+                    [&](uint32_t Other) { return SameName(Lines[Other].NameView(), name); });
+  };
   if (S.Table) {
-    // The first entry of a name counts.
-    S.Table->emplace(AnsiFoldedKey(Lines[Line].Name()), Line);
+    add(Line);
     return;
   }
   if (S.EntryCount <= 16) return;
-  S.Table = std::make_unique<std::unordered_map<String, size_t>>();
-  S.Table->reserve(S.EntryCount * 2);
-  auto add = [&](size_t Header) {
+  S.Table = std::make_unique<TNameIndex>();
+  S.Table->Reserve(S.EntryCount * 2);
+  auto addAll = [&](size_t Header) {
     for (size_t i = Header + 1; i < Lines.size() && i <= Line && Lines[i].Kind != lkSection; ++i)
-      if (Lines[i].Kind == lkEntry) S.Table->emplace(AnsiFoldedKey(Lines[i].Name()), i);
+      if (Lines[i].Kind == lkEntry) add(i);
   };
-  add(S.Header);
-  for (const size_t h : S.MoreHeaders) add(h);
+  addAll(S.Header);
+  for (const size_t h : S.MoreHeaders) addAll(h);
 }
 
 void TIniText::IndexLine(size_t I) const {
   const TLine& l = Lines[I];
   if (l.Kind == lkSection) {
-    auto [it, added] = FSections.try_emplace(AnsiFoldedKey(l.Name()));
-    TSectionIndex& s = it->second;
-    if (added) {
-      s.Header = I;
+    const std::string_view name = l.NameView();
+    const uint32_t at = FSectionNames.Insert(FoldedNameHash(name), static_cast<uint32_t>(FSections.size()),
+                                             [&](uint32_t S) { return SameName(Lines[FSections[S].Header].NameView(), name); });
+    if (at == FSections.size()) {
+      FSections.emplace_back();
+      FSections.back().Header = I;
       FAskedValid = false;   // a section asked for in vain may exist now
     } else {
-      s.MoreHeaders.push_back(I);
+      FSections[at].MoreHeaders.push_back(I);
     }
-    s.LastLine = I;
-    FIndexSection = &s;
-  } else if (l.Kind == lkEntry && FIndexSection) {
+    FSections[at].LastLine = I;
+    FIndexSection = at;
+  } else if (l.Kind == lkEntry && FIndexSection != npos) {
     // Entries before any header belong to no section.
-    AddEntry(*FIndexSection, I);
+    AddEntry(FSections[FIndexSection], I);
   }
 }
 
 void TIniText::BuildIndex() const {
   if (FIndexValid) return;
   FSections.clear();
-  FIndexSection = nullptr;
+  FSectionNames.Clear();
+  FIndexSection = npos;
   FAskedValid = false;
   for (size_t i = 0; i < Lines.size(); ++i) IndexLine(i);
   FIndexValid = true;
@@ -232,12 +242,20 @@ void TIniText::BuildIndex() const {
 
 TIniText::TSectionIndex* TIniText::SectionIndex(const String& Section) const {
   BuildIndex();
-  if (FAskedValid && FAskedSection == Section) return FAskedIndex;
-  const auto it = FSections.find(AnsiFoldedKey(TrimBlanks(Section)));
-  FAskedSection = Section;
-  FAskedIndex = it == FSections.end() ? nullptr : &it->second;
-  FAskedValid = true;
-  return FAskedIndex;
+  if (!(FAskedValid && FAskedSection == Section)) {
+    const String name = TrimBlanks(Section);
+    auto same = [&](size_t S) { return SameName(Lines[FSections[S].Header].NameView(), std::string_view(name)); };
+    // Sections are mostly read in file order: the one after the last asked for is tried first.
+    size_t at = FAskedValid && FAskedIndex != npos && FAskedIndex + 1 < FSections.size() ? FAskedIndex + 1 : npos;
+    if (at == npos || !same(at)) {
+      const uint32_t found = FSectionNames.Find(FoldedNameHash(name), same);
+      at = found == TNameIndex::npos ? npos : found;
+    }
+    FAskedSection = Section;
+    FAskedIndex = at;
+    FAskedValid = true;
+  }
+  return FAskedIndex == npos ? nullptr : &FSections[FAskedIndex];
 }
 
 size_t TIniText::FindSection(const String& Section) const {
@@ -268,14 +286,15 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
     // After the last entry of the section's first header (comments and blank lines after it
     // stay below).
     size_t insertAt = s->Header + 1;
-    if (s == FIndexSection && s->MoreHeaders.empty()) {
+    const bool lastSection = FIndexSection != npos && s == &FSections[FIndexSection];
+    if (lastSection && s->MoreHeaders.empty()) {
       // The last section of the file: its last entry is known.
       insertAt = s->LastLine + 1;
     } else {
       for (size_t end = s->Header + 1; end < Lines.size() && Lines[end].Kind != lkSection; ++end)
         if (Lines[end].Kind == lkEntry) insertAt = end + 1;
     }
-    if (insertAt == Lines.size() && s == FIndexSection) {
+    if (insertAt == Lines.size() && lastSection) {
       // Added at the end, under the last section: the index grows with it.
       Lines.push_back(std::move(entry));
       IndexLine(Lines.size() - 1);
@@ -302,13 +321,25 @@ bool TIniText::SetValue(const String& Section, const String& Ident, const String
 bool TIniText::EraseSection(const String& Section) { return EraseSections({Section}); }
 
 bool TIniText::EraseSections(const std::vector<String>& Sections) {
-  std::unordered_map<String, bool> doomed;
-  for (const String& s : Sections) doomed.emplace(AnsiFoldedKey(TrimBlanks(s)), true);
+  std::vector<String> names;
+  names.reserve(Sections.size());
+  TNameIndex doomed;
+  doomed.Reserve(Sections.size());
+  for (const String& s : Sections) {
+    names.push_back(TrimBlanks(s));
+    const std::string_view name = names.back();
+    doomed.Insert(FoldedNameHash(name), static_cast<uint32_t>(names.size() - 1),
+                  [&](uint32_t Other) { return SameName(std::string_view(names[Other]), name); });
+  }
+  auto isDoomed = [&](std::string_view Name) {
+    return doomed.Find(FoldedNameHash(Name), [&](uint32_t S) { return SameName(std::string_view(names[S]), Name); }) !=
+           TNameIndex::npos;
+  };
   // One pass: the kept lines move down over the erased ones.
   size_t out = 0;
   bool erasing = false, changed = false;
   for (size_t i = 0; i < Lines.size(); ++i) {
-    if (Lines[i].Kind == lkSection) erasing = doomed.count(AnsiFoldedKey(Lines[i].Name())) != 0;
+    if (Lines[i].Kind == lkSection) erasing = isDoomed(Lines[i].NameView());
     if (erasing) {
       changed = true;
       continue;
@@ -337,13 +368,9 @@ bool TIniText::DeleteKey(const String& Section, const String& Ident) {
 std::vector<String> TIniText::Sections() const {
   // The first header of each name, from the index, in file order.
   BuildIndex();
-  std::vector<size_t> heads;
-  heads.reserve(FSections.size());
-  for (const auto& entry : FSections) heads.push_back(entry.second.Header);
-  std::sort(heads.begin(), heads.end());
   std::vector<String> result;
-  result.reserve(heads.size());
-  for (const size_t h : heads) result.push_back(Lines[h].Name());
+  result.reserve(FSections.size());
+  for (const TSectionIndex& s : FSections) result.push_back(Lines[s.Header].Name());
   return result;
 }
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/NameIndex.h"
 #include "platform/rtl/System.h"
 
 class TStrings;
@@ -101,20 +101,22 @@ private:
     size_t LastLine = npos;        // the last header or entry indexed under the section
     size_t EntryCount = 0;
     std::vector<size_t> MoreHeaders;   // the further headers of the name, if any
-    // Entries by folded name once there are many (a few are found by a walk of the lines).
-    std::unique_ptr<std::unordered_map<String, size_t>> Table;
+    // Entries (their lines) by name once there are many (a few are found by a walk of the lines).
+    std::unique_ptr<TNameIndex> Table;
   };
   size_t FindIn(const TSectionIndex& S, const String& Ident) const;
   void AddEntry(TSectionIndex& S, size_t Line) const;
   void BuildIndex() const;
   void IndexLine(size_t I) const;
-  // The index of Section, nullptr when it has no header.
+  // The index of Section, nullptr when it has no header (valid until a section is added).
   TSectionIndex* SectionIndex(const String& Section) const;
-  mutable std::unordered_map<String, TSectionIndex> FSections;
-  mutable TSectionIndex* FIndexSection = nullptr;   // the section of the last indexed line
+  // The sections in the order of their first headers, found by name through FSectionNames.
+  mutable std::vector<TSectionIndex> FSections;
+  mutable TNameIndex FSectionNames;
+  mutable size_t FIndexSection = npos;   // the section of the last indexed line
   // The last section asked for, as given, and its index (reading runs section by section).
   mutable String FAskedSection;
-  mutable TSectionIndex* FAskedIndex = nullptr;
+  mutable size_t FAskedIndex = npos;
   mutable bool FAskedValid = false;
   mutable bool FIndexValid = false;
   void Invalidate() {

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <string_view>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniText.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/MimeInfo.h"
+#include "platform/rtl/NameIndex.h"
 #include "platform/rtl/SysUtils.h"
 
 // --- The tree -----------------------------------------------------------------------------------
@@ -47,9 +48,9 @@ struct TRegKey {
     Name.clear();
     Values.clear();
     ExtraLines.clear();
-    ChildIndex.clear();
+    ChildIndex.Clear();
     ChildIndexValid = false;
-    ValueIndex.clear();
+    ValueIndex.Clear();
     ValueIndexValid = false;
   }
   // The keys below are freed one by one, however deep a file nests them.
@@ -63,26 +64,34 @@ struct TRegKey {
     }
   }
 
-  // The first of several entries of one name is the one found.
-  TRegKey* Child(const String& name) const {
+  // Children and values are added only under names not there yet: a name is found once.
+  TRegKey* Child(std::string_view name) const {
     if (Children.size() <= kWalkLimit) {
       for (const auto& c : Children)
-        if (TIniText::SameName(c->Name, name)) return c.get();
+        if (TIniText::SameName(std::string_view(c->Name), name)) return c.get();
       return nullptr;
     }
+    // Keys are mostly visited sibling by sibling, in their order: the one after the last found
+    // is tried first (next in memory, no look-up in the index). Siblings never share a name.
+    if (LastChild + 1 < Children.size() && TIniText::SameName(std::string_view(Children[LastChild + 1]->Name), name))
+      return Children[++LastChild].get();
     IndexChildren();
-    const auto it = ChildIndex.find(AnsiFoldedKey(name));
-    return it == ChildIndex.end() ? nullptr : it->second;
+    const uint32_t at = ChildIndex.Find(FoldedNameHash(name), [&](uint32_t p) {
+      return TIniText::SameName(std::string_view(Children[p]->Name), name);
+    });
+    if (at == TNameIndex::npos) return nullptr;
+    LastChild = at;
+    return Children[at].get();
   }
-  TRegKey* AddChild(const String& name) {
+  TRegKey* AddChild(std::string_view name) {
     auto k = std::make_unique<TRegKey>();
-    k->Name = name;
+    k->Name = String(name);
     return Adopt(std::move(k));
   }
   TRegKey* Adopt(std::unique_ptr<TRegKey> AKey) {
     TRegKey* k = AKey.get();
     Children.push_back(std::move(AKey));
-    if (ChildIndexValid) ChildIndex.emplace(AnsiFoldedKey(k->Name), k);
+    if (ChildIndexValid) IndexChild(Children.size() - 1);
     return k;
   }
   void EraseChild(std::vector<std::unique_ptr<TRegKey>>::iterator it) {
@@ -96,12 +105,14 @@ struct TRegKey {
       return nullptr;
     }
     IndexValues();
-    const auto it = ValueIndex.find(AnsiFoldedKey(name));
-    return it == ValueIndex.end() ? nullptr : &Values[it->second];
+    const uint32_t at = ValueIndex.Find(FoldedNameHash(name), [&](uint32_t p) { return TIniText::SameName(Values[p].Name, name); });
+    return at == TNameIndex::npos ? nullptr : &Values[at];
   }
   TRegValue& AddValue(TRegValue v) {
+    // Most keys hold a few values: room for them at once.
+    if (Values.empty()) Values.reserve(4);
     Values.push_back(std::move(v));
-    if (ValueIndexValid) ValueIndex.emplace(AnsiFoldedKey(Values.back().Name), Values.size() - 1);
+    if (ValueIndexValid) IndexValue(Values.size() - 1);
     return Values.back();
   }
   void EraseValue(std::vector<TRegValue>::iterator it) {
@@ -131,23 +142,35 @@ struct TRegKey {
 private:
   // Up to this many subkeys or values are found by a walk (no index to build or keep).
   static constexpr size_t kWalkLimit = 8;
+  void IndexChild(size_t i) const {
+    const String& name = Children[i]->Name;
+    ChildIndex.Insert(FoldedNameHash(name), static_cast<uint32_t>(i),
+                      [&](uint32_t p) { return TIniText::SameName(Children[p]->Name, name); });
+  }
   void IndexChildren() const {
     if (ChildIndexValid) return;
-    ChildIndex.clear();
-    ChildIndex.reserve(Children.size());
-    for (const auto& c : Children) ChildIndex.emplace(AnsiFoldedKey(c->Name), c.get());
+    ChildIndex.Clear();
+    ChildIndex.Reserve(Children.size());
+    for (size_t i = 0; i < Children.size(); ++i) IndexChild(i);
     ChildIndexValid = true;
+  }
+  void IndexValue(size_t i) {
+    const String& name = Values[i].Name;
+    ValueIndex.Insert(FoldedNameHash(name), static_cast<uint32_t>(i),
+                      [&](uint32_t p) { return TIniText::SameName(Values[p].Name, name); });
   }
   void IndexValues() {
     if (ValueIndexValid) return;
-    ValueIndex.clear();
-    ValueIndex.reserve(Values.size());
-    for (size_t i = 0; i < Values.size(); ++i) ValueIndex.emplace(AnsiFoldedKey(Values[i].Name), i);
+    ValueIndex.Clear();
+    ValueIndex.Reserve(Values.size());
+    for (size_t i = 0; i < Values.size(); ++i) IndexValue(i);
     ValueIndexValid = true;
   }
-  mutable std::unordered_map<String, TRegKey*> ChildIndex;
+  // Positions in Children and Values by name.
+  mutable TNameIndex ChildIndex;
   mutable bool ChildIndexValid = false;
-  std::unordered_map<String, size_t> ValueIndex;
+  mutable size_t LastChild = 0;   // the position of the last child found through the index
+  TNameIndex ValueIndex;
   bool ValueIndexValid = false;
 };
 
@@ -193,7 +216,7 @@ String Escape(const String& s) {
 }
 
 // Reads a quoted text starting at s[i] == '"'; i ends after the closing quote.
-bool ReadQuoted(const String& s, size_t& i, String& out) {
+bool ReadQuoted(std::string_view s, size_t& i, String& out) {
   if (i >= s.size() || s[i] != '"') return false;
   ++i;
   out.clear();
@@ -225,7 +248,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ParseValueLine(const String& line, TRegValue& v) {
+bool ParseValueLine(std::string_view line, TRegValue& v) {
   size_t i = 0;
   if (line.empty()) return false;
   if (line[0] == '@') {
@@ -236,19 +259,19 @@ bool ParseValueLine(const String& line, TRegValue& v) {
   }
   if (i >= line.size() || line[i] != '=') return false;
   ++i;
-  const String data = line.substr(i);
+  const std::string_view data = line.substr(i);
   if (!data.empty() && data[0] == '"') {
     size_t j = 0;
     v.Type = rdString;
     return ReadQuoted(data, j, v.Text) && j == data.size();
   }
-  if (data.rfind("expand:", 0) == 0) {
+  if (data.substr(0, 7) == "expand:") {
     size_t j = 7;
     v.Type = rdExpandString;
     return ReadQuoted(data, j, v.Text) && j == data.size();
   }
-  if (data.rfind("dword:", 0) == 0) {
-    const String hex = data.substr(6);
+  if (data.substr(0, 6) == "dword:") {
+    const std::string_view hex = data.substr(6);
     if (hex.empty() || hex.size() > 8) return false;
     UInt64 n = 0;
     for (char c : hex) {
@@ -260,10 +283,11 @@ bool ParseValueLine(const String& line, TRegValue& v) {
     v.Number = static_cast<Integer>(static_cast<Cardinal>(n));
     return true;
   }
-  if (data.rfind("hex:", 0) == 0) {
+  if (data.substr(0, 4) == "hex:") {
     v.Type = rdBinary;
     v.Bytes.clear();
-    const String hex = data.substr(4);
+    const std::string_view hex = data.substr(4);
+    v.Bytes.reserve((hex.size() + 1) / 3);
     size_t j = 0;
     while (j < hex.size()) {
       if (j + 1 >= hex.size()) return false;
@@ -347,8 +371,9 @@ public:
   // file extension's key naming its type and a type's key its description, as default values.
   bool ClassesRoot = false;
 
-  void AddClassKey(const String& name) {
-    if (!ClassesRoot || name.empty() || Root.Child(name)) return;
+  void AddClassKey(std::string_view view) {
+    if (!ClassesRoot || view.empty() || Root.Child(view)) return;
+    const String name(view);
     String text;
     if (name.size() > 1 && name[0] == '.')
       text = MimeTypeOfFileName("x" + name);
@@ -380,13 +405,17 @@ public:
     TRegKey* current = &Root;
     size_t start = 0;
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    while (start < content.size()) {
-      size_t end = content.find('\n', start);
-      if (end == String::npos) end = content.size();
-      String raw = content.substr(start, end - start);
+    const std::string_view text(content);
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == String::npos) end = text.size();
+      std::string_view raw = text.substr(start, end - start);
       start = end + 1;
-      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-      const String line = TIniText::TrimBlanks(raw);
+      if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+      std::string_view line = raw;
+      while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+      while (!line.empty() && blank(line.back())) line.remove_suffix(1);
       if (line.empty()) continue;
       if (line[0] == '[' && line.back() == ']') {
         current = Find(line.substr(1, line.size() - 2), true);
@@ -399,7 +428,7 @@ public:
         else
           current->AddValue(std::move(v));
       } else {
-        current->ExtraLines.push_back(raw);
+        current->ExtraLines.emplace_back(raw);
       }
     }
   }
@@ -422,14 +451,14 @@ public:
   }
 
   // The key at an absolute path ("" = root); with Create, missing keys are made.
-  TRegKey* Find(const String& path, bool create) {
+  TRegKey* Find(std::string_view path, bool create) {
     // The last key found answers again (values are read and written key by key), and a path
     // below the last key's parent starts there (keys are mostly visited sibling by sibling).
     if (FoundKey && path == FoundPath) return FoundKey;
     TRegKey* k = &Root;
     size_t i = 0;
     if (ParentKey && !ParentPath.empty() && path.size() > ParentPath.size() && path[ParentPath.size()] == '\\' &&
-        path.compare(0, ParentPath.size(), ParentPath) == 0) {
+        path.substr(0, ParentPath.size()) == std::string_view(ParentPath)) {
       k = ParentKey;
       i = ParentPath.size() + 1;
     }
@@ -440,8 +469,8 @@ public:
       size_t j = path.find('\\', i);
       if (j == String::npos) j = path.size();
       if (j > i) {
-        const String part = path.substr(i, j - i);
-        if (first) AddClassKey(part);
+        const std::string_view part = path.substr(i, j - i);
+        if (first && ClassesRoot) AddClassKey(part);
         first = false;
         TRegKey* next = k->Child(part);
         if (!next) {
@@ -454,10 +483,10 @@ public:
       }
       i = j + 1;
     }
-    FoundPath = path;
+    FoundPath.assign(path);
     FoundKey = k;
     if (parent) {
-      ParentPath = path.substr(0, parentEnd);
+      ParentPath.assign(path.substr(0, parentEnd));
       ParentKey = parent;
     }
     return k;

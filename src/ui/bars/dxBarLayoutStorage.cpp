@@ -11,12 +11,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/NameIndex.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -73,12 +75,24 @@ E LayoutOrdinal(Integer AValue, E ALast, const String& AName) {
 // bits are not defined and are dropped on reading.
 constexpr uint32_t kUserDefineBits = 0x0F;
 
+// CompareText's equality: ASCII letters without regard to case, other bytes as they are.
+bool LayoutSameText(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i) {
+    char a = A[i], b = B[i];
+    if (a >= 'a' && a <= 'z') a = char(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = char(b - 'a' + 'A');
+    if (a != b) return false;
+  }
+  return true;
+}
+
 // "Bar12" with APrefix "Bar" gives 12; names that are not the prefix and a canonical decimal
 // number (no sign, no leading zero, at most nine digits) give -1.
 int LayoutIndexOf(const String& AName, const String& APrefix) {
   if (AName.size() <= APrefix.size() || AName.size() > APrefix.size() + 9) return -1;
-  if (CompareText(AName.substr(0, APrefix.size()), APrefix) != 0) return -1;
-  const String digits = AName.substr(APrefix.size());
+  if (!LayoutSameText(std::string_view(AName).substr(0, APrefix.size()), APrefix)) return -1;
+  const std::string_view digits = std::string_view(AName).substr(APrefix.size());
   if (digits.size() > 1 && digits[0] == '0') return -1;
   int n = 0;
   for (char c : digits) {
@@ -93,7 +107,8 @@ std::vector<int> LayoutIndexes(const std::vector<String>& ANames, const String& 
   std::vector<int> result;
   for (const String& name : ANames)
     if (const int i = LayoutIndexOf(name, APrefix); i >= 0 && i < ALimit) result.push_back(i);
-  std::sort(result.begin(), result.end());
+  // Keys and sections are mostly kept in their numbers' order.
+  if (!std::is_sorted(result.begin(), result.end())) std::sort(result.begin(), result.end());
   result.erase(std::unique(result.begin(), result.end()), result.end());
   return result;
 }
@@ -124,22 +139,47 @@ bool& ResettingLinks() {
 namespace bx_ui_bars {
 
 // The manager's items by name without regard to case (the first of a name wins, as in
-// ItemByName).
+// ItemByName). The names lie one after the other in one text, in the items' order: links are
+// mostly read in the order of their items, so the item after the last one found is tried first.
 class TLayoutItemIndex {
 public:
   explicit TLayoutItemIndex(TdxBarManager* AManager) {
-    FItems.reserve(size_t(AManager->ItemCount()));
-    for (int i = 0; i < AManager->ItemCount(); ++i)
-      if (TdxBarItem* item = AManager->Items(i); !item->Name().empty()) FItems.emplace(UpperCase(item->Name()), item);
+    const size_t count = size_t(AManager->ItemCount());
+    FItems.reserve(count);
+    FEnds.reserve(count);
+    FIndex.Reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+      TdxBarItem* item = AManager->Items(int(i));
+      const String& name = item->Name();
+      if (name.empty()) continue;
+      FNames += name;
+      FEnds.push_back(FNames.size());
+      FItems.push_back(item);
+      const uint32_t pos = uint32_t(FItems.size() - 1);
+      const uint32_t first = FIndex.Insert(AsciiNameHash(name), pos, [&](uint32_t P) { return LayoutSameText(NameAt(P), name); });
+      // A later item of the same name stands for the first one.
+      if (first != pos) FItems.back() = FItems[first];
+    }
   }
   TdxBarItem* Find(const String& AName) const {
     if (AName.empty()) return nullptr;
-    auto it = FItems.find(UpperCase(AName));
-    return it == FItems.end() ? nullptr : it->second;
+    if (FLast + 1 < FItems.size() && LayoutSameText(NameAt(FLast + 1), AName)) return FItems[++FLast];
+    const uint32_t at = FIndex.Find(AsciiNameHash(AName), [&](uint32_t P) { return LayoutSameText(NameAt(P), AName); });
+    if (at == TNameIndex::npos) return nullptr;
+    FLast = at;
+    return FItems[at];
   }
 
 private:
-  std::unordered_map<String, TdxBarItem*> FItems;
+  std::string_view NameAt(size_t APos) const {
+    const size_t begin = APos ? FEnds[APos - 1] : 0;
+    return std::string_view(FNames).substr(begin, FEnds[APos] - begin);
+  }
+  String FNames;
+  std::vector<size_t> FEnds;   // where each name ends in FNames
+  std::vector<TdxBarItem*> FItems;
+  TNameIndex FIndex;
+  mutable size_t FLast = size_t(-1);
 };
 
 // The values a store reads and writes, one implementation per store. Names are the stored
@@ -264,7 +304,7 @@ public:
     std::vector<int> result;
     for (int j : it->second)
       if (j < ALimit) result.push_back(j);
-    std::sort(result.begin(), result.end());
+    if (!std::is_sorted(result.begin(), result.end())) std::sort(result.begin(), result.end());
     result.erase(std::unique(result.begin(), result.end()), result.end());
     return result;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
@@ -361,6 +363,40 @@ TEST(IniFiles, IndexedLookUpsAndErasingManySectionsAtOnce) {
   TMemIniFile again(f);
   EXPECT_EQ(again.ReadString("Other", "Added", "-"), "x");
   EXPECT_EQ(again.ReadString("", "Loose", "-"), "-");
+}
+
+// Sections are tried next to the last one asked for: orders that follow the file, go back or
+// jump, a name in another case or beyond ASCII, a second header of a name, and sections erased
+// and added between the reads all answer from their own section.
+TEST(IniFiles, SectionsAreFoundInAnyOrder) {
+  const int n = 40;
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "[S" + std::to_string(i) + "]\nN=" + std::to_string(i) + "\n";
+  text += "[\xC3\x84rger]\nN=umlaut\n[s5]\nLate=1\n";
+  const std::string f = SysTestDir() + "/order.ini";
+  WriteFileText(f, text);
+  TMemIniFile ini(f);
+  std::vector<int> orders[3];
+  for (int i = 0; i < n; ++i) orders[0].push_back(i);
+  for (int i = n - 1; i >= 0; --i) orders[1].push_back(i);
+  for (int i = 0; i < n; ++i) orders[2].push_back(i * 7 % n);
+  auto read = [&](int i) { return ini.ReadString("s" + std::to_string(i), "n", "-"); };
+  for (const auto& order : orders)
+    for (const int i : order) EXPECT_EQ(read(i), std::to_string(i)) << i;
+  EXPECT_EQ(ini.ReadString("S5", "late", "-"), "1");
+  EXPECT_EQ(ini.ReadString("S6", "late", "-"), "-");
+  EXPECT_EQ(ini.ReadString("\xC3\xA4RGER", "N", "-"), "umlaut");
+  ini.EraseSections({"S20", "s21"});
+  for (const auto& order : orders)
+    for (const int i : order) EXPECT_EQ(read(i), i == 20 || i == 21 ? "-" : std::to_string(i)) << i;
+  ini.WriteString("S20", "N", "again");
+  for (const auto& order : orders)
+    for (const int i : order) EXPECT_EQ(read(i), i == 20 ? "again" : i == 21 ? "-" : std::to_string(i)) << i;
+  const std::vector<String> names = ini.SectionNames();
+  ASSERT_EQ(names.size(), size_t(n));   // S0..S39 without S20, S21; the umlaut; S20 at the end
+  EXPECT_EQ(names[20], "S22");
+  EXPECT_EQ(names[n - 2], "\xC3\x84rger");
+  EXPECT_EQ(names.back(), "S20");
 }
 
 // Sections of many keys and of several headers, entries added after the last one of a section

@@ -169,6 +169,45 @@ TEST_F(RegistryTest, FewAndManyNamesAreFoundAlike) {
   EXPECT_EQ(store.ValueNames().size(), 1u);
 }
 
+// Among many siblings the key after the last one found is tried first: orders that follow the
+// keys, go back or jump, names that begin alike ("Item1", "Item10"), another case, and keys whose
+// places move when one before them is deleted all find their own key.
+TEST_F(RegistryTest, ManySiblingsAreFoundInAnyOrder) {
+  const int n = 40;
+  std::vector<int> orders[3];
+  for (int i = 0; i < n; ++i) orders[0].push_back(i);
+  for (int i = n - 1; i >= 0; --i) orders[1].push_back(i);
+  for (int i = 0; i < n; ++i) orders[2].push_back(i * 7 % n);
+  TSettingsStore store;
+  store.BeginUpdate();
+  for (int i = 0; i < n; ++i) {
+    ASSERT_TRUE(store.OpenKey("\\Many\\Item" + std::to_string(i), true));
+    store.WriteInteger("N", i);
+  }
+  auto number = [](TSettingsStore& S, int i) {
+    return S.OpenKey("\\MANY\\item" + std::to_string(i), false) ? S.ReadInteger("n") : -1;
+  };
+  for (const auto& order : orders)
+    for (const int i : order) EXPECT_EQ(number(store, i), i) << i;
+  ASSERT_TRUE(store.DeleteKey("\\Many\\Item20"));
+  for (const auto& order : orders)
+    for (const int i : order) EXPECT_EQ(number(store, i), i == 20 ? -1 : i) << i;
+  ASSERT_TRUE(store.OpenKey("\\Many\\Item20", true));
+  store.WriteInteger("N", 120);
+  for (const int i : orders[0]) EXPECT_EQ(number(store, i), i == 20 ? 120 : i) << i;
+  store.EndUpdate();
+  // Read from the file by another store, in each order.
+  TSettingsStore again;
+  for (const auto& order : orders)
+    for (const int i : order) EXPECT_EQ(number(again, i), i == 20 ? 120 : i) << i;
+  ASSERT_TRUE(again.OpenKey("\\Many", false));
+  const std::vector<String> names = again.KeyNames();
+  ASSERT_EQ(names.size(), size_t(n));
+  EXPECT_EQ(names[19], "Item19");
+  EXPECT_EQ(names[20], "Item21");
+  EXPECT_EQ(names.back(), "Item20");
+}
+
 // A key looked up once is remembered; deleting, moving or reading the file again forgets it, so
 // a key that went is never found (nor written into) again.
 TEST_F(RegistryTest, KeysThatGoAreNotFoundAgain) {

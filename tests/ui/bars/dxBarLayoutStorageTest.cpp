@@ -434,6 +434,38 @@ TEST_F(BarLayoutStorageTest, PlacesWithStrangeNumbersAreSkipped) {
   }
 }
 
+// Links find their items by name without regard to ASCII case, whatever the order of the items;
+// of two items of one name (neither owned by the form) the first one is found, as in ItemByName.
+TEST_F(BarLayoutStorageTest, LinksFindTheFirstItemOfTheirName) {
+  for (TStoreKind kind : {TStoreKind::Registry, TStoreKind::Ini}) {
+    SCOPED_TRACE(StoreName(kind));
+    TAppMenu& m = MenuOn("LayoutForm");
+    TdxBarManager* M = m.Manager;
+    auto make = [&](const char* AName) {
+      auto* b = new TdxBarButton(nullptr);
+      b->SetBarManager(M);
+      b->SetName(AName);
+      return b;
+    };
+    TdxBarItem* twin = make("Twin");
+    TdxBarItem* alpha = make("Alpha");
+    TdxBarItem* twin2 = make("TWIN");
+    TdxBarItem* beta = make("Beta");
+    TdxBarItemLinks* L = m.Standard->ItemLinks();
+    L->Clear();
+    for (TdxBarItem* item : {alpha, twin2, beta, twin, alpha, beta, twin2}) L->AddItem(item);
+    Save(M, kind);
+    L->Clear();
+    Load(M, kind);
+    const std::vector<TdxBarItem*> expected{alpha, twin, beta, twin, alpha, beta, twin};
+    ASSERT_EQ(L->Count(), int(expected.size()));
+    for (int i = 0; i < L->Count(); ++i) EXPECT_EQ(L->Items(i)->Item(), expected[size_t(i)]) << i;
+    FForms.clear();
+    DeleteFile(GetUserConfigDir() + "/" + kIniFile);
+    DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");
+  }
+}
+
 // A registry path naming the root saves nothing (it would clear every key of the user's
 // store); empty names do nothing at all.
 TEST_F(BarLayoutStorageTest, ARootPathLeavesTheStoreAlone) {
