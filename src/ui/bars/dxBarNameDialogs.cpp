@@ -14,13 +14,17 @@
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarUnit.h"
 
-String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName) {
+String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName, TComponent* AAlsoFreeOn) {
   const String base = AClassName.size() > 1 ? AClassName.substr(1) : AClassName;
-  const int count = AManager ? AManager->ItemCount() : 0;
-  // Among count items at most count numbers are taken, so one of 1..count+1 is free.
+  std::vector<const String*> names;
+  for (int i = 0; AManager && i < AManager->ItemCount(); ++i) names.push_back(&AManager->Items(i)->Name());
+  for (int i = 0; AAlsoFreeOn && i < AAlsoFreeOn->ComponentCount(); ++i)
+    names.push_back(&AAlsoFreeOn->Components(i)->Name());
+  const int count = int(names.size());
+  // Among count names at most count numbers are taken, so one of 1..count+1 is free.
   std::vector<bool> taken(size_t(count) + 2, false);
   for (int i = 0; i < count; ++i) {
-    const String& name = AManager->Items(i)->Name();
+    const String& name = *names[size_t(i)];
     if (name.size() <= base.size() || name.size() > base.size() + 9) continue;
     if (CompareText(name.substr(0, base.size()), base) != 0) continue;
     const String digits = name.substr(base.size());
@@ -298,7 +302,9 @@ public:
     return i >= 0 && i < int(FClasses.size()) ? FClasses[size_t(i)] : nullptr;
   }
   void ComboBox1Change(TObject*) {
-    if (TClass c = ChosenClass()) Edit1()->SetText(dxBarNewItemName(FManager, c->Name));
+    // A name another component of the form has would be refused as well.
+    if (TClass c = ChosenClass())
+      Edit1()->SetText(dxBarNewItemName(FManager, c->Name, FManager ? FManager->OwnerForm() : nullptr));
   }
   void FormCloseQuery(TObject*, bool& CanClose) {
     if (ModalResult() != mrOk) return;

@@ -5,12 +5,14 @@
 #include "platform/rtl/System.h"
 #include "ui/bars/dxBarTypes.h"
 
+class TComponent;
 class TForm;
 
 // The name a new item of a class gets: the class name without its first letter followed by
 // the smallest number from 1 up that no item of the manager has as its name (compared without
-// regard to case), e.g. "dxBarButton3". One walk over the items.
-String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName);
+// regard to case), e.g. "dxBarButton3"; with AAlsoFreeOn, no component it owns has it either.
+// One walk over the items (and those components).
+String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName, TComponent* AAlsoFreeOn = nullptr);
 
 
 // The name dialog: AKind 0 toolbar ("Add Toolbar" for operation 0, "Rename Toolbar" for 1),

@@ -134,6 +134,10 @@ TEST_F(BarsTest, NewItemsTakeTheSmallestFreeNumber) {
     EXPECT_EQ(dxBarNewItemName(M, "TdxBarButton"), s.Expected) << "after " << s.Add;
   }
   EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem"), "dxBarSubItem1");
+  // Asked to, names other components of the form have are skipped as well.
+  (new TComponent(form))->SetName("dxBarSubItem1");
+  EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem"), "dxBarSubItem1");
+  EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem", form), "dxBarSubItem2");
 }
 
 }  // namespace
@@ -233,6 +237,27 @@ TEST_F(BarAddItemDialogTest, OKMakesTheItemAndATakenNameIsRefused) {
   EXPECT_EQ(item->Caption(), "Quit");
   EXPECT_EQ(M->ItemCount(), items + 1);
   EXPECT_EQ(dynamic_cast<TdxBarButton*>(form->FindComponent("miExit"))->Caption(), "&Exit");
+}
+
+// A component of the form that is not an item but has the name an item would get: the dialog
+// proposes the next free name, so OK works at once (the taken name could never be made).
+TEST_F(BarAddItemDialogTest, TheProposedNameIsFreeOnTheForm) {
+  TForm* form = MakeForm();
+  TdxBarManager* M = MakeMainMenu(form).Manager;
+  const String base = String(VisibleItemClass(0)->Name).substr(1);
+  (new TComponent(form))->SetName(base + "1");
+  std::string proposed;
+  cxtest::TIdleScript script({[&] {
+                                proposed = Part<TEdit>("Edit1")->Text();
+                                InjectKeyPress(VK_RETURN);
+                              },
+                              [&] {
+                                if (dxBarAddItemDialog()) InjectKeyPress(VK_ESCAPE);
+                              }});
+  TdxBarItem* item = ShowAddItemDialog(M, 0);
+  EXPECT_EQ(proposed, base + "2");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->Name(), base + "2");
 }
 
 }  // namespace
