@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/gdi/SysColors.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/Windows.h"
 #include "ui/bars/dxBarBars.h"
 #include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarItems.h"
@@ -391,4 +396,214 @@ TdxBarItem* ShowAddItemDialog(TdxBarManager* AManager, int ACategory) {
     return nullptr;
   }
   return dialog->FItem;
+}
+
+// ---- The add-group-items dialog ------------------------------------------------------------------
+
+namespace {
+
+const char* const kAddGroupItemsResource =
+    "object frmAddGroupItems: TfrmAddGroupItems\n"
+    "  Left = 0\n"
+    "  Top = 0\n"
+    "  Caption = 'Add Group Items'\n"
+    "  Position = poScreenCenter\n"
+    "  ClientHeight = 320\n"
+    "  ClientWidth = 320\n"
+    "  Color = clBtnFace\n"
+    "  object lbGroupItems: TListBox\n"
+    "    Left = 8\n"
+    "    Top = 8\n"
+    "    Width = 304\n"
+    "    Height = 273\n"
+    "    Anchors = [akLeft, akTop, akRight, akBottom]\n"
+    "    MultiSelect = True\n"
+    "    Style = lbOwnerDrawFixed\n"
+    "    TabOrder = 0\n"
+    "    OnDrawItem = lbGroupItemsDrawItem\n"
+    "  end\n"
+    "  object btnOk: TButton\n"
+    "    Left = 156\n"
+    "    Top = 289\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    Anchors = [akRight, akBottom]\n"
+    "    Caption = 'OK'\n"
+    "    Default = True\n"
+    "    ModalResult = 1\n"
+    "    TabOrder = 1\n"
+    "  end\n"
+    "  object btnCancel: TButton\n"
+    "    Left = 237\n"
+    "    Top = 289\n"
+    "    Width = 75\n"
+    "    Height = 25\n"
+    "    Anchors = [akRight, akBottom]\n"
+    "    Cancel = True\n"
+    "    Caption = 'Cancel'\n"
+    "    ModalResult = 2\n"
+    "    TabOrder = 2\n"
+    "  end\n"
+    "end\n";
+
+TForm*& ShownAddGroupItemsDialog() {
+  static TForm* dialog = nullptr;
+  return dialog;
+}
+
+}  // namespace
+
+// The items and groups a group may take, by category, several chosen at once.
+class TfrmAddGroupItems : public TForm {
+  BX_CLASS(TfrmAddGroupItems, TForm)
+public:
+  static void PublishProperties(TPublisher<TfrmAddGroupItems>& P) {
+    P.Method("lbGroupItemsDrawItem", &TfrmAddGroupItems::lbGroupItemsDrawItem);
+  }
+  explicit TfrmAddGroupItems(TComponent* AOwner) : TForm(AOwner, 0) {}
+  ~TfrmAddGroupItems() override {
+    if (FListHooked)
+      if (TListBox* list = lbGroupItems()) list->WindowProc = FPreviousListProc;
+  }
+
+  TListBox* lbGroupItems() const { return dynamic_cast<TListBox*>(FindComponent("lbGroupItems")); }
+
+  // The list answers its background erasing itself (its lines and the face below them cover
+  // it all) and is drawn anew whole when its width changes (an item line is split in halves).
+  void HookList() {
+    TListBox* list = lbGroupItems();
+    FPreviousListProc = list->WindowProc;
+    list->WindowProc = TWndMethod(this, &TfrmAddGroupItems::ListWndProc);
+    FListHooked = true;
+    const HWND wnd = list->Handle();
+    SetClassLongPtr(wnd, GCL_STYLE, GetClassLongPtr(wnd, GCL_STYLE) | CS_HREDRAW);
+  }
+
+  void ListWndProc(TMessage& M) {
+    if (M.Msg == WM_ERASEBKGND) {
+      M.Result = 1;
+      return;
+    }
+    FPreviousListProc(M);
+    if (M.Msg == WM_PAINT) PaintBelowLines();
+  }
+
+  // The space below the last line in the button face.
+  void PaintBelowLines() {
+    TListBox* list = lbGroupItems();
+    if (!list || !list->HandleAllocated()) return;
+    RECT client;
+    GetClientRect(list->Handle(), &client);
+    const int count = list->Items()->Count();
+    const int top = count == 0 ? 0 : std::max<int>(0, list->ItemRect(count - 1).bottom);
+    if (top >= client.bottom) return;
+    const RECT below{client.left, top, client.right, client.bottom};
+    HDC dc = GetDC(list->Handle());
+    FillRect(dc, &below, GetSysColorBrush(COLOR_BTNFACE));
+    ReleaseDC(list->Handle(), dc);
+  }
+
+  void lbGroupItemsDrawItem(TWinControl*, int Index, TRect R, TOwnerDrawState State) {
+    TListBox* list = lbGroupItems();
+    TCanvas* canvas = list->Canvas();
+    const String text = list->Items()->Get(Index);
+    TObject* entry = list->Items()->Objects(Index);
+    if (!text.empty() && text[0] == '~') {
+      canvas->Brush()->SetColor(clBtnFace);
+      canvas->Font()->SetColor(clBtnText);
+      canvas->TextRect(R, R.left + 2, R.top + 1, text.substr(1));
+      return;
+    }
+    const bool selected = State.Contains(odSelected);
+    if (FMembers.count(entry)) {
+      canvas->Brush()->SetColor(clWindow);
+      canvas->Font()->SetColor(clBtnFace);
+    }
+    auto* item = dynamic_cast<TdxBarItem*>(entry);
+    if (!item) {
+      canvas->TextRect(R, R.left + 2, R.top + 1, "   " + text);
+      return;
+    }
+    // The caption on the left half, the name on the right, a line between them.
+    const int middle = (R.left + R.right) / 2;
+    canvas->TextRect(TRect{R.left, R.top, middle, R.bottom}, R.left + 2, R.top + 1, "   " + text);
+    canvas->TextRect(TRect{middle + 1, R.top, R.right, R.bottom}, middle + 3, R.top + 1, item->Name());
+    canvas->Pen()->SetColor(selected ? clHighlightText : clWindowText);
+    canvas->MoveTo(middle, R.top);
+    canvas->LineTo(middle, R.bottom);
+  }
+
+  // The lines: the manager's other groups (when it has more than this one), then each category
+  // that has items with its items, in one walk over the items.
+  void FillLines(TdxBarGroup* AGroup) {
+    for (int i = 0; i < AGroup->Count(); ++i) FMembers.insert(AGroup->Items(i));
+    TdxBarManager* manager = AGroup->BarManager();
+    TStrings* lines = lbGroupItems()->Items();
+    if (!manager) return;
+    if (manager->GroupCount() > 1) {
+      lines->Add("~< Groups >");
+      for (int i = 0; i < manager->GroupCount(); ++i)
+        if (TdxBarGroup* g = manager->Groups(i); g != AGroup) lines->AddObject(g->Name(), g);
+    }
+    const int categories = manager->Categories()->Count();
+    std::vector<std::vector<TdxBarItem*>> byCategory(size_t(std::max(0, categories)));
+    for (int i = 0; i < manager->ItemCount(); ++i)
+      if (TdxBarItem* item = manager->Items(i); item->Category() >= 0 && item->Category() < categories)
+        byCategory[size_t(item->Category())].push_back(item);
+    for (int c = 0; c < categories; ++c) {
+      if (byCategory[size_t(c)].empty()) continue;
+      lines->Add("~" + manager->Categories()->Get(c));
+      for (TdxBarItem* item : byCategory[size_t(c)]) lines->AddObject(item->Caption(), item);
+    }
+  }
+
+  std::unordered_set<const TObject*> FMembers;
+  TWndMethod FPreviousListProc;
+  bool FListHooked = false;
+};
+
+namespace {
+
+void RegisterAddGroupItemsDialog() {
+  static const bool Registered = [] {
+    RegisterClasses({TfrmAddGroupItems::StaticClass(), TListBox::StaticClass(), TButton::StaticClass()});
+    RegisterFormResource("TfrmAddGroupItems", kAddGroupItemsResource);
+    return true;
+  }();
+  (void)Registered;
+}
+
+}  // namespace
+
+TForm* dxBarAddGroupItemsDialog() { return ShownAddGroupItemsDialog(); }
+
+bool ShowAddGroupItemsDialog(TdxBarGroup* AGroup, TList* AResult) {
+  if (!AGroup || !AResult) return false;
+  RegisterAddGroupItemsDialog();
+  std::unique_ptr<TfrmAddGroupItems> dialog(CreateFormOf<TfrmAddGroupItems>(nullptr));
+  if (TdxBarCustomizingForm* customize = CustomizingForm()) dialog->Font()->Assign(customize->Font());
+  TListBox* list = dialog->lbGroupItems();
+  {
+    TBitmap measure(1, 1);
+    measure.Canvas()->Font()->Assign(list->Font());
+    list->SetItemHeight(measure.Canvas()->TextHeight("Qq") + 2);
+  }
+  dialog->FillLines(AGroup);
+  dialog->HookList();
+  TForm*& shown = ShownAddGroupItemsDialog();
+  TForm* previous = shown;
+  shown = dialog.get();
+  int result = mrCancel;
+  try {
+    result = dialog->ShowModal();
+  } catch (...) {
+    shown = previous;
+    throw;
+  }
+  shown = previous;
+  if (result != mrOk) return false;
+  // The chosen entries; a chosen header stands for nothing.
+  for (int i = 0; i < list->Items()->Count(); ++i)
+    if (TObject* entry = list->Items()->Objects(i); entry && list->Selected(i)) AResult->Add(entry);
+  return true;
 }

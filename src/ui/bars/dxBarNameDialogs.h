@@ -7,6 +7,7 @@
 
 class TComponent;
 class TForm;
+class TList;
 
 // The name a new item of a class gets: the class name without its first letter followed by
 // the smallest number from 1 up that no item of the manager has as its name (compared without
@@ -31,3 +32,11 @@ TForm* dxBarNameDialog();
 TdxBarItem* ShowAddItemDialog(TdxBarManager* AManager, int ACategory);
 // The add-item dialog while it is shown (null otherwise).
 TForm* dxBarAddItemDialog();
+
+// The add-group-items dialog: the manager's other groups (under "< Groups >", when it has more
+// than AGroup), then each category that has items with its items (caption and name); entries
+// already in the group are greyed. OK adds the chosen groups and items to AResult (headers stand
+// for nothing). True when closed with OK.
+bool ShowAddGroupItemsDialog(TdxBarGroup* AGroup, TList* AResult);
+// The add-group-items dialog while it is shown (null otherwise).
+TForm* dxBarAddGroupItemsDialog();
