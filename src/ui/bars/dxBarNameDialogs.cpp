@@ -10,14 +10,18 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarBars.h"
+#include "ui/bars/dxBarControls.h"
 #include "ui/bars/dxBarCustForm.h"
+#include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarUnit.h"
+#include "ui/foundation/cxClasses.h"
 
 String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName, TComponent* AAlsoFreeOn) {
   const String base = AClassName.size() > 1 ? AClassName.substr(1) : AClassName;
@@ -606,4 +610,208 @@ bool ShowAddGroupItemsDialog(TdxBarGroup* AGroup, TList* AResult) {
   for (int i = 0; i < list->Items()->Count(); ++i)
     if (TObject* entry = list->Items()->Objects(i); entry && list->Selected(i)) AResult->Add(entry);
   return true;
+}
+
+// ---- The sub-menu editor ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const kSubMenuEditorResource =
+    "object dxBarSubMenuEditor: TdxBarSubMenuEditor\n"
+    "  Left = 200\n"
+    "  Top = 120\n"
+    "  BorderIcons = [biSystemMenu]\n"
+    "  BorderStyle = bsDialog\n"
+    "  Caption = 'Tarnplex SubMenu Editor'\n"
+    "  ClientHeight = 0\n"
+    "  ClientWidth = 160\n"
+    "end\n";
+
+}  // namespace
+
+// A caption bar standing over the menu of a sub-item's links, so that links can be dragged
+// into and out of that menu while customizing. One per process.
+class TdxBarSubMenuEditor : public TForm {
+  BX_CLASS(TdxBarSubMenuEditor, TForm)
+public:
+  explicit TdxBarSubMenuEditor(TComponent* AOwner) : TForm(AOwner, 0) {}
+  ~TdxBarSubMenuEditor() override {
+    CloseLinksMenu();
+    Unbind();
+    if (Instance() == this) Instance() = nullptr;
+  }
+
+  static TdxBarSubMenuEditor*& Instance() {
+    static TdxBarSubMenuEditor* editor = nullptr;
+    return editor;
+  }
+
+  TdxBarItemLinks* ItemLinks() const { return FItemLinks; }
+
+  void Bind(TdxBarItemLinks* ALinks) {
+    if (ALinks == FItemLinks) return;
+    CloseLinksMenu();
+    Unbind();
+    FItemLinks = ALinks;
+    FLinksOwner = ALinks ? dynamic_cast<TComponent*>(ALinks->Owner()) : nullptr;
+    if (FLinksOwner) FLinksOwner->FreeNotification(this);
+  }
+
+  TdxBarSubMenuControl* LinksMenu() const {
+    return FItemLinks ? dynamic_cast<TdxBarSubMenuControl*>(FItemLinks->BarControl()) : nullptr;
+  }
+
+  // The links' menu below the editor, as wide as the editor becomes.
+  void ShowLinksMenu() {
+    if (!FItemLinks || !HandleAllocated() || FShowingMenu) return;
+    TdxBarManager* manager = FItemLinks->BarManager();
+    // An item dragged in customizing that the sub-item could not hold: no menu to drop it in.
+    if (manager && manager->IsCustomizing() && manager->DraggingItem() &&
+        !TdxBarItem::CanAddToLinks(FItemLinks->Owner(), manager->DraggingItem()))
+      return;
+    TdxBarSubMenuControl* menu = LinksMenu();
+    if (!menu) menu = dynamic_cast<TdxBarSubMenuControl*>(FItemLinks->CreateBarControl());
+    if (!menu) return;
+    RECT own;
+    GetWindowRect(Handle(), &own);
+    TcxObjectLinkScope alive(this), menuAlive(menu);
+    FShowingMenu = true;
+    if (!menu->IsShown()) {
+      menu->SetPosition(TPoint{own.left, own.bottom});
+      menu->ExclusionRect = TRect{own.left, own.top, own.right, own.bottom};
+      menu->OpenerHeight = own.bottom - own.top;
+      menu->ShowAnimated();
+    }
+    if (!alive.Alive()) return;
+    FShowingMenu = false;
+    if (!menuAlive.Alive() || !menu->HandleAllocated()) return;
+    RECT shown;
+    GetWindowRect(menu->Handle(), &shown);
+    FMenuWidth = shown.right - shown.left;
+    if (Width() != FMenuWidth) SetWidth(FMenuWidth);
+  }
+
+  void CloseLinksMenu() {
+    if (TdxBarSubMenuControl* menu = LinksMenu()) menu->CloseMenu();
+  }
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TForm::CreateParams(Params);
+    Params.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
+    // Owned by the window that owns the customize dialog (the owner form otherwise).
+    HWND owner = nullptr;
+    if (TdxBarCustomizingForm* customize = CustomizingForm(); customize && customize->HandleAllocated())
+      owner = GetWindow(customize->Handle(), GW_OWNER);
+    if (!owner && FItemLinks && FItemLinks->BarManager())
+      if (TCustomForm* form = FItemLinks->BarManager()->OwnerForm(); form && form->HandleAllocated())
+        owner = form->Handle();
+    if (owner) Params.WndParent = owner;
+  }
+
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLinksOwner) {
+      // The links go with their owner: nothing left to edit.
+      FLinksOwner = nullptr;
+      FItemLinks = nullptr;
+      Release();
+    }
+  }
+
+  void DoClose(TCloseAction& Action) override {
+    TForm::DoClose(Action);
+    Action = caFree;
+  }
+
+  void Dispatch(TMessage& M) override {
+    switch (M.Msg) {
+      case WM_ACTIVATE:
+        TForm::Dispatch(M);
+        if (LOWORD(M.WParam) != WA_INACTIVE) ShowLinksMenu();
+        return;
+      case WM_GETMINMAXINFO:
+        TForm::Dispatch(M);
+        // Neither wider or narrower than the menu, nor taller than the caption.
+        if (auto* info = reinterpret_cast<MINMAXINFO*>(M.LParam); info && FMenuWidth > 0) {
+          info->ptMinTrackSize = POINT{FMenuWidth, Height()};
+          info->ptMaxTrackSize = POINT{FMenuWidth, Height()};
+        }
+        return;
+      case WM_WINDOWPOSCHANGED: {
+        TForm::Dispatch(M);
+        // The menu follows the editor.
+        TdxBarSubMenuControl* menu = LinksMenu();
+        if (menu && menu->IsShown() && menu->HandleAllocated() && HandleAllocated()) {
+          RECT own;
+          GetWindowRect(Handle(), &own);
+          SetWindowPos(menu->Handle(), nullptr, own.left, own.bottom, 0, 0,
+                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE | SWP_SHOWWINDOW);
+        }
+        return;
+      }
+      case WM_NCLBUTTONDOWN:
+        if (M.WParam == HTCLOSE) {
+          CloseLinksMenu();
+          TForm::Dispatch(M);
+          return;
+        }
+        TForm::Dispatch(M);
+        if (HandleAllocated()) {
+          SetActiveWindow(Handle());
+          ShowLinksMenu();
+        }
+        return;
+      default: TForm::Dispatch(M);
+    }
+  }
+
+private:
+  void Unbind() {
+    if (FLinksOwner) FLinksOwner->RemoveFreeNotification(this);
+    FLinksOwner = nullptr;
+    FItemLinks = nullptr;
+  }
+
+  TdxBarItemLinks* FItemLinks = nullptr;
+  TComponent* FLinksOwner = nullptr;
+  int FMenuWidth = 0;
+  bool FShowingMenu = false;
+};
+
+namespace {
+
+void RegisterSubMenuEditor() {
+  static const bool Registered = [] {
+    RegisterClasses({TdxBarSubMenuEditor::StaticClass()});
+    RegisterFormResource("TdxBarSubMenuEditor", kSubMenuEditorResource);
+    return true;
+  }();
+  (void)Registered;
+}
+
+}  // namespace
+
+TForm* dxBarSubMenuEditor() { return TdxBarSubMenuEditor::Instance(); }
+
+void ShowSubMenuEditor(TdxBarItemLinks* AItemLinks) {
+  if (!AItemLinks || !AItemLinks->BarManager()) return;
+  TdxBarManager* manager = AItemLinks->BarManager();
+  TcxObjectLinkScope managerAlive(manager);
+  manager->SetCustomizing(true);
+  if (!managerAlive.Alive()) return;
+  if (manager->IsCustomizing())
+    if (TdxBarCustomizingForm* customize = CustomizingForm())
+      if (auto* commands = customize->Part<TTabSheet>("TabSheet2")) customize->Pages()->SetActivePage(commands);
+  RegisterSubMenuEditor();
+  TdxBarSubMenuEditor*& editor = TdxBarSubMenuEditor::Instance();
+  if (!editor) {
+    editor = CreateFormOf<TdxBarSubMenuEditor>(nullptr);
+    editor->SetClientHeight(0);
+  }
+  editor->Bind(AItemLinks);
+  Application().ProcessMessages();
+  if (!editor) return;
+  editor->Show();
+  if (editor) editor->ShowLinksMenu();
 }

@@ -40,3 +40,12 @@ TForm* dxBarAddItemDialog();
 bool ShowAddGroupItemsDialog(TdxBarGroup* AGroup, TList* AResult);
 // The add-group-items dialog while it is shown (null otherwise).
 TForm* dxBarAddGroupItemsDialog();
+
+// The sub-menu editor: switches customizing on (the customize dialog to its commands page), then
+// shows the one editor of the process, a caption bar over the menu of AItemLinks (a sub-item's or
+// container item's links), re-targeting it when it is open. The menu opens under the editor when
+// it is activated, follows it when it moves, and closes with it; the editor goes when the links'
+// owner goes.
+void ShowSubMenuEditor(TdxBarItemLinks* AItemLinks);
+// The sub-menu editor while it exists (null otherwise).
+TForm* dxBarSubMenuEditor();

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "platform/rtl/Lists.h"
+#include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarNameDialogs.h"
 #include "ui/bars/dxBarUnit.h"
 
@@ -413,6 +416,71 @@ TEST_F(BarAddGroupItemsTest, TheLinesAsDrawn) {
   EXPECT_GT(count(rows["Save"], face), 0);
   EXPECT_GT(count(rows["Save"], window), 0);
   EXPECT_EQ(count(rows["Save"], text), long(column(rows["Save"]).size()));
+}
+
+}  // namespace
+
+namespace {
+
+// The sub-menu editor: customizing on, the customize dialog on its commands page; a caption bar
+// over the sub-item's menu, as wide as the menu, which opens right under it and follows it when
+// it moves; its size held to that; another sub-item re-targets it (the first menu closes);
+// closing it closes the menu; the sub-item going takes the editor with it.
+TEST_F(BarsTest, TheSubMenuEditorHoldsItsMenuUnderIt) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  M->SetCanCustomize(true);
+  ShowSubMenuEditor(FMenu.File->ItemLinks());
+  Pump();
+  TForm* editor = dxBarSubMenuEditor();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(M->IsCustomizing());
+  ASSERT_TRUE(CustomizingForm());
+  EXPECT_EQ(CustomizingForm()->Pages()->ActivePage(), CustomizingForm()->Part<TTabSheet>("TabSheet2"));
+  EXPECT_EQ(editor->Caption(), "Tarnplex SubMenu Editor");
+  EXPECT_EQ(editor->ClientHeight(), 0);
+  auto expectMenuUnder = [&](TCustomdxBarSubItem* ASub) {
+    TdxBarSubMenuControl* menu = MenuOf(ASub);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->IsShown());
+    RECT e, m;
+    GetWindowRect(editor->Handle(), &e);
+    GetWindowRect(menu->Handle(), &m);
+    EXPECT_EQ(m.left, e.left);
+    EXPECT_EQ(m.top, e.bottom);
+    EXPECT_EQ(m.right - m.left, e.right - e.left);
+  };
+  expectMenuUnder(FMenu.File);
+  const int width = editor->Width(), height = editor->Height();
+  MINMAXINFO limits{};
+  SendMessage(editor->Handle(), WM_GETMINMAXINFO, 0, LPARAM(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, width);
+  EXPECT_EQ(limits.ptMaxTrackSize.x, width);
+  EXPECT_EQ(limits.ptMinTrackSize.y, height);
+  EXPECT_EQ(limits.ptMaxTrackSize.y, height);
+  editor->SetBounds(editor->Left() + 30, editor->Top() + 20, width, height);
+  Pump();
+  expectMenuUnder(FMenu.File);
+
+  ShowSubMenuEditor(FMenu.Help->ItemLinks());
+  Pump();
+  EXPECT_EQ(dxBarSubMenuEditor(), editor);
+  EXPECT_FALSE(MenuOf(FMenu.File) && MenuOf(FMenu.File)->IsShown());
+  expectMenuUnder(FMenu.Help);
+
+  editor->Close();
+  Pump();
+  EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+  EXPECT_FALSE(MenuOf(FMenu.Help) && MenuOf(FMenu.Help)->IsShown());
+
+  ShowSubMenuEditor(FMenu.Options->ItemLinks());
+  Pump();
+  ASSERT_TRUE(dxBarSubMenuEditor());
+  delete FMenu.Options;
+  FMenu.Options = nullptr;
+  Pump();
+  EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+  M->SetCustomizing(false);
 }
 
 }  // namespace
