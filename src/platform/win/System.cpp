@@ -2,6 +2,7 @@
 // the clipboard and the small system calls.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/gdi/DC.h"
@@ -580,20 +581,27 @@ std::vector<MONITORINFO> CurrentMonitors() {
 
 HMONITOR MonitorHandle(size_t index) { return reinterpret_cast<HMONITOR>(uintptr_t(index + 1)); }
 
-// Squared distance between two rectangles (0 when they touch or overlap).
-long long MonitorRectDistance2(const RECT& a, const RECT& b) {
-  long long dx = std::max<long long>({0, (long long)b.left - a.right + 1, (long long)a.left - b.right + 1});
-  long long dy = std::max<long long>({0, (long long)b.top - a.bottom + 1, (long long)a.top - b.bottom + 1});
+// Squared distance between two rectangles (0 when they touch or overlap); in floating point,
+// since rectangles at opposite ends of the range are 2^32 apart.
+double MonitorRectDistance2(const RECT& a, const RECT& b) {
+  const double dx = double(std::max<long long>({0, (long long)b.left - a.right + 1, (long long)a.left - b.right + 1}));
+  const double dy = double(std::max<long long>({0, (long long)b.top - a.bottom + 1, (long long)a.top - b.bottom + 1}));
   return dx * dx + dy * dy;
+}
+
+// The pixel at (X, Y) as a rectangle; at the largest coordinate the pixel before it.
+RECT OnePixelAt(LONG X, LONG Y) {
+  const LONG x = X == INT32_MAX ? X - 1 : X, y = Y == INT32_MAX ? Y - 1 : Y;
+  return RECT{x, y, x + 1, y + 1};
 }
 
 HMONITOR MonitorByDefault(const std::vector<MONITORINFO>& list, const RECT& r, DWORD flags) {
   if (flags == MONITOR_DEFAULTTOPRIMARY) return MonitorHandle(PrimaryMonitorIndex());
   if (flags != MONITOR_DEFAULTTONEAREST) return nullptr;
   size_t best = 0;
-  long long bestDistance = -1;
+  double bestDistance = -1;
   for (size_t i = 0; i < list.size(); ++i) {
-    long long d = MonitorRectDistance2(list[i].rcMonitor, r);
+    const double d = MonitorRectDistance2(list[i].rcMonitor, r);
     if (bestDistance < 0 || d < bestDistance) {
       best = i;
       bestDistance = d;
@@ -629,7 +637,7 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
   std::vector<MONITORINFO> list = CurrentMonitors();
   for (size_t i = 0; i < list.size(); ++i)
     if (PtInRect(&list[i].rcMonitor, point)) return MonitorHandle(i);
-  return MonitorByDefault(list, RECT{point.x, point.y, point.x + 1, point.y + 1}, flags);
+  return MonitorByDefault(list, OnePixelAt(point.x, point.y), flags);
 }
 
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
@@ -637,8 +645,12 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   if (!rect) return nullptr;
   std::vector<MONITORINFO> list = CurrentMonitors();
   RECT r = *rect;
-  if (r.right <= r.left) r.right = r.left + 1;
-  if (r.bottom <= r.top) r.bottom = r.top + 1;
+  // An empty rectangle counts as its top-left pixel (one at the end of the range still fits).
+  if (r.right <= r.left || r.bottom <= r.top) {
+    const RECT pixel = OnePixelAt(r.left, r.top);
+    if (r.right <= r.left) r.left = pixel.left, r.right = pixel.right;
+    if (r.bottom <= r.top) r.top = pixel.top, r.bottom = pixel.bottom;
+  }
   long long bestArea = 0;
   HMONITOR best = nullptr;
   for (size_t i = 0; i < list.size(); ++i) {

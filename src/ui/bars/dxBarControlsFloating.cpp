@@ -2,6 +2,7 @@
 // the items decide the size: a wider bar wraps into fewer lines, a taller one into more.
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/vcl/Forms.h"
 #include "platform/win/Windows.h"
@@ -231,26 +232,29 @@ void TdxBarControl::KeepFloatingOnScreen(WINDOWPOS& APos) {
   if ((APos.flags & SWP_NOMOVE) && (APos.flags & SWP_NOSIZE)) return;
   RECT now{};
   if (HandleAllocated()) GetWindowRect(FHandle, &now);
-  const int x = (APos.flags & SWP_NOMOVE) ? int(now.left) : APos.x, y = (APos.flags & SWP_NOMOVE) ? int(now.top) : APos.y;
-  const int w = (APos.flags & SWP_NOSIZE) ? int(now.right - now.left) : APos.cx;
-  const int h = (APos.flags & SWP_NOSIZE) ? int(now.bottom - now.top) : APos.cy;
-  const RECT r{x, y, x + w, y + h};
+  // Places and sizes may come from a stored layout at the ends of the integer range: the edges
+  // are worked out wide and brought back into it.
+  const long long x = (APos.flags & SWP_NOMOVE) ? now.left : APos.x, y = (APos.flags & SWP_NOMOVE) ? now.top : APos.y;
+  const long long w = (APos.flags & SWP_NOSIZE) ? (long long)now.right - now.left : APos.cx;
+  const long long h = (APos.flags & SWP_NOSIZE) ? (long long)now.bottom - now.top : APos.cy;
+  const auto narrow = [](long long V) { return int(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
+  const RECT r{narrow(x), narrow(y), narrow(x + w), narrow(y + h)};
   if (MonitorFromRect(&r, MONITOR_DEFAULTTONULL)) return;
   POINT cursor;
   GetCursorPos(&cursor);
   const TRect work = GetWorkAreaAtPoint(TPoint{cursor.x, cursor.y});
   // Each rule keeps the other coordinate; a later rule wins over an earlier one.
-  int nx = x, ny = y;
-  if (r.right <= work.left) nx = work.left;
-  if (r.bottom <= work.top) ny = work.top;
+  long long nx = x, ny = y;
+  if (x + w <= work.left) nx = work.left;
+  if (y + h <= work.top) ny = work.top;
   if (x >= work.right) nx = work.right - w;
   if (y >= work.bottom) ny = work.bottom - h;
-  APos.x = nx;
-  APos.y = ny;
+  APos.x = narrow(nx);
+  APos.y = narrow(ny);
   APos.flags &= ~UINT(SWP_NOMOVE);
   if (APos.flags & SWP_NOSIZE) {
-    APos.cx = w;
-    APos.cy = h;
+    APos.cx = narrow(w);
+    APos.cy = narrow(h);
   }
 }
 

@@ -427,13 +427,17 @@ public:
 
   // Reads the list kept at APlace into ALinks.
   void ReadLinks(const String& APlace, TdxBarItemLinks* ALinks, bool ABarLinks) {
-    ALinks->Clear();
     Integer count = 0;
-    if (FStore.Open(APlace, false) && FStore.Has("ItemLinkCount")) try {
-        count = FStore.ReadInteger("ItemLinkCount", 0);
+    if (FStore.Open(APlace, false) && FStore.Has("ItemLinkCount")) {
+      try {
+        count = FStore.ReadInteger("ItemLinkCount", -1);
       } catch (const Exception&) {
-        count = 0;
+        count = -1;
       }
+      // A count that cannot be read says nothing of the list: it stays as it is.
+      if (count < 0) return;
+    }
+    ALinks->Clear();
     const bool usage = FManager->SupportsRecentItems() && ALinks->UsesRecentItems();
     for (int j : FStore.LinkIndexes(APlace, count)) {
       if (!FStore.Open(FStore.LinkPlace(APlace, j), false) || !FStore.LinkPresent()) continue;

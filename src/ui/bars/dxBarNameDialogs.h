@@ -5,12 +5,15 @@
 #include "platform/rtl/System.h"
 #include "ui/bars/dxBarTypes.h"
 
+class TComponent;
 class TForm;
+class TList;
 
 // The name a new item of a class gets: the class name without its first letter followed by
 // the smallest number from 1 up that no item of the manager has as its name (compared without
-// regard to case), e.g. "dxBarButton3". One walk over the items.
-String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName);
+// regard to case), e.g. "dxBarButton3"; with AAlsoFreeOn, no component it owns has it either.
+// One walk over the items (and those components).
+String dxBarNewItemName(TdxBarManager* AManager, const String& AClassName, TComponent* AAlsoFreeOn = nullptr);
 
 
 // The name dialog: AKind 0 toolbar ("Add Toolbar" for operation 0, "Rename Toolbar" for 1),
@@ -29,3 +32,20 @@ TForm* dxBarNameDialog();
 TdxBarItem* ShowAddItemDialog(TdxBarManager* AManager, int ACategory);
 // The add-item dialog while it is shown (null otherwise).
 TForm* dxBarAddItemDialog();
+
+// The add-group-items dialog: the manager's other groups (under "< Groups >", when it has more
+// than AGroup), then each category that has items with its items (caption and name); entries
+// already in the group are greyed. OK adds the chosen groups and items to AResult (headers stand
+// for nothing). True when closed with OK.
+bool ShowAddGroupItemsDialog(TdxBarGroup* AGroup, TList* AResult);
+// The add-group-items dialog while it is shown (null otherwise).
+TForm* dxBarAddGroupItemsDialog();
+
+// The sub-menu editor: switches customizing on (the customize dialog to its commands page), then
+// shows the one editor of the process, a caption bar over the menu of AItemLinks (a sub-item's or
+// container item's links), re-targeting it when it is open. The menu opens under the editor when
+// it is activated, follows it when it moves, and closes with it; the editor goes when the links'
+// owner goes.
+void ShowSubMenuEditor(TdxBarItemLinks* AItemLinks);
+// The sub-menu editor while it exists (null otherwise).
+TForm* dxBarSubMenuEditor();

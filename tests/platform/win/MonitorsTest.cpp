@@ -2,6 +2,7 @@
 
 #include "WinTestUtil.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -78,8 +79,15 @@ TEST_F(WinTest, MonitorLayoutAnswersPointsRectsWindowsAndEnumeration) {
       {{-200, 0, -100, 50}, MONITOR_DEFAULTTONEAREST, left},
       {{-200, 0, -100, 50}, MONITOR_DEFAULTTOPRIMARY, right},
       {{900, 600, 950, 650}, MONITOR_DEFAULTTONEAREST, right},
+      // Empty rectangles at the ends of the coordinate range (a window placed there by stored
+      // settings): answered without overflowing.
+      {{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, MONITOR_DEFAULTTONULL, nullptr},
+      {{INT32_MAX, 20, INT32_MAX, 20}, MONITOR_DEFAULTTONEAREST, right},
+      {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, MONITOR_DEFAULTTONEAREST, left},
+      {{10, 10, 10, 10}, MONITOR_DEFAULTTONULL, left},
   };
   for (const Case& c : cases) EXPECT_EQ(MonitorFromRect(&c.r, c.flags), c.expected) << c.r.left << "," << c.r.right;
+  EXPECT_EQ(MonitorFromPoint(POINT{INT32_MAX, INT32_MAX}, MONITOR_DEFAULTTONEAREST), right);
 
   HWND w = MakeTop(350, 20, 200, 100);
   EXPECT_EQ(MonitorFromWindow(w, MONITOR_DEFAULTTONULL), right);

@@ -382,6 +382,21 @@ const TEditCase kEditCases[] = {
        EXPECT_TRUE(L->Items(2)->Visible());
        EXPECT_EQ(L->Items(3)->Item(), m.About);
      }},
+    {"link counts that cannot be read",
+     [](TStoreEdit& S) {
+       S.SetString("Bar1", "ItemLinkCount", "many");
+       S.SetString("SubItem_miFile", "ItemLinkCount", "many");
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       // The lists stay as designed; the bar's own values are read.
+       TdxBarItemLinks* L = m.Standard->ItemLinks();
+       ASSERT_EQ(L->Count(), 3);
+       EXPECT_EQ(L->Items(0)->Item(), m.NewProject);
+       EXPECT_EQ(m.Standard->Caption(), "Standard Tools");
+       ASSERT_EQ(m.File->ItemLinks()->Count(), 4);
+       EXPECT_EQ(m.File->ItemLinks()->Items(0)->Item(), m.NewProject);
+     }},
 };
 
 TEST_F(BarLayoutStorageTest, EditedStoresLoadWhatTheyCan) {
@@ -545,6 +560,68 @@ TEST_F(BarLayoutStorageTest, DockControlPathsAndBack) {
   ASSERT_EQ(m.Standard->DockControl(), nullptr);
   Load(m.Manager, TStoreKind::Registry);
   EXPECT_EQ(m.Standard->DockControl(), dock);
+}
+
+// Values at the ends of the integer range, as an edited store may hold them, load and show
+// without harm: a floating bar placed at the range's far corner comes back onto the screen.
+struct TFarValueCase {
+  const char* Name;
+  void (*Edit)(TStoreEdit& S);
+};
+
+const TFarValueCase kFarValueCases[] = {
+    {"a floating bar at the range's ends",
+     [](TStoreEdit& S) {
+       S.SetInteger("Bar1", "DockingStyle", dsNone);
+       S.SetInteger("Bar1", "FloatLeft", 2147483647);
+       S.SetInteger("Bar1", "FloatTop", -2147483647);
+     }},
+    {"a floating bar of a huge or negative size",
+     [](TStoreEdit& S) {
+       S.SetInteger("Bar1", "DockingStyle", dsNone);
+       S.SetInteger("Bar1", "FloatClientWidth", 2000000000);
+       S.SetInteger("Bar1", "FloatClientHeight", -2000000000);
+     }},
+    {"a docked bar far away",
+     [](TStoreEdit& S) {
+       S.SetInteger("Bar1", "Row", 2000000000);
+       S.SetInteger("Bar1", "DockedLeft", 2000000000);
+       S.SetInteger("Bar1", "DockedTop", -2000000000);
+     }},
+    {"links of a huge width and far recent places",
+     [](TStoreEdit& S) {
+       S.SetInteger("Bar1\\ItemLink1", "UserWidth", 2000000000);
+       S.SetInteger("SubItem_miFile\\ItemLink0", "RecentIndex", 2000000000);
+       S.SetInteger("SubItem_miFile\\ItemLink1", "RecentIndex", -2000000000);
+       S.SetInteger("SubItem_miFile\\ItemLink2", "UseCount", 2147483647);
+     }},
+};
+
+TEST_F(BarLayoutStorageTest, FarValuesLoadAndShowWithoutHarm) {
+  for (TStoreKind kind : {TStoreKind::Registry, TStoreKind::Ini})
+    for (const TFarValueCase& c : kFarValueCases) {
+      SCOPED_TRACE(testing::Message() << StoreName(kind) << ": " << c.Name);
+      Customize(MenuOn("LayoutForm"));
+      Save(FMenu.Manager, kind);
+      FForms.clear();
+      TStoreEdit store(kind, "LayoutForm.dxBarManager1.");
+      c.Edit(store);
+      TAppMenu& m = MenuOn("LayoutForm");
+      Load(m.Manager, kind);
+      FForm->Show();
+      Pump();
+      EXPECT_TRUE(m.Standard->Visible());
+      EXPECT_EQ(m.Standard->ItemLinks()->Count(), 4);
+      if (m.Standard->DockingStyle() == dsNone) {
+        ASSERT_NE(m.Standard->Control(), nullptr);
+        RECT r;
+        GetWindowRect(m.Standard->Control()->Handle(), &r);
+        EXPECT_NE(MonitorFromRect(&r, MONITOR_DEFAULTTONULL), nullptr);
+      }
+      FForms.clear();
+      DeleteFile(GetUserConfigDir() + "/" + kIniFile);
+      DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");
+    }
 }
 
 }  // namespace

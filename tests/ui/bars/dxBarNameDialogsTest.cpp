@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "platform/rtl/Lists.h"
+#include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarControls.h"
+#include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarNameDialogs.h"
 #include "ui/bars/dxBarUnit.h"
 
@@ -134,6 +142,10 @@ TEST_F(BarsTest, NewItemsTakeTheSmallestFreeNumber) {
     EXPECT_EQ(dxBarNewItemName(M, "TdxBarButton"), s.Expected) << "after " << s.Add;
   }
   EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem"), "dxBarSubItem1");
+  // Asked to, names other components of the form have are skipped as well.
+  (new TComponent(form))->SetName("dxBarSubItem1");
+  EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem"), "dxBarSubItem1");
+  EXPECT_EQ(dxBarNewItemName(M, "TdxBarSubItem", form), "dxBarSubItem2");
 }
 
 }  // namespace
@@ -233,6 +245,242 @@ TEST_F(BarAddItemDialogTest, OKMakesTheItemAndATakenNameIsRefused) {
   EXPECT_EQ(item->Caption(), "Quit");
   EXPECT_EQ(M->ItemCount(), items + 1);
   EXPECT_EQ(dynamic_cast<TdxBarButton*>(form->FindComponent("miExit"))->Caption(), "&Exit");
+}
+
+// A component of the form that is not an item but has the name an item would get: the dialog
+// proposes the next free name, so OK works at once (the taken name could never be made).
+TEST_F(BarAddItemDialogTest, TheProposedNameIsFreeOnTheForm) {
+  TForm* form = MakeForm();
+  TdxBarManager* M = MakeMainMenu(form).Manager;
+  const String base = String(VisibleItemClass(0)->Name).substr(1);
+  (new TComponent(form))->SetName(base + "1");
+  std::string proposed;
+  cxtest::TIdleScript script({[&] {
+                                proposed = Part<TEdit>("Edit1")->Text();
+                                InjectKeyPress(VK_RETURN);
+                              },
+                              [&] {
+                                if (dxBarAddItemDialog()) InjectKeyPress(VK_ESCAPE);
+                              }});
+  TdxBarItem* item = ShowAddItemDialog(M, 0);
+  EXPECT_EQ(proposed, base + "2");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->Name(), base + "2");
+}
+
+}  // namespace
+
+namespace {
+
+class BarAddGroupItemsTest : public BarsTest {
+protected:
+  // A manager with the categories Default (no items), File (Open, Save), Empty and Help
+  // (About), and the groups gFile (holding Save), gHelp and gAll.
+  TdxBarGroup* MakeGroups() {
+    TForm* form = MakeForm(40, 40, 300, 200);
+    auto* M = new TdxBarManager(form);
+    M->SetName("dxBarManager1");
+    for (const char* c : {"File", "Empty", "Help"}) M->Categories()->Add(c);
+    FOpen = Button(M, "bOpen", "Open", ivAlways);
+    FSave = Button(M, "bSave", "Save", ivAlways);
+    FAbout = Button(M, "bAbout", "About", ivAlways);
+    FOpen->SetCategory(1);
+    FSave->SetCategory(1);
+    FAbout->SetCategory(3);
+    TdxBarGroup* group = M->CreateGroup();
+    group->SetName("gFile");
+    group->Add(FSave);
+    FHelpGroup = M->CreateGroup();
+    FHelpGroup->SetName("gHelp");
+    M->CreateGroup()->SetName("gAll");
+    return group;
+  }
+  static TListBox* List() { return dynamic_cast<TListBox*>(dxBarAddGroupItemsDialog()->FindComponent("lbGroupItems")); }
+  static std::string Lines(TListBox* AList) {
+    std::string s;
+    for (int i = 0; i < AList->Items()->Count(); ++i) s += (i ? "," : "") + AList->Items()->Get(i);
+    return s;
+  }
+  TdxBarButton *FOpen = nullptr, *FSave = nullptr, *FAbout = nullptr;
+  TdxBarGroup* FHelpGroup = nullptr;
+};
+
+// The lines: the other groups under their header, then each category that has items with its
+// items; with one group no group header. OK adds the chosen entries (a chosen header adds
+// nothing); Esc adds nothing.
+TEST_F(BarAddGroupItemsTest, TheLinesAndTheChosenEntries) {
+  TdxBarGroup* group = MakeGroups();
+  std::string lines, title;
+  int height = 0;
+  LRESULT erased = 0;
+  bool redrawn = false;
+  cxtest::TIdleScript script({[&] {
+                                title = dxBarAddGroupItemsDialog()->Caption();
+                                lines = Lines(List());
+                                height = List()->ItemHeight();
+                                // Its background is left to the lines; a width change draws it anew.
+                                const HWND wnd = List()->Handle();
+                                HDC dc = GetDC(wnd);
+                                erased = SendMessage(wnd, WM_ERASEBKGND, WPARAM(dc), 0);
+                                ReleaseDC(wnd, dc);
+                                redrawn = (GetClassLongPtr(wnd, GCL_STYLE) & CS_HREDRAW) != 0;
+                                for (int i : {0, 1, 3, 7}) List()->SetSelected(i, true);
+                                InjectKeyPress(VK_RETURN);
+                              }});
+  TList chosen;
+  EXPECT_TRUE(ShowAddGroupItemsDialog(group, &chosen));
+  EXPECT_EQ(title, "Add Group Items");
+  EXPECT_EQ(lines, "~< Groups >,gHelp,gAll,~File,Open,Save,~Help,About");
+  TBitmap measure(1, 1);
+  EXPECT_EQ(height, measure.Canvas()->TextHeight("Qq") + 2);
+  EXPECT_EQ(erased, 1);
+  EXPECT_TRUE(redrawn);
+  ASSERT_EQ(chosen.Count(), 2);
+  EXPECT_EQ(chosen.Items(0), static_cast<TObject*>(FHelpGroup));
+  EXPECT_EQ(chosen.Items(1), static_cast<TObject*>(FAbout));
+
+  chosen.Clear();
+  cxtest::TIdleScript cancel({[&] {
+                                List()->SetSelected(4, true);
+                                InjectKeyPress(VK_ESCAPE);
+                              }});
+  EXPECT_FALSE(ShowAddGroupItemsDialog(group, &chosen));
+  EXPECT_EQ(chosen.Count(), 0);
+
+  // The only group of its manager: no group lines.
+  delete FHelpGroup;
+  delete group->BarManager()->Groups(1);
+  cxtest::TIdleScript alone({[&] {
+                               lines = Lines(List());
+                               InjectKeyPress(VK_ESCAPE);
+                             }});
+  EXPECT_FALSE(ShowAddGroupItemsDialog(group, &chosen));
+  EXPECT_EQ(lines, "~File,Open,Save,~Help,About");
+}
+
+// Drawing: headers without their "~" on the button face; an item's caption and name in halves
+// split by a line in the text colour (the highlight text's when chosen); an entry the group has
+// already greyed on the window colour; the button face below the last line.
+TEST_F(BarAddGroupItemsTest, TheLinesAsDrawn) {
+  TdxBarGroup* group = MakeGroups();
+  auto screenOf = [](TColor AColor) {
+    const COLORREF c = ColorToRGB(AColor);
+    return 0xFF000000u | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  const uint32_t face = screenOf(clBtnFace), window = screenOf(clWindow), text = screenOf(clWindowText),
+                 highlightText = screenOf(clHighlightText);
+  std::map<std::string, std::vector<uint32_t>> rows;
+  int middle = 0, width = 0;
+  cxtest::TIdleScript script({[&] {
+                                TListBox* list = List();
+                                list->SetSelected(4, true);  // Open
+                                list->Update();
+                                for (int i : {3, 4, 5}) {
+                                  const TRect r = list->ItemRect(i);
+                                  const TPoint o = list->ClientToScreen(TPoint{r.left, r.top});
+                                  rows[list->Items()->Get(i)] =
+                                      ScreenPixels(TRect{o.x, o.y, o.x + r.right - r.left, o.y + r.bottom - r.top});
+                                }
+                                width = list->ItemRect(4).right - list->ItemRect(4).left;
+                                middle = width / 2;
+                                const TRect last = list->ItemRect(list->Items()->Count() - 1);
+                                const TPoint below = list->ClientToScreen(TPoint{0, last.bottom});
+                                rows["below"] = ScreenPixels(TRect{below.x, below.y, below.x + list->ClientWidth(),
+                                                                   below.y + list->ClientHeight() - last.bottom});
+                                ExpectWindowShot(dxBarAddGroupItemsDialog()->Handle(), 0, "dxBarAddGroupItems");
+                                InjectKeyPress(VK_ESCAPE);
+                              }});
+  TList chosen;
+  EXPECT_FALSE(ShowAddGroupItemsDialog(group, &chosen));
+  ASSERT_EQ(rows.size(), 4u);
+  auto count = [](const std::vector<uint32_t>& APixels, uint32_t AColor) {
+    return std::count(APixels.begin(), APixels.end(), AColor);
+  };
+  // The header: face and its text, nothing of the window colour.
+  EXPECT_GT(count(rows["~File"], face), 0);
+  EXPECT_EQ(count(rows["~File"], window), 0);
+  // Below the last line: the face only.
+  ASSERT_FALSE(rows["below"].empty());
+  EXPECT_EQ(count(rows["below"], face), long(rows["below"].size()));
+  // The line between the halves: every pixel of the column, in the text colour or, chosen, in
+  // the highlight text's.
+  auto column = [&](const std::vector<uint32_t>& APixels) {
+    const size_t w = size_t(width);
+    std::vector<uint32_t> c;
+    for (size_t y = 0; (y + 1) * w <= APixels.size(); ++y) c.push_back(APixels[y * w + size_t(middle)]);
+    return c;
+  };
+  for (uint32_t p : column(rows["Save"])) EXPECT_EQ(p, text);
+  for (uint32_t p : column(rows["Open"])) EXPECT_EQ(p, highlightText);
+  // Save is in the group already: its text in the face colour on the window colour, no dark text.
+  EXPECT_GT(count(rows["Save"], face), 0);
+  EXPECT_GT(count(rows["Save"], window), 0);
+  EXPECT_EQ(count(rows["Save"], text), long(column(rows["Save"]).size()));
+}
+
+}  // namespace
+
+namespace {
+
+// The sub-menu editor: customizing on, the customize dialog on its commands page; a caption bar
+// over the sub-item's menu, as wide as the menu, which opens right under it and follows it when
+// it moves; its size held to that; another sub-item re-targets it (the first menu closes);
+// closing it closes the menu; the sub-item going takes the editor with it.
+TEST_F(BarsTest, TheSubMenuEditorHoldsItsMenuUnderIt) {
+  MakeMenuForm();
+  TdxBarManager* M = FMenu.Manager;
+  M->SetCanCustomize(true);
+  ShowSubMenuEditor(FMenu.File->ItemLinks());
+  Pump();
+  TForm* editor = dxBarSubMenuEditor();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(M->IsCustomizing());
+  ASSERT_TRUE(CustomizingForm());
+  EXPECT_EQ(CustomizingForm()->Pages()->ActivePage(), CustomizingForm()->Part<TTabSheet>("TabSheet2"));
+  EXPECT_EQ(editor->Caption(), "Tarnplex SubMenu Editor");
+  EXPECT_EQ(editor->ClientHeight(), 0);
+  auto expectMenuUnder = [&](TCustomdxBarSubItem* ASub) {
+    TdxBarSubMenuControl* menu = MenuOf(ASub);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->IsShown());
+    RECT e, m;
+    GetWindowRect(editor->Handle(), &e);
+    GetWindowRect(menu->Handle(), &m);
+    EXPECT_EQ(m.left, e.left);
+    EXPECT_EQ(m.top, e.bottom);
+    EXPECT_EQ(m.right - m.left, e.right - e.left);
+  };
+  expectMenuUnder(FMenu.File);
+  const int width = editor->Width(), height = editor->Height();
+  MINMAXINFO limits{};
+  SendMessage(editor->Handle(), WM_GETMINMAXINFO, 0, LPARAM(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, width);
+  EXPECT_EQ(limits.ptMaxTrackSize.x, width);
+  EXPECT_EQ(limits.ptMinTrackSize.y, height);
+  EXPECT_EQ(limits.ptMaxTrackSize.y, height);
+  editor->SetBounds(editor->Left() + 30, editor->Top() + 20, width, height);
+  Pump();
+  expectMenuUnder(FMenu.File);
+
+  ShowSubMenuEditor(FMenu.Help->ItemLinks());
+  Pump();
+  EXPECT_EQ(dxBarSubMenuEditor(), editor);
+  EXPECT_FALSE(MenuOf(FMenu.File) && MenuOf(FMenu.File)->IsShown());
+  expectMenuUnder(FMenu.Help);
+
+  editor->Close();
+  Pump();
+  EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+  EXPECT_FALSE(MenuOf(FMenu.Help) && MenuOf(FMenu.Help)->IsShown());
+
+  ShowSubMenuEditor(FMenu.Options->ItemLinks());
+  Pump();
+  ASSERT_TRUE(dxBarSubMenuEditor());
+  delete FMenu.Options;
+  FMenu.Options = nullptr;
+  Pump();
+  EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
+  M->SetCustomizing(false);
 }
 
 }  // namespace
