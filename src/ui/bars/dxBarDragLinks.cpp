@@ -444,7 +444,9 @@ void CustomizingRightPress(TCustomdxBarControl* ABar, const TPoint& P) {
     ABar->SelectItem(control);
     if (!alive.Alive()) return;
   }
-  if (!control && !dxBarCustomizingFormWindow(manager)) return;
+  // At run time only a link has a popup (its entries act on the link); while designing the
+  // bar itself has one too.
+  if (!control && !manager->IsDesigning()) return;
   if (control && !ABar->ContainsControl(control)) return;
   POINT cursor;
   GetCursorPos(&cursor);
@@ -505,6 +507,7 @@ bool bx_ui_bars::CustomizingMouseMessage(TCustomdxBarControl* ABar, TMessage& Me
 // ---- The drag loop --------------------------------------------------------------------------------------
 
 void SetCustomizingFormWindowQuery(TdxBarCustomizingFormWindowQuery AQuery) { GFormWindowQuery = AQuery; }
+TdxBarCustomizingFormWindowQuery CustomizingFormWindowQuery() { return GFormWindowQuery; }
 
 HWND dxBarCustomizingFormWindow(TdxBarManager* AManager) {
   return GFormWindowQuery && AManager && AManager->IsCustomizing() ? GFormWindowQuery(AManager) : nullptr;
@@ -692,7 +695,12 @@ private:
       if (!alive.Alive() || !ABar->ContainsControl(AControl)) return;
       auto* menu = sub ? dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl()) : nullptr;
       const bool open = menu && IsLiveBarControl(menu) && menu->IsShown();
-      if (!open && sub && AItem && TdxBarItem::CanAddToLinks(sub, AItem)) ABar->SelectAndOpen(AControl);
+      if (!open && sub && AItem && TdxBarItem::CanAddToLinks(sub, AItem)) {
+        // Another menu of the bar closes first: one open menu per bar.
+        if (ABar->ChildMenu()) ABar->CloseChildMenu();
+        if (!alive.Alive() || !ABar->ContainsControl(AControl)) return;
+        ABar->SelectAndOpen(AControl);
+      }
       return;
     }
     if (ABar->ChildMenu()) ABar->CloseChildMenu();
@@ -711,14 +719,15 @@ private:
     if (control && (!bar || !bar->ContainsControl(control))) control = nullptr;
     if (FTargetLost || FRefused) return;  // a drop that cannot be done changes nothing
     if (!bar) {
-      // Outside every bar: a moved link goes.
+      // Outside every bar: a moved link goes; whatever the drag selected on its way is let go.
+      TCustomdxBarControl* source = link ? link->BarControl() : nullptr;
+      TcxObjectLinkScope sourceAlive(source);
       if (link && !FCopy) {
-        TCustomdxBarControl* source = link->BarControl();
         delete link;
         FManager->DesignerModified();
-        FManager->SetSelectedItemControl(nullptr);
-        if (source && IsLiveBarControl(source) && !source->IsDestroying()) source->Rebuild();
       }
+      DropSelection();
+      if (source && sourceAlive.Alive() && IsLiveBarControl(source) && !source->IsDestroying()) source->Rebuild();
       return;
     }
     TdxBarItemLinks* links = bar->ItemLinks();
@@ -742,6 +751,16 @@ private:
       return;
     }
     FManager->SetSelectedItemControl(nullptr);
+  }
+
+  // The manager's selected item control is dropped, and its bar shows no selection.
+  void DropSelection() {
+    TdxBarItemControl* selected = FManager->SelectedItemControl();
+    TCustomdxBarControl* owner = selected ? selected->Bar() : nullptr;
+    TcxObjectLinkScope ownerAlive(owner);
+    FManager->SetSelectedItemControl(nullptr);
+    if (owner && ownerAlive.Alive() && IsLiveBarControl(owner) && owner->SelectedControl() == selected)
+      owner->SetSelectedControl(nullptr);
   }
 
   void Insert(TCustomdxBarControl* ABar, TdxBarItemLinks* ALinks, TdxBarItemControl* AControl, TdxBarItem* AItem,

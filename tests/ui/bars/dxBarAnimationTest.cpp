@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ui/bars/BarsTestUtil.h"
@@ -207,4 +208,32 @@ TEST_F(MenuAnimationTest, ReferenceImageUnfoldMidway) {
   TBarsSheet sheet(260, 150);
   sheet.Snap(origin);
   sheet.ExpectMatches("dxBarAnimationUnfoldMidway");
+}
+
+// A menu closed while it grows stays hidden, even when its close-up handler lets the timer's
+// ticks run before the window is freed.
+TEST_F(MenuAnimationTest, AMenuClosedWhileItGrowsStaysHidden) {
+  struct TCloseUp {
+    std::function<void()> Wait;
+    HWND Menu = nullptr;
+    int Calls = 0;
+    bool ShownMeanwhile = false;
+    void CloseUp(TObject*) {
+      ++Calls;
+      Wait();
+      ShownMeanwhile = Menu && IsWindowVisible(Menu);
+    }
+  } closeUp;
+  closeUp.Wait = [this] { Wait(50); };
+  TdxBarSubMenuControl* menu = OpenHelp(maSlide);
+  ASSERT_TRUE(menu);
+  FMenu.Help->OnCloseUp = TNotifyEvent(&closeUp, &TCloseUp::CloseUp);
+  closeUp.Menu = menu->Handle();
+  Wait(10);
+  ASSERT_EQ(bx_ui_bars::AnimatedMenu(), menu);
+  ClickAt(FForms.back()->ClientToScreen(TPoint{300, 200}));
+  EXPECT_EQ(closeUp.Calls, 1);
+  EXPECT_FALSE(closeUp.ShownMeanwhile);
+  EXPECT_FALSE(bx_ui_bars::AnimatedMenu());
+  FMenu.Help->OnCloseUp = {};
 }

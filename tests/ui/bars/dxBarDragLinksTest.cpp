@@ -440,3 +440,66 @@ TEST_F(DragLinksTest, TheMarkInEachLook) {
   }
   sheet.ExpectMatches("dxBarDragMarkLooks");
 }
+
+// A drop outside every bar leaves no link selected, whether the link went or (copied with
+// Ctrl) stayed; the drag passed over "Delta" on the way, which it selected meanwhile.
+TEST_F(DragLinksTest, ADropOutsideEveryBarLeavesNoSelection) {
+  for (bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "with Ctrl" : "moved");
+    MakeToolsForm();
+    const TPoint from = At(ToolLink("Beta"), 0.5);
+    const TPoint over = At(ToolLink("Delta"), 0.5);
+    cxtest::TSteps steps;
+    if (ctrl) steps.push_back([] { InjectKey(VK_CONTROL, true); });
+    steps.push_back([over] { InjectMouseMove(over.x, over.y); });
+    steps.push_back([this] {
+      ASSERT_TRUE(FMenu.Manager->SelectedItemControl());
+      EXPECT_EQ(FMenu.Manager->SelectedItemControl()->Link(), ToolLink("Delta"));
+      InjectMouseMove(700, 500);
+    });
+    Drag(from, TPoint{from.x + 5, from.y}, steps);
+    if (ctrl) {
+      InjectKey(VK_CONTROL, false);
+      Pump();
+    }
+    EXPECT_EQ(FTools->ItemLinks()->Count(), ctrl ? 4 : 3);
+    EXPECT_FALSE(FMenu.Manager->SelectedItemControl());
+    EXPECT_FALSE(FTools->Control()->SelectedControl());
+    FForms.clear();
+    FMenu = {};
+  }
+}
+
+// A link dragged out of a menu whose window closes on the way (the cursor opens another menu of
+// the main menu, which closes the first: one open menu per bar) lands in the new menu; the
+// closed menu is freed during the drag and nothing touches it afterwards.
+TEST_F(DragLinksTest, ALinkDraggedOutOfAMenuThatClosesOnTheWay) {
+  MakeToolsForm();
+  TdxBarItemLinks* main = FMenu.MainMenu->ItemLinks();
+  ClickAt(At(main->Items(0), 0.5));
+  TdxBarSubMenuControl* file = MenuOf(FMenu.File);
+  ASSERT_TRUE(file && file->IsShown());
+  TdxBarItemLink* exit = nullptr;
+  for (int i = 0; i < FMenu.File->ItemLinks()->Count(); ++i)
+    if (FMenu.File->ItemLinks()->Items(i)->Item() == FMenu.Exit) exit = FMenu.File->ItemLinks()->Items(i);
+  ASSERT_TRUE(exit && exit->Control());
+  TcxObjectLinkScope fileAlive(file);
+  const TPoint from = At(exit, 0.5);
+  const TPoint options = At(main->Items(1), 0.5);
+  Drag(from, TPoint{from.x + 5, from.y},
+       {[options] { InjectMouseMove(options.x, options.y); },
+        [options] { InjectMouseMove(options.x + 1, options.y); },
+        [&] {
+          TdxBarSubMenuControl* open = MenuOf(FMenu.Options);
+          ASSERT_TRUE(open && open->IsShown());
+          EXPECT_FALSE(fileAlive.Alive() && file->IsShown()) << "the File menu closed";
+          const TPoint p = At(FMenu.Options->ItemLinks()->Items(0), 0.5, 0.8);
+          InjectMouseMove(p.x, p.y);
+        }});
+  Pump();
+  EXPECT_FALSE(fileAlive.Alive()) << "the closed menu was freed";
+  EXPECT_EQ(Captions(FMenu.Options->ItemLinks()),
+            (std::vector<std::string>{"Save &Backups", "&Exit", "Remember &Window Position and Size"}));
+  for (int i = 0; i < FMenu.File->ItemLinks()->Count(); ++i)
+    EXPECT_NE(FMenu.File->ItemLinks()->Items(i)->Item(), FMenu.Exit);
+}
