@@ -541,8 +541,13 @@ public:
     struct TDragEnd {
       TLinkDrag* Drag;
       ~TDragEnd() {
-        if (Drag->FManagerRef.Get<TdxBarManager>()) Drag->FManager->SetDragging(nullptr, nullptr);
+        if (!Drag->FManagerRef.Get<TdxBarManager>()) return;
+        Drag->FManager->SetDragging(nullptr, nullptr);
         if (auto* link = Drag->FLinkRef.Get<TdxBarItemLink>(); link && link->Control()) link->Control()->Repaint();
+        // The selection the drag made was painted without its frame (the dragged link had it).
+        TdxBarItemControl* selected = Drag->FManager->SelectedItemControl();
+        TCustomdxBarControl* bar = selected ? selected->Bar() : nullptr;
+        if (bar && IsLiveBarControl(bar) && !bar->IsDestroying() && bar->ContainsControl(selected)) selected->Repaint();
       }
     } dragEnd{this};
     manager->SetDragging(FItemRef.Get<TdxBarItem>(), FLinkRef.Get<TdxBarItemLink>());
@@ -767,10 +772,21 @@ private:
               TdxBarItemLink* ALink) {
     TcxObjectLinkScope barAlive(ABar);
     TdxBarItemLink* target = AControl ? AControl->Link() : nullptr;
-    TDragWeakRef made;
+    // The manager's link events (user code) run as the link is made and may free the dragged
+    // link or the target's.
+    TDragWeakRef made, targetRef, sourceRef;
+    targetRef.Set(target);
+    sourceRef.Set(ALink);
     {
       TdxBarItemLink* link = ALinks->Add();
       made.Set(link);
+      target = targetRef.Get<TdxBarItemLink>();
+      ALink = sourceRef.Get<TdxBarItemLink>();
+      if (FHadLink && !ALink) {
+        // The dragged link went: there is nothing to copy or move.
+        if (auto* l = made.Get<TdxBarItemLink>()) delete l;
+        return;
+      }
       try {
         if (ALink) link->Assign(ALink);
         else link->SetItem(AItem);
@@ -794,6 +810,7 @@ private:
       }
     }
     link->CreateControl();
+    ALink = sourceRef.Get<TdxBarItemLink>();
     if (ALink && !FCopy) {
       TCustomdxBarControl* source = ALink->BarControl();
       TcxObjectLinkScope sourceAlive(source);

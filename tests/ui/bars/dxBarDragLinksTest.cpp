@@ -503,3 +503,71 @@ TEST_F(DragLinksTest, ALinkDraggedOutOfAMenuThatClosesOnTheWay) {
   for (int i = 0; i < FMenu.File->ItemLinks()->Count(); ++i)
     EXPECT_NE(FMenu.File->ItemLinks()->Items(i)->Item(), FMenu.Exit);
 }
+
+// A drag ended by Esc changes nothing; the control it passed over last, which it selected,
+// shows the customizing selection's frame at once, as a fresh paint of the bar shows it.
+TEST_F(DragLinksTest, AfterEscTheSelectionShowsItsFrame) {
+  MakeToolsForm();
+  const TPoint from = At(ToolLink("Alpha"), 0.5);
+  const TPoint over = At(ToolLink("Delta"), 0.5);
+  Drag(from, TPoint{from.x + 5, from.y}, {[over] { InjectMouseMove(over.x, over.y); }, [] { InjectKey(VK_ESCAPE, true); }},
+       true);
+  Pump();
+  EXPECT_EQ(Captions(FTools->ItemLinks()), (std::vector<std::string>{"Alpha", "Beta", "|Gamma", "Delta"}));
+  ASSERT_TRUE(FMenu.Manager->SelectedItemControl());
+  EXPECT_EQ(FMenu.Manager->SelectedItemControl()->Link(), ToolLink("Delta"));
+  HWND bar = FTools->Control()->Handle();
+  const TRect delta = ToolLink("Delta")->ItemRect();
+  const TPoint edge = FTools->Control()->ClientToScreen(TPoint{delta.left, (delta.top + delta.bottom) / 2});
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(ScreenPixels(TRect{edge.x, edge.y, edge.x + 1, edge.y + 1}),
+            (std::vector<uint32_t>{0xFF000000u | uint32_t(GetRValue(text)) << 16 | uint32_t(GetGValue(text)) << 8 | GetBValue(text)}));
+  RECT w;
+  GetWindowRect(bar, &w);
+  const std::vector<uint32_t> shown = ScreenPixels(TRect(w));
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  Pump();
+  EXPECT_EQ(shown, ScreenPixels(TRect(w)));
+}
+
+// The manager's link event (user code) frees a link while the drop makes the new one: the
+// dragged link itself (nothing is made, nothing freed twice) or the target's (the new link
+// stays at the end of the bar).
+TEST_F(DragLinksTest, ALinkEventFreeingALinkDuringTheDrop) {
+  const struct {
+    const char* Name;
+    const char* Freed;
+    bool Ctrl;
+    std::vector<std::string> Result;
+  } cases[] = {
+      {"the dragged link, moved", "Alpha", false, {"Beta", "|Gamma", "Delta"}},
+      {"the dragged link, copied", "Alpha", true, {"Beta", "|Gamma", "Delta"}},
+      {"the target's link", "Gamma", false, {"Beta", "Delta", "Alpha"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeToolsForm();
+    struct TFreeing {
+      std::function<void()> Free;
+      void Added(TdxBarManager*, TdxBarItemLink*) { Free(); }
+    } freeing{[this, &c] {
+      if (TdxBarItemLink* l = ToolLink(c.Freed)) delete l;
+    }};
+    FMenu.Manager->OnItemLinkAdd = TdxBarItemLinkEvent(&freeing, &TFreeing::Added);
+    const TPoint from = At(ToolLink("Alpha"), 0.5);
+    const TPoint to = At(ToolLink("Gamma"), 0.8);
+    cxtest::TSteps steps;
+    if (c.Ctrl) steps.push_back([] { InjectKey(VK_CONTROL, true); });
+    steps.push_back([to] { InjectMouseMove(to.x, to.y); });
+    Drag(from, TPoint{from.x + 5, from.y}, steps);
+    if (c.Ctrl) {
+      InjectKey(VK_CONTROL, false);
+      Pump();
+    }
+    FMenu.Manager->OnItemLinkAdd = {};
+    EXPECT_EQ(Captions(FTools->ItemLinks()), c.Result);
+    EXPECT_FALSE(FMenu.Manager->IsDragging());
+    FForms.clear();
+    FMenu = {};
+  }
+}
