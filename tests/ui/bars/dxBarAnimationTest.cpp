@@ -11,6 +11,7 @@
 
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarAnimation.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 
 using namespace bartest;
 using bx_ui_bars::PlanMenuAnimation;
@@ -236,4 +237,40 @@ TEST_F(MenuAnimationTest, AMenuClosedWhileItGrowsStaysHidden) {
   EXPECT_FALSE(closeUp.ShownMeanwhile);
   EXPECT_FALSE(bx_ui_bars::AnimatedMenu());
   FMenu.Help->OnCloseUp = {};
+}
+
+// No frames while customizing (a press opens the menu whole at once) nor for a menu without
+// links.
+TEST_F(MenuAnimationTest, NoFramesWhileCustomizingNorWithoutLinks) {
+  const TdxBarCustomizingFormHandler previous = CustomizingFormHandler();
+  for (bool customizing : {true, false}) {
+    SCOPED_TRACE(customizing ? "customizing" : "no links");
+    MakeMenuForm();
+    FMenu.Manager->SetMenuAnimations(maSlide);
+    if (customizing) {
+      SetCustomizingFormHandler([](TdxBarManager*, bool) {});
+      FMenu.Manager->SetCustomizing(true);
+      Pump();
+      ASSERT_TRUE(FMenu.Manager->IsCustomizing());
+    } else {
+      FMenu.Help->ItemLinks()->Clear();
+    }
+    ClickAt(Centre(FMenu.MainMenu->ItemLinks()->Items(2)));
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+    EXPECT_FALSE(bx_ui_bars::AnimatedMenu());
+    if (menu) {
+      EXPECT_FALSE(menu->Animate);
+      EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+    }
+    if (customizing) {
+      ASSERT_TRUE(menu) << "a press opens a menu while customizing";
+      EXPECT_GT(ClientSize(menu).cy, 17) << "whole at once";
+      FMenu.Manager->SetCustomizing(false);
+      SetCustomizingFormHandler(previous);
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+    FMenu = {};
+  }
 }
