@@ -155,6 +155,12 @@ void MenuAnimationTick(TdxBarSubMenuControl* AMenu) {
     if (AMenu && AMenu->HandleAllocated()) KillTimer(AMenu->Handle(), kMenuAnimationTimerId);
     return;
   }
+  // A menu that closed meanwhile (its close-up may run messages before its window goes) is
+  // never shown again.
+  if (!AMenu->IsShown() || AMenu->IsDestroying()) {
+    FinishMenuAnimation(AMenu, false);
+    return;
+  }
   const int frame = ++s.Frame;
   if (frame > s.Plan.FrameCount()) {
     FinishMenuAnimation(AMenu);

@@ -444,7 +444,9 @@ void CustomizingRightPress(TCustomdxBarControl* ABar, const TPoint& P) {
     ABar->SelectItem(control);
     if (!alive.Alive()) return;
   }
-  if (!control && !dxBarCustomizingFormWindow(manager)) return;
+  // At run time only a link has a popup (its entries act on the link); while designing the
+  // bar itself has one too.
+  if (!control && !manager->IsDesigning()) return;
   if (control && !ABar->ContainsControl(control)) return;
   POINT cursor;
   GetCursorPos(&cursor);
@@ -505,6 +507,7 @@ bool bx_ui_bars::CustomizingMouseMessage(TCustomdxBarControl* ABar, TMessage& Me
 // ---- The drag loop --------------------------------------------------------------------------------------
 
 void SetCustomizingFormWindowQuery(TdxBarCustomizingFormWindowQuery AQuery) { GFormWindowQuery = AQuery; }
+TdxBarCustomizingFormWindowQuery CustomizingFormWindowQuery() { return GFormWindowQuery; }
 
 HWND dxBarCustomizingFormWindow(TdxBarManager* AManager) {
   return GFormWindowQuery && AManager && AManager->IsCustomizing() ? GFormWindowQuery(AManager) : nullptr;
@@ -538,8 +541,13 @@ public:
     struct TDragEnd {
       TLinkDrag* Drag;
       ~TDragEnd() {
-        if (Drag->FManagerRef.Get<TdxBarManager>()) Drag->FManager->SetDragging(nullptr, nullptr);
+        if (!Drag->FManagerRef.Get<TdxBarManager>()) return;
+        Drag->FManager->SetDragging(nullptr, nullptr);
         if (auto* link = Drag->FLinkRef.Get<TdxBarItemLink>(); link && link->Control()) link->Control()->Repaint();
+        // The selection the drag made was painted without its frame (the dragged link had it).
+        TdxBarItemControl* selected = Drag->FManager->SelectedItemControl();
+        TCustomdxBarControl* bar = selected ? selected->Bar() : nullptr;
+        if (bar && IsLiveBarControl(bar) && !bar->IsDestroying() && bar->ContainsControl(selected)) selected->Repaint();
       }
     } dragEnd{this};
     manager->SetDragging(FItemRef.Get<TdxBarItem>(), FLinkRef.Get<TdxBarItemLink>());
@@ -692,7 +700,12 @@ private:
       if (!alive.Alive() || !ABar->ContainsControl(AControl)) return;
       auto* menu = sub ? dynamic_cast<TdxBarSubMenuControl*>(sub->ItemLinks()->BarControl()) : nullptr;
       const bool open = menu && IsLiveBarControl(menu) && menu->IsShown();
-      if (!open && sub && AItem && TdxBarItem::CanAddToLinks(sub, AItem)) ABar->SelectAndOpen(AControl);
+      if (!open && sub && AItem && TdxBarItem::CanAddToLinks(sub, AItem)) {
+        // Another menu of the bar closes first: one open menu per bar.
+        if (ABar->ChildMenu()) ABar->CloseChildMenu();
+        if (!alive.Alive() || !ABar->ContainsControl(AControl)) return;
+        ABar->SelectAndOpen(AControl);
+      }
       return;
     }
     if (ABar->ChildMenu()) ABar->CloseChildMenu();
@@ -711,14 +724,15 @@ private:
     if (control && (!bar || !bar->ContainsControl(control))) control = nullptr;
     if (FTargetLost || FRefused) return;  // a drop that cannot be done changes nothing
     if (!bar) {
-      // Outside every bar: a moved link goes.
+      // Outside every bar: a moved link goes; whatever the drag selected on its way is let go.
+      TCustomdxBarControl* source = link ? link->BarControl() : nullptr;
+      TcxObjectLinkScope sourceAlive(source);
       if (link && !FCopy) {
-        TCustomdxBarControl* source = link->BarControl();
         delete link;
         FManager->DesignerModified();
-        FManager->SetSelectedItemControl(nullptr);
-        if (source && IsLiveBarControl(source) && !source->IsDestroying()) source->Rebuild();
       }
+      DropSelection();
+      if (source && sourceAlive.Alive() && IsLiveBarControl(source) && !source->IsDestroying()) source->Rebuild();
       return;
     }
     TdxBarItemLinks* links = bar->ItemLinks();
@@ -744,14 +758,35 @@ private:
     FManager->SetSelectedItemControl(nullptr);
   }
 
+  // The manager's selected item control is dropped, and its bar shows no selection.
+  void DropSelection() {
+    TdxBarItemControl* selected = FManager->SelectedItemControl();
+    TCustomdxBarControl* owner = selected ? selected->Bar() : nullptr;
+    TcxObjectLinkScope ownerAlive(owner);
+    FManager->SetSelectedItemControl(nullptr);
+    if (owner && ownerAlive.Alive() && IsLiveBarControl(owner) && owner->SelectedControl() == selected)
+      owner->SetSelectedControl(nullptr);
+  }
+
   void Insert(TCustomdxBarControl* ABar, TdxBarItemLinks* ALinks, TdxBarItemControl* AControl, TdxBarItem* AItem,
               TdxBarItemLink* ALink) {
     TcxObjectLinkScope barAlive(ABar);
     TdxBarItemLink* target = AControl ? AControl->Link() : nullptr;
-    TDragWeakRef made;
+    // The manager's link events (user code) run as the link is made and may free the dragged
+    // link or the target's.
+    TDragWeakRef made, targetRef, sourceRef;
+    targetRef.Set(target);
+    sourceRef.Set(ALink);
     {
       TdxBarItemLink* link = ALinks->Add();
       made.Set(link);
+      target = targetRef.Get<TdxBarItemLink>();
+      ALink = sourceRef.Get<TdxBarItemLink>();
+      if (FHadLink && !ALink) {
+        // The dragged link went: there is nothing to copy or move.
+        if (auto* l = made.Get<TdxBarItemLink>()) delete l;
+        return;
+      }
       try {
         if (ALink) link->Assign(ALink);
         else link->SetItem(AItem);
@@ -775,6 +810,7 @@ private:
       }
     }
     link->CreateControl();
+    ALink = sourceRef.Get<TdxBarItemLink>();
     if (ALink && !FCopy) {
       TCustomdxBarControl* source = ALink->BarControl();
       TcxObjectLinkScope sourceAlive(source);

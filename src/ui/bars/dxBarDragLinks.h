@@ -53,6 +53,7 @@ void dxBarDragCommand(TdxBarManager* AManager, TdxBarItem* AItem);
 // mouse there and a point over it is over no bar. The dialog's unit registers the query.
 using TdxBarCustomizingFormWindowQuery = HWND (*)(TdxBarManager* AManager);
 void SetCustomizingFormWindowQuery(TdxBarCustomizingFormWindowQuery AQuery);
+TdxBarCustomizingFormWindowQuery CustomizingFormWindowQuery();
 HWND dxBarCustomizingFormWindow(TdxBarManager* AManager);
 
 namespace bx_ui_bars {

@@ -14,6 +14,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ BOOL TextOutString(HDC DC, int X, int Y, const String& AText, const TRect& R, UI
 
 BOOL TextExtentOf(HDC DC, const String& AText, int ACount, TSize& ASize) {
   SIZE size{};
-  const String part = ACount < 0 || size_t(ACount) >= AText.size() ? AText : AText.substr(0, size_t(ACount));
+  // ACount counts characters, as DrawText does.
+  const String part = ACount < 0 ? AText : AText.substr(0, Utf8ByteOffset(AText, size_t(ACount)));
   const BOOL result = GetTextExtentPoint32(DC, part, &size);
   ASize = TSize{int(size.cx), int(size.cy)};
   return result;

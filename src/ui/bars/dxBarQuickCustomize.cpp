@@ -21,6 +21,7 @@
 #include "ui/bars/dxBarInternal.h"
 #include "ui/bars/dxBarManager.h"
 #include "ui/bars/dxBarPainters.h"
+#include "ui/bars/dxBarPopupMenu.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/bars/dxBarUnit.h"
 #include "ui/foundation/cxClasses.h"
@@ -369,6 +370,8 @@ void TdxBarManager::SetCustomizing(bool Value) {
   for (int i = 0; FBars && i < FBars->Count(); ++i) FBars->Items(i)->ItemLinks()->Rebuild();
   for (int i = 0; i < ItemCount(); ++i)
     if (auto* sub = dynamic_cast<TCustomdxBarSubItem*>(Items(i))) sub->ItemLinks()->Rebuild();
+  for (int i = 0; i < PopupMenuCount(); ++i)
+    if (TdxBarPopupMenu* menu = PopupMenus(i); menu && menu->ItemLinks()) menu->ItemLinks()->Rebuild();
   if (GCustomizingFormHandler) GCustomizingFormHandler(this, Value);
   if (!alive.Alive()) return;
   for (TCustomdxBarControl* bar : std::vector<TCustomdxBarControl*>(BarControlList()))

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "ui/bars/BarsTestUtil.h"
 #include "ui/bars/dxBarAnimation.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 
 using namespace bartest;
 using bx_ui_bars::PlanMenuAnimation;
@@ -207,4 +209,68 @@ TEST_F(MenuAnimationTest, ReferenceImageUnfoldMidway) {
   TBarsSheet sheet(260, 150);
   sheet.Snap(origin);
   sheet.ExpectMatches("dxBarAnimationUnfoldMidway");
+}
+
+// A menu closed while it grows stays hidden, even when its close-up handler lets the timer's
+// ticks run before the window is freed.
+TEST_F(MenuAnimationTest, AMenuClosedWhileItGrowsStaysHidden) {
+  struct TCloseUp {
+    std::function<void()> Wait;
+    HWND Menu = nullptr;
+    int Calls = 0;
+    bool ShownMeanwhile = false;
+    void CloseUp(TObject*) {
+      ++Calls;
+      Wait();
+      ShownMeanwhile = Menu && IsWindowVisible(Menu);
+    }
+  } closeUp;
+  closeUp.Wait = [this] { Wait(50); };
+  TdxBarSubMenuControl* menu = OpenHelp(maSlide);
+  ASSERT_TRUE(menu);
+  FMenu.Help->OnCloseUp = TNotifyEvent(&closeUp, &TCloseUp::CloseUp);
+  closeUp.Menu = menu->Handle();
+  Wait(10);
+  ASSERT_EQ(bx_ui_bars::AnimatedMenu(), menu);
+  ClickAt(FForms.back()->ClientToScreen(TPoint{300, 200}));
+  EXPECT_EQ(closeUp.Calls, 1);
+  EXPECT_FALSE(closeUp.ShownMeanwhile);
+  EXPECT_FALSE(bx_ui_bars::AnimatedMenu());
+  FMenu.Help->OnCloseUp = {};
+}
+
+// No frames while customizing (a press opens the menu whole at once) nor for a menu without
+// links.
+TEST_F(MenuAnimationTest, NoFramesWhileCustomizingNorWithoutLinks) {
+  const TdxBarCustomizingFormHandler previous = CustomizingFormHandler();
+  for (bool customizing : {true, false}) {
+    SCOPED_TRACE(customizing ? "customizing" : "no links");
+    MakeMenuForm();
+    FMenu.Manager->SetMenuAnimations(maSlide);
+    if (customizing) {
+      SetCustomizingFormHandler([](TdxBarManager*, bool) {});
+      FMenu.Manager->SetCustomizing(true);
+      Pump();
+      ASSERT_TRUE(FMenu.Manager->IsCustomizing());
+    } else {
+      FMenu.Help->ItemLinks()->Clear();
+    }
+    ClickAt(Centre(FMenu.MainMenu->ItemLinks()->Items(2)));
+    TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+    EXPECT_FALSE(bx_ui_bars::AnimatedMenu());
+    if (menu) {
+      EXPECT_FALSE(menu->Animate);
+      EXPECT_TRUE(IsWindowVisible(menu->Handle()));
+    }
+    if (customizing) {
+      ASSERT_TRUE(menu) << "a press opens a menu while customizing";
+      EXPECT_GT(ClientSize(menu).cy, 17) << "whole at once";
+      FMenu.Manager->SetCustomizing(false);
+      SetCustomizingFormHandler(previous);
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+    FMenu = {};
+  }
 }

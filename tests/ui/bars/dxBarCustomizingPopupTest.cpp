@@ -9,6 +9,7 @@
 
 #include "ui/bars/BarsCustomizingTestUtil.h"
 #include "ui/bars/dxBarCustomizingPopup.h"
+#include "ui/bars/dxBarDragLinks.h"
 
 using namespace bartest;
 
@@ -273,4 +274,50 @@ TEST_F(CustomizingPopupTest, ALinkInAnOpenMenuHasItsPopupToo) {
   EXPECT_EQ(links->Count(), count - 1);
   EXPECT_FALSE(links->HasItem(FMenu.Exit));
   EXPECT_EQ(CustomizingPopupLink(), nullptr);
+}
+
+// At run time only a link has a customizing popup: a right click on the empty end of a toolbar
+// opens nothing, even while the customize dialog is open (its entries would act on no link).
+TEST_F(CustomizingPopupTest, AtRunTimeARightClickBesideTheLinksOpensNothing) {
+  MakeToolsForm();
+  // The customize dialog stands for the form here.
+  static HWND dialog = nullptr;
+  dialog = FForms.back()->Handle();
+  struct TQueryScope {
+    TdxBarCustomizingFormWindowQuery Previous = CustomizingFormWindowQuery();
+    ~TQueryScope() { SetCustomizingFormWindowQuery(Previous); }
+  } scope;
+  SetCustomizingFormWindowQuery([](TdxBarManager*) { return dialog; });
+  // Floating and wide: room beside the links.
+  FTools->SetFloatLeft(60);
+  FTools->SetFloatTop(150);
+  FTools->SetFloatClientWidth(360);
+  FTools->SetDockingStyle(dsNone);
+  Pump();
+  const TRect delta = ToolLink("Delta")->ItemRect();
+  RECT client;
+  GetClientRect(FTools->Control()->Handle(), &client);
+  ASSERT_LT(delta.right + 12, int(client.right)) << "room beside the links";
+  ClickAt(FTools->Control()->ClientToScreen(TPoint{delta.right + 8, (delta.top + delta.bottom) / 2}), 1);
+  EXPECT_FALSE(CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown());
+  // A link still has its popup.
+  EXPECT_TRUE(OpenPopup(ToolLink("Beta")));
+  Key(VK_ESCAPE);
+}
+
+// Customizing shows the links kept for customizing in popup menus too, and hides them again.
+TEST_F(CustomizingPopupTest, CustomizingShowsTheLinksKeptForItInPopupMenus) {
+  MakeToolsForm();
+  FMenu.Manager->SetCustomizing(false);
+  auto* popup = new TdxBarPopupMenu(FForms.back().get());
+  popup->SetBarManager(FMenu.Manager);
+  TdxBarButton* always = Button(FMenu.Manager, "PopAlways", "Always", ivAlways);
+  TdxBarButton* kept = Button(FMenu.Manager, "PopKept", "Kept", ivInCustomizing);
+  popup->ItemLinks()->AddItem(always);
+  popup->ItemLinks()->AddItem(kept);
+  EXPECT_EQ(popup->ItemLinks()->CanVisibleItemCount(), 1);
+  FMenu.Manager->SetCustomizing(true);
+  EXPECT_EQ(popup->ItemLinks()->CanVisibleItemCount(), 2);
+  FMenu.Manager->SetCustomizing(false);
+  EXPECT_EQ(popup->ItemLinks()->CanVisibleItemCount(), 1);
 }

@@ -440,3 +440,134 @@ TEST_F(DragLinksTest, TheMarkInEachLook) {
   }
   sheet.ExpectMatches("dxBarDragMarkLooks");
 }
+
+// A drop outside every bar leaves no link selected, whether the link went or (copied with
+// Ctrl) stayed; the drag passed over "Delta" on the way, which it selected meanwhile.
+TEST_F(DragLinksTest, ADropOutsideEveryBarLeavesNoSelection) {
+  for (bool ctrl : {false, true}) {
+    SCOPED_TRACE(ctrl ? "with Ctrl" : "moved");
+    MakeToolsForm();
+    const TPoint from = At(ToolLink("Beta"), 0.5);
+    const TPoint over = At(ToolLink("Delta"), 0.5);
+    cxtest::TSteps steps;
+    if (ctrl) steps.push_back([] { InjectKey(VK_CONTROL, true); });
+    steps.push_back([over] { InjectMouseMove(over.x, over.y); });
+    steps.push_back([this] {
+      ASSERT_TRUE(FMenu.Manager->SelectedItemControl());
+      EXPECT_EQ(FMenu.Manager->SelectedItemControl()->Link(), ToolLink("Delta"));
+      InjectMouseMove(700, 500);
+    });
+    Drag(from, TPoint{from.x + 5, from.y}, steps);
+    if (ctrl) {
+      InjectKey(VK_CONTROL, false);
+      Pump();
+    }
+    EXPECT_EQ(FTools->ItemLinks()->Count(), ctrl ? 4 : 3);
+    EXPECT_FALSE(FMenu.Manager->SelectedItemControl());
+    EXPECT_FALSE(FTools->Control()->SelectedControl());
+    FForms.clear();
+    FMenu = {};
+  }
+}
+
+// A link dragged out of a menu whose window closes on the way (the cursor opens another menu of
+// the main menu, which closes the first: one open menu per bar) lands in the new menu; the
+// closed menu is freed during the drag and nothing touches it afterwards.
+TEST_F(DragLinksTest, ALinkDraggedOutOfAMenuThatClosesOnTheWay) {
+  MakeToolsForm();
+  TdxBarItemLinks* main = FMenu.MainMenu->ItemLinks();
+  ClickAt(At(main->Items(0), 0.5));
+  TdxBarSubMenuControl* file = MenuOf(FMenu.File);
+  ASSERT_TRUE(file && file->IsShown());
+  TdxBarItemLink* exit = nullptr;
+  for (int i = 0; i < FMenu.File->ItemLinks()->Count(); ++i)
+    if (FMenu.File->ItemLinks()->Items(i)->Item() == FMenu.Exit) exit = FMenu.File->ItemLinks()->Items(i);
+  ASSERT_TRUE(exit && exit->Control());
+  TcxObjectLinkScope fileAlive(file);
+  const TPoint from = At(exit, 0.5);
+  const TPoint options = At(main->Items(1), 0.5);
+  Drag(from, TPoint{from.x + 5, from.y},
+       {[options] { InjectMouseMove(options.x, options.y); },
+        [options] { InjectMouseMove(options.x + 1, options.y); },
+        [&] {
+          TdxBarSubMenuControl* open = MenuOf(FMenu.Options);
+          ASSERT_TRUE(open && open->IsShown());
+          EXPECT_FALSE(fileAlive.Alive() && file->IsShown()) << "the File menu closed";
+          const TPoint p = At(FMenu.Options->ItemLinks()->Items(0), 0.5, 0.8);
+          InjectMouseMove(p.x, p.y);
+        }});
+  Pump();
+  EXPECT_FALSE(fileAlive.Alive()) << "the closed menu was freed";
+  EXPECT_EQ(Captions(FMenu.Options->ItemLinks()),
+            (std::vector<std::string>{"Save &Backups", "&Exit", "Remember &Window Position and Size"}));
+  for (int i = 0; i < FMenu.File->ItemLinks()->Count(); ++i)
+    EXPECT_NE(FMenu.File->ItemLinks()->Items(i)->Item(), FMenu.Exit);
+}
+
+// A drag ended by Esc changes nothing; the control it passed over last, which it selected,
+// shows the customizing selection's frame at once, as a fresh paint of the bar shows it.
+TEST_F(DragLinksTest, AfterEscTheSelectionShowsItsFrame) {
+  MakeToolsForm();
+  const TPoint from = At(ToolLink("Alpha"), 0.5);
+  const TPoint over = At(ToolLink("Delta"), 0.5);
+  Drag(from, TPoint{from.x + 5, from.y}, {[over] { InjectMouseMove(over.x, over.y); }, [] { InjectKey(VK_ESCAPE, true); }},
+       true);
+  Pump();
+  EXPECT_EQ(Captions(FTools->ItemLinks()), (std::vector<std::string>{"Alpha", "Beta", "|Gamma", "Delta"}));
+  ASSERT_TRUE(FMenu.Manager->SelectedItemControl());
+  EXPECT_EQ(FMenu.Manager->SelectedItemControl()->Link(), ToolLink("Delta"));
+  HWND bar = FTools->Control()->Handle();
+  const TRect delta = ToolLink("Delta")->ItemRect();
+  const TPoint edge = FTools->Control()->ClientToScreen(TPoint{delta.left, (delta.top + delta.bottom) / 2});
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_EQ(ScreenPixels(TRect{edge.x, edge.y, edge.x + 1, edge.y + 1}),
+            (std::vector<uint32_t>{0xFF000000u | uint32_t(GetRValue(text)) << 16 | uint32_t(GetGValue(text)) << 8 | GetBValue(text)}));
+  RECT w;
+  GetWindowRect(bar, &w);
+  const std::vector<uint32_t> shown = ScreenPixels(TRect(w));
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  Pump();
+  EXPECT_EQ(shown, ScreenPixels(TRect(w)));
+}
+
+// The manager's link event (user code) frees a link while the drop makes the new one: the
+// dragged link itself (nothing is made, nothing freed twice) or the target's (the new link
+// stays at the end of the bar).
+TEST_F(DragLinksTest, ALinkEventFreeingALinkDuringTheDrop) {
+  const struct {
+    const char* Name;
+    const char* Freed;
+    bool Ctrl;
+    std::vector<std::string> Result;
+  } cases[] = {
+      {"the dragged link, moved", "Alpha", false, {"Beta", "|Gamma", "Delta"}},
+      {"the dragged link, copied", "Alpha", true, {"Beta", "|Gamma", "Delta"}},
+      {"the target's link", "Gamma", false, {"Beta", "Delta", "Alpha"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeToolsForm();
+    struct TFreeing {
+      std::function<void()> Free;
+      void Added(TdxBarManager*, TdxBarItemLink*) { Free(); }
+    } freeing{[this, &c] {
+      if (TdxBarItemLink* l = ToolLink(c.Freed)) delete l;
+    }};
+    FMenu.Manager->OnItemLinkAdd = TdxBarItemLinkEvent(&freeing, &TFreeing::Added);
+    const TPoint from = At(ToolLink("Alpha"), 0.5);
+    const TPoint to = At(ToolLink("Gamma"), 0.8);
+    cxtest::TSteps steps;
+    if (c.Ctrl) steps.push_back([] { InjectKey(VK_CONTROL, true); });
+    steps.push_back([to] { InjectMouseMove(to.x, to.y); });
+    Drag(from, TPoint{from.x + 5, from.y}, steps);
+    if (c.Ctrl) {
+      InjectKey(VK_CONTROL, false);
+      Pump();
+    }
+    FMenu.Manager->OnItemLinkAdd = {};
+    EXPECT_EQ(Captions(FTools->ItemLinks()), c.Result);
+    EXPECT_FALSE(FMenu.Manager->IsDragging());
+    FForms.clear();
+    FMenu = {};
+  }
+}

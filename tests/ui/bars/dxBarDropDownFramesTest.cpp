@@ -207,3 +207,26 @@ TEST_F(DropDownFramesTest, ReferenceImageFourCornersFlatAnd3D) {
     }
   sheet.ExpectMatches("dxBarDropDownFrames");
 }
+
+// The text wrappers count characters, not bytes: a part of a text with accented letters is
+// measured and drawn alike, and a count past the end (or -1) takes the whole text.
+TEST_F(DropDownFramesTest, TheTextWrappersCountCharacters) {
+  HDC dc = GetDC(nullptr);
+  const String text = "Gr\xC3\xB6\xC3\x9F" "e";  // "Größe"
+  const struct {
+    int Count;
+    const char* Part;
+  } cases[] = {{3, "Gr\xC3\xB6"}, {4, "Gr\xC3\xB6\xC3\x9F"}, {-1, "Gr\xC3\xB6\xC3\x9F" "e"}, {99, "Gr\xC3\xB6\xC3\x9F" "e"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Count);
+    SIZE expected{};
+    ASSERT_TRUE(GetTextExtentPoint32(dc, c.Part, &expected));
+    TSize size{};
+    EXPECT_TRUE(TextExtentOf(dc, text, c.Count, size));
+    EXPECT_EQ(size, (TSize{int(expected.cx), int(expected.cy)}));
+    TRect r{0, 0, 0, 0};
+    EXPECT_GT(DrawTextString(dc, text, c.Count, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX, r), 0);
+    EXPECT_EQ(r.right - r.left, size.cx) << "drawn as wide as measured";
+  }
+  ReleaseDC(nullptr, dc);
+}
