@@ -347,12 +347,15 @@ void TdxBarItemControlOffice11Painter::DrawToolbarSeparator(TCustomdxBarControl*
 
 // ---- Menus --------------------------------------------------------------------------------------------
 
-void TdxBarItemControlOffice11Painter::FillMenuColumn(TCustomdxBarControl*, HDC DC, const TRect& APart,
+void TdxBarItemControlOffice11Painter::FillMenuColumn(TCustomdxBarControl* ABar, HDC DC, const TRect& APart,
                                                       const TRect& AColumn) const {
+  // A menu showing its rarely used links expanded darkens its whole column.
+  auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+  const bool dark = menu && menu->ShowsRarelyUsedItems();
   TSaveDC saved(DC);
   IntersectClipRect(DC, APart.left, APart.top, APart.right, APart.bottom);
-  GradientFillRect(DC, TRect{AColumn.left, APart.top, AColumn.right, APart.bottom}, Color(BarColor1), true,
-                   Color(BarColor2));
+  GradientFillRect(DC, TRect{AColumn.left, APart.top, AColumn.right, APart.bottom},
+                   Color(dark ? BarDarkColor1 : BarColor1), true, Color(dark ? BarDarkColor2 : BarColor2));
 }
 
 void TdxBarItemControlOffice11Painter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
@@ -440,6 +443,12 @@ void TdxBarItemControlOffice11Painter::GetEditColors(TCustomdxBarControl*, bool 
                                                      TColor& ABack) const {
   AText = AEnabled ? Color(TextColor) : Color(DisabledTextColor);
   ABack = AEnabled ? clWindow : clBtnFace;
+}
+
+void TdxBarItemControlOffice11Painter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC,
+                                                        const TItemState& S) const {
+  TdxBarItemControlFlatPainter::DrawDropDownPart(ABar, DC, S);
+  if (S.ArrowWidth > 0 && S.InMenu && !S.Selected) O11Frame(DC, DropDownPartRect(S), Color(SeparatorDark));
 }
 
 void TdxBarItemControlOffice11Painter::DrawDropDownListBorder(HDC DC, const TRect& R) const {

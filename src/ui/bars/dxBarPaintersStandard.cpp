@@ -112,6 +112,24 @@ void TdxBarItemControlStandardPainter::DrawCloseButton(TdxBarControl* ABar, HDC 
   DrawFrameControl(DC, &inside, DFC_CAPTION, DFCS_CAPTIONCLOSE | (AState == 2 ? DFCS_PUSHED : 0u));
 }
 
+void TdxBarItemControlStandardPainter::DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind,
+                                                     bool AEnabled, bool AHot, bool APressed) const {
+  TdxBarManager* M = ABar ? ABar->BarManager() : nullptr;
+  if (AKind != 2 || !M || !M->FlatCloseButton()) {
+    TdxBarItemControlPainter::DrawMdiButton(ABar, DC, R, AKind, AEnabled, AHot, APressed);
+    return;
+  }
+  // The flat close button: the system's flat cross one pixel inside, then the edge round it.
+  const bool pushed = AEnabled && APressed && AHot;
+  {
+    TSaveDC saved(DC);
+    IntersectClipRect(DC, R.left + 1, R.top + 1, R.right - 1, R.bottom - 1);
+    RECT r = R;
+    DrawFrameControl(DC, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT | (AEnabled ? 0u : DFCS_INACTIVE));
+  }
+  ClassicEdge(DC, R, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
+}
+
 void TdxBarItemControlStandardPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor) const {
   const int s = CheckMarkScale(SelectedFontPointSize(DC));
   const TPoint at = CheckMarkOrigin(R, s);

@@ -583,3 +583,271 @@ TEST_F(ClassicLooksTest, Office11SizeGripFollowsVisualStyles) {
                           fake.Fake->Log[i].size() >= 4 && fake.Fake->Log[i].compare(fake.Fake->Log[i].size() - 4, 4, " 3 0") == 0);
   EXPECT_TRUE(gripper);
 }
+
+// ---- Combos, drop-down parts, lists, detach bars and the MDI close button by look -------------------
+
+namespace {
+
+// What DrawBarBackground paints at a point of a bar (the toolbar gradient of the Office 2003 look).
+COLORREF BarBackgroundAt(const TdxBarItemControlPainter* APainter, TCustomdxBarControl* ABar, int X, int Y) {
+  TBitmap scratch(X + 1, Y + 1);
+  APainter->DrawBarBackground(ABar, scratch.Canvas()->Handle(), TRect{0, 0, X + 1, Y + 1});
+  return GetPixel(scratch.Canvas()->Handle(), X, Y);
+}
+
+// The colour FrameOffice11Rect gives a frame.
+COLORREF Office11FrameColour() {
+  TBitmap scratch(4, 4);
+  FrameOffice11Rect(scratch.Canvas()->Handle(), TRect{0, 0, 4, 4});
+  return GetPixel(scratch.Canvas()->Handle(), 0, 0);
+}
+
+}  // namespace
+
+// The Office 2003 combo button: idle a window-coloured frame and strip round the bar's own
+// background on a toolbar (the face colour in a menu); hot the scheme's frame round the button
+// grown by one and the hot colour (the down colour while dropped down); disabled frame, strip
+// and inside in button face with the arrow in the disabled text colour. An idle combo that is
+// dropped down moves its arrow one pixel right and down.
+TEST_F(ClassicLooksTest, Office11ComboButtonsByState) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  ASSERT_STREQ(p->ClassName(), "TdxBarItemControlOffice11Painter");
+  ASSERT_FALSE(IsOffice11SchemeThemed());
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF text = ColorToRGB(Color(TextColor));
+  const TRect button{10, 2, 23, 20};
+  const COLORREF toolbarInside = BarBackgroundAt(p, bar, 12, 4);
+  const struct {
+    const char* What;
+    bool InMenu, Enabled, Selected, DroppedDown;
+    COLORREF Frame, Strip, Inside, Arrow;
+    int ArrowLeft;  // the arrow's first column: 5 wide, centred, moved right when dropped down
+  } cases[] = {
+      {"idle on a toolbar", false, true, false, false, window, window, toolbarInside, text, 14},
+      {"idle in a menu", true, true, false, false, window, window, ColorToRGB(Color(FaceColor)), text, 14},
+      {"dropped down, not hot", false, true, false, true, window, window, toolbarInside, text, 15},
+      {"hot", false, true, true, false, Office11FrameColour(), kLooksUntouched, ColorToRGB(Color(HotColor1)), text, 14},
+      {"hot and dropped down", false, true, true, true, Office11FrameColour(), kLooksUntouched,
+       ColorToRGB(Color(DownColor1)), text, 14},
+      {"disabled", false, false, false, false, face, face, face, ColorToRGB(Color(DisabledTextColor)), 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap target(30, 24);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 2, 23, 20}, "");
+    s.Enabled = c.Enabled;
+    s.Selected = c.Selected;
+    s.InMenu = c.InMenu;
+    p->DrawComboButton(c.InMenu ? static_cast<TCustomdxBarControl*>(menu) : bar, dc, s, button, c.DroppedDown);
+    if (c.Selected) {
+      EXPECT_EQ(GetPixel(dc, 9, 1), c.Frame) << "the frame round the button grown by one";
+      EXPECT_EQ(GetPixel(dc, 23, 20), c.Frame);
+    } else {
+      EXPECT_EQ(GetPixel(dc, 10, 2), c.Frame);
+      EXPECT_EQ(GetPixel(dc, 22, 19), c.Frame);
+      EXPECT_EQ(GetPixel(dc, 9, 10), c.Strip);
+      EXPECT_EQ(GetPixel(dc, 8, 10), kLooksUntouched);
+    }
+    EXPECT_EQ(GetPixel(dc, 12, 4), c.Inside) << "the inside";
+    int arrow = 0, left = 99;
+    for (int y = 3; y < 20; ++y)
+      for (int x = 11; x < 23; ++x)
+        if (GetPixel(dc, x, y) == c.Arrow) {
+          ++arrow;
+          left = std::min(left, x);
+        }
+    EXPECT_EQ(arrow, 5 + 3 + 1);
+    EXPECT_EQ(left, c.ArrowLeft);
+  }
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// A drop-down button's arrow part in an Office 2003 menu: idle, a box framed in the dark
+// separator colour; selected, the scheme's frame.
+TEST_F(ClassicLooksTest, Office11DropDownPartFramesInAMenu) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "selected" : "idle");
+    TBitmap target(60, 20);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 60, 20}, "");
+    s.InMenu = true;
+    s.Selected = selected;
+    s.ArrowWidth = 14;
+    p->DrawDropDownPart(bar, dc, s);
+    const COLORREF frame = selected ? Office11FrameColour() : ColorToRGB(Color(SeparatorDark));
+    for (const TPoint& at : {TPoint{46, 0}, TPoint{46, 19}, TPoint{59, 10}, TPoint{52, 19}})
+      EXPECT_EQ(GetPixel(dc, at.x, at.y), frame) << at.x << "," << at.y;
+    EXPECT_EQ(GetPixel(dc, 45, 10), kLooksUntouched) << "nothing left of the part";
+  }
+}
+
+// The Office 2003 menu's image column: the light gradient, the dark one over the whole column
+// once the menu shows its rarely used entries expanded.
+TEST_F(ClassicLooksTest, Office11MenuColumnDarkensWhileRarelyUsedEntriesShow) {
+  using namespace dxBarOffice11;
+  MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  FMenu.Manager->SetMenusShowRecentItemsFirst(true);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->Painter(), TdxBarItemControlOffice11Painter::Instance());
+  auto screenOf = [](TColor C) {
+    const COLORREF c = ColorToRGB(C);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  // The column's first pixel at the middle of an entry (the entry not selected).
+  auto columnPixel = [&](TdxBarItemLink* ALink) {
+    const TRect r = ALink->ItemRect();
+    const TPoint at = menu->ClientToScreen(TPoint{r.left, (r.top + r.bottom) / 2});
+    return ScreenPixel(at.x, at.y) & 0xFFFFFFu;
+  };
+  TdxBarItemLink* plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
+  ASSERT_FALSE(menu->ShowsRarelyUsedItems());
+  EXPECT_EQ(columnPixel(plain), screenOf(Color(BarColor1)));
+  Key(VK_DOWN, {VK_CONTROL});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->IsRarelyUsed(help->Items(2)));
+  EXPECT_TRUE(menu->ShowsRarelyUsedItems());
+  plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
+  EXPECT_EQ(columnPixel(plain), screenOf(Color(BarDarkColor1)));
+  EXPECT_EQ(columnPixel(help->Items(2)), screenOf(Color(BarDarkColor1)));
+  const TRect last = help->Items(2)->ItemRect();
+  const TPoint below = menu->ClientToScreen(TPoint{last.left, last.bottom});
+  EXPECT_EQ(ScreenPixel(below.x, below.y) & 0xFFFFFFu, screenOf(Color(BarDarkColor1))) << "the column below the entries";
+  EXPECT_NE(Color(BarDarkColor1), Color(BarColor1));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// The detach bar of an Office 2003 menu: 2 pixels in from the sides and 4 from the top; idle in
+// the detach caption colour, hot the scheme's frame round the selected colour; a row of gripper
+// dots (a 4-pixel pattern) across its middle half only.
+TEST_F(ClassicLooksTest, Office11DetachBar) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  EXPECT_EQ(p->InflateMenuDetachBounds(TRect{0, 0, 100, 50}), (TRect{2, 4, 98, 46}));
+  EXPECT_EQ(p->GetDetachCaptionHeight(16), 9 + 5);
+  EXPECT_EQ(p->GetDetachCaptionHeight(18), 9 + 5);
+  for (const bool hot : {false, true}) {
+    SCOPED_TRACE(hot ? "hot" : "idle");
+    TBitmap target(80, 9);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawMenuDetachCaption(bar, dc, TRect{0, 0, 80, 9}, hot);
+    const COLORREF fill = ColorToRGB(Color(hot ? HotColor1 : DetachCaptionColor));
+    EXPECT_EQ(GetPixel(dc, 0, 0), hot ? Office11FrameColour() : fill);
+    EXPECT_EQ(GetPixel(dc, 1, 1), fill);
+    // Outside the middle half and above and below the dots' row: the fill.
+    for (int y = 1; y < 8; ++y)
+      for (int x = 1; x < 79; ++x) {
+        const bool dotsRow = y >= 2 && y < 6 && x >= 20 && x < 60;
+        if (!dotsRow) {
+          EXPECT_EQ(GetPixel(dc, x, y), fill) << x << "," << y;
+        }
+      }
+    int dots = 0;
+    for (int y = 2; y < 6; ++y)
+      for (int x = 20; x < 56; ++x) {
+        dots += GetPixel(dc, x, y) != fill;
+        EXPECT_EQ(GetPixel(dc, x, y), GetPixel(dc, x + 4, y)) << "a pattern of 4 pixels at " << x << "," << y;
+      }
+    EXPECT_GE(dots, 9 * 4) << "nine or ten dots of two tones";
+  }
+}
+
+// A combo's drop-down list in the classic looks: a 2-pixel raised edge, outer and inner.
+TEST_F(ClassicLooksTest, ClassicDropDownListBorder) {
+  for (const TdxBarItemControlPainter* p :
+       {static_cast<const TdxBarItemControlPainter*>(TdxBarItemControlStandardPainter::Instance()),
+        static_cast<const TdxBarItemControlPainter*>(TdxBarItemControlEnhancedPainter::Instance())}) {
+    SCOPED_TRACE(p->ClassName());
+    EXPECT_EQ(p->GetDropDownListBorderWidth(), 2);
+    TBitmap target(20, 20);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawDropDownListBorder(dc, TRect{0, 0, 20, 20});
+    EXPECT_EQ(GetPixel(dc, 0, 5), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(GetPixel(dc, 1, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, 19, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(dc, 18, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, 2, 5), kLooksUntouched) << "the inside is the list's";
+  }
+}
+
+// The standard look's MDI buttons are the system's caption buttons; with the manager's
+// FlatCloseButton the close button is the flat one inside a raised edge, sunken only while
+// pressed with the cursor on it. The other buttons stay as they were.
+TEST_F(ClassicLooksTest, StandardFlatMdiCloseButton) {
+  TdxBarControl* bar = StyledToolbar(bmsStandard);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  const TdxBarItemControlPainter* base = TdxBarItemControlPainter::Instance();
+  const TRect r{0, 0, 16, 14};
+  auto draw = [&](const TdxBarItemControlPainter* APainter, int AKind, bool AHot, bool APressed) {
+    auto target = std::make_unique<TBitmap>(16, 14);
+    ClearRed(*target);
+    APainter->DrawMdiButton(bar, target->Canvas()->Handle(), r, AKind, true, AHot, APressed);
+    return target;
+  };
+  auto same = [](TBitmap& A, TBitmap& B) {
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (GetPixel(A.Canvas()->Handle(), x, y) != GetPixel(B.Canvas()->Handle(), x, y)) return false;
+    return true;
+  };
+  {
+    auto standard = draw(p, 2, false, false), system = draw(base, 2, false, false);
+    EXPECT_TRUE(same(*standard, *system)) << "without FlatCloseButton the system's button";
+  }
+  FMenu.Manager->SetFlatCloseButton(true);
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+  const struct {
+    const char* What;
+    bool Hot, Pressed;
+    COLORREF TopLeft, BottomRight;
+  } cases[] = {
+      {"idle", false, false, light, shadow},
+      {"hot", true, false, light, shadow},
+      {"pressed with the cursor on it", true, true, shadow, light},
+      {"pressed with the cursor off it", false, true, light, shadow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto flat = draw(p, 2, c.Hot, c.Pressed);
+    HDC dc = flat->Canvas()->Handle();
+    EXPECT_EQ(GetPixel(dc, 0, 5), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 5, 0), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 15, 5), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 5, 13), c.BottomRight);
+    auto system = draw(base, 2, c.Hot, c.Pressed);
+    EXPECT_FALSE(same(*flat, *system));
+  }
+  for (int kind : {0, 1}) {
+    auto standard = draw(p, kind, false, false), system = draw(base, kind, false, false);
+    EXPECT_TRUE(same(*standard, *system)) << "kind " << kind;
+  }
+}
