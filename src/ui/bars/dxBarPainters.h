@@ -353,6 +353,9 @@ public:
   // customize arrow and the chevrons in button text.
   void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
                       bool AHidesItems) const override;
+  // The mark in a floating bar's caption is drawn as the docked one: the edge by state round
+  // the bar's background, the customize arrow.
+  void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
 
 protected:
   int GripBarCount() const override { return 1; }

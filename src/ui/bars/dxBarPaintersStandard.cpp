@@ -196,3 +196,13 @@ void TdxBarItemControlEnhancedPainter::DrawMarkButton(TdxBarControl* ABar, HDC D
       }
     }
 }
+
+void TdxBarItemControlEnhancedPainter::DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                              int AState) const {
+  if (R.right - R.left < 11 || R.bottom - R.top < 9) return;
+  // The face and edge over the whole button, the arrow as on a docked mark 11 pixels wide in
+  // its middle.
+  DrawMarkButton(ABar, DC, R, AState, false, false);
+  const int left = R.left + (R.right - R.left - 11) / 2;
+  DrawMarkButton(ABar, DC, TRect{left, R.top + 1, left + 11, R.bottom - 1}, 0, false, false);
+}

@@ -563,6 +563,27 @@ INSTANTIATE_TEST_SUITE_P(Looks, ClassicLooksPictureTest,
                                                                                      : "Office11Blue");
                          });
 
+namespace {
+class ClassicFloatingMarkPictureTest : public BarsPictureTest {};
+}  // namespace
+
+// A floating toolbar of the enhanced look offering quick customizing: its caption holds the mark
+// left of the close button, here hot (a raised face with the customize arrow).
+TEST_F(ClassicFloatingMarkPictureTest, EnhancedHotMark) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsEnhanced);
+  FMenu.Manager->SetCanCustomize(true);
+  TdxBar* tools = AddTools(false);
+  ShowFloating(tools, form);
+  TdxBarControl* bar = tools->Control();
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(bar->HasMark());
+  const TRect mark = bar->GetMarkRect();
+  MoveTo(bar->ClientToScreen(TPoint{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}));
+  Pump();
+  ExpectWindowShot(bar->Handle(), 2, "dxBarFloatingMarkEnhanced");
+}
+
 // With visual styles the Office 2003 look's size grip is the visual-styles look's ("Status"
 // gripper 3, its size); without them the classic grip of the scroll-bar arrow's size.
 TEST_F(ClassicLooksTest, Office11SizeGripFollowsVisualStyles) {
@@ -849,5 +870,41 @@ TEST_F(ClassicLooksTest, StandardFlatMdiCloseButton) {
   for (int kind : {0, 1}) {
     auto standard = draw(p, kind, false, false), system = draw(base, kind, false, false);
     EXPECT_TRUE(same(*standard, *system)) << "kind " << kind;
+  }
+}
+
+// The enhanced look's mark in a floating bar's caption: the bar's face, a raised edge while hot
+// and a sunken one while open, the customize arrow (5, 3 and 1 pixels) in its middle.
+TEST_F(ClassicLooksTest, EnhancedFloatingMark) {
+  TdxBarControl* bar = StyledToolbar(bmsEnhanced);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shadow = GetSysColor(COLOR_BTNSHADOW), text = GetSysColor(COLOR_BTNTEXT);
+  const struct {
+    int State;
+    COLORREF TopLeft, BottomRight;
+  } cases[] = {{0, face, face}, {1, light, shadow}, {2, shadow, light}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State);
+    TBitmap target(15, 15);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawFloatingMarkButton(bar, dc, TRect{0, 0, 15, 15}, c.State);
+    EXPECT_EQ(GetPixel(dc, 0, 7), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 7, 0), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 14, 7), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 7, 14), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 2, 2), face);
+    int arrow = 0, left = 99, right = -1;
+    for (int y = 1; y < 14; ++y)
+      for (int x = 1; x < 14; ++x)
+        if (GetPixel(dc, x, y) == text) {
+          ++arrow;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_EQ(arrow, 5 + 3 + 1);
+    EXPECT_EQ(left + right, 14) << "centred";
   }
 }
