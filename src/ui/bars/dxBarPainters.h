@@ -546,6 +546,10 @@ public:
   // Hot: the scheme's frame round the selected brush; else the detach caption colour. A row of
   // gripper dots in the middle, a quarter of the width in from each side.
   void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override;
+  // The expand button's glyph is the colour set's expand mark (recoloured to the scheme),
+  // centred one pixel inside the button; its row is the mark's height + 2.
+  int GetMenuExpandRowHeight(int AItemTextHeight) const override;
+  void DrawMenuExpandGlyph(HDC DC, const TRect& R, bool ASelected) const override;
 
 protected:
   HBRUSH GetCustomizeColumnBrush(TdxBarManager* M) const override;

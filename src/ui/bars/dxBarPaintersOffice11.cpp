@@ -383,6 +383,27 @@ void TdxBarItemControlOffice11Painter::FillOpenedJoint(TCustomdxBarControl* ABar
   (void)ABar;
 }
 
+int TdxBarItemControlOffice11Painter::GetMenuExpandRowHeight(int AItemTextHeight) const {
+  if (TBitmap* mark = dxOffice11SubMenuExpandBitmap(); mark && !mark->Empty()) return mark->Height() + 2;
+  return TdxBarItemControlFlatPainter::GetMenuExpandRowHeight(AItemTextHeight);
+}
+
+void TdxBarItemControlOffice11Painter::DrawMenuExpandGlyph(HDC DC, const TRect& R, bool ASelected) const {
+  TBitmap* mark = dxOffice11SubMenuExpandBitmap();
+  if (!mark || mark->Empty()) {
+    TdxBarItemControlFlatPainter::DrawMenuExpandGlyph(DC, R, ASelected);
+    return;
+  }
+  const TRect area = O11Shrunk(R, 1);
+  const int w = std::min(mark->Width(), int(area.right - area.left)), h = std::min(mark->Height(), int(area.bottom - area.top));
+  if (w <= 0 || h <= 0) return;
+  const int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
+  TdxBarGlyphOptions o;
+  o.CopyBackground = true;
+  o.Bitmap = mark;
+  DrawBarGlyph(DC, area, TRect{x, y, x + w, y + h}, o);
+}
+
 // ---- The mark ---------------------------------------------------------------------------------------
 
 void TdxBarItemControlOffice11Painter::DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState,

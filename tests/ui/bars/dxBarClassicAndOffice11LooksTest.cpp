@@ -908,3 +908,47 @@ TEST_F(ClassicLooksTest, EnhancedFloatingMark) {
     EXPECT_EQ(left + right, 14) << "centred";
   }
 }
+
+// The expand button of an Office 2003 menu showing only its recent entries: a row as high as
+// the colour set's 16-pixel expand mark + 2, the mark's black double chevron (14 pixels) centred
+// on it, its magenta background never shown.
+TEST_F(ClassicLooksTest, Office11MenuExpandButtonShowsTheExpandMark) {
+  MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  FMenu.Manager->SetMenusShowRecentItemsFirst(true);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->HasExpandButton());
+  ASSERT_TRUE(dxOffice11SubMenuExpandBitmap());
+  const TRect button = menu->GetExpandButtonRect();
+  EXPECT_EQ(button.bottom - button.top, 16 + 2);
+  const TPoint origin = menu->ClientToScreen(TPoint{button.left, button.top});
+  const int w = button.right - button.left, h = button.bottom - button.top;
+  const std::vector<uint32_t> pixels = ScreenPixels(TRect{origin.x, origin.y, origin.x + w, origin.y + h});
+  int black = 0, magenta = 0, left = w, right = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = pixels[size_t(y * w + x)] & 0xFFFFFFu;
+      magenta += p == 0xFF00FFu;
+      if (p != 0) continue;
+      ++black;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_EQ(black, 14);
+  EXPECT_EQ(magenta, 0);
+  EXPECT_LE(std::abs((left + right) - (w - 1)), 2) << "centred: " << left << ".." << right << " of " << w;
+  // The row on the menu's gradient column and window colour, the mark in the middle.
+  TBarsSheet row(w, h);
+  row.Snap(origin);
+  row.ExpectMatches("dxBarOffice11ExpandButton");
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
