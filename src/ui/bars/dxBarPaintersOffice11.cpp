@@ -371,6 +371,20 @@ void TdxBarItemControlOffice11Painter::DrawMenuBackground(TCustomdxBarControl* A
 
 void TdxBarItemControlOffice11Painter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
   O11Frame(DC, R, Color(BorderColor));
+  // The detach bar of a menu that can be torn off lies in the menu colour down to the first
+  // entry; left of it the image column's first colour continues the column (the menu colour
+  // there too when a background bitmap or a side bar takes the column's place).
+  if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar); menu && menu->IsDetachable()) {
+    const TRect d = menu->GetDetachBarRect();
+    const TRect inner = O11Shrunk(R, 1);
+    const int bottom = std::min(int(inner.bottom), d.bottom + 1);
+    const TColor menuColour = Color(MenuColor);
+    const bool plainColumn = BackgroundBitmapOf(ABar) || menu->GetBarSize() > 0;
+    FillRectWithColor(DC, TRect{inner.left, inner.top, inner.right, std::max(int(inner.top), int(d.top))}, menuColour);
+    FillRectWithColor(DC, TRect{d.right, d.top, inner.right, bottom}, menuColour);
+    FillRectWithColor(DC, TRect{d.left, d.bottom, d.right, bottom}, menuColour);
+    FillRectWithColor(DC, TRect{inner.left, d.top, d.left, bottom}, plainColumn ? menuColour : Color(BarColor1));
+  }
   DrawMenuJoint(ABar, DC, R);
 }
 

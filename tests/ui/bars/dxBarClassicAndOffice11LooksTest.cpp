@@ -952,3 +952,42 @@ TEST_F(ClassicLooksTest, Office11MenuExpandButtonShowsTheExpandMark) {
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
+
+// An Office 2003 menu that can be torn off: the detach bar 4 pixels below the menu's top, in the
+// detach caption colour with a row of gripper dots across its middle half, above the entries.
+TEST_F(ClassicFloatingMarkPictureTest, Office11DetachableMenu) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  TdxBar* target = FMenu.Manager->Bars()->Add();
+  target->SetCaption("Options");
+  target->ItemLinks()->AddItem(FMenu.SaveBackups);
+  target->SetFloatLeft(form->Left() + 200);
+  target->SetFloatTop(form->Top() + 150);
+  target->SetDockingStyle(dsNone);
+  FMenu.Options->SetDetachable(true);
+  FMenu.Options->SetDetachingBarIndex(target->Index());
+  Key('O', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->CanDetach());
+  const TRect d = menu->GetDetachBarRect();
+  EXPECT_EQ(d.top, 4);
+  EXPECT_EQ(d.left, 2);
+  // Round the bar: the menu colour above and right of it and in the row below; left of it the
+  // image column's first colour.
+  auto at = [&](int X, int Y) {
+    const TPoint p = menu->ClientToScreen(TPoint{X, Y});
+    return ScreenPixel(p.x, p.y) & 0xFFFFFFu;
+  };
+  auto screenOf = [](TColor C) {
+    const COLORREF c = ColorToRGB(C);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  const uint32_t menuColour = screenOf(dxBarOffice11::Color(dxBarOffice11::MenuColor));
+  for (const TPoint& p : {TPoint{5, 1}, TPoint{20, 3}, TPoint{d.right, d.top + 1}, TPoint{d.left + 5, d.bottom}})
+    EXPECT_EQ(at(p.x, p.y), menuColour) << p.x << "," << p.y;
+  EXPECT_EQ(at(1, d.top + 1), screenOf(dxBarOffice11::Color(dxBarOffice11::BarColor1)));
+  ExpectWindowShot(menu->Handle(), 0, "dxBarOffice11DetachableMenu");
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
