@@ -181,11 +181,14 @@ void TdxBarItemControlFlatPainter::DrawEditWithCaption(TCustomdxBarControl* ABar
     DrawSelectionFrame(DC, caption);
   } else {
     EditFill(DC, caption, menu ? GetMenuBrush(M) : GetBarBrush(ABar));
-    // In a menu the image column keeps its light band.
+    // In a menu the image column keeps its band, as wide as the menu's column (the Office 2003
+    // look's gradient).
     if (menu) {
-      const int h = R.bottom - R.top;
-      EditFill(DC, TRect{caption.left, caption.top, std::min(caption.right, caption.left + h), caption.bottom},
-               M->FlatFaceBrush());
+      auto* sub = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+      const int w = sub ? sub->GlyphColumnWidth() : R.bottom - R.top;
+      const TRect column{caption.left, caption.top, caption.left + w, caption.bottom};
+      FillMenuColumn(ABar, DC, TRect{column.left, column.top, std::min(caption.right, column.right), column.bottom},
+                     column);
     }
   }
   TRect text = caption;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -988,6 +989,37 @@ TEST_F(ClassicFloatingMarkPictureTest, Office11DetachableMenu) {
     EXPECT_EQ(at(p.x, p.y), menuColour) << p.x << "," << p.y;
   EXPECT_EQ(at(1, d.top + 1), screenOf(dxBarOffice11::Color(dxBarOffice11::BarColor1)));
   ExpectWindowShot(menu->Handle(), 0, "dxBarOffice11DetachableMenu");
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// An edit showing its caption in an Office 2003 menu keeps the menu's image column under the
+// caption: the same gradient, as wide, as on the button entry above it.
+TEST_F(ClassicLooksTest, Office11MenuEditKeepsTheImageColumn) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  auto* edit = new TdxBarEdit(form);
+  edit->SetCaption("Fi&nd");
+  edit->SetShowCaption(true);
+  edit->SetWidth(80);
+  TdxBarItemLink* editLink = FMenu.Help->ItemLinks()->AddItem(edit);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  // The entry just above the edit, not the selected first one.
+  TdxBarItemLink* above = FMenu.Help->ItemLinks()->VisibleItems(editLink->VisibleIndex() - 1);
+  ASSERT_NE(above, FMenu.Help->ItemLinks()->VisibleItems(0));
+  const TRect e = editLink->ItemRect(), b = above->ItemRect();
+  ASSERT_EQ(e.left, b.left);
+  const int w = menu->GlyphColumnWidth();
+  auto row = [&](const TRect& R, int AY) {
+    const TPoint p = menu->ClientToScreen(TPoint{R.left, AY});
+    return ScreenPixels(TRect{p.x, p.y, p.x + w + 2, p.y + 1});
+  };
+  const std::vector<uint32_t> button = row(b, (b.top + b.bottom) / 2), edited = row(e, e.top + 1);  // above the caption's text
+  for (int x = 1; x < w - 1; ++x) EXPECT_EQ(edited[size_t(x)], button[size_t(x)]) << "column pixel " << x;
+  const COLORREF first = ColorToRGB(dxBarOffice11::Color(dxBarOffice11::BarColor1));
+  EXPECT_EQ(edited[0] & 0xFFFFFFu, uint32_t(GetRValue(first)) << 16 | uint32_t(GetGValue(first)) << 8 | GetBValue(first));
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
