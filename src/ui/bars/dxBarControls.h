@@ -542,6 +542,8 @@ public:
   static constexpr int ExpandDelay = 4000, ExpandHoverDelay = 1000;
   // A link beyond the recent split, shown because the chain was expanded.
   bool IsRarelyUsed(TdxBarItemLink* ALink) const;
+  // The menu shows its rarely used links (expanded, with links beyond the recent split).
+  bool ShowsRarelyUsedItems() const { return FRecentSplit > 0 && IsExpanded(); }
   void Dispatch(TMessage& Message) override;
 
   // ---- Tearing off: a detachable sub-item's menu has a detach bar on top ----

@@ -333,6 +333,13 @@ public:
   // the bar brush inside and the arrow in button text (embossed when disabled).
   void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
                        bool ADroppedDown) const override;
+  // A combo's drop-down list: a raised edge, outer and inner.
+  int GetDropDownListBorderWidth() const override { return 2; }
+  void DrawDropDownListBorder(HDC DC, const TRect& R) const override;
+  // The system's caption buttons; with the manager's FlatCloseButton the close button is flat,
+  // one pixel inside a raised edge (sunken while pressed with the cursor on it).
+  void DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind, bool AEnabled, bool AHot,
+                     bool APressed) const override;
 
 protected:
   // The number of grip bars and how much shorter than the bar's thickness they are at each end.
@@ -356,6 +363,9 @@ public:
   // customize arrow and the chevrons in button text.
   void DrawMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState, bool AVertical,
                       bool AHidesItems) const override;
+  // The mark in a floating bar's caption is drawn as the docked one: the edge by state round
+  // the bar's background, the customize arrow.
+  void DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AState) const override;
 
 protected:
   int GripBarCount() const override { return 1; }
@@ -536,6 +546,24 @@ public:
   void DrawPushButton(TCustomdxBarControl* ABar, HDC DC, const TRect& R, const String& ACaption, bool AEnabled,
                       int AState) const override;
   HBRUSH GetHeaderBrush(TdxBarManager* ABarManager) const override;
+  // A combo's button R: selected, the scheme's frame round R grown by one and the hot gradient
+  // (the down gradient while dropped down); otherwise a window-coloured frame and strip round the
+  // face colour in a menu, the bar's own background on a toolbar. The arrow in the item's text
+  // colour.
+  void DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S, const TRect& R,
+                       bool ADroppedDown) const override;
+  // As Flat; an idle part in a menu is framed in the dark separator colour.
+  void DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
+  // Half the text height (odd) + 5; the bar 2 pixels in from the sides and 4 from the top.
+  int GetDetachCaptionHeight(int ATextHeight) const override;
+  TRect InflateMenuDetachBounds(const TRect& R) const override;
+  // Hot: the scheme's frame round the selected brush; else the detach caption colour. A row of
+  // gripper dots in the middle, a quarter of the width in from each side.
+  void DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R, bool AHot) const override;
+  // The expand button's glyph is the colour set's expand mark (recoloured to the scheme),
+  // centred one pixel inside the button; its row is the mark's height + 2.
+  int GetMenuExpandRowHeight(int AItemTextHeight) const override;
+  void DrawMenuExpandGlyph(HDC DC, const TRect& R, bool ASelected) const override;
 
 protected:
   HBRUSH GetCustomizeColumnBrush(TdxBarManager* M) const override;

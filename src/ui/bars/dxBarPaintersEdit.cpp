@@ -16,6 +16,7 @@
 #include "ui/bars/dxBarItemControls.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarOffice11Colors.h"
 #include "ui/bars/dxBarPainters.h"
 #include "ui/bars/dxBarRoutines.h"
 #include "ui/foundation/dxThemeManager.h"
@@ -180,11 +181,14 @@ void TdxBarItemControlFlatPainter::DrawEditWithCaption(TCustomdxBarControl* ABar
     DrawSelectionFrame(DC, caption);
   } else {
     EditFill(DC, caption, menu ? GetMenuBrush(M) : GetBarBrush(ABar));
-    // In a menu the image column keeps its light band.
+    // In a menu the image column keeps its band, as wide as the menu's column (the Office 2003
+    // look's gradient).
     if (menu) {
-      const int h = R.bottom - R.top;
-      EditFill(DC, TRect{caption.left, caption.top, std::min(caption.right, caption.left + h), caption.bottom},
-               M->FlatFaceBrush());
+      auto* sub = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+      const int w = sub ? sub->GlyphColumnWidth() : R.bottom - R.top;
+      const TRect column{caption.left, caption.top, caption.left + w, caption.bottom};
+      FillMenuColumn(ABar, DC, TRect{column.left, column.top, std::min(caption.right, column.right), column.bottom},
+                     column);
     }
   }
   TRect text = caption;
@@ -286,6 +290,40 @@ void TdxBarItemControlFlatPainter::DrawComboItemText(HDC DC, const TRect& R, con
 void TdxBarItemControlFlatPainter::DrawDropDownListBorder(HDC DC, const TRect& R) const {
   EditFrame(DC, R, GetSysColorBrush(COLOR_BTNSHADOW));
   EditFrame(DC, EditShrunk(R, 1), GetSysColorBrush(COLOR_WINDOW));
+}
+
+void TdxBarItemControlStandardPainter::DrawDropDownListBorder(HDC DC, const TRect& R) const {
+  RECT r = R;
+  DrawEdge(DC, &r, EDGE_RAISED, BF_RECT);
+}
+
+// ---- Office 2003 -----------------------------------------------------------------------------------------
+
+void TdxBarItemControlOffice11Painter::DrawComboButton(TCustomdxBarControl* ABar, HDC DC, const TItemState& S,
+                                                       const TRect& R, bool ADroppedDown) const {
+  namespace o11 = dxBarOffice11;
+  const bool hot = S.Selected && S.Enabled;
+  // The item's colours: the scheme's text (white when hot on a white button face, the highlight
+  // text while pressed without a themed scheme), the disabled text on button face.
+  TColor text = o11::Color(S.Enabled ? o11::TextColor : o11::DisabledTextColor);
+  if (hot && ButtonFaceIsWhite()) text = clWhite;
+  else if (hot && S.Pressed && !IsOffice11SchemeThemed()) text = clHighlightText;
+  TRect arrow = R;
+  if (hot) {
+    FrameOffice11Rect(DC, TRect{R.left - 1, R.top - 1, R.right + 1, R.bottom + 1});
+    if (ADroppedDown) GradientFillRect(DC, R, o11::Color(o11::DownColor2), false, o11::Color(o11::DownColor1));
+    else GradientFillRect(DC, R, o11::Color(o11::HotColor1), false, o11::Color(o11::HotColor2));
+  } else {
+    HBRUSH edge = GetSysColorBrush(S.Enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+    EditFrame(DC, R, edge);
+    EditFill(DC, TRect{R.left - 1, R.top, R.left, R.bottom}, edge);
+    const TRect inside = EditShrunk(R, 1);
+    if (!S.Enabled) EditFill(DC, inside, edge);
+    else if (ABar->IsMenuLike()) EditFill(DC, inside, GetBarOwnerBrush(ABar->BarManager()));
+    else DrawBarBackground(ABar, DC, inside);
+    if (ADroppedDown) arrow = TRect{R.left + 1, R.top + 1, R.right + 1, R.bottom + 1};
+  }
+  DrawDownTriangle(DC, arrow, (R.right - R.left) / 2, ColorToRGB(text));
 }
 
 // ---- XP --------------------------------------------------------------------------------------------------
@@ -410,4 +448,29 @@ void TdxBarItemControlFlatPainter::DrawMenuDetachCaption(TCustomdxBarControl* AB
   const int left = (R.left + R.right - width) / 2;
   HBRUSH grip = GetSysColorBrush(AHot ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
   for (int y = R.top + 1; y < R.bottom - 1; y += 2) EditFill(DC, TRect{left, y, left + width, y + 1}, grip);
+}
+
+int TdxBarItemControlOffice11Painter::GetDetachCaptionHeight(int ATextHeight) const {
+  return MadeOdd(ATextHeight / 2) + 5;
+}
+
+TRect TdxBarItemControlOffice11Painter::InflateMenuDetachBounds(const TRect& R) const {
+  return TRect{R.left + 2, R.top + 4, R.right - 2, R.bottom - 4};
+}
+
+void TdxBarItemControlOffice11Painter::DrawMenuDetachCaption(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
+                                                             bool AHot) const {
+  if (R.right <= R.left || R.bottom <= R.top) return;
+  if (AHot) {
+    FrameOffice11Rect(DC, R);
+    EditFill(DC, EditShrunk(R, 1), GetSelectedBrush(ABar->BarManager()));
+  } else {
+    HBRUSH caption = dxBarOffice11::Brush(dxBarOffice11::DetachCaptionColor);
+    EditFill(DC, R, caption ? caption : GetSysColorBrush(COLOR_BTNFACE));
+  }
+  // The dots: one row of the gripper's 4-pixel cells across the middle.
+  const int quarter = (R.right - R.left) / 4, middle = (R.top + R.bottom) / 2;
+  const TRect dots{R.left + quarter, std::max(int(R.top), middle - 2), R.right - quarter,
+                   std::min(int(R.bottom), middle + 2)};
+  if (dots.right - dots.left >= 4 && dots.bottom - dots.top >= 3) DrawOffice11Gripper(DC, dots, false);
 }

@@ -366,12 +366,15 @@ void TdxBarItemControlOffice11Painter::DrawToolbarSeparator(TCustomdxBarControl*
 
 // ---- Menus --------------------------------------------------------------------------------------------
 
-void TdxBarItemControlOffice11Painter::FillMenuColumn(TCustomdxBarControl*, HDC DC, const TRect& APart,
+void TdxBarItemControlOffice11Painter::FillMenuColumn(TCustomdxBarControl* ABar, HDC DC, const TRect& APart,
                                                       const TRect& AColumn) const {
+  // A menu showing its rarely used links expanded darkens its whole column.
+  auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar);
+  const bool dark = menu && menu->ShowsRarelyUsedItems();
   TSaveDC saved(DC);
   IntersectClipRect(DC, APart.left, APart.top, APart.right, APart.bottom);
-  GradientFillRect(DC, TRect{AColumn.left, APart.top, AColumn.right, APart.bottom}, Color(BarColor1), true,
-                   Color(BarColor2));
+  GradientFillRect(DC, TRect{AColumn.left, APart.top, AColumn.right, APart.bottom},
+                   Color(dark ? BarDarkColor1 : BarColor1), true, Color(dark ? BarDarkColor2 : BarColor2));
 }
 
 void TdxBarItemControlOffice11Painter::DrawMenuBackground(TCustomdxBarControl* ABar, HDC DC, const TRect& R,
@@ -387,6 +390,20 @@ void TdxBarItemControlOffice11Painter::DrawMenuBackground(TCustomdxBarControl* A
 
 void TdxBarItemControlOffice11Painter::DrawMenuBorder(TCustomdxBarControl* ABar, HDC DC, const TRect& R) const {
   O11Frame(DC, R, Color(BorderColor));
+  // The detach bar of a menu that can be torn off lies in the menu colour down to the first
+  // entry; left of it the image column's first colour continues the column (the menu colour
+  // there too when a background bitmap or a side bar takes the column's place).
+  if (auto* menu = dynamic_cast<TdxBarSubMenuControl*>(ABar); menu && menu->IsDetachable()) {
+    const TRect d = menu->GetDetachBarRect();
+    const TRect inner = O11Shrunk(R, 1);
+    const int bottom = std::min(int(inner.bottom), d.bottom + 1);
+    const TColor menuColour = Color(MenuColor);
+    const bool plainColumn = BackgroundBitmapOf(ABar) || menu->GetBarSize() > 0;
+    FillRectWithColor(DC, TRect{inner.left, inner.top, inner.right, std::max(int(inner.top), int(d.top))}, menuColour);
+    FillRectWithColor(DC, TRect{d.right, d.top, inner.right, bottom}, menuColour);
+    FillRectWithColor(DC, TRect{d.left, d.bottom, d.right, bottom}, menuColour);
+    FillRectWithColor(DC, TRect{inner.left, d.top, d.left, bottom}, plainColumn ? menuColour : Color(BarColor1));
+  }
   DrawMenuJoint(ABar, DC, R);
 }
 
@@ -401,6 +418,27 @@ void TdxBarItemControlOffice11Painter::FillOpenedJoint(TCustomdxBarControl* ABar
   const int at = across ? AItem.right - 1 : AItem.bottom - 1;
   FillRectWithColor(DC, AJoint, GradientColorAt(AItem, at, Color(BarColor1), across, Color(BarColor2)));
   (void)ABar;
+}
+
+int TdxBarItemControlOffice11Painter::GetMenuExpandRowHeight(int AItemTextHeight) const {
+  if (TBitmap* mark = dxOffice11SubMenuExpandBitmap(); mark && !mark->Empty()) return mark->Height() + 2;
+  return TdxBarItemControlFlatPainter::GetMenuExpandRowHeight(AItemTextHeight);
+}
+
+void TdxBarItemControlOffice11Painter::DrawMenuExpandGlyph(HDC DC, const TRect& R, bool ASelected) const {
+  TBitmap* mark = dxOffice11SubMenuExpandBitmap();
+  if (!mark || mark->Empty()) {
+    TdxBarItemControlFlatPainter::DrawMenuExpandGlyph(DC, R, ASelected);
+    return;
+  }
+  const TRect area = O11Shrunk(R, 1);
+  const int w = std::min(mark->Width(), int(area.right - area.left)), h = std::min(mark->Height(), int(area.bottom - area.top));
+  if (w <= 0 || h <= 0) return;
+  const int x = area.left + (area.right - area.left - w) / 2, y = area.top + (area.bottom - area.top - h) / 2;
+  TdxBarGlyphOptions o;
+  o.CopyBackground = true;
+  o.Bitmap = mark;
+  DrawBarGlyph(DC, area, TRect{x, y, x + w, y + h}, o);
 }
 
 // ---- The mark ---------------------------------------------------------------------------------------
@@ -463,6 +501,12 @@ void TdxBarItemControlOffice11Painter::GetEditColors(TCustomdxBarControl*, bool 
                                                      TColor& ABack) const {
   AText = AEnabled ? Color(TextColor) : Color(DisabledTextColor);
   ABack = AEnabled ? clWindow : clBtnFace;
+}
+
+void TdxBarItemControlOffice11Painter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC DC,
+                                                        const TItemState& S) const {
+  TdxBarItemControlFlatPainter::DrawDropDownPart(ABar, DC, S);
+  if (S.ArrowWidth > 0 && S.InMenu && !S.Selected) O11Frame(DC, DropDownPartRect(S), Color(SeparatorDark));
 }
 
 void TdxBarItemControlOffice11Painter::DrawDropDownListBorder(HDC DC, const TRect& R) const {

@@ -120,6 +120,24 @@ void TdxBarItemControlStandardPainter::DrawCloseButton(TdxBarControl* ABar, HDC 
   DrawFrameControl(DC, &inside, DFC_CAPTION, DFCS_CAPTIONCLOSE | (AState == 2 ? DFCS_PUSHED : 0u));
 }
 
+void TdxBarItemControlStandardPainter::DrawMdiButton(TdxBarControl* ABar, HDC DC, const TRect& R, int AKind,
+                                                     bool AEnabled, bool AHot, bool APressed) const {
+  TdxBarManager* M = ABar ? ABar->BarManager() : nullptr;
+  if (AKind != 2 || !M || !M->FlatCloseButton()) {
+    TdxBarItemControlPainter::DrawMdiButton(ABar, DC, R, AKind, AEnabled, AHot, APressed);
+    return;
+  }
+  // The flat close button: the system's flat cross one pixel inside, then the edge round it.
+  const bool pushed = AEnabled && APressed && AHot;
+  {
+    TSaveDC saved(DC);
+    IntersectClipRect(DC, R.left + 1, R.top + 1, R.right - 1, R.bottom - 1);
+    RECT r = R;
+    DrawFrameControl(DC, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT | (AEnabled ? 0u : DFCS_INACTIVE));
+  }
+  ClassicEdge(DC, R, pushed ? BDR_SUNKENOUTER : BDR_RAISEDINNER);
+}
+
 void TdxBarItemControlStandardPainter::DrawCheckMark(HDC DC, const TRect& R, bool AEnabled, TColor) const {
   const int s = CheckMarkScale(SelectedFontPointSize(DC));
   const TPoint at = CheckMarkOrigin(R, s);
@@ -185,4 +203,14 @@ void TdxBarItemControlEnhancedPainter::DrawMarkButton(TdxBarControl* ABar, HDC D
         ClassicLine(DC, p + 2, t + 2, p - 1, t + 5);
       }
     }
+}
+
+void TdxBarItemControlEnhancedPainter::DrawFloatingMarkButton(TdxBarControl* ABar, HDC DC, const TRect& R,
+                                                              int AState) const {
+  if (R.right - R.left < 11 || R.bottom - R.top < 9) return;
+  // The face and edge over the whole button, the arrow as on a docked mark 11 pixels wide in
+  // its middle.
+  DrawMarkButton(ABar, DC, R, AState, false, false);
+  const int left = R.left + (R.right - R.left - 11) / 2;
+  DrawMarkButton(ABar, DC, TRect{left, R.top + 1, left + 11, R.bottom - 1}, 0, false, false);
 }

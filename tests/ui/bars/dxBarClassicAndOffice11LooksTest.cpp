@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -563,6 +564,27 @@ INSTANTIATE_TEST_SUITE_P(Looks, ClassicLooksPictureTest,
                                                                                      : "Office11Blue");
                          });
 
+namespace {
+class ClassicFloatingMarkPictureTest : public BarsPictureTest {};
+}  // namespace
+
+// A floating toolbar of the enhanced look offering quick customizing: its caption holds the mark
+// left of the close button, here hot (a raised face with the customize arrow).
+TEST_F(ClassicFloatingMarkPictureTest, EnhancedHotMark) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsEnhanced);
+  FMenu.Manager->SetCanCustomize(true);
+  TdxBar* tools = AddTools(false);
+  ShowFloating(tools, form);
+  TdxBarControl* bar = tools->Control();
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(bar->HasMark());
+  const TRect mark = bar->GetMarkRect();
+  MoveTo(bar->ClientToScreen(TPoint{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}));
+  Pump();
+  ExpectWindowShot(bar->Handle(), 2, "dxBarFloatingMarkEnhanced");
+}
+
 // With visual styles the Office 2003 look's size grip is the visual-styles look's ("Status"
 // gripper 3, its size); without them the classic grip of the scroll-bar arrow's size.
 TEST_F(ClassicLooksTest, Office11SizeGripFollowsVisualStyles) {
@@ -582,4 +604,422 @@ TEST_F(ClassicLooksTest, Office11SizeGripFollowsVisualStyles) {
     gripper = gripper || (fake.Fake->Log[i].rfind("Background ", 0) == 0 &&
                           fake.Fake->Log[i].size() >= 4 && fake.Fake->Log[i].compare(fake.Fake->Log[i].size() - 4, 4, " 3 0") == 0);
   EXPECT_TRUE(gripper);
+}
+
+// ---- Combos, drop-down parts, lists, detach bars and the MDI close button by look -------------------
+
+namespace {
+
+// What DrawBarBackground paints at a point of a bar (the toolbar gradient of the Office 2003 look).
+COLORREF BarBackgroundAt(const TdxBarItemControlPainter* APainter, TCustomdxBarControl* ABar, int X, int Y) {
+  TBitmap scratch(X + 1, Y + 1);
+  APainter->DrawBarBackground(ABar, scratch.Canvas()->Handle(), TRect{0, 0, X + 1, Y + 1});
+  return GetPixel(scratch.Canvas()->Handle(), X, Y);
+}
+
+// The colour FrameOffice11Rect gives a frame.
+COLORREF Office11FrameColour() {
+  TBitmap scratch(4, 4);
+  FrameOffice11Rect(scratch.Canvas()->Handle(), TRect{0, 0, 4, 4});
+  return GetPixel(scratch.Canvas()->Handle(), 0, 0);
+}
+
+}  // namespace
+
+// The Office 2003 combo button: idle a window-coloured frame and strip round the bar's own
+// background on a toolbar (the face colour in a menu); hot the scheme's frame round the button
+// grown by one and the hot colour (the down colour while dropped down); disabled frame, strip
+// and inside in button face with the arrow in the disabled text colour. An idle combo that is
+// dropped down moves its arrow one pixel right and down.
+TEST_F(ClassicLooksTest, Office11ComboButtonsByState) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  ASSERT_STREQ(p->ClassName(), "TdxBarItemControlOffice11Painter");
+  ASSERT_FALSE(IsOffice11SchemeThemed());
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF text = ColorToRGB(Color(TextColor));
+  const TRect button{10, 2, 23, 20};
+  const COLORREF toolbarInside = BarBackgroundAt(p, bar, 12, 4);
+  const struct {
+    const char* What;
+    bool InMenu, Enabled, Selected, DroppedDown;
+    COLORREF Frame, Strip, Inside, Arrow;
+    int ArrowLeft;  // the arrow's first column: 5 wide, centred, moved right when dropped down
+  } cases[] = {
+      {"idle on a toolbar", false, true, false, false, window, window, toolbarInside, text, 14},
+      {"idle in a menu", true, true, false, false, window, window, ColorToRGB(Color(FaceColor)), text, 14},
+      {"dropped down, not hot", false, true, false, true, window, window, toolbarInside, text, 15},
+      {"hot", false, true, true, false, Office11FrameColour(), kLooksUntouched, ColorToRGB(Color(HotColor1)), text, 14},
+      {"hot and dropped down", false, true, true, true, Office11FrameColour(), kLooksUntouched,
+       ColorToRGB(Color(DownColor1)), text, 14},
+      {"disabled", false, false, false, false, face, face, face, ColorToRGB(Color(DisabledTextColor)), 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap target(30, 24);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 2, 23, 20}, "");
+    s.Enabled = c.Enabled;
+    s.Selected = c.Selected;
+    s.InMenu = c.InMenu;
+    p->DrawComboButton(c.InMenu ? static_cast<TCustomdxBarControl*>(menu) : bar, dc, s, button, c.DroppedDown);
+    if (c.Selected) {
+      EXPECT_EQ(GetPixel(dc, 9, 1), c.Frame) << "the frame round the button grown by one";
+      EXPECT_EQ(GetPixel(dc, 23, 20), c.Frame);
+    } else {
+      EXPECT_EQ(GetPixel(dc, 10, 2), c.Frame);
+      EXPECT_EQ(GetPixel(dc, 22, 19), c.Frame);
+      EXPECT_EQ(GetPixel(dc, 9, 10), c.Strip);
+      EXPECT_EQ(GetPixel(dc, 8, 10), kLooksUntouched);
+    }
+    EXPECT_EQ(GetPixel(dc, 12, 4), c.Inside) << "the inside";
+    int arrow = 0, left = 99;
+    for (int y = 3; y < 20; ++y)
+      for (int x = 11; x < 23; ++x)
+        if (GetPixel(dc, x, y) == c.Arrow) {
+          ++arrow;
+          left = std::min(left, x);
+        }
+    EXPECT_EQ(arrow, 5 + 3 + 1);
+    EXPECT_EQ(left, c.ArrowLeft);
+  }
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// A drop-down button's arrow part in an Office 2003 menu: idle, a box framed in the dark
+// separator colour; selected, the scheme's frame.
+TEST_F(ClassicLooksTest, Office11DropDownPartFramesInAMenu) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  for (const bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "selected" : "idle");
+    TBitmap target(60, 20);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 60, 20}, "");
+    s.InMenu = true;
+    s.Selected = selected;
+    s.ArrowWidth = 14;
+    p->DrawDropDownPart(bar, dc, s);
+    const COLORREF frame = selected ? Office11FrameColour() : ColorToRGB(Color(SeparatorDark));
+    for (const TPoint& at : {TPoint{46, 0}, TPoint{46, 19}, TPoint{59, 10}, TPoint{52, 19}})
+      EXPECT_EQ(GetPixel(dc, at.x, at.y), frame) << at.x << "," << at.y;
+    EXPECT_EQ(GetPixel(dc, 45, 10), kLooksUntouched) << "nothing left of the part";
+  }
+}
+
+// The Office 2003 menu's image column: the light gradient, the dark one over the whole column
+// once the menu shows its rarely used entries expanded.
+TEST_F(ClassicLooksTest, Office11MenuColumnDarkensWhileRarelyUsedEntriesShow) {
+  using namespace dxBarOffice11;
+  MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  FMenu.Manager->SetMenusShowRecentItemsFirst(true);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->Painter(), TdxBarItemControlOffice11Painter::Instance());
+  auto screenOf = [](TColor C) {
+    const COLORREF c = ColorToRGB(C);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  // The column's first pixel at the middle of an entry (the entry not selected).
+  auto columnPixel = [&](TdxBarItemLink* ALink) {
+    const TRect r = ALink->ItemRect();
+    const TPoint at = menu->ClientToScreen(TPoint{r.left, (r.top + r.bottom) / 2});
+    return ScreenPixel(at.x, at.y) & 0xFFFFFFu;
+  };
+  TdxBarItemLink* plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
+  ASSERT_FALSE(menu->ShowsRarelyUsedItems());
+  EXPECT_EQ(columnPixel(plain), screenOf(Color(BarColor1)));
+  Key(VK_DOWN, {VK_CONTROL});
+  menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->IsRarelyUsed(help->Items(2)));
+  EXPECT_TRUE(menu->ShowsRarelyUsedItems());
+  plain = Selected(menu) == "&About" ? help->Items(1) : help->Items(0);
+  EXPECT_EQ(columnPixel(plain), screenOf(Color(BarDarkColor1)));
+  EXPECT_EQ(columnPixel(help->Items(2)), screenOf(Color(BarDarkColor1)));
+  const TRect last = help->Items(2)->ItemRect();
+  const TPoint below = menu->ClientToScreen(TPoint{last.left, last.bottom});
+  EXPECT_EQ(ScreenPixel(below.x, below.y) & 0xFFFFFFu, screenOf(Color(BarDarkColor1))) << "the column below the entries";
+  EXPECT_NE(Color(BarDarkColor1), Color(BarColor1));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// The detach bar of an Office 2003 menu: 2 pixels in from the sides and 4 from the top; idle in
+// the detach caption colour, hot the scheme's frame round the selected colour; a row of gripper
+// dots (a 4-pixel pattern) across its middle half only.
+TEST_F(ClassicLooksTest, Office11DetachBar) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  EXPECT_EQ(p->InflateMenuDetachBounds(TRect{0, 0, 100, 50}), (TRect{2, 4, 98, 46}));
+  EXPECT_EQ(p->GetDetachCaptionHeight(16), 9 + 5);
+  EXPECT_EQ(p->GetDetachCaptionHeight(18), 9 + 5);
+  for (const bool hot : {false, true}) {
+    SCOPED_TRACE(hot ? "hot" : "idle");
+    TBitmap target(80, 9);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawMenuDetachCaption(bar, dc, TRect{0, 0, 80, 9}, hot);
+    const COLORREF fill = ColorToRGB(Color(hot ? HotColor1 : DetachCaptionColor));
+    EXPECT_EQ(GetPixel(dc, 0, 0), hot ? Office11FrameColour() : fill);
+    EXPECT_EQ(GetPixel(dc, 1, 1), fill);
+    // Outside the middle half and above and below the dots' row: the fill.
+    for (int y = 1; y < 8; ++y)
+      for (int x = 1; x < 79; ++x) {
+        const bool dotsRow = y >= 2 && y < 6 && x >= 20 && x < 60;
+        if (!dotsRow) {
+          EXPECT_EQ(GetPixel(dc, x, y), fill) << x << "," << y;
+        }
+      }
+    int dots = 0;
+    for (int y = 2; y < 6; ++y)
+      for (int x = 20; x < 56; ++x) {
+        dots += GetPixel(dc, x, y) != fill;
+        EXPECT_EQ(GetPixel(dc, x, y), GetPixel(dc, x + 4, y)) << "a pattern of 4 pixels at " << x << "," << y;
+      }
+    EXPECT_GE(dots, 9 * 4) << "nine or ten dots of two tones";
+  }
+}
+
+// A combo's drop-down list in the classic looks: a 2-pixel raised edge, outer and inner.
+TEST_F(ClassicLooksTest, ClassicDropDownListBorder) {
+  for (const TdxBarItemControlPainter* p :
+       {static_cast<const TdxBarItemControlPainter*>(TdxBarItemControlStandardPainter::Instance()),
+        static_cast<const TdxBarItemControlPainter*>(TdxBarItemControlEnhancedPainter::Instance())}) {
+    SCOPED_TRACE(p->ClassName());
+    EXPECT_EQ(p->GetDropDownListBorderWidth(), 2);
+    TBitmap target(20, 20);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawDropDownListBorder(dc, TRect{0, 0, 20, 20});
+    EXPECT_EQ(GetPixel(dc, 0, 5), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(GetPixel(dc, 1, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, 19, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(dc, 18, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(dc, 2, 5), kLooksUntouched) << "the inside is the list's";
+  }
+}
+
+// The standard look's MDI buttons are the system's caption buttons; with the manager's
+// FlatCloseButton the close button is the flat one inside a raised edge, sunken only while
+// pressed with the cursor on it. The other buttons stay as they were.
+TEST_F(ClassicLooksTest, StandardFlatMdiCloseButton) {
+  TdxBarControl* bar = StyledToolbar(bmsStandard);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  const TdxBarItemControlPainter* base = TdxBarItemControlPainter::Instance();
+  const TRect r{0, 0, 16, 14};
+  auto draw = [&](const TdxBarItemControlPainter* APainter, int AKind, bool AHot, bool APressed) {
+    auto target = std::make_unique<TBitmap>(16, 14);
+    ClearRed(*target);
+    APainter->DrawMdiButton(bar, target->Canvas()->Handle(), r, AKind, true, AHot, APressed);
+    return target;
+  };
+  auto same = [](TBitmap& A, TBitmap& B) {
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (GetPixel(A.Canvas()->Handle(), x, y) != GetPixel(B.Canvas()->Handle(), x, y)) return false;
+    return true;
+  };
+  {
+    auto standard = draw(p, 2, false, false), system = draw(base, 2, false, false);
+    EXPECT_TRUE(same(*standard, *system)) << "without FlatCloseButton the system's button";
+  }
+  FMenu.Manager->SetFlatCloseButton(true);
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+  const struct {
+    const char* What;
+    bool Hot, Pressed;
+    COLORREF TopLeft, BottomRight;
+  } cases[] = {
+      {"idle", false, false, light, shadow},
+      {"hot", true, false, light, shadow},
+      {"pressed with the cursor on it", true, true, shadow, light},
+      {"pressed with the cursor off it", false, true, light, shadow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto flat = draw(p, 2, c.Hot, c.Pressed);
+    HDC dc = flat->Canvas()->Handle();
+    EXPECT_EQ(GetPixel(dc, 0, 5), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 5, 0), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 15, 5), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 5, 13), c.BottomRight);
+    auto system = draw(base, 2, c.Hot, c.Pressed);
+    EXPECT_FALSE(same(*flat, *system));
+  }
+  for (int kind : {0, 1}) {
+    auto standard = draw(p, kind, false, false), system = draw(base, kind, false, false);
+    EXPECT_TRUE(same(*standard, *system)) << "kind " << kind;
+  }
+}
+
+// The enhanced look's mark in a floating bar's caption: the bar's face, a raised edge while hot
+// and a sunken one while open, the customize arrow (5, 3 and 1 pixels) in its middle.
+TEST_F(ClassicLooksTest, EnhancedFloatingMark) {
+  TdxBarControl* bar = StyledToolbar(bmsEnhanced);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), light = GetSysColor(COLOR_BTNHIGHLIGHT),
+                 shadow = GetSysColor(COLOR_BTNSHADOW), text = GetSysColor(COLOR_BTNTEXT);
+  const struct {
+    int State;
+    COLORREF TopLeft, BottomRight;
+  } cases[] = {{0, face, face}, {1, light, shadow}, {2, shadow, light}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.State);
+    TBitmap target(15, 15);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawFloatingMarkButton(bar, dc, TRect{0, 0, 15, 15}, c.State);
+    EXPECT_EQ(GetPixel(dc, 0, 7), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 7, 0), c.TopLeft);
+    EXPECT_EQ(GetPixel(dc, 14, 7), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 7, 14), c.BottomRight);
+    EXPECT_EQ(GetPixel(dc, 2, 2), face);
+    int arrow = 0, left = 99, right = -1;
+    for (int y = 1; y < 14; ++y)
+      for (int x = 1; x < 14; ++x)
+        if (GetPixel(dc, x, y) == text) {
+          ++arrow;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_EQ(arrow, 5 + 3 + 1);
+    EXPECT_EQ(left + right, 14) << "centred";
+  }
+}
+
+// The expand button of an Office 2003 menu showing only its recent entries: a row as high as
+// the colour set's 16-pixel expand mark + 2, the mark's black double chevron (14 pixels) centred
+// on it, its magenta background never shown.
+TEST_F(ClassicLooksTest, Office11MenuExpandButtonShowsTheExpandMark) {
+  MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  FMenu.Manager->SetMenusShowRecentItemsFirst(true);
+  TdxBarItemLinks* help = FMenu.Help->ItemLinks();
+  help->Items(0)->SetUseCount(40);
+  help->Items(1)->SetUseCount(40);
+  help->Items(2)->SetUseCount(20);
+  help->Items(1)->MoveInRecentOrder(0);
+  help->Items(0)->MoveInRecentOrder(0);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->HasExpandButton());
+  ASSERT_TRUE(dxOffice11SubMenuExpandBitmap());
+  const TRect button = menu->GetExpandButtonRect();
+  EXPECT_EQ(button.bottom - button.top, 16 + 2);
+  const TPoint origin = menu->ClientToScreen(TPoint{button.left, button.top});
+  const int w = button.right - button.left, h = button.bottom - button.top;
+  const std::vector<uint32_t> pixels = ScreenPixels(TRect{origin.x, origin.y, origin.x + w, origin.y + h});
+  int black = 0, magenta = 0, left = w, right = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = pixels[size_t(y * w + x)] & 0xFFFFFFu;
+      magenta += p == 0xFF00FFu;
+      if (p != 0) continue;
+      ++black;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_EQ(black, 14);
+  EXPECT_EQ(magenta, 0);
+  EXPECT_LE(std::abs((left + right) - (w - 1)), 2) << "centred: " << left << ".." << right << " of " << w;
+  // The row on the menu's gradient column and window colour, the mark in the middle.
+  TBarsSheet row(w, h);
+  row.Snap(origin);
+  row.ExpectMatches("dxBarOffice11ExpandButton");
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// An Office 2003 menu that can be torn off: the detach bar 4 pixels below the menu's top, in the
+// detach caption colour with a row of gripper dots across its middle half, above the entries.
+TEST_F(ClassicFloatingMarkPictureTest, Office11DetachableMenu) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  TdxBar* target = FMenu.Manager->Bars()->Add();
+  target->SetCaption("Options");
+  target->ItemLinks()->AddItem(FMenu.SaveBackups);
+  target->SetFloatLeft(form->Left() + 200);
+  target->SetFloatTop(form->Top() + 150);
+  target->SetDockingStyle(dsNone);
+  FMenu.Options->SetDetachable(true);
+  FMenu.Options->SetDetachingBarIndex(target->Index());
+  Key('O', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Options);
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->CanDetach());
+  const TRect d = menu->GetDetachBarRect();
+  EXPECT_EQ(d.top, 4);
+  EXPECT_EQ(d.left, 2);
+  // Round the bar: the menu colour above and right of it and in the row below; left of it the
+  // image column's first colour.
+  auto at = [&](int X, int Y) {
+    const TPoint p = menu->ClientToScreen(TPoint{X, Y});
+    return ScreenPixel(p.x, p.y) & 0xFFFFFFu;
+  };
+  auto screenOf = [](TColor C) {
+    const COLORREF c = ColorToRGB(C);
+    return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+  };
+  const uint32_t menuColour = screenOf(dxBarOffice11::Color(dxBarOffice11::MenuColor));
+  for (const TPoint& p : {TPoint{5, 1}, TPoint{20, 3}, TPoint{d.right, d.top + 1}, TPoint{d.left + 5, d.bottom}})
+    EXPECT_EQ(at(p.x, p.y), menuColour) << p.x << "," << p.y;
+  EXPECT_EQ(at(1, d.top + 1), screenOf(dxBarOffice11::Color(dxBarOffice11::BarColor1)));
+  ExpectWindowShot(menu->Handle(), 0, "dxBarOffice11DetachableMenu");
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
+
+// An edit showing its caption in an Office 2003 menu keeps the menu's image column under the
+// caption: the same gradient, as wide, as on the button entry above it.
+TEST_F(ClassicLooksTest, Office11MenuEditKeepsTheImageColumn) {
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetStyle(bmsOffice11);
+  auto* edit = new TdxBarEdit(form);
+  edit->SetCaption("Fi&nd");
+  edit->SetShowCaption(true);
+  edit->SetWidth(80);
+  TdxBarItemLink* editLink = FMenu.Help->ItemLinks()->AddItem(edit);
+  Key('H', {VK_MENU});
+  TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+  ASSERT_TRUE(menu);
+  // The entry just above the edit, not the selected first one.
+  TdxBarItemLink* above = FMenu.Help->ItemLinks()->VisibleItems(editLink->VisibleIndex() - 1);
+  ASSERT_NE(above, FMenu.Help->ItemLinks()->VisibleItems(0));
+  const TRect e = editLink->ItemRect(), b = above->ItemRect();
+  ASSERT_EQ(e.left, b.left);
+  const int w = menu->GlyphColumnWidth();
+  auto row = [&](const TRect& R, int AY) {
+    const TPoint p = menu->ClientToScreen(TPoint{R.left, AY});
+    return ScreenPixels(TRect{p.x, p.y, p.x + w + 2, p.y + 1});
+  };
+  const std::vector<uint32_t> button = row(b, (b.top + b.bottom) / 2), edited = row(e, e.top + 1);  // above the caption's text
+  for (int x = 1; x < w - 1; ++x) EXPECT_EQ(edited[size_t(x)], button[size_t(x)]) << "column pixel " << x;
+  const COLORREF first = ColorToRGB(dxBarOffice11::Color(dxBarOffice11::BarColor1));
+  EXPECT_EQ(edited[0] & 0xFFFFFFu, uint32_t(GetRValue(first)) << 16 | uint32_t(GetGValue(first)) << 8 | GetBValue(first));
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
 }
