@@ -84,9 +84,14 @@ void TdxBarManager::HandleOwnerFormMessage(UINT Msg, WPARAM WParam, LPARAM LPara
       if (!alive.Alive() || !FOwnerForm) return;
       // Activated while its customize dialog keeps it waiting: the dialog is what the user
       // works in, so the dialog hears of it (as switched with the form: it passes nothing back).
+      // Not when another window the form owns (an editor of its bars) is what was activated: the
+      // dialog would take the activation from it, and it back, for ever.
       if (active && !FUpdatingFloatingBars && FOwnerForm->HandleAllocated() && !IsWindowEnabled(FOwnerForm->Handle()))
-        if (HWND dialog = CustomizingFormWindowOf(this))
-          SendMessage(dialog, WM_ACTIVATE, WParam, reinterpret_cast<LPARAM>(FOwnerForm->Handle()));
+        if (HWND dialog = CustomizingFormWindowOf(this)) {
+          const HWND activeWindow = GetActiveWindow();
+          if (!activeWindow || activeWindow == FOwnerForm->Handle() || activeWindow == dialog)
+            SendMessage(dialog, WM_ACTIVATE, WParam, reinterpret_cast<LPARAM>(FOwnerForm->Handle()));
+        }
       break;
     }
     case WM_SYSCOLORCHANGE:
