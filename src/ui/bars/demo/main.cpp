@@ -3,7 +3,7 @@
 // shown in a desktop window through SDL2.
 //
 //   bars_demo [--seconds N] [--scale N] [--save FILE.png] [--report] [--visual-styles] [--more]
-//             [--customize]
+//             [--customize] [--narrow] [--look standard|enhanced|flat|xp|office11]
 //
 // --seconds ends the program after N seconds (0 = run until the form is closed); --scale shows
 // each screen pixel as N x N desktop pixels (default 1); --save writes the screen as PNG when it
@@ -13,7 +13,9 @@
 // docked toolbar "Tools" (caption buttons, an edit and a combo), a floating toolbar "Find", and
 // to the Options menu a sub-menu with a nested one, the edit and the combo, and a sub-menu
 // too long for the screen; --customize lets the user customize (the right-click list of
-// toolbars offers "Customize...", which opens the customize dialog).
+// toolbars offers "Customize...", which opens the customize dialog); --look draws the bars in
+// the manager's own look instead of the ultra flat look and feel (office11 with --visual-styles:
+// the blue scheme of the default theme).
 
 #include <cstdio>
 #include <memory>
@@ -144,6 +146,8 @@ void AddMore(TForm* AForm, TdxBarManager* AManager, TdxBarSubItem* AOptions, TDe
 
 int main(int argc, char** argv) {
   bool styles = false, more = false, customize = false, narrow = false;
+  TdxBarManagerStyle look = bmsUseLookAndFeel;
+  bool lookOk = true;
   vcldemo::TDemoOptions opt;
   opt.Scale = 1;  // one desktop pixel per screen pixel unless asked: scripts click reported points
   if (!vcldemo::ParseDemoOptions(argc, argv, opt,
@@ -151,8 +155,21 @@ int main(int argc, char** argv) {
                                   {"--more", nullptr, [&](const char*) { more = true; }},
                                   {"--customize", nullptr, [&](const char*) { customize = true; }},
                                   // A form too narrow for the toolbar of --more (two buttons longer): its mark lists the rest.
-                                  {"--narrow", nullptr, [&](const char*) { narrow = true; }}}))
+                                  {"--narrow", nullptr, [&](const char*) { narrow = true; }},
+                                  {"--look", "NAME", [&](const char* AName) {
+                                     const std::string n = AName ? AName : "";
+                                     if (n == "standard") look = bmsStandard;
+                                     else if (n == "enhanced") look = bmsEnhanced;
+                                     else if (n == "flat") look = bmsFlat;
+                                     else if (n == "xp") look = bmsXP;
+                                     else if (n == "office11") look = bmsOffice11;
+                                     else lookOk = false;
+                                   }}}))
     return 2;
+  if (!lookOk) {
+    std::fprintf(stderr, "bars_demo: --look takes standard, enhanced, flat, xp or office11\n");
+    return 2;
+  }
   return vcldemo::RunDemo("bars_demo", [&] {
     vcldemo::TDemoScreen screen;
     if (!screen.Open("Brelvox menus", ScreenWidth, ScreenHeight, opt.Scale)) return 1;
@@ -167,7 +184,7 @@ int main(int argc, char** argv) {
       form->SetBounds(10, 10, narrow ? 300 : 520, 340);
       auto* manager = new TdxBarManager(form.get());
       manager->SetName("dxBarManager1");
-      manager->SetStyle(bmsUseLookAndFeel);
+      manager->SetStyle(look);
       manager->LookAndFeel()->SetKind(lfUltraFlat);
       manager->LookAndFeel()->SetNativeStyle(styles);
       manager->SetCanCustomize(customize);
