@@ -812,6 +812,32 @@ TEST_F(CustomizeFormTest, AnActivationRefreshesThePagesSelection) {
   Key(VK_ESCAPE);
 }
 
+// On the toolbars page an activation brings the buttons up to date with a bar changed meanwhile
+// (a bar that may no longer be closed cannot be deleted).
+TEST_F(CustomizeFormTest, AnActivationBringsTheToolbarButtonsUpToDate) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  TdxBar* bar = M->Bars()->Add();
+  bar->SetCaption("Survey");
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  TCheckListBox* list = Dialog()->BarsList();
+  list->SetItemIndex(list->LineOfBar(bar));
+  Dialog()->BarsListClick(nullptr);
+  auto* remove = Part<TButton>("BBarDelete");
+  ASSERT_TRUE(remove->Enabled());
+  bar->SetAllowClose(false);
+  TForm* other = MakeForm(500, 400, 200, 120);
+  other->Show();
+  Pump();
+  SetActiveWindow(Dialog()->Handle());
+  Pump();
+  EXPECT_FALSE(remove->Enabled());
+  M->SetCustomizing(false);
+}
+
 // The dialog opens in the middle of the work area and keeps with the form it customizes: a
 // move of the form takes it along (the whole dialog kept on the work area), a new size does not;
 // raised, the form stays below it; minimized or hidden, the form takes the dialog away and
