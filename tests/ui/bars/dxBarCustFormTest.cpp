@@ -938,6 +938,46 @@ TEST_F(CustomizeFormTest, TheDialogOfAnMDIChildFollowsTheFrame) {
   Application().SetMainForm(nullptr);
 }
 
+// Customizing an MDI child's toolbars: the frame losing the activation to the dialog leaves the
+// child's floating toolbar shown.
+TEST_F(CustomizeFormTest, TheFloatingToolbarOfACustomizedMDIChildStays) {
+  TForm* frame = MakeForm(20, 20, 420, 300);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  Pump();
+  Application().SetMainForm(frame);
+  TForm* child = MakeForm(10, 10, 260, 160);
+  child->SetFormStyle(fsMDIChild);
+  auto* manager = new TdxBarManager(child);
+  manager->SetCanCustomize(true);
+  manager->SetHideFloatingBarsWhenInactive(true);
+  auto* button = new TdxBarButton(child);
+  button->SetCaption("Survey");
+  TdxBar* bar = manager->Bars()->Add();
+  bar->SetCaption("Child tools");
+  bar->ItemLinks()->AddItem(button);
+  bar->SetFloatLeft(460);
+  bar->SetFloatTop(40);
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  child->Show();
+  Pump();
+  ASSERT_TRUE(bar->Control());
+  HWND floating = bar->Control()->Handle();
+  ASSERT_TRUE(IsWindowVisible(floating));
+  manager->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  ASSERT_EQ(GetActiveWindow(), Dialog()->Handle());
+  EXPECT_TRUE(IsWindowVisible(floating));
+  // Not even for a moment.
+  SendMessage(frame->Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Dialog()->Handle()));
+  EXPECT_TRUE(IsWindowVisible(floating));
+  manager->SetCustomizing(false);
+  Pump();
+  Application().SetMainForm(nullptr);
+}
+
 // Customizing the toolbars of an MDI child: a press on the child's docked toolbar reaches it
 // (its link is selected), whether or not the frame has a manager of its own.
 TEST_F(CustomizeFormTest, ToolbarsOfAWaitingMDIChildTakePresses) {
