@@ -389,6 +389,38 @@ LRESULT BarMouseHookProc(int Code, WPARAM Msg, LPARAM Data) {
   return CallNextHookEx(s.Mouse, Code, Msg, Data);
 }
 
+namespace {
+
+// The MDI frame (the main form) is activated or deactivated, or moves: the floating bars of the
+// MDI children's managers follow its activation (all of them when it loses it, the active
+// child's when it gains it; up to a manager whose own bar took the activation), and the
+// customize dialog of an MDI child's manager keeps with the frame.
+void MDIFrameMessage(TCustomForm* AFrame, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_WINDOWPOSCHANGED) {
+    if (TdxBarCustomizingForm* dialog = CustomizingForm()) dialog->FollowOwnerForm();
+    return;
+  }
+  const bool active = LOWORD(WParam) != WA_INACTIVE;
+  HWND other = reinterpret_cast<HWND>(LParam);
+  HWND activeChild = AFrame->ClientHandle()
+                         ? reinterpret_cast<HWND>(SendMessage(AFrame->ClientHandle(), WM_MDIGETACTIVE, 0, 0))
+                         : nullptr;
+  auto* otherBar = dynamic_cast<TCustomdxBarControl*>(TWinControl::FindControl(other));
+  TdxBarManagerList* list = BarManagerList();
+  if (!list) return;
+  std::vector<TdxBarManager*> managers;
+  for (int i = 0; i < list->Count(); ++i) managers.push_back(list->Items(i));
+  for (TdxBarManager* m : managers) {
+    if (list->IndexOf(m) < 0) continue;  // gone meanwhile
+    TCustomForm* child = m->OwnerForm();
+    if (!child || child->FormStyle() != fsMDIChild || !child->HandleAllocated()) continue;
+    if (otherBar && otherBar->BarManager() == m) break;
+    if (!active || child->Handle() == activeChild) m->UpdateFloatingBarsVisibility(active, false, other);
+  }
+}
+
+}  // namespace
+
 LRESULT BarCallWndProcHookProc(int Code, WPARAM Flag, LPARAM Data) {
   THookState& s = Hooks();
   auto* cwp = reinterpret_cast<CWPSTRUCT*>(Data);
@@ -404,12 +436,11 @@ LRESULT BarCallWndProcHookProc(int Code, WPARAM Flag, LPARAM Data) {
         if (auto* parentForm = dynamic_cast<TCustomForm*>(TWinControl::FindControl(parent)))
           if (TdxBarManager* pm = ManagerOfForm(parentForm)) pm->HandleOwnerFormMessage(cwp->message, cwp->wParam, cwp->lParam);
     }
-    // The customize dialog of an MDI child's manager keeps with the frame it lives in.
-    if (cwp->message == WM_WINDOWPOSCHANGED && CustomizingForm()) {
+    if (cwp->message == WM_ACTIVATE || cwp->message == WM_WINDOWPOSCHANGED) {
       TCustomForm* mainForm = Application().MainForm();
       if (mainForm && mainForm->FormStyle() == fsMDIForm && mainForm->HandleAllocated() &&
           mainForm->Handle() == cwp->hwnd && !AnyPopupMenuShown())
-        CustomizingForm()->FollowOwnerForm();
+        MDIFrameMessage(mainForm, cwp->message, cwp->wParam, cwp->lParam);
     }
     s.InCallWndProc = false;
   }

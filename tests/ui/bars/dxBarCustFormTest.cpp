@@ -812,6 +812,32 @@ TEST_F(CustomizeFormTest, AnActivationRefreshesThePagesSelection) {
   Key(VK_ESCAPE);
 }
 
+// On the toolbars page an activation brings the buttons up to date with a bar changed meanwhile
+// (a bar that may no longer be closed cannot be deleted).
+TEST_F(CustomizeFormTest, AnActivationBringsTheToolbarButtonsUpToDate) {
+  TdxBarManager* M = MakeCustomizableMenu();
+  TdxBar* bar = M->Bars()->Add();
+  bar->SetCaption("Survey");
+  bar->SetDockingStyle(dsTop);
+  bar->SetVisible(true);
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  TCheckListBox* list = Dialog()->BarsList();
+  list->SetItemIndex(list->LineOfBar(bar));
+  Dialog()->BarsListClick(nullptr);
+  auto* remove = Part<TButton>("BBarDelete");
+  ASSERT_TRUE(remove->Enabled());
+  bar->SetAllowClose(false);
+  TForm* other = MakeForm(500, 400, 200, 120);
+  other->Show();
+  Pump();
+  SetActiveWindow(Dialog()->Handle());
+  Pump();
+  EXPECT_FALSE(remove->Enabled());
+  M->SetCustomizing(false);
+}
+
 // The dialog opens in the middle of the work area and keeps with the form it customizes: a
 // move of the form takes it along (the whole dialog kept on the work area), a new size does not;
 // raised, the form stays below it; minimized or hidden, the form takes the dialog away and
@@ -907,6 +933,46 @@ TEST_F(CustomizeFormTest, TheDialogOfAnMDIChildFollowsTheFrame) {
   GetWindowRect(dialog, &after);
   EXPECT_EQ(after.left, before.left + 40);
   EXPECT_EQ(after.top, before.top + 30);
+  manager->SetCustomizing(false);
+  Pump();
+  Application().SetMainForm(nullptr);
+}
+
+// Customizing an MDI child's toolbars: the frame losing the activation to the dialog leaves the
+// child's floating toolbar shown.
+TEST_F(CustomizeFormTest, TheFloatingToolbarOfACustomizedMDIChildStays) {
+  TForm* frame = MakeForm(20, 20, 420, 300);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  Pump();
+  Application().SetMainForm(frame);
+  TForm* child = MakeForm(10, 10, 260, 160);
+  child->SetFormStyle(fsMDIChild);
+  auto* manager = new TdxBarManager(child);
+  manager->SetCanCustomize(true);
+  manager->SetHideFloatingBarsWhenInactive(true);
+  auto* button = new TdxBarButton(child);
+  button->SetCaption("Survey");
+  TdxBar* bar = manager->Bars()->Add();
+  bar->SetCaption("Child tools");
+  bar->ItemLinks()->AddItem(button);
+  bar->SetFloatLeft(460);
+  bar->SetFloatTop(40);
+  bar->SetDockingStyle(dsNone);
+  bar->SetVisible(true);
+  child->Show();
+  Pump();
+  ASSERT_TRUE(bar->Control());
+  HWND floating = bar->Control()->Handle();
+  ASSERT_TRUE(IsWindowVisible(floating));
+  manager->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(Dialog());
+  ASSERT_EQ(GetActiveWindow(), Dialog()->Handle());
+  EXPECT_TRUE(IsWindowVisible(floating));
+  // Not even for a moment.
+  SendMessage(frame->Handle(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(Dialog()->Handle()));
+  EXPECT_TRUE(IsWindowVisible(floating));
   manager->SetCustomizing(false);
   Pump();
   Application().SetMainForm(nullptr);

@@ -53,6 +53,49 @@ TEST_F(OwnerFormTest, FloatingBarsHideWhileTheFormIsInactive) {
   EXPECT_TRUE(IsWindowVisible(floating));
 }
 
+// The floating toolbars of MDI children follow the frame's activation (the frame has no
+// manager of its own): only the active child's show, none while the frame is inactive.
+TEST_F(OwnerFormTest, FloatingBarsOfMDIChildrenFollowTheFrame) {
+  TForm* frame = MakeForm(20, 20, 420, 300);
+  frame->SetFormStyle(fsMDIForm);
+  frame->Show();
+  Pump();
+  Application().SetMainForm(frame);
+  std::vector<HWND> floating;
+  for (int i = 0; i < 2; ++i) {
+    TForm* child = MakeForm(10 + 30 * i, 10, 200, 120);
+    child->SetFormStyle(fsMDIChild);
+    auto* manager = new TdxBarManager(child);
+    manager->SetHideFloatingBarsWhenInactive(true);
+    auto* button = new TdxBarButton(child);
+    button->SetCaption("Survey");
+    TdxBar* bar = manager->Bars()->Add();
+    bar->SetCaption(i == 0 ? "First" : "Second");
+    bar->ItemLinks()->AddItem(button);
+    bar->SetFloatLeft(460);
+    bar->SetFloatTop(40 + 80 * i);
+    bar->SetDockingStyle(dsNone);
+    bar->SetVisible(true);
+    child->Show();
+    Pump();
+    ASSERT_TRUE(bar->Control());
+    floating.push_back(bar->Control()->Handle());
+  }
+  ASSERT_EQ(GetActiveWindow(), frame->Handle());
+  EXPECT_FALSE(IsWindowVisible(floating[0])) << "the child that is not active";
+  EXPECT_TRUE(IsWindowVisible(floating[1])) << "the active child";
+  TForm* other = MakeForm(500, 400, 200, 120);
+  other->Show();
+  Pump();
+  for (HWND w : floating) EXPECT_FALSE(IsWindowVisible(w));
+  SetActiveWindow(frame->Handle());
+  Pump();
+  EXPECT_FALSE(IsWindowVisible(floating[0])) << "the child that is not active";
+  EXPECT_TRUE(IsWindowVisible(floating[1])) << "the active child";
+  EXPECT_EQ(GetActiveWindow(), frame->Handle());
+  Application().SetMainForm(nullptr);
+}
+
 TEST_F(OwnerFormTest, F1OverAnOpenMenuAsksForTheSelectedItemsHelp) {
   MakeMenuForm();
   THelpLog log;
