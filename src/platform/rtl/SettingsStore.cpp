@@ -20,10 +20,9 @@ namespace {
 
 struct TRegValue {
   String Name;
-  TRegDataType Type = rdString;
-  String Text;               // rdString, rdExpandString
+  String Text;               // rdString, rdExpandString; the bytes of rdBinary
   Integer Number = 0;        // rdInteger
-  std::vector<Byte> Bytes;   // rdBinary
+  TRegDataType Type = rdString;
 };
 
 // A key with its subkeys and values, each found by name without regard to case: by a walk
@@ -48,10 +47,7 @@ struct TRegKey {
     Name.clear();
     Values.clear();
     ExtraLines.clear();
-    ChildIndex.Clear();
-    ChildIndexValid = false;
-    ValueIndex.Clear();
-    ValueIndexValid = false;
+    FIndexes.reset();
   }
   // The keys below are freed one by one, however deep a file nests them.
   ~TRegKey() {
@@ -73,14 +69,14 @@ struct TRegKey {
     }
     // Keys are mostly visited sibling by sibling, in their order: the one after the last found
     // is tried first (next in memory, no look-up in the index). Siblings never share a name.
-    if (LastChild + 1 < Children.size() && TIniText::SameName(std::string_view(Children[LastChild + 1]->Name), name))
-      return Children[++LastChild].get();
-    IndexChildren();
-    const uint32_t at = ChildIndex.Find(FoldedNameHash(name), [&](uint32_t p) {
+    TIndexes& x = IndexChildren();
+    if (x.LastChild + 1 < Children.size() && TIniText::SameName(std::string_view(Children[x.LastChild + 1]->Name), name))
+      return Children[++x.LastChild].get();
+    const uint32_t at = x.Children.Find(FoldedNameHash(name), [&](uint32_t p) {
       return TIniText::SameName(std::string_view(Children[p]->Name), name);
     });
     if (at == TNameIndex::npos) return nullptr;
-    LastChild = at;
+    x.LastChild = at;
     return Children[at].get();
   }
   TRegKey* AddChild(std::string_view name) {
@@ -91,12 +87,12 @@ struct TRegKey {
   TRegKey* Adopt(std::unique_ptr<TRegKey> AKey) {
     TRegKey* k = AKey.get();
     Children.push_back(std::move(AKey));
-    if (ChildIndexValid) IndexChild(Children.size() - 1);
+    if (FIndexes && FIndexes->ChildrenValid) IndexChild(Children.size() - 1);
     return k;
   }
   void EraseChild(std::vector<std::unique_ptr<TRegKey>>::iterator it) {
     Children.erase(it);
-    ChildIndexValid = false;
+    if (FIndexes) FIndexes->ChildrenValid = false;
   }
   TRegValue* Value(const String& name) {
     if (Values.size() <= kWalkLimit) {
@@ -104,22 +100,23 @@ struct TRegKey {
         if (TIniText::SameName(v.Name, name)) return &v;
       return nullptr;
     }
-    IndexValues();
-    const uint32_t at = ValueIndex.Find(FoldedNameHash(name), [&](uint32_t p) { return TIniText::SameName(Values[p].Name, name); });
+    const uint32_t at = IndexValues().Values.Find(FoldedNameHash(name), [&](uint32_t p) { return TIniText::SameName(Values[p].Name, name); });
     return at == TNameIndex::npos ? nullptr : &Values[at];
   }
   TRegValue& AddValue(TRegValue v) {
     // Most keys hold a few values: room for them at once.
     if (Values.empty()) Values.reserve(4);
     Values.push_back(std::move(v));
-    if (ValueIndexValid) IndexValue(Values.size() - 1);
+    if (FIndexes && FIndexes->ValuesValid) IndexValue(Values.size() - 1);
     return Values.back();
   }
   void EraseValue(std::vector<TRegValue>::iterator it) {
     Values.erase(it);
-    ValueIndexValid = false;
+    if (FIndexes) FIndexes->ValuesValid = false;
   }
-  void ValueRenamed() { ValueIndexValid = false; }
+  void ValueRenamed() {
+    if (FIndexes) FIndexes->ValuesValid = false;
+  }
   // A copy of the key and everything below it (an explicit stack: no recursion per level).
   std::unique_ptr<TRegKey> Clone(const String& newName) const {
     auto copyOne = [](const TRegKey& from, const String& name) {
@@ -142,36 +139,46 @@ struct TRegKey {
 private:
   // Up to this many subkeys or values are found by a walk (no index to build or keep).
   static constexpr size_t kWalkLimit = 8;
+  // Positions in Children and Values by name, made for keys with many of them; and where the
+  // last child was found.
+  struct TIndexes {
+    TNameIndex Children, Values;
+    bool ChildrenValid = false, ValuesValid = false;
+    size_t LastChild = 0;
+  };
+  mutable std::unique_ptr<TIndexes> FIndexes;
+  TIndexes& Indexes() const {
+    if (!FIndexes) FIndexes = std::make_unique<TIndexes>();
+    return *FIndexes;
+  }
   void IndexChild(size_t i) const {
     const String& name = Children[i]->Name;
-    ChildIndex.Insert(FoldedNameHash(name), static_cast<uint32_t>(i),
-                      [&](uint32_t p) { return TIniText::SameName(Children[p]->Name, name); });
+    FIndexes->Children.Insert(FoldedNameHash(name), static_cast<uint32_t>(i),
+                              [&](uint32_t p) { return TIniText::SameName(Children[p]->Name, name); });
   }
-  void IndexChildren() const {
-    if (ChildIndexValid) return;
-    ChildIndex.Clear();
-    ChildIndex.Reserve(Children.size());
+  TIndexes& IndexChildren() const {
+    TIndexes& x = Indexes();
+    if (x.ChildrenValid) return x;
+    x.Children.Clear();
+    x.Children.Reserve(Children.size());
     for (size_t i = 0; i < Children.size(); ++i) IndexChild(i);
-    ChildIndexValid = true;
+    x.ChildrenValid = true;
+    return x;
   }
   void IndexValue(size_t i) {
     const String& name = Values[i].Name;
-    ValueIndex.Insert(FoldedNameHash(name), static_cast<uint32_t>(i),
-                      [&](uint32_t p) { return TIniText::SameName(Values[p].Name, name); });
+    FIndexes->Values.Insert(FoldedNameHash(name), static_cast<uint32_t>(i),
+                            [&](uint32_t p) { return TIniText::SameName(Values[p].Name, name); });
   }
-  void IndexValues() {
-    if (ValueIndexValid) return;
-    ValueIndex.Clear();
-    ValueIndex.Reserve(Values.size());
+  TIndexes& IndexValues() {
+    TIndexes& x = Indexes();
+    if (x.ValuesValid) return x;
+    x.Values.Clear();
+    x.Values.Reserve(Values.size());
     for (size_t i = 0; i < Values.size(); ++i) IndexValue(i);
-    ValueIndexValid = true;
+    x.ValuesValid = true;
+    return x;
   }
-  // Positions in Children and Values by name.
-  mutable TNameIndex ChildIndex;
-  mutable bool ChildIndexValid = false;
-  mutable size_t LastChild = 0;   // the position of the last child found through the index
-  TNameIndex ValueIndex;
-  bool ValueIndexValid = false;
 };
 
 std::vector<String> SplitPath(const String& path) {
@@ -285,15 +292,15 @@ bool ParseValueLine(std::string_view line, TRegValue& v) {
   }
   if (data.substr(0, 4) == "hex:") {
     v.Type = rdBinary;
-    v.Bytes.clear();
+    v.Text.clear();
     const std::string_view hex = data.substr(4);
-    v.Bytes.reserve((hex.size() + 1) / 3);
+    v.Text.reserve((hex.size() + 1) / 3);
     size_t j = 0;
     while (j < hex.size()) {
       if (j + 1 >= hex.size()) return false;
       const int hi = HexDigit(hex[j]), lo = HexDigit(hex[j + 1]);
       if (hi < 0 || lo < 0) return false;
-      v.Bytes.push_back(static_cast<Byte>(hi * 16 + lo));
+      v.Text.push_back(static_cast<char>(hi * 16 + lo));
       j += 2;
       if (j < hex.size()) {
         if (hex[j] != ',') return false;
@@ -320,10 +327,11 @@ String FormatValue(const TRegValue& v) {
     }
     case rdBinary: {
       line += "hex:";
-      for (size_t i = 0; i < v.Bytes.size(); ++i) {
+      for (size_t i = 0; i < v.Text.size(); ++i) {
+        const Byte b = static_cast<Byte>(v.Text[i]);
         if (i) line += ',';
-        line += digits[v.Bytes[i] >> 4];
-        line += digits[v.Bytes[i] & 0xF];
+        line += digits[b >> 4];
+        line += digits[b & 0xF];
       }
       break;
     }
@@ -802,7 +810,7 @@ bool TSettingsStore::GetDataInfo(const String& Name, TRegDataInfo& Info) {
   Info.RegData = v->Type;
   switch (v->Type) {
     case rdInteger: Info.DataSize = 4; break;
-    case rdBinary: Info.DataSize = static_cast<Integer>(v->Bytes.size()); break;
+    case rdBinary: Info.DataSize = static_cast<Integer>(v->Text.size()); break;
     default: Info.DataSize = static_cast<Integer>(v->Text.size() + 1); break;
   }
   return true;
@@ -830,7 +838,6 @@ void TSettingsStore::WriteString(const String& Name, const String& Value) {
   TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
   v.Type = rdString;
   v.Text = Value;
-  v.Bytes.clear();
   Save();
 }
 
@@ -839,7 +846,6 @@ void TSettingsStore::WriteExpandString(const String& Name, const String& Value) 
   TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
   v.Type = rdExpandString;
   v.Text = Value;
-  v.Bytes.clear();
   Save();
 }
 
@@ -857,7 +863,6 @@ void TSettingsStore::WriteInteger(const String& Name, Integer Value) {
   v.Type = rdInteger;
   v.Number = Value;
   v.Text.clear();
-  v.Bytes.clear();
   Save();
 }
 
@@ -870,15 +875,14 @@ std::vector<Byte> TSettingsStore::ReadBinary(const String& Name) {
   const TRegValue* v = FindValue(FData->Find(FCurrentPath, false), Name);
   if (!v) RaiseGet(Name);
   if (v->Type != rdBinary) RaiseType(Name);
-  return v->Bytes;
+  return std::vector<Byte>(v->Text.begin(), v->Text.end());
 }
 
 void TSettingsStore::WriteBinary(const String& Name, const std::vector<Byte>& Data) {
   Refresh();
   TRegValue& v = PutValue(FData->Find(FCurrentPath, true), Name);
   v.Type = rdBinary;
-  v.Bytes = Data;
-  v.Text.clear();
+  v.Text.assign(Data.begin(), Data.end());
   Save();
 }
 

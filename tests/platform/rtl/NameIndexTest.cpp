@@ -22,10 +22,8 @@ TEST(NameIndex, HashesAgreeWithTheComparisons) {
   };
   for (const char* a : texts)
     for (const char* b : texts) {
-      if (AnsiSameText(a, b)) EXPECT_EQ(FoldedNameHash(a), FoldedNameHash(b)) << a << " / " << b;
-      else EXPECT_NE(FoldedNameHash(a), FoldedNameHash(b)) << a << " / " << b;
-      if (CompareText(a, b) == 0) EXPECT_EQ(AsciiNameHash(a), AsciiNameHash(b)) << a << " / " << b;
-      else EXPECT_NE(AsciiNameHash(a), AsciiNameHash(b)) << a << " / " << b;
+      EXPECT_EQ(FoldedNameHash(a) == FoldedNameHash(b), AnsiSameText(a, b)) << a << " / " << b;
+      EXPECT_EQ(AsciiNameHash(a) == AsciiNameHash(b), CompareText(a, b) == 0) << a << " / " << b;
     }
   // Bytes after an embedded zero count.
   EXPECT_NE(FoldedNameHash(std::string("a\0b", 3)), FoldedNameHash(std::string("a\0c", 3)));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "RtlTestTools.h"
 #include "platform/rtl/Exceptions.h"
@@ -71,6 +72,45 @@ TEST_F(SettingsStoreTest, ValuesRoundTripThroughTheFile) {
             "\"Visible\"=dword:00000001\n"
             "\"Layout\"=hex:00,01,7f,80,ff\n"
             "\"Empty\"=hex:\n");
+}
+
+// One value written again as another type: it reads and is written as the last type only
+// (text and bytes share their place in memory).
+TEST_F(SettingsStoreTest, AValueTakesTheTypeLastWritten) {
+  const std::vector<Byte> blob = {0x00, 0x22, 0x5c, 0xff};
+  TSettingsStore store;
+  ASSERT_TRUE(store.OpenKey("\\Types", true));
+  const struct {
+    const char* Label;
+    std::function<void()> Write;
+    TRegDataType Type;
+    Integer Size;
+    const char* Line;
+  } steps[] = {
+      {"binary", [&] { store.WriteBinary("V", blob); }, rdBinary, 4, "\"V\"=hex:00,22,5c,ff"},
+      {"string", [&] { store.WriteString("V", "ab"); }, rdString, 3, "\"V\"=\"ab\""},
+      {"integer", [&] { store.WriteInteger("V", 7); }, rdInteger, 4, "\"V\"=dword:00000007"},
+      {"empty binary", [&] { store.WriteBinary("V", {}); }, rdBinary, 0, "\"V\"=hex:"},
+      {"expand", [&] { store.WriteExpandString("V", "%X%"); }, rdExpandString, 4, "\"V\"=expand:\"%X%\""},
+      {"binary again", [&] { store.WriteBinary("V", blob); }, rdBinary, 4, "\"V\"=hex:00,22,5c,ff"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Label);
+    step.Write();
+    EXPECT_EQ(store.GetDataType("V"), step.Type);
+    EXPECT_EQ(store.GetDataSize("V"), step.Size);
+    EXPECT_EQ(ReadFileText(store.FileName()), "[Types]\n" + String(step.Line) + "\n");
+    TSettingsStore other;   // read from the file
+    ASSERT_TRUE(other.OpenKey("\\Types", false));
+    EXPECT_EQ(other.GetDataType("V"), step.Type);
+    if (step.Type == rdBinary) {
+      EXPECT_EQ(other.ReadBinary("V"), step.Size ? blob : std::vector<Byte>());
+    } else if (step.Type == rdString) {
+      EXPECT_EQ(other.ReadString("V"), "ab");
+    } else if (step.Type == rdInteger) {
+      EXPECT_EQ(other.ReadInteger("V"), 7);
+    }
+  }
 }
 
 TEST_F(SettingsStoreTest, ReadErrors) {
