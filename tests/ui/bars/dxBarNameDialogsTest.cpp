@@ -181,11 +181,17 @@ TEST_F(BarAddItemDialogTest, TheListsAndTheProposedName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Category);
     const int items = M->ItemCount();
-    std::string categoryLines, classLines, caption, name, secondName, title;
+    std::string categoryLines, classLines, caption, name, secondName, title, texts;
     int chosen = -1, chosenClass = -1;
-    bool focused = false;
+    bool focused = false, dialogLike = false;
     cxtest::TIdleScript script({[&] {
-                                  title = dxBarAddItemDialog()->Caption();
+                                  TForm* d = dxBarAddItemDialog();
+                                  title = d->Caption();
+                                  for (const char* part : {"Label1", "Label2", "Label3", "Label4"})
+                                    texts += Part<TLabel>(part)->Caption() + "|";
+                                  for (const char* part : {"BOk", "BCancel"}) texts += Part<TButton>(part)->Caption() + "|";
+                                  dialogLike = d->BorderStyle() == bsDialog && d->FormStyle() == fsStayOnTop &&
+                                               d->Position() == poScreenCenter;
                                   categoryLines = Lines(Part<TComboBox>("ComboBox2"));
                                   chosen = Part<TComboBox>("ComboBox2")->ItemIndex();
                                   classLines = Lines(Part<TComboBox>("ComboBox1"));
@@ -202,6 +208,8 @@ TEST_F(BarAddItemDialogTest, TheListsAndTheProposedName) {
                                 [&] { InjectKeyPress(VK_ESCAPE); }});
     EXPECT_EQ(ShowAddItemDialog(M, c.Category), nullptr);
     EXPECT_EQ(title, "Add New Tarnplex Item");
+    EXPECT_EQ(texts, "Name:|Caption:|Type:|Category:|OK|Cancel|");
+    EXPECT_TRUE(dialogLike);
     EXPECT_EQ(categoryLines, "Default,File,Help");
     EXPECT_EQ(chosen, c.Chosen);
     EXPECT_EQ(classLines, classes);
@@ -356,6 +364,38 @@ TEST_F(BarAddGroupItemsTest, TheLinesAndTheChosenEntries) {
                              }});
   EXPECT_FALSE(ShowAddGroupItemsDialog(group, &chosen));
   EXPECT_EQ(lines, "~File,Open,Save,~Help,About");
+}
+
+// Opened while customizing, the add-item and add-group-items dialogs take the customize
+// dialog's font.
+TEST_F(BarAddGroupItemsTest, TheDialogsTakeTheCustomizeDialogsFont) {
+  TdxBarGroup* group = MakeGroups();
+  TdxBarManager* M = group->BarManager();
+  M->Font()->SetName("DejaVu Serif");
+  M->SetCanCustomize(true);
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(CustomizingForm());
+  ASSERT_EQ(CustomizingForm()->Font()->Name(), "DejaVu Serif");
+  std::string addItemFont, addGroupFont;
+  {
+    cxtest::TIdleScript script({[&] {
+      addItemFont = dxBarAddItemDialog()->Font()->Name();
+      InjectKeyPress(VK_ESCAPE);
+    }});
+    EXPECT_EQ(ShowAddItemDialog(M, 0), nullptr);
+  }
+  {
+    cxtest::TIdleScript script({[&] {
+      addGroupFont = dxBarAddGroupItemsDialog()->Font()->Name();
+      InjectKeyPress(VK_ESCAPE);
+    }});
+    TList chosen;
+    EXPECT_FALSE(ShowAddGroupItemsDialog(group, &chosen));
+  }
+  EXPECT_EQ(addItemFont, "DejaVu Serif");
+  EXPECT_EQ(addGroupFont, "DejaVu Serif");
+  M->SetCustomizing(false);
 }
 
 // Drawing: headers without their "~" on the button face; an item's caption and name in halves
