@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
