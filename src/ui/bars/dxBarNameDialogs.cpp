@@ -796,7 +796,9 @@ void RegisterSubMenuEditor() {
 TForm* dxBarSubMenuEditor() { return TdxBarSubMenuEditor::Instance(); }
 
 void ShowSubMenuEditor(TdxBarItemLinks* AItemLinks) {
-  if (!AItemLinks || !AItemLinks->BarManager()) return;
+  // Only links whose owner tells when it goes (an item's, a popup menu's): a bar's are not edited
+  // here.
+  if (!AItemLinks || !AItemLinks->BarManager() || !dynamic_cast<TComponent*>(AItemLinks->Owner())) return;
   TdxBarManager* manager = AItemLinks->BarManager();
   TcxObjectLinkScope managerAlive(manager);
   manager->SetCustomizing(true);

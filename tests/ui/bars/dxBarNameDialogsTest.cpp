@@ -465,11 +465,15 @@ namespace {
 // The sub-menu editor: customizing on, the customize dialog on its commands page; a caption bar
 // over the sub-item's menu, as wide as the menu, which opens right under it and follows it when
 // it moves; its size held to that; another sub-item re-targets it (the first menu closes);
-// closing it closes the menu; the sub-item going takes the editor with it.
+// closing it closes the menu; the sub-item going takes the editor with it; a bar's links are
+// refused.
 TEST_F(BarsTest, TheSubMenuEditorHoldsItsMenuUnderIt) {
   MakeMenuForm();
   TdxBarManager* M = FMenu.Manager;
   M->SetCanCustomize(true);
+  // A bar's links have no owner to watch: no editor.
+  ShowSubMenuEditor(FMenu.Standard->ItemLinks());
+  EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
   ShowSubMenuEditor(FMenu.File->ItemLinks());
   Pump();
   TForm* editor = dxBarSubMenuEditor();
