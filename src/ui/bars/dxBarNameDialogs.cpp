@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
@@ -795,7 +796,9 @@ void RegisterSubMenuEditor() {
 TForm* dxBarSubMenuEditor() { return TdxBarSubMenuEditor::Instance(); }
 
 void ShowSubMenuEditor(TdxBarItemLinks* AItemLinks) {
-  if (!AItemLinks || !AItemLinks->BarManager()) return;
+  // Only links whose owner tells when it goes (an item's, a popup menu's): a bar's are not edited
+  // here.
+  if (!AItemLinks || !AItemLinks->BarManager() || !dynamic_cast<TComponent*>(AItemLinks->Owner())) return;
   TdxBarManager* manager = AItemLinks->BarManager();
   TcxObjectLinkScope managerAlive(manager);
   manager->SetCustomizing(true);

@@ -45,7 +45,7 @@ TForm* dxBarAddGroupItemsDialog();
 // shows the one editor of the process, a caption bar over the menu of AItemLinks (a sub-item's or
 // container item's links), re-targeting it when it is open. The menu opens under the editor when
 // it is activated, follows it when it moves, and closes with it; the editor goes when the links'
-// owner goes.
+// owner goes. Links of a bar (no component to watch) are refused.
 void ShowSubMenuEditor(TdxBarItemLinks* AItemLinks);
 // The sub-menu editor while it exists (null otherwise).
 TForm* dxBarSubMenuEditor();

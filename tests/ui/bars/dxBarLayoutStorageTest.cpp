@@ -833,6 +833,40 @@ TEST_F(BarDesignCopyTest, TheDesignCopyHoldsTheDesignedManager) {
   EXPECT_EQ(ReadFileText(RegistryFile()), stored);
 }
 
+// A resource the copy cannot be read from: the error reaches the caller (a bar reset changes
+// nothing), the half-read form is freed and the design-copy flag cleared; a resource without the
+// manager's block gives no copy.
+TEST_F(BarDesignCopyTest, ADesignCopyThatCannotBeReadRaisesAndLeavesNothing) {
+  Open();
+  const int forms = Screen().FormCount();
+  RegisterFormResource("TLayoutForm", R"(object LayoutForm: TLayoutForm
+  Left = 20
+  Top = 20
+  ClientHeight = 260
+  ClientWidth = 420
+  Caption = 'Layout'
+  object dxBarManager1: TdxBarManager
+    object bNew: TNoSuchButtonClass
+    end
+  end
+end
+)");
+  EXPECT_THROW(FManager->LoadDesignCopy(), Exception);
+  EXPECT_FALSE(TdxBarManager::ReadingDesignCopy());
+  EXPECT_EQ(Screen().FormCount(), forms);
+  EXPECT_THROW(Bar("Tools")->Reset(), Exception);
+  EXPECT_EQ(Names(Bar("Tools")->ItemLinks()), "bNew bOpen bSave");
+  RegisterFormResource("TLayoutForm", R"(object LayoutForm: TLayoutForm
+  Left = 20
+  Top = 20
+  ClientHeight = 260
+  ClientWidth = 420
+  Caption = 'Layout'
+end
+)");
+  EXPECT_EQ(FManager->LoadDesignCopy(), nullptr);
+}
+
 // A bar reset takes back the designed links (and, with UseFullReset, the designed bar), the
 // sub-items reached through it their designed links; the owner form's items, not the copy's,
 // are linked; an item freed since is left out; a bar made at run time cannot be reset.

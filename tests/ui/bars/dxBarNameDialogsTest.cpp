@@ -181,11 +181,17 @@ TEST_F(BarAddItemDialogTest, TheListsAndTheProposedName) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Category);
     const int items = M->ItemCount();
-    std::string categoryLines, classLines, caption, name, secondName, title;
+    std::string categoryLines, classLines, caption, name, secondName, title, texts;
     int chosen = -1, chosenClass = -1;
-    bool focused = false;
+    bool focused = false, dialogLike = false;
     cxtest::TIdleScript script({[&] {
-                                  title = dxBarAddItemDialog()->Caption();
+                                  TForm* d = dxBarAddItemDialog();
+                                  title = d->Caption();
+                                  for (const char* part : {"Label1", "Label2", "Label3", "Label4"})
+                                    texts += Part<TLabel>(part)->Caption() + "|";
+                                  for (const char* part : {"BOk", "BCancel"}) texts += Part<TButton>(part)->Caption() + "|";
+                                  dialogLike = d->BorderStyle() == bsDialog && d->FormStyle() == fsStayOnTop &&
+                                               d->Position() == poScreenCenter;
                                   categoryLines = Lines(Part<TComboBox>("ComboBox2"));
                                   chosen = Part<TComboBox>("ComboBox2")->ItemIndex();
                                   classLines = Lines(Part<TComboBox>("ComboBox1"));
@@ -202,6 +208,8 @@ TEST_F(BarAddItemDialogTest, TheListsAndTheProposedName) {
                                 [&] { InjectKeyPress(VK_ESCAPE); }});
     EXPECT_EQ(ShowAddItemDialog(M, c.Category), nullptr);
     EXPECT_EQ(title, "Add New Tarnplex Item");
+    EXPECT_EQ(texts, "Name:|Caption:|Type:|Category:|OK|Cancel|");
+    EXPECT_TRUE(dialogLike);
     EXPECT_EQ(categoryLines, "Default,File,Help");
     EXPECT_EQ(chosen, c.Chosen);
     EXPECT_EQ(classLines, classes);
@@ -358,6 +366,38 @@ TEST_F(BarAddGroupItemsTest, TheLinesAndTheChosenEntries) {
   EXPECT_EQ(lines, "~File,Open,Save,~Help,About");
 }
 
+// Opened while customizing, the add-item and add-group-items dialogs take the customize
+// dialog's font.
+TEST_F(BarAddGroupItemsTest, TheDialogsTakeTheCustomizeDialogsFont) {
+  TdxBarGroup* group = MakeGroups();
+  TdxBarManager* M = group->BarManager();
+  M->Font()->SetName("DejaVu Serif");
+  M->SetCanCustomize(true);
+  M->SetCustomizing(true);
+  Pump();
+  ASSERT_TRUE(CustomizingForm());
+  ASSERT_EQ(CustomizingForm()->Font()->Name(), "DejaVu Serif");
+  std::string addItemFont, addGroupFont;
+  {
+    cxtest::TIdleScript script({[&] {
+      addItemFont = dxBarAddItemDialog()->Font()->Name();
+      InjectKeyPress(VK_ESCAPE);
+    }});
+    EXPECT_EQ(ShowAddItemDialog(M, 0), nullptr);
+  }
+  {
+    cxtest::TIdleScript script({[&] {
+      addGroupFont = dxBarAddGroupItemsDialog()->Font()->Name();
+      InjectKeyPress(VK_ESCAPE);
+    }});
+    TList chosen;
+    EXPECT_FALSE(ShowAddGroupItemsDialog(group, &chosen));
+  }
+  EXPECT_EQ(addItemFont, "DejaVu Serif");
+  EXPECT_EQ(addGroupFont, "DejaVu Serif");
+  M->SetCustomizing(false);
+}
+
 // Drawing: headers without their "~" on the button face; an item's caption and name in halves
 // split by a line in the text colour (the highlight text's when chosen); an entry the group has
 // already greyed on the window colour; the button face below the last line.
@@ -425,11 +465,15 @@ namespace {
 // The sub-menu editor: customizing on, the customize dialog on its commands page; a caption bar
 // over the sub-item's menu, as wide as the menu, which opens right under it and follows it when
 // it moves; its size held to that; another sub-item re-targets it (the first menu closes);
-// closing it closes the menu; the sub-item going takes the editor with it.
+// closing it closes the menu; the sub-item going takes the editor with it; a bar's links are
+// refused.
 TEST_F(BarsTest, TheSubMenuEditorHoldsItsMenuUnderIt) {
   MakeMenuForm();
   TdxBarManager* M = FMenu.Manager;
   M->SetCanCustomize(true);
+  // A bar's links have no owner to watch: no editor.
+  ShowSubMenuEditor(FMenu.Standard->ItemLinks());
+  EXPECT_EQ(dxBarSubMenuEditor(), nullptr);
   ShowSubMenuEditor(FMenu.File->ItemLinks());
   Pump();
   TForm* editor = dxBarSubMenuEditor();
