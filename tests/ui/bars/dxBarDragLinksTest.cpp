@@ -571,3 +571,26 @@ TEST_F(DragLinksTest, ALinkEventFreeingALinkDuringTheDrop) {
     FMenu = {};
   }
 }
+
+// In a toolbar docked at the side the small drag onto itself runs down the bar: 4 pixels down
+// gives a separator, 4 up takes it away, 4 sideways change nothing.
+TEST_F(DragLinksTest, ASmallDragOntoItselfInAVerticalToolbar) {
+  const struct {
+    const char* Dragged;
+    int Dx, Dy;
+    bool BeginGroup;
+  } cases[] = {{"Beta", 0, 4, true}, {"Gamma", 0, -4, false}, {"Beta", 4, 0, false}, {"Gamma", -4, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Dragged) + " by " + std::to_string(c.Dx) + "," + std::to_string(c.Dy));
+    MakeToolsForm();
+    FTools->SetDockingStyle(dsLeft);
+    Pump();
+    ASSERT_TRUE(FTools->Control() && FTools->Control()->IsVertical());
+    const TPoint from = At(ToolLink(c.Dragged), 0.5);
+    Drag(from, TPoint{from.x + c.Dx, from.y + c.Dy});
+    EXPECT_EQ(ToolLink(c.Dragged)->BeginGroup(), c.BeginGroup);
+    EXPECT_EQ(FTools->ItemLinks()->Count(), 4);
+    FForms.clear();
+    FMenu = {};
+  }
+}
