@@ -298,7 +298,8 @@ void TdxBarItemControlOffice11Painter::DrawToolbarItem(TCustomdxBarControl* ABar
     GradientFillRect(DC, S.R, Color(HotColor1), across, Color(HotColor2));
   } else if (selected) {
     GradientFillRect(DC, S.R, Color(DownColor2), across, Color(DownColor1));
-  } else if (pressedOrDown && S.Enabled) {
+  } else if (pressedOrDown) {
+    // A checked button keeps its checked look while disabled.
     if (Color(DownColor1) == Color(DownColor2)) FillRectWithColor(DC, S.R, Color(DownSolidColor));
     else GradientFillRect(DC, S.R, Color(DownColor1), across, Color(DownColor2));
   } else {
@@ -314,8 +315,10 @@ void TdxBarItemControlOffice11Painter::DrawToolbarItem(TCustomdxBarControl* ABar
                             {whole.right - 1, whole.top + 1, whole.right, whole.bottom - 1},
                             {whole.left, whole.top + 1, whole.left + 1, whole.bottom - 1}};
     O11Fill(DC, joints[side], GetBarOwnerBrush(M));
-  } else if (selected || (S.Down && S.Enabled)) {
+  } else if (selected || S.Down) {
     FrameOffice11Rect(DC, S.R);
+  } else if (S.DroppedDown) {
+    O11Frame(DC, S.R, Color(BorderColor));
   }
   // Text: the scheme's text colour, white when hot on a white button face, highlight text for
   // a pressed item without a themed scheme; disabled in the disabled text colour, never

@@ -212,11 +212,14 @@ TEST_F(ClassicLooksTest, Office11FillsWithoutAThemedScheme) {
     const char* What;
     bool Selected, Pressed, Down;
     int Fill;
+    bool Enabled = true;
   } cases[] = {
       {"hot", true, false, false, HotColor1},
       {"hot and pressed", true, true, false, DownColor1},
       {"hot and checked", true, false, true, DownColor1},
       {"checked", false, false, true, DownSolidColor},
+      // A disabled checked button still shows that it is checked.
+      {"checked and disabled", false, false, true, DownSolidColor, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -226,6 +229,7 @@ TEST_F(ClassicLooksTest, Office11FillsWithoutAThemedScheme) {
     s.Selected = c.Selected;
     s.Pressed = c.Pressed;
     s.Down = c.Down;
+    s.Enabled = c.Enabled;
     p->DrawToolbarItem(bar, dc, s);
     for (const TPoint& at : {TPoint{1, 1}, TPoint{30, 12}, TPoint{58, 22}})
       EXPECT_EQ(GetPixel(dc, at.x, at.y), ColorToRGB(Color(c.Fill))) << at.x << "," << at.y;
