@@ -1027,3 +1027,21 @@ TEST_F(ClassicLooksTest, Office11MenuEditKeepsTheImageColumn) {
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
 }
+
+// An edit's caption on an Office 2003 toolbar lies on the toolbar's gradient, not on a box of
+// the menu colour.
+TEST_F(ClassicLooksTest, Office11ToolbarEditCaptionLiesOnTheToolbar) {
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  TBitmap target(80, 22);
+  HDC dc = target.Canvas()->Handle();
+  ClearRed(target);
+  TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 80, 22}, "Find");
+  TRect r = s.R;
+  p->DrawEditWithCaption(bar, dc, s, 30, r);
+  EXPECT_EQ(r.left, 30);
+  for (const TPoint& at : {TPoint{1, 1}, TPoint{2, 20}, TPoint{28, 11}})
+    EXPECT_EQ(GetPixel(dc, at.x, at.y), BarBackgroundAt(p, bar, at.x, at.y)) << at.x << "," << at.y;
+  EXPECT_NE(BarBackgroundAt(p, bar, 1, 1), BarBackgroundAt(p, bar, 2, 20)) << "a gradient";
+}
