@@ -1045,3 +1045,37 @@ TEST_F(ClassicLooksTest, Office11ToolbarEditCaptionLiesOnTheToolbar) {
     EXPECT_EQ(GetPixel(dc, at.x, at.y), BarBackgroundAt(p, bar, at.x, at.y)) << at.x << "," << at.y;
   EXPECT_NE(BarBackgroundAt(p, bar, 1, 1), BarBackgroundAt(p, bar, 2, 20)) << "a gradient";
 }
+
+// The face of a small button inside an Office 2003 edit (spin, ellipsis): hot the scheme's frame
+// round the hot colour (the down colour while pressed); disabled a frame in the disabled text
+// colour round button face; otherwise a frame in the bar brush (the flat look's face on a
+// toolbar) round the face colour.
+TEST_F(ClassicLooksTest, Office11EditButtonFacesByState) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  LOGBRUSH flatFace{};
+  ASSERT_TRUE(GetObject(FMenu.Manager->FlatFaceBrush(), sizeof flatFace, &flatFace));
+  const struct {
+    const char* What;
+    bool Enabled;
+    int State;
+    COLORREF Frame, Inside;
+  } cases[] = {
+      {"idle", true, 0, flatFace.lbColor, ColorToRGB(Color(FaceColor))},
+      {"hot", true, 1, Office11FrameColour(), ColorToRGB(Color(HotColor1))},
+      {"pressed", true, 2, Office11FrameColour(), ColorToRGB(Color(DownHotColor))},
+      {"disabled", false, 0, ColorToRGB(Color(DisabledTextColor)), GetSysColor(COLOR_BTNFACE)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap target(14, 10);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawEditButtonFace(bar, dc, TRect{0, 0, 14, 10}, c.Enabled, c.State);
+    EXPECT_EQ(GetPixel(dc, 0, 0), c.Frame);
+    EXPECT_EQ(GetPixel(dc, 13, 9), c.Frame);
+    EXPECT_EQ(GetPixel(dc, 6, 5), c.Inside);
+  }
+}
