@@ -180,7 +180,9 @@ void TdxBarItemControlFlatPainter::DrawEditWithCaption(TCustomdxBarControl* ABar
     EditFill(DC, caption, GetSelectedBrush(M));
     DrawSelectionFrame(DC, caption);
   } else {
-    EditFill(DC, caption, menu ? GetMenuBrush(M) : GetBarBrush(ABar));
+    // On a bar the caption lies on the bar's own background (its bitmap, colour or gradient).
+    if (menu) EditFill(DC, caption, GetMenuBrush(M));
+    else DrawBarBackground(ABar, DC, caption);
     // In a menu the image column keeps its band, as wide as the menu's column (the Office 2003
     // look's gradient).
     if (menu) {

@@ -132,10 +132,7 @@ void TdxBarItemControlOffice11Painter::DrawQuickControlFrame(TCustomdxBarControl
   O11Frame(DC, R, Color(BorderColor));
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetBarBrush(TCustomdxBarControl* ABar) const {
-  if (HBRUSH quick = QuickBrushOf(ABar)) return quick;
-  TdxBar* bar = O11BarOf(ABar);
-  if (bar && (bar->IsMainMenu() || bar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
-  return O11Brush(MenuColor, COLOR_WINDOW);
+  return TdxBarItemControlFlatPainter::GetBarBrush(ABar);
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetSelectedBrush(TdxBarManager*) const {
   return O11Brush(HotColor1, COLOR_HIGHLIGHT);
@@ -317,7 +314,8 @@ void TdxBarItemControlOffice11Painter::DrawToolbarItem(TCustomdxBarControl* ABar
     GradientFillRect(DC, S.R, Color(HotColor1), across, Color(HotColor2));
   } else if (selected) {
     GradientFillRect(DC, S.R, Color(DownColor2), across, Color(DownColor1));
-  } else if (pressedOrDown && S.Enabled) {
+  } else if (pressedOrDown) {
+    // A checked button keeps its checked look while disabled.
     if (Color(DownColor1) == Color(DownColor2)) FillRectWithColor(DC, S.R, Color(DownSolidColor));
     else GradientFillRect(DC, S.R, Color(DownColor1), across, Color(DownColor2));
   } else {
@@ -333,8 +331,10 @@ void TdxBarItemControlOffice11Painter::DrawToolbarItem(TCustomdxBarControl* ABar
                             {whole.right - 1, whole.top + 1, whole.right, whole.bottom - 1},
                             {whole.left, whole.top + 1, whole.left + 1, whole.bottom - 1}};
     O11Fill(DC, joints[side], GetBarOwnerBrush(M));
-  } else if (selected || (S.Down && S.Enabled)) {
+  } else if (selected || S.Down) {
     FrameOffice11Rect(DC, S.R);
+  } else if (S.DroppedDown) {
+    O11Frame(DC, S.R, Color(BorderColor));
   }
   // Text: the scheme's text colour, white when hot on a white button face, highlight text for
   // a pressed item without a themed scheme; disabled in the disabled text colour, never

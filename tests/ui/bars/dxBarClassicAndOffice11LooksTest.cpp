@@ -212,11 +212,14 @@ TEST_F(ClassicLooksTest, Office11FillsWithoutAThemedScheme) {
     const char* What;
     bool Selected, Pressed, Down;
     int Fill;
+    bool Enabled = true;
   } cases[] = {
       {"hot", true, false, false, HotColor1},
       {"hot and pressed", true, true, false, DownColor1},
       {"hot and checked", true, false, true, DownColor1},
       {"checked", false, false, true, DownSolidColor},
+      // A disabled checked button still shows that it is checked.
+      {"checked and disabled", false, false, true, DownSolidColor, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -226,6 +229,7 @@ TEST_F(ClassicLooksTest, Office11FillsWithoutAThemedScheme) {
     s.Selected = c.Selected;
     s.Pressed = c.Pressed;
     s.Down = c.Down;
+    s.Enabled = c.Enabled;
     p->DrawToolbarItem(bar, dc, s);
     for (const TPoint& at : {TPoint{1, 1}, TPoint{30, 12}, TPoint{58, 22}})
       EXPECT_EQ(GetPixel(dc, at.x, at.y), ColorToRGB(Color(c.Fill))) << at.x << "," << at.y;
@@ -1022,4 +1026,56 @@ TEST_F(ClassicLooksTest, Office11MenuEditKeepsTheImageColumn) {
   EXPECT_EQ(edited[0] & 0xFFFFFFu, uint32_t(GetRValue(first)) << 16 | uint32_t(GetGValue(first)) << 8 | GetBValue(first));
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
+}
+
+// An edit's caption on an Office 2003 toolbar lies on the toolbar's gradient, not on a box of
+// the menu colour.
+TEST_F(ClassicLooksTest, Office11ToolbarEditCaptionLiesOnTheToolbar) {
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  TBitmap target(80, 22);
+  HDC dc = target.Canvas()->Handle();
+  ClearRed(target);
+  TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 80, 22}, "Find");
+  TRect r = s.R;
+  p->DrawEditWithCaption(bar, dc, s, 30, r);
+  EXPECT_EQ(r.left, 30);
+  for (const TPoint& at : {TPoint{1, 1}, TPoint{2, 20}, TPoint{28, 11}})
+    EXPECT_EQ(GetPixel(dc, at.x, at.y), BarBackgroundAt(p, bar, at.x, at.y)) << at.x << "," << at.y;
+  EXPECT_NE(BarBackgroundAt(p, bar, 1, 1), BarBackgroundAt(p, bar, 2, 20)) << "a gradient";
+}
+
+// The face of a small button inside an Office 2003 edit (spin, ellipsis): hot the scheme's frame
+// round the hot colour (the down colour while pressed); disabled a frame in the disabled text
+// colour round button face; otherwise a frame in the bar brush (the flat look's face on a
+// toolbar) round the face colour.
+TEST_F(ClassicLooksTest, Office11EditButtonFacesByState) {
+  using namespace dxBarOffice11;
+  TdxBarControl* bar = StyledToolbar(bmsOffice11);
+  ASSERT_TRUE(bar);
+  const TdxBarItemControlPainter* p = bar->Painter();
+  LOGBRUSH flatFace{};
+  ASSERT_TRUE(GetObject(FMenu.Manager->FlatFaceBrush(), sizeof flatFace, &flatFace));
+  const struct {
+    const char* What;
+    bool Enabled;
+    int State;
+    COLORREF Frame, Inside;
+  } cases[] = {
+      {"idle", true, 0, flatFace.lbColor, ColorToRGB(Color(FaceColor))},
+      {"hot", true, 1, Office11FrameColour(), ColorToRGB(Color(HotColor1))},
+      {"pressed", true, 2, Office11FrameColour(), ColorToRGB(Color(DownHotColor))},
+      {"disabled", false, 0, ColorToRGB(Color(DisabledTextColor)), GetSysColor(COLOR_BTNFACE)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap target(14, 10);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    p->DrawEditButtonFace(bar, dc, TRect{0, 0, 14, 10}, c.Enabled, c.State);
+    EXPECT_EQ(GetPixel(dc, 0, 0), c.Frame);
+    EXPECT_EQ(GetPixel(dc, 13, 9), c.Frame);
+    EXPECT_EQ(GetPixel(dc, 6, 5), c.Inside);
+  }
 }
