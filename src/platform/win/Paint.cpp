@@ -85,7 +85,9 @@ HRGN VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren) {
   if (clipChildren) {
     for (HWND c : w->children) {
       Wnd* o = W(c);
-      if (!o || !(o->style & WS_VISIBLE)) continue;
+      // A layered window is composed over the screen and covers nothing of it: the desktop still
+      // paints beneath one (a shadow), or what lay there before stays in the screen.
+      if (!o || !(o->style & WS_VISIBLE) || IsLayeredTop(o)) continue;
       HRGN os = ShapeRgn(o);
       CombineRgn(rgn, rgn, os, RGN_DIFF);
       DeleteObject(os);

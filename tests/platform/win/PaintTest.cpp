@@ -500,6 +500,24 @@ TEST_F(PaintTest, OrdinaryWindowsAboveALayeredOneCoverIt) {
   (void)above;
 }
 
+// A window hidden from under a layered one (a shadow) leaves the desktop beneath it: the screen
+// surface under the layered window is the desktop's to paint again.
+TEST_F(PaintTest, TheDesktopPaintsAgainBeneathALayeredWindow) {
+  HWND below = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, RGB(0, 0, 200));
+  HWND layered = CreateWindowEx(WS_EX_LAYERED | WS_EX_TOPMOST, "TestPaintWindow", "l", WS_POPUP, 50, 50, 100, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(layered, GWL_USERDATA, LONG_PTR(RGB(200, 0, 0)));
+  SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
+  ShowWindow(layered, SW_SHOWNA);
+  Pump();
+  EXPECT_EQ(ScreenSurface().GetPixel32(100, 100) & 0xFFFFFF, 0x0000C8u);
+  ShowWindow(below, SW_HIDE);
+  Pump();
+  const uint32_t desktop = Rgb(GetSysColor(COLOR_BACKGROUND));
+  EXPECT_EQ(ScreenSurface().GetPixel32(10, 10) & 0xFFFFFF, desktop);
+  EXPECT_EQ(ScreenSurface().GetPixel32(100, 100) & 0xFFFFFF, desktop) << "nothing of the hidden window stays";
+}
+
 TEST_F(PaintTest, ExcludeUpdateRgnKeepsDrawingOutOfThePendingArea) {
   HWND w = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, RGB(0, 0, 255));
   Pump();

@@ -823,3 +823,37 @@ TEST_F(QuickCustomizeTest, APickedButtonRunsWithoutTheTemporaryBar) {
   ClickAt(Centre(quick->ItemLinks()->VisibleItems(1)));
   EXPECT_EQ(GQuickBarsAtClick, before);
 }
+
+// A floating toolbar under the menu of "Add or Remove Buttons": once the menu and the drop-down
+// are closed, the toolbar's shadow lies over the form again, with nothing of the menu left in it.
+TEST_F(QuickCustomizeTest, AFloatingBarsShadowKeepsNothingOfTheClosedMenu) {
+  MakeQuickToolsForm(220);
+  TdxBarSubMenuControl* probe = OpenAddOrRemove();
+  ASSERT_TRUE(probe);
+  RECT m;
+  GetWindowRect(probe->Handle(), &m);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  TdxBar* floating = FMenu.Manager->Bars()->Add();
+  floating->SetCaption("Find");
+  floating->ItemLinks()->AddItem(Button(FMenu.Manager, "Next", "Next", ivAlways))->SetUserPaintStyle(psCaption);
+  floating->SetFloatLeft(m.left + 2);
+  floating->SetFloatTop(m.top + 10);
+  floating->SetDockingStyle(dsNone);
+  floating->SetVisible(true);
+  Pump();
+  ASSERT_TRUE(floating->Control() && floating->Control()->Shadow() && floating->Control()->Shadow()->Visible());
+  RECT f;
+  GetWindowRect(floating->Control()->Handle(), &f);
+  ASSERT_LT(f.bottom + 4, m.bottom) << "the menu covers the bar's shadow";
+  const TRect shadow{f.left, f.bottom, f.right + 4, f.bottom + 4};
+  const std::vector<uint32_t> before = ScreenPixels(shadow);
+  ASSERT_TRUE(OpenAddOrRemove());
+  EXPECT_NE(ScreenPixels(shadow), before);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(ScreenPixels(shadow), before);
+}
