@@ -68,8 +68,8 @@ private:
   void ReadVisibles(TReader* Reader);
   void WriteVisibles(TWriter* Writer);
   void FreeData(Integer Index);
-  // Gives every item of the manager the category the function maps its category to.
-  void Renumber(const std::function<int(int)>& ANewCategory);
+  // Items of categories AFirst..ALast move by AShift; those of AMoved (if any) go to AMovedTo.
+  void Renumber(int AFirst, int ALast, int AShift, int AMoved = -1, int AMovedTo = -1);
   TdxBarManager* FBarManager;
   bool FMoving = false;
 };

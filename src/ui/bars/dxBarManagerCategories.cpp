@@ -60,11 +60,14 @@ void TdxBarManagerCategories::Clear() {
   TStringList::Clear();
 }
 
-void TdxBarManagerCategories::Renumber(const std::function<int(int)>& ANewCategory) {
-  // One pass over the items, whatever the number of categories that move.
+void TdxBarManagerCategories::Renumber(int AFirst, int ALast, int AShift, int AMoved, int AMovedTo) {
+  // One pass over the items, whatever the number of categories that move; only the items whose
+  // number changes are written.
   for (int i = 0; i < FBarManager->ItemCount(); ++i) {
     TdxBarItem* item = FBarManager->Items(i);
-    item->FCategory = ANewCategory(item->Category());
+    const int c = item->FCategory;
+    if (c == AMoved) item->FCategory = AMovedTo;
+    else if (c >= AFirst && c <= ALast) item->FCategory = c + AShift;
   }
 }
 
@@ -72,7 +75,7 @@ void TdxBarManagerCategories::Insert(Integer Index, const String& S) {
   if (!FMoving && Index >= 0 && Index < Count()) {
     const int count = Count();
     // The items of the categories from Index on move up by one.
-    Renumber([&](int C) { return C >= Index && C < count ? C + 1 : C; });
+    Renumber(Index, count - 1, 1);
   }
   TStringList::Insert(Index, S);
 }
@@ -94,7 +97,7 @@ void TdxBarManagerCategories::Delete(Integer Index) {
   if (!alive.Alive()) return;
   const int count = Count();
   // The items of the later categories move down by one.
-  Renumber([&](int C) { return C > Index && C < count ? C - 1 : C; });
+  Renumber(Index + 1, count - 1, -1);
   FreeData(Index);
   TStringList::Delete(Index);
   if (Count() == 0) Add(TranslateResourceText("Default"));
@@ -117,12 +120,8 @@ void TdxBarManagerCategories::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex < 0 || CurIndex >= Count() || NewIndex < 0 || NewIndex >= Count() || CurIndex == NewIndex) return;
   // The moved category's items go to NewIndex; the categories between shift one place towards
   // its old place.
-  Renumber([&](int C) {
-    if (C == CurIndex) return int(NewIndex);
-    if (CurIndex < NewIndex && C > CurIndex && C <= NewIndex) return C - 1;
-    if (NewIndex < CurIndex && C >= NewIndex && C < CurIndex) return C + 1;
-    return C;
-  });
+  if (CurIndex < NewIndex) Renumber(CurIndex + 1, NewIndex, -1, CurIndex, NewIndex);
+  else Renumber(NewIndex, CurIndex - 1, 1, CurIndex, NewIndex);
   // The list's own move deletes and inserts: those leave the items alone.
   struct TMovingScope {
     bool& Flag;
