@@ -328,8 +328,14 @@ TdxBarCustomizingPopup* ShowCustomizingPopup(TCustomdxBarControl* ABar, TdxBarIt
   auto* popup = new TdxBarCustomizingPopup(manager, ALink, ABar->ItemLinks());
   TcxObjectLinkScope popupAlive(popup);
   TcxObjectLinkScope managerAlive(manager);
-  manager->DoShowCustomizingPopup(popup->OwnLinks());  // the manager's event may free either
+  TcxObjectLinkScope barAlive(ABar);
+  manager->DoShowCustomizingPopup(popup->OwnLinks());  // the manager's event may free any of them
   if (!managerAlive.Alive() || !popupAlive.Alive()) return nullptr;
+  if (!barAlive.Alive() || !IsLiveBarControl(ABar) || ABar->IsDestroying()) {
+    // The window the popup was opened for went (its bar was hidden or freed).
+    delete popup;
+    return nullptr;
+  }
   if (popup->OwnLinks()->VisibleItemCount() == 0) {
     delete popup;
     return nullptr;

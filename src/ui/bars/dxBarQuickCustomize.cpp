@@ -334,7 +334,8 @@ TdxBarToolbarsPopup* ShowToolbarsPopup(TWinControl* AControl, TdxBarManager* AMa
   auto* popup = new TdxBarToolbarsPopup(AManager);
   TcxObjectLinkScope popupAlive(popup);
   TcxObjectLinkScope managerAlive(AManager);
-  FillToolbarsPopup(AManager, popup->OwnLinks());  // the manager's event may free either
+  TcxObjectLinkScope controlAlive(AControl);
+  FillToolbarsPopup(AManager, popup->OwnLinks());  // the manager's event may free any of them
   if (!managerAlive.Alive()) return nullptr;
   if (!popupAlive.Alive()) return nullptr;
   if (popup->OwnLinks()->VisibleItemCount() == 0) {
@@ -346,7 +347,7 @@ TdxBarToolbarsPopup* ShowToolbarsPopup(TWinControl* AControl, TdxBarManager* AMa
   popup->OwnLinks()->SetBarControl(popup);
   popup->SetItemLinks(popup->OwnLinks());
   popup->SetPosition(AScreenPoint);
-  if (AControl && AControl->HandleAllocated()) popup->OwnerWindow = AControl->Handle();
+  if (AControl && controlAlive.Alive() && AControl->HandleAllocated()) popup->OwnerWindow = AControl->Handle();
   popup->ShowAnimated();
   return popupAlive.Alive() ? popup : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -320,4 +321,42 @@ TEST_F(CustomizingPopupTest, CustomizingShowsTheLinksKeptForItInPopupMenus) {
   EXPECT_EQ(popup->ItemLinks()->CanVisibleItemCount(), 2);
   FMenu.Manager->SetCustomizing(false);
   EXPECT_EQ(popup->ItemLinks()->CanVisibleItemCount(), 1);
+}
+
+// The manager's OnShowCustomizingPopup (user code) hides the toolbar that was right-clicked,
+// which frees its window: the popup is not shown for the gone window, and nothing touches it.
+TEST_F(CustomizingPopupTest, AHandlerHidingTheToolbarWhileThePopupIsMade) {
+  MakeToolsForm();
+  struct THiding {
+    std::function<void()> Hide;
+    void Show(TdxBarManager*, TdxBarItemLinks*) { Hide(); }
+  } hiding{[this] { FTools->SetVisible(false); }};
+  FMenu.Manager->OnShowCustomizingPopup = TdxBarShowPopupEvent(&hiding, &THiding::Show);
+  ClickAt(At(ToolLink("Beta"), 0.5), 1);
+  FMenu.Manager->OnShowCustomizingPopup = {};
+  EXPECT_FALSE(FTools->Visible());
+  EXPECT_FALSE(CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown());
+  Pump();
+}
+
+// Likewise for the list of toolbars: its OnShowToolbarsPopup hides the toolbar that was
+// right-clicked; the list still opens (at the point), and nothing touches the gone window.
+TEST_F(CustomizingPopupTest, AHandlerHidingTheToolbarWhileTheToolbarsListIsMade) {
+  MakeToolsForm();
+  FMenu.Manager->SetCustomizing(false);
+  Pump();
+  struct THiding {
+    std::function<void()> Hide;
+    void Show(TdxBarManager*, TdxBarItemLinks*) { Hide(); }
+  } hiding{[this] { FTools->SetVisible(false); }};
+  FMenu.Manager->OnShowToolbarsPopup = TdxBarShowPopupEvent(&hiding, &THiding::Show);
+  ClickAt(At(ToolLink("Beta"), 0.5), 1);
+  FMenu.Manager->OnShowToolbarsPopup = {};
+  EXPECT_FALSE(FTools->Visible());
+  bool listed = false;
+  for (TCustomdxBarControl* c : BarControlList())
+    if (auto* list = dynamic_cast<TdxBarToolbarsPopup*>(c); list && list->IsShown()) listed = true;
+  EXPECT_TRUE(listed);
+  Key(VK_ESCAPE);
+  Pump();
 }
