@@ -645,8 +645,8 @@ void TdxBarItemControlPainter::DrawDropDownPart(TCustomdxBarControl* ABar, HDC D
   const TRect part = DropDownPartRect(S);
   if (!S.InMenu) {
     // On a bar: a raised button of its own while hot, sunken while its menu is open, with the
-    // arrow pointing down.
-    FillWith(DC, part, GetBarBrush(ABar));
+    // arrow pointing down; idle it shows the bar's own background (bitmap or colour).
+    DrawBarBackground(ABar, DC, part);
     if (S.Selected && S.Enabled) {
       RECT r = part;
       DrawEdge(DC, &r, S.DroppedDown ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);

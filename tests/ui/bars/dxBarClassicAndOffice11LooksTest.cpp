@@ -1079,3 +1079,26 @@ TEST_F(ClassicLooksTest, Office11EditButtonFacesByState) {
     EXPECT_EQ(GetPixel(dc, 6, 5), c.Inside);
   }
 }
+
+// The arrow part of a drop-down button on a classic toolbar lies on the bar's own background: a
+// bar with a colour of its own shows that colour round the arrow, as under the button.
+TEST_F(ClassicLooksTest, ClassicDropDownPartKeepsTheBarsOwnBackground) {
+  for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+    SCOPED_TRACE(style);
+    TdxBarControl* bar = StyledToolbar(style);
+    ASSERT_TRUE(bar);
+    const COLORREF olive = RGB(120, 140, 40);
+    bar->Bar()->SetColor(TColor(olive));
+    const TdxBarItemControlPainter* p = bar->Painter();
+    TBitmap target(40, 22);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 40, 22}, "");
+    s.ArrowWidth = 12;
+    p->DrawDropDownPart(bar, dc, s);
+    EXPECT_EQ(GetPixel(dc, 29, 2), olive);
+    EXPECT_EQ(GetPixel(dc, 38, 19), olive);
+    EXPECT_EQ(GetPixel(dc, 27, 10), kLooksUntouched) << "nothing left of the part";
+    FForms.clear();
+  }
+}
