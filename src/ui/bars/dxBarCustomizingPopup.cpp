@@ -91,7 +91,7 @@ void AddNewItem(TClass AClass) {
   try {
     const int category = manager->Categories()->IndexOf("Default");
     item->SetCategory(category >= 0 ? category : 0);
-    item->SetName(dxBarNewItemName(manager, AClass->Name));
+    item->SetName(dxBarNewItemName(manager, AClass->Name, manager->OwnerForm()));
     item->SetCaption("New Item");
     TdxBarItemLink* anchor = CustomizingPopupLink();
     links->BeginUpdate();

@@ -213,6 +213,8 @@ TEST_F(CustomizingPopupTest, AtDesignTimeNewItemsAreNamedAfterTheirClass) {
   TdxBarButton* taken = Button(manager, "DXBARBUTTON1", "Taken", ivAlways);
   TdxBarItemLink* first = bar->ItemLinks()->AddItem(taken);
   bar->ItemLinks()->AddItem(Button(manager, "Other", "Other", ivAlways));
+  // A component of the form that is no item holds a name too: it is skipped, not refused.
+  (new TComponent(form))->SetName("dxBarButton2");
   form->Show();
   Pump();
   bar->SetVisible(true);
@@ -233,8 +235,8 @@ TEST_F(CustomizingPopupTest, AtDesignTimeNewItemsAreNamedAfterTheirClass) {
   }
   std::vector<std::string> names;
   for (int i = 0; i < bar->ItemLinks()->Count(); ++i) names.push_back(bar->ItemLinks()->Items(i)->Item()->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"DXBARBUTTON1", "dxBarButton3", "dxBarButton2", "Other"}));
-  TdxBarItem* made = manager->ItemByName("dxBarButton2");
+  EXPECT_EQ(names, (std::vector<std::string>{"DXBARBUTTON1", "dxBarButton4", "dxBarButton3", "Other"}));
+  TdxBarItem* made = manager->ItemByName("dxBarButton3");
   ASSERT_TRUE(made);
   EXPECT_EQ(made->Caption(), "New Item");
   EXPECT_EQ(made->Category(), 0);
