@@ -1080,9 +1080,10 @@ TEST_F(ClassicLooksTest, Office11EditButtonFacesByState) {
   }
 }
 
-// The arrow part of a drop-down button on a classic toolbar lies on the bar's own background: a
-// bar with a colour of its own shows that colour round the arrow, as under the button.
-TEST_F(ClassicLooksTest, ClassicDropDownPartKeepsTheBarsOwnBackground) {
+// The arrow part of a drop-down button and an edit's caption on a classic toolbar lie on the
+// bar's own background: a bar with a colour of its own shows that colour round the arrow and
+// the caption, as under the buttons.
+TEST_F(ClassicLooksTest, ClassicToolbarPartsKeepTheBarsOwnBackground) {
   for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
     SCOPED_TRACE(style);
     TdxBarControl* bar = StyledToolbar(style);
@@ -1099,6 +1100,15 @@ TEST_F(ClassicLooksTest, ClassicDropDownPartKeepsTheBarsOwnBackground) {
     EXPECT_EQ(GetPixel(dc, 29, 2), olive);
     EXPECT_EQ(GetPixel(dc, 38, 19), olive);
     EXPECT_EQ(GetPixel(dc, 27, 10), kLooksUntouched) << "nothing left of the part";
+    // An edit's caption and the gap before its editor lie on that colour too.
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState e = Item(TRect{0, 0, 40, 22}, "");
+    TRect editor = e.R;
+    p->DrawEditWithCaption(bar, dc, e, 20, editor);
+    EXPECT_EQ(editor.left, 20);
+    for (const TPoint& at : {TPoint{0, 0}, TPoint{10, 11}, TPoint{18, 21}})
+      EXPECT_EQ(GetPixel(dc, at.x, at.y), olive) << at.x << "," << at.y;
+    EXPECT_EQ(GetPixel(dc, 20, 10), kLooksUntouched) << "the editor's part is the editor's";
     FForms.clear();
   }
 }
