@@ -1112,3 +1112,40 @@ TEST_F(ClassicLooksTest, ClassicToolbarPartsKeepTheBarsOwnBackground) {
     FForms.clear();
   }
 }
+
+// Disabled images in the Office 2003 look are always faded toward its disabled image colour,
+// even with the manager's MakeDisabledImagesFaded off, where the standard look draws the classic
+// silhouette in button shadow.
+TEST_F(ClassicLooksTest, Office11DisabledImagesAreAlwaysFaded) {
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  glyph.Canvas()->Brush()->SetColor(clLime);
+  glyph.Canvas()->FillRect(TRect{0, 15, 1, 16});  // the transparent colour
+  for (const TdxBarManagerStyle style : {bmsOffice11, bmsStandard}) {
+    SCOPED_TRACE(style);
+    TdxBarControl* bar = StyledToolbar(style);
+    ASSERT_TRUE(bar);
+    FMenu.Manager->SetMakeDisabledImagesFaded(false);
+    TBitmap target(30, 24);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 30, 24}, "");
+    s.Enabled = false;
+    s.ShowsCaption = false;
+    s.ShowsImage = true;
+    s.Glyph = &glyph;
+    bar->Painter()->DrawToolbarItem(bar, dc, s);
+    const COLORREF centre = GetPixel(dc, 15, 12);
+    EXPECT_NE(centre, RGB(255, 0, 0)) << "never the image's own colour";
+    if (style == bmsOffice11) {
+      EXPECT_NE(centre, GetSysColor(COLOR_BTNSHADOW));
+      EXPECT_EQ(bar->Painter()->GetDisabledImageColor(FMenu.Manager),
+                dxBarOffice11::Color(dxBarOffice11::DisabledImageColor));
+    } else {
+      EXPECT_EQ(centre, GetSysColor(COLOR_BTNSHADOW)) << "the classic silhouette";
+    }
+    FForms.clear();
+  }
+}
