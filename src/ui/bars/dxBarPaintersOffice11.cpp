@@ -123,7 +123,9 @@ HBRUSH TdxBarItemControlOffice11Painter::GetBarOwnerBrush(TdxBarManager*) const 
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetMenuBrush(TdxBarManager*) const { return O11Brush(MenuColor, COLOR_WINDOW); }
 HBRUSH TdxBarItemControlOffice11Painter::GetBarBrush(TCustomdxBarControl* ABar) const {
-  return TdxBarItemControlFlatPainter::GetBarBrush(ABar);
+  TdxBar* bar = O11BarOf(ABar);
+  if (bar && (bar->IsMainMenu() || bar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
+  return ABar->BarManager()->FlatFaceBrush();  // as the flat look
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetSelectedBrush(TdxBarManager*) const {
   return O11Brush(HotColor1, COLOR_HIGHLIGHT);
