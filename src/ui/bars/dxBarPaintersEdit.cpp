@@ -87,9 +87,14 @@ void TdxBarItemControlPainter::DrawEditWithCaption(TCustomdxBarControl* ABar, HD
   text.right -= 4;
   const TRect gap{text.right, R.top, caption.right, R.bottom};
   const bool highlighted = ABar->IsMenuLike() && S.Selected;
-  const HBRUSH bar = GetBarBrush(ABar);
-  EditFill(DC, text, highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT) : bar);
-  EditFill(DC, gap, bar);
+  if (ABar->IsMenuLike()) {
+    const HBRUSH bar = GetBarBrush(ABar);
+    EditFill(DC, text, highlighted ? GetSysColorBrush(COLOR_HIGHLIGHT) : bar);
+    EditFill(DC, gap, bar);
+  } else {
+    // On a bar the caption and the gap show the bar's own background (bitmap or colour).
+    DrawBarBackground(ABar, DC, caption);
+  }
   // Disabled: embossed, or once in gray text on the selection.
   if (!S.Enabled && !highlighted)
     DrawItemText(DC, S.Caption, TRect{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1}, DT_RIGHT,

@@ -132,7 +132,9 @@ void TdxBarItemControlOffice11Painter::DrawQuickControlFrame(TCustomdxBarControl
   O11Frame(DC, R, Color(BorderColor));
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetBarBrush(TCustomdxBarControl* ABar) const {
-  return TdxBarItemControlFlatPainter::GetBarBrush(ABar);
+  TdxBar* bar = O11BarOf(ABar);
+  if (bar && (bar->IsMainMenu() || bar->IsStatusBar())) return GetSysColorBrush(COLOR_BTNFACE);
+  return ABar->BarManager()->FlatFaceBrush();  // as the flat look
 }
 HBRUSH TdxBarItemControlOffice11Painter::GetSelectedBrush(TdxBarManager*) const {
   return O11Brush(HotColor1, COLOR_HIGHLIGHT);

@@ -1080,9 +1080,10 @@ TEST_F(ClassicLooksTest, Office11EditButtonFacesByState) {
   }
 }
 
-// The arrow part of a drop-down button on a classic toolbar lies on the bar's own background: a
-// bar with a colour of its own shows that colour round the arrow, as under the button.
-TEST_F(ClassicLooksTest, ClassicDropDownPartKeepsTheBarsOwnBackground) {
+// The arrow part of a drop-down button and an edit's caption on a classic toolbar lie on the
+// bar's own background: a bar with a colour of its own shows that colour round the arrow and
+// the caption, as under the buttons.
+TEST_F(ClassicLooksTest, ClassicToolbarPartsKeepTheBarsOwnBackground) {
   for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
     SCOPED_TRACE(style);
     TdxBarControl* bar = StyledToolbar(style);
@@ -1099,6 +1100,52 @@ TEST_F(ClassicLooksTest, ClassicDropDownPartKeepsTheBarsOwnBackground) {
     EXPECT_EQ(GetPixel(dc, 29, 2), olive);
     EXPECT_EQ(GetPixel(dc, 38, 19), olive);
     EXPECT_EQ(GetPixel(dc, 27, 10), kLooksUntouched) << "nothing left of the part";
+    // An edit's caption and the gap before its editor lie on that colour too.
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState e = Item(TRect{0, 0, 40, 22}, "");
+    TRect editor = e.R;
+    p->DrawEditWithCaption(bar, dc, e, 20, editor);
+    EXPECT_EQ(editor.left, 20);
+    for (const TPoint& at : {TPoint{0, 0}, TPoint{10, 11}, TPoint{18, 21}})
+      EXPECT_EQ(GetPixel(dc, at.x, at.y), olive) << at.x << "," << at.y;
+    EXPECT_EQ(GetPixel(dc, 20, 10), kLooksUntouched) << "the editor's part is the editor's";
+    FForms.clear();
+  }
+}
+
+// Disabled images in the Office 2003 look are always faded toward its disabled image colour,
+// even with the manager's MakeDisabledImagesFaded off, where the standard look draws the classic
+// silhouette in button shadow.
+TEST_F(ClassicLooksTest, Office11DisabledImagesAreAlwaysFaded) {
+  TBitmap glyph;
+  glyph.SetSize(16, 16);
+  glyph.Canvas()->Brush()->SetColor(clRed);
+  glyph.Canvas()->FillRect(TRect{0, 0, 16, 16});
+  glyph.Canvas()->Brush()->SetColor(clLime);
+  glyph.Canvas()->FillRect(TRect{0, 15, 1, 16});  // the transparent colour
+  for (const TdxBarManagerStyle style : {bmsOffice11, bmsStandard}) {
+    SCOPED_TRACE(style);
+    TdxBarControl* bar = StyledToolbar(style);
+    ASSERT_TRUE(bar);
+    FMenu.Manager->SetMakeDisabledImagesFaded(false);
+    TBitmap target(30, 24);
+    HDC dc = target.Canvas()->Handle();
+    ClearRed(target);
+    TdxBarItemControlPainter::TItemState s = Item(TRect{0, 0, 30, 24}, "");
+    s.Enabled = false;
+    s.ShowsCaption = false;
+    s.ShowsImage = true;
+    s.Glyph = &glyph;
+    bar->Painter()->DrawToolbarItem(bar, dc, s);
+    const COLORREF centre = GetPixel(dc, 15, 12);
+    EXPECT_NE(centre, RGB(255, 0, 0)) << "never the image's own colour";
+    if (style == bmsOffice11) {
+      EXPECT_NE(centre, GetSysColor(COLOR_BTNSHADOW));
+      EXPECT_EQ(bar->Painter()->GetDisabledImageColor(FMenu.Manager),
+                dxBarOffice11::Color(dxBarOffice11::DisabledImageColor));
+    } else {
+      EXPECT_EQ(centre, GetSysColor(COLOR_BTNSHADOW)) << "the classic silhouette";
+    }
     FForms.clear();
   }
 }
