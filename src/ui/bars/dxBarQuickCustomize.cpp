@@ -11,6 +11,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Surface.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "ui/bars/dxBarAnimation.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/SysColors.h"
 #include "ui/bars/BarsCustomizingTestUtil.h"
 #include "ui/bars/dxBarDragLinks.h"
 #include "ui/bars/dxBarQuickCustomize.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "VGridTestUtil.h"
+#include "platform/gdi/Objects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/vcl/ImgList.h"
 
