@@ -531,13 +531,16 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   if (IsDetachable()) painter->DrawMenuDetachCaption(this, DC, GetDetachBarRect(), FDetachBarHot);
   if (FItemLinks) {
     const int separator = painter->GetMenuSeparatorHeight();
+    // In the menu of "Add or Remove Buttons" the image column lies right of the check column;
+    // the looks that draw that column as a band keep it unbroken beside the separator.
+    const int check = dynamic_cast<const TdxBarItemControlFlatPainter*>(painter) ? QuickCheckColumnWidth(this) : 0;
     for (int i = FTopIndex; i < FItemLinks->VisibleItemCount(); ++i) {
       TdxBarItemLink* link = FItemLinks->VisibleItems(i);
       const TRect r = link->ItemRect();
       if (r.bottom <= r.top) break;  // the rest lies below the menu
       if (!RectVisible(DC, &r)) continue;
       if (i > FTopIndex && link->EffectiveBeginGroup())
-        painter->DrawMenuSeparator(this, DC, TRect{r.left, r.top - separator, r.right, r.top}, column);
+        painter->DrawMenuSeparator(this, DC, TRect{r.left + check, r.top - separator, r.right, r.top}, column);
       TdxBarItemControl* control = link->Control();
       TdxBarItemControlPainter::TItemState state = ItemState(link);
       if (control && control->PaintsItself()) {

@@ -857,3 +857,33 @@ TEST_F(QuickCustomizeTest, AFloatingBarsShadowKeepsNothingOfTheClosedMenu) {
   Pump();
   EXPECT_EQ(ScreenPixels(shadow), before);
 }
+
+// The menu of "Add or Remove Buttons" sets its image column right of the check column; the
+// separator above "Customize..." keeps that column unbroken (Office 2003: its gradient band)
+// and draws its line right of it, as in any menu.
+TEST_F(QuickCustomizeTest, TheSeparatorOfTheCheckMenuKeepsTheImageColumn) {
+  MakeQuickToolsForm(220, true);  // "Customize..." is set apart below the toolbar's buttons
+  FMenu.Manager->SetStyle(bmsOffice11);
+  Pump();
+  TdxBarSubMenuControl* menu = OpenAddOrRemove();
+  ASSERT_TRUE(menu);
+  // The row below the separator: the first one set apart from the row above it.
+  TdxBarItemLinks* links = menu->ItemLinks();
+  TRect row{}, above{};
+  for (int i = 1; i < links->VisibleItemCount() && row.bottom == 0; ++i)
+    if (links->VisibleItems(i)->ItemRect().top - links->VisibleItems(i - 1)->ItemRect().bottom > 1) {
+      row = links->VisibleItems(i)->ItemRect();
+      above = links->VisibleItems(i - 1)->ItemRect();
+    }
+  ASSERT_GT(row.bottom, 0) << "a separator";
+  const int check = menu->GlyphColumnWidth(), column = menu->GlyphColumnWidth();
+  for (int dx : {2, column / 2, column - 2}) {
+    const TPoint band = menu->ClientToScreen(TPoint{row.left + check + dx, (row.top + row.bottom) / 2});
+    const TPoint gap = menu->ClientToScreen(TPoint{row.left + check + dx, (above.bottom + row.top) / 2});
+    EXPECT_EQ(ScreenPixels(TRect{gap.x, gap.y, gap.x + 1, gap.y + 1}),
+              ScreenPixels(TRect{band.x, band.y, band.x + 1, band.y + 1}))
+        << "image column " << dx << " pixels in";
+  }
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+}
