@@ -248,6 +248,15 @@ void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar) {
   }
 }
 
+bool QuickDropDownOpen(const TdxBarManager* AManager) {
+  if (!AManager) return false;
+  for (TCustomdxBarControl* bar : BarControlList())
+    if (auto* quick = dynamic_cast<TdxBarQuickControl*>(bar);
+        quick && quick->BarManager() == AManager && quick->IsShown() && IsLiveBarControl(quick))
+      return true;
+  return false;
+}
+
 void StopQuickCloseTimer(TdxBarQuickControl* AControl) {
   if (GTimedQuickControl && GTimedQuickControl->Target == AControl) StopQuickCloseTimer();
 }

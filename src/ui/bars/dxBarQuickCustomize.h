@@ -59,6 +59,8 @@ void StartQuickCloseTimer(TdxBarQuickControl* AControl);
 void StopQuickCloseTimer();
 // Stops it when it runs for AControl.
 void StopQuickCloseTimer(TdxBarQuickControl* AControl);
+// A quick drop-down of AManager is open (shown and not closing).
+bool QuickDropDownOpen(const TdxBarManager* AManager);
 // A bar selected an item: an open quick drop-down elsewhere starts its close timer.
 void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar);
 constexpr unsigned kQuickCloseDelay = 200;
