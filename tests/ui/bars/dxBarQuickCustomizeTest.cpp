@@ -1038,3 +1038,40 @@ TEST_F(QuickCustomizeTest, CustomizeFromTheDropDownClosesItFirst) {
   EXPECT_FALSE(M->IsCustomizing());
   EXPECT_EQ(M->Bars()->Count(), before);
 }
+
+// The toolbar's links changed by code while the drop-down is open (a link the drop-down shows
+// a copy of deleted, or all of them cleared): a copy still shown runs its item without reaching
+// the link that went.
+TEST_F(QuickCustomizeTest, LinksTheDropDownStandsForMayGoWhileItIsOpen) {
+  enum TChange { kDeleteFilterLink, kClearLinks, kDeleteOtherLink };
+  for (TChange change : {kDeleteFilterLink, kClearLinks, kDeleteOtherLink}) {
+    SCOPED_TRACE(int(change));
+    MakeQuickToolsForm(220);
+    FMenu.Manager->ItemByName("Filter")->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_TRUE(quick);
+    ASSERT_EQ(quick->ItemLinks()->VisibleItems(1)->Caption(), "Filter");
+    TcxObjectLinkScope quickAlive(quick);
+    TdxBarItemLinks* own = FQuickTools->ItemLinks();
+    switch (change) {
+      case kDeleteFilterLink: delete own->Items(5); break;
+      case kClearLinks: own->Clear(); break;
+      case kDeleteOtherLink: delete own->Items(0); break;
+    }
+    Pump();
+    ASSERT_TRUE(quickAlive.Alive() && quick->IsShown() && quick->ItemLinks()->VisibleItemCount() > 1);
+    {
+      TdxBarItemLink* second = quick->ItemLinks()->VisibleItems(1);
+      const std::string caption = second->Caption();
+      ClickAt(Centre(second));
+      Pump();
+      EXPECT_EQ(caption, "Filter");
+      EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"Filter"});
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Pump();
+    FForms.clear();
+  }
+}
