@@ -248,6 +248,13 @@ void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar) {
   }
 }
 
+bool IsQuickDropDownBar(const TdxBar* ABar) {
+  if (!ABar) return false;
+  for (TCustomdxBarControl* bar : BarControlList())
+    if (auto* quick = dynamic_cast<TdxBarQuickControl*>(bar); quick && quick->Bar() == ABar) return true;
+  return false;
+}
+
 bool QuickDropDownOpen(const TdxBarManager* AManager) {
   if (!AManager) return false;
   for (TCustomdxBarControl* bar : BarControlList())

@@ -1075,3 +1075,26 @@ TEST_F(QuickCustomizeTest, LinksTheDropDownStandsForMayGoWhileItIsOpen) {
     FForms.clear();
   }
 }
+
+// A layout stored while the drop-down is open (by code: a timer's handler, or the form going
+// with it open) holds the manager's own bars only, never the drop-down's temporary bar.
+TEST_F(QuickCustomizeTest, ALayoutStoredWhileTheDropDownIsOpenLeavesItsBarOut) {
+  MakeQuickToolsForm(220);
+  TdxBarManager* M = FMenu.Manager;
+  const int before = M->Bars()->Count();
+  const std::string file = std::string(BX_TEST_OUTPUT_DIR) + "/ui_bars/quick_open_layout.ini";
+  std::remove(file.c_str());
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  const String key = "Software\\Brelvox\\QuickOpenLayout";
+  M->SaveLayoutToIniFile(file);
+  M->SaveLayoutToRegistry(key);
+  EXPECT_EQ(QuickStoredBarCount(file), before);
+  EXPECT_TRUE(QuickTools()->QuickControl());
+  Key(VK_ESCAPE);
+  // Read back from either store, the bars are the ones there were.
+  M->LoadLayoutFromIniFile(file);
+  EXPECT_EQ(M->Bars()->Count(), before);
+  M->LoadLayoutFromRegistry(key);
+  EXPECT_EQ(M->Bars()->Count(), before);
+}
