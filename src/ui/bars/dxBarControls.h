@@ -656,6 +656,8 @@ public:
   void CloseChain() override;
   // The owning bar goes: the drop-down closes without telling it.
   void DetachOwner() { FOwnerBar = nullptr; }
+  // The owning bar's links changed: a copy whose link went stands for itself from then on.
+  void SourcesChanged();
   bool ShadowWanted() const override;
   void Dispatch(TMessage& Message) override;
   // The frame round the links (the manager's bar border width and height on each side).
@@ -682,6 +684,9 @@ private:
   // The temporary bar, watched: the manager may free it first while it goes.
   TdxBar* FQuickBar;
   TcxObjectLink* FQuickBarLink = nullptr;
+  // Each copy of a hidden link and the link it stands for, both watched.
+  std::vector<std::pair<TcxObjectLink*, TcxObjectLink*>> FSourceWatches;
+  void ReleaseSourceWatches();
   bool FShown = false;
   bool FClosing = false;
 };

@@ -541,6 +541,8 @@ TRect TdxBarControl::FrameInsets() const {
 int TdxBarControl::FloatingCaptionHeight() const { return Painter()->GetCaptionHeight(FBarManager); }
 
 void TdxBarControl::Rebuild() {
+  // Links may have gone: the open quick drop-down's copies stop standing for them.
+  if (FQuickControl && IsLiveBarControl(FQuickControl)) FQuickControl->SourcesChanged();
   if (!FItemLinks || !HandleAllocated() || (FBar && FBar->UpdateLocked()) || IsInternalChange() ||
       FBarManager->LockUpdate())
     return;

@@ -31,6 +31,7 @@
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/foundation/cxClasses.h"
 
 namespace {
@@ -329,7 +330,16 @@ public:
     FStore.WriteInteger("MenuAnimations", FManager->MenuAnimations());
     FStore.WriteBool("ShowHint", FManager->ShowHint());
     FStore.WriteBool("ShowShortCutInHint", FManager->ShowShortCutInHint());
-    FStore.WriteInteger("BarCount", FManager->Bars()->Count());
+    FStore.WriteInteger("BarCount", int(StoredBars(FManager).size()));
+  }
+
+  // The bars a layout holds: all but an open quick drop-down's temporary bar.
+  static std::vector<TdxBar*> StoredBars(TdxBarManager* AManager) {
+    std::vector<TdxBar*> bars;
+    TdxBars* all = AManager->Bars();
+    for (int i = 0; all && i < all->Count(); ++i)
+      if (!IsQuickDropDownBar(all->Items(i))) bars.push_back(all->Items(i));
+    return bars;
   }
 
   void WriteBar(TdxBar* ABar) {
@@ -569,9 +579,10 @@ void TdxBarManager::SaveLayoutToRegistry(const String& ARegistryPath) {
   store.Reg.OpenKey(key, true);
   writer.WriteManager();
   store.Reg.CloseKey();
-  for (int i = 0; i < FBars->Count(); ++i) {
-    TdxBar* bar = FBars->Items(i);
-    const String place = key + "\\Bar" + IntToStr(i);
+  const std::vector<TdxBar*> bars = TLayoutWriter::StoredBars(this);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    TdxBar* bar = bars[i];
+    const String place = key + "\\Bar" + IntToStr(int(i));
     store.Reg.OpenKey(place, true);
     writer.WriteBar(bar);
     writer.WriteLinks(place, bar->ItemLinks(), true);
@@ -623,9 +634,10 @@ void TdxBarManager::SaveLayoutToIniFile(const String& AFileName) {
   TLayoutWriter writer(this, store);
   store.Open(prefix + "Main", true);
   writer.WriteManager();
-  for (int i = 0; i < FBars->Count(); ++i) {
-    TdxBar* bar = FBars->Items(i);
-    const String place = prefix + "Bar" + IntToStr(i);
+  const std::vector<TdxBar*> bars = TLayoutWriter::StoredBars(this);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    TdxBar* bar = bars[i];
+    const String place = prefix + "Bar" + IntToStr(int(i));
     store.Open(place, true);
     writer.WriteBar(bar);
     writer.WriteLinks(place, bar->ItemLinks(), true);

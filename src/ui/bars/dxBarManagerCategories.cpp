@@ -11,6 +11,7 @@
 #include "ui/bars/dxBarItemLinks.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 #include "ui/foundation/cxClasses.h"
 
 // ---- TdxBarManagerCategories ---------------------------------------------------------------------
@@ -361,7 +362,9 @@ void TdxBarGroup::ApplyToMembers(bool AEnabled) {
 void TdxBarGroup::SetEnabled(bool Value) {
   FEnabled = Value;
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
-  TdxBarManager* M = FBarManager;
+  // With a quick drop-down open the updates stay unlocked: unlocking would rebuild every bar,
+  // the open drop-down's among them.
+  TdxBarManager* M = FBarManager && !QuickDropDownOpen(FBarManager) ? FBarManager : nullptr;
   const bool locked = M && M->LockUpdate();
   if (M) M->SetLockUpdate(true);
   TcxObjectLinkScope managerAlive(M);

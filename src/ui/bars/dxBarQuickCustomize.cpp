@@ -249,6 +249,22 @@ void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar) {
   }
 }
 
+bool IsQuickDropDownBar(const TdxBar* ABar) {
+  if (!ABar) return false;
+  for (TCustomdxBarControl* bar : BarControlList())
+    if (auto* quick = dynamic_cast<TdxBarQuickControl*>(bar); quick && quick->Bar() == ABar) return true;
+  return false;
+}
+
+bool QuickDropDownOpen(const TdxBarManager* AManager) {
+  if (!AManager) return false;
+  for (TCustomdxBarControl* bar : BarControlList())
+    if (auto* quick = dynamic_cast<TdxBarQuickControl*>(bar);
+        quick && quick->BarManager() == AManager && quick->IsShown() && IsLiveBarControl(quick))
+      return true;
+  return false;
+}
+
 void StopQuickCloseTimer(TdxBarQuickControl* AControl) {
   if (GTimedQuickControl && GTimedQuickControl->Target == AControl) StopQuickCloseTimer();
 }
@@ -459,6 +475,7 @@ TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl
       TdxBarItemLink* copy = links->Add();
       copy->Assign(link);
       copy->SetSourceLink(link);
+      FSourceWatches.emplace_back(CreateObjectLink(copy), CreateObjectLink(link));
     }
   }
   // "Add or Remove Buttons" ends the list in a group of its own.
@@ -478,7 +495,23 @@ TdxBarQuickControl::~TdxBarQuickControl() {
   FreeQuickBar();
 }
 
+void TdxBarQuickControl::ReleaseSourceWatches() {
+  for (auto& [copy, source] : FSourceWatches) {
+    ReleaseObjectLink(copy);
+    ReleaseObjectLink(source);
+  }
+  FSourceWatches.clear();
+}
+
+void TdxBarQuickControl::SourcesChanged() {
+  // A copy must never reach a link that went (a click, an edit's Enter or a sub-item's menu
+  // would register its use there).
+  for (auto& [copy, source] : FSourceWatches)
+    if (copy->Target && !source->Target) static_cast<TdxBarItemLink*>(copy->Target)->SetSourceLink(nullptr);
+}
+
 void TdxBarQuickControl::FreeQuickBar() {
+  ReleaseSourceWatches();
   // The links go with the bar; this window lets them go first.
   DestroyControls();
   if (FItemLinks && FItemLinks->BarControl() == this) FItemLinks->SetBarControl(nullptr);

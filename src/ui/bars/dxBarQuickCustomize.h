@@ -7,6 +7,7 @@
 
 #include "ui/bars/dxBarControls.h"
 
+class TdxBar;
 class TdxBarItemLinks;
 class TdxBarManager;
 class TWinControl;
@@ -59,6 +60,10 @@ void StartQuickCloseTimer(TdxBarQuickControl* AControl);
 void StopQuickCloseTimer();
 // Stops it when it runs for AControl.
 void StopQuickCloseTimer(TdxBarQuickControl* AControl);
+// ABar is the temporary bar of a quick drop-down (never stored in a layout).
+bool IsQuickDropDownBar(const TdxBar* ABar);
+// A quick drop-down of AManager is open (shown and not closing).
+bool QuickDropDownOpen(const TdxBarManager* AManager);
 // A bar selected an item: an open quick drop-down elsewhere starts its close timer.
 void QuickDropDownSelectionChanged(TCustomdxBarControl* ABar);
 constexpr unsigned kQuickCloseDelay = 200;

@@ -22,6 +22,7 @@
 #include "ui/bars/dxBarCustForm.h"
 #include "ui/bars/dxBarDockControl.h"
 #include "ui/bars/dxBarNameDialogs.h"
+#include "ui/bars/dxBarQuickCustomize.h"
 
 using namespace bartest;
 
@@ -938,6 +939,46 @@ TEST_F(BarDesignCopyTest, AResetWithConfirmationAsksFirst) {
   FResponder.Requests.clear();
   EXPECT_FALSE(custom->ResetWithConfirmation());
   EXPECT_TRUE(FResponder.Requests.empty());
+}
+
+// "Reset Toolbar" picked in the toolbar's quick drop-down asks first; OK gives the toolbar its
+// designed links back once the drop-down and its temporary bar are gone, Cancel changes nothing.
+TEST_F(BarDesignCopyTest, ResetToolbarFromTheQuickDropDown) {
+  Open();
+  TdxBar* tools = Bar("Tools");
+  const int bars = FManager->Bars()->Count();
+  for (int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer);
+    delete tools->ItemLinks()->Items(0);
+    Pump();
+    TdxBarControl* control = tools->Control();
+    ASSERT_TRUE(control && control->HasMark());
+    const TRect mark = control->GetMarkScreenRect();
+    ClickAt(TPoint{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2});
+    TdxBarQuickControl* quick = control->QuickControl();
+    ASSERT_TRUE(quick);
+    TdxBarItemLinks* links = quick->ItemLinks();
+    TdxBarItemLink* last = links->VisibleItems(links->VisibleItemCount() - 1);
+    auto* sub = dynamic_cast<TdxBarQuickSubItem*>(last->Item());
+    ASSERT_TRUE(sub);
+    ClickAt(Centre(last));
+    TdxBarSubMenuControl* menu = MenuOf(sub);
+    ASSERT_TRUE(menu);
+    TdxBarItemLink* reset = nullptr;
+    for (int i = 0; i < menu->ItemLinks()->VisibleItemCount(); ++i)
+      if (menu->ItemLinks()->VisibleItems(i)->Caption() == "&Reset Toolbar") reset = menu->ItemLinks()->VisibleItems(i);
+    ASSERT_TRUE(reset);
+    FResponder.Requests.clear();
+    FResponder.Answers = {answer};
+    ClickAt(Centre(reset));
+    Pump();
+    ASSERT_EQ(FResponder.Requests.size(), 1u);
+    EXPECT_EQ(FResponder.Requests[0].Text, "Are you sure you want to reset the changes made to the 'Tools' toolbar?");
+    EXPECT_EQ(Names(tools->ItemLinks()), answer == IDOK ? "bNew bOpen bSave" : "bOpen bSave");
+    EXPECT_FALSE(control->QuickControl());
+    EXPECT_EQ(FManager->Bars()->Count(), bars);
+    for (TCustomdxBarControl* c : BarControlList()) EXPECT_FALSE(IsA<TdxBarQuickControl>(c));
+  }
 }
 
 // Resetting the usage data asks first (the system's own text); Yes gives every list its

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -886,4 +888,277 @@ TEST_F(QuickCustomizeTest, TheSeparatorOfTheCheckMenuKeepsTheImageColumn) {
   }
   Key(VK_ESCAPE);
   Key(VK_ESCAPE);
+}
+
+namespace {
+
+// A button that notes whether the manager's updates were locked when its Enabled changed.
+class TQuickLockProbe : public TdxBarButton {
+  BX_CLASS(TQuickLockProbe, TdxBarButton)
+public:
+  explicit TQuickLockProbe(TComponent* AOwner) : TdxBarButton(AOwner) {}
+  std::vector<bool> LockedAtChange;
+  void EnabledChanged() override {
+    TdxBarButton::EnabledChanged();
+    LockedAtChange.push_back(BarManager() && BarManager()->LockUpdate());
+  }
+};
+
+}  // namespace
+
+// A group switched on or off while a quick drop-down is open leaves the manager's updates alone
+// (unlocking would rebuild every bar, the open drop-down's too); otherwise it locks them for
+// the walk. Either way the members take the value and the drop-down stays as it was.
+TEST_F(QuickCustomizeTest, AGroupSwitchedWhileTheDropDownIsOpenTakesNoUpdateLock) {
+  enum TOpen { kClosed, kDropDown, kAddOrRemove };
+  for (TOpen open : {kClosed, kDropDown, kAddOrRemove}) {
+    SCOPED_TRACE(int(open));
+    MakeQuickToolsForm(220);
+    TdxBarManager* M = FMenu.Manager;
+    auto* probe = new TQuickLockProbe(M->OwnerForm());
+    TdxBarGroup* group = M->CreateGroup();
+    group->Add(probe);
+    group->Add(M->ItemByName("Filter"));
+    TdxBarSubMenuControl* menu = nullptr;
+    if (open == kDropDown) ClickAt(QuickMarkCentre());
+    if (open == kAddOrRemove) {
+      menu = OpenAddOrRemove();
+      ASSERT_TRUE(menu);
+    }
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_EQ(quick != nullptr, open != kClosed);
+
+    group->SetEnabled(false);
+    EXPECT_EQ(probe->LockedAtChange, std::vector<bool>{open == kClosed});
+    EXPECT_FALSE(M->LockUpdate());
+    EXPECT_FALSE(M->ItemByName("Filter")->Enabled());
+    EXPECT_FALSE(probe->Enabled());
+    if (open != kClosed) {
+      EXPECT_EQ(QuickTools()->QuickControl(), quick);
+      EXPECT_TRUE(quick->IsShown());
+    }
+    if (menu) {
+      EXPECT_TRUE(menu->IsShown());
+    }
+    group->SetEnabled(true);
+    EXPECT_TRUE(M->ItemByName("Filter")->Enabled());
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    FForms.clear();
+  }
+}
+
+namespace {
+
+// The number an INI layout file stores after "BarCount=" (-1 when none).
+int QuickStoredBarCount(const std::string& AFile) {
+  std::ifstream in(AFile);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("BarCount=", 0) == 0) return std::stoi(line.substr(9));
+  return -1;
+}
+
+}  // namespace
+
+// A button picked from the drop-down whose handler frees its item, the toolbar's bar, the
+// manager or the whole form: the drop-down and its temporary bar go quietly, nothing is used
+// after it went, and a layout the handler stores holds no temporary bar.
+TEST_F(QuickCustomizeTest, APickedButtonMayFreeWhatTheDropDownHangsOn) {
+  enum TFree { kNothing, kItem, kBar, kManager, kForm };
+  for (TFree what : {kNothing, kItem, kBar, kManager, kForm}) {
+    SCOPED_TRACE(int(what));
+    MakeQuickToolsForm(220);
+    TdxBarManager* M = FMenu.Manager;
+    const int before = M->Bars()->Count();
+    const std::string file = std::string(BX_TEST_OUTPUT_DIR) + "/ui_bars/quick_pick_layout.ini";
+    std::remove(file.c_str());
+    int stored = -1;
+    TCall handler{[&](TObject* Sender) {
+      M->SaveLayoutToIniFile(file);
+      stored = QuickStoredBarCount(file);
+      if (what == kItem) delete Sender;
+      if (what == kBar) delete FQuickTools;
+      if (what == kManager) delete M;
+      if (what == kForm) FForms.clear();
+    }};
+    M->ItemByName("Filter")->OnClick = handler.Event();
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_TRUE(quick);
+    ClickAt(Centre(quick->ItemLinks()->VisibleItems(1)));
+    Pump();
+    EXPECT_EQ(stored, before);
+    for (TCustomdxBarControl* c : BarControlList()) EXPECT_FALSE(IsA<TdxBarQuickControl>(c));
+    EXPECT_FALSE(ActiveBarControl());
+    if (what != kManager && what != kForm) {
+      EXPECT_EQ(M->Bars()->Count(), before - (what == kBar ? 1 : 0));
+      // The toolbar (when kept) still opens its drop-down.
+      if (what != kBar) {
+        ClickAt(QuickMarkCentre());
+        ASSERT_TRUE(QuickTools()->QuickControl());
+        Key(VK_ESCAPE);
+      }
+    }
+    FForms.clear();
+  }
+}
+
+// The owning toolbar hidden, undocked or freed by code, or its manager freed, while the
+// drop-down is open (a timer's handler, say): the drop-down closes with its temporary bar, and
+// the keys and the mouse reach nothing that went.
+TEST_F(QuickCustomizeTest, TheOwningToolbarChangedByCodeClosesTheDropDown) {
+  enum TChange { kHide, kUndock, kFreeBar, kFreeManager };
+  for (TChange change : {kHide, kUndock, kFreeBar, kFreeManager}) {
+    for (bool addOrRemoveOpen : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(change)) + (addOrRemoveOpen ? " with Add or Remove Buttons open" : ""));
+      MakeQuickToolsForm(220);
+      TdxBarManager* M = FMenu.Manager;
+      const int before = M->Bars()->Count();
+      if (addOrRemoveOpen) {
+        ASSERT_TRUE(OpenAddOrRemove());
+      } else {
+        ClickAt(QuickMarkCentre());
+      }
+      ASSERT_TRUE(QuickTools()->QuickControl());
+      switch (change) {
+        case kHide: FQuickTools->SetVisible(false); break;
+        case kUndock: FQuickTools->SetDockingStyle(dsNone); break;
+        case kFreeBar: delete FQuickTools; break;
+        case kFreeManager: delete M; break;
+      }
+      Pump();
+      for (TCustomdxBarControl* c : BarControlList()) {
+        auto* quick = dynamic_cast<TdxBarQuickControl*>(c);
+        EXPECT_FALSE(quick && quick->IsShown());
+      }
+      if (change != kFreeManager) {
+        EXPECT_EQ(M->Bars()->Count(), before - (change == kFreeBar ? 1 : 0));
+      }
+      Key(VK_DOWN);
+      Key(VK_RETURN);
+      Key(VK_ESCAPE);
+      Key(VK_ESCAPE);
+      ClickAt(TPoint{40, 225});
+      Pump();
+      EXPECT_TRUE(FMenu.Clicks.empty() || change == kFreeManager);
+      FForms.clear();
+    }
+  }
+}
+
+// Every button toggled off in "Add or Remove Buttons" (the toolbar left with no shown link):
+// the menu stays open with its rows unchecked; closed, the mark still drops the drop-down down
+// and the rows bring the buttons back.
+TEST_F(QuickCustomizeTest, TheLastButtonToggledOffLeavesAWorkingDropDown) {
+  MakeQuickToolsForm(220);
+  TdxBarSubMenuControl* menu = OpenAddOrRemove();
+  ASSERT_TRUE(menu);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(menu->IsShown()) << i;
+    ClickAt(Centre(menu->ItemLinks()->VisibleItems(i)));
+    Pump();
+  }
+  EXPECT_EQ(FQuickTools->ItemLinks()->VisibleItemCount(), 0);
+  Key(VK_ESCAPE);
+  Key(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  if (QuickTools()->HasMark()) {
+    menu = OpenAddOrRemove();
+    ASSERT_TRUE(menu);
+    ClickAt(Centre(menu->ItemLinks()->VisibleItems(0)));
+    Pump();
+    EXPECT_EQ(ShownCaptions(FQuickTools->ItemLinks()), std::vector<std::string>{"Build"});
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+  }
+  for (TCustomdxBarControl* c : BarControlList()) {
+    auto* quick = dynamic_cast<TdxBarQuickControl*>(c);
+    EXPECT_FALSE(quick && quick->IsShown());
+  }
+}
+
+// "Customize..." picked in "Add or Remove Buttons" while the drop-down is open: the drop-down
+// and its temporary bar go before the dialog shows; the dialog works with the manager's own
+// bars only, and switching customizing off leaves nothing behind.
+TEST_F(QuickCustomizeTest, CustomizeFromTheDropDownClosesItFirst) {
+  MakeQuickToolsForm(220, true);
+  TdxBarManager* M = FMenu.Manager;
+  const int before = M->Bars()->Count();
+  TdxBarSubMenuControl* menu = OpenAddOrRemove();
+  ASSERT_TRUE(menu);
+  TdxBarItemLinks* rows = menu->ItemLinks();
+  TdxBarItemLink* customize = rows->VisibleItems(rows->VisibleItemCount() - 1);
+  ASSERT_EQ(customize->Caption(), "&Customize...");
+  ClickAt(Centre(customize));
+  Pump();
+  EXPECT_TRUE(M->IsCustomizing());
+  EXPECT_FALSE(QuickTools()->QuickControl());
+  EXPECT_EQ(M->Bars()->Count(), before);
+  for (TCustomdxBarControl* c : BarControlList()) EXPECT_FALSE(IsA<TdxBarQuickControl>(c));
+  M->SetCustomizing(false);
+  Pump();
+  EXPECT_FALSE(M->IsCustomizing());
+  EXPECT_EQ(M->Bars()->Count(), before);
+}
+
+// The toolbar's links changed by code while the drop-down is open (a link the drop-down shows
+// a copy of deleted, or all of them cleared): a copy still shown runs its item without reaching
+// the link that went.
+TEST_F(QuickCustomizeTest, LinksTheDropDownStandsForMayGoWhileItIsOpen) {
+  enum TChange { kDeleteFilterLink, kClearLinks, kDeleteOtherLink };
+  for (TChange change : {kDeleteFilterLink, kClearLinks, kDeleteOtherLink}) {
+    SCOPED_TRACE(int(change));
+    MakeQuickToolsForm(220);
+    FMenu.Manager->ItemByName("Filter")->OnClick = TNotifyEvent(&FMenu, &TAppMenu::Clicked);
+    ClickAt(QuickMarkCentre());
+    TdxBarQuickControl* quick = QuickTools()->QuickControl();
+    ASSERT_TRUE(quick);
+    ASSERT_EQ(quick->ItemLinks()->VisibleItems(1)->Caption(), "Filter");
+    TcxObjectLinkScope quickAlive(quick);
+    TdxBarItemLinks* own = FQuickTools->ItemLinks();
+    switch (change) {
+      case kDeleteFilterLink: delete own->Items(5); break;
+      case kClearLinks: own->Clear(); break;
+      case kDeleteOtherLink: delete own->Items(0); break;
+    }
+    Pump();
+    ASSERT_TRUE(quickAlive.Alive() && quick->IsShown() && quick->ItemLinks()->VisibleItemCount() > 1);
+    {
+      TdxBarItemLink* second = quick->ItemLinks()->VisibleItems(1);
+      const std::string caption = second->Caption();
+      ClickAt(Centre(second));
+      Pump();
+      EXPECT_EQ(caption, "Filter");
+      EXPECT_EQ(FMenu.Clicks, std::vector<std::string>{"Filter"});
+    }
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    Pump();
+    FForms.clear();
+  }
+}
+
+// A layout stored while the drop-down is open (by code: a timer's handler, or the form going
+// with it open) holds the manager's own bars only, never the drop-down's temporary bar.
+TEST_F(QuickCustomizeTest, ALayoutStoredWhileTheDropDownIsOpenLeavesItsBarOut) {
+  MakeQuickToolsForm(220);
+  TdxBarManager* M = FMenu.Manager;
+  const int before = M->Bars()->Count();
+  const std::string file = std::string(BX_TEST_OUTPUT_DIR) + "/ui_bars/quick_open_layout.ini";
+  std::remove(file.c_str());
+  ClickAt(QuickMarkCentre());
+  ASSERT_TRUE(QuickTools()->QuickControl());
+  const String key = "Software\\Brelvox\\QuickOpenLayout";
+  M->SaveLayoutToIniFile(file);
+  M->SaveLayoutToRegistry(key);
+  EXPECT_EQ(QuickStoredBarCount(file), before);
+  EXPECT_TRUE(QuickTools()->QuickControl());
+  Key(VK_ESCAPE);
+  // Read back from either store, the bars are the ones there were.
+  M->LoadLayoutFromIniFile(file);
+  EXPECT_EQ(M->Bars()->Count(), before);
+  M->LoadLayoutFromRegistry(key);
+  EXPECT_EQ(M->Bars()->Count(), before);
 }
