@@ -15,46 +15,6 @@
 
 namespace bx_ui_bars {
 
-namespace {
-
-// The one running animation.
-struct TMenuAnimationState {
-  TcxObjectLink* Menu = nullptr;
-  TMenuAnimationPlan Plan;
-  int Frame = 0;
-  TRect Final{};          // the window's final rectangle (screen)
-  int FrameW = 0, FrameH = 0;  // window size minus client size
-  HDC Image = nullptr;
-  HBITMAP Bitmap = nullptr;
-  HGDIOBJ OldBitmap = nullptr;
-};
-
-TMenuAnimationState& Anim() {
-  static TMenuAnimationState state;
-  return state;
-}
-
-void FreeImage(TMenuAnimationState& S) {
-  if (S.Image) {
-    SelectObject(S.Image, S.OldBitmap);
-    DeleteDC(S.Image);
-  }
-  if (S.Bitmap) DeleteObject(S.Bitmap);
-  S.Image = nullptr;
-  S.Bitmap = nullptr;
-  S.OldBitmap = nullptr;
-}
-
-// Copies frame AFrame's part of the image into the client area from (0, 0).
-void CopyFramePart(const TMenuAnimationState& S, HDC DC, int AFrame) {
-  if (!S.Image) return;
-  const TRect part = AFrame > 0 ? S.Plan.ShownPart(AFrame) : S.Plan.First;
-  const int w = part.right - part.left, h = part.bottom - part.top;
-  if (w > 0 && h > 0) BitBlt(DC, 0, 0, w, h, S.Image, part.left, part.top, SRCCOPY);
-}
-
-}  // namespace
-
 TSize TMenuAnimationPlan::FrameSize(int I) const {
   int w, h;
   if (D < 0) {
@@ -108,101 +68,155 @@ TMenuAnimationPlan PlanMenuAnimation(TdxBarMenuAnimations AKind, int AClientWidt
   return p;
 }
 
-TdxBarSubMenuControl* AnimatedMenu() {
-  TMenuAnimationState& s = Anim();
-  return s.Menu ? static_cast<TdxBarSubMenuControl*>(s.Menu->Target) : nullptr;
+// ---- The engine ---------------------------------------------------------------------------------------
+
+TCustomdxBarControl* TBarWindowAnimation::Window() const {
+  return FWindow ? static_cast<TCustomdxBarControl*>(FWindow->Target) : nullptr;
 }
 
-int AnimationFrame() { return AnimatedMenu() ? Anim().Frame : 0; }
+void TBarWindowAnimation::FreeImage() {
+  if (FImage) {
+    SelectObject(FImage, FOldBitmap);
+    DeleteDC(FImage);
+  }
+  if (FBitmap) DeleteObject(FBitmap);
+  FImage = nullptr;
+  FBitmap = nullptr;
+  FOldBitmap = nullptr;
+}
 
-void StartMenuAnimation(TdxBarSubMenuControl* AMenu, bool AGrowLeft, bool AGrowUp) {
-  if (TdxBarSubMenuControl* running = AnimatedMenu()) FinishMenuAnimation(running);
-  TMenuAnimationState& s = Anim();
-  ReleaseObjectLink(s.Menu);
-  FreeImage(s);
-  if (!AMenu || !AMenu->HandleAllocated()) return;
-  HWND h = AMenu->Handle();
+void TBarWindowAnimation::Start(TCustomdxBarControl* AWindow, const TBarAnimationHooks& AHooks,
+                                TdxBarMenuAnimations AKind, bool AGrowLeft, bool AGrowUp) {
+  if (TCustomdxBarControl* running = Window()) Finish(running);
+  ReleaseObjectLink(FWindow);
+  FreeImage();
+  FFrame = 0;
+  if (!AWindow || !AWindow->HandleAllocated()) return;
+  HWND h = AWindow->Handle();
   RECT wr, cr;
   GetWindowRect(h, &wr);
   GetClientRect(h, &cr);
   const TMenuAnimationPlan plan =
-      PlanMenuAnimation(AMenu->AnimationKind(), cr.right - cr.left, cr.bottom - cr.top, AGrowLeft, AGrowUp);
+      PlanMenuAnimation(AKind, cr.right - cr.left, cr.bottom - cr.top, AGrowLeft, AGrowUp);
   if (plan.FrameCount() <= 0 || plan.W <= 0 || plan.H <= 0) {
-    AMenu->Animate = false;
+    if (AHooks.SetAnimate) AHooks.SetAnimate(AWindow, false);
     return;
   }
-  // The finished menu, painted once into the image.
+  // The finished window, painted once into the image.
   HDC screen = GetDC(nullptr);
-  s.Image = CreateCompatibleDC(screen);
-  s.Bitmap = CreateCompatibleBitmap(screen, plan.W, plan.H);
+  FImage = CreateCompatibleDC(screen);
+  FBitmap = CreateCompatibleBitmap(screen, plan.W, plan.H);
   ReleaseDC(nullptr, screen);
-  s.OldBitmap = SelectObject(s.Image, s.Bitmap);
-  AMenu->Animate = false;
-  AMenu->PaintInto(s.Image);
-  AMenu->Animate = true;
-  s.Plan = plan;
-  s.Frame = 0;
-  s.Final = TRect{int(wr.left), int(wr.top), int(wr.right), int(wr.bottom)};
-  s.FrameW = (wr.right - wr.left) - plan.W;
-  s.FrameH = (wr.bottom - wr.top) - plan.H;
-  s.Menu = CreateObjectLink(AMenu);
-  SetTimer(h, kMenuAnimationTimerId, kMenuAnimationInterval, nullptr);
+  FOldBitmap = SelectObject(FImage, FBitmap);
+  if (AHooks.SetAnimate) AHooks.SetAnimate(AWindow, false);
+  if (AHooks.PaintFinished) AHooks.PaintFinished(AWindow, FImage);
+  if (AHooks.SetAnimate) AHooks.SetAnimate(AWindow, true);
+  FHooks = AHooks;
+  FPlan = plan;
+  FFrame = 0;
+  FFinal = TRect{int(wr.left), int(wr.top), int(wr.right), int(wr.bottom)};
+  FFrameW = (wr.right - wr.left) - plan.W;
+  FFrameH = (wr.bottom - wr.top) - plan.H;
+  FWindow = CreateObjectLink(AWindow);
+  if (!SetTimer(h, FTimerId, kMenuAnimationInterval, nullptr)) Finish(AWindow, false);
 }
 
-void MenuAnimationTick(TdxBarSubMenuControl* AMenu) {
-  TMenuAnimationState& s = Anim();
-  if (!AMenu || AnimatedMenu() != AMenu) {
-    if (AMenu && AMenu->HandleAllocated()) KillTimer(AMenu->Handle(), kMenuAnimationTimerId);
+void TBarWindowAnimation::Tick(TCustomdxBarControl* AWindow) {
+  if (!AWindow || Window() != AWindow) {
+    if (AWindow && AWindow->HandleAllocated()) KillTimer(AWindow->Handle(), FTimerId);
     return;
   }
-  // A menu that closed meanwhile (its close-up may run messages before its window goes) is
-  // never shown again.
-  if (!AMenu->IsShown() || AMenu->IsDestroying()) {
-    FinishMenuAnimation(AMenu, false);
+  // A window that closed meanwhile (its close-up may run messages before it goes) is never
+  // shown again.
+  if (FHooks.Shown && !FHooks.Shown(AWindow)) {
+    Finish(AWindow, false);
     return;
   }
-  const int frame = ++s.Frame;
-  if (frame > s.Plan.FrameCount()) {
-    FinishMenuAnimation(AMenu);
+  const int frame = ++FFrame;
+  if (frame > FPlan.FrameCount()) {
+    Finish(AWindow);
     return;
   }
-  const TSize size = s.Plan.FrameSize(frame);
-  const TPoint at = s.Plan.FrameOrigin(frame, TPoint{s.Final.left, s.Final.top});
-  HWND h = AMenu->Handle();
-  SetWindowPos(h, nullptr, at.x, at.y, size.cx + s.FrameW, size.cy + s.FrameH,
+  const TSize size = FPlan.FrameSize(frame);
+  const TPoint at = FPlan.FrameOrigin(frame, TPoint{FFinal.left, FFinal.top});
+  HWND h = AWindow->Handle();
+  SetWindowPos(h, nullptr, at.x, at.y, size.cx + FFrameW, size.cy + FFrameH,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
-  if (AnimatedMenu() != AMenu) return;
+  if (Window() != AWindow) return;
   // The whole shown part, every frame: the window keeps no pixels across a resize.
   HDC dc = GetDC(h);
-  CopyFramePart(s, dc, frame);
+  PaintFrame(AWindow, dc);
   ReleaseDC(h, dc);
   ValidateRect(h, nullptr);
-  if (frame >= s.Plan.FrameCount()) FinishMenuAnimation(AMenu);
+  if (FHooks.AfterFrame) FHooks.AfterFrame(AWindow);
+  if (frame >= FPlan.FrameCount()) Finish(AWindow);
 }
 
-void FinishMenuAnimation(TdxBarSubMenuControl* AMenu, bool AShow) {
-  if (!AMenu || AnimatedMenu() != AMenu) return;
-  TMenuAnimationState& s = Anim();
-  const TRect final = s.Final;
-  ReleaseObjectLink(s.Menu);
-  FreeImage(s);
-  s.Frame = 0;
-  AMenu->Animate = false;
-  if (!AMenu->HandleAllocated()) return;
-  HWND h = AMenu->Handle();
-  KillTimer(h, kMenuAnimationTimerId);
-  // A menu closing meanwhile stays hidden.
-  if (!AShow || !AMenu->IsShown() || AMenu->IsDestroying()) return;
+void TBarWindowAnimation::Finish(TCustomdxBarControl* AWindow, bool AShow) {
+  if (!AWindow || Window() != AWindow) return;
+  const TRect final = FFinal;
+  const TBarAnimationHooks hooks = FHooks;
+  ReleaseObjectLink(FWindow);
+  FreeImage();
+  FFrame = 0;
+  FHooks = TBarAnimationHooks{};
+  if (hooks.SetAnimate) hooks.SetAnimate(AWindow, false);
+  if (!AWindow->HandleAllocated()) return;
+  HWND h = AWindow->Handle();
+  KillTimer(h, FTimerId);
+  // A window closing meanwhile stays hidden.
+  if (!AShow || (hooks.Shown && !hooks.Shown(AWindow))) return;
   SetWindowPos(h, nullptr, final.left, final.top, final.right - final.left, final.bottom - final.top,
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
   InvalidateRect(h, nullptr, TRUE);
   UpdateWindow(h);
 }
 
-bool PaintAnimationFrame(TdxBarSubMenuControl* AMenu, HDC DC) {
-  if (!AMenu || AnimatedMenu() != AMenu) return false;
-  CopyFramePart(Anim(), DC, Anim().Frame);
+bool TBarWindowAnimation::PaintFrame(TCustomdxBarControl* AWindow, HDC DC) const {
+  if (!AWindow || Window() != AWindow) return false;
+  if (!FImage) return true;
+  const TRect part = FFrame > 0 ? FPlan.ShownPart(FFrame) : FPlan.First;
+  const int w = part.right - part.left, h = part.bottom - part.top;
+  if (w > 0 && h > 0) BitBlt(DC, 0, 0, w, h, FImage, part.left, part.top, SRCCOPY);
   return true;
 }
+
+// ---- Menus ------------------------------------------------------------------------------------------------
+
+namespace {
+
+TBarWindowAnimation& MenuAnimation() {
+  static TBarWindowAnimation engine(kMenuAnimationTimerId);
+  return engine;
+}
+
+TdxBarSubMenuControl* AsMenu(TCustomdxBarControl* AWindow) { return static_cast<TdxBarSubMenuControl*>(AWindow); }
+
+TBarAnimationHooks MenuHooks() {
+  TBarAnimationHooks hooks;
+  hooks.PaintFinished = [](TCustomdxBarControl* AWindow, HDC DC) { AsMenu(AWindow)->PaintInto(DC); };
+  hooks.SetAnimate = [](TCustomdxBarControl* AWindow, bool AValue) { AsMenu(AWindow)->Animate = AValue; };
+  hooks.Shown = [](const TCustomdxBarControl* AWindow) {
+    const auto* menu = static_cast<const TdxBarSubMenuControl*>(AWindow);
+    return menu->IsShown() && !menu->IsDestroying();
+  };
+  return hooks;
+}
+
+}  // namespace
+
+TdxBarSubMenuControl* AnimatedMenu() { return AsMenu(MenuAnimation().Window()); }
+
+int AnimationFrame() { return MenuAnimation().Frame(); }
+
+void StartMenuAnimation(TdxBarSubMenuControl* AMenu, bool AGrowLeft, bool AGrowUp) {
+  MenuAnimation().Start(AMenu, MenuHooks(), AMenu ? AMenu->AnimationKind() : maNone, AGrowLeft, AGrowUp);
+}
+
+void MenuAnimationTick(TdxBarSubMenuControl* AMenu) { MenuAnimation().Tick(AMenu); }
+
+void FinishMenuAnimation(TdxBarSubMenuControl* AMenu, bool AShow) { MenuAnimation().Finish(AMenu, AShow); }
+
+bool PaintAnimationFrame(TdxBarSubMenuControl* AMenu, HDC DC) { return MenuAnimation().PaintFrame(AMenu, DC); }
 
 }  // namespace bx_ui_bars

@@ -7,6 +7,8 @@
 #include "platform/win/Windows.h"
 #include "ui/bars/dxBarTypes.h"
 
+class TCustomdxBarControl;
+class TcxObjectLink;
 class TdxBarSubMenuControl;
 
 namespace bx_ui_bars {
@@ -33,6 +35,56 @@ struct TMenuAnimationPlan {
 // 17; any other kind: distance 128, step 1.
 TMenuAnimationPlan PlanMenuAnimation(TdxBarMenuAnimations AKind, int AClientWidth, int AClientHeight,
                                      bool AGrowLeft, bool AGrowUp);
+
+// What the animation needs of the bar window it grows.
+struct TBarAnimationHooks {
+  // Paints the finished window's client area into DC (the image the frames copy from).
+  void (*PaintFinished)(TCustomdxBarControl* AWindow, HDC DC) = nullptr;
+  // The window's own animate flag (none when null): off while the image is painted and when
+  // the animation ends, on while it runs.
+  void (*SetAnimate)(TCustomdxBarControl* AWindow, bool AValue) = nullptr;
+  // The window is still shown and not going: frames and the final place apply.
+  bool (*Shown)(const TCustomdxBarControl* AWindow) = nullptr;
+  // After each frame's client part is drawn (none when null).
+  void (*AfterFrame)(TCustomdxBarControl* AWindow) = nullptr;
+};
+
+// Grows one bar window at a time, frame by frame, on the window's timer ATimerId: the window
+// is placed at its final rectangle (hidden) before Start; each Tick moves and sizes it and
+// copies its whole shown part from the image of the finished window.
+class TBarWindowAnimation {
+public:
+  explicit TBarWindowAnimation(UINT_PTR ATimerId) : FTimerId(ATimerId) {}
+  TBarWindowAnimation(const TBarWindowAnimation&) = delete;
+  TBarWindowAnimation& operator=(const TBarWindowAnimation&) = delete;
+  UINT_PTR TimerId() const { return FTimerId; }
+  // The window that animates (null when none), and its frame so far.
+  TCustomdxBarControl* Window() const;
+  int Frame() const { return Window() ? FFrame : 0; }
+  // A running animation finishes first; nothing starts when the plan has no frame.
+  void Start(TCustomdxBarControl* AWindow, const TBarAnimationHooks& AHooks, TdxBarMenuAnimations AKind,
+             bool AGrowLeft, bool AGrowUp);
+  // One frame (a WM_TIMER of the window); the last one finishes the animation.
+  void Tick(TCustomdxBarControl* AWindow);
+  // Finishes at once: final place and size, shown, repainted (nothing unless AWindow
+  // animates). AShow false (the window goes): only the animation's state is let go.
+  void Finish(TCustomdxBarControl* AWindow, bool AShow = true);
+  // Paints the current frame's part of the image (while AWindow animates); false otherwise.
+  bool PaintFrame(TCustomdxBarControl* AWindow, HDC DC) const;
+
+private:
+  void FreeImage();
+  UINT_PTR FTimerId;
+  TcxObjectLink* FWindow = nullptr;
+  TBarAnimationHooks FHooks;
+  TMenuAnimationPlan FPlan;
+  int FFrame = 0;
+  TRect FFinal{};               // the window's final rectangle (screen)
+  int FFrameW = 0, FFrameH = 0;  // window size minus client size
+  HDC FImage = nullptr;
+  HBITMAP FBitmap = nullptr;
+  HGDIOBJ FOldBitmap = nullptr;
+};
 
 // Starts animating a menu whose window is placed at its final rectangle (hidden); a running
 // animation of another menu finishes first.

@@ -7,11 +7,8 @@
 
 #include <algorithm>
 
-#include "platform/gdi/Blit.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiScope.h"
-#include "platform/gdi/Objects.h"
-#include "platform/gdi/Surface.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/Forms.h"
 #include "ui/bars/dxBarAnimation.h"
@@ -423,37 +420,11 @@ TdxBar* NewQuickBar(TdxBarManager* AManager, TdxBarControl* AOwnerBar) {
 
 bool QuickHasPlace(const TRect& R) { return R.right > R.left && R.bottom > R.top; }
 
-// The one running animation of a quick drop-down: the plan, the frame so far, the window's
-// final rectangle, the frame round the client area and the image of the finished window.
+// The one running animation of a quick drop-down (menus animate on an engine of their own).
 constexpr UINT_PTR kQuickAnimationTimerId = 0xDB5B;
-struct TQuickAnimation {
-  TcxObjectLink* Control = nullptr;
-  bx_ui_bars::TMenuAnimationPlan Plan;
-  int Frame = 0;
-  TRect Final{};
-  int FrameW = 0, FrameH = 0;
-  HDC Image = nullptr;
-  HBITMAP Bitmap = nullptr;
-  HGDIOBJ OldBitmap = nullptr;
-};
-
-TQuickAnimation& QuickAnimation() {
-  static TQuickAnimation state;
-  return state;
-}
-
-void FreeQuickAnimation() {
-  TQuickAnimation& a = QuickAnimation();
-  ReleaseObjectLink(a.Control);
-  if (a.Image) {
-    SelectObject(a.Image, a.OldBitmap);
-    DeleteDC(a.Image);
-  }
-  if (a.Bitmap) DeleteObject(a.Bitmap);
-  a.Image = nullptr;
-  a.Bitmap = nullptr;
-  a.OldBitmap = nullptr;
-  a.Frame = 0;
+bx_ui_bars::TBarWindowAnimation& QuickAnimation() {
+  static bx_ui_bars::TBarWindowAnimation engine(kQuickAnimationTimerId);
+  return engine;
 }
 
 }  // namespace
@@ -488,7 +459,7 @@ TdxBarQuickControl::TdxBarQuickControl(TdxBarManager* ABarManager, TdxBarControl
 
 TdxBarQuickControl::~TdxBarQuickControl() {
   StopQuickCloseTimer(this);
-  if (Animating()) FreeQuickAnimation();
+  QuickAnimation().Finish(this, false);
   if (FOwnerBar && IsLiveBarControl(FOwnerBar) && !FOwnerBar->IsDestroying() && FOwnerBar->QuickControl() == this)
     FOwnerBar->QuickControlClosed(this, false);
   FOwnerBar = nullptr;
@@ -602,10 +573,7 @@ void TdxBarQuickControl::CloseMenu() {
   StopQuickCloseTimer(this);
   if (!FShown || FClosing) return;
   FClosing = true;
-  if (Animating()) {
-    if (HandleAllocated()) KillTimer(FHandle, kQuickAnimationTimerId);
-    FreeQuickAnimation();
-  }
+  QuickAnimation().Finish(this, false);
   TcxObjectLinkScope alive(this);
   TdxBarControl* owner = FOwnerBar && IsLiveBarControl(FOwnerBar) ? FOwnerBar : nullptr;
   // A press on the mark closes the drop-down here (through the mouse hook) before the bar
@@ -667,89 +635,32 @@ bool TdxBarQuickControl::HandleNavigationKey(UINT AKey, TdxBarItemLink* ASelecte
   return TdxBarControl::HandleNavigationKey(AKey, ASelected);
 }
 
-bool TdxBarQuickControl::Animating() const {
-  const TQuickAnimation& a = QuickAnimation();
-  return a.Control && a.Control->Target == this;
-}
+bool TdxBarQuickControl::Animating() const { return QuickAnimation().Window() == this; }
 
 void TdxBarQuickControl::StartAnimation(TdxBarMenuAnimations AKind, bool AGrowLeft, bool AGrowUp) {
-  FreeQuickAnimation();
-  if (!HandleAllocated()) return;
-  RECT wr, cr;
-  GetWindowRect(FHandle, &wr);
-  GetClientRect(FHandle, &cr);
-  const bx_ui_bars::TMenuAnimationPlan plan =
-      bx_ui_bars::PlanMenuAnimation(AKind, cr.right - cr.left, cr.bottom - cr.top, AGrowLeft, AGrowUp);
-  if (plan.FrameCount() <= 0 || plan.W <= 0 || plan.H <= 0) return;
-  TQuickAnimation& a = QuickAnimation();
-  // The finished drop-down, painted once into the image.
-  HDC screen = GetDC(nullptr);
-  a.Image = CreateCompatibleDC(screen);
-  a.Bitmap = CreateCompatibleBitmap(screen, plan.W, plan.H);
-  ReleaseDC(nullptr, screen);
-  a.OldBitmap = SelectObject(a.Image, a.Bitmap);
-  {
-    TSelectObject font(a.Image, BarFontHandle());
-    TdxBarControl::PaintBar(a.Image);
-  }
-  a.Plan = plan;
-  a.Frame = 0;
-  a.Final = TRect{int(wr.left), int(wr.top), int(wr.right), int(wr.bottom)};
-  a.FrameW = (wr.right - wr.left) - plan.W;
-  a.FrameH = (wr.bottom - wr.top) - plan.H;
-  a.Control = CreateObjectLink(this);
-  if (!SetTimer(FHandle, kQuickAnimationTimerId, bx_ui_bars::kMenuAnimationInterval, nullptr)) FreeQuickAnimation();
+  bx_ui_bars::TBarAnimationHooks hooks;
+  // The finished drop-down in its bar's font.
+  hooks.PaintFinished = [](TCustomdxBarControl* AWindow, HDC DC) {
+    auto* quick = static_cast<TdxBarQuickControl*>(AWindow);
+    TSelectObject font(DC, quick->BarFontHandle());
+    quick->TdxBarControl::PaintBar(DC);
+  };
+  hooks.Shown = [](const TCustomdxBarControl* AWindow) {
+    const auto* quick = static_cast<const TdxBarQuickControl*>(AWindow);
+    return quick->FShown && !quick->IsDestroying();
+  };
+  // The frame round the links is drawn again at each size.
+  hooks.AfterFrame = [](TCustomdxBarControl* AWindow) { static_cast<TdxBarQuickControl*>(AWindow)->PaintFrame(); };
+  QuickAnimation().Start(this, hooks, AKind, AGrowLeft, AGrowUp);
 }
 
-void TdxBarQuickControl::AnimationTick() {
-  if (!Animating()) {
-    if (HandleAllocated()) KillTimer(FHandle, kQuickAnimationTimerId);
-    return;
-  }
-  TQuickAnimation& a = QuickAnimation();
-  const int frame = ++a.Frame;
-  if (frame > a.Plan.FrameCount()) {
-    StopAnimation();
-    return;
-  }
-  const TSize size = a.Plan.FrameSize(frame);
-  const TPoint at = a.Plan.FrameOrigin(frame, TPoint{a.Final.left, a.Final.top});
-  TcxObjectLinkScope alive(this);
-  SetWindowPos(FHandle, nullptr, at.x, at.y, size.cx + a.FrameW, size.cy + a.FrameH,
-               SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
-  if (!alive.Alive() || !Animating()) return;
-  // The whole shown part, every frame: the window keeps no pixels across a resize.
-  HDC dc = GetDC(FHandle);
-  PaintBar(dc);
-  ReleaseDC(FHandle, dc);
-  ValidateRect(FHandle, nullptr);
-  PaintFrame();
-  if (frame >= a.Plan.FrameCount()) StopAnimation();
-}
+void TdxBarQuickControl::AnimationTick() { QuickAnimation().Tick(this); }
 
-void TdxBarQuickControl::StopAnimation() {
-  if (!Animating()) return;
-  const TRect final = QuickAnimation().Final;
-  FreeQuickAnimation();
-  if (!HandleAllocated()) return;
-  KillTimer(FHandle, kQuickAnimationTimerId);
-  if (!FShown || IsDestroying()) return;
-  SetWindowPos(FHandle, nullptr, final.left, final.top, final.right - final.left, final.bottom - final.top,
-               SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
-  InvalidateRect(FHandle, nullptr, TRUE);
-  UpdateWindow(FHandle);
-}
+void TdxBarQuickControl::StopAnimation() { QuickAnimation().Finish(this); }
 
 void TdxBarQuickControl::PaintBar(HDC DC) {
   // While the window grows, it shows its part of the finished image.
-  if (Animating()) {
-    const TQuickAnimation& a = QuickAnimation();
-    if (!a.Image) return;
-    const TRect part = a.Frame > 0 ? a.Plan.ShownPart(a.Frame) : a.Plan.First;
-    const int w = part.right - part.left, h = part.bottom - part.top;
-    if (w > 0 && h > 0) BitBlt(DC, 0, 0, w, h, a.Image, part.left, part.top, SRCCOPY);
-    return;
-  }
+  if (QuickAnimation().PaintFrame(this, DC)) return;
   TdxBarControl::PaintBar(DC);
 }
 
