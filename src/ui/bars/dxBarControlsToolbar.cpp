@@ -523,8 +523,9 @@ TRect TdxBarControl::FrameInsets() const {
   TdxBarManager* M = FBarManager;
   const TdxBarItemControlPainter* painter = Painter();
   if (FDockingStyle == dsNone) {
-    const int f = painter->GetFloatingFrameWidth(M);
-    return TRect{f, f + FloatingCaptionHeight(), f, f};
+    const int f = painter->GetFloatingFrameWidth(M), side = painter->GetFloatingSideInset();
+    return TRect{f + side, f + FloatingCaptionHeight() + painter->GetFloatingTopInset(), f + side,
+                 f + painter->GetFloatingBottomInset()};
   }
   if (FBar->BorderStyle() == bbsNone) {
     // A status bar: a top border, and room for the size grip at its right end.

@@ -33,12 +33,13 @@ constexpr UINT_PTR kMarkTimerId = 0xDB50;
 TRect TdxBarControl::GetMarkRect() const {
   if (!HandleAllocated() || !HasMark()) return TRect{};
   if (FDockingStyle == dsNone) {
-    // A square at the right of the caption, left of the close button when the bar has one,
-    // never left of the caption's start.
+    // At the right of the caption (as wide as the look makes it), left of the close button's
+    // square when the bar has one, never left of the caption's start.
     const TRect caption = GetCaptionClientRect();
     const int side = caption.bottom - caption.top;
     const int right = caption.right - (CanClose() ? side : 0);
-    return TRect{std::max(int(caption.left), right - side), caption.top, right, caption.bottom};
+    const int width = Painter()->GetFloatingMarkWidth(side);
+    return TRect{std::max(int(caption.left), right - width), caption.top, right, caption.bottom};
   }
   const TRect insets = FrameInsets();
   RECT client;

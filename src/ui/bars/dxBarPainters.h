@@ -47,6 +47,8 @@ public:
   virtual int GetFloatingSideInset() const { return 0; }
   virtual int GetFloatingTopInset() const { return 0; }
   virtual int GetFloatingBottomInset() const { return 0; }
+  // The width of the customize button in a floating caption of height ACaptionHeight.
+  virtual int GetFloatingMarkWidth(int ACaptionHeight) const { return ACaptionHeight; }
   virtual int GetStatusBarTopInset() const { return 2; }
   // The system metrics of the horizontal scroll arrow.
   virtual TSize GetSizeGripSize(TdxBarManager* ABarManager) const;
@@ -304,6 +306,13 @@ public:
   int GetGripSize(TdxBarManager* ABarManager) const override { return GetGripOffset(ABarManager) + 2 * 3 + 1; }
   int GetMenuSeparatorIndent(TdxBarManager* ABarManager) const override { return 2; }
   int GetButtonFrameWidth() const override { return 1; }
+  // A floating bar keeps a ring of its background round its items: 4 at the sides, 2 under the
+  // caption, 1 at the bottom.
+  int GetFloatingSideInset() const override { return 4; }
+  int GetFloatingTopInset() const override { return 2; }
+  int GetFloatingBottomInset() const override { return 1; }
+  // The customize button of the floating caption is narrower than the caption is high.
+  int GetFloatingMarkWidth(int) const override { return 13; }
   bool IsSmallCaption(const TRect&) const override { return false; }
   void DrawMenuButtonItem(TCustomdxBarControl* ABar, HDC DC, const TItemState& S) const override;
   // A one-pixel line right above an entry that starts a run, in button highlight (button shadow

@@ -94,9 +94,9 @@ TEST_F(BarsTest, PlainLookMetrics) {
   EXPECT_EQ(base->GetBarOwnerBrush(m), m->FlatFaceBrush());
 }
 
-// A floating bar takes the caption with the line below it off its client area; the caption
-// itself is as high as the small caption, the close button a square of that height at its
-// right end.
+// A floating bar takes the caption with the line below it (and the look's inset under it) off its
+// client area; the caption itself is as high as the small caption, the close button a square of
+// that height at its right end.
 TEST_F(BarsTest, AFloatingBarsCaptionAndCloseButtonInThePlainLook) {
   TForm* form = MakeMenuForm();
   FMenu.Manager->SetStyle(bmsEnhanced);
@@ -115,7 +115,7 @@ TEST_F(BarsTest, AFloatingBarsCaptionAndCloseButtonInThePlainLook) {
   const int small = painter->GetSmallCaptionHeight(FMenu.Manager);
   const TRect caption = control->GetCaptionClientRect(), close = control->GetCloseButtonRect();
   EXPECT_EQ(caption.bottom - caption.top, small);
-  EXPECT_EQ(control->FrameInsets().top - caption.top, small + 1);
+  EXPECT_EQ(control->FrameInsets().top - caption.top, small + 1 + painter->GetFloatingTopInset());
   EXPECT_EQ(close, (TRect{caption.right - small, caption.top, caption.right, caption.top + small}));
 }
 

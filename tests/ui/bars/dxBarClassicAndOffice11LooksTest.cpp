@@ -1149,3 +1149,48 @@ TEST_F(ClassicLooksTest, Office11DisabledImagesAreAlwaysFaded) {
     FForms.clear();
   }
 }
+
+// A floating bar of the classic looks keeps a ring of its background round its items (4 pixels at
+// the sides, 2 under the caption, 1 at the bottom) and its caption's customize button is 13
+// pixels wide; the flat look puts its items right inside the frame and keeps a square button.
+TEST_F(ClassicFloatingMarkPictureTest, FloatingInsetsAndCustomizeButtonWidthByLook) {
+  const struct {
+    TdxBarManagerStyle Style;
+    int Side, Top, Bottom, MarkWidth;  // MarkWidth 0: as wide as the caption is high
+  } cases[] = {
+      {bmsStandard, 4, 2, 1, 13},
+      {bmsEnhanced, 4, 2, 1, 13},
+      {bmsFlat, 0, 0, 0, 0},
+  };
+  TForm* form = MakeMenuForm();
+  FMenu.Manager->SetCanCustomize(true);
+  TdxBar* tools = AddTools(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Style));
+    FMenu.Manager->SetStyle(c.Style);
+    ShowFloating(tools, form);
+    TdxBarControl* bar = tools->Control();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->DockingStyle(), dsNone);
+    const TdxBarItemControlPainter* p = bar->Painter();
+    const int f = p->GetFloatingFrameWidth(FMenu.Manager), caption = p->GetCaptionHeight(FMenu.Manager);
+    EXPECT_EQ(bar->FrameInsets(), (TRect{f + c.Side, f + caption + c.Top, f + c.Side, f + c.Bottom}));
+    // The window is the items' area and that frame; the first item starts at its corner.
+    EXPECT_EQ(tools->GetNonClientWidth(dsNone), 2 * f + 2 * c.Side);
+    const TRect first = tools->ItemLinks()->VisibleItems(0)->ItemRect();
+    EXPECT_EQ(first.left, f + c.Side);
+    EXPECT_EQ(first.top, f + caption + c.Top);
+    int bottom = 0;
+    for (int i = 0; i < tools->ItemLinks()->VisibleItemCount(); ++i)
+      bottom = std::max(bottom, int(tools->ItemLinks()->VisibleItems(i)->ItemRect().bottom));
+    EXPECT_LE(bottom, bar->ClientHeight() - f - c.Bottom);
+    if (bar->HasMark()) {
+      const TRect mark = bar->GetMarkRect(), box = bar->GetCaptionClientRect();
+      const int side = box.bottom - box.top;
+      EXPECT_EQ(mark.right - mark.left, c.MarkWidth ? c.MarkWidth : side);
+      EXPECT_EQ(mark.right, box.right - (bar->CanClose() ? side : 0));
+    } else {
+      EXPECT_NE(c.Style, bmsEnhanced) << "the enhanced look offers the mark";
+    }
+  }
+}
