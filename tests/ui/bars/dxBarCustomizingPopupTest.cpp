@@ -382,7 +382,7 @@ TEST_F(CustomizingPopupTest, TheMarkOfAShortToolbarOpensNothing) {
   for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
     SCOPED_TRACE(int(style));
     FMenu.Manager->SetStyle(style);
-    FMenu.Manager->OwnerForm()->SetBounds(20, 20, 140, 260);
+    FMenu.Manager->OwnerForm()->SetBounds(20, 20, 200, 260);
     Pump();
     TdxBarControl* bar = FTools->Control();
     ASSERT_TRUE(bar);
@@ -391,7 +391,10 @@ TEST_F(CustomizingPopupTest, TheMarkOfAShortToolbarOpensNothing) {
     ASSERT_LT(mark.left, mark.right);
     for (const TPoint p : {TPoint{mark.left, (mark.top + mark.bottom) / 2},
                            TPoint{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}}) {
-      ClickAt(bar->ClientToScreen(p), 1);
+      const TPoint screen = bar->ClientToScreen(p);
+      // The press lands on the bar (its mark is in sight).
+      ASSERT_EQ(WindowFromPoint(POINT{screen.x, screen.y}), bar->Handle());
+      ClickAt(screen, 1);
       EXPECT_FALSE(CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown());
       EXPECT_FALSE(bar->QuickControl());
       EXPECT_NE(bar->MarkState(), 2);
