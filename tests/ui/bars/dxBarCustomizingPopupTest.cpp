@@ -18,6 +18,24 @@ namespace {
 
 class CustomizingPopupTest : public CustomizingTest {
 protected:
+  // While it lives the window stands for the open customize dialog.
+  class TDialogStandIn {
+  public:
+    explicit TDialogStandIn(HWND AWindow) {
+      Window() = AWindow;
+      SetCustomizingFormWindowQuery([](TdxBarManager*) { return Window(); });
+    }
+    ~TDialogStandIn() { SetCustomizingFormWindowQuery(FPrevious); }
+    TDialogStandIn(const TDialogStandIn&) = delete;
+    TDialogStandIn& operator=(const TDialogStandIn&) = delete;
+
+  private:
+    static HWND& Window() {
+      static HWND window = nullptr;
+      return window;
+    }
+    TdxBarCustomizingFormWindowQuery FPrevious = CustomizingFormWindowQuery();
+  };
   // Right-clicks the link and answers the popup it opened (null when none).
   TdxBarCustomizingPopup* OpenPopup(TdxBarItemLink* ALink) {
     ClickAt(At(ALink, 0.5), 1);
@@ -283,14 +301,7 @@ TEST_F(CustomizingPopupTest, ALinkInAnOpenMenuHasItsPopupToo) {
 // opens nothing, even while the customize dialog is open (its entries would act on no link).
 TEST_F(CustomizingPopupTest, AtRunTimeARightClickBesideTheLinksOpensNothing) {
   MakeToolsForm();
-  // The customize dialog stands for the form here.
-  static HWND dialog = nullptr;
-  dialog = FForms.back()->Handle();
-  struct TQueryScope {
-    TdxBarCustomizingFormWindowQuery Previous = CustomizingFormWindowQuery();
-    ~TQueryScope() { SetCustomizingFormWindowQuery(Previous); }
-  } scope;
-  SetCustomizingFormWindowQuery([](TdxBarManager*) { return dialog; });
+  TDialogStandIn dialog(FForms.back()->Handle());
   // Floating and wide: room beside the links.
   FTools->SetFloatLeft(60);
   FTools->SetFloatTop(150);
@@ -361,4 +372,35 @@ TEST_F(CustomizingPopupTest, AHandlerHidingTheToolbarWhileTheToolbarsListIsMade)
   EXPECT_TRUE(listed);
   Key(VK_ESCAPE);
   Pump();
+}
+
+// The mark of a docked toolbar too short for its links is no link: while customizing (the
+// dialog open) a right click on it opens no customizing popup and no quick drop-down, in each look.
+TEST_F(CustomizingPopupTest, TheMarkOfAShortToolbarOpensNothing) {
+  MakeToolsForm();
+  TDialogStandIn dialog(FForms.back()->Handle());
+  for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(int(style));
+    FMenu.Manager->SetStyle(style);
+    FMenu.Manager->OwnerForm()->SetBounds(20, 20, 200, 260);
+    Pump();
+    TdxBarControl* bar = FTools->Control();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->HasHiddenItems());
+    const TRect mark = bar->GetMarkRect();
+    ASSERT_LT(mark.left, mark.right);
+    for (const TPoint p : {TPoint{mark.left, (mark.top + mark.bottom) / 2},
+                           TPoint{(mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2}}) {
+      const TPoint screen = bar->ClientToScreen(p);
+      // The press lands on the bar (its mark is in sight).
+      ASSERT_EQ(WindowFromPoint(POINT{screen.x, screen.y}), bar->Handle());
+      ClickAt(screen, 1);
+      EXPECT_FALSE(CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown());
+      EXPECT_FALSE(bar->QuickControl());
+      EXPECT_NE(bar->MarkState(), 2);
+      if (CurrentCustomizingPopup() && CurrentCustomizingPopup()->IsShown()) Key(VK_ESCAPE);
+    }
+    FMenu.Manager->OwnerForm()->SetBounds(20, 20, 420, 260);
+    Pump();
+  }
 }
