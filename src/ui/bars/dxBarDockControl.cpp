@@ -606,6 +606,15 @@ void TdxDockControl::Dispatch(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
+// A size set by the parent's alignment reaches the window (and its WM_SIZE) before the control
+// takes it: a new height the layout gave the site from there (a bar wrapping onto more lines on
+// the new width) was overwritten by the height asked for. Once the control holds its new bounds,
+// the site is laid out again and takes the height of its rows.
+void TdxDockControl::Resize() {
+  TCustomControl::Resize();
+  if (!FInLayout) Realign();
+}
+
 void TdxDockControl::AlignControls(TControl* AControl, TRect& Rect) {
   // The bar windows are placed by the site's own layout.
 }

@@ -123,6 +123,7 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void Resize() override;
   void DoRealign();
   // The site's size across the rows.
   int SiteSize() const;

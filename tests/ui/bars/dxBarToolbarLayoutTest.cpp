@@ -15,6 +15,7 @@
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/SysColors.h"
 #include "ui/bars/BarsTestUtil.h"
+#include "ui/bars/dxBarDockControl.h"
 
 using namespace bartest;
 
@@ -356,3 +357,57 @@ TEST_F(ToolbarLayoutTest, TheKeptFittingCountFollowsEveryChangeOfTheLayout) {
 }
 
 }  // namespace
+
+// A narrowed form wraps the main menu onto more lines: the top dock grows to hold every row of
+// its bars (each bar lies wholly inside it, the rows following one another), and shrinks back
+// when the form widens again; whether customizing or not.
+TEST_F(ToolbarLayoutTest, TheDockGrowsWithABarThatWrapsOnAResize) {
+  for (const bool customizing : {false, true}) {
+    SCOPED_TRACE(customizing);
+    TForm* form = MakeForm(20, 20, 420, 260);
+    MakeMainMenu(form);
+    TdxBar* tools = FMenu.Manager->Bars()->Add();
+    tools->SetCaption("Tools");
+    tools->SetDockingStyle(dsTop);
+    tools->SetRow(1);
+    tools->SetOneOnRow(true);
+    for (const char* caption : {"Alpha", "Beta", "Gamma", "Delta"}) {
+      auto* b = Button(FMenu.Manager, caption, caption, ivAlways);
+      tools->ItemLinks()->AddItem(b)->SetUserPaintStyle(psCaption);
+    }
+    form->Show();
+    Pump();
+    tools->SetVisible(true);
+    Pump();
+    if (customizing) {
+      FMenu.Manager->SetCanCustomize(true);
+      FMenu.Manager->SetCustomizing(true);
+      Pump();
+    }
+    TdxBarControl* menu = FMenu.MainMenu->Control();
+    TdxBarControl* bar = tools->Control();
+    ASSERT_TRUE(menu && bar);
+    TdxDockControl* dock = bar->DockControl();
+    ASSERT_TRUE(dock);
+    ASSERT_EQ(menu->DockControl(), dock);
+    const int wideMenu = menu->Height();
+    const int wideDock = dock->Height();
+    for (const int width : {140, 200, 420, 140, 420}) {
+      SCOPED_TRACE(width);
+      form->SetBounds(20, 20, width, 260);
+      Pump();
+      if (width == 140) {
+        EXPECT_GT(menu->Height(), wideMenu) << "the menu does not wrap";
+      } else if (width == 420) {
+        EXPECT_EQ(menu->Height(), wideMenu);
+        EXPECT_EQ(dock->Height(), wideDock);
+      }
+      EXPECT_EQ(menu->Top(), 0);
+      EXPECT_EQ(bar->Top(), menu->Top() + menu->Height());
+      EXPECT_EQ(dock->ClientHeight(), menu->Height() + bar->Height());
+    }
+    if (customizing) FMenu.Manager->SetCustomizing(false);
+    FForms.clear();
+    dxBarFinalize();
+  }
+}
