@@ -38,6 +38,7 @@ bool SafeAsin(double V, double& Result) {
 void TLambertEqualArea::Setup() {
   InstallSteps(nullptr, nullptr);
   GuardedSetup([this] {
+    RequireParameters(true, false);
     const double phi0 = FCentralLatitude;
     FMode = AspectOf(phi0, false);
     if (FEs == 0) {
@@ -83,8 +84,10 @@ void TLambertEqualArea::SphereForward() {
   const double s = std::sin(phi), c = std::cos(phi), cl = std::cos(lam);
   if (FMode == amNorthPolar || FMode == amSouthPolar) {
     if (std::fabs(phi + FCentralLatitude) < 1e-10) return FailForward(peUnshownPole);
-    const double t = AzimuthalQuarterPi - phi / 2;
-    const double r = FMode == amNorthPolar ? 2 * std::sin(t) : 2 * std::cos(t);
+    // 2·sin(π/4 - φ/2) from the north pole, 2·cos(π/4 - φ/2) = 2·sin(π/4 + φ/2) from the
+    // south one: written as sines, each pole is exactly 0 from the centre.
+    const double r = FMode == amNorthPolar ? 2 * std::sin(AzimuthalQuarterPi - phi / 2)
+                                           : 2 * std::sin(AzimuthalQuarterPi + phi / 2);
     FX = r * std::sin(lam);
     FY = FMode == amNorthPolar ? -r * cl : r * cl;
   } else {
@@ -144,11 +147,12 @@ void TLambertEqualArea::EllipsoidForward() {
       break;
     case amNorthPolar:
       b = phi + AzimuthalHalfPi;
-      q = FQp - q;
+      q = AuthalicGapToPole(phi);
       break;
     case amSouthPolar:
+      // qp + q(sin φ) = qp - q(sin(-φ)), q being odd: the same gap, mirrored.
       b = phi - AzimuthalHalfPi;
-      q = FQp + q;
+      q = AuthalicGapToPole(-phi);
       break;
   }
   if (std::fabs(b) < 1e-10) return FailForward(peNoForward);
@@ -177,6 +181,21 @@ void TLambertEqualArea::EllipsoidForward() {
       break;
   }
   EndForward();
+}
+
+double TLambertEqualArea::AuthalicGapToPole(double Phi) const {
+  // With u = 1 - s taken as 2·sin²(π/4 - φ/2) the difference is written without subtracting
+  // near-equal numbers:
+  //   qp - q = (1 - e²)·(u·(1 + e²·s) / ((1 - e²)·(1 - (e·s)²))
+  //                      - (0.5/e)·ln(1 - 2e·u / ((1 + e)·(1 - e·s)))).
+  // Taken as qp - q it loses its digits near the pole (the south pole came out 13 cm from
+  // the centre).
+  const double s = std::sin(Phi), h = std::sin(AzimuthalQuarterPi - Phi / 2), u = 2 * h * h;
+  const double e = FEccentricity;
+  if (e < 1e-7) return 2 * u;
+  const double es = e * s;
+  return FOneMinusEs * (u * (1 + FEs * s) / (FOneMinusEs * (1 - es * es)) -
+                        (0.5 / e) * std::log1p(-2 * e * u / ((1 + e) * (1 - es))));
 }
 
 void TLambertEqualArea::EllipsoidInverse() {
@@ -233,6 +252,7 @@ double TStereographicProjection::Ssfn(double Phi, double S) const {
 void TStereographicProjection::Setup() {
   InstallSteps(nullptr, nullptr);
   GuardedSetup([this] {
+    RequireParameters(true, true);
     const double phi0 = FCentralLatitude, e = FEccentricity, k0 = FScaleFactor;
     FMode = AspectOf(phi0, true);
     FSinX1 = 0;
@@ -351,6 +371,9 @@ void TAlbersProjection::Setup() {
         FErrorFlags |= peAlbersCoefficients;
         return;
       }
+      RequireParameters(true, false);
+      RequireLatitude("first standard parallel", phi1);
+      RequireLatitude("second standard parallel", phi2);
       const double e = FEccentricity;
       const double m1 = ParallelRadius(std::sin(phi1), std::cos(phi1));
       const double ml1 = AuthalicQ(std::sin(phi1));
@@ -364,6 +387,9 @@ void TAlbersProjection::Setup() {
       FDd = CheckedDivide(1, n);
       FRho0 = Checked(FDd * std::sqrt(FC - n * AuthalicQ(std::sin(phi0))));
     } else {
+      RequireParameters(true, false);
+      RequireLatitude("first standard parallel", phi1);
+      RequireLatitude("second standard parallel", phi2);
       if (secant) n = 0.5 * (n + std::sin(phi2));
       FC = std::cos(phi1) * std::cos(phi1) + 2 * n * std::sin(phi1);
       FDd = CheckedDivide(1, n);
@@ -444,6 +470,10 @@ void TLambertConformalProjection::Setup() {
     double n = std::sin(phi1);
     const bool secant = std::fabs(phi1 - phi2) >= 1e-10;
     const bool polar0 = std::fabs(std::fabs(phi0) - AzimuthalHalfPi) < 1e-10;
+    // A cone touching or cutting at a pole has no opening.
+    RequireParameters(true, true);
+    RequireLatitude("first standard parallel", phi1, false);
+    RequireLatitude("second standard parallel", phi2, false);
     FEllipsoidal = FEs != 0;
     if (FEllipsoidal) {
       const double e = FEccentricity;
@@ -463,7 +493,6 @@ void TLambertConformalProjection::Setup() {
       FC = CheckedDivide(std::cos(phi1) * std::pow(std::tan(AzimuthalQuarterPi + phi1 / 2), n), n);
       FRho0 = polar0 ? 0 : Checked(FC * std::pow(std::tan(AzimuthalQuarterPi + phi0 / 2), -n));
     }
-    CheckedDivide(1, FScaleFactor);
     FN = n;
     InstallSteps(AzimuthalStep(&TLambertConformalProjection::ConformalForward),
                  AzimuthalStep(&TLambertConformalProjection::ConformalInverse));

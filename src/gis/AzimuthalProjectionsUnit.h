@@ -11,6 +11,7 @@ class TLambertEqualArea : public TSVOProjection {
   BX_CLASS(TLambertEqualArea, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projLambertEqualArea; }
   TAzimuthalMode Mode() const { return FMode; }
 
 private:
@@ -18,6 +19,9 @@ private:
   void SphereInverse();
   void EllipsoidForward();
   void EllipsoidInverse();
+  // qp - q(sin Phi), the squared distance (in the authalic measure) of a point from the north
+  // pole, kept precise near the pole.
+  double AuthalicGapToPole(double Phi) const;
 
   TAzimuthalMode FMode = amEquatorial;
   double FSinb1 = 0, FCosb1 = 0, FQp = 0, FRq = 0, FDd = 0, FXmf = 0, FYmf = 0;
@@ -27,6 +31,7 @@ class TStereographicProjection : public TSVOProjection {
   BX_CLASS(TStereographicProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projStereographic; }
   TAzimuthalMode Mode() const { return FMode; }
 
 private:
@@ -42,6 +47,7 @@ class TAlbersProjection : public TSVOProjection {
   BX_CLASS(TAlbersProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projAlbersEqualArea; }
 
 private:
   void AlbersForward();
@@ -57,6 +63,7 @@ class TLambertConformalProjection : public TSVOProjection {
   BX_CLASS(TLambertConformalProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projLambertConformal; }
 
 private:
   void ConformalForward();

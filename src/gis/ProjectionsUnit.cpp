@@ -3,12 +3,14 @@
 
 #include "gis/ProjectionsUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "gis/AzimuthalProjectionsUnit.h"
 #include "gis/TransverseProjectionsUnit.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -92,6 +94,12 @@ void TCustomEllipsoid::SetFlattening(double Value) {
   FFlattening = Value;
   FMinorAxis = std::sqrt(FMajorAxis * FMajorAxis * (Value - 1) * (Value - 1));
   ApplyEs(Value * (2 - Value));
+  // Inside 0 .. 1 the flattening that e² gives back is the one set. Outside it is not (1.5
+  // would come back as 0.5): keep the one set, so that the set-up sees it and refuses it.
+  if (!(Value >= 0 && Value < 1)) {
+    FFlattening = Value;
+    FMinorAxis = std::sqrt(FMajorAxis * FMajorAxis * (Value - 1) * (Value - 1));
+  }
 }
 
 void TCustomEllipsoid::SetEccentricity(double Value) { ApplyEs(Value * Value); }
@@ -126,6 +134,17 @@ void TCustomEllipsoid::SetEllipsoid(const String& Value) {
     }
   }
   FKnownEllipsoid = false;
+}
+
+String TCustomEllipsoid::EllipsoidFault() const {
+  if (!FKnownEllipsoid && FEllipsoid != "User Defined")
+    return "Ellipsoid \"" + FEllipsoid + "\" is not known; choose one of the table or \"User Defined\"";
+  if (!(std::isnormal(FMajorAxis) && FMajorAxis > 0))
+    return "The semi-major axis " + FloatToStr(FMajorAxis) + " is not a positive length";
+  if (!(FFlattening >= 0 && FFlattening < 1 && FEs >= 0 && FEs < 1))
+    return "No ellipsoid has the flattening " + FloatToStr(FFlattening) + " and e\xC2\xB2 " + FloatToStr(FEs) +
+           ": both lie in 0 .. 1";
+  return String();
 }
 
 void TCustomEllipsoid::SetFalseNorthing(double Value) {
@@ -250,7 +269,12 @@ void TCustomProjection::EndInverse() {
     return;
   }
   FLongitude += FCentralMeridian;
-  if (!std::isfinite(FLongitude) || !std::isfinite(FLatitude)) FailInverse(peNoInverse);
+  if (!std::isfinite(FLongitude) || !std::isfinite(FLatitude)) return FailInverse(peNoInverse);
+  // A series taken far beyond its reach (Cassini or UTM thousands of kilometres from the
+  // central meridian) gives latitudes past the pole: that is no point.
+  const double t = std::fabs(FLatitude) - HalfPi;
+  if (t > 1e-11) return FailInverse(peNoInverse);
+  if (t > 0) FLatitude = FLatitude > 0 ? HalfPi : -HalfPi;
 }
 
 void TCustomProjection::FailForward(uint16_t Bit) {
@@ -277,6 +301,46 @@ double TCustomProjection::CheckedDivide(double A, double B) {
 double TCustomProjection::Checked(double Value) {
   if (!std::isfinite(Value)) throw EInvalidOp("Invalid floating point operation");
   return Value;
+}
+
+bool TCustomProjection::CheckEllipsoid() {
+  bool usable = false;
+  GuardedSetup([this, &usable] {
+    RequireEllipsoid();
+    usable = true;
+  });
+  return usable;
+}
+
+void TCustomProjection::RequireEllipsoid() const {
+  const String fault = EllipsoidFault();
+  if (!fault.empty()) throw Exception(fault);
+}
+
+void TCustomProjection::RequireFinite(const char* Name, double Value) {
+  if (!std::isfinite(Value)) throw Exception(String("The ") + Name + " " + FloatToStr(Value) + " is not a number");
+}
+
+void TCustomProjection::RequireLatitude(const char* Name, double Value, bool PoleAllowed) {
+  RequireFinite(Name, Value);
+  const double t = std::fabs(Value) - HalfPi;
+  if (PoleAllowed ? t > 1e-11 : t > -1e-10)
+    throw Exception(String("The ") + Name + " " + FloatToStr(Value * RadToDeg) + "\xC2\xB0 lies " +
+                    (PoleAllowed ? "beyond the pole" : "at or beyond the pole"));
+}
+
+void TCustomProjection::RequireParameters(bool CentralLatitude, bool Scale) const {
+  RequireEllipsoid();
+  if (CentralLatitude) RequireLatitude("central latitude", FCentralLatitude);
+  RequireFinite("central meridian", FCentralMeridian);
+  RequireFinite("false easting", FFalseEasting);
+  RequireFinite("false northing", FFalseNorthing);
+  if (Scale) RequireScale(FScaleFactor);
+}
+
+void TCustomProjection::RequireScale(double Value) {
+  RequireFinite("scale factor", Value);
+  if (!(Value > 0)) throw Exception("The scale factor " + FloatToStr(Value) + " is not above 0");
 }
 
 // ---- TCustomProjection: series ------------------------------------------------------------
@@ -506,14 +570,18 @@ void ShiftDatum(double& Lon, double& Lat, const TCustomEllipsoid& E, const TCust
   if (std::isfinite(dlam)) Lon += dlam * RadToDeg;
 }
 
-// The UTM zone of a longitude for a zone width; a width or longitude that gives no number
-// leaves the zone as it is.
+// The UTM zone of a longitude for a zone width, one of the zones there are (-180° itself
+// falls in the first, a longitude past 180° in the last); a width or longitude that gives no
+// number leaves the zone as it is.
 void UpdateUTMZone(TSVOProjection& P, double Longitude) {
-  if (P.UTMZoneFixed() || P.UTMZoneWidth() == 0) return;
+  const Integer count = P.UTMZoneCount();
+  if (P.UTMZoneFixed() || count == 0) return;
   const double z = std::ceil((Longitude + 180) / P.UTMZoneWidth());
-  if (!std::isfinite(z) || std::fabs(z) > 1e9) return;
-  P.SetUTMZone(Integer(z));
+  if (!std::isfinite(z)) return;
+  P.SetUTMZone(Integer(std::clamp(z, 1.0, double(count))));
 }
+
+bool IsLatLong(const TSVOProjection& P) { return P.ProjectionType() == projLatLon; }
 
 }  // namespace
 
@@ -559,8 +627,17 @@ void TSVOTransformProjections::Transform(double P[2], double X, double Y) {
   TSVOProjection& to = *FToProjection;
   auto fail = [P] { P[0] = P[1] = std::numeric_limits<double>::infinity(); };
 
+  // The lat/long ends run no set-up, yet their ellipsoids enter the datum shifts.
+  auto usable = [](TSVOProjection& E) {
+    E.SetErrorFlags(0);
+    return E.CheckEllipsoid();
+  };
+  if (!usable(*FWgs84Projection)) return fail();
+  if (IsLatLong(from) && !usable(from)) return fail();
+  if (IsLatLong(to) && !usable(to)) return fail();
+
   double lon, lat;
-  if (LowerCase(from.ProjectionName()) != "latlon") {
+  if (!IsLatLong(from)) {
     from.SetErrorFlags(0);
     from.SetX(X);
     from.SetY(Y);
@@ -581,7 +658,7 @@ void TSVOTransformProjections::Transform(double P[2], double X, double Y) {
 
   to.SetNorth(lat > 0);
   if (to.Hemisphere() == hsWesting && lon > 0) lon = -lon;
-  if (LowerCase(to.ProjectionName()) != "latlon") {
+  if (!IsLatLong(to)) {
     UpdateUTMZone(to, lon);
     to.SetErrorFlags(0);
     to.SetLongitude(lon * DegToRad);

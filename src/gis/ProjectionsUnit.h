@@ -77,6 +77,10 @@ public:
   double OneMinusEs() const { return FOneMinusEs; }
   double RecipOneMinusEs() const { return FRecipOneMinusEs; }
   double RecipMajorAxis() const { return FRecipMajorAxis; }
+  // Why the ellipsoid cannot be projected on ("" when it can): a semi-major axis that is not a
+  // positive normal number, a flattening or e² outside 0 .. 1 (1 excluded), or a name that is
+  // neither in the table nor "User Defined".
+  String EllipsoidFault() const;
 
   // Projection parameters (angles in radians).
   double ScaleFactor() const { return FScaleFactor; }
@@ -179,6 +183,11 @@ public:
   void Forward();
   void Inverse();
   bool HasSteps() const { return FForward && FInverse; }
+  // The ellipsoid check of every set-up on its own, for a caller that uses the ellipsoid
+  // without a set-up (the transform's lat/long ends and datum shifts): a fault is recorded as a
+  // set-up failure (peSetupException, LastError) and raised again when ReraiseException is
+  // set. True when the ellipsoid is usable.
+  bool CheckEllipsoid();
 
   // Shared series (s = sin φ, c = cos φ).
   virtual double AuthalicQ(double OneMinusEs, double E, double S) const;
@@ -214,6 +223,16 @@ protected:
   // Raises the set-up failure for a divisor of 0 or a result that is not finite.
   static double CheckedDivide(double A, double B);
   static double Checked(double Value);
+  // Parameter checks of the set-ups; each raises the set-up failure with a message that names
+  // the parameter. A latitude may reach the pole unless PoleAllowed is false; a scale factor
+  // must be above 0.
+  void RequireEllipsoid() const;
+  static void RequireFinite(const char* Name, double Value);
+  static void RequireLatitude(const char* Name, double Value, bool PoleAllowed = true);
+  static void RequireScale(double Value);
+  // The checks most set-ups share: the ellipsoid and a finite central meridian, false easting
+  // and northing; with CentralLatitude the central latitude, with Scale the scale factor.
+  void RequireParameters(bool CentralLatitude, bool Scale) const;
 
   double FLongitude = 0, FLatitude = 0, FX = 0, FY = 0;
   TProjectionStep FForward = nullptr, FInverse = nullptr;
@@ -229,6 +248,9 @@ public:
 
   TSVOProjection();
 
+  // The kind of projection, whatever name it was built by.
+  virtual TProjectionType ProjectionType() const = 0;
+
   TLatLongStorageType LatLongStorage() const { return FLatLongStorage; }
   void SetLatLongStorage(TLatLongStorageType Value) { FLatLongStorage = Value; }
   const String& Units() const { return FUnits; }
@@ -237,6 +259,9 @@ public:
   void SetUnitDivisor(double Value) { FUnitDivisor = Value; }
   Integer UTMZoneWidth() const { return FUTMZoneWidth; }
   void SetUTMZoneWidth(Integer Value) { FUTMZoneWidth = Value; }
+  // How many zones of UTMZoneWidth degrees go round the globe (60 for 6°; 0 for a width
+  // below 1): the UTM zones are 1 .. that number.
+  Integer UTMZoneCount() const { return FUTMZoneWidth >= 1 ? 360 / FUTMZoneWidth + (360 % FUTMZoneWidth != 0) : 0; }
   const String& DatumName() const { return FDatumName; }
   void SetDatumName(const String& Value) { FDatumName = Value; }
   const String& ProjectionName() const { return FProjectionName; }

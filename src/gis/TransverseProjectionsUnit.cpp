@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+
 namespace {
 
 constexpr double TransverseHalfPi = 1.5707963267948966;
@@ -26,10 +29,12 @@ void TCassiniProjection::Setup() {
         FErrorFlags |= peCassiniCoefficients;
         return;
       }
+      RequireParameters(true, false);
       FM0 = Checked(MeridianDistance(FCentralLatitude, std::sin(FCentralLatitude), std::cos(FCentralLatitude), FEn));
       InstallSteps(TransverseStep(&TCassiniProjection::EllipsoidForward),
                    TransverseStep(&TCassiniProjection::EllipsoidInverse));
     } else {
+      RequireParameters(true, false);
       InstallSteps(TransverseStep(&TCassiniProjection::SphereForward),
                    TransverseStep(&TCassiniProjection::SphereInverse));
     }
@@ -87,7 +92,10 @@ void TLatLongProjection::Setup() {
   InstallSteps(nullptr, nullptr);
   SetFalseEasting(0);
   SetFalseNorthing(0);
-  InstallSteps(TransverseStep(&TLatLongProjection::PassForward), TransverseStep(&TLatLongProjection::PassInverse));
+  GuardedSetup([this] {
+    RequireParameters(false, false);
+    InstallSteps(TransverseStep(&TLatLongProjection::PassForward), TransverseStep(&TLatLongProjection::PassInverse));
+  });
 }
 
 void TLatLongProjection::PassForward() {
@@ -119,15 +127,22 @@ void TUTMProjection::Setup() {
       FErrorFlags |= peNegativeEs;
       return;
     }
+    RequireEllipsoid();
+    RequireScale(FScaleFactor);
+    RequireFinite("false easting", FFalseEasting);
+    if (FEquatorFixed) RequireFinite("false northing", FFalseNorthing);
+    // There is no zone 0 nor one past the last: such a zone is refused, not moved.
+    const Integer zones = UTMZoneCount();
+    if (zones == 0) throw Exception("The UTM zone width " + IntToStr(UTMZoneWidth()) + " is not a number of degrees");
+    if (FUTMZone < 1 || FUTMZone > zones)
+      throw Exception("The UTM zone " + IntToStr(FUTMZone) + " lies outside 1 .. " + IntToStr(zones));
     FEsp = CheckedDivide(FEs, 1 - FEs);
-    CheckedDivide(1, FScaleFactor);
     if (!FEquatorFixed) {
       SetFalseNorthing(FPole == poSouthing ? 10000000 : 0);
       FEquatorFixed = false;
     }
-    if (FUTMZone < 1) FUTMZone = 1;
-    if (FUTMZone > 60) FUTMZone = 60;
-    FCentralMeridian = (FUTMZone - 30.5) * TransversePi / 30;
+    // The middle of the zone; for 6° zones (zone - 30.5)·6°.
+    FCentralMeridian = (-180 + (FUTMZone - 0.5) * UTMZoneWidth()) * TransversePi / 180;
     FCentralLatitude = 0;
     InstallSteps(TransverseStep(&TUTMProjection::UTMForward), TransverseStep(&TUTMProjection::UTMInverse));
   });
@@ -139,6 +154,8 @@ void TUTMProjection::UTMForward() {
   const double width = UTMZoneWidth();
   const double lam =
       (FLongitude * 180 / TransversePi + 180 - (FUTMZone - 1) * width - width / 2) * TransversePi / 180;
+  // A quarter of the globe away from the zone's meridian the series has long lost the map.
+  if (std::fabs(lam) > TransverseHalfPi) return FailForward(peNoForward);
   const double t = std::fabs(c) <= 1e-10 ? 0 : std::tan(phi);
   const double T = t * t;
   const double A = c * lam, A2 = A * A;
@@ -197,6 +214,9 @@ void TUTMProjection::UTMInverse() {
                              (5 + T * (28 + 24 * T + 8 * n) + 6 * n -
                               D2 * 0.023809523809523808 * (61 + T * (662 + T * (1320 + 720 * T)))))) /
                c1;
+  // What the forward refuses (more than a quarter of the globe from the zone's meridian) no
+  // inverse gives.
+  if (!(std::fabs(FLongitude) <= TransverseHalfPi)) return FailInverse(peNoInverse);
   EndInverse();
 }
 
@@ -210,12 +230,15 @@ void TMercatorProjection::Setup() {
     FErrorFlags |= peUnshownPole;
     return;
   }
-  if (FEs > 0)
-    InstallSteps(TransverseStep(&TMercatorProjection::EllipsoidForward),
-                 TransverseStep(&TMercatorProjection::EllipsoidInverse));
-  else
-    InstallSteps(TransverseStep(&TMercatorProjection::SphereForward),
-                 TransverseStep(&TMercatorProjection::SphereInverse));
+  GuardedSetup([this] {
+    RequireParameters(false, false);
+    if (FEs > 0)
+      InstallSteps(TransverseStep(&TMercatorProjection::EllipsoidForward),
+                   TransverseStep(&TMercatorProjection::EllipsoidInverse));
+    else
+      InstallSteps(TransverseStep(&TMercatorProjection::SphereForward),
+                   TransverseStep(&TMercatorProjection::SphereInverse));
+  });
 }
 
 void TMercatorProjection::EllipsoidForward() {

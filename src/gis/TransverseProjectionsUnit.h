@@ -9,6 +9,7 @@ class TCassiniProjection : public TSVOProjection {
   BX_CLASS(TCassiniProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projCassini; }
 
 private:
   void EllipsoidForward();
@@ -24,6 +25,7 @@ class TLatLongProjection : public TSVOProjection {
   BX_CLASS(TLatLongProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projLatLon; }
 
 private:
   void PassForward();
@@ -34,6 +36,7 @@ class TUTMProjection : public TSVOProjection {
   BX_CLASS(TUTMProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projUTM; }
 
 private:
   void UTMForward();
@@ -50,6 +53,7 @@ class TMercatorProjection : public TSVOProjection {
   BX_CLASS(TMercatorProjection, TSVOProjection)
 public:
   void Setup() override;
+  TProjectionType ProjectionType() const override { return projEquatorialMercator; }
 
 private:
   void EllipsoidForward();

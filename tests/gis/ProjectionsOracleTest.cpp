@@ -10,12 +10,14 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "gis/ProjectionsUnit.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace {
 
@@ -359,5 +361,340 @@ TEST(ProjectionsOracleTest, TransformThroughWGS84WithDatumShifts) {
       }
     }
     EXPECT_LE(worst, 1e-6) << "at " << worstAt;
+  }
+}
+
+// ---- what neither PROJ nor we project ------------------------------------------------------
+
+namespace {
+
+// True when PROJ refuses to make the operation at all.
+bool ProjRefuses(const std::string& Definition) {
+  PJ_CONTEXT* context = proj_context_create();
+  proj_log_level(context, PJ_LOG_NONE);
+  PJ* operation = proj_create(context, Definition.c_str());
+  const bool refused = operation == nullptr;
+  if (operation) proj_destroy(operation);
+  proj_context_destroy(context);
+  return refused;
+}
+
+void ForwardDeg(TSVOProjection& P, double Lon, double Lat) {
+  P.SetErrorFlags(0);
+  P.SetLongitude(Lon * kRad);
+  P.SetLatitude(Lat * kRad);
+  P.Setup();
+  P.Forward();
+}
+
+void InverseOf(TSVOProjection& P, double X, double Y) {
+  P.SetErrorFlags(0);
+  P.SetX(X);
+  P.SetY(Y);
+  P.Setup();
+  P.Inverse();
+}
+
+}  // namespace
+
+TEST(ProjectionsOracleTest, ImpossibleParametersFailTheSetUpWherePROJRefusesThem) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* Name;
+    std::function<void(TSVOProjection&)> Configure;
+    std::string Proj;   // the same parameters for PROJ, which refuses them; "" where PROJ takes them
+    std::string Error;  // the start of LastError
+  };
+  auto userDefined = [](double A, double F) {
+    return [A, F](TSVOProjection& p) {
+      p.SetEllipsoid("User Defined");
+      p.SetMajorAxis(A);
+      p.SetFlattening(F);
+    };
+  };
+  auto conic = [](double Lat1, double Lat2, double K0) {
+    return [Lat1, Lat2, K0](TSVOProjection& p) {
+      p.SetStandardParallel_1(Lat1 * kRad);
+      p.SetStandardParallel_2(Lat2 * kRad);
+      p.SetScaleFactor(K0);
+    };
+  };
+  auto zone = [](Integer Zone) {
+    return [Zone](TSVOProjection& p) {
+      p.SetUTMZone(Zone);
+      p.SetUTMZoneFixed(true);
+    };
+  };
+  const Row rows[] = {
+      {"UTM", userDefined(0, 1 / 298.257223563), "+proj=utm +zone=31 +a=0 +rf=298.257223563",
+       "The semi-major axis 0 is not a positive length"},
+      {"Cassini", userDefined(-6378137, 1 / 298.257223563), "+proj=cass +a=-6378137 +rf=298.257223563",
+       "The semi-major axis -6378137 is not"},
+      // PROJ takes a sub-normal axis and puts every point at the false origin.
+      {"Mercator", userDefined(1e-310, 1 / 298.257223563), "",
+       "The semi-major axis 9.99999999999997E-311 is not a positive length"},
+      {"LatLon", userDefined(0, 0), "+proj=longlat +a=0 +f=0", "The semi-major axis 0 is not"},
+      {"Cassini", userDefined(6378137, -0.01), "+proj=cass +a=6378137 +f=-0.01", "No ellipsoid has the flattening -0.01"},
+      {"Stereographic", userDefined(6378137, 1), "+proj=stere +a=6378137 +f=1", "No ellipsoid has the flattening 1 "},
+      // PROJ reads a flattening of 1.5 as one of 0.5; a minor axis of -a/2 is no ellipsoid.
+      {"Albers Equal Area", userDefined(6378137, 1.5), "", "No ellipsoid has the flattening 1.5"},
+      {"Lambert Equal Area", [](TSVOProjection& p) { p.SetEccentricity(1); }, "+proj=laea +a=6378137 +e=1",
+       "No ellipsoid has the flattening 1 "},
+      {"Lambert Conformal Conic",
+       [](TSVOProjection& p) {
+         p.SetEccentricity(1.2);
+         p.SetStandardParallel_1(40 * kRad);
+         p.SetStandardParallel_2(50 * kRad);
+       },
+       "+proj=lcc +lat_1=40 +lat_2=50 +a=6378137 +e=1.2", "No ellipsoid has the flattening"},
+      {"UTM", [](TSVOProjection& p) { p.SetEllipsoid("Foo 1900"); }, "+proj=utm +zone=31 +ellps=foo",
+       "Ellipsoid \"Foo 1900\" is not known"},
+      {"Cassini", [](TSVOProjection& p) { p.SetEllipsoid("wgs 84"); }, "+proj=cass +ellps=wgs84",
+       "Ellipsoid \"wgs 84\" is not known"},
+      {"Cassini", [](TSVOProjection& p) { p.SetCentralLatitude(95 * kRad); }, "+proj=cass +lat_0=95",
+       "The central latitude 95"},
+      {"Lambert Equal Area", [](TSVOProjection& p) { p.SetCentralLatitude(-91 * kRad); }, "+proj=laea +lat_0=-91",
+       "The central latitude -91"},
+      {"Stereographic",
+       [](TSVOProjection& p) {
+         p.SetCentralLatitude(90 * kRad);
+         p.SetScaleFactor(-1);
+       },
+       "+proj=stere +lat_0=90 +k_0=-1", "The scale factor -1 is not above 0"},
+      {"Albers Equal Area", conic(95, 40, 1), "+proj=aea +lat_1=95 +lat_2=40", "The first standard parallel 95"},
+      {"Lambert Conformal Conic", conic(40, 90, 1), "+proj=lcc +lat_1=40 +lat_2=90",
+       "The second standard parallel 90"},
+      {"Lambert Conformal Conic", conic(40, 50, 0), "+proj=lcc +lat_1=40 +lat_2=50 +k_0=0",
+       "The scale factor 0 is not above 0"},
+      {"UTM", zone(0), "+proj=utm +zone=0", "The UTM zone 0 lies outside 1 .. 60"},
+      {"UTM", zone(61), "+proj=utm +zone=61", "The UTM zone 61 lies outside 1 .. 60"},
+      {"UTM", [](TSVOProjection& p) { p.SetScaleFactor(0); }, "+proj=utm +zone=31 +k_0=0",
+       "The scale factor 0 is not above 0"},
+      // PROJ takes a central meridian that is not a number and answers NaN.
+      {"Mercator", [](TSVOProjection& p) { p.SetCentralMeridian(std::nan("")); }, "", "The central meridian "},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Name) + ": " + r.Error);
+    if (!r.Proj.empty()) {
+      EXPECT_TRUE(ProjRefuses(r.Proj)) << r.Proj;
+    }
+    TSVOProjectionBuilder builder;
+    std::unique_ptr<TSVOProjection> p = builder.BuildProjection(r.Name);
+    r.Configure(*p);
+    ForwardDeg(*p, 3, 45);
+    EXPECT_EQ(p->X(), inf);
+    EXPECT_EQ(p->Y(), inf);
+    EXPECT_TRUE(p->ErrorFlags() & peSetupException);
+    EXPECT_EQ(p->LastError().rfind(r.Error, 0), 0u) << p->LastError();
+    EXPECT_FALSE(p->HasSteps());
+    InverseOf(*p, 500000, 4000000);
+    EXPECT_EQ(p->Longitude(), inf);
+    EXPECT_EQ(p->Latitude(), inf);
+    p->SetReraiseException(true);
+    EXPECT_THROW(p->Setup(), Exception);
+  }
+}
+
+TEST(ProjectionsOracleTest, TheTransformRefusesImpossibleEllipsoidsAtItsLatLongEnds) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Row {
+    const char* What;
+    bool Source;  // the source end, else the target end
+    std::function<void(TSVOProjection&)> Configure;
+  };
+  const Row rows[] = {
+      // With a datum shift a sub-normal axis made NaN of every point.
+      {"sub-normal axis with a datum shift", true,
+       [](TSVOProjection& p) {
+         p.SetEllipsoid("User Defined");
+         p.SetMajorAxis(1e-310);
+         p.SetDatumShiftX(-87);
+       }},
+      {"negative axis", false,
+       [](TSVOProjection& p) {
+         p.SetEllipsoid("User Defined");
+         p.SetMajorAxis(-6378137);
+       }},
+      {"flattening below 0", true,
+       [](TSVOProjection& p) {
+         p.SetEllipsoid("User Defined");
+         p.SetFlattening(-0.01);
+       }},
+      {"unknown ellipsoid", false, [](TSVOProjection& p) { p.SetEllipsoid("Bessel 1842"); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.What);
+    TSVOTransformProjections t;
+    t.SetToProjection("Lat/Long");
+    TSVOProjection& end = r.Source ? *t.FromProjection() : *t.ToProjection();
+    r.Configure(end);
+    double P[2] = {0, 0};
+    t.Transform(P, 12.5, 45);
+    EXPECT_EQ(P[0], inf);
+    EXPECT_EQ(P[1], inf);
+    EXPECT_EQ(end.ErrorFlags(), peSetupException);
+    EXPECT_FALSE(end.LastError().empty());
+    end.SetReraiseException(true);
+    EXPECT_THROW(t.Transform(P, 12.5, 45), Exception);
+  }
+  // A sound ellipsoid at the same end still goes through the datum shift.
+  TSVOTransformProjections t;
+  t.FromProjection()->SetEllipsoid("Clarke 1866");
+  t.FromProjection()->SetDatumShiftX(-8);
+  double P[2];
+  t.Transform(P, 12.5, 45);
+  EXPECT_NEAR(P[0], 12.5, 1e-2);
+  EXPECT_NEAR(P[1], 45, 1e-2);
+  EXPECT_EQ(t.FromProjection()->ErrorFlags(), 0);
+}
+
+TEST(ProjectionsOracleTest, CassiniAndUTMRefuseWhatLiesBeyondTheirReachAsPROJDoes) {
+  struct Row {
+    const char* Name;
+    Integer Zone;      // UTM only
+    std::string Proj;  // with the WGS 84 ellipsoid added
+    bool Inverse;
+    double A, B;       // metres for an inverse, degrees for a forward
+    bool ProjAnswers;
+  };
+  // The inverses are compared with PROJ's exact transverse Mercator, which knows where the map
+  // ends; its series (+approx, ours too) gives latitudes of thousands of degrees there. The
+  // forwards are compared with the series, which ends a quarter of the globe from the zone.
+  const Row rows[] = {
+      {"Cassini", 0, "+proj=cass", true, 300000, 1000000, true},
+      {"Cassini", 0, "+proj=cass", true, 40000000, 1000000, false},
+      {"Cassini", 0, "+proj=cass", true, 1e9, 1000000, false},
+      {"Cassini", 0, "+proj=cass", true, 1e8, -3000000, false},
+      {"UTM", 31, "+proj=utm +zone=31 +approx", true, 1000000, 1000000, true},
+      {"UTM", 31, "+proj=utm +zone=31", true, 20000000, 1000000, false},
+      {"UTM", 31, "+proj=utm +zone=31", true, 40000000, 1000000, false},
+      {"UTM", 31, "+proj=utm +zone=31", true, -30000000, 5000000, false},
+      {"UTM", 31, "+proj=utm +zone=31 +approx", false, 92.5, 10, true},
+      {"UTM", 31, "+proj=utm +zone=31 +approx", false, 93.5, 10, false},
+      {"UTM", 31, "+proj=utm +zone=31 +approx", false, -123, -10, false},
+  };
+  for (const Row& r : rows) {
+    const std::string def = r.Proj + " +a=6378137 +rf=298.257223563";
+    SCOPED_TRACE(def + (r.Inverse ? " inverse of " : " forward of ") + At(r.A, r.B));
+    ProjOperation proj(def);
+    ASSERT_TRUE(proj.Valid());
+    TSVOProjectionBuilder builder;
+    std::unique_ptr<TSVOProjection> ours = builder.BuildProjection(r.Name);
+    if (r.Zone != 0) {
+      ours->SetUTMZone(r.Zone);
+      ours->SetUTMZoneFixed(true);
+    }
+    double pa = 0, pb = 0;
+    if (r.Inverse) {
+      ASSERT_EQ(proj.Inverse(r.A, r.B, pa, pb), r.ProjAnswers);
+      InverseOf(*ours, r.A, r.B);
+      if (r.ProjAnswers) {
+        EXPECT_EQ(ours->ErrorFlags(), 0);
+        EXPECT_NEAR(ours->Longitude(), pa, 1e-9);
+        EXPECT_NEAR(ours->Latitude(), pb, 1e-9);
+      } else {
+        EXPECT_EQ(ours->ErrorFlags(), peNoInverse);
+        EXPECT_EQ(ours->Longitude(), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(ours->Latitude(), std::numeric_limits<double>::infinity());
+      }
+    } else {
+      ASSERT_EQ(proj.Forward(r.A * kRad, r.B * kRad, pa, pb), r.ProjAnswers);
+      ForwardDeg(*ours, r.A, r.B);
+      if (r.ProjAnswers) {
+        EXPECT_EQ(ours->ErrorFlags(), 0);
+        EXPECT_NEAR(ours->X(), pa, 1e-3);
+        EXPECT_NEAR(ours->Y(), pb, 1e-3);
+      } else {
+        EXPECT_EQ(ours->ErrorFlags(), peNoForward);
+        EXPECT_EQ(ours->X(), std::numeric_limits<double>::infinity());
+      }
+    }
+  }
+}
+
+TEST(ProjectionsOracleTest, LambertAzimuthalPolarAspectsAreExactAtBothPolesAndMirrorEachOther) {
+  for (const TEllipsoidCase& e : {kEllipsoids[0], kEllipsoids[4]}) {
+    SCOPED_TRACE(e.Proj);
+    TSVOProjectionBuilder builder;
+    std::unique_ptr<TSVOProjection> north = builder.BuildProjection("Lambert Equal Area");
+    std::unique_ptr<TSVOProjection> south = builder.BuildProjection("Lambert Equal Area");
+    SetEllipsoid(*north, e);
+    SetEllipsoid(*south, e);
+    north->SetCentralLatitude(90 * kRad);
+    south->SetCentralLatitude(-90 * kRad);
+    for (TSVOProjection* p : {north.get(), south.get()}) {
+      p->SetCentralMeridian(10 * kRad);
+      p->SetFalseEasting(4321000);
+      p->SetFalseNorthing(3210000);
+    }
+    // Each centre lies exactly on the false origin, as in PROJ.
+    for (double lat0 : {90.0, -90.0}) {
+      std::ostringstream def;
+      def << "+proj=laea +lat_0=" << lat0 << " +lon_0=10 +x_0=4321000 +y_0=3210000 " << e.Proj;
+      ProjOperation proj(def.str());
+      TSVOProjection& p = lat0 > 0 ? *north : *south;
+      for (double lon : {10.0, 47.0, -150.0}) {
+        double px, py;
+        ASSERT_TRUE(proj.Forward(lon * kRad, lat0 * kRad, px, py));
+        ForwardDeg(p, lon, lat0);
+        EXPECT_EQ(p.ErrorFlags(), 0);
+        EXPECT_EQ(p.X(), 4321000) << lat0 << " " << lon;
+        EXPECT_EQ(p.Y(), 3210000) << lat0 << " " << lon;
+        EXPECT_NEAR(px, 4321000, 1e-6);
+        EXPECT_NEAR(py, 3210000, 1e-6);
+      }
+    }
+    // The southern map is the northern one upside down, to the last bit.
+    for (TSVOProjection* p : {north.get(), south.get()}) {
+      p->SetFalseEasting(0);
+      p->SetFalseNorthing(0);
+    }
+    for (double lat : {89.9999999, 89.999, 80.0, 12.5, 0.0, -60.0}) {
+      for (double lon : {10.0, 20.0, -135.0}) {
+        ForwardDeg(*north, lon, lat);
+        ForwardDeg(*south, lon, -lat);
+        EXPECT_EQ(south->X(), north->X()) << lon << " " << lat;
+        EXPECT_EQ(south->Y(), -north->Y()) << lon << " " << lat;
+      }
+    }
+  }
+  // Next to the pole the point is where the exact formula (40 digits) puts it, 110 m from the
+  // pole to a tenth of a micrometre (PROJ's difference qp - q leaves about 0.1 mm).
+  TSVOProjectionBuilder builder;
+  std::unique_ptr<TSVOProjection> south = builder.BuildProjection("Lambert Equal Area");
+  south->SetCentralLatitude(-90 * kRad);
+  ForwardDeg(*south, 10, -89.999);
+  EXPECT_NEAR(south->X(), 19.3954560066363857, 1e-7);
+  EXPECT_NEAR(south->Y(), 109.997097033632036, 1e-7);
+}
+
+TEST(ProjectionsOracleTest, EveryLatLongNameIsTakenAsLatLong) {
+  const char* names[] = {"LatLon", "latlon", "LatLong", "Lat/Lon", "lat/long", "", "LAT/LONG"};
+  ProjOperation proj("+proj=utm +zone=33 +approx +a=6378137 +rf=298.257223563");
+  double px, py;
+  ASSERT_TRUE(proj.Forward(12.5 * kRad, 45 * kRad, px, py));
+  for (const char* name : names) {
+    SCOPED_TRACE(std::string("\"") + name + "\"");
+    // 12°30' and 45°00' as degrees and minutes/100 into UTM...
+    TSVOTransformProjections to;
+    to.SetFromProjection(name);
+    EXPECT_EQ(to.FromProjection()->ProjectionType(), projLatLon);
+    EXPECT_EQ(to.FromProjection()->ProjectionName(), name);
+    to.FromProjection()->SetLatLongStorage(stDecimalMin);
+    to.SetToProjection("UTM");
+    double P[2];
+    to.Transform(P, 12.30, 45.00);
+    EXPECT_NEAR(P[0], px, 1e-6);
+    EXPECT_NEAR(P[1], py, 1e-6);
+    // ...and back.
+    TSVOTransformProjections from;
+    from.SetFromProjection("UTM");
+    from.FromProjection()->SetUTMZone(33);
+    from.FromProjection()->SetUTMZoneFixed(true);
+    from.SetToProjection(name);
+    from.ToProjection()->SetLatLongStorage(stDecimalMin);
+    from.Transform(P, px, py);
+    EXPECT_NEAR(P[0], 12.30, 1e-9);
+    EXPECT_NEAR(P[1], 45.00, 1e-9);
   }
 }

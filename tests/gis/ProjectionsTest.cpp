@@ -12,6 +12,7 @@
 #include "gis/ProjectionsUnit.h"
 #include "gis/TransverseProjectionsUnit.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -368,6 +369,10 @@ TEST(UTMTest, ZonesFalseNorthingAndEastingSign) {
   EXPECT_EQ(t.ToProjection()->UTMZone(), 31);
   t.Transform(P, -180, 10);
   EXPECT_EQ(t.ToProjection()->UTMZone(), 1);  // never zone 0 (central meridian -183°)
+  EXPECT_NE(P[0], kInf);
+  t.Transform(P, 181, 10);
+  EXPECT_EQ(t.ToProjection()->UTMZone(), 60);  // nor zone 61
+  EXPECT_NE(P[0], kInf);
   t.Transform(P, 3, -10);
   EXPECT_EQ(t.ToProjection()->FalseNorthing(), 10000000);
   EXPECT_GT(P[1], 8000000);
@@ -378,12 +383,32 @@ TEST(UTMTest, ZonesFalseNorthingAndEastingSign) {
   EXPECT_NEAR(u->X(), 500000, 1e-6);
   EXPECT_NEAR(u->Y(), 0, 1e-6);
   EXPECT_NEAR(u->CentralMeridian(), 3 * kDeg, 1e-15);
-  u->SetUTMZone(75);
-  ProjectDeg(*u, 3, 0);
-  EXPECT_EQ(u->UTMZone(), 60);
-  u->SetUTMZone(-4);
-  ProjectDeg(*u, 3, 0);
-  EXPECT_EQ(u->UTMZone(), 1);
+  // A zone that does not exist is refused, not moved to the nearest one.
+  for (Integer zone : {75, 61, 0, -4}) {
+    u->SetUTMZone(zone);
+    ProjectDeg(*u, 3, 0);
+    EXPECT_EQ(u->UTMZone(), zone);
+    EXPECT_EQ(u->ErrorFlags(), peSetupException) << zone;
+    EXPECT_EQ(u->LastError(), "The UTM zone " + IntToStr(zone) + " lies outside 1 .. 60");
+    EXPECT_EQ(u->X(), kInf);
+  }
+  // Zones 3° wide: 120 of them, each centred on its own meridian, both ways.
+  u->SetUTMZoneWidth(3);
+  u->SetUTMZone(62);
+  ProjectDeg(*u, 4.5, 10);
+  EXPECT_EQ(u->ErrorFlags(), 0);
+  EXPECT_NEAR(u->X(), 500000, 1e-6);
+  EXPECT_NEAR(u->CentralMeridian(), 4.5 * kDeg, 1e-15);
+  ProjectDeg(*u, 5.5, 10);
+  Unproject(*u, u->X(), u->Y());
+  EXPECT_NEAR(u->Longitude(), 5.5 * kDeg, 1e-11);
+  u->SetUTMZone(120);
+  ProjectDeg(*u, 178, 10);
+  EXPECT_EQ(u->ErrorFlags(), 0);
+  u->SetUTMZone(121);
+  ProjectDeg(*u, 178, 10);
+  EXPECT_EQ(u->ErrorFlags(), peSetupException);
+  u->SetUTMZoneWidth(6);
 
   // West of the false origin the easting stays negative, and comes back.
   u->SetUTMZone(31);
