@@ -13,6 +13,10 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Dialogs.h"
 
+bool IsFiniteExtent(const TSVOExtent& E) {
+  return std::isfinite(E.minX) && std::isfinite(E.minY) && std::isfinite(E.maxX) && std::isfinite(E.maxY);
+}
+
 bool IsEmptyMapExtent(const TSVOExtent& E) {
   return (E.minX >= ClearedExtentValue && E.maxX <= -ClearedExtentValue) ||
          (E.minY >= ClearedExtentValue && E.maxY <= -ClearedExtentValue);
@@ -418,7 +422,8 @@ void TSVOGISImage::ComputeLayersExtent() {
   for (TSVOImageLayer* layer : FImageLayers) {
     TSVOExtent e;
     layer->GetExtent(e);
-    TSVOCommonFunctions::UnionExtent(FLayersExtent, e, FLayersExtent);
+    // A layer without a real extent takes no part in the map's.
+    if (IsFiniteExtent(e)) TSVOCommonFunctions::UnionExtent(FLayersExtent, e, FLayersExtent);
   }
   if (!IsEmptyMapExtent(FLayersExtent)) {
     try {

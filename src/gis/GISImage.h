@@ -56,6 +56,8 @@ constexpr TSVOExtent ClearedExtent{ClearedExtentValue, ClearedExtentValue, -Clea
 // Empty for view computation: on either axis the minimum at least, and the maximum at most,
 // the cleared values.
 bool IsEmptyMapExtent(const TSVOExtent& E);
+// All four coordinates are numbers (not infinite, not NaN).
+bool IsFiniteExtent(const TSVOExtent& E);
 
 using TGISMouseEvent = Event<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y, bool& Handled)>;
 using TAddShapeListEvent = Event<void(TObject* Sender, TSVOShapeList* AShapeList)>;
@@ -84,8 +86,11 @@ public:
   void SetExtent(const TSVOExtent& Extent) override;
   // True when the picture was drawn.
   bool Draw() override;
-  // The pixel of the extent's top-left corner ((0, 0) without a map).
+  // The pixel of the extent's top-left corner ((0, 0) without a map); a corner beyond the
+  // pixels there are is given as the nearest one.
   TPoint ScreenPosition();
+  // The picture pixel of the extent's top-left corner within the layers of the map, as
+  // ScreenPosition limited.
   TPoint ImageOffset();
 
   TGISImageEvent OnBeforeDraw;
@@ -93,6 +98,9 @@ public:
 
 private:
   friend class TSVOGISImage;
+  // ScreenPosition and ImageOffset as numbers, unrounded by type: false when there is none.
+  bool ScreenCorner(double& X, double& Y) const;
+  bool OffsetInLayers(double& X, double& Y) const;
   std::unique_ptr<TBitmap> FPicture;
   bool FExtentSet = true;
   TRect FSourceRect{0, 0, 0, 0};

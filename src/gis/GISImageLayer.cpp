@@ -9,10 +9,11 @@
 
 namespace {
 
-int RoundEven(double V) {
-  const double r = std::nearbyint(V);
-  if (!(r > -2147483648.0 && r < 2147483647.0)) throw ERangeError("Range check error");
-  return int(r);
+// A pixel coordinate as the platform takes it: the nearest int, the ends of the range for
+// what lies beyond them.
+int LayerPixelInt(double V) {
+  if (!(V == V)) return 0;
+  return int(std::clamp(V, -2147483648.0, 2147483647.0));
 }
 
 }  // namespace
@@ -34,21 +35,40 @@ TSVOImageLayer::~TSVOImageLayer() {
 void TSVOImageLayer::SetExtent(const TSVOExtent& Extent) {
   FExtentSet = false;
   TSVOGISObject::SetExtent(Extent);
-  if (FImage) FImage->SetViewExtent(FExtent);
+  // An extent that is not all numbers spoils this layer only: the map's view keeps its own.
+  if (FImage && IsFiniteExtent(FExtent)) FImage->SetViewExtent(FExtent);
   FExtentSet = true;
 }
 
+bool TSVOImageLayer::ScreenCorner(double& X, double& Y) const {
+  if (!FImage) return false;
+  const TSVOViewParams& v = FImage->View();
+  X = std::nearbyint((FExtent.minX - v.Extent.minX) / v.ScaleX);
+  Y = std::nearbyint((v.Extent.maxY - FExtent.maxY) / v.ScaleY);
+  return std::isfinite(X) && std::isfinite(Y);
+}
+
 TPoint TSVOImageLayer::ScreenPosition() {
-  FScreenPosition = FImage ? FImage->WorldToScreen(DoublePoint(FExtent.minX, FExtent.maxY)) : TPoint{0, 0};
+  double x = 0, y = 0;
+  FScreenPosition = ScreenCorner(x, y) ? TPoint{LayerPixelInt(x), LayerPixelInt(y)} : TPoint{0, 0};
   return FScreenPosition;
+}
+
+bool TSVOImageLayer::OffsetInLayers(double& X, double& Y) const {
+  if (!FImage || !(FImage->FImageResolutionX > 0) || !(FImage->FImageResolutionY > 0)) {
+    X = Y = 0;
+    return true;
+  }
+  const TSVOExtent& E = FImage->FLayersExtent;
+  X = std::nearbyint((FExtent.minX - E.minX) / FImage->FImageResolutionX);
+  Y = std::nearbyint((E.maxY - FExtent.maxY) / FImage->FImageResolutionY);
+  return std::isfinite(X) && std::isfinite(Y);
 }
 
 TPoint TSVOImageLayer::ImageOffset() {
   ScreenPosition();
-  if (!FImage || !(FImage->FImageResolutionX > 0) || !(FImage->FImageResolutionY > 0)) return TPoint{0, 0};
-  const TSVOExtent& E = FImage->FLayersExtent;
-  return TPoint{RoundEven((FExtent.minX - E.minX) / FImage->FImageResolutionX),
-                RoundEven((E.maxY - FExtent.maxY) / FImage->FImageResolutionY)};
+  double x = 0, y = 0;
+  return OffsetInLayers(x, y) ? TPoint{LayerPixelInt(x), LayerPixelInt(y)} : TPoint{0, 0};
 }
 
 bool TSVOImageLayer::Draw() {
@@ -59,32 +79,50 @@ bool TSVOImageLayer::Draw() {
   bool cancel = false;
   TBitmap* target = map->Bitmap();
   if (map->FZoomLevel != 0) {
+    // The geometry is worked out in doubles: a layer far below a pixel of the view, or a view
+    // far beyond the picture, is no error, and a layer whose numbers give no rectangle is
+    // left out (it spoils itself, never the map).
     const TSVOExtent& E = map->FLayersExtent;
     const double resX = map->FImageResolutionX, resY = map->FImageResolutionY;
     if (!(resX > 0) || !(resY > 0)) return false;
-    const int imgW = RoundEven((E.maxX - E.minX) / resX);
-    if (imgW == 0) return false;
+    const double imgW = std::nearbyint((E.maxX - E.minX) / resX);
+    if (!(imgW >= 1 && std::isfinite(imgW))) return false;
     const double p = std::fabs(E.minX - E.maxX) / imgW;
-    const TPoint o = ImageOffset();
+    if (!(p > 0 && std::isfinite(p))) return false;
+    ScreenPosition();
+    double ox, oy;
+    if (!OffsetInLayers(ox, oy)) return false;
     const TSVOExtent& V = map->View().Extent;
-    const int left = RoundEven((V.minX - E.minX) / p) - o.x;
-    const int top = RoundEven((E.maxY - V.maxY) / p) - o.y;
-    const int right = RoundEven((V.maxX - E.minX) / p) - o.x;
-    const int bottom = RoundEven((E.maxY - V.minY) / p) - o.y;
+    const double left = std::nearbyint((V.minX - E.minX) / p) - ox;
+    const double top = std::nearbyint((E.maxY - V.maxY) / p) - oy;
+    const double right = std::nearbyint((V.maxX - E.minX) / p) - ox;
+    const double bottom = std::nearbyint((E.maxY - V.minY) / p) - oy;
+    if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom))) return false;
     // A view inside one picture pixel still takes that pixel.
-    const int width = std::max(std::abs(left - right), 1), height = std::max(std::abs(top - bottom), 1);
-    FSourceRect = TRect{left, top, width, height};
+    const double width = std::max(std::fabs(left - right), 1.0), height = std::max(std::fabs(top - bottom), 1.0);
+    FSourceRect = TRect{LayerPixelInt(left), LayerPixelInt(top), LayerPixelInt(width), LayerPixelInt(height)};
     OnBeforeDraw(map, this, cancel);
     if (!*mapAlive || !*alive) return false;
     if (FPicture->Empty() || cancel) return false;
+    // The view's rectangle of the picture fills the map. Only its part on the picture is cut
+    // out and resampled, into the same part of the map: zoomed out, the picture keeps its
+    // place and size, and what is cut never exceeds the picture.
+    const double cl = std::max(left, 0.0), ct = std::max(top, 0.0);
+    const double cr = std::min(left + width, double(FPicture->Width()));
+    const double cb = std::min(top + height, double(FPicture->Height()));
+    if (!(cl < cr && ct < cb)) return false;
+    const double tw = target->Width(), th = target->Height();
+    const int dl = int(std::nearbyint((cl - left) / width * tw)), dr = int(std::nearbyint((cr - left) / width * tw));
+    const int dt = int(std::nearbyint((ct - top) / height * th)), db = int(std::nearbyint((cb - top) / height * th));
+    if (dr <= dl || db <= dt) return false;  // less than a pixel of the map
+    const TRect source{int(cl), int(ct), int(cr), int(cb)};
     auto b1 = std::make_unique<TBitmap>();
     b1->SetPixelFormat(pf24bit);
-    b1->SetSize(width, height);
-    b1->Canvas()->CopyRect(TRect{0, 0, width, height}, FPicture->Canvas(),
-                           TRect{left, top, left + width, top + height});
+    b1->SetSize(source.right - source.left, source.bottom - source.top);
+    b1->Canvas()->CopyRect(TRect{0, 0, b1->Width(), b1->Height()}, FPicture->Canvas(), source);
     auto b2 = std::make_unique<TBitmap>();
     b2->SetPixelFormat(pf24bit);
-    b2->SetSize(target->Width(), target->Height());
+    b2->SetSize(dr - dl, db - dt);
     b2->SetTransparent(FPicture->Transparent());
     b2->SetTransparentMode(FPicture->TransparentMode());
     if (FPicture->TransparentMode() == tmFixed) b2->SetTransparentColor(FPicture->TransparentColor());
@@ -95,7 +133,7 @@ bool TSVOImageLayer::Draw() {
       const TResampleFilter& f = ResampleFilters[map->ImageStretchMethod()];
       Stretch(b1.get(), b2.get(), f.Filter, f.Support);
     }
-    target->Canvas()->Draw(0, 0, b2.get());
+    target->Canvas()->Draw(dl, dt, b2.get());
     return true;
   }
   const TRect& origin = map->FImageOrigin;
@@ -103,8 +141,14 @@ bool TSVOImageLayer::Draw() {
   OnBeforeDraw(map, this, cancel);
   if (!*mapAlive || !*alive) return false;
   if (FPicture->Empty() || cancel) return false;
-  const TPoint at = ScreenPosition();
-  target->Canvas()->Draw(at.x, at.y, FPicture.get());
+  // A corner that is no number, or so far off that the picture cannot reach the map, draws
+  // nothing.
+  double x, y;
+  if (!ScreenCorner(x, y)) return false;
+  ScreenPosition();
+  const double w = target->Width(), h = target->Height();
+  if (x >= w || y >= h || x + FPicture->Width() <= 0 || y + FPicture->Height() <= 0) return false;
+  target->Canvas()->Draw(int(x), int(y), FPicture.get());
   return true;
 }
 
@@ -114,7 +158,7 @@ TSVOImageLayer* TSVOGISImage::AttachImage(const TBitmap& Picture, const TSVOExte
   auto layer = std::make_unique<TSVOImageLayer>();
   layer->FPicture->Assign(const_cast<TBitmap*>(&Picture));
   const int w = layer->FPicture->Width(), h = layer->FPicture->Height();
-  if (w <= 0 || h <= 0 || !(Extent.maxX > Extent.minX) || !(Extent.maxY > Extent.minY))
+  if (w <= 0 || h <= 0 || !IsFiniteExtent(Extent) || !(Extent.maxX > Extent.minX) || !(Extent.maxY > Extent.minY))
     throw EInvalidOperation("An image layer needs a picture and an extent");
   Bitmap();
   if (FShapeLists.empty() && FImageLayers.empty()) {

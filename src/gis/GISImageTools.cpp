@@ -513,7 +513,7 @@ void TSVOGISImage::ZoomAll() {
   for (TSVOImageLayer* layer : FImageLayers) {
     TSVOExtent e;
     layer->GetExtent(e);
-    SetViewExtent(e);
+    if (IsFiniteExtent(e)) SetViewExtent(e);
   }
   RedrawMap();
 }

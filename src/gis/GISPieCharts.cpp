@@ -2,10 +2,13 @@
 
 #include "gis/GISPieCharts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeList.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "platform/vcl/Graphics.h"
@@ -16,6 +19,9 @@ constexpr double PieHalfPi = 1.5707963267948966;
 constexpr double PieTwoPi = 6.283185307179586;
 
 int PieRound(double V) { return int(std::nearbyint(V)); }
+
+// Screen coordinates handed to the platform stay within this many pixels of the view.
+constexpr int PieRadiusLimit = 15000;
 
 // A slice of the square around Centre with Radius, counter-clockwise from End to Start; a
 // slice that goes all the way round is the whole disc.
@@ -78,6 +84,7 @@ void TSVOPieCharts::ComputeValues() {
     TSVODataField* f = fields->FieldByName(names.Get(k));
     indexes.push_back(f ? fields->IndexOfField(f) : -1);
   }
+  std::vector<double> parts(size_t(names.Count()));
   for (int r = 0; r < n; ++r) {
     TSVODataRecord* record = list->Records(r);
     values->SetCurrentIndex(r);
@@ -95,14 +102,44 @@ void TSVOPieCharts::ComputeValues() {
         }
         if (!std::isfinite(v)) v = 0;
       }
-      if (k + 1 < FValues->Count()) values->SetValue(k + 1, Variant(v));
+      parts[size_t(k)] = v;
       total += v;
     }
-    values->SetValue(0, Variant(total));
+    // A total past the largest number (1e308 + 1e308), or a value whose text would not read
+    // back, spoils this chart alone: its record stays empty, it is not drawn and takes no
+    // part in the smallest and largest totals.
+    bool stored = std::isfinite(total);
+    if (stored) {
+      try {
+        for (int k = 0; k < names.Count() && k + 1 < FValues->Count(); ++k)
+          values->SetValue(k + 1, Variant(parts[size_t(k)]));
+        values->SetValue(0, Variant(total));
+      } catch (const EConvertError&) {
+        stored = false;
+      }
+    }
+    if (!stored) {
+      for (int f = 0; f < FValues->Count(); ++f) values->SetValue(f, Variant());
+      continue;
+    }
     FMinValue = std::min(FMinValue, total);
     FMaxValue = std::max(FMaxValue, total);
   }
 }
+
+namespace {
+
+// The radius of a chart: MinRadius plus its share of the range between the smallest and the
+// largest total, within what the screen can show (a total far below 0 elsewhere could make
+// it endless).
+int PieRadius(double Total, double MinValue, double MaxValue, int Range, int MinRadius) {
+  double r = (Total - MinValue) * Range / MaxValue;
+  if (!std::isfinite(r)) r = (Total / MaxValue - MinValue / MaxValue) * Range;
+  r = std::nearbyint(r) + MinRadius;
+  return std::isfinite(r) ? int(std::clamp(r, 0.0, double(PieRadiusLimit))) : PieRadiusLimit;
+}
+
+}  // namespace
 
 void TSVOPieCharts::Draw(const TSVOViewParams& View, TCanvas* Canvas) {
   if (!FShapeList || !Canvas) return;
@@ -123,7 +160,7 @@ void TSVOPieCharts::Draw(const TSVOViewParams& View, TCanvas* Canvas) {
       const TDoublePoint c = record->Shape()->Centre();
       const double sx = std::nearbyint((c.X - View.Extent.minX) / View.ScaleX) + View.Origin.x;
       const double sy = std::nearbyint((View.Extent.maxY - c.Y) / View.ScaleY) + View.Origin.y;
-      const int radius = PieRound((total - FMinValue) * range / FMaxValue) + FMinRadius;
+      const int radius = PieRadius(total, FMinValue, FMaxValue, range, FMinRadius);
       // A chart wholly outside the view is not drawn.
       if (!(sx + radius >= 0 && sx - radius <= View.Width && sy + radius >= 0 && sy - radius <= View.Height)) continue;
       const TPoint centre{int(sx), int(sy)};
@@ -133,7 +170,10 @@ void TSVOPieCharts::Draw(const TSVOViewParams& View, TCanvas* Canvas) {
         const Variant v = values->GetValue(k);
         const double value = v.IsNull() ? 0 : v.AsDouble();
         cumulative += value;
-        const double angle = PieHalfPi - cumulative * PieTwoPi / total;
+        double angle = PieHalfPi - cumulative * PieTwoPi / total;
+        // Totals near the largest number overflow the product; the share does not.
+        if (!std::isfinite(angle)) angle = PieHalfPi - cumulative / total * PieTwoPi;
+        if (!std::isfinite(angle)) break;
         const TPoint end{centre.x + PieRound(std::cos(angle) * radius), centre.y - PieRound(std::sin(angle) * radius)};
         Canvas->Brush()->SetColor(SliceColor(k - 1));
         DrawSlice(Canvas, centre, radius, start, end, value > 0 && value >= total);

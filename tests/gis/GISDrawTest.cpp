@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "GisTestUtil.h"
 #include "gis/GISImage.h"
 #include "gis/GISShapeList.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/win/ScreenReference.h"
 
 using namespace gistest;
@@ -304,6 +307,11 @@ protected:
     c->Pen()->SetWidth(3);
     c->MoveTo(0, 0);
     c->LineTo(60, 40);
+    NewMap();
+  }
+  // A fresh map with its triangle, in place of the one before.
+  void NewMap() {
+    delete FMap;
     FMap = new TSVOGISImage(FForm.get());
     FMap->SetParent(FForm.get());
     FMap->SetBounds(10, 10, 347, 283);
@@ -314,6 +322,13 @@ protected:
     s->Styles()->Brush()->SetColor(clNavy);
     FMap->AddShapeList(list);
     Pump();
+  }
+  // The triangle's middle, on the map's bitmap and on the screen.
+  void ExpectTheTriangleDrawn() {
+    const TPoint t = FMap->WorldToScreen(DoublePoint(200, 160));
+    EXPECT_EQ(MapPixel(t.x, t.y), clNavy);
+    const TPoint s = FMap->ClientToScreen(t);
+    EXPECT_EQ(ScreenPixel(s.x, s.y), 0x000080u);
   }
   TColor MapPixel(int X, int Y) { return FMap->Bitmap()->Canvas()->Pixels(X, Y); }
   void Click(int X, int Y) {
@@ -397,6 +412,73 @@ TEST_F(ImageLayer, CancelEmptyNoMapAndAViewInsideOnePixel) {
   EXPECT_EQ(FMap->ImageLayerCount(), 0);
 }
 
+// A layer whose extent is no rectangle of numbers, or one far below a pixel, leaves itself
+// out and never the map: the triangle over it draws at every zoom, in and out.
+TEST_F(ImageLayer, ABadExtentSpoilsItsOwnLayerNeverTheMap) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  // Attaching refuses an extent that is not finite, and adds nothing.
+  EXPECT_THROW(FMap->AttachImage(*FPicture, TSVOExtent{0, 0, inf, 400}), EInvalidOperation);
+  EXPECT_EQ(FMap->ImageLayerCount(), 0);
+
+  struct Row {
+    const char* What;
+    TSVOExtent Extent;
+    bool Attached;  // attached with it, else given it after attaching
+  };
+  const Row rows[] = {
+      {"1e-12 wide", {0, 0, 1e-12, 400}, true},
+      {"1e-12 square in the triangle", {190, 150, 190 + 1e-12, 150 + 1e-12}, true},
+      {"infinite", {0, 0, inf, 400}, false},
+      {"infinite every way", {-inf, -inf, inf, inf}, false},
+      {"not a number", {nan, 0, 600, nan}, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.What);
+    NewMap();
+    TSVOImageLayer* layer = FMap->AttachImage(*FPicture, r.Attached ? r.Extent : TSVOExtent{0, 0, 600, 400});
+    if (!r.Attached) layer->SetExtent(r.Extent);
+    const char* steps[] = {"fitted", "zoomed in", "zoomed out", "zoomed out again", "fitted again"};
+    for (int step = 0; step < 5; ++step) {
+      SCOPED_TRACE(steps[step]);
+      switch (step) {
+        case 0: EXPECT_NO_THROW(FMap->ZoomAll()); break;
+        case 1: EXPECT_NO_THROW(FMap->ZoomToRect(TSVOExtent{120, 110, 280, 260})); break;
+        case 2:
+        case 3: EXPECT_NO_THROW(FMap->ZoomOut()); break;
+        default: EXPECT_NO_THROW(FMap->ZoomToFirst()); break;
+      }
+      EXPECT_NO_THROW(FMap->RedrawMap());
+      Pump();
+      ExpectTheTriangleDrawn();
+    }
+  }
+}
+
+// Zoomed out, the picture is drawn at its place and size over the map, not cut out at the
+// size of the view (which grows with every step out, beyond what memory holds).
+TEST_F(ImageLayer, ZoomedOutThePictureKeepsItsPlace) {
+  FMap->AttachImage(*FPicture, TSVOExtent{0, 0, 600, 400});
+  FMap->ZoomOut();
+  ASSERT_LT(FMap->ZoomLevel(), 0);
+  Pump();
+  const TPoint a = FMap->WorldToScreen(DoublePoint(0, 400)), b = FMap->WorldToScreen(DoublePoint(600, 0));
+  ASSERT_GT(b.x - a.x, 100);
+  // (The view is taken in whole picture pixels, three map pixels here: the edges may move by
+  // one and a half.)
+  EXPECT_EQ(MapPixel(a.x + 8, b.y - 8), TColor(0xC08030));  // bottom-left quarter
+  EXPECT_EQ(MapPixel(b.x - 8, a.y + 8), TColor(0x40B040));  // top-right quarter
+  EXPECT_EQ(MapPixel(a.x - 8, a.y + 8), clWhite);            // left of the picture
+  EXPECT_EQ(MapPixel(b.x + 8, b.y - 8), clWhite);            // right of it
+  EXPECT_EQ(MapPixel(a.x + 8, b.y + 8), clWhite);            // below it
+  ExpectScreenMatchesReference(kReferences, kCaptures, "image-layer-zoomed-out");
+
+  // 1.5 ^ 30 times as wide, the picture is less than a pixel: the map keeps its colour.
+  for (int i = 0; i < 30; ++i) EXPECT_NO_THROW(FMap->ZoomOut());
+  ASSERT_LT(FMap->ZoomLevel(), 0);
+  Pump();
+  for (const TPoint& p : {TPoint{5, 5}, TPoint{170, 140}, TPoint{300, 250}}) EXPECT_EQ(MapPixel(p.x, p.y), clWhite);
+}
+
 // Pie charts over a polygon list with two value fields, and their legend.
 class PieCharts : public Drawing {
 protected:
@@ -470,4 +552,43 @@ TEST_F(PieCharts, RadiusSlicesWholeDiscsAndLegend) {
   FList->Records()->Records(1)->Shape()->SetVisible(false);
   pies->ComputeValues();
   EXPECT_EQ(pies->MaxValue(), 20);
+}
+
+// A value that breaks its chart spoils that chart alone: the map, its shapes, the other
+// charts and the legend draw, on every redraw.
+TEST_F(PieCharts, AValueThatBreaksItsChartSpoilsThatChartAlone) {
+  Square(-150, -150, "0", "0", "0");                  // a corner for the legend
+  Square(0, 0, "1e308", "1e308", "0");                 // the total overflows
+  Square(100, 0, "1.7976931348623157e308", "0", "0");  // the largest number, past 15 digits
+  Square(200, 0, "-1e308", "0", "0");                  // the smallest total, far below 0
+  Square(0, 100, "1e308", "0", "0");                   // the largest total
+  Square(100, 100, "5e307", "5e307", "0");             // half of it: wheat and corn halves
+  FMap->AddShapeList(FList);
+  TSVOPieCharts* pies = FMap->PieCharts();
+  pies->SetFieldList("Wheat,Corn,Rice");
+  pies->SetShapeList(FList);
+  for (int redraw = 0; redraw < 2; ++redraw) {
+    EXPECT_NO_THROW(FMap->RedrawMap());
+    Pump();
+    EXPECT_EQ(pies->MinValue(), -1e308);
+    EXPECT_EQ(pies->MaxValue(), 1e308);
+    // The spoiled charts leave their squares as they are.
+    for (double x : {0.0, 100.0}) {
+      const TPoint p = Screen(x + 5, 5);
+      EXPECT_EQ(MapPixel(p.x, p.y), TColor(0xE0E0E0)) << x;
+      const TPoint s = FMap->ClientToScreen(p);
+      EXPECT_EQ(ScreenPixel(s.x, s.y), 0xE0E0E0u) << x;
+    }
+    // The largest total and its half draw, their radii from the range between -1e308 and
+    // 1e308 (beyond MaxRadius, as the formula gives for totals below 0).
+    const TPoint a = Screen(5, 105), b = Screen(105, 105);
+    EXPECT_EQ(MapPixel(a.x, a.y - 5), TColor(0x00FFFF));
+    EXPECT_EQ(MapPixel(b.x + 5, b.y - 5), TColor(0x00FFFF));  // wheat from twelve to six
+    EXPECT_EQ(MapPixel(b.x - 5, b.y + 5), TColor(0x0000FF));  // corn the other half
+    // The legend's three slices.
+    const TPoint l{pies->MaxRadius() + 40, FMap->View().Height - pies->MaxRadius() - 20};
+    EXPECT_EQ(MapPixel(l.x + 10, l.y - 10), TColor(0x00FFFF));
+    EXPECT_EQ(MapPixel(l.x, l.y + 15), TColor(0x0000FF));
+    EXPECT_EQ(MapPixel(l.x - 15, l.y - 5), TColor(0xFF0000));
+  }
 }
