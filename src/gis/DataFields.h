@@ -169,9 +169,8 @@ public:
 
 private:
   void NextToken();
-  void Expression();
-  void Term();
-  void Factor();
+  // Parses the formula from the current token into postfix tokens.
+  void Parse();
   void Emit(const String& Token);
   [[noreturn]] void ParseError(const String& Message) const;
 
@@ -179,7 +178,6 @@ private:
   String FSource;
   size_t FPos = 0;
   String FToken;
-  int FDepth = 0;
   std::vector<String> FTokens;
   std::vector<TPostfixItem> FProgram;
 };

@@ -15,8 +15,10 @@ namespace {
 constexpr char GreaterOrEqual = 14;
 constexpr char LessOrEqual = 15;
 constexpr char NotEqual = 16;
-// Parentheses and operators nested deeper than this are refused as a parse error: the parser
-// descends once per level.
+// Parentheses the user nested deeper than this are refused as a parse error. The parser keeps
+// its own stack, so the limit guards no machine stack; and, or and not open parentheses of
+// their own (the right operand runs to the end), which are no nesting the user wrote: a flat
+// list of terms has no depth.
 constexpr int MaxFilterDepth = 256;
 
 const char* const FilterFunctions[] = {"not"};
@@ -96,15 +98,35 @@ Variant Power(const Variant& A, const Variant& B) {
 TSVOFilter::TSVOFilter() = default;
 TSVOFilter::~TSVOFilter() = default;
 
-String TSVOFilter::Normalize(const String& Text) {
+namespace {
+
+// The first steps of normalising: lower case, comments in braces (from the first "{" to the
+// last "}") gone, line breaks of any kind as spaces.
+String FilterTextWithoutComments(const String& Text) {
   String t = AnsiLowerCase(Text);
-  // Comments in braces, from the first "{" to the last "}".
   const size_t open = t.find('{'), close = t.rfind('}');
   if (open != String::npos && close != String::npos && open < close) t.erase(open, close - open + 1);
-  // Line breaks of any kind become spaces.
   t = StringReplace(t, "\r\n", " ", {rfReplaceAll});
   for (char& c : t)
     if (c == '\r' || c == '\n') c = ' ';
+  return t;
+}
+
+// Where the parentheses the user wrote first go deeper than MaxFilterDepth; npos when they
+// never do. Quoted ones count too: the quotes go before parsing.
+size_t TooDeepAt(const String& Text) {
+  int depth = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '(' && ++depth > MaxFilterDepth) return i;
+    if (Text[i] == ')') --depth;
+  }
+  return String::npos;
+}
+
+}  // namespace
+
+String TSVOFilter::Normalize(const String& Text) {
+  String t = FilterTextWithoutComments(Text);
   // Word operators become symbols; the right operand of and, or and not runs to the end.
   t = ReplaceOutsideQuotes(t, " or ", " |( ", ")");
   t = ReplaceOutsideQuotes(t, " or(", " |(", "");
@@ -126,12 +148,14 @@ void TSVOFilter::Compile(const String& Text) {
   FTokens.clear();
   FProgram.clear();
   if (Text.empty()) return;
+  const String plain = FilterTextWithoutComments(Text);
+  const size_t deep = TooDeepAt(plain);
+  if (deep != String::npos) throw Exception(plain.substr(0, deep + 1) + "\n\r formula nested too deeply");
   FSource = Normalize(Text);
   if (FSource.empty()) return;
   FPos = 0;
-  FDepth = 0;
   NextToken();
-  Expression();
+  Parse();
   if (FPos < FSource.size()) ParseError("parsing stopped here");
   if (!FToken.empty()) ParseError("can not be parsed");
   for (const String& token : FTokens) {
@@ -172,65 +196,130 @@ void TSVOFilter::ParseError(const String& Message) const {
   throw Exception(FSource.substr(0, std::min(FPos, FSource.size())) + "\n\r " + Message);
 }
 
-void TSVOFilter::Expression() {
-  if (++FDepth > MaxFilterDepth) ParseError("formula nested too deeply");
-  if (FToken == "+" || FToken == "-") Emit("0");
-  else Term();
-  while (FToken == "+" || FToken == "-") {
-    const String op = FToken;
-    NextToken();
-    Term();
-    Emit(op);
-  }
-  --FDepth;
-}
-
-void TSVOFilter::Term() {
-  Factor();
-  while (IsTermOperator(FToken)) {
-    const String op = FToken;
-    NextToken();
-    if (FToken == "+" || FToken == "-") {
-      const String sign = FToken;
-      Emit("0");
-      NextToken();
-      Factor();
-      Emit(sign);
-    } else {
-      Factor();
+// The grammar, by recursive descent in its description, run on a stack of our own so that a
+// long formula (a thousand terms joined by or, each opening a parenthesis) costs memory, not
+// machine stack:
+//   Expression: ["+" | "-" (emits "0") | Term] {("+" | "-") Term}
+//   Term:       Factor {op [sign (emits "0")] Factor}, op one of * / > < = & | >= <= <>
+//   Factor:     [not "("] (operand | "(" Expression ")") {"^" Factor}
+// Each frame is one rule being parsed with the step it has reached; a rule that needs another
+// pushes it and carries on at its next step when that one is done.
+void TSVOFilter::Parse() {
+  enum TRule { ruExpression, ruTerm, ruFactor };
+  struct TFrame {
+    explicit TFrame(TRule ARule) : Rule(ARule) {}
+    TRule Rule;
+    int Step = 0;
+    String Op, Sign, Function;
+  };
+  std::vector<TFrame> stack;
+  stack.emplace_back(ruExpression);
+  auto isSign = [this] { return FToken == "+" || FToken == "-"; };
+  while (!stack.empty()) {
+    // Copied out: pushing a frame may move the others.
+    TFrame f = std::move(stack.back());
+    stack.pop_back();
+    auto resume = [&stack, &f](int Step) {
+      f.Step = Step;
+      stack.push_back(std::move(f));
+    };
+    auto call = [&stack](TRule Rule) { stack.emplace_back(Rule); };
+    switch (f.Rule) {
+      case ruExpression:
+        switch (f.Step) {
+          case 0:  // a leading sign applies to 0
+            if (isSign()) {
+              Emit("0");
+              resume(1);
+            } else {
+              resume(1);
+              call(ruTerm);
+            }
+            break;
+          case 1:  // after a term
+            if (isSign()) {
+              f.Op = FToken;
+              NextToken();
+              resume(2);
+              call(ruTerm);
+            }
+            break;
+          case 2:
+            Emit(f.Op);
+            resume(1);
+            break;
+        }
+        break;
+      case ruTerm:
+        switch (f.Step) {
+          case 0:
+            resume(1);
+            call(ruFactor);
+            break;
+          case 1:  // after a factor
+            if (IsTermOperator(FToken)) {
+              f.Op = FToken;
+              NextToken();
+              if (isSign()) {
+                f.Sign = FToken;
+                Emit("0");
+                NextToken();
+              }
+              resume(2);
+              call(ruFactor);
+            }
+            break;
+          case 2:
+            if (!f.Sign.empty()) Emit(f.Sign);
+            f.Sign.clear();
+            Emit(f.Op);
+            resume(1);
+            break;
+        }
+        break;
+      case ruFactor:
+        switch (f.Step) {
+          case 0:
+            if (FunctionIndex(FToken) >= 0) {
+              f.Function = FToken;
+              NextToken();
+              if (FToken != "(") ParseError("\"(\" expected but \"" + FToken + "\" found");
+            }
+            if (FToken != "(") {
+              if (FToken.empty()) ParseError("operand expected but nothing found");
+              Emit(FToken);
+              NextToken();
+              resume(2);
+            } else {
+              NextToken();
+              resume(1);
+              call(ruExpression);
+            }
+            break;
+          case 1:  // after a parenthesised expression
+            if (FToken != ")") ParseError("\")\" expected but \"" + FToken + "\" found");
+            NextToken();
+            if (!f.Function.empty()) {
+              Emit("0");
+              Emit(f.Function);
+            }
+            resume(2);
+            break;
+          case 2:  // "^" binds to the right: its factor takes the powers after it
+            if (FToken == "^") {
+              NextToken();
+              resume(3);
+              call(ruFactor);
+            }
+            break;
+          case 3:
+            Emit("^");
+            resume(2);
+            break;
+        }
+        break;
     }
-    Emit(op);
   }
-}
-
-void TSVOFilter::Factor() {
-  if (++FDepth > MaxFilterDepth) ParseError("formula nested too deeply");
-  String function;
-  if (FunctionIndex(FToken) >= 0) {
-    function = FToken;
-    NextToken();
-    if (FToken != "(") ParseError("\"(\" expected but \"" + FToken + "\" found");
-  }
-  if (FToken != "(") {
-    if (FToken.empty()) ParseError("operand expected but nothing found");
-    Emit(FToken);
-    NextToken();
-  } else {
-    NextToken();
-    Expression();
-    if (FToken != ")") ParseError("\")\" expected but \"" + FToken + "\" found");
-    NextToken();
-    if (!function.empty()) {
-      Emit("0");
-      Emit(function);
-    }
-  }
-  while (FToken == "^") {
-    NextToken();
-    Factor();
-    Emit("^");
-  }
-  --FDepth;
 }
 
 bool TSVOFilter::Evaluate(TSVODataRecord* Record) {

@@ -9,6 +9,7 @@
 #include "GisTestUtil.h"
 #include "gis/DataFields.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -108,6 +109,61 @@ TEST(FilterFormulaTest, ParseErrorsStartWithTheTextParsedSoFar) {
   EXPECT_NE(ParseMessage(deep).find("nested too deeply"), String::npos);
 }
 
+// And, or and not open a parenthesis each that runs to the end of the formula: a long list
+// of terms is no nesting. Only the parentheses written count, 256 deep (quoted ones too: the
+// quotes go before parsing).
+TEST(FilterFormulaTest, LongListsAreNoNestingAndOnlyWrittenParenthesesAre) {
+  const int depthLimit = 256;
+  struct Row {
+    const char* What;
+    String Formula;
+    bool Compiles;
+  };
+  auto list = [](const char* Join, int Terms) {
+    String t = "f = 0";
+    for (int i = 1; i < Terms; ++i) t += String(" ") + Join + " f = " + IntToStr(i);
+    return t;
+  };
+  auto nested = [](int Depth) { return String(size_t(Depth), '(') + "a = 1" + String(size_t(Depth), ')'); };
+  String nots = "a = 0";
+  for (int i = 1; i < 5000; ++i) nots += " and not a = " + IntToStr(i);
+  String powers = "2";
+  for (int i = 0; i < 5000; ++i) powers += " ^ 1";
+  const Row rows[] = {
+      {"129 or", list("or", 129), true},
+      {"10 000 or", list("or", 10000), true},
+      {"10 000 and", list("and", 10000), true},
+      {"or and and in turn", list("or", 3000) + " and " + list("and", 3000), true},
+      {"5 000 and not", nots, true},
+      {"5 000 powers", powers + " = 2", true},
+      {"written 256 deep", nested(depthLimit), true},
+      {"written 256 deep in a long list", list("or", 2000) + " or " + nested(depthLimit), true},
+      {"written 257 deep", nested(depthLimit + 1), false},
+      {"written 257 deep after a long list", list("or", 2000) + " or " + nested(depthLimit + 1), false},
+      {"quoted 257 deep", "name = \"" + String(size_t(depthLimit + 1), '(') + "\"", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.What);
+    const String message = ParseMessage(r.Formula);
+    if (r.Compiles) {
+      EXPECT_EQ(message, "(compiled)");
+    } else {
+      // The message shows the text up to the parenthesis that goes too deep.
+      EXPECT_EQ(message, r.Formula.substr(0, r.Formula.find(String(size_t(depthLimit + 1), '(')) + depthLimit + 1) +
+                             "\n\r formula nested too deeply");
+    }
+  }
+  // The postfix of a list is every term, then its operators: the last term is innermost.
+  const std::vector<String> tokens = Postfix(list("or", 1000));
+  ASSERT_EQ(tokens.size(), 1000u * 3 + 999);
+  EXPECT_EQ(tokens[2997], "f");
+  EXPECT_EQ(tokens[2998], "999");
+  EXPECT_EQ(tokens[2999], "=");
+  EXPECT_EQ(tokens[3000], "|");
+  EXPECT_EQ(tokens.back(), "|");
+  EXPECT_EQ(Postfix(powers + " = 2").size(), 5001u * 2 + 1);
+}
+
 TEST_F(FilterRecords, ComparisonsByFieldType) {
   TSVODataRecord* small = Add("5", "1", "Lake");
   TSVODataRecord* mid = Add("15", "5", "Forest");
@@ -129,6 +185,28 @@ TEST_F(FilterRecords, ComparisonsByFieldType) {
   EXPECT_TRUE(Match("2 ^ 3 = 8 or area > 1", small));
   // A + 1 > 5 adds the text "a" to a comparison: a conversion error, not a silent result.
   EXPECT_THROW(Match("a + 1 > 5", small), Exception);
+}
+
+TEST_F(FilterRecords, ALongListOfTermsFiltersAsItReads) {
+  // Records whose area is 0 .. 149; one formula names every third area of 0 .. 449 (150
+  // terms joined by or), the other excludes all the rest (300 terms joined by and).
+  std::vector<TSVODataRecord*> records;
+  for (int i = 0; i < 150; ++i) records.push_back(Add(IntToStr(i).c_str(), "1", "Lake"));
+  String anyOf = "area = 0";
+  for (int i = 3; i < 450; i += 3) anyOf += " or area = " + IntToStr(i);
+  String noneOf = "area <> 1";
+  for (int i = 2; i < 450; ++i)
+    if (i % 3 != 0) noneOf += " and area <> " + IntToStr(i);
+  TSVOFilter any, none;
+  any.Compile(anyOf);
+  none.Compile(noneOf);
+  for (int i = 0; i < 150; ++i) {
+    EXPECT_EQ(any.Evaluate(records[size_t(i)]), i % 3 == 0) << i;
+    EXPECT_EQ(none.Evaluate(records[size_t(i)]), i % 3 == 0) << i;
+  }
+  Records()->SetFilterText(anyOf);
+  Records()->SetFiltered(true);
+  EXPECT_EQ(Records()->Count(), 50);
 }
 
 TEST_F(FilterRecords, AFormulaThatFailsOnARecordLeavesTheCollectionAsItWas) {
