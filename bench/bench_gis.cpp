@@ -590,6 +590,70 @@ BX_GIS_BENCH(BM_LegendPaint);
 BX_GIS_BENCH(BM_LegendWheel);
 BX_GIS_BENCH(BM_LegendClick);
 
+// Adding n layers one by one with AddShapeList to a shown map with a legend, as a program that
+// opens a project of n layers does: each layer a polygon list holding one land-use parcel (a
+// quadrilateral of about 500 m near 45.5 N 9.2 E, 6-decimal degrees) and a tag as its caption;
+// then the map and the legend show (painted). The lists are made before the clock starts; the
+// adds and the first paint are one operation.
+const char* const LayerTags[] = {"Forest", "Farmland", "Water", "Urban", "Airport", "Grass", "Orchard", "Vineyard"};
+
+std::vector<std::unique_ptr<TSVOShapeList>> ParcelLayers(int N) {
+  std::vector<std::unique_ptr<TSVOShapeList>> lists;
+  lists.reserve(size_t(N));
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> jitter(-0.002, 0.002);
+  TDoublePointArray pts;
+  const int side = int(std::ceil(std::sqrt(double(N))));
+  for (int i = 0; i < N; ++i) {
+    auto list = std::make_unique<TSVOShapeList>();
+    list->TakeShapeType(stPolygon);
+    list->SetCaption(std::string(LayerTags[i % 8]) + " " + std::to_string(i));
+    const double lon = std::round((9.2 + (i % side) * 0.006 + jitter(rng)) * 1e6) / 1e6;
+    const double lat = std::round((45.5 + (i / side) * 0.0045 + jitter(rng)) * 1e6) / 1e6;
+    pts.SetCount(0);
+    pts.SetPoint(0, DoublePoint(lon, lat));
+    pts.SetPoint(1, DoublePoint(lon + 0.006412, lat + 0.000318));
+    pts.SetPoint(2, DoublePoint(lon + 0.006105, lat + 0.004497));
+    pts.SetPoint(3, DoublePoint(lon - 0.000297, lat + 0.004183));
+    pts.SetPoint(4, DoublePoint(lon, lat));
+    new TSVOPolygonShape(list.get(), &pts);
+    lists.push_back(std::move(list));
+  }
+  return lists;
+}
+
+void BM_AddShapeLists(benchmark::State& state) {
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<TForm>(nullptr, 0);
+    form->SetBounds(0, 0, 500, 400);
+    auto* map = new TSVOGISImage(form.get());
+    map->SetParent(form.get());
+    map->SetBounds(0, 0, 300, 380);
+    auto* legend = new TSVOLegend(form.get());
+    legend->SetParent(form.get());
+    legend->SetBounds(300, 0, 190, 380);
+    map->SetLegend(legend);
+    form->Show();
+    Application().ProcessMessages();
+    std::vector<std::unique_ptr<TSVOShapeList>> lists = ParcelLayers(n);
+    state.ResumeTiming();
+    for (auto& list : lists) map->AddShapeList(list.get());
+    Application().ProcessMessages();
+    UpdateScreen();
+    state.PauseTiming();
+    form.reset();
+    lists.clear();
+    state.ResumeTiming();
+  }
+  state.counters["layers"] = double(n);
+  state.counters["us_per_layer"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_AddShapeLists)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- data-set link ----------------------------------------------------------------------------
 
 // A polygon list of N shapes with a name, an area and a count per record.
@@ -666,7 +730,10 @@ public:
     for (const Run& r : runs) {
       const std::string name = r.benchmark_name();
       const size_t slash = name.find('/');
-      FTimes[name.substr(0, slash)][name.substr(slash + 1)] = r.GetAdjustedRealTime();
+      // The count only: "BM_AddShapeLists/1000/iterations:1" is at 1000.
+      const size_t end = name.find('/', slash + 1);
+      const std::string count = slash == std::string::npos ? "" : name.substr(slash + 1, end == std::string::npos ? std::string::npos : end - slash - 1);
+      FTimes[name.substr(0, slash)][count] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
@@ -675,6 +742,10 @@ public:
     for (const auto& [op, t] : FTimes)
       if (t.count("10000") && t.count("100000"))
         std::printf("%-22s %8.2f\n", op.c_str(), t.at("100000") / t.at("10000"));
+    std::printf("\ntime(10k)/time(1k) (10 = linear)\n");
+    for (const auto& [op, t] : FTimes)
+      if (t.count("1000") && t.count("10000"))
+        std::printf("%-22s %8.2f\n", op.c_str(), t.at("10000") / t.at("1000"));
   }
 
 private:

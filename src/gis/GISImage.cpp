@@ -75,7 +75,7 @@ TSVOGISImage::TSVOGISImage(TComponent* AOwner) : TSVOCustomGISCanvas(AOwner) {
   SetCursor(crCross);
   FView.Width = 200;
   FView.Height = 200;
-  Bitmap();
+  EnsureBitmap();
   SetMode(FMode);
 }
 
@@ -83,7 +83,17 @@ TSVOGISImage::~TSVOGISImage() {
   SetLegend(nullptr);
   FActiveList = nullptr;  // nothing is drawn on the way out
   FSelectedShape = nullptr;
-  while (!FShapeLists.empty()) RemoveShapeList(FShapeLists.back());
+  FPieCharts->SetShapeList(nullptr);
+  // Every list is let go at once (one by one, each would be searched for).
+  for (TSVOShapeList* List : FShapeLists) {
+    List->SetImage(nullptr);
+    List->SetInImage(false);
+    List->SetCanvas(nullptr);
+    if (List->OnDraw == TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler)) List->OnDraw = nullptr;
+    if (List->OnAfterShapeAdded == TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded))
+      List->OnAfterShapeAdded = nullptr;
+  }
+  FShapeLists.clear();
   while (!FImageLayers.empty()) delete FImageLayers.back();  // each leaves the list
   FBitmap.reset();
 }
@@ -105,7 +115,7 @@ int TSVOGISImage::AddShapeList(TSVOShapeList* List) {
 
 int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
   if (!List) return -1;
-  Bitmap();
+  EnsureBitmap();
   if (FShapeLists.empty() && FImageLayerCount == 0) {
     FZoomLevel = 0;
     SetViewExtent(ClearedExtent);
@@ -128,16 +138,28 @@ int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
     position = std::min(position, ShapeListCount());
     FShapeLists.insert(FShapeLists.begin() + position, List);
   }
+  if (FListsExtentKnown) {
+    TSVOExtent e;
+    List->GetExtent(e);
+    TSVOCommonFunctions::UnionExtent(FListsExtent, e, FListsExtent);
+  }
   List->SetDisplayPercent(FDisplayPercent);
   List->SetInImage(true);
   FActiveList = List;
   if (FZoomLevel == 0 || FImageLayerCount > 0) {
     ComputeLayersExtent();
-    ZoomAll();
+    FitToAll();
+    RedrawLater();
   }
   auto alive = FAlive.Watch();
   OnAddShapeList(this, List);
-  if (*alive) LegendLayersChanged();
+  if (*alive && FLegend && !FLegend->Updating()) {
+    try {
+      FLegend->LayerInserted(List, position);
+    } catch (...) {
+      // A legend that cannot take the change does not stop the map's.
+    }
+  }
   return position;
 }
 
@@ -145,6 +167,7 @@ bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
   const auto it = std::find(FShapeLists.begin(), FShapeLists.end(), List);
   if (!List || it == FShapeLists.end()) return false;
   FShapeLists.erase(it);
+  FListsExtentKnown = false;
   if (FPieCharts->ShapeList() == List) FPieCharts->SetShapeList(nullptr);
   if (FActiveList == List) SetActiveShapeList(nullptr);
   if (FActiveList == List) FActiveList = nullptr;
@@ -239,13 +262,41 @@ void TSVOGISImage::ShapeDestroyed(TSVOShapeObject* Shape) {
 
 // ---- view ---------------------------------------------------------------------------------
 
-TBitmap* TSVOGISImage::Bitmap() {
+TBitmap* TSVOGISImage::EnsureBitmap() {
   if (!FBitmap) {
     FBitmap = std::make_unique<TBitmap>();
     FBitmap->SetPixelFormat(pf32bit);
     FBitmap->SetSize(std::max(ClientWidth(), 1), std::max(ClientHeight(), 1));
   }
   return FBitmap.get();
+}
+
+TBitmap* TSVOGISImage::Bitmap() {
+  if (FRedrawPending) RedrawMap();
+  return EnsureBitmap();
+}
+
+void TSVOGISImage::RedrawLater() {
+  FRedrawPending = true;
+  Invalidate();
+}
+
+const TSVOExtent& TSVOGISImage::ListsExtent() {
+  if (!FListsExtentKnown) {
+    FListsExtent = EmptyExtent;
+    for (TSVOShapeList* l : FShapeLists) {
+      TSVOExtent e;
+      l->GetExtent(e);
+      TSVOCommonFunctions::UnionExtent(FListsExtent, e, FListsExtent);
+    }
+    FListsExtentKnown = true;
+  }
+  return FListsExtent;
+}
+
+void TSVOGISImage::ListExtentChanged(const TSVOExtent* Widened) {
+  if (Widened && FListsExtentKnown) TSVOCommonFunctions::UnionExtent(FListsExtent, *Widened, FListsExtent);
+  else FListsExtentKnown = false;
 }
 
 void TSVOGISImage::ClearBackground(TCanvas* Canvas) {
@@ -263,7 +314,7 @@ void TSVOGISImage::CopyBitmapToScreen() {
 }
 
 void TSVOGISImage::EraseView() {
-  ClearBackground(Bitmap()->Canvas());
+  ClearBackground(EnsureBitmap()->Canvas());
   CopyBitmapToScreen();
 }
 
@@ -343,7 +394,7 @@ void TSVOGISImage::SetViewExtent(TSVOExtent E) {
   if (FShapeLists.empty() && FImageLayerCount == 0) FMapExtent = ClearedExtent;
   if (E.minX >= FMapExtent.minX && E.maxX <= FMapExtent.maxX && E.minY >= FMapExtent.minY &&
       E.maxY <= FMapExtent.maxY) {
-    Bitmap();
+    EnsureBitmap();
     try {
       FView = ComputeView(BufferWidth(), BufferHeight(), FMapExtent, FEdgeFraction);
     } catch (const Exception&) {
@@ -414,11 +465,7 @@ void TSVOGISImage::ComputeLayersExtent() {
     return;
   }
   FLayersExtent = ClearedExtent;
-  for (TSVOShapeList* l : FShapeLists) {
-    TSVOExtent e;
-    l->GetExtent(e);
-    TSVOCommonFunctions::UnionExtent(FLayersExtent, e, FLayersExtent);
-  }
+  TSVOCommonFunctions::UnionExtent(FLayersExtent, ListsExtent(), FLayersExtent);
   for (TSVOImageLayer* layer : FImageLayers) {
     TSVOExtent e;
     layer->GetExtent(e);
@@ -447,7 +494,8 @@ void TSVOGISImage::DrawSubLists(TSVOShapeList* List) {
 
 void TSVOGISImage::RedrawMap() {
   if (!FRedrawEnabled) return;
-  Bitmap()->SetSize(std::max(ClientWidth(), 1), std::max(ClientHeight(), 1));
+  FRedrawPending = false;
+  EnsureBitmap()->SetSize(std::max(ClientWidth(), 1), std::max(ClientHeight(), 1));
   SetViewExtent(FMapExtent);
   auto alive = AliveLink();
   const TCursor oldCursor = Screen().Cursor();
@@ -474,6 +522,11 @@ void TSVOGISImage::RedrawMap() {
 }
 
 void TSVOGISImage::Paint() {
+  if (FRedrawPending) {
+    auto alive = AliveLink();
+    RedrawMap();
+    if (!*alive) return;
+  }
   TSVOCustomGISCanvas::Paint();
   if (FBitmap) Canvas()->Draw(0, 0, FBitmap.get());
   DrawScrollButtons();
@@ -484,7 +537,7 @@ void TSVOGISImage::Paint() {
 }
 
 void TSVOGISImage::Repaint() {
-  Bitmap();
+  EnsureBitmap();
   TSVOCustomGISCanvas::Repaint();
   OnRepaint(this);
 }

@@ -22,6 +22,7 @@
 // Not here yet (seam): the legend.
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -171,7 +172,10 @@ public:
   const TDoublePoint& WorldPos() const { return FWorldPos; }
   const TDoublePoint& WorldPosPlain() const { return FWorldPosPlain; }
   virtual void SyncListView(TSVOShapeList* List);
+  // The off-screen picture, drawn first when a redraw is pending (see RedrawLater).
   TBitmap* Bitmap();
+  // An attached list's extent changed: grew by Widened, or anyhow when Widened is nil.
+  void ListExtentChanged(const TSVOExtent* Widened);
   void ClearBackground(TCanvas* Canvas);
   void EraseView();
   void ResetExtents();
@@ -316,6 +320,16 @@ private:
   void SyncListViewHandler(TObject* Sender) { SyncListView(static_cast<TSVOShapeList*>(Sender)); }
   void ListShapeAdded(TObject* Sender, TSVOShapeObject* Shape) { OnAfterShapeAdded(Sender, Shape); }
   void ComputeLayersExtent();
+  // The union of the attached shape lists' extents: kept as lists come, worked out again after
+  // a list went or an extent changed other than by growing.
+  const TSVOExtent& ListsExtent();
+  // ZoomAll without the drawing.
+  void FitToAll();
+  // A full redraw when the picture is next needed (painted, read through Bitmap or RedrawMap):
+  // attaching many lists one by one costs one redraw, not one each.
+  void RedrawLater();
+  // The off-screen bitmap, made when missing; no pending redraw runs.
+  TBitmap* EnsureBitmap();
   void DrawSubLists(TSVOShapeList* List);
   void CopyBitmapToScreen();
   void DrawScrollButtons();
@@ -370,7 +384,11 @@ private:
   bool ShowShapeChange();
   TSegmentHit FindSegment(int X, int Y, bool WantInside);
 
-  std::vector<TSVOShapeList*> FShapeLists;  // layer order, 0 on top
+  // Layer order, 0 on top; a list added on top goes in front of the others at no cost.
+  std::deque<TSVOShapeList*> FShapeLists;
+  TSVOExtent FListsExtent = EmptyExtent;
+  bool FListsExtentKnown = false;
+  bool FRedrawPending = false;
   int FImageLayerCount = 0;
   bool FImageAspect = false;
   TSVOExtent FMapExtent{-180, 90, 180, -90};

@@ -77,7 +77,7 @@ bool TSVOImageLayer::Draw() {
   auto mapAlive = map->AliveLink();
   auto alive = FAlive.Watch();
   bool cancel = false;
-  TBitmap* target = map->Bitmap();
+  TBitmap* target = map->EnsureBitmap();
   if (map->FZoomLevel != 0) {
     // The geometry is worked out in doubles: a layer far below a pixel of the view, or a view
     // far beyond the picture, is no error, and a layer whose numbers give no rectangle is
@@ -160,7 +160,7 @@ TSVOImageLayer* TSVOGISImage::AttachImage(const TBitmap& Picture, const TSVOExte
   const int w = layer->FPicture->Width(), h = layer->FPicture->Height();
   if (w <= 0 || h <= 0 || !IsFiniteExtent(Extent) || !(Extent.maxX > Extent.minX) || !(Extent.maxY > Extent.minY))
     throw EInvalidOperation("An image layer needs a picture and an extent");
-  Bitmap();
+  EnsureBitmap();
   if (FShapeLists.empty() && FImageLayers.empty()) {
     FZoomLevel = 0;
     SetViewExtent(ClearedExtent);

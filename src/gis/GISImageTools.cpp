@@ -503,18 +503,20 @@ void TSVOGISImage::ZoomToFirst() {
     ResetExtents();
 }
 
-void TSVOGISImage::ZoomAll() {
+void TSVOGISImage::FitToAll() {
   if (FZoomLevel == 0) ResetExtents();
-  for (TSVOShapeList* l : FShapeLists) {
-    TSVOExtent e;
-    l->GetExtent(e);
-    SetViewExtent(e);
-  }
+  // The lists' union at once: the map extent and the view come out as from one list after
+  // the other, and a map of many lists is fitted at the cost of one.
+  if (!FShapeLists.empty()) SetViewExtent(ListsExtent());
   for (TSVOImageLayer* layer : FImageLayers) {
     TSVOExtent e;
     layer->GetExtent(e);
     if (IsFiniteExtent(e)) SetViewExtent(e);
   }
+}
+
+void TSVOGISImage::ZoomAll() {
+  FitToAll();
   RedrawMap();
 }
 

@@ -193,10 +193,17 @@ void TSVOShapeList::GetExtent(TSVOExtent& Extent) {
 void TSVOShapeList::SetExtent(const TSVOExtent& Extent) {
   FExtent = Extent;
   FExtentDirty = false;
+  if (FImage) FImage->ListExtentChanged(nullptr);
+}
+
+void TSVOShapeList::MarkExtentDirty() {
+  FExtentDirty = true;
+  if (FImage) FImage->ListExtentChanged(nullptr);
 }
 
 void TSVOShapeList::WidenExtent(const TSVOExtent& Extent) {
   if (!FExtentDirty) TSVOCommonFunctions::UnionExtent(FExtent, Extent, FExtent);
+  if (FImage) FImage->ListExtentChanged(&Extent);
 }
 
 // ---- drawing ------------------------------------------------------------------------------

@@ -101,7 +101,8 @@ public:
   void GetExtent(TSVOExtent& Extent) override;
   void SetExtent(const TSVOExtent& Extent) override;
   bool ExtentDirty() const { return FExtentDirty; }
-  void MarkExtentDirty() { FExtentDirty = true; }
+  // The map a list is attached to hears of every change of its extent.
+  void MarkExtentDirty();
   // Widens a clean cached extent (a dirty one is recomputed when read anyway).
   void WidenExtent(const TSVOExtent& Extent);
 

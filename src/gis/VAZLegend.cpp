@@ -153,7 +153,17 @@ void TSVOLegend::SetMap(TSVOGISImage* Map) {
 
 void TSVOLegend::LayersChanged() {
   FItemsValid = false;
-  FTotalHeight = -1;
+  FDragSource = FDropTarget = -1;
+  if (!FUpdating) Invalidate();
+}
+
+void TSVOLegend::LayerInserted(TSVOGISObject* Item, int MapPosition) {
+  if (!FItemsValid || MapPosition != 0 || !Item || !FOptions.Contains(Item->ShapeType()) || FIndexOf.count(Item)) {
+    LayersChanged();
+    return;
+  }
+  FItems.push_front(Item);
+  FIndexOf.emplace(Item, --FIndexBase);
   FDragSource = FDropTarget = -1;
   if (!FUpdating) Invalidate();
 }
@@ -174,9 +184,9 @@ void TSVOLegend::Gather() {
   }
   FIndexOf.clear();
   FIndexOf.reserve(FItems.size());
-  for (size_t i = 0; i < FItems.size(); ++i) FIndexOf.emplace(FItems[i], int(i));
+  FIndexBase = 0;
+  for (size_t i = 0; i < FItems.size(); ++i) FIndexOf.emplace(FItems[i], (long long)i);
   FItemsValid = true;
-  FTotalHeight = -1;
   const int n = int(FItems.size());
   if (FSelected >= n) FSelected = -1;
   FFirst = std::clamp(FFirst, 0, std::max(0, n - 1));
@@ -196,7 +206,7 @@ int TSVOLegend::IndexOfItem(const TSVOGISObject* Item) {
   Gather();
   if (!Item) return -1;
   const auto it = FIndexOf.find(Item);
-  return it == FIndexOf.end() ? -1 : it->second;
+  return it == FIndexOf.end() ? -1 : int(it->second - FIndexBase);
 }
 
 void TSVOLegend::SelectItem(int I) {
@@ -233,14 +243,12 @@ int TSVOLegend::PanelHeight(int I) {
   return extra > 0 ? std::max(FItemHeight, FItemHeight + 2 * extra) : FItemHeight;
 }
 
-int TSVOLegend::TotalHeight() {
-  Gather();
-  if (FTotalHeight < 0) {
-    long long sum = 0;
-    for (int i = 0; i < int(FItems.size()); ++i) sum += PanelHeight(i);
-    FTotalHeight = int(std::min<long long>(sum, 1 << 30));
-  }
-  return FTotalHeight;
+bool TSVOLegend::PanelsTallerThan(int Height) {
+  // Summed only as far as the height: the panels on screen, not all of them.
+  const int n = ItemCount();
+  long long sum = 0;
+  for (int i = 0; i < n && sum <= Height; ++i) sum += PanelHeight(i);
+  return sum > Height;
 }
 
 int TSVOLegend::PanelRight() {
@@ -320,7 +328,6 @@ void TSVOLegend::Layout() {
   FCheckZone = TRect{M, M, M + cw, M + ch};
   if (FAutoSizePanels) FItemHeight = FBox.bottom + 5;
   FLayoutValid = true;
-  FTotalHeight = -1;
   Invalidate();
 }
 
@@ -346,7 +353,6 @@ void TSVOLegend::SetMargin(int Value) {
 
 void TSVOLegend::SetItemHeight(int Value) {
   FItemHeight = std::max(1, Value);
-  FTotalHeight = -1;
   Invalidate();
 }
 
@@ -369,7 +375,6 @@ void TSVOLegend::SetDefaultMarkStyle(TSVOShapeType Value) {
 void TSVOLegend::SetOptions(TSVOShapeTypeSet Value) {
   FOptions = Value;
   FItemsValid = false;
-  FTotalHeight = -1;
   Invalidate();
 }
 
@@ -410,7 +415,7 @@ void TSVOLegend::Resize() {
 
 void TSVOLegend::UpdateScrollBar() {
   const int n = ItemCount();
-  const bool needed = n > 0 && TotalHeight() > ClientHeight();
+  const bool needed = n > 0 && PanelsTallerThan(ClientHeight());
   if (FScrollBar->Max() != std::max(0, n - 1)) FScrollBar->SetMax(std::max(0, n - 1));
   if (FScrollBar->Visible() != needed) FScrollBar->SetVisible(needed);
   if (!needed && FFirst != 0) FFirst = 0;
@@ -677,7 +682,6 @@ void TSVOLegend::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
         if (!self) return;
       } else if (part == liExpandButton && Button == mbLeft) {
         item->SetExpanded(!item->Expanded());
-        FTotalHeight = -1;
       }
       Invalidate();
     } else if (FDragSource >= 0) {
@@ -739,7 +743,6 @@ bool TSVOLegend::DefaultWindowAction(TMouseButton Button, TShiftState Shift, Tle
   if (changed) {
     // The layer is restyled as a whole: its shapes draw in the new style at once.
     if (auto* list = dynamic_cast<TSVOShapeList*>(item)) list->ApplyStylesToShapes();
-    FTotalHeight = -1;
     Repaint();
     if (FMap) FMap->RedrawMap();
   }

@@ -9,6 +9,7 @@
 // What it costs: the panels shown are found from the first one on the screen; the list of
 // items and the total height are kept until the map's layers, a collapse or the options change.
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,9 @@ public:
   void SetMap(TSVOGISImage* Map);
   // The map's layers changed (added, removed, moved): the items are gathered again.
   void LayersChanged();
+  // A layer came into the map at MapPosition: one on top is put in front of the items at the
+  // cost of one item (the panels on screen), any other makes the items be gathered again.
+  void LayerInserted(TSVOGISObject* Item, int MapPosition);
   int ItemCount();
   TSVOGISObject* Items(int I);  // nil outside
   int IndexOfItem(const TSVOGISObject* Item);
@@ -120,7 +124,8 @@ protected:
 private:
   void Layout();
   void Gather();
-  int TotalHeight();
+  // Whether the panels of all items together are taller than Height.
+  bool PanelsTallerThan(int Height);
   bool Hidden(const TSVOGISObject* Item) const;
   int IndentOf(const TSVOGISObject* Item) const;
   int ExtraOf(const TSVOGISObject* Item) const;
@@ -136,10 +141,12 @@ private:
 
   TSVOGISImage* FMap = nullptr;
   TScrollBar* FScrollBar = nullptr;  // a child, owned by the legend
-  std::vector<TSVOGISObject*> FItems;
-  std::unordered_map<const TSVOGISObject*, int> FIndexOf;  // item -> its index in FItems
+  std::deque<TSVOGISObject*> FItems;
+  // Item -> its key; its index in FItems is the key less FIndexBase, so that an item put in
+  // front moves the others' indexes without touching them.
+  std::unordered_map<const TSVOGISObject*, long long> FIndexOf;
+  long long FIndexBase = 0;
   bool FItemsValid = false;
-  int FTotalHeight = -1;  // -1: to be summed again
   int FFirst = 0;
   int FSelected = -1;
   int FDragSource = -1, FDropTarget = -1;

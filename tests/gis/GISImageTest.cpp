@@ -7,9 +7,11 @@
 
 #include "GisTestUtil.h"
 #include "gis/GISImage.h"
+#include "gis/GISShapeFunctions.h"
 #include "gis/GISShapeList.h"
 #include "gis/TransverseProjectionsUnit.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/win/Screen.h"
 
 using namespace gistest;
 
@@ -107,6 +109,63 @@ TEST_F(Map, TheFirstListSetsTheMapExtentAndItStaysAfterRemoval) {
   EXPECT_FALSE(list->OnDraw.Assigned());
   map->RedrawMap();
   ExpectExtent(map->MapExtent(), 0, 0, 10, 10);
+}
+
+// Lists added one by one: each add fits the map to all of them, as if fitted from scratch,
+// also when an attached list's extent grew or shrank since and after a list went; the
+// picture is drawn once it is wanted (read, painted) and shows every list.
+TEST_F(Map, ListsAddedOneByOneFitToAllOfThemAndShowWhenWanted) {
+  TSVOGISImage* map = MakeMap(340, 280);
+  const TColor colours[] = {clNavy, clMaroon, clGreen, clPurple};
+  std::vector<TSVOShapeList*> lists;
+  auto expectFittedToAll = [&](const char* When) {
+    SCOPED_TRACE(When);
+    TSVOExtent all = EmptyExtent;
+    for (TSVOShapeList* l : lists) {
+      TSVOExtent e;
+      l->GetExtent(e);
+      TSVOCommonFunctions::UnionExtent(all, e, all);
+    }
+    ExpectExtent(map->MapExtent(), all.minX, all.minY, all.maxX, all.maxY);
+    const TSVOViewParams v = map->ComputeView(map->BufferWidth(), map->BufferHeight(), all, 0.05);
+    ExpectExtent(map->View().Extent, v.Extent.minX, v.Extent.minY, v.Extent.maxX, v.Extent.maxY);
+  };
+  auto add = [&](double X, double Y, double Side) {
+    TSVOShapeList* l = List({{X, Y}, {X + Side, Y}, {X + Side, Y + Side}, {X, Y + Side}, {X, Y}},
+                            colours[lists.size() % 4]);
+    lists.push_back(l);
+    EXPECT_EQ(map->AddShapeList(l), 0);
+    return l;
+  };
+  for (int i = 0; i < 200; ++i) add((i % 20) * 10, (i / 20) * 10, 6);
+  expectFittedToAll("200 lists");
+
+  // An attached list grows by a new shape far out: the next add takes it in.
+  auto far = Points({{-500, -300}, {-490, -300}, {-490, -290}, {-500, -300}});
+  auto* farShape = new TSVOPolygonShape(lists[3], far.get());
+  add(300, 300, 6);
+  expectFittedToAll("a list grown");
+  // ...and shrinks again when the shape goes.
+  lists[3]->Remove(farShape);
+  add(-20, -20, 6);
+  expectFittedToAll("a list shrunk");
+  // A list that went takes no part.
+  map->RemoveShapeList(lists[201]);
+  lists.erase(lists.begin() + 201);
+  add(50, 50, 30);
+  expectFittedToAll("a list removed");
+
+  // Read, the picture shows the lists, the last added on top.
+  const TPoint top = map->WorldToScreen(DoublePoint(65, 65));
+  const TPoint first = map->WorldToScreen(DoublePoint(3, 3));
+  EXPECT_EQ(map->Bitmap()->Canvas()->Pixels(top.x, top.y), colours[(lists.size() - 1) % 4]);
+  EXPECT_EQ(map->Bitmap()->Canvas()->Pixels(first.x, first.y), colours[0]);
+  // Painted, so does the screen.
+  add(100, 150, 8);
+  Pump();
+  const TPoint last = map->ClientToScreen(map->WorldToScreen(DoublePoint(104, 154)));
+  const TColor c = colours[(lists.size() - 1) % 4];
+  EXPECT_EQ(ScreenPixel(last.x, last.y), uint32_t((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
 }
 
 TEST_F(Map, WorldToScreenRoundsTiesToEven) {

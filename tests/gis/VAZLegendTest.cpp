@@ -157,6 +157,55 @@ TEST_F(Legend, DefaultLayoutAndPanelHeights) {
   EXPECT_EQ(legend->ItemAt(TPoint{50, 2 + 5}), 0);
 }
 
+// Lists added one by one on top of the map come first among the items without the items being
+// gathered again; whatever way they came, the items, their indexes, the panels and the scroll
+// range are those of the map's layers.
+TEST_F(Legend, ItemsFollowTheLayersAddedOneByOne) {
+  legend->SetOptions(TSVOShapeTypeSet{stPoint, stPolygon});  // lines take no panel
+  auto expectItemsOfTheMap = [&](const char* When) {
+    SCOPED_TRACE(When);
+    std::vector<TSVOGISObject*> expected;
+    for (int i = 0; i < map->ShapeListCount(); ++i)
+      if (map->ShapeLists(i)->ShapeType() != stLine) expected.push_back(map->ShapeLists(i));
+    ASSERT_EQ(legend->ItemCount(), int(expected.size()));
+    int total = 0;
+    for (int i = 0; i < int(expected.size()); ++i) {
+      EXPECT_EQ(legend->Items(i), expected[size_t(i)]) << i;
+      EXPECT_EQ(legend->IndexOfItem(expected[size_t(i)]), i);
+      total += legend->PanelHeight(i);
+    }
+    EXPECT_EQ(legend->ScrollBar()->Max(), std::max(0, int(expected.size()) - 1));
+    EXPECT_EQ(legend->ScrollBar()->Visible(), total > legend->ClientHeight());
+  };
+  Pump();
+  std::vector<TSVOShapeList*> points;
+  for (int i = 0; i < 120; ++i) {
+    const TSVOShapeType type = i % 3 == 0 ? stPoint : i % 3 == 1 ? stPolygon : stLine;
+    TSVOShapeList* l = List(type, "Layer");
+    if (type == stPoint) {
+      l->Styles()->SetPointSize(1 + i % 5);  // point panels grow with their marks
+      points.push_back(l);
+    }
+    if (i % 40 == 0) Pump();  // painted now and then, gathered each time
+  }
+  Pump();
+  expectItemsOfTheMap("120 on top");
+  EXPECT_EQ(legend->Items(0), FLists[118].get());  // the last polygon list (a line list came after)
+  EXPECT_EQ(legend->Items(1), points.back());
+  // A sub-list goes below its parent; a list that goes leaves its place.
+  TSVOShapeList* parent = FLists[4].get();
+  TSVOShapeList* child = List(stPolygon, "Child", parent);
+  Pump();
+  expectItemsOfTheMap("a sub-list");
+  EXPECT_EQ(legend->IndexOfItem(child), legend->IndexOfItem(parent) + 1);
+  map->RemoveShapeList(FLists[7].get());
+  for (int i = 0; i < 30; ++i) List(stPoint, "More");
+  Pump();
+  expectItemsOfTheMap("removed, then more on top");
+  // The panels on screen are the first items'.
+  EXPECT_EQ(legend->ItemAt(TPoint{50, 2 + 5}), 0);
+}
+
 TEST_F(Legend, ClicksToggleVisibilitySelectAndCollapse) {
   TSVOShapeList* roads = List(stLine, "Roads");
   TSVOShapeList* land = List(stPolygon, "Land");
