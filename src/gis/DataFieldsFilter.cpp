@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "gis/DataFields.h"
 #include "platform/rtl/Exceptions.h"
