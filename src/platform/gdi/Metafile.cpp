@@ -422,6 +422,9 @@ private:
     if (FMap.MapMode == 7 || FMap.MapMode == 8) s *= FMap.VExtY / FMap.WExtY;
     return std::fabs(s);
   }
+  // A scaled length in whole device units, within what the drawing layer can use (a pen wider
+  // than the limit already covers every pixel a play rectangle can hold).
+  static int Len(double v) { return std::isnan(v) ? 0 : int(std::lround(std::clamp(v, -1e9, 1e9))); }
   RECT Box(double l, double t, double r, double b) const { return RECT{X(l), Y(t), X(r), Y(b)}; }
 
   // A WMF's window maps onto the play rectangle (its viewport).
@@ -471,7 +474,7 @@ private:
     FObjects[index] = nullptr;
   }
   HPEN MakePen(UINT style, double width, COLORREF colour) {
-    int w = width <= 0 ? 0 : std::max(1, int(std::lround(width * ScaleLenX())));
+    int w = width <= 0 ? 0 : std::max(1, Len(width * ScaleLenX()));
     return CreatePen(int(style & 0x0F), w, colour & 0xFFFFFF);
   }
   HBRUSH MakeBrush(UINT style, COLORREF colour, UINT hatch) {
@@ -482,8 +485,8 @@ private:
     return CreateBrushIndirect(&lb);
   }
   HFONT MakeFont(LOGFONT lf) {
-    lf.lfHeight = LONG(std::lround(lf.lfHeight * ScaleLenY()));
-    lf.lfWidth = LONG(std::lround(lf.lfWidth * ScaleLenX()));
+    lf.lfHeight = LONG(Len(lf.lfHeight * ScaleLenY()));
+    lf.lfWidth = LONG(Len(lf.lfWidth * ScaleLenX()));
     return CreateFontIndirect(&lf);
   }
 
@@ -493,14 +496,16 @@ private:
     FSaved.push_back(FMap);
   }
   void Restore(int which) {
-    // Relative (-1 the last) or absolute levels of the metafile's own saves.
-    int pops = which < 0 ? -which : int(FSaved.size()) - which + 1;
-    if (pops <= 0 || pops > int(FSaved.size())) return;
-    for (int i = 0; i < pops; ++i) {
+    // Relative (-1 the last) or absolute levels of the metafile's own saves; a level outside
+    // them (INT_MIN included) is refused and changes nothing.
+    const int64_t depth = int64_t(FSaved.size());
+    const int64_t pops = which < 0 ? -int64_t(which) : depth - which + 1;
+    if (pops <= 0 || pops > depth) return;
+    for (int64_t i = 0; i < pops; ++i) {
       FMap = FSaved.back();
       FSaved.pop_back();
     }
-    RestoreDC(FDC, -pops);
+    RestoreDC(FDC, -int(pops));
   }
 
   // ---- Drawing ----
@@ -610,8 +615,8 @@ private:
       }
       case EMR_ROUNDRECT: {
         const RECT b = Box(MetaI32(r + 8), MetaI32(r + 12), MetaI32(r + 16), MetaI32(r + 20));
-        RoundRect(FDC, b.left, b.top, b.right, b.bottom, int(std::lround(MetaI32(r + 24) * ScaleLenX())),
-                  int(std::lround(MetaI32(r + 28) * ScaleLenY())));
+        RoundRect(FDC, b.left, b.top, b.right, b.bottom, Len(MetaI32(r + 24) * ScaleLenX()),
+                  Len(MetaI32(r + 28) * ScaleLenY()));
         break;
       }
       case EMR_ARC:
@@ -734,8 +739,8 @@ private:
       }
       case META_ROUNDRECT: {
         const RECT b = Box(I16(p + 10), I16(p + 8), I16(p + 6), I16(p + 4));
-        RoundRect(FDC, b.left, b.top, b.right, b.bottom, int(std::lround(I16(p + 2) * ScaleLenX())),
-                  int(std::lround(I16(p) * ScaleLenY())));
+        RoundRect(FDC, b.left, b.top, b.right, b.bottom, Len(I16(p + 2) * ScaleLenX()),
+                  Len(I16(p) * ScaleLenY()));
         break;
       }
       case META_ARC:

@@ -105,6 +105,45 @@ TEST(Metafile, SaveRestoreClipMappingTextAndPictures) {
   DeleteEnhMetaFile(mf);
 }
 
+// A restore record naming a level the metafile never saved (INT_MIN among them) is skipped:
+// the clip it would have removed stays, and a later sound restore still works.
+TEST(Metafile, RestoreRecordsOutsideTheSavedLevelsAreSkipped) {
+  for (int32_t level : {INT32_MIN, INT32_MIN + 1, -2, 0, 2, INT32_MAX}) {
+    TEmfBuilder b;
+    b.Brush(1, kMfRed).Select(1).Select(0x80000000u | 8);
+    b.Rec(kEmrSaveDC, {});
+    b.Rec(kEmrIntersectClip, {0, 0, 20, 48});
+    b.Rec(kEmrRestoreDC, {level});
+    b.Rec(kEmrRectangle, {0, 0, 40, 10});
+    b.Rec(kEmrRestoreDC, {1});
+    b.Rec(kEmrRectangle, {0, 20, 40, 30});
+    HENHMETAFILE mf = MfEmf(b.Bytes());
+    ASSERT_NE(mf, nullptr) << level;
+    TestCanvas c(96, 48);
+    MfPlay(c, mf, RECT{0, 0, 96, 48});
+    EXPECT_EQ(c.At(10, 5), kMfRed) << level;
+    EXPECT_EQ(c.At(30, 5), kMfWhite) << "still clipped after restore " << level;
+    EXPECT_EQ(c.At(30, 25), kMfRed) << "level 1 restored " << level;
+    DeleteEnhMetaFile(mf);
+  }
+  for (int32_t level : {-32768, -2, 0, 2, 32767}) {
+    TWmfBuilder w(0, 0, 96, 48, 96);
+    w.Brush(kMfRed).Rec(kMetaSelectObject, {0});
+    w.Rec(kMetaSaveDC, {});
+    w.Rec(kMetaIntersectClip, {48, 20, 0, 0});  // bottom, right, top, left
+    w.Rec(kMetaRestoreDC, {level});
+    w.Rec(kMetaRectangle, {10, 40, 0, 0});
+    const std::string bits = w.Bits();
+    HENHMETAFILE mf = bx_gdi::CreateWinMetaFile(MfBytes(bits), bits.size(), RECT{0, 0, 96, 48});
+    ASSERT_NE(mf, nullptr) << level;
+    TestCanvas c(96, 48);
+    MfPlay(c, mf, RECT{0, 0, 96, 48});
+    EXPECT_EQ(c.At(10, 5), kMfRed) << level;
+    EXPECT_EQ(c.At(30, 5), kMfWhite) << "still clipped after restore " << level;
+    DeleteEnhMetaFile(mf);
+  }
+}
+
 TEST(Metafile, WindowsMetafilePlaysItsWindowOntoTheRectangle) {
   TWmfBuilder w(0, 0, 960, 480, 960);
   w.Rec(kMetaSetWindowOrg, {0, 0}).Rec(kMetaSetWindowExt, {480, 960});
