@@ -375,6 +375,7 @@ public:
     // Back to the objects the DC had, then the metafile's objects go.
     for (HGDIOBJ o : FObjects)
       if (o) DeleteObject(o);
+    for (HGDIOBJ o : FHeld) DeleteObject(o);
   }
   TPlayer(const TPlayer&) = delete;
   TPlayer& operator=(const TPlayer&) = delete;
@@ -470,7 +471,9 @@ private:
       if (kind == OBJ_BRUSH) SelectObject(FDC, GetStockObject(WHITE_BRUSH));
       if (kind == OBJ_FONT) SelectObject(FDC, GetStockObject(SYSTEM_FONT));
     }
-    DeleteObject(o);
+    // An object a saved state still holds cannot go yet: it goes when the play ends, after the
+    // DC is back to its own state.
+    if (!DeleteObject(o)) FHeld.push_back(o);
     FObjects[index] = nullptr;
   }
   HPEN MakePen(UINT style, double width, COLORREF colour) {
@@ -820,6 +823,7 @@ private:
   TMapping FMap;
   std::vector<TMapping> FSaved;
   std::vector<HGDIOBJ> FObjects;
+  std::vector<HGDIOBJ> FHeld;  // deleted by the records while a saved state still held them
   std::vector<bool> FTaken;
   std::vector<POINT> FPoints;
   std::vector<INT> FCounts;

@@ -144,6 +144,29 @@ TEST(Metafile, RestoreRecordsOutsideTheSavedLevelsAreSkipped) {
   }
 }
 
+// An object the records delete while a saved state still holds it goes when the play ends:
+// painting a picture many times leaks nothing.
+TEST(Metafile, ObjectsDeletedWhileSavedGoWhenThePlayEnds) {
+  TEmfBuilder b;
+  b.Pen(1, kMfBlue, 3).Select(1).Brush(2, kMfRed).Select(2);
+  b.Rec(kEmrSaveDC, {});
+  b.Rec(kEmrDeleteObject, {1}).Rec(kEmrDeleteObject, {2});
+  b.Rec(kEmrRectangle, {10, 10, 40, 30});  // the stock pen and brush in their place
+  b.Pen(1, kMfGreen).Select(1);             // the slot is used again
+  b.Rec(kEmrMoveTo, {0, 40}).Rec(kEmrLineTo, {90, 40});
+  HENHMETAFILE mf = MfEmf(b.Bytes());
+  ASSERT_NE(mf, nullptr);
+  TestCanvas c(96, 48);
+  GetStockObject(WHITE_BRUSH);
+  const int before = GdiLiveObjectCount();
+  for (int i = 0; i < 3; ++i) MfPlay(c, mf, RECT{0, 0, 96, 48});
+  EXPECT_EQ(GdiLiveObjectCount(), before);
+  EXPECT_EQ(c.At(20, 20), kMfWhite) << "the stock white brush";
+  EXPECT_EQ(c.At(10, 20), RGB(0, 0, 0)) << "the stock black pen";
+  EXPECT_EQ(c.At(50, 40), kMfGreen);
+  DeleteEnhMetaFile(mf);
+}
+
 TEST(Metafile, WindowsMetafilePlaysItsWindowOntoTheRectangle) {
   TWmfBuilder w(0, 0, 960, 480, 960);
   w.Rec(kMetaSetWindowOrg, {0, 0}).Rec(kMetaSetWindowExt, {480, 960});
