@@ -124,7 +124,7 @@ inline std::string CheckMetafileHandle(HENHMETAFILE Mf, const uint8_t* Data, siz
 // The metafile readers refuse the bytes or accept them whole, as their checks say; what they
 // accept plays into a small target quickly (whatever its pens and records) and leaves the DC
 // as it was.
-inline std::string CheckMetafiles(const uint8_t* Data, size_t Size) {
+inline std::string CheckMetafileBytes(const uint8_t* Data, size_t Size) {
   bool sound = true;
   try {
     CheckEnhMetaFileBits(Data, Size);
@@ -163,6 +163,14 @@ inline std::string CheckMetafiles(const uint8_t* Data, size_t Size) {
   }
   if (sound) return "a Windows metafile its check accepts was refused";
   return "";
+}
+
+// The bytes as a metafile, and the bytes after the first as one too: harnesses that pick a
+// format or a size by a leading byte save their findings with it.
+inline std::string CheckMetafiles(const uint8_t* Data, size_t Size) {
+  std::string broken = CheckMetafileBytes(Data, Size);
+  if (broken.empty() && Size > 1) broken = CheckMetafileBytes(Data + 1, Size - 1);
+  return broken;
 }
 
 // Every reader gives a picture or EInvalidGraphic, whatever the bytes.
