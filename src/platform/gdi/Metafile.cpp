@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -350,7 +351,7 @@ class TPlayer {
 public:
   TPlayer(HDC dc, const TMetafileData& mf, const RECT& r) : FDC(dc), FMF(mf) {
     FObjects.assign(mf.Objects, nullptr);
-    const double rw = r.right - r.left, rh = r.bottom - r.top;
+    const double rw = double(r.right) - r.left, rh = double(r.bottom) - r.top;
     if (mf.Enhanced) {
       // The frame (0.01 mm) in the reference device's pixels, mapped onto the rectangle.
       const ENHMETAHEADER& h = mf.Header;
@@ -358,8 +359,8 @@ public:
       if (h.szlDevice.cx > 0 && h.szlMillimeters.cx > 0) pxX = double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0);
       if (h.szlDevice.cy > 0 && h.szlMillimeters.cy > 0) pxY = double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0);
       const double fl = h.rclFrame.left * pxX, ft = h.rclFrame.top * pxY;
-      const double fw = std::max(1.0, (h.rclFrame.right - h.rclFrame.left) * pxX),
-                   fh = std::max(1.0, (h.rclFrame.bottom - h.rclFrame.top) * pxY);
+      const double fw = std::max(1.0, (double(h.rclFrame.right) - h.rclFrame.left) * pxX),
+                   fh = std::max(1.0, (double(h.rclFrame.bottom) - h.rclFrame.top) * pxY);
       FScaleX = rw / fw;
       FScaleY = rh / fh;
       FOffX = r.left - fl * FScaleX;
@@ -368,7 +369,7 @@ public:
       // The box (or the window the records set) onto the rectangle.
       FRect = r;
       FMap.MapMode = 8;  // MM_ANISOTROPIC
-      SetWmfWindow(mf.Box.left, mf.Box.top, mf.Box.right - mf.Box.left, mf.Box.bottom - mf.Box.top);
+      SetWmfWindow(mf.Box.left, mf.Box.top, double(mf.Box.right) - mf.Box.left, double(mf.Box.bottom) - mf.Box.top);
     }
   }
   ~TPlayer() {
@@ -436,8 +437,8 @@ private:
     FMap.WExtY = h == 0 ? 1 : h;
     FMap.VOrgX = FRect.left;
     FMap.VOrgY = FRect.top;
-    FMap.VExtX = FRect.right - FRect.left;
-    FMap.VExtY = FRect.bottom - FRect.top;
+    FMap.VExtX = double(FRect.right) - FRect.left;
+    FMap.VExtY = double(FRect.bottom) - FRect.top;
     FScaleX = FScaleY = 1;
     FOffX = FOffY = 0;
   }
@@ -855,9 +856,11 @@ HENHMETAFILE bx_gdi::CreateWinMetaFile(const BYTE* data, size_t size, const RECT
     ENHMETAHEADER& h = mf->Header;
     h.iType = EMR_HEADER;
     h.nSize = kEmfHeaderSize;
-    h.rclBounds = RECTL{0, 0, box.right - box.left - 1, box.bottom - box.top - 1};
-    h.rclFrame = RECTL{0, 0, LONG(std::lround((box.right - box.left) * 2540.0 / 96.0)),
-                       LONG(std::lround((box.bottom - box.top) * 2540.0 / 96.0))};
+    // The box's size in pixels and in 0.01 mm, held within the header's 32-bit fields.
+    auto fit = [](double v) { return LONG(std::lround(std::clamp(v, double(INT32_MIN), double(INT32_MAX)))); };
+    const double bw = double(box.right) - box.left, bh = double(box.bottom) - box.top;
+    h.rclBounds = RECTL{0, 0, fit(bw - 1), fit(bh - 1)};
+    h.rclFrame = RECTL{0, 0, fit(bw * 2540.0 / 96.0), fit(bh * 2540.0 / 96.0)};
     h.dSignature = ENHMETA_SIGNATURE;
     h.nBytes = UINT(size);
     h.nRecords = mf->Records;
