@@ -1345,33 +1345,54 @@ void TcxDBDataController::BuildKeyMap() {
   FKeyMapValid = true;
 }
 
+bool TcxDBDataController::FitKeyValues(const Variant& AKeyValues, Variant& AKey) const {
+  const size_t count = FKeySubFields.size();
+  if (count == 0) return false;
+  if (count == 1) {
+    AKey = AKeyValues;
+    if (VarIsArray(AKeyValues)) {
+      if (AKeyValues.ElementCount() != 1) return false;
+      AKey = AKeyValues[VarArrayLowBound(AKeyValues, 1)];
+    }
+    return !VarIsArray(AKey);
+  }
+  if (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(count)) return false;
+  const Integer low = VarArrayLowBound(AKeyValues, 1);
+  for (Integer i = 0; i < Integer(count); ++i)
+    if (VarIsArray(AKeyValues[low + i])) return false;
+  AKey = AKeyValues;
+  return true;
+}
+
 Integer TcxDBDataController::FindBufferRecordByKey(const Variant& AKeyValues) {
+  Variant key;
+  if (!FitKeyValues(AKeyValues, key)) return -1;
   std::vector<TcxCustomDataField*> fields;
   GetKeyFields(fields);
   for (Integer r = 0; r < GetRecordCount(); ++r)
-    if (SameDBKeyValues(GetKeyValues(r, fields), AKeyValues)) return r;
+    if (SameDBKeyValues(GetKeyValues(r, fields), key)) return r;
   return -1;
 }
 
 Integer TcxDBDataController::FindRecordIndexByKey(const Variant& AKeyValues) {
-  if (!FKeyField || FKeySubFields.empty()) return -1;
-  // Several key fields take an array of exactly that many values, read from its low bound.
-  if (FKeySubFields.size() > 1 && (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(FKeySubFields.size())))
-    return -1;
-  if (IsGridMode()) return FindBufferRecordByKey(AKeyValues);
+  if (!FKeyField) return -1;
+  Variant key;
+  if (!FitKeyValues(AKeyValues, key)) return -1;
+  if (IsGridMode()) return FindBufferRecordByKey(key);
   if (!FKeyMapValid) BuildKeyMap();
-  auto it = FKeyMap.find(KeyTextOf(AKeyValues));
+  auto it = FKeyMap.find(KeyTextOf(key));
   return it == FKeyMap.end() ? -1 : it->second;
 }
 
 bool TcxDBDataController::LocateByKey(const Variant& AKeyValues) {
   const Integer r = FindRecordIndexByKey(AKeyValues);
   if (r < 0) {
-    if (!IsGridMode() || !GetDataSet()) return false;
+    Variant key;
+    if (!IsGridMode() || !GetDataSet() || !FKeyField || !FitKeyValues(AKeyValues, key)) return false;
     Provider()->LockLocate();
     bool found = false;
     try {
-      found = GetDataSet()->Locate(FKeyFieldNames, AKeyValues, {});
+      found = GetDataSet()->Locate(FKeyFieldNames, key, {});
     } catch (...) {
       Provider()->UnlockLocate();
       throw;

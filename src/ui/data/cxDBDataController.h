@@ -516,6 +516,10 @@ public:
   // Focuses the record of the key (grid mode: outside the window the data set locates it).
   bool LocateByKey(const Variant& AKeyValues);
   Integer FindBufferRecordByKey(const Variant& AKeyValues);
+  // The key values as the key fields take them: one field a single value or an array of one
+  // (its element), several an array of exactly as many single values, read from its low
+  // bound. False for anything else, which no record's key can equal.
+  bool FitKeyValues(const Variant& AKeyValues, Variant& AKey) const;
   Variant GetRecordId(Integer ARecordIndex) override;
 
   // Overrides of the base controller.

@@ -115,6 +115,50 @@ TEST(cxDBDataController, KeysFindAndLocateRecords) {
   EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(1)), -1);
 }
 
+// One key field takes its value alone or as an array of one (counted from any low bound); an
+// array of another count, or holding arrays, is no key at all: not found, never an error. The
+// same in grid mode, where the data set locates what the window does not hold.
+TEST(cxDBDataController, KeyArraysOfTheWrongCountAreNotFound) {
+  Variant fromOne = VarArrayCreate({1, 1}, varVariant);
+  fromOne.PutElement(1, Variant(7));
+  const struct {
+    const char* name;
+    Variant key;
+    bool found;
+  } cases[] = {
+      {"scalar", Variant(7), true},
+      {"array of one", VarArrayOf({Variant(7)}), true},
+      {"array of one from 1", fromOne, true},
+      {"array of two", VarArrayOf({Variant(7), Variant(8)}), false},
+      {"empty array", VarArrayOf({}), false},
+      {"array in an array", VarArrayOf({VarArrayOf({Variant(7)})}), false},
+  };
+  for (bool grid : {false, true}) {
+    TDBControllerFixture f(30, grid, 10);
+    f.dc.SetKeyFieldNames("Id");
+    for (const auto& c : cases) {
+      f.dc.GotoFirst();
+      Integer r = -2;
+      ASSERT_NO_THROW(r = f.dc.FindRecordIndexByKey(c.key)) << c.name;
+      if (!grid) {
+        EXPECT_EQ(r, c.found ? 6 : -1) << c.name;
+      }
+      bool located = false;
+      ASSERT_NO_THROW(located = f.dc.LocateByKey(c.key)) << c.name;
+      EXPECT_EQ(located, c.found) << c.name << (grid ? " in grid mode" : "");
+      if (c.found) {
+        EXPECT_EQ(f.FocusedName(), "N7") << c.name;
+      }
+    }
+  }
+  // Two key fields: an element that is itself an array matches nothing.
+  TDBControllerFixture f(30);
+  f.dc.SetKeyFieldNames("Group;Id");
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), Variant(7)})), 6);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), VarArrayOf({Variant(7)})})), -1);
+  EXPECT_FALSE(f.dc.LocateByKey(VarArrayOf({Variant(1)})));
+}
+
 TEST(cxDBDataController, ChangesByOtherCodeShowInTheController) {
   TDBControllerFixture f(10);
   f.dc.SetKeyFieldNames("Id");
