@@ -575,6 +575,17 @@ public:
   virtual void DoNewRecordInit(Integer) {}
 
   // Editing with the data set.
+  // A detail that locates its records in a data set it shares with other master records,
+  // without key fields, cannot tell which data-set record one of its rows is: it shows its
+  // records but cannot change them. These raise EcxInvalidDataControllerOperation for it
+  // rather than do nothing, or write into the wrong record.
+  bool ChangesNeedKeyFields() const;
+  void Append() override;
+  void Insert() override;
+  void Edit() override;
+  bool SetEditValue(Integer AItemIndex, const Variant& AValue, TcxEditValueKind AKind) override;
+  void DeleteFocused() override;
+  void DeleteSelection() override;
   // The storage record is filled from the data set's current record.
   void ReadRecordFromDataSet(Integer ARecordIndex);
   // While editing, the edited record is read again from the data set and remembered for the
