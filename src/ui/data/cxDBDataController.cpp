@@ -1033,7 +1033,12 @@ void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool AValue) {
 
 bool TcxDBDataFilterCriteria::IsDataSetFilterInEffect() const {
   auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
-  return FAutoDataSetFilter && !(controller && controller->IsSmartRefresh());
+  // The filter text cannot say that a record without a value fails every condition
+  // (fcoIgnoreNull) or that an empty text counts as no value (fcoSoftNull): with those the
+  // controller filters in memory, so that the rows are the same either way.
+  const TcxFilterCriteriaOptions options = Options();
+  return FAutoDataSetFilter && !(controller && controller->IsSmartRefresh()) && !options.Contains(fcoIgnoreNull) &&
+         !options.Contains(fcoSoftNull);
 }
 
 bool TcxDBDataFilterCriteria::IsFiltering() const {
@@ -1056,24 +1061,36 @@ void TcxDBDataFilterCriteria::DoChanged() {
     if (!controller->IsLoading() && OnBeforeChange) OnBeforeChange(this, ds, FilterText());
     if (IsDataSetFilterInEffect() && ds) {
       const String text = FilterText();
-      const TFilterOptions options =
-          Options().Contains(fcoCaseInsensitive) ? TFilterOptions{foCaseInsensitive} : TFilterOptions{};
-      const bool filtered = Active() && !text.empty();
-      if (ds->Filter() != text || ds->FilterOptions() != options || ds->Filtered() != filtered) {
-        ds->DisableControls();
-        try {
-          ds->SetFilter(text);
-          ds->SetFilterOptions(options);
-          ds->SetFiltered(filtered);
-        } catch (...) {
-          ds->EnableControls();
-          throw;
-        }
-        ds->EnableControls();
-      }
+      // The data set compares as the controller does: a trailing "*" of an "=" value is a
+      // character like any other, not "begins with".
+      TFilterOptions options{foNoPartialCompare};
+      if (Options().Contains(fcoCaseInsensitive)) options.Include(foCaseInsensitive);
+      SetDataSetFilter(ds, text, options, Active() && !text.empty());
+      FDataSetFiltered = true;
+      FDataSetFilterText = text;
+    } else if (FDataSetFiltered && ds) {
+      // The controller filters in memory now: the data set shows every record again.
+      FDataSetFiltered = false;
+      if (ds->Filter() == FDataSetFilterText) SetDataSetFilter(ds, "", ds->FilterOptions(), false);
     }
   }
   TcxDataFilterCriteria::DoChanged();
+}
+
+void TcxDBDataFilterCriteria::SetDataSetFilter(TDataSet* ADataSet, const String& AText, TFilterOptions AOptions,
+                                               bool AFiltered) {
+  if (ADataSet->Filter() == AText && ADataSet->FilterOptions() == AOptions && ADataSet->Filtered() == AFiltered)
+    return;
+  ADataSet->DisableControls();
+  try {
+    ADataSet->SetFilter(AText);
+    ADataSet->SetFilterOptions(AOptions);
+    ADataSet->SetFiltered(AFiltered);
+  } catch (...) {
+    ADataSet->EnableControls();
+    throw;
+  }
+  ADataSet->EnableControls();
 }
 
 void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {

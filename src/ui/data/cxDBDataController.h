@@ -448,12 +448,20 @@ public:
   void DoChanged() override;
   void Assign(TPersistent* Source) override;
   void AssignEvents(TPersistent* Source) override;
-  // The data set filters: AutoDataSetFilter is set and the controller keeps no copies.
+  // The data set filters: AutoDataSetFilter is set, the controller keeps no copies and the
+  // options hold nothing the data set's filter text cannot follow (fcoIgnoreNull, fcoSoftNull).
+  // The data set's filter compares as the memory filter does (no partial compare), so the
+  // same rows show either way.
   bool IsDataSetFilterInEffect() const;
 
 private:
+  // The data set's filter as this criteria set it, so that it is taken off again when the
+  // controller filters in memory instead (never a filter the application set).
+  void SetDataSetFilter(TDataSet* ADataSet, const String& AText, TFilterOptions AOptions, bool AFiltered);
   bool FAutoDataSetFilter = false;
   bool FIgnoreOrigin = true;
+  bool FDataSetFiltered = false;
+  String FDataSetFilterText;
 };
 
 // Asked whether a master record has detail records (AHasRecords starts true).
