@@ -1,8 +1,12 @@
 #pragma once
-// Checks of what the clipboard pastes as a picture: a DIB (with the bitmap that always goes
-// with it when this program copies one), a Windows metafile picture or an enhanced metafile.
-// The first byte picks the format (its value modulo 3: CF_DIB, CF_METAFILEPICT,
-// CF_ENHMETAFILE), the other bytes are what the clipboard holds in it.
+// Checks of the picture classes as the program loads them:
+// - graphic: a stream read as one picture class, as TPicture reads a file by its extension.
+//   The first byte picks the class (its value modulo 5: PNG, metafile (EMF or placeable WMF),
+//   bitmap, icon, JPEG), the other bytes are the file.
+// - clipboard: what the clipboard pastes as a picture: a DIB (with the bitmap that always goes
+//   with it when this program copies one), a Windows metafile picture or an enhanced
+//   metafile. The first byte picks the format (modulo 3: CF_DIB, CF_METAFILEPICT,
+//   CF_ENHMETAFILE), the other bytes are what the clipboard holds in it.
 
 #include <memory>
 #include <string>
@@ -15,6 +19,8 @@
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Jpeg.h"
+#include "platform/vcl/PngImage.h"
 #include "platform/win/Windows.h"
 
 namespace fuzzcheck {
@@ -29,6 +35,46 @@ inline std::vector<TColor> DrawnPixels(TGraphic* Graphic) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) pixels.push_back(target.Canvas()->Pixels(x, y));
   return pixels;
+}
+
+// A graphic read from its file draws into a small target in bounded time, and saved reads back
+// as a graphic of its class that has its size and draws the same.
+inline std::string CheckGraphicLoaded(TGraphic* Graphic) {
+  const std::vector<TColor> drawn = DrawnPixels(Graphic);
+  TMemoryStream saved;
+  Graphic->SaveToStream(saved);
+  saved.SetPosition(0);
+  std::unique_ptr<TGraphic> again = NewGraphic(Graphic->ClassType());
+  try {
+    again->LoadFromStream(saved);
+  } catch (const EInvalidGraphic& e) {
+    return std::string("a picture saved does not read back: ") + e.what();
+  }
+  if (again->Width() != Graphic->Width() || again->Height() != Graphic->Height())
+    return "a picture saved reads back at another size";
+  if (DrawnPixels(again.get()) != drawn) return "a picture saved reads back drawing other pixels";
+  return "";
+}
+
+// Any bytes read as a picture class give a picture or EInvalidGraphic, and the picture keeps
+// its promises above.
+inline std::string CheckGraphic(const uint8_t* Data, size_t Size) {
+  if (Size == 0) return "";
+  const TClass classes[] = {TPngImage::StaticClass(), TMetafile::StaticClass(), TBitmap::StaticClass(),
+                            TIcon::StaticClass(), TJPEGImage::StaticClass()};
+  TMemoryStream file;
+  file.WriteBytes(Bytes(Data + 1, Size - 1));
+  file.SetPosition(0);
+  TPicture picture;
+  try {
+    picture.LoadFromStreamAs(file, classes[Data[0] % 5]);
+  } catch (const EInvalidGraphic&) {
+    return picture.Graphic() ? "a refused file left a graphic in the picture" : "";
+  }
+  if (!picture.Graphic()) return "a file read gave no graphic and no error";
+  if (picture.Graphic()->ClassType() != classes[Data[0] % 5]) return "a file read as one class gave another";
+  if (picture.Graphic()->Empty()) return "";  // an empty picture (an icon file without images is refused)
+  return CheckGraphicLoaded(picture.Graphic());
 }
 
 // Puts the bytes on the clipboard in the format.
@@ -77,20 +123,9 @@ inline std::string CheckClipboardPaste(UINT Format, const std::string& Bytes) {
       }
     }
   }
+  const std::string broken = CheckGraphicLoaded(graphic);
+  if (!broken.empty()) return "pasted: " + broken;
   const std::vector<TColor> drawn = DrawnPixels(graphic);
-
-  TMemoryStream saved;
-  graphic->SaveToStream(saved);
-  saved.SetPosition(0);
-  std::unique_ptr<TGraphic> again = NewGraphic(graphic->ClassType());
-  try {
-    again->LoadFromStream(saved);
-  } catch (const EInvalidGraphic& e) {
-    return std::string("a pasted picture saved does not read back: ") + e.what();
-  }
-  if (again->Width() != graphic->Width() || again->Height() != graphic->Height())
-    return "a pasted picture saved reads back at another size";
-  if (DrawnPixels(again.get()) != drawn) return "a pasted picture saved reads back drawing other pixels";
 
   Clipboard()->Assign(&picture);
   TPicture second;
