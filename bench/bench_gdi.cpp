@@ -129,6 +129,34 @@ void BM_SmallShapes(benchmark::State& st) {
   DeleteObject(b);
   st.SetItemsProcessed(int64_t(st.iterations()) * 4000);
 }
+
+// A picture of wide strokes played into a 160 x 120 thumbnail: an arc, a polyline, an ellipse
+// and a rectangle with a pen of the given width. The strokes are cut to the target, so the
+// time follows the thumbnail's pixels and stays flat however wide the pen grows.
+void BM_WidePenStrokes(benchmark::State& st) {
+  const int width = int(st.range(0));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(160, 120, 1, 32, nullptr);
+  HGDIOBJ oldBmp = SelectObject(dc, bmp);
+  HPEN pen = CreatePen(PS_SOLID, width, RGB(40, 90, 160));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const POINT route[] = {{-30, 100}, {20, 64}, {75, 71}, {118, 22}, {190, 15}};
+  for (auto _ : st) {
+    Arc(dc, 10, 10, 150, 110, 150, 60, 10, 60);
+    Polyline(dc, route, 5);
+    Ellipse(dc, 40, 30, 120, 90);
+    Rectangle(dc, 5, 5, 155, 115);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  SelectObject(dc, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  st.SetItemsProcessed(int64_t(st.iterations()) * 4);
+}
 }  // namespace
 
 BENCHMARK(BM_SmallShapes)->Unit(benchmark::kMicrosecond);
@@ -141,4 +169,5 @@ BENCHMARK(BM_BitBltSrcInvert)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BitBltRopB8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlphaBlend128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lines1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidePenStrokes)->Arg(1)->Arg(8)->Arg(64)->Arg(1000)->Arg(1000000)->Arg(16000000)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

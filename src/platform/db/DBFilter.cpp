@@ -354,8 +354,17 @@ bool TFilterExpression::Matches(const TCondition& c, const Variant& V, TFilterOp
       r = vnull;
       break;
     case ckCompare: {
-      if (vnull) return false;
       const Variant& W = c.Values[0];
+      if (vnull) {
+        // No value orders before every value (a NULL literal is read as IS NULL).
+        const Integer cmp = CompareFieldValues(V, W, ci);
+        if (c.Op == "=") return cmp == 0;
+        if (c.Op == "<>") return cmp != 0;
+        if (c.Op == "<") return cmp < 0;
+        if (c.Op == "<=") return cmp <= 0;
+        if (c.Op == ">") return cmp > 0;
+        return cmp >= 0;
+      }
       if (W.IsString() && V.IsString() && (c.Op == "=" || c.Op == "<>") && !AOptions.Contains(foNoPartialCompare) &&
           !W.AsString().empty() && W.AsString().back() == '*') {
         // A trailing "*" compares the beginning.
@@ -388,6 +397,7 @@ bool TFilterExpression::Matches(const TCondition& c, const Variant& V, TFilterOp
       return cmp >= 0;
     }
     case ckLike: {
+      // No value has no text to match: it fails LIKE and NOT LIKE alike.
       if (vnull) return false;
       String text = VarToStr(V), pattern = VarToStr(c.Values[0]);
       if (ci) {
@@ -398,13 +408,11 @@ bool TFilterExpression::Matches(const TCondition& c, const Variant& V, TFilterOp
       break;
     }
     case ckBetween:
-      if (vnull) return false;
       r = CompareFieldValues(c.Values[0], V, ci) <= 0 && CompareFieldValues(V, c.Values[1], ci) <= 0;
       break;
     case ckIn:
-      if (vnull) return false;
       for (const Variant& w : c.Values)
-        if (!w.IsNull() && CompareFieldValues(V, w, ci) == 0) {
+        if (CompareFieldValues(V, w, ci) == 0) {
           r = true;
           break;
         }

@@ -8,6 +8,10 @@
 // Field IS [NOT] NULL; Field = NULL and Field <> NULL. A field is a name or a name in square
 // brackets; a value is a text in single quotes (quotes doubled inside), a number, NULL, True
 // or False. Anything else raises EDatabaseError.
+//
+// A field without a value compares as the data layer's filters compare in memory: it orders
+// before every value (so it passes <>, < and <=, and NOT BETWEEN, NOT IN), equals only NULL
+// (in a list too), and having no text fails LIKE and NOT LIKE alike.
 
 #include <vector>
 

@@ -146,8 +146,11 @@ int SaveDC(HDC dc) {
 BOOL RestoreDC(HDC dc, int saved) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;
-  int level = saved < 0 ? int(d->saved.size()) + 1 + saved : saved;
-  if (level < 1 || level > int(d->saved.size())) return FALSE;
+  // Negative: relative to the current depth (-1 the last save); positive: an absolute level.
+  // Anything outside the saved states fails and leaves the DC as it is.
+  const int64_t depth = int64_t(d->saved.size());
+  const int64_t level = saved < 0 ? depth + 1 + int64_t(saved) : int64_t(saved);
+  if (level < 1 || level > depth) return FALSE;
   UnrefState(d->s);
   d->s = d->saved[size_t(level - 1)];
   for (size_t i = size_t(level); i < d->saved.size(); ++i) UnrefState(d->saved[i]);

@@ -290,8 +290,11 @@ struct StrokeSpans {
   std::vector<Span> on, gap;
   Bounds limit;  // only pixels inside are produced
 };
-// The target's clip box grown by a margin, as rasterizer bounds.
-Bounds DrawBounds(const Target& t, int margin);
+// The target's clip box grown by a margin, as rasterizer bounds. Shapes and strokes are cut to
+// these bounds whatever the pen's width, so that drawing costs what the target holds: one
+// extra row and column on each side is all the one-pixel outlines need to find their edges.
+constexpr int kDrawMargin = 2;
+Bounds DrawBounds(const Target& t, int margin = kDrawMargin);
 void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out);
 // Fills the shape (brush, minus the pen's pixels) and draws the stroke, all through the ROP2.
 void DrawShape(DCObj* dc, Target& t, std::vector<Span>* fill, StrokeSpans& stroke);

@@ -38,7 +38,9 @@ PenInfo CurrentPen(DCObj* dc) {
   info.null = false;
   info.obj = p;
   info.style = p->style;
-  info.width = p->width < 1 ? 1 : p->width;
+  // Wider than 2^30 draws the same pixels as 2^30 (half of it reaches past every coordinate a
+  // target can have), and keeps the box arithmetic of the shapes inside int.
+  info.width = std::clamp(p->width, 1, 1 << 30);
   if (!p->geometric() && p->extended) info.width = 1;
   COLORREF c = p->isDCPen ? dc->s.dcPenColor : p->colour;
   info.colour = ToPixel(c);
@@ -364,7 +366,7 @@ void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool c
   PenInfo pen = CurrentPen(dc);
   if (pen.null || !t.Ok()) return;
   StrokeSpans spans;
-  spans.limit = DrawBounds(t, pen.width + 2);
+  spans.limit = DrawBounds(t);
   StrokeToSpans(dc, pen, pts, closed, spans);
   uint8_t rop = Rop2ToRop3(dc->s.rop2);
   FillSpans(t, spans.on, SolidPaint(QuantizeFor(*t.surface, pen.colour)), rop);

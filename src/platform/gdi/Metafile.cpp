@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -350,7 +351,7 @@ class TPlayer {
 public:
   TPlayer(HDC dc, const TMetafileData& mf, const RECT& r) : FDC(dc), FMF(mf) {
     FObjects.assign(mf.Objects, nullptr);
-    const double rw = r.right - r.left, rh = r.bottom - r.top;
+    const double rw = double(r.right) - r.left, rh = double(r.bottom) - r.top;
     if (mf.Enhanced) {
       // The frame (0.01 mm) in the reference device's pixels, mapped onto the rectangle.
       const ENHMETAHEADER& h = mf.Header;
@@ -358,8 +359,8 @@ public:
       if (h.szlDevice.cx > 0 && h.szlMillimeters.cx > 0) pxX = double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0);
       if (h.szlDevice.cy > 0 && h.szlMillimeters.cy > 0) pxY = double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0);
       const double fl = h.rclFrame.left * pxX, ft = h.rclFrame.top * pxY;
-      const double fw = std::max(1.0, (h.rclFrame.right - h.rclFrame.left) * pxX),
-                   fh = std::max(1.0, (h.rclFrame.bottom - h.rclFrame.top) * pxY);
+      const double fw = std::max(1.0, (double(h.rclFrame.right) - h.rclFrame.left) * pxX),
+                   fh = std::max(1.0, (double(h.rclFrame.bottom) - h.rclFrame.top) * pxY);
       FScaleX = rw / fw;
       FScaleY = rh / fh;
       FOffX = r.left - fl * FScaleX;
@@ -368,13 +369,14 @@ public:
       // The box (or the window the records set) onto the rectangle.
       FRect = r;
       FMap.MapMode = 8;  // MM_ANISOTROPIC
-      SetWmfWindow(mf.Box.left, mf.Box.top, mf.Box.right - mf.Box.left, mf.Box.bottom - mf.Box.top);
+      SetWmfWindow(mf.Box.left, mf.Box.top, double(mf.Box.right) - mf.Box.left, double(mf.Box.bottom) - mf.Box.top);
     }
   }
   ~TPlayer() {
     // Back to the objects the DC had, then the metafile's objects go.
     for (HGDIOBJ o : FObjects)
       if (o) DeleteObject(o);
+    for (HGDIOBJ o : FHeld) DeleteObject(o);
   }
   TPlayer(const TPlayer&) = delete;
   TPlayer& operator=(const TPlayer&) = delete;
@@ -422,6 +424,9 @@ private:
     if (FMap.MapMode == 7 || FMap.MapMode == 8) s *= FMap.VExtY / FMap.WExtY;
     return std::fabs(s);
   }
+  // A scaled length in whole device units, within what the drawing layer can use (a pen wider
+  // than the limit already covers every pixel a play rectangle can hold).
+  static int Len(double v) { return std::isnan(v) ? 0 : int(std::lround(std::clamp(v, -1e9, 1e9))); }
   RECT Box(double l, double t, double r, double b) const { return RECT{X(l), Y(t), X(r), Y(b)}; }
 
   // A WMF's window maps onto the play rectangle (its viewport).
@@ -432,8 +437,8 @@ private:
     FMap.WExtY = h == 0 ? 1 : h;
     FMap.VOrgX = FRect.left;
     FMap.VOrgY = FRect.top;
-    FMap.VExtX = FRect.right - FRect.left;
-    FMap.VExtY = FRect.bottom - FRect.top;
+    FMap.VExtX = double(FRect.right) - FRect.left;
+    FMap.VExtY = double(FRect.bottom) - FRect.top;
     FScaleX = FScaleY = 1;
     FOffX = FOffY = 0;
   }
@@ -467,11 +472,13 @@ private:
       if (kind == OBJ_BRUSH) SelectObject(FDC, GetStockObject(WHITE_BRUSH));
       if (kind == OBJ_FONT) SelectObject(FDC, GetStockObject(SYSTEM_FONT));
     }
-    DeleteObject(o);
+    // An object a saved state still holds cannot go yet: it goes when the play ends, after the
+    // DC is back to its own state.
+    if (!DeleteObject(o)) FHeld.push_back(o);
     FObjects[index] = nullptr;
   }
   HPEN MakePen(UINT style, double width, COLORREF colour) {
-    int w = width <= 0 ? 0 : std::max(1, int(std::lround(width * ScaleLenX())));
+    int w = width <= 0 ? 0 : std::max(1, Len(width * ScaleLenX()));
     return CreatePen(int(style & 0x0F), w, colour & 0xFFFFFF);
   }
   HBRUSH MakeBrush(UINT style, COLORREF colour, UINT hatch) {
@@ -482,8 +489,8 @@ private:
     return CreateBrushIndirect(&lb);
   }
   HFONT MakeFont(LOGFONT lf) {
-    lf.lfHeight = LONG(std::lround(lf.lfHeight * ScaleLenY()));
-    lf.lfWidth = LONG(std::lround(lf.lfWidth * ScaleLenX()));
+    lf.lfHeight = LONG(Len(lf.lfHeight * ScaleLenY()));
+    lf.lfWidth = LONG(Len(lf.lfWidth * ScaleLenX()));
     return CreateFontIndirect(&lf);
   }
 
@@ -493,14 +500,16 @@ private:
     FSaved.push_back(FMap);
   }
   void Restore(int which) {
-    // Relative (-1 the last) or absolute levels of the metafile's own saves.
-    int pops = which < 0 ? -which : int(FSaved.size()) - which + 1;
-    if (pops <= 0 || pops > int(FSaved.size())) return;
-    for (int i = 0; i < pops; ++i) {
+    // Relative (-1 the last) or absolute levels of the metafile's own saves; a level outside
+    // them (INT_MIN included) is refused and changes nothing.
+    const int64_t depth = int64_t(FSaved.size());
+    const int64_t pops = which < 0 ? -int64_t(which) : depth - which + 1;
+    if (pops <= 0 || pops > depth) return;
+    for (int64_t i = 0; i < pops; ++i) {
       FMap = FSaved.back();
       FSaved.pop_back();
     }
-    RestoreDC(FDC, -pops);
+    RestoreDC(FDC, -int(pops));
   }
 
   // ---- Drawing ----
@@ -610,8 +619,8 @@ private:
       }
       case EMR_ROUNDRECT: {
         const RECT b = Box(MetaI32(r + 8), MetaI32(r + 12), MetaI32(r + 16), MetaI32(r + 20));
-        RoundRect(FDC, b.left, b.top, b.right, b.bottom, int(std::lround(MetaI32(r + 24) * ScaleLenX())),
-                  int(std::lround(MetaI32(r + 28) * ScaleLenY())));
+        RoundRect(FDC, b.left, b.top, b.right, b.bottom, Len(MetaI32(r + 24) * ScaleLenX()),
+                  Len(MetaI32(r + 28) * ScaleLenY()));
         break;
       }
       case EMR_ARC:
@@ -734,8 +743,8 @@ private:
       }
       case META_ROUNDRECT: {
         const RECT b = Box(I16(p + 10), I16(p + 8), I16(p + 6), I16(p + 4));
-        RoundRect(FDC, b.left, b.top, b.right, b.bottom, int(std::lround(I16(p + 2) * ScaleLenX())),
-                  int(std::lround(I16(p) * ScaleLenY())));
+        RoundRect(FDC, b.left, b.top, b.right, b.bottom, Len(I16(p + 2) * ScaleLenX()),
+                  Len(I16(p) * ScaleLenY()));
         break;
       }
       case META_ARC:
@@ -815,6 +824,7 @@ private:
   TMapping FMap;
   std::vector<TMapping> FSaved;
   std::vector<HGDIOBJ> FObjects;
+  std::vector<HGDIOBJ> FHeld;  // deleted by the records while a saved state still held them
   std::vector<bool> FTaken;
   std::vector<POINT> FPoints;
   std::vector<INT> FCounts;
@@ -846,9 +856,11 @@ HENHMETAFILE bx_gdi::CreateWinMetaFile(const BYTE* data, size_t size, const RECT
     ENHMETAHEADER& h = mf->Header;
     h.iType = EMR_HEADER;
     h.nSize = kEmfHeaderSize;
-    h.rclBounds = RECTL{0, 0, box.right - box.left - 1, box.bottom - box.top - 1};
-    h.rclFrame = RECTL{0, 0, LONG(std::lround((box.right - box.left) * 2540.0 / 96.0)),
-                       LONG(std::lround((box.bottom - box.top) * 2540.0 / 96.0))};
+    // The box's size in pixels and in 0.01 mm, held within the header's 32-bit fields.
+    auto fit = [](double v) { return LONG(std::lround(std::clamp(v, double(INT32_MIN), double(INT32_MAX)))); };
+    const double bw = double(box.right) - box.left, bh = double(box.bottom) - box.top;
+    h.rclBounds = RECTL{0, 0, fit(bw - 1), fit(bh - 1)};
+    h.rclFrame = RECTL{0, 0, fit(bw * 2540.0 / 96.0), fit(bh * 2540.0 / 96.0)};
     h.dSignature = ENHMETA_SIGNATURE;
     h.nBytes = UINT(size);
     h.nRecords = mf->Records;

@@ -154,7 +154,7 @@ BOOL FillPath(HDC dc) {
   if (!d) return FALSE;
   Target t = MakeTarget(d);
   if (t.Ok()) {
-    auto spans = FillSpansOf(Figures(d->path, t.dx, t.dy), d->s.fillMode, DrawBounds(t, 2));
+    auto spans = FillSpansOf(Figures(d->path, t.dx, t.dy), d->s.fillMode, DrawBounds(t));
     Paint brush = ResolveBrush(d, d->s.brush, t);
     FillSpans(t, spans, brush, Rop2ToRop3(d->s.rop2));
   }
@@ -169,7 +169,7 @@ BOOL StrokePath(HDC dc) {
   if (t.Ok()) {
     StrokeSpans stroke;
     PenInfo pen = CurrentPen(d);
-    stroke.limit = DrawBounds(t, pen.width + 2);
+    stroke.limit = DrawBounds(t);
     for (const auto& f : Figures(d->path, t.dx, t.dy)) StrokeToSpans(d, pen, f.pts, f.closed, stroke);
     DrawShape(d, t, nullptr, stroke);
   }
@@ -184,9 +184,9 @@ BOOL StrokeAndFillPath(HDC dc) {
   if (t.Ok()) {
     auto figs = Figures(d->path, t.dx, t.dy);
     PenInfo pen = CurrentPen(d);
-    auto fill = FillSpansOf(figs, d->s.fillMode, DrawBounds(t, pen.width + 2));
+    auto fill = FillSpansOf(figs, d->s.fillMode, DrawBounds(t));
     StrokeSpans stroke;
-    stroke.limit = DrawBounds(t, pen.width + 2);
+    stroke.limit = DrawBounds(t);
     // Filling closes every figure, and so does the outline.
     for (const auto& f : figs) StrokeToSpans(d, pen, f.pts, true, stroke);
     DrawShape(d, t, &fill, stroke);

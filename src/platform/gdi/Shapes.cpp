@@ -119,7 +119,7 @@ ShapeBoxes Boxes(DCObj* d, const RECT& rc) {
 template <class F>
 void BoxShape(DCObj* d, Target& t, const RECT& rc, F spansOf) {
   ShapeBoxes sb = Boxes(d, rc);
-  Bounds bounds = DrawBounds(t, sb.penW + 2);
+  Bounds bounds = DrawBounds(t);
   std::vector<Span> outer;
   spansOf(sb.outer, 0, outer, bounds);
   StrokeSpans stroke;
@@ -326,7 +326,7 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
     at += size_t(counts[i]);
   }
   PenInfo pen = CurrentPen(d);
-  Bounds lim = DrawBounds(t, pen.width + 2);
+  Bounds lim = DrawBounds(t);
   std::vector<Span> fill;
   PolygonSpans(polys, d->s.fillMode, fill, lim);
   StrokeSpans stroke;
@@ -356,7 +356,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   rc = {rc.left + t.ox, rc.top + t.oy, rc.right + t.ox, rc.bottom + t.oy};
   PenInfo pen = CurrentPen(d);
   StrokeSpans stroke;
-  Bounds lim = DrawBounds(t, pen.width + 2);
+  Bounds lim = DrawBounds(t);
   stroke.limit = lim;
   std::vector<Span> fill;
   std::vector<FPoint> box{{double(rc.left), double(rc.top)},
@@ -510,7 +510,7 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
     return TRUE;
   }
   PenInfo pen = CurrentPen(d);
-  Bounds lim = DrawBounds(t, pen.width + 2);
+  Bounds lim = DrawBounds(t);
   std::vector<Span> fill;
   PolygonSpans({shape}, ALTERNATE, fill, lim);
   StrokeSpans stroke;

@@ -54,7 +54,10 @@ std::string BmpFileOfDib(const std::string& dib) {
   if (headerSize >= 40) {
     const uint32_t bits = u16(14), used = u32(32), compression = u32(16);
     table = (used ? used : (bits <= 8 ? (uint64_t(1) << bits) : 0)) * 4;
-    if (compression == 3 && headerSize == 40) table += 12;
+    // An info header keeps its colour masks after it: three for BI_BITFIELDS, four (with
+    // alpha) for BI_ALPHABITFIELDS. Later headers hold them inside.
+    if (headerSize == 40 && compression == 3) table += 12;
+    if (headerSize == 40 && compression == 6) table += 16;
   } else if (headerSize == 12) {
     const uint32_t bits = u16(10);
     table = bits <= 8 ? (uint64_t(1) << bits) * 3 : 0;  // three-byte entries

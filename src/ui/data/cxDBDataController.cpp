@@ -1033,7 +1033,12 @@ void TcxDBDataFilterCriteria::SetIgnoreOrigin(bool AValue) {
 
 bool TcxDBDataFilterCriteria::IsDataSetFilterInEffect() const {
   auto* controller = dynamic_cast<TcxDBDataController*>(DataController());
-  return FAutoDataSetFilter && !(controller && controller->IsSmartRefresh());
+  // The filter text cannot say that a record without a value fails every condition
+  // (fcoIgnoreNull) or that an empty text counts as no value (fcoSoftNull): with those the
+  // controller filters in memory, so that the rows are the same either way.
+  const TcxFilterCriteriaOptions options = Options();
+  return FAutoDataSetFilter && !(controller && controller->IsSmartRefresh()) && !options.Contains(fcoIgnoreNull) &&
+         !options.Contains(fcoSoftNull);
 }
 
 bool TcxDBDataFilterCriteria::IsFiltering() const {
@@ -1056,24 +1061,36 @@ void TcxDBDataFilterCriteria::DoChanged() {
     if (!controller->IsLoading() && OnBeforeChange) OnBeforeChange(this, ds, FilterText());
     if (IsDataSetFilterInEffect() && ds) {
       const String text = FilterText();
-      const TFilterOptions options =
-          Options().Contains(fcoCaseInsensitive) ? TFilterOptions{foCaseInsensitive} : TFilterOptions{};
-      const bool filtered = Active() && !text.empty();
-      if (ds->Filter() != text || ds->FilterOptions() != options || ds->Filtered() != filtered) {
-        ds->DisableControls();
-        try {
-          ds->SetFilter(text);
-          ds->SetFilterOptions(options);
-          ds->SetFiltered(filtered);
-        } catch (...) {
-          ds->EnableControls();
-          throw;
-        }
-        ds->EnableControls();
-      }
+      // The data set compares as the controller does: a trailing "*" of an "=" value is a
+      // character like any other, not "begins with".
+      TFilterOptions options{foNoPartialCompare};
+      if (Options().Contains(fcoCaseInsensitive)) options.Include(foCaseInsensitive);
+      SetDataSetFilter(ds, text, options, Active() && !text.empty());
+      FDataSetFiltered = true;
+      FDataSetFilterText = text;
+    } else if (FDataSetFiltered && ds) {
+      // The controller filters in memory now: the data set shows every record again.
+      FDataSetFiltered = false;
+      if (ds->Filter() == FDataSetFilterText) SetDataSetFilter(ds, "", ds->FilterOptions(), false);
     }
   }
   TcxDataFilterCriteria::DoChanged();
+}
+
+void TcxDBDataFilterCriteria::SetDataSetFilter(TDataSet* ADataSet, const String& AText, TFilterOptions AOptions,
+                                               bool AFiltered) {
+  if (ADataSet->Filter() == AText && ADataSet->FilterOptions() == AOptions && ADataSet->Filtered() == AFiltered)
+    return;
+  ADataSet->DisableControls();
+  try {
+    ADataSet->SetFilter(AText);
+    ADataSet->SetFilterOptions(AOptions);
+    ADataSet->SetFiltered(AFiltered);
+  } catch (...) {
+    ADataSet->EnableControls();
+    throw;
+  }
+  ADataSet->EnableControls();
 }
 
 void TcxDBDataFilterCriteria::Assign(TPersistent* Source) {
@@ -1345,33 +1362,54 @@ void TcxDBDataController::BuildKeyMap() {
   FKeyMapValid = true;
 }
 
+bool TcxDBDataController::FitKeyValues(const Variant& AKeyValues, Variant& AKey) const {
+  const size_t count = FKeySubFields.size();
+  if (count == 0) return false;
+  if (count == 1) {
+    AKey = AKeyValues;
+    if (VarIsArray(AKeyValues)) {
+      if (AKeyValues.ElementCount() != 1) return false;
+      AKey = AKeyValues[VarArrayLowBound(AKeyValues, 1)];
+    }
+    return !VarIsArray(AKey);
+  }
+  if (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(count)) return false;
+  const Integer low = VarArrayLowBound(AKeyValues, 1);
+  for (Integer i = 0; i < Integer(count); ++i)
+    if (VarIsArray(AKeyValues[low + i])) return false;
+  AKey = AKeyValues;
+  return true;
+}
+
 Integer TcxDBDataController::FindBufferRecordByKey(const Variant& AKeyValues) {
+  Variant key;
+  if (!FitKeyValues(AKeyValues, key)) return -1;
   std::vector<TcxCustomDataField*> fields;
   GetKeyFields(fields);
   for (Integer r = 0; r < GetRecordCount(); ++r)
-    if (SameDBKeyValues(GetKeyValues(r, fields), AKeyValues)) return r;
+    if (SameDBKeyValues(GetKeyValues(r, fields), key)) return r;
   return -1;
 }
 
 Integer TcxDBDataController::FindRecordIndexByKey(const Variant& AKeyValues) {
-  if (!FKeyField || FKeySubFields.empty()) return -1;
-  // Several key fields take an array of exactly that many values, read from its low bound.
-  if (FKeySubFields.size() > 1 && (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(FKeySubFields.size())))
-    return -1;
-  if (IsGridMode()) return FindBufferRecordByKey(AKeyValues);
+  if (!FKeyField) return -1;
+  Variant key;
+  if (!FitKeyValues(AKeyValues, key)) return -1;
+  if (IsGridMode()) return FindBufferRecordByKey(key);
   if (!FKeyMapValid) BuildKeyMap();
-  auto it = FKeyMap.find(KeyTextOf(AKeyValues));
+  auto it = FKeyMap.find(KeyTextOf(key));
   return it == FKeyMap.end() ? -1 : it->second;
 }
 
 bool TcxDBDataController::LocateByKey(const Variant& AKeyValues) {
   const Integer r = FindRecordIndexByKey(AKeyValues);
   if (r < 0) {
-    if (!IsGridMode() || !GetDataSet()) return false;
+    Variant key;
+    if (!IsGridMode() || !GetDataSet() || !FKeyField || !FitKeyValues(AKeyValues, key)) return false;
     Provider()->LockLocate();
     bool found = false;
     try {
-      found = GetDataSet()->Locate(FKeyFieldNames, AKeyValues, {});
+      found = GetDataSet()->Locate(FKeyFieldNames, key, {});
     } catch (...) {
       Provider()->UnlockLocate();
       throw;

@@ -448,12 +448,20 @@ public:
   void DoChanged() override;
   void Assign(TPersistent* Source) override;
   void AssignEvents(TPersistent* Source) override;
-  // The data set filters: AutoDataSetFilter is set and the controller keeps no copies.
+  // The data set filters: AutoDataSetFilter is set, the controller keeps no copies and the
+  // options hold nothing the data set's filter text cannot follow (fcoIgnoreNull, fcoSoftNull).
+  // The data set's filter compares as the memory filter does (no partial compare), so the
+  // same rows show either way.
   bool IsDataSetFilterInEffect() const;
 
 private:
+  // The data set's filter as this criteria set it, so that it is taken off again when the
+  // controller filters in memory instead (never a filter the application set).
+  void SetDataSetFilter(TDataSet* ADataSet, const String& AText, TFilterOptions AOptions, bool AFiltered);
   bool FAutoDataSetFilter = false;
   bool FIgnoreOrigin = true;
+  bool FDataSetFiltered = false;
+  String FDataSetFilterText;
 };
 
 // Asked whether a master record has detail records (AHasRecords starts true).
@@ -516,6 +524,10 @@ public:
   // Focuses the record of the key (grid mode: outside the window the data set locates it).
   bool LocateByKey(const Variant& AKeyValues);
   Integer FindBufferRecordByKey(const Variant& AKeyValues);
+  // The key values as the key fields take them: one field a single value or an array of one
+  // (its element), several an array of exactly as many single values, read from its low
+  // bound. False for anything else, which no record's key can equal.
+  bool FitKeyValues(const Variant& AKeyValues, Variant& AKey) const;
   Variant GetRecordId(Integer ARecordIndex) override;
 
   // Overrides of the base controller.
@@ -571,6 +583,17 @@ public:
   virtual void DoNewRecordInit(Integer) {}
 
   // Editing with the data set.
+  // A detail that locates its records in a data set it shares with other master records,
+  // without key fields, cannot tell which data-set record one of its rows is: it shows its
+  // records but cannot change them. These raise EcxInvalidDataControllerOperation for it
+  // rather than do nothing, or write into the wrong record.
+  bool ChangesNeedKeyFields() const;
+  void Append() override;
+  void Insert() override;
+  void Edit() override;
+  bool SetEditValue(Integer AItemIndex, const Variant& AValue, TcxEditValueKind AKind) override;
+  void DeleteFocused() override;
+  void DeleteSelection() override;
   // The storage record is filled from the data set's current record.
   void ReadRecordFromDataSet(Integer ARecordIndex);
   // While editing, the edited record is read again from the data set and remembered for the

@@ -651,6 +651,54 @@ void TcxDBDataController::LeaveEditState() {
   DoBeforeFocusedRowChange(GetFocusedRowIndex());
 }
 
+// ---- controller: changes that need key fields ------------------------------------------------------------
+
+bool TcxDBDataController::ChangesNeedKeyFields() const {
+  TDataSet* ds = GetDataSet();
+  return GetDetailMode() != 0 && FModeSettings->DetailSynchronized() && !FModeSettings->DetailInSQLMode() &&
+         !IsGridMode() && !FKeyField && ds && ds->Active() && ds->CanModify();
+}
+
+namespace {
+void RefuseKeylessDetailChange(const TcxDBDataController* AController) {
+  if (AController->ChangesNeedKeyFields())
+    throw EcxInvalidDataControllerOperation(
+        "The records of a detail that locates them cannot be changed without key fields (KeyFieldNames)");
+}
+}  // namespace
+
+void TcxDBDataController::Append() {
+  RefuseKeylessDetailChange(this);
+  TcxCustomDataController::Append();
+}
+
+void TcxDBDataController::Insert() {
+  RefuseKeylessDetailChange(this);
+  TcxCustomDataController::Insert();
+}
+
+void TcxDBDataController::Edit() {
+  RefuseKeylessDetailChange(this);
+  TcxCustomDataController::Edit();
+}
+
+bool TcxDBDataController::SetEditValue(Integer AItemIndex, const Variant& AValue, TcxEditValueKind AKind) {
+  // Unbound items keep their values in the controller and stay editable.
+  TcxCustomDataField* field = GetItemField(AItemIndex);
+  if (!(field && field->IsUnbound())) RefuseKeylessDetailChange(this);
+  return TcxCustomDataController::SetEditValue(AItemIndex, AValue, AKind);
+}
+
+void TcxDBDataController::DeleteFocused() {
+  RefuseKeylessDetailChange(this);
+  TcxCustomDataController::DeleteFocused();
+}
+
+void TcxDBDataController::DeleteSelection() {
+  RefuseKeylessDetailChange(this);
+  TcxCustomDataController::DeleteSelection();
+}
+
 bool TcxDBDataController::CanFocusRecord(Integer ARecordIndex) {
   TcxDBDataProvider* provider = DBProvider();
   if ((provider->IsInserting() && ARecordIndex == provider->EditingRecordIndex()) ||

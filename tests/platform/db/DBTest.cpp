@@ -483,6 +483,34 @@ TEST(DBFilter, EveryFormTheCriteriaWrite) {
   }
 }
 
+// A field without a value orders before every value, as the data layer's filters compare in
+// memory: it passes <>, <, <=, NOT BETWEEN and NOT IN, equals only NULL (in a list too), and
+// fails LIKE and NOT LIKE alike.
+TEST(DBFilter, RecordsWithoutAValueOrderFirst) {
+  TMemoryDataSet ds(nullptr);
+  ds.FieldDefs()->Add("Name", ftString, 10);
+  ds.FieldDefs()->Add("Amount", ftFloat);
+  ds.AddRecords({{Variant("a"), Variant(1.0)}, {Null(), Null()}, {Variant("c"), Variant(3.0)}});
+  ds.Open();
+  const struct {
+    const char* filter;
+    Integer count;
+  } cases[] = {
+      {"Name = 'c'", 1},        {"Name <> 'c'", 2},          {"Name < 'b'", 2},
+      {"Name <= 'a'", 2},       {"Name > 'a'", 1},           {"Name >= 'a'", 2},
+      {"Amount < 2", 2},        {"Amount > 0", 2},           {"Amount BETWEEN 0 AND 5", 2},
+      {"Amount NOT BETWEEN 0 AND 5", 1}, {"Amount IN (1, 3)", 2}, {"Amount NOT IN (1, 3)", 1},
+      {"Name IN ('a', NULL)", 2}, {"Name LIKE '%'", 2},      {"Name NOT LIKE 'a%'", 1},
+      {"Name IS NULL", 1},      {"Name <> NULL", 2},
+  };
+  for (const auto& c : cases) {
+    ds.SetFiltered(false);
+    ds.SetFilter(c.filter);
+    ds.SetFiltered(true);
+    EXPECT_EQ(ds.RecordCount(), c.count) << c.filter;
+  }
+}
+
 TEST(DBFilter, OptionsAndErrors) {
   auto ds = MakeNumbered(12);
   ds->SetFilter("Name = 'n1'");

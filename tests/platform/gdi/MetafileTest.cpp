@@ -105,6 +105,68 @@ TEST(Metafile, SaveRestoreClipMappingTextAndPictures) {
   DeleteEnhMetaFile(mf);
 }
 
+// A restore record naming a level the metafile never saved (INT_MIN among them) is skipped:
+// the clip it would have removed stays, and a later sound restore still works.
+TEST(Metafile, RestoreRecordsOutsideTheSavedLevelsAreSkipped) {
+  for (int32_t level : {INT32_MIN, INT32_MIN + 1, -2, 0, 2, INT32_MAX}) {
+    TEmfBuilder b;
+    b.Brush(1, kMfRed).Select(1).Select(0x80000000u | 8);
+    b.Rec(kEmrSaveDC, {});
+    b.Rec(kEmrIntersectClip, {0, 0, 20, 48});
+    b.Rec(kEmrRestoreDC, {level});
+    b.Rec(kEmrRectangle, {0, 0, 40, 10});
+    b.Rec(kEmrRestoreDC, {1});
+    b.Rec(kEmrRectangle, {0, 20, 40, 30});
+    HENHMETAFILE mf = MfEmf(b.Bytes());
+    ASSERT_NE(mf, nullptr) << level;
+    TestCanvas c(96, 48);
+    MfPlay(c, mf, RECT{0, 0, 96, 48});
+    EXPECT_EQ(c.At(10, 5), kMfRed) << level;
+    EXPECT_EQ(c.At(30, 5), kMfWhite) << "still clipped after restore " << level;
+    EXPECT_EQ(c.At(30, 25), kMfRed) << "level 1 restored " << level;
+    DeleteEnhMetaFile(mf);
+  }
+  for (int32_t level : {-32768, -2, 0, 2, 32767}) {
+    TWmfBuilder w(0, 0, 96, 48, 96);
+    w.Brush(kMfRed).Rec(kMetaSelectObject, {0});
+    w.Rec(kMetaSaveDC, {});
+    w.Rec(kMetaIntersectClip, {48, 20, 0, 0});  // bottom, right, top, left
+    w.Rec(kMetaRestoreDC, {level});
+    w.Rec(kMetaRectangle, {10, 40, 0, 0});
+    const std::string bits = w.Bits();
+    HENHMETAFILE mf = bx_gdi::CreateWinMetaFile(MfBytes(bits), bits.size(), RECT{0, 0, 96, 48});
+    ASSERT_NE(mf, nullptr) << level;
+    TestCanvas c(96, 48);
+    MfPlay(c, mf, RECT{0, 0, 96, 48});
+    EXPECT_EQ(c.At(10, 5), kMfRed) << level;
+    EXPECT_EQ(c.At(30, 5), kMfWhite) << "still clipped after restore " << level;
+    DeleteEnhMetaFile(mf);
+  }
+}
+
+// An object the records delete while a saved state still holds it goes when the play ends:
+// painting a picture many times leaks nothing.
+TEST(Metafile, ObjectsDeletedWhileSavedGoWhenThePlayEnds) {
+  TEmfBuilder b;
+  b.Pen(1, kMfBlue, 3).Select(1).Brush(2, kMfRed).Select(2);
+  b.Rec(kEmrSaveDC, {});
+  b.Rec(kEmrDeleteObject, {1}).Rec(kEmrDeleteObject, {2});
+  b.Rec(kEmrRectangle, {10, 10, 40, 30});  // the stock pen and brush in their place
+  b.Pen(1, kMfGreen).Select(1);             // the slot is used again
+  b.Rec(kEmrMoveTo, {0, 40}).Rec(kEmrLineTo, {90, 40});
+  HENHMETAFILE mf = MfEmf(b.Bytes());
+  ASSERT_NE(mf, nullptr);
+  TestCanvas c(96, 48);
+  GetStockObject(WHITE_BRUSH);
+  const int before = GdiLiveObjectCount();
+  for (int i = 0; i < 3; ++i) MfPlay(c, mf, RECT{0, 0, 96, 48});
+  EXPECT_EQ(GdiLiveObjectCount(), before);
+  EXPECT_EQ(c.At(20, 20), kMfWhite) << "the stock white brush";
+  EXPECT_EQ(c.At(10, 20), RGB(0, 0, 0)) << "the stock black pen";
+  EXPECT_EQ(c.At(50, 40), kMfGreen);
+  DeleteEnhMetaFile(mf);
+}
+
 TEST(Metafile, WindowsMetafilePlaysItsWindowOntoTheRectangle) {
   TWmfBuilder w(0, 0, 960, 480, 960);
   w.Rec(kMetaSetWindowOrg, {0, 0}).Rec(kMetaSetWindowExt, {480, 960});

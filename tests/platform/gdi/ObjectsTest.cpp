@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "GdiTestUtil.h"
@@ -89,6 +90,24 @@ TEST(Handles, SaveDCAndRestoreDCBringBackObjectsAndState) {
   EXPECT_FALSE(RestoreDC(cv.dc, 1));
   EXPECT_TRUE(DeleteObject(red));
   DeleteObject(r);
+}
+
+// A level outside the saved states fails and changes nothing, however far outside it is.
+TEST(Handles, RestoreDCRefusesLevelsOutsideTheSavedStates) {
+  TestCanvas cv(4, 4);
+  SetTextColor(cv.dc, RGB(1, 1, 1));
+  ASSERT_EQ(SaveDC(cv.dc), 1);
+  SetTextColor(cv.dc, RGB(2, 2, 2));
+  ASSERT_EQ(SaveDC(cv.dc), 2);
+  SetTextColor(cv.dc, RGB(3, 3, 3));
+  for (int level : {INT_MIN, INT_MIN + 1, -3, 0, 3, INT_MAX}) {
+    EXPECT_FALSE(RestoreDC(cv.dc, level)) << level;
+    EXPECT_EQ(GetTextColor(cv.dc), RGB(3, 3, 3)) << level;
+  }
+  EXPECT_TRUE(RestoreDC(cv.dc, -2)) << "relative to the depth: the first save";
+  EXPECT_EQ(GetTextColor(cv.dc), RGB(1, 1, 1));
+  EXPECT_FALSE(RestoreDC(cv.dc, -1)) << "nothing saved any more";
+  EXPECT_EQ(SaveDC(cv.dc), 1);
 }
 
 TEST(Objects, RecordsComeBackThroughGetObject) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "GdiTestUtil.h"
 #include "platform/gdi/GdiScope.h"
 
@@ -585,4 +587,132 @@ TEST(Shapes, ClockwiseArcsGoTheOtherWay) {
   EXPECT_EQ(cv.At(7, 17), kRedPrim);
   EXPECT_EQ(cv.At(7, 7), kRedPrim);
   EXPECT_EQ(GetArcDirection(cv.dc), AD_CLOCKWISE);
+}
+
+// ---- Strokes cut to the target -----------------------------------------------------------------
+
+namespace {
+constexpr COLORREF kBlueCut = RGB(0, 0, 255);
+
+// Every kind of outlined shape, with the pen and brush selected, drawn in logical coordinates
+// of a 120 x 90 picture.
+void DrawCutScene(HDC dc, HPEN pen) {
+  TSelectObject penSel(dc, pen);
+  TGdiObject<HBRUSH> brush(CreateSolidBrush(kBlueCut));
+  TSelectObject brushSel(dc, brush.Get());
+  const POINT line[] = {{-20, 5}, {60, 40}, {30, 85}, {130, 60}};
+  Polyline(dc, line, 4);
+  const POINT star[] = {{90, 2}, {104, 40}, {72, 16}, {110, 16}, {78, 40}};
+  SetPolyFillMode(dc, WINDING);
+  Polygon(dc, star, 5);
+  Rectangle(dc, 5, 50, 40, 80);
+  Ellipse(dc, 8, 8, 50, 38);
+  RoundRect(dc, 50, 45, 100, 88, 20, 14);
+  Pie(dc, 60, 10, 115, 60, 115, 35, 60, 10);
+  Chord(dc, -10, 60, 30, 100, 30, 80, -10, 80);
+  Arc(dc, 20, 20, 118, 88, 118, 20, 20, 88);
+  BeginPath(dc);
+  MoveToEx(dc, 44, 2, nullptr);
+  LineTo(dc, 70, 30);
+  LineTo(dc, 40, 30);
+  CloseFigure(dc);
+  EndPath(dc);
+  StrokeAndFillPath(dc);
+}
+}  // namespace
+
+// Drawing is cut to the target, so a shape drawn into a small window onto a picture, or
+// through a clip, gives exactly the pixels the whole picture has there: pens of every width,
+// dashes and inside frames included.
+TEST(Shapes, StrokesCutToATargetMatchTheWholePicture) {
+  LOGBRUSH red{BS_SOLID, kRedPrim, 0};
+  const struct {
+    const char* name;
+    HPEN (*make)(const LOGBRUSH&);
+  } pens[] = {
+      {"one pixel", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 1, kRedPrim); }},
+      {"dashed", [](const LOGBRUSH&) { return CreatePen(PS_DASHDOT, 1, kRedPrim); }},
+      {"three", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 3, kRedPrim); }},
+      {"nine inside frame", [](const LOGBRUSH&) { return CreatePen(PS_INSIDEFRAME, 9, kRedPrim); }},
+      {"thirty-one", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 31, kRedPrim); }},
+      {"geometric dashes", [](const LOGBRUSH& b) {
+         return ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 7, &b, 0, nullptr);
+       }},
+  };
+  const RECT windows[] = {{0, 0, 30, 20}, {37, 33, 67, 53}, {2, 66, 32, 86}, {90, 3, 120, 23}, {45, 44, 46, 45}};
+  for (const auto& p : pens) {
+    TGdiObject<HPEN> pen(p.make(red));
+    TestCanvas whole(120, 90);
+    DrawCutScene(whole.dc, pen.Get());
+    for (const RECT& w : windows) {
+      const int ww = w.right - w.left, wh = w.bottom - w.top;
+      TestCanvas part(ww, wh);
+      SetViewportOrgEx(part.dc, -w.left, -w.top, nullptr);
+      DrawCutScene(part.dc, pen.Get());
+      SetViewportOrgEx(part.dc, 0, 0, nullptr);
+      TestCanvas clipped(120, 90);
+      IntersectClipRect(clipped.dc, w.left, w.top, w.right, w.bottom);
+      DrawCutScene(clipped.dc, pen.Get());
+      for (int y = 0; y < wh; ++y)
+        for (int x = 0; x < ww; ++x) {
+          const int X = w.left + x, Y = w.top + y;
+          const COLORREF expected = X < 120 && Y < 90 ? whole.At(X, Y) : kWhitePrim;
+          ASSERT_EQ(part.At(x, y), expected) << p.name << " window at " << w.left << "," << w.top << ": " << X << "," << Y;
+          if (X < 120 && Y < 90) {
+            ASSERT_EQ(clipped.At(X, Y), expected) << p.name << " clipped: " << X << "," << Y;
+          }
+        }
+    }
+  }
+}
+
+// A pen far wider than the target draws exactly the target's part of it, and as quickly as a
+// narrow one: the edge of a horizontal or vertical stroke lands on its pixel row or column, a
+// shape whose ring covers the target paints all of it in the pen, and one whose inside covers it
+// in the brush.
+TEST(Lines, HugePensPaintExactlyTheirPartOfASmallTarget) {
+  for (int width : {1000, 1000000, 16000000, 200000000}) {
+    const int h = width / 2;
+    TestCanvas rows(40, 30), cols(40, 30);
+    PenScope rowPen(rows.dc, CreatePen(PS_SOLID, width, kRedPrim));
+    PenScope colPen(cols.dc, CreatePen(PS_SOLID, width, kRedPrim));
+    MoveToEx(rows.dc, -100000000, 10 - h, nullptr);  // the lower edge runs along y = 10
+    LineTo(rows.dc, 100000000, 10 - h);
+    MoveToEx(cols.dc, 17 + h, -100000000, nullptr);  // the left edge runs along x = 17
+    LineTo(cols.dc, 17 + h, 100000000);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        ASSERT_EQ(rows.At(x, y), y < 10 ? kRedPrim : kWhitePrim) << width << ": " << x << "," << y;
+        ASSERT_EQ(cols.At(x, y), x >= 17 ? kRedPrim : kWhitePrim) << width << ": " << x << "," << y;
+      }
+  }
+  const struct {
+    const char* name;
+    int width;
+    COLORREF colour;
+  } shapes[] = {
+      {"ring over the target", 3000000, kRedPrim},
+      {"inside over the target", 1000000, kBlueCut},
+      {"2^30", 1 << 30, kRedPrim},
+      {"largest int", INT_MAX, kRedPrim},
+  };
+  for (const auto& s : shapes) {
+    for (int kind = 0; kind < 4; ++kind) {
+      TestCanvas cv(40, 30);
+      PenScope pen(cv.dc, CreatePen(PS_SOLID, s.width, kRedPrim));
+      BrushScope brush(cv.dc, CreateSolidBrush(kBlueCut));
+      // The target lies 1 000 000 inside the left side of each box.
+      const int l = -1000000, t = -50000000, r = 50000000, b = 50000000;
+      if (kind == 0) Ellipse(cv.dc, l, t, r, b);
+      if (kind == 1) Rectangle(cv.dc, l, t, r, b);
+      if (kind == 2) RoundRect(cv.dc, l, t, r, b, 2000, 2000);
+      if (kind == 3) Chord(cv.dc, l, t, r, b, (l + r) / 2, t, (l + r) / 2, b);  // the left half
+      EXPECT_EQ(cv.Count(s.colour), 40 * 30) << s.name << ", shape " << kind;
+    }
+  }
+  // A one-unit arc with the widest pen a metafile can ask for, from far away.
+  TestCanvas arc(40, 30);
+  PenScope pen(arc.dc, CreatePen(PS_SOLID, INT_MAX, kRedPrim));
+  Arc(arc.dc, -100000000, -100000000, -99999999, -99999999, 0, 0, 0, 0);
+  EXPECT_EQ(arc.Count(kRedPrim), 40 * 30);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -115,6 +116,50 @@ TEST(cxDBDataController, KeysFindAndLocateRecords) {
   EXPECT_EQ(f.dc.FindRecordIndexByKey(Variant(1)), -1);
 }
 
+// One key field takes its value alone or as an array of one (counted from any low bound); an
+// array of another count, or holding arrays, is no key at all: not found, never an error. The
+// same in grid mode, where the data set locates what the window does not hold.
+TEST(cxDBDataController, KeyArraysOfTheWrongCountAreNotFound) {
+  Variant fromOne = VarArrayCreate({1, 1}, varVariant);
+  fromOne.PutElement(1, Variant(7));
+  const struct {
+    const char* name;
+    Variant key;
+    bool found;
+  } cases[] = {
+      {"scalar", Variant(7), true},
+      {"array of one", VarArrayOf({Variant(7)}), true},
+      {"array of one from 1", fromOne, true},
+      {"array of two", VarArrayOf({Variant(7), Variant(8)}), false},
+      {"empty array", VarArrayOf({}), false},
+      {"array in an array", VarArrayOf({VarArrayOf({Variant(7)})}), false},
+  };
+  for (bool grid : {false, true}) {
+    TDBControllerFixture f(30, grid, 10);
+    f.dc.SetKeyFieldNames("Id");
+    for (const auto& c : cases) {
+      f.dc.GotoFirst();
+      Integer r = -2;
+      ASSERT_NO_THROW(r = f.dc.FindRecordIndexByKey(c.key)) << c.name;
+      if (!grid) {
+        EXPECT_EQ(r, c.found ? 6 : -1) << c.name;
+      }
+      bool located = false;
+      ASSERT_NO_THROW(located = f.dc.LocateByKey(c.key)) << c.name;
+      EXPECT_EQ(located, c.found) << c.name << (grid ? " in grid mode" : "");
+      if (c.found) {
+        EXPECT_EQ(f.FocusedName(), "N7") << c.name;
+      }
+    }
+  }
+  // Two key fields: an element that is itself an array matches nothing.
+  TDBControllerFixture f(30);
+  f.dc.SetKeyFieldNames("Group;Id");
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), Variant(7)})), 6);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), VarArrayOf({Variant(7)})})), -1);
+  EXPECT_FALSE(f.dc.LocateByKey(VarArrayOf({Variant(1)})));
+}
+
 TEST(cxDBDataController, ChangesByOtherCodeShowInTheController) {
   TDBControllerFixture f(10);
   f.dc.SetKeyFieldNames("Id");
@@ -192,6 +237,104 @@ TEST(cxDBDataController, AutoDataSetFilterFiltersInTheDataSet) {
   EXPECT_TRUE(criteria->IsFiltering());
   EXPECT_EQ(f.dc.GetRowCount(), 11);
   EXPECT_EQ(f.ds->RecordCount(), 20);
+}
+
+// The criteria shows the same rows whether the data set filters by its text or the controller
+// filters in memory: a trailing "*" is no wildcard of "=", and records without a value order
+// before every value, as the controller's comparisons have them, with each operator, with
+// case-insensitivity and the translated forms of BETWEEN and IN. Options the text cannot carry
+// (blanks ignored, empty texts as blanks) keep the filter in memory; switching the data set's
+// filter off takes its text off the data set.
+TEST(cxDBDataController, AutoDataSetFilterShowsTheRowsTheMemoryFilterShows) {
+  auto ds = std::make_unique<TMemoryDataSet>(nullptr);
+  ds->FieldDefs()->Add("Id", ftAutoInc);
+  ds->FieldDefs()->Add("Name", ftString, 20);
+  ds->FieldDefs()->Add("Amount", ftFloat);
+  ds->FieldDefs()->Add("Group", ftInteger);
+  ds->AddRecords({{Null(), Variant("N*"), Variant(1.5), Variant(1)},
+                  {Null(), Variant("N1"), Variant(3.0), Variant(2)},
+                  {Null(), Variant("N2"), Null(), Variant(0)},
+                  {Null(), Null(), Variant(6.0), Null()},
+                  {Null(), Variant("n3"), Variant(7.5), Variant(1)},
+                  {Null(), Variant("Z"), Null(), Null()},
+                  {Null(), Variant(""), Variant(-2.0), Variant(2)}});
+  ds->Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(ds.get());
+  TcxDBDataController dc(nullptr);
+  std::vector<std::unique_ptr<TDBTestItem>> items;
+  for (const char* name : {"Id", "Name", "Amount", "Group"}) {
+    items.push_back(std::make_unique<TDBTestItem>());
+    dc.AddItemField(items.back().get());
+    dc.SetItemFieldName(dc.GetItemCount() - 1, name);
+  }
+  dc.SetDataSource(&source);
+  TDBTestItem* name = items[1].get();
+  TDBTestItem* amount = items[2].get();
+  TDBTestItem* group = items[3].get();
+  auto* criteria = dynamic_cast<TcxDBDataFilterCriteria*>(dc.Filter());
+  ASSERT_NE(criteria, nullptr);
+  const Variant between = VarArrayOf({Variant(1.0), Variant(6.0)});
+  const Variant list = VarArrayOf({Variant(0), Variant(1)});
+  const struct {
+    const char* name;
+    TObject* item;
+    TcxFilterOperatorKind kind;
+    Variant value;
+  } cases[] = {
+      {"= N*", name, foEqual, Variant("N*")},
+      {"<> N*", name, foNotEqual, Variant("N*")},
+      {"= N1", name, foEqual, Variant("N1")},
+      {"<> Z", name, foNotEqual, Variant("Z")},
+      {"< N2", name, foLess, Variant("N2")},
+      {"<= N2", name, foLessEqual, Variant("N2")},
+      {"> N1", name, foGreater, Variant("N1")},
+      {">= N1", name, foGreaterEqual, Variant("N1")},
+      {"= empty text", name, foEqual, Variant("")},
+      {"LIKE N%", name, foLike, Variant("N%")},
+      {"NOT LIKE N%", name, foNotLike, Variant("N%")},
+      {"amount < 5", amount, foLess, Variant(5.0)},
+      {"amount >= 3", amount, foGreaterEqual, Variant(3.0)},
+      {"amount BETWEEN 1 AND 6", amount, foBetween, between},
+      {"amount NOT BETWEEN 1 AND 6", amount, foNotBetween, between},
+      {"group IN (0, 1)", group, foInList, list},
+      {"group NOT IN (0, 1)", group, foNotInList, list},
+      {"name is blank", name, foEqual, Null()},
+      {"name is not blank", name, foNotEqual, Null()},
+  };
+  auto rows = [&] {
+    std::vector<Integer> ids;
+    for (Integer row = 0; row < dc.GetRowCount(); ++row)
+      ids.push_back(dc.GetValue(dc.GetRowInfo(row).RecordIndex, 0).AsInteger());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  const TcxFilterCriteriaOptions optionSets[] = {{}, {fcoCaseInsensitive}, {fcoIgnoreNull}, {fcoSoftNull}};
+  for (const TcxFilterCriteriaOptions& options : optionSets)
+    for (bool translate : {false, true})
+      for (const auto& c : cases) {
+        std::vector<Integer> shown[2];
+        for (bool byDataSet : {false, true}) {
+          criteria->BeginUpdate();
+          criteria->Clear();
+          criteria->SetOptions(options);
+          criteria->TranslateBetween = translate;
+          criteria->TranslateIn = translate;
+          criteria->SetAutoDataSetFilter(byDataSet);
+          criteria->SetActive(true);
+          criteria->AddItem(nullptr, c.item, c.kind, c.value, VarIsArray(c.value) ? String() : VarToStr(c.value));
+          criteria->EndUpdate();
+          // Options the filter text cannot carry keep the filter in memory.
+          const bool inDataSet = byDataSet && !options.Contains(fcoIgnoreNull) && !options.Contains(fcoSoftNull);
+          ASSERT_EQ(ds->Filtered(), inDataSet) << c.name;
+          ASSERT_EQ(criteria->IsFiltering(), !inDataSet) << c.name;
+          shown[byDataSet] = rows();
+        }
+        EXPECT_EQ(shown[1], shown[0]) << c.name << ", options " << options.Bits()
+                                      << (translate ? ", translated" : "") << ": data-set filter "
+                                      << ds->Filter();
+      }
+  criteria->SetActive(false);
 }
 
 TEST(cxDBDataController, GridModeSelectsByBookmarks) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/MemDS.h"
@@ -87,14 +88,14 @@ struct TMDFixture {
   TcxDBDataController pattern{nullptr};
   TMDItem customer, relationItem, patternPart;
   TcxCustomDataRelation* relation = nullptr;
-  explicit TMDFixture(bool ASQLMode = false) {
+  explicit TMDFixture(bool ASQLMode = false, const String& ADetailKeys = "OrderId;LineNo") {
     master.AddItemField(&customer);
     master.SetItemFieldName(0, "Customer");
     master.SetKeyFieldNames("Id");
     master.Pattern = &pattern;
     pattern.AddItemField(&patternPart);
     pattern.SetItemFieldName(0, "Part");
-    pattern.SetKeyFieldNames("OrderId;LineNo");
+    pattern.SetKeyFieldNames(ADetailKeys);
     pattern.SetDetailKeyNames("OrderId");
     pattern.ModeSettings()->SetDetailInSQLMode(ASQLMode);
     pattern.SetDataSource(ASQLMode ? &data.querySource : &data.linesSource);
@@ -186,6 +187,55 @@ TEST(cxDBDataMasterDetail, NewDetailRecordsTakeTheMasterKeys) {
   EXPECT_TRUE(f.data.lines.FieldByName("OrderId")->IsNull());
   other->Cancel();
   EXPECT_EQ(f.data.lines.State(), dsBrowse);
+}
+
+// A detail that locates its records without key fields cannot tell which line of the shared
+// data set one of its rows is: appending, inserting, editing and deleting are refused with a
+// clear error, and the lines stay exactly as they were. It still shows its records.
+TEST(cxDBDataMasterDetail, ADetailWithoutKeyFieldsRefusesToChangeRecords) {
+  TMDFixture f(false, "");
+  TcxDBDataController* empty = f.Detail(1);     // order 2, no lines
+  TcxDBDataController* detail = f.Detail(2);    // order 3: bolt, gear, cog
+  ASSERT_EQ(MDParts(detail), (std::vector<String>{"bolt", "gear", "cog"}));
+  ASSERT_EQ(empty->GetRecordCount(), 0);
+  detail->FocusRecord(1);
+  f.data.lines.First();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"append into an empty detail", [&] { empty->Append(); }},
+      {"insert", [&] { detail->Insert(); }},
+      {"edit", [&] { detail->Edit(); }},
+      {"set a value", [&] { detail->SetEditValue(0, Variant("wheel"), evkValue); }},
+      {"delete the focused record", [&] { detail->DeleteFocused(); }},
+      {"delete the selection", [&] {
+         detail->ChangeRowSelection(1, true);
+         detail->DeleteSelection();
+       }},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.change();
+      ADD_FAILURE() << c.name << ": not refused";
+    } catch (const EcxInvalidDataControllerOperation& e) {
+      EXPECT_NE(String(e.what()).find("key fields"), String::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(f.data.lines.State(), dsBrowse) << c.name;
+    EXPECT_EQ(f.data.lines.RecordCount(), 6) << c.name;
+    EXPECT_EQ(f.CurrentPart(), "nut") << c.name << ": the data set did not move";
+    EXPECT_EQ(MDParts(detail), (std::vector<String>{"bolt", "gear", "cog"})) << c.name;
+    EXPECT_EQ(empty->GetRecordCount(), 0) << c.name;
+  }
+  std::vector<String> all;
+  for (f.data.lines.First(); !f.data.lines.Eof(); f.data.lines.Next()) all.push_back(f.CurrentPart());
+  EXPECT_EQ(all, (std::vector<String>{"nut", "pin", "bolt", "gear", "cog", "axle"}));
+  // The same detail with key fields changes its records.
+  TMDFixture keyed(false);
+  TcxDBDataController* lines = keyed.Detail(2);
+  lines->FocusRecord(1);
+  lines->DeleteFocused();
+  EXPECT_EQ(MDParts(lines), (std::vector<String>{"bolt", "cog"}));
 }
 
 TEST(cxDBDataMasterDetail, CancelledNewLastDetailRecordReturnsToTheDetail) {

@@ -613,3 +613,25 @@ TEST_F(TagsLookupTest, AnOpenLookupComboOverTheTags) {
 }
 
 }  // namespace
+
+// One key field: a key given as an array of one value is that value, in a list held in memory
+// and in grid mode; an array of another count is no key of the list.
+TEST_F(DBLookupComboTest, OneKeyFieldTakesAnArrayOfOneValue) {
+  P->SetListSource(CustomerSource.get());
+  P->SetKeyFieldNames("CustId");
+  P->SetListFieldNames("CustName");
+  for (bool Grid : {false, true}) {
+    P->SetGridMode(Grid);
+    String Text;
+    P->GetKeyDisplayText(VarArrayOf({Variant(3)}), Text);
+    EXPECT_EQ(Text, "Cy") << Grid;
+    P->GetKeyDisplayText(VarArrayOf({Variant(3), Variant(2)}), Text);
+    EXPECT_EQ(Text, "") << Grid;
+    TcxLookupComboBox Combo(nullptr);
+    Combo.Properties()->Assign(P.get());
+    Combo.SetEditValue(VarArrayOf({Variant(2)}));
+    EXPECT_EQ(Combo.Text(), "Bob") << Grid;
+    Combo.SetEditValue(VarArrayOf({Variant(2), Variant(3)}));
+    EXPECT_EQ(Combo.Text(), "") << Grid;
+  }
+}
