@@ -1278,6 +1278,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     bx_xml::Prefault(store->FRecs.data(), store->FRecs.capacity() * sizeof(TRec));
     bx_xml::Prefault(store->FKinds.data(), store->FKinds.capacity());
     TXMLFastParse reader{*store, buffer.Data(), size, {}, 0, 0, 0};
+    reader.Ends.reserve(pre.Nodes + 8);  // a string a node, and those of the attributes
     fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
            reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
     if (fast) {
