@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/SysUtils.h"
 #include "scenery/uBuildShapefiles.h"
 #include "qor/uQor_String.h"
@@ -406,12 +407,19 @@ void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
     N = Next;
   }
   File.Features.reserve(File.Features.size() + Placemarks);
+  // Hundreds of megabytes of features and vertex lists are made here: on huge pages where the
+  // system offers them, they cost a fraction of the page faults.
+  AdviseHugePages(File.Features.data() + File.Features.size(),
+                  (File.Features.capacity() - File.Features.size()) * sizeof(TFeature));
+  THugePageHeap Heap;
+  size_t Collected = 0;
   // The tag table is read once a file: it cannot change while the file is collected.
   const TTagResolver Tags(Ctx.Host.Tags());
   for (IXMLNode N = NextElement(Top.FirstChild()); N;) {
     const bool Container = IsContainer(N);
     if (!Container && X.ElementName(N) == "Placemark") {
       CollectPlacemark(Ctx, File, Tags, N);
+      if (++Collected % 64 == 0) Heap.Update();
     }
     IXMLNode Next = Container ? NextElement(N.FirstChild()) : IXMLNode();
     for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());

@@ -158,7 +158,7 @@ void NoteFailure(const std::string& Text) {
 // is noted as the set's failure at once.
 class TShapeFile {
 public:
-  static constexpr size_t kBufferSize = 1 << 20;
+  static constexpr size_t kBufferSize = 256 << 10;
 
   static TShapeFile* Open(const std::string& OnDisk, const char* Access) {
     const bool Update = std::strchr(Access, '+') != nullptr;

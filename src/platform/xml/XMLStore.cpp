@@ -10,6 +10,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <pugixml.hpp>
@@ -681,6 +682,7 @@ void Prefault(void* p, size_t bytes) {
   static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
   const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+  AdviseHugePages(p, bytes);  // filled at once: fewer, larger pages where the system has them
 #ifdef MADV_POPULATE_WRITE
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
