@@ -53,8 +53,9 @@ struct TProps {
   }
 };
 
-void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
-  const TProps X{GetPropertyLines(XML), F.Name};
+// The properties of F's type from the lines of its placemark's own description.
+void ReadFeatureProperties(const std::string& OwnDescription, TFeature& F) {
+  const TProps X{DescriptionLines(OwnDescription), F.Name};
   switch (F.FeatureType) {
     case ftFreewayTraffic:
       F.FreewayTraffic.NumberOfLanes = X.Int("NumberOfLanes", 1);
@@ -338,10 +339,7 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
   F.FeatureType = Tag->Type;
   F.Guid = Tag->Guid;
   F.Name = Name;
-  if (TypeHasProperties(F.FeatureType)) {
-    X.Iterate(Placemark);
-    ReadFeatureProperties(X, F);
-  }
+  if (TypeHasProperties(F.FeatureType)) ReadFeatureProperties(Own, F);
   F.Node = Placemark.ParentNode();
   const std::string& FeatureName = Tag->FeatureName;
   if (Parts.HasPolygon) {

@@ -281,6 +281,35 @@ void AppendSceneryFloat(std::string& Out, double X) {
     Out += '0';
     return;
   }
+  // Nearly every value is a whole number of millionths (coordinates with 6 decimals, angles
+  // and scales with 2): when X is the double nearest to M / 10^6 for a whole M of at most 15
+  // digits, those digits are its only form of at most 15 digits (two such decimals never read
+  // as the same double), so they are what the general format writes: fixed notation from
+  // 0.0001 up, without trailing zeros.
+  const double Scaled = X * 1e6;
+  if (std::fabs(Scaled) >= 100 && std::fabs(Scaled) < 1e15) {
+    const long long M = std::llround(Scaled);
+    if (double(M) / 1e6 == X) {
+      char Digits[24];
+      const auto D = std::to_chars(Digits, Digits + sizeof Digits, M < 0 ? -M : M);
+      int Count = int(D.ptr - Digits);  // at least 3
+      int Decimals = 6;
+      while (Decimals > 0 && Digits[Count - 1] == '0') --Count, --Decimals;
+      if (M < 0) Out += '-';
+      const int Whole = Count - Decimals;
+      if (Whole > 0) {
+        Out.append(Digits, size_t(Whole));
+      } else {
+        Out += '0';
+      }
+      if (Decimals > 0) {
+        Out += '.';
+        Out.append(size_t(Whole < 0 ? -Whole : 0), '0');
+        Out.append(Digits + (Whole > 0 ? Whole : 0), size_t(Whole > 0 ? Decimals : Count));
+      }
+      return;
+    }
+  }
   // The shortest digits that read back as X. When there are at most 15 of them, they are also
   // X rounded to 15 significant digits (for a normal double the 15-digit steps are wider than
   // the steps between doubles, so X lies closer to them than half a step), which is what the

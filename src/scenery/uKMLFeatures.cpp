@@ -430,6 +430,8 @@ void PrepareKmlDocument(TQor_XML& XML) {
   };
 }
 
+std::vector<std::string> DescriptionLines(const std::string& Description) { return SplitLines(Description); }
+
 std::vector<std::string> GetPropertyLines(TQor_XML& XML) {
   return SplitLines(qorVarToStr(XML.GetValue("description")));
 }

@@ -147,6 +147,8 @@ Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Defau
 // The current element's own description split into its lines, to read several properties
 // with the overload below without reading and splitting the description for each.
 std::vector<std::string> GetPropertyLines(TQor_XML& XML);
+// A description's lines as GetPropertyLines splits them (at CR, LF or CR LF).
+std::vector<std::string> DescriptionLines(const std::string& Description);
 Variant GetProperty(const std::vector<std::string>& Lines, const std::string& Name, const Variant& Default);
 // Replaces or appends the property line "Name=Value" and writes the description back.
 void SetProperty(TQor_XML& XML, const std::string& Name, const Variant& Value);

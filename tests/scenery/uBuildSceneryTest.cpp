@@ -134,7 +134,9 @@ TEST(BuildSceneryMath, Latin1AndFloats) {
 // every value, halfway values included, where the general format rounds away from zero.
 TEST(BuildSceneryMath, FloatsAsTheGeneralFormatWritesThem) {
   const double Cases[] = {
-      0.0, -0.0, 1, -1, 0.5, 47.570856, -122.084, 8.409431, 359.99, 0.01, 1234.5,
+      0.0, -0.0, 1, -1, 0.5, 47.570856, -122.084, 8.409431, 359.99, 0.01, 1234.5, 100, -100, 0.05,
+      0.0001, 0.0005, -0.00012, 0.000999, 0.001, 0.00009999, 123456.000001, 100000000.5, 999999999.999999,
+      1000000000.000001, -0.000001, 0.0000015,
       1e-5, 0.00001234, 9.99999e-6, 1e-6, 1.5e-7, -3.25e-12, 1e15, 999999999999999, 1e16, 123456789012345678.0,
       0.1 + 0.2, 1.0 / 3, 2.0 / 3, -2.0 / 3, 12.35 * 1.0000000000000002, 100 * 1.1,
       // exactly halfway between two 15-digit numbers: 2^-22, 2^-23, 5^-1 scaled, and such
