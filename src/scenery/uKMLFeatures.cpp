@@ -131,11 +131,46 @@ TFeatureType FeatureTypeFromName(const std::string& Name) {
   return ftNone;
 }
 
+namespace {
+
+// Reads the tuples of Text into P's lists, which hold room for them.
+void ReadTuples(std::string_view Text, TPoints& P);
+
+// The vertex lists of the short coordinate texts most placemarks have are read into these
+// lists, which keep their room from one text to the next, and then copied at their size.
+struct TTupleScratch {
+  TPoints Points;
+  bool Busy = false;
+};
+
+}  // namespace
+
 TPoints ParseCoordinates(std::string_view Text) {
+  constexpr size_t kShortText = 16 << 10;
+  static thread_local TTupleScratch Scratch;
   TPoints P;
-  const char* const End = Text.data() + Text.size();
+  if (Text.size() <= kShortText && !Scratch.Busy) {
+    // At most a few hundred vertices: counted as they are read, not before.
+    TPoints& S = Scratch.Points;
+    S.Longitudes.clear();
+    S.Latitudes.clear();
+    S.Altitudes.clear();
+    Scratch.Busy = true;
+    try {
+      ReadTuples(Text, S);
+    } catch (...) {
+      Scratch.Busy = false;
+      throw;
+    }
+    Scratch.Busy = false;
+    P.Longitudes.assign(S.Longitudes.begin(), S.Longitudes.end());
+    P.Latitudes.assign(S.Latitudes.begin(), S.Latitudes.end());
+    P.Altitudes.assign(S.Altitudes.begin(), S.Altitudes.end());
+    return P;
+  }
   // Counted first, so that each vertex list is allocated once at (about) its size: a large ring
   // would otherwise cost up to twice its size while the lists grow.
+  const char* const End = Text.data() + Text.size();
   size_t Tuples = 0;
   bool AfterSpace = true;
   for (const char* Q = Text.data(); Q < End; ++Q) {
@@ -146,6 +181,14 @@ TPoints ParseCoordinates(std::string_view Text) {
   P.Longitudes.reserve(Tuples);
   P.Latitudes.reserve(Tuples);
   P.Altitudes.reserve(Tuples);
+  ReadTuples(Text, P);
+  return P;
+}
+
+namespace {
+
+void ReadTuples(std::string_view Text, TPoints& P) {
+  const char* const End = Text.data() + Text.size();
   const char* Q = Text.data();
   for (;;) {
     while (Q < End && CoordinateChar(*Q) == kcSpace) ++Q;
@@ -181,8 +224,9 @@ TPoints ParseCoordinates(std::string_view Text) {
     P.Latitudes.push_back(Values[1]);
     P.Altitudes.push_back(Values[2]);
   }
-  return P;
 }
+
+}  // namespace
 
 TPoints ParsePlacemarkCoordinates(std::string_view Text, const std::string& Placemark, const std::string& FileName) {
   try {

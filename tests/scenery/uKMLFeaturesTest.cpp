@@ -82,6 +82,19 @@ TEST(KMLFeatures, CoordinatesReadAsTheGeneralReaderReadsThem) {
       EXPECT_EQ(P.Latitudes[2], Want);
     }
   }
+  // A long text (a large ring) gives the vertices its pieces give.
+  std::string Long;
+  TPoints Pieces;
+  for (int I = 0; I < 3000; ++I) {
+    const std::string Tuple = std::to_string(8 + I * 1e-5) + "," + std::to_string(47 - I * 1e-5) + "," + std::to_string(I % 9);
+    const TPoints One = ParseCoordinates(Tuple);
+    for (auto [From, To] : {std::pair{&One.Longitudes, &Pieces.Longitudes}, {&One.Latitudes, &Pieces.Latitudes},
+                            {&One.Altitudes, &Pieces.Altitudes}})
+      To->insert(To->end(), From->begin(), From->end());
+    Long += Tuple + (I % 2 ? "\n\t" : " ");
+  }
+  ASSERT_GT(Long.size(), 60000u);
+  EXPECT_EQ(ParseCoordinates(Long), Pieces);
   TRandomGenerator Rng(11);
   for (int I = 0; I < 20000; ++I) {
     char Text[96];
