@@ -39,6 +39,7 @@
 //                        (expat when installed, else pugixml's parse): User_s, Sys_s, CPU_s and
 //                        Wall_s of the build, Bound_CPU_s of the pass, CPU/Bound the ratio,
 //                        PeakRSS_MB (the build's VmHWM), File_MB. Figures are medians of the runs.
+//                        $BX_BENCH_HEADLESS names another build of scenery_headless to measure.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -577,6 +578,13 @@ TRunFigures RunProgram(const std::vector<std::string>& Argv) {
   return R;
 }
 
+// The headless program built beside this benchmark, or the one $BX_BENCH_HEADLESS names (another
+// build of it, to compare).
+std::string HeadlessProgram() {
+  const char* Other = std::getenv("BX_BENCH_HEADLESS");
+  return Other && *Other ? Other : BX_SCENERY_HEADLESS;
+}
+
 double Median(std::vector<double> V) {
   if (V.empty()) return 0;
   std::sort(V.begin(), V.end());
@@ -596,7 +604,7 @@ void BM_BuildPlacemarks(benchmark::State& State) {
       return;
     }
     // The program's build, as a process of its own: scenery_headless with the sample tags.
-    const TRunFigures R = RunProgram({BX_SCENERY_HEADLESS, "--tags", SampleTagsFile(), Out.string(), File});
+    const TRunFigures R = RunProgram({HeadlessProgram(), "--tags", SampleTagsFile(), Out.string(), File});
     if (R.Errors != 0) {
       State.SkipWithError("the build reported errors");
       return;

@@ -160,7 +160,7 @@ class TShapeFile {
 public:
   static constexpr size_t kBufferSize = 256 << 10;
 
-  static TShapeFile* Open(const std::string& OnDisk, const char* Access) {
+  static std::unique_ptr<TShapeFile> Open(const std::string& OnDisk, const char* Access) {
     const bool Update = std::strchr(Access, '+') != nullptr;
     int Flags = O_CLOEXEC;
     if (Access[0] == 'w')
@@ -180,7 +180,7 @@ public:
       errno = Error;
       return nullptr;
     }
-    return new TShapeFile(Fd, std::uint64_t(St.st_size));
+    return std::unique_ptr<TShapeFile>(new TShapeFile(Fd, std::uint64_t(St.st_size)));
   }
   ~TShapeFile() {
     if (FFd >= 0) ::close(FFd);
@@ -289,12 +289,12 @@ std::string NameOnDisk(const char* Name, const char* Access) {
 SAFile IOOpen(const char* Name, const char* Access) {
   const std::string OnDisk = NameOnDisk(Name, Access);
   if (OnDisk.empty()) return nullptr;
-  TShapeFile* F = TShapeFile::Open(OnDisk, Access);
+  std::unique_ptr<TShapeFile> F = TShapeFile::Open(OnDisk, Access);
   if (!F) {
     if (gShapeIO) gShapeIO->LastOpenError = std::string(Name) + ": " + std::strerror(errno);
     return nullptr;
   }
-  return reinterpret_cast<SAFile>(F);
+  return reinterpret_cast<SAFile>(F.release());  // shapelib's until IOClose
 }
 
 SAOffset IORead(void* P, SAOffset Size, SAOffset N, SAFile F) {
