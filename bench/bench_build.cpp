@@ -38,7 +38,9 @@
 //                        program's build), next to a bare SAX pass over the same file in the same run
 //                        (expat when installed, else pugixml's parse): User_s, Sys_s, CPU_s and
 //                        Wall_s of the build, Bound_CPU_s of the pass, CPU/Bound the ratio,
-//                        PeakRSS_MB (the build's VmHWM), File_MB. Figures are medians of the runs.
+//                        PeakRSS_MB (the build's VmHWM), File_MB; Fixed_CPU_s is the program's
+//                        run over a file without placemarks (start-up, tags, batch file), and
+//                        (CPU-Fixed)/Bound the ratio without it. Figures are medians of the runs.
 //                        $BX_BENCH_HEADLESS names another build of scenery_headless to measure.
 
 #include <benchmark/benchmark.h>
@@ -596,8 +598,14 @@ void BM_BuildPlacemarks(benchmark::State& State) {
   const std::string File = PlacemarkFiles().File(N);
   const fs::path Out = PlacemarkFiles().Dir() / ("out-" + std::to_string(N));
   fs::create_directories(Out);
-  std::vector<double> User, Sys, Cpu, Wall, Peak, Bound;
+  // The program's fixed cost: a run over a file without placemarks (start-up with its shared
+  // libraries, the tags file, the batch file and its flush).
+  const fs::path Empty = PlacemarkFiles().Dir() / "placemarks0.kml";
+  if (!fs::exists(Empty)) WritePlacemarkFile(Empty, 0, ReadTagFile(SampleTagsFile()));
+  std::vector<double> User, Sys, Cpu, Wall, Peak, Bound, Fixed;
   for (auto _ : State) {
+    const TRunFigures E = RunProgram({HeadlessProgram(), "--tags", SampleTagsFile(), Out.string(), Empty.string()});
+    Fixed.push_back(E.Cpu);
     const TRunFigures B = ParseBoundInChild(File);
     if (B.Errors != 0) {
       State.SkipWithError("the parse pass failed");
@@ -623,6 +631,8 @@ void BM_BuildPlacemarks(benchmark::State& State) {
   State.counters["Wall_s"] = Median(Wall);
   State.counters["Bound_CPU_s"] = Median(Bound);
   State.counters["CPU/Bound"] = Median(Cpu) / Median(Bound);
+  State.counters["Fixed_CPU_s"] = Median(Fixed);
+  State.counters["(CPU-Fixed)/Bound"] = (Median(Cpu) - Median(Fixed)) / Median(Bound);
   State.counters["PeakRSS_MB"] = Median(Peak);
   State.counters["File_MB"] = double(fs::file_size(File)) / (1024.0 * 1024.0);
 #if BX_BENCH_EXPAT
