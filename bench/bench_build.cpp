@@ -30,6 +30,18 @@
 //   PeakRSS_MB           the child's peak resident memory; BuildRSS_MB that above an idle child's
 //   Vertices/s           vertices of the project per second of wall time
 // BM_OnePolygon adds the file's size (File_MB) and the peaks as multiples of it.
+//
+//   BM_BuildPlacemarks/N one KML file of N placemarks as a designer's project holds them
+//                        (Document > folders of 100; polygons of 20 vertices, lines of 8 and
+//                        points in turn; 6 decimals; tags cycling through the sample tags file),
+//                        built by scenery_headless --tags with the sample tags file (the
+//                        program's build), next to a bare SAX pass over the same file in the same run
+//                        (expat when installed, else pugixml's parse): User_s, Sys_s, CPU_s and
+//                        Wall_s of the build, Bound_CPU_s of the pass, CPU/Bound the ratio,
+//                        PeakRSS_MB (the build's VmHWM), File_MB; Fixed_CPU_s is the program's
+//                        run over a file without placemarks (start-up, tags, batch file), and
+//                        (CPU-Fixed)/Bound the ratio without it. Figures are medians of the runs.
+//                        $BX_BENCH_HEADLESS names another build of scenery_headless to measure.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -38,6 +50,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,8 +62,15 @@
 
 #include "scenery/uBuild.h"
 #include "scenery/uBuildClassRasters.h"
+#include "scenery/uKMLFeatures.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Processes.h"
+
+#if BX_BENCH_EXPAT
+#include <expat.h>
+#else
+#include <pugixml.hpp>
+#endif
 
 namespace {
 
@@ -225,7 +245,7 @@ double Seconds(const timeval& T) { return double(T.tv_sec) + double(T.tv_usec) /
 
 // What one build in a child process cost.
 struct TRunFigures {
-  double Wall = 0, Cpu = 0, PeakMB = 0, SyncSeconds = 0, RunQueueSeconds = 0;
+  double Wall = 0, Cpu = 0, User = 0, Sys = 0, PeakMB = 0, SyncSeconds = 0, RunQueueSeconds = 0;
   long long Syncs = 0;
   int Errors = -1;
 };
@@ -266,7 +286,9 @@ TRunFigures InChild(Body&& Run) {
   rusage U{};
   wait4(Pid, &Status, 0, &U);
   R.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-  R.Cpu = Seconds(U.ru_utime) + Seconds(U.ru_stime);
+  R.User = Seconds(U.ru_utime);
+  R.Sys = Seconds(U.ru_stime);
+  R.Cpu = R.User + R.Sys;
   R.PeakMB = double(U.ru_maxrss) / 1024.0;  // kilobytes on Linux
   R.Errors = WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? int(Result[0]) : -1;
   R.Syncs = Result[1];
@@ -403,6 +425,224 @@ void BM_Ogr2ogrStartUp(benchmark::State& State) {
   State.counters["Files"] = kFiles;
 }
 
+// ---- One file of many placemarks, against the parse bound ---------------------------------------
+
+constexpr int kPlacemarksPerFolder = 100;
+
+// Writes the KML file of N placemarks: folders of 100, a polygon of 20 vertices (the ring closed
+// by its first vertex), a line of 8 vertices and a point in turn, each near a random place of a
+// degree square by the lake of Zurich, coordinates with 6 decimals, a vertex a line, the
+// placemark's tag (the first line of its description) the next tag of Tags in turn.
+void WritePlacemarkFile(const fs::path& File, int N, const TTagTable& Tags) {
+  std::string S;
+  S.reserve(size_t(N) * 560);
+  S += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+       "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n<Document>\n\t<name>placemarks.kml</name>\n";
+  unsigned Seed = 4711;
+  auto Next = [&Seed] {  // 0..1, deterministic
+    Seed = Seed * 1103515245u + 12345u;
+    return double((Seed >> 8) & 0xFFFFFF) / double(0xFFFFFF);
+  };
+  auto Coord = [&S](double Lon, double Lat) {
+    char B[64];
+    std::snprintf(B, sizeof B, "%.6f,%.6f,0 ", Lon, Lat);
+    S += B;
+  };
+  for (int I = 0; I < N; ++I) {
+    if (I % kPlacemarksPerFolder == 0) {
+      if (I > 0) S += "\t</Folder>\n";
+      S += "\t<Folder>\n\t\t<name>Folder " + std::to_string(I / kPlacemarksPerFolder + 1) + "</name>\n\t\t<open>1</open>\n";
+    }
+    const double Lon = 8.0 + Next(), Lat = 47.0 + Next();
+    S += "\t\t<Placemark>\n\t\t\t<name>Placemark " + std::to_string(I + 1) + "</name>\n\t\t\t<description>" +
+         VarToStr(Tags[size_t(I) % Tags.size()].Tag) + "</description>\n\t\t\t<styleUrl>#m_ylw-pushpin</styleUrl>\n";
+    switch (I % 3) {
+      case 0:
+        S += "\t\t\t<Polygon>\n\t\t\t\t<tessellate>1</tessellate>\n\t\t\t\t<outerBoundaryIs>\n\t\t\t\t\t<LinearRing>\n"
+             "\t\t\t\t\t\t<coordinates>";
+        for (int V = 0; V < 20; ++V) {
+          const double A = 2 * M_PI * (V % 19) / 19;
+          S += "\n\t\t\t\t\t\t\t";
+          Coord(Lon + 0.002 * std::cos(A), Lat + 0.0015 * std::sin(A));
+        }
+        S += "\n\t\t\t\t\t\t</coordinates>\n\t\t\t\t\t</LinearRing>\n\t\t\t\t</outerBoundaryIs>\n\t\t\t</Polygon>\n";
+        break;
+      case 1:
+        S += "\t\t\t<LineString>\n\t\t\t\t<tessellate>1</tessellate>\n\t\t\t\t<coordinates>";
+        for (int V = 0; V < 8; ++V) {
+          S += "\n\t\t\t\t\t";
+          Coord(Lon + 0.0007 * V + 0.0002 * Next(), Lat + 0.0004 * V * Next());
+        }
+        S += "\n\t\t\t\t</coordinates>\n\t\t\t</LineString>\n";
+        break;
+      default:
+        S += "\t\t\t<Point>\n\t\t\t\t<coordinates>";
+        Coord(Lon, Lat);
+        S.back() = '<';
+        S += "/coordinates>\n\t\t\t</Point>\n";
+        break;
+    }
+    S += "\t\t</Placemark>\n";
+  }
+  if (N > 0) S += "\t</Folder>\n";
+  S += "</Document>\n</kml>\n";
+  std::ofstream(File, std::ios::binary) << S;
+}
+
+std::string SampleTagsFile() { return std::string(BX_SOURCE_DIR_FOR_BENCH) + "/samples/brelvox_tags.xml"; }
+
+// The generated files, by placemark count, in a folder of their own removed at exit.
+class TPlacemarkFiles {
+public:
+  ~TPlacemarkFiles() {
+    if (FDir.empty()) return;
+    if (const char* Keep = std::getenv("BX_BENCH_KEEP"); Keep && *Keep) return;
+    std::error_code Ec;
+    fs::remove_all(FDir, Ec);
+  }
+  const fs::path& Dir() {
+    if (FDir.empty()) FDir = BenchFolder();
+    return FDir;
+  }
+  std::string File(int N) {
+    const fs::path P = Dir() / ("placemarks" + std::to_string(N) + ".kml");
+    if (!fs::exists(P)) {
+      WritePlacemarkFile(P, N, ReadTagFile(SampleTagsFile()));
+      ::sync();
+    }
+    return P.string();
+  }
+
+private:
+  fs::path FDir;
+};
+
+TPlacemarkFiles& PlacemarkFiles() {
+  static TPlacemarkFiles F;
+  return F;
+}
+
+// A bare pass over the file, in the build's place: read in large blocks and parsed, every
+// element and text seen by a handler that does nothing with it (expat), or the file parsed into
+// pugixml's tree.
+TRunFigures ParseBoundInChild(const std::string& File) {
+  return InChild([&](long long* Result) {
+    long long Elements = 0;
+#if BX_BENCH_EXPAT
+    XML_Parser P = XML_ParserCreate(nullptr);
+    XML_SetUserData(P, &Elements);
+    XML_SetElementHandler(
+        P, [](void* Count, const XML_Char*, const XML_Char**) { ++*static_cast<long long*>(Count); },
+        [](void*, const XML_Char*) {});
+    XML_SetCharacterDataHandler(P, [](void*, const XML_Char*, int) {});
+    FILE* F = std::fopen(File.c_str(), "rb");
+    bool Ok = F != nullptr;
+    std::vector<char> Block(1 << 20);
+    for (bool Done = !Ok; !Done;) {
+      const size_t Got = std::fread(Block.data(), 1, Block.size(), F);
+      Done = Got < Block.size();
+      if (XML_Parse(P, Block.data(), int(Got), Done) == XML_STATUS_ERROR) Ok = false, Done = true;
+    }
+    if (F) std::fclose(F);
+    XML_ParserFree(P);
+#else
+    pugi::xml_document Doc;
+    const bool Ok = bool(Doc.load_file(File.c_str()));
+#endif
+    Result[0] = Ok ? 0 : 1;
+    Result[1] = Elements;
+  });
+}
+
+// Runs a program (its output to /dev/null) and measures it as InChild does; Errors is its exit
+// code.
+TRunFigures RunProgram(const std::vector<std::string>& Argv) {
+  TRunFigures R;
+  const auto Start = std::chrono::steady_clock::now();
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    if (FILE* Null = std::freopen("/dev/null", "w", stdout); !Null) _exit(126);
+    std::vector<char*> Args;
+    for (const std::string& A : Argv) Args.push_back(const_cast<char*>(A.c_str()));
+    Args.push_back(nullptr);
+    execv(Args[0], Args.data());
+    _exit(127);
+  }
+  int Status = 0;
+  rusage U{};
+  wait4(Pid, &Status, 0, &U);
+  R.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  R.User = Seconds(U.ru_utime);
+  R.Sys = Seconds(U.ru_stime);
+  R.Cpu = R.User + R.Sys;
+  R.PeakMB = double(U.ru_maxrss) / 1024.0;
+  R.Errors = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  return R;
+}
+
+// The headless program built beside this benchmark, or the one $BX_BENCH_HEADLESS names (another
+// build of it, to compare).
+std::string HeadlessProgram() {
+  const char* Other = std::getenv("BX_BENCH_HEADLESS");
+  return Other && *Other ? Other : BX_SCENERY_HEADLESS;
+}
+
+double Median(std::vector<double> V) {
+  if (V.empty()) return 0;
+  std::sort(V.begin(), V.end());
+  return V.size() % 2 ? V[V.size() / 2] : (V[V.size() / 2 - 1] + V[V.size() / 2]) / 2;
+}
+
+void BM_BuildPlacemarks(benchmark::State& State) {
+  const int N = int(State.range(0));
+  const std::string File = PlacemarkFiles().File(N);
+  const fs::path Out = PlacemarkFiles().Dir() / ("out-" + std::to_string(N));
+  fs::create_directories(Out);
+  // The program's fixed cost: a run over a file without placemarks (start-up with its shared
+  // libraries, the tags file, the batch file and its flush).
+  const fs::path Empty = PlacemarkFiles().Dir() / "placemarks0.kml";
+  if (!fs::exists(Empty)) WritePlacemarkFile(Empty, 0, ReadTagFile(SampleTagsFile()));
+  std::vector<double> User, Sys, Cpu, Wall, Peak, Bound, Fixed;
+  for (auto _ : State) {
+    const TRunFigures E = RunProgram({HeadlessProgram(), "--tags", SampleTagsFile(), Out.string(), Empty.string()});
+    Fixed.push_back(E.Cpu);
+    const TRunFigures B = ParseBoundInChild(File);
+    if (B.Errors != 0) {
+      State.SkipWithError("the parse pass failed");
+      return;
+    }
+    // The program's build, as a process of its own: scenery_headless with the sample tags.
+    const TRunFigures R = RunProgram({HeadlessProgram(), "--tags", SampleTagsFile(), Out.string(), File});
+    if (R.Errors != 0) {
+      State.SkipWithError("the build reported errors");
+      return;
+    }
+    State.SetIterationTime(R.Wall);
+    User.push_back(R.User);
+    Sys.push_back(R.Sys);
+    Cpu.push_back(R.Cpu);
+    Wall.push_back(R.Wall);
+    Peak.push_back(R.PeakMB);
+    Bound.push_back(B.Cpu);
+  }
+  State.counters["User_s"] = Median(User);
+  State.counters["Sys_s"] = Median(Sys);
+  State.counters["CPU_s"] = Median(Cpu);
+  State.counters["Wall_s"] = Median(Wall);
+  State.counters["Bound_CPU_s"] = Median(Bound);
+  State.counters["CPU/Bound"] = Median(Cpu) / Median(Bound);
+  State.counters["Fixed_CPU_s"] = Median(Fixed);
+  State.counters["(CPU-Fixed)/Bound"] = (Median(Cpu) - Median(Fixed)) / Median(Bound);
+  State.counters["PeakRSS_MB"] = Median(Peak);
+  State.counters["File_MB"] = double(fs::file_size(File)) / (1024.0 * 1024.0);
+#if BX_BENCH_EXPAT
+  State.SetLabel("bound: expat SAX pass");
+#else
+  State.SetLabel("bound: pugixml parse");
+#endif
+}
+
+BENCHMARK(BM_BuildPlacemarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Build)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_BuildVector)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OnePolygon)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

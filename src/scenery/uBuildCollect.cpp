@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/SysUtils.h"
 #include "scenery/uBuildShapefiles.h"
 #include "qor/uQor_String.h"
@@ -50,8 +53,9 @@ struct TProps {
   }
 };
 
-void ReadFeatureProperties(TQor_XML& XML, TFeature& F) {
-  const TProps X{GetPropertyLines(XML), F.Name};
+// The properties of F's type from the lines of its placemark's own description.
+void ReadFeatureProperties(const std::string& OwnDescription, TFeature& F) {
+  const TProps X{DescriptionLines(OwnDescription), F.Name};
   switch (F.FeatureType) {
     case ftFreewayTraffic:
       F.FreewayTraffic.NumberOfLanes = X.Int("NumberOfLanes", 1);
@@ -131,22 +135,83 @@ std::uint8_t TypeShapeKind(TFeatureType Type) {
   }
 }
 
-// The vertices of the "coordinates" child of the cursor's element. Level names the element
-// the cursor should be on: when the placemark lacks it, the cursor is past the end and the read
-// fails with the cursor's end-of-iteration error, which then names that level. Numbers that do
-// not read fail with the placemark and the file named.
-TPoints ReadCoordinates(TQor_XML& X, const TFeature& F, const char* Level) {
-  IXMLNode Element;
+// ---- Reading the placemarks ------------------------------------------------------------------
+//
+// The placemarks are read straight from their elements, not through the document's cursor: a
+// file holds a hundred thousand of them, and every cursor step copies node lists and names.
+// The names are matched as the cursor matches them: upper-cased for its selections and values
+// ("polygon" is selected as "Polygon"), folded for names compared as text ("name"), exactly for
+// the element kinds the build tells apart ("Placemark", "innerBoundaryIs").
+
+bool IsAsciiName(std::string_view S) {
+  for (char C : S)
+    if (static_cast<unsigned char>(C) & 0x80) return false;
+  return true;
+}
+
+bool AsciiSameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I) {
+    char X = A[I], Y = B[I];
+    if (X >= 'a' && X <= 'z') X = char(X - 'a' + 'A');
+    if (Y >= 'a' && Y <= 'z') Y = char(Y - 'a' + 'A');
+    if (X != Y) return false;
+  }
+  return true;
+}
+
+// Name upper-cased is Upper (upper case itself).
+bool UpperNameIs(const std::string& Name, const char* Upper) {
+  return IsAsciiName(Name) ? AsciiSameName(Name, Upper) : AnsiUpperCase(Name) == Upper;
+}
+
+// Name is Text, ignoring case as AnsiSameText does.
+bool FoldedNameIs(const std::string& Name, const char* Text) {
+  return IsAsciiName(Name) ? AsciiSameName(Name, Text) : AnsiSameText(Name, Text);
+}
+
+// The first child of Parent the cursor would select by the (upper-case) name Upper.
+IXMLNode ChildByUpperName(const TQor_XML& X, const IXMLNode& Parent, const char* Upper) {
+  for (IXMLNode C = Parent.FirstChild(); C; C = C.NextSibling())
+    if (UpperNameIs(X.ElementName(C), Upper)) return C;
+  return IXMLNode();
+}
+
+// The value the cursor gives for the child Upper of Parent: its text, empty without one.
+std::string ChildText(const TQor_XML& X, const IXMLNode& Parent, const char* Upper) {
+  const IXMLNode C = ChildByUpperName(X, Parent, Upper);
+  return C ? C.JoinedText() : std::string();
+}
+
+// The placemark's own description, else its parent element's.
+std::string PlacemarkDescription(const TQor_XML& X, const IXMLNode& Placemark, const std::string& Own) {
+  if (!Own.empty()) return Own;
+  const IXMLNode Parent = Placemark.ParentNode();
+  if (!Parent || Parent.NodeType() != ntElement) return Own;
+  return ChildText(X, Parent, "DESCRIPTION");
+}
+
+// Raises the error of a cursor stepping below Parent to the missing level Level, with the
+// placemark and the level named.
+[[noreturn]] void RaiseMissingLevel(TQor_XML& X, const IXMLNode& Parent, const TFeature& F, const char* Level) {
   try {
-    Element = X.CurrentNode();
+    X.Iterate(Parent);
+    X.SelectChildren(Level);
+    X.CurrentNode();  // past the end: raises
+    throw Exception(std::string("TQor_XML.GetValue - End of iteration"));
   } catch (Exception& E) {
     AddPlacemarkContext(E, F.Name, Level);
     throw;
   }
+}
+
+// The vertices of the "coordinates" child of Element; none without one. Numbers that do not
+// read fail with the placemark and the file named.
+TPoints ReadCoordinates(const TQor_XML& X, const TFeature& F, const IXMLNode& Element) {
   // The text is read where it is stored when it can be: a ring of a million vertices is tens
   // of megabytes.
   for (IXMLNode Child = Element.FirstChild(); Child; Child = Child.NextSibling()) {
-    if (Child.NodeType() != ntElement || !AnsiSameText(X.ElementName(Child), "coordinates")) continue;
+    if (Child.NodeType() != ntElement || !FoldedNameIs(X.ElementName(Child), "coordinates")) continue;
     std::string_view Text;
     if (Child.TextView(Text)) return ParsePlacemarkCoordinates(Text, F.Name, X.GetFilename());
     return ParsePlacemarkCoordinates(Child.JoinedText(), F.Name, X.GetFilename());
@@ -164,101 +229,142 @@ void LogLeftOut(TBuildContext& Ctx, const TFeature& F, const std::string& Featur
   Ctx.WriteLog("    Left out of " + F.Name + ": " + What + " (" + FeatureName + ")");
 }
 
-// One Polygon (the cursor on it) of a placemark: its outer ring becomes a feature, or a hole of
-// the polygon it belongs to for a hole placemark; its inner rings become holes of that feature
-// where the feature type's outputs have holes, and are logged as left out where they have none.
-void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TFeature F, const std::string& FeatureName) {
-  TQor_XML& X = *File.Document;
-  TQor_XMLCursorGuard Guard(X);
-  const IXMLNode Polygon = X.CurrentNode();
-  F.ShapeKind = skPolygon;
-  const char* Level = "Polygon";
-  for (const char* L : {"outerBoundaryIs", "LinearRing"}) {
-    Level = L;
-    X.SelectChildren(L);
-    if (X.Eof()) break;
+// The rings of a polygon's inner boundaries in document order: every LinearRing of every
+// innerBoundaryIs (writers of older KML put several rings in one boundary).
+std::vector<IXMLNode> InnerRingsOf(const TQor_XML& X, const IXMLNode& Polygon) {
+  std::vector<IXMLNode> Rings;
+  for (IXMLNode Boundary = Polygon.FirstChild(); Boundary; Boundary = Boundary.NextSibling()) {
+    if (Boundary.NodeType() != ntElement || X.ElementName(Boundary) != "innerBoundaryIs") continue;
+    for (IXMLNode Ring = Boundary.FirstChild(); Ring; Ring = Ring.NextSibling())
+      if (UpperNameIs(X.ElementName(Ring), "LINEARRING")) Rings.push_back(Ring);
   }
-  std::vector<IXMLNode> InnerRings;
-  for (IXMLNode Child = Polygon.FirstChild(); Child; Child = Child.NextSibling())
-    if (Child.NodeType() == ntElement && X.ElementName(Child) == "innerBoundaryIs") InnerRings.push_back(Child);
+  return Rings;
+}
+
+// One Polygon of a placemark: its outer ring becomes a feature, or a hole of the polygon it
+// belongs to for a hole placemark; its inner rings become holes of that feature, after any
+// earlier ones and in document order, where the feature type's outputs have holes, and are
+// logged as left out where they have none.
+void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TFeature F, const std::string& FeatureName,
+                    const IXMLNode& Polygon) {
+  TQor_XML& X = *File.Document;
+  F.ShapeKind = skPolygon;
+  // The outer ring: the first LinearRing of the first outerBoundaryIs.
+  const IXMLNode Outer = ChildByUpperName(X, Polygon, "OUTERBOUNDARYIS");
+  const IXMLNode OuterRing = Outer ? ChildByUpperName(X, Outer, "LINEARRING") : IXMLNode();
+  auto ReadOuterRing = [&] {
+    if (!Outer) RaiseMissingLevel(X, Polygon, F, "outerBoundaryIs");
+    if (!OuterRing) RaiseMissingLevel(X, Outer, F, "LinearRing");
+    return ReadCoordinates(X, F, OuterRing);
+  };
+  const std::vector<IXMLNode> InnerRings = InnerRingsOf(X, Polygon);
   if (F.FeatureType == ftPolygonHole) {
     int Owner = FindHoleOwner(File, F.Node);
     if (Owner < 0) return;
-    TPoints Hole = ReadCoordinates(X, F, Level);
+    TPoints Hole = ReadOuterRing();
     if (Ctx.ReverseHoles) ReversePoints(Hole);
     File.Features[Owner].Islands.push_back(std::move(Hole));
     for (size_t I = 0; I < InnerRings.size(); ++I) LogLeftOut(Ctx, F, FeatureName, "an inner ring of a hole");
     return;
   }
-  TPoints Points = ReadCoordinates(X, F, Level);
-  for (const IXMLNode& Inner : InnerRings) {
-    if (F.FeatureType == ftNone) break;  // nothing is built of it
-    if (!TypeHasHoles(F.FeatureType)) {
-      LogLeftOut(Ctx, F, FeatureName, "an inner ring, as the output has no holes");
-      continue;
+  TPoints Points = ReadOuterRing();
+  if (F.FeatureType != ftNone)  // nothing is built of it
+    for (const IXMLNode& Ring : InnerRings) {
+      if (!TypeHasHoles(F.FeatureType)) {
+        LogLeftOut(Ctx, F, FeatureName, "an inner ring, as the output has no holes");
+        continue;
+      }
+      TPoints Hole = ReadCoordinates(X, F, Ring);
+      if (Ctx.ReverseHoles) ReversePoints(Hole);
+      F.Islands.push_back(std::move(Hole));
+      ++F.RingHoles;
     }
-    X.Iterate(Inner);
-    X.SelectChildren("LinearRing");
-    if (X.Eof()) continue;  // a boundary without a ring holds no vertices
-    TPoints Hole = ReadCoordinates(X, F, "LinearRing");
-    if (Ctx.ReverseHoles) ReversePoints(Hole);
-    F.Islands.push_back(std::move(Hole));
-    ++F.RingHoles;
-  }
   AppendFeature(File, std::move(F), std::move(Points));
 }
 
-// One LineString (the cursor on it) of a placemark.
-void CollectLineString(TKmlFileContext& File, TFeature F) {
-  TQor_XML& X = *File.Document;
+// One LineString of a placemark.
+void CollectLineString(TKmlFileContext& File, TFeature F, const IXMLNode& Line) {
   F.ShapeKind = skPolyline;
   if (F.FeatureType == ftPolygonHole) return;
-  TPoints Points = ReadCoordinates(X, F, "LineString");
+  TPoints Points = ReadCoordinates(*File.Document, F, Line);
   AppendFeature(File, std::move(F), std::move(Points));
 }
 
-void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File) {
+// Whether a feature type reads properties from its placemark's description.
+bool TypeHasProperties(TFeatureType Type) {
+  switch (Type) {
+    case ftFreewayTraffic: case ftWaterpoly: case ftExclusionRectangle: case ftSceneryObject_LibraryObject:
+    case ftExtrusionBridge:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The children of a placemark the build reads, found in one pass over them.
+struct TPlacemarkChildren {
+  IXMLNode Description;  // as the cursor's value "description" finds it
+  IXMLNode Name;         // the first element named "name" in any letter case
+  IXMLNode Polygon, LineString, MultiGeometry;  // as the cursor selects them
+  bool HasPolygon = false, HasLineString = false, HasMultiGeometry = false;  // named exactly so
+};
+
+TPlacemarkChildren PlacemarkChildren(const TQor_XML& X, const IXMLNode& Placemark) {
+  TPlacemarkChildren P;
+  for (IXMLNode C = Placemark.FirstChild(); C; C = C.NextSibling()) {
+    const std::string N = X.ElementName(C);
+    if (!P.Description && UpperNameIs(N, "DESCRIPTION")) P.Description = C;
+    if (!P.Name && FoldedNameIs(N, "name") && C.NodeType() == ntElement) P.Name = C;
+    if (!P.Polygon && UpperNameIs(N, "POLYGON")) P.Polygon = C;
+    if (!P.LineString && UpperNameIs(N, "LINESTRING")) P.LineString = C;
+    if (!P.MultiGeometry && UpperNameIs(N, "MULTIGEOMETRY")) P.MultiGeometry = C;
+    P.HasPolygon = P.HasPolygon || N == "Polygon";
+    P.HasLineString = P.HasLineString || N == "LineString";
+    P.HasMultiGeometry = P.HasMultiGeometry || N == "MultiGeometry";
+  }
+  return P;
+}
+
+void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResolver& Tags, const IXMLNode& Placemark) {
   TQor_XML& X = *File.Document;
-  TQor_XMLCursorGuard Guard(X);
-  const TTagLookup Tag = LookupTag(Ctx.Host.Tags(), GetPlacemarkDescription(X));
-  const std::string Name = GetPlacemarkName(X);
-  if (!Tag.Found) {
+  const TPlacemarkChildren Parts = PlacemarkChildren(X, Placemark);
+  const std::string Own = Parts.Description ? Parts.Description.JoinedText() : std::string();
+  const TTagLookup* Tag = Tags.Find(PlacemarkDescription(X, Placemark, Own));
+  const std::string Name = Parts.Name ? Parts.Name.JoinedText() : std::string();
+  if (!Tag) {
     Ctx.WriteLog("    Invalid tag for " + Name);
     return;
   }
   TFeature F;
-  F.FeatureType = Tag.Type;
-  F.Guid = Tag.Guid;
+  F.FeatureType = Tag->Type;
+  F.Guid = Tag->Guid;
   F.Name = Name;
-  ReadFeatureProperties(X, F);
-  F.Node = X.CurrentNode().ParentNode();
-  if (X.HasChild("Polygon")) {
-    X.SelectChildren("Polygon");
-    CollectPolygon(Ctx, File, std::move(F), Tag.FeatureName);
-  } else if (X.HasChild("LineString")) {
-    X.SelectChildren("LineString");
-    CollectLineString(File, std::move(F));
-  } else if (X.HasChild("MultiGeometry")) {
+  if (TypeHasProperties(F.FeatureType)) ReadFeatureProperties(Own, F);
+  F.Node = Placemark.ParentNode();
+  const std::string& FeatureName = Tag->FeatureName;
+  if (Parts.HasPolygon) {
+    CollectPolygon(Ctx, File, std::move(F), FeatureName, Parts.Polygon);
+  } else if (Parts.HasLineString) {
+    CollectLineString(File, std::move(F), Parts.LineString);
+  } else if (Parts.HasMultiGeometry) {
     // Every polygon or line of the kind the tag is built from becomes a feature of its own
     // with the placemark's properties; other members are logged, never dropped unseen.
-    X.SelectChildren("MultiGeometry");
-    const std::vector<IXMLNode> Members = MultiGeometryMembers(X, X.CurrentNode());
+    const std::vector<IXMLNode> Members = MultiGeometryMembers(X, Parts.MultiGeometry);
     const std::uint8_t Kind = TypeShapeKind(F.FeatureType);
     for (const IXMLNode& M : Members) {
       const std::string Member = X.ElementName(M);
       const std::uint8_t MemberKind = Member == "Polygon" ? skPolygon : Member == "LineString" ? skPolyline : 0;
       if (MemberKind == 0 || (Kind != 0 && MemberKind != Kind)) {
         if (F.FeatureType != ftNone)
-          LogLeftOut(Ctx, F, Tag.FeatureName,
+          LogLeftOut(Ctx, F, FeatureName,
                      "a " + Member + " in its MultiGeometry, as the feature is built from " +
                          (Kind == skPolyline ? "LineString" : Kind == skPolygon ? "Polygon" : "Polygon and LineString"));
         continue;
       }
-      X.Iterate(M);
       if (MemberKind == skPolygon)
-        CollectPolygon(Ctx, File, F, Tag.FeatureName);
+        CollectPolygon(Ctx, File, F, FeatureName, M);
       else
-        CollectLineString(File, F);
+        CollectLineString(File, F, M);
     }
   }
 }
@@ -288,11 +394,30 @@ void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
     while (N && N.NodeType() != ntElement) N = N.NextSibling();
     return N;
   };
+  // The feature list is made once at the size the file asks for: grown record by record it
+  // would move every feature collected so far each time it grows.
+  size_t Placemarks = 0;
+  for (IXMLNode N = NextElement(Top.FirstChild()); N;) {
+    const bool Container = IsContainer(N);
+    if (!Container && X.ElementName(N) == "Placemark") ++Placemarks;
+    IXMLNode Next = Container ? NextElement(N.FirstChild()) : IXMLNode();
+    for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());
+    N = Next;
+  }
+  File.Features.reserve(File.Features.size() + Placemarks);
+  // Hundreds of megabytes of features and vertex lists are made here: on huge pages where the
+  // system offers them, they cost a fraction of the page faults.
+  AdviseHugePages(File.Features.data() + File.Features.size(),
+                  (File.Features.capacity() - File.Features.size()) * sizeof(TFeature));
+  THugePageHeap Heap;
+  size_t Collected = 0;
+  // The tag table is read once a file: it cannot change while the file is collected.
+  const TTagResolver Tags(Ctx.Host.Tags());
   for (IXMLNode N = NextElement(Top.FirstChild()); N;) {
     const bool Container = IsContainer(N);
     if (!Container && X.ElementName(N) == "Placemark") {
-      X.Iterate(N);
-      CollectPlacemark(Ctx, File);
+      CollectPlacemark(Ctx, File, Tags, N);
+      if (++Collected % 64 == 0) Heap.Update();
     }
     IXMLNode Next = Container ? NextElement(N.FirstChild()) : IXMLNode();
     for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());

@@ -1,8 +1,12 @@
 #include "scenery/uBuildScenery.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string_view>
+#include <system_error>
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
@@ -19,19 +23,34 @@ constexpr int kMaxAngleVariance = 360;         // degrees
 constexpr double kMaxScaleVariance = 100.0;
 constexpr double kMaxAltitude = 1e9;
 
-// The text of one scenery file, built in memory and written at the end.
+// The text of one scenery file. It goes to a temporary file beside the output in large blocks
+// and takes the output's name only when it is whole, so an error leaves no file.
 class TSceneryWriter {
 public:
-  explicit TSceneryWriter(TBuildContext& Ctx) : FCtx(Ctx) {}
+  static constexpr size_t kBlockSize = 1 << 20;
 
-  std::string Text;
+  TSceneryWriter(TBuildContext& Ctx, std::string FileName) : FCtx(Ctx), FFileName(std::move(FileName)) {
+    Text.reserve(kBlockSize + kBlockSize / 4);
+  }
+
+  std::string Text;       // what is not yet in the file
   std::string Placemark;  // the placemark being written, for messages
 
-  void Line(const std::string& L) {
+  void Line(std::string_view L) {
     Text += L;
     Text += "\r\n";
   }
-  void Attr(const std::string& Name, const std::string& Value) {
+  void Attr(std::string_view Name, const std::string& Value) {
+    // Most values are plain ASCII and no boolean: they go as they are.
+    bool Plain = !IsBooleanText(Value);
+    for (size_t I = 0; Plain && I < Value.size(); ++I) {
+      const unsigned char U = static_cast<unsigned char>(Value[I]);
+      Plain = U >= 0x20 && U < 0x7F && U != '&' && U != '<' && U != '>' && U != '"';
+    }
+    if (Plain) {
+      RawAttr(Name, Value);
+      return;
+    }
     std::string Upper = UpperCase(Value);
     if (Upper == "TRUE" || Upper == "FALSE") {
       RawAttr(Name, Upper);
@@ -39,7 +58,7 @@ public:
     }
     std::string Latin1;
     if (!Utf8ToLatin1(Value, Latin1))
-      throw Exception(PlacemarkLabel(Placemark) + ": the value \"" + MessageExcerpt(Value) + "\" of " + Name +
+      throw Exception(PlacemarkLabel(Placemark) + ": the value \"" + MessageExcerpt(Value) + "\" of " + std::string(Name) +
                       " cannot be written to the scenery file: it has characters outside "
                       "ISO-8859-1");
     std::string Escaped;
@@ -55,17 +74,37 @@ public:
         case '\r': Escaped += "&#13;"; break;
         default:
           if (U < 0x20 || U == 0x7F)
-            throw Exception(PlacemarkLabel(Placemark) + ": the value of " + Name +
+            throw Exception(PlacemarkLabel(Placemark) + ": the value of " + std::string(Name) +
                             " holds a control character that XML cannot carry");
           Escaped += C;
       }
     }
     RawAttr(Name, Escaped);
   }
-  void Attr(const std::string& Name, const char* Value) { Attr(Name, std::string(Value)); }
-  void Attr(const std::string& Name, bool Value) { RawAttr(Name, Value ? "TRUE" : "FALSE"); }
-  void Attr(const std::string& Name, double Value) { RawAttr(Name, SceneryFloat(Value)); }
-  void Attr(const std::string& Name, std::int64_t Value) { RawAttr(Name, IntToStr(Value)); }
+  void Attr(std::string_view Name, const char* Value) { Attr(Name, std::string(Value)); }
+  void Attr(std::string_view Name, bool Value) { RawAttr(Name, Value ? "TRUE" : "FALSE"); }
+  void Attr(std::string_view Name, double Value) {
+    OpenAttr(Name);
+    AppendSceneryFloat(Text, Value);
+    CloseAttr();
+  }
+  void Attr(std::string_view Name, std::int64_t Value) {
+    OpenAttr(Name);
+    char Buf[24];
+    Text.append(Buf, std::to_chars(Buf, Buf + sizeof Buf, Value).ptr);
+    CloseAttr();
+  }
+
+  // Hands a full block to the file.
+  void Step() {
+    if (Text.size() >= kBlockSize) WriteOut();
+  }
+  // Writes the rest and puts the file in place.
+  void Finish() {
+    WriteOut();
+    if (!FFile) FFile = std::make_unique<TPendingFile>(FFileName);
+    FFile->Commit(&FCtx.Outputs);
+  }
 
   void Header() {
     Line("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
@@ -88,9 +127,28 @@ public:
 
 private:
   TBuildContext& FCtx;
+  std::string FFileName;
+  std::unique_ptr<TPendingFile> FFile;  // made with the first block
 
-  void RawAttr(const std::string& Name, const std::string& Value) {
-    Line("  " + Name + "=\"" + Value + "\"");
+  static bool IsBooleanText(const std::string& Value) {
+    return (Value.size() == 4 || Value.size() == 5) && (UpperCase(Value) == "TRUE" || UpperCase(Value) == "FALSE");
+  }
+  void OpenAttr(std::string_view Name) {
+    Text += "  ";
+    Text += Name;
+    Text += "=\"";
+  }
+  void CloseAttr() { Text += "\"\r\n"; }
+  void RawAttr(std::string_view Name, std::string_view Value) {
+    OpenAttr(Name);
+    Text += Value;
+    CloseAttr();
+  }
+  void WriteOut() {
+    if (Text.empty()) return;
+    if (!FFile) FFile = std::make_unique<TPendingFile>(FFileName);
+    FFile->Write(Text.data(), Text.size());
+    Text.clear();
   }
 
   void ExclusionRectangle(const TFeature& F) {
@@ -218,7 +276,116 @@ bool Utf8ToLatin1(const std::string& Text, std::string& Latin1) {
   return true;
 }
 
-std::string SceneryFloat(double X) { return FloatToStr(X, NeutralFormatSettings()); }
+void AppendSceneryFloat(std::string& Out, double X) {
+  if (X == 0) {
+    Out += '0';
+    return;
+  }
+  // Nearly every value is a whole number of millionths (coordinates with 6 decimals, angles
+  // and scales with 2): when X is the double nearest to M / 10^6 for a whole M of at most 15
+  // digits, those digits are its only form of at most 15 digits (two such decimals never read
+  // as the same double), so they are what the general format writes: fixed notation from
+  // 0.0001 up, without trailing zeros.
+  const double Scaled = X * 1e6;
+  if (std::fabs(Scaled) >= 100 && std::fabs(Scaled) < 1e15) {
+    const long long M = std::llround(Scaled);
+    if (double(M) / 1e6 == X) {
+      char Digits[24];
+      const auto D = std::to_chars(Digits, Digits + sizeof Digits, M < 0 ? -M : M);
+      int Count = int(D.ptr - Digits);  // at least 3
+      int Decimals = 6;
+      while (Decimals > 0 && Digits[Count - 1] == '0') --Count, --Decimals;
+      if (M < 0) Out += '-';
+      const int Whole = Count - Decimals;
+      if (Whole > 0) {
+        Out.append(Digits, size_t(Whole));
+      } else {
+        Out += '0';
+      }
+      if (Decimals > 0) {
+        Out += '.';
+        Out.append(size_t(Whole < 0 ? -Whole : 0), '0');
+        Out.append(Digits + (Whole > 0 ? Whole : 0), size_t(Whole > 0 ? Decimals : Count));
+      }
+      return;
+    }
+  }
+  // The shortest digits that read back as X. When there are at most 15 of them, they are also
+  // X rounded to 15 significant digits (for a normal double the 15-digit steps are wider than
+  // the steps between doubles, so X lies closer to them than half a step), which is what the
+  // general format writes. Otherwise X is rounded to 15 digits below; infinities and NaN go
+  // through the general format.
+  char Buf[32];
+  const auto R = std::isfinite(X) ? std::to_chars(Buf, Buf + sizeof Buf, X, std::chars_format::scientific)
+                                  : std::to_chars_result{Buf, std::errc::value_too_large};
+  if (R.ec != std::errc()) {
+    Out += FloatToStr(X, NeutralFormatSettings());
+    return;
+  }
+  // Buf: [-]d[.ddd]e(+|-)dd
+  const char* P = Buf;
+  const bool Negative = *P == '-';
+  if (Negative) ++P;
+  char Digits[24];
+  int Count = 0;
+  for (; P < R.ptr && *P != 'e'; ++P)
+    if (*P != '.') Digits[Count++] = *P;
+  const char* ExponentEnd = R.ptr;
+  if (Count > 15 || !std::isnormal(X)) {
+    // X rounded to 15 digits. A correct rounding, as the general format's, differs from it
+    // only where X lies exactly halfway between two 15-digit numbers (the general format then
+    // rounds away from zero): X's 16-digit form ends in 5 then, and the general format decides.
+    char Wide[40];
+    const auto W = std::to_chars(Wide, Wide + sizeof Wide, X, std::chars_format::scientific, 15);
+    const char* const WideExponent = W.ec == std::errc() ? std::find(Wide, W.ptr, 'e') : W.ptr;
+    if (W.ec != std::errc() || WideExponent == W.ptr || WideExponent[-1] == '5') {
+      Out += FloatToStr(X, NeutralFormatSettings());
+      return;
+    }
+    const auto N = std::to_chars(Buf, Buf + sizeof Buf, X, std::chars_format::scientific, 14);
+    if (N.ec != std::errc()) {
+      Out += FloatToStr(X, NeutralFormatSettings());
+      return;
+    }
+    P = Buf + (Buf[0] == '-' ? 1 : 0);
+    Count = 0;
+    for (; P < N.ptr && *P != 'e'; ++P)
+      if (*P != '.') Digits[Count++] = *P;
+    while (Count > 1 && Digits[Count - 1] == '0') --Count;
+    ExponentEnd = N.ptr;
+  }
+  int Exponent = 0;
+  std::from_chars(P + (P[1] == '+' ? 2 : 1), ExponentEnd, Exponent);
+  const int E = Exponent + 1;  // X = 0.Digits x 10^E
+  if (Negative) Out += '-';
+  if (E > 15 || E < -4) {
+    Out += Digits[0];
+    if (Count > 1) {
+      Out += '.';
+      Out.append(Digits + 1, size_t(Count - 1));
+    }
+    Out += 'E';
+    char Exp[8];
+    Out.append(Exp, std::to_chars(Exp, Exp + sizeof Exp, E - 1).ptr);
+  } else if (E <= 0) {
+    Out += "0.";
+    Out.append(size_t(-E), '0');
+    Out.append(Digits, size_t(Count));
+  } else if (Count <= E) {
+    Out.append(Digits, size_t(Count));
+    Out.append(size_t(E - Count), '0');
+  } else {
+    Out.append(Digits, size_t(E));
+    Out += '.';
+    Out.append(Digits + E, size_t(Count - E));
+  }
+}
+
+std::string SceneryFloat(double X) {
+  std::string S;
+  AppendSceneryFloat(S, X);
+  return S;
+}
 
 double BearingBetween(double FromLat, double FromLon, double ToLat, double ToLon) {
   constexpr double Pi = std::numbers::pi;
@@ -280,13 +447,16 @@ void WriteSceneryFile(TBuildContext& Ctx, TKmlFileContext& File) {
     return;
   const std::string& Base = File.BaseName;
   Ctx.WriteLog("  Writing scenery file " + Ctx.OutputPrefix + Base + "_Scenery");
-  TSceneryWriter W(Ctx);
+  TSceneryWriter W(Ctx, Ctx.OutputPrefix + Base + "_Scenery.XML");
   W.Header();
   for (TFeatureType T : {ftExclusionRectangle, ftSceneryObject_LibraryObject, ftExtrusionBridge})
     for (const TFeature& F : File.Features)
-      if (F.FeatureType == T) W.Detail(F);
+      if (F.FeatureType == T) {
+        W.Detail(F);
+        W.Step();
+      }
   W.Footer();
-  WriteFileText(Ctx.OutputPrefix + Base + "_Scenery.XML", W.Text, &Ctx.Outputs);  // whole or not at all
+  W.Finish();  // whole or not at all
   Ctx.AddBatchLine("\"" + Ctx.BglCompSdkFolder + "\\BGLComp\" \"" + Base + "_Scenery.XML\"");
   if (Ctx.CopyToFsx)
     Ctx.AddBatchLine("copy \"" + Base + "_Scenery.BGL\" \"" + Ctx.FsxFolder +

@@ -22,8 +22,11 @@ std::int64_t VaryInteger(TRandomGenerator& Rng, std::int64_t X, int Variance);
 double VaryAngle(TRandomGenerator& Rng, int Variance, double Angle);
 double VaryScale(TRandomGenerator& Rng, double Variance, double Scale);
 
-// A double in the general format ("." separator, up to 15 significant digits).
+// A double in the general format ("." separator, up to 15 significant digits), as FloatToStr
+// writes it with the neutral format settings.
 std::string SceneryFloat(double X);
+// The same, appended to Out.
+void AppendSceneryFloat(std::string& Out, double X);
 // UTF-8 text as ISO-8859-1 bytes; false when a character has no ISO-8859-1 form or the text
 // is not valid UTF-8.
 bool Utf8ToLatin1(const std::string& Text, std::string& Latin1);

@@ -1,9 +1,13 @@
 #include "scenery/uBuildShapefiles.h"
 
+#include <fcntl.h>
 #include <shapefil.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -146,7 +150,126 @@ void NoteFailure(const std::string& Text) {
   if (gShapeIO) gShapeIO->Fail(Text);
 }
 
-FILE* AsFile(SAFile F) { return reinterpret_cast<FILE*>(F); }
+// One file shapelib works on. shapelib seeks before every record it writes; on a stdio stream
+// each seek empties the stream's buffer and reads a block at the new place, about three system
+// calls a record. Here its writes collect in a buffer that goes to the file in large blocks:
+// when it is full, when shapelib reads or writes outside it, and at the close. A read first
+// hands the buffer to the file, so it sees every byte written. A block that cannot be written
+// is noted as the set's failure at once.
+class TShapeFile {
+public:
+  static constexpr size_t kBufferSize = 256 << 10;
+
+  static std::unique_ptr<TShapeFile> Open(const std::string& OnDisk, const char* Access) {
+    const bool Update = std::strchr(Access, '+') != nullptr;
+    int Flags = O_CLOEXEC;
+    if (Access[0] == 'w')
+      Flags |= (Update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    else if (Access[0] == 'r')
+      Flags |= Update ? O_RDWR : O_RDONLY;
+    else {
+      errno = EINVAL;
+      return nullptr;
+    }
+    const int Fd = ::open(OnDisk.c_str(), Flags, 0666);
+    if (Fd < 0) return nullptr;
+    struct stat St {};
+    if (::fstat(Fd, &St) != 0) {
+      const int Error = errno;
+      ::close(Fd);
+      errno = Error;
+      return nullptr;
+    }
+    return std::unique_ptr<TShapeFile>(new TShapeFile(Fd, std::uint64_t(St.st_size)));
+  }
+  ~TShapeFile() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TShapeFile(const TShapeFile&) = delete;
+  TShapeFile& operator=(const TShapeFile&) = delete;
+
+  size_t Read(void* P, size_t Bytes) {
+    if (!FlushBuffer()) return 0;
+    size_t Done = 0;
+    while (Done < Bytes) {
+      const ssize_t R = ::pread(FFd, static_cast<char*>(P) + Done, Bytes - Done, off_t(FPos + Done));
+      if (R < 0 && errno == EINTR) continue;
+      if (R <= 0) break;
+      Done += size_t(R);
+    }
+    FPos += Done;
+    return Done;
+  }
+  // False when an earlier block could not be written; the failure is noted then.
+  bool Write(const void* P, size_t Bytes) {
+    if (FLength > 0 && (FPos < FStart || FPos > FStart + FLength || FPos - FStart + Bytes > kBufferSize))
+      if (!FlushBuffer()) return false;
+    if (Bytes > kBufferSize) {
+      if (!WriteAt(P, Bytes, FPos)) return false;
+    } else {
+      if (FLength == 0) FStart = FPos;
+      if (!FBuffer) FBuffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+      const size_t Offset = size_t(FPos - FStart);
+      std::memcpy(FBuffer.get() + Offset, P, Bytes);
+      FLength = std::max(FLength, Offset + Bytes);
+    }
+    FPos += Bytes;
+    FSize = std::max(FSize, FPos);
+    return true;
+  }
+  bool Seek(std::int64_t Offset, int Whence) {
+    std::int64_t Base = Whence == SEEK_SET ? 0 : Whence == SEEK_CUR ? std::int64_t(FPos) : std::int64_t(FSize);
+    if (Whence != SEEK_SET && Whence != SEEK_CUR && Whence != SEEK_END) return false;
+    if (Base + Offset < 0) return false;
+    FPos = std::uint64_t(Base + Offset);
+    return true;
+  }
+  std::uint64_t Tell() const { return FPos; }
+  bool FlushBuffer() {
+    if (FLength == 0) return !FFailed;
+    const bool Ok = WriteAt(FBuffer.get(), FLength, FStart);
+    FLength = 0;
+    return Ok;
+  }
+  // Writes what is left and closes the file; false when anything failed.
+  bool Close() {
+    bool Ok = FlushBuffer();
+    if (::close(FFd) != 0 && Ok) {
+      NoteFailure(std::string("write error: ") + std::strerror(errno));
+      Ok = false;
+    }
+    FFd = -1;
+    return Ok;
+  }
+
+private:
+  TShapeFile(int Fd, std::uint64_t Size) : FFd(Fd), FSize(Size) {}
+
+  bool WriteAt(const void* P, size_t Bytes, std::uint64_t At) {
+    size_t Done = 0;
+    while (Done < Bytes) {
+      const ssize_t W = ::pwrite(FFd, static_cast<const char*>(P) + Done, Bytes - Done, off_t(At + Done));
+      if (W < 0 && errno == EINTR) continue;
+      if (W <= 0) {
+        NoteFailure(std::string("write error: ") + std::strerror(W < 0 ? errno : ENOSPC));
+        FFailed = true;
+        return false;
+      }
+      Done += size_t(W);
+    }
+    return !FFailed;
+  }
+
+  int FFd = -1;
+  std::uint64_t FPos = 0;
+  std::uint64_t FSize = 0;  // the file's size with what the buffer holds
+  std::unique_ptr<char[]> FBuffer;
+  std::uint64_t FStart = 0;  // the file offset of the buffer's first byte
+  size_t FLength = 0;        // bytes held in the buffer
+  bool FFailed = false;
+};
+
+TShapeFile* AsFile(SAFile F) { return reinterpret_cast<TShapeFile*>(F); }
 
 // The name shapelib's Name is written under: its pending file's, created when shapelib creates
 // the file; names of files not being written stay as they are.
@@ -166,41 +289,37 @@ std::string NameOnDisk(const char* Name, const char* Access) {
 SAFile IOOpen(const char* Name, const char* Access) {
   const std::string OnDisk = NameOnDisk(Name, Access);
   if (OnDisk.empty()) return nullptr;
-  FILE* F = std::fopen(OnDisk.c_str(), Access);
+  std::unique_ptr<TShapeFile> F = TShapeFile::Open(OnDisk, Access);
   if (!F) {
     if (gShapeIO) gShapeIO->LastOpenError = std::string(Name) + ": " + std::strerror(errno);
     return nullptr;
   }
-  std::setvbuf(F, nullptr, _IOFBF, 1 << 16);
-  return reinterpret_cast<SAFile>(F);
+  return reinterpret_cast<SAFile>(F.release());  // shapelib's until IOClose
 }
 
-SAOffset IORead(void* P, SAOffset Size, SAOffset N, SAFile F) { return std::fread(P, Size, N, AsFile(F)); }
+SAOffset IORead(void* P, SAOffset Size, SAOffset N, SAFile F) {
+  if (Size == 0 || N == 0) return 0;
+  return AsFile(F)->Read(P, size_t(Size * N)) / Size;
+}
 
 SAOffset IOWrite(void* P, SAOffset Size, SAOffset N, SAFile F) {
-  SAOffset Done = std::fwrite(P, Size, N, AsFile(F));
-  if (Done != N) NoteFailure(std::string("write error: ") + std::strerror(errno));
-  return Done;
+  if (Size == 0 || N == 0) return 0;
+  return AsFile(F)->Write(P, size_t(Size * N)) ? N : 0;
 }
 
 SAOffset IOSeek(SAFile F, SAOffset Offset, int Whence) {
-  int R = std::fseek(AsFile(F), long(Offset), Whence);
-  if (R != 0) NoteFailure(std::string("seek error: ") + std::strerror(errno));
-  return SAOffset(R);
+  if (AsFile(F)->Seek(std::int64_t(Offset), Whence)) return 0;
+  NoteFailure(std::string("seek error: ") + std::strerror(EINVAL));
+  return SAOffset(-1);
 }
 
-SAOffset IOTell(SAFile F) { return SAOffset(std::ftell(AsFile(F))); }
+SAOffset IOTell(SAFile F) { return SAOffset(AsFile(F)->Tell()); }
 
-int IOFlush(SAFile F) {
-  int R = std::fflush(AsFile(F));
-  if (R != 0) NoteFailure(std::string("write error: ") + std::strerror(errno));
-  return R;
-}
+int IOFlush(SAFile F) { return AsFile(F)->FlushBuffer() ? 0 : -1; }
 
 int IOClose(SAFile F) {
-  int R = std::fclose(AsFile(F));
-  if (R != 0) NoteFailure(std::string("write error: ") + std::strerror(errno));
-  return R;
+  std::unique_ptr<TShapeFile> File(AsFile(F));
+  return File->Close() ? 0 : -1;
 }
 
 int IORemove(const char* Name) {

@@ -1,7 +1,9 @@
 #include "scenery/uKMLFeatures.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -20,8 +22,6 @@ const char* const kFeatureNames[] = {
     "Stream",     "FreewayTraffic", "Utility",          "Waterpoly",
     "WaterpolyGPS", "ExclusionRectangle", "SceneryObject_LibraryObject", "ExtrusionBridge",
     "LandClass",  "WaterClass"};
-
-bool IsXmlSpace(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 // Lines split at CR, LF or CR LF; a line break at the very end starts no further line.
 std::vector<std::string> SplitLines(const std::string& Text) {
@@ -50,21 +50,63 @@ int FindPropertyLine(const std::vector<std::string>& Lines, const std::string& N
   return -1;
 }
 
+// The kinds of character a coordinate text is split at: XML white space between tuples, commas
+// between the parts of a tuple.
+enum : unsigned char { kcOther = 0, kcSpace = 1, kcComma = 2 };
+constexpr auto kCoordinateChars = [] {
+  std::array<unsigned char, 256> Kinds{};
+  Kinds[' '] = Kinds['\t'] = Kinds['\r'] = Kinds['\n'] = kcSpace;
+  Kinds[','] = kcComma;
+  return Kinds;
+}();
+
+inline unsigned char CoordinateChar(char C) { return kCoordinateChars[static_cast<unsigned char>(C)]; }
+
+// A part of a tuple of the form [+|-]digits[.digits], at Q and ending where the part ends (at End,
+// white space or a comma), whose digits read as a whole number are exactly a double (below
+// 2^53) and whose decimals are at most 22: the number is then that whole number divided by an
+// exact power of ten, and the one rounding of the division gives the nearest double, as any
+// correct reader does. Coordinates are nearly always of this form. Returns the end of the part,
+// or nullptr for every other text, which the general reader then takes.
+const char* ScanPlainDecimal(const char* Q, const char* End, double& Value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool Negative = false;
+  if (Q < End && (*Q == '+' || *Q == '-')) Negative = *Q++ == '-';
+  std::uint64_t Whole = 0;
+  const char* const Integer = Q;
+  while (Q < End && static_cast<unsigned char>(*Q - '0') < 10) Whole = Whole * 10 + std::uint64_t(*Q++ - '0');
+  const size_t IntegerDigits = size_t(Q - Integer);
+  size_t Decimals = 0;
+  if (Q < End && *Q == '.') {
+    const char* const Fraction = ++Q;
+    while (Q < End && static_cast<unsigned char>(*Q - '0') < 10) Whole = Whole * 10 + std::uint64_t(*Q++ - '0');
+    Decimals = size_t(Q - Fraction);
+  }
+  const size_t Digits = IntegerDigits + Decimals;
+  if ((Q < End && CoordinateChar(*Q) == kcOther) || Digits == 0 || Digits > 18 ||
+      Whole > (std::uint64_t(1) << 53) || Decimals > 22)
+    return nullptr;
+  const double X = double(Whole) / kPowers[Decimals];
+  Value = Negative ? -X : X;
+  return Q;
+}
+
 // One part of a coordinate tuple: Which is 0 for the longitude, 1 for the latitude, 2 for the
 // altitude. Longitude and latitude must be there and lie on the globe; an altitude left out is 0.
 double TupleNumber(std::string_view Part, int Which, size_t Vertex) {
   static const char* const kPartNames[3] = {"longitude", "latitude", "altitude"};
-  const std::string Where = "vertex " + std::to_string(Vertex + 1) + ": ";
+  auto Where = [Vertex] { return "vertex " + std::to_string(Vertex + 1) + ": "; };
   if (Part.empty()) {
     if (Which == 2) return 0;
-    throw EConvertError(Where + "the " + kPartNames[Which] + " is missing");
+    throw EConvertError(Where() + "the " + kPartNames[Which] + " is missing");
   }
   double X = 0;
   if (!qorTryReadFloat(Part, X))
-    throw EConvertError(Where + "the " + kPartNames[Which] + " '" + std::string(Part) + "' is not a finite number");
+    throw EConvertError(Where() + "the " + kPartNames[Which] + " '" + std::string(Part) + "' is not a finite number");
   const double Limit = Which == 0 ? 180 : 90;
   if (Which < 2 && !(X >= -Limit && X <= Limit))
-    throw EConvertError(Where + "the " + kPartNames[Which] + " " + std::string(Part) + " lies outside -" +
+    throw EConvertError(Where() + "the " + kPartNames[Which] + " " + std::string(Part) + " lies outside -" +
                         std::to_string(int(Limit)) + " to " + std::to_string(int(Limit)));
   return X;
 }
@@ -89,47 +131,102 @@ TFeatureType FeatureTypeFromName(const std::string& Name) {
   return ftNone;
 }
 
+namespace {
+
+// Reads the tuples of Text into P's lists, which hold room for them.
+void ReadTuples(std::string_view Text, TPoints& P);
+
+// The vertex lists of the short coordinate texts most placemarks have are read into these
+// lists, which keep their room from one text to the next, and then copied at their size.
+struct TTupleScratch {
+  TPoints Points;
+  bool Busy = false;
+};
+
+}  // namespace
+
 TPoints ParseCoordinates(std::string_view Text) {
+  constexpr size_t kShortText = 16 << 10;
+  static thread_local TTupleScratch Scratch;
   TPoints P;
-  const size_t N = Text.size();
+  if (Text.size() <= kShortText && !Scratch.Busy) {
+    // At most a few hundred vertices: counted as they are read, not before.
+    TPoints& S = Scratch.Points;
+    S.Longitudes.clear();
+    S.Latitudes.clear();
+    S.Altitudes.clear();
+    Scratch.Busy = true;
+    try {
+      ReadTuples(Text, S);
+    } catch (...) {
+      Scratch.Busy = false;
+      throw;
+    }
+    Scratch.Busy = false;
+    P.Longitudes.assign(S.Longitudes.begin(), S.Longitudes.end());
+    P.Latitudes.assign(S.Latitudes.begin(), S.Latitudes.end());
+    P.Altitudes.assign(S.Altitudes.begin(), S.Altitudes.end());
+    return P;
+  }
   // Counted first, so that each vertex list is allocated once at (about) its size: a large ring
   // would otherwise cost up to twice its size while the lists grow.
+  const char* const End = Text.data() + Text.size();
   size_t Tuples = 0;
-  for (size_t K = 0; K < N; ++K)
-    if (!IsXmlSpace(Text[K]) && (K == 0 || IsXmlSpace(Text[K - 1]))) ++Tuples;
+  bool AfterSpace = true;
+  for (const char* Q = Text.data(); Q < End; ++Q) {
+    const bool Space = CoordinateChar(*Q) == kcSpace;
+    Tuples += AfterSpace && !Space;
+    AfterSpace = Space;
+  }
   P.Longitudes.reserve(Tuples);
   P.Latitudes.reserve(Tuples);
   P.Altitudes.reserve(Tuples);
-  size_t I = 0;
+  ReadTuples(Text, P);
+  return P;
+}
+
+namespace {
+
+void ReadTuples(std::string_view Text, TPoints& P) {
+  const char* const End = Text.data() + Text.size();
+  const char* Q = Text.data();
   for (;;) {
-    while (I < N && IsXmlSpace(Text[I])) ++I;
-    if (I == N) break;
+    while (Q < End && CoordinateChar(*Q) == kcSpace) ++Q;
+    if (Q == End) break;
     // One tuple: its parts are separated by commas, and white space next to a comma belongs to
     // the tuple ("8.5, 47.2, 0" is one vertex), as globe viewers read it. Parts after the
     // third are ignored.
     const size_t Vertex = P.Count();
     double Values[3] = {0, 0, 0};
     for (int Part = 0;; ++Part) {
-      const size_t Start = I;
-      while (I < N && Text[I] != ',' && !IsXmlSpace(Text[I])) ++I;
-      const std::string_view Field = Text.substr(Start, I - Start);
-      size_t After = I;
-      while (After < N && IsXmlSpace(Text[After])) ++After;
-      const bool Comma = After < N && Text[After] == ',';
-      if (Part < 3) Values[Part] = TupleNumber(Field, Part, Vertex);
-      if (!Comma) {
+      // The common form read at once; anything else, and every error, through the full reader.
+      const char* const Start = Q;
+      double X = 0;
+      const char* const Plain = ScanPlainDecimal(Q, End, X);
+      const double Limit = Part == 0 ? 180 : 90;
+      if (Plain && (Part >= 2 || (X >= -Limit && X <= Limit))) {
+        Q = Plain;
+        if (Part < 3) Values[Part] = X;
+      } else {
+        while (Q < End && CoordinateChar(*Q) == kcOther) ++Q;
+        if (Part < 3) Values[Part] = TupleNumber(std::string_view(Start, size_t(Q - Start)), Part, Vertex);
+      }
+      const char* After = Q;
+      while (After < End && CoordinateChar(*After) == kcSpace) ++After;
+      if (After == End || *After != ',') {
         if (Part == 0) TupleNumber(std::string_view(), 1, Vertex);  // no latitude
         break;
       }
-      I = After + 1;
-      while (I < N && IsXmlSpace(Text[I])) ++I;
+      Q = After + 1;
+      while (Q < End && CoordinateChar(*Q) == kcSpace) ++Q;
     }
     P.Longitudes.push_back(Values[0]);
     P.Latitudes.push_back(Values[1]);
     P.Altitudes.push_back(Values[2]);
   }
-  return P;
 }
+
+}  // namespace
 
 TPoints ParsePlacemarkCoordinates(std::string_view Text, const std::string& Placemark, const std::string& FileName) {
   try {
@@ -200,28 +297,95 @@ void GetOrderedBounds(const TPoints& Points, double& MinLat, double& MinLon, dou
   SwapIfGreater(MinLon, MaxLon);
 }
 
-TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description) {
+TTagTable ReadTagFile(const std::string& FileName) {
+  TQor_XML X(nullptr);
+  X.SetFilename(FileName);
+  X.SetActive(true);
+  TTagTable Rows;
+  const IXMLNode Root = X.Document().DocumentElement();
+  if (!Root) return Rows;
+  auto Cell = [&X](const IXMLNode& Tag, const char* Name) {
+    for (IXMLNode C = Tag.FirstChild(); C; C = C.NextSibling()) {
+      if (C.NodeType() != ntElement || !AnsiSameText(X.ElementName(C), Name)) continue;
+      const std::string Text = C.JoinedText();
+      if (Text.empty()) return Variant(Null());
+      return Variant(qorTrimBlanks(Text.substr(0, Text.find_first_of("\r\n"))));
+    }
+    return Variant(Null());
+  };
+  // Depth first in document order, by sibling links, without recursion.
+  std::vector<IXMLNode> Pending;  // the next node of every level begun
+  Pending.push_back(Root.FirstChild());
+  while (!Pending.empty()) {
+    const IXMLNode N = Pending.back();
+    if (!N) {
+      Pending.pop_back();
+      continue;
+    }
+    Pending.back() = N.NextSibling();
+    if (N.NodeType() != ntElement) continue;
+    if (AnsiSameText(X.ElementName(N), "Tag"))
+      Rows.push_back({Cell(N, "tag"), Cell(N, "description"), Cell(N, "Feature"), Cell(N, "guid")});
+    else
+      Pending.push_back(N.FirstChild());
+  }
+  return Rows;
+}
+
+namespace {
+
+// The first line of a description, upper-cased and trimmed: what a tag is looked up by.
+std::string TagKey(const std::string& Description) {
+  return qorTrimBlanks(AnsiUpperCase(Description.substr(0, Description.find_first_of("\r\n"))));
+}
+
+TTagLookup PolygonHoleTag() {
   TTagLookup R;
-  std::string T = Description.substr(0, Description.find_first_of("\r\n"));
-  T = qorTrimBlanks(AnsiUpperCase(T));
-  if (T == "POLYGONHOLE") {
-    R.Found = true;
-    R.Type = ftPolygonHole;
-    R.FeatureName = "PolygonHole";
-    return R;
-  }
-  for (const TTagRow& Row : Tags) {
-    if (AnsiUpperCase(qorVarToStr(Row.Tag)) != T) continue;
-    R.Found = true;
-    R.FeatureName = qorVarToStr(Row.Feature);
-    R.Type = FeatureTypeFromName(R.FeatureName);
-    std::string G = qorTrimBlanks(qorVarToStr(Row.Guid));
-    if (G.empty() || G.front() != '{') G.insert(G.begin(), '{');
-    if (G.size() < 2 || G.back() != '}') G += '}';
-    R.Guid = std::move(G);
-    return R;
-  }
+  R.Found = true;
+  R.Type = ftPolygonHole;
+  R.FeatureName = "PolygonHole";
   return R;
+}
+
+TTagLookup TagOfRow(const TTagRow& Row) {
+  TTagLookup R;
+  R.Found = true;
+  R.FeatureName = qorVarToStr(Row.Feature);
+  R.Type = FeatureTypeFromName(R.FeatureName);
+  std::string G = qorTrimBlanks(qorVarToStr(Row.Guid));
+  if (G.empty() || G.front() != '{') G.insert(G.begin(), '{');
+  if (G.size() < 2 || G.back() != '}') G += '}';
+  R.Guid = std::move(G);
+  return R;
+}
+
+}  // namespace
+
+TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description) {
+  const std::string T = TagKey(Description);
+  if (T == "POLYGONHOLE") return PolygonHoleTag();
+  for (const TTagRow& Row : Tags)
+    if (AnsiUpperCase(qorVarToStr(Row.Tag)) == T) return TagOfRow(Row);
+  return TTagLookup();
+}
+
+TTagResolver::TTagResolver(const TTagTable& Tags) : FPolygonHole(PolygonHoleTag()) {
+  for (const TTagRow& Row : Tags) {
+    std::string Key = AnsiUpperCase(qorVarToStr(Row.Tag));
+    if (!FRows.count(Key)) FRows.emplace(std::move(Key), TagOfRow(Row));
+  }
+}
+
+const TTagLookup* TTagResolver::Find(const std::string& Description) const {
+  const std::string T = TagKey(Description);
+  if (T == "POLYGONHOLE") return &FPolygonHole;
+  const auto It = FRows.find(T);
+  return It == FRows.end() ? nullptr : &It->second;
+}
+
+TTagLookup TTagResolver::Lookup(const std::string& Description) const {
+  const TTagLookup* Found = Find(Description);
+  return Found ? *Found : TTagLookup();
 }
 
 std::string GetPlacemarkDescription(TQor_XML& XML) {
@@ -309,6 +473,8 @@ void PrepareKmlDocument(TQor_XML& XML) {
                        ">, where KML has <kml> (or <Document>) in the KML namespace");
   };
 }
+
+std::vector<std::string> DescriptionLines(const std::string& Description) { return SplitLines(Description); }
 
 std::vector<std::string> GetPropertyLines(TQor_XML& XML) {
   return SplitLines(qorVarToStr(XML.GetValue("description")));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 #include "platform/rtl/Variants.h"
 #include "platform/xml/XMLIntf.h"
@@ -109,9 +110,30 @@ const std::vector<std::string>& KmlNamespaces();
 // loads: "FILE is not a KML file: its root element is <svg>, ...".
 void PrepareKmlDocument(TQor_XML& XML);
 
+// The tag rows of a tags file as the main window's tags view shows them: every element named
+// "Tag" (any letter case) below the root element, in document order (one inside another is
+// part of its row, not a row of its own); its cells are the texts of its children "tag",
+// "description", "Feature" and "guid" (names in any letter case), each its first line without
+// the blanks around it, Null when the child is missing or empty. Load errors raise.
+TTagTable ReadTagFile(const std::string& FileName);
+
 // The first line of Description, upper-cased and trimmed, looked up in Tags (case-insensitive);
 // "POLYGONHOLE" resolves without the table.
 TTagLookup LookupTag(const TTagTable& Tags, const std::string& Description);
+
+// A tag table prepared for many lookups: Lookup answers as LookupTag over the table does, at
+// the cost of one search in a hash table. The table is read when the object is made.
+class TTagResolver {
+public:
+  explicit TTagResolver(const TTagTable& Tags);
+  TTagLookup Lookup(const std::string& Description) const;
+  // The same without a copy: nil when the tag is not found. Valid as long as the resolver.
+  const TTagLookup* Find(const std::string& Description) const;
+
+private:
+  std::unordered_map<std::string, TTagLookup> FRows;  // by upper-cased tag; the first row of each
+  TTagLookup FPolygonHole;
+};
 
 // The cursor's element's own "description" text, else its parent element's. The cursor stays.
 std::string GetPlacemarkDescription(TQor_XML& XML);
@@ -125,6 +147,8 @@ Variant GetProperty(TQor_XML& XML, const std::string& Name, const Variant& Defau
 // The current element's own description split into its lines, to read several properties
 // with the overload below without reading and splitting the description for each.
 std::vector<std::string> GetPropertyLines(TQor_XML& XML);
+// A description's lines as GetPropertyLines splits them (at CR, LF or CR LF).
+std::vector<std::string> DescriptionLines(const std::string& Description);
 Variant GetProperty(const std::vector<std::string>& Lines, const std::string& Name, const Variant& Default);
 // Replaces or appends the property line "Name=Value" and writes the description back.
 void SetProperty(TQor_XML& XML, const std::string& Name, const Variant& Value);

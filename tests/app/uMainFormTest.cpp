@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "MainFormTestUtil.h"
@@ -16,7 +18,9 @@
 #include "platform/win/Screen.h"
 #include "platform/win/ShellApi.h"
 #include "qor/uQor_XML.h"
+#include "scenery/uBuild.h"
 #include "scenery/uBuildShapefiles.h"
+#include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxButtons.h"
@@ -300,6 +304,51 @@ TEST_F(MainFormTest, BuildWritesTheSampleProjectsOutputsAndItsLog) {
   // The summary box came last.
   ASSERT_FALSE(Shown().empty());
   EXPECT_NE(Shown().back().find("Build"), std::string::npos) << Shown().back();
+}
+
+// The headless program's build (scenery_headless --tags) is the window's: its tag table, read
+// from the tags file, holds the cells of the window's tags view, and with the window's options
+// it writes the same outputs byte for byte (the batch file aside, which names the window's
+// tool folders).
+TEST_F(MainFormTest, TheHeadlessBuildWithTheTagsFileIsTheWindowsBuild) {
+  const std::string Tags = CopySample("brelvox_tags.xml");
+  const std::string Lakeside = CopySample("project/Lakeside.kml");
+  const std::string Airfield = CopySample("project/Airfield.kml");
+  TMainForm* F = Start();
+  F->AddProjectFile(Lakeside, true);
+  F->AddProjectFile(Airfield, false);
+  F->UpdateButtons();
+  const std::string WindowOut = FFolders->Path("window"), HeadlessOut = FFolders->Path("headless");
+  ForceDirectories(WindowOut);
+  ForceDirectories(HeadlessOut);
+  F->eOutputFolder->SetText(WindowOut);
+  F->cbRunSDKTools->SetChecked(false);
+  F->butBuild->Click();
+
+  TPlainBuildHost Headless;
+  Headless.TagRows = ReadTagFile(Tags);
+  Headless.Files = {Lakeside, Airfield};
+  Headless.Output = HeadlessOut;
+  Headless.Reverse = F->cbAutoReverse->Checked();
+  EXPECT_EQ(RunBuild(Headless), 0);
+
+  const TTagTable Window = F->TagTable();
+  ASSERT_EQ(Window.size(), Headless.TagRows.size());
+  for (size_t I = 0; I < Window.size(); ++I) {
+    const TTagRow &W = Window[I], &H = Headless.TagRows[I];
+    EXPECT_EQ(VarToStr(W.Tag), VarToStr(H.Tag)) << I;
+    EXPECT_EQ(VarToStr(W.Description), VarToStr(H.Description)) << I;
+    EXPECT_EQ(VarToStr(W.Feature), VarToStr(H.Feature)) << I;
+    EXPECT_EQ(VarToStr(W.Guid), VarToStr(H.Guid)) << I;
+  }
+  std::vector<std::string> Outputs;
+  for (const auto& E : std::filesystem::directory_iterator(WindowOut)) Outputs.push_back(E.path().filename().string());
+  std::sort(Outputs.begin(), Outputs.end());
+  ASSERT_GT(Outputs.size(), 20u);
+  for (const std::string& Name : Outputs) {
+    if (Name == "Run_SDK_Tools.bat") continue;
+    EXPECT_EQ(ReadFileText(WindowOut + "/" + Name), ReadFileText(HeadlessOut + "/" + Name)) << Name;
+  }
 }
 
 // The build moves the progress bar in thirds (33.3, 66.7, 100) as it goes through the sample

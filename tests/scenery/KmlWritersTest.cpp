@@ -5,8 +5,14 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "KmlTestHost.h"
 #include "ShapesTestTools.h"
@@ -223,4 +229,76 @@ TEST(KmlWriters, ACoordinateThatIsNoPositionFailsItsFile) {
   // White space after a comma continues the tuple: a raster of about 0.02 degrees, 2 x 2 pixels.
   EXPECT_EQ(ReadText(Out / "SPACED_LandClass.INF").find("NorthLat = 47.22\r\nWestLon = 8.5\r\nSouthLat = 47.2\r\nEastLon = 8.52"),
             ReadText(Out / "SPACED_LandClass.INF").find("NorthLat"));
+}
+
+// A lake with islands is one record: its outer ring first, then every island in document order,
+// whether the island is an inner ring of the lake's polygon (as other programs write it, any
+// number of rings in a boundary) or a hole placemark after the lake, or both; each vertex as
+// the file gives it, the islands reversed when "Automatically reverse" is on.
+TEST(KmlWriters, OuterRingFirstThenEveryIslandInDocumentOrder) {
+  const char* const Outer = "8.5,47.3,1 8.5,47.4,2 8.6,47.4,3 8.6,47.3,4 8.5,47.3,1";  // clockwise
+  const char* const IslandA = "8.52,47.32,5 8.52,47.34,6 8.54,47.34,7 8.52,47.32,5";
+  const char* const IslandB = "8.56,47.32,0 8.56,47.33,0 8.57,47.33,0 8.57,47.32,0 8.56,47.32,0";
+  const char* const IslandC = "8.55,47.36,9 8.55,47.37,9 8.56,47.37,9 8.55,47.36,9";
+  auto Vertices = [](const std::string& Text, bool Reversed) {
+    std::vector<std::array<double, 3>> R;
+    std::istringstream In(Text);
+    for (std::string Tuple; In >> Tuple;) {
+      std::array<double, 3> V{};
+      std::sscanf(Tuple.c_str(), "%lf,%lf,%lf", &V[0], &V[1], &V[2]);
+      R.push_back(V);
+    }
+    if (Reversed) std::reverse(R.begin(), R.end());
+    return R;
+  };
+  auto Ring = [](const char* Coords) {
+    return std::string("<LinearRing><coordinates>") + Coords + "</coordinates></LinearRing>";
+  };
+  auto LakePolygon = [&](const std::string& Inner) {
+    return "<Polygon><outerBoundaryIs>" + Ring(Outer) + "</outerBoundaryIs>" + Inner + "</Polygon>";
+  };
+  auto Inner = [&](const std::string& Rings) { return "<innerBoundaryIs>" + Rings + "</innerBoundaryIs>"; };
+  auto Hole = [&](const char* Name, const char* Coords) { return Placemark(Name, "PolygonHole", Polygon(Coords)); };
+  struct TCase {
+    const char* Name;
+    std::string Body;
+    std::vector<const char*> Islands;  // in the order the record must hold them
+  };
+  const TCase Cases[] = {
+      {"inner_ring", Placemark("lake", "Lake", LakePolygon(Inner(Ring(IslandA)))), {IslandA}},
+      {"hole_placemark", Placemark("lake", "Lake", LakePolygon("")) + Hole("a", IslandA), {IslandA}},
+      {"ring_then_placemarks",
+       Hole("before", IslandC) + Placemark("lake", "Lake", LakePolygon(Inner(Ring(IslandA)))) + Hole("b", IslandB) +
+           Hole("c", IslandC),
+       {IslandA, IslandB, IslandC}},
+      {"rings_in_boundaries",
+       Placemark("lake", "Lake", LakePolygon(Inner(Ring(IslandA) + Ring(IslandB)) + Inner(Ring(IslandC)))),
+       {IslandA, IslandB, IslandC}},
+  };
+  for (const bool Reverse : {true, false})
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (Reverse ? " reversed" : " as drawn"));
+      const fs::path Dir = TestFolder("islands", std::string(C.Name) + (Reverse ? "_reversed" : "_as_drawn"));
+      const fs::path Out = Dir / "out";
+      fs::create_directories(Out);
+      WriteText(Dir / "lake.kml", Kml("<Folder><name>water</name>" + C.Body + "</Folder>"));
+      TTestBuildHost Host;
+      Host.Files = {(Dir / "lake.kml").string()};
+      Host.Output = Out.string();
+      Host.Reverse = Reverse;
+      ASSERT_EQ(RunBuild(Host), 0) << ::testing::PrintToString(Host.Log);
+      TRecordParts Expected = {Vertices(Outer, false)};
+      for (const char* Island : C.Islands) Expected.push_back(Vertices(Island, Reverse));
+      const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXLAKE");
+      ASSERT_EQ(Records.size(), 1u);
+      EXPECT_EQ(Records[0], Expected);
+      // GDAL reads the parts by their orientation: a lake drawn clockwise with islands drawn
+      // the same way and reversed is the lake with its islands as holes, outer ring first.
+      if (Reverse) {
+        const std::string Ogr = ToolOutput({"ogrinfo", "-ro", "-al", "-q", (Out / "HPXLAKE.shp").string()});
+        const size_t At = Ogr.find("POLYGON Z ((8.5 47.3 1,8.5 47.4 2,8.6 47.4 3,8.6 47.3 4,8.5 47.3 1),(");
+        EXPECT_NE(At, std::string::npos) << Ogr;
+        EXPECT_EQ(shapestest::ValuesAfter(Ogr, "),(").size(), C.Islands.size()) << Ogr;
+      }
+    }
 }

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #include "KmlTestHost.h"
@@ -448,6 +450,41 @@ TEST_F(BuildEndToEnd, ACrashBetweenOutputsLeavesNoPartialFile) {
   EXPECT_EQ(Roads.Records, 1);
   EXPECT_EQ(ReadStringField(OutDir / "RDXAREA", 1), std::vector<std::string>{"{00000000-0000-0000-0000-000000000001}"});
   EXPECT_EQ(ReadText(OutDir / "RDXAREA.XML"), Host.MetadataTemplate("RDX"));
+}
+
+// A shapefile set that cannot be written whole (here the file-size limit refuses its writes, as
+// a full disk would) fails its KML file with the reason, and no file of the set is left under an
+// output name; the set written before it is complete, and the next KML file is built.
+TEST_F(BuildEndToEnd, AShapefileWriteThatFailsFailsTheFileAndLeavesNoPartOfTheSet) {
+  std::string Lake;
+  for (int I = 0; I < 3000; ++I) Lake += std::to_string(1 + I * 1e-5) + ",1," + std::to_string(I % 7) + " ";
+  AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) + Placemark("lake", "Lake", Polygon(Lake))));
+  AddKml("next.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
+  const fs::path LogFile = Dir / "log.txt";
+  const pid_t Pid = fork();
+  if (Pid == 0) {
+    rlimit Limit{32 * 1024, 32 * 1024};
+    signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    const int Errors = RunBuild(Host);
+    std::ofstream(LogFile) << Join(Host.Log);
+    _exit(Errors);
+  }
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+  ASSERT_TRUE(WIFEXITED(Status)) << Status;
+  EXPECT_EQ(WEXITSTATUS(Status), 1);
+  const std::string Log = ReadText(LogFile);
+  const size_t Error = Log.find("  *** Error: ");
+  ASSERT_NE(Error, std::string::npos) << Log;
+  EXPECT_NE(Log.find((OutDir / "HPXAREA").string() + ": write error: File too large\n", Error), std::string::npos) << Log;
+  std::vector<std::string> Named;
+  for (const auto& E : fs::directory_iterator(OutDir)) Named.push_back(E.path().filename().string());
+  std::sort(Named.begin(), Named.end());
+  EXPECT_EQ(Named, (std::vector<std::string>{"RDXAREA.XML", "RDXAREA.dbf", "RDXAREA.shp", "RDXAREA.shx", "RDXNEXT.XML",
+                                             "RDXNEXT.dbf", "RDXNEXT.shp", "RDXNEXT.shx", "Run_SDK_Tools.bat"}));
+  EXPECT_EQ(ReadShapes(OutDir / "RDXAREA").Records, 1);
+  EXPECT_EQ(ReadShapes(OutDir / "RDXNEXT").Records, 1);
 }
 
 TEST(BuildHost, TheDefaultsNeedNoWindowSystem) {

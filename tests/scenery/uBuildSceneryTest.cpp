@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
 #include "KmlTestHost.h"
 #include "scenery/uBuildScenery.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/FormatSettings.h"
 
 using namespace kmltest;
 
@@ -120,6 +127,38 @@ TEST(BuildSceneryMath, Latin1AndFloats) {
   EXPECT_EQ(SceneryFloat(-122.084), "-122.084");
   EXPECT_EQ(SceneryFloat(1e-6), "1E-6");
   EXPECT_EQ(SceneryFloat(0.1 + 0.2), "0.3");
+}
+
+// The scenery file writes its numbers as the general float format does, digit for digit: the
+// fast path (shortest digits, or a correct 15-digit rounding) and the general format agree on
+// every value, halfway values included, where the general format rounds away from zero.
+TEST(BuildSceneryMath, FloatsAsTheGeneralFormatWritesThem) {
+  const double Cases[] = {
+      0.0, -0.0, 1, -1, 0.5, 47.570856, -122.084, 8.409431, 359.99, 0.01, 1234.5, 100, -100, 0.05,
+      0.0001, 0.0005, -0.00012, 0.000999, 0.001, 0.00009999, 123456.000001, 100000000.5, 999999999.999999,
+      1000000000.000001, -0.000001, 0.0000015,
+      1e-5, 0.00001234, 9.99999e-6, 1e-6, 1.5e-7, -3.25e-12, 1e15, 999999999999999, 1e16, 123456789012345678.0,
+      0.1 + 0.2, 1.0 / 3, 2.0 / 3, -2.0 / 3, 12.35 * 1.0000000000000002, 100 * 1.1,
+      // exactly halfway between two 15-digit numbers: 2^-22, 2^-23, 5^-1 scaled, and such
+      std::ldexp(1.0, -22), -std::ldexp(1.0, -22), std::ldexp(1.0, -23), std::ldexp(1.0, -25), 0.1015625e-6,
+      1000000000000000.5, 100000000000000.25, 10000000000000.125, std::ldexp(1.0, 60), std::ldexp(1.0, -1070),
+      4.9406564584124654e-324, 1.7976931348623157e308, -2.2250738585072014e-308,
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN()};
+  for (double X : Cases) EXPECT_EQ(SceneryFloat(X), FloatToStr(X, NeutralFormatSettings())) << X;
+  // Coordinates and angles as the build writes them, and doubles of every exponent.
+  TRandomGenerator Rng(4711);
+  std::uint64_t Bits = 0x9E3779B97F4A7C15u;
+  for (int I = 0; I < 20000; ++I) {
+    const double Coordinate = std::round((Rng.Random() * 360 - 180) * 1e6) / 1e6;
+    const double Angle = std::round(Rng.Random() * 36000) / 100;
+    Bits = Bits * 6364136223846793005u + 1442695040888963407u;
+    double Any;
+    std::memcpy(&Any, &Bits, sizeof Any);
+    for (double X : {Coordinate, Angle, Coordinate * 1.0000000000000002, Any}) {
+      ASSERT_EQ(SceneryFloat(X), FloatToStr(X, NeutralFormatSettings())) << std::hexfloat << X;
+    }
+  }
 }
 
 TEST_F(BuildScenery, NoSceneryFeaturesNoFileNoBatchLine) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "KmlTestHost.h"
 #include "scenery/uKMLFeatures.h"
@@ -45,6 +47,66 @@ TEST(KMLFeatures, ParseCoordinatesSeparatorsAndMissingParts) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Text);
     EXPECT_EQ(ParseCoordinates(C.Text), C.Expected);
+  }
+}
+
+// Coordinates in the form files nearly always hold are read by a shortcut; every number must
+// come out as the general reader gives it, bit for bit, in that form and next to it.
+TEST(KMLFeatures, CoordinatesReadAsTheGeneralReaderReadsThem) {
+  const char* const Parts[] = {
+      "0", "-0", "+0", "0.0", "-0.000000", "5.", ".5", "-.5", "+5.25", "47.570856", "-122.084000", "8.409431",
+      "180", "-180", "90.000000", "179.999999999999999", "0.1", "0.30000000000000004", "123456789012345678",
+      "1234567890123456789", "9007199254740992", "9007199254740993", "0.9007199254740993", "1.0000000000000000000001",
+      "0.0000000000000000000001", "0.00000000000000000000001", "00000000000000000000000047.5", "4.7E1", "1e-3"};
+  auto General = [](const std::string& Text) {
+    double X = 0;
+    EXPECT_TRUE(qorTryReadFloat(Text, X)) << Text;
+    return X;
+  };
+  for (const char* Part : Parts) {
+    SCOPED_TRACE(Part);
+    const double Want = General(Part);
+    // As altitude, longitude and latitude, at the end of the text, before white space and
+    // before a comma.
+    const bool OnGlobe = std::fabs(Want) <= 90;
+    const std::string Text = std::string("1,1,") + Part + " " + (OnGlobe ? Part : "0") + ",0.5 ," + Part + "\n\t0, " +
+                             (OnGlobe ? Part : "0");
+    const TPoints P = ParseCoordinates(Text);
+    ASSERT_EQ(P.Count(), 3u);
+    EXPECT_EQ(P.Altitudes[0], Want);
+    EXPECT_EQ(std::signbit(P.Altitudes[0]), std::signbit(Want));
+    EXPECT_EQ(P.Altitudes[1], Want);
+    if (OnGlobe) {
+      EXPECT_EQ(P.Longitudes[1], Want);
+      EXPECT_EQ(std::signbit(P.Longitudes[1]), std::signbit(Want));
+      EXPECT_EQ(P.Latitudes[2], Want);
+    }
+  }
+  // A long text (a large ring) gives the vertices its pieces give.
+  std::string Long;
+  TPoints Pieces;
+  for (int I = 0; I < 3000; ++I) {
+    const std::string Tuple = std::to_string(8 + I * 1e-5) + "," + std::to_string(47 - I * 1e-5) + "," + std::to_string(I % 9);
+    const TPoints One = ParseCoordinates(Tuple);
+    for (auto [From, To] : {std::pair{&One.Longitudes, &Pieces.Longitudes}, {&One.Latitudes, &Pieces.Latitudes},
+                            {&One.Altitudes, &Pieces.Altitudes}})
+      To->insert(To->end(), From->begin(), From->end());
+    Long += Tuple + (I % 2 ? "\n\t" : " ");
+  }
+  ASSERT_GT(Long.size(), 60000u);
+  EXPECT_EQ(ParseCoordinates(Long), Pieces);
+  TRandomGenerator Rng(11);
+  for (int I = 0; I < 20000; ++I) {
+    char Text[96];
+    const int Decimals = Rng.Random(16);
+    std::snprintf(Text, sizeof Text, "%.*f,%.*f,%.*f", Decimals, Rng.Random() * 360 - 180, Decimals,
+                  Rng.Random() * 180 - 90, Rng.Random(4), Rng.Random() * 9000 - 500);
+    const TPoints P = ParseCoordinates(Text);
+    ASSERT_EQ(P.Count(), 1u) << Text;
+    const std::string Lon(Text, std::strchr(Text, ',')), Rest(std::strchr(Text, ',') + 1);
+    ASSERT_EQ(P.Longitudes[0], General(Lon)) << Text;
+    ASSERT_EQ(P.Latitudes[0], General(Rest.substr(0, Rest.find(',')))) << Text;
+    ASSERT_EQ(P.Altitudes[0], General(Rest.substr(Rest.find(',') + 1))) << Text;
   }
 }
 
@@ -179,6 +241,62 @@ TEST(KMLFeatures, LookupTag) {
   TTagTable WithEmpty = Tags;
   WithEmpty.push_back(TTagRow{Variant(), Variant(), Variant(std::string("Road")), Variant()});
   EXPECT_TRUE(LookupTag(WithEmpty, "").Found);
+}
+
+// The resolver the build looks tags up with answers as LookupTag over the same table: the first
+// row of a tag wins, tags match ignoring case on both sides, "PolygonHole" needs no row.
+TEST(KMLFeatures, TagResolverAnswersAsLookupTag) {
+  TTagTable Tags = SampleTags();
+  Tags.push_back(TagRow("road_2lane", "Railroad", "{AAAAAAAA-0000-0000-0000-000000000009}"));  // a later row
+  Tags.push_back(TagRow(" Spaced ", "Road", "1"));
+  Tags.push_back(TagRow("Stra\xC3\x9F" "e", "Road", "2"));
+  Tags.push_back(TTagRow{Variant(), Variant(), Variant(std::string("Stream")), Variant()});
+  const TTagResolver Resolver(Tags);
+  for (const char* Description :
+       {"Road_2Lane", "ROAD_2LANE\r\nNumberOfLanes=2", "  road_2lane  \nx", "Forest", "Exclude", "Odd", "PolygonHole",
+        " polygonhole ", "Spaced", " Spaced ", "STRA\xC3\x9F" "E", "stra\xC3\x9F" "e", "", "\r\nRoad_2Lane", "Nothing",
+        "Swamp\n"}) {
+    SCOPED_TRACE(Description);
+    const TTagLookup Want = LookupTag(Tags, Description), Got = Resolver.Lookup(Description);
+    EXPECT_EQ(Got.Found, Want.Found);
+    EXPECT_EQ(Got.Type, Want.Type);
+    EXPECT_EQ(Got.FeatureName, Want.FeatureName);
+    EXPECT_EQ(Got.Guid, Want.Guid);
+    EXPECT_EQ(Resolver.Find(Description) != nullptr, Want.Found);
+  }
+}
+
+// A tags file read as the main window's tags view shows it: every "Tag" element (in any letter
+// case, at any depth below the root) a row in file order, its cells the first lines of its
+// children, trimmed; a missing or empty child gives an empty cell.
+TEST(KMLFeatures, ReadTagFileGivesTheRowsOfTheTagsView) {
+  const fs::path File = Folder("tagfile") / "tags.xml";
+  WriteText(File,
+            "<?xml version=\"1.0\"?>\n<Tags>\n"
+            "  <Tag><tag>Road_2Lane</tag><description>Two lanes\nsecond line</description><Feature>Road</Feature>"
+            "<guid>{B5A3E1C0-0001-4000-8000-000000000001}</guid></Tag>\n"
+            "  <!-- a comment -->\n"
+            "  <TAG><TAG> Lake </TAG><FEATURE>Waterpoly</FEATURE><GUID>  4 </GUID></TAG>\n"
+            "  <Group><tag><tag>Forest</tag><feature>LandClass</feature><guid>{12}</guid><Tag><tag>inner</tag></Tag></tag></Group>\n"
+            "  <Tag><tag></tag><Feature>Road</Feature></Tag>\n"
+            "</Tags>\n");
+  const TTagTable Rows = ReadTagFile(File.string());
+  ASSERT_EQ(Rows.size(), 4u);
+  auto Cells = [](const TTagRow& R) {
+    std::vector<std::string> C;
+    for (const Variant* V : {&R.Tag, &R.Description, &R.Feature, &R.Guid}) C.push_back(V->IsNull() ? "<null>" : VarToStr(*V));
+    return C;
+  };
+  EXPECT_EQ(Cells(Rows[0]), (std::vector<std::string>{"Road_2Lane", "Two lanes", "Road", "{B5A3E1C0-0001-4000-8000-000000000001}"}));
+  EXPECT_EQ(Cells(Rows[1]), (std::vector<std::string>{"Lake", "<null>", "Waterpoly", "4"}));
+  EXPECT_EQ(Cells(Rows[2]), (std::vector<std::string>{"Forest", "<null>", "LandClass", "{12}"}));
+  EXPECT_EQ(Cells(Rows[3]), (std::vector<std::string>{"<null>", "<null>", "Road", "<null>"}));
+  // The sample tags file gives the rows the tests read it into.
+  const TTagTable Sample = ReadTagFile((fs::path(BX_SOURCE_DIR) / "samples" / "brelvox_tags.xml").string());
+  const TTagTable Expected = ReadTagsFile(fs::path(BX_SOURCE_DIR) / "samples" / "brelvox_tags.xml");
+  ASSERT_EQ(Sample.size(), Expected.size());
+  for (size_t I = 0; I < Sample.size(); ++I) EXPECT_EQ(Cells(Sample[I]), Cells(Expected[I])) << I;
+  EXPECT_THROW(ReadTagFile((Folder("tagfile") / "missing.xml").string()), Exception);
 }
 
 class KMLDescription : public ::testing::Test {

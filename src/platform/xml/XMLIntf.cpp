@@ -271,7 +271,16 @@ IXMLNodeList IXMLNode::ChildNodes() const {
   return IXMLNodeList(*this);
 }
 
-IXMLNode IXMLNode::FirstChild() const { return ChildNodes().First(); }
+IXMLNode IXMLNode::FirstChild() const {
+  // The first child the child list would hold, found without making the list: a walk over a
+  // large document by first children and next siblings costs what it visits.
+  Check();
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement && n.type() != xkDocument) return {};
+  for (TXNode c = n.first_child(); c; c = c.next_sibling())
+    if (FStore->IsVisible(c)) return FStore->Handle(c);
+  return {};
+}
 IXMLNode IXMLNode::LastChild() const { return ChildNodes().Last(); }
 
 IXMLNode IXMLNode::NextSibling() const {

@@ -10,6 +10,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <pugixml.hpp>
@@ -681,6 +682,7 @@ void Prefault(void* p, size_t bytes) {
   static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
   const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+  AdviseHugePages(p, bytes);  // filled at once: fewer, larger pages where the system has them
 #ifdef MADV_POPULATE_WRITE
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #endif
@@ -1278,6 +1280,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     bx_xml::Prefault(store->FRecs.data(), store->FRecs.capacity() * sizeof(TRec));
     bx_xml::Prefault(store->FKinds.data(), store->FKinds.capacity());
     TXMLFastParse reader{*store, buffer.Data(), size, {}, 0, 0, 0};
+    reader.Ends.reserve(pre.Nodes + 8);  // a string a node, and those of the attributes
     fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
            reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
     if (fast) {

@@ -1,13 +1,18 @@
 // scenery_headless: builds the KML files named on its command line into an output folder,
 // without a window system: the log goes to standard output, the summary too.
 //
-//   scenery_headless OUTPUT_FOLDER FILE.kml...
+//   scenery_headless [--tags TAGS.xml] OUTPUT_FOLDER FILE.kml...
 //
-// It carries no tag table, so every placemark is logged as untagged; what it proves is that
-// the scenery build links and runs with no window system (the build links it against
-// bx_scenery alone, and a test checks that no display library came along).
+// With --tags, the placemarks are tagged from that tags file (as the main window's tags view
+// holds it) and the build is the program's own: the same outputs, byte for byte, as a build
+// from the window with the same tags, "Automatically reverse" on, the other two options off and
+// no tool folders. Without it there is no tag table and every placemark is logged as untagged.
+//
+// It also proves that the scenery build links and runs with no window system: the build links
+// it against bx_scenery alone, and a test checks that no display library came along.
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,22 +23,30 @@ namespace {
 
 class TConsoleBuildHost final : public TPlainBuildHost {
 public:
-  TConsoleBuildHost(std::string AOutput, std::vector<std::string> AFiles) {
-    Output = std::move(AOutput);
-    Files = std::move(AFiles);
-  }
   void AddLogLine(const std::string& Line) override { std::printf("%s\n", Line.c_str()); }
 };
+
+int Usage(const char* Program) {
+  std::fprintf(stderr, "usage: %s [--tags TAGS.xml] OUTPUT_FOLDER FILE.kml...\n", Program);
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER FILE.kml...\n", argv[0]);
-    return 2;
+  TConsoleBuildHost Host;
+  int Arg = 1;
+  std::string TagsFile;
+  if (Arg < argc && std::strcmp(argv[Arg], "--tags") == 0) {
+    if (Arg + 1 >= argc) return Usage(argv[0]);
+    TagsFile = argv[Arg + 1];
+    Arg += 2;
   }
-  TConsoleBuildHost Host(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+  if (Arg >= argc) return Usage(argv[0]);
+  Host.Output = argv[Arg++];
+  Host.Files.assign(argv + Arg, argv + argc);
   try {
+    if (!TagsFile.empty()) Host.TagRows = ReadTagFile(TagsFile);
     return RunBuild(Host) == 0 ? 0 : 1;
   } catch (const Exception& E) {
     std::fprintf(stderr, "%s\n", E.Message().c_str());

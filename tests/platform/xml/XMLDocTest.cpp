@@ -192,6 +192,55 @@ TEST(XMLDoc, DeepCloneIsAnIndependentCopy) {
   EXPECT_NE(deep, p);
 }
 
+// A walk by first children and next siblings meets exactly the nodes of the child lists, in
+// their order: indentation passed over, a lone text kept, text and CDATA in mixed content, no
+// children below a text or a comment; and so after the tree changed.
+TEST(XMLDoc, FirstChildAndNextSiblingWalkTheChildLists) {
+  TXMLDocument doc;
+  doc.LoadFromXML("<?xml version=\"1.0\"?>\n<!-- top -->\n<r>\n  <a>  </a>\n  <b>x<![CDATA[y]]><i/>z</b>\n  <!-- c -->\n"
+                  "  <c>\n    <d/>\n  </c>\n  <e/>\n</r>\n");
+  auto ByList = [](const IXMLNode& n) {
+    std::vector<IXMLNode> kids;
+    const IXMLNodeList list = n.ChildNodes();
+    for (Integer i = 0; i < list.Count(); ++i) kids.push_back(list[i]);
+    return kids;
+  };
+  auto ByWalk = [](const IXMLNode& n) {
+    std::vector<IXMLNode> kids;
+    for (IXMLNode c = n.FirstChild(); c; c = c.NextSibling()) kids.push_back(c);
+    return kids;
+  };
+  auto CheckAll = [&](const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<IXMLNode> pending = {doc.DocumentElement()};
+    size_t visited = 0;
+    while (!pending.empty()) {
+      const IXMLNode n = pending.back();
+      pending.pop_back();
+      ++visited;
+      const std::vector<IXMLNode> kids = ByWalk(n);
+      EXPECT_EQ(kids, ByList(n)) << n.NodeName();
+      if (!kids.empty()) {
+        EXPECT_EQ(n.FirstChild(), kids.front());
+      } else {
+        EXPECT_FALSE(n.FirstChild()) << n.NodeName();
+      }
+      pending.insert(pending.end(), kids.begin(), kids.end());
+    }
+    EXPECT_GT(visited, 10u);
+  };
+  CheckAll("loaded");
+  IXMLNode r = doc.DocumentElement();
+  EXPECT_EQ(r.FirstChild().NodeName(), "a");
+  EXPECT_EQ(r.FirstChild().FirstChild().NodeType(), ntText);  // a lone blank text is content
+  EXPECT_EQ(r.ChildNodes()[1].FirstChild().NodeValue(), "x");
+  r.ChildNodes().Remove(r.FirstChild());
+  r.ChildNodes().Insert(0, r.ChildNodes()[2].CloneNode(true));
+  r.ChildNodes()[1].AddChild("f");
+  CheckAll("changed");
+  EXPECT_EQ(r.FirstChild().NodeName(), "c");
+}
+
 TEST(XMLDoc, RemovedNodesStayReadableAndCanBeInsertedAgainAtAnIndex) {
   TXMLDocument doc;
   doc.LoadFromXML("<f>\n\t<a/>\n\t<b><name>B</name></b>\n\t<c/>\n\t<d/>\n</f>");
