@@ -383,6 +383,50 @@ const TEditCase kEditCases[] = {
        EXPECT_TRUE(L->Items(2)->Visible());
        EXPECT_EQ(L->Items(3)->Item(), m.About);
      }},
+    {"overrides flagged without their values",
+     [](TStoreEdit& S) {
+       S.SetInteger("Bar1\\ItemLink2", "UserDefine", 0x0D);
+       S.Remove("Bar1\\ItemLink2", "UserPaintStyle");
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       // Each missing value reads as its default, and the values after it still count: the
+       // hidden link stays hidden.
+       TdxBarItemLink* l = m.Standard->ItemLinks()->Items(2);
+       EXPECT_EQ(l->UserDefine().Bits(), 0x0Du);
+       EXPECT_EQ(l->UserCaption(), "");
+       EXPECT_EQ(l->UserPaintStyle(), psStandard);
+       EXPECT_EQ(l->UserWidth(), 100);
+       EXPECT_FALSE(l->Visible());
+       EXPECT_EQ(m.Standard->ItemLinks()->Items(3)->Item(), m.About);
+     }},
+    {"a link without its group and override flags",
+     [](TStoreEdit& S) {
+       S.Remove("Bar1\\ItemLink1", "BeginGroup");
+       S.Remove("Bar1\\ItemLink1", "UserDefine");
+       S.Remove("Bar1\\ItemLink2", "BeginGroup");
+       S.Remove("Bar1\\ItemLink2", "UserDefine");
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       TdxBarItemLinks* L = m.Standard->ItemLinks();
+       EXPECT_FALSE(L->Items(1)->BeginGroup());
+       EXPECT_EQ(L->Items(1)->UserDefine().Bits(), 0u);
+       EXPECT_TRUE(L->Items(1)->Visible());
+       EXPECT_FALSE(L->Items(2)->Visible());
+     }},
+    {"a glyph flagged without its glyph",
+     [](TStoreEdit& S) {
+       S.Remove("Bar1\\ItemLink0", "UserGlyph");
+       S.SetInteger("Bar1\\ItemLink0", "Visible", 0);
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       TdxBarItemLink* l = m.Standard->ItemLinks()->Items(0);
+       EXPECT_EQ(l->UserCaption(), "Fresh");
+       EXPECT_TRUE(l->UserDefine().Contains(udGlyph));
+       EXPECT_FALSE(l->Visible());
+     }},
     {"link counts that cannot be read",
      [](TStoreEdit& S) {
        S.SetString("Bar1", "ItemLinkCount", "many");
