@@ -247,6 +247,8 @@ public:
   void ReadGlyph(TdxBarItemLink* ALink) override {
     const Integer size = Reg.GetDataSize("UserGlyph");
     if (size < 0) LayoutBadValue("UserGlyph");
+    // No bytes: the flag without a glyph, as an INI file leaves it.
+    if (size == 0) return;
     std::vector<Byte> data(static_cast<size_t>(size));
     if (size > 0) Reg.ReadBinaryData("UserGlyph", data.data(), size);
     TMemoryStream stream;
@@ -380,7 +382,9 @@ public:
       const TdxBarUserDefines defines = link->UserDefine();
       FStore.WriteUserDefine(defines.Bits() & kUserDefineBits);
       if (defines.Contains(udCaption)) FStore.WriteString("UserCaption", link->UserCaption());
-      if (defines.Contains(udGlyph) && FStore.KeepsGlyphs()) FStore.WriteGlyph(link->UserGlyph());
+      // A flag without a glyph (a layout read from an INI file) keeps no bytes.
+      if (defines.Contains(udGlyph) && FStore.KeepsGlyphs() && !link->UserGlyph()->Empty())
+        FStore.WriteGlyph(link->UserGlyph());
       if (defines.Contains(udPaintStyle)) FStore.WriteInteger("UserPaintStyle", link->UserPaintStyle());
       if (defines.Contains(udWidth)) FStore.WriteInteger("UserWidth", link->UserWidth());
       if (ABarLinks) FStore.WriteBool("Visible", link->Visible());

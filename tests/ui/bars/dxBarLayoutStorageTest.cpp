@@ -253,6 +253,50 @@ TEST_F(BarLayoutStorageTest, ALayoutComesBackFromEitherStore) {
   }
 }
 
+// A layout read from an INI file keeps a link's glyph flag without a glyph; saved to the
+// registry and read back, that link keeps everything after the glyph: its visibility and use.
+TEST_F(BarLayoutStorageTest, AGlyphFlagWithoutAGlyphGoesThroughTheRegistry) {
+  Customize(MenuOn("LayoutForm"));
+  FMenu.Standard->ItemLinks()->Items(0)->SetVisible(false);
+  Save(FMenu.Manager, TStoreKind::Ini);
+  FForms.clear();
+  TAppMenu& fromIni = MenuOn("LayoutForm");
+  Load(fromIni.Manager, TStoreKind::Ini);
+  TdxBarItemLink* flagged = fromIni.Standard->ItemLinks()->Items(0);
+  ASSERT_TRUE(flagged->UserDefine().Contains(udGlyph));
+  ASSERT_TRUE(flagged->UserGlyph()->Empty());
+  ASSERT_FALSE(flagged->Visible());
+  const std::string layout = Snapshot(fromIni.Manager);
+  Save(fromIni.Manager, TStoreKind::Registry);
+  EXPECT_FALSE(TStoreEdit(TStoreKind::Registry, "").Has("Bar1\\ItemLink0", "UserGlyph"));
+  FForms.clear();
+  TAppMenu& fromRegistry = MenuOn("LayoutForm");
+  Load(fromRegistry.Manager, TStoreKind::Registry);
+  EXPECT_EQ(Snapshot(fromRegistry.Manager), layout);
+  EXPECT_FALSE(fromRegistry.Standard->ItemLinks()->Items(0)->Visible());
+}
+
+// A glyph kept with no bytes (as an earlier save wrote a flag without a glyph) is no glyph; the
+// link's later values count.
+TEST_F(BarLayoutStorageTest, AnEmptyGlyphValueIsNoGlyph) {
+  Customize(MenuOn("LayoutForm"));
+  Save(FMenu.Manager, TStoreKind::Registry);
+  FForms.clear();
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\" + String(kRegistryPath) + "\\Bar1\\ItemLink0", false));
+    reg.WriteBinaryData("UserGlyph", nullptr, 0);
+    reg.WriteBool("Visible", false);
+    reg.Flush();
+  }
+  TAppMenu& m = MenuOn("LayoutForm");
+  Load(m.Manager, TStoreKind::Registry);
+  TdxBarItemLink* l = m.Standard->ItemLinks()->Items(0);
+  EXPECT_TRUE(l->UserDefine().Contains(udGlyph));
+  EXPECT_TRUE(l->UserGlyph()->Empty());
+  EXPECT_FALSE(l->Visible());
+}
+
 // The standard style keeps no recent items: neither the two menu options nor the use counts
 // are stored.
 TEST_F(BarLayoutStorageTest, TheStandardStyleStoresNoUsage) {
