@@ -7,9 +7,9 @@
 // The target "bar_layout" takes both: an input whose first character that is not blank opens a
 // registry key ("[") is a registry file, any other one a form text.
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
