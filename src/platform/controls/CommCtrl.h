@@ -493,6 +493,7 @@ constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 50;
 constexpr UINT LVN_ODFINDITEM = LVN_FIRST - 52;
 constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 constexpr UINT LVN_GETINFOTIP = LVN_FIRST - 57;
+constexpr UINT LVN_GETEMPTYMARKUP = LVN_FIRST - 87;
 constexpr UINT LVN_GETDISPINFOA = LVN_GETDISPINFO;
 constexpr UINT LVN_BEGINLABELEDITA = LVN_BEGINLABELEDIT;
 constexpr UINT LVN_ENDLABELEDITA = LVN_ENDLABELEDIT;
@@ -540,6 +541,17 @@ struct NMLVGETINFOTIP {
   int iItem = -1;
   int iSubItem = 0;
   LPARAM lParam = 0;
+};
+
+// LVN_GETEMPTYMARKUP: a list without items asks its parent for a text to show in its place
+// (nonzero with szMarkup filled shows it; EMF_CENTERED centres it). The text is plain UTF-8:
+// links of the markup are not offered.
+constexpr DWORD EMF_CENTERED = 0x00000001;
+constexpr int L_MAX_URL_LENGTH = 2084;
+struct NMLVEMPTYMARKUP {
+  NMHDR hdr;
+  DWORD dwFlags = 0;
+  char szMarkup[L_MAX_URL_LENGTH] = {};
 };
 
 // LVM_ARRANGE codes: the items are always kept arranged in their grid, so every code lays

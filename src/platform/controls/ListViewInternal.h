@@ -162,6 +162,8 @@ struct ListViewState final : ItemViewState {
   // ---- Painting (ListViewPaint.cpp) ----
   void Paint();
   void PaintHeader(HDC dc, const RECT& client, int h);
+  // The parent's text for an empty list (LVN_GETEMPTYMARKUP), in the area under the header.
+  void PaintEmptyMarkup(HDC dc, const RECT& area);
   // Asks the parent at a custom-draw stage of item i (sub >= 0: a subitem's); the answer, with
   // the colours as the parent left them.
   LRESULT CustomDraw(HDC dc, DWORD stage, int i, int sub, const RECT& rc, UINT itemState, COLORREF& text, COLORREF& back);

@@ -29,7 +29,22 @@ void ListViewState::Paint() {
       Notify(LVN_ODCACHEHINT, &hint.hdr);
     }
     for (int i = first; i < last && i < Count(); ++i) PaintItem(dc, i, client, wants);
+    if (Count() == 0) PaintEmptyMarkup(dc, RECT{client.left, header, client.right, client.bottom});
   });
+}
+
+void ListViewState::PaintEmptyMarkup(HDC dc, const RECT& area) {
+  NMLVEMPTYMARKUP markup;
+  const LRESULT shown = Notify(LVN_GETEMPTYMARKUP, &markup.hdr);
+  if (!shown || Destroyed()) return;
+  markup.szMarkup[L_MAX_URL_LENGTH - 1] = 0;
+  if (!markup.szMarkup[0]) return;
+  // A few pixels below the top, wrapped to the width, in the list's text colour.
+  RECT text{area.left + 8, area.top + 8, area.right - 8, area.bottom};
+  if (text.right <= text.left) return;
+  SetTextColor(dc, TextColour());
+  DrawText(dc, markup.szMarkup, &text,
+           DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | ((markup.dwFlags & EMF_CENTERED) ? DT_CENTER : DT_LEFT));
 }
 
 void ListViewState::PaintHeader(HDC dc, const RECT& client, int h) {

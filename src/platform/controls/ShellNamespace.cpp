@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -336,7 +337,9 @@ public:
         Accept(Item, Child(Item));
       }
     } else if (FWhere.Kind == TLocation::lkPath) {
-      if (!ListFolder(FWhere.Path, Accept)) return E_ACCESSDENIED;
+      // Why a folder cannot be listed: gone (or no longer a folder), or not ours to read.
+      if (!ListFolder(FWhere.Path, Accept))
+        return errno == ENOENT || errno == ENOTDIR ? HRESULT_FILE_NOT_FOUND : E_ACCESSDENIED;
       NoteEnumeratedFolder(FWhere.Path);
     } else {
       return E_FAIL;

@@ -9,6 +9,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Screen.h"
+#include "platform/win/Windows.h"
 
 namespace {
 
@@ -135,6 +136,11 @@ const char* ButtonCaption(int answer) {
 
 TForm* CreateMessageBoxForm(const TMessageBoxRequest& Request) {
   auto form = std::make_unique<TMessageForm>(nullptr);
+  // The box belongs to the window it speaks for (the active one when none is named), so that it
+  // stands above that window, also above one that stays on top of the others.
+  HWND owner = reinterpret_cast<HWND>(Request.Owner);
+  if (!owner || !IsWindow(owner)) owner = GetActiveWindow();
+  if (owner && IsWindow(owner)) form->SetParentWindow(GetAncestor(owner, GA_ROOT));
   form->SetBorderStyle(bsDialog);
   form->SetBorderIcons(TBorderIcons{biSystemMenu});
   form->SetPosition(poScreenCenter);

@@ -525,9 +525,13 @@ void TdxBarSubMenuControl::PaintBar(HDC DC) {
   const TRect items{client.left + margins.left + barSize, client.top + margins.top, client.right - margins.right,
                     client.bottom - margins.bottom};
   const int column = GlyphColumnWidth();
-  if (barSize > 0)
-    painter->DrawMenuBackground(this, DC, TRect{client.left + margins.left, items.top, items.left, items.bottom}, 0);
-  painter->DrawMenuBackground(this, DC, items, column);
+  // The background reaches the one-pixel border on every side, also where the painter keeps
+  // a wider margin round the items; an image-column band stays where the items have it.
+  const TRect inside{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+  const int itemsFrom = barSize > 0 ? items.left : inside.left;
+  if (barSize > 0) painter->DrawMenuBackground(this, DC, TRect{inside.left, inside.top, items.left, inside.bottom}, 0);
+  painter->DrawMenuBackground(this, DC, TRect{itemsFrom, inside.top, inside.right, inside.bottom},
+                              column + items.left - itemsFrom);
   if (IsDetachable()) painter->DrawMenuDetachCaption(this, DC, GetDetachBarRect(), FDetachBarHot);
   if (FItemLinks) {
     const int separator = painter->GetMenuSeparatorHeight();

@@ -234,6 +234,17 @@ LRESULT BarKeyboardHookProc(int Code, WPARAM Key, LPARAM KeyData) {
     } else if (Key == VK_ESCAPE && menu->HandleAllocated() && GetCapture() == menu->Handle()) {
       ReleaseCapture();
       return 1;
+    } else if (auto* open = dynamic_cast<TdxBarSubMenuControl*>(menu);
+               open && Key == VK_ESCAPE && !open->BarManager()->IsDragging()) {
+      // A menu open while customizing: Esc closes that menu alone, one level a press; the
+      // customize dialog never sees the key (its release is swallowed as well). A link being
+      // dragged meanwhile takes the key in its own loop to end the drag.
+      if (!keyUp) {
+        s.KeyForwarded = true;
+        s.ForwardedKey = Key;
+        open->CloseMenu();
+      }
+      return 1;
     }
   }
   if (!GetCapture()) {

@@ -247,6 +247,8 @@ public:
   void ReadGlyph(TdxBarItemLink* ALink) override {
     const Integer size = Reg.GetDataSize("UserGlyph");
     if (size < 0) LayoutBadValue("UserGlyph");
+    // No bytes: the flag without a glyph, as an INI file leaves it.
+    if (size == 0) return;
     std::vector<Byte> data(static_cast<size_t>(size));
     if (size > 0) Reg.ReadBinaryData("UserGlyph", data.data(), size);
     TMemoryStream stream;
@@ -380,7 +382,9 @@ public:
       const TdxBarUserDefines defines = link->UserDefine();
       FStore.WriteUserDefine(defines.Bits() & kUserDefineBits);
       if (defines.Contains(udCaption)) FStore.WriteString("UserCaption", link->UserCaption());
-      if (defines.Contains(udGlyph) && FStore.KeepsGlyphs()) FStore.WriteGlyph(link->UserGlyph());
+      // A flag without a glyph (a layout read from an INI file) keeps no bytes.
+      if (defines.Contains(udGlyph) && FStore.KeepsGlyphs() && !link->UserGlyph()->Empty())
+        FStore.WriteGlyph(link->UserGlyph());
       if (defines.Contains(udPaintStyle)) FStore.WriteInteger("UserPaintStyle", link->UserPaintStyle());
       if (defines.Contains(udWidth)) FStore.WriteInteger("UserWidth", link->UserWidth());
       if (ABarLinks) FStore.WriteBool("Visible", link->Visible());
@@ -452,6 +456,15 @@ public:
     for (int j : FStore.LinkIndexes(APlace, count)) {
       if (!FStore.Open(FStore.LinkPlace(APlace, j), false) || !FStore.LinkPresent()) continue;
       TdxBarItemLink* link = ALinks->Add();
+      // A value the link does not keep reads as its default in either store (the registry
+      // would raise for it and skip the link's later values); one kept but unreadable still
+      // ends the link.
+      auto readInteger = [&](const char* AName, Integer ADefault) {
+        return FStore.Has(AName) ? FStore.ReadInteger(AName, ADefault) : ADefault;
+      };
+      auto readBool = [&](const char* AName, bool ADefault) {
+        return FStore.Has(AName) ? FStore.ReadBool(AName, ADefault) : ADefault;
+      };
       try {
         TdxBarItem* item = FIndex.Find(FStore.ReadString("ItemName", ""));
         if (!item) {
@@ -465,15 +478,16 @@ public:
           delete link;
           continue;
         }
-        link->SetBeginGroup(FStore.ReadBool("BeginGroup", false));
-        const TdxBarUserDefines defines = TdxBarUserDefines::FromBits(FStore.ReadUserDefine() & kUserDefineBits);
+        link->SetBeginGroup(readBool("BeginGroup", false));
+        const uint32_t bits = FStore.Has("UserDefine") ? FStore.ReadUserDefine() : 0;
+        const TdxBarUserDefines defines = TdxBarUserDefines::FromBits(bits & kUserDefineBits);
         link->SetUserDefine(defines);
         if (defines.Contains(udCaption)) link->SetUserCaption(FStore.ReadString("UserCaption", ""));
-        if (defines.Contains(udGlyph) && FStore.KeepsGlyphs()) FStore.ReadGlyph(link);
+        if (defines.Contains(udGlyph) && FStore.KeepsGlyphs() && FStore.Has("UserGlyph")) FStore.ReadGlyph(link);
         if (defines.Contains(udPaintStyle))
-          link->SetUserPaintStyle(LayoutOrdinal(FStore.ReadInteger("UserPaintStyle", 0), psCaptionGlyph, "UserPaintStyle"));
-        if (defines.Contains(udWidth)) link->SetUserWidth(FStore.ReadInteger("UserWidth", 100));
-        if (ABarLinks && FStore.Has("Visible")) link->SetVisible(FStore.ReadBool("Visible", true));
+          link->SetUserPaintStyle(LayoutOrdinal(readInteger("UserPaintStyle", 0), psCaptionGlyph, "UserPaintStyle"));
+        if (defines.Contains(udWidth)) link->SetUserWidth(readInteger("UserWidth", 100));
+        if (ABarLinks) link->SetVisible(readBool("Visible", true));
         if (usage) {
           if (FStore.Has("UseCount")) link->SetLoadedUseCount(std::max(0, FStore.ReadInteger("UseCount", 0)));
           if (FStore.Has("RecentIndex")) link->SetLoadedRecentIndex(FStore.ReadInteger("RecentIndex", -1));

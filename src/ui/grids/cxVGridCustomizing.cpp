@@ -5,8 +5,13 @@
 
 #include <algorithm>
 
+#include "platform/controls/NativeControls.h"
 #include "platform/controls/NativeMenus.h"
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxButtons.h"
@@ -407,7 +412,9 @@ void TcxVerticalGridItemsCustomizeListBox::DrawItem(int Index, TRect Rect, TOwne
   try {
     CalcItemLayout(Rect, H);
     Painter->DrawMultiEditorHeader(H);
-    if (State.Contains(odSelected)) FItemCanvas->DrawFocusRectangle(Rect);
+    // The selected entry is framed, and so is the entry that has the focus in a focused list
+    // without a selection (one frame where both are the same entry).
+    if (State.Contains(odSelected) || State.Contains(odFocused)) FItemCanvas->DrawFocusRectangle(Rect);
   } catch (...) {
     Painter->SetCanvas(Saved);
     throw;
@@ -440,6 +447,18 @@ void TcxVerticalGridItemsCustomizeListBox::MouseUp(TMouseButton Button, TShiftSt
 }
 
 void TcxVerticalGridItemsCustomizeListBox::WndProc(TMessage& Message) {
+  if (Message.Msg == CN_DRAWITEM) {
+    // An empty list that has the focus shows it round its first line.
+    const auto* Dis = reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
+    if (Dis && int(Dis->itemID) < 0) {
+      RECT R = Dis->rcItem;
+      TGdiObject<HBRUSH> Back(CreateSolidBrush(ColorToRGB(Color())));
+      FillRect(Dis->hDC, &R, Back);
+      if (Dis->itemState & ODS_FOCUS) DrawFocusRect(Dis->hDC, &R);
+      Message.Result = 1;
+      return;
+    }
+  }
   if (Message.Msg == WM_CANCELMODE) {
     FDragging = false;
     FDragItemIndex = -1;
@@ -533,9 +552,13 @@ bool ExecuteNewCategoryDialog(TComponent* AOwnerForm, String& ACaption, TcxLookA
   D->edCaptionPropertiesChange(D->edCaption());
   if (auto* Owner = dynamic_cast<TCustomForm*>(AOwnerForm)) {
     D->Font()->SetName(Owner->Font()->Name());
-    // Centred on the owner, never above or left of the screen's origin.
-    D->SetLeft(std::max(0, Owner->Left() + (Owner->Width() - D->Width()) / 2));
-    D->SetTop(std::max(0, Owner->Top() + (Owner->Height() - D->Height()) / 2));
+    // Centred on the owner and kept on the desktop: pulled back from its right and bottom
+    // edges, and never above or left of the screen's origin.
+    const TRect Desktop = Screen().DesktopRect();
+    const int Left = Owner->Left() + (Owner->Width() - D->Width()) / 2;
+    const int Top = Owner->Top() + (Owner->Height() - D->Height()) / 2;
+    D->SetLeft(std::max(0, std::min<int>(Left, Desktop.right - D->Width())));
+    D->SetTop(std::max(0, std::min<int>(Top, Desktop.bottom - D->Height())));
   }
   if (ALookAndFeel) {
     D->btOK()->LookAndFeel()->Assign(ALookAndFeel);

@@ -304,6 +304,9 @@ public:
   void SetShellFolder(IShellFolder* Value) { FShellFolder = TComPtr<IShellFolder>(Value); }
   // The owner's window, or null while it has none.
   HWND OwnerWindow() const;
+  // How the last listing of the folder went: S_OK, or the shell's failure when the folder could
+  // not be listed (its items are then none).
+  HRESULT EnumerationResult() const { return FEnumerationResult; }
 
 protected:
   void EnumerateItems(int PrefetchCount);
@@ -315,6 +318,7 @@ private:
   TMultiReadExclusiveWriteSynchronizer FItemsLock;
   TWinControl* FOwner;
   TComPtr<IShellFolder> FShellFolder;
+  HRESULT FEnumerationResult = S_OK;
 };
 
 // ---- The item-information thread ---------------------------------------------------------------------

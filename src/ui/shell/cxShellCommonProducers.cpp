@@ -191,10 +191,15 @@ void TcxCustomItemProducer::FetchDetails(IShellFolder* AFolder, int WidthUnit) {
 }
 
 void TcxCustomItemProducer::EnumerateItems(int PrefetchCount) {
+  FEnumerationResult = S_OK;
   if (!FShellFolder) return;
   HWND ParentWindow = FOwner && FOwner->Parent() && FOwner->Parent()->HandleAllocated() ? FOwner->Parent()->Handle() : nullptr;
   TComPtr<IEnumIDList> Enum;
-  if (FAILED(FShellFolder->EnumObjects(ParentWindow, GetEnumFlags(), Enum.Receive())) || !Enum) return;
+  const HRESULT Listed = FShellFolder->EnumObjects(ParentWindow, GetEnumFlags(), Enum.Receive());
+  if (FAILED(Listed) || !Enum) {
+    FEnumerationResult = FAILED(Listed) ? Listed : E_FAIL;
+    return;
+  }
   TShellHourGlass HourGlass;
   {
     BeginWrite();
@@ -234,6 +239,7 @@ void TcxCustomItemProducer::ClearItems() {
   FShellFolder.Reset();
   FreePidl(FFolderPidl);
   FFolderPidl = nullptr;
+  FEnumerationResult = S_OK;
 }
 
 void TcxCustomItemProducer::QueueUnfetched() {

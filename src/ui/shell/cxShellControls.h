@@ -328,6 +328,10 @@ protected:
 private:
   void Navigate(LPCITEMIDLIST List);
   void ShellNotice(WPARAM WParam, LPARAM LParam);
+  // The list shows ACount items with none selected or focused.
+  void ShowItemCount(int ACount);
+  // The text an empty list shows in its place: why the folder could not be listed, if so.
+  bool EmptyListText(char* ABuffer, size_t ASize) const;
   // A menu or an edit ended: the refill that waited for it runs now.
   void EndBusy();
 

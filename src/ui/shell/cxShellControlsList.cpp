@@ -2,12 +2,14 @@
 // thread, with navigation, the report view's details and change notices.
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
 #include "platform/controls/CommCtrl.h"
 #include "platform/controls/ListView.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Text.h"
+#include "platform/rtl/ComObj.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/MimeInfo.h"
 #include "platform/rtl/SysUtils.h"
@@ -411,8 +413,11 @@ void TcxCustomInnerShellListView::Refill() {
   if (FRoot->IsValid() && FRoot->ShellFolder() && FProducer->ItemCount() == 0)
     FProducer->ProcessItems(FRoot->ShellFolder(), FRoot->Pidl(), 10);
   else
-    Items()->SetCount(0);
+    ShowItemCount(0);
   if (!Link.Alive()) return;
+  // A folder that could not be listed shows nothing of the folder before it (its empty text
+  // says why, see EmptyListText).
+  if (FAILED(FProducer->EnumerationResult())) ShowItemCount(0);
   if (FOptions->TrackShellChanges() && FProducer->FolderPidl())
     RegisterShellChangeNotify(FProducer->FolderPidl(), Handle(), SHM_REFRESHAFTERDROP, FChangeRegistration, false);
   else
@@ -686,12 +691,7 @@ void TcxCustomInnerShellListView::ShellNotice(WPARAM WParam, LPARAM LParam) {
 
 void TcxCustomInnerShellListView::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case SHM_ITEMSPOPULATED: {
-      Items()->SetCount(int(M.WParam));
-      ClearSelection();
-      if (HandleAllocated()) ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
-      return;
-    }
+    case SHM_ITEMSPOPULATED: ShowItemCount(int(M.WParam)); return;
     case SHM_ITEMINFOREADY: {
       const int Index = int(M.WParam);
       if (Index >= 0 && Index < Items()->Count() && Index < FProducer->ItemCount()) UpdateItems(Index, Index);
@@ -708,6 +708,12 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
     case CN_NOTIFY: {
       // Items leave the list as shell items, not through the class library's drag.
       const auto* Hdr = reinterpret_cast<const NMHDR*>(M.LParam);
+      if (Hdr && Hdr->code == LVN_GETEMPTYMARKUP) {
+        auto* Markup = reinterpret_cast<NMLVEMPTYMARKUP*>(M.LParam);
+        Markup->dwFlags = EMF_CENTERED;
+        M.Result = EmptyListText(Markup->szMarkup, sizeof Markup->szMarkup) ? 1 : 0;
+        return;
+      }
       if (Hdr && (Hdr->code == LVN_BEGINDRAG || Hdr->code == LVN_BEGINRDRAG) && FDragDropSettings->AllowDragObjects() &&
           ListView_GetSelectedCount(Handle()) > 0) {
         DragSelectionOut();
@@ -722,6 +728,24 @@ void TcxCustomInnerShellListView::WndProc(TMessage& M) {
     default: break;
   }
   TCustomListView::WndProc(M);
+}
+
+void TcxCustomInnerShellListView::ShowItemCount(int ACount) {
+  Items()->SetCount(ACount);
+  ClearSelection();
+  if (HandleAllocated()) ListView_SetItemState(Handle(), -1, 0, LVIS_FOCUSED);
+}
+
+bool TcxCustomInnerShellListView::EmptyListText(char* ABuffer, size_t ASize) const {
+  // The shell's failures are never raised or asked about; an empty list says in its place, in
+  // passing, why it is empty, so the user is not left guessing.
+  const HRESULT Result = FProducer->EnumerationResult();
+  if (SUCCEEDED(Result) || ASize == 0) return false;
+  const char* Text = Result == E_ACCESSDENIED           ? "This folder cannot be opened: access is denied."
+                     : Result == HRESULT_FILE_NOT_FOUND ? "This folder cannot be opened: it no longer exists."
+                                                        : "This folder cannot be opened.";
+  std::snprintf(ABuffer, ASize, "%s", Text);
+  return true;
 }
 
 void TcxCustomInnerShellListView::Notification(TComponent* AComponent, TOperation Operation) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/ListView.h"
@@ -37,7 +38,8 @@ LRESULT LvParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
     auto* hdr = reinterpret_cast<NMHDR*>(l);
     // Painting asks too: those notes are only for the hook.
-    if (hdr->code == NM_CUSTOMDRAW || hdr->code == LVN_ODCACHEHINT) return gLvHook ? gLvHook(hdr) : 0;
+    if (hdr->code == NM_CUSTOMDRAW || hdr->code == LVN_ODCACHEHINT || hdr->code == LVN_GETEMPTYMARKUP)
+      return gLvHook ? gLvHook(hdr) : 0;
     TLvNote note{hdr->code, -1, 0, 0, 0};
     switch (hdr->code) {
       case LVN_ITEMCHANGING:
@@ -431,6 +433,66 @@ TEST_F(ListViewTest, DragsAndInfoTips) {
 }
 
 uint32_t ListViewRgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+
+// An empty list asks its parent for the text to show in its place, under the header: drawn in
+// the text colour, centred when asked, and neither asked for nor drawn once the list has items;
+// a parent that does not answer leaves the list blank.
+TEST_F(ListViewTest, AnEmptyListShowsItsParentsText) {
+  const uint32_t back = ListViewRgb(GetSysColor(COLOR_WINDOW));
+  // The columns of a band of the list's client area that hold pixels other than the background.
+  auto inked = [&](HWND l, int top, int bottom) {
+    UpdateScreen();
+    RECT c;
+    GetClientRect(l, &c);
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < c.right; ++x) {
+        POINT p{x, y};
+        ClientToScreen(l, &p);
+        if (ScreenPixel(p.x, p.y) != back) {
+          if (first < 0 || x < first) first = x;
+          last = std::max(last, x);
+        }
+      }
+    return std::pair<int, int>{first, last};
+  };
+  int asked = 0;
+  DWORD flags = 0;
+  const char* text = "This folder cannot be opened.";
+  gLvHook = [&](NMHDR* hdr) -> LRESULT {
+    if (hdr->code != LVN_GETEMPTYMARKUP) return 0;
+    ++asked;
+    if (!text) return FALSE;
+    auto* markup = reinterpret_cast<NMLVEMPTYMARKUP*>(hdr);
+    markup->dwFlags = flags;
+    std::snprintf(markup->szMarkup, sizeof markup->szMarkup, "%s", text);
+    return TRUE;
+  };
+  HWND l = Make(LVS_REPORT);
+  Column(l, 0, "Name", 120);
+  const int header = 24;
+  UpdateScreen();
+  EXPECT_GT(asked, 0);
+  const auto left = inked(l, header, 60);
+  EXPECT_GE(left.first, 0) << "the text is drawn";
+  EXPECT_LT(left.first, 20) << "at the left";
+  flags = EMF_CENTERED;
+  InvalidateRect(l, nullptr, TRUE);
+  const auto centred = inked(l, header, 60);
+  EXPECT_NEAR((centred.first + centred.second) / 2, 150, 6) << "centred";
+  // No answer: nothing drawn.
+  text = nullptr;
+  InvalidateRect(l, nullptr, TRUE);
+  EXPECT_EQ(inked(l, header, 60).first, -1);
+  // With items the parent is not asked.
+  text = "This folder cannot be opened.";
+  Add(l, 0, "first");
+  asked = 0;
+  InvalidateRect(l, nullptr, TRUE);
+  UpdateScreen();
+  EXPECT_EQ(asked, 0);
+  DestroyWindow(l);
+}
 
 TEST_F(ListViewTest, ReportPaintsHeaderSelectionAndSmallIcons) {
   HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/controls/ShellTestTree.h"
@@ -86,6 +89,42 @@ TEST(ShellNamespaceTest, DesktopComputerAndFoldersEnumerate) {
     CoTaskMemFree(Docs);
   }
   EXPECT_EQ(ShellTaskAllocations(), Blocks);  // every list and name went back
+}
+
+// A bound folder that can no longer be listed says why: gone or no longer a folder is "not
+// found", one the user may not read (only without the powers of the super-user) "access denied".
+TEST(ShellNamespaceTest, AFolderThatCannotBeListedSaysWhy) {
+  TShellTestTree T;
+  const struct {
+    const char* What;
+    void (*Spoil)(const std::string& Path);
+    HRESULT Result;
+  } Cases[] = {
+      {"removed", [](const std::string& P) { std::filesystem::remove_all(P); }, HRESULT_FILE_NOT_FOUND},
+      {"now a file",
+       [](const std::string& P) {
+         std::filesystem::remove_all(P);
+         std::ofstream(P) << "x";
+       },
+       HRESULT_FILE_NOT_FOUND},
+      {"unreadable", [](const std::string& P) { chmod(P.c_str(), 0); }, E_ACCESSDENIED},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    if (C.Result == E_ACCESSDENIED && geteuid() == 0) continue;  // the super-user reads every folder
+    T.MakeFile("home/docs/a.txt");
+    LPITEMIDLIST Docs = ParsePath(T.Path("home/docs"));
+    ASSERT_TRUE(Docs);
+    TComPtr<IShellFolder> F = Bind(Docs);
+    CoTaskMemFree(Docs);
+    ASSERT_TRUE(F);
+    C.Spoil(T.Path("home/docs"));
+    TComPtr<IEnumIDList> E;
+    EXPECT_EQ(F->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, E.Receive()), C.Result);
+    EXPECT_FALSE(E);
+    chmod(T.Path("home/docs").c_str(), 0755);
+    std::filesystem::remove_all(T.Path("home/docs"));
+  }
 }
 
 TEST(ShellNamespaceTest, AbsolutePathsParseThroughComputerAndTheDeepestMount) {

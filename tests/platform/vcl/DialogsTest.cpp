@@ -113,3 +113,42 @@ TEST_F(DialogFormsTest, MessageBoxFormsAnswerByKeysAndClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box stands above the window it speaks for, also when that window stays on top of the
+// others, whether the window is named as the owner or is only the active one; Enter answers it.
+TEST_F(DialogFormsTest, ABoxStandsAboveTheStayOnTopWindowItSpeaksFor) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "named owner" : "active window");
+    TForm* dialog = MakeForm(200, 150, 400, 300);
+    dialog->SetFormStyle(fsStayOnTop);
+    dialog->Show();
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), dialog->Handle());
+    TMessageBoxRequest r{"A toolbar named 'Standard' already exists. Type another name.", "Brelvox",
+                         MB_OK | MB_ICONERROR, named ? reinterpret_cast<uintptr_t>(dialog->Handle()) : 0};
+    TForm* box = nullptr;
+    HWND boxWindow = nullptr, owner = nullptr;
+    bool aboveDialog = false;
+    const int answer = AskWith(
+        r,
+        [&] {
+          UpdateScreen();
+          boxWindow = box->Handle();
+          // The windows below the box, from the top down: the dialog is one of them.
+          for (HWND below = GetWindow(boxWindow, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+            if (below == dialog->Handle()) aboveDialog = true;
+          owner = GetWindow(boxWindow, GW_OWNER);
+          InjectKeyPress(VK_RETURN);
+        },
+        &box);
+    ASSERT_NE(boxWindow, nullptr);
+    EXPECT_TRUE(aboveDialog);
+    EXPECT_EQ(owner, dialog->Handle());
+    EXPECT_EQ(answer, IDOK);
+    FForms.clear();
+  }
+}
+
+}  // namespace

@@ -1194,3 +1194,34 @@ TEST_F(ClassicFloatingMarkPictureTest, FloatingInsetsAndCustomizeButtonWidthByLo
     }
   }
 }
+
+// An open menu covers its whole window in every look, also where the plain looks keep a margin
+// between the one-pixel border and the items, with and without a side bar: nothing of the red
+// form under it shows through.
+TEST_F(ClassicLooksTest, OpenMenusPaintTheirWholeWindow) {
+  for (const TdxBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11})
+    for (const int sideBar : {0, 12}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << ", side bar " << sideBar);
+      TForm* form = MakeMenuForm();
+      form->SetColor(clRed);
+      FMenu.Manager->SetStyle(style);
+      FMenu.Help->SetBarSize(sideBar);
+      Pump();
+      ClickAt(Centre(FMenu.MainMenu->ItemLinks()->Items(2)));
+      TdxBarSubMenuControl* menu = MenuOf(FMenu.Help);
+      ASSERT_TRUE(menu);
+      RECT w;
+      GetWindowRect(menu->Handle(), &w);
+      ASSERT_GT(w.bottom - w.top, 20);
+      const std::vector<uint32_t> pixels = ScreenPixels(TRect{w.left, w.top, w.right, w.bottom});
+      const int width = w.right - w.left;
+      std::string red;
+      for (size_t i = 0; i < pixels.size(); ++i)
+        if ((pixels[i] & 0xFFFFFFu) == 0xFF0000u && red.size() < 80)
+          red += " " + std::to_string(int(i) % width) + "," + std::to_string(int(i) / width);
+      EXPECT_EQ(red, "") << "red pixels of a " << width << " x " << w.bottom - w.top << " menu";
+      Key(VK_ESCAPE);
+      Key(VK_ESCAPE);
+      FForms.clear();
+    }
+}

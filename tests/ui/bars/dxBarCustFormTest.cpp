@@ -1156,3 +1156,39 @@ TEST_F(CustomizeFormPictureTest, TheCommandListInItsFourLooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Esc closes one level at a time: with a menu open in the customized bars (and a sub-menu in
+// it), each press closes the innermost menu; the dialog goes only with a press when no menu is
+// open.
+TEST_F(CustomizeFormTest, EscClosesOneLevelAtATime) {
+  for (const TdxBarManagerStyle style : {bmsStandard, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(style);
+    TdxBarManager* M = MakeCustomizableMenu(style);
+    FMenu.File->ItemLinks()->AddItem(FMenu.Help);
+    M->SetCustomizing(true);
+    Pump();
+    ASSERT_TRUE(Dialog());
+    ClickAt(Centre(FMenu.MainMenu->ItemLinks()->Items(0)));
+    TdxBarSubMenuControl* file = MenuOf(FMenu.File);
+    ASSERT_TRUE(file && file->IsShown());
+    TdxBarItemLinks* links = FMenu.File->ItemLinks();
+    ClickAt(Centre(links->VisibleItems(links->VisibleItemCount() - 1)));
+    ASSERT_TRUE(MenuOf(FMenu.Help)) << "the sub-menu opens";
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(MenuOf(FMenu.Help));
+    EXPECT_TRUE(MenuOf(FMenu.File));
+    ASSERT_TRUE(Dialog());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(MenuOf(FMenu.File));
+    ASSERT_TRUE(Dialog());
+    EXPECT_TRUE(M->IsCustomizing());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Dialog());
+    EXPECT_FALSE(M->IsCustomizing());
+    FForms.clear();
+  }
+}
+
+}  // namespace

@@ -253,6 +253,50 @@ TEST_F(BarLayoutStorageTest, ALayoutComesBackFromEitherStore) {
   }
 }
 
+// A layout read from an INI file keeps a link's glyph flag without a glyph; saved to the
+// registry and read back, that link keeps everything after the glyph: its visibility and use.
+TEST_F(BarLayoutStorageTest, AGlyphFlagWithoutAGlyphGoesThroughTheRegistry) {
+  Customize(MenuOn("LayoutForm"));
+  FMenu.Standard->ItemLinks()->Items(0)->SetVisible(false);
+  Save(FMenu.Manager, TStoreKind::Ini);
+  FForms.clear();
+  TAppMenu& fromIni = MenuOn("LayoutForm");
+  Load(fromIni.Manager, TStoreKind::Ini);
+  TdxBarItemLink* flagged = fromIni.Standard->ItemLinks()->Items(0);
+  ASSERT_TRUE(flagged->UserDefine().Contains(udGlyph));
+  ASSERT_TRUE(flagged->UserGlyph()->Empty());
+  ASSERT_FALSE(flagged->Visible());
+  const std::string layout = Snapshot(fromIni.Manager);
+  Save(fromIni.Manager, TStoreKind::Registry);
+  EXPECT_FALSE(TStoreEdit(TStoreKind::Registry, "").Has("Bar1\\ItemLink0", "UserGlyph"));
+  FForms.clear();
+  TAppMenu& fromRegistry = MenuOn("LayoutForm");
+  Load(fromRegistry.Manager, TStoreKind::Registry);
+  EXPECT_EQ(Snapshot(fromRegistry.Manager), layout);
+  EXPECT_FALSE(fromRegistry.Standard->ItemLinks()->Items(0)->Visible());
+}
+
+// A glyph kept with no bytes (as an earlier save wrote a flag without a glyph) is no glyph; the
+// link's later values count.
+TEST_F(BarLayoutStorageTest, AnEmptyGlyphValueIsNoGlyph) {
+  Customize(MenuOn("LayoutForm"));
+  Save(FMenu.Manager, TStoreKind::Registry);
+  FForms.clear();
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\" + String(kRegistryPath) + "\\Bar1\\ItemLink0", false));
+    reg.WriteBinaryData("UserGlyph", nullptr, 0);
+    reg.WriteBool("Visible", false);
+    reg.Flush();
+  }
+  TAppMenu& m = MenuOn("LayoutForm");
+  Load(m.Manager, TStoreKind::Registry);
+  TdxBarItemLink* l = m.Standard->ItemLinks()->Items(0);
+  EXPECT_TRUE(l->UserDefine().Contains(udGlyph));
+  EXPECT_TRUE(l->UserGlyph()->Empty());
+  EXPECT_FALSE(l->Visible());
+}
+
 // The standard style keeps no recent items: neither the two menu options nor the use counts
 // are stored.
 TEST_F(BarLayoutStorageTest, TheStandardStyleStoresNoUsage) {
@@ -382,6 +426,50 @@ const TEditCase kEditCases[] = {
        EXPECT_EQ(L->Items(2)->Item(), m.SaveProject);
        EXPECT_TRUE(L->Items(2)->Visible());
        EXPECT_EQ(L->Items(3)->Item(), m.About);
+     }},
+    {"overrides flagged without their values",
+     [](TStoreEdit& S) {
+       S.SetInteger("Bar1\\ItemLink2", "UserDefine", 0x0D);
+       S.Remove("Bar1\\ItemLink2", "UserPaintStyle");
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       // Each missing value reads as its default, and the values after it still count: the
+       // hidden link stays hidden.
+       TdxBarItemLink* l = m.Standard->ItemLinks()->Items(2);
+       EXPECT_EQ(l->UserDefine().Bits(), 0x0Du);
+       EXPECT_EQ(l->UserCaption(), "");
+       EXPECT_EQ(l->UserPaintStyle(), psStandard);
+       EXPECT_EQ(l->UserWidth(), 100);
+       EXPECT_FALSE(l->Visible());
+       EXPECT_EQ(m.Standard->ItemLinks()->Items(3)->Item(), m.About);
+     }},
+    {"a link without its group and override flags",
+     [](TStoreEdit& S) {
+       S.Remove("Bar1\\ItemLink1", "BeginGroup");
+       S.Remove("Bar1\\ItemLink1", "UserDefine");
+       S.Remove("Bar1\\ItemLink2", "BeginGroup");
+       S.Remove("Bar1\\ItemLink2", "UserDefine");
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       TdxBarItemLinks* L = m.Standard->ItemLinks();
+       EXPECT_FALSE(L->Items(1)->BeginGroup());
+       EXPECT_EQ(L->Items(1)->UserDefine().Bits(), 0u);
+       EXPECT_TRUE(L->Items(1)->Visible());
+       EXPECT_FALSE(L->Items(2)->Visible());
+     }},
+    {"a glyph flagged without its glyph",
+     [](TStoreEdit& S) {
+       S.Remove("Bar1\\ItemLink0", "UserGlyph");
+       S.SetInteger("Bar1\\ItemLink0", "Visible", 0);
+     },
+     false,
+     [](TAppMenu& m, TStoreKind) {
+       TdxBarItemLink* l = m.Standard->ItemLinks()->Items(0);
+       EXPECT_EQ(l->UserCaption(), "Fresh");
+       EXPECT_TRUE(l->UserDefine().Contains(udGlyph));
+       EXPECT_FALSE(l->Visible());
      }},
     {"link counts that cannot be read",
      [](TStoreEdit& S) {

@@ -87,6 +87,40 @@ TEST_F(BarNameDialogTest, AnEmptyNameKeepsOKDisabled) {
   EXPECT_EQ(name, "Mine");
 }
 
+// The refusal is a box of its own above the dialog, which stays on top of the other windows:
+// the box stands above it, has the keyboard, and Enter closes the box alone.
+TEST_F(BarNameDialogTest, TheRefusalStandsAboveTheDialog) {
+  MakeMenuForm();
+  TFormResponder forms;
+  TModalResponderScope answers(forms);
+  HWND dialog = nullptr, box = nullptr;
+  bool aboveDialog = false, boxActive = false, stillOpen = false;
+  cxtest::TIdleScript script({[&] {
+                                dialog = dxBarNameDialog()->Handle();
+                                NameEdit()->SetText("Standard");
+                                InjectKeyPress(VK_RETURN);
+                              },
+                              [&] {
+                                box = GetActiveWindow();
+                                boxActive = box && box != dialog;
+                                for (HWND below = GetWindow(box, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+                                  if (below == dialog) aboveDialog = true;
+                                InjectKeyPress(VK_RETURN);
+                              },
+                              [&] {
+                                stillOpen = dxBarNameDialog() != nullptr && !IsWindow(box);
+                                NameEdit()->SetText("Drawing");
+                                InjectKeyPress(VK_RETURN);
+                              }});
+  String name = "Toolbar 1";
+  EXPECT_TRUE(ShowBarNameDialog(name, 0, 0, nullptr, FMenu.Manager));
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(boxActive);
+  EXPECT_TRUE(aboveDialog);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(name, "Drawing");
+}
+
 // A toolbar name another bar has is refused with the message and the dialog stays; a toolbar
 // keeps its own name; category names are not compared.
 TEST_F(BarNameDialogTest, ADuplicateToolbarNameIsRefused) {

@@ -338,13 +338,21 @@ TEST_F(VGridCustomizingTest, ACategoryIsDeletedByKeys) {
   Pump();
 }
 
+// Centred on the owner, and kept on the desktop: an owner near an edge or corner of the desktop,
+// or partly off it, keeps the whole dialog in sight.
 TEST_F(VGridCustomizingTest, TheDialogIsCentredOnItsOwnerAndNeverAboveTheScreen) {
   cxVGridRegisterNewCategoryDialog();
+  const TRect Desktop = Screen().DesktopRect();
   struct Case {
     TRect Owner;
     bool Confirm;
-  } Cases[] = {{TRect{100, 100, 500, 400}, true}, {TRect{0, 0, 60, 40}, false}};
+  } Cases[] = {{TRect{100, 100, 500, 400}, true},
+               {TRect{0, 0, 60, 40}, false},
+               {TRect{Desktop.right - 60, Desktop.bottom - 40, Desktop.right, Desktop.bottom}, false},
+               {TRect{Desktop.right - 200, 20, Desktop.right + 100, 80}, false},
+               {TRect{30, Desktop.bottom - 10, 90, Desktop.bottom + 50}, false}};
   for (const Case& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "owner at " << C.Owner.left << "," << C.Owner.top);
     TForm* Owner = MakeForm(C.Owner.left, C.Owner.top, RectWidth(C.Owner), RectHeight(C.Owner));
     Owner->Show();
     Pump();
@@ -357,8 +365,12 @@ TEST_F(VGridCustomizingTest, TheDialogIsCentredOnItsOwnerAndNeverAboveTheScreen)
     const bool Done = ExecuteNewCategoryDialog(Owner, Caption, nullptr);
     EXPECT_EQ(Done, C.Confirm);
     EXPECT_EQ(Caption, "Kept");
-    EXPECT_EQ(Bounds.left, std::max<int>(0, C.Owner.left + (RectWidth(C.Owner) - RectWidth(Bounds)) / 2));
-    EXPECT_EQ(Bounds.top, std::max<int>(0, C.Owner.top + (RectHeight(C.Owner) - RectHeight(Bounds)) / 2));
+    const int Left = C.Owner.left + (RectWidth(C.Owner) - RectWidth(Bounds)) / 2;
+    const int Top = C.Owner.top + (RectHeight(C.Owner) - RectHeight(Bounds)) / 2;
+    EXPECT_EQ(Bounds.left, std::max<int>(0, std::min<int>(Left, Desktop.right - RectWidth(Bounds))));
+    EXPECT_EQ(Bounds.top, std::max<int>(0, std::min<int>(Top, Desktop.bottom - RectHeight(Bounds))));
+    EXPECT_LE(Bounds.right, Desktop.right);
+    EXPECT_LE(Bounds.bottom, Desktop.bottom);
     EXPECT_EQ(RectWidth(Bounds) > 279, true);
   }
 }
@@ -504,4 +516,54 @@ TEST_F(VGridCustomizingTest, ALookAndFeelChangeRepaintsTheListsInTheNewLook) {
   EXPECT_EQ(AfterChange, Repainted);
   Cust()->SetVisible(false);
   Pump();
+}
+
+namespace {
+
+// The screen pixels of the frame round a list's first line (its outermost ring).
+std::vector<uint32_t> FirstLineRing(TcxVerticalGridItemsCustomizeListBox* L) {
+  UpdateScreen();
+  const TRect R{0, 0, L->ClientWidth(), L->ItemHeight()};
+  std::vector<uint32_t> Ring;
+  for (int X = R.left; X < R.right; ++X)
+    for (const int Y : {R.top, R.bottom - 1}) {
+      const TPoint P = L->ClientToScreen(TPoint{X, Y});
+      Ring.push_back(ScreenPixel(P.x, P.y) & 0xFFFFFFu);
+    }
+  for (int Y = R.top + 1; Y < R.bottom - 1; ++Y)
+    for (const int X : {R.left, R.right - 1}) {
+      const TPoint P = L->ClientToScreen(TPoint{X, Y});
+      Ring.push_back(ScreenPixel(P.x, P.y) & 0xFFFFFFu);
+    }
+  return Ring;
+}
+
+}  // namespace
+
+// A list that takes the focus shows it on its first line also without a selection: an empty
+// category list, and one whose entries are not selected (as after the window was reopened).
+// Without the focus the line carries no mark.
+TEST_F(VGridCustomizingTest, AFocusedListShowsTheFocusWithoutASelection) {
+  Build();
+  for (const bool Empty : {true, false}) {
+    SCOPED_TRACE(Empty ? "empty list" : "no selection");
+    Extra->SetVisible(Empty);
+    ShowCategories();
+    TcxVerticalGridItemsCustomizeListBox* L = Cust()->CategoryList();
+    ASSERT_EQ(L->Count(), Empty ? 0 : 1);
+    L->SetItemIndex(-1);
+    Cust()->NewButton()->SetFocus();
+    Pump();
+    const std::vector<uint32_t> Unfocused = FirstLineRing(L);
+    L->SetFocus();
+    Pump();
+    ASSERT_TRUE(L->Focused());
+    const std::vector<uint32_t> Focused = FirstLineRing(L);
+    ASSERT_EQ(Focused.size(), Unfocused.size());
+    size_t Marked = 0;
+    for (size_t I = 0; I < Focused.size(); ++I) Marked += Focused[I] != Unfocused[I];
+    // The dotted frame changes about every other pixel of the ring.
+    EXPECT_GT(Marked, Focused.size() / 4);
+    CloseWindow();
+  }
 }

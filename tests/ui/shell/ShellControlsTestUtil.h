@@ -3,8 +3,11 @@
 // the shell namespace takes as this user's world, with the drawn icons.
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/ShellTestTree.h"
 #include "ui/foundation/ControlsTestUtil.h"
 #include "ui/shell/cxShellCommon.h"
@@ -15,6 +18,9 @@ class ShellTest : public cxtest::ControlsTest {
 protected:
   void SetUp() override {
     cxtest::ControlsTest::SetUp();
+    // A settings store of the tests' own: switching the visual styles must not reach the
+    // user's settings.
+    FSettings = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_shell/config");
     ShellUseThemeIcons(false);
     FTree = std::make_unique<TShellTestTree>();
     cxShellRefillSpecialFolderTable();
@@ -23,6 +29,7 @@ protected:
     cxtest::ControlsTest::TearDown();
     FTree.reset();
     cxShellRefillSpecialFolderTable();
+    FSettings.reset();
   }
   // Handles messages for up to AMilliseconds of real time (other threads post meanwhile) until
   // ADone says so.
@@ -37,6 +44,7 @@ protected:
     }
   }
   std::unique_ptr<TShellTestTree> FTree;
+  std::unique_ptr<TFreshSettingsScope> FSettings;
 };
 
 }  // namespace shelltest

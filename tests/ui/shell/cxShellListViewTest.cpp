@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +162,70 @@ TEST_F(cxShellListTest, F5KeepsTheSelectionAndNoticesRefill) {
   FTree->MakeFile("home/f/c.txt");
   ASSERT_TRUE(PumpUntil([&] { return Captions(L).size() == 3; }));
   EXPECT_EQ(Captions(L).back(), "c.txt");
+}
+
+// The dark pixels of a band at the top of a list's client area (where an empty list's text
+// goes).
+int DarkPixelsAtTheTop(TcxInnerShellListView* I) {
+  UpdateScreen();
+  int N = 0;
+  for (int Y = 0; Y < 40; ++Y)
+    for (int X = 0; X < I->ClientWidth(); ++X) {
+      const TPoint P = I->ClientToScreen(TPoint{X, Y});
+      const uint32_t C = ScreenPixel(P.x, P.y);
+      N += ((C >> 16) & 0xFF) < 0x80 && ((C >> 8) & 0xFF) < 0x80 && (C & 0xFF) < 0x80;
+    }
+  return N;
+}
+
+// A folder that cannot be listed shows no items, no selection and no focus left from the folder
+// before, and says in the list's place why it is empty (an empty folder that can be read says
+// nothing). The super-user reads every folder: the unreadable one is tried only for others.
+TEST_F(cxShellListTest, AFolderThatCannotBeListedSaysWhyAndKeepsNoSelection) {
+  FTree->MakeFile("home/g/a.txt");
+  FTree->MakeFile("home/g/b.txt");
+  FTree->MakeDir("home/empty");
+  auto* L = MakeList("home/empty", vsIcon);
+  TcxInnerShellListView* I = L->InnerListView();
+  L->Options()->SetTrackShellChanges(false);
+  ProcessMessages();
+  EXPECT_EQ(I->Items()->Count(), 0);
+  EXPECT_EQ(DarkPixelsAtTheTop(I), 0);
+  const struct {
+    const char* What;
+    bool Unreadable;
+  } Cases[] = {{"gone", false}, {"unreadable", true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    if (C.Unreadable && geteuid() == 0) continue;
+    L->Root()->SetCustomPath(FTree->Path("home/g"));
+    ASSERT_EQ(Captions(L).size(), 2u);
+    I->SetItemIndex(1);
+    ListView_SetItemState(I->Handle(), 1, LVIS_FOCUSED, LVIS_FOCUSED);
+    ProcessMessages();
+    ASSERT_EQ(I->SelCount(), 1);
+    if (C.Unreadable) {
+      FTree->MakeDir("home/locked");
+      chmod(FTree->Path("home/locked").c_str(), 0);
+      L->Root()->SetCustomPath(FTree->Path("home/locked"));
+    } else {
+      std::filesystem::remove_all(FTree->Path("home/g"));
+      Key(L, VK_F5);
+    }
+    ProcessMessages();
+    EXPECT_EQ(I->Items()->Count(), 0);
+    EXPECT_EQ(I->SelCount(), 0);
+    EXPECT_EQ(I->ItemIndex(), -1);
+    EXPECT_EQ(ListView_GetNextItem(I->Handle(), -1, LVNI_FOCUSED), -1);
+    EXPECT_GT(DarkPixelsAtTheTop(I), 20) << "the reason is shown";
+    chmod(FTree->Path("home/locked").c_str(), 0755);
+    FTree->MakeFile("home/g/a.txt");
+    FTree->MakeFile("home/g/b.txt");
+  }
+  // A folder that can be listed again shows its items without the text.
+  L->Root()->SetCustomPath(FTree->Path("home/empty"));
+  ProcessMessages();
+  EXPECT_EQ(DarkPixelsAtTheTop(I), 0);
 }
 
 TEST_F(cxShellListTest, RenamingFindsItsItemAndANoticeWaitsForTheEdit) {
