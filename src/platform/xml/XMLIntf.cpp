@@ -271,8 +271,26 @@ IXMLNodeList IXMLNode::ChildNodes() const {
   return IXMLNodeList(*this);
 }
 
-IXMLNode IXMLNode::FirstChild() const { return ChildNodes().First(); }
-IXMLNode IXMLNode::LastChild() const { return ChildNodes().Last(); }
+// The first and last child the model shows, found along the sibling links: a walk over a large
+// document asks this of every element, and a list of each element's children would cost an
+// allocation per element.
+IXMLNode IXMLNode::FirstChild() const {
+  Check();
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement && n.type() != xkDocument) return {};
+  for (TXNode c = n.first_child(); c; c = c.next_sibling())
+    if (FStore->IsVisible(c)) return FStore->Handle(c);
+  return {};
+}
+
+IXMLNode IXMLNode::LastChild() const {
+  Check();
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement && n.type() != xkDocument) return {};
+  for (TXNode c = n.last_child(); c; c = c.previous_sibling())
+    if (FStore->IsVisible(c)) return FStore->Handle(c);
+  return {};
+}
 
 IXMLNode IXMLNode::NextSibling() const {
   Check();
