@@ -81,7 +81,7 @@ namespace {
 // The first child of Node whose name, as XML matches it and upper-cased, equals UpperName.
 IXMLNode FindChildUpper(const TQor_XML& XML, const IXMLNode& Node, const std::string& UpperName) {
   for (IXMLNode child = Node.FirstChild(); child; child = child.NextSibling())
-    if (AnsiUpperCase(XML.ElementName(child)) == UpperName) return child;
+    if (qorUpperEquals(XML.ElementName(child), UpperName)) return child;
   return IXMLNode();
 }
 
