@@ -65,6 +65,9 @@ const std::string& BenchFolder() {
     std::string F = std::filesystem::temp_directory_path().string() + "/brelvox-bench-app";
     std::filesystem::remove_all(F);
     std::filesystem::create_directories(F + "/config");
+    // The program starts with the sample tags in its folder, as it is installed.
+    WriteFileText(F + "/brelvox_tags.xml",
+                  ReadFileText(std::string(BX_SOURCE_DIR_FOR_BENCH) + "/samples/brelvox_tags.xml"));
     return F;
   }();
   return Folder;
