@@ -268,15 +268,14 @@ struct TOpenKml {
 // starts itself again with "--child <what> <count>", and the child prints its figures as
 // "name=value" pairs on one line.
 
-// The processor time and the peak resident memory of one action, from a state where the
-// memory no longer in use was handed back.
+// The processor time, the page faults and the rise of the peak resident memory of one action,
+// in the state the program is in (what its allocator holds free is not handed back first).
 struct TActionFigures {
   double CpuSeconds = 0, PeakRiseMB = 0;
   long PageFaults = 0;
 };
 template <class TAction>
 TActionFigures MeasureAction(TAction AAction) {
-  malloc_trim(0);
   const double Before = benchkml::ProcessStatusMB("VmRSS");
   benchkml::ResetPeakMemory();
   const long Faults = benchkml::ProcessPageFaults();
