@@ -1,9 +1,20 @@
 // The main window: start to the first frame (without settings, and with the sample project),
-// and opening a KML file of 10 000 and 100 000 placemarks (folders of 100, a Style per
-// placemark in the document, indented) through the project list, painted.
+// and opening a KML file of 10 000 and 100 000 placemarks through the project list, painted.
+// The files are written as a globe viewer saves them (folders of 100 placemarks: polygons of 20
+// vertices, lines of 8 and points in turn, coordinates with 6 decimals around Zurich, tags
+// cycling through the sample tags file; 100 000 placemarks are about 51 MB).
+//
+// Against a bound, with the processor time of the process (user and system, median of three
+// runs; "CPU_s", "Bound_s", "CPU/Bound", and a table at the end):
+//   BM_AddKmlUntilIdle        Add KML with the file chosen in the file dialog, until every
+//                             waiting message is handled and the screen painted: 1 s; also the
+//                             peak resident memory it adds, against the file's size
+//   BM_FirstTagChangeOnAllRows  Ctrl+A and a tag chosen for every row, the first change after the
+//                             program started: 0.3 s
+//   BM_KmlSelectAllAndTagChange the same again and again: 0.3 s
 //
 // With such a file open: 1 000 Down keys in the KML tree, Page Down and Ctrl+End, the wheel,
-// a tag chosen for one row, and Ctrl+A with a tag chosen for every row.
+// a tag chosen for one row.
 //
 // The resident memory of a 100 000-placemark file while open, and after a small file took its
 // place, as counters; loading and saving the document alone, without the window.
@@ -18,15 +29,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "BenchGrowthReporter.h"
+#include "BenchKmlFiles.h"
 #include "app/BrelvoxApp.h"
 #include "app/uMainForm.h"
 #include "platform/rtl/Clock.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/DialogsFile.h"
 #include "platform/rtl/Files.h"
 #include "platform/win/Screen.h"
 #include "app/uQor_XMLTreelist.h"
@@ -39,35 +57,31 @@
 
 namespace {
 
+// The folder of the generated files; a child run (below) works in its parent's folder.
+const char* const kChildFolderVariable = "BX_BENCH_APP_CHILD_FOLDER";
 const std::string& BenchFolder() {
   static const std::string Folder = [] {
+    if (const char* Parent = std::getenv(kChildFolderVariable); Parent && *Parent) return std::string(Parent);
     std::string F = std::filesystem::temp_directory_path().string() + "/brelvox-bench-app";
     std::filesystem::remove_all(F);
     std::filesystem::create_directories(F + "/config");
+    // The program starts with the sample tags in its folder, as it is installed.
+    WriteFileText(F + "/brelvox_tags.xml",
+                  ReadFileText(std::string(BX_SOURCE_DIR_FOR_BENCH) + "/samples/brelvox_tags.xml"));
     return F;
   }();
   return Folder;
 }
 
-// A KML file of APlacemarks tagged polygons in folders of 100, with one Style per placemark in
-// the document, indented as a globe viewer saves it.
+const std::string& SampleTagsText() {
+  static const std::string Text = ReadFileText(std::string(BX_SOURCE_DIR_FOR_BENCH) + "/samples/brelvox_tags.xml");
+  return Text;
+}
+
+// A KML file of APlacemarks placemarks (see above), written once.
 std::string MakeKml(int APlacemarks) {
   const std::string File = BenchFolder() + "/bench_" + std::to_string(APlacemarks) + ".kml";
-  if (FileExists(File)) return File;
-  std::string T = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n";
-  T += "\t<name>bench.kml</name>\n";
-  for (int I = 0; I < APlacemarks; ++I)
-    T += "\t<Style id=\"s" + std::to_string(I) + "\">\n\t\t<LineStyle>\n\t\t\t<color>ff00ffff</color>\n\t\t</LineStyle>\n\t</Style>\n";
-  for (int I = 0; I < APlacemarks; ++I) {
-    if (I % 100 == 0) T += "\t<Folder>\n\t\t<name>Folder " + std::to_string(I / 100) + "</name>\n";
-    T += "\t\t<Placemark>\n\t\t\t<name>P" + std::to_string(I) + "</name>\n\t\t\t<description>Lake</description>\n"
-         "\t\t\t<styleUrl>#s" + std::to_string(I) + "</styleUrl>\n\t\t\t<Polygon><outerBoundaryIs><LinearRing>"
-         "<coordinates>8.1,47.1,0 8.2,47.1,0 8.2,47.2,0 8.1,47.1,0</coordinates></LinearRing></outerBoundaryIs>"
-         "</Polygon>\n\t\t</Placemark>\n";
-    if (I % 100 == 99 || I + 1 == APlacemarks) T += "\t</Folder>\n";
-  }
-  T += "</Document>\n</kml>\n";
-  WriteFileText(File, T);
+  if (!FileExists(File)) WriteFileText(File, benchkml::PlacemarksKml(APlacemarks, benchkml::TagsOfFile(SampleTagsText())));
   return File;
 }
 
@@ -238,7 +252,160 @@ struct TOpenKml {
     Tree()->GetFocusedNode()->SetValue(1, Variant(String(ATag)));
     Tree()->OnEdited(Tree(), Tree()->GetColumn(1));
   }
+  // Ctrl+A in the tree, a tag chosen for every row, painted.
+  void SelectAllAndChooseTag(const char* ATag) {
+    Tree()->SetFocus();
+    uint16_t A = 'A';
+    Tree()->OnKeyDown(Tree(), A, TShiftState{ssCtrl});
+    ChooseTag(ATag);
+    App.PaintFirstFrame();
+  }
 };
+
+// ---- Runs in a process of their own --------------------------------------------------------
+//
+// What a user meets after starting the program is measured in a fresh process: the benchmark
+// starts itself again with "--child <what> <count>", and the child prints its figures as
+// "name=value" pairs on one line.
+
+// The processor time, the page faults and the rise of the peak resident memory of one action,
+// in the state the program is in (what its allocator holds free is not handed back first).
+struct TActionFigures {
+  double CpuSeconds = 0, PeakRiseMB = 0;
+  long PageFaults = 0;
+};
+template <class TAction>
+TActionFigures MeasureAction(TAction AAction) {
+  const double Before = benchkml::ProcessStatusMB("VmRSS");
+  benchkml::ResetPeakMemory();
+  const long Faults = benchkml::ProcessPageFaults();
+  const double Start = benchkml::ProcessCpuSeconds();
+  AAction();
+  TActionFigures F;
+  F.CpuSeconds = benchkml::ProcessCpuSeconds() - Start;
+  F.PageFaults = benchkml::ProcessPageFaults() - Faults;
+  F.PeakRiseMB = benchkml::ProcessStatusMB("VmHWM") - Before;
+  return F;
+}
+
+// Add KML, the file chosen in the file dialog, until idle: every waiting message handled and
+// the screen painted.
+void ChildAddKml(int APlacemarks) {
+  const std::string Kml = MakeKml(APlacemarks);
+  TAppScope Scope;
+  WriteFileText(BenchFolder() + "/brelvox_tags.xml", SampleTagsText());
+  DeleteFile(BenchFolder() + "/config/Brelvox.INI");
+  TScriptedFileResponder Answers;
+  TModalResponderScope AnswersScope(Answers);
+  TFileDialogAnswer Chosen;
+  Chosen.Ok = true;
+  Chosen.Files = {Kml};
+  Answers.FileAnswers = {Chosen};
+  TBrelvoxApplication App;
+  TMainForm* Form = App.CreateMainForm();
+  App.PaintFirstFrame();
+  const TActionFigures F = MeasureAction([&] {
+    Form->butAddKML->Click();
+    App.PaintFirstFrame();
+  });
+  const bool Opened = Form->tlKML1->TreeList()->AbsoluteCount() > APlacemarks;
+  std::printf("cpu=%.6f peak=%.3f faults=%ld opened=%d\n", F.CpuSeconds, F.PeakRiseMB, F.PageFaults, Opened ? 1 : 0);
+}
+
+// The first tag change on every row after the program started, and the one after it.
+void ChildFirstTagChange(int APlacemarks) {
+  TOpenKml K(APlacemarks);
+  K.Tree()->GetItem(0)->GetFirstChild()->SetFocused(true);
+  K.App.PaintFirstFrame();
+  const TActionFigures First = MeasureAction([&] { K.SelectAllAndChooseTag("Poplar"); });
+  const TActionFigures Second = MeasureAction([&] { K.SelectAllAndChooseTag("Lake"); });
+  std::printf("cpu=%.6f peak=%.3f faults=%ld cpu2=%.6f peak2=%.3f faults2=%ld\n", First.CpuSeconds, First.PeakRiseMB,
+              First.PageFaults, Second.CpuSeconds, Second.PeakRiseMB, Second.PageFaults);
+}
+
+int RunChild(const std::string& AWhat, int ACount) {
+  if (AWhat == "addkml") ChildAddKml(ACount);
+  else if (AWhat == "firsttag") ChildFirstTagChange(ACount);
+  else return 2;
+  std::fflush(stdout);
+  return 0;
+}
+
+// Starts this program as a child for AWhat and reads its figures; empty when it failed.
+std::map<std::string, double> ChildFigures(const std::string& AWhat, int64_t ACount) {
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return {};
+  const pid_t Child = fork();
+  if (Child == 0) {
+    dup2(Pipe[1], STDOUT_FILENO);
+    close(Pipe[0]);
+    close(Pipe[1]);
+    setenv(kChildFolderVariable, BenchFolder().c_str(), 1);
+    const std::string Count = std::to_string(ACount);
+    execl("/proc/self/exe", "bench_app", "--child", AWhat.c_str(), Count.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(Pipe[1]);
+  std::string Output;
+  char Buffer[512];
+  for (ssize_t N; (N = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) Output.append(Buffer, size_t(N));
+  close(Pipe[0]);
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  std::map<std::string, double> Figures;
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return Figures;
+  std::istringstream Pairs(Output);
+  for (std::string Pair; Pairs >> Pair;)
+    if (const size_t Equals = Pair.find('='); Equals != std::string::npos)
+      Figures[Pair.substr(0, Equals)] = std::strtod(Pair.c_str() + Equals + 1, nullptr);
+  return Figures;
+}
+
+void BM_AddKmlUntilIdle(benchmark::State& state) {
+  const double FileMB = double(std::filesystem::file_size(MakeKml(int(state.range(0))))) / (1024.0 * 1024.0);
+  std::vector<double> Cpu, Peak, Faults;
+  for (auto _ : state) {
+    const std::map<std::string, double> F = ChildFigures("addkml", state.range(0));
+    if (F.empty() || F.count("opened") == 0 || F.at("opened") != 1) {
+      state.SkipWithError("the child run failed");
+      return;
+    }
+    Cpu.push_back(F.at("cpu"));
+    Peak.push_back(F.at("peak"));
+    Faults.push_back(F.at("faults"));
+    state.SetIterationTime(F.at("cpu"));
+  }
+  benchkml::ReportAgainstBound(state, "AddKmlUntilIdle", Cpu, 1.0);
+  state.counters["PageFaults"] = benchkml::Median(Faults);
+  state.counters["File_MB"] = FileMB;
+  state.counters["PeakRise_MB"] = benchkml::Median(Peak);
+  state.counters["PeakRise/File"] = benchkml::Median(Peak) / FileMB;
+}
+BENCHMARK(BM_AddKmlUntilIdle)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstTagChangeOnAllRows(benchmark::State& state) {
+  MakeKml(int(state.range(0)));
+  std::vector<double> Cpu, Peak, Cpu2, Peak2, Faults;
+  for (auto _ : state) {
+    const std::map<std::string, double> F = ChildFigures("firsttag", state.range(0));
+    if (F.size() < 6) {
+      state.SkipWithError("the child run failed");
+      return;
+    }
+    Cpu.push_back(F.at("cpu"));
+    Peak.push_back(F.at("peak"));
+    Cpu2.push_back(F.at("cpu2"));
+    Peak2.push_back(F.at("peak2"));
+    Faults.push_back(F.at("faults"));
+    state.SetIterationTime(F.at("cpu"));
+  }
+  benchkml::ReportAgainstBound(state, "FirstTagChangeOnAllRows", Cpu, 0.3);
+  state.counters["PeakRise_MB"] = benchkml::Median(Peak);
+  state.counters["PageFaults"] = benchkml::Median(Faults);
+  state.counters["Second_CPU_s"] = benchkml::Median(Cpu2);
+  state.counters["Second_PeakRise_MB"] = benchkml::Median(Peak2);
+}
+BENCHMARK(BM_FirstTagChangeOnAllRows)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_KmlThousandDownKeys(benchmark::State& state) {
   TOpenKml K(int(state.range(0)));
@@ -287,14 +454,15 @@ void BM_KmlOneRowTagChange(benchmark::State& state) {
 void BM_KmlSelectAllAndTagChange(benchmark::State& state) {
   TOpenKml K(int(state.range(0)));
   K.Tree()->GetItem(0)->GetFirstChild()->SetFocused(true);
+  K.SelectAllAndChooseTag("Lake");  // the first change, measured above, comes before
   bool Poplar = false;
+  std::vector<double> Cpu;
   for (auto _ : state) {
-    K.Tree()->SetFocus();
-    uint16_t A = 'A';
-    K.Tree()->OnKeyDown(K.Tree(), A, TShiftState{ssCtrl});
-    K.ChooseTag((Poplar = !Poplar) ? "Poplar" : "Lake");
-    K.App.PaintFirstFrame();
+    const double Start = benchkml::ProcessCpuSeconds();
+    K.SelectAllAndChooseTag((Poplar = !Poplar) ? "Poplar" : "Lake");
+    Cpu.push_back(benchkml::ProcessCpuSeconds() - Start);
   }
+  benchkml::ReportAgainstBound(state, "SelectAllAndTagChange", Cpu, 0.3);
 }
 
 #define BX_APP_BENCH(Name) BENCHMARK(Name)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond)
@@ -307,9 +475,11 @@ BX_APP_BENCH(BM_KmlSelectAllAndTagChange);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2], std::atoi(argv[3]));
   benchmark::Initialize(&argc, argv);
   TBenchGrowthReporter Reporter("10000", "100000", "Growth from 10 000 to 100 000 placemarks:");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchkml::PrintBoundTable();
   benchmark::Shutdown();
   std::filesystem::remove_all(BenchFolder());
   return 0;

@@ -1,8 +1,14 @@
 // The main window's Vertices and Shape tabs and the vertex editor with a polygon of 10 000 and
-// 100 000 vertices: loading the Vertices tab, Page Down and Ctrl+End in its list, opening the
-// editor, Reverse, Set Elevation, Change to, saving, and the Shape tab's preview painted. Then
-// files of 10 000 and 100 000 placemarks: the Shape tab after Ctrl+A, and a focus move with the
-// Shape tab shown.
+// 100 000 vertices (a ring of radius 0.05 degrees around Zurich written with 6 decimals, as a
+// globe viewer writes it: the cost of showing the numbers depends on their digits): loading the
+// Vertices tab, Page Down and Ctrl+End in its list, opening the editor, Reverse, Set Elevation,
+// Change to, saving, and the Shape tab's preview painted. Then files of 10 000 and 100 000
+// placemarks as the main window's benchmark makes them: the Shape tab after Ctrl+A, and a focus
+// move with the Shape tab shown.
+//
+// Loading the Vertices tab and opening the editor are held against a bound of 0.3 s of the
+// process's processor time (median of three; "CPU_s", "Bound_s", "CPU/Bound", and a table at
+// the end).
 //
 // At the end a table gives, per operation, time(100 000) / time(10 000): about 10 for the work
 // that must see every vertex (loading, opening the editor, Reverse, Set Elevation, saving,
@@ -17,8 +23,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchGrowthReporter.h"
+#include "BenchKmlFiles.h"
 #include "app/BrelvoxApp.h"
 #include "app/uMainForm.h"
 #include "app/uQor_XMLTreelist.h"
@@ -41,50 +49,26 @@ const std::string& VerticesBenchFolder() {
     std::filesystem::remove_all(F);
     std::filesystem::create_directories(F + "/config");
     WriteFileText(F + "/brelvox_tags.xml",
-                  "<?xml version=\"1.0\"?>\n<Tags><Tag><tag>Lake</tag><description>Lake</description>"
-                  "<Feature>Waterpoly</Feature><guid>{1}</guid></Tag></Tags>\n");
+                  ReadFileText(std::string(BX_SOURCE_DIR_FOR_BENCH) + "/samples/brelvox_tags.xml"));
     return F;
   }();
   return Folder;
 }
 
-// A file with one lake of AVertices vertices on a circle (the ring closed), then a road.
+// A file with one lake of AVertices vertices on a ring (closed), then a road.
 std::string MakeRingKml(int AVertices) {
   const std::string File = VerticesBenchFolder() + "/ring_" + std::to_string(AVertices) + ".kml";
-  if (FileExists(File)) return File;
-  std::string T = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document>\n<Placemark><name>Ring</name>"
-                  "<description>Lake</description><Polygon><outerBoundaryIs><LinearRing><coordinates>\n";
-  char Tuple[96];
-  for (int I = 0; I < AVertices; ++I) {
-    const double A = I == AVertices - 1 ? 0 : 6.283185307179586 * I / (AVertices - 1);
-    std::snprintf(Tuple, sizeof Tuple, "%.7f,%.7f,%d\n", 8.5 + 0.1 * std::cos(A), 47.2 + 0.1 * std::sin(A), I % 500);
-    T += Tuple;
-  }
-  T += "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>\n"
-       "<Placemark><name>Road</name><LineString><coordinates>8.4,47.1,0 8.6,47.3,0</coordinates></LineString>"
-       "</Placemark>\n</Document></kml>\n";
-  WriteFileText(File, T);
+  if (!FileExists(File)) WriteFileText(File, benchkml::RingKml(AVertices));
   return File;
 }
 
-// A file of APlacemarks small lakes in folders of 100.
+// A file of APlacemarks polygons, lines and points in folders of 100, tagged with the sample
+// tags.
 std::string MakeManyKml(int APlacemarks) {
   const std::string File = VerticesBenchFolder() + "/many_" + std::to_string(APlacemarks) + ".kml";
-  if (FileExists(File)) return File;
-  std::string T = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml><Document>\n";
-  char Ring[160];
-  for (int I = 0; I < APlacemarks; ++I) {
-    if (I % 100 == 0) T += "<Folder><name>F" + std::to_string(I / 100) + "</name>\n";
-    const double X = 8 + 0.01 * (I % 300), Y = 47 + 0.01 * (I / 300);
-    std::snprintf(Ring, sizeof Ring, "%.4f,%.4f,0 %.4f,%.4f,0 %.4f,%.4f,0 %.4f,%.4f,0", X, Y, X + 0.008, Y, X + 0.008,
-                  Y + 0.008, X, Y);
-    T += "<Placemark><name>P" + std::to_string(I) + "</name><description>Lake</description><Polygon>"
-         "<outerBoundaryIs><LinearRing><coordinates>" + Ring + "</coordinates></LinearRing></outerBoundaryIs>"
-         "</Polygon></Placemark>\n";
-    if (I % 100 == 99 || I + 1 == APlacemarks) T += "</Folder>\n";
-  }
-  T += "</Document></kml>\n";
-  WriteFileText(File, T);
+  if (!FileExists(File))
+    WriteFileText(File, benchkml::PlacemarksKml(APlacemarks, benchkml::TagsOfFile(ReadFileText(
+                                                                 VerticesBenchFolder() + "/brelvox_tags.xml"))));
   return File;
 }
 
@@ -120,10 +104,18 @@ struct TVerticesBenchWindow {
 void BM_VerticesTabLoad(benchmark::State& state) {
   TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
   W.Form->ShowPage(W.Form->tsVertices);
+  std::vector<double> Cpu;
   for (auto _ : state) {
     W.FocusRow(1);
+    const double Start = benchkml::ProcessCpuSeconds();
     W.FocusRow(0);  // the ring's vertices loaded through the posted message, painted
+    Cpu.push_back(benchkml::ProcessCpuSeconds() - Start);
+    if (W.Form->tlVertices->GetCount() != state.range(0)) {
+      state.SkipWithError("the ring was not listed");
+      return;
+    }
   }
+  benchkml::ReportAgainstBound(state, "VerticesTabLoad", Cpu, 0.3);
 }
 
 void BM_VerticesPageDownAndCtrlEnd(benchmark::State& state) {
@@ -144,11 +136,23 @@ void BM_VerticesPageDownAndCtrlEnd(benchmark::State& state) {
 void BM_VerticesEditorOpen(benchmark::State& state) {
   TVerticesBenchWindow W(MakeRingKml(int(state.range(0))));
   W.FocusRow(0);
+  std::vector<double> Cpu;
   for (auto _ : state) {
+    const double Start = benchkml::ProcessCpuSeconds();
     std::unique_ptr<TVerticesForm> Editor(W.Form->CreateVerticesForm());
     Editor->Show();
     W.Paint();
+    Cpu.push_back(benchkml::ProcessCpuSeconds() - Start);
+    if (Editor->tlVertices->GetCount() != state.range(0)) {
+      state.SkipWithError("the ring was not listed");
+      return;
+    }
+    state.PauseTiming();
+    Editor.reset();
+    W.Paint();
+    state.ResumeTiming();
   }
+  benchkml::ReportAgainstBound(state, "VerticesEditorOpen", Cpu, 0.3);
 }
 
 // One edit of the editor, measured alone: the editor is made and filled outside the timing.
@@ -259,6 +263,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TBenchGrowthReporter Reporter("10000", "100000", "Growth from 10 000 to 100 000 vertices or placemarks:");
   benchmark::RunSpecifiedBenchmarks(&Reporter);
+  benchkml::PrintBoundTable();
   benchmark::Shutdown();
   std::filesystem::remove_all(VerticesBenchFolder());
   return 0;

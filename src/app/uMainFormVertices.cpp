@@ -45,16 +45,7 @@ const TFormatSettings& VertexNumberFormat() {
 // other three.
 class TVertexColumnTexts {
 public:
-  void NumberText(TcxTreeListColumn* AColumn, TcxTreeListNode* ANode, String& AText) {
-    if (StoredNumbers) {
-      AText = VarToStr(ANode->GetValue(AColumn->GetItemIndex()));
-      return;
-    }
-    AText = std::to_string(ANode->Index() + 1);
-  }
-  // While the column widths are fitted on a few rows, the number column shows the numbers the
-  // rows will have among all.
-  bool StoredNumbers = false;
+  void NumberText(TcxTreeListColumn*, TcxTreeListNode* ANode, String& AText) { AText = std::to_string(ANode->Index() + 1); }
   void ValueText(TcxTreeListColumn* AColumn, TcxTreeListNode* ANode, String& AText) {
     const Variant V = ANode->GetValue(AColumn->GetItemIndex());
     if (V.IsNull() || V.IsEmpty() || VarIsStr(V)) return;
@@ -82,6 +73,44 @@ size_t VertexTextLength(double AValue) {
   const auto Written = std::to_chars(Text, Text + sizeof Text, AValue);
   return Written.ec == std::errc() ? size_t(Written.ptr - Text) : sizeof Text;
 }
+
+size_t VertexTextLength(const Variant& AValue) {
+  if (AValue.IsNull() || AValue.IsEmpty()) return 0;
+  if (VarIsStr(AValue)) return VarToStr(AValue).size();
+  return VertexTextLength(AValue.AsDouble());
+}
+
+// The rows that hold the widest texts of a vertex grid: the first and the last (the numbers)
+// and, per value column, the two with the longest texts. Measuring every cell of a large ring
+// would cost far more than filling the grid: the columns are fitted on these.
+class TWidestVertexRows {
+public:
+  void Offer(int AColumn, size_t ALength, TcxTreeListNode* ARow) {
+    TLongest& L = FLongest[AColumn];
+    if (ALength > L.Length[0]) {
+      L.Row[1] = L.Row[0], L.Length[1] = L.Length[0];
+      L.Row[0] = ARow, L.Length[0] = ALength;
+    } else if (ALength > L.Length[1]) {
+      L.Row[1] = ARow, L.Length[1] = ALength;
+    }
+  }
+  void Fit(TcxTreeList* AGrid) const {
+    std::vector<TcxTreeListNode*> Rows;
+    TcxTreeListNode* Root = AGrid->Nodes()->Root();
+    if (Root->GetFirstChild()) Rows = {Root->GetFirstChild(), Root->GetLastChild()};
+    for (const TLongest& L : FLongest)
+      for (TcxTreeListNode* Row : L.Row)
+        if (Row && std::find(Rows.begin(), Rows.end(), Row) == Rows.end()) Rows.push_back(Row);
+    AGrid->ApplyBestFit(Rows);
+  }
+
+private:
+  struct TLongest {
+    TcxTreeListNode* Row[2] = {nullptr, nullptr};
+    size_t Length[2] = {0, 0};
+  };
+  TLongest FLongest[3];
+};
 
 // Moves the cursor onto the element that holds the coordinates of the geometry the cursor is on:
 // a polygon's first "outerBoundaryIs" / "LinearRing" (any letter case), a line itself. False when
@@ -219,60 +248,33 @@ void TMainForm::LoadVertices(TcxTreeList* AGrid) {
 
 void PointsToGrid(const TPoints& APoints, TcxTreeList* AGrid) {
   const size_t N = APoints.Count();
-  std::vector<double> Values[3];
-  for (std::vector<double>& V : Values) V.reserve(N);
-  for (size_t I = 0; I < N; ++I) {
-    Values[0].push_back(RoundedVertexValue(14, APoints.Longitudes[I]));
-    Values[1].push_back(RoundedVertexValue(14, APoints.Latitudes[I]));
-    Values[2].push_back(RoundedVertexValue(2, I < APoints.Altitudes.size() ? APoints.Altitudes[I] : 0.0));
-  }
-  auto Fill = [&](const std::vector<size_t>& ARows) {
-    AGrid->BeginUpdate();
-    try {
-      AGrid->Clear();
-      for (size_t I : ARows) {
-        TcxTreeListNode* Row = AGrid->Add();
-        Row->SetValue(0, Variant(Integer(I + 1)));
-        for (int C = 0; C < 3; ++C) Row->SetValue(C + 1, Variant(Values[C][I]));
-      }
-    } catch (...) {
-      AGrid->EndUpdate();
-      throw;
-    }
-    AGrid->EndUpdate();
-  };
-  // The columns are fitted to their widest texts on the few rows that hold them (the first,
-  // the last for the numbers, and the longest values of each column): measuring every cell of
-  // a large ring would cost far more than filling the grid.
-  std::vector<size_t> Fit;
-  if (N > 0) Fit = {0, N - 1};
-  for (const std::vector<double>& V : Values) {
-    if (N == 0) break;
-    size_t Longest[2] = {0, 0}, Length[2] = {0, 0};
+  TWidestVertexRows Widest;
+  AGrid->BeginUpdate();
+  try {
+    AGrid->Clear();
     for (size_t I = 0; I < N; ++I) {
-      const size_t L = VertexTextLength(V[I]);
-      if (L > Length[0]) {
-        Longest[1] = Longest[0], Length[1] = Length[0];
-        Longest[0] = I, Length[0] = L;
-      } else if (L > Length[1]) {
-        Longest[1] = I, Length[1] = L;
+      const double Values[3] = {RoundedVertexValue(14, APoints.Longitudes[I]), RoundedVertexValue(14, APoints.Latitudes[I]),
+                                RoundedVertexValue(2, I < APoints.Altitudes.size() ? APoints.Altitudes[I] : 0.0)};
+      TcxTreeListNode* Row = AGrid->Add();
+      Row->SetValue(0, Variant(Integer(I + 1)));
+      for (int C = 0; C < 3; ++C) {
+        Row->SetValue(C + 1, Variant(Values[C]));
+        Widest.Offer(C, VertexTextLength(Values[C]), Row);
       }
     }
-    Fit.insert(Fit.end(), Longest, Longest + 2);
+  } catch (...) {
+    AGrid->EndUpdate();
+    throw;
   }
-  std::sort(Fit.begin(), Fit.end());
-  Fit.erase(std::unique(Fit.begin(), Fit.end()), Fit.end());
-  {
-    VertexColumnTexts.StoredNumbers = true;
-    struct TRestore {
-      ~TRestore() { VertexColumnTexts.StoredNumbers = false; }
-    } Restore;
-    Fill(Fit);
-    AGrid->ApplyBestFit();
-  }
-  std::vector<size_t> All(N);
-  for (size_t I = 0; I < N; ++I) All[I] = I;
-  if (All != Fit) Fill(All);
+  AGrid->EndUpdate();
+  Widest.Fit(AGrid);
+}
+
+void FitVertexColumns(TcxTreeList* AGrid) {
+  TWidestVertexRows Widest;
+  for (TcxTreeListNode* Row = AGrid->Nodes()->Root()->GetFirstChild(); Row; Row = Row->GetNextSibling())
+    for (int C = 0; C < 3; ++C) Widest.Offer(C, VertexTextLength(Row->GetValue(C + 1)), Row);
+  Widest.Fit(AGrid);
 }
 
 void GridToPoints(TPoints& APoints, TcxTreeList* AGrid) {

@@ -32,11 +32,12 @@ bool ContainsName(const std::vector<String>& ANames, const String& AName) {
 }
 
 // The text of an element's first child named Name (any letter case, as the document matches
-// names); Null when there is none or it is empty. A child holding elements besides its text
-// ("Road<br/>x") shows its text joined.
+// names; a row is filled for every placemark of a large file, each asking this of every child
+// of its element); Null when there is none or it is empty. A child holding elements besides its
+// text ("Road<br/>x") shows its text joined.
 Variant XMLTreeChildValue(const TQor_XML& AXML, const IXMLNode& AElement, const String& AUpperName) {
   for (IXMLNode C = AElement.FirstChild(); C; C = C.NextSibling()) {
-    if (C.NodeType() != ntElement || AnsiUpperCase(AXML.ElementName(C)) != AUpperName) continue;
+    if (C.NodeType() != ntElement || !qorUpperEquals(AXML.ElementName(C), AUpperName)) continue;
     String Text = C.JoinedText();
     return Text.empty() ? Variant(Null()) : Variant(std::move(Text));
   }
@@ -235,8 +236,7 @@ void TQor_XMLTreeview::RefreshTree() {
   try {
     FTreeList->DeleteAllNodes();
     FElements.clear();
-    FUpperFolders = UpperCommaFields(FFolders);
-    FUpperFolderItems = UpperCommaFields(FFolderItems);
+    UpdateNameLists();
     if (FXML && FXML->GetActive())
       if (IXMLNode Root = FXML->Document().DocumentElement()) AddChildNodes(Root, nullptr);
   } catch (...) {
@@ -299,11 +299,20 @@ TcxTreeListNode* TQor_XMLTreeview::AddRow(const IXMLNode& AElement, TcxTreeListN
 }
 
 void TQor_XMLTreeview::FillCells(TcxTreeListNode* ARow, const IXMLNode& AElement, bool AFirstLineOnly) {
+  if (FUpperColumns.size() != size_t(FTreeList->GetColumnCount())) UpdateNameLists();
   for (int I = 0; I < FTreeList->GetColumnCount(); ++I) {
     TcxTreeListColumn* Column = FTreeList->GetColumn(I);
-    Variant V = FXML ? XMLTreeChildValue(*FXML, AElement, AnsiUpperCase(Column->Caption()->GetText())) : Variant(Null());
+    Variant V = FXML ? XMLTreeChildValue(*FXML, AElement, FUpperColumns[size_t(I)]) : Variant(Null());
     ARow->SetValue(Column->GetItemIndex(), AFirstLineOnly ? XMLTreeFirstLine(V) : V);
   }
+}
+
+void TQor_XMLTreeview::UpdateNameLists() {
+  FUpperFolders = UpperCommaFields(FFolders);
+  FUpperFolderItems = UpperCommaFields(FFolderItems);
+  FUpperColumns.clear();
+  for (int I = 0; I < FTreeList->GetColumnCount(); ++I)
+    FUpperColumns.push_back(AnsiUpperCase(FTreeList->GetColumn(I)->Caption()->GetText()));
 }
 
 bool TQor_XMLTreeview::IsFolder(TcxTreeListNode* ARow) const {
@@ -326,8 +335,7 @@ void TQor_XMLTreeview::CopyItem(bool AFocusCopy) {
   TQor_XMLCursorGuard Guard(*FXML);
   FXML->Iterate(E);
   // The copy goes to the end of the parent element, its row to the end of the parent row.
-  FUpperFolders = UpperCommaFields(FFolders);
-  FUpperFolderItems = UpperCommaFields(FFolderItems);
+  UpdateNameLists();
   AddNode(FXML->CopyNode(), Row->Parent());
   TcxTreeListNode* NewRow = Row->Parent()->GetLastChild();
   if (AFocusCopy && NewRow) NewRow->SetFocused(true);

@@ -95,8 +95,9 @@ private:
   TcxTreeList* FTreeList = nullptr;
   TQor_XML* FXML = nullptr;
   String FFolders, FFolderItems, FColumns;
-  // The two name lists upper-cased, as the rows were built with them.
-  std::vector<String> FUpperFolders, FUpperFolderItems;
+  // The two name lists and the column captions upper-cased, as the rows were built with them.
+  std::vector<String> FUpperFolders, FUpperFolderItems, FUpperColumns;
+  void UpdateNameLists();
   Variant FEditValue;
   // The elements the rows point at (their Data); emptied with the rows.
   std::deque<IXMLNode> FElements;

@@ -518,7 +518,7 @@ void TVerticesForm::SetElevation(const String& AText) {
     throw;
   }
   tlVertices->EndUpdate();
-  tlVertices->ApplyBestFit();
+  FitVertexColumns(tlVertices);
   FModified = true;
 }
 

@@ -27,6 +27,9 @@ struct TPoints;
 void CreateVertexColumns(TcxTreeList* AGrid, TcxTreeListColumn* AColumns[4]);
 void PointsToGrid(const TPoints& APoints, TcxTreeList* AGrid);
 void GridToPoints(TPoints& APoints, TcxTreeList* AGrid);
+// Fits the columns of a vertex grid to their contents again, measured on the rows that hold the
+// widest texts.
+void FitVertexColumns(TcxTreeList* AGrid);
 
 // The geometry kinds of the dialog.
 constexpr uint8_t vkPolygon = 1, vkPolyline = 2;

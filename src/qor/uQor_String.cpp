@@ -94,6 +94,17 @@ bool qorStartsWith(const std::string& S, const std::string& Prefix) {
   return S.size() >= Prefix.size() && S.compare(0, Prefix.size(), Prefix) == 0;
 }
 
+bool qorUpperEquals(const std::string& S, const std::string& Upper) {
+  for (const char C : S)
+    if (static_cast<unsigned char>(C) & 0x80) return AnsiUpperCase(S) == Upper;
+  if (S.size() != Upper.size()) return false;
+  for (size_t I = 0; I < S.size(); ++I) {
+    const char C = S[I];
+    if ((C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C) != Upper[I]) return false;
+  }
+  return true;
+}
+
 std::string qorFileToStr(const std::string& FileName) {
   TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
   Int64 size = file.Size();

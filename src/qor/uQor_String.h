@@ -21,6 +21,10 @@ int qorFieldCount(const std::string& S, char Sep);
 int qorFieldIndex(const std::string& Value, const std::string& List, char Sep, int Mode);
 bool qorInFieldList(const std::string& Value, const std::string& List, char Sep, int Mode);
 bool qorStartsWith(const std::string& S, const std::string& Prefix);
+// Whether S upper-cased (AnsiUpperCase) is Upper: ASCII texts are compared as they stand,
+// without the copy, the others upper-cased first. For names matched in any letter case many
+// times over.
+bool qorUpperEquals(const std::string& S, const std::string& Upper);
 
 std::string qorFileToStr(const std::string& FileName);
 void qorStrToFile(const std::string& FileName, const std::string& S);

@@ -81,7 +81,7 @@ namespace {
 // The first child of Node whose name, as XML matches it and upper-cased, equals UpperName.
 IXMLNode FindChildUpper(const TQor_XML& XML, const IXMLNode& Node, const std::string& UpperName) {
   for (IXMLNode child = Node.FirstChild(); child; child = child.NextSibling())
-    if (AnsiUpperCase(XML.ElementName(child)) == UpperName) return child;
+    if (qorUpperEquals(XML.ElementName(child), UpperName)) return child;
   return IXMLNode();
 }
 
@@ -134,7 +134,9 @@ void TQor_XML::SelectRoot() { SetNodes({FDocument->DocumentElement()}); }
 
 void TQor_XML::Iterate(const IXMLNode& Node) {
   if (!Node) throw Exception(std::string(ClassName()) + ".Iterate - Node is nil");
-  SetNodes({Node});
+  // In the node set's own room: a walk over every row of a large tree iterates once per row.
+  FNodes.assign(1, Node);
+  FIndex = 0;
 }
 
 IXMLNode TQor_XML::AddChild(const std::string& Name) {

@@ -279,6 +279,21 @@ TEST_F(VerticesFormTest, ReverseAndSetElevation) {
   }
 }
 
+// One elevation for all fits the columns to what they hold then: as wide as when every row is
+// measured, a wider elevation widening its column and a longitude typed since the load its own.
+TEST_F(VerticesFormTest, SetElevationFitsTheColumnsAsEveryRowMeasured) {
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  SetRows(300);
+  Grid()->GetItem(150)->SetValue(1, Variant(-179.12345678901234));
+  const int ElevationBefore = Grid()->GetColumn(3)->Width();
+  Dialog->SetElevation("-123456.75");
+  std::vector<int> Fitted;
+  for (int C = 0; C < 4; ++C) Fitted.push_back(Grid()->GetColumn(C)->Width());
+  EXPECT_GT(Fitted[3], ElevationBefore);
+  Grid()->ApplyBestFit();
+  for (int C = 0; C < 4; ++C) EXPECT_EQ(Fitted[size_t(C)], Grid()->GetColumn(C)->Width()) << C;
+}
+
 TEST_F(VerticesFormTest, CloseAsksOnlyWhenModified) {
   struct {
     bool Modify;

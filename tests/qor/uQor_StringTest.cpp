@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 #include "qor/uQor_String.h"
 
 namespace {
@@ -56,6 +57,33 @@ TEST(QorString, TrimReplaceJoinStartsWith) {
   EXPECT_EQ(qorJoin("a", "\r\n", "b", true), "a\r\nb");
   EXPECT_TRUE(qorStartsWith("abc", ""));
   EXPECT_FALSE(qorStartsWith("ab", "abc"));
+}
+
+// A name matched in any letter case against an upper-cased one: the same answer as comparing
+// AnsiUpperCase of it, for ASCII names (compared without the copy) and for the others, among
+// them letters whose upper case is ASCII (the long s, the dotless i) and ASCII letters next to
+// non-letters that sit 32 places from them.
+TEST(QorString, UpperEqualsAgreesWithUpperCasing) {
+  const struct {
+    const char* Name;
+    const char* Upper;
+  } Cases[] = {
+      {"description", "DESCRIPTION"}, {"Description", "DESCRIPTION"}, {"DESCRIPTION", "DESCRIPTION"},
+      {"descriptio", "DESCRIPTION"},  {"descriptions", "DESCRIPTION"}, {"", ""},
+      {"", "A"},                      {"name", "NAMe"},                {"a_b-c.1:d", "A_B-C.1:D"},
+      {"@[`{", "@[`{"},               {"`", "@"},                      {"{", "["},
+      {"de\xC5\xBF" "cription", "DESCRIPTION"},                        // long s
+      {"\xC4\xB1" "d", "ID"},                                          // dotless i
+      {"caf\xC3\xA9", "CAF\xC3\x89"},                                // e acute
+      {"caf\xC3\xA9", "CAF\xC3\xA9"},
+      {"name", "N\xC3\x81ME"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Name) + " / " + C.Upper);
+    EXPECT_EQ(qorUpperEquals(C.Name, C.Upper), AnsiUpperCase(C.Name) == C.Upper);
+  }
+  EXPECT_TRUE(qorUpperEquals("Placemark", "PLACEMARK"));
+  EXPECT_FALSE(qorUpperEquals("Placemarks", "PLACEMARK"));
 }
 
 TEST(QorString, Numbers) {

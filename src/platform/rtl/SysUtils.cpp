@@ -373,6 +373,15 @@ String MapCase(const String& s, Map map) {
   String out;
   out.reserve(s.size());
   for (size_t pos = 0; pos < s.size();) {
+    // ASCII, nearly every name and tag, maps to ASCII without decoding.
+    if (const unsigned char b = static_cast<unsigned char>(s[pos]); b < 0x80) {
+      const char32_t m = map(char32_t(b));
+      if (m < 0x80) {
+        out += static_cast<char>(m);
+        ++pos;
+        continue;
+      }
+    }
     size_t before = pos;
     char32_t c = Utf8Decode(s, pos);
     if (pos == before + 1 && static_cast<unsigned char>(s[before]) >= 0x80) {

@@ -271,9 +271,10 @@ IXMLNodeList IXMLNode::ChildNodes() const {
   return IXMLNodeList(*this);
 }
 
+// The first and last child the model shows, found along the sibling links: a walk over a large
+// document asks this of every element, and a list of each element's children would cost an
+// allocation per element.
 IXMLNode IXMLNode::FirstChild() const {
-  // The first child the child list would hold, found without making the list: a walk over a
-  // large document by first children and next siblings costs what it visits.
   Check();
   TXNode n = TXMLStore::Node(*this);
   if (n.type() != xkElement && n.type() != xkDocument) return {};
@@ -281,7 +282,15 @@ IXMLNode IXMLNode::FirstChild() const {
     if (FStore->IsVisible(c)) return FStore->Handle(c);
   return {};
 }
-IXMLNode IXMLNode::LastChild() const { return ChildNodes().Last(); }
+
+IXMLNode IXMLNode::LastChild() const {
+  Check();
+  TXNode n = TXMLStore::Node(*this);
+  if (n.type() != xkElement && n.type() != xkDocument) return {};
+  for (TXNode c = n.last_child(); c; c = c.previous_sibling())
+    if (FStore->IsVisible(c)) return FStore->Handle(c);
+  return {};
+}
 
 IXMLNode IXMLNode::NextSibling() const {
   Check();

@@ -284,14 +284,21 @@ std::string SingleByteToUtf8(const char* p, size_t n, TXMLEncoding enc) {
 size_t FindInvalidUtf8(const char* s, size_t n, const char*& what) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
   for (size_t i = 0; i < n;) {
-    // Eight plain characters at a time: no byte >= 0x80 and none below 0x20.
+    // Eight plain characters at a time: no byte >= 0x80, and none below 0x20 but tabs and line
+    // ends (an indented file has one in nearly every eight bytes). With every byte below 0x80,
+    // adding 0x60 or 0x7F to each cannot carry into the next: the high bit of b + 0x60 is clear
+    // for b < 0x20, that of (b ^ c) + 0x7F for b == c.
     if (i + 8 <= n) {
       uint64_t w;
       std::memcpy(&w, p + i, 8);
-      const uint64_t high = 0x8080808080808080ull;
-      if (((w | ((w | high) - 0x2020202020202020ull)) & high) == high && !(w & high)) {
-        i += 8;
-        continue;
+      constexpr uint64_t ones = 0x0101010101010101ull, high = 0x80 * ones;
+      if (!(w & high)) {
+        const uint64_t control = ~(w + 0x60 * ones) & high;
+        const auto equal = [w](uint64_t c) { return ~((w ^ (c * ones)) + 0x7F * ones) & high; };
+        if (!control || !(control & ~(equal('\t') | equal('\n') | equal('\r')))) {
+          i += 8;
+          continue;
+        }
       }
     }
     unsigned char c = p[i];
@@ -676,7 +683,9 @@ struct TPreScan {
 namespace bx_xml {
 
 // Maps the pages of a large block that is about to be written through at once, one call
-// instead of a fault per page. Where the system cannot, the pages come as they are touched.
+// instead of a fault per page, and asks for large pages where the block spans them: a fault
+// per 4 KiB page of a document of tens of megabytes costs more than reading it (a trap each, and
+// a dear one on a virtual machine). Where the system cannot, the pages come as they are touched.
 void Prefault(void* p, size_t bytes) {
   if (bytes < (size_t(1) << 20)) return;
   static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
@@ -890,6 +899,16 @@ uint32_t TXMLStore::CopyStr(uint32_t s) {
   uint32_t copy = 0;
   SetStr(copy, Str(s));
   return copy;
+}
+
+void TXMLStore::ReserveRecords(size_t records) {
+  // A quarter more than the document needs: the pages of that room are not touched (nor made
+  // resident) until edits use them, and the first edits that add nodes (a tag given to a
+  // thousand folders adds three nodes each) then do not copy every record of a large document
+  // into an array twice its size.
+  const size_t room = records + records / 4 + 64;
+  FRecs.reserve(room);
+  FKinds.reserve(room);
 }
 
 uint32_t TXMLStore::NewRec(TXKind kind) {
@@ -1143,10 +1162,9 @@ struct TXMLFastParse {
 struct TXMLConvert {
   static void Run(TXMLStore& store, pugi::xml_document& doc, const char* base, size_t size, size_t nodes,
                   size_t attributes, std::vector<uint32_t>& specials) {
-    // Room for the white space between top-level nodes and the holder as well, so that they do
-    // not make the arrays grow.
-    store.FRecs.reserve(nodes + 64);
-    store.FKinds.reserve(nodes + 64);
+    // Room for the white space between top-level nodes and the holder as well, and for edits
+    // (see ReserveRecords).
+    store.ReserveRecords(nodes + 64);
     store.FAttrs.reserve(attributes + 1);
     auto str = [&](const char* p) -> uint32_t {
       if (!*p) return 0;
@@ -1275,12 +1293,15 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   bool agree = true;
   bool fast = false;
   if (commonForm && pre.ErrorOffset == std::string::npos) {
-    store->FRecs.reserve(pre.Nodes + pre.TopGaps.size() + 8);
-    store->FKinds.reserve(pre.Nodes + pre.TopGaps.size() + 8);
-    bx_xml::Prefault(store->FRecs.data(), store->FRecs.capacity() * sizeof(TRec));
-    bx_xml::Prefault(store->FKinds.data(), store->FKinds.capacity());
+    const size_t records = pre.Nodes + pre.TopGaps.size() + 8;
+    store->ReserveRecords(records);
+    bx_xml::Prefault(store->FRecs.data(), records * sizeof(TRec));
+    bx_xml::Prefault(store->FKinds.data(), records);
     TXMLFastParse reader{*store, buffer.Data(), size, {}, 0, 0, 0};
-    reader.Ends.reserve(pre.Nodes + 8);  // a string a node, and those of the attributes
+    // A string per node and two per attribute; attributes are few in the documents this form
+    // is for, and the list grows past this when they are not.
+    reader.Ends.reserve(pre.Nodes + pre.Nodes / 8 + 16);
+    bx_xml::Prefault(reader.Ends.data(), reader.Ends.capacity() * sizeof(uint32_t));
     fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
            reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
     if (fast) {

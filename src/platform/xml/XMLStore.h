@@ -241,6 +241,8 @@ private:
   static constexpr uint8_t kHasAttributes = 0x80;  // in FKinds: an entry in FFirstAttr
 
   uint32_t NewRec(TXKind kind);
+  // Room for the records of a document about to be read, and for its edits.
+  void ReserveRecords(size_t records);
   bool AllowChild(TXKind parent, TXKind child) const;
   void Link(uint32_t parent, uint32_t n, uint32_t before);  // before 0: at the end
   void Unlink(uint32_t n);

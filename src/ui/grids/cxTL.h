@@ -778,6 +778,8 @@ public:
   void UpdateLineCounts();
   void ApplyWidth(int AValue);
   void ApplyBestFit();
+  // The same, measured on the given rows only (see the control's ApplyBestFit).
+  void ApplyBestFit(const std::vector<TcxTreeListNode*>& ARows);
   TcxTreeListWidthItem* GetAutoWidthItem();
   void ApplyAutoWidth();
   int GetExtraWidth();
@@ -804,6 +806,9 @@ public:
   void ApplyResizeDelta(int ADirection, int ADelta) override;
 
 private:
+  // Best fit on the given rows, or on every visible row for null.
+  void FitColumns(const std::vector<TcxTreeListNode*>* ARows);
+
   TcxTreeListWidthItem FWidthItem;
   std::vector<std::unique_ptr<TcxTreeListBandRow>> FRows;
   std::unique_ptr<TcxTreeListBandViewInfo> FViewInfo;
@@ -1384,6 +1389,10 @@ public:
   // A column going away: the control's lists, the preview and the layout forget it.
   void ForgetColumn(TcxTreeListColumn* AColumn);
   void ApplyBestFit();
+  // Every shown column as wide as its widest cell among ARows (and its header): for a caller
+  // that knows which few rows hold the widest texts of a large list, where measuring every
+  // cell would cost far more than the list itself.
+  void ApplyBestFit(const std::vector<TcxTreeListNode*>& ARows);
   void SyncColumnWidths(TcxTreeListBand* ABand);
   void CalculateBandWidths(TcxTreeListBand* AChangedBand = nullptr);
   int GetBandAvailableWidth(TcxTreeListBand* ABand);

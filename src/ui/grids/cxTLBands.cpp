@@ -344,7 +344,11 @@ bool TcxTreeListBand::CanMoving() {
          TL->OptionsCustomizing()->BandMoving();
 }
 
-void TcxTreeListBand::ApplyBestFit() {
+void TcxTreeListBand::ApplyBestFit() { FitColumns(nullptr); }
+
+void TcxTreeListBand::ApplyBestFit(const std::vector<TcxTreeListNode*>& ARows) { FitColumns(&ARows); }
+
+void TcxTreeListBand::FitColumns(const std::vector<TcxTreeListNode*>* ARows) {
   TcxCustomTreeListControl* TL = TreeList();
   if (!TL || !CanResize(0)) return;
   InTreeListUpdate(TL, [&] {
@@ -354,13 +358,20 @@ void TcxTreeListBand::ApplyBestFit() {
     std::vector<std::unique_ptr<TcxTemporaryCellViewInfo>> Cells;
     for (TcxTreeListColumn* C : FShownColumns) Cells.push_back(std::make_unique<TcxTemporaryCellViewInfo>(C));
     const int Height = TL->ViewInfo() ? TL->ViewInfo()->DataLineHeight() : 20;
-    for (TcxTreeListNode* N = TL->Nodes()->Root()->GetFirstChild(); N; N = N->GetNextVisible())
+    auto Measure = [&](TcxTreeListNode* N) {
       for (size_t I = 0; I < FShownColumns.size(); ++I) {
         TcxTreeListColumn* C = FShownColumns[I];
         int W = CalculateCellWidth(Cells[I].get(), C, N, N->GetFocused(), Height);
         if (C->IsTreeColumn()) W += (N->GetLevel() + (TL->OptionsView()->ShowRoot() ? 1 : 0)) * TL->IndentWidth();
         C->BestFitWidth = std::max(C->BestFitWidth, W);
       }
+    };
+    if (ARows) {
+      for (TcxTreeListNode* N : *ARows)
+        if (N && N->Owner() == TL->Nodes() && N->IsVisible()) Measure(N);
+    } else {
+      for (TcxTreeListNode* N = TL->Nodes()->Root()->GetFirstChild(); N; N = N->GetNextVisible()) Measure(N);
+    }
     for (TcxTreeListColumn* C : FShownColumns) {
       const int W = std::max(C->BestFitWidth, C->GetHeaderFooterWidth());
       C->SetWidthField(W);

@@ -698,6 +698,19 @@ void TcxCustomTreeListControl::ApplyBestFit() {
   EndUpdate();
 }
 
+void TcxCustomTreeListControl::ApplyBestFit(const std::vector<TcxTreeListNode*>& ARows) {
+  BeginUpdate();
+  try {
+    FIndentReserve = 0;
+    HandleNeeded();
+    for (TcxTreeListBand* B : std::vector<TcxTreeListBand*>(FVisibleBands)) B->ApplyBestFit(ARows);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
 void TcxCustomTreeListControl::DoColumnSizeChanged(TcxTreeListColumn* AColumn) {
   LayoutChanged();
   MarkChanged();

@@ -174,6 +174,17 @@ TEST(SysUtils, CaseMappingOverUtf8) {
   // Invalid bytes pass through untouched.
   String bad = "a\xff" "b\xc3";
   EXPECT_EQ(AnsiUpperCase(bad), "A\xff" "B\xc3");
+  // Every ASCII character maps as in ASCII, also between letters of other scripts.
+  String ascii, upper, lower;
+  for (int c = 1; c < 0x80; ++c) {
+    ascii += char(c);
+    upper += char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    lower += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  }
+  EXPECT_EQ(AnsiUpperCase(ascii), upper);
+  EXPECT_EQ(AnsiLowerCase(ascii), lower);
+  EXPECT_EQ(AnsiUpperCase("Seestra\xC3\x9F" "e 12, Z\xC3\xBC" "rich"), "SEESTRA\xC3\x9F" "E 12, Z\xC3\x9C" "RICH");
+  EXPECT_EQ(AnsiLowerCase("\xC3\x89TANG DE L'OUEST"), "\xC3\xA9tang de l'ouest");
 }
 
 TEST(SysUtils, Comparisons) {

@@ -266,3 +266,74 @@ TEST(XMLStore, RandomTextsReadAlikeThroughBothReaders) {
   EXPECT_GT(common, 100);  // the comparison covered both readers' work
   EXPECT_GT(loaded - common, 50);
 }
+
+// The first and last child of every node are the ends of its child list, as the model shows it
+// (indentation, the top level's white space and removed nodes left out), in documents of every
+// shape read by either reader, and after edits that add, remove and move nodes.
+TEST(XMLStore, FirstAndLastChildAreTheEndsOfTheChildList) {
+  const std::string texts[] = {
+      "<?xml version=\"1.0\"?>\n<!-- c -->\n<kml>\n\t<Document>\n\t\t<Folder>\n\t\t\t<name>F</name>\n\t\t\t<Placemark>"
+      "\n\t\t\t\t<name>P</name>\n\t\t\t</Placemark>\n\t\t</Folder>\n\t</Document>\n</kml>\n",
+      "<a>\r\n  <b>t</b>\r\n  <!-- c -->\r\n  <![CDATA[ x ]]>\r\n</a>\r\n",
+      "<a> <b/> text <c/> </a>",
+      "<a>   </a>",
+      "<a><b></b><c/>\n</a>",
+      "<?xml version=\"1.0\"?>\n<?pi data?>\n<a><?p q?></a>",
+  };
+  // Every node, with the document node first; walked without recursion.
+  auto nodesOf = [](const IXMLNode& ARoot) {
+    std::vector<IXMLNode> nodes{ARoot};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const IXMLNodeList children = nodes[i].ChildNodes();
+      for (Integer k = 0; k < children.Count(); ++k) nodes.push_back(children[k]);
+    }
+    return nodes;
+  };
+  auto check = [&](TXMLStore& AStore, const std::vector<IXMLNode>& AExtra) {
+    std::vector<IXMLNode> nodes = nodesOf(AStore.Handle(AStore.Root()));
+    nodes.insert(nodes.end(), AExtra.begin(), AExtra.end());
+    for (const IXMLNode& n : nodes) {
+      SCOPED_TRACE(n.NodeName());
+      EXPECT_EQ(n.FirstChild(), n.ChildNodes().First());
+      EXPECT_EQ(n.LastChild(), n.ChildNodes().Last());
+    }
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    for (bool commonForm : {true, false}) {
+      auto store = ParseWith(text, commonForm);
+      check(*store, {});
+      IXMLNode root = store->Handle(store->DocumentElement());
+      IXMLNode removed = root.FirstChild();
+      if (removed) root.ChildNodes().Remove(removed);
+      IXMLNode added = root.AddChild("added");
+      added.AddChild("inner").SetText("x");
+      root.ChildNodes().Insert(0, added);
+      std::vector<IXMLNode> extra{added};
+      if (removed) extra.push_back(removed);
+      check(*store, extra);
+    }
+  }
+}
+
+// Tabs and line ends are the only control characters a document may hold: any other one is
+// refused as an invalid character at its place, wherever it stands among the indentation and
+// the text around it, and a byte that begins no UTF-8 sequence likewise.
+TEST(XMLStore, ControlCharactersAreRefusedWhereverTheyStand) {
+  const std::string text = "<a>\n\t\t<b>8.541694,47.376887,0\t</b>\r\n\t<c/>\n</a>\n";
+  EXPECT_NO_THROW(ParseWith(text, true));
+  for (const char bad : {'\x01', '\x08', '\x0B', '\x0C', '\x0E', '\x1F', '\x80', '\xFF'}) {
+    for (size_t at = 3; at <= text.size(); ++at) {
+      std::string spoiled = text;
+      spoiled.insert(at, 1, bad);
+      SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(bad)) + " at " + std::to_string(at));
+      try {
+        ParseWith(spoiled, true);
+        ADD_FAILURE() << "no error";
+      } catch (const EDOMParseError& e) {
+        EXPECT_EQ(e.Reason(), static_cast<unsigned char>(bad) < 0x80 ? "Invalid character" : "Invalid UTF-8 byte sequence");
+        EXPECT_EQ(e.FilePos(), Int64(at));
+      }
+    }
+  }
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TreeListTestUtil.h"
 
 namespace tltest {
@@ -59,6 +62,35 @@ TEST_F(TreeListViewTest, ColumnsFillTheClientWhenTheScrollBarsGo) {
   for (int I = 0; I < T->GetColumnCount(); ++I) Width += T->GetColumn(I)->GetRealWidth();
   const TRect C = T->GetClientBounds();
   EXPECT_EQ(Width, C.right - C.left);
+}
+
+// Best fit on a few rows measures those rows only: given the rows with the widest texts, the
+// columns are as wide as when every row is measured; a wider row left out does not count, nor
+// do rows that are hidden in a collapsed parent or belong to another list.
+TEST_F(TreeListViewTest, BestFitOnGivenRowsMeasuresThoseRowsOnly) {
+  TcxTreeList* T = MakeTree(2, 300, 200);
+  TcxTreeList* Other = MakeTree(2, 300, 200);
+  TcxTreeListNode* Foreign = Add(Other, std::string(60, 'W'));
+  T->BeginUpdate();
+  std::vector<TcxTreeListNode*> Rows;
+  for (int I = 0; I < 500; ++I) {
+    TcxTreeListNode* N = Add(T, I == 321 ? std::string(30, 'W') : std::to_string(I));
+    N->SetValue(1, Variant(std::string(I == 77 ? 25 : 3, 'm')));
+    Rows.push_back(N);
+  }
+  TcxTreeListNode* Hidden = Add(T, std::string(50, 'W'), Rows[10]);
+  T->EndUpdate();
+  Rows[10]->SetExpanded(false);
+  Pump();
+  T->ApplyBestFit(std::vector<TcxTreeListNode*>{Rows[0], Rows[321], Rows[77], Hidden, Foreign, nullptr});
+  const int Fitted[2] = {T->GetColumn(0)->Width(), T->GetColumn(1)->Width()};
+  T->ApplyBestFit();
+  EXPECT_EQ(Fitted[0], T->GetColumn(0)->Width());
+  EXPECT_EQ(Fitted[1], T->GetColumn(1)->Width());
+  // Without the widest row, its column is narrower.
+  T->ApplyBestFit(std::vector<TcxTreeListNode*>{Rows[0], Rows[77]});
+  EXPECT_LT(T->GetColumn(0)->Width(), Fitted[0]);
+  EXPECT_EQ(T->GetColumn(1)->Width(), Fitted[1]);
 }
 
 TEST_F(TreeListViewTest, ArrowsPageKeysAndExpansionKeys) {
