@@ -14,6 +14,7 @@
 
 #include "ButtonTestUtil.h"
 #include "PictureTestUtil.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/DialogsFile.h"
 #include "platform/vcl/Menus.h"
@@ -43,6 +44,7 @@ protected:
   void TearDown() override {
     Clipboard()->Clear();
     FFileScope.reset();
+    FOutFolder.reset();
     EditorSetTest::TearDown();
     cxBlobEditStop();
   }
@@ -52,11 +54,12 @@ protected:
     return FFiles;
   }
   // A file in the test's own output folder.
-  static std::string OutFile(const std::string& AName) {
-    const std::filesystem::path dir = std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_editorset" / "cxblob";
-    std::filesystem::create_directories(dir);
-    return (dir / AName).string();
+  std::string OutFile(const std::string& AName) {
+    if (!FOutFolder)
+      FOutFolder = std::make_unique<TRunFolderScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_editorset/cxblob");
+    return (std::filesystem::path(FOutFolder->Path()) / AName).string();
   }
+  std::unique_ptr<TRunFolderScope> FOutFolder;
   static String Bytes(TcxCustomEdit* E) {
     const Variant V = E->EditValue();
     return VarIsNull(V) ? String("<null>") : VarToStr(V);
