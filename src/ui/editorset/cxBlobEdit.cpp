@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int BlobIconSize = 16;
+// Characters of a memo's first line the view lays out: more than any editor shows.
+constexpr size_t kBlobShownTextSize = 4096;
 constexpr uint32_t BlobMask = 0xFF808000u;  // the olive mask colour
 
 const char* const BlobBitmapNames[8] = {"CXBMBLOB_BLOB_NULL", "CXBMBLOB_BLOB", "CXBMBLOB_MEMO_NULL", "CXBMBLOB_MEMO",
@@ -372,6 +374,9 @@ void TcxBlobEditViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
 void TcxBlobEditViewData::EditValueToDisplayText(const Variant& AEditValue, String& AText) {
   auto* P = dynamic_cast<TcxCustomBlobEditProperties*>(Properties);
   AText = P ? GetBlobDisplayText(AEditValue, P, false) : String();
+  // The view shows one line ending in an ellipsis: of a first line of megabytes only its start
+  // is laid out and drawn.
+  if (AText.size() > kBlobShownTextSize) AText.resize(Utf8ByteOffset(AText, kBlobShownTextSize));
 }
 
 void TcxBlobEditViewData::EditValueToDrawValue(TcxCanvas& ACanvas, const Variant& AEditValue,
@@ -877,6 +882,41 @@ void TcxCustomBlobEdit::HandleEditKeyPress(char32_t& Key) {
   TcxObjectLinkScope link(this);
   TcxCustomPopupEdit::HandleEditKeyPress(Key);
   if (link.Alive()) FAutoReplacePending = false;
+}
+
+void TcxCustomBlobEdit::SynchronizeDisplayValue() { RefreshAtMousePos(); }
+
+String TcxCustomBlobEdit::GetControlText() {
+  const Variant& value = EditValue();
+  if (IsDesigning()) return VarIsNull(value) || VarIsEmpty(value) ? String() : VarToStr(value);
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return String();
+  if (HasOpenPopup())
+    if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) return memo->Lines()->Text();
+  return VarIsStr(value) ? value.StringRef() : String();
+}
+
+bool TcxCustomBlobEdit::SetControlText(const String& AText) {
+  if (IsDesigning()) {
+    SetEditValue(Variant(AText));
+    return true;
+  }
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return false;
+  if (HasOpenPopup())
+    if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) {
+      memo->SetTextAsUserEdit(AText);
+      return true;
+    }
+  SetEditValue(Variant(AText));
+  return true;
+}
+
+void TcxCustomBlobEdit::SetTextAsUserEdit(const String& AText) {
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return;
+  if (HasOpenPopup()) {
+    SetControlText(AText);
+    return;
+  }
+  TcxCustomPopupEdit::SetTextAsUserEdit(AText);
 }
 
 // ---- Published editor and registration ---------------------------------------------------------------------

@@ -571,6 +571,82 @@ TEST_F(BlobEditTest, PictureGraphicClassNameStreamsIncludingTheEmptyName) {
   EXPECT_TRUE(q.OnGetGraphicClass == p.OnGetGraphicClass);
 }
 
+// The editor's text is its memo value, kept nowhere else: a memo of many lines shows its first
+// line, reads back whole through Text, and stays byte for byte through focus, validation on
+// leaving and a popup closed with or without a change. Other kinds have no text: Text is empty
+// and a text given is refused.
+TEST_F(BlobEditTest, AMemoValueShowsItsFirstLineAndIsKeptWhole) {
+  String memo = "Road_2Lane\r\n";
+  for (int i = 0; i < 3000; ++i)
+    memo += "<Placemark><name>Feature " + std::to_string(i) + "</name><coordinates>8." + std::to_string(500000 + i) +
+            ",47.200000,0</coordinates></Placemark>\r\n";
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant(memo));
+  E->Properties()->SetBlobPaintStyle(bpsText);
+  auto* other = new TcxBlobEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 60, 160, 21);
+  Pump();
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "Road_2Lane");
+  EXPECT_EQ(E->Text(), memo);
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(E->Text(), memo);
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "Road_2Lane");
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), memo);
+  // A change made in the popup and kept, then leaving: the new text whole.
+  OpenPopup(E);
+  Key(VK_END, true);
+  InjectText("!");
+  Pump();
+  Key(VK_RETURN, true);
+  EXPECT_FALSE(E->DroppedDown());
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), memo + "!");
+  // Text sets the value.
+  E->SetText("one\r\ntwo");
+  EXPECT_EQ(Bytes(E), "one\r\ntwo");
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "one");
+  // A picture has no text.
+  const String picture = pictest::BmpBytes(8, 8);
+  TcxBlobEdit* P = MakeBlob(bekPict, Variant(picture), 10, 100);
+  EXPECT_EQ(P->Text(), "");
+  P->SetText("not a picture");
+  EXPECT_EQ(Bytes(P), picture);
+}
+
+// A picture changed in the popup is the value after the popup closes and after the editor is
+// left (leaving validates what was changed: nothing may take the place of the picture's bytes).
+TEST_F(BlobEditTest, APictureChangedInThePopupStaysTheValueAfterLeaving) {
+  const String value = pictest::BmpBytes(20, 10);
+  TcxBlobEdit* E = MakeBlob(bekPict, Variant(value));
+  auto* other = new TcxBlobEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 60, 160, 21);
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  Clipboard()->Assign(pictest::QuarterBitmap(6, 6).get());
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_INSERT);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  const String pasted = Bytes(E->PopupImage());
+  ASSERT_NE(pasted, value);
+  Key(VK_RETURN);
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Bytes(E), pasted);
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), pasted);
+  E->SetFocus();
+  Pump();
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), pasted);
+}
+
 TEST_F(BlobEditTest, APictureOpensInThePopupImage) {
   const String value = pictest::BmpBytes(100, 80);
   TcxBlobEdit* E = MakeBlob(bekPict, Variant(value));
