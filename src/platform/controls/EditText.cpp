@@ -396,6 +396,8 @@ int TEditText::RowCountUpTo(int limit) const {
 }
 
 int TEditText::EstimatedRowCount() const {
+  // The rest of a text of common length is laid out and counted; only a long one is estimated.
+  if (FLaidEnd != kLaidAll && Length() - FLaidEnd <= kCountedText) LayAll();
   if (FLaidEnd == kLaidAll) return int(FRows.size());
   const int laid = std::max<int>(1, int(FRows.size()));
   const double perRow = std::max(1.0, double(FLaidEnd) / laid);

@@ -117,8 +117,8 @@ public:
   const TRow& Row(int row) const;
   // The number of rows, counted no further than limit: lays out no more than limit rows.
   int RowCountUpTo(int limit) const;
-  // The row count for a scroll bar: exact once the whole text is laid out; before, the rows so
-  // far and the rest of the text at their average length.
+  // The row count for a scroll bar: exact for a text whose rest is short enough to lay out
+  // (kCountedText code points); past that, the rows so far and the rest at their average length.
   int EstimatedRowCount() const;
   // The row holding pos (a position at a wrap point belongs to the row it starts).
   int RowOf(int pos) const;
@@ -152,6 +152,7 @@ private:
   // The first position of the first line not laid out yet; kLaidAll once the rows reach the end
   // of the text, and before any layout (no measure: no rows).
   static constexpr int kLaidAll = 0x7FFFFFFF;
+  static constexpr int kCountedText = 65536;
   mutable int FLaidEnd = kLaidAll;
   TMeasure FMeasure;
   int FWrapWidth = 0;

@@ -250,41 +250,42 @@ TEST(EditText, EditsOnAPartLaidOutTextKeepTheLayoutOfAFullPass) {
 
 // A long text is measured as far as its rows are asked for: the first rows measure their own
 // lines, a row in the middle the lines up to it; the count for a scroll bar is an estimate until
-// the whole text is laid out, then exact.
+// the whole text is laid out, then exact (a short text is counted exactly at once).
 TEST(EditText, RowsAreLaidOutAsFarAsTheyAreAsked) {
+  const int lines = 10000;
   std::string text;
-  for (int i = 0; i < 1000; ++i) text += "row " + std::to_string(1000 + i) + "\r\n";  // 8 characters a line
+  for (int i = 0; i < lines; ++i) text += "row " + std::to_string(10000 + i) + "\r\n";  // 9 characters a line
   TEditText t(true);
   t.SetText(text);
   int measured = 0;
-  t.Layout(
-      [&](std::u32string_view run, std::vector<int>& widths) {
-        measured += int(run.size());
-        Fixed(run, widths);
-      },
-      0);
+  auto counting = [&](std::u32string_view run, std::vector<int>& widths) {
+    measured += int(run.size());
+    Fixed(run, widths);
+  };
+  t.Layout(counting, 0);
   EXPECT_EQ(measured, 0);
   EXPECT_EQ(t.RowCountUpTo(10), 10);
-  EXPECT_EQ(measured, 10 * 8);
-  EXPECT_EQ(t.Row(9).start, 9 * 10);
-  EXPECT_EQ(t.RowOf(500 * 10 + 3), 500);
-  EXPECT_EQ(measured, 501 * 8);
-  EXPECT_EQ(t.XOf(500 * 10 + 3), 30);
-  EXPECT_NEAR(t.EstimatedRowCount(), 1001, 20);  // 1000 lines and the empty one after the last break
-  EXPECT_EQ(t.RowCountUpTo(2000), 1001);
-  EXPECT_EQ(t.EstimatedRowCount(), 1001);
-  EXPECT_EQ(measured, 1000 * 8);
+  EXPECT_EQ(measured, 10 * 9);
+  EXPECT_EQ(t.Row(9).start, 9 * 11);
+  EXPECT_EQ(t.RowOf(500 * 11 + 3), 500);
+  EXPECT_EQ(measured, 501 * 9);
+  EXPECT_EQ(t.XOf(500 * 11 + 3), 30);
+  EXPECT_NEAR(t.EstimatedRowCount(), lines + 1, 100);  // and the empty row after the last break
+  EXPECT_EQ(measured, 501 * 9);
+  EXPECT_EQ(t.RowCountUpTo(20000), lines + 1);
+  EXPECT_EQ(t.EstimatedRowCount(), lines + 1);
+  EXPECT_EQ(measured, lines * 9);
   // Word wrap: the rows of the lines laid out so far only.
   measured = 0;
-  t.Layout(
-      [&](std::u32string_view run, std::vector<int>& widths) {
-        measured += int(run.size());
-        Fixed(run, widths);
-      },
-      40);
-  EXPECT_EQ(t.RowCountUpTo(3), 3);  // "row " / "1000" / "row "
-  EXPECT_EQ(measured, 2 * 8);
-  EXPECT_EQ(t.RowCount(), 2001);
+  t.Layout(counting, 40);
+  EXPECT_EQ(t.RowCountUpTo(4), 4);  // "row " / "1000" / "0" of the first line, "row " of the next
+  EXPECT_EQ(measured, 2 * 9);
+  EXPECT_EQ(t.RowCount(), 3 * lines + 1);
+  // A short text is counted exactly for its scroll bar.
+  t.SetText("one\r\ntwo\r\nthree");
+  t.Layout(counting, 0);
+  EXPECT_EQ(t.RowCountUpTo(1), 1);
+  EXPECT_EQ(t.EstimatedRowCount(), 3);
 }
 
 // The character under an x of a row: its start; before the row the row's start, past it the end.
