@@ -373,10 +373,15 @@ void TcxBlobEditViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
 
 void TcxBlobEditViewData::EditValueToDisplayText(const Variant& AEditValue, String& AText) {
   auto* P = dynamic_cast<TcxCustomBlobEditProperties*>(Properties);
+  if (P && P->BlobPaintStyle() == bpsText && P->BlobEditKind() == bekMemo && VarIsStr(AEditValue)) {
+    // The view shows one line ending in an ellipsis: of a first line of megabytes only its start
+    // is taken, laid out and drawn.
+    const String head = AEditValue.StringRef().substr(0, kBlobShownTextSize * 4);  // 4 bytes at most a character
+    const size_t limit = Utf8ByteOffset(head, kBlobShownTextSize);
+    AText = head.substr(0, std::min(limit, head.find_first_of("\r\n")));
+    return;
+  }
   AText = P ? GetBlobDisplayText(AEditValue, P, false) : String();
-  // The view shows one line ending in an ellipsis: of a first line of megabytes only its start
-  // is laid out and drawn.
-  if (AText.size() > kBlobShownTextSize) AText.resize(Utf8ByteOffset(AText, kBlobShownTextSize));
 }
 
 void TcxBlobEditViewData::EditValueToDrawValue(TcxCanvas& ACanvas, const Variant& AEditValue,

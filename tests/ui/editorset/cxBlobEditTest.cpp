@@ -609,6 +609,12 @@ TEST_F(BlobEditTest, AMemoValueShowsItsFirstLineAndIsKeptWhole) {
   E->SetText("one\r\ntwo");
   EXPECT_EQ(Bytes(E), "one\r\ntwo");
   EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "one");
+  // Of a first line longer than any editor shows, the view takes the start only.
+  const String line = String(6000, 'w') + "\xC3\xA9" + String(6000, 'w');
+  E->SetText(line + "\r\nnext");
+  Pump();
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, String(4096, 'w'));
+  EXPECT_EQ(E->Text(), line + "\r\nnext");
   // A picture has no text.
   const String picture = pictest::BmpBytes(8, 8);
   TcxBlobEdit* P = MakeBlob(bekPict, Variant(picture), 10, 100);
