@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/controls/ControlsInternal.h"
@@ -152,10 +153,14 @@ struct EditState final : ControlState {
                 Wraps() ? std::max(1, TextWidth()) : 0);
   }
 
-  // Draws a row's text from x: piece by piece between tabs, each at its laid-out position.
-  void DrawRow(HDC dc, const TEditText::TRow& r, int x, int y) {
-    const std::u32string shown =
-        Display(std::u32string_view(text.Text()).substr(size_t(r.start), size_t(r.end - r.start)));
+  // Draws a row's text from x: piece by piece between tabs, each at its laid-out position. Only
+  // the characters inside the text area are drawn: a long row costs what shows of it.
+  void DrawRow(HDC dc, int row, int x, int y) {
+    const TEditText::TRow r = text.Row(row);
+    const int from = text.PositionUnder(row, TextLeft() - x);
+    const int to = std::min(r.end, text.PositionUnder(row, TextRight() - x) + 1);
+    if (from >= to) return;
+    const std::u32string shown = Display(std::u32string_view(text.Text()).substr(size_t(from), size_t(to - from)));
     size_t i = 0;
     while (i < shown.size()) {
       if (shown[i] == U'\t' && Multi() && !Password()) {
@@ -164,14 +169,14 @@ struct EditState final : ControlState {
       }
       size_t end = (Multi() && !Password()) ? shown.find(U'\t', i) : std::u32string::npos;
       if (end == std::u32string::npos) end = shown.size();
-      TextOut(dc, x + text.XOf(r.start + int(i)), y,
+      TextOut(dc, x + text.XOf(from + int(i)), y,
               EditUtf32ToUtf8(std::u32string_view(shown).substr(i, end - i)));
       i = end;
     }
   }
 
   int AlignOffset(int row) const {
-    const int w = text.Rows().empty() ? 0 : text.Rows()[size_t(row)].width;
+    const int w = text.RowCountUpTo(row + 1) <= row ? 0 : text.Row(row).width;
     const int room = TextWidth() - w;
     if (room <= 0) return 0;
     const DWORD align = St() & (ES_CENTER | ES_RIGHT);
@@ -189,7 +194,8 @@ struct EditState final : ControlState {
     int row = 0;
     if (Multi()) {
       const int dy = y < 0 ? (y - lineHeight + 1) / lineHeight : y / lineHeight;
-      row = std::clamp(firstRow + dy, 0, text.RowCount() - 1);
+      const int want = std::max(0, firstRow + dy);
+      row = std::max(0, std::min(want, text.RowCountUpTo(want + 1) - 1));
     }
     return text.PositionAt(row, x - TextLeft() - AlignOffset(row) + xOffset);
   }
@@ -199,7 +205,7 @@ struct EditState final : ControlState {
       SCROLLINFO si;
       si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
       si.nMin = 0;
-      si.nMax = std::max(0, text.RowCount() - 1);
+      si.nMax = std::max(0, text.EstimatedRowCount() - 1);
       si.nPage = UINT(VisibleRows());
       si.nPos = firstRow;
       SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
@@ -217,7 +223,7 @@ struct EditState final : ControlState {
 
   // Sets the scroll position; notifies and repaints when it moved.
   void ScrollTo(int row, int x) {
-    row = Multi() ? std::clamp(row, 0, std::max(0, text.RowCount() - 1)) : 0;
+    row = Multi() ? std::max(0, std::min(row, text.RowCountUpTo(std::max(0, row) + 1) - 1)) : 0;
     x = std::max(0, x);
     const bool vMoved = row != firstRow, hMoved = x != xOffset;
     if (!vMoved && !hMoved) return;
@@ -302,14 +308,13 @@ struct EditState final : ControlState {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, TextLeft(), TextTop(), TextRight(), TextBottom());
     const bool showSel = text.HasSelection() && (focused || (St() & ES_NOHIDESEL));
-    const int rows = text.RowCount();
-    const int last = Multi() ? std::min(rows, firstRow + VisibleRows() + 1) : std::min(rows, 1);
+    const int last = text.RowCountUpTo(Multi() ? firstRow + VisibleRows() + 1 : 1);
     for (int row = Multi() ? firstRow : 0; row < last; ++row) {
-      const TEditText::TRow& r = text.Rows()[size_t(row)];
+      const TEditText::TRow r = text.Row(row);
       const int x = TextLeft() + AlignOffset(row) - xOffset;
       const int y = TextTop() + (Multi() ? (row - firstRow) * lineHeight : 0);
       SetTextColor(dc, textColour);
-      DrawRow(dc, r, x, y);
+      DrawRow(dc, row, x, y);
       if (showSel) {
         const int s = std::max(text.SelStart(), r.start), e = std::min(text.SelEnd(), r.end);
         if (s < e) {
@@ -318,7 +323,7 @@ struct EditState final : ControlState {
           IntersectClipRect(dc, hl.left, hl.top, hl.right, hl.bottom);
           FillRect(dc, &hl, GetSysColorBrush(COLOR_HIGHLIGHT));
           SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-          DrawRow(dc, r, x, y);
+          DrawRow(dc, row, x, y);
           RestoreDC(dc, inner);
         }
       }
@@ -364,25 +369,26 @@ struct EditState final : ControlState {
         const int row = text.RowOf(caret);
         if (goalX < 0) goalX = AlignOffset(row) + text.XOf(caret);
         const int step = (vk == VK_UP || vk == VK_DOWN) ? 1 : std::max(1, VisibleRows() - 1);
-        const int toRow = std::clamp(row + ((vk == VK_UP || vk == VK_PRIOR) ? -step : step), 0, text.RowCount() - 1);
+        const int want = std::max(0, row + ((vk == VK_UP || vk == VK_PRIOR) ? -step : step));
+        const int toRow = std::max(0, std::min(want, text.RowCountUpTo(want + 1) - 1));
         if (vk == VK_PRIOR || vk == VK_NEXT) ScrollTo(firstRow + (toRow - row), xOffset);
         target = text.PositionAt(toRow, goalX - AlignOffset(toRow));
         vertical = true;
         break;
       }
       case VK_HOME:
-        target = ctrl ? 0 : text.Rows().empty() ? 0 : text.Rows()[size_t(text.RowOf(caret))].start;
+        target = ctrl || text.RowCountUpTo(1) == 0 ? 0 : text.Row(text.RowOf(caret)).start;
         break;
       case VK_END: {
-        if (ctrl || text.Rows().empty()) {
+        if (ctrl || text.RowCountUpTo(1) == 0) {
           target = text.Length();
           break;
         }
         const int row = text.RowOf(caret);
-        const TEditText::TRow& r = text.Rows()[size_t(row)];
+        const TEditText::TRow r = text.Row(row);
         target = r.end;
         // On a wrapped row the end is the next row's start: stay before the wrap.
-        if (r.next == r.end && row + 1 < text.RowCount() && target > r.start) target = r.end - 1;
+        if (r.next == r.end && text.RowCountUpTo(row + 2) > row + 1 && target > r.start) target = r.end - 1;
         break;
       }
       case VK_DELETE:
@@ -485,7 +491,7 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       e->hasFormatRect = false;
       e->Relayout();
-      e->firstRow = std::min(e->firstRow, std::max(0, t.RowCount() - 1));
+      e->firstRow = std::max(0, std::min(e->firstRow, t.RowCountUpTo(e->firstRow + 1) - 1));
       e->Changed();
       return 0;
     case WM_STYLECHANGED:
@@ -554,7 +560,10 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       const int line = vert ? 1 : e->aveCharWidth;
       const int page = vert ? std::max(1, e->VisibleRows() - 1) : std::max(1, e->TextWidth() - e->aveCharWidth);
       int pos = vert ? e->firstRow : e->xOffset;
-      const int maxPos = vert ? t.RowCount() - 1 : std::max(0, t.MaxRowWidth() - e->TextWidth());
+      // Only the bottom needs the whole text laid out; other moves stop at the last row anyway.
+      const int maxPos = !vert ? std::max(0, t.MaxRowWidth() - e->TextWidth())
+                         : code == SB_BOTTOM ? t.RowCount() - 1
+                                             : std::numeric_limits<int>::max() / 2;
       switch (code) {
         case SB_LINEUP: pos -= line; break;
         case SB_LINEDOWN: pos += line; break;
@@ -637,13 +646,13 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_LINEINDEX: {
       int line = EditArg(wParam);
       if (line == -1) line = t.RowOf(t.Caret());
-      if (line < 0 || line >= t.RowCount()) return -1;
-      return t.Rows()[size_t(line)].start;
+      if (line < 0 || line >= t.RowCountUpTo(line + 1)) return -1;
+      return t.Row(line).start;
     }
     case EM_LINELENGTH: {
       const int pos = EditArg(wParam);
-      if (t.Rows().empty()) return 0;
-      const TEditText::TRow& r = t.Rows()[size_t(t.RowOf(pos < 0 ? t.Caret() : std::min(pos, t.Length())))];
+      if (t.RowCountUpTo(1) == 0) return 0;
+      const TEditText::TRow& r = t.Row(t.RowOf(pos < 0 ? t.Caret() : std::min(pos, t.Length())));
       return r.end - r.start;
     }
     case EM_LINEFROMCHAR: {
@@ -653,9 +662,9 @@ LRESULT EditState::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINE: {
       const int line = EditArg(wParam);
       char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || line < 0 || line >= t.RowCount()) return 0;
+      if (!buffer || line < 0 || line >= t.RowCountUpTo(line + 1)) return 0;
       const int size = *reinterpret_cast<WORD*>(buffer);
-      const TEditText::TRow& r = t.Rows()[size_t(line)];
+      const TEditText::TRow& r = t.Row(line);
       const std::string s =
           EditUtf32ToUtf8(std::u32string_view(t.Text()).substr(size_t(r.start), size_t(r.end - r.start)));
       if (size <= 0) return 0;

@@ -192,15 +192,16 @@ void TEditText::SaveUndo() {
 }
 
 void TEditText::ReplaceRange(int start, int end, const std::u32string& with) {
-  if (!FMeasure || FRows.empty()) {
+  if (!FMeasure || start >= FLaidEnd) {
+    // No rows, or the change lies after the rows laid out so far: they stay as they are.
     FText.replace(size_t(start), size_t(end - start), with);
     FModified = true;
-    if (FMeasure) Layout(FMeasure, -1);
     return;
   }
   // Only the logical lines the change touches are laid out again (with the line before them,
   // whose break the change may join): appending a line costs that line, not the whole text.
   // A row ending without a break (next == end) is continued by the next row of its line.
+  LayUntil(end, 0);
   auto ContinuesLine = [&](int row) { return FRows[size_t(row)].next == FRows[size_t(row)].end; };
   int first = RowOf(start);
   while (first > 0 && ContinuesLine(first - 1)) --first;
@@ -215,17 +216,21 @@ void TEditText::ReplaceRange(int start, int end, const std::u32string& with) {
   const int delta = int(with.size()) - (end - start);
   FText.replace(size_t(start), size_t(end - start), with);
   FModified = true;
-  // Lines after the changed span keep their layout, moved by delta.
-  const int stopAt = last < lastRow ? FRows[size_t(last)].next + delta : std::numeric_limits<int>::max();
+  // Lines after the changed span keep their layout, moved by delta; so does the part of the
+  // text not laid out yet.
+  const bool more = last < lastRow || FLaidEnd != kLaidAll;
+  const int stopAt = more ? FRows[size_t(last)].next + delta : kLaidAll;
   std::vector<TRow> rows;
   std::vector<std::vector<int>> widths;
-  LayLines(from, stopAt, rows, widths);
+  const int laidEnd = LayLines(from, stopAt, rows, widths);
   for (int i = last + 1; i <= lastRow; ++i) {
     TRow& r = FRows[size_t(i)];
     r.start += delta;
     r.end += delta;
     r.next += delta;
   }
+  if (last == lastRow) FLaidEnd = laidEnd;
+  else if (FLaidEnd != kLaidAll) FLaidEnd += delta;
   FRows.erase(FRows.begin() + first, FRows.begin() + last + 1);
   FRows.insert(FRows.begin() + first, rows.begin(), rows.end());
   FRowWidths.erase(FRowWidths.begin() + first, FRowWidths.begin() + last + 1);
@@ -359,10 +364,47 @@ void TEditText::Layout(const TMeasure& measure, int wrapWidth) {
   if (wrapWidth >= 0) FWrapWidth = wrapWidth;
   FRows.clear();
   FRowWidths.clear();
-  LayLines(0, std::numeric_limits<int>::max(), FRows, FRowWidths);
+  FLaidEnd = 0;
 }
 
-void TEditText::LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std::vector<std::vector<int>>& rowWidths) const {
+void TEditText::LayUntil(int pos, int rows) const {
+  while (FLaidEnd != kLaidAll && (FLaidEnd <= pos || int(FRows.size()) < rows)) {
+    // Up to the line holding pos at once; then a line at a time until there are rows enough.
+    const int stopAt = FLaidEnd <= pos ? pos + 1 : FLaidEnd + 1;
+    FLaidEnd = LayLines(FLaidEnd, stopAt, FRows, FRowWidths);
+  }
+}
+
+const std::vector<TEditText::TRow>& TEditText::Rows() const {
+  LayAll();
+  return FRows;
+}
+
+int TEditText::RowCount() const {
+  LayAll();
+  return int(FRows.size());
+}
+
+const TEditText::TRow& TEditText::Row(int row) const {
+  LayUntil(-1, row + 1);
+  return FRows[size_t(row)];
+}
+
+int TEditText::RowCountUpTo(int limit) const {
+  LayUntil(-1, limit);
+  return std::min(limit, int(FRows.size()));
+}
+
+int TEditText::EstimatedRowCount() const {
+  // The rest of a text of common length is laid out and counted; only a long one is estimated.
+  if (FLaidEnd != kLaidAll && Length() - FLaidEnd <= kCountedText) LayAll();
+  if (FLaidEnd == kLaidAll) return int(FRows.size());
+  const int laid = std::max<int>(1, int(FRows.size()));
+  const double perRow = std::max(1.0, double(FLaidEnd) / laid);
+  return int(FRows.size()) + std::max(1, int((Length() - FLaidEnd) / perRow + 0.5));
+}
+
+int TEditText::LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std::vector<std::vector<int>>& rowWidths) const {
   const int wrap = FMultiLine ? FWrapWidth : 0;
   const int n = Length();
   std::vector<int> widths;
@@ -413,16 +455,17 @@ void TEditText::LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std
       rowWidths.push_back(std::move(rw));
       rowStart = rowEnd;
     } while (rowStart < len);
-    if (lineEnd >= n || breakLen == 0) break;
+    if (lineEnd >= n || breakLen == 0) return kLaidAll;
     rows.back().next = lineEnd + breakLen;
     lineStart = lineEnd + breakLen;
-    if (lineStart >= stopAt) break;
+    if (lineStart >= stopAt) return lineStart;
   }
 }
 
 int TEditText::RowOf(int pos) const {
-  if (FRows.empty()) return 0;
   pos = Snap(pos);
+  LayUntil(pos, 0);
+  if (FRows.empty()) return 0;
   // The last row starting at or before pos; a row ending in a break owns its end.
   int lo = 0, hi = int(FRows.size()) - 1;
   while (lo < hi) {
@@ -434,28 +477,43 @@ int TEditText::RowOf(int pos) const {
 }
 
 int TEditText::XOf(int pos) const {
-  if (FRows.empty()) return 0;
   const int row = RowOf(pos);
+  if (FRows.empty()) return 0;
   const TRow& r = FRows[size_t(row)];
   const int i = std::clamp(pos, r.start, r.end) - r.start;
   return i == 0 ? 0 : FRowWidths[size_t(row)][size_t(i) - 1];
 }
 
 int TEditText::PositionAt(int row, int x) const {
+  // The row asked for and the one after it (which tells whether this one wraps).
+  LayUntil(-1, std::max(0, row) + 2);
   if (FRows.empty()) return 0;
-  row = std::clamp(row, 0, RowCount() - 1);
+  row = std::clamp(row, 0, int(FRows.size()) - 1);
   const TRow& r = FRows[size_t(row)];
   const std::vector<int>& w = FRowWidths[size_t(row)];
-  int prev = 0;
   int last = r.end;
   // A wrapped row's end is the next row's start: stay on this row.
-  if (r.next == r.end && row + 1 < RowCount() && last > r.start) last = r.end - 1;
-  for (int i = 0; r.start + i < last; ++i) {
-    const int cur = w[size_t(i)];
-    if (x < (prev + cur + 1) / 2) return r.start + i;
-    prev = cur;
+  if (r.next == r.end && row + 1 < int(FRows.size()) && last > r.start) last = r.end - 1;
+  // The first character whose middle lies after x (the middles grow along the row).
+  int lo = 0, hi = last - r.start;
+  while (lo < hi) {
+    const int i = (lo + hi) / 2;
+    const int prev = i == 0 ? 0 : w[size_t(i) - 1];
+    if (x < (prev + w[size_t(i)] + 1) / 2) hi = i;
+    else lo = i + 1;
   }
-  return last;
+  return r.start + lo;
+}
+
+int TEditText::PositionUnder(int row, int x) const {
+  LayUntil(-1, std::max(0, row) + 1);
+  if (FRows.empty()) return 0;
+  row = std::clamp(row, 0, int(FRows.size()) - 1);
+  const TRow& r = FRows[size_t(row)];
+  const std::vector<int>& w = FRowWidths[size_t(row)];
+  // The characters whose right edge lies at or before x.
+  const int before = int(std::upper_bound(w.begin(), w.end(), x) - w.begin());
+  return r.start + std::min(before, r.end - r.start);
 }
 
 int TEditText::MaxRowWidth() const {

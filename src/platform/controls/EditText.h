@@ -107,15 +107,28 @@ public:
   // ---- Layout -----------------------------------------------------------------------------
   // Lays the text out in rows: at every line break, and with wrapWidth > 0 (multi-line only)
   // at word boundaries so that rows fit the width (a word wider than the width is broken).
+  // The rows are made as they are asked for, whole logical lines from the start of the text on:
+  // a long text costs the rows up to the one asked for, not its length.
   void Layout(const TMeasure& measure, int wrapWidth);
-  const std::vector<TRow>& Rows() const { return FRows; }
-  int RowCount() const { return int(FRows.size()); }
+  // Every row: lays out the whole text.
+  const std::vector<TRow>& Rows() const;
+  int RowCount() const;
+  // A row that exists (row < RowCountUpTo(row + 1)).
+  const TRow& Row(int row) const;
+  // The number of rows, counted no further than limit: lays out no more than limit rows.
+  int RowCountUpTo(int limit) const;
+  // The row count for a scroll bar: exact for a text whose rest is short enough to lay out
+  // (kCountedText code points); past that, the rows so far and the rest at their average length.
+  int EstimatedRowCount() const;
   // The row holding pos (a position at a wrap point belongs to the row it starts).
   int RowOf(int pos) const;
   // x of pos within its row (pixels from the row start).
   int XOf(int pos) const;
   // The position in row nearest to x.
   int PositionAt(int row, int x) const;
+  // The position in row of the character x falls on (its start); the row's end past it.
+  int PositionUnder(int row, int x) const;
+  // The widest row laid out so far.
   int MaxRowWidth() const;
 
 private:
@@ -133,8 +146,14 @@ private:
   TUndo FUndo;
   bool FTyping = false;  // the undo step holds the state before a run of typing
   bool FModified = false;
-  std::vector<TRow> FRows;
-  std::vector<std::vector<int>> FRowWidths;  // prefix widths per row
+  // The rows laid out so far (whole logical lines from the start) and their prefix widths.
+  mutable std::vector<TRow> FRows;
+  mutable std::vector<std::vector<int>> FRowWidths;
+  // The first position of the first line not laid out yet; kLaidAll once the rows reach the end
+  // of the text, and before any layout (no measure: no rows).
+  static constexpr int kLaidAll = 0x7FFFFFFF;
+  static constexpr int kCountedText = 65536;
+  mutable int FLaidEnd = kLaidAll;
   TMeasure FMeasure;
   int FWrapWidth = 0;
 
@@ -144,6 +163,10 @@ private:
   void ReplaceRange(int start, int end, const std::u32string& with);
   bool IsBreakAt(int pos, int* length) const;
   // Lays out the logical lines from lineStart (a line's first position) on, until the text
-  // ends or the next line would start at or after stopAt.
-  void LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std::vector<std::vector<int>>& rowWidths) const;
+  // ends (answers kLaidAll) or the next line would start at or after stopAt (answers its start).
+  int LayLines(int lineStart, int stopAt, std::vector<TRow>& rows, std::vector<std::vector<int>>& rowWidths) const;
+  // Lays out further until the line holding pos is laid out and there are at least rows rows
+  // (or the text ends).
+  void LayUntil(int pos, int rows) const;
+  void LayAll() const { LayUntil(kLaidAll - 1, kLaidAll); }
 };

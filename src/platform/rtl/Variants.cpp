@@ -164,19 +164,21 @@ const TCustomVariantType* FindCustomVariantType(TVarType varType) {
 
 Variant::Variant() noexcept = default;
 
-Variant::Variant(const Variant& other)
-    : FVType(other.FVType), FInt(other.FInt), FStr(other.FStr) {
+Variant::Variant(const Variant& other) : FVType(other.FVType), FLong(other.FLong), FInt(other.FInt), FStr(other.FStr) {
+  if (FLong) FLongText->Refs.fetch_add(1, std::memory_order_relaxed);
   if (other.FArray) FArray = std::make_unique<TArrayData>(*other.FArray);
   if (other.FCustom) FCustom = other.FCustom->Clone();
 }
 
 Variant::Variant(Variant&& other) noexcept
     : FVType(other.FVType),
+      FLong(other.FLong),
       FInt(other.FInt),
       FStr(std::move(other.FStr)),
       FArray(std::move(other.FArray)),
       FCustom(std::move(other.FCustom)) {
   other.FVType = varEmpty;
+  other.FLong = false;
   other.FInt = 0;
   other.FStr.clear();
 }
@@ -191,26 +193,48 @@ Variant& Variant::operator=(const Variant& other) {
 
 Variant& Variant::operator=(Variant&& other) noexcept {
   if (this != &other) {
+    ReleaseText();
     FVType = other.FVType;
+    FLong = other.FLong;
     FInt = other.FInt;
     FStr = std::move(other.FStr);
     FArray = std::move(other.FArray);
     FCustom = std::move(other.FCustom);
     other.FVType = varEmpty;
+    other.FLong = false;
     other.FInt = 0;
     other.FStr.clear();
   }
   return *this;
 }
 
-Variant::~Variant() = default;
+Variant::~Variant() { ReleaseText(); }
 
 void Variant::Clear() noexcept {
+  ReleaseText();
   FVType = varEmpty;
   FInt = 0;
   FStr.clear();
   FArray.reset();
   FCustom.reset();
+}
+
+void Variant::SetText(String&& value) {
+  if (value.size() < kSharedTextSize) {
+    FStr = std::move(value);
+    return;
+  }
+  auto* shared = new TSharedText;
+  shared->Text = std::move(value);
+  FLongText = shared;
+  FLong = true;
+}
+
+void Variant::ReleaseText() noexcept {
+  if (!FLong) return;
+  if (FLongText->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete FLongText;
+  FLong = false;
+  FInt = 0;
 }
 
 Variant::Variant(bool value) : FVType(varBoolean), FInt(value ? 1 : 0) {}
@@ -239,10 +263,10 @@ Variant::Variant(float value) : FVType(varSingle) {
 Variant::Variant(double value) : FVType(varDouble) { FDouble = value; }
 Variant::Variant(long double value) : FVType(varDouble) { FDouble = double(value); }
 Variant::Variant(Currency value) : FVType(varCurrency), FInt(value.Raw()) {}
-Variant::Variant(const char* value) : FVType(varString), FStr(value ? value : "") {}
-Variant::Variant(std::string_view value) : FVType(varString), FStr(value) {}
-Variant::Variant(const String& value) : FVType(varString), FStr(value) {}
-Variant::Variant(String&& value) : FVType(varString), FStr(std::move(value)) {}
+Variant::Variant(const char* value) : FVType(varString) { SetText(String(value ? value : "")); }
+Variant::Variant(std::string_view value) : FVType(varString) { SetText(String(value)); }
+Variant::Variant(const String& value) : FVType(varString) { SetText(String(value)); }
+Variant::Variant(String&& value) : FVType(varString) { SetText(std::move(value)); }
 
 Variant Variant::FromDateTime(TDateTime value) {
   Variant v;

@@ -35,6 +35,7 @@
 #include <compare>
 #include <cstddef>
 #include <initializer_list>
+#include <atomic>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -206,7 +207,7 @@ public:
   // The text of a string kind without a copy (an empty text for every other kind).
   const String& StringRef() const noexcept {
     static const String Empty;
-    return IsString() ? FStr : Empty;
+    return !IsString() ? Empty : FLong ? FLongText->Text : FStr;
   }
 
   // Payload of a custom kind (nullptr for other kinds).
@@ -247,13 +248,26 @@ public:
 private:
   friend struct VariantAccess;
 
+  // A long text, kept once and shared by the copies of a value (a memo of megabytes passes
+  // through many hands); it never changes while shared.
+  struct TSharedText {
+    std::atomic<int> Refs{1};
+    String Text;
+  };
+  // Texts of this many bytes and more are shared; shorter ones live in FStr.
+  static constexpr size_t kSharedTextSize = 4096;
+  void SetText(String&& value);
+  void ReleaseText() noexcept;
+
   TVarType FVType = varEmpty;
+  bool FLong = false;  // a string kind whose text is FLongText
   union {
     Int64 FInt = 0;  // integer kinds, boolean (0/1), currency (raw, times 10000)
     double FDouble;  // varDouble, varDate
     float FSingle;   // varSingle
+    TSharedText* FLongText;
   };
-  String FStr;                            // string kinds
+  String FStr;                            // string kinds (short texts)
   std::unique_ptr<TArrayData> FArray;     // varArray | element kind
   std::unique_ptr<TCustomVarData> FCustom;  // custom kinds
 };

@@ -17,7 +17,7 @@ struct VariantAccess {
   static Int64 Int(const Variant& v) { return v.FInt; }
   static double Dbl(const Variant& v) { return v.FDouble; }
   static float Single(const Variant& v) { return v.FSingle; }
-  static const String& Str(const Variant& v) { return v.FStr; }
+  static const String& Str(const Variant& v) { return v.FLong ? v.FLongText->Text : v.FStr; }
   static const Variant::TArrayData* Array(const Variant& v) { return v.FArray.get(); }
   static Variant::TArrayData* Array(Variant& v) { return v.FArray.get(); }
   static void SetType(Variant& v, TVarType t) { v.FVType = t; }

@@ -1,5 +1,6 @@
 #include "platform/vcl/ControlsInternal.h"
 
+#include "platform/classes/Classes.h"
 #include "platform/vcl/ImgList.h"
 
 namespace bx_vcl {
@@ -12,7 +13,10 @@ LRESULT NativeDlgCode(TWinControl& c, const char* cls, TMessage& M) {
 }
 
 void NativeMouseFirst(TWinControl& c, TMessage& M) {
+  // The native handling may focus or click the control, whose handlers may free it.
+  TComponentWatch self(&c);
   c.DefaultHandler(M);
+  if (!self) return;
   const LRESULT r = M.Result;
   c.TWinControl::Dispatch(M);
   M.Result = r;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/Classes.h"
 #include "platform/controls/NativeControls.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DC.h"
@@ -332,7 +333,12 @@ void TWinControl::WMNCDestroy(TMessage& M) {
 }
 
 void TWinControl::WMSetFocus(TMessage& M) {
-  if (TCustomForm* form = GetParentForm(); form && form != this) form->SetFocusedControl(this);
+  if (TCustomForm* form = GetParentForm(); form && form != this) {
+    // The enter handlers may free this control (a click handler run by the focus change).
+    TComponentWatch self(this);
+    form->SetFocusedControl(this);
+    if (!self) return;
+  }
   DefaultHandler(M);
 }
 

@@ -175,9 +175,14 @@ Variant TcxCustomInnerMemoHelper::GetEditValue() { return Variant(FMemo->Text())
 
 // The text goes in as one; the change events it causes fire once the lock is released.
 void TcxCustomInnerMemoHelper::SetEditValue(const Variant& Value) {
-  const String Text = VarToStr(Value);
-  // The same text again leaves text and caret alone.
-  if (Text == FMemo->Text()) return;
+  // A text value is read where it is (a long memo is not copied for this).
+  const String Converted = Value.VarType() == varString ? String() : VarToStr(Value);
+  const String& Text = Value.VarType() == varString ? Value.StringRef() : Converted;
+  // The same text again leaves text and caret alone (a text of another length is not read back
+  // to be compared).
+  if (FMemo->HandleAllocated() ? size_t(GetWindowTextLength(FMemo->Handle())) == Text.size() && Text == FMemo->Text()
+                               : Text == FMemo->Text())
+    return;
   if (!FMemo->HandleAllocated()) {
     FMemo->SetText(Text);
     return;

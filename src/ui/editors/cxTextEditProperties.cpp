@@ -498,7 +498,8 @@ bool TcxCustomTextEditProperties::AcceptsEditValue(const Variant& AValue) {
 void TcxCustomTextEditProperties::PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue,
                                                       bool AEditing) {
   if (!IsNumericValueMode()) {
-    ADisplayValue = Variant(VarToStr(AEditValue));
+    if (AEditValue.VarType() == varString) ADisplayValue = AEditValue;  // one copy of a long text, not two
+    else ADisplayValue = Variant(VarToStr(AEditValue));
     return;
   }
   if (VarIsNull(AEditValue) || VarIsEmpty(AEditValue) || (VarIsStr(AEditValue) && VarToStr(AEditValue).empty())) {
@@ -669,15 +670,19 @@ void TcxCustomTextEditProperties::TransformDisplayText(String& AText) {
 }
 
 bool TcxCustomTextEditProperties::AcceptTextValue(Variant& AValue) {
-  String Text = VarToStr(AValue);
+  // A text value is read where it is: a long text is copied only when the case changes it.
+  const bool Plain = AValue.VarType() == varString;
+  const String Converted = Plain ? String() : VarToStr(AValue);
+  const String& Text = Plain ? AValue.StringRef() : Converted;
   if (Text.empty()) return true;
   const int Style = GetEditingStyle();
   if ((Style == esEditList || Style == esFixedList) && HasLookupData() && !IsLookupItem(Text)) return false;
   if (FCharCase == ecUpperCase)
-    Text = AnsiUpperCase(Text);
+    AValue = Variant(AnsiUpperCase(Text));
   else if (FCharCase == ecLowerCase)
-    Text = AnsiLowerCase(Text);
-  AValue = Variant(Text);
+    AValue = Variant(AnsiLowerCase(Text));
+  else if (!Plain)
+    AValue = Variant(Text);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // the selection colours, measuring for auto size, the hint test for cut text, and the painting
 // where the native inner edit is not shown (unfocused aligned editors, grid cells).
 
+#include <utility>
+
 #include "platform/gdi/DC.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
@@ -178,7 +180,7 @@ void TcxCustomTextEditViewData::DisplayValueToDrawText(const Variant& ADisplayVa
                                                        TcxCustomTextEditViewInfo* AViewInfo) {
   String Text = VarToStr(ADisplayValue);
   TextProperties()->TransformDisplayText(Text);
-  AViewInfo->Text = Text;
+  AViewInfo->Text = std::move(Text);
   AViewInfo->RowsPrepared = false;
 }
 

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int BlobIconSize = 16;
+// Characters of a memo's first line the view lays out: more than any editor shows.
+constexpr size_t kBlobShownTextSize = 4096;
 constexpr uint32_t BlobMask = 0xFF808000u;  // the olive mask colour
 
 const char* const BlobBitmapNames[8] = {"CXBMBLOB_BLOB_NULL", "CXBMBLOB_BLOB", "CXBMBLOB_MEMO_NULL", "CXBMBLOB_MEMO",
@@ -371,6 +373,14 @@ void TcxBlobEditViewInfo::PaintFrameAndBackground(TcxCanvas& ACanvas) {
 
 void TcxBlobEditViewData::EditValueToDisplayText(const Variant& AEditValue, String& AText) {
   auto* P = dynamic_cast<TcxCustomBlobEditProperties*>(Properties);
+  if (P && P->BlobPaintStyle() == bpsText && P->BlobEditKind() == bekMemo && VarIsStr(AEditValue)) {
+    // The view shows one line ending in an ellipsis: of a first line of megabytes only its start
+    // is taken, laid out and drawn.
+    const String head = AEditValue.StringRef().substr(0, kBlobShownTextSize * 4);  // 4 bytes at most a character
+    const size_t limit = Utf8ByteOffset(head, kBlobShownTextSize);
+    AText = head.substr(0, std::min(limit, head.find_first_of("\r\n")));
+    return;
+  }
   AText = P ? GetBlobDisplayText(AEditValue, P, false) : String();
 }
 
@@ -877,6 +887,41 @@ void TcxCustomBlobEdit::HandleEditKeyPress(char32_t& Key) {
   TcxObjectLinkScope link(this);
   TcxCustomPopupEdit::HandleEditKeyPress(Key);
   if (link.Alive()) FAutoReplacePending = false;
+}
+
+void TcxCustomBlobEdit::SynchronizeDisplayValue() { RefreshAtMousePos(); }
+
+String TcxCustomBlobEdit::GetControlText() {
+  const Variant& value = EditValue();
+  if (IsDesigning()) return VarIsNull(value) || VarIsEmpty(value) ? String() : VarToStr(value);
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return String();
+  if (HasOpenPopup())
+    if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) return memo->Lines()->Text();
+  return VarIsStr(value) ? value.StringRef() : String();
+}
+
+bool TcxCustomBlobEdit::SetControlText(const String& AText) {
+  if (IsDesigning()) {
+    SetEditValue(Variant(AText));
+    return true;
+  }
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return false;
+  if (HasOpenPopup())
+    if (auto* memo = dynamic_cast<TcxPopupMemo*>(FPopupControl.get())) {
+      memo->SetTextAsUserEdit(AText);
+      return true;
+    }
+  SetEditValue(Variant(AText));
+  return true;
+}
+
+void TcxCustomBlobEdit::SetTextAsUserEdit(const String& AText) {
+  if (ActiveProperties()->BlobEditKind() != bekMemo) return;
+  if (HasOpenPopup()) {
+    SetControlText(AText);
+    return;
+  }
+  TcxCustomPopupEdit::SetTextAsUserEdit(AText);
 }
 
 // ---- Published editor and registration ---------------------------------------------------------------------

@@ -236,6 +236,18 @@ public:
   // An open popup's memo and buttons follow the editor's colour and font.
   void HandleColorChange() override;
   void HandleFontChange() override;
+  // The view shows the value (an icon or the memo's first line); its inner edit never holds the
+  // value's text, so a long memo costs what shows, not its length, and no text read back from
+  // the inner edit ever replaces the value.
+  void SynchronizeDisplayValue() override;
+  void SynchronizeEditValue() override {}
+  void DisplayValueToEditValue(const Variant&) override {}
+  // The text exists for memo content only: the popup memo's while the popup is open, else the
+  // value's (any value's text while designing). Other kinds answer an empty text and take none.
+  String GetEditingText() override { return GetControlText(); }
+  String GetControlText() override;
+  bool SetControlText(const String& AText) override;
+  void SetTextAsUserEdit(const String& AText) override;
 
   void CreatePopupContent();
   void DestroyPopupContent();

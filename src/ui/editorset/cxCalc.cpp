@@ -3,9 +3,14 @@
 
 #include "ui/editorset/cxCalc.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
@@ -33,6 +38,24 @@ const TCalcKey CalcKeys[27] = {
 };
 
 bool IsCalcOperator(int B) { return (B >= cbDiv && B <= cbAdd) || B == cbPercent || B == cbEqual; }
+
+// The value with the decimal digits after its ADigits-th significant one dropped, toward zero.
+// For the largest doubles, whose shown digits would round past the double range.
+double CalcDigitsCut(double AValue, int ADigits) {
+  // 330 decimals hold the whole decimal expansion of any double of 1 and more: nothing is rounded.
+  char Text[400];
+  const std::to_chars_result Written =
+      std::to_chars(Text, Text + sizeof(Text), AValue, std::chars_format::scientific, 330);
+  if (Written.ec != std::errc()) return AValue;
+  const std::string_view All(Text, size_t(Written.ptr - Text));
+  const size_t Point = All.find('.'), Exponent = All.find('e');
+  if (Point == std::string_view::npos || Exponent == std::string_view::npos) return AValue;
+  std::string Cut(All.substr(0, Point + 1 + size_t(ADigits - 1)));
+  Cut += All.substr(Exponent);
+  double Result = AValue;
+  std::from_chars(Cut.data(), Cut.data() + Cut.size(), Result);
+  return Result;
+}
 
 }  // namespace
 
@@ -63,7 +86,12 @@ void TcxCalculatorEngine::SetDisplayValue(Extended Value) {
     Error();
     return;
   }
-  const String Text = FloatToStrF(double(Value), ffGeneral, std::max(2, FPrecision), 0, FormatSettings());
+  const int Digits = std::max(2, FPrecision);
+  String Text = FloatToStrF(double(Value), ffGeneral, Digits, 0, FormatSettings());
+  // The text must read back as a double: near the largest one, rounding to the shown digits
+  // overflows ("1.79769313486232E308"), so the digits are cut instead.
+  if (double Back = 0; !TryStrToFloat(Text, Back, FormatSettings()))
+    Text = FloatToStrF(CalcDigitsCut(double(Value), Digits), ffGeneral, Digits, 0, FormatSettings());
   if (Text == GetDisplayText()) return;
   SetDisplayText(Text);
   OnDisplayChanged(this);

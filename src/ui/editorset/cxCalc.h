@@ -51,7 +51,8 @@ public:
   virtual void SetDisplayText(const String& Value) { FDisplayText = Value; }
   Extended GetDisplayValue();
   // Formats the value at max(2, Precision) significant digits; a value that is not finite or lies
-  // beyond the double range is an error instead.
+  // beyond the double range is an error instead. Where rounding the digits would go past the
+  // double range (the largest doubles), they are cut toward zero, so the text reads back.
   void SetDisplayValue(Extended Value);
 
   // One key press (OnButtonPress first, which may change the key).

@@ -1138,11 +1138,18 @@ void TcxCustomRadioGroup::GetTabOrderList(std::vector<TWinControl*>& List) {
     }
   }
   At = std::min(At, List.size());
-  if (ItemIndex() < 0) return;
+  const int Checked = ItemIndex();
+  if (Checked < 0) return;
   std::vector<TWinControl*> Enabled;
   for (TcxCustomRadioGroupButton* B : FButtons)
     if (B->Enabled()) Enabled.push_back(B);
   List.insert(List.begin() + std::ptrdiff_t(At), Enabled.begin(), Enabled.end());
+  // The checked button (the children's one tab stop) is the group's stop, both ways: the group
+  // window itself would be a second stop without a focus mark, and going back from the button
+  // would land on the group, which counts as focused already and so never lets go.
+  if (!FButtons[size_t(Checked)]->Enabled()) return;
+  const auto Self = std::find(List.begin(), List.end(), static_cast<TWinControl*>(this));
+  if (Self != List.end()) List.erase(Self);
 }
 
 void TcxCustomRadioGroup::SetDragMode(TDragMode Value) {

@@ -395,7 +395,7 @@ public:
   // The child buttons are the group's own parts, never written to form data.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   // Without TabStop the group leaves the tab order; with an item chosen its enabled children
-  // stand in it, in item order.
+  // stand in it, in item order, and when the checked one is enabled it stands for the group.
   void GetTabOrderList(std::vector<TWinControl*>& List) override;
   // Every child drags and docks as the group does.
   void SetDragMode(TDragMode Value) override;

@@ -1,5 +1,8 @@
 #include "ControlTestUtil.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/SysColors.h"
 
@@ -404,6 +407,64 @@ TEST_F(EditTest, ThemedBorderFollowsFocus) {
   UxTheme::SetVisualStylesEnabled(false);
   UpdateScreen();
   EXPECT_EQ(ScreenPixel(50, 40), rgb(GetSysColor(COLOR_BTNSHADOW)));
+}
+
+// A long row shows only what fits of it, drawn where the whole row puts it: scrolled to its end
+// (a single-line field, a multi-line edit without wrapping, a row with tabs) the edit looks as the
+// whole row drawn from its scrolled origin.
+TEST_F(EditTest, ALongRowDrawsWhatShowsAtItsPlace) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line += "w" + std::to_string(i) + (i % 7 == 6 ? "\t" : " ");
+  const struct {
+    DWORD Style;
+    bool Tabs;
+  } cases[] = {{0, false}, {ES_MULTILINE | ES_AUTOHSCROLL, false}, {ES_MULTILINE | ES_AUTOHSCROLL, true}};
+  for (const auto& c : cases) {
+    std::string text = line;
+    if (!c.Tabs) std::replace(text.begin(), text.end(), '\t', ' ');
+    HWND e = Edit(text.c_str(), c.Style, 150, 24);
+    HFONT font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessage(e, WM_SETFONT, WPARAM(font), TRUE);
+    SendMessage(e, EM_SETSEL, WPARAM(text.size()), LPARAM(text.size()));
+    SetFocus(FParent);  // no caret on the picture
+    Pump();
+    UpdateScreen();
+    RECT r{};
+    SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    const int origin = short(LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, 0, 0))));
+    ASSERT_LT(origin, -1000) << c.Style;  // scrolled far to the left
+    // The whole row from that origin, drawn piece by piece at the tab stops the edit uses.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(150, 24, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, 150, 24};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = c.Tabs ? text.find('\t', at) : std::string::npos;
+      if (end == std::string::npos) end = text.size();
+      const int x = short(LOWORD(uintptr_t(SendMessage(e, EM_POSFROMCHAR, WPARAM(at), 0))));
+      TextOut(dc, x, r.top, text.substr(at, end - at));
+      at = end + 1;
+    }
+    int differing = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 150; ++x) {
+        const COLORREF want = GetPixel(dc, x, y);
+        const uint32_t rgb = (GetRValue(want) << 16) | (GetGValue(want) << 8) | GetBValue(want);
+        differing += ScreenPixel(10 + x, 10 + y) != rgb;
+      }
+    EXPECT_EQ(differing, 0) << c.Style << " tabs " << c.Tabs;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DestroyWindow(e);
+  }
 }
 
 TEST_F(EditTest, HorizontalScrollAndTextBuffers) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/controls/EditText.h"
 
@@ -208,4 +210,91 @@ TEST(EditText, EditsKeepTheLayoutOfAFullPass) {
       ASSERT_EQ(t.XOf(t.Length()), full.XOf(full.Length())) << step;
     }
   }
+}
+
+// Edits on a text laid out only in part (the rows up to a position asked for, or none) keep the
+// rows of a full pass, and the part not laid out yet follows when it is asked for.
+TEST(EditText, EditsOnAPartLaidOutTextKeepTheLayoutOfAFullPass) {
+  const char* pieces[] = {"a", " ", "bc de", "\r\n", "\n", "\r", "fghijklmno pq", "", "\r\n\r\n"};
+  for (int wrap : {0, 40}) {
+    TEditText t(true);
+    std::string start;
+    for (int i = 0; i < 30; ++i) start += "line " + std::to_string(i) + (i % 3 ? " with more words\r\n" : "\n");
+    t.SetText(start);
+    unsigned seed = 777;
+    auto next = [&](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 300; ++step) {
+      t.Layout(Fixed, wrap);
+      const int len = t.Length();
+      // Laid out up to somewhere (or not at all), before or after the edit's place.
+      if (next(4) != 0) t.RowOf(int(next(unsigned(len + 1))));
+      const int a = int(next(unsigned(len + 1))), b = std::min(len, a + int(next(6)));
+      t.SetSelection(a, b);
+      t.ReplaceSelection(pieces[next(std::size(pieces))]);
+      TEditText full(true);
+      full.SetText(S(t));
+      full.Layout(Fixed, wrap);
+      ASSERT_EQ(t.RowCount(), full.RowCount()) << "step " << step << " wrap " << wrap;
+      for (int r = 0; r < t.RowCount(); ++r) {
+        ASSERT_EQ(t.Rows()[size_t(r)].start, full.Rows()[size_t(r)].start) << step;
+        ASSERT_EQ(t.Rows()[size_t(r)].end, full.Rows()[size_t(r)].end) << step;
+        ASSERT_EQ(t.Rows()[size_t(r)].next, full.Rows()[size_t(r)].next) << step;
+        ASSERT_EQ(t.Rows()[size_t(r)].width, full.Rows()[size_t(r)].width) << step;
+      }
+    }
+  }
+}
+
+// A long text is measured as far as its rows are asked for: the first rows measure their own
+// lines, a row in the middle the lines up to it; the count for a scroll bar is an estimate until
+// the whole text is laid out, then exact (a short text is counted exactly at once).
+TEST(EditText, RowsAreLaidOutAsFarAsTheyAreAsked) {
+  const int lines = 10000;
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += "row " + std::to_string(10000 + i) + "\r\n";  // 9 characters a line
+  TEditText t(true);
+  t.SetText(text);
+  int measured = 0;
+  auto counting = [&](std::u32string_view run, std::vector<int>& widths) {
+    measured += int(run.size());
+    Fixed(run, widths);
+  };
+  t.Layout(counting, 0);
+  EXPECT_EQ(measured, 0);
+  EXPECT_EQ(t.RowCountUpTo(10), 10);
+  EXPECT_EQ(measured, 10 * 9);
+  EXPECT_EQ(t.Row(9).start, 9 * 11);
+  EXPECT_EQ(t.RowOf(500 * 11 + 3), 500);
+  EXPECT_EQ(measured, 501 * 9);
+  EXPECT_EQ(t.XOf(500 * 11 + 3), 30);
+  EXPECT_NEAR(t.EstimatedRowCount(), lines + 1, 100);  // and the empty row after the last break
+  EXPECT_EQ(measured, 501 * 9);
+  EXPECT_EQ(t.RowCountUpTo(20000), lines + 1);
+  EXPECT_EQ(t.EstimatedRowCount(), lines + 1);
+  EXPECT_EQ(measured, lines * 9);
+  // Word wrap: the rows of the lines laid out so far only.
+  measured = 0;
+  t.Layout(counting, 40);
+  EXPECT_EQ(t.RowCountUpTo(4), 4);  // "row " / "1000" / "0" of the first line, "row " of the next
+  EXPECT_EQ(measured, 2 * 9);
+  EXPECT_EQ(t.RowCount(), 3 * lines + 1);
+  // A short text is counted exactly for its scroll bar.
+  t.SetText("one\r\ntwo\r\nthree");
+  t.Layout(counting, 0);
+  EXPECT_EQ(t.RowCountUpTo(1), 1);
+  EXPECT_EQ(t.EstimatedRowCount(), 3);
+}
+
+// The character under an x of a row: its start; before the row the row's start, past it the end.
+TEST(EditText, PositionUnderAnX) {
+  TEditText t(true);
+  t.SetText("abcdef\r\nxy");
+  t.Layout(Fixed, 0);
+  const struct {
+    int Row, X, Position;
+  } cases[] = {{0, -5, 0}, {0, 0, 0}, {0, 9, 0}, {0, 10, 1}, {0, 59, 5}, {0, 60, 6}, {0, 500, 6}, {1, 15, 9}, {1, 99, 10}};
+  for (const auto& c : cases) EXPECT_EQ(t.PositionUnder(c.Row, c.X), c.Position) << c.Row << " " << c.X;
 }

@@ -3,37 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/ThemeParts.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Primitives.h"
-#include "platform/rtl/Files.h"
 
 using namespace UxTheme;
 
 namespace {
 
-const std::string kBackgroundConfigDir = std::string(BX_TEST_OUTPUT_DIR) + "/controls/theme-background-config";
-
 class ThemeControlBackgroundTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::filesystem::remove_all(kBackgroundConfigDir);
-    std::filesystem::create_directories(kBackgroundConfigDir);
-    FScope = std::make_unique<TUserConfigDirScope>(kBackgroundConfigDir);
-    ReloadVisualStylesSetting();
+    FScope = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/controls/theme-background-config");
   }
-  void TearDown() override {
-    FScope.reset();
-    ReloadVisualStylesSetting();
-  }
-  std::unique_ptr<TUserConfigDirScope> FScope;
+  void TearDown() override { FScope.reset(); }
+  std::unique_ptr<TFreshSettingsScope> FScope;
 };
 
 TEST_F(ThemeControlBackgroundTest, RebarAndStatusDrawTheirOwnBackgroundAsPartZero) {

@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Regions.h"
 #include "platform/gdi/Surface.h"
-#include "platform/rtl/Files.h"
 #include "platform/rtl/SettingsStore.h"
 #include "platform/win/Screen.h"
 
 using namespace UxTheme;
 
 namespace {
-
-const std::string kConfigDir = std::string(BX_TEST_OUTPUT_DIR) + "/controls/theme-config";
 
 // A small 32-bit bitmap in a memory DC, filled with a marker colour.
 class TBitmapDC {
@@ -46,18 +45,14 @@ private:
 class UxThemeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::filesystem::remove_all(kConfigDir);
-    std::filesystem::create_directories(kConfigDir);
-    FScope = std::make_unique<TUserConfigDirScope>(kConfigDir);
-    ReloadVisualStylesSetting();
+    FScope = std::make_unique<TFreshSettingsScope>(std::string(BX_TEST_OUTPUT_DIR) + "/controls/theme-config");
   }
   void TearDown() override {
     ReloadVisualStylesSetting();  // back to the default (no setting) for the next test
     FScope.reset();
-    ReloadVisualStylesSetting();
     EXPECT_EQ(OpenThemeHandleCount(), 0);
   }
-  std::unique_ptr<TUserConfigDirScope> FScope;
+  std::unique_ptr<TFreshSettingsScope> FScope;
 };
 
 struct TThemeHandle {

@@ -62,6 +62,42 @@ TEST(Variant, KindsOfConstructedValues) {
   EXPECT_EQ(VarType(Variant(UINT64_MAX)), varDouble);
 }
 
+// A long text (a memo of megabytes) is kept once: copies share it, yet every variant still
+// behaves as a value of its own when it is assigned, moved, cleared, converted or compared.
+TEST(Variant, LongTextsAreSharedByCopiesAndStayValues) {
+  const String Long(100000, 'x');
+  Variant A(Long);
+  Variant B = A;
+  EXPECT_EQ(&A.StringRef(), &B.StringRef());
+  EXPECT_EQ(B.StringRef(), Long);
+  Variant C;
+  C = B;
+  EXPECT_EQ(&C.StringRef(), &A.StringRef());
+  B = Variant("short");
+  EXPECT_EQ(A.StringRef(), Long);
+  EXPECT_EQ(B, Variant("short"));
+  Variant D(std::move(A));
+  EXPECT_TRUE(A.IsEmpty());
+  EXPECT_EQ(D.StringRef(), Long);
+  C.Clear();
+  EXPECT_EQ(D.StringRef(), Long);
+  C = Variant(42);
+  EXPECT_EQ(C.AsInteger(), 42);
+  const Variant Ole = Variant::FromOleStr(Long);
+  EXPECT_EQ(Ole.VarType(), varOleStr);
+  EXPECT_EQ(VarToStr(Ole), Long);
+  EXPECT_EQ(D, Variant(Long));
+  EXPECT_TRUE(D < Variant(Long + "y"));
+  EXPECT_EQ(VarToStr(D + Variant("!")), Long + "!");
+  std::vector<Variant> Many(3, D);
+  Many.push_back(Variant(String(5000, '7')));
+  Many.erase(Many.begin());
+  EXPECT_EQ(Many[0].StringRef(), Long);
+  EXPECT_EQ(Many[2].StringRef().size(), 5000u);
+  Variant Number(String(5000, '7'));
+  EXPECT_THROW(Number.AsInteger(), Exception);
+}
+
 TEST(Variant, KindTests) {
   EXPECT_TRUE(VarIsNull(Null()));
   EXPECT_TRUE(VarIsEmpty(Unassigned()));

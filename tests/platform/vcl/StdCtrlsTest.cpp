@@ -541,6 +541,48 @@ TEST_F(StdCtrlsTest, ButtonClickDefaultCancelAndModalResult) {
   Application().OnIdle = nullptr;
 }
 
+// An enter or click handler that frees its button (focus set by code, by Tab, by a click; the
+// click itself): the focus change and the native mouse handling stop without touching it.
+TEST_F(StdCtrlsTest, AnEnterOrClickHandlerMayFreeItsButton) {
+  struct H {
+    TButton* button = nullptr;
+    int calls = 0;
+    void Free(TObject*) {
+      ++calls;
+      delete button;
+      button = nullptr;
+    }
+  };
+  enum { ByCode, ByTab, ByClick, ClickHandler };
+  for (int path = ByCode; path <= ClickHandler; ++path) {
+    TForm* f = MakeForm();
+    auto* other = new TEdit(f);
+    other->SetParent(f);
+    other->SetBounds(10, 10, 80, 24);
+    H h;
+    h.button = new TButton(f);
+    h.button->SetParent(f);
+    h.button->SetBounds(10, 50, 80, 24);
+    f->Show();
+    other->SetFocus();
+    Pump();
+    if (path == ClickHandler) h.button->OnClick = TNotifyEvent(&h, &H::Free);
+    else h.button->OnEnter = TNotifyEvent(&h, &H::Free);
+    const TPoint p = At(h.button, 20, 12);
+    switch (path) {
+      case ByCode: h.button->SetFocus(); break;
+      case ByTab: InjectKeyPress(VK_TAB); break;
+      default: InjectClick(p.x, p.y); break;
+    }
+    Pump();
+    EXPECT_EQ(h.calls, 1) << path;
+    EXPECT_EQ(h.button, nullptr) << path;
+    other->SetFocus();
+    Pump();
+    EXPECT_TRUE(other->Focused()) << path;
+  }
+}
+
 TEST_F(StdCtrlsTest, CheckBoxStatesAndRadioGroups) {
   TForm* f = MakeForm();
   auto* cb = new TCheckBox(f);

@@ -14,6 +14,7 @@
 
 #include "ButtonTestUtil.h"
 #include "PictureTestUtil.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/DialogsFile.h"
 #include "platform/vcl/Menus.h"
@@ -43,6 +44,7 @@ protected:
   void TearDown() override {
     Clipboard()->Clear();
     FFileScope.reset();
+    FOutFolder.reset();
     EditorSetTest::TearDown();
     cxBlobEditStop();
   }
@@ -52,11 +54,12 @@ protected:
     return FFiles;
   }
   // A file in the test's own output folder.
-  static std::string OutFile(const std::string& AName) {
-    const std::filesystem::path dir = std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_editorset" / "cxblob";
-    std::filesystem::create_directories(dir);
-    return (dir / AName).string();
+  std::string OutFile(const std::string& AName) {
+    if (!FOutFolder)
+      FOutFolder = std::make_unique<TRunFolderScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_editorset/cxblob");
+    return (std::filesystem::path(FOutFolder->Path()) / AName).string();
   }
+  std::unique_ptr<TRunFolderScope> FOutFolder;
   static String Bytes(TcxCustomEdit* E) {
     const Variant V = E->EditValue();
     return VarIsNull(V) ? String("<null>") : VarToStr(V);
@@ -566,6 +569,88 @@ TEST_F(BlobEditTest, PictureGraphicClassNameStreamsIncludingTheEmptyName) {
   EXPECT_EQ(q.PictureFilter(), "PNG|*.png");
   EXPECT_TRUE(q.OnAssignPicture == p.OnAssignPicture);
   EXPECT_TRUE(q.OnGetGraphicClass == p.OnGetGraphicClass);
+}
+
+// The editor's text is its memo value, kept nowhere else: a memo of many lines shows its first
+// line, reads back whole through Text, and stays byte for byte through focus, validation on
+// leaving and a popup closed with or without a change. Other kinds have no text: Text is empty
+// and a text given is refused.
+TEST_F(BlobEditTest, AMemoValueShowsItsFirstLineAndIsKeptWhole) {
+  String memo = "Road_2Lane\r\n";
+  for (int i = 0; i < 3000; ++i)
+    memo += "<Placemark><name>Feature " + std::to_string(i) + "</name><coordinates>8." + std::to_string(500000 + i) +
+            ",47.200000,0</coordinates></Placemark>\r\n";
+  TcxBlobEdit* E = MakeBlob(bekMemo, Variant(memo));
+  E->Properties()->SetBlobPaintStyle(bpsText);
+  auto* other = new TcxBlobEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 60, 160, 21);
+  Pump();
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "Road_2Lane");
+  EXPECT_EQ(E->Text(), memo);
+  E->SetFocus();
+  Pump();
+  EXPECT_EQ(E->Text(), memo);
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "Road_2Lane");
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), memo);
+  // A change made in the popup and kept, then leaving: the new text whole.
+  OpenPopup(E);
+  Key(VK_END, true);
+  InjectText("!");
+  Pump();
+  Key(VK_RETURN, true);
+  EXPECT_FALSE(E->DroppedDown());
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), memo + "!");
+  // Text sets the value.
+  E->SetText("one\r\ntwo");
+  EXPECT_EQ(Bytes(E), "one\r\ntwo");
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, "one");
+  // Of a first line longer than any editor shows, the view takes the start only.
+  const String line = String(6000, 'w') + "\xC3\xA9" + String(6000, 'w');
+  E->SetText(line + "\r\nnext");
+  Pump();
+  EXPECT_EQ(static_cast<TcxBlobEditViewInfo*>(E->ViewInfo())->Text, String(4096, 'w'));
+  EXPECT_EQ(E->Text(), line + "\r\nnext");
+  // A picture has no text.
+  const String picture = pictest::BmpBytes(8, 8);
+  TcxBlobEdit* P = MakeBlob(bekPict, Variant(picture), 10, 100);
+  EXPECT_EQ(P->Text(), "");
+  P->SetText("not a picture");
+  EXPECT_EQ(Bytes(P), picture);
+}
+
+// A picture changed in the popup is the value after the popup closes and after the editor is
+// left (leaving validates what was changed: nothing may take the place of the picture's bytes).
+TEST_F(BlobEditTest, APictureChangedInThePopupStaysTheValueAfterLeaving) {
+  const String value = pictest::BmpBytes(20, 10);
+  TcxBlobEdit* E = MakeBlob(bekPict, Variant(value));
+  auto* other = new TcxBlobEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(10, 60, 160, 21);
+  OpenPopup(E);
+  ASSERT_TRUE(E->DroppedDown());
+  Clipboard()->Assign(pictest::QuarterBitmap(6, 6).get());
+  InjectKey(VK_SHIFT, true);
+  InjectKeyPress(VK_INSERT);
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  const String pasted = Bytes(E->PopupImage());
+  ASSERT_NE(pasted, value);
+  Key(VK_RETURN);
+  EXPECT_FALSE(E->DroppedDown());
+  EXPECT_EQ(Bytes(E), pasted);
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), pasted);
+  E->SetFocus();
+  Pump();
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Bytes(E), pasted);
 }
 
 TEST_F(BlobEditTest, APictureOpensInThePopupImage) {

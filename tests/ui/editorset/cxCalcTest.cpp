@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/Rects.h"
+#include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
@@ -125,6 +126,44 @@ TEST_F(CalculatorEngineTest, OverflowIsAnError) {
     // The next key reads the display as 0 and raises nothing.
     EXPECT_NO_THROW(E.PressButton(cbAdd));
     EXPECT_EQ(E.GetDisplayText(), "Error");
+  }
+}
+
+// The largest doubles: rounded to the shown digits they would lie past the double range, so the
+// digits are cut; the text reads back, and sign change, memory and arithmetic go on with it.
+TEST_F(CalculatorEngineTest, TheLargestDoublesShowDigitsThatReadBack) {
+  struct TCase {
+    int Precision;
+    const char* Pasted;
+    const char* Keys;
+    const char* Display;
+  };
+  const TCase Cases[] = {
+      {15, "1.7976931348623157E308", "", "1.79769313486231E308"},
+      {15, "-1.7976931348623157E308", "", "-1.79769313486231E308"},
+      {15, "1.7976931348623157E308", "MS C MR", "1.79769313486231E308"},
+      {15, "1.7976931348623157E308", "MS C MR +/-", "-1.79769313486231E308"},
+      {15, "1.7976931348623157E308", "+/- +/-", "1.79769313486231E308"},
+      {15, "1.7976931348623157E308", "MS C 5 MR / 2 =", "8.98846567431155E307"},
+      {15, "1.7976931348623157E308", "* 10 =", "Error"},
+      {15, "1.79769313486231E308", "", "1.79769313486231E308"},
+      {15, "1.7976931348623E308", "", "1.7976931348623E308"},
+      {2, "1.7976931348623157E308", "", "1.7E308"},
+      {2, "1.6E308", "", "1.6E308"},
+      {2, "1.79E308", "+/-", "-1.7E308"},
+      {15, "1.2345678901234567E300", "", "1.23456789012346E300"},  // rounded as ever below the edge
+  };
+  for (const TCase& C : Cases) {
+    E.SetPrecision(C.Precision);
+    E.FullReset();
+    E.PressButton(cbClear);
+    E.PasteText(C.Pasted);
+    Press(C.Keys);
+    EXPECT_EQ(E.GetDisplayText(), C.Display) << C.Precision << " " << C.Pasted << " " << C.Keys;
+    if (E.Status() != csError) {
+      double Back = 0;
+      EXPECT_TRUE(TryStrToFloat(E.GetDisplayText(), Back)) << C.Pasted << " " << C.Keys;
+    }
   }
 }
 

@@ -73,8 +73,9 @@ protected:
     OrderSource->SetDataSet(Orders.get());
     P = std::make_unique<TcxLookupComboBoxProperties>(nullptr);
   }
+  // Copes with a set-up that stopped early (the failure is the test's; nothing more must break).
   void TearDown() override {
-    P->AssignDefaultValuesProvider(nullptr);
+    if (P) P->AssignDefaultValuesProvider(nullptr);
     P.reset();
     Provider.reset();
     OrderSource.reset();
@@ -104,6 +105,27 @@ protected:
   std::unique_ptr<TcxCustomDBEditDefaultValuesProvider> Provider;
   std::unique_ptr<TcxLookupComboBoxProperties> P;
 };
+
+// A set-up that stops early (a data set that does not open): the failure is the test's, and the
+// tear-down copes with the settings and data never made, so the other tests still run.
+class DBLookupComboStoppedSetUp : public DBLookupComboTest {
+public:
+  void SetUpThatStops() {
+    EditorSetTest::SetUp();
+    Customers = std::make_unique<TCountingDataSet>();
+    throw EDatabaseError("the data set does not open");
+  }
+  using DBLookupComboTest::TearDown;
+
+private:
+  void TestBody() override {}
+};
+
+TEST(DBLookupComboSetUpTest, TearDownCopesWithASetUpThatStopped) {
+  DBLookupComboStoppedSetUp Fixture;
+  EXPECT_THROW(Fixture.SetUpThatStops(), EDatabaseError);
+  EXPECT_NO_THROW(Fixture.TearDown());
+}
 
 TEST_F(DBLookupComboTest, ALookupFieldDefinesTheSettings) {
   Bind(Customer);

@@ -14,6 +14,7 @@
 
 #include "ButtonTestUtil.h"
 #include "PictureTestUtil.h"
+#include "platform/controls/SettingsScope.h"
 #include "platform/gdi/MetafileTestUtil.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/Surface.h"
@@ -75,13 +76,13 @@ protected:
   void SetUp() override {
     EditorSetTest::SetUp();
     Clipboard()->Clear();
-    Dir = (std::filesystem::path(BX_TEST_OUTPUT_DIR) / "ui_editorset" / "cximage").string();
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    FDirScope = std::make_unique<TRunFolderScope>(std::string(BX_TEST_OUTPUT_DIR) + "/ui_editorset/cximage");
+    Dir = FDirScope->Path();
   }
   void TearDown() override {
     Clipboard()->Clear();
     FFileScope.reset();
+    FDirScope.reset();
     EditorSetTest::TearDown();
   }
   TcxImage* MakeImage(int W = 140, int H = 100) {
@@ -108,6 +109,7 @@ protected:
   }
 
   TForm* Form = nullptr;
+  std::unique_ptr<TRunFolderScope> FDirScope;
   std::string Dir;
   TScriptedFileResponder FFiles;
   std::unique_ptr<TModalResponderScope> FFileScope;

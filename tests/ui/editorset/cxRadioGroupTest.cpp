@@ -357,7 +357,8 @@ TEST_F(RadioGroupTest, LoadingFiresNothing) {
 }
 
 // Tab order: the group leaves it without TabStop; with an item chosen its enabled children stand
-// at its place. The caption's accelerator focuses the first child in tab order.
+// at its place, the checked one standing for the group. The caption's accelerator focuses the
+// first child in tab order.
 TEST_F(RadioGroupTest, TabOrderAndCaptionAccelerator) {
   Form = MakeForm(0, 0, 500, 400);
   Form->Show();
@@ -381,7 +382,11 @@ TEST_F(RadioGroupTest, TabOrderAndCaptionAccelerator) {
   using TList = std::vector<TWinControl*>;
   EXPECT_EQ(Order(), (TList{Before, G, After}));
   G->SetItemIndex(1);
+  EXPECT_EQ(Order(), (TList{Before, G->Buttons(0), G->Buttons(1), After}));
+  // A disabled checked button leaves the stop to the group.
+  G->SetItemIndex(2);
   EXPECT_EQ(Order(), (TList{Before, G, G->Buttons(0), G->Buttons(1), After}));
+  G->SetItemIndex(1);
   G->SetTabStop(false);
   EXPECT_EQ(Order(), (TList{Before, G->Buttons(0), G->Buttons(1), After}));
   G->SetItemIndex(-1);
@@ -397,6 +402,161 @@ TEST_F(RadioGroupTest, TabOrderAndCaptionAccelerator) {
   EXPECT_EQ(G->Perform(CM_DIALOGCHAR, 'f'), 1);
   Pump();
   EXPECT_TRUE(G->Buttons(1)->Focused());
+}
+
+// A click handler of the group or of a child that frees the group: after a click, an arrow or a
+// focus set by code, whatever ran the handler (the focus change, the key, the click) stops quietly.
+struct TFreeGroupOnClick {
+  TcxRadioGroup* Group = nullptr;
+  int Calls = 0;
+  void Free(TObject*) {
+    ++Calls;
+    delete Group;
+    Group = nullptr;
+  }
+};
+
+TEST_F(RadioGroupTest, AClickHandlerMayFreeTheGroup) {
+  enum TPath { ByClick, ByDown, ByCode };
+  struct TCase {
+    TPath Path;
+    bool GroupHandler;
+  };
+  const TCase Cases[] = {{ByClick, false}, {ByClick, true}, {ByDown, false},
+                         {ByDown, true},   {ByCode, false}, {ByCode, true}};
+  for (const TCase& C : Cases) {
+    const std::string What = std::string(C.Path == ByClick ? "click" : C.Path == ByDown ? "down" : "code") +
+                             (C.GroupHandler ? ", group's handler" : ", child's handler");
+    Form = MakeForm(0, 0, 500, 400);
+    Form->Show();
+    auto* Before = new TEdit(Form);
+    Before->SetParent(Form);
+    Before->SetBounds(300, 10, 80, 24);
+    TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
+    TFreeGroupOnClick Handler;
+    if (C.Path == ByDown) {
+      G->Buttons(0)->SetFocus();
+      Pump();
+      ASSERT_EQ(G->ItemIndex(), 0) << What;
+    } else {
+      Before->SetFocus();
+      Pump();
+    }
+    Handler.Group = G;
+    if (C.GroupHandler) G->OnClick = TNotifyEvent(&Handler, &TFreeGroupOnClick::Free);
+    else G->Buttons(1)->OnClick = TNotifyEvent(&Handler, &TFreeGroupOnClick::Free);
+    switch (C.Path) {
+      case ByClick: {
+        const TPoint P = At(G->Buttons(1), 6, G->Buttons(1)->Height() / 2);
+        InjectClick(P.x, P.y);
+        break;
+      }
+      case ByDown: InjectKeyPress(VK_DOWN); break;
+      case ByCode: G->Buttons(1)->SetFocus(); break;
+    }
+    Pump();
+    EXPECT_EQ(Handler.Calls, 1) << What;
+    EXPECT_EQ(Handler.Group, nullptr) << What;
+    // The form goes on working: the keyboard reaches the edit.
+    Before->SetFocus();
+    Pump();
+    EXPECT_TRUE(Before->Focused()) << What;
+    FForms.clear();
+    Form = nullptr;
+  }
+}
+
+// The keyboard through a form of an edit, a radio group and another edit: the group is one stop
+// both ways, on the checked button when an item is chosen (arrows then move the choice), on the
+// group itself when none is; without TabStop and no item chosen the group is no stop at all.
+TEST_F(RadioGroupTest, TabAndShiftTabStopOnceOnTheGroup) {
+  Form = MakeForm(0, 0, 500, 400);
+  Form->Show();
+  auto* Before = new TEdit(Form);
+  Before->SetParent(Form);
+  Before->SetBounds(300, 10, 80, 24);
+  TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
+  G->SetTabOrder(1);
+  auto* After = new TEdit(Form);
+  After->SetParent(Form);
+  After->SetBounds(300, 60, 80, 24);
+  Pump();
+  auto Press = [&](bool AShift) {
+    if (AShift) InjectKey(VK_SHIFT, true);
+    InjectKeyPress(VK_TAB);
+    if (AShift) InjectKey(VK_SHIFT, false);
+    Pump();
+  };
+  auto FocusedName = [&]() -> std::string {
+    if (Before->Focused()) return "before";
+    if (After->Focused()) return "after";
+    if (G->HandleAllocated() && GetFocus() == G->Handle()) return "group";
+    for (int I = 0; I < G->ButtonCount(); ++I)
+      if (G->Buttons(I)->Focused()) return "button " + std::to_string(I);
+    return "elsewhere";
+  };
+  auto Walk = [&](bool AShift, int ASteps) {
+    std::vector<std::string> Stops;
+    for (int I = 0; I < ASteps; ++I) {
+      Press(AShift);
+      Stops.push_back(FocusedName());
+    }
+    return Stops;
+  };
+  using TStops = std::vector<std::string>;
+
+  G->SetItemIndex(1);
+  Before->SetFocus();
+  Pump();
+  EXPECT_EQ(Walk(false, 3), (TStops{"button 1", "after", "before"}));
+  After->SetFocus();
+  Pump();
+  EXPECT_EQ(Walk(true, 3), (TStops{"button 1", "before", "after"}));
+  // The checked button shows its focus mark.
+  Before->SetFocus();
+  Pump();
+  auto Shot = [&](TControl* C) {
+    UpdateScreen();
+    const TPoint O = C->ClientToScreen(TPoint{0, 0});
+    std::vector<uint32_t> Pixels;
+    for (int Y = 0; Y < C->Height(); ++Y)
+      for (int X = 0; X < C->Width(); ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
+    return Pixels;
+  };
+  const std::vector<uint32_t> Unfocused = Shot(G->Buttons(1));
+  Press(false);
+  ASSERT_TRUE(G->Buttons(1)->Focused());
+  const std::vector<uint32_t> Focused = Shot(G->Buttons(1));
+  int Changed = 0;
+  for (size_t I = 0; I < Focused.size(); ++I) Changed += Unfocused[I] != Focused[I];
+  EXPECT_GT(Changed, 10);
+  // Arrows move the choice; the stop follows it.
+  InjectKeyPress(VK_DOWN);
+  Pump();
+  EXPECT_EQ(FocusedName(), "button 2");
+  EXPECT_EQ(G->ItemIndex(), 2);
+  EXPECT_EQ(Walk(false, 1), (TStops{"after"}));
+  EXPECT_EQ(Walk(true, 2), (TStops{"button 2", "before"}));
+
+  // No item chosen: the group itself is the stop.
+  G->SetItemIndex(-1);
+  Before->SetFocus();
+  Pump();
+  EXPECT_EQ(Walk(false, 3), (TStops{"group", "after", "before"}));
+  After->SetFocus();
+  Pump();
+  EXPECT_EQ(Walk(true, 3), (TStops{"group", "before", "after"}));
+
+  // Without TabStop: the checked button when an item is chosen, else nothing.
+  G->SetTabStop(false);
+  Before->SetFocus();
+  Pump();
+  EXPECT_EQ(Walk(false, 2), (TStops{"after", "before"}));
+  G->SetItemIndex(0);
+  EXPECT_EQ(Walk(false, 3), (TStops{"button 0", "after", "before"}));
+  After->SetFocus();
+  Pump();
+  EXPECT_EQ(Walk(true, 3), (TStops{"button 0", "before", "after"}));
 }
 
 // Actions a child does not handle reach the group's data binding.
@@ -480,7 +640,7 @@ TEST_F(RadioGroupTest, ChildrenDragTheGroupAndStayUnflipped) {
 }
 
 // A radio group of seven items in three columns in the four looks and the native one; the fifth
-// item chosen.
+// item chosen. The first group's checked button is the form's first stop: it has the focus mark.
 TEST_F(RadioGroupTest, ReferenceImageStandalone) {
   SetVisualStyles(true);
   Form = MakeForm(0, 0, 3 * 194 + 4, 2 * 120 + 4);

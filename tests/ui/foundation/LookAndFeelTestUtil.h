@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/controls/SettingsScope.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
-#include "platform/rtl/Files.h"
 #include "ui/foundation/cxGraphics.h"
 #include "ui/foundation/cxLookAndFeels.h"
 #include "ui/foundation/dxOffice11.h"
@@ -109,24 +108,16 @@ inline int MulDivRef(int A, int B, int C) {
   return int((n < 0) != (C < 0) ? -q : q);
 }
 
-// The platform's own visual styles for a test: the settings in a fresh folder of the test output
-// named AName (so the switch, the style and its colour variant start at their defaults) and the
-// binding over the platform's provider; both undone at the end.
+// The platform's own visual styles for a test: the settings in a fresh folder of this run's own
+// named after AName (so the switch, the style and its colour variant start at their defaults)
+// and the binding over the platform's provider; both undone at the end.
 struct PlatformThemeScope {
-  explicit PlatformThemeScope(const std::string& AName) {
-    const std::string Dir = std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/" + AName;
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
-    Config = std::make_unique<TUserConfigDirScope>(Dir);
-    UxTheme::ReloadVisualStylesSetting();
+  explicit PlatformThemeScope(const std::string& AName)
+      : Settings(std::string(BX_TEST_OUTPUT_DIR) + "/ui_foundation/" + AName) {
     dxInstallPlatformThemeProvider();
   }
-  ~PlatformThemeScope() {
-    dxSetThemeProvider(nullptr);
-    Config.reset();
-    UxTheme::ReloadVisualStylesSetting();
-  }
-  std::unique_ptr<TUserConfigDirScope> Config;
+  ~PlatformThemeScope() { dxSetThemeProvider(nullptr); }
+  TFreshSettingsScope Settings;
 };
 
 // What a look and feel's OnChanged told, with the Office 2003 colour 1 as it was at that moment.
