@@ -311,6 +311,22 @@ void TcxvgController::RefreshSelectionParams() {
   if (FActiveRow && ViewInfo()) ViewInfo()->InvalidateFocusChange(FActiveRow, nullptr);
 }
 
+void TcxvgController::FocusChanged() {
+  TcxCustomVerticalGrid* G = Grid();
+  TcxObjectLinkScope Link(G);
+  TcxCustomControlController::FocusChanged();
+  if (!Link.Alive()) return;
+  // A grid that takes the focus with no row focused (by Tab, say) focuses its first shown row
+  // that can take it, so that the focus shows and the keys have a row to start from.
+  if (!G->Focused() || FActiveRow || G->IsLoading() || G->IsDestroying() || G->IsDesigning()) return;
+  for (TcxCustomRow* R = G->GetFirstVisibleRow(); R; R = G->GetNextVisibleRow(R))
+    if (R->CanFocus()) {
+      SetFocusedRowAndCell(R, 0);
+      if (Link.Alive() && FActiveRow) MakeRowVisible(FActiveRow);
+      return;
+    }
+}
+
 void TcxvgController::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TcxCustomVerticalGrid* G = Grid();
   TcxObjectLinkScope Link(G);

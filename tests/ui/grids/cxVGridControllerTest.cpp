@@ -60,6 +60,62 @@ TEST_F(VGridControllerTest, RightAndLeftExpandAndCollapseTheFocusedCategory) {
   EXPECT_EQ(G->GetFocusedRow(), A);
 }
 
+// A grid that takes the focus (by Tab, say) with no row focused focuses its first shown row that
+// can take the focus, which then shows the focus; a focused row stays, a click still focuses
+// the row clicked, and an empty grid takes the focus without a row.
+TEST_F(VGridControllerTest, TakingTheFocusWithoutAFocusedRowFocusesTheFirstRowThatCanTakeIt) {
+  enum TWay { wFocus, wRowCannotFocus, wRowFocusedBefore, wClick, wEmpty };
+  struct {
+    const char* What;
+    TWay Way;
+    const char* Expected;
+  } Cases[] = {{"focus", wFocus, "A"},
+               {"first row cannot take the focus", wRowCannotFocus, "A1"},
+               {"a row focused before", wRowFocusedBefore, "B1"},
+               {"a click on a row", wClick, "A2"},
+               {"no rows", wEmpty, "(none)"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TcxVerticalGrid* Other = MakeGrid(60, 60);
+    Other->SetLeft(340);
+    G = MakeGrid(300, 220);
+    if (Case.Way != wEmpty) {
+      A = AddCategory(G, nullptr, "A");
+      A1 = AddText(G, A, "A1", "one");
+      A2 = AddText(G, A, "A2", "two");
+      B = AddCategory(G, nullptr, "B");
+      B1 = AddText(G, B, "B1", "three");
+    }
+    if (Case.Way == wRowCannotFocus) A->Options()->SetFocusing(false);
+    Other->SetFocus();
+    Pump();
+    if (Case.Way == wRowFocusedBefore) G->SetFocusedRow(B1);
+    Pump();
+    // The rows as they look before the grid has the focus.
+    std::vector<uint32_t> Before;
+    const TPoint Origin = At(G, 0, 0);
+    for (int Y = 0; Y < 100; ++Y)
+      for (int X = 0; X < 300; ++X) Before.push_back(ScreenPixel(Origin.x + X, Origin.y + Y));
+    if (Case.Way == wClick)
+      ClickRow(G, A2);
+    else
+      G->SetFocus();
+    Pump();
+    ASSERT_TRUE(G->Focused() || (Editor(G) && Editor(G)->Focused()));
+    EXPECT_EQ(G->GetFocusedRow(), Case.Way == wEmpty ? nullptr : G->GetRowByCaption(Case.Expected));
+    if (Case.Way == wFocus || Case.Way == wRowCannotFocus) {
+      int Changed = 0;
+      for (int Y = 0, I = 0; Y < 100; ++Y)
+        for (int X = 0; X < 300; ++X, ++I) Changed += ScreenPixel(Origin.x + X, Origin.y + Y) != Before[size_t(I)];
+      EXPECT_GT(Changed, 20) << "no focus mark shows";
+    }
+    delete G;
+    delete Other;
+    G = nullptr;
+    Pump();
+  }
+}
+
 TEST_F(VGridControllerTest, RightInAMultiEditorRowMovesToItsNextCell) {
   Build();
   auto* M = G->Add<TcxMultiEditorRow>();
