@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "VGridTestUtil.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Surface.h"
@@ -113,6 +116,38 @@ TEST_F(VGridControllerTest, TakingTheFocusWithoutAFocusedRowFocusesTheFirstRowTh
     delete Other;
     G = nullptr;
     Pump();
+  }
+}
+
+// The dotted focus frame (of a focused category's caption, of a focused value) shows while the
+// grid has the focus and goes with it; the row stays focused.
+TEST_F(VGridControllerTest, TheFocusFrameShowsOnlyWhileTheGridHasTheFocus) {
+  Build();
+  G->OptionsView()->SetPaintStyle(psdotNet);
+  TcxVerticalGrid* Other = MakeGrid(60, 60);
+  Other->SetLeft(340);
+  for (TcxCustomRow* Row : {static_cast<TcxCustomRow*>(A), static_cast<TcxCustomRow*>(A1)}) {
+    SCOPED_TRACE(Row == A ? "category" : "value");
+    G->SetFocus();
+    G->SetFocusedRow(Row);
+    Pump();
+    ASSERT_EQ(Editor(G), nullptr);
+    const TRect F = Row == A ? Row->ViewInfo()->HeaderInfo()->FocusBounds : Row->ViewInfo()->Values(0)->DisplayRect;
+    ASSERT_FALSE(RectIsEmpty(F));
+    // The frame's top edge: dotted (two colours alternating) while focused, one colour after.
+    auto Edge = [&] {
+      std::vector<uint32_t> Pixels;
+      for (int X = F.left + 1; X < F.right - 1; ++X) Pixels.push_back(ScreenPixel(At(G, X, F.top).x, At(G, X, F.top).y));
+      return Pixels;
+    };
+    auto Colours = [](const std::vector<uint32_t>& APixels) {
+      return std::set<uint32_t>(APixels.begin(), APixels.end()).size();
+    };
+    EXPECT_EQ(Colours(Edge()), 2u);
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(G->GetFocusedRow(), Row);
+    EXPECT_EQ(Colours(Edge()), 1u);
   }
 }
 
