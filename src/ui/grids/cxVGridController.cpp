@@ -316,13 +316,14 @@ void TcxvgController::FocusChanged() {
   TcxObjectLinkScope Link(G);
   TcxCustomControlController::FocusChanged();
   if (!Link.Alive()) return;
-  // A grid that takes the focus with no row focused (by Tab, say) focuses its first shown row
-  // that can take it, so that the focus shows and the keys have a row to start from.
-  if (!G->Focused() || FActiveRow || G->IsLoading() || G->IsDestroying() || G->IsDesigning()) return;
-  for (TcxCustomRow* R = G->GetFirstVisibleRow(); R; R = G->GetNextVisibleRow(R))
-    if (R->CanFocus()) {
+  // A grid that takes the focus with no row focused (by Tab, say) focuses its first row on
+  // screen that can take it, so that the focus shows and the keys have a row to start from.
+  // The rows do not scroll: a click that brought the focus still finds its row under the mouse.
+  if (!G->Focused() || FActiveRow || G->IsLoading() || G->IsDestroying() || G->IsDesigning() || !ViewInfo()) return;
+  const int Count = ViewInfo()->ShownRowCount();
+  for (int I = std::max(0, Scroller()->TopVisibleRowIndex()); I < Count; ++I)
+    if (TcxCustomRow* R = ViewInfo()->GetShownRow(I); R && R->CanFocus()) {
       SetFocusedRowAndCell(R, 0);
-      if (Link.Alive() && FActiveRow) MakeRowVisible(FActiveRow);
       return;
     }
 }

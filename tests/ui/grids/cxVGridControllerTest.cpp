@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "VGridTestUtil.h"
@@ -112,6 +113,39 @@ TEST_F(VGridControllerTest, TakingTheFocusWithoutAFocusedRowFocusesTheFirstRowTh
         for (int X = 0; X < 300; ++X, ++I) Changed += ScreenPixel(Origin.x + X, Origin.y + Y) != Before[size_t(I)];
       EXPECT_GT(Changed, 20) << "no focus mark shows";
     }
+    delete G;
+    delete Other;
+    G = nullptr;
+    Pump();
+  }
+}
+
+// In a grid scrolled down, the focus taken by Tab goes to the top row on screen and a click
+// that brings the focus focuses the row clicked: the rows do not move under the mouse.
+TEST_F(VGridControllerTest, TakingTheFocusInAScrolledGridScrollsNothing) {
+  for (bool ByClick : {false, true}) {
+    SCOPED_TRACE(ByClick ? "click" : "focus");
+    TcxVerticalGrid* Other = MakeGrid(60, 60);
+    Other->SetLeft(340);
+    G = MakeGrid(300, 120);
+    std::vector<TcxEditorRow*> Rows;
+    for (int I = 0; I < 30; ++I) Rows.push_back(AddText(G, nullptr, "R" + std::to_string(I), std::to_string(I)));
+    // Scrolled down by focusing a row far below, then no row focused and the focus elsewhere.
+    G->SetFocus();
+    G->SetFocusedRow(Rows[20]);
+    Pump();
+    G->SetFocusedRow(nullptr);
+    Other->SetFocus();
+    Pump();
+    const int Top = G->TopVisibleRowIndex();
+    ASSERT_GT(Top, 10);
+    if (ByClick)
+      ClickRow(G, Rows[size_t(Top + 2)]);
+    else
+      G->SetFocus();
+    Pump();
+    EXPECT_EQ(G->GetFocusedRow(), Rows[size_t(ByClick ? Top + 2 : Top)]);
+    EXPECT_EQ(G->TopVisibleRowIndex(), Top);
     delete G;
     delete Other;
     G = nullptr;
