@@ -914,6 +914,9 @@ void TMainForm::Dispatch(TMessage& Message) {
       FFitTagColumnsPosted = false;
       FitTagColumns();
       return;
+    case WM_EDITVERTICES:
+      if (butEdit->Enabled() && bx_app::IsActivePage(tsVertices)) butEditClick(this);
+      return;
   }
   TForm::Dispatch(Message);
 }

@@ -62,6 +62,9 @@ constexpr unsigned WM_REFRESHSHAPE = 0x0400 + 2;
 // The look changed (visual styles or system colours): the tags view fits its columns again once
 // every control has taken the new look.
 constexpr unsigned WM_FITTAGCOLUMNS = 0x0400 + 3;
+// Enter, F2 or a double click on the vertex list: the vertex editor opens once the key's
+// character or the click's release has reached the list.
+constexpr unsigned WM_EDITVERTICES = 0x0400 + 4;
 
 // The caption at start ("Brelvox" and the version).
 extern const char* const kMainFormCaption;
@@ -380,6 +383,10 @@ public:
   // (PointsToGrid, GridToPoints and the vertex columns are in uVerticesForm.h, shared with the
   // editor.)
   void butEditClick(TObject* Sender);
+  // The vertex list by keys and mouse: Enter or F2 and a double click on a row open the vertex
+  // editor as Edit does (while Edit is enabled).
+  void tlVerticesKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void tlVerticesDblClick(TObject* Sender);
   // Makes the vertex editor for the focused row, filled and ready to show (null with an
   // information box when the row is no polygon or polyline); the caller owns it.
   TVerticesForm* CreateVerticesForm();

@@ -18,6 +18,8 @@
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Windows.h"
 #include "qor/gui/uQor_MessageBox.h"
 #include "qor/uQor_String.h"
 #include "qor/uQor_Variant.h"
@@ -176,6 +178,23 @@ void TMainForm::BuildVerticesTab() {
   tlcVerticeLat = Columns[2];
   tlcVerticeElevation = Columns[3];
   butEdit->OnClick = TNotifyEvent(this, &TMainForm::butEditClick);
+  tlVertices->OnKeyDown = TKeyEvent(this, &TMainForm::tlVerticesKeyDown);
+  tlVertices->OnDblClick = TNotifyEvent(this, &TMainForm::tlVerticesDblClick);
+}
+
+void TMainForm::tlVerticesKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+  if ((Key != VK_RETURN && Key != VK_F2) || !Shift.Empty() || !butEdit->Enabled()) return;
+  Key = 0;
+  PostMessage(Handle(), WM_EDITVERTICES, 0, 0);
+}
+
+void TMainForm::tlVerticesDblClick(TObject*) {
+  // Only a double click on a row: one on a header's edge fits the column.
+  POINT P{};
+  GetCursorPos(&P);
+  const TPoint Client = tlVertices->ScreenToClient(TPoint{P.x, P.y});
+  if (!butEdit->Enabled() || !tlVertices->GetNodeAt(Client.x, Client.y)) return;
+  PostMessage(Handle(), WM_EDITVERTICES, 0, 0);
 }
 
 void TMainForm::RefreshVerticesTab() {

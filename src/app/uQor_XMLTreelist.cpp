@@ -108,6 +108,10 @@ public:
         throw;
       }
       T->EndUpdate();
+      // The document holds the value now, so the row's change is final: left pending in the
+      // tree list's record, a later Esc on the row would cancel it there and show the old
+      // text over a document that keeps the new one.
+      T->DataController()->Post();
     }
     FView.FEditValue = Value;
     if (FView.OnEdited) FView.OnEdited(&FView);

@@ -9,6 +9,7 @@
 #include "MainFormTestUtil.h"
 #include "app/uMainFormInternal.h"
 #include "app/uQor_XMLTreelist.h"
+#include "platform/gdi/Surface.h"
 #include "platform/vcl/Controls.h"
 #include "platform/win/Keys.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
@@ -86,6 +87,115 @@ TEST_F(MainFormKeyboardTest, TabWalksEveryPageAndCtrlTabChangesPages) {
     EXPECT_TRUE(bx_app::IsActivePage(Sheets[(P + 1) % Sheets.size()]));
     EXPECT_EQ(FocusName(), "cxPageControl1");
   }
+}
+
+// Tab and Shift+Tab go round every control of the shown page and of the shown tab of the KML
+// item's pages (hidden pages' controls are no stops), and each control shows that it has the
+// focus: its pixels differ while it has it from when the next control has it. In both looks.
+class MainFormFocusCycleTest : public MainFormKeyboardTest {
+protected:
+  // The control named N of the main window.
+  TWinControl* Control(const std::string& AName) const {
+    return dynamic_cast<TWinControl*>(F->FindComponent(AName));
+  }
+  static TRect ScreenRect(TWinControl* C) {
+    const TPoint O = C->ClientToScreen(TPoint{0, 0});
+    return TRect{O.x, O.y, O.x + C->Width(), O.y + C->Height()};
+  }
+  // The pixels of a control's rectangle, those of the other stops inside it (a page's
+  // controls inside the page control) left out as 0.
+  std::vector<uint32_t> Pixels(TWinControl* AControl, const std::vector<std::string>& AStops) const {
+    const TRect R = ScreenRect(AControl);
+    std::vector<TRect> Others;
+    for (const std::string& S : AStops) {
+      TWinControl* O = Control(S);
+      bool Inside = false;
+      for (TWinControl* P = O ? O->Parent() : nullptr; P && !Inside; P = P->Parent()) Inside = P == AControl;
+      if (Inside && O->Showing()) Others.push_back(ScreenRect(O));
+    }
+    const Surface& Screen = ComposeScreen();
+    std::vector<uint32_t> P;
+    for (int Y = R.top; Y < R.bottom; ++Y)
+      for (int X = R.left; X < R.right; ++X) {
+        bool Inside = false;
+        for (const TRect& O : Others) Inside = Inside || (X >= O.left && X < O.right && Y >= O.top && Y < O.bottom);
+        P.push_back(Inside ? 0 : Screen.GetPixel32(X, Y) & 0xFFFFFFu);
+      }
+    return P;
+  }
+  void WalkEveryPage() {
+    // A polygon focused, so that the vertex list has rows.
+    TcxTreeList* Kml = F->tlKML1->TreeList();
+    Kml->SetFocusedNode(Kml->FindNodeByText("Zürichsee", Kml->GetColumn(0)));
+    Pump();
+    const std::vector<std::string> ProjectPage = {"tlProject", "tlKML1", "pcKMLItem"};
+    auto Project = [&](const char* AStop) {
+      std::vector<std::string> Stops = ProjectPage;
+      if (*AStop) Stops.push_back(AStop);
+      return Stops;
+    };
+    struct {
+      TcxTabSheet* Page;
+      TcxTabSheet* Tab;  // of the KML item's pages
+      std::vector<std::string> Stops;
+    } Cases[] = {
+        {F->tsProject, F->tsProperties, Project("vgProperties")},
+        {F->tsProject, F->tsVertices, Project("tlVertices")},
+        {F->tsProject, F->tsXML, Project("memXML")},
+        {F->tsProject, F->tsShape, Project("")},
+        {F->tsBuild, nullptr,
+         {"eFSXFolder", "butOpenFSXFolder", "butChooseFSXFolder", "eTerrainSDKFolder", "butChooseTerrainSDKFolder",
+          "eBGLCompSDKFolder", "butChooseBGLCompSDKFolder", "eFWToolsFolder", "butChooseFWToolsFolder",
+          "eOutputFolder", "butOpenOutputFolder", "butChooseOutputFolder", "cbAutoReverse", "cbRunSDKTools",
+          "cbCopyToFSX", "butBuild", "memLog"}},
+        {F->tsOptions, nullptr, {"tlTags1"}},
+    };
+    for (const auto& C : Cases) {
+      std::vector<std::string> Stops = C.Stops;
+      SCOPED_TRACE(Stops.back());
+      bx_app::ActivatePage(C.Page);
+      if (C.Tab) bx_app::ActivatePage(C.Tab);
+      Pump();
+      bx_app::PageParent(F->tsProject)->Parent()->SetFocus();
+      Pump();
+      Stops.push_back("cxPageControl1");
+      std::vector<std::string> Walk, Back;
+      std::vector<std::string> Unmarked;
+      for (size_t I = 0; I < Stops.size(); ++I) {
+        Press(VK_TAB);
+        Walk.push_back(FocusName());
+        TWinControl* Focused = Control(FocusName());
+        ASSERT_NE(Focused, nullptr) << FocusName();
+        const std::vector<uint32_t> With = Pixels(Focused, Stops);
+        Press(VK_TAB);
+        const std::vector<uint32_t> Without = Pixels(Focused, Stops);
+        Press(VK_TAB, VK_SHIFT);
+        int Changed = 0;
+        for (size_t K = 0; K < With.size(); ++K) Changed += With[K] != Without[K];
+        if (Changed < 8) Unmarked.push_back(FocusName() + " (" + std::to_string(Changed) + " pixels)");
+      }
+      for (size_t I = 0; I < Stops.size(); ++I) {
+        Press(VK_TAB, VK_SHIFT);
+        Back.push_back(FocusName());
+      }
+      EXPECT_EQ(Walk, Stops);
+      std::vector<std::string> Reversed(Stops.rbegin() + 1, Stops.rend());
+      Reversed.push_back("cxPageControl1");
+      EXPECT_EQ(Back, Reversed);
+      EXPECT_EQ(Unmarked, std::vector<std::string>{}) << "controls that show no focus";
+    }
+  }
+};
+
+TEST_F(MainFormFocusCycleTest, EveryControlIsAStopAndShowsTheFocusClassic) { WalkEveryPage(); }
+
+TEST_F(MainFormFocusCycleTest, EveryControlIsAStopAndShowsTheFocusThemed) {
+  Stop();
+  F = Start(TAppLook::Themed);
+  F->AddProjectFile(FFolders->Path("Lakeside.kml"), true);
+  F->UpdateButtons();
+  Pump();
+  WalkEveryPage();
 }
 
 // On the Build page, after a click on a box, Tab goes on from the box to the Build button.

@@ -10,7 +10,9 @@
 #include "app/uMainFormInternal.h"
 #include "app/uQor_XMLTreelist.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/Keys.h"
+#include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 #include "ui/editors/cxMemo.h"
 #include "ui/editorset/cxButtons.h"
@@ -189,6 +191,102 @@ TEST_F(MainFormTreesTest, ATagPickedByKeysInTheOpenListIsPosted) {
   EXPECT_TRUE(F->IsTagResolved(Row("Aussichtspunkt")));
   EXPECT_TRUE(F->IsKmlModified());
   EXPECT_NE(F->vgProperties->GetRowByCaption("Pitch"), nullptr);
+}
+
+// A tag picked from the list (by keys or by the mouse) and applied with Enter stays in the cell
+// through the Esc that follows, as it stays in the document: the cell, the property grid, the
+// row left and focused again, and the file saved and read back all show it. Esc while the
+// editor is still open drops the pick from cell and document alike.
+TEST_F(MainFormTreesTest, EscAfterAnAppliedTagKeepsTheCellAsTheDocumentHoldsIt) {
+  auto Editor = [&] { return dynamic_cast<TcxCustomComboBox*>(Kml()->Controller()->EditingController()->Edit()); };
+  auto TagValue = [&] {
+    auto* R = dynamic_cast<TcxEditorRow*>(F->vgProperties->GetRowByCaption("Tag"));
+    return R ? qorVarToStr(R->Properties()->Value()) : String("<no row>");
+  };
+  // Opens the row's tag list and picks Road_2Lane; the editor stays open.
+  auto Pick = [&](const std::string& AName, bool AByMouse) {
+    Kml()->SetFocus();
+    Kml()->SetFocusedNode(Row(AName));
+    Kml()->SetFocusedColumn(Kml()->GetColumn(1));
+    Pump();
+    InjectKeyPress(VK_F2);
+    InjectKey(VK_MENU, true);
+    InjectKeyPress(VK_DOWN);
+    InjectKey(VK_MENU, false);
+    Pump();
+    TcxCustomComboBox* Combo = Editor();
+    ASSERT_TRUE(Combo && Combo->DroppedDown());
+    const int Index = Combo->ActiveProperties()->Items()->IndexOf("Road_2Lane");
+    ASSERT_GE(Index, 0);
+    TCustomListBox* List = Combo->ListBox();
+    if (AByMouse) {
+      const TRect R = List->ItemRect(Index);
+      const TPoint P = List->ClientToScreen(TPoint{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+      InjectClick(P.x, P.y, 0);
+    } else {
+      for (int I = 0; I <= Index && List->ItemIndex() != Index; ++I) {
+        InjectKeyPress(VK_DOWN);
+        Pump();
+      }
+      InjectKeyPress(VK_RETURN);
+    }
+    Pump();
+    ASSERT_EQ(Editor(), Combo);
+    EXPECT_FALSE(Combo->DroppedDown());
+    EXPECT_EQ(Combo->Text(), "Road_2Lane");
+  };
+  struct {
+    const char* Name;
+    const char* Before;  // the description the placemark starts with
+    bool ByMouse;
+  } Cases[] = {{"Wiese", "Meadow", false}, {"Wiese", "Meadow", true}, {"Seestraße", "(none)", false},
+               {"Seestraße", "(none)", true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Name) + (C.ByMouse ? ", picked by the mouse" : ", picked by keys"));
+    F->butKMLReloadClick(nullptr);  // the file as the sample has it
+    F->butExpandClick(nullptr);
+    Pump();
+    ASSERT_EQ(Description(C.Name), C.Before);
+    const String Cell = Row(C.Name)->GetText(1);
+    // Esc with the editor open discards the pick: cell and document keep the old tag.
+    Pick(C.Name, C.ByMouse);
+    InjectKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Editor(), nullptr);
+    InjectKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Row(C.Name)->GetText(1), Cell);
+    EXPECT_EQ(Description(C.Name), C.Before);
+    EXPECT_FALSE(F->IsKmlModified());
+    // Enter applies the pick; the Esc keys after it change nothing.
+    Pick(C.Name, C.ByMouse);
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    ASSERT_EQ(Editor(), nullptr);
+    for (int Esc = 1; Esc <= 2; ++Esc) {
+      InjectKeyPress(VK_ESCAPE);
+      Pump();
+      EXPECT_EQ(Row(C.Name)->GetText(1), "Road_2Lane") << "Esc " << Esc;
+      EXPECT_EQ(Description(C.Name), "Road_2Lane") << "Esc " << Esc;
+      EXPECT_EQ(TagValue(), "Road_2Lane") << "Esc " << Esc;
+    }
+    InjectKeyPress(VK_UP);
+    Pump();
+    ASSERT_NE(Kml()->GetFocusedNode(), Row(C.Name));
+    InjectKeyPress(VK_DOWN);
+    Pump();
+    ASSERT_EQ(Kml()->GetFocusedNode(), Row(C.Name));
+    EXPECT_EQ(Row(C.Name)->GetText(1), "Road_2Lane");
+    EXPECT_EQ(TagValue(), "Road_2Lane");
+    // Saved and read back, the file holds the tag the cell showed.
+    F->butKMLSavelick(nullptr);
+    F->butKMLReloadClick(nullptr);
+    F->butExpandClick(nullptr);
+    Pump();
+    EXPECT_EQ(Description(C.Name), "Road_2Lane");
+    EXPECT_EQ(Row(C.Name)->GetText(1), "Road_2Lane");
+    WriteFileText(Lakeside, ReadFileText(apptest::SamplePath("project/Lakeside.kml")));
+  }
 }
 
 TEST_F(MainFormTreesTest, CtrlASelectsEveryRowAndMarksTheShapeStale) {

@@ -6,6 +6,10 @@
 #include "KmlTestUtil.h"
 #include "app/uVerticesForm.h"
 #include "platform/vcl/ComCtrlsBars.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Screen.h"
+#include "platform/win/Windows.h"
 #include "scenery/uKMLFeatures.h"
 
 namespace {
@@ -84,6 +88,69 @@ TEST_F(MainFormVerticesTest, FoldersPointsAndUnreadableGeometry) {
   FAnswers.Requests.clear();
   F->butEdit->Click();
   EXPECT_EQ(Shown(), std::vector<std::string>{"Only polygon and polyline shapes can be edited"});
+}
+
+// The vertex list by keys alone: Enter or F2 opens the vertex editor, as a double click on a
+// row does and as Edit does; other keys, a double click on the header and a list whose Edit is
+// off open nothing.
+TEST_F(MainFormVerticesTest, EnterF2AndADoubleClickOnTheListOpenTheVertexEditor) {
+  enum TWay { wEnter, wF2, wShiftEnter, wDoubleClickRow, wDoubleClickHeader };
+  struct {
+    const char* What;
+    const char* Row;
+    TWay Way;
+    bool Opens;
+  } Cases[] = {{"Enter", "Pond", wEnter, true},
+               {"F2", "Track", wF2, true},
+               {"double click on a row", "Pond", wDoubleClickRow, true},
+               {"Shift+Enter", "Pond", wShiftEnter, false},
+               {"double click on the header", "Pond", wDoubleClickHeader, false},
+               {"Enter with Edit off", "Water", wEnter, false}};
+  F->ShowPage(F->tsVertices);
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    Focus(C.Row);
+    Grid()->SetFocus();
+    Pump();
+    ASSERT_EQ(F->butEdit->Enabled(), std::string(C.Row) != "Water");
+    int Opened = 0;
+    std::string Rows;
+    // Whenever the program waits with the editor shown, the editor is counted and closed.
+    SetIdleHandler([&] {
+      if (auto* Editor = dynamic_cast<TVerticesForm*>(Screen().ActiveForm()); Editor && Editor->Visible()) {
+        ++Opened;
+        Rows = std::to_string(Editor->tlVertices->GetCount());
+        Editor->butClose->Click();
+        // The dialog's loop sees the closing with the next message.
+        PostMessage(Editor->Handle(), WM_NULL, 0, 0);
+      }
+    });
+    switch (C.Way) {
+      case wEnter: InjectKeyPress(VK_RETURN); break;
+      case wF2: InjectKeyPress(VK_F2); break;
+      case wShiftEnter:
+        InjectKey(VK_SHIFT, true);
+        InjectKeyPress(VK_RETURN);
+        InjectKey(VK_SHIFT, false);
+        break;
+      case wDoubleClickRow:
+      case wDoubleClickHeader: {
+        const TPoint P = C.Way == wDoubleClickRow ? CellPoint(Grid(), Grid()->GetItem(1), 2)
+                                                  : Grid()->ClientToScreen(TPoint{Grid()->Width() / 2, 8});
+        InjectClick(P.x, P.y, 0);
+        InjectClick(P.x, P.y, 0);
+        break;
+      }
+    }
+    Pump();
+    SetIdleHandler(nullptr);
+    EXPECT_EQ(Opened, C.Opens ? 1 : 0);
+    if (C.Opens) {
+      EXPECT_EQ(Rows, std::to_string(Grid()->GetCount()));
+    }
+    EXPECT_EQ(dynamic_cast<TVerticesForm*>(Screen().ActiveForm()), nullptr);
+    EXPECT_FALSE(F->IsKmlModified());
+  }
 }
 
 TEST_F(MainFormVerticesTest, LoadsOncePerFocusChangeWhenTheTabIsShown) {

@@ -365,3 +365,51 @@ if [ -n "$brelvox" ]; then
     fail "12,5 typed on the German keypad was not saved as 12.5: $(grep -A2 '<coordinates>' "$airfield" | head -12)"
   echo "12,5 typed on the German keypad into a longitude was saved as 12.5"
 fi
+
+# --- The program by keys alone: a tag picked in the KML tree, a property in the grid -------------
+# In the themed look (the setting's default), on the sample airfield: Tab reaches the KML tree,
+# Down walks to "Pappelallee", Tab, Tab reach the property grid (its first row takes the focus),
+# Down to "Pitch", F2 and 45; Shift+Tab back into the tree, down to "Ried" (tagged "Marsh"), its
+# description cell: F2, Alt+Down, Down x5 to "Road_2Lane", Enter (closes the list), Enter
+# (applies), Esc. The cell must show the tag the document holds: opened again (F2, Alt+Down,
+# Down, Enter, Enter) its list starts at that tag, so a cell left showing "Marsh" would now
+# write "Meadow". Alt+F, E, Yes saves the file.
+brelvox_keys_tag_and_property() {
+  local home="$out/brelvox-keys"
+  rm -rf "$home"
+  mkdir -p "$home/config/brelvox" "$home/data"
+  cp "$samples/brelvox_tags.xml" "$samples/project/Airfield.kml" "$home/data/"
+  local kml="$home/data/Airfield.kml"
+  printf '[Options]\r\nRunSDKTools=0\r\n[KMLFiles]\r\nKMLFILE_001=%s\r\n' "$kml" >"$home/config/brelvox/Brelvox.INI"
+  (cd "$home/data" && XDG_CONFIG_HOME="$home/config" exec "$brelvox") >"$out/brelvox-keys.txt" 2>"$out/brelvox-keys.err" &
+  local app=$!
+  local window
+  window=$(wait_window "Brelvox") || fail "the program's window did not appear (keys run)"
+  sleep 2
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  # The page tabs have the focus at start: the project list, the KML tree (its first row).
+  xdotool key --delay 250 Tab Tab Down Down Down Down Down
+  sleep 0.5
+  xdotool key --delay 250 Tab Tab Down Down Down Down Down Down Down F2 End BackSpace BackSpace BackSpace 4 5 Return
+  sleep 0.5
+  xdotool key --delay 250 shift+Tab shift+Tab Down Down Right F2 alt+Down Down Down Down Down Down Return Return Escape
+  sleep 0.5
+  xdotool key --delay 250 F2 alt+Down Down Return Return
+  sleep 0.5
+  xdotool key --delay 250 alt+f e
+  sleep 1
+  xdotool key --delay 200 y
+  wait_exit $app 30
+  local status=$?
+  [ $status -eq 0 ] || fail "the program ended with status $status after the keys run: $(cat "$out/brelvox-keys.err")"
+  local ried pappel
+  ried=$(sed -n '/<name>Ried<\/name>/,/<\/Placemark>/p' "$kml" | grep -o '<description>.*</description>')
+  pappel=$(sed -n '/<name>Pappelallee<\/name>/,/<\/description>/p' "$kml" | tr -d '\r')
+  [ "$ried" = "<description>Road_2Lane</description>" ] ||
+    fail "the tag picked by keys was not kept (cell and file disagreed): Ried has '$ried'"
+  grep -qi '^pitch=45$' <<<"$pappel" || fail "the property grid was not reached by Tab: Pappelallee has '$pappel'"
+  echo "by keys alone: Tab reached the property grid (Pitch 45), a tag picked in the tree stayed after Esc"
+}
+if [ -n "$brelvox" ]; then
+  brelvox_keys_tag_and_property
+fi

@@ -595,6 +595,14 @@ void TcxTreeListController::FocusChanged() {
   if (Link.Alive() && TL->ViewInfo()) TL->Invalidate();
 }
 
+void TcxTreeListController::RefreshSelectionParams() {
+  TcxCustomControlController::RefreshSelectionParams();
+  // The cells keep the colours they were laid out with: the selected rows on screen take the
+  // selection or the inactive colours anew.
+  TcxCustomTreeListControl* TL = TreeList();
+  if (TL->ViewInfo() && !TL->IsLoading()) TL->ViewInfo()->NodesViewInfo()->RefreshSelectedRows();
+}
+
 void TcxTreeListController::BeforePaint() {
   TcxCustomControlController::BeforePaint();
   TcxCustomTreeListControl* TL = TreeList();

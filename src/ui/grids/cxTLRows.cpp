@@ -645,6 +645,14 @@ void TcxTreeListNodesViewInfo::RefreshAll() {
   for (int I = 0; I < FCount; ++I) FRows[size_t(I)]->RefreshState(false);
 }
 
+void TcxTreeListNodesViewInfo::RefreshSelectedRows() {
+  if (TreeList()->IsUpdateLocked()) return;
+  for (int I = 0; I < FCount; ++I) {
+    TcxTreeListNodeViewInfo* R = FRows[size_t(I)].get();
+    if (R->Node && (R->Node->GetSelected() || R->Node->GetFocused())) R->RefreshState(true);
+  }
+}
+
 void TcxTreeListNodesViewInfo::UpdateIndicators() {
   if (!TreeList()->OptionsView()->Indicator()) return;
   for (int I = 0; I < FCount; ++I) FRows[size_t(I)]->Indicator->SetKind(FRows[size_t(I)]->GetIndicatorKind());

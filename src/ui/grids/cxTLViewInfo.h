@@ -225,6 +225,9 @@ public:
   void MakeNodeBottom(TcxTreeListNode* ANode);
   void RefreshNodes(TcxTreeListNode* AOld, TcxTreeListNode* ANew);
   void RefreshAll();
+  // Lays out again the rows on screen that show the selection or the focus, whose colours
+  // depend on whether the tree list has the focus.
+  void RefreshSelectedRows();
   void UpdateIndicators();
   void SynchronizeScrollBar();
   void ScrollHorizontally(int ADX);
@@ -416,6 +419,7 @@ public:
   void FocusedRecordChanged(int APrevFocusedRowIndex, int AFocusedRowIndex) override;
   void FocusedItemChanged(TcxCustomInplaceEditContainer* APrevFocusedItem) override;
   void FocusChanged() override;
+  void RefreshSelectionParams() override;
   TClass GetDragAndDropObjectClass() override;
   bool StartDragAndDrop(const TPoint& P) override;
   bool CanBeginAutoDrag(int X, int Y) override;

@@ -311,6 +311,23 @@ void TcxvgController::RefreshSelectionParams() {
   if (FActiveRow && ViewInfo()) ViewInfo()->InvalidateFocusChange(FActiveRow, nullptr);
 }
 
+void TcxvgController::FocusChanged() {
+  TcxCustomVerticalGrid* G = Grid();
+  TcxObjectLinkScope Link(G);
+  TcxCustomControlController::FocusChanged();
+  if (!Link.Alive()) return;
+  // A grid that takes the focus with no row focused (by Tab, say) focuses its first row on
+  // screen that can take it, so that the focus shows and the keys have a row to start from.
+  // The rows do not scroll: a click that brought the focus still finds its row under the mouse.
+  if (!G->Focused() || FActiveRow || G->IsLoading() || G->IsDestroying() || G->IsDesigning() || !ViewInfo()) return;
+  const int Count = ViewInfo()->ShownRowCount();
+  for (int I = std::max(0, Scroller()->TopVisibleRowIndex()); I < Count; ++I)
+    if (TcxCustomRow* R = ViewInfo()->GetShownRow(I); R && R->CanFocus()) {
+      SetFocusedRowAndCell(R, 0);
+      return;
+    }
+}
+
 void TcxvgController::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TcxCustomVerticalGrid* G = Grid();
   TcxObjectLinkScope Link(G);

@@ -120,6 +120,7 @@ public:
   void ResetMouseState() override;
   void BeforeMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void RefreshSelectionParams() override;
+  void FocusChanged() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void FocusNextPage(bool AForward, TShiftState Shift) override;

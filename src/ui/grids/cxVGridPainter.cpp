@@ -80,7 +80,8 @@ void TcxvgPainter::DrawCategoryRow(TcxCustomRowHeaderInfo* AHeader) {
     DrawCaptionImage(C);
   }
   DrawLines(AHeader->LinesInfo);
-  if (!RectIsEmpty(AHeader->FocusBounds) && !Grid()->IsDesigning()) Canvas()->DrawFocusRectangle(AHeader->FocusBounds);
+  if (!RectIsEmpty(AHeader->FocusBounds) && !Grid()->IsDesigning() && ShowsFocusRect())
+    Canvas()->DrawFocusRectangle(AHeader->FocusBounds);
 }
 
 void TcxvgPainter::DrawExplorerIndents(TcxCustomRowHeaderInfo* AHeader) {
@@ -177,7 +178,7 @@ void TcxvgPainter::DrawRow(TcxCustomRowViewInfo* ARow) {
 void TcxvgPainter::DrawHeader(TcxCustomRowHeaderInfo* AHeader) {
   DrawIndents(AHeader);
   for (int I = 0; I < AHeader->CaptionsInfo.Count(); ++I) DrawCaption(AHeader->CaptionsInfo.Items(I), AHeader->Transparent);
-  if (!RectIsEmpty(AHeader->FocusBounds)) Canvas()->DrawFocusRectangle(AHeader->FocusBounds);
+  if (!RectIsEmpty(AHeader->FocusBounds) && ShowsFocusRect()) Canvas()->DrawFocusRectangle(AHeader->FocusBounds);
 }
 
 void TcxvgPainter::DrawCaption(TcxRowCaptionInfo* ACaption, bool ATransparent) {
@@ -205,8 +206,16 @@ void TcxvgPainter::DrawValue(TcxRowValueInfo* AValue) {
   if (AValue->ViewParams.Bitmap && !AValue->ViewParams.Bitmap->Empty())
     Canvas()->FillRect(AValue->DisplayRect, AValue->ViewParams.Bitmap);
   if (AValue->EditViewInfo) AValue->EditViewInfo->PaintAtOrigin(*Canvas());
-  if (VGViewInfo()->Calculator()->IsDotNetStyle() && AValue->IsFocusedValue() && !RectIsEmpty(AValue->FocusBounds))
+  if (VGViewInfo()->Calculator()->IsDotNetStyle() && AValue->IsFocusedValue() && !RectIsEmpty(AValue->FocusBounds) &&
+      ShowsFocusRect())
     Canvas()->DrawFocusRectangle(AValue->DisplayRect);
+}
+
+bool TcxvgPainter::ShowsFocusRect() const {
+  // The dotted frame marks where the keys go: a grid without the focus shows its focused row
+  // by the row's colours alone.
+  TcxCustomVerticalGrid* G = Grid();
+  return G->IsDesigning() || G->Focused() || (G->Controller() && G->Controller()->IsFocused());
 }
 
 void TcxvgPainter::DrawValueSeparators(TcxCustomRowViewInfo* ARow) {

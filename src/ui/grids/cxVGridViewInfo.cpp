@@ -1099,8 +1099,9 @@ void TcxvgCustomViewInfo::CalcRows() {
   for (int B = 0; B < RectLists.BandRects.Count(); ++B) {
     const TRect& Band = RectLists.BandRects[B];
     if (Band.left >= C.right) break;
+    // The inspector starts at the top row; the bands layout at the first row of each band.
     int First = FGrid->TopVisibleRowIndex();
-    if (St && St->BandList.Count() > 0) {
+    if (dynamic_cast<TcxvgBandsScrollStrategy*>(St) && St->BandList.Count() > 0) {
       const int BI = LeftBand + B;
       if (BI < St->BandList.Count() && St->BandList[BI].FirstRow) First = St->BandList[BI].FirstRow->VisibleIndex();
       if (BI >= St->BandList.Count()) break;

@@ -617,6 +617,8 @@ public:
   virtual void DrawIndents(TcxCustomRowHeaderInfo* AHeader);
   virtual void DrawValue(TcxRowValueInfo* AValue);
   virtual void DrawValueSeparators(TcxCustomRowViewInfo* ARow);
+  // Whether the dotted focus rectangles are drawn: while the grid or its editor has the focus.
+  bool ShowsFocusRect() const;
 };
 
 class TcxStyle3DPainter : public TcxvgPainter {

@@ -406,6 +406,46 @@ TEST_F(TreeListViewTest, RowsArePaintedWithTheirTextsAndTheSelectionColour) {
   EXPECT_EQ(ScreenPixel(Q.x, Q.y), 0xFFFFFFu);
 }
 
+// Selected rows show the selection colour while the tree list has the focus and the inactive
+// colour while another control has it, every selected row on screen, focused or not, each time
+// the focus comes and goes.
+TEST_F(TreeListViewTest, SelectedRowsTakeTheInactiveColourWhileTheFocusIsElsewhere) {
+  TcxTreeList* T = MakeList(4);
+  TcxTreeList* Other = MakeTree(1, 100, 100);
+  Other->SetLeft(360);
+  T->OptionsSelection()->SetMultiSelect(true);
+  T->OptionsSelection()->SetCellSelect(false);
+  T->SetFocus();
+  T->GetItem(1)->SetFocused(true);
+  T->SelectNodes({T->GetItem(1), T->GetItem(2)});
+  Pump();
+  auto Pixel = [&](int ARow) {
+    TcxTreeListNodeViewInfo* Row = T->ViewInfo()->NodesViewInfo()->RowOf(T->GetItem(ARow));
+    EXPECT_TRUE(Row);
+    if (!Row) return 0u;
+    const TRect C = Row->Cells[1]->DisplayRect;
+    const TPoint P = At(T, C.right - 4, (C.top + C.bottom) / 2);
+    return ScreenPixel(P.x, P.y) & 0xFFFFFFu;
+  };
+  auto Rgb = [](TColor AColor) {
+    const uint32_t C = uint32_t(ColorToRGB(AColor));
+    return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+  };
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    T->SetFocus();
+    Pump();
+    EXPECT_EQ(Pixel(1), Rgb(clHighlight)) << std::hex << Pixel(1);
+    EXPECT_EQ(Pixel(2), Rgb(clHighlight)) << std::hex << Pixel(2);
+    EXPECT_EQ(Pixel(3), 0xFFFFFFu);
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(Pixel(1), Rgb(clBtnFace)) << std::hex << Pixel(1);
+    EXPECT_EQ(Pixel(2), Rgb(clBtnFace)) << std::hex << Pixel(2);
+    EXPECT_EQ(Pixel(3), 0xFFFFFFu);
+  }
+}
+
 TEST_F(TreeListViewTest, PreviewRowsAddTheirTextUnderOrOverTheCells) {
   TcxTreeList* T = MakeTree(3, 300, 220);
   TcxTreeListColumn* Description = T->GetColumn(2);

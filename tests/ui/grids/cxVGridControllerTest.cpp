@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "VGridTestUtil.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Surface.h"
@@ -58,6 +62,127 @@ TEST_F(VGridControllerTest, RightAndLeftExpandAndCollapseTheFocusedCategory) {
   Pump();
   Key(VK_UP);
   EXPECT_EQ(G->GetFocusedRow(), A);
+}
+
+// A grid that takes the focus (by Tab, say) with no row focused focuses its first shown row that
+// can take the focus, which then shows the focus; a focused row stays, a click still focuses
+// the row clicked, and an empty grid takes the focus without a row.
+TEST_F(VGridControllerTest, TakingTheFocusWithoutAFocusedRowFocusesTheFirstRowThatCanTakeIt) {
+  enum TWay { wFocus, wRowCannotFocus, wRowFocusedBefore, wClick, wEmpty };
+  struct {
+    const char* What;
+    TWay Way;
+    const char* Expected;
+  } Cases[] = {{"focus", wFocus, "A"},
+               {"first row cannot take the focus", wRowCannotFocus, "A1"},
+               {"a row focused before", wRowFocusedBefore, "B1"},
+               {"a click on a row", wClick, "A2"},
+               {"no rows", wEmpty, "(none)"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TcxVerticalGrid* Other = MakeGrid(60, 60);
+    Other->SetLeft(340);
+    G = MakeGrid(300, 220);
+    if (Case.Way != wEmpty) {
+      A = AddCategory(G, nullptr, "A");
+      A1 = AddText(G, A, "A1", "one");
+      A2 = AddText(G, A, "A2", "two");
+      B = AddCategory(G, nullptr, "B");
+      B1 = AddText(G, B, "B1", "three");
+    }
+    if (Case.Way == wRowCannotFocus) A->Options()->SetFocusing(false);
+    Other->SetFocus();
+    Pump();
+    if (Case.Way == wRowFocusedBefore) G->SetFocusedRow(B1);
+    Pump();
+    // The rows as they look before the grid has the focus.
+    std::vector<uint32_t> Before;
+    const TPoint Origin = At(G, 0, 0);
+    for (int Y = 0; Y < 100; ++Y)
+      for (int X = 0; X < 300; ++X) Before.push_back(ScreenPixel(Origin.x + X, Origin.y + Y));
+    if (Case.Way == wClick)
+      ClickRow(G, A2);
+    else
+      G->SetFocus();
+    Pump();
+    ASSERT_TRUE(G->Focused() || (Editor(G) && Editor(G)->Focused()));
+    EXPECT_EQ(G->GetFocusedRow(), Case.Way == wEmpty ? nullptr : G->GetRowByCaption(Case.Expected));
+    if (Case.Way == wFocus || Case.Way == wRowCannotFocus) {
+      int Changed = 0;
+      for (int Y = 0, I = 0; Y < 100; ++Y)
+        for (int X = 0; X < 300; ++X, ++I) Changed += ScreenPixel(Origin.x + X, Origin.y + Y) != Before[size_t(I)];
+      EXPECT_GT(Changed, 20) << "no focus mark shows";
+    }
+    delete G;
+    delete Other;
+    G = nullptr;
+    Pump();
+  }
+}
+
+// In a grid scrolled down, the focus taken by Tab goes to the top row on screen and a click
+// that brings the focus focuses the row clicked: the rows do not move under the mouse.
+TEST_F(VGridControllerTest, TakingTheFocusInAScrolledGridScrollsNothing) {
+  for (bool ByClick : {false, true}) {
+    SCOPED_TRACE(ByClick ? "click" : "focus");
+    TcxVerticalGrid* Other = MakeGrid(60, 60);
+    Other->SetLeft(340);
+    G = MakeGrid(300, 120);
+    std::vector<TcxEditorRow*> Rows;
+    for (int I = 0; I < 30; ++I) Rows.push_back(AddText(G, nullptr, "R" + std::to_string(I), std::to_string(I)));
+    // Scrolled down by focusing a row far below, then no row focused and the focus elsewhere.
+    G->SetFocus();
+    G->SetFocusedRow(Rows[20]);
+    Pump();
+    G->SetFocusedRow(nullptr);
+    Other->SetFocus();
+    Pump();
+    const int Top = G->TopVisibleRowIndex();
+    ASSERT_GT(Top, 10);
+    if (ByClick)
+      ClickRow(G, Rows[size_t(Top + 2)]);
+    else
+      G->SetFocus();
+    Pump();
+    EXPECT_EQ(G->GetFocusedRow(), Rows[size_t(ByClick ? Top + 2 : Top)]);
+    EXPECT_EQ(G->TopVisibleRowIndex(), Top);
+    delete G;
+    delete Other;
+    G = nullptr;
+    Pump();
+  }
+}
+
+// The dotted focus frame (of a focused category's caption, of a focused value) shows while the
+// grid has the focus and goes with it; the row stays focused.
+TEST_F(VGridControllerTest, TheFocusFrameShowsOnlyWhileTheGridHasTheFocus) {
+  Build();
+  G->OptionsView()->SetPaintStyle(psdotNet);
+  TcxVerticalGrid* Other = MakeGrid(60, 60);
+  Other->SetLeft(340);
+  for (TcxCustomRow* Row : {static_cast<TcxCustomRow*>(A), static_cast<TcxCustomRow*>(A1)}) {
+    SCOPED_TRACE(Row == A ? "category" : "value");
+    G->SetFocus();
+    G->SetFocusedRow(Row);
+    Pump();
+    ASSERT_EQ(Editor(G), nullptr);
+    const TRect F = Row == A ? Row->ViewInfo()->HeaderInfo()->FocusBounds : Row->ViewInfo()->Values(0)->DisplayRect;
+    ASSERT_FALSE(RectIsEmpty(F));
+    // The frame's top edge: dotted (two colours alternating) while focused, one colour after.
+    auto Edge = [&] {
+      std::vector<uint32_t> Pixels;
+      for (int X = F.left + 1; X < F.right - 1; ++X) Pixels.push_back(ScreenPixel(At(G, X, F.top).x, At(G, X, F.top).y));
+      return Pixels;
+    };
+    auto Colours = [](const std::vector<uint32_t>& APixels) {
+      return std::set<uint32_t>(APixels.begin(), APixels.end()).size();
+    };
+    EXPECT_EQ(Colours(Edge()), 2u);
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(G->GetFocusedRow(), Row);
+    EXPECT_EQ(Colours(Edge()), 1u);
+  }
 }
 
 TEST_F(VGridControllerTest, RightInAMultiEditorRowMovesToItsNextCell) {

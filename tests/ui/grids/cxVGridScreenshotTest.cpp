@@ -83,14 +83,15 @@ TEST_F(VGridScreenshotTest, PropertiesGridInBothPaintStyles) {
     Grids.push_back(G);
   }
   Pump();
+  // Each grid is taken while it has the focus, with its focus marks.
+  cxtest::TScreenSheet Sheet(520, 340);
   for (int I = 0; I < 4; ++I) {
     TcxVerticalGrid* G = Grids[size_t(I)];
     G->SetFocus();
     G->SetFocusedRow(G->GetRowByCaption(I < 2 ? "Heading" : "Feature"));
     Pump();
+    Sheet.PasteControl(G, (I % 2) * 260, (I / 2) * 170);
   }
-  cxtest::TScreenSheet Sheet(520, 340);
-  for (int I = 0; I < 4; ++I) Sheet.PasteControl(Grids[size_t(I)], (I % 2) * 260, (I / 2) * 170);
   Sheet.ExpectMatches("tests/ui/grids", "ui_grids", "cxVGridProperties");
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "VGridTestUtil.h"
 #include "platform/vcl/ImgList.h"
@@ -364,6 +366,40 @@ TEST_F(VGridViewInfoTest, DrawValueDoneLeavesTheValueAndRestoresItsParameters) {
 }
 
 // ---- Scrolling ---------------------------------------------------------------------------------------------
+
+// The property grid (one record) lays its rows out from the top row: scrolled by its scroll bar
+// it shows the rows from there, and Down past the bottom row brings the focused row into view.
+TEST_F(VGridViewInfoTest, AScrolledInspectorShowsTheRowsFromTheTopRow) {
+  TcxVerticalGrid* G = MakeGrid(300, 120);
+  std::vector<TcxEditorRow*> Rows;
+  for (int I = 0; I < 30; ++I) Rows.push_back(AddText(G, nullptr, "R" + std::to_string(I), std::to_string(I)));
+  G->SetFocus();
+  Pump();
+  TcxvgCustomViewInfo* VI = G->VGViewInfo();
+  auto LaidOut = [&](TcxCustomRow* ARow) -> TcxCustomRowViewInfo* {
+    for (TcxCustomRowViewInfo* R : VI->RowViewInfoList)
+      if (R->Row() == ARow) return R;
+    return nullptr;
+  };
+  int Pos = 10;
+  G->HandleScroll(sbVertical, scTrack, Pos);
+  Pump();
+  ASSERT_EQ(G->TopVisibleRowIndex(), 10);
+  ASSERT_FALSE(VI->RowViewInfoList.empty());
+  EXPECT_EQ(VI->RowViewInfoList.front()->Row(), Rows[10]);
+  EXPECT_EQ(LaidOut(Rows[0]), nullptr);
+  // Back at the top, then Down from the first row to the fifteenth.
+  Pos = 0;
+  G->HandleScroll(sbVertical, scTrack, Pos);
+  G->SetFocusedRow(Rows[0]);
+  Pump();
+  for (int I = 0; I < 15; ++I) Key(VK_DOWN);
+  ASSERT_EQ(G->GetFocusedRow(), Rows[15]);
+  TcxCustomRowViewInfo* Focused = LaidOut(Rows[15]);
+  ASSERT_NE(Focused, nullptr);
+  EXPECT_LE(Focused->RowRect.bottom, VI->ClientRect().bottom);
+  EXPECT_GE(Focused->RowRect.top, VI->ClientRect().top);
+}
 
 TEST_F(VGridViewInfoTest, ARowTallerThanTheClientScrollsByOne) {
   TcxVerticalGrid* G = MakeGrid(200, 80);
