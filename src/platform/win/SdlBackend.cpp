@@ -237,6 +237,8 @@ public:
     // a GPU stack (on a desktop without a GPU, the software OpenGL renderer) to find out whether
     // to emulate that surface with one. SDL_FRAMEBUFFER_ACCELERATION set in the environment wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A desktop tool leaves the screen saver alone (SDL stops it by default, as games want).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     FVideo = true;
     if (!ShowsOnADisplay()) return false;

@@ -482,6 +482,9 @@ TEST(SdlDriverTest, DriversThatShowNothingAreTakenOnlyWhenNamed) {
   }
 }
 
+// The desktop window leaves the screen saver running.
+TEST_F(SdlTest, TheScreenSaverStaysOn) { EXPECT_TRUE(SDL_IsScreenSaverEnabled()); }
+
 // Only the changed part of the screen is copied to the desktop window; when the window is
 // resized, all of it is shown again, each pixel doubled, with black where the window is wider
 // than the doubled screen.
