@@ -199,12 +199,19 @@ void CopyScaled(const Surface& screen, const RECT& r, int scale, SDL_Surface* ds
   const int w = int(r.right - r.left);
   const Uint32 format = dst->format->format;
   const int bpp = dst->format->BytesPerPixel;
-  // The screen's pixels are 0xAARRGGBB words: the usual 32-bit window surfaces take them as they are.
-  const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  // The screen's pixels are 0xAARRGGBB words: a window surface without alpha (the usual one)
+  // takes them as they are, one with alpha gets them opaque, any other format converted.
+  const bool direct = format == SDL_PIXELFORMAT_RGB888;
+  const bool opaque = format == SDL_PIXELFORMAT_ARGB8888;
   std::vector<uint8_t> converted(direct ? 0 : size_t(w) * size_t(bpp));
   for (int y = int(r.top); y < int(r.bottom); ++y) {
     const uint8_t* src = screen.ScanLine(y) + size_t(r.left) * 4;
-    if (!direct) {
+    if (opaque) {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(src);
+      uint32_t* out = reinterpret_cast<uint32_t*>(converted.data());
+      for (int x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
+      src = converted.data();
+    } else if (!direct) {
       SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, converted.data(), w * bpp);
       src = converted.data();
     }
@@ -224,8 +231,18 @@ void CopyScaled(const Surface& screen, const RECT& r, int scale, SDL_Surface* ds
       for (int x = 0; x < w; ++x)
         for (int k = 0; k < scale; ++k, out += bpp) std::memcpy(out, src + size_t(x) * size_t(bpp), size_t(bpp));
     }
-    for (int k = 1; k < scale; ++k) std::memcpy(row + size_t(k) * size_t(dst->pitch), row, size_t(w) * size_t(scale) * size_t(bpp));
+    const size_t rowBytes = size_t(w) * size_t(scale) * size_t(bpp);
+    for (int k = 1; k < scale; ++k) std::memcpy(row + size_t(k) * size_t(dst->pitch), row, rowBytes);
   }
+}
+
+// Paints black what the window shows beside and below the magnified screen (width x height).
+void FillBeyondScreen(SDL_Surface* dst, int width, int height) {
+  const Uint32 black = SDL_MapRGB(dst->format, 0, 0, 0);
+  const SDL_Rect right{width, 0, std::max(0, dst->w - width), dst->h};
+  const SDL_Rect below{0, height, std::min(width, dst->w), std::max(0, dst->h - height)};
+  if (right.w > 0 && right.h > 0) SDL_FillRect(dst, &right, black);
+  if (below.w > 0 && below.h > 0) SDL_FillRect(dst, &below, black);
 }
 
 class TSdlBackend : public TDisplayBackend {
@@ -298,7 +315,7 @@ public:
     const bool any = r.right > r.left && r.bottom > r.top;
     if (!any && !whole) return;
     if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return;
-    if (whole) SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));
+    if (whole) FillBeyondScreen(shown, FWidth * FScale, FHeight * FScale);
     if (any) CopyScaled(screen, r, FScale, shown);
     if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
     if (whole) {
