@@ -1,7 +1,11 @@
-// Window system figures: a full-screen invalidate-and-paint cycle of 200 child windows, and
-// 10,000 posted messages through the queue.
+// Window system figures: a full-screen invalidate-and-paint cycle of 200 child windows,
+// 10,000 posted messages through the queue, and the SDL display backend showing the whole
+// screen and a small changed part of it, at scale 1 and 2 (on SDL's dummy video driver: the
+// copy into the window's surface, which is what showing a frame costs the program).
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
@@ -81,6 +85,24 @@ void BM_Post10000Messages(benchmark::State& state) {
   ShutdownScreen();
 }
 BENCHMARK(BM_Post10000Messages)->Unit(benchmark::kMillisecond);
+
+// Arguments: the scale, and 1 for the whole screen or 0 for a 200 x 20 part of it.
+void BM_PresentThroughSdl(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const int scale = int(state.range(0));
+  auto backend = CreateSdlBackend("bench", 1024, 768, scale);
+  if (!backend) {
+    state.SkipWithError("SDL's dummy video driver is not available");
+    return;
+  }
+  TDisplayBackend* shown = backend.get();
+  InitScreen(1024, 768, std::move(backend));
+  UpdateScreen();
+  const RECT part = state.range(1) ? RECT{0, 0, 1024, 768} : RECT{300, 300, 500, 320};
+  for (auto _ : state) shown->Present(ComposeScreen(), part);
+  ShutdownScreen();
+}
+BENCHMARK(BM_PresentThroughSdl)->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,10 +18,11 @@ endif()
 if(EXISTS ${WORK_DIR}/config/brelvox/Brelvox.INI)
   message(FATAL_ERROR "brelvox --headless wrote the settings file")
 endif()
-# No display: a clear message and 1.
+# No display: a clear message and 1, also where SDL would fall back to a driver that shows
+# nothing (none is named).
 set(ENV{DISPLAY} "")
 set(ENV{WAYLAND_DISPLAY} "")
-set(ENV{SDL_VIDEODRIVER} "x11")
+set(ENV{SDL_VIDEODRIVER} "")
 execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err
                 TIMEOUT 30)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "--headless")

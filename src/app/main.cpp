@@ -1,7 +1,7 @@
 // Brelvox: the program. Shows the main window in a desktop window through SDL2 (a screen of
 // 1024 x 768, smaller when the desktop is), or paints its first frame on the in-memory screen.
 //
-//   brelvox [--classic] [--headless FILE.png]
+//   brelvox [--classic] [--headless FILE.png] [--report]
 //
 // The program draws in the platform's visual style unless the setting "VisualStyles" of
 // "\Software\Brelvox\Appearance" is 0; --classic draws the classic look for this run.
@@ -9,6 +9,9 @@
 // --headless paints the main window on the in-memory screen, writes the screen as PNG and ends
 // (without the closing questions and without writing the settings). The program reads its tags
 // file "brelvox_tags.xml" from the current folder (scripts/run.sh starts it in its data folder).
+//
+// --report prints "shown" once the first frame is on the display (a benchmark or a test waits
+// for it). Without a display (and without --headless) the program says so and ends with 1.
 
 #include <cstdio>
 #include <cstring>
@@ -24,11 +27,13 @@
 int main(int argc, char** argv) {
   std::string shot;
   TAppLook look = TAppLook::Setting;
+  bool report = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--headless") && i + 1 < argc) shot = argv[++i];
     else if (!std::strcmp(argv[i], "--classic")) look = TAppLook::Classic;
+    else if (!std::strcmp(argv[i], "--report")) report = true;
     else {
-      std::fprintf(stderr, "usage: %s [--classic] [--headless FILE.png]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--classic] [--headless FILE.png] [--report]\n", argv[0]);
       return 2;
     }
   }
@@ -57,6 +62,11 @@ int main(int argc, char** argv) {
           result = 1;
         }
       } else {
+        if (report) {
+          app.PaintFirstFrame();
+          std::printf("shown\n");
+          std::fflush(stdout);
+        }
         app.Run();
       }
     }

@@ -137,6 +137,9 @@ void TMainForm::ChooseFolder(TcxShellBrowserDialog* ADialog, TcxTextEdit* AField
   ADialog->SetPath(FolderOf(AField));
   if (!ADialog->Execute()) return;
   const String Folder = ADialog->Path();
+  // OK with no folder chosen (nothing selected, or a place that is no folder of the file
+  // system, such as the drives): the field keeps its folder.
+  if (Folder.empty()) return;
   // The settings file could not keep it, and the window could then never be closed.
   if (!IsStorableSettingsValue(Folder))
     throw Exception("The folder name " + Folder + " holds a line break; choose a folder without one");

@@ -1,7 +1,5 @@
 // The class raster's image and its TIFF file, through FreeImage (kept apart from the drawing
 // code: FreeImage's header names the same bitmap records as the drawing layer).
-#include <FreeImage.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "scenery/uBuildClassRasters.h"
+#include "platform/gdi/FreeImageLibrary.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
@@ -18,11 +17,15 @@ thread_local std::string gFreeImageMessage;
 
 void FreeImageMessage(FREE_IMAGE_FORMAT, const char* Message) { gFreeImageMessage = Message ? Message : ""; }
 
-// FreeImage tells why a call failed only through its message handler.
-void ListenToFreeImage() {
+// The image library, loaded; FreeImage tells why a call failed only through its message
+// handler, which is listened to from here on. AWhat and the reason raise when it cannot load.
+const TFreeImageLibrary& ListenToFreeImage(const std::string& AWhat) {
+  const TFreeImageLibrary& FI = FreeImageLibrary();
+  if (!FI.Error.empty()) throw EWriteError(AWhat + ": " + FI.Error);
   static std::once_flag Once;
-  std::call_once(Once, [] { FreeImage_SetOutputMessage(FreeImageMessage); });
+  std::call_once(Once, [&FI] { FI.SetOutputMessage(FreeImageMessage); });
   gFreeImageMessage.clear();
+  return FI;
 }
 
 std::string Reason() { return gFreeImageMessage.empty() ? std::string() : " (" + gFreeImageMessage + ")"; }
@@ -78,34 +81,35 @@ long DLL_CALLCONV OutputTell(fi_handle Handle) { return long(OutputOf(Handle).Po
 }  // namespace
 
 TClassRasterImage::TClassRasterImage(int Width, int Height) {
-  ListenToFreeImage();
-  FImage = FreeImage_Allocate(Width, Height, 24);
+  const TFreeImageLibrary& FI = ListenToFreeImage("WriteClassRaster - cannot make a raster");
+  FImage = FI.Allocate(Width, Height, 24, 0, 0, 0);
   if (!FImage)
     throw EOutOfMemory("WriteClassRaster - cannot allocate a raster of " + std::to_string(Width) + " x " +
                        std::to_string(Height) + " pixels" + Reason());
   // White: 255 in every channel, the resampler's null value.
-  const size_t Bytes = size_t(FreeImage_GetPitch(Dib(FImage))) * size_t(Height);
-  std::memset(FreeImage_GetBits(Dib(FImage)), 0xFF, Bytes);
+  const size_t Bytes = size_t(FI.GetPitch(Dib(FImage))) * size_t(Height);
+  std::memset(FI.GetBits(Dib(FImage)), 0xFF, Bytes);
 }
 
 TClassRasterImage::~TClassRasterImage() {
-  if (FImage) FreeImage_Unload(Dib(FImage));
+  if (FImage) FreeImageLibrary().Unload(Dib(FImage));
 }
 
-std::uint8_t* TClassRasterImage::Bits() { return FreeImage_GetBits(Dib(FImage)); }
+// An image exists only once the library is loaded.
+std::uint8_t* TClassRasterImage::Bits() { return FreeImageLibrary().GetBits(Dib(FImage)); }
 
-int TClassRasterImage::Pitch() const { return int(FreeImage_GetPitch(Dib(FImage))); }
+int TClassRasterImage::Pitch() const { return int(FreeImageLibrary().GetPitch(Dib(FImage))); }
 
 void TClassRasterImage::Save(const std::string& FileName, TDeferredSync* Deferred) const {
-  ListenToFreeImage();
   const std::string What = "SaveClassTiff - cannot save " + FileName;
-  const FREE_IMAGE_FORMAT Format = FreeImage_GetFIFFromFilename(FileName.c_str());
-  if (Format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(Format) || !FreeImage_FIFSupportsExportBPP(Format, 24))
+  const TFreeImageLibrary& FI = ListenToFreeImage(What);
+  const FREE_IMAGE_FORMAT Format = FI.GetFIFFromFilename(FileName.c_str());
+  if (Format == FIF_UNKNOWN || !FI.FIFSupportsWriting(Format) || !FI.FIFSupportsExportBPP(Format, 24))
     throw EWriteError(What + ": no image format for its extension");
   // Encoded in memory, then written whole: a failed or interrupted save leaves no broken file.
   FreeImageIO IO{OutputRead, OutputWrite, OutputSeek, OutputTell};
   TZeroFilledOutput Output;
-  if (!FreeImage_SaveToHandle(Format, Dib(FImage), &IO, &Output, 0)) throw EWriteError(What + Reason());
+  if (!FI.SaveToHandle(Format, Dib(FImage), &IO, &Output, 0)) throw EWriteError(What + Reason());
   if (Output.Bytes.empty()) throw EWriteError(What + Reason());
   WriteFileBytes(FileName, Output.Bytes.data(), Output.Bytes.size(), Deferred);
 }

@@ -11,8 +11,10 @@
 #include "app/uQor_XMLTreelist.h"
 #include "platform/controls/UxTheme.h"
 #include "platform/rtl/SettingsStore.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/win/ScreenReference.h"
 #include "ui/bars/dxBarManager.h"
+#include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxSplitter.h"
 #include "ui/foundation/cxLookAndFeelPainters.h"
 #include "ui/grids/cxTL.h"
@@ -154,6 +156,72 @@ TEST_F(MainFormLookTest, TheThemedSplitterShowsItsParentsBackground) {
     for (int X = 0; X < S->Width(); ++X)
       if ((ScreenPixel(TopLeft.x + X, TopLeft.y + Y) & 0xFFFFFFu) != Face) ++Wrong;
   EXPECT_EQ(Wrong, 0) << "pixels of the splitter that are not its parent's colour";
+}
+
+// The first and last rows of R holding ink (a pixel whose channels are all below 110), found
+// by APixel; {-1, -1} without ink.
+template <class TPixel>
+std::pair<int, int> InkRows(const TRect& R, TPixel APixel) {
+  std::pair<int, int> Rows{-1, -1};
+  for (int Y = R.top; Y < R.bottom; ++Y)
+    for (int X = R.left; X < R.right; ++X) {
+      const uint32_t C = APixel(X, Y);
+      if (((C >> 16) & 0xFF) < 110 && ((C >> 8) & 0xFF) < 110 && (C & 0xFF) < 110) {
+        if (Rows.first < 0) Rows.first = Y;
+        Rows.second = Y;
+        break;
+      }
+    }
+  return Rows;
+}
+
+// The Build page's option boxes show their whole captions, descenders included ("polygon",
+// "generated", "scenery"), in both looks and on a small screen: the caption's ink is as high on
+// the screen as when it is drawn alone, unclipped, in the box's font.
+TEST_F(MainFormLookTest, TheOptionBoxesShowTheirCaptionsWithTheirDescenders) {
+  CopySample("brelvox_tags.xml");
+  const struct {
+    const char* Name;
+    TAppLook Look;
+    int Width, Height;
+  } Cases[] = {
+      {"themed", TAppLook::Themed, kAppScreenWidth, kAppScreenHeight},
+      {"classic", TAppLook::Classic, kAppScreenWidth, kAppScreenHeight},
+      {"themed at 800 x 600", TAppLook::Themed, 800, 600},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TMainForm* F = Start(C.Look);
+    ResizeScreen(C.Width, C.Height);
+    F->ShowPage(F->tsBuild);
+    Pump();
+    UpdateScreen();
+    for (TcxCheckBox* Box : {F->cbAutoReverse, F->cbRunSDKTools, F->cbCopyToFSX}) {
+      SCOPED_TRACE(Box->Caption());
+      ASSERT_TRUE(Box->Enabled());
+      TcxCustomCheckBoxViewInfo* V = Box->ViewInfo();
+      ASSERT_TRUE(V && V->Font);
+      // The caption's part of the box, on the screen.
+      const TPoint Origin = Box->ClientToScreen(TPoint{0, 0});
+      const TRect OnScreen{Origin.x + V->TextRect.left, Origin.y, Origin.x + Box->Width(), Origin.y + Box->Height()};
+      const std::pair<int, int> Shown = InkRows(OnScreen, [](int X, int Y) { return ScreenPixel(X, Y); });
+      // The caption alone.
+      TBitmap Alone(600, 60);
+      TCanvas* Canvas = Alone.Canvas();
+      Canvas->Brush()->SetColor(clWhite);
+      Canvas->FillRect(TRect{0, 0, 600, 60});
+      Canvas->Font()->Assign(V->Font);
+      Canvas->TextOut(10, 10, Box->Caption());
+      const std::pair<int, int> Whole =
+          InkRows(TRect{0, 0, 600, 60}, [&](int X, int Y) { return uint32_t(ColorToRGB(Canvas->Pixels(X, Y))); });
+      ASSERT_GE(Whole.first, 0);
+      ASSERT_GE(Shown.first, 0);
+      EXPECT_EQ(Shown.second - Shown.first, Whole.second - Whole.first)
+          << "ink rows " << Shown.first << ".." << Shown.second << " of the box at " << Origin.y << ", "
+          << Box->Height() << " high";
+    }
+    Stop();
+  }
 }
 
 }  // namespace

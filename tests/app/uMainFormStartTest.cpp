@@ -379,6 +379,19 @@ TEST_F(MainFormStartTest, AMissingTagsFileIsADialogAtStartAndReloadBringsTheTagF
   EXPECT_GT(RedPixels, 5);
 }
 
+// The tags file is read from the folder the program runs in: when it is missing, the message at
+// the start, and Reload's while it is still missing, name its whole path.
+TEST_F(MainFormStartTest, AMissingTagsFileIsNamedByItsWholePath) {
+  TMainForm* F = Start();
+  const std::string Message =
+      "Cannot open file \"" + FFolders->Path("brelvox_tags.xml") + "\". No such file or directory.";
+  ASSERT_EQ(FFolders->Path("brelvox_tags.xml").front(), '/');
+  EXPECT_EQ(Shown(), std::vector<std::string>{Message});
+  F->ShowPage(F->tsOptions);
+  ClickOn(F->butTagsReload);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{Message, Message}));
+}
+
 // A start that fails (here at the tags file) neither restores the window's place nor saves it
 // at the close: the stored place stays as it was.
 TEST_F(MainFormStartTest, AFailedStartNeitherRestoresNorSavesTheWindowsPlace) {

@@ -380,6 +380,46 @@ TEST_F(MainFormTest, TheBuildMovesTheProgressBarOncePerFile) {
   EXPECT_DOUBLE_EQ(Steps.Positions[N - 1], 100);
 }
 
+// The build log after lines a little wider than itself (a deep output folder) and the short
+// last line of every build: it shows that line from the first column, not scrolled by what the
+// wide lines stuck out. The lines come as the build writes them, through its host.
+TEST_F(MainFormTest, TheBuildLogShowsItsLastLineFromItsFirstColumn) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  F->ShowPage(F->tsBuild);
+  Pump();
+  TMainFormBuildHost Host(*F);
+  const HWND Memo = F->memLog->InnerMemo()->Handle();
+  auto Overflow = [&] {
+    SCROLLINFO Info;
+    Info.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(Memo, SB_HORZ, &Info);
+    return Info.nMax + 1 - int(Info.nPage);
+  };
+  // The shortest line of the build's kind that sticks out of the log.
+  String Wide = "  Writing Shapefile /home/designer/scenery/";
+  for (;;) {
+    Host.ClearLog();
+    Host.AddLogLine(Wide + "RDXLAKESIDE");
+    if (Overflow() > 0) break;
+    Wide += "o";
+    ASSERT_LT(Wide.size(), 1000u);
+  }
+  Host.ClearLog();
+  for (const char* Suffix : {"RDXLAKESIDE", "FWXLAKESIDE", "HPXLAKESIDE"}) Host.AddLogLine(Wide + Suffix);
+  Host.AddLogLine("Build completed");
+  Pump();
+  EXPECT_EQ(GetScrollPos(Memo, SB_HORZ), 0);
+  // The last line is in view, at the left edge.
+  RECT Text;
+  SendMessage(Memo, EM_GETRECT, 0, LPARAM(&Text));
+  const int Rows = int(SendMessage(Memo, EM_GETLINECOUNT, 0, 0));
+  const LRESULT At = SendMessage(Memo, EM_POSFROMCHAR, WPARAM(SendMessage(Memo, EM_LINEINDEX, WPARAM(Rows - 1), 0)), 0);
+  EXPECT_EQ(short(LOWORD(At)), Text.left);
+  EXPECT_GE(short(HIWORD(At)), Text.top);
+  EXPECT_LT(short(HIWORD(At)), Text.bottom);
+}
+
 }  // namespace
 
 namespace {
@@ -412,6 +452,45 @@ TEST_F(MainFormTest, ChooseFolderRunsTheFolderDialogOnTheFieldsFolder) {
   EXPECT_TRUE(Shown);
   EXPECT_EQ(F->sbOutputFolder->Path(), Out);
   EXPECT_EQ(F->eOutputFolder->Text(), Out);
+}
+
+// OK with no folder chosen (the field's folder does not resolve here, as the Windows defaults do
+// not, so the dialog's tree selects nothing) keeps each of the five fields as it was, and so
+// does the settings file written on every change.
+TEST_F(MainFormTest, OkWithNoFolderChosenKeepsTheFolderField) {
+  CopySample("brelvox_tags.xml");
+  TMainForm* F = Start();
+  F->eOutputFolder->SetText("/no/such/output");
+  const struct {
+    TcxButton* Choose;
+    TcxTextEdit* Field;
+    TcxShellBrowserDialog* Dialog;
+    const char* Key;
+  } Cases[] = {
+      {F->butChooseFSXFolder, F->eFSXFolder, F->sbFSXFolder, "FSXFolder"},
+      {F->butChooseTerrainSDKFolder, F->eTerrainSDKFolder, F->sbTerrainSDKFolder, "TerrainSDKFolder"},
+      {F->butChooseBGLCompSDKFolder, F->eBGLCompSDKFolder, F->sbBGLCompSDKFolder, "BGLCompSDKFolder"},
+      {F->butChooseFWToolsFolder, F->eFWToolsFolder, F->sbFWToolsFolder, "FWToolsFolder"},
+      {F->butChooseOutputFolder, F->eOutputFolder, F->sbOutputFolder, "OutputFolder"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Key);
+    const String Before = C.Field->Text();
+    ASSERT_FALSE(Before.empty());
+    bool Answered = false;
+    SetIdleHandler([&] {
+      if (Answered || !C.Dialog->DialogForm() || !C.Dialog->DialogForm()->Visible()) return;
+      Answered = true;
+      InjectKeyPress(VK_RETURN);
+    });
+    C.Choose->Click();
+    SetIdleHandler(nullptr);
+    EXPECT_TRUE(Answered);
+    EXPECT_EQ(C.Dialog->Path(), "");  // OK, with nothing chosen
+    EXPECT_EQ(C.Field->Text(), Before);
+    TMemIniFile Ini("Brelvox.INI");
+    EXPECT_EQ(Ini.ReadString("Options", C.Key, Before), Before);
+  }
 }
 
 }  // namespace

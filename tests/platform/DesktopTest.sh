@@ -101,6 +101,27 @@ wait_exit() {
   return 124
 }
 
+# --- Without a display: the program and the demos say so and end with 1 -----------------------
+# SDL would fall back to a video driver that shows nothing; only one named in SDL_VIDEODRIVER is
+# taken. Each must end within 20 seconds (a sanitizer build takes about two).
+no_display() {
+  local name=$1
+  shift
+  (cd "$out" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$out/no-display-config" \
+    timeout 20 "$@") >"$out/$name-no-display.txt" 2>&1
+  local status=$?
+  [ $status -ne 124 ] || fail "$name ran on without a display"
+  [ $status -eq 1 ] || fail "$name ended with status $status without a display: $(cat "$out/$name-no-display.txt")"
+  grep -q "no display available" "$out/$name-no-display.txt" ||
+    fail "$name did not say that there is no display: $(cat "$out/$name-no-display.txt")"
+}
+no_display vcl_demo "$vcl_demo"
+no_display win_demo "$win_demo"
+if [ -n "$brelvox" ]; then
+  no_display brelvox "$brelvox"
+fi
+echo "without a display the program and the demos said so and ended with 1"
+
 # --- Typing on a German keyboard into the class library demo, shown at scale 2 ---------------
 "$vcl_demo" --scale 2 --report --save "$out/vcl_demo.png" --seconds 60 >"$out/vcl_demo.txt" 2>"$out/vcl_demo.err" &
 demo=$!

@@ -105,6 +105,13 @@ BOOL DC_SetSurfaceOrigin(HDC dc, int originX, int originY) {
   return TRUE;
 }
 
+BOOL DC_SetSurface(HDC dc, Surface* surface) {
+  DCObj* d = GetDC(dc);
+  if (!d || !d->external || !surface) return FALSE;
+  d->external = surface;
+  return TRUE;
+}
+
 BOOL DC_SetVisibleRegion(HDC dc, HRGN region) {
   DCObj* d = GetDC(dc);
   if (!d) return FALSE;

@@ -35,6 +35,9 @@ HDC CreateSurfaceDC(Surface* surface, int originX = 0, int originY = 0);
 // nullptr = the whole surface). The region is copied.
 BOOL DC_SetSurfaceOrigin(HDC dc, int originX, int originY);
 BOOL DC_SetVisibleRegion(HDC dc, HRGN region);
+// For the DC's creator, when it replaces the surface it gave the DC (a new screen of another
+// size): the DC draws on the new surface from now on. FALSE for a DC not made on a surface.
+BOOL DC_SetSurface(HDC dc, Surface* surface);
 // The surface the DC draws on (the selected bitmap's for a memory DC); nullptr on error.
 Surface* DC_GetSurface(HDC dc);
 POINT DC_GetSurfaceOrigin(HDC dc);

@@ -1,10 +1,10 @@
 // PNG-compressed icon entries through FreeImage (kept apart: FreeImage's header declares
 // bitmap records under the drawing layer's names).
 
-#include <FreeImage.h>
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/gdi/FreeImageLibrary.h"
 
 namespace bx_gdi {
 
@@ -20,20 +20,22 @@ bool PngDecodeMemory(const uint8_t* data, size_t size, int maxSide, int& w, int&
   if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return false;
   uint32_t hw = be32(16), hh = be32(20);
   if (hw < 1 || hh < 1 || hw > uint32_t(maxSide) || hh > uint32_t(maxSide)) return false;
-  FIMEMORY* mem = FreeImage_OpenMemory(const_cast<BYTE*>(data), DWORD(size));
+  const TFreeImageLibrary& FI = FreeImageLibrary();
+  if (!FI.Error.empty()) return false;
+  FIMEMORY* mem = FI.OpenMemory(const_cast<BYTE*>(data), DWORD(size));
   if (!mem) return false;
-  FIBITMAP* raw = FreeImage_LoadFromMemory(FIF_PNG, mem, PNG_DEFAULT);
-  FreeImage_CloseMemory(mem);
+  FIBITMAP* raw = FI.LoadFromMemory(FIF_PNG, mem, PNG_DEFAULT);
+  FI.CloseMemory(mem);
   if (!raw) return false;
   bool ok = false;
-  if (FreeImage_GetWidth(raw) == hw && FreeImage_GetHeight(raw) == hh) {
-    FIBITMAP* fi = FreeImage_ConvertTo32Bits(raw);
+  if (FI.GetWidth(raw) == hw && FI.GetHeight(raw) == hh) {
+    FIBITMAP* fi = FI.ConvertTo32Bits(raw);
     if (fi) {
       w = int(hw);
       h = int(hh);
       pixels.assign(size_t(w) * size_t(h), 0);
       for (int y = 0; y < h; ++y) {
-        const BYTE* src = FreeImage_GetScanLine(fi, h - 1 - y);
+        const BYTE* src = FI.GetScanLine(fi, h - 1 - y);
         uint32_t* dst = pixels.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) {
           const BYTE* p = src + size_t(x) * 4;
@@ -41,11 +43,11 @@ bool PngDecodeMemory(const uint8_t* data, size_t size, int maxSide, int& w, int&
                    (uint32_t(p[FI_RGBA_RED]) << 16) | (uint32_t(p[FI_RGBA_ALPHA]) << 24);
         }
       }
-      FreeImage_Unload(fi);
+      FI.Unload(fi);
       ok = true;
     }
   }
-  FreeImage_Unload(raw);
+  FI.Unload(raw);
   return ok;
 }
 

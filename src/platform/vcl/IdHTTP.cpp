@@ -1,6 +1,7 @@
 #include "platform/vcl/IdHTTP.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,9 +9,56 @@
 
 namespace {
 
-void IdHTTPGlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded when the first request is made, not with the program: it brings some
+// twenty-five libraries of its own (TLS, Kerberos, LDAP), which would cost every start the
+// time to load them for an update check that may never run.
+struct TCurlLibrary {
+  CURLcode (*GlobalInit)(long) = nullptr;
+  CURL* (*EasyInit)() = nullptr;
+  void (*EasyCleanup)(CURL*) = nullptr;
+  CURLcode (*EasySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*EasyPerform)(CURL*) = nullptr;
+  CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  const char* (*EasyStrerror)(CURLcode) = nullptr;
+  curl_slist* (*SlistAppend)(curl_slist*, const char*) = nullptr;
+  void (*SlistFreeAll)(curl_slist*) = nullptr;
+  String Error;  // why it could not be loaded (empty when it was)
+};
+
+template <class TFunction>
+bool IdHTTPResolve(void* ALibrary, const char* AName, TFunction& AFunction) {
+  AFunction = reinterpret_cast<TFunction>(dlsym(ALibrary, AName));
+  return AFunction != nullptr;
+}
+
+// The library, loaded and initialised once (it stays loaded).
+const TCurlLibrary& CurlLibrary() {
+  static const TCurlLibrary Library = [] {
+    TCurlLibrary L;
+    void* Handle = nullptr;
+    for (const char* Name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+      if (!Handle) Handle = dlopen(Name, RTLD_NOW | RTLD_LOCAL);
+    if (!Handle) {
+      L.Error = "libcurl.so.4 cannot be loaded";
+      return L;
+    }
+    const bool Complete = IdHTTPResolve(Handle, "curl_global_init", L.GlobalInit) &&
+                          IdHTTPResolve(Handle, "curl_easy_init", L.EasyInit) &&
+                          IdHTTPResolve(Handle, "curl_easy_cleanup", L.EasyCleanup) &&
+                          IdHTTPResolve(Handle, "curl_easy_setopt", L.EasySetopt) &&
+                          IdHTTPResolve(Handle, "curl_easy_perform", L.EasyPerform) &&
+                          IdHTTPResolve(Handle, "curl_easy_getinfo", L.EasyGetinfo) &&
+                          IdHTTPResolve(Handle, "curl_easy_strerror", L.EasyStrerror) &&
+                          IdHTTPResolve(Handle, "curl_slist_append", L.SlistAppend) &&
+                          IdHTTPResolve(Handle, "curl_slist_free_all", L.SlistFreeAll);
+    if (!Complete) {
+      L.Error = "libcurl.so.4 lacks a function the HTTP client needs";
+      return L;
+    }
+    if (L.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) L.Error = "libcurl could not be initialised";
+    return L;
+  }();
+  return Library;
 }
 
 size_t IdHTTPAppendBody(char* data, size_t size, size_t count, void* target) {
@@ -31,14 +79,14 @@ size_t IdHTTPReadHeader(char* data, size_t size, size_t count, void* target) {
 }  // namespace
 
 struct TIdHTTP::TCurl {
+  const TCurlLibrary& Library = CurlLibrary();
   CURL* Handle = nullptr;
   bool CookieEngine = false;
   TCurl() {
-    IdHTTPGlobalInit();
-    Handle = curl_easy_init();
+    if (Library.Error.empty()) Handle = Library.EasyInit();
   }
   ~TCurl() {
-    if (Handle) curl_easy_cleanup(Handle);
+    if (Handle) Library.EasyCleanup(Handle);
   }
 };
 
@@ -86,6 +134,8 @@ String TIdHTTP::EncodeURL(const String& URL) const {
 
 String TIdHTTP::Get(const String& URL) {
   if (!FCurl) FCurl = std::make_unique<TCurl>();
+  const TCurlLibrary& Curl = FCurl->Library;
+  if (!Curl.Error.empty()) throw EIdSocketError("The HTTP client could not be set up: " + Curl.Error);
   CURL* curl = FCurl->Handle;
   if (!curl) throw EIdSocketError("The HTTP client could not be set up");
   FResponseCode = 0;
@@ -95,38 +145,38 @@ String TIdHTTP::Get(const String& URL) {
   const String proxy = FProxyParams->ProxyServer().empty()
                            ? String()
                            : FProxyParams->ProxyServer() + ":" + std::to_string(FProxyParams->ProxyPort());
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl.EasySetopt(curl, CURLOPT_URL, url.c_str());
+  Curl.EasySetopt(curl, CURLOPT_HTTPGET, 1L);
+  Curl.EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   // An empty proxy switches off the environment's proxy variables too.
-  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, FRequest->UserAgent().c_str());
+  Curl.EasySetopt(curl, CURLOPT_PROXY, proxy.c_str());
+  Curl.EasySetopt(curl, CURLOPT_USERAGENT, FRequest->UserAgent().c_str());
   // An empty file name starts the handle's cookie engine without a file, once; the cookies it
   // keeps go back to the server on later requests. Without cookies they are dropped before
   // every request.
   if (FAllowCookies && !FCurl->CookieEngine) {
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    Curl.EasySetopt(curl, CURLOPT_COOKIEFILE, "");
     FCurl->CookieEngine = true;
   }
-  if (!FAllowCookies && FCurl->CookieEngine) curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+  if (!FAllowCookies && FCurl->CookieEngine) Curl.EasySetopt(curl, CURLOPT_COOKIELIST, "ALL");
   struct curl_slist* headers = nullptr;
   const String accept = "Accept: " + FRequest->Accept();
-  if (!FRequest->Accept().empty()) headers = curl_slist_append(headers, accept.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &IdHTTPAppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &IdHTTPReadHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &statusLine);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(FConnectTimeout, 0)));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FReadTimeout, 0)));
-  const CURLcode result = curl_easy_perform(curl);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(headers);
-  if (result != CURLE_OK) throw EIdSocketError(String("HTTP request failed: ") + curl_easy_strerror(result));
+  if (!FRequest->Accept().empty()) headers = Curl.SlistAppend(headers, accept.c_str());
+  Curl.EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
+  Curl.EasySetopt(curl, CURLOPT_WRITEFUNCTION, &IdHTTPAppendBody);
+  Curl.EasySetopt(curl, CURLOPT_WRITEDATA, &body);
+  Curl.EasySetopt(curl, CURLOPT_HEADERFUNCTION, &IdHTTPReadHeader);
+  Curl.EasySetopt(curl, CURLOPT_HEADERDATA, &statusLine);
+  Curl.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(FConnectTimeout, 0)));
+  Curl.EasySetopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(FReadTimeout, 0)));
+  const CURLcode result = Curl.EasyPerform(curl);
+  Curl.EasySetopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  Curl.SlistFreeAll(headers);
+  if (result != CURLE_OK) throw EIdSocketError(String("HTTP request failed: ") + Curl.EasyStrerror(result));
   long code = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+  Curl.EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
   FResponseCode = int(code);
   FResponseText = statusLine;
   if (code < 200 || code > 299)

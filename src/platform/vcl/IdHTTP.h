@@ -1,5 +1,5 @@
 #pragma once
-// The HTTP client component (over libcurl): GET requests with the request headers, cookies and
+// The HTTP client component (over libcurl, loaded at the first request): GET requests with the request headers, cookies and
 // proxy settings of the component. Failures raise: EIdSocketError when no reply came (no
 // connection, a timeout, a broken transfer), EIdHTTPProtocolException for a reply whose status
 // is not 2xx (redirects are not followed).

@@ -503,6 +503,13 @@ public:
     const Integer lastLength = RowLength(rows - 1);
     const Integer end = std::max<Integer>(0, lastStart) + lastLength;
     Replace(end, end, lastLength == 0 ? S : "\r\n" + S);
+    // The caret waits at the start of the new last row, which is scrolled into view from its
+    // first column: a log of long lines shows each new one from its beginning, not its end.
+    const Integer newRows = Integer(Send(EM_GETLINECOUNT, 0, 0));
+    const LRESULT newLast = Send(EM_LINEINDEX, WPARAM(std::max<Integer>(0, newRows - 1)), 0);
+    if (newLast < 0) return;
+    Send(EM_SETSEL, WPARAM(newLast), LPARAM(newLast));
+    Send(EM_SCROLLCARET, 0, 0);
   }
   void Delete(Integer Index) override {
     if (!FMemo->HandleAllocated()) {

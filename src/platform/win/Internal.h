@@ -241,6 +241,9 @@ bool VisibleChain(const Wnd* w);  // the window and its ancestors have WS_VISIBL
 HRGN VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren = true);
 // The surface a window draws on and the offset from screen to surface coordinates.
 Surface* TargetSurface(Wnd* w, POINT* screenToSurface);
+// Moves the window and screen DCs still out that draw on one surface onto its replacement
+// (a new screen, a layered window's new layer), before the old one goes.
+void MoveDCsToSurface(const Surface* from, Surface* to);
 // Marks the screen area for the next Present.
 void MarkDirty(const RECT& screenRect);
 // Every window under the screen region repaints there (clients erase, frames redraw).

@@ -96,6 +96,11 @@ HRGN VisibleRegion(Wnd* w, bool clientOnly, bool clipChildren) {
   return rgn;
 }
 
+void MoveDCsToSurface(const Surface* from, Surface* to) {
+  for (const auto& [dc, hwnd] : S().dcs)
+    if (DC_GetSurface(dc) == from) DC_SetSurface(dc, to);
+}
+
 Surface* TargetSurface(Wnd* w, POINT* off) {
   State& s = S();
   Wnd* top = Root(w);
@@ -105,7 +110,9 @@ Surface* TargetSurface(Wnd* w, POINT* off) {
     int cw = std::max(1, int(r.right - r.left)), ch = std::max(1, int(r.bottom - r.top));
     if (!top->layer || top->layer->Width() != cw || top->layer->Height() != ch) {
       if (!Surface::SizeAllowed(cw, ch)) return s.screen.get();
-      top->layer = std::make_unique<Surface>(cw, ch, 32);
+      auto layer = std::make_unique<Surface>(cw, ch, 32);
+      if (top->layer) MoveDCsToSurface(top->layer.get(), layer.get());
+      top->layer = std::move(layer);
     }
     *off = POINT{-r.left, -r.top};
     return top->layer.get();

@@ -115,7 +115,10 @@ int ProcessMessages(int maxMessages = 0);
 void UpdateScreen();
 
 // ---- Backends -------------------------------------------------------------------------------------
-// The SDL2 window backend; nullptr when no display is available. The desktop window shows each
+// The SDL2 window backend; nullptr when no display is available (SDL's drivers that show
+// nothing, offscreen and dummy, count as none unless SDL_VIDEODRIVER names them, as tests do).
+// The screen is copied into the desktop window's own surface, without a GPU path (unless
+// SDL_FRAMEBUFFER_ACCELERATION in the environment asks SDL for one). The desktop window shows each
 // screen pixel as a square of scale x scale (nearest neighbour), mouse positions mapped back;
 // scale 0 chooses: the BRELVOX_SCALE environment variable, else the settings store's
 // "\Software\Brelvox\Appearance" integer "Scale", else the desktop's scale (its DPI / 96,

@@ -1,5 +1,6 @@
 // The SDL2 display backend: the screen in a resizable desktop window (magnified by a whole
-// factor on a high-resolution desktop), SDL input fed into the window system as injected input
+// factor on a high-resolution desktop), copied into the window's own surface where it changed
+// (no renderer, no GPU), SDL input fed into the window system as injected input
 // with the text the user's keyboard layout typed, window focus as application activation, the
 // OS clipboard for text and the system cursor shapes.
 
@@ -9,7 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/Surface.h"
 #include "platform/rtl/Exceptions.h"
@@ -167,12 +171,94 @@ int ChooseScale() {
   return 1;
 }
 
+// SDL falls back to video drivers that show nothing (offscreen, dummy) when the desktop has no
+// display; the window system would then run on unseen. Such a driver is taken only when
+// SDL_VIDEODRIVER names it, as tests do.
+bool ShowsOnADisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  bool invisible = false;
+  for (const char* name : {"offscreen", "dummy", "evdev"}) invisible = invisible || SDL_strcasecmp(driver, name) == 0;
+  if (!invisible) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  const std::string list = asked;
+  size_t from = 0;
+  while (from <= list.size()) {
+    size_t to = list.find(',', from);
+    if (to == std::string::npos) to = list.size();
+    if (SDL_strcasecmp(list.substr(from, to - from).c_str(), driver) == 0) return true;
+    from = to + 1;
+  }
+  return false;
+}
+
+// Copies the rectangle r of the screen into the window surface dst, each screen pixel as a
+// square of scale x scale device pixels at (r.left * scale, r.top * scale).
+void CopyScaled(const Surface& screen, const RECT& r, int scale, SDL_Surface* dst) {
+  const int w = int(r.right - r.left);
+  const Uint32 format = dst->format->format;
+  const int bpp = dst->format->BytesPerPixel;
+  // The screen's pixels are 0xAARRGGBB words: a window surface without alpha (the usual one)
+  // takes them as they are, one with alpha gets them opaque, any other format converted.
+  const bool direct = format == SDL_PIXELFORMAT_RGB888;
+  const bool opaque = format == SDL_PIXELFORMAT_ARGB8888;
+  std::vector<uint8_t> converted(direct ? 0 : size_t(w) * size_t(bpp));
+  for (int y = int(r.top); y < int(r.bottom); ++y) {
+    const uint8_t* src = screen.ScanLine(y) + size_t(r.left) * 4;
+    if (opaque) {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(src);
+      uint32_t* out = reinterpret_cast<uint32_t*>(converted.data());
+      for (int x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
+      src = converted.data();
+    } else if (!direct) {
+      SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_ARGB8888, src, w * 4, format, converted.data(), w * bpp);
+      src = converted.data();
+    }
+    uint8_t* row = static_cast<uint8_t*>(dst->pixels) + size_t(y) * size_t(scale) * size_t(dst->pitch) +
+                   size_t(r.left) * size_t(scale) * size_t(bpp);
+    if (scale == 1) {
+      std::memcpy(row, src, size_t(w) * size_t(bpp));
+      continue;
+    }
+    if (bpp == 4) {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(src);
+      uint32_t* out = reinterpret_cast<uint32_t*>(row);
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < scale; ++k) *out++ = in[x];
+    } else {
+      uint8_t* out = row;
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < scale; ++k, out += bpp) std::memcpy(out, src + size_t(x) * size_t(bpp), size_t(bpp));
+    }
+    const size_t rowBytes = size_t(w) * size_t(scale) * size_t(bpp);
+    for (int k = 1; k < scale; ++k) std::memcpy(row + size_t(k) * size_t(dst->pitch), row, rowBytes);
+  }
+}
+
+// Paints black what the window shows beside and below the magnified screen (width x height).
+void FillBeyondScreen(SDL_Surface* dst, int width, int height) {
+  const Uint32 black = SDL_MapRGB(dst->format, 0, 0, 0);
+  const SDL_Rect right{width, 0, std::max(0, dst->w - width), dst->h};
+  const SDL_Rect below{0, height, std::min(width, dst->w), std::max(0, dst->h - height)};
+  if (right.w > 0 && right.h > 0) SDL_FillRect(dst, &right, black);
+  if (below.w > 0 && below.h > 0) SDL_FillRect(dst, &below, black);
+}
+
 class TSdlBackend : public TDisplayBackend {
 public:
   // With fit, width and height shrink to the usable area of the first display (at the chosen
   // scale) when it is smaller.
   bool Open(const char* title, int& width, int& height, int scale, bool fit = false) {
+    // The screen is composed in memory: the window's own surface shows it, so SDL need not load
+    // a GPU stack (on a desktop without a GPU, the software OpenGL renderer) to find out whether
+    // to emulate that surface with one. SDL_FRAMEBUFFER_ACCELERATION set in the environment wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A desktop tool leaves the screen saver alone (SDL stops it by default, as games want).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    FVideo = true;
+    if (!ShowsOnADisplay()) return false;
     FScale = scale > 0 ? scale : ChooseScale();
     SDL_Rect usable;
     if (fit && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -182,9 +268,9 @@ public:
     FWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width * FScale,
                                height * FScale, SDL_WINDOW_RESIZABLE);
     if (!FWindow) return false;
-    FRenderer = SDL_CreateRenderer(FWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (!FRenderer) return false;
-    if (!MakeTexture(width, height)) return false;
+    if (!SDL_GetWindowSurface(FWindow)) return false;
+    FWidth = width;
+    FHeight = height;
     FWakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     return true;
@@ -192,10 +278,8 @@ public:
 
   ~TSdlBackend() override {
     for (auto& [id, c] : FCursors) SDL_FreeCursor(c);
-    if (FTexture) SDL_DestroyTexture(FTexture);
-    if (FRenderer) SDL_DestroyRenderer(FRenderer);
     if (FWindow) SDL_DestroyWindow(FWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (FVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
   int Scale() const override { return FScale; }
@@ -211,30 +295,49 @@ public:
 
   void Present(const Surface& screen, const RECT& changed) override {
     if (screen.BitsPerPixel() != 32) return;
-    if (screen.Width() != FWidth || screen.Height() != FHeight) {
-      // The screen was resized: a new texture, all of it shown.
-      if (!MakeTexture(screen.Width(), screen.Height())) return;
-      Present(screen, RECT{0, 0, FWidth, FHeight});
-      return;
-    }
+    SDL_Surface* shown = SDL_GetWindowSurface(FWindow);
+    if (!shown) return;
     RECT r = changed;
+    // A new surface (the window was resized) or a resized screen: all of it, the rest black.
+    const bool whole = shown != FShown || FSurfaceStale || screen.Width() != FWidth || screen.Height() != FHeight;
+    if (whole) {
+      FShown = shown;
+      FSurfaceStale = false;
+      FWidth = screen.Width();
+      FHeight = screen.Height();
+      r = RECT{0, 0, FWidth, FHeight};
+    }
+    // Only what the window shows of the screen.
     r.left = std::max<LONG>(0, r.left);
     r.top = std::max<LONG>(0, r.top);
-    r.right = std::min<LONG>(FWidth, r.right);
-    r.bottom = std::min<LONG>(FHeight, r.bottom);
-    if (r.right > r.left && r.bottom > r.top) {
-      SDL_Rect sr{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
-      const uint8_t* row = screen.ScanLine(int(r.top)) + size_t(r.left) * 4;
-      int pitch = screen.BottomUp() ? -screen.Stride() : screen.Stride();
-      SDL_UpdateTexture(FTexture, &sr, row, pitch);
+    r.right = std::min<LONG>({LONG(FWidth), r.right, LONG(shown->w / FScale)});
+    r.bottom = std::min<LONG>({LONG(FHeight), r.bottom, LONG(shown->h / FScale)});
+    const bool any = r.right > r.left && r.bottom > r.top;
+    if (!any && !whole) return;
+    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return;
+    if (whole) FillBeyondScreen(shown, FWidth * FScale, FHeight * FScale);
+    if (any) CopyScaled(screen, r, FScale, shown);
+    if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
+    if (whole) {
+      SDL_UpdateWindowSurface(FWindow);
+    } else {
+      SDL_Rect dr{int(r.left) * FScale, int(r.top) * FScale, int(r.right - r.left) * FScale,
+                  int(r.bottom - r.top) * FScale};
+      SDL_UpdateWindowSurfaceRects(FWindow, &dr, 1);
     }
-    Show();
   }
 
   bool CaptureFrame(std::vector<uint32_t>& pixels, int& width, int& height) override {
-    if (SDL_GetRendererOutputSize(FRenderer, &width, &height) != 0) return false;
+    SDL_Surface* shown = SDL_GetWindowSurface(FWindow);
+    if (!shown || shown != FShown) return false;
+    width = shown->w;
+    height = shown->h;
     pixels.assign(size_t(width) * size_t(height), 0);
-    if (SDL_RenderReadPixels(FRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return false;
+    if (SDL_MUSTLOCK(shown) && SDL_LockSurface(shown) != 0) return false;
+    const int done = SDL_ConvertPixels(width, height, shown->format->format, shown->pixels, shown->pitch,
+                                       SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+    if (SDL_MUSTLOCK(shown)) SDL_UnlockSurface(shown);
+    if (done != 0) return false;
     for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
     return true;
   }
@@ -286,26 +389,12 @@ public:
   }
 
 private:
-  // A streaming texture of the screen's size, magnified without smoothing.
-  bool MakeTexture(int width, int height) {
-    SDL_Texture* t =
-        SDL_CreateTexture(FRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!t) return false;
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    if (FTexture) SDL_DestroyTexture(FTexture);
-    FTexture = t;
-    FWidth = width;
-    FHeight = height;
-    return true;
-  }
-
-  // The screen at the window's top left, each pixel a square of Scale x Scale.
-  void Show() {
-    SDL_SetRenderDrawColor(FRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(FRenderer);
-    SDL_Rect dst{0, 0, FWidth * FScale, FHeight * FScale};
-    SDL_RenderCopy(FRenderer, FTexture, nullptr, &dst);
-    SDL_RenderPresent(FRenderer);
+  // The whole screen is presented again at the next chance (the window surface was lost).
+  void ShowAllAgain() {
+    FSurfaceStale = true;
+    if (!ScreenInitialized()) return;
+    const Surface& screen = ScreenSurface();
+    bx_win::MarkDirty(RECT{0, 0, screen.Width(), screen.Height()});
   }
 
   // The text the desktop typed with a key comes as the event right after the key's own.
@@ -366,21 +455,29 @@ private:
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetApplicationActive(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetApplicationActive(false);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          // The surface still holds the picture unless the window was resized meanwhile.
+          if (FShown && !FSurfaceStale && SDL_GetWindowSurface(FWindow) == FShown) SDL_UpdateWindowSurface(FWindow);
+          else ShowAllAgain();
+        }
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetDesktopMinimized(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetDesktopMinimized(false);
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          // SDL makes a new window surface: show everything on it, also when the screen keeps its size.
           ResizeScreen(std::max(1, e.window.data1 / FScale), std::max(1, e.window.data2 / FScale));
+          ShowAllAgain();
+        }
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) InjectDesktopClose();
         break;
       case SDL_QUIT: InjectDesktopClose(); break;
     }
   }
 
+  bool FVideo = false;  // SDL's video started for this backend
   SDL_Window* FWindow = nullptr;
-  SDL_Renderer* FRenderer = nullptr;
-  SDL_Texture* FTexture = nullptr;
-  int FWidth = 0, FHeight = 0;
+  SDL_Surface* FShown = nullptr;  // the window surface that holds the picture
+  bool FSurfaceStale = false;     // the window was resized: its surface is made anew
+  int FWidth = 0, FHeight = 0;    // the screen's size as last presented
   int FScale = 1;
   bool FAltGrCtrl = false;  // the Ctrl that AltGr holds down
   Uint32 FWakeEvent = Uint32(-1);

@@ -240,7 +240,10 @@ void ResizeScreen(int width, int height) {
   width = std::clamp(width, 1, 16384);
   height = std::clamp(height, 1, 16384);
   if (width == s.screen->Width() && height == s.screen->Height()) return;
-  s.screen = std::make_unique<Surface>(width, height, 32);
+  // The DCs still out (a canvas keeps its window's DC) draw on the new screen.
+  auto screen = std::make_unique<Surface>(width, height, 32);
+  MoveDCsToSurface(s.screen.get(), screen.get());
+  s.screen = std::move(screen);
   s.composed.reset();
   if (Wnd* d = W(s.desktop)) {
     d->rect = RECT{0, 0, width, height};

@@ -171,10 +171,15 @@ String TXMLDocument::Encoding() const {
 std::shared_ptr<TXMLStore> TXMLDocument::ReadFile(const String& fileName) const {
   // Non-blocking, so that a named pipe is refused below instead of waiting for a writer.
   TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.Get() < 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));
+  // A file named relative to the current folder is named by its whole path when it cannot be
+  // opened, so that the user learns where it was looked for.
+  auto cannotOpen = [&](const String& why) {
+    return EFOpenError("Cannot open file \"" + ExpandFileName(fileName) + "\". " + why);
+  };
+  if (fd.Get() < 0) throw cannotOpen(SysError(errno));
   struct stat st;
-  if (::fstat(fd.Get(), &st) != 0) throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysError(errno));
-  if (!S_ISREG(st.st_mode)) throw EFOpenError("Cannot open file \"" + fileName + "\". It is not a regular file");
+  if (::fstat(fd.Get(), &st) != 0) throw cannotOpen(SysError(errno));
+  if (!S_ISREG(st.st_mode)) throw cannotOpen("It is not a regular file");
   if (Int64(st.st_size) > MaxDocumentSize()) TooLarge(fileName, Int64(st.st_size));
   auto read = [&](char* into, size_t size) {
     size_t got = 0;

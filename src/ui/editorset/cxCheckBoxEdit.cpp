@@ -557,10 +557,11 @@ void TcxCustomCheckBoxViewData::GetContentSize(TcxCanvas& ACanvas, const Variant
   const UINT flags = TextFlagsToDrawTextFlags(CaptionFlags(v.Alignment)) | DT_CALCRECT;
   DrawText(ACanvas.Handle(), sample.empty() ? String("Gg") : sample, &r, flags);
   int textHeight = r.bottom - r.top;
-  // Wrapped lines are drawn top-aligned and whole lines only: the text rectangle, which is
-  // smaller than the client area, must hold all of them, or the last one is not drawn.
-  if ((flags & DT_WORDBREAK) && !IsInplace)
-    textHeight += (v.ClientRect.bottom - v.ClientRect.top) - (v.TextRect.bottom - v.TextRect.top);
+  // The caption is drawn inside the text rectangle, which is smaller than the client area: the
+  // client area holds the text rectangle's margins besides the text, or a single line loses its
+  // descenders (it is clipped; in the native look the glyph alone no longer makes the box high
+  // enough) and wrapped lines, drawn whole lines only, their last one.
+  if (!IsInplace) textHeight += (v.ClientRect.bottom - v.ClientRect.top) - (v.TextRect.bottom - v.TextRect.top);
   size.cy = std::max(int(size.cy), textHeight);
   ASize = size;
 }

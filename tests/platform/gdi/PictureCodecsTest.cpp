@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -393,6 +395,26 @@ TEST(IcoCodec, ImagesMasksAndPngEntries) {
 
   Bytes noImages = {0, 0, 1, 0, 0, 0};
   EXPECT_THROW(DecodeIcoFile(noImages.data(), noImages.size()), EInvalidGraphic);
+}
+
+// The image library (and the codecs it brings) is loaded by the first picture written or read
+// through it, not with the program: in a fresh process it is not there before and is after.
+TEST(PngCodec, TheImageLibraryIsLoadedByTheFirstPicture) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";  // a fresh process runs this test alone
+  const std::string png = std::string(BX_TEST_OUTPUT_DIR) + "/gdi/loaded-by-the-first-picture.png";
+  std::filesystem::create_directories(std::string(BX_TEST_OUTPUT_DIR) + "/gdi");
+  EXPECT_EXIT(
+      {
+        auto loaded = [] {
+          void* h = dlopen("libfreeimage.so.3", RTLD_LAZY | RTLD_NOLOAD);
+          if (h) dlclose(h);
+          return h != nullptr;
+        };
+        if (loaded()) std::_Exit(2);
+        if (!SaveSurfacePng(*Pattern(4, 3, 32), png)) std::_Exit(3);
+        std::_Exit(loaded() ? 0 : 4);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(JpegCodec, DecodesWhatItEncodes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -151,4 +152,26 @@ TEST(IdHTTPTest, ForcedEncodingOfTheUrl) {
   EXPECT_EQ(http.EncodeURL("http://h/\xC3\xA9"), "http://h/%C3%A9");
   http.SetHTTPOptions({});
   EXPECT_EQ(http.EncodeURL("a b"), "a b");
+}
+
+// libcurl (and the libraries it brings) is loaded by the first request, not with the program:
+// in a fresh process it is not there before a request and is there after one.
+TEST(IdHTTPTest, LibcurlIsLoadedByTheFirstRequest) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";  // a fresh process runs this test alone
+  EXPECT_EXIT(
+      {
+        auto loaded = [] {
+          void* h = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+          if (h) dlclose(h);
+          return h != nullptr;
+        };
+        if (loaded()) std::_Exit(2);
+        TIdHTTP http(nullptr);
+        try {
+          http.Get("file:///etc/passwd");  // refused by the client, after loading it
+        } catch (const EIdSocketError&) {
+        }
+        std::_Exit(loaded() ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
 }

@@ -389,6 +389,33 @@ TEST_F(PaintTest, ScrollBarsOfWindows) {
   EXPECT_EQ(c1.bottom, c0.bottom - 16);
 }
 
+// A DC kept while the surface under it is replaced (a canvas keeps its window's DC; the screen
+// takes a new size when the desktop window is resized, a layered window gets a new layer when
+// it is sized) draws on the new surface.
+TEST_F(PaintTest, AKeptDCDrawsOnTheNewSurfaceAfterAResize) {
+  HWND plain = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, RGB(0, 0, 200));
+  HWND layered = CreateWindowEx(WS_EX_LAYERED, "TestPaintWindow", "l", WS_POPUP, 300, 50, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  SetWindowLongPtr(layered, GWL_USERDATA, LONG_PTR(RGB(200, 0, 0)));
+  SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA);
+  ShowWindow(layered, SW_SHOWNA);
+  Pump();
+  HDC plainDC = GetDC(plain), layeredDC = GetDC(layered);
+  ResizeScreen(500, 400);
+  SetWindowPos(layered, nullptr, 0, 0, 150, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+  RECT r{5, 5, 25, 25};
+  FillRect(plainDC, &r, green);
+  FillRect(layeredDC, &r, green);
+  DeleteObject(green);
+  ReleaseDC(plain, plainDC);
+  ReleaseDC(layered, layeredDC);
+  EXPECT_EQ(ScreenPixel(10 + 10, 10 + 10), 0x00C800u);
+  EXPECT_EQ(ScreenPixel(300 + 10, 50 + 10), 0x00C800u);
+  EXPECT_EQ(ScreenPixel(10 + 50, 10 + 50), 0x0000C8u);
+}
+
 TEST_F(PaintTest, LayeredWindowsBlendOverTheScreen) {
   HWND under = MakePainted(nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, RGB(0, 0, 200));
   HWND layered = CreateWindowEx(WS_EX_LAYERED, "TestPaintWindow", "l", WS_POPUP, 50, 50, 100, 100, nullptr, nullptr,

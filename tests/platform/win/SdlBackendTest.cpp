@@ -427,3 +427,112 @@ TEST_F(SdlTest, FittedBackendShrinksToTheDesktop) {
   EXPECT_EQ(small, 200);
   EXPECT_EQ(smallHeight, 100);
 }
+
+namespace {
+
+// Sets an environment variable (or removes it, for nullptr) and puts it back when it goes.
+class TSdlEnvScope {
+public:
+  TSdlEnvScope(const char* AName, const char* AValue) : FName(AName) {
+    if (const char* Old = std::getenv(AName)) FOld = Old, FHad = true;
+    Set(AValue);
+  }
+  ~TSdlEnvScope() { Set(FHad ? FOld.c_str() : nullptr); }
+  void Set(const char* AValue) {
+    if (AValue) setenv(FName, AValue, 1);
+    else unsetenv(FName);
+  }
+
+private:
+  const char* FName;
+  std::string FOld;
+  bool FHad = false;
+};
+
+// The SDL window the backend made (the newest window of that title).
+SDL_Window* BackendWindow(const char* ATitle) {
+  SDL_Window* Found = nullptr;
+  for (Uint32 Id = 1; Id < 100000; ++Id)
+    if (SDL_Window* W = SDL_GetWindowFromID(Id); W && !std::strcmp(SDL_GetWindowTitle(W), ATitle)) Found = W;
+  return Found;
+}
+
+}  // namespace
+
+// Without a display SDL falls back to a video driver that shows nothing, and the program would
+// run on unseen: such a driver is taken only when SDL_VIDEODRIVER names it (as tests do).
+TEST(SdlDriverTest, DriversThatShowNothingAreTakenOnlyWhenNamed) {
+  TSdlEnvScope Display("DISPLAY", nullptr), Wayland("WAYLAND_DISPLAY", nullptr), Driver("SDL_VIDEODRIVER", nullptr);
+  if (SDL_VideoInit(nullptr) != 0) GTEST_SKIP() << "SDL has no video driver at all: " << SDL_GetError();
+  const std::string Fallback = SDL_GetCurrentVideoDriver();
+  SDL_VideoQuit();
+  // A console's own display (kmsdrm) is a display: nothing to refuse there.
+  if (Fallback != "offscreen" && Fallback != "dummy") GTEST_SKIP() << "SDL found the display " << Fallback;
+  EXPECT_EQ(CreateSdlBackend("nothing", 40, 30, 1), nullptr);
+  int Width = 40, Height = 30;
+  EXPECT_EQ(CreateFittedSdlBackend("nothing", Width, Height, 1), nullptr);
+  const struct {
+    const char* Asked;
+    bool Taken;
+  } Cases[] = {{"offscreen", true}, {"dummy", true}, {"OffScreen", true}, {"x11,offscreen", true}, {"x11", false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Asked);
+    Driver.Set(C.Asked);
+    EXPECT_EQ(CreateSdlBackend("asked", 40, 30, 1) != nullptr, C.Taken);
+  }
+}
+
+// The desktop window leaves the screen saver running.
+TEST_F(SdlTest, TheScreenSaverStaysOn) { EXPECT_TRUE(SDL_IsScreenSaverEnabled()); }
+
+// Only the changed part of the screen is copied to the desktop window; when the window is
+// resized, all of it is shown again, each pixel doubled, with black where the window is wider
+// than the doubled screen.
+TEST_F(SdlTest, ChangesAreShownWhereTheyHappenAndAllOfItAfterAResize) {
+  ASSERT_TRUE(Open(160, 120, 2));
+  HWND top = MakeTop(0, 0, 160, 120, WS_POPUP | WS_VISIBLE);
+  UpdateScreen();
+  SDL_Window* Window = BackendWindow("test");
+  ASSERT_NE(Window, nullptr);
+  // Marks what the window shows, so that what is copied again stands out.
+  SDL_Surface* Shown = SDL_GetWindowSurface(Window);
+  ASSERT_NE(Shown, nullptr);
+  const Uint32 Magenta = SDL_MapRGB(Shown->format, 255, 0, 255);
+  SDL_FillRect(Shown, nullptr, Magenta);
+
+  // A window appears: its place is shown (a window-coloured square), the rest keeps the mark.
+  MakeChild(top, 10, 20, 20, 5, WS_CHILD | WS_VISIBLE | WS_BORDER);
+  UpdateScreen();
+  std::vector<uint32_t> frame;
+  int fw = 0, fh = 0;
+  ASSERT_TRUE(FBackend->CaptureFrame(frame, fw, fh));
+  ASSERT_EQ(fw, 320);
+  ASSERT_EQ(fh, 240);
+  auto At = [&](int x, int y) { return frame[size_t(y) * size_t(fw) + size_t(x)]; };
+  int outside = 0, inside = 0;
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const bool in = x >= 20 && x < 60 && y >= 40 && y < 50;
+      if (in) inside += At(x, y) == ScreenPixel(x / 2, y / 2);
+      else outside += At(x, y) == 0xFF00FFu;
+    }
+  EXPECT_EQ(inside, 40 * 10);
+  EXPECT_EQ(outside, 320 * 240 - 40 * 10);
+  EXPECT_EQ(At(20, 40), 0x000000u);  // the child's border, two device pixels wide
+  EXPECT_EQ(At(21, 41), 0x000000u);
+
+  // 401 x 301 device pixels: a screen of 200 x 150, and one black column and row beside it.
+  SDL_SetWindowSize(Window, 401, 301);
+  Pump();
+  UpdateScreen();
+  ASSERT_TRUE(FBackend->CaptureFrame(frame, fw, fh));
+  ASSERT_EQ(fw, 401);
+  ASSERT_EQ(fh, 301);
+  int differing = 0;
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      const uint32_t want = x < 400 && y < 300 ? ScreenPixel(x / 2, y / 2) : 0u;
+      differing += At(x, y) != want;
+    }
+  EXPECT_EQ(differing, 0);
+}

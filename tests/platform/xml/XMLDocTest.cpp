@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/Files.h"
 #include "platform/xml/XMLDoc.h"
 
 namespace fs = std::filesystem;
@@ -512,6 +513,37 @@ TEST(XMLDoc, ActiveFileNameAndModified) {
     change(doc.DocumentElement());
     EXPECT_TRUE(doc.Modified());
   }
+}
+
+// A file that cannot be opened is named by its whole path, also when it was named relative to
+// the current folder (as the program names its tags file): the user learns where it was
+// looked for.
+TEST(XMLDoc, AFileThatCannotBeOpenedIsNamedByItsWholePath) {
+  const std::string dir = OutDir() + "/relative";
+  fs::remove_all(dir);
+  fs::create_directories(dir + "/folder.xml");
+  const std::string before = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(dir));
+  const struct {
+    const char* name;
+    std::string message;
+  } cases[] = {
+      {"missing.xml", "Cannot open file \"" + dir + "/missing.xml\". No such file or directory"},
+      {"./sub/../missing.xml", "Cannot open file \"" + dir + "/missing.xml\". No such file or directory"},
+      {"folder.xml", "Cannot open file \"" + dir + "/folder.xml\". It is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TXMLDocument doc(c.name);
+    try {
+      doc.SetActive(true);
+      ADD_FAILURE() << "opened";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    EXPECT_EQ(doc.FileName(), c.name);  // the document keeps the name it was given
+  }
+  SetCurrentDir(before);
 }
 
 TEST(XMLDoc, SingleByteFilesAreReadAndSavedInTheirEncoding) {

@@ -357,7 +357,7 @@ TEST_F(CheckBoxFormTest, StorageKeepsOnlyWhatDiffersFromTheDefaults) {
 }
 
 // Auto size keeps the width and fits the height to the larger of the glyph (plus 4) and the
-// caption: one line, or with MultiLine every line the caption wraps into.
+// caption in its text rectangle: one line, or with MultiLine every line the caption wraps into.
 TEST_F(CheckBoxFormTest, AutoSizeFitsTheHeightToTheGlyphOrTheCaption) {
   TForm* f = MakeForm(0, 0, 400, 300);
   f->Show();
@@ -392,7 +392,11 @@ TEST_F(CheckBoxFormTest, AutoSizeFitsTheHeightToTheGlyphOrTheCaption) {
       if (fixed < 0) fixed = box->Height() - (glyph.bottom - glyph.top + 4);
       EXPECT_EQ(box->Height(), glyph.bottom - glyph.top + 4 + fixed);
     } else if (c.Lines == 1) {
-      EXPECT_EQ(box->Height(), line + fixed);
+      // The line fits the text rectangle, which the client area holds with its margins.
+      const TcxCustomCheckBoxViewInfo* v = box->ViewInfo();
+      const int margins = (v->ClientRect.bottom - v->ClientRect.top) - (v->TextRect.bottom - v->TextRect.top);
+      EXPECT_EQ(v->TextRect.bottom - v->TextRect.top, line);
+      EXPECT_EQ(box->Height(), line + margins + fixed);
     } else {
       EXPECT_GE(box->Height(), c.Lines * line + fixed);
       // The text rectangle holds the whole wrapped caption, and its last line is painted.
