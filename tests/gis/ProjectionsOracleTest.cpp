@@ -17,6 +17,7 @@
 #include <string>
 
 #include "gis/ProjectionsUnit.h"
+#include "ProjectionTestUtil.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -379,21 +380,8 @@ bool ProjRefuses(const std::string& Definition) {
   return refused;
 }
 
-void ForwardDeg(TSVOProjection& P, double Lon, double Lat) {
-  P.SetErrorFlags(0);
-  P.SetLongitude(Lon * kRad);
-  P.SetLatitude(Lat * kRad);
-  P.Setup();
-  P.Forward();
-}
-
-void InverseOf(TSVOProjection& P, double X, double Y) {
-  P.SetErrorFlags(0);
-  P.SetX(X);
-  P.SetY(Y);
-  P.Setup();
-  P.Inverse();
-}
+using projtest::ProjectDeg;
+using projtest::Unproject;
 
 }  // namespace
 
@@ -481,13 +469,13 @@ TEST(ProjectionsOracleTest, ImpossibleParametersFailTheSetUpWherePROJRefusesThem
     TSVOProjectionBuilder builder;
     std::unique_ptr<TSVOProjection> p = builder.BuildProjection(r.Name);
     r.Configure(*p);
-    ForwardDeg(*p, 3, 45);
+    ProjectDeg(*p, 3, 45);
     EXPECT_EQ(p->X(), inf);
     EXPECT_EQ(p->Y(), inf);
     EXPECT_TRUE(p->ErrorFlags() & peSetupException);
     EXPECT_EQ(p->LastError().rfind(r.Error, 0), 0u) << p->LastError();
     EXPECT_FALSE(p->HasSteps());
-    InverseOf(*p, 500000, 4000000);
+    Unproject(*p, 500000, 4000000);
     EXPECT_EQ(p->Longitude(), inf);
     EXPECT_EQ(p->Latitude(), inf);
     p->SetReraiseException(true);
@@ -587,7 +575,7 @@ TEST(ProjectionsOracleTest, CassiniAndUTMRefuseWhatLiesBeyondTheirReachAsPROJDoe
     double pa = 0, pb = 0;
     if (r.Inverse) {
       ASSERT_EQ(proj.Inverse(r.A, r.B, pa, pb), r.ProjAnswers);
-      InverseOf(*ours, r.A, r.B);
+      Unproject(*ours, r.A, r.B);
       if (r.ProjAnswers) {
         EXPECT_EQ(ours->ErrorFlags(), 0);
         EXPECT_NEAR(ours->Longitude(), pa, 1e-9);
@@ -599,7 +587,7 @@ TEST(ProjectionsOracleTest, CassiniAndUTMRefuseWhatLiesBeyondTheirReachAsPROJDoe
       }
     } else {
       ASSERT_EQ(proj.Forward(r.A * kRad, r.B * kRad, pa, pb), r.ProjAnswers);
-      ForwardDeg(*ours, r.A, r.B);
+      ProjectDeg(*ours, r.A, r.B);
       if (r.ProjAnswers) {
         EXPECT_EQ(ours->ErrorFlags(), 0);
         EXPECT_NEAR(ours->X(), pa, 1e-3);
@@ -636,7 +624,7 @@ TEST(ProjectionsOracleTest, LambertAzimuthalPolarAspectsAreExactAtBothPolesAndMi
       for (double lon : {10.0, 47.0, -150.0}) {
         double px, py;
         ASSERT_TRUE(proj.Forward(lon * kRad, lat0 * kRad, px, py));
-        ForwardDeg(p, lon, lat0);
+        ProjectDeg(p, lon, lat0);
         EXPECT_EQ(p.ErrorFlags(), 0);
         EXPECT_EQ(p.X(), 4321000) << lat0 << " " << lon;
         EXPECT_EQ(p.Y(), 3210000) << lat0 << " " << lon;
@@ -651,8 +639,8 @@ TEST(ProjectionsOracleTest, LambertAzimuthalPolarAspectsAreExactAtBothPolesAndMi
     }
     for (double lat : {89.9999999, 89.999, 80.0, 12.5, 0.0, -60.0}) {
       for (double lon : {10.0, 20.0, -135.0}) {
-        ForwardDeg(*north, lon, lat);
-        ForwardDeg(*south, lon, -lat);
+        ProjectDeg(*north, lon, lat);
+        ProjectDeg(*south, lon, -lat);
         EXPECT_EQ(south->X(), north->X()) << lon << " " << lat;
         EXPECT_EQ(south->Y(), -north->Y()) << lon << " " << lat;
       }
@@ -663,7 +651,7 @@ TEST(ProjectionsOracleTest, LambertAzimuthalPolarAspectsAreExactAtBothPolesAndMi
   TSVOProjectionBuilder builder;
   std::unique_ptr<TSVOProjection> south = builder.BuildProjection("Lambert Equal Area");
   south->SetCentralLatitude(-90 * kRad);
-  ForwardDeg(*south, 10, -89.999);
+  ProjectDeg(*south, 10, -89.999);
   EXPECT_NEAR(south->X(), 19.3954560066363857, 1e-7);
   EXPECT_NEAR(south->Y(), 109.997097033632036, 1e-7);
 }

@@ -11,6 +11,7 @@
 #include "gis/AzimuthalProjectionsUnit.h"
 #include "gis/ProjectionsUnit.h"
 #include "gis/TransverseProjectionsUnit.h"
+#include "ProjectionTestUtil.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -25,22 +26,8 @@ std::unique_ptr<TSVOProjection> Build(const char* Name) {
   return builder.BuildProjection(Name);
 }
 
-// Forward of (lon, lat) in degrees after a fresh set-up.
-void ProjectDeg(TSVOProjection& P, double Lon, double Lat) {
-  P.SetErrorFlags(0);
-  P.SetLongitude(Lon * kDeg);
-  P.SetLatitude(Lat * kDeg);
-  P.Setup();
-  P.Forward();
-}
-
-void Unproject(TSVOProjection& P, double X, double Y) {
-  P.SetErrorFlags(0);
-  P.SetX(X);
-  P.SetY(Y);
-  P.Setup();
-  P.Inverse();
-}
+using projtest::ProjectDeg;
+using projtest::Unproject;
 
 }  // namespace
 
