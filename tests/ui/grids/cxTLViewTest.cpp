@@ -328,6 +328,37 @@ TEST_F(TreeListViewTest, HitCodesOfHeadersAndTheirSizingEdges) {
   EXPECT_EQ(T->GetCursorAt(R.right - 1, (R.top + R.bottom) / 2), crcxHorzSize);
 }
 
+// A header's right edge dragged sizes its column by the distance dragged; Esc during the drag
+// leaves the width as it was.
+TEST_F(TreeListViewTest, AHeaderEdgeDraggedSizesItsColumn) {
+  TcxTreeList* T = MakeTree();
+  Add(T, "A");
+  Pump();
+  for (const bool Cancel : {false, true}) {
+    SCOPED_TRACE(Cancel ? "cancelled by Esc" : "released");
+    TcxTreeListColumn* C = T->GetColumn(0);
+    const int Width = C->Width();
+    const TRect R = C->ViewInfo()->Header->DisplayRect;
+    const TPoint S = At(T, R.right - 1, (R.top + R.bottom) / 2);
+    InjectMouseMove(S.x, S.y);
+    InjectMouseButton(0, true);
+    Pump();
+    EXPECT_EQ(T->DragAndDropState(), ddsInProcess);
+    for (int Step = 1; Step <= 4; ++Step) {
+      InjectMouseMove(S.x + 10 * Step, S.y);
+      Pump();
+    }
+    if (Cancel) {
+      T->SetFocus();
+      Key(VK_ESCAPE);
+    }
+    InjectMouseButton(0, false);
+    Pump();
+    EXPECT_EQ(T->DragAndDropState(), ddsNone);
+    EXPECT_EQ(C->Width(), Cancel ? Width : Width + 40);
+  }
+}
+
 TEST_F(TreeListViewTest, HeaderClickSortsAscendingThenDescending) {
   TcxTreeList* T = MakeTree();
   for (const char* S : {"b", "c", "a"}) Add(T, S);
