@@ -19,6 +19,7 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editors/cxMemo.h"
+#include "ui/foundation/cxControls.h"
 #include "ui/grids/cxTLViewInfo.h"
 
 namespace {
@@ -375,6 +376,65 @@ TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialo
   EXPECT_FALSE(Close());
   EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
   EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+}
+
+// Esc with no cell being edited is the Close button: the dialog closes at once when nothing
+// changed and asks the save question when something did. While a cell is being edited Esc only
+// ends the editing, the typed text dropped.
+TEST_F(VerticesFormTest, EscClosesThroughTheCloseQueryUnlessACellIsEdited) {
+  enum TState { Unchanged, Changed, CellEdited };
+  struct {
+    TState State;
+    int Answer;
+    bool Closes;
+    bool Saved;
+  } Cases[] = {
+      {Unchanged, 0, true, false}, {Changed, IDYES, true, true},     {Changed, IDNO, true, false},
+      {Changed, IDCANCEL, false, false}, {CellEdited, 0, false, false},
+  };
+  auto Editing = [&] { return Grid()->Controller()->EditingController()->IsEditing(); };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE("state " + std::to_string(C.State) + ", answer " + std::to_string(C.Answer));
+    ASSERT_NE(OpenEditor("Track"), nullptr);  // 5,6,1 7,8,2
+    FAnswers.Answers.clear();
+    if (C.State == Changed) {
+      FAnswers.Answers = {IDYES};
+      Dialog->butReversePoints->Click();
+    }
+    FocusRow(0);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+    Grid()->SetFocus();
+    Pump();
+    if (C.State == CellEdited) {
+      InjectKeyPress(VK_F2);
+      Pump();
+      ASSERT_TRUE(Editing());
+      Grid()->Controller()->EditingController()->Edit()->SelectAll();
+      InjectText("9.5");
+      Pump();
+    }
+    FAnswers.Requests.clear();
+    if (C.Answer) FAnswers.Answers = {C.Answer};
+    InjectKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Shown(), C.State == Changed ? std::vector<std::string>{"Save changes to these Vertices?"}
+                                          : std::vector<std::string>{});
+    EXPECT_EQ(Dialog->Visible(), !C.Closes);
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(ChildText("Track", "coordinates").substr(0, 1), C.Saved ? "7" : "5");
+    if (C.State == CellEdited) {
+      EXPECT_EQ(Grid()->GetItem(0)->GetText(1), "5");
+      EXPECT_FALSE(Dialog->Modified());
+      // A second Esc, no cell edited now, closes.
+      InjectKeyPress(VK_ESCAPE);
+      Pump();
+      EXPECT_FALSE(Dialog->Visible());
+      EXPECT_EQ(Shown(), std::vector<std::string>{});
+    }
+    Dialog.reset();
+    F->XML_KML1->Reload();
+    F->tlKML1->FullExpand();
+  }
 }
 
 // Delete in a cell being edited deletes a character of the editor: no question, no row lost.
