@@ -22,6 +22,8 @@
 #include "qor/uQor_XML.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
+#include "ui/data/cxCustomData.h"
+#include "ui/data/cxCustomDataRows.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/foundation/cxControls.h"
 #include "ui/grids/cxTL.h"
@@ -281,6 +283,11 @@ TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
   tlVertices->OptionsView()->SetColumnAutoWidth(true);
   tlVertices->OptionsView()->SetShowRoot(false);
   tlVertices->OptionsSelection()->SetHideFocusRect(false);
+  // The rows are the vertices themselves: a value applied in a cell (Enter, another cell, a
+  // button) is final, as the row's in a file. Left pending in the row's record until another
+  // row is focused, an Esc reaching the grid would cancel the record and put the old numbers
+  // back over what the user applied.
+  tlVertices->DataController()->SetOptions(tlVertices->DataController()->GetOptions() | dcoPostEachEditValue);
   TcxTreeListColumn* Columns[4];
   CreateVertexColumns(tlVertices, Columns);
   tlcVerticeNumber = Columns[0];
