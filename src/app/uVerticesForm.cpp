@@ -22,7 +22,10 @@
 #include "qor/uQor_XML.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
+#include "ui/data/cxCustomData.h"
+#include "ui/data/cxCustomDataRows.h"
 #include "ui/editors/cxMaskEdit.h"
+#include "ui/foundation/cxControls.h"
 #include "ui/grids/cxTL.h"
 #include "ui/grids/cxTLViewInfo.h"
 
@@ -41,6 +44,7 @@ const char* const kVerticesFormResource =
     "  ShowHint = True\n"
     "  OnCloseQuery = FormCloseQuery\n"
     "  OnCreate = FormCreate\n"
+    "  OnKeyDown = VerticesFormKeyDown\n"
     "  OnShow = FormShow\n"
     "  object ToolBar1: TToolBar\n"
     "    Align = alTop\n"
@@ -279,6 +283,11 @@ TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
   tlVertices->OptionsView()->SetColumnAutoWidth(true);
   tlVertices->OptionsView()->SetShowRoot(false);
   tlVertices->OptionsSelection()->SetHideFocusRect(false);
+  // The rows are the vertices themselves: a value applied in a cell (Enter, another cell, a
+  // button) is final, as the row's in a file. Left pending in the row's record until another
+  // row is focused, an Esc reaching the grid would cancel the record and put the old numbers
+  // back over what the user applied.
+  tlVertices->DataController()->SetOptions(tlVertices->DataController()->GetOptions() | dcoPostEachEditValue);
   TcxTreeListColumn* Columns[4];
   CreateVertexColumns(tlVertices, Columns);
   tlcVerticeNumber = Columns[0];
@@ -342,6 +351,7 @@ void TVerticesForm::PublishProperties(TPublisher<TVerticesForm>& P) {
   P.Method("FormCreate", &T::FormCreate);
   P.Method("FormShow", &T::FormShow);
   P.Method("FormCloseQuery", &T::FormCloseQuery);
+  P.Method("VerticesFormKeyDown", &T::VerticesFormKeyDown);
   P.Method("butCloseClick", &T::butCloseClick);
   P.Method("butNewClick", &T::butNewClick);
   P.Method("butCopyClick", &T::butCopyClick);
@@ -432,6 +442,17 @@ void TVerticesForm::PostOpenEditor() {
 }
 
 void TVerticesForm::butCloseClick(TObject*) { Close(); }
+
+void TVerticesForm::VerticesFormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+  FormKeyDown(Sender, Key, Shift);
+  if (Key != VK_ESCAPE || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
+  // A cell being edited takes Esc to end its editing, and a column being sized to end the
+  // sizing; otherwise Esc is the Close button, save question included.
+  if (tlVertices->Controller()->EditingController()->IsEditing() || tlVertices->DragAndDropState() != ddsNone)
+    return;
+  Key = 0;
+  butCloseClick(this);
+}
 
 void TVerticesForm::butNewClick(TObject*) {
   PostOpenEditor();

@@ -64,6 +64,9 @@ public:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
+  // Esc while no cell is being edited closes the dialog as Close does; F12 as on every base
+  // form.
+  void VerticesFormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void butCloseClick(TObject* Sender);
   void butNewClick(TObject* Sender);
   void butCopyClick(TObject* Sender);

@@ -124,10 +124,12 @@ protected:
     return P;
   }
   void WalkEveryPage() {
-    // A polygon focused, so that the vertex list has rows.
+    // A polygon focused, so that the vertex list has rows; a folder, so that it has none.
     TcxTreeList* Kml = F->tlKML1->TreeList();
-    Kml->SetFocusedNode(Kml->FindNodeByText("Zürichsee", Kml->GetColumn(0)));
-    Pump();
+    auto FocusElement = [&](const char* AName) {
+      Kml->SetFocusedNode(Kml->FindNodeByText(AName, Kml->GetColumn(0)));
+      Pump();
+    };
     const std::vector<std::string> ProjectPage = {"tlProject", "tlKML1", "pcKMLItem"};
     auto Project = [&](const char* AStop) {
       std::vector<std::string> Stops = ProjectPage;
@@ -138,9 +140,11 @@ protected:
       TcxTabSheet* Page;
       TcxTabSheet* Tab;  // of the KML item's pages
       std::vector<std::string> Stops;
+      const char* Element = "Zürichsee";  // focused in the KML tree
     } Cases[] = {
         {F->tsProject, F->tsProperties, Project("vgProperties")},
         {F->tsProject, F->tsVertices, Project("tlVertices")},
+        {F->tsProject, F->tsVertices, Project("tlVertices"), "Straßen"},  // an empty list
         {F->tsProject, F->tsXML, Project("memXML")},
         {F->tsProject, F->tsShape, Project("")},
         {F->tsBuild, nullptr,
@@ -152,10 +156,12 @@ protected:
     };
     for (const auto& C : Cases) {
       std::vector<std::string> Stops = C.Stops;
-      SCOPED_TRACE(Stops.back());
+      SCOPED_TRACE(Stops.back() + ", " + C.Element + " focused");
+      FocusElement(C.Element);
       bx_app::ActivatePage(C.Page);
       if (C.Tab) bx_app::ActivatePage(C.Tab);
       Pump();
+      if (C.Tab == F->tsVertices) ASSERT_EQ(F->tlVertices->GetCount() == 0, F->tlKML1->IsFolder());
       bx_app::PageParent(F->tsProject)->Parent()->SetFocus();
       Pump();
       Stops.push_back("cxPageControl1");

@@ -175,6 +175,35 @@ TEST_F(MainFormPropertiesTest, AnEditWritesTheEditedRowsValueIntoTheFocusedEleme
   EXPECT_EQ(F->XML_KML1->CurrentNode().ChildNodes().FindNode("name").Text(), "Pappelallee");
 }
 
+// A value typed into a row and applied by Enter stands through an Esc after it, in the grid and
+// in the element's description.
+TEST_F(MainFormPropertiesTest, AValueAppliedByEnterStandsThroughTheEscAfterIt) {
+  IXMLNode Poplar = Focus("Pappelallee", false);
+  TcxVerticalGrid* G = F->vgProperties;
+  auto Editing = [&] { return G->Controller()->EditingController()->IsEditing(); };
+  G->SetFocus();
+  G->SetFocusedRow(Row("Pitch"));
+  Pump();
+  InjectKeyPress(VK_F2);
+  Pump();
+  ASSERT_TRUE(Editing());
+  G->Controller()->EditingController()->Edit()->SelectAll();
+  InjectText("45");
+  InjectKeyPress(VK_RETURN);
+  Pump();
+  ASSERT_FALSE(Editing());
+  ASSERT_EQ(Value("Pitch"), "45");
+  InjectKeyPress(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(Editing());
+  EXPECT_EQ(Value("Pitch"), "45");
+  EXPECT_NE(Poplar.ChildNodes().FindNode("description").Text().find("Pitch=45"), String::npos);
+  // Another element and back: the grid reads the description anew.
+  Focus("Flugplatz", true);
+  Focus("Pappelallee", false);
+  EXPECT_EQ(Value("Pitch"), "45");
+}
+
 TEST_F(MainFormPropertiesTest, NoFocusedRowLeavesTheGridEmpty) {
   Focus("Pappelallee", false);
   F->FocusKmlElement(nullptr, false);

@@ -19,6 +19,7 @@
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxMaskEdit.h"
 #include "ui/editors/cxMemo.h"
+#include "ui/foundation/cxControls.h"
 #include "ui/grids/cxTLViewInfo.h"
 
 namespace {
@@ -375,6 +376,153 @@ TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialo
   EXPECT_FALSE(Close());
   EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
   EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+}
+
+// A value applied in a cell (by Enter, by a click on another cell of its row, by a toolbar
+// button) stands: an Esc after it takes nothing back, whether it reaches the dialog (whose save
+// question is then cancelled), an editor opened again and left unchanged, or the grid ending a
+// column's sizing; and the dialog saves it.
+TEST_F(VerticesFormTest, AnAppliedValueStandsThroughTheEscAfterIt) {
+  enum TApply { ByEnter, ByClickOnTheRow, ByToolbarButton };
+  enum TEsc { ReachingTheDialog, ThroughAnUnchangedEditor, EndingAColumnsSizing };
+  auto Editing = [&] { return Grid()->Controller()->EditingController()->IsEditing(); };
+  struct TRestore {
+    TVerticesElevationQuery Saved = VerticesElevationQuery;
+    ~TRestore() { VerticesElevationQuery = Saved; }
+  } Restore;
+  VerticesElevationQuery = [](String& AValue) {
+    AValue = "3";
+    return true;
+  };
+  for (const TApply Apply : {ByEnter, ByClickOnTheRow, ByToolbarButton})
+    for (const TEsc Esc : {ReachingTheDialog, ThroughAnUnchangedEditor, EndingAColumnsSizing}) {
+      SCOPED_TRACE("applied " + std::to_string(Apply) + ", Esc " + std::to_string(Esc));
+      ASSERT_NE(OpenEditor("Track"), nullptr);  // 5,6,1 7,8,2
+      FocusRow(1);
+      Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+      Grid()->SetFocus();
+      Pump();
+      InjectKeyPress(VK_F2);
+      Pump();
+      ASSERT_TRUE(Editing());
+      Grid()->Controller()->EditingController()->Edit()->SelectAll();
+      InjectText("9.5");
+      Pump();
+      if (Apply == ByEnter) InjectKeyPress(VK_RETURN);
+      if (Apply == ByClickOnTheRow) ClickPoint(CellPoint(Grid(), Grid()->GetItem(1), 2));
+      if (Apply == ByToolbarButton) ClickPoint(ControlPoint(Dialog->butSetElevation));
+      Pump();
+      ASSERT_FALSE(Editing());
+      ASSERT_EQ(Grid()->GetItem(1)->GetText(1), "9.5");
+      FAnswers.Requests.clear();
+      if (Esc == ReachingTheDialog) {
+        FAnswers.Answers = {IDCANCEL};
+        InjectKeyPress(VK_ESCAPE);
+        Pump();
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Save changes to these Vertices?"});
+      } else if (Esc == ThroughAnUnchangedEditor) {
+        Grid()->SetFocus();
+        InjectKeyPress(VK_F2);
+        Pump();
+        ASSERT_TRUE(Editing());
+        InjectKeyPress(VK_ESCAPE);
+        Pump();
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+      } else {
+        // The longitude's right edge pressed and dragged; Esc ends the sizing, not the dialog.
+        Grid()->SetFocus();
+        const TRect Header = Grid()->GetColumn(1)->ViewInfo()->Header->DisplayRect;
+        const int Width = Grid()->GetColumn(1)->Width();
+        const TPoint Edge = Grid()->ClientToScreen(TPoint{Header.right - 1, (Header.top + Header.bottom) / 2});
+        InjectMouseMove(Edge.x, Edge.y);
+        Pump();
+        Grid()->HitTest()->HitTestAt(Header.right - 1, (Header.top + Header.bottom) / 2, {});
+        InjectMouseButton(0, true);
+        Pump();
+        for (int Step = 1; Step <= 4; ++Step) {
+          InjectMouseMove(Edge.x - 10 * Step, Edge.y);
+          Pump();
+        }
+        ASSERT_NE(Grid()->DragAndDropState(), ddsNone);
+        InjectKeyPress(VK_ESCAPE);
+        Pump();
+        InjectMouseButton(0, false);
+        Pump();
+        EXPECT_EQ(Grid()->DragAndDropState(), ddsNone);
+        EXPECT_EQ(Grid()->GetColumn(1)->Width(), Width);
+        EXPECT_EQ(Shown(), std::vector<std::string>{});
+      }
+      EXPECT_TRUE(Dialog->Visible());
+      EXPECT_EQ(Grid()->GetItem(1)->GetText(1), "9.5");
+      EXPECT_EQ(Grid()->GetItem(1)->GetText(3), Apply == ByToolbarButton ? "3" : "2");
+      EXPECT_TRUE(Dialog->Modified());
+      FAnswers.Answers = {IDYES};
+      EXPECT_TRUE(Close());
+      EXPECT_EQ(ChildText("Track", "coordinates").substr(41, 17), "9.50000000000000,");
+      Dialog.reset();
+      F->XML_KML1->Reload();
+      F->tlKML1->FullExpand();
+    }
+}
+
+// Esc with no cell being edited is the Close button: the dialog closes at once when nothing
+// changed and asks the save question when something did. While a cell is being edited Esc only
+// ends the editing, the typed text dropped.
+TEST_F(VerticesFormTest, EscClosesThroughTheCloseQueryUnlessACellIsEdited) {
+  enum TState { Unchanged, Changed, CellEdited };
+  struct {
+    TState State;
+    int Answer;
+    bool Closes;
+    bool Saved;
+  } Cases[] = {
+      {Unchanged, 0, true, false}, {Changed, IDYES, true, true},     {Changed, IDNO, true, false},
+      {Changed, IDCANCEL, false, false}, {CellEdited, 0, false, false},
+  };
+  auto Editing = [&] { return Grid()->Controller()->EditingController()->IsEditing(); };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE("state " + std::to_string(C.State) + ", answer " + std::to_string(C.Answer));
+    ASSERT_NE(OpenEditor("Track"), nullptr);  // 5,6,1 7,8,2
+    FAnswers.Answers.clear();
+    if (C.State == Changed) {
+      FAnswers.Answers = {IDYES};
+      Dialog->butReversePoints->Click();
+    }
+    FocusRow(0);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(1));
+    Grid()->SetFocus();
+    Pump();
+    if (C.State == CellEdited) {
+      InjectKeyPress(VK_F2);
+      Pump();
+      ASSERT_TRUE(Editing());
+      Grid()->Controller()->EditingController()->Edit()->SelectAll();
+      InjectText("9.5");
+      Pump();
+    }
+    FAnswers.Requests.clear();
+    if (C.Answer) FAnswers.Answers = {C.Answer};
+    InjectKeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Shown(), C.State == Changed ? std::vector<std::string>{"Save changes to these Vertices?"}
+                                          : std::vector<std::string>{});
+    EXPECT_EQ(Dialog->Visible(), !C.Closes);
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(ChildText("Track", "coordinates").substr(0, 1), C.Saved ? "7" : "5");
+    if (C.State == CellEdited) {
+      EXPECT_EQ(Grid()->GetItem(0)->GetText(1), "5");
+      EXPECT_FALSE(Dialog->Modified());
+      // A second Esc, no cell edited now, closes.
+      InjectKeyPress(VK_ESCAPE);
+      Pump();
+      EXPECT_FALSE(Dialog->Visible());
+      EXPECT_EQ(Shown(), std::vector<std::string>{});
+    }
+    Dialog.reset();
+    F->XML_KML1->Reload();
+    F->tlKML1->FullExpand();
+  }
 }
 
 // Delete in a cell being edited deletes a character of the editor: no question, no row lost.

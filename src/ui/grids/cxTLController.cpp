@@ -712,8 +712,9 @@ bool TcxTreeListController::StartDragAndDrop(const TPoint& P) {
   HitTest()->HitTestAt(P.x, P.y, {});
   TcxTreeListHitTest* H = HitTest();
   if (H->HitCode(tlhc_HitAtSizingHorz) || H->HitCode(tlhc_HitAtSizingVert)) {
-    if (H->HitCode(tlhc_HitAtNode)) DragItem = H->SizingNode;
-    return true;
+    // The row, column or band whose edge is under the mouse is what the sizing drag sizes.
+    DragItem = dynamic_cast<TObject*>(H->GetSizingObject());
+    return DragItem != nullptr;
   }
   // A movable header: the header view info is the dragged item.
   if (!TreeList()->IsDesigning() && H->CanStartHeaderDrag()) {

@@ -182,6 +182,14 @@ void TcxTreeListControlPainter::PaintNodes() {
   for (int I = 0; I < Rows->Count(); ++I) PaintNode(Rows->Row(I));
   Canvas()->SetClipRegion(*Saved, roSet);
   DrawBackground(Rows->SpaceArea);
+  // A focused list without rows frames the place of a first row, so that the focus shows.
+  TcxCustomTreeListControl* TL = TreeList();
+  const TRect Empty = Rows->EmptyFocusRect();
+  if (Empty.right > Empty.left && (TL->Focused() || TL->Controller()->IsFocused())) {
+    Canvas()->IntersectClipRect(Rows->SpaceArea);
+    Canvas()->DrawFocusRectangle(Empty);
+    Canvas()->SetClipRegion(*Saved, roSet);
+  }
 }
 
 void TcxTreeListControlPainter::DrawCellFrame(const TRect& R, TColor AColor, TcxBorders ABorders, bool ALinesOnly) {

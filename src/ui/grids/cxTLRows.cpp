@@ -647,10 +647,25 @@ void TcxTreeListNodesViewInfo::RefreshAll() {
 
 void TcxTreeListNodesViewInfo::RefreshSelectedRows() {
   if (TreeList()->IsUpdateLocked()) return;
+  // An empty list shows or drops the frame that marks its focus.
+  if (FCount == 0) {
+    const TRect R = EmptyFocusRect();
+    if (R.right > R.left && R.bottom > R.top && TreeList()->HandleAllocated()) TreeList()->InvalidateArea(R, false);
+    return;
+  }
   for (int I = 0; I < FCount; ++I) {
     TcxTreeListNodeViewInfo* R = FRows[size_t(I)].get();
     if (R->Node && (R->Node->GetSelected() || R->Node->GetFocused())) R->RefreshState(true);
   }
+}
+
+TRect TcxTreeListNodesViewInfo::EmptyFocusRect() const {
+  if (FCount > 0 || SpaceArea.right <= SpaceArea.left) return TRect{};
+  TRect R = SpaceArea;
+  // As wide as the columns when they end inside the client.
+  if (Owner->BandsExtent.right > R.left && Owner->BandsExtent.right < R.right) R.right = Owner->BandsExtent.right;
+  R.bottom = std::min<int>(R.bottom, R.top + std::max(RowHeight, 1));
+  return R.bottom > R.top ? R : TRect{};
 }
 
 void TcxTreeListNodesViewInfo::UpdateIndicators() {

@@ -228,6 +228,8 @@ public:
   // Lays out again the rows on screen that show the selection or the focus, whose colours
   // depend on whether the tree list has the focus.
   void RefreshSelectedRows();
+  // With no row on screen, the place of a first row: the focus frame of a focused empty list.
+  TRect EmptyFocusRect() const;
   void UpdateIndicators();
   void SynchronizeScrollBar();
   void ScrollHorizontally(int ADX);

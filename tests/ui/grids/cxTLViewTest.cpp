@@ -328,6 +328,77 @@ TEST_F(TreeListViewTest, HitCodesOfHeadersAndTheirSizingEdges) {
   EXPECT_EQ(T->GetCursorAt(R.right - 1, (R.top + R.bottom) / 2), crcxHorzSize);
 }
 
+// A header's right edge dragged sizes its column by the distance dragged; Esc during the drag
+// leaves the width as it was.
+TEST_F(TreeListViewTest, AHeaderEdgeDraggedSizesItsColumn) {
+  TcxTreeList* T = MakeTree();
+  Add(T, "A");
+  Pump();
+  for (const bool Cancel : {false, true}) {
+    SCOPED_TRACE(Cancel ? "cancelled by Esc" : "released");
+    TcxTreeListColumn* C = T->GetColumn(0);
+    const int Width = C->Width();
+    const TRect R = C->ViewInfo()->Header->DisplayRect;
+    const TPoint S = At(T, R.right - 1, (R.top + R.bottom) / 2);
+    InjectMouseMove(S.x, S.y);
+    InjectMouseButton(0, true);
+    Pump();
+    EXPECT_EQ(T->DragAndDropState(), ddsInProcess);
+    for (int Step = 1; Step <= 4; ++Step) {
+      InjectMouseMove(S.x + 10 * Step, S.y);
+      Pump();
+    }
+    if (Cancel) {
+      T->SetFocus();
+      Key(VK_ESCAPE);
+    }
+    InjectMouseButton(0, false);
+    Pump();
+    EXPECT_EQ(T->DragAndDropState(), ddsNone);
+    EXPECT_EQ(C->Width(), Cancel ? Width : Width + 40);
+  }
+}
+
+// A list without rows frames the place of a first row while it has the focus, so that the focus
+// shows; the frame goes with the focus and with the first row.
+TEST_F(TreeListViewTest, AnEmptyListShowsItsFocusRoundTheFirstRowsPlace) {
+  TcxTreeList* T = MakeTree(2, 200, 150);
+  TcxTreeList* Other = MakeTree(2, 200, 150);
+  Other->SetLeft(250);
+  Add(Other, "A");
+  Pump();
+  const TRect R = T->ViewInfo()->NodesViewInfo()->EmptyFocusRect();
+  ASSERT_GT(R.right - R.left, 20);
+  ASSERT_GT(R.bottom - R.top, 8);
+  const TColor Background = ColorToRGB(T->ViewInfo()->BackgroundBrush()->Color());
+  // The pixels of the place's edges that differ from the list's background.
+  auto Marked = [&] {
+    int N = 0;
+    for (int Y = R.top; Y < R.bottom; ++Y)
+      for (int X = R.left; X < R.right; ++X) {
+        const bool Edge = Y == R.top || Y == R.bottom - 1 || X == R.left || X == R.right - 1;
+        const TPoint S = T->ClientToScreen(TPoint{X, Y});
+        if (Edge && ScreenPixel(S.x, S.y) != (uint32_t(Background) & 0xFFFFFFu)) ++N;
+      }
+    return N;
+  };
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(Marked(), 0);
+  T->SetFocus();
+  Pump();
+  EXPECT_GT(Marked(), (R.right - R.left) / 2);
+  Other->SetFocus();
+  Pump();
+  EXPECT_EQ(Marked(), 0);
+  // A first row: its own focus frame, none round an empty place.
+  T->SetFocus();
+  Add(T, "B")->SetFocused(true);
+  Pump();
+  const TRect None = T->ViewInfo()->NodesViewInfo()->EmptyFocusRect();
+  EXPECT_LE(None.right, None.left);
+}
+
 TEST_F(TreeListViewTest, HeaderClickSortsAscendingThenDescending) {
   TcxTreeList* T = MakeTree();
   for (const char* S : {"b", "c", "a"}) Add(T, S);
