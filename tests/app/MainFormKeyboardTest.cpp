@@ -161,7 +161,9 @@ protected:
       bx_app::ActivatePage(C.Page);
       if (C.Tab) bx_app::ActivatePage(C.Tab);
       Pump();
-      if (C.Tab == F->tsVertices) ASSERT_EQ(F->tlVertices->GetCount() == 0, F->tlKML1->IsFolder());
+      if (C.Tab == F->tsVertices) {
+        ASSERT_EQ(F->tlVertices->GetCount() == 0, F->tlKML1->IsFolder());
+      }
       bx_app::PageParent(F->tsProject)->Parent()->SetFocus();
       Pump();
       Stops.push_back("cxPageControl1");
