@@ -1,11 +1,12 @@
 #include "platform/vcl/IdHTTP.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/rtl/SharedLibrary.h"
 
 namespace {
 
@@ -25,32 +26,24 @@ struct TCurlLibrary {
   String Error;  // why it could not be loaded (empty when it was)
 };
 
-template <class TFunction>
-bool IdHTTPResolve(void* ALibrary, const char* AName, TFunction& AFunction) {
-  AFunction = reinterpret_cast<TFunction>(dlsym(ALibrary, AName));
-  return AFunction != nullptr;
-}
-
 // The library, loaded and initialised once (it stays loaded).
 const TCurlLibrary& CurlLibrary() {
   static const TCurlLibrary Library = [] {
     TCurlLibrary L;
-    void* Handle = nullptr;
-    for (const char* Name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
-      if (!Handle) Handle = dlopen(Name, RTLD_NOW | RTLD_LOCAL);
+    void* Handle = OpenSharedLibrary({"libcurl.so.4", "libcurl-gnutls.so.4"});
     if (!Handle) {
       L.Error = "libcurl.so.4 cannot be loaded";
       return L;
     }
-    const bool Complete = IdHTTPResolve(Handle, "curl_global_init", L.GlobalInit) &&
-                          IdHTTPResolve(Handle, "curl_easy_init", L.EasyInit) &&
-                          IdHTTPResolve(Handle, "curl_easy_cleanup", L.EasyCleanup) &&
-                          IdHTTPResolve(Handle, "curl_easy_setopt", L.EasySetopt) &&
-                          IdHTTPResolve(Handle, "curl_easy_perform", L.EasyPerform) &&
-                          IdHTTPResolve(Handle, "curl_easy_getinfo", L.EasyGetinfo) &&
-                          IdHTTPResolve(Handle, "curl_easy_strerror", L.EasyStrerror) &&
-                          IdHTTPResolve(Handle, "curl_slist_append", L.SlistAppend) &&
-                          IdHTTPResolve(Handle, "curl_slist_free_all", L.SlistFreeAll);
+    const bool Complete = ResolveFunction(Handle, "curl_global_init", L.GlobalInit) &&
+                          ResolveFunction(Handle, "curl_easy_init", L.EasyInit) &&
+                          ResolveFunction(Handle, "curl_easy_cleanup", L.EasyCleanup) &&
+                          ResolveFunction(Handle, "curl_easy_setopt", L.EasySetopt) &&
+                          ResolveFunction(Handle, "curl_easy_perform", L.EasyPerform) &&
+                          ResolveFunction(Handle, "curl_easy_getinfo", L.EasyGetinfo) &&
+                          ResolveFunction(Handle, "curl_easy_strerror", L.EasyStrerror) &&
+                          ResolveFunction(Handle, "curl_slist_append", L.SlistAppend) &&
+                          ResolveFunction(Handle, "curl_slist_free_all", L.SlistFreeAll);
     if (!Complete) {
       L.Error = "libcurl.so.4 lacks a function the HTTP client needs";
       return L;
