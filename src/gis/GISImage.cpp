@@ -79,20 +79,22 @@ TSVOGISImage::TSVOGISImage(TComponent* AOwner) : TSVOCustomGISCanvas(AOwner) {
   SetMode(FMode);
 }
 
+void TSVOGISImage::DetachList(TSVOShapeList* List) {
+  List->SetImage(nullptr);
+  List->SetInImage(false);
+  List->SetCanvas(nullptr);
+  if (List->OnDraw == TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler)) List->OnDraw = nullptr;
+  if (List->OnAfterShapeAdded == TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded))
+    List->OnAfterShapeAdded = nullptr;
+}
+
 TSVOGISImage::~TSVOGISImage() {
   SetLegend(nullptr);
   FActiveList = nullptr;  // nothing is drawn on the way out
   FSelectedShape = nullptr;
   FPieCharts->SetShapeList(nullptr);
   // Every list is let go at once (one by one, each would be searched for).
-  for (TSVOShapeList* List : FShapeLists) {
-    List->SetImage(nullptr);
-    List->SetInImage(false);
-    List->SetCanvas(nullptr);
-    if (List->OnDraw == TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler)) List->OnDraw = nullptr;
-    if (List->OnAfterShapeAdded == TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded))
-      List->OnAfterShapeAdded = nullptr;
-  }
+  for (TSVOShapeList* List : FShapeLists) DetachList(List);
   FShapeLists.clear();
   while (!FImageLayers.empty()) delete FImageLayers.back();  // each leaves the list
   FBitmap.reset();
@@ -174,12 +176,7 @@ bool TSVOGISImage::RemoveShapeList(TSVOShapeList* List) {
   if (FSelectedShape && FSelectedShape->ShapeList() == List) FSelectedShape = nullptr;
   // Nothing of the list points here any more: it may outlive the map.
   if (List->SelectionCount() > 0) --FListsSelecting;
-  List->SetImage(nullptr);
-  List->SetInImage(false);
-  List->SetCanvas(nullptr);
-  if (List->OnDraw == TNotifyEvent(this, &TSVOGISImage::SyncListViewHandler)) List->OnDraw = nullptr;
-  if (List->OnAfterShapeAdded == TAfterShapeAddedEvent(this, &TSVOGISImage::ListShapeAdded))
-    List->OnAfterShapeAdded = nullptr;
+  DetachList(List);
   LegendLayersChanged();
   return true;
 }

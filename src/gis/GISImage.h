@@ -319,6 +319,8 @@ protected:
 private:
   void SyncListViewHandler(TObject* Sender) { SyncListView(static_cast<TSVOShapeList*>(Sender)); }
   void ListShapeAdded(TObject* Sender, TSVOShapeObject* Shape) { OnAfterShapeAdded(Sender, Shape); }
+  // Lets the list go: it keeps nothing that points at this map.
+  void DetachList(TSVOShapeList* List);
   void ComputeLayersExtent();
   // The union of the attached shape lists' extents: kept as lists come, worked out again after
   // a list went or an extent changed other than by growing.

@@ -115,6 +115,16 @@ bool IsKeyword(const TFilterToken& t) {
   return false;
 }
 
+// Whether a comparison's result (below, equal or above 0) satisfies its operator.
+bool ComparisonHolds(const String& AOp, Integer ACompare) {
+  if (AOp == "=") return ACompare == 0;
+  if (AOp == "<>") return ACompare != 0;
+  if (AOp == "<") return ACompare < 0;
+  if (AOp == "<=") return ACompare <= 0;
+  if (AOp == ">") return ACompare > 0;
+  return ACompare >= 0;
+}
+
 }  // namespace
 
 // ---- reading -------------------------------------------------------------------------------------
@@ -357,13 +367,7 @@ bool TFilterExpression::Matches(const TCondition& c, const Variant& V, TFilterOp
       const Variant& W = c.Values[0];
       if (vnull) {
         // No value orders before every value (a NULL literal is read as IS NULL).
-        const Integer cmp = CompareFieldValues(V, W, ci);
-        if (c.Op == "=") return cmp == 0;
-        if (c.Op == "<>") return cmp != 0;
-        if (c.Op == "<") return cmp < 0;
-        if (c.Op == "<=") return cmp <= 0;
-        if (c.Op == ">") return cmp > 0;
-        return cmp >= 0;
+        return ComparisonHolds(c.Op, CompareFieldValues(V, W, ci));
       }
       if (W.IsString() && V.IsString() && (c.Op == "=" || c.Op == "<>") && !AOptions.Contains(foNoPartialCompare) &&
           !W.AsString().empty() && W.AsString().back() == '*') {
@@ -389,12 +393,7 @@ bool TFilterExpression::Matches(const TCondition& c, const Variant& V, TFilterOp
       } catch (const EVariantError&) {
         throw EDatabaseError("Filter value '" + VarToStr(W) + "' does not suit field '" + c.FieldName + "'");
       }
-      if (c.Op == "=") return cmp == 0;
-      if (c.Op == "<>") return cmp != 0;
-      if (c.Op == "<") return cmp < 0;
-      if (c.Op == "<=") return cmp <= 0;
-      if (c.Op == ">") return cmp > 0;
-      return cmp >= 0;
+      return ComparisonHolds(c.Op, cmp);
     }
     case ckLike: {
       // No value has no text to match: it fails LIKE and NOT LIKE alike.
