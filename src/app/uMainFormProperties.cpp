@@ -37,7 +37,9 @@ struct TFeatureRowDef {
 constexpr const char* kComplexities = "VERY_SPARSE,SPARSE,NORMAL,DENSE,VERY_DENSE";
 
 // The rows of each feature type, in the grid's order. A point in a number's mask is a literal
-// point ("[.]"): a bare "." would let any character through, which the build then refuses.
+// point ("[.]"): a bare "." would let any character through, which the build then refuses. A
+// decimal row takes a whole number too: its point and the digits after it are one optional
+// group, so the digits before the point keep their count.
 constexpr TFeatureRowDef kFreewayTrafficRows[] = {
     {"NumberOfLanes", prkInteger, "[0-9]{0,1}", "", 9, "Number of lanes of traffic", 'i', "1"},
     {"TrafficDirection", prkText, "", "B,F,T", 0, "B=Both, F=From origin, T=Towards origin", 's', "B"},
@@ -71,14 +73,14 @@ constexpr TFeatureRowDef kLibraryObjectRows[] = {
      "If ELEVATION then vertice elevation determines heading", 's', "FIXED"},
     {"HeadingVariance", prkInteger, "[0-9]{0,3}", "", 180, "Random variance applied to heading", 'i', "0"},
     {"ImageComplexity", prkText, "", kComplexities, 0, "", 's', "NORMAL"},
-    {"Scale", prkNumber, "[0-9]{0,1}[.][0-9]{0,2}", "", 0, "Scale applied to object", 'i', "1"},
-    {"ScaleVariance", prkNumber, "[0-9]{0,1}[.][0-9]{0,2}", "", 0, "Random variance applied to scale", 'i', "0"},
+    {"Scale", prkNumber, "[0-9]{0,1}([.][0-9]{0,2})?", "", 0, "Scale applied to object", 'i', "1"},
+    {"ScaleVariance", prkNumber, "[0-9]{0,1}([.][0-9]{0,2})?", "", 0, "Random variance applied to scale", 'i', "0"},
 };
 constexpr TFeatureRowDef kExtrusionBridgeRows[] = {
     {"Probability", prkNumber, "[.][0-9]{0,2}", "", 0, "Probability", 's', ".50"},
     {"SuppressPlatform", prkCheckBox, "", "", 0, "Suppress platform", 'b', "False"},
     {"ImageComplexity", prkText, "", kComplexities, 0, "", 's', "NORMAL"},
-    {"RoadWidth", prkNumber, "[0-9]{0,3}[.][0-9]{0,3}", "", 0, "Width of bridge", 'i', "10"},
+    {"RoadWidth", prkNumber, "[0-9]{0,3}([.][0-9]{0,3})?", "", 0, "Width of bridge", 'i', "10"},
     {"ExtrusionProfile", prkText, "", "", 0, "GUID of Extrusion profile", 's', "{DEE07112-C3E3-44E2-B68B-1311E8952444}"},
     {"MaterialSet", prkText, "", "", 0, "GUID of Material Set", 's', "{7ED5603A-D17A-4246-BC3D-BAADEA6909FA}"},
 };

@@ -6,6 +6,7 @@
 
 #include "MainFormTestUtil.h"
 #include "app/uQor_XMLTreelist.h"
+#include "platform/win/Keys.h"
 #include "platform/xml/XMLIntf.h"
 #include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
@@ -100,7 +101,7 @@ TEST_F(MainFormPropertiesTest, LibraryObjectRowsWithTheirEditorsRangesHintsAndDe
       {"Pitch", "[0-9]{0,3}", 360, "Pitch"},
       {"PitchVariance", "[0-9]{0,3}", 180, "Random variance applied to Pitch"},
       {"AltitudeVariance", "[0-9]{0,5}", 0, "Random variance (in meters) applied to Altitude"},
-      {"Scale", "[0-9]{0,1}[.][0-9]{0,2}", 0, "Scale applied to object"},
+      {"Scale", "[0-9]{0,1}([.][0-9]{0,2})?", 0, "Scale applied to object"},
   };
   for (const auto& M : Masked) {
     auto* E = dynamic_cast<TcxMaskEditProperties*>(Row(M.Caption)->Properties()->EditProperties());
@@ -202,6 +203,69 @@ TEST_F(MainFormPropertiesTest, AValueAppliedByEnterStandsThroughTheEscAfterIt) {
   Focus("Flugplatz", true);
   Focus("Pappelallee", false);
   EXPECT_EQ(Value("Pitch"), "45");
+}
+
+// The decimal rows take whole numbers and decimals typed by keys, up to their digits before and
+// after the point, and refuse letters and further digits; Enter writes what was taken. A point
+// without digits after it is no number: Enter says so and Esc leaves the description as it was.
+TEST_F(MainFormPropertiesTest, DecimalRowsTakeWholeNumbersAndDecimalsTypedByKeys) {
+  struct {
+    const char* Placemark;
+    const char* Caption;
+    const char* Typed;
+    const char* Stored;
+  } Cases[] = {
+      {"Steg über den Bach", "RoadWidth", "6", "6"},
+      {"Steg über den Bach", "RoadWidth", "10", "10"},
+      {"Steg über den Bach", "RoadWidth", "6.5", "6.5"},
+      {"Steg über den Bach", "RoadWidth", "0.25", "0.25"},
+      {"Steg über den Bach", "RoadWidth", ".5", ".5"},
+      {"Steg über den Bach", "RoadWidth", "123.456", "123.456"},
+      {"Steg über den Bach", "RoadWidth", "1234", "123"},     // three digits before the point
+      {"Steg über den Bach", "RoadWidth", "1.2345", "1.234"},  // and three after it
+      {"Steg über den Bach", "RoadWidth", "x7m", "7"},        // letters refused
+      {"Steg über den Bach", "RoadWidth", "8,5", "8.5"},      // a decimal comma is the point
+      {"Pappelallee", "Scale", "6", "6"},
+      {"Pappelallee", "Scale", "0.25", "0.25"},
+      {"Pappelallee", "Scale", ".5", ".5"},
+      {"Pappelallee", "Scale", "12", "1"},  // one digit before the point
+      {"Pappelallee", "Scale", "2.a5", "2.5"},
+      {"Pappelallee", "ScaleVariance", "3", "3"},
+      {"Pappelallee", "ScaleVariance", "4.", nullptr},
+      {"Pappelallee", "ScaleVariance", "0.125", "0.12"},
+  };
+  TcxVerticalGrid* G = F->vgProperties;
+  auto Editing = [&] { return G->Controller()->EditingController()->IsEditing(); };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Caption) + " typed " + C.Typed);
+    IXMLNode Element = Focus(C.Placemark, false);
+    FAnswers.Requests.clear();
+    G->SetFocus();
+    G->SetFocusedRow(Row(C.Caption));
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Editing());
+    G->Controller()->EditingController()->Edit()->SelectAll();
+    const String Before = Element.ChildNodes().FindNode("description").Text();
+    InjectText(C.Typed);
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    const String Description = Element.ChildNodes().FindNode("description").Text();
+    if (!C.Stored) {
+      EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
+      EXPECT_TRUE(Editing());
+      InjectKeyPress(VK_ESCAPE);
+      Pump();
+      EXPECT_FALSE(Editing());
+      EXPECT_EQ(Element.ChildNodes().FindNode("description").Text(), Before);
+      continue;
+    }
+    EXPECT_EQ(Shown(), std::vector<std::string>{});
+    ASSERT_FALSE(Editing());
+    EXPECT_EQ(Value(C.Caption), C.Stored);
+    EXPECT_NE(Description.find(String(C.Caption) + "=" + C.Stored + "\r\n"), String::npos) << Description;
+  }
 }
 
 TEST_F(MainFormPropertiesTest, NoFocusedRowLeavesTheGridEmpty) {
