@@ -13,6 +13,7 @@
 #include "gis/GISImage.h"
 #include "gis/GISShape.h"
 #include "gis/GISShapeList.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/xml/XMLIntf.h"
 #include "qor/uQor_Variant.h"
@@ -39,16 +40,43 @@ bool HasSelectedAncestor(TcxTreeListNode* ARow) {
   return false;
 }
 
-// A line stroked (on ALines) or a polygon filled (on APolygons) in AColour, through the
-// vertices' longitudes and latitudes (altitudes are not drawn).
-void AddPreviewShape(TSVOShapeList* APolygons, TSVOShapeList* ALines, bool AIsLine, TColor AColour, const TPoints& APoints) {
-  TDoublePointArray Points(int(APoints.Count()));
+// The vertices' longitudes and latitudes as map points (altitudes are not drawn), into an
+// array of as many points.
+void FillPreviewPoints(TDoublePointArray& AArray, const TPoints& APoints) {
   for (size_t I = 0; I < APoints.Count(); ++I)
-    Points.SetPoint(int(I), DoublePoint(APoints.Longitudes[I], APoints.Latitudes[I]));
-  if (AIsLine)
+    AArray.SetPoint(int(I), DoublePoint(APoints.Longitudes[I], APoints.Latitudes[I]));
+}
+
+// A line stroked (on ALines) or a polygon filled (on APolygons) in AColour. A polygon's inner
+// rings are further parts of its shape, which fills its parts as one, so that they show as holes.
+void AddPreviewShape(TSVOShapeList* APolygons, TSVOShapeList* ALines, bool AIsLine, TColor AColour, const TPoints& APoints,
+                     const std::vector<TPoints>& AInnerRings = {}) {
+  TDoublePointArray Points(int(APoints.Count()));
+  FillPreviewPoints(Points, APoints);
+  if (AIsLine) {
     (new TSVOLineShape(ALines, &Points))->Styles()->Pen()->SetColor(AColour);
-  else
-    (new TSVOPolygonShape(APolygons, &Points))->Styles()->Brush()->SetColor(AColour);
+    return;
+  }
+  auto* Polygon = new TSVOPolygonShape(APolygons, &Points);
+  Polygon->Styles()->Brush()->SetColor(AColour);
+  for (const TPoints& Ring : AInnerRings) {
+    if (Ring.Count() == 0) continue;
+    TDoublePointArray Hole(int(Ring.Count()));
+    FillPreviewPoints(Hole, Ring);
+    Polygon->AddDoublePointPart(&Hole);
+  }
+}
+
+// The rings of a polygon's inner boundaries, as the build takes them: every LinearRing (any
+// letter case) of every "innerBoundaryIs" (older writers put several rings in one boundary).
+std::vector<IXMLNode> PreviewInnerRings(TQor_XML& AXML, const IXMLNode& APolygon) {
+  std::vector<IXMLNode> Rings;
+  for (IXMLNode Boundary = APolygon.FirstChild(); Boundary; Boundary = Boundary.NextSibling()) {
+    if (Boundary.NodeType() != ntElement || AXML.ElementName(Boundary) != "innerBoundaryIs") continue;
+    for (IXMLNode Ring = Boundary.FirstChild(); Ring; Ring = Ring.NextSibling())
+      if (Ring.NodeType() == ntElement && AnsiSameText(AXML.ElementName(Ring), "LinearRing")) Rings.push_back(Ring);
+  }
+  return Rings;
 }
 
 }  // namespace
@@ -218,9 +246,18 @@ void TMainForm::AddPlacemarkShape() {
         if (!XML_KML1->Eof()) XML_KML1->SelectChildren(Level);
     // A polygon without its outer ring has nothing to draw.
     if (XML_KML1->Eof()) continue;
-    AddPreviewShape(FPolygonShapes.get(), FLineShapes.get(), !Polygon, Colour,
-                    ParsePlacemarkCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates")), Name,
-                                              XML_KML1->GetFilename()));
+    const TPoints Outer = ParsePlacemarkCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates")), Name,
+                                                    XML_KML1->GetFilename());
+    // The inner rings are the holes the build cuts out of the polygon. A hole placemark is a
+    // hole as a whole: the build leaves out inner rings of its own.
+    std::vector<TPoints> InnerRings;
+    if (Polygon && !(Tag.Found && Tag.Type == ftPolygonHole))
+      for (const IXMLNode& Ring : PreviewInnerRings(*XML_KML1, Shape)) {
+        XML_KML1->Iterate(Ring);
+        InnerRings.push_back(ParsePlacemarkCoordinates(qorVarToStr(XML_KML1->GetValue("coordinates")), Name,
+                                                       XML_KML1->GetFilename()));
+      }
+    AddPreviewShape(FPolygonShapes.get(), FLineShapes.get(), !Polygon, Colour, Outer, InnerRings);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "KmlTestUtil.h"
 #include "gis/GISImage.h"
 #include "gis/GISShape.h"
@@ -24,6 +26,13 @@ std::string ShapeTestSquare(double ALon, double ALat) {
   const std::string L0 = N(ALon), L1 = N(ALon + 1), B0 = N(ALat), B1 = N(ALat + 1);
   return L0 + "," + B0 + ",0 " + L1 + "," + B0 + ",0 " + L1 + "," + B1 + ",0 " + L0 + "," + B1 + ",0 " + L0 + "," + B0 +
          ",0";
+}
+
+// The screen's colour (as a TColor) at a world point of the main window's map.
+TColor ShapeMapPixel(TMainForm* F, double ALon, double ALat) {
+  const TPoint P = F->GISImage->ClientToScreen(F->GISImage->WorldToScreen(DoublePoint(ALon, ALat)));
+  const uint32_t RGB = ScreenPixel(P.x, P.y);
+  return TColor(((RGB & 0xFF) << 16) | (RGB & 0xFF00) | ((RGB >> 16) & 0xFF));
 }
 
 class MainFormShapeTest : public apptest::KmlMainFormTest {
@@ -66,12 +75,7 @@ protected:
       C.push_back(F->LineShapes()->Shapes(I)->Styles()->Pen()->Color());
     return C;
   }
-  // The screen's colour (as a TColor) at a world point of the map.
-  TColor MapPixel(double ALon, double ALat) const {
-    const TPoint P = F->GISImage->ClientToScreen(F->GISImage->WorldToScreen(DoublePoint(ALon, ALat)));
-    const uint32_t RGB = ScreenPixel(P.x, P.y);
-    return TColor(((RGB & 0xFF) << 16) | (RGB & 0xFF00) | ((RGB >> 16) & 0xFF));
-  }
+  TColor MapPixel(double ALon, double ALat) const { return ShapeMapPixel(F, ALon, ALat); }
 };
 
 constexpr TColor kShapeSky = TColor(0xF0CAA6), kShapeLime = TColor(0x00FF00), kShapeBlack = TColor(0x000000),
@@ -172,6 +176,65 @@ TEST_F(MainFormShapeTest, ChangesBeforeTheRebuildRebuildOnce) {
   F->ShowPage(F->tsShape);
   EXPECT_EQ(F->ShapeRefreshCount(), Before + 2);
   EXPECT_EQ(Polygons(), (std::vector<TColor>{kShapeSky, kShapeLime}));
+}
+
+// A square ring from (ALon, ALat), ASize wide, as a LinearRing element.
+std::string ShapeTestRing(double ALon, double ALat, double ASize) {
+  auto N = [](double V) { return std::to_string(V); };
+  const std::string L0 = N(ALon), L1 = N(ALon + ASize), B0 = N(ALat), B1 = N(ALat + ASize);
+  return "<LinearRing><coordinates>" + L0 + "," + B0 + ",0 " + L1 + "," + B0 + ",0 " + L1 + "," + B1 + ",0 " + L0 +
+         "," + B1 + ",0 " + L0 + "," + B0 + ",0</coordinates></LinearRing>";
+}
+
+// A polygon of an outer ring and inner boundaries, each holding the rings given.
+std::string ShapeTestPolygon(const std::string& AOuter, std::initializer_list<std::string> AInnerBoundaries) {
+  std::string S = "<Polygon><outerBoundaryIs>" + AOuter + "</outerBoundaryIs>";
+  for (const std::string& Inner : AInnerBoundaries) S += "<innerBoundaryIs>" + Inner + "</innerBoundaryIs>";
+  return S + "</Polygon>";
+}
+
+// The inner rings of a polygon are holes of its shape, cut out as the build cuts them: every
+// ring of every inner boundary (two rings in one boundary, as older writers put them, and one
+// more in a second boundary), and each polygon's own of a MultiGeometry. A hole placemark is
+// drawn as before, whole: the build leaves out an inner ring of a hole.
+class MainFormShapeHolesTest : public apptest::KmlMainFormTest {};
+
+TEST_F(MainFormShapeHolesTest, InnerRingsAreCutOutAsHoles) {
+  auto Placemark = [](const char* AName, const char* ATag, const std::string& AGeometry) {
+    return std::string("<Placemark><name>") + AName + "</name><description>" + ATag + "</description>" + AGeometry +
+           "</Placemark>\n";
+  };
+  Open(KmlDocument(
+      Placemark("Canada", "Forest",
+                ShapeTestPolygon(ShapeTestRing(0, 0, 10), {ShapeTestRing(1, 1, 2) + ShapeTestRing(5, 1, 2),
+                                                           ShapeTestRing(1, 6, 2)})) +
+      Placemark("Lakes", "Lake",
+                "<MultiGeometry>" + ShapeTestPolygon(ShapeTestRing(12, 0, 4), {ShapeTestRing(13, 1, 2)}) +
+                    ShapeTestPolygon(ShapeTestRing(18, 0, 4), {ShapeTestRing(19, 1, 2)}) + "</MultiGeometry>") +
+      Placemark("Clearing", "PolygonHole", ShapeTestPolygon(ShapeTestRing(6, 5, 3), {ShapeTestRing(7, 6, 1)}))));
+  F->GISImage->SetColor(TColor(0xC0C0C0));
+  F->ShowPage(F->tsShape);
+  Pump();
+  Kml()->SetFocus();
+  Row("Canada")->SetFocused(true);
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress('A');
+  InjectKey(VK_CONTROL, false);
+  Pump();
+  ASSERT_EQ(F->PolygonShapes()->Count(), 4);
+  const TColor Map = TColor(0xC0C0C0), White = TColor(0xFFFFFF);
+  const struct {
+    double Lon, Lat;
+    TColor Colour;
+  } Pixels[] = {
+      {2, 2, Map},        {6, 2, Map},          {2, 7, Map},  // the three lakes inside the outer ring
+      {4, 2, kShapeLime}, {5, 4.5, kShapeLime}, {9.5, 9.5, kShapeLime}, {0.5, 5, kShapeLime},
+      {14, 2, Map},       {20, 2, Map},         {12.5, 0.5, kShapeSky}, {21.5, 3.5, kShapeSky},
+      {6.5, 5.5, White},  {7.5, 6.5, White},  // the hole placemark and the inner ring it leaves out
+      {11, 5, Map},                           // the map between the shapes
+  };
+  for (const auto& P : Pixels)
+    EXPECT_EQ(ShapeMapPixel(F, P.Lon, P.Lat), P.Colour) << P.Lon << ", " << P.Lat;
 }
 
 }  // namespace
