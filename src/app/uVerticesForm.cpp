@@ -3,6 +3,8 @@
 
 #include "app/uVerticesForm.h"
 
+#include <utility>
+
 #include "app/ovcstate.h"
 #include "app/ovcstore.h"
 #include "app/uMainForm.h"
@@ -19,6 +21,7 @@
 #include "platform/xml/XMLIntf.h"
 #include "qor/gui/uQor_MessageBox.h"
 #include "qor/uQor_String.h"
+#include "qor/uQor_Variant.h"
 #include "qor/uQor_XML.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
@@ -309,6 +312,8 @@ TVerticesForm::TVerticesForm(TComponent* AOwner) : TQor_Form(AOwner) {
       TcxEditValidateEvent(this, &TVerticesForm::tlcVerticeLatValidate);
   tlVertices->OnKeyDown = TKeyEvent(this, &TVerticesForm::tlVerticesKeyDown);
   tlVertices->OnEditValueChanged = TcxTreeListColumnChangedEvent(this, &TVerticesForm::tlVerticesEditValueChanged);
+  tlVertices->OnEditing = TcxTreeListEditingEvent(this, &TVerticesForm::tlVerticesEditing);
+  tlVertices->OnEdited = TcxTreeListColumnChangedEvent(this, &TVerticesForm::tlVerticesEdited);
   tlVertices->OnFocusedNodeChanged =
       TcxTreeListFocusedChangedEvent(this, &TVerticesForm::tlVerticesFocusedNodeChanged);
 }
@@ -341,6 +346,8 @@ TVerticesForm::~TVerticesForm() {
   // The grid lets go of its rows while the form goes: nothing answers it any more.
   tlVertices->OnFocusedNodeChanged = nullptr;
   tlVertices->OnEditValueChanged = nullptr;
+  tlVertices->OnEditing = nullptr;
+  tlVertices->OnEdited = nullptr;
   tlVertices->OnKeyDown = nullptr;
   for (TcxTreeListColumn* Column : {tlcVerticeLong, tlcVerticeLat})
     static_cast<TcxMaskEditProperties*>(Column->Properties())->OnValidate = nullptr;
@@ -561,6 +568,60 @@ void TVerticesForm::butChangeTypeClick(TObject*) {
 }
 
 void TVerticesForm::tlVerticesEditValueChanged(TObject*, TcxTreeListColumn*) { FModified = true; }
+
+namespace {
+
+// Whether a vertex cell holds a number (a new row's cells are empty until typed into).
+bool VertexCellFilled(const Variant& AValue) { return !AValue.IsNull() && !AValue.IsEmpty(); }
+
+// Whether two vertex cells hold the same number, or are both empty.
+bool SameVertexCell(const Variant& A, const Variant& B) {
+  if (VertexCellFilled(A) != VertexCellFilled(B)) return false;
+  return !VertexCellFilled(A) || Qor_VarToDouble(A) == Qor_VarToDouble(B);
+}
+
+}  // namespace
+
+TcxTreeListNode* TVerticesForm::OtherRingEnd(TcxTreeListNode* ARow) const {
+  if (FKind != vkPolygon || !ARow) return nullptr;
+  TcxTreeListNode* Root = tlVertices->Nodes()->Root();
+  TcxTreeListNode* First = Root->GetFirstChild();
+  TcxTreeListNode* Last = Root->GetLastChild();
+  if (!First || First == Last || (ARow != First && ARow != Last)) return nullptr;
+  // Closed: both ends hold the same position. Rows still being filled in are not one vertex,
+  // however empty they both are.
+  for (int Column : {1, 2})
+    if (!VertexCellFilled(First->GetValue(Column)) || !SameVertexCell(First->GetValue(Column), Last->GetValue(Column)))
+      return nullptr;
+  return ARow == First ? Last : First;
+}
+
+void TVerticesForm::tlVerticesEditing(TObject*, TcxTreeListColumn* AColumn, bool& Allow) {
+  FRingEndEdit = TRingEndEdit();
+  if (!Allow || !AColumn) return;
+  TcxTreeListNode* Row = tlVertices->GetFocusedNode();
+  TcxTreeListNode* OtherEnd = OtherRingEnd(Row);
+  if (!OtherEnd) return;
+  FRingEndEdit.Row = Row;
+  FRingEndEdit.OtherEnd = OtherEnd;
+  FRingEndEdit.Column = AColumn->GetItemIndex();
+  FRingEndEdit.Before = Row->GetValue(FRingEndEdit.Column);
+}
+
+void TVerticesForm::tlVerticesEdited(TObject*, TcxTreeListColumn* AColumn) {
+  const TRingEndEdit Edit = std::exchange(FRingEndEdit, TRingEndEdit());
+  if (!Edit.Row || !AColumn || AColumn->GetItemIndex() != Edit.Column) return;
+  // The rows are still the two ends (no row was added or deleted while the editor was open).
+  TcxTreeListNode* Root = tlVertices->Nodes()->Root();
+  TcxTreeListNode* First = Root->GetFirstChild();
+  TcxTreeListNode* Last = Root->GetLastChild();
+  if (!((Edit.Row == First && Edit.OtherEnd == Last) || (Edit.Row == Last && Edit.OtherEnd == First))) return;
+  const Variant After = Edit.Row->GetValue(Edit.Column);
+  // An editor left unchanged or cancelled changes nothing at the other end either.
+  if (SameVertexCell(After, Edit.Before)) return;
+  Edit.OtherEnd->SetValue(Edit.Column, After);
+  FModified = true;
+}
 
 void TVerticesForm::tlVerticesFocusedNodeChanged(TObject*, TcxTreeListNode*, TcxTreeListNode*) {
   if (butCopy) UpdateButtons();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "app/uQor_Form.h"
+#include "platform/rtl/Variants.h"
 
 class TcxTreeList;
 class TcxTreeListColumn;
@@ -81,6 +82,11 @@ public:
   void tlcVerticeLongValidate(TObject* Sender, Variant& DisplayValue, String& ErrorText, bool& Error);
   void tlcVerticeLatValidate(TObject* Sender, Variant& DisplayValue, String& ErrorText, bool& Error);
   void tlVerticesEditValueChanged(TObject* Sender, TcxTreeListColumn* AColumn);
+  // A polygon's closing row is its first vertex again: a number typed into the first or the
+  // last row of a closed ring is taken by the other end too, so the ring stays closed (as
+  // dragging the first vertex on a map moves the closing one).
+  void tlVerticesEditing(TObject* Sender, TcxTreeListColumn* AColumn, bool& Allow);
+  void tlVerticesEdited(TObject* Sender, TcxTreeListColumn* AColumn);
   void tlVerticesFocusedNodeChanged(TObject* Sender, TcxTreeListNode* APrevious, TcxTreeListNode* AFocused);
 
   // Components of the form (owned by it; the resource's are found by name once it is read).
@@ -116,6 +122,19 @@ private:
   // Deletes the focused row after the question.
   void DeleteFocusedVertex();
   void Edited();
+  // The other end of the ring when ARow is the first or the last row of a polygon whose two
+  // ends hold the same longitude and latitude; null otherwise (a line's ends are two vertices).
+  TcxTreeListNode* OtherRingEnd(TcxTreeListNode* ARow) const;
+
+  // The cell whose editor is open, when its row is an end of a closed ring: the other end and
+  // the value the cell held before.
+  struct TRingEndEdit {
+    TcxTreeListNode* Row = nullptr;
+    TcxTreeListNode* OtherEnd = nullptr;
+    int Column = -1;
+    Variant Before;
+  };
+  TRingEndEdit FRingEndEdit;
 
   uint8_t FKind = 0;
   uint8_t FOriginalKind = 0;

@@ -11,10 +11,12 @@
 #include "app/ovcstore.h"
 #include "app/uQor_Form.h"
 #include "app/uVerticesForm.h"
+#include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ComCtrlsBars.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Screen.h"
+#include "platform/win/Windows.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
 #include "ui/editors/cxMaskEdit.h"
@@ -35,6 +37,7 @@ protected:
     KmlMainFormTest::SetUp();
     Open(KmlDocument(KmlFolder(
         "Shapes", KmlPolygon("Square", "Lake", "1,1,0 2,1,0 2,2,0 1,1,0") + KmlLine("Track", "Road_2Lane", "5,6,1 7,8,2") +
+                      KmlLine("Loop", "Road_2Lane", "3,3,0 4,3,0 4,4,0 3,3,0") +
                       "<Placemark><name>Ringless</name><Polygon><tessellate>1</tessellate></Polygon></Placemark>\n")));
   }
   void TearDown() override {
@@ -376,6 +379,153 @@ TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialo
   EXPECT_FALSE(Close());
   EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
   EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+}
+
+// The vertices of a coordinates text, one text per vertex.
+std::vector<std::string> CoordinateTexts(const std::string& AText) {
+  std::vector<std::string> Vertices;
+  std::string Vertex;
+  for (char C : AText + " ") {
+    if (C == ' ' || C == '\r' || C == '\n') {
+      if (!Vertex.empty()) Vertices.push_back(Vertex);
+      Vertex.clear();
+    } else {
+      Vertex += C;
+    }
+  }
+  return Vertices;
+}
+
+// A polygon's first and last rows are one vertex: a number typed into either (by keys, pasted,
+// or still being typed when the dialog closes) goes into both, so the saved ring stays closed.
+// A line's ends are two vertices, even where they meet.
+TEST_F(VerticesFormTest, TheEndsOfAClosedRingAreOneVertex) {
+  enum TPath { ByKeys, ByPaste, StillTypedAtClose };
+  struct {
+    const char* Placemark;
+    int Row, Column;
+    const char* Typed;
+    TPath Path;
+    std::vector<std::string> Saved;
+  } Cases[] = {
+      {"Square", 0, 1, "1.5", ByKeys, {"1.5,1,0", "2,1,0", "2,2,0", "1.5,1,0"}},
+      {"Square", 0, 2, "0.25", ByKeys, {"1,0.25,0", "2,1,0", "2,2,0", "1,0.25,0"}},
+      {"Square", 0, 3, "120", ByKeys, {"1,1,120", "2,1,0", "2,2,0", "1,1,120"}},
+      {"Square", 0, 1, "-7.125", ByPaste, {"-7.125,1,0", "2,1,0", "2,2,0", "-7.125,1,0"}},
+      {"Square", 0, 2, "3", StillTypedAtClose, {"1,3,0", "2,1,0", "2,2,0", "1,3,0"}},
+      {"Square", 3, 1, "0.5", ByKeys, {"0.5,1,0", "2,1,0", "2,2,0", "0.5,1,0"}},  // the last row moves the first
+      {"Square", 3, 3, "-4", ByPaste, {"1,1,-4", "2,1,0", "2,2,0", "1,1,-4"}},
+      {"Square", 1, 1, "9", ByKeys, {"1,1,0", "9,1,0", "2,2,0", "1,1,0"}},  // a middle row alone
+      {"Loop", 0, 1, "3.5", ByKeys, {"3.5,3,0", "4,3,0", "4,4,0", "3,3,0"}},
+      {"Loop", 3, 2, "8", ByPaste, {"3,3,0", "4,3,0", "4,4,0", "3,8,0"}},
+  };
+  // A saved vertex as short numbers ("1.50000000000000,1.00000000000000,0.00" is "1.5,1,0").
+  auto Short = [](const std::string& AVertex) {
+    std::string Out, Number;
+    for (char C : AVertex + ",") {
+      if (C != ',') {
+        Number += C;
+        continue;
+      }
+      if (!Out.empty()) Out += ",";
+      Out += FloatToStr(StrToFloat(Number, NeutralFormatSettings()), NeutralFormatSettings());
+      Number.clear();
+    }
+    return Out;
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Placemark) + " row " + std::to_string(C.Row) + " column " + std::to_string(C.Column) +
+                 " path " + std::to_string(C.Path));
+    ASSERT_NE(OpenEditor(C.Placemark), nullptr);
+    FocusRow(C.Row);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(C.Column));
+    Grid()->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    if (C.Path == ByPaste) {
+      ASSERT_TRUE(OpenClipboard(nullptr));
+      EmptyClipboard();
+      SetClipboardText(C.Typed);
+      CloseClipboard();
+      InjectKey(VK_CONTROL, true);
+      InjectKeyPress('V');
+      InjectKey(VK_CONTROL, false);
+    } else {
+      InjectText(C.Typed);
+    }
+    Pump();
+    if (C.Path != StillTypedAtClose) {
+      InjectKeyPress(VK_RETURN);
+      Pump();
+      ASSERT_FALSE(Grid()->Controller()->EditingController()->IsEditing());
+      // The grid shows it before anything is saved.
+      const int Last = Grid()->GetCount() - 1;
+      EXPECT_EQ(Short(Grid()->GetItem(0)->GetText(1) + "," + Grid()->GetItem(0)->GetText(2) + "," +
+                      Grid()->GetItem(0)->GetText(3)),
+                C.Saved.front());
+      EXPECT_EQ(Short(Grid()->GetItem(Last)->GetText(1) + "," + Grid()->GetItem(Last)->GetText(2) + "," +
+                      Grid()->GetItem(Last)->GetText(3)),
+                C.Saved.back());
+    }
+    FAnswers.Requests.clear();
+    FAnswers.Answers = {IDYES};
+    EXPECT_TRUE(Close());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Save changes to these Vertices?"});
+    std::vector<std::string> Saved;
+    for (const std::string& V : CoordinateTexts(ChildText(C.Placemark, "coordinates"))) Saved.push_back(Short(V));
+    EXPECT_EQ(Saved, C.Saved);
+    Dialog.reset();
+    F->XML_KML1->Reload();
+    F->tlKML1->FullExpand();
+  }
+}
+
+// Ends that are not yet one vertex stay two: rows of a new ring still empty, and ends that only
+// now meet. An editor opened on an end and left by Esc, or unchanged, takes nothing to the other
+// end, even where the ends differ in elevation.
+TEST_F(VerticesFormTest, OnlyTheEndsOfAClosedRingMoveTogether) {
+  auto TypeInto = [&](int ARow, int AColumn, const char* AText, uint16_t AEndKey) {
+    FocusRow(ARow);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(AColumn));
+    Grid()->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    InjectText(AText);
+    InjectKeyPress(AEndKey);
+    Pump();
+    ASSERT_FALSE(Grid()->Controller()->EditingController()->IsEditing());
+  };
+  auto Cell = [&](int ARow, int AColumn) { return Grid()->GetItem(ARow)->GetText(AColumn); };
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  // A ring drawn from nothing: two new rows, both empty.
+  PointsToGrid(TPoints(), Grid());
+  Dialog->butNew->Click();
+  Dialog->butNew->Click();
+  TypeInto(0, 1, "5", VK_RETURN);
+  EXPECT_EQ(Cell(1, 1), "");
+  TypeInto(1, 1, "5", VK_RETURN);
+  TypeInto(1, 2, "6", VK_RETURN);
+  EXPECT_EQ(Cell(0, 2), "");
+  // The ends meet only once the first row's latitude is typed too; from then on they are one.
+  TypeInto(0, 2, "6", VK_RETURN);
+  TypeInto(1, 1, "4", VK_RETURN);
+  EXPECT_EQ(Cell(0, 1), "4");
+  // A closed ring whose ends differ in elevation: Esc and an unchanged value leave both.
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  Grid()->GetItem(3)->SetValue(3, Variant(5.0));
+  TypeInto(0, 3, "7", VK_ESCAPE);
+  EXPECT_EQ(Cell(0, 3), "0");
+  EXPECT_EQ(Cell(3, 3), "5");
+  TypeInto(0, 3, "0", VK_RETURN);
+  EXPECT_EQ(Cell(3, 3), "5");
+  TypeInto(0, 3, "2", VK_RETURN);
+  EXPECT_EQ(Cell(3, 3), "2");
 }
 
 // A value applied in a cell (by Enter, by a click on another cell of its row, by a toolbar
