@@ -480,7 +480,18 @@ void TVerticesForm::DeleteFocusedVertex() {
   // The question may have let the grid change; the row is looked up again.
   Focused = tlVertices->GetFocusedNode();
   if (!Focused) return;
-  Focused->Delete();
+  // Either end of a closed ring is its first vertex: that vertex goes, and the closing row
+  // repeats the new first one (as deleting the first vertex on a map does). Left as it was, the
+  // closing row would keep the deleted vertex in the ring. A ring keeps three rows at least.
+  TcxTreeListNode* Root = tlVertices->Nodes()->Root();
+  if (tlVertices->GetCount() >= 4 && OtherRingEnd(Focused)) {
+    Root->GetFirstChild()->Delete();
+    TcxTreeListNode* First = Root->GetFirstChild();
+    TcxTreeListNode* Last = Root->GetLastChild();
+    for (int Column = 1; Column < 4; ++Column) Last->SetValue(Column, First->GetValue(Column));
+  } else {
+    Focused->Delete();
+  }
   Edited();
 }
 

@@ -119,7 +119,8 @@ private:
   // Ends an open cell editor with its value posted; a refused value raises (its editor said
   // why) and the caller stops.
   void PostOpenEditor();
-  // Deletes the focused row after the question.
+  // Deletes the focused row after the question; either end of a closed ring is the ring's first
+  // vertex, which goes from both ends.
   void DeleteFocusedVertex();
   void Edited();
   // The other end of the ring when ARow is the first or the last row of a polygon whose two

@@ -528,6 +528,47 @@ TEST_F(VerticesFormTest, OnlyTheEndsOfAClosedRingMoveTogether) {
   EXPECT_EQ(Cell(3, 3), "2");
 }
 
+// Deleting either end of a closed ring deletes the vertex they are: the first row goes and the
+// closing row repeats the new first one. A middle row, a line's end and a ring of three rows
+// are deleted as they are.
+TEST_F(VerticesFormTest, DeletingAnEndOfAClosedRingDeletesItsFirstVertex) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  struct {
+    uint8_t Kind;
+    std::vector<double> Ring;
+    int Deleted;
+    std::vector<double> After;
+  } Cases[] = {
+      {vkPolygon, {10, 11, 12, 13, 10}, 0, {11, 12, 13, 11}},
+      {vkPolygon, {10, 11, 12, 13, 10}, 4, {11, 12, 13, 11}},
+      {vkPolygon, {10, 11, 12, 13, 10}, 2, {10, 11, 13, 10}},
+      {vkPolygon, {10, 11, 12, 13, 14}, 0, {11, 12, 13, 14}},  // an open ring
+      {vkPolygon, {10, 11, 10}, 0, {11, 10}},
+      {vkPolyline, {10, 11, 12, 13, 10}, 0, {11, 12, 13, 10}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Ring.size()) + " rows, kind " + std::to_string(C.Kind) + ", deleting " +
+                 std::to_string(C.Deleted));
+    TPoints P;
+    for (double Lon : C.Ring) {
+      P.Longitudes.push_back(Lon);
+      P.Latitudes.push_back(Lon + 10);
+      P.Altitudes.push_back(Lon + 100);
+    }
+    PointsToGrid(P, Grid());
+    Dialog->SetKind(C.Kind);
+    FocusRow(C.Deleted);
+    FAnswers.Answers = {IDYES};
+    Dialog->butDelete->Click();
+    GridToPoints(P, Grid());
+    EXPECT_EQ(P.Longitudes, C.After);
+    for (size_t I = 0; I < P.Count(); ++I) {
+      EXPECT_EQ(P.Latitudes[I], P.Longitudes[I] + 10) << I;
+      EXPECT_EQ(P.Altitudes[I], P.Longitudes[I] + 100) << I;
+    }
+  }
+}
+
 // A value applied in a cell (by Enter, by a click on another cell of its row, by a toolbar
 // button) stands: an Esc after it takes nothing back, whether it reaches the dialog (whose save
 // question is then cancelled), an editor opened again and left unchanged, or the grid ending a
