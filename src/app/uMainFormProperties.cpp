@@ -77,7 +77,7 @@ constexpr TFeatureRowDef kLibraryObjectRows[] = {
     {"ScaleVariance", prkNumber, "[0-9]{0,1}([.][0-9]{0,2})?", "", 0, "Random variance applied to scale", 'i', "0"},
 };
 constexpr TFeatureRowDef kExtrusionBridgeRows[] = {
-    {"Probability", prkNumber, "[.][0-9]{0,2}", "", 0, "Probability", 's', ".50"},
+    {"Probability", prkNumber, "[0-1]{0,1}([.][0-9]{0,2})?", "", 0, "Probability", 's', ".50"},
     {"SuppressPlatform", prkCheckBox, "", "", 0, "Suppress platform", 'b', "False"},
     {"ImageComplexity", prkText, "", kComplexities, 0, "", 's', "NORMAL"},
     {"RoadWidth", prkNumber, "[0-9]{0,3}([.][0-9]{0,3})?", "", 0, "Width of bridge", 'i', "10"},

@@ -233,6 +233,11 @@ TEST_F(MainFormPropertiesTest, DecimalRowsTakeWholeNumbersAndDecimalsTypedByKeys
       {"Pappelallee", "ScaleVariance", "3", "3"},
       {"Pappelallee", "ScaleVariance", "4.", nullptr},
       {"Pappelallee", "ScaleVariance", "0.125", "0.12"},
+      {"Steg über den Bach", "Probability", "1", "1"},     // certain: a whole one
+      {"Steg über den Bach", "Probability", "0.75", "0.75"},
+      {"Steg über den Bach", "Probability", ".25", ".25"},
+      {"Steg über den Bach", "Probability", "7", ".25"},    // nothing above one: the value stays
+      {"Steg über den Bach", "Probability", "p.5", ".5"},
   };
   TcxVerticalGrid* G = F->vgProperties;
   auto Editing = [&] { return G->Controller()->EditingController()->IsEditing(); };
