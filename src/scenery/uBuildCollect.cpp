@@ -343,6 +343,7 @@ struct TPlacemarkChildren {
   IXMLNode Name;         // the first element named "name" in any letter case
   IXMLNode Polygon, LineString, MultiGeometry;  // as the cursor selects them
   bool HasPolygon = false, HasLineString = false, HasMultiGeometry = false;  // named exactly so
+  std::string Other;  // the first other geometry of KML ("Point", "LinearRing", "Model"), named exactly so
 };
 
 TPlacemarkChildren PlacemarkChildren(const TQor_XML& X, const IXMLNode& Placemark) {
@@ -357,6 +358,7 @@ TPlacemarkChildren PlacemarkChildren(const TQor_XML& X, const IXMLNode& Placemar
     P.HasPolygon = P.HasPolygon || N == "Polygon";
     P.HasLineString = P.HasLineString || N == "LineString";
     P.HasMultiGeometry = P.HasMultiGeometry || N == "MultiGeometry";
+    if (P.Other.empty() && (N == "Point" || N == "LinearRing" || N == "Model")) P.Other = N;
   }
   return P;
 }
@@ -402,6 +404,10 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
       else
         CollectLineString(File, Rings, F, M);
     }
+  } else if (!Parts.Other.empty() && F.FeatureType != ftNone) {
+    // A point (a city tagged with a library object's tag, say) is no geometry the build reads:
+    // said as for a point in a MultiGeometry, never dropped unseen.
+    LogLeftOut(Ctx, F, FeatureName, "a " + Parts.Other + ", as the feature is built from " + BuiltFrom(F.FeatureType));
   }
   Rings.Report(Name);
 }

@@ -84,6 +84,21 @@ std::vector<TWriterCase> WriterCases() {
                    Kml(Placemark("lake", "Lake", PolygonWithHole()) + Placemark("ring road", "Road_2Lane", PolygonWithHole())),
                    {{"HPX", {{kOuterClockwise, kInner}}}, {"RDX", {{kOuter}}}},
                    {"    Left out of ring road: an inner ring, as the output has no holes (Road)"}});
+  // A point is no geometry the build reads: a tagged one is logged as a point in a MultiGeometry
+  // is; a LinearRing without its Polygon too. An untagged one gets its usual line; one whose tag
+  // builds nothing gets none.
+  const std::string Point = "<Point><coordinates>8.54,47.37,0</coordinates></Point>";
+  Cases.push_back({"Point",
+                   Kml(Placemark("Zurich", "Tree", Point) + Placemark("pond", "Lake", Point) +
+                       Placemark("ring", "Lake", std::string("<LinearRing><coordinates>") + kOuterText +
+                                                    "</coordinates></LinearRing>") +
+                       Placemark("odd", "Odd", Point) + Placemark("untagged", "Nothing", Point)),
+                   {},
+                   {"    Left out of Zurich: a Point, as the feature is built from Polygon and LineString "
+                    "(SceneryObject_LibraryObject)",
+                    "    Left out of pond: a Point, as the feature is built from Polygon (Waterpoly)",
+                    "    Left out of ring: a LinearRing, as the feature is built from Polygon (Waterpoly)",
+                    "    Invalid tag for untagged"}});
   // Every line of a MultiGeometry (nested ones too) is a record with the road's properties; a
   // point and a polygon cannot be roads and are logged.
   Cases.push_back({"MultiGeometry",

@@ -119,7 +119,8 @@ TEST_F(BuildCollect, TagsPropertiesAndUuids) {
               Placemark("lib", "Tree\npitch=x\nscale=\nheadingVariance=20", Line("1,1")) +
               Placemark("br", "Bridge\nroadWidth=12.5", Line("1,1 2,2")) +
               Placemark("odd", "Odd", Line("1,1 2,2")) + "</Folder>"));
-  EXPECT_EQ(Host.Log, std::vector<std::string>{"    Invalid tag for nothing"});
+  EXPECT_EQ(Host.Log, (std::vector<std::string>{"    Invalid tag for nothing",
+                                                "    Left out of point: a Point, as the feature is built from LineString (Road)"}));
   ASSERT_EQ(File.Features.size(), 7u);
   const TFeature& R = File.Features[0];
   EXPECT_EQ(R.FeatureType, ftRoad);
