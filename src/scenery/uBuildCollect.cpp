@@ -230,7 +230,7 @@ void LogLeftOut(TBuildContext& Ctx, const TFeature& F, const std::string& Featur
 }
 
 // The geometry a feature type is built from, as the log names it.
-std::string BuiltFrom(TFeatureType Type) {
+std::string GeometryBuiltFrom(TFeatureType Type) {
   const std::uint8_t Kind = TypeShapeKind(Type);
   return Kind == skPolyline ? "LineString" : Kind == skPolygon ? "Polygon" : "Polygon and LineString";
 }
@@ -396,7 +396,7 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
       if (MemberKind == 0 || (Kind != 0 && MemberKind != Kind)) {
         if (F.FeatureType != ftNone)
           LogLeftOut(Ctx, F, FeatureName,
-                     "a " + Member + " in its MultiGeometry, as the feature is built from " + BuiltFrom(F.FeatureType));
+                     "a " + Member + " in its MultiGeometry, as the feature is built from " + GeometryBuiltFrom(F.FeatureType));
         continue;
       }
       if (MemberKind == skPolygon)
@@ -407,7 +407,7 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
   } else if (!Parts.Other.empty() && F.FeatureType != ftNone) {
     // A point (a city tagged with a library object's tag, say) is no geometry the build reads:
     // said as for a point in a MultiGeometry, never dropped unseen.
-    LogLeftOut(Ctx, F, FeatureName, "a " + Parts.Other + ", as the feature is built from " + BuiltFrom(F.FeatureType));
+    LogLeftOut(Ctx, F, FeatureName, "a " + Parts.Other + ", as the feature is built from " + GeometryBuiltFrom(F.FeatureType));
   }
   Rings.Report(Name);
 }

@@ -324,7 +324,7 @@ TEST(KmlWriters, OuterRingFirstThenEveryIslandInDocumentOrder) {
 namespace {
 
 // The vertices of a KML coordinate text; a missing altitude reads as 0.
-std::vector<std::array<double, 3>> RingOf(const std::string& Text) {
+std::vector<std::array<double, 3>> RingFromText(const std::string& Text) {
   std::vector<std::array<double, 3>> R;
   std::istringstream In(Text);
   for (std::string Tuple; In >> Tuple;) {
@@ -336,21 +336,21 @@ std::vector<std::array<double, 3>> RingOf(const std::string& Text) {
 }
 
 // The ring with its first vertex repeated at the end, as a closed ring.
-std::vector<std::array<double, 3>> Closed(std::vector<std::array<double, 3>> R) {
+std::vector<std::array<double, 3>> WithClosingVertex(std::vector<std::array<double, 3>> R) {
   R.push_back(R.front());
   return R;
 }
 
 // The ring run the other way from the same first vertex.
-std::vector<std::array<double, 3>> RunBackwards(std::vector<std::array<double, 3>> R) {
-  std::reverse(R.begin() + 1, R.end() - 1);
+std::vector<std::array<double, 3>> RunBackwardsFromFirst(std::vector<std::array<double, 3>> R) {
+  if (R.size() > 2) std::reverse(R.begin() + 1, R.end() - 1);
   return R;
 }
 
 // The signed area of a part by the shoelace formula, x = longitude and y = latitude: below 0 for
 // a clockwise ring (an outer ring of the shapefile format), above 0 for a counter-clockwise one
 // (a hole).
-double PartArea(const std::vector<std::array<double, 3>>& P) {
+double ShoelaceArea(const std::vector<std::array<double, 3>>& P) {
   double Sum = 0;
   for (size_t I = 0; I < P.size(); ++I) {
     const auto& A = P[I];
@@ -360,26 +360,26 @@ double PartArea(const std::vector<std::array<double, 3>>& P) {
   return Sum / 2;
 }
 
-std::string LinearRing(const std::string& Coords) {
+std::string LinearRingElement(const std::string& Coords) {
   return "<LinearRing><coordinates>" + Coords + "</coordinates></LinearRing>";
 }
 
 // A Polygon of an outer ring and inner boundaries, each holding the LinearRing elements given.
-std::string PolygonOf(const std::string& Outer, const std::vector<std::string>& InnerBoundaries = {}) {
-  std::string S = "<Polygon><outerBoundaryIs>" + LinearRing(Outer) + "</outerBoundaryIs>";
+std::string PolygonElement(const std::string& Outer, const std::vector<std::string>& InnerBoundaries = {}) {
+  std::string S = "<Polygon><outerBoundaryIs>" + LinearRingElement(Outer) + "</outerBoundaryIs>";
   for (const std::string& B : InnerBoundaries) S += "<innerBoundaryIs>" + B + "</innerBoundaryIs>";
   return S + "</Polygon>";
 }
 
 // What GDAL reads of a shapefile: its whole output (warnings included) and the geometry of
 // every feature as well-known text.
-struct TOgrReading {
+struct TOgrPolygonReading {
   std::string Output;
   std::vector<std::string> Geometries;
 };
 
-TOgrReading OgrRead(const fs::path& Shp) {
-  TOgrReading R;
+TOgrPolygonReading ReadWithOgr(const fs::path& Shp) {
+  TOgrPolygonReading R;
   R.Output = ToolOutput({"ogrinfo", "-ro", "-al", "-q", Shp.string()});
   std::istringstream In(R.Output);
   for (std::string Line; std::getline(In, Line);) {
@@ -395,25 +395,25 @@ TOgrReading OgrRead(const fs::path& Shp) {
 }
 
 // The number of rings of a polygon's well-known text.
-size_t RingsOf(const std::string& Wkt) { return shapestest::ValuesAfter(Wkt, "),(").size() + 1; }
+size_t WktRingCount(const std::string& Wkt) { return shapestest::ValuesAfter(Wkt, "),(").size() + 1; }
 
 // GDAL reads every record of the polygon shapefile as one polygon of as many rings as the record
 // has parts (its outer ring and all its holes), without a warning.
 void ExpectOnePolygonPerRecord(const fs::path& Shp, const std::vector<TRecordParts>& Records) {
-  const TOgrReading Ogr = OgrRead(Shp);
+  const TOgrPolygonReading Ogr = ReadWithOgr(Shp);
   EXPECT_EQ(Ogr.Output.find("Warning"), std::string::npos) << Ogr.Output;
   EXPECT_EQ(Ogr.Output.find("ERROR"), std::string::npos) << Ogr.Output;
   ASSERT_EQ(Ogr.Geometries.size(), Records.size()) << Ogr.Output;
   for (size_t R = 0; R < Records.size(); ++R) {
     EXPECT_EQ(Ogr.Geometries[R].rfind("POLYGON Z ((", 0), 0u) << "record " << R << ": " << Ogr.Geometries[R];
-    EXPECT_EQ(RingsOf(Ogr.Geometries[R]), Records[R].size()) << "record " << R << ": " << Ogr.Geometries[R];
+    EXPECT_EQ(WktRingCount(Ogr.Geometries[R]), Records[R].size()) << "record " << R << ": " << Ogr.Geometries[R];
   }
 }
 
 // Builds the KML text Body in a folder of its own under Group/Name with "Automatically reverse"
 // on or off; the log lines about placemarks come back in Notes.
-fs::path BuildBody(const std::string& Group, const std::string& Name, const std::string& Body, bool Reverse,
-                   std::vector<std::string>& Notes) {
+fs::path BuildFolderBody(const std::string& Group, const std::string& Name, const std::string& Body, bool Reverse,
+                         std::vector<std::string>& Notes) {
   const fs::path Dir = TestFolder(Group, Name + (Reverse ? "_reversed" : "_as_drawn"));
   const fs::path Out = Dir / "out";
   fs::create_directories(Out);
@@ -457,20 +457,20 @@ TEST(KmlWriters, HolesWindAgainstTheirOuterRing) {
     std::vector<std::vector<std::string>> Records;  // the rings of each record as drawn
   };
   const TCase Cases[] = {
-      {"drawn_clockwise", Lake(PolygonOf(OuterCw, {LinearRing(ACw)})), {{OuterCw, ACw}}},
-      {"drawn_counter_clockwise", Lake(PolygonOf(OuterCcw, {LinearRing(ACcw)})), {{OuterCcw, ACcw}}},
+      {"drawn_clockwise", Lake(PolygonElement(OuterCw, {LinearRingElement(ACw)})), {{OuterCw, ACw}}},
+      {"drawn_counter_clockwise", Lake(PolygonElement(OuterCcw, {LinearRingElement(ACcw)})), {{OuterCcw, ACcw}}},
       {"gis_outer_counter_clockwise_two_islands_in_one_boundary",
-       Lake(PolygonOf(OuterCcw, {LinearRing(ACw) + LinearRing(BCw)})),
+       Lake(PolygonElement(OuterCcw, {LinearRingElement(ACw) + LinearRingElement(BCw)})),
        {{OuterCcw, ACw, BCw}}},
       {"gis_outer_clockwise_two_islands_in_one_boundary",
-       Lake(PolygonOf(OuterCw, {LinearRing(ACcw) + LinearRing(BCcw)})),
+       Lake(PolygonElement(OuterCw, {LinearRingElement(ACcw) + LinearRingElement(BCcw)})),
        {{OuterCw, ACcw, BCcw}}},
-      {"hole_placemarks", Lake(PolygonOf(OuterCcw)) + Hole("a", ACcw) + Hole("b", BCw), {{OuterCcw, ACcw, BCw}}},
-      {"inner_ring_and_hole_placemark", Lake(PolygonOf(OuterCw, {LinearRing(ACcw)})) + Hole("b", BCw),
+      {"hole_placemarks", Lake(PolygonElement(OuterCcw)) + Hole("a", ACcw) + Hole("b", BCw), {{OuterCcw, ACcw, BCw}}},
+      {"inner_ring_and_hole_placemark", Lake(PolygonElement(OuterCw, {LinearRingElement(ACcw)})) + Hole("b", BCw),
        {{OuterCw, ACcw, BCw}}},
       {"multigeometry_of_polygons_with_holes",
-       Lake("<MultiGeometry>" + PolygonOf(OuterCcw, {LinearRing(ACcw)}) +
-            PolygonOf(FarCw, {LinearRing(FarACw), LinearRing(FarBCcw)}) + "</MultiGeometry>") +
+       Lake("<MultiGeometry>" + PolygonElement(OuterCcw, {LinearRingElement(ACcw)}) +
+            PolygonElement(FarCw, {LinearRingElement(FarACw), LinearRingElement(FarBCcw)}) + "</MultiGeometry>") +
            Hole("c", FarCCw),
        {{OuterCcw, ACcw}, {FarCw, FarACw, FarBCcw, FarCCw}}},
   };
@@ -478,7 +478,7 @@ TEST(KmlWriters, HolesWindAgainstTheirOuterRing) {
     for (const TCase& C : Cases) {
       SCOPED_TRACE(std::string(C.Name) + (Reverse ? " reversed" : " as drawn"));
       std::vector<std::string> Notes;
-      const fs::path Out = BuildBody("winding", C.Name, C.Body, Reverse, Notes);
+      const fs::path Out = BuildFolderBody("winding", C.Name, C.Body, Reverse, Notes);
       EXPECT_EQ(Notes, std::vector<std::string>{});
       const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXLAKE");
       ASSERT_EQ(Records.size(), C.Records.size());
@@ -486,14 +486,14 @@ TEST(KmlWriters, HolesWindAgainstTheirOuterRing) {
         ASSERT_EQ(Records[R].size(), C.Records[R].size()) << "record " << R;
         for (size_t P = 0; P < Records[R].size(); ++P) {
           const auto& Got = Records[R][P];
-          const auto Drawn = RingOf(C.Records[R][P]);
+          const auto Drawn = RingFromText(C.Records[R][P]);
           if (!Reverse) {
             EXPECT_EQ(Got, Drawn) << "record " << R << " part " << P;
             continue;
           }
-          EXPECT_TRUE(Got == Drawn || Got == RunBackwards(Drawn)) << "record " << R << " part " << P;
-          if (P == 0) EXPECT_LT(PartArea(Got), 0) << "record " << R << ": the outer ring winds counter-clockwise";
-          else EXPECT_GT(PartArea(Got), 0) << "record " << R << " part " << P << ": the hole winds clockwise";
+          EXPECT_TRUE(Got == Drawn || Got == RunBackwardsFromFirst(Drawn)) << "record " << R << " part " << P;
+          if (P == 0) EXPECT_LT(ShoelaceArea(Got), 0) << "record " << R << ": the outer ring winds counter-clockwise";
+          else EXPECT_GT(ShoelaceArea(Got), 0) << "record " << R << " part " << P << ": the hole winds clockwise";
         }
       }
       if (Reverse) ExpectOnePolygonPerRecord(Out / "HPXLAKE.shp", Records);
@@ -512,28 +512,28 @@ TEST(KmlWriters, OpenRingsAreWrittenClosedWithOneLineAPlacemark) {
   const std::string TwinA = "9.1,47.3 9.1,47.4 9.2,47.4", TwinB = "9.3,47.3 9.3,47.4 9.4,47.4";
   const std::string RoadRing = "8.5,47.5 8.6,47.5 8.6,47.6";
   const std::string Body =
-      Placemark("open lake", "Lake", PolygonOf(LakeOuter, {LinearRing(LakeInner)})) +
+      Placemark("open lake", "Lake", PolygonElement(LakeOuter, {LinearRingElement(LakeInner)})) +
       Placemark("open hole", "PolygonHole", Polygon(HoleRing)) + Placemark("closed lake", "Lake", Polygon(ClosedRing)) +
       Placemark("shore lake", "Lake", Line(Shore)) +
       Placemark("twin lakes", "Lake", "<MultiGeometry>" + Polygon(TwinA) + Polygon(TwinB) + "</MultiGeometry>") +
       Placemark("open road", "Road_2Lane", Polygon(RoadRing));
   const std::vector<TRecordParts> Expected = {
-      {Closed(RingOf(LakeOuter)), Closed(RingOf(LakeInner)), Closed(RingOf(HoleRing))},
-      {RingOf(ClosedRing)},
-      {Closed(RingOf(Shore))},
-      {Closed(RingOf(TwinA))},
-      {Closed(RingOf(TwinB))}};
+      {WithClosingVertex(RingFromText(LakeOuter)), WithClosingVertex(RingFromText(LakeInner)), WithClosingVertex(RingFromText(HoleRing))},
+      {RingFromText(ClosedRing)},
+      {WithClosingVertex(RingFromText(Shore))},
+      {WithClosingVertex(RingFromText(TwinA))},
+      {WithClosingVertex(RingFromText(TwinB))}};
   for (const bool Reverse : {true, false}) {
     SCOPED_TRACE(Reverse ? "reversed" : "as drawn");
     std::vector<std::string> Notes;
-    const fs::path Out = BuildBody("open_rings", "lakes", Body, Reverse, Notes);
+    const fs::path Out = BuildFolderBody("open_rings", "lakes", Body, Reverse, Notes);
     EXPECT_EQ(Notes, (std::vector<std::string>{"    Closed 2 open rings of open lake", "    Closed the open ring of open hole",
                                                "    Closed the open ring of shore lake",
                                                "    Closed 2 open rings of twin lakes"}));
     // Every ring is wound as the format wants already, so both ways give the same records.
     EXPECT_EQ(ReadRecords(Out / "HPXLAKE"), Expected);
     ExpectOnePolygonPerRecord(Out / "HPXLAKE.shp", Expected);
-    EXPECT_EQ(ReadRecords(Out / "RDXLAKE"), std::vector<TRecordParts>{{RingOf(RoadRing)}});
+    EXPECT_EQ(ReadRecords(Out / "RDXLAKE"), std::vector<TRecordParts>{{RingFromText(RoadRing)}});
   }
 }
 
@@ -545,24 +545,24 @@ TEST(KmlWriters, RingsThatEncloseNothing) {
   const std::string ACw = "8.52,47.32,5 8.52,47.34,6 8.54,47.34,7 8.52,47.32,5";
   const std::string Flat = "8.7,47.3 8.8,47.4 8.9,47.5 8.7,47.3";
   const std::string Body =
-      Placemark("lake", "Lake", PolygonOf(OuterCcw, {LinearRing("8.52,47.32 8.53,47.33") + LinearRing(ACw)})) +
+      Placemark("lake", "Lake", PolygonElement(OuterCcw, {LinearRingElement("8.52,47.32 8.53,47.33") + LinearRingElement(ACw)})) +
       Placemark("dot", "PolygonHole", Polygon("8.55,47.35")) +
       Placemark("dash", "PolygonHole", Polygon("8.55,47.35 8.56,47.36 8.55,47.35")) +
       Placemark("flat", "Lake", Polygon(Flat)) + Placemark("flat hole", "PolygonHole", Polygon("8.8,47.4 8.85,47.45 8.8,47.4 8.8,47.4"));
   std::vector<std::string> Notes;
-  const fs::path Out = BuildBody("enclose_nothing", "lakes", Body, true, Notes);
+  const fs::path Out = BuildFolderBody("enclose_nothing", "lakes", Body, true, Notes);
   EXPECT_EQ(Notes, (std::vector<std::string>{
                        "    Left out of lake: an inner ring of fewer than 3 vertices, which encloses nothing (Waterpoly)",
                        "    Left out of dot: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)",
                        "    Left out of dash: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)"}));
   const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXLAKE");
-  const std::vector<TRecordParts> Expected = {{RunBackwards(RingOf(OuterCcw)), RunBackwards(RingOf(ACw))},
-                                              {RingOf(Flat), RingOf("8.8,47.4 8.85,47.45 8.8,47.4 8.8,47.4")}};
+  const std::vector<TRecordParts> Expected = {{RunBackwardsFromFirst(RingFromText(OuterCcw)), RunBackwardsFromFirst(RingFromText(ACw))},
+                                              {RingFromText(Flat), RingFromText("8.8,47.4 8.85,47.45 8.8,47.4 8.8,47.4")}};
   EXPECT_EQ(Records, Expected);
-  const TOgrReading Ogr = OgrRead(Out / "HPXLAKE.shp");
+  const TOgrPolygonReading Ogr = ReadWithOgr(Out / "HPXLAKE.shp");
   ASSERT_EQ(Ogr.Geometries.size(), 2u) << Ogr.Output;
   EXPECT_EQ(Ogr.Geometries[0].rfind("POLYGON Z ((", 0), 0u) << Ogr.Geometries[0];
-  EXPECT_EQ(RingsOf(Ogr.Geometries[0]), 2u) << Ogr.Geometries[0];
+  EXPECT_EQ(WktRingCount(Ogr.Geometries[0]), 2u) << Ogr.Geometries[0];
 }
 
 // KML as GIS programs write it (GDAL's KML and LIBKML drivers, from polygons wound either way:
@@ -592,8 +592,8 @@ TEST(KmlWriters, GisWrittenCountriesReadBackWithTheirHoles) {
       for (size_t P = 0; P < Records[R].size(); ++P) {
         EXPECT_EQ(Records[R][P].size(), Sizes[R][P]) << "record " << R << " part " << P;
         EXPECT_EQ(Records[R][P].front(), Records[R][P].back()) << "record " << R << " part " << P;
-        if (P == 0) EXPECT_LT(PartArea(Records[R][P]), 0) << "record " << R;
-        else EXPECT_GT(PartArea(Records[R][P]), 0) << "record " << R << " part " << P;
+        if (P == 0) EXPECT_LT(ShoelaceArea(Records[R][P]), 0) << "record " << R;
+        else EXPECT_GT(ShoelaceArea(Records[R][P]), 0) << "record " << R << " part " << P;
       }
     }
     ExpectOnePolygonPerRecord(Out / "HPXCOUNTRIES.shp", Records);
