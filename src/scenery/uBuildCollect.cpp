@@ -229,6 +229,34 @@ void LogLeftOut(TBuildContext& Ctx, const TFeature& F, const std::string& Featur
   Ctx.WriteLog("    Left out of " + F.Name + ": " + What + " (" + FeatureName + ")");
 }
 
+// The geometry a feature type is built from, as the log names it.
+std::string GeometryBuiltFrom(TFeatureType Type) {
+  const std::uint8_t Kind = TypeShapeKind(Type);
+  return Kind == skPolyline ? "LineString" : Kind == skPolygon ? "Polygon" : "Polygon and LineString";
+}
+
+// One placemark's rings as its outputs want them: for a feature written as polygon records, every
+// ring closed (counted in Closed, for one log line a placemark) and, with "Automatically
+// reverse", the outer ring wound clockwise and the holes counter-clockwise.
+struct TRingPreparation {
+  TBuildContext& Ctx;
+  int Closed = 0;
+
+  // False for a hole that a polygon record cannot hold: one of fewer than three corners, which
+  // encloses nothing (a reader would take the record for something else than a polygon).
+  bool Prepare(TFeatureType Type, TPoints& Ring, bool IsHole) {
+    if (!ShapefileHasRings(Type)) return true;
+    if (IsHole && Ring.Count() + (RingIsClosed(Ring) ? 0 : 1) < cMinRecordRingPoints) return false;
+    if (PrepareRecordRing(Ring, IsHole, Ctx.ReverseHoles)) ++Closed;
+    return true;
+  }
+  // The log line of the placemark Name, when any of its rings was closed.
+  void Report(const std::string& Name) const {
+    if (Closed == 1) Ctx.WriteLog("    Closed the open ring of " + Name);
+    else if (Closed > 1) Ctx.WriteLog("    Closed " + std::to_string(Closed) + " open rings of " + Name);
+  }
+};
+
 // The rings of a polygon's inner boundaries in document order: every LinearRing of every
 // innerBoundaryIs (writers of older KML put several rings in one boundary).
 std::vector<IXMLNode> InnerRingsOf(const TQor_XML& X, const IXMLNode& Polygon) {
@@ -245,8 +273,8 @@ std::vector<IXMLNode> InnerRingsOf(const TQor_XML& X, const IXMLNode& Polygon) {
 // belongs to for a hole placemark; its inner rings become holes of that feature, after any
 // earlier ones and in document order, where the feature type's outputs have holes, and are
 // logged as left out where they have none.
-void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TFeature F, const std::string& FeatureName,
-                    const IXMLNode& Polygon) {
+void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TRingPreparation& Rings, TFeature F,
+                    const std::string& FeatureName, const IXMLNode& Polygon) {
   TQor_XML& X = *File.Document;
   F.ShapeKind = skPolygon;
   // The outer ring: the first LinearRing of the first outerBoundaryIs.
@@ -262,12 +290,16 @@ void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TFeature F, const
     int Owner = FindHoleOwner(File, F.Node);
     if (Owner < 0) return;
     TPoints Hole = ReadOuterRing();
-    if (Ctx.ReverseHoles) ReversePoints(Hole);
-    File.Features[Owner].Islands.push_back(std::move(Hole));
+    TFeature& OwnerFeature = File.Features[size_t(Owner)];
+    if (Rings.Prepare(OwnerFeature.FeatureType, Hole, true))
+      OwnerFeature.Islands.push_back(std::move(Hole));
+    else
+      LogLeftOut(Ctx, F, FeatureName, "a hole of fewer than 3 vertices, which encloses nothing");
     for (size_t I = 0; I < InnerRings.size(); ++I) LogLeftOut(Ctx, F, FeatureName, "an inner ring of a hole");
     return;
   }
   TPoints Points = ReadOuterRing();
+  Rings.Prepare(F.FeatureType, Points, false);
   if (F.FeatureType != ftNone)  // nothing is built of it
     for (const IXMLNode& Ring : InnerRings) {
       if (!TypeHasHoles(F.FeatureType)) {
@@ -275,18 +307,22 @@ void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TFeature F, const
         continue;
       }
       TPoints Hole = ReadCoordinates(X, F, Ring);
-      if (Ctx.ReverseHoles) ReversePoints(Hole);
+      if (!Rings.Prepare(F.FeatureType, Hole, true)) {
+        LogLeftOut(Ctx, F, FeatureName, "an inner ring of fewer than 3 vertices, which encloses nothing");
+        continue;
+      }
       F.Islands.push_back(std::move(Hole));
       ++F.RingHoles;
     }
   AppendFeature(File, std::move(F), std::move(Points));
 }
 
-// One LineString of a placemark.
-void CollectLineString(TKmlFileContext& File, TFeature F, const IXMLNode& Line) {
+// One LineString of a placemark; a feature written as polygon records takes it as its outer ring.
+void CollectLineString(TKmlFileContext& File, TRingPreparation& Rings, TFeature F, const IXMLNode& Line) {
   F.ShapeKind = skPolyline;
   if (F.FeatureType == ftPolygonHole) return;
   TPoints Points = ReadCoordinates(*File.Document, F, Line);
+  Rings.Prepare(F.FeatureType, Points, false);
   AppendFeature(File, std::move(F), std::move(Points));
 }
 
@@ -307,6 +343,7 @@ struct TPlacemarkChildren {
   IXMLNode Name;         // the first element named "name" in any letter case
   IXMLNode Polygon, LineString, MultiGeometry;  // as the cursor selects them
   bool HasPolygon = false, HasLineString = false, HasMultiGeometry = false;  // named exactly so
+  std::string Other;  // the first other geometry of KML ("Point", "LinearRing", "Model"), named exactly so
 };
 
 TPlacemarkChildren PlacemarkChildren(const TQor_XML& X, const IXMLNode& Placemark) {
@@ -321,6 +358,7 @@ TPlacemarkChildren PlacemarkChildren(const TQor_XML& X, const IXMLNode& Placemar
     P.HasPolygon = P.HasPolygon || N == "Polygon";
     P.HasLineString = P.HasLineString || N == "LineString";
     P.HasMultiGeometry = P.HasMultiGeometry || N == "MultiGeometry";
+    if (P.Other.empty() && (N == "Point" || N == "LinearRing" || N == "Model")) P.Other = N;
   }
   return P;
 }
@@ -342,10 +380,11 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
   if (TypeHasProperties(F.FeatureType)) ReadFeatureProperties(Own, F);
   F.Node = Placemark.ParentNode();
   const std::string& FeatureName = Tag->FeatureName;
+  TRingPreparation Rings{Ctx};
   if (Parts.HasPolygon) {
-    CollectPolygon(Ctx, File, std::move(F), FeatureName, Parts.Polygon);
+    CollectPolygon(Ctx, File, Rings, std::move(F), FeatureName, Parts.Polygon);
   } else if (Parts.HasLineString) {
-    CollectLineString(File, std::move(F), Parts.LineString);
+    CollectLineString(File, Rings, std::move(F), Parts.LineString);
   } else if (Parts.HasMultiGeometry) {
     // Every polygon or line of the kind the tag is built from becomes a feature of its own
     // with the placemark's properties; other members are logged, never dropped unseen.
@@ -357,16 +396,20 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
       if (MemberKind == 0 || (Kind != 0 && MemberKind != Kind)) {
         if (F.FeatureType != ftNone)
           LogLeftOut(Ctx, F, FeatureName,
-                     "a " + Member + " in its MultiGeometry, as the feature is built from " +
-                         (Kind == skPolyline ? "LineString" : Kind == skPolygon ? "Polygon" : "Polygon and LineString"));
+                     "a " + Member + " in its MultiGeometry, as the feature is built from " + GeometryBuiltFrom(F.FeatureType));
         continue;
       }
       if (MemberKind == skPolygon)
-        CollectPolygon(Ctx, File, F, FeatureName, M);
+        CollectPolygon(Ctx, File, Rings, F, FeatureName, M);
       else
-        CollectLineString(File, F, M);
+        CollectLineString(File, Rings, F, M);
     }
+  } else if (!Parts.Other.empty() && F.FeatureType != ftNone) {
+    // A point (a city tagged with a library object's tag, say) is no geometry the build reads:
+    // said as for a point in a MultiGeometry, never dropped unseen.
+    LogLeftOut(Ctx, F, FeatureName, "a " + Parts.Other + ", as the feature is built from " + GeometryBuiltFrom(F.FeatureType));
   }
+  Rings.Report(Name);
 }
 
 }  // namespace

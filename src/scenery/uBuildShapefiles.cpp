@@ -574,6 +574,21 @@ bool WriteShapefileOfType(TBuildContext& Ctx, TKmlFileContext& File, TFeatureTyp
 
 }  // namespace
 
+bool ShapefileHasRings(TFeatureType Type) {
+  for (const TShapeLayout& L : Layouts())
+    if (L.Type == Type) return L.ShapeType == SHPT_POLYGONZ;
+  return false;
+}
+
+bool PrepareRecordRing(TPoints& Ring, bool IsHole, bool Orient) {
+  const bool Closed = CloseRing(Ring);
+  if (Orient) {
+    // Readers tell holes from outer rings by their winding alone.
+    if (RingWinding(Ring) == (IsHole ? -1 : 1)) ReverseRing(Ring);
+  }
+  return Closed;
+}
+
 std::string ShapefilePrefix(TFeatureType Type) {
   for (const TShapeLayout& L : Layouts())
     if (L.Type == Type) return L.Prefix;

@@ -15,6 +15,18 @@ void WriteShapefiles(TBuildContext& Ctx, TKmlFileContext& File);
 // unknown prefix.
 std::string DefaultMetadataTemplate(const std::string& Prefix);
 
+// Whether the features of Type are written as polygon records (AirportBounds, Exclusion,
+// LandClassPoly, Waterpoly, WaterpolyGPS), whose rings the format wants closed and wound one way:
+// outer rings clockwise, holes counter-clockwise.
+bool ShapefileHasRings(TFeatureType Type);
+// Makes Ring a ring of a polygon record: an open ring is closed by repeating its first vertex
+// (true is returned then); with Orient, a ring that winds against the format's rule for its role
+// (IsHole) is reversed, its first vertex kept first. A ring without area stays as drawn.
+bool PrepareRecordRing(TPoints& Ring, bool IsHole, bool Orient);
+// The fewest points a ring of a polygon record has, its closing point included: fewer than three
+// corners enclose nothing.
+constexpr size_t cMinRecordRingPoints = 4;
+
 // The shapefile prefix of a vector feature type ("FLX" for 2 ... "HGX" for 12); empty for any
 // other type.
 std::string ShapefilePrefix(TFeatureType Type);

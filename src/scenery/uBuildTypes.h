@@ -56,10 +56,12 @@ struct TFeature {
   IXMLNode Node;               // the placemark's PARENT element (finds hole owners)
   std::uint8_t ShapeKind = 0;  // skPolygon or skPolyline
   TFeatureType FeatureType = ftNone;
-  TPoints Points;              // outer ring or line, KML order
+  TPoints Points;              // outer ring or line, KML order (a polygon record's ring: closed and
+                               // with "Automatically reverse" wound clockwise)
   std::string Guid;            // the tag's guid, braced
   std::string Uuid;            // generated per file: {00000000-0000-0000-0000-000000000001}...
-  TIslands Islands;            // holes, in attach order
+  TIslands Islands;            // holes, in attach order (of a polygon record: closed and with
+                               // "Automatically reverse" wound counter-clockwise)
   size_t RingHoles = 0;        // the first RingHoles islands are the polygon's own inner rings
   int SlopeX = 0, SlopeY = 0;  // Waterpoly
   TFeature_FreewayTraffic FreewayTraffic;

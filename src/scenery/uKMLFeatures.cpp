@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -256,6 +258,62 @@ void ReversePoints(TPoints& Points) {
   std::reverse(Points.Longitudes.begin(), Points.Longitudes.end());
   std::reverse(Points.Latitudes.begin(), Points.Latitudes.end());
   std::reverse(Points.Altitudes.begin(), Points.Altitudes.end());
+}
+
+double RingSignedArea(const TPoints& Ring) {
+  const size_t N = std::min(Ring.Longitudes.size(), Ring.Latitudes.size());
+  if (N < 3) return 0;
+  // Measured from the first vertex: the products stay small, so a small ring far from the
+  // origin keeps its digits.
+  const double X0 = Ring.Longitudes[0], Y0 = Ring.Latitudes[0];
+  double Sum = 0;
+  for (size_t I = 1; I + 1 < N; ++I)
+    Sum += (Ring.Longitudes[I] - X0) * (Ring.Latitudes[I + 1] - Y0) -
+           (Ring.Longitudes[I + 1] - X0) * (Ring.Latitudes[I] - Y0);
+  return Sum / 2;
+}
+
+int RingWinding(const TPoints& Ring) {
+  const double Area = RingSignedArea(Ring);
+  if (Area == 0) return 0;
+  // Every product of the sum is rounded: an area within that error of 0 tells no direction.
+  double MinLon = 0, MaxLon = 0, MinLat = 0, MaxLat = 0;
+  GetPointsExtent(Ring, MaxLat, MinLon, MaxLon, MinLat);
+  const double W = MaxLon - MinLon, H = MaxLat - MinLat;
+  const double Rounding = 4 * double(Ring.Count()) * std::numeric_limits<double>::epsilon() * (W * W + H * H);
+  if (std::abs(Area) <= Rounding) return 0;
+  return Area > 0 ? 1 : -1;
+}
+
+void ReverseRing(TPoints& Ring) {
+  const size_t N = Ring.Count();
+  if (N < 3) return;
+  const size_t End = RingIsClosed(Ring) ? N - 1 : N;
+  auto ReverseTail = [End](std::vector<double>& V) {
+    if (V.size() >= End) std::reverse(V.begin() + 1, V.begin() + std::ptrdiff_t(End));
+  };
+  ReverseTail(Ring.Longitudes);
+  ReverseTail(Ring.Latitudes);
+  ReverseTail(Ring.Altitudes);
+}
+
+bool RingIsClosed(const TPoints& Ring) {
+  const size_t N = Ring.Count();
+  if (N < 2) return true;
+  auto Same = [N](const std::vector<double>& V) { return V.size() < N || V[0] == V[N - 1]; };
+  return Same(Ring.Longitudes) && Same(Ring.Latitudes) && Same(Ring.Altitudes);
+}
+
+bool CloseRing(TPoints& Ring) {
+  if (RingIsClosed(Ring)) return false;
+  // A list whose altitudes fall short gets 0 for the missing ones, as a tuple without altitude.
+  const size_t N = Ring.Count();
+  Ring.Latitudes.resize(N, 0.0);
+  Ring.Altitudes.resize(N, 0.0);
+  Ring.Longitudes.push_back(Ring.Longitudes[0]);
+  Ring.Latitudes.push_back(Ring.Latitudes[0]);
+  Ring.Altitudes.push_back(Ring.Altitudes[0]);
+  return true;
 }
 
 void CopyPoints(const TPoints& Source, TPoints& Destination) {

@@ -84,6 +84,22 @@ TPoints ParsePlacemarkCoordinates(std::string_view Text, const std::string& Plac
 // One line "%.14f,%.14f,%.2f " per vertex, lines joined with CR LF.
 std::string FormatCoordinates(const TPoints& Points);
 void ReversePoints(TPoints& Points);
+// The signed area of the ring through the vertices in square degrees (the shoelace formula with
+// x = longitude, y = latitude, the last vertex joined to the first): positive when the ring runs
+// counter-clockwise, negative clockwise, 0 for a ring without area (fewer than three distinct
+// vertices, or all on one line).
+double RingSignedArea(const TPoints& Ring);
+// The winding of a ring by its signed area: 1 counter-clockwise, -1 clockwise, 0 for a ring
+// without area, also one whose area is below what rounding leaves of vertices on one line.
+int RingWinding(const TPoints& Ring);
+// Reverses the direction of a ring and keeps its first vertex first: v0, vn-1, ..., v1; a closed
+// ring (its last vertex repeats the first) stays closed: v0, vn-2, ..., v1, v0.
+void ReverseRing(TPoints& Ring);
+// Whether the ring's last vertex repeats its first (longitude, latitude and altitude); a ring of
+// fewer than two vertices counts as closed.
+bool RingIsClosed(const TPoints& Ring);
+// Closes an open ring by repeating its first vertex at the end; false when it was closed.
+bool CloseRing(TPoints& Ring);
 void CopyPoints(const TPoints& Source, TPoints& Destination);
 // The extremes of the vertices; with no vertices the outputs are left untouched.
 void GetPointsExtent(const TPoints& Points, double& MaxLat, double& MinLon, double& MaxLon,

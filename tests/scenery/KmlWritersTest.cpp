@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -54,6 +55,8 @@ std::vector<std::array<double, 3>> Ring(std::initializer_list<std::array<double,
 }
 
 const auto kOuter = Ring({{8.5, 47.3, 0}, {8.6, 47.3, 0}, {8.6, 47.4, 0}, {8.5, 47.4, 0}, {8.5, 47.3, 0}});
+// The same ring wound clockwise from the same first vertex, as a polygon record's outer ring.
+const auto kOuterClockwise = Ring({{8.5, 47.3, 0}, {8.5, 47.4, 0}, {8.6, 47.4, 0}, {8.6, 47.3, 0}, {8.5, 47.3, 0}});
 const auto kInner = Ring({{8.52, 47.32, 0}, {8.54, 47.32, 0}, {8.54, 47.34, 0}, {8.52, 47.34, 0}, {8.52, 47.32, 0}});
 const char* const kOuterText = "8.5,47.3,0 8.6,47.3,0 8.6,47.4,0 8.5,47.4,0 8.5,47.3,0";
 const char* const kInnerText = "8.52,47.32,0 8.54,47.32,0 8.54,47.34,0 8.52,47.34,0 8.52,47.32,0";
@@ -73,14 +76,29 @@ struct TWriterCase {
 };
 
 std::vector<TWriterCase> WriterCases() {
-  const auto Hole = Ring({{8.52, 47.32, 0}, {8.54, 47.32, 0}, {8.54, 47.34, 0}, {8.52, 47.34, 0}, {8.52, 47.32, 0}}, true);
   std::vector<TWriterCase> Cases;
-  // A lake with an island: a hole of its record, reversed as hole placemarks are; a road drawn
-  // as a polygon with a hole keeps its outline, and the log says the ring was left out.
+  // A lake with an island: a hole of its record, the outer ring wound clockwise and the island,
+  // drawn counter-clockwise, kept so; a road drawn as a polygon with a hole keeps its outline as
+  // drawn, and the log says the ring was left out.
   Cases.push_back({"inner ring",
                    Kml(Placemark("lake", "Lake", PolygonWithHole()) + Placemark("ring road", "Road_2Lane", PolygonWithHole())),
-                   {{"HPX", {{kOuter, Hole}}}, {"RDX", {{kOuter}}}},
+                   {{"HPX", {{kOuterClockwise, kInner}}}, {"RDX", {{kOuter}}}},
                    {"    Left out of ring road: an inner ring, as the output has no holes (Road)"}});
+  // A point is no geometry the build reads: a tagged one is logged as a point in a MultiGeometry
+  // is; a LinearRing without its Polygon too. An untagged one gets its usual line; one whose tag
+  // builds nothing gets none.
+  const std::string Point = "<Point><coordinates>8.54,47.37,0</coordinates></Point>";
+  Cases.push_back({"Point",
+                   Kml(Placemark("Zurich", "Tree", Point) + Placemark("pond", "Lake", Point) +
+                       Placemark("ring", "Lake", std::string("<LinearRing><coordinates>") + kOuterText +
+                                                    "</coordinates></LinearRing>") +
+                       Placemark("odd", "Odd", Point) + Placemark("untagged", "Nothing", Point)),
+                   {},
+                   {"    Left out of Zurich: a Point, as the feature is built from Polygon and LineString "
+                    "(SceneryObject_LibraryObject)",
+                    "    Left out of pond: a Point, as the feature is built from Polygon (Waterpoly)",
+                    "    Left out of ring: a LinearRing, as the feature is built from Polygon (Waterpoly)",
+                    "    Invalid tag for untagged"}});
   // Every line of a MultiGeometry (nested ones too) is a record with the road's properties; a
   // point and a polygon cannot be roads and are logged.
   Cases.push_back({"MultiGeometry",
@@ -122,7 +140,7 @@ std::vector<TWriterCase> WriterCases() {
                        PolygonWithHole("k:") +
                        "<k:LineString><k:coordinates>1,1 2,2</k:coordinates></k:LineString></k:MultiGeometry></k:Placemark>"
                        "</k:Document></k:Document></k:kml>\n",
-                   {{"HPX", {{kOuter, Hole}}}},
+                   {{"HPX", {{kOuterClockwise, kInner}}}},
                    {"    Left out of lake: a LineString in its MultiGeometry, as the feature is built from Polygon (Waterpoly)"}});
   return Cases;
 }
@@ -301,4 +319,283 @@ TEST(KmlWriters, OuterRingFirstThenEveryIslandInDocumentOrder) {
         EXPECT_EQ(shapestest::ValuesAfter(Ogr, "),(").size(), C.Islands.size()) << Ogr;
       }
     }
+}
+
+namespace {
+
+// The vertices of a KML coordinate text; a missing altitude reads as 0.
+std::vector<std::array<double, 3>> RingFromText(const std::string& Text) {
+  std::vector<std::array<double, 3>> R;
+  std::istringstream In(Text);
+  for (std::string Tuple; In >> Tuple;) {
+    std::array<double, 3> V{};
+    std::sscanf(Tuple.c_str(), "%lf,%lf,%lf", &V[0], &V[1], &V[2]);
+    R.push_back(V);
+  }
+  return R;
+}
+
+// The ring with its first vertex repeated at the end, as a closed ring.
+std::vector<std::array<double, 3>> WithClosingVertex(std::vector<std::array<double, 3>> R) {
+  R.push_back(R.front());
+  return R;
+}
+
+// The ring run the other way from the same first vertex.
+std::vector<std::array<double, 3>> RunBackwardsFromFirst(std::vector<std::array<double, 3>> R) {
+  if (R.size() > 2) std::reverse(R.begin() + 1, R.end() - 1);
+  return R;
+}
+
+// The signed area of a part by the shoelace formula, x = longitude and y = latitude: below 0 for
+// a clockwise ring (an outer ring of the shapefile format), above 0 for a counter-clockwise one
+// (a hole).
+double ShoelaceArea(const std::vector<std::array<double, 3>>& P) {
+  double Sum = 0;
+  for (size_t I = 0; I < P.size(); ++I) {
+    const auto& A = P[I];
+    const auto& B = P[(I + 1) % P.size()];
+    Sum += A[0] * B[1] - B[0] * A[1];
+  }
+  return Sum / 2;
+}
+
+std::string LinearRingElement(const std::string& Coords) {
+  return "<LinearRing><coordinates>" + Coords + "</coordinates></LinearRing>";
+}
+
+// A Polygon of an outer ring and inner boundaries, each holding the LinearRing elements given.
+std::string PolygonElement(const std::string& Outer, const std::vector<std::string>& InnerBoundaries = {}) {
+  std::string S = "<Polygon><outerBoundaryIs>" + LinearRingElement(Outer) + "</outerBoundaryIs>";
+  for (const std::string& B : InnerBoundaries) S += "<innerBoundaryIs>" + B + "</innerBoundaryIs>";
+  return S + "</Polygon>";
+}
+
+// What GDAL reads of a shapefile: its whole output (warnings included) and the geometry of
+// every feature as well-known text.
+struct TOgrPolygonReading {
+  std::string Output;
+  std::vector<std::string> Geometries;
+};
+
+TOgrPolygonReading ReadWithOgr(const fs::path& Shp) {
+  TOgrPolygonReading R;
+  R.Output = ToolOutput({"ogrinfo", "-ro", "-al", "-q", Shp.string()});
+  std::istringstream In(R.Output);
+  for (std::string Line; std::getline(In, Line);) {
+    const size_t Start = Line.find_first_not_of(' ');
+    if (Start == std::string::npos) continue;
+    for (const char* Kind : {"POLYGON", "MULTIPOLYGON", "GEOMETRYCOLLECTION", "LINESTRING", "MULTILINESTRING", "POINT"})
+      if (Line.compare(Start, std::strlen(Kind), Kind) == 0 && Line[Start + std::strlen(Kind)] == ' ') {
+        R.Geometries.push_back(Line.substr(Start));
+        break;
+      }
+  }
+  return R;
+}
+
+// The number of rings of a polygon's well-known text.
+size_t WktRingCount(const std::string& Wkt) { return shapestest::ValuesAfter(Wkt, "),(").size() + 1; }
+
+// GDAL reads every record of the polygon shapefile as one polygon of as many rings as the record
+// has parts (its outer ring and all its holes), without a warning.
+void ExpectOnePolygonPerRecord(const fs::path& Shp, const std::vector<TRecordParts>& Records) {
+  const TOgrPolygonReading Ogr = ReadWithOgr(Shp);
+  EXPECT_EQ(Ogr.Output.find("Warning"), std::string::npos) << Ogr.Output;
+  EXPECT_EQ(Ogr.Output.find("ERROR"), std::string::npos) << Ogr.Output;
+  ASSERT_EQ(Ogr.Geometries.size(), Records.size()) << Ogr.Output;
+  for (size_t R = 0; R < Records.size(); ++R) {
+    EXPECT_EQ(Ogr.Geometries[R].rfind("POLYGON Z ((", 0), 0u) << "record " << R << ": " << Ogr.Geometries[R];
+    EXPECT_EQ(WktRingCount(Ogr.Geometries[R]), Records[R].size()) << "record " << R << ": " << Ogr.Geometries[R];
+  }
+}
+
+// Builds the KML text Body in a folder of its own under Group/Name with "Automatically reverse"
+// on or off; the log lines about placemarks come back in Notes.
+fs::path BuildFolderBody(const std::string& Group, const std::string& Name, const std::string& Body, bool Reverse,
+                         std::vector<std::string>& Notes) {
+  const fs::path Dir = TestFolder(Group, Name + (Reverse ? "_reversed" : "_as_drawn"));
+  const fs::path Out = Dir / "out";
+  fs::create_directories(Out);
+  WriteText(Dir / "lake.kml", Kml("<Folder><name>water</name>" + Body + "</Folder>"));
+  TTestBuildHost Host;
+  Host.Files = {(Dir / "lake.kml").string()};
+  Host.Output = Out.string();
+  Host.Reverse = Reverse;
+  EXPECT_EQ(RunBuild(Host), 0) << ::testing::PrintToString(Host.Log);
+  Notes.clear();
+  for (const std::string& L : Host.Log)
+    if (L.rfind("    ", 0) == 0) Notes.push_back(L);
+  return Out;
+}
+
+}  // namespace
+
+// With "Automatically reverse" every polygon record is wound as the shapefile format defines it,
+// whatever way the KML draws its rings: the outer ring clockwise, every hole (inner ring or hole
+// placemark) counter-clockwise, a ring that winds the other way run backwards from its first
+// vertex; GDAL then reads each record as one polygon with all its holes. Without the option
+// every ring keeps its vertex order as drawn.
+TEST(KmlWriters, HolesWindAgainstTheirOuterRing) {
+  // A lake and its islands, each ring in both windings from the same first vertex.
+  const std::string OuterCw = "8.5,47.3,1 8.5,47.4,2 8.6,47.4,3 8.6,47.3,4 8.5,47.3,1";
+  const std::string OuterCcw = "8.5,47.3,1 8.6,47.3,4 8.6,47.4,3 8.5,47.4,2 8.5,47.3,1";
+  const std::string ACw = "8.52,47.32,5 8.52,47.34,6 8.54,47.34,7 8.52,47.32,5";
+  const std::string ACcw = "8.52,47.32,5 8.54,47.34,7 8.52,47.34,6 8.52,47.32,5";
+  const std::string BCw = "8.56,47.32,0 8.56,47.33,0 8.57,47.33,0 8.57,47.32,0 8.56,47.32,0";
+  const std::string BCcw = "8.56,47.32,0 8.57,47.32,0 8.57,47.33,0 8.56,47.33,0 8.56,47.32,0";
+  // A second lake east of it, with its islands.
+  const std::string FarCw = "8.7,47.3 8.7,47.4 8.8,47.4 8.8,47.3 8.7,47.3";
+  const std::string FarACw = "8.72,47.32 8.72,47.34 8.74,47.34 8.72,47.32";
+  const std::string FarBCcw = "8.76,47.32 8.77,47.32 8.77,47.33 8.76,47.32";
+  const std::string FarCCw = "8.75,47.36 8.75,47.37 8.76,47.37 8.75,47.36";
+  auto Lake = [](const std::string& Geometry) { return Placemark("lake", "Lake", Geometry); };
+  auto Hole = [](const char* Name, const std::string& Coords) { return Placemark(Name, "PolygonHole", Polygon(Coords)); };
+  struct TCase {
+    const char* Name;
+    std::string Body;
+    std::vector<std::vector<std::string>> Records;  // the rings of each record as drawn
+  };
+  const TCase Cases[] = {
+      {"drawn_clockwise", Lake(PolygonElement(OuterCw, {LinearRingElement(ACw)})), {{OuterCw, ACw}}},
+      {"drawn_counter_clockwise", Lake(PolygonElement(OuterCcw, {LinearRingElement(ACcw)})), {{OuterCcw, ACcw}}},
+      {"gis_outer_counter_clockwise_two_islands_in_one_boundary",
+       Lake(PolygonElement(OuterCcw, {LinearRingElement(ACw) + LinearRingElement(BCw)})),
+       {{OuterCcw, ACw, BCw}}},
+      {"gis_outer_clockwise_two_islands_in_one_boundary",
+       Lake(PolygonElement(OuterCw, {LinearRingElement(ACcw) + LinearRingElement(BCcw)})),
+       {{OuterCw, ACcw, BCcw}}},
+      {"hole_placemarks", Lake(PolygonElement(OuterCcw)) + Hole("a", ACcw) + Hole("b", BCw), {{OuterCcw, ACcw, BCw}}},
+      {"inner_ring_and_hole_placemark", Lake(PolygonElement(OuterCw, {LinearRingElement(ACcw)})) + Hole("b", BCw),
+       {{OuterCw, ACcw, BCw}}},
+      {"multigeometry_of_polygons_with_holes",
+       Lake("<MultiGeometry>" + PolygonElement(OuterCcw, {LinearRingElement(ACcw)}) +
+            PolygonElement(FarCw, {LinearRingElement(FarACw), LinearRingElement(FarBCcw)}) + "</MultiGeometry>") +
+           Hole("c", FarCCw),
+       {{OuterCcw, ACcw}, {FarCw, FarACw, FarBCcw, FarCCw}}},
+  };
+  for (const bool Reverse : {true, false})
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(std::string(C.Name) + (Reverse ? " reversed" : " as drawn"));
+      std::vector<std::string> Notes;
+      const fs::path Out = BuildFolderBody("winding", C.Name, C.Body, Reverse, Notes);
+      EXPECT_EQ(Notes, std::vector<std::string>{});
+      const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXLAKE");
+      ASSERT_EQ(Records.size(), C.Records.size());
+      for (size_t R = 0; R < Records.size(); ++R) {
+        ASSERT_EQ(Records[R].size(), C.Records[R].size()) << "record " << R;
+        for (size_t P = 0; P < Records[R].size(); ++P) {
+          const auto& Got = Records[R][P];
+          const auto Drawn = RingFromText(C.Records[R][P]);
+          if (!Reverse) {
+            EXPECT_EQ(Got, Drawn) << "record " << R << " part " << P;
+            continue;
+          }
+          EXPECT_TRUE(Got == Drawn || Got == RunBackwardsFromFirst(Drawn)) << "record " << R << " part " << P;
+          if (P == 0) EXPECT_LT(ShoelaceArea(Got), 0) << "record " << R << ": the outer ring winds counter-clockwise";
+          else EXPECT_GT(ShoelaceArea(Got), 0) << "record " << R << " part " << P << ": the hole winds clockwise";
+        }
+      }
+      if (Reverse) ExpectOnePolygonPerRecord(Out / "HPXLAKE.shp", Records);
+    }
+}
+
+// A ring whose last vertex is not its first goes into a polygon record closed, its first vertex
+// (with its altitude) repeated at the end, with or without "Automatically reverse", and the log
+// names each placemark with open rings once. A polygon built as a line (a road) stays open.
+TEST(KmlWriters, OpenRingsAreWrittenClosedWithOneLineAPlacemark) {
+  const std::string LakeOuter = "8.5,47.3,1 8.5,47.4,2 8.6,47.4,3 8.6,47.3,4";
+  const std::string LakeInner = "8.52,47.32,5 8.54,47.32,6 8.54,47.34,7";
+  const std::string HoleRing = "8.56,47.32 8.57,47.32 8.57,47.33";  // no altitudes
+  const std::string ClosedRing = "8.7,47.3 8.7,47.4 8.8,47.4 8.8,47.3 8.7,47.3";
+  const std::string Shore = "8.9,47.3,3 8.9,47.4,3 9.0,47.4,3";
+  const std::string TwinA = "9.1,47.3 9.1,47.4 9.2,47.4", TwinB = "9.3,47.3 9.3,47.4 9.4,47.4";
+  const std::string RoadRing = "8.5,47.5 8.6,47.5 8.6,47.6";
+  const std::string Body =
+      Placemark("open lake", "Lake", PolygonElement(LakeOuter, {LinearRingElement(LakeInner)})) +
+      Placemark("open hole", "PolygonHole", Polygon(HoleRing)) + Placemark("closed lake", "Lake", Polygon(ClosedRing)) +
+      Placemark("shore lake", "Lake", Line(Shore)) +
+      Placemark("twin lakes", "Lake", "<MultiGeometry>" + Polygon(TwinA) + Polygon(TwinB) + "</MultiGeometry>") +
+      Placemark("open road", "Road_2Lane", Polygon(RoadRing));
+  const std::vector<TRecordParts> Expected = {
+      {WithClosingVertex(RingFromText(LakeOuter)), WithClosingVertex(RingFromText(LakeInner)), WithClosingVertex(RingFromText(HoleRing))},
+      {RingFromText(ClosedRing)},
+      {WithClosingVertex(RingFromText(Shore))},
+      {WithClosingVertex(RingFromText(TwinA))},
+      {WithClosingVertex(RingFromText(TwinB))}};
+  for (const bool Reverse : {true, false}) {
+    SCOPED_TRACE(Reverse ? "reversed" : "as drawn");
+    std::vector<std::string> Notes;
+    const fs::path Out = BuildFolderBody("open_rings", "lakes", Body, Reverse, Notes);
+    EXPECT_EQ(Notes, (std::vector<std::string>{"    Closed 2 open rings of open lake", "    Closed the open ring of open hole",
+                                               "    Closed the open ring of shore lake",
+                                               "    Closed 2 open rings of twin lakes"}));
+    // Every ring is wound as the format wants already, so both ways give the same records.
+    EXPECT_EQ(ReadRecords(Out / "HPXLAKE"), Expected);
+    ExpectOnePolygonPerRecord(Out / "HPXLAKE.shp", Expected);
+    EXPECT_EQ(ReadRecords(Out / "RDXLAKE"), std::vector<TRecordParts>{{RingFromText(RoadRing)}});
+  }
+}
+
+// Rings that enclose nothing: a hole of fewer than three vertices is no ring a polygon record may
+// hold (GDAL takes the record for something else than a polygon), so it is left out with a log
+// line; an outer ring without area (its vertices on one line) is written as drawn, never reversed.
+TEST(KmlWriters, RingsThatEncloseNothing) {
+  const std::string OuterCcw = "8.5,47.3,1 8.6,47.3,4 8.6,47.4,3 8.5,47.4,2 8.5,47.3,1";
+  const std::string ACw = "8.52,47.32,5 8.52,47.34,6 8.54,47.34,7 8.52,47.32,5";
+  const std::string Flat = "8.7,47.3 8.8,47.4 8.9,47.5 8.7,47.3";
+  const std::string Body =
+      Placemark("lake", "Lake", PolygonElement(OuterCcw, {LinearRingElement("8.52,47.32 8.53,47.33") + LinearRingElement(ACw)})) +
+      Placemark("dot", "PolygonHole", Polygon("8.55,47.35")) +
+      Placemark("dash", "PolygonHole", Polygon("8.55,47.35 8.56,47.36 8.55,47.35")) +
+      Placemark("flat", "Lake", Polygon(Flat)) + Placemark("flat hole", "PolygonHole", Polygon("8.8,47.4 8.85,47.45 8.8,47.4 8.8,47.4"));
+  std::vector<std::string> Notes;
+  const fs::path Out = BuildFolderBody("enclose_nothing", "lakes", Body, true, Notes);
+  EXPECT_EQ(Notes, (std::vector<std::string>{
+                       "    Left out of lake: an inner ring of fewer than 3 vertices, which encloses nothing (Waterpoly)",
+                       "    Left out of dot: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)",
+                       "    Left out of dash: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)"}));
+  const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXLAKE");
+  const std::vector<TRecordParts> Expected = {{RunBackwardsFromFirst(RingFromText(OuterCcw)), RunBackwardsFromFirst(RingFromText(ACw))},
+                                              {RingFromText(Flat), RingFromText("8.8,47.4 8.85,47.45 8.8,47.4 8.8,47.4")}};
+  EXPECT_EQ(Records, Expected);
+  const TOgrPolygonReading Ogr = ReadWithOgr(Out / "HPXLAKE.shp");
+  ASSERT_EQ(Ogr.Geometries.size(), 2u) << Ogr.Output;
+  EXPECT_EQ(Ogr.Geometries[0].rfind("POLYGON Z ((", 0), 0u) << Ogr.Geometries[0];
+  EXPECT_EQ(WktRingCount(Ogr.Geometries[0]), 2u) << Ogr.Geometries[0];
+}
+
+// KML as GIS programs write it (GDAL's KML and LIBKML drivers, from polygons wound either way:
+// a country with an enclave and a lake as holes, the enclave itself, islands of which one has a
+// lagoon), tagged through the tags file as the headless build takes it: every record reads back
+// as one polygon with all its holes, each ring closed and wound as the format defines.
+TEST(KmlWriters, GisWrittenCountriesReadBackWithTheirHoles) {
+  const fs::path Data = fs::path(BX_SOURCE_DIR) / "tests" / "scenery" / "data" / "gis";
+  for (const char* Fixture : {"countries_kml_driver", "countries_libkml_driver_cw"}) {
+    SCOPED_TRACE(Fixture);
+    const fs::path Dir = TestFolder("gis", Fixture);
+    const fs::path Out = Dir / "out";
+    fs::create_directories(Out);
+    fs::copy_file(Data / (std::string(Fixture) + ".kml"), Dir / "countries.kml");
+    TTestBuildHost Host;
+    Host.TagRows = ReadTagFile((fs::path(BX_SOURCE_DIR) / "samples" / "brelvox_tags.xml").string());
+    Host.Files = {(Dir / "countries.kml").string()};
+    Host.Output = Out.string();
+    ASSERT_EQ(RunBuild(Host), 0) << ::testing::PrintToString(Host.Log);
+    for (const std::string& L : Host.Log) EXPECT_NE(L.rfind("    ", 0), 0u) << L;
+    const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXCOUNTRIES");
+    // The country with its enclave and lake, the enclave, the islands (the first with a lagoon).
+    const std::vector<std::vector<size_t>> Sizes = {{8, 5, 5}, {5}, {5, 5}, {5}};
+    ASSERT_EQ(Records.size(), Sizes.size());
+    for (size_t R = 0; R < Records.size(); ++R) {
+      ASSERT_EQ(Records[R].size(), Sizes[R].size()) << "record " << R;
+      for (size_t P = 0; P < Records[R].size(); ++P) {
+        EXPECT_EQ(Records[R][P].size(), Sizes[R][P]) << "record " << R << " part " << P;
+        EXPECT_EQ(Records[R][P].front(), Records[R][P].back()) << "record " << R << " part " << P;
+        if (P == 0) EXPECT_LT(ShoelaceArea(Records[R][P]), 0) << "record " << R;
+        else EXPECT_GT(ShoelaceArea(Records[R][P]), 0) << "record " << R << " part " << P;
+      }
+    }
+    ExpectOnePolygonPerRecord(Out / "HPXCOUNTRIES.shp", Records);
+  }
 }

@@ -69,14 +69,42 @@ TEST_F(BuildCollect, HolesAttachToTheLastPolygonBeforeThem) {
   EXPECT_EQ(Lake.ShapeKind, skPolygon);
 }
 
+// With "Automatically reverse" the rings of a polygon record wind as shapefile readers tell them
+// apart: the outer ring clockwise, every hole counter-clockwise; a ring that winds the other way
+// is reversed with its first vertex kept first, one that already winds so stays as drawn. Without
+// the option every ring stays as drawn. Outputs that are no polygon records (a road drawn as a
+// polygon, a class raster, library objects) keep their vertices as drawn either way.
 TEST_F(BuildCollect, HolesAreReversedOnRequest) {
-  Collect(Kml(Placemark("lake", "Lake", Polygon(kSquare)) +
-              Placemark("hole", "PolygonHole", Polygon(kHole))));
-  ASSERT_EQ(File.Features.size(), 1u);
-  TPoints Reversed = ParseCoordinates(kHole);
-  ReversePoints(Reversed);
-  ASSERT_EQ(File.Features[0].Islands.size(), 1u);
-  EXPECT_EQ(File.Features[0].Islands[0], Reversed);
+  const std::string Ccw = kSquare;                                  // counter-clockwise
+  const std::string Cw = "0,0,0 0,1,0 1,1,0 1,0,0 0,0,0";           // the same, clockwise
+  const std::string HoleCcw = kHole;
+  const std::string HoleCw = "0.2,0.2,0 0.4,0.4,0 0.4,0.2,0 0.2,0.2,0";
+  const std::string Inner = "<innerBoundaryIs><LinearRing><coordinates>" + HoleCw +
+                            "</coordinates></LinearRing></innerBoundaryIs>";
+  auto WithInner = [&](const std::string& Outer) {
+    return "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Outer +
+           "</coordinates></LinearRing></outerBoundaryIs>" + Inner + "</Polygon>";
+  };
+  for (const bool Reverse : {true, false}) {
+    SCOPED_TRACE(Reverse ? "reversed" : "as drawn");
+    Host.Reverse = Reverse;
+    File.Features.clear();
+    Collect(Kml("<Folder>" + Placemark("lake", "Lake", WithInner(Ccw)) +
+                Placemark("hole ccw", "PolygonHole", Polygon(HoleCcw)) +
+                Placemark("hole cw", "PolygonHole", Polygon(HoleCw)) + "</Folder>" +
+                Placemark("road", "Road_2Lane", Polygon(Ccw)) + Placemark("forest", "Forest", WithInner(Ccw)) +
+                Placemark("trees", "Tree", Polygon(Ccw))),
+            Reverse ? "on.kml" : "off.kml");
+    ASSERT_EQ(File.Features.size(), 4u);
+    const TFeature& Lake = File.Features[0];
+    ASSERT_EQ(Lake.Islands.size(), 3u);
+    EXPECT_EQ(Lake.Points, ParseCoordinates(Reverse ? Cw : Ccw));
+    EXPECT_EQ(Lake.Islands[0], ParseCoordinates(Reverse ? HoleCcw : HoleCw));  // the inner ring
+    EXPECT_EQ(Lake.Islands[1], ParseCoordinates(HoleCcw));
+    EXPECT_EQ(Lake.Islands[2], ParseCoordinates(Reverse ? HoleCcw : HoleCw));
+    for (size_t I = 1; I < 4; ++I) EXPECT_EQ(File.Features[I].Points, ParseCoordinates(Ccw)) << File.Features[I].Name;
+    EXPECT_EQ(File.Features[2].Islands, TIslands{ParseCoordinates(HoleCw)});
+  }
 }
 
 TEST_F(BuildCollect, TagsPropertiesAndUuids) {
@@ -91,7 +119,8 @@ TEST_F(BuildCollect, TagsPropertiesAndUuids) {
               Placemark("lib", "Tree\npitch=x\nscale=\nheadingVariance=20", Line("1,1")) +
               Placemark("br", "Bridge\nroadWidth=12.5", Line("1,1 2,2")) +
               Placemark("odd", "Odd", Line("1,1 2,2")) + "</Folder>"));
-  EXPECT_EQ(Host.Log, std::vector<std::string>{"    Invalid tag for nothing"});
+  EXPECT_EQ(Host.Log, (std::vector<std::string>{"    Invalid tag for nothing",
+                                                "    Left out of point: a Point, as the feature is built from LineString (Road)"}));
   ASSERT_EQ(File.Features.size(), 7u);
   const TFeature& R = File.Features[0];
   EXPECT_EQ(R.FeatureType, ftRoad);

@@ -151,6 +151,20 @@ TEST(BuildOutputs, EveryOutputOfAProjectPassesTheIndependentTools) {
       EXPECT_EQ(ValuesAfter(Rows, "Record:").size(), Parts.size()) << Rows;
       // Every record carries a generated UUID of its file.
       for (const std::string& U : ValuesAfter(Rows, "Uuid:")) EXPECT_TRUE(U.starts_with("{00000000-0000-0000-0000-")) << U;
+      // GDAL reads a polygon record as one polygon whose rings are the record's parts (its outer
+      // ring and all its holes), every ring closed, with no warning.
+      if (Geometry == "3D Polygon") {
+        const std::string Read = ToolOutput({"ogrinfo", "-ro", "-al", "-q", P.string()});
+        EXPECT_EQ(Read.find("Warning"), std::string::npos) << Read;
+        std::vector<std::string> Rings;
+        std::istringstream Lines(Read);
+        for (std::string L; std::getline(Lines, L);)
+          if (L.find("POLYGON") != std::string::npos) {
+            EXPECT_TRUE(L.starts_with("  POLYGON Z ((")) << L;
+            Rings.push_back(std::to_string(ValuesAfter(L, "),(").size() + 1));
+          }
+        EXPECT_EQ(Rings, Parts) << Read;
+      }
       fs::path Shx = P;
       EXPECT_TRUE(fs::exists(Shx.replace_extension(".shx")));
       fs::path Xml = P;

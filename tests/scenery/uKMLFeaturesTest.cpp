@@ -180,6 +180,59 @@ TEST(KMLFeatures, CoordinatesRoundTripWhateverTheDecimalSeparator) {
   }
 }
 
+// Rings: their winding by the signed area, a reversal that keeps the first vertex first, closing.
+TEST(KMLFeatures, RingWindingReversalAndClosing) {
+  const TPoints Cw = Pts({{0, 0, 1}, {0, 2, 2}, {3, 2, 3}, {3, 0, 4}, {0, 0, 1}});
+  const TPoints Ccw = Pts({{0, 0, 1}, {3, 0, 4}, {3, 2, 3}, {0, 2, 2}, {0, 0, 1}});
+  struct TCase {
+    const char* Name;
+    TPoints Ring;
+    double Area;
+    int Winding;
+  };
+  const TCase Areas[] = {
+      {"clockwise", Cw, -6, -1},
+      {"counter-clockwise", Ccw, 6, 1},
+      {"open counter-clockwise", Pts({{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}}), 6, 1},
+      {"a small ring far from the origin", Pts({{179.5, 89.5, 0}, {179.5001, 89.5, 0}, {179.5001, 89.5001, 0}}), 0.5e-8, 1},
+      {"two vertices", Pts({{1, 1, 0}, {2, 2, 0}, {1, 1, 0}}), 0, 0},
+      {"on one line", Pts({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 0, 0}}), 0, 0},
+      // on one line but for the rounding of the decimals
+      {"on one line, rounded", Pts({{8.7, 47.3, 0}, {8.8, 47.4, 0}, {8.9, 47.5, 0}, {8.7, 47.3, 0}}), 0, 0},
+      {"one vertex", Pts({{1, 1, 0}}), 0, 0},
+      {"none", TPoints(), 0, 0},
+  };
+  for (const TCase& C : Areas) {
+    EXPECT_NEAR(RingSignedArea(C.Ring), C.Area, 1e-15) << C.Name;
+    EXPECT_EQ(RingWinding(C.Ring), C.Winding) << C.Name;
+  }
+
+  TPoints R = Cw;
+  ReverseRing(R);  // closed: v0, v3, v2, v1, v0
+  EXPECT_EQ(R, Ccw);
+  ReverseRing(R);
+  EXPECT_EQ(R, Cw);
+  TPoints Open = Pts({{0, 0, 1}, {0, 2, 2}, {3, 2, 3}, {3, 0, 4}});
+  ReverseRing(Open);  // open: v0, v3, v2, v1
+  EXPECT_EQ(Open, Pts({{0, 0, 1}, {3, 0, 4}, {3, 2, 3}, {0, 2, 2}}));
+  for (TPoints Short : {TPoints(), Pts({{1, 1, 0}}), Pts({{1, 1, 0}, {2, 2, 0}})}) {
+    const TPoints Before = Short;
+    ReverseRing(Short);
+    EXPECT_EQ(Short, Before);
+  }
+
+  EXPECT_TRUE(RingIsClosed(Cw));
+  EXPECT_TRUE(RingIsClosed(TPoints()));
+  EXPECT_TRUE(RingIsClosed(Pts({{1, 1, 5}})));
+  EXPECT_FALSE(RingIsClosed(Pts({{1, 1, 5}, {2, 2, 0}})));
+  EXPECT_FALSE(RingIsClosed(Pts({{1, 1, 5}, {2, 2, 0}, {3, 1, 0}, {1, 1, 6}})));  // the altitude differs
+  TPoints C = Pts({{1, 1, 5}, {2, 2, 0}, {3, 1, 0}});
+  EXPECT_TRUE(CloseRing(C));
+  EXPECT_EQ(C, Pts({{1, 1, 5}, {2, 2, 0}, {3, 1, 0}, {1, 1, 5}}));
+  EXPECT_FALSE(CloseRing(C));
+  EXPECT_EQ(C.Count(), 4u);
+}
+
 TEST(KMLFeatures, ReverseCopyAndBounds) {
   TPoints P = Pts({{1, 10, 100}, {3, -5, 200}, {-2, 7, 300}});
   TPoints R = P;
