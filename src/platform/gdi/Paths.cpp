@@ -209,19 +209,43 @@ BOOL FlattenPath(HDC dc) {
   return TRUE;
 }
 
+namespace {
+// How far beyond what the DC shows a widened path reaches: its outline is cut there, so that a
+// pen of up to about twenty pixels that strokes the outline afterwards (the casing of a cased
+// line) leaves the cut out of sight.
+constexpr int kWidenMargin = 16;
+
+// The device area a widened path is made for: what the DC can show (its surface within its
+// visible region and clip) grown by the margin. A DC without a surface keeps the rasterizer's own
+// bounds.
+Bounds WidenBounds(DCObj* d) {
+  Target t = MakeTarget(d);
+  if (!t.Ok()) return Bounds{};
+  Bounds b = DrawBounds(t, kWidenMargin);
+  b.x0 -= t.dx;
+  b.x1 -= t.dx;
+  b.y0 -= t.dy;
+  b.y1 -= t.dy;
+  return b;
+}
+}  // namespace
+
 BOOL WidenPath(HDC dc) {
   DCObj* d = ReadyDC(dc);
   if (!d) return FALSE;
   PenInfo pen = CurrentPen(d);
   if (pen.null || !pen.obj) return FALSE;
   auto figs = Figures(d->path, 0, 0);
+  // Widened as a stroke into this DC would paint: only what can show is made, with curves as
+  // fine as the DC's pixels, so the work follows the DC's size, not the pen's.
+  const Bounds bounds = WidenBounds(d);
   std::vector<std::vector<FPoint>> polys;
-  for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, polys);
+  for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, bounds, polys);
   d->path = Path{};
   // The widened outline: the contours of the union of the pen's pieces, so that filling gives the
   // painted pixels and stroking draws only the outer edge.
   std::vector<Span> spans;
-  PolygonSpans(polys, WINDING, spans);
+  PolygonSpans(polys, WINDING, spans, bounds);
   std::vector<std::vector<FPoint>> loops;
   RegionContours(RegionFromSpans(spans), loops);
   for (const auto& loop : loops) PathAddPolygon(d, loop);
