@@ -212,9 +212,9 @@ void AddPiece(std::vector<FPoint> poly, const Bounds& near, std::vector<std::vec
 // meet the bounds is halved down to 1/256 of the turn and then until its chord strays at most
 // kCircleTolerance pixels from the circle; a piece beyond the bounds stays one chord. The
 // vertices near the bounds are thus the same whatever the bounds are, so a stroke or a widened
-// path cut to a window onto a picture has the picture's pixels there, and a pen of any width
-// costs about pi * sqrt(r / tolerance) points where the circle crosses the bounds and a few dozen
-// elsewhere.
+// path cut to a window onto a picture has the picture's pixels there; and a pen of any width
+// costs only the chords near the bounds (a whole circle would take about pi * sqrt(r / (2 *
+// tolerance))) and a few dozen elsewhere.
 constexpr double kEvenCircleRadius = 64;
 constexpr double kCircleTolerance = 0.25;
 constexpr int kCircleStartLevel = 3;   // 8 pieces

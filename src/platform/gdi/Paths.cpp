@@ -216,11 +216,12 @@ namespace {
 constexpr int kWidenMargin = 16;
 
 // The device area a widened path is made for: what the DC can show (its surface within its
-// visible region and clip) grown by the margin. A DC without a surface keeps the rasterizer's own
-// bounds.
+// visible region and clip) grown by the margin. A DC that shows nothing of its own (a memory DC
+// still holding its stock one-pixel bitmap, where an outline is made to be read back or turned
+// into a region) keeps the rasterizer's own bounds.
 Bounds WidenBounds(DCObj* d) {
   Target t = MakeTarget(d);
-  if (!t.Ok()) return Bounds{};
+  if (!t.Ok() || (d->memDC && d->s.bitmap == DefaultMonoBitmap())) return Bounds{};
   Bounds b = DrawBounds(t, kWidenMargin);
   b.x0 -= t.dx;
   b.x1 -= t.dx;

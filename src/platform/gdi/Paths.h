@@ -22,6 +22,7 @@ BOOL FlattenPath(HDC dc);
 // pixel outline of those pixels, as far as the DC can show them (its surface within its visible
 // region and clip) and a margin of some pixels beyond; the outline is cut there. Filling it
 // paints what the stroke would, and the work follows the DC's pixels whatever the pen's width.
+// A memory DC that still holds its stock bitmap shows nothing: there the outline is whole.
 BOOL WidenPath(HDC dc);
 // A region (device coordinates) of the closed path under the DC's fill mode; the path is
 // discarded.

@@ -478,6 +478,27 @@ TEST(Paths, WidenedOutlineOfAHugePenFollowsTheTarget) {
   }
 }
 
+// A memory DC without a bitmap of its own shows nothing to cut the outline to: a line widened
+// there comes back whole, to be turned into a region for a hit test.
+TEST(Paths, WidenedOnADCWithoutABitmapTheOutlineIsWhole) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 20, kBlackRgn));
+  {
+    TSelectObject penSel(dc, pen.Get());
+    BeginPath(dc);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 3000, 2000);
+    EndPath(dc);
+    ASSERT_TRUE(WidenPath(dc));
+  }
+  HRGN r = PathToRegion(dc);
+  ASSERT_NE(r, nullptr);
+  for (POINT p : {POINT{0, 0}, POINT{1500, 1000}, POINT{3000, 2000}, POINT{3008, 2004}}) EXPECT_TRUE(PtInRegion(r, p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_FALSE(PtInRegion(r, 1500, 1020));
+  DeleteObject(r);
+  DeleteDC(dc);
+}
+
 TEST(Paths, OutlinesFromTheTextOutputAndBadInput) {
   TestCanvas cv(10, 10);
   POINT pts[4] = {{1, 1}, {8, 1}, {8, 8}, {1, 8}};
