@@ -205,6 +205,8 @@ struct Target {
 };
 Target MakeTarget(DCObj* dc);
 Surface* DCSurface(DCObj* dc);
+// The device-coordinate extent of the DC's surface (empty without one).
+RECT DeviceBounds(DCObj* dc);
 
 // A brush resolved for drawing into one target.
 struct Paint {

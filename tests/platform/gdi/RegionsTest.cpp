@@ -353,18 +353,22 @@ constexpr COLORREF kBlueRgn = RGB(0, 0, 255);
 // A widened path as a 120 x 90 picture cases it: two lines, an arc and a close, and a polyline
 // running out of the picture, widened with the pen, then filled in blue and outlined in red with
 // a pen two pixels wide.
+void WidenedScenePath(HDC dc) {
+  BeginPath(dc);
+  MoveToEx(dc, 15, 75, nullptr);
+  LineTo(dc, 45, 15);
+  LineTo(dc, 85, 40);
+  ArcTo(dc, 55, 30, 105, 80, 105, 55, 55, 55);
+  CloseFigure(dc);
+  const POINT route[] = {{-20, 50}, {30, 86}, {70, 60}, {130, 84}};
+  Polyline(dc, route, 4);
+  EndPath(dc);
+}
+
 void DrawWidenedScene(HDC dc, HPEN pen) {
   {
     TSelectObject penSel(dc, pen);
-    BeginPath(dc);
-    MoveToEx(dc, 15, 75, nullptr);
-    LineTo(dc, 45, 15);
-    LineTo(dc, 85, 40);
-    ArcTo(dc, 55, 30, 105, 80, 105, 55, 55, 55);
-    CloseFigure(dc);
-    const POINT route[] = {{-20, 50}, {30, 86}, {70, 60}, {130, 84}};
-    Polyline(dc, route, 4);
-    EndPath(dc);
+    WidenedScenePath(dc);
     WidenPath(dc);
   }
   TGdiObject<HPEN> outline(CreatePen(PS_SOLID, 2, kRedRgn));
@@ -375,9 +379,10 @@ void DrawWidenedScene(HDC dc, HPEN pen) {
 }
 }  // namespace
 
-// A path is widened for what its DC can show, so widening it in a small window onto a picture, or
-// through a clip, gives exactly the pixels the whole picture has there: its cut lies out of sight
-// even of the outline stroked along it, for pens of every kind and width.
+// Filled, a widened path paints what its stroke paints. It is widened for what its DC can show,
+// so widening it in a small window onto a picture, or through a clip, gives exactly the pixels
+// the whole picture has there: its cut lies out of sight even of the outline stroked along it,
+// for pens of every kind and width.
 TEST(Paths, WidenedPathsCutToATargetMatchTheWholePicture) {
   LOGBRUSH black{BS_SOLID, kBlackRgn, 0};
   const struct {
@@ -402,6 +407,23 @@ TEST(Paths, WidenedPathsCutToATargetMatchTheWholePicture) {
                           {100, 70, 130, 100}};
   for (const auto& p : pens) {
     TGdiObject<HPEN> pen(p.make(black));
+    // Filled, the widened path paints what the stroke paints.
+    TestCanvas stroked(120, 90), filled(120, 90);
+    {
+      TSelectObject penSel(stroked.dc, pen.Get());
+      WidenedScenePath(stroked.dc);
+      ASSERT_TRUE(StrokePath(stroked.dc));
+    }
+    {
+      TSelectObject penSel(filled.dc, pen.Get());
+      TSelectObject brushSel(filled.dc, GetStockObject(BLACK_BRUSH));
+      WidenedScenePath(filled.dc);
+      ASSERT_TRUE(WidenPath(filled.dc));
+      ASSERT_TRUE(FillPath(filled.dc));
+    }
+    ASSERT_GT(stroked.Count(kBlackRgn), 0) << p.name;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) ASSERT_EQ(filled.At(x, y), stroked.At(x, y)) << p.name << ": " << x << "," << y;
     TestCanvas whole(120, 90);
     DrawWidenedScene(whole.dc, pen.Get());
     ASSERT_GT(whole.Count(kBlueRgn), 0) << p.name;
@@ -497,6 +519,33 @@ TEST(Paths, WidenedOnADCWithoutABitmapTheOutlineIsWhole) {
   EXPECT_FALSE(PtInRegion(r, 1500, 1020));
   DeleteObject(r);
   DeleteDC(dc);
+}
+
+// A clip path counts only where the DC has pixels: a band two million pixels long becomes a clip
+// of about a rectangle a row of the surface, not one for every row of the band, and clips as the
+// whole band would.
+TEST(Paths, ClipPathsAreMadeForTheSurface) {
+  TestCanvas cv(40, 30);
+  BeginPath(cv.dc);
+  const POINT band[] = {{-1000000, -1000000 + 3}, {-1000000, -1000000 - 3}, {1000000, 1000000 - 3}, {1000000, 1000000 + 3}};
+  Polygon(cv.dc, band, 4);
+  EndPath(cv.dc);
+  ASSERT_TRUE(SelectClipPath(cv.dc, RGN_COPY));
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_EQ(GetClipRgn(cv.dc, clip), 1);
+  EXPECT_LE(Rects(clip).size(), size_t(30 + 2 * 16 + 2));
+  DeleteObject(clip);
+  cv.Fill(kRedRgn);
+  SelectClipRgn(cv.dc, nullptr);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int d = x - y;  // the band: -3 < x - y < 3 at pixel centres, its edges included as the fill rule takes them
+      if (d > -3 && d < 3) {
+        ASSERT_EQ(cv.At(x, y), kRedRgn) << x << "," << y;
+      } else if (d < -3 || d > 3) {
+        ASSERT_EQ(cv.At(x, y), kWhiteRgn) << x << "," << y;
+      }
+    }
 }
 
 TEST(Paths, OutlinesFromTheTextOutputAndBadInput) {
