@@ -161,7 +161,8 @@ void BM_WidePenStrokes(benchmark::State& st) {
 
 // A path of two lines, an arc and a close, widened with the pen and filled into 1000 x 750 (the
 // picture a widened outline is made for); "points" is the size of the widened path. Widening
-// follows the target as strokes do, so the time stays flat however wide the pen grows.
+// follows the target as strokes do, so a pen far wider than the target costs no more than one
+// as wide as the picture.
 void BM_WidenPathFill(benchmark::State& st) {
   const int width = int(st.range(0));
   HDC dc = CreateCompatibleDC(nullptr);
