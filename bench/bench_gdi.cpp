@@ -1,5 +1,6 @@
 // Drawing layer: full-surface fills and blits of a 1920 x 1080 32-bit surface, against memset and
-// memcpy of the same bytes (the physical bound).
+// memcpy of the same bytes (the physical bound); wide strokes and widened paths against the
+// width of their pen.
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +158,70 @@ void BM_WidePenStrokes(benchmark::State& st) {
   DeleteDC(dc);
   st.SetItemsProcessed(int64_t(st.iterations()) * 4);
 }
+
+// A path of two lines, an arc and a close, widened with the pen and filled into 1000 x 750 (the
+// picture a widened outline is made for); "points" is the size of the widened path. Widening
+// follows the target as strokes do, so a pen far wider than the target costs no more than one
+// as wide as the picture.
+void BM_WidenPathFill(benchmark::State& st) {
+  const int width = int(st.range(0));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(1000, 750, 1, 32, nullptr);
+  HGDIOBJ oldBmp = SelectObject(dc, bmp);
+  HPEN pen = CreatePen(PS_SOLID, width, RGB(40, 90, 160));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HBRUSH brush = CreateSolidBrush(RGB(200, 120, 40));
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  int points = 0;
+  for (auto _ : st) {
+    BeginPath(dc);
+    MoveToEx(dc, 150, 600, nullptr);
+    LineTo(dc, 450, 150);
+    LineTo(dc, 800, 400);
+    ArcTo(dc, 500, 350, 900, 700, 900, 525, 500, 525);
+    CloseFigure(dc);
+    EndPath(dc);
+    WidenPath(dc);
+    points = GetPath(dc, nullptr, nullptr, 0);
+    FillPath(dc);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dc, oldBrush);
+  DeleteObject(brush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  SelectObject(dc, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  st.counters["points"] = points;
+}
+
+// A dashed geometric pen along a line 200 million pixels long that crosses a 160 x 120 target,
+// stroked and widened: only the dashes near the target are walked.
+void BM_DashedPenLongLine(benchmark::State& st) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(160, 120, 1, 32, nullptr);
+  HGDIOBJ oldBmp = SelectObject(dc, bmp);
+  LOGBRUSH lb{BS_SOLID, RGB(40, 90, 160), 0};
+  HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  for (auto _ : st) {
+    MoveToEx(dc, -100000000, 50, nullptr);
+    LineTo(dc, 100000000, 70);
+    BeginPath(dc);
+    MoveToEx(dc, -100000000, 70, nullptr);
+    LineTo(dc, 100000000, 90);
+    EndPath(dc);
+    WidenPath(dc);
+    FillPath(dc);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  SelectObject(dc, oldBmp);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+}
 }  // namespace
 
 BENCHMARK(BM_SmallShapes)->Unit(benchmark::kMicrosecond);
@@ -170,4 +235,6 @@ BENCHMARK(BM_BitBltRopB8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlphaBlend128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lines1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidePenStrokes)->Arg(1)->Arg(8)->Arg(64)->Arg(1000)->Arg(1000000)->Arg(16000000)->Arg(1 << 30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidenPathFill)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashedPenLongLine)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -508,6 +508,50 @@ void BM_RedrawZoomedWithPieCharts(benchmark::State& state) {
 
 BX_GIS_BENCH(BM_RedrawZoomedWithPieCharts);
 
+// Cased lines (line styles above 6: a widened outline and a centre line) with a pen 99 999
+// pixels wide: a redraw of a map of 20 such lines crossing the view. Widening follows the map's
+// pixels, not the pen, so this costs about what thin cased lines cost.
+struct TCasedWorld {
+  std::unique_ptr<TForm> Form;
+  TSVOGISImage* Map = nullptr;
+  std::unique_ptr<TSVOShapeList> Lines;
+};
+std::unique_ptr<TCasedWorld> gCasedWorld;
+
+void BM_RedrawCasedLines(benchmark::State& state) {
+  const int width = int(state.range(0));
+  if (!gCasedWorld) {
+    auto w = std::make_unique<TCasedWorld>();
+    w->Form = std::make_unique<TForm>(nullptr, 0);
+    w->Form->SetBounds(0, 0, 600, 500);
+    w->Form->Show();
+    w->Map = new TSVOGISImage(w->Form.get());
+    w->Map->SetParent(w->Form.get());
+    w->Map->SetBounds(0, 0, 547, 483);
+    w->Lines = std::make_unique<TSVOShapeList>();
+    TDoublePointArray pts;
+    for (int i = 0; i < 20; ++i) {
+      pts.SetCount(0);
+      for (int k = 0; k < 6; ++k)
+        pts.SetPoint(k, DoublePoint(k * WorldSize / 5, (i + 0.5) * WorldSize / 20 + 15 * std::sin(k * 1.3 + i)));
+      auto* l = new TSVOLineShape(w->Lines.get(), &pts);
+      l->Styles()->Pen()->SetColor(TColor(0x404040));
+      l->Styles()->Pen()->SetLineStyle(Byte(7 + i % 12));
+    }
+    w->Map->AddShapeList(w->Lines.get());
+    gCasedWorld = std::move(w);
+  }
+  TCasedWorld& w = *gCasedWorld;
+  for (int i = 0; i < w.Lines->Count(); ++i) w.Lines->Shapes(i)->Styles()->Pen()->SetWidth(width);
+  w.Form->Show();
+  Application().ProcessMessages();
+  for (auto _ : state) w.Map->RedrawMap();
+  w.Form->Hide();
+  state.counters["lines"] = double(w.Lines->Count());
+}
+
+BENCHMARK(BM_RedrawCasedLines)->Arg(5)->Arg(99999)->Unit(benchmark::kMillisecond);
+
 // Prints the growth table after the console report.
 // The legend over a map of n layers (empty polygon lists): a paint scrolled to the middle, a
 // wheel notch (with the repaint) and a click on a panel's caption (select, active list, repaint).
@@ -765,6 +809,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   gWorlds.clear();
   gEditWorlds.clear();
+  gCasedWorld.reset();
   gLegendWorlds.clear();
   ShutdownScreen();
   return 0;

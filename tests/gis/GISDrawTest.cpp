@@ -144,6 +144,55 @@ TEST_F(Drawing, DeepZoomOnLargeCoordinatesStaysSound) {
   EXPECT_EQ(c->Pixels(49, 20), clRed);
 }
 
+// Cased lines of any width draw what lies in the view: a window onto a picture shows the
+// picture's pixels there (the outline widened for the window is cut out of its sight), and a
+// casing far wider than the view leaves only the centre line in it.
+TEST_F(Drawing, CasedLinesOfAnyWidthDrawWhatLiesInTheView) {
+  constexpr int W = 240, H = 150;
+  // The line seen through a view of w x h pixels whose top left is the picture's (x0, y0).
+  auto draw = [](int x0, int y0, int w, int h, int width, int lineStyle) {
+    auto bmp = Canvas(w, h);
+    TSVOLineShape line(nullptr, Points({{10, 20}, {90, 70}, {150, 40}, {230, 110}, {200, 140}}).get());
+    line.Styles()->Pen()->SetWidth(width);
+    line.Styles()->Pen()->SetColor(TColor(0x404040));
+    line.Styles()->Pen()->SetLineStyle(Byte(lineStyle));
+    TSVOViewParams v;
+    v.Extent = TSVOExtent{double(x0), double(H - y0 - h), double(x0 + w), double(H - y0)};
+    v.Width = w;
+    v.Height = h;
+    v.ScaleX = v.ScaleY = 1;
+    line.Draw(bmp->Canvas(), v);
+    return bmp;
+  };
+  const TRect windows[] = {{0, 0, 40, 30}, {20, 30, 80, 70}, {140, 60, 210, 110}, {200, 100, 240, 150}};
+  for (int lineStyle : {7, 8}) {
+    for (int width : {5, 41, 99999}) {
+      auto whole = draw(0, 0, W, H, width, lineStyle);
+      for (const TRect& w : windows) {
+        auto part = draw(w.left, w.top, int(w.right - w.left), int(w.bottom - w.top), width, lineStyle);
+        for (int y = 0; y < int(w.bottom - w.top); ++y)
+          for (int x = 0; x < int(w.right - w.left); ++x)
+            ASSERT_EQ(part->Canvas()->Pixels(x, y), whole->Canvas()->Pixels(w.left + x, w.top + y))
+                << "style " << lineStyle << ", width " << width << ", window at " << w.left << "," << w.top << ": "
+                << x << "," << y;
+      }
+      if (width < 99999) continue;
+      // The casing lies 50 000 pixels out: the centre line alone, as the plain style draws its
+      // dashes (the plain line fills its gaps with the brush, the cased one leaves them clear).
+      auto centre = draw(0, 0, W, H, 1, lineStyle - 7);
+      int ink = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const bool dash = centre->Canvas()->Pixels(x, y) == TColor(0x404040);
+          ASSERT_EQ(whole->Canvas()->Pixels(x, y), dash ? TColor(0x404040) : clWhite)
+              << "style " << lineStyle << ": " << x << "," << y;
+          ink += dash;
+        }
+      EXPECT_GT(ink, 100) << lineStyle;
+    }
+  }
+}
+
 TEST_F(Drawing, SheetOfMarksPatternsAndCasedLines) {
   auto* sheet = new TSheet(FForm.get());
   sheet->SetParent(FForm.get());

@@ -11,6 +11,13 @@
 
 using namespace bx_gdi;
 
+RECT bx_gdi::DeviceBounds(DCObj* d) {
+  Surface* s = DCSurface(d);
+  if (!s) return {0, 0, 0, 0};
+  return {-d->surfaceOrigin.x, -d->surfaceOrigin.y, s->Width() - d->surfaceOrigin.x,
+          s->Height() - d->surfaceOrigin.y};
+}
+
 namespace {
 
 void Ref(HGDIOBJ h, DCObj* dc) {
@@ -55,14 +62,6 @@ HDC NewDC(bool memDC, Surface* external, int ox, int oy) {
   HDC h = static_cast<HDC>(AddObject(std::move(d)));
   RefState(raw->s, raw);
   return h;
-}
-
-// The device-coordinate extent of the DC's surface.
-RECT DeviceBounds(DCObj* d) {
-  Surface* s = DCSurface(d);
-  if (!s) return {0, 0, 0, 0};
-  return {-d->surfaceOrigin.x, -d->surfaceOrigin.y, s->Width() - d->surfaceOrigin.x,
-          s->Height() - d->surfaceOrigin.y};
 }
 
 // Everything drawable, in device coordinates.

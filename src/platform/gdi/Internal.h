@@ -205,6 +205,8 @@ struct Target {
 };
 Target MakeTarget(DCObj* dc);
 Surface* DCSurface(DCObj* dc);
+// The device-coordinate extent of the DC's surface (empty without one).
+RECT DeviceBounds(DCObj* dc);
 
 // A brush resolved for drawing into one target.
 struct Paint {
@@ -273,8 +275,11 @@ void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span
 // Draws the polyline (surface coordinates) with the DC's pen. closed joins the last point to the
 // first. Cosmetic pens: Bresenham, end point excluded, styles; wide pens: filled outlines.
 void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed);
-// The outline polygons of a wide pen along the polyline (for WidenPath and wide strokes).
-void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed,
+// The outline polygons of a wide pen along the polyline (for WidenPath and wide strokes), as they
+// paint the pixels inside near: pieces beyond those bounds are left out, and round caps and joins
+// are flattened finely only where they can show there (the pixels inside come out the same
+// whatever near holds, as long as it holds them).
+void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed, const Bounds& near,
                      std::vector<std::vector<FPoint>>& out);
 struct PenInfo {
   bool null = true;

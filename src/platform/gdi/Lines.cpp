@@ -186,31 +186,94 @@ void Orient(std::vector<FPoint>& poly) {
   if (a < 0) std::reverse(poly.begin(), poly.end());
 }
 
-void AddCircle(double cx, double cy, double r, std::vector<std::vector<FPoint>>& out) {
-  int n = std::max(8, int(r * 4));
-  if (n > 256) n = 256;
+// Whether a piece with this box can paint a pixel inside the bounds. A closed outline that lies
+// wholly beyond them winds around no pixel inside, so it can be left out or drawn coarser.
+bool PieceMeets(const Bounds& b, double x0, double y0, double x1, double y1) {
+  return x1 >= b.x0 - 1 && x0 <= b.x1 + 1 && y1 >= b.y0 - 1 && y0 <= b.y1 + 1;
+}
+
+void AddPiece(std::vector<FPoint> poly, const Bounds& near, std::vector<std::vector<FPoint>>& out) {
+  double x0 = poly[0].x, y0 = poly[0].y, x1 = x0, y1 = y0;
+  for (const FPoint& p : poly) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  if (!PieceMeets(near, x0, y0, x1, y1)) return;
+  Orient(poly);
+  out.push_back(std::move(poly));
+}
+
+// Round caps and joins. A circle up to kEvenCircleRadius is divided evenly, four chords a pixel
+// of radius (at most 256), which keeps every chord within a hundredth of a pixel of the circle.
+// A larger circle is divided by halving the turn from eight pieces: a piece whose surroundings
+// (the triangle of its chord and its tangents, which holds the arc and any finer division of it)
+// meet the bounds is halved down to 1/256 of the turn and then until its chord strays at most
+// kCircleTolerance pixels from the circle; a piece beyond the bounds stays one chord. The
+// vertices near the bounds are thus the same whatever the bounds are, so a stroke or a widened
+// path cut to a window onto a picture has the picture's pixels there; and a pen of any width
+// costs only the chords near the bounds (a whole circle would take about pi * sqrt(r / (2 *
+// tolerance))) and a few dozen elsewhere.
+constexpr double kEvenCircleRadius = 64;
+constexpr double kCircleTolerance = 0.25;
+constexpr int kCircleStartLevel = 3;   // 8 pieces
+constexpr int kCircleEvenLevel = 8;    // 256 pieces
+constexpr int kCircleDeepestLevel = 40;
+
+void CirclePieces(double cx, double cy, double r, int64_t index, int level, const Bounds& near,
+                  std::vector<FPoint>& out) {
+  const double n = std::ldexp(1.0, level);
+  const double a0 = 2 * kPi * double(index) / n, a1 = 2 * kPi * double(index + 1) / n;
+  const FPoint a{cx + r * std::cos(a0), cy + r * std::sin(a0)};
+  bool split = false;
+  if (level < kCircleDeepestLevel) {
+    const double half = kPi / n;  // half the piece's turn
+    const double sag = r * (1 - std::cos(half));
+    if (level < kCircleEvenLevel || sag > kCircleTolerance) {
+      const FPoint b{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+      const double tr = r / std::cos(half), am = (a0 + a1) / 2;
+      const FPoint t{cx + tr * std::cos(am), cy + tr * std::sin(am)};
+      split = PieceMeets(near, std::min({a.x, b.x, t.x}), std::min({a.y, b.y, t.y}), std::max({a.x, b.x, t.x}),
+                         std::max({a.y, b.y, t.y}));
+    }
+  }
+  if (!split) {
+    out.push_back(a);
+    return;
+  }
+  CirclePieces(cx, cy, r, index * 2, level + 1, near, out);
+  CirclePieces(cx, cy, r, index * 2 + 1, level + 1, near, out);
+}
+
+void AddCircle(double cx, double cy, double r, const Bounds& near, std::vector<std::vector<FPoint>>& out) {
+  if (!PieceMeets(near, cx - r, cy - r, cx + r, cy + r)) return;
   std::vector<FPoint> c;
-  c.reserve(size_t(n));
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * kPi * i / n;
-    c.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  if (r < kEvenCircleRadius) {
+    int n = std::max(8, int(r * 4));
+    c.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      double a = 2 * kPi * i / n;
+      c.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+  } else {
+    for (int64_t i = 0; i < (int64_t(1) << kCircleStartLevel); ++i)
+      CirclePieces(cx, cy, r, i, kCircleStartLevel, near, c);
   }
   Orient(c);
   out.push_back(std::move(c));
 }
 
-void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bool closed,
+void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bool closed, const Bounds& near,
                std::vector<std::vector<FPoint>>& out) {
   size_t n = pts.size();
   if (n == 0) return;
   if (n == 1 || (n == 2 && pts[0].x == pts[1].x && pts[0].y == pts[1].y)) {
-    if (cap == PS_ENDCAP_ROUND) AddCircle(pts[0].x, pts[0].y, h, out);
-    else if (cap == PS_ENDCAP_SQUARE) {
-      std::vector<FPoint> sq{{pts[0].x - h, pts[0].y - h}, {pts[0].x + h, pts[0].y - h},
-                             {pts[0].x + h, pts[0].y + h}, {pts[0].x - h, pts[0].y + h}};
-      Orient(sq);
-      out.push_back(sq);
-    }
+    if (cap == PS_ENDCAP_ROUND) AddCircle(pts[0].x, pts[0].y, h, near, out);
+    else if (cap == PS_ENDCAP_SQUARE)
+      AddPiece({{pts[0].x - h, pts[0].y - h}, {pts[0].x + h, pts[0].y - h}, {pts[0].x + h, pts[0].y + h},
+                {pts[0].x - h, pts[0].y + h}},
+               near, out);
     return;
   }
   size_t segs = closed ? n : n - 1;
@@ -226,14 +289,12 @@ void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bo
       if (i == 0) s = {a.x - ux * h, a.y - uy * h};
       if (i == segs - 1) e = {b.x + ux * h, b.y + uy * h};
     }
-    std::vector<FPoint> quad{{s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {s.x - nx, s.y - ny}};
-    Orient(quad);
-    out.push_back(std::move(quad));
+    AddPiece({{s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {s.x - nx, s.y - ny}}, near, out);
   }
   // Caps.
   if (!closed && cap == PS_ENDCAP_ROUND) {
-    AddCircle(pts[0].x, pts[0].y, h, out);
-    AddCircle(pts[n - 1].x, pts[n - 1].y, h, out);
+    AddCircle(pts[0].x, pts[0].y, h, near, out);
+    AddCircle(pts[n - 1].x, pts[n - 1].y, h, near, out);
   }
   // Joins.
   size_t first = closed ? 0 : 1, last = closed ? n : n - 1;
@@ -241,7 +302,7 @@ void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bo
     FPoint v = pts[i];
     FPoint p = pts[(i + n - 1) % n], q = pts[(i + 1) % n];
     if (join == PS_JOIN_ROUND) {
-      AddCircle(v.x, v.y, h, out);
+      AddCircle(v.x, v.y, h, near, out);
       continue;
     }
     double d1x = v.x - p.x, d1y = v.y - p.y, d2x = q.x - v.x, d2y = q.y - v.y;
@@ -265,30 +326,78 @@ void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bo
           if (std::sqrt(mx * mx + my * my) <= 10 * h) tri = {v, a, m, b};
         }
       }
-      Orient(tri);
-      out.push_back(std::move(tri));
+      AddPiece(std::move(tri), near, out);
     }
   }
 }
 
-// Splits a polyline into the "on" pieces of a dash pattern (lengths in pixels).
-void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<double>& pattern,
-                std::vector<std::vector<FPoint>>& pieces) {
+// Splits a polyline into the "on" pieces of a dash pattern (lengths in pixels). Only the stretch
+// of each segment within reach of near is walked dash by dash; the pattern is carried over the
+// rest in one step, and a piece that runs out of reach ends there (whatever the pen paints around
+// such an end stays beyond near). A long line through a small target costs the target's dashes.
+void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<double>& pattern, const Bounds& near,
+                double reach, std::vector<std::vector<FPoint>>& pieces) {
   std::vector<FPoint> p = pts;
   if (closed && !p.empty()) p.push_back(p.front());
+  double period = 0;
+  for (double v : pattern) period += v;
   size_t idx = 0;
   double left = pattern[0];
   bool on = true;
   std::vector<FPoint> cur;
   if (!p.empty()) cur.push_back(p[0]);
+  const double bx0 = near.x0 - reach, by0 = near.y0 - reach, bx1 = near.x1 + reach, by1 = near.y1 + reach;
   for (size_t i = 0; i + 1 < p.size(); ++i) {
     FPoint a = p[i], b = p[i + 1];
     double dx = b.x - a.x, dy = b.y - a.y;
     double len = std::sqrt(dx * dx + dy * dy);
+    auto at = [&](double pos) { return FPoint{a.x + dx * pos / len, a.y + dy * pos / len}; };
+    // The stretch [t0, t1] of the segment inside the bounds grown by the reach.
+    double t0 = 0, t1 = 1;
+    auto within = [&](double q, double r) {  // keeps the t with q * t <= r
+      if (q == 0) return r >= 0;
+      if (q > 0)
+        t1 = std::min(t1, r / q);
+      else
+        t0 = std::max(t0, r / q);
+      return t0 <= t1;
+    };
+    const bool meets =
+        within(-dx, a.x - bx0) && within(dx, bx1 - a.x) && within(-dy, a.y - by0) && within(dy, by1 - a.y);
+    const double from = t0 * len, to = t1 * len;
     double pos = 0;
-    while (len - pos > left) {
+    // Ends the open piece at pos and carries the pattern on to the given place.
+    auto skip = [&](double until) {
+      if (on) {
+        if (pos > 0) cur.push_back(at(pos));
+        if (cur.size() > 1) pieces.push_back(cur);
+      }
+      double d = until - pos;
+      if (d < left) {
+        left -= d;
+      } else {
+        d -= left;
+        idx = (idx + 1) % pattern.size();
+        d = std::fmod(d, period);
+        while (d >= pattern[idx]) {
+          d -= pattern[idx];
+          idx = (idx + 1) % pattern.size();
+        }
+        left = pattern[idx] - d;
+        on = idx % 2 == 0;
+      }
+      pos = until;
+      cur.clear();
+      cur.push_back(until < len ? at(until) : b);
+    };
+    if (!meets) {
+      skip(len);
+      continue;
+    }
+    if (from > 0) skip(from);
+    while (to - pos > left) {
       pos += left;
-      FPoint m{a.x + dx * pos / len, a.y + dy * pos / len};
+      FPoint m = at(pos);
       if (on) {
         cur.push_back(m);
         pieces.push_back(cur);
@@ -299,19 +408,54 @@ void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<d
       idx = (idx + 1) % pattern.size();
       left = pattern[idx];
     }
-    left -= len - pos;
-    cur.push_back(b);
+    left -= to - pos;
+    pos = to;
+    if (to < len)
+      skip(len);
+    else
+      cur.push_back(b);
   }
   if (on && cur.size() > 1) pieces.push_back(cur);
 }
 
+// Whether the convex outline (wound as Orient leaves it) holds the point strictly inside.
+bool ConvexHolds(const std::vector<FPoint>& poly, double x, double y) {
+  const size_t n = poly.size();
+  if (n < 3) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const FPoint& a = poly[i];
+    const FPoint& b = poly[(i + 1) % n];
+    if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) <= 0) return false;
+  }
+  return true;
+}
+
+// The pieces of a pen are convex and all wound one way, so their union holds every pixel inside
+// near as soon as one piece holds the whole of near: the box then stands for all of them, and a
+// pen far wider than the target costs one rectangle instead of the crossings of every piece on
+// every row.
+void CoverWhenOnePieceHoldsAll(const Bounds& near, size_t first, std::vector<std::vector<FPoint>>& out) {
+  const double x0 = near.x0 - 1.0, y0 = near.y0 - 1.0, x1 = near.x1 + 1.0, y1 = near.y1 + 1.0;
+  for (size_t i = first; i < out.size(); ++i) {
+    const auto& p = out[i];
+    if (ConvexHolds(p, x0, y0) && ConvexHolds(p, x1, y0) && ConvexHolds(p, x1, y1) && ConvexHolds(p, x0, y1)) {
+      std::vector<FPoint> box{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+      Orient(box);
+      out.clear();
+      out.push_back(std::move(box));
+      return;
+    }
+  }
+}
+
 }  // namespace
 
-void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed,
+void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed, const Bounds& near,
                      std::vector<std::vector<FPoint>>& out) {
   UINT cap = pen.extended && pen.geometric() ? (pen.style & PS_ENDCAP_MASK) : PS_ENDCAP_ROUND;
   UINT join = pen.extended && pen.geometric() ? (pen.style & PS_JOIN_MASK) : PS_JOIN_ROUND;
   double h = width / 2.0;
+  const size_t first = out.size();
   UINT dash = pen.dashStyle();
   if (pen.extended && pen.geometric() && dash != PS_SOLID && dash != PS_INSIDEFRAME && dash != PS_NULL) {
     std::vector<double> pattern;
@@ -321,12 +465,15 @@ void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pt
       for (int v : DashPattern(dash)) pattern.push_back(v / 3.0 * width);
     }
     if (pattern.size() % 2) pattern.insert(pattern.end(), pattern.begin(), pattern.end());
+    // How far from its line the pen paints: half its width, a square cap's corner, a mitre's tip.
+    const double reach = (join == PS_JOIN_MITER ? 10 : 1.5) * h + 2;
     std::vector<std::vector<FPoint>> pieces;
-    DashPieces(pts, closed, pattern, pieces);
-    for (const auto& piece : pieces) WidenOpen(cap, join, h, piece, false, out);
-    return;
+    DashPieces(pts, closed, pattern, near, reach, pieces);
+    for (const auto& piece : pieces) WidenOpen(cap, join, h, piece, false, near, out);
+  } else {
+    WidenOpen(cap, join, h, pts, closed, near, out);
   }
-  WidenOpen(cap, join, h, pts, closed, out);
+  CoverWhenOnePieceHoldsAll(near, first, out);
 }
 
 void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out) {
@@ -358,7 +505,7 @@ void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts
     return;
   }
   std::vector<std::vector<FPoint>> polys;
-  WidePenPolygons(*pen.obj, pen.width, pts, closed, polys);
+  WidePenPolygons(*pen.obj, pen.width, pts, closed, out.limit, polys);
   PolygonSpans(polys, WINDING, out.on, out.limit);
 }
 

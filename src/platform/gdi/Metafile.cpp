@@ -14,6 +14,7 @@
 #include "platform/gdi/BmpCodec.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Paths.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
@@ -39,6 +40,8 @@ enum : DWORD {
   EMR_MOVETOEX = 27, EMR_EXCLUDECLIPRECT = 29, EMR_INTERSECTCLIPRECT = 30, EMR_SAVEDC = 33, EMR_RESTOREDC = 34,
   EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39, EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42,
   EMR_RECTANGLE = 43, EMR_ROUNDRECT = 44, EMR_ARC = 45, EMR_CHORD = 46, EMR_PIE = 47, EMR_LINETO = 54,
+  EMR_BEGINPATH = 59, EMR_ENDPATH = 60, EMR_CLOSEFIGURE = 61, EMR_FILLPATH = 62, EMR_STROKEANDFILLPATH = 63,
+  EMR_STROKEPATH = 64, EMR_FLATTENPATH = 65, EMR_WIDENPATH = 66, EMR_SELECTCLIPPATH = 67, EMR_ABORTPATH = 68,
   EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82, EMR_EXTTEXTOUTW = 84, EMR_POLYGON16 = 86,
   EMR_POLYLINE16 = 87, EMR_POLYPOLYLINE16 = 90, EMR_POLYPOLYGON16 = 91
 };
@@ -79,6 +82,7 @@ bool EmfRecordFits(DWORD type, const BYTE* r, size_t n) {
     case EMR_SETBKCOLOR:
     case EMR_RESTOREDC:
     case EMR_SELECTOBJECT:
+    case EMR_SELECTCLIPPATH:
     case EMR_DELETEOBJECT: return fixed(12);
     case EMR_EXCLUDECLIPRECT:
     case EMR_INTERSECTCLIPRECT:
@@ -373,6 +377,8 @@ public:
     }
   }
   ~TPlayer() {
+    // A path the metafile left open or unused does not outlive the play.
+    if (FPathBegun) AbortPath(FDC);
     // Back to the objects the DC had, then the metafile's objects go.
     for (HGDIOBJ o : FObjects)
       if (o) DeleteObject(o);
@@ -672,6 +678,23 @@ private:
                    (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &clip : nullptr, text);
         break;
       }
+      case EMR_BEGINPATH:
+        FPathBegun = true;
+        BeginPath(FDC);
+        break;
+      case EMR_ENDPATH: EndPath(FDC); break;
+      case EMR_CLOSEFIGURE: CloseFigure(FDC); break;
+      case EMR_ABORTPATH: AbortPath(FDC); break;
+      case EMR_FILLPATH: FillPath(FDC); break;
+      case EMR_STROKEPATH: StrokePath(FDC); break;
+      case EMR_STROKEANDFILLPATH: StrokeAndFillPath(FDC); break;
+      case EMR_FLATTENPATH: FlattenPath(FDC); break;
+      case EMR_WIDENPATH: WidenPath(FDC); break;
+      case EMR_SELECTCLIPPATH:
+        // A picture only narrows the clip it is played in: the modes that would reach beyond it
+        // intersect instead.
+        SelectClipPath(FDC, MetaI32(r + 8) == RGN_DIFF ? RGN_DIFF : RGN_AND);
+        break;
       case EMR_STRETCHDIBITS: {
         const uint32_t offBmi = MetaU32(r + 48), cbBmi = MetaU32(r + 52), offBits = MetaU32(r + 56), cbBits = MetaU32(r + 60);
         Blit(MetaI32(r + 24), MetaI32(r + 28), MetaI32(r + 72), MetaI32(r + 76), MetaI32(r + 32), MetaI32(r + 36), MetaI32(r + 40), MetaI32(r + 44),
@@ -825,6 +848,7 @@ private:
   std::vector<TMapping> FSaved;
   std::vector<HGDIOBJ> FObjects;
   std::vector<HGDIOBJ> FHeld;  // deleted by the records while a saved state still held them
+  bool FPathBegun = false;
   std::vector<bool> FTaken;
   std::vector<POINT> FPoints;
   std::vector<INT> FCounts;

@@ -8,8 +8,10 @@
 // Playing maps the picture's frame (EMF) or window (WMF) onto the rectangle and draws through
 // this layer: objects (pens, brushes, fonts), save and restore, the mapping records (map mode,
 // window and viewport origin and extent), clip rectangles, lines, poly(poly)gons and polylines,
-// rectangles, rounded rectangles, ellipses, arcs, chords, pies, text and DIB blits. Other
-// records are skipped. No recording: metafiles are only read.
+// rectangles, rounded rectangles, ellipses, arcs, chords, pies, text and DIB blits, and an EMF's
+// paths (begin, end, close figure, abort, fill, stroke, flatten, widen; a clip path only narrows
+// the clip the picture is played in). Other records are skipped. No recording: metafiles are
+// only read.
 
 #include <cstddef>
 #include <cstdint>

@@ -209,19 +209,55 @@ BOOL FlattenPath(HDC dc) {
   return TRUE;
 }
 
+namespace {
+// How far beyond what the DC shows a widened path or a clip path reaches: a widened outline is
+// cut there, so that a pen of up to about twenty pixels that strokes the outline afterwards (the
+// casing of a cased line) leaves the cut out of sight.
+constexpr int kShownMargin = 16;
+
+// A memory DC still holding its stock one-pixel bitmap shows nothing of its own: an outline or a
+// region made there is made to be read back or hit-tested, and is kept whole (within the
+// rasterizer's own bounds).
+bool ShowsNothing(DCObj* d) { return !DCSurface(d) || (d->memDC && d->s.bitmap == DefaultMonoBitmap()); }
+
+// The device area a widened path is made for: what the DC can show (its surface within its
+// visible region and clip) grown by the margin.
+Bounds WidenBounds(DCObj* d) {
+  Target t = MakeTarget(d);
+  if (!t.Ok() || ShowsNothing(d)) return Bounds{};
+  Bounds b = DrawBounds(t, kShownMargin);
+  b.x0 -= t.dx;
+  b.x1 -= t.dx;
+  b.y0 -= t.dy;
+  b.y1 -= t.dy;
+  return b;
+}
+
+HRGN PathRegion(DCObj* d, const Bounds& bounds) {
+  auto spans = FillSpansOf(Figures(d->path, 0, 0), d->s.fillMode, bounds);
+  Discard(d);
+  auto o = std::make_unique<RegionObj>();
+  o->rgn = RegionFromSpans(spans);
+  return static_cast<HRGN>(AddObject(std::move(o)));
+}
+}  // namespace
+
 BOOL WidenPath(HDC dc) {
   DCObj* d = ReadyDC(dc);
   if (!d) return FALSE;
   PenInfo pen = CurrentPen(d);
   if (pen.null || !pen.obj) return FALSE;
   auto figs = Figures(d->path, 0, 0);
+  // Widened as a stroke into this DC would paint: only what can show is made, with curves as
+  // fine as the DC's pixels, so the work follows the DC's size, not the pen's.
+  const Bounds bounds = WidenBounds(d);
   std::vector<std::vector<FPoint>> polys;
-  for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, polys);
+  for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, bounds, polys);
   d->path = Path{};
   // The widened outline: the contours of the union of the pen's pieces, so that filling gives the
   // painted pixels and stroking draws only the outer edge.
   std::vector<Span> spans;
-  PolygonSpans(polys, WINDING, spans);
+  PolygonSpans(polys, WINDING, spans, bounds);
   std::vector<std::vector<FPoint>> loops;
   RegionContours(RegionFromSpans(spans), loops);
   for (const auto& loop : loops) PathAddPolygon(d, loop);
@@ -232,16 +268,20 @@ BOOL WidenPath(HDC dc) {
 HRGN PathToRegion(HDC dc) {
   DCObj* d = ReadyDC(dc);
   if (!d) return nullptr;
-  auto spans = FillSpansOf(Figures(d->path, 0, 0), d->s.fillMode);
-  Discard(d);
-  auto o = std::make_unique<RegionObj>();
-  o->rgn = RegionFromSpans(spans);
-  return static_cast<HRGN>(AddObject(std::move(o)));
+  return PathRegion(d, Bounds{});
 }
 
 BOOL SelectClipPath(HDC dc, int mode) {
-  HRGN r = PathToRegion(dc);
-  if (!r) return FALSE;
+  DCObj* d = ReadyDC(dc);
+  if (!d) return FALSE;
+  // A clip counts only where the DC has pixels: the path's region is made within its surface (a
+  // margin beyond), whatever the present clip, so that every mode combines it as the whole.
+  Bounds bounds;
+  if (!ShowsNothing(d)) {
+    const RECT r = DeviceBounds(d);
+    bounds = Bounds{r.left - kShownMargin, r.top - kShownMargin, r.right + kShownMargin, r.bottom + kShownMargin};
+  }
+  HRGN r = PathRegion(d, bounds);
   int k = ExtSelectClipRgn(dc, r, mode);
   DeleteObject(r);
   return k != ERROR ? TRUE : FALSE;

@@ -18,7 +18,11 @@ BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
 BOOL FlattenPath(HDC dc);
-// Replaces the path by the outline of what StrokePath would paint with the current pen.
+// Replaces the path by the outline of what StrokePath would paint with the current pen: the
+// pixel outline of those pixels, as far as the DC can show them (its surface within its visible
+// region and clip) and a margin of some pixels beyond; the outline is cut there. Filling it
+// paints what the stroke would, and the work follows the DC's pixels whatever the pen's width.
+// A memory DC that still holds its stock bitmap shows nothing: there the outline is whole.
 BOOL WidenPath(HDC dc);
 // A region (device coordinates) of the closed path under the DC's fill mode; the path is
 // discarded.

@@ -142,11 +142,16 @@ void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, s
       return int(std::clamp(c, double(bounds.x0), double(bounds.x1)));
     };
     if (fillMode == WINDING) {
+      // One span for each run of crossings that winds round the row's pixels: many overlapping
+      // outlines (the pieces of a wide pen) give a handful of spans, not one for every crossing.
       int wind = 0;
-      for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      double start = 0;
+      for (size_t i = 0; i < xs.size(); ++i) {
+        const int before = wind;
         wind += xs[i].second;
-        if (wind != 0) {
-          int a = px(xs[i].first), b = px(xs[i + 1].first);
+        if (before == 0 && wind != 0) start = xs[i].first;
+        if ((before != 0 && wind == 0) || (wind != 0 && i + 1 == xs.size())) {
+          int a = px(start), b = px(xs[i].first);
           if (b > a) out.push_back({y, a, b});
         }
       }

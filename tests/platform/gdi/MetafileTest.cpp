@@ -6,6 +6,7 @@
 
 #include "GdiTestUtil.h"
 #include "MetafileTestUtil.h"
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -165,6 +166,69 @@ TEST(Metafile, ObjectsDeletedWhileSavedGoWhenThePlayEnds) {
   EXPECT_EQ(c.At(10, 20), RGB(0, 0, 0)) << "the stock black pen";
   EXPECT_EQ(c.At(50, 40), kMfGreen);
   DeleteEnhMetaFile(mf);
+}
+
+// An EMF's paths play as the calls they record: a widened outline filled (with a pen of any
+// width), a flattened path stroked and filled, a clip path, an aborted path and one left open at
+// the end, which paints nothing and does not keep the DC recording.
+TEST(Metafile, PathRecordsPlayAsTheCallsTheyRecord) {
+  for (int width : {9, 1000000}) {
+    TEmfBuilder b;
+    b.Pen(1, kMfBlue, width).Select(1).Brush(2, kMfRed).Select(2);
+    b.Rec(kEmrBeginPath, {}).Rec(kEmrMoveTo, {10, 40}).Rec(kEmrLineTo, {30, 8}).Rec(kEmrLineTo, {50, 30});
+    b.Rec(kEmrCloseFigure, {}).Rec(kEmrMoveTo, {60, 44}).Rec(kEmrLineTo, {90, 30}).Rec(kEmrEndPath, {});
+    b.Rec(kEmrWidenPath, {}).Rec(kEmrFillPath, {0, 0, 95, 47});
+    b.Pen(3, kMfGreen).Select(3).Brush(4, kMfBlue).Select(4);
+    b.Rec(kEmrBeginPath, {}).Rec(kEmrEllipse, {60, 5, 90, 40}).Rec(kEmrEndPath, {});
+    b.Rec(kEmrFlattenPath, {}).Rec(kEmrStrokeAndFillPath, {0, 0, 95, 47});
+    b.Rec(kEmrBeginPath, {}).Rec(kEmrRectangle, {0, 0, 96, 48}).Rec(kEmrAbortPath, {});
+    b.Rec(kEmrBeginPath, {}).Rec(kEmrRectangle, {20, 30, 70, 47}).Rec(kEmrEndPath, {});
+    b.Rec(kEmrSelectClipPath, {RGN_COPY}).Rec(kEmrRectangle, {0, 0, 96, 48});
+    b.Rec(kEmrBeginPath, {}).Rec(kEmrMoveTo, {0, 0}).Rec(kEmrLineTo, {95, 47});
+    HENHMETAFILE mf = MfEmf(b.Bytes());
+    ASSERT_NE(mf, nullptr);
+    TestCanvas played(96, 48), direct(96, 48);
+    MfPlay(played, mf, RECT{0, 0, 96, 48});
+    {
+      HDC dc = direct.dc;
+      TGdiObject<HPEN> pen(CreatePen(PS_SOLID, width, kMfBlue));
+      TGdiObject<HBRUSH> brush(CreateSolidBrush(kMfRed));
+      TSelectObject penSel(dc, pen.Get()), brushSel(dc, brush.Get());
+      BeginPath(dc);
+      MoveToEx(dc, 10, 40, nullptr);
+      LineTo(dc, 30, 8);
+      LineTo(dc, 50, 30);
+      CloseFigure(dc);
+      MoveToEx(dc, 60, 44, nullptr);
+      LineTo(dc, 90, 30);
+      EndPath(dc);
+      WidenPath(dc);
+      FillPath(dc);
+      TGdiObject<HPEN> green(CreatePen(PS_SOLID, 1, kMfGreen));
+      TGdiObject<HBRUSH> blue(CreateSolidBrush(kMfBlue));
+      TSelectObject greenSel(dc, green.Get()), blueSel(dc, blue.Get());
+      BeginPath(dc);
+      Ellipse(dc, 60, 5, 90, 40);
+      EndPath(dc);
+      FlattenPath(dc);
+      StrokeAndFillPath(dc);
+      BeginPath(dc);
+      Rectangle(dc, 20, 30, 70, 47);
+      EndPath(dc);
+      SelectClipPath(dc, RGN_COPY);
+      Rectangle(dc, 0, 0, 96, 48);
+      SelectClipRgn(dc, nullptr);
+    }
+    EXPECT_GT(direct.Count(kMfRed), 0) << width;
+    EXPECT_GT(direct.Count(kMfBlue), 0) << width;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 96; ++x) ASSERT_EQ(played.At(x, y), direct.At(x, y)) << width << ": " << x << "," << y;
+    // The DC draws again once the play is over.
+    MoveToEx(played.dc, 0, 47, nullptr);
+    LineTo(played.dc, 96, 47);
+    EXPECT_EQ(played.At(10, 47), RGB(0, 0, 0)) << width;
+    DeleteEnhMetaFile(mf);
+  }
 }
 
 TEST(Metafile, WindowsMetafilePlaysItsWindowOntoTheRectangle) {

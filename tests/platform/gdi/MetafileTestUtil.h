@@ -29,6 +29,11 @@ enum : uint32_t {
   kEmrRectangle = 43, kEmrRoundRect = 44, kEmrArc = 45, kEmrPie = 47, kEmrLineTo = 54, kEmrStretchDIBits = 81,
   kEmrExtCreateFont = 82, kEmrExtTextOutW = 84, kEmrGdiComment = 70
 };
+// The path records.
+enum : uint32_t {
+  kEmrBeginPath = 59, kEmrEndPath = 60, kEmrCloseFigure = 61, kEmrFillPath = 62, kEmrStrokeAndFillPath = 63,
+  kEmrStrokePath = 64, kEmrFlattenPath = 65, kEmrWidenPath = 66, kEmrSelectClipPath = 67, kEmrAbortPath = 68
+};
 
 class TEmfBuilder {
 public:

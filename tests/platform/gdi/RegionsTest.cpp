@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "GdiTestUtil.h"
+#include "platform/gdi/GdiScope.h"
 
 namespace {
 constexpr COLORREF kWhiteRgn = RGB(255, 255, 255);
@@ -343,6 +345,207 @@ TEST(Paths, WidenedPolylineStrokesOnlyItsOutline) {
     EXPECT_EQ(cv.At(16, 15), kBlackRgn);  // inner edge of the vertical leg
     DeleteObject(r);
   }
+}
+
+namespace {
+constexpr COLORREF kBlueRgn = RGB(0, 0, 255);
+
+// A widened path as a 120 x 90 picture cases it: two lines, an arc and a close, and a polyline
+// running out of the picture, widened with the pen, then filled in blue and outlined in red with
+// a pen two pixels wide.
+void WidenedScenePath(HDC dc) {
+  BeginPath(dc);
+  MoveToEx(dc, 15, 75, nullptr);
+  LineTo(dc, 45, 15);
+  LineTo(dc, 85, 40);
+  ArcTo(dc, 55, 30, 105, 80, 105, 55, 55, 55);
+  CloseFigure(dc);
+  const POINT route[] = {{-20, 50}, {30, 86}, {70, 60}, {130, 84}};
+  Polyline(dc, route, 4);
+  EndPath(dc);
+}
+
+void DrawWidenedScene(HDC dc, HPEN pen) {
+  {
+    TSelectObject penSel(dc, pen);
+    WidenedScenePath(dc);
+    WidenPath(dc);
+  }
+  TGdiObject<HPEN> outline(CreatePen(PS_SOLID, 2, kRedRgn));
+  TSelectObject outlineSel(dc, outline.Get());
+  TGdiObject<HBRUSH> brush(CreateSolidBrush(kBlueRgn));
+  TSelectObject brushSel(dc, brush.Get());
+  StrokeAndFillPath(dc);
+}
+}  // namespace
+
+// Filled, a widened path paints what its stroke paints. It is widened for what its DC can show,
+// so widening it in a small window onto a picture, or through a clip, gives exactly the pixels
+// the whole picture has there: its cut lies out of sight even of the outline stroked along it,
+// for pens of every kind and width.
+TEST(Paths, WidenedPathsCutToATargetMatchTheWholePicture) {
+  LOGBRUSH black{BS_SOLID, kBlackRgn, 0};
+  const struct {
+    const char* name;
+    HPEN (*make)(const LOGBRUSH&);
+  } pens[] = {
+      {"nine", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 9, kBlackRgn); }},
+      {"thirty-one", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 31, kBlackRgn); }},
+      {"square caps, mitred", [](const LOGBRUSH& b) {
+         return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 13, &b, 0, nullptr);
+       }},
+      {"flat caps, bevelled", [](const LOGBRUSH& b) {
+         return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_BEVEL, 21, &b, 0, nullptr);
+       }},
+      {"geometric dashes", [](const LOGBRUSH& b) {
+         return ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 7, &b, 0, nullptr);
+       }},
+      {"a hundred and fifty", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 150, kBlackRgn); }},
+      {"ten thousand", [](const LOGBRUSH&) { return CreatePen(PS_SOLID, 10000, kBlackRgn); }},
+  };
+  const RECT windows[] = {{0, 0, 30, 20}, {37, 33, 67, 53}, {2, 66, 32, 86}, {90, 3, 120, 23}, {45, 44, 46, 45},
+                          {100, 70, 130, 100}};
+  for (const auto& p : pens) {
+    TGdiObject<HPEN> pen(p.make(black));
+    // Filled, the widened path paints what the stroke paints.
+    TestCanvas stroked(120, 90), filled(120, 90);
+    {
+      TSelectObject penSel(stroked.dc, pen.Get());
+      WidenedScenePath(stroked.dc);
+      ASSERT_TRUE(StrokePath(stroked.dc));
+    }
+    {
+      TSelectObject penSel(filled.dc, pen.Get());
+      TSelectObject brushSel(filled.dc, GetStockObject(BLACK_BRUSH));
+      WidenedScenePath(filled.dc);
+      ASSERT_TRUE(WidenPath(filled.dc));
+      ASSERT_TRUE(FillPath(filled.dc));
+    }
+    ASSERT_GT(stroked.Count(kBlackRgn), 0) << p.name;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) ASSERT_EQ(filled.At(x, y), stroked.At(x, y)) << p.name << ": " << x << "," << y;
+    TestCanvas whole(120, 90);
+    DrawWidenedScene(whole.dc, pen.Get());
+    ASSERT_GT(whole.Count(kBlueRgn), 0) << p.name;
+    for (const RECT& w : windows) {
+      const int ww = w.right - w.left, wh = w.bottom - w.top;
+      TestCanvas part(ww, wh);
+      SetViewportOrgEx(part.dc, -w.left, -w.top, nullptr);
+      DrawWidenedScene(part.dc, pen.Get());
+      SetViewportOrgEx(part.dc, 0, 0, nullptr);
+      TestCanvas clipped(120, 90);
+      IntersectClipRect(clipped.dc, w.left, w.top, w.right, w.bottom);
+      DrawWidenedScene(clipped.dc, pen.Get());
+      for (int y = 0; y < wh; ++y)
+        for (int x = 0; x < ww; ++x) {
+          const int X = w.left + x, Y = w.top + y;
+          if (X >= 120 || Y >= 90) continue;  // beyond the picture the scene goes on
+          ASSERT_EQ(part.At(x, y), whole.At(X, Y)) << p.name << " window at " << w.left << "," << w.top << ": " << X << "," << Y;
+          ASSERT_EQ(clipped.At(X, Y), whole.At(X, Y)) << p.name << " clipped: " << X << "," << Y;
+        }
+    }
+  }
+}
+
+// A round join of a huge pen whose edge crosses the target: the widened path holds about as many
+// points as the target has pixels along its edge, however wide the pen, and its fill (like the
+// stroke) follows the true circle to within a pixel.
+TEST(Paths, WidenedOutlineOfAHugePenFollowsTheTarget) {
+  constexpr int W = 200, H = 150;
+  for (int width : {100000, 1000000, 60000000}) {
+    const double h = width / 2.0;
+    // The join lies h from the target's middle (100, 75), up and to the left; the two lines run
+    // away from the target, 40 degrees to either side of the way from the target to the join.
+    const double vx = 100 - 0.6 * h, vy = 75 - 0.8 * h;
+    const double c = std::cos(0.698132), s = std::sin(0.698132);
+    const POINT route[] = {{LONG(std::lround(vx + 2 * h * (-0.6 * c + 0.8 * s))), LONG(std::lround(vy + 2 * h * (-0.8 * c - 0.6 * s)))},
+                           {LONG(vx), LONG(vy)},
+                           {LONG(std::lround(vx + 2 * h * (-0.6 * c - 0.8 * s))), LONG(std::lround(vy + 2 * h * (-0.8 * c + 0.6 * s)))}};
+    ASSERT_EQ(double(route[1].x), vx);
+    ASSERT_EQ(double(route[1].y), vy);
+    TGdiObject<HPEN> pen(CreatePen(PS_SOLID, width, kBlackRgn));
+    TestCanvas widened(W, H), stroked(W, H), clipped(W, H);
+    IntersectClipRect(clipped.dc, 90, 65, 110, 85);
+    for (TestCanvas* cv : {&widened, &clipped}) {
+      TSelectObject penSel(cv->dc, pen.Get());
+      BeginPath(cv->dc);
+      Polyline(cv->dc, route, 3);
+      EndPath(cv->dc);
+      ASSERT_TRUE(WidenPath(cv->dc));
+      const int points = GetPath(cv->dc, nullptr, nullptr, 0);
+      const int bound = cv == &widened ? 4 * (W + H) : 4 * (20 + 20 + 2 * 16);
+      EXPECT_GT(points, 4) << width;
+      EXPECT_LE(points, bound) << width << (cv == &widened ? "" : ", clipped");
+      TSelectObject brushSel(cv->dc, GetStockObject(BLACK_BRUSH));
+      ASSERT_TRUE(FillPath(cv->dc));
+    }
+    SelectClipRgn(clipped.dc, nullptr);
+    {
+      TSelectObject penSel(stroked.dc, pen.Get());
+      Polyline(stroked.dc, route, 3);
+    }
+    int inside = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        ASSERT_EQ(widened.At(x, y), stroked.At(x, y)) << width << ": " << x << "," << y;
+        const bool clip = x >= 90 && x < 110 && y >= 65 && y < 85;
+        ASSERT_EQ(clipped.At(x, y), clip ? widened.At(x, y) : kWhiteRgn) << width << ": " << x << "," << y;
+        const double d = std::hypot(x - vx, y - vy) - h;
+        if (std::abs(d) <= 1) continue;
+        ASSERT_EQ(widened.At(x, y), d < 0 ? kBlackRgn : kWhiteRgn) << width << ": " << x << "," << y << " lies " << d << " from the edge";
+        inside += d < 0;
+      }
+    EXPECT_GT(inside, W * H / 3) << width;
+    EXPECT_LT(inside, W * H * 2 / 3) << width;
+  }
+}
+
+// A memory DC without a bitmap of its own shows nothing to cut the outline to: a line widened
+// there comes back whole, to be turned into a region for a hit test.
+TEST(Paths, WidenedOnADCWithoutABitmapTheOutlineIsWhole) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  TGdiObject<HPEN> pen(CreatePen(PS_SOLID, 20, kBlackRgn));
+  {
+    TSelectObject penSel(dc, pen.Get());
+    BeginPath(dc);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 3000, 2000);
+    EndPath(dc);
+    ASSERT_TRUE(WidenPath(dc));
+  }
+  HRGN r = PathToRegion(dc);
+  ASSERT_NE(r, nullptr);
+  for (POINT p : {POINT{0, 0}, POINT{1500, 1000}, POINT{3000, 2000}, POINT{3008, 2004}}) EXPECT_TRUE(PtInRegion(r, p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_FALSE(PtInRegion(r, 1500, 1020));
+  DeleteObject(r);
+  DeleteDC(dc);
+}
+
+// A clip path counts only where the DC has pixels: a band two million pixels long becomes a clip
+// of about a rectangle a row of the surface, not one for every row of the band, and clips as the
+// whole band would.
+TEST(Paths, ClipPathsAreMadeForTheSurface) {
+  TestCanvas cv(40, 30);
+  BeginPath(cv.dc);
+  const POINT band[] = {{-1000000, -1000000 + 3}, {-1000000, -1000000 - 3}, {1000000, 1000000 - 3}, {1000000, 1000000 + 3}};
+  Polygon(cv.dc, band, 4);
+  EndPath(cv.dc);
+  ASSERT_TRUE(SelectClipPath(cv.dc, RGN_COPY));
+  HRGN clip = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_EQ(GetClipRgn(cv.dc, clip), 1);
+  EXPECT_LE(Rects(clip).size(), size_t(30 + 2 * 16 + 2));
+  DeleteObject(clip);
+  cv.Fill(kRedRgn);
+  SelectClipRgn(cv.dc, nullptr);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int d = x - y;  // the band: -3 < x - y < 3 at pixel centres, its edges included as the fill rule takes them
+      if (d > -3 && d < 3) {
+        ASSERT_EQ(cv.At(x, y), kRedRgn) << x << "," << y;
+      } else if (d < -3 || d > 3) {
+        ASSERT_EQ(cv.At(x, y), kWhiteRgn) << x << "," << y;
+      }
+    }
 }
 
 TEST(Paths, OutlinesFromTheTextOutputAndBadInput) {
