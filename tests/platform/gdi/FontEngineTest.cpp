@@ -194,21 +194,55 @@ TEST(FontSubstitutionTest, FamilyListHasInstalledAndOriginalNames) {
                              [](const TFontFamilyInfo& a, const TFontFamilyInfo& b) { return a.Name < b.Name; }));
 }
 
-TEST(GlyphCacheTest, FindsInsertsAndEmptiesWhenFull) {
-  TGlyphCache cache(3);
+// A glyph of the given coverage bytes.
+TGlyph CacheTestGlyph(int bytes) {
   TGlyph g;
-  g.Width = 1;
-  cache.Insert(U'a', g);
-  cache.Insert(0x4E2D, g);
-  EXPECT_NE(cache.Find(U'a'), nullptr);
-  EXPECT_NE(cache.Find(0x4E2D), nullptr);
-  EXPECT_EQ(cache.Find(U'b'), nullptr);
-  cache.Insert(U'b', g);
-  EXPECT_EQ(cache.Count(), 3u);
-  cache.Insert(U'c', g);  // full: emptied first
-  EXPECT_EQ(cache.Count(), 1u);
-  EXPECT_EQ(cache.Find(U'a'), nullptr);
-  EXPECT_NE(cache.Find(U'c'), nullptr);
+  g.Width = bytes;
+  g.Height = 1;
+  g.Coverage.assign(size_t(bytes), 255);
+  return g;
+}
+
+// The caches of all fonts share one budget of bytes. Past it the oldest glyphs go, of whichever
+// font, except that a glyph drawn since the sweep last passed gets a second chance; a glyph too
+// large for its share is handed out but never kept.
+TEST(GlyphCacheTest, FindsInsertsAndLetsTheOldestGoPastTheBudget) {
+  const size_t old = TGlyphCache::SetBudget(0);  // the glyphs of other fonts go
+  EXPECT_EQ(TGlyphCache::TotalBytes(), 0u);
+  TGlyphCache::SetBudget(old);
+  TGlyphCache first, second;
+  first.Insert(0x4E2D, CacheTestGlyph(100));
+  EXPECT_NE(first.Find(0x4E2D), nullptr);
+  EXPECT_EQ(first.Find(U'b'), nullptr);
+  first.Clear();
+  for (char32_t c = U'A'; c < U'A' + 20; ++c) first.Insert(c, CacheTestGlyph(100));
+  EXPECT_EQ(first.Count(), 20u);
+  EXPECT_GE(first.Bytes(), 20u * 100u);
+  EXPECT_EQ(TGlyphCache::TotalBytes(), first.Bytes());
+
+  // Room for twenty and a half: every other glyph of the first font is drawn again, so the
+  // glyphs of the second push out the undrawn ones only.
+  const size_t one = first.Bytes() / 20;
+  TGlyphCache::SetBudget(20 * one + one / 2);
+  for (char32_t c = U'A'; c < U'A' + 20; c += 2) first.Find(c);
+  for (char32_t c = U'a'; c < U'a' + 10; ++c) second.Insert(c, CacheTestGlyph(100));
+  EXPECT_LE(TGlyphCache::TotalBytes(), TGlyphCache::Budget());
+  EXPECT_EQ(first.Count(), 10u);
+  EXPECT_EQ(second.Count(), 10u);
+  for (char32_t c = U'A'; c < U'A' + 20; ++c) EXPECT_EQ(first.Find(c) != nullptr, (c - U'A') % 2 == 0);
+  for (char32_t c = U'a'; c < U'a' + 10; ++c) EXPECT_NE(second.Find(c), nullptr);
+
+  // Larger than a cache keeps: handed out whole, not kept, nothing else pushed out.
+  TGlyphCache::SetBudget(old);
+  const size_t held = TGlyphCache::TotalBytes();
+  const TGlyph& big = second.Insert(U'B', CacheTestGlyph(int(TGlyphCache::LargestKept()) + 1));
+  EXPECT_EQ(big.Coverage.size(), TGlyphCache::LargestKept() + 1);
+  EXPECT_EQ(second.Find(U'B'), nullptr);
+  EXPECT_EQ(TGlyphCache::TotalBytes(), held);
+
+  second.Clear();
+  EXPECT_EQ(second.Count(), 0u);
+  EXPECT_EQ(TGlyphCache::TotalBytes(), first.Bytes());
 }
 
 }  // namespace
