@@ -147,6 +147,84 @@ TEST_F(FontEngineTest, SyntheticBoldWidensTheOverrideFace) {
   EXPECT_EQ(bold->Advance(U'a'), normal->Advance(U'a') + 1);
 }
 
+// Lets every cached glyph go, so that the next glyph asked for is rendered.
+void FlushGlyphCaches() { TGlyphCache::SetBudget(TGlyphCache::SetBudget(0)); }
+
+// The coverage a glyph placed at an origin gives a device pixel (0 outside its box).
+int CoverageAt(const TGlyph& g, int originX, int originY, int x, int y) {
+  const int gx = x - originX - g.Left, gy = y - originY + g.Top;
+  if (gx < 0 || gy < 0 || gx >= g.Width || gy >= g.Height) return 0;
+  return g.Coverage[size_t(gy) * size_t(g.Width) + size_t(gx)];
+}
+
+// Of a glyph larger than what its limit shows only the part inside is rendered, and that part
+// has exactly the coverage of the whole glyph: antialiased, rotated, with synthetic bold and
+// italic. Windows of 37 x 23 pixels step over the glyph and across its edges. A monochrome
+// glyph of that size is still rendered whole (and so exactly); a larger one is cut too, and
+// the monochrome scan converter may then decide a rare drop-out pixel otherwise.
+TEST_F(FontEngineTest, LargeGlyphsCutByTheirLimitKeepTheWholeGlyphsCoverage) {
+  struct Case {
+    const char* Name;
+    int Height;
+    bool Mono;
+    int Escapement;
+    int Weight;
+    bool Italic;
+    bool Cut;  // rendered for the window alone
+  } cases[] = {
+      {"antialiased", -240, false, 0, 400, false, true},
+      {"rotated", -200, false, 300, 400, false, true},
+      {"bold italic", -220, false, 0, 700, true, true},
+      {"antialiased, larger", -900, false, 0, 400, false, true},
+      {"monochrome", -240, true, 0, 400, false, false},
+      {"rotated monochrome", -200, true, 1350, 400, false, false},
+      {"monochrome, larger", -900, true, 0, 400, false, true},
+  };
+  constexpr int kW = 37, kH = 23, kOriginX = 1000, kOriginY = 700;
+  for (const Case& c : cases) {
+    TFontRequest r;
+    r.Height = c.Height;
+    r.Monochrome = c.Mono;
+    r.Escapement = c.Escapement;
+    r.Weight = c.Weight;
+    r.Italic = c.Italic;
+    auto font = TFontEngine::Instance().Realize(r);
+    for (char32_t cp : std::u32string(U"Wg@%")) {
+      SCOPED_TRACE(std::string(c.Name) + " " + char(cp));
+      const TGlyph whole = font->Glyph(cp);
+      ASSERT_GT(whole.Width, kW * 2);
+      ASSERT_GT(whole.Height, kH * 2);
+      FlushGlyphCaches();
+      const int step = c.Height < -500 ? 97 : 19;
+      int windows = 0, wrong = 0, compared = 0;
+      for (int wy = -whole.Top - 30; wy < -whole.Top + whole.Height + 10; wy += step) {
+        for (int wx = whole.Left - 30; wx < whole.Left + whole.Width + 10; wx += step * 3 / 2) {
+          const TPixelBox limit{kOriginX + wx, kOriginY + wy, kOriginX + wx + kW, kOriginY + wy + kH};
+          const uint64_t before = GlyphPixelsRendered();
+          const TGlyph* part = font->GlyphIn(cp, kOriginX, kOriginY, limit);
+          // The work is the window's (and a margin of two pixels), not the glyph's.
+          if (c.Cut) {
+            EXPECT_LE(GlyphPixelsRendered() - before, uint64_t(kW + 4) * (kH + 4));
+          }
+          ++windows;
+          for (int y = limit.Top; y < limit.Bottom; ++y)
+            for (int x = limit.Left; x < limit.Right; ++x) {
+              ++compared;
+              if (CoverageAt(whole, kOriginX, kOriginY, x, y) != (part ? CoverageAt(*part, kOriginX, kOriginY, x, y) : 0))
+                ++wrong;
+            }
+        }
+      }
+      EXPECT_GT(windows, 30);
+      if (c.Mono && c.Cut) {
+        EXPECT_LE(wrong, compared / 10000);
+      } else {
+        EXPECT_EQ(wrong, 0);
+      }
+    }
+  }
+}
+
 TEST(FontSubstitutionTest, OriginalFacesMapToInstalledFamilies) {
   auto& e = TFontEngine::Instance();
   struct Case {

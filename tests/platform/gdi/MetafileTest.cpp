@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "GdiTestUtil.h"
 #include "MetafileTestUtil.h"
+#include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GlyphCache.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -292,5 +296,34 @@ TEST(Metafile, MalformedWindowsMetafilesAreRefused) {
   for (const auto& c : Cases) {
     EXPECT_THROW(CheckWinMetaFileBits(MfBytes(c.Bytes), c.Bytes.size()), EInvalidGraphic) << c.Name;
     EXPECT_EQ(SetWinMetaFileBits(UINT(c.Bytes.size()), MfBytes(c.Bytes), nullptr, nullptr), nullptr) << c.Name;
+  }
+}
+
+// Pictures with one font a million units high and 200 characters, played into 40 x 30 as the
+// picture check plays them: the glyph pixels rendered and the bytes cached follow the target,
+// not the font (whole, their glyphs are thousands of pixels high: gigabytes of coverage).
+TEST(Metafile, HugeFontTextCostsWhatTheTargetShows) {
+  for (const char* name : {"picture--t1-emf-font-1e6-latin-200.emf", "picture--t1-emf-font-1e6-cjk-200.emf",
+                           "picture--t1-wmf-font-1e6-200.wmf"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(BX_SOURCE_DIR) + "/tests/platform/gdi/data/fuzz/" + name, std::ios::binary);
+    const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), WMF_PLACEABLE_SIZE);
+    auto i16 = [&](size_t at) { return int(int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)))); };
+    HENHMETAFILE mf = bytes[0] == 0xD7 ? bx_gdi::CreateWinMetaFile(bytes.data() + WMF_PLACEABLE_SIZE,
+                                                                    bytes.size() - WMF_PLACEABLE_SIZE,
+                                                                    RECT{i16(6), i16(8), i16(10), i16(12)})
+                                       : SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+    ASSERT_NE(mf, nullptr);
+    for (int play = 0; play < 2; ++play) {
+      TestCanvas c(40, 30);
+      const uint64_t rendered = GlyphPixelsRendered();
+      const size_t cached = TGlyphCache::TotalBytes();
+      MfPlay(c, mf, RECT{1, 1, 39, 29});
+      EXPECT_LE(GlyphPixelsRendered() - rendered, uint64_t(8 * 44 * 34));
+      EXPECT_LE(TGlyphCache::TotalBytes(), cached + 64 * 1024);
+      EXPECT_LE(TGlyphCache::TotalBytes(), TGlyphCache::Budget());
+    }
+    DeleteEnhMetaFile(mf);
   }
 }
