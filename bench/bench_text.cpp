@@ -1,14 +1,20 @@
 // Text drawing with the glyph cache warm: 10,000 lines of text per iteration onto a 32-bit
 // memory bitmap, through TextOut, DrawText and the extent measuring. Reported as lines/s.
+// Then pictures whose text is far larger than the target: metafiles with one font a million
+// units high played into 40 x 30, whose cost must follow the target, not the glyphs' size.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Metafile.h"
 #include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Text.h"
 
@@ -91,6 +97,48 @@ void BM_TextExtentLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_TextExtentLines)->Unit(benchmark::kMillisecond);
+
+// The saved pictures with one huge font, each played into a white 40 x 30 bitmap as the picture
+// check does: Latin and CJK text as enhanced metafiles, Latin text as a placeable WMF.
+const char* const kHugeFontPictures[] = {"picture--t1-emf-font-1e6-latin-200.emf",
+                                         "picture--t1-emf-font-1e6-cjk-200.emf",
+                                         "picture--t1-wmf-font-1e6-200.wmf"};
+
+HENHMETAFILE LoadHugeFontPicture(const std::string& name) {
+  std::ifstream in(std::string(BX_SOURCE_DIR_FOR_BENCH) + "/tests/platform/gdi/data/fuzz/" + name, std::ios::binary);
+  const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() > WMF_PLACEABLE_SIZE && bytes[0] == 0xD7 && bytes[1] == 0xCD) {
+    auto i16 = [&](size_t at) { return int(int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)))); };
+    return bx_gdi::CreateWinMetaFile(bytes.data() + WMF_PLACEABLE_SIZE, bytes.size() - WMF_PLACEABLE_SIZE,
+                                     RECT{i16(6), i16(8), i16(10), i16(12)});
+  }
+  return SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+}
+
+void BM_HugeFontPicture(benchmark::State& state) {
+  SetTextFontFileOverride("");
+  const std::string name = kHugeFontPictures[state.range(0)];
+  HENHMETAFILE mf = LoadHugeFontPicture(name);
+  if (!mf) {
+    state.SkipWithError(("cannot read " + name).c_str());
+    return;
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateBitmap(40, 30, 1, 32, nullptr);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  const RECT all{0, 0, 40, 30}, inside{1, 1, 39, 29};
+  for (auto _ : state) {
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayEnhMetaFile(dc, mf, &inside);
+    benchmark::ClobberMemory();
+  }
+  SelectObject(dc, old);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  DeleteEnhMetaFile(mf);
+  state.SetLabel(name);
+}
+BENCHMARK(BM_HugeFontPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
