@@ -624,6 +624,8 @@ const TGlyph& TFontInstance::Glyph(char32_t cp) {
   return FGlyphs->Insert(cp, Render(cp));
 }
 
+const TGlyph* TFontInstance::CachedGlyph(char32_t cp) { return FGlyphs->Find(cp); }
+
 const TGlyph* TFontInstance::GlyphIn(char32_t cp, int originX, int originY, const TPixelBox& limit) {
   if (limit.Empty()) return nullptr;
   auto shows = [&](const TGlyph& g) {
@@ -648,14 +650,16 @@ const TGlyph* TFontInstance::GlyphIn(char32_t cp, int originX, int originY, cons
   const TPixelBox box = source->LoadedBox();
   const int64_t left = int64_t(originX) + box.Left, top = int64_t(originY) + box.Top,
                 right = int64_t(originX) + box.Right, bottom = int64_t(originY) + box.Bottom;
-  if (box.Empty() || left >= limit.Right || right <= limit.Left || top >= limit.Bottom || bottom <= limit.Top)
-    return nullptr;
+  const bool outside = left >= limit.Right || right <= limit.Left || top >= limit.Bottom || bottom <= limit.Top;
   const bool inside = left >= limit.Left && right <= limit.Right && top >= limit.Top && bottom <= limit.Bottom;
+  // A glyph without ink (a blank), and a small one near the limit, are rendered whole and
+  // cached all the same, so that the next paint finds them without loading them again.
   const int64_t wholeUpTo = FRequest.Monochrome ? kWholeMonochromeGlyphPixels : kWholeGlyphPixels;
-  if (inside || int64_t(box.Right - box.Left) * (box.Bottom - box.Top) <= wholeUpTo) {
-    const TGlyph& g = FGlyphs->Insert(cp, source->RenderLoaded());
-    return shows(g) ? &g : nullptr;
+  if (box.Empty() || inside || int64_t(box.Right - box.Left) * (box.Bottom - box.Top) <= wholeUpTo) {
+    const TGlyph& g = FGlyphs->Insert(cp, box.Empty() ? TGlyph{} : source->RenderLoaded());
+    return !outside && shows(g) ? &g : nullptr;
   }
+  if (outside) return nullptr;
   // Only what the limit shows, and two pixels around it, relative to the origin.
   constexpr int kMargin = 2;
   TPixelBox part;

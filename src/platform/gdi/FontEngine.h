@@ -137,6 +137,8 @@ public:
   // Left and Top still relative to the origin and exactly the coverage the whole glyph has
   // there. So a glyph of a huge font costs what the target shows of it. Valid as Glyph's.
   const TGlyph* GlyphIn(char32_t cp, int originX, int originY, const TPixelBox& limit);
+  // The glyph if the cache holds it (whole, as Glyph gives it), else null. Valid as Glyph's.
+  const TGlyph* CachedGlyph(char32_t cp);
   // Appends the glyph outline placed with its origin at the pen position (device pixels,
   // y down), rotated by the escapement.
   void AppendOutline(char32_t cp, double penX, double penY, std::vector<TOutlinePoint>& out);
