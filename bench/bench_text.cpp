@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/DC.h"
+#include "platform/gdi/FontEngine.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Primitives.h"
@@ -65,17 +66,21 @@ struct TTextBench {
 
 void BM_TextOutLines(benchmark::State& state) {
   TTextBench b(static_cast<BYTE>(state.range(0)));
+  const uint64_t rendered = GlyphPixelsRendered();
   for (auto _ : state) {
     for (int i = 0; i < kLines; ++i) TextOut(b.DC, 4, (i % 46) * 13, b.Lines[i % b.Lines.size()]);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kLines);
+  // Zero while the glyph cache serves every glyph.
+  state.counters["glyph_px"] = double(GlyphPixelsRendered() - rendered);
   state.SetLabel(state.range(0) == NONANTIALIASED_QUALITY ? "monochrome" : "antialiased");
 }
 BENCHMARK(BM_TextOutLines)->Arg(DEFAULT_QUALITY)->Arg(NONANTIALIASED_QUALITY)->Unit(benchmark::kMillisecond);
 
 void BM_DrawTextLines(benchmark::State& state) {
   TTextBench b(DEFAULT_QUALITY);
+  const uint64_t rendered = GlyphPixelsRendered();
   for (auto _ : state) {
     for (int i = 0; i < kLines; ++i) {
       RECT r{4, (i % 46) * 13, 300, (i % 46) * 13 + 13};
@@ -84,6 +89,7 @@ void BM_DrawTextLines(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["glyph_px"] = double(GlyphPixelsRendered() - rendered);
 }
 BENCHMARK(BM_DrawTextLines)->Unit(benchmark::kMillisecond);
 
@@ -127,6 +133,7 @@ void BM_HugeFontPicture(benchmark::State& state) {
   HBITMAP bmp = CreateBitmap(40, 30, 1, 32, nullptr);
   HGDIOBJ old = SelectObject(dc, bmp);
   const RECT all{0, 0, 40, 30}, inside{1, 1, 39, 29};
+  const uint64_t rendered = GlyphPixelsRendered();
   for (auto _ : state) {
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     PlayEnhMetaFile(dc, mf, &inside);
@@ -137,6 +144,7 @@ void BM_HugeFontPicture(benchmark::State& state) {
   DeleteDC(dc);
   DeleteEnhMetaFile(mf);
   state.SetLabel(name);
+  state.counters["glyph_px"] = benchmark::Counter(double(GlyphPixelsRendered() - rendered), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HugeFontPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
