@@ -225,6 +225,39 @@ TEST_F(FontEngineTest, LargeGlyphsCutByTheirLimitKeepTheWholeGlyphsCoverage) {
   }
 }
 
+// A glyph whose contours overlap is rendered oversampled (the renderer's remedy for the seams
+// of overlaps); its parts are rendered the same way, with the whole glyph's coverage.
+TEST_F(FontEngineTest, PartsOfGlyphsWithOverlappingContoursKeepTheWholeGlyphsCoverage) {
+  TFontEngine::Instance().SetFontFileOverride(std::string(BX_SOURCE_DIR) + "/tests/platform/gdi/data/overlap.ttf");
+  for (int escapement : {0, 450}) {
+    SCOPED_TRACE(escapement);
+    TFontRequest r;
+    r.Height = -300;
+    r.Escapement = escapement;
+    auto font = TFontEngine::Instance().Realize(r);
+    const TGlyph whole = font->Glyph(U'A');
+    ASSERT_GT(whole.Width, 150);
+    FlushGlyphCaches();
+    int wrong = 0, inked = 0;
+    for (int wy = -whole.Top - 20; wy < -whole.Top + whole.Height; wy += 17) {
+      for (int wx = whole.Left - 20; wx < whole.Left + whole.Width; wx += 23) {
+        const TPixelBox limit{wx, wy, wx + 31, wy + 19};
+        const uint64_t before = GlyphPixelsRendered();
+        const TGlyph* part = font->GlyphIn(U'A', 0, 0, limit);
+        EXPECT_LE(GlyphPixelsRendered() - before, uint64_t(35 * 23));
+        for (int y = limit.Top; y < limit.Bottom; ++y)
+          for (int x = limit.Left; x < limit.Right; ++x) {
+            const int expected = CoverageAt(whole, 0, 0, x, y);
+            wrong += expected != (part ? CoverageAt(*part, 0, 0, x, y) : 0);
+            inked += expected > 0 && expected < 255;
+          }
+      }
+    }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(FontSubstitutionTest, OriginalFacesMapToInstalledFamilies) {
   auto& e = TFontEngine::Instance();
   struct Case {
