@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_IMAGE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -303,6 +304,15 @@ TFontInstance::TFontInstance(const TFontRequest& request, std::shared_ptr<TFontF
   if (FSynthBold) FMetrics.MaxCharWidth += 1;
 
   FAngle = request.Escapement % 3600 * M_PI / 1800.0;
+
+  // How far a glyph can reach from its origin: the face's box at the larger scale, with room
+  // for the slant, the emboldening, hinting and any rotation. At least three ems, in case the
+  // box the face declares is too small.
+  const FT_BBox& bb = f->bbox;
+  const double extent = std::max({std::abs(double(bb.xMin)), std::abs(double(bb.xMax)), std::abs(double(bb.yMin)),
+                                   std::abs(double(bb.yMax))});
+  const double pixels = std::max(FXPixels, FYPixels);
+  FReach = static_cast<int64_t>(std::ceil(1.5 * (std::max(extent / units, 3.0) * pixels * 1.25 + pixels / 24.0 + 8)));
 }
 
 TFontInstance::~TFontInstance() = default;
@@ -403,26 +413,52 @@ FT_Matrix Rotation(double angle) {
 
 }  // namespace
 
-TGlyph TFontInstance::Render(char32_t cp) {
-  TGlyph g;
-  if (cp == U'\r' || cp == U'\n' || cp == U'\t') return g;
-  if (TFontInstance* other = FallbackFor(cp)) return other->Glyph(Remap(cp));
-  FT_Face f = FFace->Face;
-  const bool mono = FRequest.Monochrome;
-  LoadScaled(GlyphIndex(cp), mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-  FT_GlyphSlot slot = f->glyph;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
-  Synthesize(&slot->outline, FSynthBold, FSynthItalic, FYPixels);
-  if (FAngle != 0) {
-    FT_Matrix m = Rotation(FAngle);
-    FT_Outline_Transform(&slot->outline, &m);
+namespace {
+
+uint64_t gGlyphPixelsRendered = 0;
+
+// A small glyph cut by its limit is rendered whole all the same: it is cached, and the next
+// paint of normal text finds it. A monochrome glyph is rendered whole up to a larger size, as
+// only the whole glyph is sure to get the scan converter's drop-out decisions.
+constexpr int64_t kWholeGlyphPixels = 64 * 64;
+constexpr int64_t kWholeMonochromeGlyphPixels = 512 * 512;
+
+// The box the renderer gives a glyph: the pixels the outline's control box touches; for
+// monochrome output the pixels whose centres it holds (rounded towards including the centre
+// of a pixel), at least one pixel wide and high.
+TPixelBox RenderedBox(const FT_Outline& outline, bool mono) {
+  FT_BBox cbox;
+  FT_Outline_Get_CBox(&outline, &cbox);
+  FT_Pos xMin = cbox.xMin >> 6, yMin = cbox.yMin >> 6, xMax = cbox.xMax >> 6, yMax = cbox.yMax >> 6;
+  const FT_Pos rxMin = cbox.xMin & 63, ryMin = cbox.yMin & 63, rxMax = cbox.xMax & 63, ryMax = cbox.yMax & 63;
+  if (mono) {
+    xMin += (rxMin + 31) >> 6;
+    xMax += (rxMax + 32) >> 6;
+    if (xMin == xMax) {
+      if (((rxMin + 31) & 63) - 31 + ((rxMax + 32) & 63) - 32 < 0)
+        xMin -= 1;
+      else
+        xMax += 1;
+    }
+    yMin += (ryMin + 31) >> 6;
+    yMax += (ryMax + 32) >> 6;
+    if (yMin == yMax) {
+      if (((ryMin + 31) & 63) - 31 + ((ryMax + 32) & 63) - 32 < 0)
+        yMin -= 1;
+      else
+        yMax += 1;
+    }
+  } else {
+    xMax += (rxMax + 63) >> 6;
+    yMax += (ryMax + 63) >> 6;
   }
-  if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
-  const FT_Bitmap& bm = slot->bitmap;
-  g.Left = slot->bitmap_left;
-  g.Top = slot->bitmap_top;
-  g.Width = static_cast<int>(bm.width);
-  g.Height = static_cast<int>(bm.rows);
+  // The renderer refuses a glyph beyond 16-bit pixel coordinates.
+  if (xMin < -0x8000 || xMax > 0x7FFF || yMin < -0x8000 || yMax > 0x7FFF) return TPixelBox{};
+  return TPixelBox{int(xMin), int(-yMax), int(xMax), int(-yMin)};
+}
+
+// Coverage from a monochrome or grey bitmap of the renderer, row by row.
+void CopyCoverage(const FT_Bitmap& bm, TGlyph& g) {
   g.Coverage.assign(static_cast<size_t>(g.Width) * g.Height, 0);
   for (int y = 0; y < g.Height; ++y) {
     const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
@@ -434,12 +470,204 @@ TGlyph TFontInstance::Render(char32_t cp) {
       for (int x = 0; x < g.Width; ++x) dst[x] = static_cast<uint8_t>(row[x] * 255 / levels);
     }
   }
+}
+
+// An outline with overlapping contours is rendered as the renderer does it whole: at four
+// times the resolution in both directions, the sixteen samples of a pixel averaged.
+constexpr int kOverlapScale = 4;
+
+// Where the spans of a part of a glyph go: coverage rows of the part (top row first); the
+// part's left column and the row above its top in the renderer's coordinates (y up, the whole
+// glyph's box from (0, 0)), and the oversampling.
+struct TPartTarget {
+  uint8_t* Buffer;
+  int Width;
+  int Rows;
+  int Left;
+  int TopUp;
+  int Scale;
+};
+
+void PutPartSpans(int y, int count, const FT_Span* spans, void* user) {
+  auto* t = static_cast<TPartTarget*>(user);
+  const int row = t->TopUp - 1 - y / t->Scale;
+  if (row < 0 || row >= t->Rows) return;
+  uint8_t* dst = t->Buffer + static_cast<size_t>(row) * t->Width;
+  for (; count-- > 0; ++spans) {
+    if (t->Scale == 1) {
+      for (int x = 0; x < spans->len; ++x) {
+        const int at = spans->x + x - t->Left;
+        if (at >= 0 && at < t->Width) dst[at] = spans->coverage;
+      }
+      continue;
+    }
+    // Sixteen samples of at most 16 each add up to 256 at most: 256 becomes 255.
+    const unsigned cover = (spans->coverage + kOverlapScale * kOverlapScale / 2) / (kOverlapScale * kOverlapScale);
+    for (int x = 0; x < spans->len; ++x) {
+      const int at = (spans->x + x) / kOverlapScale - t->Left;
+      if (at < 0 || at >= t->Width) continue;
+      const unsigned sum = dst[at] + cover;
+      dst[at] = static_cast<uint8_t>(sum - (sum >> 8));
+    }
+  }
+}
+
+}  // namespace
+
+uint64_t GlyphPixelsRendered() { return gGlyphPixelsRendered; }
+
+bool TFontInstance::LoadOutline(char32_t cp) {
+  if (cp == U'\r' || cp == U'\n' || cp == U'\t') return false;
+  const bool mono = FRequest.Monochrome;
+  LoadScaled(GlyphIndex(cp), mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  FT_GlyphSlot slot = FFace->Face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+  Synthesize(&slot->outline, FSynthBold, FSynthItalic, FYPixels);
+  if (FAngle != 0) {
+    FT_Matrix m = Rotation(FAngle);
+    FT_Outline_Transform(&slot->outline, &m);
+  }
+  return true;
+}
+
+TPixelBox TFontInstance::LoadedBox() const {
+  const FT_Outline& outline = FFace->Face->glyph->outline;
+  TPixelBox box = RenderedBox(outline, FRequest.Monochrome);
+  // Overlapping contours are rendered four times wider, within 16-bit spans.
+  if (!FRequest.Monochrome && (outline.flags & FT_OUTLINE_OVERLAP) &&
+      int64_t(box.Right - box.Left) * kOverlapScale > 0x7FFF)
+    return TPixelBox{};
+  return box;
+}
+
+TGlyph TFontInstance::RenderLoaded() {
+  TGlyph g;
+  FT_GlyphSlot slot = FFace->Face->glyph;
+  const bool mono = FRequest.Monochrome;
+  if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
+  const FT_Bitmap& bm = slot->bitmap;
+  g.Left = slot->bitmap_left;
+  g.Top = slot->bitmap_top;
+  g.Width = static_cast<int>(bm.width);
+  g.Height = static_cast<int>(bm.rows);
+  gGlyphPixelsRendered += uint64_t(g.Width) * uint64_t(g.Height);
+  CopyCoverage(bm, g);
   return g;
+}
+
+TGlyph TFontInstance::RenderLoadedPart(const TPixelBox& part) {
+  TGlyph g;
+  const TPixelBox box = LoadedBox();
+  if (part.Empty() || box.Empty()) return g;
+  FT_Outline& outline = FFace->Face->glyph->outline;
+  FT_Library library = FFace->Library->Lib;
+  g.Left = part.Left;
+  g.Top = -part.Top;
+  g.Width = part.Right - part.Left;
+  g.Height = part.Bottom - part.Top;
+  gGlyphPixelsRendered += uint64_t(g.Width) * uint64_t(g.Height);
+  g.Coverage.assign(static_cast<size_t>(g.Width) * g.Height, 0);
+
+  if (FRequest.Monochrome) {
+    // The part's own bitmap, the outline moved by whole pixels onto it. The monochrome scan
+    // converter cuts lines at the bitmap's edges and may then take another drop-out decision
+    // here and there (a few pixels in a million), which is why only glyphs too large to render
+    // whole come this way.
+    FT_Outline_Translate(&outline, -FT_Pos(part.Left) * 64, FT_Pos(part.Bottom) * 64);
+    FT_Bitmap bm{};
+    bm.width = static_cast<unsigned>(g.Width);
+    bm.rows = static_cast<unsigned>(g.Height);
+    bm.pitch = ((g.Width + 15) >> 4) << 1;
+    bm.pixel_mode = FT_PIXEL_MODE_MONO;
+    bm.num_grays = 2;
+    std::vector<unsigned char> buffer(static_cast<size_t>(bm.pitch) * bm.rows, 0);
+    bm.buffer = buffer.data();
+    if (FT_Outline_Get_Bitmap(library, &outline, &bm) == 0) CopyCoverage(bm, g);
+    return g;
+  }
+
+  // The outline is placed as the renderer places the whole glyph (its box from (0, 0) up), so
+  // that every cell sees the same coordinates; only the clip box is the part's. Spans cut at a
+  // clip box carry what lies left of it, so each pixel gets the whole glyph's coverage.
+  FT_Outline_Translate(&outline, -FT_Pos(box.Left) * 64, FT_Pos(box.Bottom) * 64);
+  const int scale = (outline.flags & FT_OUTLINE_OVERLAP) ? kOverlapScale : 1;
+  if (scale != 1) {
+    FT_Matrix m{scale * 0x10000, 0, 0, scale * 0x10000};
+    FT_Outline_Transform(&outline, &m);
+  }
+  TPartTarget target{g.Coverage.data(), g.Width, g.Height, part.Left - box.Left, box.Bottom - part.Top, scale};
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = PutPartSpans;
+  params.user = &target;
+  params.clip_box = {FT_Pos(part.Left - box.Left) * scale, FT_Pos(box.Bottom - part.Bottom) * scale,
+                     FT_Pos(part.Right - box.Left) * scale, FT_Pos(box.Bottom - part.Top) * scale};
+  if (FT_Outline_Render(library, &outline, &params) != 0) std::fill(g.Coverage.begin(), g.Coverage.end(), 0);
+  return g;
+}
+
+bool TFontInstance::MayReach(int originX, int originY, const TPixelBox& limit) const {
+  if (FReach <= 0) return true;
+  return int64_t(originX) - FReach < limit.Right && int64_t(originX) + FReach > limit.Left &&
+         int64_t(originY) - FReach < limit.Bottom && int64_t(originY) + FReach > limit.Top;
+}
+
+TGlyph TFontInstance::Render(char32_t cp) {
+  if (cp == U'\r' || cp == U'\n' || cp == U'\t') return TGlyph{};
+  if (TFontInstance* other = FallbackFor(cp)) return other->Render(Remap(cp));
+  return LoadOutline(cp) ? RenderLoaded() : TGlyph{};
 }
 
 const TGlyph& TFontInstance::Glyph(char32_t cp) {
   if (const TGlyph* g = FGlyphs->Find(cp)) return *g;
   return FGlyphs->Insert(cp, Render(cp));
+}
+
+const TGlyph* TFontInstance::CachedGlyph(char32_t cp) { return FGlyphs->Find(cp); }
+
+const TGlyph* TFontInstance::GlyphIn(char32_t cp, int originX, int originY, const TPixelBox& limit) {
+  if (limit.Empty()) return nullptr;
+  auto shows = [&](const TGlyph& g) {
+    return g.Width > 0 && g.Height > 0 && int64_t(originX) + g.Left < limit.Right &&
+           int64_t(originX) + g.Left + g.Width > limit.Left && int64_t(originY) - g.Top < limit.Bottom &&
+           int64_t(originY) - g.Top + g.Height > limit.Top;
+  };
+  if (const TGlyph* g = FGlyphs->Find(cp)) return shows(*g) ? g : nullptr;
+  // The face that renders it: this one, or the fallback for a character this one lacks.
+  TFontInstance* source = this;
+  char32_t sourceCp = cp;
+  if (TFontInstance* other = FallbackFor(cp)) {
+    source = other;
+    sourceCp = Remap(cp);
+  }
+  // A glyph far outside the limit is not even loaded.
+  if (!source->MayReach(originX, originY, limit)) return nullptr;
+  if (!source->LoadOutline(sourceCp)) {
+    const TGlyph& none = FGlyphs->Insert(cp, TGlyph{});
+    return shows(none) ? &none : nullptr;
+  }
+  const TPixelBox box = source->LoadedBox();
+  const int64_t left = int64_t(originX) + box.Left, top = int64_t(originY) + box.Top,
+                right = int64_t(originX) + box.Right, bottom = int64_t(originY) + box.Bottom;
+  const bool outside = left >= limit.Right || right <= limit.Left || top >= limit.Bottom || bottom <= limit.Top;
+  const bool inside = left >= limit.Left && right <= limit.Right && top >= limit.Top && bottom <= limit.Bottom;
+  // A glyph without ink (a blank), and a small one near the limit, are rendered whole and
+  // cached all the same, so that the next paint finds them without loading them again.
+  const int64_t wholeUpTo = FRequest.Monochrome ? kWholeMonochromeGlyphPixels : kWholeGlyphPixels;
+  if (box.Empty() || inside || int64_t(box.Right - box.Left) * (box.Bottom - box.Top) <= wholeUpTo) {
+    const TGlyph& g = FGlyphs->Insert(cp, box.Empty() ? TGlyph{} : source->RenderLoaded());
+    return !outside && shows(g) ? &g : nullptr;
+  }
+  if (outside) return nullptr;
+  // Only what the limit shows, and two pixels around it, relative to the origin.
+  constexpr int kMargin = 2;
+  TPixelBox part;
+  part.Left = int(std::max<int64_t>(left, int64_t(limit.Left) - kMargin) - originX);
+  part.Top = int(std::max<int64_t>(top, int64_t(limit.Top) - kMargin) - originY);
+  part.Right = int(std::min<int64_t>(right, int64_t(limit.Right) + kMargin) - originX);
+  part.Bottom = int(std::min<int64_t>(bottom, int64_t(limit.Bottom) + kMargin) - originY);
+  return &FGlyphs->Scratch(source->RenderLoadedPart(part));
 }
 
 void TFontInstance::AppendOutline(char32_t cp, double penX, double penY,

@@ -82,6 +82,19 @@ struct TGlyph {
   std::vector<uint8_t> Coverage;  // Width * Height, row-major, 0 = none, 255 = full
 };
 
+// A box of device pixels (right and bottom excluded).
+struct TPixelBox {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+
+// Pixels of glyph coverage rendered so far by every font (whole glyphs and the parts of large
+// ones): a count of work, so that tests can check that the cost of text follows what shows.
+uint64_t GlyphPixelsRendered();
+
 // One point of a glyph outline, in device pixels (y down), with the path point type of the
 // original platform: PT_MOVETO 6, PT_LINETO 2, PT_BEZIERTO 4, PT_CLOSEFIGURE 1 (or-ed).
 struct TOutlinePoint {
@@ -115,8 +128,17 @@ public:
   // Sum of advances of a run.
   int MeasureRun(std::u32string_view text);
   // Glyph coverage, rotated by the escapement. The reference stays valid until the next
-  // call to Glyph on this instance.
+  // glyph is asked of any font (Glyph or GlyphIn).
   const TGlyph& Glyph(char32_t cp);
+  // The glyph as far as it shows within limit (device pixels) with its origin on the device
+  // pixel (originX, originY); null when none of it does. A glyph inside the limit, or a small
+  // one, is the whole glyph as Glyph gives it (and cached alike); of a larger glyph that the
+  // limit cuts only the part within the limit (and a pixel or two around) is rendered, with
+  // Left and Top still relative to the origin and exactly the coverage the whole glyph has
+  // there. So a glyph of a huge font costs what the target shows of it. Valid as Glyph's.
+  const TGlyph* GlyphIn(char32_t cp, int originX, int originY, const TPixelBox& limit);
+  // The glyph if the cache holds it (whole, as Glyph gives it), else null. Valid as Glyph's.
+  const TGlyph* CachedGlyph(char32_t cp);
   // Appends the glyph outline placed with its origin at the pen position (device pixels,
   // y down), rotated by the escapement.
   void AppendOutline(char32_t cp, double penX, double penY, std::vector<TOutlinePoint>& out);
@@ -129,6 +151,18 @@ private:
   void LoadScaled(unsigned index, int32_t flags);
   TGlyph Render(char32_t cp);
   TFontInstance* FallbackFor(char32_t cp);
+  // Loads the glyph's outline of this face (no fallback) into the face's slot, emboldened,
+  // slanted and rotated as drawn; false when there is no outline to render.
+  bool LoadOutline(char32_t cp);
+  // The pixel box, relative to the origin (y down), that rendering the loaded outline whole
+  // gives; empty when the renderer would refuse it.
+  TPixelBox LoadedBox() const;
+  // The loaded outline rendered whole, or only within a part of its box (relative to the
+  // origin).
+  TGlyph RenderLoaded();
+  TGlyph RenderLoadedPart(const TPixelBox& part);
+  // False when no glyph of this font drawn at the origin can reach the limit.
+  bool MayReach(int originX, int originY, const TPixelBox& limit) const;
 
   TFontRequest FRequest;
   std::shared_ptr<TFontFaceHandle> FFace;
@@ -140,6 +174,7 @@ private:
   bool FSynthBold = false;
   bool FSynthItalic = false;
   int FRemapKind = 0;
+  int64_t FReach = 0;  // how far any glyph reaches from its origin, in pixels (0: unknown)
   int FAsciiAdvance[128];
   std::map<char32_t, int> FAdvances;
   std::unique_ptr<TGlyphCache> FGlyphs;

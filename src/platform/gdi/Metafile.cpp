@@ -297,20 +297,26 @@ void CheckWmf(const BYTE* d, size_t size, uint32_t* records, uint32_t* objects) 
 
 // ---- Playing ---------------------------------------------------------------------------------------
 
-std::string Utf8FromUtf16(const BYTE* p, size_t units) {
+// UTF-16 text to UTF-8, up to a NUL. With distances (32-bit, one a UTF-16 unit), dx gets one
+// a character: a surrogate pair's two added.
+std::string Utf8FromUtf16(const BYTE* p, size_t units, const BYTE* distances = nullptr,
+                          std::vector<INT>* dx = nullptr) {
   std::string out;
   out.reserve(units);
   for (size_t i = 0; i < units; ++i) {
     uint32_t c = MetaU16(p + i * 2);
+    int64_t d = distances ? MetaI32(distances + i * 4) : 0;
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
       const uint32_t lo = MetaU16(p + (i + 1) * 2);
       if (lo >= 0xDC00 && lo < 0xE000) {
         c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
         ++i;
+        if (distances) d += MetaI32(distances + i * 4);
       }
     }
     if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
     if (c == 0) break;
+    if (distances && dx) dx->push_back(INT(std::clamp<int64_t>(d, INT32_MIN, INT32_MAX)));
     if (c < 0x80) {
       out += char(c);
     } else if (c < 0x800) {
@@ -434,6 +440,20 @@ private:
   // than the limit already covers every pixel a play rectangle can hold).
   static int Len(double v) { return std::isnan(v) ? 0 : int(std::lround(std::clamp(v, -1e9, 1e9))); }
   RECT Box(double l, double t, double r, double b) const { return RECT{X(l), Y(t), X(r), Y(b)}; }
+  // A text record's distances between character origins (logical units, one a character) as
+  // device distances: each origin is placed from the sum of the distances before it, so that
+  // rounding does not add up along the text.
+  void DeviceDistances(std::vector<INT>& dx) const {
+    const double scale = ScaleLenX();
+    double sum = 0;
+    int placed = 0;
+    for (INT& d : dx) {
+      sum += d;
+      const int at = Len(sum * scale);
+      d = at - placed;
+      placed = at;
+    }
+  }
 
   // A WMF's window maps onto the play rectangle (its viewport).
   void SetWmfWindow(double x, double y, double w, double h) {
@@ -671,11 +691,17 @@ private:
         break;
       }
       case EMR_EXTTEXTOUTW: {
-        const uint32_t chars = MetaU32(r + 44), off = MetaU32(r + 48), options = MetaU32(r + 52);
+        const uint32_t chars = MetaU32(r + 44), off = MetaU32(r + 48), options = MetaU32(r + 52),
+                       offDx = MetaU32(r + 72);
         const RECT clip = Box(MetaI32(r + 56), MetaI32(r + 60), MetaI32(r + 64), MetaI32(r + 68));
-        const std::string text = Utf8FromUtf16(r + off, chars);
+        // The distances, one a UTF-16 unit, when the record holds them all.
+        const bool spaced = offDx >= 76 && offDx <= n && uint64_t(chars) * 4 <= n - offDx;
+        FDistances.clear();
+        const std::string text = Utf8FromUtf16(r + off, chars, spaced ? r + offDx : nullptr, &FDistances);
+        if (spaced) DeviceDistances(FDistances);
         ExtTextOut(FDC, X(MetaI32(r + 36)), Y(MetaI32(r + 40)), options & (ETO_OPAQUE | ETO_CLIPPED),
-                   (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &clip : nullptr, text);
+                   (options & (ETO_OPAQUE | ETO_CLIPPED)) ? &clip : nullptr, text,
+                   spaced ? FDistances.data() : nullptr);
         break;
       }
       case EMR_BEGINPATH:
@@ -811,8 +837,17 @@ private:
         const bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
         RECT clip{};
         if (hasRect) clip = Box(I16(p + 8), I16(p + 10), I16(p + 12), I16(p + 14));
-        const std::string text = Utf8FromLatin1(p + 8 + (hasRect ? 8 : 0), len);
-        ExtTextOut(FDC, X(I16(p + 2)), Y(I16(p)), options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &clip : nullptr, text);
+        const size_t at = 8 + (hasRect ? 8 : 0), padded = (size_t(len) + 1) & ~size_t(1);
+        const std::string text = Utf8FromLatin1(p + at, len);
+        // The distances follow the string, one a byte, when the record holds them.
+        FDistances.clear();
+        const bool spaced = at + padded + size_t(len) * 2 <= n;
+        if (spaced) {
+          for (size_t i = 0; i < len && p[at + i]; ++i) FDistances.push_back(I16(p + at + padded + i * 2));
+          DeviceDistances(FDistances);
+        }
+        ExtTextOut(FDC, X(I16(p + 2)), Y(I16(p)), options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &clip : nullptr, text,
+                   spaced ? FDistances.data() : nullptr);
         break;
       }
       case META_STRETCHDIB:
@@ -851,6 +886,7 @@ private:
   bool FPathBegun = false;
   std::vector<bool> FTaken;
   std::vector<POINT> FPoints;
+  std::vector<INT> FDistances;
   std::vector<INT> FCounts;
 };
 

@@ -296,13 +296,34 @@ void OutputRun(HDC dc, TTextState& st, const TRun& run, double bx, double by, co
   if (o.Opaque && o.Glyphs) fillBar(0, width, -m.Ascent, m.Descent, bkColour);
 
   if (o.Glyphs) {
+    // A glyph not cached yet is asked for as far as it shows in what can be drawn: none
+    // outside it is rendered, and of a glyph larger than it only the part inside.
+    bool limited = false;
+    TPixelBox limit;
     for (size_t i = 0; i < run.Text.size(); ++i) {
-      const TGlyph& g = font.Glyph(run.Text[i]);
-      if (g.Width <= 0 || g.Height <= 0) continue;
       double penX = bx + run.Pos[i] * ux + off.x, penY = by + run.Pos[i] * uy + off.y;
-      int gx = static_cast<int>(std::lround(penX)) + g.Left;
-      int gy = static_cast<int>(std::lround(penY)) - g.Top;
-      BlendClipped(dc, gx, gy, g.Coverage.data(), g.Width, g.Height, textColour, clip);
+      const int originX = static_cast<int>(std::lround(penX)), originY = static_cast<int>(std::lround(penY));
+      const TGlyph* g = font.CachedGlyph(run.Text[i]);
+      if (!g) {
+        if (!limited) {
+          limited = true;
+          RECT drawable{};
+          const int kind = DC_GetDeviceClipBox(dc, &drawable);
+          if (kind != NULLREGION && kind != ERROR) {
+            limit = {drawable.left, drawable.top, drawable.right, drawable.bottom};
+            if (clip) {
+              limit.Left = std::max(limit.Left, static_cast<int>(clip->left));
+              limit.Top = std::max(limit.Top, static_cast<int>(clip->top));
+              limit.Right = std::min(limit.Right, static_cast<int>(clip->right));
+              limit.Bottom = std::min(limit.Bottom, static_cast<int>(clip->bottom));
+            }
+          }
+        }
+        g = font.GlyphIn(run.Text[i], originX, originY, limit);
+      }
+      if (!g || g->Width <= 0 || g->Height <= 0) continue;
+      BlendClipped(dc, originX + g->Left, originY - g->Top, g->Coverage.data(), g->Width, g->Height, textColour,
+                   clip);
     }
     if (m.Underlined) fillBar(0, width, m.UnderlineOffset, m.UnderlineOffset + m.UnderlineThickness, textColour);
     if (m.StruckOut) fillBar(0, width, m.StrikeOutOffset, m.StrikeOutOffset + m.StrikeOutThickness, textColour);

@@ -147,6 +147,117 @@ TEST_F(FontEngineTest, SyntheticBoldWidensTheOverrideFace) {
   EXPECT_EQ(bold->Advance(U'a'), normal->Advance(U'a') + 1);
 }
 
+// Lets every cached glyph go, so that the next glyph asked for is rendered.
+void FlushGlyphCaches() { TGlyphCache::SetBudget(TGlyphCache::SetBudget(0)); }
+
+// The coverage a glyph placed at an origin gives a device pixel (0 outside its box).
+int CoverageAt(const TGlyph& g, int originX, int originY, int x, int y) {
+  const int gx = x - originX - g.Left, gy = y - originY + g.Top;
+  if (gx < 0 || gy < 0 || gx >= g.Width || gy >= g.Height) return 0;
+  return g.Coverage[size_t(gy) * size_t(g.Width) + size_t(gx)];
+}
+
+// Of a glyph larger than what its limit shows only the part inside is rendered, and that part
+// has exactly the coverage of the whole glyph: antialiased, rotated, with synthetic bold and
+// italic. Windows of 37 x 23 pixels step over the glyph and across its edges. A monochrome
+// glyph of that size is still rendered whole (and so exactly); a larger one is cut too, and
+// the monochrome scan converter may then decide a rare drop-out pixel otherwise.
+TEST_F(FontEngineTest, LargeGlyphsCutByTheirLimitKeepTheWholeGlyphsCoverage) {
+  struct Case {
+    const char* Name;
+    int Height;
+    bool Mono;
+    int Escapement;
+    int Weight;
+    bool Italic;
+    bool Cut;  // rendered for the window alone
+  } cases[] = {
+      {"antialiased", -240, false, 0, 400, false, true},
+      {"rotated", -200, false, 300, 400, false, true},
+      {"bold italic", -220, false, 0, 700, true, true},
+      {"antialiased, larger", -900, false, 0, 400, false, true},
+      {"monochrome", -240, true, 0, 400, false, false},
+      {"rotated monochrome", -200, true, 1350, 400, false, false},
+      {"monochrome, larger", -900, true, 0, 400, false, true},
+  };
+  constexpr int kW = 37, kH = 23, kOriginX = 1000, kOriginY = 700;
+  for (const Case& c : cases) {
+    TFontRequest r;
+    r.Height = c.Height;
+    r.Monochrome = c.Mono;
+    r.Escapement = c.Escapement;
+    r.Weight = c.Weight;
+    r.Italic = c.Italic;
+    auto font = TFontEngine::Instance().Realize(r);
+    for (char32_t cp : std::u32string(U"Wg@%")) {
+      SCOPED_TRACE(std::string(c.Name) + " " + char(cp));
+      const TGlyph whole = font->Glyph(cp);
+      ASSERT_GT(whole.Width, kW * 2);
+      ASSERT_GT(whole.Height, kH * 2);
+      FlushGlyphCaches();
+      const int step = c.Height < -500 ? 97 : 19;
+      int windows = 0, wrong = 0, compared = 0;
+      for (int wy = -whole.Top - 30; wy < -whole.Top + whole.Height + 10; wy += step) {
+        for (int wx = whole.Left - 30; wx < whole.Left + whole.Width + 10; wx += step * 3 / 2) {
+          const TPixelBox limit{kOriginX + wx, kOriginY + wy, kOriginX + wx + kW, kOriginY + wy + kH};
+          const uint64_t before = GlyphPixelsRendered();
+          const TGlyph* part = font->GlyphIn(cp, kOriginX, kOriginY, limit);
+          // The work is the window's (and a margin of two pixels), not the glyph's.
+          if (c.Cut) {
+            EXPECT_LE(GlyphPixelsRendered() - before, uint64_t(kW + 4) * (kH + 4));
+          }
+          ++windows;
+          for (int y = limit.Top; y < limit.Bottom; ++y)
+            for (int x = limit.Left; x < limit.Right; ++x) {
+              ++compared;
+              if (CoverageAt(whole, kOriginX, kOriginY, x, y) != (part ? CoverageAt(*part, kOriginX, kOriginY, x, y) : 0))
+                ++wrong;
+            }
+        }
+      }
+      EXPECT_GT(windows, 30);
+      if (c.Mono && c.Cut) {
+        EXPECT_LE(wrong, compared / 10000);
+      } else {
+        EXPECT_EQ(wrong, 0);
+      }
+    }
+  }
+}
+
+// A glyph whose contours overlap is rendered oversampled (the renderer's remedy for the seams
+// of overlaps); its parts are rendered the same way, with the whole glyph's coverage.
+TEST_F(FontEngineTest, PartsOfGlyphsWithOverlappingContoursKeepTheWholeGlyphsCoverage) {
+  TFontEngine::Instance().SetFontFileOverride(std::string(BX_SOURCE_DIR) + "/tests/platform/gdi/data/overlap.ttf");
+  for (int escapement : {0, 450}) {
+    SCOPED_TRACE(escapement);
+    TFontRequest r;
+    r.Height = -300;
+    r.Escapement = escapement;
+    auto font = TFontEngine::Instance().Realize(r);
+    const TGlyph whole = font->Glyph(U'A');
+    ASSERT_GT(whole.Width, 150);
+    FlushGlyphCaches();
+    int wrong = 0, inked = 0;
+    for (int wy = -whole.Top - 20; wy < -whole.Top + whole.Height; wy += 17) {
+      for (int wx = whole.Left - 20; wx < whole.Left + whole.Width; wx += 23) {
+        const TPixelBox limit{wx, wy, wx + 31, wy + 19};
+        const uint64_t before = GlyphPixelsRendered();
+        const TGlyph* part = font->GlyphIn(U'A', 0, 0, limit);
+        EXPECT_LE(GlyphPixelsRendered() - before, uint64_t(35 * 23));
+        for (int y = limit.Top; y < limit.Bottom; ++y)
+          for (int x = limit.Left; x < limit.Right; ++x) {
+            const int expected = CoverageAt(whole, 0, 0, x, y);
+            wrong += expected != (part ? CoverageAt(*part, 0, 0, x, y) : 0);
+            inked += expected > 0 && expected < 255;
+          }
+      }
+    }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(FontSubstitutionTest, OriginalFacesMapToInstalledFamilies) {
   auto& e = TFontEngine::Instance();
   struct Case {
@@ -194,21 +305,55 @@ TEST(FontSubstitutionTest, FamilyListHasInstalledAndOriginalNames) {
                              [](const TFontFamilyInfo& a, const TFontFamilyInfo& b) { return a.Name < b.Name; }));
 }
 
-TEST(GlyphCacheTest, FindsInsertsAndEmptiesWhenFull) {
-  TGlyphCache cache(3);
+// A glyph of the given coverage bytes.
+TGlyph CacheTestGlyph(int bytes) {
   TGlyph g;
-  g.Width = 1;
-  cache.Insert(U'a', g);
-  cache.Insert(0x4E2D, g);
-  EXPECT_NE(cache.Find(U'a'), nullptr);
-  EXPECT_NE(cache.Find(0x4E2D), nullptr);
-  EXPECT_EQ(cache.Find(U'b'), nullptr);
-  cache.Insert(U'b', g);
-  EXPECT_EQ(cache.Count(), 3u);
-  cache.Insert(U'c', g);  // full: emptied first
-  EXPECT_EQ(cache.Count(), 1u);
-  EXPECT_EQ(cache.Find(U'a'), nullptr);
-  EXPECT_NE(cache.Find(U'c'), nullptr);
+  g.Width = bytes;
+  g.Height = 1;
+  g.Coverage.assign(size_t(bytes), 255);
+  return g;
+}
+
+// The caches of all fonts share one budget of bytes. Past it the oldest glyphs go, of whichever
+// font, except that a glyph drawn since the sweep last passed gets a second chance; a glyph too
+// large for its share is handed out but never kept.
+TEST(GlyphCacheTest, FindsInsertsAndLetsTheOldestGoPastTheBudget) {
+  const size_t old = TGlyphCache::SetBudget(0);  // the glyphs of other fonts go
+  EXPECT_EQ(TGlyphCache::TotalBytes(), 0u);
+  TGlyphCache::SetBudget(old);
+  TGlyphCache first, second;
+  first.Insert(0x4E2D, CacheTestGlyph(100));
+  EXPECT_NE(first.Find(0x4E2D), nullptr);
+  EXPECT_EQ(first.Find(U'b'), nullptr);
+  first.Clear();
+  for (char32_t c = U'A'; c < U'A' + 20; ++c) first.Insert(c, CacheTestGlyph(100));
+  EXPECT_EQ(first.Count(), 20u);
+  EXPECT_GE(first.Bytes(), 20u * 100u);
+  EXPECT_EQ(TGlyphCache::TotalBytes(), first.Bytes());
+
+  // Room for twenty and a half: every other glyph of the first font is drawn again, so the
+  // glyphs of the second push out the undrawn ones only.
+  const size_t one = first.Bytes() / 20;
+  TGlyphCache::SetBudget(20 * one + one / 2);
+  for (char32_t c = U'A'; c < U'A' + 20; c += 2) first.Find(c);
+  for (char32_t c = U'a'; c < U'a' + 10; ++c) second.Insert(c, CacheTestGlyph(100));
+  EXPECT_LE(TGlyphCache::TotalBytes(), TGlyphCache::Budget());
+  EXPECT_EQ(first.Count(), 10u);
+  EXPECT_EQ(second.Count(), 10u);
+  for (char32_t c = U'A'; c < U'A' + 20; ++c) EXPECT_EQ(first.Find(c) != nullptr, (c - U'A') % 2 == 0);
+  for (char32_t c = U'a'; c < U'a' + 10; ++c) EXPECT_NE(second.Find(c), nullptr);
+
+  // Larger than a cache keeps: handed out whole, not kept, nothing else pushed out.
+  TGlyphCache::SetBudget(old);
+  const size_t held = TGlyphCache::TotalBytes();
+  const TGlyph& big = second.Insert(U'B', CacheTestGlyph(int(TGlyphCache::LargestKept()) + 1));
+  EXPECT_EQ(big.Coverage.size(), TGlyphCache::LargestKept() + 1);
+  EXPECT_EQ(second.Find(U'B'), nullptr);
+  EXPECT_EQ(TGlyphCache::TotalBytes(), held);
+
+  second.Clear();
+  EXPECT_EQ(second.Count(), 0u);
+  EXPECT_EQ(TGlyphCache::TotalBytes(), first.Bytes());
 }
 
 }  // namespace

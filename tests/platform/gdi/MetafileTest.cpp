@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "GdiTestUtil.h"
 #include "MetafileTestUtil.h"
+#include "platform/gdi/FontEngine.h"
 #include "platform/gdi/GdiScope.h"
+#include "platform/gdi/GlyphCache.h"
 #include "platform/gdi/Metafile.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -356,5 +360,91 @@ TEST(Metafile, MalformedWindowsMetafilesAreRefused) {
   for (const auto& c : Cases) {
     EXPECT_THROW(CheckWinMetaFileBits(MfBytes(c.Bytes), c.Bytes.size()), EInvalidGraphic) << c.Name;
     EXPECT_EQ(SetWinMetaFileBits(UINT(c.Bytes.size()), MfBytes(c.Bytes), nullptr, nullptr), nullptr) << c.Name;
+  }
+}
+
+// Whether a column of the canvas holds ink between two rows.
+bool MfInkedColumn(const TestCanvas& c, int x, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    if (c.At(x, y) != kMfWhite) return true;
+  return false;
+}
+
+// A text record's distances place its characters, whatever the font's advances: three narrow
+// letters 20 units apart, at scales one and two, from an enhanced and a Windows metafile.
+TEST(Metafile, TextRecordsPlaceTheirCharactersAtTheirDistances) {
+  TEmfBuilder e;
+  e.Rec(kEmrSetBkMode, {1}).Text(4, 10, u"III", {20, 20, 20});
+  HENHMETAFILE emf = MfEmf(e.Bytes());
+  TWmfBuilder w;
+  w.Rec(kMetaSetWindowOrg, {0, 0}).Rec(kMetaSetWindowExt, {48, 96});
+  w.Text(4, 10, "III", {20, 20, 20});
+  const std::string bits = w.Bits();
+  HENHMETAFILE wmf = SetWinMetaFileBits(UINT(bits.size()), MfBytes(bits), nullptr, nullptr);
+  for (HENHMETAFILE mf : {emf, wmf}) {
+    ASSERT_NE(mf, nullptr);
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(mf == emf ? "enhanced" : "Windows") + " metafile at scale " + std::to_string(scale));
+      TestCanvas c(96 * scale, 48 * scale);
+      MfPlay(c, mf, RECT{0, 0, 96 * scale, 48 * scale});
+      std::string columns;  // '#' for a column with ink, in steps of 4 units
+      for (int x = 0; x < 64 * scale; ++x)
+        if (x % (4 * scale) == 0) columns += MfInkedColumn(c, x, 0, 48 * scale) ? '#' : '.';
+        else if (MfInkedColumn(c, x, 0, 48 * scale)) columns.back() = '#';
+      EXPECT_EQ(columns, ".#....#....#....") << "each letter in the 4 units after its origin";
+    }
+    DeleteEnhMetaFile(mf);
+  }
+}
+
+// Pictures with one font a million units high and 200 characters, played into 40 x 30 as the
+// picture check plays them: the glyph pixels rendered and the bytes cached follow the target,
+// not the font (whole, their glyphs are thousands of pixels high: gigabytes of coverage). The
+// enhanced ones are played as saved (their glyphs' ink lies beyond the target) and with their
+// text moved 4000 units left and up, so that the 200 glyphs, one unit apart, cover the target.
+TEST(Metafile, HugeFontTextCostsWhatTheTargetShows) {
+  for (const char* name : {"picture--t1-emf-font-1e6-latin-200.emf", "picture--t1-emf-font-1e6-cjk-200.emf",
+                           "picture--t1-wmf-font-1e6-200.wmf"}) {
+    std::ifstream in(std::string(BX_SOURCE_DIR) + "/tests/platform/gdi/data/fuzz/" + name, std::ios::binary);
+    std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), WMF_PLACEABLE_SIZE);
+    const bool placeable = bytes[0] == 0xD7;
+    for (bool moved : {false, true}) {
+      if (moved && placeable) continue;
+      SCOPED_TRACE(std::string(name) + (moved ? ", moved" : ""));
+      if (moved) {
+        // The reference point of the text record.
+        auto u32 = [&](size_t at) {
+          return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                 uint32_t(bytes[at + 3]) << 24;
+        };
+        size_t at = 0;
+        while (at + 8 <= bytes.size() && u32(at) != kEmrExtTextOutW && u32(at + 4) > 0) at += u32(at + 4);
+        ASSERT_LT(at + 40, bytes.size());
+        for (size_t field : {size_t(36), size_t(40)}) {
+          const uint32_t v = uint32_t(int32_t(u32(at + field)) - 4000);
+          for (int i = 0; i < 4; ++i) bytes[at + field + size_t(i)] = BYTE(v >> (8 * i));
+        }
+      }
+      auto i16 = [&](size_t at) { return int(int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)))); };
+      HENHMETAFILE mf = placeable ? bx_gdi::CreateWinMetaFile(bytes.data() + WMF_PLACEABLE_SIZE,
+                                                              bytes.size() - WMF_PLACEABLE_SIZE,
+                                                              RECT{i16(6), i16(8), i16(10), i16(12)})
+                                  : SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+      ASSERT_NE(mf, nullptr);
+      for (int play = 0; play < 2; ++play) {
+        TestCanvas c(40, 30);
+        const uint64_t rendered = GlyphPixelsRendered();
+        const size_t cached = TGlyphCache::TotalBytes();
+        MfPlay(c, mf, RECT{1, 1, 39, 29});
+        // At most the target and a margin of two pixels for each of the 200 glyphs.
+        EXPECT_LE(GlyphPixelsRendered() - rendered, uint64_t(200 * 42 * 32));
+        EXPECT_LE(TGlyphCache::TotalBytes(), cached + 64 * 1024);
+        if (moved) {
+          EXPECT_GT(40 * 30 - c.Count(kMfWhite), 100) << "the glyphs show";
+        }
+      }
+      DeleteEnhMetaFile(mf);
+    }
   }
 }

@@ -68,7 +68,8 @@ public:
     for (int16_t v : xy) Put16(b, uint16_t(v));
     return Raw(type, b);
   }
-  TEmfBuilder& Text(int x, int y, const std::u16string& text) {
+  // Text at (x, y); with distances (one a UTF-16 unit) between the character origins.
+  TEmfBuilder& Text(int x, int y, const std::u16string& text, const std::vector<int32_t>& distances = {}) {
     std::string b(16, '\0');  // bounds
     Put32(b, 1);              // graphics mode
     Put32(b, 0);
@@ -79,8 +80,11 @@ public:
     Put32(b, 76);  // the string right after the fixed part
     Put32(b, 0);   // options
     b += std::string(16, '\0');
-    Put32(b, 0);  // no distances
+    const size_t padded = (text.size() * 2 + 3) & ~size_t(3);
+    Put32(b, distances.empty() ? 0 : uint32_t(76 + padded));  // the distances after the string
     for (char16_t c : text) Put16(b, uint16_t(c));
+    while (b.size() < 68 + padded) b += '\0';
+    for (int32_t d : distances) Put32(b, uint32_t(d));
     return Raw(kEmrExtTextOutW, b);
   }
   // A 24-bit DIB of w x h pixels (bottom-up rows, colours 0x00RRGGBB) stretched to the rectangle.
@@ -156,7 +160,7 @@ enum : uint16_t {
   kMetaSetWindowOrg = 0x020B, kMetaSetWindowExt = 0x020C, kMetaCreateBrush = 0x02FC, kMetaCreatePen = 0x02FA,
   kMetaSelectObject = 0x012D, kMetaDeleteObject = 0x01F0, kMetaRectangle = 0x041B, kMetaEllipse = 0x0418,
   kMetaPolygon = 0x0324, kMetaLineTo = 0x0213, kMetaMoveTo = 0x0214, kMetaSaveDC = 0x001E, kMetaRestoreDC = 0x0127,
-  kMetaIntersectClip = 0x0416, kMetaTextOut = 0x0521, kMetaEscape = 0x0626
+  kMetaIntersectClip = 0x0416, kMetaTextOut = 0x0521, kMetaEscape = 0x0626, kMetaExtTextOut = 0x0A32
 };
 
 class TWmfBuilder {
@@ -169,6 +173,22 @@ public:
     Put32(r, uint32_t(3 + params.size()));
     Put16(r, f);
     for (int32_t p : params) Put16(r, uint16_t(p));
+    Records.push_back(r);
+    return *this;
+  }
+  // Latin-1 text at (x, y) without a rectangle; with distances (one a character) after it.
+  TWmfBuilder& Text(int x, int y, const std::string& text, const std::vector<int16_t>& distances = {}) {
+    std::string r;
+    const size_t padded = (text.size() + 1) & ~size_t(1);
+    Put32(r, uint32_t(3 + 4 + padded / 2 + distances.size()));
+    Put16(r, kMetaExtTextOut);
+    Put16(r, uint16_t(y));
+    Put16(r, uint16_t(x));
+    Put16(r, uint16_t(text.size()));
+    Put16(r, 0);  // options
+    r += text;
+    if (text.size() % 2) r += '\0';
+    for (int16_t d : distances) Put16(r, uint16_t(d));
     Records.push_back(r);
     return *this;
   }

@@ -6,6 +6,8 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/FontEngine.h"
+#include "platform/gdi/GdiScope.h"
+#include "platform/gdi/GlyphCache.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Paths.h"
 #include "platform/gdi/Surface.h"
@@ -481,6 +483,108 @@ TEST_F(TextTest, ClippingToTheRectangle) {
   ink = Ink();
   EXPECT_GE(ink.Left, 20);
   EXPECT_LE(ink.Right, 40);
+}
+
+// ---- Text larger than its target -------------------------------------------------------------
+
+// A 32-bit white canvas with text in a font of the given height and escapement.
+struct TLargeTextCanvas {
+  TOwnedDC DC;
+  TGdiObject<HBITMAP> Bitmap;
+  TGdiObject<HFONT> Font;
+  int W, H;
+  std::vector<uint32_t> Pixels;  // as last drawn
+  TLargeTextCanvas(int w, int h, int height, int escapement)
+      : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateBitmap(w, h, 1, 32, nullptr)), W(w), H(h) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = escapement;
+    SetLogFontFaceName(lf, "MS Sans Serif");
+    Font.Reset(CreateFontIndirect(&lf));
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(20, 40, 60));
+  }
+  // Clears the canvas and draws the text with its top left at (x, y), through a clip
+  // rectangle of the DC or of the call when given.
+  void Draw(int x, int y, std::string_view text, const RECT* dcClip = nullptr, const RECT* callClip = nullptr) {
+    TSelectObject bitmap(DC, Bitmap), font(DC, Font);
+    TSaveDC saved(DC);
+    Surface* s = DC_GetSurface(DC);
+    s->Fill(0xFFFFFFFF);
+    if (dcClip) IntersectClipRect(DC, dcClip->left, dcClip->top, dcClip->right, dcClip->bottom);
+    ExtTextOut(DC, x, y, callClip ? ETO_CLIPPED : 0, callClip, text);
+    Pixels.resize(size_t(W) * size_t(H));
+    for (int row = 0; row < H; ++row) s->ReadRow(row, 0, W, Pixels.data() + size_t(row) * W);
+    for (uint32_t& p : Pixels) p &= 0xFFFFFF;
+  }
+  uint32_t Pixel(int x, int y) const { return Pixels[size_t(y) * W + x]; }
+};
+
+// Text far larger than its target paints, through a small target, a clip region or the call's
+// clip rectangle, exactly the pixels the whole text paints there; and of its glyphs only what
+// the target shows is rendered.
+TEST_F(TextTest, LargeTextCutByItsTargetPaintsTheWholeTextsPixels) {
+  const std::string text = "Wg@";
+  for (int escapement : {0, 300}) {
+    SCOPED_TRACE(escapement);
+    TLargeTextCanvas whole(900, 460, -300, escapement), small(40, 30, -300, escapement),
+        clipped(900, 460, -300, escapement);
+    const int x0 = 40, y0 = escapement ? 160 : 20;
+    whole.Draw(x0, y0, text);
+    int inked = 0, windows = 0;
+    for (int wy = 0; wy + 30 <= whole.H; wy += 43) {
+      for (int wx = 0; wx + 40 <= whole.W; wx += 61) {
+        TGlyphCache::SetBudget(TGlyphCache::SetBudget(0));  // the whole glyphs drawn above go
+        const uint64_t before = GlyphPixelsRendered();
+        small.Draw(x0 - wx, y0 - wy, text);
+        EXPECT_LE(GlyphPixelsRendered() - before, text.size() * 44 * 34);
+        int wrong = 0;
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 40; ++x) {
+            wrong += small.Pixel(x, y) != whole.Pixel(wx + x, wy + y);
+            inked += small.Pixel(x, y) != kTextWhite;
+          }
+        EXPECT_EQ(wrong, 0) << "window at " << wx << "," << wy;
+        ++windows;
+      }
+    }
+    EXPECT_GT(windows, 100);
+    EXPECT_GT(inked, 20000);
+
+    // Clipped on the large canvas: the same pixels inside, nothing outside.
+    for (const RECT& r : {RECT{100, 50, 140, 80}, RECT{250, 130, 300, 170}, RECT{0, 0, 35, 460}}) {
+      for (bool byCall : {false, true}) {
+        TGlyphCache::SetBudget(TGlyphCache::SetBudget(0));
+        clipped.Draw(x0, y0, text, byCall ? nullptr : &r, byCall ? &r : nullptr);
+        int wrong = 0;
+        for (int y = 0; y < clipped.H; ++y)
+          for (int x = 0; x < clipped.W; ++x) {
+            const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            wrong += clipped.Pixel(x, y) != (in ? whole.Pixel(x, y) : kTextWhite);
+          }
+        EXPECT_EQ(wrong, 0) << "clip " << r.left << "," << r.top << (byCall ? " of the call" : " of the DC");
+      }
+    }
+  }
+}
+
+// Normal text finds its glyphs in the cache: drawn again, whole or cut by a clip, nothing is
+// rendered anew.
+TEST_F(TextTest, NormalTextIsRenderedOnceAndThenFoundInTheCache) {
+  UseFont(-13, DEFAULT_QUALITY);
+  const std::string line = "Scenery object 17: runway 09/27";
+  TextOut(FDC, 4, 4, line);
+  const std::vector<uint32_t> first = Snapshot();
+  const uint64_t rendered = GlyphPixelsRendered();
+  Clear();
+  TextOut(FDC, 4, 4, line);
+  EXPECT_EQ(Snapshot(), first);
+  RECT cut{0, 0, 60, 12};
+  ExtTextOut(FDC, 4, 4, ETO_CLIPPED, &cut, line);
+  ExtTextOut(FDC, -30, 80, 0, nullptr, line);
+  EXPECT_EQ(GlyphPixelsRendered(), rendered);
+  EXPECT_LE(TGlyphCache::TotalBytes(), TGlyphCache::Budget());
 }
 
 // ---- Output ----------------------------------------------------------------------------------
