@@ -93,7 +93,9 @@ void TLatLongProjection::Setup() {
   SetFalseEasting(0);
   SetFalseNorthing(0);
   GuardedSetup([this] {
-    RequireParameters(false, false);
+    // The central latitude moves no point here, yet one beyond the pole is refused as by the
+    // other projections.
+    RequireParameters(true, false);
     InstallSteps(TransverseStep(&TLatLongProjection::PassForward), TransverseStep(&TLatLongProjection::PassInverse));
   });
 }
@@ -128,6 +130,9 @@ void TUTMProjection::Setup() {
       return;
     }
     RequireEllipsoid();
+    // The zone puts the origin on the equator, but a central latitude beyond the pole is no
+    // latitude at all: refused as by every other projection.
+    RequireLatitude("central latitude", FCentralLatitude);
     RequireScale(FScaleFactor);
     RequireFinite("false easting", FFalseEasting);
     if (FEquatorFixed) RequireFinite("false northing", FFalseNorthing);
@@ -231,7 +236,9 @@ void TMercatorProjection::Setup() {
     return;
   }
   GuardedSetup([this] {
-    RequireParameters(false, false);
+    // The map is always centred on the equator; a central latitude beyond the pole is refused
+    // all the same, as by the other projections.
+    RequireParameters(true, false);
     if (FEs > 0)
       InstallSteps(TransverseStep(&TMercatorProjection::EllipsoidForward),
                    TransverseStep(&TMercatorProjection::EllipsoidInverse));

@@ -443,6 +443,14 @@ TEST(ProjectionsOracleTest, ImpossibleParametersFailTheSetUpWherePROJRefusesThem
        "The central latitude 95"},
       {"Lambert Equal Area", [](TSVOProjection& p) { p.SetCentralLatitude(-91 * kRad); }, "+proj=laea +lat_0=-91",
        "The central latitude -91"},
+      // The projections centred on the equator whatever the central latitude refuse one beyond
+      // the pole too.
+      {"Mercator", [](TSVOProjection& p) { p.SetCentralLatitude(95 * kRad); }, "+proj=merc +lat_0=95",
+       "The central latitude 95"},
+      {"UTM", [](TSVOProjection& p) { p.SetCentralLatitude(-91 * kRad); }, "+proj=utm +zone=31 +lat_0=-91",
+       "The central latitude -91"},
+      {"LatLon", [](TSVOProjection& p) { p.SetCentralLatitude(90.5 * kRad); }, "+proj=longlat +lat_0=90.5",
+       "The central latitude 90.5"},
       {"Stereographic",
        [](TSVOProjection& p) {
          p.SetCentralLatitude(90 * kRad);

@@ -744,6 +744,13 @@ public:
   // The result fields' values of the first record holding the key values (Null when none);
   // the position does not move.
   Variant Lookup(const String& AKeyFields, const Variant& AKeyValues, const String& AResultFields);
+  // The key values as Locate and Lookup compare them with the fields: one field takes a single
+  // value or an array of one, several fields an array of exactly as many single values (read
+  // from its low bound); each value converted to its field's kind (a text kept as it is for a
+  // partial key). False when the values fit no key of these fields or a field cannot hold its
+  // value: such a key is in no record.
+  static bool KeyValuesOf(const std::vector<TField*>& AFields, const Variant& AKeyValues,
+                          std::vector<Variant>& AValues, TLocateOptions AOptions = {});
 
   // Fields
   TFields* Fields() const { return FFields.get(); }

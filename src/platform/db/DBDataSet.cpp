@@ -561,33 +561,42 @@ TRecordId TDataSet::CursorFind(const std::vector<Integer>& ADefs, const std::vec
   return 0;
 }
 
+bool TDataSet::KeyValuesOf(const std::vector<TField*>& AFields, const Variant& AKeyValues,
+                           std::vector<Variant>& AValues, TLocateOptions AOptions) {
+  AValues.clear();
+  if (AFields.empty()) return false;
+  if (AFields.size() == 1) {
+    if (VarIsArray(AKeyValues) && AKeyValues.ElementCount() != 1) return false;
+    AValues.push_back(VarIsArray(AKeyValues) ? AKeyValues[VarArrayLowBound(AKeyValues, 1)] : AKeyValues);
+  } else {
+    if (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(AFields.size())) return false;
+    const Integer low = VarArrayLowBound(AKeyValues, 1);
+    for (size_t i = 0; i < AFields.size(); ++i) AValues.push_back(AKeyValues[low + Integer(i)]);
+  }
+  for (size_t i = 0; i < AFields.size(); ++i) {
+    if (VarIsArray(AValues[i])) return false;
+    if (AOptions.Contains(loPartialKey) && AValues[i].IsString()) continue;
+    try {
+      AValues[i] = AFields[i]->Convert(AValues[i]);
+    } catch (const EDatabaseError&) {
+      return false;  // a value the field cannot hold is in no record
+    } catch (const EVariantError&) {
+      return false;
+    }
+  }
+  return true;
+}
+
 TRecordId TDataSet::FindRecord(const std::vector<TField*>& AFields, const Variant& AKeyValues,
                                TLocateOptions AOptions) const {
   if (AFields.empty()) return 0;
-  std::vector<Variant> values;
-  if (AFields.size() == 1) {
-    values.push_back(VarIsArray(AKeyValues) && AKeyValues.ElementCount() == 1
-                         ? AKeyValues[VarArrayLowBound(AKeyValues, 1)]
-                         : AKeyValues);
-  } else {
-    if (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(AFields.size())) return 0;
-    const Integer low = VarArrayLowBound(AKeyValues, 1);
-    for (size_t i = 0; i < AFields.size(); ++i) values.push_back(AKeyValues[low + Integer(i)]);
-  }
   std::vector<Integer> defs;
-  for (size_t i = 0; i < AFields.size(); ++i) {
-    TField* f = AFields[i];
+  for (TField* f : AFields) {
     if (f->FFieldKind != fkData || f->FFieldNo <= 0) DataSetError("Field '" + f->FieldName() + "' cannot be searched");
     defs.push_back(f->FFieldNo - 1);
-    const bool partialText = AOptions.Contains(loPartialKey) && values[i].IsString();
-    if (!partialText) {
-      try {
-        values[i] = f->Convert(values[i]);
-      } catch (const EDatabaseError&) {
-        return 0;  // a value the field cannot hold is in no record
-      }
-    }
   }
+  std::vector<Variant> values;
+  if (!KeyValuesOf(AFields, AKeyValues, values, AOptions)) return 0;
   return CursorFind(defs, values, AOptions);
 }
 

@@ -191,12 +191,18 @@ public:
   // Makes APlace current (created when writing); false when it does not exist.
   virtual bool Open(const String& APlace, bool ACreate) = 0;
   virtual bool Has(const String& AName) = 0;
-  // Reading: missing values are the store's business (the registry raises, the INI file gives
-  // ADefault).
-  virtual String ReadString(const String& AName, const String& ADefault) = 0;
-  virtual Integer ReadInteger(const String& AName, Integer ADefault) = 0;
-  virtual bool ReadBool(const String& AName, bool ADefault) = 0;
-  virtual uint32_t ReadUserDefine() = 0;
+  // Reading: a value the place does not keep reads as ADefault in either store, and the values
+  // after it still count (a registry value kept in another kind raises; an INI file reads a
+  // text that is no number as ADefault).
+  String ReadString(const String& AName, const String& ADefault) {
+    return Has(AName) ? ReadKeptString(AName, ADefault) : ADefault;
+  }
+  Integer ReadInteger(const String& AName, Integer ADefault) {
+    return Has(AName) ? ReadKeptInteger(AName, ADefault) : ADefault;
+  }
+  bool ReadBool(const String& AName, bool ADefault) { return Has(AName) ? ReadKeptBool(AName, ADefault) : ADefault; }
+  // The link's overrides, none when not kept.
+  uint32_t ReadUserDefine() { return Has("UserDefine") ? ReadKeptUserDefine() : 0; }
   virtual void WriteString(const String& AName, const String& AValue) = 0;
   virtual void WriteInteger(const String& AName, Integer AValue) = 0;
   virtual void WriteBool(const String& AName, bool AValue) = 0;
@@ -213,6 +219,13 @@ public:
   // Whether a sub-item's list is kept (the INI file: an "ItemLinkCount" of at least 0).
   virtual bool ListPresent(const String& APlace) { return Open(APlace, false); }
   virtual bool BarPresent(const String& APlace) { return Open(APlace, false); }
+
+protected:
+  // The values the current place keeps.
+  virtual String ReadKeptString(const String& AName, const String& ADefault) = 0;
+  virtual Integer ReadKeptInteger(const String& AName, Integer ADefault) = 0;
+  virtual bool ReadKeptBool(const String& AName, bool ADefault) = 0;
+  virtual uint32_t ReadKeptUserDefine() = 0;
 };
 
 class TRegistryLayoutStore : public TLayoutStore {
@@ -222,15 +235,6 @@ public:
     return ACreate ? Reg.OpenKey(APlace, true) : Reg.OpenKeyReadOnly(APlace);
   }
   bool Has(const String& AName) override { return Reg.ValueExists(AName); }
-  String ReadString(const String& AName, const String&) override { return Reg.ReadString(AName); }
-  Integer ReadInteger(const String& AName, Integer) override { return Reg.ReadInteger(AName); }
-  bool ReadBool(const String& AName, bool) override { return Reg.ReadBool(AName); }
-  uint32_t ReadUserDefine() override {
-    Byte b = 0;
-    if (Reg.GetDataSize("UserDefine") != 1) LayoutBadValue("UserDefine");
-    Reg.ReadBinaryData("UserDefine", &b, 1);
-    return b;
-  }
   void WriteString(const String& AName, const String& AValue) override { Reg.WriteString(AName, AValue); }
   void WriteInteger(const String& AName, Integer AValue) override { Reg.WriteInteger(AName, AValue); }
   void WriteBool(const String& AName, bool AValue) override { Reg.WriteBool(AName, AValue); }
@@ -263,6 +267,17 @@ public:
     if (!Reg.OpenKeyReadOnly(APlace)) return {};
     return LayoutIndexes(Reg.Store().KeyNames(), "ItemLink", ALimit);
   }
+
+protected:
+  String ReadKeptString(const String& AName, const String&) override { return Reg.ReadString(AName); }
+  Integer ReadKeptInteger(const String& AName, Integer) override { return Reg.ReadInteger(AName); }
+  bool ReadKeptBool(const String& AName, bool) override { return Reg.ReadBool(AName); }
+  uint32_t ReadKeptUserDefine() override {
+    Byte b = 0;
+    if (Reg.GetDataSize("UserDefine") != 1) LayoutBadValue("UserDefine");
+    Reg.ReadBinaryData("UserDefine", &b, 1);
+    return b;
+  }
 };
 
 class TIniLayoutStore : public TLayoutStore {
@@ -292,10 +307,6 @@ public:
     return ACreate || Ini.SectionExists(APlace);
   }
   bool Has(const String& AName) override { return Ini.ValueExists(Section, AName); }
-  String ReadString(const String& AName, const String& ADefault) override { return Ini.ReadString(Section, AName, ADefault); }
-  Integer ReadInteger(const String& AName, Integer ADefault) override { return Ini.ReadInteger(Section, AName, ADefault); }
-  bool ReadBool(const String& AName, bool ADefault) override { return Ini.ReadBool(Section, AName, ADefault); }
-  uint32_t ReadUserDefine() override { return uint32_t(Ini.ReadInteger(Section, "UserDefine", 0)); }
   void WriteString(const String& AName, const String& AValue) override { Ini.WriteString(Section, AName, AValue); }
   void WriteInteger(const String& AName, Integer AValue) override { Ini.WriteInteger(Section, AName, AValue); }
   void WriteBool(const String& AName, bool AValue) override { Ini.WriteBool(Section, AName, AValue); }
@@ -316,6 +327,16 @@ public:
     return Ini.ReadInteger(APlace, "ItemLinkCount", -1) >= 0;
   }
   bool BarPresent(const String& APlace) override { return Ini.ReadInteger(APlace, "Row", -1000) >= -999; }
+
+protected:
+  String ReadKeptString(const String& AName, const String& ADefault) override {
+    return Ini.ReadString(Section, AName, ADefault);
+  }
+  Integer ReadKeptInteger(const String& AName, Integer ADefault) override {
+    return Ini.ReadInteger(Section, AName, ADefault);
+  }
+  bool ReadKeptBool(const String& AName, bool ADefault) override { return Ini.ReadBool(Section, AName, ADefault); }
+  uint32_t ReadKeptUserDefine() override { return uint32_t(Ini.ReadInteger(Section, "UserDefine", 0)); }
 };
 
 // Writes and reads one manager's layout through a store.
@@ -456,15 +477,8 @@ public:
     for (int j : FStore.LinkIndexes(APlace, count)) {
       if (!FStore.Open(FStore.LinkPlace(APlace, j), false) || !FStore.LinkPresent()) continue;
       TdxBarItemLink* link = ALinks->Add();
-      // A value the link does not keep reads as its default in either store (the registry
-      // would raise for it and skip the link's later values); one kept but unreadable still
-      // ends the link.
-      auto readInteger = [&](const char* AName, Integer ADefault) {
-        return FStore.Has(AName) ? FStore.ReadInteger(AName, ADefault) : ADefault;
-      };
-      auto readBool = [&](const char* AName, bool ADefault) {
-        return FStore.Has(AName) ? FStore.ReadBool(AName, ADefault) : ADefault;
-      };
+      // A value the link does not keep reads as its default; one kept but unreadable ends the
+      // link.
       try {
         TdxBarItem* item = FIndex.Find(FStore.ReadString("ItemName", ""));
         if (!item) {
@@ -478,16 +492,16 @@ public:
           delete link;
           continue;
         }
-        link->SetBeginGroup(readBool("BeginGroup", false));
-        const uint32_t bits = FStore.Has("UserDefine") ? FStore.ReadUserDefine() : 0;
+        link->SetBeginGroup(FStore.ReadBool("BeginGroup", false));
+        const uint32_t bits = FStore.ReadUserDefine();
         const TdxBarUserDefines defines = TdxBarUserDefines::FromBits(bits & kUserDefineBits);
         link->SetUserDefine(defines);
         if (defines.Contains(udCaption)) link->SetUserCaption(FStore.ReadString("UserCaption", ""));
         if (defines.Contains(udGlyph) && FStore.KeepsGlyphs() && FStore.Has("UserGlyph")) FStore.ReadGlyph(link);
         if (defines.Contains(udPaintStyle))
-          link->SetUserPaintStyle(LayoutOrdinal(readInteger("UserPaintStyle", 0), psCaptionGlyph, "UserPaintStyle"));
-        if (defines.Contains(udWidth)) link->SetUserWidth(readInteger("UserWidth", 100));
-        if (ABarLinks) link->SetVisible(readBool("Visible", true));
+          link->SetUserPaintStyle(LayoutOrdinal(FStore.ReadInteger("UserPaintStyle", 0), psCaptionGlyph, "UserPaintStyle"));
+        if (defines.Contains(udWidth)) link->SetUserWidth(FStore.ReadInteger("UserWidth", 100));
+        if (ABarLinks) link->SetVisible(FStore.ReadBool("Visible", true));
         if (usage) {
           if (FStore.Has("UseCount")) link->SetLoadedUseCount(std::max(0, FStore.ReadInteger("UseCount", 0)));
           if (FStore.Has("RecentIndex")) link->SetLoadedRecentIndex(FStore.ReadInteger("RecentIndex", -1));
@@ -536,6 +550,9 @@ private:
     FManager->OnBarVisibleChange = handler;
   }
 
+  // A value the bar does not keep reads as the bar's own (the designed one: the caption, the
+  // place) in either store, and the values after it still count; "Visible" reads as hidden, and
+  // no dock control as none. A value kept but unreadable shows the bar with what came before it.
   void ReadBarValues(TdxBar* ABar, const String& APlace) {
     try {
       FStore.Open(APlace, false);

@@ -1365,19 +1365,31 @@ void TcxDBDataController::BuildKeyMap() {
 bool TcxDBDataController::FitKeyValues(const Variant& AKeyValues, Variant& AKey) const {
   const size_t count = FKeySubFields.size();
   if (count == 0) return false;
-  if (count == 1) {
-    AKey = AKeyValues;
+  // Bound to the data set's fields, the values are fitted and converted as the data set's own
+  // Locate takes them, so that a key finds the same record in a list held in memory (the key
+  // map) as in grid mode (the data set's Locate): the text "2" the integer key 2, say.
+  std::vector<TField*> fields;
+  for (TcxDBDataField* sub : FKeySubFields)
+    if (TField* f = sub->DataSetField()) fields.push_back(f);
+  std::vector<Variant> values;
+  if (fields.size() == count) {
+    if (!TDataSet::KeyValuesOf(fields, AKeyValues, values)) return false;
+  } else if (count == 1) {
+    values.push_back(AKeyValues);
     if (VarIsArray(AKeyValues)) {
       if (AKeyValues.ElementCount() != 1) return false;
-      AKey = AKeyValues[VarArrayLowBound(AKeyValues, 1)];
+      values[0] = AKeyValues[VarArrayLowBound(AKeyValues, 1)];
     }
-    return !VarIsArray(AKey);
+    if (VarIsArray(values[0])) return false;
+  } else {
+    if (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(count)) return false;
+    const Integer low = VarArrayLowBound(AKeyValues, 1);
+    for (Integer i = 0; i < Integer(count); ++i) {
+      values.push_back(AKeyValues[low + i]);
+      if (VarIsArray(values.back())) return false;
+    }
   }
-  if (!VarIsArray(AKeyValues) || AKeyValues.ElementCount() != Integer(count)) return false;
-  const Integer low = VarArrayLowBound(AKeyValues, 1);
-  for (Integer i = 0; i < Integer(count); ++i)
-    if (VarIsArray(AKeyValues[low + i])) return false;
-  AKey = AKeyValues;
+  AKey = count == 1 ? values[0] : VarArrayOf(values);
   return true;
 }
 

@@ -526,7 +526,8 @@ public:
   Integer FindBufferRecordByKey(const Variant& AKeyValues);
   // The key values as the key fields take them: one field a single value or an array of one
   // (its element), several an array of exactly as many single values, read from its low
-  // bound. False for anything else, which no record's key can equal.
+  // bound; with the data set's fields at hand each value converted to its field's kind, as the
+  // data set's Locate does. False for anything else, which no record's key can equal.
   bool FitKeyValues(const Variant& AKeyValues, Variant& AKey) const;
   Variant GetRecordId(Integer ARecordIndex) override;
 

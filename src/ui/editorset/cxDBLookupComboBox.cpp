@@ -152,7 +152,11 @@ void TcxCustomDBLookupEditProperties::GetKeyDisplayText(const Variant& AKey, Str
   TcxDBDataController* DC = GetListDataSetController();
   if (Column < 0 || !DC) return;
   if (FLookupCache) {
-    if (FLookupCache->Find(AKey, AText)) return;
+    // The key as the list's key fields take it, as the list held in memory reads it too: a key
+    // of another shape has no text, and the cache holds each key once, in its fields' kinds.
+    Variant Key;
+    if (!DC->FitKeyValues(AKey, Key)) return;
+    if (FLookupCache->Find(Key, AText)) return;
     LockListData();
     try {
       TDataSet* DataSet = DC->GetDataSet();
@@ -161,7 +165,7 @@ void TcxCustomDBLookupEditProperties::GetKeyDisplayText(const Variant& AKey, Str
         // A key's text does not move the list data set: others may show it.
         const TBookmarkStr Back = DataSet->Bookmark();
         try {
-          if (DataSet->Locate(KeyFieldNames(), AKey, TLocateOptions{})) AText = Display->AsString();
+          if (DataSet->Locate(KeyFieldNames(), Key, TLocateOptions{})) AText = Display->AsString();
         } catch (const EVariantError&) {
         } catch (const EDatabaseError&) {
         }
@@ -172,7 +176,7 @@ void TcxCustomDBLookupEditProperties::GetKeyDisplayText(const Variant& AKey, Str
       throw;
     }
     UnlockListData();
-    FLookupCache->Add(AKey, AText);
+    FLookupCache->Add(Key, AText);
     return;
   }
   int Record = -1;

@@ -971,6 +971,23 @@ bool TcxCustomRadioGroup::MayClickButton(TcxCustomRadioGroupButton* AButton) {
   return CanModify() && RequestEditing();
 }
 
+TcxCustomRadioGroupButton* TcxCustomRadioGroup::FocusButton() {
+  const int Checked = ItemIndex();
+  if (Checked >= 0) return FButtons[size_t(Checked)]->Enabled() ? FButtons[size_t(Checked)] : nullptr;
+  for (TcxCustomRadioGroupButton* B : FButtons)
+    if (B->Enabled()) return B;
+  return nullptr;
+}
+
+void TcxCustomRadioGroup::SetFocus() {
+  if (!IsDesigning() && !Focused())
+    if (TcxCustomRadioGroupButton* B = FocusButton(); B && B->CanFocus()) {
+      B->SetFocus();
+      return;
+    }
+  TcxCustomGroupBox::SetFocus();
+}
+
 bool TcxCustomRadioGroup::Focused() const {
   if (TcxCustomGroupBox::Focused()) return true;
   for (TcxCustomRadioGroupButton* B : FButtons)
@@ -1139,7 +1156,11 @@ void TcxCustomRadioGroup::GetTabOrderList(std::vector<TWinControl*>& List) {
   }
   At = std::min(At, List.size());
   const int Checked = ItemIndex();
-  if (Checked < 0) return;
+  // With nothing chosen the group is the stop, and its focus goes on to the first enabled
+  // button (SetFocus), which chooses its item. Only where the choice was refused (a read-only
+  // group, OnEditing) does a button hold the focus unchecked: the next stop is then found from it.
+  const bool ChildFocused = std::any_of(FButtons.begin(), FButtons.end(), [](auto* B) { return B->Focused(); });
+  if (Checked < 0 && !ChildFocused) return;
   std::vector<TWinControl*> Enabled;
   for (TcxCustomRadioGroupButton* B : FButtons)
     if (B->Enabled()) Enabled.push_back(B);
@@ -1147,7 +1168,7 @@ void TcxCustomRadioGroup::GetTabOrderList(std::vector<TWinControl*>& List) {
   // The checked button (the children's one tab stop) is the group's stop, both ways: the group
   // window itself would be a second stop without a focus mark, and going back from the button
   // would land on the group, which counts as focused already and so never lets go.
-  if (!FButtons[size_t(Checked)]->Enabled()) return;
+  if (Checked >= 0 && !FButtons[size_t(Checked)]->Enabled()) return;
   const auto Self = std::find(List.begin(), List.end(), static_cast<TWinControl*>(this));
   if (Self != List.end()) List.erase(Self);
 }

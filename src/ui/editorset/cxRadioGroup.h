@@ -390,12 +390,17 @@ public:
   // A click that activates the group in a cell goes on to the child under it.
   void ActivateInplaceByMouse(TShiftState AShift, int X, int Y, TcxCustomEditData*& AEditData) override;
   bool Focused() const override;
+  // The group's focus is a button's: the checked one's or, with nothing chosen, the first
+  // enabled one's (which so chooses its item, as any button does that takes the focus). The
+  // group window itself shows no focus mark, and its arrows would lead out of the group.
+  void SetFocus() override;
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
   // The child buttons are the group's own parts, never written to form data.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
-  // Without TabStop the group leaves the tab order; with an item chosen its enabled children
-  // stand in it, in item order, and when the checked one is enabled it stands for the group.
+  // Without TabStop the group leaves the tab order; with an item chosen (or a child focused
+  // while none is) its enabled children stand in it, in item order, and when the checked one is
+  // enabled (or nothing is chosen) they stand for the group.
   void GetTabOrderList(std::vector<TWinControl*>& List) override;
   // Every child drags and docks as the group does.
   void SetDragMode(TDragMode Value) override;
@@ -417,6 +422,8 @@ protected:
   void ButtonClicked(TcxCustomRadioGroupButton* AButton);
   // Arrow navigation between the children; true when the focus moved.
   bool MoveFocus(uint16_t Key);
+  // The button that takes the group's focus (see SetFocus); none when the checked one is disabled.
+  TcxCustomRadioGroupButton* FocusButton();
 
 private:
   std::vector<TcxCustomRadioGroupButton*> FButtons;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "platform/controls/ShellTestTree.h"
@@ -92,13 +93,13 @@ TEST(ShellNamespaceTest, DesktopComputerAndFoldersEnumerate) {
 }
 
 // A bound folder that can no longer be listed says why: gone or no longer a folder is "not
-// found", one the user may not read (only without the powers of the super-user) "access denied".
+// found", one the user may not read "access denied" (refused to the super-user too).
 TEST(ShellNamespaceTest, AFolderThatCannotBeListedSaysWhy) {
   TShellTestTree T;
   const struct {
     const char* What;
     void (*Spoil)(const std::string& Path);
-    HRESULT Result;
+    HRESULT Result;  // without a spoiler the folder is made unreadable
   } Cases[] = {
       {"removed", [](const std::string& P) { std::filesystem::remove_all(P); }, HRESULT_FILE_NOT_FOUND},
       {"now a file",
@@ -107,22 +108,27 @@ TEST(ShellNamespaceTest, AFolderThatCannotBeListedSaysWhy) {
          std::ofstream(P) << "x";
        },
        HRESULT_FILE_NOT_FOUND},
-      {"unreadable", [](const std::string& P) { chmod(P.c_str(), 0); }, E_ACCESSDENIED},
+      {"unreadable", nullptr, E_ACCESSDENIED},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
-    if (C.Result == E_ACCESSDENIED && geteuid() == 0) continue;  // the super-user reads every folder
     T.MakeFile("home/docs/a.txt");
     LPITEMIDLIST Docs = ParsePath(T.Path("home/docs"));
     ASSERT_TRUE(Docs);
     TComPtr<IShellFolder> F = Bind(Docs);
     CoTaskMemFree(Docs);
     ASSERT_TRUE(F);
-    C.Spoil(T.Path("home/docs"));
+    std::unique_ptr<TUnreadableFolder> Locked;
+    if (C.Spoil) {
+      C.Spoil(T.Path("home/docs"));
+    } else {
+      Locked = std::make_unique<TUnreadableFolder>(T.Path("home/docs"));
+      ASSERT_TRUE(Locked->Refused);
+    }
     TComPtr<IEnumIDList> E;
     EXPECT_EQ(F->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, E.Receive()), C.Result);
     EXPECT_FALSE(E);
-    chmod(T.Path("home/docs").c_str(), 0755);
+    Locked.reset();
     std::filesystem::remove_all(T.Path("home/docs"));
   }
 }

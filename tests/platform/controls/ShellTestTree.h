@@ -4,6 +4,9 @@
 // end of the test.
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,6 +60,41 @@ public:
 
 private:
   TShellEnvironment FSaved;
+};
+
+// A folder of the tree that may not be read, for as long as this lives: its mode is 0, and while
+// the tests run as the super-user this thread also gives up the powers that read any folder
+// whatever its mode (overriding the permission bits, reading and searching folders), so that
+// opening it fails with "access denied" as it does for everyone else. The shell reads folders on
+// the thread that asks, so the code under test meets a real refusal of the system. Both come back
+// at the end.
+class TUnreadableFolder {
+public:
+  explicit TUnreadableFolder(std::string APath) : FPath(std::move(APath)) {
+    Refused = ::chmod(FPath.c_str(), 0) == 0;
+    if (Refused && ::geteuid() == 0) {
+      Refused = syscall(SYS_capget, &FHeader, FSaved) == 0;
+      __user_cap_data_struct Less[2] = {FSaved[0], FSaved[1]};
+      Less[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+      FDropped = Refused && syscall(SYS_capset, &FHeader, Less) == 0;
+      Refused = FDropped;
+    }
+  }
+  ~TUnreadableFolder() {
+    if (FDropped) syscall(SYS_capset, &FHeader, FSaved);
+    ::chmod(FPath.c_str(), 0755);
+  }
+  TUnreadableFolder(const TUnreadableFolder&) = delete;
+  TUnreadableFolder& operator=(const TUnreadableFolder&) = delete;
+
+  // Whether the folder is refused to this thread now.
+  bool Refused = false;
+
+private:
+  std::string FPath;
+  __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct FSaved[2] = {};
+  bool FDropped = false;
 };
 
 // The desktop folder, its list of an absolute path, and the path of a list.

@@ -304,11 +304,19 @@ TEST(DBLocate, OptionsAndKinds) {
       {"Group;Amount", VarArrayOf({Variant(0), Variant(9.0)}), {}, "N6"},
       {"Group;Amount", VarArrayOf({Variant(1), Variant(9.0)}), {}, nullptr},
       {"Group;Amount", Variant(0), {}, nullptr},
+      // One field takes an array of one value; an array of another count, or one value that is
+      // an array, is no key of it (never an error).
+      {"Name", VarArrayOf({Variant("N12")}), {}, "N12"},
+      {"Id", VarArrayOf({Variant("7")}), {}, "N7"},
+      {"Name", VarArrayOf({Variant("N12"), Variant("N13")}), {}, nullptr},
+      {"Id", VarArrayOf({Variant(7), Variant(8)}), {}, nullptr},
+      {"Name", VarArrayOf({VarArrayOf({Variant("N12")})}), {}, nullptr},
+      {"Group;Amount", VarArrayOf({Variant(0), VarArrayOf({Variant(9.0)})}), {}, nullptr},
   };
   for (const auto& c : cases) {
     ds->First();
     bool found = ds->Locate(c.fields, c.values, c.options);
-    EXPECT_EQ(found, c.found != nullptr) << c.fields << " " << VarToStr(c.values);
+    EXPECT_EQ(found, c.found != nullptr) << c.fields << " " << (VarIsArray(c.values) ? "array" : VarToStr(c.values));
     if (c.found) {
       EXPECT_EQ(ds->FieldByName("Name")->AsString(), c.found) << c.fields;
     } else {

@@ -48,7 +48,8 @@ TEST_F(BarLayoutFuzzInputs, RegistryFilesAndFormTextsAreToldApart) {
 }
 
 // The saved layout whose link keeps no width: the link loads hidden as stored, with the default
-// width, and the bar the file keeps without values shows.
+// width. The bar the file keeps without values reads each as the INI file would: its own place,
+// and hidden.
 TEST_F(BarLayoutFuzzInputs, ALinkWithoutItsWidthKeepsItsOtherValues) {
   const std::string input = fuzzcheck::ReadInput(kBarFuzzInputs + "/bar_layout--b2-userwidth-missing.reg");
   ASSERT_FALSE(input.empty());
@@ -57,7 +58,7 @@ TEST_F(BarLayoutFuzzInputs, ALinkWithoutItsWidthKeepsItsOtherValues) {
   fuzzcheck::TBarLayoutFixture menu;
   menu.Manager->LoadLayoutFromRegistry(fuzzcheck::BarLayoutRegistryPath());
   TdxBar* standard = menu.Manager->Bars()->Items(1);
-  EXPECT_TRUE(standard->Visible());
+  EXPECT_FALSE(standard->Visible());
   ASSERT_EQ(standard->ItemLinks()->Count(), 1);
   TdxBarItemLink* link = standard->ItemLinks()->Items(0);
   EXPECT_EQ(link->Item()->Name(), "miFileOpenProject");

@@ -343,8 +343,9 @@ TEST_F(BarLayoutStorageTest, TwoManagersShareOneIniFile) {
 }
 
 // Stores edited or damaged by hand. Counts are bounds, never loops: a count of two thousand
-// million reads what exists; bars missing from the manager are made; an unreadable bar value
-// shows the bar with what came before it; ordinals outside their enumeration are unreadable;
+// million reads what exists; bars missing from the manager are made; a missing bar value reads
+// as the bar's own, an unreadable one shows the bar with what came before it; ordinals outside
+// their enumeration are unreadable;
 // undefined bits of a link's overrides are dropped.
 struct TEditCase {
   const char* Name;
@@ -375,11 +376,13 @@ const TEditCase kEditCases[] = {
     {"a bar without Row", [](TStoreEdit& S) { S.Remove("Bar1", "Row"); }, false,
      [](TAppMenu& m, TStoreKind AKind) {
        if (AKind == TStoreKind::Registry) {
-         // Applied up to the unreadable value, then shown.
+         // The row reads as the bar's own; the values before and after it count.
          EXPECT_TRUE(m.Standard->Visible());
+         EXPECT_EQ(m.Standard->Caption(), "Standard Tools");
          EXPECT_EQ(m.Standard->DockedLeft(), 5);
          EXPECT_TRUE(m.Standard->OneOnRow());
-         EXPECT_EQ(m.Standard->FloatLeft(), 0);
+         EXPECT_EQ(m.Standard->FloatLeft(), 111);
+         EXPECT_EQ(m.Standard->FloatClientHeight(), 44);
        } else {
          // The INI file's bar sections count only with a row.
          EXPECT_FALSE(m.Standard->Visible());
@@ -504,6 +507,58 @@ TEST_F(BarLayoutStorageTest, EditedStoresLoadWhatTheyCan) {
       }
       Load(m.Manager, kind);
       c.Check(m, kind);
+      FForms.clear();
+      DeleteFile(GetUserConfigDir() + "/" + kIniFile);
+      DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");
+    }
+}
+
+// A bar's stored values by their stored names.
+std::map<std::string, std::string> StoredBarValues(TdxBar* B) {
+  return {{"Caption", B->Caption()},
+          {"DockedDockingStyle", std::to_string(B->DockedDockingStyle())},
+          {"DockedLeft", std::to_string(B->DockedLeft())},
+          {"DockedTop", std::to_string(B->DockedTop())},
+          {"OneOnRow", std::to_string(B->OneOnRow())},
+          {"Row", std::to_string(B->Row())},
+          {"FloatLeft", std::to_string(B->FloatLeft())},
+          {"FloatTop", std::to_string(B->FloatTop())},
+          {"FloatClientWidth", std::to_string(B->FloatClientWidth())},
+          {"FloatClientHeight", std::to_string(B->FloatClientHeight())},
+          {"DockingStyle", std::to_string(B->DockingStyle())},
+          {"Visible", std::to_string(B->Visible())}};
+}
+
+// A bar value the store does not keep reads the same in both stores: as the bar's own (the
+// designed caption, side, place and row), "Visible" as hidden, and every other value as the user
+// left it; the user's toolbar stays hidden where the user put it. (An INI file counts a bar's
+// section only with its row: without one the toolbar stays as designed, hidden.)
+TEST_F(BarLayoutStorageTest, AMissingBarValueReadsAsTheBarsOwnInEitherStore) {
+  const std::map<std::string, std::string> designed = StoredBarValues(MenuOn("LayoutForm").Standard);
+  FForms.clear();
+  for (TStoreKind kind : {TStoreKind::Registry, TStoreKind::Ini})
+    for (const auto& [name, designedValue] : designed) {
+      SCOPED_TRACE(testing::Message() << StoreName(kind) << ": no " << name);
+      Customize(MenuOn("LayoutForm"));
+      FMenu.Standard->SetVisible(false);
+      FMenu.Standard->SetRow(1);
+      FMenu.Standard->SetDockedTop(3);
+      std::map<std::string, std::string> expected = StoredBarValues(FMenu.Standard);
+      Save(FMenu.Manager, kind);
+      FForms.clear();
+      TStoreEdit store(kind, "LayoutForm.dxBarManager1.");
+      ASSERT_TRUE(store.Has("Bar1", name));
+      store.Remove("Bar1", name);
+      TAppMenu& m = MenuOn("LayoutForm");
+      Load(m.Manager, kind);
+      if (kind == TStoreKind::Ini && name == "Row") {
+        expected = designed;
+        expected["Visible"] = "0";
+      } else {
+        expected[name] = name == "Visible" ? "0" : designedValue;
+      }
+      EXPECT_EQ(StoredBarValues(m.Standard), expected);
+      EXPECT_TRUE(m.MainMenu->Visible());
       FForms.clear();
       DeleteFile(GetUserConfigDir() + "/" + kIniFile);
       DeleteFile(GetUserConfigDir() + "/registry/HKEY_CURRENT_USER.reg");

@@ -117,8 +117,9 @@ TEST(cxDBDataController, KeysFindAndLocateRecords) {
 }
 
 // One key field takes its value alone or as an array of one (counted from any low bound); an
-// array of another count, or holding arrays, is no key at all: not found, never an error. The
-// same in grid mode, where the data set locates what the window does not hold.
+// array of another count, or holding arrays, is no key at all: not found, never an error. A
+// value is taken as the field holds it, as the data set's Locate takes it: the text "7" is the
+// integer key 7. The same in grid mode, where the data set locates what the window does not hold.
 TEST(cxDBDataController, KeyArraysOfTheWrongCountAreNotFound) {
   Variant fromOne = VarArrayCreate({1, 1}, varVariant);
   fromOne.PutElement(1, Variant(7));
@@ -133,6 +134,9 @@ TEST(cxDBDataController, KeyArraysOfTheWrongCountAreNotFound) {
       {"array of two", VarArrayOf({Variant(7), Variant(8)}), false},
       {"empty array", VarArrayOf({}), false},
       {"array in an array", VarArrayOf({VarArrayOf({Variant(7)})}), false},
+      {"text", Variant("7"), true},
+      {"array of a text", VarArrayOf({Variant("7")}), true},
+      {"text of no integer", Variant("seven"), false},
   };
   for (bool grid : {false, true}) {
     TDBControllerFixture f(30, grid, 10);
@@ -157,6 +161,7 @@ TEST(cxDBDataController, KeyArraysOfTheWrongCountAreNotFound) {
   f.dc.SetKeyFieldNames("Group;Id");
   EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), Variant(7)})), 6);
   EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant(1), VarArrayOf({Variant(7)})})), -1);
+  EXPECT_EQ(f.dc.FindRecordIndexByKey(VarArrayOf({Variant("1"), Variant("7")})), 6);
   EXPECT_FALSE(f.dc.LocateByKey(VarArrayOf({Variant(1)})));
 }
 

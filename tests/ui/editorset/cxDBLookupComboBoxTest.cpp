@@ -636,6 +636,60 @@ TEST_F(TagsLookupTest, AnOpenLookupComboOverTheTags) {
 
 }  // namespace
 
+// A list held in memory and grid mode answer every key alike, in any order: the key as the key
+// field takes it (a text or a number it can hold, converted as the data set's Locate converts it;
+// an array of one value), else no record; the text, the combo box's text and the list's record.
+// Asked again, grid mode takes every text from its cache.
+TEST_F(DBLookupComboTest, ListAndGridModeAnswerEveryKeyAlike) {
+  P->SetListSource(CustomerSource.get());
+  P->SetKeyFieldNames("CustId");
+  P->SetListFieldNames("CustName");
+  const struct {
+    const char* What;
+    Variant Key;
+    const char* Text;
+  } Cases[] = {
+      {"2", Variant(2), "Bob"},
+      {"2 as text", Variant("2"), "Bob"},
+      {"2 as a float", Variant(2.0), "Bob"},
+      {"a text no integer", Variant("x"), ""},
+      {"no such key", Variant(9), ""},
+      {"no key", Null(), ""},
+      {"[3]", VarArrayOf({Variant(3)}), "Cy"},
+      {"[3, 2]", VarArrayOf({Variant(3), Variant(2)}), ""},
+      {"[\"3\"]", VarArrayOf({Variant("3")}), "Cy"},
+      {"[\"3\", 2]", VarArrayOf({Variant("3"), Variant(2)}), ""},
+      {"[[3]]", VarArrayOf({VarArrayOf({Variant(3)})}), ""},
+      {"[1]", VarArrayOf({Variant(1)}), "Ada"},
+      {"[1, 1]", VarArrayOf({Variant(1), Variant(1)}), ""},
+  };
+  for (bool Grid : {false, true}) {
+    P->SetGridMode(Grid);
+    TcxLookupComboBox Combo(nullptr);
+    Combo.Properties()->Assign(P.get());
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(std::string(Grid ? "grid mode, " : "list, ") + C.What);
+      String Text = "?";
+      P->GetKeyDisplayText(C.Key, Text);
+      EXPECT_EQ(Text, C.Text);
+      Combo.SetEditValue(C.Key);
+      EXPECT_EQ(Combo.Text(), C.Text);
+      const int Record = P->FindRecordByKey(C.Key);
+      TcxCustomDataController* DC = P->GetListDataController();
+      EXPECT_EQ(Record >= 0 ? DC->GetDisplayText(Record, 0) : String(), C.Text);
+    }
+    const int Finds = Customers->Finds;
+    for (const auto& C : Cases) {
+      String Text;
+      P->GetKeyDisplayText(C.Key, Text);
+      EXPECT_EQ(Text, C.Text) << C.What << (Grid ? " again, grid mode" : " again");
+    }
+    if (Grid) {
+      EXPECT_EQ(Customers->Finds, Finds) << "the cache answers";
+    }
+  }
+}
+
 // One key field: a key given as an array of one value is that value, in a list held in memory
 // and in grid mode; an array of another count is no key of the list.
 TEST_F(DBLookupComboTest, OneKeyFieldTakesAnArrayOfOneValue) {

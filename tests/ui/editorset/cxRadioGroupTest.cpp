@@ -468,7 +468,8 @@ TEST_F(RadioGroupTest, AClickHandlerMayFreeTheGroup) {
 
 // The keyboard through a form of an edit, a radio group and another edit: the group is one stop
 // both ways, on the checked button when an item is chosen (arrows then move the choice), on the
-// group itself when none is; without TabStop and no item chosen the group is no stop at all.
+// first button when none is (which chooses it); without TabStop and no item chosen the group is
+// no stop at all.
 TEST_F(RadioGroupTest, TabAndShiftTabStopOnceOnTheGroup) {
   Form = MakeForm(0, 0, 500, 400);
   Form->Show();
@@ -538,16 +539,20 @@ TEST_F(RadioGroupTest, TabAndShiftTabStopOnceOnTheGroup) {
   EXPECT_EQ(Walk(false, 1), (TStops{"after"}));
   EXPECT_EQ(Walk(true, 2), (TStops{"button 2", "before"}));
 
-  // No item chosen: the group itself is the stop.
+  // No item chosen: the first button takes the stop, both ways, and with it its item.
   G->SetItemIndex(-1);
   Before->SetFocus();
   Pump();
-  EXPECT_EQ(Walk(false, 3), (TStops{"group", "after", "before"}));
+  EXPECT_EQ(Walk(false, 3), (TStops{"button 0", "after", "before"}));
+  EXPECT_EQ(G->ItemIndex(), 0);
+  G->SetItemIndex(-1);
   After->SetFocus();
   Pump();
-  EXPECT_EQ(Walk(true, 3), (TStops{"group", "before", "after"}));
+  EXPECT_EQ(Walk(true, 3), (TStops{"button 0", "before", "after"}));
+  EXPECT_EQ(G->ItemIndex(), 0);
 
   // Without TabStop: the checked button when an item is chosen, else nothing.
+  G->SetItemIndex(-1);
   G->SetTabStop(false);
   Before->SetFocus();
   Pump();
@@ -557,6 +562,90 @@ TEST_F(RadioGroupTest, TabAndShiftTabStopOnceOnTheGroup) {
   After->SetFocus();
   Pump();
   EXPECT_EQ(Walk(true, 3), (TStops{"button 0", "before", "after"}));
+}
+
+// With no item chosen the group's one stop is its first enabled button, both ways, in the classic
+// and the themed look: it takes the focus with its mark (and, as any button that takes the focus,
+// chooses its item), and Down moves the focus and the choice to the next button instead of
+// leaving the group. A group whose choice may not change (read-only) still shows the mark and
+// moves it with the arrows, choosing nothing, and the next stop either way is found from there.
+TEST_F(RadioGroupTest, NoItemChosenTheFirstEnabledButtonTakesTheStop) {
+  struct TCase {
+    const char* What;
+    bool Themed, FirstDisabled, ReadOnly, Back;
+  };
+  const TCase Cases[] = {
+      {"classic", false, false, false, false},          {"classic, Shift+Tab", false, false, false, true},
+      {"themed", true, false, false, false},            {"themed, Shift+Tab", true, false, false, true},
+      {"classic, first disabled", false, true, false, false}, {"themed, first disabled", true, true, false, true},
+      {"classic, read-only", false, false, true, false}, {"themed, read-only", true, false, true, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    SetVisualStyles(C.Themed);
+    Form = MakeForm(0, 0, 500, 400);
+    Form->Show();
+    auto* Before = new TEdit(Form);
+    Before->SetParent(Form);
+    Before->SetBounds(300, 10, 80, 24);
+    TcxRadioGroup* G = MakeGroup({"Alpha", "Beta", "Gamma"});
+    G->SetTabOrder(1);
+    G->Style()->LookAndFeel()->SetNativeStyle(C.Themed);
+    if (C.FirstDisabled) G->Properties()->Items()->Items(0)->SetEnabled(false);
+    G->Properties()->SetReadOnly(C.ReadOnly);
+    auto* After = new TEdit(Form);
+    After->SetParent(Form);
+    After->SetBounds(300, 60, 80, 24);
+    Pump();
+    ASSERT_EQ(G->ItemIndex(), -1);
+    auto Press = [&](uint16_t AKey, bool AShift) {
+      if (AShift) InjectKey(VK_SHIFT, true);
+      InjectKeyPress(AKey);
+      if (AShift) InjectKey(VK_SHIFT, false);
+      Pump();
+    };
+    auto FocusedName = [&]() -> std::string {
+      if (Before->Focused()) return "before";
+      if (After->Focused()) return "after";
+      if (G->HandleAllocated() && GetFocus() == G->Handle()) return "group";
+      for (int I = 0; I < G->ButtonCount(); ++I)
+        if (G->Buttons(I)->Focused()) return "button " + std::to_string(I);
+      return "elsewhere";
+    };
+    auto Shot = [&](TControl* AControl) {
+      UpdateScreen();
+      const TPoint O = AControl->ClientToScreen(TPoint{0, 0});
+      std::vector<uint32_t> Pixels;
+      for (int Y = 0; Y < AControl->Height(); ++Y)
+        for (int X = 0; X < AControl->Width(); ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
+      return Pixels;
+    };
+    const int First = C.FirstDisabled ? 1 : 0;
+    (C.Back ? static_cast<TWinControl*>(After) : Before)->SetFocus();
+    Pump();
+    Press(VK_TAB, C.Back);
+    EXPECT_EQ(FocusedName(), "button " + std::to_string(First));
+    EXPECT_EQ(G->ItemIndex(), C.ReadOnly ? -1 : First);
+    // The focus mark: the button focused against the same button, as checked, without the focus.
+    TcxCustomRadioGroupButton* B = G->Buttons(First);
+    const std::vector<uint32_t> Focused = Shot(B);
+    Before->SetFocus();
+    Pump();
+    const std::vector<uint32_t> Unfocused = Shot(B);
+    int Changed = 0;
+    for (size_t I = 0; I < Focused.size(); ++I) Changed += Focused[I] != Unfocused[I];
+    EXPECT_GT(Changed, 10) << "the focus mark";
+    // Down chooses the next button, or with a read-only group moves the focus alone.
+    B->SetFocus();
+    Pump();
+    Press(VK_DOWN, false);
+    EXPECT_EQ(FocusedName(), "button " + std::to_string(First + 1));
+    EXPECT_EQ(G->ItemIndex(), C.ReadOnly ? -1 : First + 1);
+    Press(VK_TAB, C.Back);
+    EXPECT_EQ(FocusedName(), C.Back ? "before" : "after");
+    FForms.clear();
+    Form = nullptr;
+  }
 }
 
 // Actions a child does not handle reach the group's data binding.

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "platform/controls/ListView.h"
+#include "platform/vcl/ControlsMessages.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/ShellApi.h"
 #include "ShellControlsTestUtil.h"
@@ -178,9 +181,18 @@ int DarkPixelsAtTheTop(TcxInnerShellListView* I) {
   return N;
 }
 
+// The text an empty list shows in its place, as its parent is asked for it.
+std::string EmptyListReason(TcxInnerShellListView* I) {
+  NMLVEMPTYMARKUP Markup;
+  Markup.hdr.hwndFrom = I->Handle();
+  Markup.hdr.code = LVN_GETEMPTYMARKUP;
+  if (!I->Perform(CN_NOTIFY, 0, LPARAM(&Markup))) return "";
+  return Markup.szMarkup;
+}
+
 // A folder that cannot be listed shows no items, no selection and no focus left from the folder
 // before, and says in the list's place why it is empty (an empty folder that can be read says
-// nothing). The super-user reads every folder: the unreadable one is tried only for others.
+// nothing). The unreadable folder refuses the super-user too, as the tests run so.
 TEST_F(cxShellListTest, AFolderThatCannotBeListedSaysWhyAndKeepsNoSelection) {
   FTree->MakeFile("home/g/a.txt");
   FTree->MakeFile("home/g/b.txt");
@@ -191,22 +203,26 @@ TEST_F(cxShellListTest, AFolderThatCannotBeListedSaysWhyAndKeepsNoSelection) {
   ProcessMessages();
   EXPECT_EQ(I->Items()->Count(), 0);
   EXPECT_EQ(DarkPixelsAtTheTop(I), 0);
+  EXPECT_EQ(EmptyListReason(I), "");
   const struct {
     const char* What;
     bool Unreadable;
-  } Cases[] = {{"gone", false}, {"unreadable", true}};
+    const char* Reason;
+  } Cases[] = {{"gone", false, "This folder cannot be opened: it no longer exists."},
+               {"unreadable", true, "This folder cannot be opened: access is denied."}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
-    if (C.Unreadable && geteuid() == 0) continue;
     L->Root()->SetCustomPath(FTree->Path("home/g"));
     ASSERT_EQ(Captions(L).size(), 2u);
     I->SetItemIndex(1);
     ListView_SetItemState(I->Handle(), 1, LVIS_FOCUSED, LVIS_FOCUSED);
     ProcessMessages();
     ASSERT_EQ(I->SelCount(), 1);
+    std::unique_ptr<TUnreadableFolder> Locked;
     if (C.Unreadable) {
       FTree->MakeDir("home/locked");
-      chmod(FTree->Path("home/locked").c_str(), 0);
+      Locked = std::make_unique<TUnreadableFolder>(FTree->Path("home/locked"));
+      ASSERT_TRUE(Locked->Refused);
       L->Root()->SetCustomPath(FTree->Path("home/locked"));
     } else {
       std::filesystem::remove_all(FTree->Path("home/g"));
@@ -217,8 +233,9 @@ TEST_F(cxShellListTest, AFolderThatCannotBeListedSaysWhyAndKeepsNoSelection) {
     EXPECT_EQ(I->SelCount(), 0);
     EXPECT_EQ(I->ItemIndex(), -1);
     EXPECT_EQ(ListView_GetNextItem(I->Handle(), -1, LVNI_FOCUSED), -1);
+    EXPECT_EQ(EmptyListReason(I), C.Reason);
     EXPECT_GT(DarkPixelsAtTheTop(I), 20) << "the reason is shown";
-    chmod(FTree->Path("home/locked").c_str(), 0755);
+    Locked.reset();
     FTree->MakeFile("home/g/a.txt");
     FTree->MakeFile("home/g/b.txt");
   }
@@ -226,6 +243,7 @@ TEST_F(cxShellListTest, AFolderThatCannotBeListedSaysWhyAndKeepsNoSelection) {
   L->Root()->SetCustomPath(FTree->Path("home/empty"));
   ProcessMessages();
   EXPECT_EQ(DarkPixelsAtTheTop(I), 0);
+  EXPECT_EQ(EmptyListReason(I), "");
 }
 
 TEST_F(cxShellListTest, RenamingFindsItsItemAndANoticeWaitsForTheEdit) {
