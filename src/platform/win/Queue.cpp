@@ -587,7 +587,8 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
     case WH_MOUSE:
     case WH_CBT:
     case WH_MSGFILTER:
-    case WH_CALLWNDPROCRET: break;
+    case WH_CALLWNDPROCRET:
+    case WH_MOUSE_LL: break;
     default: return nullptr;
   }
   auto h = std::make_shared<Hook>();
