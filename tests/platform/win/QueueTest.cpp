@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WinTestUtil.h"
+#include "platform/rtl/Threads.h"
 
 TEST_F(WinTest, PostedMessagesFromAWorkerThreadArriveInOrder) {
   HWND w = MakeTop(10, 10, 100, 100);
@@ -346,7 +347,8 @@ TEST_F(WaitTest, WithNothingDueAPostFromAnotherThreadEndsTheOneWait) {
   }
 }
 
-// The in-memory screen without a backend sleeps the same way: a worker's post ends the one wait.
+// The in-memory screen without a backend sleeps the same way: a worker's post ends the one wait,
+// also of a wait without end (WaitMessageTimeout with INFINITE).
 TEST_F(WinTest, HeadlessScreenSleepsUntilAWorkerPosts) {
   HWND w = MakeTop(10, 10, 100, 100);
   Pump();
@@ -361,4 +363,12 @@ TEST_F(WinTest, HeadlessScreenSleepsUntilAWorkerPosts) {
   EXPECT_EQ(m.message, UINT(WM_APP + 5));
   // One wait (none when the post came first), where 10 ms slices took ten.
   EXPECT_LE(MessageWaitCount() - before, 1u);
+
+  std::thread poster([w] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PostMessage(w, WM_APP + 6, 0, 0);
+  });
+  EXPECT_TRUE(WaitMessageTimeout(INFINITE));
+  poster.join();
+  EXPECT_TRUE(PeekMessage(&m, nullptr, WM_APP + 6, WM_APP + 6, PM_REMOVE));
 }
