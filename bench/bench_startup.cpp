@@ -10,6 +10,13 @@
 // made by SDL through a renderer (SDL_FRAMEBUFFER_ACCELERATION=1: on this display the software
 // OpenGL renderer), the path the program no longer takes by itself.
 //
+// And the program at rest: the main window with the sample project open, the pointer resting
+// over it (Xvfb puts it in the middle of the display), nothing happening. Over 10 s, measured
+// after it settled, the processor time of all its threads (the scheduler's account of each,
+// /proc/PID/task/*/schedstat, finer than the ticks of utime + stime) and the times its threads
+// woke up (their voluntary context switches, /proc/PID/task/*/status); the bound is 20 ms of
+// processor time in 10 s.
+//
 // Skipped (with a message) when Xvfb is not installed.
 
 #include <benchmark/benchmark.h>
@@ -37,6 +44,8 @@ namespace {
 
 constexpr double kFirstFrameBoundSeconds = 0.3;
 constexpr double kIdleResidentBoundMB = 60;
+constexpr double kRestSeconds = 10;
+constexpr double kRestCpuBoundMs = 20;
 
 namespace fs = std::filesystem;
 
@@ -118,14 +127,50 @@ double CpuSeconds(pid_t APid) {
   return Ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+// The processor time of the threads of the process so far, in seconds, to the nanosecond (the
+// scheduler's own account, /proc/PID/task/*/schedstat); the ticks of CpuSeconds when the kernel
+// keeps no such account.
+double RunSeconds(pid_t APid) {
+  double Sum = 0;
+  bool Any = false;
+  std::error_code Error;
+  for (const auto& Task : fs::directory_iterator("/proc/" + std::to_string(APid) + "/task", Error)) {
+    std::ifstream Stat(Task.path() / "schedstat");
+    double Ns = 0;
+    if (Stat >> Ns) {
+      Sum += Ns / 1e9;
+      Any = true;
+    }
+  }
+  return Any ? Sum : CpuSeconds(APid);
+}
+
+// The voluntary context switches of all threads of the process so far: each is a sleep, so the
+// count is the times they went to sleep and were woken again.
+long VoluntarySwitches(pid_t APid) {
+  long Sum = 0;
+  std::error_code Error;
+  for (const auto& Task : fs::directory_iterator("/proc/" + std::to_string(APid) + "/task", Error)) {
+    std::ifstream Status(Task.path() / "status");
+    std::string Line;
+    while (std::getline(Status, Line))
+      if (Line.rfind("voluntary_ctxt_switches:", 0) == 0) Sum += std::strtol(Line.c_str() + 24, nullptr, 10);
+  }
+  return Sum;
+}
+
 struct TStart {
   double FirstFrame = -1;  // seconds from starting the program to "shown"
   double Cpu = -1;         // its processor time by then
   double IdleRss = -1, Hwm = -1;  // MB, a second after the first frame
+  double RestCpuMs = -1;   // processor time over kRestSeconds at rest
+  double RestWakeUps = -1;  // the threads' wake-ups over kRestSeconds at rest
 };
 
-// Starts the program once and measures it; the program is ended (killed) afterwards.
-TStart StartOnce(bool AWithProject, bool AThroughRenderer, std::string& AError) {
+// Starts the program once and measures it; the program is ended (killed) afterwards. With
+// ARest, it is also measured at rest: after the idle figures, two more seconds to settle, then
+// kRestSeconds of nothing happening.
+TStart StartOnce(bool AWithProject, bool AThroughRenderer, bool ARest, std::string& AError) {
   const std::string Config = WorkFolder() + "/config";
   fs::remove_all(Config);
   fs::create_directories(Config + "/brelvox");
@@ -173,6 +218,14 @@ TStart StartOnce(bool AWithProject, bool AThroughRenderer, std::string& AError) 
     std::this_thread::sleep_for(std::chrono::seconds(1));
     R.IdleRss = StatusMB(Pid, "VmRSS");
     R.Hwm = StatusMB(Pid, "VmHWM");
+    if (ARest) {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      const double Cpu0 = RunSeconds(Pid);
+      const long Switches0 = VoluntarySwitches(Pid);
+      std::this_thread::sleep_for(std::chrono::duration<double>(kRestSeconds));
+      R.RestCpuMs = (RunSeconds(Pid) - Cpu0) * 1000;
+      R.RestWakeUps = double(VoluntarySwitches(Pid) - Switches0);
+    }
   } else {
     AError = "the program did not show its first frame";
   }
@@ -194,14 +247,15 @@ std::map<std::string, std::vector<TStart>>& Starts() {
   return All;
 }
 
-void MeasureStarts(benchmark::State& state, const std::string& AName, bool AWithProject, bool AThroughRenderer) {
+void MeasureStarts(benchmark::State& state, const std::string& AName, bool AWithProject, bool AThroughRenderer,
+                   bool ARest = false) {
   if (XServer().Display().empty()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }
   for (auto _ : state) {
     std::string Error;
-    const TStart S = StartOnce(AWithProject, AThroughRenderer, Error);
+    const TStart S = StartOnce(AWithProject, AThroughRenderer, ARest, Error);
     if (!Error.empty()) {
       state.SkipWithError(Error.c_str());
       return;
@@ -218,6 +272,10 @@ void MeasureStarts(benchmark::State& state, const std::string& AName, bool AWith
   state.counters["cpu_s"] = MedianOf(&TStart::Cpu);
   state.counters["idle_rss_MB"] = MedianOf(&TStart::IdleRss);
   state.counters["hwm_MB"] = MedianOf(&TStart::Hwm);
+  if (ARest) {
+    state.counters["rest_cpu_ms"] = MedianOf(&TStart::RestCpuMs);
+    state.counters["rest_wakeups"] = MedianOf(&TStart::RestWakeUps);
+  }
 }
 
 void BM_FirstStart(benchmark::State& state) { MeasureStarts(state, "first start", false, false); }
@@ -227,9 +285,13 @@ void BM_StartWithSampleProject(benchmark::State& state) {
 void BM_StartWithSampleProjectThroughRenderer(benchmark::State& state) {
   MeasureStarts(state, "the same through SDL's renderer", true, true);
 }
+void BM_AtRestWithSampleProject(benchmark::State& state) {
+  MeasureStarts(state, "at rest with the sample project", true, false, true);
+}
 BENCHMARK(BM_FirstStart)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartWithSampleProject)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartWithSampleProjectThroughRenderer)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtRestWithSampleProject)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -263,6 +325,18 @@ int main(int argc, char** argv) {
     }
     std::printf("%-34s %10.2fx %10s %11.2fx of the bound\n", Name.c_str(), Median(Frame) / kFirstFrameBoundSeconds,
                 "", Median(Rss) / kIdleResidentBoundMB);
+  }
+  if (Starts().count("at rest with the sample project")) {
+    std::vector<double> Cpu, WakeUps;
+    for (const TStart& S : Starts()["at rest with the sample project"]) {
+      Cpu.push_back(S.RestCpuMs);
+      WakeUps.push_back(S.RestWakeUps);
+    }
+    std::printf("\nAt rest with the sample project, over %.0f s (median of %zu runs):\n", kRestSeconds, Cpu.size());
+    std::printf("%-34s %8.1f ms (bound %.0f ms: %.2fx)\n", "processor time", Median(Cpu), kRestCpuBoundMs,
+                Median(Cpu) / kRestCpuBoundMs);
+    std::printf("%-34s %8.0f (%.1f a second)\n", "wake-ups of its threads", Median(WakeUps),
+                Median(WakeUps) / kRestSeconds);
   }
   benchmark::Shutdown();
   fs::remove_all(WorkFolder());

@@ -47,5 +47,7 @@ case $target in
   *) dict="$root/fuzz/dict/$target.dict" ;;
 esac
 [ -f "$dict" ] && options+=(-dict="$dict")
+# Leftovers of third-party libraries are no finding (see the file).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cd "$findings"
 exec "$build/fuzz/fuzz_$target" "${options[@]}" "$@" "$corpus"

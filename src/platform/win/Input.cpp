@@ -633,11 +633,24 @@ static void Push(RawInput r) {
   s.postCv.notify_all();
 }
 
+// The low-level mouse hooks see an event of the mouse before anything else does: true when one
+// of them ate it.
+static bool MouseEventEaten(UINT message, POINT pt, DWORD mouseData = 0) {
+  if (!HasHooks(WH_MOUSE_LL)) return false;
+  MSLLHOOKSTRUCT ll;
+  ll.pt = pt;
+  ll.mouseData = mouseData;
+  ll.time = DWORD(GetTickCount64());
+  return CallHooks(WH_MOUSE_LL, HC_ACTION, message, reinterpret_cast<LPARAM>(&ll)) != 0;
+}
+
 void InjectMouseMove(int x, int y) {
   CheckInit();
   State& s = S();
   // The pointer stays on the screen.
-  s.cursorPos = POINT{std::clamp(x, 0, s.screen->Width() - 1), std::clamp(y, 0, s.screen->Height() - 1)};
+  const POINT to{std::clamp(x, 0, s.screen->Width() - 1), std::clamp(y, 0, s.screen->Height() - 1)};
+  if (MouseEventEaten(WM_MOUSEMOVE, to)) return;
+  s.cursorPos = to;
   RawInput r;
   r.kind = RawInput::Move;
   r.pt = s.cursorPos;
@@ -648,6 +661,7 @@ void InjectMouseButton(int button, bool down) {
   CheckInit();
   State& s = S();
   if (button < 0 || button > 2) return;
+  if (MouseEventEaten(ButtonMessage(button, down, true), s.cursorPos)) return;
   static const UINT vks[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
   if (down) s.asyncState[vks[button]] |= 0x80;
   else s.asyncState[vks[button]] &= uint8_t(~0x80);
@@ -667,6 +681,7 @@ void InjectClick(int x, int y, int button) {
 
 void InjectMouseWheel(int delta, bool horizontal) {
   CheckInit();
+  if (MouseEventEaten(horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, S().cursorPos, DWORD(delta) << 16)) return;
   RawInput r;
   r.kind = RawInput::Wheel;
   r.pt = S().cursorPos;

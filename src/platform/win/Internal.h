@@ -123,6 +123,7 @@ struct State {
   std::deque<MSG> posted;
   bool quitPosted = false;
   int quitCode = 0;
+  uint64_t postCount = 0;  // every post and quit counts: a wait ends when it changes
 
   std::thread::id windowThread;
   std::map<uintptr_t, std::shared_ptr<Wnd>> windows;
@@ -184,6 +185,7 @@ struct State {
   DWORD lastError = 0;
   std::function<void()> idleHandler;
   bool inIdle = false;
+  uint64_t waitCount = 0;  // the times the window thread went to sleep waiting for messages
 
   // Cursor and caret
   HCURSOR cursor = nullptr;
@@ -299,6 +301,8 @@ HWND HitTestPoint(POINT screen, int* hit, bool skipDisabled = false);
 void CheckMouseLeave();
 void CheckHover();
 void CaretBlinkTick();
+// When the caret blinks next (false when no caret blinks).
+bool NextCaretBlink(uint64_t* dueOut);
 void CaretHideForPaint(Wnd* w, bool hide);
 void ResetInput();
 void ResetMisc();

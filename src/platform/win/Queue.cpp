@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <limits>
 
 #include "platform/gdi/Regions.h"
 #include "platform/rtl/Clock.h"
@@ -27,6 +28,7 @@ void PostFront(const MSG& msg) {
   State& s = S();
   std::lock_guard<std::mutex> lock(s.postLock);
   s.posted.push_front(msg);
+  ++s.postCount;
 }
 
 bool HasHooks(int type) {
@@ -121,10 +123,10 @@ static bool GetPaintMessage(MSG* m, HWND filter, UINT fmin, UINT fmax) {
   return true;
 }
 
+static bool TimersInRange(UINT fmin, UINT fmax) { return !(fmin || fmax) || (fmin <= WM_TIMER && WM_TIMER <= fmax); }
+
 static bool GetTimerMessage(MSG* m, HWND filter, UINT fmin, UINT fmax, bool remove) {
-  if (fmin || fmax) {
-    if (!(fmin <= WM_TIMER && WM_TIMER <= fmax)) return false;
-  }
+  if (!TimersInRange(fmin, fmax)) return false;
   State& s = S();
   uint64_t now = Now();
   Timer* best = nullptr;
@@ -208,14 +210,43 @@ static void Present() {
   s.backend->Present(ComposeScreen(), d);
 }
 
-// Waits for something to do: posted messages (from any thread), backend events, timers due.
+// How long the window thread may sleep before something of its own falls due, in milliseconds of
+// the clock: a timer the filters let through, the hover of the tracked window, the caret's next
+// blink. -1 when nothing is due.
+static int64_t TimeToNextDue(HWND hwnd, UINT fmin, UINT fmax) {
+  State& s = S();
+  bool any = false;
+  uint64_t due = 0;
+  auto consider = [&](uint64_t at) {
+    if (!any || at < due) due = at;
+    any = true;
+  };
+  uint64_t at = 0;
+  if (TimersInRange(fmin, fmax) && NextTimer(hwnd, &at)) consider(at);
+  if (s.trackHwnd && s.hoverPending) consider(s.hoverStart + s.hoverTime);
+  if (NextCaretBlink(&at)) consider(at);
+  if (!any) return -1;
+  const uint64_t now = Now();
+  return due <= now ? 0 : int64_t(std::min<uint64_t>(due - now, uint64_t(std::numeric_limits<int>::max())));
+}
+
+// Waits for something to do: posted messages (from any thread), backend events, timers due. The
+// thread sleeps until the next of them (at most maxMs when that is not negative): a window at
+// rest takes no time at all. With an idle handler (tests) it looks again every 10 ms, so that
+// the handler runs while a loop waits.
 static bool WaitSlice(HWND hwnd, UINT fmin, UINT fmax, int maxMs) {
   State& s = S();
+  // Whatever is posted from now on ends the wait below, also when it came before the wait began.
+  uint64_t postsSeen = 0;
+  {
+    std::lock_guard<std::mutex> lock(s.postLock);
+    postsSeen = s.postCount;
+  }
   MSG probe;
   if (PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE)) return true;
-  Present();
   CaretBlinkTick();
-  int wait = std::min(maxMs, 10);
+  Present();
+  int64_t wait = TimeToNextDue(hwnd, fmin, fmax);
   if (s.idleHandler && !s.inIdle) {
     s.inIdle = true;
     struct Reset {
@@ -224,17 +255,23 @@ static bool WaitSlice(HWND hwnd, UINT fmin, UINT fmax, int maxMs) {
     } reset{s};
     s.idleHandler();
     if (PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE)) return true;
+    wait = TimeToNextDue(hwnd, fmin, fmax);
+    wait = wait < 0 ? 10 : std::min<int64_t>(wait, 10);
   }
-  uint64_t due = 0;
-  if (NextTimer(hwnd, &due)) {
-    uint64_t now = Now();
-    if (due <= now) return true;
+  if (maxMs >= 0) wait = wait < 0 ? maxMs : std::min<int64_t>(wait, maxMs);
+  if (wait == 0) {
+    // Due now (or no time to wait): look at the backend's events without sleeping.
+    if (s.backend) s.backend->PumpEvents(0);
+    return PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE);
   }
+  ++s.waitCount;
   if (s.backend) {
-    s.backend->PumpEvents(wait);
+    s.backend->PumpEvents(int(wait));
   } else {
     std::unique_lock<std::mutex> lock(s.postLock);
-    s.postCv.wait_for(lock, std::chrono::milliseconds(wait), [&] { return !s.posted.empty() || s.quitPosted; });
+    auto posted = [&] { return s.postCount != postsSeen; };
+    if (wait < 0) s.postCv.wait(lock, posted);
+    else s.postCv.wait_for(lock, std::chrono::milliseconds(wait), posted);
   }
   return PeekOnce(&probe, hwnd, fmin, fmax, PM_NOREMOVE);
 }
@@ -271,6 +308,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard<std::mutex> lock(s.postLock);
     s.posted.push_back(m);
+    ++s.postCount;
     if (s.wakeTarget) s.wakeTarget->WakeUp();
   }
   s.postCv.notify_all();
@@ -287,6 +325,8 @@ void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(s.postLock);
     s.quitPosted = true;
     s.quitCode = exitCode;
+    ++s.postCount;
+    if (s.wakeTarget) s.wakeTarget->WakeUp();
   }
   s.postCv.notify_all();
 }
@@ -343,25 +383,27 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT fmin, UINT fmax) {
   for (;;) {
     if (filtered && !W(hwnd)) return -1;  // the window waited for is gone
     if (Retrieve(msg, hwnd, fmin, fmax, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
-    WaitSlice(hwnd, fmin, fmax, 10);
+    WaitSlice(hwnd, fmin, fmax, -1);
   }
 }
 
 BOOL WaitMessage() {
   CheckInit();
-  while (!WaitSlice(nullptr, 0, 0, 10)) {
+  while (!WaitSlice(nullptr, 0, 0, -1)) {
   }
   return TRUE;
 }
 
+uint64_t MessageWaitCount() { return S().waitCount; }
+
 bool WaitMessageTimeout(DWORD timeoutMs) {
   CheckInit();
-  auto start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    int left = int(timeoutMs) - int(spent.count());
-    if (WaitSlice(nullptr, 0, 0, std::max(0, std::min(left, 10)))) return true;
-    if (left <= 0) return false;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const int64_t left = std::max<int64_t>(0, int64_t(timeoutMs) - int64_t(spent.count()));
+    if (WaitSlice(nullptr, 0, 0, int(std::min<int64_t>(left, std::numeric_limits<int>::max())))) return true;
+    if (left == 0) return false;
   }
 }
 
@@ -545,7 +587,8 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
     case WH_MOUSE:
     case WH_CBT:
     case WH_MSGFILTER:
-    case WH_CALLWNDPROCRET: break;
+    case WH_CALLWNDPROCRET:
+    case WH_MOUSE_LL: break;
     default: return nullptr;
   }
   auto h = std::make_shared<Hook>();

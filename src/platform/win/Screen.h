@@ -8,6 +8,7 @@
 // The SDL2 backend (CreateSdlBackend) shows the screen in a resizable desktop window and feeds
 // the window's input, text, focus and clipboard into the same calls.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,9 @@ class TDisplayBackend {
 public:
   virtual ~TDisplayBackend() = default;
   // Called on the window thread while it waits for messages: fetch events (feeding them in
-  // through the Inject calls) and return within about timeoutMs.
+  // through the Inject calls) and return within about timeoutMs, or as soon as an event came
+  // (or WakeUp was called). 0 only looks; a negative time waits until an event or a wake-up.
+  // The window system asks for no more than the time to its next timer, caret blink or hover.
   virtual void PumpEvents(int timeoutMs) = 0;
   // Shows the changed part of the composed screen.
   virtual void Present(const Surface& screen, const RECT& changed) = 0;
@@ -107,6 +110,11 @@ void InjectDesktopClose();
 // GetMessage, WaitMessage and every modal loop), so that a test can inject input or move the
 // clock while a nested loop runs. Not called again while it runs. nullptr removes it.
 void SetIdleHandler(std::function<void()> handler);
+
+// How many times the window thread has gone to sleep waiting for messages (in GetMessage,
+// WaitMessage and the loops built on them) since the process started: a window at rest sleeps
+// until its next timer, caret blink or posted message, never in short slices.
+uint64_t MessageWaitCount();
 
 // Dispatches every message that is ready now (posted, input, paint, due timers) and returns.
 // maxMessages bounds the work (0 = no bound).

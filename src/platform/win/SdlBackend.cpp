@@ -285,8 +285,12 @@ public:
   int Scale() const override { return FScale; }
 
   void PumpEvents(int timeoutMs) override {
+    // SDL sleeps on the display connection until an event comes (a post from another thread
+    // pushes one: WakeUp) or the time is up.
     SDL_Event e;
-    bool got = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
+    bool got = timeoutMs > 0   ? SDL_WaitEventTimeout(&e, timeoutMs) != 0
+               : timeoutMs < 0 ? SDL_WaitEvent(&e) != 0
+                               : SDL_PollEvent(&e) != 0;
     while (got) {
       Handle(e);
       got = SDL_PollEvent(&e) != 0;

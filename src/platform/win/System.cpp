@@ -54,6 +54,14 @@ void ApplyCursorForBackend() {
   s.backend->SetCursorShape(c ? (c->systemId ? c->systemId : IDC_ARROW) : 0);
 }
 
+bool NextCaretBlink(uint64_t* dueOut) {
+  State& s = S();
+  const auto& c = s.caret;
+  if (!W(c.hwnd) || c.hideCount > 0 || s.caretBlinkTime == 0) return false;
+  *dueOut = c.lastToggle + s.caretBlinkTime;
+  return true;
+}
+
 void CaretBlinkTick() {
   State& s = S();
   auto& c = s.caret;

@@ -227,6 +227,7 @@ constexpr int WH_CALLWNDPROC = 4;
 constexpr int WH_CBT = 5;
 constexpr int WH_MOUSE = 7;
 constexpr int WH_CALLWNDPROCRET = 12;
+constexpr int WH_MOUSE_LL = 14;
 constexpr int HC_ACTION = 0;
 constexpr int HC_NOREMOVE = 3;
 
@@ -373,6 +374,16 @@ struct MOUSEHOOKSTRUCT {
   POINT pt;
   HWND hwnd = nullptr;
   UINT wHitTestCode = 0;
+  ULONG_PTR dwExtraInfo = 0;
+};
+
+// WH_MOUSE_LL's lParam (wParam: WM_MOUSEMOVE, the button's down or up message of the physical
+// button, WM_MOUSEWHEEL or WM_MOUSEHWHEEL with the delta in mouseData's high word).
+struct MSLLHOOKSTRUCT {
+  POINT pt;
+  DWORD mouseData = 0;
+  DWORD flags = 0;
+  DWORD time = 0;
   ULONG_PTR dwExtraInfo = 0;
 };
 
@@ -584,7 +595,10 @@ void BroadcastSystemMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// Hooks (thread hooks of the window thread; module and thread arguments are accepted as given)
+// Hooks (thread hooks of the window thread; module and thread arguments are accepted as given).
+// WH_MOUSE_LL sees every event of the mouse as it comes, before any window and whether a
+// window is under the cursor or not; a hook that answers non-zero eats the event (a move then
+// leaves the cursor where it was).
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/win/Screen.h"
 #include "platform/win/SystemInfo.h"
 
 namespace {
@@ -173,6 +175,24 @@ public:
   // Set while a tick runs: a stop asked meanwhile frees the timer once the tick is over.
   bool InTick = false;
   bool FreePending = false;
+  // Stopped while the cursor rests inside the bounds; the next event of the mouse starts it again.
+  bool Paused = false;
+
+  void Pause() {
+    Paused = true;
+    SetEnabled(false);
+  }
+  void Resume() {
+    if (!Paused) return;
+    Paused = false;
+    SetEnabled(true);
+  }
+  // On a new screen: the old one took the system timer with it.
+  void StartAgain() {
+    Paused = false;
+    SetEnabled(false);
+    SetEnabled(true);
+  }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
@@ -200,10 +220,51 @@ TMouseTrackingTimer* FindTrackingTimer(IcxMouseTrackingCaller* ACaller) {
   return nullptr;
 }
 
+// A tracker of bounds learns nothing new from a tick until the cursor moves, and a window at rest
+// must not wake a hundred times a second to look at a cursor that lies still: once a tick finds
+// the cursor inside, the tracker pauses, and the next event of the mouse resumes it through a
+// low-level mouse hook (which sees every move of the cursor, also onto no window at all); its
+// next tick comes 10 ms later, as it would have. A caller that decides itself whether the
+// cursor is inside is asked at every tick.
+HHOOK GCursorWatch = nullptr;
+
+LRESULT CALLBACK_TrackingCursorWatch(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  const HHOOK Self = GCursorWatch;
+  if (Self) UnhookWindowsHookEx(Self);
+  GCursorWatch = nullptr;
+  for (TMouseTrackingTimer* T : std::vector<TMouseTrackingTimer*>(TrackingTimers())) T->Resume();
+  return CallNextHookEx(Self, ACode, AWParam, ALParam);
+}
+
+// A new screen starts without hooks and timers: the trackers look again on it.
+void TrackAgainOnNewScreens() {
+  static const int StartHandler = AddScreenStartHandler([] {
+    GCursorWatch = nullptr;
+    for (TMouseTrackingTimer* T : std::vector<TMouseTrackingTimer*>(TrackingTimers())) T->StartAgain();
+  });
+  (void)StartHandler;
+}
+
+void WatchCursor() {
+  if (!GCursorWatch)
+    GCursorWatch = SetWindowsHookEx(WH_MOUSE_LL, &CALLBACK_TrackingCursorWatch, nullptr, GetCurrentThreadId());
+}
+
+void EndCursorWatch() {
+  if (GCursorWatch) UnhookWindowsHookEx(GCursorWatch);
+  GCursorWatch = nullptr;
+}
+
 void TMouseTrackingTimer::Tick(TObject*) {
   if (InTick) return;
   const TPoint P = GetMouseCursorPos();
-  if (CursorInside(P)) return;
+  if (CursorInside(P)) {
+    if (!dynamic_cast<IcxMouseTrackingCaller2*>(Caller)) {
+      Pause();
+      WatchCursor();
+    }
+    return;
+  }
   IcxMouseTrackingCaller* TheCaller = Caller;
   InTick = true;
   if (Control && Control->HandleAllocated()) {
@@ -227,6 +288,7 @@ void StartMouseTracking(TWinControl* AControl, const TRect& ABounds, IcxMouseTra
     if (!AControl->HandleAllocated()) return;
     MapRectBetweenWindows(AControl->Handle(), nullptr, R);
   }
+  TrackAgainOnNewScreens();
   TrackingTimers().push_back(new TMouseTrackingTimer(AControl, R, ACaller));
 }
 
@@ -392,6 +454,7 @@ void cxFinalizeControls() {
   GLeftoverTrackingTimers = int(List.size());
   for (TMouseTrackingTimer* T : std::vector<TMouseTrackingTimer*>(List)) delete T;
   List.clear();
+  EndCursorWatch();
   delete GSettingsController;
   GSettingsController = nullptr;
   delete GTimerWindow;

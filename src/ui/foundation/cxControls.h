@@ -140,7 +140,9 @@ protected:
 // Starts the 10 ms poll for a caller (nothing when it is tracked already): ABounds is in
 // AControl's client coordinates, or in screen coordinates without a control. Once the cursor is
 // outside, AControl gets CM_MOUSELEAVE when the cursor is also outside its client area, the
-// caller's MouseLeave is called and the tracking stops.
+// caller's MouseLeave is called and the tracking stops. While the cursor rests inside the
+// bounds the poll pauses until the mouse moves again (a caller offering PtInCaller is polled
+// throughout).
 void StartMouseTracking(TWinControl* AControl, const TRect& ABounds, IcxMouseTrackingCaller* ACaller);
 void StopMouseTracking(IcxMouseTrackingCaller* ACaller);
 bool IsMouseTracking(IcxMouseTrackingCaller* ACaller);

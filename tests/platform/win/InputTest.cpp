@@ -237,6 +237,59 @@ TEST_F(WinTest, MouseHookSwallowsAClick) {
   EXPECT_EQ(GetActiveWindow(), a);
 }
 
+namespace {
+struct TLowLevelEvent {
+  WPARAM message;
+  POINT pt;
+  DWORD mouseData;
+};
+std::vector<TLowLevelEvent> gLowLevel;
+bool gEatLowLevelMoves = false;
+LRESULT CALLBACK_RecordLowLevelMouse(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* ll = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+  if (code == HC_ACTION) gLowLevel.push_back({wParam, ll->pt, ll->mouseData});
+  if (gEatLowLevelMoves && wParam == WM_MOUSEMOVE) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+// The low-level mouse hook sees every event of the mouse as it comes, also where no window is
+// under the cursor, with the physical button; eating a move keeps the cursor where it was.
+TEST_F(WinTest, LowLevelMouseHookSeesEveryEventAndMayEatIt) {
+  HWND a = MakeTop(10, 10, 200, 200);
+  Pump();
+  SwapMouseButton(TRUE);
+  gLowLevel.clear();
+  gEatLowLevelMoves = false;
+  HHOOK hook = SetWindowsHookEx(WH_MOUSE_LL, CALLBACK_RecordLowLevelMouse, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  InjectMouseMove(400, 300);  // over no window
+  InjectClick(100, 100);
+  InjectMouseWheel(-WHEEL_DELTA);
+  EXPECT_EQ(gLowLevel.size(), 5u);  // before anything was taken from the queue
+  Pump();
+  ASSERT_EQ(gLowLevel.size(), 5u);
+  const std::vector<WPARAM> messages{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEWHEEL};
+  for (size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(gLowLevel[i].message, messages[i]) << i;
+  EXPECT_EQ(gLowLevel[0].pt.x, 400);
+  EXPECT_EQ(gLowLevel[0].pt.y, 300);
+  EXPECT_EQ(gLowLevel[2].pt.x, 100);
+  EXPECT_EQ(short(HIWORD(gLowLevel[4].mouseData)), -WHEEL_DELTA);
+  EXPECT_EQ(Log().Count(a, WM_RBUTTONDOWN), 1);  // the window hears the swapped button
+
+  gEatLowLevelMoves = true;
+  Log().Clear();
+  InjectMouseMove(150, 150);
+  Pump();
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 100);
+  EXPECT_EQ(p.y, 100);
+  EXPECT_EQ(Log().Count(a, WM_MOUSEMOVE), 0);
+  EXPECT_TRUE(UnhookWindowsHookEx(hook));
+  SwapMouseButton(FALSE);
+}
+
 TEST_F(WinTest, GetMessageHookRewritesMessages) {
   HWND w = MakeTop(10, 10, 200, 200);
   Pump();

@@ -1,8 +1,14 @@
 // The queue: posting from threads, quitting from nested loops, filters, timers on the clock.
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "WinTestUtil.h"
+#include "platform/rtl/Threads.h"
 
 TEST_F(WinTest, PostedMessagesFromAWorkerThreadArriveInOrder) {
   HWND w = MakeTop(10, 10, 100, 100);
@@ -170,4 +176,199 @@ TEST_F(WinTest, QueueStatusTellsWhatIsWaiting) {
   EXPECT_NE(GetQueueStatus(QS_TIMER), 0u);
   EXPECT_EQ(GetWindowThreadProcessId(w, nullptr), GetCurrentThreadId());
   Pump();
+}
+
+// ---- Waiting for messages ------------------------------------------------------------------
+
+namespace {
+
+// A backend whose waits run on the test clock: a wait with a time lets that time pass (nothing
+// came meanwhile), a wait without one blocks until a post wakes it. It records the time asked of
+// every wait; looking without waiting (time 0) is not a wait.
+class TClockBackend : public TDisplayBackend {
+public:
+  // Recorded for a wait without a time that nothing woke within 5 s.
+  static constexpr int kNobodyWoke = -1000;
+  explicit TClockBackend(TTestClock& AClock) : FClock(AClock) {}
+  void PumpEvents(int timeoutMs) override {
+    if (timeoutMs == 0) return;
+    std::unique_lock<std::mutex> lock(FLock);
+    FWaits.push_back(timeoutMs);
+    if (!FWoken && timeoutMs > 0) {
+      FClock.Advance(UInt64(timeoutMs));
+      return;
+    }
+    FWaiting = true;
+    FChanged.notify_all();
+    // Bounded, so that a wait nobody wakes fails the test instead of hanging it.
+    if (!FChanged.wait_for(lock, std::chrono::seconds(5), [&] { return FWoken; })) FWaits.back() = kNobodyWoke;
+    FWaiting = false;
+    FWoken = false;
+  }
+  void Present(const Surface&, const RECT&) override {}
+  void WakeUp() override {
+    std::lock_guard<std::mutex> lock(FLock);
+    FWoken = true;
+    FChanged.notify_all();
+  }
+  // Blocks the calling thread until the window thread waits with no time set (false after 5 s).
+  bool AwaitBlockedWait() {
+    std::unique_lock<std::mutex> lock(FLock);
+    return FChanged.wait_for(lock, std::chrono::seconds(5), [&] { return FWaiting; });
+  }
+  std::vector<int> Waits() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FWaits;
+  }
+  // Forgets the waits so far and the wake-ups of the window thread's own posts.
+  void ClearWaits() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FWaits.clear();
+    FWoken = false;
+  }
+
+private:
+  TTestClock& FClock;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  std::vector<int> FWaits;
+  bool FWoken = false, FWaiting = false;
+};
+
+class WaitTest : public WinTest {
+protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    auto backend = std::make_unique<TClockBackend>(FClock);
+    FBackend = backend.get();
+    InitScreen(640, 480, std::move(backend));
+    WNDCLASS wc;
+    wc.lpfnWndProc = CALLBACK_LoggingProc;
+    wc.lpszClassName = kLogClass;
+    ASSERT_NE(RegisterClass(&wc), 0);
+    FWindow = MakeTop(10, 10, 100, 100);
+    Pump();
+    FBackend->ClearWaits();
+    Log().Clear();
+  }
+  // The next message GetMessage brings, dispatched.
+  MSG Next() {
+    MSG m{};
+    EXPECT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
+    DispatchMessage(&m);
+    return m;
+  }
+  TClockBackend* FBackend = nullptr;
+  HWND FWindow = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WaitTest, TheThreadSleepsUntilTheNextTimerAndItFiresOnTime) {
+  struct TCase {
+    std::vector<UINT> intervals;  // timers 1, 2, ... of the window
+    int messages;                 // WM_TIMERs taken
+    std::vector<int> waits;       // the time of each wait
+    std::vector<UINT_PTR> fired;  // the timers in the order they came
+  };
+  const TCase cases[] = {
+      {{500}, 1, {500}, {1}},
+      {{400, 700}, 2, {400, 300}, {1, 2}},
+      {{250}, 4, {250, 250, 250, 250}, {1, 1, 1, 1}},
+      {{10}, 100, std::vector<int>(100, 10), std::vector<UINT_PTR>(100, 1)},
+  };
+  for (const TCase& c : cases) {
+    for (UINT_PTR id = 1; id <= 2; ++id) KillTimer(FWindow, id);
+    const UInt64 start = FClock.TickCount64();
+    for (size_t i = 0; i < c.intervals.size(); ++i) SetTimer(FWindow, i + 1, c.intervals[i], nullptr);
+    FBackend->ClearWaits();
+    std::vector<UINT_PTR> fired;
+    for (int i = 0; i < c.messages; ++i) {
+      const MSG m = Next();
+      EXPECT_EQ(m.message, UINT(WM_TIMER));
+      fired.push_back(m.wParam);
+      // On time: the clock stands at the timer's due time when it comes.
+      const UINT interval = c.intervals[m.wParam - 1];
+      EXPECT_EQ((FClock.TickCount64() - start) % interval, 0u) << "timer " << m.wParam << " of " << interval;
+    }
+    EXPECT_EQ(fired, c.fired);
+    EXPECT_EQ(FBackend->Waits(), c.waits) << c.messages << " messages of the timer of " << c.intervals[0];
+  }
+}
+
+TEST_F(WaitTest, TheCaretsBlinkAndAHoverEndTheSleepToo) {
+  // A blinking caret wakes the thread at each blink, and the timer still comes on time.
+  ASSERT_TRUE(CreateCaret(FWindow, nullptr, 2, 10));
+  ShowCaret(FWindow);
+  Pump();
+  const UInt64 start = FClock.TickCount64();
+  SetTimer(FWindow, 1, 2000, nullptr);
+  FBackend->ClearWaits();
+  EXPECT_EQ(Next().message, UINT(WM_TIMER));
+  EXPECT_EQ(FClock.TickCount64() - start, 2000u);
+  const UINT blink = GetCaretBlinkTime();
+  std::vector<int> waits;
+  for (UINT t = 0; t < 2000; t += blink) waits.push_back(int(std::min(blink, 2000 - t)));
+  EXPECT_EQ(FBackend->Waits(), waits);
+  DestroyCaret();
+  KillTimer(FWindow, 1);
+
+  // A hover asked of the window comes after its hover time, in one sleep.
+  InjectMouseMove(60, 80);
+  Pump();
+  TRACKMOUSEEVENT t{};
+  t.cbSize = sizeof t;
+  t.dwFlags = TME_HOVER;
+  t.hwndTrack = FWindow;
+  t.dwHoverTime = 400;
+  ASSERT_TRUE(TrackMouseEvent(&t));
+  FBackend->ClearWaits();
+  EXPECT_EQ(Next().message, UINT(WM_MOUSEHOVER));
+  EXPECT_EQ(FBackend->Waits(), (std::vector<int>{400}));
+}
+
+TEST_F(WaitTest, WithNothingDueAPostFromAnotherThreadEndsTheOneWait) {
+  for (bool quit : {false, true}) {
+    FBackend->ClearWaits();
+    const HWND w = FWindow;
+    std::thread worker([&, w] {
+      // Posted only once the window thread sleeps (or after 5 s, so that a thread that never
+      // sleeps without a time fails below rather than hangs).
+      FBackend->AwaitBlockedWait();
+      if (quit) PostQuitMessage(7);
+      else PostMessage(w, WM_APP + 9, 0, 0);
+    });
+    MSG m{};
+    const BOOL got = GetMessage(&m, nullptr, 0, 0);
+    worker.join();
+    EXPECT_EQ(got, quit ? FALSE : TRUE);
+    EXPECT_EQ(m.message, quit ? UINT(WM_QUIT) : UINT(WM_APP + 9));
+    EXPECT_EQ(FBackend->Waits(), (std::vector<int>{-1}));
+  }
+}
+
+// The in-memory screen without a backend sleeps the same way: a worker's post ends the one wait,
+// also of a wait without end (WaitMessageTimeout with INFINITE).
+TEST_F(WinTest, HeadlessScreenSleepsUntilAWorkerPosts) {
+  HWND w = MakeTop(10, 10, 100, 100);
+  Pump();
+  const uint64_t before = MessageWaitCount();
+  std::thread worker([w] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PostMessage(w, WM_APP + 5, 0, 0);
+  });
+  MSG m{};
+  ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), TRUE);
+  worker.join();
+  EXPECT_EQ(m.message, UINT(WM_APP + 5));
+  // One wait (none when the post came first), where 10 ms slices took ten.
+  EXPECT_LE(MessageWaitCount() - before, 1u);
+
+  std::thread poster([w] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PostMessage(w, WM_APP + 6, 0, 0);
+  });
+  EXPECT_TRUE(WaitMessageTimeout(INFINITE));
+  poster.join();
+  EXPECT_TRUE(PeekMessage(&m, nullptr, WM_APP + 6, WM_APP + 6, PM_REMOVE));
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -410,6 +411,27 @@ TEST_F(SdlTest, CloseRequestGoesToTheInstalledHandler) {
   SDL_PushEvent(&e);
   Pump();
   EXPECT_TRUE(TakeQuit());
+}
+
+// The desktop at rest sleeps in SDL until something comes: a post from a worker thread (and its
+// quit) wakes it at once, in one wait.
+TEST_F(SdlTest, APostFromAWorkerWakesTheSleepingDesktop) {
+  HWND w = MakeTop(0, 0, 200, 150, WS_POPUP | WS_VISIBLE);
+  Pump();
+  for (bool quit : {false, true}) {
+    const uint64_t before = MessageWaitCount();
+    std::thread worker([w, quit] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (quit) PostQuitMessage(3);
+      else PostMessage(w, WM_APP + 2, 0, 0);
+    });
+    MSG m{};
+    const BOOL got = GetMessage(&m, nullptr, 0, 0);
+    worker.join();
+    EXPECT_EQ(got, quit ? FALSE : TRUE);
+    EXPECT_EQ(m.message, quit ? UINT(WM_QUIT) : UINT(WM_APP + 2));
+    EXPECT_LE(MessageWaitCount() - before, 1u) << (quit ? "quit" : "post");
+  }
 }
 
 // A screen larger than the desktop is made to fit it; a smaller one keeps its size.

@@ -111,6 +111,64 @@ TEST_F(TrackingTest, LeavingTheBoundsTellsTheCallerOnceAndLeaveArrivesOnlyOutsid
   EXPECT_FALSE(IsMouseTracking(&Caller));
 }
 
+// The WM_TIMER messages the window thread takes while it lives (a thread message hook).
+class TTimerMessageCount {
+public:
+  TTimerMessageCount() {
+    GCount = 0;
+    FHook = SetWindowsHookEx(WH_GETMESSAGE, &CALLBACK_CountTimerMessages, nullptr, GetCurrentThreadId());
+  }
+  ~TTimerMessageCount() { UnhookWindowsHookEx(FHook); }
+  int Count() const { return GCount; }
+
+private:
+  static LRESULT CALLBACK_CountTimerMessages(int ACode, WPARAM AWParam, LPARAM ALParam) {
+    if (ACode == HC_ACTION && AWParam == PM_REMOVE && reinterpret_cast<MSG*>(ALParam)->message == WM_TIMER) ++GCount;
+    return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+  }
+  static inline int GCount = 0;
+  HHOOK FHook = nullptr;
+};
+
+// A cursor lying still inside the bounds leaves nothing to poll for: the 10 ms poll rests (a
+// window at rest is not woken a hundred times a second) until the cursor moves, and a move out
+// is still told at the next tick.
+TEST_F(TrackingTest, ThePollRestsWhileTheCursorLiesStillInside) {
+  TCaller Caller;
+  SetCursorPos(100, 100);
+  StartMouseTracking(nullptr, TRect{50, 50, 200, 200}, &Caller);
+  {
+    TTimerMessageCount Ticks;
+    Wait(1000);
+    EXPECT_LE(Ticks.Count(), 1);  // the first tick found the cursor inside
+  }
+  // A move inside wakes the poll for one look, then it rests again.
+  SetCursorPos(150, 150);
+  {
+    TTimerMessageCount Ticks;
+    Wait(1000);
+    EXPECT_LE(Ticks.Count(), 1);
+  }
+  EXPECT_EQ(Caller.Leaves, 0);
+  EXPECT_TRUE(IsMouseTracking(&Caller));
+  // A move out is told within a tick or two of it.
+  SetCursorPos(300, 300);
+  Wait(20);
+  EXPECT_EQ(Caller.Leaves, 1);
+  EXPECT_FALSE(IsMouseTracking(&Caller));
+
+  // The same on a new screen made while the poll rests.
+  StartMouseTracking(nullptr, TRect{250, 250, 400, 400}, &Caller);
+  Wait(100);
+  InitScreen(640, 480);
+  SetCursorPos(300, 300);
+  Wait(100);
+  EXPECT_EQ(Caller.Leaves, 1);
+  SetCursorPos(500, 450);
+  Wait(20);
+  EXPECT_EQ(Caller.Leaves, 2);
+}
+
 TEST_F(TrackingTest, ACallerStoppingItselfInMouseLeaveAndLeftoversAtTheEnd) {
   TCaller Stopping;
   Stopping.StopsItself = true;
