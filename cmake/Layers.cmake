@@ -18,11 +18,33 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 if(BX_TESTS)
+  # A test executable run by hand, not through CTest (which gives every test a configuration
+  # folder of its own), gets one too: a folder named for the executable in the build folder,
+  # emptied at its start, so that no test reads or changes the user's own settings.
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bx_test_paths.cpp CONTENT
-"const char* BxTestSourceDir() { return \"${CMAKE_SOURCE_DIR}\"; }
+"#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+const char* BxTestSourceDir() { return \"${CMAKE_SOURCE_DIR}\"; }
 const char* BxTestOutputDir() { return \"${CMAKE_BINARY_DIR}/test-output\"; }
+namespace {
+struct TOwnConfigHome {
+  TOwnConfigHome() {
+    if (std::getenv(\"XDG_CONFIG_HOME\")) return;
+    const std::filesystem::path home =
+        std::filesystem::path(BxTestOutputDir()) / \"config-home\" / \"by-hand\" / program_invocation_short_name;
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    std::filesystem::create_directories(home, ignored);
+    ::setenv(\"XDG_CONFIG_HOME\", home.c_str(), 1);
+  }
+} OwnConfigHome;
+}
 ")
-  add_library(bx_test_paths STATIC ${CMAKE_BINARY_DIR}/bx_test_paths.cpp)
+  # An object library, so that the folder is set up in every test executable, whether or not
+  # its tests ask for the paths.
+  add_library(bx_test_paths OBJECT ${CMAKE_BINARY_DIR}/bx_test_paths.cpp)
 endif()
 
 function(bx_layer name folder)
