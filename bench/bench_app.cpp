@@ -78,10 +78,13 @@ const std::string& SampleTagsText() {
   return Text;
 }
 
-// A KML file of APlacemarks placemarks (see above), written once.
-std::string MakeKml(int APlacemarks) {
-  const std::string File = BenchFolder() + "/bench_" + std::to_string(APlacemarks) + ".kml";
-  if (!FileExists(File)) WriteFileText(File, benchkml::PlacemarksKml(APlacemarks, benchkml::TagsOfFile(SampleTagsText())));
+// A KML file of APlacemarks placemarks (see above), written once; AStyled gives every placemark
+// a style and attributes of its own, as a file converted from a GIS layer has them.
+std::string MakeKml(int APlacemarks, bool AStyled = false) {
+  const std::string File =
+      BenchFolder() + "/bench_" + std::to_string(APlacemarks) + (AStyled ? "_styled" : "") + ".kml";
+  if (!FileExists(File))
+    WriteFileText(File, benchkml::PlacemarksKml(APlacemarks, benchkml::TagsOfFile(SampleTagsText()), AStyled));
   return File;
 }
 
@@ -290,8 +293,8 @@ TActionFigures MeasureAction(TAction AAction) {
 
 // Add KML, the file chosen in the file dialog, until idle: every waiting message handled and
 // the screen painted.
-void ChildAddKml(int APlacemarks) {
-  const std::string Kml = MakeKml(APlacemarks);
+void ChildAddKml(int APlacemarks, bool AStyled) {
+  const std::string Kml = MakeKml(APlacemarks, AStyled);
   TAppScope Scope;
   WriteFileText(BenchFolder() + "/brelvox_tags.xml", SampleTagsText());
   DeleteFile(BenchFolder() + "/config/Brelvox.INI");
@@ -324,7 +327,8 @@ void ChildFirstTagChange(int APlacemarks) {
 }
 
 int RunChild(const std::string& AWhat, int ACount) {
-  if (AWhat == "addkml") ChildAddKml(ACount);
+  if (AWhat == "addkml") ChildAddKml(ACount, false);
+  else if (AWhat == "addstyledkml") ChildAddKml(ACount, true);
   else if (AWhat == "firsttag") ChildFirstTagChange(ACount);
   else return 2;
   std::fflush(stdout);
@@ -361,11 +365,12 @@ std::map<std::string, double> ChildFigures(const std::string& AWhat, int64_t ACo
   return Figures;
 }
 
-void BM_AddKmlUntilIdle(benchmark::State& state) {
-  const double FileMB = double(std::filesystem::file_size(MakeKml(int(state.range(0))))) / (1024.0 * 1024.0);
+void AddKmlUntilIdle(benchmark::State& state, bool AStyled) {
+  const double FileMB =
+      double(std::filesystem::file_size(MakeKml(int(state.range(0)), AStyled))) / (1024.0 * 1024.0);
   std::vector<double> Cpu, Peak, Faults;
   for (auto _ : state) {
-    const std::map<std::string, double> F = ChildFigures("addkml", state.range(0));
+    const std::map<std::string, double> F = ChildFigures(AStyled ? "addstyledkml" : "addkml", state.range(0));
     if (F.empty() || F.count("opened") == 0 || F.at("opened") != 1) {
       state.SkipWithError("the child run failed");
       return;
@@ -375,13 +380,18 @@ void BM_AddKmlUntilIdle(benchmark::State& state) {
     Faults.push_back(F.at("faults"));
     state.SetIterationTime(F.at("cpu"));
   }
-  benchkml::ReportAgainstBound(state, "AddKmlUntilIdle", Cpu, 1.0);
+  benchkml::ReportAgainstBound(state, AStyled ? "AddStyledKmlUntilIdle" : "AddKmlUntilIdle", Cpu, 1.0);
   state.counters["PageFaults"] = benchkml::Median(Faults);
   state.counters["File_MB"] = FileMB;
   state.counters["PeakRise_MB"] = benchkml::Median(Peak);
   state.counters["PeakRise/File"] = benchkml::Median(Peak) / FileMB;
+  benchkml::ReportMemoryAgainstBound(state, AStyled ? "AddStyledKmlUntilIdle" : "AddKmlUntilIdle",
+                                     benchkml::Median(Peak), FileMB, 2.5);
 }
+void BM_AddKmlUntilIdle(benchmark::State& state) { AddKmlUntilIdle(state, false); }
+void BM_AddStyledKmlUntilIdle(benchmark::State& state) { AddKmlUntilIdle(state, true); }
 BENCHMARK(BM_AddKmlUntilIdle)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddStyledKmlUntilIdle)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FirstTagChangeOnAllRows(benchmark::State& state) {
   MakeKml(int(state.range(0)));
