@@ -427,6 +427,17 @@ bool SameSpecial(pugi::xml_node n, const std::string& text, const TDeclaration& 
 // document element, a document type after the document element or a second one, an XML
 // declaration anywhere but at the start, a malformed document type). The results are matched
 // to the parsed tree by order; the errors always count.
+// Whether the text [i, j) of s, followed by "<" at j, is white space that shares its element
+// with a child other than text (sibling: one came before it; else one comes next unless an end
+// tag does): the indentation of the file, which the model does not show. A text is never next
+// to another, so that is the same as having any sibling.
+bool IsIndentation(const char* s, size_t n, size_t i, size_t j, bool sibling) {
+  if (!sibling && !(j + 1 < n && s[j + 1] != '/')) return false;
+  for (size_t k = i; k < j; ++k)
+    if (!IsWs(s[k])) return false;
+  return true;
+}
+
 struct TPreScan {
   enum : uint8_t { OpenClose = 1, Raw = 2 };
   std::vector<uint8_t> Elements;
@@ -439,6 +450,8 @@ struct TPreScan {
   size_t ErrorOffset = std::string::npos;
   const char* Error = nullptr;
   size_t Nodes = 0;  // markup other than end tags, and text inside elements: the parsed nodes
+  bool Flagged = false;  // some element has a flag
+  bool Layout = true;    // false: the indentation between nodes is not counted (see Parse)
 
   void Fail(size_t offset, const char* reason) {
     if (ErrorOffset == std::string::npos) {
@@ -563,6 +576,7 @@ struct TPreScan {
     std::vector<size_t> open;  // indexes of the elements whose end tag is still to come
     size_t gapStart = start;
     size_t i = start;
+    bool sibling = false;  // the open element has a child other than text
     while (i < n) {
       if (s[i] != '<') {
         const void* lt = std::memchr(s + i, '<', n - i);
@@ -573,7 +587,7 @@ struct TPreScan {
               Fail(k, "Text is not allowed outside the document element");
               break;
             }
-        if (depth > 0) ++Nodes;
+        if (depth > 0 && (Layout || !IsIndentation(s, n, i, j, sibling))) ++Nodes;
         i = j;
         continue;
       }
@@ -584,6 +598,7 @@ struct TPreScan {
       const char second = i + 1 < n ? s[i + 1] : 0;
       const bool bang = second == '!';
       if (second != '/') ++Nodes;
+      sibling = second != '/';  // a start tag opens an element without children; see below
       if (bang && rest.substr(0, 4) == "<!--") {
         size_t e = find(i + 4, "-->");
         if (e == std::string::npos) return;
@@ -636,6 +651,7 @@ struct TPreScan {
         }
         i = e + 1;
         --depth;
+        sibling = true;  // the element closed is a child of the one around it
         topNode = false;
         if (depth == 0) gapStart = i;
         continue;
@@ -662,10 +678,12 @@ struct TPreScan {
         }
         if (!selfClosed && k + 2 < n && s[k + 1] == '<' && s[k + 2] == '/') flags |= OpenClose;
         Elements.push_back(flags);
+        Flagged |= flags != 0;
         if (depth == 0 && ++roots > 1) Fail(i, "Only one top level element is allowed");
         i = k + 1;
         if (!selfClosed) {
           ++depth;
+          sibling = false;
           open.push_back(Elements.size() - 1);
           if (topNode) TopGaps.emplace_back(s + gapStart, begin - gapStart);
           continue;
@@ -1098,6 +1116,7 @@ struct TXMLFastParse {
   size_t Elements = 0;
   size_t TopNodes = 0;
   uint32_t Declaration = 0;
+  bool Layout = true;              // false: indentation is left out (see Parse)
   size_t Packed = 0;               // the bytes packed so far: where the next string goes
   size_t Nul = std::string::npos;  // the NUL still to write after the last string packed
   bool Moved = false;              // the buffer was changed
@@ -1213,7 +1232,8 @@ struct TXMLFastParse {
           break;  // white space after the document element
         }
         const size_t j = size_t(static_cast<const char*>(lt) - T);
-        if (parent != 1) Add(xkPcdata, parent, Str(i, j));
+        if (parent != 1 && (Layout || !IsIndentation(T, N, i, j, Store.First(parent) != 0)))
+          Add(xkPcdata, parent, Str(i, j));
         i = j;
         continue;
       }
@@ -1297,7 +1317,13 @@ struct TXMLConvert {
       TXKind kind;
       switch (n.type()) {
         case pugi::node_element: kind = xkElement; break;
-        case pugi::node_pcdata: kind = xkPcdata; break;
+        case pugi::node_pcdata:
+          // Indentation is left out where the layout is not kept, as the reader of the common
+          // form leaves it out: white space beside another child.
+          kind = !store.Layout && parent != 1 && bx_xml::text::IsBlank(n.value()) && (n.previous_sibling() || n.next_sibling())
+                     ? xkNull
+                     : xkPcdata;
+          break;
         case pugi::node_cdata: kind = xkCdata; break;
         case pugi::node_comment: kind = xkComment; break;
         case pugi::node_pi: kind = xkPi; break;
@@ -1365,8 +1391,10 @@ TXMLReleaseOnFree::~TXMLReleaseOnFree() {
 }
 
 std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url,
-                                            const std::function<std::string()>& original, bool commonForm) {
+                                            const std::function<std::string()>& original, bool commonForm,
+                                            bool layout) {
   auto store = std::make_shared<TXMLStore>();
+  store->Layout = layout;
   store->Release.LoadedBytes = buffer.Size();
   const size_t given = buffer.Size();
   const unsigned char* u = reinterpret_cast<const unsigned char*>(buffer.Data());
@@ -1405,6 +1433,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   if (std::string_view(text, size).find("\r\n") != std::string_view::npos) store->Newline = "\r\n";
 
   TPreScan pre;
+  pre.Layout = layout;
   pre.Scan(text, size, start, declaration.Present ? declaration.End : 0);
 
   // From here on the text is the parser's: errors read it again for their line numbers.
@@ -1424,6 +1453,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     bx_xml::Prefault(store->FRecs.data(), records * sizeof(TRec));
     bx_xml::Prefault(store->FKinds.data(), records);
     TXMLFastParse reader(*store, buffer.Data(), size);
+    reader.Layout = layout;
     fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
            reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
     if (fast) {
@@ -1435,7 +1465,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       std::string again = original();
       if (again.size() != given) throw EXMLDocError(url + ": the file changed while it was read");
       store.reset();
-      return Parse(TXMLBuffer(again.data(), again.size()), url, original, false);
+      return Parse(TXMLBuffer(again.data(), again.size()), url, original, false, layout);
     } else {
       store->ResetTree();
     }
@@ -1524,27 +1554,19 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       if (!pre.TopGaps[k].empty()) root.insert_child_before(xkPcdata, topNodes[k]).set_value(pre.TopGaps[k].c_str());
     if (!pre.Trailing.empty()) root.append_child(xkPcdata).set_value(pre.Trailing.c_str());
 
+    // Either reader made the records of the elements in document order, the order in which the
+    // pre-scan met them, from the first record after the document's on (the white space of the
+    // top level came after them): a pass along the records finds each element's flags.
     size_t element = 0, raw = 0, endRaw = 0;
-    TXNode n = root.first_child();
-    while (n) {
-      if (n.type() == xkElement) {
-        if (endRaw < pre.EndRaw.size() && pre.EndRaw[endRaw].first == element)
-          store->RawEndTags.emplace(n.id(), std::move(pre.EndRaw[endRaw++].second));
-        uint8_t f = pre.Elements[element++];
-        if (f & TPreScan::OpenClose) {
-          if (!n.first_child()) store->OpenCloseEmpty.insert(n.id());
-        }
-        if (f & TPreScan::Raw) store->RawTags.emplace(n.id(), std::move(pre.ElementRaw[raw++]));
-      }
-      if (n.first_child()) {
-        n = n.first_child();
-        continue;
-      }
-      while (n && !n.next_sibling()) {
-        n = n.parent();
-        if (n == root) n = TXNode();
-      }
-      if (n) n = n.next_sibling();
+    const uint32_t records = uint32_t(store->FRecs.size());
+    for (uint32_t id = 2; id < records && element < pre.Elements.size() && (pre.Flagged || endRaw < pre.EndRaw.size());
+         ++id) {
+      if ((store->FKinds[id] & 0x0F) != xkElement) continue;
+      if (endRaw < pre.EndRaw.size() && pre.EndRaw[endRaw].first == element)
+        store->RawEndTags.emplace(id, std::move(pre.EndRaw[endRaw++].second));
+      const uint8_t f = pre.Elements[element++];
+      if ((f & TPreScan::OpenClose) && !store->First(id)) store->OpenCloseEmpty.insert(id);
+      if (f & TPreScan::Raw) store->RawTags.emplace(id, std::move(pre.ElementRaw[raw++]));
     }
   }
   std::string canon;
@@ -1916,7 +1938,12 @@ void TXMLStore::Serialize(TXNode top, TXMLEncoding enc, const TXMLSink& sink) co
   if (!s.empty()) sink(s.data(), s.size());
 }
 
+void TXMLStore::CheckSavable() const {
+  if (!Layout) throw EXMLDocError("The document was read to be read only, without its layout: it cannot be saved");
+}
+
 void TXMLStore::SerializeDocument(const TXMLSink& sink) const {
+  CheckSavable();
   TXMLEncoding enc = DeclaredEncoding();
   if (Bom && enc == TXMLEncoding::Utf8) sink("\xEF\xBB\xBF", 3);
   Serialize(Root(), enc, sink);

@@ -181,6 +181,7 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   bool Modified = false;
   uint64_t Version = 0;
   bool ParsedFast = false;  // read by the reader of the common form (for tests)
+  bool Layout = true;       // the indentation was kept (see Parse)
 
   TXMLStore();
   TXMLStore(const TXMLStore&) = delete;
@@ -188,10 +189,14 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
 
   // A store holding the parsed bytes (in any supported encoding). Raises EDOMParseError.
   // The parse works in place; original gives the bytes once more when an error found after
-  // parsing needs its line and column. commonForm false leaves every document to the general
-  // parser (tests compare the two readers).
+  // parsing needs its line and column, or when the reader of the common form gave up after
+  // packing. commonForm false leaves every document to the general parser (tests compare the
+  // two readers). layout false leaves out the white space that shares its element with other
+  // children (the indentation, which the model does not show): a document to read, not to save
+  // (SerializeDocument raises), in fewer records.
   static std::shared_ptr<TXMLStore> Parse(TXMLBuffer bytes, const String& url,
-                                          const std::function<std::string()>& original, bool commonForm = true);
+                                          const std::function<std::string()>& original, bool commonForm = true,
+                                          bool layout = true);
   // A fresh document with an XML declaration.
   static std::shared_ptr<TXMLStore> CreateEmpty();
 
@@ -243,6 +248,7 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   std::string Serialize(TXNode n, TXMLEncoding enc) const;
   void Serialize(TXNode n, TXMLEncoding enc, const TXMLSink& sink) const;
   void SerializeDocument(const TXMLSink& sink) const;  // raises before writing on a bad encoding
+  void CheckSavable() const;  // raises for a document read without its layout
 
 private:
   friend class TXNode;

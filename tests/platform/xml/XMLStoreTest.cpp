@@ -444,3 +444,54 @@ TEST(XMLStore, AReaderStoppedDeepInsideStartsAgainFromTheGivenBytes) {
     EXPECT_EQ(e.Message(), "f.kml: the file changed while it was read");
   }
 }
+
+// A document read without its layout leaves the indentation out and nothing else: through either
+// reader it shows the nodes a full read shows (white space alone in an element stays), in
+// fewer records, and it is not saved, so that no file loses its layout.
+TEST(XMLStore, ADocumentReadWithoutItsLayoutShowsTheSameNodes) {
+  std::vector<std::string> texts = {
+      StyledKml(3),
+      "<a>\n  <b>t</b>\n  <!-- c -->\n  <![CDATA[ x ]]>\n  <c> </c>\n  <d>\n</d>\n  <e>  <f/></e>\n</a>\n",
+      "<a> <b/> text <c/> </a>",
+      "<?xml version=\"1.0\"?>\n<?pi data?>\n<a>\n\t<b x = '1'/>\n\t<?p q?>\n</a>",
+      "<a>\r\n\t<b/>\r\n</a>\r\n",
+  };
+  const char* pieces[] = {"<a>", "</a>", "<b>", "</b>", "<c/>", " ", "\n\t", "t", "<!--c-->", "<![CDATA[ ]]>", "<?p d?>"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 500; ++round) {
+    std::string text = "<r>";
+    for (int i = 0, count = 1 + int(random() % 10); i < count; ++i) text += pieces[random() % std::size(pieces)];
+    texts.push_back(text + "</r>");
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::shared_ptr<TXMLStore> full;
+    try {
+      full = ParseWith(text, true);
+    } catch (const EDOMParseError&) {
+      continue;  // the random pieces do not always nest
+    }
+    for (bool commonForm : {true, false}) {
+      auto lean = TXMLStore::Parse(TXMLBuffer(text.data(), text.size()), "XML text", [&text] { return text; }, commonForm, false);
+      EXPECT_EQ(ModelOf(lean->Handle(lean->Root())), ModelOf(full->Handle(full->Root())));
+      EXPECT_LE(lean->HeldBytes(), ParseWith(text, commonForm)->HeldBytes());
+      EXPECT_THROW(SavedBytes(*lean), EXMLDocError);
+    }
+  }
+  // In a file: read without its layout, the document refuses to be saved and the file stays.
+  const std::string file = (std::filesystem::temp_directory_path() / "xmlstore_layout.kml").string();
+  std::ofstream(file, std::ios::binary) << texts[0];
+  TXMLDocument doc;
+  doc.SetKeepLayout(false);
+  doc.LoadFromFile(file);
+  doc.DocumentElement().FirstChild().AddChild("name").SetText("changed");
+  EXPECT_THROW(doc.SaveToFile(), EXMLDocError);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), texts[0]);
+  std::filesystem::remove(file);
+  // Indented, a large file takes a good deal less.
+  const std::string large = StyledKml(500);
+  EXPECT_LT(double(TXMLStore::Parse(TXMLBuffer(large.data(), large.size()), "XML text", [&large] { return large; }, true,
+                                    false)->HeldBytes()),
+            0.8 * double(ParseWith(large, true)->HeldBytes()));
+}
