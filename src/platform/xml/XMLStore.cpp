@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -656,19 +657,25 @@ struct TPreScan {
         if (depth == 0) gapStart = i;
         continue;
       } else {
-        char quote = 0;
-        size_t k = i + 1;
-        for (; k < n; ++k) {
-          char c = s[k];
-          if (quote) {
-            if (c == quote) quote = 0;
-          } else if (c == '"' || c == '\'') {
-            quote = c;
-          } else if (c == '>') {
-            break;
+        // The tag ends at the first ">" outside quotes: the first ">" of all where no quote
+        // comes before it, as in every tag without attributes.
+        const void* gt = std::memchr(s + i + 1, '>', n - i - 1);
+        if (!gt) return;
+        size_t k = size_t(static_cast<const char*>(gt) - s);
+        if (std::memchr(s + i + 1, '"', k - i - 1) || std::memchr(s + i + 1, '\'', k - i - 1)) {
+          char quote = 0;
+          for (k = i + 1; k < n; ++k) {
+            const char c = s[k];
+            if (quote) {
+              if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+              quote = c;
+            } else if (c == '>') {
+              break;
+            }
           }
+          if (k >= n) return;
         }
-        if (k >= n) return;
         bool selfClosed = s[k - 1] == '/';
         size_t rawEnd = selfClosed ? k - 1 : k;
         uint8_t flags = 0;
@@ -892,7 +899,12 @@ size_t TXFirstAttributes::Sorted(uint32_t node) const {
 }
 
 uint32_t TXFirstAttributes::Find(uint32_t node) const {
-  if (const size_t at = Sorted(node); at != kNone) return FSorted[at].second;
+  // A walk in document order asks for the entries in turn: the one after the last found first.
+  if (FHint + 1 < FSorted.size() && FSorted[FHint + 1].first == node) return FSorted[++FHint].second;
+  if (const size_t at = Sorted(node); at != kNone) {
+    FHint = at;
+    return FSorted[at].second;
+  }
   if (FLater.empty()) return 0;
   auto later = FLater.find(node);
   return later == FLater.end() ? 0 : later->second;
@@ -918,6 +930,7 @@ size_t TXFirstAttributes::HeldBytes() const {
 }
 
 void TXFirstAttributes::Clear() {
+  FHint = 0;
   FSorted.clear();
   FLater.clear();
 }
@@ -1108,6 +1121,22 @@ uint32_t TXMLStore::CopyTree(uint32_t n, uint32_t parent) {
 // own, and its NUL is written only once the reader has gone past the character after it, so
 // packing never touches text still to be read. A reader that answers false may thus have
 // changed the buffer (Moved): the text must then be had again.
+namespace {
+
+// The characters of a name after its first, as a table: the reader of the common form reads
+// every tag's name through it.
+struct TXmlNameChars {
+  bool Of[256] = {};
+  constexpr TXmlNameChars() {
+    for (int c = 0; c < 256; ++c)
+      Of[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c >= '0' && c <= '9') ||
+              c == '-' || c == '.';
+  }
+};
+constexpr TXmlNameChars kXmlNameChars{};
+
+}  // namespace
+
 struct TXMLFastParse {
   TXMLFastParse(TXMLStore& store, char* text, size_t size) : Store(store), T(text), N(size) {}
   TXMLStore& Store;
@@ -1131,7 +1160,7 @@ struct TXMLFastParse {
   TShared Shared[256];
 
   static bool NameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
-  static bool NameChar(unsigned char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+  static bool NameChar(unsigned char c) { return kXmlNameChars.Of[c]; }
 
   // The text [from, to) of the buffer as a string of the store, packed. The reader has read it
   // and the character at to; it has not read beyond.
@@ -1141,13 +1170,26 @@ struct TXMLFastParse {
     TShared* slot = nullptr;
     uint64_t head = 0, tail = 0;
     if (length <= kShortest) {
-      std::memcpy(&head, T + from, std::min<size_t>(length, 8));
+      // Eight bytes read at once and those beyond the string masked off (the text goes on after
+      // it); a shorter copy would be stored and read back in pieces.
+      if (std::endian::native == std::endian::little && from + 8 <= N) {
+        std::memcpy(&head, T + from, 8);
+        if (length < 8) head &= (uint64_t(1) << (8 * length)) - 1;  // the first bytes are the low ones
+      } else {
+        std::memcpy(&head, T + from, std::min<size_t>(length, 8));
+      }
       if (length > 8) std::memcpy(&tail, T + to - 8, 8);
       const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (length * 0x165667B19E3779F9ull);
       slot = &Shared[h >> 56];
       if (slot->Str && slot->Length == length && slot->Head == head && slot->Tail == tail) return slot->Str;
     }
-    if (Packed != from) {
+    if (length <= kShortest && from - Packed >= kShortest) {
+      // Far enough behind the text: the words already read go as they are (what they carry
+      // beyond the string lies before from, and the next string or the NUL covers it).
+      std::memcpy(T + Packed, &head, 8);
+      if (length > 8) std::memcpy(T + Packed + length - 8, &tail, 8);
+      Moved = true;
+    } else if (Packed != from) {
       std::memmove(T + Packed, T + from, length);
       Moved = true;
     }

@@ -105,6 +105,7 @@ private:
   size_t Sorted(uint32_t node) const;  // the place of node's entry in FSorted, or kNone
   std::vector<std::pair<uint32_t, uint32_t>> FSorted;  // an erased entry keeps its place with 0
   std::unordered_map<uint32_t, uint32_t> FLater;
+  mutable size_t FHint = 0;  // the place of the entry found last
 };
 
 // An attribute of an element or of the declaration (a light reference, like TXNode).
