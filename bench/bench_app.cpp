@@ -8,7 +8,11 @@
 // runs; "CPU_s", "Bound_s", "CPU/Bound", and a table at the end):
 //   BM_AddKmlUntilIdle        Add KML with the file chosen in the file dialog, until every
 //                             waiting message is handled and the screen painted: 1 s; also the
-//                             peak resident memory it adds, against the file's size
+//                             peak resident memory it adds, and what stays of it, against the
+//                             file's size (at most 2.5 times, "PeakRise/File", "Rise/File")
+//   BM_AddStyledKmlUntilIdle  the same with a file whose placemarks each have a style and schema
+//                             data of their own, as a GIS layer converted by a globe viewer or
+//                             GDAL's KML driver (100 000 placemarks are about 86 MB)
 //   BM_FirstTagChangeOnAllRows  Ctrl+A and a tag chosen for every row, the first change after the
 //                             program started: 0.3 s
 //   BM_KmlSelectAllAndTagChange the same again and again: 0.3 s
@@ -274,7 +278,7 @@ struct TOpenKml {
 // The processor time, the page faults and the rise of the peak resident memory of one action,
 // in the state the program is in (what its allocator holds free is not handed back first).
 struct TActionFigures {
-  double CpuSeconds = 0, PeakRiseMB = 0;
+  double CpuSeconds = 0, PeakRiseMB = 0, RiseMB = 0;  // RiseMB: what stays resident after it
   long PageFaults = 0;
 };
 template <class TAction>
@@ -288,6 +292,7 @@ TActionFigures MeasureAction(TAction AAction) {
   F.CpuSeconds = benchkml::ProcessCpuSeconds() - Start;
   F.PageFaults = benchkml::ProcessPageFaults() - Faults;
   F.PeakRiseMB = benchkml::ProcessStatusMB("VmHWM") - Before;
+  F.RiseMB = benchkml::ProcessStatusMB("VmRSS") - Before;
   return F;
 }
 
@@ -312,7 +317,8 @@ void ChildAddKml(int APlacemarks, bool AStyled) {
     App.PaintFirstFrame();
   });
   const bool Opened = Form->tlKML1->TreeList()->AbsoluteCount() > APlacemarks;
-  std::printf("cpu=%.6f peak=%.3f faults=%ld opened=%d\n", F.CpuSeconds, F.PeakRiseMB, F.PageFaults, Opened ? 1 : 0);
+  std::printf("cpu=%.6f peak=%.3f rise=%.3f faults=%ld opened=%d\n", F.CpuSeconds, F.PeakRiseMB, F.RiseMB, F.PageFaults,
+              Opened ? 1 : 0);
 }
 
 // The first tag change on every row after the program started, and the one after it.
@@ -368,7 +374,7 @@ std::map<std::string, double> ChildFigures(const std::string& AWhat, int64_t ACo
 void AddKmlUntilIdle(benchmark::State& state, bool AStyled) {
   const double FileMB =
       double(std::filesystem::file_size(MakeKml(int(state.range(0)), AStyled))) / (1024.0 * 1024.0);
-  std::vector<double> Cpu, Peak, Faults;
+  std::vector<double> Cpu, Peak, Rise, Faults;
   for (auto _ : state) {
     const std::map<std::string, double> F = ChildFigures(AStyled ? "addstyledkml" : "addkml", state.range(0));
     if (F.empty() || F.count("opened") == 0 || F.at("opened") != 1) {
@@ -377,6 +383,7 @@ void AddKmlUntilIdle(benchmark::State& state, bool AStyled) {
     }
     Cpu.push_back(F.at("cpu"));
     Peak.push_back(F.at("peak"));
+    Rise.push_back(F.at("rise"));
     Faults.push_back(F.at("faults"));
     state.SetIterationTime(F.at("cpu"));
   }
@@ -385,6 +392,7 @@ void AddKmlUntilIdle(benchmark::State& state, bool AStyled) {
   state.counters["File_MB"] = FileMB;
   state.counters["PeakRise_MB"] = benchkml::Median(Peak);
   state.counters["PeakRise/File"] = benchkml::Median(Peak) / FileMB;
+  state.counters["Rise/File"] = benchkml::Median(Rise) / FileMB;
   benchkml::ReportMemoryAgainstBound(state, AStyled ? "AddStyledKmlUntilIdle" : "AddKmlUntilIdle",
                                      benchkml::Median(Peak), FileMB, 2.5);
 }
