@@ -57,20 +57,54 @@ inline std::vector<std::string> TagsOfFile(const std::string& ATagsText) {
   return Tags;
 }
 
+// The schema of the attributes a GIS program exports with every placemark (see
+// AppendPlacemarkStyle), as it declares it at the top of the document.
+inline void AppendPlacemarkSchema(std::string& AText, const char* AIndent) {
+  AText += std::string(AIndent) + "<Schema name=\"placemarks\" id=\"placemarks\">\n";
+  for (const char* Field : {"<SimpleField name=\"osm_id\" type=\"int\"></SimpleField>",
+                            "<SimpleField name=\"fclass\" type=\"string\"></SimpleField>",
+                            "<SimpleField name=\"area_m2\" type=\"float\"></SimpleField>"})
+    AText += std::string(AIndent) + "\t" + Field + "\n";
+  AText += std::string(AIndent) + "</Schema>\n";
+}
+
+// A placemark's own style and its attributes, as a globe viewer and GDAL's KML driver write
+// them into each placemark of a file converted from a GIS layer: a line colour and width, a
+// polygon drawn unfilled, and the layer's fields as schema data. AIndent is the indentation of
+// the placemark's children; AIndex numbers the placemark (its colour and values vary with it).
+inline void AppendPlacemarkStyle(std::string& AText, int AIndex, const char* AIndent, double AArea) {
+  static const char* const kColours[] = {"ff0000ff", "ff00ff00", "ffff0000", "ff00ffff", "ff7f7f7f"};
+  static const char* const kClasses[] = {"forest", "water", "residential", "farmland", "track", "meadow"};
+  const std::string I = AIndent;
+  char Line[160];
+  AText += I + "<Style>\n" + I + "\t<LineStyle>\n" + I + "\t\t<color>" + kColours[AIndex % 5] + "</color>\n" + I +
+           "\t\t<width>2</width>\n" + I + "\t</LineStyle>\n" + I + "\t<PolyStyle>\n" + I + "\t\t<fill>0</fill>\n" + I +
+           "\t</PolyStyle>\n" + I + "</Style>\n";
+  AText += I + "<ExtendedData>\n" + I + "\t<SchemaData schemaUrl=\"#placemarks\">\n";
+  std::snprintf(Line, sizeof Line, "\t\t<SimpleData name=\"osm_id\">%d</SimpleData>\n", 24000000 + AIndex * 7);
+  AText += I + Line;
+  AText += I + "\t\t<SimpleData name=\"fclass\">" + kClasses[AIndex % 6] + "</SimpleData>\n";
+  std::snprintf(Line, sizeof Line, "\t\t<SimpleData name=\"area_m2\">%.1f</SimpleData>\n", AArea);
+  AText += I + Line;
+  AText += I + "\t</SchemaData>\n" + I + "</ExtendedData>\n";
+}
+
 // A document of APlacemarks placemarks in folders of 100 (Document > Folder > Placemark):
 // polygons of 20 vertices, lines of 8 vertices and points in turn, spread over the country
 // around Zurich, a vertex a line; their descriptions cycle through ATags. 100 000 placemarks
-// make about 51 MB.
-inline std::string PlacemarksKml(int APlacemarks, const std::vector<std::string>& ATags) {
+// make about 51 MB. AStyled gives each placemark a style and attributes of its own
+// (AppendPlacemarkStyle), as a file converted from a GIS layer has them: about 88 MB.
+inline std::string PlacemarksKml(int APlacemarks, const std::vector<std::string>& ATags, bool AStyled = false) {
   TBenchRandom Random(20240601u);
   std::string T;
-  T.reserve(size_t(APlacemarks) * 560 + 4096);
+  T.reserve(size_t(APlacemarks) * (AStyled ? 940 : 560) + 4096);
   T += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\" "
        "xmlns:kml=\"http://www.opengis.net/kml/2.2\" xmlns:atom=\"http://www.w3.org/2005/Atom\">\n<Document>\n"
        "\t<name>Placemarks.kml</name>\n"
        "\t<Style id=\"s_ylw-pushpin\">\n\t\t<LineStyle>\n\t\t\t<color>ff00ffff</color>\n\t\t\t<width>2</width>\n"
        "\t\t</LineStyle>\n\t</Style>\n";
+  if (AStyled) AppendPlacemarkSchema(T, "\t");
   for (int I = 0; I < APlacemarks; ++I) {
     if (I % 100 == 0)
       T += "\t<Folder>\n\t\t<name>Area " + std::to_string(I / 100 + 1) + "</name>\n\t\t<open>1</open>\n";
@@ -79,7 +113,8 @@ inline std::string PlacemarksKml(int APlacemarks, const std::vector<std::string>
     const double Y = 46.9 + 0.0025 * (I / 480) + 0.001 * Random.Next();
     T += "\t\t<Placemark>\n\t\t\t<name>Placemark " + std::to_string(I + 1) + "</name>\n";
     if (!ATags.empty()) T += "\t\t\t<description>" + ATags[size_t(I) % ATags.size()] + "</description>\n";
-    T += "\t\t\t<styleUrl>#s_ylw-pushpin</styleUrl>\n";
+    if (AStyled) AppendPlacemarkStyle(T, I, "\t\t\t", 2000.0 + 30000.0 * Random.Next());
+    else T += "\t\t\t<styleUrl>#s_ylw-pushpin</styleUrl>\n";
     switch (I % 3) {
       case 0: {
         T += "\t\t\t<Polygon>\n\t\t\t\t<tessellate>1</tessellate>\n\t\t\t\t<outerBoundaryIs>\n\t\t\t\t\t<LinearRing>\n"
@@ -207,7 +242,36 @@ inline void ReportAgainstBound(benchmark::State& AState, const std::string& ANam
   BoundFigures()[AName][AState.range(0)] = {Cpu, ABoundSeconds};
 }
 
+// Memory held against a bound of so many times the file: per operation and count, the rise of
+// the resident memory and the file's size, printed at the end beside the bound.
+struct TMemoryFigure {
+  double RiseMB = 0, FileMB = 0, BoundRatio = 0;
+};
+inline std::map<std::string, std::map<int64_t, TMemoryFigure>>& MemoryFigures() {
+  static std::map<std::string, std::map<int64_t, TMemoryFigure>> Figures;
+  return Figures;
+}
+
+// Keeps ARiseMB (the rise of the resident memory while a file of AFileMB was opened) against
+// ABoundRatio times the file, for the closing table.
+inline void ReportMemoryAgainstBound(benchmark::State& AState, const std::string& AName, double ARiseMB,
+                                     double AFileMB, double ABoundRatio) {
+  MemoryFigures()[AName][AState.range(0)] = {ARiseMB, AFileMB, ABoundRatio};
+}
+
+inline void PrintMemoryTable() {
+  if (MemoryFigures().empty()) return;
+  std::printf("\nResident memory added against the file's size (median of the runs):\n");
+  std::printf("%-40s %8s %10s %10s %10s %8s\n", "operation", "count", "added MB", "file MB", "added/file", "bound");
+  for (const auto& [Name, ByCount] : MemoryFigures())
+    for (const auto& [Count, Figure] : ByCount)
+      std::printf("%-40s %8lld %10.1f %10.1f %10.2f %8.2f\n", Name.c_str(), static_cast<long long>(Count),
+                  Figure.RiseMB, Figure.FileMB, Figure.FileMB > 0 ? Figure.RiseMB / Figure.FileMB : 0.0,
+                  Figure.BoundRatio);
+}
+
 inline void PrintBoundTable() {
+  PrintMemoryTable();
   if (BoundFigures().empty()) return;
   std::printf("\nProcessor time against the bound (median of the runs):\n");
   std::printf("%-40s %8s %10s %10s %8s\n", "operation", "count", "CPU s", "bound s", "ratio");

@@ -8,7 +8,11 @@
 // runs; "CPU_s", "Bound_s", "CPU/Bound", and a table at the end):
 //   BM_AddKmlUntilIdle        Add KML with the file chosen in the file dialog, until every
 //                             waiting message is handled and the screen painted: 1 s; also the
-//                             peak resident memory it adds, against the file's size
+//                             peak resident memory it adds, and what stays of it, against the
+//                             file's size (at most 2.5 times, "PeakRise/File", "Rise/File")
+//   BM_AddStyledKmlUntilIdle  the same with a file whose placemarks each have a style and schema
+//                             data of their own, as a GIS layer converted by a globe viewer or
+//                             GDAL's KML driver (100 000 placemarks are about 86 MB)
 //   BM_FirstTagChangeOnAllRows  Ctrl+A and a tag chosen for every row, the first change after the
 //                             program started: 0.3 s
 //   BM_KmlSelectAllAndTagChange the same again and again: 0.3 s
@@ -78,10 +82,13 @@ const std::string& SampleTagsText() {
   return Text;
 }
 
-// A KML file of APlacemarks placemarks (see above), written once.
-std::string MakeKml(int APlacemarks) {
-  const std::string File = BenchFolder() + "/bench_" + std::to_string(APlacemarks) + ".kml";
-  if (!FileExists(File)) WriteFileText(File, benchkml::PlacemarksKml(APlacemarks, benchkml::TagsOfFile(SampleTagsText())));
+// A KML file of APlacemarks placemarks (see above), written once; AStyled gives every placemark
+// a style and attributes of its own, as a file converted from a GIS layer has them.
+std::string MakeKml(int APlacemarks, bool AStyled = false) {
+  const std::string File =
+      BenchFolder() + "/bench_" + std::to_string(APlacemarks) + (AStyled ? "_styled" : "") + ".kml";
+  if (!FileExists(File))
+    WriteFileText(File, benchkml::PlacemarksKml(APlacemarks, benchkml::TagsOfFile(SampleTagsText()), AStyled));
   return File;
 }
 
@@ -271,7 +278,7 @@ struct TOpenKml {
 // The processor time, the page faults and the rise of the peak resident memory of one action,
 // in the state the program is in (what its allocator holds free is not handed back first).
 struct TActionFigures {
-  double CpuSeconds = 0, PeakRiseMB = 0;
+  double CpuSeconds = 0, PeakRiseMB = 0, RiseMB = 0;  // RiseMB: what stays resident after it
   long PageFaults = 0;
 };
 template <class TAction>
@@ -285,13 +292,14 @@ TActionFigures MeasureAction(TAction AAction) {
   F.CpuSeconds = benchkml::ProcessCpuSeconds() - Start;
   F.PageFaults = benchkml::ProcessPageFaults() - Faults;
   F.PeakRiseMB = benchkml::ProcessStatusMB("VmHWM") - Before;
+  F.RiseMB = benchkml::ProcessStatusMB("VmRSS") - Before;
   return F;
 }
 
 // Add KML, the file chosen in the file dialog, until idle: every waiting message handled and
 // the screen painted.
-void ChildAddKml(int APlacemarks) {
-  const std::string Kml = MakeKml(APlacemarks);
+void ChildAddKml(int APlacemarks, bool AStyled) {
+  const std::string Kml = MakeKml(APlacemarks, AStyled);
   TAppScope Scope;
   WriteFileText(BenchFolder() + "/brelvox_tags.xml", SampleTagsText());
   DeleteFile(BenchFolder() + "/config/Brelvox.INI");
@@ -309,7 +317,8 @@ void ChildAddKml(int APlacemarks) {
     App.PaintFirstFrame();
   });
   const bool Opened = Form->tlKML1->TreeList()->AbsoluteCount() > APlacemarks;
-  std::printf("cpu=%.6f peak=%.3f faults=%ld opened=%d\n", F.CpuSeconds, F.PeakRiseMB, F.PageFaults, Opened ? 1 : 0);
+  std::printf("cpu=%.6f peak=%.3f rise=%.3f faults=%ld opened=%d\n", F.CpuSeconds, F.PeakRiseMB, F.RiseMB, F.PageFaults,
+              Opened ? 1 : 0);
 }
 
 // The first tag change on every row after the program started, and the one after it.
@@ -324,7 +333,8 @@ void ChildFirstTagChange(int APlacemarks) {
 }
 
 int RunChild(const std::string& AWhat, int ACount) {
-  if (AWhat == "addkml") ChildAddKml(ACount);
+  if (AWhat == "addkml") ChildAddKml(ACount, false);
+  else if (AWhat == "addstyledkml") ChildAddKml(ACount, true);
   else if (AWhat == "firsttag") ChildFirstTagChange(ACount);
   else return 2;
   std::fflush(stdout);
@@ -361,27 +371,35 @@ std::map<std::string, double> ChildFigures(const std::string& AWhat, int64_t ACo
   return Figures;
 }
 
-void BM_AddKmlUntilIdle(benchmark::State& state) {
-  const double FileMB = double(std::filesystem::file_size(MakeKml(int(state.range(0))))) / (1024.0 * 1024.0);
-  std::vector<double> Cpu, Peak, Faults;
+void AddKmlUntilIdle(benchmark::State& state, bool AStyled) {
+  const double FileMB =
+      double(std::filesystem::file_size(MakeKml(int(state.range(0)), AStyled))) / (1024.0 * 1024.0);
+  std::vector<double> Cpu, Peak, Rise, Faults;
   for (auto _ : state) {
-    const std::map<std::string, double> F = ChildFigures("addkml", state.range(0));
+    const std::map<std::string, double> F = ChildFigures(AStyled ? "addstyledkml" : "addkml", state.range(0));
     if (F.empty() || F.count("opened") == 0 || F.at("opened") != 1) {
       state.SkipWithError("the child run failed");
       return;
     }
     Cpu.push_back(F.at("cpu"));
     Peak.push_back(F.at("peak"));
+    Rise.push_back(F.at("rise"));
     Faults.push_back(F.at("faults"));
     state.SetIterationTime(F.at("cpu"));
   }
-  benchkml::ReportAgainstBound(state, "AddKmlUntilIdle", Cpu, 1.0);
+  benchkml::ReportAgainstBound(state, AStyled ? "AddStyledKmlUntilIdle" : "AddKmlUntilIdle", Cpu, 1.0);
   state.counters["PageFaults"] = benchkml::Median(Faults);
   state.counters["File_MB"] = FileMB;
   state.counters["PeakRise_MB"] = benchkml::Median(Peak);
   state.counters["PeakRise/File"] = benchkml::Median(Peak) / FileMB;
+  state.counters["Rise/File"] = benchkml::Median(Rise) / FileMB;
+  benchkml::ReportMemoryAgainstBound(state, AStyled ? "AddStyledKmlUntilIdle" : "AddKmlUntilIdle",
+                                     benchkml::Median(Peak), FileMB, 2.5);
 }
+void BM_AddKmlUntilIdle(benchmark::State& state) { AddKmlUntilIdle(state, false); }
+void BM_AddStyledKmlUntilIdle(benchmark::State& state) { AddKmlUntilIdle(state, true); }
 BENCHMARK(BM_AddKmlUntilIdle)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddStyledKmlUntilIdle)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FirstTagChangeOnAllRows(benchmark::State& state) {
   MakeKml(int(state.range(0)));

@@ -40,8 +40,12 @@
 //                        Wall_s of the build, Bound_CPU_s of the pass, CPU/Bound the ratio,
 //                        PeakRSS_MB (the build's VmHWM), File_MB; Fixed_CPU_s is the program's
 //                        run over a file without placemarks (start-up, tags, batch file), and
-//                        (CPU-Fixed)/Bound the ratio without it. Figures are medians of the runs.
+//                        (CPU-Fixed)/Bound the ratio without it. Figures are medians of the runs;
+//                        Worst_CPU/Bound is the worst run against the pass of its own round, and
+//                        Sys_max_s its longest time in the system.
 //                        $BX_BENCH_HEADLESS names another build of scenery_headless to measure.
+//   BM_BuildStyledPlacemarks/N  the same with a style and schema data in every placemark, as a
+//                        GIS layer converted by a globe viewer or GDAL has them.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -60,6 +64,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKmlFiles.h"
 #include "scenery/uBuild.h"
 #include "scenery/uBuildClassRasters.h"
 #include "scenery/uKMLFeatures.h"
@@ -432,12 +437,15 @@ constexpr int kPlacemarksPerFolder = 100;
 // Writes the KML file of N placemarks: folders of 100, a polygon of 20 vertices (the ring closed
 // by its first vertex), a line of 8 vertices and a point in turn, each near a random place of a
 // degree square by the lake of Zurich, coordinates with 6 decimals, a vertex a line, the
-// placemark's tag (the first line of its description) the next tag of Tags in turn.
-void WritePlacemarkFile(const fs::path& File, int N, const TTagTable& Tags) {
+// placemark's tag (the first line of its description) the next tag of Tags in turn. Styled: each
+// placemark has a style and schema data of its own (benchkml::AppendPlacemarkStyle) in place of
+// the shared style's link, as in a GIS layer converted by a globe viewer or GDAL.
+void WritePlacemarkFile(const fs::path& File, int N, const TTagTable& Tags, bool Styled = false) {
   std::string S;
-  S.reserve(size_t(N) * 560);
+  S.reserve(size_t(N) * (Styled ? 940 : 560));
   S += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
        "xmlns:gx=\"http://www.google.com/kml/ext/2.2\">\n<Document>\n\t<name>placemarks.kml</name>\n";
+  if (Styled) benchkml::AppendPlacemarkSchema(S, "\t");
   unsigned Seed = 4711;
   auto Next = [&Seed] {  // 0..1, deterministic
     Seed = Seed * 1103515245u + 12345u;
@@ -455,7 +463,9 @@ void WritePlacemarkFile(const fs::path& File, int N, const TTagTable& Tags) {
     }
     const double Lon = 8.0 + Next(), Lat = 47.0 + Next();
     S += "\t\t<Placemark>\n\t\t\t<name>Placemark " + std::to_string(I + 1) + "</name>\n\t\t\t<description>" +
-         VarToStr(Tags[size_t(I) % Tags.size()].Tag) + "</description>\n\t\t\t<styleUrl>#m_ylw-pushpin</styleUrl>\n";
+         VarToStr(Tags[size_t(I) % Tags.size()].Tag) + "</description>\n";
+    if (Styled) benchkml::AppendPlacemarkStyle(S, I, "\t\t\t", 2000.0 + 30000.0 * Next());
+    else S += "\t\t\t<styleUrl>#m_ylw-pushpin</styleUrl>\n";
     switch (I % 3) {
       case 0:
         S += "\t\t\t<Polygon>\n\t\t\t\t<tessellate>1</tessellate>\n\t\t\t\t<outerBoundaryIs>\n\t\t\t\t\t<LinearRing>\n"
@@ -504,10 +514,10 @@ public:
     if (FDir.empty()) FDir = BenchFolder();
     return FDir;
   }
-  std::string File(int N) {
-    const fs::path P = Dir() / ("placemarks" + std::to_string(N) + ".kml");
+  std::string File(int N, bool Styled = false) {
+    const fs::path P = Dir() / ("placemarks" + std::to_string(N) + (Styled ? "_styled" : "") + ".kml");
     if (!fs::exists(P)) {
-      WritePlacemarkFile(P, N, ReadTagFile(SampleTagsFile()));
+      WritePlacemarkFile(P, N, ReadTagFile(SampleTagsFile()), Styled);
       ::sync();
     }
     return P.string();
@@ -593,16 +603,16 @@ double Median(std::vector<double> V) {
   return V.size() % 2 ? V[V.size() / 2] : (V[V.size() / 2 - 1] + V[V.size() / 2]) / 2;
 }
 
-void BM_BuildPlacemarks(benchmark::State& State) {
+void BuildPlacemarks(benchmark::State& State, bool Styled) {
   const int N = int(State.range(0));
-  const std::string File = PlacemarkFiles().File(N);
+  const std::string File = PlacemarkFiles().File(N, Styled);
   const fs::path Out = PlacemarkFiles().Dir() / ("out-" + std::to_string(N));
   fs::create_directories(Out);
   // The program's fixed cost: a run over a file without placemarks (start-up with its shared
   // libraries, the tags file, the batch file and its flush).
   const fs::path Empty = PlacemarkFiles().Dir() / "placemarks0.kml";
   if (!fs::exists(Empty)) WritePlacemarkFile(Empty, 0, ReadTagFile(SampleTagsFile()));
-  std::vector<double> User, Sys, Cpu, Wall, Peak, Bound, Fixed;
+  std::vector<double> User, Sys, Cpu, Wall, Peak, Bound, Fixed, Ratio;
   for (auto _ : State) {
     const TRunFigures E = RunProgram({HeadlessProgram(), "--tags", SampleTagsFile(), Out.string(), Empty.string()});
     Fixed.push_back(E.Cpu);
@@ -624,6 +634,7 @@ void BM_BuildPlacemarks(benchmark::State& State) {
     Wall.push_back(R.Wall);
     Peak.push_back(R.PeakMB);
     Bound.push_back(B.Cpu);
+    Ratio.push_back(R.Cpu / B.Cpu);
   }
   State.counters["User_s"] = Median(User);
   State.counters["Sys_s"] = Median(Sys);
@@ -631,6 +642,10 @@ void BM_BuildPlacemarks(benchmark::State& State) {
   State.counters["Wall_s"] = Median(Wall);
   State.counters["Bound_CPU_s"] = Median(Bound);
   State.counters["CPU/Bound"] = Median(Cpu) / Median(Bound);
+  // The worst run against the pass of its own round: the build's time in the system (mapping
+  // fresh memory) varies with what the machine does meanwhile, the pass's hardly at all.
+  State.counters["Worst_CPU/Bound"] = *std::max_element(Ratio.begin(), Ratio.end());
+  State.counters["Sys_max_s"] = *std::max_element(Sys.begin(), Sys.end());
   State.counters["Fixed_CPU_s"] = Median(Fixed);
   State.counters["(CPU-Fixed)/Bound"] = (Median(Cpu) - Median(Fixed)) / Median(Bound);
   State.counters["PeakRSS_MB"] = Median(Peak);
@@ -642,7 +657,11 @@ void BM_BuildPlacemarks(benchmark::State& State) {
 #endif
 }
 
-BENCHMARK(BM_BuildPlacemarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+void BM_BuildPlacemarks(benchmark::State& State) { BuildPlacemarks(State, false); }
+void BM_BuildStyledPlacemarks(benchmark::State& State) { BuildPlacemarks(State, true); }
+
+BENCHMARK(BM_BuildPlacemarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BuildStyledPlacemarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Build)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_BuildVector)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OnePolygon)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

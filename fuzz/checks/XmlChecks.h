@@ -62,6 +62,16 @@ inline std::string CheckXmlDoc(const uint8_t* Data, size_t Size) {
   } catch (const EDOMParseError&) {
     return doc.XML() == "<open/>" ? "" : "a refused file changed the open document";
   }
+  // Read to be read only, without its layout, the file shows the same nodes.
+  TXMLDocument lean;
+  lean.SetKeepLayout(false);
+  std::istringstream leanIn(Bytes(Data, Size));
+  try {
+    lean.LoadFromStream(leanIn);
+  } catch (const EDOMParseError& e) {
+    return std::string("a file read with its layout is refused without it: ") + e.Message();
+  }
+  if (Model(lean) != Model(doc)) return "a file read without its layout shows other nodes";
   return CheckLoadedXml(doc);
 }
 

@@ -417,6 +417,8 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
 void OpenKmlFile(TKmlFileContext& File, const std::string& FileName) {
   File.Document = std::make_unique<TQor_XML>(nullptr);
   PrepareKmlDocument(*File.Document);
+  // The build reads the file and never saves it: its indentation need not be held.
+  File.Document->Document().SetKeepLayout(false);
   File.Document->SetFilename(FileName);
   File.Document->SetActive(true);
   if (File.Document->HasChild("Document")) File.Document->SelectChildren("Document");

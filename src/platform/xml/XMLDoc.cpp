@@ -30,9 +30,9 @@ String SysError(int err) { return std::strerror(err); }
 }
 
 std::shared_ptr<TXMLStore> ParseGuarded(TXMLBuffer bytes, const String& url,
-                                        const std::function<std::string()>& original) {
+                                        const std::function<std::string()>& original, bool layout) {
   try {
-    return TXMLStore::Parse(std::move(bytes), url, original);
+    return TXMLStore::Parse(std::move(bytes), url, original, true, layout);
   } catch (const std::bad_alloc&) {
     throw EOutOfMemory("Not enough memory to load " + url);
   }
@@ -207,7 +207,7 @@ std::shared_ptr<TXMLStore> TXMLDocument::ReadFile(const String& fileName) const 
     again.resize(read(again.data(), again.size()));
     return again;
   };
-  return ParseGuarded(std::move(*bytes), fileName, original);
+  return ParseGuarded(std::move(*bytes), fileName, original, FKeepLayout);
 }
 
 void TXMLDocument::LoadFromFile(const String& fileName) {
@@ -220,7 +220,7 @@ void TXMLDocument::LoadFromFile(const String& fileName) {
 
 void TXMLDocument::LoadFromXML(const String& xml) {
   if (Int64(xml.size()) > MaxDocumentSize()) TooLarge("XML text", Int64(xml.size()));
-  FStore = ParseGuarded(TXMLBuffer(xml.data(), xml.size()), "XML text", [&xml] { return xml; });
+  FStore = ParseGuarded(TXMLBuffer(xml.data(), xml.size()), "XML text", [&xml] { return xml; }, FKeepLayout);
 }
 
 void TXMLDocument::LoadFromStream(std::istream& stream) {
@@ -234,14 +234,17 @@ void TXMLDocument::LoadFromStream(std::istream& stream) {
     bytes.append(buf, size_t(n));
   }
   if (stream.bad()) throw EReadError("Stream read error");
-  FStore = ParseGuarded(TXMLBuffer(bytes.data(), bytes.size()), "XML stream", [&bytes] { return bytes; });
+  FStore = ParseGuarded(TXMLBuffer(bytes.data(), bytes.size()), "XML stream", [&bytes] { return bytes; }, FKeepLayout);
 }
 
 void TXMLDocument::SaveToFile(const String& fileName) {
   CheckActive();
   String name = fileName.empty() ? FFileName : fileName;
   if (name.empty()) throw EXMLDocError("No file name given");
-  FStore->DeclaredEncoding();  // an encoding we cannot write fails before the file is touched
+  // A document read without its layout, or in an encoding we cannot write, fails before the
+  // file is touched.
+  FStore->CheckSavable();
+  FStore->DeclaredEncoding();
   WriteFileWith(name, [this](const TFileSink& sink) {
     FStore->SerializeDocument([&sink](const char* p, size_t n) { sink(p, n); });
   });

@@ -94,6 +94,13 @@ public:
   void SaveToXML(String& xml) const;
   String XML() const;
 
+  // Whether a load keeps the layout of the file, the white space between elements that a save
+  // writes back (true, the default). false reads a document to be read only: its indentation is
+  // left out, which the nodes do not show anyway, and a large file takes fewer records; saving
+  // it to a file or a stream raises EXMLDocError. Takes effect at the next load.
+  bool KeepLayout() const { return FKeepLayout; }
+  void SetKeepLayout(bool value) { FKeepLayout = value; }
+
   // Largest document loaded, in bytes (default 1 GiB).
   static Int64 MaxDocumentSize();
   static void SetMaxDocumentSize(Int64 bytes);
@@ -104,4 +111,5 @@ private:
 
   String FFileName;
   std::shared_ptr<TXMLStore> FStore;
+  bool FKeepLayout = true;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -427,6 +428,17 @@ bool SameSpecial(pugi::xml_node n, const std::string& text, const TDeclaration& 
 // document element, a document type after the document element or a second one, an XML
 // declaration anywhere but at the start, a malformed document type). The results are matched
 // to the parsed tree by order; the errors always count.
+// Whether the text [i, j) of s, followed by "<" at j, is white space that shares its element
+// with a child other than text (sibling: one came before it; else one comes next unless an end
+// tag does): the indentation of the file, which the model does not show. A text is never next
+// to another, so that is the same as having any sibling.
+bool IsIndentation(const char* s, size_t n, size_t i, size_t j, bool sibling) {
+  if (!sibling && !(j + 1 < n && s[j + 1] != '/')) return false;
+  for (size_t k = i; k < j; ++k)
+    if (!IsWs(s[k])) return false;
+  return true;
+}
+
 struct TPreScan {
   enum : uint8_t { OpenClose = 1, Raw = 2 };
   std::vector<uint8_t> Elements;
@@ -439,6 +451,8 @@ struct TPreScan {
   size_t ErrorOffset = std::string::npos;
   const char* Error = nullptr;
   size_t Nodes = 0;  // markup other than end tags, and text inside elements: the parsed nodes
+  bool Flagged = false;  // some element has a flag
+  bool Layout = true;    // false: the indentation between nodes is not counted (see Parse)
 
   void Fail(size_t offset, const char* reason) {
     if (ErrorOffset == std::string::npos) {
@@ -563,6 +577,7 @@ struct TPreScan {
     std::vector<size_t> open;  // indexes of the elements whose end tag is still to come
     size_t gapStart = start;
     size_t i = start;
+    bool sibling = false;  // the open element has a child other than text
     while (i < n) {
       if (s[i] != '<') {
         const void* lt = std::memchr(s + i, '<', n - i);
@@ -573,25 +588,29 @@ struct TPreScan {
               Fail(k, "Text is not allowed outside the document element");
               break;
             }
-        if (depth > 0) ++Nodes;
+        if (depth > 0 && (Layout || !IsIndentation(s, n, i, j, sibling))) ++Nodes;
         i = j;
         continue;
       }
       size_t begin = i;
       bool topNode = depth == 0;
       std::string_view rest(s + i, n - i);
-      if (rest.substr(0, 2) != "</") ++Nodes;
-      if (rest.substr(0, 4) == "<!--") {
+      // The character after "<" tells the kinds of markup apart; most are tags.
+      const char second = i + 1 < n ? s[i + 1] : 0;
+      const bool bang = second == '!';
+      if (second != '/') ++Nodes;
+      sibling = second != '/';  // a start tag opens an element without children; see below
+      if (bang && rest.substr(0, 4) == "<!--") {
         size_t e = find(i + 4, "-->");
         if (e == std::string::npos) return;
         i = e + 3;
-      } else if (rest.substr(0, 9) == "<![CDATA[") {
+      } else if (bang && rest.substr(0, 9) == "<![CDATA[") {
         if (depth == 0) Fail(i, "CDATA is not allowed outside the document element");
         size_t e = find(i + 9, "]]>");
         if (e == std::string::npos) return;
         i = e + 3;
         topNode = false;
-      } else if (rest.substr(0, 2) == "<?") {
+      } else if (second == '?') {
         size_t e;
         if (i == start && declarationEnd) {
           e = start + declarationEnd - 2;
@@ -609,7 +628,7 @@ struct TPreScan {
         Specials.emplace_back(s + i, e - i);
         SpecialAt.push_back(i);
         i = e + 2;
-      } else if (rest.substr(0, 9) == "<!DOCTYPE") {
+      } else if (bang && rest.substr(0, 9) == "<!DOCTYPE") {
         if (depth > 0 || roots > 0)
           Fail(i, "The document type is allowed only before the document element");
         else if (docTypes++ > 0)
@@ -619,7 +638,7 @@ struct TPreScan {
         Specials.emplace_back(s + i, k - i);
         SpecialAt.push_back(i);
         i = k + 1;
-      } else if (rest.substr(0, 2) == "</") {
+      } else if (second == '/') {
         const void* gt = std::memchr(s + i, '>', n - i);
         if (!gt) return;
         size_t e = size_t(static_cast<const char*>(gt) - s);
@@ -633,23 +652,30 @@ struct TPreScan {
         }
         i = e + 1;
         --depth;
+        sibling = true;  // the element closed is a child of the one around it
         topNode = false;
         if (depth == 0) gapStart = i;
         continue;
       } else {
-        char quote = 0;
-        size_t k = i + 1;
-        for (; k < n; ++k) {
-          char c = s[k];
-          if (quote) {
-            if (c == quote) quote = 0;
-          } else if (c == '"' || c == '\'') {
-            quote = c;
-          } else if (c == '>') {
-            break;
+        // The tag ends at the first ">" outside quotes: the first ">" of all where no quote
+        // comes before it, as in every tag without attributes.
+        const void* gt = std::memchr(s + i + 1, '>', n - i - 1);
+        if (!gt) return;
+        size_t k = size_t(static_cast<const char*>(gt) - s);
+        if (std::memchr(s + i + 1, '"', k - i - 1) || std::memchr(s + i + 1, '\'', k - i - 1)) {
+          char quote = 0;
+          for (k = i + 1; k < n; ++k) {
+            const char c = s[k];
+            if (quote) {
+              if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+              quote = c;
+            } else if (c == '>') {
+              break;
+            }
           }
+          if (k >= n) return;
         }
-        if (k >= n) return;
         bool selfClosed = s[k - 1] == '/';
         size_t rawEnd = selfClosed ? k - 1 : k;
         uint8_t flags = 0;
@@ -659,10 +685,12 @@ struct TPreScan {
         }
         if (!selfClosed && k + 2 < n && s[k + 1] == '<' && s[k + 2] == '/') flags |= OpenClose;
         Elements.push_back(flags);
+        Flagged |= flags != 0;
         if (depth == 0 && ++roots > 1) Fail(i, "Only one top level element is allowed");
         i = k + 1;
         if (!selfClosed) {
           ++depth;
+          sibling = false;
           open.push_back(Elements.size() - 1);
           if (topNode) TopGaps.emplace_back(s + gapStart, begin - gapStart);
           continue;
@@ -710,6 +738,13 @@ TXMLBuffer::TXMLBuffer(const char* data, size_t size) : TXMLBuffer(size) {
 }
 
 TXMLBuffer::~TXMLBuffer() { std::free(FData); }
+
+void TXMLBuffer::Fit(size_t size) {
+  if (size >= FSize) return;
+  // Smaller in place: a large block gives the pages beyond size back to the system.
+  if (void* smaller = std::realloc(FData, size ? size : 1)) FData = static_cast<char*>(smaller);
+  FSize = size;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Nodes and attributes
@@ -763,12 +798,12 @@ void TXNode::set_value(const char* v) const {
 }
 
 TXNode TXNode::parent() const { return I ? TXNode(S, S->FRecs[I].Parent) : TXNode(); }
-TXNode TXNode::first_child() const { return I ? TXNode(S, S->FRecs[I].First) : TXNode(); }
+TXNode TXNode::first_child() const { return I ? TXNode(S, S->First(I)) : TXNode(); }
 TXNode TXNode::next_sibling() const { return I ? TXNode(S, S->FRecs[I].Next) : TXNode(); }
 
 TXNode TXNode::last_child() const {
   if (!I) return {};
-  const uint32_t first = S->FRecs[I].First;
+  const uint32_t first = S->First(I);
   return first ? TXNode(S, S->FRecs[first].PrevC) : TXNode();
 }
 
@@ -780,8 +815,7 @@ TXNode TXNode::previous_sibling() const {
 
 TXAttr TXNode::first_attribute() const {
   if (!I || !(S->FKinds[I] & TXMLStore::kHasAttributes)) return {};
-  auto it = S->FFirstAttr.find(I);
-  return it == S->FFirstAttr.end() ? TXAttr() : TXAttr(S, it->second);
+  return TXAttr(S, S->FFirstAttr.Find(I));
 }
 
 TXAttr TXNode::attribute(const char* name) const {
@@ -799,7 +833,7 @@ TXAttr TXNode::append_attribute(const char* name) const {
   for (TXAttr x = first_attribute(); x; x = x.next_attribute()) last = x;
   if (last) S->FAttrs[last.id()].Next = a;
   else {
-    S->FFirstAttr[I] = a;
+    S->FFirstAttr.Set(I, a);
     S->FKinds[I] |= TXMLStore::kHasAttributes;
   }
   return TXAttr(S, a);
@@ -811,9 +845,9 @@ bool TXNode::remove_attribute(const char* name) const {
     if (std::strcmp(a.name(), name) != 0) continue;
     const uint32_t next = S->FAttrs[a.id()].Next;
     if (prev) S->FAttrs[prev.id()].Next = next;
-    else if (next) S->FFirstAttr[I] = next;
+    else if (next) S->FFirstAttr.Set(I, next);
     else {
-      S->FFirstAttr.erase(I);
+      S->FFirstAttr.Erase(I);
       S->FKinds[I] &= uint8_t(~TXMLStore::kHasAttributes);
     }
     return true;
@@ -856,13 +890,59 @@ void TXAttr::set_value(const char* v) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// First attributes
+
+size_t TXFirstAttributes::Sorted(uint32_t node) const {
+  auto it = std::lower_bound(FSorted.begin(), FSorted.end(), node,
+                             [](const std::pair<uint32_t, uint32_t>& e, uint32_t n) { return e.first < n; });
+  return it != FSorted.end() && it->first == node ? size_t(it - FSorted.begin()) : kNone;
+}
+
+uint32_t TXFirstAttributes::Find(uint32_t node) const {
+  // A walk in document order asks for the entries in turn: the one after the last found first.
+  if (FHint + 1 < FSorted.size() && FSorted[FHint + 1].first == node) return FSorted[++FHint].second;
+  if (const size_t at = Sorted(node); at != kNone) {
+    FHint = at;
+    return FSorted[at].second;
+  }
+  if (FLater.empty()) return 0;
+  auto later = FLater.find(node);
+  return later == FLater.end() ? 0 : later->second;
+}
+
+void TXFirstAttributes::Set(uint32_t node, uint32_t attribute) {
+  if (const size_t at = Sorted(node); at != kNone) FSorted[at].second = attribute;
+  else if (FSorted.empty() || node > FSorted.back().first) FSorted.emplace_back(node, attribute);
+  else FLater[node] = attribute;
+}
+
+void TXFirstAttributes::Erase(uint32_t node) {
+  if (const size_t at = Sorted(node); at != kNone) FSorted[at].second = 0;
+  else FLater.erase(node);
+}
+
+// A table entry: the key and value, the link to the next entry and the allocator's header, and
+// a bucket pointer.
+constexpr size_t kTableEntryBytes = 2 * sizeof(uint32_t) + 2 * sizeof(void*) + sizeof(void*);
+
+size_t TXFirstAttributes::HeldBytes() const {
+  return FSorted.size() * sizeof(FSorted[0]) + FLater.size() * kTableEntryBytes;
+}
+
+void TXFirstAttributes::Clear() {
+  FHint = 0;
+  FSorted.clear();
+  FLater.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Store
 
 TXMLStore::TXMLStore() {
   // Record 0 is "no node", record 1 the document; attribute 0 is "no attribute".
-  FRecs.push_back({0, 0, 0, 0, 0});
+  FRecs.push_back({0, 0, 0, 0});
   FKinds.push_back(xkNull);
-  FRecs.push_back({0, 0, 0, 0, 0});
+  FRecs.push_back({0, 0, 0, 0});
   FKinds.push_back(xkDocument);
   FAttrs.push_back({0, 0, 0});
 }
@@ -888,9 +968,11 @@ void TXMLStore::SetStr(uint32_t& field, const char* v) {
 void TXMLStore::ResetTree() {
   FRecs.resize(2);
   FKinds.resize(2);
-  FRecs[1] = {0, 0, 0, 0, 0};
+  FRecs[1] = {0, 0, 0, 0};
+  FKinds[1] = xkDocument;
+  FFirstChild.clear();
   FAttrs.resize(1);
-  FFirstAttr.clear();
+  FFirstAttr.Clear();
   FPiValues.clear();
 }
 
@@ -913,7 +995,7 @@ void TXMLStore::ReserveRecords(size_t records) {
 
 uint32_t TXMLStore::NewRec(TXKind kind) {
   if (FRecs.size() >= 0xFFFFFFF0u) throw std::bad_alloc();
-  FRecs.push_back({0, 0, 0, 0, 0});
+  FRecs.push_back({0, 0, 0, 0});
   FKinds.push_back(kind);
   return uint32_t(FRecs.size() - 1);
 }
@@ -931,14 +1013,27 @@ bool TXMLStore::IsAncestorOrSelf(uint32_t a, uint32_t n) const {
   return false;
 }
 
+void TXMLStore::SetFirst(uint32_t n, uint32_t first) {
+  uint8_t& kind = FKinds[n];
+  const bool elsewhere = first != 0 && first != n + 1;
+  if ((kind & kFirstElsewhere) && !elsewhere) FFirstChild.erase(n);
+  kind = uint8_t(kind & ~(kFirstNext | kFirstElsewhere));
+  if (first == n + 1) {
+    kind |= kFirstNext;
+  } else if (elsewhere) {
+    FFirstChild[n] = first;
+    kind |= kFirstElsewhere;
+  }
+}
+
 void TXMLStore::Link(uint32_t parent, uint32_t n, uint32_t before) {
   TRec& r = FRecs[n];
   r.Parent = parent;
-  uint32_t& first = FRecs[parent].First;
+  const uint32_t first = First(parent);
   if (!before) {
     r.Next = 0;
     if (!first) {
-      first = n;
+      SetFirst(parent, n);
       r.PrevC = n;
     } else {
       const uint32_t last = FRecs[first].PrevC;
@@ -950,7 +1045,7 @@ void TXMLStore::Link(uint32_t parent, uint32_t n, uint32_t before) {
   }
   const uint32_t prev = FRecs[before].PrevC;
   if (FRecs[prev].Next) FRecs[prev].Next = n;
-  else first = n;
+  else SetFirst(parent, n);
   r.PrevC = prev;
   r.Next = before;
   FRecs[before].PrevC = n;
@@ -960,9 +1055,9 @@ void TXMLStore::Unlink(uint32_t n) {
   TRec& r = FRecs[n];
   const uint32_t parent = r.Parent;
   if (r.Next) FRecs[r.Next].PrevC = r.PrevC;
-  else FRecs[FRecs[parent].First].PrevC = r.PrevC;
+  else FRecs[First(parent)].PrevC = r.PrevC;
   if (FRecs[r.PrevC].Next) FRecs[r.PrevC].Next = r.Next;
-  else FRecs[parent].First = r.Next;
+  else SetFirst(parent, r.Next);
   r.Parent = r.Next = r.PrevC = 0;
 }
 
@@ -983,7 +1078,7 @@ uint32_t TXMLStore::CopyTree(uint32_t n, uint32_t parent) {
       FAttrs.push_back({name, value, 0});
       if (last) FAttrs[last].Next = k;
       else {
-        FFirstAttr[c] = k;
+        FFirstAttr.Set(c, k);
         FKinds[c] |= kHasAttributes;
       }
       last = k;
@@ -995,8 +1090,8 @@ uint32_t TXMLStore::CopyTree(uint32_t n, uint32_t parent) {
   if (IsAncestorOrSelf(n, parent)) return top;  // a copy into its own subtree takes the node alone
   uint32_t s = n, d = top;
   for (;;) {
-    if (FRecs[s].First) {
-      s = FRecs[s].First;
+    if (const uint32_t first = First(s)) {
+      s = first;
       d = copyOne(s, d);
       continue;
     }
@@ -1015,25 +1110,105 @@ uint32_t TXMLStore::CopyTree(uint32_t n, uint32_t parent) {
 // start, elements with attributes written name="value" or name='value', text, CDATA sections
 // and comments. Anything else (processing instructions, a document type, names with characters
 // beyond ASCII, white space around "=", "<" in an attribute value, "--" in a comment) and every
-// error leave the buffer and the store untouched and answer false: the general parser then reads
-// the document and gives the errors their reasons. The tree built here is the one the general
-// parser builds from the same text; the terminating NULs are written only once all is read.
+// error answer false: the general parser then reads the document and gives the errors their
+// reasons. The tree built here is the one the general parser builds from the same text.
+//
+// The strings of the tree are packed to the front of the buffer as they are read, each ended by
+// a NUL: what lies between them (the brackets of the tags, end tags, quotes) is not needed, and
+// a short string met just before is shared rather than copied again, as names and indentation
+// repeat in every placemark of a large file (no string of the buffer is ever written once
+// packed: a changed node gets a string of its own). A string goes to a place no later than its
+// own, and its NUL is written only once the reader has gone past the character after it, so
+// packing never touches text still to be read. A reader that answers false may thus have
+// changed the buffer (Moved): the text must then be had again.
+namespace {
+
+// The characters of a name after its first, as a table: the reader of the common form reads
+// every tag's name through it.
+struct TXmlNameChars {
+  bool Of[256] = {};
+  constexpr TXmlNameChars() {
+    for (int c = 0; c < 256; ++c)
+      Of[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c >= '0' && c <= '9') ||
+              c == '-' || c == '.';
+  }
+};
+constexpr TXmlNameChars kXmlNameChars{};
+
+}  // namespace
+
 struct TXMLFastParse {
+  TXMLFastParse(TXMLStore& store, char* text, size_t size) : Store(store), T(text), N(size) {}
   TXMLStore& Store;
   char* T;
   size_t N;
-  std::vector<uint32_t> Ends;  // where each string of the tree ends, NUL-terminated at the end
   size_t Elements = 0;
   size_t TopNodes = 0;
   uint32_t Declaration = 0;
+  bool Layout = true;              // false: indentation is left out (see Parse)
+  size_t Packed = 0;               // the bytes packed so far: where the next string goes
+  size_t Nul = std::string::npos;  // the NUL still to write after the last string packed
+  bool Moved = false;              // the buffer was changed
+
+  // The strings packed last, by a hash of their bytes. A string of up to 16 bytes is told by its
+  // length and its first and last eight bytes, which together hold all of it.
+  struct TShared {
+    uint64_t Head = 0, Tail = 0;
+    uint32_t Str = 0, Length = 0;
+  };
+  static constexpr size_t kShortest = 16;  // longer strings are packed without looking for a twin
+  TShared Shared[256];
 
   static bool NameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
-  static bool NameChar(unsigned char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+  static bool NameChar(unsigned char c) { return kXmlNameChars.Of[c]; }
 
-  uint32_t Str(size_t from, size_t to) {  // the text [from, to) of the buffer
+  // The text [from, to) of the buffer as a string of the store, packed. The reader has read it
+  // and the character at to; it has not read beyond.
+  uint32_t Str(size_t from, size_t to) {
     if (to == from) return 0;
-    Ends.push_back(uint32_t(to));
-    return uint32_t(from) + 1;
+    const size_t length = to - from;
+    TShared* slot = nullptr;
+    uint64_t head = 0, tail = 0;
+    if (length <= kShortest) {
+      // Eight bytes read at once and those beyond the string masked off (the text goes on after
+      // it); a shorter copy would be stored and read back in pieces.
+      if (std::endian::native == std::endian::little && from + 8 <= N) {
+        std::memcpy(&head, T + from, 8);
+        if (length < 8) head &= (uint64_t(1) << (8 * length)) - 1;  // the first bytes are the low ones
+      } else {
+        std::memcpy(&head, T + from, std::min<size_t>(length, 8));
+      }
+      if (length > 8) std::memcpy(&tail, T + to - 8, 8);
+      const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ (length * 0x165667B19E3779F9ull);
+      slot = &Shared[h >> 56];
+      if (slot->Str && slot->Length == length && slot->Head == head && slot->Tail == tail) return slot->Str;
+    }
+    if (length <= kShortest && from - Packed >= kShortest) {
+      // Far enough behind the text: the words already read go as they are (what they carry
+      // beyond the string lies before from, and the next string or the NUL covers it).
+      std::memcpy(T + Packed, &head, 8);
+      if (length > 8) std::memcpy(T + Packed + length - 8, &tail, 8);
+      Moved = true;
+    } else if (Packed != from) {
+      std::memmove(T + Packed, T + from, length);
+      Moved = true;
+    }
+    // The NUL of the string before: its place lies before from, read already.
+    if (Nul != std::string::npos) {
+      T[Nul] = 0;
+      Moved = true;
+    }
+    Nul = Packed + length;
+    const uint32_t str = uint32_t(Packed) + 1;
+    Packed += length + 1;
+    if (slot) *slot = {head, tail, str, uint32_t(length)};
+    return str;
+  }
+  // Once all is read: the last NUL, and the bytes the strings take.
+  size_t Finish() {
+    if (Nul != std::string::npos && Nul < N) T[Nul] = 0;
+    Nul = std::string::npos;
+    return std::min(Packed, N);
   }
   uint32_t Add(TXKind kind, uint32_t parent, uint32_t str) {
     const uint32_t c = Store.NewRec(kind);
@@ -1050,7 +1225,7 @@ struct TXMLFastParse {
   }
   // Attributes of node from k up to what ends the tag; k is left on that end. False: not the
   // common form.
-  bool Attributes(uint32_t node, size_t& k, std::vector<std::pair<std::string_view, std::string_view>>* seen = nullptr) {
+  bool Attributes(uint32_t node, size_t& k, std::vector<std::pair<std::string, std::string>>* seen = nullptr) {
     uint32_t last = 0;
     for (;;) {
       const size_t spaced = k;
@@ -1068,13 +1243,13 @@ struct TXMLFastParse {
       if (!q) return false;
       const size_t to = size_t(static_cast<const char*>(q) - T);
       if (std::memchr(T + from, '<', to - from)) return false;
-      if (seen) seen->emplace_back(std::string_view(T + k, nameEnd - k), std::string_view(T + from, to - from));
+      if (seen) seen->emplace_back(std::string(T + k, nameEnd - k), std::string(T + from, to - from));
       const uint32_t a = uint32_t(Store.FAttrs.size());
       const uint32_t name = Str(k, nameEnd);
       Store.FAttrs.push_back({name, Str(from, to), 0});
       if (last) Store.FAttrs[last].Next = a;
       else {
-        Store.FFirstAttr[node] = a;
+        Store.FFirstAttr.Set(node, a);
         Store.FKinds[node] |= TXMLStore::kHasAttributes;
       }
       last = a;
@@ -1086,7 +1261,7 @@ struct TXMLFastParse {
     std::string_view v(T, N);
     struct TOpen {
       uint32_t Node;
-      size_t Name, NameEnd;
+      uint32_t Name, Length;  // the packed name
     };
     std::vector<TOpen> open;
     uint32_t parent = 1;
@@ -1099,37 +1274,40 @@ struct TXMLFastParse {
           break;  // white space after the document element
         }
         const size_t j = size_t(static_cast<const char*>(lt) - T);
-        if (parent != 1) Add(xkPcdata, parent, Str(i, j));
+        if (parent != 1 && (Layout || !IsIndentation(T, N, i, j, Store.First(parent) != 0)))
+          Add(xkPcdata, parent, Str(i, j));
         i = j;
         continue;
       }
       if (parent == 1) ++TopNodes;
       std::string_view rest = v.substr(i);
-      if (rest.substr(0, 4) == "<!--") {
+      // The character after "<" tells the kinds of markup apart; most are tags.
+      const char second = i + 1 < N ? T[i + 1] : 0;
+      if (second == '!' && rest.substr(0, 4) == "<!--") {
         const size_t e = v.find("-->", i + 4);
         if (e == std::string_view::npos || v.substr(i + 4, e - i - 4).find("--") != std::string_view::npos) return false;
         Add(xkComment, parent, Str(i + 4, e));
         i = e + 3;
-      } else if (rest.substr(0, 9) == "<![CDATA[") {
+      } else if (second == '!' && rest.substr(0, 9) == "<![CDATA[") {
         const size_t e = v.find("]]>", i + 9);
         if (e == std::string_view::npos || parent == 1) return false;
         Add(xkCdata, parent, Str(i + 9, e));
         i = e + 3;
-      } else if (rest.substr(0, 2) == "<?") {
+      } else if (second == '?') {
         if (i != start || !declaration.Present || Declaration) return false;
         Declaration = Add(xkDeclaration, parent, 0);
         size_t k = i + 5;
-        std::vector<std::pair<std::string_view, std::string_view>> seen;
+        std::vector<std::pair<std::string, std::string>> seen;
         if (!Attributes(Declaration, k, &seen) || v.substr(k, 2) != "?>" || k + 2 != start + declaration.End) return false;
         if (seen.size() != declaration.Attributes.size()) return false;
         for (size_t a = 0; a < seen.size(); ++a)
           if (seen[a].first != declaration.Attributes[a].first || seen[a].second != declaration.Attributes[a].second) return false;
         i = k + 2;
-      } else if (rest.substr(0, 2) == "</") {
+      } else if (second == '/') {
         if (open.empty()) return false;
         const TOpen& top = open.back();
         const size_t nameEnd = Name(i + 2);
-        if (v.substr(i + 2, nameEnd - i - 2) != v.substr(top.Name, top.NameEnd - top.Name)) return false;
+        if (v.substr(i + 2, nameEnd - i - 2) != v.substr(top.Name - 1, top.Length)) return false;
         size_t k = nameEnd;
         while (k < N && IsWs(T[k])) ++k;
         if (k >= N || T[k] != '>') return false;
@@ -1139,12 +1317,13 @@ struct TXMLFastParse {
       } else {
         const size_t nameEnd = Name(i + 1);
         if (nameEnd == i + 1) return false;
-        const uint32_t e = Add(xkElement, parent, Str(i + 1, nameEnd));
+        const uint32_t name = Str(i + 1, nameEnd);
+        const uint32_t e = Add(xkElement, parent, name);
         ++Elements;
         size_t k = nameEnd;
         if (!Attributes(e, k)) return false;
         if (T[k] == '>') {
-          open.push_back({e, i + 1, nameEnd});
+          open.push_back({e, name, uint32_t(nameEnd - i - 1)});
           parent = e;
           i = k + 1;
         } else if (T[k] == '/' && k + 1 < N && T[k + 1] == '>') {
@@ -1180,7 +1359,13 @@ struct TXMLConvert {
       TXKind kind;
       switch (n.type()) {
         case pugi::node_element: kind = xkElement; break;
-        case pugi::node_pcdata: kind = xkPcdata; break;
+        case pugi::node_pcdata:
+          // Indentation is left out where the layout is not kept, as the reader of the common
+          // form leaves it out: white space beside another child.
+          kind = !store.Layout && parent != 1 && bx_xml::text::IsBlank(n.value()) && (n.previous_sibling() || n.next_sibling())
+                     ? xkNull
+                     : xkPcdata;
+          break;
         case pugi::node_cdata: kind = xkCdata; break;
         case pugi::node_comment: kind = xkComment; break;
         case pugi::node_pi: kind = xkPi; break;
@@ -1199,7 +1384,7 @@ struct TXMLConvert {
           store.FAttrs.push_back({str(a.name()), str(a.value()), 0});
           if (last) store.FAttrs[last].Next = k;
           else {
-            store.FFirstAttr[c] = k;
+            store.FFirstAttr.Set(c, k);
             store.FKinds[c] |= TXMLStore::kHasAttributes;
           }
           last = k;
@@ -1222,6 +1407,14 @@ struct TXMLConvert {
   }
 };
 
+size_t TXMLStore::HeldBytes() const {
+  size_t owned = 0;
+  for (const auto& text : FOwned)
+    if (text) owned += std::strlen(text.get()) + 1;
+  return FBuffer.Size() + FRecs.size() * sizeof(TRec) + FKinds.size() + FAttrs.size() * sizeof(TAttrRec) +
+         FFirstAttr.HeldBytes() + (FFirstChild.size() + FPiValues.size()) * kTableEntryBytes + owned;
+}
+
 std::shared_ptr<TXMLStore> TXMLStore::CreateEmpty() {
   auto store = std::make_shared<TXMLStore>();
   TXNode doc = store->Root();
@@ -1240,9 +1433,12 @@ TXMLReleaseOnFree::~TXMLReleaseOnFree() {
 }
 
 std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url,
-                                            const std::function<std::string()>& original, bool commonForm) {
+                                            const std::function<std::string()>& original, bool commonForm,
+                                            bool layout) {
   auto store = std::make_shared<TXMLStore>();
+  store->Layout = layout;
   store->Release.LoadedBytes = buffer.Size();
+  const size_t given = buffer.Size();
   const unsigned char* u = reinterpret_cast<const unsigned char*>(buffer.Data());
   size_t size = buffer.Size();
 
@@ -1279,6 +1475,7 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
   if (std::string_view(text, size).find("\r\n") != std::string_view::npos) store->Newline = "\r\n";
 
   TPreScan pre;
+  pre.Layout = layout;
   pre.Scan(text, size, start, declaration.Present ? declaration.End : 0);
 
   // From here on the text is the parser's: errors read it again for their line numbers.
@@ -1297,16 +1494,20 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
     store->ReserveRecords(records);
     bx_xml::Prefault(store->FRecs.data(), records * sizeof(TRec));
     bx_xml::Prefault(store->FKinds.data(), records);
-    TXMLFastParse reader{*store, buffer.Data(), size, {}, 0, 0, 0};
-    // A string per node and two per attribute; attributes are few in the documents this form
-    // is for, and the list grows past this when they are not.
-    reader.Ends.reserve(pre.Nodes + pre.Nodes / 8 + 16);
-    bx_xml::Prefault(reader.Ends.data(), reader.Ends.capacity() * sizeof(uint32_t));
+    TXMLFastParse reader(*store, buffer.Data(), size);
+    reader.Layout = layout;
     fast = reader.Run(start, declaration) && reader.Elements == pre.Elements.size() &&
            reader.TopNodes == pre.TopGaps.size() && pre.Specials.size() == (reader.Declaration ? 1u : 0u);
     if (fast) {
-      for (uint32_t e : reader.Ends) buffer.Data()[e] = 0;
+      buffer.Fit(reader.Finish());
       if (reader.Declaration) ours.push_back(reader.Declaration);
+    } else if (reader.Moved) {
+      // The reader packed part of the text before it met what it does not read: the general
+      // parser starts again from the bytes as they were given.
+      std::string again = original();
+      if (again.size() != given) throw EXMLDocError(url + ": the file changed while it was read");
+      store.reset();
+      return Parse(TXMLBuffer(again.data(), again.size()), url, original, false, layout);
     } else {
       store->ResetTree();
     }
@@ -1395,27 +1596,19 @@ std::shared_ptr<TXMLStore> TXMLStore::Parse(TXMLBuffer buffer, const String& url
       if (!pre.TopGaps[k].empty()) root.insert_child_before(xkPcdata, topNodes[k]).set_value(pre.TopGaps[k].c_str());
     if (!pre.Trailing.empty()) root.append_child(xkPcdata).set_value(pre.Trailing.c_str());
 
+    // Either reader made the records of the elements in document order, the order in which the
+    // pre-scan met them, from the first record after the document's on (the white space of the
+    // top level came after them): a pass along the records finds each element's flags.
     size_t element = 0, raw = 0, endRaw = 0;
-    TXNode n = root.first_child();
-    while (n) {
-      if (n.type() == xkElement) {
-        if (endRaw < pre.EndRaw.size() && pre.EndRaw[endRaw].first == element)
-          store->RawEndTags.emplace(n.id(), std::move(pre.EndRaw[endRaw++].second));
-        uint8_t f = pre.Elements[element++];
-        if (f & TPreScan::OpenClose) {
-          if (!n.first_child()) store->OpenCloseEmpty.insert(n.id());
-        }
-        if (f & TPreScan::Raw) store->RawTags.emplace(n.id(), std::move(pre.ElementRaw[raw++]));
-      }
-      if (n.first_child()) {
-        n = n.first_child();
-        continue;
-      }
-      while (n && !n.next_sibling()) {
-        n = n.parent();
-        if (n == root) n = TXNode();
-      }
-      if (n) n = n.next_sibling();
+    const uint32_t records = uint32_t(store->FRecs.size());
+    for (uint32_t id = 2; id < records && element < pre.Elements.size() && (pre.Flagged || endRaw < pre.EndRaw.size());
+         ++id) {
+      if ((store->FKinds[id] & 0x0F) != xkElement) continue;
+      if (endRaw < pre.EndRaw.size() && pre.EndRaw[endRaw].first == element)
+        store->RawEndTags.emplace(id, std::move(pre.EndRaw[endRaw++].second));
+      const uint8_t f = pre.Elements[element++];
+      if ((f & TPreScan::OpenClose) && !store->First(id)) store->OpenCloseEmpty.insert(id);
+      if (f & TPreScan::Raw) store->RawTags.emplace(id, std::move(pre.ElementRaw[raw++]));
     }
   }
   std::string canon;
@@ -1787,7 +1980,12 @@ void TXMLStore::Serialize(TXNode top, TXMLEncoding enc, const TXMLSink& sink) co
   if (!s.empty()) sink(s.data(), s.size());
 }
 
+void TXMLStore::CheckSavable() const {
+  if (!Layout) throw EXMLDocError("The document was read to be read only, without its layout: it cannot be saved");
+}
+
 void TXMLStore::SerializeDocument(const TXMLSink& sink) const {
+  CheckSavable();
   TXMLEncoding enc = DeclaredEncoding();
   if (Bom && enc == TXMLEncoding::Utf8) sink("\xEF\xBB\xBF", 3);
   Serialize(Root(), enc, sink);

@@ -5,13 +5,15 @@
 // The file is parsed in place (without entity expansion, without line-end or
 // attribute-whitespace conversion and with whitespace text kept), so that text, attribute
 // values, CDATA sections and comments hold the bytes of the file. The parsed buffer stays with
-// the store and the tree lies beside it as compact records: per node its kind, four 32-bit
-// links (parent, first child, next sibling, previous sibling, the first child's being the last
-// child) and its name or value as a 32-bit reference into the buffer, or to a string of the
-// store's own once the node was changed. Attributes are records of their own, reached from
-// their element through a table, since most elements have none. A large file thus costs little
-// more than its own bytes and a record of 21 bytes per node, where a heap node per element
-// would cost three times the file.
+// the store (the reader of the common form packs the strings to its front, each string that
+// repeats a short one just before held once, and gives the rest back), and the tree lies beside
+// it as compact records: per node its kind, three 32-bit
+// links (parent, next sibling, previous sibling, the first child's being the last child; the
+// first child follows from the kind, see TRec) and its name or value as a 32-bit reference into
+// the buffer, or to a string of the store's own once the node was changed. Attributes are
+// records of their own, reached from their element through a table, since most elements have
+// none. A large file thus costs less than its own bytes and a record of 17 bytes per node,
+// where a heap node per element would cost three times the file.
 //
 // Getters decode, setters encode. What the parser does not keep is recorded beside the tree: the
 // exact start tag of an element (or declaration) whose spelling differs from the plain form,
@@ -51,6 +53,8 @@ public:
   char* Data() const { return FData; }
   size_t Size() const { return FSize; }
   void Shrink(size_t size) { if (size < FSize) FSize = size; }
+  // Keeps the first size bytes and hands the memory of the rest back.
+  void Fit(size_t size);
 
 private:
   char* FData;
@@ -80,6 +84,29 @@ enum TXKind : uint8_t {
 
 struct TXMLStore;
 class TXNode;
+
+// The first attribute of each element (or declaration) that has attributes, by node. A document
+// is read in order, so its elements come with rising numbers: their entries go into a sorted
+// list of eight bytes each. An element that gets its first attribute later, below the end of
+// that list, goes into a table beside it. A table alone would cost about five times as much an
+// entry, and a file converted from a GIS layer has several elements with attributes in every
+// placemark.
+class TXFirstAttributes {
+public:
+  // 0: none.
+  uint32_t Find(uint32_t node) const;
+  void Set(uint32_t node, uint32_t attribute);
+  void Erase(uint32_t node);
+  void Clear();
+  size_t HeldBytes() const;
+
+private:
+  static constexpr size_t kNone = ~size_t(0);
+  size_t Sorted(uint32_t node) const;  // the place of node's entry in FSorted, or kNone
+  std::vector<std::pair<uint32_t, uint32_t>> FSorted;  // an erased entry keeps its place with 0
+  std::unordered_map<uint32_t, uint32_t> FLater;
+  mutable size_t FHint = 0;  // the place of the entry found last
+};
 
 // An attribute of an element or of the declaration (a light reference, like TXNode).
 class TXAttr {
@@ -155,6 +182,7 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   bool Modified = false;
   uint64_t Version = 0;
   bool ParsedFast = false;  // read by the reader of the common form (for tests)
+  bool Layout = true;       // the indentation was kept (see Parse)
 
   TXMLStore();
   TXMLStore(const TXMLStore&) = delete;
@@ -162,12 +190,20 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
 
   // A store holding the parsed bytes (in any supported encoding). Raises EDOMParseError.
   // The parse works in place; original gives the bytes once more when an error found after
-  // parsing needs its line and column. commonForm false leaves every document to the general
-  // parser (tests compare the two readers).
+  // parsing needs its line and column, or when the reader of the common form gave up after
+  // packing. commonForm false leaves every document to the general parser (tests compare the
+  // two readers). layout false leaves out the white space that shares its element with other
+  // children (the indentation, which the model does not show): a document to read, not to save
+  // (SerializeDocument raises), in fewer records.
   static std::shared_ptr<TXMLStore> Parse(TXMLBuffer bytes, const String& url,
-                                          const std::function<std::string()>& original, bool commonForm = true);
+                                          const std::function<std::string()>& original, bool commonForm = true,
+                                          bool layout = true);
   // A fresh document with an XML declaration.
   static std::shared_ptr<TXMLStore> CreateEmpty();
+
+  // The bytes the document's text, its node and attribute records and the tables beside them
+  // take (what a reader keeps once the document is read; not the room kept for edits).
+  size_t HeldBytes() const;
 
   TXNode Root() { return TXNode(this, 1); }  // the document node
   TXNode Root() const { return TXNode(const_cast<TXMLStore*>(this), 1); }
@@ -213,6 +249,7 @@ struct TXMLStore : std::enable_shared_from_this<TXMLStore> {
   std::string Serialize(TXNode n, TXMLEncoding enc) const;
   void Serialize(TXNode n, TXMLEncoding enc, const TXMLSink& sink) const;
   void SerializeDocument(const TXMLSink& sink) const;  // raises before writing on a bad encoding
+  void CheckSavable() const;  // raises for a document read without its layout
 
 private:
   friend class TXNode;
@@ -232,13 +269,26 @@ private:
   void SetStr(uint32_t& field, const char* v);
   uint32_t CopyStr(uint32_t s);  // the same text for another node (own strings are not shared)
 
+  // A node's links. Its first child is not among them: in a document as it was read, a node's
+  // first child is the next record, which a bit of its kind says (kFirstNext); only a first
+  // child that edits placed elsewhere is held in a table (kFirstElsewhere). That is a fifth less
+  // memory a node, and most nodes of a large file are a few bytes of text or white space.
   struct TRec {
-    uint32_t Parent, First, Next, PrevC, Str;  // PrevC of a first child: the last child
+    uint32_t Parent, Next, PrevC, Str;  // PrevC of a first child: the last child
   };
   struct TAttrRec {
     uint32_t Name, Value, Next;
   };
-  static constexpr uint8_t kHasAttributes = 0x80;  // in FKinds: an entry in FFirstAttr
+  // In FKinds, beside the kind (the low four bits).
+  static constexpr uint8_t kHasAttributes = 0x80;   // an entry in FFirstAttr
+  static constexpr uint8_t kFirstNext = 0x40;       // the first child is the next record
+  static constexpr uint8_t kFirstElsewhere = 0x20;  // the first child is in FFirstChild
+  uint32_t First(uint32_t n) const {  // 0: no children
+    const uint8_t kind = FKinds[n];
+    if (kind & kFirstNext) return n + 1;
+    return (kind & kFirstElsewhere) ? FFirstChild.find(n)->second : 0;
+  }
+  void SetFirst(uint32_t n, uint32_t first);
 
   uint32_t NewRec(TXKind kind);
   // Room for the records of a document about to be read, and for its edits.
@@ -254,7 +304,8 @@ private:
   std::vector<TRec> FRecs;
   std::vector<uint8_t> FKinds;
   std::vector<TAttrRec> FAttrs;
-  std::unordered_map<uint32_t, uint32_t> FFirstAttr;
+  TXFirstAttributes FFirstAttr;
+  std::unordered_map<uint32_t, uint32_t> FFirstChild;
   std::unordered_map<uint32_t, uint32_t> FPiValues;  // value of each processing instruction
 
   std::unordered_map<uint32_t, std::vector<uint32_t>> FChildCache;

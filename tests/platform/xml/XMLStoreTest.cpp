@@ -337,3 +337,161 @@ TEST(XMLStore, ControlCharactersAreRefusedWhereverTheyStand) {
     }
   }
 }
+
+namespace {
+
+// A placemark as a globe viewer or GDAL's KML driver writes it into a file converted from a GIS
+// layer: its own style and the layer's fields as schema data, then a polygon.
+std::string StyledPlacemark(int AIndex) {
+  const std::string n = std::to_string(AIndex);
+  return "\t\t<Placemark>\n\t\t\t<name>Field " + n + "</name>\n\t\t\t<description>Forest</description>\n"
+         "\t\t\t<Style>\n\t\t\t\t<LineStyle>\n\t\t\t\t\t<color>ff0000ff</color>\n\t\t\t\t\t<width>2</width>\n"
+         "\t\t\t\t</LineStyle>\n\t\t\t\t<PolyStyle>\n\t\t\t\t\t<fill>0</fill>\n\t\t\t\t</PolyStyle>\n\t\t\t</Style>\n"
+         "\t\t\t<ExtendedData>\n\t\t\t\t<SchemaData schemaUrl=\"#fields\">\n"
+         "\t\t\t\t\t<SimpleData name=\"osm_id\">" + std::to_string(24000000 + 7 * AIndex) + "</SimpleData>\n"
+         "\t\t\t\t\t<SimpleData name=\"fclass\">forest</SimpleData>\n\t\t\t\t</SchemaData>\n\t\t\t</ExtendedData>\n"
+         "\t\t\t<Polygon>\n\t\t\t\t<outerBoundaryIs>\n\t\t\t\t\t<LinearRing>\n\t\t\t\t\t\t<coordinates>\n"
+         "\t\t\t\t\t\t\t8.54" + n + ",47.37" + n + ",0 8.55" + n + ",47.37" + n + ",0 8.55" + n + ",47.38" + n + ",0 8.54" +
+         n + ",47.37" + n + ",0\n\t\t\t\t\t\t</coordinates>\n\t\t\t\t\t</LinearRing>\n\t\t\t\t</outerBoundaryIs>\n"
+         "\t\t\t</Polygon>\n\t\t</Placemark>\n";
+}
+
+std::string StyledKml(int APlacemarks) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+                     "<Document>\n\t<Folder>\n";
+  for (int i = 0; i < APlacemarks; ++i) text += StyledPlacemark(i);
+  return text + "\t</Folder>\n</Document>\n</kml>\n";
+}
+
+}  // namespace
+
+// A file whose placemarks each carry a style and schema data is mostly short names, short values
+// and indentation between them: read, its document takes little more than the file (the markup
+// between the strings left behind, names and indentation held once), keeps every style and
+// element, saves to the same bytes and to the bytes of an edit.
+TEST(XMLStore, AStyledKmlFileTakesLittleMoreThanItsText) {
+  const std::string text = StyledKml(2000);
+  auto store = ParseWith(text, true);
+  ASSERT_TRUE(store->ParsedFast);
+  EXPECT_LE(double(store->HeldBytes()), 1.8 * double(text.size()));
+  auto general = ParseWith(text, false);
+  EXPECT_EQ(ModelOf(store->Handle(store->Root())), ModelOf(general->Handle(general->Root())));
+  EXPECT_EQ(SavedBytes(*store), text);
+  // A tag given to every placemark, as the tree does it, and one style changed.
+  IXMLNode folder = store->Handle(store->DocumentElement()).FirstChild().FirstChild();
+  std::string expected = text;
+  for (IXMLNode p = folder.FirstChild(); p; p = p.NextSibling()) p.ChildNodes().FindNode("description").SetText("Lake");
+  for (size_t at = 0; (at = expected.find(">Forest<", at)) != std::string::npos;) expected.replace(at, 8, ">Lake<");
+  IXMLNode color = folder.FirstChild().ChildNodes().FindNode("Style").FirstChild().FirstChild();
+  color.SetText("ff00ff00");
+  expected.replace(expected.find("ff0000ff"), 8, "ff00ff00");
+  EXPECT_EQ(SavedBytes(*store), expected);
+  EXPECT_EQ(folder.ChildNodes()[1].ChildNodes().FindNode("Style").FirstChild().FirstChild().Text(), "ff0000ff");
+}
+
+// Strings read from the file are held once where they repeat; a node changed, or its attribute,
+// gets its own, and every other node keeps what it read.
+TEST(XMLStore, RepeatedStringsStayApartWhenOneNodeChanges) {
+  const std::string text = "<a>\n\t<b k=\"v\">x</b>\n\t<b k=\"v\">x</b>\n\t<c>x</c>\n</a>";
+  auto store = ParseWith(text, true);
+  ASSERT_TRUE(store->ParsedFast);
+  IXMLNode a = store->Handle(store->DocumentElement());
+  a.ChildNodes()[0].SetText("y");
+  a.ChildNodes()[1].SetAttribute("k", "w");
+  a.ChildNodes()[2].AddChild("d");
+  EXPECT_EQ(SavedBytes(*store), "<a>\n\t<b k=\"v\">y</b>\n\t<b k=\"w\">x</b>\n\t<c>x<d/></c>\n</a>");
+}
+
+// Attributes given to elements of a read document, and taken from them, stay with their
+// elements, whichever element of the file gets or loses its first one.
+TEST(XMLStore, AttributesAddedAndRemovedAfterReadingStayWithTheirElements) {
+  auto store = ParseWith("<r><a x=\"1\"/><b/><c y=\"2\"/><d/></r>", true);
+  IXMLNodeList r = store->Handle(store->DocumentElement()).ChildNodes();
+  r[1].SetAttribute("p", "3");  // an element before the last one with attributes
+  r[3].SetAttribute("q", "4");  // one after it
+  r[0].RemoveAttribute("x");
+  r[2].RemoveAttribute("y");
+  EXPECT_EQ(SavedBytes(*store), "<r><a/><b p=\"3\"/><c/><d q=\"4\"/></r>");
+  r[0].SetAttribute("x", "5");
+  r[1].RemoveAttribute("p");
+  r[2].SetAttribute("y", "6");
+  r[1].SetAttribute("p", "7");
+  EXPECT_EQ(SavedBytes(*store), "<r><a x=\"5\"/><b p=\"7\"/><c y=\"6\"/><d q=\"4\"/></r>");
+  IXMLNode copy = r[1].CloneNode(true);
+  r.Add(copy);
+  r[1].RemoveAttribute("p");
+  EXPECT_EQ(SavedBytes(*store), "<r><a x=\"5\"/><b/><c y=\"6\"/><d q=\"4\"/><b p=\"7\"/></r>");
+}
+
+// The reader of the common form packs the strings as it reads: a document that turns out not
+// to be of that form deep inside is read again from the bytes as they were given, and when
+// those are no longer the same (a file written meanwhile) the load fails instead of reading a
+// mixture.
+TEST(XMLStore, AReaderStoppedDeepInsideStartsAgainFromTheGivenBytes) {
+  const std::string text = StyledKml(50);
+  const size_t end = text.rfind("\t</Folder>");
+  const std::string uncommon = text.substr(0, end) + "<?pi x?>" + text.substr(end);
+  auto store = ParseWith(uncommon, true);
+  auto general = ParseWith(uncommon, false);
+  EXPECT_FALSE(store->ParsedFast);
+  EXPECT_EQ(ModelOf(store->Handle(store->Root())), ModelOf(general->Handle(general->Root())));
+  EXPECT_EQ(SavedBytes(*store), uncommon);
+  const std::string changed = uncommon + "\n";
+  try {
+    TXMLStore::Parse(TXMLBuffer(uncommon.data(), uncommon.size()), "f.kml", [&changed] { return changed; });
+    ADD_FAILURE() << "no error";
+  } catch (const EXMLDocError& e) {
+    EXPECT_EQ(e.Message(), "f.kml: the file changed while it was read");
+  }
+}
+
+// A document read without its layout leaves the indentation out and nothing else: through either
+// reader it shows the nodes a full read shows (white space alone in an element stays), in
+// fewer records, and it is not saved, so that no file loses its layout.
+TEST(XMLStore, ADocumentReadWithoutItsLayoutShowsTheSameNodes) {
+  std::vector<std::string> texts = {
+      StyledKml(3),
+      "<a>\n  <b>t</b>\n  <!-- c -->\n  <![CDATA[ x ]]>\n  <c> </c>\n  <d>\n</d>\n  <e>  <f/></e>\n</a>\n",
+      "<a> <b/> text <c/> </a>",
+      "<?xml version=\"1.0\"?>\n<?pi data?>\n<a>\n\t<b x = '1'/>\n\t<?p q?>\n</a>",
+      "<a>\r\n\t<b/>\r\n</a>\r\n",
+  };
+  const char* pieces[] = {"<a>", "</a>", "<b>", "</b>", "<c/>", " ", "\n\t", "t", "<!--c-->", "<![CDATA[ ]]>", "<?p d?>"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 500; ++round) {
+    std::string text = "<r>";
+    for (int i = 0, count = 1 + int(random() % 10); i < count; ++i) text += pieces[random() % std::size(pieces)];
+    texts.push_back(text + "</r>");
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    std::shared_ptr<TXMLStore> full;
+    try {
+      full = ParseWith(text, true);
+    } catch (const EDOMParseError&) {
+      continue;  // the random pieces do not always nest
+    }
+    for (bool commonForm : {true, false}) {
+      auto lean = TXMLStore::Parse(TXMLBuffer(text.data(), text.size()), "XML text", [&text] { return text; }, commonForm, false);
+      EXPECT_EQ(ModelOf(lean->Handle(lean->Root())), ModelOf(full->Handle(full->Root())));
+      EXPECT_LE(lean->HeldBytes(), ParseWith(text, commonForm)->HeldBytes());
+      EXPECT_THROW(SavedBytes(*lean), EXMLDocError);
+    }
+  }
+  // In a file: read without its layout, the document refuses to be saved and the file stays.
+  const std::string file = (std::filesystem::temp_directory_path() / "xmlstore_layout.kml").string();
+  std::ofstream(file, std::ios::binary) << texts[0];
+  TXMLDocument doc;
+  doc.SetKeepLayout(false);
+  doc.LoadFromFile(file);
+  doc.DocumentElement().FirstChild().AddChild("name").SetText("changed");
+  EXPECT_THROW(doc.SaveToFile(), EXMLDocError);
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), texts[0]);
+  std::filesystem::remove(file);
+  // Indented, a large file takes a good deal less.
+  const std::string large = StyledKml(500);
+  EXPECT_LT(double(TXMLStore::Parse(TXMLBuffer(large.data(), large.size()), "XML text", [&large] { return large; }, true,
+                                    false)->HeldBytes()),
+            0.8 * double(ParseWith(large, true)->HeldBytes()));
+}
