@@ -105,7 +105,6 @@ private:
   String CellText() const;
   bool FNamed = false;
   Smallint FWidth = 15;
-  int FCacheIndex = -1;
   String FName;
   int FIndex = -1;
   TFieldType FDataType = ftString;

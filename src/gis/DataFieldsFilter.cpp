@@ -107,7 +107,7 @@ String FilterTextWithoutComments(const String& Text) {
   String t = AnsiLowerCase(Text);
   const size_t open = t.find('{'), close = t.rfind('}');
   if (open != String::npos && close != String::npos && open < close) t.erase(open, close - open + 1);
-  t = StringReplace(t, "\r\n", " ", {rfReplaceAll});
+  t = StringReplace(t, "\r\n", " ", rfReplaceAll);
   for (char& c : t)
     if (c == '\r' || c == '\n') c = ' ';
   return t;

@@ -155,7 +155,7 @@ int TSVOGISImage::InsertShapeList(int Index, TSVOShapeList* List) {
   }
   auto alive = FAlive.Watch();
   OnAddShapeList(this, List);
-  if (*alive && FLegend && !FLegend->Updating()) {
+  if (*alive && FLegend && !FLegend->IsUpdating()) {
     try {
       FLegend->LayerInserted(List, position);
     } catch (...) {
@@ -240,7 +240,7 @@ void TSVOGISImage::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TSVOGISImage::LegendLayersChanged() {
-  if (!FLegend || FLegend->Updating()) return;
+  if (!FLegend || FLegend->IsUpdating()) return;
   try {
     FLegend->LayersChanged();
   } catch (...) {

@@ -61,7 +61,7 @@ public:
   int PanelHeight(int I);
   int FirstShown() const { return FFirst; }
   void SetFirstShown(int Value);
-  bool Updating() const { return FUpdating; }
+  bool IsUpdating() const { return FUpdating; }
   void BeginUpdate() { FUpdating = true; }
   void EndUpdate();
 

@@ -255,7 +255,10 @@ public:
       return bx_classes::InvokeGet(getter, *static_cast<const T*>(o));
     };
     auto set = [setter](TObject* o, V v) {
-      if constexpr (!ro) bx_classes::InvokeSet(setter, *static_cast<T*>(o), std::move(v));
+      if constexpr (ro)
+        (void)setter;  // a read-only property has none; the writers below are not made
+      else
+        bx_classes::InvokeSet(setter, *static_cast<T*>(o), std::move(v));
     };
     if constexpr (std::is_same_v<V, bool> || std::is_enum_v<V>) {
       p.Kind = tkEnumeration;

@@ -304,11 +304,8 @@ BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count) {
 BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons) {
   DCObj* d = GetDC(dc);
   if (!d || !points || !counts || polygons <= 0) return FALSE;
-  size_t total = 0;
-  for (int i = 0; i < polygons; ++i) {
+  for (int i = 0; i < polygons; ++i)
     if (counts[i] < 2) return FALSE;
-    total += size_t(counts[i]);
-  }
   if (PathActive(d)) {
     size_t at = 0;
     for (int i = 0; i < polygons; ++i) {

@@ -199,7 +199,7 @@ public:
 protected:
   // Called for BN_CLICKED.
   virtual void ButtonClicked() { Click(); }
-  void CMDialogChar(TMessage& Message);
+  void CMDialogChar(TMessage& Message) override;
   bool FClicksDisabled = false;
 };
 

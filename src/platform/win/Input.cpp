@@ -981,12 +981,12 @@ int SetKeyboardState(const uint8_t* state) {
   return 1;
 }
 
-static const char kUnshifted[] = "`1234567890-=";
-static const char kShifted[] = "~!@#$%^&*()_+";
+// The characters over the digit keys of the US layout, by digit.
+static const char kShiftedDigits[] = ")!@#$%^&*(";
 
 uint32_t VirtualKeyToChar(uint32_t vk, bool shift, bool capsLock) {
   if (vk >= 'A' && vk <= 'Z') return (shift != capsLock) ? vk : vk + 32;
-  if (vk >= '0' && vk <= '9') return shift ? uint32_t(kShifted[vk - '0' == 0 ? 10 : vk - '0']) : vk;
+  if (vk >= '0' && vk <= '9') return shift ? uint32_t(kShiftedDigits[vk - '0']) : vk;
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
   switch (vk) {
     case VK_SPACE: return ' ';

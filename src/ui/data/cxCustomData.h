@@ -226,8 +226,7 @@ class TcxSearchChangedInfo : public TcxUpdateControlInfo {
 class TcxValueDefUnboundReader : public TcxValueDefReader {
   BX_CLASS(TcxValueDefUnboundReader, TcxValueDefReader)
 public:
-  explicit TcxValueDefUnboundReader(TcxCustomDataController* ADataController = nullptr)
-      : FDataController(ADataController) {}
+  TcxValueDefUnboundReader() = default;
   Variant ReaderValue(TcxValueDef* ADef) override;
   bool ReaderSkips(TcxValueDef* ADef) override;
   void SetValue(TcxValueDef* ADef, const Variant& AValue);
@@ -236,7 +235,6 @@ public:
   Integer Count() const { return Integer(FDefs.size()); }
 
 private:
-  TcxCustomDataController* FDataController;
   std::vector<TcxValueDef*> FDefs;
   std::vector<std::unique_ptr<Variant>> FValues;
 };

@@ -847,8 +847,10 @@ public:
 
   bool BeepOnEnter() const { return FBeepOnEnter; }
   void SetBeepOnEnter(bool Value) { FBeepOnEnter = Value; }
+  // The control's text (and caption) is the editor's text: setting it sets the display value, as
+  // WM_SETTEXT does.
   String Text() { return GetControlText(); }
-  void SetText(const String& Value) { SetControlText(Value); }
+  void SetText(const String& Value) override { SetControlText(Value); }
   int ItemIndex() { return GetItemIndex(); }
   void SetItemIndex(int Value);
   TImeMode ImeMode() const { return FImeMode; }

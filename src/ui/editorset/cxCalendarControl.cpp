@@ -30,7 +30,7 @@ TDateTime FirstOfMonth(TDateTime ADate) {
 
 // Follows the look of the "OK" button, whose painter gives the calendar its colours and some of
 // its metrics (the Office 11 header is one pixel lower).
-class TcxCustomCalendar::TPainterLookListener : public IcxLookAndFeelMasterListener {
+class TcxCustomCalendar::TPainterLookListener final : public IcxLookAndFeelMasterListener {
 public:
   TPainterLookListener(TcxCustomCalendar* ACalendar, TcxLookAndFeel* ALook) : FCalendar(ACalendar), FLook(ALook) {
     FLook->AddChangeListener(this);

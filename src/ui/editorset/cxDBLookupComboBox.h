@@ -150,7 +150,7 @@ public:
   }
   TClass GetPropertiesClass() override { return TcxLookupComboBoxProperties::StaticClass(); }
   // A typed character passes when the display field accepts it (any without a display field).
-  bool IsValidChar(char32_t AChar);
+  bool IsValidChar(char32_t AChar) override;
 
 protected:
   void KeyPress(uint32_t& Key) override;

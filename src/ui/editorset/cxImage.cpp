@@ -279,7 +279,7 @@ void TcxPopupMenuLayout::PublishProperties(TPublisher<TcxPopupMenuLayout>& P) {
       .StoredFunction([](const TObject* O) { return static_cast<const T*>(O)->HasCustomMenuItemGlyph(); });
 }
 
-TcxPopupMenuLayout::TcxPopupMenuLayout(TcxCustomImage* AOwner) : FOwner(AOwner) {}
+TcxPopupMenuLayout::TcxPopupMenuLayout() = default;
 TcxPopupMenuLayout::~TcxPopupMenuLayout() = default;
 
 void TcxPopupMenuLayout::Assign(TPersistent* Source) {

@@ -66,7 +66,7 @@ class TcxPopupMenuLayout : public TPersistent {
   BX_CLASS(TcxPopupMenuLayout, TPersistent)
 public:
   static void PublishProperties(TPublisher<TcxPopupMenuLayout>& P);
-  explicit TcxPopupMenuLayout(TcxCustomImage* AOwner = nullptr);
+  TcxPopupMenuLayout();
   ~TcxPopupMenuLayout() override;
   void Assign(TPersistent* Source) override;
 
@@ -82,7 +82,6 @@ public:
 private:
   String FCustomMenuItemCaption;
   std::unique_ptr<TBitmap> FCustomMenuItemGlyph;
-  TcxCustomImage* FOwner;
   TcxPopupMenuItems FMenuItems{pmiCut, pmiCopy, pmiPaste, pmiDelete, pmiLoad, pmiSave};
 };
 

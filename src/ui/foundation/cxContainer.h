@@ -364,7 +364,7 @@ public:
   TcxContainerViewInfo* ViewInfo() const { return FViewInfo.get(); }
   TWinControl* InnerControl() const { return FInnerControl; }
   void SetInnerControl(TWinControl* Value);
-  void SetDragKind(TDragKind Value);
+  void SetDragKind(TDragKind Value) override;
   bool IsDestroying() const { return FIsDestroying || TcxControl::IsDestroying(); }
   bool IsCreating() const { return FIsCreating; }
   // Set by an inner control while it forwards its mouse press.

@@ -661,5 +661,4 @@ private:
   int FFrameSpace = 0;
   TColor FFrameLineColor = clWindowText;
   std::unique_ptr<TcxCanvas> FcxCanvas;
-  bool FPositionPass = false;
 };

@@ -573,7 +573,10 @@ public:
   virtual void SelectionChanged(TcxSelectionChangedInfo* AInfo) {}
   virtual void PostEditValue();
   virtual TRect GetDragImageBounds() { return TRect{0, 0, 0, 0}; }
+  // The picture the drag image helper moves over the screen (the form with a rectangle, from the
+  // control foundation, draws the picture of the drag image list).
   virtual void DrawDragImage(TBitmap* ABitmap, TcxCanvas* ACanvas) {}
+  using TcxControl::DrawDragImage;
   virtual bool IsDragImageShown();
   // Frees the drag image object of a platform drag (and the drag mouse hook).
   void FreeDragImageObject();

@@ -325,7 +325,7 @@ private:
 class TcxShellItemsInfoGatherer : public TObject {
   BX_CLASS(TcxShellItemsInfoGatherer, TObject)
 public:
-  explicit TcxShellItemsInfoGatherer(TWinControl* AOwner);
+  TcxShellItemsInfoGatherer();
   ~TcxShellItemsInfoGatherer() override;
   void RequestItemInfo(TcxCustomItemProducer* Producer, int ItemIndex, bool Priority);
   void CancelRequests(TcxCustomItemProducer* Producer);
@@ -370,7 +370,6 @@ private:
   TEvent FPauseAck;
   std::unique_ptr<TThread> FThread;
   bool FCancelling = false;
-  TWinControl* FOwner;
   int FPauseCount = 0;
   TEvent FPauseEvent;
   TEvent FStopEvent;

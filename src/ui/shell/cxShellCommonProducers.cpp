@@ -310,8 +310,8 @@ void TcxCustomItemProducer::NotifyItemAdded(int Index) {
 
 // ---- TcxShellItemsInfoGatherer -------------------------------------------------------------------
 
-TcxShellItemsInfoGatherer::TcxShellItemsInfoGatherer(TWinControl* AOwner)
-    : FPauseAck(true, false), FOwner(AOwner), FPauseEvent(true, false), FStopEvent(true, false) {
+TcxShellItemsInfoGatherer::TcxShellItemsInfoGatherer()
+    : FPauseAck(true, false), FPauseEvent(true, false), FStopEvent(true, false) {
   FThread = TThread::CreateAnonymousThread([this] { ThreadProc(); });
 }
 

@@ -244,7 +244,7 @@ private:
 // ---- TcxCustomInnerShellTreeView: life -------------------------------------------------------------
 
 TcxCustomInnerShellTreeView::TcxCustomInnerShellTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {
-  FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
+  FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>();
   FRoot = std::make_unique<TcxShellTreeRoot>(this, nullptr);
   FRoot->OnRootChanged = [this](TObject*) {
     if (Parent() && Parent()->ComponentState().Contains(csLoading)) return;

@@ -267,7 +267,7 @@ void TcxShellListViewOptions::Assign(TPersistent* Source) {
 // ---- TcxCustomInnerShellListView ---------------------------------------------------------------------
 
 TcxCustomInnerShellListView::TcxCustomInnerShellListView(TComponent* AOwner) : TCustomListView(AOwner) {
-  FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>(this);
+  FItemsInfoGatherer = std::make_unique<TcxShellItemsInfoGatherer>();
   FRoot = std::make_unique<TcxShellListRoot>(this, nullptr);
   FRoot->OnRootChanged = [this](TObject*) {
     if (Parent() && Parent()->ComponentState().Contains(csLoading)) return;

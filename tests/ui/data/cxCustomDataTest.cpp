@@ -367,7 +367,7 @@ TEST(cxDataControllerLocate, KeyAndUnboundReader) {
   TcxDataControllerKeyLocateObject locate(&f.DC);
   EXPECT_EQ(locate.FindRecordIndex(), -1);  // no key yet
   locate.KeyFields() = {f.DC.GetItemField(a), f.DC.GetItemField(b)};
-  TcxValueDefUnboundReader reader(&f.DC);
+  TcxValueDefUnboundReader reader;
   reader.SetValue(f.DC.GetItemField(a)->ValueDef(), Variant(2));
   reader.SetValue(f.DC.GetItemField(b)->ValueDef(), Variant("z"));
   locate.ReadKey(reader);

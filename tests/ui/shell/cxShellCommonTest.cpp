@@ -340,7 +340,7 @@ TEST_F(cxShellProducerTest, EnumerationSortsFoldersFirstAndQueuesTheRest) {
   FTree->MakeDir("home/p/beta");
   FTree->MakeFile("home/p/Beta.txt");
   TPidlPtr P = Folder("home/p");
-  TcxShellItemsInfoGatherer G(Host());
+  TcxShellItemsInfoGatherer G;
   TTestProducer Producer(Host(), &G);
   Producer.QueueAll = true;
   Producer.ProcessItems(Bind(P.get()).Get(), P.get(), 1);
@@ -378,7 +378,7 @@ TEST_F(cxShellProducerTest, GathererQueueRules) {
   FTree->MakeDir("home/q/b");
   FTree->MakeDir("home/q/c");
   TPidlPtr P = Folder("home/q");
-  TcxShellItemsInfoGatherer G(Host());
+  TcxShellItemsInfoGatherer G;
   TTestProducer Producer(Host(), &G);
   G.Pause();  // the thread stands still while the queue is looked at
   G.Pause();
@@ -415,7 +415,7 @@ TEST_F(cxShellProducerTest, ThreadDoesNotWaitForAWritingWindowThread) {
   // wants to read that producer, gives way instead of blocking the pause forever.
   for (int I = 0; I < 20; ++I) FTree->MakeDir("home/w/d" + std::to_string(I));
   TPidlPtr P = Folder("home/w");
-  TcxShellItemsInfoGatherer G(Host());
+  TcxShellItemsInfoGatherer G;
   TTestProducer Producer(Host(), &G);
   Producer.ProcessItems(Bind(P.get()).Get(), P.get(), 0);
   for (int Round = 0; Round < 20; ++Round) {
@@ -435,7 +435,7 @@ TEST_F(cxShellProducerTest, FetchInfoRunsOnceWhenBothThreadsAsk) {
   for (int I = 0; I < 50; ++I) FTree->MakeDir("home/f/d" + std::to_string(I));
   TPidlPtr P = Folder("home/f");
   TComPtr<IShellFolder> F = Bind(P.get());
-  TcxShellItemsInfoGatherer G(Host());
+  TcxShellItemsInfoGatherer G;
   TTestProducer Producer(Host(), &G);
   Producer.ProcessItems(F.Get(), P.get(), 0);
   G.Pause();
@@ -451,7 +451,7 @@ TEST_F(cxShellProducerTest, FetchInfoRunsOnceWhenBothThreadsAsk) {
 TEST_F(cxShellProducerTest, InfoTipFitsTheBufferWithoutSplittingACharacter) {
   FTree->MakeDir("home/t/\xC3\xA9t\xC3\xA9");  // the tip is the path: ends in two-byte characters
   TPidlPtr P = Folder("home/t");
-  TcxShellItemsInfoGatherer G(Host());
+  TcxShellItemsInfoGatherer G;
   TTestProducer Producer(Host(), &G);
   Producer.ProcessItems(Bind(P.get()).Get(), P.get(), 0);
   const String Full = FTree->Path("home/t/\xC3\xA9t\xC3\xA9");
@@ -478,7 +478,7 @@ TEST_F(cxShellProducerTest, InfoTipFitsTheBufferWithoutSplittingACharacter) {
 TEST_F(cxShellProducerTest, DestroyingWithQueuedRequestsEnds) {
   for (int I = 0; I < 200; ++I) FTree->MakeDir("home/m/d" + std::to_string(I));
   TPidlPtr P = Folder("home/m");
-  auto G = std::make_unique<TcxShellItemsInfoGatherer>(Host());
+  auto G = std::make_unique<TcxShellItemsInfoGatherer>();
   auto Producer = std::make_unique<TTestProducer>(Host(), G.get());
   Producer->ProcessItems(Bind(P.get()).Get(), P.get(), 0);
   Producer->QueueUnfetched();
