@@ -22,6 +22,7 @@
 #include "scenery/uBuildShapefiles.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarItems.h"
+#include "ui/editors/cxMemo.h"
 #include "ui/editors/cxTextEdit.h"
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxCheckBoxEdit.h"

@@ -343,7 +343,8 @@ TEST(ResampleOracleTest, BoxTriangleAndLanczosAgainstPillowAtNonIntegerRatios) {
       ASSERT_EQ(w, D);
       auto ours = Resized(*src, D, D, c.Method);
       // Interior only: none of our taps mirrored at the edges.
-      auto interior = [&](int i) { return i * s - width >= 0 && i * s + width <= S - 1; };
+      // (The binding is named in the capture: clang before 16 captures no structured binding.)
+      auto interior = [&, S = S](int i) { return i * s - width >= 0 && i * s + width <= S - 1; };
       TDiff diff;
       for (int y = 0; y < D; ++y)
         for (int x = 0; x < D; ++x) {

@@ -4,7 +4,12 @@
 #include <string>
 
 #include "platform/controls/UxTheme.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Objects.h"
+#include "platform/gdi/Primitives.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/gdi/Text.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ TEST(Currency, FromDoubleRoundsTiesToEven) {
   Currency c;
   EXPECT_FALSE(TryFloatToCurr(1e300, c));
   EXPECT_THROW(FloatToCurr(1e300), EConvertError);
-  EXPECT_THROW(Currency(std::numeric_limits<double>::quiet_NaN()), EOverflow);
+  EXPECT_THROW((void)Currency(std::numeric_limits<double>::quiet_NaN()), EOverflow);
   EXPECT_DOUBLE_EQ(CurrToFloat(C("1.25")), 1.25);
 }
 

@@ -219,7 +219,8 @@ TEST(SysUtils, FoldedKeysMatchSameText) {
   const char* const texts[] = {
       "ItemName", "ITEMNAME", "itemname", "ItemNam", "ItemName ", "", "K", "k",
       "\xE2\x84\xAA",                 // Kelvin sign: folds to "k"
-      "\xE2\x84\xAA" "ey", "KEY", "key", "Größe", "GRÖSSE", "grÖße", "ϑ", "θ", "Θ",
+      ("\xE2\x84\xAA" "ey"),          // one text, split since "e" would be a hex digit
+      "KEY", "key", "Größe", "GRÖSSE", "grÖße", "ϑ", "θ", "Θ",
       "a\xff", "a\xfe", "A\xFF", "a\xef\xbf\xbd", "İ", "i", "ı", "I",
   };
   for (const char* a : texts)

@@ -542,7 +542,8 @@ TEST(Variant, ArraysAreCopiedDeeply) {
   Variant moved = std::move(b);
   EXPECT_TRUE(VarIsEmpty(b));  // NOLINT(bugprone-use-after-move): moved-from is Empty
   EXPECT_EQ(moved[0].AsInteger(), 99);
-  a = a;  // self-assignment keeps the value
+  const Variant& same = a;
+  a = same;  // self-assignment keeps the value
   EXPECT_EQ(a[1][0].AsString(), "x");
 }
 

@@ -136,7 +136,8 @@ TEST_F(BarsControlsTest, SplitterDragResizesTheNeighbourWithinMinSize) {
     Pump();
     const bool horz = c.Side == alLeft || c.Side == alRight;
     const int sign = (c.Side == alLeft || c.Side == alTop) ? 1 : -1;
-    auto size = [&] { return horz ? panel->Width() : panel->Height(); };
+    // (The binding is named in the capture: clang before 16 captures no structured binding.)
+    auto size = [&, panel = panel] { return horz ? panel->Width() : panel->Height(); };
     const int start = size();
     ASSERT_EQ(s->Align(), c.Side);
     EXPECT_EQ(s->Cursor(), horz ? crHSplit : crVSplit);

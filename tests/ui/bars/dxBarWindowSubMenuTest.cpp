@@ -15,7 +15,7 @@ using namespace bartest;
 
 namespace {
 
-constexpr UINT kTile = 0x7100, kCascade = 0x7110, kGrid = 0x7120, kGridFine = 0x7130;
+constexpr UINT kTile = 0x7100, kCascade = 0x7110, kGridFine = 0x7130;
 
 // Takes over a form's message entry and records the commands of WM_SYSCOMMAND.
 struct TSysCommandRecorder {
