@@ -71,6 +71,17 @@ protected:
     PointsToGrid(P, Grid());
   }
   void FocusRow(int ARow) { Grid()->SetFocusedNode(ARow < 0 ? nullptr : Grid()->GetItem(ARow)); }
+  // Opens the cell's editor by F2 with its whole text selected, ready for what is typed over it.
+  void EditCell(int ARow, int AColumn) {
+    FocusRow(ARow);
+    Grid()->SetFocusedColumn(Grid()->GetColumn(AColumn));
+    Grid()->SetFocus();
+    Pump();
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+  }
   bool Close() {
     bool CanClose = false;
     Dialog->FormCloseQuery(Dialog.get(), CanClose);
@@ -356,14 +367,7 @@ TEST_F(VerticesFormTest, AFailedSaveKeepsTheDialogAndTheMainWindowsCursor) {
 TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialog) {
   ASSERT_NE(OpenEditor("Track"), nullptr);
   auto TypeInto = [&](int ARow, int AColumn, const char* AText) {
-    FocusRow(ARow);
-    Grid()->SetFocusedColumn(Grid()->GetColumn(AColumn));
-    Grid()->SetFocus();
-    Pump();
-    InjectKeyPress(VK_F2);
-    Pump();
-    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
-    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    ASSERT_NO_FATAL_FAILURE(EditCell(ARow, AColumn));
     InjectText(AText);
     Pump();
   };
@@ -437,14 +441,7 @@ TEST_F(VerticesFormTest, TheEndsOfAClosedRingAreOneVertex) {
     SCOPED_TRACE(std::string(C.Placemark) + " row " + std::to_string(C.Row) + " column " + std::to_string(C.Column) +
                  " path " + std::to_string(C.Path));
     ASSERT_NE(OpenEditor(C.Placemark), nullptr);
-    FocusRow(C.Row);
-    Grid()->SetFocusedColumn(Grid()->GetColumn(C.Column));
-    Grid()->SetFocus();
-    Pump();
-    InjectKeyPress(VK_F2);
-    Pump();
-    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
-    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    ASSERT_NO_FATAL_FAILURE(EditCell(C.Row, C.Column));
     if (C.Path == ByPaste) {
       ASSERT_TRUE(OpenClipboard(nullptr));
       EmptyClipboard();
@@ -488,14 +485,7 @@ TEST_F(VerticesFormTest, TheEndsOfAClosedRingAreOneVertex) {
 // end, even where the ends differ in elevation.
 TEST_F(VerticesFormTest, OnlyTheEndsOfAClosedRingMoveTogether) {
   auto TypeInto = [&](int ARow, int AColumn, const char* AText, uint16_t AEndKey) {
-    FocusRow(ARow);
-    Grid()->SetFocusedColumn(Grid()->GetColumn(AColumn));
-    Grid()->SetFocus();
-    Pump();
-    InjectKeyPress(VK_F2);
-    Pump();
-    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
-    Grid()->Controller()->EditingController()->Edit()->SelectAll();
+    ASSERT_NO_FATAL_FAILURE(EditCell(ARow, AColumn));
     InjectText(AText);
     InjectKeyPress(AEndKey);
     Pump();
