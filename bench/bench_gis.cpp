@@ -73,18 +73,24 @@ void Fill(TSVOShapeList& Polygons, TSVOShapeList& Lines, int N) {
   }
 }
 
+// A shown form of 600 x 500 holding a map control, the map's view as every redraw measures it.
+TSVOGISImage* ShowMapForm(std::unique_ptr<TForm>& Form) {
+  Form = std::make_unique<TForm>(nullptr, 0);
+  Form->SetBounds(0, 0, 600, 500);
+  Form->Show();
+  auto* Map = new TSVOGISImage(Form.get());
+  Map->SetParent(Form.get());
+  Map->SetBounds(0, 0, 547, 483);
+  return Map;
+}
+
 std::map<int, std::unique_ptr<TWorld>> gWorlds;
 
 TWorld& World(int N) {
   auto& w = gWorlds[N];
   if (!w) {
     w = std::make_unique<TWorld>();
-    w->Form = std::make_unique<TForm>(nullptr, 0);
-    w->Form->SetBounds(0, 0, 600, 500);
-    w->Form->Show();
-    w->Map = new TSVOGISImage(w->Form.get());
-    w->Map->SetParent(w->Form.get());
-    w->Map->SetBounds(0, 0, 547, 483);
+    w->Map = ShowMapForm(w->Form);
     const size_t before = mallinfo2().uordblks;
     w->Polygons = std::make_unique<TSVOShapeList>();
     w->Lines = std::make_unique<TSVOShapeList>();
@@ -241,12 +247,7 @@ TEditWorld& EditWorld(int N) {
   auto& w = gEditWorlds[N];
   if (!w) {
     w = std::make_unique<TEditWorld>();
-    w->Form = std::make_unique<TForm>(nullptr, 0);
-    w->Form->SetBounds(0, 0, 600, 500);
-    w->Form->Show();
-    w->Map = new TSVOGISImage(w->Form.get());
-    w->Map->SetParent(w->Form.get());
-    w->Map->SetBounds(0, 0, 547, 483);
+    w->Map = ShowMapForm(w->Form);
     w->List = std::make_unique<TSVOShapeList>();
     TDoublePointArray pts;
     for (int i = 0; i <= N; ++i) {
@@ -522,12 +523,7 @@ void BM_RedrawCasedLines(benchmark::State& state) {
   const int width = int(state.range(0));
   if (!gCasedWorld) {
     auto w = std::make_unique<TCasedWorld>();
-    w->Form = std::make_unique<TForm>(nullptr, 0);
-    w->Form->SetBounds(0, 0, 600, 500);
-    w->Form->Show();
-    w->Map = new TSVOGISImage(w->Form.get());
-    w->Map->SetParent(w->Form.get());
-    w->Map->SetBounds(0, 0, 547, 483);
+    w->Map = ShowMapForm(w->Form);
     w->Lines = std::make_unique<TSVOShapeList>();
     TDoublePointArray pts;
     for (int i = 0; i < 20; ++i) {

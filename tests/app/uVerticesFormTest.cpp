@@ -853,14 +853,7 @@ TEST_F(VerticesFormTest, ABaseFormThatF12PullsBackIntoViewWhateverHasTheFocus) {
   // Out of reach, with a cell being edited: F12 reaches the form first and is consumed, so the
   // cell keeps its text and stays open; the size is kept.
   Dialog->SetBounds(-700, 900, 600, 420);
-  FocusRow(0);
-  Grid()->SetFocusedColumn(Grid()->GetColumn(1));
-  Grid()->SetFocus();
-  Pump();
-  InjectKeyPress(VK_F2);
-  Pump();
-  ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
-  Grid()->Controller()->EditingController()->Edit()->SelectAll();
+  ASSERT_NO_FATAL_FAILURE(EditCell(0, 1));
   InjectText("6.5");
   InjectKeyPress(VK_F12);
   Pump();

@@ -46,7 +46,53 @@ protected:
     Pump();
     return G;
   }
+  // A form of an edit, a group (the second stop) and another edit, for walks with Tab.
+  TcxRadioGroup* MakeGroupBetweenEdits(std::initializer_list<const char*> ACaptions) {
+    Form = MakeForm(0, 0, 500, 400);
+    Form->Show();
+    Before = new TEdit(Form);
+    Before->SetParent(Form);
+    Before->SetBounds(300, 10, 80, 24);
+    TcxRadioGroup* G = MakeGroup(ACaptions);
+    G->SetTabOrder(1);
+    After = new TEdit(Form);
+    After->SetParent(Form);
+    After->SetBounds(300, 60, 80, 24);
+    Pump();
+    return G;
+  }
+  // Which of the edits, the group or its buttons holds the focus.
+  std::string FocusedName(TcxRadioGroup* G) const {
+    if (Before->Focused()) return "before";
+    if (After->Focused()) return "after";
+    if (G->HandleAllocated() && GetFocus() == G->Handle()) return "group";
+    for (int I = 0; I < G->ButtonCount(); ++I)
+      if (G->Buttons(I)->Focused()) return "button " + std::to_string(I);
+    return "elsewhere";
+  }
+  void Press(uint16_t AKey, bool AShift) {
+    if (AShift) InjectKey(VK_SHIFT, true);
+    InjectKeyPress(AKey);
+    if (AShift) InjectKey(VK_SHIFT, false);
+    Pump();
+  }
+  // The control's pixels as the screen shows them.
+  std::vector<uint32_t> Shot(TControl* AControl) {
+    UpdateScreen();
+    const TPoint O = AControl->ClientToScreen(TPoint{0, 0});
+    std::vector<uint32_t> Pixels;
+    for (int Y = 0; Y < AControl->Height(); ++Y)
+      for (int X = 0; X < AControl->Width(); ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
+    return Pixels;
+  }
+  static int Differing(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
+    int Changed = 0;
+    for (size_t I = 0; I < A.size() && I < B.size(); ++I) Changed += A[I] != B[I];
+    return Changed;
+  }
   TForm* Form = nullptr;
+  TEdit* Before = nullptr;
+  TEdit* After = nullptr;
 };
 
 TEST(RadioGroupLayoutTest, ColumnsAndRowsByBothRules) {
@@ -471,36 +517,12 @@ TEST_F(RadioGroupTest, AClickHandlerMayFreeTheGroup) {
 // first button when none is (which chooses it); without TabStop and no item chosen the group is
 // no stop at all.
 TEST_F(RadioGroupTest, TabAndShiftTabStopOnceOnTheGroup) {
-  Form = MakeForm(0, 0, 500, 400);
-  Form->Show();
-  auto* Before = new TEdit(Form);
-  Before->SetParent(Form);
-  Before->SetBounds(300, 10, 80, 24);
-  TcxRadioGroup* G = MakeGroup({"A", "B", "C"});
-  G->SetTabOrder(1);
-  auto* After = new TEdit(Form);
-  After->SetParent(Form);
-  After->SetBounds(300, 60, 80, 24);
-  Pump();
-  auto Press = [&](bool AShift) {
-    if (AShift) InjectKey(VK_SHIFT, true);
-    InjectKeyPress(VK_TAB);
-    if (AShift) InjectKey(VK_SHIFT, false);
-    Pump();
-  };
-  auto FocusedName = [&]() -> std::string {
-    if (Before->Focused()) return "before";
-    if (After->Focused()) return "after";
-    if (G->HandleAllocated() && GetFocus() == G->Handle()) return "group";
-    for (int I = 0; I < G->ButtonCount(); ++I)
-      if (G->Buttons(I)->Focused()) return "button " + std::to_string(I);
-    return "elsewhere";
-  };
+  TcxRadioGroup* G = MakeGroupBetweenEdits({"A", "B", "C"});
   auto Walk = [&](bool AShift, int ASteps) {
     std::vector<std::string> Stops;
     for (int I = 0; I < ASteps; ++I) {
-      Press(AShift);
-      Stops.push_back(FocusedName());
+      Press(VK_TAB, AShift);
+      Stops.push_back(FocusedName(G));
     }
     return Stops;
   };
@@ -516,25 +538,14 @@ TEST_F(RadioGroupTest, TabAndShiftTabStopOnceOnTheGroup) {
   // The checked button shows its focus mark.
   Before->SetFocus();
   Pump();
-  auto Shot = [&](TControl* C) {
-    UpdateScreen();
-    const TPoint O = C->ClientToScreen(TPoint{0, 0});
-    std::vector<uint32_t> Pixels;
-    for (int Y = 0; Y < C->Height(); ++Y)
-      for (int X = 0; X < C->Width(); ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
-    return Pixels;
-  };
   const std::vector<uint32_t> Unfocused = Shot(G->Buttons(1));
-  Press(false);
+  Press(VK_TAB, false);
   ASSERT_TRUE(G->Buttons(1)->Focused());
-  const std::vector<uint32_t> Focused = Shot(G->Buttons(1));
-  int Changed = 0;
-  for (size_t I = 0; I < Focused.size(); ++I) Changed += Unfocused[I] != Focused[I];
-  EXPECT_GT(Changed, 10);
+  EXPECT_GT(Differing(Unfocused, Shot(G->Buttons(1))), 10);
   // Arrows move the choice; the stop follows it.
   InjectKeyPress(VK_DOWN);
   Pump();
-  EXPECT_EQ(FocusedName(), "button 2");
+  EXPECT_EQ(FocusedName(G), "button 2");
   EXPECT_EQ(G->ItemIndex(), 2);
   EXPECT_EQ(Walk(false, 1), (TStops{"after"}));
   EXPECT_EQ(Walk(true, 2), (TStops{"button 2", "before"}));
@@ -583,66 +594,32 @@ TEST_F(RadioGroupTest, NoItemChosenTheFirstEnabledButtonTakesTheStop) {
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);
     SetVisualStyles(C.Themed);
-    Form = MakeForm(0, 0, 500, 400);
-    Form->Show();
-    auto* Before = new TEdit(Form);
-    Before->SetParent(Form);
-    Before->SetBounds(300, 10, 80, 24);
-    TcxRadioGroup* G = MakeGroup({"Alpha", "Beta", "Gamma"});
-    G->SetTabOrder(1);
+    TcxRadioGroup* G = MakeGroupBetweenEdits({"Alpha", "Beta", "Gamma"});
     G->Style()->LookAndFeel()->SetNativeStyle(C.Themed);
     if (C.FirstDisabled) G->Properties()->Items()->Items(0)->SetEnabled(false);
     G->Properties()->SetReadOnly(C.ReadOnly);
-    auto* After = new TEdit(Form);
-    After->SetParent(Form);
-    After->SetBounds(300, 60, 80, 24);
     Pump();
     ASSERT_EQ(G->ItemIndex(), -1);
-    auto Press = [&](uint16_t AKey, bool AShift) {
-      if (AShift) InjectKey(VK_SHIFT, true);
-      InjectKeyPress(AKey);
-      if (AShift) InjectKey(VK_SHIFT, false);
-      Pump();
-    };
-    auto FocusedName = [&]() -> std::string {
-      if (Before->Focused()) return "before";
-      if (After->Focused()) return "after";
-      if (G->HandleAllocated() && GetFocus() == G->Handle()) return "group";
-      for (int I = 0; I < G->ButtonCount(); ++I)
-        if (G->Buttons(I)->Focused()) return "button " + std::to_string(I);
-      return "elsewhere";
-    };
-    auto Shot = [&](TControl* AControl) {
-      UpdateScreen();
-      const TPoint O = AControl->ClientToScreen(TPoint{0, 0});
-      std::vector<uint32_t> Pixels;
-      for (int Y = 0; Y < AControl->Height(); ++Y)
-        for (int X = 0; X < AControl->Width(); ++X) Pixels.push_back(ScreenPixel(O.x + X, O.y + Y));
-      return Pixels;
-    };
     const int First = C.FirstDisabled ? 1 : 0;
     (C.Back ? static_cast<TWinControl*>(After) : Before)->SetFocus();
     Pump();
     Press(VK_TAB, C.Back);
-    EXPECT_EQ(FocusedName(), "button " + std::to_string(First));
+    EXPECT_EQ(FocusedName(G), "button " + std::to_string(First));
     EXPECT_EQ(G->ItemIndex(), C.ReadOnly ? -1 : First);
     // The focus mark: the button focused against the same button, as checked, without the focus.
     TcxCustomRadioGroupButton* B = G->Buttons(First);
     const std::vector<uint32_t> Focused = Shot(B);
     Before->SetFocus();
     Pump();
-    const std::vector<uint32_t> Unfocused = Shot(B);
-    int Changed = 0;
-    for (size_t I = 0; I < Focused.size(); ++I) Changed += Focused[I] != Unfocused[I];
-    EXPECT_GT(Changed, 10) << "the focus mark";
+    EXPECT_GT(Differing(Focused, Shot(B)), 10) << "the focus mark";
     // Down chooses the next button, or with a read-only group moves the focus alone.
     B->SetFocus();
     Pump();
     Press(VK_DOWN, false);
-    EXPECT_EQ(FocusedName(), "button " + std::to_string(First + 1));
+    EXPECT_EQ(FocusedName(G), "button " + std::to_string(First + 1));
     EXPECT_EQ(G->ItemIndex(), C.ReadOnly ? -1 : First + 1);
     Press(VK_TAB, C.Back);
-    EXPECT_EQ(FocusedName(), C.Back ? "before" : "after");
+    EXPECT_EQ(FocusedName(G), C.Back ? "before" : "after");
     FForms.clear();
     Form = nullptr;
   }
