@@ -447,12 +447,15 @@ String TcxRegExprParserBlockItem::Dump() const {
 
 namespace {
 
-// Marks final the items from the last one backwards while they may be absent.
+// Marks final the items from the last one backwards while what follows them can match nothing:
+// an item that may be absent, and also a group that can be passed without input though it has
+// no quantifier of its own (x{0,2} is such a group, and so is (x?)), so that "1." is a complete
+// word of [0-9]([.][0-9]{0,2})? and "a" of ab{0,1}.
 void MarkAltFinal(const TcxRegExprParserAlt& AAlt) {
   for (Integer i = AAlt.Count() - 1; i >= 0; --i) {
     TcxRegExprParserItem* item = AAlt.Items(i);
     item->MarkFinal();
-    if (!item->MayBeAbsent()) break;
+    if (!item->CanBeEmpty()) break;
   }
 }
 
@@ -564,7 +567,7 @@ TcxRegExprAutomat::TcxRegExprAutomat(std::unique_ptr<TcxRegExprParserAlts> APars
         break;
       }
     }
-    if (allSkippable) emptyIsComplete = true;
+    if (allSkippable || alt.AllCanBeEmpty()) emptyIsComplete = true;
     MarkAltFinal(alt);
   }
   if (emptyIsComplete) FStartState->MarkFinal();

@@ -68,22 +68,25 @@ TEST_F(MaskEditEndToEndTest, VertexCoordinates) {
   Key(VK_RETURN);
   EXPECT_EQ(Grid->Cells[0], "-122.4194155");
   EXPECT_TRUE(Grid->EndEdit());
-  // An incomplete number is refused and the edit goes on.
+  // A point with no digits after it ends a word of the mask too: what could be typed is taken.
   ClickRow(1);
   ASSERT_NE(Grid->Editor(), nullptr);
   auto* E = static_cast<TcxMaskEdit*>(Grid->Editor());
   E->SelectAll();
   Type("12.");
   Key(VK_RETURN);
-  EXPECT_EQ(Errors, std::vector<String>{"The edit value is invalid"});
-  EXPECT_NE(Grid->Editor(), nullptr);
-  EXPECT_EQ(Grid->Cells[1], "37.7749");
-  // The refused text is kept, selected.
-  EXPECT_EQ(E->Text(), "12.");
-  Key(VK_END);
-  Type("5");
+  EXPECT_EQ(Errors, std::vector<String>{});
+  EXPECT_EQ(Grid->Cells[1], "12.");
+  // A character the mask cannot take is refused as it is typed, so it never comes to Enter.
+  ClickRow(2);
+  ASSERT_NE(Grid->Editor(), nullptr);
+  E = static_cast<TcxMaskEdit*>(Grid->Editor());
+  E->SelectAll();
+  Type("1.2.5x");
+  EXPECT_EQ(E->Text(), "1.25");
   Key(VK_RETURN);
-  EXPECT_EQ(Grid->Cells[1], "12.5");
+  EXPECT_EQ(Errors, std::vector<String>{});
+  EXPECT_EQ(Grid->Cells[2], "1.25");
 }
 
 TEST_F(MaskEditEndToEndTest, ElevationTheMaskDoesNotFitIsShownAsItIs) {

@@ -319,9 +319,9 @@ TEST(cxMaskEditRegExprMode, ApplicationMasks) {
       {kVertexMask, "1234", "1234", true},
       {kVertexMask, ".5", ".5", true},
       {kVertexMask, "-122.4194155", "-122.4194155", true},
-      {kVertexMask, "-", "-", false},
-      {kVertexMask, ".", ".", false},
-      {kVertexMask, "12.", "12.", false},
+      {kVertexMask, "-", "-", true},
+      {kVertexMask, ".", ".", true},
+      {kVertexMask, "12.", "12.", true},
       {kVertexMask, "", "", true},
       {kVertexMask, "12345678901234567", "1234567890123456", true},
       {kVertexMask, "1.2.3", "1.23", true},
@@ -329,7 +329,7 @@ TEST(cxMaskEditRegExprMode, ApplicationMasks) {
       {kElevationMask, "-123456", "-12345", true},
       {"[0-9]{0,5}", "3", "3", true},
       {"[0-9]{0,1}", "42", "4", true},
-      {"[0-9]{0,1}.[0-9]{0,2}", "1", "1", false},
+      {"[0-9]{0,1}.[0-9]{0,2}", "1", "1", true},  // the digit is the any-character
       {"[0-9]{0,1}.[0-9]{0,2}", "1.5", "1.5", true},
       {"[0-9]{0,1}.[0-9]{0,2}", "1x5", "1x5", true},
   };

@@ -64,7 +64,7 @@ TEST(cxRegExprAutomat, MatchTable) {
       {"\\d\\d", "123", "12", true},
       {"\\d\\d", "a1b2", "12", true},
       {"a(b)?", "a", "a", true},
-      {"a(b?)", "a", "a", false},
+      {"a(b?)", "a", "a", true},  // the group can be passed without input
       {"a(b?)", "ab", "ab", true},
       {"ab|ac", "ac", "ac", true},
       {"ab|ac", "ab", "ab", true},
@@ -85,7 +85,7 @@ TEST(cxRegExprAutomat, MatchTable) {
       {"x{2,4}", "xxxxx", "xxxx", true},
       {"x{3}", "xxxx", "xxx", true},
       {"x{1,}", "xxxxxxx", "xxxxxxx", true},
-      {"x{0,1}", "", "", false},  // the expanded group is skippable only by its own quantifier
+      {"x{0,1}", "", "", true},  // the expanded group can be passed without input
       {"x{0,1}", "xx", "x", true},
       {"x{0}y", "xy", "y", true},
       {"a+?", "", "", true},
@@ -332,28 +332,28 @@ TEST(cxRegExprAutomat, ApplicationMasks) {
   const char* vertex = "[-]{0,1}[0-9]{0,3}[.]{0,1}[0-9]{0,13}";
   const char* elevation = "[-]{0,1}[0-9]{0,5}";
   const MatchCase cases[] = {
-      {vertex, "", "", false},
-      {vertex, "-", "-", false},
+      {vertex, "", "", true},
+      {vertex, "-", "-", true},  // every part after the minus may be left out
       {vertex, "1", "1", true},
       {vertex, "12", "12", true},
       {vertex, "123", "123", true},
       {vertex, "1234", "1234", true},  // three digits and one in the fraction group
-      {vertex, "12.", "12.", false},
+      {vertex, "12.", "12.", true},
       {vertex, "12.5", "12.5", true},
       {vertex, "-122.4194155", "-122.4194155", true},
       {vertex, ".5", ".5", true},
-      {vertex, ".", ".", false},
+      {vertex, ".", ".", true},
       {vertex, "1234567890123456", "1234567890123456", true},
       {vertex, "12345678901234567", "1234567890123456", true},
       {vertex, "--1", "-1", true},
       {vertex, "1.2.3", "1.23", true},
       {vertex, "1-2", "12", true},
-      {elevation, "", "", false},
-      {elevation, "-", "-", false},
+      {elevation, "", "", true},
+      {elevation, "-", "-", true},
       {elevation, "-12", "-12", true},
       {elevation, "123456", "12345", true},
       {elevation, "1-", "1", true},
-      {"[0-9]{0,1}", "", "", false},
+      {"[0-9]{0,1}", "", "", true},
       {"[0-9]{0,1}", "7", "7", true},
       {"[0-9]{0,3}", "1234", "123", true},
       {"[0-9]{0,5}", "99999", "99999", true},
@@ -361,9 +361,9 @@ TEST(cxRegExprAutomat, ApplicationMasks) {
       {"[0-9]{0,1}.[0-9]{0,2}", "1.25", "1.25", true},
       {"[0-9]{0,1}.[0-9]{0,2}", "1x5", "1x5", true},
       {"[0-9]{0,1}.[0-9]{0,2}", "15", "15", true},
-      {"[0-9]{0,1}.[0-9]{0,2}", "1", "1", false},
+      {"[0-9]{0,1}.[0-9]{0,2}", "1", "1", true},  // the digit is the any-character
       {".[0-9]{0,2}", ".50", ".50", true},
-      {".[0-9]{0,2}", ".", ".", false},
+      {".[0-9]{0,2}", ".", ".", true},
       {"[0-9]{0,3}.[0-9]{0,3}", "10", "10", true},
       {"[0-9]{0,3}.[0-9]{0,3}", "10.5", "10.5", true},
   };
@@ -447,7 +447,7 @@ TEST(cxRegExprAutomat, DrivenLikeTheMaskModes) {
     return fresh.Consume(text) == text && fresh.AtFinal();
   };
   EXPECT_TRUE(complete("ID-\\d{0,3}", "ID-1"));
-  EXPECT_FALSE(complete("ID-\\d{0,3}", "ID-"));
+  EXPECT_TRUE(complete("ID-\\d{0,3}", "ID-"));
   EXPECT_FALSE(complete("ID-\\d{0,3}", "ID-1234"));
   EXPECT_TRUE(complete("[0-9]{0,3}", "123"));
   EXPECT_FALSE(complete("[0-9]{0,3}", "1234"));

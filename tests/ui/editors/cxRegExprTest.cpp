@@ -271,3 +271,36 @@ TEST(cxRegExprCompiler, LimitsAreExpressionErrors) {
     EXPECT_TRUE(r.AtFinal());
   }
 }
+// A word is complete wherever the rest of the expression can match nothing, also when that rest
+// is a group without a quantifier of its own: x{0,m} is one, and so is (x?). The number masks of
+// the property grid ("[0-9]{0,1}([.][0-9]{0,2})?") take "1." and "." this way.
+TEST(cxRegExprTest, AWordEndsWhereTheRestCanMatchNothing) {
+  struct {
+    const char* Source;
+    const char* Text;
+    bool Complete;
+  } Cases[] = {
+      {"ab{0,1}", "a", true},
+      {"ab{0,2}", "a", true},
+      {"ab{1,2}", "a", false},
+      {"a(b?)", "a", true},
+      {"a((b)?)", "a", true},
+      {"a((b(b?))?)", "ab", true},
+      {"a(b?)c", "a", false},
+      {"[.][0-9]{0,2}", ".", true},
+      {"[0-9]{0,1}([.][0-9]{0,2})?", "1.", true},
+      {"[0-9]{0,1}([.][0-9]{0,2})?", ".", true},
+      {"[0-9]{0,3}([.][0-9]{0,3})?", "12.", true},
+      {"[-]{0,1}[0-9]{0,3}[.]{0,1}[0-9]{0,13}", "-", true},
+      {"(b{0,2})", "", true},
+      {"a(b|c?)", "a", true},
+      {"a(b|c)", "a", false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Source) + " '" + C.Text + "'");
+    TcxRegExpr R;
+    R.Compile(C.Source);
+    ASSERT_EQ(R.Consume(C.Text), C.Text);
+    EXPECT_EQ(R.AtFinal(), C.Complete);
+  }
+}
