@@ -131,6 +131,22 @@ void LinkItem(TdxBarItemLinks* ALinks, TdxBarItem* AItem, bool ABeginGroup = fal
 
 }  // namespace
 
+// A command of the window: the cells being edited are posted (a refused value raises and the
+// command does not run), then the handler runs.
+struct TMainForm::TCommand {
+  TMainForm* Form;
+  void (TMainForm::*Handler)(TObject*);
+  void Run(TObject* Sender) {
+    Form->PostOpenEditors();
+    (Form->*Handler)(Sender);
+  }
+};
+
+TNotifyEvent TMainForm::Command(void (TMainForm::*AHandler)(TObject*)) {
+  FCommands.push_back(std::make_unique<TCommand>(TCommand{this, AHandler}));
+  return TNotifyEvent(FCommands.back().get(), &TCommand::Run);
+}
+
 TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetName("MainForm");
   SetCaption(kMainFormCaption);
@@ -258,7 +274,7 @@ void TMainForm::BuildMenu() {
   LinkItem(miDebug->ItemLinks(), miDebug_ConvertLibraryObjects);
 
   miExit->OnClick = TNotifyEvent(this, &TMainForm::miExitClick);
-  miFileAddKML->OnClick = TNotifyEvent(this, &TMainForm::butAddKMLClick);
+  miFileAddKML->OnClick = Command(&TMainForm::butAddKMLClick);
   miSaveBackups->OnClick = TNotifyEvent(this, &TMainForm::miSaveBackupsClick);
 
   TdxBar* MainMenu = dxBarManager1->Bars()->Add();
@@ -298,12 +314,12 @@ void TMainForm::BuildProjectPage() {
   butKMLNotepad = AddToolButton(this, ToolBar2, "butKMLNotepad", "Open in Notepad", "Open KML File in Notepad", false);
   AddToolSeparator(this, ToolBar2);
   butKMLReload = AddToolButton(this, ToolBar2, "butKMLReload", "Reload", "Reload KML file from disk", false);
-  butAddKML->OnClick = TNotifyEvent(this, &TMainForm::butAddKMLClick);
-  butRemoveKML->OnClick = TNotifyEvent(this, &TMainForm::butRemoveKMLClick);
-  butKMLSave->OnClick = TNotifyEvent(this, &TMainForm::butKMLSavelick);
-  butKMLGE->OnClick = TNotifyEvent(this, &TMainForm::butKMLGEClick);
-  butKMLNotepad->OnClick = TNotifyEvent(this, &TMainForm::butKMLNotepadClick);
-  butKMLReload->OnClick = TNotifyEvent(this, &TMainForm::butKMLReloadClick);
+  butAddKML->OnClick = Command(&TMainForm::butAddKMLClick);
+  butRemoveKML->OnClick = Command(&TMainForm::butRemoveKMLClick);
+  butKMLSave->OnClick = Command(&TMainForm::butKMLSavelick);
+  butKMLGE->OnClick = Command(&TMainForm::butKMLGEClick);
+  butKMLNotepad->OnClick = Command(&TMainForm::butKMLNotepadClick);
+  butKMLReload->OnClick = Command(&TMainForm::butKMLReloadClick);
   // The project list: one file per row, in the order they were added.
   tlProject = Placed<TcxTreeList>(this, gbProjectDetails, "tlProject");
   tlProject->SetAlign(alClient);
@@ -353,13 +369,13 @@ void TMainForm::BuildProjectPage() {
   AddToolSeparator(this, ToolBar1);
   butSearch = AddToolButton(this, ToolBar1, "butSearch", "Search", "Search and select items", false);
   butSearch->SetVisible(false);
-  butExpand->OnClick = TNotifyEvent(this, &TMainForm::butExpandClick);
-  butCollapse->OnClick = TNotifyEvent(this, &TMainForm::butCollapseClick);
-  butUp->OnClick = TNotifyEvent(this, &TMainForm::butUpClick);
-  butDown->OnClick = TNotifyEvent(this, &TMainForm::butDownClick);
-  butCreateFolder->OnClick = TNotifyEvent(this, &TMainForm::butCreateFolderClick);
-  butCopy->OnClick = TNotifyEvent(this, &TMainForm::butCopyClick);
-  butDelete->OnClick = TNotifyEvent(this, &TMainForm::butDeleteClick);
+  butExpand->OnClick = Command(&TMainForm::butExpandClick);
+  butCollapse->OnClick = Command(&TMainForm::butCollapseClick);
+  butUp->OnClick = Command(&TMainForm::butUpClick);
+  butDown->OnClick = Command(&TMainForm::butDownClick);
+  butCreateFolder->OnClick = Command(&TMainForm::butCreateFolderClick);
+  butCopy->OnClick = Command(&TMainForm::butCopyClick);
+  butDelete->OnClick = Command(&TMainForm::butDeleteClick);
   // The KML tree: folders with their placemarks, the name and the description (the tag).
   tlKML1 = Placed<TQor_XMLTreeview>(this, pnlKMLTree, "tlKML1");
   tlKML1->SetAlign(alClient);
@@ -496,7 +512,7 @@ void TMainForm::BuildBuildPage() {
   butBuild->SetHint("Build FSX scenery");
   butBuild->SetBounds(670, 232, 88, 26);
   butBuild->SetEnabled(false);
-  butBuild->OnClick = TNotifyEvent(this, &TMainForm::butBuildClick);
+  butBuild->OnClick = Command(&TMainForm::butBuildClick);
   butTMFViewer = Placed<TcxButton>(this, gbBuildOptions, "butTMFViewer");
   butTMFViewer->SetCaption("TMF Viewer");
   butTMFViewer->SetVisible(false);
@@ -532,11 +548,11 @@ void TMainForm::BuildTagsPage() {
   butTagsNotepad = AddToolButton(this, ToolBar4, "butTagsNotepad", "Open in Notepad", "Open Brelvox_Tags.XML in notepad", true);
   AddToolSeparator(this, ToolBar4);
   butTagsReload = AddToolButton(this, ToolBar4, "butTagsReload", "Reload", "Reload Brelvox_Tags.XML from disk", true);
-  cxButton3->OnClick = TNotifyEvent(this, &TMainForm::cxButton3Click);
-  butTagsNotepad->OnClick = TNotifyEvent(this, &TMainForm::butTagsNotepadClick);
-  butTagsReload->OnClick = TNotifyEvent(this, &TMainForm::butTagsReloadClick);
-  cxButton1->OnClick = TNotifyEvent(this, &TMainForm::cxButton1Click);
-  cxButton2->OnClick = TNotifyEvent(this, &TMainForm::cxButton2Click);
+  cxButton3->OnClick = Command(&TMainForm::cxButton3Click);
+  butTagsNotepad->OnClick = Command(&TMainForm::butTagsNotepadClick);
+  butTagsReload->OnClick = Command(&TMainForm::butTagsReloadClick);
+  cxButton1->OnClick = Command(&TMainForm::cxButton1Click);
+  cxButton2->OnClick = Command(&TMainForm::cxButton2Click);
   tlTags1 = Placed<TQor_XMLTreeview>(this, bx_app::PageParent(tsOptions), "tlTags1");
   tlTags1->SetAlign(alClient);
   tlTags1->SetColumns("tag,description,feature,guid");
@@ -722,7 +738,6 @@ void TMainForm::butAddKMLClick(TObject* Sender) {
 }
 
 void TMainForm::butRemoveKMLClick(TObject* Sender) {
-  PostOpenEditors();
   AskSaveKml();
   XML_KML1->SetActive(false);
   std::exception_ptr Failure;
@@ -750,12 +765,10 @@ void TMainForm::butRemoveKMLClick(TObject* Sender) {
 }
 
 void TMainForm::butKMLSavelick(TObject* Sender) {
-  PostOpenEditors();
   XML_KML1->SaveToFile();
 }
 
 void TMainForm::butKMLReloadClick(TObject* Sender) {
-  PostOpenEditors();
   if (IsKmlModified() &&
       !qorMBConfirmYesNo("The file " + XML_KML1->GetFilename() +
                              " has changed.\r\n\r\nReloading the file from disk will result in your changes being "
@@ -791,7 +804,6 @@ void TMainForm::butTagsNotepadClick(TObject* Sender) {
 }
 
 void TMainForm::butTagsReloadClick(TObject* Sender) {
-  PostOpenEditors();
   AskSaveTags();
   TCursor Previous = Screen().Cursor();
   Screen().SetCursor(crHourGlass);
@@ -810,7 +822,6 @@ void TMainForm::butTagsReloadClick(TObject* Sender) {
 }
 
 void TMainForm::cxButton3Click(TObject* Sender) {
-  PostOpenEditors();
   XML_Tags1->SaveToFile();
 }
 
@@ -830,6 +841,19 @@ void TMainForm::AskSaveTags() {
 }
 
 void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
+  // A property cell still open when the tree moves on (the commands and a press on the tree
+  // post it before that) goes to the placemark it belongs to; a value its editor refuses is
+  // dropped, and its message comes once the grid shows the new row, so that the grid never
+  // stays behind on the old placemark.
+  std::exception_ptr Refused;
+  if (TcxEditingController* Editing = vgProperties->Controller()->EditingController(); Editing->IsEditing()) {
+    try {
+      Editing->HideEdit(true);
+    } catch (...) {
+      Refused = std::current_exception();
+      Editing->HideEdit(false);
+    }
+  }
   // The tree's buttons follow its focused row.
   TcxTreeListNode* Row = tlKML1->FocusedRow();
   butCreateFolder->SetEnabled(tlKML1->IsFolder());
@@ -848,6 +872,7 @@ void TMainForm::tlKML1FocusedNodeChanged(TObject* Sender) {
   if (bx_app::IsActivePage(tsVertices)) PostMessage(Handle(), WM_REFRESHVERTICES, 0, 0);
   FShapeDirty = true;
   if (bx_app::IsActivePage(tsShape)) PostMessage(Handle(), WM_REFRESHSHAPE, 0, 0);
+  if (Refused) std::rethrow_exception(Refused);
 }
 
 void TMainForm::tlKML1SelectionChanged(TObject* Sender) {

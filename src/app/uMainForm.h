@@ -96,6 +96,11 @@ public:
   // tags view before a command that takes no focus runs; a refused value raises (the editor
   // has said why) and the command does not run.
   void PostOpenEditors();
+  // A handler wired as a command of the window (a tool bar button, a menu item): every command
+  // posts the cells still being edited first, each to the placemark or tag it belongs to, and a
+  // value the editor refuses stops the command before it acts on the tree, the project list or a
+  // document (one message; the cell stays open to be corrected or left with Esc).
+  TNotifyEvent Command(void (TMainForm::*AHandler)(TObject*));
   // Shows a page of either page control.
   void ShowPage(TcxTabSheet* APage);
   void miExitClick(TObject* Sender);
@@ -425,6 +430,12 @@ private:
 
   std::unique_ptr<IXMLNode> FFocusedElement;
   bool FFocusedIsFolder = false;
+  // The element whose rows the property grid shows: an edit of a row goes there and nowhere
+  // else, whatever was focused since.
+  std::unique_ptr<IXMLNode> FPropertiesElement;
+  // The commands wired through Command, owned by the window.
+  struct TCommand;
+  std::vector<std::unique_ptr<TCommand>> FCommands;
   TcxCustomRow* FLastCategoryRow = nullptr;
   bool FShapeDirty = false;
   bool FVerticesDirty = false;

@@ -169,7 +169,6 @@ std::vector<String> TMainForm::BuildLog() const {
 }
 
 void TMainForm::butBuildClick(TObject* Sender) {
-  PostOpenEditors();
   TMainFormBuildHost Host(*this);
   RunBuild(Host);
 }

@@ -76,8 +76,9 @@ constexpr TFeatureRowDef kLibraryObjectRows[] = {
     {"Scale", prkNumber, "[0-9]{0,1}([.][0-9]{0,2})?", "", 0, "Scale applied to object", 'i', "1"},
     {"ScaleVariance", prkNumber, "[0-9]{0,1}([.][0-9]{0,2})?", "", 0, "Random variance applied to scale", 'i', "0"},
 };
+// A probability lies between 0 and 1: after a one only a point and zeros can be typed.
 constexpr TFeatureRowDef kExtrusionBridgeRows[] = {
-    {"Probability", prkNumber, "[0-1]{0,1}([.][0-9]{0,2})?", "", 0, "Probability", 's', ".50"},
+    {"Probability", prkNumber, "(0{0,1}([.][0-9]{0,2})?|1([.]0{0,2})?)", "", 0, "Probability", 's', ".50"},
     {"SuppressPlatform", prkCheckBox, "", "", 0, "Suppress platform", 'b', "False"},
     {"ImageComplexity", prkText, "", kComplexities, 0, "", 's', "NORMAL"},
     {"RoadWidth", prkNumber, "[0-9]{0,3}([.][0-9]{0,3})?", "", 0, "Width of bridge", 'i', "10"},
@@ -114,6 +115,21 @@ Variant DefaultValue(const TFeatureRowDef& ARow) {
     case 'b': return Variant(std::strcmp(ARow.Default, "True") == 0);
     default: return Variant(String(ARow.Default));
   }
+}
+
+// A number as a decimal row holds it: a point with no digits after it adds nothing ("1." is 1)
+// and no digits at all are zero ("." is 0). Other texts stay as typed.
+String NumberRowText(const String& AText) {
+  if (AText.empty() || AText.back() != '.') return AText;
+  const String Whole = AText.substr(0, AText.size() - 1);
+  return Whole.empty() ? String("0") : Whole;
+}
+
+// Whether an element still stands in its document (a removed one has no way up to it).
+bool StandsIn(const IXMLNode& AElement, const IXMLNode& ADocumentElement) {
+  IXMLNode N = AElement;
+  while (N && N != ADocumentElement) N = N.ParentNode();
+  return N && N == ADocumentElement;
 }
 
 // The "name" child's text (any letter case) of an element.
@@ -199,7 +215,9 @@ bool TMainForm::SelectFocusedElement() {
 void TMainForm::BuildPropertyRows() {
   vgProperties->ClearRows();
   FLastCategoryRow = nullptr;
+  FPropertiesElement.reset();
   if (!SelectFocusedElement()) return;
+  FPropertiesElement = std::make_unique<IXMLNode>(*FFocusedElement);
   AddCategoryRow("General");
   AddEditorRow("Name", true, prkText, "Name of object", "", "", 0, 0);
   AddEditorRow("KML Object Type", true, prkText, "Folder, polygon or polyline", "", "", 0, 0);
@@ -237,8 +255,25 @@ void TMainForm::RefreshProperties() {
 }
 
 void TMainForm::vgPropertiesEdited(TObject* Sender, TcxCustomEditorRowProperties* ARowProperties) {
-  // The edited row gives both the name and the value; the element is the focused row's,
-  // wherever the document's cursor went meanwhile.
-  if (!ARowProperties || !SelectFocusedElement()) return;
-  SetProperty(*XML_KML1, ARowProperties->Caption(), ARowProperties->Value());
+  // The grid hears the end of every edit, a cancelled one and one of a read-only row included:
+  // only a feature row whose value differs from what the description gives is written, and
+  // only into the element whose rows the grid shows, while that element is in the document.
+  if (!ARowProperties || !FPropertiesElement || !XML_KML1->GetActive()) return;
+  TcxCustomEditProperties* Editor = ARowProperties->EditProperties();
+  if (!Editor || Editor->GetReadOnly()) return;
+  const IXMLNode Element = *FPropertiesElement;
+  if (!StandsIn(Element, XML_KML1->Document().DocumentElement())) return;
+  const String Caption = ARowProperties->Caption();
+  Variant Value = ARowProperties->Value();
+  if (dynamic_cast<TcxMaskEditProperties*>(Editor) && VarIsStr(Value)) {
+    const String Text = NumberRowText(VarToStr(Value));
+    if (Text != VarToStr(Value)) {
+      Value = Variant(Text);
+      ARowProperties->SetValue(Value);
+    }
+  }
+  XML_KML1->Iterate(Element);
+  const Variant Held = GetProperty(GetPropertyLines(*XML_KML1), Caption, PropertyDefault(Caption));
+  if (qorTrimBlanks(qorVarToStr(Value)) == qorTrimBlanks(qorVarToStr(Held))) return;
+  SetProperty(*XML_KML1, Caption, Value);
 }

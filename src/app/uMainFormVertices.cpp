@@ -177,7 +177,7 @@ void TMainForm::BuildVerticesTab() {
   tlcVerticeLong = Columns[1];
   tlcVerticeLat = Columns[2];
   tlcVerticeElevation = Columns[3];
-  butEdit->OnClick = TNotifyEvent(this, &TMainForm::butEditClick);
+  butEdit->OnClick = Command(&TMainForm::butEditClick);
   tlVertices->OnKeyDown = TKeyEvent(this, &TMainForm::tlVerticesKeyDown);
   tlVertices->OnDblClick = TNotifyEvent(this, &TMainForm::tlVerticesDblClick);
 }

@@ -206,8 +206,9 @@ TEST_F(MainFormPropertiesTest, AValueAppliedByEnterStandsThroughTheEscAfterIt) {
 }
 
 // The decimal rows take whole numbers and decimals typed by keys, up to their digits before and
-// after the point, and refuse letters and further digits; Enter writes what was taken. A point
-// without digits after it is no number: Enter says so and Esc leaves the description as it was.
+// after the point, and refuse letters and further digits; Enter writes what was taken. Whatever
+// can be typed is taken: a point without digits after it adds nothing ("4." is 4, "." is 0). A
+// probability stays within 0 and 1: after a one only zeros can follow the point.
 TEST_F(MainFormPropertiesTest, DecimalRowsTakeWholeNumbersAndDecimalsTypedByKeys) {
   struct {
     const char* Placemark;
@@ -231,13 +232,19 @@ TEST_F(MainFormPropertiesTest, DecimalRowsTakeWholeNumbersAndDecimalsTypedByKeys
       {"Pappelallee", "Scale", "12", "1"},  // one digit before the point
       {"Pappelallee", "Scale", "2.a5", "2.5"},
       {"Pappelallee", "ScaleVariance", "3", "3"},
-      {"Pappelallee", "ScaleVariance", "4.", nullptr},
+      {"Pappelallee", "ScaleVariance", "4.", "4"},
+      {"Pappelallee", "ScaleVariance", ".", "0"},
+      {"Steg über den Bach", "RoadWidth", "12.", "12"},
       {"Pappelallee", "ScaleVariance", "0.125", "0.12"},
       {"Steg über den Bach", "Probability", "1", "1"},     // certain: a whole one
       {"Steg über den Bach", "Probability", "0.75", "0.75"},
       {"Steg über den Bach", "Probability", ".25", ".25"},
       {"Steg über den Bach", "Probability", "7", ".25"},    // nothing above one: the value stays
       {"Steg über den Bach", "Probability", "p.5", ".5"},
+      {"Steg über den Bach", "Probability", "1.5", "1"},    // the five is refused, "1." is one
+      {"Steg über den Bach", "Probability", "1.00", "1.00"},
+      {"Steg über den Bach", "Probability", "0.99", "0.99"},
+      {"Steg über den Bach", "Probability", "2", "0.99"},   // the last value stays
   };
   TcxVerticalGrid* G = F->vgProperties;
   auto Editing = [&] { return G->Controller()->EditingController()->IsEditing(); };

@@ -386,6 +386,10 @@ public:
   TClass DragAndDropObjectClass() const { return FDragAndDropObjectClass; }
   void SetDragAndDropObjectClass(TClass Value) { FDragAndDropObjectClass = Value; }
   bool IsMouseButtonPressed() const { return FMouseButtonPressed; }
+  // The last press was to focus the control and the focus did not come (the control that held
+  // it refused to let go, an editor whose value is refused): the press did nothing else, and a
+  // descendant's own handling of it must do nothing either.
+  bool PressFoundNoFocus() const { return FPressFoundNoFocus; }
 
   void AddFontListener(IcxFontListener* AListener);
   void RemoveFontListener(IcxFontListener* AListener);
@@ -529,6 +533,7 @@ private:
   TcxKeySet FKeys;
   std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
   bool FMouseButtonPressed = false;
+  bool FPressFoundNoFocus = false;
   TPoint FMouseDownPos{};
   TComponent* FPopupMenu = nullptr;
   TScrollStyle FScrollBars = ssBoth;

@@ -166,6 +166,7 @@ void TcxControl::RemoveChildComponent(TcxControlChildComponent* AComponent) { AC
 void TcxControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TcxObjectLinkScope Link(this);
   FMouseDownPos = TPoint{X, Y};
+  FPressFoundNoFocus = false;
   bool Ended = false;
   if (MayFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
     SetFocus();
@@ -176,6 +177,7 @@ void TcxControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!HasFocus() && !AllowsMouseDownWithoutFocus()) {
       SetMouseCapture(false);
       Ended = true;
+      FPressFoundNoFocus = true;
     }
   }
   if (!Ended) {

@@ -687,6 +687,13 @@ void TcxEditingControl::MouseDown(TMouseButton Button, TShiftState Shift, int X,
   TcxObjectLinkScope EditLink(FocusedEdit);
   TcxControl::MouseDown(Button, Shift, X, Y);
   if (!Link.Alive() || !FController) return;
+  // Another control kept the focus (an editor elsewhere refused its value and took the focus
+  // back): the press neither focuses a row nor opens a cell here, so that this control and the
+  // one still being edited go on showing the same thing.
+  if (PressFoundNoFocus()) {
+    FController->Pressed = false;
+    return;
+  }
   TcxEditingController* EC = FController->EditingController();
   const bool ExitRefused = FocusedEdit && EditLink.Alive() && EC->IsEditing() && EC->Edit() == FocusedEdit &&
                            FocusedEdit->Focused();
