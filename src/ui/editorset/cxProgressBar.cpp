@@ -387,6 +387,9 @@ void TcxCustomProgressBarViewData::CalculateViewInfo(TcxCanvas& ACanvas, const T
   }
   V->ContentRect = Content;
   CalculateBarRects(V);
+  // No inner edit draws any part of the bar: a refresh after a change of a setting or of the
+  // style repaints it all.
+  V->InnerEditRect = TRect{};
   // The working copy of the image, on the background colour where it is transparent.
   V->Image.reset();
   if (Props->HasForegroundImage() && !Props->ForegroundImage()->Empty()) {

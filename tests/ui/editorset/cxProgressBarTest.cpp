@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/Blit.h"
 #include "platform/win/ScreenReference.h"
@@ -345,6 +348,41 @@ TEST_F(ProgressBarTest, ANewPositionIsDrawnAtOnce) {
   Pump();
   EXPECT_EQ(ScreenPixel(X, Y), Empty);
   EXPECT_EQ(VI(B)->Text, "0 %");
+}
+
+}  // namespace
+
+namespace {
+
+// A setting or a style changed on a shown bar is drawn at once: the bar has no inner edit that
+// would draw its middle itself.
+TEST_F(ProgressBarTest, AChangedSettingIsDrawnAtOnce) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(TcxProgressBar*);
+  };
+  const TCase Cases[] = {
+      {"text hidden", [](TcxProgressBar* B) { B->Properties()->SetShowText(false); }},
+      {"bar colour", [](TcxProgressBar* B) { B->Properties()->SetBeginColor(clRed); }},
+      {"bar style", [](TcxProgressBar* B) { B->Properties()->SetBarStyle(cxbsLEDs); }},
+      {"text colour", [](TcxProgressBar* B) { B->Style()->SetTextColor(clRed); }},
+  };
+  for (const TCase& C : Cases) {
+    TcxProgressBar* B = MakeBar(200, 21);
+    B->SetPosition(50);
+    Pump();
+    const std::unique_ptr<TBitmap> Before = Capture(B);
+    C.Change(B);
+    Pump();
+    const std::unique_ptr<TBitmap> After = Capture(B);
+    Surface* P = GetBitmapSurface(Before->Handle());
+    Surface* Q = GetBitmapSurface(After->Handle());
+    int Changed = 0;
+    for (int Y = 0; Y < B->Height(); ++Y)
+      for (int X = 0; X < B->Width(); ++X) Changed += P->GetPixel32(X, Y) != Q->GetPixel32(X, Y);
+    EXPECT_GT(Changed, 0) << C.Name;
+    delete B;
+  }
 }
 
 }  // namespace
