@@ -1,16 +1,20 @@
 // The progress bar: settings with their range upkeep, layout of the bar, overload and peak,
-// painting of every bar style with the inverted text, and the control.
+// painting of every bar style with a text that reads over the filled and the empty part alike,
+// and the control.
 
 #include "ui/editorset/cxProgressBar.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Primitives.h"
 #include "platform/gdi/Rects.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Objects.h"
 #include "platform/gdi/Text.h"
@@ -387,6 +391,9 @@ void TcxCustomProgressBarViewData::CalculateViewInfo(TcxCanvas& ACanvas, const T
   }
   V->ContentRect = Content;
   CalculateBarRects(V);
+  // No inner edit draws any part of the bar: a refresh after a change of a setting or of the
+  // style repaints it all.
+  V->InnerEditRect = TRect{};
   // The working copy of the image, on the background colour where it is transparent.
   V->Image.reset();
   if (Props->HasForegroundImage() && !Props->ForegroundImage()->Empty()) {
@@ -464,7 +471,89 @@ void ProgressBevel(HDC DC, const TRect& R, TcxProgressBarBevelOuter ABevel) {
   DrawEdge(DC, &E, ABevel == cxbvLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
 }
 
+// The light of each channel value (the screen's gamma undone).
+const std::array<double, 256>& ChannelLight() {
+  static const std::array<double, 256> Table = [] {
+    std::array<double, 256> T{};
+    for (int V = 0; V < 256; ++V) {
+      const double S = V / 255.0;
+      T[size_t(V)] = S <= 0.04045 ? S / 12.92 : std::pow((S + 0.055) / 1.055, 2.4);
+    }
+    return T;
+  }();
+  return Table;
+}
+
+// The brightness of a colour 0xRRGGBB as the eye weighs its channels: 0 black to 1 white.
+double Luminance(uint32_t C) {
+  const std::array<double, 256>& L = ChannelLight();
+  return 0.2126 * L[(C >> 16) & 0xFF] + 0.7152 * L[(C >> 8) & 0xFF] + 0.0722 * L[C & 0xFF];
+}
+
+// How far two colours stand apart in brightness: 1 (alike) to 21 (black and white).
+double Contrast(uint32_t A, uint32_t B) {
+  const double LA = Luminance(A), LB = Luminance(B);
+  return (std::max(LA, LB) + 0.05) / (std::min(LA, LB) + 0.05);
+}
+
+// The least contrast at which the bar's text still reads.
+constexpr double kReadableContrast = 3;
+
+// AWanted where it reads on ABack, else black or white, whichever stands out more.
+uint32_t ReadableOn(uint32_t AWanted, uint32_t ABack) {
+  if (Contrast(AWanted, ABack) >= kReadableContrast) return AWanted;
+  return Contrast(0, ABack) >= Contrast(0xFFFFFF, ABack) ? 0u : 0xFFFFFFu;
+}
+
+// AInk over ABack at a coverage of ACover / 255, channel by channel.
+uint32_t Mix(uint32_t ABack, uint32_t AInk, uint32_t ACover) {
+  uint32_t R = 0;
+  for (int Shift : {0, 8, 16}) {
+    const uint32_t B = (ABack >> Shift) & 0xFF, I = (AInk >> Shift) & 0xFF;
+    R |= ((B * (255 - ACover) + I * ACover + 127) / 255) << Shift;
+  }
+  return R;
+}
+
 }  // namespace
+
+void TcxCustomProgressBarViewInfo::PaintReadableText(TBitmap& ABar, const String& AText, int X, int Y,
+                                                     const TRect& AFilled) {
+  const int W = ABar.Width(), H = ABar.Height();
+  Surface* Picture = ABar.GetSurface();
+  if (W <= 0 || H <= 0 || !Picture) return;
+  // Where the glyphs lie and how much of each pixel they cover: the text in white on black.
+  TBitmap Glyphs(W, H);
+  TCanvas* GC = Glyphs.Canvas();
+  GC->Brush()->SetColor(clBlack);
+  GC->FillRect(TRect{0, 0, W, H});
+  GC->Font()->Assign(ABar.Canvas()->Font());
+  GC->Font()->SetColor(clWhite);
+  GC->Brush()->SetStyle(bsClear);
+  GC->TextOut(X, Y, AText);
+  GC->Brush()->SetStyle(bsSolid);
+  Surface* Cover = Glyphs.GetSurface();
+  if (!Cover) return;
+  const COLORREF Own = ColorToRGB(TextColor);
+  const uint32_t OwnRgb = (uint32_t(GetRValue(Own)) << 16) | (uint32_t(GetGValue(Own)) << 8) | GetBValue(Own);
+  std::vector<uint32_t> CoverRow(static_cast<size_t>(W)), Row(static_cast<size_t>(W));
+  for (int PY = 0; PY < H; ++PY) {
+    Cover->ReadRow(PY, 0, W, CoverRow.data());
+    if (std::all_of(CoverRow.begin(), CoverRow.end(), [](uint32_t C) { return (C & 0xFFFFFF) == 0; })) continue;
+    Picture->ReadRow(PY, 0, W, Row.data());
+    const bool FilledRow = PY >= AFilled.top && PY < AFilled.bottom;
+    for (int PX = 0; PX < W; ++PX) {
+      // The glyphs are drawn in grey levels: any channel tells the coverage.
+      const uint32_t A = (CoverRow[size_t(PX)] >> 8) & 0xFF;
+      if (A == 0) continue;
+      const uint32_t Back = Row[size_t(PX)] & 0xFFFFFF;
+      const bool OverFilled = FilledRow && PX >= AFilled.left && PX < AFilled.right;
+      const uint32_t Wanted = OverFilled && !SolidTextColor ? ~Back & 0xFFFFFF : OwnRgb;
+      Row[size_t(PX)] = (Row[size_t(PX)] & 0xFF000000) | Mix(Back, ReadableOn(Wanted, Back), A);
+    }
+    Picture->WriteRow(PY, 0, W, Row.data());
+  }
+}
 
 void TcxCustomProgressBarViewInfo::PaintProgressBar(TcxCanvas& ACanvas) {
   TFont SavedFont;
@@ -657,9 +746,6 @@ void TcxCustomProgressBarViewInfo::PaintProgressBar(TcxCanvas& ACanvas) {
   if (ShowText) {
     const String T = GetText();
     BC->Font()->Assign(Font ? Font : &ACanvas.GetFont());
-    BC->Font()->SetColor(TextColor);
-    BC->Brush()->SetStyle(bsClear);
-    std::unique_ptr<TFont> Rotated;
     const bool VerticalText = TextOrientation == cxorVertical;
     if (VerticalText) {
       // A copy turned a quarter clockwise; a face that cannot turn is replaced by "Arial".
@@ -677,29 +763,7 @@ void TcxCustomProgressBarViewInfo::PaintProgressBar(TcxCanvas& ACanvas) {
       X = (W - Ext.cx) / 2;
       Y = (H - Ext.cy) / 2;
     }
-    const bool Outside = VerticalText ? F.top >= Y + Ext.cx : X >= F.right;
-    if (SolidTextColor || Outside || F.right <= F.left || F.bottom <= F.top) {
-      BC->TextOut(X, Y, T);
-    } else {
-      // The text over the filled part shows in the bar's inverted colours.
-      TRect Covered = VerticalText ? TRect{0, F.top, W, H} : TRect{0, 0, F.right, H};
-      if (VerticalText) Covered.bottom = std::min(H, Y + Ext.cx);
-      const int CW = Covered.right - Covered.left, CH = Covered.bottom - Covered.top;
-      TBitmap Mask(CW, CH);
-      Mask.Canvas()->Brush()->SetColor(clWhite);
-      Mask.Canvas()->FillRect(TRect{0, 0, CW, CH});
-      Mask.Canvas()->Font()->Assign(BC->Font());
-      Mask.Canvas()->Font()->SetColor(clBlack);
-      Mask.Canvas()->Brush()->SetStyle(bsClear);
-      Mask.Canvas()->TextOut(X - Covered.left, Y - Covered.top, T);
-      BitBlt(Mask.Canvas()->Handle(), 0, 0, CW, CH, nullptr, 0, 0, DSTINVERT);
-      TBitmap Saved(CW, CH);
-      BitBlt(Saved.Canvas()->Handle(), 0, 0, CW, CH, DC, Covered.left, Covered.top, SRCCOPY);
-      BC->TextOut(X, Y, T);
-      BitBlt(DC, Covered.left, Covered.top, CW, CH, Saved.Canvas()->Handle(), 0, 0, SRCCOPY);
-      BitBlt(DC, Covered.left, Covered.top, CW, CH, Mask.Canvas()->Handle(), 0, 0, SRCINVERT);
-    }
-    BC->Brush()->SetStyle(bsSolid);
+    PaintReadableText(B, T, X, Y, F);
   }
   BitBlt(ACanvas.Handle(), BarRect.left, BarRect.top, W, H, DC, 0, 0, SRCCOPY);
   ACanvas.SetFont(SavedFont);

@@ -161,6 +161,11 @@ public:
   virtual void PaintProgressBar(TcxCanvas& ACanvas);
   // The text of the current position (percentage or value).
   String GetText() const;
+  // Draws AText at (X, Y) on the bar's picture ABar, whose filled part is AFilled, so that every
+  // part of it reads against the pixels under it: in the text colour, or over the filled part in
+  // the bar's inverted colours unless SolidTextColor asks for one colour throughout; where that
+  // colour would not stand out from a pixel, in black or white, whichever stands out more.
+  void PaintReadableText(TBitmap& ABar, const String& AText, int X, int Y, const TRect& AFilled);
 };
 
 class TcxCustomProgressBarViewData : public TcxCustomEditViewData {

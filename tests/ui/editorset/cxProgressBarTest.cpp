@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/Blit.h"
 #include "platform/win/ScreenReference.h"
@@ -12,6 +15,7 @@
 #include "ui/editors/cxEditUtils.h"
 #include "ui/editorset/cxProgressBar.h"
 #include "ButtonTestUtil.h"
+#include "ProgressBarTestUtil.h"
 #include "ui/foundation/ControlsTestUtil.h"
 
 namespace {
@@ -345,6 +349,116 @@ TEST_F(ProgressBarTest, ANewPositionIsDrawnAtOnce) {
   Pump();
   EXPECT_EQ(ScreenPixel(X, Y), Empty);
   EXPECT_EQ(VI(B)->Text, "0 %");
+}
+
+}  // namespace
+
+namespace {
+
+// A setting or a style changed on a shown bar is drawn at once: the bar has no inner edit that
+// would draw its middle itself.
+TEST_F(ProgressBarTest, AChangedSettingIsDrawnAtOnce) {
+  struct TCase {
+    const char* Name;
+    void (*Change)(TcxProgressBar*);
+  };
+  const TCase Cases[] = {
+      {"text hidden", [](TcxProgressBar* B) { B->Properties()->SetShowText(false); }},
+      {"bar colour", [](TcxProgressBar* B) { B->Properties()->SetBeginColor(clRed); }},
+      {"bar style", [](TcxProgressBar* B) { B->Properties()->SetBarStyle(cxbsLEDs); }},
+      {"text colour", [](TcxProgressBar* B) { B->Style()->SetTextColor(clRed); }},
+  };
+  for (const TCase& C : Cases) {
+    TcxProgressBar* B = MakeBar(200, 21);
+    B->SetPosition(50);
+    Pump();
+    const std::unique_ptr<TBitmap> Before = Capture(B);
+    C.Change(B);
+    Pump();
+    const std::unique_ptr<TBitmap> After = Capture(B);
+    Surface* P = GetBitmapSurface(Before->Handle());
+    Surface* Q = GetBitmapSurface(After->Handle());
+    int Changed = 0;
+    for (int Y = 0; Y < B->Height(); ++Y)
+      for (int X = 0; X < B->Width(); ++X) Changed += P->GetPixel32(X, Y) != Q->GetPixel32(X, Y);
+    EXPECT_GT(Changed, 0) << C.Name;
+    delete B;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using pbtest::TBarText;
+
+class ProgressBarTextTest : public ProgressBarTest {
+protected:
+  TBarText ReadText(TcxProgressBar* B) {
+    return pbtest::ReadBarText(B, [this] { Pump(); });
+  }
+};
+
+// The text reads over both parts of the bar, whatever the bar's look, style, orientation and
+// position: where the bar's inverted colours do not stand out from it (a middle green) the text
+// over it is black or white, as over the empty part where its own colour would not stand out.
+TEST_F(ProgressBarTextTest, TheTextReadsOverTheFilledAndTheEmptyPart) {
+  struct TShape {
+    int W, H;
+    TcxProgressBarOrientation Bar, Text;
+  };
+  const TShape Shapes[] = {{200, 21, cxorHorizontal, cxorHorizontal},
+                           {40, 140, cxorVertical, cxorVertical},
+                           {70, 140, cxorVertical, cxorHorizontal}};
+  for (bool Themed : {false, true})
+    for (TcxProgressBarBarStyle Style : {cxbsSolid, cxbsLEDs})
+      for (const TShape& Shape : Shapes)
+        for (double Position : {0.0, 50.0, 100.0}) {
+          SetVisualStyles(Themed);
+          TcxProgressBar* B = MakeBar(Shape.W, Shape.H);
+          B->Style()->LookAndFeel()->SetNativeStyle(Themed);
+          B->Properties()->SetBarStyle(Style);
+          B->Properties()->SetOrientation(Shape.Bar);
+          B->Properties()->SetTextOrientation(Shape.Text);
+          B->SetPosition(Position);
+          Pump();
+          const TBarText T = ReadText(B);
+          const std::string Case = std::string(Themed ? "themed " : "classic ") +
+                                   (Style == cxbsSolid ? "solid " : "blocks ") + std::to_string(Shape.W) + "x" +
+                                   std::to_string(Shape.H) + (Shape.Text == cxorVertical ? " vertical text" : "") +
+                                   " at " + std::to_string(int(Position));
+          ASSERT_EQ(VI(B)->Themed, Themed) << Case;
+          if (Position < 100) {
+            EXPECT_GT(T.Glyphs[0], 0) << Case;
+          }
+          if (Position > 0) {
+            EXPECT_GT(T.Glyphs[1], 0) << Case;
+          }
+          for (int Part : {0, 1})
+            EXPECT_TRUE(T.Reads(Part)) << Case << (Part ? ", over the filled part: " : ", over the empty part: ")
+                                       << T.Readable[Part] << " of " << T.Glyphs[Part] << " pixels stand out";
+          delete B;
+        }
+}
+
+// A colour of the user's own is kept where it reads: the text over the empty part of a white
+// bar is blue, in shades from white to blue at the glyphs' edges; over the navy filled part,
+// where blue would not stand out, it is not blue at all.
+TEST_F(ProgressBarTextTest, TheTextColourIsKeptWhereItReads) {
+  TcxProgressBar* B = MakeBar(200, 21);
+  B->Style()->SetTextColor(clBlue);
+  B->Style()->SetColor(clWhite);
+  B->Properties()->SetSolidTextColor(true);
+  B->SetPosition(50);
+  Pump();
+  const TBarText T = ReadText(B);
+  ASSERT_GT(T.Glyphs[0], 0);
+  ASSERT_GT(T.Glyphs[1], 0);
+  EXPECT_TRUE(T.Reads(0));
+  EXPECT_TRUE(T.Reads(1));
+  auto Blue = [](uint32_t AInk) { return (AInk & 0xFF) == 0xFF && (AInk >> 16) == ((AInk >> 8) & 0xFF); };
+  for (uint32_t Ink : T.Inks[0]) EXPECT_TRUE(Blue(Ink)) << std::hex << Ink;
+  for (uint32_t Ink : T.Inks[1]) EXPECT_NE(Ink >> 16, 0u) << std::hex << Ink;
 }
 
 }  // namespace
