@@ -274,13 +274,17 @@ void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, std::vector<Span
 // ---- Pens -------------------------------------------------------------------------------------
 // Draws the polyline (surface coordinates) with the DC's pen. closed joins the last point to the
 // first. Cosmetic pens: Bresenham, end point excluded, styles; wide pens: filled outlines.
-void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed);
+// smooth, when given, flags the vertices that lie inside a flattened curve (one per point): a
+// wide pen joins them round, as the curve has no corner there.
+void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed,
+                    const std::vector<uint8_t>* smooth = nullptr);
 // The outline polygons of a wide pen along the polyline (for WidenPath and wide strokes), as they
-// paint the pixels inside near: pieces beyond those bounds are left out, and round caps and joins
-// are flattened finely only where they can show there (the pixels inside come out the same
-// whatever near holds, as long as it holds them).
+// paint the pixels inside near under the winding rule: one outline for the polyline (two for a
+// closed one) cut to a box round near, and round caps and joins flattened finely only where
+// they can show there (the pixels inside come out the same whatever near holds, as long as it
+// holds them). The work follows the vertices and near, not the pen's width.
 void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed, const Bounds& near,
-                     std::vector<std::vector<FPoint>>& out);
+                     std::vector<std::vector<FPoint>>& out, const std::vector<uint8_t>* smooth = nullptr);
 struct PenInfo {
   bool null = true;
   int width = 1;
@@ -300,14 +304,33 @@ struct StrokeSpans {
 // extra row and column on each side is all the one-pixel outlines need to find their edges.
 constexpr int kDrawMargin = 2;
 Bounds DrawBounds(const Target& t, int margin = kDrawMargin);
-void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out);
+void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out,
+                   const std::vector<uint8_t>* smooth = nullptr);
 // Fills the shape (brush, minus the pen's pixels) and draws the stroke, all through the ROP2.
 void DrawShape(DCObj* dc, Target& t, std::vector<Span>* fill, StrokeSpans& stroke);
-// Flattens a cubic Bezier (start excluded) into points appended to out.
-void FlattenBezier(const FPoint& p0, const FPoint& c1, const FPoint& c2, const FPoint& p3, std::vector<FPoint>& out);
+// How a curve stroked with a pen is flattened: tolerance 0 for chords of about two pixels, the
+// way every curve is drawn; a pen whose half width reaches a circle that is flattened by its
+// tolerance (128 pixels wide or more) takes chords within a quarter pixel of the curve, which
+// are fewer, as its round joins and caps are. Such a pen with flat or square caps or with joins
+// that are not round squares them to the chords at the curve's ends, which then shrink towards
+// the ends to a sixteenth of a pixel (fineEnds).
+struct CurveFlattening {
+  double tolerance = 0;
+  bool fineEnds = false;
+};
+CurveFlattening CurveFlatteningFor(const PenInfo& pen);
+// Flattens a cubic Bezier (start excluded) into points appended to out: chords of about two
+// pixels, or with a tolerance, no more of them than keep within it of the curve.
+void FlattenBezier(const FPoint& p0, const FPoint& c1, const FPoint& c2, const FPoint& p3, std::vector<FPoint>& out,
+                   const CurveFlattening& how = {});
 // Points of the ellipse arc inscribed in the box (pixel-centre geometry), counter-clockwise from
-// the radial through start to the radial through end; the whole ellipse when they coincide.
-void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, double ye, std::vector<FPoint>& out);
+// the radial through start to the radial through end; the whole ellipse when they coincide. A
+// flattening as for FlattenBezier.
+void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, double ye, std::vector<FPoint>& out,
+               const CurveFlattening& how = {});
+// Flags the points appended to a polyline since `from` as lying inside a curve, all but the
+// last (the curve's end), in the polyline's smooth flags (grown to its points).
+void MarkCurve(std::vector<uint8_t>& smooth, size_t from, size_t size);
 
 // The DC's path calls share these.
 bool PathActive(DCObj* dc);

@@ -264,81 +264,331 @@ void AddCircle(double cx, double cy, double r, const Bounds& near, std::vector<s
   out.push_back(std::move(c));
 }
 
-void WidenOpen(UINT cap, UINT join, double h, const std::vector<FPoint>& pts, bool closed, const Bounds& near,
-               std::vector<std::vector<FPoint>>& out) {
-  size_t n = pts.size();
-  if (n == 0) return;
-  if (n == 1 || (n == 2 && pts[0].x == pts[1].x && pts[0].y == pts[1].y)) {
-    if (cap == PS_ENDCAP_ROUND) AddCircle(pts[0].x, pts[0].y, h, near, out);
-    else if (cap == PS_ENDCAP_SQUARE)
-      AddPiece({{pts[0].x - h, pts[0].y - h}, {pts[0].x + h, pts[0].y - h}, {pts[0].x + h, pts[0].y + h},
-                {pts[0].x - h, pts[0].y + h}},
-               near, out);
+// The vertices of the circle's outline, as AddCircle makes it, that lie strictly between the
+// angle `from` and `from + sweep` (either sign, at most half a turn), in the order of the sweep.
+// A round join or cap takes the part of the circle it needs, with the circle's own vertices, so
+// that it paints what the whole circle painted there.
+void CircleArcPieces(double cx, double cy, double r, int64_t index, int level, const Bounds& near, double lo,
+                     double hi, std::vector<FPoint>& out) {
+  const double n = std::ldexp(1.0, level);
+  const double a0 = 2 * kPi * double(index) / n, a1 = 2 * kPi * double(index + 1) / n;
+  if (a1 <= lo || a0 >= hi) return;
+  bool split = false;
+  if (level < kCircleDeepestLevel) {
+    const double half = kPi / n;
+    const double sag = r * (1 - std::cos(half));
+    if (level < kCircleEvenLevel || sag > kCircleTolerance) {
+      const FPoint a{cx + r * std::cos(a0), cy + r * std::sin(a0)};
+      const FPoint b{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+      const double tr = r / std::cos(half), am = (a0 + a1) / 2;
+      const FPoint t{cx + tr * std::cos(am), cy + tr * std::sin(am)};
+      split = PieceMeets(near, std::min({a.x, b.x, t.x}), std::min({a.y, b.y, t.y}), std::max({a.x, b.x, t.x}),
+                         std::max({a.y, b.y, t.y}));
+    }
+  }
+  if (!split) {
+    if (a0 > lo && a0 < hi) out.push_back({cx + r * std::cos(a0), cy + r * std::sin(a0)});
     return;
   }
-  size_t segs = closed ? n : n - 1;
-  for (size_t i = 0; i < segs; ++i) {
-    FPoint a = pts[i], b = pts[(i + 1) % n];
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double len = std::sqrt(dx * dx + dy * dy);
-    if (len == 0) continue;
-    double ux = dx / len, uy = dy / len;
-    double nx = -uy * h, ny = ux * h;
-    FPoint s = a, e = b;
-    if (!closed && cap == PS_ENDCAP_SQUARE) {
-      if (i == 0) s = {a.x - ux * h, a.y - uy * h};
-      if (i == segs - 1) e = {b.x + ux * h, b.y + uy * h};
+  CircleArcPieces(cx, cy, r, index * 2, level + 1, near, lo, hi, out);
+  CircleArcPieces(cx, cy, r, index * 2 + 1, level + 1, near, lo, hi, out);
+}
+
+void CircleArc(double cx, double cy, double r, double from, double sweep, const Bounds& near,
+               std::vector<FPoint>& out) {
+  const double turn = 2 * kPi;
+  double lo = sweep >= 0 ? from : from + sweep;
+  lo = std::fmod(lo, turn);
+  if (lo < 0) lo += turn;
+  const double hi = lo + std::abs(sweep);
+  const size_t first = out.size();
+  if (!PieceMeets(near, cx - r, cy - r, cx + r, cy + r)) return;  // the outline stays beyond near
+  if (r < kEvenCircleRadius) {
+    const int n = std::max(8, int(r * 4));
+    for (int64_t k = int64_t(std::floor(lo * n / turn)); double(k) * turn / n < hi; ++k) {
+      const double at = turn * double(k) / n;
+      if (at <= lo) continue;
+      const int i = int(k % n);
+      const double a = 2 * kPi * i / n;
+      out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
-    AddPiece({{s.x + nx, s.y + ny}, {e.x + nx, e.y + ny}, {e.x - nx, e.y - ny}, {s.x - nx, s.y - ny}}, near, out);
+  } else {
+    // The angles past a whole turn are those from 0 on.
+    for (int pass = 0; pass < 2; ++pass) {
+      const double plo = pass ? lo - turn : lo, phi = pass ? hi - turn : std::min(hi, turn);
+      if (phi <= std::max(plo, 0.0) && pass) break;
+      for (int64_t i = 0; i < (int64_t(1) << kCircleStartLevel); ++i)
+        CircleArcPieces(cx, cy, r, i, kCircleStartLevel, near, plo, phi, out);
+    }
   }
-  // Caps.
-  if (!closed && cap == PS_ENDCAP_ROUND) {
-    AddCircle(pts[0].x, pts[0].y, h, near, out);
-    AddCircle(pts[n - 1].x, pts[n - 1].y, h, near, out);
-  }
-  // Joins.
-  size_t first = closed ? 0 : 1, last = closed ? n : n - 1;
-  for (size_t i = first; i < last; ++i) {
-    FPoint v = pts[i];
-    FPoint p = pts[(i + n - 1) % n], q = pts[(i + 1) % n];
-    if (join == PS_JOIN_ROUND) {
-      AddCircle(v.x, v.y, h, near, out);
+  if (sweep < 0) std::reverse(out.begin() + std::ptrdiff_t(first), out.end());
+}
+
+// A wide pen along a polyline as one outline, the way it is painted: the union of a rectangle
+// along each segment, the joins, and the caps. Walking the rectangles' sides in turn, one side
+// forward and the other back, gives a loop that winds round every point as often as all the
+// rectangles together; where two segments meet, the loop goes to the vertex and out again on
+// both sides. On the outer side of a turn the join takes the place of that detour (a round
+// join the arc of its circle, a mitre its corner, a bevel the straight edge). On the inner side
+// the detour is left out (one edge from one rectangle's corner to the next) where the triangle
+// it closes lies in both rectangles: there they wind twice, and once is enough. A curve flattened
+// into segments shorter than the pen is wide keeps its detours on the inner side, which turns
+// faster than its own width can follow. The loop winds the same way round every point the pen
+// paints, so the winding fill gives the union; its edges number a few for each vertex, however
+// wide the pen, where a circle and a rectangle for each vertex crossed every row of the pen.
+// Vertices flagged smooth lie inside a flattened curve, which the pen sweeps across without a
+// corner: outside the turn they are joined round whatever the pen's join. Returns true when one
+// piece of the pen holds the whole of near, which then stands for all.
+struct WideSegment {
+  FPoint a, b;   // from and to, a square cap's reach included
+  double dx, dy; // unit direction
+  double len;
+  double nx, ny; // the left normal, half the pen's width long
+};
+
+bool WidenFigure(UINT cap, UINT join, double h, const std::vector<FPoint>& in, const std::vector<uint8_t>* inSmooth,
+                 bool closed, const Bounds& near, std::vector<std::vector<FPoint>>& out) {
+  std::vector<FPoint> p;
+  std::vector<uint8_t> smooth;
+  p.reserve(in.size());
+  smooth.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const bool sm = inSmooth && i < inSmooth->size() && (*inSmooth)[i];
+    if (!p.empty() && p.back().x == in[i].x && p.back().y == in[i].y) {
+      if (!sm) smooth.back() = 0;
       continue;
     }
-    double d1x = v.x - p.x, d1y = v.y - p.y, d2x = q.x - v.x, d2y = q.y - v.y;
-    double l1 = std::sqrt(d1x * d1x + d1y * d1y), l2 = std::sqrt(d2x * d2x + d2y * d2y);
-    if (l1 == 0 || l2 == 0) continue;
-    d1x /= l1;
-    d1y /= l1;
-    d2x /= l2;
-    d2y /= l2;
-    for (int side = -1; side <= 1; side += 2) {
-      FPoint a{v.x - d1y * h * side, v.y + d1x * h * side};
-      FPoint b{v.x - d2y * h * side, v.y + d2x * h * side};
-      std::vector<FPoint> tri{v, a, b};
-      if (join == PS_JOIN_MITER) {
-        // The corner where the two offset edges meet, within a miter limit of 10.
-        double cross = d1x * d2y - d1y * d2x;
-        if (std::abs(cross) > 1e-9) {
-          double t = ((b.x - a.x) * d2y - (b.y - a.y) * d2x) / cross;
-          FPoint m{a.x + d1x * t, a.y + d1y * t};
-          double mx = m.x - v.x, my = m.y - v.y;
-          if (std::sqrt(mx * mx + my * my) <= 10 * h) tri = {v, a, m, b};
-        }
-      }
-      AddPiece(std::move(tri), near, out);
-    }
+    p.push_back(in[i]);
+    smooth.push_back(sm ? 1 : 0);
   }
+  if (closed)
+    while (p.size() > 1 && p.back().x == p.front().x && p.back().y == p.front().y) {
+      if (!smooth.back()) smooth.front() = 0;
+      p.pop_back();
+      smooth.pop_back();
+    }
+  const size_t n = p.size();
+  const double x0 = near.x0 - 1.0, y0 = near.y0 - 1.0, x1 = near.x1 + 1.0, y1 = near.y1 + 1.0;
+  const FPoint corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  auto diskHolds = [&](const FPoint& c, double r) {
+    for (const FPoint& q : corners)
+      if ((q.x - c.x) * (q.x - c.x) + (q.y - c.y) * (q.y - c.y) >= r * r) return false;
+    return true;
+  };
+  if (n == 0) return false;
+  if (n == 1) {
+    if (cap == PS_ENDCAP_ROUND) {
+      if (h > 0.5 && diskHolds(p[0], h - 0.5)) return true;
+      AddCircle(p[0].x, p[0].y, h, near, out);
+    } else if (cap == PS_ENDCAP_SQUARE) {
+      if (p[0].x - h < x0 && p[0].x + h > x1 && p[0].y - h < y0 && p[0].y + h > y1) return true;
+      AddPiece({{p[0].x - h, p[0].y - h}, {p[0].x + h, p[0].y - h}, {p[0].x + h, p[0].y + h}, {p[0].x - h, p[0].y + h}},
+               near, out);
+    }
+    return false;
+  }
+  const size_t segs = closed ? n : n - 1;
+  std::vector<WideSegment> sg(segs);
+  for (size_t i = 0; i < segs; ++i) {
+    WideSegment& g = sg[i];
+    g.a = p[i];
+    g.b = p[(i + 1) % n];
+    const double dx = g.b.x - g.a.x, dy = g.b.y - g.a.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    g.dx = dx / len;
+    g.dy = dy / len;
+    g.nx = -g.dy * h;
+    g.ny = g.dx * h;
+    g.len = len;
+  }
+  if (!closed && cap == PS_ENDCAP_SQUARE) {
+    sg.front().a = {sg.front().a.x - sg.front().dx * h, sg.front().a.y - sg.front().dy * h};
+    sg.front().len += h;
+    sg.back().b = {sg.back().b.x + sg.back().dx * h, sg.back().b.y + sg.back().dy * h};
+    sg.back().len += h;
+  }
+  // A rectangle holding the whole of near, or a vertex whose whole circle the pen paints (see
+  // below) holding it.
+  for (const WideSegment& g : sg) {
+    bool all = true;
+    for (const FPoint& q : corners) {
+      const double u = (q.x - g.a.x) * g.dx + (q.y - g.a.y) * g.dy;
+      const double w = (q.x - g.a.x) * g.nx + (q.y - g.a.y) * g.ny;
+      if (!(u > 0 && u < g.len && std::abs(w) < h * h)) {
+        all = false;
+        break;
+      }
+    }
+    if (all) return true;
+  }
+  // Whether every join is round (or smooth) and every end round: then the loop below paints all
+  // the pen does (see there), and every vertex's circle is the pen's.
+  bool allRound = closed || cap == PS_ENDCAP_ROUND;
+  for (size_t k = closed ? 0 : 1; allRound && k < (closed ? n : n - 1); ++k)
+    allRound = join == PS_JOIN_ROUND || smooth[k];
+  if (h > 0.5)
+    for (size_t k = 0; k < n; ++k) {
+      const bool end = !closed && (k == 0 || k + 1 == n);
+      const bool circle = allRound || (end ? cap == PS_ENDCAP_ROUND : join == PS_JOIN_ROUND && !smooth[k]);
+      if (circle && diskHolds(p[k], h - 0.5)) return true;
+    }
+  // The points of the outline at vertex k (between segments in and on) on one side (+1 the left
+  // normal's, -1 the other), in the order of the polyline or backwards.
+  std::vector<FPoint> jp;
+  auto addJoin = [&](std::vector<FPoint>& loop, size_t k, size_t in, size_t on, int side, bool forward,
+                     bool keepDetour) {
+    const WideSegment& a = sg[in];
+    const WideSegment& b = sg[on];
+    const FPoint v = p[k];
+    const double cross = a.dx * b.dy - a.dy * b.dx, dot = a.dx * b.dx + a.dy * b.dy;
+    // The way the polyline turns here: +1 towards the left normal, -1 away, 0 straight on.
+    const int turn = cross > 0 ? 1 : cross < 0 ? -1 : (dot < 0 ? 1 : 0);
+    const FPoint tipIn{v.x + side * a.nx, v.y + side * a.ny}, tipOut{v.x + side * b.nx, v.y + side * b.ny};
+    jp.clear();
+    jp.push_back(tipIn);
+    if (turn != 0 && turn != side) {
+      // The outer side.
+      if (join == PS_JOIN_ROUND || smooth[k]) {
+        const double sweep = std::atan2(std::abs(cross), dot) * turn;
+        CircleArc(v.x, v.y, h, std::atan2(side * a.ny, side * a.nx), sweep, near, jp);
+      } else if (join == PS_JOIN_MITER && std::abs(cross) > 1e-9) {
+        // The corner where the two offset edges meet, within a miter limit of 10.
+        const double t = ((tipOut.x - tipIn.x) * b.dy - (tipOut.y - tipIn.y) * b.dx) / cross;
+        const FPoint m{tipIn.x + a.dx * t, tipIn.y + a.dy * t};
+        if (std::hypot(m.x - v.x, m.y - v.y) <= 10 * h) jp.push_back(m);
+      }
+    } else if (turn != 0) {
+      // The inner side: the triangle of the vertex and both corners lies in both rectangles when
+      // each reaches past the other's corner.
+      const double reach = h * std::abs(cross) * (1 + 1e-9) + 1e-9;
+      if (keepDetour || a.len < reach || b.len < reach) jp.push_back(v);
+    }
+    jp.push_back(tipOut);
+    if (forward)
+      loop.insert(loop.end(), jp.begin(), jp.end());
+    else
+      loop.insert(loop.end(), jp.rbegin(), jp.rend());
+  };
+
+  // The loops are cut to the box round near, one side after the other: what lies beyond a side
+  // is replaced by a run along it, which winds round no point inside; runs along one side keep
+  // only their ends.
+  std::vector<FPoint> cut;
+  auto clip = [&](std::vector<FPoint>& poly, int axis, double limit, bool below) {
+    auto coord = [axis](const FPoint& q) { return axis ? q.y : q.x; };
+    auto inside = [&](const FPoint& q) { return below ? coord(q) <= limit : coord(q) >= limit; };
+    cut.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const FPoint& a = poly[(i + poly.size() - 1) % poly.size()];
+      const FPoint& b = poly[i];
+      const bool ia = inside(a), ib = inside(b);
+      if (ia != ib) {
+        const double t = (limit - coord(a)) / (coord(b) - coord(a));
+        cut.push_back(axis ? FPoint{a.x + (b.x - a.x) * t, limit} : FPoint{limit, a.y + (b.y - a.y) * t});
+      }
+      if (ib) cut.push_back(b);
+    }
+    poly.swap(cut);
+  };
+  auto emit = [&](std::vector<FPoint>& loop) {
+    clip(loop, 0, x0, false);
+    clip(loop, 0, x1, true);
+    clip(loop, 1, y0, false);
+    clip(loop, 1, y1, true);
+    auto sameEdge = [&](const FPoint& a, const FPoint& b, const FPoint& c) {
+      return (a.x == x0 && b.x == x0 && c.x == x0) || (a.x == x1 && b.x == x1 && c.x == x1) ||
+             (a.y == y0 && b.y == y0 && c.y == y0) || (a.y == y1 && b.y == y1 && c.y == y1);
+    };
+    std::vector<FPoint> q;
+    q.reserve(loop.size());
+    // Walked backwards: the loops are built the other way round from what Orient gives.
+    for (auto it = loop.rbegin(); it != loop.rend(); ++it) {
+      if (!q.empty() && q.back().x == it->x && q.back().y == it->y) continue;
+      while (q.size() >= 2 && sameEdge(q[q.size() - 2], q.back(), *it)) q.pop_back();
+      q.push_back(*it);
+    }
+    if (q.size() >= 3) out.push_back(std::move(q));
+  };
+
+  // The loop paints the rectangles and the outer part of every join, and leaves out no point
+  // that lies in both rectangles next to a vertex. A join paints inside the turn too: the
+  // triangle of the vertex and its rectangles' corners there (a smooth vertex, whose pen sweeps
+  // across, a bevel or a mitre), or the whole circle (a round join). Where every join and end is
+  // round these lie in the loop: a point within the pen's reach of a vertex has a nearest point
+  // on the polyline inside a segment, or at a vertex it lies beyond on the outer side, or at a
+  // round end. Otherwise the triangles that reach out of the rectangles are added, the circles of
+  // round joins next to segments shorter than the pen's half width, and the circles of round
+  // ends on such segments.
+  auto addInnerParts = [&]() {
+    if (allRound) return;
+    for (size_t k = closed ? 0 : 1; k < (closed ? n : n - 1); ++k) {
+      const WideSegment& a = sg[(k + segs - 1) % segs];
+      const WideSegment& b = sg[k % segs];
+      if (join == PS_JOIN_ROUND && !smooth[k]) {
+        if (a.len < h || b.len < h) AddCircle(p[k].x, p[k].y, h, near, out);
+        continue;
+      }
+      const double cross = a.dx * b.dy - a.dy * b.dx;
+      const double reach = h * std::abs(cross) * (1 + 1e-9) + 1e-9;
+      if (cross == 0 || (a.len >= reach && b.len >= reach)) continue;
+      const int side = cross > 0 ? 1 : -1;
+      AddPiece({p[k], {p[k].x + side * a.nx, p[k].y + side * a.ny}, {p[k].x + side * b.nx, p[k].y + side * b.ny}}, near,
+               out);
+    }
+    if (!closed && cap == PS_ENDCAP_ROUND) {
+      if (sg.front().len < h) AddCircle(p[0].x, p[0].y, h, near, out);
+      if (sg.back().len < h) AddCircle(p[n - 1].x, p[n - 1].y, h, near, out);
+    }
+  };
+
+  std::vector<FPoint> loop;
+  if (closed) {
+    // The left sides round one way, the other sides round the other; one detour is kept at the
+    // first vertex, so that no point lies in every triangle left out.
+    for (size_t k = 0; k < n; ++k) addJoin(loop, k, (k + n - 1) % n, k, 1, true, k == 0);
+    emit(loop);
+    loop.clear();
+    for (size_t k = n; k-- > 0;) addJoin(loop, k, (k + n - 1) % n, k, -1, false, k == 0);
+    emit(loop);
+    addInnerParts();
+    return false;
+  }
+  const WideSegment& f = sg.front();
+  const WideSegment& l = sg.back();
+  loop.push_back({f.a.x - f.nx, f.a.y - f.ny});
+  if (cap == PS_ENDCAP_ROUND) CircleArc(f.a.x, f.a.y, h, std::atan2(-f.ny, -f.nx), -kPi, near, loop);
+  loop.push_back({f.a.x + f.nx, f.a.y + f.ny});
+  for (size_t k = 1; k + 1 < n; ++k) addJoin(loop, k, k - 1, k, 1, true, false);
+  loop.push_back({l.b.x + l.nx, l.b.y + l.ny});
+  if (cap == PS_ENDCAP_ROUND) CircleArc(l.b.x, l.b.y, h, std::atan2(l.ny, l.nx), -kPi, near, loop);
+  loop.push_back({l.b.x - l.nx, l.b.y - l.ny});
+  for (size_t k = n - 1; k-- > 1;) addJoin(loop, k, k - 1, k, -1, false, false);
+  emit(loop);
+  addInnerParts();
+  return false;
 }
 
 // Splits a polyline into the "on" pieces of a dash pattern (lengths in pixels). Only the stretch
 // of each segment within reach of near is walked dash by dash; the pattern is carried over the
 // rest in one step, and a piece that runs out of reach ends there (whatever the pen paints around
 // such an end stays beyond near). A long line through a small target costs the target's dashes.
-void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<double>& pattern, const Bounds& near,
-                double reach, std::vector<std::vector<FPoint>>& pieces) {
+// A piece's vertices carry the polyline's smooth flags (the ends it was cut at have none).
+void DashPieces(const std::vector<FPoint>& pts, const std::vector<uint8_t>* smooth, bool closed,
+                const std::vector<double>& pattern, const Bounds& near, double reach,
+                std::vector<std::vector<FPoint>>& pieces, std::vector<std::vector<uint8_t>>& pieceSmooth) {
   std::vector<FPoint> p = pts;
   if (closed && !p.empty()) p.push_back(p.front());
+  auto smoothAt = [&](size_t i) -> uint8_t {
+    if (!smooth) return 0;
+    i %= pts.size();
+    return i < smooth->size() ? (*smooth)[i] : 0;
+  };
+  std::vector<uint8_t> curS;
+  auto finish = [&](std::vector<FPoint>& cur) {
+    curS.resize(cur.size(), 0);
+    pieces.push_back(cur);
+    pieceSmooth.push_back(curS);
+  };
   double period = 0;
   for (double v : pattern) period += v;
   size_t idx = 0;
@@ -346,6 +596,7 @@ void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<d
   bool on = true;
   std::vector<FPoint> cur;
   if (!p.empty()) cur.push_back(p[0]);
+  curS.assign(cur.size(), 0);
   const double bx0 = near.x0 - reach, by0 = near.y0 - reach, bx1 = near.x1 + reach, by1 = near.y1 + reach;
   for (size_t i = 0; i + 1 < p.size(); ++i) {
     FPoint a = p[i], b = p[i + 1];
@@ -370,7 +621,7 @@ void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<d
     auto skip = [&](double until) {
       if (on) {
         if (pos > 0) cur.push_back(at(pos));
-        if (cur.size() > 1) pieces.push_back(cur);
+        if (cur.size() > 1) finish(cur);
       }
       double d = until - pos;
       if (d < left) {
@@ -388,7 +639,9 @@ void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<d
       }
       pos = until;
       cur.clear();
+      curS.clear();
       cur.push_back(until < len ? at(until) : b);
+      curS.push_back(0);
     };
     if (!meets) {
       skip(len);
@@ -400,62 +653,36 @@ void DashPieces(const std::vector<FPoint>& pts, bool closed, const std::vector<d
       FPoint m = at(pos);
       if (on) {
         cur.push_back(m);
-        pieces.push_back(cur);
+        finish(cur);
       }
       cur.clear();
+      curS.clear();
       cur.push_back(m);
+      curS.push_back(0);
       on = !on;
       idx = (idx + 1) % pattern.size();
       left = pattern[idx];
     }
     left -= to - pos;
     pos = to;
-    if (to < len)
+    if (to < len) {
       skip(len);
-    else
+    } else {
       cur.push_back(b);
-  }
-  if (on && cur.size() > 1) pieces.push_back(cur);
-}
-
-// Whether the convex outline (wound as Orient leaves it) holds the point strictly inside.
-bool ConvexHolds(const std::vector<FPoint>& poly, double x, double y) {
-  const size_t n = poly.size();
-  if (n < 3) return false;
-  for (size_t i = 0; i < n; ++i) {
-    const FPoint& a = poly[i];
-    const FPoint& b = poly[(i + 1) % n];
-    if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) <= 0) return false;
-  }
-  return true;
-}
-
-// The pieces of a pen are convex and all wound one way, so their union holds every pixel inside
-// near as soon as one piece holds the whole of near: the box then stands for all of them, and a
-// pen far wider than the target costs one rectangle instead of the crossings of every piece on
-// every row.
-void CoverWhenOnePieceHoldsAll(const Bounds& near, size_t first, std::vector<std::vector<FPoint>>& out) {
-  const double x0 = near.x0 - 1.0, y0 = near.y0 - 1.0, x1 = near.x1 + 1.0, y1 = near.y1 + 1.0;
-  for (size_t i = first; i < out.size(); ++i) {
-    const auto& p = out[i];
-    if (ConvexHolds(p, x0, y0) && ConvexHolds(p, x1, y0) && ConvexHolds(p, x1, y1) && ConvexHolds(p, x0, y1)) {
-      std::vector<FPoint> box{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-      Orient(box);
-      out.clear();
-      out.push_back(std::move(box));
-      return;
+      curS.push_back(smoothAt(i + 1));
     }
   }
+  if (on && cur.size() > 1) finish(cur);
 }
 
 }  // namespace
 
 void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pts, bool closed, const Bounds& near,
-                     std::vector<std::vector<FPoint>>& out) {
+                     std::vector<std::vector<FPoint>>& out, const std::vector<uint8_t>* smooth) {
   UINT cap = pen.extended && pen.geometric() ? (pen.style & PS_ENDCAP_MASK) : PS_ENDCAP_ROUND;
   UINT join = pen.extended && pen.geometric() ? (pen.style & PS_JOIN_MASK) : PS_JOIN_ROUND;
   double h = width / 2.0;
-  const size_t first = out.size();
+  bool covers = false;
   UINT dash = pen.dashStyle();
   if (pen.extended && pen.geometric() && dash != PS_SOLID && dash != PS_INSIDEFRAME && dash != PS_NULL) {
     std::vector<double> pattern;
@@ -468,15 +695,35 @@ void WidePenPolygons(const PenObj& pen, int width, const std::vector<FPoint>& pt
     // How far from its line the pen paints: half its width, a square cap's corner, a mitre's tip.
     const double reach = (join == PS_JOIN_MITER ? 10 : 1.5) * h + 2;
     std::vector<std::vector<FPoint>> pieces;
-    DashPieces(pts, closed, pattern, near, reach, pieces);
-    for (const auto& piece : pieces) WidenOpen(cap, join, h, piece, false, near, out);
+    std::vector<std::vector<uint8_t>> pieceSmooth;
+    DashPieces(pts, smooth, closed, pattern, near, reach, pieces, pieceSmooth);
+    for (size_t i = 0; i < pieces.size() && !covers; ++i)
+      covers = WidenFigure(cap, join, h, pieces[i], &pieceSmooth[i], false, near, out);
   } else {
-    WidenOpen(cap, join, h, pts, closed, near, out);
+    covers = WidenFigure(cap, join, h, pts, smooth, closed, near, out);
   }
-  CoverWhenOnePieceHoldsAll(near, first, out);
+  if (covers) {
+    // One piece of the pen holds the whole of near: the box stands for everything.
+    std::vector<FPoint> box{{near.x0 - 1.0, near.y0 - 1.0}, {near.x1 + 1.0, near.y0 - 1.0},
+                            {near.x1 + 1.0, near.y1 + 1.0}, {near.x0 - 1.0, near.y1 + 1.0}};
+    Orient(box);
+    out.clear();
+    out.push_back(std::move(box));
+  }
 }
 
-void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out) {
+CurveFlattening CurveFlatteningFor(const PenInfo& pen) {
+  CurveFlattening how;
+  if (pen.null || !pen.obj || pen.width / 2.0 < kEvenCircleRadius) return how;
+  how.tolerance = kCircleTolerance;
+  const PenObj& p = *pen.obj;
+  how.fineEnds = p.extended && p.geometric() &&
+                 ((p.style & PS_ENDCAP_MASK) != PS_ENDCAP_ROUND || (p.style & PS_JOIN_MASK) != PS_JOIN_ROUND);
+  return how;
+}
+
+void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts, bool closed, StrokeSpans& out,
+                   const std::vector<uint8_t>* smooth) {
   if (pen.null || pts.empty()) return;
   bool wide = pen.width > 1 || (pen.obj && pen.obj->geometric() && pen.obj->extended && pen.width > 1);
   if (!wide) {
@@ -505,16 +752,17 @@ void StrokeToSpans(DCObj* dc, const PenInfo& pen, const std::vector<FPoint>& pts
     return;
   }
   std::vector<std::vector<FPoint>> polys;
-  WidePenPolygons(*pen.obj, pen.width, pts, closed, out.limit, polys);
+  WidePenPolygons(*pen.obj, pen.width, pts, closed, out.limit, polys, smooth);
   PolygonSpans(polys, WINDING, out.on, out.limit);
 }
 
-void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed) {
+void StrokePolyline(DCObj* dc, Target& t, const std::vector<FPoint>& pts, bool closed,
+                    const std::vector<uint8_t>* smooth) {
   PenInfo pen = CurrentPen(dc);
   if (pen.null || !t.Ok()) return;
   StrokeSpans spans;
   spans.limit = DrawBounds(t);
-  StrokeToSpans(dc, pen, pts, closed, spans);
+  StrokeToSpans(dc, pen, pts, closed, spans, smooth);
   uint8_t rop = Rop2ToRop3(dc->s.rop2);
   FillSpans(t, spans.on, SolidPaint(QuantizeFor(*t.surface, pen.colour)), rop);
   if (dc->s.bkMode == OPAQUE && !spans.gap.empty())

@@ -69,11 +69,13 @@ namespace {
 
 struct Figure {
   std::vector<FPoint> pts;
+  std::vector<uint8_t> smooth;  // the points inside a curve
   bool closed = false;
 };
 
-// The path's figures with curves flattened, moved by (dx, dy).
-std::vector<Figure> Figures(const Path& path, double dx, double dy) {
+// The path's figures with curves flattened (as a pen takes them, see CurveFlatteningFor), moved
+// by (dx, dy).
+std::vector<Figure> Figures(const Path& path, double dx, double dy, const CurveFlattening& how = {}) {
   std::vector<Figure> out;
   const auto& p = path.points;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -84,13 +86,17 @@ std::vector<Figure> Figures(const Path& path, double dx, double dy) {
     } else if (type == PT_LINETO) {
       out.back().pts.push_back({p[i].x + dx, p[i].y + dy});
     } else if (type == PT_BEZIERTO && i + 2 < p.size()) {
-      FPoint start = out.back().pts.back();
+      Figure& f = out.back();
+      FPoint start = f.pts.back();
+      const size_t from = f.pts.size();
       FlattenBezier(start, {p[i].x + dx, p[i].y + dy}, {p[i + 1].x + dx, p[i + 1].y + dy},
-                    {p[i + 2].x + dx, p[i + 2].y + dy}, out.back().pts);
+                    {p[i + 2].x + dx, p[i + 2].y + dy}, f.pts, how);
+      MarkCurve(f.smooth, from, f.pts.size());
       i += 2;
     }
     if (p[i].type & PT_CLOSEFIGURE) out.back().closed = true;
   }
+  for (Figure& f : out) f.smooth.resize(f.pts.size(), 0);
   return out;
 }
 
@@ -170,7 +176,8 @@ BOOL StrokePath(HDC dc) {
     StrokeSpans stroke;
     PenInfo pen = CurrentPen(d);
     stroke.limit = DrawBounds(t);
-    for (const auto& f : Figures(d->path, t.dx, t.dy)) StrokeToSpans(d, pen, f.pts, f.closed, stroke);
+    for (const auto& f : Figures(d->path, t.dx, t.dy, CurveFlatteningFor(pen)))
+      StrokeToSpans(d, pen, f.pts, f.closed, stroke, &f.smooth);
     DrawShape(d, t, nullptr, stroke);
   }
   Discard(d);
@@ -182,13 +189,13 @@ BOOL StrokeAndFillPath(HDC dc) {
   if (!d) return FALSE;
   Target t = MakeTarget(d);
   if (t.Ok()) {
-    auto figs = Figures(d->path, t.dx, t.dy);
     PenInfo pen = CurrentPen(d);
-    auto fill = FillSpansOf(figs, d->s.fillMode, DrawBounds(t));
+    auto fill = FillSpansOf(Figures(d->path, t.dx, t.dy), d->s.fillMode, DrawBounds(t));
     StrokeSpans stroke;
     stroke.limit = DrawBounds(t);
     // Filling closes every figure, and so does the outline.
-    for (const auto& f : figs) StrokeToSpans(d, pen, f.pts, true, stroke);
+    for (const auto& f : Figures(d->path, t.dx, t.dy, CurveFlatteningFor(pen)))
+      StrokeToSpans(d, pen, f.pts, true, stroke, &f.smooth);
     DrawShape(d, t, &fill, stroke);
   }
   Discard(d);
@@ -247,12 +254,12 @@ BOOL WidenPath(HDC dc) {
   if (!d) return FALSE;
   PenInfo pen = CurrentPen(d);
   if (pen.null || !pen.obj) return FALSE;
-  auto figs = Figures(d->path, 0, 0);
+  auto figs = Figures(d->path, 0, 0, CurveFlatteningFor(pen));
   // Widened as a stroke into this DC would paint: only what can show is made, with curves as
   // fine as the DC's pixels, so the work follows the DC's size, not the pen's.
   const Bounds bounds = WidenBounds(d);
   std::vector<std::vector<FPoint>> polys;
-  for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, bounds, polys);
+  for (const auto& f : figs) WidePenPolygons(*pen.obj, pen.width, f.pts, f.closed, bounds, polys, &f.smooth);
   d->path = Path{};
   // The widened outline: the contours of the union of the pen's pieces, so that filling gives the
   // painted pixels and stroking draws only the outer edge.

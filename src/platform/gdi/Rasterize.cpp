@@ -74,9 +74,10 @@ Rgn RegionFromSpans(std::vector<Span>& spans) {
 
 namespace {
 struct Edge {
-  double x0, y0, x1, y1;
+  double x0, y0, slope;  // x = x0 + (y - y0) * slope
   int dir;
   int ymin, ymax;  // rows [ymin, ymax) that cross the edge
+  double x;        // at the row being scanned
 };
 }  // namespace
 
@@ -104,8 +105,8 @@ void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, s
       if (a.y > b.y) std::swap(a, b);
       e.x0 = a.x;
       e.y0 = a.y;
-      e.x1 = b.x;
-      e.y1 = b.y;
+      e.slope = (b.x - a.x) / (b.y - a.y);
+      e.x = a.x;
       // A row y samples at y; the edge covers rows with y0 <= y < y1.
       double lo = std::ceil(a.y), hi = std::ceil(b.y);
       lo = std::max(lo, double(bounds.y0));
@@ -120,44 +121,57 @@ void PolygonSpans(const std::vector<std::vector<FPoint>>& polys, int fillMode, s
   int y = edges.front().ymin;
   int yEnd = y;
   for (const auto& e : edges) yEnd = std::max(yEnd, e.ymax);
-  std::vector<const Edge*> active;
-  std::vector<std::pair<double, int>> xs;
+  // The edges crossing the row, kept in the order of their crossings: from one row to the next
+  // few change places, so putting them in order again costs little.
+  std::vector<Edge> active;
   size_t next = 0;
+  auto px = [&bounds](double x) {
+    double c = std::ceil(x - 1e-9);
+    return int(std::clamp(c, double(bounds.x0), double(bounds.x1)));
+  };
   for (; y < yEnd; ++y) {
-    while (next < edges.size() && edges[next].ymin <= y) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->ymax <= y; }),
-                 active.end());
+    while (next < edges.size() && edges[next].ymin <= y) active.push_back(edges[next++]);
+    size_t kept = 0;
+    for (size_t i = 0; i < active.size(); ++i)
+      if (active[i].ymax > y) active[kept++] = active[i];
+    active.resize(kept);
     if (active.empty()) {
       if (next < edges.size()) y = edges[next].ymin - 1;
       continue;
     }
-    xs.clear();
-    for (const Edge* e : active) {
-      double t = (double(y) - e->y0) / (e->y1 - e->y0);
-      xs.push_back({e->x0 + t * (e->x1 - e->x0), e->dir});
+    for (Edge& e : active) e.x = e.x0 + (double(y) - e.y0) * e.slope;
+    // Insertion sort while the edges are nearly in order, a full sort when many changed places.
+    size_t moves = 0;
+    const size_t budget = 4 * active.size() + 16;
+    for (size_t i = 1; i < active.size() && moves <= budget; ++i) {
+      const Edge v = active[i];
+      size_t j = i;
+      while (j > 0 && active[j - 1].x > v.x) {
+        active[j] = active[j - 1];
+        --j;
+        ++moves;
+      }
+      active[j] = v;
     }
-    std::sort(xs.begin(), xs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto px = [&bounds](double x) {
-      double c = std::ceil(x - 1e-9);
-      return int(std::clamp(c, double(bounds.x0), double(bounds.x1)));
-    };
+    if (moves > budget)
+      std::sort(active.begin(), active.end(), [](const Edge& a, const Edge& b) { return a.x < b.x; });
     if (fillMode == WINDING) {
       // One span for each run of crossings that winds round the row's pixels: many overlapping
       // outlines (the pieces of a wide pen) give a handful of spans, not one for every crossing.
       int wind = 0;
       double start = 0;
-      for (size_t i = 0; i < xs.size(); ++i) {
+      for (size_t i = 0; i < active.size(); ++i) {
         const int before = wind;
-        wind += xs[i].second;
-        if (before == 0 && wind != 0) start = xs[i].first;
-        if ((before != 0 && wind == 0) || (wind != 0 && i + 1 == xs.size())) {
-          int a = px(start), b = px(xs[i].first);
+        wind += active[i].dir;
+        if (before == 0 && wind != 0) start = active[i].x;
+        if ((before != 0 && wind == 0) || (wind != 0 && i + 1 == active.size())) {
+          int a = px(start), b = px(active[i].x);
           if (b > a) out.push_back({y, a, b});
         }
       }
     } else {
-      for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-        int a = px(xs[i].first), b = px(xs[i + 1].first);
+      for (size_t i = 0; i + 1 < active.size(); i += 2) {
+        int a = px(active[i].x), b = px(active[i + 1].x);
         if (b > a) out.push_back({y, a, b});
       }
     }

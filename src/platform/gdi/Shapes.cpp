@@ -38,18 +38,52 @@ void DrawShape(DCObj* dc, Target& t, std::vector<Span>* fill, StrokeSpans& strok
   }
 }
 
-void FlattenBezier(const FPoint& p0, const FPoint& c1, const FPoint& c2, const FPoint& p3, std::vector<FPoint>& out) {
+namespace {
+// The parameters (or angles) of the chords' ends between a and b in n even steps (a excluded, b
+// included); with fine ends, the first and last steps are halved again and again towards a and
+// b until they span a sixteenth of a pixel (each step about `step` pixels long).
+void ChordParameters(double a, double b, int n, double step, bool fineEnds, std::vector<double>& out) {
+  out.clear();
+  int halvings = 0;
+  if (fineEnds && n > 1 && step > 1.0 / 16) halvings = std::min(30, int(std::ceil(std::log2(step * 16))));
+  const double d = (b - a) / n;
+  for (int k = halvings; k >= 1; --k) out.push_back(a + std::ldexp(d, -k));
+  for (int i = 1; i < n; ++i) out.push_back(a + d * i);
+  for (int k = 1; k <= halvings; ++k) out.push_back(b - std::ldexp(d, -k));
+  out.push_back(b);
+}
+}  // namespace
+
+void FlattenBezier(const FPoint& p0, const FPoint& c1, const FPoint& c2, const FPoint& p3, std::vector<FPoint>& out,
+                   const CurveFlattening& how) {
   double len = std::hypot(c1.x - p0.x, c1.y - p0.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
                std::hypot(p3.x - c2.x, p3.y - c2.y);
   int n = std::clamp(int(len / 2), 2, 512);
-  for (int i = 1; i <= n; ++i) {
-    double t = double(i) / n, u = 1 - t;
-    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+  if (how.tolerance <= 0) {
+    for (int i = 1; i <= n; ++i) {
+      double t = double(i) / n, u = 1 - t;
+      double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+      out.push_back({a * p0.x + b * c1.x + c * c2.x + d * p3.x, a * p0.y + b * c1.y + c * c2.y + d * p3.y});
+    }
+    return;
+  }
+  // Evenly spaced parameters: the chords keep within (1/8) max|B''| / n^2 of the curve, and
+  // |B''| is at most six times the larger second difference of the control points.
+  const double m = std::max(std::hypot(p0.x - 2 * c1.x + c2.x, p0.y - 2 * c1.y + c2.y),
+                            std::hypot(c1.x - 2 * c2.x + p3.x, c1.y - 2 * c2.y + p3.y));
+  const double enough = std::ceil(std::sqrt(0.75 * m / how.tolerance));
+  n = std::max(1, int(std::min(double(n), enough)));
+  std::vector<double> ts;
+  ChordParameters(0, 1, n, len / n, how.fineEnds, ts);
+  for (double t : ts) {
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
     out.push_back({a * p0.x + b * c1.x + c * c2.x + d * p3.x, a * p0.y + b * c1.y + c * c2.y + d * p3.y});
   }
 }
 
-void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, double ye, std::vector<FPoint>& out) {
+void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, double ye, std::vector<FPoint>& out,
+               const CurveFlattening& how) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
@@ -61,10 +95,25 @@ void ArcPoints(int l, int t, int r, int b, double xs, double ys, double xe, doub
   if (a1 <= a0) a1 += 2 * kShapesPi;
   double sweep = a1 - a0;
   int n = std::clamp(int((rx + ry) * sweep / 2), 4, 2048);
-  for (int i = 0; i <= n; ++i) {
-    double a = a0 + sweep * i / n;
-    out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+  if (how.tolerance <= 0) {
+    for (int i = 0; i <= n; ++i) {
+      double a = a0 + sweep * i / n;
+      out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+    }
+    return;
   }
+  // A step of s in the angle keeps the chord within s^2 / 8 times the larger radius.
+  const double enough = std::ceil(sweep * std::sqrt(std::max(rx, ry) / (8 * how.tolerance)));
+  n = std::max(4, int(std::min(double(n), enough)));
+  std::vector<double> as;
+  ChordParameters(a0, a1, n, std::max(rx, ry) * sweep / n, how.fineEnds, as);
+  out.push_back({cx + rx * std::cos(a0), cy - ry * std::sin(a0)});
+  for (double a : as) out.push_back({cx + rx * std::cos(a), cy - ry * std::sin(a)});
+}
+
+void MarkCurve(std::vector<uint8_t>& smooth, size_t from, size_t size) {
+  smooth.resize(size, 0);
+  for (size_t i = from; i + 1 < size; ++i) smooth[i] = 1;
 }
 
 }  // namespace bx_gdi
@@ -274,9 +323,15 @@ BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
   Target t = MakeTarget(d);
   if (!t.Ok()) return TRUE;
   auto sp = ToSurface(t, points, count);
+  const CurveFlattening how = CurveFlatteningFor(CurrentPen(d));
   std::vector<FPoint> flat{sp[0]};
-  for (size_t i = 1; i + 2 < sp.size(); i += 3) FlattenBezier(sp[i - 1], sp[i], sp[i + 1], sp[i + 2], flat);
-  StrokePolyline(d, t, flat, false);
+  std::vector<uint8_t> smooth;
+  for (size_t i = 1; i + 2 < sp.size(); i += 3) {
+    const size_t from = flat.size();
+    FlattenBezier(sp[i - 1], sp[i], sp[i + 1], sp[i + 2], flat, how);
+    MarkCurve(smooth, from, flat.size());
+  }
+  StrokePolyline(d, t, flat, false, &smooth);
   return TRUE;
 }
 
@@ -467,16 +522,25 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
   RECT rc = NormalShapeRect(left, top, right, bottom);
   if (rc.right - rc.left < 1 || rc.bottom - rc.top < 1) return FALSE;
   std::vector<FPoint> arc;
+  // A path keeps the arc's points as lines, made as fine as ever; a stroke flattens it for its pen.
+  const CurveFlattening how = PathActive(d) ? CurveFlattening{} : CurveFlatteningFor(CurrentPen(d));
   if (d->s.arcDirection == AD_CLOCKWISE) {
     // Clockwise from start to end is counter-clockwise from end to start, walked backwards.
-    ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xe), LC(ye), LC(xs), LC(ys), arc);
+    ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xe), LC(ye), LC(xs), LC(ys), arc, how);
     std::reverse(arc.begin(), arc.end());
   } else {
-    ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xs), LC(ys), LC(xe), LC(ye), arc);
+    ArcPoints(rc.left, rc.top, rc.right, rc.bottom, LC(xs), LC(ys), LC(xe), LC(ye), arc, how);
   }
+  // The arc's inner points are smooth; its ends (and a pie's centre) are corners.
+  std::vector<uint8_t> smooth(arc.size(), 1);
+  smooth.front() = 0;
+  smooth.back() = 0;
   double cx = (rc.left + rc.right - 1) / 2.0, cy = (rc.top + rc.bottom - 1) / 2.0;
   std::vector<FPoint> shape = arc;
-  if (kind == ArcKind::Pie) shape.push_back({cx, cy});
+  if (kind == ArcKind::Pie) {
+    shape.push_back({cx, cy});
+    smooth.push_back(0);
+  }
   if (PathActive(d)) {
     POINT o = LogToDev(d, 0, 0);
     if (kind == ArcKind::ArcTo) {
@@ -503,7 +567,7 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
   if (!t.Ok()) return TRUE;
   for (auto& p : shape) p = {p.x + t.ox, p.y + t.oy};
   if (kind == ArcKind::Arc || kind == ArcKind::ArcTo) {
-    StrokePolyline(d, t, shape, false);
+    StrokePolyline(d, t, shape, false, &smooth);
     return TRUE;
   }
   PenInfo pen = CurrentPen(d);
@@ -512,7 +576,7 @@ BOOL ArcShape(HDC dc, ArcKind kind, int left, int top, int right, int bottom, in
   PolygonSpans({shape}, ALTERNATE, fill, lim);
   StrokeSpans stroke;
   stroke.limit = lim;
-  StrokeToSpans(d, pen, shape, true, stroke);
+  StrokeToSpans(d, pen, shape, true, stroke, &smooth);
   DrawShape(d, t, &fill, stroke);
   return TRUE;
 }
