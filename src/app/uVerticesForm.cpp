@@ -430,12 +430,20 @@ void TVerticesForm::UpdateButtons() {
 void TVerticesForm::InsertVertex(bool ACopyValues) {
   TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
   TcxTreeListNode* Next = Focused ? Focused->GetNextSibling() : nullptr;
+  // A closed ring ends in its first vertex again: a row added at its end goes before that
+  // closing row, which stays last. After it, the row would lie outside the ring and leave it
+  // open, the build closing it again through the new vertex.
+  if (!Next && RingClosed()) Next = tlVertices->Nodes()->Root()->GetLastChild();
   TcxTreeListNode* Row = Next ? tlVertices->Insert(Next) : tlVertices->Add();
   if (ACopyValues && Focused)
     for (int I = 1; I < 4; ++I) Row->SetValue(I, Focused->GetValue(I));
+  FocusRow(Row);
+}
+
+void TVerticesForm::FocusRow(TcxTreeListNode* ARow) {
   tlVertices->ClearSelection();
-  Row->SetFocused(true);
-  Row->SetSelected(true);
+  ARow->SetFocused(true);
+  ARow->SetSelected(true);
 }
 
 void TVerticesForm::Edited() {
@@ -507,11 +515,41 @@ void TVerticesForm::tlVerticesKeyDown(TObject*, uint16_t& Key, TShiftState) {
   DeleteFocusedVertex();
 }
 
+bool TVerticesForm::SwapFirstVertexWith(TcxTreeListNode* ANeighbour) {
+  TcxTreeListNode* Root = tlVertices->Nodes()->Root();
+  TcxTreeListNode* First = Root->GetFirstChild();
+  TcxTreeListNode* Last = Root->GetLastChild();
+  // A ring of one vertex (its two ends) has no neighbour to swap with.
+  if (!ANeighbour || ANeighbour == First || ANeighbour == Last) return false;
+  tlVertices->BeginUpdate();
+  for (int Column = 1; Column < 4; ++Column) {
+    const Variant Shared = First->GetValue(Column);
+    First->SetValue(Column, ANeighbour->GetValue(Column));
+    ANeighbour->SetValue(Column, Shared);
+    Last->SetValue(Column, First->GetValue(Column));
+  }
+  tlVertices->EndUpdate();
+  return true;
+}
+
 void TVerticesForm::butUpClick(TObject*) {
   PostOpenEditor();
   TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
-  if (!Focused || !Focused->GetPrevSibling()) return;
-  Focused->MoveTo(Focused->GetPrevSibling(), tlamInsert);
+  TcxTreeListNode* Previous = Focused ? Focused->GetPrevSibling() : nullptr;
+  if (!Previous) return;
+  // In a closed ring the first and the last rows are one vertex: a move across an end moves
+  // that vertex one place along the ring, and the focus goes where the moved vertex lands. Up on
+  // the closing row swaps it with the vertex before the closing row; Up on the second row makes
+  // it the first vertex (at both ends). A plain move would leave the ring open with the old
+  // first vertex inside it.
+  if (RingClosed() && (!Focused->GetNextSibling() || !Previous->GetPrevSibling())) {
+    const bool OnClosingRow = !Focused->GetNextSibling();
+    if (!SwapFirstVertexWith(OnClosingRow ? Previous : Focused)) return;
+    FocusRow(Previous);
+    Edited();
+    return;
+  }
+  Focused->MoveTo(Previous, tlamInsert);
   Edited();
 }
 
@@ -520,6 +558,16 @@ void TVerticesForm::butDownClick(TObject*) {
   TcxTreeListNode* Focused = tlVertices->GetFocusedNode();
   TcxTreeListNode* Next = Focused ? Focused->GetNextSibling() : nullptr;
   if (!Next) return;
+  // Down on the first row of a closed ring swaps the shared vertex with the second one; Down on
+  // the row before the closing row makes that vertex the first (at both ends), as Up does the
+  // other way.
+  if (RingClosed() && (!Focused->GetPrevSibling() || !Next->GetNextSibling())) {
+    const bool OnFirstRow = !Focused->GetPrevSibling();
+    if (!SwapFirstVertexWith(OnFirstRow ? Next : Focused)) return;
+    FocusRow(Next);
+    Edited();
+    return;
+  }
   if (TcxTreeListNode* AfterNext = Next->GetNextSibling())
     Focused->MoveTo(AfterNext, tlamInsert);
   else
@@ -531,10 +579,23 @@ void TVerticesForm::butReversePointsClick(TObject*) {
   PostOpenEditor();
   if (!qorMBConfirmYesNo("Reverse vertices?", false)) return;
   bx_app::THourglassScope Busy;
-  TPoints Points;
-  GridToPoints(Points, tlVertices);
-  ReversePoints(Points);
-  PointsToGrid(Points, tlVertices);
+  // The rows' values change places as they are: a cell not yet typed into stays empty (through
+  // numbers it would come back as 0, a vertex at 0, 0 that nobody typed), and a closed ring
+  // stays closed on its first vertex.
+  TcxTreeListNode* Root = tlVertices->Nodes()->Root();
+  TcxTreeListNode* Front = Root->GetFirstChild();
+  TcxTreeListNode* Back = Root->GetLastChild();
+  tlVertices->BeginUpdate();
+  for (int I = tlVertices->GetCount() / 2; I > 0; --I) {
+    for (int Column = 1; Column < 4; ++Column) {
+      const Variant Value = Front->GetValue(Column);
+      Front->SetValue(Column, Back->GetValue(Column));
+      Back->SetValue(Column, Value);
+    }
+    Front = Front->GetNextSibling();
+    Back = Back->GetPrevSibling();
+  }
+  tlVertices->EndUpdate();
   FModified = true;
 }
 
@@ -565,11 +626,14 @@ void TVerticesForm::butChangeTypeClick(TObject*) {
   PostOpenEditor();
   if (!qorMBConfirmYesNo(butChangeType->Caption() + "?", false)) return;
   if (FKind == vkPolygon) {
-    if (TcxTreeListNode* Last = tlVertices->Nodes()->Root()->GetLastChild()) Last->Delete();
+    // The closing row goes; a ring left open in its file ends in a vertex of its own, which the
+    // line keeps.
+    if (EndsMeet()) tlVertices->Nodes()->Root()->GetLastChild()->Delete();
     FKind = vkPolyline;
   } else if (FKind == vkPolyline) {
-    // A ring is closed by repeating its first vertex.
-    if (TcxTreeListNode* First = tlVertices->Nodes()->Root()->GetFirstChild()) {
+    // A ring is closed by repeating its first vertex; a line that ends where it starts is closed
+    // already (a second closing row would be a vertex twice).
+    if (TcxTreeListNode* First = tlVertices->Nodes()->Root()->GetFirstChild(); First && !EndsMeet()) {
       TcxTreeListNode* Row = tlVertices->Add();
       for (int I = 1; I < 4; ++I) Row->SetValue(I, First->GetValue(I));
     }
@@ -582,8 +646,12 @@ void TVerticesForm::tlVerticesEditValueChanged(TObject*, TcxTreeListColumn*) { F
 
 namespace {
 
-// Whether a vertex cell holds a number (a new row's cells are empty until typed into).
-bool VertexCellFilled(const Variant& AValue) { return !AValue.IsNull() && !AValue.IsEmpty(); }
+// Whether a vertex cell holds a number (a new row's cells are empty until typed into, and a
+// cell whose text was deleted is empty again).
+bool VertexCellFilled(const Variant& AValue) {
+  if (AValue.IsNull() || AValue.IsEmpty()) return false;
+  return !VarIsStr(AValue) || !Trim(VarToStr(AValue)).empty();
+}
 
 // Whether two vertex cells hold the same number, or are both empty.
 bool SameVertexCell(const Variant& A, const Variant& B) {
@@ -593,18 +661,28 @@ bool SameVertexCell(const Variant& A, const Variant& B) {
 
 }  // namespace
 
-TcxTreeListNode* TVerticesForm::OtherRingEnd(TcxTreeListNode* ARow) const {
-  if (FKind != vkPolygon || !ARow) return nullptr;
+bool TVerticesForm::EndsMeet() const {
   TcxTreeListNode* Root = tlVertices->Nodes()->Root();
   TcxTreeListNode* First = Root->GetFirstChild();
   TcxTreeListNode* Last = Root->GetLastChild();
-  if (!First || First == Last || (ARow != First && ARow != Last)) return nullptr;
-  // Closed: both ends hold the same position. Rows still being filled in are not one vertex,
-  // however empty they both are.
+  if (!First || First == Last) return false;
+  // Both ends hold the same position. Rows still being filled in are not one vertex, however
+  // empty they both are.
   for (int Column : {1, 2})
     if (!VertexCellFilled(First->GetValue(Column)) || !SameVertexCell(First->GetValue(Column), Last->GetValue(Column)))
-      return nullptr;
-  return ARow == First ? Last : First;
+      return false;
+  return true;
+}
+
+bool TVerticesForm::RingClosed() const { return FKind == vkPolygon && EndsMeet(); }
+
+TcxTreeListNode* TVerticesForm::OtherRingEnd(TcxTreeListNode* ARow) const {
+  if (!ARow || !RingClosed()) return nullptr;
+  TcxTreeListNode* Root = tlVertices->Nodes()->Root();
+  TcxTreeListNode* First = Root->GetFirstChild();
+  TcxTreeListNode* Last = Root->GetLastChild();
+  if (ARow == First) return Last;
+  return ARow == Last ? First : nullptr;
 }
 
 void TVerticesForm::tlVerticesEditing(TObject*, TcxTreeListColumn* AColumn, bool& Allow) {
@@ -664,9 +742,29 @@ void TVerticesForm::FormCloseQuery(TObject*, bool& CanClose) {
   }
 }
 
+void TVerticesForm::RefuseVerticesWithoutPosition() {
+  int Number = 0;
+  for (TcxTreeListNode* Row = tlVertices->Nodes()->Root()->GetFirstChild(); Row; Row = Row->GetNextSibling()) {
+    ++Number;
+    const bool Longitude = VertexCellFilled(Row->GetValue(1)), Latitude = VertexCellFilled(Row->GetValue(2));
+    if (Longitude && Latitude) continue;
+    // The row is focused on its first empty cell, for the user to type it (or delete the row).
+    FocusRow(Row);
+    tlVertices->SetFocusedColumn(Longitude ? tlcVerticeLat : tlcVerticeLong);
+    Row->MakeVisible();
+    if (tlVertices->CanFocus()) tlVertices->SetFocus();
+    const std::string Missing = !Longitude && !Latitude ? "no longitude and no latitude: type them"
+                                : !Longitude           ? "no longitude: type it"
+                                                       : "no latitude: type it";
+    throw Exception("Vertice " + std::to_string(Number) + " has " + Missing + " or delete the vertice.");
+  }
+}
+
 void TVerticesForm::SaveVertices() {
   TMainForm* Main = MainForm();
   if (!Main) return;
+  // An empty longitude or latitude would be written as 0: a vertex at 0, 0 that nobody typed.
+  RefuseVerticesWithoutPosition();
   bx_app::THourglassScope Busy;
   TPoints Points;
   GridToPoints(Points, tlVertices);

@@ -53,9 +53,12 @@ public:
 
   void UpdateButtons();
   // A new row after the focused one (at the end without a focused row or after the last),
-  // focused and alone selected; with ACopyValues it takes the focused row's three numbers.
+  // focused and alone selected; with ACopyValues it takes the focused row's three numbers. A
+  // closed ring's closing row stays last: what would follow it goes before it.
   void InsertVertex(bool ACopyValues);
   // Writes the grid into the placemark (replacing the geometry element when the kind changed).
+  // A row without longitude or latitude is refused before anything is written: the message
+  // names it, and the row is focused on its empty cell.
   void SaveVertices();
   // Every row's elevation becomes the number of AText ("." whatever the locale); a text that
   // is no number raises before any cell changes.
@@ -123,9 +126,23 @@ private:
   // vertex, which goes from both ends.
   void DeleteFocusedVertex();
   void Edited();
-  // The other end of the ring when ARow is the first or the last row of a polygon whose two
-  // ends hold the same longitude and latitude; null otherwise (a line's ends are two vertices).
+  // The row focused and alone selected.
+  void FocusRow(TcxTreeListNode* ARow);
+  // Whether the first and the last rows hold the same longitude and latitude (both typed).
+  bool EndsMeet() const;
+  // A polygon whose ends meet: its first and last rows are one vertex, the ring's first, and
+  // every edit keeps them so. A polygon left open in its file is edited as the rows it has (the
+  // build closes it); a line's ends are two vertices even where they meet.
+  bool RingClosed() const;
+  // The other end of the ring when ARow is the first or the last row of a closed ring; null
+  // otherwise.
   TcxTreeListNode* OtherRingEnd(TcxTreeListNode* ARow) const;
+  // In a closed ring: the ring's first vertex (at both ends) and ANeighbour, a row between the
+  // ends, change places, and the closing row repeats the new first vertex. False when there is
+  // no such row.
+  bool SwapFirstVertexWith(TcxTreeListNode* ANeighbour);
+  // Raises naming the first row without a longitude or latitude, focused on its empty cell.
+  void RefuseVerticesWithoutPosition();
 
   // The cell whose editor is open, when its row is an end of a closed ring: the other end and
   // the value the cell held before.

@@ -92,6 +92,60 @@ TEST_F(VertexEditorEndToEndTest, EditElevationsChangeToPolylineCloseYesAndSave) 
   EXPECT_EQ(Occurrences(Lake, ",7.00 "), 1) << Lake;
 }
 
+// On the lake's closing row, Insert adds the new vertex inside the ring, before the closing row.
+// Closed while the new row is still empty, the editor names it and stays; typed, and the shared
+// vertex then moved up from the closing row, the lake is saved as one closed ring: the new vertex
+// its first and last, no vertex at 0, 0.
+TEST_F(VertexEditorEndToEndTest, InsertOnTheClosingRowKeepsTheLakeClosedAndAnEmptyRowIsNamed) {
+  ASSERT_EQ(F->tlVertices->GetCount(), 5);
+  // "Save changes to these Vertices?", the message that names the empty row, and the question again.
+  FAnswers.Answers = {IDYES, IDOK, IDYES};
+  auto Grid = [] { return Editor()->tlVertices; };
+  bool NamedAndKept = false;
+  cxtest::TIdleScript Script({
+      [&] { ClickPoint(CellPoint(Grid(), Grid()->GetItem(4), 1)); },
+      [&] { ClickPoint(ControlPoint(Editor()->butNew)); },
+      [&] { ClickPoint(ControlPoint(Editor()->butClose)); },
+      [&] { NamedAndKept = Editor() && Grid()->GetCount() == 6 && Grid()->GetFocusedNode() == Grid()->GetItem(4); },
+      [&] { ClickPoint(CellPoint(Grid(), Grid()->GetItem(4), 1)); },
+      [&] { InjectText("8.65"); },
+      [&] { InjectKeyPress(VK_RETURN); },
+      [&] { ClickPoint(CellPoint(Grid(), Grid()->GetItem(4), 2)); },
+      [&] { InjectText("47.25"); },
+      [&] { InjectKeyPress(VK_RETURN); },
+      [&] { ClickPoint(CellPoint(Grid(), Grid()->GetItem(5), 1)); },
+      [&] { ClickPoint(ControlPoint(Editor()->butUp)); },
+      [&] { ClickPoint(ControlPoint(Editor()->butClose)); },
+  });
+  ClickPoint(ControlPoint(F->butEdit));
+  Pump();
+  EXPECT_TRUE(Script.Done());
+  EXPECT_TRUE(NamedAndKept);
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "Save changes to these Vertices?",
+                         "Vertice 5 has no longitude and no latitude: type them or delete the vertice.",
+                         "Save changes to these Vertices?"}));
+  ClickPoint(ControlPoint(F->butKMLSave));
+  Pump();
+  const std::string Lake = SavedLake();
+  const size_t From = Lake.find("<coordinates>") + std::string("<coordinates>").size();
+  std::vector<std::string> Vertices;
+  std::string Vertex;
+  for (char C : Lake.substr(From, Lake.find("</coordinates>") - From) + " ")
+    if (C == ' ' || C == '\r' || C == '\n' || C == '\t') {
+      if (!Vertex.empty()) Vertices.push_back(Vertex);
+      Vertex.clear();
+    } else {
+      Vertex += C;
+    }
+  EXPECT_EQ(Vertices, (std::vector<std::string>{
+                          "8.65000000000000,47.25000000000000,0.00", "8.70000000000000,47.22000000000000,0.00",
+                          "8.70000000000000,47.27000000000000,0.00", "8.60000000000000,47.27000000000000,0.00",
+                          "8.60000000000000,47.22000000000000,0.00", "8.65000000000000,47.25000000000000,0.00"}))
+      << Lake;
+}
+
 TEST_F(VertexEditorEndToEndTest, CloseAndNoChangesNothing) {
   FAnswers.Answers = {IDYES, IDNO};  // "Reverse vertices?", "Save changes to these Vertices?"
   cxtest::TIdleScript Script({

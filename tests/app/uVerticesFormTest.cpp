@@ -82,6 +82,24 @@ protected:
     ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
     Grid()->Controller()->EditingController()->Edit()->SelectAll();
   }
+  // Rows of a ring or line whose latitudes and elevations follow the longitudes (+10, +100).
+  void LoadRows(uint8_t AKind, const std::vector<double>& ALongitudes) {
+    TPoints P;
+    for (double Lon : ALongitudes) {
+      P.Longitudes.push_back(Lon);
+      P.Latitudes.push_back(Lon + 10);
+      P.Altitudes.push_back(Lon + 100);
+    }
+    PointsToGrid(P, Grid());
+    Dialog->SetKind(AKind);
+  }
+  // A column's texts in row order ("" for a cell not typed into).
+  std::vector<std::string> Texts(int AColumn) const {
+    std::vector<std::string> Out;
+    for (int I = 0; I < Grid()->GetCount(); ++I) Out.push_back(Grid()->GetItem(I)->GetText(AColumn));
+    return Out;
+  }
+  int FocusedIndex() const { return Grid()->GetFocusedNode() ? Grid()->GetFocusedNode()->Index() : -1; }
   bool Close() {
     bool CanClose = false;
     Dialog->FormCloseQuery(Dialog.get(), CanClose);
@@ -350,6 +368,8 @@ TEST_F(VerticesFormTest, AFailedSaveKeepsTheDialogAndTheMainWindowsCursor) {
   const int Depth = F->XML_KML1->StackDepth();
   FAnswers.Answers = {IDYES};
   Dialog->butNew->Click();
+  Grid()->GetItem(0)->SetValue(1, Variant(8.5));
+  Grid()->GetItem(0)->SetValue(2, Variant(47.25));
   FAnswers.Answers = {IDYES};
   EXPECT_FALSE(Close());
   ASSERT_EQ(Shown().size(), 2u);
@@ -550,6 +570,205 @@ TEST_F(VerticesFormTest, DeletingAnEndOfAClosedRingDeletesItsFirstVertex) {
     FocusRow(C.Deleted);
     FAnswers.Answers = {IDYES};
     Dialog->butDelete->Click();
+    GridToPoints(P, Grid());
+    EXPECT_EQ(P.Longitudes, C.After);
+    for (size_t I = 0; I < P.Count(); ++I) {
+      EXPECT_EQ(P.Latitudes[I], P.Longitudes[I] + 10) << I;
+      EXPECT_EQ(P.Altitudes[I], P.Longitudes[I] + 100) << I;
+    }
+  }
+}
+
+// A row added at the end of a closed ring (New or Copy on its closing row, New with no row
+// focused) goes before the closing row, which stays the ring's first vertex again: after it, the
+// row would lie outside the ring (the build closing the ring again through it). A line, and a
+// polygon left open in its file, grow at their end.
+TEST_F(VerticesFormTest, ARowAddedAtTheEndOfAClosedRingGoesBeforeItsClosingRow) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  const struct {
+    uint8_t Kind;
+    std::vector<double> Rows;
+    int Focused;  // -1: none
+    bool Copy;
+    std::vector<std::string> After;  // longitudes, "" for a cell not typed into
+    int FocusedAfter;
+  } Cases[] = {
+      {vkPolygon, {10, 11, 12, 10}, 3, false, {"10", "11", "12", "", "10"}, 3},
+      {vkPolygon, {10, 11, 12, 10}, 3, true, {"10", "11", "12", "10", "10"}, 3},
+      {vkPolygon, {10, 11, 12, 10}, -1, false, {"10", "11", "12", "", "10"}, 3},
+      {vkPolygon, {10, 11, 12, 10}, 0, false, {"10", "", "11", "12", "10"}, 1},
+      {vkPolygon, {10, 11, 12, 10}, 2, true, {"10", "11", "12", "12", "10"}, 3},
+      {vkPolygon, {10, 10}, 1, false, {"10", "", "10"}, 1},
+      {vkPolygon, {10, 11, 12}, 2, false, {"10", "11", "12", ""}, 3},  // left open in its file
+      {vkPolyline, {10, 11, 12, 10}, 3, false, {"10", "11", "12", "10", ""}, 4},
+      {vkPolyline, {10, 11, 12, 10}, -1, true, {"10", "11", "12", "10", ""}, 4},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Rows.size()) + " rows, kind " + std::to_string(C.Kind) + ", focus " +
+                 std::to_string(C.Focused) + (C.Copy ? ", Copy" : ", New"));
+    LoadRows(C.Kind, C.Rows);
+    FocusRow(C.Focused);
+    Dialog->UpdateButtons();
+    (C.Copy && C.Focused >= 0 ? Dialog->butCopy : Dialog->butNew)->Click();
+    EXPECT_EQ(Texts(1), C.After);
+    EXPECT_EQ(FocusedIndex(), C.FocusedAfter);
+    // The closing row is still the first vertex, latitude and elevation included.
+    if (C.Kind == vkPolygon && C.Rows.front() == C.Rows.back()) {
+      const int Last = Grid()->GetCount() - 1;
+      for (int Column = 1; Column < 4; ++Column)
+        EXPECT_EQ(Grid()->GetItem(Last)->GetText(Column), Grid()->GetItem(0)->GetText(Column)) << Column;
+    }
+  }
+}
+
+// In a closed ring the first and the last rows are one vertex, and Up or Down across an end
+// moves that vertex one place along the ring: Up on the closing row, or Down on the row before
+// it, swaps it with the vertex before the closing row; Down on the first row, or Up on the
+// second, with the second vertex. The ring stays closed on its (new) first vertex, every vertex
+// keeps its latitude and elevation, and the focus goes with the row the user moved. A line and
+// a polygon left open move their rows as they are.
+TEST_F(VerticesFormTest, MovingAnEndOfAClosedRingMovesItsSharedVertex) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  const struct {
+    uint8_t Kind;
+    std::vector<double> Rows;
+    const char* Button;
+    int Focused;
+    std::vector<double> After;
+    int FocusedAfter;
+  } Cases[] = {
+      {vkPolygon, {10, 11, 12, 13, 10}, "Up", 4, {13, 11, 12, 10, 13}, 3},
+      {vkPolygon, {10, 11, 12, 13, 10}, "Down", 3, {13, 11, 12, 10, 13}, 4},
+      {vkPolygon, {10, 11, 12, 13, 10}, "Down", 0, {11, 10, 12, 13, 11}, 1},
+      {vkPolygon, {10, 11, 12, 13, 10}, "Up", 1, {11, 10, 12, 13, 11}, 0},
+      {vkPolygon, {10, 11, 12, 13, 10}, "Up", 2, {10, 12, 11, 13, 10}, 1},    // between the ends: as it is
+      {vkPolygon, {10, 11, 12, 13, 10}, "Down", 2, {10, 11, 13, 12, 10}, 3},
+      {vkPolygon, {10, 11, 10}, "Up", 2, {11, 10, 11}, 1},
+      {vkPolygon, {10, 11, 10}, "Down", 0, {11, 10, 11}, 1},
+      {vkPolygon, {10, 11, 10}, "Down", 1, {11, 10, 11}, 2},
+      {vkPolygon, {10, 10}, "Up", 1, {10, 10}, 1},  // one vertex: nothing to swap with
+      {vkPolygon, {10, 11, 12, 13}, "Down", 2, {10, 11, 13, 12}, 3},  // left open in its file
+      {vkPolyline, {10, 11, 12, 13, 10}, "Up", 4, {10, 11, 12, 10, 13}, 3},
+      {vkPolyline, {10, 11, 12, 13, 10}, "Down", 0, {11, 10, 12, 13, 10}, 1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Rows.size()) + " rows, kind " + std::to_string(C.Kind) + ", " + C.Button + " on " +
+                 std::to_string(C.Focused));
+    LoadRows(C.Kind, C.Rows);
+    FocusRow(C.Focused);
+    (std::string(C.Button) == "Up" ? Dialog->butUp : Dialog->butDown)->Click();
+    TPoints P;
+    GridToPoints(P, Grid());
+    EXPECT_EQ(P.Longitudes, C.After);
+    for (size_t I = 0; I < P.Count(); ++I) {
+      EXPECT_EQ(P.Latitudes[I], P.Longitudes[I] + 10) << I;
+      EXPECT_EQ(P.Altitudes[I], P.Longitudes[I] + 100) << I;
+    }
+    EXPECT_EQ(FocusedIndex(), C.FocusedAfter);
+  }
+}
+
+// A vertex whose longitude or latitude was never typed has no position: saving names it and
+// keeps the dialog open on its empty cell, and nothing is written (an empty cell would be saved
+// as 0, a spike to 0, 0). However the row came to be empty: inserted, given only a longitude or
+// only an elevation, moved by Reverse, repeated by Change to Polygon, or its number deleted.
+// Once typed, it is saved with the ring closed.
+TEST_F(VerticesFormTest, AVertexWithoutPositionIsNamedAndNotSaved) {
+  enum TPath { LeftEmpty, LongitudeOnly, ElevationOnly, Reversed, ChangedToPolygon, NumberDeleted };
+  const struct {
+    const char* Placemark;
+    TPath Path;
+    const char* Message;
+    int Row, Column;
+  } Cases[] = {
+      {"Square", LeftEmpty, "Vertice 4 has no longitude and no latitude: type them or delete the vertice.", 3, 1},
+      {"Square", LongitudeOnly, "Vertice 4 has no latitude: type it or delete the vertice.", 3, 2},
+      {"Square", ElevationOnly, "Vertice 4 has no longitude and no latitude: type them or delete the vertice.", 3, 1},
+      {"Square", Reversed, "Vertice 2 has no longitude and no latitude: type them or delete the vertice.", 1, 1},
+      {"Track", ChangedToPolygon, "Vertice 3 has no longitude and no latitude: type them or delete the vertice.", 2, 1},
+      {"Track", NumberDeleted, "Vertice 1 has no longitude: type it or delete the vertice.", 0, 1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Placemark) + " path " + std::to_string(C.Path));
+    ASSERT_NE(OpenEditor(C.Placemark), nullptr);
+    const std::string Before = ChildText(C.Placemark, "coordinates");
+    FAnswers.Answers = {IDYES, IDYES};
+    if (C.Path == NumberDeleted) {
+      ASSERT_NO_FATAL_FAILURE(EditCell(0, 1));
+      InjectKeyPress(VK_DELETE);
+      InjectKeyPress(VK_RETURN);
+      Pump();
+    } else {
+      FocusRow(C.Path == ChangedToPolygon ? -1 : 3);  // the Square's closing row
+      Dialog->butNew->Click();
+    }
+    if (C.Path == LongitudeOnly) {
+      ASSERT_NO_FATAL_FAILURE(EditCell(3, 1));
+      InjectText("1.5");
+      InjectKeyPress(VK_RETURN);
+      Pump();
+    }
+    if (C.Path == ElevationOnly) Dialog->SetElevation("5");
+    if (C.Path == Reversed) Dialog->butReversePoints->Click();
+    if (C.Path == ChangedToPolygon) Dialog->butChangeType->Click();
+    ASSERT_FALSE(Grid()->Controller()->EditingController()->IsEditing());
+    FAnswers.Requests.clear();
+    FAnswers.Answers = {IDYES};
+    EXPECT_FALSE(Close());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Save changes to these Vertices?", C.Message}));
+    EXPECT_EQ(ChildText(C.Placemark, "coordinates"), Before);
+    EXPECT_FALSE(F->IsKmlModified());
+    EXPECT_TRUE(Dialog->Modified());
+    EXPECT_EQ(FocusedIndex(), C.Row);
+    EXPECT_EQ(Grid()->GetFocusedColumn(), Grid()->GetColumn(C.Column));
+  }
+  // Typed into the cells the message named, the vertex is saved, inside the closed ring.
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  FocusRow(3);
+  Dialog->butNew->Click();
+  FAnswers.Answers = {IDYES};
+  EXPECT_FALSE(Close());
+  for (const char* Typed : {"1.5", "1.75"}) {
+    InjectKeyPress(VK_F2);
+    Pump();
+    ASSERT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
+    InjectText(Typed);
+    InjectKeyPress(VK_RETURN);
+    Pump();
+    Grid()->SetFocusedColumn(Grid()->GetColumn(2));
+  }
+  FAnswers.Answers = {IDYES};
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(CoordinateTexts(ChildText("Square", "coordinates")),
+            (std::vector<std::string>{"1.00000000000000,1.00000000000000,0.00", "2.00000000000000,1.00000000000000,0.00",
+                                      "2.00000000000000,2.00000000000000,0.00", "1.50000000000000,1.75000000000000,0.00",
+                                      "1.00000000000000,1.00000000000000,0.00"}));
+}
+
+// Changing the kind keeps every vertex: a polygon left open in its file becomes a line through
+// all its rows (only a closing row goes), and a line that ends where it starts is a closed ring
+// already (no second closing row). Reverse keeps a closed ring closed on its first vertex.
+TEST_F(VerticesFormTest, ChangingTheKindOrReversingKeepsEveryVertexAndTheRingClosed) {
+  ASSERT_NE(OpenEditor("Square"), nullptr);
+  const struct {
+    uint8_t Kind;
+    std::vector<double> Rows;
+    const char* Button;
+    std::vector<double> After;
+  } Cases[] = {
+      {vkPolygon, {10, 11, 12, 10}, "Change", {10, 11, 12}},
+      {vkPolygon, {10, 11, 12}, "Change", {10, 11, 12}},
+      {vkPolyline, {10, 11, 12}, "Change", {10, 11, 12, 10}},
+      {vkPolyline, {10, 11, 12, 10}, "Change", {10, 11, 12, 10}},
+      {vkPolygon, {10, 11, 12, 13, 10}, "Reverse", {10, 13, 12, 11, 10}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Rows.size()) + " rows, kind " + std::to_string(C.Kind) + ", " + C.Button);
+    LoadRows(C.Kind, C.Rows);
+    Dialog->UpdateButtons();
+    FAnswers.Answers = {IDYES};
+    (std::string(C.Button) == "Change" ? Dialog->butChangeType : Dialog->butReversePoints)->Click();
+    TPoints P;
     GridToPoints(P, Grid());
     EXPECT_EQ(P.Longitudes, C.After);
     for (size_t I = 0; I < P.Count(); ++I) {
