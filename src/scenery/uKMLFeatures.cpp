@@ -94,6 +94,11 @@ const char* ScanPlainDecimal(const char* Q, const char* End, double& Value) {
   return Q;
 }
 
+// How far beyond -180, 180, -90 or 90 degrees a longitude or latitude may lie and still be read
+// as that edge: far above the rounding error of any computed coordinate (about 3e-14 at 180),
+// far below any distance on the ground (1e-9 degrees is a tenth of a millimetre).
+constexpr double kEdgeTolerance = 1e-9;
+
 // One part of a coordinate tuple: Which is 0 for the longitude, 1 for the latitude, 2 for the
 // altitude. Longitude and latitude must be there and lie on the globe; an altitude left out is 0.
 double TupleNumber(std::string_view Part, int Which, size_t Vertex) {
@@ -107,9 +112,13 @@ double TupleNumber(std::string_view Part, int Which, size_t Vertex) {
   if (!qorTryReadFloat(Part, X))
     throw EConvertError(Where() + "the " + kPartNames[Which] + " '" + std::string(Part) + "' is not a finite number");
   const double Limit = Which == 0 ? 180 : 90;
-  if (Which < 2 && !(X >= -Limit && X <= Limit))
+  if (Which < 2 && !(X >= -Limit && X <= Limit)) {
+    // A writer that prints every digit of a computed value may put a vertex on the globe's
+    // edge a rounding error beyond it (180.00000000000006): that is the edge.
+    if (std::fabs(X) - Limit <= kEdgeTolerance) return std::copysign(Limit, X);
     throw EConvertError(Where() + "the " + kPartNames[Which] + " " + std::string(Part) + " lies outside -" +
                         std::to_string(int(Limit)) + " to " + std::to_string(int(Limit)));
+  }
   return X;
 }
 
