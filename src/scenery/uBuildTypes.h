@@ -69,6 +69,7 @@ struct TFeature {
   TFeature_SceneryObject_LibraryObject LibraryObject;
   TFeature_ExtrusionBridge ExtrusionBridge;
   std::string Name;            // the placemark's "name" text, for messages
+  bool LeftOut = false;        // while collecting: a polygon left out, kept as its holes' owner
 };
 
 // One KML file while it is built.

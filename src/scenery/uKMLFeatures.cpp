@@ -289,8 +289,21 @@ int RingWinding(const TPoints& Ring) {
   double MinLon = 0, MaxLon = 0, MinLat = 0, MaxLat = 0;
   GetPointsExtent(Ring, MaxLat, MinLon, MaxLon, MinLat);
   const double W = MaxLon - MinLon, H = MaxLat - MinLat;
-  const double Rounding = 4 * double(Ring.Count()) * std::numeric_limits<double>::epsilon() * (W * W + H * H);
-  if (std::abs(Area) <= Rounding) return 0;
+  constexpr double Eps = std::numeric_limits<double>::epsilon();
+  const double Products = 4 * double(Ring.Count()) * Eps * (W * W + H * H);
+  // And every vertex lies where its decimals round to, up to an ulp of its magnitude away: three
+  // vertices on one line in the file (8.5,47.2 8.6,47.3 8.7,47.4) make a ring of some 1e-16
+  // square degrees. An area below what that moves (an ulp times the perimeter) tells no
+  // direction either: the ring is a line in the file.
+  const double Magnitude = std::max({std::abs(MinLon), std::abs(MaxLon), std::abs(MinLat), std::abs(MaxLat)});
+  const size_t N = std::min(Ring.Longitudes.size(), Ring.Latitudes.size());
+  double Perimeter = 0;  // measured along the axes: at least the length
+  for (size_t I = 0; I < N; ++I) {
+    const size_t J = I + 1 < N ? I + 1 : 0;
+    Perimeter += std::abs(Ring.Longitudes[J] - Ring.Longitudes[I]) + std::abs(Ring.Latitudes[J] - Ring.Latitudes[I]);
+  }
+  const double Placement = 2 * Eps * Magnitude * Perimeter;
+  if (std::abs(Area) <= Products + Placement) return 0;
   return Area > 0 ? 1 : -1;
 }
 

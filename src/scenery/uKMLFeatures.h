@@ -91,7 +91,9 @@ void ReversePoints(TPoints& Points);
 // vertices, or all on one line).
 double RingSignedArea(const TPoints& Ring);
 // The winding of a ring by its signed area: 1 counter-clockwise, -1 clockwise, 0 for a ring
-// without area, also one whose area is below what rounding leaves of vertices on one line.
+// without area, also one whose area is below what rounding leaves of vertices on one line (the
+// rounding of the sum, and that of the vertices' decimals: a ring whose mean width is below an
+// ulp of its coordinates).
 int RingWinding(const TPoints& Ring);
 // Reverses the direction of a ring and keeps its first vertex first: v0, vn-1, ..., v1; a closed
 // ring (its last vertex repeats the first) stays closed: v0, vn-2, ..., v1, v0.

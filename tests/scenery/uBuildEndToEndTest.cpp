@@ -92,6 +92,14 @@ protected:
   std::string Batch() { return ReadText(OutDir / "Run_SDK_Tools.bat"); }
 };
 
+// A long, thin lake of 3000 vertices: out along one shore, back along the other.
+std::string ThinLakeCoordinates() {
+  std::string Lake;
+  for (int I = 0; I < 3000; ++I)
+    Lake += std::to_string(1 + (I < 1500 ? I : 2999 - I) * 1e-5) + (I < 1500 ? ",1," : ",1.01,") + std::to_string(I % 7) + " ";
+  return Lake;
+}
+
 }  // namespace
 
 TEST_F(BuildEndToEnd, SampleProject) {
@@ -426,8 +434,7 @@ TEST_F(BuildEndToEnd, OutputsAreFlushedOnceAtTheEnd) {
 // limit, as a crash or power loss would stop it) leaves no part of a file under an output
 // name: the sets written before are complete, the one being written is not there at all.
 TEST_F(BuildEndToEnd, ACrashBetweenOutputsLeavesNoPartialFile) {
-  std::string Lake;
-  for (int I = 0; I < 3000; ++I) Lake += std::to_string(1 + I * 1e-5) + ",1," + std::to_string(I % 7) + " ";
+  const std::string Lake = ThinLakeCoordinates();
   AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) + Placemark("lake", "Lake", Polygon(Lake))));
   const pid_t Pid = fork();
   if (Pid == 0) {
@@ -456,8 +463,7 @@ TEST_F(BuildEndToEnd, ACrashBetweenOutputsLeavesNoPartialFile) {
 // a full disk would) fails its KML file with the reason, and no file of the set is left under an
 // output name; the set written before it is complete, and the next KML file is built.
 TEST_F(BuildEndToEnd, AShapefileWriteThatFailsFailsTheFileAndLeavesNoPartOfTheSet) {
-  std::string Lake;
-  for (int I = 0; I < 3000; ++I) Lake += std::to_string(1 + I * 1e-5) + ",1," + std::to_string(I % 7) + " ";
+  const std::string Lake = ThinLakeCoordinates();
   AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) + Placemark("lake", "Lake", Polygon(Lake))));
   AddKml("next.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
   const fs::path LogFile = Dir / "log.txt";

@@ -234,6 +234,8 @@ TEST(KMLFeatures, RingWindingReversalAndClosing) {
       {"on one line", Pts({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 0, 0}}), 0, 0},
       // on one line but for the rounding of the decimals
       {"on one line, rounded", Pts({{8.7, 47.3, 0}, {8.8, 47.4, 0}, {8.9, 47.5, 0}, {8.7, 47.3, 0}}), 0, 0},
+      {"on one line, its decimals rounded off it", Pts({{8.5, 47.2, 0}, {8.6, 47.3, 0}, {8.7, 47.4, 0}}), 3.6e-16, 0},
+      {"a ring a millionth of a degree wide", Pts({{8.5, 47.2, 0}, {8.6, 47.3, 0}, {8.6, 47.300001, 0}}), 5e-8, 1},
       {"one vertex", Pts({{1, 1, 0}}), 0, 0},
       {"none", TPoints(), 0, 0},
   };
