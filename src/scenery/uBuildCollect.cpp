@@ -511,6 +511,13 @@ void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
     for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());
     N = Next;
   }
+  if (Placemarks == 0) {
+    // Said as opening the file in the program says it; a file without placemarks is no error.
+    const std::string& Name = X.GetFilename();
+    Ctx.WriteLog(FileSize(Name) == 0 ? "  The file " + Name + " is empty: it holds no folders or placemarks yet."
+                                     : "  The file " + Name + " holds no placemarks.");
+    return;
+  }
   File.Features.reserve(File.Features.size() + Placemarks);
   // Hundreds of megabytes of features and vertex lists are made here: on huge pages where the
   // system offers them, they cost a fraction of the page faults.

@@ -220,6 +220,42 @@ TEST_F(BuildEndToEnd, EmptyProject) {
   EXPECT_EQ(Host.Summary, "Build completed");
 }
 
+// A file that holds no placemark says so in the log, as opening it in the program does; it is
+// no error of the build.
+TEST_F(BuildEndToEnd, FilesWithoutPlacemarksSaySo) {
+  const std::string Empty = AddKml("empty.kml", "");
+  const std::string Blank = AddKml("blank.kml", "  \r\n\t\n");
+  const std::string Bare = AddKml("bare.kml", Kml("<Folder><name>roads</name></Folder>"));
+  const std::string Road = AddKml("road.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
+  EXPECT_EQ(RunBuild(Host), 0);
+  EXPECT_EQ(Join(Host.Log),
+            Join({"Brelvox 1.10 (Beta)", "Build started", "Processing " + Empty,
+                  "  The file " + Empty + " is empty: it holds no folders or placemarks yet.", "Processing " + Blank,
+                  "  The file " + Blank + " holds no placemarks.", "Processing " + Bare,
+                  "  The file " + Bare + " holds no placemarks.", "Processing " + Road,
+                  "  Writing Shapefile " + Out + "RDXROAD", "  Writing Shp2Vec XML file - " + Out + "RDXROAD.XML",
+                  "Build completed"}));
+  EXPECT_EQ(Host.Summary, "Build completed");
+  EXPECT_EQ(ReadText(Empty), "");  // read, never written
+}
+
+// A vertex a rounding error beyond the globe's edge (as Natural Earth's Russia has three) is on
+// the edge: the file builds, and the record ends at 180.
+TEST_F(BuildEndToEnd, AVertexARoundingErrorBeyondTheEdgeBuilds) {
+  AddKml("russia.kml", Kml(Placemark("Chukotka", "Lake",
+                                     Polygon("179.5,65.0 180.00000000000006,65.0 180.00000000000006,66.0 179.5,66.0 179.5,65.0"))));
+  EXPECT_EQ(RunBuild(Host), 0) << Join(Host.Log);
+  SHPHandle H = SHPOpen((OutDir / "HPXRUSSIA").string().c_str(), "rb");
+  ASSERT_NE(H, nullptr);
+  int Records = 0, Type = 0;
+  double Min[4] = {}, Max[4] = {};
+  SHPGetInfo(H, &Records, &Type, Min, Max);
+  SHPClose(H);
+  EXPECT_EQ(Records, 1);
+  EXPECT_EQ(Max[0], 180);
+  EXPECT_EQ(Min[0], 179.5);
+}
+
 TEST_F(BuildEndToEnd, ALaterBuildClearsTheLogAndRemovesStaleOutputs) {
   std::string F = AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) +
                                          Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
