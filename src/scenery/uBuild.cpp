@@ -91,8 +91,8 @@ void RunSdkToolsBatch(TBuildContext& Ctx) {
   Ctx.AddBatchLine("pause");
   const std::string BatchFile = Ctx.OutputPrefix + kBatchFileName;
   WriteFileText(BatchFile, Ctx.BatchText, &Ctx.Outputs);  // whole or not at all
-  // Every output is complete: one flush of the output folders makes them all durable before
-  // the batch reads them and the summary says the build is done.
+  // Every output is complete and on disk: one flush of each output folder makes their names
+  // durable before the batch reads them and the summary says the build is done.
   Ctx.SyncOutputs();
   if (Ctx.RunSdkTools) {
     Ctx.WriteLog(std::string("Running ") + kBatchFileName);

@@ -14,8 +14,8 @@ int RunBuild(IBuildHost& Host);
 // fails the file before anything is written), collection, old outputs removed, shapefiles,
 // scenery file, class rasters.
 void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName);
-// Writes the batch file (after its closing "pause"), flushes every output to disk (a failure
-// is logged and counted) and runs the batch file when RunSdkTools is set.
+// Writes the batch file (after its closing "pause"), flushes the output folders to disk (a
+// failure is logged and counted) and runs the batch file when RunSdkTools is set.
 void RunSdkToolsBatch(TBuildContext& Ctx);
 
 // The version line the log starts with.

@@ -441,20 +441,27 @@ TEST_F(BuildEndToEnd, ACutOffFileSaysItEndsEarly) {
   EXPECT_EQ(Host.Log[3], "  *** Error: " + F + ", line 5, column 38: The file ends early");
 }
 
-// The build flushes its outputs once, whatever the number of files; a flush that fails is an
-// error of the build.
-TEST_F(BuildEndToEnd, OutputsAreFlushedOnceAtTheEnd) {
+// The build flushes each output it writes once, and the output folder once at the end: never a
+// flush for each write, never one of the whole disk. A flush that fails is an error of the build.
+TEST_F(BuildEndToEnd, EachOutputAndTheFolderAreFlushedOnce) {
   auto SyncsOfBuild = [&](int Files) {
     Host.Files.clear();
     for (int I = 0; I < Files; ++I)
       AddKml("f" + std::to_string(I) + ".kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) +
                                                    Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
+    fs::remove_all(OutDir);
+    fs::create_directories(OutDir);
     const Int64 Before = FileSyncCount();
     EXPECT_EQ(RunBuild(Host), 0);
     return FileSyncCount() - Before;
   };
-  EXPECT_EQ(SyncsOfBuild(1), 1);
-  EXPECT_EQ(SyncsOfBuild(6), 1);
+  auto OutputFiles = [&] {
+    return std::distance(fs::directory_iterator(OutDir), fs::directory_iterator());
+  };
+  EXPECT_EQ(SyncsOfBuild(1), 1 + 6);  // four files of the road set, the scenery file, the batch file
+  EXPECT_EQ(OutputFiles(), 6);
+  EXPECT_EQ(SyncsOfBuild(6), 1 + 6 * 5 + 1);
+  EXPECT_EQ(OutputFiles(), 6 * 5 + 1);
 
   TBuildContext Ctx(Host);
   Host.Log.clear();

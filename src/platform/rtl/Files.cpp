@@ -536,7 +536,9 @@ void TPendingFile::Commit(TDeferredSync* Deferred) {
   if (FCommitted) return;
   if (FFd < 0) RaiseWrite(FFileName, EBADF);
   int err = 0;
-  if (!Deferred && CountedFsync(FFd) != 0) err = errno;
+  // The content is on disk before its name is: a crash never leaves the name on a file whose
+  // data did not reach the disk.
+  if (CountedFsync(FFd) != 0) err = errno;
   if (::close(FFd) != 0 && !err) err = errno;
   FFd = -1;
   if (!err && ::rename(FTempName.c_str(), FTarget.c_str()) != 0) err = errno;
@@ -565,17 +567,17 @@ bool TDeferredSync::Note(const String& Path, bool Folder) {
   struct stat st{};
   if (::stat(Path.c_str(), &st) != 0) return false;  // nothing written there
   for (const TEntry& e : FEntries)
-    if (e.Device == UInt64(st.st_dev) && e.Fd >= 0) return true;
+    if (e.Device == UInt64(st.st_dev) && e.Inode == UInt64(st.st_ino) && e.Fd >= 0) return true;
   const int fd = ::open(Path.c_str(), (Folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return false;
-  FEntries.push_back({UInt64(st.st_dev), fd, Path, 0});
+  FEntries.push_back({UInt64(st.st_dev), UInt64(st.st_ino), fd, Path, 0});
   return true;
 }
 
 void TDeferredSync::Unreachable(const String& Path, int Error) {
   for (const TEntry& e : FEntries)
-    if (e.Fd < 0 && e.Folder == Path) return;
-  FEntries.push_back({0, -1, Path, Error});
+    if (e.Fd < 0 && e.Path == Path) return;
+  FEntries.push_back({0, 0, -1, Path, Error});
 }
 
 void TDeferredSync::AddFolder(const String& Folder) {
@@ -586,7 +588,8 @@ void TDeferredSync::AddFolder(const String& Folder) {
 void TDeferredSync::AddFile(const String& FileName) {
   const String folder = ExtractFileDir(FileName);
   const String dir = folder.empty() ? String(".") : folder;
-  // A folder that cannot be opened (no read permission) is reached through the file itself.
+  // A folder that cannot be opened (no read permission) is reached through the file itself: its
+  // flush commits the journal that holds its new name on the journalling file systems.
   if (Note(dir, true) || Note(FileName, false)) return;
   Unreachable(dir, errno ? errno : EIO);
 }
@@ -598,11 +601,11 @@ void TDeferredSync::Sync() {
   for (TEntry& e : entries) {
     int err = e.Error;
     if (e.Fd >= 0) {
-      if (CountedFlush([&e] { return ::syncfs(e.Fd); }) != 0) err = errno;
+      if (CountedFsync(e.Fd) != 0) err = errno;
       ::close(e.Fd);
       e.Fd = -1;
     }
-    if (err) failures += (failures.empty() ? "" : "; ") + ("\"" + e.Folder + "\": " + SysErrorMessage(err));
+    if (err) failures += (failures.empty() ? "" : "; ") + ("\"" + e.Path + "\": " + SysErrorMessage(err));
   }
   if (!failures.empty()) throw EInOutError("Cannot flush the files written to disk: " + failures);
 }
