@@ -12,7 +12,9 @@
 #include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
 
-const char* const kBuildVersionLine = "Brelvox 1.10 (Beta)";
+const char* const kBrelvoxVersion = "1.10 (Beta)";
+
+std::string BuildVersionLine() { return std::string("Brelvox ") + kBrelvoxVersion; }
 const char* const kBatchFileName = "Run_SDK_Tools.bat";
 
 namespace {
@@ -136,7 +138,7 @@ int RunBuild(IBuildHost& Host) {
   Ctx.BatchText = "@echo off";
   Ctx.ErrorCount = 0;
   Host.ClearLog();
-  Ctx.WriteLog(kBuildVersionLine);
+  Ctx.WriteLog(BuildVersionLine());
   Ctx.WriteLog("Build started");
 
   const std::vector<std::string> Files = Host.ProjectFiles();

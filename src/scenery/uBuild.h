@@ -18,6 +18,9 @@ void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName);
 // failure is logged and counted) and runs the batch file when RunSdkTools is set.
 void RunSdkToolsBatch(TBuildContext& Ctx);
 
-// The version line the log starts with.
-extern const char* const kBuildVersionLine;
+// The program's version, "1.10 (Beta)": the main window's caption and about box show it, the
+// build log starts with "Brelvox " and it, and both programs' --version print it.
+extern const char* const kBrelvoxVersion;
+// The line the build log starts with: "Brelvox 1.10 (Beta)".
+std::string BuildVersionLine();
 extern const char* const kBatchFileName;
