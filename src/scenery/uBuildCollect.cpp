@@ -261,8 +261,8 @@ TOutputForm OutputForm(TFeatureType Type) {
 // "a hole"); empty when they can. An area needs three corners and an area (a ring that goes
 // there and back, or whose vertices lie on one line, encloses nothing: readers take such a
 // record for no polygon at all); a line needs two vertices at two places (one that stays at one
-// place is no line); a place needs a vertex. Places are compared exactly: the vertices are the
-// file's, and nothing but an exact repeat is sure to be the same place.
+// place is no line); a place needs a vertex. Positions are compared exactly: the vertices are
+// the file's, and nothing but an exact repeat is sure to be the same position.
 std::string ShapeFault(TOutputForm Form, const TPoints& P) {
   if (Form == TOutputForm::None) return {};
   if (P.Count() == 0) return "without coordinates";

@@ -563,12 +563,12 @@ TDeferredSync::~TDeferredSync() {
     if (e.Fd >= 0) ::close(e.Fd);
 }
 
-bool TDeferredSync::Note(const String& Path, bool Folder) {
+bool TDeferredSync::Note(const String& Path) {
   struct stat st{};
   if (::stat(Path.c_str(), &st) != 0) return false;  // nothing written there
   for (const TEntry& e : FEntries)
     if (e.Device == UInt64(st.st_dev) && e.Inode == UInt64(st.st_ino) && e.Fd >= 0) return true;
-  const int fd = ::open(Path.c_str(), (Folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   FEntries.push_back({UInt64(st.st_dev), UInt64(st.st_ino), fd, Path, 0});
   return true;
@@ -582,16 +582,23 @@ void TDeferredSync::Unreachable(const String& Path, int Error) {
 
 void TDeferredSync::AddFolder(const String& Folder) {
   const String dir = Folder.empty() ? String(".") : Folder;
-  if (!Note(dir, true) && errno != ENOENT) Unreachable(dir, errno);
+  if (!Note(dir) && errno != ENOENT) Unreachable(dir, errno);
 }
 
 void TDeferredSync::AddFile(const String& FileName) {
   const String folder = ExtractFileDir(FileName);
   const String dir = folder.empty() ? String(".") : folder;
-  // A folder that cannot be opened (no read permission) is reached through the file itself: its
-  // flush commits the journal that holds its new name on the journalling file systems.
-  if (Note(dir, true) || Note(FileName, false)) return;
-  Unreachable(dir, errno ? errno : EIO);
+  if (Note(dir)) return;
+  // A folder that cannot be opened (no read permission) is reached through the file itself, at
+  // once (no descriptor held for each such file): a flush of the renamed file commits the
+  // journal that holds its new name on the journalling file systems.
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    if (CountedFsync(fd) != 0) err = errno;
+    ::close(fd);
+  }
+  if (err) Unreachable(dir, err);
 }
 
 void TDeferredSync::Sync() {

@@ -165,7 +165,9 @@ public:
 
   // Notes Folder (empty: the current folder); a folder that is not there is passed over.
   void AddFolder(const String& Folder);
-  // Notes FileName's folder (the file itself when the folder cannot be opened).
+  // Notes FileName's folder. A folder that cannot be opened (no read permission) is passed
+  // over, and the file flushed again at once instead, which commits its new name on the
+  // journalling file systems.
   void AddFile(const String& FileName);
   // Number of folders noted and not yet flushed.
   size_t Count() const { return FEntries.size(); }
@@ -174,9 +176,9 @@ public:
   void Sync();
 
 private:
-  // Opens a descriptor on Path unless one on the same folder (or file) is held; false (errno
-  // set) when Path cannot be examined or opened.
-  bool Note(const String& Path, bool Folder);
+  // Opens a descriptor on Path unless one on the same folder is held; false (errno set) when
+  // Path cannot be examined or opened.
+  bool Note(const String& Path);
   void Unreachable(const String& Path, int Error);
 
   struct TEntry {
