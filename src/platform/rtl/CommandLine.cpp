@@ -1,23 +1,23 @@
 #include "platform/rtl/CommandLine.h"
 
-bool TCommandLine::Has(const std::string& Long) const {
+bool TCommandLine::Has(const String& Long) const {
   for (const auto& O : Options)
     if (O.first == Long) return true;
   return false;
 }
 
-std::string TCommandLine::Value(const std::string& Long) const {
-  std::string V;
+String TCommandLine::Value(const String& Long) const {
+  String V;
   for (const auto& O : Options)
     if (O.first == Long) V = O.second;
   return V;
 }
 
-TCommandLine ParseCommandLine(int Argc, const char* const* Argv, const std::vector<TCommandLineOption>& Known) {
+TCommandLine ParseCommandLine(Integer Argc, const char* const* Argv, const std::vector<TCommandLineOption>& Known) {
   TCommandLine C;
   bool OptionsEnded = false;
-  for (int I = 1; I < Argc; ++I) {
-    const std::string A = Argv[I] ? Argv[I] : "";
+  for (Integer I = 1; I < Argc; ++I) {
+    const String A = Argv[I] ? Argv[I] : "";
     if (OptionsEnded || A.size() < 2 || A[0] != '-') {
       C.Arguments.push_back(A);
       continue;
@@ -28,8 +28,8 @@ TCommandLine ParseCommandLine(int Argc, const char* const* Argv, const std::vect
     }
     // "--name", "--name=value" or "-x".
     const bool IsLong = A[1] == '-';
-    const size_t Equals = IsLong ? A.find('=') : std::string::npos;
-    const std::string Name = A.substr(0, Equals);
+    const size_t Equals = IsLong ? A.find('=') : String::npos;
+    const String Name = A.substr(0, Equals);
     const TCommandLineOption* Option = nullptr;
     for (const TCommandLineOption& K : Known)
       if (IsLong ? K.Long == Name : (K.Short != 0 && A.size() == 2 && A[1] == K.Short)) Option = &K;
@@ -37,8 +37,8 @@ TCommandLine ParseCommandLine(int Argc, const char* const* Argv, const std::vect
       C.Error = "unknown option '" + A + "'";
       return C;
     }
-    std::string Value;
-    if (Equals != std::string::npos) {
+    String Value;
+    if (Equals != String::npos) {
       if (!Option->TakesValue) {
         C.Error = "option '" + Option->Long + "' takes no value";
         return C;

@@ -6,12 +6,13 @@
 // value given to an option that takes none is an error, which the program answers with its
 // usage on standard error and status 2.
 
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/System.h"
+
 struct TCommandLineOption {
-  std::string Long;         // "--help"
+  String Long;              // "--help"
   char Short = 0;           // 'h'; 0 for none
   bool TakesValue = false;  // the value is the next argument, or follows "=" in the long form
 };
@@ -19,16 +20,16 @@ struct TCommandLineOption {
 struct TCommandLine {
   // The options given, in order, by their long name, with their values (empty for an option
   // without one).
-  std::vector<std::pair<std::string, std::string>> Options;
-  std::vector<std::string> Arguments;
+  std::vector<std::pair<String, String>> Options;
+  std::vector<String> Arguments;
   // Why the command line is wrong ("unknown option '--frobnicate'"); empty when it is right.
   // The parse stops at the first error.
-  std::string Error;
+  String Error;
 
-  bool Has(const std::string& Long) const;
+  bool Has(const String& Long) const;
   // The value of the option's last occurrence; empty when it is not given.
-  std::string Value(const std::string& Long) const;
+  String Value(const String& Long) const;
 };
 
 // Argv[0] is the program and is passed over.
-TCommandLine ParseCommandLine(int Argc, const char* const* Argv, const std::vector<TCommandLineOption>& Known);
+TCommandLine ParseCommandLine(Integer Argc, const char* const* Argv, const std::vector<TCommandLineOption>& Known);
