@@ -730,7 +730,10 @@ private:
 // program has gigabytes of unwritten data on the same disk (1): a build flushes its own outputs
 // and folder, so it takes as long beside the other program's data as alone; a flush of the whole
 // file system (syncfs) waits until all of that data is on disk. Wall_s, Sync_s and Syncs as
-// above; Dirty_MB the unwritten data of the system when the build starts.
+// above; Dirty_MB the unwritten data of the system when the build starts. Where the other data
+// reaches the system's limit of unwritten data (vm.dirty_ratio of the memory), the kernel holds
+// the writer back and writes at the disk's full speed: every flush then waits in the disk's
+// queue, the build's own too.
 void BM_SampleProjectBesideUnwrittenData(benchmark::State& State) {
   const bool Beside = State.range(0) != 0;
   const fs::path Dir = PlacemarkFiles().Dir() / "sample";
