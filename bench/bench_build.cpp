@@ -22,8 +22,8 @@
 // Each build runs in a child process of its own, so that its figures are its own:
 //   Wall_s, CPU_s        wall time and processor time (user and system) of one build
 //   Wall/CPU             where above 1, the build waited: for the disk, or for a processor
-//   Syncs, Sync_s        the flushes to disk the build made and the time they took (a flush of
-//                        the file system also writes what other programs left unwritten there)
+//   Syncs, Sync_s        the flushes to disk the build made (one an output file, one an output
+//                        folder) and the time they took
 //   CPUWait_s            the time the build was ready to run but waited for a processor (on a
 //                        machine busy with other work)
 //   (Wall-Sync)/CPU, (Wall-CPUWait)/CPU   the ratio without either
@@ -46,8 +46,13 @@
 //                        $BX_BENCH_HEADLESS names another build of scenery_headless to measure.
 //   BM_BuildStyledPlacemarks/N  the same with a style and schema data in every placemark, as a
 //                        GIS layer converted by a globe viewer or GDAL has them.
+//   BM_SampleProjectBesideUnwrittenData/0, /1  the sample project with the sample tags, alone
+//                        and while another program has $BX_BENCH_UNWRITTEN_MB (2048) megabytes
+//                        of unwritten data on the same disk: Wall_s (median), Wall_max_s, Sync_s,
+//                        Syncs, Dirty_MB (the system's unwritten data as the build starts).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
@@ -57,10 +62,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -657,11 +664,129 @@ void BuildPlacemarks(benchmark::State& State, bool Styled) {
 #endif
 }
 
+// ---- Beside another program's unwritten data ---------------------------------------------------
+
+// The megabytes the other program writes ($BX_BENCH_UNWRITTEN_MB, else 2048).
+long long UnwrittenMegabytes() {
+  const char* Env = std::getenv("BX_BENCH_UNWRITTEN_MB");
+  return Env && *Env ? std::atoll(Env) : 2048;
+}
+
+// The data of the page cache not yet written to disk, from the kernel's memory statistics.
+double DirtyMegabytes() {
+  FILE* F = std::fopen("/proc/meminfo", "r");
+  if (!F) return 0;
+  char Line[256];
+  double Kb = 0;
+  while (std::fgets(Line, sizeof Line, F))
+    if (std::sscanf(Line, "Dirty: %lf kB", &Kb) == 1) break;
+  std::fclose(F);
+  return Kb / 1024;
+}
+
+// Another program copying a large file onto the same disk: a child that writes Megabytes of data
+// into File without flushing it and then waits to be ended. Made once the writes are done (or
+// the kernel holds the writer back, its dirty data at the system's limit); ended, it removes the
+// file.
+class TUnwrittenWriter {
+public:
+  TUnwrittenWriter(const fs::path& AFile, long long Megabytes) : FFile(AFile) {
+    FPid = fork();
+    if (FPid == 0) {
+      const int Fd = ::open(FFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (Fd < 0) _exit(1);
+      std::vector<char> Block(1 << 20);
+      for (size_t I = 0; I < Block.size(); ++I) Block[I] = char(I * 2654435761u >> 24);  // not all zero
+      for (long long M = 0; M < Megabytes; ++M)
+        if (::write(Fd, Block.data(), Block.size()) != ssize_t(Block.size())) _exit(1);
+      for (;;) ::pause();
+    }
+    // Started when the writes are done, or stand still for a second (the writer held back).
+    std::uintmax_t Last = 0;
+    for (int Still = 0; Still < 100;) {
+      ::usleep(10000);
+      std::error_code Ec;
+      const std::uintmax_t Size = fs::file_size(FFile, Ec);
+      if (!Ec && Size >= std::uintmax_t(Megabytes) << 20) break;
+      Still = !Ec && Size == Last ? Still + 1 : 0;
+      Last = Ec ? 0 : Size;
+    }
+  }
+  ~TUnwrittenWriter() {
+    ::kill(FPid, SIGKILL);
+    ::waitpid(FPid, nullptr, 0);
+    std::error_code Ec;
+    fs::remove(FFile, Ec);  // its pages go without being written
+  }
+  TUnwrittenWriter(const TUnwrittenWriter&) = delete;
+  TUnwrittenWriter& operator=(const TUnwrittenWriter&) = delete;
+
+private:
+  fs::path FFile;
+  pid_t FPid = -1;
+};
+
+// The sample project (samples/project) built with the sample tags, alone (0) and while another
+// program has gigabytes of unwritten data on the same disk (1): a build flushes its own outputs
+// and folder, so it takes as long beside the other program's data as alone; a flush of the whole
+// file system (syncfs) waits until all of that data is on disk. Wall_s, Sync_s and Syncs as
+// above; Dirty_MB the unwritten data of the system when the build starts. Where the other data
+// reaches the system's limit of unwritten data (vm.dirty_ratio of the memory), the kernel holds
+// the writer back and writes at the disk's full speed: every flush then waits in the disk's
+// queue, the build's own too.
+void BM_SampleProjectBesideUnwrittenData(benchmark::State& State) {
+  const bool Beside = State.range(0) != 0;
+  const fs::path Dir = PlacemarkFiles().Dir() / "sample";
+  const fs::path Out = Dir / (Beside ? "out-beside" : "out-alone");
+  fs::create_directories(Out);
+  std::vector<std::string> Files;
+  for (const char* Name : {"Lakeside.kml", "Airfield.kml"}) {
+    const fs::path Kml = Dir / Name;
+    if (!fs::exists(Kml)) fs::copy_file(fs::path(BX_SOURCE_DIR_FOR_BENCH) / "samples" / "project" / Name, Kml);
+    Files.push_back(Kml.string());
+  }
+  const TTagTable Tags = ReadTagFile(SampleTagsFile());
+  ::sync();  // the project's own files are on disk before the first build
+  std::vector<double> Wall, SyncSeconds, Dirty;
+  long long Syncs = 0;
+  for (auto _ : State) {
+    std::unique_ptr<TUnwrittenWriter> Writer;
+    if (Beside) Writer = std::make_unique<TUnwrittenWriter>(Dir / "unwritten.bin", UnwrittenMegabytes());
+    Dirty.push_back(DirtyMegabytes());
+    const TRunFigures R = InChild([&](long long* Result) {
+      TPlainBuildHost Host;
+      Host.Files = Files;
+      Host.Output = Out.string();
+      Host.TagRows = Tags;
+      const Int64 Before = FileSyncCount();
+      const double BeforeSeconds = FileSyncSeconds();
+      Result[0] = RunBuild(Host);
+      Result[1] = FileSyncCount() - Before;
+      Result[2] = (long long)((FileSyncSeconds() - BeforeSeconds) * 1e6);
+    });
+    if (R.Errors != 0) {
+      State.SkipWithError("the build reported errors");
+      return;
+    }
+    State.SetIterationTime(R.Wall);
+    Wall.push_back(R.Wall);
+    SyncSeconds.push_back(R.SyncSeconds);
+    Syncs = R.Syncs;
+  }
+  State.counters["Wall_s"] = Median(Wall);
+  State.counters["Wall_max_s"] = *std::max_element(Wall.begin(), Wall.end());
+  State.counters["Sync_s"] = Median(SyncSeconds);
+  State.counters["Syncs"] = double(Syncs);
+  State.counters["Dirty_MB"] = Median(Dirty);
+  State.SetLabel(Beside ? "beside " + std::to_string(UnwrittenMegabytes()) + " MB of unwritten data" : "alone");
+}
+
 void BM_BuildPlacemarks(benchmark::State& State) { BuildPlacemarks(State, false); }
 void BM_BuildStyledPlacemarks(benchmark::State& State) { BuildPlacemarks(State, true); }
 
 BENCHMARK(BM_BuildPlacemarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_BuildStyledPlacemarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SampleProjectBesideUnwrittenData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Build)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_BuildVector)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OnePolygon)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -41,7 +41,7 @@ endif()
 
 foreach(args "--tags" "--tags;${samples}/brelvox_tags.xml")
   execute_process(COMMAND "${PROGRAM}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE log ERROR_VARIABLE err)
-  if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: .* \\[--tags TAGS.xml\\] OUTPUT_FOLDER FILE.kml")
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "usage: .* \\[--tags TAGS.xml\\] \\[--\\] OUTPUT_FOLDER FILE.kml")
     message(FATAL_ERROR "'${args}': exit ${rc}, '${err}'")
   endif()
 endforeach()

@@ -9,6 +9,7 @@
 #include "checks/QorChecks.h"
 #include "platform/rtl/Exceptions.h"
 #include "scenery/uBuildCollect.h"
+#include "scenery/uBuildShapefiles.h"
 #include "scenery/uKMLFeatures.h"
 
 namespace fuzzcheck {
@@ -44,9 +45,27 @@ inline std::string CheckCoordinates(const TPoints& Points) {
   return "";
 }
 
+// A collected feature's shape is one its outputs can hold: an area (a polygon record, a class
+// raster) of three corners or more and an area, its holes too; a line record of two vertices or
+// more.
+inline std::string CheckShapeFitsItsOutput(const TFeature& F) {
+  auto IsArea = [](const TPoints& Ring) {
+    return Ring.Count() + (RingIsClosed(Ring) ? 0 : 1) >= cMinRecordRingPoints && RingWinding(Ring) != 0;
+  };
+  if (ShapefileHasRings(F.FeatureType) || F.FeatureType == ftLandClass || F.FeatureType == ftWaterClass) {
+    if (!IsArea(F.Points)) return "a polygon without area was collected";
+    for (const TPoints& Hole : F.Islands)
+      if (!IsArea(Hole)) return "a hole without area was collected";
+  } else if (!ShapefilePrefix(F.FeatureType).empty()) {
+    if (F.Points.Count() < 2) return "a line of fewer than 2 vertices was collected";
+  }
+  return "";
+}
+
 // The input as coordinate text (vertices, or EConvertError), and as a KML file whose tagged
 // placemarks are collected: a file that cannot be read is an error the build logs (an
-// Exception); the features of one that can have vertex lists that write and read back alike.
+// Exception); the features of one that can have vertex lists that write and read back alike,
+// and shapes their outputs can hold.
 inline std::string CheckKml(const uint8_t* Data, size_t Size) {
   const std::string input = Bytes(Data, Size);
   std::string broken;
@@ -73,6 +92,7 @@ inline std::string CheckKml(const uint8_t* Data, size_t Size) {
     broken = CheckCoordinates(f.Points);
     for (const TPoints& island : f.Islands)
       if (broken.empty()) broken = CheckCoordinates(island);
+    if (broken.empty()) broken = CheckShapeFitsItsOutput(f);
     if (!broken.empty()) return broken;
   }
   return "";

@@ -12,7 +12,9 @@
 #include "qor/uQor_String.h"
 #include "qor/uQor_XML.h"
 
-const char* const kBuildVersionLine = "Brelvox 1.10 (Beta)";
+const char* const kBrelvoxVersion = "1.10 (Beta)";
+
+std::string BuildVersionLine() { return std::string("Brelvox ") + kBrelvoxVersion; }
 const char* const kBatchFileName = "Run_SDK_Tools.bat";
 
 namespace {
@@ -91,8 +93,8 @@ void RunSdkToolsBatch(TBuildContext& Ctx) {
   Ctx.AddBatchLine("pause");
   const std::string BatchFile = Ctx.OutputPrefix + kBatchFileName;
   WriteFileText(BatchFile, Ctx.BatchText, &Ctx.Outputs);  // whole or not at all
-  // Every output is complete: one flush of the output folders makes them all durable before
-  // the batch reads them and the summary says the build is done.
+  // Every output is complete and on disk: one flush of each output folder makes their names
+  // durable before the batch reads them and the summary says the build is done.
   Ctx.SyncOutputs();
   if (Ctx.RunSdkTools) {
     Ctx.WriteLog(std::string("Running ") + kBatchFileName);
@@ -136,7 +138,7 @@ int RunBuild(IBuildHost& Host) {
   Ctx.BatchText = "@echo off";
   Ctx.ErrorCount = 0;
   Host.ClearLog();
-  Ctx.WriteLog(kBuildVersionLine);
+  Ctx.WriteLog(BuildVersionLine());
   Ctx.WriteLog("Build started");
 
   const std::vector<std::string> Files = Host.ProjectFiles();

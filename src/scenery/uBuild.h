@@ -14,10 +14,13 @@ int RunBuild(IBuildHost& Host);
 // fails the file before anything is written), collection, old outputs removed, shapefiles,
 // scenery file, class rasters.
 void ProcessKmlFile(TBuildContext& Ctx, const std::string& FileName);
-// Writes the batch file (after its closing "pause"), flushes every output to disk (a failure
-// is logged and counted) and runs the batch file when RunSdkTools is set.
+// Writes the batch file (after its closing "pause"), flushes the output folders to disk (a
+// failure is logged and counted) and runs the batch file when RunSdkTools is set.
 void RunSdkToolsBatch(TBuildContext& Ctx);
 
-// The version line the log starts with.
-extern const char* const kBuildVersionLine;
+// The program's version, "1.10 (Beta)": the main window's caption and about box show it, the
+// build log starts with "Brelvox " and it, and both programs' --version print it.
+extern const char* const kBrelvoxVersion;
+// The line the build log starts with: "Brelvox 1.10 (Beta)".
+std::string BuildVersionLine();
 extern const char* const kBatchFileName;

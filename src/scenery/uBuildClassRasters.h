@@ -27,7 +27,8 @@ public:
   std::uint8_t* Bits();
   int Pitch() const;  // bytes a row
   // Saves the image in the format of FileName's extension (TIFF for ".tif"), default options;
-  // the file is written whole or not at all, flushed to disk by Deferred (none: at once).
+  // the file is written whole or not at all and flushed, its folder flushed by Deferred (none:
+  // at once).
   // Raises on failure.
   void Save(const std::string& FileName, TDeferredSync* Deferred = nullptr) const;
 

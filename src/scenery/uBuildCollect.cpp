@@ -225,6 +225,15 @@ void AppendFeature(TKmlFileContext& File, TFeature&& F, TPoints&& Points) {
   File.Features.push_back(std::move(F));
 }
 
+// A polygon left out of every output stays in the list while the file is collected, without
+// vertices or UUID, so that the hole placemarks after it find it as their owner and go with it
+// (instead of attaching to an earlier polygon); the collection removes it at the end.
+void AppendLeftOutPolygon(TKmlFileContext& File, TFeature&& F) {
+  F.LeftOut = true;
+  F.Points = TPoints();
+  File.Features.push_back(std::move(F));
+}
+
 void LogLeftOut(TBuildContext& Ctx, const TFeature& F, const std::string& FeatureName, const std::string& What) {
   Ctx.WriteLog("    Left out of " + F.Name + ": " + What + " (" + FeatureName + ")");
 }
@@ -235,6 +244,41 @@ std::string GeometryBuiltFrom(TFeatureType Type) {
   return Kind == skPolyline ? "LineString" : Kind == skPolygon ? "Polygon" : "Polygon and LineString";
 }
 
+// What the outputs of a feature type make of its vertices: areas (polygon records, class
+// rasters), lines (arc records), places (exclusion rectangles, library objects), or nothing the
+// collection answers for (no output, holes, and extrusion bridges, whose writer refuses fewer
+// than two vertices with an error of the file).
+enum class TOutputForm { None, Area, Line, Places };
+
+TOutputForm OutputForm(TFeatureType Type) {
+  if (ShapefileHasRings(Type) || Type == ftLandClass || Type == ftWaterClass) return TOutputForm::Area;
+  if (!ShapefilePrefix(Type).empty()) return TOutputForm::Line;
+  if (Type == ftExclusionRectangle || Type == ftSceneryObject_LibraryObject) return TOutputForm::Places;
+  return TOutputForm::None;
+}
+
+// Why the vertices cannot be written in Form, worded to follow the shape's name ("a Polygon",
+// "a hole"); empty when they can. An area needs three corners and an area (a ring that goes
+// there and back, or whose vertices lie on one line, encloses nothing: readers take such a
+// record for no polygon at all); a line needs two vertices at two places (one that stays at one
+// place is no line); a place needs a vertex. Positions are compared exactly: the vertices are
+// the file's, and nothing but an exact repeat is sure to be the same position.
+std::string ShapeFault(TOutputForm Form, const TPoints& P) {
+  if (Form == TOutputForm::None) return {};
+  if (P.Count() == 0) return "without coordinates";
+  if (Form == TOutputForm::Area) {
+    if (P.Count() + (RingIsClosed(P) ? 0 : 1) < cMinRecordRingPoints) return "of fewer than 3 vertices, which encloses nothing";
+    if (RingWinding(P) == 0) return "without area, which encloses nothing";
+  } else if (Form == TOutputForm::Line) {
+    if (P.Count() < 2) return "of fewer than 2 vertices, which has no length";
+    bool Moves = false;
+    for (size_t I = 1; I < P.Count() && !Moves; ++I)
+      Moves = P.Longitudes[I] != P.Longitudes[0] || P.Latitudes[I] != P.Latitudes[0];
+    if (!Moves) return "whose vertices all lie at one place, which has no length";
+  }
+  return {};
+}
+
 // One placemark's rings as its outputs want them: for a feature written as polygon records, every
 // ring closed (counted in Closed, for one log line a placemark) and, with "Automatically
 // reverse", the outer ring wound clockwise and the holes counter-clockwise.
@@ -242,13 +286,10 @@ struct TRingPreparation {
   TBuildContext& Ctx;
   int Closed = 0;
 
-  // False for a hole that a polygon record cannot hold: one of fewer than three corners, which
-  // encloses nothing (a reader would take the record for something else than a polygon).
-  bool Prepare(TFeatureType Type, TPoints& Ring, bool IsHole) {
-    if (!ShapefileHasRings(Type)) return true;
-    if (IsHole && Ring.Count() + (RingIsClosed(Ring) ? 0 : 1) < cMinRecordRingPoints) return false;
+  // A ring that ShapeFault found fit for its output.
+  void Prepare(TFeatureType Type, TPoints& Ring, bool IsHole) {
+    if (!ShapefileHasRings(Type)) return;
     if (PrepareRecordRing(Ring, IsHole, Ctx.ReverseHoles)) ++Closed;
-    return true;
   }
   // The log line of the placemark Name, when any of its rings was closed.
   void Report(const std::string& Name) const {
@@ -289,16 +330,31 @@ void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TRingPreparation&
   if (F.FeatureType == ftPolygonHole) {
     int Owner = FindHoleOwner(File, F.Node);
     if (Owner < 0) return;
-    TPoints Hole = ReadOuterRing();
     TFeature& OwnerFeature = File.Features[size_t(Owner)];
-    if (Rings.Prepare(OwnerFeature.FeatureType, Hole, true))
+    if (OwnerFeature.LeftOut) {
+      LogLeftOut(Ctx, F, FeatureName, "a hole of \"" + OwnerFeature.Name + "\", which is left out");
+      return;
+    }
+    TPoints Hole = ReadOuterRing();
+    // A hole is written as a part of its owner's records: it must be what they can hold.
+    const TOutputForm Form = OutputForm(OwnerFeature.FeatureType);
+    const std::string Fault = Form == TOutputForm::Places ? std::string() : ShapeFault(Form, Hole);
+    if (Fault.empty()) {
+      Rings.Prepare(OwnerFeature.FeatureType, Hole, true);
       OwnerFeature.Islands.push_back(std::move(Hole));
-    else
-      LogLeftOut(Ctx, F, FeatureName, "a hole of fewer than 3 vertices, which encloses nothing");
+    } else {
+      LogLeftOut(Ctx, F, FeatureName, "a hole " + Fault);
+    }
     for (size_t I = 0; I < InnerRings.size(); ++I) LogLeftOut(Ctx, F, FeatureName, "an inner ring of a hole");
     return;
   }
   TPoints Points = ReadOuterRing();
+  // An outer ring the outputs cannot hold takes the polygon with it, its inner rings and holes.
+  if (const std::string Fault = ShapeFault(OutputForm(F.FeatureType), Points); !Fault.empty()) {
+    LogLeftOut(Ctx, F, FeatureName, "a Polygon " + Fault);
+    AppendLeftOutPolygon(File, std::move(F));
+    return;
+  }
   Rings.Prepare(F.FeatureType, Points, false);
   if (F.FeatureType != ftNone)  // nothing is built of it
     for (const IXMLNode& Ring : InnerRings) {
@@ -307,10 +363,11 @@ void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TRingPreparation&
         continue;
       }
       TPoints Hole = ReadCoordinates(X, F, Ring);
-      if (!Rings.Prepare(F.FeatureType, Hole, true)) {
-        LogLeftOut(Ctx, F, FeatureName, "an inner ring of fewer than 3 vertices, which encloses nothing");
+      if (const std::string Fault = ShapeFault(TOutputForm::Area, Hole); !Fault.empty()) {
+        LogLeftOut(Ctx, F, FeatureName, "an inner ring " + Fault);
         continue;
       }
+      Rings.Prepare(F.FeatureType, Hole, true);
       F.Islands.push_back(std::move(Hole));
       ++F.RingHoles;
     }
@@ -318,10 +375,15 @@ void CollectPolygon(TBuildContext& Ctx, TKmlFileContext& File, TRingPreparation&
 }
 
 // One LineString of a placemark; a feature written as polygon records takes it as its outer ring.
-void CollectLineString(TKmlFileContext& File, TRingPreparation& Rings, TFeature F, const IXMLNode& Line) {
+void CollectLineString(TBuildContext& Ctx, TKmlFileContext& File, TRingPreparation& Rings, TFeature F,
+                       const std::string& FeatureName, const IXMLNode& Line) {
   F.ShapeKind = skPolyline;
   if (F.FeatureType == ftPolygonHole) return;
   TPoints Points = ReadCoordinates(*File.Document, F, Line);
+  if (const std::string Fault = ShapeFault(OutputForm(F.FeatureType), Points); !Fault.empty()) {
+    LogLeftOut(Ctx, F, FeatureName, "a LineString " + Fault);
+    return;
+  }
   Rings.Prepare(F.FeatureType, Points, false);
   AppendFeature(File, std::move(F), std::move(Points));
 }
@@ -384,7 +446,7 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
   if (Parts.HasPolygon) {
     CollectPolygon(Ctx, File, Rings, std::move(F), FeatureName, Parts.Polygon);
   } else if (Parts.HasLineString) {
-    CollectLineString(File, Rings, std::move(F), Parts.LineString);
+    CollectLineString(Ctx, File, Rings, std::move(F), FeatureName, Parts.LineString);
   } else if (Parts.HasMultiGeometry) {
     // Every polygon or line of the kind the tag is built from becomes a feature of its own
     // with the placemark's properties; other members are logged, never dropped unseen.
@@ -402,7 +464,7 @@ void CollectPlacemark(TBuildContext& Ctx, TKmlFileContext& File, const TTagResol
       if (MemberKind == skPolygon)
         CollectPolygon(Ctx, File, Rings, F, FeatureName, M);
       else
-        CollectLineString(File, Rings, F, M);
+        CollectLineString(Ctx, File, Rings, F, FeatureName, M);
     }
   } else if (!Parts.Other.empty() && F.FeatureType != ftNone) {
     // A point (a city tagged with a library object's tag, say) is no geometry the build reads:
@@ -449,6 +511,13 @@ void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
     for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());
     N = Next;
   }
+  if (Placemarks == 0) {
+    // Said as opening the file in the program says it; a file without placemarks is no error.
+    const std::string& Name = X.GetFilename();
+    Ctx.WriteLog(FileSize(Name) == 0 ? "  The file " + Name + " is empty: it holds no folders or placemarks yet."
+                                     : "  The file " + Name + " holds no placemarks.");
+    return;
+  }
   File.Features.reserve(File.Features.size() + Placemarks);
   // Hundreds of megabytes of features and vertex lists are made here: on huge pages where the
   // system offers them, they cost a fraction of the page faults.
@@ -468,6 +537,7 @@ void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
     for (IXMLNode Up = N; !Next && Up && Up != Top; Up = Up.ParentNode()) Next = NextElement(Up.NextSibling());
     N = Next;
   }
+  std::erase_if(File.Features, [](const TFeature& F) { return F.LeftOut; });
 }
 
 int FindHoleOwner(const TKmlFileContext& File, const IXMLNode& Element) {

@@ -69,6 +69,7 @@ struct TFeature {
   TFeature_SceneryObject_LibraryObject LibraryObject;
   TFeature_ExtrusionBridge ExtrusionBridge;
   std::string Name;            // the placemark's "name" text, for messages
+  bool LeftOut = false;        // while collecting: a polygon left out, kept as its holes' owner
 };
 
 // One KML file while it is built.
@@ -177,8 +178,9 @@ struct TBuildContext {
   int StepsDone = 0, StepsTotal = 0;
   // The base names given out so far, each with the KML file that has it.
   std::map<std::string, std::string> BaseNames;
-  // Every output is written whole under a temporary name and renamed, without a flush of its
-  // own; the output folders are flushed once when all outputs are written.
+  // Every output is written whole under a temporary name, flushed and renamed; the output
+  // folders are flushed once when all outputs are written (never the whole disk, which would
+  // wait for what other programs left unwritten there).
   TDeferredSync Outputs;
 
   void WriteLog(const std::string& Line);
@@ -186,7 +188,8 @@ struct TBuildContext {
   void AddBatchLine(const std::string& Line);
   void StepProgress();
   std::string MetadataTemplate(const std::string& Prefix) { return Host.MetadataTemplate(Prefix); }
-  // Flushes every output written so far to disk; a failure is logged and counted as an error.
+  // Flushes the folders of every output written so far (the outputs themselves are flushed as
+  // they are written); a failure is logged and counted as an error.
   void SyncOutputs();
 };
 

@@ -94,6 +94,11 @@ const char* ScanPlainDecimal(const char* Q, const char* End, double& Value) {
   return Q;
 }
 
+// How far beyond -180, 180, -90 or 90 degrees a longitude or latitude may lie and still be read
+// as that edge: far above the rounding error of any computed coordinate (about 3e-14 at 180),
+// far below any distance on the ground (1e-9 degrees is a tenth of a millimetre).
+constexpr double kEdgeTolerance = 1e-9;
+
 // One part of a coordinate tuple: Which is 0 for the longitude, 1 for the latitude, 2 for the
 // altitude. Longitude and latitude must be there and lie on the globe; an altitude left out is 0.
 double TupleNumber(std::string_view Part, int Which, size_t Vertex) {
@@ -107,9 +112,13 @@ double TupleNumber(std::string_view Part, int Which, size_t Vertex) {
   if (!qorTryReadFloat(Part, X))
     throw EConvertError(Where() + "the " + kPartNames[Which] + " '" + std::string(Part) + "' is not a finite number");
   const double Limit = Which == 0 ? 180 : 90;
-  if (Which < 2 && !(X >= -Limit && X <= Limit))
+  if (Which < 2 && !(X >= -Limit && X <= Limit)) {
+    // A writer that prints every digit of a computed value may put a vertex on the globe's
+    // edge a rounding error beyond it (180.00000000000006): that is the edge.
+    if (std::fabs(X) - Limit <= kEdgeTolerance) return std::copysign(Limit, X);
     throw EConvertError(Where() + "the " + kPartNames[Which] + " " + std::string(Part) + " lies outside -" +
                         std::to_string(int(Limit)) + " to " + std::to_string(int(Limit)));
+  }
   return X;
 }
 
@@ -280,8 +289,21 @@ int RingWinding(const TPoints& Ring) {
   double MinLon = 0, MaxLon = 0, MinLat = 0, MaxLat = 0;
   GetPointsExtent(Ring, MaxLat, MinLon, MaxLon, MinLat);
   const double W = MaxLon - MinLon, H = MaxLat - MinLat;
-  const double Rounding = 4 * double(Ring.Count()) * std::numeric_limits<double>::epsilon() * (W * W + H * H);
-  if (std::abs(Area) <= Rounding) return 0;
+  constexpr double Eps = std::numeric_limits<double>::epsilon();
+  const double Products = 4 * double(Ring.Count()) * Eps * (W * W + H * H);
+  // And every vertex lies where its decimals round to, up to an ulp of its magnitude away: three
+  // vertices on one line in the file (8.5,47.2 8.6,47.3 8.7,47.4) make a ring of some 1e-16
+  // square degrees. An area below what that moves (an ulp times the perimeter) tells no
+  // direction either: the ring is a line in the file.
+  const double Magnitude = std::max({std::abs(MinLon), std::abs(MaxLon), std::abs(MinLat), std::abs(MaxLat)});
+  const size_t N = std::min(Ring.Longitudes.size(), Ring.Latitudes.size());
+  double Perimeter = 0;  // measured along the axes: at least the length
+  for (size_t I = 0; I < N; ++I) {
+    const size_t J = I + 1 < N ? I + 1 : 0;
+    Perimeter += std::abs(Ring.Longitudes[J] - Ring.Longitudes[I]) + std::abs(Ring.Latitudes[J] - Ring.Latitudes[I]);
+  }
+  const double Placement = 2 * Eps * Magnitude * Perimeter;
+  if (std::abs(Area) <= Products + Placement) return 0;
   return Area > 0 ? 1 : -1;
 }
 

@@ -75,8 +75,9 @@ struct TTagLookup {
 // vertex. A tuple is "lon,lat[,alt]" (further parts ignored), each part a number as
 // qorTryReadFloat reads it. A missing altitude is 0; a missing or unreadable part, a value that
 // is not a finite number, a longitude outside -180..180 or a latitude outside -90..90 raises
-// EConvertError naming the vertex ("vertex 3: the latitude 91 lies outside -90 to 90"). Numbers
-// use "." whatever the locale.
+// EConvertError naming the vertex ("vertex 3: the latitude 91 lies outside -90 to 90"); a value
+// within 1e-9 degrees beyond an edge (180.00000000000006, a rounding error of the writer) is read
+// as the edge itself. Numbers use "." whatever the locale.
 TPoints ParseCoordinates(std::string_view Text);
 // ParseCoordinates, a failure naming the placemark and the file first:
 // Placemark "Pond" in area.kml, coordinates: vertex 2: the longitude 'NaN' is not a finite number
@@ -90,7 +91,9 @@ void ReversePoints(TPoints& Points);
 // vertices, or all on one line).
 double RingSignedArea(const TPoints& Ring);
 // The winding of a ring by its signed area: 1 counter-clockwise, -1 clockwise, 0 for a ring
-// without area, also one whose area is below what rounding leaves of vertices on one line.
+// without area, also one whose area is below what rounding leaves of vertices on one line (the
+// rounding of the sum, and that of the vertices' decimals: a ring whose mean width is below an
+// ulp of its coordinates).
 int RingWinding(const TPoints& Ring);
 // Reverses the direction of a ring and keeps its first vertex first: v0, vn-1, ..., v1; a closed
 // ring (its last vertex repeats the first) stays closed: v0, vn-2, ..., v1, v0.

@@ -1,7 +1,8 @@
 // KML as other programs write it, opened in the main window: every placemark of nested
 // documents and prefixed files in the tree, names and descriptions holding elements, a tag
-// change that leaves every geometry as it was, the Vertices tab on a MultiGeometry and on
-// numbers that are no position, and a root that is not KML refused.
+// change that leaves every geometry as it was, the Vertices tab on a MultiGeometry, on
+// numbers that are no position and on a vertex a rounding error beyond the globe's edge, and a
+// root that is not KML refused.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,20 @@ TEST_F(KmlWritersAppTest, VerticesOfMultiGeometryAndOfExponentNumbers) {
   ASSERT_EQ(F->tlVertices->GetCount(), 2);
   EXPECT_EQ(F->tlVertices->GetItem(1)->GetText(1), "8.52");
   EXPECT_EQ(F->tlVertices->GetItem(1)->GetText(2), "47.2");
+}
+
+// A vertex a rounding error beyond the globe's edge (Natural Earth's Russia) shows on the edge.
+TEST_F(KmlWritersAppTest, AVertexARoundingErrorBeyondTheEdgeShowsOnTheEdge) {
+  Open("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>" +
+       PlacemarkOf("", "Chukotka", "Lake",
+                   PolygonOf("", "179.5,65.0,0 180.00000000000006,65.0,0 180.00000000000006,66.0,0 179.5,66.0,0 179.5,65.0,0")) +
+       "</Document></kml>\n");
+  F->ShowPage(F->tsVertices);
+  Focus("Chukotka");
+  ASSERT_EQ(F->tlVertices->GetCount(), 5);
+  EXPECT_EQ(F->tlVertices->GetItem(1)->GetValue(1).AsDouble(), 180);
+  EXPECT_EQ(F->tlVertices->GetItem(2)->GetValue(1).AsDouble(), 180);
+  EXPECT_EQ(F->tlVertices->GetItem(2)->GetValue(2).AsDouble(), 66);
 }
 
 // A file whose root is not KML is refused with a message and opens nothing.

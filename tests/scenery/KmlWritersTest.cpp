@@ -539,7 +539,8 @@ TEST(KmlWriters, OpenRingsAreWrittenClosedWithOneLineAPlacemark) {
 
 // Rings that enclose nothing: a hole of fewer than three vertices is no ring a polygon record may
 // hold (GDAL takes the record for something else than a polygon), so it is left out with a log
-// line; an outer ring without area (its vertices on one line) is written as drawn, never reversed.
+// line; so is an outer ring without area (its vertices on one line), and the polygon with it, its
+// hole placemark too (which would otherwise attach to the polygon before it).
 TEST(KmlWriters, RingsThatEncloseNothing) {
   const std::string OuterCcw = "8.5,47.3,1 8.6,47.3,4 8.6,47.4,3 8.5,47.4,2 8.5,47.3,1";
   const std::string ACw = "8.52,47.32,5 8.52,47.34,6 8.54,47.34,7 8.52,47.32,5";
@@ -554,15 +555,100 @@ TEST(KmlWriters, RingsThatEncloseNothing) {
   EXPECT_EQ(Notes, (std::vector<std::string>{
                        "    Left out of lake: an inner ring of fewer than 3 vertices, which encloses nothing (Waterpoly)",
                        "    Left out of dot: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)",
-                       "    Left out of dash: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)"}));
+                       "    Left out of dash: a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)",
+                       "    Left out of flat: a Polygon without area, which encloses nothing (Waterpoly)",
+                       "    Left out of flat hole: a hole of \"flat\", which is left out (PolygonHole)"}));
   const std::vector<TRecordParts> Records = ReadRecords(Out / "HPXLAKE");
-  const std::vector<TRecordParts> Expected = {{RunBackwardsFromFirst(RingFromText(OuterCcw)), RunBackwardsFromFirst(RingFromText(ACw))},
-                                              {RingFromText(Flat), RingFromText("8.8,47.4 8.85,47.45 8.8,47.4 8.8,47.4")}};
+  const std::vector<TRecordParts> Expected = {{RunBackwardsFromFirst(RingFromText(OuterCcw)), RunBackwardsFromFirst(RingFromText(ACw))}};
   EXPECT_EQ(Records, Expected);
-  const TOgrPolygonReading Ogr = ReadWithOgr(Out / "HPXLAKE.shp");
-  ASSERT_EQ(Ogr.Geometries.size(), 2u) << Ogr.Output;
-  EXPECT_EQ(Ogr.Geometries[0].rfind("POLYGON Z ((", 0), 0u) << Ogr.Geometries[0];
-  EXPECT_EQ(WktRingCount(Ogr.Geometries[0]), 2u) << Ogr.Geometries[0];
+  ExpectOnePolygonPerRecord(Out / "HPXLAKE.shp", Expected);
+  EXPECT_EQ(shapestest::OgrInvalidRecords(Out / "HPXLAKE.shp"), std::vector<std::string>{});
+}
+
+// Every shape an output cannot hold is left out with one log line, whatever output it was meant
+// for, and the placemarks beside it are built: polygon records get rings of three corners or more
+// with an area, line records two vertices or more at two places at least, the scenery file and
+// the class rasters no shape without a vertex or an area. The build reports no error.
+TEST(KmlWriters, ShapesTheOutputsCannotHoldAreLeftOut) {
+  const std::string Square = "8.5,47.3 8.6,47.3 8.6,47.4 8.5,47.4 8.5,47.3";
+  const std::string Island = "8.52,47.32 8.54,47.32 8.54,47.34 8.52,47.32";
+  struct Case {
+    const char* Name;
+    const char* Tag;
+    std::string Geometry;
+    const char* Note;  // nullptr: built
+  };
+  const Case Cases[] = {
+      {"lake dot", "Lake", Polygon("8.5,47.2,0"), "a Polygon of fewer than 3 vertices, which encloses nothing (Waterpoly)"},
+      {"lake dash", "Lake", Polygon("8.5,47.2 8.6,47.2"), "a Polygon of fewer than 3 vertices, which encloses nothing (Waterpoly)"},
+      {"lake there and back", "Lake", Polygon("8.5,47.2 8.6,47.2 8.5,47.2"),
+       "a Polygon of fewer than 3 vertices, which encloses nothing (Waterpoly)"},
+      {"lake on a line", "Lake", Polygon("8.5,47.2 8.6,47.3 8.7,47.4"), "a Polygon without area, which encloses nothing (Waterpoly)"},
+      {"lake of one place", "Lake", Polygon("8.5,47.2,1 8.5,47.2,2 8.5,47.2,3 8.5,47.2,1"),
+       "a Polygon without area, which encloses nothing (Waterpoly)"},
+      {"lake without coordinates", "Lake", Polygon(""), "a Polygon without coordinates (Waterpoly)"},
+      {"hole of nothing", "PolygonHole", Polygon(Island), "a hole of \"lake without coordinates\", which is left out (PolygonHole)"},
+      {"lake", "Lake", PolygonElement(Square, {LinearRingElement("8.55,47.35 8.55,47.35 8.55,47.35 8.55,47.35") +
+                                               LinearRingElement(Island)}),
+       "an inner ring without area, which encloses nothing (Waterpoly)"},
+      {"hole of one place", "PolygonHole", Polygon("8.57,47.37 8.57,47.37 8.57,47.37"),
+       "a hole of fewer than 3 vertices, which encloses nothing (PolygonHole)"},
+      {"hole on a line", "PolygonHole", Polygon("8.51,47.31 8.52,47.32 8.53,47.33 8.51,47.31"),
+       "a hole without area, which encloses nothing (PolygonHole)"},
+      {"hole", "PolygonHole", Polygon("8.56,47.36 8.58,47.36 8.58,47.38 8.56,47.36"), nullptr},
+      {"split lake", "Lake", "<MultiGeometry>" + Polygon("8.7,47.3") + Polygon(Square) + "</MultiGeometry>",
+       "a Polygon of fewer than 3 vertices, which encloses nothing (Waterpoly)"},
+      {"road dot", "Road_2Lane", Line("8.5,47.2"), "a LineString of fewer than 2 vertices, which has no length (Road)"},
+      {"road standing still", "Road_2Lane", Line("8.5,47.2,0 8.5,47.2,10"),
+       "a LineString whose vertices all lie at one place, which has no length (Road)"},
+      {"road without coordinates", "Road_2Lane", Line(""), "a LineString without coordinates (Road)"},
+      {"ring road dot", "Road_2Lane", Polygon("8.5,47.2"), "a Polygon of fewer than 2 vertices, which has no length (Road)"},
+      {"road", "Road_2Lane", Line("8.5,47.2 8.6,47.3"), nullptr},
+      {"road there and back", "Road_2Lane", Line("8.5,47.2 8.6,47.3 8.5,47.2"), nullptr},
+      {"two-way dot", "Freeway", Line("8.5,47.2"), "a LineString of fewer than 2 vertices, which has no length (FreewayTraffic)"},
+      {"exclusion without coordinates", "Exclude", Polygon(""), "a Polygon without coordinates (ExclusionRectangle)"},
+      {"exclusion", "Exclude", Polygon(Square), nullptr},
+      {"tree without coordinates", "Tree", Line(""), "a LineString without coordinates (SceneryObject_LibraryObject)"},
+      {"tree", "Tree", Line("8.5,47.2"), nullptr},
+      {"forest on a line", "Forest", Polygon("8.0,47.0 8.5,47.5 9.0,48.0 8.0,47.0"),
+       "a Polygon without area, which encloses nothing (LandClass)"},
+      {"forest", "Forest", Polygon(Square), nullptr},
+      {"swamp dot", "Swamp", Polygon("8.5,47.2"), "a Polygon of fewer than 3 vertices, which encloses nothing (WaterClass)"},
+  };
+  std::string Body;
+  std::vector<std::string> Expected;
+  for (const Case& C : Cases) {
+    Body += Placemark(C.Name, C.Tag, C.Geometry);
+    if (C.Note) Expected.push_back(std::string("    Left out of ") + C.Name + ": " + C.Note);
+  }
+  std::vector<std::string> Notes;
+  const fs::path Out = BuildFolderBody("left_out", "shapes", Body, true, Notes);
+  EXPECT_EQ(Notes, Expected);
+  // The lake with its island and the hole placemark, and the square of the split lake; the two roads.
+  const std::vector<TRecordParts> Lakes = ReadRecords(Out / "HPXLAKE");
+  ASSERT_EQ(Lakes.size(), 2u);
+  EXPECT_EQ(Lakes[0].size(), 3u);
+  EXPECT_EQ(Lakes[1].size(), 1u);
+  for (const TRecordParts& Record : Lakes)
+    for (const auto& Part : Record) {
+      EXPECT_GE(Part.size(), 4u);
+      EXPECT_NE(ShoelaceArea(Part), 0);
+    }
+  EXPECT_EQ(ReadRecords(Out / "RDXLAKE").size(), 2u);
+  for (const char* Shp : {"HPXLAKE.shp", "RDXLAKE.shp"}) {
+    SCOPED_TRACE(Shp);
+    EXPECT_EQ(shapestest::OgrInvalidRecords(Out / Shp), std::vector<std::string>{});
+  }
+  EXPECT_FALSE(fs::exists(Out / "FWXLAKE.shp"));
+  // One rectangle and one object; one land-class raster, spanning the forest that has an area.
+  const std::string Scenery = ReadText(Out / "LAKE_Scenery.XML");
+  EXPECT_EQ(shapestest::ValuesAfter(Scenery, "<ExclusionRectangle").size(), 1u);
+  EXPECT_EQ(shapestest::ValuesAfter(Scenery, "<SceneryObject").size(), 1u);
+  EXPECT_NE(Scenery.find("latitudeMinimum=\"47.3\""), std::string::npos) << Scenery;
+  EXPECT_NE(ReadText(Out / "LAKE_LandClass.INF").find("NorthLat = 47.4\r\nWestLon = 8.5\r\nSouthLat = 47.3\r\nEastLon = 8.6"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(Out / "LAKE_WaterClass.INF"));
+  EXPECT_FALSE(fs::exists(Out / "LAKE_WaterClass.tif"));
 }
 
 // KML as GIS programs write it (GDAL's KML and LIBKML drivers, from polygons wound either way:

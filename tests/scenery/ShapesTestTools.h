@@ -52,6 +52,31 @@ inline std::vector<std::string> ValuesAfter(const std::string& Text, const std::
   return Values;
 }
 
+// What GDAL finds wrong with the records of a shapefile: every warning or error it prints while
+// reading it, and every record its geometry engine calls invalid (ST_IsValid of its SQLite
+// dialect: a ring of fewer than four points or without area, a line of one point or of one
+// place), as "record N: WKT". Empty when every record is a geometry GDAL accepts.
+inline std::vector<std::string> OgrInvalidRecords(const fs::path& Shp) {
+  const std::string Layer = Shp.stem().string();
+  const std::string Out = ToolOutput({"ogrinfo", "-ro", "-q", "-dialect", "sqlite", "-sql",
+                                      "SELECT ST_IsValid(geometry) AS valid, ST_AsText(geometry) AS wkt FROM \"" +
+                                          Layer + "\"",
+                                      Shp.string()});
+  std::vector<std::string> Problems;
+  std::istringstream In(Out);
+  int Record = -1;
+  std::string Valid;
+  for (std::string Line; std::getline(In, Line);) {
+    if (Line.find("Warning") != std::string::npos || Line.find("ERROR") != std::string::npos) Problems.push_back(Line);
+    if (Line.rfind("OGRFeature(", 0) == 0) ++Record;
+    if (Line.rfind("  valid (Integer) = ", 0) == 0) Valid = Line.substr(20);
+    if (Line.rfind("  wkt (String) = ", 0) == 0 && Valid != "1")
+      Problems.push_back("record " + std::to_string(Record) + ": " + Line.substr(17));
+  }
+  if (Record < 0) Problems.push_back("no record read: " + Out);
+  return Problems;
+}
+
 // Runs Body in a child process whose files may not grow beyond Limit bytes (writes beyond it
 // fail with EFBIG, as on a full disk), and returns what it reports: the message of the
 // exception it raised, "no error" when it raised none, or "crashed" when the child died.

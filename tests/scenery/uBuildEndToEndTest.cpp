@@ -92,6 +92,14 @@ protected:
   std::string Batch() { return ReadText(OutDir / "Run_SDK_Tools.bat"); }
 };
 
+// A long, thin lake of 3000 vertices: out along one shore, back along the other.
+std::string ThinLakeCoordinates() {
+  std::string Lake;
+  for (int I = 0; I < 3000; ++I)
+    Lake += std::to_string(1 + (I < 1500 ? I : 2999 - I) * 1e-5) + (I < 1500 ? ",1," : ",1.01,") + std::to_string(I % 7) + " ";
+  return Lake;
+}
+
 }  // namespace
 
 TEST_F(BuildEndToEnd, SampleProject) {
@@ -210,6 +218,42 @@ TEST_F(BuildEndToEnd, EmptyProject) {
                                                 "Build completed"}));
   EXPECT_EQ(Host.Progress, (std::vector<double>{0, 100}));
   EXPECT_EQ(Host.Summary, "Build completed");
+}
+
+// A file that holds no placemark says so in the log, as opening it in the program does; it is
+// no error of the build.
+TEST_F(BuildEndToEnd, FilesWithoutPlacemarksSaySo) {
+  const std::string Empty = AddKml("empty.kml", "");
+  const std::string Blank = AddKml("blank.kml", "  \r\n\t\n");
+  const std::string Bare = AddKml("bare.kml", Kml("<Folder><name>roads</name></Folder>"));
+  const std::string Road = AddKml("road.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
+  EXPECT_EQ(RunBuild(Host), 0);
+  EXPECT_EQ(Join(Host.Log),
+            Join({"Brelvox 1.10 (Beta)", "Build started", "Processing " + Empty,
+                  "  The file " + Empty + " is empty: it holds no folders or placemarks yet.", "Processing " + Blank,
+                  "  The file " + Blank + " holds no placemarks.", "Processing " + Bare,
+                  "  The file " + Bare + " holds no placemarks.", "Processing " + Road,
+                  "  Writing Shapefile " + Out + "RDXROAD", "  Writing Shp2Vec XML file - " + Out + "RDXROAD.XML",
+                  "Build completed"}));
+  EXPECT_EQ(Host.Summary, "Build completed");
+  EXPECT_EQ(ReadText(Empty), "");  // read, never written
+}
+
+// A vertex a rounding error beyond the globe's edge (as Natural Earth's Russia has three) is on
+// the edge: the file builds, and the record ends at 180.
+TEST_F(BuildEndToEnd, AVertexARoundingErrorBeyondTheEdgeBuilds) {
+  AddKml("russia.kml", Kml(Placemark("Chukotka", "Lake",
+                                     Polygon("179.5,65.0 180.00000000000006,65.0 180.00000000000006,66.0 179.5,66.0 179.5,65.0"))));
+  EXPECT_EQ(RunBuild(Host), 0) << Join(Host.Log);
+  SHPHandle H = SHPOpen((OutDir / "HPXRUSSIA").string().c_str(), "rb");
+  ASSERT_NE(H, nullptr);
+  int Records = 0, Type = 0;
+  double Min[4] = {}, Max[4] = {};
+  SHPGetInfo(H, &Records, &Type, Min, Max);
+  SHPClose(H);
+  EXPECT_EQ(Records, 1);
+  EXPECT_EQ(Max[0], 180);
+  EXPECT_EQ(Min[0], 179.5);
 }
 
 TEST_F(BuildEndToEnd, ALaterBuildClearsTheLogAndRemovesStaleOutputs) {
@@ -397,20 +441,27 @@ TEST_F(BuildEndToEnd, ACutOffFileSaysItEndsEarly) {
   EXPECT_EQ(Host.Log[3], "  *** Error: " + F + ", line 5, column 38: The file ends early");
 }
 
-// The build flushes its outputs once, whatever the number of files; a flush that fails is an
-// error of the build.
-TEST_F(BuildEndToEnd, OutputsAreFlushedOnceAtTheEnd) {
+// The build flushes each output it writes once, and the output folder once at the end: never a
+// flush for each write, never one of the whole disk. A flush that fails is an error of the build.
+TEST_F(BuildEndToEnd, EachOutputAndTheFolderAreFlushedOnce) {
   auto SyncsOfBuild = [&](int Files) {
     Host.Files.clear();
     for (int I = 0; I < Files; ++I)
       AddKml("f" + std::to_string(I) + ".kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) +
                                                    Placemark("x", "Exclude", Polygon("1,1 2,1 2,2 1,1"))));
+    fs::remove_all(OutDir);
+    fs::create_directories(OutDir);
     const Int64 Before = FileSyncCount();
     EXPECT_EQ(RunBuild(Host), 0);
     return FileSyncCount() - Before;
   };
-  EXPECT_EQ(SyncsOfBuild(1), 1);
-  EXPECT_EQ(SyncsOfBuild(6), 1);
+  auto OutputFiles = [&] {
+    return std::distance(fs::directory_iterator(OutDir), fs::directory_iterator());
+  };
+  EXPECT_EQ(SyncsOfBuild(1), 1 + 6);  // four files of the road set, the scenery file, the batch file
+  EXPECT_EQ(OutputFiles(), 6);
+  EXPECT_EQ(SyncsOfBuild(6), 1 + 6 * 5 + 1);
+  EXPECT_EQ(OutputFiles(), 6 * 5 + 1);
 
   TBuildContext Ctx(Host);
   Host.Log.clear();
@@ -426,8 +477,7 @@ TEST_F(BuildEndToEnd, OutputsAreFlushedOnceAtTheEnd) {
 // limit, as a crash or power loss would stop it) leaves no part of a file under an output
 // name: the sets written before are complete, the one being written is not there at all.
 TEST_F(BuildEndToEnd, ACrashBetweenOutputsLeavesNoPartialFile) {
-  std::string Lake;
-  for (int I = 0; I < 3000; ++I) Lake += std::to_string(1 + I * 1e-5) + ",1," + std::to_string(I % 7) + " ";
+  const std::string Lake = ThinLakeCoordinates();
   AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) + Placemark("lake", "Lake", Polygon(Lake))));
   const pid_t Pid = fork();
   if (Pid == 0) {
@@ -456,8 +506,7 @@ TEST_F(BuildEndToEnd, ACrashBetweenOutputsLeavesNoPartialFile) {
 // a full disk would) fails its KML file with the reason, and no file of the set is left under an
 // output name; the set written before it is complete, and the next KML file is built.
 TEST_F(BuildEndToEnd, AShapefileWriteThatFailsFailsTheFileAndLeavesNoPartOfTheSet) {
-  std::string Lake;
-  for (int I = 0; I < 3000; ++I) Lake += std::to_string(1 + I * 1e-5) + ",1," + std::to_string(I % 7) + " ";
+  const std::string Lake = ThinLakeCoordinates();
   AddKml("area.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2")) + Placemark("lake", "Lake", Polygon(Lake))));
   AddKml("next.kml", Kml(Placemark("r", "Road_2Lane", Line("1,1 2,2"))));
   const fs::path LogFile = Dir / "log.txt";

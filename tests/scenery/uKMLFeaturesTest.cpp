@@ -110,6 +110,41 @@ TEST(KMLFeatures, CoordinatesReadAsTheGeneralReaderReadsThem) {
   }
 }
 
+// A longitude or latitude a rounding error beyond the globe's edge (as a writer that prints
+// every digit of a computed value leaves it) is read as the edge; one truly beyond it fails.
+TEST(KMLFeatures, CoordinatesARoundingErrorBeyondTheEdgeAreTheEdge) {
+  struct Case {
+    const char* Text;
+    double Longitude, Latitude;  // NaN: refused
+  };
+  const double Refused = std::nan("");
+  const Case Cases[] = {
+      {"180.00000000000006,65.5", 180, 65.5},
+      {"-180.00000000000006,65.5", -180, 65.5},
+      {"179.99999999999997,-90.0000000001", 179.99999999999997, -90},
+      {"-180.0000000005,90.00000000000001", -180, 90},
+      {"8.5,47.2 180.00000000000006,70", 180, 70},  // the second vertex, past the shortcut
+      {"180.001,0", Refused, 0},
+      {"180.000000002,0", Refused, 0},
+      {"0,-90.00001", 0, Refused},
+      {"-180.01,0", Refused, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    if (std::isnan(C.Longitude) || std::isnan(C.Latitude)) {
+      EXPECT_THROW(ParseCoordinates(C.Text), EConvertError);
+      continue;
+    }
+    const TPoints P = ParseCoordinates(C.Text);
+    ASSERT_FALSE(P.Longitudes.empty());
+    EXPECT_EQ(P.Longitudes.back(), C.Longitude);
+    EXPECT_EQ(P.Latitudes.back(), C.Latitude);
+  }
+  // What is written back is the edge itself.
+  EXPECT_EQ(FormatCoordinates(ParseCoordinates("180.00000000000006,-90.0000000001,12")),
+            "180.00000000000000,-90.00000000000000,12.00 ");
+}
+
 // A part that is no finite number, or a position off the globe, is an error that says which
 // vertex and which part, never a 0.
 TEST(KMLFeatures, CoordinatesThatAreNoPositionFail) {
@@ -199,6 +234,8 @@ TEST(KMLFeatures, RingWindingReversalAndClosing) {
       {"on one line", Pts({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 0, 0}}), 0, 0},
       // on one line but for the rounding of the decimals
       {"on one line, rounded", Pts({{8.7, 47.3, 0}, {8.8, 47.4, 0}, {8.9, 47.5, 0}, {8.7, 47.3, 0}}), 0, 0},
+      {"on one line, its decimals rounded off it", Pts({{8.5, 47.2, 0}, {8.6, 47.3, 0}, {8.7, 47.4, 0}}), 3.6e-16, 0},
+      {"a ring a millionth of a degree wide", Pts({{8.5, 47.2, 0}, {8.6, 47.3, 0}, {8.6, 47.300001, 0}}), 5e-8, 1},
       {"one vertex", Pts({{1, 1, 0}}), 0, 0},
       {"none", TPoints(), 0, 0},
   };

@@ -536,7 +536,9 @@ void TPendingFile::Commit(TDeferredSync* Deferred) {
   if (FCommitted) return;
   if (FFd < 0) RaiseWrite(FFileName, EBADF);
   int err = 0;
-  if (!Deferred && CountedFsync(FFd) != 0) err = errno;
+  // The content is on disk before its name is: a crash never leaves the name on a file whose
+  // data did not reach the disk.
+  if (CountedFsync(FFd) != 0) err = errno;
   if (::close(FFd) != 0 && !err) err = errno;
   FFd = -1;
   if (!err && ::rename(FTempName.c_str(), FTarget.c_str()) != 0) err = errno;
@@ -561,34 +563,42 @@ TDeferredSync::~TDeferredSync() {
     if (e.Fd >= 0) ::close(e.Fd);
 }
 
-bool TDeferredSync::Note(const String& Path, bool Folder) {
+bool TDeferredSync::Note(const String& Path) {
   struct stat st{};
   if (::stat(Path.c_str(), &st) != 0) return false;  // nothing written there
   for (const TEntry& e : FEntries)
-    if (e.Device == UInt64(st.st_dev) && e.Fd >= 0) return true;
-  const int fd = ::open(Path.c_str(), (Folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (e.Device == UInt64(st.st_dev) && e.Inode == UInt64(st.st_ino) && e.Fd >= 0) return true;
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  FEntries.push_back({UInt64(st.st_dev), fd, Path, 0});
+  FEntries.push_back({UInt64(st.st_dev), UInt64(st.st_ino), fd, Path, 0});
   return true;
 }
 
 void TDeferredSync::Unreachable(const String& Path, int Error) {
   for (const TEntry& e : FEntries)
-    if (e.Fd < 0 && e.Folder == Path) return;
-  FEntries.push_back({0, -1, Path, Error});
+    if (e.Fd < 0 && e.Path == Path) return;
+  FEntries.push_back({0, 0, -1, Path, Error});
 }
 
 void TDeferredSync::AddFolder(const String& Folder) {
   const String dir = Folder.empty() ? String(".") : Folder;
-  if (!Note(dir, true) && errno != ENOENT) Unreachable(dir, errno);
+  if (!Note(dir) && errno != ENOENT) Unreachable(dir, errno);
 }
 
 void TDeferredSync::AddFile(const String& FileName) {
   const String folder = ExtractFileDir(FileName);
   const String dir = folder.empty() ? String(".") : folder;
-  // A folder that cannot be opened (no read permission) is reached through the file itself.
-  if (Note(dir, true) || Note(FileName, false)) return;
-  Unreachable(dir, errno ? errno : EIO);
+  if (Note(dir)) return;
+  // A folder that cannot be opened (no read permission) is reached through the file itself, at
+  // once (no descriptor held for each such file): a flush of the renamed file commits the
+  // journal that holds its new name on the journalling file systems.
+  const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    if (CountedFsync(fd) != 0) err = errno;
+    ::close(fd);
+  }
+  if (err) Unreachable(dir, err);
 }
 
 void TDeferredSync::Sync() {
@@ -598,11 +608,11 @@ void TDeferredSync::Sync() {
   for (TEntry& e : entries) {
     int err = e.Error;
     if (e.Fd >= 0) {
-      if (CountedFlush([&e] { return ::syncfs(e.Fd); }) != 0) err = errno;
+      if (CountedFsync(e.Fd) != 0) err = errno;
       ::close(e.Fd);
       e.Fd = -1;
     }
-    if (err) failures += (failures.empty() ? "" : "; ") + ("\"" + e.Folder + "\": " + SysErrorMessage(err));
+    if (err) failures += (failures.empty() ? "" : "; ") + ("\"" + e.Path + "\": " + SysErrorMessage(err));
   }
   if (!failures.empty()) throw EInOutError("Cannot flush the files written to disk: " + failures);
 }

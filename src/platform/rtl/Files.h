@@ -96,10 +96,10 @@ class TDeferredSync;
 // or the temporary file cannot be created, EWriteError when writing, flushing or renaming fails;
 // on any failure the target is untouched and no temporary file is left behind.
 //
-// Given a TDeferredSync, the write is still whole or not at all but is not flushed here: it
-// notes its file system in Deferred, whose Sync later makes it durable together with every
-// other write noted there. For files written in bulk that can be made again (derived outputs);
-// files the user made keep the flush of each write.
+// Given a TDeferredSync, the file is flushed before its rename as always, but its folder is not
+// flushed here: the write notes the folder in Deferred, whose Sync later flushes it once for
+// every file written into it. For files written in bulk into a few folders (derived outputs);
+// files the user made keep the folder flush of each write.
 void WriteFileBytes(const String& FileName, const void* Data, size_t Size, TDeferredSync* Deferred = nullptr);
 void WriteFileBytes(const String& FileName, const std::vector<Byte>& Data, TDeferredSync* Deferred = nullptr);
 void WriteFileText(const String& FileName, const String& Text, TDeferredSync* Deferred = nullptr);
@@ -134,8 +134,9 @@ public:
   const String& TempName() const { return FTempName; }
   // Appends to the temporary file. EWriteError.
   void Write(const void* Data, size_t Size);
-  // Renames the temporary file over the target, flushing it first or, given a TDeferredSync,
-  // noting its file system there. EWriteError; the temporary file is then removed.
+  // Flushes the temporary file and renames it over the target; then flushes the folder or,
+  // given a TDeferredSync, notes the folder there. EWriteError; the temporary file is then
+  // removed.
   void Commit(TDeferredSync* Deferred = nullptr);
   bool Committed() const { return FCommitted; }
 
@@ -147,12 +148,14 @@ private:
   bool FCommitted = false;
 };
 
-// The durability of many files at once. Writes handed this object skip their own flushes and
-// note the file system they went to; Sync flushes each noted file system once (one syncfs
-// call a file system, however many files were written), which makes all those writes durable.
-// A descriptor on each file system is held from the moment it is first noted, so that a
-// write-back failure at any time after that is reported by Sync: note the folders before
-// writing into them.
+// The durability of many files written into a few folders. Every write flushes its own file
+// before the rename that gives it its name; a write handed this object then notes the folder
+// instead of flushing it, and Sync flushes each noted folder once (one fsync a folder, however
+// many files were written into it), which makes the names durable. Nothing flushes a file system
+// as a whole: the writes wait for their own data, never for what other programs left unwritten
+// on the same disk. A descriptor on each folder is held from the moment it is first noted, so
+// that a write-back failure of it at any time after that is reported by Sync: note the folders
+// before writing into them.
 class TDeferredSync {
 public:
   TDeferredSync();
@@ -160,33 +163,35 @@ public:
   TDeferredSync(const TDeferredSync&) = delete;
   TDeferredSync& operator=(const TDeferredSync&) = delete;
 
-  // Notes the file system holding Folder (empty: the current folder).
+  // Notes Folder (empty: the current folder); a folder that is not there is passed over.
   void AddFolder(const String& Folder);
-  // Notes the file system holding FileName's folder.
+  // Notes FileName's folder. A folder that cannot be opened (no read permission) is passed
+  // over, and the file flushed again at once instead, which commits its new name on the
+  // journalling file systems.
   void AddFile(const String& FileName);
-  // Number of file systems noted and not yet flushed.
+  // Number of folders noted and not yet flushed.
   size_t Count() const { return FEntries.size(); }
-  // Flushes every noted file system and forgets them. EInOutError naming the folder and the
-  // reason when a file system could not be reached or flushed; the others are flushed still.
+  // Flushes every noted folder and forgets them. EInOutError naming the folder and the reason
+  // when a folder could not be reached or flushed; the others are flushed still.
   void Sync();
 
 private:
-  // Opens a descriptor on Path's file system unless one is held; false (errno set) when Path
-  // cannot be examined or opened.
-  bool Note(const String& Path, bool Folder);
+  // Opens a descriptor on Path unless one on the same folder is held; false (errno set) when
+  // Path cannot be examined or opened.
+  bool Note(const String& Path);
   void Unreachable(const String& Path, int Error);
 
   struct TEntry {
-    UInt64 Device = 0;
+    UInt64 Device = 0, Inode = 0;
     int Fd = -1;
-    String Folder;
-    int Error = 0;  // why the file system could not be reached
+    String Path;
+    int Error = 0;  // why the folder could not be reached
   };
   std::vector<TEntry> FEntries;
 };
 
-// The number of flushes to disk (fsync, syncfs) that the file routines above have made in this
-// process, and the time spent waiting for them, for measurements.
+// The number of flushes to disk (fsync) that the file routines above have made in this process,
+// and the time spent waiting for them, for measurements.
 Int64 FileSyncCount();
 double FileSyncSeconds();
 

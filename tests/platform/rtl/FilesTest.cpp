@@ -379,9 +379,10 @@ TEST(Files, PendingFileReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(Entries(), 1);
 }
 
-// Writes handed a TDeferredSync make no flush of their own; its Sync flushes each file system
-// once, however many files and folders were written. Without one, each write flushes.
-TEST(Files, DeferredWritesAreFlushedOnceAFileSystem) {
+// Every write flushes its file before it gives it its name; writes handed a TDeferredSync leave
+// the folder to its Sync, which flushes each folder once however many files went into it.
+// Without one, each write flushes its folder too.
+TEST(Files, DeferredWritesFlushEachFolderOnce) {
   const std::string dir = SysTestDir();
   ForceDirectories(dir + "/a");
   ForceDirectories(dir + "/b");
@@ -392,14 +393,16 @@ TEST(Files, DeferredWritesAreFlushedOnceAFileSystem) {
     WriteFileText(dir + "/a/" + std::to_string(i) + ".txt", "x", &sync);
     WriteFileWith(dir + "/b/" + std::to_string(i) + ".txt", [](const TFileSink& sink) { sink("y", 1); }, &sync);
   }
-  EXPECT_EQ(FileSyncCount(), before);
-  EXPECT_EQ(sync.Count(), 1u);  // both folders are on one file system
+  EXPECT_EQ(FileSyncCount(), before + 40);
+  EXPECT_EQ(sync.Count(), 2u);
+  sync.AddFolder(dir + "/b/../a");  // the same folder by another name
+  EXPECT_EQ(sync.Count(), 2u);
   sync.Sync();
-  EXPECT_EQ(FileSyncCount(), before + 1);
+  EXPECT_EQ(FileSyncCount(), before + 42);
   EXPECT_EQ(sync.Count(), 0u);
   EXPECT_EQ(ReadFileText(dir + "/b/19.txt"), "y");
   WriteFileText(dir + "/a/flushed.txt", "z");
-  EXPECT_EQ(FileSyncCount(), before + 3);  // the file and its folder
+  EXPECT_EQ(FileSyncCount(), before + 44);  // the file and its folder
 
   // A folder not there is passed over; one that cannot be reached fails the Sync, naming it.
   sync.AddFolder(dir + "/missing");
@@ -413,7 +416,7 @@ TEST(Files, DeferredWritesAreFlushedOnceAFileSystem) {
     EXPECT_NE(e.Message().find("\"" + dir + "/a/flushed.txt\": Not a directory"), std::string::npos) << e.Message();
   }
   EXPECT_EQ(sync.Count(), 0u);
-  EXPECT_EQ(FileSyncCount(), before + 4);  // the reachable one was flushed still
+  EXPECT_EQ(FileSyncCount(), before + 45);  // the reachable one was flushed still
 }
 
 TEST(Files, FileAgeAndDate) {
