@@ -1,5 +1,7 @@
 #include "app/uAboutForm.h"
 
+#include "scenery/uBuild.h"
+
 #include "app/uMainForm.h"
 #include "platform/vcl/StdCtrls.h"
 #include "ui/editors/cxHyperLinkEdit.h"
@@ -202,7 +204,7 @@ void TAboutForm::PublishProperties(TPublisher<TAboutForm>& P) {
   P.Method("cxButton5Click", &TAboutForm::cxButton5Click);
 }
 
-void TAboutForm::FormCreate(TObject*) { labName()->SetCaption(labName()->Caption() + " " + kMainFormVersion); }
+void TAboutForm::FormCreate(TObject*) { labName()->SetCaption(labName()->Caption() + " " + kBrelvoxVersion); }
 
 void TAboutForm::cxButton5Click(TObject*) { Close(); }
 

@@ -23,6 +23,7 @@
 #include "qor/uQor_Misc.h"
 #include "qor/uQor_XML.h"
 #include "platform/win/ShellApi.h"
+#include "scenery/uBuild.h"
 #include "scenery/uBuildShapefiles.h"
 #include "scenery/uKMLFeatures.h"
 #include "ui/bars/dxBarBars.h"
@@ -46,7 +47,6 @@
 #include "ui/shell/cxShellBrowserDialog.h"
 
 const char* const kMainFormCaption = "Brelvox";
-const char* const kMainFormVersion = "1.10 (Beta)";
 
 namespace {
 
@@ -585,7 +585,7 @@ void TMainForm::FormCreate(TObject* Sender) {
   // the window's place is then not restored. The buttons follow what did get loaded.
   try {
     RandomGenerator().Randomize();
-    SetCaption(Caption() + " " + kMainFormVersion);
+    SetCaption(Caption() + " " + kBrelvoxVersion);
     FShapeDirty = false;
     FVerticesDirty = false;
     FPolygonShapes = std::make_unique<TSVOShapeList>();

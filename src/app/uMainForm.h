@@ -66,9 +66,8 @@ constexpr unsigned WM_FITTAGCOLUMNS = 0x0400 + 3;
 // character or the click's release has reached the list.
 constexpr unsigned WM_EDITVERTICES = 0x0400 + 4;
 
-// The caption at start ("Brelvox" and the version).
+// The caption at start ("Brelvox"; the version, kBrelvoxVersion of the build, follows it).
 extern const char* const kMainFormCaption;
-extern const char* const kMainFormVersion;
 
 // The tag elements of the lines of a list of library objects (a name, then the GUID in braces),
 // one line each, joined by CR LF; names and GUIDs have their XML characters escaped.

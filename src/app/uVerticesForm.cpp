@@ -188,12 +188,15 @@ double ElevationNumber(const String& AText) {
 
 // The masked cells of the vertex grid: a stored number is edited as its text with "." (a ","
 // would be cut by the mask at the first refused character and move the vertex), and a typed
-// text is posted as the number it reads with "."; a text the mask lets through that is no
-// number ("-", ".") is refused like any invalid value.
+// text is posted as the number it reads with "."; a minus or a point alone, which the mask lets
+// be typed on the way to a number, is no number yet: the cell is left without one, as if its
+// number had been deleted (the dialog names such a vertex when it is saved). Their editor in a
+// cell is a TVertexNumberEdit, so that it edits by these settings and not a plain copy of them.
 class TVertexNumberEditProperties : public TcxMaskEditProperties {
   BX_CLASS(TVertexNumberEditProperties, TcxMaskEditProperties)
 public:
   using TcxMaskEditProperties::TcxMaskEditProperties;
+  TClass GetContainerClass() override;
   void PrepareDisplayValue(const Variant& AEditValue, Variant& ADisplayValue, bool AEditing) override {
     if (AEditValue.IsNull() || AEditValue.IsEmpty() || VarIsStr(AEditValue)) {
       TcxMaskEditProperties::PrepareDisplayValue(AEditValue, ADisplayValue, AEditing);
@@ -207,6 +210,10 @@ public:
     if (AError || ADisplayValue.IsNull() || ADisplayValue.IsEmpty() || !VarIsStr(ADisplayValue)) return;
     const String Text = VarToStr(ADisplayValue);
     if (Text.empty()) return;
+    if (Text == "-" || Text == "." || Text == "-.") {
+      ADisplayValue = Variant(String());
+      return;
+    }
     double Value = 0;
     if (qorTryReadFloat(Text, Value)) {
       ADisplayValue = Variant(Value);
@@ -216,6 +223,18 @@ public:
     AErrorText = "The edit value is invalid";
   }
 };
+
+class TVertexNumberEdit : public TcxMaskEdit {
+  BX_CLASS(TVertexNumberEdit, TcxMaskEdit)
+public:
+  explicit TVertexNumberEdit(TComponent* AOwner) : TcxMaskEdit(AOwner) {
+    UpdateEditorClasses();
+    HandlePropertiesChanged(Properties());
+  }
+  TClass GetPropertiesClass() override { return TVertexNumberEditProperties::StaticClass(); }
+};
+
+TClass TVertexNumberEditProperties::GetContainerClass() { return TVertexNumberEdit::StaticClass(); }
 
 namespace {
 

@@ -55,8 +55,6 @@ TEST(BrelvoxCommandLine, HelpVersionAndRefusals) {
     EXPECT_NE(Help.find(Option), std::string::npos) << Option;
 }
 
-// The version the command line, the build log, the caption and the about box show is one.
-TEST(BrelvoxCommandLine, OneVersion) {
-  EXPECT_STREQ(kMainFormVersion, kBrelvoxVersion);
-  EXPECT_EQ(BuildVersionLine(), std::string("Brelvox ") + kMainFormVersion);
-}
+// The version the command line, the build log, the caption and the about box show is one (the
+// caption's and the about box's are tested with the window).
+TEST(BrelvoxCommandLine, OneVersion) { EXPECT_EQ(BuildVersionLine(), "Brelvox 1.10 (Beta)"); }

@@ -396,12 +396,18 @@ TEST_F(VerticesFormTest, AValueStillBeingTypedIsSavedAndARefusedOneKeepsTheDialo
   EXPECT_TRUE(Close());
   EXPECT_EQ(Dialog->ModalResult(), mrOk);
   EXPECT_EQ(ChildText("Track", "coordinates").substr(41, 17), "9.50000000000000,");
-  // "12." is no number the mask takes: the dialog stays with the editor open.
+  // "12." still being typed is twelve.
   ASSERT_NE(OpenEditor("Track"), nullptr);
   TypeInto(0, 2, "12.");
+  FAnswers.Answers = {IDYES};
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(ChildText("Track", "coordinates").substr(16, 19), ",12.00000000000000,");
+  // A latitude of 95 is refused: the dialog stays with the editor open.
+  ASSERT_NE(OpenEditor("Track"), nullptr);
+  TypeInto(0, 2, "95");
   FAnswers.Requests.clear();
   EXPECT_FALSE(Close());
-  EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"The latitude 95 lies outside -90 to 90."});
   EXPECT_TRUE(Grid()->Controller()->EditingController()->IsEditing());
 }
 
@@ -1005,15 +1011,16 @@ TEST_F(VerticesFormTest, NumbersReadAndShowWithAPointWhateverTheLocale) {
   InjectKeyPress(VK_RETURN);
   Pump();
   EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 9.5);
-  // "-" passes the mask but is no number.
+  // A minus alone, which the mask lets be typed on the way to a number, leaves the cell without
+  // a number, as a deleted one does.
   InjectKeyPress(VK_F2);
   Pump();
   Grid()->Controller()->EditingController()->Edit()->SelectAll();
   InjectText("-");
   InjectKeyPress(VK_RETURN);
   Pump();
-  EXPECT_EQ(Shown(), std::vector<std::string>{"The edit value is invalid."});
-  EXPECT_DOUBLE_EQ(Grid()->GetItem(0)->GetValue(1).AsDouble(), 9.5);
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_TRUE(Grid()->GetItem(0)->GetValue(1).IsNull());
 }
 
 // The masks take up to 999.x; a longitude outside -180 to 180 or a latitude outside -90 to 90
