@@ -149,6 +149,10 @@ TQor_XMLTreeview::TQor_XMLTreeview(TComponent* AOwner)
   FTreeList->OptionsSelection()->SetMultiSelect(true);
   FTreeList->OptionsSelection()->SetHideFocusRect(false);
   FTreeList->OptionsBehavior()->SetImmediateEditor(false);
+  // Rows come and go only with their elements (the view's own commands): the tree list's Ctrl+Del
+  // and Insert would delete or add rows the document does not follow.
+  FTreeList->OptionsData()->SetDeleting(false);
+  FTreeList->OptionsData()->SetInserting(false);
   FTreeList->SetDragMode(dmAutomatic);
   THandlers* H = FHandlers.get();
   FTreeList->OnEditing = TcxTreeListEditingEvent(H, &THandlers::Editing);

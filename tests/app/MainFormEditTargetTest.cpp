@@ -379,4 +379,27 @@ TEST_F(MainFormEditTargetTest, RowsTheUserDidNotChangeWriteNothing) {
   EXPECT_EQ(EscAndSave(), Original);
 }
 
+
+// The tree's rows change only with their elements: the tree list's own Ctrl+Del and Insert ask
+// nothing and change nothing.
+TEST_F(MainFormEditTargetTest, TheTreeListsOwnDeleteAndInsertKeysChangeNothing) {
+  ClickRow("Tall Poplar");
+  InjectKey(VK_SHIFT, true);
+  ClickRow("Second Poplar");
+  InjectKey(VK_SHIFT, false);
+  Pump();
+  ASSERT_EQ(Kml()->GetSelectionCount(), 2);
+  const int Rows = Kml()->AbsoluteCount();
+  FAnswers.Answers = {mrYes};
+  InjectKey(VK_CONTROL, true);
+  InjectKeyPress(VK_DELETE);
+  InjectKey(VK_CONTROL, false);
+  InjectKeyPress(VK_INSERT);
+  Pump();
+  EXPECT_EQ(Shown(), std::vector<std::string>{});
+  EXPECT_EQ(Kml()->AbsoluteCount(), Rows);
+  ExpectShown("Second Poplar");
+  EXPECT_EQ(EscAndSave(), Original);
+}
+
 }  // namespace
