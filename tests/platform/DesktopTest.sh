@@ -434,3 +434,46 @@ brelvox_keys_tag_and_property() {
 if [ -n "$brelvox" ]; then
   brelvox_keys_tag_and_property
 fi
+
+# --- The display goes away under the program --------------------------------------------------
+# An X server of its own is killed while the program shows the sample project: the program says
+# so and ends with 1 at once, without its globals torn down under its live windows (a sanitizer
+# build would report that).
+brelvox_display_lost() {
+  local home="$out/brelvox-lost"
+  rm -rf "$home"
+  mkdir -p "$home/config/brelvox" "$home/data"
+  cp "$samples/brelvox_tags.xml" "$samples/project/Airfield.kml" "$home/data/"
+  printf '[Options]\r\nRunSDKTools=0\r\n[KMLFiles]\r\nKMLFILE_001=%s\r\n' "$home/data/Airfield.kml" \
+    >"$home/config/brelvox/Brelvox.INI"
+  rm -f "$out/display-lost"
+  Xvfb -displayfd 4 -noreset -nolisten tcp -screen 0 1024x768x24 4>"$out/display-lost" >"$out/xvfb-lost.log" 2>&1 &
+  local server=$! lost=
+  for _ in $(seq 50); do
+    lost=$(cat "$out/display-lost" 2>/dev/null)
+    [ -n "$lost" ] && break
+    sleep 0.1
+  done
+  [ -n "$lost" ] || fail "a second Xvfb did not start: $(cat "$out/xvfb-lost.log")"
+  (cd "$home/data" && DISPLAY=:$lost XDG_CONFIG_HOME="$home/config" exec "$brelvox" --report) \
+    >"$out/brelvox-lost.txt" 2>"$out/brelvox-lost.err" &
+  local app=$!
+  for _ in $(seq 200); do
+    grep -q shown "$out/brelvox-lost.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q shown "$out/brelvox-lost.txt" || fail "the program did not show itself on the second display"
+  kill $server
+  wait $server 2>/dev/null
+  wait_exit $app 20
+  local status=$?
+  [ $status -eq 1 ] || fail "the program ended with status $status when its display went away: $(cat "$out/brelvox-lost.err")"
+  grep -q "connection to the X display was lost" "$out/brelvox-lost.err" ||
+    fail "the program did not say that its display went away: $(cat "$out/brelvox-lost.err")"
+  ! grep -q "runtime error\|AddressSanitizer" "$out/brelvox-lost.err" ||
+    fail "the program's end after its display went away was unsound: $(cat "$out/brelvox-lost.err")"
+  echo "display lost: the program said so and ended with 1"
+}
+if [ -n "$brelvox" ]; then
+  brelvox_display_lost
+fi

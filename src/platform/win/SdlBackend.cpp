@@ -5,6 +5,8 @@
 // OS clipboard for text and the system cursor shapes.
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +247,31 @@ void FillBeyondScreen(SDL_Surface* dst, int width, int height) {
   if (below.w > 0 && below.h > 0) SDL_FillRect(dst, &below, black);
 }
 
+// The X server went away (killed, or the session ended) and the program can no longer be seen
+// or used. Xlib's own handler ends it with exit(), which runs the destructors of the program's
+// globals while its windows and documents are still alive on the stack, each reaching into what
+// another has freed. The program ends at once instead, as after a kill: what it keeps on disk
+// (the settings, saved documents) was written when it changed.
+int DisplayConnectionLost(void*) {
+  static const char Message[] = "The connection to the X display was lost: the program ends.\n";
+  ssize_t Written = write(STDERR_FILENO, Message, sizeof Message - 1);
+  (void)Written;
+  _exit(1);
+}
+
+// SDL loads Xlib itself when it takes the X11 driver; the handler goes to that library.
+void EndAtOnceWhenTheXDisplayIsLost() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcasecmp(driver, "x11") != 0) return;
+  void* X11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!X11) return;
+  using THandler = int (*)(void*);
+  using TSetHandler = THandler (*)(THandler);
+  if (auto Set = reinterpret_cast<TSetHandler>(dlsym(X11, "XSetIOErrorHandler"))) Set(&DisplayConnectionLost);
+  // SDL keeps the library loaded while its video runs.
+  dlclose(X11);
+}
+
 class TSdlBackend : public TDisplayBackend {
 public:
   // With fit, width and height shrink to the usable area of the first display (at the chosen
@@ -259,6 +286,7 @@ public:
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     FVideo = true;
     if (!ShowsOnADisplay()) return false;
+    EndAtOnceWhenTheXDisplayIsLost();
     FScale = scale > 0 ? scale : ChooseScale();
     SDL_Rect usable;
     if (fit && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
