@@ -402,4 +402,24 @@ TEST_F(MainFormEditTargetTest, TheTreeListsOwnDeleteAndInsertKeysChangeNothing) 
   EXPECT_EQ(EscAndSave(), Original);
 }
 
+
+// A focus change of the tree that no press or command brought (the program's own) while a
+// refused value is open: the value is dropped with its message and the grid follows the tree.
+TEST_F(MainFormEditTargetTest, TheGridFollowsTheTreeWhateverMovesIt) {
+  ClickRow("Tall Poplar");
+  TypeInto("Pitch", "400");
+  std::string Refusal;
+  try {
+    Row("Stone Bridge")->SetFocused(true);
+  } catch (const Exception& E) {
+    Refusal = E.Message();
+  }
+  Pump();
+  EXPECT_EQ(Refusal, "Value out of bounds");
+  EXPECT_FALSE(Editing());
+  ExpectShown("Stone Bridge");
+  EXPECT_FALSE(F->IsKmlModified());
+  EXPECT_EQ(EscAndSave(), Original);
+}
+
 }  // namespace
