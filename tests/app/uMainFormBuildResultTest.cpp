@@ -1,5 +1,6 @@
-// How a build ends on the Build page: the progress bar drawn full, the summary's icon telling
-// a build with errors from one without, and the log's last line saying how the build ended.
+// How a build ends on the Build page: the progress bar drawn full with its "100 %" readable over
+// its blocks, the summary's icon telling a build with errors from one without, and the log's last
+// line saying how the build ended.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "UserAtScreen.h"
 #include "platform/win/Screen.h"
 #include "ui/editors/cxTextEdit.h"
+#include "ui/editorset/ProgressBarTestUtil.h"
 #include "ui/editorset/cxButtons.h"
 #include "ui/editorset/cxCheckBoxEdit.h"
 #include "ui/editorset/cxProgressBar.h"
@@ -21,9 +23,9 @@ class MainFormBuildResultTest : public apptest::MainFormTest {
 protected:
   // The main window on the Build page with the sample project (and AExtra after it), the
   // output folder set and the tools off.
-  TMainForm* StartProject(const std::vector<std::string>& AExtra = {}) {
+  TMainForm* StartProject(const std::vector<std::string>& AExtra = {}, TAppLook ALook = TAppLook::Classic) {
     CopySample("brelvox_tags.xml");
-    TMainForm* F = Start();
+    TMainForm* F = Start(ALook);
     F->AddProjectFile(CopySample("project/Lakeside.kml"), true);
     F->AddProjectFile(CopySample("project/Airfield.kml"), false);
     for (const std::string& File : AExtra) F->AddProjectFile(File, false);
@@ -112,6 +114,24 @@ TEST_F(MainFormBuildResultTest, TheLogEndsWithHowTheBuildEndedWhenTheBatchCannot
   EXPECT_EQ(Log.back(), "Build failed with 1 error(s)");
   EXPECT_TRUE(F->Enabled());
   EXPECT_DOUBLE_EQ(F->ProgressBar->Position(), 100);
+}
+
+
+TEST_F(MainFormBuildResultTest, TheFullBarsTextReadsOverItsBlocks) {
+  for (TAppLook Look : {TAppLook::Themed, TAppLook::Classic}) {
+    const char* Name = Look == TAppLook::Themed ? "themed" : "classic";
+    TMainForm* F = StartProject({}, Look);
+    U::ClickControl(F->butBuild);
+    Pump();
+    ASSERT_FALSE(Shown().empty()) << Name;
+    EXPECT_EQ(Shown().back(), "Build completed") << Name;
+    ASSERT_DOUBLE_EQ(F->ProgressBar->Position(), 100) << Name;
+    const pbtest::TBarText T = pbtest::ReadBarText(F->ProgressBar, [this] { Pump(); });
+    EXPECT_EQ(T.Glyphs[0], 0) << Name;
+    EXPECT_GT(T.Glyphs[1], 0) << Name;
+    EXPECT_TRUE(T.Reads(1)) << Name << ": " << T.Readable[1] << " of " << T.Glyphs[1] << " pixels stand out";
+    Stop();
+  }
 }
 
 }  // namespace

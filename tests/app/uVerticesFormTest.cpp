@@ -93,6 +93,17 @@ protected:
     PointsToGrid(P, Grid());
     Dialog->SetKind(AKind);
   }
+  // The grid holds rows of these longitudes in this order, each with the latitude and the
+  // elevation LoadRows gave it.
+  void ExpectRows(const std::vector<double>& ALongitudes) {
+    TPoints P;
+    GridToPoints(P, Grid());
+    EXPECT_EQ(P.Longitudes, ALongitudes);
+    for (size_t I = 0; I < P.Count(); ++I) {
+      EXPECT_EQ(P.Latitudes[I], P.Longitudes[I] + 10) << I;
+      EXPECT_EQ(P.Altitudes[I], P.Longitudes[I] + 100) << I;
+    }
+  }
   // A column's texts in row order ("" for a cell not typed into).
   std::vector<std::string> Texts(int AColumn) const {
     std::vector<std::string> Out;
@@ -663,13 +674,7 @@ TEST_F(VerticesFormTest, MovingAnEndOfAClosedRingMovesItsSharedVertex) {
     LoadRows(C.Kind, C.Rows);
     FocusRow(C.Focused);
     (std::string(C.Button) == "Up" ? Dialog->butUp : Dialog->butDown)->Click();
-    TPoints P;
-    GridToPoints(P, Grid());
-    EXPECT_EQ(P.Longitudes, C.After);
-    for (size_t I = 0; I < P.Count(); ++I) {
-      EXPECT_EQ(P.Latitudes[I], P.Longitudes[I] + 10) << I;
-      EXPECT_EQ(P.Altitudes[I], P.Longitudes[I] + 100) << I;
-    }
+    ExpectRows(C.After);
     EXPECT_EQ(FocusedIndex(), C.FocusedAfter);
   }
 }
@@ -774,13 +779,7 @@ TEST_F(VerticesFormTest, ChangingTheKindOrReversingKeepsEveryVertexAndTheRingClo
     Dialog->UpdateButtons();
     FAnswers.Answers = {IDYES};
     (std::string(C.Button) == "Change" ? Dialog->butChangeType : Dialog->butReversePoints)->Click();
-    TPoints P;
-    GridToPoints(P, Grid());
-    EXPECT_EQ(P.Longitudes, C.After);
-    for (size_t I = 0; I < P.Count(); ++I) {
-      EXPECT_EQ(P.Latitudes[I], P.Longitudes[I] + 10) << I;
-      EXPECT_EQ(P.Altitudes[I], P.Longitudes[I] + 100) << I;
-    }
+    ExpectRows(C.After);
   }
 }
 

@@ -221,25 +221,28 @@ constexpr int kCircleStartLevel = 3;   // 8 pieces
 constexpr int kCircleEvenLevel = 8;    // 256 pieces
 constexpr int kCircleDeepestLevel = 40;
 
+// Whether the piece of the circle from the angle a0 to a1, at the level of halving whose
+// pieces are n to the turn, is halved again (see above).
+bool SplitsCirclePiece(double cx, double cy, double r, int level, double n, double a0, double a1,
+                       const Bounds& near) {
+  if (level >= kCircleDeepestLevel) return false;
+  const double half = kPi / n;  // half the piece's turn
+  const double sag = r * (1 - std::cos(half));
+  if (level >= kCircleEvenLevel && sag <= kCircleTolerance) return false;
+  const FPoint a{cx + r * std::cos(a0), cy + r * std::sin(a0)};
+  const FPoint b{cx + r * std::cos(a1), cy + r * std::sin(a1)};
+  const double tr = r / std::cos(half), am = (a0 + a1) / 2;
+  const FPoint t{cx + tr * std::cos(am), cy + tr * std::sin(am)};
+  return PieceMeets(near, std::min({a.x, b.x, t.x}), std::min({a.y, b.y, t.y}), std::max({a.x, b.x, t.x}),
+                    std::max({a.y, b.y, t.y}));
+}
+
 void CirclePieces(double cx, double cy, double r, int64_t index, int level, const Bounds& near,
                   std::vector<FPoint>& out) {
   const double n = std::ldexp(1.0, level);
   const double a0 = 2 * kPi * double(index) / n, a1 = 2 * kPi * double(index + 1) / n;
-  const FPoint a{cx + r * std::cos(a0), cy + r * std::sin(a0)};
-  bool split = false;
-  if (level < kCircleDeepestLevel) {
-    const double half = kPi / n;  // half the piece's turn
-    const double sag = r * (1 - std::cos(half));
-    if (level < kCircleEvenLevel || sag > kCircleTolerance) {
-      const FPoint b{cx + r * std::cos(a1), cy + r * std::sin(a1)};
-      const double tr = r / std::cos(half), am = (a0 + a1) / 2;
-      const FPoint t{cx + tr * std::cos(am), cy + tr * std::sin(am)};
-      split = PieceMeets(near, std::min({a.x, b.x, t.x}), std::min({a.y, b.y, t.y}), std::max({a.x, b.x, t.x}),
-                         std::max({a.y, b.y, t.y}));
-    }
-  }
-  if (!split) {
-    out.push_back(a);
+  if (!SplitsCirclePiece(cx, cy, r, level, n, a0, a1, near)) {
+    out.push_back({cx + r * std::cos(a0), cy + r * std::sin(a0)});
     return;
   }
   CirclePieces(cx, cy, r, index * 2, level + 1, near, out);
@@ -273,20 +276,7 @@ void CircleArcPieces(double cx, double cy, double r, int64_t index, int level, c
   const double n = std::ldexp(1.0, level);
   const double a0 = 2 * kPi * double(index) / n, a1 = 2 * kPi * double(index + 1) / n;
   if (a1 <= lo || a0 >= hi) return;
-  bool split = false;
-  if (level < kCircleDeepestLevel) {
-    const double half = kPi / n;
-    const double sag = r * (1 - std::cos(half));
-    if (level < kCircleEvenLevel || sag > kCircleTolerance) {
-      const FPoint a{cx + r * std::cos(a0), cy + r * std::sin(a0)};
-      const FPoint b{cx + r * std::cos(a1), cy + r * std::sin(a1)};
-      const double tr = r / std::cos(half), am = (a0 + a1) / 2;
-      const FPoint t{cx + tr * std::cos(am), cy + tr * std::sin(am)};
-      split = PieceMeets(near, std::min({a.x, b.x, t.x}), std::min({a.y, b.y, t.y}), std::max({a.x, b.x, t.x}),
-                         std::max({a.y, b.y, t.y}));
-    }
-  }
-  if (!split) {
+  if (!SplitsCirclePiece(cx, cy, r, level, n, a0, a1, near)) {
     if (a0 > lo && a0 < hi) out.push_back({cx + r * std::cos(a0), cy + r * std::sin(a0)});
     return;
   }
