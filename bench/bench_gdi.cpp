@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/GdiScope.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Metafile.h"
 
@@ -233,29 +234,16 @@ void BM_DashedPenLongLine(benchmark::State& st) {
 
 constexpr int kPicW = 1000, kPicH = 750;
 
+// The owned objects come before their selections, so that each is selected out before it goes.
 struct Picture {
-  HDC dc;
-  HBITMAP bmp;
-  HGDIOBJ oldBmp, oldPen, oldBrush;
-  HPEN pen;
-  HBRUSH brush;
-  explicit Picture(HPEN p) : pen(p) {
-    dc = CreateCompatibleDC(nullptr);
-    bmp = CreateBitmap(kPicW, kPicH, 1, 32, nullptr);
-    oldBmp = SelectObject(dc, bmp);
-    oldPen = SelectObject(dc, pen);
-    brush = CreateSolidBrush(RGB(200, 120, 40));
-    oldBrush = SelectObject(dc, brush);
-  }
-  ~Picture() {
-    SelectObject(dc, oldBrush);
-    DeleteObject(brush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, oldBmp);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-  }
+  TOwnedDC dc{CreateCompatibleDC(nullptr)};
+  TGdiObject<HBITMAP> bmp{CreateBitmap(kPicW, kPicH, 1, 32, nullptr)};
+  TGdiObject<HPEN> pen;
+  TGdiObject<HBRUSH> brush{CreateSolidBrush(RGB(200, 120, 40))};
+  TSelectObject selBmp{dc, bmp};
+  TSelectObject selPen;
+  TSelectObject selBrush{dc, brush};
+  explicit Picture(HPEN p) : pen(p), selPen(dc, pen) {}
 };
 
 struct Sequence {

@@ -708,7 +708,7 @@ void TMainForm::LoadFocusedKml() {
   // An empty file opens as an empty document, unchanged; the user learns why the tree is empty.
   std::error_code Error;
   if (Opening && std::filesystem::file_size(XML_KML1->GetFilename(), Error) == 0 && !Error)
-    qorMBInformation("The file " + XML_KML1->GetFilename() + " is empty: it holds no folders or placemarks yet.");
+    qorMBInformation(EmptyKmlFileText(XML_KML1->GetFilename()));
 }
 
 void TMainForm::butAddKMLClick(TObject* Sender) {

@@ -514,7 +514,7 @@ void CollectKmlFeatures(TBuildContext& Ctx, TKmlFileContext& File) {
   if (Placemarks == 0) {
     // Said as opening the file in the program says it; a file without placemarks is no error.
     const std::string& Name = X.GetFilename();
-    Ctx.WriteLog(FileSize(Name) == 0 ? "  The file " + Name + " is empty: it holds no folders or placemarks yet."
+    Ctx.WriteLog(FileSize(Name) == 0 ? "  " + EmptyKmlFileText(Name)
                                      : "  The file " + Name + " holds no placemarks.");
     return;
   }

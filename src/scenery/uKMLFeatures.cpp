@@ -134,6 +134,10 @@ std::string FeatureTypeName(TFeatureType Type) {
   return Type <= ftLast ? kFeatureNames[Type] : std::string();
 }
 
+std::string EmptyKmlFileText(const std::string& FileName) {
+  return "The file " + FileName + " is empty: it holds no folders or placemarks yet.";
+}
+
 TFeatureType FeatureTypeFromName(const std::string& Name) {
   if (Name.empty()) return ftNone;
   if (Name == "Park") return ftLandClassPoly;

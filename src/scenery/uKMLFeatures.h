@@ -53,6 +53,9 @@ std::string FeatureTypeName(TFeatureType Type);
 // 0 for any name that is none of the table's (case-sensitive; "Park" gives 4).
 TFeatureType FeatureTypeFromName(const std::string& Name);
 
+// What the program and the build say of a KML file of 0 bytes: it opens as an empty document.
+std::string EmptyKmlFileText(const std::string& FileName);
+
 // One row of the tags file: tag, description, feature type name and object guid, as cells.
 struct TTagRow {
   Variant Tag;

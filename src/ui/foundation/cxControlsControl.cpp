@@ -167,7 +167,6 @@ void TcxControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   TcxObjectLinkScope Link(this);
   FMouseDownPos = TPoint{X, Y};
   FPressFoundNoFocus = false;
-  bool Ended = false;
   if (MayFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
     SetFocus();
     if (!Link.Alive()) return;
@@ -176,11 +175,10 @@ void TcxControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!Link.Alive()) return;
     if (!HasFocus() && !AllowsMouseDownWithoutFocus()) {
       SetMouseCapture(false);
-      Ended = true;
       FPressFoundNoFocus = true;
     }
   }
-  if (!Ended) {
+  if (!FPressFoundNoFocus) {
     InternalDragPress(Button, Shift, X, Y);
     if (Link.Alive()) BeforeMouseDown(Button, Shift, X, Y);
     if (Link.Alive()) TCustomControl::MouseDown(Button, Shift, X, Y);
